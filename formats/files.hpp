@@ -1,0 +1,55 @@
+#pragma once
+// The one layer through which the data formats touch files and folders. The
+// callers see paths, bytes and FormatError only; the operating system's side
+// lives in one backend file per platform.
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "formats/bytes.hpp"
+
+namespace saltmarch {
+
+// A file mapped read-only for as long as the value lives. Movable, not copyable.
+class MappedFile {
+public:
+    MappedFile() = default;
+    MappedFile(MappedFile&& other) noexcept;
+    MappedFile& operator=(MappedFile&& other) noexcept;
+    MappedFile(const MappedFile&) = delete;
+    MappedFile& operator=(const MappedFile&) = delete;
+    ~MappedFile();
+
+    Bytes bytes() const { return {static_cast<const std::uint8_t*>(base_), size_}; }
+
+private:
+    friend Expected<MappedFile> map_file(const std::filesystem::path& path);
+    void release() noexcept;
+
+    void* base_ = nullptr;
+    std::size_t size_ = 0;
+};
+
+enum class DirEntryKind : std::uint8_t { File, Directory, Symlink, Other };
+
+struct DirEntry {
+    std::string name; // as the folder holds it (UTF-8 where the system gives it)
+    DirEntryKind kind = DirEntryKind::Other;
+};
+
+Expected<std::vector<std::uint8_t>> read_file(const std::filesystem::path& path);
+Expected<MappedFile> map_file(const std::filesystem::path& path);
+// Entries of one folder, "." and ".." left out, sorted by name so every walk
+// sees the same order.
+Expected<std::vector<DirEntry>> list_dir(const std::filesystem::path& path);
+// Creates the folder and its parents; an existing folder is fine.
+Expected<void> create_dirs(const std::filesystem::path& path);
+Expected<void> write_file(const std::filesystem::path& path, Bytes bytes);
+// Copies over an existing file.
+Expected<void> copy_file(const std::filesystem::path& from, const std::filesystem::path& to);
+// Whether the path's metadata can be read (a file or folder is there).
+bool path_exists(const std::filesystem::path& path);
+
+} // namespace saltmarch
