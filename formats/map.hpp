@@ -17,7 +17,7 @@ struct CellGrid {
     std::uint32_t height = 0;
     std::uint32_t layers = 0;
 
-    // Cell (x, y) of the first plane.
+    // Cell (x, y) of the first plane; an entry of no bytes has no plane at all.
     std::uint16_t at(std::uint32_t x, std::uint32_t y) const {
         return cells[x + std::size_t{y} * width];
     }

@@ -10,7 +10,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto height = static_cast<std::uint32_t>(data[2] | (data[3] << 8));
     const saltmarch::Bytes bytes(data + 4, size - 4);
     if (auto grid = saltmarch::decode_map_grid(bytes, width, height)) {
-        if (grid->width > 0 && grid->height > 0) (void)grid->at(grid->width - 1, grid->height - 1);
+        if (grid->layers > 0) (void)grid->at(grid->width - 1, grid->height - 1);
     }
     if (auto sets = saltmarch::decode_tile_sets(bytes)) {
         for (const auto& set : *sets)
