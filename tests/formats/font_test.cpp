@@ -1,14 +1,12 @@
+#include "formats/archive.hpp"
 #include "formats/font.hpp"
 #include "tests/support/image_writer.hpp"
+#include "tests/support/temp_dir.hpp"
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <string>
-
-// The case tables name only the fields a row sets; the rest keep their
-// defaults, which is the point of the designated initialisers.
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 
 namespace saltmarch {
 namespace {
@@ -49,7 +47,7 @@ TEST(DecodeFont, Cases) {
         const char* label;
         ByteVec bytes;
         const char* error;
-        std::map<std::uint8_t, Glyph> glyphs;
+        std::map<std::uint8_t, Glyph> glyphs{};
         std::uint16_t missing_glyph_width = 0;
     };
     const Case cases[] = {
@@ -121,7 +119,7 @@ TEST(FontAtlas, Cases) {
         std::vector<std::uint32_t> offsets;
         std::size_t atlas;
         const char* error;
-        ByteVec pixels;
+        ByteVec pixels{};
     };
     const Case cases[] = {
         {"first atlas", font.atlas_offsets, 0, nullptr, {0, 1, 2, 3, 4, 5, 6, 7}},
@@ -143,6 +141,27 @@ TEST(FontAtlas, Cases) {
         EXPECT_EQ(image->pixels, c.pixels);
         EXPECT_EQ(image->palette[1], (Rgb{4, 5, 6}));
     }
+}
+
+TEST(FontInAnArchive, DecodesItsGlyphsAndAtlases) {
+    test::TempDir dir;
+    test::write_archive(
+        dir / "controlm",
+        {test::font_entry("FONT1",
+                          {.atlases = {atlas(4, 2, 0), atlas(2, 2, 40)},
+                           .transparent_index = 3,
+                           .glyphs = {{.x = 2, .width = 2, .height = 2, .code = 'A'}}},
+                          true)});
+    const auto archive = open_archive(dir / "controlm.dkd");
+    ASSERT_TRUE(archive) << archive.error().display();
+    const auto bytes = load_entry(*archive, "font1", EntryKind::Font).value();
+    const auto font = decode_font(bytes);
+    ASSERT_TRUE(font) << font.error().display();
+    EXPECT_EQ(font->transparent_index, 3);
+    EXPECT_EQ(font->glyphs.at('A'), (Glyph{2, 0, 2, 2}));
+    const auto second = font_atlas(*font, bytes, 1);
+    ASSERT_TRUE(second) << second.error().display();
+    EXPECT_EQ(second->pixels, (ByteVec{40, 41, 42, 43}));
 }
 
 } // namespace

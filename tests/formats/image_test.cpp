@@ -1,3 +1,4 @@
+#include "formats/archive.hpp"
 #include "formats/files.hpp"
 #include "formats/image.hpp"
 #include "tests/support/image_writer.hpp"
@@ -10,10 +11,6 @@
 #include <cstdlib>
 #include <functional>
 #include <string>
-
-// The case tables name only the fields a row sets; the rest keep their
-// defaults, which is the point of the designated initialisers.
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 
 namespace saltmarch {
 namespace {
@@ -537,6 +534,64 @@ TEST(FrameAt, StepsThroughTheColours) {
         SCOPED_TRACE(c.label);
         EXPECT_EQ(frame_at(c.cycle, c.t), c.colour);
     }
+}
+
+// ---- read out of an archive pair ----
+
+TEST(PicturesInAnArchive, DecodeWithTheEntriesKindParameters) {
+    const test::BitmapSpec palette{
+        .width = 2, .height = 2, .colours = ramp(256), .pixels = {1, 2, 3, 4}};
+    ByteVec opaque(9 * 2, 0);
+    opaque[0] = opaque[8] = opaque[10] = 1;
+    const test::SpritePicture ship{.header = {.frame_width = 8,
+                                              .frame_height = 5,
+                                              .box_x = 1,
+                                              .box_y = 2,
+                                              .box_width = 6,
+                                              .box_height = 2},
+                                   .pixels = {0, 0, 7, 7, 7, 5, 9, 8, 0, 0, 0, 0},
+                                   .mask = {0, 0, 1, 1, 1, 1, 1, 1, 0, 0, 0, 0}};
+    const std::vector<test::CycleSpec> cycles = {
+        {.palette_index = 240, .ticks_per_step = 2, .colours = ramp(3)},
+        {.palette_index = 241, .colours = ramp(2)}};
+    test::TempDir dir;
+    test::write_archive(dir / "maplib",
+                        {test::bitmap_entry("PALETTE", palette, true),
+                         test::mask_entry("b_DARK00", 9, 2, opaque),
+                         test::sprite_entry("SHIP", ship, true),
+                         test::palette_animation_entry("ANIM_PALETTE", cycles, true)});
+    const auto archive = open_archive(dir / "maplib.dkx");
+    ASSERT_TRUE(archive) << archive.error().display();
+
+    const auto colours =
+        palette_from_bitmap(load_entry(*archive, "palette", EntryKind::Bitmap).value());
+    ASSERT_TRUE(colours) << colours.error().display();
+    EXPECT_EQ(std::vector<Rgb>(colours->begin(), colours->end()), ramp(256));
+
+    const ArchiveEntry* mask_entry = find_entry(*archive, "b_dark00", EntryKind::Mask);
+    ASSERT_NE(mask_entry, nullptr);
+    const auto mask = decode_mask(read_entry(*archive, *mask_entry).value(), mask_entry->param_a,
+                                  mask_entry->param_b);
+    ASSERT_TRUE(mask) << mask.error().display();
+    EXPECT_EQ(mask->width, 9u);
+    EXPECT_EQ(mask->height, 2u);
+    // Bit 7 - x % 8 of byte y * 2 + x / 8.
+    EXPECT_EQ(mask->bits, (ByteVec{0x80, 0x80, 0x40, 0x00}));
+
+    const auto sprite = decode_sprite(load_entry(*archive, "SHIP", EntryKind::Sprite).value());
+    ASSERT_TRUE(sprite) << sprite.error().display();
+    EXPECT_EQ(sprite->pixels, ship.pixels);
+    EXPECT_EQ(sprite->mask, ship.mask);
+    EXPECT_EQ(sprite->box_y, 2u);
+
+    const ArchiveEntry* anim = find_entry(*archive, "ANIM_PALETTE", EntryKind::PaletteAnimation);
+    ASSERT_NE(anim, nullptr);
+    const auto decoded =
+        decode_palette_animation(read_entry(*archive, *anim).value(), anim->param_a);
+    ASSERT_TRUE(decoded) << decoded.error().display();
+    ASSERT_EQ(decoded->size(), 2u);
+    EXPECT_EQ((*decoded)[1].palette_index, 241);
+    EXPECT_EQ(frame_at((*decoded)[0], 4), frame_at(PaletteCycle{.colours = ramp(3)}, 2));
 }
 
 } // namespace

@@ -203,4 +203,44 @@ ByteVec write_font(const FontSpec& spec) {
     return out;
 }
 
+EntryData bitmap_entry(std::string name, const BitmapSpec& spec, bool compressed) {
+    return {.name = std::move(name),
+            .type_code = 1,
+            .bytes = write_bitmap(spec),
+            .compressed = compressed};
+}
+
+EntryData mask_entry(std::string name, std::uint16_t width, std::uint16_t height,
+                     const ByteVec& opaque, bool compressed) {
+    return {.name = std::move(name),
+            .type_code = 18,
+            .bytes = write_mask(width, height, opaque),
+            .compressed = compressed,
+            .param_a = width,
+            .param_b = height};
+}
+
+EntryData sprite_entry(std::string name, const SpritePicture& picture, bool compressed) {
+    return {.name = std::move(name),
+            .type_code = 6,
+            .bytes = write_sprite(picture),
+            .compressed = compressed};
+}
+
+EntryData palette_animation_entry(std::string name, const std::vector<CycleSpec>& cycles,
+                                  bool compressed) {
+    return {.name = std::move(name),
+            .type_code = 13,
+            .bytes = write_palette_animation(cycles),
+            .compressed = compressed,
+            .param_a = static_cast<std::uint16_t>(cycles.size())};
+}
+
+EntryData font_entry(std::string name, const FontSpec& spec, bool compressed) {
+    return {.name = std::move(name),
+            .type_code = 3,
+            .bytes = write_font(spec),
+            .compressed = compressed};
+}
+
 } // namespace saltmarch::test

@@ -5,9 +5,11 @@
 // the wrong bytes sees the wrong values.
 
 #include "formats/image.hpp"
+#include "tests/support/archive_writer.hpp"
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <variant>
 #include <vector>
 
@@ -24,11 +26,11 @@ struct BitmapSpec {
     // As stored; 0 means 256. The table holds this many entries.
     std::uint32_t colours_used = 256;
     // Entries actually written; by default the whole stored table.
-    std::optional<std::size_t> table_entries;
+    std::optional<std::size_t> table_entries{};
     // The table's first entries; the rest of it is written black.
-    std::vector<Rgb> colours;
+    std::vector<Rgb> colours{};
     // width × |height| indices, top row first.
-    ByteVec pixels;
+    ByteVec pixels{};
     std::uint16_t bits_per_pixel = 8;
     std::uint32_t compression = 0;
     // Bytes dropped from the end of the result, for truncation cases.
@@ -49,7 +51,7 @@ struct Fill {
     std::uint8_t index = 0;
 };
 struct Literal {
-    ByteVec indices; // fewer than 0x40
+    ByteVec indices{}; // fewer than 0x40
 };
 using SpriteCode = std::variant<Skip, Fill, Literal>;
 using SpriteRow = std::vector<SpriteCode>;
@@ -71,9 +73,9 @@ ByteVec write_sprite_codes(const SpriteHeader& header, const std::vector<SpriteR
 
 // A box picture to code: indices and opacity, box_width × box_height each.
 struct SpritePicture {
-    SpriteHeader header;
-    ByteVec pixels;
-    ByteVec mask; // non-zero = opaque
+    SpriteHeader header{};
+    ByteVec pixels{};
+    ByteVec mask{}; // non-zero = opaque
 };
 
 struct SpriteCoding {
@@ -89,7 +91,7 @@ ByteVec write_sprite(const SpritePicture& picture, SpriteCoding coding = {});
 struct CycleSpec {
     std::uint8_t palette_index = 0;
     std::uint16_t ticks_per_step = 0;
-    std::vector<Rgb> colours;
+    std::vector<Rgb> colours{};
 };
 ByteVec write_palette_animation(const std::vector<CycleSpec>& cycles);
 
@@ -103,13 +105,22 @@ struct GlyphRecord {
 
 struct FontSpec {
     // Each a whole bitmap entry (write_bitmap), placed after the glyph records.
-    std::vector<ByteVec> atlases;
+    std::vector<ByteVec> atlases{};
     // The atlas count as stored; by default the number of atlases.
-    std::optional<std::uint16_t> stored_atlas_count;
+    std::optional<std::uint16_t> stored_atlas_count{};
     std::uint8_t transparent_index = 0;
     std::uint16_t header_word = 0;
-    std::vector<GlyphRecord> glyphs;
+    std::vector<GlyphRecord> glyphs{};
 };
 ByteVec write_font(const FontSpec& spec);
+
+// Archive entries of each kind, with the kind parameters their readers take.
+EntryData bitmap_entry(std::string name, const BitmapSpec& spec, bool compressed = false);
+EntryData mask_entry(std::string name, std::uint16_t width, std::uint16_t height,
+                     const ByteVec& opaque, bool compressed = false);
+EntryData sprite_entry(std::string name, const SpritePicture& picture, bool compressed = false);
+EntryData palette_animation_entry(std::string name, const std::vector<CycleSpec>& cycles,
+                                  bool compressed = false);
+EntryData font_entry(std::string name, const FontSpec& spec, bool compressed = false);
 
 } // namespace saltmarch::test
