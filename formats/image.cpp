@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace saltmarch {
 
@@ -71,8 +72,7 @@ Expected<BitmapLayout> read_bitmap_layout(Bytes bytes) {
     // 64-bit sums: a colour count near 2^32 or a height of INT32_MIN must not
     // wrap into a size that looks present.
     out.stride = (static_cast<std::uint64_t>(h.width) + 3) & ~std::uint64_t{3};
-    out.rows = h.height < 0 ? std::uint64_t{0} - static_cast<std::uint64_t>(std::int64_t{h.height})
-                            : static_cast<std::uint64_t>(h.height);
+    out.rows = static_cast<std::uint64_t>(std::abs(std::int64_t{h.height}));
     out.rows_at = std::uint64_t{h.header_size} + 4 * stored_colours;
     if (bytes.size() < out.rows_at + out.stride * out.rows) {
         return invalid("bitmap", "truncated pixel data");

@@ -18,10 +18,10 @@ std::string error_text(const Expected<T>& result) {
     return result ? std::string("ok") : result.error().display();
 }
 
-ByteVec atlas(std::int32_t width, std::int32_t height, std::uint8_t first) {
-    ByteVec pixels(static_cast<std::size_t>(width * height));
-    for (std::size_t i = 0; i < pixels.size(); ++i)
-        pixels[i] = static_cast<std::uint8_t>(first + i);
+ByteVec atlas(std::uint16_t width, std::uint16_t height, std::uint8_t first) {
+    ByteVec pixels;
+    for (std::size_t i = 0; i < std::size_t{width} * height; ++i)
+        pixels.push_back(static_cast<std::uint8_t>(first + i));
     return test::write_bitmap({.width = width,
                                .height = height,
                                .colours_used = 2,

@@ -12,6 +12,12 @@
 #include <functional>
 #include <string>
 
+// Under the sanitizers, an allocation far beyond what a test's bytes could
+// describe aborts the test rather than quietly zeroing gigabytes.
+extern "C" const char* __asan_default_options() {
+    return "max_allocation_size_mb=256";
+}
+
 namespace saltmarch {
 namespace {
 
