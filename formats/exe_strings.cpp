@@ -101,14 +101,13 @@ public:
         : exe_(exe), sections_(std::move(sections)), root_(root) {}
 
     Expected<ExeStrings> string_tables() {
-        SALTMARCH_TRY(const std::size_t count, entry_count(root_));
         std::vector<std::uint64_t> tables;
-        for (std::size_t i = 0; i < count; ++i) {
-            SALTMARCH_TRY(const DirEntry e, entry(root_, i));
-            if (e.id != kStringTableType) continue;
+        SALTMARCH_CHECK(each_entry(root_, [&](const DirEntry& e) -> Expected<void> {
+            if (e.id != kStringTableType) return {};
             SALTMARCH_CHECK(table(e.target));
             tables.push_back(e.target);
-        }
+            return {};
+        }));
         // A table met again replaces what came between with its own strings,
         // so applying each table at its last appearance gives the same map.
         std::vector<std::uint64_t> last;
@@ -130,20 +129,25 @@ private:
         return std::size_t{le16(p + 12)} + le16(p + 14);
     }
 
-    Expected<DirEntry> entry(std::uint64_t dir, std::size_t index) const {
-        const std::uint64_t at = dir + 16 + 8 * std::uint64_t{index};
-        if (!fits(exe_, at, 8)) return truncated();
-        const std::uint8_t* p = exe_.data() + at;
-        return DirEntry{le32(p), root_ + (le32(p + 4) & kOffsetMask)};
+    // Visits the directory's named and id entries in order; each must lie in
+    // the file by the time it is reached.
+    template <typename Visit>
+    Expected<void> each_entry(std::uint64_t dir, Visit&& visit) const {
+        SALTMARCH_TRY(const std::size_t count, entry_count(dir));
+        for (std::uint64_t i = 0; i < count; ++i) {
+            const std::uint64_t at = dir + 16 + 8 * i;
+            if (!fits(exe_, at, 8)) return truncated();
+            const std::uint8_t* p = exe_.data() + at;
+            SALTMARCH_CHECK(visit(DirEntry{le32(p), root_ + (le32(p + 4) & kOffsetMask)}));
+        }
+        return {};
     }
 
     // One block of a string-table directory: the numbers its languages give.
     Expected<const ExeStrings*> table(std::uint64_t dir) {
         if (auto found = tables_.find(dir); found != tables_.end()) return &found->second;
-        SALTMARCH_TRY(const std::size_t count, entry_count(dir));
         ExeStrings strings;
-        for (std::size_t i = 0; i < count; ++i) {
-            SALTMARCH_TRY(const DirEntry e, entry(dir, i));
+        SALTMARCH_CHECK(each_entry(dir, [&](const DirEntry& e) -> Expected<void> {
             SALTMARCH_TRY(const Block* block, languages(e.target));
             const std::uint32_t first = (e.id - 1) * 16;
             for (std::size_t k = 0; k < kStringsPerBlock; ++k) {
@@ -151,22 +155,22 @@ private:
                     strings.insert_or_assign(first + static_cast<std::uint32_t>(k), (*block)[k]);
                 }
             }
-        }
+            return {};
+        }));
         return &tables_.emplace(dir, std::move(strings)).first->second;
     }
 
     // A later language replaces an earlier one's strings of the same numbers.
     Expected<const Block*> languages(std::uint64_t dir) {
         if (auto found = languages_.find(dir); found != languages_.end()) return &found->second;
-        SALTMARCH_TRY(const std::size_t count, entry_count(dir));
         Block merged;
-        for (std::size_t i = 0; i < count; ++i) {
-            SALTMARCH_TRY(const DirEntry e, entry(dir, i));
+        SALTMARCH_CHECK(each_entry(dir, [&](const DirEntry& e) -> Expected<void> {
             SALTMARCH_TRY(Block block, strings(e.target));
             for (std::size_t k = 0; k < kStringsPerBlock; ++k) {
                 if (!block[k].empty()) merged[k] = std::move(block[k]);
             }
-        }
+            return {};
+        }));
         return &languages_.emplace(dir, std::move(merged)).first->second;
     }
 

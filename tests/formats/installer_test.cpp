@@ -28,13 +28,7 @@ std::vector<std::uint8_t> pattern(std::size_t size, std::uint32_t seed) {
 
 TEST(Installer, ParsesAndExtractsSeveralMembers) {
     test::SetupMember big{.name = "MAPLIB.DKX", .bytes = pattern(300000, 1)};
-    big.word_4 = 4;
-    big.word_531 = 531;
-    big.word_533 = 533;
-    big.word_537 = 537;
-    big.word_539 = 539;
-    big.word_541 = 541;
-    big.word_543 = 543;
+    big.words = {4, 531, 533, 537, 539, 541, 543};
     const test::SetupMember small{.name = "caf\xE9.txt", .bytes = pattern(100, 2)};
     const test::SetupMember empty{.name = "EMPTY"};
     test::SetupLayout layout;

@@ -34,13 +34,14 @@ std::vector<std::vector<std::uint8_t>> pack(const SetupMember& m) {
 std::vector<std::uint8_t> record_bytes(const SetupRecord& r) {
     std::vector<std::uint8_t> body;
     put32(body, 0);
-    put16(body, r.word_4);
+    const SetupWords& w = r.words;
+    put16(body, w.word_4);
     std::vector<std::uint8_t> name = r.name;
     name.resize(kNameField, 0);
     body.insert(body.end(), name.begin(), name.end());
-    for (std::uint16_t w : {r.word_531, r.word_533, std::uint16_t{0}, r.word_537, r.word_539,
-                            r.word_541, r.word_543, std::uint16_t{0}}) {
-        put16(body, w);
+    for (std::uint16_t word : {w.word_531, w.word_533, std::uint16_t{0}, w.word_537, w.word_539,
+                               w.word_541, w.word_543, std::uint16_t{0}}) {
+        put16(body, word);
     }
     put32(body, r.block_count.value_or(static_cast<std::uint32_t>(r.blocks.size())));
     put32(body, 0);
@@ -65,13 +66,7 @@ std::vector<std::uint8_t> build_setup(const std::vector<SetupMember>& members,
             out.insert(out.end(), block.begin(), block.end());
             r.blocks.push_back(static_cast<std::uint32_t>(block.size()));
         }
-        r.word_4 = m.word_4;
-        r.word_531 = m.word_531;
-        r.word_533 = m.word_533;
-        r.word_537 = m.word_537;
-        r.word_539 = m.word_539;
-        r.word_541 = m.word_541;
-        r.word_543 = m.word_543;
+        r.words = m.words;
         if (layout.tamper) layout.tamper(r);
         records.push_back(std::move(r));
     }

@@ -14,6 +14,12 @@
 
 namespace saltmarch::test {
 
+// The directory record's values the reader keeps and nothing uses.
+struct SetupWords {
+    std::uint16_t word_4 = 0, word_531 = 0, word_533 = 0, word_537 = 0, word_539 = 0,
+                  word_541 = 0, word_543 = 0;
+};
+
 struct SetupMember {
     std::string name{}; // stored byte for byte, so Latin-1
     std::vector<std::uint8_t> bytes{};
@@ -22,8 +28,7 @@ struct SetupMember {
     // When set, the member's blocks exactly as stored, instead of `bytes`
     // packed: the way to store a block that is not one clean stream.
     std::optional<std::vector<std::vector<std::uint8_t>>> raw_blocks{};
-    std::uint16_t word_4 = 0, word_531 = 0, word_533 = 0, word_537 = 0, word_539 = 0,
-                  word_541 = 0, word_543 = 0;
+    SetupWords words{};
 };
 
 // One directory record as it will be stored, after the blocks are packed.
@@ -33,8 +38,7 @@ struct SetupRecord {
     // The stored block count and record size; by default the true ones.
     std::optional<std::uint32_t> block_count{};
     std::optional<std::uint32_t> record_size{};
-    std::uint16_t word_4 = 0, word_531 = 0, word_533 = 0, word_537 = 0, word_539 = 0,
-                  word_541 = 0, word_543 = 0;
+    SetupWords words{};
 };
 
 struct SetupLayout {
