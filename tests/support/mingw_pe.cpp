@@ -1,16 +1,16 @@
 #include "tests/support/mingw_pe.hpp"
 
-#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
 #include <fmt/format.h>
 
+#include "tests/support/tools.hpp"
+
 namespace saltmarch::test {
 
 bool run_logged(const std::string& command, const std::filesystem::path& log) {
-    const std::string line = fmt::format("{} >'{}' 2>&1", command, log.string());
-    return std::system(line.c_str()) == 0;
+    return run_command(fmt::format("{} >'{}' 2>&1", command, log.string())) == 0;
 }
 
 std::string read_text(const std::filesystem::path& path) {
