@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <optional>
 #include <random>
@@ -546,6 +547,42 @@ TEST(FindSibling, FolderErrorsAndTheCurrentFolder) {
     fs::current_path(before);
     ASSERT_TRUE(bare) << bare.error().display();
     EXPECT_EQ(*bare, fs::path("Sounds.DKD"));
+}
+
+// ---------------------------------------------------------------- fuzz seeds
+
+// The seeds of the index fuzzer are this writer's output; the test keeps the
+// committed files in step with it, and SALTMARCH_UPDATE_CORPUS=1 rewrites them.
+TEST(FuzzSeeds, AreTheWritersOutput) {
+    std::vector<EntryData> few;
+    for (int i = 0; i < 12; ++i) few.push_back({.name = fmt::format("E{}", i)});
+    const std::vector<std::pair<std::string, ByteList>> seeds = {
+        {"tree_parent_first", test::build_archive(few, {.page_size = 128}).index},
+        {"tree_children_first",
+         test::build_archive(few, {.page_size = 128, .placement = test::PagePlacement::ChildrenFirst})
+             .index},
+        {"empty", test::build_archive({}).index},
+        {"self_cycle", test::raw_index(40, {RawPage{.at = 40, .leftmost = 40}})},
+        {"straddle", test::raw_index(40, {RawPage{.at = 40,
+                                                  .entries = {record("ONE"), record("TWO", 200)},
+                                                  .area_length = 40},
+                                          RawPage{.at = 200, .entries = {record("KID")}}})},
+    };
+    const fs::path folder = fs::path(SALTMARCH_SOURCE_DIR) / "fuzz/corpus/formats_archive_index";
+    const bool update = std::getenv("SALTMARCH_UPDATE_CORPUS") != nullptr;
+    if (update) {
+        ASSERT_TRUE(create_dirs(folder));
+    }
+    for (const auto& [name, bytes] : seeds) {
+        SCOPED_TRACE(name);
+        if (update) {
+            ASSERT_TRUE(write_file(folder / name, bytes));
+            continue;
+        }
+        auto committed = read_file(folder / name);
+        ASSERT_TRUE(committed) << "rewrite the seeds with SALTMARCH_UPDATE_CORPUS=1";
+        EXPECT_EQ(*committed, bytes) << "rewrite the seeds with SALTMARCH_UPDATE_CORPUS=1";
+    }
 }
 
 } // namespace
