@@ -326,4 +326,97 @@ std::optional<ObjectRecord> decode_object_record(std::uint32_t id, Bytes entry) 
     return record;
 }
 
+namespace {
+
+// An entry's bytes; none when the mission has no such entry.
+std::optional<Expected<std::vector<std::uint8_t>>> entry_bytes(const Archive& archive,
+                                                               std::string_view name,
+                                                               EntryKind kind) {
+    const ArchiveEntry* entry = find_entry(archive, name, kind);
+    if (!entry) return std::nullopt;
+    return read_entry(archive, *entry);
+}
+
+const EntryKind kListKind = EntryKind::other(20);
+
+using Texts = std::vector<std::string>;
+
+Expected<Texts> description(const Archive& archive, Texts (*reading)(Bytes)) {
+    auto bytes = entry_bytes(archive, "DISCRIPTION", EntryKind::Text);
+    if (!bytes) return Texts{};
+    if (!*bytes) return std::unexpected(std::move(bytes->error()));
+    return reading(**bytes);
+}
+
+} // namespace
+
+Expected<MissionConditions> mission_conditions(const Archive& archive) {
+    auto bytes = entry_bytes(archive, "CONDITIONS", EntryKind::Record);
+    if (!bytes) {
+        // Without conditions a mission plays by the first standard goal only.
+        MissionConditions conditions;
+        conditions.flags[0] = true;
+        return conditions;
+    }
+    SALTMARCH_TRY(auto entry, std::move(*bytes));
+    return decode_conditions(entry);
+}
+
+std::optional<std::pair<std::uint16_t, std::uint16_t>>
+win_view(const Archive& archive, std::uint32_t row, std::uint32_t column) {
+    const auto bytes = entry_bytes(archive, "WIN_VIEW", EntryKind::Record);
+    if (!bytes || !*bytes) return std::nullopt;
+    return decode_win_view(**bytes, row, column);
+}
+
+Expected<std::vector<std::string>> description_lines(const Archive& archive) {
+    return description(archive, decode_description_lines);
+}
+
+Expected<std::vector<std::string>> description_pieces(const Archive& archive) {
+    return description(archive, decode_description_pieces);
+}
+
+Expected<std::vector<std::string>> description_paragraphs(const Archive& archive) {
+    return description(archive, decode_description_paragraphs);
+}
+
+Expected<std::array<bool, 9>> hero_flags(const Archive& archive) {
+    auto bytes = entry_bytes(archive, "HERO_ARR", EntryKind::Raw);
+    if (!bytes) return std::array<bool, 9>{};
+    SALTMARCH_TRY(auto entry, std::move(*bytes));
+    return decode_hero_flags(entry);
+}
+
+Expected<std::vector<MissionDescriptor>> mission_descriptors(const Archive& archive) {
+    SALTMARCH_TRY(auto entry, load_entry(archive, "DESCRIPTOR", EntryKind::Raw));
+    return decode_descriptors(entry);
+}
+
+std::vector<ListedObject> listed_objects(const Archive& archive) {
+    const auto bytes = entry_bytes(archive, "LIST_OBJ", kListKind);
+    if (!bytes || !*bytes) return {};
+    return decode_listed_objects(**bytes);
+}
+
+CustomHeader custom_header(const Archive& archive) {
+    const auto bytes = entry_bytes(archive, "HEAD_CUST", EntryKind::Raw);
+    if (!bytes || !*bytes) return CustomHeader{};
+    return decode_custom_header(**bytes);
+}
+
+Expected<std::vector<ObjectRecord>> object_records(const Archive& archive) {
+    std::vector<ObjectRecord> records;
+    for (const ArchiveEntry& entry : archive.entries()) {
+        if (entry.kind != EntryKind::Record) continue;
+        const auto id = object_id_of(entry.name);
+        if (!id) continue;
+        SALTMARCH_TRY(auto bytes, read_entry(archive, entry));
+        if (auto record = decode_object_record(*id, bytes)) records.push_back(std::move(*record));
+    }
+    std::stable_sort(records.begin(), records.end(),
+                     [](const ObjectRecord& a, const ObjectRecord& b) { return a.id < b.id; });
+    return records;
+}
+
 } // namespace saltmarch

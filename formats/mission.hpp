@@ -15,6 +15,7 @@
 #include <variant>
 #include <vector>
 
+#include "formats/archive.hpp"
 #include "formats/bytes.hpp"
 
 namespace saltmarch {
@@ -178,5 +179,20 @@ CustomHeader decode_custom_header(Bytes entry);
 std::optional<std::uint32_t> object_id_of(std::string_view entry_name);
 // None when the entry holds no whole word.
 std::optional<ObjectRecord> decode_object_record(std::uint32_t id, Bytes entry);
+
+// ---- Over the opened mission archive ----
+
+Expected<MissionConditions> mission_conditions(const Archive& archive);
+std::optional<std::pair<std::uint16_t, std::uint16_t>>
+win_view(const Archive& archive, std::uint32_t row, std::uint32_t column);
+Expected<std::vector<std::string>> description_lines(const Archive& archive);
+Expected<std::vector<std::string>> description_pieces(const Archive& archive);
+Expected<std::vector<std::string>> description_paragraphs(const Archive& archive);
+Expected<std::array<bool, 9>> hero_flags(const Archive& archive);
+Expected<std::vector<MissionDescriptor>> mission_descriptors(const Archive& archive);
+std::vector<ListedObject> listed_objects(const Archive& archive);
+CustomHeader custom_header(const Archive& archive);
+// Sorted by id; records with equal ids keep the archive's order.
+Expected<std::vector<ObjectRecord>> object_records(const Archive& archive);
 
 } // namespace saltmarch

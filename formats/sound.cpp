@@ -43,4 +43,12 @@ Expected<SoundData> decode_sound(Bytes entry) {
     return sound;
 }
 
+Expected<std::optional<SoundData>> load_sound(const Archive& archive, std::string_view name) {
+    const ArchiveEntry* entry = find_entry(archive, name, EntryKind::Sound);
+    if (!entry) return std::nullopt;
+    SALTMARCH_TRY(auto bytes, read_entry(archive, *entry));
+    SALTMARCH_TRY(auto sound, decode_sound(bytes));
+    return sound;
+}
+
 } // namespace saltmarch

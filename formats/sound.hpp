@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "formats/archive.hpp"
 #include "formats/bytes.hpp"
 
 namespace saltmarch {
@@ -21,5 +22,7 @@ struct SoundData {
 };
 
 Expected<SoundData> decode_sound(Bytes entry);
+// None when the archive has no sound of that name.
+Expected<std::optional<SoundData>> load_sound(const Archive& archive, std::string_view name);
 
 } // namespace saltmarch

@@ -5,7 +5,10 @@
 
 #include <algorithm>
 
-#include "tests/support/le_bytes.hpp"
+#include <functional>
+
+#include "tests/support/mission_builder.hpp"
+#include "tests/support/temp_dir.hpp"
 #include "tests/support/mission_writer.hpp"
 
 namespace saltmarch {
@@ -330,6 +333,187 @@ TEST(ObjectKinds, EveryClassIdByItsRange) {
     EXPECT_EQ(object_kind_of(402).value, ObjectKind{ObjectKind::WhaleZone{}}.value);
     EXPECT_EQ(object_kind_of(403).value, ObjectKind{ObjectKind::Other{403}}.value);
     EXPECT_EQ(object_kind_of(605).value, ObjectKind{ObjectKind::Weather{605}}.value);
+}
+
+} // namespace
+} // namespace saltmarch
+
+namespace saltmarch {
+namespace {
+
+class MissionArchive : public ::testing::Test {
+protected:
+    Archive open(const test::MissionBuilder& mission, const test::ArchiveLayout& layout = {}) {
+        mission.write(dir_ / "miss001", layout);
+        auto archive = open_archive(dir_ / "miss001");
+        EXPECT_TRUE(archive) << archive.error().debug();
+        return std::move(*archive);
+    }
+    std::filesystem::path data_path() const { return dir_ / "miss001.dkd"; }
+
+    test::TempDir dir_;
+};
+
+TEST_F(MissionArchive, SampleMissionReadsBack) {
+    for (bool compressed : {false, true}) {
+        SCOPED_TRACE(compressed ? "compressed" : "stored");
+        auto mission = test::sample_mission();
+        if (compressed) mission.compress_all();
+        const Archive archive = open(mission);
+
+        const auto conditions = mission_conditions(archive);
+        ASSERT_TRUE(conditions);
+        EXPECT_EQ(conditions->flags,
+                  (std::array<bool, 11>{true, false, true, false, false, false, false, false,
+                                        false, false, false}));
+        EXPECT_EQ(win_view(archive, 0, 1), (std::pair<std::uint16_t, std::uint16_t>{20, 22}));
+        EXPECT_EQ(win_view(archive, 1, 0), std::nullopt);
+        EXPECT_EQ(description_paragraphs(archive).value(),
+                  (std::vector<std::string>{"\"The Golden Fleece\"", "Sail east. Find the fleece."}));
+        EXPECT_EQ(description_lines(archive).value(),
+                  (std::vector<std::string>{"\"The Golden Fleece\"", "   Sail east. Find the fleece."}));
+        EXPECT_EQ(description_pieces(archive).value().size(), 3u);
+        EXPECT_EQ(hero_flags(archive).value(),
+                  (std::array<bool, 9>{true, false, false, true, false, false, false, false, false}));
+
+        const auto sides = mission_descriptors(archive);
+        ASSERT_TRUE(sides) << sides.error().debug();
+        ASSERT_EQ(sides->size(), 2u);
+        EXPECT_EQ((*sides)[0].nation, 1u);
+        EXPECT_EQ((*sides)[0].amber, 1500u);
+        EXPECT_EQ((*sides)[0].fish, 300u);
+        EXPECT_EQ((*sides)[0].weapons_level, 2);
+        EXPECT_EQ((*sides)[0].state, 0);
+        EXPECT_EQ((*sides)[1].nation, 3u);
+        EXPECT_EQ((*sides)[1].state, 1);
+
+        const auto listed = listed_objects(archive);
+        ASSERT_EQ(listed.size(), 1u);
+        EXPECT_EQ(listed[0].key, 7u);
+        EXPECT_TRUE(listed[0].flag);
+        EXPECT_EQ(custom_header(archive), (CustomHeader{0, 2, 3}));
+
+        const auto records = object_records(archive);
+        ASSERT_TRUE(records) << records.error().debug();
+        const auto every = test::every_kind_objects();
+        ASSERT_EQ(records->size(), every.size());
+        std::vector<std::size_t> kinds;
+        for (std::size_t i = 0; i < every.size(); ++i) {
+            EXPECT_EQ((*records)[i], (ObjectRecord{every[i].words, every[i].id, every[i].words[0]}));
+            kinds.push_back(object_kind_of((*records)[i].class_id).value.index());
+        }
+        // One record of every kind, in the order of the kinds.
+        std::vector<std::size_t> all(std::variant_size_v<decltype(ObjectKind::value)>);
+        for (std::size_t k = 0; k < all.size(); ++k) all[k] = k;
+        EXPECT_EQ(kinds, all);
+    }
+}
+
+TEST_F(MissionArchive, MissingEntriesGiveTheirDefaults) {
+    test::MissionBuilder mission;
+    // Right names of the wrong kinds are not the mission's entries.
+    mission.object_named("CONDITIONS", {0}, test::kRawCode)
+        .object_named("HEAD_CUST", {0, 0, 0}, test::kRecordCode)
+        .object_named("LIST_OBJ", {0}, test::kRawCode);
+    const Archive archive = open(mission);
+
+    EXPECT_EQ(mission_conditions(archive).value().flags,
+              (std::array<bool, 11>{true, false, false, false, false, false, false, false, false,
+                                    false, false}));
+    EXPECT_EQ(win_view(archive, 0, 0), std::nullopt);
+    EXPECT_EQ(description_lines(archive).value(), std::vector<std::string>{});
+    EXPECT_EQ(description_pieces(archive).value(), std::vector<std::string>{});
+    EXPECT_EQ(description_paragraphs(archive).value(), std::vector<std::string>{});
+    EXPECT_EQ(hero_flags(archive).value(), (std::array<bool, 9>{}));
+    const auto sides = mission_descriptors(archive);
+    ASSERT_FALSE(sides);
+    EXPECT_EQ(sides.error().display(),
+              fmt::format("resource not found: DESCRIPTOR (Raw) in {}", data_path().string()));
+    EXPECT_EQ(listed_objects(archive), std::vector<ListedObject>{});
+    EXPECT_EQ(custom_header(archive), (CustomHeader{1, 1, 0}));
+    EXPECT_EQ(object_records(archive).value(), std::vector<ObjectRecord>{});
+}
+
+// An entry whose bytes lie outside the data file: some readers hand the error
+// up, the others fall back to their defaults.
+TEST_F(MissionArchive, UnreadableEntries) {
+    struct Row {
+        const char* entry;
+        std::function<bool(const Archive&)> fails; // the reader returned the error
+        std::function<bool(const Archive&)> fell_back = nullptr;
+    };
+    const std::vector<Row> rows = {
+        {"CONDITIONS", [](const Archive& a) { return !mission_conditions(a); }},
+        {"DISCRIPTION", [](const Archive& a) {
+             return !description_lines(a) && !description_pieces(a) && !description_paragraphs(a);
+         }},
+        {"HERO_ARR", [](const Archive& a) { return !hero_flags(a); }},
+        {"DESCRIPTOR", [](const Archive& a) { return !mission_descriptors(a); }},
+        {"OBJ_3", [](const Archive& a) { return !object_records(a); }},
+        {"WIN_VIEW", nullptr, [](const Archive& a) { return !win_view(a, 0, 0); }},
+        {"LIST_OBJ", nullptr, [](const Archive& a) { return listed_objects(a).empty(); }},
+        {"HEAD_CUST", nullptr,
+         [](const Archive& a) { return custom_header(a) == CustomHeader{1, 1, 0}; }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.entry);
+        test::ArchiveLayout layout;
+        const std::string target = row.entry;
+        layout.tamper = [&](test::IndexRecord& r) {
+            if (r.name == target) r.stored_size = 0x7FFFFFFF;
+        };
+        const Archive archive = open(test::sample_mission(), layout);
+        if (row.fails) {
+            EXPECT_TRUE(row.fails(archive));
+            if (target == "DESCRIPTOR") {
+                EXPECT_EQ(mission_descriptors(archive).error(),
+                          FormatError::invalid("archive entry",
+                                               "DESCRIPTOR lies outside the data file"));
+            }
+        } else {
+            EXPECT_TRUE(row.fell_back(archive));
+        }
+    }
+}
+
+TEST_F(MissionArchive, ObjectRecordsByNameKindAndId) {
+    test::MissionBuilder mission;
+    mission.object_named("OBJ_1A", {26})
+        .object_named("OBJ_5", {50})
+        .object_named("OBJ_+0b", {11, 1})
+        .object_named("OBJ_G1", {0})
+        .object_named("OBJ_123456789", {0})
+        .object_named("OBJ_7", {7}, test::kRawCode)
+        .entry({.name = "OBJ_8", .type_code = test::kRecordCode, .bytes = {1, 2, 3}})
+        .object_named("OBJ_0001", {1})
+        .object_named("OBJ_05", {51});
+    const auto records = object_records(open(mission));
+    ASSERT_TRUE(records) << records.error().debug();
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> got; // (id, class id)
+    for (const ObjectRecord& r : *records) got.emplace_back(r.id, r.class_id);
+    EXPECT_EQ(got, (std::vector<std::pair<std::uint32_t, std::uint32_t>>{
+                       {1, 1}, {5, 50}, {5, 51}, {11, 11}, {26, 26}}));
+}
+
+// Enough records with equal ids that an unstable sort would show.
+TEST_F(MissionArchive, EqualIdsKeepTheArchiveOrder) {
+    test::MissionBuilder mission;
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> want; // (id, class id)
+    for (std::uint32_t id = 0; id < 3; ++id) {
+        for (std::uint32_t k = 0; k < 20; ++k) want.emplace_back(id, id * 100 + k);
+    }
+    for (std::uint32_t k = 0; k < 20; ++k) {
+        for (std::uint32_t id = 0; id < 3; ++id) {
+            // Leading zeros make distinct names of one id.
+            mission.object_named(fmt::format("OBJ_{}{:X}", std::string(k, '0'), 2 - id),
+                                 {(2 - id) * 100 + k});
+        }
+    }
+    const auto records = object_records(open(mission));
+    ASSERT_TRUE(records) << records.error().debug();
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> got;
+    for (const ObjectRecord& r : *records) got.emplace_back(r.id, r.class_id);
+    EXPECT_EQ(got, want);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "formats/files.hpp"
+#include "tests/support/archive_writer.hpp"
 #include "tests/support/sound_writer.hpp"
 #include "tests/support/temp_dir.hpp"
 #include "tests/support/tool.hpp"
@@ -140,6 +141,41 @@ TEST(Sound, SoxALawIsNotPcm) {
     const auto sound = decode_sound(test::sound_entry_from_wav(*chunks));
     ASSERT_FALSE(sound);
     EXPECT_EQ(sound.error(), FormatError::invalid("sound", "not PCM"));
+}
+
+} // namespace
+} // namespace saltmarch
+
+namespace saltmarch {
+namespace {
+
+TEST(SoundArchive, LoadsSoundEntriesByName) {
+    test::TempDir dir;
+    constexpr std::uint8_t kSoundCode = 2;
+    const auto splash = test::sound_entry({1, 1, 11025, 8, {}, {0x80, 0x90}});
+    test::ArchiveLayout layout;
+    layout.tamper = [](test::IndexRecord& r) {
+        if (r.name == "LOST") r.stored_size = 0x7FFFFFFF;
+    };
+    test::write_archive(dir / "sounds",
+                        {{.name = "SPLASH", .type_code = kSoundCode, .bytes = splash},
+                         {.name = "BELL", .type_code = 0, .bytes = splash},
+                         {.name = "MUTE", .type_code = kSoundCode,
+                          .bytes = test::sound_entry({2, 1, 8000, 8, {}, {}})},
+                         {.name = "LOST", .type_code = kSoundCode, .bytes = splash}},
+                        layout);
+    const auto archive = open_archive(dir / "sounds");
+    ASSERT_TRUE(archive) << archive.error().debug();
+
+    const auto found = load_sound(*archive, "splash");
+    ASSERT_TRUE(found && *found);
+    EXPECT_EQ(**found, (SoundData{{0, 0x1000}, 11025, 1}));
+    // Only Sound entries are sounds.
+    EXPECT_EQ(load_sound(*archive, "BELL").value(), std::nullopt);
+    EXPECT_EQ(load_sound(*archive, "NONE").value(), std::nullopt);
+    EXPECT_EQ(load_sound(*archive, "MUTE").error(), FormatError::invalid("sound", "not PCM"));
+    EXPECT_EQ(load_sound(*archive, "LOST").error(),
+              FormatError::invalid("archive entry", "LOST lies outside the data file"));
 }
 
 } // namespace
