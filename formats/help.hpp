@@ -4,12 +4,12 @@
 // screen gives the numbered values their meaning; the numbers are the values'
 // offsets within an item.
 
+#include "formats/bytes.hpp"
+
 #include <cstdint>
 #include <string>
 #include <variant>
 #include <vector>
-
-#include "formats/bytes.hpp"
 
 namespace saltmarch {
 

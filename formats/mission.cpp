@@ -1,9 +1,10 @@
 #include "formats/mission.hpp"
 
-#include <algorithm>
+#include "formats/try.hpp"
+
 #include <fmt/format.h>
 
-#include "formats/try.hpp"
+#include <algorithm>
 
 namespace saltmarch {
 
@@ -34,7 +35,8 @@ template <std::size_t N>
 std::array<bool, N> word_flags(Bytes entry) {
     std::array<bool, N> flags{};
     const std::size_t words = std::min(entry.size() / 4, N);
-    for (std::size_t k = 0; k < words; ++k) flags[k] = le32(entry.data() + 4 * k) != 0;
+    for (std::size_t k = 0; k < words; ++k)
+        flags[k] = le32(entry.data() + 4 * k) != 0;
     return flags;
 }
 
@@ -45,7 +47,8 @@ std::vector<std::string> raw_pieces(Bytes entry) {
     if (entry.size() < kDescriptionHeader) return pieces;
     Bytes text = entry.subspan(kDescriptionHeader);
     std::size_t start = 0;
-    while (start < text.size() && text[start] >= 0x80) ++start;
+    while (start < text.size() && text[start] >= 0x80)
+        ++start;
     text = text.subspan(start);
     std::size_t from = 0;
     for (std::size_t i = 0; i <= text.size(); ++i) {
@@ -113,7 +116,8 @@ std::uint8_t limited(std::optional<std::uint32_t> value) {
 template <std::size_t N>
 std::array<std::uint8_t, N> limited_run(Bytes entry, std::uint64_t at) {
     std::array<std::uint8_t, N> out{};
-    for (std::size_t k = 0; k < N; ++k) out[k] = limited(u32_at(entry, at + 4 * k));
+    for (std::size_t k = 0; k < N; ++k)
+        out[k] = limited(u32_at(entry, at + 4 * k));
     return out;
 }
 
@@ -124,7 +128,8 @@ Expected<MissionDescriptor> descriptor_at(Bytes entry, std::uint64_t base) {
     constexpr std::uint64_t offsets[4] = {16, 8, 12, 4};
     for (std::size_t k = 0; k < 4; ++k) {
         const auto v = u32_at(entry, base + offsets[k]);
-        if (!v) return invalid(kDescriptorWhat, fmt::format("truncated at {:#x}", base + offsets[k]));
+        if (!v)
+            return invalid(kDescriptorWhat, fmt::format("truncated at {:#x}", base + offsets[k]));
         values[k] = *v;
     }
     MissionDescriptor d;
@@ -151,28 +156,27 @@ std::string ObjectKind::debug() const {
     const auto with = [](std::string_view name, std::uint32_t n) {
         return fmt::format("{}({})", name, n);
     };
-    return std::visit(
-        Overloaded{
-            [](const Ship&) { return std::string("Ship"); },
-            [&](const Building& k) { return with("Building", k.type); },
-            [&](const Barbarian& k) { return with("Barbarian", k.type); },
-            [&](const Castle& k) { return with("Castle", k.type); },
-            [](const HarpyNest&) { return std::string("HarpyNest"); },
-            [](const CreatureSpawn&) { return std::string("CreatureSpawn"); },
-            [](const HeroHouse&) { return std::string("HeroHouse"); },
-            [](const Amber&) { return std::string("Amber"); },
-            [](const FishZone&) { return std::string("FishZone"); },
-            [](const WhaleZone&) { return std::string("WhaleZone"); },
-            [&](const Monster& k) { return with("Monster", k.type); },
-            [](const Whirlpool&) { return std::string("Whirlpool"); },
-            [&](const Reef& k) { return with("Reef", k.type); },
-            [&](const Weather& k) { return with("Weather", k.type); },
-            [](const Lava&) { return std::string("Lava"); },
-            [](const Treasure&) { return std::string("Treasure"); },
-            [](const Sheep&) { return std::string("Sheep"); },
-            [&](const Other& k) { return with("Other", k.class_id); },
-        },
-        value);
+    return std::visit(Overloaded{
+                          [](const Ship&) { return std::string("Ship"); },
+                          [&](const Building& k) { return with("Building", k.type); },
+                          [&](const Barbarian& k) { return with("Barbarian", k.type); },
+                          [&](const Castle& k) { return with("Castle", k.type); },
+                          [](const HarpyNest&) { return std::string("HarpyNest"); },
+                          [](const CreatureSpawn&) { return std::string("CreatureSpawn"); },
+                          [](const HeroHouse&) { return std::string("HeroHouse"); },
+                          [](const Amber&) { return std::string("Amber"); },
+                          [](const FishZone&) { return std::string("FishZone"); },
+                          [](const WhaleZone&) { return std::string("WhaleZone"); },
+                          [&](const Monster& k) { return with("Monster", k.type); },
+                          [](const Whirlpool&) { return std::string("Whirlpool"); },
+                          [&](const Reef& k) { return with("Reef", k.type); },
+                          [&](const Weather& k) { return with("Weather", k.type); },
+                          [](const Lava&) { return std::string("Lava"); },
+                          [](const Treasure&) { return std::string("Treasure"); },
+                          [](const Sheep&) { return std::string("Sheep"); },
+                          [&](const Other& k) { return with("Other", k.class_id); },
+                      },
+                      value);
 }
 
 ObjectKind object_kind_of(std::uint32_t c) {
@@ -197,9 +201,13 @@ ObjectKind object_kind_of(std::uint32_t c) {
     return kind(ObjectKind::Other{c});
 }
 
-MissionConditions decode_conditions(Bytes entry) { return {word_flags<11>(entry)}; }
+MissionConditions decode_conditions(Bytes entry) {
+    return {word_flags<11>(entry)};
+}
 
-std::array<bool, 9> decode_hero_flags(Bytes entry) { return word_flags<9>(entry); }
+std::array<bool, 9> decode_hero_flags(Bytes entry) {
+    return word_flags<9>(entry);
+}
 
 std::optional<std::pair<std::uint16_t, std::uint16_t>>
 decode_win_view(Bytes entry, std::uint32_t row, std::uint32_t column) {
@@ -320,7 +328,8 @@ std::optional<ObjectRecord> decode_object_record(std::uint32_t id, Bytes entry) 
     if (words == 0) return std::nullopt;
     ObjectRecord record;
     record.fields.reserve(words);
-    for (std::size_t k = 0; k < words; ++k) record.fields.push_back(le32(entry.data() + 4 * k));
+    for (std::size_t k = 0; k < words; ++k)
+        record.fields.push_back(le32(entry.data() + 4 * k));
     record.id = id;
     record.class_id = record.fields[0];
     return record;
@@ -329,9 +338,8 @@ std::optional<ObjectRecord> decode_object_record(std::uint32_t id, Bytes entry) 
 namespace {
 
 // An entry's bytes; none when the mission has no such entry.
-std::optional<Expected<std::vector<std::uint8_t>>> entry_bytes(const Archive& archive,
-                                                               std::string_view name,
-                                                               EntryKind kind) {
+std::optional<Expected<std::vector<std::uint8_t>>>
+entry_bytes(const Archive& archive, std::string_view name, EntryKind kind) {
     const ArchiveEntry* entry = find_entry(archive, name, kind);
     if (!entry) return std::nullopt;
     return read_entry(archive, *entry);

@@ -6,6 +6,9 @@
 // Every archive-level reader has a twin over one entry's bytes, so the rules of
 // each record can be exercised without an archive around them.
 
+#include "formats/archive.hpp"
+#include "formats/bytes.hpp"
+
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -14,9 +17,6 @@
 #include <utility>
 #include <variant>
 #include <vector>
-
-#include "formats/archive.hpp"
-#include "formats/bytes.hpp"
 
 namespace saltmarch {
 

@@ -1,8 +1,8 @@
 #include "formats/sound.hpp"
 
-#include <algorithm>
-
 #include "formats/try.hpp"
+
+#include <algorithm>
 
 namespace saltmarch {
 

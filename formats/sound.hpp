@@ -2,13 +2,13 @@
 // Sound effects: `Sound` entries of the sounds archive, a small PCM wave header
 // followed by the samples, decoded to signed 16-bit samples.
 
+#include "formats/archive.hpp"
+#include "formats/bytes.hpp"
+
 #include <cstdint>
 #include <optional>
 #include <string_view>
 #include <vector>
-
-#include "formats/archive.hpp"
-#include "formats/bytes.hpp"
 
 namespace saltmarch {
 

@@ -1,8 +1,8 @@
+#include "formats/help.hpp"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-
-#include "formats/help.hpp"
 
 using namespace saltmarch;
 

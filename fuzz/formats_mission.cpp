@@ -1,11 +1,11 @@
 // Every mission-record reader over one entry's bytes; the entry name rule over
 // the same bytes taken as a name.
+#include "formats/mission.hpp"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
-
-#include "formats/mission.hpp"
 
 using namespace saltmarch;
 

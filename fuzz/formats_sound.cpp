@@ -1,8 +1,8 @@
+#include "formats/sound.hpp"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-
-#include "formats/sound.hpp"
 
 using namespace saltmarch;
 

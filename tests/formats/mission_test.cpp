@@ -1,15 +1,13 @@
 #include "formats/mission.hpp"
+#include "tests/support/mission_builder.hpp"
+#include "tests/support/mission_writer.hpp"
+#include "tests/support/temp_dir.hpp"
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
-
 #include <functional>
-
-#include "tests/support/mission_builder.hpp"
-#include "tests/support/temp_dir.hpp"
-#include "tests/support/mission_writer.hpp"
 
 namespace saltmarch {
 namespace {
@@ -92,7 +90,10 @@ TEST(MissionDescription, ThreeReadingsOfThePieces) {
          {"Hello", "world", "@Next"},
          {"Hello world", "   Next"},
          {"Hello world", "Next"}},
-        {"shorter than the header has no text", cut(test::description_entry({"x"}), 23), {}, {},
+        {"shorter than the header has no text",
+         cut(test::description_entry({"x"}), 23),
+         {},
+         {},
          {}},
         {"leading high bytes are skipped, later ones are Latin-1",
          test::description_entry({"Caf\xE9", "\xE9t\xE9"}, "\x80\xFF"),
@@ -104,7 +105,8 @@ TEST(MissionDescription, ThreeReadingsOfThePieces) {
          {"a ", "b", " c", "@", "@  d  ", "e"},
          {"a  b  c", "   ", "     d   e"},
          {"a b c", "d  e"}},
-        {"a first empty piece is the first paragraph", test::description_entry({"", "x"}),
+        {"a first empty piece is the first paragraph",
+         test::description_entry({"", "x"}),
          {"x"},
          {"x"},
          {"x"}},
@@ -113,7 +115,8 @@ TEST(MissionDescription, ThreeReadingsOfThePieces) {
          {"@ \t", "@\xC2\xA0ok\xC2\xA0", "@\r\n"},
          {"    \t", "   \xC2\xA0ok\xC2\xA0", "   \r\n"},
          {"ok"}},
-        {"a text ending in NUL ends in an empty piece", test::description_entry({"a", ""}),
+        {"a text ending in NUL ends in an empty piece",
+         test::description_entry({"a", ""}),
          {"a"},
          {"a"},
          {"a"}},
@@ -158,7 +161,7 @@ TEST(MissionDescriptors, CountsAndTruncation) {
     struct Row {
         const char* label;
         std::vector<std::uint8_t> entry;
-        std::size_t count;      // when read
+        std::size_t count;         // when read
         const char* why = nullptr; // when it fails
     };
     const std::vector<Row> rows = {
@@ -199,8 +202,8 @@ TEST(MissionDescriptors, LevelsBeyondTheEntryReadAsZero) {
 TEST(MissionListedObjects, ItemsUntilTheCountOrTheEnd) {
     ListedObjectSpec a;
     a.word_28 = 0x1234, a.word_30 = 0x5678, a.word_32 = 3;
-    a.word_38 = 38, a.word_40 = 40, a.word_42 = 42, a.word_44 = 44, a.word_46 = 46,
-    a.word_48 = 48, a.flag = 2;
+    a.word_38 = 38, a.word_40 = 40, a.word_42 = 42, a.word_44 = 44, a.word_46 = 46, a.word_48 = 48,
+    a.flag = 2;
     ListedObjectSpec b;
     b.word_30 = 1;
     ListedObject want_a{0x5678, 3, 38, 40, 42, 44, 46, 48, 0x12345678, true};
@@ -214,12 +217,15 @@ TEST(MissionListedObjects, ItemsUntilTheCountOrTheEnd) {
     const std::vector<Row> rows = {
         {"two items", test::listed_objects_entry({a, b}), {want_a, want_b}},
         {"count below the items", test::listed_objects_entry({a, b}, 56, 1), {want_a}},
-        {"count beyond the entry stops at the end", test::listed_objects_entry({a, b}, 56, 1000),
+        {"count beyond the entry stops at the end",
+         test::listed_objects_entry({a, b}, 56, 1000),
          {want_a, want_b}},
         {"an item without its flag byte ends the list",
-         cut(test::listed_objects_entry({a, b}), 56 + 50), {want_a}},
+         cut(test::listed_objects_entry({a, b}), 56 + 50),
+         {want_a}},
         {"stride 22 gives nothing", test::listed_objects_entry({a}, 22), {}},
-        {"stride 23 packs the items back to back", test::listed_objects_entry({b, b}, 23),
+        {"stride 23 packs the items back to back",
+         test::listed_objects_entry({b, b}, 23),
          {want_b, want_b}},
         {"shorter than the header", cut(test::listed_objects_entry({a}), 15), {}},
         {"count 0", test::listed_objects_entry({a}, 56, 0), {}},
@@ -300,18 +306,19 @@ TEST(ObjectKinds, EveryClassIdByItsRange) {
         bool numbered;
     };
     const Range table[] = {
-        {50, 62, 1, "Building", true},     {63, 65, 2, "Barbarian", true},
-        {66, 67, 3, "Castle", true},       {68, 69, 4, "HarpyNest", false},
+        {50, 62, 1, "Building", true},       {63, 65, 2, "Barbarian", true},
+        {66, 67, 3, "Castle", true},         {68, 69, 4, "HarpyNest", false},
         {70, 72, 5, "CreatureSpawn", false}, {73, 73, 6, "HeroHouse", false},
-        {200, 211, 0, "Ship", false},      {400, 400, 7, "Amber", false},
-        {401, 401, 8, "FishZone", false},  {402, 402, 9, "WhaleZone", false},
-        {500, 509, 10, "Monster", true},   {600, 600, 11, "Whirlpool", false},
-        {601, 602, 12, "Reef", true},      {603, 605, 13, "Weather", true},
-        {606, 606, 14, "Lava", false},     {700, 700, 15, "Treasure", false},
+        {200, 211, 0, "Ship", false},        {400, 400, 7, "Amber", false},
+        {401, 401, 8, "FishZone", false},    {402, 402, 9, "WhaleZone", false},
+        {500, 509, 10, "Monster", true},     {600, 600, 11, "Whirlpool", false},
+        {601, 602, 12, "Reef", true},        {603, 605, 13, "Weather", true},
+        {606, 606, 14, "Lava", false},       {700, 700, 15, "Treasure", false},
         {702, 702, 16, "Sheep", false},
     };
     std::vector<std::uint32_t> ids;
-    for (std::uint32_t c = 0; c <= 1000; ++c) ids.push_back(c);
+    for (std::uint32_t c = 0; c <= 1000; ++c)
+        ids.push_back(c);
     ids.push_back(0xFFFFFFFF);
     for (std::uint32_t c : ids) {
         SCOPED_TRACE(c);
@@ -363,18 +370,19 @@ TEST_F(MissionArchive, SampleMissionReadsBack) {
 
         const auto conditions = mission_conditions(archive);
         ASSERT_TRUE(conditions);
-        EXPECT_EQ(conditions->flags,
-                  (std::array<bool, 11>{true, false, true, false, false, false, false, false,
-                                        false, false, false}));
+        EXPECT_EQ(conditions->flags, (std::array<bool, 11>{true, false, true, false, false, false,
+                                                           false, false, false, false, false}));
         EXPECT_EQ(win_view(archive, 0, 1), (std::pair<std::uint16_t, std::uint16_t>{20, 22}));
         EXPECT_EQ(win_view(archive, 1, 0), std::nullopt);
-        EXPECT_EQ(description_paragraphs(archive).value(),
-                  (std::vector<std::string>{"\"The Golden Fleece\"", "Sail east. Find the fleece."}));
-        EXPECT_EQ(description_lines(archive).value(),
-                  (std::vector<std::string>{"\"The Golden Fleece\"", "   Sail east. Find the fleece."}));
+        EXPECT_EQ(
+            description_paragraphs(archive).value(),
+            (std::vector<std::string>{"\"The Golden Fleece\"", "Sail east. Find the fleece."}));
+        EXPECT_EQ(
+            description_lines(archive).value(),
+            (std::vector<std::string>{"\"The Golden Fleece\"", "   Sail east. Find the fleece."}));
         EXPECT_EQ(description_pieces(archive).value().size(), 3u);
-        EXPECT_EQ(hero_flags(archive).value(),
-                  (std::array<bool, 9>{true, false, false, true, false, false, false, false, false}));
+        EXPECT_EQ(hero_flags(archive).value(), (std::array<bool, 9>{true, false, false, true, false,
+                                                                    false, false, false, false}));
 
         const auto sides = mission_descriptors(archive);
         ASSERT_TRUE(sides) << sides.error().debug();
@@ -399,12 +407,14 @@ TEST_F(MissionArchive, SampleMissionReadsBack) {
         ASSERT_EQ(records->size(), every.size());
         std::vector<std::size_t> kinds;
         for (std::size_t i = 0; i < every.size(); ++i) {
-            EXPECT_EQ((*records)[i], (ObjectRecord{every[i].words, every[i].id, every[i].words[0]}));
+            EXPECT_EQ((*records)[i],
+                      (ObjectRecord{every[i].words, every[i].id, every[i].words[0]}));
             kinds.push_back(object_kind_of((*records)[i].class_id).value.index());
         }
         // One record of every kind, in the order of the kinds.
         std::vector<std::size_t> all(std::variant_size_v<decltype(ObjectKind::value)>);
-        for (std::size_t k = 0; k < all.size(); ++k) all[k] = k;
+        for (std::size_t k = 0; k < all.size(); ++k)
+            all[k] = k;
         EXPECT_EQ(kinds, all);
     }
 }
@@ -444,7 +454,8 @@ TEST_F(MissionArchive, UnreadableEntries) {
     };
     const std::vector<Row> rows = {
         {"CONDITIONS", [](const Archive& a) { return !mission_conditions(a); }},
-        {"DISCRIPTION", [](const Archive& a) {
+        {"DISCRIPTION",
+         [](const Archive& a) {
              return !description_lines(a) && !description_pieces(a) && !description_paragraphs(a);
          }},
         {"HERO_ARR", [](const Archive& a) { return !hero_flags(a); }},
@@ -453,7 +464,9 @@ TEST_F(MissionArchive, UnreadableEntries) {
         {"WIN_VIEW", nullptr, [](const Archive& a) { return !win_view(a, 0, 0); }},
         {"LIST_OBJ", nullptr, [](const Archive& a) { return listed_objects(a).empty(); }},
         {"HEAD_CUST", nullptr,
-         [](const Archive& a) { return custom_header(a) == CustomHeader{1, 1, 0}; }},
+         [](const Archive& a) {
+             return custom_header(a) == CustomHeader{1, 1, 0};
+         }},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.entry);
@@ -466,9 +479,9 @@ TEST_F(MissionArchive, UnreadableEntries) {
         if (row.fails) {
             EXPECT_TRUE(row.fails(archive));
             if (target == "DESCRIPTOR") {
-                EXPECT_EQ(mission_descriptors(archive).error(),
-                          FormatError::invalid("archive entry",
-                                               "DESCRIPTOR lies outside the data file"));
+                EXPECT_EQ(
+                    mission_descriptors(archive).error(),
+                    FormatError::invalid("archive entry", "DESCRIPTOR lies outside the data file"));
             }
         } else {
             EXPECT_TRUE(row.fell_back(archive));
@@ -490,7 +503,8 @@ TEST_F(MissionArchive, ObjectRecordsByNameKindAndId) {
     const auto records = object_records(open(mission));
     ASSERT_TRUE(records) << records.error().debug();
     std::vector<std::pair<std::uint32_t, std::uint32_t>> got; // (id, class id)
-    for (const ObjectRecord& r : *records) got.emplace_back(r.id, r.class_id);
+    for (const ObjectRecord& r : *records)
+        got.emplace_back(r.id, r.class_id);
     EXPECT_EQ(got, (std::vector<std::pair<std::uint32_t, std::uint32_t>>{
                        {1, 1}, {5, 50}, {5, 51}, {11, 11}, {26, 26}}));
 }
@@ -500,7 +514,8 @@ TEST_F(MissionArchive, EqualIdsKeepTheArchiveOrder) {
     test::MissionBuilder mission;
     std::vector<std::pair<std::uint32_t, std::uint32_t>> want; // (id, class id)
     for (std::uint32_t id = 0; id < 3; ++id) {
-        for (std::uint32_t k = 0; k < 20; ++k) want.emplace_back(id, id * 100 + k);
+        for (std::uint32_t k = 0; k < 20; ++k)
+            want.emplace_back(id, id * 100 + k);
     }
     for (std::uint32_t k = 0; k < 20; ++k) {
         for (std::uint32_t id = 0; id < 3; ++id) {
@@ -512,7 +527,8 @@ TEST_F(MissionArchive, EqualIdsKeepTheArchiveOrder) {
     const auto records = object_records(open(mission));
     ASSERT_TRUE(records) << records.error().debug();
     std::vector<std::pair<std::uint32_t, std::uint32_t>> got;
-    for (const ObjectRecord& r : *records) got.emplace_back(r.id, r.class_id);
+    for (const ObjectRecord& r : *records)
+        got.emplace_back(r.id, r.class_id);
     EXPECT_EQ(got, want);
 }
 

@@ -1,13 +1,12 @@
-#include "formats/sound.hpp"
-
-#include <fmt/format.h>
-#include <gtest/gtest.h>
-
 #include "formats/files.hpp"
+#include "formats/sound.hpp"
 #include "tests/support/archive_writer.hpp"
 #include "tests/support/sound_writer.hpp"
 #include "tests/support/temp_dir.hpp"
 #include "tests/support/tool.hpp"
+
+#include <fmt/format.h>
+#include <gtest/gtest.h>
 
 namespace saltmarch {
 namespace {
@@ -23,17 +22,27 @@ TEST(Sound, SamplesFromTheHeaderAndTheBytesThere) {
         std::uint16_t channels = 1;
     };
     const std::vector<Row> rows = {
-        {"8-bit is unsigned around 0x80", {1, 1, 11025, 8, {}, {0x00, 0x80, 0xFF, 0x7F}}, SIZE_MAX,
+        {"8-bit is unsigned around 0x80",
+         {1, 1, 11025, 8, {}, {0x00, 0x80, 0xFF, 0x7F}},
+         SIZE_MAX,
          {-32768, 0, 32512, -256}},
         {"16-bit is signed little-endian",
          {1, 1, 22050, 16, {}, test::s16_bytes(std::vector<std::int16_t>{-32768, 32767, -1, 1})},
-         SIZE_MAX, {-32768, 32767, -1, 1}},
+         SIZE_MAX,
+         {-32768, 32767, -1, 1}},
         {"a stored length beyond the entry keeps what is there",
-         {1, 1, 8000, 8, 1000, {0x81, 0x82}}, SIZE_MAX, {256, 512}},
+         {1, 1, 8000, 8, 1000, {0x81, 0x82}},
+         SIZE_MAX,
+         {256, 512}},
         {"a stored length below the entry's bytes is the end",
-         {1, 1, 8000, 8, 1, {0x81, 0x82}}, SIZE_MAX, {256}},
+         {1, 1, 8000, 8, 1, {0x81, 0x82}},
+         SIZE_MAX,
+         {256}},
         {"16-bit stereo with 5 bytes drops the odd one",
-         {1, 2, 8000, 16, {}, {1, 0, 2, 0, 3}}, SIZE_MAX, {1, 2}, 2},
+         {1, 2, 8000, 16, {}, {1, 0, 2, 0, 3}},
+         SIZE_MAX,
+         {1, 2},
+         2},
         {"a 24-byte entry has no samples", {1, 1, 8000, 8, 9, {}}, 24, {}},
         {"22 bytes: a whole header and nothing more", {1, 1, 8000, 8, 9, {}}, 22, {}},
         {"0 channels plays as mono", {1, 0, 8000, 8, {}, {0x80}}, SIZE_MAX, {0}},
@@ -99,12 +108,12 @@ TEST(Sound, DecodesWhatSoxWrote) {
         const auto wav = dir / fmt::format("s{}_{}.wav", row.bits, row.channels);
         const auto raw = dir / fmt::format("s{}_{}.raw", row.bits, row.channels);
         // Two tones and a sweep, loud enough to reach both ends of the range.
-        ASSERT_EQ(test::run_tool(fmt::format(
-                      "/usr/bin/sox -D -n -r {} -c {} -b {} -e {} {} synth 0.05 sine 440 "
-                      "sine 300-3000 gain -1",
-                      row.rate, row.channels, row.bits, row.encoding,
-                      test::shell_quote(wav.string()))),
-                  0);
+        ASSERT_EQ(
+            test::run_tool(fmt::format(
+                "/usr/bin/sox -D -n -r {} -c {} -b {} -e {} {} synth 0.05 sine 440 "
+                "sine 300-3000 gain -1",
+                row.rate, row.channels, row.bits, row.encoding, test::shell_quote(wav.string()))),
+            0);
         ASSERT_EQ(test::run_tool(fmt::format(
                       "/usr/bin/sox -D {} -t raw -e signed-integer -b 16 -L {}",
                       test::shell_quote(wav.string()), test::shell_quote(raw.string()))),
@@ -131,9 +140,10 @@ TEST(Sound, DecodesWhatSoxWrote) {
 TEST(Sound, SoxALawIsNotPcm) {
     test::TempDir dir;
     const auto wav = dir / "alaw.wav";
-    ASSERT_EQ(test::run_tool(fmt::format("/usr/bin/sox -n -r 8000 -c 1 -e a-law {} synth 0.01 sine 440",
-                                         test::shell_quote(wav.string()))),
-              0);
+    ASSERT_EQ(
+        test::run_tool(fmt::format("/usr/bin/sox -n -r 8000 -c 1 -e a-law {} synth 0.01 sine 440",
+                                   test::shell_quote(wav.string()))),
+        0);
     const auto bytes = read_file(wav);
     ASSERT_TRUE(bytes);
     const auto chunks = test::wav_chunks(*bytes);
@@ -160,7 +170,8 @@ TEST(SoundArchive, LoadsSoundEntriesByName) {
     test::write_archive(dir / "sounds",
                         {{.name = "SPLASH", .type_code = kSoundCode, .bytes = splash},
                          {.name = "BELL", .type_code = 0, .bytes = splash},
-                         {.name = "MUTE", .type_code = kSoundCode,
+                         {.name = "MUTE",
+                          .type_code = kSoundCode,
                           .bytes = test::sound_entry({2, 1, 8000, 8, {}, {}})},
                          {.name = "LOST", .type_code = kSoundCode, .bytes = splash}},
                         layout);

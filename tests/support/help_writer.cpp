@@ -1,8 +1,8 @@
 #include "tests/support/help_writer.hpp"
 
-#include <algorithm>
-
 #include "tests/support/le_bytes.hpp"
+
+#include <algorithm>
 
 namespace saltmarch::test {
 
@@ -20,9 +20,9 @@ void put(LeBytes& out, const HelpTextSpec& t) {
     out.size_to(start + kItem);
 }
 
-void put(LeBytes& out, const HelpPictureSpec& p) {
+void put(LeBytes& out, const HelpPicture& p) {
     const std::size_t start = out.size();
-    out.fill(1).u8(25).fill(52);
+    out.fill(1).u8(kHelpPictureType).fill(52);
     out.u32(p.dword_54).u32(p.dword_58).u32(p.dword_62).u32(p.dword_66);
     out.u16(p.word_70).u16(p.word_72);
     out.size_to(start + kItem);

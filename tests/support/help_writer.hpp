@@ -1,6 +1,8 @@
 #pragma once
 // Help-page entries: runs of 100-byte items, text or picture.
 
+#include "formats/help.hpp"
+
 #include <cstdint>
 #include <string>
 #include <variant>
@@ -19,16 +21,9 @@ struct HelpTextSpec {
     std::uint16_t word_42 = 0;
 };
 
-struct HelpPictureSpec {
-    std::uint32_t dword_54 = 0;
-    std::uint32_t dword_58 = 0;
-    std::uint32_t dword_62 = 0;
-    std::uint32_t dword_66 = 0;
-    std::uint16_t word_70 = 0;
-    std::uint16_t word_72 = 0;
-};
-
-using HelpItemSpec = std::variant<HelpTextSpec, HelpPictureSpec>;
+// A picture item is written from the value it decodes to; its type byte is
+// always the picture's.
+using HelpItemSpec = std::variant<HelpTextSpec, HelpPicture>;
 
 std::vector<std::uint8_t> help_page_entry(const std::vector<HelpItemSpec>& items);
 

@@ -27,7 +27,8 @@ struct LeBytes {
         return *this;
     }
     LeBytes& words(std::span<const std::uint32_t> values) {
-        for (std::uint32_t v : values) u32(v);
+        for (std::uint32_t v : values)
+            u32(v);
         return *this;
     }
     LeBytes& fill(std::size_t n, std::uint8_t v = kUnread) {

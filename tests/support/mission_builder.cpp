@@ -50,9 +50,8 @@ MissionBuilder& MissionBuilder::heroes(const std::vector<std::uint32_t>& words) 
 
 MissionBuilder& MissionBuilder::sides(const std::vector<DescriptorSpec>& records,
                                       std::optional<std::uint32_t> count) {
-    return entry({.name = "DESCRIPTOR",
-                  .type_code = kRawCode,
-                  .bytes = descriptors_entry(records, count)});
+    return entry(
+        {.name = "DESCRIPTOR", .type_code = kRawCode, .bytes = descriptors_entry(records, count)});
 }
 
 MissionBuilder& MissionBuilder::listed(const std::vector<ListedObjectSpec>& items,
@@ -82,7 +81,8 @@ MissionBuilder& MissionBuilder::entry(EntryData data) {
 }
 
 MissionBuilder& MissionBuilder::compress_all() {
-    for (EntryData& e : entries_) e.compressed = true;
+    for (EntryData& e : entries_)
+        e.compressed = true;
     return *this;
 }
 
@@ -127,7 +127,8 @@ MissionBuilder sample_mission() {
         .sides({greek, persian})
         .listed({{.word_28 = 0, .word_30 = 7, .flag = 1}})
         .custom_header({0, 2, 3});
-    for (const MapObject& o : every_kind_objects()) m.object(o.id, o.words);
+    for (const MapObject& o : every_kind_objects())
+        m.object(o.id, o.words);
     return m;
 }
 

@@ -7,14 +7,14 @@
 //   m.sides({{.nation = 1, .player = 0}}).object(1, test::placed_record(205, 3, 4));
 //   m.write(dir / "miss001");
 
+#include "tests/support/archive_writer.hpp"
+#include "tests/support/mission_writer.hpp"
+
 #include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include "tests/support/archive_writer.hpp"
-#include "tests/support/mission_writer.hpp"
 
 namespace saltmarch::test {
 

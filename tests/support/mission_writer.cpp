@@ -11,7 +11,8 @@ std::vector<std::uint8_t> words_entry(const std::vector<std::uint32_t>& words) {
 std::vector<std::uint8_t> win_view_entry(const std::vector<ViewRow>& rows) {
     LeBytes out;
     for (const ViewRow& row : rows) {
-        for (const auto& [low, high] : row) out.u16(low).u16(high);
+        for (const auto& [low, high] : row)
+            out.u16(low).u16(high);
     }
     return out.bytes;
 }

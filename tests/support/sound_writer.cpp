@@ -1,9 +1,9 @@
 #include "tests/support/sound_writer.hpp"
 
-#include <string_view>
-
 #include "formats/try.hpp"
 #include "tests/support/le_bytes.hpp"
+
+#include <string_view>
 
 namespace saltmarch::test {
 
@@ -11,8 +11,7 @@ namespace {
 
 constexpr std::size_t kFormatSize = 18; // the wave format with its extra-size word
 
-std::vector<std::uint8_t> entry_of(std::span<const std::uint8_t> format,
-                                   std::uint32_t data_length,
+std::vector<std::uint8_t> entry_of(std::span<const std::uint8_t> format, std::uint32_t data_length,
                                    std::span<const std::uint8_t> samples) {
     LeBytes out;
     out.append(format).size_to(kFormatSize, 0).u32(data_length).fill(4).append(samples);
@@ -26,13 +25,15 @@ std::vector<std::uint8_t> sound_entry(const SoundEntrySpec& spec) {
     LeBytes format;
     format.u16(spec.format_tag).u16(spec.channels).u32(spec.sample_rate);
     format.u32(spec.sample_rate * block).u16(block).u16(spec.bits).u16(0);
-    const auto length = spec.data_length.value_or(static_cast<std::uint32_t>(spec.sample_bytes.size()));
+    const auto length =
+        spec.data_length.value_or(static_cast<std::uint32_t>(spec.sample_bytes.size()));
     return entry_of(format.bytes, length, spec.sample_bytes);
 }
 
 std::vector<std::uint8_t> s16_bytes(std::span<const std::int16_t> samples) {
     LeBytes out;
-    for (std::int16_t s : samples) out.u16(static_cast<std::uint16_t>(s));
+    for (std::int16_t s : samples)
+        out.u16(static_cast<std::uint16_t>(s));
     return out.bytes;
 }
 

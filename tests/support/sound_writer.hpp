@@ -2,12 +2,12 @@
 // Sound entries of the sounds archive, and the pieces of a RIFF WAV file they
 // are made from: a sound entry's header is a WAV file's format chunk.
 
+#include "formats/bytes.hpp"
+
 #include <cstdint>
 #include <optional>
 #include <span>
 #include <vector>
-
-#include "formats/bytes.hpp"
 
 namespace saltmarch::test {
 

@@ -1,7 +1,8 @@
 #include "tests/support/tool.hpp"
 
-#include <cstdlib>
 #include <sys/wait.h>
+
+#include <cstdlib>
 
 namespace saltmarch::test {
 
