@@ -3,6 +3,7 @@
 
 #include "extract/report.hpp"
 #include "formats/bytes.hpp"
+#include "formats/image.hpp"
 
 #include <cstdint>
 #include <expected>
@@ -24,7 +25,11 @@ struct RgbaImage {
 std::vector<std::uint8_t> frame_rgba(std::span<const std::uint32_t> pixels);
 // One bit a pixel, rows of (width + 7) / 8 bytes, the leftmost pixel in the
 // most significant bit: set is opaque white, clear opaque black.
-RgbaImage mask_rgba(Bytes bits, std::uint32_t width, std::uint32_t height);
+RgbaImage mask_rgba(const MaskImage& mask);
+// Always opaque, in the bitmap's own colours.
+RgbaImage bitmap_rgba(const BitmapImage& bitmap);
+// The sprite's whole frame, transparent outside its box and under its mask.
+RgbaImage sprite_rgba(const SpriteImage& sprite, const Palette& palette);
 
 // An 8-bit RGBA PNG with no chunks beyond header, data and end.
 std::expected<void, CommandError> write_png(const std::filesystem::path& path,

@@ -52,7 +52,7 @@ TEST(Png, WritesRgbaThatAnImageLibraryReads) {
 TEST(Png, MaskBitsAndRowLength) {
     // Width 9: rows of two bytes, only the top bit of each second byte counts.
     const std::uint8_t bits[] = {0b10000001, 0b11111111, 0b01111111, 0b00000000};
-    const auto image = mask_rgba(bits, 9, 2);
+    const auto image = mask_rgba(MaskImage{{std::begin(bits), std::end(bits)}, 9, 2});
     ASSERT_EQ(image.bytes.size(), 9u * 2 * 4);
     auto white = [&](int x, int y) { return image.bytes[(y * 9 + x) * 4] == 255; };
     EXPECT_TRUE(white(0, 0));
@@ -64,6 +64,32 @@ TEST(Png, MaskBitsAndRowLength) {
     EXPECT_FALSE(white(8, 1));
     for (std::size_t i = 3; i < image.bytes.size(); i += 4)
         EXPECT_EQ(image.bytes[i], 255);
+}
+
+TEST(Png, BitmapAndSpriteColours) {
+    BitmapImage bitmap;
+    bitmap.width = 2, bitmap.height = 1;
+    bitmap.pixels = {255, 0};
+    bitmap.palette[255] = {1, 2, 3};
+    bitmap.palette[0] = {9, 8, 7};
+    EXPECT_EQ(bitmap_rgba(bitmap).bytes, (std::vector<std::uint8_t>{1, 2, 3, 255, 9, 8, 7, 255}));
+
+    // A 2x1 box at (1, 1) of a 3x2 frame; the box's second pixel is masked out.
+    SpriteImage sprite;
+    sprite.frame_width = 3, sprite.frame_height = 2;
+    sprite.box_x = 1, sprite.box_y = 1, sprite.box_width = 2, sprite.box_height = 1;
+    sprite.pixels = {5, 6};
+    sprite.mask = {1, 0};
+    Palette palette{};
+    palette[5] = {50, 51, 52};
+    palette[6] = {60, 61, 62};
+    const auto image = sprite_rgba(sprite, palette);
+    std::vector<std::uint8_t> want(3 * 2 * 4, 0);
+    want[(1 * 3 + 1) * 4 + 0] = 50, want[(1 * 3 + 1) * 4 + 1] = 51;
+    want[(1 * 3 + 1) * 4 + 2] = 52, want[(1 * 3 + 1) * 4 + 3] = 255;
+    EXPECT_EQ(image.width, 3u);
+    EXPECT_EQ(image.height, 2u);
+    EXPECT_EQ(image.bytes, want);
 }
 
 TEST(Png, RefusesEmptyImagesAndUnwritablePaths) {
