@@ -3,7 +3,7 @@
 #include "tests/support/archive_writer.hpp"
 #include "tests/support/sound_writer.hpp"
 #include "tests/support/temp_dir.hpp"
-#include "tests/support/tool.hpp"
+#include "tests/support/tools.hpp"
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
@@ -23,29 +23,29 @@ TEST(Sound, SamplesFromTheHeaderAndTheBytesThere) {
     };
     const std::vector<Row> rows = {
         {"8-bit is unsigned around 0x80",
-         {1, 1, 11025, 8, {}, {0x00, 0x80, 0xFF, 0x7F}},
+         {{1, 1, 11025, 8}, {}, {0x00, 0x80, 0xFF, 0x7F}},
          SIZE_MAX,
          {-32768, 0, 32512, -256}},
         {"16-bit is signed little-endian",
-         {1, 1, 22050, 16, {}, test::s16_bytes(std::vector<std::int16_t>{-32768, 32767, -1, 1})},
+         {{1, 1, 22050, 16}, {}, test::s16_bytes(std::vector<std::int16_t>{-32768, 32767, -1, 1})},
          SIZE_MAX,
          {-32768, 32767, -1, 1}},
         {"a stored length beyond the entry keeps what is there",
-         {1, 1, 8000, 8, 1000, {0x81, 0x82}},
+         {{1, 1, 8000, 8}, 1000, {0x81, 0x82}},
          SIZE_MAX,
          {256, 512}},
         {"a stored length below the entry's bytes is the end",
-         {1, 1, 8000, 8, 1, {0x81, 0x82}},
+         {{1, 1, 8000, 8}, 1, {0x81, 0x82}},
          SIZE_MAX,
          {256}},
         {"16-bit stereo with 5 bytes drops the odd one",
-         {1, 2, 8000, 16, {}, {1, 0, 2, 0, 3}},
+         {{1, 2, 8000, 16}, {}, {1, 0, 2, 0, 3}},
          SIZE_MAX,
          {1, 2},
          2},
-        {"a 24-byte entry has no samples", {1, 1, 8000, 8, 9, {}}, 24, {}},
-        {"22 bytes: a whole header and nothing more", {1, 1, 8000, 8, 9, {}}, 22, {}},
-        {"0 channels plays as mono", {1, 0, 8000, 8, {}, {0x80}}, SIZE_MAX, {0}},
+        {"a 24-byte entry has no samples", {{1, 1, 8000, 8}, 9, {}}, 24, {}},
+        {"22 bytes: a whole header and nothing more", {{1, 1, 8000, 8}, 9, {}}, 22, {}},
+        {"0 channels plays as mono", {{1, 0, 8000, 8}, {}, {0x80}}, SIZE_MAX, {0}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.label);
@@ -54,7 +54,7 @@ TEST(Sound, SamplesFromTheHeaderAndTheBytesThere) {
         const auto sound = decode_sound(entry);
         ASSERT_TRUE(sound) << sound.error().debug();
         EXPECT_EQ(sound->samples, row.samples);
-        EXPECT_EQ(sound->sample_rate, row.spec.sample_rate);
+        EXPECT_EQ(sound->sample_rate, row.spec.format.rate);
         EXPECT_EQ(sound->channels, row.channels);
     }
 }
@@ -69,11 +69,11 @@ TEST(Sound, HeaderErrors) {
     const std::vector<Row> rows = {
         {"21 bytes", {}, 21, "truncated header"},
         {"empty", {}, 0, "truncated header"},
-        {"a-law", {6, 1, 8000, 8, {}, {}}, SIZE_MAX, "not PCM"},
-        {"extensible", {0xFFFE, 1, 8000, 16, {}, {}}, SIZE_MAX, "not PCM"},
-        {"12 bits", {1, 1, 8000, 12, {}, {}}, SIZE_MAX, "unsupported sample size"},
-        {"24 bits", {1, 1, 8000, 24, {}, {}}, SIZE_MAX, "unsupported sample size"},
-        {"0 bits", {1, 1, 8000, 0, {}, {}}, SIZE_MAX, "unsupported sample size"},
+        {"a-law", {{6, 1, 8000, 8}, {}, {}}, SIZE_MAX, "not PCM"},
+        {"extensible", {{0xFFFE, 1, 8000, 16}, {}, {}}, SIZE_MAX, "not PCM"},
+        {"12 bits", {{1, 1, 8000, 12}, {}, {}}, SIZE_MAX, "unsupported sample size"},
+        {"24 bits", {{1, 1, 8000, 24}, {}, {}}, SIZE_MAX, "unsupported sample size"},
+        {"0 bits", {{1, 1, 8000, 0}, {}, {}}, SIZE_MAX, "unsupported sample size"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.label);
@@ -108,15 +108,14 @@ TEST(Sound, DecodesWhatSoxWrote) {
         const auto wav = dir / fmt::format("s{}_{}.wav", row.bits, row.channels);
         const auto raw = dir / fmt::format("s{}_{}.raw", row.bits, row.channels);
         // Two tones and a sweep, loud enough to reach both ends of the range.
-        ASSERT_EQ(
-            test::run_tool(fmt::format(
-                "/usr/bin/sox -D -n -r {} -c {} -b {} -e {} {} synth 0.05 sine 440 "
-                "sine 300-3000 gain -1",
-                row.rate, row.channels, row.bits, row.encoding, test::shell_quote(wav.string()))),
-            0);
-        ASSERT_EQ(test::run_tool(fmt::format(
-                      "/usr/bin/sox -D {} -t raw -e signed-integer -b 16 -L {}",
-                      test::shell_quote(wav.string()), test::shell_quote(raw.string()))),
+        ASSERT_EQ(test::run_command(fmt::format(
+                      "/usr/bin/sox -D -n -r {} -c {} -b {} -e {} '{}' synth 0.05 sine 440 "
+                      "sine 300-3000 gain -1",
+                      row.rate, row.channels, row.bits, row.encoding, wav.string())),
+                  0);
+        ASSERT_EQ(test::run_command(
+                      fmt::format("/usr/bin/sox -D '{}' -t raw -e signed-integer -b 16 -L '{}'",
+                                  wav.string(), raw.string())),
                   0);
         const auto wav_bytes = read_file(wav);
         const auto raw_bytes = read_file(raw);
@@ -140,10 +139,9 @@ TEST(Sound, DecodesWhatSoxWrote) {
 TEST(Sound, SoxALawIsNotPcm) {
     test::TempDir dir;
     const auto wav = dir / "alaw.wav";
-    ASSERT_EQ(
-        test::run_tool(fmt::format("/usr/bin/sox -n -r 8000 -c 1 -e a-law {} synth 0.01 sine 440",
-                                   test::shell_quote(wav.string()))),
-        0);
+    ASSERT_EQ(test::run_command(fmt::format(
+                  "/usr/bin/sox -n -r 8000 -c 1 -e a-law '{}' synth 0.01 sine 440", wav.string())),
+              0);
     const auto bytes = read_file(wav);
     ASSERT_TRUE(bytes);
     const auto chunks = test::wav_chunks(*bytes);
@@ -162,7 +160,7 @@ namespace {
 TEST(SoundArchive, LoadsSoundEntriesByName) {
     test::TempDir dir;
     constexpr std::uint8_t kSoundCode = 2;
-    const auto splash = test::sound_entry({1, 1, 11025, 8, {}, {0x80, 0x90}});
+    const auto splash = test::sound_entry({{1, 1, 11025, 8}, {}, {0x80, 0x90}});
     test::ArchiveLayout layout;
     layout.tamper = [](test::IndexRecord& r) {
         if (r.name == "LOST") r.stored_size = 0x7FFFFFFF;
@@ -172,7 +170,7 @@ TEST(SoundArchive, LoadsSoundEntriesByName) {
                          {.name = "BELL", .type_code = 0, .bytes = splash},
                          {.name = "MUTE",
                           .type_code = kSoundCode,
-                          .bytes = test::sound_entry({2, 1, 8000, 8, {}, {}})},
+                          .bytes = test::sound_entry({{2, 1, 8000, 8}, {}, {}})},
                          {.name = "LOST", .type_code = kSoundCode, .bytes = splash}},
                         layout);
     const auto archive = open_archive(dir / "sounds");

@@ -21,13 +21,9 @@ std::vector<std::uint8_t> entry_of(std::span<const std::uint8_t> format, std::ui
 } // namespace
 
 std::vector<std::uint8_t> sound_entry(const SoundEntrySpec& spec) {
-    const std::uint16_t block = static_cast<std::uint16_t>(spec.channels * (spec.bits / 8));
-    LeBytes format;
-    format.u16(spec.format_tag).u16(spec.channels).u32(spec.sample_rate);
-    format.u32(spec.sample_rate * block).u16(block).u16(spec.bits).u16(0);
     const auto length =
         spec.data_length.value_or(static_cast<std::uint32_t>(spec.sample_bytes.size()));
-    return entry_of(format.bytes, length, spec.sample_bytes);
+    return entry_of(audio_format(spec.format), length, spec.sample_bytes);
 }
 
 std::vector<std::uint8_t> s16_bytes(std::span<const std::int16_t> samples) {

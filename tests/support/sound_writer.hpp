@@ -3,6 +3,7 @@
 // are made from: a sound entry's header is a WAV file's format chunk.
 
 #include "formats/bytes.hpp"
+#include "tests/support/avi_writer.hpp"
 
 #include <cstdint>
 #include <optional>
@@ -12,10 +13,7 @@
 namespace saltmarch::test {
 
 struct SoundEntrySpec {
-    std::uint16_t format_tag = 1;
-    std::uint16_t channels = 1;
-    std::uint32_t sample_rate = 22050;
-    std::uint16_t bits = 16;
+    AudioFormat format;
     // The stored data length; none stores the number of sample bytes.
     std::optional<std::uint32_t> data_length;
     std::vector<std::uint8_t> sample_bytes;
