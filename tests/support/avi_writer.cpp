@@ -124,7 +124,11 @@ ByteList avi_main_header(std::uint32_t micros_per_frame) {
 ByteList stream_header(std::string_view type, std::string_view handler) {
     ByteList out;
     put_fourcc(out, type);
-    put_fourcc(out, handler);
+    if (handler.empty()) {
+        put_le32(out, 0);
+    } else {
+        put_fourcc(out, handler);
+    }
     out.resize(56, 0);
     return out;
 }
