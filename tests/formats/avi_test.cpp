@@ -18,7 +18,9 @@ using test::RiffWriter;
 
 using namespace std::string_view_literals;
 
-ByteList bytes_of(std::string_view text) { return ByteList(text.begin(), text.end()); }
+ByteList bytes_of(std::string_view text) {
+    return ByteList(text.begin(), text.end());
+}
 
 RiffWriter video_header(std::uint32_t width, std::uint32_t height, std::string_view codec) {
     RiffWriter riff;
@@ -85,8 +87,10 @@ TEST(ParseAvi, CodecsAndFrameTime) {
     const struct {
         const char* codec;
         VideoCodec expected;
-    } rows[] = {{"cvid", VideoCodec::Cinepak}, {"CRAM", VideoCodec::Video1},
-                {"MSVC", VideoCodec::Video1},  {"cram", VideoCodec::Video1},
+    } rows[] = {{"cvid", VideoCodec::Cinepak},
+                {"CRAM", VideoCodec::Video1},
+                {"MSVC", VideoCodec::Video1},
+                {"cram", VideoCodec::Video1},
                 {"msvc", VideoCodec::Video1}};
     for (const auto& row : rows) {
         auto avi = parse_avi(test::write_avi({.width = 16, .height = 12, .codec = row.codec}));
@@ -181,10 +185,16 @@ TEST(ParseAvi, AudioSamples) {
         std::optional<std::vector<std::int16_t>> expected;
         std::uint16_t channels;
     } rows[] = {
-        {"16-bit, odd trailing byte", {.channels = 2}, {0x01, 0x80, 0xFF, 0x7F, 0x55},
-         std::vector<std::int16_t>{-32767, 32767}, 2},
-        {"8-bit", {.bits = 8}, {0x00, 0x80, 0xFF, 0x81},
-         std::vector<std::int16_t>{-32768, 0, 32512, 256}, 1},
+        {"16-bit, odd trailing byte",
+         {.channels = 2},
+         {0x01, 0x80, 0xFF, 0x7F, 0x55},
+         std::vector<std::int16_t>{-32767, 32767},
+         2},
+        {"8-bit",
+         {.bits = 8},
+         {0x00, 0x80, 0xFF, 0x81},
+         std::vector<std::int16_t>{-32768, 0, 32512, 256},
+         1},
         {"not PCM", {.tag = 2}, {0x01, 0x02}, std::nullopt, 1},
     };
     for (const auto& row : rows) {
@@ -214,7 +224,9 @@ struct Picture {
     std::uint32_t at(std::size_t x, std::size_t y) const {
         return decoder.pixels[y * decoder.width + x];
     }
-    void fill(std::uint32_t value) { std::fill(decoder.pixels.begin(), decoder.pixels.end(), value); }
+    void fill(std::uint32_t value) {
+        std::fill(decoder.pixels.begin(), decoder.pixels.end(), value);
+    }
     // Every pixel of the rectangle has the value.
     ::testing::AssertionResult all(std::size_t x0, std::size_t y0, std::size_t x1, std::size_t y1,
                                    std::uint32_t value) const {
@@ -260,12 +272,15 @@ TEST(Video1, ColourWidening) {
     const struct {
         std::uint16_t word;
         std::uint32_t expected;
-    } rows[] = {{0x0000, 0x000000}, {0x7FFF, 0xFFFFFF}, {test::rgb555(16, 1, 30), 0x8408F7},
+    } rows[] = {{0x0000, 0x000000},
+                {0x7FFF, 0xFFFFFF},
+                {test::rgb555(16, 1, 30), 0x8408F7},
                 {test::rgb555(1, 2, 3), 0x081018}};
     for (const auto& row : rows) {
         Picture p(4, 4, "CRAM");
         // The second colour of a two-colour block has bit 15 set: it is not colour.
-        p.decode(test::Video1Writer().two(0, 0, static_cast<std::uint16_t>(row.word | 0x8000)).bytes());
+        p.decode(
+            test::Video1Writer().two(0, 0, static_cast<std::uint16_t>(row.word | 0x8000)).bytes());
         EXPECT_TRUE(p.all(0, 0, 4, 4, row.expected)) << std::hex << row.word;
     }
 }
@@ -274,7 +289,8 @@ TEST(Video1, TwoAndEightColourBlocks) {
     const std::uint32_t a = 0xFF0000, b = 0x0000FF;
     Picture two(4, 4, "CRAM");
     // Pixel 0 is the bottom left one, pixel 7 the right end of the row above.
-    two.decode(test::Video1Writer().two(0x0081, test::rgb555(31, 0, 0), test::rgb555(0, 0, 31)).bytes());
+    two.decode(
+        test::Video1Writer().two(0x0081, test::rgb555(31, 0, 0), test::rgb555(0, 0, 31)).bytes());
     for (std::size_t y = 0; y < 4; ++y) {
         for (std::size_t x = 0; x < 4; ++x) {
             const bool first = (x == 0 && y == 3) || (x == 3 && y == 2);
@@ -284,7 +300,8 @@ TEST(Video1, TwoAndEightColourBlocks) {
 
     Picture eight(4, 4, "CRAM");
     std::array<std::uint16_t, 8> colours{};
-    for (std::uint16_t i = 0; i < 8; ++i) colours[i] = static_cast<std::uint16_t>(i + 1);
+    for (std::uint16_t i = 0; i < 8; ++i)
+        colours[i] = static_cast<std::uint16_t>(i + 1);
     // Bits set on the bottom row only.
     eight.decode(test::Video1Writer().eight(0x000F, colours).bytes());
     const auto blue = [](std::uint32_t c5) { return (c5 << 3) | (c5 >> 2); };
@@ -294,7 +311,8 @@ TEST(Video1, TwoAndEightColourBlocks) {
         for (std::size_t y = y0; y < y0 + 2; ++y) {
             for (std::size_t x = x0; x < x0 + 2; ++x) {
                 const std::size_t pick = q * 2 + (y == 3 ? 0 : 1);
-                EXPECT_EQ(eight.at(x, y), blue(static_cast<std::uint32_t>(pick + 1))) << x << "," << y;
+                EXPECT_EQ(eight.at(x, y), blue(static_cast<std::uint32_t>(pick + 1)))
+                    << x << "," << y;
             }
         }
     }
@@ -308,8 +326,8 @@ TEST(Video1, StopsWhereTheDataEnds) {
         std::uint32_t second_block;
     } rows[] = {
         {"zero word as the last word", test::Video1Writer().fill(0).word(0).bytes(), kMark},
-        {"zero word opening a block", test::Video1Writer().fill(0).word(0).word(0x1F).word(0x1F).bytes(),
-         0x0000FF},
+        {"zero word opening a block",
+         test::Video1Writer().fill(0).word(0).word(0x1F).word(0x1F).bytes(), 0x0000FF},
         {"two-colour block without its second colour",
          test::Video1Writer().fill(0).word(1).word(0x1F).bytes(), kMark},
         {"eight-colour block cut short",
@@ -342,7 +360,9 @@ using test::V4Block;
 CinepakEntry flat(std::uint8_t y, std::int8_t u = 0, std::int8_t v = 0) {
     return {{y, y, y, y}, u, v};
 }
-constexpr std::uint32_t grey(std::uint32_t y) { return y << 16 | y << 8 | y; }
+constexpr std::uint32_t grey(std::uint32_t y) {
+    return y << 16 | y << 8 | y;
+}
 
 std::vector<CinepakBlock> v1_blocks(std::size_t count, std::uint8_t index = 0) {
     return std::vector<CinepakBlock>(count, V1Block{index});
@@ -350,7 +370,9 @@ std::vector<CinepakBlock> v1_blocks(std::size_t count, std::uint8_t index = 0) {
 
 // A strip that loads a V1 codebook and paints every block with its entries.
 CinepakStrip painted(std::uint16_t height, std::size_t blocks, std::vector<CinepakEntry> v1) {
-    return {height, {test::cinepak_codebook(Codebook::V1, v1), test::cinepak_vectors(0x32, v1_blocks(blocks))}};
+    return {
+        height,
+        {test::cinepak_codebook(Codebook::V1, v1), test::cinepak_vectors(0x32, v1_blocks(blocks))}};
 }
 
 TEST(Cinepak, EntryColours) {
@@ -360,13 +382,15 @@ TEST(Cinepak, EntryColours) {
         std::uint32_t expected;
     } rows[] = {
         {"chroma", test::cinepak_codebook(Codebook::V1, {flat(100, 10, -20)}), 0x3C7378},
-        {"U/2 rounds toward zero", test::cinepak_codebook(Codebook::V1, {flat(100, -3, 0)}), 0x6465 << 8 | 0x5E},
+        {"U/2 rounds toward zero", test::cinepak_codebook(Codebook::V1, {flat(100, -3, 0)}),
+         0x6465 << 8 | 0x5E},
         {"clamped", test::cinepak_codebook(Codebook::V1, {flat(250, 100, -128)}), 0x00FFFF},
         {"greyscale entry", test::cinepak_codebook(Codebook::V1, {flat(77)}, true), grey(77)},
     };
     for (const auto& row : rows) {
         Picture p(4, 4, "cvid");
-        p.decode(test::cinepak_frame(0, 4, 4, {{4, {row.codebook, test::cinepak_vectors(0x32, v1_blocks(1))}}}));
+        p.decode(test::cinepak_frame(
+            0, 4, 4, {{4, {row.codebook, test::cinepak_vectors(0x32, v1_blocks(1))}}}));
         EXPECT_TRUE(p.all(0, 0, 4, 4, row.expected)) << row.label;
     }
 }
@@ -376,16 +400,19 @@ TEST(Cinepak, V1AndV4BlockLayout) {
     std::vector<CinepakEntry> book;
     for (std::uint8_t i = 0; i < 4; ++i) {
         const auto base = static_cast<std::uint8_t>(16 * i);
-        book.push_back({{base, static_cast<std::uint8_t>(base + 1), static_cast<std::uint8_t>(base + 2),
-                         static_cast<std::uint8_t>(base + 3)}});
+        book.push_back(
+            {{base, static_cast<std::uint8_t>(base + 1), static_cast<std::uint8_t>(base + 2),
+              static_cast<std::uint8_t>(base + 3)}});
     }
-    p.decode(test::cinepak_frame(0, 8, 4,
-                                 {{4,
-                                   {test::cinepak_codebook(Codebook::V1, book),
-                                    test::cinepak_codebook(Codebook::V4, book),
-                                    test::cinepak_vectors(0x30, {V1Block{1}, V4Block{{0, 1, 2, 3}}})}}}));
-    const std::uint32_t v1[4][4] = {{16, 16, 17, 17}, {16, 16, 17, 17}, {18, 18, 19, 19}, {18, 18, 19, 19}};
-    const std::uint32_t v4[4][4] = {{0, 1, 16, 17}, {2, 3, 18, 19}, {32, 33, 48, 49}, {34, 35, 50, 51}};
+    p.decode(test::cinepak_frame(
+        0, 8, 4,
+        {{4,
+          {test::cinepak_codebook(Codebook::V1, book), test::cinepak_codebook(Codebook::V4, book),
+           test::cinepak_vectors(0x30, {V1Block{1}, V4Block{{0, 1, 2, 3}}})}}}));
+    const std::uint32_t v1[4][4] = {
+        {16, 16, 17, 17}, {16, 16, 17, 17}, {18, 18, 19, 19}, {18, 18, 19, 19}};
+    const std::uint32_t v4[4][4] = {
+        {0, 1, 16, 17}, {2, 3, 18, 19}, {32, 33, 48, 49}, {34, 35, 50, 51}};
     for (std::size_t y = 0; y < 4; ++y) {
         for (std::size_t x = 0; x < 4; ++x) {
             EXPECT_EQ(p.at(x, y), grey(v1[y][x])) << "V1 " << x << "," << y;
@@ -394,13 +421,39 @@ TEST(Cinepak, V1AndV4BlockLayout) {
     }
 }
 
-TEST(Cinepak, StripsFollowEachOther) {
-    Picture p(4, 200, "cvid");
-    p.fill(kMark);
-    p.decode(test::cinepak_frame(1, 4, 200, {painted(120, 30, {flat(10)}), painted(60, 15, {flat(20)})}));
-    EXPECT_TRUE(p.all(0, 0, 4, 120, grey(10)));
-    EXPECT_TRUE(p.all(0, 120, 4, 180, grey(20)));
-    EXPECT_TRUE(p.all(0, 180, 4, 200, kMark));
+// Each strip starts where the one before it ended; blocks reaching past the
+// picture draw only what is inside it.
+TEST(Cinepak, StripRows) {
+    struct Band {
+        std::size_t top, bottom;
+        std::uint32_t value;
+    };
+    const struct {
+        const char* label;
+        std::uint32_t width, height;
+        std::vector<CinepakStrip> strips;
+        std::vector<Band> bands;
+    } rows[] = {
+        {"60 rows after 120",
+         4,
+         200,
+         {painted(120, 30, {flat(10)}), painted(60, 15, {flat(20)})},
+         {{0, 120, grey(10)}, {120, 180, grey(20)}, {180, 200, kMark}}},
+        {"part blocks at the right and the bottom",
+         6,
+         6,
+         {painted(4, 2, {flat(10)}), painted(4, 2, {flat(20)})},
+         {{0, 4, grey(10)}, {4, 6, grey(20)}}},
+    };
+    for (const auto& row : rows) {
+        Picture p(row.width, row.height, "cvid");
+        p.fill(kMark);
+        p.decode(test::cinepak_frame(1, static_cast<std::uint16_t>(row.width),
+                                     static_cast<std::uint16_t>(row.height), row.strips));
+        for (const auto& band : row.bands) {
+            EXPECT_TRUE(p.all(0, band.top, row.width, band.bottom, band.value)) << row.label;
+        }
+    }
 }
 
 TEST(Cinepak, CodebookSetsPerStrip) {
@@ -434,7 +487,8 @@ TEST(Cinepak, SelectiveCodebookUpdates) {
     for (const bool grey_entries : {false, true}) {
         Picture p(16, 4, "cvid");
         std::vector<CinepakEntry> full;
-        for (std::uint8_t i = 0; i < 40; ++i) full.push_back(flat(i));
+        for (std::uint8_t i = 0; i < 40; ++i)
+            full.push_back(flat(i));
         std::vector<std::optional<CinepakEntry>> update(40);
         update[1] = flat(101);
         update[33] = flat(133);
@@ -459,16 +513,19 @@ TEST(Cinepak, InterFrameSkipsBlocksAcrossFlagWords) {
     p.fill(kMark);
     std::vector<CinepakBlock> blocks;
     for (std::size_t i = 0; i < 48; ++i) {
-        if (i % 3 == 0) blocks.push_back(test::Skip{});
-        else if (i % 3 == 1) blocks.push_back(V1Block{1});
-        else blocks.push_back(V4Block{{2, 2, 2, 2}});
+        if (i % 3 == 0)
+            blocks.push_back(test::Skip{});
+        else if (i % 3 == 1)
+            blocks.push_back(V1Block{1});
+        else
+            blocks.push_back(V4Block{{2, 2, 2, 2}});
     }
     std::vector<CinepakEntry> book{flat(0), flat(11), flat(22)};
-    p.decode(test::cinepak_frame(1, 16, 48,
-                                 {{48,
-                                   {test::cinepak_codebook(Codebook::V1, book),
-                                    test::cinepak_codebook(Codebook::V4, book),
-                                    test::cinepak_vectors(0x31, blocks)}}}));
+    p.decode(test::cinepak_frame(
+        1, 16, 48,
+        {{48,
+          {test::cinepak_codebook(Codebook::V1, book), test::cinepak_codebook(Codebook::V4, book),
+           test::cinepak_vectors(0x31, blocks)}}}));
     for (std::size_t i = 0; i < 48; ++i) {
         const std::uint32_t expected = i % 3 == 0 ? kMark : grey(i % 3 == 1 ? 11 : 22);
         const std::size_t x = (i % 4) * 4, y = (i / 4) * 4;
@@ -477,7 +534,9 @@ TEST(Cinepak, InterFrameSkipsBlocksAcrossFlagWords) {
 }
 
 TEST(Cinepak, ChunkAndStripRules) {
-    const auto book = [](std::uint8_t y) { return test::cinepak_codebook(Codebook::V1, {flat(y)}); };
+    const auto book = [](std::uint8_t y) {
+        return test::cinepak_codebook(Codebook::V1, {flat(y)});
+    };
     const auto vectors = test::cinepak_vectors(0x32, v1_blocks(1));
     // Sizes below the header's own are taken as the header alone.
     const test::CinepakChunk empty{0x20, {}, 0};
@@ -488,7 +547,8 @@ TEST(Cinepak, ChunkAndStripRules) {
         std::uint32_t expected;
     } rows[] = {
         {"unknown chunk skipped",
-         test::cinepak_frame(0, 4, 4, {{4, {test::CinepakChunk{0x40, {1, 2, 3}, {}}, book(70), vectors}}}),
+         test::cinepak_frame(0, 4, 4,
+                             {{4, {test::CinepakChunk{0x40, {1, 2, 3}, {}}, book(70), vectors}}}),
          grey(70)},
         {"chunks after the vectors ignored",
          test::cinepak_frame(0, 4, 4, {{4, {book(70), vectors}}, {4, {book(80)}}}), grey(70)},
@@ -523,15 +583,6 @@ TEST(Cinepak, TruncatedFrameKeepsTheRest) {
     p.decode(frame);
     EXPECT_TRUE(p.all(0, 0, 8, 4, grey(10)));
     EXPECT_TRUE(p.all(8, 0, 16, 4, kMark));
-}
-
-TEST(Cinepak, PartBlocksAtTheEdges) {
-    Picture p(6, 6, "cvid");
-    p.fill(kMark);
-    // Two strips of 4 rows; the second reaches past the picture's bottom.
-    p.decode(test::cinepak_frame(1, 6, 6, {painted(4, 2, {flat(10)}), painted(4, 2, {flat(20)})}));
-    EXPECT_TRUE(p.all(0, 0, 6, 4, grey(10)));
-    EXPECT_TRUE(p.all(0, 4, 6, 6, grey(20)));
 }
 
 } // namespace
