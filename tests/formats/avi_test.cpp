@@ -3,6 +3,7 @@
 #include "formats/avi.hpp"
 #include "tests/support/avi_writer.hpp"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -234,8 +235,8 @@ struct Picture {
             for (std::size_t x = x0; x < x1; ++x) {
                 if (at(x, y) != value) {
                     return ::testing::AssertionFailure()
-                           << "pixel (" << x << ", " << y << ") is " << std::hex << at(x, y)
-                           << ", not " << value;
+                           << "pixel (" << x << ", " << y << ") is "
+                           << fmt::format("{:06x}, not {:06x}", at(x, y), value);
                 }
             }
         }
@@ -541,26 +542,30 @@ TEST(Cinepak, ChunkAndStripRules) {
     // Sizes below the header's own are taken as the header alone.
     const test::CinepakChunk empty{0x20, {}, 0};
     CinepakStrip short_strip{4, {book(90), vectors}, 0};
+    const auto frame = [](std::vector<test::CinepakChunk> chunks) {
+        return test::cinepak_frame(0, 4, 4, {{4, std::move(chunks)}});
+    };
     const struct {
         const char* label;
-        ByteList frame;
+        std::vector<ByteList> frames;
         std::uint32_t expected;
     } rows[] = {
         {"unknown chunk skipped",
-         test::cinepak_frame(0, 4, 4,
-                             {{4, {test::CinepakChunk{0x40, {1, 2, 3}, {}}, book(70), vectors}}}),
+         {frame({test::CinepakChunk{0x40, {1, 2, 3}, {}}, book(70), vectors})},
          grey(70)},
         {"chunks after the vectors ignored",
-         test::cinepak_frame(0, 4, 4, {{4, {book(70), vectors}}, {4, {book(80)}}}), grey(70)},
-        {"chunk size 0", test::cinepak_frame(0, 4, 4, {{4, {empty, book(70), vectors}}}), grey(70)},
-        {"strip size 0", test::cinepak_frame(0, 4, 4, {short_strip}), kMark},
-        {"no strips", test::cinepak_frame(0, 4, 4, {}), kMark},
-        {"shorter than a frame header", ByteList(9, 0), kMark},
+         {frame({book(70), vectors, book(80)}), frame({vectors})},
+         grey(70)},
+        {"chunk size 0", {frame({empty, book(70), vectors})}, grey(70)},
+        {"strip size 0", {test::cinepak_frame(0, 4, 4, {short_strip})}, kMark},
+        {"no strips", {test::cinepak_frame(0, 4, 4, {})}, kMark},
+        {"shorter than a frame header", {ByteList(9, 0)}, kMark},
     };
     for (const auto& row : rows) {
         Picture p(4, 4, "cvid");
         p.fill(kMark);
-        p.decode(row.frame);
+        for (const auto& f : row.frames)
+            p.decode(f);
         EXPECT_TRUE(p.all(0, 0, 4, 4, row.expected)) << row.label;
     }
 
