@@ -4,15 +4,15 @@
 // the writer can only put as null and the reader then refuses: that one
 // failure to read back is the format's, not a fault.
 
+#include "game/saved/saved_fire_json.hpp"
+#include "game/saved/saved_object_json.hpp"
+#include "game/saved/saved_shot_json.hpp"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <string_view>
-
-#include "game/saved/saved_fire_json.hpp"
-#include "game/saved/saved_object_json.hpp"
-#include "game/saved/saved_shot_json.hpp"
 
 namespace {
 
@@ -35,10 +35,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size == 0) return 0;
     const std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
     switch (data[0] % 4) {
-    case 0: read_and_rewrite<saltmarch::SavedObject>(text); break;
-    case 1: read_and_rewrite<saltmarch::SavedShot>(text); break;
-    case 2: read_and_rewrite<saltmarch::SavedFire>(text); break;
-    default: read_and_rewrite<saltmarch::LoadLink>(text); break;
+    case 0:
+        read_and_rewrite<saltmarch::SavedObject>(text);
+        break;
+    case 1:
+        read_and_rewrite<saltmarch::SavedShot>(text);
+        break;
+    case 2:
+        read_and_rewrite<saltmarch::SavedFire>(text);
+        break;
+    default:
+        read_and_rewrite<saltmarch::LoadLink>(text);
+        break;
     }
     return 0;
 }

@@ -2,10 +2,10 @@
 // Reading a saved record in tests: the message of the error a text gives,
 // or "ok" when it reads.
 
+#include "game/saved/json_record.hpp"
+
 #include <string>
 #include <string_view>
-
-#include "game/saved/json_record.hpp"
 
 namespace saltmarch::test {
 
@@ -18,4 +18,4 @@ std::string read_message(std::string_view text) {
 // A table row's reader: the same shape for every record type.
 using ReadMessage = std::string (*)(std::string_view);
 
-}  // namespace saltmarch::test
+} // namespace saltmarch::test

@@ -1,13 +1,13 @@
 // The saved fires on ships and the settlement-fortress links.
 
+#include "game/saved/saved_fire_json.hpp"
+#include "tests/support/json_text.hpp"
+#include "tests/support/saved_json_check.hpp"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <string_view>
-
-#include "game/saved/saved_fire_json.hpp"
-#include "tests/support/json_text.hpp"
-#include "tests/support/saved_json_check.hpp"
 
 namespace saltmarch {
 namespace {
@@ -24,10 +24,9 @@ TEST(SavedFireJson, WritesAndDefaults) {
     const SavedFire untimed{12, 2, 99, 0};
     EXPECT_EQ(from_json<SavedFire>(fire.object_without({"time"})).value(), untimed);
     EXPECT_EQ(from_json<SavedFire>(fire.array(3)).value(), untimed);
-    EXPECT_EQ(from_json<SavedFire>(fire.with("frame", "18446744073709551615").object())
-                  .value()
-                  .frame,
-              18446744073709551615ULL);
+    EXPECT_EQ(
+        from_json<SavedFire>(fire.with("frame", "18446744073709551615").object()).value().frame,
+        18446744073709551615ULL);
     EXPECT_EQ(from_json<LoadLink>(link.with_extra("kind", R"({"a":1})").object()).value(),
               (LoadLink{3, 9}));
 }
@@ -51,8 +50,8 @@ TEST(SavedFireJson, Refusals) {
         {"fire frame beyond 64 bits", read_message<SavedFire>,
          fire.with("frame", "18446744073709551616").object(),
          "invalid value: integer `18446744073709551616`, expected u64"},
-        {"fire frame with a fraction", read_message<SavedFire>,
-         fire.with("frame", "1.5").object(), "invalid type: floating point `1.5`, expected u64"},
+        {"fire frame with a fraction", read_message<SavedFire>, fire.with("frame", "1.5").object(),
+         "invalid type: floating point `1.5`, expected u64"},
         {"fire array of five", read_message<SavedFire>, fire.with_extra("x", "0").array(),
          "trailing characters"},
         {"fire array with a trailing comma", read_message<SavedFire>, "[12,2,99,]",
@@ -75,5 +74,5 @@ TEST(SavedFireJson, Refusals) {
     }
 }
 
-}  // namespace
-}  // namespace saltmarch
+} // namespace
+} // namespace saltmarch

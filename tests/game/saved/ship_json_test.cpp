@@ -1,15 +1,15 @@
 // The saved ship record: which fields it must have in either form, what the
 // rest default to, and that its written form is what other JSON readers see.
 
-#include <gtest/gtest.h>
-
-#include <string>
-#include <string_view>
-
 #include "game/saved/ship_json.hpp"
 #include "tests/support/json_text.hpp"
 #include "tests/support/saved_json_check.hpp"
 #include "tests/support/ship_samples.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
 
 namespace saltmarch {
 namespace {
@@ -46,7 +46,8 @@ TEST(ShipJson, ObjectOfTheRequiredKeysTakesTheDefaults) {
     EXPECT_EQ(read.behaviour, Behaviour{});
     EXPECT_EQ(read.close_in, CloseIn{});
     EXPECT_EQ(read.attack_plan, RoutePlan{});
-    for (const auto& list : read.conditions) EXPECT_TRUE(list.empty());
+    for (const auto& list : read.conditions)
+        EXPECT_TRUE(list.empty());
     EXPECT_EQ(from_json<Ship>(written_required_only().array(34)).value(), required_only());
 }
 
@@ -84,8 +85,7 @@ TEST(ShipJson, KeysTheObjectMustCarryAndHowItIsRefused) {
         std::string_view message;
     };
     const Row rows[] = {
-        {"without speed and crew", ship.object_without({"speed", "crew"}),
-         "missing field `speed`"},
+        {"without speed and crew", ship.object_without({"speed", "crew"}), "missing field `speed`"},
         {"without crew", ship.object_without({"crew"}), "missing field `crew`"},
         {"without cargo", ship.object_without({"cargo"}), "missing field `cargo`"},
         {"without task", ship.object_without({"task"}), "ok"},
@@ -93,9 +93,10 @@ TEST(ShipJson, KeysTheObjectMustCarryAndHowItIsRefused) {
          "duplicate field `kind`"},
         {"a key only by letter case", ship.with_extra("Kind", "3").object_without({"kind"}),
          "missing field `kind`"},
-        {"unknown keys with any value", ship.with_extra("wake", R"({"a":[1,{"b":[]}]})")
-                                            .with_extra("trail", "[[1],[2]]")
-                                            .object_reversed(),
+        {"unknown keys with any value",
+         ship.with_extra("wake", R"({"a":[1,{"b":[]}]})")
+             .with_extra("trail", "[[1],[2]]")
+             .object_reversed(),
          "ok"},
         {"null crew", ship.with("crew", "null").object(),
          "invalid type: null, expected struct Crew"},
@@ -144,9 +145,8 @@ print(" ".join(k for k, v in pairs if v is None))
         "ram_run ram_hit load_run landing build dock_step lcg hunt closing";
     EXPECT_EQ(test::run_python_on(script, to_json(required_only())),
               "73 73\n" + keys + "\n" + nulls + "\n");
-    EXPECT_EQ(test::run_python_on(script, to_json(test::sample_ship())),
-              "73 73\n" + keys + "\n\n");
+    EXPECT_EQ(test::run_python_on(script, to_json(test::sample_ship())), "73 73\n" + keys + "\n\n");
 }
 
-}  // namespace
-}  // namespace saltmarch
+} // namespace
+} // namespace saltmarch
