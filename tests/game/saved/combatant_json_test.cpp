@@ -62,13 +62,7 @@ TEST(CombatantJson, NotFiniteFloatsAreWrittenAsNull) {
 TEST(CombatantJson, RequiredFieldsAndRefusals) {
     const JsonText combat = JsonText::of_object(to_json(test::sample_combatant()));
     const JsonText fire = JsonText::of_object(to_json(test::sample_fort_fire()));
-    struct Row {
-        std::string_view label;
-        test::ReadMessage read;
-        std::string input;
-        std::string_view message;
-    };
-    const Row rows[] = {
+    test::expect_read_messages({
         {"combatant without protect_magic", read_message<Combatant>,
          combat.object_without({"protect_magic"}), "missing field `protect_magic`"},
         {"combatant without reload and protect_weapons", read_message<Combatant>,
@@ -119,11 +113,7 @@ TEST(CombatantJson, RequiredFieldsAndRefusals) {
          fire.with_extra("range", R"({"x":[1,2,{"y":null}]})").object(), "ok"},
         {"fire without aggressor", read_message<FortFire>, fire.object_without({"aggressor"}),
          "missing field `aggressor`"},
-    };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.label);
-        EXPECT_EQ(row.read(row.input), row.message) << row.input;
-    }
+    });
 }
 
 TEST(CombatantJson, DefaultsOfTheCombatPartAndItsFireControl) {

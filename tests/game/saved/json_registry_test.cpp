@@ -102,6 +102,11 @@ void check_entry(const Entry<T>& entry, std::string& all_written) {
             << "sample field " << f.key << " is at its default";
     };
     std::apply([&](const auto&... f) { (populated(f), ...); }, JsonRecord<T>::fields);
+    // Each key names its own field by position; any other key names none.
+    std::size_t position = 0;
+    auto named = [&](const auto& f) { EXPECT_EQ(json_field_index<T>(f.key), position++); };
+    std::apply([&](const auto&... f) { (named(f), ...); }, JsonRecord<T>::fields);
+    EXPECT_EQ(json_field_index<T>("no such key"), declared_count<T>());
 
     const std::string written = to_json(entry.sample);
     const test::JsonText fields = test::JsonText::of_object(written);

@@ -32,13 +32,7 @@ TEST(SavedFireJson, WritesAndDefaults) {
 }
 
 TEST(SavedFireJson, Refusals) {
-    struct Row {
-        std::string_view label;
-        test::ReadMessage read;
-        std::string input;
-        std::string_view message;
-    };
-    const Row rows[] = {
+    test::expect_read_messages({
         {"fire array of two", read_message<SavedFire>, fire.array(2),
          "invalid length 2, expected struct SavedFire with 4 elements"},
         {"fire without frame", read_message<SavedFire>, fire.object_without({"frame", "time"}),
@@ -67,11 +61,7 @@ TEST(SavedFireJson, Refusals) {
          "duplicate field `ship`"},
         {"link array of one", read_message<LoadLink>, link.array(1),
          "invalid length 1, expected struct LoadLink with 2 elements"},
-    };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.label);
-        EXPECT_EQ(row.read(row.input), row.message) << row.input;
-    }
+    });
 }
 
 } // namespace

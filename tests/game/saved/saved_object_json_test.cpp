@@ -47,13 +47,7 @@ TEST(SavedObjectJson, OptionalPartsMayBeLeftOut) {
 
 TEST(SavedObjectJson, RefusesWhatTheFormDoesNotAllow) {
     const JsonText plain = JsonText::of_object(to_json(plain_object()));
-    struct Row {
-        std::string_view label;
-        test::ReadMessage read;
-        std::string input;
-        std::string_view message;
-    };
-    const Row rows[] = {
+    test::expect_read_messages({
         {"without label", read_message<SavedObject>, plain.object_without({"label"}),
          "missing field `label`"},
         {"without x and label", read_message<SavedObject>, plain.object_without({"label", "x"}),
@@ -94,11 +88,7 @@ TEST(SavedObjectJson, RefusesWhatTheFormDoesNotAllow) {
         {"end of input", read_message<SavedObject>, plain.object().substr(0, 20),
          "EOF while parsing an object"},
         {"nothing at all", read_message<SavedObject>, "  ", "EOF while parsing a value"},
-    };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.label);
-        EXPECT_EQ(row.read(row.input), row.message) << row.input;
-    }
+    });
 }
 
 TEST(SavedObjectJson, DepositDefaultsAndNotFiniteSleep) {

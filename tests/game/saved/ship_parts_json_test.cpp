@@ -132,13 +132,7 @@ TEST(ShipPartsJson, RefusesWhatTheFormsDoNotAllow) {
     const JsonText landing = JsonText::of_object(to_json(test::sample_landing()));
     const JsonText hunt = JsonText::of_object(to_json(test::sample_hunt()));
     const JsonText net = JsonText::of_object(to_json(test::sample_net()));
-    struct Row {
-        std::string_view label;
-        test::ReadMessage read;
-        std::string input;
-        std::string_view message;
-    };
-    const Row rows[] = {
+    test::expect_read_messages({
         {"crew without squads", read_message<Crew>, crew.object_without({"squads"}),
          "missing field `squads`"},
         {"crew class twice", read_message<Crew>, R"({"class":1,"class":1,"squads":[0,0,0]})",
@@ -300,11 +294,7 @@ TEST(ShipPartsJson, RefusesWhatTheFormsDoNotAllow) {
          "invalid length 3, expected struct Net with 4 elements"},
         {"net without shown", read_message<Hunt>,
          hunt.with("net", net.object_without({"shown"})).object(), "missing field `shown`"},
-    };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.label);
-        EXPECT_EQ(row.read(row.input), row.message) << row.input;
-    }
+    });
 }
 
 TEST(ShipPartsJson, FillsInWhatMayBeLeftOut) {
