@@ -8,8 +8,9 @@
 #include <optional>
 #include <variant>
 
+#include "game/scene/geometry.hpp"
 #include "game/scene/ids.hpp"
-#include "game/scene/kinds.hpp"
+#include "game/scene/resource.hpp"
 
 namespace saltmarch {
 
@@ -84,7 +85,7 @@ struct Part {
 struct CastAsk {
     std::uint32_t kind = 0;
     std::optional<std::uint32_t> town;
-    Cell cell;
+    CellXY cell{};
     std::optional<std::array<std::int32_t, 2>> rect;
     std::optional<std::uint32_t> ship;
     std::uint32_t discount = 0;
@@ -184,12 +185,12 @@ struct FleetOrder {
         bool operator==(const Attack&) const = default;
     };
     struct Move {
-        Cell to;
+        CellXY to{};
         bool operator==(const Move&) const = default;
     };
     struct Found {
         std::uint32_t first = 0;
-        Cell cell;
+        CellXY cell{};
         std::uint32_t second = 0;
         bool operator==(const Found&) const = default;
     };

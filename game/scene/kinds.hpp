@@ -1,11 +1,18 @@
 #pragma once
 // The small enumerations that orders and saved records carry. The order of the
-// enumerators is their variant index in the saved and message forms.
+// enumerators is their variant index in the saved and message forms. The
+// stages of boarding, loading and ramming runs and `Resource` live with the
+// records that hold them; they are included here so that one header brings
+// every small enumeration.
 
 #include <cstdint>
 #include <variant>
 
-#include "game/scene/ids.hpp"
+#include "game/scene/geometry.hpp"
+#include "game/scene/grapple.hpp"
+#include "game/scene/load_run.hpp"
+#include "game/scene/ram_run.hpp"
+#include "game/scene/resource.hpp"
 
 namespace saltmarch {
 
@@ -71,26 +78,12 @@ struct UpgradeKind {
     bool operator==(const UpgradeKind&) const = default;
 };
 
-enum class Resource : std::uint8_t { Amber, Fish, Leviathan };
-
 enum class Outcome : std::uint8_t { Victory, Defeat };
-
-// The stage of a boarding link.
-enum class GrappleStage : std::uint8_t { Pull, Furl, Lie, Plank, Fight, Retract, Leave };
-
-// The stage of a loading run.
-enum class LoadRunStage : std::uint8_t { Hook, Pull, Furl, Plank, Linked, PlankUp, Back };
-
-// Where the hook of a loading run is.
-enum class HookFlight : std::uint8_t { Free, Flying, Taken };
-
-// The stage of a ramming run.
-enum class RamStage : std::uint8_t { Charge, Impact, Back };
 
 // Where a hero carried into the next mission waits.
 struct HeroPlace {
     struct Cell {
-        saltmarch::Cell cell;
+        CellXY cell{};
         bool operator==(const Cell&) const = default;
     };
     struct Argo {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "game/scene/cargo.hpp"
+#include "game/scene/geometry.hpp"
 #include "game/scene/ids.hpp"
 #include "game/scene/kinds.hpp"
 
@@ -101,22 +102,22 @@ struct Order {
     };
     struct Zone {
         ObjectId ship = 0;
-        Point a;
-        Point b;
+        PointXY a{};
+        PointXY b{};
         bool attack = false;
         bool operator==(const Zone&) const = default;
     };
     struct GatherZone {
         ObjectId ship = 0;
-        Point a;
-        Point b;
+        PointXY a{};
+        PointXY b{};
         Resource resource = Resource::Amber;
         bool operator==(const GatherZone&) const = default;
     };
     struct Convoy {
         ObjectId ship = 0;
-        Point a;
-        Point b;
+        PointXY a{};
+        PointXY b{};
         bool operator==(const Convoy&) const = default;
     };
     struct Unload {
@@ -151,14 +152,14 @@ struct Order {
     };
     struct AttackZone {
         std::vector<ObjectId> ships;
-        Point a;
-        Point b;
+        PointXY a{};
+        PointXY b{};
         bool operator==(const AttackZone&) const = default;
     };
     struct GuardZone {
         std::vector<ObjectId> ships;
-        Point a;
-        Point b;
+        PointXY a{};
+        PointXY b{};
         bool operator==(const GuardZone&) const = default;
     };
     struct FleetAttack {
@@ -184,8 +185,8 @@ struct Order {
     };
     struct GatherArea {
         std::vector<ObjectId> ships;
-        Point a;
-        Point b;
+        PointXY a{};
+        PointXY b{};
         Resource resource = Resource::Amber;
         bool operator==(const GatherArea&) const = default;
     };
@@ -201,7 +202,7 @@ struct Order {
     };
     struct Remember {
         ObjectId ship = 0;
-        Cell cell;
+        CellXY cell{};
         bool operator==(const Remember&) const = default;
     };
     struct Take {
@@ -343,7 +344,7 @@ struct Order {
     struct TownSpell {
         ObjectId site = 0;
         std::uint32_t kind = 0;
-        Cell cell;
+        CellXY cell{};
         std::optional<std::array<std::int32_t, 4>> rect;
         std::optional<ObjectId> ship;
         std::uint32_t discount = 0;
@@ -351,19 +352,19 @@ struct Order {
     };
     struct TownStudy {
         ObjectId site = 0;
-        Side owner;
+        SidePair owner{};
         UpgradeKind upgrade;
         bool operator==(const TownStudy&) const = default;
     };
     struct TownLearn {
         ObjectId site = 0;
-        Side owner;
+        SidePair owner{};
         TempleKind temple = TempleKind::Sea;
         bool operator==(const TownLearn&) const = default;
     };
     struct TownBerths {
         ObjectId site = 0;
-        Side owner;
+        SidePair owner{};
         bool operator==(const TownBerths&) const = default;
     };
     struct BuildArgo {

@@ -5,7 +5,7 @@
 #include <optional>
 #include <variant>
 
-#include "game/scene/ids.hpp"
+#include "game/scene/geometry.hpp"
 
 namespace saltmarch {
 
@@ -14,7 +14,7 @@ struct Struck {
     // counts for the human player's side.
     struct Blow {
         std::int32_t points = 0;
-        std::optional<Side> by;
+        std::optional<SidePair> by;
         bool operator==(const Blow&) const = default;
     };
     struct Death {

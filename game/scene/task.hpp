@@ -6,7 +6,9 @@
 #include <optional>
 #include <variant>
 
+#include "game/scene/geometry.hpp"
 #include "game/scene/ids.hpp"
+#include "game/scene/sale.hpp"
 
 namespace saltmarch {
 
@@ -32,19 +34,6 @@ struct GatherPhase {
     bool operator==(const GatherPhase&) const = default;
 };
 
-// The progress of a ship being sold at a dock.
-struct Sale {
-    std::uint8_t state = 0;
-    Point from;
-    Point to;
-    std::int32_t count = 0;
-    std::int32_t at = 0;
-    std::uint8_t face = 0;
-    std::int8_t turn = 0;
-    std::int32_t frame = 0;
-    bool operator==(const Sale&) const = default;
-};
-
 struct Task {
     struct Gather {
         ObjectId deposit = 0;
@@ -64,8 +53,8 @@ struct Task {
         std::int32_t cx = 0;
         std::int32_t cy = 0;
         std::uint32_t class_id = 50;
-        Cell berth;
-        Cell land;
+        CellXY berth{};
+        CellXY land{};
         bool operator==(const Found&) const = default;
     };
     struct Ram {
@@ -96,12 +85,12 @@ struct Task {
     };
     // `home` is where the ship was when it was sent.
     struct Scout {
-        Point home;
+        PointXY home{};
         bool operator==(const Scout&) const = default;
     };
     struct Patrol {
-        Point from;
-        Point to;
+        PointXY from{};
+        PointXY to{};
         bool operator==(const Patrol&) const = default;
     };
     // `rect` in map pixels: smallest x, smallest y, largest x, largest y.
@@ -119,9 +108,9 @@ struct Task {
     // treasure step sets `land` anew.
     struct Take {
         ObjectId target = 0;
-        std::optional<Cell> at;
-        std::optional<std::array<Cell, 2>> land;
-        Cell site;
+        std::optional<CellXY> at;
+        std::optional<std::array<CellXY, 2>> land;
+        CellXY site{};
         std::uint8_t step = 0;
         std::optional<std::uint8_t> hero;
         bool operator==(const Take&) const = default;
