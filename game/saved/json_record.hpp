@@ -384,6 +384,8 @@ struct FieldsOf {
         if (b != '[' && b != '{') return json_fail(in.wrong_kind(expected));
         SALTMARCH_CHECK(in.enter());
         in.eat();
+        // Absent fields keep what a value-initialised record holds.
+        value = T{};
         auto result = b == '[' ? read_array_form(in, fields, value, expected)
                                : read_object_form(in, fields, value);
         in.leave();
@@ -681,7 +683,7 @@ struct JsonCodec<E> {
             value = static_cast<E>(index);
             return {};
         };
-        return json_detail::read_tagged(in, names.data(), names.size(), take, [&](std::size_t index) {
+        return json_detail::read_tagged(in, names.data(), names.size(), take, [&](std::size_t index) -> JsonResult<void> {
             SALTMARCH_CHECK(json_detail::read_null_data(in));
             return take(index);
         });
@@ -704,7 +706,7 @@ struct IndexName {
             value = static_cast<I>(index);
             return {};
         };
-        return json_detail::read_tagged(in, Names.data(), Names.size(), take, [&](std::size_t index) {
+        return json_detail::read_tagged(in, Names.data(), Names.size(), take, [&](std::size_t index) -> JsonResult<void> {
             SALTMARCH_CHECK(json_detail::read_null_data(in));
             return take(index);
         });
