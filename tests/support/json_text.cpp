@@ -33,24 +33,61 @@ std::string object_of(const std::vector<JsonField>& fields, Keep keep) {
 
 }  // namespace
 
-std::string JsonRecord::object() const {
+JsonText JsonText::of_object(std::string_view compact) {
+    // Splits at the commas and colons of the outer object only: inside
+    // strings, arrays and nested objects they belong to the value.
+    std::vector<JsonField> fields;
+    if (compact.size() < 2 || compact.front() != '{' || compact.back() != '}') {
+        throw std::logic_error("not a compact JSON object");
+    }
+    std::size_t depth = 0;
+    bool in_string = false;
+    std::size_t start = 1;
+    std::string key;
+    auto finish = [&](std::size_t end) {
+        if (end > start) fields.push_back({key, std::string(compact.substr(start, end - start))});
+        start = end + 1;
+    };
+    for (std::size_t i = 1; i + 1 < compact.size(); ++i) {
+        const char c = compact[i];
+        if (in_string) {
+            if (c == '\\') ++i;
+            else if (c == '"') in_string = false;
+            continue;
+        }
+        if (c == '"') in_string = true;
+        else if (c == '[' || c == '{') ++depth;
+        else if (c == ']' || c == '}') --depth;
+        else if (depth == 0 && c == ':' && key.empty()) {
+            key = std::string(compact.substr(start + 1, i - start - 2));
+            start = i + 1;
+        } else if (depth == 0 && c == ',') {
+            finish(i);
+            key.clear();
+        }
+    }
+    finish(compact.size() - 1);
+    return JsonText(std::move(fields));
+}
+
+std::string JsonText::object() const {
     return object_of(fields_, [](const JsonField&) { return true; });
 }
 
-std::string JsonRecord::object_without(std::initializer_list<std::string_view> keys) const {
+std::string JsonText::object_without(std::initializer_list<std::string_view> keys) const {
     return object_of(fields_, [&](const JsonField& field) { return !named(keys, field.key); });
 }
 
-std::string JsonRecord::object_only(std::initializer_list<std::string_view> keys) const {
+std::string JsonText::object_only(std::initializer_list<std::string_view> keys) const {
     return object_of(fields_, [&](const JsonField& field) { return named(keys, field.key); });
 }
 
-std::string JsonRecord::object_reversed() const {
+std::string JsonText::object_reversed() const {
     std::vector<JsonField> reversed(fields_.rbegin(), fields_.rend());
     return object_of(reversed, [](const JsonField&) { return true; });
 }
 
-std::string JsonRecord::array(std::size_t count) const {
+std::string JsonText::array(std::size_t count) const {
     std::string text = "[";
     for (std::size_t i = 0; i < count && i < fields_.size(); ++i) {
         if (i != 0) text += ',';
@@ -59,19 +96,19 @@ std::string JsonRecord::array(std::size_t count) const {
     return text + "]";
 }
 
-JsonRecord JsonRecord::with(std::string_view key, std::string value) const {
+JsonText JsonText::with(std::string_view key, std::string value) const {
     std::vector<JsonField> fields = fields_;
     auto found = std::find_if(fields.begin(), fields.end(),
                               [&](const JsonField& field) { return field.key == key; });
     if (found == fields.end()) throw std::logic_error(fmt::format("no key {} in the record", key));
     found->value = std::move(value);
-    return JsonRecord(std::move(fields));
+    return JsonText(std::move(fields));
 }
 
-JsonRecord JsonRecord::with_extra(std::string key, std::string value) const {
+JsonText JsonText::with_extra(std::string key, std::string value) const {
     std::vector<JsonField> fields = fields_;
     fields.push_back({std::move(key), std::move(value)});
-    return JsonRecord(std::move(fields));
+    return JsonText(std::move(fields));
 }
 
 std::string json_array(std::initializer_list<std::string> values) {

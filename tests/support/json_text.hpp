@@ -18,9 +18,12 @@ struct JsonField {
     std::string value;
 };
 
-class JsonRecord {
+class JsonText {
 public:
-    JsonRecord(std::initializer_list<JsonField> fields) : fields_(fields) {}
+    JsonText(std::initializer_list<JsonField> fields) : fields_(fields) {}
+    // The fields of a compact JSON object as a writer put it out, each value
+    // kept as its text.
+    static JsonText of_object(std::string_view compact);
 
     std::size_t size() const { return fields_.size(); }
     const std::vector<JsonField>& fields() const { return fields_; }
@@ -38,12 +41,12 @@ public:
     std::string array() const { return array(fields_.size()); }
 
     // A copy with one value replaced; the key must exist.
-    JsonRecord with(std::string_view key, std::string value) const;
+    JsonText with(std::string_view key, std::string value) const;
     // A copy with a key the record does not know added at the end.
-    JsonRecord with_extra(std::string key, std::string value) const;
+    JsonText with_extra(std::string key, std::string value) const;
 
 private:
-    explicit JsonRecord(std::vector<JsonField> fields) : fields_(std::move(fields)) {}
+    explicit JsonText(std::vector<JsonField> fields) : fields_(std::move(fields)) {}
     std::vector<JsonField> fields_;
 };
 
