@@ -5,6 +5,7 @@
 #include "game/saved/creature_json.hpp"
 #include "game/saved/json_record.hpp"
 #include "game/saved/saved_battle.hpp"
+#include "game/saved/saved_shot_json.hpp"
 #include "game/saved/world_json.hpp"
 
 namespace saltmarch {

@@ -3,7 +3,9 @@
 
 #include "game/saved/campaign_report.hpp"
 #include "game/saved/json_record.hpp"
+#include "game/saved/combatant_json.hpp"
 #include "game/saved/kinds_json.hpp"
+#include "game/saved/ship_json.hpp"
 #include "game/saved/world_json.hpp"
 
 namespace saltmarch {

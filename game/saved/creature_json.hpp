@@ -4,7 +4,7 @@
 // floating chests, sirens and gorgons, charms and castles.
 
 #include "game/saved/json_record.hpp"
-#include "game/saved/kinds_json.hpp"
+#include "game/saved/world_parts_json.hpp"
 #include "game/scene/castle.hpp"
 #include "game/scene/charm.hpp"
 #include "game/scene/chest.hpp"

@@ -5,6 +5,9 @@
 
 #include "game/saved/json_record.hpp"
 #include "game/saved/saved_enum_names.hpp"
+// Resource and the stages of the ship runs are declared with the ship records.
+#include "game/saved/resource_json.hpp"
+#include "game/saved/ship_parts_json.hpp"
 #include "game/saved/tagged_json.hpp"
 #include "game/scene/cargo.hpp"
 #include "game/scene/kinds.hpp"
@@ -20,12 +23,7 @@ namespace saltmarch {
 
 SALTMARCH_UNIT_ENUM(SpellKind, spell_kind);
 SALTMARCH_UNIT_ENUM(TempleKind, temple_kind);
-SALTMARCH_UNIT_ENUM(Resource, resource);
 SALTMARCH_UNIT_ENUM(Outcome, outcome);
-SALTMARCH_UNIT_ENUM(GrappleStage, grapple_stage);
-SALTMARCH_UNIT_ENUM(LoadRunStage, load_run_stage);
-SALTMARCH_UNIT_ENUM(HookFlight, hook_flight);
-SALTMARCH_UNIT_ENUM(RamStage, ram_stage);
 SALTMARCH_UNIT_ENUM(PlankActivity, plank_activity);
 
 #undef SALTMARCH_UNIT_ENUM

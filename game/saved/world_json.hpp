@@ -6,9 +6,11 @@
 
 #include "game/saved/json_record.hpp"
 #include "game/saved/kinds_json.hpp"
+#include "game/saved/saved_object_json.hpp"
+#include "game/saved/ship_parts_json.hpp"
+#include "game/saved/world_parts_json.hpp"
 #include "game/scene/building_effects.hpp"
 #include "game/scene/construction.hpp"
-#include "game/scene/deposit.hpp"
 #include "game/scene/hazard.hpp"
 #include "game/scene/levels.hpp"
 #include "game/scene/magic.hpp"
@@ -19,32 +21,10 @@
 #include "game/scene/sinking.hpp"
 #include "game/scene/stats.hpp"
 #include "game/scene/towns.hpp"
-#include "game/scene/treasure.hpp"
 #include "game/scene/volcano.hpp"
 #include "game/scene/wind.hpp"
 
 namespace saltmarch {
-
-template <>
-struct JsonRecord<Treasure> {
-    static constexpr std::string_view name = "Treasure";
-    static constexpr auto fields = std::tuple{
-        field("kind", &Treasure::kind),
-        field("param", &Treasure::param),
-        field("amount", &Treasure::amount),
-    };
-};
-
-template <>
-struct JsonRecord<Deposit> {
-    static constexpr std::string_view name = "Deposit";
-    static constexpr auto fields = std::tuple{
-        field("resource", &Deposit::resource),
-        field("remaining", &Deposit::remaining),
-        field("regrows", &Deposit::regrows).defaulted(),
-        field("refill", &Deposit::refill).defaulted(),
-    };
-};
 
 template <>
 struct JsonRecord<Sinking> {

@@ -130,7 +130,7 @@ Construction sample_construction() {
 }
 
 Training sample_training() {
-    return {.site = 87, .queue = {0, 8, 255}, .head = 18446744073709551615ULL, .elapsed = 6.25F};
+    return {.site = 87, .queue = {0, 8, 255}, .head = 18446744073709551615ULL, .elapsed = 6.25F, .kind = std::nullopt, .queued = std::nullopt};
 }
 
 Arming sample_arming() {
@@ -138,7 +138,7 @@ Arming sample_arming() {
 }
 
 ShipOrder sample_ship_order() {
-    return {.site = 52, .ship = 11, .argo = true, .default_arming = true, .paid = {1300, 4294967295U}};
+    return {.site = 52, .ship = 11, .argo = true, .default_arming = true, .arming = std::nullopt, .paid = {1300, 4294967295U}};
 }
 
 Batch sample_batch() { return {.paid = 55, .ticks = 350, .elapsed = 2.5F}; }
@@ -379,7 +379,8 @@ Gorgon sample_gorgon() {
             .picture = true,
             .frame = 13,
             .end = 24,
-            .drawn = -2};
+            .drawn = -2,
+            .loaded_for = std::nullopt};
 }
 
 Charm sample_charm() {
@@ -396,7 +397,8 @@ Castle sample_castle() {
             .drawn = 7,
             .last = 11,
             .stepped = true,
-            .level = 255};
+            .level = 255,
+            .loaded_for = std::nullopt};
 }
 
 SavedFireball sample_fireball() {
@@ -449,7 +451,7 @@ Carry sample_carry() {
             .magic = sample_magic(),
             .permits = all,
             .score = 18446744073709551615ULL,
-            .objects = {sample_carried(), Carried{.class_id = 55}},
+            .objects = {sample_carried(), Carried{.class_id = 55, .cell = {}, .facing = 0, .ship = std::nullopt, .combat = std::nullopt, .treasures = {}}},
             .heroes = {{3, HeroPlace{HeroPlace::Argo{}}},
                        {255, HeroPlace{HeroPlace::Cell{{12, -7}}}}}};
 }

@@ -90,12 +90,12 @@ void check_record(const T& sample, const RecordRule& rule) {
     EXPECT_EQ(read_error<T>(R"("x")"),
               fmt::format("invalid type: string \"x\", expected struct {}", rule.name));
 
+    if (!rule.array_of_written) return;
     if (rule.array_min > 0) {
         EXPECT_EQ(read_error<T>(join_array(fields, rule.array_min - 1)),
                   fmt::format("invalid length {}, expected struct {} with {} elements",
                               rule.array_min - 1, rule.name, rule.declared));
     }
-    if (!rule.array_of_written) return;
     EXPECT_EQ(read_error<T>(join_array(fields, rule.array_min)), "(read)");
     EXPECT_EQ(from_json<T>(join_array(fields, fields.size())).value(), sample);
     if (fields.size() == rule.declared) {

@@ -254,8 +254,6 @@ TEST(WorldRecords, RefuseWhatTheirFieldsCannotHold) {
         {"levels weapons 256", read_error<Levels>, "[256,0,0,0]", "invalid value: integer `256`, expected u8"},
         {"levels arms twice", read_error<Levels>,
          R"({"weapons":1,"ram":0,"armour":2,"speed":3,"arms":[0,0,0],"arms":[0,0,0]})", "duplicate field `arms`"},
-        {"upgrade kind as a number", read_error<UpgradeKind>, "5",
-         "invalid type: integer `5`, expected variant identifier"},
         {"resource unknown", read_error<Deposit>, R"({"resource":"Wood"})",
          "unknown variant `Wood`, expected one of `Amber`, `Fish`, `Leviathan`"},
         {"deposit refill null", read_error<Deposit>, R"({"resource":"Fish","refill":null})",
@@ -316,7 +314,7 @@ TEST(WorldRecords, ReadTheirBoundaryValues) {
                   .value()
                   .going_up.at(87),
               (std::array<std::uint32_t, 3>{1, 0, 2}));
-    const Wind wind = from_json<Wind>(to_json(Wind{.elapsed = 0.1F, .period = 0.0F})).value();
+    const Wind wind = from_json<Wind>(to_json(Wind{.elapsed = 0.1F, .period = 0.0F, .rng = 0, .forced = std::nullopt})).value();
     EXPECT_EQ(to_json(wind).find(R"("elapsed":0.1,"period":0.0)") != std::string::npos, true);
 }
 
