@@ -4,6 +4,11 @@
 // both forms, which keys may be left out, how short an array may be, and the
 // duplicate, unknown-key and wrong-type rules.
 
+#include "game/saved/json_record.hpp"
+#include "tests/support/json_text.hpp"
+#include "tests/support/world_samples.hpp"
+
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,18 +19,13 @@
 #include <string_view>
 #include <vector>
 
-#include <fmt/format.h>
-
-#include "game/saved/json_record.hpp"
-#include "tests/support/json_text.hpp"
-#include "tests/support/world_samples.hpp"
-
 namespace saltmarch::test {
 
 inline std::vector<std::string> words(std::string_view text) {
     std::vector<std::string> out;
     std::istringstream in{std::string(text)};
-    for (std::string w; in >> w;) out.push_back(w);
+    for (std::string w; in >> w;)
+        out.push_back(w);
     return out;
 }
 
@@ -59,7 +59,8 @@ void check_record(const T& sample, const RecordRule& rule) {
     const std::string text = to_json(sample);
     const auto fields = split_object(text);
     std::vector<std::string> keys;
-    for (const auto& f : fields) keys.push_back(f.key);
+    for (const auto& f : fields)
+        keys.push_back(f.key);
     EXPECT_EQ(keys, words(rule.keys)) << text;
     ASSERT_EQ(from_json<T>(text).value(), sample) << text;
 
