@@ -103,13 +103,7 @@ TEST(BattleRecords, WriteTheQuotedTexts) {
 }
 
 TEST(BattleRecords, RefuseMalformedElements) {
-    struct Row {
-        const char* label;
-        std::string (*read)(std::string_view);
-        const char* input;
-        const char* error;
-    };
-    const Row rows[] = {
+    const test::RefusalRow rows[] = {
         {"seventeen elements", read_error<Battle>,
          "[[],[],[],[],[],[],[],[],[],[],[],[],[],[],[],[],[]]", "trailing characters"},
         {"sirens twice", read_error<Battle>, R"({"sirens":[],"sirens":[]})",

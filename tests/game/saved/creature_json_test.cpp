@@ -106,63 +106,40 @@ TEST(CreatureRecords, KeepTheRecordContract) {
 }
 
 TEST(CreatureRecords, WriteBackWhatTheyRead) {
-    auto rewrite = []<typename T>(std::string_view text) {
-        auto read = from_json<T>(text);
-        return read ? to_json(*read) : read.error().text();
+    const test::RewriteRow rows[] = {
+        {"walker of id and lair", test::rewrite<Walker>, R"({"id":7,"lair":4294967295})",
+         R"({"id":7,"lair":4294967295,"grid":null,"halves":[],"state":0,"back":0,"half":[0,0],"heading":0,"turn_to":0,"rng":0,"frame":0,"first":0,"end":0,"count":0,"delay":0,"last":0,"drawn":false,"pos":[0,0],"from":[0,0],"to":[0,0],"path":[],"step":0,"moving":false,"blocked":false,"target":false,"crowded":false,"pursue":false,"pursue_to":[0,0],"dest":[0,0],"wake":0,"scan":0,"sound_at":0,"jam":0,"life":0,"pct":0,"hit":false,"queue":[],"target_cell":[0,0],"prio":0,"target_id":0,"throwing":false,"throw_at":0,"thrown":false,"gone":false})"},
+        {"walker path and queue", test::rewrite<Walker>,
+         R"({"id":7,"lair":3,"grid":[1,2,3,4],"path":[[1,2,0],[2,2,0]],"queue":["Death",{"Blow":{"points":5,"by":null}},{"Death":null}]})",
+         R"({"id":7,"lair":3,"grid":[1,2,3,4],"halves":[],"state":0,"back":0,"half":[0,0],"heading":0,"turn_to":0,"rng":0,"frame":0,"first":0,"end":0,"count":0,"delay":0,"last":0,"drawn":false,"pos":[0,0],"from":[0,0],"to":[0,0],"path":[[1,2,0],[2,2,0]],"step":0,"moving":false,"blocked":false,"target":false,"crowded":false,"pursue":false,"pursue_to":[0,0],"dest":[0,0],"wake":0,"scan":0,"sound_at":0,"jam":0,"life":0,"pct":0,"hit":false,"queue":["Death",{"Blow":{"points":5,"by":null}},"Death"],"target_cell":[0,0],"prio":0,"target_id":0,"throwing":false,"throw_at":0,"thrown":false,"gone":false})"},
+        {"walker key in another case is unknown",
+         test::rewrite<Walker>, R"([7,3])", R"({"id":7,"lair":3,"grid":null,"halves":[],"state":0,"back":0,"half":[0,0],"heading":0,"turn_to":0,"rng":0,"frame":0,"first":0,"end":0,"count":0,"delay":0,"last":0,"drawn":false,"pos":[0,0],"from":[0,0],"to":[0,0],"path":[],"step":0,"moving":false,"blocked":false,"target":false,"crowded":false,"pursue":false,"pursue_to":[0,0],"dest":[0,0],"wake":0,"scan":0,"sound_at":0,"jam":0,"life":0,"pct":0,"hit":false,"queue":[],"target_cell":[0,0],"prio":0,"target_id":0,"throwing":false,"throw_at":0,"thrown":false,"gone":false})"},
+        {"flyer of id and nest", test::rewrite<Flyer>, "[7,3]",
+         R"({"id":7,"nest":3,"has_nest":false,"rng":0,"state":0,"heading":0,"cell":[0,0],"home":[0,0],"range":[0,0],"rest":0,"pos":[0,0],"orphan_at":0,"orphan_hp":0,"homing":false,"hit":false,"forced":null,"forced_done":false,"turn_to":0,"turned":false,"back":0,"sub":0,"stepped":false,"e4":0,"fired":false,"struck":false,"idle_at":0,"rest_end":0,"route":[],"index":0,"from":[0,0],"to":[0,0],"flap":0,"frame":0,"first":0,"end":0,"count":0,"delay":0,"last":0,"drawn":false,"gone":false})"},
+        {"nest of three keys", test::rewrite<Nest>, R"({"id":9,"left":2,"delay":60})",
+         R"({"id":9,"left":2,"delay":60.0,"wait":null,"creature":0,"hit_at":null})"},
+        {"nest array with creature", test::rewrite<Nest>, "[9,2,60.0,null,14]",
+         R"({"id":9,"left":2,"delay":60.0,"wait":null,"creature":14,"hit_at":null})"},
+        {"lair of creatures", test::rewrite<Lair>, "[[1,2]]", R"({"creatures":[1,2],"last":0})"},
+        {"lairs by id", test::rewrite<Lairs>, R"({"12":{"creatures":[1]},"9":[[2],300]})",
+         R"({"9":{"creatures":[2],"last":300},"12":{"creatures":[1],"last":0}})"},
+        {"lairs empty", test::rewrite<Lairs>, "{}", "{}"},
+        {"leviathans by id", test::rewrite<Leviathans>,
+         R"({"8":[255,0,0,0,0,0,0,[1,2],false,[0,1,0,1],[0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0],0,0,0,false,0,0,0,0,0,false,0,0,0,false,false,4294967295]})",
+         R"({"8":{"state":255,"life":0,"max_life":0,"refill_life":0,"shown":0,"shows":0,"f40":0,"cell":[1,2],"in_slot":false,"bounds":[0,1,0,1],"weights":[0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0],"heading":0,"since":0,"wait":0,"picture":false,"last":0,"delay":0,"frame":0,"first":0,"end":0,"forward":false,"drawn":0,"loops":0,"wanted":0,"comes_up":false,"hurried":false,"lcg":4294967295}})"},
+        {"prey array", test::rewrite<Prey>, "[2,[4,5],[3,5]]",
+         R"({"kind":2,"cell":[4,5],"from":[3,5]})"},
+        {"chest of cell and value", test::rewrite<Chest>, "[[3,4],120]",
+         R"({"cell":[3,4],"value":120,"kind":0,"rng":0,"state":0,"frame":0,"drawn":0,"first":0,"last":0,"passes":0,"target":0,"hurried":false,"stepped":0})"},
+        {"siren of three values", test::rewrite<Siren>, "[5,2,100000]",
+         R"({"rng":5,"state":2,"hp":100000,"latch":false,"area":[0,0,0,0],"last":0,"delay":0,"since":0,"rest":0,"done":false,"cut":false,"killer":null,"cell":[0,0],"picture":false,"frame":0,"start":0,"end":0,"drawn":0})"},
+        {"gorgon skips done", test::rewrite<Gorgon>, R"({"done":true,"target":7})",
+         R"({"rng":0,"state":0,"hp":0,"latch":false,"area":[0,0,0,0],"last":0,"delay":0,"since":0,"rest":0,"loops":0,"wanted":0,"cut":false,"killer":null,"target":7,"cell":[0,0],"picture":false,"frame":0,"end":0,"drawn":0})"},
+        {"charm of three values", test::rewrite<Charm>, "[[1,2],22,0]",
+         R"({"cell":[1,2],"share":22,"acc":0,"since":0,"len":0,"sent":null})"},
+        {"castle empty", test::rewrite<Castle>, "{}",
+         R"({"state":0,"next":0,"attacker":0,"attacked":0,"sound":0,"frame":0,"drawn":0,"last":0,"stepped":false,"level":0})"},
     };
-    struct Row {
-        const char* label;
-        std::function<std::string(std::string_view)> rewrite;
-        const char* input;
-        const char* written;
-    };
-    const Row
-        rows[] =
-            {
-                {"walker of id and lair", [&](auto t) { return rewrite.operator()<Walker>(t); },
-                 R"({"id":7,"lair":4294967295})",
-                 R"({"id":7,"lair":4294967295,"grid":null,"halves":[],"state":0,"back":0,"half":[0,0],"heading":0,"turn_to":0,"rng":0,"frame":0,"first":0,"end":0,"count":0,"delay":0,"last":0,"drawn":false,"pos":[0,0],"from":[0,0],"to":[0,0],"path":[],"step":0,"moving":false,"blocked":false,"target":false,"crowded":false,"pursue":false,"pursue_to":[0,0],"dest":[0,0],"wake":0,"scan":0,"sound_at":0,"jam":0,"life":0,"pct":0,"hit":false,"queue":[],"target_cell":[0,0],"prio":0,"target_id":0,"throwing":false,"throw_at":0,"thrown":false,"gone":false})"},
-                {"walker path and queue", [&](auto t) { return rewrite.operator()<Walker>(t); },
-                 R"({"id":7,"lair":3,"grid":[1,2,3,4],"path":[[1,2,0],[2,2,0]],"queue":["Death",{"Blow":{"points":5,"by":null}},{"Death":null}]})",
-                 R"({"id":7,"lair":3,"grid":[1,2,3,4],"halves":[],"state":0,"back":0,"half":[0,0],"heading":0,"turn_to":0,"rng":0,"frame":0,"first":0,"end":0,"count":0,"delay":0,"last":0,"drawn":false,"pos":[0,0],"from":[0,0],"to":[0,0],"path":[[1,2,0],[2,2,0]],"step":0,"moving":false,"blocked":false,"target":false,"crowded":false,"pursue":false,"pursue_to":[0,0],"dest":[0,0],"wake":0,"scan":0,"sound_at":0,"jam":0,"life":0,"pct":0,"hit":false,"queue":["Death",{"Blow":{"points":5,"by":null}},"Death"],"target_cell":[0,0],"prio":0,"target_id":0,"throwing":false,"throw_at":0,"thrown":false,"gone":false})"},
-                {"walker key in another case is unknown",
-                 [&](auto t) { return rewrite.operator()<Walker>(t); }, R"([7,3])",
-                 R"({"id":7,"lair":3,"grid":null,"halves":[],"state":0,"back":0,"half":[0,0],"heading":0,"turn_to":0,"rng":0,"frame":0,"first":0,"end":0,"count":0,"delay":0,"last":0,"drawn":false,"pos":[0,0],"from":[0,0],"to":[0,0],"path":[],"step":0,"moving":false,"blocked":false,"target":false,"crowded":false,"pursue":false,"pursue_to":[0,0],"dest":[0,0],"wake":0,"scan":0,"sound_at":0,"jam":0,"life":0,"pct":0,"hit":false,"queue":[],"target_cell":[0,0],"prio":0,"target_id":0,"throwing":false,"throw_at":0,"thrown":false,"gone":false})"},
-                {"flyer of id and nest", [&](auto t) { return rewrite.operator()<Flyer>(t); },
-                 "[7,3]",
-                 R"({"id":7,"nest":3,"has_nest":false,"rng":0,"state":0,"heading":0,"cell":[0,0],"home":[0,0],"range":[0,0],"rest":0,"pos":[0,0],"orphan_at":0,"orphan_hp":0,"homing":false,"hit":false,"forced":null,"forced_done":false,"turn_to":0,"turned":false,"back":0,"sub":0,"stepped":false,"e4":0,"fired":false,"struck":false,"idle_at":0,"rest_end":0,"route":[],"index":0,"from":[0,0],"to":[0,0],"flap":0,"frame":0,"first":0,"end":0,"count":0,"delay":0,"last":0,"drawn":false,"gone":false})"},
-                {"nest of three keys", [&](auto t) { return rewrite.operator()<Nest>(t); },
-                 R"({"id":9,"left":2,"delay":60})",
-                 R"({"id":9,"left":2,"delay":60.0,"wait":null,"creature":0,"hit_at":null})"},
-                {"nest array with creature", [&](auto t) { return rewrite.operator()<Nest>(t); },
-                 "[9,2,60.0,null,14]",
-                 R"({"id":9,"left":2,"delay":60.0,"wait":null,"creature":14,"hit_at":null})"},
-                {"lair of creatures", [&](auto t) { return rewrite.operator()<Lair>(t); },
-                 "[[1,2]]", R"({"creatures":[1,2],"last":0})"},
-                {"lairs by id", [&](auto t) { return rewrite.operator()<Lairs>(t); },
-                 R"({"12":{"creatures":[1]},"9":[[2],300]})",
-                 R"({"9":{"creatures":[2],"last":300},"12":{"creatures":[1],"last":0}})"},
-                {"lairs empty", [&](auto t) { return rewrite.operator()<Lairs>(t); }, "{}", "{}"},
-                {"leviathans by id", [&](auto t) { return rewrite.operator()<Leviathans>(t); },
-                 R"({"8":[255,0,0,0,0,0,0,[1,2],false,[0,1,0,1],[0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0],0,0,0,false,0,0,0,0,0,false,0,0,0,false,false,4294967295]})",
-                 R"({"8":{"state":255,"life":0,"max_life":0,"refill_life":0,"shown":0,"shows":0,"f40":0,"cell":[1,2],"in_slot":false,"bounds":[0,1,0,1],"weights":[0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0],"heading":0,"since":0,"wait":0,"picture":false,"last":0,"delay":0,"frame":0,"first":0,"end":0,"forward":false,"drawn":0,"loops":0,"wanted":0,"comes_up":false,"hurried":false,"lcg":4294967295}})"},
-                {"prey array", [&](auto t) { return rewrite.operator()<Prey>(t); },
-                 "[2,[4,5],[3,5]]", R"({"kind":2,"cell":[4,5],"from":[3,5]})"},
-                {"chest of cell and value", [&](auto t) { return rewrite.operator()<Chest>(t); },
-                 "[[3,4],120]",
-                 R"({"cell":[3,4],"value":120,"kind":0,"rng":0,"state":0,"frame":0,"drawn":0,"first":0,"last":0,"passes":0,"target":0,"hurried":false,"stepped":0})"},
-                {"siren of three values", [&](auto t) { return rewrite.operator()<Siren>(t); },
-                 "[5,2,100000]",
-                 R"({"rng":5,"state":2,"hp":100000,"latch":false,"area":[0,0,0,0],"last":0,"delay":0,"since":0,"rest":0,"done":false,"cut":false,"killer":null,"cell":[0,0],"picture":false,"frame":0,"start":0,"end":0,"drawn":0})"},
-                {"gorgon skips done", [&](auto t) { return rewrite.operator()<Gorgon>(t); },
-                 R"({"done":true,"target":7})",
-                 R"({"rng":0,"state":0,"hp":0,"latch":false,"area":[0,0,0,0],"last":0,"delay":0,"since":0,"rest":0,"loops":0,"wanted":0,"cut":false,"killer":null,"target":7,"cell":[0,0],"picture":false,"frame":0,"end":0,"drawn":0})"},
-                {"charm of three values", [&](auto t) { return rewrite.operator()<Charm>(t); },
-                 "[[1,2],22,0]",
-                 R"({"cell":[1,2],"share":22,"acc":0,"since":0,"len":0,"sent":null})"},
-                {"castle empty", [&](auto t) { return rewrite.operator()<Castle>(t); }, "{}",
-                 R"({"state":0,"next":0,"attacker":0,"attacked":0,"sound":0,"frame":0,"drawn":0,"last":0,"stepped":false,"level":0})"},
-            };
     for (const auto& row : rows)
         EXPECT_EQ(row.rewrite(row.input), row.written) << row.label;
 }
@@ -180,13 +157,7 @@ TEST(CreatureRecords, RefuseWhatTheirFieldsCannotHold) {
         fields[6].key = "F40";
         return test::join_object(fields);
     }();
-    struct Row {
-        const char* label;
-        std::string (*read)(std::string_view);
-        std::string input;
-        const char* error;
-    };
-    const Row rows[] = {
+    const test::RefusalRow rows[] = {
         {"walker without id", read_error<Walker>, R"({"lair":3})", "missing field `id`"},
         {"walker halves 32768", read_error<Walker>, R"({"id":1,"lair":3,"halves":[32768]})",
          "invalid value: integer `32768`, expected i16"},

@@ -37,6 +37,27 @@ std::string read_error(std::string_view text) {
     return got.error().message;
 }
 
+// What a text reads as, written back; the error's text when it does not read.
+template <typename T>
+std::string rewrite(std::string_view text) {
+    auto read = from_json<T>(text);
+    return read ? to_json(*read) : read.error().text();
+}
+
+struct RewriteRow {
+    const char* label;
+    std::string (*rewrite)(std::string_view);
+    const char* input;
+    const char* written;
+};
+
+struct RefusalRow {
+    const char* label;
+    std::string (*read)(std::string_view);
+    std::string input;
+    const char* error;
+};
+
 struct RecordRule {
     // The record's name as its errors give it.
     std::string_view name;
