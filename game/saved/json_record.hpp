@@ -681,7 +681,7 @@ struct JsonCodec<E> {
             value = static_cast<E>(index);
             return {};
         };
-        return json_detail::read_tagged(in, names.data(), names.size(), take, [&](std::size_t index) {
+        return json_detail::read_tagged(in, names.data(), names.size(), take, [&](std::size_t index) -> JsonResult<void> {
             SALTMARCH_CHECK(json_detail::read_null_data(in));
             return take(index);
         });
@@ -704,7 +704,7 @@ struct IndexName {
             value = static_cast<I>(index);
             return {};
         };
-        return json_detail::read_tagged(in, Names.data(), Names.size(), take, [&](std::size_t index) {
+        return json_detail::read_tagged(in, Names.data(), Names.size(), take, [&](std::size_t index) -> JsonResult<void> {
             SALTMARCH_CHECK(json_detail::read_null_data(in));
             return take(index);
         });

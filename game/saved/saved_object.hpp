@@ -19,17 +19,17 @@ struct SavedObject {
     std::uint32_t id = 0;
     std::uint32_t class_id = 0;
     // The words of the map record the object was made from.
-    std::vector<std::uint32_t> fields;
+    std::vector<std::uint32_t> fields{};
     float x = 0.0F;
     float y = 0.0F;
-    std::string label;
-    std::optional<SidePair> owner;
-    std::optional<Ship> ship;
-    std::optional<Deposit> deposit;
-    std::optional<std::pair<Deposit, float>> dormant;
-    std::optional<Combatant> combat;
-    std::optional<float> asleep;
-    std::optional<std::int32_t> made_depth;
+    std::string label{};
+    std::optional<SidePair> owner{};
+    std::optional<Ship> ship{};
+    std::optional<Deposit> deposit{};
+    std::optional<std::pair<Deposit, float>> dormant{};
+    std::optional<Combatant> combat{};
+    std::optional<float> asleep{};
+    std::optional<std::int32_t> made_depth{};
 
     bool operator==(const SavedObject&) const = default;
 };

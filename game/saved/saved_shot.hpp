@@ -25,9 +25,9 @@ struct SavedShot {
     float age = 0.0F;
     float flight = 0.0F;
     float apex = 0.0F;
-    std::optional<std::uint32_t> rope;
-    std::optional<std::uint32_t> shooter;
-    std::optional<SidePair> by;
+    std::optional<std::uint32_t> rope{};
+    std::optional<std::uint32_t> shooter{};
+    std::optional<SidePair> by{};
     bool volcanic = false;
     bool trail = true;
 

@@ -12,7 +12,7 @@ namespace saltmarch {
 
 struct Deposit {
     Resource resource = Resource::Amber;
-    std::optional<float> remaining;
+    std::optional<float> remaining{};
     std::uint32_t regrows = 0;
     float refill = 0.0F;
 

@@ -36,7 +36,7 @@ struct FortFire {
     // Ordered target per weapon kind, 0 for none.
     WeaponKindU32 targets{};
     bool aggressor = false;
-    FortMasks masks;
+    FortMasks masks{};
     // State of the object's own generator of fire draws.
     std::uint32_t seed = 0;
     // Per weapon kind a draw 0 to 65535: jitter of the reload and tie-break.

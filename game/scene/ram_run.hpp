@@ -27,11 +27,11 @@ struct RamRun {
 struct RamHit {
     std::int8_t rock = 0;
     // The sprite frame forced while the ship rocks.
-    std::optional<std::uint8_t> frame;
+    std::optional<std::uint8_t> frame{};
     std::uint8_t step = 0;
     PointXY from{};
     // Where the blow pushes the ship; none when it does not push.
-    std::optional<PointXY> to;
+    std::optional<PointXY> to{};
     std::uint32_t ticks = 0;
     float clock = 0.0F;
 

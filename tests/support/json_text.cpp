@@ -33,6 +33,43 @@ std::string object_of(const std::vector<JsonField>& fields, Keep keep) {
 
 }  // namespace
 
+JsonText JsonText::of_object(std::string_view compact) {
+    // Splits at the commas and colons of the outer object only: inside
+    // strings, arrays and nested objects they belong to the value.
+    std::vector<JsonField> fields;
+    if (compact.size() < 2 || compact.front() != '{' || compact.back() != '}') {
+        throw std::logic_error("not a compact JSON object");
+    }
+    std::size_t depth = 0;
+    bool in_string = false;
+    std::size_t start = 1;
+    std::string key;
+    auto finish = [&](std::size_t end) {
+        if (end > start) fields.push_back({key, std::string(compact.substr(start, end - start))});
+        start = end + 1;
+    };
+    for (std::size_t i = 1; i + 1 < compact.size(); ++i) {
+        const char c = compact[i];
+        if (in_string) {
+            if (c == '\\') ++i;
+            else if (c == '"') in_string = false;
+            continue;
+        }
+        if (c == '"') in_string = true;
+        else if (c == '[' || c == '{') ++depth;
+        else if (c == ']' || c == '}') --depth;
+        else if (depth == 0 && c == ':' && key.empty()) {
+            key = std::string(compact.substr(start + 1, i - start - 2));
+            start = i + 1;
+        } else if (depth == 0 && c == ',') {
+            finish(i);
+            key.clear();
+        }
+    }
+    finish(compact.size() - 1);
+    return JsonText(std::move(fields));
+}
+
 std::string JsonText::object() const {
     return object_of(fields_, [](const JsonField&) { return true; });
 }

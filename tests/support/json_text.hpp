@@ -21,6 +21,9 @@ struct JsonField {
 class JsonText {
 public:
     JsonText(std::initializer_list<JsonField> fields) : fields_(fields) {}
+    // The fields of a compact JSON object as a writer put it out, each value
+    // kept as its text.
+    static JsonText of_object(std::string_view compact);
 
     std::size_t size() const { return fields_.size(); }
     const std::vector<JsonField>& fields() const { return fields_; }
