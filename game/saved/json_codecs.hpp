@@ -3,7 +3,7 @@
 // static members:
 //
 //   static void write(JsonWriter& out, const V& value);
-//   static JsonResult<void> read(JsonReader& in, V& value);  // value starts as V{}
+//   static JsonResult<void> read(JsonReader& in, V& value);  // replaces what value held
 //   static std::string expected();                          // "u32", "a sequence", ...
 //
 // JsonCodec<V> is the codec a type gets by default; a field picks another one
@@ -166,6 +166,7 @@ struct OptionalOf {
     static JsonResult<void> read(JsonReader& in, std::optional<V>& value) {
         if (in.peek_blank() == 'n') {
             in.eat();
+            value.reset();
             return in.literal_rest("ull");
         }
         return Codec::read(in, value.emplace());
@@ -199,6 +200,7 @@ JsonResult<void> read_array(JsonReader& in, std::string_view expected, Members&&
 
 template <typename Container, typename Codec>
 JsonResult<void> read_list(JsonReader& in, Container& list) {
+    list.clear();
     return read_array(in, "a sequence", [&]() -> JsonResult<void> {
         bool first = true;
         for (;;) {
@@ -350,6 +352,7 @@ struct IntegerMapOf {
         if (b != '{') return json_fail(in.wrong_kind("a map"));
         SALTMARCH_CHECK(in.enter());
         in.eat();
+        map.clear();
         auto result = [&]() -> JsonResult<void> {
             bool first = true;
             for (;;) {

@@ -473,11 +473,13 @@ JsonResult<void> JsonReader::skip_value(bool counted) {
             if (counted) SALTMARCH_CHECK(enter());
             eat();
             open.push_back('[');
-            if (peek_blank() == ']') {
+            const int k = peek_blank();
+            if (k == ']') {
                 eat();
                 close();
                 break;
             }
+            if (k == -1) return json_fail(error_next("EOF while parsing a list"));
             continue;
         }
         case '{': {
@@ -499,7 +501,12 @@ JsonResult<void> JsonReader::skip_value(bool counted) {
         default:
             if (b == '-' || (b >= '0' && b <= '9')) {
                 // Only the syntax matters here: a value nobody reads has no range.
-                SALTMARCH_CHECK(read_number());
+                SALTMARCH_TRY(JsonNumber number, read_number());
+                // A counted skip takes the value in as a whole, so a number
+                // must have a value; an uncounted one only checks its syntax.
+                if (counted && number.kind != JsonNumber::Kind::Unsigned &&
+                    number.kind != JsonNumber::Kind::Negative)
+                    SALTMARCH_CHECK(to_double(number));
                 break;
             }
             return json_fail(error_next("expected value"));

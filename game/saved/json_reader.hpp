@@ -82,8 +82,9 @@ public:
     JsonError wrong_kind(std::string_view expected);
 
     // Skips one whole value, checking that it is valid JSON. Works without
-    // recursion, so any depth is fine; counts against the nesting allowance
-    // only when asked to.
+    // recursion, so any depth is fine. Counted, it takes the value in as if
+    // it were read: its arrays and objects count against the nesting
+    // allowance and its numbers must have a 64-bit value.
     JsonResult<void> skip_value(bool counted = false);
 
     // The list and object loops. `first` starts true for each container.

@@ -384,6 +384,8 @@ struct FieldsOf {
         if (b != '[' && b != '{') return json_fail(in.wrong_kind(expected));
         SALTMARCH_CHECK(in.enter());
         in.eat();
+        // Absent fields keep what a value-initialised record holds.
+        value = T{};
         auto result = b == '[' ? read_array_form(in, fields, value, expected)
                                : read_object_form(in, fields, value);
         in.leave();
