@@ -3,13 +3,13 @@
 // is written, and what was written must read back equal and write the same
 // bytes again.
 
+#include "game/saved/group_json.hpp"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <tuple>
-
-#include "game/saved/group_json.hpp"
 
 namespace {
 
@@ -39,6 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const Bytes input(data + 1, size - 1);
     [&]<std::size_t... I>(std::index_sequence<I...>) {
         ((pick == I ? check<std::tuple_element_t<I, Records>>(input) : void()), ...);
-    }(std::make_index_sequence<count>{});
+    }
+    (std::make_index_sequence<count>{});
     return 0;
 }

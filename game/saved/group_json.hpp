@@ -35,8 +35,8 @@ struct JsonRecord<HumanAttack::Target> {
     using T = HumanAttack::Target;
     static constexpr std::string_view name = "Target";
     static constexpr auto fields = std::tuple{
-        field("id", &T::id),           field("class", &T::class_), field("strength", &T::strength),
-        field("cell", &T::cell),       field("value", &T::value),
+        field("id", &T::id),     field("class", &T::class_), field("strength", &T::strength),
+        field("cell", &T::cell), field("value", &T::value),
     };
 };
 
@@ -179,14 +179,10 @@ struct JsonRecord<HumanGuard> {
     using T = HumanGuard;
     static constexpr std::string_view name = "HumanGuard";
     static constexpr auto fields = std::tuple{
-        field("serial", &T::serial),
-        field("owner", &T::owner),
-        field("ships", &T::ships),
-        field("notices", &T::notices),
-        field("elapsed", &T::elapsed),
-        field("behaviour", &T::behaviour).defaulted(),
-        field("block", &T::block),
-        field("route", &T::route).defaulted(),
+        field("serial", &T::serial),   field("owner", &T::owner),
+        field("ships", &T::ships),     field("notices", &T::notices),
+        field("elapsed", &T::elapsed), field("behaviour", &T::behaviour).defaulted(),
+        field("block", &T::block),     field("route", &T::route).defaulted(),
     };
 };
 
@@ -210,8 +206,8 @@ struct JsonRecord<PlainMove> {
     using T = PlainMove;
     static constexpr std::string_view name = "PlainMove";
     static constexpr auto fields = std::tuple{
-        field("made", &T::made),   field("to", &T::to),       field("flags", &T::flags),
-        field("tol", &T::tol),     field("slots", &T::slots), field("notices", &T::notices),
+        field("made", &T::made), field("to", &T::to),       field("flags", &T::flags),
+        field("tol", &T::tol),   field("slots", &T::slots), field("notices", &T::notices),
     };
 };
 

@@ -35,18 +35,12 @@ struct JsonRecord<GuardBlock> {
     using Rect = AsTuple<std::array<std::int32_t, 4>>;
     static constexpr std::string_view name = "GuardBlock";
     static constexpr auto fields = std::tuple{
-        field("made", &GuardBlock::made),
-        field<Rect>("rect", &GuardBlock::rect),
-        field("mask", &GuardBlock::mask),
-        field("flags", &GuardBlock::flags),
-        field("mode", &GuardBlock::mode),
-        field("corner", &GuardBlock::corner),
-        field("pull_back", &GuardBlock::pull_back),
-        field("engaged_at", &GuardBlock::engaged_at),
-        field<Rect>("rect2", &GuardBlock::rect2),
-        field("spots", &GuardBlock::spots),
-        field("posts", &GuardBlock::posts),
-        field("engaged", &GuardBlock::engaged),
+        field("made", &GuardBlock::made),           field<Rect>("rect", &GuardBlock::rect),
+        field("mask", &GuardBlock::mask),           field("flags", &GuardBlock::flags),
+        field("mode", &GuardBlock::mode),           field("corner", &GuardBlock::corner),
+        field("pull_back", &GuardBlock::pull_back), field("engaged_at", &GuardBlock::engaged_at),
+        field<Rect>("rect2", &GuardBlock::rect2),   field("spots", &GuardBlock::spots),
+        field("posts", &GuardBlock::posts),         field("engaged", &GuardBlock::engaged),
         field("patrol", &GuardBlock::patrol),
     };
 };

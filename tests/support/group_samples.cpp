@@ -91,7 +91,8 @@ FleetAttack sample_fleet_attack() {
         .command = 24,
         .sub = 255,
         .extra = 4294967295U,
-        .queue = {{.target = 58, .command = 21, .extra = 3}, {.target = 59, .command = 23, .extra = 0}},
+        .queue = {{.target = 58, .command = 21, .extra = 3},
+                  {.target = 59, .command = 23, .extra = 0}},
         .held = {{.ship = 40, .target = 57, .cell = 1294, .command = 21, .extra = 5, .sub = 7},
                  {.ship = 41, .target = 57, .cell = -7, .command = 22, .extra = 0, .sub = 9}},
         .route = sample_route(),
@@ -183,4 +184,4 @@ WaypointMove sample_waypoint_move() {
     };
 }
 
-}  // namespace saltmarch::test
+} // namespace saltmarch::test

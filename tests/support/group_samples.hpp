@@ -31,4 +31,4 @@ PlainMove sample_plain_move();
 HumanGroup sample_human_group();
 WaypointMove sample_waypoint_move();
 
-}  // namespace saltmarch::test
+} // namespace saltmarch::test

@@ -3,11 +3,11 @@
 // a mission script's fleet and the human player's founding command: the site
 // worked on now, the sites still to come and the ships that wait.
 
+#include "game/scene/ids.hpp"
+
 #include <array>
 #include <cstdint>
 #include <vector>
-
-#include "game/scene/ids.hpp"
 
 namespace saltmarch {
 
@@ -35,4 +35,4 @@ struct FoundBlock {
     bool operator==(const FoundBlock&) const = default;
 };
 
-}  // namespace saltmarch
+} // namespace saltmarch

@@ -3,13 +3,13 @@
 // and the human player's guard-zone command: the zone it guards, how, the
 // posts and patrol points of its ships and the ships sent against targets.
 
+#include "game/scene/geometry.hpp"
+#include "game/scene/ids.hpp"
+
 #include <array>
 #include <cstdint>
 #include <optional>
 #include <vector>
-
-#include "game/scene/geometry.hpp"
-#include "game/scene/ids.hpp"
 
 namespace saltmarch {
 
@@ -62,4 +62,4 @@ struct GuardBlock {
     bool operator==(const GuardBlock&) const = default;
 };
 
-}  // namespace saltmarch
+} // namespace saltmarch

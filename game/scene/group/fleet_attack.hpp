@@ -3,13 +3,13 @@
 // target, with further targets queued and the orders held for single ships
 // while they travel a route.
 
-#include <cstdint>
-#include <optional>
-#include <vector>
-
 #include "game/scene/group/route.hpp"
 #include "game/scene/group/target_filter.hpp"
 #include "game/scene/ids.hpp"
+
+#include <cstdint>
+#include <optional>
+#include <vector>
 
 namespace saltmarch {
 
@@ -58,4 +58,4 @@ struct FleetAttack {
     bool operator==(const FleetAttack&) const = default;
 };
 
-}  // namespace saltmarch
+} // namespace saltmarch

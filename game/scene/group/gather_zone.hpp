@@ -3,17 +3,17 @@
 // area and deliver it to ports. The human player, the mission scripts' fleets
 // and the computer players' flotillas all run theirs through it.
 
-#include <array>
-#include <cstdint>
-#include <optional>
-#include <vector>
-
 #include "game/scene/geometry.hpp"
 #include "game/scene/group/route.hpp"
 #include "game/scene/group/target_filter.hpp"
 #include "game/scene/ids.hpp"
 #include "game/scene/job.hpp"
 #include "game/scene/resource.hpp"
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <vector>
 
 namespace saltmarch {
 
@@ -77,4 +77,4 @@ struct GatherZone {
     bool operator==(const GatherZone&) const = default;
 };
 
-}  // namespace saltmarch
+} // namespace saltmarch

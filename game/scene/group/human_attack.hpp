@@ -2,14 +2,14 @@
 // The human player's attack-zone command: the ships that attack what is found
 // in a rectangle of map cells, the candidate targets and each ship's place.
 
+#include "game/scene/geometry.hpp"
+#include "game/scene/group/route.hpp"
+#include "game/scene/ids.hpp"
+
 #include <array>
 #include <cstdint>
 #include <optional>
 #include <vector>
-
-#include "game/scene/geometry.hpp"
-#include "game/scene/group/route.hpp"
-#include "game/scene/ids.hpp"
 
 namespace saltmarch {
 
@@ -82,4 +82,4 @@ struct HumanAttack {
     bool operator==(const HumanAttack&) const = default;
 };
 
-}  // namespace saltmarch
+} // namespace saltmarch

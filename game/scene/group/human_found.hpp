@@ -2,14 +2,14 @@
 // The human player's founding expedition. The computer players' founding task
 // carries it out, keeping its state in the block.
 
-#include <cstdint>
-#include <optional>
-#include <vector>
-
 #include "game/scene/computer/found_block.hpp"
 #include "game/scene/group/route.hpp"
 #include "game/scene/group/target_filter.hpp"
 #include "game/scene/ids.hpp"
+
+#include <cstdint>
+#include <optional>
+#include <vector>
 
 namespace saltmarch {
 
@@ -29,4 +29,4 @@ struct HumanFound {
     bool operator==(const HumanFound&) const = default;
 };
 
-}  // namespace saltmarch
+} // namespace saltmarch

@@ -2,15 +2,15 @@
 // A kept group of the human player's ships (KeepGroup, NewGroup), with the
 // plain move in formation that a FleetMove order gives it.
 
-#include <cstdint>
-#include <optional>
-#include <utility>
-#include <vector>
-
 #include "game/scene/geometry.hpp"
 #include "game/scene/group/route.hpp"
 #include "game/scene/group/target_filter.hpp"
 #include "game/scene/ids.hpp"
+
+#include <cstdint>
+#include <optional>
+#include <utility>
+#include <vector>
 
 namespace saltmarch {
 
@@ -41,4 +41,4 @@ struct HumanGroup {
     bool operator==(const HumanGroup&) const = default;
 };
 
-}  // namespace saltmarch
+} // namespace saltmarch

@@ -2,15 +2,15 @@
 // The human player's guard-zone command. The computer players' guarding task
 // carries it out, keeping its state in the block.
 
-#include <cstdint>
-#include <optional>
-#include <vector>
-
 #include "game/scene/computer/guard_block.hpp"
 #include "game/scene/geometry.hpp"
 #include "game/scene/group/route.hpp"
 #include "game/scene/group/target_filter.hpp"
 #include "game/scene/ids.hpp"
+
+#include <cstdint>
+#include <optional>
+#include <vector>
 
 namespace saltmarch {
 
@@ -32,4 +32,4 @@ struct HumanGuard {
     bool operator==(const HumanGuard&) const = default;
 };
 
-}  // namespace saltmarch
+} // namespace saltmarch

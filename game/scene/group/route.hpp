@@ -2,11 +2,11 @@
 // The waypoint route that the ships of a group command travel, with each
 // ship's place on it, and the events posted to the command that holds a ship.
 
-#include <cstdint>
-#include <vector>
-
 #include "game/scene/geometry.hpp"
 #include "game/scene/ids.hpp"
+
+#include <cstdint>
+#include <vector>
 
 namespace saltmarch {
 
@@ -54,4 +54,4 @@ struct Notice {
     bool operator==(const Notice&) const = default;
 };
 
-}  // namespace saltmarch
+} // namespace saltmarch

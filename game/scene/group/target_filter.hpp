@@ -15,4 +15,4 @@ struct TargetFilter {
     bool operator==(const TargetFilter&) const = default;
 };
 
-}  // namespace saltmarch
+} // namespace saltmarch

@@ -2,14 +2,14 @@
 // A move of a group of ships along waypoints: given one by one (ShiftMove)
 // or as a patrol.
 
-#include <cstdint>
-#include <optional>
-#include <vector>
-
 #include "game/scene/geometry.hpp"
 #include "game/scene/group/route.hpp"
 #include "game/scene/group/target_filter.hpp"
 #include "game/scene/ids.hpp"
+
+#include <cstdint>
+#include <optional>
+#include <vector>
 
 namespace saltmarch {
 
@@ -31,4 +31,4 @@ struct WaypointMove {
     bool operator==(const WaypointMove&) const = default;
 };
 
-}  // namespace saltmarch
+} // namespace saltmarch

@@ -1,16 +1,15 @@
 // The founding task's block, as the computer players' flotillas, the mission
 // scripts' fleets and the human player's founding command carry it.
 
+#include "game/saved/found_block_json.hpp"
+#include "tests/support/group_samples.hpp"
+#include "tests/support/json_text.hpp"
+#include "tests/support/saved_round_trip.hpp"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <string_view>
-
-#include "game/saved/found_block_json.hpp"
-#include "tests/support/group_samples.hpp"
-#include "tests/support/json_text.hpp"
-#include "tests/support/saved_json_check.hpp"
-#include "tests/support/saved_round_trip.hpp"
 
 namespace saltmarch {
 namespace {
@@ -19,7 +18,8 @@ using test::JsonText;
 using test::read_message;
 
 TEST(FoundBlockJson, WritesFieldsInOrderWithThirdNegative) {
-    FoundBlock block{.class_ = 50, .area = {20, 14, 3, 3}, .sites = {{.area = {20, 14, 3, 3}, .class_ = 50}}};
+    FoundBlock block{
+        .class_ = 50, .area = {20, 14, 3, 3}, .sites = {{.area = {20, 14, 3, 3}, .class_ = 50}}};
     EXPECT_EQ(to_json(block),
               R"({"class":50,"area":[20,14,3,3],"third":-1,"done":false,)"
               R"("sites":[{"area":[20,14,3,3],"third":-1,"class":50}],"waiting":[]})");
@@ -42,13 +42,7 @@ TEST(FoundBlockJson, WaitingMayBeLeftOut) {
 TEST(FoundBlockJson, RefusesWhatDoesNotFit) {
     const JsonText block = JsonText::of_object(to_json(test::sample_found_block()));
     const JsonText site = JsonText::of_object(to_json(test::sample_found_block().sites.front()));
-    struct Row {
-        std::string_view label;
-        test::ReadMessage read;
-        std::string input;
-        std::string_view message;
-    };
-    const Row rows[] = {
+    const test::ReadCase rows[] = {
         {"four values", read_message<FoundBlock>, block.array(4),
          "invalid length 4, expected struct FoundBlock with 6 elements"},
         {"seven values", read_message<FoundBlock>, block.with_extra("x", "0").array(),
@@ -61,7 +55,8 @@ TEST(FoundBlockJson, RefusesWhatDoesNotFit) {
          "invalid type: null, expected a sequence"},
         {"waiting twice", read_message<FoundBlock>, block.with_extra("waiting", "[]").object(),
          "duplicate field `waiting`"},
-        {"the block's class 256", read_message<FoundBlock>, block.with("class", "256").object(), "ok"},
+        {"the block's class 256", read_message<FoundBlock>, block.with("class", "256").object(),
+         "ok"},
         {"a site's class 256", read_message<FoundBlock>,
          block.with("sites", R"([{"area":[1,2,3,4],"third":-1,"class":256}])").object(),
          "invalid value: integer `256`, expected u8"},
@@ -77,8 +72,8 @@ TEST(FoundBlockJson, RefusesWhatDoesNotFit) {
         {"site area of three", read_message<FoundSite>, site.with("area", "[1,2,3]").object(),
          "invalid length 3, expected a tuple of size 4"},
     };
-    for (const Row& row : rows) EXPECT_EQ(row.read(row.input), row.message) << row.label;
+    test::expect_messages(rows);
 }
 
-}  // namespace
-}  // namespace saltmarch
+} // namespace
+} // namespace saltmarch

@@ -1,15 +1,14 @@
 // The route, progress and notice records every group command carries.
 
+#include "game/saved/group_route_json.hpp"
+#include "tests/support/group_samples.hpp"
+#include "tests/support/json_text.hpp"
+#include "tests/support/saved_round_trip.hpp"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <string_view>
-
-#include "game/saved/group_route_json.hpp"
-#include "tests/support/group_samples.hpp"
-#include "tests/support/json_text.hpp"
-#include "tests/support/saved_json_check.hpp"
-#include "tests/support/saved_round_trip.hpp"
 
 namespace saltmarch {
 namespace {
@@ -40,7 +39,8 @@ TEST(GroupRouteJson, WaypointFlagsStayInMemory) {
     EXPECT_EQ(written.find("waypoint_flags"), std::string::npos);
 
     // Even a text that names them reads back without them.
-    const std::string named = JsonText::of_object(written).with_extra("waypoint_flags", "[1,1,1]").object();
+    const std::string named =
+        JsonText::of_object(written).with_extra("waypoint_flags", "[1,1,1]").object();
     auto read = from_json<Route>(named);
     ASSERT_TRUE(read) << read.error().text();
     EXPECT_TRUE(read->waypoint_flags.empty());
@@ -64,13 +64,7 @@ TEST(GroupRouteJson, RefusesWhatDoesNotFit) {
     const JsonText route = JsonText::of_object(to_json(test::sample_route()));
     const JsonText progress = JsonText::of_object(to_json(test::sample_route().progress.front()));
     const JsonText notice = JsonText::of_object(to_json(test::sample_notices().front()));
-    struct Row {
-        std::string_view label;
-        test::ReadMessage read;
-        std::string input;
-        std::string_view message;
-    };
-    const Row rows[] = {
+    const test::ReadCase rows[] = {
         {"route of two values", read_message<Route>, route.array(2),
          "invalid length 2, expected struct Route with 4 elements"},
         {"route of five values", read_message<Route>, route.with_extra("x", "1").array(),
@@ -109,8 +103,8 @@ TEST(GroupRouteJson, RefusesWhatDoesNotFit) {
          "invalid value: integer `-1`, expected u32"},
         {"null", read_message<Notice>, "null", "invalid type: null, expected struct Notice"},
     };
-    for (const Row& row : rows) EXPECT_EQ(row.read(row.input), row.message) << row.label;
+    test::expect_messages(rows);
 }
 
-}  // namespace
-}  // namespace saltmarch
+} // namespace
+} // namespace saltmarch

@@ -1,16 +1,15 @@
 // The guarding task's block, as the computer players' flotillas and the human
 // player's guard command carry it.
 
+#include "game/saved/guard_block_json.hpp"
+#include "tests/support/group_samples.hpp"
+#include "tests/support/json_text.hpp"
+#include "tests/support/saved_round_trip.hpp"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <string_view>
-
-#include "game/saved/guard_block_json.hpp"
-#include "tests/support/group_samples.hpp"
-#include "tests/support/json_text.hpp"
-#include "tests/support/saved_json_check.hpp"
-#include "tests/support/saved_round_trip.hpp"
 
 namespace saltmarch {
 namespace {
@@ -50,9 +49,8 @@ TEST(GuardBlockJson, ListsLeftOutOfAnObjectAreAbsent) {
     want.posts.reset();
     want.engaged.reset();
     want.patrol.reset();
-    EXPECT_TRUE(test::reads_back("object",
-                                 block.object_without({"mask", "spots", "posts", "engaged", "patrol"}),
-                                 want));
+    EXPECT_TRUE(test::reads_back(
+        "object", block.object_without({"mask", "spots", "posts", "engaged", "patrol"}), want));
     EXPECT_TRUE(test::reads_back("array with nulls",
                                  block.with("mask", "null")
                                      .with("spots", "null")
@@ -66,22 +64,17 @@ TEST(GuardBlockJson, ListsLeftOutOfAnObjectAreAbsent) {
 TEST(GuardBlockJson, RefusesWhatDoesNotFit) {
     const JsonText block = JsonText::of_object(to_json(test::sample_guard_block()));
     const JsonText post = JsonText::of_object(to_json(test::sample_guard_block().posts->front()));
-    const JsonText engaged = JsonText::of_object(to_json(test::sample_guard_block().engaged->front()));
-    struct Row {
-        std::string_view label;
-        test::ReadMessage read;
-        std::string input;
-        std::string_view message;
-    };
-    const Row rows[] = {
+    const JsonText engaged =
+        JsonText::of_object(to_json(test::sample_guard_block().engaged->front()));
+    const test::ReadCase rows[] = {
         {"twelve values, patrol left off", read_message<GuardBlock>, block.array(12),
          "invalid length 12, expected struct GuardBlock with 13 elements"},
         {"fourteen values", read_message<GuardBlock>, block.with_extra("x", "0").array(),
          "trailing characters"},
         {"without rect2", read_message<GuardBlock>, block.object_without({"rect2"}),
          "missing field `rect2`"},
-        {"without made and rect2", read_message<GuardBlock>, block.object_without({"made", "rect2"}),
-         "missing field `made`"},
+        {"without made and rect2", read_message<GuardBlock>,
+         block.object_without({"made", "rect2"}), "missing field `made`"},
         {"posts twice", read_message<GuardBlock>, block.with_extra("posts", "null").object(),
          "duplicate field `posts`"},
         {"mode 65536", read_message<GuardBlock>, block.with("mode", "65536").object(),
@@ -107,7 +100,8 @@ TEST(GuardBlockJson, RefusesWhatDoesNotFit) {
          "missing field `tick`"},
         {"post of three values", read_message<GuardBlock::Post>, post.array(3),
          "invalid length 3, expected struct Post with 4 elements"},
-        {"post keys in another order", read_message<GuardBlock::Post>, post.object_reversed(), "ok"},
+        {"post keys in another order", read_message<GuardBlock::Post>, post.object_reversed(),
+         "ok"},
         {"engaged without target", read_message<GuardBlock::Engaged>,
          engaged.object_without({"target"}), "missing field `target`"},
         {"engaged of three values", read_message<GuardBlock::Engaged>, engaged.array(3),
@@ -115,8 +109,8 @@ TEST(GuardBlockJson, RefusesWhatDoesNotFit) {
         {"engaged as a string", read_message<GuardBlock::Engaged>, R"("e")",
          "invalid type: string \"e\", expected struct Engaged"},
     };
-    for (const Row& row : rows) EXPECT_EQ(row.read(row.input), row.message) << row.label;
+    test::expect_messages(rows);
 }
 
-}  // namespace
-}  // namespace saltmarch
+} // namespace
+} // namespace saltmarch
