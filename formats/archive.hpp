@@ -43,6 +43,8 @@ public:
 
     static const EntryKind Raw, Bitmap, Sound, Font, Sprite, Sequence, Composite, Record,
         PaletteAnimation, TileSetLibrary, MapGrid, Mask, Text;
+    // Raw, the kind of type code 0.
+    constexpr EntryKind() = default;
     static constexpr EntryKind other(std::uint8_t code) { return EntryKind(Tag::Other, code); }
     // The kind a stored type code stands for.
     static EntryKind from_type_code(std::uint8_t code);
@@ -59,8 +61,8 @@ public:
 private:
     constexpr explicit EntryKind(Tag tag, std::uint8_t code = 0) : tag_(tag), code_(code) {}
 
-    Tag tag_;
-    std::uint8_t code_;
+    Tag tag_ = Tag::Raw;
+    std::uint8_t code_ = 0;
 };
 
 inline constexpr EntryKind EntryKind::Raw{Tag::Raw};

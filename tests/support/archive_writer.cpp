@@ -255,8 +255,9 @@ std::vector<std::uint8_t> raw_index(std::uint32_t root, const std::vector<RawPag
 }
 
 std::vector<std::uint8_t> raw_data(Bytes payload) {
-    std::vector<std::uint8_t> out = {'D', 'K', 'F', 'M'};
-    out.insert(out.end(), payload.begin(), payload.end());
+    std::vector<std::uint8_t> out(4 + payload.size());
+    out[0] = 'D', out[1] = 'K', out[2] = 'F', out[3] = 'M';
+    std::copy(payload.begin(), payload.end(), out.begin() + 4);
     return out;
 }
 
