@@ -545,7 +545,10 @@ struct VariantEnum {
     static JsonResult<void> read_data(JsonReader& in, E& value) {
         const auto& spec = std::get<I>(JsonEnum<E>::variants);
         using Spec = std::remove_cvref_t<decltype(spec)>;
-        auto& alt = value.template emplace<I>();
+        // From a value-initialised alternative: an alternative nested in its
+        // enumeration's struct does not count as default-constructible to the
+        // variant, whose traits were fixed before the struct was complete.
+        auto& alt = value.template emplace<I>(std::variant_alternative_t<I, E>{});
         if constexpr (Spec::shape == VariantShape::Unit) {
             return read_null_data(in);
         } else if constexpr (Spec::shape == VariantShape::Newtype) {
@@ -612,7 +615,7 @@ struct VariantEnum {
         }(std::make_index_sequence<count>{});
         if (!kind.empty()) return json_fail(fmt::format("invalid type: unit variant, expected {}", kind));
         [&]<std::size_t... I>(std::index_sequence<I...>) {
-            (void)((index == I ? (value.template emplace<I>(), true) : false) || ...);
+            (void)((index == I ? (value.template emplace<I>(std::variant_alternative_t<I, E>{}), true) : false) || ...);
         }(std::make_index_sequence<count>{});
         return {};
     }
@@ -681,7 +684,7 @@ struct JsonCodec<E> {
             value = static_cast<E>(index);
             return {};
         };
-        return json_detail::read_tagged(in, names.data(), names.size(), take, [&](std::size_t index) {
+        return json_detail::read_tagged(in, names.data(), names.size(), take, [&](std::size_t index) -> JsonResult<void> {
             SALTMARCH_CHECK(json_detail::read_null_data(in));
             return take(index);
         });
@@ -704,7 +707,7 @@ struct IndexName {
             value = static_cast<I>(index);
             return {};
         };
-        return json_detail::read_tagged(in, Names.data(), Names.size(), take, [&](std::size_t index) {
+        return json_detail::read_tagged(in, Names.data(), Names.size(), take, [&](std::size_t index) -> JsonResult<void> {
             SALTMARCH_CHECK(json_detail::read_null_data(in));
             return take(index);
         });

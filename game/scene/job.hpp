@@ -40,7 +40,7 @@ struct PartOp {
         bool operator==(const Other&) const = default;
     };
 
-    std::variant<Build, Ship, Upgrade, Study, Repair, Other> value;
+    std::variant<Build, Ship, Upgrade, Study, Repair, Other> value{Build{}};
     bool operator==(const PartOp&) const = default;
 };
 
@@ -61,7 +61,7 @@ struct PartAfter {
         bool operator==(const Again&) const = default;
     };
 
-    std::variant<Nothing, Part, All, Again> value;
+    std::variant<Nothing, Part, All, Again> value{Nothing{}};
     bool operator==(const PartAfter&) const = default;
 };
 
@@ -132,7 +132,7 @@ struct Job {
         bool operator==(const Cast&) const = default;
     };
 
-    std::variant<Ask, Part, Cast> value;
+    std::variant<Ask, Part, Cast> value{Ask{}};
     bool operator==(const Job&) const = default;
 };
 
@@ -160,7 +160,7 @@ struct Job {
         bool operator==(const Mended&) const = default;
     };
 
-    std::variant<FullTown, Repair, Mended> value;
+    std::variant<FullTown, Repair, Mended> value{FullTown{}};
     bool operator==(const Job&) const = default;
 };
 
@@ -205,7 +205,7 @@ struct FleetOrder {
         bool operator==(const Sell&) const = default;
     };
 
-    std::variant<None, Gather, Guard, Attack, Move, Found, Dock, Treasure, Sell> value;
+    std::variant<None, Gather, Guard, Attack, Move, Found, Dock, Treasure, Sell> value{None{}};
     bool operator==(const FleetOrder&) const = default;
 };
 
@@ -228,7 +228,7 @@ struct ZoneGroup {
         bool operator==(const Computer&) const = default;
     };
 
-    std::variant<Human, Brain, Computer> value;
+    std::variant<Human, Brain, Computer> value{Human{}};
     bool operator==(const ZoneGroup&) const = default;
 };
 
