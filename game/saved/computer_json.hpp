@@ -6,13 +6,13 @@
 #include <cstdint>
 #include <string_view>
 #include <tuple>
-#include <variant>
 #include <vector>
 
 #include "game/saved/fleet_task_json.hpp"
 #include "game/saved/job_json.hpp"
 #include "game/saved/json_record.hpp"
 #include "game/saved/magic_json.hpp"
+#include "game/saved/saved_join.hpp"
 #include "game/scene/computers.hpp"
 
 namespace saltmarch {
@@ -120,36 +120,6 @@ struct JsonRecord<Mail> {
     };
 };
 
-// The notice entries older saves may hold: [ship, mode] (the ship joined) or
-// the four numbers. The shape alone tells them apart.
-struct Saved {
-    struct Join {
-        std::uint32_t ship = 0;
-        std::uint32_t mode = 0;
-        bool operator==(const Join&) const = default;
-    };
-    struct Coded {
-        FlotillaNotice notice{};
-        bool operator==(const Coded&) const = default;
-    };
-    std::variant<Join, Coded> value{Join{}};
-    bool operator==(const Saved&) const = default;
-};
-
-// Buffers the whole value first, within the nesting allowance, so that a
-// malformed element is a syntax error whichever shape it was meant to be.
-JsonResult<Saved> read_saved_enum(JsonReader& in);
-std::vector<FlotillaNotice> joined_from_saved(const std::vector<Saved>& entries);
-
-// `joined`: written as four numbers each, read in either shape.
-struct JoinedCodec {
-    static void write(JsonWriter& out, const std::vector<FlotillaNotice>& joined) {
-        JsonCodec<std::vector<FlotillaNotice>>::write(out, joined);
-    }
-    static JsonResult<void> read(JsonReader& in, std::vector<FlotillaNotice>& joined);
-    static std::string expected() { return "a sequence"; }
-};
-
 template <>
 struct JsonRecord<Flotilla> {
     static constexpr std::string_view name = "Flotilla";
@@ -180,7 +150,7 @@ struct JsonRecord<Flotilla> {
         field("clocks", &Flotilla::clocks),
         field("behaviour", &Flotilla::behaviour).defaulted(),
         field("block", &Flotilla::block).defaulted(),
-        field<JoinedCodec>("joined", &Flotilla::joined).defaulted(),
+        field<JoinedEntries>("joined", &Flotilla::joined).defaulted(),
         field("move_order", &Flotilla::move_order).defaulted(),
         field("elapsed", &Flotilla::elapsed).defaulted(),
         field("target", &Flotilla::target).defaulted(),

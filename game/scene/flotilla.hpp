@@ -28,7 +28,6 @@ struct Mail {
 // One notice: ship, the flotilla's block when queued, code (300: the ship
 // joined), parameter.
 using FlotillaNotice = std::array<std::uint32_t, 4>;
-inline constexpr std::uint32_t notice_joined = 300;
 
 struct Flotilla {
     std::uint8_t role = 0;
