@@ -93,6 +93,7 @@ std::string latin1_until_nul(Bytes bytes);
 
 // ASCII-only upper-casing: Latin-1 letters above 0x7F keep their case.
 std::string ascii_upper(std::string_view text);
+std::string ascii_lower(std::string_view text);
 bool ascii_iequals(std::string_view a, std::string_view b);
 
 // Little-endian reads at a fixed offset, for decoders that bounds-check a whole

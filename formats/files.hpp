@@ -49,7 +49,13 @@ Expected<void> create_dirs(const std::filesystem::path& path);
 Expected<void> write_file(const std::filesystem::path& path, Bytes bytes);
 // Copies over an existing file.
 Expected<void> copy_file(const std::filesystem::path& from, const std::filesystem::path& to);
+// Moves a file into place, replacing an existing one in a single step.
+Expected<void> rename_file(const std::filesystem::path& from, const std::filesystem::path& to);
+// Removes a file; a missing one is fine.
+Expected<void> remove_file(const std::filesystem::path& path);
 // Whether the path's metadata can be read (a file or folder is there).
 bool path_exists(const std::filesystem::path& path);
+// Whether the path is a folder, or a link to one.
+bool is_dir(const std::filesystem::path& path);
 
 } // namespace saltmarch

@@ -59,6 +59,7 @@ TEST(FormatError, DisplayAndDebugTexts) {
 
 TEST(AsciiCase, OnlyAsciiLettersChange) {
     EXPECT_EQ(ascii_upper("logo\xC3\xA9z"), "LOGO\xC3\xA9Z");
+    EXPECT_EQ(ascii_lower("SOUND/Boom.WAV\xC3\x89"), "sound/boom.wav\xC3\x89");
     EXPECT_TRUE(ascii_iequals("Maplib.DKX", "maplib.dkx"));
     EXPECT_FALSE(ascii_iequals("\xE9", "\xC9"));
 }

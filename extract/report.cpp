@@ -1,0 +1,33 @@
+#include "extract/report.hpp"
+
+#include <fmt/format.h>
+
+namespace saltmarch::extract {
+
+CommandError CommandError::from(const FormatError& error) {
+    CommandError out{error.display(), {}};
+    if (const auto* io_failure = std::get_if<FormatError::Io>(&error.value)) {
+        out.causes.push_back(io_failure->code.message());
+    }
+    return out;
+}
+
+CommandError CommandError::io(const std::error_code& code) {
+    return {code.message(), {}};
+}
+
+std::string error_report(const CommandError& error) {
+    std::string out = fmt::format("Error: {}\n", error.message);
+    if (error.causes.empty()) return out;
+    out += "\nCaused by:\n";
+    if (error.causes.size() == 1) {
+        out += fmt::format("    {}\n", error.causes[0]);
+    } else {
+        for (std::size_t i = 0; i < error.causes.size(); ++i) {
+            out += fmt::format("{:>5}: {}\n", i, error.causes[i]);
+        }
+    }
+    return out;
+}
+
+} // namespace saltmarch::extract

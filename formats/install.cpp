@@ -1,0 +1,215 @@
+#include "formats/install.hpp"
+
+#include <array>
+#include <functional>
+#include <ostream>
+
+#include <fmt/format.h>
+
+#include "formats/files.hpp"
+#include "formats/installer.hpp"
+#include "formats/try.hpp"
+
+namespace saltmarch {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Result = std::expected<void, InstallError>;
+
+// The one file whose presence, with data/objects.dkx, makes a data folder.
+constexpr std::string_view kMaplib = "maplib.dkx";
+
+template <typename... F>
+struct Overloaded : F... {
+    using F::operator()...;
+};
+
+std::error_code code_of(const FormatError& error) {
+    return std::visit(
+        Overloaded{
+            [](const FormatError::Io& e) { return e.code; },
+            [](const FormatError::Invalid&) {
+                return std::make_error_code(std::errc::invalid_argument);
+            },
+            [](const FormatError::NotFound&) {
+                return std::make_error_code(std::errc::no_such_file_or_directory);
+            },
+        },
+        error.value);
+}
+
+// A system error shows its own text; a data error its display form.
+std::string text_of(const FormatError& error) {
+    if (const auto* io = std::get_if<FormatError::Io>(&error.value)) return io->code.message();
+    return error.display();
+}
+
+std::unexpected<InstallError> fail(std::error_code code, std::string message) {
+    return std::unexpected(InstallError{code, std::move(message)});
+}
+
+std::unexpected<InstallError> fail(const FormatError& error) {
+    return fail(code_of(error), text_of(error));
+}
+
+// Writes `target` through a temporary file beside it and renames that into
+// place, so the folder holds either the old file or the whole new one.
+Expected<void> write_in_place(const fs::path& target,
+                              const std::function<Expected<void>(const fs::path&)>& write) {
+    const fs::path temporary =
+        target.parent_path() / fmt::format(".{}.partial", target.filename().string());
+    auto written = write(temporary);
+    if (written) written = rename_file(temporary, target);
+    if (!written) (void)remove_file(temporary);
+    return written;
+}
+
+Expected<void> copy_in_place(const fs::path& source, const fs::path& target) {
+    return write_in_place(target,
+                          [&](const fs::path& to) { return saltmarch::copy_file(source, to); });
+}
+
+// Members the old installer itself never wrote to the game's folder.
+bool installer_skips(std::string_view name) {
+    return name.starts_with('*') || name.find_first_of("/\\") != std::string_view::npos;
+}
+
+// A member name comes from the file: only one plain file name may be joined to
+// the destination, on any system the data folder may be carried to.
+bool plain_file_name(std::string_view name) {
+    if (name.empty() || name == "." || name == "..") return false;
+    if (name.find_first_of(std::string_view(":\0", 2)) != std::string_view::npos) return false;
+    return name.back() != '.' && name.back() != ' ';
+}
+
+class Installation {
+public:
+    Installation(const fs::path& cd, const fs::path& dest, bool with_video, std::ostream& progress)
+        : cd_(cd), dest_(dest), with_video_(with_video), progress_(progress) {}
+
+    Result run() {
+        auto setup = find_in_dir(cd_, "setup.dat");
+        if (!setup) return fail(setup.error());
+        if (!*setup) {
+            return fail(std::make_error_code(std::errc::no_such_file_or_directory),
+                        fmt::format("{}: does not look like the Harrowmere CD (no SETUP.DAT)",
+                                    cd_.string()));
+        }
+        if (auto made = create_dirs(dest_); !made) return fail(made.error());
+
+        const std::array<std::string_view, 3> folders = {"data", "sound", "video"};
+        for (std::size_t i = 0; i < (with_video_ ? 3u : 2u); ++i) {
+            if (auto copied = copy_folder(folders[i]); !copied) return copied;
+        }
+
+        auto id_cd = find_in_dir(cd_, "id_cd.dsk");
+        if (!id_cd) return fail(id_cd.error());
+        if (*id_cd) {
+            line("copy    id_cd.dsk");
+            auto copied = copy_in_place(**id_cd, dest_ / "id_cd.dsk");
+            if (!copied) return fail(copied.error());
+        }
+        return unpack(**setup);
+    }
+
+    // Whether this run has put maplib.dkx in place, so a failure must take it away.
+    bool wrote_maplib() const { return wrote_maplib_; }
+
+private:
+    void line(const std::string& text) { progress_ << text << '\n' << std::flush; }
+
+    Result copy_folder(std::string_view name) {
+        auto found = find_in_dir(cd_, name);
+        if (!found) return fail(found.error());
+        if (!*found) {
+            return fail(std::make_error_code(std::errc::no_such_file_or_directory),
+                        fmt::format("missing directory {} on the CD", name));
+        }
+        const fs::path target = dest_ / name;
+        if (auto made = create_dirs(target); !made) return fail(made.error());
+        auto listing = list_dir(**found);
+        if (!listing) return fail(listing.error());
+        for (const DirEntry& entry : *listing) {
+            if (entry.kind == DirEntryKind::Directory || entry.kind == DirEntryKind::Symlink) {
+                continue;
+            }
+            const std::string lowered = ascii_lower(entry.name);
+            line(fmt::format("copy    {}/{}", name, lowered));
+            const fs::path source = **found / entry.name;
+            auto copied = copy_in_place(source, target / lowered);
+            if (!copied) {
+                return fail(code_of(copied.error()),
+                            fmt::format("copying {}: {}", source.string(), text_of(copied.error())));
+            }
+        }
+        return {};
+    }
+
+    Result unpack(const fs::path& setup) {
+        auto bytes = read_file(setup);
+        if (!bytes) return fail(bytes.error());
+        auto archive = parse_installer(*bytes);
+        if (!archive) return fail(code_of(archive.error()), archive.error().display());
+        for (const InstallerMember& member : archive->members) {
+            if (installer_skips(member.name)) continue;
+            if (!plain_file_name(member.name)) {
+                line(fmt::format("skip    \"{}\" (not a plain file name)", member.name));
+                continue;
+            }
+            auto data = extract_member(*archive, member);
+            if (!data) {
+                return fail(code_of(data.error()),
+                            fmt::format("unpacking {}: {}", member.name, data.error().display()));
+            }
+            const std::string lowered = ascii_lower(member.name);
+            line(fmt::format("unpack  {} ({} bytes)", lowered, data->size()));
+            auto written = write_in_place(
+                dest_ / lowered, [&](const fs::path& to) { return write_file(to, *data); });
+            if (!written) return fail(written.error());
+            if (lowered == kMaplib) wrote_maplib_ = true;
+        }
+        return {};
+    }
+
+    const fs::path& cd_;
+    const fs::path& dest_;
+    bool with_video_;
+    std::ostream& progress_;
+    bool wrote_maplib_ = false;
+};
+
+} // namespace
+
+Expected<std::optional<fs::path>> find_in_dir(const fs::path& folder, std::string_view name) {
+    if (!is_dir(folder)) return std::nullopt;
+    SALTMARCH_TRY(const std::vector<DirEntry> listing, list_dir(folder));
+    for (const DirEntry& entry : listing) {
+        if (ascii_iequals(entry.name, name)) return folder / entry.name;
+    }
+    return std::nullopt;
+}
+
+bool has_game_data(const fs::path& folder) {
+    const auto maplib = find_in_dir(folder, kMaplib);
+    const auto objects = find_in_dir(folder / "data", "objects.dkx");
+    return maplib && *maplib && objects && *objects;
+}
+
+bool is_game_cd(const fs::path& folder) {
+    const auto setup = find_in_dir(folder, "setup.dat");
+    return setup && *setup;
+}
+
+std::expected<void, InstallError> install_from_cd(const fs::path& cd, const fs::path& dest,
+                                                  bool with_video, std::ostream& progress) {
+    Installation installation(cd, dest, with_video, progress);
+    auto result = installation.run();
+    // Files copied before the failure stay; only the one file that would make
+    // the folder look installed goes again.
+    if (!result && installation.wrote_maplib()) (void)remove_file(dest / kMaplib);
+    return result;
+}
+
+} // namespace saltmarch

@@ -1,0 +1,78 @@
+#include "tests/support/cd_writer.hpp"
+
+#include <fstream>
+#include <stdexcept>
+
+#include "tests/support/archive_writer.hpp"
+#include "tests/support/pe_writer.hpp"
+
+namespace saltmarch::test {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void put(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
+    fs::create_directories(path.parent_path());
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    if (!out) throw std::runtime_error("cannot write " + path.string());
+}
+
+std::vector<std::uint8_t> text(std::string_view s) { return {s.begin(), s.end()}; }
+
+} // namespace
+
+InstalledFiles build_fake_cd(const fs::path& root, const FakeCd& spec) {
+    InstalledFiles installed;
+    auto both = [&](const std::string& on_cd, const std::string& installed_as,
+                    std::vector<std::uint8_t> bytes) {
+        put(root / on_cd, bytes);
+        installed[installed_as] = std::move(bytes);
+    };
+
+    const auto objects = build_archive({{.name = "SHIP", .type_code = 1, .bytes = text("hull")},
+                                        {.name = "SAIL", .bytes = text("canvas"), .compressed = true}});
+    both("DATA/OBJECTS.DKX", "data/objects.dkx", objects.index);
+    both("DATA/OBJECTS.DKD", "data/objects.dkd", objects.data);
+    put(root / "DATA/Extra/NOTE.TXT", text("not copied"));
+    fs::create_symlink("OBJECTS.DKX", root / "DATA/Link.dkx");
+    both("Sound/Boom.WAV", "sound/boom.wav", text("RIFF boom"));
+    if (spec.video) {
+        both("VIDEO/INTRO.AVI", "video/intro.avi", text("RIFF intro"));
+    } else {
+        // Something else at the top, so only the folder is missing.
+        put(root / "README.TXT", text("no videos on this one"));
+    }
+    if (spec.id_cd) both("ID_CD.DSK", "id_cd.dsk", text("HARROWMERE 1.0"));
+
+    const auto maplib = build_archive({{.name = "PALETTE", .type_code = 1,
+                                        .bytes = std::vector<std::uint8_t>(768, 7)}});
+    std::vector<std::uint8_t> exe = write_pe_strings({}).bytes;
+    std::vector<SetupMember> members = {
+        {.name = "MAPLIB.DKX", .bytes = maplib.index},
+        {.name = "*INSTALL.INF", .bytes = text("[install]")},
+        {.name = "maplib.DKD", .bytes = maplib.data, .block_size = 512},
+        {.name = "SYSTEM\\WING.DLL", .bytes = text("MZ")},
+        {.name = "HARROW.EXE", .bytes = exe},
+    };
+    installed["maplib.dkx"] = maplib.index;
+    installed["maplib.dkd"] = maplib.data;
+    installed["harrow.exe"] = exe;
+    members.insert(members.end(), spec.extra_members.begin(), spec.extra_members.end());
+    put(root / "SETUP.DAT", build_setup(members));
+    return installed;
+}
+
+InstalledFiles files_under(const fs::path& root) {
+    InstalledFiles out;
+    for (const auto& entry : fs::recursive_directory_iterator(root)) {
+        if (entry.is_directory() && !entry.is_symlink()) continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        out[fs::relative(entry.path(), root).generic_string()] =
+            std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
+    }
+    return out;
+}
+
+} // namespace saltmarch::test
