@@ -1,33 +1,19 @@
 #pragma once
-// The saved form of the land-side jobs, their settlement-order steps, the
-// spell requests they carry and the standing orders of computer fleets.
+// The saved forms of the land-side jobs of computer players and the mission
+// script, the settlement-order steps and spell requests they carry, the
+// standing orders of computer fleets and the owners of gathering zones.
+// Brain jobs are only ever read: the mission script's writer leaves them out.
 
-#include <string_view>
-#include <tuple>
+#include <array>
+#include <cstdint>
 
 #include "game/saved/json_record.hpp"
+#include "game/saved/resource_json.hpp"
 #include "game/saved/saved_enum_names.hpp"
+#include "game/saved/tagged_json.hpp"
 #include "game/scene/job.hpp"
 
 namespace saltmarch {
-
-// A struct whose one member `value` is the enumeration: read and written as
-// that enumeration.
-template <typename Holder>
-struct HeldVariant {
-    using Variant = decltype(Holder::value);
-    static void write(JsonWriter& out, const Holder& holder) { JsonCodec<Variant>::write(out, holder.value); }
-    static JsonResult<void> read(JsonReader& in, Holder& holder) {
-        return JsonCodec<Variant>::read(in, holder.value);
-    }
-    static std::string expected() { return JsonCodec<Variant>::expected(); }
-};
-
-template <>
-struct JsonEnum<Resource> {
-    static constexpr std::string_view name = "Resource";
-    static constexpr auto names = saved_enum_names::resource;
-};
 
 template <>
 struct JsonEnum<decltype(PartOp::value)> {
@@ -41,8 +27,7 @@ struct JsonEnum<decltype(PartOp::value)> {
         unit_variant<PartOp::Other>("Other"),
     };
 };
-template <>
-struct JsonCodec<PartOp> : HeldVariant<PartOp> {};
+static_assert(declares_names<PartOp>(saved_enum_names::part_op));
 
 template <>
 struct JsonEnum<decltype(PartAfter::value)> {
@@ -54,8 +39,7 @@ struct JsonEnum<decltype(PartAfter::value)> {
         unit_variant<PartAfter::Again>("Again"),
     };
 };
-template <>
-struct JsonCodec<PartAfter> : HeldVariant<PartAfter> {};
+static_assert(declares_names<PartAfter>(saved_enum_names::part_after));
 
 template <>
 struct JsonRecord<Part> {
@@ -68,6 +52,7 @@ struct JsonRecord<Part> {
         field("state", &Part::state),
         field("tries", &Part::tries),
         field("before", &Part::before),
+        // Older saves end a step here; the rest then take their defaults.
         field("berths", &Part::berths).defaulted(),
         field("refused", &Part::refused).defaulted(),
         field("at", &Part::at).defaulted(),
@@ -79,73 +64,92 @@ template <>
 struct JsonRecord<CastAsk> {
     static constexpr std::string_view name = "CastAsk";
     static constexpr auto fields = std::tuple{
-        field("kind", &CastAsk::kind),
-        field("town", &CastAsk::town),
-        field("cell", &CastAsk::cell),
-        field("rect", &CastAsk::rect),
-        field("ship", &CastAsk::ship),
-        field("discount", &CastAsk::discount),
+        field("kind", &CastAsk::kind), field("town", &CastAsk::town),
+        field("cell", &CastAsk::cell), field("rect", &CastAsk::rect),
+        field("ship", &CastAsk::ship), field("discount", &CastAsk::discount),
     };
 };
 
-// An ask reference is always the four-element array.
 template <>
 struct JsonTuple<computer::AskKey> {
-    static constexpr auto members = std::tuple{&computer::AskKey::kind, &computer::AskKey::priority,
-                                               &computer::AskKey::base, &computer::AskKey::flotilla};
+    using K = computer::AskKey;
+    static constexpr auto members = std::tuple{&K::kind, &K::priority, &K::base, &K::flotilla};
 };
 
 template <>
 struct JsonEnum<decltype(computer::Job::value)> {
-    using Job = computer::Job;
+    using J = computer::Job;
     static constexpr std::string_view name = "Job";
     static constexpr auto variants = std::tuple{
-        struct_variant("Ask", field("ask", &Job::Ask::ask), field("flags", &Job::Ask::flags),
-                       field("state", &Job::Ask::state), field("order", &Job::Ask::order),
-                       field("town", &Job::Ask::town)),
-        struct_variant("Part", field("order", &Job::Part::order), field("index", &Job::Part::index),
-                       field("base", &Job::Part::base), field("fleet", &Job::Part::fleet),
-                       field("part", &Job::Part::part)),
-        struct_variant("Cast", field("ask", &Job::Cast::ask), field("fleet", &Job::Cast::fleet),
-                       field("state", &Job::Cast::state), field("tries", &Job::Cast::tries),
-                       field("keep", &Job::Cast::keep)),
+        struct_variant("Ask", field("ask", &J::Ask::ask), field("flags", &J::Ask::flags),
+                       field("state", &J::Ask::state), field("order", &J::Ask::order),
+                       field("town", &J::Ask::town).defaulted()),
+        struct_variant("Part", field("order", &J::Part::order), field("index", &J::Part::index),
+                       field("base", &J::Part::base), field("fleet", &J::Part::fleet),
+                       field("part", &J::Part::part)),
+        struct_variant("Cast", field("ask", &J::Cast::ask), field("fleet", &J::Cast::fleet),
+                       field("state", &J::Cast::state), field("tries", &J::Cast::tries),
+                       field("keep", &J::Cast::keep).defaulted()),
     };
 };
-template <>
-struct JsonCodec<computer::Job> : HeldVariant<computer::Job> {};
+static_assert(declares_names<computer::Job>(saved_enum_names::job));
 
 template <>
 struct JsonEnum<decltype(brain::Job::value)> {
-    using Job = brain::Job;
+    using J = brain::Job;
     static constexpr std::string_view name = "Job";
     static constexpr auto variants = std::tuple{
-        struct_variant("FullTown", field("fleet", &Job::FullTown::fleet),
-                       field("forts", &Job::FullTown::forts)),
-        struct_variant("Repair", field("fleet", &Job::Repair::fleet), field("idle", &Job::Repair::idle)),
-        struct_variant("Mended", field("target", &Job::Mended::target), field("tries", &Job::Mended::tries),
-                       field("fresh", &Job::Mended::fresh)),
+        struct_variant("FullTown", field("fleet", &J::FullTown::fleet),
+                       field("forts", &J::FullTown::forts).defaulted()),
+        struct_variant("Repair", field("fleet", &J::Repair::fleet), field("idle", &J::Repair::idle)),
+        struct_variant("Mended", field("target", &J::Mended::target),
+                       field("tries", &J::Mended::tries),
+                       field("fresh", &J::Mended::fresh).defaulted()),
     };
 };
+static_assert(declares_names<brain::Job>(saved_enum_names::brain_job));
+
+// Four numbers, read as a tuple of exactly four.
 template <>
-struct JsonCodec<brain::Job> : HeldVariant<brain::Job> {};
+struct JsonCodec<FleetArea> {
+    using Cells = std::array<std::int32_t, 4>;
+    static void write(JsonWriter& out, const FleetArea& area) {
+        AsTuple<Cells>::write(out, area.cells);
+    }
+    static JsonResult<void> read(JsonReader& in, FleetArea& area) {
+        return AsTuple<Cells>::read(in, area.cells);
+    }
+    static std::string expected() { return AsTuple<Cells>::expected(); }
+};
 
 template <>
 struct JsonEnum<decltype(FleetOrder::value)> {
+    using F = FleetOrder;
     static constexpr std::string_view name = "FleetOrder";
     static constexpr auto variants = std::tuple{
-        unit_variant<FleetOrder::None>("None"),
-        tuple_variant("Gather", &FleetOrder::Gather::area, &FleetOrder::Gather::resource),
-        newtype_variant("Guard", &FleetOrder::Guard::area),
-        newtype_variant("Attack", &FleetOrder::Attack::area),
-        newtype_variant("Move", &FleetOrder::Move::to),
-        tuple_variant("Found", &FleetOrder::Found::first, &FleetOrder::Found::cell,
-                      &FleetOrder::Found::second),
-        unit_variant<FleetOrder::Dock>("Dock"),
-        newtype_variant("Treasure", &FleetOrder::Treasure::area),
-        unit_variant<FleetOrder::Sell>("Sell"),
+        unit_variant<F::None>("None"),
+        tuple_variant("Gather", &F::Gather::area, &F::Gather::resource),
+        newtype_variant("Guard", &F::Guard::area),
+        newtype_variant("Attack", &F::Attack::area),
+        newtype_variant("Move", &F::Move::to),
+        tuple_variant("Found", &F::Found::first, &F::Found::cell, &F::Found::second),
+        unit_variant<F::Dock>("Dock"),
+        newtype_variant("Treasure", &F::Treasure::area),
+        unit_variant<F::Sell>("Sell"),
     };
 };
+static_assert(declares_names<FleetOrder>(saved_enum_names::fleet_order));
+
 template <>
-struct JsonCodec<FleetOrder> : HeldVariant<FleetOrder> {};
+struct JsonEnum<decltype(ZoneGroup::value)> {
+    using Z = ZoneGroup;
+    static constexpr std::string_view name = "ZoneGroup";
+    static constexpr auto variants = std::tuple{
+        newtype_variant("Human", &Z::Human::serial),
+        newtype_variant("Brain", &Z::Brain::fleet),
+        tuple_variant("Computer", &Z::Computer::side, &Z::Computer::flotilla),
+    };
+};
+static_assert(declares_names<ZoneGroup>(saved_enum_names::zone_group));
 
 } // namespace saltmarch

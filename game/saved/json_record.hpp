@@ -575,10 +575,7 @@ struct VariantEnum {
     static JsonResult<void> read_data(JsonReader& in, E& value) {
         const auto& spec = std::get<I>(JsonEnum<E>::variants);
         using Spec = std::remove_cvref_t<decltype(spec)>;
-        // From a value-initialised alternative: an alternative nested in its
-        // enumeration's struct does not count as default-constructible to the
-        // variant, whose traits were fixed before the struct was complete.
-        auto& alt = value.template emplace<I>(std::variant_alternative_t<I, E>{});
+        auto& alt = value.template emplace<I>();
         if constexpr (Spec::shape == VariantShape::Unit) {
             return read_null_data(in);
         } else if constexpr (Spec::shape == VariantShape::Newtype) {
@@ -657,9 +654,7 @@ struct VariantEnum {
         if (!kind.empty())
             return json_fail(fmt::format("invalid type: unit variant, expected {}", kind));
         [&]<std::size_t... I>(std::index_sequence<I...>) {
-            (void)((index == I ? (value.template emplace<I>(std::variant_alternative_t<I, E>{}), true)
-                               : false) ||
-                   ...);
+            (void)((index == I ? (value.template emplace<I>(), true) : false) || ...);
         }
         (std::make_index_sequence<count>{});
         return {};

@@ -2,10 +2,10 @@
 // The saved form of one shot in flight. A shot made from it starts at `from`
 // and loads its pictures again from `letter`, `variant` and its heading.
 
+#include "game/scene/geometry.hpp"
+
 #include <cstdint>
 #include <optional>
-
-#include "game/scene/geometry.hpp"
 
 namespace saltmarch {
 
@@ -25,13 +25,13 @@ struct SavedShot {
     float age = 0.0F;
     float flight = 0.0F;
     float apex = 0.0F;
-    std::optional<std::uint32_t> rope;
-    std::optional<std::uint32_t> shooter;
-    std::optional<SidePair> by;
+    std::optional<std::uint32_t> rope{};
+    std::optional<std::uint32_t> shooter{};
+    std::optional<SidePair> by{};
     bool volcanic = false;
     bool trail = true;
 
     bool operator==(const SavedShot&) const = default;
 };
 
-}  // namespace saltmarch
+} // namespace saltmarch

@@ -1,12 +1,12 @@
 #pragma once
 // A ship still being built at a yard.
 
+#include "game/scene/geometry.hpp"
+
 #include <array>
 #include <cstdint>
 #include <optional>
 #include <utility>
-
-#include "game/scene/geometry.hpp"
 
 namespace saltmarch {
 
@@ -27,7 +27,7 @@ struct Build {
     std::pair<std::uint32_t, std::uint32_t> price{};
     std::array<BuildHit, 4> hits{};
     std::uint8_t hit_count = 0;
-    std::optional<PendingMove> pending_move;
+    std::optional<PendingMove> pending_move{};
     // Whether the ship's building pictures are loaded. Not saved: a build read
     // from a saved game loads them on the ship's next tick.
     bool pictures_ready = false;
@@ -35,4 +35,4 @@ struct Build {
     bool operator==(const Build&) const = default;
 };
 
-}  // namespace saltmarch
+} // namespace saltmarch

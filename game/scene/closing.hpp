@@ -3,10 +3,10 @@
 // (to ram, board or load at it), the route plan of an attack, and what a
 // landing ship keeps between one landing move and the next.
 
+#include "game/scene/geometry.hpp"
+
 #include <cstdint>
 #include <optional>
-
-#include "game/scene/geometry.hpp"
 
 namespace saltmarch {
 
@@ -14,7 +14,7 @@ struct Closing {
     std::uint32_t target = 0;
     bool near = false;
     // The ship's cell when it last laid an approach path.
-    std::optional<CellXY> from;
+    std::optional<CellXY> from{};
     // Contact cell as x + y × map width, -1 when a closing starts.
     std::int32_t contact = 0;
     std::uint32_t planned = 0;
@@ -24,7 +24,7 @@ struct Closing {
     bool contact_wait = false;
     bool by_id = false;
     // Tick of the last throw of the grappling hooks.
-    std::optional<std::uint32_t> thrown;
+    std::optional<std::uint32_t> thrown{};
     CellXY hook_cell{};
     bool called_off = false;
 
@@ -50,4 +50,4 @@ struct CloseIn {
     bool operator==(const CloseIn&) const = default;
 };
 
-}  // namespace saltmarch
+} // namespace saltmarch

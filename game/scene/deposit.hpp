@@ -3,20 +3,20 @@
 // ground). The record belongs with the world and economy records; it lives
 // here until that code lands, with the fields that code gives it.
 
+#include "game/scene/resource.hpp"
+
 #include <cstdint>
 #include <optional>
-
-#include "game/scene/resource.hpp"
 
 namespace saltmarch {
 
 struct Deposit {
     Resource resource = Resource::Amber;
-    std::optional<float> remaining;
+    std::optional<float> remaining{};
     std::uint32_t regrows = 0;
     float refill = 0.0F;
 
     bool operator==(const Deposit&) const = default;
 };
 
-}  // namespace saltmarch
+} // namespace saltmarch

@@ -3,10 +3,10 @@
 // draws that vary its shots. Free fire is a matter of fort-type buildings
 // (types 52 to 54 and 63 to 65), but every combat part carries one.
 
+#include "game/scene/geometry.hpp"
+
 #include <array>
 #include <cstdint>
-
-#include "game/scene/geometry.hpp"
 
 namespace saltmarch {
 
@@ -36,7 +36,7 @@ struct FortFire {
     // Ordered target per weapon kind, 0 for none.
     WeaponKindU32 targets{};
     bool aggressor = false;
-    FortMasks masks;
+    FortMasks masks{};
     // State of the object's own generator of fire draws.
     std::uint32_t seed = 0;
     // Per weapon kind a draw 0 to 65535: jitter of the reload and tie-break.
@@ -55,4 +55,4 @@ struct FortFire {
 // after 3 × (k + 1) steps, and `seed` keeps the state after all 36.
 void renew_fire_draws(FortFire& fire);
 
-}  // namespace saltmarch
+} // namespace saltmarch

@@ -2,10 +2,10 @@
 // Hunting and fishing: the hunt of a ship gathering from the sea and the net
 // it casts.
 
+#include "game/scene/geometry.hpp"
+
 #include <cstdint>
 #include <optional>
-
-#include "game/scene/geometry.hpp"
 
 namespace saltmarch {
 
@@ -30,16 +30,16 @@ struct Hunt {
     std::uint8_t turn_to = 0;
     std::int8_t turn = 0;
     std::int32_t frame = 0;
-    std::optional<std::int32_t> line;
-    std::optional<std::int32_t> haul;
+    std::optional<std::int32_t> line{};
+    std::optional<std::int32_t> haul{};
     // Pixel point where the line was cast.
     CellXY gear{};
     bool called_off = false;
     // While set the ship takes no order but Stop.
     bool held = false;
-    std::optional<Net> net;
+    std::optional<Net> net{};
 
     bool operator==(const Hunt&) const = default;
 };
 
-}  // namespace saltmarch
+} // namespace saltmarch

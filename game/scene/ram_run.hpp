@@ -1,10 +1,10 @@
 #pragma once
 // Ramming: the run of the ramming ship and the rocking of the rammed one.
 
+#include "game/scene/geometry.hpp"
+
 #include <cstdint>
 #include <optional>
-
-#include "game/scene/geometry.hpp"
 
 namespace saltmarch {
 
@@ -27,15 +27,15 @@ struct RamRun {
 struct RamHit {
     std::int8_t rock = 0;
     // The sprite frame forced while the ship rocks.
-    std::optional<std::uint8_t> frame;
+    std::optional<std::uint8_t> frame{};
     std::uint8_t step = 0;
     PointXY from{};
     // Where the blow pushes the ship; none when it does not push.
-    std::optional<PointXY> to;
+    std::optional<PointXY> to{};
     std::uint32_t ticks = 0;
     float clock = 0.0F;
 
     bool operator==(const RamHit&) const = default;
 };
 
-}  // namespace saltmarch
+} // namespace saltmarch

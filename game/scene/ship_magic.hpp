@@ -2,11 +2,11 @@
 // The spells a ship holds, counted by kind. A ship without spells has none of
 // this record.
 
+#include "game/scene/geometry.hpp"
+
 #include <array>
 #include <cstdint>
 #include <optional>
-
-#include "game/scene/geometry.hpp"
 
 namespace saltmarch {
 
@@ -15,9 +15,9 @@ inline constexpr std::size_t ship_spell_kinds = 14;
 struct ShipMagic {
     std::array<std::uint32_t, ship_spell_kinds> counts{};
     // The side given when the last spell item came aboard.
-    std::optional<SidePair> owner;
+    std::optional<SidePair> owner{};
 
     bool operator==(const ShipMagic&) const = default;
 };
 
-}  // namespace saltmarch
+} // namespace saltmarch

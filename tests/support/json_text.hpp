@@ -21,6 +21,9 @@ struct JsonField {
 class JsonText {
 public:
     JsonText(std::initializer_list<JsonField> fields) : fields_(fields) {}
+    // The fields of a compact JSON object as a writer put it out, each value
+    // kept as its text.
+    static JsonText of_object(std::string_view compact);
 
     std::size_t size() const { return fields_.size(); }
     const std::vector<JsonField>& fields() const { return fields_; }
@@ -56,4 +59,4 @@ std::string json_repeat(std::string_view value, std::size_t count);
 // input; gives what the script prints, or "python3 failed: ..." when it fails.
 std::string run_python_on(std::string_view script, std::string_view input);
 
-}  // namespace saltmarch::test
+} // namespace saltmarch::test

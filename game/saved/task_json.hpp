@@ -1,0 +1,38 @@
+#pragma once
+// The saved form of a ship's task: {"Found":{"cx":31,"cy":17,...}}, never a
+// bare string, since every task carries data. Read back also from the array
+// form of the fields and with the defaults of records that leave fields out.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "game/saved/json_codecs.hpp"
+#include "game/scene/task.hpp"
+
+namespace saltmarch {
+
+// Declared here and defined once in task_json.cpp, so that the ship record's
+// readers do not each instantiate the fifteen variant readers.
+template <>
+struct JsonCodec<Task> {
+    static void write(JsonWriter& out, const Task& task);
+    static JsonResult<void> read(JsonReader& in, Task& task);
+    static std::string expected();
+};
+
+template <>
+struct JsonCodec<GatherPhase> {
+    static void write(JsonWriter& out, const GatherPhase& phase);
+    static JsonResult<void> read(JsonReader& in, GatherPhase& phase);
+    static std::string expected();
+};
+
+void write_task(JsonWriter& out, const Task& task);
+JsonResult<Task> read_task(JsonReader& in);
+
+// The variant index 0 to 14 of a task name, or the unknown-variant error.
+JsonResult<std::size_t> identify_task_variant(std::string_view name);
+JsonResult<std::size_t> identify_gather_phase_variant(std::string_view name);
+
+} // namespace saltmarch
