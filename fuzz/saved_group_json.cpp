@@ -1,4 +1,4 @@
-// The readers of the group-command records and the fleet-task blocks. The
+// The readers of the group-command records. The
 // first byte picks the record, the rest is its JSON text. A record that reads
 // is written, and what was written must read back equal and write the same
 // bytes again.
@@ -16,7 +16,7 @@ namespace {
 using namespace saltmarch;
 
 using Records = std::tuple<Route, HumanAttack, FleetAttack, GatherZone, HumanGuard, HumanFound,
-                           HumanGroup, WaypointMove, GuardBlock, FoundBlock>;
+                           HumanGroup, WaypointMove>;
 
 template <typename T>
 void check(Bytes input) {

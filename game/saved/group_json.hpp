@@ -9,9 +9,8 @@
 // end of an array, and is stepped over when a later field is still required,
 // which then reports the short array.
 
-#include "game/saved/found_block_json.hpp"
+#include "game/saved/fleet_task_json.hpp"
 #include "game/saved/group_route_json.hpp"
-#include "game/saved/guard_block_json.hpp"
 #include "game/saved/json_record.hpp"
 #include "game/saved/resource_json.hpp"
 #include "game/saved/zone_group_json.hpp"

@@ -5,11 +5,9 @@
 
 #include "game/saved/json_record.hpp"
 #include "tests/support/json_text.hpp"
-#include "tests/support/saved_json_check.hpp"
 
 #include <gtest/gtest.h>
 
-#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -41,21 +39,6 @@ template <typename T>
         if (auto result = reads_back(form, input, value); !result) return result;
     }
     return ::testing::AssertionSuccess();
-}
-
-// One row of a table of texts and what their reader says of them ("ok" when
-// it reads).
-struct ReadCase {
-    std::string_view label;
-    ReadMessage read;
-    std::string input;
-    std::string_view message;
-};
-
-template <std::size_t N>
-void expect_messages(const ReadCase (&rows)[N]) {
-    for (const ReadCase& row : rows)
-        EXPECT_EQ(row.read(row.input), row.message) << row.label;
 }
 
 } // namespace saltmarch::test

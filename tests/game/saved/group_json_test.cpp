@@ -5,6 +5,7 @@
 #include "game/saved/group_json.hpp"
 #include "tests/support/group_samples.hpp"
 #include "tests/support/json_text.hpp"
+#include "tests/support/saved_json_check.hpp"
 #include "tests/support/saved_round_trip.hpp"
 
 #include <gtest/gtest.h>
@@ -195,7 +196,7 @@ print('ok' if not bad else bad[0], end='')
 // stand reports when they end before it.
 TEST(GroupJson, ShortArraysReportTheFirstFieldThatMustStand) {
     const SampleTexts t;
-    const test::ReadCase rows[] = {
+    test::expect_read_messages({
         {"HumanAttack of 0", read_message<HumanAttack>, "[]",
          "invalid length 0, expected struct HumanAttack with 24 elements"},
         {"HumanAttack of 22", read_message<HumanAttack>, t.attack.array(22),
@@ -261,13 +262,12 @@ TEST(GroupJson, ShortArraysReportTheFirstFieldThatMustStand) {
         {"WaypointMove of 8", read_message<WaypointMove>, t.waypoint.array(8), "ok"},
         {"WaypointMove of 10", read_message<WaypointMove>, t.waypoint.with_extra("x", "0").array(),
          "trailing characters"},
-    };
-    test::expect_messages(rows);
+    });
 }
 
 TEST(GroupJson, MissingKeysReportTheFirstRequiredInOrder) {
     const SampleTexts t;
-    const test::ReadCase rows[] = {
+    test::expect_read_messages({
         {"HumanAttack without strength", read_message<HumanAttack>,
          t.attack.object_without({"strength"}), "missing field `strength`"},
         {"HumanAttack without serial and kind", read_message<HumanAttack>,
@@ -312,8 +312,7 @@ TEST(GroupJson, MissingKeysReportTheFirstRequiredInOrder) {
          t.waypoint.object_without({"route"}), "missing field `route`"},
         {"WaypointMove without behaviour", read_message<WaypointMove>,
          t.waypoint.object_without({"behaviour"}), "ok"},
-    };
-    test::expect_messages(rows);
+    });
 }
 
 // What a record holds for what either form left out.
@@ -408,7 +407,7 @@ TEST(GroupJson, LeftOutFieldsTakeTheirAbsentValues) {
 
 TEST(GroupJson, RefusesRepeatsValuesOutOfRangeAndWrongKinds) {
     const SampleTexts t;
-    const test::ReadCase rows[] = {
+    test::expect_read_messages({
         {"owner null twice", read_message<HumanAttack>,
          t.attack.with("owner", "null").with_extra("owner", "null").object(),
          "duplicate field `owner`"},
@@ -472,8 +471,7 @@ TEST(GroupJson, RefusesRepeatsValuesOutOfRangeAndWrongKinds) {
          "invalid value: integer `128`, expected i8"},
         {"a negative serial", read_message<WaypointMove>, t.waypoint.with("serial", "-3").object(),
          "invalid value: integer `-3`, expected u32"},
-    };
-    test::expect_messages(rows);
+    });
 }
 
 } // namespace

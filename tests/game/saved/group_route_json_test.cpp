@@ -3,6 +3,7 @@
 #include "game/saved/group_route_json.hpp"
 #include "tests/support/group_samples.hpp"
 #include "tests/support/json_text.hpp"
+#include "tests/support/saved_json_check.hpp"
 #include "tests/support/saved_round_trip.hpp"
 
 #include <gtest/gtest.h>
@@ -64,7 +65,7 @@ TEST(GroupRouteJson, RefusesWhatDoesNotFit) {
     const JsonText route = JsonText::of_object(to_json(test::sample_route()));
     const JsonText progress = JsonText::of_object(to_json(test::sample_route().progress.front()));
     const JsonText notice = JsonText::of_object(to_json(test::sample_notices().front()));
-    const test::ReadCase rows[] = {
+    test::expect_read_messages({
         {"route of two values", read_message<Route>, route.array(2),
          "invalid length 2, expected struct Route with 4 elements"},
         {"route of five values", read_message<Route>, route.with_extra("x", "1").array(),
@@ -102,8 +103,7 @@ TEST(GroupRouteJson, RefusesWhatDoesNotFit) {
         {"a negative tick", read_message<Notice>, notice.with("tick", "-1").object(),
          "invalid value: integer `-1`, expected u32"},
         {"null", read_message<Notice>, "null", "invalid type: null, expected struct Notice"},
-    };
-    test::expect_messages(rows);
+    });
 }
 
 } // namespace
