@@ -11,9 +11,9 @@
 
 #include "game/saved/fleet_task_json.hpp"
 #include "game/saved/group_route_json.hpp"
+#include "game/saved/job_json.hpp"
 #include "game/saved/json_record.hpp"
 #include "game/saved/resource_json.hpp"
-#include "game/saved/zone_group_json.hpp"
 #include "game/scene/group/fleet_attack.hpp"
 #include "game/scene/group/gather_zone.hpp"
 #include "game/scene/group/human_attack.hpp"
