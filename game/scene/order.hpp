@@ -7,16 +7,16 @@
 // Points (`a`, `b`, and `x`/`y` of Move, MoveKeep, Waypoint and Scout) are map
 // pixels; `cx`/`cy` and the `x`/`y` of the group moves are map cells.
 
+#include "game/scene/cargo.hpp"
+#include "game/scene/geometry.hpp"
+#include "game/scene/ids.hpp"
+#include "game/scene/kinds.hpp"
+
 #include <array>
 #include <cstdint>
 #include <optional>
 #include <variant>
 #include <vector>
-
-#include "game/scene/cargo.hpp"
-#include "game/scene/geometry.hpp"
-#include "game/scene/ids.hpp"
-#include "game/scene/kinds.hpp"
 
 namespace saltmarch {
 
@@ -606,16 +606,14 @@ struct Order {
 
     std::variant<
         Move, MoveKeep, Waypoint, Stop, KeepGroup, NewGroup, JoinGroup, LeaveGroup, DefaultArming,
-        Attack, Close, Behaviour, BehaviourCommand, Scout, Patrol, Zone, GatherZone, Convoy,
-        Unload, Gather, ZoneWaypoint, ShiftMove, FleetMove, AttackZone, GuardZone, FleetAttack,
-        FleetFound, GatherAt, GatherArea, Follow, ClearBlow, Remember, Take, Found, Repair, Sell,
-        Mend, LoadCrew, LoadItem, LoadObject, Transfer, Discard, EndLoad, SellItem, SellFitting,
-        SellObject, SellTown, RepairStock, SelfMend, StructureShip, Halt, FortBehaviour,
-        FortRepair, FortCast, ShipCast, BuildShip, YardShip, TownMend, TownSpell, TownStudy,
-        TownLearn, TownBerths, BuildArgo, CancelShip, Train, CancelTrain, CancelRefit, Refit,
-        Research, Upgrade, PlaceBuilding, LearnSpell, CastFlame, CastWind, CastOn, CastArea,
-        CastHazard
-    >
+        Attack, Close, Behaviour, BehaviourCommand, Scout, Patrol, Zone, GatherZone, Convoy, Unload,
+        Gather, ZoneWaypoint, ShiftMove, FleetMove, AttackZone, GuardZone, FleetAttack, FleetFound,
+        GatherAt, GatherArea, Follow, ClearBlow, Remember, Take, Found, Repair, Sell, Mend,
+        LoadCrew, LoadItem, LoadObject, Transfer, Discard, EndLoad, SellItem, SellFitting,
+        SellObject, SellTown, RepairStock, SelfMend, StructureShip, Halt, FortBehaviour, FortRepair,
+        FortCast, ShipCast, BuildShip, YardShip, TownMend, TownSpell, TownStudy, TownLearn,
+        TownBerths, BuildArgo, CancelShip, Train, CancelTrain, CancelRefit, Refit, Research,
+        Upgrade, PlaceBuilding, LearnSpell, CastFlame, CastWind, CastOn, CastArea, CastHazard>
         value;
 
     bool operator==(const Order&) const = default;
