@@ -20,6 +20,10 @@
 
 namespace saltmarch {
 
+// The variants live outside `Order` and are named into it below: nested
+// structs with default member initialisers are not yet default-constructible
+// inside the class that holds the std::variant of them. Every scene
+// enumeration with data is laid out this way.
 namespace order_variants {
 
 struct Move {
@@ -139,6 +143,8 @@ struct Convoy {
     bool operator==(const Convoy&) const = default;
 };
 
+// `prio`, `port` and `keys` take the defaults that a record leaving them out
+// reads as.
 struct Unload {
     ObjectId ship = 0;
     ObjectId port = 0;
