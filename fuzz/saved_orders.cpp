@@ -3,18 +3,18 @@
 // a record that reads is written, and what was written must read back and
 // write the same bytes again.
 
-#include <cstddef>
-#include <cstdint>
-#include <cstdlib>
-#include <string>
-#include <vector>
-
 #include "game/saved/job_json.hpp"
 #include "game/saved/kinds_json.hpp"
 #include "game/saved/order_json.hpp"
 #include "game/saved/struck_json.hpp"
 #include "game/saved/task_json.hpp"
 #include "game/saved/tick_order_json.hpp"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
 
 namespace saltmarch {
 namespace {
@@ -46,12 +46,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size == 0) return 0;
     const Bytes input(data + 1, size - 1);
     switch (data[0] % 6) {
-    case 0: round_trip<std::vector<Order>>(input); break;
-    case 1: round_trip<std::vector<Task>>(input); break;
-    case 2: round_trip<TickOrders>(input); break;
-    case 3: round_trip<std::vector<Struck>>(input); break;
-    case 4: round_trip<std::vector<computer::Job>>(input); break;
-    default: round_trip<std::vector<FleetOrder>>(input); break;
+    case 0:
+        round_trip<std::vector<Order>>(input);
+        break;
+    case 1:
+        round_trip<std::vector<Task>>(input);
+        break;
+    case 2:
+        round_trip<TickOrders>(input);
+        break;
+    case 3:
+        round_trip<std::vector<Struck>>(input);
+        break;
+    case 4:
+        round_trip<std::vector<computer::Job>>(input);
+        break;
+    default:
+        round_trip<std::vector<FleetOrder>>(input);
+        break;
     }
     return 0;
 }

@@ -4,14 +4,14 @@
 // standing orders of computer fleets and the owners of gathering zones.
 // Brain jobs are only ever read: the mission script's writer leaves them out.
 
-#include <array>
-#include <cstdint>
-
 #include "game/saved/json_record.hpp"
 #include "game/saved/resource_json.hpp"
 #include "game/saved/saved_enum_names.hpp"
 #include "game/saved/tagged_json.hpp"
 #include "game/scene/job.hpp"
+
+#include <array>
+#include <cstdint>
 
 namespace saltmarch {
 
@@ -101,7 +101,8 @@ struct JsonEnum<decltype(brain::Job::value)> {
     static constexpr auto variants = std::tuple{
         struct_variant("FullTown", field("fleet", &J::FullTown::fleet),
                        field("forts", &J::FullTown::forts).defaulted()),
-        struct_variant("Repair", field("fleet", &J::Repair::fleet), field("idle", &J::Repair::idle)),
+        struct_variant("Repair", field("fleet", &J::Repair::fleet),
+                       field("idle", &J::Repair::idle)),
         struct_variant("Mended", field("target", &J::Mended::target),
                        field("tries", &J::Mended::tries),
                        field("fresh", &J::Mended::fresh).defaulted()),

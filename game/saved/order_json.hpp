@@ -4,12 +4,12 @@
 // the fields, keys in any order, unknown keys skipped, and the defaults of
 // Unload's `prio`, Gather's `port` and GatherAt's `keys`.
 
+#include "game/saved/json_codecs.hpp"
+#include "game/scene/order.hpp"
+
 #include <cstddef>
 #include <string>
 #include <string_view>
-
-#include "game/saved/json_codecs.hpp"
-#include "game/scene/order.hpp"
 
 namespace saltmarch {
 
@@ -25,7 +25,9 @@ struct JsonCodec<Order> {
 void write_order(JsonWriter& out, const Order& order);
 JsonResult<Order> read_saved_order(JsonReader& in);
 // The messages read orders in exactly the saved forms, with the same texts.
-inline JsonResult<Order> read_msg_order(JsonReader& in) { return read_saved_order(in); }
+inline JsonResult<Order> read_msg_order(JsonReader& in) {
+    return read_saved_order(in);
+}
 
 // The variant index 0 to 76 of a name, or the unknown-variant error that
 // lists all 77 names.

@@ -4,6 +4,8 @@
 // variants as `Order::Move`. Declaring the variant with JsonEnum gives the
 // struct itself the same JSON form here.
 
+#include "game/saved/json_record.hpp"
+
 #include <array>
 #include <concepts>
 #include <cstddef>
@@ -11,8 +13,6 @@
 #include <type_traits>
 #include <utility>
 #include <variant>
-
-#include "game/saved/json_record.hpp"
 
 namespace saltmarch {
 
@@ -24,7 +24,9 @@ template <typename T>
     requires TaggedStruct<T>
 struct JsonCodec<T> {
     using Variant = std::remove_cvref_t<decltype(T::value)>;
-    static void write(JsonWriter& out, const T& value) { JsonCodec<Variant>::write(out, value.value); }
+    static void write(JsonWriter& out, const T& value) {
+        JsonCodec<Variant>::write(out, value.value);
+    }
     static JsonResult<void> read(JsonReader& in, T& value) {
         return JsonCodec<Variant>::read(in, value.value);
     }

@@ -1,11 +1,11 @@
 #include "game/saved/task_json.hpp"
 
-#include <array>
-
 #include "game/saved/json_record.hpp"
 #include "game/saved/saved_enum_names.hpp"
 #include "game/saved/ship_parts_json.hpp"
 #include "game/saved/tagged_json.hpp"
+
+#include <array>
 
 namespace saltmarch {
 
@@ -53,12 +53,11 @@ struct JsonEnum<TaskVariant> {
                        field("attack", &T::Zone::attack)),
         struct_variant("Convoy", field("ward", &T::Convoy::ward),
                        field("range", &T::Convoy::range).defaulted()),
-        struct_variant("Take", field("target", &T::Take::target),
-                       field("at", &T::Take::at).defaulted(),
-                       field<OptionalOf<Land, AsTuple<Land>>>("land", &T::Take::land).defaulted(),
-                       field("site", &T::Take::site).defaulted(),
-                       field("step", &T::Take::step).defaulted(),
-                       field("hero", &T::Take::hero).defaulted()),
+        struct_variant(
+            "Take", field("target", &T::Take::target), field("at", &T::Take::at).defaulted(),
+            field<OptionalOf<Land, AsTuple<Land>>>("land", &T::Take::land).defaulted(),
+            field("site", &T::Take::site).defaulted(), field("step", &T::Take::step).defaulted(),
+            field("hero", &T::Take::hero).defaulted()),
         struct_variant("LoadAt", field("target", &T::LoadAt::target)),
         struct_variant("LoadRuins", field("target", &T::LoadRuins::target)),
     };
@@ -71,7 +70,9 @@ void JsonCodec<Task>::write(JsonWriter& out, const Task& task) {
 JsonResult<void> JsonCodec<Task>::read(JsonReader& in, Task& task) {
     return JsonCodec<TaskVariant>::read(in, task.value);
 }
-std::string JsonCodec<Task>::expected() { return JsonCodec<TaskVariant>::expected(); }
+std::string JsonCodec<Task>::expected() {
+    return JsonCodec<TaskVariant>::expected();
+}
 
 void JsonCodec<GatherPhase>::write(JsonWriter& out, const GatherPhase& phase) {
     JsonCodec<PhaseVariant>::write(out, phase.value);
@@ -79,9 +80,13 @@ void JsonCodec<GatherPhase>::write(JsonWriter& out, const GatherPhase& phase) {
 JsonResult<void> JsonCodec<GatherPhase>::read(JsonReader& in, GatherPhase& phase) {
     return JsonCodec<PhaseVariant>::read(in, phase.value);
 }
-std::string JsonCodec<GatherPhase>::expected() { return JsonCodec<PhaseVariant>::expected(); }
+std::string JsonCodec<GatherPhase>::expected() {
+    return JsonCodec<PhaseVariant>::expected();
+}
 
-void write_task(JsonWriter& out, const Task& task) { JsonCodec<Task>::write(out, task); }
+void write_task(JsonWriter& out, const Task& task) {
+    JsonCodec<Task>::write(out, task);
+}
 
 JsonResult<Task> read_task(JsonReader& in) {
     Task task;

@@ -27,7 +27,9 @@ void JsonCodec<TickOrder>::write(JsonWriter& out, const TickOrder& order) {
 JsonResult<void> JsonCodec<TickOrder>::read(JsonReader& in, TickOrder& order) {
     return JsonCodec<TickOrderVariant>::read(in, order.value);
 }
-std::string JsonCodec<TickOrder>::expected() { return JsonCodec<TickOrderVariant>::expected(); }
+std::string JsonCodec<TickOrder>::expected() {
+    return JsonCodec<TickOrderVariant>::expected();
+}
 
 void write_tick_order(JsonWriter& out, const TickOrder& order) {
     JsonCodec<TickOrder>::write(out, order);

@@ -4,11 +4,11 @@
 // the map of them by ship id, {"12":…,"40":…}. A key given twice keeps the
 // later value; the earlier one is freed with its ship.
 
-#include <string>
-
 #include "game/saved/json_codecs.hpp"
 #include "game/scene/boxed.hpp"
 #include "game/scene/tick_order.hpp"
+
+#include <string>
 
 namespace saltmarch {
 

@@ -3,14 +3,14 @@
 // the steps of settlement orders they carry, the standing orders of computer
 // fleets and the owners of gathering zones.
 
+#include "game/scene/geometry.hpp"
+#include "game/scene/ids.hpp"
+#include "game/scene/resource.hpp"
+
 #include <array>
 #include <cstdint>
 #include <optional>
 #include <variant>
-
-#include "game/scene/geometry.hpp"
-#include "game/scene/ids.hpp"
-#include "game/scene/resource.hpp"
 
 namespace saltmarch {
 

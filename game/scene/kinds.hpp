@@ -5,14 +5,14 @@
 // records that hold them; they are included here so that one header brings
 // every small enumeration.
 
-#include <cstdint>
-#include <variant>
-
 #include "game/scene/geometry.hpp"
 #include "game/scene/grapple.hpp"
 #include "game/scene/load_run.hpp"
 #include "game/scene/ram_run.hpp"
 #include "game/scene/resource.hpp"
+
+#include <cstdint>
+#include <variant>
 
 namespace saltmarch {
 

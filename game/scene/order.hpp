@@ -7,19 +7,23 @@
 // Points (`a`, `b`, and `x`/`y` of Move, MoveKeep, Waypoint and Scout) are map
 // pixels; `cx`/`cy` and the `x`/`y` of the group moves are map cells.
 
+#include "game/scene/cargo.hpp"
+#include "game/scene/geometry.hpp"
+#include "game/scene/ids.hpp"
+#include "game/scene/kinds.hpp"
+
 #include <array>
 #include <cstdint>
 #include <optional>
 #include <variant>
 #include <vector>
 
-#include "game/scene/cargo.hpp"
-#include "game/scene/geometry.hpp"
-#include "game/scene/ids.hpp"
-#include "game/scene/kinds.hpp"
-
 namespace saltmarch {
 
+// The variants live outside `Order` and are named into it below: nested
+// structs with default member initialisers are not yet default-constructible
+// inside the class that holds the std::variant of them. Every scene
+// enumeration with data is laid out this way.
 namespace order_variants {
 
 struct Move {
@@ -139,6 +143,8 @@ struct Convoy {
     bool operator==(const Convoy&) const = default;
 };
 
+// `prio`, `port` and `keys` take the defaults that a record leaving them out
+// reads as.
 struct Unload {
     ObjectId ship = 0;
     ObjectId port = 0;
@@ -606,16 +612,14 @@ struct Order {
 
     std::variant<
         Move, MoveKeep, Waypoint, Stop, KeepGroup, NewGroup, JoinGroup, LeaveGroup, DefaultArming,
-        Attack, Close, Behaviour, BehaviourCommand, Scout, Patrol, Zone, GatherZone, Convoy,
-        Unload, Gather, ZoneWaypoint, ShiftMove, FleetMove, AttackZone, GuardZone, FleetAttack,
-        FleetFound, GatherAt, GatherArea, Follow, ClearBlow, Remember, Take, Found, Repair, Sell,
-        Mend, LoadCrew, LoadItem, LoadObject, Transfer, Discard, EndLoad, SellItem, SellFitting,
-        SellObject, SellTown, RepairStock, SelfMend, StructureShip, Halt, FortBehaviour,
-        FortRepair, FortCast, ShipCast, BuildShip, YardShip, TownMend, TownSpell, TownStudy,
-        TownLearn, TownBerths, BuildArgo, CancelShip, Train, CancelTrain, CancelRefit, Refit,
-        Research, Upgrade, PlaceBuilding, LearnSpell, CastFlame, CastWind, CastOn, CastArea,
-        CastHazard
-    >
+        Attack, Close, Behaviour, BehaviourCommand, Scout, Patrol, Zone, GatherZone, Convoy, Unload,
+        Gather, ZoneWaypoint, ShiftMove, FleetMove, AttackZone, GuardZone, FleetAttack, FleetFound,
+        GatherAt, GatherArea, Follow, ClearBlow, Remember, Take, Found, Repair, Sell, Mend,
+        LoadCrew, LoadItem, LoadObject, Transfer, Discard, EndLoad, SellItem, SellFitting,
+        SellObject, SellTown, RepairStock, SelfMend, StructureShip, Halt, FortBehaviour, FortRepair,
+        FortCast, ShipCast, BuildShip, YardShip, TownMend, TownSpell, TownStudy, TownLearn,
+        TownBerths, BuildArgo, CancelShip, Train, CancelTrain, CancelRefit, Refit, Research,
+        Upgrade, PlaceBuilding, LearnSpell, CastFlame, CastWind, CastOn, CastArea, CastHazard>
         value;
 
     bool operator==(const Order&) const = default;

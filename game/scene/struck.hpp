@@ -1,11 +1,11 @@
 #pragma once
 // One hit waiting to be applied to a walking land creature.
 
+#include "game/scene/geometry.hpp"
+
 #include <cstdint>
 #include <optional>
 #include <variant>
-
-#include "game/scene/geometry.hpp"
 
 namespace saltmarch {
 

@@ -1,14 +1,14 @@
 #pragma once
 // What a ship is doing on its own, tick by tick. A ship holds at most one.
 
+#include "game/scene/geometry.hpp"
+#include "game/scene/ids.hpp"
+#include "game/scene/sale.hpp"
+
 #include <array>
 #include <cstdint>
 #include <optional>
 #include <variant>
-
-#include "game/scene/geometry.hpp"
-#include "game/scene/ids.hpp"
-#include "game/scene/sale.hpp"
 
 namespace saltmarch {
 

@@ -4,13 +4,13 @@
 // tick; the copy of the ship in `before` is what a refused or overridden
 // order is undone to.
 
-#include <cstdint>
-#include <map>
-#include <variant>
-
 #include "game/scene/boxed.hpp"
 #include "game/scene/ids.hpp"
 #include "game/scene/ship.hpp"
+
+#include <cstdint>
+#include <map>
+#include <variant>
 
 namespace saltmarch {
 

@@ -65,7 +65,8 @@ std::vector<Order> sample_orders() {
         Order{Order::BuildShip{1139, 240}},
         Order{Order::YardShip{1141, 242, true, true}},
         Order{Order::TownMend{1145, 1146}},
-        Order{Order::TownSpell{1147, 1148, {149, -149}, std::array<std::int32_t, 4>{150, -150, 151, 152}, 5151, 1152}},
+        Order{Order::TownSpell{
+            1147, 1148, {149, -149}, std::array<std::int32_t, 4>{150, -150, 151, 152}, 5151, 1152}},
         Order{Order::TownStudy{1153, {4, 2}, UpgradeKind{UpgradeKind::Special{3}}}},
         Order{Order::TownLearn{1156, {2, 1}, TempleKind::War}},
         Order{Order::TownBerths{1159, {0, 0}}},
@@ -111,7 +112,11 @@ std::vector<Task> sample_tasks() {
         Task{Task::Patrol{{-1.5f, 2.5f}, {3.3f, 4.4f}}},
         Task{Task::Zone{{0.1f, 64.2f, 128.3f, 192.4f}, true}},
         Task{Task::Convoy{9, 5}},
-        Task{Task::Take{700, CellXY{3, -4}, std::array<CellXY, 2>{CellXY{1, 2}, CellXY{-3, 4}}, {5, 6}, 3,
+        Task{Task::Take{700,
+                        CellXY{3, -4},
+                        std::array<CellXY, 2>{CellXY{1, 2}, CellXY{-3, 4}},
+                        {5, 6},
+                        3,
                         std::uint8_t{2}}},
         Task{Task::LoadAt{13}},
         Task{Task::LoadRuins{14}},
@@ -120,17 +125,17 @@ std::vector<Task> sample_tasks() {
 
 std::vector<Cargo> sample_cargo() {
     return {
-        Cargo{Cargo::Unit{3, 12}}, Cargo{Cargo::Armour{2}}, Cargo{Cargo::Ram{255}},
-        Cargo{Cargo::Treasure{1, 5}}, Cargo{Cargo::Hero{4}}, Cargo{Cargo::Goods{}},
+        Cargo{Cargo::Unit{3, 12}},    Cargo{Cargo::Armour{2}}, Cargo{Cargo::Ram{255}},
+        Cargo{Cargo::Treasure{1, 5}}, Cargo{Cargo::Hero{4}},   Cargo{Cargo::Goods{}},
     };
 }
 
 std::vector<UpgradeKind> sample_upgrade_kinds() {
     return {
-        UpgradeKind{UpgradeKind::Weapons{}},  UpgradeKind{UpgradeKind::Ram{}},
-        UpgradeKind{UpgradeKind::Armour{}},   UpgradeKind{UpgradeKind::Speed{}},
-        UpgradeKind{UpgradeKind::Arms{2}},    UpgradeKind{UpgradeKind::Rate{1}},
-        UpgradeKind{UpgradeKind::Reach{0}},   UpgradeKind{UpgradeKind::Special{3}},
+        UpgradeKind{UpgradeKind::Weapons{}},     UpgradeKind{UpgradeKind::Ram{}},
+        UpgradeKind{UpgradeKind::Armour{}},      UpgradeKind{UpgradeKind::Speed{}},
+        UpgradeKind{UpgradeKind::Arms{2}},       UpgradeKind{UpgradeKind::Rate{1}},
+        UpgradeKind{UpgradeKind::Reach{0}},      UpgradeKind{UpgradeKind::Special{3}},
         UpgradeKind{UpgradeKind::ArmourKind{2}}, UpgradeKind{UpgradeKind::RamKind{255}},
     };
 }
@@ -144,8 +149,17 @@ std::vector<Struck> sample_strucks() {
 }
 
 std::vector<computer::Job> sample_computer_jobs() {
-    Part part{PartOp{PartOp::Ship{7}}, true, true, PartAfter{PartAfter::Part{3}}, 2, 9,
-              18446744073709551615u, 24, true, 55, 56};
+    Part part{PartOp{PartOp::Ship{7}},
+              true,
+              true,
+              PartAfter{PartAfter::Part{3}},
+              2,
+              9,
+              18446744073709551615u,
+              24,
+              true,
+              55,
+              56};
     CastAsk ask{9, 100, {4, -5}, std::array<std::int32_t, 2>{3, 2}, 321, 12};
     return {
         computer::Job{computer::Job::Ask{{3, -1, 2, 7}, 16, 1, 40, 41}},
@@ -164,7 +178,7 @@ std::vector<brain::Job> sample_brain_jobs() {
 
 std::vector<PartOp> sample_part_ops() {
     return {
-        PartOp{PartOp::Build{55}}, PartOp{PartOp::Ship{11}}, PartOp{PartOp::Upgrade{51}},
+        PartOp{PartOp::Build{55}},  PartOp{PartOp::Ship{11}}, PartOp{PartOp::Upgrade{51}},
         PartOp{PartOp::Study{200}}, PartOp{PartOp::Repair{}}, PartOp{PartOp::Other{}},
     };
 }

@@ -4,12 +4,12 @@
 // floats that need more than a few digits, so that a writer or reader that
 // drops or swaps a field shows up in a round trip.
 
-#include <vector>
-
 #include "game/scene/job.hpp"
 #include "game/scene/order.hpp"
 #include "game/scene/struck.hpp"
 #include "game/scene/task.hpp"
+
+#include <vector>
 
 namespace saltmarch::test {
 

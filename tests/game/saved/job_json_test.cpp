@@ -2,14 +2,14 @@
 // requests they carry, fleet orders and zone owners: round trips, the short
 // forms with their defaults, and the refusals.
 
-#include <gtest/gtest.h>
-
-#include <string>
-
 #include "game/saved/job_json.hpp"
 #include "game/saved/json_record.hpp"
 #include "tests/support/order_samples.hpp"
 #include "tests/support/saved_json_check.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
 
 namespace saltmarch {
 namespace {
@@ -44,16 +44,21 @@ TEST(JobJson, WritesTheQuotedForms) {
         {to_json(ZoneGroup{ZoneGroup::Human{12}}), R"({"Human":12})"},
         {to_json(PartOp{PartOp::Build{55}}), R"({"Build":55})"},
         {to_json(PartAfter{PartAfter::Again{}}), R"("Again")"},
-        {to_json(computer::Job{computer::Job::Ask{{3, 1, 0, std::nullopt}, 16, 0, std::nullopt, std::nullopt}}),
+        {to_json(computer::Job{
+             computer::Job::Ask{{3, 1, 0, std::nullopt}, 16, 0, std::nullopt, std::nullopt}}),
          R"({"Ask":{"ask":[3,1,0,null],"flags":16,"state":0,"order":null,"town":null}})"},
     };
-    for (const auto& [got, want] : cases) EXPECT_EQ(got, want);
+    for (const auto& [got, want] : cases)
+        EXPECT_EQ(got, want);
 }
 
 TEST(JobJson, ShortFormsTakeTheirDefaults) {
-    const computer::Job ask{computer::Job::Ask{{3, 1, 0, std::nullopt}, 16, 0, std::nullopt, std::nullopt}};
+    const computer::Job ask{
+        computer::Job::Ask{{3, 1, 0, std::nullopt}, 16, 0, std::nullopt, std::nullopt}};
     EXPECT_EQ(from_json<computer::Job>(R"({"Ask":[[3,1,0,null],16,0,null]})").value(), ask);
-    EXPECT_EQ(from_json<computer::Job>(R"({"Ask":{"ask":[3,1,0,null],"flags":16,"state":0}})").value(), ask);
+    EXPECT_EQ(
+        from_json<computer::Job>(R"({"Ask":{"ask":[3,1,0,null],"flags":16,"state":0}})").value(),
+        ask);
 
     const auto jobs = test::sample_computer_jobs();
     auto cast = std::get<computer::Job::Cast>(jobs[2].value);
@@ -86,7 +91,8 @@ TEST(JobJson, ShortFormsTakeTheirDefaults) {
          FleetOrder{FleetOrder::Gather{{{10, 20, 30, 40}}, Resource::Fish}}},
         {R"({"Guard":[-1,-2,3,4]})", FleetOrder{FleetOrder::Guard{{{-1, -2, 3, 4}}}}},
     };
-    for (const auto& [text, want] : orders) EXPECT_EQ(from_json<FleetOrder>(text).value(), want) << text;
+    for (const auto& [text, want] : orders)
+        EXPECT_EQ(from_json<FleetOrder>(text).value(), want) << text;
     EXPECT_EQ(from_json<ZoneGroup>(R"({"Computer":[2,4294967296]})").value(),
               (ZoneGroup{ZoneGroup::Computer{2, 4294967296u}}));
     EXPECT_EQ(from_json<PartOp>(R"({"Repair":null})").value(), PartOp{PartOp::Repair{}});
@@ -101,17 +107,20 @@ TEST(JobJson, RefusesWithTheVariantsTexts) {
     } cases[] = {
         {test::read_message<computer::Job>, R"({"Ask":[[3,1,0,null],16,0]})",
          "invalid length 3, expected struct variant Job::Ask with 5 elements"},
-        {test::read_message<computer::Job>, R"("Ask")", "invalid type: unit variant, expected struct variant"},
+        {test::read_message<computer::Job>, R"("Ask")",
+         "invalid type: unit variant, expected struct variant"},
         {test::read_message<computer::Job>, R"("ask")",
          "unknown variant `ask`, expected one of `Ask`, `Part`, `Cast`"},
-        {test::read_message<computer::Job>, R"({"Ask":5})", "invalid type: integer `5`, expected struct variant Job::Ask"},
+        {test::read_message<computer::Job>, R"({"Ask":5})",
+         "invalid type: integer `5`, expected struct variant Job::Ask"},
         {test::read_message<computer::Job>, R"({"Ask":{"ask":[3,1,0],"flags":16,"state":0}})",
          "invalid length 3, expected a tuple of size 4"},
         {test::read_message<computer::Job>, R"({"Part":[8,2,1]})",
          "invalid length 3, expected struct variant Job::Part with 5 elements"},
         {test::read_message<computer::Job>, R"({"Cast":[[9,null,[0,0],null,null,0],null,0]})",
          "invalid length 3, expected struct variant Job::Cast with 5 elements"},
-        {test::read_message<brain::Job>, R"("FullTown")", "invalid type: unit variant, expected struct variant"},
+        {test::read_message<brain::Job>, R"("FullTown")",
+         "invalid type: unit variant, expected struct variant"},
         {test::read_message<brain::Job>, R"({"FullTown":{"forts":true}})", "missing field `fleet`"},
         {test::read_message<brain::Job>, R"({"FullTown":[]})",
          "invalid length 0, expected struct variant Job::FullTown with 2 elements"},
@@ -120,29 +129,40 @@ TEST(JobJson, RefusesWithTheVariantsTexts) {
         {test::read_message<brain::Job>, R"({"Repair":{"fleet":1}})", "missing field `idle`"},
         {test::read_message<brain::Job>, R"({"Mended":[900]})",
          "invalid length 1, expected struct variant Job::Mended with 3 elements"},
-        {test::read_message<PartOp>, R"("Build")", "invalid type: unit variant, expected newtype variant"},
-        {test::read_message<PartOp>, R"({"Ship":256})", "invalid value: integer `256`, expected u8"},
-        {test::read_message<PartAfter>, R"("Part")", "invalid type: unit variant, expected newtype variant"},
-        {test::read_message<FleetOrder>, R"("Gather")", "invalid type: unit variant, expected tuple variant"},
-        {test::read_message<FleetOrder>, R"("Move")", "invalid type: unit variant, expected newtype variant"},
-        {test::read_message<FleetOrder>, R"({"Dock":0})", "invalid type: integer `0`, expected unit"},
+        {test::read_message<PartOp>, R"("Build")",
+         "invalid type: unit variant, expected newtype variant"},
+        {test::read_message<PartOp>, R"({"Ship":256})",
+         "invalid value: integer `256`, expected u8"},
+        {test::read_message<PartAfter>, R"("Part")",
+         "invalid type: unit variant, expected newtype variant"},
+        {test::read_message<FleetOrder>, R"("Gather")",
+         "invalid type: unit variant, expected tuple variant"},
+        {test::read_message<FleetOrder>, R"("Move")",
+         "invalid type: unit variant, expected newtype variant"},
+        {test::read_message<FleetOrder>, R"({"Dock":0})",
+         "invalid type: integer `0`, expected unit"},
         {test::read_message<FleetOrder>, R"({"Found":[1,[4,5]]})",
          "invalid length 2, expected tuple variant FleetOrder::Found with 3 elements"},
         {test::read_message<FleetOrder>, R"({"Found":[7,-3,12,2]})",
          "invalid type: integer `-3`, expected a tuple of size 2"},
-        {test::read_message<FleetOrder>, R"({"Move":[4]})", "invalid length 1, expected a tuple of size 2"},
+        {test::read_message<FleetOrder>, R"({"Move":[4]})",
+         "invalid length 1, expected a tuple of size 2"},
         {test::read_message<FleetOrder>, R"({"Gather":[[10,20,30],"Fish"]})",
          "invalid length 3, expected a tuple of size 4"},
         {test::read_message<FleetOrder>, R"({"Gather":[[10,20,30,40]]})",
          "invalid length 1, expected tuple variant FleetOrder::Gather with 2 elements"},
         {test::read_message<FleetOrder>, R"({"Guard":[1,2,3,4,5]})", "trailing characters"},
-        {test::read_message<ZoneGroup>, R"("Human")", "invalid type: unit variant, expected newtype variant"},
-        {test::read_message<ZoneGroup>, R"("Computer")", "invalid type: unit variant, expected tuple variant"},
+        {test::read_message<ZoneGroup>, R"("Human")",
+         "invalid type: unit variant, expected newtype variant"},
+        {test::read_message<ZoneGroup>, R"("Computer")",
+         "invalid type: unit variant, expected tuple variant"},
         {test::read_message<ZoneGroup>, R"({"Computer":[2]})",
          "invalid length 1, expected tuple variant ZoneGroup::Computer with 2 elements"},
-        {test::read_message<ZoneGroup>, R"({"Human":-1})", "invalid value: integer `-1`, expected u32"},
+        {test::read_message<ZoneGroup>, R"({"Human":-1})",
+         "invalid value: integer `-1`, expected u32"},
     };
-    for (const auto& c : cases) EXPECT_EQ(c.read(c.text), c.error) << c.text;
+    for (const auto& c : cases)
+        EXPECT_EQ(c.read(c.text), c.error) << c.text;
 }
 
 } // namespace

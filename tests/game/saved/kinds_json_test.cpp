@@ -2,17 +2,17 @@
 // orders: every value round trips, both forms of a variant without data
 // read, and the refusals give the texts of the names and shapes.
 
-#include <gtest/gtest.h>
-
-#include <optional>
-#include <string>
-
 #include "game/saved/json_record.hpp"
 #include "game/saved/kinds_json.hpp"
 #include "game/saved/saved_enum_names.hpp"
 #include "game/saved/ship_parts_json.hpp"
 #include "tests/support/order_samples.hpp"
 #include "tests/support/saved_json_check.hpp"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
 
 namespace saltmarch {
 namespace {
@@ -71,7 +71,8 @@ TEST(KindsJson, ReadsTheOtherForms) {
               (Cargo{Cargo::Treasure{1, 2}}));
     EXPECT_EQ(from_json<Cargo>(R"({"Treasure":[1,2]})").value(), (Cargo{Cargo::Treasure{1, 2}}));
     EXPECT_EQ(from_json<Cargo>(R"({"Goods":null})").value(), (Cargo{Cargo::Goods{}}));
-    EXPECT_EQ(from_json<HeroPlace>(R"({"Cell":[-3,5]})").value(), (HeroPlace{HeroPlace::Cell{{-3, 5}}}));
+    EXPECT_EQ(from_json<HeroPlace>(R"({"Cell":[-3,5]})").value(),
+              (HeroPlace{HeroPlace::Cell{{-3, 5}}}));
     EXPECT_EQ(from_json<HeroPlace>(R"({"Argo":null})").value(), (HeroPlace{HeroPlace::Argo{}}));
     EXPECT_EQ(from_json<TempleKind>("{\"\\u0057ar\":null}").value(), TempleKind::War);
 }
@@ -82,11 +83,14 @@ TEST(KindsJson, RefusesWithTheQuotedTexts) {
         const char* text;
         const char* error;
     } cases[] = {
-        {test::read_message<PlankActivity>, R"("Fish")", "unknown variant `Fish`, expected `Amber`"},
-        {test::read_message<TempleKind>, R"("war")", "unknown variant `war`, expected `Sea` or `War`"},
+        {test::read_message<PlankActivity>, R"("Fish")",
+         "unknown variant `Fish`, expected `Amber`"},
+        {test::read_message<TempleKind>, R"("war")",
+         "unknown variant `war`, expected `Sea` or `War`"},
         {test::read_message<Outcome>, R"("Draw")",
          "unknown variant `Draw`, expected `Victory` or `Defeat`"},
-        {test::read_message<HeroPlace>, R"("Ship")", "unknown variant `Ship`, expected `Cell` or `Argo`"},
+        {test::read_message<HeroPlace>, R"("Ship")",
+         "unknown variant `Ship`, expected `Cell` or `Argo`"},
         {test::read_message<Resource>, R"("amber")",
          "unknown variant `amber`, expected one of `Amber`, `Fish`, `Leviathan`"},
         {test::read_message<Resource>, R"({"Gold":null})",
@@ -95,7 +99,8 @@ TEST(KindsJson, RefusesWithTheQuotedTexts) {
          "unknown variant `Amber `, expected one of `Amber`, `Fish`, `Leviathan`"},
         {test::read_message<Resource>, R"({"":null})",
          "unknown variant ``, expected one of `Amber`, `Fish`, `Leviathan`"},
-        {test::read_message<SpellKind>, R"({"Wind":1})", "invalid type: integer `1`, expected unit"},
+        {test::read_message<SpellKind>, R"({"Wind":1})",
+         "invalid type: integer `1`, expected unit"},
         {test::read_message<SpellKind>, R"({"Wind":{}})", "invalid type: map, expected unit"},
         {test::read_message<TempleKind>, "{}", "expected value"},
         {test::read_message<TempleKind>, R"({"Sea":null,"War":null})", "expected value"},
@@ -104,16 +109,23 @@ TEST(KindsJson, RefusesWithTheQuotedTexts) {
         {test::read_message<TempleKind>, R"({"Sea")", "EOF while parsing an object"},
         {test::read_message<TempleKind>, R"({1:null})", "key must be a string"},
         {test::read_message<GrappleStage>, "null", "expected value"},
-        {test::read_message<UpgradeKind>, R"("Arms")", "invalid type: unit variant, expected newtype variant"},
-        {test::read_message<UpgradeKind>, R"({"Arms":256})", "invalid value: integer `256`, expected u8"},
-        {test::read_message<UpgradeKind>, R"({"Arms":-1})", "invalid value: integer `-1`, expected u8"},
-        {test::read_message<Cargo>, R"("Hero")", "invalid type: unit variant, expected newtype variant"},
-        {test::read_message<Cargo>, R"("Unit")", "invalid type: unit variant, expected tuple variant"},
-        {test::read_message<Cargo>, R"("Treasure")", "invalid type: unit variant, expected struct variant"},
+        {test::read_message<UpgradeKind>, R"("Arms")",
+         "invalid type: unit variant, expected newtype variant"},
+        {test::read_message<UpgradeKind>, R"({"Arms":256})",
+         "invalid value: integer `256`, expected u8"},
+        {test::read_message<UpgradeKind>, R"({"Arms":-1})",
+         "invalid value: integer `-1`, expected u8"},
+        {test::read_message<Cargo>, R"("Hero")",
+         "invalid type: unit variant, expected newtype variant"},
+        {test::read_message<Cargo>, R"("Unit")",
+         "invalid type: unit variant, expected tuple variant"},
+        {test::read_message<Cargo>, R"("Treasure")",
+         "invalid type: unit variant, expected struct variant"},
         {test::read_message<Cargo>, R"({"Unit":[3]})",
          "invalid length 1, expected tuple variant Cargo::Unit with 2 elements"},
         {test::read_message<Cargo>, R"({"Unit":[3,12,1]})", "trailing characters"},
-        {test::read_message<Cargo>, R"({"Unit":[3,300]})", "invalid value: integer `300`, expected u8"},
+        {test::read_message<Cargo>, R"({"Unit":[3,300]})",
+         "invalid value: integer `300`, expected u8"},
         {test::read_message<Cargo>, R"({"Unit":{"0":3,"1":12}})",
          "invalid type: map, expected tuple variant Cargo::Unit"},
         {test::read_message<Cargo>, R"({"Treasure":{"kind":2}})", "missing field `index`"},
@@ -122,12 +134,15 @@ TEST(KindsJson, RefusesWithTheQuotedTexts) {
          "duplicate field `index`"},
         {test::read_message<Cargo>, R"({"Treasure":[1]})",
          "invalid length 1, expected struct variant Cargo::Treasure with 2 elements"},
-        {test::read_message<HeroPlace>, R"("Cell")", "invalid type: unit variant, expected newtype variant"},
-        {test::read_message<HeroPlace>, R"({"Cell":[1]})", "invalid length 1, expected a tuple of size 2"},
+        {test::read_message<HeroPlace>, R"("Cell")",
+         "invalid type: unit variant, expected newtype variant"},
+        {test::read_message<HeroPlace>, R"({"Cell":[1]})",
+         "invalid length 1, expected a tuple of size 2"},
         {test::read_message<HeroPlace>, R"({"Cell":[1,2147483648]})",
          "invalid value: integer `2147483648`, expected i32"},
     };
-    for (const auto& c : cases) EXPECT_EQ(c.read(c.text), c.error) << c.text;
+    for (const auto& c : cases)
+        EXPECT_EQ(c.read(c.text), c.error) << c.text;
 }
 
 } // namespace

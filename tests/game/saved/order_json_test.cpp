@@ -2,17 +2,17 @@
 // and the message reader, the texts quoted for them are written byte for
 // byte, and the old and short forms read with their defaults and errors.
 
-#include <gtest/gtest.h>
-
-#include <string>
-#include <vector>
-
 #include "game/saved/json_record.hpp"
 #include "game/saved/kinds_json.hpp"
 #include "game/saved/order_json.hpp"
 #include "game/saved/saved_enum_names.hpp"
 #include "tests/support/json_text.hpp"
 #include "tests/support/order_samples.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 namespace saltmarch {
 namespace {
@@ -43,30 +43,30 @@ TEST(OrderJson, EveryVariantRoundTripsThroughBothReaders) {
 
 // Each variant's keys in the order of the variant table, transcribed once.
 const char* const variant_keys =
-        "Move:ship,x,y MoveKeep:ship,x,y Waypoint:ship,x,y Stop:id KeepGroup:ships "
-        "NewGroup:ships JoinGroup:member,ship LeaveGroup:ship DefaultArming:on "
-        "Attack:ship,target Close:ship,target,board Behaviour:ship,command "
-        "BehaviourCommand:ship,sub,players,classes,third Scout:ship,x,y Patrol:ships,x,y "
-        "Zone:ship,a,b,attack GatherZone:ship,a,b,resource Convoy:ship,a,b "
-        "Unload:ship,port,prio Gather:ship,deposit,port ZoneWaypoint:ships,x,y "
-        "ShiftMove:ships,x,y FleetMove:ships,x,y AttackZone:ships,a,b GuardZone:ships,a,b "
-        "FleetAttack:ships,target,command,keys FleetFound:ships,x,y,code,keys "
-        "GatherAt:ships,deposit,keys GatherArea:ships,a,b,resource Follow:ship,ward,range "
-        "ClearBlow:ship Remember:ship,cell Take:ship,target Found:ship,cx,cy,class "
-        "Repair:ship,dock Sell:ship,dock Mend:site,target LoadCrew:ship "
-        "LoadItem:site,ship,item LoadObject:ship,target Transfer:from,to,cargo "
-        "Discard:holder,cargo EndLoad:id SellItem:site,item SellFitting:site,ram,level "
-        "SellObject:site,target SellTown:site RepairStock:workshop SelfMend:id "
-        "StructureShip:site,kind Halt:id FortBehaviour:site,sub FortRepair:site "
-        "FortCast:site,spell,cx,cy,target ShipCast:ship,spell,cx,cy,target "
-        "BuildShip:site,kind YardShip:site,kind,pay,arm TownMend:site,target "
-        "TownSpell:site,kind,cell,rect,ship,discount TownStudy:site,owner,upgrade "
-        "TownLearn:site,owner,temple TownBerths:site,owner BuildArgo:site "
-        "CancelShip:site,kind Train:site,item CancelTrain:site,item "
-        "CancelRefit:smithy,upgrade,level Refit:smithy,upgrade,level Research:site,upgrade "
-        "Upgrade:id PlaceBuilding:site,class,cx,cy,facing LearnSpell:temple,site "
-        "CastFlame:site CastWind:direction CastOn:spell,target CastArea:spell,cx,cy "
-        "CastHazard:spell,cx,cy";
+    "Move:ship,x,y MoveKeep:ship,x,y Waypoint:ship,x,y Stop:id KeepGroup:ships "
+    "NewGroup:ships JoinGroup:member,ship LeaveGroup:ship DefaultArming:on "
+    "Attack:ship,target Close:ship,target,board Behaviour:ship,command "
+    "BehaviourCommand:ship,sub,players,classes,third Scout:ship,x,y Patrol:ships,x,y "
+    "Zone:ship,a,b,attack GatherZone:ship,a,b,resource Convoy:ship,a,b "
+    "Unload:ship,port,prio Gather:ship,deposit,port ZoneWaypoint:ships,x,y "
+    "ShiftMove:ships,x,y FleetMove:ships,x,y AttackZone:ships,a,b GuardZone:ships,a,b "
+    "FleetAttack:ships,target,command,keys FleetFound:ships,x,y,code,keys "
+    "GatherAt:ships,deposit,keys GatherArea:ships,a,b,resource Follow:ship,ward,range "
+    "ClearBlow:ship Remember:ship,cell Take:ship,target Found:ship,cx,cy,class "
+    "Repair:ship,dock Sell:ship,dock Mend:site,target LoadCrew:ship "
+    "LoadItem:site,ship,item LoadObject:ship,target Transfer:from,to,cargo "
+    "Discard:holder,cargo EndLoad:id SellItem:site,item SellFitting:site,ram,level "
+    "SellObject:site,target SellTown:site RepairStock:workshop SelfMend:id "
+    "StructureShip:site,kind Halt:id FortBehaviour:site,sub FortRepair:site "
+    "FortCast:site,spell,cx,cy,target ShipCast:ship,spell,cx,cy,target "
+    "BuildShip:site,kind YardShip:site,kind,pay,arm TownMend:site,target "
+    "TownSpell:site,kind,cell,rect,ship,discount TownStudy:site,owner,upgrade "
+    "TownLearn:site,owner,temple TownBerths:site,owner BuildArgo:site "
+    "CancelShip:site,kind Train:site,item CancelTrain:site,item "
+    "CancelRefit:smithy,upgrade,level Refit:smithy,upgrade,level Research:site,upgrade "
+    "Upgrade:id PlaceBuilding:site,class,cx,cy,facing LearnSpell:temple,site "
+    "CastFlame:site CastWind:direction CastOn:spell,target CastArea:spell,cx,cy "
+    "CastHazard:spell,cx,cy";
 
 // python3's json reads what we write as the same compact document, with one
 // variant key per order, in variant order, holding the table's keys in order.
@@ -87,14 +87,16 @@ TEST(OrderJson, WritesTheQuotedTexts) {
         {Order{Order::Stop{7}}, R"({"Stop":{"id":7}})"},
         {Order{Order::FortCast{3, SpellKind::Fireball, 10, -2, std::nullopt}},
          R"({"FortCast":{"site":3,"spell":"Fireball","cx":10,"cy":-2,"target":null}})"},
-        {Order{Order::Move{1044, 1650.5f, 812.0f}}, R"({"Move":{"ship":1044,"x":1650.5,"y":812.0}})"},
+        {Order{Order::Move{1044, 1650.5f, 812.0f}},
+         R"({"Move":{"ship":1044,"x":1650.5,"y":812.0}})"},
         {Order{Order::Refit{12, UpgradeKind{UpgradeKind::Arms{2}}, 1}},
          R"({"Refit":{"smithy":12,"upgrade":{"Arms":2},"level":1}})"},
         {Order{Order::Transfer{1, 2, Cargo{Cargo::Treasure{0, 5}}}},
          R"({"Transfer":{"from":1,"to":2,"cargo":{"Treasure":{"index":0,"kind":5}}}})"},
         {Order{Order::KeepGroup{{}}}, R"({"KeepGroup":{"ships":[]}})"},
     };
-    for (const auto& [order, text] : cases) EXPECT_EQ(to_json(order), text);
+    for (const auto& [order, text] : cases)
+        EXPECT_EQ(to_json(order), text);
 }
 
 // Forms that no writer makes but that read: arrays, other key orders,
@@ -114,18 +116,22 @@ TEST(OrderJson, ReadsTheOtherForms) {
         {R"({"PlaceBuilding":{"site":3,"class":55,"cx":-1,"cy":12,"facing":2}})",
          Order{Order::PlaceBuilding{3, 55, -1, 12, 2u}}},
         {R"({"LearnSpell":["War"]})", Order{Order::LearnSpell{TempleKind::War, {}}}},
-        {R"({"LearnSpell":{"temple":{"War":null}}})", Order{Order::LearnSpell{TempleKind::War, {}}}},
+        {R"({"LearnSpell":{"temple":{"War":null}}})",
+         Order{Order::LearnSpell{TempleKind::War, {}}}},
         {R"({"GatherAt":[[1,2],9]})", Order{Order::GatherAt{{1, 2}, 9, 0}}},
         {R"({"Unload":[4,5]})", Order{Order::Unload{4, 5, 75}}},
         {R"({"Unload":{"port":5,"ship":4}})", Order{Order::Unload{4, 5, 75}}},
         {R"({"Gather":[4,5]})", Order{Order::Gather{4, 5, 0}}},
         {R"({"FortCast":{"site":3,"spell":"Fireball","cx":10,"cy":-2}})",
          Order{Order::FortCast{3, SpellKind::Fireball, 10, -2, {}}}},
-        {R"({"ShipCast":{"ship":3,"spell":9,"cx":1,"cy":2}})", Order{Order::ShipCast{3, 9, 1, 2, {}}}},
+        {R"({"ShipCast":{"ship":3,"spell":9,"cx":1,"cy":2}})",
+         Order{Order::ShipCast{3, 9, 1, 2, {}}}},
         {R"({"TownSpell":{"discount":4,"cell":[1,2],"kind":9,"site":3}})",
          Order{Order::TownSpell{3, 9, {1, 2}, {}, {}, 4}}},
-        {R"({"Refit":[12,{"Arms":2},1]})", Order{Order::Refit{12, UpgradeKind{UpgradeKind::Arms{2}}, 1}}},
-        {R"({"Discard":{"holder":6,"cargo":{"Goods":null}}})", Order{Order::Discard{6, Cargo{Cargo::Goods{}}}}},
+        {R"({"Refit":[12,{"Arms":2},1]})",
+         Order{Order::Refit{12, UpgradeKind{UpgradeKind::Arms{2}}, 1}}},
+        {R"({"Discard":{"holder":6,"cargo":{"Goods":null}}})",
+         Order{Order::Discard{6, Cargo{Cargo::Goods{}}}}},
     };
     for (const auto& [text, want] : cases) {
         auto got = from_json<Order>(text);
@@ -161,7 +167,8 @@ TEST(OrderJson, RefusesWithTheQuotedErrors) {
         {R"({"Stop":{"id":7,"id":8}})", "duplicate field `id`"},
         {R"({"Stop":5})", "invalid type: integer `5`, expected struct variant Order::Stop"},
         {R"({"Stop":null})", "invalid type: null, expected struct variant Order::Stop"},
-        {R"({"Move":[7,100]})", "invalid length 2, expected struct variant Order::Move with 3 elements"},
+        {R"({"Move":[7,100]})",
+         "invalid length 2, expected struct variant Order::Move with 3 elements"},
         {R"({"Move":[7,100,64.5,1]})", "trailing characters"},
         {R"({"Move":{"x":100}})", "missing field `ship`"},
         {R"({"Move":{"Ship":7,"x":1,"y":2}})", "missing field `ship`"},
@@ -177,7 +184,8 @@ TEST(OrderJson, RefusesWithTheQuotedErrors) {
          "invalid length 3, expected struct variant Order::PlaceBuilding with 5 elements"},
         {R"({"PlaceBuilding":{"site":3,"class":55,"cx":1,"cy":2,"facing":null,"facing":2}})",
          "duplicate field `facing`"},
-        {R"({"LearnSpell":[]})", "invalid length 0, expected struct variant Order::LearnSpell with 2 elements"},
+        {R"({"LearnSpell":[]})",
+         "invalid length 0, expected struct variant Order::LearnSpell with 2 elements"},
         {R"({"LearnSpell":{"site":4}})", "missing field `temple`"},
         {R"({"CastFlame":{"site":null,"site":5}})", "duplicate field `site`"},
         {R"({"ShipCast":{"ship":3,"spell":"Fireball","cx":1,"cy":2}})",
@@ -191,7 +199,8 @@ TEST(OrderJson, RefusesWithTheQuotedErrors) {
          "invalid length 3, expected a tuple of size 4"},
         {R"({"KeepGroup":{"ships":3}})", "invalid type: integer `3`, expected a sequence"},
     };
-    for (const auto& [text, want] : cases) EXPECT_EQ(error_of(text), want) << text;
+    for (const auto& [text, want] : cases)
+        EXPECT_EQ(error_of(text), want) << text;
 }
 
 TEST(OrderJson, IdentifiesVariantsAndTheMatchedFields) {
@@ -217,7 +226,8 @@ TEST(OrderJson, IdentifiesVariantsAndTheMatchedFields) {
         {identify_behaviour_command_field, "third", 4},
         {identify_behaviour_command_field, "command", 5},
     };
-    for (const auto& c : cases) EXPECT_EQ(c.matcher(c.key), c.index) << c.key;
+    for (const auto& c : cases)
+        EXPECT_EQ(c.matcher(c.key), c.index) << c.key;
 }
 
 // Opens `depth` arrays and reads an order inside the innermost one.

@@ -2,17 +2,17 @@
 // keyed-out forms read with their defaults, and the refusals name the
 // variant's texts.
 
-#include <gtest/gtest.h>
-
-#include <limits>
-#include <optional>
-#include <string>
-
 #include "game/saved/json_record.hpp"
 #include "game/saved/saved_enum_names.hpp"
 #include "game/saved/task_json.hpp"
 #include "tests/support/order_samples.hpp"
 #include "tests/support/saved_json_check.hpp"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <optional>
+#include <string>
 
 namespace saltmarch {
 namespace {
@@ -46,14 +46,19 @@ TEST(TaskJson, WritesTheQuotedTexts) {
          R"({"Gather":{"deposit":417,"phase":"Collecting"}})"},
         {Task{Task::Gather{417, GatherPhase{GatherPhase::ToPort{12}}}},
          R"({"Gather":{"deposit":417,"phase":{"ToPort":12}}})"},
-        {Task{Task::Take{8, std::nullopt, std::array<CellXY, 2>{CellXY{1, 2}, CellXY{3, -4}}, {5, 6}, 0,
+        {Task{Task::Take{8,
+                         std::nullopt,
+                         std::array<CellXY, 2>{CellXY{1, 2}, CellXY{3, -4}},
+                         {5, 6},
+                         0,
                          std::nullopt}},
          R"({"Take":{"target":8,"at":null,"land":[[1,2],[3,-4]],"site":[5,6],"step":0,"hero":null}})"},
         // A throw time that is not a number has no JSON form and comes back absent.
         {Task{Task::Board{8, std::numeric_limits<float>::quiet_NaN(), true}},
          R"({"Board":{"target":8,"thrown":null,"hooking":true}})"},
     };
-    for (const auto& [task, text] : cases) EXPECT_EQ(to_json(task), text);
+    for (const auto& [task, text] : cases)
+        EXPECT_EQ(to_json(task), text);
     EXPECT_EQ(from_json<Task>(R"({"Board":{"target":8,"thrown":null,"hooking":true}})").value(),
               (Task{Task::Board{8, std::nullopt, true}}));
 }
@@ -93,7 +98,8 @@ TEST(TaskJson, RefusesWithTheVariantsTexts) {
          "`LoadRuins`"},
         {"{}", "expected value"},
         {R"({"Ram":{"target":8},"Ram":{"target":8}})", "expected value"},
-        {R"({"Found":[31]})", "invalid length 1, expected struct variant Task::Found with 5 elements"},
+        {R"({"Found":[31]})",
+         "invalid length 1, expected struct variant Task::Found with 5 elements"},
         {R"({"Found":{"cy":17}})", "missing field `cx`"},
         {R"({"Found":{}})", "missing field `cx`"},
         {R"({"Ram":{"target":8,"target":9}})", "duplicate field `target`"},
@@ -102,11 +108,13 @@ TEST(TaskJson, RefusesWithTheVariantsTexts) {
         {R"({"Ram":[]})", "invalid length 0, expected struct variant Task::Ram with 1 element"},
         {R"({"Ram":8})", "invalid type: integer `8`, expected struct variant Task::Ram"},
         {R"({"Zone":{"rect":[0,0,64,64]}})", "missing field `attack`"},
-        {R"({"Zone":{"rect":[0,0,64],"attack":true}})", "invalid length 3, expected a tuple of size 4"},
+        {R"({"Zone":{"rect":[0,0,64],"attack":true}})",
+         "invalid length 3, expected a tuple of size 4"},
         {R"({"Zone":{"rect":[0,0,64,64,1],"attack":true}})", "trailing characters"},
         {R"({"Gather":{"deposit":8,"phase":"ToPort"}})",
          "invalid type: unit variant, expected newtype variant"},
-        {R"({"Gather":{"deposit":8,"phase":{"ToPort":-1}}})", "invalid value: integer `-1`, expected u32"},
+        {R"({"Gather":{"deposit":8,"phase":{"ToPort":-1}}})",
+         "invalid value: integer `-1`, expected u32"},
         {R"({"Gather":{"deposit":8,"phase":{"ToPort":4294967296}}})",
          "invalid value: integer `4294967296`, expected u32"},
         {R"({"Gather":{"deposit":8,"phase":"toDeposit"}})",
@@ -114,9 +122,11 @@ TEST(TaskJson, RefusesWithTheVariantsTexts) {
          "`Unloading`"},
         {R"({"Fetch":{"site":8,"item":256}})", "invalid value: integer `256`, expected u8"},
         {R"({"Scout":{"home":null}})", "invalid type: null, expected a tuple of size 2"},
-        {R"({"Sell":[1,[2,3],[4,5],6,7,8,-9]})", "invalid length 7, expected struct Sale with 8 elements"},
+        {R"({"Sell":[1,[2,3],[4,5],6,7,8,-9]})",
+         "invalid length 7, expected struct Sale with 8 elements"},
     };
-    for (const auto& [text, want] : cases) EXPECT_EQ(test::read_message<Task>(text), want) << text;
+    for (const auto& [text, want] : cases)
+        EXPECT_EQ(test::read_message<Task>(text), want) << text;
 }
 
 TEST(TaskJson, IdentifiesTheVariantNames) {

@@ -2,11 +2,6 @@
 // waiting for walkers: round trips, both forms, and no ship left behind when
 // a read fails part-way (the sanitizers' leak check sees one).
 
-#include <gtest/gtest.h>
-
-#include <string>
-#include <vector>
-
 #include "game/saved/json_record.hpp"
 #include "game/saved/saved_enum_names.hpp"
 #include "game/saved/ship_json.hpp"
@@ -16,10 +11,17 @@
 #include "tests/support/saved_json_check.hpp"
 #include "tests/support/ship_samples.hpp"
 
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
 namespace saltmarch {
 namespace {
 
-std::string ship_text() { return to_json(test::sample_ship()); }
+std::string ship_text() {
+    return to_json(test::sample_ship());
+}
 
 TEST(TickOrderJson, EveryVariantRoundTripsWithItsShip) {
     Ship other = test::sample_ship();
@@ -33,7 +35,8 @@ TEST(TickOrderJson, EveryVariantRoundTripsWithItsShip) {
     write_tick_orders(out, orders);
     const std::string& text = out.text();
     EXPECT_TRUE(text.starts_with(R"({"7":{"Ran":{"rank":3,"before":{)")) << text.substr(0, 40);
-    EXPECT_NE(text.find(R"(,"40":"Stopped","4294967295":{"Dropped":{"before":{)"), std::string::npos);
+    EXPECT_NE(text.find(R"(,"40":"Stopped","4294967295":{"Dropped":{"before":{)"),
+              std::string::npos);
     JsonReader in(text);
     auto read = read_tick_orders(in);
     ASSERT_TRUE(read) << read.error().text();
@@ -68,13 +71,16 @@ TEST(TickOrderJson, RefusesWithTheVariantsTexts) {
         {R"("Halt")", "unknown variant `Halt`, expected one of `Ran`, `Stopped`, `Dropped`"},
         {R"({"Stopped":0})", "invalid type: integer `0`, expected unit"},
         {R"({"Stopped":{}})", "invalid type: map, expected unit"},
-        {R"({"Ran":[1]})", "invalid length 1, expected struct variant TickOrder::Ran with 2 elements"},
+        {R"({"Ran":[1]})",
+         "invalid length 1, expected struct variant TickOrder::Ran with 2 elements"},
         {R"({"Dropped":[]})",
          "invalid length 0, expected struct variant TickOrder::Dropped with 1 element"},
         {R"({"Ran":{"rank":1}})", "missing field `before`"},
         {R"({"Ran":{"before":)" + ship + "}}", "missing field `rank`"},
-        {R"({"Ran":{"rank":256,"before":)" + ship + "}}", "invalid value: integer `256`, expected u8"},
-        {R"({"Dropped":5})", "invalid type: integer `5`, expected struct variant TickOrder::Dropped"},
+        {R"({"Ran":{"rank":256,"before":)" + ship + "}}",
+         "invalid value: integer `256`, expected u8"},
+        {R"({"Dropped":5})",
+         "invalid type: integer `5`, expected struct variant TickOrder::Dropped"},
         {"[]", "expected value"},
         {"null", "expected value"},
         {"3", "expected value"},
@@ -88,8 +94,10 @@ TEST(TickOrderJson, RefusesWithTheVariantsTexts) {
 TEST(TickOrderJson, AFailedReadFreesTheShipsItHeld) {
     const std::string ship = ship_text();
     const std::pair<std::string, std::string> one[] = {
-        {R"({"Dropped":{"before":)" + ship + R"(,"before":)" + ship + "}}", "duplicate field `before`"},
-        {R"({"Ran":{"before":)" + ship + R"(,"rank":-1}})", "invalid value: integer `-1`, expected u8"},
+        {R"({"Dropped":{"before":)" + ship + R"(,"before":)" + ship + "}}",
+         "duplicate field `before`"},
+        {R"({"Ran":{"before":)" + ship + R"(,"rank":-1}})",
+         "invalid value: integer `-1`, expected u8"},
         {R"({"Ran":[1,)" + ship + ",2]}", "trailing characters"},
         {R"({"Dropped":{"before":)" + ship + R"(},"Stopped":null})", "expected value"},
         {R"({"Dropped":{"before":)" + ship + "}", "EOF while parsing an object"},
@@ -119,7 +127,9 @@ TEST(TickOrderJson, ADuplicateKeyKeepsTheLaterValueAndFreesTheFirstShip) {
 TEST(StruckJson, RoundTripsAndReadsTheShortForms) {
     const std::vector<Struck> queue = test::sample_strucks();
     const std::string text = to_json(queue);
-    EXPECT_EQ(text, R"([{"Blow":{"points":-2147483648,"by":[1,2]}},{"Blow":{"points":45,"by":null}},"Death"])");
+    EXPECT_EQ(
+        text,
+        R"([{"Blow":{"points":-2147483648,"by":[1,2]}},{"Blow":{"points":45,"by":null}},"Death"])");
     EXPECT_EQ(from_json<std::vector<Struck>>(text).value(), queue);
     const Struck blow{Struck::Blow{45, std::nullopt}};
     EXPECT_EQ(from_json<Struck>(R"({"Blow":{"points":45}})").value(), blow);
@@ -131,7 +141,8 @@ TEST(StruckJson, RefusesWithTheVariantsTexts) {
     const std::pair<const char*, const char*> cases[] = {
         {R"("Blow")", "invalid type: unit variant, expected struct variant"},
         {R"("Kill")", "unknown variant `Kill`, expected `Blow` or `Death`"},
-        {R"({"Blow":[45]})", "invalid length 1, expected struct variant Struck::Blow with 2 elements"},
+        {R"({"Blow":[45]})",
+         "invalid length 1, expected struct variant Struck::Blow with 2 elements"},
         {R"({"Blow":{"by":null}})", "missing field `points`"},
         {R"({"Blow":{"points":1,"points":2}})", "duplicate field `points`"},
         {R"({"Blow":{"points":1,"by":null,"by":null}})", "duplicate field `by`"},
@@ -141,7 +152,8 @@ TEST(StruckJson, RefusesWithTheVariantsTexts) {
         {R"({"Death":null,"Blow":{"points":1}})", "expected value"},
         {"[]", "expected value"},
     };
-    for (const auto& [text, want] : cases) EXPECT_EQ(test::read_message<Struck>(text), want) << text;
+    for (const auto& [text, want] : cases)
+        EXPECT_EQ(test::read_message<Struck>(text), want) << text;
 }
 
 } // namespace
