@@ -5,6 +5,8 @@
 #include <string_view>
 #include <tuple>
 
+#include "game/saved/found_block_json.hpp"
+#include "game/saved/guard_block_json.hpp"
 #include "game/saved/json_record.hpp"
 #include "game/scene/computer/attack_block.hpp"
 #include "game/scene/computer/dock_block.hpp"
@@ -25,73 +27,6 @@ struct JsonRecord<MoveOrder> {
         field("to", &MoveOrder::to),
         field("slots", &MoveOrder::slots),
         field("tol", &MoveOrder::tol).defaulted(),
-    };
-};
-
-template <>
-struct JsonRecord<Post> {
-    static constexpr std::string_view name = "Post";
-    static constexpr auto fields = std::tuple{
-        field("ship", &Post::ship),
-        field("x", &Post::x),
-        field("y", &Post::y),
-        field("tick", &Post::tick),
-    };
-};
-
-template <>
-struct JsonRecord<Engaged> {
-    static constexpr std::string_view name = "Engaged";
-    static constexpr auto fields = std::tuple{
-        field("ship", &Engaged::ship),
-        field("target", &Engaged::target),
-        field("x", &Engaged::x),
-        field("y", &Engaged::y),
-    };
-};
-
-// The five lists may be left out of the object form; the array form holds
-// all thirteen values.
-template <>
-struct JsonRecord<GuardBlock> {
-    static constexpr std::string_view name = "GuardBlock";
-    static constexpr auto fields = std::tuple{
-        field("made", &GuardBlock::made),
-        field<RectCodec>("rect", &GuardBlock::rect),
-        field("mask", &GuardBlock::mask),
-        field("flags", &GuardBlock::flags),
-        field("mode", &GuardBlock::mode),
-        field("corner", &GuardBlock::corner),
-        field("pull_back", &GuardBlock::pull_back),
-        field("engaged_at", &GuardBlock::engaged_at),
-        field<RectCodec>("rect2", &GuardBlock::rect2),
-        field("spots", &GuardBlock::spots),
-        field("posts", &GuardBlock::posts),
-        field("engaged", &GuardBlock::engaged),
-        field("patrol", &GuardBlock::patrol),
-    };
-};
-
-template <>
-struct JsonRecord<FoundSite> {
-    static constexpr std::string_view name = "FoundSite";
-    static constexpr auto fields = std::tuple{
-        field<RectCodec>("area", &FoundSite::area),
-        field("third", &FoundSite::third),
-        field("class", &FoundSite::building_class),
-    };
-};
-
-template <>
-struct JsonRecord<FoundBlock> {
-    static constexpr std::string_view name = "FoundBlock";
-    static constexpr auto fields = std::tuple{
-        field("class", &FoundBlock::building_class),
-        field<RectCodec>("area", &FoundBlock::area),
-        field("third", &FoundBlock::third),
-        field("done", &FoundBlock::done),
-        field("sites", &FoundBlock::sites),
-        field("waiting", &FoundBlock::waiting).defaulted(),
     };
 };
 

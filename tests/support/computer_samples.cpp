@@ -32,9 +32,9 @@ GuardBlock sample_guard_block() {
         4294967295u,
         {5, 6, 0, 7},
         std::vector<CellXY>{{1, -1}, {2, 3}},
-        std::vector<Post>{{501, 4, -5, 880}},
-        std::vector<Engaged>{{502, 777, -6, 7}, {503, 0, 8, 9}},
-        std::vector<Post>{},
+        std::vector<GuardBlock::Post>{{501, 4, -5, 880}},
+        std::vector<GuardBlock::Engaged>{{502, 777, -6, 7}, {503, 0, 8, 9}},
+        std::vector<GuardBlock::Post>{},
     };
 }
 

@@ -350,7 +350,7 @@ TEST(FlotillaJson, JoinedTwoNumberEntriesWidenToFour) {
 
 TEST(FlotillaJson, JoinedEntriesOfNeitherShapeAreRefused) {
     const std::string untagged = "data did not match any variant of untagged enum Saved";
-    std::vector<test::ReadCase> cases;
+    std::vector<test::ErrorCase> cases;
     for (const char* entry : {"[1,2,3]", "[1,2,3,4,5]", "[-1,2]", "[4294967296,2]", "[1.5,2]", "\"7\"",
                               R"({"ship":1})", "[]", "[[1,2]]", "null"})
         cases.push_back({entry, flotilla_text.with("joined", std::string("[") + entry + "]").object(), untagged});

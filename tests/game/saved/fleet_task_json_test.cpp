@@ -29,86 +29,6 @@ TEST(FleetTaskJson, FullyPopulatedBlocksRoundTrip) {
     expect_round_trip(TreasureBlock{});
 }
 
-const JsonText guard_text{
-    {"made", "900"},     {"rect", "[-2,3,10,12]"}, {"mask", "[-1,5]"},
-    {"flags", "1"},      {"mode", "3"},            {"corner", "2"},
-    {"pull_back", "false"}, {"engaged_at", "4"},   {"rect2", "[0,0,0,0]"},
-    {"spots", "[[1,2]]"}, {"posts", "[{\"ship\":5,\"x\":1,\"y\":2,\"tick\":3}]"},
-    {"engaged", "[[6,7,8,9]]"}, {"patrol", "[]"},
-};
-
-TEST(GuardBlockJson, ListsAreNullWhenAbsentAndStayDistinctFromEmpty) {
-    EXPECT_EQ(to_json(GuardBlock{}),
-              R"({"made":0,"rect":[0,0,0,0],"mask":null,"flags":0,"mode":0,"corner":0,"pull_back":false,)"
-              R"("engaged_at":0,"rect2":[0,0,0,0],"spots":null,"posts":null,"engaged":null,"patrol":null})");
-    const auto without = read_ok<GuardBlock>(guard_text.object_without({"mask", "spots", "posts", "engaged", "patrol"}));
-    EXPECT_FALSE(without.mask || without.spots || without.posts || without.engaged || without.patrol);
-    const auto full = read_ok<GuardBlock>(guard_text.object_reversed());
-    ASSERT_TRUE(full.patrol);
-    EXPECT_TRUE(full.patrol->empty());
-    EXPECT_EQ(full.engaged, (std::vector<Engaged>{{6, 7, 8, 9}}));
-    const auto nulls = read_ok<GuardBlock>(
-        guard_text.with("mask", "null").with("spots", "null").with("posts", "null").with("engaged", "null")
-            .with("patrol", "null").array());
-    EXPECT_FALSE(nulls.mask || nulls.spots || nulls.posts || nulls.engaged || nulls.patrol);
-}
-
-TEST(GuardBlockJson, Refusals) {
-    expect_reads<GuardBlock>({
-        {"without rect2", guard_text.object_without({"rect2"}), "missing field `rect2`"},
-        {"without made and rect2", guard_text.object_without({"made", "rect2"}), "missing field `made`"},
-        {"twelve values", guard_text.array(12), "invalid length 12, expected struct GuardBlock with 13 elements"},
-        {"fourteen values", guard_text.with_extra("x", "1").array(), "trailing"},
-        {"a string", "\"x\"", "expected struct GuardBlock"},
-        {"duplicate", guard_text.with_extra("mode", "3").object(), "duplicate field `mode`"},
-        {"unknown key skipped", guard_text.with_extra("other", "{\"a\":[1,{}]}").object(), ""},
-        {"mode 65536", guard_text.with("mode", "65536").object(), "invalid value"},
-        {"corner 256", guard_text.with("corner", "256").object(), "invalid value"},
-        {"corner 200 kept", guard_text.with("corner", "200").object(), ""},
-        {"negative made", guard_text.with("made", "-1").object(), "invalid value"},
-        {"rect of three", guard_text.with("rect", "[1,2,3]").object(), "invalid length 3"},
-        {"rect of five", guard_text.with("rect", "[1,2,3,4,5]").object(), "trailing"},
-        {"mask 32768", guard_text.with("mask", "[32768]").object(), "invalid value"},
-        {"spot of three", guard_text.with("spots", "[[1,2,3]]").object(), "trailing"},
-        {"post without tick", guard_text.with("posts", R"([{"ship":5,"x":1,"y":2}])").object(),
-         "missing field `tick`"},
-        {"post of three", guard_text.with("posts", "[[5,1,2]]").object(),
-         "invalid length 3, expected struct Post with 4 elements"},
-        {"engaged without target", guard_text.with("engaged", R"([{"y":9,"x":8,"ship":6}])").object(),
-         "missing field `target`"},
-        {"post a number", guard_text.with("patrol", "[7]").object(), "expected struct Post"},
-    });
-    EXPECT_EQ(read_ok<GuardBlock>(guard_text.with("mask", "[-1]").object()).mask, std::vector<std::int16_t>{-1});
-}
-
-const JsonText found_text{
-    {"class", "256"}, {"area", "[1,2,3,4]"}, {"third", "-1"}, {"done", "false"},
-    {"sites", R"([{"area":[1,2,3,4],"third":-1,"class":7}])"}, {"waiting", "[]"},
-};
-
-TEST(FoundBlockJson, WaitingMayBeLeftOutAndClassesDifferInWidth) {
-    const auto without = read_ok<FoundBlock>(found_text.object_without({"waiting"}));
-    EXPECT_TRUE(without.waiting.empty());
-    EXPECT_EQ(without.building_class, 256u);
-    EXPECT_EQ(read_ok<FoundBlock>(found_text.array(5)), without);
-    EXPECT_EQ(to_json(without),
-              R"({"class":256,"area":[1,2,3,4],"third":-1,"done":false,"sites":[{"area":[1,2,3,4],"third":-1,"class":7}],"waiting":[]})");
-    EXPECT_EQ(read_ok<FoundSite>("[[1,2,3,4],-1,7]"), (FoundSite{{1, 2, 3, 4}, -1, 7}));
-    expect_reads<FoundBlock>({
-        {"four values", found_text.array(4), "invalid length 4, expected struct FoundBlock with 6 elements"},
-        {"without sites", found_text.object_without({"sites"}), "missing field `sites`"},
-        {"sites null", found_text.with("sites", "null").object(), "expected a sequence"},
-        {"waiting null", found_text.with("waiting", "null").object(), "expected a sequence"},
-        {"site class 256", found_text.with("sites", "[[[1,2,3,4],-1,256]]").object(), "invalid value"},
-        {"site without third", found_text.with("sites", R"([{"area":[1,2,3,4],"class":7}])").object(),
-         "missing field `third`"},
-        {"site of two", found_text.with("sites", "[[[1,2,3,4],-1]]").object(),
-         "invalid length 2, expected struct FoundSite with 3 elements"},
-        {"unknown key skipped", found_text.with_extra("x", "[[[]]]").object(), ""},
-        {"a number", "5", "expected struct FoundBlock"},
-    });
-}
-
 const JsonText dock_text{
     {"dock", "0"}, {"berth", "0"}, {"hand", "-7"}, {"area", "[1,2,3,4]"}, {"mode", "2"},
     {"ships", R"([{"ship":5,"dock":0,"cell":-5,"x":0,"y":0,"state":1}])"}, {"docks", "[]"},
@@ -120,7 +40,7 @@ TEST(DockBlockJson, AllSevenKeysAreRequired) {
     EXPECT_EQ(block.ships, (std::vector<DockRec>{{5, 0, -5, 0, 0, 1}}));
     EXPECT_EQ(read_ok<DockBlock>(dock_text.array()), block);
     EXPECT_EQ(to_json(block), dock_text.object());
-    std::vector<test::ReadCase> cases;
+    std::vector<test::ErrorCase> cases;
     for (const auto& f : dock_text.fields())
         cases.push_back({"without " + f.key, dock_text.object_without({f.key}), "missing field `" + f.key + "`"});
     cases.push_back({"six values", dock_text.array(6), "invalid length 6, expected struct DockBlock with 7 elements"});
