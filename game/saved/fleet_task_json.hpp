@@ -2,9 +2,6 @@
 // The saved form of the fleet-task blocks that computer flotillas, mission
 // fleets and the human player's group commands share, and of their moves.
 
-#include <string_view>
-#include <tuple>
-
 #include "game/saved/found_block_json.hpp"
 #include "game/saved/guard_block_json.hpp"
 #include "game/saved/json_record.hpp"
@@ -14,6 +11,9 @@
 #include "game/scene/computer/guard_block.hpp"
 #include "game/scene/computer/move_order.hpp"
 #include "game/scene/computer/treasure_block.hpp"
+
+#include <string_view>
+#include <tuple>
 
 namespace saltmarch {
 
@@ -34,12 +34,9 @@ template <>
 struct JsonRecord<DockRec> {
     static constexpr std::string_view name = "DockRec";
     static constexpr auto fields = std::tuple{
-        field("ship", &DockRec::ship),
-        field("dock", &DockRec::dock),
-        field("cell", &DockRec::cell),
-        field("x", &DockRec::x),
-        field("y", &DockRec::y),
-        field("state", &DockRec::state),
+        field("ship", &DockRec::ship), field("dock", &DockRec::dock),
+        field("cell", &DockRec::cell), field("x", &DockRec::x),
+        field("y", &DockRec::y),       field("state", &DockRec::state),
     };
 };
 
@@ -47,12 +44,9 @@ template <>
 struct JsonRecord<DockBlock> {
     static constexpr std::string_view name = "DockBlock";
     static constexpr auto fields = std::tuple{
-        field("dock", &DockBlock::dock),
-        field("berth", &DockBlock::berth),
-        field("hand", &DockBlock::hand),
-        field<RectCodec>("area", &DockBlock::area),
-        field("mode", &DockBlock::mode),
-        field("ships", &DockBlock::ships),
+        field("dock", &DockBlock::dock),   field("berth", &DockBlock::berth),
+        field("hand", &DockBlock::hand),   field<RectCodec>("area", &DockBlock::area),
+        field("mode", &DockBlock::mode),   field("ships", &DockBlock::ships),
         field("docks", &DockBlock::docks),
     };
 };
@@ -61,12 +55,9 @@ template <>
 struct JsonRecord<TreasureRec> {
     static constexpr std::string_view name = "TreasureRec";
     static constexpr auto fields = std::tuple{
-        field("ship", &TreasureRec::ship),
-        field("x", &TreasureRec::x),
-        field("y", &TreasureRec::y),
-        field("target", &TreasureRec::target),
-        field("cell", &TreasureRec::cell),
-        field("state", &TreasureRec::state),
+        field("ship", &TreasureRec::ship), field("x", &TreasureRec::x),
+        field("y", &TreasureRec::y),       field("target", &TreasureRec::target),
+        field("cell", &TreasureRec::cell), field("state", &TreasureRec::state),
         field("kind", &TreasureRec::kind),
     };
 };

@@ -1,11 +1,11 @@
 #pragma once
 // The saved form of a side's spell state.
 
-#include <string_view>
-#include <tuple>
-
 #include "game/saved/json_record.hpp"
 #include "game/scene/magic.hpp"
+
+#include <string_view>
+#include <tuple>
 
 namespace saltmarch {
 

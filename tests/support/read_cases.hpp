@@ -3,13 +3,13 @@
 // whose refusals are told by the start of their message (the value quoted
 // after "invalid value: ..." does not matter to the case).
 
+#include "game/saved/json_codecs.hpp"
+#include "tests/support/saved_round_trip.hpp"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-#include "game/saved/json_codecs.hpp"
-#include "tests/support/saved_round_trip.hpp"
 
 namespace saltmarch::test {
 
