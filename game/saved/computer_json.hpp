@@ -5,7 +5,7 @@
 #include "game/saved/fleet_task_json.hpp"
 #include "game/saved/job_json.hpp"
 #include "game/saved/json_record.hpp"
-#include "game/saved/magic_json.hpp"
+#include "game/saved/world_json.hpp"
 #include "game/saved/saved_join.hpp"
 #include "game/scene/computers.hpp"
 

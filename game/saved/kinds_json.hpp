@@ -8,6 +8,7 @@
 #include "game/saved/json_record.hpp"
 #include "game/saved/resource_json.hpp"
 #include "game/saved/saved_enum_names.hpp"
+#include "game/saved/ship_parts_json.hpp"
 #include "game/saved/tagged_json.hpp"
 #include "game/scene/cargo.hpp"
 #include "game/scene/kinds.hpp"

@@ -1,5 +1,7 @@
 #include "tests/support/computer_samples.hpp"
 
+#include "tests/support/world_samples.hpp"
+
 #include <cstdint>
 #include <limits>
 
@@ -96,10 +98,6 @@ LandFleet sample_land_fleet() {
         {812, 813},
         true,
     };
-}
-
-Magic sample_magic() {
-    return Magic{{6, 2}, {std::nullopt, 3.5F}, 1.25F, 2, {std::nullopt, 814}, 815};
 }
 
 Flotilla sample_flotilla() {

@@ -22,7 +22,6 @@ TreasureBlock sample_treasure_block();
 AttackBlock sample_attack_block();
 
 LandFleet sample_land_fleet();
-Magic sample_magic();
 Flotilla sample_flotilla();
 Computer sample_computer();
 Computers sample_computers();

@@ -25,7 +25,6 @@ TEST(ComputerJson, FullyPopulatedRecordsRoundTrip) {
     expect_round_trip(test::sample_computers());
     expect_round_trip(test::sample_flotilla());
     expect_round_trip(test::sample_land_fleet());
-    expect_round_trip(test::sample_magic());
     expect_round_trip(Computers{});
     expect_round_trip(Base{});
 }
