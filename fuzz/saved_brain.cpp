@@ -1,9 +1,9 @@
+#include "game/saved/brain_json.hpp"
+#include "game/scene/brain_upgrade.hpp"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
-
-#include "game/saved/brain_json.hpp"
-#include "game/scene/brain_upgrade.hpp"
 
 // Whatever reads must write a text that reads back as the same record, and
 // an older brain must survive being brought up to date.

@@ -1,7 +1,7 @@
+#include "game/saved/computer_json.hpp"
+
 #include <cstddef>
 #include <cstdint>
-
-#include "game/saved/computer_json.hpp"
 
 // Whatever reads must write a text that reads back as the same record.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -2,14 +2,14 @@
 // The saved form of the mission script's brain, its fleets and their orders,
 // and the spell queues older saves hold.
 
-#include <string_view>
-#include <tuple>
-
 #include "game/saved/computer_json.hpp"
 #include "game/saved/fleet_task_json.hpp"
 #include "game/saved/job_json.hpp"
 #include "game/saved/json_record.hpp"
 #include "game/scene/brain.hpp"
+
+#include <string_view>
+#include <tuple>
 
 namespace saltmarch {
 

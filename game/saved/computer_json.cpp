@@ -1,15 +1,14 @@
 #include "game/saved/computer_json.hpp"
 
+#include "game/saved/read_value.hpp"
+
 namespace saltmarch {
 
 void write_computers(JsonWriter& out, const Computers& computers) {
     JsonCodec<Computers>::write(out, computers);
 }
-
 JsonResult<Computers> read_computers_fields(JsonReader& in) {
-    Computers computers;
-    SALTMARCH_CHECK(JsonCodec<Computers>::read(in, computers));
-    return computers;
+    return read_value<Computers>(in);
 }
 
 } // namespace saltmarch

@@ -2,18 +2,18 @@
 // The saved form of the computer players: their shared record, each player,
 // its bases, requests, spell requests, flotillas and land agenda.
 
+#include "game/saved/fleet_task_json.hpp"
+#include "game/saved/job_json.hpp"
+#include "game/saved/json_record.hpp"
+#include "game/saved/world_json.hpp"
+#include "game/saved/saved_join.hpp"
+#include "game/scene/computers.hpp"
+
 #include <array>
 #include <cstdint>
 #include <string_view>
 #include <tuple>
 #include <vector>
-
-#include "game/saved/fleet_task_json.hpp"
-#include "game/saved/job_json.hpp"
-#include "game/saved/json_record.hpp"
-#include "game/saved/magic_json.hpp"
-#include "game/saved/saved_join.hpp"
-#include "game/scene/computers.hpp"
 
 namespace saltmarch {
 
@@ -79,18 +79,12 @@ template <>
 struct JsonRecord<Request> {
     static constexpr std::string_view name = "Request";
     static constexpr auto fields = std::tuple{
-        field("kind", &Request::kind),
-        field("count", &Request::count),
-        field("flag", &Request::flag),
-        field("prio", &Request::prio),
-        field("fleet", &Request::fleet),
-        field("base", &Request::base),
-        field("key", &Request::key),
-        field("state", &Request::state),
-        field("delay", &Request::delay),
-        field("at", &Request::at),
-        field("ended", &Request::ended),
-        field("ask", &Request::ask).defaulted(),
+        field("kind", &Request::kind),   field("count", &Request::count),
+        field("flag", &Request::flag),   field("prio", &Request::prio),
+        field("fleet", &Request::fleet), field("base", &Request::base),
+        field("key", &Request::key),     field("state", &Request::state),
+        field("delay", &Request::delay), field("at", &Request::at),
+        field("ended", &Request::ended), field("ask", &Request::ask).defaulted(),
     };
 };
 

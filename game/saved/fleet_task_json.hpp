@@ -2,9 +2,8 @@
 // The saved form of the fleet-task blocks that computer flotillas, mission
 // fleets and the human player's group commands share, and of their moves.
 
-#include <string_view>
-#include <tuple>
-
+#include "game/saved/found_block_json.hpp"
+#include "game/saved/guard_block_json.hpp"
 #include "game/saved/json_record.hpp"
 #include "game/scene/computer/attack_block.hpp"
 #include "game/scene/computer/dock_block.hpp"
@@ -12,6 +11,9 @@
 #include "game/scene/computer/guard_block.hpp"
 #include "game/scene/computer/move_order.hpp"
 #include "game/scene/computer/treasure_block.hpp"
+
+#include <string_view>
+#include <tuple>
 
 namespace saltmarch {
 
@@ -29,82 +31,12 @@ struct JsonRecord<MoveOrder> {
 };
 
 template <>
-struct JsonRecord<Post> {
-    static constexpr std::string_view name = "Post";
-    static constexpr auto fields = std::tuple{
-        field("ship", &Post::ship),
-        field("x", &Post::x),
-        field("y", &Post::y),
-        field("tick", &Post::tick),
-    };
-};
-
-template <>
-struct JsonRecord<Engaged> {
-    static constexpr std::string_view name = "Engaged";
-    static constexpr auto fields = std::tuple{
-        field("ship", &Engaged::ship),
-        field("target", &Engaged::target),
-        field("x", &Engaged::x),
-        field("y", &Engaged::y),
-    };
-};
-
-// The five lists may be left out of the object form; the array form holds
-// all thirteen values.
-template <>
-struct JsonRecord<GuardBlock> {
-    static constexpr std::string_view name = "GuardBlock";
-    static constexpr auto fields = std::tuple{
-        field("made", &GuardBlock::made),
-        field<RectCodec>("rect", &GuardBlock::rect),
-        field("mask", &GuardBlock::mask),
-        field("flags", &GuardBlock::flags),
-        field("mode", &GuardBlock::mode),
-        field("corner", &GuardBlock::corner),
-        field("pull_back", &GuardBlock::pull_back),
-        field("engaged_at", &GuardBlock::engaged_at),
-        field<RectCodec>("rect2", &GuardBlock::rect2),
-        field("spots", &GuardBlock::spots),
-        field("posts", &GuardBlock::posts),
-        field("engaged", &GuardBlock::engaged),
-        field("patrol", &GuardBlock::patrol),
-    };
-};
-
-template <>
-struct JsonRecord<FoundSite> {
-    static constexpr std::string_view name = "FoundSite";
-    static constexpr auto fields = std::tuple{
-        field<RectCodec>("area", &FoundSite::area),
-        field("third", &FoundSite::third),
-        field("class", &FoundSite::building_class),
-    };
-};
-
-template <>
-struct JsonRecord<FoundBlock> {
-    static constexpr std::string_view name = "FoundBlock";
-    static constexpr auto fields = std::tuple{
-        field("class", &FoundBlock::building_class),
-        field<RectCodec>("area", &FoundBlock::area),
-        field("third", &FoundBlock::third),
-        field("done", &FoundBlock::done),
-        field("sites", &FoundBlock::sites),
-        field("waiting", &FoundBlock::waiting).defaulted(),
-    };
-};
-
-template <>
 struct JsonRecord<DockRec> {
     static constexpr std::string_view name = "DockRec";
     static constexpr auto fields = std::tuple{
-        field("ship", &DockRec::ship),
-        field("dock", &DockRec::dock),
-        field("cell", &DockRec::cell),
-        field("x", &DockRec::x),
-        field("y", &DockRec::y),
-        field("state", &DockRec::state),
+        field("ship", &DockRec::ship), field("dock", &DockRec::dock),
+        field("cell", &DockRec::cell), field("x", &DockRec::x),
+        field("y", &DockRec::y),       field("state", &DockRec::state),
     };
 };
 
@@ -112,12 +44,9 @@ template <>
 struct JsonRecord<DockBlock> {
     static constexpr std::string_view name = "DockBlock";
     static constexpr auto fields = std::tuple{
-        field("dock", &DockBlock::dock),
-        field("berth", &DockBlock::berth),
-        field("hand", &DockBlock::hand),
-        field<RectCodec>("area", &DockBlock::area),
-        field("mode", &DockBlock::mode),
-        field("ships", &DockBlock::ships),
+        field("dock", &DockBlock::dock),   field("berth", &DockBlock::berth),
+        field("hand", &DockBlock::hand),   field<RectCodec>("area", &DockBlock::area),
+        field("mode", &DockBlock::mode),   field("ships", &DockBlock::ships),
         field("docks", &DockBlock::docks),
     };
 };
@@ -126,12 +55,9 @@ template <>
 struct JsonRecord<TreasureRec> {
     static constexpr std::string_view name = "TreasureRec";
     static constexpr auto fields = std::tuple{
-        field("ship", &TreasureRec::ship),
-        field("x", &TreasureRec::x),
-        field("y", &TreasureRec::y),
-        field("target", &TreasureRec::target),
-        field("cell", &TreasureRec::cell),
-        field("state", &TreasureRec::state),
+        field("ship", &TreasureRec::ship), field("x", &TreasureRec::x),
+        field("y", &TreasureRec::y),       field("target", &TreasureRec::target),
+        field("cell", &TreasureRec::cell), field("state", &TreasureRec::state),
         field("kind", &TreasureRec::kind),
     };
 };

@@ -3,15 +3,6 @@
 // land agendas of its fleets and the variables of the mission's script code.
 // A fleet number is an index in `fleets`, the index of its step.
 
-#include <array>
-#include <cstdint>
-#include <map>
-#include <optional>
-#include <string>
-#include <tuple>
-#include <utility>
-#include <vector>
-
 #include "game/scene/computer/attack_block.hpp"
 #include "game/scene/computer/cell_rect.hpp"
 #include "game/scene/computer/found_block.hpp"
@@ -21,6 +12,15 @@
 #include "game/scene/ids.hpp"
 #include "game/scene/job.hpp"
 #include "game/scene/land_fleet.hpp"
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
 
 namespace saltmarch {
 
@@ -79,11 +79,12 @@ struct Brain {
     std::uint32_t tick = 0;
     std::vector<Fleet> fleets;
     std::vector<std::pair<std::uint64_t, std::uint8_t>> requests; // (fleet number, code)
-    std::vector<std::tuple<ObjectId, std::uint8_t, std::uint64_t>> building; // (ship, code, fleet number)
+    std::vector<std::tuple<ObjectId, std::uint8_t, std::uint64_t>>
+        building; // (ship, code, fleet number)
     std::optional<std::uint64_t> served;
     std::uint64_t difficulty = 1;
-    std::vector<brain::Job> jobs;              // older saves only
-    std::map<std::uint64_t, CastQueue> casts;  // older saves only
+    std::vector<brain::Job> jobs;             // older saves only
+    std::map<std::uint64_t, CastQueue> casts; // older saves only
     std::map<std::uint64_t, LandFleet> lands;
     std::vector<std::uint64_t> side;
     std::array<std::uint32_t, 3> watch{};

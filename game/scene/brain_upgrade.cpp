@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <map>
-#include <utility>
 #include <string_view>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -44,7 +44,8 @@ void raise(std::uint64_t& fleet, std::uint64_t from) {
 template <typename V>
 void raise_keys(std::map<std::uint64_t, V>& map, std::uint64_t from) {
     std::map<std::uint64_t, V> raised;
-    for (auto& [key, value] : map) raised.emplace(key >= from ? key + 1 : key, std::move(value));
+    for (auto& [key, value] : map)
+        raised.emplace(key >= from ? key + 1 : key, std::move(value));
     map = std::move(raised);
 }
 
@@ -53,13 +54,18 @@ void raise_keys(std::map<std::uint64_t, V>& map, std::uint64_t from) {
 void insert_fleet(Brain& brain, std::uint64_t index) {
     brain.fleets.insert(brain.fleets.begin() + static_cast<std::ptrdiff_t>(index), Fleet{});
     if (brain.served) raise(*brain.served, index);
-    for (auto& request : brain.requests) raise(request.first, index);
-    for (auto& entry : brain.building) raise(std::get<2>(entry), index);
+    for (auto& request : brain.requests)
+        raise(request.first, index);
+    for (auto& entry : brain.building)
+        raise(std::get<2>(entry), index);
     for (auto& job : brain.jobs) {
-        if (auto* full = std::get_if<brain::Job::FullTown>(&job.value)) raise(full->fleet, index);
-        else if (auto* repair = std::get_if<brain::Job::Repair>(&job.value)) raise(repair->fleet, index);
+        if (auto* full = std::get_if<brain::Job::FullTown>(&job.value))
+            raise(full->fleet, index);
+        else if (auto* repair = std::get_if<brain::Job::Repair>(&job.value))
+            raise(repair->fleet, index);
     }
-    for (auto& fleet : brain.side) raise(fleet, index);
+    for (auto& fleet : brain.side)
+        raise(fleet, index);
     raise_keys(brain.casts, index);
     raise_keys(brain.lands, index);
     for (auto& fleet : brain.fleets)
@@ -70,13 +76,15 @@ void insert_fleet(Brain& brain, std::uint64_t index) {
 
 void renumber_brain_fleets(Brain& brain, std::span<const ScriptStepKey> script) {
     if (!is_campaign_mission(brain.mission)) return;
-    const auto* entry = std::find_if(renumberings.begin(), renumberings.end(),
-                                     [&](const Renumbering& r) { return r.mission == brain.mission; });
+    const auto* entry =
+        std::find_if(renumberings.begin(), renumberings.end(),
+                     [&](const Renumbering& r) { return r.mission == brain.mission; });
     if (entry != renumberings.end() && brain.layout < entry->version) {
         std::vector<std::uint64_t> indexes;
         for (std::size_t i = 0; i < entry->count; ++i) {
             const auto step = std::find(script.begin(), script.end(), entry->steps[i]);
-            if (step != script.end()) indexes.push_back(static_cast<std::uint64_t>(step - script.begin()));
+            if (step != script.end())
+                indexes.push_back(static_cast<std::uint64_t>(step - script.begin()));
         }
         std::sort(indexes.begin(), indexes.end());
         for (std::uint64_t index : indexes)
@@ -101,7 +109,8 @@ void carry_brain_jobs(Brain& brain) {
         const auto* repair = std::get_if<brain::Job::Repair>(&job.value);
         if (!repair) continue;
         auto& queue = brain_fleet_land(brain, repair->fleet).queue;
-        const Entry entry{1, computer::Job{computer::Job::Ask{{96, 1, 0, std::nullopt}, 0, 0, {}, {}}}};
+        const Entry entry{
+            1, computer::Job{computer::Job::Ask{{96, 1, 0, std::nullopt}, 0, 0, {}, {}}}};
         const auto first_zero =
             std::find_if(queue.begin(), queue.end(), [](const Entry& e) { return e.prio == 0; });
         queue.insert(first_zero, entry);
@@ -114,7 +123,8 @@ void carry_brain_jobs(Brain& brain) {
             land.woken = cast_queue.woken;
         }
         for (const auto& [ask, tries] : cast_queue.entries)
-            land.queue.push_back(Entry{0, computer::Job{computer::Job::Cast{ask, std::nullopt, 0, tries, true}}});
+            land.queue.push_back(
+                Entry{0, computer::Job{computer::Job::Cast{ask, std::nullopt, 0, tries, true}}});
     }
 }
 

@@ -3,10 +3,10 @@
 // fleet numbering of the campaign scripts that gained steps, and the old job
 // and spell queues that now live in the fleets' land agendas.
 
+#include "game/scene/brain.hpp"
+
 #include <cstdint>
 #include <span>
-
-#include "game/scene/brain.hpp"
 
 namespace saltmarch {
 

@@ -3,13 +3,6 @@
 // bases, requests, flotillas, land agenda, spells and bookkeeping. Flotillas
 // and bases are named by their index in their lists.
 
-#include <array>
-#include <cstdint>
-#include <optional>
-#include <tuple>
-#include <utility>
-#include <vector>
-
 #include "game/scene/computer/cell_rect.hpp"
 #include "game/scene/flotilla.hpp"
 #include "game/scene/geometry.hpp"
@@ -17,6 +10,13 @@
 #include "game/scene/job.hpp"
 #include "game/scene/land_fleet.hpp"
 #include "game/scene/magic.hpp"
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <tuple>
+#include <utility>
+#include <vector>
 
 namespace saltmarch {
 

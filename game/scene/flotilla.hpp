@@ -1,11 +1,6 @@
 #pragma once
 // A computer player's fleet and the messages queued for it.
 
-#include <array>
-#include <cstdint>
-#include <optional>
-#include <vector>
-
 #include "game/scene/computer/cell_rect.hpp"
 #include "game/scene/computer/dock_block.hpp"
 #include "game/scene/computer/found_block.hpp"
@@ -14,6 +9,11 @@
 #include "game/scene/computer/treasure_block.hpp"
 #include "game/scene/ids.hpp"
 #include "game/scene/job.hpp"
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <vector>
 
 namespace saltmarch {
 

@@ -2,12 +2,12 @@
 // A land agenda: the land-side work list of a computer player or of one
 // mission fleet, its job queue and the settlement orders jobs are made from.
 
+#include "game/scene/ids.hpp"
+#include "game/scene/job.hpp"
+
 #include <cstdint>
 #include <optional>
 #include <vector>
-
-#include "game/scene/ids.hpp"
-#include "game/scene/job.hpp"
 
 namespace saltmarch {
 

@@ -1,5 +1,7 @@
 #include "tests/support/computer_samples.hpp"
 
+#include "tests/support/world_samples.hpp"
+
 #include <cstdint>
 #include <limits>
 
@@ -10,15 +12,28 @@ namespace {
 constexpr std::uint64_t u64_max = std::numeric_limits<std::uint64_t>::max();
 
 Part sample_part() {
-    return Part{PartOp{PartOp::Ship{11}}, true, true, PartAfter{PartAfter::Part{5000000000}}, 2, 7, 9,
-                3, true, 120, 4000};
+    return Part{PartOp{PartOp::Ship{11}},
+                true,
+                true,
+                PartAfter{PartAfter::Part{5000000000}},
+                2,
+                7,
+                9,
+                3,
+                true,
+                120,
+                4000};
 }
 
-CastAsk sample_cast_ask() { return CastAsk{15, 812, {-4, 9}, std::array<std::int32_t, 2>{3, -2}, 901, 25}; }
+CastAsk sample_cast_ask() {
+    return CastAsk{15, 812, {-4, 9}, std::array<std::int32_t, 2>{3, -2}, 901, 25};
+}
 
 } // namespace
 
-MoveOrder sample_move_order() { return MoveOrder{{-3, 44}, {{501, {-1, 2}}, {502, {3, 4}}}, -2}; }
+MoveOrder sample_move_order() {
+    return MoveOrder{{-3, 44}, {{501, {-1, 2}}, {502, {3, 4}}}, -2};
+}
 
 GuardBlock sample_guard_block() {
     return GuardBlock{
@@ -32,20 +47,25 @@ GuardBlock sample_guard_block() {
         4294967295u,
         {5, 6, 0, 7},
         std::vector<CellXY>{{1, -1}, {2, 3}},
-        std::vector<Post>{{501, 4, -5, 880}},
-        std::vector<Engaged>{{502, 777, -6, 7}, {503, 0, 8, 9}},
-        std::vector<Post>{},
+        std::vector<GuardBlock::Post>{{501, 4, -5, 880}},
+        std::vector<GuardBlock::Engaged>{{502, 777, -6, 7}, {503, 0, 8, 9}},
+        std::vector<GuardBlock::Post>{},
     };
 }
 
 FoundBlock sample_found_block() {
-    return FoundBlock{256, {1, 2, 3, 4}, -1, true,
-                      {{{1, 2, 3, 4}, -1, 255}, {{-5, 6, 7, 8}, 12, 0}}, {501, 503, 502}};
+    return FoundBlock{256,
+                      {1, 2, 3, 4},
+                      -1,
+                      true,
+                      {{{1, 2, 3, 4}, -1, 255}, {{-5, 6, 7, 8}, 12, 0}},
+                      {501, 503, 502}};
 }
 
 DockBlock sample_dock_block() {
-    return DockBlock{612, -130, -7, {-1, 2, 30, 40}, 2, {{501, 612, -5, 3, -1, 1}, {502, 0, 0, 0, 0, 0}},
-                     {612, 613}};
+    return DockBlock{
+        612,       -130, -7, {-1, 2, 30, 40}, 2, {{501, 612, -5, 3, -1, 1}, {502, 0, 0, 0, 0, 0}},
+        {612, 613}};
 }
 
 TreasureBlock sample_treasure_block() {
@@ -58,7 +78,9 @@ TreasureBlock sample_treasure_block() {
                          u64_max};
 }
 
-AttackBlock sample_attack_block() { return AttackBlock{{-3, 0, 5, 5}, 999, 131072, true}; }
+AttackBlock sample_attack_block() {
+    return AttackBlock{{-3, 0, 5, 5}, 999, 131072, true};
+}
 
 LandFleet sample_land_fleet() {
     TownOrder order{31, -4, 0x180, 2, 7, {sample_part(), Part{}}, 3};
@@ -77,7 +99,6 @@ LandFleet sample_land_fleet() {
         true,
     };
 }
-
 
 Flotilla sample_flotilla() {
     Flotilla f;
@@ -124,8 +145,19 @@ Computer sample_computer() {
     c.owner = {3, 1};
     c.difficulty = 2;
     c.rng = 0xDEADBEEF;
-    c.bases = {Base{812, 4, true, 100, u64_max, 5, 6, 7, 8, AskRef{92, -3, 1, std::nullopt},
-                    {-1, 2, 3, 4}, {-7, 8}, {{{1, {1, 2, 3, 4}}, {2, {-5, 6, 7, 8}}, {3, {}}, {4, {9, 9, 9, 9}}}}},
+    c.bases = {Base{812,
+                    4,
+                    true,
+                    100,
+                    u64_max,
+                    5,
+                    6,
+                    7,
+                    8,
+                    AskRef{92, -3, 1, std::nullopt},
+                    {-1, 2, 3, 4},
+                    {-7, 8},
+                    {{{1, {1, 2, 3, 4}}, {2, {-5, 6, 7, 8}}, {3, {}}, {4, {9, 9, 9, 9}}}}},
                Base{}};
     c.requests = {Request{255, -1, -2, -3, 4, 1, -5, 3, 50, 60, 70, AskRef{80 + 255u, -5, 1, 4}}};
     c.flotillas = {sample_flotilla(), Flotilla{}};
@@ -163,7 +195,9 @@ Computers sample_computers() {
     return c;
 }
 
-CastQueue sample_cast_queue() { return CastQueue{250, true, false, {{sample_cast_ask(), 3}, {CastAsk{}, 0}}}; }
+CastQueue sample_cast_queue() {
+    return CastQueue{250, true, false, {{sample_cast_ask(), 3}, {CastAsk{}, 0}}};
+}
 
 Fleet sample_fleet() {
     Fleet f;

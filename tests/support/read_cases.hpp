@@ -1,34 +1,35 @@
 #pragma once
-// Table checks of a saved record's reader: a round trip, and rows of input
-// texts with the error each must give (empty for an accepted text).
+// Tables of texts and a part of the error each must give, for the records
+// whose refusals are told by the start of their message (the value quoted
+// after "invalid value: ..." does not matter to the case).
+
+#include "game/saved/json_codecs.hpp"
+#include "tests/support/saved_round_trip.hpp"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "game/saved/json_codecs.hpp"
-
 namespace saltmarch::test {
 
-// Writes, reads back, and writes again: the same value and the same text.
+// Every form reads back the value, and the text written again is the same.
 template <typename T>
 void expect_round_trip(const T& value) {
-    const std::string text = to_json(value);
-    auto back = from_json<T>(text);
-    ASSERT_TRUE(back) << back.error().text() << "\n" << text;
-    EXPECT_EQ(*back, value) << text;
-    EXPECT_EQ(to_json(*back), text);
+    EXPECT_TRUE(round_trips(value));
+    auto back = from_json<T>(to_json(value));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(to_json(*back), to_json(value));
 }
 
-struct ReadCase {
+struct ErrorCase {
     std::string label;
     std::string input;
     std::string error; // a part of the error's text; empty: the input reads
 };
 
 template <typename T>
-void expect_reads(const std::vector<ReadCase>& cases) {
+void expect_reads(const std::vector<ErrorCase>& cases) {
     for (const auto& c : cases) {
         auto got = from_json<T>(c.input);
         if (c.error.empty()) {

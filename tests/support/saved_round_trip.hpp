@@ -41,4 +41,10 @@ template <typename T>
     return ::testing::AssertionSuccess();
 }
 
+template <std::size_t N>
+void expect_messages(const ReadCase (&rows)[N]) {
+    for (const ReadCase& row : rows)
+        EXPECT_EQ(row.read(row.input), row.message) << row.label;
+}
+
 } // namespace saltmarch::test

@@ -1,10 +1,10 @@
 #pragma once
 // The zone-attack task of a mission fleet.
 
-#include <cstdint>
-
 #include "game/scene/computer/cell_rect.hpp"
 #include "game/scene/ids.hpp"
+
+#include <cstdint>
 
 namespace saltmarch {
 

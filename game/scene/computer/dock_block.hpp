@@ -1,11 +1,11 @@
 #pragma once
 // The docking task of a computer flotilla sent to a dock for repair or sale.
 
-#include <cstdint>
-#include <vector>
-
 #include "game/scene/computer/cell_rect.hpp"
 #include "game/scene/ids.hpp"
+
+#include <cstdint>
+#include <vector>
 
 namespace saltmarch {
 
@@ -22,11 +22,11 @@ struct DockRec {
 };
 
 struct DockBlock {
-    ObjectId dock = 0;       // 0 while none is chosen
-    std::int32_t berth = 0;  // map cell index in front of the dock
-    std::int32_t hand = 0;   // low 32 bits of the computer's manager at the start
-    CellRect area{};         // the flotilla's zone at the start
-    std::uint32_t mode = 0;  // 2 for a Dock order, 1 for a Sell order
+    ObjectId dock = 0;      // 0 while none is chosen
+    std::int32_t berth = 0; // map cell index in front of the dock
+    std::int32_t hand = 0;  // low 32 bits of the computer's manager at the start
+    CellRect area{};        // the flotilla's zone at the start
+    std::uint32_t mode = 0; // 2 for a Dock order, 1 for a Sell order
     std::vector<DockRec> ships;
     std::vector<ObjectId> docks; // candidate docks, no id twice
     bool operator==(const DockBlock&) const = default;

@@ -1,32 +1,37 @@
 #pragma once
-// The founding task's state, shared by computer flotillas, mission fleets and
-// the human player's founding command.
+// The founding task's working state, shared by a computer player's flotilla,
+// a mission script's fleet and the human player's founding command: the site
+// worked on now, the sites still to come and the ships that wait.
 
+#include "game/scene/ids.hpp"
+
+#include <array>
 #include <cstdint>
 #include <vector>
-
-#include "game/scene/computer/cell_rect.hpp"
-#include "game/scene/ids.hpp"
 
 namespace saltmarch {
 
 struct FoundSite {
-    CellRect area{};
+    // x, y, w, h in cells.
+    std::array<std::int32_t, 4> area{};
     std::int32_t third = -1;
-    std::uint8_t building_class = 0;
+    // The class of the building to found there.
+    std::uint8_t class_ = 0;
+
     bool operator==(const FoundSite&) const = default;
 };
 
 struct FoundBlock {
-    // The current site: a copy of the first entry of `sites`. The block's
-    // class is wider than a site's.
-    std::uint32_t building_class = 0;
-    CellRect area{};
+    // The current site: a copy of the first entry of `sites`, kept as it was
+    // once the last one is founded.
+    std::uint32_t class_ = 0;
+    std::array<std::int32_t, 4> area{};
     std::int32_t third = -1;
-    bool done = false; // the last site has been founded
-    std::vector<FoundSite> sites;
-    // Waiting ships, each at most once, the latest at the end.
-    std::vector<ObjectId> waiting;
+    bool done = false;
+    std::vector<FoundSite> sites{};
+    // Each ship at most once, the one put there last at the end.
+    std::vector<ObjectId> waiting{};
+
     bool operator==(const FoundBlock&) const = default;
 };
 

@@ -1,51 +1,64 @@
 #pragma once
-// The guarding task's state, shared by computer flotillas and the human
-// player's guard-zone command.
+// The guarding task's working state, shared by a computer player's flotilla
+// and the human player's guard-zone command: the zone it guards, how, the
+// posts and patrol points of its ships and the ships sent against targets.
 
+#include "game/scene/geometry.hpp"
+#include "game/scene/ids.hpp"
+
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <vector>
 
-#include "game/scene/computer/cell_rect.hpp"
-#include "game/scene/geometry.hpp"
-#include "game/scene/ids.hpp"
-
 namespace saltmarch {
 
-// A guarding or patrolling ship and the cell it holds.
-struct Post {
-    ObjectId ship = 0;
-    std::int32_t x = 0;
-    std::int32_t y = 0;
-    std::uint32_t tick = 0; // when the post was set
-    bool operator==(const Post&) const = default;
-};
-
-// A ship sent against a target; `target` 0 once the target is dropped.
-struct Engaged {
-    ObjectId ship = 0;
-    ObjectId target = 0;
-    std::int32_t x = 0;
-    std::int32_t y = 0;
-    bool operator==(const Engaged&) const = default;
-};
-
 struct GuardBlock {
+    // A guarding or patrolling ship with its cell.
+    struct Post {
+        ObjectId ship = 0;
+        std::int32_t x = 0;
+        std::int32_t y = 0;
+        // When the post was set.
+        std::uint32_t tick = 0;
+
+        bool operator==(const Post&) const = default;
+    };
+    // A ship sent against a target.
+    struct Engaged {
+        ObjectId ship = 0;
+        // 0 once the guarding step dropped the target.
+        ObjectId target = 0;
+        // The cell kept for the ship: its post or where it stood when sent,
+        // later its formation cell.
+        std::int32_t x = 0;
+        std::int32_t y = 0;
+
+        bool operator==(const Engaged&) const = default;
+    };
+
+    // The tick the task was last started.
     std::uint32_t made = 0;
-    CellRect rect{};
+    // The guarded zone in cells: x, y, w, h.
+    std::array<std::int32_t, 4> rect{};
     // When present, a zone cell is a spot only where its entry is not -1.
-    std::optional<std::vector<std::int16_t>> mask;
+    std::optional<std::vector<std::int16_t>> mask{};
     std::uint32_t flags = 0;
-    std::uint16_t mode = 0; // 3 for a computer flotilla, 2 for the human command
-    // 0 (x, y), 1 (x+w-1, y), 2 (x+w-1, y+h-1), 3 (x, y+h-1).
+    // 3 for a computer flotilla, 2 for the human command.
+    std::uint16_t mode = 0;
+    // The corner of `rect` the patrol heads for, 0 to 3 from (x, y) round;
+    // a saved value above 3 is kept until the next advance wraps it.
     std::uint8_t corner = 0;
     bool pull_back = false;
+    // The tick a ship was last sent against a target.
     std::uint32_t engaged_at = 0;
-    CellRect rect2{};
-    std::optional<std::vector<CellXY>> spots;
-    std::optional<std::vector<Post>> posts;
-    std::optional<std::vector<Engaged>> engaged;
-    std::optional<std::vector<Post>> patrol;
+    // The zone a flotilla forms up over in mode 3; [0,0,0,0] for the human.
+    std::array<std::int32_t, 4> rect2{};
+    std::optional<std::vector<CellXY>> spots{};
+    std::optional<std::vector<Post>> posts{};
+    std::optional<std::vector<Engaged>> engaged{};
+    std::optional<std::vector<Post>> patrol{};
+
     bool operator==(const GuardBlock&) const = default;
 };
 

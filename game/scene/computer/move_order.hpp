@@ -1,12 +1,12 @@
 #pragma once
 // The current move of a mission fleet or a computer flotilla.
 
+#include "game/scene/geometry.hpp"
+#include "game/scene/ids.hpp"
+
 #include <cstdint>
 #include <utility>
 #include <vector>
-
-#include "game/scene/geometry.hpp"
-#include "game/scene/ids.hpp"
 
 namespace saltmarch {
 

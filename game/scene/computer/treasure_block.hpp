@@ -1,13 +1,13 @@
 #pragma once
 // The treasure-hunt task of computer flotillas and mission fleets.
 
+#include "game/scene/computer/cell_rect.hpp"
+#include "game/scene/ids.hpp"
+
 #include <cstdint>
 #include <optional>
 #include <utility>
 #include <vector>
-
-#include "game/scene/computer/cell_rect.hpp"
-#include "game/scene/ids.hpp"
 
 namespace saltmarch {
 

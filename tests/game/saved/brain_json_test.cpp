@@ -2,16 +2,16 @@
 // orders, the spell queues of older saves, and what becomes of an older
 // brain once it is read.
 
-#include <gtest/gtest.h>
-
-#include <string>
-#include <vector>
-
 #include "game/saved/brain_json.hpp"
 #include "game/scene/brain_upgrade.hpp"
 #include "tests/support/computer_samples.hpp"
 #include "tests/support/json_text.hpp"
 #include "tests/support/read_cases.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 namespace saltmarch {
 namespace {
@@ -30,10 +30,15 @@ Brain brain_of(std::string mission, std::uint32_t tick = 0) {
 }
 
 TEST(BrainJson, FullyPopulatedRecordsRoundTrip) {
-    expect_round_trip(test::sample_brain());
     expect_round_trip(test::sample_fleet());
     expect_round_trip(Fleet{});
-    expect_round_trip(Brain{});
+    // The array form of a written brain has no places for `jobs` and
+    // `casts`, so only the object form reads it back.
+    for (const Brain& brain : {test::sample_brain(), Brain{}}) {
+        const std::string text = to_json(brain);
+        EXPECT_EQ(read_ok<Brain>(text), brain);
+        EXPECT_EQ(to_json(read_ok<Brain>(text)), text);
+    }
 }
 
 TEST(BrainJson, Python3SeesNineteenBrainKeysAndTwentyFiveFleetKeys) {
@@ -46,13 +51,16 @@ print(",".join(d.keys()))
 print(",".join(d["fleets"][0].keys()))
 print(",".join(d["lands"].keys()))
 )";
-    EXPECT_EQ(test::run_python_on(script, to_json(brain)),
-              "mission,tick,fleets,requests,building,served,difficulty,lands,side,watch,joined,argus_came,"
-              "gone,landed,yards,rng,fleet_rng,layout,fields\n"
-              "ships,state,previous,started,since,area,point,paused_at,attacked_by,last_area,vars,repair,"
-              "joined,move_order,elapsed,span,behaviour,block,founding,treasure,notices,attack,ordered,build,"
-              "player\n"
-              "2,10\n");
+    EXPECT_EQ(
+        test::run_python_on(script, to_json(brain)),
+        "mission,tick,fleets,requests,building,served,difficulty,lands,side,watch,joined,argus_"
+        "came,"
+        "gone,landed,yards,rng,fleet_rng,layout,fields\n"
+        "ships,state,previous,started,since,area,point,paused_at,attacked_by,last_area,vars,repair,"
+        "joined,move_order,elapsed,span,behaviour,block,founding,treasure,notices,attack,ordered,"
+        "build,"
+        "player\n"
+        "2,10\n");
     auto back = read_ok<Brain>(to_json(brain));
     EXPECT_TRUE(back.jobs.empty() && back.casts.empty());
     brain.jobs.clear();
@@ -85,7 +93,8 @@ const JsonText brain_text{
 };
 
 TEST(BrainJson, FiveKeysAreRequiredAndTheRestTakeDefaults) {
-    const auto five = read_ok<Brain>(brain_text.object_only({"mission", "tick", "fleets", "requests", "building"}));
+    const auto five = read_ok<Brain>(
+        brain_text.object_only({"mission", "tick", "fleets", "requests", "building"}));
     Brain want;
     want.mission = "miss004";
     want.requests = {{1, 255}};
@@ -108,8 +117,10 @@ TEST(BrainJson, FiveKeysAreRequiredAndTheRestTakeDefaults) {
 TEST(BrainJson, Refusals) {
     expect_reads<Brain>({
         {"without building", brain_text.object_without({"building"}), "missing field `building`"},
-        {"without mission and tick", brain_text.object_without({"mission", "tick"}), "missing field `mission`"},
-        {"four values", brain_text.array(4), "invalid length 4, expected struct Brain with 21 elements"},
+        {"without mission and tick", brain_text.object_without({"mission", "tick"}),
+         "missing field `mission`"},
+        {"four values", brain_text.array(4),
+         "invalid length 4, expected struct Brain with 21 elements"},
         {"22 values", brain_text.with_extra("x", "1").array(), "trailing"},
         {"duplicate jobs", brain_text.with_extra("jobs", "[]").object(), "duplicate field `jobs`"},
         {"a string", "\"b\"", "expected struct Brain"},
@@ -118,13 +129,15 @@ TEST(BrainJson, Refusals) {
         {"building of two", brain_text.with("building", "[[1,2]]").object(), "invalid length 2"},
         {"lands key a word", brain_text.with("lands", R"({"two":[1,true,true,[]]})").object(),
          "expected key to be a number in quotes"},
-        {"lands key without quotes", brain_text.with("lands", "{2:[1,true,true,[]]}").object(), "key must be a string"},
+        {"lands key without quotes", brain_text.with("lands", "{2:[1,true,true,[]]}").object(),
+         "key must be a string"},
         {"lands null", brain_text.with("lands", "null").object(), "expected a map"},
         {"casts null", brain_text.with("casts", "null").object(), "expected a map"},
         {"side null", brain_text.with("side", "null").object(), "expected a sequence"},
         {"watch of two", brain_text.with("watch", "[1,2]").object(), "invalid length 2"},
         {"fields of nine", brain_text.with("fields", json_repeat("0", 9)).object(), "trailing"},
-        {"job a bare name", brain_text.with("jobs", R"(["Repair"])").object(), "invalid type: unit variant"},
+        {"job a bare name", brain_text.with("jobs", R"(["Repair"])").object(),
+         "invalid type: unit variant"},
         {"unknown key skipped", brain_text.with_extra("notes", R"({"a":[1,2]})").object(), ""},
     });
 }
@@ -173,10 +186,11 @@ const JsonText fleet_text{
 };
 
 TEST(FleetJson, OptionalFieldsAndDefaults) {
-    const auto seven =
-        read_ok<Fleet>(fleet_text.object_only({"ships", "state", "previous", "started", "since", "point", "vars"}));
-    EXPECT_FALSE(seven.area || seven.paused_at || seven.attacked_by || seven.repair || seven.move_order ||
-                 seven.behaviour || seven.founding || seven.treasure || seven.attack || seven.build || seven.player);
+    const auto seven = read_ok<Fleet>(fleet_text.object_only(
+        {"ships", "state", "previous", "started", "since", "point", "vars"}));
+    EXPECT_FALSE(seven.area || seven.paused_at || seven.attacked_by || seven.repair ||
+                 seven.move_order || seven.behaviour || seven.founding || seven.treasure ||
+                 seven.attack || seven.build || seven.player);
     EXPECT_EQ(seven.last_area, (CellRect{0, 0, 0, 0}));
     EXPECT_TRUE(seven.joined.empty() && seven.notices.empty());
     EXPECT_EQ(seven.elapsed + seven.span + seven.block, 0u);
@@ -189,17 +203,19 @@ TEST(FleetJson, OptionalFieldsAndDefaults) {
     EXPECT_EQ(read_ok<Fleet>(fleet_text.object_reversed()), read_ok<Fleet>(fleet_text.array()));
 
     const std::string written = to_json(Fleet{});
-    for (const char* key : {"area", "paused_at", "attacked_by", "repair", "move_order", "behaviour", "founding",
-                            "treasure", "attack", "build", "player"})
+    for (const char* key : {"area", "paused_at", "attacked_by", "repair", "move_order", "behaviour",
+                            "founding", "treasure", "attack", "build", "player"})
         EXPECT_NE(written.find(std::string("\"") + key + "\":null"), std::string::npos) << key;
 }
 
 TEST(FleetJson, LengthsAndRefusals) {
-    std::vector<test::ReadCase> cases{
+    std::vector<test::ErrorCase> cases{
         {"empty array", "[]", "invalid length 0, expected struct Fleet with 25 elements"},
-        {"five values", fleet_text.array(5), "invalid length 5, expected struct Fleet with 25 elements"},
+        {"five values", fleet_text.array(5),
+         "invalid length 5, expected struct Fleet with 25 elements"},
         {"without vars", fleet_text.object_without({"vars"}), "missing field `vars`"},
-        {"without since and point", fleet_text.object_without({"since", "point"}), "missing field `since`"},
+        {"without since and point", fleet_text.object_without({"since", "point"}),
+         "missing field `since`"},
         {"state 2^32", fleet_text.with("state", "4294967296").object(), "invalid value"},
         {"ship -1", fleet_text.with("ships", "[-1]").object(), "invalid value"},
         {"build code 256", fleet_text.with("build", "[7,256]").object(), "invalid value"},
@@ -209,12 +225,16 @@ TEST(FleetJson, LengthsAndRefusals) {
         {"null ships", fleet_text.with("ships", "null").object(), "expected a sequence"},
         {"repair of three", fleet_text.with("repair", "[612,3,1]").object(),
          "invalid length 3, expected struct RepairOrder with 4 elements"},
-        {"repair without mended", fleet_text.with("repair", R"({"dock":612,"yard":3,"elapsed":1})").object(),
+        {"repair without mended",
+         fleet_text.with("repair", R"({"dock":612,"yard":3,"elapsed":1})").object(),
          "missing field `mended`"},
-        {"repair a string", fleet_text.with("repair", "\"r\"").object(), "expected struct RepairOrder"},
+        {"repair a string", fleet_text.with("repair", "\"r\"").object(),
+         "expected struct RepairOrder"},
         {"a number", "1", "expected struct Fleet"},
         {"unknown keys skipped",
-         fleet_text.with_extra("x", "[[{}]]").with("repair", R"({"q":1,"dock":1,"yard":3,"elapsed":1,"mended":[]})").object(),
+         fleet_text.with_extra("x", "[[{}]]")
+             .with("repair", R"({"q":1,"dock":1,"yard":3,"elapsed":1,"mended":[]})")
+             .object(),
          ""},
     };
     for (std::size_t n : {8u, 9u, 10u})
@@ -223,30 +243,36 @@ TEST(FleetJson, LengthsAndRefusals) {
     expect_reads<Fleet>(cases);
 }
 
-const JsonText cast_text{{"kind", "5"}, {"town", "812"}, {"cell", "[3,4]"},
+const JsonText cast_text{{"kind", "5"},      {"town", "812"}, {"cell", "[3,4]"},
                          {"rect", "[1,-2]"}, {"ship", "901"}, {"discount", "0"}};
 
 TEST(CastAskJson, OptionalsAndTheOldQueue) {
     const CastAsk bare{5, std::nullopt, {3, 4}, std::nullopt, std::nullopt, 0};
     EXPECT_EQ(read_ok<CastAsk>(cast_text.object_without({"town", "rect", "ship"})), bare);
     EXPECT_EQ(read_ok<CastAsk>("[5,null,[3,4],null,null,0]"), bare);
-    EXPECT_EQ(to_json(bare), R"({"kind":5,"town":null,"cell":[3,4],"rect":null,"ship":null,"discount":0})");
+    EXPECT_EQ(to_json(bare),
+              R"({"kind":5,"town":null,"cell":[3,4],"rect":null,"ship":null,"discount":0})");
     expect_round_trip(bare);
     expect_reads<CastAsk>({
-        {"five values", cast_text.array(5), "invalid length 5, expected struct CastAsk with 6 elements"},
+        {"five values", cast_text.array(5),
+         "invalid length 5, expected struct CastAsk with 6 elements"},
         {"without discount", cast_text.object_without({"discount"}), "missing field `discount`"},
         {"rect of three", cast_text.with("rect", "[1,2,3]").object(), "trailing"},
         {"kind -1", cast_text.with("kind", "-1").object(), "invalid value"},
     });
-    const JsonText queue{{"last", "250"}, {"started", "true"}, {"woken", "false"},
+    const JsonText queue{{"last", "250"},
+                         {"started", "true"},
+                         {"woken", "false"},
                          {"entries", "[[" + cast_text.object() + ",3]]"}};
     EXPECT_EQ(read_ok<CastQueue>(queue.array()).entries.front().second, 3u);
     EXPECT_TRUE(read_ok<CastQueue>(queue.with("entries", "[]").object()).entries.empty());
     expect_reads<CastQueue>({
         {"without entries", queue.object_without({"entries"}), "missing field `entries`"},
-        {"entry of three", queue.with("entries", "[[[5,null,[3,4],null,null,0],3,1]]").object(), "trailing"},
+        {"entry of three", queue.with("entries", "[[[5,null,[3,4],null,null,0],3,1]]").object(),
+         "trailing"},
         {"entries null", queue.with("entries", "null").object(), "expected a sequence"},
-        {"three values", queue.array(3), "invalid length 3, expected struct CastQueue with 4 elements"},
+        {"three values", queue.array(3),
+         "invalid length 3, expected struct CastQueue with 4 elements"},
         {"a boolean", "true", "expected struct CastQueue"},
     });
 }
@@ -255,7 +281,8 @@ TEST(CastAskJson, OptionalsAndTheOldQueue) {
 Brain numbered_brain(std::string mission, std::uint32_t layout) {
     Brain b = brain_of(std::move(mission));
     b.fleets.resize(4);
-    for (std::uint32_t i = 0; i < 4; ++i) b.fleets[i].ships = {100 + i};
+    for (std::uint32_t i = 0; i < 4; ++i)
+        b.fleets[i].ships = {100 + i};
     b.fleets[0].build = std::pair<std::uint64_t, std::uint8_t>{3, 9};
     b.served = 2;
     b.requests = {{0, 1}, {1, 2}, {3, 3}};
@@ -277,11 +304,13 @@ TEST(BrainRenumbering, OlderCampaignBrainsGainTheirNewSteps) {
 
     ASSERT_EQ(brain.fleets.size(), 6u);
     std::vector<std::vector<ObjectId>> ships;
-    for (const auto& fleet : brain.fleets) ships.push_back(fleet.ships);
+    for (const auto& fleet : brain.fleets)
+        ships.push_back(fleet.ships);
     EXPECT_EQ(ships, (std::vector<std::vector<ObjectId>>{{100}, {}, {101}, {}, {102}, {103}}));
     // Old numbers 0..3 become 0, 2, 4, 5.
     EXPECT_EQ(brain.served, std::uint64_t{4});
-    EXPECT_EQ(brain.requests, (std::vector<std::pair<std::uint64_t, std::uint8_t>>{{0, 1}, {2, 2}, {5, 3}}));
+    EXPECT_EQ(brain.requests,
+              (std::vector<std::pair<std::uint64_t, std::uint8_t>>{{0, 1}, {2, 2}, {5, 3}}));
     EXPECT_EQ(std::get<2>(brain.building[0]), 2u);
     EXPECT_EQ(std::get<2>(brain.building[1]), 4u);
     EXPECT_EQ(std::get<brain::Job::FullTown>(brain.jobs[0].value).fleet, 5u);
@@ -299,7 +328,7 @@ TEST(BrainRenumbering, OnlyOlderCampaignBrainsChange) {
         const char* label;
         std::string mission;
         std::uint32_t layout;
-        std::size_t fleets;      // after renumbering
+        std::size_t fleets; // after renumbering
         std::uint32_t layout_after;
     };
     const Case cases[] = {
@@ -327,32 +356,42 @@ TEST(BrainRenumbering, OnlyOlderCampaignBrainsChange) {
 }
 
 TEST(BrainCarry, OldJobsAndSpellQueuesMoveIntoTheAgendas) {
-    Brain brain = read_ok<Brain>(brain_text.with("tick", "120")
-                                     .with("jobs", R"([{"FullTown":{"fleet":1,"forts":true}},{"Repair":{"fleet":2,"idle":5}},{"Repair":{"fleet":4,"idle":5}},{"Mended":[1,2,true]}])")
-                                     .with("casts", R"({"4":{"last":5,"started":true,"woken":true,"entries":[[[5,null,[3,4],null,null,0],3]]},"2":[7,true,false,[]]})")
-                                     .with("lands", R"({"2":[1,false,false,[{"prio":3,"job":{"Ask":[[1,1,1,1],0,0,null,null]}},{"prio":0,"job":{"Ask":[[2,2,2,2],0,0,null,null]}}]]})")
-                                     .object());
+    Brain brain = read_ok<Brain>(
+        brain_text.with("tick", "120")
+            .with(
+                "jobs",
+                R"([{"FullTown":{"fleet":1,"forts":true}},{"Repair":{"fleet":2,"idle":5}},{"Repair":{"fleet":4,"idle":5}},{"Mended":[1,2,true]}])")
+            .with(
+                "casts",
+                R"({"4":{"last":5,"started":true,"woken":true,"entries":[[[5,null,[3,4],null,null,0],3]]},"2":[7,true,false,[]]})")
+            .with(
+                "lands",
+                R"({"2":[1,false,false,[{"prio":3,"job":{"Ask":[[1,1,1,1],0,0,null,null]}},{"prio":0,"job":{"Ask":[[2,2,2,2],0,0,null,null]}}]]})")
+            .object());
     carry_brain_jobs(brain);
     EXPECT_TRUE(brain.jobs.empty() && brain.casts.empty());
     ASSERT_EQ(brain.lands.size(), 2u); // FullTown and Mended make no agenda
 
-    const Entry repair{1, computer::Job{computer::Job::Ask{{96, 1, 0, std::nullopt}, 0, 0, {}, {}}}};
+    const Entry repair{1,
+                       computer::Job{computer::Job::Ask{{96, 1, 0, std::nullopt}, 0, 0, {}, {}}}};
     const auto& two = brain.lands.at(2);
     ASSERT_EQ(two.queue.size(), 3u);
     EXPECT_EQ(two.queue[1], repair); // in front of the first entry of priority 0
-    EXPECT_EQ(two.last, 1u);          // its queue was not empty when the spells came
+    EXPECT_EQ(two.last, 1u);         // its queue was not empty when the spells came
 
     const auto& four = brain.lands.at(4);
     ASSERT_EQ(four.queue.size(), 2u);
     EXPECT_EQ(four.queue[0], repair);
     EXPECT_EQ(four.last, 100u); // made at tick 120; its queue held the repair when the spells came
     EXPECT_FALSE(four.started);
-    const Entry cast{0, computer::Job{computer::Job::Cast{CastAsk{5, {}, {3, 4}, {}, {}, 0}, {}, 0, 3, true}}};
+    const Entry cast{
+        0, computer::Job{computer::Job::Cast{CastAsk{5, {}, {3, 4}, {}, {}, 0}, {}, 0, 3, true}}};
     EXPECT_EQ(four.queue[1], cast);
 }
 
 TEST(BrainCarry, AnEmptyAgendaTakesTheQueuesCycle) {
-    for (auto [tick, last] : std::vector<std::pair<std::uint32_t, std::uint32_t>>{{0, 0}, {49, 0}, {50, 0}, {120, 100}, {150, 100}}) {
+    for (auto [tick, last] : std::vector<std::pair<std::uint32_t, std::uint32_t>>{
+             {0, 0}, {49, 0}, {50, 0}, {120, 100}, {150, 100}}) {
         Brain brain = brain_of("miss001", tick);
         brain.jobs = {brain::Job{brain::Job::Repair{0, 0}}};
         carry_brain_jobs(brain);
