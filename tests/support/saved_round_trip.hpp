@@ -5,9 +5,11 @@
 
 #include "game/saved/json_record.hpp"
 #include "tests/support/json_text.hpp"
+#include "tests/support/saved_json_check.hpp"
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 

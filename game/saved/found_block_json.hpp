@@ -1,0 +1,32 @@
+#pragma once
+// The saved form of the founding task's block and its sites.
+
+#include "game/saved/json_record.hpp"
+#include "game/scene/computer/found_block.hpp"
+
+namespace saltmarch {
+
+template <>
+struct JsonRecord<FoundSite> {
+    static constexpr std::string_view name = "FoundSite";
+    static constexpr auto fields = std::tuple{
+        field<AsTuple<std::array<std::int32_t, 4>>>("area", &FoundSite::area),
+        field("third", &FoundSite::third),
+        field("class", &FoundSite::class_),
+    };
+};
+
+template <>
+struct JsonRecord<FoundBlock> {
+    static constexpr std::string_view name = "FoundBlock";
+    static constexpr auto fields = std::tuple{
+        field("class", &FoundBlock::class_),
+        field<AsTuple<std::array<std::int32_t, 4>>>("area", &FoundBlock::area),
+        field("third", &FoundBlock::third),
+        field("done", &FoundBlock::done),
+        field("sites", &FoundBlock::sites),
+        field("waiting", &FoundBlock::waiting).defaulted(),
+    };
+};
+
+} // namespace saltmarch

@@ -1,0 +1,48 @@
+#pragma once
+// The saved form of the guarding task's block. Its five lists may be left
+// out of the object form (they are then absent) but hold their place, as
+// null when absent, in the array form.
+
+#include "game/saved/json_record.hpp"
+#include "game/scene/computer/guard_block.hpp"
+
+namespace saltmarch {
+
+template <>
+struct JsonRecord<GuardBlock::Post> {
+    static constexpr std::string_view name = "Post";
+    static constexpr auto fields = std::tuple{
+        field("ship", &GuardBlock::Post::ship),
+        field("x", &GuardBlock::Post::x),
+        field("y", &GuardBlock::Post::y),
+        field("tick", &GuardBlock::Post::tick),
+    };
+};
+
+template <>
+struct JsonRecord<GuardBlock::Engaged> {
+    static constexpr std::string_view name = "Engaged";
+    static constexpr auto fields = std::tuple{
+        field("ship", &GuardBlock::Engaged::ship),
+        field("target", &GuardBlock::Engaged::target),
+        field("x", &GuardBlock::Engaged::x),
+        field("y", &GuardBlock::Engaged::y),
+    };
+};
+
+template <>
+struct JsonRecord<GuardBlock> {
+    using Rect = AsTuple<std::array<std::int32_t, 4>>;
+    static constexpr std::string_view name = "GuardBlock";
+    static constexpr auto fields = std::tuple{
+        field("made", &GuardBlock::made),           field<Rect>("rect", &GuardBlock::rect),
+        field("mask", &GuardBlock::mask),           field("flags", &GuardBlock::flags),
+        field("mode", &GuardBlock::mode),           field("corner", &GuardBlock::corner),
+        field("pull_back", &GuardBlock::pull_back), field("engaged_at", &GuardBlock::engaged_at),
+        field<Rect>("rect2", &GuardBlock::rect2),   field("spots", &GuardBlock::spots),
+        field("posts", &GuardBlock::posts),         field("engaged", &GuardBlock::engaged),
+        field("patrol", &GuardBlock::patrol),
+    };
+};
+
+} // namespace saltmarch
