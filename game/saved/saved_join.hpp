@@ -1,0 +1,57 @@
+#pragma once
+// The entries of a flotilla's `joined` list. Older saves hold pairs [a,b],
+// newer ones quads [a,b,c,d]; each element is read as the untagged value
+// `Saved`, which is whichever of the two forms matches, and widened to a quad.
+
+#include <array>
+#include <cstdint>
+#include <variant>
+#include <vector>
+
+#include "game/saved/json_codecs.hpp"
+
+namespace saltmarch {
+
+struct SavedJoin {
+    std::uint32_t a = 0;
+    std::uint32_t b = 0;
+    bool operator==(const SavedJoin&) const = default;
+};
+struct SavedCoded {
+    std::uint32_t a = 0;
+    std::uint32_t b = 0;
+    std::uint32_t c = 0;
+    std::uint32_t d = 0;
+    bool operator==(const SavedCoded&) const = default;
+};
+using Saved = std::variant<SavedJoin, SavedCoded>;
+
+using JoinedEntry = std::array<std::uint32_t, 4>;
+
+// Join [a,b] becomes (a, b, 300, 0); Coded stays as it is; order is kept.
+std::vector<JoinedEntry> widen_joined_entries(const std::vector<Saved>& saved);
+
+// Untagged: no name, the form is told by what matches. When neither does,
+// the reasons are dropped and only one message is left.
+template <>
+struct JsonCodec<Saved> {
+    static void write(JsonWriter& out, const Saved& value);
+    static JsonResult<void> read(JsonReader& in, Saved& value);
+    static std::string expected() { return "untagged enum Saved"; }
+};
+
+// The `joined` field: quads written, either form read.
+struct JoinedEntries {
+    static void write(JsonWriter& out, const std::vector<JoinedEntry>& entries) {
+        ListOf<std::vector<JoinedEntry>>::write(out, entries);
+    }
+    static JsonResult<void> read(JsonReader& in, std::vector<JoinedEntry>& entries) {
+        std::vector<Saved> saved;
+        SALTMARCH_CHECK(ListOf<std::vector<Saved>>::read(in, saved));
+        entries = widen_joined_entries(saved);
+        return {};
+    }
+    static std::string expected() { return "a sequence"; }
+};
+
+} // namespace saltmarch

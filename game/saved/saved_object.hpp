@@ -1,0 +1,37 @@
+#pragma once
+// The saved form of one map object: what remakes it from its map record, and
+// the state it gathered in play.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "game/scene/combatant.hpp"
+#include "game/scene/deposit.hpp"
+#include "game/scene/geometry.hpp"
+#include "game/scene/ship.hpp"
+
+namespace saltmarch {
+
+struct SavedObject {
+    std::uint32_t id = 0;
+    std::uint32_t class_id = 0;
+    // The words of the map record the object was made from.
+    std::vector<std::uint32_t> fields{};
+    float x = 0.0F;
+    float y = 0.0F;
+    std::string label{};
+    std::optional<SidePair> owner{};
+    std::optional<Ship> ship{};
+    std::optional<Deposit> deposit{};
+    std::optional<std::pair<Deposit, float>> dormant{};
+    std::optional<Combatant> combat{};
+    std::optional<float> asleep{};
+    std::optional<std::int32_t> made_depth{};
+
+    bool operator==(const SavedObject&) const = default;
+};
+
+}  // namespace saltmarch

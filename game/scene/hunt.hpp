@@ -1,0 +1,45 @@
+#pragma once
+// Hunting and fishing: the hunt of a ship gathering from the sea and the net
+// it casts.
+
+#include <cstdint>
+#include <optional>
+
+#include "game/scene/geometry.hpp"
+
+namespace saltmarch {
+
+struct Net {
+    std::int32_t frame = 0;
+    // The frame drawn: `frame` before its last step.
+    std::int32_t shown = 0;
+    std::uint8_t facing = 0;
+    CellXY at{};
+
+    bool operator==(const Net&) const = default;
+};
+
+struct Hunt {
+    std::uint8_t step = 0;
+    // The route plan of the hunt, kept as four fields of its own.
+    std::uint32_t planned = 0;
+    CellXY plan_from{};
+    CellXY plan_goal{};
+    bool first_plan = false;
+    std::int32_t catch_ = 0;
+    std::uint8_t turn_to = 0;
+    std::int8_t turn = 0;
+    std::int32_t frame = 0;
+    std::optional<std::int32_t> line{};
+    std::optional<std::int32_t> haul{};
+    // Pixel point where the line was cast.
+    CellXY gear{};
+    bool called_off = false;
+    // While set the ship takes no order but Stop.
+    bool held = false;
+    std::optional<Net> net{};
+
+    bool operator==(const Hunt&) const = default;
+};
+
+}  // namespace saltmarch

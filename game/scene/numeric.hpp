@@ -1,0 +1,96 @@
+#pragma once
+// The numeric rules every machine of a lockstep game must apply alike. A plain
+// cast of a float outside the target's range is undefined behaviour (and a
+// different number on every compiler), so game code converts only through
+// these helpers.
+
+#include <cmath>
+#include <concepts>
+#include <cstdint>
+#include <limits>
+
+namespace saltmarch {
+
+// Float to integer, truncating toward zero; beyond the range the nearest end
+// of it, NaN 0.
+template <std::integral I, std::floating_point F>
+constexpr I saturating_cast(F value) {
+    if (value != value) return 0;
+    using Limits = std::numeric_limits<I>;
+    // Both bounds are powers of two (or zero), so they are exact in F.
+    constexpr F low = static_cast<F>(Limits::min());
+    constexpr F high_excl = static_cast<F>(Limits::max() / 2 + 1) * F{2};
+    if (value <= low) return Limits::min();
+    if (value >= high_excl) return Limits::max();
+    return static_cast<I>(value);
+}
+
+// Float to integer, rounding down.
+template <std::integral I, std::floating_point F>
+I saturating_floor(F value) {
+    return saturating_cast<I>(std::floor(value));
+}
+
+// Float to integer, rounding to the nearest whole number and a half away from
+// zero (2.5 gives 3, -2.5 gives -3).
+template <std::integral I, std::floating_point F>
+I round_half_away(F value) {
+    return saturating_cast<I>(std::round(value));
+}
+
+// Integer division rounding toward minus infinity; b must not be 0. The one
+// quotient that does not fit (minimum / -1) saturates.
+constexpr std::int32_t floor_div(std::int32_t a, std::int32_t b) {
+    if (b == -1 && a == std::numeric_limits<std::int32_t>::min()) {
+        return std::numeric_limits<std::int32_t>::max();
+    }
+    std::int32_t q = a / b;
+    if ((a % b != 0) && ((a < 0) != (b < 0))) --q;
+    return q;
+}
+
+// Integer division rounding toward zero, as the old game's arithmetic did;
+// b must not be 0. The one quotient that does not fit saturates.
+constexpr std::int32_t trunc_div(std::int32_t a, std::int32_t b) {
+    if (b == -1 && a == std::numeric_limits<std::int32_t>::min()) {
+        return std::numeric_limits<std::int32_t>::max();
+    }
+    return a / b;
+}
+
+inline constexpr std::int32_t cell_size = 64;
+
+// The map cell holding a pixel coordinate: floor(coordinate / 64), saturating.
+inline std::int32_t cell_of(float pixel) {
+    return saturating_floor<std::int32_t>(pixel / static_cast<float>(cell_size));
+}
+
+// The cell of a whole-pixel coordinate.
+constexpr std::int32_t cell_of(std::int32_t pixel) { return floor_div(pixel, cell_size); }
+
+// The pixel centre of a cell on one axis: cell × 64 + 32.
+constexpr float cell_centre(std::int32_t cell) {
+    return static_cast<float>(std::int64_t{cell} * cell_size + cell_size / 2);
+}
+
+// Unsigned 32-bit arithmetic that wraps modulo 2^32 by definition; named so
+// that a reader sees the wrap is meant.
+constexpr std::uint32_t wrapping_add(std::uint32_t a, std::uint32_t b) { return a + b; }
+constexpr std::uint32_t wrapping_sub(std::uint32_t a, std::uint32_t b) { return a - b; }
+constexpr std::uint32_t wrapping_mul(std::uint32_t a, std::uint32_t b) { return a * b; }
+
+// One scene tick lasts 0.04 seconds.
+inline constexpr float tick_seconds = 0.04F;
+
+// A time in seconds as whole ticks: seconds / 0.04 rounded half away from zero,
+// saturating at 0 and 4294967295.
+inline std::uint32_t ticks_of_seconds(float seconds) {
+    return round_half_away<std::uint32_t>(seconds / tick_seconds);
+}
+
+// Whole ticks as the seconds a timer stores: ticks × 0.04.
+inline float seconds_of_ticks(std::uint32_t ticks) {
+    return static_cast<float>(ticks) * tick_seconds;
+}
+
+}  // namespace saltmarch

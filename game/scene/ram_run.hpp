@@ -1,0 +1,41 @@
+#pragma once
+// Ramming: the run of the ramming ship and the rocking of the rammed one.
+
+#include <cstdint>
+#include <optional>
+
+#include "game/scene/geometry.hpp"
+
+namespace saltmarch {
+
+enum class RamStage : std::uint8_t { Charge, Impact, Back };
+
+struct RamRun {
+    // The object rammed; 0 for a run that only takes the ship back to its cell.
+    std::uint32_t target = 0;
+    RamStage stage = RamStage::Charge;
+    PointXY home{};
+    // In Charge the tick the run began; afterwards the steps of the stage.
+    std::uint32_t ticks = 0;
+    float clock = 0.0F;
+    // Frames of the impact animation, set when Impact begins.
+    std::uint32_t frames = 0;
+
+    bool operator==(const RamRun&) const = default;
+};
+
+struct RamHit {
+    std::int8_t rock = 0;
+    // The sprite frame forced while the ship rocks.
+    std::optional<std::uint8_t> frame{};
+    std::uint8_t step = 0;
+    PointXY from{};
+    // Where the blow pushes the ship; none when it does not push.
+    std::optional<PointXY> to{};
+    std::uint32_t ticks = 0;
+    float clock = 0.0F;
+
+    bool operator==(const RamHit&) const = default;
+};
+
+}  // namespace saltmarch

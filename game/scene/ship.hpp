@@ -1,0 +1,121 @@
+#pragma once
+// The ship part of a map object: the whole state of one ship, from its route
+// and movement to the activity it is engaged in. The saved game stores this
+// record field for field; there is no second copy of a ship.
+
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <vector>
+
+#include "game/scene/behaviour.hpp"
+#include "game/scene/build.hpp"
+#include "game/scene/closing.hpp"
+#include "game/scene/crew.hpp"
+#include "game/scene/gathered.hpp"
+#include "game/scene/geometry.hpp"
+#include "game/scene/grapple.hpp"
+#include "game/scene/hunt.hpp"
+#include "game/scene/landing.hpp"
+#include "game/scene/load_run.hpp"
+#include "game/scene/ram_run.hpp"
+#include "game/scene/resource.hpp"
+#include "game/scene/ship_magic.hpp"
+#include "game/scene/task.hpp"
+#include "game/scene/treasure.hpp"
+
+namespace saltmarch {
+
+// Arms categories: 0-2 the marine squad kinds, 3-8 the weapon kinds.
+inline constexpr std::size_t arms_category_count = 9;
+
+struct Ship {
+    std::uint8_t kind = 0;
+    // One of the 8 headings.
+    std::uint64_t heading = 0;
+    float speed = 0.0F;
+    // The route still to sail, the next point first.
+    std::deque<PointXY> path{};
+    // The facing in 24 steps while a turn is under way.
+    std::optional<std::uint8_t> rotation{};
+    float turn_clock = 0.0F;
+    float blocked = 0.0F;
+    // Right of way among ships of one side.
+    std::uint8_t priority = 0;
+    std::uint8_t patience = 5;
+    std::uint8_t order_tag = 0;
+    float waited = 0.0F;
+    float stalled = 0.0F;
+    // Cells noted by the Remember order, each once.
+    std::vector<CellXY> remembered{};
+    float planned = 0.0F;
+    std::optional<PointXY> pending{};
+    std::int32_t way = 0;
+    std::int32_t way_rest = 0;
+    std::int32_t brake = 0;
+    std::optional<std::int32_t> accel{};
+    std::optional<CellXY> ahead{};
+    std::uint8_t move_state = 0;
+    bool between = false;
+    CellXY entering{};
+    std::optional<CellXY> goal{};
+    std::optional<std::uint64_t> face{};
+    float furl = 0.0F;
+    std::uint8_t rock = 0;
+    bool rock_back = false;
+    std::uint32_t rock_ticks = 0;
+    float rock_clock = 0.0F;
+    // Goods aboard; 100 make one unit of room.
+    float cargo = 0.0F;
+    std::optional<Resource> cargo_kind{};
+    std::optional<Task> task{};
+    Crew crew{};
+    std::uint8_t armour = 0;
+    std::uint8_t ram = 0;
+    Behaviour behaviour{};
+    std::uint32_t home_port = 0;
+    std::uint32_t last_deposit = 0;
+    std::optional<Gathered> gathered{};
+    std::uint32_t berth_wait = 0;
+    std::optional<std::uint32_t> blow{};
+    std::vector<Treasure> treasures{};
+    std::optional<ShipMagic> magic{};
+    std::vector<std::uint8_t> heroes{};
+    bool argo = false;
+    bool attack_step = false;
+    std::int32_t experience = 0;
+    // Condition in percent of every squad or weapon, per arms category.
+    std::array<std::vector<std::uint8_t>, arms_category_count> conditions{};
+    std::vector<HealSlot> heal_slots{};
+    std::uint32_t argus_count = 0;
+    std::optional<Grapple> grapple{};
+    std::optional<RamRun> ram_run{};
+    std::optional<RamHit> ram_hit{};
+    std::optional<LoadRun> load_run{};
+    std::optional<Landing> landing{};
+    CloseIn close_in{};
+    std::optional<Build> build{};
+    std::optional<std::uint32_t> dock_step{};
+    bool slide_end = false;
+    // The orders the ship accepts, one bit per kind of order.
+    std::uint32_t caps = 0xFFFFFFFFU;
+    // The ship's own random state; none until its first draw.
+    std::optional<std::uint32_t> lcg{};
+    std::optional<Hunt> hunt{};
+    bool net_busy = false;
+    bool hook_busy = false;
+    std::optional<Closing> closing{};
+    RoutePlan attack_plan{};
+    std::uint32_t ram_wait = 0;
+    std::uint32_t board_wait = 0;
+    bool firing = false;
+    // Per weapon slot the tick from which it may fire again.
+    std::array<std::uint32_t, 12> fire_times{};
+    std::array<bool, 12> items_ready{};
+    std::array<bool, 4> positions_ready{};
+
+    bool operator==(const Ship&) const = default;
+};
+
+}  // namespace saltmarch

@@ -1,0 +1,28 @@
+#pragma once
+// One hit waiting to be applied to a walking land creature.
+
+#include <cstdint>
+#include <optional>
+#include <variant>
+
+#include "game/scene/geometry.hpp"
+
+namespace saltmarch {
+
+struct Struck {
+    // `points` of life, fifteen to a hull point; `by` decides whether a kill
+    // counts for the human player's side.
+    struct Blow {
+        std::int32_t points = 0;
+        std::optional<SidePair> by;
+        bool operator==(const Blow&) const = default;
+    };
+    struct Death {
+        bool operator==(const Death&) const = default;
+    };
+
+    std::variant<Blow, Death> value;
+    bool operator==(const Struck&) const = default;
+};
+
+} // namespace saltmarch

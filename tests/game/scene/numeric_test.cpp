@@ -1,0 +1,132 @@
+#include "game/scene/numeric.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <limits>
+#include <string_view>
+
+namespace saltmarch {
+namespace {
+
+constexpr float nan_f = std::numeric_limits<float>::quiet_NaN();
+constexpr float inf_f = std::numeric_limits<float>::infinity();
+
+TEST(SaturatingCast, TruncatesAndSaturates) {
+    struct Row {
+        std::string_view label;
+        float value;
+        std::int32_t as_i32;
+        std::uint32_t as_u32;
+        std::uint8_t as_u8;
+    };
+    const Row rows[] = {
+        {"zero", 0.0F, 0, 0, 0},
+        {"fraction truncates toward zero", 2.9F, 2, 2, 2},
+        {"negative fraction truncates toward zero", -2.9F, -2, 0, 0},
+        {"nan", nan_f, 0, 0, 0},
+        {"plus infinity", inf_f, 2147483647, 4294967295U, 255},
+        {"minus infinity", -inf_f, -2147483647 - 1, 0, 0},
+        {"just past i32 range", 2147483648.0F, 2147483647, 2147483648U, 255},
+        {"i32 minimum exactly", -2147483648.0F, -2147483647 - 1, 0, 0},
+        {"u32 top exactly", 4294967296.0F, 2147483647, 4294967295U, 255},
+        {"u8 edge", 255.5F, 255, 255, 255},
+        {"u8 beyond", 256.0F, 256, 256, 255},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        EXPECT_EQ(saturating_cast<std::int32_t>(row.value), row.as_i32);
+        EXPECT_EQ(saturating_cast<std::uint32_t>(row.value), row.as_u32);
+        EXPECT_EQ(saturating_cast<std::uint8_t>(row.value), row.as_u8);
+    }
+    EXPECT_EQ(saturating_cast<std::int64_t>(1e30), std::numeric_limits<std::int64_t>::max());
+    EXPECT_EQ(saturating_cast<std::int8_t>(-128.9F), -128);
+}
+
+TEST(Rounding, FloorAndHalfAwayFromZero) {
+    struct Row {
+        std::string_view label;
+        float value;
+        std::int32_t floor;
+        std::int32_t rounded;
+    };
+    const Row rows[] = {
+        {"half up", 2.5F, 2, 3},
+        {"half down", -2.5F, -3, -3},
+        {"below half", 2.4999998F, 2, 2},
+        {"minus a little", -0.1F, -1, 0},
+        {"whole", -3.0F, -3, -3},
+        {"nan", nan_f, 0, 0},
+        {"huge", 1e20F, 2147483647, 2147483647},
+        {"huge negative", -1e20F, -2147483647 - 1, -2147483647 - 1},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        EXPECT_EQ(saturating_floor<std::int32_t>(row.value), row.floor);
+        EXPECT_EQ(round_half_away<std::int32_t>(row.value), row.rounded);
+    }
+}
+
+TEST(CellDivision, FloorsPixelsAndTruncatesOnRequest) {
+    struct Row {
+        std::string_view label;
+        std::int32_t a;
+        std::int32_t b;
+        std::int32_t floor;
+        std::int32_t trunc;
+    };
+    const Row rows[] = {
+        {"positive", 130, 64, 2, 2},
+        {"negative not whole", -1, 64, -1, 0},
+        {"negative whole", -128, 64, -2, -2},
+        {"negative divisor", 7, -2, -4, -3},
+        {"both negative", -7, -2, 3, 3},
+        {"overflowing quotient saturates", std::numeric_limits<std::int32_t>::min(), -1,
+         std::numeric_limits<std::int32_t>::max(), std::numeric_limits<std::int32_t>::max()},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        EXPECT_EQ(floor_div(row.a, row.b), row.floor);
+        EXPECT_EQ(trunc_div(row.a, row.b), row.trunc);
+    }
+    EXPECT_EQ(cell_of(-0.5F), -1);
+    EXPECT_EQ(cell_of(63.999F), 0);
+    EXPECT_EQ(cell_of(64.0F), 1);
+    EXPECT_EQ(cell_of(nan_f), 0);
+    EXPECT_EQ(cell_of(3e12F), std::numeric_limits<std::int32_t>::max());
+    EXPECT_EQ(cell_of(std::int32_t{-65}), -2);
+    EXPECT_EQ(cell_centre(-1), -32.0F);
+    EXPECT_EQ(cell_centre(12), 800.0F);
+}
+
+TEST(Wrapping, U32ArithmeticWrapsModulo2To32) {
+    EXPECT_EQ(wrapping_add(0xFFFFFFFFU, 2U), 1U);
+    EXPECT_EQ(wrapping_sub(1U, 2U), 0xFFFFFFFFU);
+    EXPECT_EQ(wrapping_mul(0x10000U, 0x10000U), 0U);
+}
+
+TEST(Ticks, SecondsToWholeTicksRoundHalfAway) {
+    struct Row {
+        std::string_view label;
+        float seconds;
+        std::uint32_t ticks;
+    };
+    const Row rows[] = {
+        {"phantom of two seconds", 2.0F, 50},
+        // 0.02 is exactly half of 0.04 in float as well: a half tick rounds up.
+        {"exactly half a tick", 0.02F, 1},
+        {"just under half a tick", 0.0199F, 0},
+        {"a spell's full length", 120.0F, 3000},
+        {"negative saturates to 0", -1.0F, 0},
+        {"nan gives 0", nan_f, 0},
+        {"infinite saturates", inf_f, 4294967295U},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        EXPECT_EQ(ticks_of_seconds(row.seconds), row.ticks);
+    }
+    EXPECT_EQ(seconds_of_ticks(3000), 120.0F);
+}
+
+}  // namespace
+}  // namespace saltmarch
