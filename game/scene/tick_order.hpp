@@ -14,23 +14,33 @@
 
 namespace saltmarch {
 
+namespace tick_order_variants {
+
+// An order of precedence class `rank` went to its handler; `before` is the
+// ship as it was before the first ranked order of the tick.
+struct Ran {
+    std::uint8_t rank = 0;
+    Boxed<Ship> before;
+    bool operator==(const Ran&) const = default;
+};
+
+// A Stop was applied to the ship.
+struct Stopped {
+    bool operator==(const Stopped&) const = default;
+};
+
+// The ship had to be told to stop first; the order itself did not run.
+struct Dropped {
+    Boxed<Ship> before;
+    bool operator==(const Dropped&) const = default;
+};
+
+} // namespace tick_order_variants
+
 struct TickOrder {
-    // An order of precedence class `rank` went to its handler; `before` is the
-    // ship as it was before the first ranked order of the tick.
-    struct Ran {
-        std::uint8_t rank = 0;
-        Boxed<Ship> before;
-        bool operator==(const Ran&) const = default;
-    };
-    // A Stop was applied to the ship.
-    struct Stopped {
-        bool operator==(const Stopped&) const = default;
-    };
-    // The ship had to be told to stop first; the order itself did not run.
-    struct Dropped {
-        Boxed<Ship> before;
-        bool operator==(const Dropped&) const = default;
-    };
+    using Ran = tick_order_variants::Ran;
+    using Stopped = tick_order_variants::Stopped;
+    using Dropped = tick_order_variants::Dropped;
 
     std::variant<Ran, Stopped, Dropped> value;
     bool operator==(const TickOrder&) const = default;

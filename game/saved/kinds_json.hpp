@@ -1,0 +1,77 @@
+#pragma once
+// The JSON forms of the small enumerations that orders and saved records
+// carry, and of Cargo. Orders carry five of them (spell, temple, upgrade,
+// resource, cargo) in the same form in saved games and in messages.
+
+#include "game/saved/json_record.hpp"
+#include "game/saved/saved_enum_names.hpp"
+#include "game/saved/tagged_json.hpp"
+#include "game/scene/cargo.hpp"
+#include "game/scene/kinds.hpp"
+
+namespace saltmarch {
+
+#define SALTMARCH_UNIT_ENUM(Type, table)                                                           \
+    template <>                                                                                    \
+    struct JsonEnum<Type> {                                                                        \
+        static constexpr std::string_view name = #Type;                                            \
+        static constexpr auto names = saved_enum_names::table;                                     \
+    }
+
+SALTMARCH_UNIT_ENUM(SpellKind, spell_kind);
+SALTMARCH_UNIT_ENUM(TempleKind, temple_kind);
+SALTMARCH_UNIT_ENUM(Resource, resource);
+SALTMARCH_UNIT_ENUM(Outcome, outcome);
+SALTMARCH_UNIT_ENUM(GrappleStage, grapple_stage);
+SALTMARCH_UNIT_ENUM(LoadRunStage, load_run_stage);
+SALTMARCH_UNIT_ENUM(HookFlight, hook_flight);
+SALTMARCH_UNIT_ENUM(RamStage, ram_stage);
+SALTMARCH_UNIT_ENUM(PlankActivity, plank_activity);
+
+#undef SALTMARCH_UNIT_ENUM
+
+template <>
+struct JsonEnum<decltype(UpgradeKind::value)> {
+    using U = UpgradeKind;
+    static constexpr std::string_view name = "UpgradeKind";
+    static constexpr auto variants = std::tuple{
+        unit_variant<U::Weapons>("Weapons"),
+        unit_variant<U::Ram>("Ram"),
+        unit_variant<U::Armour>("Armour"),
+        unit_variant<U::Speed>("Speed"),
+        newtype_variant("Arms", &U::Arms::item),
+        newtype_variant("Rate", &U::Rate::item),
+        newtype_variant("Reach", &U::Reach::item),
+        newtype_variant("Special", &U::Special::item),
+        newtype_variant("ArmourKind", &U::ArmourKind::item),
+        newtype_variant("RamKind", &U::RamKind::item),
+    };
+};
+static_assert(declares_names<UpgradeKind>(saved_enum_names::upgrade_kind));
+
+template <>
+struct JsonEnum<decltype(Cargo::value)> {
+    static constexpr std::string_view name = "Cargo";
+    static constexpr auto variants = std::tuple{
+        tuple_variant("Unit", &Cargo::Unit::item, &Cargo::Unit::piece),
+        newtype_variant("Armour", &Cargo::Armour::kind),
+        newtype_variant("Ram", &Cargo::Ram::kind),
+        struct_variant("Treasure", field("index", &Cargo::Treasure::index),
+                       field("kind", &Cargo::Treasure::kind)),
+        newtype_variant("Hero", &Cargo::Hero::hero),
+        unit_variant<Cargo::Goods>("Goods"),
+    };
+};
+static_assert(declares_names<Cargo>(saved_enum_names::cargo));
+
+template <>
+struct JsonEnum<decltype(HeroPlace::value)> {
+    static constexpr std::string_view name = "HeroPlace";
+    static constexpr auto variants = std::tuple{
+        newtype_variant("Cell", &HeroPlace::Cell::cell),
+        unit_variant<HeroPlace::Argo>("Argo"),
+    };
+};
+static_assert(declares_names<HeroPlace>(saved_enum_names::hero_place));
+
+} // namespace saltmarch

@@ -1,0 +1,42 @@
+#pragma once
+// The one JSON form of an order: in a saved game's outbox and in the Orders
+// and Turn messages. {"Stop":{"id":7}}; read back also from the array form of
+// the fields, keys in any order, unknown keys skipped, and the defaults of
+// Unload's `prio`, Gather's `port` and GatherAt's `keys`.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "game/saved/json_codecs.hpp"
+#include "game/scene/order.hpp"
+
+namespace saltmarch {
+
+// Declared here and defined once in order_json.cpp, so that the records that
+// hold orders do not each instantiate the 77 variant readers.
+template <>
+struct JsonCodec<Order> {
+    static void write(JsonWriter& out, const Order& order);
+    static JsonResult<void> read(JsonReader& in, Order& order);
+    static std::string expected();
+};
+
+void write_order(JsonWriter& out, const Order& order);
+JsonResult<Order> read_saved_order(JsonReader& in);
+// The messages read orders in exactly the saved forms, with the same texts.
+inline JsonResult<Order> read_msg_order(JsonReader& in) { return read_saved_order(in); }
+
+// The variant index 0 to 76 of a name, or the unknown-variant error that
+// lists all 77 names.
+JsonResult<std::size_t> identify_order_variant(std::string_view name);
+
+// The field index of a key of one variant in declaration order; the field
+// count for a key that names none (the readers skip it).
+std::size_t identify_behaviour_command_field(std::string_view key);
+std::size_t identify_fort_cast_field(std::string_view key);
+std::size_t identify_ship_cast_field(std::string_view key);
+std::size_t identify_town_spell_field(std::string_view key);
+std::size_t identify_place_building_field(std::string_view key);
+
+} // namespace saltmarch

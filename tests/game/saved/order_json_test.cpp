@@ -1,0 +1,221 @@
+// Orders in their one JSON form: every variant round trips through the saved
+// and the message reader, the texts quoted for them are written byte for
+// byte, and the old and short forms read with their defaults and errors.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "game/saved/json_record.hpp"
+#include "game/saved/kinds_json.hpp"
+#include "game/saved/order_json.hpp"
+#include "game/saved/saved_enum_names.hpp"
+#include "tests/support/json_text.hpp"
+#include "tests/support/order_samples.hpp"
+
+namespace saltmarch {
+namespace {
+
+std::string error_of(std::string_view text) {
+    auto got = from_json<Order>(text);
+    return got ? std::string("no error") : got.error().message;
+}
+
+TEST(OrderJson, EveryVariantRoundTripsThroughBothReaders) {
+    const auto orders = test::sample_orders();
+    ASSERT_EQ(orders.size(), saved_enum_names::order.size());
+    for (std::size_t i = 0; i < orders.size(); ++i) {
+        const auto& name = saved_enum_names::order[i];
+        ASSERT_EQ(orders[i].value.index(), i) << name;
+        const std::string text = to_json(orders[i]);
+        EXPECT_TRUE(text.starts_with("{\"" + std::string(name) + "\":{")) << text;
+        JsonReader saved(text);
+        auto read = read_saved_order(saved);
+        ASSERT_TRUE(read) << text << ": " << read.error().text();
+        EXPECT_EQ(*read, orders[i]) << text;
+        JsonReader message(text);
+        auto heard = read_msg_order(message);
+        ASSERT_TRUE(heard) << text;
+        EXPECT_EQ(*heard, orders[i]) << text;
+    }
+}
+
+// python3's json reads what we write as the same compact document, and sees
+// one variant key per order in variant order.
+TEST(OrderJson, PythonReadsTheWrittenOrders) {
+    JsonWriter out;
+    ListOf<std::vector<Order>>::write(out, test::sample_orders());
+    const std::string script = R"(import json, sys
+text = sys.stdin.read()
+orders = json.loads(text)
+assert json.dumps(orders, separators=(',', ':')) == text, 'not compact or not canonical'
+print(','.join(next(iter(o)) for o in orders if len(o) == 1))
+)";
+    std::string names;
+    for (const auto& name : saved_enum_names::order) names += (names.empty() ? "" : ",") + std::string(name);
+    EXPECT_EQ(test::run_python_on(script, out.text()), names + "\n");
+}
+
+TEST(OrderJson, WritesTheQuotedTexts) {
+    const std::pair<Order, const char*> cases[] = {
+        {Order{Order::Stop{7}}, R"({"Stop":{"id":7}})"},
+        {Order{Order::FortCast{3, SpellKind::Fireball, 10, -2, std::nullopt}},
+         R"({"FortCast":{"site":3,"spell":"Fireball","cx":10,"cy":-2,"target":null}})"},
+        {Order{Order::Move{1044, 1650.5f, 812.0f}}, R"({"Move":{"ship":1044,"x":1650.5,"y":812.0}})"},
+        {Order{Order::Refit{12, UpgradeKind{UpgradeKind::Arms{2}}, 1}},
+         R"({"Refit":{"smithy":12,"upgrade":{"Arms":2},"level":1}})"},
+        {Order{Order::Transfer{1, 2, Cargo{Cargo::Treasure{0, 5}}}},
+         R"({"Transfer":{"from":1,"to":2,"cargo":{"Treasure":{"index":0,"kind":5}}}})"},
+        {Order{Order::KeepGroup{{}}}, R"({"KeepGroup":{"ships":[]}})"},
+    };
+    for (const auto& [order, text] : cases) EXPECT_EQ(to_json(order), text);
+}
+
+// Forms that no writer makes but that read: arrays, other key orders,
+// unknown keys, integers for floats, and the defaults of short records.
+TEST(OrderJson, ReadsTheOtherForms) {
+    const std::pair<const char*, Order> cases[] = {
+        {R"({"Stop":[7]})", Order{Order::Stop{7}}},
+        {R"({"Stop":{"id":7,"extra":{"a":[1,{"b":null}]}}})", Order{Order::Stop{7}}},
+        {R"( { "Stop" : { "id" : 7 } } )", Order{Order::Stop{7}}},
+        {R"({"Move":{"ship":1,"x":100,"y":64}})", Order{Order::Move{1, 100.0f, 64.0f}}},
+        {R"({"Move":{"y":64.5,"x":100,"ship":7}})", Order{Order::Move{7, 100.0f, 64.5f}}},
+        {R"({"Move":[7,100,64.5]})", Order{Order::Move{7, 100.0f, 64.5f}}},
+        {R"({"CastFlame":[]})", Order{Order::CastFlame{}}},
+        {R"({"CastFlame":{}})", Order{Order::CastFlame{}}},
+        {R"({"PlaceBuilding":[3,55,10,12]})", Order{Order::PlaceBuilding{3, 55, 10, 12, {}}}},
+        {R"({"PlaceBuilding":[3,55,10,12,null]})", Order{Order::PlaceBuilding{3, 55, 10, 12, {}}}},
+        {R"({"PlaceBuilding":{"site":3,"class":55,"cx":-1,"cy":12,"facing":2}})",
+         Order{Order::PlaceBuilding{3, 55, -1, 12, 2u}}},
+        {R"({"LearnSpell":["War"]})", Order{Order::LearnSpell{TempleKind::War, {}}}},
+        {R"({"LearnSpell":{"temple":{"War":null}}})", Order{Order::LearnSpell{TempleKind::War, {}}}},
+        {R"({"GatherAt":[[1,2],9]})", Order{Order::GatherAt{{1, 2}, 9, 0}}},
+        {R"({"Unload":[4,5]})", Order{Order::Unload{4, 5, 75}}},
+        {R"({"Unload":{"port":5,"ship":4}})", Order{Order::Unload{4, 5, 75}}},
+        {R"({"Gather":[4,5]})", Order{Order::Gather{4, 5, 0}}},
+        {R"({"FortCast":{"site":3,"spell":"Fireball","cx":10,"cy":-2}})",
+         Order{Order::FortCast{3, SpellKind::Fireball, 10, -2, {}}}},
+        {R"({"ShipCast":{"ship":3,"spell":9,"cx":1,"cy":2}})", Order{Order::ShipCast{3, 9, 1, 2, {}}}},
+        {R"({"TownSpell":{"discount":4,"cell":[1,2],"kind":9,"site":3}})",
+         Order{Order::TownSpell{3, 9, {1, 2}, {}, {}, 4}}},
+        {R"({"Refit":[12,{"Arms":2},1]})", Order{Order::Refit{12, UpgradeKind{UpgradeKind::Arms{2}}, 1}}},
+        {R"({"Discard":{"holder":6,"cargo":{"Goods":null}}})", Order{Order::Discard{6, Cargo{Cargo::Goods{}}}}},
+    };
+    for (const auto& [text, want] : cases) {
+        auto got = from_json<Order>(text);
+        ASSERT_TRUE(got) << text << ": " << got.error().text();
+        EXPECT_EQ(*got, want) << text;
+    }
+}
+
+TEST(OrderJson, RefusesWithTheQuotedErrors) {
+    const std::string all_names = [] {
+        std::string list = "one of ";
+        for (std::size_t i = 0; i < saved_enum_names::order.size(); ++i)
+            list += (i ? ", `" : "`") + std::string(saved_enum_names::order[i]) + "`";
+        return list;
+    }();
+    const std::pair<const char*, std::string> cases[] = {
+        {R"("Stop")", "invalid type: unit variant, expected struct variant"},
+        {R"("stop")", "unknown variant `stop`, expected " + all_names},
+        {R"({"Halt2":{"id":1}})", "unknown variant `Halt2`, expected " + all_names},
+        {"{}", "expected value"},
+        {R"({"Stop":{"id":7},"Halt":{"id":7}})", "expected value"},
+        {"7", "expected value"},
+        {"[]", "expected value"},
+        {"null", "expected value"},
+        {"", "EOF while parsing a value"},
+        {R"({"Stop":{"id":7})", "EOF while parsing an object"},
+        {R"({"Stop" {"id":7}})", "expected `:`"},
+        {R"({7:{"id":7}})", "key must be a string"},
+        {R"({"Stop":[]})", "invalid length 0, expected struct variant Order::Stop with 1 element"},
+        {R"({"Stop":[7,8]})", "trailing characters"},
+        {R"({"Stop":[7,]})", "trailing comma"},
+        {R"({"Stop":{}})", "missing field `id`"},
+        {R"({"Stop":{"id":7,"id":8}})", "duplicate field `id`"},
+        {R"({"Stop":5})", "invalid type: integer `5`, expected struct variant Order::Stop"},
+        {R"({"Stop":null})", "invalid type: null, expected struct variant Order::Stop"},
+        {R"({"Move":[7,100]})", "invalid length 2, expected struct variant Order::Move with 3 elements"},
+        {R"({"Move":[7,100,64.5,1]})", "trailing characters"},
+        {R"({"Move":{"x":100}})", "missing field `ship`"},
+        {R"({"Move":{"Ship":7,"x":1,"y":2}})", "missing field `ship`"},
+        {R"({"Move":{"ship":7,"x":1,"x":2,"y":3}})", "duplicate field `x`"},
+        {R"({"Move":{"ship":7,"x":null,"y":2}})", "invalid type: null, expected f32"},
+        {R"({"FortCast":[3,"Fireball",10,-2]})",
+         "invalid length 4, expected struct variant Order::FortCast with 5 elements"},
+        {R"({"ShipCast":[3,9,1,2]})",
+         "invalid length 4, expected struct variant Order::ShipCast with 5 elements"},
+        {R"({"TownSpell":[3,9,[1,2],null,null]})",
+         "invalid length 5, expected struct variant Order::TownSpell with 6 elements"},
+        {R"({"PlaceBuilding":[3,55,10]})",
+         "invalid length 3, expected struct variant Order::PlaceBuilding with 5 elements"},
+        {R"({"PlaceBuilding":{"site":3,"class":55,"cx":1,"cy":2,"facing":null,"facing":2}})",
+         "duplicate field `facing`"},
+        {R"({"LearnSpell":[]})", "invalid length 0, expected struct variant Order::LearnSpell with 2 elements"},
+        {R"({"LearnSpell":{"site":4}})", "missing field `temple`"},
+        {R"({"CastFlame":{"site":null,"site":5}})", "duplicate field `site`"},
+        {R"({"ShipCast":{"ship":3,"spell":"Fireball","cx":1,"cy":2}})",
+         "invalid type: string \"Fireball\", expected u32"},
+        {R"({"Train":{"site":9,"item":256}})", "invalid value: integer `256`, expected u8"},
+        {R"({"Stop":{"id":-1}})", "invalid value: integer `-1`, expected u32"},
+        {R"({"Stop":{"id":1.5}})", "invalid type: floating point `1.5`, expected u32"},
+        {R"({"TownStudy":{"site":1,"owner":[1],"upgrade":"Speed"}})",
+         "invalid length 1, expected a tuple of size 2"},
+        {R"({"TownSpell":{"site":3,"kind":9,"cell":[1,2],"rect":[1,2,3],"discount":0}})",
+         "invalid length 3, expected a tuple of size 4"},
+        {R"({"KeepGroup":{"ships":3}})", "invalid type: integer `3`, expected a sequence"},
+    };
+    for (const auto& [text, want] : cases) EXPECT_EQ(error_of(text), want) << text;
+}
+
+TEST(OrderJson, IdentifiesVariantsAndTheMatchedFields) {
+    EXPECT_EQ(identify_order_variant("Move").value(), 0u);
+    EXPECT_EQ(identify_order_variant("CastHazard").value(), 76u);
+    EXPECT_TRUE(identify_order_variant("").error().message.starts_with(
+        "unknown variant ``, expected one of `Move`, `MoveKeep`, `Waypoint`"));
+    const struct {
+        std::size_t (*matcher)(std::string_view);
+        const char* key;
+        std::size_t index;
+    } cases[] = {
+        {identify_town_spell_field, "discount", 5},
+        {identify_town_spell_field, "rect", 3},
+        {identify_town_spell_field, "Rect", 6},
+        {identify_town_spell_field, "discounts", 6},
+        {identify_ship_cast_field, "target", 4},
+        {identify_ship_cast_field, "site", 5},
+        {identify_fort_cast_field, "site", 0},
+        {identify_fort_cast_field, "cy", 3},
+        {identify_place_building_field, "facing", 4},
+        {identify_place_building_field, "class_id", 5},
+        {identify_behaviour_command_field, "third", 4},
+        {identify_behaviour_command_field, "command", 5},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.matcher(c.key), c.index) << c.key;
+}
+
+// Opens `depth` arrays and reads an order inside the innermost one.
+JsonResult<Order> read_nested(std::size_t depth) {
+    std::string text(depth, '[');
+    text += R"({"Stop":{"id":7}})";
+    text += std::string(depth, ']');
+    JsonReader in(text);
+    for (std::size_t i = 0; i < depth; ++i) {
+        if (auto entered = in.enter(); !entered) return std::unexpected(entered.error());
+        in.peek_blank();
+        in.eat();
+    }
+    return read_saved_order(in);
+}
+
+TEST(OrderJson, FieldsAsThe127thOpenValueStillRead) {
+    // The order's object and its field object take two levels.
+    EXPECT_TRUE(read_nested(125));
+    auto deep = read_nested(126);
+    ASSERT_FALSE(deep);
+    EXPECT_EQ(deep.error().message, "recursion limit exceeded");
+}
+
+} // namespace
+} // namespace saltmarch

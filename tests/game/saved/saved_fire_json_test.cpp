@@ -1,0 +1,79 @@
+// The saved fires on ships and the settlement-fortress links.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+
+#include "game/saved/saved_fire_json.hpp"
+#include "tests/support/json_text.hpp"
+#include "tests/support/saved_json_check.hpp"
+
+namespace saltmarch {
+namespace {
+
+using test::JsonText;
+using test::read_message;
+
+const JsonText fire{{"ship", "12"}, {"size", "2"}, {"frame", "99"}, {"time", "640"}};
+const JsonText link{{"ship", "3"}, {"other", "9"}};
+
+TEST(SavedFireJson, WritesAndDefaults) {
+    EXPECT_EQ(to_json(SavedFire{12, 2, 99, 640}), fire.object());
+    EXPECT_EQ(to_json(LoadLink{3, 9}), link.object());
+    const SavedFire untimed{12, 2, 99, 0};
+    EXPECT_EQ(from_json<SavedFire>(fire.object_without({"time"})).value(), untimed);
+    EXPECT_EQ(from_json<SavedFire>(fire.array(3)).value(), untimed);
+    EXPECT_EQ(from_json<SavedFire>(fire.with("frame", "18446744073709551615").object())
+                  .value()
+                  .frame,
+              18446744073709551615ULL);
+    EXPECT_EQ(from_json<LoadLink>(link.with_extra("kind", R"({"a":1})").object()).value(),
+              (LoadLink{3, 9}));
+}
+
+TEST(SavedFireJson, Refusals) {
+    struct Row {
+        std::string_view label;
+        test::ReadMessage read;
+        std::string input;
+        std::string_view message;
+    };
+    const Row rows[] = {
+        {"fire array of two", read_message<SavedFire>, fire.array(2),
+         "invalid length 2, expected struct SavedFire with 4 elements"},
+        {"fire without frame", read_message<SavedFire>, fire.object_without({"frame", "time"}),
+         "missing field `frame`"},
+        {"fire size 256", read_message<SavedFire>, fire.with("size", "256").object(),
+         "invalid value: integer `256`, expected u8"},
+        {"fire size -1", read_message<SavedFire>, fire.with("size", "-1").object(),
+         "invalid value: integer `-1`, expected u8"},
+        {"fire frame beyond 64 bits", read_message<SavedFire>,
+         fire.with("frame", "18446744073709551616").object(),
+         "invalid value: integer `18446744073709551616`, expected u64"},
+        {"fire frame with a fraction", read_message<SavedFire>,
+         fire.with("frame", "1.5").object(), "invalid type: floating point `1.5`, expected u64"},
+        {"fire array of five", read_message<SavedFire>, fire.with_extra("x", "0").array(),
+         "trailing characters"},
+        {"fire array with a trailing comma", read_message<SavedFire>, "[12,2,99,]",
+         "trailing comma"},
+        {"fire without a colon", read_message<SavedFire>, R"({"ship" 12})", "expected `:`"},
+        {"fire object cut short", read_message<SavedFire>, R"({"ship":12)",
+         "EOF while parsing an object"},
+        {"fire as a number", read_message<SavedFire>, "12",
+         "invalid type: integer `12`, expected struct SavedFire"},
+        {"link of only other", read_message<LoadLink>, link.object_without({"ship"}),
+         "missing field `ship`"},
+        {"link ship twice", read_message<LoadLink>, link.with_extra("ship", "3").object(),
+         "duplicate field `ship`"},
+        {"link array of one", read_message<LoadLink>, link.array(1),
+         "invalid length 1, expected struct LoadLink with 2 elements"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        EXPECT_EQ(row.read(row.input), row.message) << row.input;
+    }
+}
+
+}  // namespace
+}  // namespace saltmarch
