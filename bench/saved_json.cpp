@@ -3,16 +3,16 @@
 // nlohmann::json parsing the same text as the yardstick. Throughput is
 // reported as bytes_per_second.
 
+#include "game/saved/json_record.hpp"
+
 #include <benchmark/benchmark.h>
+#include <nlohmann/json.hpp>
 
 #include <cstdint>
-#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <variant>
 #include <vector>
-
-#include "game/saved/json_record.hpp"
 
 namespace saltmarch {
 namespace {
@@ -63,7 +63,8 @@ template <>
 struct JsonEnum<Plan> {
     static constexpr std::string_view name = "Plan";
     static constexpr auto variants = std::tuple{
-        struct_variant("Move", field("ships", &Move::ships), field("cx", &Move::cx), field("cy", &Move::cy)),
+        struct_variant("Move", field("ships", &Move::ships), field("cx", &Move::cx),
+                       field("cy", &Move::cy)),
         struct_variant("Cast", field("spell", &Cast::spell), field("target", &Cast::target)),
         unit_variant<Wait>("Wait"),
     };
@@ -99,18 +100,29 @@ Fleet make_fleet(std::size_t count) {
         Vessel v;
         v.id = static_cast<std::uint32_t>(i);
         v.class_id = 200 + next() % 12;
-        v.at = {static_cast<float>(next() % 100000) / 7.0f, static_cast<float>(next() % 100000) / 3.0f};
+        v.at = {static_cast<float>(next() % 100000) / 7.0f,
+                static_cast<float>(next() % 100000) / 3.0f};
         v.label = "ship \"" + std::to_string(next() % 1000) + "\"";
         if (next() % 2) v.owner = std::pair{next() % 5, next() % 4};
-        for (std::uint32_t k = next() % 12; k > 0; --k) v.weapons.push_back(static_cast<std::uint8_t>(next()));
-        for (std::uint32_t k = next() % 6; k > 0; --k) v.reloads.push_back(static_cast<float>(next() % 5000) * 0.01f);
-        for (auto& r : v.ready) r = next() % 2;
+        for (std::uint32_t k = next() % 12; k > 0; --k)
+            v.weapons.push_back(static_cast<std::uint8_t>(next()));
+        for (std::uint32_t k = next() % 6; k > 0; --k)
+            v.reloads.push_back(static_cast<float>(next() % 5000) * 0.01f);
+        for (auto& r : v.ready)
+            r = next() % 2;
         if (next() % 3 == 0) v.asleep = static_cast<float>(next() % 100) * 0.5f;
         v.heading = next();
         switch (next() % 3) {
-        case 0: v.plan = Move{{next() % 900, next() % 900}, static_cast<std::int32_t>(next() % 128) - 5, 7}; break;
-        case 1: v.plan = Cast{static_cast<std::uint8_t>(next() % 12), next() % 2 ? std::optional<std::uint32_t>(next() % 900) : std::nullopt}; break;
-        default: v.plan = Wait{};
+        case 0:
+            v.plan =
+                Move{{next() % 900, next() % 900}, static_cast<std::int32_t>(next() % 128) - 5, 7};
+            break;
+        case 1:
+            v.plan = Cast{static_cast<std::uint8_t>(next() % 12),
+                          next() % 2 ? std::optional<std::uint32_t>(next() % 900) : std::nullopt};
+            break;
+        default:
+            v.plan = Wait{};
         }
         fleet.vessels.push_back(std::move(v));
     }

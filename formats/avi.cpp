@@ -31,7 +31,8 @@ struct FileView {
         return static_cast<std::uint16_t>(u8(at) | (u8(at + 1) << 8));
     }
     std::uint32_t u32(std::uint64_t at) const {
-        return static_cast<std::uint32_t>(u16(at)) | (static_cast<std::uint32_t>(u16(at + 2)) << 16);
+        return static_cast<std::uint32_t>(u16(at)) |
+               (static_cast<std::uint32_t>(u16(at + 2)) << 16);
     }
     FourCc fourcc(std::uint64_t at) const { return {u8(at), u8(at + 1), u8(at + 2), u8(at + 3)}; }
     bool holds(std::uint64_t at, std::uint64_t count) const { return at + count <= data.size(); }
@@ -52,12 +53,15 @@ Expected<VideoCodec> codec_of(const FourCc& code) {
     return invalid(kWhat, fmt::format("unsupported codec {}", latin1_text(code)));
 }
 
-bool is_digit(std::uint8_t c) { return c >= '0' && c <= '9'; }
+bool is_digit(std::uint8_t c) {
+    return c >= '0' && c <= '9';
+}
 
 std::vector<std::int16_t> pcm_samples(Bytes data, const std::vector<FrameRange>& chunks,
                                       std::uint16_t bits) {
     std::size_t total = 0;
-    for (const auto& c : chunks) total += c.end - c.start;
+    for (const auto& c : chunks)
+        total += c.end - c.start;
     std::vector<std::uint8_t> bytes;
     bytes.reserve(total);
     for (const auto& c : chunks) {
@@ -68,7 +72,8 @@ std::vector<std::int16_t> pcm_samples(Bytes data, const std::vector<FrameRange>&
     if (bits == 8) {
         samples.reserve(bytes.size());
         for (auto b : bytes) {
-            samples.push_back(static_cast<std::int16_t>(static_cast<std::uint16_t>((b ^ 0x80) << 8)));
+            samples.push_back(
+                static_cast<std::int16_t>(static_cast<std::uint16_t>((b ^ 0x80) << 8)));
         }
     } else {
         samples.reserve(bytes.size() / 2);
@@ -139,7 +144,8 @@ Expected<AviFile> parse_avi(std::vector<std::uint8_t> bytes) {
             const FrameRange chunk{static_cast<std::size_t>(data_start),
                                    static_cast<std::size_t>(data_end)};
             const FourCc& type = stream_types[stream];
-            if (is(type, "vids") && ((id[2] == 'd' && id[3] == 'b') || (id[2] == 'd' && id[3] == 'c'))) {
+            if (is(type, "vids") &&
+                ((id[2] == 'd' && id[3] == 'b') || (id[2] == 'd' && id[3] == 'c'))) {
                 avi.frames.push_back(chunk);
             } else if (is(type, "auds") && id[2] == 'w' && id[3] == 'b') {
                 audio_chunks.push_back(chunk);
@@ -174,8 +180,12 @@ VideoDecoder::VideoDecoder(const AviFile& avi)
 
 void decode_frame(VideoDecoder& decoder, Bytes frame) {
     switch (decoder.codec) {
-    case VideoCodec::Cinepak: decode_cinepak(decoder, frame); break;
-    case VideoCodec::Video1: decode_video1(decoder, frame); break;
+    case VideoCodec::Cinepak:
+        decode_cinepak(decoder, frame);
+        break;
+    case VideoCodec::Video1:
+        decode_video1(decoder, frame);
+        break;
     }
 }
 

@@ -13,7 +13,9 @@ constexpr std::size_t kFrameHeader = 10;
 constexpr std::size_t kStripHeader = 12;
 constexpr std::size_t kChunkHeader = 4;
 
-std::uint32_t be16(const std::uint8_t* p) { return static_cast<std::uint32_t>(p[0] << 8 | p[1]); }
+std::uint32_t be16(const std::uint8_t* p) {
+    return static_cast<std::uint32_t>(p[0] << 8 | p[1]);
+}
 std::uint32_t be24(const std::uint8_t* p) {
     return static_cast<std::uint32_t>(p[0] << 16 | p[1] << 8 | p[2]);
 }
@@ -21,7 +23,9 @@ std::uint32_t be32(const std::uint8_t* p) {
     return static_cast<std::uint32_t>(p[0]) << 24 | be24(p + 1);
 }
 
-std::uint32_t clamp_byte(int value) { return static_cast<std::uint32_t>(std::clamp(value, 0, 255)); }
+std::uint32_t clamp_byte(int value) {
+    return static_cast<std::uint32_t>(std::clamp(value, 0, 255));
+}
 
 // Luma of four pixels and one shared chroma pair; a greyscale entry has no
 // chroma (U = V = 0).
@@ -30,7 +34,8 @@ std::array<std::uint32_t, 4> patch(const std::uint8_t* y, int u, int v) {
     for (int i = 0; i < 4; ++i) {
         const int luma = y[i];
         out[static_cast<std::size_t>(i)] = clamp_byte(luma + 2 * v) << 16 |
-                                           clamp_byte(luma - u / 2 - v) << 8 | clamp_byte(luma + 2 * u);
+                                           clamp_byte(luma - u / 2 - v) << 8 |
+                                           clamp_byte(luma + 2 * u);
     }
     return out;
 }
@@ -69,8 +74,8 @@ class BlockPainter {
 public:
     BlockPainter(VideoDecoder& decoder, const CinepakCodebooks& set, std::size_t top,
                  std::size_t bottom)
-        : pixels_(decoder.pixels.data()), width_(decoder.width), height_(decoder.height),
-          set_(set), y_(top), bottom_(bottom) {}
+        : pixels_(decoder.pixels.data()), width_(decoder.width), height_(decoder.height), set_(set),
+          y_(top), bottom_(bottom) {}
 
     bool done() const { return y_ >= bottom_; }
 
@@ -103,7 +108,8 @@ public:
                                          c[0], c[1], d[0], d[1], c[2], c[3], d[2], d[3]};
         if (whole()) {
             std::uint32_t* row = pixels_ + y_ * width_ + x_;
-            for (int r = 0; r < 4; ++r, row += width_) std::copy_n(block + 4 * r, 4, row);
+            for (int r = 0; r < 4; ++r, row += width_)
+                std::copy_n(block + 4 * r, 4, row);
         } else {
             clipped(block);
         }

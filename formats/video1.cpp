@@ -24,7 +24,8 @@ void paint(VideoDecoder& decoder, std::size_t block_x, std::size_t block_y, Pick
     std::uint32_t* bottom = decoder.pixels.data() + (block_y * 4 + 3) * width + block_x * 4;
     for (std::size_t row = 0; row < 4; ++row) {
         std::uint32_t* line = bottom - row * width;
-        for (std::size_t col = 0; col < 4; ++col) line[col] = pick(row * 4 + col);
+        for (std::size_t col = 0; col < 4; ++col)
+            line[col] = pick(row * 4 + col);
     }
 }
 
@@ -61,7 +62,8 @@ void decode_video1(VideoDecoder& decoder, Bytes frame) {
             // right, top left, top right.
             if (frame.size() - at < 18) return;
             std::uint32_t colours[8];
-            for (std::size_t i = 0; i < 8; ++i) colours[i] = widen(word(2 + 2 * i));
+            for (std::size_t i = 0; i < 8; ++i)
+                colours[i] = widen(word(2 + 2 * i));
             paint(decoder, block_x, block_y, [&](std::size_t i) {
                 const std::size_t quarter = (i / 8) * 2 + (i % 4) / 2;
                 return colours[quarter * 2 + (((code >> i) & 1) ^ 1)];

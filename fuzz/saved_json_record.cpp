@@ -2,6 +2,9 @@
 // record that reads is written, and what was written must read back and write
 // the same bytes again.
 
+#include "game/saved/json_record.hpp"
+#include "game/saved/saved_join.hpp"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -10,9 +13,6 @@
 #include <string>
 #include <variant>
 #include <vector>
-
-#include "game/saved/json_record.hpp"
-#include "game/saved/saved_join.hpp"
 
 namespace saltmarch {
 namespace {

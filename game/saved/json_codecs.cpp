@@ -40,9 +40,14 @@ JsonResult<void> JsonCodec<float>::read(JsonReader& in, float& value) {
     SALTMARCH_TRY(JsonNumber number, in.read_number());
     switch (number.kind) {
     // Integers that fit 64 bits are narrowed once, from their exact value.
-    case JsonNumber::Kind::Unsigned: value = static_cast<float>(number.magnitude); return {};
-    case JsonNumber::Kind::Negative: value = -static_cast<float>(number.magnitude); return {};
-    default: break;
+    case JsonNumber::Kind::Unsigned:
+        value = static_cast<float>(number.magnitude);
+        return {};
+    case JsonNumber::Kind::Negative:
+        value = -static_cast<float>(number.magnitude);
+        return {};
+    default:
+        break;
     }
     SALTMARCH_TRY(double wide, in.to_double(number));
     value = json_detail::narrow_to_f32(wide);
@@ -100,6 +105,20 @@ JsonResult<void> read_null_data(JsonReader& in) {
     if (b != 'n') return json_fail(in.wrong_kind("unit"));
     in.eat();
     return in.literal_rest("ull");
+}
+
+JsonResult<std::size_t> read_unit_name(JsonReader& in, const std::string_view* names,
+                                       std::size_t count) {
+    std::size_t found = count;
+    auto take = [&](std::size_t index) -> JsonResult<void> {
+        found = index;
+        return {};
+    };
+    SALTMARCH_CHECK(read_tagged(in, names, count, take, [&](std::size_t index) -> JsonResult<void> {
+        SALTMARCH_CHECK(read_null_data(in));
+        return take(index);
+    }));
+    return found;
 }
 
 } // namespace json_detail

@@ -10,6 +10,11 @@
 // where the saved form differs from the default (AsTuple, AsU64, ListOf, ...).
 // Declared records and enumerations get theirs from json_record.hpp.
 
+#include "game/saved/json_reader.hpp"
+#include "game/saved/json_writer.hpp"
+
+#include <fmt/format.h>
+
 #include <array>
 #include <cmath>
 #include <concepts>
@@ -25,11 +30,6 @@
 #include <utility>
 #include <vector>
 
-#include <fmt/format.h>
-
-#include "game/saved/json_reader.hpp"
-#include "game/saved/json_writer.hpp"
-
 namespace saltmarch {
 
 template <typename V>
@@ -41,14 +41,22 @@ namespace json_detail {
 
 template <typename I>
 constexpr std::string_view integer_name() {
-    if constexpr (std::is_same_v<I, std::uint8_t>) return "u8";
-    else if constexpr (std::is_same_v<I, std::uint16_t>) return "u16";
-    else if constexpr (std::is_same_v<I, std::uint32_t>) return "u32";
-    else if constexpr (std::is_same_v<I, std::uint64_t>) return "usize";
-    else if constexpr (std::is_same_v<I, std::int8_t>) return "i8";
-    else if constexpr (std::is_same_v<I, std::int16_t>) return "i16";
-    else if constexpr (std::is_same_v<I, std::int32_t>) return "i32";
-    else return "i64";
+    if constexpr (std::is_same_v<I, std::uint8_t>)
+        return "u8";
+    else if constexpr (std::is_same_v<I, std::uint16_t>)
+        return "u16";
+    else if constexpr (std::is_same_v<I, std::uint32_t>)
+        return "u32";
+    else if constexpr (std::is_same_v<I, std::uint64_t>)
+        return "usize";
+    else if constexpr (std::is_same_v<I, std::int8_t>)
+        return "i8";
+    else if constexpr (std::is_same_v<I, std::int16_t>)
+        return "i16";
+    else if constexpr (std::is_same_v<I, std::int32_t>)
+        return "i32";
+    else
+        return "i64";
 }
 
 // Reads an integer of type I, refusing fractions, other kinds and numbers
@@ -60,14 +68,16 @@ JsonResult<void> read_integer(JsonReader& in, I& value, std::string_view name) {
     if (b != '-' && (b < '0' || b > '9')) return json_fail(in.wrong_kind(name));
     SALTMARCH_TRY(JsonNumber number, in.read_number());
     auto refuse = [&](std::string_view how) {
-        return json_fail(in.error(fmt::format("{}: {}, expected {}", how, number.found_text(), name)));
+        return json_fail(
+            in.error(fmt::format("{}: {}, expected {}", how, number.found_text(), name)));
     };
     using Wide = std::make_unsigned_t<I>;
     switch (number.kind) {
     case JsonNumber::Kind::Fraction:
         if (auto d = in.to_double(number); !d) return json_fail(d.error());
         return refuse("invalid type");
-    case JsonNumber::Kind::BigInteger: return refuse("invalid value");
+    case JsonNumber::Kind::BigInteger:
+        return refuse("invalid value");
     case JsonNumber::Kind::Unsigned:
         if (number.magnitude > static_cast<std::uint64_t>(std::numeric_limits<I>::max()))
             return refuse("invalid value");
@@ -102,11 +112,12 @@ inline float narrow_to_f32(double d) {
 } // namespace json_detail
 
 template <typename I>
-    requires(std::integral<I> && !std::same_as<I, bool> && !std::same_as<I, char>)
-struct JsonCodec<I> {
+requires(std::integral<I> && !std::same_as<I, bool> && !std::same_as<I, char>) struct JsonCodec<I> {
     static void write(JsonWriter& out, I value) {
-        if constexpr (std::is_signed_v<I>) out.write_signed(value);
-        else out.write_unsigned(value);
+        if constexpr (std::is_signed_v<I>)
+            out.write_signed(value);
+        else
+            out.write_unsigned(value);
     }
     static JsonResult<void> read(JsonReader& in, I& value) {
         return json_detail::read_integer(in, value, json_detail::integer_name<I>());
@@ -160,8 +171,10 @@ struct JsonCodec<std::string> {
 template <typename V, typename Codec = JsonCodec<V>>
 struct OptionalOf {
     static void write(JsonWriter& out, const std::optional<V>& value) {
-        if (value) Codec::write(out, *value);
-        else out.write_null();
+        if (value)
+            Codec::write(out, *value);
+        else
+            out.write_null();
     }
     static JsonResult<void> read(JsonReader& in, std::optional<V>& value) {
         if (in.peek_blank() == 'n') {
@@ -290,9 +303,8 @@ struct AsTuple;
 template <typename V, std::size_t N>
 struct AsTuple<std::array<V, N>> : ArrayOf<V, N> {
     static JsonResult<void> read(JsonReader& in, std::array<V, N>& array) {
-        return json_detail::read_fixed(in, N, expected(), [&](std::size_t i) {
-            return JsonCodec<V>::read(in, array[i]);
-        });
+        return json_detail::read_fixed(
+            in, N, expected(), [&](std::size_t i) { return JsonCodec<V>::read(in, array[i]); });
     }
     static std::string expected() { return fmt::format("a tuple of size {}", N); }
 };
@@ -305,7 +317,8 @@ struct TupleOf {
         out.raw('[');
         [&]<std::size_t... I>(std::index_sequence<I...>) {
             ((out.raw(I == 0 ? "" : ","), JsonCodec<Members>::write(out, std::get<I>(tuple))), ...);
-        }(std::index_sequence_for<Members...>{});
+        }
+        (std::index_sequence_for<Members...>{});
         out.raw(']');
     }
     template <typename Tuple>
@@ -313,10 +326,12 @@ struct TupleOf {
         return json_detail::read_fixed(in, sizeof...(Members), expected(), [&](std::size_t i) {
             return [&]<std::size_t... I>(std::index_sequence<I...>) {
                 JsonResult<void> result;
-                ((i == I ? (void)(result = JsonCodec<Members>::read(in, std::get<I>(tuple))) : void()),
+                ((i == I ? (void)(result = JsonCodec<Members>::read(in, std::get<I>(tuple)))
+                         : void()),
                  ...);
                 return result;
-            }(std::index_sequence_for<Members...>{});
+            }
+            (std::index_sequence_for<Members...>{});
         });
     }
     static std::string expected() { return fmt::format("a tuple of size {}", sizeof...(Members)); }
@@ -361,7 +376,8 @@ struct IntegerMapOf {
                 in.eat(); // the opening quote
                 const int d = in.peek();
                 if (d != '-' && (d < '0' || d > '9'))
-                    return json_fail(in.error("invalid value: expected key to be a number in quotes"));
+                    return json_fail(
+                        in.error("invalid value: expected key to be a number in quotes"));
                 Key key{};
                 SALTMARCH_CHECK(JsonCodec<Key>::read(in, key));
                 if (in.peek() != '"') return json_fail(in.error_next("expected `\"`"));
@@ -381,8 +397,9 @@ struct IntegerMapOf {
 };
 
 template <typename K, typename V>
-    requires std::integral<K>
-struct JsonCodec<std::map<K, V>> : IntegerMapOf<std::map<K, V>> {};
+requires std::integral<K>
+struct JsonCodec<std::map<K, V>> : IntegerMapOf<std::map<K, V>> {
+};
 
 // ---- whole documents -------------------------------------------------------
 

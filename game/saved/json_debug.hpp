@@ -3,6 +3,10 @@
 // driver's report: Unit(1, 2), Hero(4), Goods, Treasure { index: 1, kind: 2 },
 // Entry { bar: None, cargo: Some(Hero(4)) }. Not JSON; nothing reads it.
 
+#include "game/saved/json_record.hpp"
+
+#include <fmt/format.h>
+
 #include <concepts>
 #include <map>
 #include <optional>
@@ -11,10 +15,6 @@
 #include <type_traits>
 #include <utility>
 #include <variant>
-
-#include <fmt/format.h>
-
-#include "game/saved/json_record.hpp"
 
 namespace saltmarch {
 
@@ -91,32 +91,45 @@ void append_debug(std::string& out, const V& value) {
         out += JsonEnum<V>::names[static_cast<std::size_t>(value)];
     } else if constexpr (DeclaredVariantEnum<V>) {
         [&]<std::size_t... I>(std::index_sequence<I...>) {
-            (void)((value.index() == I ? ([&] {
-                 const auto& spec = std::get<I>(JsonEnum<V>::variants);
-                 using Spec = std::remove_cvref_t<decltype(spec)>;
-                 const auto& alt = std::get<I>(value);
-                 if constexpr (Spec::shape == VariantShape::Unit) {
-                     out += spec.name;
-                 } else if constexpr (Spec::shape == VariantShape::Newtype) {
-                     out += spec.name;
-                     if constexpr (requires { spec.member; })
-                         json_detail::append_debug_members(out, alt.*(spec.member));
-                     else json_detail::append_debug_members(out, alt);
-                 } else if constexpr (Spec::shape == VariantShape::Tuple) {
-                     out += spec.name;
-                     std::apply([&](auto... m) { json_detail::append_debug_members(out, alt.*m...); },
-                                spec.members);
-                 } else {
-                     json_detail::append_debug_fields(out, spec.name, spec.fields, alt);
-                 }
-             }(), true)
-                                   : false) ||
+            (void)((value.index() == I
+                        ? (
+                              [&] {
+                                  const auto& spec = std::get<I>(JsonEnum<V>::variants);
+                                  using Spec = std::remove_cvref_t<decltype(spec)>;
+                                  const auto& alt = std::get<I>(value);
+                                  if constexpr (Spec::shape == VariantShape::Unit) {
+                                      out += spec.name;
+                                  } else if constexpr (Spec::shape == VariantShape::Newtype) {
+                                      out += spec.name;
+                                      if constexpr (requires { spec.member; })
+                                          json_detail::append_debug_members(out,
+                                                                            alt.*(spec.member));
+                                      else
+                                          json_detail::append_debug_members(out, alt);
+                                  } else if constexpr (Spec::shape == VariantShape::Tuple) {
+                                      out += spec.name;
+                                      std::apply(
+                                          [&](auto... m) {
+                                              json_detail::append_debug_members(out, alt.*m...);
+                                          },
+                                          spec.members);
+                                  } else {
+                                      json_detail::append_debug_fields(out, spec.name, spec.fields,
+                                                                       alt);
+                                  }
+                              }(),
+                              true)
+                        : false) ||
                    ...);
-        }(std::make_index_sequence<std::variant_size_v<V>>{});
+        }
+        (std::make_index_sequence<std::variant_size_v<V>>{});
     } else if constexpr (DeclaredTuple<V>) {
         std::apply([&](auto... m) { json_detail::append_debug_members(out, value.*m...); },
                    JsonTuple<V>::members);
-    } else if constexpr (requires { std::tuple_size<V>::value; typename V::value_type; }) {
+    } else if constexpr (requires {
+                             std::tuple_size<V>::value;
+                             typename V::value_type;
+                         }) {
         json_detail::append_debug_range(out, value); // std::array
     } else if constexpr (requires { std::tuple_size<V>::value; }) {
         std::apply([&](const auto&... m) { json_detail::append_debug_members(out, m...); }, value);

@@ -1,11 +1,11 @@
 #include "game/saved/json_reader.hpp"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <charconv>
 #include <cstring>
 #include <vector>
-
-#include <fmt/format.h>
 
 namespace saltmarch {
 
@@ -30,9 +30,9 @@ JsonError JsonReader::error_at(std::size_t byte, std::string message) const {
     }
     std::size_t line_start = 0;
     const auto* begin = data_.data();
-    for (const auto* p = begin; (p = static_cast<const std::uint8_t*>(
-                                     std::memchr(p, '\n', byte - static_cast<std::size_t>(p - begin)))) !=
-                                nullptr;
+    for (const auto* p = begin;
+         (p = static_cast<const std::uint8_t*>(
+              std::memchr(p, '\n', byte - static_cast<std::size_t>(p - begin)))) != nullptr;
          ++p) {
         ++out.line;
         line_start = static_cast<std::size_t>(p - begin) + 1;
@@ -133,7 +133,9 @@ bool valid_utf8(const std::uint8_t* p, std::size_t n) {
     return true;
 }
 
-bool plain_string_byte(std::uint8_t b) { return b != '"' && b != '\\' && b >= 0x20; }
+bool plain_string_byte(std::uint8_t b) {
+    return b != '"' && b != '\\' && b >= 0x20;
+}
 
 } // namespace
 
@@ -158,16 +160,34 @@ JsonResult<void> JsonReader::escape(std::string& out) {
     if (index_ >= data_.size()) return json_fail(error("EOF while parsing a string"));
     const std::uint8_t b = data_[index_++];
     switch (b) {
-    case '"': out.push_back('"'); return {};
-    case '\\': out.push_back('\\'); return {};
-    case '/': out.push_back('/'); return {};
-    case 'b': out.push_back('\b'); return {};
-    case 'f': out.push_back('\f'); return {};
-    case 'n': out.push_back('\n'); return {};
-    case 'r': out.push_back('\r'); return {};
-    case 't': out.push_back('\t'); return {};
-    case 'u': break;
-    default: return json_fail(error("invalid escape"));
+    case '"':
+        out.push_back('"');
+        return {};
+    case '\\':
+        out.push_back('\\');
+        return {};
+    case '/':
+        out.push_back('/');
+        return {};
+    case 'b':
+        out.push_back('\b');
+        return {};
+    case 'f':
+        out.push_back('\f');
+        return {};
+    case 'n':
+        out.push_back('\n');
+        return {};
+    case 'r':
+        out.push_back('\r');
+        return {};
+    case 't':
+        out.push_back('\t');
+        return {};
+    case 'u':
+        break;
+    default:
+        return json_fail(error("invalid escape"));
     }
     SALTMARCH_TRY(std::uint32_t first, hex_escape());
     if (first >= 0xDC00 && first <= 0xDFFF)
@@ -214,7 +234,8 @@ JsonResult<std::string_view> JsonReader::read_string(std::string& scratch) {
         if (b == '\\') {
             SALTMARCH_CHECK(escape(scratch));
         } else if (b < 0x20) {
-            return json_fail(error("control character (\\u0000-\\u001F) found while parsing a string"));
+            return json_fail(
+                error("control character (\\u0000-\\u001F) found while parsing a string"));
         } else {
             scratch.push_back(static_cast<char>(b));
         }
@@ -257,7 +278,8 @@ JsonResult<JsonNumber> JsonReader::read_number() {
         fraction = true;
         ++index_;
         const std::size_t digits = index_;
-        while (index_ < size && bytes[index_] >= '0' && bytes[index_] <= '9') ++index_;
+        while (index_ < size && bytes[index_] >= '0' && bytes[index_] <= '9')
+            ++index_;
         if (index_ == digits) {
             if (index_ >= size) return json_fail(error_next("EOF while parsing a value"));
             return json_fail(error_next("invalid number"));
@@ -272,7 +294,8 @@ JsonResult<JsonNumber> JsonReader::read_number() {
             ++index_;
             return json_fail(error("invalid number"));
         }
-        while (index_ < size && bytes[index_] >= '0' && bytes[index_] <= '9') ++index_;
+        while (index_ < size && bytes[index_] >= '0' && bytes[index_] <= '9')
+            ++index_;
     }
     number.text = std::string_view(reinterpret_cast<const char*>(bytes + start), index_ - start);
     if (fraction) {
@@ -353,9 +376,12 @@ JsonError JsonReader::wrong_kind(std::string_view expected) {
         append_json_string(quoted, *text);
         return invalid("string " + quoted);
     }
-    case '[': return error_next(fmt::format("invalid type: sequence, expected {}", expected));
-    case '{': return error_next(fmt::format("invalid type: map, expected {}", expected));
-    default: break;
+    case '[':
+        return error_next(fmt::format("invalid type: sequence, expected {}", expected));
+    case '{':
+        return error_next(fmt::format("invalid type: map, expected {}", expected));
+    default:
+        break;
     }
     const int b = peek();
     if (b == '-' || (b >= '0' && b <= '9')) {
@@ -456,46 +482,51 @@ JsonResult<void> JsonReader::skip_value(bool counted) {
         open.pop_back();
         if (counted) leave();
     };
+    // The key of an object member and its colon, at the next byte.
+    auto member_key = [&]() -> JsonResult<void> {
+        if (peek() != '"') return json_fail(error_next("key must be a string"));
+        SALTMARCH_CHECK(read_key(scratch));
+        return colon();
+    };
     for (;;) {
         // One value.
         const int b = peek_blank();
         switch (b) {
-        case -1: return json_fail(error_next("EOF while parsing a value"));
-        case 'n': eat(); SALTMARCH_CHECK(literal_rest("ull")); break;
-        case 't': eat(); SALTMARCH_CHECK(literal_rest("rue")); break;
-        case 'f': eat(); SALTMARCH_CHECK(literal_rest("alse")); break;
+        case -1:
+            return json_fail(error_next("EOF while parsing a value"));
+        case 'n':
+            eat();
+            SALTMARCH_CHECK(literal_rest("ull"));
+            break;
+        case 't':
+            eat();
+            SALTMARCH_CHECK(literal_rest("rue"));
+            break;
+        case 'f':
+            eat();
+            SALTMARCH_CHECK(literal_rest("alse"));
+            break;
         case '"': {
             eat();
             SALTMARCH_CHECK(read_string(scratch));
             break;
         }
-        case '[': {
-            if (counted) SALTMARCH_CHECK(enter());
-            eat();
-            open.push_back('[');
-            const int k = peek_blank();
-            if (k == ']') {
-                eat();
-                close();
-                break;
-            }
-            if (k == -1) return json_fail(error_next("EOF while parsing a list"));
-            continue;
-        }
+        case '[':
         case '{': {
+            const bool list = b == '[';
             if (counted) SALTMARCH_CHECK(enter());
             eat();
-            open.push_back('{');
+            open.push_back(static_cast<std::uint8_t>(b));
             const int k = peek_blank();
-            if (k == '}') {
+            if (k == (list ? ']' : '}')) {
                 eat();
                 close();
                 break;
             }
-            if (k == -1) return json_fail(error_next("EOF while parsing an object"));
-            if (k != '"') return json_fail(error_next("key must be a string"));
-            SALTMARCH_CHECK(read_key(scratch));
-            SALTMARCH_CHECK(colon());
+            if (k == -1)
+                return json_fail(
+                    error_next(list ? "EOF while parsing a list" : "EOF while parsing an object"));
+            if (!list) SALTMARCH_CHECK(member_key());
             continue;
         }
         default:
@@ -540,9 +571,7 @@ JsonResult<void> JsonReader::skip_value(bool counted) {
             const int d = peek_blank();
             if (d == '}') return json_fail(error_next("trailing comma"));
             if (d == -1) return json_fail(error_next("EOF while parsing a value"));
-            if (d != '"') return json_fail(error_next("key must be a string"));
-            SALTMARCH_CHECK(read_key(scratch));
-            SALTMARCH_CHECK(colon());
+            SALTMARCH_CHECK(member_key());
             break;
         }
     }
@@ -558,13 +587,27 @@ void append_json_string(std::string& out, std::string_view text) {
         out.append(text.substr(run, i - run));
         run = i + 1;
         switch (c) {
-        case '"': out.append("\\\""); break;
-        case '\\': out.append("\\\\"); break;
-        case '\b': out.append("\\b"); break;
-        case '\t': out.append("\\t"); break;
-        case '\n': out.append("\\n"); break;
-        case '\f': out.append("\\f"); break;
-        case '\r': out.append("\\r"); break;
+        case '"':
+            out.append("\\\"");
+            break;
+        case '\\':
+            out.append("\\\\");
+            break;
+        case '\b':
+            out.append("\\b");
+            break;
+        case '\t':
+            out.append("\\t");
+            break;
+        case '\n':
+            out.append("\\n");
+            break;
+        case '\f':
+            out.append("\\f");
+            break;
+        case '\r':
+            out.append("\\r");
+            break;
         default:
             out.append("\\u00");
             out.push_back(hex[c >> 4]);

@@ -8,14 +8,14 @@
 //   if (next == '[') { SALTMARCH_CHECK(in.enter()); in.eat(); ... }
 //   else return json_fail(in.wrong_kind("a sequence"));
 
+#include "formats/bytes.hpp"
+#include "formats/try.hpp"
+#include "game/saved/json_error.hpp"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
-
-#include "formats/bytes.hpp"
-#include "formats/try.hpp"
-#include "game/saved/json_error.hpp"
 
 namespace saltmarch {
 
@@ -45,7 +45,8 @@ public:
     // Skips blanks (space, tab, line feed, carriage return, nothing else) and
     // returns the next byte without consuming it, or -1 at the end.
     int peek_blank() {
-        while (index_ < data_.size() && is_blank(data_[index_])) ++index_;
+        while (index_ < data_.size() && is_blank(data_[index_]))
+            ++index_;
         return index_ < data_.size() ? data_[index_] : -1;
     }
     int peek() const { return index_ < data_.size() ? data_[index_] : -1; }

@@ -55,6 +55,10 @@
 // lists, optional values, maps), json_field_index<T>(key) names a field, and
 // JsonCodec<T>::expected() gives "struct Wind".
 
+#include "game/saved/json_codecs.hpp"
+
+#include <fmt/format.h>
+
 #include <array>
 #include <bitset>
 #include <concepts>
@@ -66,10 +70,6 @@
 #include <type_traits>
 #include <utility>
 #include <variant>
-
-#include <fmt/format.h>
-
-#include "game/saved/json_codecs.hpp"
 
 namespace saltmarch {
 
@@ -145,7 +145,10 @@ struct is_optional<std::optional<M>> : std::true_type {};
 template <typename Codec = void, typename T, typename M>
 constexpr auto field(std::string_view key, M T::*member) {
     using C = std::conditional_t<std::is_void_v<Codec>, JsonCodec<M>, Codec>;
-    return Field<T, M, C>{key, member, {}, 0,
+    return Field<T, M, C>{key,
+                          member,
+                          {},
+                          0,
                           json_detail::is_optional<M>::value ? FieldRule::NoneInObjectOnly
                                                              : FieldRule::Required};
 }
@@ -279,7 +282,8 @@ struct FieldsOf {
         std::size_t found = count;
         [&]<std::size_t... I>(std::index_sequence<I...>) {
             (void)((std::get<I>(fields).names(key) ? (found = I, true) : false) || ...);
-        }(std::make_index_sequence<count>{});
+        }
+        (std::make_index_sequence<count>{});
         return found;
     }
 
@@ -293,7 +297,8 @@ struct FieldsOf {
         JsonResult<void> result;
         [&]<std::size_t... I>(std::index_sequence<I...>) {
             (void)((i == I ? (result = read_one<I>(in, fields, value), true) : false) || ...);
-        }(std::make_index_sequence<count>{});
+        }
+        (std::make_index_sequence<count>{});
         return result;
     }
 
@@ -322,7 +327,8 @@ struct FieldsOf {
                         ? (failed = I, false)
                         : false) ||
                    ...);
-        }(std::make_index_sequence<count>{});
+        }
+        (std::make_index_sequence<count>{});
         return failed;
     }
 
@@ -330,7 +336,8 @@ struct FieldsOf {
         std::string_view key;
         [&]<std::size_t... I>(std::index_sequence<I...>) {
             (void)((i == I ? (key = std::get<I>(fields).key, true) : false) || ...);
-        }(std::make_index_sequence<count>{});
+        }
+        (std::make_index_sequence<count>{});
         return key;
     }
 
@@ -404,7 +411,7 @@ concept DeclaredRecord = requires {
 };
 
 template <typename T>
-    requires DeclaredRecord<T>
+requires DeclaredRecord<T>
 struct JsonCodec<T> {
     using Fields = std::remove_cvref_t<decltype(JsonRecord<T>::fields)>;
     using Shape = json_detail::FieldsOf<T, Fields>;
@@ -419,27 +426,30 @@ struct JsonCodec<T> {
 
 // The field a key names, by declaration index; the field count for none.
 template <typename T>
-    requires DeclaredRecord<T>
-std::size_t json_field_index(std::string_view key) {
+requires DeclaredRecord<T> std::size_t json_field_index(std::string_view key) {
     return JsonCodec<T>::Shape::index(JsonRecord<T>::fields, key);
 }
 
 // ---- structs written as bare arrays ----------------------------------------
 
 template <typename T>
-concept DeclaredTuple = requires { JsonTuple<T>::members; };
+concept DeclaredTuple = requires {
+    JsonTuple<T>::members;
+};
 
 template <typename T>
-    requires DeclaredTuple<T>
+requires DeclaredTuple<T>
 struct JsonCodec<T> {
-    static constexpr std::size_t count = std::tuple_size_v<std::remove_cvref_t<decltype(JsonTuple<T>::members)>>;
+    static constexpr std::size_t count =
+        std::tuple_size_v<std::remove_cvref_t<decltype(JsonTuple<T>::members)>>;
     static void write(JsonWriter& out, const T& value) {
         out.raw('[');
         std::size_t i = 0;
         std::apply(
             [&](auto... member) {
                 ((out.raw(i++ == 0 ? "" : ","),
-                  JsonCodec<std::remove_cvref_t<decltype(value.*member)>>::write(out, value.*member)),
+                  JsonCodec<std::remove_cvref_t<decltype(value.*member)>>::write(out,
+                                                                                 value.*member)),
                  ...);
             },
             JsonTuple<T>::members);
@@ -451,8 +461,8 @@ struct JsonCodec<T> {
             std::size_t k = 0;
             std::apply(
                 [&](auto... member) {
-                    (void)((k++ == i ? (result = JsonCodec<std::remove_cvref_t<decltype(value.*member)>>::read(
-                                            in, value.*member),
+                    (void)((k++ == i ? (result = JsonCodec<std::remove_cvref_t<
+                                            decltype(value.*member)>>::read(in, value.*member),
                                         true)
                                      : false) ||
                            ...);
@@ -467,13 +477,19 @@ struct JsonCodec<T> {
 // ---- enumerations ------------------------------------------------------------
 
 template <typename E>
-concept DeclaredVariantEnum = requires { JsonEnum<E>::name; JsonEnum<E>::variants; };
+concept DeclaredVariantEnum = requires {
+    JsonEnum<E>::name;
+    JsonEnum<E>::variants;
+};
 template <typename E>
-concept DeclaredUnitEnum = std::is_enum_v<E> && requires { JsonEnum<E>::name; JsonEnum<E>::names; };
+concept DeclaredUnitEnum = std::is_enum_v<E> && requires {
+    JsonEnum<E>::name;
+    JsonEnum<E>::names;
+};
 
 // The variant names of a declared enumeration, in index order.
 template <typename E>
-    requires DeclaredVariantEnum<E>
+requires DeclaredVariantEnum<E>
 constexpr auto json_variant_names() {
     return std::apply(
         [](const auto&... v) { return std::array<std::string_view, sizeof...(v)>{v.name...}; },
@@ -515,22 +531,25 @@ struct VariantEnum {
             out.write_string(spec.name);
             out.raw(':');
             if constexpr (Spec::shape == VariantShape::Newtype) {
-                if constexpr (requires { spec.member; }) Spec::CodecType::write(out, alt.*(spec.member));
-                else Spec::CodecType::write(out, alt);
+                if constexpr (requires { spec.member; })
+                    Spec::CodecType::write(out, alt.*(spec.member));
+                else
+                    Spec::CodecType::write(out, alt);
             } else if constexpr (Spec::shape == VariantShape::Tuple) {
                 out.raw('[');
                 std::size_t i = 0;
                 std::apply(
                     [&](auto... member) {
                         ((out.raw(i++ == 0 ? "" : ","),
-                          JsonCodec<std::remove_cvref_t<decltype(alt.*member)>>::write(out, alt.*member)),
+                          JsonCodec<std::remove_cvref_t<decltype(alt.*member)>>::write(
+                              out, alt.*member)),
                          ...);
                     },
                     spec.members);
                 out.raw(']');
             } else {
-                FieldsOf<typename Spec::Alternative, std::remove_cvref_t<decltype(spec.fields)>>::write(
-                    out, spec.fields, alt);
+                FieldsOf<typename Spec::Alternative,
+                         std::remove_cvref_t<decltype(spec.fields)>>::write(out, spec.fields, alt);
             }
             out.raw('}');
         }
@@ -539,7 +558,8 @@ struct VariantEnum {
     static void write(JsonWriter& out, const E& value) {
         [&]<std::size_t... I>(std::index_sequence<I...>) {
             (void)((value.index() == I ? (write_alt<I>(out, value), true) : false) || ...);
-        }(std::make_index_sequence<count>{});
+        }
+        (std::make_index_sequence<count>{});
     }
 
     // The data of variant I after the key and its colon.
@@ -551,8 +571,10 @@ struct VariantEnum {
         if constexpr (Spec::shape == VariantShape::Unit) {
             return read_null_data(in);
         } else if constexpr (Spec::shape == VariantShape::Newtype) {
-            if constexpr (requires { spec.member; }) return Spec::CodecType::read(in, alt.*(spec.member));
-            else return Spec::CodecType::read(in, alt);
+            if constexpr (requires { spec.member; })
+                return Spec::CodecType::read(in, alt.*(spec.member));
+            else
+                return Spec::CodecType::read(in, alt);
         } else if constexpr (Spec::shape == VariantShape::Tuple) {
             constexpr std::size_t n = std::tuple_size_v<decltype(spec.members)>;
             const std::string expected = variant_text<I>("tuple variant");
@@ -569,13 +591,15 @@ struct VariantEnum {
                                        return false;
                                    }
                                    if (!*more) {
-                                       result = json_fail(fmt::format("invalid length {}, expected {}", i,
-                                                                      length_text(expected, n)));
+                                       result =
+                                           json_fail(fmt::format("invalid length {}, expected {}",
+                                                                 i, length_text(expected, n)));
                                        return false;
                                    }
                                    ++i;
-                                   result = JsonCodec<std::remove_cvref_t<decltype(alt.*member)>>::read(
-                                       in, alt.*member);
+                                   result =
+                                       JsonCodec<std::remove_cvref_t<decltype(alt.*member)>>::read(
+                                           in, alt.*member);
                                    return bool(result);
                                }()) &&
                                ...);
@@ -584,7 +608,8 @@ struct VariantEnum {
                 return result;
             });
         } else {
-            using Shape = FieldsOf<typename Spec::Alternative, std::remove_cvref_t<decltype(spec.fields)>>;
+            using Shape =
+                FieldsOf<typename Spec::Alternative, std::remove_cvref_t<decltype(spec.fields)>>;
             return Shape::read(in, spec.fields, alt, variant_text<I>("struct variant"));
         }
     }
@@ -593,17 +618,22 @@ struct VariantEnum {
         JsonResult<void> result;
         [&]<std::size_t... I>(std::index_sequence<I...>) {
             (void)((index == I ? (result = read_data<I>(in, value), true) : false) || ...);
-        }(std::make_index_sequence<count>{});
+        }
+        (std::make_index_sequence<count>{});
         return result;
     }
 
     template <std::size_t I>
     static std::string_view data_kind() {
         using Spec = std::tuple_element_t<I, Variants>;
-        if constexpr (Spec::shape == VariantShape::Newtype) return "newtype variant";
-        else if constexpr (Spec::shape == VariantShape::Tuple) return "tuple variant";
-        else if constexpr (Spec::shape == VariantShape::Struct) return "struct variant";
-        else return "";
+        if constexpr (Spec::shape == VariantShape::Newtype)
+            return "newtype variant";
+        else if constexpr (Spec::shape == VariantShape::Tuple)
+            return "tuple variant";
+        else if constexpr (Spec::shape == VariantShape::Struct)
+            return "struct variant";
+        else
+            return "";
     }
 
     // The plain-string form, for variants without data.
@@ -611,11 +641,14 @@ struct VariantEnum {
         std::string_view kind;
         [&]<std::size_t... I>(std::index_sequence<I...>) {
             (void)((index == I ? (kind = data_kind<I>(), true) : false) || ...);
-        }(std::make_index_sequence<count>{});
-        if (!kind.empty()) return json_fail(fmt::format("invalid type: unit variant, expected {}", kind));
+        }
+        (std::make_index_sequence<count>{});
+        if (!kind.empty())
+            return json_fail(fmt::format("invalid type: unit variant, expected {}", kind));
         [&]<std::size_t... I>(std::index_sequence<I...>) {
             (void)((index == I ? (value.template emplace<I>(), true) : false) || ...);
-        }(std::make_index_sequence<count>{});
+        }
+        (std::make_index_sequence<count>{});
         return {};
     }
 };
@@ -639,8 +672,10 @@ JsonResult<void> read_tagged(JsonReader& in, const std::string_view* names, std:
         in.eat();
         auto index = read_variant_key(in, names, count);
         JsonResult<void> result;
-        if (!index) result = json_fail(std::move(index).error());
-        else result = data(*index);
+        if (!index)
+            result = json_fail(std::move(index).error());
+        else
+            result = data(*index);
         in.leave();
         if (!result) return result;
         const int c = in.peek_blank();
@@ -655,10 +690,15 @@ JsonResult<void> read_tagged(JsonReader& in, const std::string_view* names, std:
     return json_fail(in.error_next("expected value"));
 }
 
+// The index of a variant without data, in either of its forms: "Name" or
+// {"Name":null}.
+JsonResult<std::size_t> read_unit_name(JsonReader& in, const std::string_view* names,
+                                       std::size_t count);
+
 } // namespace json_detail
 
 template <typename E>
-    requires DeclaredVariantEnum<E>
+requires DeclaredVariantEnum<E>
 struct JsonCodec<E> {
     using Shape = json_detail::VariantEnum<E>;
     static void write(JsonWriter& out, const E& value) { Shape::write(out, value); }
@@ -672,21 +712,17 @@ struct JsonCodec<E> {
 };
 
 template <typename E>
-    requires DeclaredUnitEnum<E>
+requires DeclaredUnitEnum<E>
 struct JsonCodec<E> {
     static constexpr auto& names = JsonEnum<E>::names;
     static void write(JsonWriter& out, E value) {
         out.write_string(names[static_cast<std::size_t>(value)]);
     }
     static JsonResult<void> read(JsonReader& in, E& value) {
-        auto take = [&](std::size_t index) -> JsonResult<void> {
-            value = static_cast<E>(index);
-            return {};
-        };
-        return json_detail::read_tagged(in, names.data(), names.size(), take, [&](std::size_t index) -> JsonResult<void> {
-            SALTMARCH_CHECK(json_detail::read_null_data(in));
-            return take(index);
-        });
+        SALTMARCH_TRY(std::size_t index,
+                      json_detail::read_unit_name(in, names.data(), names.size()));
+        value = static_cast<E>(index);
+        return {};
     }
     static std::string expected() { return fmt::format("enum {}", JsonEnum<E>::name); }
 };
@@ -698,18 +734,15 @@ template <typename I, const auto& Names>
 struct IndexName {
     static void write(JsonWriter& out, I value) {
         const auto last = Names.size() - 1;
-        const auto index = static_cast<std::size_t>(value) < last ? static_cast<std::size_t>(value) : last;
+        const auto index =
+            static_cast<std::size_t>(value) < last ? static_cast<std::size_t>(value) : last;
         out.write_string(Names[index]);
     }
     static JsonResult<void> read(JsonReader& in, I& value) {
-        auto take = [&](std::size_t index) -> JsonResult<void> {
-            value = static_cast<I>(index);
-            return {};
-        };
-        return json_detail::read_tagged(in, Names.data(), Names.size(), take, [&](std::size_t index) -> JsonResult<void> {
-            SALTMARCH_CHECK(json_detail::read_null_data(in));
-            return take(index);
-        });
+        SALTMARCH_TRY(std::size_t index,
+                      json_detail::read_unit_name(in, Names.data(), Names.size()));
+        value = static_cast<I>(index);
+        return {};
     }
     static std::string expected() { return "variant identifier"; }
 };

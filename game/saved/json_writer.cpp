@@ -1,11 +1,11 @@
 #include "game/saved/json_writer.hpp"
 
+#include "game/saved/json_reader.hpp"
+
 #include <charconv>
 #include <cmath>
 #include <cstring>
 #include <system_error>
-
-#include "game/saved/json_reader.hpp"
 
 namespace saltmarch {
 
@@ -39,7 +39,9 @@ void JsonWriter::write_f32(float value) {
     buffer_.append(f32_text(value));
 }
 
-void JsonWriter::write_string(std::string_view text) { append_json_string(buffer_, text); }
+void JsonWriter::write_string(std::string_view text) {
+    append_json_string(buffer_, text);
+}
 
 namespace {
 
@@ -89,7 +91,8 @@ std::string shortest_text(Float value) {
     std::string digits;
     for (char c : text.substr(0, mark))
         if (c != '.') digits.push_back(c);
-    while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+    while (digits.size() > 1 && digits.back() == '0')
+        digits.pop_back();
     int e = 0;
     auto exponent = text.substr(mark + 1);
     if (exponent.front() == '+') exponent.remove_prefix(1);
@@ -99,7 +102,11 @@ std::string shortest_text(Float value) {
 
 } // namespace
 
-std::string f32_text(float value) { return shortest_text(value); }
-std::string shortest_double_text(double value) { return shortest_text(value); }
+std::string f32_text(float value) {
+    return shortest_text(value);
+}
+std::string shortest_double_text(double value) {
+    return shortest_text(value);
+}
 
 } // namespace saltmarch

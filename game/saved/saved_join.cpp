@@ -22,7 +22,8 @@ void JsonCodec<Saved>::write(JsonWriter& out, const Saved& value) {
     std::visit(
         [&](const auto& form) {
             if constexpr (std::is_same_v<std::decay_t<decltype(form)>, SavedJoin>)
-                JsonCodec<std::pair<std::uint32_t, std::uint32_t>>::write(out, std::pair{form.a, form.b});
+                JsonCodec<std::pair<std::uint32_t, std::uint32_t>>::write(
+                    out, std::pair{form.a, form.b});
             else
                 JsonCodec<JoinedEntry>::write(out, JoinedEntry{form.a, form.b, form.c, form.d});
         },

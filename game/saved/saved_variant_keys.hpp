@@ -4,10 +4,10 @@
 // key, returns its index in the enumeration's name table and leaves the
 // reader after the colon. The declared enumerations use the same reader.
 
-#include <cstddef>
-
 #include "game/saved/json_record.hpp"
 #include "game/saved/saved_enum_names.hpp"
+
+#include <cstddef>
 
 namespace saltmarch {
 

@@ -9,7 +9,9 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <optional>
+#include <ostream>
 #include <string>
 
 namespace saltmarch {
@@ -19,11 +21,11 @@ enum class Raw : std::uint8_t { Rgb24, Rgb555 };
 
 struct Made {
     const char* label;
-    const char* source;   // lavfi video source
-    const char* encoder;  // video encoder and its options
+    const char* source;  // lavfi video source
+    const char* encoder; // video encoder and its options
     int frames;
-    const char* audio;    // audio encoder and layout, or null
-    std::uint32_t rate;   // audio sample rate
+    const char* audio;  // audio encoder and layout, or null
+    std::uint32_t rate; // audio sample rate
     std::uint16_t channels;
     Raw raw;
 };
@@ -36,8 +38,7 @@ constexpr Made kMade[] = {
      "-c:v cinepak -min_strips 4 -max_strips 4 -g 300", 24, "-c:a pcm_u8 -ac 2", 11025, 2,
      Raw::Rgb24},
     {"cinepak adaptive strips, moving picture", "testsrc2=size=80x60:rate=15",
-     "-c:v cinepak -max_strips 8 -strip_number_adaptivity 2 -g 12", 20, nullptr, 0, 1,
-     Raw::Rgb24},
+     "-c:v cinepak -max_strips 8 -strip_number_adaptivity 2 -g 12", 20, nullptr, 0, 1, Raw::Rgb24},
     {"cinepak greyscale, one strip", "testsrc=size=48x32:rate=10",
      "-pix_fmt gray -c:v cinepak -max_strips 1 -g 8", 16, "-c:a pcm_s16le -ac 1", 8000, 1,
      Raw::Rgb24},
@@ -45,13 +46,15 @@ constexpr Made kMade[] = {
      "-pix_fmt gray -c:v cinepak -min_strips 3 -max_strips 3 -g 1", 4, nullptr, 0, 1, Raw::Rgb24},
     {"cinepak without empty codebooks", "testsrc2=size=32x32:rate=10",
      "-c:v cinepak -skip_empty_cb 1 -max_strips 2 -g 50", 12, nullptr, 0, 1, Raw::Rgb24},
-    {"video 1", "testsrc=size=64x48:rate=10", "-c:v msvideo1", 20, "-c:a pcm_s16le -ac 1",
-     22050, 1, Raw::Rgb555},
-    {"video 1, moving picture, stereo bytes", "testsrc2=size=36x20:rate=10", "-c:v msvideo1",
-     15, "-c:a pcm_u8 -ac 2", 11025, 2, Raw::Rgb555},
+    {"video 1", "testsrc=size=64x48:rate=10", "-c:v msvideo1", 20, "-c:a pcm_s16le -ac 1", 22050, 1,
+     Raw::Rgb555},
+    {"video 1, moving picture, stereo bytes", "testsrc2=size=36x20:rate=10", "-c:v msvideo1", 15,
+     "-c:a pcm_u8 -ac 2", 11025, 2, Raw::Rgb555},
 };
 
-void PrintTo(const Made& made, std::ostream* out) { *out << made.label; }
+void PrintTo(const Made& made, std::ostream* out) {
+    *out << made.label;
+}
 
 std::uint32_t widen555(std::uint16_t c) {
     const auto ch = [&](int shift) {
@@ -79,7 +82,8 @@ TEST_P(MadeByFfmpeg, EveryFrameAndSampleMatchesFfmpegsDecoders) {
     test::TempDir dir;
     const auto avi_path = (dir / "made.avi").string();
     std::string make = fmt::format("-f lavfi -i {} ", made.source);
-    if (made.audio) make += fmt::format("-f lavfi -i sine=frequency=440:sample_rate={} ", made.rate);
+    if (made.audio)
+        make += fmt::format("-f lavfi -i sine=frequency=440:sample_rate={} ", made.rate);
     make += fmt::format("-frames:v {} {} ", made.frames, made.encoder);
     if (made.audio) make += fmt::format("{} -shortest ", made.audio);
     ASSERT_TRUE(test::run_ffmpeg(make + avi_path)) << made.label;
@@ -134,14 +138,13 @@ TEST_P(MadeByFfmpeg, EveryFrameAndSampleMatchesFfmpegsDecoders) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Encoders, MadeByFfmpeg, ::testing::ValuesIn(kMade),
-                         [](const auto& row) {
-                             std::string name;
-                             for (const char* c = row.param.label; *c; ++c) {
-                                 if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
-                             }
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Encoders, MadeByFfmpeg, ::testing::ValuesIn(kMade), [](const auto& row) {
+    std::string name;
+    for (const char* c = row.param.label; *c; ++c) {
+        if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
+    }
+    return name;
+});
 
 } // namespace
 } // namespace saltmarch

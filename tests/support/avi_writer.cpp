@@ -28,10 +28,12 @@ void put_be32(ByteList& out, std::uint32_t v) {
 }
 void put_fourcc(ByteList& out, std::string_view code) {
     if (code.size() != 4) throw std::invalid_argument("fourcc needs four characters");
-    for (char c : code) out.push_back(static_cast<std::uint8_t>(c));
+    for (char c : code)
+        out.push_back(static_cast<std::uint8_t>(c));
 }
 void set_le32_at(ByteList& out, std::size_t at, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) out[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(v >> (8 * i));
+    for (int i = 0; i < 4; ++i)
+        out[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(v >> (8 * i));
 }
 
 void put_entry(ByteList& out, const CinepakEntry& e, bool grey) {
@@ -62,7 +64,9 @@ public:
     }
     void flush() {
         if (count_ == 0) return;
-        for (int i = 0; i < 4; ++i) out_[at_ + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(word_ >> (24 - 8 * i));
+        for (int i = 0; i < 4; ++i)
+            out_[at_ + static_cast<std::size_t>(i)] =
+                static_cast<std::uint8_t>(word_ >> (24 - 8 * i));
         word_ = 0;
         count_ = 0;
     }
@@ -105,7 +109,8 @@ RiffWriter& RiffWriter::end_list() {
 }
 
 ByteList RiffWriter::finish(std::string_view form) {
-    while (!open_.empty()) end_list();
+    while (!open_.empty())
+        end_list();
     ByteList out;
     put_fourcc(out, "RIFF");
     put_le32(out, static_cast<std::uint32_t>(body_.size() + 4));
@@ -115,16 +120,19 @@ ByteList RiffWriter::finish(std::string_view form) {
 }
 
 ByteList avi_main_header(std::uint32_t micros_per_frame) {
-    ByteList out;
-    put_le32(out, micros_per_frame);
-    out.resize(56, 0);
+    ByteList out(56, 0);
+    set_le32_at(out, 0, micros_per_frame);
     return out;
 }
 
 ByteList stream_header(std::string_view type, std::string_view handler) {
     ByteList out;
     put_fourcc(out, type);
-    put_fourcc(out, handler);
+    if (handler.empty()) {
+        put_le32(out, 0);
+    } else {
+        put_fourcc(out, handler);
+    }
     out.resize(56, 0);
     return out;
 }
@@ -171,11 +179,13 @@ ByteList write_avi(const AviSpec& spec) {
     for (std::size_t i = 0; i < spec.frames.size(); ++i) {
         riff.chunk("00dc", spec.frames[i]);
         if (i == 0 && spec.audio) {
-            for (const auto& c : spec.audio->chunks) riff.chunk("01wb", c);
+            for (const auto& c : spec.audio->chunks)
+                riff.chunk("01wb", c);
         }
     }
     if (spec.frames.empty() && spec.audio) {
-        for (const auto& c : spec.audio->chunks) riff.chunk("01wb", c);
+        for (const auto& c : spec.audio->chunks)
+            riff.chunk("01wb", c);
     }
     riff.end_list();
     return riff.finish();
@@ -200,9 +210,12 @@ ByteList cinepak_frame(std::uint8_t flags, std::uint16_t width, std::uint16_t he
             out.push_back(chunk.id);
             out.resize(out.size() + 3);
             out.insert(out.end(), chunk.data.begin(), chunk.data.end());
-            put_be24_at(out, at + 1, chunk.size_field.value_or(static_cast<std::uint32_t>(chunk.data.size() + 4)));
+            put_be24_at(
+                out, at + 1,
+                chunk.size_field.value_or(static_cast<std::uint32_t>(chunk.data.size() + 4)));
         }
-        put_be24_at(out, start + 1, strip.size_field.value_or(static_cast<std::uint32_t>(out.size() - start)));
+        put_be24_at(out, start + 1,
+                    strip.size_field.value_or(static_cast<std::uint32_t>(out.size() - start)));
     }
     put_be24_at(out, 1, static_cast<std::uint32_t>(out.size()));
     return out;
@@ -210,7 +223,8 @@ ByteList cinepak_frame(std::uint8_t flags, std::uint16_t width, std::uint16_t he
 
 CinepakChunk cinepak_codebook(Codebook which, const std::vector<CinepakEntry>& entries, bool grey) {
     CinepakChunk chunk{codebook_id(which, grey, false), {}, {}};
-    for (const auto& e : entries) put_entry(chunk.data, e, grey);
+    for (const auto& e : entries)
+        put_entry(chunk.data, e, grey);
     return chunk;
 }
 
@@ -238,14 +252,16 @@ CinepakChunk cinepak_vectors(std::uint8_t id, const std::vector<CinepakBlock>& b
     for (const auto& block : blocks) {
         if (id == 0x31) {
             flags.bit(!std::holds_alternative<Skip>(block));
-            if (!std::holds_alternative<Skip>(block)) flags.bit(std::holds_alternative<V4Block>(block));
+            if (!std::holds_alternative<Skip>(block))
+                flags.bit(std::holds_alternative<V4Block>(block));
         } else if (id == 0x30) {
             flags.bit(std::holds_alternative<V4Block>(block));
         }
         // Indices follow the flag word they belong to; a new word is opened
         // only when the next flag needs it.
         if (const auto* v1 = std::get_if<V1Block>(&block)) out.push_back(v1->index);
-        if (const auto* v4 = std::get_if<V4Block>(&block)) out.insert(out.end(), v4->index.begin(), v4->index.end());
+        if (const auto* v4 = std::get_if<V4Block>(&block))
+            out.insert(out.end(), v4->index.begin(), v4->index.end());
     }
     flags.flush();
     return chunk;
@@ -275,9 +291,11 @@ Video1Writer& Video1Writer::two(std::uint16_t flags, std::uint16_t a, std::uint1
     return word(block_flags(flags)).word(a & 0x7FFF).word(b);
 }
 
-Video1Writer& Video1Writer::eight(std::uint16_t flags, const std::array<std::uint16_t, 8>& colours) {
+Video1Writer& Video1Writer::eight(std::uint16_t flags,
+                                  const std::array<std::uint16_t, 8>& colours) {
     word(block_flags(flags)).word(colours[0] | 0x8000);
-    for (std::size_t i = 1; i < 8; ++i) word(colours[i]);
+    for (std::size_t i = 1; i < 8; ++i)
+        word(colours[i]);
     return *this;
 }
 

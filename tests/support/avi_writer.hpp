@@ -34,8 +34,9 @@ private:
 
 // The main AVI header: micros per frame first, the rest zero.
 ByteList avi_main_header(std::uint32_t micros_per_frame);
-// A stream header of a type ("vids", "auds") and handler fourcc.
-ByteList stream_header(std::string_view type, std::string_view handler = "\0\0\0\0");
+// A stream header of a type ("vids", "auds") and handler fourcc (zeros when
+// empty).
+ByteList stream_header(std::string_view type, std::string_view handler = "");
 // A 40-byte bitmap header naming the codec.
 ByteList video_format(std::uint32_t width, std::uint32_t height, std::string_view codec);
 

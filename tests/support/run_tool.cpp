@@ -1,10 +1,11 @@
 #include "tests/support/run_tool.hpp"
 
-#include <cstdio>
-#include <fstream>
+#include "tests/support/temp_dir.hpp"
+
 #include <sys/wait.h>
 
-#include "tests/support/temp_dir.hpp"
+#include <cstdio>
+#include <fstream>
 
 namespace saltmarch::test {
 
@@ -17,7 +18,8 @@ std::optional<std::string> run_tool(const std::string& command, const std::strin
     if (pipe == nullptr) return std::nullopt;
     std::string output;
     char buffer[4096];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, n);
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+        output.append(buffer, n);
     const int status = pclose(pipe);
     if (status == -1 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
     return output;

@@ -1,7 +1,8 @@
 #include "tests/support/tools.hpp"
 
-#include <cstdlib>
 #include <sys/wait.h>
+
+#include <cstdlib>
 
 namespace saltmarch::test {
 
@@ -12,7 +13,8 @@ int run_command(const std::string& command) {
 }
 
 bool run_ffmpeg(const std::string& arguments) {
-    return run_command("/usr/bin/ffmpeg -hide_banner -loglevel error -nostdin -y " + arguments) == 0;
+    return run_command("/usr/bin/ffmpeg -hide_banner -loglevel error -nostdin -y " + arguments) ==
+           0;
 }
 
 } // namespace saltmarch::test

@@ -2,6 +2,8 @@
 // lists, fixed groups, maps, optional values, nesting and the skipping of
 // values nobody reads. Every error is checked with its text and place.
 
+#include "game/saved/json_record.hpp"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -13,8 +15,6 @@
 #include <string>
 #include <utility>
 #include <vector>
-
-#include "game/saved/json_record.hpp"
 
 namespace saltmarch {
 namespace {
@@ -50,7 +50,8 @@ struct Case {
 
 template <typename V, typename Codec = JsonCodec<V>>
 void check_all(const std::vector<Case>& cases) {
-    for (const auto& c : cases) EXPECT_EQ((outcome<V, Codec>(c.input)), c.want) << c.label;
+    for (const auto& c : cases)
+        EXPECT_EQ((outcome<V, Codec>(c.input)), c.want) << c.label;
 }
 
 TEST(JsonReader, IntegersKeepTheirWidthAndSign) {
@@ -64,7 +65,8 @@ TEST(JsonReader, IntegersKeepTheirWidthAndSign) {
         {"empty", "", "EOF while parsing a value at line 1 column 0"},
         {"only blanks", "  ", "EOF while parsing a value at line 1 column 2"},
         {"fraction", "1.5", "invalid type: floating point `1.5`, expected u32 at line 1 column 3"},
-        {"exponent", "1e2", "invalid type: floating point `100.0`, expected u32 at line 1 column 3"},
+        {"exponent", "1e2",
+         "invalid type: floating point `100.0`, expected u32 at line 1 column 3"},
         {"leading zero", "01", "invalid number at line 1 column 2"},
         {"null", "null", "invalid type: null, expected u32 at line 1 column 4"},
         {"boolean", "true", "invalid type: boolean `true`, expected u32 at line 1 column 4"},
@@ -80,8 +82,10 @@ TEST(JsonReader, IntegersKeepTheirWidthAndSign) {
     });
     check_all<std::int32_t>({
         {"smallest", "-2147483648", "ok"},
-        {"below", "-2147483649", "invalid value: integer `-2147483649`, expected i32 at line 1 column 11"},
-        {"above", "2147483648", "invalid value: integer `2147483648`, expected i32 at line 1 column 10"},
+        {"below", "-2147483649",
+         "invalid value: integer `-2147483649`, expected i32 at line 1 column 11"},
+        {"above", "2147483648",
+         "invalid value: integer `2147483648`, expected i32 at line 1 column 10"},
         {"lone minus", "-", "EOF while parsing a value at line 1 column 1"},
         {"minus letter", "-x", "invalid number at line 1 column 2"},
     });
@@ -120,7 +124,8 @@ TEST(JsonReader, FloatsTakeAnyNumberNarrowedTo32Bits) {
         {"-1e39", -std::numeric_limits<float>::infinity()},
         {"1e-45", std::bit_cast<float>(1u)},
     };
-    for (const auto& [text, want] : values) EXPECT_EQ(from_json<float>(text).value(), want) << text;
+    for (const auto& [text, want] : values)
+        EXPECT_EQ(from_json<float>(text).value(), want) << text;
     EXPECT_TRUE(std::signbit(from_json<float>("-0.0").value()));
 }
 
@@ -172,7 +177,8 @@ TEST(JsonReader, BooleansAndStrings) {
         {"\"caf\xc3\xa9\"", "caf\xc3\xa9"},
         {R"("nul\u0000l")", std::string("nul\0l", 5)},
     };
-    for (const auto& [text, want] : values) EXPECT_EQ(from_json<std::string>(text).value(), want) << text;
+    for (const auto& [text, want] : values)
+        EXPECT_EQ(from_json<std::string>(text).value(), want) << text;
 }
 
 TEST(JsonReader, Lists) {
@@ -226,14 +232,16 @@ TEST(JsonReader, IntegerKeyedMaps) {
         {"not a number", R"({"x":1})",
          "invalid value: expected key to be a number in quotes at line 1 column 2"},
         {"more after the number", R"({"1x":1})", "expected `\"` at line 1 column 4"},
-        {"negative key", R"({"-1":1})", "invalid value: integer `-1`, expected u32 at line 1 column 4"},
+        {"negative key", R"({"-1":1})",
+         "invalid value: integer `-1`, expected u32 at line 1 column 4"},
         {"bare key", "{1:1}", "key must be a string at line 1 column 2"},
         {"no colon", R"({"1" 1})", "expected `:` at line 1 column 6"},
         {"trailing comma", R"({"1":1,})", "trailing comma at line 1 column 8"},
         {"no comma", R"({"1":1 "2":2})", "expected `,` or `}` at line 1 column 8"},
         {"open", R"({"1":1)", "EOF while parsing an object at line 1 column 6"},
         {"array", "[]", "invalid type: sequence, expected a map at line 1 column 1"},
-        {"bad value", R"({"1":300})", "invalid value: integer `300`, expected u8 at line 1 column 8"},
+        {"bad value", R"({"1":300})",
+         "invalid value: integer `300`, expected u8 at line 1 column 8"},
     });
     EXPECT_EQ(from_json<Map>(R"({"12":1,"7":2})").value(), (Map{{7, 2}, {12, 1}}));
     EXPECT_EQ(from_json<Map>(R"({ "17" : 3 })").value(), (Map{{17, 3}}));
@@ -263,7 +271,8 @@ TEST(JsonReader, NestingAllowanceIs127OpenContainers) {
     EXPECT_EQ(outcome<Tree>(nested(128)), "recursion limit exceeded at line 1 column 128");
     // Objects count as well as arrays.
     std::string mixed;
-    for (int i = 0; i < 64; ++i) mixed += R"({"kids":[)";
+    for (int i = 0; i < 64; ++i)
+        mixed += R"({"kids":[)";
     EXPECT_EQ(outcome<Tree>(mixed), "recursion limit exceeded at line 1 column 576");
     // A value under a key that names no field is not counted ...
     EXPECT_EQ(outcome<Tree>(R"({"unknown":)" + nested(200) + "}"), "ok");
@@ -276,7 +285,8 @@ TEST(JsonReader, NestingAllowanceIs127OpenContainers) {
 
 TEST(JsonReader, SkippedValuesMustStillBeJson) {
     check_all<Tree>({
-        {"anything", R"({"u":{"a":[1,-2.5e3,"x\n",true,false,null,{}],"b":{"c":[]}},"kids":[]})", "ok"},
+        {"anything", R"({"u":{"a":[1,-2.5e3,"x\n",true,false,null,{}],"b":{"c":[]}},"kids":[]})",
+         "ok"},
         {"huge number has no range here", R"({"u":1e400})", "ok"},
         {"bad number", R"({"u":01})", "invalid number at line 1 column 7"},
         {"bad literal", R"({"u":nan})", "expected ident at line 1 column 7"},

@@ -2,6 +2,13 @@
 // enumerations with and without data, the untagged joined entries, the name
 // tables, the debug texts, and our output checked by python3's json.
 
+#include "game/saved/json_debug.hpp"
+#include "game/saved/json_record.hpp"
+#include "game/saved/saved_enum_names.hpp"
+#include "game/saved/saved_join.hpp"
+#include "game/saved/saved_variant_keys.hpp"
+#include "tests/support/run_tool.hpp"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -12,13 +19,6 @@
 #include <string>
 #include <variant>
 #include <vector>
-
-#include "game/saved/json_debug.hpp"
-#include "game/saved/json_record.hpp"
-#include "game/saved/saved_enum_names.hpp"
-#include "game/saved/saved_join.hpp"
-#include "game/saved/saved_variant_keys.hpp"
-#include "tests/support/run_tool.hpp"
 
 namespace saltmarch {
 namespace {
@@ -170,12 +170,14 @@ struct Case {
 
 template <typename V>
 void check_all(const std::vector<Case>& cases) {
-    for (const auto& c : cases) EXPECT_EQ(outcome<V>(c.input), c.want) << c.label;
+    for (const auto& c : cases)
+        EXPECT_EQ(outcome<V>(c.input), c.want) << c.label;
 }
 
 TEST(JsonRecord, WritesFieldsInDeclarationOrder) {
     const Gust gust{3, 1.5f, std::nullopt, 2, {-1, 4}};
-    EXPECT_EQ(to_json(gust), R"({"strength":3,"elapsed":1.5,"forced":null,"level":2,"cells":[-1,4]})");
+    EXPECT_EQ(to_json(gust),
+              R"({"strength":3,"elapsed":1.5,"forced":null,"level":2,"cells":[-1,4]})");
     // A field that is never written leaves out its key and value.
     EXPECT_EQ(to_json(Drift{1, std::nullopt, {}, 9}), R"({"a":1,"b":null,"gusts":[]})");
 }
@@ -186,9 +188,10 @@ TEST(JsonRecord, ReadsBothFormsAndFillsDefaults) {
     EXPECT_EQ(from_json<Gust>(R"( { "strength" : 3 , "elapsed":1.5,"forced":9 } )").value(), want);
     EXPECT_EQ(from_json<Gust>("[3,1.5,9]").value(), want);
     EXPECT_EQ(from_json<Gust>(R"({"strength":3,"elapsed":1.5})").value().forced, std::nullopt);
-    EXPECT_EQ(from_json<Gust>(R"({"strength":3,"zz":{"a":[1,{"b":null}]},"elapsed":1.5,"forced":9})")
-                  .value(),
-              want);
+    EXPECT_EQ(
+        from_json<Gust>(R"({"strength":3,"zz":{"a":[1,{"b":null}]},"elapsed":1.5,"forced":9})")
+            .value(),
+        want);
     // Keys name fields exactly: other cases and near misses are skipped.
     EXPECT_EQ(from_json<Gust>(R"({"strength":3,"elapsed":1.5,"Forced":1,"force":2,"forced ":3})")
                   .value()
@@ -204,7 +207,8 @@ TEST(JsonRecord, ReadsBothFormsAndFillsDefaults) {
 
 TEST(JsonRecord, ContractErrors) {
     check_all<Gust>({
-        {"key in upper case", R"({"STRENGTH":1,"elapsed":1})", "missing field `strength` at line 1 column 26"},
+        {"key in upper case", R"({"STRENGTH":1,"elapsed":1})",
+         "missing field `strength` at line 1 column 26"},
         {"first missing in declaration order", R"({"forced":1})",
          "missing field `strength` at line 1 column 12"},
         {"second missing", R"({"strength":1})", "missing field `elapsed` at line 1 column 14"},
@@ -216,11 +220,13 @@ TEST(JsonRecord, ContractErrors) {
          "duplicate field `elapsed` at line 1 column 25"},
         {"array without the optional field", "[1,2]",
          "invalid length 2, expected struct Gust with 5 elements at line 1 column 5"},
-        {"empty array", "[]", "invalid length 0, expected struct Gust with 5 elements at line 1 column 2"},
+        {"empty array", "[]",
+         "invalid length 0, expected struct Gust with 5 elements at line 1 column 2"},
         {"array too long", "[1,2,null,3,[4],5]", "trailing characters at line 1 column 17"},
         {"string", R"("x")", "invalid type: string \"x\", expected struct Gust at line 1 column 3"},
         {"integer", "12", "invalid type: integer `12`, expected struct Gust at line 1 column 2"},
-        {"float", "1.5", "invalid type: floating point `1.5`, expected struct Gust at line 1 column 3"},
+        {"float", "1.5",
+         "invalid type: floating point `1.5`, expected struct Gust at line 1 column 3"},
         {"null", "null", "invalid type: null, expected struct Gust at line 1 column 4"},
         {"null for a number", R"({"strength":1,"elapsed":null})",
          "invalid type: null, expected f32 at line 1 column 28"},
@@ -237,7 +243,8 @@ TEST(JsonRecord, ContractErrors) {
          "invalid length 1, expected struct Gust with 5 elements at line 1 column 31"},
     });
     check_all<Drift>({
-        {"all defaulted has no length error", "[1,null,[],2,3]", "trailing characters at line 1 column 14"},
+        {"all defaulted has no length error", "[1,null,[],2,3]",
+         "trailing characters at line 1 column 14"},
         {"nested record fails the holder", R"({"gusts":[{"strength":1}]})",
          "missing field `elapsed` at line 1 column 24"},
     });
@@ -245,10 +252,11 @@ TEST(JsonRecord, ContractErrors) {
 
 TEST(JsonRecord, FieldIndexMatchesWholeKeysAndAliases) {
     const std::pair<const char*, std::size_t> cases[] = {
-        {"strength", 0}, {"elapsed", 1}, {"elapsed_ms", 1}, {"cells", 4},
-        {"STRENGTH", 5}, {"elapsed_m", 5}, {"", 5},        {"cellsx", 5},
+        {"strength", 0}, {"elapsed", 1},   {"elapsed_ms", 1}, {"cells", 4},
+        {"STRENGTH", 5}, {"elapsed_m", 5}, {"", 5},           {"cellsx", 5},
     };
-    for (const auto& [key, index] : cases) EXPECT_EQ(json_field_index<Gust>(key), index) << key;
+    for (const auto& [key, index] : cases)
+        EXPECT_EQ(json_field_index<Gust>(key), index) << key;
     EXPECT_EQ(JsonCodec<Gust>::expected(), "struct Gust");
 }
 
@@ -269,13 +277,16 @@ TEST(JsonEnum, WritesAndReadsEveryShape) {
 }
 
 TEST(JsonEnum, FleetOrderForms) {
-    EXPECT_EQ(to_json(Orders{Gather{{1, 2, 3, 4}, Resource::Fish}}), R"({"Gather":[[1,2,3,4],"Fish"]})");
+    EXPECT_EQ(to_json(Orders{Gather{{1, 2, 3, 4}, Resource::Fish}}),
+              R"({"Gather":[[1,2,3,4],"Fish"]})");
     EXPECT_EQ(to_json(Orders{Found{5, {-1, -2}, 6}}), R"({"Found":[5,[-1,-2],6]})");
     EXPECT_EQ(to_json(Orders{Dock{}}), R"("Dock")");
-    EXPECT_EQ(outcome<Orders>(R"({"Found":3})"),
-              "invalid type: integer `3`, expected tuple variant FleetOrder::Found at line 1 column 10");
+    EXPECT_EQ(
+        outcome<Orders>(R"({"Found":3})"),
+        "invalid type: integer `3`, expected tuple variant FleetOrder::Found at line 1 column 10");
     EXPECT_EQ(outcome<Orders>(R"({"Found":[5,[1,2]]})"),
-              "invalid length 2, expected tuple variant FleetOrder::Found with 3 elements at line 1 column 18");
+              "invalid length 2, expected tuple variant FleetOrder::Found with 3 elements at line "
+              "1 column 18");
     EXPECT_EQ(outcome<Orders>(R"({"Found":[5,[1],2]})"),
               "invalid length 1, expected a tuple of size 2 at line 1 column 15");
 }
@@ -286,8 +297,10 @@ TEST(JsonEnum, VariantKeyErrors) {
         {"object with blanks", R"({ "War" : null })", "ok"},
         {"string", R"("War")", "ok"},
         {"escaped key", R"({"W\u0061r":null})", "ok"},
-        {"wrong case", R"({"war":null})", "unknown variant `war`, expected `Sea` or `War` at line 1 column 6"},
-        {"empty key", R"({"":null})", "unknown variant ``, expected `Sea` or `War` at line 1 column 3"},
+        {"wrong case", R"({"war":null})",
+         "unknown variant `war`, expected `Sea` or `War` at line 1 column 6"},
+        {"empty key", R"({"":null})",
+         "unknown variant ``, expected `Sea` or `War` at line 1 column 3"},
         {"empty object", "{}", "expected value at line 1 column 2"},
         {"number key", "{3:null}", "key must be a string at line 1 column 2"},
         {"no colon", R"({"War" null})", "expected `:` at line 1 column 8"},
@@ -295,23 +308,30 @@ TEST(JsonEnum, VariantKeyErrors) {
         {"end after brace", "{", "EOF while parsing an object at line 1 column 1"},
         {"second key", R"({"War":null,"Sea":null})", "expected value at line 1 column 12"},
         {"no closing brace", R"({"War":null)", "EOF while parsing an object at line 1 column 11"},
-        {"data for a unit variant", R"({"War":3})", "invalid type: integer `3`, expected unit at line 1 column 8"},
+        {"data for a unit variant", R"({"War":3})",
+         "invalid type: integer `3`, expected unit at line 1 column 8"},
         {"number", "3", "expected value at line 1 column 1"},
         {"nothing", " ", "EOF while parsing a value at line 1 column 1"},
     });
     EXPECT_EQ(from_json<Temple>(R"({"War":null})").value(), Temple::War);
-    EXPECT_EQ(outcome<Resource>(R"("Gold")"),
-              "unknown variant `Gold`, expected one of `Amber`, `Fish`, `Leviathan` at line 1 column 6");
-    EXPECT_EQ(outcome<Plank>(R"({"Fish":null})"), "unknown variant `Fish`, expected `Amber` at line 1 column 7");
+    EXPECT_EQ(
+        outcome<Resource>(R"("Gold")"),
+        "unknown variant `Gold`, expected one of `Amber`, `Fish`, `Leviathan` at line 1 column 6");
+    EXPECT_EQ(outcome<Plank>(R"({"Fish":null})"),
+              "unknown variant `Fish`, expected `Amber` at line 1 column 7");
     check_all<Load>({
-        {"newtype as string", R"("Rope")", "invalid type: unit variant, expected newtype variant at line 1 column 6"},
-        {"tuple as string", R"("Sail")", "invalid type: unit variant, expected tuple variant at line 1 column 6"},
-        {"struct as string", R"("Chest")", "invalid type: unit variant, expected struct variant at line 1 column 7"},
+        {"newtype as string", R"("Rope")",
+         "invalid type: unit variant, expected newtype variant at line 1 column 6"},
+        {"tuple as string", R"("Sail")",
+         "invalid type: unit variant, expected tuple variant at line 1 column 6"},
+        {"struct as string", R"("Chest")",
+         "invalid type: unit variant, expected struct variant at line 1 column 7"},
         {"tuple short", R"({"Sail":[1]})",
          "invalid length 1, expected tuple variant Load::Sail with 2 elements at line 1 column 11"},
         {"struct missing", R"({"Chest":{"index":1}})", "missing field `kind` at line 1 column 20"},
         {"struct short array", R"({"Chest":[1]})",
-         "invalid length 1, expected struct variant Load::Chest with 2 elements at line 1 column 12"},
+         "invalid length 1, expected struct variant Load::Chest with 2 elements at line 1 column "
+         "12"},
         {"struct as number", R"({"Chest":5})",
          "invalid type: integer `5`, expected struct variant Load::Chest at line 1 column 10"},
     });
@@ -345,18 +365,20 @@ TEST(JsonEnum, NameTables) {
         std::set<std::string_view> names(table.begin(), table.end());
         return names.size() == table.size() && !names.contains("");
     };
-    EXPECT_TRUE(unique(spell_kind) && unique(temple_kind) && unique(saved_enum_names::outcome) && unique(upgrade_kind) &&
-                unique(resource) && unique(task) && unique(gather_phase) && unique(grapple_stage) &&
-                unique(load_run_stage) && unique(hook_flight) && unique(ram_stage) && unique(cargo) &&
-                unique(brain_job) && unique(tick_order) && unique(order) && unique(hero_place) &&
-                unique(zone_group) && unique(plank_activity) && unique(struck) && unique(job) &&
-                unique(part_op) && unique(part_after) && unique(fleet_order));
+    EXPECT_TRUE(unique(spell_kind) && unique(temple_kind) && unique(saved_enum_names::outcome) &&
+                unique(upgrade_kind) && unique(resource) && unique(task) && unique(gather_phase) &&
+                unique(grapple_stage) && unique(load_run_stage) && unique(hook_flight) &&
+                unique(ram_stage) && unique(cargo) && unique(brain_job) && unique(tick_order) &&
+                unique(order) && unique(hero_place) && unique(zone_group) &&
+                unique(plank_activity) && unique(struck) && unique(job) && unique(part_op) &&
+                unique(part_after) && unique(fleet_order));
     EXPECT_EQ(order.front(), "Move");
     EXPECT_EQ(order[50], "Halt");
     EXPECT_EQ(order.back(), "CastHazard");
     EXPECT_EQ(upgrade_kind[4], "Arms");
     EXPECT_EQ(part_op[2], "Upgrade");
-    EXPECT_EQ(json_variant_names<Load>(), (std::array<std::string_view, 4>{"Sail", "Rope", "Chest", "Empty"}));
+    EXPECT_EQ(json_variant_names<Load>(),
+              (std::array<std::string_view, 4>{"Sail", "Rope", "Chest", "Empty"}));
 }
 
 // Integers the saved form writes as names: the last name covers every value
@@ -382,12 +404,16 @@ TEST(JsonSaved, JoinedEntriesWidenPairs) {
     EXPECT_EQ(read("[]").value(), Entries{});
     EXPECT_EQ((to_json<Entries, JoinedEntries>({{1, 2, 300, 0}})), "[[1,2,300,0]]");
     const std::vector<Case> errors = {
-        {"three members", "[[1,2,3]]", "data did not match any variant of untagged enum Saved at line 1 column 9"},
+        {"three members", "[[1,2,3]]",
+         "data did not match any variant of untagged enum Saved at line 1 column 9"},
         {"placed after the close check", "[[1,2,3],[1,2]]",
          "data did not match any variant of untagged enum Saved at line 1 column 9"},
-        {"negative", "[[1,-2]]", "data did not match any variant of untagged enum Saved at line 1 column 8"},
-        {"fraction", "[[1,2.0]]", "data did not match any variant of untagged enum Saved at line 1 column 9"},
-        {"object", R"([{"a":1}])", "data did not match any variant of untagged enum Saved at line 1 column 9"},
+        {"negative", "[[1,-2]]",
+         "data did not match any variant of untagged enum Saved at line 1 column 8"},
+        {"fraction", "[[1,2.0]]",
+         "data did not match any variant of untagged enum Saved at line 1 column 9"},
+        {"object", R"([{"a":1}])",
+         "data did not match any variant of untagged enum Saved at line 1 column 9"},
         {"malformed is reported as such", "[[1,2", "EOF while parsing a list at line 1 column 5"},
         {"number without a value", "[[1,1e400]]", "number out of range at line 1 column 9"},
     };
@@ -415,16 +441,22 @@ TEST(JsonDebug, Texts) {
 // Write, read, write: the same bytes; and python3's json reads our text to
 // the same structure and writes it back compactly byte for byte.
 TEST(JsonRecord, RoundTripsAndAgreesWithPython) {
-    const Drift drift{1, std::nullopt, {{3, 1.5f, 9, 2, {-1}}, {0, -0.0f, std::nullopt, 255, {}}}, 0};
+    const Drift drift{
+        1, std::nullopt, {{3, 1.5f, 9, 2, {-1}}, {0, -0.0f, std::nullopt, 255, {}}}, 0};
     const std::string text = to_json(drift);
     EXPECT_EQ(to_json(from_json<Drift>(text).value()), text);
 
     const auto python = test::run_tool(
         "/usr/bin/python3 -c 'import json,sys; sys.stdout.write(json.dumps(json.load(sys.stdin), "
         "separators=(\",\",\":\"), ensure_ascii=False))'",
-        to_json(std::map<std::uint32_t, std::string>{{10, "\"\\\t\n\x01\x1f/\x7f" "caf\xc3\xa9"}, {2, ""}}));
+        to_json(std::map<std::uint32_t, std::string>{{10, "\"\\\t\n\x01\x1f/\x7f"
+                                                          "caf\xc3\xa9"},
+                                                     {2, ""}}));
     ASSERT_TRUE(python);
-    EXPECT_EQ(*python, R"({"2":"","10":"\"\\\t\n\u0001\u001f/)" "\x7f" "caf\xc3\xa9" R"("})");
+    EXPECT_EQ(*python, R"({"2":"","10":"\"\\\t\n\u0001\u001f/)"
+                       "\x7f"
+                       "caf\xc3\xa9"
+                       R"("})");
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 // The compact writer: numbers of every width, the float text against an
 // independent oracle, string escapes, maps, lists and fixed arrays.
 
+#include "game/saved/json_record.hpp"
+
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -13,8 +15,6 @@
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include "game/saved/json_record.hpp"
 
 namespace saltmarch {
 namespace {
@@ -60,7 +60,8 @@ TEST(JsonWriter, FloatExamples) {
         {std::numeric_limits<float>::infinity(), "null"},
         {-std::numeric_limits<float>::infinity(), "null"},
     };
-    for (const auto& [value, text] : cases) EXPECT_EQ(to_json(value), text) << text;
+    for (const auto& [value, text] : cases)
+        EXPECT_EQ(to_json(value), text) << text;
 }
 
 // A few thousand bit patterns with the texts that numpy's shortest float32
@@ -88,7 +89,10 @@ TEST(JsonWriter, StringEscapes) {
     EXPECT_EQ(to_json(std::string("\"\\\t\n\x01\x1f")), R"("\"\\\t\n\u0001\u001f")");
     EXPECT_EQ(to_json(std::string("\b\f\r\x1b")), R"("\b\f\r\u001b")");
     // The solidus, U+007F and non-ASCII letters stay as they are.
-    EXPECT_EQ(to_json(std::string("a/\x7f" "caf\xc3\xa9")), "\"a/\x7f" "caf\xc3\xa9\"");
+    EXPECT_EQ(to_json(std::string("a/\x7f"
+                                  "caf\xc3\xa9")),
+              "\"a/\x7f"
+              "caf\xc3\xa9\"");
     EXPECT_EQ(to_json(std::string()), R"("")");
 }
 
@@ -103,7 +107,8 @@ TEST(JsonWriter, ContainersAndOptionalValues) {
     // A float that is not finite is null in its place; its neighbours are not.
     EXPECT_EQ(to_json(std::vector<float>{1.0f, INFINITY, 2.5f}), "[1.0,null,2.5]");
     EXPECT_EQ(to_json(std::pair<float, float>{-INFINITY, 3.0f}), "[null,3.0]");
-    using Ask = std::tuple<std::uint32_t, std::int32_t, std::uint64_t, std::optional<std::uint64_t>>;
+    using Ask =
+        std::tuple<std::uint32_t, std::int32_t, std::uint64_t, std::optional<std::uint64_t>>;
     EXPECT_EQ(to_json(Ask{1, -2, 3, std::nullopt}), "[1,-2,3,null]");
     std::deque<std::pair<float, float>> path{{1, 2}, {3, 4}};
     path.pop_front();
