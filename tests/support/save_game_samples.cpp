@@ -1,0 +1,193 @@
+#include "tests/support/save_game_samples.hpp"
+
+#include <limits>
+
+#include "tests/support/order_samples.hpp"
+#include "tests/support/ship_samples.hpp"
+
+namespace saltmarch::test {
+
+const std::array<std::string_view, 93> save_game_keys{
+    "version",        "mission",         "amber",          "fish",           "objects",
+    "ship_orders",    "yard_clocks",     "rnd_init",       "building_lcgs",  "constructions",
+    "standing_frames", "ruins",          "trainings",      "garrisons",      "purses",
+    "summons",        "magic",           "wind",           "outcome",        "clock",
+    "ai_timer",       "rng",             "hazards",        "leviathans",     "shoals_gone",
+    "shoals_shown",   "shoals_up",       "default_arming", "research_levels", "research",
+    "sight",          "mending",         "unit_mends",     "stock_conditions", "stock_repairs",
+    "refit_batches",  "town_fish",       "tick_orders",    "outbox",         "gather_zones",
+    "human_attacks",  "fleet_attacks",   "waypoint_moves", "human_guards",   "human_founds",
+    "human_groups",   "zone_serial",     "navy_lcg",       "ticks",          "start_sites",
+    "delivered",      "joined",          "had_argo",       "woken",          "taken_houses",
+    "house_fades",    "dug",             "strait_struck",  "sold",           "selling",
+    "strait_checked", "winning",         "losing",         "held",           "fittings",
+    "towns",          "loads",           "occupants",      "site_heroes",    "brain",
+    "computers",      "human",           "permits",        "stats",          "flyers",
+    "nests",          "walkers",         "jams",           "lairs",          "planks",
+    "fires",          "building_fires",  "refits",         "flame",          "mend_steps",
+    "creature_clock", "gull_rng",        "last_attack",    "brain_flames",   "brain_brews",
+    "volcanoes",      "battle",          "game_id",
+};
+
+const std::array<std::string_view, 15> required_save_game_keys{
+    "version",  "mission", "amber", "fish", "objects", "constructions", "trainings", "garrisons",
+    "purses",   "summons", "magic", "wind", "clock",   "ai_timer",      "rng",
+};
+
+JsonText minimal_save_json() {
+    return {
+        {"version", "1"},
+        {"mission", "\"Ithaca\""},
+        {"amber", "120"},
+        {"fish", "45"},
+        {"objects", "[]"},
+        {"ship_orders", "[]"},
+        {"yard_clocks", "[]"},
+        {"rnd_init", "null"},
+        {"building_lcgs", "[]"},
+        {"constructions", "[]"},
+        {"standing_frames", "[]"},
+        {"ruins", "[]"},
+        {"trainings", "[]"},
+        {"garrisons", "{\"7\":[1,2,3,4,5,6,7,8,9]}"},
+        {"purses", "[[[3,1],[10,20]]]"},
+        {"summons", "[[4,0.5]]"},
+        {"magic", "{\"mana\":3}"},
+        {"wind", "{\"strength\":2}"},
+        {"outcome", "null"},
+        {"clock", "12.5"},
+        {"ai_timer", "0.25"},
+        {"rng", "99"},
+    };
+}
+
+SaveGame minimal_save_game() {
+    SaveGame save;
+    save.version = 1;
+    save.mission = "Ithaca";
+    save.amber = 120;
+    save.fish = 45;
+    save.garrisons[7] = {1, 2, 3, 4, 5, 6, 7, 8, 9};
+    save.purses = {{{3, 1}, {10, 20}}};
+    save.summons = {{4, 0.5F}};
+    save.magic.json = "{\"mana\":3}";
+    save.wind.json = "{\"strength\":2}";
+    save.clock = 12.5F;
+    save.ai_timer = 0.25F;
+    save.rng = 99;
+    return save;
+}
+
+namespace {
+
+// A stand-in record's text: an object with one field that tells it apart.
+template <typename Pending>
+Pending pending(std::uint32_t mark) {
+    return Pending{"{\"mark\":" + std::to_string(mark) + ",\"list\":[1,-2,3.5]}"};
+}
+
+}  // namespace
+
+SaveGame full_save_game() {
+    SaveGame s;
+    s.version = 1;
+    s.mission = "Salamis \"the narrows\"\n\xce\xb1";
+    s.amber = 4000000000U;
+    s.fish = 17;
+    SavedObject other = sample_saved_object();
+    other.id += 1;
+    other.ship.reset();
+    s.objects = {sample_saved_object(), other};
+    s.ship_orders = {pending<pending::ShipOrder>(1)};
+    s.yard_clocks = {{11, 12}, {13, 14}};
+    s.rnd_init = 0xDEADBEEF;
+    s.building_lcgs = {{15, 16}};
+    s.constructions = {pending<pending::Construction>(2), pending<pending::Construction>(3)};
+    s.standing_frames = {{17, pending<pending::Construction>(4)}};
+    s.ruins = {{18, pending<pending::Construction>(5)}};
+    s.trainings = {pending<pending::Training>(6)};
+    s.garrisons = {{40, {1, 2, 3, 4, 5, 6, 7, 8, 9}}, {3, {9, 8, 7, 6, 5, 4, 3, 2, 1}}};
+    s.purses = {{{1, 2}, {300, 400}}, {{3, 0}, {0, 4294967295U}}};
+    s.summons = {{19, 0.1F}, {20, -3.75e-7F}};
+    s.magic = pending<pending::Magic>(7);
+    s.wind = pending<pending::Wind>(8);
+    s.outcome = Outcome::Defeat;
+    s.clock = 1234.5678F;
+    s.ai_timer = 0.333333F;
+    s.rng = 0x12345678;
+    s.hazards = {{21, pending<pending::Hazard>(9)}};
+    s.leviathans = {{22, pending<pending::Leviathan>(10)}};
+    s.shoals_gone = {{23, 1.5F}, {2, 2.5F}};
+    s.shoals_shown = {{24, 3.25F}};
+    s.shoals_up = {{25, 1e20F}};
+    s.default_arming = false;
+    s.research_levels = {{{1, 0}, pending<pending::Levels>(11)}};
+    const auto kinds = sample_upgrade_kinds();
+    s.research = {{26, kinds.at(0), 2, 5.5F}, {27, kinds.back(), 3, 0.0F}};
+    s.sight = {0, 1, 2, 2, 1, 0};
+    s.mending = {28, 29};
+    s.unit_mends = {pending<pending::UnitMend>(12)};
+    s.stock_conditions[30] = {{{100, 50}, {}, {1}, {2}, {3}, {4}, {5}, {6}, {7, 8, 9}}};
+    s.stock_repairs = {pending<pending::StockRepair>(13)};
+    s.refit_batches = {{31, Batch{5, 6, 0.75F}}};
+    s.town_fish = {{32, {3, 4}}};
+    s.tick_orders = {{33, pending::TickOrder{"{\"Ran\":[2,{}]}"}}, {34, pending::TickOrder{}}};
+    s.outbox = sample_orders();
+    s.gather_zones = {pending<pending::GatherZone>(14)};
+    s.human_attacks = {pending<pending::HumanAttack>(15)};
+    s.fleet_attacks = {pending<pending::FleetAttack>(16)};
+    s.waypoint_moves = {pending<pending::WaypointMove>(17)};
+    s.human_guards = {pending<pending::HumanGuard>(18)};
+    s.human_founds = {pending<pending::HumanFound>(19)};
+    s.human_groups = {pending<pending::HumanGroup>(20)};
+    s.zone_serial = 35;
+    s.navy_lcg = 0;
+    s.ticks = 36;
+    s.start_sites = {37, 38};
+    s.delivered = {1, 4};
+    s.joined = {2};
+    s.had_argo = true;
+    s.woken = true;
+    s.taken_houses = {{39, 40}};
+    s.house_fades = {{41, pending<pending::HouseFade>(21)}};
+    s.dug = {{42, 43, 44, 45, 46}};
+    s.strait_struck = true;
+    s.sold = {47};
+    s.selling = {{48, 49}};
+    s.strait_checked = true;
+    s.winning = 50;
+    s.losing = 51;
+    s.held = {{52, sample_treasure()}};
+    s.fittings = {{53, {{1, 2}, {3}}}};
+    s.towns = pending<pending::Towns>(22);
+    s.loads = {sample_load_link()};
+    s.occupants = {{54, 55}};
+    s.site_heroes = {{56, {1, 2, 3}}};
+    s.brain = pending<pending::Brain>(23);
+    s.computers = pending<pending::Computers>(24);
+    s.human = SidePair{1, 0};
+    s.permits = std::numeric_limits<uint128>::max();
+    s.stats = pending<pending::Stats>(25);
+    s.flyers = {pending<pending::Flyer>(26)};
+    s.nests = {pending<pending::Nest>(27)};
+    s.walkers = {pending<pending::Walker>(28)};
+    s.jams = {pending<pending::Jam>(29)};
+    s.lairs = {{57, pending<pending::Lair>(30)}};
+    s.planks = {pending<pending::SavedPlank>(31)};
+    s.fires = {sample_saved_fire()};
+    s.building_fires = {pending<pending::SavedBuildingFire>(32)};
+    s.refits = {{58, kinds.at(4), 1, 2.0F}};
+    s.flame = -0.0F;
+    s.mend_steps = {{59, {60, 61}}};
+    s.creature_clock = 7.125F;
+    s.gull_rng = 62;
+    s.last_attack = std::pair{100.5F, -64.0F};
+    s.brain_flames = {{{63, 64}, {1.5F, 2.5F}}};
+    s.brain_brews = {{65, {66, 67}, 8.5F}};
+    s.volcanoes = {{68, pending<pending::Volcano>(33)}};
+    s.battle = pending<pending::Battle>(34);
+    s.game_id = 69;
+    return s;
+}
+
+}  // namespace saltmarch::test
