@@ -69,7 +69,7 @@ const CLI::Validator kUnsigned(
     "", "unsigned");
 
 CLI::Option* positional(CLI::App& app, const char* name, std::string& value, const char* help) {
-    return app.add_option(name, value, help)->required()->check(kPath);
+    return app.add_option(name, value, help)->required()->check(kPath)->type_name("PATH");
 }
 
 } // namespace
@@ -104,12 +104,12 @@ std::variant<Cli, int> parse_command_line(int argc, const char* const* argv, std
                          "Palette for sprites: `<archive>:<bitmap name>`. Defaults to the "
                          "`PALETTE` bitmap of maplib next to the archive or in its parent")
             ->check(kText)
-            ->option_text("PALETTE");
+            ->type_name("PALETTE");
     auto* filter_option = dump->add_option("--filter", filter,
                                            "Only dump entries whose name contains this substring "
                                            "(case-insensitive)")
                               ->check(kText)
-                              ->option_text("FILTER");
+                              ->type_name("FILTER");
 
     auto* video = app.add_subcommand(
         "video", "Decode a video (`video/*.avi`) and write every n-th frame as PNG");
@@ -117,7 +117,7 @@ std::variant<Cli, int> parse_command_line(int argc, const char* const* argv, std
     positional(*video, "OUT", out_dir, "");
     video->add_option("--every", every, "Write one frame in this many")
         ->check(kUnsigned)
-        ->option_text("EVERY")
+        ->type_name("EVERY")
         ->default_str("50");
 
     auto* help =

@@ -88,7 +88,7 @@ void append_debug(std::string& out, const V& value) {
     } else if constexpr (DeclaredRecord<V>) {
         json_detail::append_debug_fields(out, JsonRecord<V>::name, JsonRecord<V>::fields, value);
     } else if constexpr (DeclaredUnitEnum<V>) {
-        out += JsonEnum<V>::names[static_cast<std::size_t>(value)];
+        out += json_detail::name_or_last(JsonEnum<V>::names, value);
     } else if constexpr (DeclaredVariantEnum<V>) {
         [&]<std::size_t... I>(std::index_sequence<I...>) {
             (void)((value.index() == I

@@ -234,6 +234,14 @@ inline std::string length_text(std::string_view expected, std::size_t count) {
 std::string unknown_variant(std::string_view name, const std::string_view* names,
                             std::size_t count);
 
+// The name of a numbered value; the last name for every number beyond the
+// table, so that no value indexes outside it.
+template <typename Table, typename V>
+constexpr std::string_view name_or_last(const Table& names, V value) {
+    const auto index = static_cast<std::size_t>(value);
+    return names[index < names.size() ? index : names.size() - 1];
+}
+
 // The data of a variant that has none: the literal null.
 JsonResult<void> read_null_data(JsonReader& in);
 
@@ -716,7 +724,7 @@ requires DeclaredUnitEnum<E>
 struct JsonCodec<E> {
     static constexpr auto& names = JsonEnum<E>::names;
     static void write(JsonWriter& out, E value) {
-        out.write_string(names[static_cast<std::size_t>(value)]);
+        out.write_string(json_detail::name_or_last(names, value));
     }
     static JsonResult<void> read(JsonReader& in, E& value) {
         SALTMARCH_TRY(std::size_t index,
@@ -733,10 +741,7 @@ struct JsonCodec<E> {
 template <typename I, const auto& Names>
 struct IndexName {
     static void write(JsonWriter& out, I value) {
-        const auto last = Names.size() - 1;
-        const auto index =
-            static_cast<std::size_t>(value) < last ? static_cast<std::size_t>(value) : last;
-        out.write_string(Names[index]);
+        out.write_string(json_detail::name_or_last(Names, value));
     }
     static JsonResult<void> read(JsonReader& in, I& value) {
         SALTMARCH_TRY(std::size_t index,

@@ -1,9 +1,12 @@
 #pragma once
 // The JSON forms of the small enumerations that orders and saved records
 // carry, and of Cargo. Orders carry five of them (spell, temple, upgrade,
-// resource, cargo) in the same form in saved games and in messages.
+// resource, cargo) in the same form in saved games and in messages. The
+// stages of boarding, loading and ramming runs are declared with the ship
+// records that hold them (ship_parts_json.hpp), Resource in resource_json.hpp.
 
 #include "game/saved/json_record.hpp"
+#include "game/saved/resource_json.hpp"
 #include "game/saved/saved_enum_names.hpp"
 #include "game/saved/tagged_json.hpp"
 #include "game/scene/cargo.hpp"
@@ -11,24 +14,29 @@
 
 namespace saltmarch {
 
-#define SALTMARCH_UNIT_ENUM(Type, table)                                                           \
-    template <>                                                                                    \
-    struct JsonEnum<Type> {                                                                        \
-        static constexpr std::string_view name = #Type;                                            \
-        static constexpr auto names = saved_enum_names::table;                                     \
-    }
+template <>
+struct JsonEnum<SpellKind> {
+    static constexpr std::string_view name = "SpellKind";
+    static constexpr auto names = saved_enum_names::spell_kind;
+};
 
-SALTMARCH_UNIT_ENUM(SpellKind, spell_kind);
-SALTMARCH_UNIT_ENUM(TempleKind, temple_kind);
-SALTMARCH_UNIT_ENUM(Resource, resource);
-SALTMARCH_UNIT_ENUM(Outcome, outcome);
-SALTMARCH_UNIT_ENUM(GrappleStage, grapple_stage);
-SALTMARCH_UNIT_ENUM(LoadRunStage, load_run_stage);
-SALTMARCH_UNIT_ENUM(HookFlight, hook_flight);
-SALTMARCH_UNIT_ENUM(RamStage, ram_stage);
-SALTMARCH_UNIT_ENUM(PlankActivity, plank_activity);
+template <>
+struct JsonEnum<TempleKind> {
+    static constexpr std::string_view name = "TempleKind";
+    static constexpr auto names = saved_enum_names::temple_kind;
+};
 
-#undef SALTMARCH_UNIT_ENUM
+template <>
+struct JsonEnum<Outcome> {
+    static constexpr std::string_view name = "Outcome";
+    static constexpr auto names = saved_enum_names::outcome;
+};
+
+template <>
+struct JsonEnum<PlankActivity> {
+    static constexpr std::string_view name = "PlankActivity";
+    static constexpr auto names = saved_enum_names::plank_activity;
+};
 
 template <>
 struct JsonEnum<decltype(UpgradeKind::value)> {

@@ -126,11 +126,7 @@ JsonResult<Order> read_saved_order(JsonReader& in) {
 }
 
 JsonResult<std::size_t> identify_order_variant(std::string_view name) {
-    const auto& names = saved_enum_names::order;
-    const std::size_t i = json_detail::find_name(name, names.data(), names.size());
-    if (i == names.size())
-        return json_fail(json_detail::unknown_variant(name, names.data(), names.size()));
-    return i;
+    return identify_variant(name, saved_enum_names::order);
 }
 
 std::size_t identify_behaviour_command_field(std::string_view key) {

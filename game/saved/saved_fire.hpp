@@ -26,4 +26,4 @@ struct LoadLink {
     bool operator==(const LoadLink&) const = default;
 };
 
-}  // namespace saltmarch
+} // namespace saltmarch

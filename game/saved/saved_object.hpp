@@ -2,16 +2,16 @@
 // The saved form of one map object: what remakes it from its map record, and
 // the state it gathered in play.
 
+#include "game/scene/combatant.hpp"
+#include "game/scene/deposit.hpp"
+#include "game/scene/geometry.hpp"
+#include "game/scene/ship.hpp"
+
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
-
-#include "game/scene/combatant.hpp"
-#include "game/scene/deposit.hpp"
-#include "game/scene/geometry.hpp"
-#include "game/scene/ship.hpp"
 
 namespace saltmarch {
 
@@ -34,4 +34,4 @@ struct SavedObject {
     bool operator==(const SavedObject&) const = default;
 };
 
-}  // namespace saltmarch
+} // namespace saltmarch

@@ -2,10 +2,10 @@
 // The saved form of one shot in flight. A shot made from it starts at `from`
 // and loads its pictures again from `letter`, `variant` and its heading.
 
+#include "game/scene/geometry.hpp"
+
 #include <cstdint>
 #include <optional>
-
-#include "game/scene/geometry.hpp"
 
 namespace saltmarch {
 
@@ -34,4 +34,4 @@ struct SavedShot {
     bool operator==(const SavedShot&) const = default;
 };
 
-}  // namespace saltmarch
+} // namespace saltmarch

@@ -64,8 +64,8 @@ template <>
 struct JsonRecord<Sale> {
     static constexpr std::string_view name = "Sale";
     static constexpr auto fields = std::tuple{
-        field("state", &Sale::state), field("from", &Sale::from), field("to", &Sale::to),
-        field("count", &Sale::count), field("at", &Sale::at),     field("face", &Sale::face),
+        field("state", &Sale::state), field("from", &Sale::from),   field("to", &Sale::to),
+        field("count", &Sale::count), field("at", &Sale::at),       field("face", &Sale::face),
         field("turn", &Sale::turn),   field("frame", &Sale::frame),
     };
 };
@@ -158,8 +158,8 @@ template <>
 struct JsonRecord<CloseIn> {
     static constexpr std::string_view name = "CloseIn";
     static constexpr auto fields = std::tuple{
-        field("dir", &CloseIn::dir),   field("group", &CloseIn::group),
-        field("face", &CloseIn::face), field("turn", &CloseIn::turn),
+        field("dir", &CloseIn::dir),     field("group", &CloseIn::group),
+        field("face", &CloseIn::face),   field("turn", &CloseIn::turn),
         field("count", &CloseIn::count),
     };
 };
@@ -168,12 +168,12 @@ template <>
 struct JsonRecord<Grapple> {
     static constexpr std::string_view name = "Grapple";
     static constexpr auto fields = std::tuple{
-        field("with", &Grapple::with),     field("boarder", &Grapple::boarder),
-        field("stage", &Grapple::stage),   field("at", &Grapple::at),
-        field("home", &Grapple::home),     field("from", &Grapple::from),
-        field("face", &Grapple::face),     field("facing", &Grapple::facing),
-        field("ticks", &Grapple::ticks),   field("clock", &Grapple::clock),
-        field("fight", &Grapple::fight),   field("won", &Grapple::won),
+        field("with", &Grapple::with),   field("boarder", &Grapple::boarder),
+        field("stage", &Grapple::stage), field("at", &Grapple::at),
+        field("home", &Grapple::home),   field("from", &Grapple::from),
+        field("face", &Grapple::face),   field("facing", &Grapple::facing),
+        field("ticks", &Grapple::ticks), field("clock", &Grapple::clock),
+        field("fight", &Grapple::fight), field("won", &Grapple::won),
         field("rope", &Grapple::rope),
     };
 };
@@ -192,9 +192,9 @@ template <>
 struct JsonRecord<RamHit> {
     static constexpr std::string_view name = "RamHit";
     static constexpr auto fields = std::tuple{
-        field("rock", &RamHit::rock), field("frame", &RamHit::frame),
-        field("step", &RamHit::step), field("from", &RamHit::from),
-        field("to", &RamHit::to),     field("ticks", &RamHit::ticks),
+        field("rock", &RamHit::rock),   field("frame", &RamHit::frame),
+        field("step", &RamHit::step),   field("from", &RamHit::from),
+        field("to", &RamHit::to),       field("ticks", &RamHit::ticks),
         field("clock", &RamHit::clock),
     };
 };

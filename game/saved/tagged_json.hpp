@@ -51,6 +51,16 @@ std::size_t struct_variant_field(std::string_view key) {
     return json_detail::FieldsOf<Alt, Fields>::index(fields, key);
 }
 
+// A name's index in an enumeration's table, or the unknown-variant error
+// that lists the whole table.
+template <std::size_t N>
+JsonResult<std::size_t> identify_variant(std::string_view name,
+                                         const std::array<std::string_view, N>& names) {
+    const std::size_t i = json_detail::find_name(name, names.data(), N);
+    if (i == N) return json_fail(json_detail::unknown_variant(name, names.data(), N));
+    return i;
+}
+
 // The variant names a declaration gives, checked against the saved name
 // tables at compile time.
 template <typename T, std::size_t N>

@@ -1,31 +1,38 @@
 #pragma once
-// Stand-in for the saved form of the ship task, which belongs to the orders
-// and tasks code and replaces this file with the task enumeration. Until
-// then a task is its one variant here, {"Sell":{…sale…}}.
+// The saved form of a ship's task: {"Found":{"cx":31,"cy":17,...}}, never a
+// bare string, since every task carries data. Read back also from the array
+// form of the fields and with the defaults of records that leave fields out.
 
-#include "game/saved/ship_parts_json.hpp"
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "game/saved/json_codecs.hpp"
 #include "game/scene/task.hpp"
 
 namespace saltmarch {
 
+// Declared here and defined once in task_json.cpp, so that the ship record's
+// readers do not each instantiate the fifteen variant readers.
 template <>
 struct JsonCodec<Task> {
-    static void write(JsonWriter& out, const Task& task) {
-        out.raw("{\"Sell\":");
-        JsonCodec<Sale>::write(out, std::get<Task::Sell>(task.value).sale);
-        out.raw('}');
-    }
-    static JsonResult<void> read(JsonReader& in, Task& task) {
-        static constexpr std::array<std::string_view, 1> names{"Sell"};
-        auto& sell = task.value.emplace<Task::Sell>();
-        return json_detail::read_tagged(
-            in, names.data(), names.size(),
-            [](std::size_t) -> JsonResult<void> {
-                return json_fail("invalid type: unit variant, expected newtype variant");
-            },
-            [&](std::size_t) { return JsonCodec<Sale>::read(in, sell.sale); });
-    }
-    static std::string expected() { return "enum Task"; }
+    static void write(JsonWriter& out, const Task& task);
+    static JsonResult<void> read(JsonReader& in, Task& task);
+    static std::string expected();
 };
+
+template <>
+struct JsonCodec<GatherPhase> {
+    static void write(JsonWriter& out, const GatherPhase& phase);
+    static JsonResult<void> read(JsonReader& in, GatherPhase& phase);
+    static std::string expected();
+};
+
+void write_task(JsonWriter& out, const Task& task);
+JsonResult<Task> read_task(JsonReader& in);
+
+// The variant index 0 to 14 of a task name, or the unknown-variant error.
+JsonResult<std::size_t> identify_task_variant(std::string_view name);
+JsonResult<std::size_t> identify_gather_phase_variant(std::string_view name);
 
 } // namespace saltmarch

@@ -36,4 +36,4 @@ struct Behaviour {
     bool operator==(const Behaviour&) const = default;
 };
 
-}  // namespace saltmarch
+} // namespace saltmarch

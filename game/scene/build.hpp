@@ -1,12 +1,12 @@
 #pragma once
 // A ship still being built at a yard.
 
+#include "game/scene/geometry.hpp"
+
 #include <array>
 #include <cstdint>
 #include <optional>
 #include <utility>
-
-#include "game/scene/geometry.hpp"
 
 namespace saltmarch {
 
@@ -35,4 +35,4 @@ struct Build {
     bool operator==(const Build&) const = default;
 };
 
-}  // namespace saltmarch
+} // namespace saltmarch

@@ -3,10 +3,10 @@
 // (to ram, board or load at it), the route plan of an attack, and what a
 // landing ship keeps between one landing move and the next.
 
+#include "game/scene/geometry.hpp"
+
 #include <cstdint>
 #include <optional>
-
-#include "game/scene/geometry.hpp"
 
 namespace saltmarch {
 
@@ -50,4 +50,4 @@ struct CloseIn {
     bool operator==(const CloseIn&) const = default;
 };
 
-}  // namespace saltmarch
+} // namespace saltmarch

@@ -3,13 +3,13 @@
 // effects laid on it, its healing and its fire control. It is live state and
 // the saved form at once.
 
-#include <cstdint>
-#include <optional>
-#include <vector>
-
 #include "game/scene/fort_fire.hpp"
 #include "game/scene/geometry.hpp"
 #include "game/scene/numeric.hpp"
+
+#include <cstdint>
+#include <optional>
+#include <vector>
 
 namespace saltmarch {
 
@@ -54,4 +54,4 @@ inline TickSpan effect_span(float seconds, std::uint32_t now) {
     return {now, ticks_of_seconds(seconds)};
 }
 
-}  // namespace saltmarch
+} // namespace saltmarch

@@ -26,4 +26,4 @@ struct HealSlot {
     bool operator==(const HealSlot&) const = default;
 };
 
-}  // namespace saltmarch
+} // namespace saltmarch

@@ -3,10 +3,10 @@
 // ground). The record belongs with the world and economy records; it lives
 // here until that code lands, with the fields that code gives it.
 
+#include "game/scene/resource.hpp"
+
 #include <cstdint>
 #include <optional>
-
-#include "game/scene/resource.hpp"
 
 namespace saltmarch {
 
@@ -19,4 +19,4 @@ struct Deposit {
     bool operator==(const Deposit&) const = default;
 };
 
-}  // namespace saltmarch
+} // namespace saltmarch

@@ -13,4 +13,4 @@ void renew_fire_draws(FortFire& fire) {
     fire.seed = state;
 }
 
-}  // namespace saltmarch
+} // namespace saltmarch

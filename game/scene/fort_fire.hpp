@@ -3,10 +3,10 @@
 // draws that vary its shots. Free fire is a matter of fort-type buildings
 // (types 52 to 54 and 63 to 65), but every combat part carries one.
 
+#include "game/scene/geometry.hpp"
+
 #include <array>
 #include <cstdint>
-
-#include "game/scene/geometry.hpp"
 
 namespace saltmarch {
 
@@ -55,4 +55,4 @@ struct FortFire {
 // after 3 × (k + 1) steps, and `seed` keeps the state after all 36.
 void renew_fire_draws(FortFire& fire);
 
-}  // namespace saltmarch
+} // namespace saltmarch

@@ -2,11 +2,11 @@
 // Where a ship sent to gather does so: the resource, the deposit's cell and
 // the window of cells it looks in.
 
-#include <array>
-#include <cstdint>
-
 #include "game/scene/geometry.hpp"
 #include "game/scene/resource.hpp"
+
+#include <array>
+#include <cstdint>
 
 namespace saltmarch {
 
@@ -22,4 +22,4 @@ struct Gathered {
     bool operator==(const Gathered&) const = default;
 };
 
-}  // namespace saltmarch
+} // namespace saltmarch

@@ -14,4 +14,4 @@ using SidePair = std::pair<std::uint32_t, std::uint32_t>;
 // A timed effect: start tick and length in ticks.
 using TickSpan = std::pair<std::uint32_t, std::uint32_t>;
 
-}  // namespace saltmarch
+} // namespace saltmarch

@@ -1,9 +1,9 @@
 #pragma once
 // The link between a boarding ship and the ship it boards; both hold one.
 
-#include <cstdint>
-
 #include "game/scene/geometry.hpp"
+
+#include <cstdint>
 
 namespace saltmarch {
 
@@ -32,4 +32,4 @@ struct Grapple {
     bool operator==(const Grapple&) const = default;
 };
 
-}  // namespace saltmarch
+} // namespace saltmarch

@@ -2,10 +2,10 @@
 // Hunting and fishing: the hunt of a ship gathering from the sea and the net
 // it casts.
 
+#include "game/scene/geometry.hpp"
+
 #include <cstdint>
 #include <optional>
-
-#include "game/scene/geometry.hpp"
 
 namespace saltmarch {
 
@@ -42,4 +42,4 @@ struct Hunt {
     bool operator==(const Hunt&) const = default;
 };
 
-}  // namespace saltmarch
+} // namespace saltmarch

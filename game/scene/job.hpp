@@ -215,6 +215,13 @@ struct Job {
 } // namespace brain
 
 // The standing order of a computer fleet. Areas are cell rectangles x, y, w, h.
+// The cell rectangle of a fleet's standing order, as the zone or hunt it
+// starts takes it.
+struct FleetArea {
+    std::array<std::int32_t, 4> cells{};
+    bool operator==(const FleetArea&) const = default;
+};
+
 namespace fleet_order_variants {
 
 struct None {
@@ -222,18 +229,18 @@ struct None {
 };
 
 struct Gather {
-    std::array<std::int32_t, 4> area{};
+    FleetArea area;
     Resource resource = Resource::Amber;
     bool operator==(const Gather&) const = default;
 };
 
 struct Guard {
-    std::array<std::int32_t, 4> area{};
+    FleetArea area;
     bool operator==(const Guard&) const = default;
 };
 
 struct Attack {
-    std::array<std::int32_t, 4> area{};
+    FleetArea area;
     bool operator==(const Attack&) const = default;
 };
 
@@ -254,7 +261,7 @@ struct Dock {
 };
 
 struct Treasure {
-    std::array<std::int32_t, 4> area{};
+    FleetArea area;
     bool operator==(const Treasure&) const = default;
 };
 

@@ -2,10 +2,10 @@
 // A landing: the ship moves onto its landing cell, runs out a plank for its
 // porters, draws it in and slides back.
 
+#include "game/scene/geometry.hpp"
+
 #include <cstdint>
 #include <optional>
-
-#include "game/scene/geometry.hpp"
 
 namespace saltmarch {
 
@@ -38,4 +38,4 @@ struct Landing {
     bool operator==(const Landing&) const = default;
 };
 
-}  // namespace saltmarch
+} // namespace saltmarch

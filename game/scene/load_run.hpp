@@ -2,9 +2,9 @@
 // A loading run: the ship hooks a ship or building, is pulled alongside,
 // works with it over a plank and returns to where it started.
 
-#include <cstdint>
-
 #include "game/scene/geometry.hpp"
+
+#include <cstdint>
 
 namespace saltmarch {
 
@@ -38,4 +38,4 @@ struct LoadRun {
     bool operator==(const LoadRun&) const = default;
 };
 
-}  // namespace saltmarch
+} // namespace saltmarch

@@ -66,7 +66,9 @@ inline std::int32_t cell_of(float pixel) {
 }
 
 // The cell of a whole-pixel coordinate.
-constexpr std::int32_t cell_of(std::int32_t pixel) { return floor_div(pixel, cell_size); }
+constexpr std::int32_t cell_of(std::int32_t pixel) {
+    return floor_div(pixel, cell_size);
+}
 
 // The pixel centre of a cell on one axis: cell × 64 + 32.
 constexpr float cell_centre(std::int32_t cell) {
@@ -75,9 +77,15 @@ constexpr float cell_centre(std::int32_t cell) {
 
 // Unsigned 32-bit arithmetic that wraps modulo 2^32 by definition; named so
 // that a reader sees the wrap is meant.
-constexpr std::uint32_t wrapping_add(std::uint32_t a, std::uint32_t b) { return a + b; }
-constexpr std::uint32_t wrapping_sub(std::uint32_t a, std::uint32_t b) { return a - b; }
-constexpr std::uint32_t wrapping_mul(std::uint32_t a, std::uint32_t b) { return a * b; }
+constexpr std::uint32_t wrapping_add(std::uint32_t a, std::uint32_t b) {
+    return a + b;
+}
+constexpr std::uint32_t wrapping_sub(std::uint32_t a, std::uint32_t b) {
+    return a - b;
+}
+constexpr std::uint32_t wrapping_mul(std::uint32_t a, std::uint32_t b) {
+    return a * b;
+}
 
 // One scene tick lasts 0.04 seconds.
 inline constexpr float tick_seconds = 0.04F;
@@ -93,4 +101,4 @@ inline float seconds_of_ticks(std::uint32_t ticks) {
     return static_cast<float>(ticks) * tick_seconds;
 }
 
-}  // namespace saltmarch
+} // namespace saltmarch

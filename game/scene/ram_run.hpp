@@ -1,10 +1,10 @@
 #pragma once
 // Ramming: the run of the ramming ship and the rocking of the rammed one.
 
+#include "game/scene/geometry.hpp"
+
 #include <cstdint>
 #include <optional>
-
-#include "game/scene/geometry.hpp"
 
 namespace saltmarch {
 
@@ -38,4 +38,4 @@ struct RamHit {
     bool operator==(const RamHit&) const = default;
 };
 
-}  // namespace saltmarch
+} // namespace saltmarch

@@ -7,4 +7,4 @@ namespace saltmarch {
 
 enum class Resource : std::uint8_t { Amber, Fish, Leviathan };
 
-}  // namespace saltmarch
+} // namespace saltmarch

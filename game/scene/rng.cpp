@@ -25,4 +25,4 @@ std::uint32_t ship_random(std::optional<std::uint32_t>& lcg, std::uint32_t id,
     return value;
 }
 
-}  // namespace saltmarch
+} // namespace saltmarch

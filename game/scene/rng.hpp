@@ -60,4 +60,4 @@ std::uint32_t object_seed(std::uint32_t id, std::optional<std::uint32_t>& rnd_in
 std::uint32_t ship_random(std::optional<std::uint32_t>& lcg, std::uint32_t id,
                           std::optional<std::uint32_t>& rnd_init, std::uint32_t& rng);
 
-}  // namespace saltmarch
+} // namespace saltmarch

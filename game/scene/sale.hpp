@@ -2,9 +2,9 @@
 // A ship being sold: it slides to the centre of its cell, turns and is taken
 // apart. The record is held by the ship's `Sell` task.
 
-#include <cstdint>
-
 #include "game/scene/geometry.hpp"
+
+#include <cstdint>
 
 namespace saltmarch {
 
@@ -22,4 +22,4 @@ struct Sale {
     bool operator==(const Sale&) const = default;
 };
 
-}  // namespace saltmarch
+} // namespace saltmarch

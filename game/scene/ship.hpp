@@ -3,12 +3,6 @@
 // and movement to the activity it is engaged in. The saved game stores this
 // record field for field; there is no second copy of a ship.
 
-#include <array>
-#include <cstdint>
-#include <deque>
-#include <optional>
-#include <vector>
-
 #include "game/scene/behaviour.hpp"
 #include "game/scene/build.hpp"
 #include "game/scene/closing.hpp"
@@ -24,6 +18,12 @@
 #include "game/scene/ship_magic.hpp"
 #include "game/scene/task.hpp"
 #include "game/scene/treasure.hpp"
+
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <vector>
 
 namespace saltmarch {
 
@@ -118,4 +118,4 @@ struct Ship {
     bool operator==(const Ship&) const = default;
 };
 
-}  // namespace saltmarch
+} // namespace saltmarch

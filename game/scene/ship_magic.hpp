@@ -2,11 +2,11 @@
 // The spells a ship holds, counted by kind. A ship without spells has none of
 // this record.
 
+#include "game/scene/geometry.hpp"
+
 #include <array>
 #include <cstdint>
 #include <optional>
-
-#include "game/scene/geometry.hpp"
 
 namespace saltmarch {
 
@@ -20,4 +20,4 @@ struct ShipMagic {
     bool operator==(const ShipMagic&) const = default;
 };
 
-}  // namespace saltmarch
+} // namespace saltmarch

@@ -15,4 +15,4 @@ struct Treasure {
     bool operator==(const Treasure&) const = default;
 };
 
-}  // namespace saltmarch
+} // namespace saltmarch

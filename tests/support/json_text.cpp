@@ -1,14 +1,14 @@
 #include "tests/support/json_text.hpp"
 
+#include "tests/support/temp_dir.hpp"
+
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <array>
 #include <cstdio>
 #include <fstream>
 #include <stdexcept>
-
-#include <fmt/format.h>
-
-#include "tests/support/temp_dir.hpp"
 
 namespace saltmarch::test {
 
@@ -31,7 +31,7 @@ std::string object_of(const std::vector<JsonField>& fields, Keep keep) {
     return text + "}";
 }
 
-}  // namespace
+} // namespace
 
 JsonText JsonText::of_object(std::string_view compact) {
     // Splits at the commas and colons of the outer object only: inside
@@ -51,13 +51,18 @@ JsonText JsonText::of_object(std::string_view compact) {
     for (std::size_t i = 1; i + 1 < compact.size(); ++i) {
         const char c = compact[i];
         if (in_string) {
-            if (c == '\\') ++i;
-            else if (c == '"') in_string = false;
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                in_string = false;
             continue;
         }
-        if (c == '"') in_string = true;
-        else if (c == '[' || c == '{') ++depth;
-        else if (c == ']' || c == '}') --depth;
+        if (c == '"')
+            in_string = true;
+        else if (c == '[' || c == '{')
+            ++depth;
+        else if (c == ']' || c == '}')
+            --depth;
         else if (depth == 0 && c == ':' && key.empty()) {
             key = std::string(compact.substr(start + 1, i - start - 2));
             start = i + 1;
@@ -137,8 +142,8 @@ std::string run_python_on(std::string_view script, std::string_view input) {
     const auto input_path = dir / "input.json";
     std::ofstream(script_path) << script;
     std::ofstream(input_path, std::ios::binary) << input;
-    const std::string command = fmt::format("/usr/bin/python3 '{}' < '{}' 2>&1",
-                                            script_path.string(), input_path.string());
+    const std::string command =
+        fmt::format("/usr/bin/python3 '{}' < '{}' 2>&1", script_path.string(), input_path.string());
     std::FILE* pipe = ::popen(command.c_str(), "r");
     if (pipe == nullptr) return "python3 failed: cannot start it";
     std::string output;
@@ -151,4 +156,4 @@ std::string run_python_on(std::string_view script, std::string_view input) {
     return output;
 }
 
-}  // namespace saltmarch::test
+} // namespace saltmarch::test

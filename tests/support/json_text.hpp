@@ -59,4 +59,4 @@ std::string json_repeat(std::string_view value, std::size_t count);
 // input; gives what the script prints, or "python3 failed: ..." when it fails.
 std::string run_python_on(std::string_view script, std::string_view input);
 
-}  // namespace saltmarch::test
+} // namespace saltmarch::test

@@ -181,13 +181,13 @@ std::vector<PartAfter> sample_part_afters() {
 std::vector<FleetOrder> sample_fleet_orders() {
     return {
         FleetOrder{FleetOrder::None{}},
-        FleetOrder{FleetOrder::Gather{{10, -20, 30, 40}, Resource::Fish}},
-        FleetOrder{FleetOrder::Guard{{1, 2, 3, 4}}},
-        FleetOrder{FleetOrder::Attack{{-5, 6, 7, 8}}},
+        FleetOrder{FleetOrder::Gather{{{10, -20, 30, 40}}, Resource::Fish}},
+        FleetOrder{FleetOrder::Guard{{{1, 2, 3, 4}}}},
+        FleetOrder{FleetOrder::Attack{{{-5, 6, 7, 8}}}},
         FleetOrder{FleetOrder::Move{{12, -3}}},
         FleetOrder{FleetOrder::Found{7, {-3, 12}, 2}},
         FleetOrder{FleetOrder::Dock{}},
-        FleetOrder{FleetOrder::Treasure{{9, 10, 11, 12}}},
+        FleetOrder{FleetOrder::Treasure{{{9, 10, 11, 12}}}},
         FleetOrder{FleetOrder::Sell{}},
     };
 }

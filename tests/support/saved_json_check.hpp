@@ -1,11 +1,14 @@
 #pragma once
 // Reading a saved record in tests: the message of the error a text gives,
-// or "ok" when it reads.
-
-#include <string>
-#include <string_view>
+// or "ok" when it reads, checked over a table of cases.
 
 #include "game/saved/json_record.hpp"
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <string>
+#include <string_view>
 
 namespace saltmarch::test {
 
@@ -18,4 +21,18 @@ std::string read_message(std::string_view text) {
 // A table row's reader: the same shape for every record type.
 using ReadMessage = std::string (*)(std::string_view);
 
-}  // namespace saltmarch::test
+struct ReadCase {
+    std::string_view label;
+    ReadMessage read;
+    std::string input;
+    std::string_view message;
+};
+
+inline void expect_read_messages(std::initializer_list<ReadCase> cases) {
+    for (const ReadCase& row : cases) {
+        SCOPED_TRACE(row.label);
+        EXPECT_EQ(row.read(row.input), row.message) << row.input;
+    }
+}
+
+} // namespace saltmarch::test

@@ -2,9 +2,13 @@
 
 namespace saltmarch::test {
 
-Crew sample_crew() { return {.class_ = 7, .squads = {3, 0xFFFFFFFFU, 1}}; }
+Crew sample_crew() {
+    return {.class_ = 7, .squads = {3, 0xFFFFFFFFU, 1}};
+}
 
-HealSlot sample_heal_slot() { return {.count = 999, .mends = true}; }
+HealSlot sample_heal_slot() {
+    return {.count = 999, .mends = true};
+}
 
 ShipMagic sample_ship_magic() {
     return {.counts = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 4294967295U},
@@ -38,7 +42,9 @@ Build sample_build() {
             .pictures_ready = false};
 }
 
-FortMasks sample_fort_masks() { return {.players = 1, .classes = 0x0FFFF000U, .kinds = 4}; }
+FortMasks sample_fort_masks() {
+    return {.players = 1, .classes = 0x0FFFF000U, .kinds = 4};
+}
 
 FortFire sample_fort_fire() {
     FortFire fire;
@@ -81,7 +87,9 @@ Combatant sample_combatant() {
             .fire = sample_fort_fire()};
 }
 
-Aim sample_aim() { return {.target = 12, .state = 3, .player = -1}; }
+Aim sample_aim() {
+    return {.target = 12, .state = 3, .player = -1};
+}
 
 Behaviour sample_behaviour() {
     return {.guard = true,
@@ -115,7 +123,9 @@ RoutePlan sample_route_plan() {
     return {.planned = 640, .plan_from = {5, 9}, .plan_goal = {14, -9}, .first_plan = true};
 }
 
-CloseIn sample_close_in() { return {.dir = 2, .group = 5, .face = 6, .turn = -1, .count = -3}; }
+CloseIn sample_close_in() {
+    return {.dir = 2, .group = 5, .face = 6, .turn = -1, .count = -3};
+}
 
 Grapple sample_grapple() {
     return {.with = 33,
@@ -198,7 +208,9 @@ Landing sample_landing() {
             .load = -7};
 }
 
-Net sample_net() { return {.frame = 9, .shown = 8, .facing = 3, .at = {-2, 40}}; }
+Net sample_net() {
+    return {.frame = 9, .shown = 8, .facing = 3, .at = {-2, 40}};
+}
 
 Hunt sample_hunt() {
     return {.step = 12,
@@ -218,7 +230,9 @@ Hunt sample_hunt() {
             .net = sample_net()};
 }
 
-Treasure sample_treasure() { return {.kind = 15, .param = 300, .amount = 4294967295U}; }
+Treasure sample_treasure() {
+    return {.kind = 15, .param = 300, .amount = 4294967295U};
+}
 
 Deposit sample_deposit() {
     return {.resource = Resource::Leviathan, .remaining = 0.5F, .regrows = 7, .refill = 1.25F};
@@ -298,8 +312,10 @@ Ship sample_ship() {
     ship.ram_wait = 151;
     ship.board_wait = 152;
     ship.firing = true;
-    for (std::uint32_t k = 0; k < 12; ++k) ship.fire_times[k] = 1000 * k + 1;
-    ship.items_ready = {true, false, true, true, false, false, true, false, true, false, true, true};
+    for (std::uint32_t k = 0; k < 12; ++k)
+        ship.fire_times[k] = 1000 * k + 1;
+    ship.items_ready = {true, false, true, true,  false, false,
+                        true, false, true, false, true,  true};
     ship.positions_ready = {true, false, false, true};
     return ship;
 }
@@ -324,7 +340,9 @@ SavedFire sample_saved_fire() {
     return {.ship = 12, .size = 2, .frame = 18446744073709551615ULL, .time = 4294967295U};
 }
 
-LoadLink sample_load_link() { return {.ship = 3, .other = 9}; }
+LoadLink sample_load_link() {
+    return {.ship = 3, .other = 9};
+}
 
 SavedShot sample_saved_shot() {
     return {.letter = 18,
@@ -348,4 +366,4 @@ SavedShot sample_saved_shot() {
             .trail = false};
 }
 
-}  // namespace saltmarch::test
+} // namespace saltmarch::test

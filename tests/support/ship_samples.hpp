@@ -41,4 +41,4 @@ SavedFire sample_saved_fire();
 LoadLink sample_load_link();
 SavedShot sample_saved_shot();
 
-}  // namespace saltmarch::test
+} // namespace saltmarch::test

@@ -1,14 +1,14 @@
 // The saved combat part and its fire control.
 
-#include <gtest/gtest.h>
-
-#include <string>
-#include <string_view>
-
 #include "game/saved/combatant_json.hpp"
 #include "tests/support/json_text.hpp"
 #include "tests/support/saved_json_check.hpp"
 #include "tests/support/ship_samples.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
 
 namespace saltmarch {
 namespace {
@@ -45,7 +45,8 @@ TEST(CombatantJson, WritesTheExampleByteForByte) {
               R"("stone_len":0,"phantom":0.0,"lime":0.0,"lime_total":0.0,"protect_weapons":120.0,)"
               R"("protect_magic":0.0,"phantom_span":null,"weapon_span":[5000,3000],)"
               R"("magic_span":null,"lime_span":null,"conditions":[100,80,100],"healing":0.25,)"
-              R"("fire":)" + default_fire + "}");
+              R"("fire":)" +
+                  default_fire + "}");
     EXPECT_EQ(to_json(FortFire{}), default_fire);
 }
 
@@ -61,13 +62,7 @@ TEST(CombatantJson, NotFiniteFloatsAreWrittenAsNull) {
 TEST(CombatantJson, RequiredFieldsAndRefusals) {
     const JsonText combat = JsonText::of_object(to_json(test::sample_combatant()));
     const JsonText fire = JsonText::of_object(to_json(test::sample_fort_fire()));
-    struct Row {
-        std::string_view label;
-        test::ReadMessage read;
-        std::string input;
-        std::string_view message;
-    };
-    const Row rows[] = {
+    test::expect_read_messages({
         {"combatant without protect_magic", read_message<Combatant>,
          combat.object_without({"protect_magic"}), "missing field `protect_magic`"},
         {"combatant without reload and protect_weapons", read_message<Combatant>,
@@ -110,8 +105,7 @@ TEST(CombatantJson, RequiredFieldsAndRefusals) {
          fire.with("targets", "[-1" + json_repeat("0", 11).replace(0, 1, ",")).object(),
          "invalid value: integer `-1`, expected u32"},
         {"a pick cell of three", read_message<FortFire>,
-         fire.with("pick_cells", "[[1,2,3]" + json_repeat("[0,0]", 11).replace(0, 1, ","))
-             .object(),
+         fire.with("pick_cells", "[[1,2,3]" + json_repeat("[0,0]", 11).replace(0, 1, ",")).object(),
          "trailing characters"},
         {"seed twice", read_message<FortFire>, fire.with_extra("seed", "2").object(),
          "duplicate field `seed`"},
@@ -119,19 +113,15 @@ TEST(CombatantJson, RequiredFieldsAndRefusals) {
          fire.with_extra("range", R"({"x":[1,2,{"y":null}]})").object(), "ok"},
         {"fire without aggressor", read_message<FortFire>, fire.object_without({"aggressor"}),
          "missing field `aggressor`"},
-    };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.label);
-        EXPECT_EQ(row.read(row.input), row.message) << row.input;
-    }
+    });
 }
 
 TEST(CombatantJson, DefaultsOfTheCombatPartAndItsFireControl) {
     const JsonText combat = JsonText::of_object(to_json(test::sample_combatant()));
-    const Combatant sparse = from_json<Combatant>(combat.object_only(
-                                                      {"hull", "max_hull", "weapons", "reload",
-                                                       "protect_weapons", "protect_magic"}))
-                                 .value();
+    const Combatant sparse =
+        from_json<Combatant>(combat.object_only({"hull", "max_hull", "weapons", "reload",
+                                                 "protect_weapons", "protect_magic"}))
+            .value();
     Combatant want;
     const Combatant sample = test::sample_combatant();
     want.hull = sample.hull;
@@ -151,18 +141,18 @@ TEST(CombatantJson, DefaultsOfTheCombatPartAndItsFireControl) {
     EXPECT_EQ(from_json<FortFire>("[true," + zeros12 + ",false]").value(), FortFire{});
 
     const JsonText fire = JsonText::of_object(to_json(test::sample_fort_fire()));
-    EXPECT_EQ(from_json<FortFire>(fire.with("masks", "[1,2,4]").object()).value(),
-              from_json<FortFire>(fire.with("masks", R"({"players":1,"classes":2,"kinds":4})")
-                                      .object())
-                  .value());
+    EXPECT_EQ(
+        from_json<FortFire>(fire.with("masks", "[1,2,4]").object()).value(),
+        from_json<FortFire>(fire.with("masks", R"({"players":1,"classes":2,"kinds":4})").object())
+            .value());
     EXPECT_EQ(from_json<FortFire>(fire.object_without({"masks"})).value().masks,
               (FortMasks{all_bits, all_bits, all_bits}));
 
     const Combatant with_fire =
-        from_json<Combatant>(
-            combat.with("fire", R"({"at_will": false, "targets": )" + zeros12 +
-                                    R"(, "aggressor": false})")
-                .object())
+        from_json<Combatant>(combat
+                                 .with("fire", R"({"at_will": false, "targets": )" + zeros12 +
+                                                   R"(, "aggressor": false})")
+                                 .object())
             .value();
     EXPECT_EQ(with_fire.fire, FortFire{.at_will = false});
 }
@@ -170,12 +160,11 @@ TEST(CombatantJson, DefaultsOfTheCombatPartAndItsFireControl) {
 TEST(CombatantJson, EffectReadWithoutItsSpanLastsItsSeconds) {
     const JsonText combat = JsonText::of_object(to_json(test::sample_combatant()));
     const Combatant read =
-        from_json<Combatant>(
-            combat.with("phantom", "2.0").object_without({"phantom_span"}))
+        from_json<Combatant>(combat.with("phantom", "2.0").object_without({"phantom_span"}))
             .value();
     EXPECT_FALSE(read.phantom_span);
     EXPECT_EQ(effect_span(read.phantom, 700), (TickSpan{700, 50}));
 }
 
-}  // namespace
-}  // namespace saltmarch
+} // namespace
+} // namespace saltmarch

@@ -392,6 +392,9 @@ TEST(JsonEnum, IndexNames) {
     EXPECT_EQ((to_json<std::uint8_t, TempleName>(200)), R"("War")");
     EXPECT_EQ((to_json<std::uint8_t, ResourceName>(5)), R"("Leviathan")");
     EXPECT_EQ((to_json<std::uint8_t, PlankName>(9)), R"("Amber")");
+    // An enumeration value outside its table is written as the last name, never
+    // read from beyond the table.
+    EXPECT_EQ(to_json(static_cast<Resource>(7)), R"("Leviathan")");
     EXPECT_EQ((from_json<std::uint8_t, ResourceName>(R"("Fish")").value()), 1);
     EXPECT_EQ((from_json<std::uint8_t, ResourceName>(R"({"Leviathan":null})").value()), 2);
 }

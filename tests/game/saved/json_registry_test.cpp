@@ -2,13 +2,6 @@
 // declaration covers each member of the struct, and a fully populated value
 // goes through the writer and both read forms unchanged.
 
-#include <gtest/gtest.h>
-
-#include <cstddef>
-#include <string>
-#include <tuple>
-#include <utility>
-
 #include "game/saved/combatant_json.hpp"
 #include "game/saved/saved_fire_json.hpp"
 #include "game/saved/saved_object_json.hpp"
@@ -17,6 +10,13 @@
 #include "tests/support/json_text.hpp"
 #include "tests/support/ship_samples.hpp"
 
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <string>
+#include <tuple>
+#include <utility>
+
 namespace saltmarch {
 namespace {
 
@@ -24,18 +24,22 @@ namespace {
 // initialiser takes counts the struct's members.
 struct AnyMember {
     template <typename T>
-    operator T() const;  // NOLINT: declared only, used in unevaluated contexts
+    operator T() const; // NOLINT: declared only, used in unevaluated contexts
 };
 
 template <typename T, std::size_t... I>
 constexpr bool takes(std::index_sequence<I...>) {
-    return requires { T{(static_cast<void>(I), AnyMember{})...}; };
+    return requires {
+        T{(static_cast<void>(I), AnyMember{})...};
+    };
 }
 
 template <typename T, std::size_t N = 0>
 constexpr std::size_t member_count() {
-    if constexpr (!takes<T>(std::make_index_sequence<N + 1>{})) return N;
-    else return member_count<T, N + 1>();
+    if constexpr (!takes<T>(std::make_index_sequence<N + 1>{}))
+        return N;
+    else
+        return member_count<T, N + 1>();
 }
 
 template <typename T>
@@ -98,6 +102,11 @@ void check_entry(const Entry<T>& entry, std::string& all_written) {
             << "sample field " << f.key << " is at its default";
     };
     std::apply([&](const auto&... f) { (populated(f), ...); }, JsonRecord<T>::fields);
+    // Each key names its own field by position; any other key names none.
+    std::size_t position = 0;
+    auto named = [&](const auto& f) { EXPECT_EQ(json_field_index<T>(f.key), position++); };
+    std::apply([&](const auto&... f) { (named(f), ...); }, JsonRecord<T>::fields);
+    EXPECT_EQ(json_field_index<T>("no such key"), declared_count<T>());
 
     const std::string written = to_json(entry.sample);
     const test::JsonText fields = test::JsonText::of_object(written);
@@ -131,9 +140,10 @@ print(" ".join(str(len(r)) for r in records))
     std::string counts;
     std::apply(
         [&](const auto&... entry) {
-            ((counts += std::to_string(declared_count<typename std::remove_cvref_t<
-                                           decltype(entry)>::Record>()) +
-                        " "),
+            ((counts +=
+              std::to_string(
+                  declared_count<typename std::remove_cvref_t<decltype(entry)>::Record>()) +
+              " "),
              ...);
         },
         registry());
@@ -141,5 +151,5 @@ print(" ".join(str(len(r)) for r in records))
     EXPECT_EQ(test::run_python_on(script, "[" + all_written + "]"), counts);
 }
 
-}  // namespace
-}  // namespace saltmarch
+} // namespace
+} // namespace saltmarch

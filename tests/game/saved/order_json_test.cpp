@@ -41,20 +41,45 @@ TEST(OrderJson, EveryVariantRoundTripsThroughBothReaders) {
     }
 }
 
-// python3's json reads what we write as the same compact document, and sees
-// one variant key per order in variant order.
-TEST(OrderJson, PythonReadsTheWrittenOrders) {
+// Each variant's keys in the order of the variant table, transcribed once.
+const char* const variant_keys =
+        "Move:ship,x,y MoveKeep:ship,x,y Waypoint:ship,x,y Stop:id KeepGroup:ships "
+        "NewGroup:ships JoinGroup:member,ship LeaveGroup:ship DefaultArming:on "
+        "Attack:ship,target Close:ship,target,board Behaviour:ship,command "
+        "BehaviourCommand:ship,sub,players,classes,third Scout:ship,x,y Patrol:ships,x,y "
+        "Zone:ship,a,b,attack GatherZone:ship,a,b,resource Convoy:ship,a,b "
+        "Unload:ship,port,prio Gather:ship,deposit,port ZoneWaypoint:ships,x,y "
+        "ShiftMove:ships,x,y FleetMove:ships,x,y AttackZone:ships,a,b GuardZone:ships,a,b "
+        "FleetAttack:ships,target,command,keys FleetFound:ships,x,y,code,keys "
+        "GatherAt:ships,deposit,keys GatherArea:ships,a,b,resource Follow:ship,ward,range "
+        "ClearBlow:ship Remember:ship,cell Take:ship,target Found:ship,cx,cy,class "
+        "Repair:ship,dock Sell:ship,dock Mend:site,target LoadCrew:ship "
+        "LoadItem:site,ship,item LoadObject:ship,target Transfer:from,to,cargo "
+        "Discard:holder,cargo EndLoad:id SellItem:site,item SellFitting:site,ram,level "
+        "SellObject:site,target SellTown:site RepairStock:workshop SelfMend:id "
+        "StructureShip:site,kind Halt:id FortBehaviour:site,sub FortRepair:site "
+        "FortCast:site,spell,cx,cy,target ShipCast:ship,spell,cx,cy,target "
+        "BuildShip:site,kind YardShip:site,kind,pay,arm TownMend:site,target "
+        "TownSpell:site,kind,cell,rect,ship,discount TownStudy:site,owner,upgrade "
+        "TownLearn:site,owner,temple TownBerths:site,owner BuildArgo:site "
+        "CancelShip:site,kind Train:site,item CancelTrain:site,item "
+        "CancelRefit:smithy,upgrade,level Refit:smithy,upgrade,level Research:site,upgrade "
+        "Upgrade:id PlaceBuilding:site,class,cx,cy,facing LearnSpell:temple,site "
+        "CastFlame:site CastWind:direction CastOn:spell,target CastArea:spell,cx,cy "
+        "CastHazard:spell,cx,cy";
+
+// python3's json reads what we write as the same compact document, with one
+// variant key per order, in variant order, holding the table's keys in order.
+TEST(OrderJson, PythonReadsTheWrittenOrdersWithTheTablesKeys) {
     JsonWriter out;
     ListOf<std::vector<Order>>::write(out, test::sample_orders());
     const std::string script = R"(import json, sys
 text = sys.stdin.read()
 orders = json.loads(text)
 assert json.dumps(orders, separators=(',', ':')) == text, 'not compact or not canonical'
-print(','.join(next(iter(o)) for o in orders if len(o) == 1))
+print(' '.join(name + ':' + ','.join(fields) for o in orders for name, fields in o.items()))
 )";
-    std::string names;
-    for (const auto& name : saved_enum_names::order) names += (names.empty() ? "" : ",") + std::string(name);
-    EXPECT_EQ(test::run_python_on(script, out.text()), names + "\n");
+    EXPECT_EQ(test::run_python_on(script, out.text()), std::string(variant_keys) + "\n");
 }
 
 TEST(OrderJson, WritesTheQuotedTexts) {

@@ -1,13 +1,13 @@
 // The saved fires on ships and the settlement-fortress links.
 
+#include "game/saved/saved_fire_json.hpp"
+#include "tests/support/json_text.hpp"
+#include "tests/support/saved_json_check.hpp"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <string_view>
-
-#include "game/saved/saved_fire_json.hpp"
-#include "tests/support/json_text.hpp"
-#include "tests/support/saved_json_check.hpp"
 
 namespace saltmarch {
 namespace {
@@ -24,22 +24,15 @@ TEST(SavedFireJson, WritesAndDefaults) {
     const SavedFire untimed{12, 2, 99, 0};
     EXPECT_EQ(from_json<SavedFire>(fire.object_without({"time"})).value(), untimed);
     EXPECT_EQ(from_json<SavedFire>(fire.array(3)).value(), untimed);
-    EXPECT_EQ(from_json<SavedFire>(fire.with("frame", "18446744073709551615").object())
-                  .value()
-                  .frame,
-              18446744073709551615ULL);
+    EXPECT_EQ(
+        from_json<SavedFire>(fire.with("frame", "18446744073709551615").object()).value().frame,
+        18446744073709551615ULL);
     EXPECT_EQ(from_json<LoadLink>(link.with_extra("kind", R"({"a":1})").object()).value(),
               (LoadLink{3, 9}));
 }
 
 TEST(SavedFireJson, Refusals) {
-    struct Row {
-        std::string_view label;
-        test::ReadMessage read;
-        std::string input;
-        std::string_view message;
-    };
-    const Row rows[] = {
+    test::expect_read_messages({
         {"fire array of two", read_message<SavedFire>, fire.array(2),
          "invalid length 2, expected struct SavedFire with 4 elements"},
         {"fire without frame", read_message<SavedFire>, fire.object_without({"frame", "time"}),
@@ -51,8 +44,8 @@ TEST(SavedFireJson, Refusals) {
         {"fire frame beyond 64 bits", read_message<SavedFire>,
          fire.with("frame", "18446744073709551616").object(),
          "invalid value: integer `18446744073709551616`, expected u64"},
-        {"fire frame with a fraction", read_message<SavedFire>,
-         fire.with("frame", "1.5").object(), "invalid type: floating point `1.5`, expected u64"},
+        {"fire frame with a fraction", read_message<SavedFire>, fire.with("frame", "1.5").object(),
+         "invalid type: floating point `1.5`, expected u64"},
         {"fire array of five", read_message<SavedFire>, fire.with_extra("x", "0").array(),
          "trailing characters"},
         {"fire array with a trailing comma", read_message<SavedFire>, "[12,2,99,]",
@@ -68,12 +61,8 @@ TEST(SavedFireJson, Refusals) {
          "duplicate field `ship`"},
         {"link array of one", read_message<LoadLink>, link.array(1),
          "invalid length 1, expected struct LoadLink with 2 elements"},
-    };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.label);
-        EXPECT_EQ(row.read(row.input), row.message) << row.input;
-    }
+    });
 }
 
-}  // namespace
-}  // namespace saltmarch
+} // namespace
+} // namespace saltmarch

@@ -1,15 +1,15 @@
 // The saved map object with its optional parts.
 
+#include "game/saved/saved_object_json.hpp"
+#include "tests/support/json_text.hpp"
+#include "tests/support/saved_json_check.hpp"
+#include "tests/support/ship_samples.hpp"
+
 #include <gtest/gtest.h>
 
 #include <limits>
 #include <string>
 #include <string_view>
-
-#include "game/saved/saved_object_json.hpp"
-#include "tests/support/json_text.hpp"
-#include "tests/support/saved_json_check.hpp"
-#include "tests/support/ship_samples.hpp"
 
 namespace saltmarch {
 namespace {
@@ -47,20 +47,13 @@ TEST(SavedObjectJson, OptionalPartsMayBeLeftOut) {
 
 TEST(SavedObjectJson, RefusesWhatTheFormDoesNotAllow) {
     const JsonText plain = JsonText::of_object(to_json(plain_object()));
-    struct Row {
-        std::string_view label;
-        test::ReadMessage read;
-        std::string input;
-        std::string_view message;
-    };
-    const Row rows[] = {
+    test::expect_read_messages({
         {"without label", read_message<SavedObject>, plain.object_without({"label"}),
          "missing field `label`"},
         {"without x and label", read_message<SavedObject>, plain.object_without({"label", "x"}),
          "missing field `x`"},
         {"label only in capitals", read_message<SavedObject>,
-         plain.with_extra("Label", R"("Reef")").object_without({"label"}),
-         "missing field `label`"},
+         plain.with_extra("Label", R"("Reef")").object_without({"label"}), "missing field `label`"},
         {"array of eight", read_message<SavedObject>, plain.array(8),
          "invalid length 8, expected struct SavedObject with 13 elements"},
         {"array of nine", read_message<SavedObject>, plain.array(9),
@@ -90,16 +83,12 @@ TEST(SavedObjectJson, RefusesWhatTheFormDoesNotAllow) {
          "invalid length 1, expected struct Deposit with 4 elements"},
         {"deposit without resource", read_message<SavedObject>,
          plain.with("deposit", R"({"remaining":1.0})").object(), "missing field `resource`"},
-        {"a ship that is not a record", read_message<SavedObject>,
-         plain.with("ship", "5").object(), "invalid type: integer `5`, expected struct Ship"},
+        {"a ship that is not a record", read_message<SavedObject>, plain.with("ship", "5").object(),
+         "invalid type: integer `5`, expected struct Ship"},
         {"end of input", read_message<SavedObject>, plain.object().substr(0, 20),
          "EOF while parsing an object"},
         {"nothing at all", read_message<SavedObject>, "  ", "EOF while parsing a value"},
-    };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.label);
-        EXPECT_EQ(row.read(row.input), row.message) << row.input;
-    }
+    });
 }
 
 TEST(SavedObjectJson, DepositDefaultsAndNotFiniteSleep) {
@@ -113,5 +102,5 @@ TEST(SavedObjectJson, DepositDefaultsAndNotFiniteSleep) {
     EXPECT_FALSE(from_json<SavedObject>(written).value().asleep);
 }
 
-}  // namespace
-}  // namespace saltmarch
+} // namespace
+} // namespace saltmarch

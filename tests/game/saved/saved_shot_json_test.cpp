@@ -1,14 +1,14 @@
 // The saved shot in flight.
 
-#include <gtest/gtest.h>
-
-#include <string>
-#include <string_view>
-
 #include "game/saved/saved_shot_json.hpp"
 #include "tests/support/json_text.hpp"
 #include "tests/support/saved_json_check.hpp"
 #include "tests/support/ship_samples.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
 
 namespace saltmarch {
 namespace {
@@ -36,11 +36,10 @@ SavedShot sample_with_defaults() {
 }
 
 TEST(SavedShotJson, DefaultsOfTheFieldsThatMayBeLeftOut) {
-    const SavedShot read =
-        from_json<SavedShot>(
-            written_sample().object_without(
-                {"wear", "item", "flaming", "rope", "shooter", "by", "volcanic", "trail"}))
-            .value();
+    const SavedShot read = from_json<SavedShot>(written_sample().object_without(
+                                                    {"wear", "item", "flaming", "rope", "shooter",
+                                                     "by", "volcanic", "trail"}))
+                               .value();
     EXPECT_EQ(read, sample_with_defaults());
     EXPECT_TRUE(read.trail);
     const JsonText rewritten = JsonText::of_object(to_json(read));
@@ -58,38 +57,30 @@ TEST(SavedShotJson, DefaultsOfTheFieldsThatMayBeLeftOut) {
 }
 
 TEST(SavedShotJson, ArrayLengthsAndMissingKeys) {
-    struct Row {
-        std::string_view label;
-        std::string input;
-        std::string_view message;
-    };
-    const Row rows[] = {
-        {"array of seven", written_sample().array(7),
+    test::expect_read_messages({
+        {"array of seven", read_message<SavedShot>, written_sample().array(7),
          "invalid length 7, expected struct SavedShot with 19 elements"},
-        {"array of eight", written_sample().array(8),
+        {"array of eight", read_message<SavedShot>, written_sample().array(8),
          "invalid length 11, expected struct SavedShot with 19 elements"},
-        {"array of ten", written_sample().array(10),
+        {"array of ten", read_message<SavedShot>, written_sample().array(10),
          "invalid length 11, expected struct SavedShot with 19 elements"},
-        {"array of twelve", written_sample().array(12),
+        {"array of twelve", read_message<SavedShot>, written_sample().array(12),
          "invalid length 12, expected struct SavedShot with 19 elements"},
-        {"array of thirteen", written_sample().array(13),
+        {"array of thirteen", read_message<SavedShot>, written_sample().array(13),
          "invalid length 13, expected struct SavedShot with 19 elements"},
-        {"array of twenty", written_sample().with_extra("x", "0").array(),
+        {"array of twenty", read_message<SavedShot>, written_sample().with_extra("x", "0").array(),
          "trailing characters"},
-        {"without apex", written_sample().object_without({"apex"}), "missing field `apex`"},
-        {"without wear", written_sample().object_without({"wear"}), "ok"},
-        {"letter 256", written_sample().with("letter", "256").object(),
+        {"without apex", read_message<SavedShot>, written_sample().object_without({"apex"}),
+         "missing field `apex`"},
+        {"without wear", read_message<SavedShot>, written_sample().object_without({"wear"}), "ok"},
+        {"letter 256", read_message<SavedShot>, written_sample().with("letter", "256").object(),
          "invalid value: integer `256`, expected u8"},
-        {"from of three", written_sample().with("from", "[1,2,3]").object(),
-         "trailing characters"},
-        {"by of one", written_sample().with("by", "[1]").object(),
+        {"from of three", read_message<SavedShot>,
+         written_sample().with("from", "[1,2,3]").object(), "trailing characters"},
+        {"by of one", read_message<SavedShot>, written_sample().with("by", "[1]").object(),
          "invalid length 1, expected a tuple of size 2"},
-    };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.label);
-        EXPECT_EQ(read_message<SavedShot>(row.input), row.message);
-    }
+    });
 }
 
-}  // namespace
-}  // namespace saltmarch
+} // namespace
+} // namespace saltmarch

@@ -1,15 +1,15 @@
 // The saved ship record: which fields it must have in either form, what the
 // rest default to, and that its written form is what other JSON readers see.
 
-#include <gtest/gtest.h>
-
-#include <string>
-#include <string_view>
-
 #include "game/saved/ship_json.hpp"
 #include "tests/support/json_text.hpp"
 #include "tests/support/saved_json_check.hpp"
 #include "tests/support/ship_samples.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
 
 namespace saltmarch {
 namespace {
@@ -46,7 +46,8 @@ TEST(ShipJson, ObjectOfTheRequiredKeysTakesTheDefaults) {
     EXPECT_EQ(read.behaviour, Behaviour{});
     EXPECT_EQ(read.close_in, CloseIn{});
     EXPECT_EQ(read.attack_plan, RoutePlan{});
-    for (const auto& list : read.conditions) EXPECT_TRUE(list.empty());
+    for (const auto& list : read.conditions)
+        EXPECT_TRUE(list.empty());
     EXPECT_EQ(from_json<Ship>(written_required_only().array(34)).value(), required_only());
 }
 
@@ -78,42 +79,39 @@ TEST(ShipJson, ArrayLengths) {
 
 TEST(ShipJson, KeysTheObjectMustCarryAndHowItIsRefused) {
     const JsonText& ship = written_required_only();
-    struct Row {
-        std::string_view label;
-        std::string input;
-        std::string_view message;
-    };
-    const Row rows[] = {
-        {"without speed and crew", ship.object_without({"speed", "crew"}),
+    test::expect_read_messages({
+        {"without speed and crew", read_message<Ship>, ship.object_without({"speed", "crew"}),
          "missing field `speed`"},
-        {"without crew", ship.object_without({"crew"}), "missing field `crew`"},
-        {"without cargo", ship.object_without({"cargo"}), "missing field `cargo`"},
-        {"without task", ship.object_without({"task"}), "ok"},
-        {"a key twice with equal values", ship.with_extra("kind", "3").object(),
+        {"without crew", read_message<Ship>, ship.object_without({"crew"}), "missing field `crew`"},
+        {"without cargo", read_message<Ship>, ship.object_without({"cargo"}),
+         "missing field `cargo`"},
+        {"without task", read_message<Ship>, ship.object_without({"task"}), "ok"},
+        {"a key twice with equal values", read_message<Ship>, ship.with_extra("kind", "3").object(),
          "duplicate field `kind`"},
-        {"a key only by letter case", ship.with_extra("Kind", "3").object_without({"kind"}),
-         "missing field `kind`"},
-        {"unknown keys with any value", ship.with_extra("wake", R"({"a":[1,{"b":[]}]})")
-                                            .with_extra("trail", "[[1],[2]]")
-                                            .object_reversed(),
+        {"a key only by letter case", read_message<Ship>,
+         ship.with_extra("Kind", "3").object_without({"kind"}), "missing field `kind`"},
+        {"unknown keys with any value", read_message<Ship>,
+         ship.with_extra("wake", R"({"a":[1,{"b":[]}]})")
+             .with_extra("trail", "[[1],[2]]")
+             .object_reversed(),
          "ok"},
-        {"null crew", ship.with("crew", "null").object(),
+        {"null crew", read_message<Ship>, ship.with("crew", "null").object(),
          "invalid type: null, expected struct Crew"},
-        {"null behaviour", ship.with("behaviour", "null").object(),
+        {"null behaviour", read_message<Ship>, ship.with("behaviour", "null").object(),
          "invalid type: null, expected struct Behaviour"},
-        {"null kind", ship.with("kind", "null").object(), "invalid type: null, expected u8"},
-        {"null where the record stands", "null", "invalid type: null, expected struct Ship"},
-        {"conditions of eight lists", ship.with("conditions", "[[],[],[],[],[],[],[],[]]").object(),
+        {"null kind", read_message<Ship>, ship.with("kind", "null").object(),
+         "invalid type: null, expected u8"},
+        {"null where the record stands", read_message<Ship>, "null",
+         "invalid type: null, expected struct Ship"},
+        {"conditions of eight lists", read_message<Ship>,
+         ship.with("conditions", "[[],[],[],[],[],[],[],[]]").object(),
          "invalid length 8, expected an array of length 9"},
-        {"items_ready of eleven", ship.with("items_ready", test::json_repeat("true", 11)).object(),
+        {"items_ready of eleven", read_message<Ship>,
+         ship.with("items_ready", test::json_repeat("true", 11)).object(),
          "invalid length 11, expected an array of length 12"},
-        {"an unknown cargo kind", ship.with("cargo_kind", R"("Gold")").object(),
+        {"an unknown cargo kind", read_message<Ship>, ship.with("cargo_kind", R"("Gold")").object(),
          "unknown variant `Gold`, expected one of `Amber`, `Fish`, `Leviathan`"},
-    };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.label);
-        EXPECT_EQ(read_message<Ship>(row.input), row.message);
-    }
+    });
 }
 
 TEST(ShipJson, RouteIsWrittenFromItsFrontPoint) {
@@ -144,9 +142,8 @@ print(" ".join(k for k, v in pairs if v is None))
         "ram_run ram_hit load_run landing build dock_step lcg hunt closing";
     EXPECT_EQ(test::run_python_on(script, to_json(required_only())),
               "73 73\n" + keys + "\n" + nulls + "\n");
-    EXPECT_EQ(test::run_python_on(script, to_json(test::sample_ship())),
-              "73 73\n" + keys + "\n\n");
+    EXPECT_EQ(test::run_python_on(script, to_json(test::sample_ship())), "73 73\n" + keys + "\n\n");
 }
 
-}  // namespace
-}  // namespace saltmarch
+} // namespace
+} // namespace saltmarch

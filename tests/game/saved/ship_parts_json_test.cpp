@@ -1,16 +1,16 @@
 // The records a ship holds: their written forms, what their readers refuse,
 // and what they fill in for what is left out.
 
-#include <gtest/gtest.h>
-
-#include <string>
-#include <string_view>
-
 #include "game/saved/ship_parts_json.hpp"
 #include "game/saved/task_json.hpp"
 #include "tests/support/json_text.hpp"
 #include "tests/support/saved_json_check.hpp"
 #include "tests/support/ship_samples.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
 
 namespace saltmarch {
 namespace {
@@ -84,16 +84,20 @@ TEST(ShipPartsJson, WritesTheExamplesByteForByte) {
         {"Grapple", to_json(grapple), grapple_example},
         {"RamRun", to_json(run), ram_run_example},
         {"RamHit", to_json(hit), ram_hit_example},
-        {"Build of the required fields only", to_json(read<Build>(JsonText::of_object(to_json(test::sample_build())).object_only({"yard", "since", "frame", "cancelled", "price"}))),
+        {"Build of the required fields only",
+         to_json(read<Build>(JsonText::of_object(to_json(test::sample_build()))
+                                 .object_only({"yard", "since", "frame", "cancelled", "price"}))),
          R"({"yard":41,"since":8,"frame":-3,"cancelled":true,"price":[250,4000000000],)"
          R"("hits":[[0,0],[0,0],[0,0],[0,0]],"hit_count":0,"pending_move":null})"},
         {"Gathered of fish", to_json(Gathered{.class_ = Resource::Fish}),
          R"({"class":"Fish","cell":[0,0],"rect":[0,0,0,0]})"},
-        {"ShipMagic read without owner", to_json(read<ShipMagic>(R"({"counts":)" + json_repeat("1", 14) + "}")),
+        {"ShipMagic read without owner",
+         to_json(read<ShipMagic>(R"({"counts":)" + json_repeat("1", 14) + "}")),
          R"({"counts":[1,1,1,1,1,1,1,1,1,1,1,1,1,1],"owner":null})"},
         {"Crew, class first", to_json(read<Crew>(R"({"squads":[1,2,3],"class":4})")),
          R"({"class":4,"squads":[1,2,3]})"},
-        {"a clock of 0.04 keeps its digits", JsonText::of_object(to_json(Grapple{.clock = 0.04F})).object_only({"clock"}),
+        {"a clock of 0.04 keeps its digits",
+         JsonText::of_object(to_json(Grapple{.clock = 0.04F})).object_only({"clock"}),
          R"({"clock":0.04})"},
     };
     for (const Row& row : rows) {
@@ -128,13 +132,7 @@ TEST(ShipPartsJson, RefusesWhatTheFormsDoNotAllow) {
     const JsonText landing = JsonText::of_object(to_json(test::sample_landing()));
     const JsonText hunt = JsonText::of_object(to_json(test::sample_hunt()));
     const JsonText net = JsonText::of_object(to_json(test::sample_net()));
-    struct Row {
-        std::string_view label;
-        test::ReadMessage read;
-        std::string input;
-        std::string_view message;
-    };
-    const Row rows[] = {
+    test::expect_read_messages({
         {"crew without squads", read_message<Crew>, crew.object_without({"squads"}),
          "missing field `squads`"},
         {"crew class twice", read_message<Crew>, R"({"class":1,"class":1,"squads":[0,0,0]})",
@@ -194,8 +192,7 @@ TEST(ShipPartsJson, RefusesWhatTheFormsDoNotAllow) {
          behaviour.with("aims", "[[0,0],[0,0],[0,0]]").object(),
          "invalid length 3, expected an array of length 4"},
         {"behaviour aims of five", read_message<Behaviour>,
-         behaviour.with("aims", "[[0,0],[0,0],[0,0],[0,0],[0,0]]").object(),
-         "trailing characters"},
+         behaviour.with("aims", "[[0,0],[0,0],[0,0],[0,0],[0,0]]").object(), "trailing characters"},
         {"behaviour as null", read_message<Behaviour>, "null",
          "invalid type: null, expected struct Behaviour"},
         {"aim without state", read_message<Aim>, R"({"target":5})", "missing field `state`"},
@@ -231,8 +228,8 @@ TEST(ShipPartsJson, RefusesWhatTheFormsDoNotAllow) {
          grapple.object_without({"with", "rope"}), "missing field `with`"},
         {"grapple array of twelve", read_message<Grapple>, grapple.array(12),
          "invalid length 12, expected struct Grapple with 13 elements"},
-        {"grapple array of fourteen", read_message<Grapple>,
-         grapple.with_extra("x", "0").array(), "trailing characters"},
+        {"grapple array of fourteen", read_message<Grapple>, grapple.with_extra("x", "0").array(),
+         "trailing characters"},
         {"grapple stage in lower case", read_message<Grapple>,
          grapple.with("stage", R"("plank")").object(),
          "unknown variant `plank`, expected one of `Pull`, `Furl`, `Lie`, `Plank`, `Fight`, "
@@ -297,11 +294,7 @@ TEST(ShipPartsJson, RefusesWhatTheFormsDoNotAllow) {
          "invalid length 3, expected struct Net with 4 elements"},
         {"net without shown", read_message<Hunt>,
          hunt.with("net", net.object_without({"shown"})).object(), "missing field `shown`"},
-    };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.label);
-        EXPECT_EQ(row.read(row.input), row.message) << row.input;
-    }
+    });
 }
 
 TEST(ShipPartsJson, FillsInWhatMayBeLeftOut) {
@@ -330,13 +323,13 @@ TEST(ShipPartsJson, FillsInWhatMayBeLeftOut) {
     EXPECT_EQ(read<Task>(R"({"Sell":)" + sale.array() + "}"),
               read<Task>(R"({"Sell":)" + sale.object() + "}"));
 
-    const Behaviour zero_modes = read<Behaviour>(
-        R"({"guard":false,"ram":false,"board":false,"aggressor":false})");
+    const Behaviour zero_modes =
+        read<Behaviour>(R"({"guard":false,"ram":false,"board":false,"aggressor":false})");
     EXPECT_EQ(zero_modes, Behaviour{});
     EXPECT_EQ(read<Behaviour>("[false,false,false,false]"), Behaviour{});
-    Behaviour aimed = read<Behaviour>(
-        R"({"guard":true,"ram":false,"board":false,"aggressor":false,)"
-        R"("aims":[[12,3,-1],[0,0],[0,0],[0,0]]})");
+    Behaviour aimed =
+        read<Behaviour>(R"({"guard":true,"ram":false,"board":false,"aggressor":false,)"
+                        R"("aims":[[12,3,-1],[0,0],[0,0],[0,0]]})");
     EXPECT_EQ(aimed.aims[0], (Aim{12, 3, -1}));
     EXPECT_EQ(aimed.aims[3], Aim{});
     EXPECT_EQ(read<Aim>(R"({"target":5,"state":3})"), (Aim{5, 3, 0}));
@@ -365,7 +358,8 @@ TEST(ShipPartsJson, FillsInWhatMayBeLeftOut) {
     EXPECT_EQ(read<RamRun>(ram_run.with("stage", R"("Back")").object()).stage, RamStage::Back);
     EXPECT_EQ(read<RamRun>(ram_run.with("stage", R"({"Back":null})").object()).stage,
               RamStage::Back);
-    const RamHit hit = read<RamHit>(JsonText::of_object(ram_hit_example).object_without({"frame", "to"}));
+    const RamHit hit =
+        read<RamHit>(JsonText::of_object(ram_hit_example).object_without({"frame", "to"}));
     EXPECT_FALSE(hit.frame);
     EXPECT_FALSE(hit.to);
 
@@ -380,9 +374,8 @@ TEST(ShipPartsJson, FillsInWhatMayBeLeftOut) {
 
 TEST(ShipPartsJson, LandingAndHuntDefaultsDependOnTheForm) {
     const JsonText landing = JsonText::of_object(to_json(test::sample_landing()));
-    const Landing sparse =
-        read<Landing>(landing.object_without({"group", "plank", "porters", "dock", "walk_dir",
-                                              "line", "load"}));
+    const Landing sparse = read<Landing>(
+        landing.object_without({"group", "plank", "porters", "dock", "walk_dir", "line", "load"}));
     EXPECT_FALSE(sparse.group);
     EXPECT_FALSE(sparse.plank);
     EXPECT_FALSE(sparse.porters);
@@ -408,5 +401,5 @@ TEST(ShipPartsJson, LandingAndHuntDefaultsDependOnTheForm) {
     EXPECT_FALSE(read<Hunt>(hunt.with("net", "null").object()).net);
 }
 
-}  // namespace
-}  // namespace saltmarch
+} // namespace
+} // namespace saltmarch

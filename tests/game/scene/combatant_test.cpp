@@ -18,5 +18,5 @@ TEST(Combatant, DefaultCarriesTheDefaultFireControl) {
     EXPECT_TRUE(combat.fire.at_will);
 }
 
-}  // namespace
-}  // namespace saltmarch
+} // namespace
+} // namespace saltmarch

@@ -44,5 +44,5 @@ TEST(FortFire, RenewedDrawsTakeEveryThirdStep) {
     }
 }
 
-}  // namespace
-}  // namespace saltmarch
+} // namespace
+} // namespace saltmarch

@@ -128,5 +128,5 @@ TEST(Ticks, SecondsToWholeTicksRoundHalfAway) {
     EXPECT_EQ(seconds_of_ticks(3000), 120.0F);
 }
 
-}  // namespace
-}  // namespace saltmarch
+} // namespace
+} // namespace saltmarch

@@ -36,7 +36,8 @@ TEST(Lcg, DrawDependsOnlyOnTheUpperHalf) {
     // b is chosen so that its step is one above the step of a: the
     // multiplier is odd, so it has an inverse modulo 2^32 (Newton's method).
     std::uint32_t inverse = lcg_multiplier;
-    for (int i = 0; i < 5; ++i) inverse *= 2U - lcg_multiplier * inverse;
+    for (int i = 0; i < 5; ++i)
+        inverse *= 2U - lcg_multiplier * inverse;
     std::uint32_t a = 0x00010000U;
     std::uint32_t b = a + inverse;
     ASSERT_EQ(lcg_step(b), lcg_step(a) + 1U);
@@ -88,5 +89,5 @@ TEST(Seeds, ShipGeneratorSeedsFromItsIdOnFirstDraw) {
     EXPECT_EQ(rng, 0x6F47BDB6U);
 }
 
-}  // namespace
-}  // namespace saltmarch
+} // namespace
+} // namespace saltmarch

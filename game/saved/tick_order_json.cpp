@@ -1,0 +1,52 @@
+#include "game/saved/tick_order_json.hpp"
+
+#include "game/saved/json_record.hpp"
+#include "game/saved/saved_enum_names.hpp"
+#include "game/saved/ship_json.hpp"
+#include "game/saved/tagged_json.hpp"
+
+namespace saltmarch {
+
+using TickOrderVariant = decltype(TickOrder::value);
+
+template <>
+struct JsonEnum<TickOrderVariant> {
+    static constexpr std::string_view name = "TickOrder";
+    static constexpr auto variants = std::tuple{
+        struct_variant("Ran", field("rank", &TickOrder::Ran::rank),
+                       field("before", &TickOrder::Ran::before)),
+        unit_variant<TickOrder::Stopped>("Stopped"),
+        struct_variant("Dropped", field("before", &TickOrder::Dropped::before)),
+    };
+};
+static_assert(declares_names<TickOrder>(saved_enum_names::tick_order));
+
+void JsonCodec<TickOrder>::write(JsonWriter& out, const TickOrder& order) {
+    JsonCodec<TickOrderVariant>::write(out, order.value);
+}
+JsonResult<void> JsonCodec<TickOrder>::read(JsonReader& in, TickOrder& order) {
+    return JsonCodec<TickOrderVariant>::read(in, order.value);
+}
+std::string JsonCodec<TickOrder>::expected() { return JsonCodec<TickOrderVariant>::expected(); }
+
+void write_tick_order(JsonWriter& out, const TickOrder& order) {
+    JsonCodec<TickOrder>::write(out, order);
+}
+
+JsonResult<TickOrder> read_tick_order(JsonReader& in) {
+    TickOrder order;
+    SALTMARCH_CHECK(JsonCodec<TickOrder>::read(in, order));
+    return order;
+}
+
+void write_tick_orders(JsonWriter& out, const TickOrders& orders) {
+    JsonCodec<TickOrders>::write(out, orders);
+}
+
+JsonResult<TickOrders> read_tick_orders(JsonReader& in) {
+    TickOrders orders;
+    SALTMARCH_CHECK(JsonCodec<TickOrders>::read(in, orders));
+    return orders;
+}
+
+} // namespace saltmarch
