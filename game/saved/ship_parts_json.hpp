@@ -5,7 +5,7 @@
 // keys are its field names; what may be left out on reading is declared here.
 
 #include "game/saved/json_record.hpp"
-#include "game/saved/kinds_json.hpp"
+#include "game/saved/resource_json.hpp"
 #include "game/saved/saved_enum_names.hpp"
 #include "game/scene/behaviour.hpp"
 #include "game/scene/build.hpp"
@@ -165,6 +165,12 @@ struct JsonRecord<CloseIn> {
 };
 
 template <>
+struct JsonEnum<GrappleStage> {
+    static constexpr std::string_view name = "GrappleStage";
+    static constexpr auto names = saved_enum_names::grapple_stage;
+};
+
+template <>
 struct JsonRecord<Grapple> {
     static constexpr std::string_view name = "Grapple";
     static constexpr auto fields = std::tuple{
@@ -176,6 +182,12 @@ struct JsonRecord<Grapple> {
         field("fight", &Grapple::fight), field("won", &Grapple::won),
         field("rope", &Grapple::rope),
     };
+};
+
+template <>
+struct JsonEnum<RamStage> {
+    static constexpr std::string_view name = "RamStage";
+    static constexpr auto names = saved_enum_names::ram_stage;
 };
 
 template <>
@@ -197,6 +209,18 @@ struct JsonRecord<RamHit> {
         field("to", &RamHit::to),       field("ticks", &RamHit::ticks),
         field("clock", &RamHit::clock),
     };
+};
+
+template <>
+struct JsonEnum<LoadRunStage> {
+    static constexpr std::string_view name = "LoadRunStage";
+    static constexpr auto names = saved_enum_names::load_run_stage;
+};
+
+template <>
+struct JsonEnum<HookFlight> {
+    static constexpr std::string_view name = "HookFlight";
+    static constexpr auto names = saved_enum_names::hook_flight;
 };
 
 template <>

@@ -1,0 +1,59 @@
+#pragma once
+// The battle record and the saved-only records it holds, declared to the
+// record engine.
+
+#include "game/saved/creature_json.hpp"
+#include "game/saved/json_record.hpp"
+#include "game/saved/saved_battle.hpp"
+#include "game/saved/saved_shot_json.hpp"
+#include "game/saved/world_json.hpp"
+
+namespace saltmarch {
+
+template <>
+struct JsonRecord<SavedFireball> {
+    static constexpr std::string_view name = "SavedFireball";
+    static constexpr auto fields = std::tuple{
+        field("cell", &SavedFireball::cell),
+        field("owner", &SavedFireball::owner),
+        field("state", &SavedFireball::state),
+        field("frame", &SavedFireball::frame),
+        field("clock", &SavedFireball::clock),
+        field("strikes", &SavedFireball::strikes),
+        field("struck", &SavedFireball::struck),
+    };
+};
+
+template <>
+struct JsonRecord<Wizard> {
+    static constexpr std::string_view name = "Wizard";
+    static constexpr auto fields = std::tuple{
+        field("next", &Wizard::next),
+        field("attacker", &Wizard::attacker),
+    };
+};
+
+template <>
+struct JsonRecord<Battle> {
+    static constexpr std::string_view name = "Battle";
+    static constexpr auto fields = std::tuple{
+        field("shots", &Battle::shots).defaulted(),
+        field("fireballs", &Battle::fireballs).defaulted(),
+        field("lightning", &Battle::lightning).defaulted(),
+        field("lightning_by", &Battle::lightning_by).defaulted(),
+        field("sight_points", &Battle::sight_points).defaulted(),
+        field("charmed", &Battle::charmed).defaulted(),
+        field("sirens", &Battle::sirens).defaulted(),
+        field("gorgons", &Battle::gorgons).defaulted(),
+        field("sea_monsters", &Battle::sea_monsters).defaulted(),
+        field("sea_monster_states", &Battle::sea_monster_states).defaulted(),
+        field("wizards", &Battle::wizards).defaulted(),
+        field("castles", &Battle::castles).defaulted(),
+        field("chests", &Battle::chests).defaulted(),
+        field("sink_drops", &Battle::sink_drops).defaulted(),
+        field("sinkings", &Battle::sinkings).defaulted(),
+        field("parties", &Battle::parties).defaulted(),
+    };
+};
+
+} // namespace saltmarch

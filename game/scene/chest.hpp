@@ -1,0 +1,35 @@
+#pragma once
+// A chest floating on the sea, left by a sunken ship.
+
+#include <cstdint>
+#include <map>
+
+#include "game/scene/geometry.hpp"
+#include "game/scene/ids.hpp"
+
+namespace saltmarch {
+
+struct Chest {
+    CellXY cell{};
+    std::uint32_t value = 0;
+    // Its look, 0 to 2.
+    std::uint32_t kind = 0;
+    std::uint32_t rng = 0;
+    // 1 rising, 2 afloat, 3 sinking.
+    std::uint8_t state = 0;
+    std::int32_t frame = 0;
+    std::int32_t drawn = 0;
+    std::int32_t first = 0;
+    std::int32_t last = 0;
+    std::uint32_t passes = 0;
+    std::uint32_t target = 0;
+    bool hurried = false;
+    // Tick of the last frame step.
+    std::uint32_t stepped = 0;
+
+    bool operator==(const Chest&) const = default;
+};
+
+using Chests = std::map<ObjectId, Chest>;
+
+} // namespace saltmarch

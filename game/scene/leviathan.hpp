@@ -1,0 +1,53 @@
+#pragma once
+// The great sea creature of a whale-zone object, by that object's id.
+
+#include <array>
+#include <cstdint>
+#include <map>
+
+#include "game/scene/geometry.hpp"
+#include "game/scene/ids.hpp"
+#include "game/scene/path_step.hpp"
+
+namespace saltmarch {
+
+struct Leviathan {
+    // 0 to 6, or 255 gone for good.
+    std::uint8_t state = 0;
+    std::int32_t life = 0;
+    std::int32_t max_life = 0;
+    std::int32_t refill_life = 0;
+    // Times it has come back, and may.
+    std::int32_t shown = 0;
+    std::int32_t shows = 0;
+    // Shortens the wait before it comes back by 3000 ticks a unit.
+    std::int32_t f40 = 0;
+    CellXY cell{};
+    bool in_slot = false;
+    // First column, last column, first row, last row.
+    CellQuad bounds{};
+    // Pull toward each cell of the 5 x 5 square around it, (dy+2)*5+(dx+2).
+    std::array<std::uint32_t, 25> weights{};
+    std::uint8_t heading = 0;
+    std::uint32_t since = 0;
+    std::uint32_t wait = 0;
+    bool picture = false;
+    std::uint32_t last = 0;
+    std::uint32_t delay = 0;
+    std::int32_t frame = 0;
+    std::int32_t first = 0;
+    std::int32_t end = 0;
+    bool forward = false;
+    std::int32_t drawn = 0;
+    std::int32_t loops = 0;
+    std::int32_t wanted = 0;
+    bool comes_up = false;
+    bool hurried = false;
+    std::uint32_t lcg = 0;
+
+    bool operator==(const Leviathan&) const = default;
+};
+
+using Leviathans = std::map<ObjectId, Leviathan>;
+
+} // namespace saltmarch

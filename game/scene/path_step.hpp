@@ -1,0 +1,27 @@
+#pragma once
+// One step of a walk or flight: a place and the facing (0 to 7) of the step
+// that reaches it. Walkers count places in half-cells of their walking area,
+// flyers in map cells and landing parties in map pixels.
+
+#include <array>
+#include <cstdint>
+#include <utility>
+
+namespace saltmarch {
+
+struct PathStep {
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+    std::uint8_t dir = 0;
+
+    bool operator==(const PathStep&) const = default;
+};
+
+// A box of map cells: first column, last column, first row, last row, each
+// bound included (or, for a walker's area, column, row, width and height).
+// A whole-pixel position.
+using PixelXY = std::pair<std::int32_t, std::int32_t>;
+
+using CellQuad = std::array<std::int32_t, 4>;
+
+} // namespace saltmarch

@@ -1,0 +1,70 @@
+#pragma once
+// Sirens and gorgons. Hit points count in fifteenths of a hull point.
+
+#include <cstdint>
+#include <optional>
+
+#include "game/scene/geometry.hpp"
+#include "game/scene/ids.hpp"
+#include "game/scene/path_step.hpp"
+
+namespace saltmarch {
+
+struct Siren {
+    std::uint32_t rng = 0;
+    // 0 waiting, 1 rising, 2 singing, 3 sinking back, 4 dying.
+    std::uint8_t state = 0;
+    std::int32_t hp = 0;
+    // The song of frame 45 has been sung.
+    bool latch = false;
+    // First column, last column, first row, last row.
+    CellQuad area{};
+    std::uint32_t last = 0;
+    std::uint32_t delay = 0;
+    std::uint32_t since = 0;
+    std::uint32_t rest = 0;
+    bool done = false;
+    bool cut = false;
+    // Credited with the kill.
+    std::optional<SidePair> killer;
+    CellXY cell{};
+    bool picture = false;
+    std::int32_t frame = 0;
+    std::int32_t start = 0;
+    std::int32_t end = 0;
+    std::int32_t drawn = 0;
+
+    bool operator==(const Siren&) const = default;
+};
+
+struct Gorgon {
+    std::uint32_t rng = 0;
+    // 0 waiting, 1 rising, 2 gazing, 3 settling, 4 dying, 5 gone.
+    std::uint8_t state = 0;
+    std::int32_t hp = 0;
+    // The gaze of frame 13 has struck.
+    bool latch = false;
+    CellQuad area{};
+    std::uint32_t last = 0;
+    std::uint32_t delay = 0;
+    std::uint32_t since = 0;
+    std::uint32_t rest = 0;
+    std::int32_t loops = 0;
+    std::int32_t wanted = 0;
+    bool cut = false;
+    std::optional<SidePair> killer;
+    // What struck it and what it moves toward.
+    std::optional<ObjectId> target;
+    CellXY cell{};
+    bool picture = false;
+    std::int32_t frame = 0;
+    std::int32_t end = 0;
+    std::int32_t drawn = 0;
+    // The state whose animation is loaded; never saved, so a loaded gorgon
+    // loads its picture at its first step.
+    std::optional<std::uint8_t> loaded_for;
+
+    bool operator==(const Gorgon&) const = default;
+};
+
+} // namespace saltmarch

@@ -1,0 +1,89 @@
+#pragma once
+// Fully populated world, creature and economy records: every field away from
+// its default, optional values present, lists non-empty, negative numbers
+// where the type allows and floats that need many digits, so that a writer or
+// reader that drops or swaps a field shows up in a round trip.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "game/saved/campaign_report.hpp"
+#include "game/saved/saved_battle.hpp"
+#include "game/scene/building_effects.hpp"
+#include "game/scene/castle.hpp"
+#include "game/scene/charm.hpp"
+#include "game/scene/chest.hpp"
+#include "game/scene/construction.hpp"
+#include "game/scene/deposit.hpp"
+#include "game/scene/flyers.hpp"
+#include "game/scene/hazard.hpp"
+#include "game/scene/leviathan.hpp"
+#include "game/scene/levels.hpp"
+#include "game/scene/magic.hpp"
+#include "game/scene/party.hpp"
+#include "game/scene/plank.hpp"
+#include "game/scene/repair.hpp"
+#include "game/scene/sea_monster.hpp"
+#include "game/scene/ship_order.hpp"
+#include "game/scene/sinking.hpp"
+#include "game/scene/siren.hpp"
+#include "game/scene/stats.hpp"
+#include "game/scene/towns.hpp"
+#include "game/scene/volcano.hpp"
+#include "game/scene/walkers.hpp"
+#include "game/scene/wind.hpp"
+#include "tests/support/json_text.hpp"
+
+namespace saltmarch::test {
+
+Sinking sample_sinking();
+SinkDrop sample_sink_drop();
+Wind sample_wind();
+Hazard sample_hazard();
+Volcano sample_volcano();
+Magic sample_magic();
+HouseFade sample_house_fade();
+SavedBuildingFire sample_building_fire();
+SavedPlank sample_plank();
+Party sample_party();
+Levels sample_levels();
+Stats sample_stats();
+Construction sample_construction();
+Training sample_training();
+Arming sample_arming();
+ShipOrder sample_ship_order();
+Batch sample_batch();
+MendingUnit sample_mending_unit();
+UnitMend sample_unit_mend();
+StockRepair sample_stock_repair();
+Towns sample_towns();
+Walker sample_walker();
+Jam sample_jam();
+Lair sample_lair();
+Flyer sample_flyer();
+Nest sample_nest();
+Leviathan sample_leviathan();
+Prey sample_prey();
+SeaMonster sample_sea_monster();
+Chest sample_chest();
+Siren sample_siren();
+Gorgon sample_gorgon();
+Charm sample_charm();
+Castle sample_castle();
+SavedFireball sample_fireball();
+Wizard sample_wizard();
+Battle sample_battle();
+Carried sample_carried();
+Carry sample_carry();
+ReportBody sample_report_body();
+
+// The top-level keys and value texts of a compact JSON object, in order; the
+// values are copied as they stand.
+std::vector<JsonField> split_object(std::string_view object);
+// {"key":value,...} of the fields.
+std::string join_object(const std::vector<JsonField>& fields);
+// [value,...] of the first `count` values.
+std::string join_array(const std::vector<JsonField>& fields, std::size_t count);
+
+} // namespace saltmarch::test
