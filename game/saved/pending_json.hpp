@@ -1,12 +1,10 @@
 #pragma once
 // Stand-ins for the saved records whose own types and forms are still being
-// written (the world, economy, group-command and computer-player records, and
-// the JSON form of tick orders). A stand-in keeps
+// written (the group-command and computer-player records). A stand-in keeps
 // the value's JSON text as it was read, blanks outside strings dropped, and
 // writes it back unchanged, so a saved game round-trips through it. It takes
-// only the shapes the real record takes (an object or an array for a record,
-// a name or a one-key object for an enumeration) and names the real type in
-// its refusal. Each alias below is replaced by the real type when it lands.
+// only the shapes the real record takes (an object or an array) and names the
+// real type in its refusal. Each alias below is replaced by the real type when it lands.
 
 #include <algorithm>
 #include <cstddef>
@@ -25,11 +23,11 @@ struct FixedText {
     constexpr std::string_view view() const { return {chars, N - 1}; }
 };
 
-// `Expected` is the real type's expected text ("struct Wind", "enum Order");
-// `Blank` the written form of a value-initialised stand-in.
-template <FixedText Expected, FixedText Blank = "{}">
+// `Expected` is the real type's expected text ("struct Brain"). A
+// value-initialised stand-in is written as {}.
+template <FixedText Expected>
 struct PendingJson {
-    std::string json{Blank.view()};
+    std::string json{"{}"};
     bool operator==(const PendingJson&) const = default;
 };
 
@@ -59,18 +57,15 @@ inline std::string compact_json(Bytes value) {
 
 } // namespace json_detail
 
-template <FixedText Expected, FixedText Blank>
-struct JsonCodec<PendingJson<Expected, Blank>> {
-    static constexpr bool is_enum = Expected.view().starts_with("enum ");
-
-    static void write(JsonWriter& out, const PendingJson<Expected, Blank>& value) {
+template <FixedText Expected>
+struct JsonCodec<PendingJson<Expected>> {
+    static void write(JsonWriter& out, const PendingJson<Expected>& value) {
         out.raw(value.json);
     }
-    static JsonResult<void> read(JsonReader& in, PendingJson<Expected, Blank>& value) {
+    static JsonResult<void> read(JsonReader& in, PendingJson<Expected>& value) {
         const int b = in.peek_blank();
         if (b == -1) return json_fail(in.error_next("EOF while parsing a value"));
-        const bool fits = b == '{' || (is_enum ? b == '"' : b == '[');
-        if (!fits) return json_fail(in.wrong_kind(Expected.view()));
+        if (b != '{' && b != '[') return json_fail(in.wrong_kind(Expected.view()));
         const std::size_t start = in.index();
         // Counted, so that the value spends the parse's nesting allowance as
         // the real record would.
@@ -82,30 +77,6 @@ struct JsonCodec<PendingJson<Expected, Blank>> {
 };
 
 namespace pending {
-
-// The world, creature and economy records.
-using ShipOrder = PendingJson<"struct ShipOrder">;
-using Construction = PendingJson<"struct Construction">;
-using Training = PendingJson<"struct Training">;
-using Magic = PendingJson<"struct Magic">;
-using Wind = PendingJson<"struct Wind">;
-using Hazard = PendingJson<"struct Hazard">;
-using Leviathan = PendingJson<"struct Leviathan">;
-using Levels = PendingJson<"struct Levels">;
-using UnitMend = PendingJson<"struct UnitMend">;
-using StockRepair = PendingJson<"struct StockRepair">;
-using HouseFade = PendingJson<"struct HouseFade">;
-using Towns = PendingJson<"struct Towns">;
-using Stats = PendingJson<"struct Stats">;
-using Flyer = PendingJson<"struct Flyer">;
-using Nest = PendingJson<"struct Nest">;
-using Walker = PendingJson<"struct Walker">;
-using Jam = PendingJson<"struct Jam">;
-using Lair = PendingJson<"struct Lair">;
-using SavedPlank = PendingJson<"struct SavedPlank">;
-using SavedBuildingFire = PendingJson<"struct SavedBuildingFire">;
-using Volcano = PendingJson<"struct Volcano">;
-using Battle = PendingJson<"struct Battle">;
 
 // The group-command records.
 using GatherZone = PendingJson<"struct GatherZone">;
@@ -119,9 +90,6 @@ using HumanGroup = PendingJson<"struct HumanGroup">;
 // The computer-player records.
 using Brain = PendingJson<"struct Brain">;
 using Computers = PendingJson<"struct Computers">;
-
-// The JSON form of the tick orders, whose scene type exists already.
-using TickOrder = PendingJson<"enum TickOrder", "\"Stopped\"">;
 
 } // namespace pending
 

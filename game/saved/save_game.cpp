@@ -2,24 +2,18 @@
 
 #include "game/saved/save_game.hpp"
 
+#include "game/saved/battle_json.hpp"
+#include "game/saved/creature_json.hpp"
 #include "game/saved/json_record.hpp"
 #include "game/saved/kinds_json.hpp"
 #include "game/saved/order_json.hpp"
 #include "game/saved/saved_fire_json.hpp"
 #include "game/saved/saved_object_json.hpp"
 #include "game/saved/ship_parts_json.hpp"
+#include "game/saved/tick_order_json.hpp"
+#include "game/saved/world_json.hpp"
 
 namespace saltmarch {
-
-template <>
-struct JsonRecord<Batch> {
-    static constexpr std::string_view name = "Batch";
-    static constexpr auto fields = std::tuple{
-        field("paid", &Batch::paid),
-        field("ticks", &Batch::ticks),
-        field("elapsed", &Batch::elapsed),
-    };
-};
 
 // The 15 fields without which a file is no saved game are required; the
 // optional values are none when absent in either form, except `outcome`,

@@ -21,13 +21,30 @@
 #include "game/saved/json_reader.hpp"
 #include "game/saved/json_writer.hpp"
 #include "game/saved/pending_json.hpp"
+#include "game/saved/saved_battle.hpp"
 #include "game/saved/saved_fire.hpp"
 #include "game/saved/saved_object.hpp"
+#include "game/scene/building_effects.hpp"
+#include "game/scene/construction.hpp"
+#include "game/scene/flyers.hpp"
 #include "game/scene/geometry.hpp"
+#include "game/scene/hazard.hpp"
 #include "game/scene/ids.hpp"
 #include "game/scene/kinds.hpp"
+#include "game/scene/levels.hpp"
+#include "game/scene/leviathan.hpp"
+#include "game/scene/magic.hpp"
 #include "game/scene/order.hpp"
+#include "game/scene/plank.hpp"
+#include "game/scene/repair.hpp"
+#include "game/scene/ship_order.hpp"
+#include "game/scene/stats.hpp"
+#include "game/scene/tick_order.hpp"
+#include "game/scene/towns.hpp"
 #include "game/scene/treasure.hpp"
+#include "game/scene/volcano.hpp"
+#include "game/scene/walkers.hpp"
+#include "game/scene/wind.hpp"
 
 namespace saltmarch {
 
@@ -37,53 +54,45 @@ using IdPair = std::pair<ObjectId, std::uint32_t>;
 // the time.
 using Upgrading = std::tuple<ObjectId, UpgradeKind, std::uint8_t, float>;
 
-// A smithy's running refit batch.
-struct Batch {
-    std::uint32_t paid = 0;
-    std::uint32_t ticks = 0;
-    float elapsed = 0.0F;
-    bool operator==(const Batch&) const = default;
-};
-
 struct SaveGame {
     std::uint32_t version = 1;
     std::string mission{};
     std::uint32_t amber = 0;
     std::uint32_t fish = 0;
     std::vector<SavedObject> objects{};
-    std::vector<pending::ShipOrder> ship_orders{};
+    std::vector<ShipOrder> ship_orders{};
     std::vector<IdPair> yard_clocks{};
     std::optional<std::uint32_t> rnd_init{};
     std::vector<IdPair> building_lcgs{};
-    std::vector<pending::Construction> constructions{};
-    std::vector<std::pair<ObjectId, pending::Construction>> standing_frames{};
-    std::vector<std::pair<ObjectId, pending::Construction>> ruins{};
-    std::vector<pending::Training> trainings{};
+    std::vector<Construction> constructions{};
+    std::vector<std::pair<ObjectId, Construction>> standing_frames{};
+    std::vector<std::pair<ObjectId, Construction>> ruins{};
+    std::vector<Training> trainings{};
     std::map<ObjectId, std::array<std::uint32_t, 9>> garrisons{};
     std::vector<std::pair<SidePair, std::pair<std::uint32_t, std::uint32_t>>> purses{};
     std::vector<std::pair<std::uint32_t, float>> summons{};
-    pending::Magic magic{};
-    pending::Wind wind{};
+    Magic magic{};
+    Wind wind{};
     std::optional<Outcome> outcome{};
     float clock = 0.0F;
     float ai_timer = 0.0F;
     std::uint32_t rng = 0;
-    std::map<ObjectId, pending::Hazard> hazards{};
-    std::map<ObjectId, pending::Leviathan> leviathans{};
+    std::map<ObjectId, Hazard> hazards{};
+    std::map<ObjectId, Leviathan> leviathans{};
     std::map<ObjectId, float> shoals_gone{};
     std::map<ObjectId, float> shoals_shown{};
     std::map<ObjectId, float> shoals_up{};
     bool default_arming = true;
-    std::vector<std::pair<SidePair, pending::Levels>> research_levels{};
+    std::vector<std::pair<SidePair, Levels>> research_levels{};
     std::vector<Upgrading> research{};
     std::vector<std::uint8_t> sight{};
     std::vector<std::uint32_t> mending{};
-    std::vector<pending::UnitMend> unit_mends{};
+    std::vector<UnitMend> unit_mends{};
     std::map<ObjectId, std::array<std::vector<std::uint8_t>, 9>> stock_conditions{};
-    std::vector<pending::StockRepair> stock_repairs{};
+    std::vector<StockRepair> stock_repairs{};
     std::map<ObjectId, Batch> refit_batches{};
     std::map<ObjectId, std::pair<std::uint8_t, std::uint8_t>> town_fish{};
-    std::map<ObjectId, pending::TickOrder> tick_orders{};
+    std::map<ObjectId, TickOrder> tick_orders{};
     std::vector<Order> outbox{};
     std::vector<pending::GatherZone> gather_zones{};
     std::vector<pending::HumanAttack> human_attacks{};
@@ -101,7 +110,7 @@ struct SaveGame {
     bool had_argo = false;
     bool woken = false;
     std::vector<IdPair> taken_houses{};
-    std::vector<std::pair<ObjectId, pending::HouseFade>> house_fades{};
+    std::vector<std::pair<ObjectId, HouseFade>> house_fades{};
     std::vector<std::tuple<std::uint32_t, std::uint32_t, std::uint32_t, std::uint8_t, std::uint8_t>> dug{};
     bool strait_struck = false;
     std::vector<std::uint32_t> sold{};
@@ -111,7 +120,7 @@ struct SaveGame {
     std::optional<std::uint32_t> losing{};
     std::vector<std::pair<ObjectId, Treasure>> held{};
     std::vector<std::pair<ObjectId, std::pair<std::vector<std::uint8_t>, std::vector<std::uint8_t>>>> fittings{};
-    std::optional<pending::Towns> towns{};
+    std::optional<Towns> towns{};
     std::vector<LoadLink> loads{};
     std::vector<IdPair> occupants{};
     std::vector<std::pair<ObjectId, std::vector<std::uint8_t>>> site_heroes{};
@@ -119,15 +128,15 @@ struct SaveGame {
     std::optional<pending::Computers> computers{};
     std::optional<SidePair> human{};
     std::optional<uint128> permits{};
-    pending::Stats stats{};
-    std::vector<pending::Flyer> flyers{};
-    std::vector<pending::Nest> nests{};
-    std::vector<pending::Walker> walkers{};
-    std::vector<pending::Jam> jams{};
-    std::map<ObjectId, pending::Lair> lairs{};
-    std::vector<pending::SavedPlank> planks{};
+    Stats stats{};
+    std::vector<Flyer> flyers{};
+    std::vector<Nest> nests{};
+    std::vector<Walker> walkers{};
+    std::vector<Jam> jams{};
+    std::map<ObjectId, Lair> lairs{};
+    std::vector<SavedPlank> planks{};
     std::vector<SavedFire> fires{};
-    std::vector<pending::SavedBuildingFire> building_fires{};
+    std::vector<SavedBuildingFire> building_fires{};
     std::vector<Upgrading> refits{};
     float flame = 0.0F;
     std::vector<std::pair<ObjectId, std::pair<std::uint32_t, std::uint32_t>>> mend_steps{};
@@ -136,8 +145,8 @@ struct SaveGame {
     std::optional<std::pair<float, float>> last_attack{};
     std::vector<std::pair<std::pair<std::uint32_t, std::uint32_t>, std::pair<float, float>>> brain_flames{};
     std::vector<std::tuple<ObjectId, std::pair<std::uint32_t, std::uint32_t>, float>> brain_brews{};
-    std::map<ObjectId, pending::Volcano> volcanoes{};
-    pending::Battle battle{};
+    std::map<ObjectId, Volcano> volcanoes{};
+    Battle battle{};
     std::optional<std::uint32_t> game_id{};
 
     bool operator==(const SaveGame&) const = default;

@@ -4,6 +4,7 @@
 
 #include "tests/support/order_samples.hpp"
 #include "tests/support/ship_samples.hpp"
+#include "tests/support/world_samples.hpp"
 
 namespace saltmarch::test {
 
@@ -52,8 +53,10 @@ JsonText minimal_save_json() {
         {"garrisons", "{\"7\":[1,2,3,4,5,6,7,8,9]}"},
         {"purses", "[[[3,1],[10,20]]]"},
         {"summons", "[[4,0.5]]"},
-        {"magic", "{\"mana\":3}"},
-        {"wind", "{\"strength\":2}"},
+        {"magic", "{\"known\":[3,0],\"learning\":[null,1.5]}"},
+        {"wind",
+         "{\"strength\":2,\"direction\":4,\"next_strength\":0,\"next_direction\":0,"
+         "\"elapsed\":0.5,\"period\":10.0,\"rng\":7,\"forced\":null}"},
         {"outcome", "null"},
         {"clock", "12.5"},
         {"ai_timer", "0.25"},
@@ -70,8 +73,13 @@ SaveGame minimal_save_game() {
     save.garrisons[7] = {1, 2, 3, 4, 5, 6, 7, 8, 9};
     save.purses = {{{3, 1}, {10, 20}}};
     save.summons = {{4, 0.5F}};
-    save.magic.json = "{\"mana\":3}";
-    save.wind.json = "{\"strength\":2}";
+    save.magic.known = {3, 0};
+    save.magic.learning = {std::nullopt, 1.5F};
+    save.wind.strength = 2;
+    save.wind.direction = 4;
+    save.wind.elapsed = 0.5F;
+    save.wind.period = 10.0F;
+    save.wind.rng = 7;
     save.clock = 12.5F;
     save.ai_timer = 0.25F;
     save.rng = 99;
@@ -80,7 +88,7 @@ SaveGame minimal_save_game() {
 
 namespace {
 
-// A stand-in record's text: an object with one field that tells it apart.
+// A stand-in record's text: an object with fields that tell it apart.
 template <typename Pending>
 Pending pending(std::uint32_t mark) {
     return Pending{"{\"mark\":" + std::to_string(mark) + ",\"list\":[1,-2,3.5]}"};
@@ -98,40 +106,41 @@ SaveGame full_save_game() {
     other.id += 1;
     other.ship.reset();
     s.objects = {sample_saved_object(), other};
-    s.ship_orders = {pending<pending::ShipOrder>(1)};
+    s.ship_orders = {sample_ship_order()};
     s.yard_clocks = {{11, 12}, {13, 14}};
     s.rnd_init = 0xDEADBEEF;
     s.building_lcgs = {{15, 16}};
-    s.constructions = {pending<pending::Construction>(2), pending<pending::Construction>(3)};
-    s.standing_frames = {{17, pending<pending::Construction>(4)}};
-    s.ruins = {{18, pending<pending::Construction>(5)}};
-    s.trainings = {pending<pending::Training>(6)};
+    s.constructions = {sample_construction(), Construction{}};
+    s.standing_frames = {{17, sample_construction()}};
+    s.ruins = {{18, sample_construction()}};
+    s.trainings = {sample_training()};
     s.garrisons = {{40, {1, 2, 3, 4, 5, 6, 7, 8, 9}}, {3, {9, 8, 7, 6, 5, 4, 3, 2, 1}}};
     s.purses = {{{1, 2}, {300, 400}}, {{3, 0}, {0, 4294967295U}}};
     s.summons = {{19, 0.1F}, {20, -3.75e-7F}};
-    s.magic = pending<pending::Magic>(7);
-    s.wind = pending<pending::Wind>(8);
+    s.magic = sample_magic();
+    s.wind = sample_wind();
     s.outcome = Outcome::Defeat;
     s.clock = 1234.5678F;
     s.ai_timer = 0.333333F;
     s.rng = 0x12345678;
-    s.hazards = {{21, pending<pending::Hazard>(9)}};
-    s.leviathans = {{22, pending<pending::Leviathan>(10)}};
+    s.hazards = {{21, sample_hazard()}};
+    s.leviathans = {{22, sample_leviathan()}};
     s.shoals_gone = {{23, 1.5F}, {2, 2.5F}};
     s.shoals_shown = {{24, 3.25F}};
     s.shoals_up = {{25, 1e20F}};
     s.default_arming = false;
-    s.research_levels = {{{1, 0}, pending<pending::Levels>(11)}};
+    s.research_levels = {{{1, 0}, sample_levels()}};
     const auto kinds = sample_upgrade_kinds();
     s.research = {{26, kinds.at(0), 2, 5.5F}, {27, kinds.back(), 3, 0.0F}};
     s.sight = {0, 1, 2, 2, 1, 0};
     s.mending = {28, 29};
-    s.unit_mends = {pending<pending::UnitMend>(12)};
+    s.unit_mends = {sample_unit_mend()};
     s.stock_conditions[30] = {{{100, 50}, {}, {1}, {2}, {3}, {4}, {5}, {6}, {7, 8, 9}}};
-    s.stock_repairs = {pending<pending::StockRepair>(13)};
-    s.refit_batches = {{31, Batch{5, 6, 0.75F}}};
+    s.stock_repairs = {sample_stock_repair()};
+    s.refit_batches = {{31, sample_batch()}};
     s.town_fish = {{32, {3, 4}}};
-    s.tick_orders = {{33, pending::TickOrder{"{\"Ran\":[2,{}]}"}}, {34, pending::TickOrder{}}};
+    s.tick_orders = {{33, TickOrder{TickOrder::Ran{2, Boxed<Ship>(sample_ship())}}},
+                     {34, TickOrder{TickOrder::Stopped{}}}};
     s.outbox = sample_orders();
     s.gather_zones = {pending<pending::GatherZone>(14)};
     s.human_attacks = {pending<pending::HumanAttack>(15)};
@@ -149,7 +158,7 @@ SaveGame full_save_game() {
     s.had_argo = true;
     s.woken = true;
     s.taken_houses = {{39, 40}};
-    s.house_fades = {{41, pending<pending::HouseFade>(21)}};
+    s.house_fades = {{41, sample_house_fade()}};
     s.dug = {{42, 43, 44, 45, 46}};
     s.strait_struck = true;
     s.sold = {47};
@@ -159,7 +168,7 @@ SaveGame full_save_game() {
     s.losing = 51;
     s.held = {{52, sample_treasure()}};
     s.fittings = {{53, {{1, 2}, {3}}}};
-    s.towns = pending<pending::Towns>(22);
+    s.towns = sample_towns();
     s.loads = {sample_load_link()};
     s.occupants = {{54, 55}};
     s.site_heroes = {{56, {1, 2, 3}}};
@@ -167,15 +176,15 @@ SaveGame full_save_game() {
     s.computers = pending<pending::Computers>(24);
     s.human = SidePair{1, 0};
     s.permits = std::numeric_limits<uint128>::max();
-    s.stats = pending<pending::Stats>(25);
-    s.flyers = {pending<pending::Flyer>(26)};
-    s.nests = {pending<pending::Nest>(27)};
-    s.walkers = {pending<pending::Walker>(28)};
-    s.jams = {pending<pending::Jam>(29)};
-    s.lairs = {{57, pending<pending::Lair>(30)}};
-    s.planks = {pending<pending::SavedPlank>(31)};
+    s.stats = sample_stats();
+    s.flyers = {sample_flyer()};
+    s.nests = {sample_nest()};
+    s.walkers = {sample_walker()};
+    s.jams = {sample_jam()};
+    s.lairs = {{57, sample_lair()}};
+    s.planks = {sample_plank()};
     s.fires = {sample_saved_fire()};
-    s.building_fires = {pending<pending::SavedBuildingFire>(32)};
+    s.building_fires = {sample_building_fire()};
     s.refits = {{58, kinds.at(4), 1, 2.0F}};
     s.flame = -0.0F;
     s.mend_steps = {{59, {60, 61}}};
@@ -184,8 +193,8 @@ SaveGame full_save_game() {
     s.last_attack = std::pair{100.5F, -64.0F};
     s.brain_flames = {{{63, 64}, {1.5F, 2.5F}}};
     s.brain_brews = {{65, {66, 67}, 8.5F}};
-    s.volcanoes = {{68, pending<pending::Volcano>(33)}};
-    s.battle = pending<pending::Battle>(34);
+    s.volcanoes = {{68, sample_volcano()}};
+    s.battle = sample_battle();
     s.game_id = 69;
     return s;
 }

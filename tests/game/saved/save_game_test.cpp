@@ -56,7 +56,8 @@ TEST(SaveGame, TheRequiredFieldsAloneReadWithEveryOtherFieldDefaulted) {
     EXPECT_TRUE(read.default_arming);
     EXPECT_FALSE(read.outcome);
     EXPECT_FALSE(read.brain);
-    EXPECT_EQ(read.stats, pending::Stats{});
+    EXPECT_EQ(read.stats, Stats{});
+    EXPECT_EQ(read.battle, Battle{});
 }
 
 TEST(SaveGame, TheArrayOfTheFirst22FieldsIsAWholeSavedGame) {
