@@ -2,11 +2,11 @@
 // reads is written again, and that text must read back and write the same
 // bytes.
 
+#include "game/saved/save_file.hpp"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-
-#include "game/saved/save_file.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace saltmarch;
@@ -20,7 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     auto first = write_checked_save_game(*save);
     if (!first) return 0;
     const std::string& text = *first;
-    auto again = read_save_bytes(Bytes(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+    auto again =
+        read_save_bytes(Bytes(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
     if (!again || write_save_game(*again) != text) std::abort();
     return 0;
 }

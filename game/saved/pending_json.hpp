@@ -6,12 +6,12 @@
 // only the shapes the real record takes (an object or an array) and names the
 // real type in its refusal. Each alias below is replaced by the real type when it lands.
 
+#include "game/saved/json_codecs.hpp"
+
 #include <algorithm>
 #include <cstddef>
 #include <string>
 #include <string_view>
-
-#include "game/saved/json_codecs.hpp"
 
 namespace saltmarch {
 
@@ -42,9 +42,12 @@ inline std::string compact_json(Bytes value) {
     for (const std::uint8_t byte : value) {
         const char c = static_cast<char>(byte);
         if (in_string) {
-            if (escaped) escaped = false;
-            else if (c == '\\') escaped = true;
-            else if (c == '"') in_string = false;
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                in_string = false;
         } else if (c == ' ' || c == '\t' || c == '\n' || c == '\r') {
             continue;
         } else if (c == '"') {
@@ -59,9 +62,7 @@ inline std::string compact_json(Bytes value) {
 
 template <FixedText Expected>
 struct JsonCodec<PendingJson<Expected>> {
-    static void write(JsonWriter& out, const PendingJson<Expected>& value) {
-        out.raw(value.json);
-    }
+    static void write(JsonWriter& out, const PendingJson<Expected>& value) { out.raw(value.json); }
     static JsonResult<void> read(JsonReader& in, PendingJson<Expected>& value) {
         const int b = in.peek_blank();
         if (b == -1) return json_fail(in.error_next("EOF while parsing a value"));

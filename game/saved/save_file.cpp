@@ -2,15 +2,15 @@
 
 #include "game/saved/save_file.hpp"
 
-#include <algorithm>
-#include <array>
-#include <climits>
-#include <utility>
+#include "formats/files.hpp"
 
 #include <fmt/format.h>
 #include <zlib.h>
 
-#include "formats/files.hpp"
+#include <algorithm>
+#include <array>
+#include <climits>
+#include <utility>
 
 namespace saltmarch {
 
@@ -82,8 +82,7 @@ std::expected<std::vector<std::uint8_t>, std::string> gzip_pack(Bytes content) {
     return out;
 }
 
-std::expected<std::vector<std::uint8_t>, std::string> gzip_unpack(Bytes packed,
-                                                                  std::size_t limit) {
+std::expected<std::vector<std::uint8_t>, std::string> gzip_unpack(Bytes packed, std::size_t limit) {
     z_stream stream{};
     int code = inflateInit2(&stream, 16 + 15);
     if (code != Z_OK) return std::unexpected(zlib_text(stream, code));
@@ -128,7 +127,8 @@ SaveFileResult<void> write_save_file(const SaveGame& save, const std::filesystem
     }
     auto text = write_checked_save_game(save);
     if (!text)
-        return chain({fmt::format("cannot save `{}`", text.error().field), text.error().error.text()});
+        return chain(
+            {fmt::format("cannot save `{}`", text.error().field), text.error().error.text()});
     std::vector<std::uint8_t> packed;
     if (pack) {
         auto done = gzip_pack(as_bytes(*text));

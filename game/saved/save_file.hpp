@@ -3,13 +3,13 @@
 // gzip stream. The reader takes both forms whatever the packing setting and
 // tells them apart by the first two bytes only.
 
+#include "formats/bytes.hpp"
+#include "game/saved/save_game.hpp"
+
 #include <expected>
 #include <filesystem>
 #include <string>
 #include <vector>
-
-#include "formats/bytes.hpp"
-#include "game/saved/save_game.hpp"
 
 namespace saltmarch {
 
@@ -42,8 +42,7 @@ std::expected<std::vector<std::uint8_t>, std::string> gzip_pack(Bytes content);
 
 // The content of the first gzip member, at most `limit` bytes of it. The
 // error is the decompressor's text.
-std::expected<std::vector<std::uint8_t>, std::string> gzip_unpack(Bytes packed,
-                                                                  std::size_t limit);
+std::expected<std::vector<std::uint8_t>, std::string> gzip_unpack(Bytes packed, std::size_t limit);
 
 // More than a saved game can hold: packed input beyond it is refused rather
 // than unpacked without bound.

@@ -137,7 +137,9 @@ std::optional<std::size_t> match_save_game_key(std::string_view key) {
     return index;
 }
 
-std::string write_save_game(const SaveGame& save) { return to_json(save); }
+std::string write_save_game(const SaveGame& save) {
+    return to_json(save);
+}
 
 std::expected<std::string, UnreadableField> write_checked_save_game(const SaveGame& save) {
     JsonWriter out;
@@ -176,6 +178,8 @@ JsonResult<void> read_save_game(JsonReader& in, SaveGame& save) {
     return JsonCodec<SaveGame>::read(in, save);
 }
 
-JsonResult<SaveGame> read_save_game_text(Bytes text) { return from_json<SaveGame>(text); }
+JsonResult<SaveGame> read_save_game_text(Bytes text) {
+    return from_json<SaveGame>(text);
+}
 
 } // namespace saltmarch

@@ -4,18 +4,6 @@
 // fields are in declaration order, which is the order of the keys in the file
 // and of the elements of its array form.
 
-#include <array>
-#include <cstddef>
-#include <cstdint>
-#include <expected>
-#include <map>
-#include <optional>
-#include <string>
-#include <string_view>
-#include <tuple>
-#include <utility>
-#include <vector>
-
 #include "formats/bytes.hpp"
 #include "game/saved/json_error.hpp"
 #include "game/saved/json_reader.hpp"
@@ -45,6 +33,18 @@
 #include "game/scene/volcano.hpp"
 #include "game/scene/walkers.hpp"
 #include "game/scene/wind.hpp"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <expected>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <utility>
+#include <vector>
 
 namespace saltmarch {
 
@@ -111,7 +111,8 @@ struct SaveGame {
     bool woken = false;
     std::vector<IdPair> taken_houses{};
     std::vector<std::pair<ObjectId, HouseFade>> house_fades{};
-    std::vector<std::tuple<std::uint32_t, std::uint32_t, std::uint32_t, std::uint8_t, std::uint8_t>> dug{};
+    std::vector<std::tuple<std::uint32_t, std::uint32_t, std::uint32_t, std::uint8_t, std::uint8_t>>
+        dug{};
     bool strait_struck = false;
     std::vector<std::uint32_t> sold{};
     std::map<ObjectId, std::uint8_t> selling{};
@@ -119,7 +120,9 @@ struct SaveGame {
     std::uint32_t winning = 0;
     std::optional<std::uint32_t> losing{};
     std::vector<std::pair<ObjectId, Treasure>> held{};
-    std::vector<std::pair<ObjectId, std::pair<std::vector<std::uint8_t>, std::vector<std::uint8_t>>>> fittings{};
+    std::vector<
+        std::pair<ObjectId, std::pair<std::vector<std::uint8_t>, std::vector<std::uint8_t>>>>
+        fittings{};
     std::optional<Towns> towns{};
     std::vector<LoadLink> loads{};
     std::vector<IdPair> occupants{};
@@ -143,7 +146,8 @@ struct SaveGame {
     float creature_clock = 0.0F;
     std::optional<std::uint32_t> gull_rng{};
     std::optional<std::pair<float, float>> last_attack{};
-    std::vector<std::pair<std::pair<std::uint32_t, std::uint32_t>, std::pair<float, float>>> brain_flames{};
+    std::vector<std::pair<std::pair<std::uint32_t, std::uint32_t>, std::pair<float, float>>>
+        brain_flames{};
     std::vector<std::tuple<ObjectId, std::pair<std::uint32_t, std::uint32_t>, float>> brain_brews{};
     std::map<ObjectId, Volcano> volcanoes{};
     Battle battle{};

@@ -1,38 +1,112 @@
 #include "tests/support/save_game_samples.hpp"
 
-#include <limits>
-
 #include "tests/support/order_samples.hpp"
 #include "tests/support/ship_samples.hpp"
 #include "tests/support/world_samples.hpp"
 
+#include <limits>
+
 namespace saltmarch::test {
 
 const std::array<std::string_view, 93> save_game_keys{
-    "version",        "mission",         "amber",          "fish",           "objects",
-    "ship_orders",    "yard_clocks",     "rnd_init",       "building_lcgs",  "constructions",
-    "standing_frames", "ruins",          "trainings",      "garrisons",      "purses",
-    "summons",        "magic",           "wind",           "outcome",        "clock",
-    "ai_timer",       "rng",             "hazards",        "leviathans",     "shoals_gone",
-    "shoals_shown",   "shoals_up",       "default_arming", "research_levels", "research",
-    "sight",          "mending",         "unit_mends",     "stock_conditions", "stock_repairs",
-    "refit_batches",  "town_fish",       "tick_orders",    "outbox",         "gather_zones",
-    "human_attacks",  "fleet_attacks",   "waypoint_moves", "human_guards",   "human_founds",
-    "human_groups",   "zone_serial",     "navy_lcg",       "ticks",          "start_sites",
-    "delivered",      "joined",          "had_argo",       "woken",          "taken_houses",
-    "house_fades",    "dug",             "strait_struck",  "sold",           "selling",
-    "strait_checked", "winning",         "losing",         "held",           "fittings",
-    "towns",          "loads",           "occupants",      "site_heroes",    "brain",
-    "computers",      "human",           "permits",        "stats",          "flyers",
-    "nests",          "walkers",         "jams",           "lairs",          "planks",
-    "fires",          "building_fires",  "refits",         "flame",          "mend_steps",
-    "creature_clock", "gull_rng",        "last_attack",    "brain_flames",   "brain_brews",
-    "volcanoes",      "battle",          "game_id",
+    "version",
+    "mission",
+    "amber",
+    "fish",
+    "objects",
+    "ship_orders",
+    "yard_clocks",
+    "rnd_init",
+    "building_lcgs",
+    "constructions",
+    "standing_frames",
+    "ruins",
+    "trainings",
+    "garrisons",
+    "purses",
+    "summons",
+    "magic",
+    "wind",
+    "outcome",
+    "clock",
+    "ai_timer",
+    "rng",
+    "hazards",
+    "leviathans",
+    "shoals_gone",
+    "shoals_shown",
+    "shoals_up",
+    "default_arming",
+    "research_levels",
+    "research",
+    "sight",
+    "mending",
+    "unit_mends",
+    "stock_conditions",
+    "stock_repairs",
+    "refit_batches",
+    "town_fish",
+    "tick_orders",
+    "outbox",
+    "gather_zones",
+    "human_attacks",
+    "fleet_attacks",
+    "waypoint_moves",
+    "human_guards",
+    "human_founds",
+    "human_groups",
+    "zone_serial",
+    "navy_lcg",
+    "ticks",
+    "start_sites",
+    "delivered",
+    "joined",
+    "had_argo",
+    "woken",
+    "taken_houses",
+    "house_fades",
+    "dug",
+    "strait_struck",
+    "sold",
+    "selling",
+    "strait_checked",
+    "winning",
+    "losing",
+    "held",
+    "fittings",
+    "towns",
+    "loads",
+    "occupants",
+    "site_heroes",
+    "brain",
+    "computers",
+    "human",
+    "permits",
+    "stats",
+    "flyers",
+    "nests",
+    "walkers",
+    "jams",
+    "lairs",
+    "planks",
+    "fires",
+    "building_fires",
+    "refits",
+    "flame",
+    "mend_steps",
+    "creature_clock",
+    "gull_rng",
+    "last_attack",
+    "brain_flames",
+    "brain_brews",
+    "volcanoes",
+    "battle",
+    "game_id",
 };
 
 const std::array<std::string_view, 15> required_save_game_keys{
-    "version",  "mission", "amber", "fish", "objects", "constructions", "trainings", "garrisons",
-    "purses",   "summons", "magic", "wind", "clock",   "ai_timer",      "rng",
+    "version", "mission", "amber", "fish", "objects", "constructions", "trainings", "garrisons",
+    "purses",  "summons", "magic", "wind", "clock",   "ai_timer",      "rng",
 };
 
 JsonText minimal_save_json() {
@@ -54,9 +128,8 @@ JsonText minimal_save_json() {
         {"purses", "[[[3,1],[10,20]]]"},
         {"summons", "[[4,0.5]]"},
         {"magic", "{\"known\":[3,0],\"learning\":[null,1.5]}"},
-        {"wind",
-         "{\"strength\":2,\"direction\":4,\"next_strength\":0,\"next_direction\":0,"
-         "\"elapsed\":0.5,\"period\":10.0,\"rng\":7,\"forced\":null}"},
+        {"wind", "{\"strength\":2,\"direction\":4,\"next_strength\":0,\"next_direction\":0,"
+                 "\"elapsed\":0.5,\"period\":10.0,\"rng\":7,\"forced\":null}"},
         {"outcome", "null"},
         {"clock", "12.5"},
         {"ai_timer", "0.25"},
@@ -94,7 +167,7 @@ Pending pending(std::uint32_t mark) {
     return Pending{"{\"mark\":" + std::to_string(mark) + ",\"list\":[1,-2,3.5]}"};
 }
 
-}  // namespace
+} // namespace
 
 SaveGame full_save_game() {
     SaveGame s;
@@ -199,4 +272,4 @@ SaveGame full_save_game() {
     return s;
 }
 
-}  // namespace saltmarch::test
+} // namespace saltmarch::test

@@ -4,11 +4,11 @@
 // cut-down variants are made), and a fully populated record with every field
 // away from its default.
 
-#include <array>
-#include <string_view>
-
 #include "game/saved/save_game.hpp"
 #include "tests/support/json_text.hpp"
+
+#include <array>
+#include <string_view>
 
 namespace saltmarch::test {
 
@@ -25,4 +25,4 @@ SaveGame minimal_save_game();
 // Every field present and away from its default.
 SaveGame full_save_game();
 
-}  // namespace saltmarch::test
+} // namespace saltmarch::test

@@ -2,8 +2,13 @@
 // json modules, the refusals of what is no saved game, and saves that fail
 // or are cut short leaving the previous save readable.
 
+#include "formats/files.hpp"
 #include "game/saved/save_file.hpp"
+#include "tests/support/run_tool.hpp"
+#include "tests/support/save_game_samples.hpp"
+#include "tests/support/temp_dir.hpp"
 
+#include <gtest/gtest.h>
 #include <sys/resource.h>
 
 #include <csignal>
@@ -11,13 +16,6 @@
 #include <iterator>
 #include <limits>
 #include <string>
-
-#include <gtest/gtest.h>
-
-#include "formats/files.hpp"
-#include "tests/support/run_tool.hpp"
-#include "tests/support/save_game_samples.hpp"
-#include "tests/support/temp_dir.hpp"
 
 namespace saltmarch {
 namespace {
@@ -75,7 +73,8 @@ TEST(SaveFile, Python3ReadsThePackedFileAsGzipAndJsonWithKeysInOrder) {
     auto out = test::run_tool(python + " -c \"" + script + "\"", file_text(dir / "game.json"));
     ASSERT_TRUE(out);
     std::string keys;
-    for (auto key : test::save_game_keys) keys += (keys.empty() ? "" : " ") + std::string(key);
+    for (auto key : test::save_game_keys)
+        keys += (keys.empty() ? "" : " ") + std::string(key);
     EXPECT_EQ(*out, keys + "\n" + write_save_game(full));
 }
 
@@ -91,11 +90,10 @@ TEST(SaveFile, FilesPackedByPython3AreRead) {
         "with gzip.GzipFile(sys.argv[2], 'wb', mtime=1234567) as f: f.write(data)\n"
         "open(sys.argv[3], 'wb').write(gzip.compress(data, 9))\n";
     put_file(dir / "make.py", script);
-    ASSERT_TRUE(test::run_tool(python + " '" + (dir / "make.py").string() + "' '" +
-                                   (dir / "plain.json").string() + "' '" +
-                                   (dir / "named.json").string() + "' '" +
-                                   (dir / "best.json").string() + "'",
-                               ""));
+    ASSERT_TRUE(test::run_tool(
+        python + " '" + (dir / "make.py").string() + "' '" + (dir / "plain.json").string() + "' '" +
+            (dir / "named.json").string() + "' '" + (dir / "best.json").string() + "'",
+        ""));
     for (const char* name : {"named.json", "best.json"}) {
         auto read = read_save_file(dir / name);
         ASSERT_TRUE(read) << name << ": " << read.error().text();
@@ -158,7 +156,8 @@ TEST(SaveFile, FileErrorsNameThePath) {
 
     // A folder that cannot be made gives the system's text alone.
     put_file(dir / "file", "x");
-    auto blocked = write_save_file(test::minimal_save_game(), dir / "file" / "sub" / "a.json", true);
+    auto blocked =
+        write_save_file(test::minimal_save_game(), dir / "file" / "sub" / "a.json", true);
     ASSERT_FALSE(blocked);
     ASSERT_EQ(blocked.error().messages.size(), 1U);
     EXPECT_EQ(blocked.error().text().find("writing"), std::string::npos);
@@ -235,5 +234,5 @@ TEST_F(SaveOverAnOldOne, ATemporaryFileLeftByACrashChangesNothing) {
     EXPECT_EQ(*read, test::full_save_game());
 }
 
-}  // namespace
-}  // namespace saltmarch
+} // namespace
+} // namespace saltmarch

@@ -2,15 +2,14 @@
 // required, optional and defaulted fields, and the closing checks.
 
 #include "game/saved/save_game.hpp"
+#include "tests/support/json_text.hpp"
+#include "tests/support/save_game_samples.hpp"
+
+#include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 #include <string>
-
-#include <gtest/gtest.h>
-
-#include "tests/support/json_text.hpp"
-#include "tests/support/save_game_samples.hpp"
 
 namespace saltmarch {
 namespace {
@@ -20,14 +19,14 @@ using test::minimal_save_game;
 using test::minimal_save_json;
 
 std::string read_message(std::string_view text) {
-    auto read = read_save_game_text(
-        Bytes(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+    auto read =
+        read_save_game_text(Bytes(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
     return read ? std::string("ok") : read.error().message;
 }
 
 SaveGame read_ok(std::string_view text) {
-    auto read = read_save_game_text(
-        Bytes(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+    auto read =
+        read_save_game_text(Bytes(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
     EXPECT_TRUE(read) << read.error().text();
     return read ? *read : SaveGame{};
 }
@@ -48,7 +47,8 @@ TEST(SaveGame, TheRequiredFieldsAloneReadWithEveryOtherFieldDefaulted) {
     std::string only = "{";
     for (auto key : test::required_save_game_keys) {
         for (const auto& f : minimal.fields())
-            if (f.key == key) only += (only.size() > 1 ? "," : "") + ("\"" + f.key + "\":" + f.value);
+            if (f.key == key)
+                only += (only.size() > 1 ? "," : "") + ("\"" + f.key + "\":" + f.value);
     }
     only += "}";
     const SaveGame read = read_ok(only);
@@ -73,11 +73,11 @@ TEST(SaveGame, ShortArraysFailAtTheFirstRequiredFieldTheyLack) {
     // Optional and defaulted fields before a required one settle first, so
     // the number is the field's, not the array's length; `outcome` (18) is
     // required in this form only.
-    for (const Row row : {Row{0, 0}, Row{4, 4}, Row{5, 9}, Row{7, 9}, Row{10, 12}, Row{17, 17}, Row{18, 18},
-                          Row{19, 19}, Row{21, 21}}) {
-        EXPECT_EQ(read_message(minimal_save_json().array(row.count)),
-                  fmt::format("invalid length {}, expected struct SaveGame with 93 elements",
-                              row.field))
+    for (const Row row : {Row{0, 0}, Row{4, 4}, Row{5, 9}, Row{7, 9}, Row{10, 12}, Row{17, 17},
+                          Row{18, 18}, Row{19, 19}, Row{21, 21}}) {
+        EXPECT_EQ(
+            read_message(minimal_save_json().array(row.count)),
+            fmt::format("invalid length {}, expected struct SaveGame with 93 elements", row.field))
             << row.count << " elements";
     }
     EXPECT_EQ(read_message(minimal_save_json().object_without({"outcome"})), "ok");
@@ -115,7 +115,8 @@ TEST(SaveGame, MalformedSavedGamesAreRefusedWithTheReadersTexts) {
         {"eight stock lists",
          base.with_extra("stock_conditions", "{\"1\":" + json_repeat("[]", 8) + "}").object(),
          "invalid length 8, expected an array of length 9"},
-        {"purse of three", base.with("purses", "[[[1,2],[3,4,5]]]").object(), "trailing characters"},
+        {"purse of three", base.with("purses", "[[[1,2],[3,4,5]]]").object(),
+         "trailing characters"},
         {"side of one", base.with("purses", "[[[1],[3,4]]]").object(),
          "invalid length 1, expected a tuple of size 2"},
         {"amber out of range", base.with("amber", "4294967296").object(),
@@ -125,7 +126,8 @@ TEST(SaveGame, MalformedSavedGamesAreRefusedWithTheReadersTexts) {
         {"stand-in of the wrong kind", base.with("wind", "3").object(),
          "invalid type: integer `3`, expected struct Wind"},
     };
-    for (const Row& row : rows) EXPECT_EQ(read_message(row.text), row.message) << row.label;
+    for (const Row& row : rows)
+        EXPECT_EQ(read_message(row.text), row.message) << row.label;
 }
 
 TEST(SaveGame, LenientReadsOfTheObjectForm) {
@@ -141,9 +143,11 @@ TEST(SaveGame, LenientReadsOfTheObjectForm) {
         {"escaped key", base.object_without({"rng"}).insert(1, "\"r\\u006eg\":99,")},
         {"outcome as an object", base.with("outcome", "{\"Victory\":null}").object()},
         {"blanks around", " \r\n" + base.object() + "\n\t "},
-        {"map key given twice keeps the later", base.with_extra("selling", "{\"5\":1,\"5\":2}").object()},
+        {"map key given twice keeps the later",
+         base.with_extra("selling", "{\"5\":1,\"5\":2}").object()},
     };
-    for (const Row& row : rows) EXPECT_EQ(read_message(row.text), "ok") << row.label;
+    for (const Row& row : rows)
+        EXPECT_EQ(read_message(row.text), "ok") << row.label;
     EXPECT_EQ(read_ok(rows[5].text).selling.at(5), 2);
     EXPECT_EQ(read_ok(rows[3].text).outcome, Outcome::Victory);
     EXPECT_EQ(read_message(base.object_without({"fish"}).insert(1, "\"Fish\":45,")),
@@ -152,8 +156,8 @@ TEST(SaveGame, LenientReadsOfTheObjectForm) {
 
 TEST(SaveGame, PermitsTakeAll128BitsAndNoSign) {
     auto base = minimal_save_json();
-    const SaveGame max = read_ok(
-        base.with_extra("permits", "340282366920938463463374607431768211455").object());
+    const SaveGame max =
+        read_ok(base.with_extra("permits", "340282366920938463463374607431768211455").object());
     EXPECT_EQ(max.permits, std::numeric_limits<uint128>::max());
     EXPECT_NE(read_message(base.with_extra("permits", "-1").object()), "ok");
 }
@@ -200,10 +204,16 @@ TEST(SaveGame, TheCheckedWriterNamesTheFirstFieldThatWouldNotReadBack) {
         void (*spoil)(SaveGame&, float);
     };
     const Row rows[] = {
-        {"summons", [](SaveGame& s, float v) { s.summons = {{1, v}}; }},
+        {"summons",
+         [](SaveGame& s, float v) {
+             s.summons = {{1, v}};
+         }},
         {"clock", [](SaveGame& s, float v) { s.clock = v; }},
         {"objects", [](SaveGame& s, float v) { s.objects.at(0).x = v; }},
-        {"last_attack", [](SaveGame& s, float v) { s.last_attack = std::pair{0.0F, v}; }},
+        {"last_attack",
+         [](SaveGame& s, float v) {
+             s.last_attack = std::pair{0.0F, v};
+         }},
     };
     for (const Row& row : rows) {
         for (const float bad : {inf, -inf, std::nanf("")}) {
@@ -220,5 +230,5 @@ TEST(SaveGame, TheCheckedWriterNamesTheFirstFieldThatWouldNotReadBack) {
     EXPECT_EQ(*good, write_save_game(test::full_save_game()));
 }
 
-}  // namespace
-}  // namespace saltmarch
+} // namespace
+} // namespace saltmarch
