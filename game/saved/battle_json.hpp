@@ -14,12 +14,9 @@ template <>
 struct JsonRecord<SavedFireball> {
     static constexpr std::string_view name = "SavedFireball";
     static constexpr auto fields = std::tuple{
-        field("cell", &SavedFireball::cell),
-        field("owner", &SavedFireball::owner),
-        field("state", &SavedFireball::state),
-        field("frame", &SavedFireball::frame),
-        field("clock", &SavedFireball::clock),
-        field("strikes", &SavedFireball::strikes),
+        field("cell", &SavedFireball::cell),     field("owner", &SavedFireball::owner),
+        field("state", &SavedFireball::state),   field("frame", &SavedFireball::frame),
+        field("clock", &SavedFireball::clock),   field("strikes", &SavedFireball::strikes),
         field("struck", &SavedFireball::struck),
     };
 };

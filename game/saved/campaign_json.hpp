@@ -2,8 +2,8 @@
 // The campaign report's records declared to the record engine.
 
 #include "game/saved/campaign_report.hpp"
-#include "game/saved/json_record.hpp"
 #include "game/saved/combatant_json.hpp"
+#include "game/saved/json_record.hpp"
 #include "game/saved/kinds_json.hpp"
 #include "game/saved/ship_json.hpp"
 #include "game/saved/world_json.hpp"
@@ -14,12 +14,9 @@ template <>
 struct JsonRecord<Carried> {
     static constexpr std::string_view name = "Carried";
     static constexpr auto fields = std::tuple{
-        field("class", &Carried::class_id),
-        field("cell", &Carried::cell),
-        field("facing", &Carried::facing),
-        field("ship", &Carried::ship),
-        field("combat", &Carried::combat),
-        field("treasures", &Carried::treasures),
+        field("class", &Carried::class_id), field("cell", &Carried::cell),
+        field("facing", &Carried::facing),  field("ship", &Carried::ship),
+        field("combat", &Carried::combat),  field("treasures", &Carried::treasures),
     };
 };
 
@@ -27,12 +24,9 @@ template <>
 struct JsonRecord<Carry> {
     static constexpr std::string_view name = "Carry";
     static constexpr auto fields = std::tuple{
-        field("levels", &Carry::levels),
-        field("magic", &Carry::magic),
-        field("permits", &Carry::permits),
-        field<AsU64>("score", &Carry::score),
-        field("objects", &Carry::objects),
-        field("heroes", &Carry::heroes),
+        field("levels", &Carry::levels),   field("magic", &Carry::magic),
+        field("permits", &Carry::permits), field<AsU64>("score", &Carry::score),
+        field("objects", &Carry::objects), field("heroes", &Carry::heroes),
     };
 };
 

@@ -2,11 +2,6 @@
 // What a won campaign mission hands to the next one, and the body of the
 // campaign report file that names the mission and holds that state.
 
-#include <cstdint>
-#include <optional>
-#include <utility>
-#include <vector>
-
 #include "game/saved/json_writer.hpp"
 #include "game/scene/combatant.hpp"
 #include "game/scene/geometry.hpp"
@@ -15,6 +10,11 @@
 #include "game/scene/magic.hpp"
 #include "game/scene/ship.hpp"
 #include "game/scene/treasure.hpp"
+
+#include <cstdint>
+#include <optional>
+#include <utility>
+#include <vector>
 
 namespace saltmarch {
 

@@ -4,12 +4,6 @@
 // as [id, record] pairs. `sea_monsters` and `wizards` are always written
 // empty and read only to be checked.
 
-#include <cstdint>
-#include <optional>
-#include <tuple>
-#include <utility>
-#include <vector>
-
 #include "game/saved/saved_shot.hpp"
 #include "game/scene/castle.hpp"
 #include "game/scene/charm.hpp"
@@ -20,6 +14,12 @@
 #include "game/scene/sea_monster.hpp"
 #include "game/scene/sinking.hpp"
 #include "game/scene/siren.hpp"
+
+#include <cstdint>
+#include <optional>
+#include <tuple>
+#include <utility>
+#include <vector>
 
 namespace saltmarch {
 

@@ -68,11 +68,11 @@ template <>
 struct JsonRecord<Hazard> {
     static constexpr std::string_view name = "Hazard";
     static constexpr auto fields = std::tuple{
-        field("state", &Hazard::state),     field("frame", &Hazard::frame),
-        field("step", &Hazard::step),       field("stepped", &Hazard::stepped),
-        field("since", &Hazard::since),     field("wait", &Hazard::wait),
-        field("cast", &Hazard::cast),       field("cast_at", &Hazard::cast_at),
-        field("ends", &Hazard::ends),       field("lcg", &Hazard::lcg),
+        field("state", &Hazard::state), field("frame", &Hazard::frame),
+        field("step", &Hazard::step),   field("stepped", &Hazard::stepped),
+        field("since", &Hazard::since), field("wait", &Hazard::wait),
+        field("cast", &Hazard::cast),   field("cast_at", &Hazard::cast_at),
+        field("ends", &Hazard::ends),   field("lcg", &Hazard::lcg),
     };
 };
 
@@ -80,14 +80,10 @@ template <>
 struct JsonRecord<Volcano> {
     static constexpr std::string_view name = "Volcano";
     static constexpr auto fields = std::tuple{
-        field("erupting", &Volcano::erupting),
-        field("left", &Volcano::left),
-        field("volley", &Volcano::volley),
-        field("frame", &Volcano::frame),
-        field("clock", &Volcano::clock),
-        field("rng", &Volcano::rng),
-        field("n", &Volcano::n).defaulted(),
-        field("once", &Volcano::once).defaulted(),
+        field("erupting", &Volcano::erupting), field("left", &Volcano::left),
+        field("volley", &Volcano::volley),     field("frame", &Volcano::frame),
+        field("clock", &Volcano::clock),       field("rng", &Volcano::rng),
+        field("n", &Volcano::n).defaulted(),   field("once", &Volcano::once).defaulted(),
     };
 };
 
@@ -108,8 +104,8 @@ template <>
 struct JsonRecord<HouseFade> {
     static constexpr std::string_view name = "HouseFade";
     static constexpr auto fields = std::tuple{
-        field("state", &HouseFade::state),   field("frame", &HouseFade::frame),
-        field("frames", &HouseFade::frames), field("shown", &HouseFade::shown),
+        field("state", &HouseFade::state),     field("frame", &HouseFade::frame),
+        field("frames", &HouseFade::frames),   field("shown", &HouseFade::shown),
         field("started", &HouseFade::started), field("wait", &HouseFade::wait),
     };
 };

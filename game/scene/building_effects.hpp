@@ -2,11 +2,11 @@
 // Short-lived pictures on buildings: the fade of a hero's house whose hero was
 // taken, and the fire and smoke on a burning building.
 
+#include "game/scene/ids.hpp"
+
 #include <cstdint>
 #include <map>
 #include <optional>
-
-#include "game/scene/ids.hpp"
 
 namespace saltmarch {
 

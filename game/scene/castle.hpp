@@ -1,12 +1,12 @@
 #pragma once
 // A sea or war castle that casts spells from time to time, by its id.
 
+#include "game/scene/ids.hpp"
+
 #include <cstdint>
 #include <map>
 #include <optional>
 #include <utility>
-
-#include "game/scene/ids.hpp"
 
 namespace saltmarch {
 

@@ -1,10 +1,10 @@
 #pragma once
 // The hold of a siren's song on one ship, by the ship's id.
 
+#include "game/scene/geometry.hpp"
+
 #include <cstdint>
 #include <optional>
-
-#include "game/scene/geometry.hpp"
 
 namespace saltmarch {
 

@@ -1,11 +1,11 @@
 #pragma once
 // A chest floating on the sea, left by a sunken ship.
 
-#include <cstdint>
-#include <map>
-
 #include "game/scene/geometry.hpp"
 #include "game/scene/ids.hpp"
+
+#include <cstdint>
+#include <map>
 
 namespace saltmarch {
 

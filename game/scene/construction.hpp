@@ -2,13 +2,13 @@
 // The running work of buildings: a picture that plays its frames (a building
 // going up, a standing building's loop, a ruin) and a building's making queue.
 
+#include "game/scene/geometry.hpp"
+#include "game/scene/ids.hpp"
+
 #include <cstdint>
 #include <map>
 #include <optional>
 #include <vector>
-
-#include "game/scene/geometry.hpp"
-#include "game/scene/ids.hpp"
 
 namespace saltmarch {
 

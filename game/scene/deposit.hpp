@@ -1,7 +1,7 @@
 #pragma once
 // The resource part of a map object (an amber bank, a fish zone, a leviathan
-// ground). The record belongs with the world and economy records; it lives
-// here until that code lands, with the fields that code gives it.
+// ground). A used-up deposit that regrows waits as the object's dormant one
+// and comes back with `remaining` = `refill`.
 
 #include "game/scene/resource.hpp"
 

@@ -2,13 +2,13 @@
 // Harpies and dragons, and the nests that make them. Places are map cells
 // except `pos`, `from` and `to`, which are map pixels.
 
-#include <cstdint>
-#include <optional>
-#include <vector>
-
 #include "game/scene/geometry.hpp"
 #include "game/scene/ids.hpp"
 #include "game/scene/path_step.hpp"
+
+#include <cstdint>
+#include <optional>
+#include <vector>
 
 namespace saltmarch {
 

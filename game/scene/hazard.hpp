@@ -1,10 +1,10 @@
 #pragma once
 // A live sea hazard: a whirlpool or reef that a spell or the mission made.
 
+#include "game/scene/ids.hpp"
+
 #include <cstdint>
 #include <map>
-
-#include "game/scene/ids.hpp"
 
 namespace saltmarch {
 

@@ -1,13 +1,13 @@
 #pragma once
 // The great sea creature of a whale-zone object, by that object's id.
 
-#include <array>
-#include <cstdint>
-#include <map>
-
 #include "game/scene/geometry.hpp"
 #include "game/scene/ids.hpp"
 #include "game/scene/path_step.hpp"
+
+#include <array>
+#include <cstdint>
+#include <map>
 
 namespace saltmarch {
 

@@ -2,11 +2,11 @@
 // One side's spell knowledge and the work of its two temples. Each pair holds
 // the Temple of the Sea first, the Temple of War second.
 
+#include "game/scene/ids.hpp"
+
 #include <array>
 #include <cstdint>
 #include <optional>
-
-#include "game/scene/ids.hpp"
 
 namespace saltmarch {
 

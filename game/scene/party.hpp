@@ -2,13 +2,13 @@
 // A landing party walking ashore from its ship to take a site. Places are map
 // pixels, the site a map cell.
 
-#include <cstdint>
-#include <optional>
-#include <vector>
-
 #include "game/scene/geometry.hpp"
 #include "game/scene/ids.hpp"
 #include "game/scene/path_step.hpp"
+
+#include <cstdint>
+#include <optional>
+#include <vector>
 
 namespace saltmarch {
 

@@ -17,11 +17,11 @@ struct PathStep {
     bool operator==(const PathStep&) const = default;
 };
 
-// A box of map cells: first column, last column, first row, last row, each
-// bound included (or, for a walker's area, column, row, width and height).
 // A whole-pixel position.
 using PixelXY = std::pair<std::int32_t, std::int32_t>;
 
+// A box of map cells: first column, last column, first row, last row, each
+// bound included (or, for a walker's area, column, row, width and height).
 using CellQuad = std::array<std::int32_t, 4>;
 
 } // namespace saltmarch

@@ -2,10 +2,10 @@
 // A plank laid from a ship to an object while amber is loaded. Its picture is
 // rebuilt from the two objects' positions, so only the ends and age are kept.
 
-#include <cstdint>
-
 #include "game/scene/ids.hpp"
 #include "game/scene/kinds.hpp"
+
+#include <cstdint>
 
 namespace saltmarch {
 

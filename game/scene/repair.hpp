@@ -2,10 +2,10 @@
 // Running repairs: a building's damaged pieces mended along with its hull,
 // and a settlement's worn stock being repaired.
 
+#include "game/scene/ids.hpp"
+
 #include <cstdint>
 #include <vector>
-
-#include "game/scene/ids.hpp"
 
 namespace saltmarch {
 

@@ -2,12 +2,12 @@
 // A sea monster that roams its area and goes for ships, and the target it is
 // going for. Its ticks are its own count, one for each 0.04 s of `clock`.
 
-#include <cstdint>
-#include <optional>
-
 #include "game/scene/geometry.hpp"
 #include "game/scene/ids.hpp"
 #include "game/scene/path_step.hpp"
+
+#include <cstdint>
+#include <optional>
 
 namespace saltmarch {
 

@@ -2,13 +2,13 @@
 // The yards' and smithies' running work: ships ordered and waiting, and the
 // refit batch of each smithy.
 
+#include "game/scene/ids.hpp"
+
 #include <cstdint>
 #include <map>
 #include <optional>
 #include <utility>
 #include <vector>
-
-#include "game/scene/ids.hpp"
 
 namespace saltmarch {
 

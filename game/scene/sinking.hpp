@@ -2,12 +2,12 @@
 // An object going down, and what a sinking ship leaves behind: a floating
 // chest and its treasures, which come up two frames before the sinking ends.
 
-#include <cstdint>
-#include <vector>
-
 #include "game/scene/geometry.hpp"
 #include "game/scene/ids.hpp"
 #include "game/scene/treasure.hpp"
+
+#include <cstdint>
+#include <vector>
 
 namespace saltmarch {
 

@@ -1,12 +1,12 @@
 #pragma once
 // Sirens and gorgons. Hit points count in fifteenths of a hull point.
 
-#include <cstdint>
-#include <optional>
-
 #include "game/scene/geometry.hpp"
 #include "game/scene/ids.hpp"
 #include "game/scene/path_step.hpp"
+
+#include <cstdint>
+#include <optional>
 
 namespace saltmarch {
 

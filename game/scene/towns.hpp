@@ -1,13 +1,13 @@
 #pragma once
 // Which settlement every building belongs to.
 
+#include "game/scene/ids.hpp"
+
 #include <array>
 #include <cstdint>
 #include <map>
 #include <set>
 #include <vector>
-
-#include "game/scene/ids.hpp"
 
 namespace saltmarch {
 

@@ -1,7 +1,7 @@
 #pragma once
-// One item carried aboard a ship: a treasure, a spell item and the like.
-// The record belongs with the world and economy records; it lives here until
-// that code lands, with the fields that code gives it.
+// One treasure item: lying on the map, carried aboard a ship or a sunk ship's
+// drop, or held at a building. Kinds 0 to 2 are amber and 3 to 5 fish when
+// taken from the map, kind 8 takes effect at once (its effect by `param`).
 
 #include <cstdint>
 

@@ -2,10 +2,10 @@
 // The eruption state of one volcano object. The table is kept in id order so
 // that a saved game lists it the same way every time.
 
+#include "game/scene/ids.hpp"
+
 #include <cstdint>
 #include <map>
-
-#include "game/scene/ids.hpp"
 
 namespace saltmarch {
 

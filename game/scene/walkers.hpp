@@ -3,15 +3,15 @@
 // cell and the lairs they come from. Half-cells are 32 pixels, counted from
 // the top-left corner of a walker's area.
 
-#include <cstdint>
-#include <map>
-#include <optional>
-#include <vector>
-
 #include "game/scene/geometry.hpp"
 #include "game/scene/ids.hpp"
 #include "game/scene/path_step.hpp"
 #include "game/scene/struck.hpp"
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <vector>
 
 namespace saltmarch {
 

@@ -1,12 +1,11 @@
 #include "tests/support/json_text.hpp"
 
+#include "tests/support/run_tool.hpp"
 #include "tests/support/temp_dir.hpp"
 
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <array>
-#include <cstdio>
 #include <fstream>
 #include <stdexcept>
 
@@ -139,21 +138,10 @@ std::string json_repeat(std::string_view value, std::size_t count) {
 std::string run_python_on(std::string_view script, std::string_view input) {
     TempDir dir;
     const auto script_path = dir / "check.py";
-    const auto input_path = dir / "input.json";
     std::ofstream(script_path) << script;
-    std::ofstream(input_path, std::ios::binary) << input;
-    const std::string command =
-        fmt::format("/usr/bin/python3 '{}' < '{}' 2>&1", script_path.string(), input_path.string());
-    std::FILE* pipe = ::popen(command.c_str(), "r");
-    if (pipe == nullptr) return "python3 failed: cannot start it";
-    std::string output;
-    std::array<char, 4096> buffer{};
-    while (std::size_t got = std::fread(buffer.data(), 1, buffer.size(), pipe)) {
-        output.append(buffer.data(), got);
-    }
-    const int status = ::pclose(pipe);
-    if (status != 0) return "python3 failed: " + output;
-    return output;
+    auto output =
+        run_tool("/usr/bin/python3 '" + script_path.string() + "' 2>&1", std::string(input));
+    return output ? *output : "python3 failed";
 }
 
 } // namespace saltmarch::test

@@ -56,7 +56,7 @@ std::string json_array(std::initializer_list<std::string> values);
 std::string json_repeat(std::string_view value, std::size_t count);
 
 // Runs /usr/bin/python3 with a script that reads the JSON text from standard
-// input; gives what the script prints, or "python3 failed: ..." when it fails.
+// input; gives what the script prints, or "python3 failed" when it fails.
 std::string run_python_on(std::string_view script, std::string_view input);
 
 } // namespace saltmarch::test

@@ -1,12 +1,14 @@
 #include "tests/support/world_samples.hpp"
 
-#include <stdexcept>
-
 #include "tests/support/ship_samples.hpp"
+
+#include <stdexcept>
 
 namespace saltmarch::test {
 
-Sinking sample_sinking() { return {.id = 4000000000U, .cell = {-3, 77}, .until = 4294967295U}; }
+Sinking sample_sinking() {
+    return {.id = 4000000000U, .cell = {-3, 77}, .until = 4294967295U};
+}
 
 SinkDrop sample_sink_drop() {
     return {.at = 91,
@@ -72,7 +74,8 @@ SavedBuildingFire sample_building_fire() {
 }
 
 SavedPlank sample_plank() {
-    return {.ship = 12, .activity = PlankActivity::Amber, .target = 4294967295U, .age_ms = 1500.25F};
+    return {
+        .ship = 12, .activity = PlankActivity::Amber, .target = 4294967295U, .age_ms = 1500.25F};
 }
 
 Party sample_party() {
@@ -130,7 +133,12 @@ Construction sample_construction() {
 }
 
 Training sample_training() {
-    return {.site = 87, .queue = {0, 8, 255}, .head = 18446744073709551615ULL, .elapsed = 6.25F, .kind = std::nullopt, .queued = std::nullopt};
+    return {.site = 87,
+            .queue = {0, 8, 255},
+            .head = 18446744073709551615ULL,
+            .elapsed = 6.25F,
+            .kind = std::nullopt,
+            .queued = std::nullopt};
 }
 
 Arming sample_arming() {
@@ -138,15 +146,26 @@ Arming sample_arming() {
 }
 
 ShipOrder sample_ship_order() {
-    return {.site = 52, .ship = 11, .argo = true, .default_arming = true, .arming = std::nullopt, .paid = {1300, 4294967295U}};
+    return {.site = 52,
+            .ship = 11,
+            .argo = true,
+            .default_arming = true,
+            .arming = std::nullopt,
+            .paid = {1300, 4294967295U}};
 }
 
-Batch sample_batch() { return {.paid = 55, .ticks = 350, .elapsed = 2.5F}; }
+Batch sample_batch() {
+    return {.paid = 55, .ticks = 350, .elapsed = 2.5F};
+}
 
-MendingUnit sample_mending_unit() { return {.item = 4, .index = 255, .from = 35, .last = 60}; }
+MendingUnit sample_mending_unit() {
+    return {.item = 4, .index = 255, .from = 35, .last = 60};
+}
 
 UnitMend sample_unit_mend() {
-    return {.site = 130, .start = 4294967295U, .units = {sample_mending_unit(), MendingUnit{8, 0, 0, 1}}};
+    return {.site = 130,
+            .start = 4294967295U,
+            .units = {sample_mending_unit(), MendingUnit{8, 0, 0, 1}}};
 }
 
 StockRepair sample_stock_repair() {
@@ -210,9 +229,13 @@ Walker sample_walker() {
     return w;
 }
 
-Jam sample_jam() { return {.id = 5, .cell = {3, -4}, .members = {7, 9, 4294967295U}}; }
+Jam sample_jam() {
+    return {.id = 5, .cell = {3, -4}, .members = {7, 9, 4294967295U}};
+}
 
-Lair sample_lair() { return {.creatures = {1, 2}, .last = 300}; }
+Lair sample_lair() {
+    return {.creatures = {1, 2}, .last = 300};
+}
 
 Flyer sample_flyer() {
     Flyer f;
@@ -297,7 +320,9 @@ Leviathan sample_leviathan() {
     return l;
 }
 
-Prey sample_prey() { return {.kind = 2, .cell = {4, 5}, .from = {3, -5}}; }
+Prey sample_prey() {
+    return {.kind = 2, .cell = {4, 5}, .from = {3, -5}};
+}
 
 SeaMonster sample_sea_monster() {
     return {.state = 6,
@@ -384,7 +409,8 @@ Gorgon sample_gorgon() {
 }
 
 Charm sample_charm() {
-    return {.cell = {4, -9}, .share = 22, .acc = 999, .since = 30, .len = 1500, .sent = CellXY{-1, 2}};
+    return {
+        .cell = {4, -9}, .share = 22, .acc = 999, .since = 30, .len = 1500, .sent = CellXY{-1, 2}};
 }
 
 Castle sample_castle() {
@@ -411,7 +437,9 @@ SavedFireball sample_fireball() {
             .struck = 2};
 }
 
-Wizard sample_wizard() { return {.next = -2.5e-7F, .attacker = std::pair{4294967295U, 1e30F}}; }
+Wizard sample_wizard() {
+    return {.next = -2.5e-7F, .attacker = std::pair{4294967295U, 1e30F}};
+}
 
 Battle sample_battle() {
     SavedShot shot = sample_saved_shot();
@@ -447,16 +475,23 @@ Carried sample_carried() {
 
 Carry sample_carry() {
     const uint128 all = ~uint128{0};
-    return {.levels = sample_levels(),
-            .magic = sample_magic(),
-            .permits = all,
-            .score = 18446744073709551615ULL,
-            .objects = {sample_carried(), Carried{.class_id = 55, .cell = {}, .facing = 0, .ship = std::nullopt, .combat = std::nullopt, .treasures = {}}},
-            .heroes = {{3, HeroPlace{HeroPlace::Argo{}}},
-                       {255, HeroPlace{HeroPlace::Cell{{12, -7}}}}}};
+    return {
+        .levels = sample_levels(),
+        .magic = sample_magic(),
+        .permits = all,
+        .score = 18446744073709551615ULL,
+        .objects = {sample_carried(), Carried{.class_id = 55,
+                                              .cell = {},
+                                              .facing = 0,
+                                              .ship = std::nullopt,
+                                              .combat = std::nullopt,
+                                              .treasures = {}}},
+        .heroes = {{3, HeroPlace{HeroPlace::Argo{}}}, {255, HeroPlace{HeroPlace::Cell{{12, -7}}}}}};
 }
 
-ReportBody sample_report_body() { return {.mission = 4, .carry = sample_carry()}; }
+ReportBody sample_report_body() {
+    return {.mission = 4, .carry = sample_carry()};
+}
 
 std::vector<JsonField> split_object(std::string_view object) {
     if (object.size() < 2 || object.front() != '{' || object.back() != '}')
@@ -475,8 +510,10 @@ std::vector<JsonField> split_object(std::string_view object) {
         for (; i < end; ++i) {
             const char c = object[i];
             if (in_string) {
-                if (c == '\\') ++i;
-                else if (c == '"') in_string = false;
+                if (c == '\\')
+                    ++i;
+                else if (c == '"')
+                    in_string = false;
             } else if (c == '"') {
                 in_string = true;
             } else if (c == '[' || c == '{') {

@@ -4,10 +4,6 @@
 // where the type allows and floats that need many digits, so that a writer or
 // reader that drops or swaps a field shows up in a round trip.
 
-#include <string>
-#include <string_view>
-#include <vector>
-
 #include "game/saved/campaign_report.hpp"
 #include "game/saved/saved_battle.hpp"
 #include "game/scene/building_effects.hpp"
@@ -18,8 +14,8 @@
 #include "game/scene/deposit.hpp"
 #include "game/scene/flyers.hpp"
 #include "game/scene/hazard.hpp"
-#include "game/scene/leviathan.hpp"
 #include "game/scene/levels.hpp"
+#include "game/scene/leviathan.hpp"
 #include "game/scene/magic.hpp"
 #include "game/scene/party.hpp"
 #include "game/scene/plank.hpp"
@@ -34,6 +30,10 @@
 #include "game/scene/walkers.hpp"
 #include "game/scene/wind.hpp"
 #include "tests/support/json_text.hpp"
+
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace saltmarch::test {
 

@@ -4,6 +4,11 @@
 // both forms, which keys may be left out, how short an array may be, and the
 // duplicate, unknown-key and wrong-type rules.
 
+#include "game/saved/json_record.hpp"
+#include "tests/support/json_text.hpp"
+#include "tests/support/world_samples.hpp"
+
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,18 +19,13 @@
 #include <string_view>
 #include <vector>
 
-#include <fmt/format.h>
-
-#include "game/saved/json_record.hpp"
-#include "tests/support/json_text.hpp"
-#include "tests/support/world_samples.hpp"
-
 namespace saltmarch::test {
 
 inline std::vector<std::string> words(std::string_view text) {
     std::vector<std::string> out;
     std::istringstream in{std::string(text)};
-    for (std::string w; in >> w;) out.push_back(w);
+    for (std::string w; in >> w;)
+        out.push_back(w);
     return out;
 }
 
@@ -36,6 +36,27 @@ std::string read_error(std::string_view text) {
     if (got) return "(read)";
     return got.error().message;
 }
+
+// What a text reads as, written back; the error's text when it does not read.
+template <typename T>
+std::string rewrite(std::string_view text) {
+    auto read = from_json<T>(text);
+    return read ? to_json(*read) : read.error().text();
+}
+
+struct RewriteRow {
+    const char* label;
+    std::string (*rewrite)(std::string_view);
+    const char* input;
+    const char* written;
+};
+
+struct RefusalRow {
+    const char* label;
+    std::string (*read)(std::string_view);
+    std::string input;
+    const char* error;
+};
 
 struct RecordRule {
     // The record's name as its errors give it.
@@ -59,7 +80,8 @@ void check_record(const T& sample, const RecordRule& rule) {
     const std::string text = to_json(sample);
     const auto fields = split_object(text);
     std::vector<std::string> keys;
-    for (const auto& f : fields) keys.push_back(f.key);
+    for (const auto& f : fields)
+        keys.push_back(f.key);
     EXPECT_EQ(keys, words(rule.keys)) << text;
     ASSERT_EQ(from_json<T>(text).value(), sample) << text;
 

@@ -1,15 +1,15 @@
 // The world and economy records: the common contract for each, the texts the
 // records are quoted with, and the rules of their own.
 
-#include <gtest/gtest.h>
-
-#include <functional>
-#include <string>
-
 #include "game/saved/world_json.hpp"
 #include "tests/game/saved/record_checks.hpp"
 #include "tests/support/ship_samples.hpp"
 #include "tests/support/world_samples.hpp"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
 
 namespace saltmarch {
 namespace {
@@ -20,26 +20,41 @@ using test::RecordRule;
 
 TEST(WorldRecords, KeepTheRecordContract) {
     const std::function<void()> rows[] = {
-        [] { check_record(test::sample_treasure(), {"Treasure", "kind param amount", "kind param amount", 3, 3}); },
-        [] { check_record(test::sample_deposit(), {"Deposit", "resource remaining regrows refill", "resource", 2, 4}); },
-        [] { check_record(test::sample_sinking(), {"Sinking", "id cell until", "", 0, 3}); },
-        [] { check_record(test::sample_sink_drop(), {"SinkDrop", "at cell value hull treasures", "", 0, 5}); },
         [] {
-            check_record(test::sample_wind(),
-                         {"Wind", "strength direction next_strength next_direction elapsed period rng forced",
-                          "strength direction next_strength next_direction elapsed period rng", 8, 8});
+            check_record(test::sample_treasure(),
+                         {"Treasure", "kind param amount", "kind param amount", 3, 3});
+        },
+        [] {
+            check_record(test::sample_deposit(),
+                         {"Deposit", "resource remaining regrows refill", "resource", 2, 4});
+        },
+        [] {
+            check_record(test::sample_sinking(), {"Sinking", "id cell until", "", 0, 3});
+        },
+        [] {
+            check_record(test::sample_sink_drop(),
+                         {"SinkDrop", "at cell value hull treasures", "", 0, 5});
+        },
+        [] {
+            check_record(
+                test::sample_wind(),
+                {"Wind",
+                 "strength direction next_strength next_direction elapsed period rng forced",
+                 "strength direction next_strength next_direction elapsed period rng", 8, 8});
         },
         [] {
             const char* keys = "state frame step stepped since wait cast cast_at ends lcg";
             check_record(test::sample_hazard(), {"Hazard", keys, keys, 10, 10});
         },
         [] {
-            check_record(test::sample_volcano(), {"Volcano", "erupting left volley frame clock rng n once",
-                                                  "erupting left volley frame clock rng", 6, 8});
+            check_record(test::sample_volcano(),
+                         {"Volcano", "erupting left volley frame clock rng n once",
+                          "erupting left volley frame clock rng", 6, 8});
         },
         [] {
-            check_record(test::sample_magic(),
-                         {"Magic", "known learning flame_brew flames at flame_at", "known learning", 2, 6});
+            check_record(
+                test::sample_magic(),
+                {"Magic", "known learning flame_brew flames at flame_at", "known learning", 2, 6});
         },
         [] {
             const char* keys = "state frame frames shown started wait";
@@ -54,175 +69,175 @@ TEST(WorldRecords, KeepTheRecordContract) {
             check_record(test::sample_plank(), {"SavedPlank", keys, keys, 4, 4});
         },
         [] {
-            check_record(test::sample_party(),
-                         {"Party",
-                          "owner class site point route entry from to dir frame walking started arrived take",
-                          "owner class site point route entry from to dir frame walking started arrived", 13,
-                          14});
+            check_record(
+                test::sample_party(),
+                {"Party",
+                 "owner class site point route entry from to dir frame walking started arrived "
+                 "take",
+                 "owner class site point route entry from to dir frame walking started arrived", 13,
+                 14});
         },
         [] {
             check_record(test::sample_levels(),
-                         {"Levels", "weapons ram armour speed arms rate reach special armour_kinds ram_kinds",
+                         {"Levels",
+                          "weapons ram armour speed arms rate reach special armour_kinds ram_kinds",
                           "weapons ram armour speed", 4, 10});
         },
         [] {
-            const char* keys = "ships_destroyed ships_boarded buildings_destroyed monsters_killed lairs_destroyed "
-                               "ships_lost buildings_lost fish_caught amber_earned treasures_found earlier";
+            const char* keys =
+                "ships_destroyed ships_boarded buildings_destroyed monsters_killed lairs_destroyed "
+                "ships_lost buildings_lost fish_caught amber_earned treasures_found earlier";
             check_record(test::sample_stats(), {"Stats", keys, keys, 11, 11});
         },
         [] {
-            check_record(test::sample_construction(),
-                         {"Construction", "site upgrade frame frames started wait owner", "site", 1, 9});
+            check_record(
+                test::sample_construction(),
+                {"Construction", "site upgrade frame frames started wait owner", "site", 1, 9});
         },
         [] {
-            check_record(test::sample_training(), {"Training", "site queue head elapsed", "site elapsed", 4, 6});
+            check_record(test::sample_training(),
+                         {"Training", "site queue head elapsed", "site elapsed", 4, 6});
         },
         [] {
-            check_record(test::sample_arming(), {"Arming", "items armour ram conditions", "items armour ram", 3, 4});
+            check_record(test::sample_arming(),
+                         {"Arming", "items armour ram conditions", "items armour ram", 3, 4});
         },
         [] {
-            check_record(test::sample_ship_order(), {"ShipOrder", "site ship argo default_arming paid",
-                                                     "site ship paid", 6, 6, false});
+            check_record(
+                test::sample_ship_order(),
+                {"ShipOrder", "site ship argo default_arming paid", "site ship paid", 6, 6, false});
         },
-        [] { check_record(test::sample_batch(), {"Batch", "paid ticks elapsed", "paid ticks elapsed", 3, 3}); },
+        [] {
+            check_record(test::sample_batch(),
+                         {"Batch", "paid ticks elapsed", "paid ticks elapsed", 3, 3});
+        },
         [] {
             const char* keys = "item index from last";
             check_record(test::sample_mending_unit(), {"MendingUnit", keys, keys, 4, 4});
         },
-        [] { check_record(test::sample_unit_mend(), {"UnitMend", "site start units", "site start units", 3, 3}); },
+        [] {
+            check_record(test::sample_unit_mend(),
+                         {"UnitMend", "site start units", "site start units", 3, 3});
+        },
         [] {
             check_record(test::sample_stock_repair(),
-                         {"StockRepair", "site elapsed seconds paid progress", "site elapsed seconds", 3, 5});
+                         {"StockRepair", "site elapsed seconds paid progress",
+                          "site elapsed seconds", 3, 5});
         },
-        [] { check_record(test::sample_towns(), {"Towns", "of pending lists going_up", "of pending lists", 3, 4}); },
+        [] {
+            check_record(test::sample_towns(),
+                         {"Towns", "of pending lists going_up", "of pending lists", 3, 4});
+        },
     };
-    for (const auto& row : rows) row();
+    for (const auto& row : rows)
+        row();
 }
 
 // Each text is read and written back unchanged.
 TEST(WorldRecords, WriteTheQuotedTextsByteForByte) {
-    auto rewrite = []<typename T>(std::string_view text) {
-        auto read = from_json<T>(text);
-        return read ? to_json(*read) : read.error().text();
-    };
     struct Row {
         const char* label;
-        std::function<std::string(std::string_view)> rewrite;
+        std::string (*rewrite)(std::string_view);
         const char* text;
     };
     const Row rows[] = {
-        {"levels", [&](auto t) { return rewrite.operator()<Levels>(t); },
+        {"levels", test::rewrite<Levels>,
          R"({"weapons":1,"ram":0,"armour":2,"speed":0,"arms":[1,0,0],"rate":[0,0,0],"reach":[2,1,0],"special":[1,0,0,0],"armour_kinds":[1,1,0],"ram_kinds":[0,0,0]})"},
-        {"stats", [&](auto t) { return rewrite.operator()<Stats>(t); },
+        {"stats", test::rewrite<Stats>,
          R"({"ships_destroyed":[0,0,2,0,0,0,0,0,0,0,0,0],"ships_boarded":[0,0,0,0,0,0,0,0,0,0,0,0],"buildings_destroyed":1,"monsters_killed":[0,0,0,0,0,0,0,0,0,0],"lairs_destroyed":0,"ships_lost":[1,0,0,0,0,0,0,0,0,0,0,0],"buildings_lost":0,"fish_caught":1200,"amber_earned":5400,"treasures_found":3,"earlier":0})"},
-        {"deposit", [&](auto t) { return rewrite.operator()<Deposit>(t); },
+        {"deposit", test::rewrite<Deposit>,
          R"({"resource":"Amber","remaining":812.5,"regrows":2,"refill":1000.0})"},
-        {"treasure", [&](auto t) { return rewrite.operator()<Treasure>(t); }, R"({"kind":9,"param":3,"amount":1})"},
-        {"construction", [&](auto t) { return rewrite.operator()<Construction>(t); },
+        {"treasure", test::rewrite<Treasure>, R"({"kind":9,"param":3,"amount":1})"},
+        {"construction", test::rewrite<Construction>,
          R"({"site":412,"upgrade":false,"frame":3,"frames":12,"started":true,"wait":5,"owner":null})"},
-        {"training", [&](auto t) { return rewrite.operator()<Training>(t); },
+        {"training", test::rewrite<Training>,
          R"({"site":87,"queue":[0,0,2],"head":1,"elapsed":6.25})"},
-        {"ship order", [&](auto t) { return rewrite.operator()<ShipOrder>(t); },
+        {"ship order", test::rewrite<ShipOrder>,
          R"({"site":52,"ship":3,"argo":false,"default_arming":true,"paid":[1300,400]})"},
-        {"refit batches", [&](auto t) { return rewrite.operator()<RefitBatches>(t); },
+        {"refit batches", test::rewrite<RefitBatches>,
          R"({"61":{"paid":55,"ticks":350,"elapsed":2.5}})"},
-        {"unit mend", [&](auto t) { return rewrite.operator()<UnitMend>(t); },
+        {"unit mend", test::rewrite<UnitMend>,
          R"({"site":130,"start":40,"units":[{"item":4,"index":0,"from":35,"last":60}]})"},
-        {"stock repair", [&](auto t) { return rewrite.operator()<StockRepair>(t); },
+        {"stock repair", test::rewrite<StockRepair>,
          R"({"site":17,"elapsed":1.5,"seconds":12.0,"paid":80,"progress":12})"},
-        {"towns", [&](auto t) { return rewrite.operator()<Towns>(t); },
+        {"towns", test::rewrite<Towns>,
          R"({"of":{"412":87,"413":87},"pending":[415,420],"lists":{"87":[413,412]},"going_up":{"87":[1,0,0]}})"},
-        {"upgrade unit", [&](auto t) { return rewrite.operator()<UpgradeKind>(t); }, R"("Speed")"},
-        {"upgrade item", [&](auto t) { return rewrite.operator()<UpgradeKind>(t); }, R"({"Reach":2})"},
-        {"upgrade special", [&](auto t) { return rewrite.operator()<UpgradeKind>(t); }, R"({"Special":3})"},
-        {"spell", [&](auto t) { return rewrite.operator()<SpellKind>(t); }, R"("Fireball")"},
-        {"plank", [&](auto t) { return rewrite.operator()<SavedPlank>(t); },
+        {"upgrade unit", test::rewrite<UpgradeKind>, R"("Speed")"},
+        {"upgrade item", test::rewrite<UpgradeKind>, R"({"Reach":2})"},
+        {"upgrade special", test::rewrite<UpgradeKind>, R"({"Special":3})"},
+        {"spell", test::rewrite<SpellKind>, R"("Fireball")"},
+        {"plank", test::rewrite<SavedPlank>,
          R"({"ship":3,"activity":"Amber","target":4,"age_ms":0.0})"},
     };
-    for (const auto& row : rows) EXPECT_EQ(row.rewrite(row.text), row.text) << row.label;
+    for (const auto& row : rows)
+        EXPECT_EQ(row.rewrite(row.text), row.text) << row.label;
 }
 
 // What a text reads as, written back: defaults filled in, other forms made
 // canonical.
 TEST(WorldRecords, WriteBackWhatTheyRead) {
-    auto rewrite = []<typename T>(std::string_view text) {
-        auto read = from_json<T>(text);
-        return read ? to_json(*read) : read.error().text();
-    };
-    struct Row {
-        const char* label;
-        std::function<std::string(std::string_view)> rewrite;
-        const char* input;
-        const char* written;
-    };
-    const Row rows[] = {
-        {"wind alias elapsed_ms", [&](auto t) { return rewrite.operator()<Wind>(t); },
+    const test::RewriteRow rows[] = {
+        {"wind alias elapsed_ms", test::rewrite<Wind>,
          R"({"strength":1,"direction":2,"next_strength":3,"next_direction":4,"elapsed_ms":120,"period_ms":1500.5,"rng":9})",
          R"({"strength":1,"direction":2,"next_strength":3,"next_direction":4,"elapsed":120.0,"period":1500.5,"rng":9,"forced":null})"},
-        {"wind forced", [&](auto t) { return rewrite.operator()<Wind>(t); },
-         R"([7,0,1,2,0,1500,5,[2.5,3,6]])",
+        {"wind forced", test::rewrite<Wind>, R"([7,0,1,2,0,1500,5,[2.5,3,6]])",
          R"({"strength":7,"direction":0,"next_strength":1,"next_direction":2,"elapsed":0.0,"period":1500.0,"rng":5,"forced":[2.5,3,6]})"},
-        {"volcano short array", [&](auto t) { return rewrite.operator()<Volcano>(t); }, "[true,1,2,3,4,5]",
+        {"volcano short array", test::rewrite<Volcano>, "[true,1,2,3,4,5]",
          R"({"erupting":true,"left":1.0,"volley":2.0,"frame":3,"clock":4.0,"rng":5,"n":0,"once":false})"},
-        {"magic two values", [&](auto t) { return rewrite.operator()<Magic>(t); }, "[[1,2],[null,3.5]]",
+        {"magic two values", test::rewrite<Magic>, "[[1,2],[null,3.5]]",
          R"({"known":[1,2],"learning":[null,3.5],"flame_brew":null,"flames":0,"at":[null,null],"flame_at":null})"},
-        {"building fire without pictures", [&](auto t) { return rewrite.operator()<SavedBuildingFire>(t); },
+        {"building fire without pictures", test::rewrite<SavedBuildingFire>,
          R"({"building":9,"size":1})", R"({"building":9,"size":1,"fire":null,"smoke":null})"},
-        {"burn picture minus", [&](auto t) { return rewrite.operator()<SavedBuildingFire>(t); },
+        {"burn picture minus", test::rewrite<SavedBuildingFire>,
          R"([9,1,[-4,5,18446744073709551615,7],null])",
          R"({"building":9,"size":1,"fire":[-4,5,18446744073709551615,7],"smoke":null})"},
-        {"plank activity object", [&](auto t) { return rewrite.operator()<SavedPlank>(t); },
+        {"plank activity object", test::rewrite<SavedPlank>,
          R"({"ship":3,"activity":{"Amber":null},"target":4,"age_ms":1})",
          R"({"ship":3,"activity":"Amber","target":4,"age_ms":1.0})"},
-        {"party 13 values", [&](auto t) { return rewrite.operator()<Party>(t); },
+        {"party 13 values", test::rewrite<Party>,
          R"([[3,1],50,[2,3],[100,200],[],1,[0,0],[64,0],0,0,true,false,false])",
          R"({"owner":[3,1],"class":50,"site":[2,3],"point":[100,200],"route":[],"entry":1,"from":[0,0],"to":[64,0],"dir":0,"frame":0,"walking":true,"started":false,"arrived":false,"take":null})"},
-        {"levels four values", [&](auto t) { return rewrite.operator()<Levels>(t); }, "[1,0,2,3]",
+        {"levels four values", test::rewrite<Levels>, "[1,0,2,3]",
          R"({"weapons":1,"ram":0,"armour":2,"speed":3,"arms":[0,0,0],"rate":[0,0,0],"reach":[0,0,0],"special":[0,0,0,0],"armour_kinds":[0,0,0],"ram_kinds":[0,0,0]})"},
-        {"deposit of fish", [&](auto t) { return rewrite.operator()<Deposit>(t); }, R"({"resource":"Fish"})",
+        {"deposit of fish", test::rewrite<Deposit>, R"({"resource":"Fish"})",
          R"({"resource":"Fish","remaining":null,"regrows":0,"refill":0.0})"},
-        {"deposit array", [&](auto t) { return rewrite.operator()<Deposit>(t); }, R"(["Amber",null])",
+        {"deposit array", test::rewrite<Deposit>, R"(["Amber",null])",
          R"({"resource":"Amber","remaining":null,"regrows":0,"refill":0.0})"},
-        {"construction site only", [&](auto t) { return rewrite.operator()<Construction>(t); }, "[5]",
+        {"construction site only", test::rewrite<Construction>, "[5]",
          R"({"site":5,"upgrade":false,"frame":0,"frames":0,"started":false,"wait":0,"owner":null})"},
-        {"construction progress not written", [&](auto t) { return rewrite.operator()<Construction>(t); },
+        {"construction progress not written", test::rewrite<Construction>,
          R"({"site":5,"elapsed":3.0,"total":6.0})",
          R"({"site":5,"upgrade":false,"frame":0,"frames":0,"started":false,"wait":0,"owner":null})"},
-        {"training kind not written", [&](auto t) { return rewrite.operator()<Training>(t); },
-         "[87,[1],0,2.5,3,7]", R"({"site":87,"queue":[1],"head":0,"elapsed":2.5})"},
-        {"ship order arming not written", [&](auto t) { return rewrite.operator()<ShipOrder>(t); },
+        {"training kind not written", test::rewrite<Training>, "[87,[1],0,2.5,3,7]",
+         R"({"site":87,"queue":[1],"head":0,"elapsed":2.5})"},
+        {"ship order arming not written", test::rewrite<ShipOrder>,
          R"({"site":52,"ship":3,"arming":{"items":[0,0,3],"armour":1,"ram":0},"paid":[0,0]})",
          R"({"site":52,"ship":3,"argo":false,"default_arming":false,"paid":[0,0]})"},
-        {"ship order array", [&](auto t) { return rewrite.operator()<ShipOrder>(t); },
-         "[52,3,false,false,null,[1300,400]]",
+        {"ship order array", test::rewrite<ShipOrder>, "[52,3,false,false,null,[1300,400]]",
          R"({"site":52,"ship":3,"argo":false,"default_arming":false,"paid":[1300,400]})"},
-        {"refit batch key twice", [&](auto t) { return rewrite.operator()<RefitBatches>(t); },
+        {"refit batch key twice", test::rewrite<RefitBatches>,
          R"({"61":{"paid":1,"ticks":2,"elapsed":3},"61":{"paid":55,"ticks":350,"elapsed":2.5}})",
          R"({"61":{"paid":55,"ticks":350,"elapsed":2.5}})"},
-        {"stock repair three values", [&](auto t) { return rewrite.operator()<StockRepair>(t); }, "[17,1.5,12.0]",
+        {"stock repair three values", test::rewrite<StockRepair>, "[17,1.5,12.0]",
          R"({"site":17,"elapsed":1.5,"seconds":12.0,"paid":0,"progress":0})"},
-        {"towns pending as a set", [&](auto t) { return rewrite.operator()<Towns>(t); },
-         R"([{"9":1,"2":1},[420,415,420],{}])", R"({"of":{"2":1,"9":1},"pending":[415,420],"lists":{},"going_up":{}})"},
-        {"hazards by id", [&](auto t) { return rewrite.operator()<Hazards>(t); },
+        {"towns pending as a set", test::rewrite<Towns>, R"([{"9":1,"2":1},[420,415,420],{}])",
+         R"({"of":{"2":1,"9":1},"pending":[415,420],"lists":{},"going_up":{}})"},
+        {"hazards by id", test::rewrite<Hazards>,
          R"({"12":[0,0,0,0,0,0,false,0,0,1],"9":[1,0,0,0,0,0,true,0,0,2]})",
          R"({"9":{"state":1,"frame":0,"step":0,"stepped":0,"since":0,"wait":0,"cast":true,"cast_at":0,"ends":0,"lcg":2},"12":{"state":0,"frame":0,"step":0,"stepped":0,"since":0,"wait":0,"cast":false,"cast_at":0,"ends":0,"lcg":1}})"},
-        {"volcanoes by id", [&](auto t) { return rewrite.operator()<Volcanoes>(t); },
+        {"volcanoes by id", test::rewrite<Volcanoes>,
          R"({"700":[false,1,0,0,0,3],"5":[true,0,0,7,0,4,2,true]})",
          R"({"5":{"erupting":true,"left":0.0,"volley":0.0,"frame":7,"clock":0.0,"rng":4,"n":2,"once":true},"700":{"erupting":false,"left":1.0,"volley":0.0,"frame":0,"clock":0.0,"rng":3,"n":0,"once":false}})"},
-        {"house fades by id", [&](auto t) { return rewrite.operator()<HouseFades>(t); }, R"({"7":[0,0,1,0,false,0],"3":[4,2,8,2,true,9]})",
+        {"house fades by id", test::rewrite<HouseFades>,
+         R"({"7":[0,0,1,0,false,0],"3":[4,2,8,2,true,9]})",
          R"({"3":{"state":4,"frame":2,"frames":8,"shown":2,"started":true,"wait":9},"7":{"state":0,"frame":0,"frames":1,"shown":0,"started":false,"wait":0}})"},
     };
-    for (const auto& row : rows) EXPECT_EQ(row.rewrite(row.input), row.written) << row.label;
+    for (const auto& row : rows)
+        EXPECT_EQ(row.rewrite(row.input), row.written) << row.label;
 }
 
 TEST(WorldRecords, RefuseWhatTheirFieldsCannotHold) {
-    struct Row {
-        const char* label;
-        std::string (*read)(std::string_view);
-        const char* input;
-        const char* error;
-    };
-    const Row rows[] = {
+    const test::RefusalRow rows[] = {
         {"wind both elapsed names", read_error<Wind>,
          R"({"strength":1,"direction":2,"next_strength":3,"next_direction":4,"elapsed":1,"elapsed_ms":2,"period":1,"rng":9})",
          "duplicate field `elapsed`"},
@@ -235,7 +250,8 @@ TEST(WorldRecords, RefuseWhatTheirFieldsCannotHold) {
          "invalid value: integer `256`, expected u8"},
         {"magic known of one", read_error<Magic>, "[[1],[null,null]]",
          "invalid length 1, expected an array of length 2"},
-        {"magic learning of three", read_error<Magic>, "[[1,2],[null,null,1.0]]", "trailing characters"},
+        {"magic learning of three", read_error<Magic>, "[[1,2],[null,null,1.0]]",
+         "trailing characters"},
         {"plank other activity", read_error<SavedPlank>, R"([1,"Fish",2,0])",
          "unknown variant `Fish`, expected `Amber`"},
         {"burn picture of three", read_error<SavedBuildingFire>, "[1,1,[1,2,3],null]",
@@ -246,19 +262,23 @@ TEST(WorldRecords, RefuseWhatTheirFieldsCannotHold) {
         {"party heading 256", read_error<Party>,
          R"([[3,1],50,[2,3],[100,200],[[1,2,256]],1,[0,0],[64,0],0,0,true,false,false])",
          "invalid value: integer `256`, expected u8"},
-        {"levels arms of two", read_error<Levels>, R"({"weapons":1,"ram":0,"armour":2,"speed":3,"arms":[1,2]})",
+        {"levels arms of two", read_error<Levels>,
+         R"({"weapons":1,"ram":0,"armour":2,"speed":3,"arms":[1,2]})",
          "invalid length 2, expected an array of length 3"},
         {"levels special of three", read_error<Levels>,
          R"({"weapons":1,"ram":0,"armour":2,"speed":3,"special":[0,0,0]})",
          "invalid length 3, expected an array of length 4"},
-        {"levels weapons 256", read_error<Levels>, "[256,0,0,0]", "invalid value: integer `256`, expected u8"},
+        {"levels weapons 256", read_error<Levels>, "[256,0,0,0]",
+         "invalid value: integer `256`, expected u8"},
         {"levels arms twice", read_error<Levels>,
-         R"({"weapons":1,"ram":0,"armour":2,"speed":3,"arms":[0,0,0],"arms":[0,0,0]})", "duplicate field `arms`"},
+         R"({"weapons":1,"ram":0,"armour":2,"speed":3,"arms":[0,0,0],"arms":[0,0,0]})",
+         "duplicate field `arms`"},
         {"resource unknown", read_error<Deposit>, R"({"resource":"Wood"})",
          "unknown variant `Wood`, expected one of `Amber`, `Fish`, `Leviathan`"},
         {"deposit refill null", read_error<Deposit>, R"({"resource":"Fish","refill":null})",
          "invalid type: null, expected f32"},
-        {"treasure kind 256", read_error<Treasure>, "[256,0,0]", "invalid value: integer `256`, expected u8"},
+        {"treasure kind 256", read_error<Treasure>, "[256,0,0]",
+         "invalid value: integer `256`, expected u8"},
         {"treasure negative amount", read_error<Treasure>, "[1,0,-1]",
          "invalid value: integer `-1`, expected u32"},
         {"stats monsters of twelve", read_error<Stats>,
@@ -287,22 +307,27 @@ TEST(WorldRecords, RefuseWhatTheirFieldsCannotHold) {
          "invalid type: null, expected f32"},
         {"ship order without paid", read_error<ShipOrder>, "[52,3]",
          "invalid length 5, expected struct ShipOrder with 6 elements"},
-        {"ship order paid in the arming place", read_error<ShipOrder>, "[52,3,false,false,[1300,400]]",
-         "invalid type: integer `1300`, expected a sequence"},
+        {"ship order paid in the arming place", read_error<ShipOrder>,
+         "[52,3,false,false,[1300,400]]", "invalid type: integer `1300`, expected a sequence"},
         {"ship order arming without ram", read_error<ShipOrder>,
-         R"({"site":52,"ship":3,"arming":{"items":[0],"armour":1},"paid":[0,0]})", "missing field `ram`"},
+         R"({"site":52,"ship":3,"arming":{"items":[0],"armour":1},"paid":[0,0]})",
+         "missing field `ram`"},
         {"ship order paid of one", read_error<ShipOrder>, R"({"site":52,"ship":3,"paid":[0]})",
          "invalid length 1, expected a tuple of size 2"},
         {"refit batch key not a number", read_error<RefitBatches>,
-         R"({"x":{"paid":1,"ticks":2,"elapsed":3}})", "invalid value: expected key to be a number in quotes"},
+         R"({"x":{"paid":1,"ticks":2,"elapsed":3}})",
+         "invalid value: expected key to be a number in quotes"},
         {"mending unit from 300", read_error<MendingUnit>, "[4,0,300,60]",
          "invalid value: integer `300`, expected u8"},
-        {"towns going up of two", read_error<Towns>, R"({"of":{},"pending":[],"lists":{},"going_up":{"87":[1,0]}})",
+        {"towns going up of two", read_error<Towns>,
+         R"({"of":{},"pending":[],"lists":{},"going_up":{"87":[1,0]}})",
          "invalid length 2, expected an array of length 3"},
-        {"towns id beyond 32 bits", read_error<Towns>, R"({"of":{"4294967296":1},"pending":[],"lists":{}})",
+        {"towns id beyond 32 bits", read_error<Towns>,
+         R"({"of":{"4294967296":1},"pending":[],"lists":{}})",
          "invalid value: integer `4294967296`, expected u32"},
     };
-    for (const auto& row : rows) EXPECT_EQ(row.read(row.input), row.error) << row.label;
+    for (const auto& row : rows)
+        EXPECT_EQ(row.read(row.input), row.error) << row.label;
 }
 
 TEST(WorldRecords, ReadTheirBoundaryValues) {
@@ -314,7 +339,10 @@ TEST(WorldRecords, ReadTheirBoundaryValues) {
                   .value()
                   .going_up.at(87),
               (std::array<std::uint32_t, 3>{1, 0, 2}));
-    const Wind wind = from_json<Wind>(to_json(Wind{.elapsed = 0.1F, .period = 0.0F, .rng = 0, .forced = std::nullopt})).value();
+    const Wind wind =
+        from_json<Wind>(
+            to_json(Wind{.elapsed = 0.1F, .period = 0.0F, .rng = 0, .forced = std::nullopt}))
+            .value();
     EXPECT_EQ(to_json(wind).find(R"("elapsed":0.1,"period":0.0)") != std::string::npos, true);
 }
 
