@@ -45,12 +45,18 @@ template <>
 struct JsonRecord<Part> {
     static constexpr std::string_view name = "Part";
     static constexpr auto fields = std::tuple{
-        field("op", &Part::op),           field("once", &Part::once),
-        field("free", &Part::free),       field("after", &Part::after),
-        field("state", &Part::state),     field("tries", &Part::tries),
-        field("before", &Part::before),   field("berths", &Part::berths),
-        field("refused", &Part::refused), field("at", &Part::at),
-        field("town", &Part::town),
+        field("op", &Part::op),
+        field("once", &Part::once),
+        field("free", &Part::free).defaulted(),
+        field("after", &Part::after),
+        field("state", &Part::state),
+        field("tries", &Part::tries),
+        field("before", &Part::before),
+        // Older saves end a step here; the rest then take their defaults.
+        field("berths", &Part::berths).defaulted(),
+        field("refused", &Part::refused).defaulted(),
+        field("at", &Part::at).defaulted(),
+        field("town", &Part::town).defaulted(),
     };
 };
 

@@ -1,0 +1,216 @@
+#pragma once
+// The saved form of the computer players: their shared record, each player,
+// its bases, requests, spell requests, flotillas and land agenda.
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+#include <tuple>
+#include <vector>
+
+#include "game/saved/fleet_task_json.hpp"
+#include "game/saved/job_json.hpp"
+#include "game/saved/json_record.hpp"
+#include "game/saved/magic_json.hpp"
+#include "game/saved/saved_join.hpp"
+#include "game/scene/computers.hpp"
+
+namespace saltmarch {
+
+template <>
+struct JsonRecord<Entry> {
+    static constexpr std::string_view name = "Entry";
+    static constexpr auto fields = std::tuple{
+        field("prio", &Entry::prio),
+        field("job", &Entry::job),
+    };
+};
+
+template <>
+struct JsonRecord<TownOrder> {
+    static constexpr std::string_view name = "TownOrder";
+    static constexpr auto fields = std::tuple{
+        field("id", &TownOrder::id),
+        field("prio", &TownOrder::prio),
+        field("flags", &TownOrder::flags).defaulted(),
+        field("base", &TownOrder::base),
+        field("fleet", &TownOrder::fleet),
+        field("parts", &TownOrder::parts),
+        field("state", &TownOrder::state).defaulted(),
+    };
+};
+
+template <>
+struct JsonRecord<LandFleet> {
+    static constexpr std::string_view name = "LandFleet";
+    static constexpr auto fields = std::tuple{
+        field("last", &LandFleet::last),
+        field("started", &LandFleet::started),
+        field("woken", &LandFleet::woken),
+        field("queue", &LandFleet::queue),
+        field("orders", &LandFleet::orders).defaulted(),
+        field("next_order", &LandFleet::next_order).defaulted(),
+        field("members", &LandFleet::members).defaulted(),
+        field("listed", &LandFleet::listed).defaulted(),
+    };
+};
+
+template <>
+struct JsonRecord<Base> {
+    static constexpr std::string_view name = "Base";
+    static constexpr auto fields = std::tuple{
+        field("site", &Base::site),
+        field("state", &Base::state),
+        field("started", &Base::started),
+        field("at", &Base::at),
+        field("step", &Base::step),
+        field("rounds", &Base::rounds),
+        field("order", &Base::order),
+        field("progress", &Base::progress),
+        field("ended", &Base::ended),
+        field("ask", &Base::ask).defaulted(),
+        field<RectCodec>("rect", &Base::rect),
+        field("cell", &Base::cell),
+        field("zones", &Base::zones),
+    };
+};
+
+template <>
+struct JsonRecord<Request> {
+    static constexpr std::string_view name = "Request";
+    static constexpr auto fields = std::tuple{
+        field("kind", &Request::kind),
+        field("count", &Request::count),
+        field("flag", &Request::flag),
+        field("prio", &Request::prio),
+        field("fleet", &Request::fleet),
+        field("base", &Request::base),
+        field("key", &Request::key),
+        field("state", &Request::state),
+        field("delay", &Request::delay),
+        field("at", &Request::at),
+        field("ended", &Request::ended),
+        field("ask", &Request::ask).defaulted(),
+    };
+};
+
+template <>
+struct JsonRecord<SpellAsk> {
+    static constexpr std::string_view name = "SpellAsk";
+    static constexpr auto fields = std::tuple{
+        field("letter", &SpellAsk::letter),
+        field("urgent", &SpellAsk::urgent),
+        field("base", &SpellAsk::base),
+        field("cell", &SpellAsk::cell),
+        field<OptionalOf<CellRect, RectCodec>>("rect", &SpellAsk::rect),
+        field("flotilla", &SpellAsk::flotilla),
+        field("enemies", &SpellAsk::enemies),
+        field("kind", &SpellAsk::kind),
+    };
+};
+
+template <>
+struct JsonRecord<Mail> {
+    static constexpr std::string_view name = "Mail";
+    static constexpr auto fields = std::tuple{
+        field("kind", &Mail::kind),
+        field("at", &Mail::at),
+        field("task", &Mail::task),
+        field("p", &Mail::p),
+    };
+};
+
+template <>
+struct JsonRecord<Flotilla> {
+    static constexpr std::string_view name = "Flotilla";
+    static constexpr auto fields = std::tuple{
+        field("role", &Flotilla::role),
+        field("base", &Flotilla::base),
+        field("ships", &Flotilla::ships),
+        field("period", &Flotilla::period),
+        field("last", &Flotilla::last),
+        field("started", &Flotilla::started),
+        field("task", &Flotilla::task),
+        field("p", &Flotilla::p),
+        field("state", &Flotilla::state),
+        field("stack", &Flotilla::stack),
+        field("sp", &Flotilla::sp),
+        field("step", &Flotilla::step),
+        field("len", &Flotilla::len),
+        field("since", &Flotilla::since),
+        field("wants", &Flotilla::wants),
+        field("worn", &Flotilla::worn),
+        field("worn_at", &Flotilla::worn_at),
+        field("count", &Flotilla::count),
+        field<RectCodec>("area", &Flotilla::area),
+        field<RectCodec>("zone", &Flotilla::zone),
+        field<RectCodec>("home", &Flotilla::home),
+        field("mail", &Flotilla::mail),
+        field("order", &Flotilla::order),
+        field("clocks", &Flotilla::clocks),
+        field("behaviour", &Flotilla::behaviour).defaulted(),
+        field("block", &Flotilla::block).defaulted(),
+        field<JoinedEntries>("joined", &Flotilla::joined).defaulted(),
+        field("move_order", &Flotilla::move_order).defaulted(),
+        field("elapsed", &Flotilla::elapsed).defaulted(),
+        field("target", &Flotilla::target).defaulted(),
+        field("no_notices", &Flotilla::no_notices).defaulted(),
+        field("dock_block", &Flotilla::dock_block).defaulted(),
+        field("guard", &Flotilla::guard).defaulted(),
+        field("treasure", &Flotilla::treasure).defaulted(),
+        field("founding", &Flotilla::founding).defaulted(),
+    };
+};
+
+template <>
+struct JsonRecord<Computer> {
+    static constexpr std::string_view name = "Computer";
+    static constexpr auto fields = std::tuple{
+        field("owner", &Computer::owner),
+        field("difficulty", &Computer::difficulty),
+        field("rng", &Computer::rng),
+        field("bases", &Computer::bases),
+        field("flotillas", &Computer::flotillas),
+        field("requests", &Computer::requests),
+        field("helps", &Computer::helps),
+        field("enemy", &Computer::enemy),
+        field("hits", &Computer::hits),
+        field("hitter", &Computer::hitter),
+        field("spared", &Computer::spared).defaulted(),
+        field("helped_at", &Computer::helped_at),
+        field("manager", &Computer::manager),
+        field("forts", &Computer::forts),
+        field("reserve", &Computer::reserve),
+        field("commander", &Computer::commander),
+        field("by_role", &Computer::by_role),
+        field("building", &Computer::building),
+        field("orders", &Computer::orders).not_written(),
+        field("next_order", &Computer::next_order).not_written(),
+        field("land", &Computer::land).defaulted(),
+        field("known", &Computer::known),
+        field("attacks", &Computer::attacks),
+        field("magic", &Computer::magic).defaulted(),
+        field("flame", &Computer::flame).defaulted(),
+        field("asks", &Computer::asks).defaulted(),
+    };
+};
+
+template <>
+struct JsonRecord<Computers> {
+    static constexpr std::string_view name = "Computers";
+    static constexpr auto fields = std::tuple{
+        field("on", &Computers::on),
+        field("level", &Computers::level),
+        field("levels", &Computers::levels).defaulted(),
+        field("off", &Computers::off).defaulted(),
+        field("tick", &Computers::tick),
+        field("started", &Computers::started),
+        field("players", &Computers::players),
+    };
+};
+
+// The saved game's `computers` field goes through these.
+void write_computers(JsonWriter& out, const Computers& computers);
+JsonResult<Computers> read_computers_fields(JsonReader& in);
+
+} // namespace saltmarch

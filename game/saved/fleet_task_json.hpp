@@ -1,0 +1,182 @@
+#pragma once
+// The saved form of the fleet-task blocks that computer flotillas, mission
+// fleets and the human player's group commands share, and of their moves.
+
+#include <string_view>
+#include <tuple>
+
+#include "game/saved/json_record.hpp"
+#include "game/scene/computer/attack_block.hpp"
+#include "game/scene/computer/dock_block.hpp"
+#include "game/scene/computer/found_block.hpp"
+#include "game/scene/computer/guard_block.hpp"
+#include "game/scene/computer/move_order.hpp"
+#include "game/scene/computer/treasure_block.hpp"
+
+namespace saltmarch {
+
+// Rectangles are tuples in the saved form ("a tuple of size 4").
+using RectCodec = AsTuple<CellRect>;
+
+template <>
+struct JsonRecord<MoveOrder> {
+    static constexpr std::string_view name = "MoveOrder";
+    static constexpr auto fields = std::tuple{
+        field("to", &MoveOrder::to),
+        field("slots", &MoveOrder::slots),
+        field("tol", &MoveOrder::tol).defaulted(),
+    };
+};
+
+template <>
+struct JsonRecord<Post> {
+    static constexpr std::string_view name = "Post";
+    static constexpr auto fields = std::tuple{
+        field("ship", &Post::ship),
+        field("x", &Post::x),
+        field("y", &Post::y),
+        field("tick", &Post::tick),
+    };
+};
+
+template <>
+struct JsonRecord<Engaged> {
+    static constexpr std::string_view name = "Engaged";
+    static constexpr auto fields = std::tuple{
+        field("ship", &Engaged::ship),
+        field("target", &Engaged::target),
+        field("x", &Engaged::x),
+        field("y", &Engaged::y),
+    };
+};
+
+// The five lists may be left out of the object form; the array form holds
+// all thirteen values.
+template <>
+struct JsonRecord<GuardBlock> {
+    static constexpr std::string_view name = "GuardBlock";
+    static constexpr auto fields = std::tuple{
+        field("made", &GuardBlock::made),
+        field<RectCodec>("rect", &GuardBlock::rect),
+        field("mask", &GuardBlock::mask),
+        field("flags", &GuardBlock::flags),
+        field("mode", &GuardBlock::mode),
+        field("corner", &GuardBlock::corner),
+        field("pull_back", &GuardBlock::pull_back),
+        field("engaged_at", &GuardBlock::engaged_at),
+        field<RectCodec>("rect2", &GuardBlock::rect2),
+        field("spots", &GuardBlock::spots),
+        field("posts", &GuardBlock::posts),
+        field("engaged", &GuardBlock::engaged),
+        field("patrol", &GuardBlock::patrol),
+    };
+};
+
+template <>
+struct JsonRecord<FoundSite> {
+    static constexpr std::string_view name = "FoundSite";
+    static constexpr auto fields = std::tuple{
+        field<RectCodec>("area", &FoundSite::area),
+        field("third", &FoundSite::third),
+        field("class", &FoundSite::building_class),
+    };
+};
+
+template <>
+struct JsonRecord<FoundBlock> {
+    static constexpr std::string_view name = "FoundBlock";
+    static constexpr auto fields = std::tuple{
+        field("class", &FoundBlock::building_class),
+        field<RectCodec>("area", &FoundBlock::area),
+        field("third", &FoundBlock::third),
+        field("done", &FoundBlock::done),
+        field("sites", &FoundBlock::sites),
+        field("waiting", &FoundBlock::waiting).defaulted(),
+    };
+};
+
+template <>
+struct JsonRecord<DockRec> {
+    static constexpr std::string_view name = "DockRec";
+    static constexpr auto fields = std::tuple{
+        field("ship", &DockRec::ship),
+        field("dock", &DockRec::dock),
+        field("cell", &DockRec::cell),
+        field("x", &DockRec::x),
+        field("y", &DockRec::y),
+        field("state", &DockRec::state),
+    };
+};
+
+template <>
+struct JsonRecord<DockBlock> {
+    static constexpr std::string_view name = "DockBlock";
+    static constexpr auto fields = std::tuple{
+        field("dock", &DockBlock::dock),
+        field("berth", &DockBlock::berth),
+        field("hand", &DockBlock::hand),
+        field<RectCodec>("area", &DockBlock::area),
+        field("mode", &DockBlock::mode),
+        field("ships", &DockBlock::ships),
+        field("docks", &DockBlock::docks),
+    };
+};
+
+template <>
+struct JsonRecord<TreasureRec> {
+    static constexpr std::string_view name = "TreasureRec";
+    static constexpr auto fields = std::tuple{
+        field("ship", &TreasureRec::ship),
+        field("x", &TreasureRec::x),
+        field("y", &TreasureRec::y),
+        field("target", &TreasureRec::target),
+        field("cell", &TreasureRec::cell),
+        field("state", &TreasureRec::state),
+        field("kind", &TreasureRec::kind),
+    };
+};
+
+template <>
+struct JsonRecord<TreasureTarget> {
+    static constexpr std::string_view name = "TreasureTarget";
+    static constexpr auto fields = std::tuple{
+        field("id", &TreasureTarget::id),
+        field("kind", &TreasureTarget::kind),
+        field("cell", &TreasureTarget::cell),
+    };
+};
+
+template <>
+struct JsonRecord<TreasureBlock> {
+    static constexpr std::string_view name = "TreasureBlock";
+    static constexpr auto fields = std::tuple{
+        field<RectCodec>("area", &TreasureBlock::area),
+        field("kinds", &TreasureBlock::kinds),
+        field("status", &TreasureBlock::status),
+        field("ships", &TreasureBlock::ships),
+        field("targets", &TreasureBlock::targets),
+        field("ports", &TreasureBlock::ports).defaulted(),
+        field("manager", &TreasureBlock::manager).defaulted(),
+    };
+};
+
+template <>
+struct JsonRecord<AttackBlock> {
+    static constexpr std::string_view name = "AttackBlock";
+    static constexpr auto fields = std::tuple{
+        field<RectCodec>("area", &AttackBlock::area),
+        field("target", &AttackBlock::target),
+        field("flags", &AttackBlock::flags),
+        field("freed", &AttackBlock::freed),
+    };
+};
+
+// The named entry points of the blocks that the group commands hold too.
+void write_move_order(JsonWriter& out, const MoveOrder& order);
+JsonResult<MoveOrder> read_move_order_fields(JsonReader& in);
+void write_guard_block(JsonWriter& out, const GuardBlock& block);
+JsonResult<GuardBlock> read_guard_block_fields(JsonReader& in);
+void write_found_block(JsonWriter& out, const FoundBlock& block);
+JsonResult<FoundBlock> read_found_block_fields(JsonReader& in);
+
+} // namespace saltmarch

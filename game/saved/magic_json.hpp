@@ -1,0 +1,25 @@
+#pragma once
+// The saved form of a side's spell state.
+
+#include <string_view>
+#include <tuple>
+
+#include "game/saved/json_record.hpp"
+#include "game/scene/magic.hpp"
+
+namespace saltmarch {
+
+template <>
+struct JsonRecord<Magic> {
+    static constexpr std::string_view name = "Magic";
+    static constexpr auto fields = std::tuple{
+        field("known", &Magic::known),
+        field("learning", &Magic::learning),
+        field("flame_brew", &Magic::flame_brew).defaulted(),
+        field("flames", &Magic::flames).defaulted(),
+        field("at", &Magic::at).defaulted(),
+        field("flame_at", &Magic::flame_at).defaulted(),
+    };
+};
+
+} // namespace saltmarch

@@ -1,0 +1,21 @@
+#pragma once
+// The zone-attack task of a mission fleet.
+
+#include <cstdint>
+
+#include "game/scene/computer/cell_rect.hpp"
+#include "game/scene/ids.hpp"
+
+namespace saltmarch {
+
+struct AttackBlock {
+    CellRect area{};
+    ObjectId target = 0; // 0 while it has none
+    // Divided by 65536: 2 on difficulty 0 and 1 on difficulty 1, which send
+    // fewer ships at a new target.
+    std::uint32_t flags = 0;
+    bool freed = false; // the task has released the fleet's ships
+    bool operator==(const AttackBlock&) const = default;
+};
+
+} // namespace saltmarch

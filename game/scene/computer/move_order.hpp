@@ -1,0 +1,22 @@
+#pragma once
+// The current move of a mission fleet or a computer flotilla.
+
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "game/scene/geometry.hpp"
+#include "game/scene/ids.hpp"
+
+namespace saltmarch {
+
+struct MoveOrder {
+    CellXY to{};
+    // Each ship's formation cell; empty until the formation is laid out.
+    std::vector<std::pair<ObjectId, CellXY>> slots;
+    // How near its slot a ship must come to count as arrived.
+    std::int32_t tol = 0;
+    bool operator==(const MoveOrder&) const = default;
+};
+
+} // namespace saltmarch

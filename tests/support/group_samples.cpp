@@ -1,0 +1,158 @@
+#include "tests/support/group_samples.hpp"
+
+#include "tests/support/computer_samples.hpp"
+
+namespace saltmarch::test {
+
+Route sample_route() {
+    return Route{
+        .count = 2,
+        .waypoints = {{12, 9}, {-3, 40}, {7, 7}},
+        .progress = {{.ship = 40, .dir = -2, .at = {-3, 40}}, {.ship = 41, .dir = 1, .at = {7, 7}}},
+        .numbers = {0, 2, 1},
+        .waypoint_flags = {},
+    };
+}
+
+std::vector<Notice> sample_notices() {
+    return {{.code = 310, .tick = 4812, .ship = 40, .class_ = 1294},
+            {.code = 312, .tick = 4900, .ship = 41, .class_ = 401}};
+}
+
+HumanAttack sample_human_attack() {
+    return HumanAttack{
+        .serial = 3,
+        .owner = SidePair{1, 2},
+        .ships = {40, 41, 43},
+        .notices = sample_notices(),
+        .elapsed = 17,
+        .players = 6,
+        .classes = 255,
+        .third = 7,
+        .made = 120,
+        .rect = {-10, 6, 5, 4},
+        .mode = 255,
+        .phase = 2,
+        .goal = {14, -9},
+        .formation = {-12, 8},
+        .targets = {{.id = 57, .class_ = 203, .strength = -12, .cell = {14, 9}, .value = 30},
+                    {.id = 58, .class_ = 53, .strength = 40, .cell = {-1, 2}, .value = -5}},
+        .slots = {{.ship = 40, .target = 57, .target_id = 57, .cell = {12, -8}},
+                  {.ship = 41, .target = 58, .target_id = 0, .cell = {13, 8}}},
+        .replan_at = 4294967295U,
+        .flag = 9,
+        .kind = -32768,
+        .area_players = 14,
+        .area_classes = 127,
+        .armed = 2,
+        .strength = -25,
+        .route = sample_route(),
+    };
+}
+
+FleetAttack sample_fleet_attack() {
+    return FleetAttack{
+        .serial = 4,
+        .ships = {40, 41},
+        .notices = sample_notices(),
+        .elapsed = 33,
+        .made = 300,
+        .target = 57,
+        .cell = -1,
+        .command = 24,
+        .sub = 255,
+        .extra = 4294967295U,
+        .queue = {{.target = 58, .command = 21, .extra = 3},
+                  {.target = 59, .command = 23, .extra = 0}},
+        .held = {{.ship = 40, .target = 57, .cell = 1294, .command = 21, .extra = 5, .sub = 7},
+                 {.ship = 41, .target = 57, .cell = -7, .command = 22, .extra = 0, .sub = 9}},
+        .route = sample_route(),
+        .behaviour = TargetFilter{.players = 6, .classes = 255, .third = 4294967295U},
+    };
+}
+
+GatherZone sample_gather_zone() {
+    return GatherZone{
+        .group = {ZoneGroup::Computer{.side = 5, .flotilla = 18446744073709551615ULL}},
+        .owner = SidePair{3, 1},
+        .rect = {-4, 10, 12, 8},
+        .class_ = Resource::Leviathan,
+        .flags = human_gather_flags,
+        .first_only = true,
+        .deposits = {400, 401, 401},
+        .ports = std::vector<ObjectId>{90, 91},
+        .ships = {40, 41},
+        .notices = sample_notices(),
+        .escorts = {{.ship = 50, .ward = 40, .state = 11, .target = 77},
+                    {.ship = 51, .ward = 41, .state = 10, .target = 0}},
+        .wrecks = {1294, 4294967295U},
+        .route = sample_route(),
+        .deferred = {{.ship = 40, .a = 400, .class_ = 402, .b = 90, .code = 31},
+                     {.ship = 41, .a = 0, .class_ = 0, .b = 91, .code = 7}},
+        .elapsed = 86,
+        .done = true,
+        .behaviour = TargetFilter{.players = 1, .classes = 2, .third = 3},
+    };
+}
+
+HumanGuard sample_human_guard() {
+    return HumanGuard{
+        .serial = 7,
+        .owner = {1, 0},
+        .ships = {12, 15, 16},
+        .notices = sample_notices(),
+        .elapsed = 76,
+        .behaviour = TargetFilter{.players = 8, .classes = 9, .third = 10},
+        .block = sample_guard_block(),
+        .route = sample_route(),
+    };
+}
+
+HumanFound sample_human_found() {
+    return HumanFound{
+        .serial = 8,
+        .ships = {42, 44},
+        .notices = sample_notices(),
+        .elapsed = 101,
+        .route = sample_route(),
+        .behaviour = TargetFilter{.players = 11, .classes = 12, .third = 13},
+        .block = sample_found_block(),
+    };
+}
+
+PlainMove sample_plain_move() {
+    return PlainMove{
+        .made = 480,
+        .to = {-3, 7},
+        .flags = 0,
+        .tol = -2,
+        .slots = {{8, {20, 14}}, {9, {-21, 14}}},
+        .notices = sample_notices(),
+    };
+}
+
+HumanGroup sample_human_group() {
+    return HumanGroup{
+        .serial = 3,
+        .ships = {8, 9},
+        .elapsed = 12,
+        .behaviour = TargetFilter{.players = 14, .classes = 15, .third = 16},
+        .plain_move = sample_plain_move(),
+    };
+}
+
+WaypointMove sample_waypoint_move() {
+    return WaypointMove{
+        .serial = 9,
+        .ships = {60, 61},
+        .notices = sample_notices(),
+        .elapsed = 99,
+        .made = 2000,
+        .cell = {-5, 18},
+        .way = -128,
+        .route = sample_route(),
+        .behaviour = TargetFilter{.players = 17, .classes = 18, .third = 19},
+    };
+}
+
+} // namespace saltmarch::test
