@@ -8,14 +8,22 @@
 #include "game/saved/json_error.hpp"
 #include "game/saved/json_reader.hpp"
 #include "game/saved/json_writer.hpp"
-#include "game/saved/pending_json.hpp"
 #include "game/saved/saved_battle.hpp"
 #include "game/saved/saved_fire.hpp"
 #include "game/saved/saved_object.hpp"
+#include "game/scene/brain.hpp"
 #include "game/scene/building_effects.hpp"
+#include "game/scene/computers.hpp"
 #include "game/scene/construction.hpp"
 #include "game/scene/flyers.hpp"
 #include "game/scene/geometry.hpp"
+#include "game/scene/group/fleet_attack.hpp"
+#include "game/scene/group/gather_zone.hpp"
+#include "game/scene/group/human_attack.hpp"
+#include "game/scene/group/human_found.hpp"
+#include "game/scene/group/human_group.hpp"
+#include "game/scene/group/human_guard.hpp"
+#include "game/scene/group/waypoint_move.hpp"
 #include "game/scene/hazard.hpp"
 #include "game/scene/ids.hpp"
 #include "game/scene/kinds.hpp"
@@ -94,13 +102,13 @@ struct SaveGame {
     std::map<ObjectId, std::pair<std::uint8_t, std::uint8_t>> town_fish{};
     std::map<ObjectId, TickOrder> tick_orders{};
     std::vector<Order> outbox{};
-    std::vector<pending::GatherZone> gather_zones{};
-    std::vector<pending::HumanAttack> human_attacks{};
-    std::vector<pending::FleetAttack> fleet_attacks{};
-    std::vector<pending::WaypointMove> waypoint_moves{};
-    std::vector<pending::HumanGuard> human_guards{};
-    std::vector<pending::HumanFound> human_founds{};
-    std::vector<pending::HumanGroup> human_groups{};
+    std::vector<GatherZone> gather_zones{};
+    std::vector<HumanAttack> human_attacks{};
+    std::vector<FleetAttack> fleet_attacks{};
+    std::vector<WaypointMove> waypoint_moves{};
+    std::vector<HumanGuard> human_guards{};
+    std::vector<HumanFound> human_founds{};
+    std::vector<HumanGroup> human_groups{};
     std::uint32_t zone_serial = 0;
     std::optional<std::uint32_t> navy_lcg{};
     std::uint32_t ticks = 0;
@@ -127,8 +135,8 @@ struct SaveGame {
     std::vector<LoadLink> loads{};
     std::vector<IdPair> occupants{};
     std::vector<std::pair<ObjectId, std::vector<std::uint8_t>>> site_heroes{};
-    std::optional<pending::Brain> brain{};
-    std::optional<pending::Computers> computers{};
+    std::optional<Brain> brain{};
+    std::optional<Computers> computers{};
     std::optional<SidePair> human{};
     std::optional<uint128> permits{};
     Stats stats{};

@@ -6,6 +6,7 @@
 
 #include "game/saved/json_record.hpp"
 #include "game/saved/kinds_json.hpp"
+#include "game/saved/magic_json.hpp"
 #include "game/saved/saved_object_json.hpp"
 #include "game/saved/ship_parts_json.hpp"
 #include "game/saved/world_parts_json.hpp"
@@ -84,19 +85,6 @@ struct JsonRecord<Volcano> {
         field("volley", &Volcano::volley),     field("frame", &Volcano::frame),
         field("clock", &Volcano::clock),       field("rng", &Volcano::rng),
         field("n", &Volcano::n).defaulted(),   field("once", &Volcano::once).defaulted(),
-    };
-};
-
-template <>
-struct JsonRecord<Magic> {
-    static constexpr std::string_view name = "Magic";
-    static constexpr auto fields = std::tuple{
-        field("known", &Magic::known),
-        field("learning", &Magic::learning),
-        field("flame_brew", &Magic::flame_brew).defaulted(),
-        field("flames", &Magic::flames).defaulted(),
-        field("at", &Magic::at).defaulted(),
-        field("flame_at", &Magic::flame_at).defaulted(),
     };
 };
 

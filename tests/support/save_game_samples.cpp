@@ -1,5 +1,7 @@
 #include "tests/support/save_game_samples.hpp"
 
+#include "tests/support/computer_samples.hpp"
+#include "tests/support/group_samples.hpp"
 #include "tests/support/order_samples.hpp"
 #include "tests/support/ship_samples.hpp"
 #include "tests/support/world_samples.hpp"
@@ -159,16 +161,6 @@ SaveGame minimal_save_game() {
     return save;
 }
 
-namespace {
-
-// A stand-in record's text: an object with fields that tell it apart.
-template <typename Pending>
-Pending pending(std::uint32_t mark) {
-    return Pending{"{\"mark\":" + std::to_string(mark) + ",\"list\":[1,-2,3.5]}"};
-}
-
-} // namespace
-
 SaveGame full_save_game() {
     SaveGame s;
     s.version = 1;
@@ -215,13 +207,13 @@ SaveGame full_save_game() {
     s.tick_orders = {{33, TickOrder{TickOrder::Ran{2, Boxed<Ship>(sample_ship())}}},
                      {34, TickOrder{TickOrder::Stopped{}}}};
     s.outbox = sample_orders();
-    s.gather_zones = {pending<pending::GatherZone>(14)};
-    s.human_attacks = {pending<pending::HumanAttack>(15)};
-    s.fleet_attacks = {pending<pending::FleetAttack>(16)};
-    s.waypoint_moves = {pending<pending::WaypointMove>(17)};
-    s.human_guards = {pending<pending::HumanGuard>(18)};
-    s.human_founds = {pending<pending::HumanFound>(19)};
-    s.human_groups = {pending<pending::HumanGroup>(20)};
+    s.gather_zones = {sample_gather_zone()};
+    s.human_attacks = {sample_human_attack()};
+    s.fleet_attacks = {sample_fleet_attack()};
+    s.waypoint_moves = {sample_waypoint_move()};
+    s.human_guards = {sample_human_guard()};
+    s.human_founds = {sample_human_found()};
+    s.human_groups = {sample_human_group()};
     s.zone_serial = 35;
     s.navy_lcg = 0;
     s.ticks = 36;
@@ -245,8 +237,8 @@ SaveGame full_save_game() {
     s.loads = {sample_load_link()};
     s.occupants = {{54, 55}};
     s.site_heroes = {{56, {1, 2, 3}}};
-    s.brain = pending<pending::Brain>(23);
-    s.computers = pending<pending::Computers>(24);
+    s.brain = sample_brain();
+    s.computers = sample_computers();
     s.human = SidePair{1, 0};
     s.permits = std::numeric_limits<uint128>::max();
     s.stats = sample_stats();

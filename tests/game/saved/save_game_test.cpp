@@ -5,6 +5,7 @@
 #include "tests/support/json_text.hpp"
 #include "tests/support/save_game_samples.hpp"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -123,7 +124,7 @@ TEST(SaveGame, MalformedSavedGamesAreRefusedWithTheReadersTexts) {
          "invalid value: integer `4294967296`, expected u32"},
         {"unknown outcome", base.with("outcome", "\"Draw\"").object(),
          "unknown variant `Draw`, expected `Victory` or `Defeat`"},
-        {"stand-in of the wrong kind", base.with("wind", "3").object(),
+        {"record of the wrong kind", base.with("wind", "3").object(),
          "invalid type: integer `3`, expected struct Wind"},
     };
     for (const Row& row : rows)
