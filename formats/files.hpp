@@ -47,6 +47,10 @@ Expected<std::vector<DirEntry>> list_dir(const std::filesystem::path& path);
 // Creates the folder and its parents; an existing folder is fine.
 Expected<void> create_dirs(const std::filesystem::path& path);
 Expected<void> write_file(const std::filesystem::path& path, Bytes bytes);
+// Writes the bytes to "{path}.tmp" beside the file, flushes them to the disk
+// and renames them over `path`: a failure or a crash leaves the old content
+// whole (and at worst the temporary file), never half of the new.
+Expected<void> replace_file(const std::filesystem::path& path, Bytes bytes);
 // Copies over an existing file.
 Expected<void> copy_file(const std::filesystem::path& from, const std::filesystem::path& to);
 // Moves a file into place, replacing an existing one in a single step.

@@ -110,7 +110,11 @@ Expected<void> create_dirs(const fs::path& path) {
     return {};
 }
 
-Expected<void> write_file(const fs::path& path, Bytes bytes) {
+namespace {
+
+// Creates or truncates the file and writes every byte; `sync` also flushes
+// it to the disk before it is closed.
+Expected<void> write_whole(const fs::path& path, Bytes bytes, bool sync) {
     Fd file{::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644)};
     if (file.fd < 0) return io_error(last_error());
     std::size_t done = 0;
@@ -122,7 +126,29 @@ Expected<void> write_file(const fs::path& path, Bytes bytes) {
         }
         done += static_cast<std::size_t>(n);
     }
+    if (sync && ::fsync(file.fd) != 0) return io_error(last_error());
     if (::close(std::exchange(file.fd, -1)) != 0) return io_error(last_error());
+    return {};
+}
+
+} // namespace
+
+Expected<void> write_file(const fs::path& path, Bytes bytes) { return write_whole(path, bytes, false); }
+
+Expected<void> replace_file(const fs::path& path, Bytes bytes) {
+    fs::path temporary = path;
+    temporary += ".tmp";
+    auto written = write_whole(temporary, bytes, true);
+    if (written) written = rename_file(temporary, path);
+    if (!written) {
+        ::unlink(temporary.c_str());
+        return written;
+    }
+    // The rename itself reaches the disk with the folder's entry; a folder
+    // that cannot be opened for that still holds the new file.
+    const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
+    Fd dir{::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
+    if (dir.fd >= 0) ::fsync(dir.fd);
     return {};
 }
 

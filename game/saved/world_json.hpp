@@ -7,6 +7,7 @@
 #include "game/saved/json_record.hpp"
 #include "game/saved/magic_json.hpp"
 #include "game/saved/kinds_json.hpp"
+#include "game/saved/magic_json.hpp"
 #include "game/saved/saved_object_json.hpp"
 #include "game/saved/ship_parts_json.hpp"
 #include "game/saved/world_parts_json.hpp"

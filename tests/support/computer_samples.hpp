@@ -3,6 +3,8 @@
 // value present, every list non-empty, signed fields negative, so that a
 // round trip shows any field the saved form drops or mixes up.
 
+// sample_magic() comes with the world records.
+#include "tests/support/world_samples.hpp"
 #include "game/scene/brain.hpp"
 #include "game/scene/computer/attack_block.hpp"
 #include "game/scene/computer/dock_block.hpp"

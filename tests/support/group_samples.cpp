@@ -1,5 +1,7 @@
 #include "tests/support/group_samples.hpp"
 
+#include "tests/support/computer_samples.hpp"
+
 namespace saltmarch::test {
 
 Route sample_route() {
@@ -15,37 +17,6 @@ Route sample_route() {
 std::vector<Notice> sample_notices() {
     return {{.code = 310, .tick = 4812, .ship = 40, .class_ = 1294},
             {.code = 312, .tick = 4900, .ship = 41, .class_ = 401}};
-}
-
-GuardBlock sample_guard_block() {
-    return GuardBlock{
-        .made = 3000,
-        .rect = {10, 6, 5, -4},
-        .mask = std::vector<std::int16_t>{-1, 32767, -32768, 0},
-        .flags = 65537,
-        .mode = 65535,
-        .corner = 255,
-        .pull_back = true,
-        .engaged_at = 3120,
-        .rect2 = {-2, 3, 8, 9},
-        .spots = std::vector<CellXY>{{11, 7}, {-1, 8}},
-        .posts = std::vector<GuardBlock::Post>{{.ship = 12, .x = 11, .y = -7, .tick = 3000},
-                                               {.ship = 15, .x = 13, .y = 8, .tick = 3001}},
-        .engaged = std::vector<GuardBlock::Engaged>{{.ship = 12, .target = 57, .x = -4, .y = 9}},
-        .patrol = std::vector<GuardBlock::Post>{{.ship = 16, .x = 14, .y = 10, .tick = 2800}},
-    };
-}
-
-FoundBlock sample_found_block() {
-    return FoundBlock{
-        .class_ = 4000000000U,
-        .area = {20, -14, 3, 3},
-        .third = -1,
-        .done = true,
-        .sites = {{.area = {20, -14, 3, 3}, .third = -1, .class_ = 50},
-                  {.area = {30, 2, 4, 5}, .third = 6, .class_ = 255}},
-        .waiting = {44, 42},
-    };
 }
 
 HumanAttack sample_human_attack() {

@@ -2,10 +2,9 @@
 // Fully populated group-command records: every field away from its default,
 // optional values present, lists holding more than one element, negative
 // numbers where the type allows, so that a writer or reader that drops or
-// swaps a field shows up in a round trip.
+// swaps a field shows up in a round trip. The guard and founding commands
+// carry the computer players' sample blocks.
 
-#include "game/scene/computer/found_block.hpp"
-#include "game/scene/computer/guard_block.hpp"
 #include "game/scene/group/fleet_attack.hpp"
 #include "game/scene/group/gather_zone.hpp"
 #include "game/scene/group/human_attack.hpp"
@@ -20,8 +19,6 @@ namespace saltmarch::test {
 // Without waypoint flags, which are never saved.
 Route sample_route();
 std::vector<Notice> sample_notices();
-GuardBlock sample_guard_block();
-FoundBlock sample_found_block();
 HumanAttack sample_human_attack();
 FleetAttack sample_fleet_attack();
 GatherZone sample_gather_zone();

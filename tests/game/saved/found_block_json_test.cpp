@@ -2,7 +2,7 @@
 // scripts' fleets and the human player's founding command carry it.
 
 #include "game/saved/found_block_json.hpp"
-#include "tests/support/group_samples.hpp"
+#include "tests/support/computer_samples.hpp"
 #include "tests/support/json_text.hpp"
 #include "tests/support/saved_round_trip.hpp"
 

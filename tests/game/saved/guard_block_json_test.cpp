@@ -2,7 +2,7 @@
 // player's guard command carry it.
 
 #include "game/saved/guard_block_json.hpp"
-#include "tests/support/group_samples.hpp"
+#include "tests/support/computer_samples.hpp"
 #include "tests/support/json_text.hpp"
 #include "tests/support/saved_round_trip.hpp"
 
