@@ -4,24 +4,11 @@
 // boxes of cells that the saved form writes as tuples.
 
 #include "game/saved/json_record.hpp"
-#include "game/saved/saved_enum_names.hpp"
-#include "game/saved/tagged_json.hpp"
+#include "game/saved/struck_json.hpp"
 #include "game/scene/building_effects.hpp"
 #include "game/scene/path_step.hpp"
-#include "game/scene/struck.hpp"
 
 namespace saltmarch {
-
-template <>
-struct JsonEnum<decltype(Struck::value)> {
-    static constexpr std::string_view name = "Struck";
-    static constexpr auto variants = std::tuple{
-        struct_variant("Blow", field("points", &Struck::Blow::points),
-                       field("by", &Struck::Blow::by)),
-        unit_variant<Struck::Death>("Death"),
-    };
-};
-static_assert(declares_names<Struck>(saved_enum_names::struck));
 
 template <>
 struct JsonTuple<PathStep> {
