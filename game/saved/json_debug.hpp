@@ -94,20 +94,20 @@ void append_debug(std::string& out, const V& value) {
             (void)((value.index() == I
                         ? (
                               [&] {
-                                  const auto& spec = std::get<I>(JsonEnum<V>::variants);
-                                  using Spec = std::remove_cvref_t<decltype(spec)>;
+                                  const auto& declared = std::get<I>(JsonEnum<V>::variants);
+                                  using Declared = std::remove_cvref_t<decltype(declared)>;
                                   const auto& alt = std::get<I>(value);
-                                  if constexpr (Spec::shape == VariantShape::Unit) {
-                                      out += spec.name;
-                                  } else if constexpr (Spec::shape == VariantShape::Newtype) {
-                                      out += spec.name;
-                                      if constexpr (requires { spec.member; })
+                                  if constexpr (Declared::shape == VariantShape::Unit) {
+                                      out += declared.name;
+                                  } else if constexpr (Declared::shape == VariantShape::Newtype) {
+                                      out += declared.name;
+                                      if constexpr (requires { declared.member; })
                                           json_detail::append_debug_members(out,
-                                                                            alt.*(spec.member));
+                                                                            alt.*(declared.member));
                                       else
                                           json_detail::append_debug_members(out, alt);
-                                  } else if constexpr (Spec::shape == VariantShape::Tuple) {
-                                      out += spec.name;
+                                  } else if constexpr (Declared::shape == VariantShape::Tuple) {
+                                      out += declared.name;
                                       std::apply(
                                           [&](auto... m) {
                                               json_detail::append_debug_members(out, alt.*m...);
