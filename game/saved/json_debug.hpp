@@ -112,9 +112,9 @@ void append_debug(std::string& out, const V& value) {
                                           [&](auto... m) {
                                               json_detail::append_debug_members(out, alt.*m...);
                                           },
-                                          spec.members);
+                                          declared.members);
                                   } else {
-                                      json_detail::append_debug_fields(out, spec.name, spec.fields,
+                                      json_detail::append_debug_fields(out, declared.name, declared.fields,
                                                                        alt);
                                   }
                               }(),
