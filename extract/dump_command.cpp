@@ -71,13 +71,13 @@ std::string sanitize_file_name(std::string_view name) {
 }
 
 std::expected<std::pair<fs::path, std::string>, CommandError>
-parse_palette_spec(std::string_view spec) {
-    const auto colon = spec.rfind(':');
+parse_palette_option(std::string_view given) {
+    const auto colon = given.rfind(':');
     if (colon == std::string_view::npos) {
         return std::unexpected(CommandError{"--palette must be <archive>:<name>", {}});
     }
-    return std::pair{fs::path(std::string(spec.substr(0, colon))),
-                     std::string(spec.substr(colon + 1))};
+    return std::pair{fs::path(std::string(given.substr(0, colon))),
+                     std::string(given.substr(colon + 1))};
 }
 
 std::expected<Palette, CommandError> find_default_palette(const fs::path& archive) {
@@ -101,9 +101,9 @@ std::expected<void, CommandError> run_dump(const Dump& command, std::ostream& ou
 
     std::expected<Palette, CommandError> palette;
     if (command.palette) {
-        auto spec = parse_palette_spec(*command.palette);
-        if (!spec) return std::unexpected(spec.error());
-        palette = palette_of(spec->first, spec->second);
+        auto given = parse_palette_option(*command.palette);
+        if (!given) return std::unexpected(given.error());
+        palette = palette_of(given->first, given->second);
     } else {
         palette = find_default_palette(command.archive);
     }

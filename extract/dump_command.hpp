@@ -21,7 +21,7 @@ std::expected<void, CommandError> run_dump(const Dump& command, std::ostream& ou
 std::string sanitize_file_name(std::string_view name);
 // "<archive>:<name>", split at the last colon (a drive letter has one too).
 std::expected<std::pair<std::filesystem::path, std::string>, CommandError>
-parse_palette_spec(std::string_view spec);
+parse_palette_option(std::string_view given);
 // The PALETTE bitmap of the maplib.dkx beside the archive or in its parent.
 std::expected<Palette, CommandError> find_default_palette(const std::filesystem::path& archive);
 

@@ -528,22 +528,22 @@ struct VariantEnum {
     template <std::size_t I>
     static void write_alt(JsonWriter& out, const E& value) {
         check_order<I>();
-        const auto& spec = std::get<I>(JsonEnum<E>::variants);
-        using Spec = std::remove_cvref_t<decltype(spec)>;
+        const auto& given = std::get<I>(JsonEnum<E>::variants);
+        using Declared = std::remove_cvref_t<decltype(given)>;
         const auto& alt = std::get<I>(value);
-        if constexpr (Spec::shape == VariantShape::Unit) {
-            out.write_string(spec.name);
+        if constexpr (Declared::shape == VariantShape::Unit) {
+            out.write_string(given.name);
             return;
         } else {
             out.raw('{');
-            out.write_string(spec.name);
+            out.write_string(given.name);
             out.raw(':');
-            if constexpr (Spec::shape == VariantShape::Newtype) {
-                if constexpr (requires { spec.member; })
-                    Spec::CodecType::write(out, alt.*(spec.member));
+            if constexpr (Declared::shape == VariantShape::Newtype) {
+                if constexpr (requires { given.member; })
+                    Declared::CodecType::write(out, alt.*(given.member));
                 else
-                    Spec::CodecType::write(out, alt);
-            } else if constexpr (Spec::shape == VariantShape::Tuple) {
+                    Declared::CodecType::write(out, alt);
+            } else if constexpr (Declared::shape == VariantShape::Tuple) {
                 out.raw('[');
                 std::size_t i = 0;
                 std::apply(
@@ -553,11 +553,11 @@ struct VariantEnum {
                               out, alt.*member)),
                          ...);
                     },
-                    spec.members);
+                    given.members);
                 out.raw(']');
             } else {
-                FieldsOf<typename Spec::Alternative,
-                         std::remove_cvref_t<decltype(spec.fields)>>::write(out, spec.fields, alt);
+                FieldsOf<typename Declared::Alternative,
+                         std::remove_cvref_t<decltype(given.fields)>>::write(out, given.fields, alt);
             }
             out.raw('}');
         }
@@ -573,18 +573,18 @@ struct VariantEnum {
     // The data of variant I after the key and its colon.
     template <std::size_t I>
     static JsonResult<void> read_data(JsonReader& in, E& value) {
-        const auto& spec = std::get<I>(JsonEnum<E>::variants);
-        using Spec = std::remove_cvref_t<decltype(spec)>;
+        const auto& given = std::get<I>(JsonEnum<E>::variants);
+        using Declared = std::remove_cvref_t<decltype(given)>;
         auto& alt = value.template emplace<I>();
-        if constexpr (Spec::shape == VariantShape::Unit) {
+        if constexpr (Declared::shape == VariantShape::Unit) {
             return read_null_data(in);
-        } else if constexpr (Spec::shape == VariantShape::Newtype) {
-            if constexpr (requires { spec.member; })
-                return Spec::CodecType::read(in, alt.*(spec.member));
+        } else if constexpr (Declared::shape == VariantShape::Newtype) {
+            if constexpr (requires { given.member; })
+                return Declared::CodecType::read(in, alt.*(given.member));
             else
-                return Spec::CodecType::read(in, alt);
-        } else if constexpr (Spec::shape == VariantShape::Tuple) {
-            constexpr std::size_t n = std::tuple_size_v<decltype(spec.members)>;
+                return Declared::CodecType::read(in, alt);
+        } else if constexpr (Declared::shape == VariantShape::Tuple) {
+            constexpr std::size_t n = std::tuple_size_v<decltype(given.members)>;
             const std::string expected = variant_text<I>("tuple variant");
             return read_array(in, expected, [&]() -> JsonResult<void> {
                 bool first = true;
@@ -612,13 +612,13 @@ struct VariantEnum {
                                }()) &&
                                ...);
                     },
-                    spec.members);
+                    given.members);
                 return result;
             });
         } else {
             using Shape =
-                FieldsOf<typename Spec::Alternative, std::remove_cvref_t<decltype(spec.fields)>>;
-            return Shape::read(in, spec.fields, alt, variant_text<I>("struct variant"));
+                FieldsOf<typename Declared::Alternative, std::remove_cvref_t<decltype(given.fields)>>;
+            return Shape::read(in, given.fields, alt, variant_text<I>("struct variant"));
         }
     }
 
@@ -633,12 +633,12 @@ struct VariantEnum {
 
     template <std::size_t I>
     static std::string_view data_kind() {
-        using Spec = std::tuple_element_t<I, Variants>;
-        if constexpr (Spec::shape == VariantShape::Newtype)
+        using Declared = std::tuple_element_t<I, Variants>;
+        if constexpr (Declared::shape == VariantShape::Newtype)
             return "newtype variant";
-        else if constexpr (Spec::shape == VariantShape::Tuple)
+        else if constexpr (Declared::shape == VariantShape::Tuple)
             return "tuple variant";
-        else if constexpr (Spec::shape == VariantShape::Struct)
+        else if constexpr (Declared::shape == VariantShape::Struct)
             return "struct variant";
         else
             return "";

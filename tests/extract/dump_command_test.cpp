@@ -38,10 +38,10 @@ std::string pil_rgba(const fs::path& png) {
 }
 
 test::EntryData palette_bitmap(const std::string& name, Rgb colour5) {
-    test::BitmapSpec spec{.width = 1, .height = 1, .colours = {}, .pixels = {0}};
-    spec.colours.resize(6);
-    spec.colours[5] = colour5;
-    return test::bitmap_entry(name, spec);
+    test::BitmapSpec given{.width = 1, .height = 1, .colours = {}, .pixels = {0}};
+    given.colours.resize(6);
+    given.colours[5] = colour5;
+    return test::bitmap_entry(name, given);
 }
 
 // maplib.dkx with its PALETTE in `folder`, colour 5 set to `colour5`.
@@ -182,11 +182,11 @@ TEST(DumpCommand, NamesAndPaletteSpecs) {
     EXPECT_EQ(sanitize_file_name("SHIP_A1100$"), "SHIP_A1100$");
     EXPECT_EQ(sanitize_file_name("a b/c\\d"), "a_b_c_d");
     EXPECT_EQ(sanitize_file_name("\xC3\xA9t\xE2\x82\xAC"), "_t_");
-    auto spec = parse_palette_spec("D:\\data\\maplib.dkx:PALETTE");
-    ASSERT_TRUE(spec);
-    EXPECT_EQ(spec->first, "D:\\data\\maplib.dkx");
-    EXPECT_EQ(spec->second, "PALETTE");
-    auto empty = parse_palette_spec("maplib.dkx:");
+    auto given = parse_palette_option("D:\\data\\maplib.dkx:PALETTE");
+    ASSERT_TRUE(given);
+    EXPECT_EQ(given->first, "D:\\data\\maplib.dkx");
+    EXPECT_EQ(given->second, "PALETTE");
+    auto empty = parse_palette_option("maplib.dkx:");
     ASSERT_TRUE(empty);
     EXPECT_EQ(empty->second, "");
 }

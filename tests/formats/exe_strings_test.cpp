@@ -106,10 +106,10 @@ test::PeStringBlock block(std::uint32_t number, std::vector<std::u16string> stri
 
 // An executable with one string, changed by `edit` before it is written.
 test::PeImage pe(const std::function<void(test::PeStrings&)>& edit = {}) {
-    test::PeStrings spec;
-    spec.blocks = {block(1, {u"Hello"})};
-    if (edit) edit(spec);
-    return test::write_pe_strings(spec);
+    test::PeStrings given;
+    given.blocks = {block(1, {u"Hello"})};
+    if (edit) edit(given);
+    return test::write_pe_strings(given);
 }
 
 TEST(ExeStrings, TableOfCases) {

@@ -48,7 +48,7 @@ ByteVec counting(std::size_t n, std::uint8_t from = 1) {
 
 struct BitmapCase {
     const char* label;
-    test::BitmapSpec spec;
+    test::BitmapSpec given;
     std::size_t colours_read; // entries of the table expected in the palette
     const char* error;        // display text, or nullptr for success
 };
@@ -140,7 +140,7 @@ TEST(DecodeBitmap, Cases) {
     };
     for (const BitmapCase& c : cases) {
         SCOPED_TRACE(c.label);
-        const ByteVec bytes = test::write_bitmap(c.spec);
+        const ByteVec bytes = test::write_bitmap(c.given);
         const auto image = decode_bitmap(bytes);
         const auto palette = palette_from_bitmap(bytes);
         if (c.error) {
@@ -149,11 +149,11 @@ TEST(DecodeBitmap, Cases) {
             continue;
         }
         ASSERT_TRUE(image) << image.error().display();
-        EXPECT_EQ(image->width, static_cast<std::uint32_t>(c.spec.width));
-        EXPECT_EQ(image->height, static_cast<std::uint32_t>(std::abs(c.spec.height)));
-        EXPECT_EQ(image->pixels, c.spec.pixels);
+        EXPECT_EQ(image->width, static_cast<std::uint32_t>(c.given.width));
+        EXPECT_EQ(image->height, static_cast<std::uint32_t>(std::abs(c.given.height)));
+        EXPECT_EQ(image->pixels, c.given.pixels);
         for (std::size_t i = 0; i < 256; ++i) {
-            const Rgb want = i < c.colours_read ? c.spec.colours[i] : Rgb{};
+            const Rgb want = i < c.colours_read ? c.given.colours[i] : Rgb{};
             ASSERT_EQ(image->palette[i], want) << "palette entry " << i;
         }
         ASSERT_TRUE(palette);

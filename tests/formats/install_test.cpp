@@ -33,7 +33,7 @@ struct Fixture {
     test::InstalledFiles expected;
     std::ostringstream progress;
 
-    explicit Fixture(const test::FakeCd& spec = {}) : expected(test::build_fake_cd(cd, spec)) {}
+    explicit Fixture(const test::FakeCd& given = {}) : expected(test::build_fake_cd(cd, given)) {}
 
     std::expected<void, InstallError> install(bool with_video = true) {
         return install_from_cd(cd, dest, with_video, progress);
@@ -74,11 +74,11 @@ TEST(Install, CopiesAndUnpacksAFakeCd) {
 }
 
 TEST(Install, VideoAndIdCdAreOptional) {
-    test::FakeCd spec;
-    spec.video = false;
-    spec.id_cd = false;
+    test::FakeCd given;
+    given.video = false;
+    given.id_cd = false;
     {
-        Fixture f(spec);
+        Fixture f(given);
         auto done = f.install(false);
         ASSERT_TRUE(done) << done.error().message;
         EXPECT_EQ(test::files_under(f.dest), f.expected);
@@ -87,7 +87,7 @@ TEST(Install, VideoAndIdCdAreOptional) {
         EXPECT_TRUE(has_game_data(f.dest));
     }
     {
-        Fixture f(spec);
+        Fixture f(given);
         auto failed = f.install(true);
         ASSERT_FALSE(failed);
         EXPECT_EQ(failed.error().message, "missing directory video on the CD");
@@ -115,14 +115,14 @@ TEST(Install, RunningAgainOverwritesAndLeavesOtherFiles) {
 
 // Member names come from the file: only plain file names are written.
 TEST(Install, WritesOnlyPlainMemberNames) {
-    test::FakeCd spec;
+    test::FakeCd given;
     const std::vector<std::string> reported = {"", ".", "..", "C:AUTOEXEC.BAT", "NAME.", "NAME "};
     const std::vector<std::string> silent = {"*ANY", "../../escape", "..\\escape", "/etc/passwd",
                                              "SUB/FILE"};
-    for (const auto& name : reported) spec.extra_members.push_back({.name = name, .bytes = {1}});
-    for (const auto& name : silent) spec.extra_members.push_back({.name = name, .bytes = {1}});
-    spec.extra_members.push_back({.name = "Caf\xE9.TXT", .bytes = {2}});
-    Fixture f(spec);
+    for (const auto& name : reported) given.extra_members.push_back({.name = name, .bytes = {1}});
+    for (const auto& name : silent) given.extra_members.push_back({.name = name, .bytes = {1}});
+    given.extra_members.push_back({.name = "Caf\xE9.TXT", .bytes = {2}});
+    Fixture f(given);
 
     auto done = f.install();
     ASSERT_TRUE(done) << done.error().message;
@@ -200,10 +200,10 @@ TEST(Install, AFailedUnpackTakesMaplibAwayAgain) {
     auto bad = test::lz_compress(std::vector<std::uint8_t>{1, 2, 3});
     const std::size_t used = bad.size();
     bad.push_back(0);
-    test::FakeCd spec;
-    spec.extra_members.push_back(
+    test::FakeCd given;
+    given.extra_members.push_back(
         {.name = "BAD.BIN", .raw_blocks = std::vector<std::vector<std::uint8_t>>{bad}});
-    Fixture f(spec);
+    Fixture f(given);
 
     auto failed = f.install();
     ASSERT_FALSE(failed);

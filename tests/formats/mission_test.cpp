@@ -130,18 +130,18 @@ TEST(MissionDescription, ThreeReadingsOfThePieces) {
 }
 
 TEST(MissionDescriptors, FieldsComeFromTheirOffsetsAndLevelsStopAt255) {
-    DescriptorSpec spec;
-    spec.byte_0 = 0, spec.byte_2 = 0x42;
-    spec.fish = 111, spec.nation = 3, spec.player = 2, spec.amber = 4444;
-    spec.armour_level = 1, spec.armour_kind_levels = {2, 3, 256};
-    spec.ram_level = 0xFFFFFFFF, spec.ram_kind_levels = {5, 6, 7};
-    spec.weapons_level = 8;
-    spec.rate_levels = {9, 10, 11}, spec.reach_levels = {12, 13, 14};
-    spec.arms_levels = {15, 16, 300};
+    DescriptorSpec given;
+    given.byte_0 = 0, given.byte_2 = 0x42;
+    given.fish = 111, given.nation = 3, given.player = 2, given.amber = 4444;
+    given.armour_level = 1, given.armour_kind_levels = {2, 3, 256};
+    given.ram_level = 0xFFFFFFFF, given.ram_kind_levels = {5, 6, 7};
+    given.weapons_level = 8;
+    given.rate_levels = {9, 10, 11}, given.reach_levels = {12, 13, 14};
+    given.arms_levels = {15, 16, 300};
     DescriptorSpec unplayed;
     unplayed.byte_0 = 7;
 
-    const auto read = decode_descriptors(test::descriptors_entry({spec, unplayed}));
+    const auto read = decode_descriptors(test::descriptors_entry({given, unplayed}));
     ASSERT_TRUE(read) << read.error().debug();
     ASSERT_EQ(read->size(), 2u);
     MissionDescriptor want;
@@ -188,10 +188,10 @@ TEST(MissionDescriptors, CountsAndTruncation) {
 }
 
 TEST(MissionDescriptors, LevelsBeyondTheEntryReadAsZero) {
-    DescriptorSpec spec;
-    spec.armour_level = 4, spec.ram_level = 9, spec.weapons_level = 9;
+    DescriptorSpec given;
+    given.armour_level = 4, given.ram_level = 9, given.weapons_level = 9;
     // The record stops after the armour level: the rest reads 0, no error.
-    const auto read = decode_descriptors(cut(test::descriptors_entry({spec}), 20 + 24));
+    const auto read = decode_descriptors(cut(test::descriptors_entry({given}), 20 + 24));
     ASSERT_TRUE(read) << read.error().debug();
     ASSERT_EQ(read->size(), 1u);
     EXPECT_EQ((*read)[0].armour_level, 4);

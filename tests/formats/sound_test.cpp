@@ -16,7 +16,7 @@ using test::SoundEntrySpec;
 TEST(Sound, SamplesFromTheHeaderAndTheBytesThere) {
     struct Row {
         const char* label;
-        SoundEntrySpec spec;
+        SoundEntrySpec given;
         std::size_t cut_to = SIZE_MAX;
         std::vector<std::int16_t> samples;
         std::uint16_t channels = 1;
@@ -49,12 +49,12 @@ TEST(Sound, SamplesFromTheHeaderAndTheBytesThere) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.label);
-        auto entry = test::sound_entry(row.spec);
+        auto entry = test::sound_entry(row.given);
         if (row.cut_to < entry.size()) entry.resize(row.cut_to);
         const auto sound = decode_sound(entry);
         ASSERT_TRUE(sound) << sound.error().debug();
         EXPECT_EQ(sound->samples, row.samples);
-        EXPECT_EQ(sound->sample_rate, row.spec.format.rate);
+        EXPECT_EQ(sound->sample_rate, row.given.format.rate);
         EXPECT_EQ(sound->channels, row.channels);
     }
 }
@@ -62,7 +62,7 @@ TEST(Sound, SamplesFromTheHeaderAndTheBytesThere) {
 TEST(Sound, HeaderErrors) {
     struct Row {
         const char* label;
-        SoundEntrySpec spec;
+        SoundEntrySpec given;
         std::size_t cut_to;
         const char* why;
     };
@@ -77,7 +77,7 @@ TEST(Sound, HeaderErrors) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.label);
-        auto entry = test::sound_entry(row.spec);
+        auto entry = test::sound_entry(row.given);
         if (row.cut_to < entry.size()) entry.resize(row.cut_to);
         const auto sound = decode_sound(entry);
         ASSERT_FALSE(sound);

@@ -161,30 +161,30 @@ ByteList audio_format(const AudioFormat& format) {
     return out;
 }
 
-ByteList write_avi(const AviSpec& spec) {
+ByteList write_avi(const AviSpec& given) {
     RiffWriter riff;
     riff.begin_list("hdrl");
-    if (spec.micros_per_frame) riff.chunk("avih", avi_main_header(*spec.micros_per_frame));
+    if (given.micros_per_frame) riff.chunk("avih", avi_main_header(*given.micros_per_frame));
     riff.begin_list("strl")
-        .chunk("strh", stream_header("vids", spec.codec))
-        .chunk("strf", video_format(spec.width, spec.height, spec.codec))
+        .chunk("strh", stream_header("vids", given.codec))
+        .chunk("strf", video_format(given.width, given.height, given.codec))
         .end_list();
-    if (spec.audio) {
+    if (given.audio) {
         riff.begin_list("strl")
             .chunk("strh", stream_header("auds"))
-            .chunk("strf", audio_format(spec.audio->format))
+            .chunk("strf", audio_format(given.audio->format))
             .end_list();
     }
     riff.end_list().begin_list("movi");
-    for (std::size_t i = 0; i < spec.frames.size(); ++i) {
-        riff.chunk("00dc", spec.frames[i]);
-        if (i == 0 && spec.audio) {
-            for (const auto& c : spec.audio->chunks)
+    for (std::size_t i = 0; i < given.frames.size(); ++i) {
+        riff.chunk("00dc", given.frames[i]);
+        if (i == 0 && given.audio) {
+            for (const auto& c : given.audio->chunks)
                 riff.chunk("01wb", c);
         }
     }
-    if (spec.frames.empty() && spec.audio) {
-        for (const auto& c : spec.audio->chunks)
+    if (given.frames.empty() && given.audio) {
+        for (const auto& c : given.audio->chunks)
             riff.chunk("01wb", c);
     }
     riff.end_list();

@@ -65,7 +65,7 @@ struct AviSpec {
     std::vector<ByteList> frames;
     std::optional<AviAudio> audio;
 };
-ByteList write_avi(const AviSpec& spec);
+ByteList write_avi(const AviSpec& given);
 
 // ---- Cinepak
 

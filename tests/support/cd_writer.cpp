@@ -23,7 +23,7 @@ std::vector<std::uint8_t> text(std::string_view s) { return {s.begin(), s.end()}
 
 } // namespace
 
-InstalledFiles build_fake_cd(const fs::path& root, const FakeCd& spec) {
+InstalledFiles build_fake_cd(const fs::path& root, const FakeCd& given) {
     InstalledFiles installed;
     auto both = [&](const std::string& on_cd, const std::string& installed_as,
                     std::vector<std::uint8_t> bytes) {
@@ -38,13 +38,13 @@ InstalledFiles build_fake_cd(const fs::path& root, const FakeCd& spec) {
     put(root / "DATA/Extra/NOTE.TXT", text("not copied"));
     fs::create_symlink("OBJECTS.DKX", root / "DATA/Link.dkx");
     both("Sound/Boom.WAV", "sound/boom.wav", text("RIFF boom"));
-    if (spec.video) {
+    if (given.video) {
         both("VIDEO/INTRO.AVI", "video/intro.avi", text("RIFF intro"));
     } else {
         // Something else at the top, so only the folder is missing.
         put(root / "README.TXT", text("no videos on this one"));
     }
-    if (spec.id_cd) both("ID_CD.DSK", "id_cd.dsk", text("HARROWMERE 1.0"));
+    if (given.id_cd) both("ID_CD.DSK", "id_cd.dsk", text("HARROWMERE 1.0"));
 
     const auto maplib = build_archive({{.name = "PALETTE", .type_code = 1,
                                         .bytes = std::vector<std::uint8_t>(768, 7)}});
@@ -59,7 +59,7 @@ InstalledFiles build_fake_cd(const fs::path& root, const FakeCd& spec) {
     installed["maplib.dkx"] = maplib.index;
     installed["maplib.dkd"] = maplib.data;
     installed["harrow.exe"] = exe;
-    members.insert(members.end(), spec.extra_members.begin(), spec.extra_members.end());
+    members.insert(members.end(), given.extra_members.begin(), given.extra_members.end());
     put(root / "SETUP.DAT", build_setup(members));
     return installed;
 }

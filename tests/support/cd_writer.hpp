@@ -32,7 +32,7 @@ struct FakeCd {
 // destination ("data/objects.dkx"), with their bytes.
 using InstalledFiles = std::map<std::string, std::vector<std::uint8_t>>;
 
-InstalledFiles build_fake_cd(const std::filesystem::path& root, const FakeCd& spec = {});
+InstalledFiles build_fake_cd(const std::filesystem::path& root, const FakeCd& given = {});
 
 // Every file and link under `root`, by relative path ("sound/boom.wav").
 InstalledFiles files_under(const std::filesystem::path& root);

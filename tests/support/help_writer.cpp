@@ -33,7 +33,7 @@ void put(LeBytes& out, const HelpPicture& p) {
 std::vector<std::uint8_t> help_page_entry(const std::vector<HelpItemSpec>& items) {
     LeBytes out;
     for (const HelpItemSpec& item : items) {
-        std::visit([&](const auto& spec) { put(out, spec); }, item);
+        std::visit([&](const auto& given) { put(out, given); }, item);
     }
     return out.bytes;
 }

@@ -32,37 +32,37 @@ void fill(ByteVec& out, std::size_t n) {
 
 } // namespace
 
-ByteVec write_bitmap(const BitmapSpec& spec) {
-    ByteVec out(std::max<std::size_t>(spec.header_size, 36), marker);
-    put_at32(out, 0, spec.header_size);
-    put_at32(out, 4, static_cast<std::uint32_t>(spec.width));
-    put_at32(out, 8, static_cast<std::uint32_t>(spec.height));
+ByteVec write_bitmap(const BitmapSpec& given) {
+    ByteVec out(std::max<std::size_t>(given.header_size, 36), marker);
+    put_at32(out, 0, given.header_size);
+    put_at32(out, 4, static_cast<std::uint32_t>(given.width));
+    put_at32(out, 8, static_cast<std::uint32_t>(given.height));
     put_at16(out, 12, 1);
-    put_at16(out, 14, spec.bits_per_pixel);
-    put_at32(out, 16, spec.compression);
-    put_at32(out, 32, spec.colours_used);
+    put_at16(out, 14, given.bits_per_pixel);
+    put_at32(out, 16, given.compression);
+    put_at32(out, 32, given.colours_used);
     // A header shorter than the fields the reader takes overlaps the table.
-    out.resize(spec.header_size);
+    out.resize(given.header_size);
 
     const std::size_t table =
-        spec.table_entries.value_or(spec.colours_used == 0 ? 256 : spec.colours_used);
+        given.table_entries.value_or(given.colours_used == 0 ? 256 : given.colours_used);
     for (std::size_t i = 0; i < table; ++i) {
-        const Rgb c = i < spec.colours.size() ? spec.colours[i] : Rgb{};
+        const Rgb c = i < given.colours.size() ? given.colours[i] : Rgb{};
         out.insert(out.end(), {c.blue, c.green, c.red, marker});
     }
 
-    const std::size_t width = spec.width > 0 ? static_cast<std::size_t>(spec.width) : 0;
-    const std::size_t rows = static_cast<std::size_t>(std::abs(std::int64_t{spec.height}));
+    const std::size_t width = given.width > 0 ? static_cast<std::size_t>(given.width) : 0;
+    const std::size_t rows = static_cast<std::size_t>(std::abs(std::int64_t{given.height}));
     const std::size_t stride = (width + 3) & ~std::size_t{3};
-    if (width * rows == spec.pixels.size()) {
+    if (width * rows == given.pixels.size()) {
         for (std::size_t i = 0; i < rows; ++i) {
-            const std::size_t row = spec.height < 0 ? i : rows - 1 - i;
-            const auto from = spec.pixels.begin() + static_cast<std::ptrdiff_t>(row * width);
+            const std::size_t row = given.height < 0 ? i : rows - 1 - i;
+            const auto from = given.pixels.begin() + static_cast<std::ptrdiff_t>(row * width);
             out.insert(out.end(), from, from + static_cast<std::ptrdiff_t>(width));
             fill(out, stride - width);
         }
     }
-    out.resize(out.size() - std::min(spec.cut, out.size()));
+    out.resize(out.size() - std::min(given.cut, out.size()));
     return out;
 }
 
@@ -182,31 +182,31 @@ ByteVec write_palette_animation(const std::vector<CycleSpec>& cycles) {
     return out;
 }
 
-ByteVec write_font(const FontSpec& spec) {
+ByteVec write_font(const FontSpec& given) {
     ByteVec out(112, marker);
     put_at16(out, 0,
-             spec.stored_atlas_count.value_or(static_cast<std::uint16_t>(spec.atlases.size())));
-    out[66] = spec.transparent_index;
-    put_at16(out, 100, static_cast<std::uint32_t>(spec.glyphs.size()));
-    put_at16(out, 108, spec.header_word);
-    for (const GlyphRecord& g : spec.glyphs) {
+             given.stored_atlas_count.value_or(static_cast<std::uint16_t>(given.atlases.size())));
+    out[66] = given.transparent_index;
+    put_at16(out, 100, static_cast<std::uint32_t>(given.glyphs.size()));
+    put_at16(out, 108, given.header_word);
+    for (const GlyphRecord& g : given.glyphs) {
         put16(out, g.x);
         put16(out, g.y);
         put16(out, g.width);
         put16(out, g.height);
         put16(out, g.code);
     }
-    for (std::size_t i = 0; i < spec.atlases.size() && i < 16; ++i) {
+    for (std::size_t i = 0; i < given.atlases.size() && i < 16; ++i) {
         put_at32(out, 2 + 4 * i, static_cast<std::uint32_t>(out.size()));
-        out.insert(out.end(), spec.atlases[i].begin(), spec.atlases[i].end());
+        out.insert(out.end(), given.atlases[i].begin(), given.atlases[i].end());
     }
     return out;
 }
 
-EntryData bitmap_entry(std::string name, const BitmapSpec& spec, bool compressed) {
+EntryData bitmap_entry(std::string name, const BitmapSpec& given, bool compressed) {
     return {.name = std::move(name),
             .type_code = 1,
-            .bytes = write_bitmap(spec),
+            .bytes = write_bitmap(given),
             .compressed = compressed};
 }
 
@@ -236,10 +236,10 @@ EntryData palette_animation_entry(std::string name, const std::vector<CycleSpec>
             .param_a = static_cast<std::uint16_t>(cycles.size())};
 }
 
-EntryData font_entry(std::string name, const FontSpec& spec, bool compressed) {
+EntryData font_entry(std::string name, const FontSpec& given, bool compressed) {
     return {.name = std::move(name),
             .type_code = 3,
-            .bytes = write_font(spec),
+            .bytes = write_font(given),
             .compressed = compressed};
 }
 

@@ -36,7 +36,7 @@ struct BitmapSpec {
     // Bytes dropped from the end of the result, for truncation cases.
     std::size_t cut = 0;
 };
-ByteVec write_bitmap(const BitmapSpec& spec);
+ByteVec write_bitmap(const BitmapSpec& given);
 
 // Rows of ceil(width / 8) bytes, most significant bit first, from one byte
 // per pixel (non-zero = opaque).
@@ -112,15 +112,15 @@ struct FontSpec {
     std::uint16_t header_word = 0;
     std::vector<GlyphRecord> glyphs{};
 };
-ByteVec write_font(const FontSpec& spec);
+ByteVec write_font(const FontSpec& given);
 
 // Archive entries of each kind, with the kind parameters their readers take.
-EntryData bitmap_entry(std::string name, const BitmapSpec& spec, bool compressed = false);
+EntryData bitmap_entry(std::string name, const BitmapSpec& given, bool compressed = false);
 EntryData mask_entry(std::string name, std::uint16_t width, std::uint16_t height,
                      const ByteVec& opaque, bool compressed = false);
 EntryData sprite_entry(std::string name, const SpritePicture& picture, bool compressed = false);
 EntryData palette_animation_entry(std::string name, const std::vector<CycleSpec>& cycles,
                                   bool compressed = false);
-EntryData font_entry(std::string name, const FontSpec& spec, bool compressed = false);
+EntryData font_entry(std::string name, const FontSpec& given, bool compressed = false);
 
 } // namespace saltmarch::test

@@ -38,10 +38,10 @@ void dir_entry(std::vector<std::uint8_t>& out, std::size_t at, std::uint32_t id,
 
 } // namespace
 
-PeImage write_pe_strings(const PeStrings& spec) {
+PeImage write_pe_strings(const PeStrings& given) {
     // Group the blocks by id, keeping first appearance order.
     std::vector<std::uint32_t> ids;
-    for (const auto& b : spec.blocks) {
+    for (const auto& b : given.blocks) {
         if (std::find(ids.begin(), ids.end(), b.block) == ids.end()) ids.push_back(b.block);
     }
 
@@ -53,27 +53,27 @@ PeImage write_pe_strings(const PeStrings& spec) {
     for (std::uint32_t id : ids) {
         lang_dirs.push_back(next);
         next += 16 + 8 * static_cast<std::size_t>(std::count_if(
-                             spec.blocks.begin(), spec.blocks.end(),
+                             given.blocks.begin(), given.blocks.end(),
                              [&](const PeStringBlock& b) { return b.block == id; }));
     }
     const std::size_t data_entries = next;
-    std::size_t strings_at = data_entries + 16 * spec.blocks.size();
+    std::size_t strings_at = data_entries + 16 * given.blocks.size();
     const std::size_t first_string = strings_at;
 
     directory(rsrc, 0, 1);
-    dir_entry(rsrc, 16, spec.type_id, static_cast<std::uint32_t>(type_dir) | kSubdirectory);
+    dir_entry(rsrc, 16, given.type_id, static_cast<std::uint32_t>(type_dir) | kSubdirectory);
     directory(rsrc, type_dir, ids.size());
     std::size_t entry_index = 0;
     for (std::size_t i = 0; i < ids.size(); ++i) {
         dir_entry(rsrc, type_dir + 16 + 8 * i, ids[i],
                   static_cast<std::uint32_t>(lang_dirs[i]) | kSubdirectory);
         std::size_t languages = 0;
-        for (const auto& b : spec.blocks) {
+        for (const auto& b : given.blocks) {
             if (b.block == ids[i]) ++languages;
         }
         directory(rsrc, lang_dirs[i], languages);
         std::size_t lang = 0;
-        for (const auto& b : spec.blocks) {
+        for (const auto& b : given.blocks) {
             if (b.block != ids[i]) continue;
             const std::size_t data_entry = data_entries + 16 * entry_index++;
             dir_entry(rsrc, lang_dirs[i] + 16 + 8 * lang++, b.language,
@@ -89,8 +89,8 @@ PeImage write_pe_strings(const PeStrings& spec) {
                 }
             }
             put32(rsrc, data_entry,
-                  spec.section_address + static_cast<std::uint32_t>(start) +
-                      spec.data_address_shift);
+                  given.section_address + static_cast<std::uint32_t>(start) +
+                      given.data_address_shift);
             put32(rsrc, data_entry + 4, static_cast<std::uint32_t>(strings_at - start));
             put32(rsrc, data_entry + 8, 0);
             put32(rsrc, data_entry + 12, 0);
@@ -118,15 +118,15 @@ PeImage write_pe_strings(const PeStrings& spec) {
     put16(out, opt + 68, 3);                           // console
     put32(out, opt + 92, 16);                          // data directories
     const std::uint32_t root_address =
-        spec.resource_address != 0 ? spec.resource_address : spec.section_address;
+        given.resource_address != 0 ? given.resource_address : given.section_address;
     put32(out, opt + 96 + 2 * 8, root_address);
     put32(out, opt + 96 + 2 * 8 + 4, static_cast<std::uint32_t>(strings_at));
 
     const char name[8] = {'.', 'r', 's', 'r', 'c', 0, 0, 0};
     std::copy(name, name + 8, out.begin() + kSectionTable);
     put32(out, kSectionTable + 8,
-          spec.virtual_size.value_or(static_cast<std::uint32_t>(strings_at)));
-    put32(out, kSectionTable + 12, spec.section_address);
+          given.virtual_size.value_or(static_cast<std::uint32_t>(strings_at)));
+    put32(out, kSectionTable + 12, given.section_address);
     put32(out, kSectionTable + 16, static_cast<std::uint32_t>(rsrc.size()));
     put32(out, kSectionTable + 20, kSectionData);
     put32(out, kSectionTable + 36, 0x40000040);        // initialised, readable

@@ -40,6 +40,6 @@ struct PeImage {
     std::size_t first_string = 0;  // file offset of the first block's first length word
 };
 
-PeImage write_pe_strings(const PeStrings& spec);
+PeImage write_pe_strings(const PeStrings& given);
 
 } // namespace saltmarch::test

@@ -20,10 +20,10 @@ std::vector<std::uint8_t> entry_of(std::span<const std::uint8_t> format, std::ui
 
 } // namespace
 
-std::vector<std::uint8_t> sound_entry(const SoundEntrySpec& spec) {
+std::vector<std::uint8_t> sound_entry(const SoundEntrySpec& given) {
     const auto length =
-        spec.data_length.value_or(static_cast<std::uint32_t>(spec.sample_bytes.size()));
-    return entry_of(audio_format(spec.format), length, spec.sample_bytes);
+        given.data_length.value_or(static_cast<std::uint32_t>(given.sample_bytes.size()));
+    return entry_of(audio_format(given.format), length, given.sample_bytes);
 }
 
 std::vector<std::uint8_t> s16_bytes(std::span<const std::int16_t> samples) {

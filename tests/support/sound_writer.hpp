@@ -19,7 +19,7 @@ struct SoundEntrySpec {
     std::vector<std::uint8_t> sample_bytes;
 };
 
-std::vector<std::uint8_t> sound_entry(const SoundEntrySpec& spec);
+std::vector<std::uint8_t> sound_entry(const SoundEntrySpec& given);
 
 // 16-bit samples as the little-endian bytes a sound entry holds.
 std::vector<std::uint8_t> s16_bytes(std::span<const std::int16_t> samples);
