@@ -3,7 +3,7 @@
 // brain once it is read.
 
 #include "game/saved/brain_json.hpp"
-#include "game/scene/brain_upgrade.hpp"
+#include "game/saved/brain_upgrade.hpp"
 #include "tests/support/computer_samples.hpp"
 #include "tests/support/json_text.hpp"
 #include "tests/support/read_cases.hpp"
