@@ -309,6 +309,16 @@ struct AsTuple<std::array<V, N>> : ArrayOf<V, N> {
     static std::string expected() { return fmt::format("a tuple of size {}", N); }
 };
 
+// A fixed group held as an optional value or as a list element is a tuple in
+// every saved form (a pair, triple or quad); only a fixed array that a field
+// or a map value holds directly is "an array of length N".
+template <typename V, std::size_t N>
+struct JsonCodec<std::optional<std::array<V, N>>>
+    : OptionalOf<std::array<V, N>, AsTuple<std::array<V, N>>> {};
+template <typename V, std::size_t N>
+struct JsonCodec<std::vector<std::array<V, N>>>
+    : ListOf<std::vector<std::array<V, N>>, AsTuple<std::array<V, N>>> {};
+
 // Pairs and tuples: arrays of their members in order, "a tuple of size N".
 template <typename... Members>
 struct TupleOf {

@@ -255,7 +255,8 @@ JsonResult<JsonNumber> JsonReader::read_number() {
         negative = true;
         ++index_;
     }
-    if (index_ >= size) return json_fail(error("EOF while parsing a value"));
+    // A number cut short by the end of the input is malformed, not missing.
+    if (index_ >= size) return json_fail(error("invalid number"));
     const std::uint8_t lead = bytes[index_++];
     bool overflow = false;
     std::uint64_t magnitude = 0;
@@ -280,16 +281,13 @@ JsonResult<JsonNumber> JsonReader::read_number() {
         const std::size_t digits = index_;
         while (index_ < size && bytes[index_] >= '0' && bytes[index_] <= '9')
             ++index_;
-        if (index_ == digits) {
-            if (index_ >= size) return json_fail(error_next("EOF while parsing a value"));
-            return json_fail(error_next("invalid number"));
-        }
+        if (index_ == digits) return json_fail(error_next("invalid number"));
     }
     if (index_ < size && (bytes[index_] == 'e' || bytes[index_] == 'E')) {
         fraction = true;
         ++index_;
         if (index_ < size && (bytes[index_] == '+' || bytes[index_] == '-')) ++index_;
-        if (index_ >= size) return json_fail(error("EOF while parsing a value"));
+        if (index_ >= size) return json_fail(error("invalid number"));
         if (bytes[index_] < '0' || bytes[index_] > '9') {
             ++index_;
             return json_fail(error("invalid number"));
@@ -473,14 +471,23 @@ JsonResult<void> JsonReader::end_document() {
     return {};
 }
 
-JsonResult<void> JsonReader::skip_value(bool counted) {
-    // The open containers, innermost last; a heap stack so that a million
-    // nested brackets under an unknown key cost memory, not the call stack.
+JsonResult<void> JsonReader::skip_value(bool valued) {
+    // The open containers, innermost last; a heap stack, so that skipping
+    // costs no call stack, and each of them holds a level of the allowance.
     std::vector<std::uint8_t> open;
+    // A failed skip gives back the levels it still holds.
+    struct GiveBack {
+        JsonReader& in;
+        const std::vector<std::uint8_t>& open;
+        ~GiveBack() {
+            for (std::size_t i = 0; i < open.size(); ++i)
+                in.leave();
+        }
+    } give_back{*this, open};
     std::string scratch;
     auto close = [&] {
         open.pop_back();
-        if (counted) leave();
+        leave();
     };
     // The key of an object member and its colon, at the next byte.
     auto member_key = [&]() -> JsonResult<void> {
@@ -514,7 +521,7 @@ JsonResult<void> JsonReader::skip_value(bool counted) {
         case '[':
         case '{': {
             const bool list = b == '[';
-            if (counted) SALTMARCH_CHECK(enter());
+            SALTMARCH_CHECK(enter());
             eat();
             open.push_back(static_cast<std::uint8_t>(b));
             const int k = peek_blank();
@@ -533,9 +540,9 @@ JsonResult<void> JsonReader::skip_value(bool counted) {
             if (b == '-' || (b >= '0' && b <= '9')) {
                 // Only the syntax matters here: a value nobody reads has no range.
                 SALTMARCH_TRY(JsonNumber number, read_number());
-                // A counted skip takes the value in as a whole, so a number
-                // must have a value; an uncounted one only checks its syntax.
-                if (counted && number.kind != JsonNumber::Kind::Unsigned &&
+                // A valued skip takes the value in as a whole, so a number
+                // must have a value; a plain one only checks its syntax.
+                if (valued && number.kind != JsonNumber::Kind::Unsigned &&
                     number.kind != JsonNumber::Kind::Negative)
                     SALTMARCH_CHECK(to_double(number));
                 break;

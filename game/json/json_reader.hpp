@@ -82,11 +82,11 @@ public:
     // consumed so that the message can quote it; an array or object is not.
     JsonError wrong_kind(std::string_view expected);
 
-    // Skips one whole value, checking that it is valid JSON. Works without
-    // recursion, so any depth is fine. Counted, it takes the value in as if
-    // it were read: its arrays and objects count against the nesting
-    // allowance and its numbers must have a 64-bit value.
-    JsonResult<void> skip_value(bool counted = false);
+    // Skips one whole value, checking that it is valid JSON. Its arrays and
+    // objects count against the nesting allowance as if it were read, so a
+    // skipped value is no deeper than a read one may be. Valued, it takes
+    // the value in as a whole: its numbers must have a 64-bit value.
+    JsonResult<void> skip_value(bool valued = false);
 
     // The list and object loops. `first` starts true for each container.
     // next_element: true when an element follows, false at the closing

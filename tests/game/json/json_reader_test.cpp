@@ -86,7 +86,7 @@ TEST(JsonReader, IntegersKeepTheirWidthAndSign) {
          "invalid value: integer `-2147483649`, expected i32 at line 1 column 11"},
         {"above", "2147483648",
          "invalid value: integer `2147483648`, expected i32 at line 1 column 10"},
-        {"lone minus", "-", "EOF while parsing a value at line 1 column 1"},
+        {"lone minus", "-", "invalid number at line 1 column 1"},
         {"minus letter", "-x", "invalid number at line 1 column 2"},
     });
     check_all<std::uint64_t>({
@@ -104,10 +104,10 @@ TEST(JsonReader, IntegersKeepTheirWidthAndSign) {
 
 TEST(JsonReader, FloatsTakeAnyNumberNarrowedTo32Bits) {
     check_all<float>({
-        {"point without digits", "1.", "EOF while parsing a value at line 1 column 2"},
+        {"point without digits", "1.", "invalid number at line 1 column 2"},
         {"point then letter", "1.x", "invalid number at line 1 column 3"},
-        {"exponent without digits", "1e", "EOF while parsing a value at line 1 column 2"},
-        {"signed exponent without digits", "1e+", "EOF while parsing a value at line 1 column 3"},
+        {"exponent without digits", "1e", "invalid number at line 1 column 2"},
+        {"signed exponent without digits", "1e+", "invalid number at line 1 column 3"},
         {"exponent then letter", "1ex", "invalid number at line 1 column 3"},
         {"too large for a double", "1e400", "number out of range at line 1 column 5"},
         {"null", "null", "invalid type: null, expected f32 at line 1 column 4"},
@@ -190,6 +190,8 @@ TEST(JsonReader, Lists) {
         {"no comma", "[1 2]", "expected `,` or `]` at line 1 column 4"},
         {"open at the end", "[1,2", "EOF while parsing a list at line 1 column 4"},
         {"end after comma", "[1,", "EOF while parsing a value at line 1 column 3"},
+        {"end after a minus", "[1,-", "invalid number at line 1 column 4"},
+        {"point before the bracket", "[1.]", "invalid number at line 1 column 4"},
         {"object", "{}", "invalid type: map, expected a sequence at line 1 column 1"},
         {"null", "null", "invalid type: null, expected a sequence at line 1 column 4"},
         {"bad element", "[1,-1,3]", "invalid value: integer `-1`, expected u32 at line 1 column 5"},
@@ -220,6 +222,16 @@ TEST(JsonReader, FixedGroups) {
     check_all<std::array<std::int32_t, 4>, AsTuple<std::array<std::int32_t, 4>>>({
         {"rectangle", "[1,2,3,-4]", "ok"},
         {"short", "[1,2,3]", "invalid length 3, expected a tuple of size 4 at line 1 column 7"},
+    });
+    // Held as an optional value or as a list element, a fixed array is a tuple.
+    check_all<std::optional<std::array<std::int32_t, 2>>>({
+        {"optional pair", "[1,-2]", "ok"},
+        {"short optional pair", "[1]",
+         "invalid length 1, expected a tuple of size 2 at line 1 column 3"},
+    });
+    check_all<std::vector<std::array<std::uint32_t, 3>>>({
+        {"short triple element", "[[1,2,3],[4,5]]",
+         "invalid length 2, expected a tuple of size 3 at line 1 column 14"},
     });
     using Mixed = std::tuple<float, std::uint32_t, std::uint32_t>;
     EXPECT_EQ(from_json<Mixed>("[1.5,2,3]").value(), (Mixed{1.5f, 2, 3}));
@@ -274,13 +286,22 @@ TEST(JsonReader, NestingAllowanceIs127OpenContainers) {
     for (int i = 0; i < 64; ++i)
         mixed += R"({"kids":[)";
     EXPECT_EQ(outcome<Tree>(mixed), "recursion limit exceeded at line 1 column 576");
-    // A value under a key that names no field is not counted ...
-    EXPECT_EQ(outcome<Tree>(R"({"unknown":)" + nested(200) + "}"), "ok");
-    // ... and is skipped without recursion however deep it is.
-    const std::size_t deep = 1'000'000;
-    EXPECT_EQ(outcome<Tree>(R"({"unknown":)" + nested(deep) + "}"), "ok");
-    EXPECT_EQ(outcome<Tree>(R"({"unknown":)" + std::string(deep, '[')),
-              "EOF while parsing a list at line 1 column " + std::to_string(deep + 11));
+    // A value skipped under a key that names no field costs the levels that
+    // a known field's value of the same depth costs: "kidz" is no field.
+    auto under = [&](const char* key, std::size_t n) {
+        return outcome<Tree>("{\"" + std::string(key) + "\":" + nested(n) + "}");
+    };
+    for (std::size_t n : {126u, 127u})
+        EXPECT_EQ(under("kidz", n), under("kids", n)) << n;
+    EXPECT_EQ(under("kidz", 126), "ok");
+    EXPECT_EQ(under("kidz", 127), "recursion limit exceeded at line 1 column 135");
+    const std::string mixed_skip = R"({"kidz":)" + mixed;
+    EXPECT_EQ(outcome<Tree>(mixed_skip), "recursion limit exceeded at line 1 column 576");
+    // The skip gives its levels back: a known value as deep may follow it.
+    EXPECT_EQ(outcome<Tree>(R"({"kidz":)" + nested(126) + R"(,"kids":)" + nested(126) + "}"), "ok");
+    // However deep the unknown value goes, the skip stops at the limit.
+    EXPECT_EQ(outcome<Tree>(R"({"kidz":)" + std::string(1'000'000, '[')),
+              "recursion limit exceeded at line 1 column 135");
 }
 
 TEST(JsonReader, SkippedValuesMustStillBeJson) {
