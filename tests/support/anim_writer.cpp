@@ -57,8 +57,10 @@ EntryData tile_set_library_entry(const std::string& name, const std::vector<Tile
         e.bytes.push_back(set.id);
         e.bytes.push_back(set.shape.value_or(set.fill));
         e.bytes.insert(e.bytes.end(), 2, set.fill);
-        if (set.terrain) put32(e.bytes, *set.terrain);
-        else e.bytes.insert(e.bytes.end(), 4, set.fill);
+        if (set.terrain)
+            put32(e.bytes, *set.terrain);
+        else
+            e.bytes.insert(e.bytes.end(), 4, set.fill);
         put_name(e.bytes, set.name, 16);
         e.bytes.insert(e.bytes.end(), 187, set.fill);
     }

@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <array>
 #include <stdexcept>
 #include <utility>
 
@@ -51,20 +52,19 @@ BitmapSpec bitmap_of(std::uint32_t width, std::uint32_t height, std::vector<std:
     return b;
 }
 
-// Entries of one archive; names left out by the options are dropped, and an
-// entry of a name and kind already there is not written twice.
+// Entries of one archive; an entry of a name and kind already there is not
+// written twice.
 class Content {
 public:
-    explicit Content(const std::set<std::string>& left_out) : left_out_(left_out) {}
-
     void add(EntryData entry) {
-        if (left_out_.contains(entry.name)) return;
         if (!seen_.insert({entry.name, entry.type_code}).second) return;
-        names_.push_back(entry.name);
         entries_.push_back(std::move(entry));
     }
+    bool has(const std::string& name, std::uint8_t type_code) const {
+        return seen_.contains({name, type_code});
+    }
     void sprite(const std::string& name, const SpritePicture& picture) {
-        add(sprite_entry(name, picture));
+        if (!has(name, 6)) add(sprite_entry(name, picture));
     }
     // A Sequence entry whose frames are sprites named after it.
     void sequence(const std::string& name, std::uint16_t frames, std::uint32_t width,
@@ -83,13 +83,10 @@ public:
         add(composite_entry(name, static_cast<std::uint16_t>(parts.size()), frames, cells));
     }
 
-    std::vector<EntryData>& entries() { return entries_; }
-    const std::vector<std::string>& names() const { return names_; }
+    const std::vector<EntryData>& entries() const { return entries_; }
 
 private:
-    const std::set<std::string>& left_out_;
     std::set<std::pair<std::string, std::uint8_t>> seen_;
-    std::vector<std::string> names_;
     std::vector<EntryData> entries_;
 };
 
@@ -107,11 +104,8 @@ void add_maplib(Content& out) {
 
     std::vector<TileSetSpec> sets;
     for (const WorldTileSet& set : kWorldTileSets) {
-        sets.push_back({.id = set.id,
-                        .name = set.name,
-                        .fill = 0,
-                        .shape = set.shape,
-                        .terrain = set.code});
+        sets.push_back(
+            {.id = set.id, .name = set.name, .fill = 0, .shape = set.shape, .terrain = set.code});
     }
     out.add(tile_set_library_entry("b_ALIB", sets));
 
@@ -129,8 +123,10 @@ void add_maplib(Content& out) {
         const std::string rest = std::string(set.name).substr(2);
         for (unsigned tile = 1; tile <= set.tiles; ++tile) {
             const std::string name = fmt::format("{}{:03}", set.name, tile);
-            out.sprite(name, solid(64, 64, index_for(name)));
-            out.sprite(fmt::format("s_{}{:03}", rest, tile), solid(8, 8, index_for(name)));
+            const std::string small = fmt::format("s_{}{:03}", rest, tile);
+            if (!out.has(name, 1) || name == "b_shelf_017")
+                out.sprite(name, solid(64, 64, index_for(name)));
+            if (!out.has(small, 1)) out.sprite(small, solid(8, 8, index_for(name)));
         }
     }
 
@@ -169,21 +165,35 @@ struct BuildingName {
 BuildingName building_name(std::uint32_t type) {
     switch (type) {
     case 50:
-    case 51: return {"TSPR_", true, false};
-    case 52: return {"FORTSSPR_", false, false};
-    case 53: return {"FORTSPR_", false, false};
-    case 54: return {"FORTBSPR_", false, false};
-    case 55: return {"STSPR_", false, false};
-    case 56: return {"SMSPR_", false, false};
-    case 57: return {"PTSPR_", true, true};
+    case 51:
+        return {"TSPR_", true, false};
+    case 52:
+        return {"FORTSSPR_", false, false};
+    case 53:
+        return {"FORTSPR_", false, false};
+    case 54:
+        return {"FORTBSPR_", false, false};
+    case 55:
+        return {"STSPR_", false, false};
+    case 56:
+        return {"SMSPR_", false, false};
+    case 57:
+        return {"PTSPR_", true, true};
     case 58:
-    case 59: return {"DKSPR_", true, true};
-    case 60: return {"SLSPR_", false, false};
-    case 61: return {"TSSPR_", false, false};
-    case 62: return {"TWSPR_", false, false};
-    case 63: return {"BARBSSPR_", false, false};
-    case 64: return {"BARBSPR_", true, true};
-    default: return {"BARBBSPR_", false, false};
+    case 59:
+        return {"DKSPR_", true, true};
+    case 60:
+        return {"SLSPR_", false, false};
+    case 61:
+        return {"TSSPR_", false, false};
+    case 62:
+        return {"TWSPR_", false, false};
+    case 63:
+        return {"BARBSSPR_", false, false};
+    case 64:
+        return {"BARBSPR_", true, true};
+    default:
+        return {"BARBBSPR_", false, false};
     }
 }
 
@@ -208,7 +218,7 @@ void add_buildings(Content& out) {
             for (std::uint32_t level : levels) {
                 // Mode 0 shows stage 3, mode 1 stages 1 to 3, other modes stage 1.
                 for (const auto& [mode, stage] : {std::pair{0, 3}, std::pair{1, 1}, std::pair{1, 2},
-                                                 std::pair{1, 3}, std::pair{2, 1}}) {
+                                                  std::pair{1, 3}, std::pair{2, 1}}) {
                     std::string name = fmt::format("{}{}", n.prefix, nation);
                     if (n.type) name += fmt::format("{:2}", type);
                     name += fmt::format("{}", mode);
@@ -352,8 +362,10 @@ void add_controlm(Content& out) {
         // Positions 0 to 9 the tens digit, 10 to 19 the units, 20 the marker.
         std::vector<CellSpec> first;
         for (std::int32_t p = 0; p < 21; ++p) {
-            if (p < 20) first.push_back({fmt::format("WPDIG{}", p % 10), 8 * (p / 10), -12, 1});
-            else first.push_back({fmt::format("{}_M", marker), 0, 0, 0});
+            if (p < 20)
+                first.push_back({fmt::format("WPDIG{}", p % 10), 8 * (p / 10), -12, 1});
+            else
+                first.push_back({fmt::format("{}_M", marker), 0, 0, 0});
         }
         out.composite(marker, 2, first);
         out.sprite(fmt::format("{}_M", marker), solid(32, 32, index_for(marker)));
@@ -369,34 +381,42 @@ void add_sounds(Content& out) {
         out.add({.name = fmt::format("{}", n), .type_code = 2, .bytes = tone});
 }
 
-// ---- the world's files, built once per set of options ----
+// ---- the world's files, built once ----
 
-struct WorldFiles {
-    ArchiveFiles maplib, objects, controlg, controlm, sounds;
-    std::vector<std::string> object_names;
-};
+enum Part : std::size_t { kMaplib, kObjects, kControlg, kControlm, kSounds, kParts };
 
-const WorldFiles& world_files(const std::set<std::string>& left_out) {
-    static std::map<std::set<std::string>, WorldFiles> built;
-    if (const auto found = built.find(left_out); found != built.end()) return found->second;
-    WorldFiles files;
-    Content maplib(left_out), objects(left_out), controlg(left_out), controlm(left_out),
-        sounds(left_out);
-    add_maplib(maplib);
-    add_buildings(objects);
-    add_ships(objects);
-    add_creatures(objects);
-    add_scene_sets(objects);
-    controlg.add(bitmap_entry("PANEL", bitmap_of(4, 4, std::vector<std::uint8_t>(16, 3))));
-    add_controlm(controlm);
-    add_sounds(sounds);
-    files.maplib = build_archive(maplib.entries());
-    files.objects = build_archive(objects.entries());
-    files.controlg = build_archive(controlg.entries());
-    files.controlm = build_archive(controlm.entries());
-    files.sounds = build_archive(sounds.entries());
-    files.object_names = objects.names();
-    return built.emplace(left_out, std::move(files)).first->second;
+const std::array<Content, kParts>& world_content() {
+    static const std::array<Content, kParts> content = [] {
+        std::array<Content, kParts> out;
+        add_maplib(out[kMaplib]);
+        add_buildings(out[kObjects]);
+        add_ships(out[kObjects]);
+        add_creatures(out[kObjects]);
+        add_scene_sets(out[kObjects]);
+        out[kControlg].add(
+            bitmap_entry("PANEL", bitmap_of(4, 4, std::vector<std::uint8_t>(16, 3))));
+        add_controlm(out[kControlm]);
+        add_sounds(out[kSounds]);
+        return out;
+    }();
+    return content;
+}
+
+// Only an archive that loses entries is built again for a set of names.
+const ArchiveFiles& archive_files(Part part, const std::set<std::string>& left_out) {
+    static std::map<std::pair<Part, std::set<std::string>>, ArchiveFiles> built;
+    const std::vector<EntryData>& all = world_content()[part].entries();
+    std::set<std::string> dropped;
+    for (const EntryData& e : all) {
+        if (left_out.contains(e.name)) dropped.insert(e.name);
+    }
+    const auto key = std::pair{part, dropped};
+    if (const auto found = built.find(key); found != built.end()) return found->second;
+    std::vector<EntryData> kept;
+    for (const EntryData& e : all) {
+        if (!dropped.contains(e.name)) kept.push_back(e);
+    }
+    return built.emplace(key, build_archive(kept)).first->second;
 }
 
 // ---- missions ----
@@ -410,9 +430,12 @@ std::uint16_t ground_cell(char c) {
     switch (c) {
     case kSea:
     case kShallows:
-    case kReefRock: return kSeaCell;
-    case kShore: return kShoreCell;
-    default: return kLandCell;
+    case kReefRock:
+        return kSeaCell;
+    case kShore:
+        return kShoreCell;
+    default:
+        return kLandCell;
     }
 }
 
@@ -433,23 +456,34 @@ Rgb world_colour(std::uint8_t index) {
 }
 
 void write_world(const fs::path& dir, const WorldOptions& options) {
-    const WorldFiles& files = world_files(options.left_out);
+    const auto& left_out = options.left_out;
     fs::create_directories(dir / "data");
-    write_archive_files(dir / "maplib", files.maplib);
-    write_archive_files(dir / "data" / "objects", files.objects);
-    write_archive_files(dir / "data" / "controlg", files.controlg);
-    if (options.controlm) write_archive_files(dir / "controlm", files.controlm);
+    write_archive_files(dir / "maplib", archive_files(kMaplib, left_out));
+    write_archive_files(dir / "data" / "objects", archive_files(kObjects, left_out));
+    write_archive_files(dir / "data" / "controlg", archive_files(kControlg, left_out));
+    if (options.controlm) write_archive_files(dir / "controlm", archive_files(kControlm, left_out));
     if (options.sounds) {
         fs::create_directories(dir / "sound");
-        write_archive_files(dir / "sound" / "sounds", files.sounds);
+        write_archive_files(dir / "sound" / "sounds", archive_files(kSounds, left_out));
     }
     if (options.missions) {
-        for (const auto& [name, text] : shipped_missions())
-            write_mission(dir, name, text);
+        static const std::map<std::string, ArchiveFiles> missions = [] {
+            std::map<std::string, ArchiveFiles> out;
+            for (const auto& [name, text] : shipped_missions())
+                out.emplace(name, build_archive(mission_from_text(text).entries()));
+            return out;
+        }();
+        for (const auto& [name, files] : missions)
+            write_archive_files(dir / name, files);
     }
 }
 
-std::vector<std::string> object_entry_names() { return world_files({}).object_names; }
+std::vector<std::string> object_entry_names() {
+    std::vector<std::string> names;
+    for (const EntryData& e : world_content()[kObjects].entries())
+        names.push_back(e.name);
+    return names;
+}
 
 Thing ship(std::uint32_t ship_class, Owner side) {
     return {.class_id = 200 + ship_class,
@@ -493,11 +527,13 @@ Thing thing(std::uint32_t class_id, std::map<std::size_t, std::uint32_t> words,
 }
 
 DescriptorSpec human_side(Owner side, std::uint32_t amber, std::uint32_t fish) {
-    return {.byte_0 = 0, .fish = fish, .nation = side.nation, .player = side.player, .amber = amber};
+    return {
+        .byte_0 = 0, .fish = fish, .nation = side.nation, .player = side.player, .amber = amber};
 }
 
 DescriptorSpec computer_side(Owner side, std::uint32_t amber, std::uint32_t fish) {
-    return {.byte_0 = 1, .fish = fish, .nation = side.nation, .player = side.player, .amber = amber};
+    return {
+        .byte_0 = 1, .fish = fish, .nation = side.nation, .player = side.player, .amber = amber};
 }
 
 std::vector<std::uint16_t> map_cells(const std::vector<std::string>& rows,
@@ -549,9 +585,8 @@ MissionBuilder mission_from_text(const MissionText& text) {
             const auto found = text.things.find(text.map[y][x]);
             if (found == text.things.end()) continue;
             const Thing& t = found->second;
-            std::vector<std::uint32_t> words =
-                placed_record(t.class_id, static_cast<std::uint32_t>(x),
-                              static_cast<std::uint32_t>(y), t.length);
+            std::vector<std::uint32_t> words = placed_record(
+                t.class_id, static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y), t.length);
             for (const auto& [index, value] : t.words) {
                 if (index >= words.size()) words.resize(index + 1, 0);
                 words[index] = value;
@@ -580,18 +615,12 @@ MissionText empty_sea() {
 // T and t, ports P (facing east) and p (facing west), amber A and a.
 MissionText two_sides() {
     return {
-        .map = {"~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~",
-                "~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~",
-                "~~------~~~~~~~~~~~~~~~~~------~",
-                "~-......-~~~~~~~~~~~~~~~-......-",
-                "~-..T.^.-~~~~~~~~~~~~~~~-.^.t..-",
-                "~-......P~B~~~~~~~~~~~b~p......-",
-                "~-......-~~M~~~~~~~~~m~~-......-",
-                "~~------~~~~R~~~~~~~r~~~~------~",
-                "~~~,,,~~~~~~~~~~~~~~~~~~~~,,,~~~",
-                "~~~~~~~~~~~~A~~~#~~~a~~~~~~~~~~~",
-                "~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~",
-                "~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~"},
+        .map = {"~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~", "~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~",
+                "~~------~~~~~~~~~~~~~~~~~------~", "~-......-~~~~~~~~~~~~~~~-......-",
+                "~-..T.^.-~~~~~~~~~~~~~~~-.^.t..-", "~-......P~B~~~~~~~~~~~b~p......-",
+                "~-......-~~M~~~~~~~~~m~~-......-", "~~------~~~~R~~~~~~~r~~~~------~",
+                "~~~,,,~~~~~~~~~~~~~~~~~~~~,,,~~~", "~~~~~~~~~~~~A~~~#~~~a~~~~~~~~~~~",
+                "~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~", "~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~"},
         .things = {{'T', building(50, {1, 0})},
                    {'P', building(57, {1, 0}, 0)},
                    {'B', ship(0, {1, 0})},
@@ -681,13 +710,20 @@ MissionText large() {
     }
     return {
         .map = map,
-        .things = {{'T', building(50, {1, 0})}, {'t', building(50, {3, 0})},
-                   {'D', building(56, {1, 0})}, {'d', building(56, {3, 0})},
-                   {'P', building(57, {1, 0}, 0)}, {'p', building(57, {3, 0}, 0)},
-                   {'B', ship(0, {1, 0})},      {'b', ship(0, {3, 0})},
-                   {'M', ship(1, {1, 0})},      {'m', ship(1, {3, 0})},
-                   {'K', ship(6, {1, 0})},      {'k', ship(6, {3, 0})},
-                   {'A', amber(50, 200)},       {'F', fish(-1)}},
+        .things = {{'T', building(50, {1, 0})},
+                   {'t', building(50, {3, 0})},
+                   {'D', building(56, {1, 0})},
+                   {'d', building(56, {3, 0})},
+                   {'P', building(57, {1, 0}, 0)},
+                   {'p', building(57, {3, 0}, 0)},
+                   {'B', ship(0, {1, 0})},
+                   {'b', ship(0, {3, 0})},
+                   {'M', ship(1, {1, 0})},
+                   {'m', ship(1, {3, 0})},
+                   {'K', ship(6, {1, 0})},
+                   {'k', ship(6, {3, 0})},
+                   {'A', amber(50, 200)},
+                   {'F', fish(-1)}},
         .sides = {human_side({1, 0}, 5000, 1000), computer_side({3, 0}, 5000, 1000)},
         .views = {{{{8, 8}, {120, 120}, {0, 0}, {0, 0}}}},
     };
