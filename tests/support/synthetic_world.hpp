@@ -137,8 +137,8 @@ struct MissionText {
     std::vector<ViewRow> views{};
     std::vector<std::string> briefing{};
     std::vector<std::uint32_t> heroes{};
-    // Records that stand on no letter, with their own ids (placed after the
-    // letters' ids are taken).
+    // Whole records that stand on no letter; they take the ids after the
+    // letters' ids.
     std::vector<std::vector<std::uint32_t>> records{};
 };
 
