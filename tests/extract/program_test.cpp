@@ -28,7 +28,7 @@ std::string slurp(const fs::path& path) {
 }
 
 Run run_program(const test::TempDir& dir, const std::string& arguments) {
-    const fs::path program = fs::path(SALTMARCH_BINARY_DIR) / "extract" / "saltmarch_extract";
+    const fs::path program = SALTMARCH_EXTRACT_PROGRAM;
     const int code =
         test::run_command(fmt::format("{} {} >{} 2>{} </dev/null", program.string(), arguments,
                                       (dir / "stdout").string(), (dir / "stderr").string()));
