@@ -10,7 +10,13 @@ here=$(cd "$(dirname "$0")" && pwd)
 build="$here/build/run"
 log="$build/build.log"
 
-"$here/scripts/install-deps" build
+# Asked again only when the list or the installed packages have changed.
+checked="$build/.packages-checked"
+if [ ! "$checked" -nt "$here/scripts/packages/build.txt" ] || [ ! "$checked" -nt /var/lib/dpkg/status ]; then
+  "$here/scripts/install-deps" build
+  mkdir -p "$build"
+  touch "$checked"
+fi
 
 # Configured once; ninja itself runs cmake again when a CMakeLists changes.
 if [ ! -f "$build/build.ninja" ]; then
@@ -23,10 +29,7 @@ if [ ! -f "$build/build.ninja" ]; then
   fi
 fi
 
-target=saltmarch_extract program="$build/extract/saltmarch-extract"
-if ninja -C "$build" -t query saltmarch >/dev/null 2>&1; then
-  target=saltmarch program="$build/game/saltmarch"
-fi
+read -r target program <"$build/programs.txt"
 
 # ninja's lines go to the terminal and the log as they come; a build with
 # nothing to do shows and keeps nothing.
