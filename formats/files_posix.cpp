@@ -190,7 +190,10 @@ Expected<void> replace_file(const fs::path& path, Bytes bytes) {
     if (written) written = rename_file(temporary, path);
     if (!written) {
         ::unlink(temporary.c_str());
-        return written;
+        // The user knows the file, not our temporary name.
+        FormatError error = std::move(written).error();
+        if (auto* io = std::get_if<FormatError::Io>(&error.value)) io->path = path.string();
+        return std::unexpected(std::move(error));
     }
     // The rename itself reaches the disk with the folder's entry; a folder
     // that cannot be opened for that still holds the new file.

@@ -47,6 +47,7 @@ TEST(Files, ErrorsKeepTheSystemsCodeAndNameTheFileThatFailed) {
     std::ofstream(dir / "source") << "bytes";
     std::ofstream(dir / "a file") << "in the way";
     link_to_full_disk(dir / "full");
+    link_to_full_disk(dir / "replaced.tmp");
     struct Row {
         std::string label;
         std::function<Expected<void>()> run;
@@ -66,6 +67,9 @@ TEST(Files, ErrorsKeepTheSystemsCodeAndNameTheFileThatFailed) {
          std::errc::not_a_directory, dir / "a file" / "copy"},
         {"write to a full disk", [&] { return write_file(dir / "full", bytes_of("x")); },
          std::errc::no_space_on_device, dir / "full"},
+        {"replace a file on a full disk",
+         [&] { return replace_file(dir / "replaced", bytes_of("x")); },
+         std::errc::no_space_on_device, dir / "replaced"},
         {"read a missing file", [&] { return outcome(read_file(dir / "none")); },
          std::errc::no_such_file_or_directory, dir / "none"},
         {"map a folder", [&] { return outcome(map_file(dir.path())); }, std::errc::invalid_argument,
