@@ -2,12 +2,12 @@
 // What a won campaign mission hands to the next one, and the body of the
 // campaign report file that names the mission and holds that state.
 
-#include "game/saved/json_writer.hpp"
-#include "game/scene/combatant.hpp"
+#include "game/json/json_writer.hpp"
+#include "game/scene/combat/combatant.hpp"
+#include "game/scene/combat/magic.hpp"
+#include "game/scene/economy/levels.hpp"
 #include "game/scene/geometry.hpp"
 #include "game/scene/kinds.hpp"
-#include "game/scene/levels.hpp"
-#include "game/scene/magic.hpp"
 #include "game/scene/ship.hpp"
 #include "game/scene/treasure.hpp"
 
