@@ -113,4 +113,7 @@ CellXY position_cell(const Object& object);
 // negative values first), keeping the order of equal values.
 void sort_objects(std::vector<Object>& objects);
 
+// The frame's parts to draw at t milliseconds; empty without frames.
+Frame animation_frame(const Object& object, std::uint64_t t);
+
 } // namespace saltmarch

@@ -5,6 +5,7 @@
 // them; every record in them is the one record of its kind (the saved game
 // stores the same structs).
 
+#include "formats/image.hpp"
 #include "formats/map.hpp"
 #include "formats/mission.hpp"
 #include "game/scene/battle_records.hpp"
@@ -360,6 +361,9 @@ struct CombatState {
     std::array<std::pair<std::array<std::uint32_t, 50>, bool>, 12> fire_pass{};
     float shot_clock = 0.0F;
     bool graphic_trails = false;
+    // The hit masks of the pictures of flyers and leviathans, by object id,
+    // one per frame; kept by the creature code that loads their pictures.
+    std::map<ObjectId, std::shared_ptr<const std::vector<MaskImage>>> creature_masks;
 };
 
 // The mission script's and the story's state.

@@ -91,7 +91,4 @@ std::string_view treasure_name(std::uint8_t kind);
 // the stored positions in drawing order.
 std::vector<std::size_t> drawing_order(std::span<const CompositeCell> cells);
 
-// The frame's parts to draw at t milliseconds; empty without frames.
-Frame animation_frame(const Object& object, std::uint64_t t);
-
 } // namespace saltmarch
