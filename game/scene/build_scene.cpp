@@ -87,7 +87,8 @@ void load_shared_sprites(Scene& scene, const GameData& data, SpriteTables& sprit
         s.landing[d] = {shared(data, sprites, fmt::format("AMOST_{}", d)),
                         shared(data, sprites, fmt::format("ANOSIL_{}", d)),
                         shared(data, sprites, fmt::format("LNDSPR_{}", d))};
-        s.bridge_pieces[d] = shared(data, sprites, fmt::format("MOST0_{}", d));
+        auto piece = load_composite_layer(data, sprites, "MOST0_", d);
+        s.bridge_pieces[d] = std::make_shared<const Animation>(piece ? std::move(*piece) : Animation{});
     }
     for (std::string_view name : {"WPAMBER", "WPFISH", "WPWHALE", "WPREPAIR", "WPBOARD", "WPRAM",
                                   "WPFIRE", "WPLOAD", "WPTREAS", "WPMOVE"})

@@ -547,16 +547,12 @@ Expected<void> add_flag(const GameData& data, SpriteTables& sprites, Object& obj
     if (!*composite) return {};
     auto pictures = std::make_shared<std::vector<std::shared_ptr<const Image>>>();
     const CompositeImage& flag = **composite;
-    for (std::size_t column = 0; column < flag.columns; ++column) {
-        // The first part of each frame that has one.
-        for (std::size_t row = 0; row < flag.rows; ++row) {
-            std::size_t i = row * flag.columns + column;
-            if (i >= flag.cells.size()) break;
-            auto picture = cached_sprite(sprites.pictures, data, flag.cells[i].sprite_name);
-            if (!picture) return std::unexpected(picture.error());
-            if (*picture) pictures->push_back(**picture);
-            break;
-        }
+    for (std::size_t row = 0; row < flag.rows; ++row) {
+        auto cells = group_frames(flag, row);
+        if (cells.empty()) continue;
+        auto picture = cached_sprite(sprites.pictures, data, cells.front().sprite_name);
+        if (!picture) return std::unexpected(picture.error());
+        if (*picture) pictures->push_back(**picture);
     }
     auto [dx, dy] = flag_offsets[type - 50][nation];
     object.flag = FlagAnimation{std::move(pictures), dx, dy};

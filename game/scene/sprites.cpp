@@ -91,15 +91,11 @@ std::vector<std::size_t> drawing_order(std::span<const CompositeCell> cells) {
 
 namespace {
 
-// A composite's frame j is column j of its grid; its parts are the cells of
-// that column, row by row, and a part's position is its row.
-std::vector<CompositeCell> composite_frame(const CompositeImage& composite, std::size_t column) {
-    std::vector<CompositeCell> cells;
-    for (std::size_t row = 0; row < composite.rows; ++row) {
-        std::size_t i = row * composite.columns + column;
-        if (i < composite.cells.size()) cells.push_back(composite.cells[i]);
-    }
-    return cells;
+// A composite's frame is one row of its grid; its parts are the cells of that
+// row and a part's position is its column.
+std::vector<CompositeCell> composite_frame(const CompositeImage& composite, std::size_t row) {
+    auto cells = group_frames(composite, row);
+    return {cells.begin(), cells.end()};
 }
 
 enum class PartOrder : std::uint8_t { Drawing, Stored };
@@ -114,8 +110,8 @@ Expected<std::vector<Frame>> composite_frames(const GameData& data, SpriteTables
     if (!composite) return std::unexpected(composite.error());
     std::vector<Frame> frames;
     if (!*composite) return frames;
-    for (std::size_t column = 0; column < (*composite)->columns; ++column) {
-        auto cells = composite_frame(**composite, column);
+    for (std::size_t row = 0; row < (*composite)->rows; ++row) {
+        auto cells = composite_frame(**composite, row);
         std::vector<std::size_t> positions;
         if (order == PartOrder::Drawing) {
             positions = drawing_order(cells);
