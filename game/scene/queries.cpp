@@ -31,6 +31,7 @@ bool in_map(const Scene& scene, std::int64_t x, std::int64_t y) {
 }
 
 std::optional<ObjectId> settlement_of(const Scene& scene, std::size_t index) {
+    if (index >= scene.objects.size()) return std::nullopt;
     const Object& object = scene.objects[index];
     if (!object.owner) return std::nullopt;
     auto type = building_type(object);
@@ -109,6 +110,7 @@ std::optional<std::uint32_t> hull_percent(const Scene& scene, ObjectId id) {
 }
 
 std::uint32_t command_bits(const Scene& scene, std::size_t index) {
+    if (index >= scene.objects.size()) return 0;
     const Object& object = scene.objects[index];
     if (!object.ship) return 0;
     const Ship& ship = *object.ship;

@@ -230,3 +230,51 @@ TEST(Destruction, Counts) {
 
 } // namespace
 } // namespace saltmarch
+
+#include "game/scene/restore_items.hpp"
+
+namespace saltmarch {
+namespace {
+
+TEST(Restore, HazardMarksAndBuildingFlags) {
+    Scene scene{};
+    scene.map.masks.width = scene.map.terrain.width = 4;
+    scene.map.masks.height = scene.map.terrain.height = 3;
+    scene.map.terrain.words.assign(12, 0x8);
+    auto hazard = [](ObjectId id, std::uint32_t class_id, std::uint32_t x, std::uint32_t y) {
+        Object o{};
+        o.id = id;
+        o.kind = object_kind_of(class_id);
+        o.record.fields = {class_id, 0, 0, 0, 0, x, y};
+        return o;
+    };
+    scene.objects = {hazard(1, 600, 1, 1), hazard(2, 601, 2, 1), hazard(3, 602, 3, 2),
+                     hazard(4, 601, 5, 0), hazard(5, 601, 0xFFFFFFFF, 1), hazard(6, 57, 0, 0)};
+    std::map<ObjectId, Hazard> hazards;
+    for (ObjectId id : {1U, 2U, 3U, 4U, 5U, 6U, 9U}) hazards[id] = Hazard{};
+    hazards[3].state = 3;
+    auto items = collect_restored_items(hazards, scene);
+    EXPECT_EQ(items, (std::vector<RestoredItem>{{1, 1, 1, 0}, {2, 1, 2, 1}, {5, 0, 4, 1},
+                                                {0xFFFFFFFF, 1, 5, 1}}));
+    // (5, 0) would be index 5 of the grid, the cell (1, 1); it lies outside
+    // the map and changes nothing.
+    mark_restored_items(scene, items);
+    EXPECT_EQ(scene.map.terrain.words[1 + 4], 0x48U);
+    EXPECT_EQ(scene.map.terrain.words[2 + 4], 0x58U);
+    EXPECT_EQ(std::count(scene.map.terrain.words.begin(), scene.map.terrain.words.end(), 0x8U), 10);
+
+    Object bare{};
+    bare.id = 7;
+    bare.kind = object_kind_of(55);
+    Object owned = bare;
+    owned.id = 8;
+    owned.owner = SidePair{1, 0};
+    Construction rising{};
+    rising.site = 8;
+    scene.economy.constructions.push_back(rising);
+    auto flags = object_flags_for_restore({bare, owned, hazard(1, 600, 0, 0)}, scene);
+    EXPECT_EQ(flags, (std::vector<RestoreFlags>{{7, true, false}, {8, false, true}}));
+}
+
+} // namespace
+} // namespace saltmarch
