@@ -42,9 +42,9 @@ std::vector<RestoreFlags> object_flags_for_restore(const std::vector<Object>& ob
     for (const Object& object : objects) {
         std::size_t k = kind_index(object);
         if (k != 1 && k != 2) continue;
-        bool rising = std::any_of(scene.economy.constructions.begin(),
-                                  scene.economy.constructions.end(),
-                                  [&](const Construction& c) { return c.site == object.id; });
+        bool rising =
+            std::any_of(scene.economy.constructions.begin(), scene.economy.constructions.end(),
+                        [&](const Construction& c) { return c.site == object.id; });
         flags.push_back({object.id, !object.combat && !object.owner, rising});
     }
     return flags;
