@@ -79,6 +79,34 @@ template <typename T>
 struct JsonEnum;
 template <typename T>
 struct JsonTuple;
+template <typename T, std::size_t Part>
+struct JsonCompiledPart;
+
+namespace json_detail {
+// How many files a declaration spreads its compiled reader and writer over:
+// its `parts`, or one.
+template <typename T>
+constexpr std::size_t compiled_parts() {
+    if constexpr (requires { JsonRecord<T>::parts; })
+        return JsonRecord<T>::parts;
+    else if constexpr (requires { JsonEnum<T>::parts; })
+        return JsonEnum<T>::parts;
+    else
+        return 1;
+}
+// Calls `each(std::integral_constant<std::size_t, P>{})` for the part P of
+// the field or variant `index` of a declaration with `count` of them.
+template <typename T, std::size_t Count, typename Each>
+void with_part(std::size_t index, Each&& each) {
+    constexpr std::size_t parts = compiled_parts<T>();
+    constexpr std::size_t share = (Count + parts - 1) / parts;
+    [&]<std::size_t... P>(std::index_sequence<P...>) {
+        (void)((index / share == P ? (each(std::integral_constant<std::size_t, P>{}), true)
+                                   : false) ||
+               ...);
+    }(std::make_index_sequence<parts>{});
+}
+} // namespace json_detail
 
 // How a field may be left out when it is read.
 enum class FieldRule : std::uint8_t {
@@ -282,8 +310,47 @@ struct FieldsOf {
     }
     static void write(JsonWriter& out, const Fields& fields, const T& value) {
         RecordWriter record(out);
-        std::apply([&](const auto&... f) { (write_field(record, value, f), ...); }, fields);
+        if constexpr (compiled_parts<T>() > 1) {
+            for (std::size_t i = 0; i < count; ++i) {
+                if (!written_at(fields, i)) continue;
+                record.key(key_of(fields, i));
+                with_part<T, count>(i, [&](auto part) {
+                    JsonCompiledPart<T, decltype(part)::value>::write(out, i, value);
+                });
+            }
+        } else {
+            std::apply([&](const auto&... f) { (write_field(record, value, f), ...); }, fields);
+        }
         record.close();
+    }
+    static bool written_at(const Fields& fields, std::size_t i) {
+        bool written = false;
+        [&]<std::size_t... I>(std::index_sequence<I...>) {
+            (void)((i == I ? (written = std::get<I>(fields).written, true) : false) || ...);
+        }(std::make_index_sequence<count>{});
+        return written;
+    }
+    // The value of field i, one of the fields From to To - 1.
+    template <std::size_t From, std::size_t To>
+    static void write_range(JsonWriter& out, std::size_t i, const Fields& fields, const T& value) {
+        [&]<std::size_t... I>(std::index_sequence<I...>) {
+            (void)((i == From + I ? (std::tuple_element_t<From + I, Fields>::CodecType::write(
+                                         out, value.*(std::get<From + I>(fields).member)),
+                                     true)
+                                  : false) ||
+                   ...);
+        }(std::make_index_sequence<To - From>{});
+    }
+    template <std::size_t From, std::size_t To>
+    static JsonResult<void> read_range(JsonReader& in, const Fields& fields, std::size_t i,
+                                       T& value) {
+        JsonResult<void> result;
+        [&]<std::size_t... I>(std::index_sequence<I...>) {
+            (void)((i == From + I ? (result = read_one<From + I>(in, fields, value), true)
+                                  : false) ||
+                   ...);
+        }(std::make_index_sequence<To - From>{});
+        return result;
     }
 
     static std::size_t index(const Fields& fields, std::string_view key) {
@@ -303,10 +370,13 @@ struct FieldsOf {
     }
     static JsonResult<void> read_at(JsonReader& in, const Fields& fields, std::size_t i, T& value) {
         JsonResult<void> result;
-        [&]<std::size_t... I>(std::index_sequence<I...>) {
-            (void)((i == I ? (result = read_one<I>(in, fields, value), true) : false) || ...);
+        if constexpr (compiled_parts<T>() > 1) {
+            with_part<T, count>(i, [&](auto part) {
+                result = JsonCompiledPart<T, decltype(part)::value>::read(in, i, value);
+            });
+        } else {
+            result = read_range<0, count>(in, fields, i, value);
         }
-        (std::make_index_sequence<count>{});
         return result;
     }
 
@@ -576,10 +646,29 @@ struct VariantEnum {
     }
 
     static void write(JsonWriter& out, const E& value) {
-        [&]<std::size_t... I>(std::index_sequence<I...>) {
-            (void)((value.index() == I ? (write_alt<I>(out, value), true) : false) || ...);
+        if constexpr (compiled_parts<E>() > 1) {
+            with_part<E, count>(value.index(), [&](auto part) {
+                JsonCompiledPart<E, decltype(part)::value>::write(out, value);
+            });
+        } else {
+            write_range<0, count>(out, value);
         }
-        (std::make_index_sequence<count>{});
+    }
+    template <std::size_t From, std::size_t To>
+    static void write_range(JsonWriter& out, const E& value) {
+        [&]<std::size_t... I>(std::index_sequence<I...>) {
+            (void)((value.index() == From + I ? (write_alt<From + I>(out, value), true) : false) ||
+                   ...);
+        }(std::make_index_sequence<To - From>{});
+    }
+    template <std::size_t From, std::size_t To>
+    static JsonResult<void> read_range(JsonReader& in, std::size_t index, E& value) {
+        JsonResult<void> result;
+        [&]<std::size_t... I>(std::index_sequence<I...>) {
+            (void)((index == From + I ? (result = read_data<From + I>(in, value), true) : false) ||
+                   ...);
+        }(std::make_index_sequence<To - From>{});
+        return result;
     }
 
     // The data of variant I after the key and its colon.
@@ -635,12 +724,15 @@ struct VariantEnum {
     }
 
     static JsonResult<void> read_data_at(JsonReader& in, std::size_t index, E& value) {
-        JsonResult<void> result;
-        [&]<std::size_t... I>(std::index_sequence<I...>) {
-            (void)((index == I ? (result = read_data<I>(in, value), true) : false) || ...);
+        if constexpr (compiled_parts<E>() > 1) {
+            JsonResult<void> result;
+            with_part<E, count>(index, [&](auto part) {
+                result = JsonCompiledPart<E, decltype(part)::value>::read(in, index, value);
+            });
+            return result;
+        } else {
+            return read_range<0, count>(in, index, value);
         }
-        (std::make_index_sequence<count>{});
-        return result;
     }
 
     template <std::size_t I>
@@ -748,6 +840,89 @@ JsonResult<void> JsonCompiled<T>::read(JsonReader& in, T& value) {
             [&](std::size_t index) { return Shape::read_unit(index, value); },
             [&](std::size_t index) { return Shape::read_data_at(in, index, value); });
     }
+}
+
+// One part of a declaration with `parts`: the fields or variants P × share
+// to (P + 1) × share - 1, read and written in the file that instantiates it.
+template <typename T, std::size_t Part>
+struct JsonCompiledPart {
+    // The value of a record's field `index`.
+    static void write(JsonWriter& out, std::size_t index, const T& value);
+    // The variant an enumeration holds.
+    static void write(JsonWriter& out, const T& value);
+    // A record's field `index`, or the data of an enumeration's variant `index`.
+    static JsonResult<void> read(JsonReader& in, std::size_t index, T& value);
+};
+
+namespace json_detail {
+template <typename T>
+constexpr std::size_t declared_count() {
+    if constexpr (DeclaredRecord<T>)
+        return std::tuple_size_v<std::remove_cvref_t<decltype(JsonRecord<T>::fields)>>;
+    else
+        return VariantEnum<T>::count;
+}
+template <typename T, std::size_t Part>
+constexpr std::size_t part_begin() {
+    constexpr std::size_t count = declared_count<T>();
+    constexpr std::size_t share = (count + compiled_parts<T>() - 1) / compiled_parts<T>();
+    return Part * share < count ? Part * share : count;
+}
+} // namespace json_detail
+
+template <typename T, std::size_t Part>
+void JsonCompiledPart<T, Part>::write([[maybe_unused]] JsonWriter& out,
+                                      [[maybe_unused]] std::size_t index,
+                                      [[maybe_unused]] const T& value) {
+    if constexpr (DeclaredRecord<T>)
+        JsonCodec<T>::Shape::template write_range<json_detail::part_begin<T, Part>(),
+                                                  json_detail::part_begin<T, Part + 1>()>(
+            out, index, JsonRecord<T>::fields, value);
+}
+
+template <typename T, std::size_t Part>
+void JsonCompiledPart<T, Part>::write([[maybe_unused]] JsonWriter& out,
+                                      [[maybe_unused]] const T& value) {
+    if constexpr (!DeclaredRecord<T>)
+        json_detail::VariantEnum<T>::template write_range<json_detail::part_begin<T, Part>(),
+                                                          json_detail::part_begin<T, Part + 1>()>(
+            out, value);
+}
+
+template <typename T, std::size_t Part>
+JsonResult<void> JsonCompiledPart<T, Part>::read(JsonReader& in, std::size_t index, T& value) {
+    constexpr std::size_t from = json_detail::part_begin<T, Part>();
+    constexpr std::size_t to = json_detail::part_begin<T, Part + 1>();
+    if constexpr (DeclaredRecord<T>)
+        return JsonCodec<T>::Shape::template read_range<from, to>(in, JsonRecord<T>::fields, index,
+                                                                  value);
+    else
+        return json_detail::VariantEnum<T>::template read_range<from, to>(in, index, value);
+}
+
+// One field of a declared record alone, by declaration index: its key, its
+// value written, or its value read into `value`'s member.
+template <typename T>
+    requires DeclaredRecord<T>
+std::string_view json_field_key(std::size_t index) {
+    return JsonCodec<T>::Shape::key_of(JsonRecord<T>::fields, index);
+}
+template <typename T>
+    requires DeclaredRecord<T>
+void json_write_field(JsonWriter& out, std::size_t index, const T& value) {
+    using Shape = typename JsonCodec<T>::Shape;
+    if constexpr (json_detail::compiled_parts<T>() > 1)
+        json_detail::with_part<T, Shape::count>(index, [&](auto part) {
+            JsonCompiledPart<T, decltype(part)::value>::write(out, index, value);
+        });
+    else
+        Shape::template write_range<0, Shape::count>(out, index, JsonRecord<T>::fields, value);
+}
+template <typename T>
+    requires DeclaredRecord<T>
+JsonResult<void> json_read_field(JsonReader& in, std::size_t index, T& value) {
+    using Shape = typename JsonCodec<T>::Shape;
+    return Shape::read_at(in, JsonRecord<T>::fields, index, value);
 }
 
 template <typename T>
