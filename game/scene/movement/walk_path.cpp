@@ -59,7 +59,8 @@ public:
 
     std::int32_t run(CellXY source, std::int32_t limit, std::uint8_t bias) {
         std::vector<WalkRun> current;
-        for (std::uint8_t dir : {0, 2, 4, 6})
+        for (const std::uint8_t dir :
+             {std::uint8_t{0}, std::uint8_t{2}, std::uint8_t{4}, std::uint8_t{6}})
             current.push_back({dir, source, 1, 0});
         std::int32_t budget = 30000;
         for (std::int32_t sweep = 1;; ++sweep) {

@@ -289,7 +289,7 @@ TEST(WalkPath, OutsideOrBrokenGridsGiveNothingAndWriteNothing) {
     AsciiGrid g({"....", "....", "...."});
     const WalkGrid grid = g.view();
     const CellXY inside{1, 1};
-    for (const CellXY outside : {CellXY{-1, 0}, CellXY{4, 0}, CellXY{0, 3}, CellXY{0, -7}}) {
+    for (const CellXY& outside : {CellXY{-1, 0}, CellXY{4, 0}, CellXY{0, 3}, CellXY{0, -7}}) {
         SCOPED_TRACE(testing::Message() << outside.first << "," << outside.second);
         EXPECT_FALSE(find_walk_path(grid, inside, outside, 0));
         EXPECT_FALSE(find_walk_path(grid, outside, inside, 0));
