@@ -1,37 +1,4 @@
 #pragma once
-// The saved form of one shot in flight. A shot made from it starts at `from`
-// and loads its pictures again from `letter`, `variant` and its heading.
+// The record lives with the scene, which holds it.
 
-#include "game/scene/geometry.hpp"
-
-#include <cstdint>
-#include <optional>
-
-namespace saltmarch {
-
-struct SavedShot {
-    std::uint8_t letter = 0;
-    std::uint8_t variant = 0;
-    PointXY from{};
-    PointXY to{};
-    // 0 for a lobbed shot.
-    std::uint32_t target = 0;
-    bool strikes = false;
-    float damage = 0.0F;
-    float wounds = 0.0F;
-    float wear = 0.0F;
-    std::uint8_t item = 0;
-    bool flaming = false;
-    float age = 0.0F;
-    float flight = 0.0F;
-    float apex = 0.0F;
-    std::optional<std::uint32_t> rope{};
-    std::optional<std::uint32_t> shooter{};
-    std::optional<SidePair> by{};
-    bool volcanic = false;
-    bool trail = true;
-
-    bool operator==(const SavedShot&) const = default;
-};
-
-} // namespace saltmarch
+#include "game/scene/shot.hpp"

@@ -1,0 +1,60 @@
+#pragma once
+// Pictures as the renderer draws them. A pixel is transparent or a value that
+// is a fixed colour, a palette entry the frame's palette colours at draw time,
+// a shadow, or a shade level; the colours that can stay fixed are resolved
+// once, at load time.
+
+#include "formats/archive.hpp"
+#include "formats/bytes.hpp"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace saltmarch {
+
+struct GameData;
+
+// 0x00RRGGBB is a fixed colour; these bits mark the values drawn specially.
+inline constexpr std::uint32_t kPaletteEntry = 0x1000000; // | index
+inline constexpr std::uint32_t kShadow = 0x2000000;       // exactly this value
+inline constexpr std::uint32_t kShadeLevel = 0x4000000;   // | level 1..7
+
+struct Image {
+    // width × height, row-major; none is transparent.
+    std::vector<std::optional<std::uint32_t>> pixels;
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+
+    bool operator==(const Image&) const = default;
+};
+
+// Pictures several holders draw; never changed after loading.
+using SharedImage = std::shared_ptr<const Image>;
+
+// The Sprite or Bitmap of that name in `archive` (a "b_shelf_" Bitmap wins
+// over its Sprite); none when there is neither. The shadow key and shades
+// apply to sprites only.
+Expected<std::optional<Image>> load_image(const GameData& data, const Archive& archive,
+                                          std::string_view name,
+                                          std::optional<std::uint8_t> shadow_key, bool shades);
+
+// Each picture decoded once. Entries are only ever added.
+struct SpriteCache {
+    // A remembered load; none when the archive has no such picture.
+    std::map<std::string, std::optional<SharedImage>, std::less<>> entries;
+    // true: the objects archive with shadow key 254; false: maplib, no key.
+    bool objects = false;
+};
+
+// A read or decoding error is returned and not remembered, so the next call
+// tries again.
+Expected<std::optional<SharedImage>> cached_sprite(SpriteCache& cache, const GameData& data,
+                                                   std::string_view name);
+
+} // namespace saltmarch

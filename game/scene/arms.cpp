@@ -1,0 +1,245 @@
+#include "game/scene/arms.hpp"
+
+#include <algorithm>
+#include <numeric>
+
+namespace saltmarch {
+
+namespace {
+
+bool is_fort(const Object& object) {
+    auto type = building_type(object);
+    return type && is_fort_type(*type) && object.combat;
+}
+
+// Arms of category k aboard a ship: its squads for 0 to 2, its weapons of
+// that kind for 3 to 8.
+std::size_t arms_count(const Object& object, std::size_t k) {
+    if (k <= 2) return object.ship->crew.squads[k];
+    if (!object.combat) return 0;
+    return static_cast<std::size_t>(
+        std::count(object.combat->weapons.begin(), object.combat->weapons.end(), k));
+}
+
+} // namespace
+
+std::vector<std::uint8_t> shooting_arms(const Object& object) {
+    std::vector<std::uint8_t> arms;
+    if (!object.combat) return arms;
+    for (std::uint8_t w : object.combat->weapons)
+        if (w <= 10 && w != 2) arms.push_back(w);
+    if (object.ship) {
+        arms.insert(arms.end(), object.ship->crew.squads[0], 0);
+        arms.insert(arms.end(), object.ship->crew.squads[1], 1);
+    }
+    return arms;
+}
+
+bool has_shooting_arms(const Object& object) {
+    if (!object.combat) return false;
+    for (std::uint8_t w : object.combat->weapons)
+        if (w <= 10 && w != 2) return true;
+    return object.ship && (object.ship->crew.squads[0] > 0 || object.ship->crew.squads[1] > 0);
+}
+
+std::uint32_t arms_groups(const Object& object) {
+    std::uint32_t mask = 0x1000000;
+    if (object.ship) {
+        const auto& s = object.ship->crew.squads;
+        if (s[0] + s[1] + s[2] > 0) mask |= 0x1;
+    }
+    if (object.combat) {
+        for (std::uint8_t w : object.combat->weapons) {
+            if (w >= 3 && w <= 5) mask |= 0x100;
+            if (w >= 6 && w <= 8) mask |= 0x10000;
+        }
+    }
+    return mask;
+}
+
+bool contains_byte(std::span<const std::uint8_t> list, std::uint8_t value) {
+    return std::find(list.begin(), list.end(), value) != list.end();
+}
+
+std::optional<ArmsConditions> sync_arms_conditions(Object& object) {
+    if (!object.ship) return std::nullopt;
+    auto& lists = object.ship->conditions;
+    for (std::size_t k = 0; k < lists.size(); ++k) lists[k].resize(arms_count(object, k), 100);
+    return lists;
+}
+
+ArmsConditions ship_arms_conditions(const Object& object) {
+    if (!object.ship) return {};
+    ArmsConditions lists = object.ship->conditions;
+    for (std::size_t k = 0; k < lists.size(); ++k) lists[k].resize(arms_count(object, k), 100);
+    return lists;
+}
+
+ArmsConditions fort_arms_conditions(const Object& object) {
+    ArmsConditions lists{};
+    if (!is_fort(object)) return lists;
+    const Combatant& combat = *object.combat;
+    for (std::size_t i = 0; i < combat.weapons.size(); ++i) {
+        std::uint8_t k = combat.weapons[i];
+        if (k > 8) continue;
+        lists[k].push_back(i < combat.conditions.size() ? combat.conditions[i] : 100);
+    }
+    return lists;
+}
+
+void set_fort_arms(Object& object, const ArmsConditions& lists) {
+    if (!is_fort(object)) return;
+    Combatant& combat = *object.combat;
+    combat.weapons.clear();
+    combat.conditions.clear();
+    for (std::size_t k = 0; k < lists.size(); ++k) {
+        for (std::uint8_t condition : lists[k]) {
+            combat.weapons.push_back(static_cast<std::uint8_t>(k));
+            combat.conditions.push_back(condition);
+        }
+    }
+}
+
+std::uint32_t mean_arms_condition(const Object& object, std::uint8_t category) {
+    if (category >= 9) return 100;
+    ArmsConditions lists{};
+    if (object.ship) {
+        lists = ship_arms_conditions(object);
+    } else if (is_fort(object)) {
+        lists = fort_arms_conditions(object);
+    } else {
+        return 100;
+    }
+    const auto& list = lists[category];
+    if (list.empty()) return 100;
+    std::uint64_t sum = std::accumulate(list.begin(), list.end(), std::uint64_t{0});
+    return static_cast<std::uint32_t>(sum / list.size());
+}
+
+void add_arms(Object& object, std::uint8_t category, std::uint8_t condition) {
+    if (!object.ship || category > 8) return;
+    if (category >= 3) {
+        if (!object.combat) return;
+        object.combat->weapons.push_back(category);
+    } else {
+        object.ship->crew.squads[category] += 1;
+    }
+    sync_arms_conditions(object);
+    auto& list = object.ship->conditions[category];
+    // The new arm's entry of 100 made by the sync is its given condition.
+    if (!list.empty()) list.back() = condition;
+}
+
+void remove_destroyed_arms(Object& object) {
+    if (!object.ship) return;
+    sync_arms_conditions(object);
+    for (std::size_t k = 0; k < object.ship->conditions.size(); ++k) {
+        auto& list = object.ship->conditions[k];
+        auto kept = std::remove(list.begin(), list.end(), std::uint8_t{0});
+        std::size_t removed = static_cast<std::size_t>(list.end() - kept);
+        list.erase(kept, list.end());
+        if (removed == 0) continue;
+        if (k <= 2) {
+            auto& squads = object.ship->crew.squads[k];
+            squads = squads > removed ? static_cast<std::uint32_t>(squads - removed) : 0;
+        } else if (object.combat) {
+            auto& weapons = object.combat->weapons;
+            for (std::size_t d = 0; d < removed; ++d) {
+                auto last = std::find(weapons.rbegin(), weapons.rend(), k);
+                if (last == weapons.rend()) break;
+                weapons.erase(std::next(last).base());
+            }
+        }
+    }
+}
+
+void set_aims(Object& object, ObjectId target, std::uint8_t player, std::uint32_t groups) {
+    if (!object.ship) return;
+    Ship& ship = *object.ship;
+    constexpr std::uint32_t bits[4] = {0x1, 0x100, 0x10000, 0x1000000};
+    bool special = ship.kind == 8 || ship.kind == 9;
+    for (std::size_t g = 0; g < 4; ++g) {
+        if ((groups & bits[g]) == 0 || (g == 3 && !special)) continue;
+        ship.behaviour.aims[g] = {target, 3, static_cast<std::int8_t>(player)};
+        ship.behaviour.fire_state = 3;
+        ship.attack_plan = {.planned = 0, .plan_from = {0, 0}, .plan_goal = {0, 0}, .first_plan = true};
+        for (std::size_t other = 0; other < 3; ++other) {
+            if (other == g) continue;
+            Aim& aim = ship.behaviour.aims[other];
+            if (aim.target != 0 && (aim.target != target || aim.state != 3)) aim.state = 1;
+        }
+    }
+    ship.firing = true;
+}
+
+void set_behaviour(Behaviour& behaviour, std::uint32_t which, std::uint32_t players,
+                   std::uint32_t classes, std::uint32_t flags, bool keep) {
+    bool turned_on = false;
+    auto on = [&](bool& mode) {
+        if (!mode) turned_on = true;
+        mode = true;
+    };
+    switch (which) {
+    case 1:
+        on(behaviour.guard);
+        if ((flags & 0x2000000U) != 0) on(behaviour.ram);
+        if ((flags & 0x4000000U) != 0) on(behaviour.board);
+        break;
+    case 2: behaviour.guard = false; break;
+    case 3: on(behaviour.aggressor); break;
+    case 4: behaviour.aggressor = false; break;
+    case 5: on(behaviour.board); break;
+    case 6: on(behaviour.ram); break;
+    case 14: behaviour.board = false; break;
+    case 15: behaviour.ram = false; break;
+    default: return;
+    }
+    if (!turned_on) return;
+    behaviour.positions = static_cast<std::uint8_t>(flags & 0xFFU);
+    behaviour.players = players;
+    behaviour.classes = classes;
+    if (!(keep && behaviour.fire_state != 0)) behaviour.fire_state = 4;
+}
+
+namespace {
+
+bool heal_flag(const Treasure& t, const std::optional<SidePair>& owner) {
+    return (t.kind == 15 || t.kind == 16) && owner != SidePair{4, 0};
+}
+
+} // namespace
+
+void add_cargo(Ship& ship, Treasure treasure, std::optional<SidePair> owner) {
+    if (ship.heal_slots.size() > ship.treasures.size()) ship.heal_slots.resize(ship.treasures.size());
+    for (std::size_t i = ship.heal_slots.size(); i < ship.treasures.size(); ++i)
+        ship.heal_slots.push_back({0, heal_flag(ship.treasures[i], owner)});
+    if (treasure.kind == 9 || treasure.kind == 17) {
+        if (treasure.kind == 17) treasure.param = 13;
+        if (!ship.magic) ship.magic = ShipMagic{};
+        ship.magic->owner = owner;
+        if (treasure.param <= 13) ship.magic->counts[treasure.param] += 1;
+    }
+    ship.heal_slots.push_back({0, heal_flag(treasure, owner)});
+    ship.treasures.push_back(treasure);
+}
+
+Treasure remove_cargo(Ship& ship, std::size_t index) {
+    if (index < ship.heal_slots.size())
+        ship.heal_slots.erase(ship.heal_slots.begin() + static_cast<std::ptrdiff_t>(index));
+    if (index >= ship.treasures.size()) return {};
+    Treasure removed = ship.treasures[index];
+    ship.treasures.erase(ship.treasures.begin() + static_cast<std::ptrdiff_t>(index));
+    bool magical = removed.kind == 9 || (removed.kind >= 17 && removed.kind <= 26);
+    if (magical && ship.magic &&
+        std::all_of(ship.magic->counts.begin(), ship.magic->counts.end(),
+                    [](std::uint32_t c) { return c == 0; }))
+        ship.magic.reset();
+    return removed;
+}
+
+void add_hero(Ship& ship, std::uint8_t hero) {
+    ship.heroes.push_back(hero);
+    if (hero == 5) ship.argus_count = 0;
+}
+
+} // namespace saltmarch

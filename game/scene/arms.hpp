@@ -1,0 +1,35 @@
+#pragma once
+// The arms of ships and forts (marine squads, weapons and their conditions),
+// a ship's aims and behaviour switches, and the treasures it carries.
+
+#include "game/scene/object.hpp"
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
+namespace saltmarch {
+
+using ArmsConditions = std::array<std::vector<std::uint8_t>, 9>;
+
+std::vector<std::uint8_t> shooting_arms(const Object& object);
+bool has_shooting_arms(const Object& object);
+std::uint32_t arms_groups(const Object& object);
+bool contains_byte(std::span<const std::uint8_t> list, std::uint8_t value);
+std::optional<ArmsConditions> sync_arms_conditions(Object& object);
+ArmsConditions ship_arms_conditions(const Object& object);
+ArmsConditions fort_arms_conditions(const Object& object);
+void set_fort_arms(Object& object, const ArmsConditions& lists);
+std::uint32_t mean_arms_condition(const Object& object, std::uint8_t category);
+void add_arms(Object& object, std::uint8_t category, std::uint8_t condition);
+void remove_destroyed_arms(Object& object);
+void set_aims(Object& ship, ObjectId target, std::uint8_t player, std::uint32_t groups);
+void set_behaviour(Behaviour& behaviour, std::uint32_t which, std::uint32_t players,
+                   std::uint32_t classes, std::uint32_t flags, bool keep);
+void add_cargo(Ship& ship, Treasure treasure, std::optional<SidePair> owner);
+Treasure remove_cargo(Ship& ship, std::size_t index);
+void add_hero(Ship& ship, std::uint8_t hero);
+
+} // namespace saltmarch

@@ -1,0 +1,46 @@
+#pragma once
+// The only way a scene is made: from a mission of the game data.
+
+#include "formats/bytes.hpp"
+#include "game/scene/scene.hpp"
+
+#include <cstdint>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace saltmarch {
+
+struct Carry;
+struct GameData;
+struct SpriteTables;
+
+struct SceneRequest {
+    std::string mission;
+    std::uint32_t difficulty = 1;
+    // The report of the previous campaign mission.
+    const Carry* carry = nullptr;
+    // The sides that play; none means all.
+    std::optional<std::vector<SidePair>> sides;
+    // The mission script's seed for "miss007" to "miss010"; none takes it
+    // from the clock, as a single-player game does. A multiplayer host sends
+    // one seed to every machine.
+    std::optional<std::uint32_t> brain_seed;
+};
+
+// Warnings go to `warnings` (the error stream in the program).
+Expected<Scene> build_scene(const GameData& data, SpriteTables& sprites,
+                            const SceneRequest& request, std::ostream& warnings);
+
+// The mission's permits row, for a campaign mission number.
+uint128 campaign_permits(std::uint32_t number);
+// The shade table's entry i.
+std::uint8_t shade_index(std::size_t i);
+// The gulls of a map of width x height cells, with their start timers.
+std::vector<Gull> initial_gulls(std::uint32_t width, std::uint32_t height);
+// The milliseconds of the clock since 1970 truncated to 32 bits for "miss007"
+// to "miss010", 0 for other missions.
+std::uint32_t mission_time_seed(std::string_view mission);
+
+} // namespace saltmarch

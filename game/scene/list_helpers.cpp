@@ -1,0 +1,159 @@
+#include "game/scene/list_helpers.hpp"
+
+#include "game/assets/game_data.hpp"
+#include "game/scene/numeric.hpp"
+
+#include <algorithm>
+#include <fmt/format.h>
+#include <variant>
+
+namespace saltmarch {
+
+namespace {
+
+std::size_t clamp_end(std::size_t end, std::size_t size) { return std::min(end, size); }
+
+} // namespace
+
+std::vector<std::size_t> fish_zone_indices(const std::vector<Object>& objects, IndexRange range) {
+    std::vector<std::size_t> indices;
+    for (std::size_t i = range.begin; i < clamp_end(range.end, objects.size()); ++i)
+        if (std::holds_alternative<ObjectKind::FishZone>(objects[i].kind.value))
+            indices.push_back(i);
+    return indices;
+}
+
+std::vector<std::size_t> advance_object_timers(std::vector<Object>& objects, IndexRange range,
+                                               float dt, float limit) {
+    std::vector<std::size_t> due;
+    for (std::size_t i = range.begin; i < clamp_end(range.end, objects.size()); ++i) {
+        if (!objects[i].ship) continue;
+        Ship& ship = *objects[i].ship;
+        ship.planned += dt;
+        if (!ship.path.empty() && ship.blocked <= 0.0F && !ship.grapple && ship.planned >= limit) {
+            ship.planned = 0.0F;
+            due.push_back(i);
+        }
+    }
+    return due;
+}
+
+bool occupied_cells_set(std::span<const PointXY> first, std::span<const PointXY> second,
+                        float size, const std::set<CellXY>& cells) {
+    auto on_set = [&](const PointXY& p) {
+        return cells.contains({saturating_floor<std::int32_t>(p.first / size),
+                               saturating_floor<std::int32_t>(p.second / size)});
+    };
+    return std::any_of(first.begin(), first.end(), on_set) ||
+           std::any_of(second.begin(), second.end(), on_set);
+}
+
+void retain_unlisted_ids(std::vector<CellXY>& cells, const std::map<CellXY, bool>& listed) {
+    std::erase_if(cells, [&](const CellXY& cell) {
+        auto found = listed.find(cell);
+        return found != listed.end() && found->second;
+    });
+}
+
+std::vector<std::pair<SidePair, Levels>>
+levels_from_descriptors(std::span<const MissionDescriptor> descriptors) {
+    std::vector<std::pair<SidePair, Levels>> result;
+    auto cap = [](std::uint8_t v) { return std::min<std::uint8_t>(v, 2); };
+    auto cap3 = [&](const std::array<std::uint8_t, 3>& a) {
+        return std::array<std::uint8_t, 3>{cap(a[0]), cap(a[1]), cap(a[2])};
+    };
+    auto zero3 = [](const std::array<std::uint8_t, 3>& a) { return a == std::array<std::uint8_t, 3>{}; };
+    for (const MissionDescriptor& d : descriptors) {
+        if (d.armour_level == 0 && d.ram_level == 0 && zero3(d.armour_kind_levels) &&
+            zero3(d.ram_kind_levels) && d.weapons_level == 0 && zero3(d.rate_levels) &&
+            zero3(d.reach_levels) && zero3(d.arms_levels))
+            continue;
+        Levels levels{};
+        levels.weapons = d.weapons_level > 1 ? 1 : 0;
+        levels.ram = cap(d.ram_level);
+        levels.armour = cap(d.armour_level);
+        levels.arms = cap3(d.arms_levels);
+        levels.rate = cap3(d.rate_levels);
+        levels.reach = cap3(d.reach_levels);
+        levels.armour_kinds = cap3(d.armour_kind_levels);
+        levels.ram_kinds = cap3(d.ram_kind_levels);
+        result.push_back({{d.nation, d.player}, levels});
+    }
+    return result;
+}
+
+Expected<std::vector<MaskImage>> load_numbered_masks(const GameData& data,
+                                                     std::string_view prefix,
+                                                     std::uint32_t first, std::uint32_t end) {
+    std::vector<MaskImage> masks;
+    for (std::uint32_t n = first; n < end; ++n) {
+        std::string name = fmt::format("{}{:02}", prefix, n);
+        const ArchiveEntry* entry = find_entry(data.maplib, name, EntryKind::Mask);
+        // The format's errors carry no free text; a missing mask is the
+        // archive's not-found error for its name.
+        if (entry == nullptr) return not_found(name);
+        auto bytes = read_entry(data.maplib, *entry);
+        if (!bytes) return std::unexpected(bytes.error());
+        auto mask = decode_mask(*bytes, entry->param_a, entry->param_b);
+        if (!mask) return std::unexpected(mask.error());
+        masks.push_back(std::move(*mask));
+    }
+    return masks;
+}
+
+std::vector<Treasure> read_treasure_entries(const ObjectRecord& record, std::size_t start,
+                                            std::size_t first, std::size_t end) {
+    std::vector<Treasure> treasures;
+    const auto& w = record.fields;
+    for (std::size_t k = first; k < end; ++k) {
+        std::size_t at = start + 1 + 5 * k;
+        if (at + 4 >= w.size()) break;
+        if (w[at] >= 28 || w[at + 1] != 0xFFFFFFFFU) break;
+        treasures.push_back({static_cast<std::uint8_t>(w[at]), w[at + 3], w[at + 4]});
+    }
+    return treasures;
+}
+
+std::vector<std::uint8_t> flagged_positions(std::span<const std::uint8_t> flags,
+                                            std::size_t first, std::size_t end) {
+    std::vector<std::uint8_t> positions;
+    for (std::size_t i = first; i < clamp_end(end, flags.size()); ++i)
+        if (flags[i] == 1) positions.push_back(static_cast<std::uint8_t>(i));
+    return positions;
+}
+
+std::vector<PointXY> cell_centres(std::span<const CellXY> cells, float size) {
+    std::vector<PointXY> points;
+    points.reserve(cells.size());
+    for (auto [x, y] : cells)
+        points.push_back({static_cast<float>(x) * size + size / 2.0F,
+                          static_cast<float>(y) * size + size / 2.0F});
+    return points;
+}
+
+void retain_gathering_planks(std::vector<SavedPlank>& planks, const std::vector<Object>& objects) {
+    std::erase_if(planks, [&](const SavedPlank& plank) {
+        for (const Object& object : objects) {
+            if (object.id != plank.ship) continue;
+            if (!object.ship || !object.ship->task) return true;
+            const auto* gather = std::get_if<Task::Gather>(&object.ship->task->value);
+            return gather == nullptr ||
+                   !std::holds_alternative<GatherPhase::Collecting>(gather->phase.value) ||
+                   object.ship->cargo_kind == Resource::Fish;
+        }
+        return true;
+    });
+}
+
+std::vector<std::size_t> yard_indices(const std::vector<Object>& objects,
+                                      std::span<const std::size_t> indices) {
+    std::vector<std::size_t> yards;
+    for (std::size_t i : indices) {
+        if (i >= objects.size() || !objects[i].owner) continue;
+        auto type = building_type(objects[i]);
+        if (kind_index(objects[i]) == 1 && type && (*type == 58 || *type == 59)) yards.push_back(i);
+    }
+    return yards;
+}
+
+} // namespace saltmarch

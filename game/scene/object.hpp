@@ -1,0 +1,119 @@
+#pragma once
+// One map object of the running mission: ship, building, creature, deposit,
+// hazard, treasure or flock, with the map record it was made from, its
+// optional ship and combat parts and the animation the renderer draws.
+
+#include "formats/mission.hpp"
+#include "game/scene/combatant.hpp"
+#include "game/scene/deposit.hpp"
+#include "game/scene/geometry.hpp"
+#include "game/scene/ids.hpp"
+#include "game/scene/ship.hpp"
+#include "game/scene/treasure.hpp"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace saltmarch {
+
+struct Image;
+
+// One picture of a frame, shared with the loading caches, and its offset.
+struct FramePart {
+    std::shared_ptr<const Image> image;
+    std::int32_t dx = 0;
+    std::int32_t dy = 0;
+    bool operator==(const FramePart&) const = default;
+};
+
+// One animation frame: its parts, drawn in order.
+using Frame = std::vector<FramePart>;
+
+// The flag over a settlement building: one picture per frame and its offset
+// from the building.
+struct FlagAnimation {
+    std::shared_ptr<const std::vector<std::shared_ptr<const Image>>> pictures;
+    std::int32_t dx = 0;
+    std::int32_t dy = 0;
+    bool operator==(const FlagAnimation&) const = default;
+};
+
+// The picture of the information panel and where on the panel it goes.
+struct Portrait {
+    std::string name;
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+    bool operator==(const Portrait&) const = default;
+};
+
+struct Object {
+    ObjectId id = 0;
+    ObjectKind kind{};
+    ObjectRecord record{};
+    float x = 0.0F;
+    float y = 0.0F;
+    CellXY cell{};
+    std::optional<SidePair> owner{};
+    std::string label{};
+    std::optional<Ship> ship{};
+    std::optional<Combatant> combat{};
+    std::optional<Deposit> deposit{};
+    // A used-up deposit waiting to grow again, with its counter.
+    std::optional<std::pair<Deposit, float>> dormant{};
+    // Seconds until a sleeping object next looks around.
+    std::optional<float> asleep{};
+    std::optional<std::uint32_t> made_depth{};
+    std::optional<Treasure> treasure{};
+    std::vector<Frame> frames{};
+    std::uint64_t frame_period = 0;
+    // A chosen frame as a fraction of the list: (k + 0.5) / n.
+    std::optional<float> fixed_frame{};
+    std::optional<FlagAnimation> flag{};
+    std::optional<Portrait> portrait{};
+    bool built = false;
+
+    // Record word i, 0 when the record is too short.
+    std::uint32_t word(std::size_t i) const {
+        return i < record.fields.size() ? record.fields[i] : 0;
+    }
+};
+
+// The variant index of an object's kind, in the declaration order of
+// ObjectKind: 0 Ship, 1 Building, ... 17 Other.
+inline std::size_t kind_index(const Object& object) {
+    return object.kind.value.index();
+}
+
+// Building, Barbarian, Castle, HarpyNest, CreatureSpawn and HeroHouse: they
+// stand on a cell.
+inline bool is_building_like(const Object& object) {
+    std::size_t k = kind_index(object);
+    return k >= 1 && k <= 6;
+}
+
+// The type number of a Building or Barbarian kind; none for the others.
+std::optional<std::uint32_t> building_type(const Object& object);
+
+// The monster type (500 to 509) of a Monster; none for the others.
+std::optional<std::uint32_t> monster_type(const Object& object);
+
+// Small, medium and big fortresses and the three barbarian strongholds.
+inline bool is_fort_type(std::uint32_t type) {
+    return (type >= 52 && type <= 54) || (type >= 63 && type <= 65);
+}
+
+// The object's cell from its position: floor(x / 64), floor(y / 64).
+CellXY position_cell(const Object& object);
+
+// Sorts by y in the IEEE total order of 32-bit floats (-0 before +0,
+// negative values first), keeping the order of equal values.
+void sort_objects(std::vector<Object>& objects);
+
+// The frame's parts to draw at t milliseconds; empty without frames.
+Frame animation_frame(const Object& object, std::uint64_t t);
+
+} // namespace saltmarch

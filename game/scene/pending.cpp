@@ -1,0 +1,75 @@
+#include "game/scene/pending.hpp"
+
+namespace saltmarch {
+
+// pending: mission scripts
+bool place_carried_ships(Scene&, const Carry&, const GameData&, SpriteTables&) { return false; }
+
+// pending: mission scripts
+std::vector<std::uint8_t> start_heroes_of(const GameData&, std::string_view) { return {}; }
+
+// pending: mission scripts
+std::optional<ObjectId> ensure_argo(Scene&, bool, const GameData&, SpriteTables&) {
+    return std::nullopt;
+}
+
+// pending: mission scripts
+void place_story_events(Scene&, bool, std::optional<std::size_t>, const GameData&,
+                        SpriteTables&) {}
+
+// pending: mission scripts
+std::vector<std::uint8_t> mission_heroes(std::string_view) { return {}; }
+
+// pending: mission scripts
+std::optional<MissionGoals> mission_goals(std::string_view) { return std::nullopt; }
+
+// pending: mission scripts
+std::optional<std::vector<ScriptStep>> mission_script(std::string_view) { return std::nullopt; }
+
+// pending: mission scripts
+std::optional<SidePair> mission_group_side(std::string_view, std::uint32_t) {
+    return std::nullopt;
+}
+
+// pending: mission scripts
+StepAreaKinds step_area_kinds(std::string_view, std::uint32_t, std::uint8_t) { return {}; }
+
+// pending: mission scripts
+void run_script_setup(Scene&, const GameData&, SpriteTables&, std::uint32_t) {}
+
+// pending: settlements
+void rebuild_towns(Scene& scene) { scene.economy.towns = Towns{}; }
+
+// pending: gathering
+void refresh_amber_picture(Scene&, std::size_t, const GameData&, SpriteTables&) {}
+
+// pending: building placement
+std::optional<std::string_view> site_rules(const Scene&, std::uint32_t, std::uint32_t,
+                                           std::uint32_t, bool) {
+    return "There is no room there";
+}
+
+// pending: flyers
+void respawn_flyers(Scene&, float, const GameData&, SpriteTables&) {}
+
+// pending: sirens and gorgons
+std::optional<GorgonBase> setup_gorgon(Scene&, std::size_t, std::uint32_t) {
+    return std::nullopt;
+}
+
+// pending: castles
+void refresh_castles(Scene&, const GameData&, SpriteTables&) {}
+
+// pending: walkers
+void refresh_lairs(Scene&) {}
+
+// pending: shots
+PointXY shot_position(const SavedShot& shot) { return shot.from; }
+
+// pending: navigation
+std::optional<CellXY> nearest_open_cell(std::span<const std::uint8_t>, std::uint32_t,
+                                        std::uint32_t, std::int32_t, std::int32_t) {
+    return std::nullopt;
+}
+
+} // namespace saltmarch

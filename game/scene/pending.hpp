@@ -1,0 +1,107 @@
+#pragma once
+// Services of subsystems that are not built yet, as the scene's set-up and
+// queries call them. Each gives the neutral answer (nothing placed, nothing
+// known) until its subsystem replaces it.
+
+#include "formats/mission.hpp"
+#include "game/scene/computer/cell_rect.hpp"
+#include "game/scene/scene.hpp"
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+namespace saltmarch {
+
+struct Carry;
+struct GameData;
+struct SpriteTables;
+
+// ---- Mission scripts ----
+
+struct ScriptStep {
+    std::uint32_t group = 0;
+    std::uint8_t order = 0;
+    // The map areas whose ships form the step's fleet.
+    std::vector<CellRect> areas;
+};
+
+struct MissionGoals {
+    std::vector<GoalTest> victory;
+    std::vector<GoalTest> defeat;
+    std::uint32_t period = 0;
+};
+
+struct StepAreaKinds {
+    bool buildings = false;
+    // Bit k for building type 50 + k.
+    std::uint32_t mask = 0;
+};
+
+// pending: mission scripts
+bool place_carried_ships(Scene& scene, const Carry& carry, const GameData& data,
+                         SpriteTables& sprites);
+// pending: mission scripts
+std::vector<std::uint8_t> start_heroes_of(const GameData& data, std::string_view mission);
+// pending: mission scripts
+std::optional<ObjectId> ensure_argo(Scene& scene, bool carried, const GameData& data,
+                                    SpriteTables& sprites);
+// pending: mission scripts
+void place_story_events(Scene& scene, bool carried, std::optional<std::size_t> object,
+                        const GameData& data, SpriteTables& sprites);
+// pending: mission scripts
+std::vector<std::uint8_t> mission_heroes(std::string_view mission);
+// pending: mission scripts
+std::optional<MissionGoals> mission_goals(std::string_view mission);
+// pending: mission scripts
+std::optional<std::vector<ScriptStep>> mission_script(std::string_view mission);
+// pending: mission scripts
+std::optional<SidePair> mission_group_side(std::string_view mission, std::uint32_t group);
+// pending: mission scripts
+StepAreaKinds step_area_kinds(std::string_view mission, std::uint32_t group, std::uint8_t order);
+// The script's set-up hook, run with the script difficulty made current.
+// pending: mission scripts
+void run_script_setup(Scene& scene, const GameData& data, SpriteTables& sprites,
+                      std::uint32_t difficulty);
+
+// ---- Economy ----
+
+// pending: settlements
+void rebuild_towns(Scene& scene);
+// pending: gathering
+void refresh_amber_picture(Scene& scene, std::size_t index, const GameData& data,
+                           SpriteTables& sprites);
+// The refusal of the first site rule the building breaks there; none when
+// the site is good.
+// pending: building placement
+std::optional<std::string_view> site_rules(const Scene& scene, std::uint32_t type, std::uint32_t x,
+                                           std::uint32_t y, bool flag);
+
+// ---- Combat and creatures ----
+
+struct GorgonBase {
+    CellQuad area{};
+    CellXY cell{};
+};
+
+// pending: flyers
+void respawn_flyers(Scene& scene, float dt, const GameData& data, SpriteTables& sprites);
+// pending: sirens and gorgons
+std::optional<GorgonBase> setup_gorgon(Scene& scene, std::size_t index, std::uint32_t seed);
+// pending: castles
+void refresh_castles(Scene& scene, const GameData& data, SpriteTables& sprites);
+// pending: walkers
+void refresh_lairs(Scene& scene);
+// Where a shot in flight is drawn now.
+// pending: shots
+PointXY shot_position(const SavedShot& shot);
+
+// ---- Movement ----
+
+// pending: navigation
+std::optional<CellXY> nearest_open_cell(std::span<const std::uint8_t> grid, std::uint32_t width,
+                                        std::uint32_t height, std::int32_t x, std::int32_t y);
+
+} // namespace saltmarch

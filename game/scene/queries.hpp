@@ -1,0 +1,37 @@
+#pragma once
+// The questions every module asks of the object list and the scene's tables.
+
+#include "game/scene/scene.hpp"
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+
+namespace saltmarch {
+
+// The first object with the id, in list order.
+std::optional<std::size_t> find_object(const std::vector<Object>& objects, ObjectId id);
+Object* object_by_id(std::vector<Object>& objects, ObjectId id);
+const Object* object_by_id(const std::vector<Object>& objects, ObjectId id);
+
+std::optional<ObjectId> settlement_of(const Scene& scene, std::size_t index);
+std::optional<std::size_t> object_at_cell(const Scene& scene, std::int32_t x, std::int32_t y);
+std::optional<std::size_t> sea_creature_at(const Scene& scene, std::int32_t x, std::int32_t y,
+                                           ObjectId excluded);
+bool creature_down(const Scene& scene, ObjectId id);
+bool is_hidden_creature(const Scene& scene, ObjectId id);
+std::optional<std::uint32_t> hull_percent(const Scene& scene, ObjectId id);
+std::uint32_t command_bits(const Scene& scene, std::size_t index);
+bool object_free(const Scene& scene, ObjectId id);
+bool yard_busy(const Scene& scene, ObjectId id);
+bool whale_mask_hit(const Scene& scene, ObjectId id, std::int32_t x, std::int32_t y);
+bool creature_mask_hit(const Scene& scene, ObjectId id, std::int32_t x, std::int32_t y);
+std::optional<ObjectId> jam_member_hit(const Scene& scene, std::int32_t cx, std::int32_t cy,
+                                       std::int32_t x, std::int32_t y);
+std::optional<ObjectId> pick_creature(const Scene& scene, std::int32_t cx, std::int32_t cy,
+                                      std::int32_t x, std::int32_t y);
+
+// Whether a cell lies inside the map.
+bool in_map(const Scene& scene, std::int64_t x, std::int64_t y);
+
+} // namespace saltmarch

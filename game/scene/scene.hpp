@@ -1,0 +1,415 @@
+#pragma once
+// The live world of one mission. The set-up builds it from a mission, the
+// tick advances it, the snapshot copies its tables into a saved game and the
+// restore puts them back. Its tables are grouped by the subsystem that owns
+// them; every record in them is the one record of its kind (the saved game
+// stores the same structs).
+
+#include "formats/image.hpp"
+#include "formats/map.hpp"
+#include "formats/mission.hpp"
+#include "game/scene/battle_records.hpp"
+#include "game/scene/brain.hpp"
+#include "game/scene/building_effects.hpp"
+#include "game/scene/castle.hpp"
+#include "game/scene/charm.hpp"
+#include "game/scene/chest.hpp"
+#include "game/scene/computers.hpp"
+#include "game/scene/construction.hpp"
+#include "game/scene/flyers.hpp"
+#include "game/scene/geometry.hpp"
+#include "game/scene/goal_test.hpp"
+#include "game/scene/group/fleet_attack.hpp"
+#include "game/scene/group/gather_zone.hpp"
+#include "game/scene/group/human_attack.hpp"
+#include "game/scene/group/human_found.hpp"
+#include "game/scene/group/human_group.hpp"
+#include "game/scene/group/human_guard.hpp"
+#include "game/scene/group/waypoint_move.hpp"
+#include "game/scene/hazard.hpp"
+#include "game/scene/ids.hpp"
+#include "game/scene/kinds.hpp"
+#include "game/scene/levels.hpp"
+#include "game/scene/leviathan.hpp"
+#include "game/scene/magic.hpp"
+#include "game/scene/object.hpp"
+#include "game/scene/order.hpp"
+#include "game/scene/party.hpp"
+#include "game/scene/plank.hpp"
+#include "game/scene/repair.hpp"
+#include "game/scene/rng.hpp"
+#include "game/scene/sea_monster.hpp"
+#include "game/scene/ship_fire.hpp"
+#include "game/scene/ship_order.hpp"
+#include "game/scene/shot.hpp"
+#include "game/scene/sinking.hpp"
+#include "game/scene/siren.hpp"
+#include "game/scene/stats.hpp"
+#include "game/scene/tick_order.hpp"
+#include "game/scene/towns.hpp"
+#include "game/scene/treasure.hpp"
+#include "game/scene/volcano.hpp"
+#include "game/scene/walkers.hpp"
+#include "game/scene/wind.hpp"
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <tuple>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+namespace saltmarch {
+
+__extension__ typedef unsigned __int128 uint128;
+
+inline constexpr uint128 all_permits = ~uint128{0};
+
+// ---- The map and what is derived from it ----
+
+// One terrain word per cell, row by row: bits 4l to 4l + 3 the kind of the
+// tile set layer l puts there.
+struct TerrainGrid {
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    std::vector<std::uint32_t> words;
+};
+
+// A picture of 32-bit pixel values in the renderer's encoding; 0 is nothing.
+struct Picture {
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    std::vector<std::uint32_t> pixels;
+};
+
+// The byte grids of cells fit for ships, and the map's size in cells that
+// every module takes.
+struct CellMasks {
+    std::vector<std::uint8_t> sea;
+    std::vector<std::uint8_t> shallow;
+    std::vector<std::uint8_t> clear;
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+};
+
+// One change that digging made to the map grid: the new pair of that layer's
+// cell.
+struct DugCell {
+    std::uint32_t layer = 0;
+    std::uint32_t x = 0;
+    std::uint32_t y = 0;
+    std::uint8_t tile = 0;
+    std::uint8_t set = 0;
+    bool operator==(const DugCell&) const = default;
+};
+
+// A temporary sight source of the human side: cell, radius and seconds left.
+struct SightPoint {
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+    std::uint32_t radius = 0;
+    float time = 0.0F;
+    bool operator==(const SightPoint&) const = default;
+};
+
+// ---- Sides ----
+
+// One playing seat. While it acts, the scene's own fields hold its stats,
+// permits, magic, sight and flame, and these copies are not used.
+struct Seat {
+    Stats stats{};
+    uint128 permits = all_permits;
+    Magic magic{};
+    std::vector<std::uint8_t> sight;
+    float flame = 0.0F;
+    MissionDescriptor descriptor{};
+};
+
+using Purse = std::pair<std::uint32_t, std::uint32_t>;
+
+// ---- Drawing data shared by the set-up's sprite sets ----
+
+using Animation = std::vector<Frame>;
+using SharedAnimation = std::shared_ptr<const Animation>;
+
+struct Gull {
+    bool flying = false;
+    std::uint32_t heading = 0;
+    std::uint64_t steps = 0;
+    float wait = 0.0F;
+    float x = 0.0F;
+    float y = 0.0F;
+    float flight_time = 0.0F;
+    bool operator==(const Gull&) const = default;
+};
+
+// A sound the application plays at a map pixel.
+struct SoundEvent {
+    std::string name;
+    float x = 0.0F;
+    float y = 0.0F;
+    bool operator==(const SoundEvent&) const = default;
+};
+
+// The sprite sets loaded once by the set-up; a set that failed is empty.
+struct SharedSprites {
+    // By fish-zone size 0 to 2: the idle, rising and sinking animations.
+    std::array<std::array<SharedAnimation, 3>, 3> fish{};
+    std::vector<SharedAnimation> sheep;
+    std::vector<SharedAnimation> markers;
+    // Two per direction 0 to 7.
+    std::array<std::array<SharedAnimation, 2>, 8> sheep_by_direction{};
+    // Per direction 0 to 7: "AMOST_", "ANOSIL_" and "LNDSPR_".
+    std::array<std::array<SharedAnimation, 3>, 8> landing{};
+    std::vector<SharedAnimation> order_markers;
+    // "WMOST_" and "WNOSIL_".
+    std::array<SharedAnimation, 2> pair_a{};
+    // "SETKA_0" to "SETKA_3".
+    std::array<SharedAnimation, 4> grid_marks{};
+    // Variants 0 to 7 of "MOST0_".
+    std::array<SharedAnimation, 8> bridge_pieces{};
+    SharedAnimation stars;
+    std::array<SharedAnimation, 2> tracks{};
+    std::array<SharedAnimation, 2> gulls{};
+    // "N_CLOUD", "OBL_BIG", "OBL_SM", "b_DARK", "b_FOG", "s_DARK", "s_FOG";
+    // none when it failed.
+    std::array<std::shared_ptr<const Image>, 7> overlays{};
+};
+
+// ---- The tables, by the subsystem that owns them ----
+
+// The mission's own data, read once.
+struct MissionData {
+    std::string mission;
+    MissionConditions standard_goals{};
+    std::array<std::optional<std::pair<std::uint16_t, std::uint16_t>>, 20> views{};
+    std::vector<std::string> description_lines;
+    std::vector<std::string> description_paragraphs;
+    std::vector<std::string> description_pieces;
+    uint128 permits = all_permits;
+    std::vector<std::uint8_t> start_heroes;
+};
+
+// The map grid, its derived grids and pictures, and the fog of war.
+struct MapState {
+    CellGrid map_grid{};
+    TerrainGrid terrain{};
+    Picture terrain_picture{};
+    Picture small_picture{};
+    CellMasks masks{};
+    // 0 never seen, 1 seen before, 2 seen now.
+    std::vector<std::uint8_t> sight;
+    bool fog = true;
+    std::vector<DugCell> dug;
+    std::vector<std::uint8_t> fog_edges_seen;
+    std::vector<std::uint8_t> fog_edges_now;
+    // The colour table of the palette, and the shade map from pixel value to
+    // shaded pixel value.
+    std::array<std::uint32_t, 256> colours{};
+    std::map<std::uint32_t, std::uint32_t> shade;
+};
+
+// The seats, the acting side, purses and research.
+struct Sides {
+    std::vector<Seat> seats;
+    std::size_t acting_seat = 0;
+    // The acting side's descriptor; state byte 2 when there is none.
+    MissionDescriptor human{.state = 2};
+    std::uint32_t amber = 0;
+    std::uint32_t fish = 0;
+    std::map<SidePair, Purse> purses;
+    std::map<SidePair, Levels> research_levels;
+    bool default_arming = true;
+    Stats stats{};
+    float flame = 0.0F;
+};
+
+// Clocks, the generators, the outcome and the tick's live-only lists.
+struct TickState {
+    float clock = 0.0F;
+    float ai_timer = 0.0F;
+    std::uint32_t ticks = 0;
+    std::uint32_t winning = 0;
+    std::optional<std::uint32_t> losing;
+    bool had_argo = false;
+    bool woken = false;
+    bool strait_struck = false;
+    bool strait_checked = false;
+    std::optional<Outcome> outcome;
+    std::vector<GoalTest> goal_tests;
+
+    std::uint32_t rng = initial_scene_rng;
+    std::uint32_t gull_rng = initial_gull_rng;
+    std::optional<std::uint32_t> rnd_init;
+    std::optional<std::uint32_t> navy_lcg;
+
+    float step_accumulator = 0.0F;
+    float sight_timer = 0.0F;
+    std::vector<std::string> messages;
+    std::vector<SoundEvent> sound_events;
+    std::vector<ObjectId> hazard_wakes;
+    std::vector<Gull> gulls;
+    float wake_accumulator = 0.0F;
+    bool wake_switch = false;
+    float sheep_accumulator = 0.0F;
+    std::uint32_t sheep_steps = 0;
+    std::uint32_t shown_amber = 0;
+    std::uint32_t shown_fish = 0;
+    float counter_accumulator = 0.0F;
+    std::map<ObjectId, float> shoals_gone;
+    std::map<ObjectId, float> shoals_shown;
+    std::map<ObjectId, float> shoals_up;
+};
+
+// Orders queued and the repairs and loading links the order handlers start.
+struct OrderState {
+    std::map<ObjectId, TickOrder> tick_orders;
+    std::vector<Order> outbox;
+    std::vector<ObjectId> mending;
+    std::vector<UnitMend> unit_mends;
+    std::map<ObjectId, std::pair<std::uint32_t, std::uint32_t>> mend_steps;
+    std::vector<LoadLink> loads;
+};
+
+// The human player's group commands.
+struct GroupState {
+    std::vector<GatherZone> gather_zones;
+    std::vector<HumanAttack> human_attacks;
+    std::vector<FleetAttack> fleet_attacks;
+    std::vector<WaypointMove> waypoint_moves;
+    std::vector<HumanGuard> human_guards;
+    std::vector<HumanFound> human_founds;
+    std::vector<HumanGroup> human_groups;
+    std::uint32_t zone_serial = 0;
+};
+
+// A research item under way or a refit queued: building, kind, level, time.
+using Upgrading = std::tuple<ObjectId, UpgradeKind, std::uint8_t, float>;
+using StockCounts = std::array<std::uint32_t, 9>;
+using Fittings = std::pair<std::vector<std::uint8_t>, std::vector<std::uint8_t>>;
+
+// Settlements, their stock, shipyards, buildings going up and sales.
+struct EconomyState {
+    std::vector<ShipOrder> ship_orders;
+    std::map<ObjectId, std::uint32_t> yard_clocks;
+    std::vector<Construction> constructions;
+    std::map<ObjectId, Construction> standing_frames;
+    std::map<ObjectId, Construction> ruins;
+    std::vector<Training> trainings;
+    std::map<ObjectId, StockCounts> garrisons;
+    std::map<ObjectId, std::array<std::vector<std::uint8_t>, 9>> stock_conditions;
+    std::vector<StockRepair> stock_repairs;
+    std::map<ObjectId, Fittings> fittings;
+    std::vector<Upgrading> research;
+    std::vector<Upgrading> refits;
+    std::map<ObjectId, Batch> refit_batches;
+    std::map<ObjectId, std::pair<std::uint8_t, std::uint8_t>> town_fish;
+    std::vector<ObjectId> sold;
+    std::map<ObjectId, std::uint8_t> selling;
+    std::vector<std::pair<ObjectId, std::uint32_t>> occupants;
+    Towns towns{};
+};
+
+// Combat, magic, creatures and hazards.
+struct CombatState {
+    std::map<ObjectId, std::uint32_t> building_lcgs;
+    std::vector<std::pair<std::uint32_t, float>> summons;
+    Magic magic{};
+    Wind wind{.strength = 9,
+              .direction = 3,
+              .next_strength = 7,
+              .next_direction = 5,
+              .elapsed = 0.0F,
+              .period = 10000.0F,
+              .rng = 0x3FC4DF32U,
+              .forced = std::nullopt};
+    float creature_clock = 0.0F;
+    std::vector<Flyer> flyers;
+    std::vector<Nest> nests;
+    std::vector<Walker> walkers;
+    std::vector<Jam> jams;
+    std::map<ObjectId, Lair> lairs;
+    std::vector<SavedPlank> planks;
+    std::vector<SavedFire> fires;
+    std::vector<SavedBuildingFire> building_fires;
+    std::map<ObjectId, Hazard> hazards;
+    std::map<ObjectId, Leviathan> leviathans;
+    std::map<ObjectId, Volcano> volcanoes;
+    // The battle tables.
+    std::vector<SavedShot> shots;
+    std::vector<SavedFireball> fireballs;
+    std::vector<SavedBolt> lightning;
+    std::vector<std::optional<SidePair>> lightning_by;
+    std::vector<SightPoint> sight_points;
+    std::map<ObjectId, Charm> charmed;
+    std::map<ObjectId, Siren> sirens;
+    std::map<ObjectId, Gorgon> gorgons;
+    std::map<ObjectId, SeaMonster> sea_monster_states;
+    std::map<ObjectId, Wizard> wizards;
+    std::map<ObjectId, Castle> castles;
+    std::map<ObjectId, Chest> chests;
+    std::vector<SinkDrop> sink_drops;
+    std::vector<Sinking> sinkings;
+    std::vector<Party> parties;
+    // Live only.
+    std::vector<std::tuple<std::uint32_t, std::int32_t, std::int32_t>> queued_walkers;
+    // The fire pass's scratch tables: fifty entries each and a used flag.
+    std::array<std::pair<std::array<std::uint32_t, 50>, bool>, 12> fire_pass{};
+    float shot_clock = 0.0F;
+    bool graphic_trails = false;
+    // The hit masks of the pictures of flyers and leviathans, by object id,
+    // one per frame; kept by the creature code that loads their pictures.
+    std::map<ObjectId, std::shared_ptr<const std::vector<MaskImage>>> creature_masks;
+};
+
+// The mission script's and the story's state.
+struct ScriptState {
+    std::vector<ObjectId> start_sites;
+    std::vector<std::uint8_t> delivered;
+    std::vector<std::uint8_t> joined;
+    std::vector<std::pair<ObjectId, Treasure>> held;
+    std::vector<std::pair<ObjectId, std::uint32_t>> taken_houses;
+    std::map<ObjectId, HouseFade> house_fades;
+    std::map<ObjectId, std::vector<std::uint8_t>> site_heroes;
+    std::map<std::pair<std::uint32_t, std::uint32_t>, std::pair<float, float>> brain_flames;
+    std::vector<std::tuple<ObjectId, std::pair<std::uint32_t, std::uint32_t>, float>> brain_brews;
+    std::optional<Brain> brain;
+};
+
+// The computer players.
+struct ComputerState {
+    std::optional<std::pair<float, float>> last_attack;
+    std::optional<Computers> computers;
+};
+
+struct Scene {
+    MissionData mission;
+    MapState map;
+    // Kept in increasing y (stable); ids unique.
+    std::vector<Object> objects;
+    Sides sides;
+    TickState tick;
+    OrderState orders;
+    GroupState groups;
+    EconomyState economy;
+    CombatState combat;
+    ScriptState script;
+    ComputerState computer;
+    SharedSprites sprites;
+
+    // The map's size in cells.
+    std::uint32_t width() const { return map.masks.width; }
+    std::uint32_t height() const { return map.masks.height; }
+    bool has_human() const { return sides.human.state != 2; }
+    SidePair human_side() const { return {sides.human.nation, sides.human.player}; }
+    // Whether the scene has a human side and it is this one.
+    bool is_human(const std::optional<SidePair>& side) const {
+        return has_human() && side && *side == human_side();
+    }
+};
+
+} // namespace saltmarch

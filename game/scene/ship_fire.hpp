@@ -1,0 +1,29 @@
+#pragma once
+// Two small records of the saved game: a fire burning on a ship, and a
+// standing link between a settlement and one of its fortresses.
+
+#include <cstdint>
+
+namespace saltmarch {
+
+struct SavedFire {
+    std::uint32_t ship = 0;
+    // Size of the fire, 0 to 2.
+    std::uint8_t size = 0;
+    std::uint64_t frame = 0;
+    // The scene tick the fire was started at.
+    std::uint32_t time = 0;
+
+    bool operator==(const SavedFire&) const = default;
+};
+
+struct LoadLink {
+    // The Settlement or Town building.
+    std::uint32_t ship = 0;
+    // The fortress linked to it.
+    std::uint32_t other = 0;
+
+    bool operator==(const LoadLink&) const = default;
+};
+
+} // namespace saltmarch

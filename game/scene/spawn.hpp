@@ -1,0 +1,44 @@
+#pragma once
+// Objects made while the scene runs: new ids, map records built for them,
+// the building-site preview, hazards removed and building pictures reloaded.
+
+#include "game/scene/scene.hpp"
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace saltmarch {
+
+struct GameData;
+struct SpriteTables;
+
+// The largest id in the list plus one; 1 for an empty list.
+ObjectId next_object_id(const std::vector<Object>& objects);
+
+struct Added {
+    bool added = false;
+    ObjectId id = 0;
+};
+
+// Appends the object and sorts the list by y again.
+void insert_object(Scene& scene, Object object);
+
+Added add_object(Scene& scene, std::uint32_t class_id, std::vector<std::uint32_t> words,
+                 const GameData& data, SpriteTables& sprites);
+Added spawn_object(Scene& scene, std::uint32_t class_id, std::uint32_t cell_x, std::uint32_t cell_y,
+                   std::array<std::uint32_t, 3> extra, const GameData& data, SpriteTables& sprites);
+std::optional<Object> new_site_object(const Scene& scene, std::uint32_t class_id,
+                                      std::uint32_t cell_x, std::uint32_t cell_y,
+                                      std::uint32_t level, const GameData& data,
+                                      SpriteTables& sprites);
+void drop_treasure_near(Scene& scene, Treasure treasure, float x, float y, const GameData& data,
+                        SpriteTables& sprites);
+void raise_reef(Scene& scene, std::uint32_t cell_x, std::uint32_t cell_y, std::uint32_t variant,
+                const GameData& data, SpriteTables& sprites);
+void remove_hazard(Scene& scene, ObjectId id);
+void reload_building_frames(std::vector<Object>& objects, ObjectId id, const GameData& data,
+                            SpriteTables& sprites);
+
+} // namespace saltmarch

@@ -1,0 +1,37 @@
+#pragma once
+// What the world view draws over the terrain, asked of the scene as ready
+// lists; nothing here changes the scene.
+
+#include "game/scene/scene.hpp"
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace saltmarch {
+
+struct DrawEntry {
+    Frame frame;
+    float x = 0.0F;
+    float y = 0.0F;
+    // The depth key of effect sprites.
+    float depth = 0.0F;
+    ObjectId id = 0;
+    // The layer flag of attached sprites: 0 plank, 1 porters.
+    std::uint8_t layer = 0;
+};
+
+struct LineSegment {
+    PointXY from{};
+    PointXY to{};
+};
+
+Frame object_frame(const Scene& scene, const Object& object, std::uint64_t time);
+std::vector<DrawEntry> object_overlays(const Scene& scene, const Object& object);
+std::vector<LineSegment> link_lines(const Scene& scene);
+std::vector<DrawEntry> effect_sprites(const Scene& scene);
+std::vector<DrawEntry> attached_sprites(const Scene& scene);
+// Whether the ship at index keeps its place on its cell.
+bool holds_cell(const std::vector<Object>& objects, std::size_t index);
+
+} // namespace saltmarch
