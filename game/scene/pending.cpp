@@ -66,10 +66,4 @@ void refresh_lairs(Scene&) {}
 // pending: shots
 PointXY shot_position(const SavedShot& shot) { return shot.from; }
 
-// pending: navigation
-std::optional<CellXY> nearest_open_cell(std::span<const std::uint8_t>, std::uint32_t,
-                                        std::uint32_t, std::int32_t, std::int32_t) {
-    return std::nullopt;
-}
-
 } // namespace saltmarch

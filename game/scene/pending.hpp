@@ -98,10 +98,4 @@ void refresh_lairs(Scene& scene);
 // pending: shots
 PointXY shot_position(const SavedShot& shot);
 
-// ---- Movement ----
-
-// pending: navigation
-std::optional<CellXY> nearest_open_cell(std::span<const std::uint8_t> grid, std::uint32_t width,
-                                        std::uint32_t height, std::int32_t x, std::int32_t y);
-
 } // namespace saltmarch

@@ -11,6 +11,8 @@
 
 namespace saltmarch {
 
+struct Scene;
+
 struct SeaView {
     std::int32_t width = 0;
     std::int32_t height = 0;
@@ -42,6 +44,10 @@ struct SeaView {
         return inside(x, y) && route_end[index(x, y)] != 0;
     }
 };
+
+// The scene's sea map: its sea, shallow and clear masks are the open,
+// closed-to-large and route-end grids.
+SeaView sea_view(const Scene& scene);
 
 // Royal ships, bombers and rammers need clear water.
 constexpr bool needs_clear_water(std::uint8_t ship_kind) {
