@@ -73,7 +73,9 @@ TEST(PlanRoute, GoalRules) {
         const auto route =
             plan_route(scene, ship, centre(0), centre(0), gx, gy, {}, row.mode, row.near);
         ASSERT_EQ(route.has_value(), row.end.has_value());
-        if (route) EXPECT_EQ(last_cell(*route), *row.end);
+        if (route) {
+            EXPECT_EQ(last_cell(*route), *row.end);
+        }
     }
 }
 
