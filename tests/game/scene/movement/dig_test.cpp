@@ -158,7 +158,7 @@ TEST(DigCell, WhatIsNotDug) {
     const auto sets = library(4);
     {
         SCOPED_TRACE("plain sea on the ground of set 0 or 1, nothing above");
-        for (const std::uint8_t set : {0, 1}) {
+        for (const std::uint8_t set : {std::uint8_t{0}, std::uint8_t{1}}) {
             CellGrid grid = island(4, 3);
             grid.cells[3 + 3 * 7] = cell(set, 1);
             const CellGrid before = grid;
