@@ -1,6 +1,5 @@
 #include "game/scene/mission_setup.hpp"
 
-#include "game/scene/brain_upgrade.hpp"
 #include "game/scene/carry.hpp"
 #include "game/scene/pending.hpp"
 #include "game/scene/queries.hpp"
@@ -80,15 +79,6 @@ StartTown ensure_start_town(Scene& scene, const GameData& data, SpriteTables& sp
     auto sites = human_start_sites(scene);
     if (sites.empty()) return {};
     return {true, sites.front()};
-}
-
-void upgrade_brain_layout(Brain& brain) {
-    auto script = mission_script(brain.mission);
-    if (!script) return;
-    std::vector<ScriptStepKey> keys;
-    for (const ScriptStep& step : *script)
-        keys.push_back({static_cast<std::uint8_t>(step.group), step.order});
-    renumber_brain_fleets(brain, keys);
 }
 
 std::size_t story_object_index(bool carried, Scene& scene, const GameData& data,
