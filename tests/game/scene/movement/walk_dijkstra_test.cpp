@@ -90,6 +90,13 @@ TEST(WalkPathAgainstDijkstra, RandomGrids) {
         const auto found = find_walk_path_near(near_grid.view(), a, b, dir, near);
         write_path(out, "near", base, a, b, near, found ? std::optional(found->path) : std::nullopt,
                    found && found->reached);
+        // The end cell alone is where the near path ends.
+        RandomGrid end_grid = base;
+        const auto end = near_end_cell(end_grid.view(), a, b, dir, near);
+        ASSERT_EQ(end.has_value(), found.has_value()) << "grid " << n;
+        if (found) {
+            EXPECT_EQ(*end, (CellXY{found->path.back().x, found->path.back().y})) << "grid " << n;
+        }
         records += 3;
     }
     const auto report = test::run_tool(
