@@ -21,9 +21,6 @@ void place_story_events(Scene&, bool, std::optional<std::size_t>, const GameData
 std::vector<std::uint8_t> mission_heroes(std::string_view) { return {}; }
 
 // pending: mission scripts
-std::optional<MissionGoals> mission_goals(std::string_view) { return std::nullopt; }
-
-// pending: mission scripts
 std::optional<std::vector<ScriptStep>> mission_script(std::string_view) { return std::nullopt; }
 
 // pending: mission scripts

@@ -6,6 +6,7 @@
 #include "formats/mission.hpp"
 #include "game/scene/computer/cell_rect.hpp"
 #include "game/scene/scene.hpp"
+#include "game/scene/tick/goals.hpp"
 
 #include <cstddef>
 #include <cstdint>
@@ -28,12 +29,6 @@ struct ScriptStep {
     std::vector<CellRect> areas;
 };
 
-struct MissionGoals {
-    std::vector<GoalTest> victory;
-    std::vector<GoalTest> defeat;
-    std::uint32_t period = 0;
-};
-
 struct StepAreaKinds {
     bool buildings = false;
     // Bit k for building type 50 + k.
@@ -53,8 +48,6 @@ void place_story_events(Scene& scene, bool carried, std::optional<std::size_t> o
                         const GameData& data, SpriteTables& sprites);
 // pending: mission scripts
 std::vector<std::uint8_t> mission_heroes(std::string_view mission);
-// pending: mission scripts
-std::optional<MissionGoals> mission_goals(std::string_view mission);
 // pending: mission scripts
 std::optional<std::vector<ScriptStep>> mission_script(std::string_view mission);
 // pending: mission scripts
