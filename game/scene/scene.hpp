@@ -35,6 +35,7 @@
 #include "game/scene/object.hpp"
 #include "game/scene/order.hpp"
 #include "game/scene/party.hpp"
+#include "game/scene/permits.hpp"
 #include "game/scene/plank.hpp"
 #include "game/scene/repair.hpp"
 #include "game/scene/rng.hpp"
@@ -64,10 +65,6 @@
 #include <vector>
 
 namespace saltmarch {
-
-__extension__ typedef unsigned __int128 uint128;
-
-inline constexpr uint128 all_permits = ~uint128{0};
 
 // ---- The map and what is derived from it ----
 
