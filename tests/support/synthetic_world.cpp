@@ -684,13 +684,14 @@ MissionText campaign() {
     };
 }
 
-// Islands in an 8 × 8 grid: Greek to the west, Persian to the east, a town or
-// a port on each, three ships around each and amber and fish between them.
-MissionText large() {
-    constexpr std::size_t kSide = 128;
-    std::vector<std::string> map(kSide, std::string(kSide, kSea));
-    for (std::size_t iy = 0; iy < 8; ++iy) {
-        for (std::size_t ix = 0; ix < 8; ++ix) {
+} // namespace
+
+MissionText island_grid(std::uint16_t side) {
+    if (side < 16) throw std::invalid_argument("an island grid needs 16 cells a side");
+    std::vector<std::string> map(side, std::string(side, kSea));
+    const std::size_t islands = side / 16;
+    for (std::size_t iy = 0; iy < islands; ++iy) {
+        for (std::size_t ix = 0; ix < islands; ++ix) {
             const std::size_t x0 = ix * 16 + 4, y0 = iy * 16 + 4;
             for (std::size_t y = y0; y < y0 + 7; ++y) {
                 for (std::size_t x = x0; x < x0 + 7; ++x) {
@@ -698,7 +699,7 @@ MissionText large() {
                     map[y][x] = edge ? kShore : kLand;
                 }
             }
-            const bool greek = ix < 4;
+            const bool greek = ix < (islands + 1) / 2;
             map[y0 + 3][x0 + 3] = (iy + ix) % 2 == 0 ? (greek ? 'T' : 't') : (greek ? 'D' : 'd');
             map[y0 + 2][x0 + 6] = greek ? 'P' : 'p';
             map[y0 - 2][x0 + 1] = greek ? 'B' : 'b';
@@ -725,17 +726,18 @@ MissionText large() {
                    {'A', amber(50, 200)},
                    {'F', fish(-1)}},
         .sides = {human_side({1, 0}, 5000, 1000), computer_side({3, 0}, 5000, 1000)},
-        .views = {{{{8, 8}, {120, 120}, {0, 0}, {0, 0}}}},
+        .views = {{{{8, 8},
+                    {static_cast<std::uint16_t>(side - 8), static_cast<std::uint16_t>(side - 8)},
+                    {0, 0},
+                    {0, 0}}}},
     };
 }
-
-} // namespace
 
 std::map<std::string, MissionText> shipped_missions() {
     return {{"empty_sea", empty_sea()},
             {"two_sides", two_sides()},
             {"miss004", campaign()},
-            {"large", large()}};
+            {"large", island_grid(128)}};
 }
 
 } // namespace saltmarch::test

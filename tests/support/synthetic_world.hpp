@@ -137,8 +137,8 @@ struct MissionText {
     std::vector<ViewRow> views{};
     std::vector<std::string> briefing{};
     std::vector<std::uint32_t> heroes{};
-    // Records that stand on no letter, with their own ids (placed after the
-    // letters' ids are taken).
+    // Whole records that stand on no letter; they take the ids after the
+    // letters' ids.
     std::vector<std::vector<std::uint32_t>> records{};
 };
 
@@ -150,12 +150,18 @@ std::vector<std::uint16_t> map_cells(const std::vector<std::string>& rows,
 void write_mission(const std::filesystem::path& dir, const std::string& name,
                    const MissionText& text);
 
+// Islands of 7 × 7 cells every 16 cells on a side × side sea (side at least
+// 16): the western half Greek, the eastern Persian, each island with a town
+// or a smithy, a port and three ships around it, amber and fish between. At
+// 128 it has 64 islands and 384 objects.
+MissionText island_grid(std::uint16_t side);
+
 // The missions every world ships, by archive name:
 //   empty_sea  16 × 16 cells of open sea, one Greek side, no objects;
 //   two_sides  a Greek and a Persian island, each with a town, a port, amber
 //              at sea and ships;
 //   miss004    a campaign-named mission with a descriptor for every nation;
-//   large      128 × 128 cells with a few hundred objects, for benchmarks.
+//   large      island_grid(128), for benchmarks.
 std::map<std::string, MissionText> shipped_missions();
 
 } // namespace saltmarch::test
