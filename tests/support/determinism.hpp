@@ -5,14 +5,20 @@
 // list, in one process, in two processes and in two builds; scenario tests
 // of every module reuse it with their own scenes and scripts.
 
+#include "formats/mission.hpp"
 #include "game/assets/game_data.hpp"
+#include "game/scene/build_scene.hpp"
 #include "game/scene/order.hpp"
 #include "game/scene/scene.hpp"
+#include "game/scene/seats.hpp"
 #include "game/scene/sprites.hpp"
 #include "game/scene/tick/turn.hpp"
+#include "tests/support/world/synthetic_game.hpp"
 
 #include <cstdint>
 #include <span>
+#include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -44,6 +50,22 @@ inline TurnRun run_turns(Scene& scene, std::span<const ScriptedOrder> script, st
         run.refusals.push_back(std::move(result.refusals));
     }
     return run;
+}
+
+// A mission of the synthetic world built as the game builds it, with one
+// seat for every side its descriptors play (the first one acting). Throws
+// std::runtime_error when the mission does not build.
+inline Scene world_scene(const SyntheticGame& game, SpriteTables& sprites,
+                         const std::string& mission) {
+    SceneRequest request;
+    request.mission = mission;
+    std::ostringstream warnings;
+    DataExpected<Scene> scene = build_scene(game.data, sprites, request, warnings);
+    if (!scene) throw std::runtime_error("world scene: " + scene.error().display());
+    auto descriptors = mission_descriptors(game.open(mission));
+    if (!descriptors) throw std::runtime_error("world scene: no descriptors");
+    set_seats(*scene, *descriptors);
+    return std::move(*scene);
 }
 
 // A scene made by hand, for the tests that need no mission: a map of

@@ -9,20 +9,23 @@
 
 namespace saltmarch::test {
 
-inline Scene tick_sample_scene() {
-    return hand_built_scene(24, 16, 16);
+// "two_sides" of the synthetic world: a Greek (seat 0) and a Persian
+// (seat 1) island with their ships, ids 4, 7 and 9 Greek, 5, 8 and 10
+// Persian.
+inline Scene tick_sample_scene(const SyntheticGame& game, SpriteTables& sprites) {
+    return world_scene(game, sprites, "two_sides");
 }
 
 // Orders of both seats over the first turns, also before the second fixed
 // step (held back) and for ships that do not exist.
 inline std::vector<ScriptedOrder> tick_sample_script() {
     return {
-        {0, 0, Order{Order::Move{.ship = 1, .x = 320.0F, .y = 96.0F}}},
-        {0, 1, Order{Order::Move{.ship = 2, .x = 96.0F, .y = 416.0F}}},
-        {3, 0, Order{Order::Stop{.id = 3}}},
+        {0, 0, Order{Order::Move{.ship = 4, .x = 800.0F, .y = 416.0F}}},
+        {0, 1, Order{Order::Move{.ship = 5, .x = 1000.0F, .y = 416.0F}}},
+        {3, 0, Order{Order::Stop{.id = 7}}},
         {3, 1, Order{Order::Move{.ship = 999, .x = 0.0F, .y = 0.0F}}},
-        {7, 0, Order{Order::Move{.ship = 5, .x = 1000.0F, .y = 700.0F}}},
-        {12, 1, Order{Order::Stop{.id = 4}}},
+        {7, 0, Order{Order::Move{.ship = 9, .x = 1100.0F, .y = 700.0F}}},
+        {12, 1, Order{Order::Stop{.id = 8}}},
     };
 }
 

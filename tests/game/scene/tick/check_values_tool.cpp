@@ -11,11 +11,11 @@ int main(int argc, char** argv) {
     using namespace saltmarch;
     std::uint32_t turns =
         argc > 1 ? static_cast<std::uint32_t>(std::strtoul(argv[1], nullptr, 10)) : 40;
-    GameData data{};
+    test::SyntheticGame game;
     SpriteTables sprites{};
-    Scene scene = test::tick_sample_scene();
+    Scene scene = test::tick_sample_scene(game, sprites);
     const auto script = test::tick_sample_script();
-    test::TurnRun run = test::run_turns(scene, script, turns, 0, data, sprites);
+    test::TurnRun run = test::run_turns(scene, script, turns, 0, game.data, sprites);
     for (std::uint64_t check : run.checks)
         std::printf("%016llx\n", static_cast<unsigned long long>(check));
     return 0;

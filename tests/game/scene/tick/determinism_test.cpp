@@ -24,11 +24,11 @@ std::string printed(const std::vector<std::uint64_t>& checks) {
 }
 
 test::TurnRun run_sample() {
-    GameData data{};
+    static const test::SyntheticGame game;
     SpriteTables sprites{};
-    Scene scene = test::tick_sample_scene();
+    Scene scene = test::tick_sample_scene(game, sprites);
     const auto script = test::tick_sample_script();
-    return test::run_turns(scene, script, turns, 0, data, sprites);
+    return test::run_turns(scene, script, turns, 0, game.data, sprites);
 }
 
 TEST(Determinism, TwoRunsInOneProcessAgree) {
