@@ -2,7 +2,7 @@
 // What a won campaign mission hands to the next one, and the body of the
 // campaign report file that names the mission and holds that state.
 
-#include "game/saved/json_writer.hpp"
+#include "game/json/json_writer.hpp"
 #include "game/scene/carry.hpp"
 
 #include <cstdint>

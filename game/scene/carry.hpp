@@ -2,11 +2,11 @@
 // What a won campaign mission hands to the next one: the human side's ships
 // and what it learnt.
 
-#include "game/scene/combatant.hpp"
+#include "game/scene/combat/combatant.hpp"
+#include "game/scene/combat/magic.hpp"
+#include "game/scene/economy/levels.hpp"
 #include "game/scene/geometry.hpp"
 #include "game/scene/kinds.hpp"
-#include "game/scene/levels.hpp"
-#include "game/scene/magic.hpp"
 #include "game/scene/permits.hpp"
 #include "game/scene/ship.hpp"
 #include "game/scene/treasure.hpp"

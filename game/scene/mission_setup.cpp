@@ -1,6 +1,5 @@
 #include "game/scene/mission_setup.hpp"
 
-#include "game/scene/brain_upgrade.hpp"
 #include "game/scene/carry.hpp"
 #include "game/scene/pending.hpp"
 #include "game/scene/queries.hpp"
@@ -44,7 +43,8 @@ std::optional<std::pair<std::uint32_t, std::uint32_t>> start_town_cell(const Sce
 
 bool is_campaign_name(std::string_view mission) {
     if (mission.size() != 7 || !mission.starts_with("miss")) return false;
-    return std::all_of(mission.begin() + 4, mission.end(), [](char c) { return c >= '0' && c <= '9'; });
+    return std::all_of(mission.begin() + 4, mission.end(),
+                       [](char c) { return c >= '0' && c <= '9'; });
 }
 
 std::vector<ObjectId> human_start_sites(const Scene& scene) {
@@ -66,13 +66,13 @@ StartTown ensure_start_town(Scene& scene, const GameData& data, SpriteTables& sp
     Carry carry{};
     carry.permits = scene.mission.permits;
     carry.magic = scene.combat.magic;
-    carry.objects.push_back(Carried{.class_id = 51,
-                                    .cell = {static_cast<std::int32_t>(cell->first),
-                                             static_cast<std::int32_t>(cell->second)},
-                                    .facing = 0,
-                                    .ship = std::nullopt,
-                                    .combat = std::nullopt,
-                                    .treasures = {}});
+    carry.objects.push_back(Carried{
+        .class_id = 51,
+        .cell = {static_cast<std::int32_t>(cell->first), static_cast<std::int32_t>(cell->second)},
+        .facing = 0,
+        .ship = std::nullopt,
+        .combat = std::nullopt,
+        .treasures = {}});
     // The town comes without the heroes of earlier missions.
     std::vector<std::uint8_t> heroes = std::exchange(scene.mission.start_heroes, {});
     place_carried_ships(scene, carry, data, sprites);
@@ -80,15 +80,6 @@ StartTown ensure_start_town(Scene& scene, const GameData& data, SpriteTables& sp
     auto sites = human_start_sites(scene);
     if (sites.empty()) return {};
     return {true, sites.front()};
-}
-
-void upgrade_brain_layout(Brain& brain) {
-    auto script = mission_script(brain.mission);
-    if (!script) return;
-    std::vector<ScriptStepKey> keys;
-    for (const ScriptStep& step : *script)
-        keys.push_back({static_cast<std::uint8_t>(step.group), step.order});
-    renumber_brain_fleets(brain, keys);
 }
 
 std::size_t story_object_index(bool carried, Scene& scene, const GameData& data,
