@@ -418,16 +418,27 @@ concept DeclaredRecord = requires {
     JsonRecord<T>::fields;
 };
 
+// The compiled reader and writer of one declared record or enumeration with
+// data. Its members are defined out of the class and not inline, so that a
+// record family declares `extern template struct JsonCompiled<T>;` beside its
+// declaration and instantiates it once, in its own translation unit
+// (`template struct JsonCompiled<T>;`); every other user, the saved game
+// among them, then calls it instead of compiling the whole tree below it.
+template <typename T>
+struct JsonCompiled {
+    static void write(JsonWriter& out, const T& value);
+    static JsonResult<void> read(JsonReader& in, T& value);
+    static std::size_t field_index(std::string_view key);
+};
+
 template <typename T>
 requires DeclaredRecord<T>
 struct JsonCodec<T> {
     using Fields = std::remove_cvref_t<decltype(JsonRecord<T>::fields)>;
     using Shape = json_detail::FieldsOf<T, Fields>;
-    static void write(JsonWriter& out, const T& value) {
-        Shape::write(out, JsonRecord<T>::fields, value);
-    }
+    static void write(JsonWriter& out, const T& value) { JsonCompiled<T>::write(out, value); }
     static JsonResult<void> read(JsonReader& in, T& value) {
-        return Shape::read(in, JsonRecord<T>::fields, value, expected());
+        return JsonCompiled<T>::read(in, value);
     }
     static std::string expected() { return fmt::format("struct {}", JsonRecord<T>::name); }
 };
@@ -435,7 +446,7 @@ struct JsonCodec<T> {
 // The field a key names, by declaration index; the field count for none.
 template <typename T>
 requires DeclaredRecord<T> std::size_t json_field_index(std::string_view key) {
-    return JsonCodec<T>::Shape::index(JsonRecord<T>::fields, key);
+    return JsonCompiled<T>::field_index(key);
 }
 
 // ---- structs written as bare arrays ----------------------------------------
@@ -710,15 +721,42 @@ template <typename E>
 requires DeclaredVariantEnum<E>
 struct JsonCodec<E> {
     using Shape = json_detail::VariantEnum<E>;
-    static void write(JsonWriter& out, const E& value) { Shape::write(out, value); }
+    static void write(JsonWriter& out, const E& value) { JsonCompiled<E>::write(out, value); }
     static JsonResult<void> read(JsonReader& in, E& value) {
+        return JsonCompiled<E>::read(in, value);
+    }
+    static std::string expected() { return fmt::format("enum {}", JsonEnum<E>::name); }
+};
+
+template <typename T>
+void JsonCompiled<T>::write(JsonWriter& out, const T& value) {
+    if constexpr (DeclaredRecord<T>)
+        JsonCodec<T>::Shape::write(out, JsonRecord<T>::fields, value);
+    else
+        json_detail::VariantEnum<T>::write(out, value);
+}
+
+template <typename T>
+JsonResult<void> JsonCompiled<T>::read(JsonReader& in, T& value) {
+    if constexpr (DeclaredRecord<T>) {
+        return JsonCodec<T>::Shape::read(in, JsonRecord<T>::fields, value,
+                                         JsonCodec<T>::expected());
+    } else {
+        using Shape = json_detail::VariantEnum<T>;
         return json_detail::read_tagged(
             in, Shape::names.data(), Shape::count,
             [&](std::size_t index) { return Shape::read_unit(index, value); },
             [&](std::size_t index) { return Shape::read_data_at(in, index, value); });
     }
-    static std::string expected() { return fmt::format("enum {}", JsonEnum<E>::name); }
-};
+}
+
+template <typename T>
+std::size_t JsonCompiled<T>::field_index(std::string_view key) {
+    if constexpr (DeclaredRecord<T>)
+        return JsonCodec<T>::Shape::index(JsonRecord<T>::fields, key);
+    else
+        return 0;
+}
 
 template <typename E>
 requires DeclaredUnitEnum<E>
