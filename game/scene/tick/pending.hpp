@@ -3,9 +3,9 @@
 // their upkeep call them. Each gives the least answer its caller needs until
 // its subsystem replaces it.
 
-#include "game/scene/computers.hpp"
+#include "game/scene/computer/computers.hpp"
 #include "game/scene/kinds.hpp"
-#include "game/scene/order.hpp"
+#include "game/scene/orders/order.hpp"
 #include "game/scene/scene.hpp"
 
 #include <cstdint>
