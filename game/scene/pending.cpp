@@ -26,11 +26,6 @@ std::vector<std::uint8_t> mission_heroes(std::string_view) {
 }
 
 // pending: mission scripts
-std::optional<MissionGoals> mission_goals(std::string_view) {
-    return std::nullopt;
-}
-
-// pending: mission scripts
 std::optional<std::vector<ScriptStep>> mission_script(std::string_view) {
     return std::nullopt;
 }

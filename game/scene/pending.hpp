@@ -8,6 +8,7 @@
 // The nearest open cell, once a stand-in here, is navigation's.
 #include "game/scene/movement/nav.hpp"
 #include "game/scene/scene.hpp"
+#include "game/scene/tick/goals.hpp"
 
 #include <cstddef>
 #include <cstdint>
@@ -30,12 +31,6 @@ struct ScriptStep {
     std::vector<CellRect> areas;
 };
 
-struct MissionGoals {
-    std::vector<GoalTest> victory;
-    std::vector<GoalTest> defeat;
-    std::uint32_t period = 0;
-};
-
 struct StepAreaKinds {
     bool buildings = false;
     // Bit k for building type 50 + k.
@@ -55,8 +50,6 @@ void place_story_events(Scene& scene, bool carried, std::optional<std::size_t> o
                         const GameData& data, SpriteTables& sprites);
 // pending: mission scripts
 std::vector<std::uint8_t> mission_heroes(std::string_view mission);
-// pending: mission scripts
-std::optional<MissionGoals> mission_goals(std::string_view mission);
 // pending: mission scripts
 std::optional<std::vector<ScriptStep>> mission_script(std::string_view mission);
 // pending: mission scripts
