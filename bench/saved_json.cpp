@@ -3,7 +3,7 @@
 // nlohmann::json parsing the same text as the yardstick. Throughput is
 // reported as bytes_per_second.
 
-#include "game/saved/json_record.hpp"
+#include "game/json/json_record.hpp"
 
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>

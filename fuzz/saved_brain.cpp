@@ -1,5 +1,5 @@
 #include "game/saved/brain_json.hpp"
-#include "game/scene/brain_upgrade.hpp"
+#include "game/saved/brain_upgrade.hpp"
 
 #include <array>
 #include <cstddef>

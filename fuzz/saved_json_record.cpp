@@ -2,7 +2,7 @@
 // record that reads is written, and what was written must read back and write
 // the same bytes again.
 
-#include "game/saved/json_record.hpp"
+#include "game/json/json_record.hpp"
 #include "game/saved/saved_join.hpp"
 
 #include <cstddef>

@@ -47,7 +47,7 @@ Expected<std::optional<Image>> load_image(const GameData& data, const Archive& a
 // Each picture decoded once. Entries are only ever added.
 struct SpriteCache {
     // A remembered load; none when the archive has no such picture.
-    std::map<std::string, std::optional<SharedImage>, std::less<>> entries;
+    std::map<std::string, std::optional<SharedImage>, std::less<>> entries{};
     // true: the objects archive with shadow key 254; false: maplib, no key.
     bool objects = false;
 };

@@ -2,8 +2,8 @@
 // The battle record and the saved-only records it holds, declared to the
 // record engine.
 
+#include "game/json/json_record.hpp"
 #include "game/saved/creature_json.hpp"
-#include "game/saved/json_record.hpp"
 #include "game/saved/saved_battle.hpp"
 #include "game/saved/saved_shot_json.hpp"
 #include "game/saved/world_json.hpp"

@@ -1,6 +1,6 @@
 #include "game/saved/brain_json.hpp"
 
-#include "game/saved/read_value.hpp"
+#include "game/json/read_value.hpp"
 
 namespace saltmarch {
 

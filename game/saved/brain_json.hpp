@@ -2,11 +2,11 @@
 // The saved form of the mission script's brain, its fleets and their orders,
 // and the spell queues older saves hold.
 
+#include "game/json/json_record.hpp"
 #include "game/saved/computer_json.hpp"
 #include "game/saved/fleet_task_json.hpp"
 #include "game/saved/job_json.hpp"
-#include "game/saved/json_record.hpp"
-#include "game/scene/brain.hpp"
+#include "game/scene/script/brain.hpp"
 
 #include <string_view>
 #include <tuple>

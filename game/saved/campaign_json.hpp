@@ -1,9 +1,9 @@
 #pragma once
 // The campaign report's records declared to the record engine.
 
+#include "game/json/json_record.hpp"
 #include "game/saved/campaign_report.hpp"
 #include "game/saved/combatant_json.hpp"
-#include "game/saved/json_record.hpp"
 #include "game/saved/kinds_json.hpp"
 #include "game/saved/ship_json.hpp"
 #include "game/saved/world_json.hpp"

@@ -2,14 +2,8 @@
 // What a won campaign mission hands to the next one, and the body of the
 // campaign report file that names the mission and holds that state.
 
-#include "game/saved/json_writer.hpp"
-#include "game/scene/combatant.hpp"
-#include "game/scene/geometry.hpp"
-#include "game/scene/kinds.hpp"
-#include "game/scene/levels.hpp"
-#include "game/scene/magic.hpp"
-#include "game/scene/ship.hpp"
-#include "game/scene/treasure.hpp"
+#include "game/json/json_writer.hpp"
+#include "game/scene/carry.hpp"
 
 #include <cstdint>
 #include <optional>
@@ -17,33 +11,6 @@
 #include <vector>
 
 namespace saltmarch {
-
-// One object that passes to the next mission.
-struct Carried {
-    std::uint32_t class_id = 0;
-    // Where it starts in the next mission.
-    CellXY cell{};
-    std::uint32_t facing = 0;
-    std::optional<Ship> ship;
-    std::optional<Combatant> combat;
-    std::vector<Treasure> treasures;
-
-    bool operator==(const Carried&) const = default;
-};
-
-struct Carry {
-    // The human side's research levels.
-    Levels levels;
-    Magic magic;
-    // Bit n set when permit n is granted.
-    uint128 permits = 0;
-    std::uint64_t score = 0;
-    std::vector<Carried> objects;
-    // Hero number and where the hero goes.
-    std::vector<std::pair<std::uint8_t, HeroPlace>> heroes;
-
-    bool operator==(const Carry&) const = default;
-};
 
 struct ReportBody {
     // The last two digits of the mission's name.

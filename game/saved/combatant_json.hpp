@@ -2,8 +2,8 @@
 // The saved form of a combat part and its fire control. A combat part read
 // without its fire control gets the default one, which fires at will.
 
-#include "game/saved/json_record.hpp"
-#include "game/scene/combatant.hpp"
+#include "game/json/json_record.hpp"
+#include "game/scene/combat/combatant.hpp"
 
 namespace saltmarch {
 

@@ -2,12 +2,12 @@
 // The saved form of the computer players: their shared record, each player,
 // its bases, requests, spell requests, flotillas and land agenda.
 
+#include "game/json/json_record.hpp"
 #include "game/saved/fleet_task_json.hpp"
 #include "game/saved/job_json.hpp"
-#include "game/saved/json_record.hpp"
-#include "game/saved/world_json.hpp"
 #include "game/saved/saved_join.hpp"
-#include "game/scene/computers.hpp"
+#include "game/saved/world_json.hpp"
+#include "game/scene/computer/computers.hpp"
 
 #include <array>
 #include <cstdint>

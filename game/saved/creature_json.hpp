@@ -3,16 +3,16 @@
 // with their jams and lairs, flyers and nests, leviathans, sea monsters,
 // floating chests, sirens and gorgons, charms and castles.
 
-#include "game/saved/json_record.hpp"
+#include "game/json/json_record.hpp"
 #include "game/saved/world_parts_json.hpp"
-#include "game/scene/castle.hpp"
-#include "game/scene/charm.hpp"
-#include "game/scene/chest.hpp"
-#include "game/scene/flyers.hpp"
-#include "game/scene/leviathan.hpp"
-#include "game/scene/sea_monster.hpp"
-#include "game/scene/siren.hpp"
-#include "game/scene/walkers.hpp"
+#include "game/scene/combat/castle.hpp"
+#include "game/scene/combat/chest.hpp"
+#include "game/scene/creatures/charm.hpp"
+#include "game/scene/creatures/flyers.hpp"
+#include "game/scene/creatures/leviathan.hpp"
+#include "game/scene/creatures/sea_monster.hpp"
+#include "game/scene/creatures/siren.hpp"
+#include "game/scene/creatures/walkers.hpp"
 
 namespace saltmarch {
 

@@ -2,9 +2,9 @@
 // The saved form of the fleet-task blocks that computer flotillas, mission
 // fleets and the human player's group commands share, and of their moves.
 
+#include "game/json/json_record.hpp"
 #include "game/saved/found_block_json.hpp"
 #include "game/saved/guard_block_json.hpp"
-#include "game/saved/json_record.hpp"
 #include "game/scene/computer/attack_block.hpp"
 #include "game/scene/computer/dock_block.hpp"
 #include "game/scene/computer/found_block.hpp"

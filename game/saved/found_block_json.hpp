@@ -1,7 +1,7 @@
 #pragma once
 // The saved form of the founding task's block and its sites.
 
-#include "game/saved/json_record.hpp"
+#include "game/json/json_record.hpp"
 #include "game/scene/computer/found_block.hpp"
 
 namespace saltmarch {

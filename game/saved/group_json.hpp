@@ -9,18 +9,18 @@
 // end of an array, and is stepped over when a later field is still required,
 // which then reports the short array.
 
+#include "game/json/json_record.hpp"
 #include "game/saved/fleet_task_json.hpp"
 #include "game/saved/group_route_json.hpp"
 #include "game/saved/job_json.hpp"
-#include "game/saved/json_record.hpp"
 #include "game/saved/resource_json.hpp"
-#include "game/scene/group/fleet_attack.hpp"
-#include "game/scene/group/gather_zone.hpp"
-#include "game/scene/group/human_attack.hpp"
-#include "game/scene/group/human_found.hpp"
-#include "game/scene/group/human_group.hpp"
-#include "game/scene/group/human_guard.hpp"
-#include "game/scene/group/waypoint_move.hpp"
+#include "game/scene/economy/gather_zone.hpp"
+#include "game/scene/movement/fleet_attack.hpp"
+#include "game/scene/movement/human_attack.hpp"
+#include "game/scene/movement/human_found.hpp"
+#include "game/scene/movement/human_group.hpp"
+#include "game/scene/movement/human_guard.hpp"
+#include "game/scene/movement/waypoint_move.hpp"
 
 namespace saltmarch {
 

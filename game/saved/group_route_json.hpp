@@ -3,9 +3,9 @@
 // each ship's progress, its notices and its target filter. The route's
 // waypoint flags are screen state and stay out of the saved game.
 
-#include "game/saved/json_record.hpp"
-#include "game/scene/group/route.hpp"
-#include "game/scene/group/target_filter.hpp"
+#include "game/json/json_record.hpp"
+#include "game/scene/movement/route.hpp"
+#include "game/scene/movement/target_filter.hpp"
 
 namespace saltmarch {
 

@@ -3,7 +3,7 @@
 // out of the object form (they are then absent) but hold their place, as
 // null when absent, in the array form.
 
-#include "game/saved/json_record.hpp"
+#include "game/json/json_record.hpp"
 #include "game/scene/computer/guard_block.hpp"
 
 namespace saltmarch {

@@ -4,11 +4,11 @@
 // standing orders of computer fleets and the owners of gathering zones.
 // Brain jobs are only ever read: the mission script's writer leaves them out.
 
-#include "game/saved/json_record.hpp"
+#include "game/json/json_record.hpp"
+#include "game/json/tagged_json.hpp"
 #include "game/saved/resource_json.hpp"
 #include "game/saved/saved_enum_names.hpp"
-#include "game/saved/tagged_json.hpp"
-#include "game/scene/job.hpp"
+#include "game/scene/computer/job.hpp"
 
 #include <array>
 #include <cstdint>

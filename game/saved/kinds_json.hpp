@@ -5,13 +5,13 @@
 // stages of boarding, loading and ramming runs are declared with the ship
 // records that hold them (ship_parts_json.hpp), Resource in resource_json.hpp.
 
-#include "game/saved/json_record.hpp"
+#include "game/json/json_record.hpp"
+#include "game/json/tagged_json.hpp"
 #include "game/saved/resource_json.hpp"
 #include "game/saved/saved_enum_names.hpp"
 #include "game/saved/ship_parts_json.hpp"
-#include "game/saved/tagged_json.hpp"
-#include "game/scene/cargo.hpp"
 #include "game/scene/kinds.hpp"
+#include "game/scene/orders/cargo.hpp"
 
 namespace saltmarch {
 

@@ -1,11 +1,11 @@
 #pragma once
 // The saved form of a side's spell state.
 
+#include "game/json/json_record.hpp"
+#include "game/scene/combat/magic.hpp"
+
 #include <string_view>
 #include <tuple>
-
-#include "game/saved/json_record.hpp"
-#include "game/scene/magic.hpp"
 
 namespace saltmarch {
 

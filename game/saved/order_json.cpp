@@ -1,6 +1,6 @@
 #include "game/saved/order_json.hpp"
 
-#include "game/saved/json_record.hpp"
+#include "game/json/json_record.hpp"
 #include "game/saved/kinds_json.hpp"
 #include "game/saved/saved_enum_names.hpp"
 

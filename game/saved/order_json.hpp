@@ -4,8 +4,8 @@
 // the fields, keys in any order, unknown keys skipped, and the defaults of
 // Unload's `prio`, Gather's `port` and GatherAt's `keys`.
 
-#include "game/saved/json_codecs.hpp"
-#include "game/scene/order.hpp"
+#include "game/json/json_codecs.hpp"
+#include "game/scene/orders/order.hpp"
 
 #include <cstddef>
 #include <string>

@@ -1,9 +1,9 @@
 #pragma once
 // The saved form of the resources: their variant names.
 
-#include "game/saved/json_record.hpp"
+#include "game/json/json_record.hpp"
 #include "game/saved/saved_enum_names.hpp"
-#include "game/scene/resource.hpp"
+#include "game/scene/economy/resource.hpp"
 
 namespace saltmarch {
 

@@ -2,12 +2,12 @@
 
 #include "game/saved/save_game.hpp"
 
+#include "game/json/json_record.hpp"
 #include "game/saved/battle_json.hpp"
 #include "game/saved/brain_json.hpp"
 #include "game/saved/computer_json.hpp"
 #include "game/saved/creature_json.hpp"
 #include "game/saved/group_json.hpp"
-#include "game/saved/json_record.hpp"
 #include "game/saved/kinds_json.hpp"
 #include "game/saved/order_json.hpp"
 #include "game/saved/saved_fire_json.hpp"

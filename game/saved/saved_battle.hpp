@@ -4,17 +4,17 @@
 // as [id, record] pairs. `sea_monsters` and `wizards` are always written
 // empty and read only to be checked.
 
-#include "game/scene/battle_records.hpp"
-#include "game/scene/castle.hpp"
-#include "game/scene/charm.hpp"
-#include "game/scene/chest.hpp"
+#include "game/scene/combat/battle_records.hpp"
+#include "game/scene/combat/castle.hpp"
+#include "game/scene/combat/chest.hpp"
+#include "game/scene/combat/shot.hpp"
+#include "game/scene/combat/sinking.hpp"
+#include "game/scene/creatures/charm.hpp"
+#include "game/scene/creatures/sea_monster.hpp"
+#include "game/scene/creatures/siren.hpp"
 #include "game/scene/geometry.hpp"
 #include "game/scene/ids.hpp"
-#include "game/scene/party.hpp"
-#include "game/scene/sea_monster.hpp"
-#include "game/scene/shot.hpp"
-#include "game/scene/sinking.hpp"
-#include "game/scene/siren.hpp"
+#include "game/scene/movement/party.hpp"
 
 #include <cstdint>
 #include <optional>

@@ -1,7 +1,7 @@
 #pragma once
 // The saved form of the fires on ships and of the settlement-fortress links.
 
-#include "game/saved/json_record.hpp"
+#include "game/json/json_record.hpp"
 #include "game/saved/saved_fire.hpp"
 
 namespace saltmarch {

@@ -46,7 +46,7 @@ JsonResult<void> JsonCodec<Saved>::read(JsonReader& in, Saved& value) {
     // one fails as such; only then are the forms tried on its text.
     in.peek_blank();
     const std::size_t start = in.index();
-    SALTMARCH_CHECK(in.skip_value(/*counted=*/true));
+    SALTMARCH_CHECK(in.skip_value(/*valued=*/true));
     const Bytes text = in.input().subspan(start, in.index() - start);
     if (std::tuple<std::uint32_t, std::uint32_t> join{}; reads_as(text, join)) {
         value = std::make_from_tuple<SavedJoin>(join);

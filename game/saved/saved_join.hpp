@@ -3,7 +3,7 @@
 // newer ones quads [a,b,c,d]; each element is read as the untagged value
 // `Saved`, which is whichever of the two forms matches, and widened to a quad.
 
-#include "game/saved/json_codecs.hpp"
+#include "game/json/json_codecs.hpp"
 
 #include <array>
 #include <cstdint>

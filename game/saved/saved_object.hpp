@@ -2,8 +2,8 @@
 // The saved form of one map object: what remakes it from its map record, and
 // the state it gathered in play.
 
-#include "game/scene/combatant.hpp"
-#include "game/scene/deposit.hpp"
+#include "game/scene/combat/combatant.hpp"
+#include "game/scene/economy/deposit.hpp"
 #include "game/scene/geometry.hpp"
 #include "game/scene/ship.hpp"
 

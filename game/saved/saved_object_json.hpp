@@ -1,12 +1,12 @@
 #pragma once
 // The saved form of a map object, with its ship, deposit and combat parts.
 
+#include "game/json/json_record.hpp"
 #include "game/saved/combatant_json.hpp"
-#include "game/saved/json_record.hpp"
 #include "game/saved/resource_json.hpp"
 #include "game/saved/saved_object.hpp"
 #include "game/saved/ship_json.hpp"
-#include "game/scene/deposit.hpp"
+#include "game/scene/economy/deposit.hpp"
 
 namespace saltmarch {
 

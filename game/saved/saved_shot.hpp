@@ -1,4 +1,4 @@
 #pragma once
 // The record lives with the scene, which holds it.
 
-#include "game/scene/shot.hpp"
+#include "game/scene/combat/shot.hpp"

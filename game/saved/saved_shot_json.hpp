@@ -1,7 +1,7 @@
 #pragma once
 // The saved form of a shot in flight.
 
-#include "game/saved/json_record.hpp"
+#include "game/json/json_record.hpp"
 #include "game/saved/saved_shot.hpp"
 
 namespace saltmarch {

@@ -4,7 +4,7 @@
 // key, returns its index in the enumeration's name table and leaves the
 // reader after the colon. The declared enumerations use the same reader.
 
-#include "game/saved/json_record.hpp"
+#include "game/json/json_record.hpp"
 #include "game/saved/saved_enum_names.hpp"
 
 #include <cstddef>

@@ -3,7 +3,7 @@
 // ship's class, heading, speed, route, cargo and crew must be given; in the
 // array form the cargo kind and the task must stand too, if only as null.
 
-#include "game/saved/json_record.hpp"
+#include "game/json/json_record.hpp"
 #include "game/saved/resource_json.hpp"
 #include "game/saved/ship_parts_json.hpp"
 #include "game/saved/task_json.hpp"

@@ -4,21 +4,21 @@
 // boarding link, ramming, loading runs, landings and hunting. Each record's
 // keys are its field names; what may be left out on reading is declared here.
 
-#include "game/saved/json_record.hpp"
+#include "game/json/json_record.hpp"
 #include "game/saved/resource_json.hpp"
 #include "game/saved/saved_enum_names.hpp"
-#include "game/scene/behaviour.hpp"
-#include "game/scene/build.hpp"
-#include "game/scene/closing.hpp"
+#include "game/scene/combat/behaviour.hpp"
+#include "game/scene/combat/closing.hpp"
+#include "game/scene/combat/grapple.hpp"
+#include "game/scene/combat/ram_run.hpp"
+#include "game/scene/combat/ship_magic.hpp"
 #include "game/scene/crew.hpp"
-#include "game/scene/gathered.hpp"
-#include "game/scene/grapple.hpp"
-#include "game/scene/hunt.hpp"
-#include "game/scene/landing.hpp"
-#include "game/scene/load_run.hpp"
-#include "game/scene/ram_run.hpp"
-#include "game/scene/sale.hpp"
-#include "game/scene/ship_magic.hpp"
+#include "game/scene/economy/build.hpp"
+#include "game/scene/economy/gathered.hpp"
+#include "game/scene/economy/sale.hpp"
+#include "game/scene/movement/hunt.hpp"
+#include "game/scene/movement/landing.hpp"
+#include "game/scene/movement/load_run.hpp"
 #include "game/scene/treasure.hpp"
 
 namespace saltmarch {

@@ -2,10 +2,10 @@
 // The saved form of a hit waiting for a walking creature: "Death" or
 // {"Blow":{"points":p,"by":[nation,player]}}, `by` null when no side struck.
 
-#include "game/saved/json_record.hpp"
+#include "game/json/json_record.hpp"
+#include "game/json/tagged_json.hpp"
 #include "game/saved/saved_enum_names.hpp"
-#include "game/saved/tagged_json.hpp"
-#include "game/scene/struck.hpp"
+#include "game/scene/creatures/struck.hpp"
 
 namespace saltmarch {
 

@@ -1,9 +1,9 @@
 #include "game/saved/task_json.hpp"
 
-#include "game/saved/json_record.hpp"
+#include "game/json/json_record.hpp"
+#include "game/json/tagged_json.hpp"
 #include "game/saved/saved_enum_names.hpp"
 #include "game/saved/ship_parts_json.hpp"
-#include "game/saved/tagged_json.hpp"
 
 #include <array>
 

@@ -3,8 +3,8 @@
 // bare string, since every task carries data. Read back also from the array
 // form of the fields and with the defaults of records that leave fields out.
 
-#include "game/saved/json_codecs.hpp"
-#include "game/scene/task.hpp"
+#include "game/json/json_codecs.hpp"
+#include "game/scene/orders/task.hpp"
 
 #include <cstddef>
 #include <string>

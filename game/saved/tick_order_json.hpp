@@ -4,9 +4,9 @@
 // the map of them by ship id, {"12":…,"40":…}. A key given twice keeps the
 // later value; the earlier one is freed with its ship.
 
-#include "game/saved/json_codecs.hpp"
+#include "game/json/json_codecs.hpp"
 #include "game/scene/boxed.hpp"
-#include "game/scene/tick_order.hpp"
+#include "game/scene/orders/tick_order.hpp"
 
 #include <string>
 

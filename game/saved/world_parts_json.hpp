@@ -3,9 +3,9 @@
 // engine: the queued blows of a walker, path steps, fire pictures, and the
 // boxes of cells that the saved form writes as tuples.
 
-#include "game/saved/json_record.hpp"
+#include "game/json/json_record.hpp"
 #include "game/saved/struck_json.hpp"
-#include "game/scene/building_effects.hpp"
+#include "game/scene/combat/building_effects.hpp"
 #include "game/scene/path_step.hpp"
 
 namespace saltmarch {

@@ -1,7 +1,7 @@
 #pragma once
 // The only way a scene is made: from a mission of the game data.
 
-#include "formats/bytes.hpp"
+#include "game/assets/game_data.hpp"
 #include "game/scene/scene.hpp"
 
 #include <cstdint>
@@ -13,7 +13,6 @@
 namespace saltmarch {
 
 struct Carry;
-struct GameData;
 struct SpriteTables;
 
 struct SceneRequest {
@@ -30,8 +29,8 @@ struct SceneRequest {
 };
 
 // Warnings go to `warnings` (the error stream in the program).
-Expected<Scene> build_scene(const GameData& data, SpriteTables& sprites,
-                            const SceneRequest& request, std::ostream& warnings);
+DataExpected<Scene> build_scene(const GameData& data, SpriteTables& sprites,
+                                const SceneRequest& request, std::ostream& warnings);
 
 // The mission's permits row, for a campaign mission number.
 uint128 campaign_permits(std::uint32_t number);

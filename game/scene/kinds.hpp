@@ -5,11 +5,11 @@
 // records that hold them; they are included here so that one header brings
 // every small enumeration.
 
+#include "game/scene/combat/grapple.hpp"
+#include "game/scene/combat/ram_run.hpp"
+#include "game/scene/economy/resource.hpp"
 #include "game/scene/geometry.hpp"
-#include "game/scene/grapple.hpp"
-#include "game/scene/load_run.hpp"
-#include "game/scene/ram_run.hpp"
-#include "game/scene/resource.hpp"
+#include "game/scene/movement/load_run.hpp"
 
 #include <cstdint>
 #include <variant>

@@ -1,6 +1,6 @@
 #pragma once
-// Set-up pieces of single campaign missions: the human side's start town,
-// and the fleet numbering of a restored script.
+// Set-up pieces of single campaign missions: the human side's start town and
+// the lookups around the story set-up.
 
 #include "game/scene/scene.hpp"
 
@@ -25,7 +25,6 @@ struct StartTown {
 };
 
 StartTown ensure_start_town(Scene& scene, const GameData& data, SpriteTables& sprites);
-void upgrade_brain_layout(Brain& brain);
 std::size_t story_object_index(bool carried, Scene& scene, const GameData& data,
                                SpriteTables& sprites, ObjectId id);
 std::optional<std::size_t> first_ship_of(const std::vector<Object>& objects,

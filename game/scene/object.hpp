@@ -4,8 +4,8 @@
 // optional ship and combat parts and the animation the renderer draws.
 
 #include "formats/mission.hpp"
-#include "game/scene/combatant.hpp"
-#include "game/scene/deposit.hpp"
+#include "game/scene/combat/combatant.hpp"
+#include "game/scene/economy/deposit.hpp"
 #include "game/scene/geometry.hpp"
 #include "game/scene/ids.hpp"
 #include "game/scene/ship.hpp"

@@ -3,20 +3,20 @@
 // and movement to the activity it is engaged in. The saved game stores this
 // record field for field; there is no second copy of a ship.
 
-#include "game/scene/behaviour.hpp"
-#include "game/scene/build.hpp"
-#include "game/scene/closing.hpp"
+#include "game/scene/combat/behaviour.hpp"
+#include "game/scene/combat/closing.hpp"
+#include "game/scene/combat/grapple.hpp"
+#include "game/scene/combat/ram_run.hpp"
+#include "game/scene/combat/ship_magic.hpp"
 #include "game/scene/crew.hpp"
-#include "game/scene/gathered.hpp"
+#include "game/scene/economy/build.hpp"
+#include "game/scene/economy/gathered.hpp"
+#include "game/scene/economy/resource.hpp"
 #include "game/scene/geometry.hpp"
-#include "game/scene/grapple.hpp"
-#include "game/scene/hunt.hpp"
-#include "game/scene/landing.hpp"
-#include "game/scene/load_run.hpp"
-#include "game/scene/ram_run.hpp"
-#include "game/scene/resource.hpp"
-#include "game/scene/ship_magic.hpp"
-#include "game/scene/task.hpp"
+#include "game/scene/movement/hunt.hpp"
+#include "game/scene/movement/landing.hpp"
+#include "game/scene/movement/load_run.hpp"
+#include "game/scene/orders/task.hpp"
 #include "game/scene/treasure.hpp"
 
 #include <array>

@@ -55,7 +55,12 @@ EntryData tile_set_library_entry(const std::string& name, const std::vector<Tile
     EntryData e{.name = name, .type_code = 16};
     for (const TileSetSpec& set : sets) {
         e.bytes.push_back(set.id);
-        e.bytes.insert(e.bytes.end(), 7, set.fill);
+        e.bytes.push_back(set.shape.value_or(set.fill));
+        e.bytes.insert(e.bytes.end(), 2, set.fill);
+        if (set.terrain)
+            put32(e.bytes, *set.terrain);
+        else
+            e.bytes.insert(e.bytes.end(), 4, set.fill);
         put_name(e.bytes, set.name, 16);
         e.bytes.insert(e.bytes.end(), 187, set.fill);
     }

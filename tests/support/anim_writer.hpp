@@ -4,6 +4,7 @@
 #include "tests/support/archive_writer.hpp"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,10 @@ struct TileSetSpec {
     std::uint8_t id = 0;
     std::string name;
     std::uint8_t fill = 0; // the bytes this reader does not interpret
+    // The bytes the scene reads, written over the fill when given: byte 1 the
+    // shape kind, bytes 4 to 7 the terrain value (low four bits the code).
+    std::optional<std::uint8_t> shape{};
+    std::optional<std::uint32_t> terrain{};
 };
 EntryData tile_set_library_entry(const std::string& name, const std::vector<TileSetSpec>& sets);
 

@@ -4,15 +4,14 @@
 // round trip shows any field the saved form drops or mixes up.
 
 // sample_magic() comes with the world records.
-#include "tests/support/world_samples.hpp"
-#include "game/scene/brain.hpp"
 #include "game/scene/computer/attack_block.hpp"
+#include "game/scene/computer/computers.hpp"
 #include "game/scene/computer/dock_block.hpp"
 #include "game/scene/computer/found_block.hpp"
 #include "game/scene/computer/guard_block.hpp"
 #include "game/scene/computer/move_order.hpp"
 #include "game/scene/computer/treasure_block.hpp"
-#include "game/scene/computers.hpp"
+#include "game/scene/script/brain.hpp"
 #include "tests/support/world_samples.hpp"
 
 namespace saltmarch::test {

@@ -5,14 +5,14 @@
 // swaps a field shows up in a round trip. The guard and founding commands
 // carry the computer players' sample blocks.
 
-#include "game/scene/group/fleet_attack.hpp"
-#include "game/scene/group/gather_zone.hpp"
-#include "game/scene/group/human_attack.hpp"
-#include "game/scene/group/human_found.hpp"
-#include "game/scene/group/human_group.hpp"
-#include "game/scene/group/human_guard.hpp"
-#include "game/scene/group/route.hpp"
-#include "game/scene/group/waypoint_move.hpp"
+#include "game/scene/economy/gather_zone.hpp"
+#include "game/scene/movement/fleet_attack.hpp"
+#include "game/scene/movement/human_attack.hpp"
+#include "game/scene/movement/human_found.hpp"
+#include "game/scene/movement/human_group.hpp"
+#include "game/scene/movement/human_guard.hpp"
+#include "game/scene/movement/route.hpp"
+#include "game/scene/movement/waypoint_move.hpp"
 
 namespace saltmarch::test {
 

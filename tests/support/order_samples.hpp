@@ -4,10 +4,10 @@
 // floats that need more than a few digits, so that a writer or reader that
 // drops or swaps a field shows up in a round trip.
 
-#include "game/scene/job.hpp"
-#include "game/scene/order.hpp"
-#include "game/scene/struck.hpp"
-#include "game/scene/task.hpp"
+#include "game/scene/computer/job.hpp"
+#include "game/scene/creatures/struck.hpp"
+#include "game/scene/orders/order.hpp"
+#include "game/scene/orders/task.hpp"
 
 #include <vector>
 

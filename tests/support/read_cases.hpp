@@ -3,7 +3,7 @@
 // whose refusals are told by the start of their message (the value quoted
 // after "invalid value: ..." does not matter to the case).
 
-#include "game/saved/json_codecs.hpp"
+#include "game/json/json_codecs.hpp"
 #include "tests/support/saved_round_trip.hpp"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // Reading a saved record in tests: the message of the error a text gives,
 // or "ok" when it reads, checked over a table of cases.
 
-#include "game/saved/json_record.hpp"
+#include "game/json/json_record.hpp"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // from the object form as written, with its keys reversed, with a key it does
 // not know (holding nested values) added, and from the array form.
 
-#include "game/saved/json_record.hpp"
+#include "game/json/json_record.hpp"
 #include "tests/support/json_text.hpp"
 #include "tests/support/saved_json_check.hpp"
 

@@ -7,7 +7,7 @@
 #include "game/saved/saved_fire.hpp"
 #include "game/saved/saved_object.hpp"
 #include "game/saved/saved_shot.hpp"
-#include "game/scene/combatant.hpp"
+#include "game/scene/combat/combatant.hpp"
 #include "game/scene/ship.hpp"
 
 namespace saltmarch::test {

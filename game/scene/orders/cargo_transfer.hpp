@@ -2,7 +2,7 @@
 // Moving one cargo item between two linked holders (ships, forts, the
 // barbarian treasure house and settlements' stores), and throwing one away.
 
-#include "game/scene/cargo.hpp"
+#include "game/scene/orders/cargo.hpp"
 #include "game/scene/orders/refusal.hpp"
 #include "game/scene/scene.hpp"
 

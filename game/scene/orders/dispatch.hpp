@@ -2,7 +2,7 @@
 // Carries out one order that passed the checks: one match over the order's
 // variants, in their order, handing each to its handler.
 
-#include "game/scene/order.hpp"
+#include "game/scene/orders/order.hpp"
 #include "game/scene/orders/refusal.hpp"
 #include "game/scene/scene.hpp"
 

@@ -3,7 +3,7 @@
 // starts at one of its towns, paid from that side's purse.
 
 #include "game/scene/kinds.hpp"
-#include "game/scene/levels.hpp"
+#include "game/scene/economy/levels.hpp"
 #include "game/scene/orders/refusal.hpp"
 #include "game/scene/scene.hpp"
 

@@ -3,7 +3,7 @@
 // brain once it is read.
 
 #include "game/saved/brain_json.hpp"
-#include "game/scene/brain_upgrade.hpp"
+#include "game/saved/brain_upgrade.hpp"
 #include "tests/support/computer_samples.hpp"
 #include "tests/support/json_text.hpp"
 #include "tests/support/read_cases.hpp"
@@ -220,7 +220,10 @@ TEST(FleetJson, LengthsAndRefusals) {
         {"ship -1", fleet_text.with("ships", "[-1]").object(), "invalid value"},
         {"build code 256", fleet_text.with("build", "[7,256]").object(), "invalid value"},
         {"player of one", fleet_text.with("player", "[3]").object(), "invalid length 1"},
-        {"notice of two", fleet_text.with("notices", "[[1,2]]").object(), "invalid length 2"},
+        {"notice of two", fleet_text.with("notices", "[[1,2]]").object(),
+         "invalid length 2, expected a tuple of size 3"},
+        {"behaviour of two", fleet_text.with("behaviour", "[1,2]").object(),
+         "invalid length 2, expected a tuple of size 3"},
         {"notice of four", fleet_text.with("notices", "[[1,2,3,4]]").object(), "trailing"},
         {"null ships", fleet_text.with("ships", "null").object(), "expected a sequence"},
         {"repair of three", fleet_text.with("repair", "[612,3,1]").object(),
@@ -258,6 +261,8 @@ TEST(CastAskJson, OptionalsAndTheOldQueue) {
          "invalid length 5, expected struct CastAsk with 6 elements"},
         {"without discount", cast_text.object_without({"discount"}), "missing field `discount`"},
         {"rect of three", cast_text.with("rect", "[1,2,3]").object(), "trailing"},
+        {"rect of one", cast_text.with("rect", "[1]").object(),
+         "invalid length 1, expected a tuple of size 2"},
         {"kind -1", cast_text.with("kind", "-1").object(), "invalid value"},
     });
     const JsonText queue{{"last", "250"},

@@ -441,6 +441,8 @@ TEST(FlotillaJson, RequiredKeysAndLengths) {
         {"null mail", flotilla_text.with("mail", "null").object(), "expected a sequence"},
         {"p of eleven", flotilla_text.with("p", json_repeat("0", 11)).object(),
          "invalid length 11"},
+        {"behaviour of two", flotilla_text.with("behaviour", "[1,2]").object(),
+         "invalid length 2, expected a tuple of size 3"},
         {"order bare Attack", flotilla_text.with("order", "\"Attack\"").object(),
          "invalid type: unit variant"},
         {"order Dock null", flotilla_text.with("order", R"({"Dock":null})").object(), ""},

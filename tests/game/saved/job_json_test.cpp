@@ -2,8 +2,8 @@
 // requests they carry, fleet orders and zone owners: round trips, the short
 // forms with their defaults, and the refusals.
 
+#include "game/json/json_record.hpp"
 #include "game/saved/job_json.hpp"
-#include "game/saved/json_record.hpp"
 #include "tests/support/order_samples.hpp"
 #include "tests/support/saved_json_check.hpp"
 

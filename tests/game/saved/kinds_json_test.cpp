@@ -2,7 +2,7 @@
 // orders: every value round trips, both forms of a variant without data
 // read, and the refusals give the texts of the names and shapes.
 
-#include "game/saved/json_record.hpp"
+#include "game/json/json_record.hpp"
 #include "game/saved/kinds_json.hpp"
 #include "game/saved/saved_enum_names.hpp"
 #include "game/saved/ship_parts_json.hpp"

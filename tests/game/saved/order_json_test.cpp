@@ -2,7 +2,7 @@
 // and the message reader, the texts quoted for them are written byte for
 // byte, and the old and short forms read with their defaults and errors.
 
-#include "game/saved/json_record.hpp"
+#include "game/json/json_record.hpp"
 #include "game/saved/kinds_json.hpp"
 #include "game/saved/order_json.hpp"
 #include "game/saved/saved_enum_names.hpp"

@@ -4,7 +4,7 @@
 // both forms, which keys may be left out, how short an array may be, and the
 // duplicate, unknown-key and wrong-type rules.
 
-#include "game/saved/json_record.hpp"
+#include "game/json/json_record.hpp"
 #include "tests/support/json_text.hpp"
 #include "tests/support/world_samples.hpp"
 

@@ -126,6 +126,9 @@ TEST(SaveGame, MalformedSavedGamesAreRefusedWithTheReadersTexts) {
          "unknown variant `Draw`, expected `Victory` or `Defeat`"},
         {"record of the wrong kind", base.with("wind", "3").object(),
          "invalid type: integer `3`, expected struct Wind"},
+        {"unknown key one level too deep",
+         base.with_extra("Amber", std::string(127, '[') + std::string(127, ']')).object(),
+         "recursion limit exceeded"},
     };
     for (const Row& row : rows)
         EXPECT_EQ(read_message(row.text), row.message) << row.label;
@@ -139,8 +142,8 @@ TEST(SaveGame, LenientReadsOfTheObjectForm) {
     };
     const Row rows[] = {
         {"keys reversed", base.object_reversed()},
-        {"unknown key with a deep value",
-         base.with_extra("Amber", std::string(300, '[') + std::string(300, ']')).object()},
+        {"unknown key with a value as deep as allowed",
+         base.with_extra("Amber", std::string(126, '[') + std::string(126, ']')).object()},
         {"escaped key", base.object_without({"rng"}).insert(1, "\"r\\u006eg\":99,")},
         {"outcome as an object", base.with("outcome", "{\"Victory\":null}").object()},
         {"blanks around", " \r\n" + base.object() + "\n\t "},

@@ -2,7 +2,7 @@
 // keyed-out forms read with their defaults, and the refusals name the
 // variant's texts.
 
-#include "game/saved/json_record.hpp"
+#include "game/json/json_record.hpp"
 #include "game/saved/saved_enum_names.hpp"
 #include "game/saved/task_json.hpp"
 #include "tests/support/order_samples.hpp"

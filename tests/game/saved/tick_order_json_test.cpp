@@ -2,7 +2,7 @@
 // waiting for walkers: round trips, both forms, and no ship left behind when
 // a read fails part-way (the sanitizers' leak check sees one).
 
-#include "game/saved/json_record.hpp"
+#include "game/json/json_record.hpp"
 #include "game/saved/saved_enum_names.hpp"
 #include "game/saved/ship_json.hpp"
 #include "game/saved/struck_json.hpp"

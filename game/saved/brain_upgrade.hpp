@@ -1,0 +1,31 @@
+#pragma once
+// Bringing a brain read from an older saved game to the current form: the
+// fleet numbering of the campaign scripts that gained steps, and the old job
+// and spell queues that now live in the fleets' land agendas.
+
+#include "game/scene/script/brain.hpp"
+
+#include <cstdint>
+#include <span>
+
+namespace saltmarch {
+
+// A step of a mission's script, as its group and order bytes name it.
+struct ScriptStepKey {
+    std::uint8_t group = 0;
+    std::uint8_t order = 0;
+    bool operator==(const ScriptStepKey&) const = default;
+};
+
+// `script` is the step list of the brain's mission, in step order. Brains of
+// missions outside the campaign are left alone.
+void renumber_brain_fleets(Brain& brain, std::span<const ScriptStepKey> script);
+
+// Takes `jobs` and `casts` out of the brain and carries what still counts
+// into `lands`.
+void carry_brain_jobs(Brain& brain);
+
+// The agenda of fleet `fleet`, made empty when the fleet has none.
+LandFleet& brain_fleet_land(Brain& brain, std::uint64_t fleet);
+
+} // namespace saltmarch

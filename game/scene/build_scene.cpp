@@ -1,0 +1,627 @@
+#include "game/scene/build_scene.hpp"
+
+#include "game/assets/image.hpp"
+#include "game/scene/arms.hpp"
+#include "game/scene/carry.hpp"
+#include "game/scene/destruction.hpp"
+#include "game/scene/list_helpers.hpp"
+#include "game/scene/mission_setup.hpp"
+#include "game/scene/numeric.hpp"
+#include "game/scene/objects.hpp"
+#include "game/scene/pending.hpp"
+#include "game/scene/queries.hpp"
+#include "game/scene/sight.hpp"
+#include "game/scene/spawn.hpp"
+#include "game/scene/sprites.hpp"
+#include "game/scene/terrain.hpp"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <chrono>
+#include <set>
+#include <variant>
+
+namespace saltmarch {
+
+namespace {
+
+constexpr std::array<std::uint8_t, 256> shade_table{
+    0,   38,  38, 38,  38,  38, 38,  38,  37,  36,  35,  34,  120, 31,  30,  144, 27,  36,  35,
+    34,  33,  33, 32,  31,  30, 29,  144, 33,  35,  38,  38,  38,  38,  38,  38,  38,  38,  38,
+    38,  34,  33, 32,  31,  29, 38,  38,  38,  38,  37,  34,  32,  33,  32,  31,  30,  144, 27,
+    14,  38,  37, 35,  36,  34, 33,  33,  34,  34,  33,  33,  120, 31,  31,  38,  38,  38,  30,
+    144, 27,  34, 120, 120, 29, 38,  36,  34,  120, 31,  30,  28,  141, 120, 31,  30,  30,  144,
+    30,  30,  30, 30,  29,  28, 31,  33,  34,  36,  38,  38,  38,  38,  38,  38,  38,  38,  38,
+    38,  38,  38, 38,  38,  38, 38,  38,  38,  38,  38,  38,  38,  38,  38,  38,  37,  35,  33,
+    32,  31,  30, 28,  13,  14, 141, 13,  28,  29,  35,  36,  37,  37,  38,  37,  36,  35,  35,
+    35,  34,  35, 38,  38,  38, 38,  37,  35,  34,  30,  28,  142, 33,  37,  38,  38,  38,  38,
+    38,  38,  38, 38,  38,  38, 38,  36,  38,  38,  38,  38,  35,  33,  34,  34,  34,  34,  34,
+    35,  38,  37, 38,  35,  33, 144, 28,  29,  30,  31,  31,  38,  38,  38,  141, 14,  13,  29,
+    32,  30,  31, 33,  30,  34, 33,  35,  36,  37,  37,  36,  35,  37,  38,  38,  38,  38,  38,
+    38,  38,  38, 38,  38,  38, 38,  38,  236, 237, 238, 239, 240, 241, 242, 243, 244, 245, 38,
+    247, 248, 38, 38,  38,  38, 38,  38,  38};
+
+struct PermitRow {
+    std::uint64_t high = 0;
+    std::uint64_t low = 0;
+};
+
+constexpr std::array<PermitRow, 12> permit_rows{{
+    {0xFFFFFFFFFFFECBF4, 0x10003DC0001DFB0F},
+    {0xFFFFFFFFFFFECBF4, 0x10003DC480FDFB1F},
+    {0xFFFFFFFFFFFECBF4, 0x10003DC480FDFF3F},
+    {0xFFFFFFFFFFFECBF4, 0x10103DECA0FDFFFF},
+    {0xFFFFFFFFFFFECFF5, 0x181C3DEDA8FFFFFF},
+    {0xFFFFFFFFFFFECFF5, 0x9A1C3DEDAAFFFFFF},
+    {0xFFFFFFFFFFFECFF5, 0x9A5C3DEDAEFFFFFF},
+    {0xFFFFFFFFFFFECFF5, 0x9AFC3DEFBEFFFFFF},
+    {0xFFFFFFFFFFFECFF5, 0x9EFC3FFFFEFFFFFF},
+    {0xFFFFFFFFFFFECFFD, 0x9EFC3FFFFFFFFFFF},
+    {0xFFFFFFFFFFFEDFFD, 0xDEFC7FFFFFFFFFFF},
+    {0xFFFFFFFFFFFEFFFD, 0xDEFCFFFFFFFFFFFF},
+}};
+
+// A stock count from a map field, capped as the garrisons are: the field is
+// a 32-bit number a crafted mission may set to anything.
+constexpr std::uint32_t max_stock = 99;
+
+std::uint32_t rgb(const Rgb& c) {
+    return (std::uint32_t{c.red} << 16) | (std::uint32_t{c.green} << 8) | c.blue;
+}
+
+SharedAnimation shared(const GameData& data, SpriteTables& sprites, const std::string& name) {
+    auto frames = load_animation(data, sprites, name);
+    return std::make_shared<const Animation>(frames ? std::move(*frames) : Animation{});
+}
+
+void load_shared_sprites(Scene& scene, const GameData& data, SpriteTables& sprites) {
+    SharedSprites& s = scene.sprites;
+    for (std::uint32_t size = 0; size < 3; ++size) {
+        auto sets = numbered_animations(data, sprites, NumberedFamily::Fish, {2, 1, 3}, size + 1);
+        for (std::size_t i = 0; i < 3; ++i)
+            s.fish[size][i] = std::make_shared<const Animation>(std::move(sets[i]));
+    }
+    for (std::uint32_t d = 0; d < 8; ++d) {
+        auto sets = numbered_animations(data, sprites, NumberedFamily::Sheep, {1, 2}, d);
+        for (std::size_t i = 0; i < 2; ++i)
+            s.sheep_by_direction[d][i] = std::make_shared<const Animation>(std::move(sets[i]));
+        s.landing[d] = {shared(data, sprites, fmt::format("AMOST_{}", d)),
+                        shared(data, sprites, fmt::format("ANOSIL_{}", d)),
+                        shared(data, sprites, fmt::format("LNDSPR_{}", d))};
+        auto piece = load_composite_layer(data, sprites, "MOST0_", d);
+        s.bridge_pieces[d] =
+            std::make_shared<const Animation>(piece ? std::move(*piece) : Animation{});
+    }
+    for (std::string_view name : {"WPAMBER", "WPFISH", "WPWHALE", "WPREPAIR", "WPBOARD", "WPRAM",
+                                  "WPFIRE", "WPLOAD", "WPTREAS", "WPMOVE"})
+        s.order_markers.push_back(shared(data, sprites, std::string(name)));
+    s.pair_a = {shared(data, sprites, "WMOST_"), shared(data, sprites, "WNOSIL_")};
+    for (std::uint32_t n = 0; n < 4; ++n)
+        s.grid_marks[n] = shared(data, sprites, fmt::format("SETKA_{}", n));
+    s.stars = shared(data, sprites, "ASTAR_");
+    s.tracks = {shared(data, sprites, "TRAKS00"), shared(data, sprites, "TRAKS14")};
+    s.gulls = {shared(data, sprites, "GULLSPR"), shared(data, sprites, "GULLSHD_SPR")};
+    constexpr std::array<std::string_view, 7> overlays{"N_CLOUD", "OBL_BIG", "OBL_SM", "b_DARK",
+                                                       "b_FOG",   "s_DARK",  "s_FOG"};
+    for (std::size_t i = 0; i < overlays.size(); ++i) {
+        auto picture = cached_sprite(sprites.tiles, data, overlays[i]);
+        if (picture && *picture) s.overlays[i] = **picture;
+    }
+}
+
+std::map<std::uint32_t, std::uint32_t> shade_map(const GameData& data) {
+    std::map<std::uint32_t, std::uint32_t> shade;
+    for (std::size_t i = 0; i < 256; ++i) {
+        std::uint8_t t = shade_table[i];
+        if (data.animated[i]) {
+            shade.emplace(kPaletteEntry + static_cast<std::uint32_t>(i), kPaletteEntry + t);
+        } else {
+            shade.emplace(rgb(data.palette[i]), rgb(data.palette[t]));
+        }
+    }
+    return shade;
+}
+
+// The map record's side: records of two words or more whose word 1 is 1.
+std::optional<SidePair> record_side(const Object& object) {
+    if (object.record.fields.size() < 2 || object.word(1) != 1) return std::nullopt;
+    return SidePair{object.word(2), object.word(3)};
+}
+
+void remove_impossible_ships(Scene& scene) {
+    std::set<CellXY> taken;
+    for (std::size_t i = 0; i < scene.objects.size();) {
+        const Object& object = scene.objects[i];
+        if (!object.ship) {
+            ++i;
+            continue;
+        }
+        CellXY cell = position_cell(object);
+        bool keep = in_map(scene, cell.first, cell.second) && !taken.contains(cell);
+        if (keep) {
+            std::uint32_t t =
+                scene.map.terrain
+                    .words[static_cast<std::size_t>(cell.first) +
+                           std::size_t{static_cast<std::uint32_t>(cell.second)} * scene.width()];
+            std::uint32_t second = (t >> 4) & 15U;
+            std::uint32_t c = object.ship->kind;
+            keep = (t & 8U) == 0 && second != 4 && second != 5 && second != 6 &&
+                   (second != 3 || c == 0 || c == 1 || c == 4 || c >= 6);
+        }
+        if (keep) {
+            taken.insert(cell);
+            ++i;
+            continue;
+        }
+        record_destruction(scene, i, std::nullopt);
+        scene.objects.erase(scene.objects.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+}
+
+std::optional<std::size_t> held_count_field(std::uint32_t class_id) {
+    if (class_id == 50 || class_id == 51) return 60;
+    if ((class_id >= 52 && class_id <= 54) || (class_id >= 63 && class_id <= 65)) return 11;
+    if (class_id == 68 || class_id == 69) return 12;
+    if (class_id >= 70 && class_id <= 72) return 10;
+    if (class_id == 402) return 41;
+    if (class_id == 507) return 17;
+    return std::nullopt;
+}
+
+void collect_held(Scene& scene) {
+    for (const Object& object : scene.objects) {
+        auto field = held_count_field(object.kind.class_id);
+        if (!field) continue;
+        std::uint32_t count = object.word(*field);
+        if (count >= 9) continue;
+        if (object.kind.class_id == 402 || object.kind.class_id == 507)
+            count = std::min<std::uint32_t>(count, 2);
+        for (const Treasure& t : read_treasure_entries(object.record, *field, 0, count))
+            scene.script.held.push_back({object.id, t});
+    }
+}
+
+void fill_settlement_stock(Scene& scene) {
+    for (const Object& object : scene.objects) {
+        std::uint32_t c = object.kind.class_id;
+        if (kind_index(object) != 1 || (c != 50 && c != 51)) continue;
+        bool stocked = false;
+        for (std::size_t f = 14; f <= 22; ++f)
+            stocked = stocked || object.word(f) != 0;
+        if (object.record.fields.size() >= 23 && stocked) {
+            StockCounts counts{};
+            for (std::size_t k = 0; k < 9; ++k)
+                counts[k] = std::min(object.word(14 + k), max_stock);
+            scene.economy.garrisons[object.id] = counts;
+        }
+        Fittings fittings;
+        for (std::uint8_t item = 0; item < 3; ++item) {
+            fittings.first.insert(fittings.first.end(), std::min(object.word(11 + item), max_stock),
+                                  item);
+            fittings.second.insert(fittings.second.end(),
+                                   std::min(object.word(8 + item), max_stock), item);
+        }
+        if (!fittings.first.empty() || !fittings.second.empty())
+            scene.economy.fittings[object.id] = std::move(fittings);
+    }
+}
+
+bool holds_treasure_kind(const Scene& scene, std::uint8_t kind) {
+    for (const Object& object : scene.objects) {
+        if (object.treasure && object.treasure->kind == kind) return true;
+        if (object.ship)
+            for (const Treasure& t : object.ship->treasures)
+                if (t.kind == kind) return true;
+    }
+    return std::any_of(scene.script.held.begin(), scene.script.held.end(),
+                       [kind](const auto& h) { return h.second.kind == kind; });
+}
+
+void place_mission_heroes(Scene& scene, const std::array<bool, 9>& flags, const GameData& data,
+                          SpriteTables& sprites) {
+    for (std::uint8_t h = 0; h < 9; ++h) {
+        auto kind = static_cast<std::uint8_t>(18 + h);
+        if (!flags[h] || holds_treasure_kind(scene, kind)) continue;
+        const Object* house = nullptr;
+        for (const Object& object : scene.objects)
+            if (std::holds_alternative<ObjectKind::HeroHouse>(object.kind.value) &&
+                std::min<std::uint32_t>(object.word(22), 8) == h) {
+                house = &object;
+                break;
+            }
+        if (house == nullptr) continue;
+        const Object* nearest = nullptr;
+        float best = 0.0F;
+        for (const Object& object : scene.objects) {
+            if (!object.combat || object.ship || !object.owner) continue;
+            if (scene.has_human() && object.owner == scene.human_side()) continue;
+            float dx = object.x - house->x;
+            float dy = object.y - house->y;
+            float d = dx * dx + dy * dy;
+            if (nearest == nullptr || d < best) {
+                nearest = &object;
+                best = d;
+            }
+        }
+        Treasure treasure{kind, 0, 0};
+        if (nearest != nullptr) {
+            scene.script.held.push_back({nearest->id, treasure});
+        } else {
+            drop_treasure_near(scene, treasure, house->x, house->y, data, sprites);
+        }
+    }
+}
+
+void place_start_heroes(Scene& scene, const StartTown& town, std::optional<ObjectId> argo) {
+    const auto& heroes = scene.mission.start_heroes;
+    auto to_site = [&](ObjectId site) {
+        auto& list = scene.script.site_heroes[site];
+        list.insert(list.end(), heroes.begin(), heroes.end());
+    };
+    auto to_ship = [&](std::size_t index) {
+        for (std::uint8_t h : heroes)
+            add_hero(*scene.objects[index].ship, h);
+    };
+    auto argo_index = argo ? find_object(scene.objects, *argo) : std::nullopt;
+    if (argo_index && !scene.objects[*argo_index].ship) argo_index.reset();
+    const auto& sites = scene.script.start_sites;
+    if (!sites.empty()) {
+        if (town.placed && town.site == sites.front()) {
+            to_site(sites.front());
+        } else if (argo_index) {
+            to_ship(*argo_index);
+        } else {
+            to_site(sites.front());
+        }
+        return;
+    }
+    if (argo_index) {
+        to_ship(*argo_index);
+        return;
+    }
+    std::optional<SidePair> side;
+    if (scene.has_human()) side = scene.human_side();
+    if (auto first = first_ship_of(scene.objects, side)) to_ship(*first);
+}
+
+void place_mission_objects(Scene& scene, std::uint32_t d, const GameData& data,
+                           SpriteTables& sprites) {
+    const std::string& name = scene.mission.mission;
+    if (name == "miss007") {
+        scene.tick.rng = lcg_step(scene.tick.rng);
+        bool first = ((scene.tick.rng >> 16) & 1U) == 1;
+        spawn_object(scene, 66, first ? 16 : 46, first ? 74 : 73, {d + 5, 2 * d + 8, 2 * d + 8},
+                     data, sprites);
+    } else if (name == "miss009") {
+        Added castle =
+            spawn_object(scene, 67, 30, 1, {2 * d + 5, 5 * d + 10, 5 * d + 10}, data, sprites);
+        if (castle.added) {
+            scene.script.held.push_back({castle.id, {27, 13, 0}});
+            scene.script.held.push_back({castle.id, {9, 6, 0}});
+        }
+    } else if (name == "miss010") {
+        Added nest = add_object(
+            scene, 68,
+            {68, 2, 4, 1, 59, 4, 0, 5 * d + 10, 5 * d + 10, d + 1, 2 * d + 5, 2 * d + 5, 0}, data,
+            sprites);
+        if (nest.added) scene.script.held.push_back({nest.id, {16, 0, 10}});
+    }
+}
+
+bool takes_object(const Object& object, const StepAreaKinds& kinds, std::uint32_t class_mask,
+                  CellXY cell) {
+    auto type = building_type(object);
+    if (kinds.buildings) {
+        if (!type) return false;
+        if (*type >= 52 && *type <= 54) return (kinds.mask & (0x7U << 2)) != 0;
+        if (*type >= 63 && *type <= 65) return (kinds.mask & (0x7U << 13)) != 0;
+        return *type >= 50 && *type <= 62 && ((kinds.mask >> (*type - 50)) & 1U) != 0;
+    }
+    if (type && *type >= 52 && *type <= 54 && kind_index(object) == 1) return true;
+    if (!object.ship) return false;
+    const Ship& ship = *object.ship;
+    if (((class_mask >> ship.kind) & 1U) == 0) return false;
+    return !(ship.between && ship.move_state >= 4 && ship.entering == cell);
+}
+
+// Objects standing on a cell: buildings on their cell, the others by their
+// position.
+bool stands_on_cell(const Object& object, CellXY cell) {
+    return is_building_like(object) ? object.cell == cell : position_cell(object) == cell;
+}
+
+void create_brain(Scene& scene, const std::vector<ScriptStep>& steps, std::uint32_t difficulty,
+                  std::uint32_t seed, const GameData& data, SpriteTables& sprites) {
+    const std::string& name = scene.mission.mission;
+    std::uint32_t d = std::min<std::uint32_t>(difficulty, 2);
+    Brain brain{};
+    brain.mission = name;
+    brain.difficulty = d;
+    brain.rng = seed;
+    brain.fleet_rng = 0;
+    brain.layout = 1;
+    std::vector<bool> takes_buildings;
+    for (const ScriptStep& step : steps) {
+        Fleet fleet{};
+        auto side = mission_group_side(name, step.group);
+        if (side) fleet.player = side;
+        std::uint32_t class_mask = 4095;
+        if (step.group == 0 && ((name == "miss009" && (step.order == 4 || step.order == 6)) ||
+                                (name == "miss010" && step.order == 4)))
+            class_mask = 110;
+        StepAreaKinds kinds = step_area_kinds(name, step.group, step.order);
+        for (const CellRect& area : step.areas) {
+            auto [ax, ay, aw, ah] = area;
+            for (std::int64_t y = ay; y < std::int64_t{ay} + ah; ++y) {
+                for (std::int64_t x = ax; x < std::int64_t{ax} + aw; ++x) {
+                    CellXY cell{static_cast<std::int32_t>(x), static_cast<std::int32_t>(y)};
+                    for (const Object& object : scene.objects) {
+                        if (!side || object.owner != side || !stands_on_cell(object, cell))
+                            continue;
+                        if (!takes_object(object, kinds, class_mask, cell)) continue;
+                        if (std::find(fleet.ships.begin(), fleet.ships.end(), object.id) ==
+                            fleet.ships.end())
+                            fleet.ships.push_back(object.id);
+                    }
+                }
+            }
+        }
+        if (!kinds.buildings) {
+            for (std::size_t earlier = 0; earlier < brain.fleets.size(); ++earlier) {
+                if (takes_buildings[earlier] || brain.fleets[earlier].player != fleet.player)
+                    continue;
+                std::erase_if(brain.fleets[earlier].ships, [&](ObjectId id) {
+                    return std::find(fleet.ships.begin(), fleet.ships.end(), id) !=
+                           fleet.ships.end();
+                });
+            }
+        }
+        takes_buildings.push_back(kinds.buildings);
+        brain.fleets.push_back(std::move(fleet));
+    }
+    scene.script.brain = std::move(brain);
+    run_script_setup(scene, data, sprites, d);
+}
+
+void campaign_setup(Scene& scene, const GameData& data, SpriteTables& sprites,
+                    const SceneRequest& request, const Archive& archive) {
+    const std::string& name = scene.mission.mission;
+    std::uint32_t number =
+        static_cast<std::uint32_t>((name[4] - '0') * 100 + (name[5] - '0') * 10 + (name[6] - '0'));
+    scene.mission.permits = campaign_permits(number);
+    bool carried =
+        request.carry != nullptr && place_carried_ships(scene, *request.carry, data, sprites);
+    StartTown town{};
+    if (!carried) {
+        scene.mission.start_heroes = start_heroes_of(data, name);
+        town = ensure_start_town(scene, data, sprites);
+    }
+    scene.script.start_sites = human_start_sites(scene);
+    std::optional<ObjectId> argo;
+    if (!carried && name > "miss002") argo = ensure_argo(scene, carried, data, sprites);
+    if (argo) {
+        story_object_index(carried, scene, data, sprites, *argo);
+    } else if (!carried) {
+        place_story_events(scene, carried, std::nullopt, data, sprites);
+    }
+    if (!carried && !scene.mission.start_heroes.empty()) place_start_heroes(scene, town, argo);
+    place_mission_objects(scene, request.difficulty, data, sprites);
+
+    auto flags = hero_flags(archive);
+    std::array<bool, 9> heroes_here = flags ? *flags : std::array<bool, 9>{};
+    for (std::uint8_t hero : mission_heroes(name))
+        scene.tick.goal_tests.push_back(GoalTest{GoalTest::HeroJoined{hero}});
+    if (auto goals = mission_goals(name))
+        scene.tick.goal_tests.insert(scene.tick.goal_tests.end(), goals->victory.begin(),
+                                     goals->victory.end());
+    place_mission_heroes(scene, heroes_here, data, sprites);
+    rebuild_towns(scene);
+    if (auto script = mission_script(name)) {
+        std::uint32_t seed = request.brain_seed ? *request.brain_seed : mission_time_seed(name);
+        create_brain(scene, *script, request.difficulty, seed, data, sprites);
+    }
+    scene.script.start_sites = human_start_sites(scene);
+}
+
+void setup_nests(Scene& scene, const GameData& data, SpriteTables& sprites) {
+    for (const Object& object : scene.objects) {
+        if (!std::holds_alternative<ObjectKind::HarpyNest>(object.kind.value)) continue;
+        std::size_t words = object.record.fields.size();
+        std::uint32_t f = words >= 11 ? object.word(10) : 0;
+        std::uint64_t scaled = std::uint64_t{6000} * f;
+        std::uint32_t ticks = scaled > 55500 ? 0 : static_cast<std::uint32_t>(55500 - scaled);
+        Nest nest{};
+        nest.id = object.id;
+        nest.left = words >= 10 ? object.word(9) : 0;
+        nest.delay = 0.04F * static_cast<float>(ticks);
+        scene.combat.nests.push_back(nest);
+    }
+    respawn_flyers(scene, 0.0F, data, sprites);
+}
+
+void setup_gorgons(Scene& scene) {
+    for (std::size_t i = 0; i < scene.objects.size(); ++i) {
+        auto type = monster_type(scene.objects[i]);
+        if (type != 506u && type != 509u) continue;
+        std::uint32_t seed = ensure_rnd_init(scene.tick.rnd_init, scene.tick.rng);
+        auto base = setup_gorgon(scene, i, seed);
+        if (!base) continue;
+        Object& object = scene.objects[i];
+        std::uint32_t v = lcg_step(wrapping_mul(seed, object.id));
+        if (object.combat) object.combat->hull = *type == 506 ? 10000.0F : 6666.6665F;
+        if (*type == 506) {
+            Gorgon g{};
+            g.rng = v;
+            g.hp = 150000;
+            g.last = scene.tick.ticks;
+            g.delay = (v >> 16) % 301 + 200;
+            g.area = base->area;
+            g.cell = base->cell;
+            scene.combat.gorgons[object.id] = g;
+        } else {
+            Siren s{};
+            s.rng = v;
+            s.hp = 100000;
+            s.last = scene.tick.ticks;
+            s.delay = (v >> 16) % 751 + 250;
+            s.area = base->area;
+            s.cell = base->cell;
+            scene.combat.sirens[object.id] = s;
+        }
+    }
+}
+
+} // namespace
+
+uint128 campaign_permits(std::uint32_t number) {
+    const PermitRow& row = permit_rows[std::min<std::size_t>(number, permit_rows.size() - 1)];
+    return (uint128{row.high} << 64) | row.low;
+}
+
+std::uint8_t shade_index(std::size_t i) {
+    return shade_table[i & 0xFFU];
+}
+
+std::vector<Gull> initial_gulls(std::uint32_t width, std::uint32_t height) {
+    std::uint64_t count = std::min<std::uint64_t>(std::uint64_t{width} * height / 225, 24) + 1;
+    std::vector<Gull> gulls;
+    std::uint32_t state = 0x6011;
+    for (std::uint64_t i = 0; i < count; ++i) {
+        state = lcg_step(state);
+        std::uint32_t ticks = (750 * ((state >> 16) % 51) + 37500) / 100;
+        Gull gull{};
+        gull.wait = 0.04F * static_cast<float>(ticks);
+        gulls.push_back(gull);
+    }
+    return gulls;
+}
+
+std::uint32_t mission_time_seed(std::string_view mission) {
+    if (mission != "miss007" && mission != "miss008" && mission != "miss009" &&
+        mission != "miss010")
+        return 0;
+    auto since = std::chrono::system_clock::now().time_since_epoch();
+    auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(since).count();
+    return ms < 0 ? 0 : static_cast<std::uint32_t>(static_cast<std::uint64_t>(ms));
+}
+
+DataExpected<Scene> build_scene(const GameData& data, SpriteTables& sprites,
+                                const SceneRequest& request, std::ostream& warnings) {
+    const std::string& name = request.mission;
+    // 1, 2: the mission's archive and its map.
+    auto archive = open_mission(data, name);
+    if (!archive) return std::unexpected(archive.error());
+    auto grid = load_terrain_map(*archive, name);
+    if (!grid) return std::unexpected(grid.error());
+
+    Scene scene{};
+    MapState& map = scene.map;
+    map.map_grid = std::move(*grid);
+    std::uint32_t width = map.map_grid.width;
+    std::uint32_t height = map.map_grid.height;
+
+    // 3, 4: the terrain picture and the terrain words.
+    auto drawn = draw_terrain_picture(data, sprites, map.map_grid);
+    if (!drawn) return std::unexpected(DataError(drawn.error()));
+    map.terrain_picture = std::move(drawn->picture);
+    map.terrain = {width, height, terrain_words(map.map_grid, data.tile_sets)};
+    if (map.terrain.words.size() != std::size_t{width} * height)
+        map.terrain.words.assign(std::size_t{width} * height, 0);
+    if (!drawn->missing.empty())
+        warnings << fmt::format("warning: {}: missing tiles: {}\n", name,
+                                fmt::join(drawn->missing, ", "));
+
+    // 5 to 7: the map objects, those of absent sides left out.
+    auto made = new_map_objects(data, sprites, *archive);
+    if (!made) return std::unexpected(DataError(made.error()));
+    scene.objects = std::move(made->objects);
+    if (request.sides) {
+        std::erase_if(scene.objects, [&](const Object& object) {
+            auto side = record_side(object);
+            return side && std::find(request.sides->begin(), request.sides->end(), *side) ==
+                               request.sides->end();
+        });
+    }
+    std::vector<std::string> undrawn;
+    for (auto [class_id, count] : made->undrawn)
+        if (class_id != 703) undrawn.push_back(fmt::format("{}x{}", class_id, count));
+    if (!undrawn.empty())
+        warnings << fmt::format("{}: {} objects drawn; not drawn yet (class x count): {}\n", name,
+                                scene.objects.size(), fmt::join(undrawn, " "));
+
+    // 8: pictures from the palette, and the masks.
+    map.colours = colour_table(data);
+    auto small = build_small_terrain(data, map.map_grid, sprites, map.colours);
+    map.small_picture =
+        small ? std::move(*small) : small_terrain_fallback(map.terrain_picture, map.colours);
+    map.masks = cell_masks(width, height, map.terrain.words);
+
+    // 9: gulls.
+    scene.tick.gulls = initial_gulls(width, height);
+
+    // 10 to 13: descriptors, conditions, name, levels and purses.
+    std::vector<MissionDescriptor> descriptors;
+    if (auto read = mission_descriptors(*archive)) {
+        auto human = std::find_if(read->begin(), read->end(),
+                                  [](const MissionDescriptor& d) { return d.state != 1; });
+        if (human != read->end()) {
+            scene.sides.human = *human;
+            descriptors = std::move(*read);
+        }
+    }
+    auto conditions = mission_conditions(*archive);
+    if (!conditions) return std::unexpected(DataError(conditions.error()));
+    scene.mission.standard_goals = *conditions;
+    scene.mission.mission = name;
+    for (auto& [side, levels] : levels_from_descriptors(descriptors))
+        scene.sides.research_levels.emplace(side, levels);
+    for (const MissionDescriptor& d : descriptors)
+        if (d.state != 0)
+            scene.sides.purses.emplace(SidePair{d.nation, d.player}, Purse{d.amber, d.fish});
+    if (scene.has_human()) {
+        scene.sides.amber = scene.sides.human.amber;
+        scene.sides.fish = scene.sides.human.fish;
+    }
+
+    // 14 to 16: shared sprites, shade map, views and texts, the empty tables.
+    load_shared_sprites(scene, data, sprites);
+    map.shade = shade_map(data);
+    for (std::uint32_t i = 0; i < 20; ++i)
+        scene.mission.views[i] = win_view(*archive, i / 4, i % 4);
+    if (auto lines = description_lines(*archive))
+        scene.mission.description_lines = std::move(*lines);
+    if (auto paragraphs = description_paragraphs(*archive))
+        scene.mission.description_paragraphs = std::move(*paragraphs);
+    if (auto pieces = description_pieces(*archive))
+        scene.mission.description_pieces = std::move(*pieces);
+    Computers computers{};
+    computers.on = name.starts_with("battle") || name.starts_with("single");
+    computers.level = request.difficulty;
+    scene.computer.computers = std::move(computers);
+    map.sight.assign(std::size_t{width} * height, 0);
+
+    // 17 to 19: ships that cannot float, held treasures, settlement stock.
+    remove_impossible_ships(scene);
+    collect_held(scene);
+    fill_settlement_stock(scene);
+
+    // 20 to 22: the campaign, or the towns of any other mission.
+    if (is_campaign_name(name)) {
+        campaign_setup(scene, data, sprites, request, *archive);
+    } else {
+        rebuild_towns(scene);
+    }
+
+    // 23 to 25: nests, gorgons and sirens, castles, lairs, amber, sight.
+    setup_nests(scene, data, sprites);
+    setup_gorgons(scene);
+    refresh_castles(scene, data, sprites);
+    refresh_lairs(scene);
+    for (std::size_t i = 0; i < scene.objects.size(); ++i)
+        refresh_amber_picture(scene, i, data, sprites);
+    update_sight(scene);
+    return scene;
+}
+
+} // namespace saltmarch

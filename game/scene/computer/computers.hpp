@@ -1,0 +1,115 @@
+#pragma once
+// The computer players: their shared settings and clock, and each player's
+// bases, requests, flotillas, land agenda, spells and bookkeeping. Flotillas
+// and bases are named by their index in their lists.
+
+#include "game/scene/combat/magic.hpp"
+#include "game/scene/computer/cell_rect.hpp"
+#include "game/scene/computer/flotilla.hpp"
+#include "game/scene/computer/job.hpp"
+#include "game/scene/computer/land_fleet.hpp"
+#include "game/scene/geometry.hpp"
+#include "game/scene/ids.hpp"
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+namespace saltmarch {
+
+// The key of an Ask job: code, key, base, fleet.
+using AskRef = computer::AskKey;
+
+struct Base {
+    std::optional<ObjectId> site; // its settlement building
+    std::uint32_t state = 0;
+    bool started = false;
+    std::uint32_t at = 0;
+    std::uint64_t step = 0;
+    std::uint32_t rounds = 0;
+    std::uint32_t order = 0;
+    std::uint32_t progress = 0;
+    std::uint32_t ended = 0;
+    std::optional<AskRef> ask;
+    CellRect rect{}; // the home of its flotillas
+    CellXY cell{};
+    // A flotilla of the base takes one zone's rectangle by its role.
+    std::array<std::pair<std::uint32_t, CellRect>, 4> zones{};
+    bool operator==(const Base&) const = default;
+};
+
+struct Request {
+    std::uint8_t kind = 0;
+    std::int32_t count = 0;
+    std::int32_t flag = 0;
+    std::int32_t prio = 0;
+    std::uint64_t fleet = 0;
+    std::uint64_t base = 0;
+    std::int32_t key = 0;
+    // 0 not asked, 1 asked, 2 its job reached state 3, 3 state 4 or gone.
+    std::uint32_t state = 0;
+    std::uint32_t delay = 0;
+    std::uint32_t at = 0;
+    std::uint32_t ended = 0;
+    std::optional<AskRef> ask;
+    bool operator==(const Request&) const = default;
+};
+
+struct SpellAsk {
+    std::uint8_t letter = 0; // 6 for the base, 7 for the flotilla
+    bool urgent = false;
+    std::uint64_t base = 0;
+    CellXY cell{};
+    std::optional<CellRect> rect;
+    std::optional<std::uint64_t> flotilla;
+    std::int32_t enemies = 0;
+    std::optional<std::uint32_t> kind; // absent: chosen when acted on
+    bool operator==(const SpellAsk&) const = default;
+};
+
+struct Computer {
+    SidePair owner{};
+    std::uint64_t difficulty = 0;
+    std::uint32_t rng = 0;
+    std::vector<Base> bases;
+    std::vector<Flotilla> flotillas;
+    std::vector<Request> requests;
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> helps;
+    std::optional<std::uint32_t> enemy; // side key
+    std::uint32_t hits = 0;
+    std::optional<std::uint32_t> hitter; // side key
+    std::uint32_t spared = 0;            // side mask
+    std::uint32_t helped_at = 0;
+    std::uint64_t manager = 0;
+    std::uint64_t forts = 0;
+    std::uint64_t reserve = 0;
+    std::uint64_t commander = 0;
+    std::array<std::uint64_t, 12> by_role{};
+    // (shipyard, ship class, n) ordered by the land agenda.
+    std::vector<std::tuple<ObjectId, std::uint8_t, std::uint64_t>> building;
+    std::vector<TownOrder> orders; // never saved
+    std::uint32_t next_order = 0;  // never saved
+    LandFleet land;
+    std::vector<ObjectId> known;
+    std::vector<std::pair<ObjectId, ObjectId>> attacks; // (attacked, attacker)
+    Magic magic;
+    float flame = 0;
+    std::vector<SpellAsk> asks;
+    bool operator==(const Computer&) const = default;
+};
+
+struct Computers {
+    bool on = false;
+    std::uint64_t level = 0;
+    std::vector<std::pair<SidePair, std::uint64_t>> levels;
+    std::vector<SidePair> off;
+    std::uint32_t tick = 0;
+    bool started = false;
+    std::vector<Computer> players;
+    bool operator==(const Computers&) const = default;
+};
+
+} // namespace saltmarch

@@ -1,0 +1,47 @@
+#pragma once
+// A land agenda: the land-side work list of a computer player or of one
+// mission fleet, its job queue and the settlement orders jobs are made from.
+
+#include "game/scene/computer/job.hpp"
+#include "game/scene/ids.hpp"
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace saltmarch {
+
+// A queue runs in falling `prio` order: a new entry goes in front of the
+// first entry of lower priority (compared as unsigned 32-bit numbers).
+struct Entry {
+    std::int32_t prio = 0;
+    computer::Job job;
+    bool operator==(const Entry&) const = default;
+};
+
+struct TownOrder {
+    std::uint32_t id = 0;
+    // The priority of its Part jobs when `flags` has 0x80 or 0x100 set.
+    std::int32_t prio = 0;
+    std::uint32_t flags = 0;
+    std::uint64_t base = 0;
+    std::optional<std::uint64_t> fleet;
+    std::vector<Part> parts;
+    std::uint32_t state = 0;
+    bool operator==(const TownOrder&) const = default;
+};
+
+struct LandFleet {
+    // Runs again at `last` + 50, or `last` + 3 when started and woken.
+    std::uint32_t last = 0;
+    bool started = false;
+    bool woken = false;
+    std::vector<Entry> queue;
+    std::vector<TownOrder> orders;
+    std::uint32_t next_order = 0;
+    std::vector<ObjectId> members;
+    bool listed = false;
+    bool operator==(const LandFleet&) const = default;
+};
+
+} // namespace saltmarch

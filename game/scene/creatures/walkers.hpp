@@ -1,0 +1,97 @@
+#pragma once
+// The land creatures (cyclops, minotaurs, amazons), the crowds of them on one
+// cell and the lairs they come from. Half-cells are 32 pixels, counted from
+// the top-left corner of a walker's area.
+
+#include "game/scene/creatures/struck.hpp"
+#include "game/scene/geometry.hpp"
+#include "game/scene/ids.hpp"
+#include "game/scene/path_step.hpp"
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <vector>
+
+namespace saltmarch {
+
+// The `lair` of a walker that belongs to none.
+inline constexpr ObjectId no_lair = 0xFFFFFFFFU;
+
+struct Walker {
+    ObjectId id = 0;
+    ObjectId lair = 0;
+    // Column, row, width and height of the walking area in cells; none for
+    // an area at (0, 0) without size.
+    std::optional<CellQuad> grid;
+    // The area at half-cell resolution, row by row: -1 closed, 0 free.
+    std::vector<std::int16_t> halves;
+    std::uint8_t state = 0;
+    // The state to return to when the hurt animation ends.
+    std::uint8_t back = 0;
+    CellXY half{};
+    std::uint8_t heading = 0;
+    std::uint8_t turn_to = 0;
+    std::uint32_t rng = 0;
+    std::int32_t frame = 0;
+    std::int32_t first = 0;
+    std::int32_t end = 0;
+    std::int32_t count = 0;
+    std::uint32_t delay = 0;
+    std::uint32_t last = 0;
+    bool drawn = false;
+    PixelXY pos{};
+    PixelXY from{};
+    PixelXY to{};
+    std::vector<PathStep> path;
+    // The next step of `path`.
+    std::uint64_t step = 0;
+    bool moving = false;
+    bool blocked = false;
+    bool target = false;
+    bool crowded = false;
+    bool pursue = false;
+    CellXY pursue_to{};
+    CellXY dest{};
+    std::uint32_t wake = 0;
+    std::uint32_t scan = 0;
+    std::uint32_t sound_at = 0;
+    std::uint32_t jam = 0;
+    std::int32_t life = 0;
+    std::int32_t pct = 0;
+    bool hit = false;
+    // Oldest first.
+    std::vector<Struck> queue;
+    CellXY target_cell{};
+    std::uint32_t prio = 0;
+    ObjectId target_id = 0;
+    bool throwing = false;
+    std::uint32_t throw_at = 0;
+    bool thrown = false;
+    // Dead and its dying animation over.
+    bool gone = false;
+
+    bool operator==(const Walker&) const = default;
+};
+
+struct Jam {
+    // Drawn from the same range as object ids.
+    std::uint32_t id = 0;
+    CellXY cell{};
+    // In the order they joined.
+    std::vector<ObjectId> members;
+
+    bool operator==(const Jam&) const = default;
+};
+
+struct Lair {
+    std::vector<ObjectId> creatures;
+    // Tick of the entry or of the lair's latest walker.
+    std::uint32_t last = 0;
+
+    bool operator==(const Lair&) const = default;
+};
+
+using Lairs = std::map<ObjectId, Lair>;
+
+} // namespace saltmarch

@@ -1,0 +1,80 @@
+#pragma once
+// A gathering command: ships gather one resource from the deposits inside an
+// area and deliver it to ports. The human player, the mission scripts' fleets
+// and the computer players' flotillas all run theirs through it.
+
+#include "game/scene/computer/job.hpp"
+#include "game/scene/economy/resource.hpp"
+#include "game/scene/geometry.hpp"
+#include "game/scene/ids.hpp"
+#include "game/scene/movement/route.hpp"
+#include "game/scene/movement/target_filter.hpp"
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace saltmarch {
+
+// The flags the human player's gathering orders give a zone. While the upper
+// 16 bits hold 1 the zone is never marked done.
+inline constexpr std::uint32_t human_gather_flags = 65536;
+
+struct GatherZone {
+    // An instruction for one ship, kept until it is with the zone again
+    // (notice 300); at most one per ship.
+    struct Deferred {
+        ObjectId ship = 0;
+        // The deposit to gather from, 0 for none, and its class id (400 to 402).
+        ObjectId a = 0;
+        std::uint32_t class_ = 0;
+        // The port to deliver to.
+        ObjectId b = 0;
+        // 31 unloads at `b`; anything else gathers at `a` for `b`.
+        std::uint32_t code = 0;
+
+        bool operator==(const Deferred&) const = default;
+    };
+    // A warship escorting one of the zone's ships.
+    struct Escort {
+        ObjectId ship = 0;
+        ObjectId ward = 0;
+        // 10 following the ward, 11 attacking `target`.
+        std::uint8_t state = 0;
+        // Whoever attacked the ward; 0 for none.
+        ObjectId target = 0;
+
+        bool operator==(const Escort&) const = default;
+    };
+
+    ZoneGroup group{};
+    // The side of the first ship that has one, taken at every step.
+    std::optional<SidePair> owner{};
+    // Left cell, top cell, width, height.
+    std::array<std::int32_t, 4> rect{};
+    Resource class_ = Resource::Amber;
+    std::uint32_t flags = 0;
+    // Only the first usable deposit is worked at a time.
+    bool first_only = false;
+    std::vector<ObjectId> deposits{};
+    std::optional<std::vector<ObjectId>> ports{};
+    std::vector<ObjectId> ships{};
+    std::vector<Notice> notices{};
+    std::vector<Escort> escorts{};
+    // Cell indices (x + y × map width) that notices 307 reported; passed on
+    // to the ships as Remember orders.
+    std::vector<std::uint32_t> wrecks{};
+    std::optional<Route> route{};
+    std::vector<Deferred> deferred{};
+    // Past 85 with ships in the zone, a step resets it and reviews deposits.
+    std::uint32_t elapsed = 0;
+    bool done = false;
+    // What a joining ship of a human zone is given with BehaviourCommand;
+    // zeros when absent.
+    std::optional<TargetFilter> behaviour{};
+
+    bool operator==(const GatherZone&) const = default;
+};
+
+} // namespace saltmarch

@@ -1,0 +1,103 @@
+#pragma once
+// The mission script's state: one fleet per script step, the requests and
+// land agendas of its fleets and the variables of the mission's script code.
+// A fleet number is an index in `fleets`, the index of its step.
+
+#include "game/scene/computer/attack_block.hpp"
+#include "game/scene/computer/cell_rect.hpp"
+#include "game/scene/computer/found_block.hpp"
+#include "game/scene/computer/job.hpp"
+#include "game/scene/computer/land_fleet.hpp"
+#include "game/scene/computer/move_order.hpp"
+#include "game/scene/computer/treasure_block.hpp"
+#include "game/scene/geometry.hpp"
+#include "game/scene/ids.hpp"
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+namespace saltmarch {
+
+struct RepairOrder {
+    ObjectId dock = 0;
+    std::uint64_t yard = 0; // the step whose fleet holds the candidate docks
+    std::uint32_t elapsed = 0;
+    std::vector<ObjectId> mended; // each at most once, the latest last
+    bool operator==(const RepairOrder&) const = default;
+};
+
+// One notice: ship, code (300: handed over), parameter.
+using FleetNotice = std::array<std::uint32_t, 3>;
+
+struct Fleet {
+    std::vector<ObjectId> ships;
+    std::uint32_t state = 0;
+    std::uint32_t previous = 0;
+    bool started = false;
+    std::uint32_t since = 0;
+    std::optional<CellRect> area;
+    std::uint64_t point = 0;
+    std::optional<std::uint32_t> paused_at;
+    std::optional<ObjectId> attacked_by;
+    CellRect last_area{};
+    std::array<std::uint32_t, 4> vars{};
+    std::optional<RepairOrder> repair;
+    std::vector<ObjectId> joined;
+    std::optional<MoveOrder> move_order;
+    std::uint32_t elapsed = 0;
+    std::uint32_t span = 0;
+    std::optional<std::array<std::uint32_t, 3>> behaviour;
+    std::uint32_t block = 0;
+    std::optional<FoundBlock> founding;
+    std::optional<TreasureBlock> treasure;
+    std::vector<FleetNotice> notices;
+    std::optional<AttackBlock> attack;
+    bool ordered = false;
+    std::optional<std::pair<std::uint64_t, std::uint8_t>> build; // (fleet number, code)
+    std::optional<SidePair> player;
+    bool operator==(const Fleet&) const = default;
+};
+
+// A fleet's spell queue in the form older saves hold; carried into the
+// fleet's land agenda after loading.
+struct CastQueue {
+    std::uint32_t last = 0;
+    bool started = false;
+    bool woken = false;
+    std::vector<std::pair<CastAsk, std::uint32_t>> entries; // (request, tries)
+    bool operator==(const CastQueue&) const = default;
+};
+
+struct Brain {
+    std::string mission;
+    std::uint32_t tick = 0;
+    std::vector<Fleet> fleets;
+    std::vector<std::pair<std::uint64_t, std::uint8_t>> requests; // (fleet number, code)
+    std::vector<std::tuple<ObjectId, std::uint8_t, std::uint64_t>>
+        building; // (ship, code, fleet number)
+    std::optional<std::uint64_t> served;
+    std::uint64_t difficulty = 1;
+    std::vector<brain::Job> jobs;             // older saves only
+    std::map<std::uint64_t, CastQueue> casts; // older saves only
+    std::map<std::uint64_t, LandFleet> lands;
+    std::vector<std::uint64_t> side;
+    std::array<std::uint32_t, 3> watch{};
+    bool joined = false;
+    bool argus_came = false;
+    std::array<bool, 2> gone{};
+    std::array<bool, 2> landed{};
+    std::array<bool, 2> yards{true, true};
+    std::uint32_t rng = 0;
+    std::uint32_t fleet_rng = 0;
+    std::uint32_t layout = 0; // the numbering version of `fleets`
+    std::array<std::uint32_t, 8> fields{};
+    bool operator==(const Brain&) const = default;
+};
+
+} // namespace saltmarch

@@ -1,0 +1,361 @@
+#include "game/scene/sprites.hpp"
+
+#include "game/assets/game_data.hpp"
+#include "game/scene/numeric.hpp"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <array>
+#include <numeric>
+
+namespace saltmarch {
+
+Expected<std::shared_ptr<const std::vector<std::string>>>
+resolve_sequence(const GameData& data, SpriteTables& sprites, const std::string& name) {
+    if (auto found = sprites.sequences.find(name); found != sprites.sequences.end())
+        return found->second;
+    auto names = std::make_shared<std::vector<std::string>>();
+    if (const ArchiveEntry* entry = find_entry(data.objects, name, EntryKind::Sequence)) {
+        auto bytes = read_entry(data.objects, *entry);
+        if (!bytes) return std::unexpected(bytes.error());
+        auto sequence = read_sequence(*bytes, *entry);
+        if (!sequence) return std::unexpected(sequence.error());
+        *names = sequence_frames(*sequence, data.objects);
+    }
+    std::shared_ptr<const std::vector<std::string>> shared = std::move(names);
+    sprites.sequences.emplace(name, shared);
+    return shared;
+}
+
+Expected<std::shared_ptr<const CompositeImage>>
+resolve_composite(const GameData& data, SpriteTables& sprites, const std::string& name) {
+    if (auto found = sprites.composites.find(name); found != sprites.composites.end())
+        return found->second;
+    std::shared_ptr<const CompositeImage> composite;
+    if (const ArchiveEntry* entry = find_entry(data.objects, name, EntryKind::Composite)) {
+        auto bytes = read_entry(data.objects, *entry);
+        if (!bytes) return std::unexpected(bytes.error());
+        auto decoded = decode_composite(*bytes, *entry);
+        if (!decoded) return std::unexpected(decoded.error());
+        composite = std::make_shared<const CompositeImage>(std::move(*decoded));
+    }
+    sprites.composites.emplace(name, composite);
+    return composite;
+}
+
+Expected<std::vector<Frame>> load_animation(const GameData& data, SpriteTables& sprites,
+                                            const std::string& name) {
+    auto names = resolve_sequence(data, sprites, name);
+    if (!names) return std::unexpected(names.error());
+    std::vector<Frame> frames;
+    for (const std::string& frame_name : **names) {
+        auto picture = cached_sprite(sprites.pictures, data, frame_name);
+        if (!picture) return std::unexpected(picture.error());
+        if (*picture) frames.push_back({FramePart{**picture, 0, 0}});
+    }
+    return frames;
+}
+
+Expected<std::vector<Frame>> load_sprite(const GameData& data, SpriteTables& sprites,
+                                         const std::string& name, bool a, std::uint8_t b,
+                                         std::uint8_t c) {
+    std::uint32_t key = (a ? (0x200U | b) : 0U) | (std::uint32_t{c} * 256U);
+    if (auto found = sprites.sprite_sets.find({name, key}); found != sprites.sprite_sets.end())
+        return found->second;
+    auto names = resolve_sequence(data, sprites, name);
+    if (!names) return std::unexpected(names.error());
+    std::vector<Frame> frames;
+    for (const std::string& frame_name : **names) {
+        auto image = load_image(data, data.objects, frame_name,
+                                a ? std::optional<std::uint8_t>(b) : std::nullopt, c != 0);
+        if (!image) return std::unexpected(image.error());
+        if (*image)
+            frames.push_back({FramePart{std::make_shared<const Image>(std::move(**image)), 0, 0}});
+    }
+    sprites.sprite_sets.emplace(std::pair{name, key}, frames);
+    return frames;
+}
+
+std::vector<std::size_t> drawing_order(std::span<const CompositeCell> cells) {
+    std::vector<std::size_t> order(cells.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    // Negative numbers first by growing magnitude, then 0 and up.
+    auto rank = [&](std::size_t i) {
+        std::int64_t d = cells[i].depth();
+        return d < 0 ? std::pair<int, std::int64_t>{0, -d} : std::pair<int, std::int64_t>{1, d};
+    };
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return rank(a) < rank(b); });
+    return order;
+}
+
+namespace {
+
+// A composite's frame is one row of its grid; its parts are the cells of that
+// row and a part's position is its column.
+std::vector<CompositeCell> composite_frame(const CompositeImage& composite, std::size_t row) {
+    auto cells = group_frames(composite, row);
+    return {cells.begin(), cells.end()};
+}
+
+enum class PartOrder : std::uint8_t { Drawing, Stored };
+
+// Loads every frame of a composite, keeping the parts whose position passes
+// the filter; "$EMPTY$" and parts without a picture are left out.
+template <typename Keep>
+Expected<std::vector<Frame>> composite_frames(const GameData& data, SpriteTables& sprites,
+                                              const std::string& name, PartOrder order, Keep keep) {
+    auto composite = resolve_composite(data, sprites, name);
+    if (!composite) return std::unexpected(composite.error());
+    std::vector<Frame> frames;
+    if (!*composite) return frames;
+    for (std::size_t row = 0; row < (*composite)->rows; ++row) {
+        auto cells = composite_frame(**composite, row);
+        std::vector<std::size_t> positions;
+        if (order == PartOrder::Drawing) {
+            positions = drawing_order(cells);
+        } else {
+            positions.resize(cells.size());
+            std::iota(positions.begin(), positions.end(), std::size_t{0});
+        }
+        Frame frame;
+        for (std::size_t p : positions) {
+            const CompositeCell& cell = cells[p];
+            if (!keep(p) || cell.sprite_name == "$EMPTY$") continue;
+            auto picture = cached_sprite(sprites.pictures, data, cell.sprite_name);
+            if (!picture) return std::unexpected(picture.error());
+            if (*picture) frame.push_back({**picture, cell.dx(), cell.dy()});
+        }
+        frames.push_back(std::move(frame));
+    }
+    return frames;
+}
+
+char class_letter(std::uint32_t ship_class) {
+    return ship_class >= 25 ? 'Z' : static_cast<char>('A' + ship_class);
+}
+
+} // namespace
+
+Expected<std::vector<Frame>> load_frames(const GameData& data, SpriteTables& sprites,
+                                         const std::string& name) {
+    return composite_frames(data, sprites, name, PartOrder::Drawing,
+                            [](std::size_t) { return true; });
+}
+
+std::uint32_t ship_layer_mask(std::uint32_t flags) {
+    bool alternative = (flags & 1U) != 0;
+    std::uint32_t stage = (flags >> 8) & 0xFFU;
+    std::uint32_t ram = (flags >> 16) & 0xFFU;
+    std::uint32_t armour = (flags >> 24) & 0xFFU;
+    std::uint32_t mask = stage == 1   ? (alternative ? 0x203U : 0x83U)
+                         : stage == 2 ? (alternative ? 0x403U : 0x103U)
+                                      : (alternative ? 0x405U : 0x105U);
+    if (ram == 1) mask |= 0x8U;
+    if (ram == 2) mask |= 0x10U;
+    if (armour == 1) mask |= 0x20U;
+    if (armour == 2) mask |= 0x40U;
+    return mask;
+}
+
+std::string ship_sprite_name(std::uint32_t ship_class, std::uint32_t nation, std::uint32_t player) {
+    return fmt::format("SHIP_{}{}{}{}0", class_letter(ship_class), nation, nation, player);
+}
+
+Expected<std::vector<Frame>> load_ship_frames(const GameData& data, SpriteTables& sprites,
+                                              std::uint32_t ship_class, std::uint32_t nation,
+                                              std::uint32_t player, std::uint32_t flags) {
+    return load_composite_masked(data, sprites, ship_sprite_name(ship_class, nation, player),
+                                 ship_layer_mask(flags));
+}
+
+Expected<std::vector<Frame>> load_ship_layer(const GameData& data, SpriteTables& sprites,
+                                             std::uint32_t ship_class, std::uint32_t n,
+                                             std::uint32_t position) {
+    return composite_frames(data, sprites, fmt::format("SHIP_{}{}001", class_letter(ship_class), n),
+                            PartOrder::Drawing, [&](std::size_t p) { return p == position; });
+}
+
+Expected<std::vector<Frame>> load_ship_animation(const GameData& data, SpriteTables& sprites,
+                                                 std::uint32_t ship_class, std::uint32_t n,
+                                                 bool alternative) {
+    std::size_t last = alternative ? 9 : 7;
+    return composite_frames(data, sprites, fmt::format("SHIP_{}{}002", class_letter(ship_class), n),
+                            PartOrder::Drawing,
+                            [&](std::size_t p) { return p == 0 || p == 1 || p == last; });
+}
+
+Expected<std::vector<Frame>> load_composite_layer(const GameData& data, SpriteTables& sprites,
+                                                  const std::string& name, std::uint32_t position) {
+    return composite_frames(data, sprites, name, PartOrder::Stored,
+                            [&](std::size_t p) { return p == position; });
+}
+
+Expected<std::vector<Frame>> load_composite_masked(const GameData& data, SpriteTables& sprites,
+                                                   const std::string& name, std::uint32_t mask) {
+    return composite_frames(data, sprites, name, PartOrder::Drawing,
+                            [&](std::size_t p) { return p < 32 && ((mask >> p) & 1U) != 0; });
+}
+
+Expected<std::vector<Frame>> load_flyer_frames(const GameData& data, SpriteTables& sprites,
+                                               const std::string& name) {
+    auto frames = load_animation(data, sprites, name);
+    if (!frames) return frames;
+    bool dragon = name.starts_with("DRG");
+    std::int32_t e = dragon ? 67 : 40;
+    std::int32_t f = dragon ? 213 : 120;
+    std::int32_t g = dragon ? -146 : -120;
+    auto half = [](std::uint32_t v) { return static_cast<std::int32_t>(v / 2); };
+    for (Frame& frame : *frames)
+        for (FramePart& part : frame) {
+            if (!part.image) continue;
+            part.dx = half(part.image->width) - e;
+            part.dy = half(part.image->height) + g;
+        }
+    auto shadows = load_sprite(data, sprites, name + "S", true, 38, 0);
+    if (!shadows) return frames;
+    std::size_t n = std::min(frames->size(), shadows->size());
+    for (std::size_t i = 0; i < n; ++i) {
+        Frame joined;
+        for (FramePart part : (*shadows)[i]) {
+            if (part.image) {
+                part.dx = half(part.image->width) - e;
+                part.dy = half(part.image->height) - f;
+            }
+            joined.push_back(std::move(part));
+        }
+        joined.insert(joined.end(), (*frames)[i].begin(), (*frames)[i].end());
+        (*frames)[i] = std::move(joined);
+    }
+    return frames;
+}
+
+std::vector<Frame> treasure_sprite(const GameData& data, SpriteTables& sprites,
+                                   std::uint32_t variant, std::uint8_t flag) {
+    auto frames = load_animation(data, sprites, fmt::format("SKARB{}{}", variant, flag));
+    if (!frames) return {};
+    if (frames->empty() || frames->front().empty() || !frames->front().front().image)
+        return *frames;
+    std::int32_t d = static_cast<std::int32_t>(frames->front().front().image->width);
+    std::int32_t m = (d - 64) / -2 - 32;
+    for (Frame& frame : *frames)
+        for (FramePart& part : frame) {
+            if (!part.image) continue;
+            part.dx = static_cast<std::int32_t>(part.image->width / 2) + m;
+            part.dy = static_cast<std::int32_t>(part.image->height / 2) + m;
+        }
+    return *frames;
+}
+
+std::vector<std::vector<Frame>> numbered_animations(const GameData& data, SpriteTables& sprites,
+                                                    NumberedFamily family,
+                                                    const std::vector<std::uint32_t>& numbers,
+                                                    std::uint32_t prefix) {
+    std::vector<std::vector<Frame>> sets;
+    for (std::uint32_t n : numbers) {
+        std::string name = family == NumberedFamily::Fish    ? fmt::format("FISH_{}{}", prefix, n)
+                           : family == NumberedFamily::Sheep ? fmt::format("SHEEP_{}{}", prefix, n)
+                                                             : fmt::format("SLIGHT{}", n);
+        auto frames = load_animation(data, sprites, name);
+        sets.push_back(frames ? std::move(*frames) : std::vector<Frame>{});
+    }
+    return sets;
+}
+
+std::string walker_sprite_name(std::uint32_t type, std::uint8_t state, std::uint32_t direction) {
+    std::string_view base = type == 500 ? "CLPSPR" : type == 501 ? "MNTSPR" : "AMZSPR";
+    if (state == 6) return fmt::format("{}_6", base);
+    return fmt::format("{}_{}{}", base, state, std::min<std::uint32_t>(direction, 7));
+}
+
+std::int32_t anchor_walker_frames(std::uint32_t type, std::vector<Frame>& frames) {
+    std::int32_t ax = type == 500 ? 30 : 31;
+    std::int32_t ay = type == 500 ? 48 : type == 501 ? 53 : 47;
+    for (Frame& frame : frames)
+        for (FramePart& part : frame) {
+            if (!part.image) continue;
+            part.dx = static_cast<std::int32_t>(part.image->width / 2) - ax;
+            part.dy = static_cast<std::int32_t>(part.image->height / 2) - ay;
+        }
+    return ax;
+}
+
+std::string flyer_sprite_name(std::uint32_t type) {
+    return type == 505 ? "DRGSPR_31" : "HRPSPR_01";
+}
+
+std::optional<std::string> building_sprite(std::uint32_t type, std::uint32_t nation,
+                                           std::uint32_t level, std::uint32_t mode,
+                                           std::uint32_t stage) {
+    struct Row {
+        std::string_view prefix;
+        bool t;
+        bool l;
+    };
+    static constexpr std::array<Row, 16> rows{{
+        {"TSPR_", true, false},
+        {"TSPR_", true, false},
+        {"FORTSSPR_", false, false},
+        {"FORTSPR_", false, false},
+        {"FORTBSPR_", false, false},
+        {"STSPR_", false, false},
+        {"SMSPR_", false, false},
+        {"PTSPR_", true, true},
+        {"DKSPR_", true, true},
+        {"DKSPR_", true, true},
+        {"SLSPR_", false, false},
+        {"TSSPR_", false, false},
+        {"TWSPR_", false, false},
+        {"BARBSSPR_", false, false},
+        {"BARBSPR_", true, true},
+        {"BARBBSPR_", false, false},
+    }};
+    if (type < 50 || type > 65) return std::nullopt;
+    const Row& row = rows[type - 50];
+    std::uint32_t d = mode == 0                   ? 3
+                      : (mode == 1 && stage != 0) ? std::min<std::uint32_t>(stage, 3)
+                                                  : 1;
+    std::string name = fmt::format("{}{}", row.prefix, nation);
+    if (row.t) name += fmt::format("{:2}", type);
+    name += fmt::format("{}", mode);
+    if (row.l) name += fmt::format("{}", level);
+    name += fmt::format("{}", d);
+    return name;
+}
+
+std::string_view treasure_name(std::uint8_t kind) {
+    static constexpr std::array<std::string_view, 28> names{
+        "Barrel of amber",
+        "Barrel of amber",
+        "Barrel of amber",
+        "Barrel of fish",
+        "Barrel of fish",
+        "Barrel of fish",
+        "Goods for your settlement",
+        "Weapons for your settlement",
+        "Gift of Poseidon",
+        "Disposable magic",
+        "Torch of Ares (protection from fire)",
+        "Armour of Ares",
+        "Feather of Boreas (speed and ram)",
+        "Magic wood (no boarding)",
+        "Mirror shield of Athena (protection from Gorgon)",
+        "Cup of Asclepius (heals crews)",
+        "Golden Fleece",
+        "Gorgon's head",
+        "Magic oar for Jason",
+        "Ariadne's clew for Theseus",
+        "Magic harp for Orpheus",
+        "Magic horn for Zetes",
+        "Magic sword for Hercules",
+        "Hammer for Argus",
+        "Magic bow for Atalanta",
+        "Golden statuette for Odysseus",
+        "Mirror shield for Perseus",
+        "Scroll of knowledge",
+    };
+    return names[std::min<std::size_t>(kind, 27)];
+}
+
+} // namespace saltmarch

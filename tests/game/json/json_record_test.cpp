@@ -1,0 +1,466 @@
+// The record engine: the record contract on two small declared records, the
+// enumerations with and without data, the untagged joined entries, the name
+// tables, the debug texts, and our output checked by python3's json.
+
+#include "game/json/json_debug.hpp"
+#include "game/json/json_record.hpp"
+#include "game/saved/saved_enum_names.hpp"
+#include "game/saved/saved_join.hpp"
+#include "game/saved/saved_variant_keys.hpp"
+#include "tests/support/run_tool.hpp"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace saltmarch {
+namespace {
+
+// Records as the scene would hold them, declared below without touching them.
+struct Gust {
+    std::uint32_t strength = 0;
+    float elapsed = 0;
+    std::optional<std::uint32_t> forced;
+    std::uint8_t level = 0;
+    std::vector<std::int32_t> cells;
+    bool operator==(const Gust&) const = default;
+};
+
+// Every field defaulted, one of them never written.
+struct Drift {
+    std::uint32_t a = 4;
+    std::optional<std::uint32_t> b = 8;
+    std::vector<Gust> gusts;
+    std::uint32_t seen = 0;
+    bool operator==(const Drift&) const = default;
+};
+
+struct Sail {
+    std::uint8_t a = 0;
+    std::uint8_t b = 0;
+    bool operator==(const Sail&) const = default;
+};
+struct Rope {
+    std::uint8_t level = 0;
+    bool operator==(const Rope&) const = default;
+};
+struct Chest {
+    std::uint8_t index = 0;
+    std::uint8_t kind = 0;
+    bool operator==(const Chest&) const = default;
+};
+struct Empty {
+    bool operator==(const Empty&) const = default;
+};
+using Load = std::variant<Sail, Rope, Chest, Empty>;
+
+enum class Temple : std::uint8_t { Sea, War };
+enum class Resource : std::uint8_t { Amber, Fish, Leviathan };
+enum class Plank : std::uint8_t { Amber };
+
+struct Cell {
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+    bool operator==(const Cell&) const = default;
+};
+using Area = std::array<std::int32_t, 4>;
+struct Gather {
+    Area area{};
+    Resource resource = Resource::Amber;
+    bool operator==(const Gather&) const = default;
+};
+struct Found {
+    std::uint32_t a = 0;
+    Cell cell;
+    std::uint32_t b = 0;
+    bool operator==(const Found&) const = default;
+};
+struct Dock {
+    bool operator==(const Dock&) const = default;
+};
+using Orders = std::variant<Gather, Found, Dock>;
+
+} // namespace
+
+template <>
+struct JsonRecord<Gust> {
+    static constexpr std::string_view name = "Gust";
+    static constexpr auto fields = std::tuple{
+        field("strength", &Gust::strength),
+        field("elapsed", &Gust::elapsed).alias("elapsed_ms"),
+        field("forced", &Gust::forced),
+        field("level", &Gust::level).defaulted(std::uint8_t{7}),
+        field("cells", &Gust::cells).defaulted(),
+    };
+};
+
+template <>
+struct JsonRecord<Drift> {
+    static constexpr std::string_view name = "Drift";
+    static constexpr auto fields = std::tuple{
+        field("a", &Drift::a).defaulted(),
+        field("b", &Drift::b).defaulted(),
+        field("gusts", &Drift::gusts).defaulted(),
+        field("seen", &Drift::seen).not_written(),
+    };
+};
+
+template <>
+struct JsonEnum<Load> {
+    static constexpr std::string_view name = "Load";
+    static constexpr auto variants = std::tuple{
+        tuple_variant("Sail", &Sail::a, &Sail::b),
+        newtype_variant("Rope", &Rope::level),
+        struct_variant("Chest", field("index", &Chest::index), field("kind", &Chest::kind)),
+        unit_variant<Empty>("Empty"),
+    };
+};
+
+template <>
+struct JsonEnum<Temple> {
+    static constexpr std::string_view name = "TempleKind";
+    static constexpr auto names = saved_enum_names::temple_kind;
+};
+template <>
+struct JsonEnum<Resource> {
+    static constexpr std::string_view name = "Resource";
+    static constexpr auto names = saved_enum_names::resource;
+};
+template <>
+struct JsonEnum<Plank> {
+    static constexpr std::string_view name = "PlankActivity";
+    static constexpr auto names = saved_enum_names::plank_activity;
+};
+
+template <>
+struct JsonTuple<Cell> {
+    static constexpr auto members = std::tuple{&Cell::x, &Cell::y};
+};
+
+template <>
+struct JsonEnum<Orders> {
+    static constexpr std::string_view name = "FleetOrder";
+    static constexpr auto variants = std::tuple{
+        tuple_variant("Gather", &Gather::area, &Gather::resource),
+        tuple_variant("Found", &Found::a, &Found::cell, &Found::b),
+        unit_variant<Dock>("Dock"),
+    };
+};
+
+namespace {
+
+template <typename V>
+std::string outcome(std::string_view input) {
+    auto read = from_json<V>(input);
+    return read ? "ok" : read.error().text();
+}
+
+struct Case {
+    const char* label;
+    std::string input;
+    std::string want;
+};
+
+template <typename V>
+void check_all(const std::vector<Case>& cases) {
+    for (const auto& c : cases)
+        EXPECT_EQ(outcome<V>(c.input), c.want) << c.label;
+}
+
+TEST(JsonRecord, WritesFieldsInDeclarationOrder) {
+    const Gust gust{3, 1.5f, std::nullopt, 2, {-1, 4}};
+    EXPECT_EQ(to_json(gust),
+              R"({"strength":3,"elapsed":1.5,"forced":null,"level":2,"cells":[-1,4]})");
+    // A field that is never written leaves out its key and value.
+    EXPECT_EQ(to_json(Drift{1, std::nullopt, {}, 9}), R"({"a":1,"b":null,"gusts":[]})");
+}
+
+TEST(JsonRecord, ReadsBothFormsAndFillsDefaults) {
+    const Gust want{3, 1.5f, 9, 7, {}};
+    EXPECT_EQ(from_json<Gust>(R"({"forced":9,"elapsed_ms":1.5,"strength":3})").value(), want);
+    EXPECT_EQ(from_json<Gust>(R"( { "strength" : 3 , "elapsed":1.5,"forced":9 } )").value(), want);
+    EXPECT_EQ(from_json<Gust>("[3,1.5,9]").value(), want);
+    EXPECT_EQ(from_json<Gust>(R"({"strength":3,"elapsed":1.5})").value().forced, std::nullopt);
+    EXPECT_EQ(
+        from_json<Gust>(R"({"strength":3,"zz":{"a":[1,{"b":null}]},"elapsed":1.5,"forced":9})")
+            .value(),
+        want);
+    // Keys name fields exactly: other cases and near misses are skipped.
+    EXPECT_EQ(from_json<Gust>(R"({"strength":3,"elapsed":1.5,"Forced":1,"force":2,"forced ":3})")
+                  .value()
+                  .forced,
+              std::nullopt);
+    EXPECT_EQ(from_json<Gust>(R"({"str\u0065ngth":3,"elapsed":1.5})").value().strength, 3u);
+    // Every field defaulted: reads from nothing in either form.
+    EXPECT_EQ(from_json<Drift>("{}").value(), Drift{});
+    EXPECT_EQ(from_json<Drift>("[]").value(), Drift{});
+    EXPECT_EQ(from_json<Drift>("[5,null]").value(), (Drift{5, std::nullopt, {}, 0}));
+    EXPECT_EQ(from_json<Drift>(R"({"seen":3})").value().seen, 3u);
+}
+
+TEST(JsonRecord, ContractErrors) {
+    check_all<Gust>({
+        {"key in upper case", R"({"STRENGTH":1,"elapsed":1})",
+         "missing field `strength` at line 1 column 26"},
+        {"first missing in declaration order", R"({"forced":1})",
+         "missing field `strength` at line 1 column 12"},
+        {"second missing", R"({"strength":1})", "missing field `elapsed` at line 1 column 14"},
+        {"same key twice", R"({"strength":1,"strength":1})",
+         "duplicate field `strength` at line 1 column 24"},
+        {"duplicate seen before its colon", R"({"strength":1,"strength" :x})",
+         "duplicate field `strength` at line 1 column 25"},
+        {"name and alias", R"({"elapsed":1,"elapsed_ms":2})",
+         "duplicate field `elapsed` at line 1 column 25"},
+        {"array without the optional field", "[1,2]",
+         "invalid length 2, expected struct Gust with 5 elements at line 1 column 5"},
+        {"empty array", "[]",
+         "invalid length 0, expected struct Gust with 5 elements at line 1 column 2"},
+        {"array too long", "[1,2,null,3,[4],5]", "trailing characters at line 1 column 17"},
+        {"string", R"("x")", "invalid type: string \"x\", expected struct Gust at line 1 column 3"},
+        {"integer", "12", "invalid type: integer `12`, expected struct Gust at line 1 column 2"},
+        {"float", "1.5",
+         "invalid type: floating point `1.5`, expected struct Gust at line 1 column 3"},
+        {"null", "null", "invalid type: null, expected struct Gust at line 1 column 4"},
+        {"null for a number", R"({"strength":1,"elapsed":null})",
+         "invalid type: null, expected f32 at line 1 column 28"},
+        {"value out of range", R"({"strength":1,"elapsed":1,"level":300})",
+         "invalid value: integer `300`, expected u8 at line 1 column 37"},
+        {"trailing comma", R"({"strength":1,})", "trailing comma at line 1 column 15"},
+        {"no colon", R"({"strength" 1})", "expected `:` at line 1 column 13"},
+        {"open", R"({"strength":1)", "EOF while parsing an object at line 1 column 13"},
+        {"bare key", "{1:2}", "key must be a string at line 1 column 2"},
+        {"empty", "", "EOF while parsing a value at line 1 column 0"},
+    });
+    check_all<std::vector<Gust>>({
+        {"second element short", R"([{"strength":1,"elapsed":1},[1]])",
+         "invalid length 1, expected struct Gust with 5 elements at line 1 column 31"},
+    });
+    check_all<Drift>({
+        {"all defaulted has no length error", "[1,null,[],2,3]",
+         "trailing characters at line 1 column 14"},
+        {"nested record fails the holder", R"({"gusts":[{"strength":1}]})",
+         "missing field `elapsed` at line 1 column 24"},
+    });
+}
+
+TEST(JsonRecord, FieldIndexMatchesWholeKeysAndAliases) {
+    const std::pair<const char*, std::size_t> cases[] = {
+        {"strength", 0}, {"elapsed", 1},   {"elapsed_ms", 1}, {"cells", 4},
+        {"STRENGTH", 5}, {"elapsed_m", 5}, {"", 5},           {"cellsx", 5},
+    };
+    for (const auto& [key, index] : cases)
+        EXPECT_EQ(json_field_index<Gust>(key), index) << key;
+    EXPECT_EQ(JsonCodec<Gust>::expected(), "struct Gust");
+}
+
+TEST(JsonEnum, WritesAndReadsEveryShape) {
+    const std::pair<Load, const char*> cases[] = {
+        {Sail{1, 2}, R"({"Sail":[1,2]})"},
+        {Rope{4}, R"({"Rope":4})"},
+        {Chest{1, 2}, R"({"Chest":{"index":1,"kind":2}})"},
+        {Empty{}, R"("Empty")"},
+    };
+    for (const auto& [value, text] : cases) {
+        EXPECT_EQ(to_json(value), text);
+        EXPECT_EQ(from_json<Load>(text).value(), value) << text;
+    }
+    EXPECT_EQ(from_json<Load>(R"({"Empty":null})").value(), Load{Empty{}});
+    EXPECT_EQ(from_json<Load>(R"({"Chest":[1,2]})").value(), Load{(Chest{1, 2})});
+    EXPECT_EQ(from_json<Load>(R"( { "Rope" : 4 } )").value(), Load{Rope{4}});
+}
+
+TEST(JsonEnum, FleetOrderForms) {
+    EXPECT_EQ(to_json(Orders{Gather{{1, 2, 3, 4}, Resource::Fish}}),
+              R"({"Gather":[[1,2,3,4],"Fish"]})");
+    EXPECT_EQ(to_json(Orders{Found{5, {-1, -2}, 6}}), R"({"Found":[5,[-1,-2],6]})");
+    EXPECT_EQ(to_json(Orders{Dock{}}), R"("Dock")");
+    EXPECT_EQ(
+        outcome<Orders>(R"({"Found":3})"),
+        "invalid type: integer `3`, expected tuple variant FleetOrder::Found at line 1 column 10");
+    EXPECT_EQ(outcome<Orders>(R"({"Found":[5,[1,2]]})"),
+              "invalid length 2, expected tuple variant FleetOrder::Found with 3 elements at line "
+              "1 column 18");
+    EXPECT_EQ(outcome<Orders>(R"({"Found":[5,[1],2]})"),
+              "invalid length 1, expected a tuple of size 2 at line 1 column 15");
+}
+
+TEST(JsonEnum, VariantKeyErrors) {
+    check_all<Temple>({
+        {"object", R"({"War":null})", "ok"},
+        {"object with blanks", R"({ "War" : null })", "ok"},
+        {"string", R"("War")", "ok"},
+        {"escaped key", R"({"W\u0061r":null})", "ok"},
+        {"wrong case", R"({"war":null})",
+         "unknown variant `war`, expected `Sea` or `War` at line 1 column 6"},
+        {"empty key", R"({"":null})",
+         "unknown variant ``, expected `Sea` or `War` at line 1 column 3"},
+        {"empty object", "{}", "expected value at line 1 column 2"},
+        {"number key", "{3:null}", "key must be a string at line 1 column 2"},
+        {"no colon", R"({"War" null})", "expected `:` at line 1 column 8"},
+        {"end after key", R"({"War")", "EOF while parsing an object at line 1 column 6"},
+        {"end after brace", "{", "EOF while parsing an object at line 1 column 1"},
+        {"second key", R"({"War":null,"Sea":null})", "expected value at line 1 column 12"},
+        {"no closing brace", R"({"War":null)", "EOF while parsing an object at line 1 column 11"},
+        {"data for a unit variant", R"({"War":3})",
+         "invalid type: integer `3`, expected unit at line 1 column 8"},
+        {"number", "3", "expected value at line 1 column 1"},
+        {"nothing", " ", "EOF while parsing a value at line 1 column 1"},
+    });
+    EXPECT_EQ(from_json<Temple>(R"({"War":null})").value(), Temple::War);
+    EXPECT_EQ(
+        outcome<Resource>(R"("Gold")"),
+        "unknown variant `Gold`, expected one of `Amber`, `Fish`, `Leviathan` at line 1 column 6");
+    EXPECT_EQ(outcome<Plank>(R"({"Fish":null})"),
+              "unknown variant `Fish`, expected `Amber` at line 1 column 7");
+    check_all<Load>({
+        {"newtype as string", R"("Rope")",
+         "invalid type: unit variant, expected newtype variant at line 1 column 6"},
+        {"tuple as string", R"("Sail")",
+         "invalid type: unit variant, expected tuple variant at line 1 column 6"},
+        {"struct as string", R"("Chest")",
+         "invalid type: unit variant, expected struct variant at line 1 column 7"},
+        {"tuple short", R"({"Sail":[1]})",
+         "invalid length 1, expected tuple variant Load::Sail with 2 elements at line 1 column 11"},
+        {"struct missing", R"({"Chest":{"index":1}})", "missing field `kind` at line 1 column 20"},
+        {"struct short array", R"({"Chest":[1]})",
+         "invalid length 1, expected struct variant Load::Chest with 2 elements at line 1 column "
+         "12"},
+        {"struct as number", R"({"Chest":5})",
+         "invalid type: integer `5`, expected struct variant Load::Chest at line 1 column 10"},
+    });
+}
+
+TEST(JsonEnum, NamesAreLookedUpInTheirOwnTable) {
+    const std::tuple<std::string, JsonResult<std::size_t> (*)(JsonReader&), std::size_t> cases[] = {
+        {R"({"Pull":null})", read_saved_grapple_stage_variant_key, 0},
+        {R"({"Pull":null})", read_saved_load_run_stage_variant_key, 1},
+        {R"({"Back":null})", read_saved_load_run_stage_variant_key, 6},
+        {R"({"Back":null})", read_saved_ram_stage_variant_key, 2},
+        {R"({"ToPort":12})", read_saved_gather_phase_variant_key, 2},
+        {R"({ "CastHazard" :)", read_saved_order_variant_key, 76},
+    };
+    for (const auto& [text, reader, index] : cases) {
+        JsonReader in(text);
+        in.peek_blank();
+        in.eat();
+        EXPECT_EQ(reader(in).value(), index) << text;
+        EXPECT_EQ(in.input()[in.index() - 1], ':') << "stops after the colon: " << text;
+    }
+    JsonReader plank(std::string_view(R"({"Amber":null})"));
+    plank.eat();
+    EXPECT_TRUE(read_saved_plank_activity_variant_key(plank));
+}
+
+// The tables are transcribed once; walk them all.
+TEST(JsonEnum, NameTables) {
+    using namespace saved_enum_names;
+    auto unique = [](auto table) {
+        std::set<std::string_view> names(table.begin(), table.end());
+        return names.size() == table.size() && !names.contains("");
+    };
+    EXPECT_TRUE(unique(spell_kind) && unique(temple_kind) && unique(saved_enum_names::outcome) &&
+                unique(upgrade_kind) && unique(resource) && unique(task) && unique(gather_phase) &&
+                unique(grapple_stage) && unique(load_run_stage) && unique(hook_flight) &&
+                unique(ram_stage) && unique(cargo) && unique(brain_job) && unique(tick_order) &&
+                unique(order) && unique(hero_place) && unique(zone_group) &&
+                unique(plank_activity) && unique(struck) && unique(job) && unique(part_op) &&
+                unique(part_after) && unique(fleet_order));
+    EXPECT_EQ(order.front(), "Move");
+    EXPECT_EQ(order[50], "Halt");
+    EXPECT_EQ(order.back(), "CastHazard");
+    EXPECT_EQ(upgrade_kind[4], "Arms");
+    EXPECT_EQ(part_op[2], "Upgrade");
+    EXPECT_EQ(json_variant_names<Load>(),
+              (std::array<std::string_view, 4>{"Sail", "Rope", "Chest", "Empty"}));
+}
+
+// Integers the saved form writes as names: the last name covers every value
+// beyond the table.
+TEST(JsonEnum, IndexNames) {
+    using TempleName = IndexName<std::uint8_t, saved_enum_names::temple_kind>;
+    using ResourceName = IndexName<std::uint8_t, saved_enum_names::resource>;
+    using PlankName = IndexName<std::uint8_t, saved_enum_names::plank_activity>;
+    EXPECT_EQ((to_json<std::uint8_t, TempleName>(0)), R"("Sea")");
+    EXPECT_EQ((to_json<std::uint8_t, TempleName>(1)), R"("War")");
+    EXPECT_EQ((to_json<std::uint8_t, TempleName>(200)), R"("War")");
+    EXPECT_EQ((to_json<std::uint8_t, ResourceName>(5)), R"("Leviathan")");
+    EXPECT_EQ((to_json<std::uint8_t, PlankName>(9)), R"("Amber")");
+    // An enumeration value outside its table is written as the last name, never
+    // read from beyond the table.
+    EXPECT_EQ(to_json(static_cast<Resource>(7)), R"("Leviathan")");
+    EXPECT_EQ((from_json<std::uint8_t, ResourceName>(R"("Fish")").value()), 1);
+    EXPECT_EQ((from_json<std::uint8_t, ResourceName>(R"({"Leviathan":null})").value()), 2);
+}
+
+TEST(JsonSaved, JoinedEntriesWidenPairs) {
+    using Entries = std::vector<JoinedEntry>;
+    auto read = [](std::string_view text) { return from_json<Entries, JoinedEntries>(text); };
+    EXPECT_EQ(read("[[1,2],[3,4,5,6],[7,8]]").value(),
+              (Entries{{1, 2, 300, 0}, {3, 4, 5, 6}, {7, 8, 300, 0}}));
+    EXPECT_EQ(read("[]").value(), Entries{});
+    EXPECT_EQ((to_json<Entries, JoinedEntries>({{1, 2, 300, 0}})), "[[1,2,300,0]]");
+    const std::vector<Case> errors = {
+        {"three members", "[[1,2,3]]",
+         "data did not match any variant of untagged enum Saved at line 1 column 9"},
+        {"placed after the close check", "[[1,2,3],[1,2]]",
+         "data did not match any variant of untagged enum Saved at line 1 column 9"},
+        {"negative", "[[1,-2]]",
+         "data did not match any variant of untagged enum Saved at line 1 column 8"},
+        {"fraction", "[[1,2.0]]",
+         "data did not match any variant of untagged enum Saved at line 1 column 9"},
+        {"object", R"([{"a":1}])",
+         "data did not match any variant of untagged enum Saved at line 1 column 9"},
+        {"malformed is reported as such", "[[1,2", "EOF while parsing a list at line 1 column 5"},
+        {"number without a value", "[[1,1e400]]", "number out of range at line 1 column 9"},
+    };
+    for (const auto& c : errors) {
+        auto got = read(c.input);
+        ASSERT_FALSE(got) << c.label;
+        EXPECT_EQ(got.error().text(), c.want) << c.label;
+    }
+    // Taken in whole, the value counts against the nesting allowance.
+    const std::string deep = "[" + std::string(127, '[') + std::string(127, ']') + "]";
+    EXPECT_EQ(read(deep).error().text(), "recursion limit exceeded at line 1 column 128");
+}
+
+TEST(JsonDebug, Texts) {
+    EXPECT_EQ(debug_text(Load{Sail{1, 2}}), "Sail(1, 2)");
+    EXPECT_EQ(debug_text(Load{Rope{4}}), "Rope(4)");
+    EXPECT_EQ(debug_text(Load{Chest{1, 2}}), "Chest { index: 1, kind: 2 }");
+    EXPECT_EQ(debug_text(Load{Empty{}}), "Empty");
+    EXPECT_EQ(debug_text(std::optional<Load>{}), "None");
+    EXPECT_EQ(debug_text(std::optional<Load>{Rope{4}}), "Some(Rope(4))");
+    EXPECT_EQ(debug_text(Gust{3, 1.5f, std::nullopt, 2, {-1, 4}}),
+              "Gust { strength: 3, elapsed: 1.5, forced: None, level: 2, cells: [-1, 4] }");
+}
+
+// Write, read, write: the same bytes; and python3's json reads our text to
+// the same structure and writes it back compactly byte for byte.
+TEST(JsonRecord, RoundTripsAndAgreesWithPython) {
+    const Drift drift{
+        1, std::nullopt, {{3, 1.5f, 9, 2, {-1}}, {0, -0.0f, std::nullopt, 255, {}}}, 0};
+    const std::string text = to_json(drift);
+    EXPECT_EQ(to_json(from_json<Drift>(text).value()), text);
+
+    const auto python = test::run_tool(
+        "/usr/bin/python3 -c 'import json,sys; sys.stdout.write(json.dumps(json.load(sys.stdin), "
+        "separators=(\",\",\":\"), ensure_ascii=False))'",
+        to_json(std::map<std::uint32_t, std::string>{{10, "\"\\\t\n\x01\x1f/\x7f"
+                                                          "caf\xc3\xa9"},
+                                                     {2, ""}}));
+    ASSERT_TRUE(python);
+    EXPECT_EQ(*python, R"({"2":"","10":"\"\\\t\n\u0001\u001f/)"
+                       "\x7f"
+                       "caf\xc3\xa9"
+                       R"("})");
+}
+
+} // namespace
+} // namespace saltmarch

@@ -1,0 +1,185 @@
+#include "game/scene/objects.hpp"
+#include "game/scene/sprites.hpp"
+#include "tests/support/world/synthetic_game.hpp"
+
+#include <gtest/gtest.h>
+
+#include <variant>
+
+namespace saltmarch {
+namespace {
+
+class Objects : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { game = new test::SyntheticGame(); }
+    static void TearDownTestSuite() {
+        delete game;
+        game = nullptr;
+    }
+
+    std::optional<Object> make(std::vector<std::uint32_t> words, ObjectId id = 7) {
+        std::uint32_t class_id = words.empty() ? 0 : words[0];
+        auto made = new_object(game->data, sprites, ObjectRecord{std::move(words), id, class_id});
+        EXPECT_TRUE(made) << made.error().display();
+        return made ? *made : std::nullopt;
+    }
+
+    static std::vector<std::uint32_t> record(std::uint32_t class_id, std::size_t length,
+                                             std::map<std::size_t, std::uint32_t> set = {}) {
+        std::vector<std::uint32_t> words(length, 0);
+        words[0] = class_id;
+        for (auto [i, v] : set)
+            words[i] = v;
+        return words;
+    }
+
+    static test::SyntheticGame* game;
+    SpriteTables sprites;
+};
+
+test::SyntheticGame* Objects::game = nullptr;
+
+TEST_F(Objects, ShipCapsCrewAndArms) {
+    struct Row {
+        const char* label;
+        std::vector<std::uint32_t> words;
+        std::uint32_t caps;
+        std::array<std::uint32_t, 3> squads;
+        std::vector<std::uint8_t> weapons;
+    };
+    std::vector<Row> rows{
+        {"merchant of 9 words", record(201, 9, {{7, 1}, {8, 0xFFFF}}), 0xF7FF, {0, 0, 0}, {4}},
+        {"royal ship of 9 words", record(202, 9, {{7, 2}, {8, 0xFFFF}}), 0xFEFF, {1, 0, 1}, {4, 8}},
+        {"boat of 8 words", record(200, 8), 0, {0, 0, 0}, {3}},
+        {"royal ship of 20 words", record(202, 20, {{7, 2}}), 0, {1, 0, 1}, {4, 8}},
+        {"bomber with squads",
+         record(203, 21, {{7, 3}, {18, 9}, {19, 2}, {20, 1}}),
+         0,
+         {7, 2, 1},
+         {4, 6, 7}},
+        {"fire ship", record(208, 16, {{7, 8}}), 0, {0, 0, 0}, {9}},
+        {"counted weapons",
+         record(206, 30, {{7, 6}, {21, 2}, {24, 20}}),
+         0,
+         {0, 0, 0},
+         {3, 3, 6, 6, 6, 6, 6, 6, 6, 6}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        auto object = make(row.words);
+        ASSERT_TRUE(object);
+        ASSERT_TRUE(object->ship);
+        ASSERT_TRUE(object->combat);
+        EXPECT_EQ(object->ship->caps, row.caps);
+        EXPECT_EQ(object->ship->crew.squads, row.squads);
+        EXPECT_EQ(object->combat->weapons, row.weapons);
+        EXPECT_EQ(object->frame_period, 120U);
+    }
+    // The merchant's hull: 90 × 650 / 15 at the full percentage.
+    auto merchant = make(record(201, 13, {{7, 1}, {12, 50}}));
+    EXPECT_EQ(merchant->combat->max_hull, 3900.0F);
+    EXPECT_EQ(merchant->combat->hull, 1950.0F);
+    EXPECT_EQ(merchant->ship->speed, 140.0F * 1.6666667F);
+    EXPECT_EQ(merchant->label, "Merchant (Neutral, player 1)");
+}
+
+TEST_F(Objects, LabelsPortraitsAndPlacement) {
+    auto royal = make(record(202, 16, {{5, 1}, {6, 0}, {7, 2}, {9, 3}, {10, 4}, {11, 13}}));
+    ASSERT_TRUE(royal);
+    EXPECT_EQ(royal->label, "Royal Ship (Greek, player 1)");
+    EXPECT_EQ(royal->x, 3 * 64 + 32.0F);
+    EXPECT_EQ(royal->y, 4 * 64 + 32.0F);
+    EXPECT_EQ(royal->ship->heading, 5U);
+    ASSERT_TRUE(royal->portrait);
+    EXPECT_EQ(royal->portrait->name, "1INF_SHIP16");
+    EXPECT_EQ(royal->owner, (SidePair{1, 0}));
+    // Stage 1 hull, no ram or armour: parts 0, 1 and 7.
+    EXPECT_EQ(royal->frames.size(), 88U);
+    EXPECT_EQ(royal->frames[0].size(), 3U);
+
+    auto port = make(record(57, 11, {{2, 3}, {3, 1}, {5, 2}, {6, 3}, {7, 100}}));
+    ASSERT_TRUE(port);
+    EXPECT_EQ(port->label, "Port (Persian, player 2)");
+    EXPECT_EQ(port->portrait->name, "INF_OBJ46");
+    EXPECT_TRUE(port->built);
+    // Offset (0, 7) from the cell corner, the picture's centre at half its size.
+    EXPECT_EQ(port->x, 2 * 64 + 32.0F);
+    EXPECT_EQ(port->y, 3 * 64 - 7 + 32.0F);
+    ASSERT_TRUE(port->made_depth);
+    ASSERT_TRUE(port->flag);
+    EXPECT_EQ(port->flag->dx, 20);
+
+    auto fish = make(record(401, 10, {{4, 5}, {6, 10}, {7, 20}, {8, 5}, {9, 7}}));
+    ASSERT_TRUE(fish);
+    EXPECT_EQ(fish->cell, (CellXY{12, 23}));
+    EXPECT_EQ(fish->deposit->remaining, 500.0F);
+
+    auto scroll = make(record(700, 11, {{4, 40}, {5, 0xFFFFFFFF}, {7, 3}, {8, 4}}));
+    ASSERT_TRUE(scroll);
+    EXPECT_EQ(scroll->label, "Scroll of knowledge");
+    EXPECT_EQ(scroll->treasure, (Treasure{27, 3, 4}));
+    EXPECT_EQ(scroll->frame_period, 80U);
+    EXPECT_EQ(scroll->frames.size(), 30U);
+
+    auto house = make(record(73, 23, {{22, 3}}));
+    EXPECT_EQ(house->label, "House of Zetes");
+    auto nest = make(record(68, 10));
+    EXPECT_EQ(nest->frames.size(), 1U);
+    EXPECT_EQ(nest->owner, (SidePair{99, 0}));
+}
+
+TEST_F(Objects, KindsThatMakeNothing) {
+    for (std::uint32_t class_id : {503U, 508U, 603U, 604U, 605U, 800U, 703U}) {
+        SCOPED_TRACE(class_id);
+        EXPECT_FALSE(make(record(class_id, 12)));
+    }
+    EXPECT_FALSE(make(record(700, 11, {{4, 3}, {5, 0}})));
+    EXPECT_FALSE(make(record(700, 5)));
+    auto other = make(record(705, 8, {{6, 2}, {7, 1}}));
+    ASSERT_TRUE(other);
+    EXPECT_EQ(other->label, "Other(705)");
+    EXPECT_EQ(ObjectKind(object_kind_of(57)).debug(), "Building(57)");
+    EXPECT_EQ(object_kind_of(200).debug(), "Ship");
+}
+
+TEST_F(Objects, StagesFlocksAndDeposits) {
+    ObjectRecord r{{57, 0, 0, 0, 0, 0, 0, 34}, 1, 57};
+    EXPECT_EQ(building_stage(r), 2U);
+    r.fields[7] = 33;
+    EXPECT_EQ(building_stage(r), 1U);
+    r.fields[7] = 0;
+    EXPECT_EQ(building_stage(r), 1U);
+    r.fields.resize(7);
+    EXPECT_EQ(building_stage(r), 3U);
+
+    auto one = make(record(702, 8, {{7, 0}}));
+    auto eight = make(record(702, 8, {{7, 12}}));
+    ASSERT_TRUE(one && eight);
+    EXPECT_EQ(one->frames[0].size(), 1U);
+    EXPECT_EQ(eight->frames[0].size(), 8U);
+
+    auto amber = make(record(400, 10, {{4, 0xFFFFFFFB}, {9, 30}}));
+    ASSERT_TRUE(amber);
+    EXPECT_FALSE(amber->deposit);
+    ASSERT_TRUE(amber->dormant);
+    EXPECT_EQ(amber->dormant->first.refill, 500.0F);
+    auto endless = make(record(401, 10, {{4, 0xFFFFFFFF}}));
+    EXPECT_FALSE(endless->deposit->remaining);
+
+    // A map's objects come out sorted by y, equal y in id order.
+    std::vector<Object> objects;
+    for (ObjectId id : {3U, 1U, 2U}) {
+        Object o{};
+        o.id = id;
+        o.y = id == 3 ? -0.0F : 0.0F;
+        objects.push_back(o);
+    }
+    objects[1].y = 5.0F;
+    sort_objects(objects);
+    EXPECT_EQ(objects[0].id, 3U);
+    EXPECT_EQ(objects[1].id, 2U);
+    EXPECT_EQ(objects[2].id, 1U);
+}
+
+} // namespace
+} // namespace saltmarch

@@ -1,0 +1,286 @@
+#include "game/scene/destruction.hpp"
+#include "game/scene/queries.hpp"
+#include "game/scene/spawn.hpp"
+
+#include <gtest/gtest.h>
+
+namespace saltmarch {
+namespace {
+
+Object ship(ObjectId id, CellXY cell, std::uint32_t caps = 0xFFFF) {
+    Object o{};
+    o.id = id;
+    o.kind = object_kind_of(202);
+    o.x = cell_centre(cell.first);
+    o.y = cell_centre(cell.second);
+    o.ship = Ship{};
+    o.ship->caps = caps;
+    o.combat = Combatant{};
+    return o;
+}
+
+Object building(ObjectId id, std::uint32_t type, CellXY cell) {
+    Object o{};
+    o.id = id;
+    o.kind = object_kind_of(type);
+    o.record.fields = {type};
+    o.cell = cell;
+    o.x = cell_centre(cell.first);
+    o.y = cell_centre(cell.second);
+    o.owner = SidePair{1, 0};
+    o.combat = Combatant{100.0F, 100.0F};
+    o.built = true;
+    return o;
+}
+
+Scene small_scene() {
+    Scene scene{};
+    scene.map.masks.width = 10;
+    scene.map.masks.height = 10;
+    scene.sides.human = MissionDescriptor{.nation = 1, .player = 0, .state = 0};
+    return scene;
+}
+
+TEST(Queries, CommandBits) {
+    struct Row {
+        const char* label;
+        std::uint32_t caps;
+        void (*setup)(Scene&, Object&);
+        std::uint32_t bits;
+    };
+    const Row rows[] = {
+        {"plain", 0x6C00, [](Scene&, Object&) {}, 0x6C00},
+        {"stone with 0x4000", 0x6C00, [](Scene&, Object& o) { o.combat->stone_len = 5; }, 0x2000},
+        {"stone without 0x4000", 0x2C00, [](Scene&, Object& o) { o.combat->stone_len = 5; }, 0},
+        {"landing", 0xFFFF, [](Scene&, Object& o) { o.ship->landing = Landing{}; }, 0x2000},
+        {"held hunt", 0xFFFF, [](Scene&, Object& o) { o.ship->hunt = Hunt{.held = true}; }, 0x2000},
+        {"loading run past its hook", 0xFFFF,
+         [](Scene&, Object& o) { o.ship->load_run = LoadRun{.stage = LoadRunStage::Pull}; },
+         0x2000},
+        {"ram impact", 0x3FFF,
+         [](Scene&, Object& o) { o.ship->ram_run = RamRun{.stage = RamStage::Impact}; }, 0x2000},
+        {"grappled, not boarder", 0xFFFF, [](Scene&, Object& o) { o.ship->grapple = Grapple{}; },
+         0},
+        {"boarder before the fight", 0xFFFF,
+         [](Scene&, Object& o) { o.ship->grapple = Grapple{.boarder = true}; }, 0x2000},
+        {"charmed", 0xFFFF, [](Scene& s, Object& o) { s.combat.charmed[o.id] = Charm{}; }, 0},
+        {"rammed at", 0xFFFF,
+         [](Scene& s, Object&) {
+             Object other = ship(9, {5, 5});
+             other.ship->ram_run = RamRun{.target = 1, .stage = RamStage::Charge};
+             s.objects.push_back(other);
+         },
+         0xEFFF},
+        {"ram hit", 0xFFFF, [](Scene&, Object& o) { o.ship->ram_hit = RamHit{}; }, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        Scene scene = small_scene();
+        Object o = ship(1, {1, 1}, row.caps);
+        row.setup(scene, o);
+        scene.objects.insert(scene.objects.begin(), o);
+        EXPECT_EQ(command_bits(scene, 0), row.bits);
+    }
+    Scene scene = small_scene();
+    scene.objects.push_back(building(1, 57, {1, 1}));
+    EXPECT_EQ(command_bits(scene, 0), 0U);
+}
+
+TEST(Queries, ObjectAtCellAndSettlements) {
+    Scene scene = small_scene();
+    scene.objects.push_back(building(1, 51, {2, 2}));
+    scene.objects.push_back(ship(2, {3, 3}));
+    scene.objects.push_back(building(3, 57, {6, 6}));
+    EXPECT_EQ(object_at_cell(scene, 3, 3), 1U);
+    EXPECT_EQ(object_at_cell(scene, 2, 3), 0U);
+    EXPECT_EQ(object_at_cell(scene, 4, 4), std::nullopt);
+    EXPECT_EQ(object_at_cell(scene, 6, 6), 2U);
+    EXPECT_EQ(object_at_cell(scene, 7, 6), std::nullopt);
+
+    EXPECT_EQ(settlement_of(scene, 0), 1U);
+    EXPECT_EQ(settlement_of(scene, 2), std::nullopt);
+    scene.economy.towns.of[3] = 1;
+    EXPECT_EQ(settlement_of(scene, 2), 1U);
+    scene.objects[0].owner.reset();
+    EXPECT_EQ(settlement_of(scene, 2), std::nullopt);
+}
+
+TEST(Queries, HullPercentAndFreedom) {
+    Scene scene = small_scene();
+    scene.objects.push_back(building(4, 57, {1, 1}));
+    scene.objects[0].combat->hull = 30.0F;
+    EXPECT_EQ(hull_percent(scene, 4), std::nullopt);
+    scene.orders.mending.push_back(4);
+    EXPECT_EQ(hull_percent(scene, 4), 30U);
+    scene.orders.unit_mends.push_back(UnitMend{.site = 4, .start = 20, .units = {}});
+    EXPECT_EQ(hull_percent(scene, 4), 12U);
+
+    scene.orders.mending.clear();
+    EXPECT_TRUE(object_free(scene, 4));
+    Construction rising{};
+    rising.site = 4;
+    scene.economy.constructions.push_back(rising);
+    EXPECT_FALSE(object_free(scene, 4));
+    scene.economy.constructions.clear();
+    scene.objects[0].asleep = 2.0F;
+    EXPECT_FALSE(object_free(scene, 4));
+    EXPECT_FALSE(object_free(scene, 99));
+
+    EXPECT_FALSE(yard_busy(scene, 4));
+    Object builder = ship(5, {2, 2});
+    builder.ship->build = Build{.yard = 4};
+    scene.objects.push_back(builder);
+    EXPECT_TRUE(yard_busy(scene, 4));
+}
+
+TEST(Queries, HiddenCreatures) {
+    Scene scene = small_scene();
+    EXPECT_FALSE(is_hidden_creature(scene, 8));
+    scene.combat.sirens[8].drawn = 0;
+    EXPECT_TRUE(is_hidden_creature(scene, 8));
+    scene.combat.sirens[8].drawn = 1;
+    scene.combat.gorgons[8].drawn = 0;
+    EXPECT_FALSE(is_hidden_creature(scene, 8));
+    scene.combat.sea_monster_states[9].state = 255;
+    EXPECT_TRUE(is_hidden_creature(scene, 9));
+    EXPECT_TRUE(creature_down(scene, 9));
+    scene.combat.sea_monster_states[9].state = 2;
+    EXPECT_FALSE(creature_down(scene, 9));
+}
+
+TEST(Queries, IdsAndRemovalDuringAWalk) {
+    Scene scene = small_scene();
+    EXPECT_EQ(next_object_id(scene.objects), 1U);
+    for (ObjectId id : {3U, 9U, 4U})
+        scene.objects.push_back(ship(id, {static_cast<std::int32_t>(id), 1}));
+    EXPECT_EQ(next_object_id(scene.objects), 10U);
+
+    // Two objects of equal y keep their order of addition.
+    Object a = ship(20, {0, 5});
+    Object b = ship(21, {1, 5});
+    insert_object(scene, a);
+    insert_object(scene, b);
+    auto ia = find_object(scene.objects, 20);
+    auto ib = find_object(scene.objects, 21);
+    ASSERT_TRUE(ia && ib);
+    EXPECT_LT(*ia, *ib);
+
+    // Removing the hazard with the largest id hands its id to the next
+    // object; a walk by ids collected first passes over the gone one.
+    scene.combat.hazards[21] = Hazard{};
+    scene.combat.summons = {{21, 1.0F}, {3, 2.0F}, {21, 3.0F}};
+    std::vector<ObjectId> ids;
+    for (const Object& o : scene.objects)
+        ids.push_back(o.id);
+    std::vector<ObjectId> walked;
+    for (ObjectId id : ids) {
+        if (id == 9) remove_hazard(scene, 21);
+        if (object_by_id(scene.objects, id)) walked.push_back(id);
+    }
+    EXPECT_EQ(walked, (std::vector<ObjectId>{3, 9, 4, 20}));
+    EXPECT_FALSE(scene.combat.hazards.contains(21));
+    EXPECT_EQ(scene.combat.summons, (std::vector<std::pair<std::uint32_t, float>>{{3, 2.0F}}));
+    EXPECT_EQ(next_object_id(scene.objects), 21U);
+}
+
+TEST(Destruction, Counts) {
+    struct Row {
+        const char* label;
+        std::uint32_t class_id;
+        std::optional<SidePair> owner;
+        std::optional<SidePair> by;
+        bool human;
+        std::uint32_t Stats::*field;
+        std::uint32_t expected;
+    };
+    const Row rows[] = {
+        {"own ship by itself", 202, SidePair{1, 0}, SidePair{1, 0}, true, nullptr, 0},
+        {"lost town", 51, SidePair{1, 0}, SidePair{3, 0}, true, &Stats::buildings_lost, 1},
+        {"lost nest", 68, SidePair{1, 0}, SidePair{3, 0}, true, &Stats::buildings_lost, 0},
+        {"destroyed nest", 68, SidePair{99, 0}, SidePair{1, 0}, true, &Stats::lairs_destroyed, 1},
+        {"destroyed fort", 53, SidePair{3, 0}, SidePair{1, 0}, true, &Stats::buildings_destroyed,
+         1},
+        {"no human side", 53, SidePair{3, 0}, SidePair{1, 0}, false, &Stats::buildings_destroyed,
+         0},
+        {"class 74", 74, SidePair{3, 0}, SidePair{1, 0}, true, &Stats::lairs_destroyed, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        Scene scene = small_scene();
+        if (!row.human) scene.sides.human.state = 2;
+        Object o = row.class_id >= 200 ? ship(1, {1, 1}) : building(1, row.class_id, {1, 1});
+        o.kind = object_kind_of(row.class_id);
+        o.owner = row.owner;
+        scene.objects.push_back(o);
+        record_destruction(scene, 0, row.by);
+        if (row.field) {
+            EXPECT_EQ(scene.sides.stats.*row.field, row.expected);
+        } else {
+            EXPECT_EQ(scene.sides.stats, Stats{});
+        }
+    }
+    Scene scene = small_scene();
+    Object dragon{};
+    dragon.kind = object_kind_of(505);
+    scene.objects.push_back(dragon);
+    record_destruction(scene, 0, SidePair{1, 0});
+    EXPECT_EQ(scene.sides.stats.monsters_killed[5], 1U);
+    Object enemy = ship(2, {1, 1});
+    enemy.ship->kind = 3;
+    enemy.owner = SidePair{3, 0};
+    scene.objects.push_back(enemy);
+    record_destruction(scene, 1, SidePair{1, 0});
+    EXPECT_EQ(scene.sides.stats.ships_destroyed[3], 1U);
+}
+
+} // namespace
+} // namespace saltmarch
+
+#include "game/scene/restore_items.hpp"
+
+namespace saltmarch {
+namespace {
+
+TEST(Restore, HazardMarksAndBuildingFlags) {
+    Scene scene{};
+    scene.map.masks.width = scene.map.terrain.width = 4;
+    scene.map.masks.height = scene.map.terrain.height = 3;
+    scene.map.terrain.words.assign(12, 0x8);
+    auto hazard = [](ObjectId id, std::uint32_t class_id, std::uint32_t x, std::uint32_t y) {
+        Object o{};
+        o.id = id;
+        o.kind = object_kind_of(class_id);
+        o.record.fields = {class_id, 0, 0, 0, 0, x, y};
+        return o;
+    };
+    scene.objects = {hazard(1, 600, 1, 1), hazard(2, 601, 2, 1),          hazard(3, 602, 3, 2),
+                     hazard(4, 601, 5, 0), hazard(5, 601, 0xFFFFFFFF, 1), hazard(6, 57, 0, 0)};
+    std::map<ObjectId, Hazard> hazards;
+    for (ObjectId id : {1U, 2U, 3U, 4U, 5U, 6U, 9U})
+        hazards[id] = Hazard{};
+    hazards[3].state = 3;
+    auto items = collect_restored_items(hazards, scene);
+    EXPECT_EQ(items, (std::vector<RestoredItem>{
+                         {1, 1, 1, 0}, {2, 1, 2, 1}, {5, 0, 4, 1}, {0xFFFFFFFF, 1, 5, 1}}));
+    // (5, 0) would be index 5 of the grid, the cell (1, 1); it lies outside
+    // the map and changes nothing.
+    mark_restored_items(scene, items);
+    EXPECT_EQ(scene.map.terrain.words[1 + 4], 0x48U);
+    EXPECT_EQ(scene.map.terrain.words[2 + 4], 0x58U);
+    EXPECT_EQ(std::count(scene.map.terrain.words.begin(), scene.map.terrain.words.end(), 0x8U), 10);
+
+    Object bare{};
+    bare.id = 7;
+    bare.kind = object_kind_of(55);
+    Object owned = bare;
+    owned.id = 8;
+    owned.owner = SidePair{1, 0};
+    Construction rising{};
+    rising.site = 8;
+    scene.economy.constructions.push_back(rising);
+    auto flags = object_flags_for_restore({bare, owned, hazard(1, 600, 0, 0)}, scene);
+    EXPECT_EQ(flags, (std::vector<RestoreFlags>{{7, true, false}, {8, false, true}}));
+}
+
+} // namespace
+} // namespace saltmarch

@@ -1,0 +1,98 @@
+#include "game/scene/seats.hpp"
+
+#include <gtest/gtest.h>
+
+namespace saltmarch {
+namespace {
+
+MissionDescriptor side(std::uint32_t nation, std::uint32_t amber, std::uint32_t fish) {
+    return MissionDescriptor{
+        .nation = nation, .player = 0, .amber = amber, .fish = fish, .state = 1};
+}
+
+Scene scene_of(std::optional<MissionDescriptor> human) {
+    Scene scene{};
+    scene.map.masks.width = 4;
+    scene.map.masks.height = 3;
+    scene.map.sight.assign(12, 0);
+    if (human) {
+        scene.sides.human = *human;
+        scene.sides.amber = human->amber;
+        scene.sides.fish = human->fish;
+    }
+    return scene;
+}
+
+TEST(Seats, SetSeatsTakesSeatZeroAndItsPurse) {
+    Scene scene = scene_of(side(1, 100, 10));
+    set_seats(scene, {side(3, 500, 50), side(1, 7, 7)});
+    EXPECT_EQ(scene.human_side(), (SidePair{3, 0}));
+    EXPECT_EQ(scene.sides.human.state, 0);
+    EXPECT_EQ(scene.sides.amber, 500U);
+    EXPECT_EQ(scene.sides.purses.at({1, 0}), (Purse{100, 10}));
+    ASSERT_EQ(scene.sides.seats.size(), 2U);
+    EXPECT_EQ(scene.sides.seats[1].sight.size(), 12U);
+
+    Scene none = scene_of(std::nullopt);
+    none.sides.amber = 42;
+    set_seats(none, {side(3, 500, 50)});
+    EXPECT_EQ(none.human_side(), (SidePair{3, 0}));
+    EXPECT_EQ(none.sides.amber, 42U);
+}
+
+TEST(Seats, SwitchingThereAndBackRestoresEverything) {
+    Scene scene = scene_of(side(1, 100, 10));
+    set_seats(scene, {side(1, 100, 10), side(3, 500, 50)});
+    scene.sides.stats.buildings_lost = 3;
+    scene.mission.permits = 5;
+    scene.combat.magic.flames = 2;
+    scene.map.sight[4] = 2;
+    scene.sides.flame = 1.5F;
+    scene.sides.amber = 90;
+    Scene before = scene;
+
+    switch_seat(scene, 1);
+    EXPECT_EQ(scene.human_side(), (SidePair{3, 0}));
+    // A side that never had a purse entry starts with nothing.
+    EXPECT_EQ(scene.sides.amber, 0U);
+    EXPECT_EQ(scene.sides.stats.buildings_lost, 0U);
+    EXPECT_EQ(scene.mission.permits, all_permits);
+    EXPECT_EQ(scene.map.sight[4], 0);
+    scene.sides.amber = 33;
+
+    switch_seat(scene, 0);
+    EXPECT_EQ(scene.sides.amber, 90U);
+    EXPECT_EQ(scene.sides.stats, before.sides.stats);
+    EXPECT_EQ(scene.mission.permits, before.mission.permits);
+    EXPECT_EQ(scene.combat.magic, before.combat.magic);
+    EXPECT_EQ(scene.map.sight, before.map.sight);
+    EXPECT_EQ(scene.sides.flame, before.sides.flame);
+    EXPECT_EQ(scene.sides.purses.at({3, 0}), (Purse{33, 0}));
+}
+
+TEST(Seats, SwitchToTheActingSeatOrPastTheEndChangesNothing) {
+    Scene scene = scene_of(side(1, 100, 10));
+    set_seats(scene, {side(1, 100, 10), side(3, 500, 50)});
+    auto purses = scene.sides.purses;
+    switch_seat(scene, 0);
+    switch_seat(scene, 2);
+    EXPECT_EQ(scene.sides.acting_seat, 0U);
+    EXPECT_EQ(scene.sides.purses, purses);
+    EXPECT_EQ(scene.sides.amber, 100U);
+}
+
+TEST(Seats, PlayAsSide) {
+    Scene scene = scene_of(side(1, 100, 10));
+    play_as_side(scene, side(1, 999, 999));
+    EXPECT_EQ(scene.sides.amber, 100U);
+    EXPECT_TRUE(scene.sides.purses.empty());
+    play_as_side(scene, side(3, 500, 50));
+    EXPECT_EQ(scene.sides.amber, 500U);
+    EXPECT_EQ(scene.sides.human.state, 0);
+    EXPECT_EQ(scene.sides.purses.at({1, 0}), (Purse{100, 10}));
+    play_as_side(scene, side(1, 999, 999));
+    EXPECT_EQ(scene.sides.amber, 100U);
+}
+
+} // namespace
+} // namespace saltmarch

@@ -1,0 +1,138 @@
+#include "game/scene/sight.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace saltmarch {
+namespace {
+
+Scene open_sea(std::uint32_t width, std::uint32_t height) {
+    Scene scene{};
+    scene.map.masks.width = width;
+    scene.map.masks.height = height;
+    scene.map.sight.assign(std::size_t{width} * height, 0);
+    scene.sides.human = MissionDescriptor{.nation = 1, .player = 0, .state = 0};
+    return scene;
+}
+
+std::size_t seen_now(const Scene& scene) {
+    return static_cast<std::size_t>(std::count(scene.map.sight.begin(), scene.map.sight.end(), 2));
+}
+
+Object ship_at(ObjectId id, std::int32_t cx, std::int32_t cy, SidePair owner,
+               std::uint8_t kind = 0) {
+    Object o{};
+    o.id = id;
+    o.kind = object_kind_of(200 + kind);
+    o.x = cell_centre(cx);
+    o.y = cell_centre(cy);
+    o.owner = owner;
+    o.ship = Ship{};
+    o.ship->kind = kind;
+    o.combat = Combatant{};
+    return o;
+}
+
+Object building_at(ObjectId id, std::uint32_t type, CellXY cell, SidePair owner) {
+    Object o{};
+    o.id = id;
+    o.kind = object_kind_of(type);
+    o.cell = cell;
+    o.x = cell_centre(cell.first);
+    o.y = cell_centre(cell.second);
+    o.owner = owner;
+    o.combat = Combatant{};
+    o.built = true;
+    return o;
+}
+
+TEST(Sight, SightPointDiscs) {
+    struct Row {
+        std::uint32_t radius;
+        std::size_t cells;
+    };
+    for (Row row : {Row{0, 1}, Row{1, 9}, Row{2, 21}, Row{5, 97}, Row{9, 97}}) {
+        SCOPED_TRACE(row.radius);
+        Scene scene = open_sea(20, 20);
+        scene.combat.sight_points.push_back({10, 10, row.radius, 5.0F});
+        update_sight(scene);
+        EXPECT_EQ(seen_now(scene), row.cells);
+    }
+    // At the corner only the cells inside the map.
+    Scene corner = open_sea(20, 20);
+    add_sight_point(corner, 0, 0);
+    EXPECT_EQ(seen_now(corner), 8U);
+    EXPECT_EQ(corner.combat.sight_points.back().time, 120.0F);
+    EXPECT_EQ(corner.combat.sight_points.back().radius, 2U);
+}
+
+TEST(Sight, SeenNowBecomesSeenBefore) {
+    Scene scene = open_sea(10, 10);
+    scene.objects.push_back(ship_at(1, 2, 2, {1, 0}));
+    update_sight(scene);
+    EXPECT_EQ(sight_at(scene, 2, 2), 2);
+    scene.objects[0].x = cell_centre(8);
+    scene.objects[0].y = cell_centre(8);
+    update_sight(scene);
+    EXPECT_EQ(sight_at(scene, 2, 2), 1);
+    EXPECT_EQ(sight_at(scene, 8, 8), 2);
+    EXPECT_EQ(sight_at(scene, 10, 0), 0);
+    EXPECT_EQ(scene.map.fog_edges_now[8 + 8 * 10], 15);
+    EXPECT_EQ(scene.map.fog_edges_seen[2 + 2 * 10], 15);
+    EXPECT_EQ(scene.map.fog_edges_now[2 + 2 * 10], 0);
+}
+
+TEST(Sight, BuildingsAndSleepers) {
+    Scene scene = open_sea(20, 20);
+    scene.objects.push_back(building_at(1, 50, {5, 5}, {1, 0}));
+    update_sight(scene);
+    // Four discs of radius 2 around the 2 × 2 footprint: the cells of a
+    // less the four corners of its bounding 6 × 6 square, two cells each.
+    EXPECT_EQ(seen_now(scene), 32U);
+    Scene asleep = open_sea(20, 20);
+    asleep.objects.push_back(building_at(1, 50, {5, 5}, {1, 0}));
+    asleep.objects[0].asleep = 1.0F;
+    update_sight(asleep);
+    EXPECT_EQ(seen_now(asleep), 0U);
+}
+
+TEST(Sight, ShipRadiusByClassAndArms) {
+    Levels levels{};
+    Object boat = ship_at(1, 0, 0, {1, 0}, 0);
+    EXPECT_EQ(ship_sight_radius(boat, levels), 1U);
+    Object royal = ship_at(1, 0, 0, {1, 0}, 2);
+    EXPECT_EQ(ship_sight_radius(royal, levels), 3U);
+    Object fire = ship_at(1, 0, 0, {1, 0}, 8);
+    EXPECT_EQ(ship_sight_radius(fire, levels), 3U);
+    Object killer = ship_at(1, 0, 0, {1, 0}, 6);
+    killer.combat->weapons = {6};
+    EXPECT_EQ(ship_sight_radius(killer, levels), 5U);
+    levels.reach[2] = 2;
+    EXPECT_EQ(ship_sight_radius(killer, levels), 6U);
+    Object building = building_at(1, 57, {0, 0}, {1, 0});
+    EXPECT_EQ(ship_sight_radius(building, levels), 0U);
+}
+
+TEST(Sight, Visibility) {
+    Scene scene = open_sea(10, 10);
+    scene.objects.push_back(ship_at(1, 1, 1, {1, 0}));
+    scene.objects.push_back(ship_at(2, 8, 8, {3, 0}));
+    scene.objects.push_back(building_at(3, 57, {8, 7}, {3, 0}));
+    scene.map.sight[8 + 8 * 10] = 1;
+    scene.map.sight[8 + 7 * 10] = 1;
+    EXPECT_TRUE(is_object_visible(scene, scene.objects[0]));
+    EXPECT_FALSE(is_object_visible(scene, scene.objects[1]));
+    EXPECT_TRUE(is_object_visible(scene, scene.objects[2]));
+    scene.tick.shoals_gone[3] = 1.0F;
+    EXPECT_FALSE(is_object_visible(scene, scene.objects[2]));
+    scene.map.fog = false;
+    EXPECT_TRUE(is_object_visible(scene, scene.objects[1]));
+    EXPECT_EQ(sight_at(scene, 50, 50), 2);
+    // A hazard that is not up is hidden even without fog.
+    scene.combat.hazards[2].state = 3;
+    EXPECT_FALSE(is_object_visible(scene, scene.objects[1]));
+}
+
+} // namespace
+} // namespace saltmarch

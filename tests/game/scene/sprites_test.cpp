@@ -1,0 +1,124 @@
+#include "game/scene/sprites.hpp"
+#include "tests/support/world/synthetic_game.hpp"
+
+#include <gtest/gtest.h>
+
+namespace saltmarch {
+namespace {
+
+TEST(Sprites, Names) {
+    EXPECT_EQ(building_sprite(57, 1, 2, 1, 3), "PTSPR_157123");
+    EXPECT_EQ(building_sprite(50, 1, 0, 1, 3), "TSPR_15013");
+    EXPECT_EQ(building_sprite(56, 3, 0, 1, 2), "SMSPR_312");
+    EXPECT_EQ(building_sprite(56, 3, 0, 0, 1), "SMSPR_303");
+    EXPECT_EQ(building_sprite(56, 3, 0, 2, 2), "SMSPR_321");
+    EXPECT_EQ(building_sprite(40, 1, 0, 1, 3), std::nullopt);
+    EXPECT_EQ(walker_sprite_name(501, 6, 9), "MNTSPR_6");
+    EXPECT_EQ(walker_sprite_name(500, 0, 9), "CLPSPR_07");
+    EXPECT_EQ(walker_sprite_name(777, 2, 3), "AMZSPR_23");
+    EXPECT_EQ(flyer_sprite_name(505), "DRGSPR_31");
+    EXPECT_EQ(flyer_sprite_name(504), "HRPSPR_01");
+    EXPECT_EQ(ship_sprite_name(0, 1, 0), "SHIP_A1100");
+    EXPECT_EQ(ship_sprite_name(30, 3, 2), "SHIP_Z3320");
+    EXPECT_EQ(treasure_name(40), "Scroll of knowledge");
+    EXPECT_EQ(treasure_name(22), "Magic sword for Hercules");
+}
+
+TEST(Sprites, ShipLayerMasks) {
+    EXPECT_EQ(ship_layer_mask(1U << 8), 0x83U);
+    EXPECT_EQ(ship_layer_mask((1U << 8) | 1U), 0x203U);
+    EXPECT_EQ(ship_layer_mask(2U << 8), 0x103U);
+    EXPECT_EQ(ship_layer_mask((3U << 8) | 1U), 0x405U);
+    EXPECT_EQ(ship_layer_mask((1U << 8) | (2U << 16) | (1U << 24)), 0x83U | 0x10U | 0x20U);
+}
+
+TEST(Sprites, DrawingOrder) {
+    std::vector<CompositeCell> cells(6);
+    const std::int32_t depths[] = {3, -1, 0, -2, -1, 3};
+    for (std::size_t i = 0; i < cells.size(); ++i)
+        cells[i].value_c = static_cast<std::uint32_t>(depths[i]);
+    EXPECT_EQ(drawing_order(cells), (std::vector<std::size_t>{1, 4, 3, 2, 0, 5}));
+}
+
+Object animated(std::size_t frames, std::uint64_t period) {
+    Object o{};
+    o.frames.resize(frames);
+    for (std::size_t i = 0; i < frames; ++i)
+        o.frames[i] = {FramePart{nullptr, static_cast<std::int32_t>(i), 0}};
+    o.frame_period = period;
+    return o;
+}
+
+std::int32_t shown(const Object& o, std::uint64_t t) {
+    return animation_frame(o, t).at(0).dx;
+}
+
+TEST(Sprites, AnimationFrames) {
+    Object plain = animated(10, 40);
+    EXPECT_EQ(shown(plain, 400), 0);
+    EXPECT_EQ(shown(plain, 120), 3);
+    plain.fixed_frame = 0.5F;
+    EXPECT_EQ(shown(plain, 120), 5);
+    EXPECT_TRUE(animation_frame(Object{}, 0).empty());
+    Object zero = animated(3, 0);
+    EXPECT_EQ(shown(zero, 4), 1);
+
+    Object small = animated(4, 100);
+    small.ship = Ship{};
+    small.ship->heading = 2;
+    for (std::uint64_t t : {0, 100, 200, 300})
+        EXPECT_EQ(shown(small, t), static_cast<std::int32_t>(t / 100));
+
+    Object big = animated(152, 120);
+    big.ship = Ship{};
+    big.ship->heading = 3;
+    big.ship->rock = 7;
+    EXPECT_EQ(shown(big, 0), 4 * 3 + 3 + 56);
+    big.ship->path = {{0.0F, 0.0F}};
+    EXPECT_EQ(shown(big, 240), 4 * 3 + 2);
+    big.ship->furl = 2.5F;
+    EXPECT_EQ(shown(big, 0), 8 * 3 + 2 + 88);
+    big.ship->furl = 5.0F;
+    EXPECT_EQ(shown(big, 0), 8 * 3 + 3 + 92);
+    big.ship->rotation = 30;
+    EXPECT_EQ(shown(big, 0), 32 + 6);
+    // A frame past the end of the list shows its last frame.
+    Object short_list = animated(90, 120);
+    short_list.ship = Ship{};
+    short_list.ship->ram_hit = RamHit{};
+    short_list.ship->ram_hit->frame = 200;
+    EXPECT_EQ(shown(short_list, 0), 89);
+}
+
+TEST(Sprites, LoadersOfTheSyntheticWorld) {
+    test::SyntheticGame game;
+    SpriteTables sprites;
+    auto amber = load_animation(game.data, sprites, "AMBER_");
+    ASSERT_TRUE(amber);
+    EXPECT_EQ(amber->size(), 8U);
+    auto missing = load_animation(game.data, sprites, "NO_SUCH_");
+    ASSERT_TRUE(missing);
+    EXPECT_TRUE(missing->empty());
+    EXPECT_TRUE(sprites.sequences.contains("NO_SUCH_"));
+    auto ship = load_ship_frames(game.data, sprites, 2, 1, 0, (1U << 8) | (1U << 16));
+    ASSERT_TRUE(ship);
+    ASSERT_EQ(ship->size(), 88U);
+    EXPECT_EQ((*ship)[0].size(), 4U);
+    auto layer = load_ship_layer(game.data, sprites, 2, 1, 3);
+    ASSERT_TRUE(layer);
+    auto piece = load_composite_layer(game.data, sprites, "MOST0_", 5);
+    ASSERT_TRUE(piece);
+    EXPECT_EQ(piece->size(), 18U);
+    ASSERT_EQ((*piece)[0].size(), 1U);
+    auto flyer = load_flyer_frames(game.data, sprites, "DRGSPR_31");
+    ASSERT_TRUE(flyer);
+    ASSERT_FALSE(flyer->empty());
+    // The shadow first, then the dragon.
+    EXPECT_EQ((*flyer)[0].size(), 2U);
+    auto set = load_sprite(game.data, sprites, "GULLSPR", true, 38, 0);
+    ASSERT_TRUE(set);
+    EXPECT_TRUE(sprites.sprite_sets.contains({"GULLSPR", 0x200U | 38U}));
+}
+
+} // namespace
+} // namespace saltmarch

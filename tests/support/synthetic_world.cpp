@@ -1,0 +1,743 @@
+#include "tests/support/synthetic_world.hpp"
+
+#include "tests/support/anim_writer.hpp"
+#include "tests/support/image_writer.hpp"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <array>
+#include <stdexcept>
+#include <utility>
+
+namespace saltmarch::test {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// ---- Pictures ----
+
+// A picture of one index with a transparent top-left pixel; with `shadow`
+// its bottom row is index 254, the objects' shadow key.
+SpritePicture solid(std::uint32_t width, std::uint32_t height, std::uint8_t index,
+                    bool shadow = false) {
+    SpritePicture p;
+    p.header.frame_width = width;
+    p.header.frame_height = height;
+    p.header.box_width = static_cast<std::uint16_t>(width);
+    p.header.box_height = static_cast<std::uint16_t>(height);
+    p.pixels.assign(std::size_t{width} * height, index);
+    p.mask.assign(p.pixels.size(), 1);
+    p.mask[0] = 0;
+    if (shadow) std::fill(p.pixels.end() - width, p.pixels.end(), std::uint8_t{254});
+    return p;
+}
+
+// A family's picture index, away from the animated entries and the keys.
+std::uint8_t index_for(const std::string& name) {
+    std::uint32_t h = 0;
+    for (char c : name)
+        h = h * 31 + static_cast<unsigned char>(c);
+    return static_cast<std::uint8_t>(16 + h % 200);
+}
+
+BitmapSpec bitmap_of(std::uint32_t width, std::uint32_t height, std::vector<std::uint8_t> pixels) {
+    BitmapSpec b;
+    b.width = static_cast<std::int32_t>(width);
+    b.height = -static_cast<std::int32_t>(height);
+    for (unsigned i = 0; i < 256; ++i)
+        b.colours.push_back(world_colour(static_cast<std::uint8_t>(i)));
+    b.pixels = std::move(pixels);
+    return b;
+}
+
+// Entries of one archive; an entry of a name and kind already there is not
+// written twice.
+class Content {
+public:
+    void add(EntryData entry) {
+        if (!seen_.insert({entry.name, entry.type_code}).second) return;
+        entries_.push_back(std::move(entry));
+    }
+    bool has(const std::string& name, std::uint8_t type_code) const {
+        return seen_.contains({name, type_code});
+    }
+    void sprite(const std::string& name, const SpritePicture& picture) {
+        if (!has(name, 6)) add(sprite_entry(name, picture));
+    }
+    // A Sequence entry whose frames are sprites named after it.
+    void sequence(const std::string& name, std::uint16_t frames, std::uint32_t width,
+                  std::uint32_t height, bool shadow = true) {
+        add(sequence_entry(name, name, frames));
+        const std::uint8_t index = index_for(name);
+        for (std::uint16_t f = 0; f < frames; ++f)
+            sprite(fmt::format("{}{:02}", name, f), solid(width, height, index, shadow));
+    }
+    // A Composite of `frames` rows of the given parts (one column each).
+    void composite(const std::string& name, std::uint16_t frames,
+                   const std::vector<CellSpec>& parts) {
+        std::vector<CellSpec> cells;
+        for (std::uint16_t f = 0; f < frames; ++f)
+            cells.insert(cells.end(), parts.begin(), parts.end());
+        add(composite_entry(name, static_cast<std::uint16_t>(parts.size()), frames, cells));
+    }
+
+    const std::vector<EntryData>& entries() const { return entries_; }
+
+private:
+    std::set<std::pair<std::string, std::uint8_t>> seen_;
+    std::vector<EntryData> entries_;
+};
+
+// ---- maplib ----
+
+void add_maplib(Content& out) {
+    out.add(bitmap_entry("PALETTE", bitmap_of(1, 1, {0})));
+    std::vector<CycleSpec> cycles;
+    for (std::uint8_t i : kAnimatedEntries) {
+        cycles.push_back({.palette_index = i,
+                          .ticks_per_step = 4,
+                          .colours = {world_colour(i), {0, 0, 200}, {0, 80, 220}}});
+    }
+    out.add(palette_animation_entry("ANIM_PALETTE", cycles));
+
+    std::vector<TileSetSpec> sets;
+    for (const WorldTileSet& set : kWorldTileSets) {
+        sets.push_back(
+            {.id = set.id, .name = set.name, .fill = 0, .shape = set.shape, .terrain = set.code});
+    }
+    out.add(tile_set_library_entry("b_ALIB", sets));
+
+    // The open-sea ground shimmers: its bitmap paints the animated entries
+    // in the game's own colours, so they stay live.
+    std::vector<std::uint8_t> sea(64 * 64);
+    for (std::size_t i = 0; i < sea.size(); ++i)
+        sea[i] = kAnimatedEntries[(i / 64 + i % 64) % 8];
+    out.add(bitmap_entry("b_sea00_001", bitmap_of(64, 64, sea)));
+    std::vector<std::uint8_t> small_sea(8 * 8, kAnimatedEntries[0]);
+    out.add(bitmap_entry("s_sea00_001", bitmap_of(8, 8, small_sea)));
+    // The shelf ground exists as both forms, and the bitmap is the one drawn.
+    out.add(bitmap_entry("b_shelf_017", bitmap_of(64, 64, std::vector<std::uint8_t>(64 * 64, 60))));
+    for (const WorldTileSet& set : kWorldTileSets) {
+        const std::string rest = std::string(set.name).substr(2);
+        for (unsigned tile = 1; tile <= set.tiles; ++tile) {
+            const std::string name = fmt::format("{}{:03}", set.name, tile);
+            const std::string small = fmt::format("s_{}{:03}", rest, tile);
+            if (!out.has(name, 1) || name == "b_shelf_017")
+                out.sprite(name, solid(64, 64, index_for(name)));
+            if (!out.has(small, 1)) out.sprite(small, solid(8, 8, index_for(name)));
+        }
+    }
+
+    out.sprite("0OBL_BIG", solid(128, 64, 250));
+    out.sprite("0OBL_SM", solid(16, 8, 250));
+    for (unsigned n = 0; n < 16; ++n) {
+        // Mask n covers the cell's corners named by the bits of n.
+        const auto mask = [n](std::uint16_t side) {
+            std::vector<std::uint8_t> opaque(std::size_t{side} * side);
+            for (std::uint16_t y = 0; y < side; ++y) {
+                for (std::uint16_t x = 0; x < side; ++x) {
+                    const unsigned corner = (x < side / 2 ? 0u : 1u) + (y < side / 2 ? 0u : 2u);
+                    opaque[x + std::size_t{y} * side] = (n >> corner) & 1;
+                }
+            }
+            return opaque;
+        };
+        out.add(mask_entry(fmt::format("b_DARK{:02}", n), 64, 64, mask(64)));
+        out.add(mask_entry(fmt::format("b_FOG{:02}", n), 64, 64, mask(64)));
+        out.add(mask_entry(fmt::format("s_DARK{:02}", n), 8, 8, mask(8)));
+        out.add(mask_entry(fmt::format("s_FOG{:02}", n), 8, 8, mask(8)));
+    }
+}
+
+// ---- objects ----
+
+constexpr std::uint32_t kBuildingTypes[] = {50, 51, 52, 53, 54, 55, 56, 57,
+                                            58, 59, 60, 61, 62, 63, 64, 65};
+
+struct BuildingName {
+    const char* prefix;
+    bool type;
+    bool level;
+};
+
+BuildingName building_name(std::uint32_t type) {
+    switch (type) {
+    case 50:
+    case 51:
+        return {"TSPR_", true, false};
+    case 52:
+        return {"FORTSSPR_", false, false};
+    case 53:
+        return {"FORTSPR_", false, false};
+    case 54:
+        return {"FORTBSPR_", false, false};
+    case 55:
+        return {"STSPR_", false, false};
+    case 56:
+        return {"SMSPR_", false, false};
+    case 57:
+        return {"PTSPR_", true, true};
+    case 58:
+    case 59:
+        return {"DKSPR_", true, true};
+    case 60:
+        return {"SLSPR_", false, false};
+    case 61:
+        return {"TSSPR_", false, false};
+    case 62:
+        return {"TWSPR_", false, false};
+    case 63:
+        return {"BARBSSPR_", false, false};
+    case 64:
+        return {"BARBSPR_", true, true};
+    default:
+        return {"BARBBSPR_", false, false};
+    }
+}
+
+std::pair<std::uint32_t, std::uint32_t> building_size(std::uint32_t type) {
+    if (type <= 51) return {128, 96};
+    if (type <= 54) return {96, 96};
+    if (type >= 63) return {96, 80};
+    return {64, 64};
+}
+
+void add_buildings(Content& out) {
+    for (std::uint32_t type : kBuildingTypes) {
+        const auto [w, h] = building_size(type);
+        const std::string picture = fmt::format("BLD{}_", type);
+        for (std::uint16_t f = 0; f < 4; ++f)
+            out.sprite(fmt::format("{}{}", picture, f), solid(w, h, index_for(picture), true));
+        const BuildingName n = building_name(type);
+        const std::vector<std::uint32_t> levels =
+            n.level ? std::vector<std::uint32_t>{0, 1, 2, 3, 4, 5, 6, 7, 8}
+                    : std::vector<std::uint32_t>{0};
+        for (std::uint32_t nation = 0; nation <= 4; ++nation) {
+            for (std::uint32_t level : levels) {
+                // Mode 0 shows stage 3, mode 1 stages 1 to 3, other modes stage 1.
+                for (const auto& [mode, stage] : {std::pair{0, 3}, std::pair{1, 1}, std::pair{1, 2},
+                                                  std::pair{1, 3}, std::pair{2, 1}}) {
+                    std::string name = fmt::format("{}{}", n.prefix, nation);
+                    if (n.type) name += fmt::format("{:2}", type);
+                    name += fmt::format("{}", mode);
+                    if (n.level) name += fmt::format("{}", level);
+                    name += fmt::format("{}", stage);
+                    std::vector<CellSpec> cells;
+                    for (std::uint16_t f = 0; f < 4; ++f)
+                        cells.push_back({fmt::format("{}{}", picture, f), 0, 0, 0});
+                    out.add(composite_entry(name, 1, 4, cells));
+                }
+            }
+        }
+    }
+    for (std::uint32_t nation = 0; nation <= 3; ++nation) {
+        for (std::uint32_t player = 0; player <= 3; ++player)
+            out.composite(fmt::format("FLAGSPR_{}{}", nation, player), 4, {{"FLAG_0", 0, 0, 0}});
+    }
+    out.sprite("FLAG_0", solid(16, 24, 200));
+}
+
+void add_ships(Content& out) {
+    // Parts 0 to 10: hull, sails by hull stage, rams 3 and 4, armour 5 and 6.
+    constexpr std::uint16_t kParts = 11;
+    constexpr std::uint16_t kFrames = 88;
+    for (std::uint32_t c = 0; c < 12; ++c) {
+        const char letter = static_cast<char>('A' + c);
+        std::vector<CellSpec> parts;
+        for (std::uint16_t p = 0; p < kParts; ++p) {
+            const std::string name = fmt::format("SHP{}{:02}", letter, p);
+            out.sprite(name, p == 0 ? solid(64, 64, index_for(name), true)
+                                    : solid(32, 32, index_for(name)));
+            parts.push_back({name, 0, 0, p});
+        }
+        for (const auto& [nation, players] :
+             {std::pair{0u, 1u}, std::pair{1u, 4u}, std::pair{3u, 4u}, std::pair{4u, 1u}}) {
+            for (std::uint32_t player = 0; player < players; ++player) {
+                out.composite(fmt::format("SHIP_{}{}{}{}0", letter, nation, nation, player),
+                              kFrames, parts);
+            }
+        }
+    }
+}
+
+void add_creatures(Content& out) {
+    out.sequence("CSTLSEASPR_13", 4, 128, 128);
+    out.sequence("CSTLWARSPR_13", 4, 128, 128);
+    out.sequence("DNIDSPR", 2, 64, 64);
+    out.sequence("HNIDSPR", 2, 64, 64);
+    for (const char* lair : {"CLPFSPR_413", "MNTFSPR_413", "AMZFSPR_413"})
+        out.composite(lair, 4, {{"LAIR_0", 0, 0, 0}});
+    out.sprite("LAIR_0", solid(96, 64, 90, true));
+    for (unsigned hero = 0; hero <= 8; ++hero)
+        out.composite(fmt::format("HHOUSE{}SPR_013", hero), 4, {{"HHOUSE_0", 0, 0, 0}});
+    out.sprite("HHOUSE_0", solid(64, 64, 95, true));
+    out.sequence("AMBER_", 8, 48, 48, false);
+    out.composite("WHALE_00", 4, {{"WHALE_0", 0, 0, 0}});
+    out.sprite("WHALE_0", solid(64, 32, 97));
+    for (const char* base : {"CLPSPR", "MNTSPR", "AMZSPR"}) {
+        for (unsigned state = 0; state <= 5; ++state) {
+            for (unsigned dir = 0; dir <= 7; ++dir)
+                out.sequence(fmt::format("{}_{}{}", base, state, dir), 4, 64, 64);
+        }
+        out.sequence(fmt::format("{}_6", base), 4, 64, 64);
+    }
+    for (const auto& [base, states] : {std::pair{"HRPSPR", 3u}, std::pair{"DRGSPR", 3u}}) {
+        for (unsigned state = 0; state <= states; ++state) {
+            for (unsigned dir = 0; dir <= 7; ++dir) {
+                const std::string name = fmt::format("{}_{}{}", base, state, dir);
+                out.sequence(name, 4, 96, 96, false);
+                out.sequence(name + "S", 4, 96, 48, false);
+            }
+        }
+    }
+    out.sequence("GORG1", 4, 64, 64);
+    for (unsigned n = 0; n < 4; ++n)
+        out.sequence(fmt::format("UMON{}10", n), 4, 96, 64);
+    out.sequence("SIRENA", 4, 64, 64);
+    out.sequence("WHIRLSPR_1", 6, 128, 128, false);
+    for (const char* kind : {"B", "M"}) {
+        for (unsigned variant = 1; variant <= 3; ++variant)
+            out.sequence(fmt::format("{}REEF{}SPR_1", kind, variant), 4, 64, 64, false);
+    }
+    for (unsigned n = 0; n < 10; ++n)
+        out.sequence(fmt::format("VOLCANOLAVA{:02}", n), 4, 64, 64, false);
+    // The story items (16, 27) play frames 30 to 59, the others 8 to 22.
+    for (unsigned k = 0; k <= 27; ++k) {
+        const std::uint16_t frames = k == 16 || k == 27 ? 60 : 23;
+        out.sequence(fmt::format("TREAS{:02}", k), frames, 32, 32, false);
+    }
+    for (unsigned variant = 0; variant <= 4; ++variant) {
+        for (unsigned flag = 0; flag <= 1; ++flag)
+            out.sequence(fmt::format("SKARB{}{}", variant, flag), 4, 32, 32, false);
+    }
+}
+
+// The sprite sets every scene loads at set-up.
+void add_scene_sets(Content& out) {
+    for (unsigned p = 0; p <= 3; ++p) {
+        for (unsigned n = 0; n <= 9; ++n) {
+            out.sequence(fmt::format("FISH_{}{}", p, n), 4, 32, 32, false);
+            out.sequence(fmt::format("BMARK_{}{}", p, n), 4, 32, 32, false);
+        }
+    }
+    for (unsigned dir = 0; dir <= 7; ++dir) {
+        for (unsigned k = 0; k <= 3; ++k)
+            out.sequence(fmt::format("SHEEP_{}{}", dir, k), 4, 16, 16);
+        out.sequence(fmt::format("AMOST_{}", dir), 8, 64, 32, false);
+        out.sequence(fmt::format("ANOSIL_{}", dir), 8, 32, 32, false);
+        out.sequence(fmt::format("LNDSPR_{}", dir), 8, 32, 32, false);
+    }
+    for (unsigned n = 0; n <= 9; ++n) {
+        out.sequence(fmt::format("BMARK_{}", n), 4, 32, 32, false);
+        out.sequence(fmt::format("SLIGHT{}", n), 4, 32, 32, false);
+    }
+    out.sequence("WMOST_", 8, 32, 32, false);
+    out.sequence("WNOSIL_", 8, 32, 32, false);
+    for (unsigned n = 0; n <= 3; ++n)
+        out.sequence(fmt::format("SETKA_{}", n), 4, 64, 64, false);
+    std::vector<CellSpec> pieces;
+    for (std::int32_t v = 0; v < 8; ++v) {
+        const std::string name = fmt::format("MOSTP_{}", v);
+        out.sprite(name, solid(64, 32, index_for(name)));
+        pieces.push_back({name, 0, 0, v});
+    }
+    out.composite("MOST0_", 18, pieces);
+    out.sequence("MOST0_", 18, 64, 32, false);
+    out.sequence("ASTAR_", 8, 16, 16, false);
+    for (unsigned n = 0; n <= 15; ++n)
+        out.sequence(fmt::format("TRAKS{:02}", n), 8, 16, 16, false);
+    out.sequence("GULLSPR", 8, 16, 16, false);
+    out.sequence("GULLSHD_SPR", 8, 16, 8, false);
+}
+
+// ---- controlm, controlg, sounds ----
+
+void add_controlm(Content& out) {
+    for (unsigned d = 0; d <= 9; ++d)
+        out.sprite(fmt::format("WPDIG{}", d), solid(8, 12, static_cast<std::uint8_t>(30 + d)));
+    for (const char* marker : {"WPAMBER", "WPFISH", "WPWHALE", "WPREPAIR", "WPBOARD", "WPRAM",
+                               "WPFIRE", "WPLOAD", "WPTREAS", "WPMOVE"}) {
+        // Positions 0 to 9 the tens digit, 10 to 19 the units, 20 the marker.
+        std::vector<CellSpec> first;
+        for (std::int32_t p = 0; p < 21; ++p) {
+            if (p < 20)
+                first.push_back({fmt::format("WPDIG{}", p % 10), 8 * (p / 10), -12, 1});
+            else
+                first.push_back({fmt::format("{}_M", marker), 0, 0, 0});
+        }
+        out.composite(marker, 2, first);
+        out.sprite(fmt::format("{}_M", marker), solid(32, 32, index_for(marker)));
+    }
+    // Marker sheets: a column of square markers, 20 of them.
+    out.sprite("LMAP8X8", solid(8, 8 * 20, 180));
+    out.sprite("LMAP16X16", solid(16, 16 * 20, 181));
+}
+
+void add_sounds(Content& out) {
+    const std::vector<std::uint8_t> tone = world_sound();
+    for (unsigned n = 0; n < 200; ++n)
+        out.add({.name = fmt::format("{}", n), .type_code = 2, .bytes = tone});
+}
+
+// ---- the world's files, built once ----
+
+enum Part : std::size_t { kMaplib, kObjects, kControlg, kControlm, kSounds, kParts };
+
+const std::array<Content, kParts>& world_content() {
+    static const std::array<Content, kParts> content = [] {
+        std::array<Content, kParts> out;
+        add_maplib(out[kMaplib]);
+        add_buildings(out[kObjects]);
+        add_ships(out[kObjects]);
+        add_creatures(out[kObjects]);
+        add_scene_sets(out[kObjects]);
+        out[kControlg].add(
+            bitmap_entry("PANEL", bitmap_of(4, 4, std::vector<std::uint8_t>(16, 3))));
+        add_controlm(out[kControlm]);
+        add_sounds(out[kSounds]);
+        return out;
+    }();
+    return content;
+}
+
+// Only an archive that loses entries is built again for a set of names.
+const ArchiveFiles& archive_files(Part part, const std::set<std::string>& left_out) {
+    static std::map<std::pair<Part, std::set<std::string>>, ArchiveFiles> built;
+    const std::vector<EntryData>& all = world_content()[part].entries();
+    std::set<std::string> dropped;
+    for (const EntryData& e : all) {
+        if (left_out.contains(e.name)) dropped.insert(e.name);
+    }
+    const auto key = std::pair{part, dropped};
+    if (const auto found = built.find(key); found != built.end()) return found->second;
+    std::vector<EntryData> kept;
+    for (const EntryData& e : all) {
+        if (!dropped.contains(e.name)) kept.push_back(e);
+    }
+    return built.emplace(key, build_archive(kept)).first->second;
+}
+
+// ---- missions ----
+
+bool floats(std::uint32_t c) {
+    return (c >= 200 && c <= 211) || (c >= 400 && c <= 402) || c == 507 || c == 509 ||
+           (c >= 600 && c <= 605) || c == 700;
+}
+
+std::uint16_t ground_cell(char c) {
+    switch (c) {
+    case kSea:
+    case kShallows:
+    case kReefRock:
+        return kSeaCell;
+    case kShore:
+        return kShoreCell;
+    default:
+        return kLandCell;
+    }
+}
+
+char ground_of(char c, const std::map<char, Thing>& things) {
+    if (c == kSea || c == kShallows || c == kShore || c == kLand || c == kRock || c == kReefRock)
+        return c;
+    const auto found = things.find(c);
+    if (found == things.end())
+        throw std::invalid_argument(fmt::format("map letter '{}' names no thing", c));
+    if (found->second.ground != 0) return found->second.ground;
+    return floats(found->second.class_id) ? kSea : kLand;
+}
+
+} // namespace
+
+Rgb world_colour(std::uint8_t index) {
+    return {index, static_cast<std::uint8_t>(3 * index), static_cast<std::uint8_t>(255 - index)};
+}
+
+void write_world(const fs::path& dir, const WorldOptions& options) {
+    const auto& left_out = options.left_out;
+    fs::create_directories(dir / "data");
+    write_archive_files(dir / "maplib", archive_files(kMaplib, left_out));
+    write_archive_files(dir / "data" / "objects", archive_files(kObjects, left_out));
+    write_archive_files(dir / "data" / "controlg", archive_files(kControlg, left_out));
+    if (options.controlm) write_archive_files(dir / "controlm", archive_files(kControlm, left_out));
+    if (options.sounds) {
+        fs::create_directories(dir / "sound");
+        write_archive_files(dir / "sound" / "sounds", archive_files(kSounds, left_out));
+    }
+    if (options.missions) {
+        static const std::map<std::string, ArchiveFiles> missions = [] {
+            std::map<std::string, ArchiveFiles> out;
+            for (const auto& [name, text] : shipped_missions())
+                out.emplace(name, build_archive(mission_from_text(text).entries()));
+            return out;
+        }();
+        for (const auto& [name, files] : missions)
+            write_archive_files(dir / name, files);
+    }
+}
+
+std::vector<std::string> object_entry_names() {
+    std::vector<std::string> names;
+    for (const EntryData& e : world_content()[kObjects].entries())
+        names.push_back(e.name);
+    return names;
+}
+
+Thing ship(std::uint32_t ship_class, Owner side) {
+    return {.class_id = 200 + ship_class,
+            .words = {{5, side.nation}, {6, side.player}, {7, ship_class}, {8, 0xFFFF}, {12, 100}},
+            .length = 16};
+}
+
+Thing building(std::uint32_t type, Owner side, std::uint32_t level) {
+    // Settlements reach their stock words, forts their weapon counts.
+    const std::size_t length = type <= 51 ? 61 : (type <= 54 || type >= 63) ? 31 : 11;
+    return {.class_id = type,
+            .words = {{2, side.nation}, {3, side.player}, {7, 100}, {10, level}},
+            .length = length};
+}
+
+Thing amber(std::int32_t amount, std::uint32_t regrows) {
+    return {.class_id = 400,
+            .words = {{4, static_cast<std::uint32_t>(amount)}, {9, regrows}},
+            .length = 10};
+}
+
+Thing fish(std::int32_t amount) {
+    return {.class_id = 401, .words = {{4, static_cast<std::uint32_t>(amount)}}, .length = 10};
+}
+
+Thing whales(std::uint32_t amount) {
+    return {.class_id = 402, .words = {{4, amount}}, .length = 9};
+}
+
+Thing treasure(std::uint32_t kind, std::uint32_t param, std::uint32_t amount) {
+    return {.class_id = 700, .words = {{4, kind}, {7, param}, {8, amount}}, .length = 11};
+}
+
+Thing sheep(std::uint32_t count) {
+    return {.class_id = 702, .words = {{7, count}}, .length = 8};
+}
+
+Thing thing(std::uint32_t class_id, std::map<std::size_t, std::uint32_t> words,
+            std::size_t length) {
+    return {.class_id = class_id, .words = std::move(words), .length = length};
+}
+
+DescriptorSpec human_side(Owner side, std::uint32_t amber, std::uint32_t fish) {
+    return {
+        .byte_0 = 0, .fish = fish, .nation = side.nation, .player = side.player, .amber = amber};
+}
+
+DescriptorSpec computer_side(Owner side, std::uint32_t amber, std::uint32_t fish) {
+    return {
+        .byte_0 = 1, .fish = fish, .nation = side.nation, .player = side.player, .amber = amber};
+}
+
+std::vector<std::uint16_t> map_cells(const std::vector<std::string>& rows,
+                                     const std::map<char, Thing>& things) {
+    if (rows.empty() || rows[0].empty()) throw std::invalid_argument("a map needs cells");
+    const std::size_t width = rows[0].size();
+    const std::size_t height = rows.size();
+    for (const std::string& row : rows) {
+        if (row.size() != width) {
+            throw std::invalid_argument(
+                fmt::format("map row \"{}\" is not {} cells wide", row, width));
+        }
+    }
+    bool rock = false;
+    for (const std::string& row : rows) {
+        for (char c : row)
+            rock = rock || ground_of(c, things) == kRock;
+    }
+    // Rock lives on layer 6, so only a map with rock has seven layers.
+    const std::size_t layers = rock ? 7 : 2;
+    const std::size_t plane = width * height;
+    std::vector<std::uint16_t> cells(plane * layers, 0);
+    for (std::size_t y = 0; y < height; ++y) {
+        for (std::size_t x = 0; x < width; ++x) {
+            const char g = ground_of(rows[y][x], things);
+            const std::size_t at = x + y * width;
+            cells[at] = ground_cell(g);
+            if (g == kShallows) cells[plane + at] = kShoalCell;
+            if (g == kReefRock) cells[plane + at] = kReefCell;
+            if (g == kRock) cells[6 * plane + at] = kRockCell;
+        }
+    }
+    return cells;
+}
+
+MissionBuilder mission_from_text(const MissionText& text) {
+    MissionBuilder m;
+    const std::vector<std::uint16_t> cells = map_cells(text.map, text.things);
+    m.entry(map_grid_entry("b_MAPA", static_cast<std::uint16_t>(text.map[0].size()),
+                           static_cast<std::uint16_t>(text.map.size()), cells));
+    if (!text.conditions.empty()) m.conditions(text.conditions);
+    if (!text.sides.empty()) m.sides(text.sides);
+    if (!text.views.empty()) m.views(text.views);
+    if (!text.briefing.empty()) m.description(text.briefing);
+    if (!text.heroes.empty()) m.heroes(text.heroes);
+    std::uint32_t id = 1;
+    for (std::size_t y = 0; y < text.map.size(); ++y) {
+        for (std::size_t x = 0; x < text.map[y].size(); ++x) {
+            const auto found = text.things.find(text.map[y][x]);
+            if (found == text.things.end()) continue;
+            const Thing& t = found->second;
+            std::vector<std::uint32_t> words = placed_record(
+                t.class_id, static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y), t.length);
+            for (const auto& [index, value] : t.words) {
+                if (index >= words.size()) words.resize(index + 1, 0);
+                words[index] = value;
+            }
+            m.object(id++, words);
+        }
+    }
+    for (const std::vector<std::uint32_t>& record : text.records)
+        m.object(id++, record);
+    return m;
+}
+
+void write_mission(const fs::path& dir, const std::string& name, const MissionText& text) {
+    mission_from_text(text).write(dir / name);
+}
+
+namespace {
+
+MissionText empty_sea() {
+    return {.map = std::vector<std::string>(16, std::string(16, kSea)),
+            .sides = {human_side({1, 0}, 1000, 200)},
+            .views = {{{{4, 4}, {8, 8}, {0, 0}, {0, 0}}}}};
+}
+
+// Greek ships B (boat), M (merchant), R (royal ship), Persian b, m, r; towns
+// T and t, ports P (facing east) and p (facing west), amber A and a.
+MissionText two_sides() {
+    return {
+        .map = {"~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~", "~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~",
+                "~~------~~~~~~~~~~~~~~~~~------~", "~-......-~~~~~~~~~~~~~~~-......-",
+                "~-..T.^.-~~~~~~~~~~~~~~~-.^.t..-", "~-......P~B~~~~~~~~~~~b~p......-",
+                "~-......-~~M~~~~~~~~~m~~-......-", "~~------~~~~R~~~~~~~r~~~~------~",
+                "~~~,,,~~~~~~~~~~~~~~~~~~~~,,,~~~", "~~~~~~~~~~~~A~~~#~~~a~~~~~~~~~~~",
+                "~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~", "~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~"},
+        .things = {{'T', building(50, {1, 0})},
+                   {'P', building(57, {1, 0}, 0)},
+                   {'B', ship(0, {1, 0})},
+                   {'M', ship(1, {1, 0})},
+                   {'R', ship(2, {1, 0})},
+                   {'A', amber(20)},
+                   {'t', building(50, {3, 0})},
+                   {'p', building(57, {3, 0}, 4)},
+                   {'b', ship(0, {3, 0})},
+                   {'m', ship(1, {3, 0})},
+                   {'r', ship(2, {3, 0})},
+                   {'a', amber(20)}},
+        .sides = {human_side({1, 0}, 1500, 300), computer_side({3, 0}, 1500, 300)},
+        .views = {{{{4, 4}, {27, 4}, {0, 0}, {0, 0}}}},
+        .briefing = {"\"Two islands\"", "@Take the other island."},
+    };
+}
+
+// A campaign name with a descriptor for every nation: Greek (played),
+// Persian, Barbarian and two neutral ones.
+MissionText campaign() {
+    std::vector<std::string> map(64, std::string(64, kSea));
+    const auto island = [&](std::size_t x0, std::size_t y0, std::size_t w, std::size_t h) {
+        for (std::size_t y = y0; y < y0 + h; ++y) {
+            for (std::size_t x = x0; x < x0 + w; ++x) {
+                const bool edge = y == y0 || x == x0 || y == y0 + h - 1 || x == x0 + w - 1;
+                map[y][x] = edge ? kShore : kLand;
+            }
+        }
+    };
+    island(4, 4, 12, 10);
+    island(44, 6, 14, 10);
+    island(20, 44, 16, 12);
+    island(50, 48, 8, 8);
+    map[8][8] = 'T', map[9][15] = 'P', map[10][18] = 'B', map[11][19] = 'R';
+    map[10][50] = 't', map[11][44] = 'p', map[12][40] = 'b', map[13][39] = 'k';
+    map[50][26] = 'X', map[52][30] = 'C', map[42][28] = 'x';
+    map[52][53] = 'H', map[30][30] = 'A', map[32][34] = 'F', map[36][12] = 'G';
+    return {
+        .map = map,
+        .things = {{'T', building(51, {1, 0})},
+                   {'P', building(57, {1, 0}, 0)},
+                   {'B', ship(0, {1, 0})},
+                   {'R', ship(2, {1, 0})},
+                   {'t', building(51, {3, 0})},
+                   {'p', building(57, {3, 0}, 4)},
+                   {'b', ship(3, {3, 0})},
+                   {'k', ship(6, {3, 0})},
+                   {'X', building(63, {4, 0})},
+                   {'x', ship(5, {4, 0})},
+                   {'C', thing(70, {{8, 3}, {9, 1}}, 10)},
+                   {'H', thing(73, {{22, 3}}, 23)},
+                   {'A', amber(30, 100)},
+                   {'F', fish(40)},
+                   {'G', treasure(9, 6)}},
+        .sides = {human_side({1, 0}, 2000, 500), computer_side({3, 0}, 3000, 500),
+                  computer_side({4, 0}, 1000, 0), computer_side({0, 0}), computer_side({2, 0})},
+        .views = {{{{8, 8}, {50, 10}, {28, 50}, {0, 0}}}},
+        .briefing = {"\"The fourth voyage\"", "@Hold the sea."},
+        .heroes = {0, 0, 0, 1},
+    };
+}
+
+} // namespace
+
+MissionText island_grid(std::uint16_t side) {
+    if (side < 16) throw std::invalid_argument("an island grid needs 16 cells a side");
+    std::vector<std::string> map(side, std::string(side, kSea));
+    const std::size_t islands = side / 16;
+    for (std::size_t iy = 0; iy < islands; ++iy) {
+        for (std::size_t ix = 0; ix < islands; ++ix) {
+            const std::size_t x0 = ix * 16 + 4, y0 = iy * 16 + 4;
+            for (std::size_t y = y0; y < y0 + 7; ++y) {
+                for (std::size_t x = x0; x < x0 + 7; ++x) {
+                    const bool edge = y == y0 || x == x0 || y == y0 + 6 || x == x0 + 6;
+                    map[y][x] = edge ? kShore : kLand;
+                }
+            }
+            const bool greek = ix < (islands + 1) / 2;
+            map[y0 + 3][x0 + 3] = (iy + ix) % 2 == 0 ? (greek ? 'T' : 't') : (greek ? 'D' : 'd');
+            map[y0 + 2][x0 + 6] = greek ? 'P' : 'p';
+            map[y0 - 2][x0 + 1] = greek ? 'B' : 'b';
+            map[y0 - 2][x0 + 4] = greek ? 'M' : 'm';
+            map[y0 + 8][x0 + 3] = greek ? 'K' : 'k';
+            if ((ix + iy) % 4 != 3) map[y0 + 9][x0 + 10] = 'A';
+            if ((ix + iy) % 4 == 0) map[y0 + 10][x0 - 3] = 'F';
+        }
+    }
+    return {
+        .map = map,
+        .things = {{'T', building(50, {1, 0})},
+                   {'t', building(50, {3, 0})},
+                   {'D', building(56, {1, 0})},
+                   {'d', building(56, {3, 0})},
+                   {'P', building(57, {1, 0}, 0)},
+                   {'p', building(57, {3, 0}, 0)},
+                   {'B', ship(0, {1, 0})},
+                   {'b', ship(0, {3, 0})},
+                   {'M', ship(1, {1, 0})},
+                   {'m', ship(1, {3, 0})},
+                   {'K', ship(6, {1, 0})},
+                   {'k', ship(6, {3, 0})},
+                   {'A', amber(50, 200)},
+                   {'F', fish(-1)}},
+        .sides = {human_side({1, 0}, 5000, 1000), computer_side({3, 0}, 5000, 1000)},
+        .views = {{{{8, 8},
+                    {static_cast<std::uint16_t>(side - 8), static_cast<std::uint16_t>(side - 8)},
+                    {0, 0},
+                    {0, 0}}}},
+    };
+}
+
+std::map<std::string, MissionText> shipped_missions() {
+    return {{"empty_sea", empty_sea()},
+            {"two_sides", two_sides()},
+            {"miss004", campaign()},
+            {"large", island_grid(128)}};
+}
+
+} // namespace saltmarch::test

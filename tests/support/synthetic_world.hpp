@@ -1,0 +1,167 @@
+#pragma once
+// A whole, small game world made by our own writers: the data folder the
+// engine opens at start-up (maplib with palette, palette animation, tile sets,
+// tiles and overlays; the objects, interface, cursor and sound archives) and
+// missions described as ASCII maps, so a test reads like the scene it needs.
+//
+//   test::MissionText m{
+//       .map = {"~~~~~~",
+//               "~S~~..",
+//               "~~~-.T"},
+//       .things = {{'S', test::ship(1, {1, 0})}, {'T', test::building(50, {1, 0})}},
+//       .sides = {test::human_side({1, 0}, 1500, 300)},
+//   };
+//   test::write_world(dir);
+//   test::write_mission(dir, "test", m);
+
+#include "formats/image.hpp"
+#include "tests/support/archive_writer.hpp"
+#include "tests/support/mission_builder.hpp"
+#include "tests/support/mission_writer.hpp"
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace saltmarch::test {
+
+// Map characters:
+//   ~ open sea      , shallows (sea with a shoal layer)    - shore (shelf water)
+//   . land          ^ rock (land no one walks on)          # reef rock in the sea
+// Any other character is an object letter of the mission's `things`.
+inline constexpr char kSea = '~';
+inline constexpr char kShallows = ',';
+inline constexpr char kShore = '-';
+inline constexpr char kLand = '.';
+inline constexpr char kRock = '^';
+inline constexpr char kReefRock = '#';
+
+// The tile-set ids of the world's library and the terrain code each gives.
+struct WorldTileSet {
+    std::uint8_t id = 0;
+    const char* name = "";
+    std::uint8_t shape = 0; // 0 plain, 4 a shaped set of 44 tiles
+    std::uint8_t code = 0;  // terrain code (low four bits of the terrain value)
+    std::uint8_t tiles = 1; // tiles 1..tiles exist
+};
+inline constexpr WorldTileSet kWorldTileSets[] = {
+    {0, "b_sea00_", 0, 1, 1},   // open sea: cell value 1 is plain sea
+    {1, "b_sea01_", 0, 1, 1},   // a second open-sea set on the same ground
+    {2, "b_shelf_", 0, 7, 17},  // shelf water along the coast
+    {3, "b_land00_", 4, 8, 44}, // land, with the coast shapes digging needs
+    {4, "b_shoal_", 0, 3, 1},   // layer 1: shallows
+    {5, "b_swirl_", 0, 4, 1},   // layer 1: under a whirlpool
+    {6, "b_reef_", 0, 5, 1},    // layer 1: reef rock
+    {7, "b_spout_", 0, 6, 1},   // layer 1: under a waterspout
+    {8, "b_rock_", 0, 8, 1},    // layer 6: rock on land
+};
+
+// Cell values of the map grid (tile number | set id << 8).
+inline constexpr std::uint16_t kSeaCell = 0x0001;
+inline constexpr std::uint16_t kShoreCell = 0x0211;
+inline constexpr std::uint16_t kLandCell = 0x0301;
+inline constexpr std::uint16_t kShoalCell = 0x0401;
+inline constexpr std::uint16_t kReefCell = 0x0601;
+inline constexpr std::uint16_t kRockCell = 0x0801;
+
+// The game palette: colour i is (i, 3i mod 256, 255 - i), every entry
+// different; the palette animation cycles these entries.
+Rgb world_colour(std::uint8_t index);
+inline constexpr std::uint8_t kAnimatedEntries[] = {240, 241, 242, 243, 244, 245, 246, 247};
+
+struct WorldOptions {
+    // Entry names (of any archive and kind) that are not written.
+    std::set<std::string> left_out{};
+    bool controlm = true;
+    bool sounds = true;
+    // The named missions of shipped_missions().
+    bool missions = true;
+};
+
+// The data folder without harrow.exe (tests that need one build it).
+void write_world(const std::filesystem::path& dir, const WorldOptions& options = {});
+
+// The bytes of every Sound entry of the world (named "0" to "199"): a short
+// 16-bit mono tone.
+std::vector<std::uint8_t> world_sound();
+
+// The names of every sprite, sequence and composite objects.dkx holds, for
+// tests that leave some out or check that the scene asks for nothing else.
+std::vector<std::string> object_entry_names();
+
+// ---- Missions ----
+
+struct Owner {
+    std::uint32_t nation = 1;
+    std::uint32_t player = 0;
+};
+
+// One object letter: the record of an object standing on the letter's cell.
+struct Thing {
+    std::uint32_t class_id = 0;
+    // Record words by index (word 0 and the cell words are set from the map).
+    std::map<std::size_t, std::uint32_t> words{};
+    // The record has at least this many words.
+    std::size_t length = 0;
+    // The terrain under it; 0: sea for what floats, land for the rest.
+    char ground = 0;
+};
+
+// Ship class 0..11 (Boat .. Ship of the Dead), full hull, every command.
+Thing ship(std::uint32_t ship_class, Owner side);
+// Building type 50..65; `level` is word 10 (a port's facing 0..8).
+Thing building(std::uint32_t type, Owner side, std::uint32_t level = 0);
+Thing amber(std::int32_t amount = 10, std::uint32_t regrows = 0);
+Thing fish(std::int32_t amount = 10);
+Thing whales(std::uint32_t amount = 5);
+Thing treasure(std::uint32_t kind, std::uint32_t param = 0, std::uint32_t amount = 0);
+Thing sheep(std::uint32_t count = 3);
+// Any other class id placed with placed_record's cell words.
+Thing thing(std::uint32_t class_id, std::map<std::size_t, std::uint32_t> words = {},
+            std::size_t length = 0);
+
+DescriptorSpec human_side(Owner side, std::uint32_t amber = 0, std::uint32_t fish = 0);
+DescriptorSpec computer_side(Owner side, std::uint32_t amber = 0, std::uint32_t fish = 0);
+
+struct MissionText {
+    // Rows of equal length, top row first.
+    std::vector<std::string> map{};
+    std::map<char, Thing> things{};
+    std::vector<DescriptorSpec> sides{};
+    // The CONDITIONS words; empty leaves the entry out.
+    std::vector<std::uint32_t> conditions{1};
+    std::vector<ViewRow> views{};
+    std::vector<std::string> briefing{};
+    std::vector<std::uint32_t> heroes{};
+    // Whole records that stand on no letter; they take the ids after the
+    // letters' ids.
+    std::vector<std::vector<std::uint32_t>> records{};
+};
+
+// The ids go 1, 2, ... over the letters in reading order, then `records`.
+// Throws std::invalid_argument for ragged rows or an unknown letter.
+MissionBuilder mission_from_text(const MissionText& text);
+std::vector<std::uint16_t> map_cells(const std::vector<std::string>& rows,
+                                     const std::map<char, Thing>& things);
+void write_mission(const std::filesystem::path& dir, const std::string& name,
+                   const MissionText& text);
+
+// Islands of 7 × 7 cells every 16 cells on a side × side sea (side at least
+// 16): the western half Greek, the eastern Persian, each island with a town
+// or a smithy, a port and three ships around it, amber and fish between. At
+// 128 it has 64 islands and 384 objects.
+MissionText island_grid(std::uint16_t side);
+
+// The missions every world ships, by archive name:
+//   empty_sea  16 × 16 cells of open sea, one Greek side, no objects;
+//   two_sides  a Greek and a Persian island, each with a town, a port, amber
+//              at sea and ships;
+//   miss004    a campaign-named mission with a descriptor for every nation;
+//   large      island_grid(128), for benchmarks.
+std::map<std::string, MissionText> shipped_missions();
+
+} // namespace saltmarch::test
