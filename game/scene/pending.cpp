@@ -81,10 +81,4 @@ PointXY shot_position(const SavedShot& shot) {
     return shot.from;
 }
 
-// pending: navigation
-std::optional<CellXY> nearest_open_cell(std::span<const std::uint8_t>, std::uint32_t, std::uint32_t,
-                                        std::int32_t, std::int32_t) {
-    return std::nullopt;
-}
-
 } // namespace saltmarch

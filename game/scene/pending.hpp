@@ -5,6 +5,8 @@
 
 #include "formats/mission.hpp"
 #include "game/scene/computer/cell_rect.hpp"
+// The nearest open cell, once a stand-in here, is navigation's.
+#include "game/scene/movement/nav.hpp"
 #include "game/scene/scene.hpp"
 
 #include <cstddef>
@@ -97,11 +99,5 @@ void refresh_lairs(Scene& scene);
 // Where a shot in flight is drawn now.
 // pending: shots
 PointXY shot_position(const SavedShot& shot);
-
-// ---- Movement ----
-
-// pending: navigation
-std::optional<CellXY> nearest_open_cell(std::span<const std::uint8_t> grid, std::uint32_t width,
-                                        std::uint32_t height, std::int32_t x, std::int32_t y);
 
 } // namespace saltmarch

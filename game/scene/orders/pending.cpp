@@ -13,14 +13,6 @@ Expected<std::vector<std::vector<Frame>>> load_animation_set(const GameData&, Sp
     return std::vector<std::vector<Frame>>{};
 }
 
-std::optional<PointQueue> plan_route(Scene&, std::size_t, float, float, float, float,
-                                     const CellSet&, RouteMode, std::int32_t) {
-    return {};
-}
-
-std::optional<PointQueue> route_to_cell(Scene&, std::size_t, float, float) {
-    return {};
-}
 
 Refusal order_patrol(Scene&, const std::vector<ObjectId>&, std::int32_t, std::int32_t) {
     return refuse(texts::not_available);
@@ -251,7 +243,7 @@ Refusal order_cast_hazard(Scene&, SpellKind, std::int32_t, std::int32_t, const G
     return refuse(texts::not_available);
 }
 
-void set_route(Scene&, std::size_t, const PointQueue&) {}
+void set_route(Scene&, std::size_t, const PlannedRoute&) {}
 
 void uncount_fort(Scene&, ObjectId) {}
 

@@ -4,6 +4,7 @@
 // answer that changes nothing.
 
 #include "formats/bytes.hpp"
+#include "game/scene/movement/nav.hpp"
 #include "game/scene/orders/refusal.hpp"
 #include "game/scene/scene.hpp"
 
@@ -30,24 +31,6 @@ load_animation_set(const GameData& data, SpriteTables& images, const std::string
 
 // ---- Movement ----
 
-enum class RouteMode : std::uint8_t {
-    ToCell = 0,
-    NearestOpen = 1,
-    ToCellOrApproach = 2,
-    Approach = 3,
-    ApproachWithin = 4,
-};
-
-using CellSet = std::set<CellXY>;
-// Pixel points at cell centres, the first to follow first.
-using PointQueue = std::deque<PointXY>;
-
-// pending: route planner
-std::optional<PointQueue> plan_route(Scene& scene, std::size_t ship, float start_x, float start_y,
-                                     float goal_x, float goal_y, const CellSet& blocked,
-                                     RouteMode mode, std::int32_t near);
-// pending: route requests
-std::optional<PointQueue> route_to_cell(Scene& scene, std::size_t ship, float x, float y);
 // pending: patrols
 Refusal order_patrol(Scene& scene, const std::vector<ObjectId>& ships, std::int32_t x,
                      std::int32_t y);
@@ -201,7 +184,7 @@ Refusal order_cast_area(Scene& scene, SpellKind spell, std::int32_t cx, std::int
 Refusal order_cast_hazard(Scene& scene, SpellKind spell, std::int32_t cx, std::int32_t cy,
                           const GameData& data, SpriteTables& images);
 // pending: ship movement
-void set_route(Scene& scene, std::size_t index, const PointQueue& route);
+void set_route(Scene& scene, std::size_t index, const PlannedRoute& route);
 // pending: fort counts
 void uncount_fort(Scene& scene, ObjectId id);
 // The weight an arms item has in the choice of what to mend next.

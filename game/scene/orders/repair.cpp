@@ -2,6 +2,7 @@
 
 #include "game/scene/numeric.hpp"
 #include "game/scene/orders/loading.hpp"
+#include "game/scene/movement/route_request.hpp"
 #include "game/scene/orders/pending.hpp"
 #include "game/scene/orders/sounds.hpp"
 #include "game/scene/queries.hpp"
@@ -74,7 +75,7 @@ Refusal order_repair(Scene& scene, ObjectId ship_id, ObjectId dock_id, bool sell
         return refuse(texts::needs_no_repair);
     std::optional<CellXY> front = building_front_cell(scene, *dock_index);
     if (!front) return refuse(texts::choose_dock);
-    std::optional<PointQueue> route =
+    std::optional<PlannedRoute> route =
         route_to_cell(scene, *index, cell_centre(front->first), cell_centre(front->second));
     if (!route) return refuse(texts::cannot_reach_dock);
     index = find_object(scene.objects, ship_id);

@@ -33,7 +33,7 @@ bool move_order(Scene& scene, ObjectId id, float x, float y) {
     // peer's order wraps into the map.
     if (!in_map(scene, cell_of(x), cell_of(y))) return false;
     const Object& object = scene.objects[*index];
-    std::optional<PointQueue> route = plan_route(scene, *index, object.x, object.y, x, y, CellSet{},
+    std::optional<PlannedRoute> route = plan_route(scene, *index, object.x, object.y, x, y, CellSet{},
                                                  RouteMode::ToCellOrApproach, 0);
     Object& moving = scene.objects[*index];
     if (!moving.ship) return false;
@@ -60,7 +60,7 @@ bool add_waypoint(Scene& scene, ObjectId id, float x, float y) {
     const Object& object = scene.objects[*index];
     PointXY start =
         object.ship->path.empty() ? PointXY{object.x, object.y} : object.ship->path.back();
-    std::optional<PointQueue> route = plan_route(scene, *index, start.first, start.second, x, y,
+    std::optional<PlannedRoute> route = plan_route(scene, *index, start.first, start.second, x, y,
                                                  CellSet{}, RouteMode::NearestOpen, 0);
     if (!route) return false;
     Ship& ship = *scene.objects[*index].ship;
@@ -97,7 +97,7 @@ Refusal order_scout(Scene& scene, ObjectId id, float x, float y) {
     std::optional<std::size_t> index = find_object(scene.objects, id);
     if (!index) return refuse(texts::no_such_ship);
     PointXY home{scene.objects[*index].x, scene.objects[*index].y};
-    std::optional<PointQueue> route = plan_route(scene, *index, home.first, home.second, x, y,
+    std::optional<PlannedRoute> route = plan_route(scene, *index, home.first, home.second, x, y,
                                                  CellSet{}, RouteMode::NearestOpen, 0);
     if (!route) return refuse(texts::cannot_sail);
     if (!scene.objects[*index].ship) return refuse(texts::not_a_ship);

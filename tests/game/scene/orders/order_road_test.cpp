@@ -463,24 +463,23 @@ TEST(OrderChecks, PrecedenceWindows) {
     const Order move{Order::Move{1, 400, 400}};
     const Order attack{Order::Attack{1, 5}};
     const Order found{Order::Found{1, 3, 3, 50}};
-    const std::string plan = "plan_route(0, 320, 320, 400, 400, [], 2, 0)";
     const Row rows[] = {
-        {"move then attack: the attack is weaker", {move, attack}, {plan}, 'R', 3},
+        {"move then attack: the attack is weaker", {move, attack}, {}, 'R', 3},
         {"attack then move: the move replaces it",
          {attack, move},
-         {"order_attack(1, 5)", plan},
+         {"order_attack(1, 5)"},
          'R',
          3},
-        {"move then move", {move, move}, {plan, plan}, 'R', 3},
+        {"move then move", {move, move}, {}, 'R', 3},
         {"found then found",
          {found, found},
          {"order_found(1, 3, 3, 50)", "order_found(1, 3, 3, 50)"},
          'R',
          0},
-        {"stop after a move shuts out a found", {move, {Order::Stop{1}}, found}, {plan}, 'S', 0},
+        {"stop after a move shuts out a found", {move, {Order::Stop{1}}, found}, {}, 'S', 0},
         {"waypoints never touch the record",
          {{Order::Waypoint{1, 400, 400}}, {Order::Scout{1, 1, 1}}, {Order::Follow{1, 5, 2}}},
-         {"plan_route(0, 320, 320, 400, 400, [], 1, 0)", "plan_route(0, 320, 320, 1, 1, [], 1, 0)"},
+         {},
          '-',
          0},
     };

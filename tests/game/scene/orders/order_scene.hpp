@@ -23,6 +23,10 @@ struct OrderWorld {
     OrderWorld() {
         scene.map.masks.width = 32;
         scene.map.masks.height = 32;
+        // Open sea everywhere, routes may end on every cell.
+        scene.map.masks.sea.assign(32 * 32, 1);
+        scene.map.masks.shallow.assign(32 * 32, 0);
+        scene.map.masks.clear.assign(32 * 32, 1);
         scene.sides.human = MissionDescriptor{};
         scene.sides.human.nation = human.first;
         scene.sides.human.player = human.second;

@@ -19,7 +19,6 @@ namespace saltmarch {
 struct StandIns {
     std::vector<std::string> calls;
     Refusal refusal;
-    std::optional<PointQueue> route;
     std::uint32_t upgrade_price = 0;
     float upgrade_seconds = 0.0F;
     std::optional<ObjectId> study_site;
@@ -130,24 +129,6 @@ load_animation_set([[maybe_unused]] const GameData& data, [[maybe_unused]] Sprit
                    [[maybe_unused]] const std::string& name) {
     note_call("load_animation_set", name);
     return stand_ins().animation_set;
-}
-
-std::optional<PointQueue> plan_route([[maybe_unused]] Scene& scene,
-                                     [[maybe_unused]] std::size_t ship,
-                                     [[maybe_unused]] float start_x, [[maybe_unused]] float start_y,
-                                     [[maybe_unused]] float goal_x, [[maybe_unused]] float goal_y,
-                                     [[maybe_unused]] const CellSet& blocked,
-                                     [[maybe_unused]] RouteMode mode,
-                                     [[maybe_unused]] std::int32_t near) {
-    note_call("plan_route", ship, start_x, start_y, goal_x, goal_y, blocked, mode, near);
-    return stand_ins().route;
-}
-
-std::optional<PointQueue> route_to_cell([[maybe_unused]] Scene& scene,
-                                        [[maybe_unused]] std::size_t ship, [[maybe_unused]] float x,
-                                        [[maybe_unused]] float y) {
-    note_call("route_to_cell", ship, x, y);
-    return stand_ins().route;
 }
 
 Refusal order_patrol([[maybe_unused]] Scene& scene,
@@ -542,7 +523,7 @@ Refusal order_cast_hazard([[maybe_unused]] Scene& scene, [[maybe_unused]] SpellK
 }
 
 void set_route([[maybe_unused]] Scene& scene, [[maybe_unused]] std::size_t index,
-               [[maybe_unused]] const PointQueue& route) {
+               [[maybe_unused]] const PlannedRoute& route) {
     note_call("set_route", index, route);
     if (index < scene.objects.size() && scene.objects[index].ship)
         scene.objects[index].ship->path = route;
