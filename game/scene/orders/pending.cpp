@@ -13,7 +13,6 @@ Expected<std::vector<std::vector<Frame>>> load_animation_set(const GameData&, Sp
     return std::vector<std::vector<Frame>>{};
 }
 
-
 Refusal order_patrol(Scene&, const std::vector<ObjectId>&, std::int32_t, std::int32_t) {
     return refuse(texts::not_available);
 }

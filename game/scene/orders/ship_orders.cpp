@@ -33,8 +33,8 @@ bool move_order(Scene& scene, ObjectId id, float x, float y) {
     // peer's order wraps into the map.
     if (!in_map(scene, cell_of(x), cell_of(y))) return false;
     const Object& object = scene.objects[*index];
-    std::optional<PlannedRoute> route = plan_route(scene, *index, object.x, object.y, x, y, CellSet{},
-                                                 RouteMode::ToCellOrApproach, 0);
+    std::optional<PlannedRoute> route = plan_route(scene, *index, object.x, object.y, x, y,
+                                                   CellSet{}, RouteMode::ToCellOrApproach, 0);
     Object& moving = scene.objects[*index];
     if (!moving.ship) return false;
     if (route) set_route(scene, *index, *route);
@@ -61,7 +61,7 @@ bool add_waypoint(Scene& scene, ObjectId id, float x, float y) {
     PointXY start =
         object.ship->path.empty() ? PointXY{object.x, object.y} : object.ship->path.back();
     std::optional<PlannedRoute> route = plan_route(scene, *index, start.first, start.second, x, y,
-                                                 CellSet{}, RouteMode::NearestOpen, 0);
+                                                   CellSet{}, RouteMode::NearestOpen, 0);
     if (!route) return false;
     Ship& ship = *scene.objects[*index].ship;
     ship.path.insert(ship.path.end(), route->begin(), route->end());
@@ -98,7 +98,7 @@ Refusal order_scout(Scene& scene, ObjectId id, float x, float y) {
     if (!index) return refuse(texts::no_such_ship);
     PointXY home{scene.objects[*index].x, scene.objects[*index].y};
     std::optional<PlannedRoute> route = plan_route(scene, *index, home.first, home.second, x, y,
-                                                 CellSet{}, RouteMode::NearestOpen, 0);
+                                                   CellSet{}, RouteMode::NearestOpen, 0);
     if (!route) return refuse(texts::cannot_sail);
     if (!scene.objects[*index].ship) return refuse(texts::not_a_ship);
     scene.objects[*index].ship->task = Task{Task::Scout{home}};

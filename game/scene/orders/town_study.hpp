@@ -2,8 +2,8 @@
 // Research and spell learning that a computer player's or a script's side
 // starts at one of its towns, paid from that side's purse.
 
-#include "game/scene/kinds.hpp"
 #include "game/scene/economy/levels.hpp"
+#include "game/scene/kinds.hpp"
 #include "game/scene/orders/refusal.hpp"
 #include "game/scene/scene.hpp"
 

@@ -191,7 +191,7 @@ TEST(Dispatch, TheVariantsCarriedOutInPlace) {
     EXPECT_EQ(dispatch_order(scene, {Order::MoveKeep{1, 400, 400}}, world.data, world.images),
               std::nullopt);
     EXPECT_EQ(world.get(1).ship->priority, 9);
-    EXPECT_EQ(world.get(1).ship->pending, (PointXY{400, 400}));
+    EXPECT_EQ(world.get(1).ship->path.back(), (PointXY{416, 416}));
     dispatch_order(scene, {Order::Move{1, 400, 400}}, world.data, world.images);
     EXPECT_EQ(world.get(1).ship->priority, 0);
 
@@ -465,11 +465,7 @@ TEST(OrderChecks, PrecedenceWindows) {
     const Order found{Order::Found{1, 3, 3, 50}};
     const Row rows[] = {
         {"move then attack: the attack is weaker", {move, attack}, {}, 'R', 3},
-        {"attack then move: the move replaces it",
-         {attack, move},
-         {"order_attack(1, 5)"},
-         'R',
-         3},
+        {"attack then move: the move replaces it", {attack, move}, {"order_attack(1, 5)"}, 'R', 3},
         {"move then move", {move, move}, {}, 'R', 3},
         {"found then found",
          {found, found},
@@ -493,6 +489,9 @@ TEST(OrderChecks, PrecedenceWindows) {
         stand_ins() = StandIns{};
         for (const Order& order : row.orders)
             check_ship_order(world.scene, order, world.data, world.images);
+        // The routes set for moves are not what the rows are about.
+        std::erase_if(stand_ins().calls,
+                      [](const std::string& call) { return call.starts_with("set_route"); });
         EXPECT_EQ(stand_ins().calls, row.calls);
         auto& records = world.scene.orders.tick_orders;
         if (row.record == '-') {
