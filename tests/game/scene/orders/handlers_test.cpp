@@ -25,6 +25,23 @@ Refusal text(std::string_view t) {
     return std::string(t);
 }
 
+Construction going_up(ObjectId site, bool upgrade = false, std::uint32_t frame = 0,
+                      std::uint32_t frames = 0) {
+    Construction c{};
+    c.site = site;
+    c.upgrade = upgrade;
+    c.frame = frame;
+    c.frames = frames;
+    return c;
+}
+
+Training training(ObjectId site, std::vector<std::uint8_t> queue) {
+    Training t{};
+    t.site = site;
+    t.queue = std::move(queue);
+    return t;
+}
+
 // ---- Study and learning ----
 
 TEST(TownLearn, PaysOneThousandAmberAtATempleNearTheSite) {
@@ -92,8 +109,7 @@ TEST(Halt, ATownHalfUpgradedBecomesASettlementAgain) {
     stand_ins() = StandIns{};
     OrderWorld world;
     world.building(3, 51, human, {10, 10});
-    world.scene.economy.constructions.push_back(
-        Construction{.site = 3, .upgrade = true, .frame = 40, .frames = 100});
+    world.scene.economy.constructions.push_back(going_up(3, true, 40, 100));
     Object made{};
     made.combat = Combatant{.hull = 100.0F, .max_hull = 100.0F};
     stand_ins().made = made;
@@ -133,7 +149,7 @@ TEST(Halt, AStockRepairRefundsItsUnspentShareAndMendsWithTheTimeWorked) {
         StockRepair{.site = 3, .elapsed = 2.0F, .seconds = 8.0F, .paid = 200, .progress = 25});
     world.scene.economy.garrisons[3] = {2, 0, 0, 1, 0, 0, 0, 0, 0};
     world.scene.economy.stock_conditions[3] = {{{80, 50}, {}, {}, {90}, {}, {}, {}, {}, {}}};
-    world.scene.economy.trainings.push_back(Training{.site = 3, .queue = {0}});
+    world.scene.economy.trainings.push_back(training(3, {0}));
     EXPECT_EQ(order_halt(world.scene, 3, world.data, world.images), std::nullopt);
     EXPECT_EQ(world.scene.sides.amber, 150U);
     EXPECT_TRUE(world.scene.economy.stock_repairs.empty());
@@ -148,8 +164,8 @@ TEST(Halt, ATrainingRefundFillsTheFishStoreNoFurtherThanItHolds) {
     OrderWorld world;
     world.building(3, 50, rival, {10, 10});
     world.scene.economy.town_fish[3] = {255, 99};
-    world.scene.economy.trainings.push_back(Training{.site = 3, .queue = {0, 1, 2}});
-    world.scene.economy.trainings.push_back(Training{.site = 3, .queue = {8}});
+    world.scene.economy.trainings.push_back(training(3, {0, 1, 2}));
+    world.scene.economy.trainings.push_back(training(3, {8}));
     EXPECT_EQ(order_halt(world.scene, 3, world.data, world.images), std::nullopt);
     EXPECT_EQ(world.scene.sides.purses[rival].first, 90U);
     // 25,499 + 7 would need a count of 256: the store stays at 25,500.
@@ -195,7 +211,7 @@ TEST(Halt, AConstructionNotYetBegunIsUndoneWithItsFullPrice) {
     stand_ins() = StandIns{};
     OrderWorld world;
     world.building(3, 56, human, {10, 10});
-    world.scene.economy.constructions.push_back(Construction{.site = 3});
+    world.scene.economy.constructions.push_back(going_up(3));
     EXPECT_EQ(order_halt(world.scene, 3, world.data, world.images), std::nullopt);
     EXPECT_EQ(world.scene.sides.amber, 800U);
     EXPECT_TRUE(world.scene.objects.empty());
@@ -253,7 +269,7 @@ TEST(Repair, SellTakesAnUndamagedShipThatRepairRefuses) {
     world.get(1).ship->crew.squads[0] = 1;
     world.get(1).ship->conditions[0] = {80};
     EXPECT_EQ(order_repair(world.scene, 1, 2, false), std::nullopt);
-    world.scene.economy.constructions.push_back(Construction{.site = 2});
+    world.scene.economy.constructions.push_back(going_up(2));
     EXPECT_EQ(order_repair(world.scene, 1, 2, false), text(texts::choose_dock));
 }
 
@@ -410,8 +426,12 @@ TEST(OrderTables, RepeatedTablesAgree) {
         EXPECT_EQ(arms_places[c], c == 10 ? 1 : crew_places[c]);
         EXPECT_EQ(hold_places[c], 0);
         // A slot is shown for every class that can fit the item.
-        if (highest_ram[c] != 0) EXPECT_EQ(ram_slot[c], 1);
-        if (highest_armour[c] != 0) EXPECT_EQ(armour_slot[c], 1);
+        if (highest_ram[c] != 0) {
+            EXPECT_EQ(ram_slot[c], 1);
+        }
+        if (highest_armour[c] != 0) {
+            EXPECT_EQ(armour_slot[c], 1);
+        }
     }
     EXPECT_EQ(hold_places[0], crew_places[0]);
     EXPECT_EQ(hold_places[1], crew_places[1]);

@@ -445,7 +445,9 @@ TEST(OrderChecks, CommandBitsAndBusyTexts) {
         stand_ins() = StandIns{};
         stand_ins().refusal = text("stand-in");
         EXPECT_EQ(check_ship_order(world.scene, row.order, world.data, world.images), row.result);
-        if (row.result != text("stand-in")) EXPECT_TRUE(world.scene.orders.tick_orders.empty());
+        if (row.result != text("stand-in")) {
+            EXPECT_TRUE(world.scene.orders.tick_orders.empty());
+        }
     }
 }
 
