@@ -8,6 +8,10 @@
 #include <string>
 #include <vector>
 
+// The records' optional members are meant to start empty; the rows name only
+// the fields a case is about.
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+
 namespace saltmarch {
 namespace {
 

@@ -48,7 +48,7 @@ TEST(AdvanceTurn, ItemsOfUnknownSeatsLeaveTheLastSeatActing) {
     Turn turn;
     const std::vector<TurnItem> items = {
         {1, Order{Order::Stop{.id = 2}}},
-        {1U << 40, Order{Order::Stop{.id = 4}}},
+        {std::uint64_t{1} << 40, Order{Order::Stop{.id = 4}}},
         {7, Order{Order::Stop{.id = 6}}},
     };
     TurnResult result = turn.run(0, items);

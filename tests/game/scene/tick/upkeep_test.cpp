@@ -8,6 +8,10 @@
 #include <limits>
 #include <vector>
 
+// The records' optional members are meant to start empty; the rows name only
+// the fields a case is about.
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+
 namespace saltmarch {
 namespace {
 
@@ -207,6 +211,7 @@ TEST(Lightning, StrikeArea) {
     s.scene.combat.hazards[idle_reef] = Hazard{.state = 3};
     Object& amber = with(K{K::Amber{}}, 400, {400, 0, 0, 0, 0, 0, 4, 4}, {0, 0});
     amber.deposit = Deposit{};
+    const ObjectId amber_id = amber.id;
     with(K{K::Amber{}}, 400, {400, 0, 0, 0, 0, 0, 4, 4}, {0, 0}); // no deposit
     const ObjectId fish = with(K{K::FishZone{}}, 401, {401}, {5, 5}).id;
     const ObjectId gone = with(K{K::FishZone{}}, 401, {401}, {5, 5}).id;
@@ -214,16 +219,17 @@ TEST(Lightning, StrikeArea) {
     const ObjectId on = s.creature(507, unowned).id; // at (5, 5)
     Object& beside = s.creature(507, unowned);
     beside.x += 64.0F;
+    const ObjectId beside_id = beside.id;
     s.creature(509, unowned);
 
     const auto& objects = s.scene.objects;
     EXPECT_EQ(sheep_near(objects, c), (std::vector<ObjectId>{sheep}));
     EXPECT_TRUE(sheep_near(objects, {0, 0}).size() == 1U);
     EXPECT_EQ(hazards_near(objects, s.scene.combat.hazards, c), (std::vector<ObjectId>{whirl}));
-    EXPECT_EQ(amber_near(objects, c), (std::vector<ObjectId>{amber.id}));
+    EXPECT_EQ(amber_near(objects, c), (std::vector<ObjectId>{amber_id}));
     EXPECT_EQ(fish_zones_near(objects, s.scene.tick.shoals_gone, c), (std::vector<ObjectId>{fish}));
     EXPECT_EQ(summoned_monsters_near(objects, c),
-              (std::vector<std::pair<ObjectId, bool>>{{on, true}, {beside.id, false}}));
+              (std::vector<std::pair<ObjectId, bool>>{{on, true}, {beside_id, false}}));
 }
 
 } // namespace
