@@ -43,12 +43,6 @@ std::vector<ObjectId> pending_building_ids(const Scene& scene) {
     return {pending.begin(), pending.end()};
 }
 
-bool under_construction(const Scene& scene, ObjectId id) {
-    const auto& constructions = scene.economy.constructions;
-    return std::any_of(constructions.begin(), constructions.end(),
-                       [&](const Construction& c) { return c.site == id; });
-}
-
 std::vector<SidePair> seat_sides(const Scene& scene) {
     if (scene.has_human()) return {scene.human_side()};
     std::vector<SidePair> sides;

@@ -3,6 +3,7 @@
 // the table while it works through it, and the lists of the sides that take
 // part in the game.
 
+#include "game/scene/orders/loading.hpp"
 #include "game/scene/scene.hpp"
 
 #include <map>
@@ -28,8 +29,6 @@ std::vector<ObjectId> chest_ids(const Scene& scene);
 std::vector<ObjectId> lair_ids(const Scene& scene);
 // The buildings waiting to join their settlement, in ascending order.
 std::vector<ObjectId> pending_building_ids(const Scene& scene);
-// Whether a building is still going up (it is the site of a construction).
-bool under_construction(const Scene& scene, ObjectId id);
 
 // The human side, or without one every seat's side in seat order.
 std::vector<SidePair> seat_sides(const Scene& scene);

@@ -1,20 +1,12 @@
 #include "game/scene/tick/pending.hpp"
 
+#include "game/scene/movement/sea_grid.hpp"
+#include "game/scene/movement/sea_view.hpp"
+
 namespace saltmarch {
 
-// pending: order entry
-Refusal apply_order(Scene&, const Order&, const GameData&, SpriteTables&) {
-    return std::nullopt;
-}
-
-// pending: navigation
-bool strait_open(const Scene&) {
-    return false;
-}
-
-// pending: research
-float upgrade_seconds(const UpgradeKind&, std::uint8_t) {
-    return 0.0F;
+bool strait_open(const Scene& scene) {
+    return strait_open(sea_view(scene));
 }
 
 // pending: computer players
