@@ -124,7 +124,7 @@ struct Field {
     using CodecType = Codec;
 
     std::string_view key;
-    M T::*member;
+    M T::* member;
     std::array<std::string_view, 2> aliases{};
     std::size_t alias_count = 0;
     FieldRule rule = FieldRule::Required;
@@ -171,7 +171,7 @@ struct is_optional<std::optional<M>> : std::true_type {};
 } // namespace json_detail
 
 template <typename Codec = void, typename T, typename M>
-constexpr auto field(std::string_view key, M T::*member) {
+constexpr auto field(std::string_view key, M T::* member) {
     using C = std::conditional_t<std::is_void_v<Codec>, JsonCodec<M>, Codec>;
     return Field<T, M, C>{key,
                           member,
@@ -200,7 +200,7 @@ struct NewtypeVariant {
     using CodecType = Codec;
     static constexpr VariantShape shape = VariantShape::Newtype;
     std::string_view name;
-    Member Alt::*member = nullptr;
+    Member Alt::* member = nullptr;
 };
 template <typename Alt, typename Codec>
 struct NewtypeVariant<Alt, void, Codec> {
@@ -231,7 +231,7 @@ constexpr UnitVariant<Alt> unit_variant(std::string_view name) {
     return {name};
 }
 template <typename Codec = void, typename Alt, typename M>
-constexpr auto newtype_variant(std::string_view name, M Alt::*member) {
+constexpr auto newtype_variant(std::string_view name, M Alt::* member) {
     using C = std::conditional_t<std::is_void_v<Codec>, JsonCodec<M>, Codec>;
     return NewtypeVariant<Alt, M, C>{name, member};
 }
@@ -357,8 +357,7 @@ struct FieldsOf {
         std::size_t found = count;
         [&]<std::size_t... I>(std::index_sequence<I...>) {
             (void)((std::get<I>(fields).names(key) ? (found = I, true) : false) || ...);
-        }
-        (std::make_index_sequence<count>{});
+        }(std::make_index_sequence<count>{});
         return found;
     }
 
@@ -405,8 +404,7 @@ struct FieldsOf {
                         ? (failed = I, false)
                         : false) ||
                    ...);
-        }
-        (std::make_index_sequence<count>{});
+        }(std::make_index_sequence<count>{});
         return failed;
     }
 
@@ -414,8 +412,7 @@ struct FieldsOf {
         std::string_view key;
         [&]<std::size_t... I>(std::index_sequence<I...>) {
             (void)((i == I ? (key = std::get<I>(fields).key, true) : false) || ...);
-        }
-        (std::make_index_sequence<count>{});
+        }(std::make_index_sequence<count>{});
         return key;
     }
 
@@ -502,7 +499,7 @@ struct JsonCompiled {
 };
 
 template <typename T>
-requires DeclaredRecord<T>
+    requires DeclaredRecord<T>
 struct JsonCodec<T> {
     using Fields = std::remove_cvref_t<decltype(JsonRecord<T>::fields)>;
     using Shape = json_detail::FieldsOf<T, Fields>;
@@ -515,19 +512,18 @@ struct JsonCodec<T> {
 
 // The field a key names, by declaration index; the field count for none.
 template <typename T>
-requires DeclaredRecord<T> std::size_t json_field_index(std::string_view key) {
+    requires DeclaredRecord<T>
+std::size_t json_field_index(std::string_view key) {
     return JsonCompiled<T>::field_index(key);
 }
 
 // ---- structs written as bare arrays ----------------------------------------
 
 template <typename T>
-concept DeclaredTuple = requires {
-    JsonTuple<T>::members;
-};
+concept DeclaredTuple = requires { JsonTuple<T>::members; };
 
 template <typename T>
-requires DeclaredTuple<T>
+    requires DeclaredTuple<T>
 struct JsonCodec<T> {
     static constexpr std::size_t count =
         std::tuple_size_v<std::remove_cvref_t<decltype(JsonTuple<T>::members)>>;
@@ -578,7 +574,7 @@ concept DeclaredUnitEnum = std::is_enum_v<E> && requires {
 
 // The variant names of a declared enumeration, in index order.
 template <typename E>
-requires DeclaredVariantEnum<E>
+    requires DeclaredVariantEnum<E>
 constexpr auto json_variant_names() {
     return std::apply(
         [](const auto&... v) { return std::array<std::string_view, sizeof...(v)>{v.name...}; },
@@ -753,14 +749,12 @@ struct VariantEnum {
         std::string_view kind;
         [&]<std::size_t... I>(std::index_sequence<I...>) {
             (void)((index == I ? (kind = data_kind<I>(), true) : false) || ...);
-        }
-        (std::make_index_sequence<count>{});
+        }(std::make_index_sequence<count>{});
         if (!kind.empty())
             return json_fail(fmt::format("invalid type: unit variant, expected {}", kind));
         [&]<std::size_t... I>(std::index_sequence<I...>) {
             (void)((index == I ? (value.template emplace<I>(), true) : false) || ...);
-        }
-        (std::make_index_sequence<count>{});
+        }(std::make_index_sequence<count>{});
         return {};
     }
 };
@@ -810,7 +804,7 @@ JsonResult<std::size_t> read_unit_name(JsonReader& in, const std::string_view* n
 } // namespace json_detail
 
 template <typename E>
-requires DeclaredVariantEnum<E>
+    requires DeclaredVariantEnum<E>
 struct JsonCodec<E> {
     using Shape = json_detail::VariantEnum<E>;
     static void write(JsonWriter& out, const E& value) { JsonCompiled<E>::write(out, value); }
@@ -934,7 +928,7 @@ std::size_t JsonCompiled<T>::field_index(std::string_view key) {
 }
 
 template <typename E>
-requires DeclaredUnitEnum<E>
+    requires DeclaredUnitEnum<E>
 struct JsonCodec<E> {
     static constexpr auto& names = JsonEnum<E>::names;
     static void write(JsonWriter& out, E value) {

@@ -4,9 +4,9 @@
 // replaces them.
 
 #include "game/scene/computer/computers.hpp"
-#include "game/scene/orders/pending.hpp"
 #include "game/scene/kinds.hpp"
 #include "game/scene/orders/order_entry.hpp"
+#include "game/scene/orders/pending.hpp"
 #include "game/scene/scene.hpp"
 
 namespace saltmarch {

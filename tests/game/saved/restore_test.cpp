@@ -401,29 +401,17 @@ TEST(RestoreScene, CorruptSavesFailWithTheirField) {
     Scene running = built(game, "two_sides");
     const SaveGame good = snapshot_scene(running);
     const std::vector<CorruptCase> cases{
-        {"dug x",
-         [](SaveGame& s) {
-             s.dug = {{0, 999, 0, 1, 1}};
-         },
+        {"dug x", [](SaveGame& s) { s.dug = {{0, 999, 0, 1, 1}}; },
          "cannot load `dug`: cell (999, 0) of layer 0 lies outside the map of"},
-        {"dug y",
-         [](SaveGame& s) {
-             s.dug = {{0, 0, 4000000000U, 1, 1}};
-         },
+        {"dug y", [](SaveGame& s) { s.dug = {{0, 0, 4000000000U, 1, 1}}; },
          "cannot load `dug`: cell (0, 4000000000) of layer 0"},
-        {"dug layer",
-         [](SaveGame& s) {
-             s.dug = {{42, 43, 44, 45, 46}};
-         },
+        {"dug layer", [](SaveGame& s) { s.dug = {{42, 43, 44, 45, 46}}; },
          "cannot load `dug`: cell (43, 44) of layer 42"},
         {"one id twice", [](SaveGame& s) { s.objects.push_back(s.objects.front()); },
          "cannot load `objects`: id"},
         {"bolts", [](SaveGame& s) { s.battle.lightning_by = {std::nullopt}; },
          "cannot load `battle.lightning_by`: 1 casters for 0 bolts"},
-        {"sight point",
-         [](SaveGame& s) {
-             s.battle.sight_points = {{1, 2, -3, 1.0F}};
-         },
+        {"sight point", [](SaveGame& s) { s.battle.sight_points = {{1, 2, -3, 1.0F}}; },
          "cannot load `battle.sight_points`: the point at (1, 2) has radius -3"},
         {"flyer",
          [](SaveGame& s) {

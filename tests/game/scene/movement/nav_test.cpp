@@ -115,9 +115,8 @@ TEST(PlanRoute, ClearWaterBlockedCellsAndHazards) {
     }
     {
         SCOPED_TRACE("a whirlpool on the goal: the route ends beside it");
-        const auto route = plan(1, {}, RouteMode::ToCell, [](Scene& s) {
-            add_hazard(s, 9, 600, {5, 1}, std::nullopt);
-        });
+        const auto route = plan(1, {}, RouteMode::ToCell,
+                                [](Scene& s) { add_hazard(s, 9, 600, {5, 1}, std::nullopt); });
         ASSERT_TRUE(route);
         EXPECT_EQ(octagonal_distance(last_cell(*route), {5, 1}), 1);
     }

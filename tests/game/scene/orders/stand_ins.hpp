@@ -44,7 +44,7 @@ inline void show(std::ostream& out, std::uint8_t v) {
     out << unsigned{v};
 }
 template <typename T>
-requires std::is_arithmetic_v<T>
+    requires std::is_arithmetic_v<T>
 void show(std::ostream& out, T v) {
     out << v;
 }
@@ -62,7 +62,7 @@ void show(std::ostream& out, const std::deque<T>& v);
 template <typename T>
 void show(std::ostream& out, const std::set<T>& v);
 template <typename E>
-requires std::is_enum_v<E>
+    requires std::is_enum_v<E>
 void show(std::ostream& out, E v);
 template <typename A, typename B>
 void show(std::ostream& out, const std::pair<A, B>& v) {
@@ -101,7 +101,7 @@ void show(std::ostream& out, const std::set<T>& v) {
     show(out, std::vector<T>(v.begin(), v.end()));
 }
 template <typename E>
-requires std::is_enum_v<E>
+    requires std::is_enum_v<E>
 void show(std::ostream& out, E v) {
     out << static_cast<unsigned>(v);
 }

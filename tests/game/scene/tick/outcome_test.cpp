@@ -78,39 +78,27 @@ TEST(GoalTests, EveryKindOnSmallScenes) {
          {G::HeroKept{2}},
          true},
         {"aboard a class 9 ship",
-         [](Small& s) {
-             s.ship(greek, {0, 0}, 9).ship->treasures = {{.kind = 27}};
-         },
+         [](Small& s) { s.ship(greek, {0, 0}, 9).ship->treasures = {{.kind = 27}}; },
          {G::TreasureAboard{27}},
          true},
         {"aboard a class 10 ship",
-         [](Small& s) {
-             s.ship(greek, {0, 0}, 10).ship->treasures = {{.kind = 27}};
-         },
+         [](Small& s) { s.ship(greek, {0, 0}, 10).ship->treasures = {{.kind = 27}}; },
          {G::TreasureAboard{27}},
          false},
         {"at a settlement in the area",
-         [](Small& s) {
-             s.scene.script.held = {{s.building(50, greek, {3, 3}).id, {.kind = 16}}};
-         },
+         [](Small& s) { s.scene.script.held = {{s.building(50, greek, {3, 3}).id, {.kind = 16}}}; },
          {G::TreasureAtSettlement{.in_rect = true, .rect = area, .kind = 16}},
          true},
         {"at a settlement outside the area",
-         [](Small& s) {
-             s.scene.script.held = {{s.building(50, greek, {6, 3}).id, {.kind = 16}}};
-         },
+         [](Small& s) { s.scene.script.held = {{s.building(50, greek, {6, 3}).id, {.kind = 16}}}; },
          {G::TreasureAtSettlement{.in_rect = true, .rect = area, .kind = 16}},
          false},
         {"at a settlement anywhere",
-         [](Small& s) {
-             s.scene.script.held = {{s.building(50, greek, {6, 3}).id, {.kind = 16}}};
-         },
+         [](Small& s) { s.scene.script.held = {{s.building(50, greek, {6, 3}).id, {.kind = 16}}}; },
          {G::TreasureAtSettlement{.in_rect = false, .rect = area, .kind = 16}},
          true},
         {"at a missing holder",
-         [](Small& s) {
-             s.scene.script.held = {{77, {.kind = 16}}};
-         },
+         [](Small& s) { s.scene.script.held = {{77, {.kind = 16}}}; },
          {G::TreasureAtSettlement{.in_rect = false, .rect = area, .kind = 16}},
          false},
         {"at a Persian settlement",
@@ -124,47 +112,33 @@ TEST(GoalTests, EveryKindOnSmallScenes) {
          {G::TreasureKept{27}},
          true},
         {"kept: in a workshop",
-         [](Small& s) {
-             s.scene.script.held = {{s.building(58, greek).id, {.kind = 27}}};
-         },
+         [](Small& s) { s.scene.script.held = {{s.building(58, greek).id, {.kind = 27}}}; },
          {G::TreasureKept{27}},
          true},
         {"kept: on a class 11 ship",
-         [](Small& s) {
-             s.ship(greek, {0, 0}, 11).ship->treasures = {{.kind = 27}};
-         },
+         [](Small& s) { s.ship(greek, {0, 0}, 11).ship->treasures = {{.kind = 27}}; },
          {G::TreasureKept{27}},
          true},
         {"kept: nowhere", [](Small& s) { s.ship(greek); }, {G::TreasureKept{27}}, false},
         {"delivered",
-         [](Small& s) {
-             s.scene.script.delivered = {5, 27};
-         },
+         [](Small& s) { s.scene.script.delivered = {5, 27}; },
          {G::TreasureDelivered{27}},
          true},
         {"settlement in the area",
-         [](Small& s) {
-             s.building(51, greek, {2, 4});
-         },
+         [](Small& s) { s.building(51, greek, {2, 4}); },
          {G::SettlementIn{area}},
          true},
         {"settlement not built",
-         [](Small& s) {
-             s.building(51, greek, {2, 4}).built = false;
-         },
+         [](Small& s) { s.building(51, greek, {2, 4}).built = false; },
          {G::SettlementIn{area}},
          false},
         {"a port is no settlement",
-         [](Small& s) {
-             s.building(57, greek, {2, 4});
-         },
+         [](Small& s) { s.building(57, greek, {2, 4}); },
          {G::SettlementIn{area}},
          false},
         {"gathered: no settlement, no heroes", [](Small&) {}, {G::HeroesGathered{area}}, false},
         {"gathered: settlement, no heroes",
-         [](Small& s) {
-             s.building(50, greek, {3, 3});
-         },
+         [](Small& s) { s.building(50, greek, {3, 3}); },
          {G::HeroesGathered{area}},
          true},
         {"gathered: a hero still at sea",
@@ -175,9 +149,7 @@ TEST(GoalTests, EveryKindOnSmallScenes) {
          {G::HeroesGathered{area}},
          false},
         {"gathered: every hero staying there",
-         [](Small& s) {
-             s.scene.script.site_heroes[s.building(50, greek, {3, 3}).id] = {1, 6};
-         },
+         [](Small& s) { s.scene.script.site_heroes[s.building(50, greek, {3, 3}).id] = {1, 6}; },
          {G::HeroesGathered{area}},
          true},
         {"has the Argo", [](Small& s) { s.ship(greek).ship->argo = true; }, {G::HasArgo{}}, true},
@@ -188,9 +160,7 @@ TEST(GoalTests, EveryKindOnSmallScenes) {
         {"keeps an Argo it never had", [](Small&) {}, {G::KeepsArgo{}}, true},
         {"lost the Argo", [](Small& s) { s.scene.tick.had_argo = true; }, {G::KeepsArgo{}}, false},
         {"Argo in the area",
-         [](Small& s) {
-             s.ship(greek, {4, 2}).ship->argo = true;
-         },
+         [](Small& s) { s.ship(greek, {4, 2}).ship->argo = true; },
          {G::ArgoIn{area}},
          true},
         // -10 / 64 truncates to 0, where a floored cell would be -1.
@@ -226,27 +196,19 @@ TEST(GoalTests, EveryKindOnSmallScenes) {
          {G::ArgoCarriesHeroes{}},
          false},
         {"rivals: a ship of (3, 2)",
-         [](Small& s) {
-             s.ship(SidePair{3, 2});
-         },
+         [](Small& s) { s.ship(SidePair{3, 2}); },
          {G::RivalsBeaten{false}},
          false},
         {"rivals: a sunk ship of (3, 3)",
-         [](Small& s) {
-             s.ship(SidePair{3, 3}).combat->hull = 0.0F;
-         },
+         [](Small& s) { s.ship(SidePair{3, 3}).combat->hull = 0.0F; },
          {G::RivalsBeaten{false}},
          true},
         {"rivals: a port counts for any building",
-         [](Small& s) {
-             s.building(57, SidePair{3, 2});
-         },
+         [](Small& s) { s.building(57, SidePair{3, 2}); },
          {G::RivalsBeaten{true}},
          false},
         {"rivals: a port does not count for settlements",
-         [](Small& s) {
-             s.building(57, SidePair{3, 2});
-         },
+         [](Small& s) { s.building(57, SidePair{3, 2}); },
          {G::RivalsBeaten{false}},
          true},
         {"rivals: (3, 0) is no rival",
@@ -254,15 +216,11 @@ TEST(GoalTests, EveryKindOnSmallScenes) {
          {G::RivalsBeaten{true}},
          true},
         {"castle standing in the area",
-         [](Small& s) {
-             s.add(ObjectKind{ObjectKind::Castle{66}}, 66, unowned, {3, 3});
-         },
+         [](Small& s) { s.add(ObjectKind{ObjectKind::Castle{66}}, 66, unowned, {3, 3}); },
          {G::CastlesCleared{area}},
          false},
         {"castle without combat part in the area",
-         [](Small& s) {
-             s.add(ObjectKind{ObjectKind::Castle{66}}, 66, unowned, {3, 3}, false);
-         },
+         [](Small& s) { s.add(ObjectKind{ObjectKind::Castle{66}}, 66, unowned, {3, 3}, false); },
          {G::CastlesCleared{area}},
          false},
         {"castle destroyed",
@@ -272,9 +230,7 @@ TEST(GoalTests, EveryKindOnSmallScenes) {
          {G::CastlesCleared{area}},
          true},
         {"war castle is not counted",
-         [](Small& s) {
-             s.add(ObjectKind{ObjectKind::Castle{67}}, 67, unowned, {3, 3});
-         },
+         [](Small& s) { s.add(ObjectKind{ObjectKind::Castle{67}}, 67, unowned, {3, 3}); },
          {G::CastlesCleared{area}},
          true},
         {"no ship before waking",
