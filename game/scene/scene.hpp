@@ -384,6 +384,15 @@ struct ComputerState {
 };
 
 struct Scene {
+    // Defined once in scene.cpp, for the build's sake: a scene's copy and
+    // destruction reach every record of the simulation.
+    Scene();
+    ~Scene();
+    Scene(const Scene&);
+    Scene(Scene&&) noexcept;
+    Scene& operator=(const Scene&);
+    Scene& operator=(Scene&&) noexcept;
+
     MissionData mission;
     MapState map;
     // Kept in increasing y (stable); ids unique.
