@@ -591,10 +591,6 @@ Expected<void> add_flag(const GameData& data, SpriteTables& sprites, Object& obj
 
 } // namespace
 
-std::string_view ship_class_name(std::uint32_t ship_class) {
-    return ship_class < ship_class_names.size() ? ship_class_names[ship_class] : "Ship";
-}
-
 std::string_view building_type_name(std::uint32_t type) {
     return type >= 50 && type - 50 < building_names.size() ? building_names[type - 50] : "Building";
 }
