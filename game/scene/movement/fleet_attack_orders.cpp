@@ -31,7 +31,6 @@ const Sinking* sinking_of(const Scene& scene, ObjectId id) {
     return nullptr;
 }
 
-
 void queue_target(FleetAttack& attack, ObjectId target, std::uint8_t command) {
     auto it = std::find_if(attack.queue.begin(), attack.queue.end(),
                            [&](const FleetAttack::Queued& q) { return q.target == target; });
@@ -61,13 +60,24 @@ void mark_target(Scene& scene, ObjectId id, std::size_t index, std::uint8_t comm
     std::uint8_t mark = 0;
     switch (command) {
     case 21:
-    case 22: mark = 8; break;
-    case 23: mark = 6; break;
-    case 24: mark = 7; break;
-    case 30: mark = 5; break;
+    case 22:
+        mark = 8;
+        break;
+    case 23:
+        mark = 6;
+        break;
+    case 24:
+        mark = 7;
+        break;
+    case 30:
+        mark = 5;
+        break;
     case 31:
-    case 50: mark = 10; break;
-    default: return;
+    case 50:
+        mark = 10;
+        break;
+    default:
+        return;
     }
     const Object* object = object_by_id(scene.objects, id);
     if (object == nullptr) return;
@@ -76,12 +86,17 @@ void mark_target(Scene& scene, ObjectId id, std::size_t index, std::uint8_t comm
         if (!object->frames.empty()) given = mark;
     } else {
         const auto& v = object->kind.value;
-        if (std::holds_alternative<ObjectKind::Amber>(v)) given = 2;
-        else if (std::holds_alternative<ObjectKind::FishZone>(v)) given = 3;
-        else if (std::holds_alternative<ObjectKind::WhaleZone>(v)) given = 4;
+        if (std::holds_alternative<ObjectKind::Amber>(v))
+            given = 2;
+        else if (std::holds_alternative<ObjectKind::FishZone>(v))
+            given = 3;
+        else if (std::holds_alternative<ObjectKind::WhaleZone>(v))
+            given = 4;
         else if (const auto* m = std::get_if<ObjectKind::Monster>(&v)) {
-            if (m->type == 506 || m->type == 507 || m->type == 509) given = 8;
-            else if (m->type != 503 && m->type != 508) given = mark;
+            if (m->type == 506 || m->type == 507 || m->type == 509)
+                given = 8;
+            else if (m->type != 503 && m->type != 508)
+                given = mark;
         } else if (std::holds_alternative<ObjectKind::Building>(v) ||
                    std::holds_alternative<ObjectKind::Barbarian>(v) ||
                    std::holds_alternative<ObjectKind::Castle>(v) ||
@@ -123,7 +138,8 @@ void issue_held_order(Scene& scene, const FleetAttack::Held& held) {
     case 24:
         scene.orders.outbox.push_back(Order{Order::Close{held.ship, held.target, false}});
         return;
-    default: return;
+    default:
+        return;
     }
 }
 
@@ -136,7 +152,7 @@ void note_fleet_attack_goal(Scene& scene, FleetAttack& attack, std::size_t ship_
 }
 
 void plan_ship_attack(Scene& scene, FleetAttack& attack, ObjectId ship) {
-    const FleetAttack::Held held{ship,         attack.target, attack.cell,
+    const FleetAttack::Held held{ship,           attack.target, attack.cell,
                                  attack.command, attack.extra,  attack.sub};
     if (!attack.route) {
         issue_held_order(scene, held);
@@ -156,8 +172,8 @@ void plan_ship_attack(Scene& scene, FleetAttack& attack, ObjectId ship) {
         const ClosestCell closest =
             closest_listed_cell(scene, attack.route->waypoints, *index, attack.cell);
         const std::int64_t cells = std::int64_t{scene.width()} * scene.height();
-        if (!closest.index || *closest.index >= attack.route->waypoints.size() ||
-            attack.cell < 0 || attack.cell >= cells || closest.comparison == 1) {
+        if (!closest.index || *closest.index >= attack.route->waypoints.size() || attack.cell < 0 ||
+            attack.cell >= cells || closest.comparison == 1) {
             issue_held_order(scene, held);
             return;
         }
@@ -216,8 +232,8 @@ Refusal order_fleet_attack(Scene& scene, const std::vector<ObjectId>& ids, Objec
                 const std::optional<SidePair> holder = held_by_other_side(scene, target);
                 accepted = holder && side_code(*holder) != side_code(*first.owner);
             }
-            if (!accepted && (!t->combat || immune(first) || immune(*t) || !t->owner ||
-                              !first.owner))
+            if (!accepted &&
+                (!t->combat || immune(first) || immune(*t) || !t->owner || !first.owner))
                 return refuse(wrong);
         } else if (!t->ship || immune(first) || immune(*t) || !t->owner || !first.owner) {
             return refuse(wrong);
@@ -258,7 +274,8 @@ Refusal order_fleet_attack(Scene& scene, const std::vector<ObjectId>& ids, Objec
     if (queue_mode) mark_target(scene, target, queue_position(attack, target), command);
     if (target_stands(scene, target)) {
         const std::vector<ObjectId> members = attack.ships;
-        for (ObjectId ship : members) plan_ship_attack(scene, scene.groups.fleet_attacks[*found], ship);
+        for (ObjectId ship : members)
+            plan_ship_attack(scene, scene.groups.fleet_attacks[*found], ship);
     }
     return std::nullopt;
 }

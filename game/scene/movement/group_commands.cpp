@@ -21,7 +21,7 @@ std::vector<ObjectId> sorted_unique(std::vector<ObjectId> ids) {
 
 template <typename List, typename Ships>
 std::optional<std::size_t> find_in(const List& list, const std::vector<ObjectId>& ids,
-                                    Ships ships) {
+                                   Ships ships) {
     for (std::size_t i = 0; i < list.size(); ++i)
         if (same_ships(ships(list[i]), ids)) return i;
     return std::nullopt;
@@ -71,18 +71,15 @@ bool same_ships(const std::vector<ObjectId>& record, const std::vector<ObjectId>
 std::optional<std::size_t> find_gather_zone(const Scene& scene, const std::vector<ObjectId>& ids) {
     return find_in(scene.groups.gather_zones, ids, [](const GatherZone& r) { return r.ships; });
 }
-std::optional<std::size_t> find_human_attack(const Scene& scene,
-                                             const std::vector<ObjectId>& ids) {
+std::optional<std::size_t> find_human_attack(const Scene& scene, const std::vector<ObjectId>& ids) {
     return find_in(scene.groups.human_attacks, ids, [](const HumanAttack& r) { return r.ships; });
 }
-std::optional<std::size_t> find_fleet_attack(const Scene& scene,
-                                             const std::vector<ObjectId>& ids) {
+std::optional<std::size_t> find_fleet_attack(const Scene& scene, const std::vector<ObjectId>& ids) {
     return find_in(scene.groups.fleet_attacks, ids, [](const FleetAttack& r) { return r.ships; });
 }
 std::optional<std::size_t> find_waypoint_move(const Scene& scene,
                                               const std::vector<ObjectId>& ids) {
-    return find_in(scene.groups.waypoint_moves, ids,
-                   [](const WaypointMove& r) { return r.ships; });
+    return find_in(scene.groups.waypoint_moves, ids, [](const WaypointMove& r) { return r.ships; });
 }
 std::optional<std::size_t> find_human_guard(const Scene& scene, const std::vector<ObjectId>& ids) {
     return find_in(scene.groups.human_guards, ids, [](const HumanGuard& r) { return r.ships; });
@@ -113,9 +110,9 @@ std::optional<TakenCommand> take_group_command(Scene& scene, const std::vector<O
     for (std::size_t i = 0; i < g.gather_zones.size(); ++i) {
         const GatherZone& z = g.gather_zones[i];
         if (!human_zone(z) || !same_ships(z.ships, ids)) continue;
-        return take(g.gather_zones, i,
-                    {std::get<ZoneGroup::Human>(z.group.value).serial, z.elapsed, z.behaviour,
-                     z.route});
+        return take(
+            g.gather_zones, i,
+            {std::get<ZoneGroup::Human>(z.group.value).serial, z.elapsed, z.behaviour, z.route});
     }
     if (auto i = find_human_attack(scene, ids)) {
         const HumanAttack& r = g.human_attacks[*i];
@@ -164,12 +161,14 @@ TakenCommand take_or_release(Scene& scene, const std::vector<ObjectId>& ids) {
 }
 
 void drop_from_human_attacks(Scene& scene, const std::vector<ObjectId>& ids) {
-    for (HumanAttack& a : scene.groups.human_attacks) take_away(a, ids, scene.tick.ticks);
+    for (HumanAttack& a : scene.groups.human_attacks)
+        take_away(a, ids, scene.tick.ticks);
     drop_empty(scene.groups.human_attacks);
 }
 
 void drop_from_waypoint_moves(Scene& scene, const std::vector<ObjectId>& ids) {
-    for (WaypointMove& m : scene.groups.waypoint_moves) take_away(m, ids, scene.tick.ticks);
+    for (WaypointMove& m : scene.groups.waypoint_moves)
+        take_away(m, ids, scene.tick.ticks);
     drop_empty(scene.groups.waypoint_moves);
 }
 
@@ -257,8 +256,8 @@ std::uint32_t cell_index(const Scene& scene, CellXY cell) {
 CellXY index_cell(const Scene& scene, std::uint32_t index) {
     const std::uint32_t w = scene.width();
     if (w == 0) return {0, 0};
-    return {static_cast<std::int32_t>(index % w), saturating_cast<std::int32_t>(
-                                                      static_cast<double>(index / w))};
+    return {static_cast<std::int32_t>(index % w),
+            saturating_cast<std::int32_t>(static_cast<double>(index / w))};
 }
 
 bool index_in_map(const Scene& scene, CellXY cell) {

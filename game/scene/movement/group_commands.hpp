@@ -28,8 +28,7 @@ bool same_ships(const std::vector<ObjectId>& record, const std::vector<ObjectId>
 std::optional<std::size_t> find_gather_zone(const Scene& scene, const std::vector<ObjectId>& ids);
 std::optional<std::size_t> find_human_attack(const Scene& scene, const std::vector<ObjectId>& ids);
 std::optional<std::size_t> find_fleet_attack(const Scene& scene, const std::vector<ObjectId>& ids);
-std::optional<std::size_t> find_waypoint_move(const Scene& scene,
-                                              const std::vector<ObjectId>& ids);
+std::optional<std::size_t> find_waypoint_move(const Scene& scene, const std::vector<ObjectId>& ids);
 std::optional<std::size_t> find_human_guard(const Scene& scene, const std::vector<ObjectId>& ids);
 std::optional<std::size_t> find_human_found(const Scene& scene, const std::vector<ObjectId>& ids);
 std::optional<std::size_t> find_human_group(const Scene& scene, const std::vector<ObjectId>& ids);

@@ -5,8 +5,8 @@
 
 #include "game/scene/geometry.hpp"
 #include "game/scene/ids.hpp"
-#include "game/scene/movement/formation.hpp"
 #include "game/scene/movement/fleet_attack.hpp"
+#include "game/scene/movement/formation.hpp"
 #include "game/scene/movement/group_commands.hpp"
 #include "game/scene/movement/human_attack.hpp"
 #include "game/scene/orders/refusal.hpp"

@@ -38,14 +38,16 @@ Refusal order_guard_zone(Scene& scene, const std::vector<ObjectId>& ships, Point
 
 std::vector<std::pair<ObjectId, std::uint32_t>> take_notices(HumanGuard& guard) {
     std::vector<std::pair<ObjectId, std::uint32_t>> taken;
-    for (const Notice& n : guard.notices) taken.push_back({n.ship, n.code});
+    for (const Notice& n : guard.notices)
+        taken.push_back({n.ship, n.code});
     guard.notices.clear();
     return taken;
 }
 
 std::vector<std::tuple<ObjectId, std::uint32_t, std::uint32_t>> take_notices(HumanFound& found) {
     std::vector<std::tuple<ObjectId, std::uint32_t, std::uint32_t>> taken;
-    for (const Notice& n : found.notices) taken.push_back({n.ship, n.code, n.class_});
+    for (const Notice& n : found.notices)
+        taken.push_back({n.ship, n.code, n.class_});
     found.notices.clear();
     return taken;
 }

@@ -20,9 +20,9 @@ namespace saltmarch {
 
 namespace {
 
-constexpr std::array<std::int32_t, 25> building_values{
-    120, 150, 300, 400, 500, 500, 500, 650, 750, 750, 300, 750, 750,
-    800, 900, 1000, 400, 300, 400, 200, 330, 300, 300, 0,   -1};
+constexpr std::array<std::int32_t, 25> building_values{120, 150, 300, 400, 500, 500, 500,  650, 750,
+                                                       750, 300, 750, 750, 800, 900, 1000, 400, 300,
+                                                       400, 200, 330, 300, 300, 0,   -1};
 constexpr std::array<std::int32_t, 12> ship_values{230, 300, 330, 340, 240, 210,
                                                    150, 140, 300, 350, 350, 350};
 
@@ -82,8 +82,8 @@ void count_strength(Scene& scene, HumanAttack& attack) {
         const std::optional<std::size_t> index = find_object(scene.objects, id);
         if (!index || !scene.objects[*index].ship) continue;
         const std::int32_t v = threat_value(scene, *index);
-        attack.strength = static_cast<std::int32_t>(
-            wrapping_add(static_cast<std::uint32_t>(attack.strength), static_cast<std::uint32_t>(v)));
+        attack.strength = static_cast<std::int32_t>(wrapping_add(
+            static_cast<std::uint32_t>(attack.strength), static_cast<std::uint32_t>(v)));
         if (v != 0) ++attack.armed;
     }
 }
@@ -109,8 +109,8 @@ std::array<std::int32_t, 4> zone_of_corners(const Scene& scene, PointXY a, Point
     // scan over it endless; only its part on the map is kept.
     const std::int64_t w = scene.width();
     const std::int64_t h = scene.height();
-    const std::int64_t x0 = std::max<std::int64_t>(std::min(ax, bx), 0);
-    const std::int64_t y0 = std::max<std::int64_t>(std::min(ay, by), 0);
+    const std::int64_t x0 = std::clamp<std::int64_t>(std::min(ax, bx), 0, w);
+    const std::int64_t y0 = std::clamp<std::int64_t>(std::min(ay, by), 0, h);
     const std::int64_t x1 = std::min(std::max(ax, bx), w - 1);
     const std::int64_t y1 = std::min(std::max(ay, by), h - 1);
     const std::int64_t width = x1 >= x0 ? x1 - x0 + 1 : 0;
@@ -236,7 +236,8 @@ void assign_attack_targets(Scene& scene, HumanAttack& attack) {
         slot_ships.push_back(slot.ship);
     }
     std::vector<CellXY> target_cells;
-    for (const HumanAttack::Target& t : attack.targets) target_cells.push_back(t.cell);
+    for (const HumanAttack::Target& t : attack.targets)
+        target_cells.push_back(t.cell);
     const auto shared = share_targets(target_cells, ship_cells);
     if (!shared) return;
     for (std::size_t i = 0; i < slot_ships.size() && i < shared->size(); ++i) {
@@ -372,9 +373,9 @@ std::int32_t plan_attack(Scene& scene, HumanAttack& attack) {
                 std::int32_t running = 0;
                 std::optional<std::size_t> pick;
                 for (std::size_t i = 0; i < p; ++i) {
-                    running = static_cast<std::int32_t>(wrapping_add(
-                        static_cast<std::uint32_t>(running),
-                        static_cast<std::uint32_t>(weight(attack.targets[i]))));
+                    running = static_cast<std::int32_t>(
+                        wrapping_add(static_cast<std::uint32_t>(running),
+                                     static_cast<std::uint32_t>(weight(attack.targets[i]))));
                     if (running > number) {
                         pick = i;
                         break;
@@ -428,8 +429,8 @@ std::int32_t plan_attack(Scene& scene, HumanAttack& attack) {
         lay_out_attack_formation(scene, attack.slots, t, 6);
     if (!at_target) return give_up(false);
     attack.formation = t;
-    const bool arrived = std::any_of(
-        at_target->moves.begin(), at_target->moves.end(), [](const FormationMove& m) {
+    const bool arrived =
+        std::any_of(at_target->moves.begin(), at_target->moves.end(), [](const FormationMove& m) {
             const std::int64_t dx = std::abs(std::int64_t{m.from.first} - m.to.first);
             const std::int64_t dy = std::abs(std::int64_t{m.from.second} - m.to.second);
             return 2 * std::max(dx, dy) + std::min(dx, dy) <= 13;
@@ -456,9 +457,9 @@ std::int32_t plan_attack(Scene& scene, HumanAttack& attack) {
                 send_to_formation(scene, attack, formation->moves);
                 attack.formation = next->cell;
                 attack.phase = 10;
-                attack.replan_at = wrapping_add(
-                    scene.tick.ticks,
-                    wrapping_mul(300, static_cast<std::uint32_t>(formation->spread)));
+                attack.replan_at =
+                    wrapping_add(scene.tick.ticks,
+                                 wrapping_mul(300, static_cast<std::uint32_t>(formation->spread)));
             }
     attack.mode = 1;
     return 0;

@@ -138,8 +138,8 @@ void approach_check(Scene& scene, HumanAttack& attack) {
         }
         d = hi - lo;
     }
-    const bool compact = (ni <= 5 && d <= 7) || (ni >= 6 && ni <= 9 && d <= 9) ||
-                         (ni >= 10 && ni >= d / 4);
+    const bool compact =
+        (ni <= 5 && d <= 7) || (ni >= 6 && ni <= 9 && d <= 9) || (ni >= 10 && ni >= d / 4);
     if (!compact) {
         attack.phase = 10;
         return;
@@ -155,9 +155,8 @@ std::int32_t retarget_attack_ship(Scene& scene, HumanAttack& attack, ObjectId id
     if (ship == nullptr) return 0;
     const Ship& s = *ship->ship;
     if (s.firing) {
-        const bool aiming =
-            std::any_of(s.behaviour.aims.begin(), s.behaviour.aims.end(),
-                        [](const Aim& aim) { return aim.state == 3; });
+        const bool aiming = std::any_of(s.behaviour.aims.begin(), s.behaviour.aims.end(),
+                                        [](const Aim& aim) { return aim.state == 3; });
         if (!(s.behaviour.fire_state == 2 || (s.behaviour.fire_state == 1 && !aiming))) return 0;
     }
     if (s.task && (std::holds_alternative<Task::Ram>(s.task->value) ||
@@ -179,8 +178,8 @@ void step_human_attack(Scene& scene, HumanAttack& attack) {
         const Notice notice = attack.notices.back();
         attack.notices.pop_back();
         const ObjectId s = notice.ship;
-        const bool member = std::find(attack.ships.begin(), attack.ships.end(), s) !=
-                            attack.ships.end();
+        const bool member =
+            std::find(attack.ships.begin(), attack.ships.end(), s) != attack.ships.end();
         const bool living = living_ship(scene, s) != nullptr;
         if (!(member && living) && notice.code != 311) continue;
         switch (notice.code) {
@@ -232,16 +231,17 @@ void step_human_attack(Scene& scene, HumanAttack& attack) {
             break;
         }
         case 314: {
-            auto target = std::find_if(
-                attack.targets.begin(), attack.targets.end(),
-                [&](const HumanAttack::Target& t) { return t.id == notice.class_; });
+            auto target =
+                std::find_if(attack.targets.begin(), attack.targets.end(),
+                             [&](const HumanAttack::Target& t) { return t.id == notice.class_; });
             if (target != attack.targets.end()) attack.targets.erase(target);
             if (const auto index = strongest(scene, attack); index && *index < scene.objects.size())
                 push(scene, Order{Order::Attack{s, scene.objects[*index].id}});
             ++count;
             break;
         }
-        default: break;
+        default:
+            break;
         }
     }
     if (count == 0 && attack.elapsed >= 71) {

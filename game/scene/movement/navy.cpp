@@ -98,7 +98,8 @@ bool step_fleet_attack(Scene& scene, FleetAttack& attack) {
             ++count;
             break;
         }
-        default: break;
+        default:
+            break;
         }
     }
     if (count == 0 && attack.elapsed >= 81) {
@@ -120,8 +121,11 @@ bool step_fleet_attack(Scene& scene, FleetAttack& attack) {
             case 23:
                 if (crew_strength(scene, index) != 0) plan_ship_attack(scene, attack, id);
                 break;
-            case 24: plan_ship_attack(scene, attack, id); break;
-            default: break;
+            case 24:
+                plan_ship_attack(scene, attack, id);
+                break;
+            default:
+                break;
             }
         }
     }
@@ -179,8 +183,7 @@ void step_waypoint_move(Scene& scene, std::size_t record) {
 
 void step_human_group(Scene& scene, std::size_t index) {
     bool answered = false;
-    std::vector<Notice> notices =
-        std::move(scene.groups.human_groups[index].plain_move->notices);
+    std::vector<Notice> notices = std::move(scene.groups.human_groups[index].plain_move->notices);
     scene.groups.human_groups[index].plain_move->notices.clear();
     for (auto it = notices.rbegin(); it != notices.rend(); ++it) {
         if (it->code != 300) continue;
@@ -206,9 +209,9 @@ void step_human_group(Scene& scene, std::size_t index) {
             const HumanGroup& g = scene.groups.human_groups[index];
             if (g.behaviour && (ship->ship->behaviour.players != g.behaviour->players ||
                                 ship->ship->behaviour.classes != g.behaviour->classes))
-                push(scene, Order{Order::BehaviourCommand{id, 1, g.behaviour->players,
-                                                          g.behaviour->classes,
-                                                          g.behaviour->third}});
+                push(scene,
+                     Order{Order::BehaviourCommand{id, 1, g.behaviour->players,
+                                                   g.behaviour->classes, g.behaviour->third}});
             if (ship->ship->blow) push(scene, Order{Order::ClearBlow{id}});
             if (ship->ship->move_state != 0) continue;
             CellXY place = g.plain_move->to;
@@ -241,8 +244,9 @@ void step_out_of_list(List& list, std::size_t i, Step step) {
     auto record = std::move(list[i]);
     list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
     const bool keep = step(record);
-    if (keep) list.insert(list.begin() + static_cast<std::ptrdiff_t>(std::min(i, list.size())),
-                          std::move(record));
+    if (keep)
+        list.insert(list.begin() + static_cast<std::ptrdiff_t>(std::min(i, list.size())),
+                    std::move(record));
 }
 
 } // namespace
@@ -288,13 +292,20 @@ void step_human_commands(Scene& scene) {
     const auto& g = scene.groups;
     for (const GatherZone& z : g.gather_zones)
         if (const auto* human = std::get_if<ZoneGroup::Human>(&z.group.value)) add(human->serial);
-    for (const auto& r : g.human_attacks) add(r.serial);
-    for (const auto& r : g.fleet_attacks) add(r.serial);
-    for (const auto& r : g.waypoint_moves) add(r.serial);
-    for (const auto& r : g.human_guards) add(r.serial);
-    for (const auto& r : g.human_founds) add(r.serial);
-    for (const auto& r : g.human_groups) add(r.serial);
-    for (std::uint32_t serial : serials) navy_step(scene, serial);
+    for (const auto& r : g.human_attacks)
+        add(r.serial);
+    for (const auto& r : g.fleet_attacks)
+        add(r.serial);
+    for (const auto& r : g.waypoint_moves)
+        add(r.serial);
+    for (const auto& r : g.human_guards)
+        add(r.serial);
+    for (const auto& r : g.human_founds)
+        add(r.serial);
+    for (const auto& r : g.human_groups)
+        add(r.serial);
+    for (std::uint32_t serial : serials)
+        navy_step(scene, serial);
 }
 
 } // namespace saltmarch

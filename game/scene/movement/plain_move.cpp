@@ -62,7 +62,8 @@ std::size_t plain_move_targets(Scene& scene, const std::vector<ObjectId>& ships,
         const FieldGrid clear = any_big ? sea_grid(sea, true) : FieldGrid{};
         const FieldGrid plain = any_plain ? sea_grid(sea, false) : FieldGrid{};
         std::vector<FormationUnit> formation;
-        for (const Unit& u : units) formation.push_back({u.cell, !u.plain});
+        for (const Unit& u : units)
+            formation.push_back({u.cell, !u.plain});
         auto laid = plain_move_formation(any_big ? &clear : nullptr, any_plain ? &plain : nullptr,
                                          sea.width, sea.height, {x, y}, formation);
         if (!laid) return 0;
