@@ -56,58 +56,6 @@ bool target_stands(const Scene& scene, ObjectId target) {
     return s != nullptr && s->until > scene.tick.ticks;
 }
 
-void mark_target(Scene& scene, ObjectId id, std::size_t index, std::uint8_t command) {
-    std::uint8_t mark = 0;
-    switch (command) {
-    case 21:
-    case 22:
-        mark = 8;
-        break;
-    case 23:
-        mark = 6;
-        break;
-    case 24:
-        mark = 7;
-        break;
-    case 30:
-        mark = 5;
-        break;
-    case 31:
-    case 50:
-        mark = 10;
-        break;
-    default:
-        return;
-    }
-    const Object* object = object_by_id(scene.objects, id);
-    if (object == nullptr) return;
-    std::uint8_t given = 0;
-    if (object->ship) {
-        if (!object->frames.empty()) given = mark;
-    } else {
-        const auto& v = object->kind.value;
-        if (std::holds_alternative<ObjectKind::Amber>(v))
-            given = 2;
-        else if (std::holds_alternative<ObjectKind::FishZone>(v))
-            given = 3;
-        else if (std::holds_alternative<ObjectKind::WhaleZone>(v))
-            given = 4;
-        else if (const auto* m = std::get_if<ObjectKind::Monster>(&v)) {
-            if (m->type == 506 || m->type == 507 || m->type == 509)
-                given = 8;
-            else if (m->type != 503 && m->type != 508)
-                given = mark;
-        } else if (std::holds_alternative<ObjectKind::Building>(v) ||
-                   std::holds_alternative<ObjectKind::Barbarian>(v) ||
-                   std::holds_alternative<ObjectKind::Castle>(v) ||
-                   std::holds_alternative<ObjectKind::CreatureSpawn>(v) ||
-                   std::holds_alternative<ObjectKind::HeroHouse>(v))
-            given = mark;
-    }
-    if (given == 0) return;
-    scene.groups.target_marks[id] = {given, static_cast<std::uint8_t>(index + 1)};
-}
-
 void issue_held_order(Scene& scene, const FleetAttack::Held& held) {
     const std::optional<std::size_t> index = find_object(scene.objects, held.ship);
     if (!index) return;

@@ -406,5 +406,80 @@ TEST(GuardZones, MakeOrReuseTheRecord) {
     EXPECT_EQ(w.scene.groups.human_guards.back().elapsed, 8U);
 }
 
+TEST(PlanMarks, QueuedTargetsRoutesAndSelection) {
+    World w;
+    w.ship(1, {3, 3});
+    for (ObjectId id = 10; id < 10 + 257; ++id)
+        w.ship(id, {static_cast<std::int32_t>(id % 30), 20}, {3, 0});
+    FleetAttack f{.serial = 5, .ships = {1}};
+    for (ObjectId id = 10; id < 10 + 257; ++id) f.queue.push_back({id, 21, 0});
+    f.queue[2].command = 24;
+    f.route = Route{};
+    insert_route_cell(*f.route, {4, 4}, 0);
+    w.scene.groups.fleet_attacks.push_back(f);
+    // The second queued target is gone, its sinking over.
+    w.scene.objects.erase(w.scene.objects.begin() + 2);
+    w.scene.combat.sinkings.push_back({11, {0, 0}, 10});
+
+    show_group_plan(w.scene, {1}, true);
+    const auto& marks = w.scene.groups.target_marks;
+    using Mark = std::pair<std::uint8_t, std::uint8_t>;
+    EXPECT_EQ(marks.at(10), (Mark{8, 1}));
+    EXPECT_FALSE(marks.contains(11));
+    EXPECT_EQ(marks.at(12), (Mark{7, 3}));
+    // Numbers wrap in 8 bits: the 256th target gets 0.
+    EXPECT_EQ(marks.at(10 + 255), (Mark{8, 0}));
+    EXPECT_EQ(w.scene.groups.fleet_attacks[0].route->waypoint_flags,
+              (std::vector<std::uint8_t>{1}));
+
+    // A new selection hides the previous one's plan; the same ids in another
+    // order are a new selection too.
+    note_selection(w.scene, {1});
+    note_selection(w.scene, {1, 10});
+    EXPECT_TRUE(marks.empty());
+    EXPECT_EQ(w.scene.groups.fleet_attacks[0].route->waypoint_flags,
+              (std::vector<std::uint8_t>{0}));
+    show_group_plan(w.scene, {1}, true);
+    note_selection(w.scene, {1, 10});
+    EXPECT_FALSE(marks.empty());
+    note_selection(w.scene, {10, 1});
+    EXPECT_FALSE(marks.empty());
+
+    // A gather zone of the same ships without a route hides the attack's.
+    GatherZone zone{};
+    zone.ships = {1};
+    zone.group.value = ZoneGroup::Computer{7, 0};
+    zone.deposits = {10};
+    w.scene.groups.gather_zones.push_back(zone);
+    EXPECT_EQ(group_route(w.scene, {1}), nullptr);
+    // A computer player's zone is never marked.
+    w.scene.groups.target_marks.clear();
+    mark_zone_targets(w.scene, 0, true);
+    EXPECT_TRUE(marks.empty());
+}
+
+TEST(AttackZones, ValuesAndFireRammers) {
+    World w;
+    w.ship(1, {10, 10}, {1, 0}, 10);
+    w.ship(9, {12, 10}, {3, 0}, 9);
+    w.ship(8, {13, 10}, {3, 0}, 3);
+    w.ship(7, {14, 10}, {6, 0}, 0);
+    w.scene.objects.back().ship->argo = false;
+    const auto targets = collect_zone_targets(w.scene, {11, 9, 5, 3}, SidePair{1, 0}, ~(1U << 4));
+    ASSERT_EQ(targets.size(), 3U);
+    EXPECT_EQ(targets[0].value, 350);
+    EXPECT_EQ(targets[1].value, 340);
+    // Side code 24 lies above 20: worth nothing.
+    EXPECT_EQ(targets[2].value, 0);
+    // A Fire Rammer is sent to its target's cell, with no attack order.
+    EXPECT_EQ(order_zone(w.scene, {1}, {centre(12), centre(10)}, {centre(12), centre(10)}),
+              std::nullopt);
+    const HumanAttack& a = w.scene.groups.human_attacks[0];
+    ASSERT_EQ(a.mode, 2);
+    EXPECT_EQ(a.slots[0].target, 9U);
+    EXPECT_EQ(a.slots[0].target_id, 0U);
+    EXPECT_EQ(w.take_outbox().back(), move(1, {12, 10}));
+}
+
 } // namespace
 } // namespace saltmarch
