@@ -450,24 +450,23 @@ void setup_gorgons(Scene& scene) {
         Object& object = scene.objects[i];
         std::uint32_t v = lcg_step(wrapping_mul(seed, object.id));
         if (object.combat) object.combat->hull = *type == 506 ? 10000.0F : 6666.6665F;
+        // Gorgons and sirens share their set-up; only the strength and the
+        // range of the first delay differ.
+        auto place = [&](auto& records, std::int32_t hp, std::uint32_t spread,
+                         std::uint32_t least) {
+            auto& record = records[object.id];
+            record = {};
+            record.rng = v;
+            record.hp = hp;
+            record.last = scene.tick.ticks;
+            record.delay = (v >> 16) % spread + least;
+            record.area = base->area;
+            record.cell = base->cell;
+        };
         if (*type == 506) {
-            Gorgon g{};
-            g.rng = v;
-            g.hp = 150000;
-            g.last = scene.tick.ticks;
-            g.delay = (v >> 16) % 301 + 200;
-            g.area = base->area;
-            g.cell = base->cell;
-            scene.combat.gorgons[object.id] = g;
+            place(scene.combat.gorgons, 150000, 301, 200);
         } else {
-            Siren s{};
-            s.rng = v;
-            s.hp = 100000;
-            s.last = scene.tick.ticks;
-            s.delay = (v >> 16) % 751 + 250;
-            s.area = base->area;
-            s.cell = base->cell;
-            scene.combat.sirens[object.id] = s;
+            place(scene.combat.sirens, 100000, 751, 250);
         }
     }
 }
