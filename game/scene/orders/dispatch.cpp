@@ -4,6 +4,7 @@
 #include "game/scene/orders/cargo_transfer.hpp"
 #include "game/scene/orders/halt.hpp"
 #include "game/scene/orders/loading.hpp"
+#include "game/scene/movement/group_orders.hpp"
 #include "game/scene/orders/pending.hpp"
 #include "game/scene/orders/repair.hpp"
 #include "game/scene/orders/ship_orders.hpp"

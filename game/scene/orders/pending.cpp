@@ -13,31 +13,6 @@ Expected<std::vector<std::vector<Frame>>> load_animation_set(const GameData&, Sp
     return std::vector<std::vector<Frame>>{};
 }
 
-Refusal order_patrol(Scene&, const std::vector<ObjectId>&, std::int32_t, std::int32_t) {
-    return refuse(texts::not_available);
-}
-
-Refusal order_shift_move(Scene&, const std::vector<ObjectId>&, std::int32_t, std::int32_t) {
-    return refuse(texts::not_available);
-}
-
-Refusal order_fleet_move(Scene&, const std::vector<ObjectId>&, std::int32_t, std::int32_t) {
-    return refuse(texts::not_available);
-}
-
-Refusal order_zone(Scene&, const std::vector<ObjectId>&, PointXY, PointXY) {
-    return refuse(texts::not_available);
-}
-
-Refusal order_guard_zone(Scene&, const std::vector<ObjectId>&, PointXY, PointXY) {
-    return refuse(texts::not_available);
-}
-
-Refusal order_fleet_attack(Scene&, const std::vector<ObjectId>&, ObjectId, std::uint8_t,
-                           std::uint8_t) {
-    return refuse(texts::not_available);
-}
-
 Refusal order_take(Scene&, ObjectId, ObjectId) {
     return refuse(texts::not_available);
 }
@@ -52,8 +27,6 @@ void deliver_to_side(Scene&, ObjectId, const Treasure&) {}
 void deliver_to_building(Scene&, ObjectId, const Treasure&) {}
 
 void release_ships(Scene&, const std::vector<ObjectId>&) {}
-
-void order_keep_group(Scene&, const std::vector<ObjectId>&) {}
 
 void order_new_group(Scene&, const std::vector<ObjectId>&) {}
 

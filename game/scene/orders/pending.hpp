@@ -31,22 +31,6 @@ load_animation_set(const GameData& data, SpriteTables& images, const std::string
 
 // ---- Movement ----
 
-// pending: patrols
-Refusal order_patrol(Scene& scene, const std::vector<ObjectId>& ships, std::int32_t x,
-                     std::int32_t y);
-// pending: shift moves
-Refusal order_shift_move(Scene& scene, const std::vector<ObjectId>& ships, std::int32_t x,
-                         std::int32_t y);
-// pending: fleet moves
-Refusal order_fleet_move(Scene& scene, const std::vector<ObjectId>& ships, std::int32_t x,
-                         std::int32_t y);
-// pending: attack zones
-Refusal order_zone(Scene& scene, const std::vector<ObjectId>& ships, PointXY a, PointXY b);
-// pending: guard zones
-Refusal order_guard_zone(Scene& scene, const std::vector<ObjectId>& ships, PointXY a, PointXY b);
-// pending: fleet attacks
-Refusal order_fleet_attack(Scene& scene, const std::vector<ObjectId>& ships, ObjectId target,
-                           std::uint8_t command, std::uint8_t keys);
 // pending: treasure hunts
 Refusal order_take(Scene& scene, ObjectId ship, ObjectId target);
 // pending: ship spells
@@ -62,8 +46,6 @@ void deliver_to_building(Scene& scene, ObjectId store, const Treasure& treasure)
 
 // pending: group commands
 void release_ships(Scene& scene, const std::vector<ObjectId>& ships);
-// pending: kept groups
-void order_keep_group(Scene& scene, const std::vector<ObjectId>& ships);
 // pending: kept groups
 void order_new_group(Scene& scene, const std::vector<ObjectId>& ships);
 // pending: kept groups

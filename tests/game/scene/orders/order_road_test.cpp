@@ -46,7 +46,7 @@ TEST(Dispatch, EveryVariantReachesItsHandlerWithItsFields) {
         {{Order::MoveKeep{99, 1, 2}}, {}, text(texts::cannot_go)},
         {{Order::Waypoint{99, 1, 2}}, {}, text(texts::cannot_go)},
         {{Order::Stop{99}}, {}, std::nullopt},
-        {{Order::KeepGroup{ships}}, {"order_keep_group([7 8])"}, std::nullopt},
+        {{Order::KeepGroup{ships}}, {}, std::nullopt},
         {{Order::NewGroup{ships}}, {"order_new_group([7 8])"}, std::nullopt},
         {{Order::JoinGroup{7, 8}}, {"order_join_group(7, 8)"}, std::nullopt},
         {{Order::LeaveGroup{7}}, {"release_ships([7])"}, std::nullopt},
@@ -56,11 +56,9 @@ TEST(Dispatch, EveryVariantReachesItsHandlerWithItsFields) {
         {{Order::Behaviour{7, 3}}, {"order_behaviour(7, 3)"}, stand_in},
         {{Order::BehaviourCommand{99, 1, 2, 3, 4}}, {}, text(texts::not_a_ship)},
         {{Order::Scout{99, 1, 2}}, {}, text(texts::no_such_ship)},
-        {{Order::Patrol{ships, 3, 4}}, {"order_patrol([7 8], 3, 4)"}, stand_in},
-        {{Order::Zone{7, {1, 2}, {3, 4}, true}}, {"order_zone([7], (1 2), (3 4))"}, stand_in},
-        {{Order::Zone{7, {1, 2}, {3, 4}, false}},
-         {"order_guard_zone([7], (1 2), (3 4))"},
-         stand_in},
+        {{Order::Patrol{ships, 3, 4}}, {}, text(texts::no_such_ship)},
+        {{Order::Zone{7, {1, 2}, {3, 4}, true}}, {}, text(texts::no_such_ship)},
+        {{Order::Zone{7, {1, 2}, {3, 4}, false}}, {}, text(texts::no_such_ship)},
         {{Order::GatherZone{7, {1, 2}, {3, 4}, Resource::Fish}},
          {"order_gather_zone([7], (1 2), (3 4), 1)"},
          stand_in},
@@ -68,13 +66,11 @@ TEST(Dispatch, EveryVariantReachesItsHandlerWithItsFields) {
         {{Order::Unload{7, 8, 75}}, {"order_unload(7, 8, 75)"}, stand_in},
         {{Order::Gather{7, 8, 9}}, {"order_gather(7, 8, 9)"}, stand_in},
         {{Order::ZoneWaypoint{ships, 3, 4}}, {"order_zone_waypoint([7 8], 3, 4)"}, stand_in},
-        {{Order::ShiftMove{ships, 3, 4}}, {"order_shift_move([7 8], 3, 4)"}, stand_in},
-        {{Order::FleetMove{ships, 3, 4}}, {"order_fleet_move([7 8], 3, 4)"}, stand_in},
-        {{Order::AttackZone{ships, {1, 2}, {3, 4}}}, {"order_zone([7 8], (1 2), (3 4))"}, stand_in},
-        {{Order::GuardZone{ships, {1, 2}, {3, 4}}},
-         {"order_guard_zone([7 8], (1 2), (3 4))"},
-         stand_in},
-        {{Order::FleetAttack{ships, 9, 2, 1}}, {"order_fleet_attack([7 8], 9, 2, 1)"}, stand_in},
+        {{Order::ShiftMove{ships, 3, 4}}, {}, text(texts::no_such_ship)},
+        {{Order::FleetMove{ships, 3, 4}}, {}, text(texts::no_such_ship)},
+        {{Order::AttackZone{ships, {1, 2}, {3, 4}}}, {}, text(texts::no_such_ship)},
+        {{Order::GuardZone{ships, {1, 2}, {3, 4}}}, {}, text(texts::no_such_ship)},
+        {{Order::FleetAttack{ships, 9, 2, 1}}, {}, text("Nothing is selected")},
         {{Order::FleetFound{ships, 3, 4, 5, 1}},
          {"order_fleet_found([7 8], 3, 4, 5, 1)"},
          stand_in},
@@ -265,8 +261,11 @@ TEST(OrderEntry, HoldsBackBeforeTheSecondTickAndFormsGroupsAtOnce) {
     ASSERT_EQ(world.scene.orders.outbox.size(), 3U);
     EXPECT_EQ(world.scene.orders.outbox[0], (Order{Order::Move{1, 100, 100}}));
     EXPECT_EQ(world.scene.orders.outbox[2], (Order{Order::Attack{1, 5}}));
+    // The kept group detaches the ship from any other command first.
     EXPECT_EQ(stand_ins().calls, (Calls{"release_ships([1])", "release_ships([1])",
-                                        "release_ships([1])", "order_keep_group([1])"}));
+                                        "release_ships([1])", "release_ships([1])"}));
+    ASSERT_EQ(world.scene.groups.human_groups.size(), 1U);
+    EXPECT_EQ(world.scene.groups.human_groups[0].ships, (std::vector<ObjectId>{1}));
     EXPECT_FALSE(world.get(1).ship->pending);
 
     // From tick 2 on the order goes to its handler.

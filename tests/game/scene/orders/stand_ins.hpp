@@ -131,49 +131,6 @@ load_animation_set([[maybe_unused]] const GameData& data, [[maybe_unused]] Sprit
     return stand_ins().animation_set;
 }
 
-Refusal order_patrol([[maybe_unused]] Scene& scene,
-                     [[maybe_unused]] const std::vector<ObjectId>& ships,
-                     [[maybe_unused]] std::int32_t x, [[maybe_unused]] std::int32_t y) {
-    note_call("order_patrol", ships, x, y);
-    return stand_ins().refusal;
-}
-
-Refusal order_shift_move([[maybe_unused]] Scene& scene,
-                         [[maybe_unused]] const std::vector<ObjectId>& ships,
-                         [[maybe_unused]] std::int32_t x, [[maybe_unused]] std::int32_t y) {
-    note_call("order_shift_move", ships, x, y);
-    return stand_ins().refusal;
-}
-
-Refusal order_fleet_move([[maybe_unused]] Scene& scene,
-                         [[maybe_unused]] const std::vector<ObjectId>& ships,
-                         [[maybe_unused]] std::int32_t x, [[maybe_unused]] std::int32_t y) {
-    note_call("order_fleet_move", ships, x, y);
-    return stand_ins().refusal;
-}
-
-Refusal order_zone([[maybe_unused]] Scene& scene,
-                   [[maybe_unused]] const std::vector<ObjectId>& ships, [[maybe_unused]] PointXY a,
-                   [[maybe_unused]] PointXY b) {
-    note_call("order_zone", ships, a, b);
-    return stand_ins().refusal;
-}
-
-Refusal order_guard_zone([[maybe_unused]] Scene& scene,
-                         [[maybe_unused]] const std::vector<ObjectId>& ships,
-                         [[maybe_unused]] PointXY a, [[maybe_unused]] PointXY b) {
-    note_call("order_guard_zone", ships, a, b);
-    return stand_ins().refusal;
-}
-
-Refusal order_fleet_attack([[maybe_unused]] Scene& scene,
-                           [[maybe_unused]] const std::vector<ObjectId>& ships,
-                           [[maybe_unused]] ObjectId target, [[maybe_unused]] std::uint8_t command,
-                           [[maybe_unused]] std::uint8_t keys) {
-    note_call("order_fleet_attack", ships, target, command, keys);
-    return stand_ins().refusal;
-}
-
 Refusal order_take([[maybe_unused]] Scene& scene, [[maybe_unused]] ObjectId ship,
                    [[maybe_unused]] ObjectId target) {
     note_call("order_take", ship, target);
@@ -203,11 +160,6 @@ void deliver_to_building([[maybe_unused]] Scene& scene, [[maybe_unused]] ObjectI
 void release_ships([[maybe_unused]] Scene& scene,
                    [[maybe_unused]] const std::vector<ObjectId>& ships) {
     note_call("release_ships", ships);
-}
-
-void order_keep_group([[maybe_unused]] Scene& scene,
-                      [[maybe_unused]] const std::vector<ObjectId>& ships) {
-    note_call("order_keep_group", ships);
 }
 
 void order_new_group([[maybe_unused]] Scene& scene,
