@@ -185,8 +185,6 @@ Refusal order_cast_hazard(Scene& scene, SpellKind spell, std::int32_t cx, std::i
                           const GameData& data, SpriteTables& images);
 // pending: ship movement
 void set_route(Scene& scene, std::size_t index, const PlannedRoute& route);
-// pending: fort counts
-void uncount_fort(Scene& scene, ObjectId id);
 // The weight an arms item has in the choice of what to mend next.
 // pending: mending costs
 std::uint32_t mend_cost(std::uint32_t kind, std::uint8_t group_level, std::uint32_t value,
