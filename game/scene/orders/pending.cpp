@@ -186,24 +186,7 @@ std::optional<CellXY> building_front_cell(const Scene&, std::size_t) {
 
 void settlement_ack_sound(Scene&, ObjectId) {}
 
-Refusal order_attack(Scene&, ObjectId, ObjectId) {
-    return refuse(texts::not_available);
-}
-
 Refusal order_close(Scene&, ObjectId, ObjectId, bool) {
-    return refuse(texts::not_available);
-}
-
-Refusal order_behaviour(Scene&, ObjectId, std::uint8_t) {
-    return refuse(texts::not_available);
-}
-
-Refusal order_fort_behaviour(Scene&, ObjectId, std::uint8_t, std::uint32_t, std::uint32_t,
-                             std::uint32_t) {
-    return refuse(texts::not_available);
-}
-
-Refusal order_fort_repair(Scene&, ObjectId) {
     return refuse(texts::not_available);
 }
 
