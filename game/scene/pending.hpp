@@ -62,6 +62,9 @@ void merge_brain_fleets(Scene& scene, std::size_t into, std::size_t from);
 // A brain fleet takes a ship already in its list.
 // pending: mission scripts
 void brain_fleet_take_ship(Scene& scene, std::size_t fleet, ObjectId ship);
+// A story item aboard a captured ship resets its story state.
+// pending: mission scripts
+void reset_story_item(Scene& scene, std::uint8_t item);
 // The script's set-up hook, run with the script difficulty made current.
 // pending: mission scripts
 void run_script_setup(Scene& scene, const GameData& data, SpriteTables& sprites,
