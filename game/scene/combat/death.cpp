@@ -159,7 +159,11 @@ void object_dies(Scene& scene, ObjectId id, PointXY at, std::optional<SidePair> 
     object.owner.reset();
     object.fixed_frame = 0.0F;
     object.label = "Ruins (" + object.label + ")";
-    scene.economy.ruins[id] = Construction{.site = id, .frames = count, .owner = former};
+    Construction ruins{};
+    ruins.site = id;
+    ruins.frames = count;
+    ruins.owner = former;
+    scene.economy.ruins[id] = ruins;
 }
 
 } // namespace saltmarch

@@ -51,7 +51,9 @@ TEST(DamageObject, BusyObjectsAndTownsGoingUpAreLeftAlone) {
     OrderWorld world;
     world.ship(1, 3).asleep = 0.0F;
     world.building(2, 51, human, {4, 4});
-    world.scene.economy.constructions.push_back(Construction{.site = 2});
+    Construction going_up{};
+    going_up.site = 2;
+    world.scene.economy.constructions.push_back(going_up);
     damage_object(world.scene, 1, 10.0F, rival, world.data, world.images);
     damage_object(world.scene, 2, 10.0F, rival, world.data, world.images);
     EXPECT_EQ(world.get(1).combat->hull, 100.0F);
@@ -236,7 +238,7 @@ TEST(StrikeObject, AShipOnTheSlipLosesHullInFifteenthsAndDiesAtZero) {
 }
 
 TEST(KillMarines, OnlyWarshipsLoseMarines) {
-    for (std::uint8_t cls : {0, 1, 11, 2, 7}) {
+    for (std::uint8_t cls : std::vector<std::uint8_t>{0, 1, 11, 2, 7}) {
         SCOPED_TRACE(unsigned{cls});
         Fresh fresh;
         OrderWorld world;
@@ -247,7 +249,9 @@ TEST(KillMarines, OnlyWarshipsLoseMarines) {
         EXPECT_EQ(combat_stand_ins().calls.size(), warship ? 1U : 0U);
         // The stand-in wears the first bowman down to 0: he leaves the ship.
         EXPECT_EQ(world.get(1).ship->crew.squads[0], warship ? 0U : 1U);
-        if (warship) EXPECT_EQ(combat_stand_ins().calls[0], "shuffled_losses(0, 3, 40, 0)");
+        if (warship) {
+            EXPECT_EQ(combat_stand_ins().calls[0], "shuffled_losses(0, 3, 40, 0)");
+        }
     }
 }
 
@@ -272,7 +276,9 @@ TEST(HitObject, RoutesByWhatTheObjectIs) {
     EXPECT_FLOAT_EQ(world.get(2).combat->hull, 100.0F);
 
     world.building(4, 500, std::nullopt, {5, 5}, false);
-    world.scene.combat.walkers.push_back(Walker{.id = 4});
+    Walker walker{};
+    walker.id = 4;
+    world.scene.combat.walkers.push_back(walker);
     hit_object(world.scene, 4, 2.5F, human, true, world.data, world.images);
     ASSERT_EQ(world.scene.combat.walkers[0].queue.size(), 1U);
     EXPECT_EQ(world.scene.combat.walkers[0].queue[0],
