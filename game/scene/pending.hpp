@@ -56,6 +56,15 @@ std::optional<std::vector<ScriptStep>> mission_script(std::string_view mission);
 std::optional<SidePair> mission_group_side(std::string_view mission, std::uint32_t group);
 // pending: mission scripts
 StepAreaKinds step_area_kinds(std::string_view mission, std::uint32_t group, std::uint8_t order);
+// Fleet `from`'s ships go to fleet `into`, which keeps its own first.
+// pending: mission scripts
+void merge_brain_fleets(Scene& scene, std::size_t into, std::size_t from);
+// A brain fleet takes a ship already in its list.
+// pending: mission scripts
+void brain_fleet_take_ship(Scene& scene, std::size_t fleet, ObjectId ship);
+// A story item aboard a captured ship resets its story state.
+// pending: mission scripts
+void reset_story_item(Scene& scene, std::uint8_t item);
 // The script's set-up hook, run with the script difficulty made current.
 // pending: mission scripts
 void run_script_setup(Scene& scene, const GameData& data, SpriteTables& sprites,

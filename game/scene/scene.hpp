@@ -14,6 +14,7 @@
 #include "game/scene/combat/chest.hpp"
 #include "game/scene/combat/hazard.hpp"
 #include "game/scene/combat/magic.hpp"
+#include "game/scene/combat/one_shot.hpp"
 #include "game/scene/combat/ship_fire.hpp"
 #include "game/scene/combat/shot.hpp"
 #include "game/scene/combat/sinking.hpp"
@@ -358,6 +359,7 @@ struct CombatState {
     std::vector<Party> parties;
     // Live only.
     std::vector<std::tuple<std::uint32_t, std::int32_t, std::int32_t>> queued_walkers;
+    std::vector<OneShot> one_shots;
     // The fire pass's scratch tables: fifty entries each and a used flag.
     std::array<std::pair<std::array<std::uint32_t, 50>, bool>, 12> fire_pass{};
     float shot_clock = 0.0F;

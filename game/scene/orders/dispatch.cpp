@@ -1,6 +1,7 @@
 #include "game/scene/orders/dispatch.hpp"
 
 #include "game/scene/arms.hpp"
+#include "game/scene/combat/attack_orders.hpp"
 #include "game/scene/orders/cargo_transfer.hpp"
 #include "game/scene/orders/halt.hpp"
 #include "game/scene/orders/loading.hpp"

@@ -159,24 +159,7 @@ std::optional<CellXY> building_front_cell(const Scene&, std::size_t) {
 
 void settlement_ack_sound(Scene&, ObjectId) {}
 
-Refusal order_attack(Scene&, ObjectId, ObjectId) {
-    return refuse(texts::not_available);
-}
-
 Refusal order_close(Scene&, ObjectId, ObjectId, bool) {
-    return refuse(texts::not_available);
-}
-
-Refusal order_behaviour(Scene&, ObjectId, std::uint8_t) {
-    return refuse(texts::not_available);
-}
-
-Refusal order_fort_behaviour(Scene&, ObjectId, std::uint8_t, std::uint32_t, std::uint32_t,
-                             std::uint32_t) {
-    return refuse(texts::not_available);
-}
-
-Refusal order_fort_repair(Scene&, ObjectId) {
     return refuse(texts::not_available);
 }
 
@@ -216,8 +199,6 @@ Refusal order_cast_hazard(Scene&, SpellKind, std::int32_t, std::int32_t, const G
 }
 
 void set_route(Scene&, std::size_t, const PlannedRoute&) {}
-
-void uncount_fort(Scene&, ObjectId) {}
 
 Refusal order_fleet_found(Scene&, const std::vector<ObjectId>&, std::int32_t, std::int32_t,
                           std::uint8_t, std::uint8_t) {

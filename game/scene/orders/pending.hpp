@@ -132,16 +132,7 @@ void settlement_ack_sound(Scene& scene, ObjectId id);
 // ---- Combat ----
 
 // pending: combat orders
-Refusal order_attack(Scene& scene, ObjectId ship, ObjectId target);
-// pending: combat orders
 Refusal order_close(Scene& scene, ObjectId ship, ObjectId target, bool board);
-// pending: combat orders
-Refusal order_behaviour(Scene& scene, ObjectId ship, std::uint8_t command);
-// pending: fort orders
-Refusal order_fort_behaviour(Scene& scene, ObjectId site, std::uint8_t sub, std::uint32_t players,
-                             std::uint32_t classes, std::uint32_t third);
-// pending: fort orders
-Refusal order_fort_repair(Scene& scene, ObjectId site);
 // pending: fort orders
 Refusal order_fort_cast(Scene& scene, ObjectId site, SpellKind spell, std::int32_t cx,
                         std::int32_t cy, std::optional<ObjectId> target, const GameData& data,
@@ -167,8 +158,6 @@ Refusal order_cast_hazard(Scene& scene, SpellKind spell, std::int32_t cx, std::i
                           const GameData& data, SpriteTables& images);
 // pending: ship movement
 void set_route(Scene& scene, std::size_t index, const PlannedRoute& route);
-// pending: fort counts
-void uncount_fort(Scene& scene, ObjectId id);
 // The weight an arms item has in the choice of what to mend next.
 // pending: mending costs
 std::uint32_t mend_cost(std::uint32_t kind, std::uint8_t group_level, std::uint32_t value,

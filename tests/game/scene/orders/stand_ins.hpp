@@ -382,35 +382,9 @@ void settlement_ack_sound([[maybe_unused]] Scene& scene, [[maybe_unused]] Object
     note_call("settlement_ack_sound", id);
 }
 
-Refusal order_attack([[maybe_unused]] Scene& scene, [[maybe_unused]] ObjectId ship,
-                     [[maybe_unused]] ObjectId target) {
-    note_call("order_attack", ship, target);
-    return stand_ins().refusal;
-}
-
 Refusal order_close([[maybe_unused]] Scene& scene, [[maybe_unused]] ObjectId ship,
                     [[maybe_unused]] ObjectId target, [[maybe_unused]] bool board) {
     note_call("order_close", ship, target, board);
-    return stand_ins().refusal;
-}
-
-Refusal order_behaviour([[maybe_unused]] Scene& scene, [[maybe_unused]] ObjectId ship,
-                        [[maybe_unused]] std::uint8_t command) {
-    note_call("order_behaviour", ship, command);
-    return stand_ins().refusal;
-}
-
-Refusal order_fort_behaviour([[maybe_unused]] Scene& scene, [[maybe_unused]] ObjectId site,
-                             [[maybe_unused]] std::uint8_t sub,
-                             [[maybe_unused]] std::uint32_t players,
-                             [[maybe_unused]] std::uint32_t classes,
-                             [[maybe_unused]] std::uint32_t third) {
-    note_call("order_fort_behaviour", site, sub, players, classes, third);
-    return stand_ins().refusal;
-}
-
-Refusal order_fort_repair([[maybe_unused]] Scene& scene, [[maybe_unused]] ObjectId site) {
-    note_call("order_fort_repair", site);
     return stand_ins().refusal;
 }
 
@@ -479,10 +453,6 @@ void set_route([[maybe_unused]] Scene& scene, [[maybe_unused]] std::size_t index
     note_call("set_route", index, route);
     if (index < scene.objects.size() && scene.objects[index].ship)
         scene.objects[index].ship->path = route;
-}
-
-void uncount_fort([[maybe_unused]] Scene& scene, [[maybe_unused]] ObjectId id) {
-    note_call("uncount_fort", id);
 }
 
 Refusal order_fleet_found([[maybe_unused]] Scene& scene,
