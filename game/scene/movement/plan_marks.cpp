@@ -95,15 +95,18 @@ void mark_zone_targets(Scene& scene, std::size_t zone, bool show) {
     const std::vector<ObjectId> ports = z.ports.value_or(std::vector<ObjectId>{});
     auto& marks = scene.groups.target_marks;
     if (!show) {
-        for (ObjectId id : deposits) marks.erase(id);
-        for (ObjectId id : ports) marks.erase(id);
+        for (ObjectId id : deposits)
+            marks.erase(id);
+        for (ObjectId id : ports)
+            marks.erase(id);
         return;
     }
     for (std::size_t k = 0; k < deposits.size(); ++k)
         if (const Object* object = object_by_id(scene.objects, deposits[k]))
             if (const std::uint8_t mark = deposit_mark(*object); mark != 0)
                 marks[deposits[k]] = {mark, static_cast<std::uint8_t>(k + 1)};
-    for (std::size_t k = 0; k < ports.size(); ++k) mark_target(scene, ports[k], k, 31);
+    for (std::size_t k = 0; k < ports.size(); ++k)
+        mark_target(scene, ports[k], k, 31);
 }
 
 void show_group_plan(Scene& scene, const std::vector<ObjectId>& ships, bool show) {

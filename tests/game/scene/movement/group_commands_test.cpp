@@ -412,7 +412,8 @@ TEST(PlanMarks, QueuedTargetsRoutesAndSelection) {
     for (ObjectId id = 10; id < 10 + 257; ++id)
         w.ship(id, {static_cast<std::int32_t>(id % 30), 20}, {3, 0});
     FleetAttack f{.serial = 5, .ships = {1}};
-    for (ObjectId id = 10; id < 10 + 257; ++id) f.queue.push_back({id, 21, 0});
+    for (ObjectId id = 10; id < 10 + 257; ++id)
+        f.queue.push_back({id, 21, 0});
     f.queue[2].command = 24;
     f.route = Route{};
     insert_route_cell(*f.route, {4, 4}, 0);
