@@ -2,6 +2,7 @@
 // ram), with further targets queued and the order each ship gets at the end of
 // a route held for it.
 
+#include "game/scene/combat/attack_orders.hpp"
 #include "game/scene/movement/group_orders.hpp"
 #include "game/scene/movement/pending.hpp"
 #include "game/scene/object.hpp"

@@ -386,7 +386,7 @@ TEST(PlainMoves, OneShipAndAFailedLayout) {
 TEST(GuardZones, MakeOrReuseTheRecord) {
     World w;
     group_stand_ins() = {};
-    w.scene.objects.push_back(Object{.id = 1});
+    w.scene.objects.emplace_back().id = 1;
     w.scene.objects.back().ship = Ship{};
     w.ship(2, {5, 5}, {3, 1});
     EXPECT_EQ(order_guard_zone(w.scene, {1, 2}, {640, 320}, {130, 700}), std::nullopt);
