@@ -93,8 +93,7 @@ void fort_take_target(Scene& scene, ObjectId fort, ObjectId target) {
         masks.classes = 0xFFFFFFFFU;
         masks.kinds = 255;
     }
-    if (object_by_id(scene.objects, target) != nullptr)
-        object->combat->fire.targets.fill(target);
+    if (object_by_id(scene.objects, target) != nullptr) object->combat->fire.targets.fill(target);
 }
 
 Refusal order_attack(Scene& scene, ObjectId ship, ObjectId target) {
@@ -126,8 +125,7 @@ Refusal order_attack(Scene& scene, ObjectId ship, ObjectId target) {
         if (!fort_type_building(attacker)) return refuse(texts::no_weapons);
         if (working(scene, ship) || limed(attacker)) return refuse("");
         if (!held && (!t.combat || !are_hostile(attacker, t))) return refuse(texts::choose_enemy);
-        if (!in_weapon_range(scene, *index, *target_index))
-            return refuse(texts::out_of_fort_reach);
+        if (!in_weapon_range(scene, *index, *target_index)) return refuse(texts::out_of_fort_reach);
         fort_take_target(scene, ship, target);
         return std::nullopt;
     }

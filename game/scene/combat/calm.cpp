@@ -26,10 +26,10 @@ void calm_wind(Wind& wind) {
 
 std::int32_t lerp_step(std::int32_t now, std::int32_t from_time, std::int32_t to_time,
                        std::int32_t start, std::int32_t end) {
-    std::uint32_t elapsed = wrapping_sub(static_cast<std::uint32_t>(now),
-                                         static_cast<std::uint32_t>(from_time));
-    std::uint32_t span = wrapping_sub(static_cast<std::uint32_t>(end),
-                                      static_cast<std::uint32_t>(start));
+    std::uint32_t elapsed =
+        wrapping_sub(static_cast<std::uint32_t>(now), static_cast<std::uint32_t>(from_time));
+    std::uint32_t span =
+        wrapping_sub(static_cast<std::uint32_t>(end), static_cast<std::uint32_t>(start));
     auto product = static_cast<std::int32_t>(wrapping_mul(elapsed, span));
     auto divisor = static_cast<std::int32_t>(
         wrapping_sub(static_cast<std::uint32_t>(to_time), static_cast<std::uint32_t>(from_time)));

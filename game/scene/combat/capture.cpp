@@ -55,8 +55,7 @@ void send_for_repair(Scene& scene, ObjectId id, SidePair side) {
     std::vector<ObjectId> docks;
     for (const Object& object : scene.objects)
         if (building_type(object) == 59U &&
-            std::holds_alternative<ObjectKind::Building>(object.kind.value) &&
-            object.owner == side)
+            std::holds_alternative<ObjectKind::Building>(object.kind.value) && object.owner == side)
             docks.push_back(object.id);
     if (docks.empty()) return;
     std::uint32_t value = draw(scene.tick.rng);
@@ -75,8 +74,8 @@ void ram_blow(Scene& scene, ObjectId id, float strength, std::optional<SidePair>
     std::uint32_t c = ship.kind % 12U;
     auto load = static_cast<float>(ship_load(*object));
     auto weight = static_cast<float>(weapons_weight(*object));
-    std::uint64_t squads = std::uint64_t{ship.crew.squads[0]} + ship.crew.squads[1] +
-                           ship.crew.squads[2];
+    std::uint64_t squads =
+        std::uint64_t{ship.crew.squads[0]} + ship.crew.squads[1] + ship.crew.squads[2];
     float crew = c >= 2 ? static_cast<float>(squads) : 0.0F;
     auto w = static_cast<float>(strike_weight[c]);
     damage_object(scene, id, w * strength / load * 1.5F, attacker, data, sprites);

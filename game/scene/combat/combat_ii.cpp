@@ -7,8 +7,7 @@ namespace saltmarch {
 
 void launch_at_target(Scene&, const LaunchedShot&, const GameData&, SpriteTables&) {}
 
-bool spread_losses(ArmsConditions&, std::uint32_t, std::uint32_t, std::uint32_t,
-                   std::uint32_t&) {
+bool spread_losses(ArmsConditions&, std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t&) {
     return false;
 }
 

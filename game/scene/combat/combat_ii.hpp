@@ -55,8 +55,7 @@ std::int32_t ship_acceleration(std::uint32_t ship_class, std::int32_t value, std
 // pending: battle pieces
 std::uint32_t next_object_random(Scene& scene, std::size_t index);
 // pending: battle pieces
-void release_held_treasures(Scene& scene, ObjectId id, const GameData& data,
-                            SpriteTables& sprites);
+void release_held_treasures(Scene& scene, ObjectId id, const GameData& data, SpriteTables& sprites);
 // pending: battle pieces
 void dissolve_settlement(Scene& scene, ObjectId id, const GameData& data, SpriteTables& sprites);
 // pending: burning

@@ -89,8 +89,8 @@ std::uint32_t weapons_weight(const Object& object) {
 std::uint32_t ship_load(const Object& object) {
     const Ship& ship = *object.ship;
     std::uint32_t c = class_of(ship);
-    std::uint64_t squads = std::uint64_t{ship.crew.squads[0]} + ship.crew.squads[1] +
-                           ship.crew.squads[2];
+    std::uint64_t squads =
+        std::uint64_t{ship.crew.squads[0]} + ship.crew.squads[1] + ship.crew.squads[2];
     std::uint64_t load = strike_weight[c];
     if (c <= 1) load += squads;
     load += ship.armour;
@@ -119,9 +119,9 @@ void damage_object(Scene& scene, ObjectId id, float damage, std::optional<SidePa
         const Object& object = scene.objects[*index];
         if (object.asleep) return;
         auto type = building_type(object);
-        bool going_up = std::any_of(scene.economy.constructions.begin(),
-                                    scene.economy.constructions.end(),
-                                    [id](const Construction& c) { return c.site == id; });
+        bool going_up =
+            std::any_of(scene.economy.constructions.begin(), scene.economy.constructions.end(),
+                        [id](const Construction& c) { return c.site == id; });
         if (type && *type == 51 && going_up) return;
         if (!object.ship && object.combat && type && is_fort_type(*type)) {
             hit_by_shot(scene, id, damage, 0.0F, plain_hit_kind, false, attacker, std::nullopt,
@@ -149,7 +149,8 @@ void hit_by_shot(Scene& scene, ObjectId id, float hull_damage, float kill_points
                 hull_damage *= static_cast<float>(k) / static_cast<float>(old_k);
             fiery = false;
         }
-        if (const Treasure* ward = first_held(scene, id, 11); ward != nullptr && ward->amount != 0) {
+        if (const Treasure* ward = first_held(scene, id, 11);
+            ward != nullptr && ward->amount != 0) {
             if (std::uint64_t{ward->amount} * k / 100 == k) return;
         }
     }
@@ -208,8 +209,8 @@ void strike_object(Scene& scene, ObjectId id, float strength, std::optional<Side
     Ship& ship = *object->ship;
     std::uint32_t c = class_of(ship);
     std::uint32_t weight = weapons_weight(*object);
-    std::uint64_t squads = std::uint64_t{ship.crew.squads[0]} + ship.crew.squads[1] +
-                           ship.crew.squads[2];
+    std::uint64_t squads =
+        std::uint64_t{ship.crew.squads[0]} + ship.crew.squads[1] + ship.crew.squads[2];
     auto load = static_cast<float>(ship_load(*object));
 
     if (ship.build) {
@@ -276,9 +277,9 @@ void hit_object(Scene& scene, ObjectId id, float damage, std::optional<SidePair>
         }
     }
     if (sea_monster || object.combat->hull > 0.0F) {
-        bool going_up = std::any_of(scene.economy.constructions.begin(),
-                                    scene.economy.constructions.end(),
-                                    [id](const Construction& c) { return c.site == id; });
+        bool going_up =
+            std::any_of(scene.economy.constructions.begin(), scene.economy.constructions.end(),
+                        [id](const Construction& c) { return c.site == id; });
         if (!object.ship && !going_up) reload_building_frames(scene.objects, id, data, sprites);
         return;
     }

@@ -93,9 +93,8 @@ void record_sinking(Scene& scene, std::size_t index, std::size_t frame_count,
     ShipWorth worth = ship_value(scene.objects, index);
     auto value = static_cast<std::uint32_t>(
         std::min<std::uint64_t>(worth.amber / 2, std::numeric_limits<std::uint32_t>::max()));
-    scene.combat.sink_drops.push_back(SinkDrop{wrapping_sub(wrapping_add(frames * 3, now), 6),
-                                               cell, value, object.ship->kind,
-                                               std::move(treasures)});
+    scene.combat.sink_drops.push_back(SinkDrop{wrapping_sub(wrapping_add(frames * 3, now), 6), cell,
+                                               value, object.ship->kind, std::move(treasures)});
 }
 
 void object_dies(Scene& scene, ObjectId id, PointXY at, std::optional<SidePair> attacker,
@@ -132,13 +131,15 @@ void object_dies(Scene& scene, ObjectId id, PointXY at, std::optional<SidePair> 
 
     if (auto sound = death_sound(scene, scene.objects[*index])) queue_sound(scene, *sound, at);
     std::erase_if(scene.economy.ship_orders, [id](const ShipOrder& o) { return o.site == id; });
-    std::erase_if(scene.economy.constructions, [id](const Construction& c) { return c.site == id; });
+    std::erase_if(scene.economy.constructions,
+                  [id](const Construction& c) { return c.site == id; });
 
     Object& object = scene.objects[*index];
     if (object.ship) {
         std::uint32_t n = object.record.fields.size() >= 6 ? object.record.fields[5] : 1;
         std::vector<Frame> frames;
-        if (auto loaded = load_animation(data, sprites, sinking_animation_name(object.ship->kind, n)))
+        if (auto loaded =
+                load_animation(data, sprites, sinking_animation_name(object.ship->kind, n)))
             frames = std::move(*loaded);
         record_sinking(scene, *index, frames.size(), std::move(chest));
         if (!frames.empty()) scene.combat.one_shots.push_back(OneShot{std::move(frames), at});
@@ -146,8 +147,8 @@ void object_dies(Scene& scene, ObjectId id, PointXY at, std::optional<SidePair> 
         return;
     }
 
-    std::optional<std::vector<Frame>> ruin = building_frames(data, sprites, object.record,
-                                                             object.word(2), 2);
+    std::optional<std::vector<Frame>> ruin =
+        building_frames(data, sprites, object.record, object.word(2), 2);
     if (!ruin || ruin->empty()) {
         erase_object(scene, id);
         return;

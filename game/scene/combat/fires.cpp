@@ -80,8 +80,8 @@ void ignite_object(Scene& scene, std::size_t index, std::uint8_t shot_kind, bool
         std::int32_t c = 0;
         if (object.combat) {
             float full = std::max(object.combat->max_hull, 1.0F);
-            std::int32_t p = saturating_cast<std::int32_t>(std::max(object.combat->hull, 0.0F) *
-                                                           100.0F / full);
+            std::int32_t p =
+                saturating_cast<std::int32_t>(std::max(object.combat->hull, 0.0F) * 100.0F / full);
             c = (100 - p) / 2;
         }
         std::uint32_t r = draw(scene.tick.gull_rng) % 100;
@@ -106,16 +106,15 @@ std::optional<FireSprite> fire_sprites(const Scene& scene, const Object& object,
     if (picture.empty() || !picture.front().image) return std::nullopt;
     const Image& ship = *picture.front().image;
     const Image& fire_image = *flame.front().image;
-    float left = object.x + static_cast<float>(picture.front().dx) -
-                 static_cast<float>(ship.width) / 2.0F;
-    float top = object.y + static_cast<float>(picture.front().dy) -
-                static_cast<float>(ship.height) / 2.0F;
-    PointXY anchor = fire_anchor(std::min<std::uint32_t>(object.ship->kind, 11),
-                                 object.ship->heading);
-    return FireSprite{
-        flame.front().image,
-        left + anchor.first - static_cast<float>(fire_image.width / 2),
-        top + anchor.second - static_cast<float>(fire_image.height) + 23.0F};
+    float left =
+        object.x + static_cast<float>(picture.front().dx) - static_cast<float>(ship.width) / 2.0F;
+    float top =
+        object.y + static_cast<float>(picture.front().dy) - static_cast<float>(ship.height) / 2.0F;
+    PointXY anchor =
+        fire_anchor(std::min<std::uint32_t>(object.ship->kind, 11), object.ship->heading);
+    return FireSprite{flame.front().image,
+                      left + anchor.first - static_cast<float>(fire_image.width / 2),
+                      top + anchor.second - static_cast<float>(fire_image.height) + 23.0F};
 }
 
 } // namespace saltmarch

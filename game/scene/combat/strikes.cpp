@@ -131,15 +131,16 @@ Factors factors_of(const Scene& scene, const Strike& strike, const Object& targe
             level = std::min<std::uint32_t>(levels->second.armour_kinds[armour], 2);
     }
     out.e *= 1.0F - static_cast<float>(armour_reduction[armour][level]) / 100.0F;
-    std::uint64_t squads = std::uint64_t{ship.crew.squads[0]} + ship.crew.squads[1] +
-                           ship.crew.squads[2];
+    std::uint64_t squads =
+        std::uint64_t{ship.crew.squads[0]} + ship.crew.squads[1] + ship.crew.squads[2];
     bool small = out.ship_class <= 1;
     out.weight = weapons_weight(target);
-    std::uint64_t size = ship.heroes.size() + ship.armour + ship.treasures.size() +
-                         size_base[out.ship_class] + (small ? squads : 0) + ship.ram + out.weight +
-                         saturating_cast<std::uint32_t>(
-                             std::ceil(std::max(ship.cargo, 0.0F) / 100.0F));
-    out.size = size == 0 ? 1 : static_cast<std::uint32_t>(std::min<std::uint64_t>(size, UINT32_MAX));
+    std::uint64_t size =
+        ship.heroes.size() + ship.armour + ship.treasures.size() + size_base[out.ship_class] +
+        (small ? squads : 0) + ship.ram + out.weight +
+        saturating_cast<std::uint32_t>(std::ceil(std::max(ship.cargo, 0.0F) / 100.0F));
+    out.size =
+        size == 0 ? 1 : static_cast<std::uint32_t>(std::min<std::uint64_t>(size, UINT32_MAX));
     out.crew = small ? 0 : static_cast<std::uint32_t>(std::min<std::uint64_t>(squads, UINT32_MAX));
     return out;
 }
@@ -238,8 +239,8 @@ void engage_target(Scene& scene, Strike strike, const GameData& data, SpriteTabl
                 float dy = ty - origin.second;
                 float distance = std::sqrt(dx * dx + dy * dy);
                 std::uint32_t spread = spread_size[std::min<std::size_t>(kind, 10)];
-                std::int32_t r = saturating_cast<std::int32_t>(
-                    distance * 33.0F / static_cast<float>(spread * 64));
+                std::int32_t r = saturating_cast<std::int32_t>(distance * 33.0F /
+                                                               static_cast<float>(spread * 64));
                 const Object& t = scene.objects[*find_object(scene.objects, target_id)];
                 if (!t.ship)
                     chance = 68 - r;

@@ -13,32 +13,30 @@ namespace {
 
 using namespace std::string_view_literals;
 
-constexpr std::array template_a{"........."sv, "...###..."sv, "..#####.."sv, ".#######."sv,
-                                ".###.###."sv, ".#######."sv, "..#####.."sv, "...###..."sv,
-                                "........."sv};
-constexpr std::array template_b{"..#####.."sv, ".#######."sv, "#########"sv, "#########"sv,
-                                "####.####"sv, "#########"sv, "#########"sv, ".#######."sv,
-                                "..#####.."sv};
+constexpr std::array template_a{"........."sv, "...###..."sv, "..#####.."sv,
+                                ".#######."sv, ".###.###."sv, ".#######."sv,
+                                "..#####.."sv, "...###..."sv, "........."sv};
+constexpr std::array template_b{"..#####.."sv, ".#######."sv, "#########"sv,
+                                "#########"sv, "####.####"sv, "#########"sv,
+                                "#########"sv, ".#######."sv, "..#####.."sv};
 constexpr std::array template_c{"......."sv, "..###.."sv, ".#####."sv, ".##.##."sv,
                                 ".#####."sv, "..###.."sv, "......."sv};
 constexpr std::array template_d{"..###.."sv, ".#####."sv, "#######"sv, "###.###"sv,
                                 "#######"sv, ".#####."sv, "..###.."sv};
-constexpr std::array template_e{"........."sv, "...###..."sv, "..#####.."sv, ".##...##."sv,
-                                ".##...##."sv, ".##...##."sv, "..#####.."sv, "...###..."sv,
-                                "........."sv};
-constexpr std::array template_f{"..#####.."sv, ".#######."sv, "#########"sv, "###...###"sv,
-                                "###...###"sv, "###...###"sv, "#########"sv, ".#######."sv,
-                                "..#####.."sv};
-constexpr std::array template_g{"............."sv, "....#####...."sv, "...#######..."sv,
-                                "..#########.."sv, ".####...####."sv, ".###.....###."sv,
-                                ".###.....###."sv, ".###.....###."sv, ".####...####."sv,
-                                "..#########.."sv, "...#######..."sv, "....#####...."sv,
-                                "............."sv};
-constexpr std::array template_h{"....#####...."sv, "...#######..."sv, "..#########.."sv,
-                                ".###########."sv, "#####...#####"sv, "####.....####"sv,
-                                "####.....####"sv, "####.....####"sv, "#####...#####"sv,
-                                ".###########."sv, "..#########.."sv, "...#######..."sv,
-                                "....#####...."sv};
+constexpr std::array template_e{"........."sv, "...###..."sv, "..#####.."sv,
+                                ".##...##."sv, ".##...##."sv, ".##...##."sv,
+                                "..#####.."sv, "...###..."sv, "........."sv};
+constexpr std::array template_f{"..#####.."sv, ".#######."sv, "#########"sv,
+                                "###...###"sv, "###...###"sv, "###...###"sv,
+                                "#########"sv, ".#######."sv, "..#####.."sv};
+constexpr std::array template_g{
+    "............."sv, "....#####...."sv, "...#######..."sv, "..#########.."sv, ".####...####."sv,
+    ".###.....###."sv, ".###.....###."sv, ".###.....###."sv, ".####...####."sv, "..#########.."sv,
+    "...#######..."sv, "....#####...."sv, "............."sv};
+constexpr std::array template_h{
+    "....#####...."sv, "...#######..."sv, "..#########.."sv, ".###########."sv, "#####...#####"sv,
+    "####.....####"sv, "####.....####"sv, "####.....####"sv, "#####...#####"sv, ".###########."sv,
+    "..#########.."sv, "...#######..."sv, "....#####...."sv};
 constexpr std::array template_i{"..........."sv, "..........."sv, "....###...."sv, "...#####..."sv,
                                 "..##...##.."sv, "..##...##.."sv, "..##...##.."sv, "...#####..."sv,
                                 "....###...."sv, "..........."sv, "..........."sv};
@@ -83,8 +81,8 @@ bool passes_side_rules(const Object& s, const Object& t, std::uint8_t occupant) 
     if (!s.owner && !t.owner) return false;
     int a = owner_class(s);
     int b = owner_class(t);
-    bool pass = a != b ||
-                (a == 2 && !immune(s) && !immune(t) && side_index(*s.owner) != side_index(*t.owner));
+    bool pass = a != b || (a == 2 && !immune(s) && !immune(t) &&
+                           side_index(*s.owner) != side_index(*t.owner));
     if (!pass) return false;
     auto type = building_type(t);
     bool plain_building = std::holds_alternative<ObjectKind::Building>(t.kind.value) && type &&
@@ -256,8 +254,8 @@ std::vector<ReachCell> cells_in_reach(const Scene& scene, std::size_t index, std
         if (!t.combat || !(t.combat->hull > 0.0F)) continue;
         if (is_hidden_creature(scene, t.id) || scene.tick.shoals_gone.contains(t.id)) continue;
         if (t.ship) {
-            bool repairing = t.ship->task &&
-                             std::holds_alternative<Task::Repair>(t.ship->task->value);
+            bool repairing =
+                t.ship->task && std::holds_alternative<Task::Repair>(t.ship->task->value);
             if (t.ship->landing && repairing) continue;
             place(position_cell(t), 0, i);
         } else if (is_building_like(t)) {
@@ -296,8 +294,8 @@ std::int32_t fire_target_score(const Scene& scene, std::size_t shooter, std::uin
         class_bit = 1U << 18;
         players = fort_proper(s);
     } else {
-        class_bit = target_class_bit(t.kind.class_id, t.ship.has_value(),
-                                     t.ship ? t.ship->kind : 0);
+        class_bit =
+            target_class_bit(t.kind.class_id, t.ship.has_value(), t.ship ? t.ship->kind : 0);
         if (!t.owner)
             players = false;
         else if (*t.owner == neutral_side)
@@ -312,8 +310,8 @@ std::int32_t fire_target_score(const Scene& scene, std::size_t shooter, std::uin
     std::int64_t dy = std::int64_t{cell.second} - centre.second;
     auto d = static_cast<std::int64_t>(rounded_sqrt(static_cast<std::uint64_t>(dx * dx + dy * dy)));
     auto reach = static_cast<std::int64_t>(max_reach[reach_level(scene, s, kind)][kind]);
-    return static_cast<std::int32_t>(std::clamp<std::int64_t>(10 * (reach - d + 1), INT32_MIN,
-                                                              INT32_MAX));
+    return static_cast<std::int32_t>(
+        std::clamp<std::int64_t>(10 * (reach - d + 1), INT32_MIN, INT32_MAX));
 }
 
 std::optional<Pick> choose_fire_target(const Scene& scene, std::size_t shooter, std::uint8_t kind,
@@ -351,10 +349,10 @@ std::optional<Pick> choose_fire_target(const Scene& scene, std::size_t shooter, 
         }
     }
     if (candidates.empty()) return std::nullopt;
-    std::int32_t best = std::max_element(candidates.begin(), candidates.end(),
-                                         [](const Candidate& a, const Candidate& b) {
-                                             return a.score < b.score;
-                                         })->score;
+    std::int32_t best =
+        std::max_element(candidates.begin(), candidates.end(),
+                         [](const Candidate& a, const Candidate& b) { return a.score < b.score; })
+            ->score;
     if (met_current && current_score >= best) return current;
     std::vector<const Candidate*> top;
     for (const Candidate& c : candidates)
@@ -366,8 +364,7 @@ std::optional<Pick> choose_fire_target(const Scene& scene, std::size_t shooter, 
 bool has_ranged_weapons(const Scene& scene, ObjectId id) {
     std::optional<std::size_t> index = find_object(scene.objects, id);
     if (!index) return false;
-    return (command_bits(scene, *index) & 0x800U) != 0 &&
-           has_shooting_arms(scene.objects[*index]);
+    return (command_bits(scene, *index) & 0x800U) != 0 && has_shooting_arms(scene.objects[*index]);
 }
 
 } // namespace saltmarch

@@ -113,7 +113,8 @@ inline constexpr std::string_view something_there = "Something is there already"
 inline constexpr std::string_view too_far_12 = "Too far from {} (reach: 12 cells)";
 inline constexpr std::string_view too_far_15 = "Too far from {} (reach: 15 cells)";
 inline constexpr std::string_view choose_own_object = "Choose one of your ships or buildings";
-inline constexpr std::string_view too_far_from_temple = "Too far from your temple (reach: {} cells)";
+inline constexpr std::string_view too_far_from_temple =
+    "Too far from your temple (reach: {} cells)";
 inline constexpr std::string_view temple_does_not_know = "The temple does not know that spell";
 inline constexpr std::string_view not_enough_amber_or_fish = "Not enough amber or fish";
 inline constexpr std::string_view need_temple = "You need a temple for that";

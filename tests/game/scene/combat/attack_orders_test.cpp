@@ -1,5 +1,4 @@
 #include "game/scene/combat/attack_orders.hpp"
-
 #include "game/scene/queries.hpp"
 #include "tests/game/scene/orders/order_scene.hpp"
 
@@ -48,10 +47,10 @@ TEST(OrderAttack, Refusals) {
         {"an own ship", 1, 2, nullptr, text(texts::choose_enemy)},
         {"an immune enemy", 1, 3, [](AttackWorld& w) { w.get(3).combat->immune = true; },
          text(texts::choose_enemy)},
-        {"a limed ship drops the order", 1, 3,
-         [](AttackWorld& w) { w.get(1).combat->lime = 1.0F; }, text("")},
-        {"a limed fort drops the order", 4, 6,
-         [](AttackWorld& w) { w.get(4).combat->lime = 1.0F; }, text("")},
+        {"a limed ship drops the order", 1, 3, [](AttackWorld& w) { w.get(1).combat->lime = 1.0F; },
+         text("")},
+        {"a limed fort drops the order", 4, 6, [](AttackWorld& w) { w.get(4).combat->lime = 1.0F; },
+         text("")},
         {"a fort at work drops the order", 4, 6,
          [](AttackWorld& w) {
              Construction c{};

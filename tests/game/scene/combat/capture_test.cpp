@@ -1,5 +1,4 @@
 #include "game/scene/combat/capture.hpp"
-
 #include "game/scene/queries.hpp"
 #include "tests/game/scene/combat/combat_ii_stand_ins.hpp"
 #include "tests/game/scene/orders/order_scene.hpp"
@@ -29,10 +28,10 @@ TEST(RamBlow, AHeavierShipTakesLessOfTheBlow) {
     EXPECT_FLOAT_EQ(world.get(1).combat->hull, 100.0F - 10.5F);
     // A missing ship takes nothing, where a strike would pass it on.
     ram_blow(world.scene, 99, 10.0F, human, world.data, world.images);
-    EXPECT_EQ(combat_stand_ins().calls,
-              (std::vector<std::string>{"shuffled_losses(0, 3, 0, 0)",
-                                        "shuffled_losses(3, 9, 0, 0)",
-                                        "ship_acceleration(2, 58175, 0)"}));
+    EXPECT_EQ(
+        combat_stand_ins().calls,
+        (std::vector<std::string>{"shuffled_losses(0, 3, 0, 0)", "shuffled_losses(3, 9, 0, 0)",
+                                  "ship_acceleration(2, 58175, 0)"}));
 }
 
 TEST(CaptureShip, TheShipChangesHandsWithTheBoarders) {

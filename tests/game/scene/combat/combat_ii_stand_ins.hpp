@@ -5,6 +5,7 @@
 // object, seeded from the id) so that scenarios see its draws.
 
 #include "game/scene/combat/combat_ii.hpp"
+#include "game/scene/combat/damage.hpp"
 #include "game/scene/rng.hpp"
 
 #include <sstream>
@@ -20,6 +21,8 @@ struct CombatStandIns {
     // first unit of the first category in range takes `wear` points off.
     bool unit_lost = false;
     std::uint8_t wear = 0;
+    // Shots land at once, as if their flight took no time.
+    bool land = false;
 };
 
 inline CombatStandIns& combat_stand_ins() {
@@ -48,8 +51,12 @@ inline bool wear_first(ArmsConditions& lists, std::uint32_t first, std::uint32_t
     return false;
 }
 
-void launch_at_target(Scene&, const LaunchedShot& shot, const GameData&, SpriteTables&) {
+void launch_at_target(Scene& scene, const LaunchedShot& shot, const GameData& data,
+                      SpriteTables& sprites) {
     combat_stand_ins().shots.push_back(shot);
+    if (combat_stand_ins().land && shot.hit)
+        hit_by_shot(scene, shot.target, shot.hull, shot.wounds, shot.kind, shot.flaming, shot.by,
+                    shot.shooter, data, sprites);
 }
 
 bool spread_losses(ArmsConditions& lists, std::uint32_t first, std::uint32_t end,

@@ -142,8 +142,12 @@ TEST(HitByShot, AnAggressorFortRemembersItsShooterBySlots) {
         std::vector<std::size_t> slots;
     };
     const Row rows[] = {
-        {8, {0, 1}}, {4, {1}}, {1, {}}, {6, {0, 1, 2, 3, 4, 5, 6, 7, 8}},
-        {0, {0, 1, 2, 3, 4, 5, 6, 7, 8}}, {128, {0, 1, 2}},
+        {8, {0, 1}},
+        {4, {1}},
+        {1, {}},
+        {6, {0, 1, 2, 3, 4, 5, 6, 7, 8}},
+        {0, {0, 1, 2, 3, 4, 5, 6, 7, 8}},
+        {128, {0, 1, 2}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(unsigned{row.kind});
@@ -281,8 +285,7 @@ TEST(HitObject, RoutesByWhatTheObjectIs) {
     world.scene.combat.walkers.push_back(walker);
     hit_object(world.scene, 4, 2.5F, human, true, world.data, world.images);
     ASSERT_EQ(world.scene.combat.walkers[0].queue.size(), 1U);
-    EXPECT_EQ(world.scene.combat.walkers[0].queue[0],
-              (Struck{Struck::Blow{38, human}}));
+    EXPECT_EQ(world.scene.combat.walkers[0].queue[0], (Struck{Struck::Blow{38, human}}));
 }
 
 TEST(HitObject, ASeaMonsterAtZeroStaysToDieByItself) {

@@ -75,8 +75,8 @@ TEST(Death, AShipSinksAndItsHeldTreasuresAreLostWithoutFrames) {
     ASSERT_EQ(world.scene.combat.sinkings.size(), 1U);
     EXPECT_EQ(world.scene.combat.sinkings[0], (Sinking{1, {3, 5}, 5 + 3}));
     EXPECT_TRUE(world.scene.combat.sink_drops.empty());
-    EXPECT_EQ(world.scene.script.held, (std::vector<std::pair<ObjectId, Treasure>>{
-                                           {2, Treasure{4, 0, 6}}}));
+    EXPECT_EQ(world.scene.script.held,
+              (std::vector<std::pair<ObjectId, Treasure>>{{2, Treasure{4, 0, 6}}}));
     EXPECT_TRUE(world.scene.economy.ship_orders.empty());
     EXPECT_EQ(world.scene.sides.stats.ships_destroyed[3], 1U);
     EXPECT_TRUE(combat_stand_ins().calls.empty());

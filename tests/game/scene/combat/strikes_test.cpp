@@ -1,5 +1,4 @@
 #include "game/scene/combat/strikes.hpp"
-
 #include "game/scene/queries.hpp"
 #include "tests/game/scene/combat/combat_ii_stand_ins.hpp"
 #include "tests/game/scene/orders/order_scene.hpp"

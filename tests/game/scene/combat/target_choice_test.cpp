@@ -1,6 +1,5 @@
 #include "game/scene/combat/target_choice.hpp"
 #include "game/scene/queries.hpp"
-
 #include "tests/game/scene/orders/order_scene.hpp"
 
 #include <gtest/gtest.h>
