@@ -5,9 +5,9 @@
 // empty and read only to be checked.
 
 #include "game/scene/combat/battle_records.hpp"
-#include "game/scene/combat/shot.hpp"
 #include "game/scene/combat/castle.hpp"
 #include "game/scene/combat/chest.hpp"
+#include "game/scene/combat/shot.hpp"
 #include "game/scene/combat/sinking.hpp"
 #include "game/scene/creatures/charm.hpp"
 #include "game/scene/creatures/sea_monster.hpp"

@@ -64,14 +64,16 @@ bool contains_byte(std::span<const std::uint8_t> list, std::uint8_t value) {
 std::optional<ArmsConditions> sync_arms_conditions(Object& object) {
     if (!object.ship) return std::nullopt;
     auto& lists = object.ship->conditions;
-    for (std::size_t k = 0; k < lists.size(); ++k) lists[k].resize(arms_count(object, k), 100);
+    for (std::size_t k = 0; k < lists.size(); ++k)
+        lists[k].resize(arms_count(object, k), 100);
     return lists;
 }
 
 ArmsConditions ship_arms_conditions(const Object& object) {
     if (!object.ship) return {};
     ArmsConditions lists = object.ship->conditions;
-    for (std::size_t k = 0; k < lists.size(); ++k) lists[k].resize(arms_count(object, k), 100);
+    for (std::size_t k = 0; k < lists.size(); ++k)
+        lists[k].resize(arms_count(object, k), 100);
     return lists;
 }
 
@@ -162,7 +164,8 @@ void set_aims(Object& object, ObjectId target, std::uint8_t player, std::uint32_
         if ((groups & bits[g]) == 0 || (g == 3 && !special)) continue;
         ship.behaviour.aims[g] = {target, 3, static_cast<std::int8_t>(player)};
         ship.behaviour.fire_state = 3;
-        ship.attack_plan = {.planned = 0, .plan_from = {0, 0}, .plan_goal = {0, 0}, .first_plan = true};
+        ship.attack_plan = {
+            .planned = 0, .plan_from = {0, 0}, .plan_goal = {0, 0}, .first_plan = true};
         for (std::size_t other = 0; other < 3; ++other) {
             if (other == g) continue;
             Aim& aim = ship.behaviour.aims[other];
@@ -185,14 +188,29 @@ void set_behaviour(Behaviour& behaviour, std::uint32_t which, std::uint32_t play
         if ((flags & 0x2000000U) != 0) on(behaviour.ram);
         if ((flags & 0x4000000U) != 0) on(behaviour.board);
         break;
-    case 2: behaviour.guard = false; break;
-    case 3: on(behaviour.aggressor); break;
-    case 4: behaviour.aggressor = false; break;
-    case 5: on(behaviour.board); break;
-    case 6: on(behaviour.ram); break;
-    case 14: behaviour.board = false; break;
-    case 15: behaviour.ram = false; break;
-    default: return;
+    case 2:
+        behaviour.guard = false;
+        break;
+    case 3:
+        on(behaviour.aggressor);
+        break;
+    case 4:
+        behaviour.aggressor = false;
+        break;
+    case 5:
+        on(behaviour.board);
+        break;
+    case 6:
+        on(behaviour.ram);
+        break;
+    case 14:
+        behaviour.board = false;
+        break;
+    case 15:
+        behaviour.ram = false;
+        break;
+    default:
+        return;
     }
     if (!turned_on) return;
     behaviour.positions = static_cast<std::uint8_t>(flags & 0xFFU);
@@ -210,7 +228,8 @@ bool heal_flag(const Treasure& t, const std::optional<SidePair>& owner) {
 } // namespace
 
 void add_cargo(Ship& ship, Treasure treasure, std::optional<SidePair> owner) {
-    if (ship.heal_slots.size() > ship.treasures.size()) ship.heal_slots.resize(ship.treasures.size());
+    if (ship.heal_slots.size() > ship.treasures.size())
+        ship.heal_slots.resize(ship.treasures.size());
     for (std::size_t i = ship.heal_slots.size(); i < ship.treasures.size(); ++i)
         ship.heal_slots.push_back({0, heal_flag(ship.treasures[i], owner)});
     if (treasure.kind == 9 || treasure.kind == 17) {

@@ -16,9 +16,10 @@
 #include "game/scene/sprites.hpp"
 #include "game/scene/terrain.hpp"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <chrono>
-#include <fmt/format.h>
 #include <set>
 #include <variant>
 
@@ -27,20 +28,20 @@ namespace saltmarch {
 namespace {
 
 constexpr std::array<std::uint8_t, 256> shade_table{
-    0,   38,  38,  38,  38,  38,  38,  38,  37,  36,  35,  34,  120, 31,  30,  144, 27,  36,  35,
-    34,  33,  33,  32,  31,  30,  29,  144, 33,  35,  38,  38,  38,  38,  38,  38,  38,  38,  38,
-    38,  34,  33,  32,  31,  29,  38,  38,  38,  38,  37,  34,  32,  33,  32,  31,  30,  144, 27,
-    14,  38,  37,  35,  36,  34,  33,  33,  34,  34,  33,  33,  120, 31,  31,  38,  38,  38,  30,
-    144, 27,  34,  120, 120, 29,  38,  36,  34,  120, 31,  30,  28,  141, 120, 31,  30,  30,  144,
-    30,  30,  30,  30,  29,  28,  31,  33,  34,  36,  38,  38,  38,  38,  38,  38,  38,  38,  38,
-    38,  38,  38,  38,  38,  38,  38,  38,  38,  38,  38,  38,  38,  38,  38,  38,  37,  35,  33,
-    32,  31,  30,  28,  13,  14,  141, 13,  28,  29,  35,  36,  37,  37,  38,  37,  36,  35,  35,
-    35,  34,  35,  38,  38,  38,  38,  37,  35,  34,  30,  28,  142, 33,  37,  38,  38,  38,  38,
-    38,  38,  38,  38,  38,  38,  38,  36,  38,  38,  38,  38,  35,  33,  34,  34,  34,  34,  34,
-    35,  38,  37,  38,  35,  33,  144, 28,  29,  30,  31,  31,  38,  38,  38,  141, 14,  13,  29,
-    32,  30,  31,  33,  30,  34,  33,  35,  36,  37,  37,  36,  35,  37,  38,  38,  38,  38,  38,
-    38,  38,  38,  38,  38,  38,  38,  38,  236, 237, 238, 239, 240, 241, 242, 243, 244, 245, 38,
-    247, 248, 38,  38,  38,  38,  38,  38,  38};
+    0,   38,  38, 38,  38,  38, 38,  38,  37,  36,  35,  34,  120, 31,  30,  144, 27,  36,  35,
+    34,  33,  33, 32,  31,  30, 29,  144, 33,  35,  38,  38,  38,  38,  38,  38,  38,  38,  38,
+    38,  34,  33, 32,  31,  29, 38,  38,  38,  38,  37,  34,  32,  33,  32,  31,  30,  144, 27,
+    14,  38,  37, 35,  36,  34, 33,  33,  34,  34,  33,  33,  120, 31,  31,  38,  38,  38,  30,
+    144, 27,  34, 120, 120, 29, 38,  36,  34,  120, 31,  30,  28,  141, 120, 31,  30,  30,  144,
+    30,  30,  30, 30,  29,  28, 31,  33,  34,  36,  38,  38,  38,  38,  38,  38,  38,  38,  38,
+    38,  38,  38, 38,  38,  38, 38,  38,  38,  38,  38,  38,  38,  38,  38,  38,  37,  35,  33,
+    32,  31,  30, 28,  13,  14, 141, 13,  28,  29,  35,  36,  37,  37,  38,  37,  36,  35,  35,
+    35,  34,  35, 38,  38,  38, 38,  37,  35,  34,  30,  28,  142, 33,  37,  38,  38,  38,  38,
+    38,  38,  38, 38,  38,  38, 38,  36,  38,  38,  38,  38,  35,  33,  34,  34,  34,  34,  34,
+    35,  38,  37, 38,  35,  33, 144, 28,  29,  30,  31,  31,  38,  38,  38,  141, 14,  13,  29,
+    32,  30,  31, 33,  30,  34, 33,  35,  36,  37,  37,  36,  35,  37,  38,  38,  38,  38,  38,
+    38,  38,  38, 38,  38,  38, 38,  38,  236, 237, 238, 239, 240, 241, 242, 243, 244, 245, 38,
+    247, 248, 38, 38,  38,  38, 38,  38,  38};
 
 struct PermitRow {
     std::uint64_t high = 0;
@@ -79,7 +80,8 @@ void load_shared_sprites(Scene& scene, const GameData& data, SpriteTables& sprit
     SharedSprites& s = scene.sprites;
     for (std::uint32_t size = 0; size < 3; ++size) {
         auto sets = numbered_animations(data, sprites, NumberedFamily::Fish, {2, 1, 3}, size + 1);
-        for (std::size_t i = 0; i < 3; ++i) s.fish[size][i] = std::make_shared<const Animation>(std::move(sets[i]));
+        for (std::size_t i = 0; i < 3; ++i)
+            s.fish[size][i] = std::make_shared<const Animation>(std::move(sets[i]));
     }
     for (std::uint32_t d = 0; d < 8; ++d) {
         auto sets = numbered_animations(data, sprites, NumberedFamily::Sheep, {1, 2}, d);
@@ -89,13 +91,15 @@ void load_shared_sprites(Scene& scene, const GameData& data, SpriteTables& sprit
                         shared(data, sprites, fmt::format("ANOSIL_{}", d)),
                         shared(data, sprites, fmt::format("LNDSPR_{}", d))};
         auto piece = load_composite_layer(data, sprites, "MOST0_", d);
-        s.bridge_pieces[d] = std::make_shared<const Animation>(piece ? std::move(*piece) : Animation{});
+        s.bridge_pieces[d] =
+            std::make_shared<const Animation>(piece ? std::move(*piece) : Animation{});
     }
     for (std::string_view name : {"WPAMBER", "WPFISH", "WPWHALE", "WPREPAIR", "WPBOARD", "WPRAM",
                                   "WPFIRE", "WPLOAD", "WPTREAS", "WPMOVE"})
         s.order_markers.push_back(shared(data, sprites, std::string(name)));
     s.pair_a = {shared(data, sprites, "WMOST_"), shared(data, sprites, "WNOSIL_")};
-    for (std::uint32_t n = 0; n < 4; ++n) s.grid_marks[n] = shared(data, sprites, fmt::format("SETKA_{}", n));
+    for (std::uint32_t n = 0; n < 4; ++n)
+        s.grid_marks[n] = shared(data, sprites, fmt::format("SETKA_{}", n));
     s.stars = shared(data, sprites, "ASTAR_");
     s.tracks = {shared(data, sprites, "TRAKS00"), shared(data, sprites, "TRAKS14")};
     s.gulls = {shared(data, sprites, "GULLSPR"), shared(data, sprites, "GULLSHD_SPR")};
@@ -137,9 +141,10 @@ void remove_impossible_ships(Scene& scene) {
         CellXY cell = position_cell(object);
         bool keep = in_map(scene, cell.first, cell.second) && !taken.contains(cell);
         if (keep) {
-            std::uint32_t t = scene.map.terrain.words[static_cast<std::size_t>(cell.first) +
-                                                      std::size_t{static_cast<std::uint32_t>(cell.second)} *
-                                                          scene.width()];
+            std::uint32_t t =
+                scene.map.terrain
+                    .words[static_cast<std::size_t>(cell.first) +
+                           std::size_t{static_cast<std::uint32_t>(cell.second)} * scene.width()];
             std::uint32_t second = (t >> 4) & 15U;
             std::uint32_t c = object.ship->kind;
             keep = (t & 8U) == 0 && second != 4 && second != 5 && second != 6 &&
@@ -171,7 +176,8 @@ void collect_held(Scene& scene) {
         if (!field) continue;
         std::uint32_t count = object.word(*field);
         if (count >= 9) continue;
-        if (object.kind.class_id == 402 || object.kind.class_id == 507) count = std::min<std::uint32_t>(count, 2);
+        if (object.kind.class_id == 402 || object.kind.class_id == 507)
+            count = std::min<std::uint32_t>(count, 2);
         for (const Treasure& t : read_treasure_entries(object.record, *field, 0, count))
             scene.script.held.push_back({object.id, t});
     }
@@ -182,16 +188,20 @@ void fill_settlement_stock(Scene& scene) {
         std::uint32_t c = object.kind.class_id;
         if (kind_index(object) != 1 || (c != 50 && c != 51)) continue;
         bool stocked = false;
-        for (std::size_t f = 14; f <= 22; ++f) stocked = stocked || object.word(f) != 0;
+        for (std::size_t f = 14; f <= 22; ++f)
+            stocked = stocked || object.word(f) != 0;
         if (object.record.fields.size() >= 23 && stocked) {
             StockCounts counts{};
-            for (std::size_t k = 0; k < 9; ++k) counts[k] = std::min(object.word(14 + k), max_stock);
+            for (std::size_t k = 0; k < 9; ++k)
+                counts[k] = std::min(object.word(14 + k), max_stock);
             scene.economy.garrisons[object.id] = counts;
         }
         Fittings fittings;
         for (std::uint8_t item = 0; item < 3; ++item) {
-            fittings.first.insert(fittings.first.end(), std::min(object.word(11 + item), max_stock), item);
-            fittings.second.insert(fittings.second.end(), std::min(object.word(8 + item), max_stock), item);
+            fittings.first.insert(fittings.first.end(), std::min(object.word(11 + item), max_stock),
+                                  item);
+            fittings.second.insert(fittings.second.end(),
+                                   std::min(object.word(8 + item), max_stock), item);
         }
         if (!fittings.first.empty() || !fittings.second.empty())
             scene.economy.fittings[object.id] = std::move(fittings);
@@ -251,7 +261,8 @@ void place_start_heroes(Scene& scene, const StartTown& town, std::optional<Objec
         list.insert(list.end(), heroes.begin(), heroes.end());
     };
     auto to_ship = [&](std::size_t index) {
-        for (std::uint8_t h : heroes) add_hero(*scene.objects[index].ship, h);
+        for (std::uint8_t h : heroes)
+            add_hero(*scene.objects[index].ship, h);
     };
     auto argo_index = argo ? find_object(scene.objects, *argo) : std::nullopt;
     if (argo_index && !scene.objects[*argo_index].ship) argo_index.reset();
@@ -275,7 +286,8 @@ void place_start_heroes(Scene& scene, const StartTown& town, std::optional<Objec
     if (auto first = first_ship_of(scene.objects, side)) to_ship(*first);
 }
 
-void place_mission_objects(Scene& scene, std::uint32_t d, const GameData& data, SpriteTables& sprites) {
+void place_mission_objects(Scene& scene, std::uint32_t d, const GameData& data,
+                           SpriteTables& sprites) {
     const std::string& name = scene.mission.mission;
     if (name == "miss007") {
         scene.tick.rng = lcg_step(scene.tick.rng);
@@ -283,16 +295,17 @@ void place_mission_objects(Scene& scene, std::uint32_t d, const GameData& data, 
         spawn_object(scene, 66, first ? 16 : 46, first ? 74 : 73, {d + 5, 2 * d + 8, 2 * d + 8},
                      data, sprites);
     } else if (name == "miss009") {
-        Added castle = spawn_object(scene, 67, 30, 1, {2 * d + 5, 5 * d + 10, 5 * d + 10}, data, sprites);
+        Added castle =
+            spawn_object(scene, 67, 30, 1, {2 * d + 5, 5 * d + 10, 5 * d + 10}, data, sprites);
         if (castle.added) {
             scene.script.held.push_back({castle.id, {27, 13, 0}});
             scene.script.held.push_back({castle.id, {9, 6, 0}});
         }
     } else if (name == "miss010") {
-        Added nest = add_object(scene, 68,
-                                {68, 2, 4, 1, 59, 4, 0, 5 * d + 10, 5 * d + 10, d + 1, 2 * d + 5,
-                                 2 * d + 5, 0},
-                                data, sprites);
+        Added nest = add_object(
+            scene, 68,
+            {68, 2, 4, 1, 59, 4, 0, 5 * d + 10, 5 * d + 10, d + 1, 2 * d + 5, 2 * d + 5, 0}, data,
+            sprites);
         if (nest.added) scene.script.held.push_back({nest.id, {16, 0, 10}});
     }
 }
@@ -345,7 +358,8 @@ void create_brain(Scene& scene, const std::vector<ScriptStep>& steps, std::uint3
                 for (std::int64_t x = ax; x < std::int64_t{ax} + aw; ++x) {
                     CellXY cell{static_cast<std::int32_t>(x), static_cast<std::int32_t>(y)};
                     for (const Object& object : scene.objects) {
-                        if (!side || object.owner != side || !stands_on_cell(object, cell)) continue;
+                        if (!side || object.owner != side || !stands_on_cell(object, cell))
+                            continue;
                         if (!takes_object(object, kinds, class_mask, cell)) continue;
                         if (std::find(fleet.ships.begin(), fleet.ships.end(), object.id) ==
                             fleet.ships.end())
@@ -356,9 +370,11 @@ void create_brain(Scene& scene, const std::vector<ScriptStep>& steps, std::uint3
         }
         if (!kinds.buildings) {
             for (std::size_t earlier = 0; earlier < brain.fleets.size(); ++earlier) {
-                if (takes_buildings[earlier] || brain.fleets[earlier].player != fleet.player) continue;
+                if (takes_buildings[earlier] || brain.fleets[earlier].player != fleet.player)
+                    continue;
                 std::erase_if(brain.fleets[earlier].ships, [&](ObjectId id) {
-                    return std::find(fleet.ships.begin(), fleet.ships.end(), id) != fleet.ships.end();
+                    return std::find(fleet.ships.begin(), fleet.ships.end(), id) !=
+                           fleet.ships.end();
                 });
             }
         }
@@ -372,10 +388,11 @@ void create_brain(Scene& scene, const std::vector<ScriptStep>& steps, std::uint3
 void campaign_setup(Scene& scene, const GameData& data, SpriteTables& sprites,
                     const SceneRequest& request, const Archive& archive) {
     const std::string& name = scene.mission.mission;
-    std::uint32_t number = static_cast<std::uint32_t>((name[4] - '0') * 100 + (name[5] - '0') * 10 +
-                                                      (name[6] - '0'));
+    std::uint32_t number =
+        static_cast<std::uint32_t>((name[4] - '0') * 100 + (name[5] - '0') * 10 + (name[6] - '0'));
     scene.mission.permits = campaign_permits(number);
-    bool carried = request.carry != nullptr && place_carried_ships(scene, *request.carry, data, sprites);
+    bool carried =
+        request.carry != nullptr && place_carried_ships(scene, *request.carry, data, sprites);
     StartTown town{};
     if (!carried) {
         scene.mission.start_heroes = start_heroes_of(data, name);
@@ -463,7 +480,9 @@ uint128 campaign_permits(std::uint32_t number) {
     return (uint128{row.high} << 64) | row.low;
 }
 
-std::uint8_t shade_index(std::size_t i) { return shade_table[i & 0xFFU]; }
+std::uint8_t shade_index(std::size_t i) {
+    return shade_table[i & 0xFFU];
+}
 
 std::vector<Gull> initial_gulls(std::uint32_t width, std::uint32_t height) {
     std::uint64_t count = std::min<std::uint64_t>(std::uint64_t{width} * height / 225, 24) + 1;
@@ -480,7 +499,8 @@ std::vector<Gull> initial_gulls(std::uint32_t width, std::uint32_t height) {
 }
 
 std::uint32_t mission_time_seed(std::string_view mission) {
-    if (mission != "miss007" && mission != "miss008" && mission != "miss009" && mission != "miss010")
+    if (mission != "miss007" && mission != "miss008" && mission != "miss009" &&
+        mission != "miss010")
         return 0;
     auto since = std::chrono::system_clock::now().time_since_epoch();
     auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(since).count();
@@ -534,7 +554,8 @@ DataExpected<Scene> build_scene(const GameData& data, SpriteTables& sprites,
     // 8: pictures from the palette, and the masks.
     map.colours = colour_table(data);
     auto small = build_small_terrain(data, map.map_grid, sprites, map.colours);
-    map.small_picture = small ? std::move(*small) : small_terrain_fallback(map.terrain_picture, map.colours);
+    map.small_picture =
+        small ? std::move(*small) : small_terrain_fallback(map.terrain_picture, map.colours);
     map.masks = cell_masks(width, height, map.terrain.words);
 
     // 9: gulls.
@@ -557,7 +578,8 @@ DataExpected<Scene> build_scene(const GameData& data, SpriteTables& sprites,
     for (auto& [side, levels] : levels_from_descriptors(descriptors))
         scene.sides.research_levels.emplace(side, levels);
     for (const MissionDescriptor& d : descriptors)
-        if (d.state != 0) scene.sides.purses.emplace(SidePair{d.nation, d.player}, Purse{d.amber, d.fish});
+        if (d.state != 0)
+            scene.sides.purses.emplace(SidePair{d.nation, d.player}, Purse{d.amber, d.fish});
     if (scene.has_human()) {
         scene.sides.amber = scene.sides.human.amber;
         scene.sides.fish = scene.sides.human.fish;
@@ -566,11 +588,14 @@ DataExpected<Scene> build_scene(const GameData& data, SpriteTables& sprites,
     // 14 to 16: shared sprites, shade map, views and texts, the empty tables.
     load_shared_sprites(scene, data, sprites);
     map.shade = shade_map(data);
-    for (std::uint32_t i = 0; i < 20; ++i) scene.mission.views[i] = win_view(*archive, i / 4, i % 4);
-    if (auto lines = description_lines(*archive)) scene.mission.description_lines = std::move(*lines);
+    for (std::uint32_t i = 0; i < 20; ++i)
+        scene.mission.views[i] = win_view(*archive, i / 4, i % 4);
+    if (auto lines = description_lines(*archive))
+        scene.mission.description_lines = std::move(*lines);
     if (auto paragraphs = description_paragraphs(*archive))
         scene.mission.description_paragraphs = std::move(*paragraphs);
-    if (auto pieces = description_pieces(*archive)) scene.mission.description_pieces = std::move(*pieces);
+    if (auto pieces = description_pieces(*archive))
+        scene.mission.description_pieces = std::move(*pieces);
     Computers computers{};
     computers.on = name.starts_with("battle") || name.starts_with("single");
     computers.level = request.difficulty;
@@ -594,7 +619,8 @@ DataExpected<Scene> build_scene(const GameData& data, SpriteTables& sprites,
     setup_gorgons(scene);
     refresh_castles(scene, data, sprites);
     refresh_lairs(scene);
-    for (std::size_t i = 0; i < scene.objects.size(); ++i) refresh_amber_picture(scene, i, data, sprites);
+    for (std::size_t i = 0; i < scene.objects.size(); ++i)
+        refresh_amber_picture(scene, i, data, sprites);
     update_sight(scene);
     return scene;
 }

@@ -30,7 +30,7 @@ struct SceneRequest {
 
 // Warnings go to `warnings` (the error stream in the program).
 DataExpected<Scene> build_scene(const GameData& data, SpriteTables& sprites,
-                            const SceneRequest& request, std::ostream& warnings);
+                                const SceneRequest& request, std::ostream& warnings);
 
 // The mission's permits row, for a campaign mission number.
 uint128 campaign_permits(std::uint32_t number);

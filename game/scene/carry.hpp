@@ -3,10 +3,10 @@
 // and what it learnt.
 
 #include "game/scene/combat/combatant.hpp"
+#include "game/scene/combat/magic.hpp"
+#include "game/scene/economy/levels.hpp"
 #include "game/scene/geometry.hpp"
 #include "game/scene/kinds.hpp"
-#include "game/scene/economy/levels.hpp"
-#include "game/scene/combat/magic.hpp"
 #include "game/scene/permits.hpp"
 #include "game/scene/ship.hpp"
 #include "game/scene/treasure.hpp"

@@ -3,15 +3,18 @@
 #include "game/assets/game_data.hpp"
 #include "game/scene/numeric.hpp"
 
-#include <algorithm>
 #include <fmt/format.h>
+
+#include <algorithm>
 #include <variant>
 
 namespace saltmarch {
 
 namespace {
 
-std::size_t clamp_end(std::size_t end, std::size_t size) { return std::min(end, size); }
+std::size_t clamp_end(std::size_t end, std::size_t size) {
+    return std::min(end, size);
+}
 
 } // namespace
 
@@ -38,8 +41,8 @@ std::vector<std::size_t> advance_object_timers(std::vector<Object>& objects, Ind
     return due;
 }
 
-bool occupied_cells_set(std::span<const PointXY> first, std::span<const PointXY> second,
-                        float size, const std::set<CellXY>& cells) {
+bool occupied_cells_set(std::span<const PointXY> first, std::span<const PointXY> second, float size,
+                        const std::set<CellXY>& cells) {
     auto on_set = [&](const PointXY& p) {
         return cells.contains({saturating_floor<std::int32_t>(p.first / size),
                                saturating_floor<std::int32_t>(p.second / size)});
@@ -62,7 +65,9 @@ levels_from_descriptors(std::span<const MissionDescriptor> descriptors) {
     auto cap3 = [&](const std::array<std::uint8_t, 3>& a) {
         return std::array<std::uint8_t, 3>{cap(a[0]), cap(a[1]), cap(a[2])};
     };
-    auto zero3 = [](const std::array<std::uint8_t, 3>& a) { return a == std::array<std::uint8_t, 3>{}; };
+    auto zero3 = [](const std::array<std::uint8_t, 3>& a) {
+        return a == std::array<std::uint8_t, 3>{};
+    };
     for (const MissionDescriptor& d : descriptors) {
         if (d.armour_level == 0 && d.ram_level == 0 && zero3(d.armour_kind_levels) &&
             zero3(d.ram_kind_levels) && d.weapons_level == 0 && zero3(d.rate_levels) &&
@@ -82,8 +87,7 @@ levels_from_descriptors(std::span<const MissionDescriptor> descriptors) {
     return result;
 }
 
-Expected<std::vector<MaskImage>> load_numbered_masks(const GameData& data,
-                                                     std::string_view prefix,
+Expected<std::vector<MaskImage>> load_numbered_masks(const GameData& data, std::string_view prefix,
                                                      std::uint32_t first, std::uint32_t end) {
     std::vector<MaskImage> masks;
     for (std::uint32_t n = first; n < end; ++n) {
@@ -114,8 +118,8 @@ std::vector<Treasure> read_treasure_entries(const ObjectRecord& record, std::siz
     return treasures;
 }
 
-std::vector<std::uint8_t> flagged_positions(std::span<const std::uint8_t> flags,
-                                            std::size_t first, std::size_t end) {
+std::vector<std::uint8_t> flagged_positions(std::span<const std::uint8_t> flags, std::size_t first,
+                                            std::size_t end) {
     std::vector<std::uint8_t> positions;
     for (std::size_t i = first; i < clamp_end(end, flags.size()); ++i)
         if (flags[i] == 1) positions.push_back(static_cast<std::uint8_t>(i));

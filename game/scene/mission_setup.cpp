@@ -43,7 +43,8 @@ std::optional<std::pair<std::uint32_t, std::uint32_t>> start_town_cell(const Sce
 
 bool is_campaign_name(std::string_view mission) {
     if (mission.size() != 7 || !mission.starts_with("miss")) return false;
-    return std::all_of(mission.begin() + 4, mission.end(), [](char c) { return c >= '0' && c <= '9'; });
+    return std::all_of(mission.begin() + 4, mission.end(),
+                       [](char c) { return c >= '0' && c <= '9'; });
 }
 
 std::vector<ObjectId> human_start_sites(const Scene& scene) {
@@ -65,13 +66,13 @@ StartTown ensure_start_town(Scene& scene, const GameData& data, SpriteTables& sp
     Carry carry{};
     carry.permits = scene.mission.permits;
     carry.magic = scene.combat.magic;
-    carry.objects.push_back(Carried{.class_id = 51,
-                                    .cell = {static_cast<std::int32_t>(cell->first),
-                                             static_cast<std::int32_t>(cell->second)},
-                                    .facing = 0,
-                                    .ship = std::nullopt,
-                                    .combat = std::nullopt,
-                                    .treasures = {}});
+    carry.objects.push_back(Carried{
+        .class_id = 51,
+        .cell = {static_cast<std::int32_t>(cell->first), static_cast<std::int32_t>(cell->second)},
+        .facing = 0,
+        .ship = std::nullopt,
+        .combat = std::nullopt,
+        .treasures = {}});
     // The town comes without the heroes of earlier missions.
     std::vector<std::uint8_t> heroes = std::exchange(scene.mission.start_heroes, {});
     place_carried_ships(scene, carry, data, sprites);

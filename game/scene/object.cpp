@@ -19,7 +19,9 @@ std::optional<std::uint32_t> monster_type(const Object& object) {
     return std::nullopt;
 }
 
-CellXY position_cell(const Object& object) { return {cell_of(object.x), cell_of(object.y)}; }
+CellXY position_cell(const Object& object) {
+    return {cell_of(object.x), cell_of(object.y)};
+}
 
 namespace {
 
@@ -65,8 +67,10 @@ Frame animation_frame(const Object& object, std::uint64_t t) {
     if (ship.rotation) return pick(32 + (*ship.rotation % 24));
     if (ship.ram_hit && ship.ram_hit->frame) return pick(*ship.ram_hit->frame);
     if (n >= 152 && ship.furl > 0.0F) {
-        if (ship.furl >= 4.0F) return pick(8 * heading + std::min<std::uint64_t>(ship.rock, 3) + 92);
-        return pick(8 * heading + std::min<std::uint64_t>(saturating_floor<std::uint64_t>(ship.furl), 3) + 88);
+        if (ship.furl >= 4.0F)
+            return pick(8 * heading + std::min<std::uint64_t>(ship.rock, 3) + 92);
+        return pick(8 * heading +
+                    std::min<std::uint64_t>(saturating_floor<std::uint64_t>(ship.furl), 3) + 88);
     }
     if (ship.ram_run && ship.ram_run->stage == RamStage::Back && ship.kind != 0 && ship.kind != 1 &&
         ship.kind != 10)

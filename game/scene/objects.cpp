@@ -4,10 +4,11 @@
 #include "game/scene/numeric.hpp"
 #include "game/scene/sprites.hpp"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <fmt/format.h>
 #include <variant>
 
 namespace saltmarch {
@@ -15,32 +16,36 @@ namespace saltmarch {
 namespace {
 
 constexpr std::array<std::string_view, 12> ship_class_names{
-    "Boat",      "Merchant",  "Royal Ship", "Bomber",          "Boarder",     "Rammer",
-    "Ship Killer", "Men Killer", "Fire Ship", "Quick Lime Ship", "Fire Rammer", "Ship of the Dead"};
+    "Boat",      "Merchant",        "Royal Ship",  "Bomber",
+    "Boarder",   "Rammer",          "Ship Killer", "Men Killer",
+    "Fire Ship", "Quick Lime Ship", "Fire Rammer", "Ship of the Dead"};
 
 constexpr std::array<std::string_view, 13> building_names{
-    "Settlement", "Town", "Small Fortress", "Medium Fortress", "Big Fortress", "Workshop", "Smithy",
-    "Port", "Shipyard", "Dock", "Sage School", "Temple of the Sea", "Temple of War"};
+    "Settlement",   "Town",     "Small Fortress", "Medium Fortress",
+    "Big Fortress", "Workshop", "Smithy",         "Port",
+    "Shipyard",     "Dock",     "Sage School",    "Temple of the Sea",
+    "Temple of War"};
 
 constexpr std::array<std::string_view, 9> hero_names{
     "Jason", "Theseus", "Orpheus", "Zetes", "Hercules", "Argus", "Atalanta", "Odysseus", "Perseus"};
 
 // Sailing speed by class, and the marines a class can carry.
-constexpr std::array<std::uint32_t, 12> class_speed{150, 140, 100, 60, 90, 150,
-                                                    120, 130, 90, 100, 120, 100};
+constexpr std::array<std::uint32_t, 12> class_speed{150, 140, 100, 60,  90,  150,
+                                                    120, 130, 90,  100, 120, 100};
 constexpr std::array<std::uint32_t, 12> class_marines{4, 10, 5, 7, 4, 3, 2, 2, 0, 1, 0, 3};
-constexpr std::array<std::uint32_t, 12> class_hull{28, 90, 100, 120, 65, 70,
-                                                   36, 36, 65, 75, 110, 120};
+constexpr std::array<std::uint32_t, 12> class_hull{28, 90, 100, 120, 65,  70,
+                                                   36, 36, 65,  75,  110, 120};
 constexpr std::array<std::uint32_t, 12> portrait_base{0, 8, 16, 32, 40, 48, 56, 64, 72, 80, 72, 80};
 
 // The hull of buildings and lairs by class id 50 to 73, in fifteenths.
 constexpr std::array<std::uint32_t, 24> building_hull{
     160000, 220000, 180000, 180000, 180000, 100000, 130000, 130000, 100000, 140000, 81500, 67500,
-    110000, 180000, 180000, 180000, 300000, 300000, 350000, 280000, 100000, 80000, 60000, 40000};
+    110000, 180000, 180000, 180000, 300000, 300000, 350000, 280000, 100000, 80000,  60000, 40000};
 
 // The hull of fighting monsters by type 500 to 509.
-constexpr std::array<float, 10> monster_hull{2000.0F, 1066.6666F, 800.0F,    2000.0F, 13333.333F,
-                                             16666.666F, 10000.0F, 3333.3333F, 2000.0F, 6666.6665F};
+constexpr std::array<float, 10> monster_hull{2000.0F,    1066.6666F, 800.0F,   2000.0F,
+                                             13333.333F, 16666.666F, 10000.0F, 3333.3333F,
+                                             2000.0F,    6666.6665F};
 
 // The standard arms of each class: marine squads (0 to 2) and weapons.
 const std::vector<std::uint8_t>& standard_arms(std::uint32_t ship_class) {
@@ -88,10 +93,14 @@ std::uint64_t period_for(std::uint64_t base, std::size_t n) {
 
 std::string_view nation_name(std::uint32_t nation) {
     switch (nation) {
-    case 1: return "Greek";
-    case 3: return "Persian";
-    case 4: return "Barbarian";
-    default: return "Neutral";
+    case 1:
+        return "Greek";
+    case 3:
+        return "Persian";
+    case 4:
+        return "Barbarian";
+    default:
+        return "Neutral";
     }
 }
 
@@ -134,7 +143,8 @@ Expected<std::vector<Frame>> flock_frames(const GameData& data, SpriteTables& sp
         sheep.push_back(std::move(pictures));
     }
     std::size_t longest = 0;
-    for (const auto& s : sheep) longest = std::max(longest, s.size());
+    for (const auto& s : sheep)
+        longest = std::max(longest, s.size());
     std::vector<Frame> frames(longest);
     for (std::size_t j = 0; j < longest; ++j)
         for (const auto& s : sheep)
@@ -152,9 +162,11 @@ void keep_frames(std::vector<Frame>& frames, std::size_t first, std::size_t last
 
 std::uint32_t ship_flags(const Object& object) {
     std::uint32_t ram = 0;
-    if (object.record.fields.size() >= 15) ram = object.word(14) == 4 ? 1 : object.word(14) == 5 ? 2 : 0;
+    if (object.record.fields.size() >= 15)
+        ram = object.word(14) == 4 ? 1 : object.word(14) == 5 ? 2 : 0;
     std::uint32_t armour = 0;
-    if (object.record.fields.size() >= 16) armour = object.word(15) == 1 ? 1 : object.word(15) >= 2 ? 2 : 0;
+    if (object.record.fields.size() >= 16)
+        armour = object.word(15) == 1 ? 1 : object.word(15) >= 2 ? 2 : 0;
     return (1U << 8) | (ram << 16) | (armour << 24);
 }
 
@@ -211,8 +223,8 @@ Expected<std::optional<Look>> look_of(const GameData& data, SpriteTables& sprite
     }
     case 3: { // Castle
         std::uint32_t type = std::get<ObjectKind::Castle>(kind).type;
-        auto frames =
-            load_animation(data, sprites, fmt::format("{}SPR_{}3", type == 66 ? "CSTLSEA" : "CSTLWAR", 1));
+        auto frames = load_animation(
+            data, sprites, fmt::format("{}SPR_{}3", type == 66 ? "CSTLSEA" : "CSTLWAR", 1));
         if (!frames) return fail(frames);
         look.period = period_for(20, frames->size());
         look.frames = std::move(*frames);
@@ -246,7 +258,8 @@ Expected<std::optional<Look>> look_of(const GameData& data, SpriteTables& sprite
     }
     case 6: { // HeroHouse
         auto frames = load_frames(
-            data, sprites, fmt::format("HHOUSE{}SPR_0{}3", std::min<std::uint32_t>(object.word(22), 8), 1));
+            data, sprites,
+            fmt::format("HHOUSE{}SPR_0{}3", std::min<std::uint32_t>(object.word(22), 8), 1));
         if (!frames) return fail(frames);
         look.period = period_for(75, frames->size());
         look.frames = std::move(*frames);
@@ -361,21 +374,25 @@ Expected<std::optional<Look>> look_of(const GameData& data, SpriteTables& sprite
                                       full && object.word(7) == 1 ? 1 : 0);
         return std::optional<Look>(std::move(look));
     }
-    default: return std::optional<Look>{};
+    default:
+        return std::optional<Look>{};
     }
 }
 
 bool makes_object(const ObjectRecord& record, const ObjectKind& kind) {
     switch (kind.value.index()) {
-    case 13: return false; // Weather
+    case 13:
+        return false; // Weather
     case 10: {
         std::uint32_t type = std::get<ObjectKind::Monster>(kind.value).type;
         return type != 503 && type != 508;
     }
     case 15:
         return record.fields.size() >= 6 && record.fields[5] == 0xFFFFFFFFU;
-    case 17: return kind.class_id == 705;
-    default: return true;
+    case 17:
+        return kind.class_id == 705;
+    default:
+        return true;
     }
 }
 
@@ -390,41 +407,65 @@ std::string make_label(const Object& object) {
     switch (kind.index()) {
     case 0: {
         std::string_view name = object.record.fields.size() < 8 ? "Boat"
-                                : object.word(7) >= 12         ? "Ship"
-                                                               : ship_class_names[object.word(7)];
+                                : object.word(7) >= 12          ? "Ship"
+                                                                : ship_class_names[object.word(7)];
         return sided(name, 5, 6);
     }
-    case 1: return sided(building_type_name(*building_type(object)), 2, 3);
-    case 2: return "Barbarian stronghold";
-    case 3: return object.kind.class_id == 66 ? "Sea castle" : "War castle";
-    case 4: return object.kind.class_id == 68 ? "Dragon nest" : "Harpy nest";
+    case 1:
+        return sided(building_type_name(*building_type(object)), 2, 3);
+    case 2:
+        return "Barbarian stronghold";
+    case 3:
+        return object.kind.class_id == 66 ? "Sea castle" : "War castle";
+    case 4:
+        return object.kind.class_id == 68 ? "Dragon nest" : "Harpy nest";
     case 5: {
         std::uint32_t c = object.kind.class_id;
         return c == 70 ? "Cyclops lair" : c == 71 ? "Minotaur lair" : "Amazon village";
     }
-    case 6: return fmt::format("House of {}", hero_name(std::min<std::uint32_t>(object.word(22), 8)));
-    case 7: return "Amber";
-    case 8: return "Fish";
-    case 9: return "Leviathan";
+    case 6:
+        return fmt::format("House of {}", hero_name(std::min<std::uint32_t>(object.word(22), 8)));
+    case 7:
+        return "Amber";
+    case 8:
+        return "Fish";
+    case 9:
+        return "Leviathan";
     case 10: {
         switch (std::get<ObjectKind::Monster>(kind).type) {
-        case 500: return "Cyclops";
-        case 501: return "Minotaur";
-        case 502: return "Amazon";
-        case 504: return "Harpy";
-        case 505: return "Dragon";
-        case 506: return "Medusa";
-        case 507: return "Sea monster";
-        case 509: return "Siren";
-        default: return object.kind.debug();
+        case 500:
+            return "Cyclops";
+        case 501:
+            return "Minotaur";
+        case 502:
+            return "Amazon";
+        case 504:
+            return "Harpy";
+        case 505:
+            return "Dragon";
+        case 506:
+            return "Medusa";
+        case 507:
+            return "Sea monster";
+        case 509:
+            return "Siren";
+        default:
+            return object.kind.debug();
         }
     }
-    case 11: return "Whirlpool";
-    case 12: return "Reef";
-    case 14: return "Volcano";
-    case 15: return std::string(treasure_name(static_cast<std::uint8_t>(std::min<std::uint32_t>(object.word(4), 27))));
-    case 16: return "Sheep";
-    default: return object.kind.debug();
+    case 11:
+        return "Whirlpool";
+    case 12:
+        return "Reef";
+    case 14:
+        return "Volcano";
+    case 15:
+        return std::string(
+            treasure_name(static_cast<std::uint8_t>(std::min<std::uint32_t>(object.word(4), 27))));
+    case 16:
+        return "Sheep";
+    default:
+        return object.kind.debug();
     }
 }
 
@@ -445,7 +486,7 @@ Ship make_ship(const Object& object) {
     ship.kind = static_cast<std::uint8_t>(c);
     ship.heading = object.word(11) & 7U;
     constexpr float third = 1.6666667F;
-    ship.speed = words < 8 ? 250.00002F
+    ship.speed = words < 8   ? 250.00002F
                  : raw >= 12 ? 166.66667F
                              : static_cast<float>(class_speed[c]) * third;
     ship.caps = 0;
@@ -453,7 +494,8 @@ Ship make_ship(const Object& object) {
     ship.experience = static_cast<std::int32_t>((object.word(13) & 255U) * 100U);
     std::uint32_t w14 = object.word(14);
     ship.ram = words >= 15 && w14 >= 3 && w14 <= 5 ? static_cast<std::uint8_t>(w14 - 3) : 0;
-    ship.armour = words >= 16 ? static_cast<std::uint8_t>(std::min<std::uint32_t>(object.word(15), 2)) : 0;
+    ship.armour =
+        words >= 16 ? static_cast<std::uint8_t>(std::min<std::uint32_t>(object.word(15), 2)) : 0;
     if (words >= 21) {
         for (std::size_t k = 0; k < 3; ++k)
             ship.crew.squads[k] = std::min(object.word(18 + k), class_marines[c]);
@@ -465,8 +507,8 @@ Ship make_ship(const Object& object) {
     for (std::size_t k = 0; k < 9; ++k) {
         if (words <= 36 + 8 * k) continue;
         for (std::size_t i = 0; i < 8; ++i)
-            ship.conditions[k].push_back(
-                static_cast<std::uint8_t>(std::min<std::uint32_t>(object.word(29 + 8 * k + i), 100)));
+            ship.conditions[k].push_back(static_cast<std::uint8_t>(
+                std::min<std::uint32_t>(object.word(29 + 8 * k + i), 100)));
     }
     ship.behaviour = Behaviour{};
     ship.behaviour.players = all_bits;
@@ -542,7 +584,8 @@ Expected<void> add_flag(const GameData& data, SpriteTables& sprites, Object& obj
     std::uint32_t nation = object.word(2);
     std::uint32_t type = *building_type(object);
     if (nation >= 4 || type < 50 || type > 62) return {};
-    auto composite = resolve_composite(data, sprites, fmt::format("FLAGSPR_{}{}", nation, object.word(3)));
+    auto composite =
+        resolve_composite(data, sprites, fmt::format("FLAGSPR_{}{}", nation, object.word(3)));
     if (!composite) return std::unexpected(composite.error());
     if (!*composite) return {};
     auto pictures = std::make_shared<std::vector<std::shared_ptr<const Image>>>();
@@ -569,7 +612,9 @@ std::string_view building_type_name(std::uint32_t type) {
     return type >= 50 && type - 50 < building_names.size() ? building_names[type - 50] : "Building";
 }
 
-std::string_view hero_name(std::uint32_t hero) { return hero_names[std::min<std::uint32_t>(hero, 8)]; }
+std::string_view hero_name(std::uint32_t hero) {
+    return hero_names[std::min<std::uint32_t>(hero, 8)];
+}
 
 std::string side_text(std::uint32_t nation, std::uint32_t player) {
     return fmt::format("{}, player {}", nation_name(nation), std::uint64_t{player} + 1);
@@ -630,8 +675,9 @@ Expected<std::optional<Object>> new_object(const GameData& data, SpriteTables& s
         object.portrait = Portrait{fmt::format("INF_OBJ{:02}", n), 8, 6};
     }
     if (k == 15) {
-        object.treasure = Treasure{static_cast<std::uint8_t>(std::min<std::uint32_t>(object.word(4), 27)),
-                                   object.word(7), object.word(8)};
+        object.treasure =
+            Treasure{static_cast<std::uint8_t>(std::min<std::uint32_t>(object.word(4), 27)),
+                     object.word(7), object.word(8)};
     }
     if (k == 1 && object.word(4) == 3) object.asleep = 0.0F;
     if (k == 1 || k == 2 || k == 3 || k == 5 || k == 6) {
@@ -665,7 +711,8 @@ Expected<std::optional<Object>> new_object(const GameData& data, SpriteTables& s
             object.deposit = Deposit{Resource::Amber, regrow_amount, object.word(9), regrow_amount};
         } else {
             float refill = static_cast<float>(std::abs(std::int64_t{a})) * 100.0F;
-            object.dormant = std::pair{Deposit{Resource::Amber, 0.0F, object.word(9), refill}, 0.0F};
+            object.dormant =
+                std::pair{Deposit{Resource::Amber, 0.0F, object.word(9), refill}, 0.0F};
         }
     }
     if (k == 8) {

@@ -3,10 +3,14 @@
 namespace saltmarch {
 
 // pending: mission scripts
-bool place_carried_ships(Scene&, const Carry&, const GameData&, SpriteTables&) { return false; }
+bool place_carried_ships(Scene&, const Carry&, const GameData&, SpriteTables&) {
+    return false;
+}
 
 // pending: mission scripts
-std::vector<std::uint8_t> start_heroes_of(const GameData&, std::string_view) { return {}; }
+std::vector<std::uint8_t> start_heroes_of(const GameData&, std::string_view) {
+    return {};
+}
 
 // pending: mission scripts
 std::optional<ObjectId> ensure_argo(Scene&, bool, const GameData&, SpriteTables&) {
@@ -14,17 +18,22 @@ std::optional<ObjectId> ensure_argo(Scene&, bool, const GameData&, SpriteTables&
 }
 
 // pending: mission scripts
-void place_story_events(Scene&, bool, std::optional<std::size_t>, const GameData&,
-                        SpriteTables&) {}
+void place_story_events(Scene&, bool, std::optional<std::size_t>, const GameData&, SpriteTables&) {}
 
 // pending: mission scripts
-std::vector<std::uint8_t> mission_heroes(std::string_view) { return {}; }
+std::vector<std::uint8_t> mission_heroes(std::string_view) {
+    return {};
+}
 
 // pending: mission scripts
-std::optional<MissionGoals> mission_goals(std::string_view) { return std::nullopt; }
+std::optional<MissionGoals> mission_goals(std::string_view) {
+    return std::nullopt;
+}
 
 // pending: mission scripts
-std::optional<std::vector<ScriptStep>> mission_script(std::string_view) { return std::nullopt; }
+std::optional<std::vector<ScriptStep>> mission_script(std::string_view) {
+    return std::nullopt;
+}
 
 // pending: mission scripts
 std::optional<SidePair> mission_group_side(std::string_view, std::uint32_t) {
@@ -32,7 +41,9 @@ std::optional<SidePair> mission_group_side(std::string_view, std::uint32_t) {
 }
 
 // pending: mission scripts
-StepAreaKinds step_area_kinds(std::string_view, std::uint32_t, std::uint8_t) { return {}; }
+StepAreaKinds step_area_kinds(std::string_view, std::uint32_t, std::uint8_t) {
+    return {};
+}
 
 // pending: mission scripts
 void run_script_setup(Scene&, const GameData&, SpriteTables&, std::uint32_t) {}
@@ -61,11 +72,13 @@ void refresh_castles(Scene&, const GameData&, SpriteTables&) {}
 void refresh_lairs(Scene&) {}
 
 // pending: shots
-PointXY shot_position(const SavedShot& shot) { return shot.from; }
+PointXY shot_position(const SavedShot& shot) {
+    return shot.from;
+}
 
 // pending: navigation
-std::optional<CellXY> nearest_open_cell(std::span<const std::uint8_t>, std::uint32_t,
-                                        std::uint32_t, std::int32_t, std::int32_t) {
+std::optional<CellXY> nearest_open_cell(std::span<const std::uint8_t>, std::uint32_t, std::uint32_t,
+                                        std::int32_t, std::int32_t) {
     return std::nullopt;
 }
 

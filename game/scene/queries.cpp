@@ -31,6 +31,7 @@ bool in_map(const Scene& scene, std::int64_t x, std::int64_t y) {
 }
 
 std::optional<ObjectId> settlement_of(const Scene& scene, std::size_t index) {
+    if (index >= scene.objects.size()) return std::nullopt;
     const Object& object = scene.objects[index];
     if (!object.owner) return std::nullopt;
     auto type = building_type(object);
@@ -109,6 +110,7 @@ std::optional<std::uint32_t> hull_percent(const Scene& scene, ObjectId id) {
 }
 
 std::uint32_t command_bits(const Scene& scene, std::size_t index) {
+    if (index >= scene.objects.size()) return 0;
     const Object& object = scene.objects[index];
     if (!object.ship) return 0;
     const Ship& ship = *object.ship;
@@ -117,7 +119,8 @@ std::uint32_t command_bits(const Scene& scene, std::size_t index) {
         (ship.load_run && ship.load_run->stage != LoadRunStage::Hook))
         c &= 0x2000U;
     std::uint32_t k = c & 0x2000U;
-    if (ship.ram_run && (ship.ram_run->stage == RamStage::Impact || ship.ram_run->stage == RamStage::Back))
+    if (ship.ram_run &&
+        (ship.ram_run->stage == RamStage::Impact || ship.ram_run->stage == RamStage::Back))
         c = k;
     if (ship.grapple) c = !ship.grapple->boarder ? 0 : ship.grapple->fight == 0 ? k : 0;
     if (object.combat && object.combat->stone_len != 0) c = c & (c >> 1) & 0x2000U;
@@ -160,7 +163,8 @@ namespace {
 // The mask bit at (column, row); false beyond the mask data.
 bool mask_bit(const MaskImage& mask, std::uint32_t width, std::int64_t column, std::int64_t row) {
     std::size_t stride = (std::size_t{width} + 7) / 8;
-    std::size_t byte = static_cast<std::size_t>(row) * stride + static_cast<std::size_t>(column) / 8;
+    std::size_t byte =
+        static_cast<std::size_t>(row) * stride + static_cast<std::size_t>(column) / 8;
     if (byte >= mask.bits.size()) return false;
     return ((mask.bits[byte] >> (7 - column % 8)) & 1U) != 0;
 }
@@ -197,7 +201,8 @@ bool whale_mask_hit(const Scene& scene, ObjectId id, std::int32_t x, std::int32_
     if (x < left || y < top || x >= left + w || y >= top + h) return false;
     const auto* masks = masks_of(scene, id);
     if (masks == nullptr || masks->empty()) return false;
-    std::size_t n = std::clamp<std::int64_t>(whale.frame, 0, static_cast<std::int64_t>(masks->size()) - 1);
+    std::size_t n =
+        std::clamp<std::int64_t>(whale.frame, 0, static_cast<std::int64_t>(masks->size()) - 1);
     return mask_bit((*masks)[n], w, x - left, y - top);
 }
 
@@ -220,7 +225,8 @@ bool creature_mask_hit(const Scene& scene, ObjectId id, std::int32_t x, std::int
     std::int64_t top = box_start(part.dy, object->y, h);
     if (x < left || y < top || x >= left + w || y >= top + h) return false;
     const auto* masks = masks_of(scene, id);
-    if (masks == nullptr || flyer->frame < 0 || static_cast<std::size_t>(flyer->frame) >= masks->size())
+    if (masks == nullptr || flyer->frame < 0 ||
+        static_cast<std::size_t>(flyer->frame) >= masks->size())
         return false;
     return mask_bit((*masks)[static_cast<std::size_t>(flyer->frame)], w, x - left, y - top);
 }
@@ -252,15 +258,15 @@ std::optional<ObjectId> jam_member_hit(const Scene& scene, std::int32_t cx, std:
         const Image& image = *object->frames.front().front().image;
         std::int64_t left = walker->pos.first - ax;
         std::int64_t top = walker->pos.second - ay;
-        if (x >= left && x < left + image.width && y >= top && y < top + image.height) return member;
+        if (x >= left && x < left + image.width && y >= top && y < top + image.height)
+            return member;
     }
     return std::nullopt;
 }
 
 std::optional<ObjectId> pick_creature(const Scene& scene, std::int32_t cx, std::int32_t cy,
                                       std::int32_t x, std::int32_t y) {
-    auto try_one = [&](ObjectId id, CellXY cell, std::int32_t drawn,
-                       std::uint8_t state) -> bool {
+    auto try_one = [&](ObjectId id, CellXY cell, std::int32_t drawn, std::uint8_t state) -> bool {
         if (cell != CellXY{cx, cy} || drawn != 1 || state == 0 || state == 4 || state == 5)
             return false;
         const Object* object = object_by_id(scene.objects, id);

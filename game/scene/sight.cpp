@@ -78,7 +78,8 @@ constexpr std::array<std::pair<std::uint16_t, std::uint8_t>, 16> tile_of_code{{
     {3840, 0},
 }};
 
-constexpr std::array<std::uint8_t, 15> fallback_tiles{1, 2, 5, 3, 0, 6, 10, 4, 8, 13, 9, 7, 12, 11, 0};
+constexpr std::array<std::uint8_t, 15> fallback_tiles{1, 2,  5, 3, 0,  6,  10, 4,
+                                                      8, 13, 9, 7, 12, 11, 0};
 
 std::uint8_t edge_tile(std::uint32_t code) {
     for (auto [c, t] : tile_of_code)
@@ -146,11 +147,17 @@ void building_sources(const Object& object, std::vector<Source>& sources) {
     }
     case 52:
     case 53:
-    case 54: sources.push_back({x, y, 4}); break;
+    case 54:
+        sources.push_back({x, y, 4});
+        break;
     case 60:
     case 61:
-    case 62: sources.push_back({x, y, 3}); break;
-    default: sources.push_back({x, y, 2}); break;
+    case 62:
+        sources.push_back({x, y, 3});
+        break;
+    default:
+        sources.push_back({x, y, 2});
+        break;
     }
 }
 
@@ -224,7 +231,8 @@ void update_sight(Scene& scene) {
     }
     for (const SightPoint& point : scene.combat.sight_points)
         sources.push_back({point.x, point.y, point.radius});
-    for (const Source& source : sources) mark_disc(map.sight, width, height, source);
+    for (const Source& source : sources)
+        mark_disc(map.sight, width, height, source);
 
     map.fog_edges_seen = fog_edge_grid(map.sight, width, height, false, true);
     map.fog_edges_now = fog_edge_grid(map.sight, width, height, true, false);
@@ -238,8 +246,8 @@ void add_sight_point(Scene& scene, std::int32_t x, std::int32_t y) {
 std::uint8_t sight_at(const Scene& scene, std::int32_t x, std::int32_t y) {
     if (!scene.map.fog || !scene.has_human()) return 2;
     if (!in_map(scene, x, y)) return 0;
-    std::size_t i = static_cast<std::size_t>(x) + std::size_t{static_cast<std::uint32_t>(y)} *
-                                                       scene.width();
+    std::size_t i =
+        static_cast<std::size_t>(x) + std::size_t{static_cast<std::uint32_t>(y)} * scene.width();
     return i < scene.map.sight.size() ? scene.map.sight[i] : 0;
 }
 

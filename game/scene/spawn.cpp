@@ -8,8 +8,9 @@
 #include "game/scene/sprites.hpp"
 #include "game/scene/terrain.hpp"
 
-#include <algorithm>
 #include <fmt/format.h>
+
+#include <algorithm>
 #include <iostream>
 #include <variant>
 
@@ -18,7 +19,8 @@ namespace saltmarch {
 ObjectId next_object_id(const std::vector<Object>& objects) {
     ObjectId largest = 0;
     if (objects.empty()) return 1;
-    for (const Object& object : objects) largest = std::max(largest, object.id);
+    for (const Object& object : objects)
+        largest = std::max(largest, object.id);
     return wrapping_add(largest, 1);
 }
 
@@ -56,8 +58,8 @@ Added add_object(Scene& scene, std::uint32_t class_id, std::vector<std::uint32_t
     return *added;
 }
 
-Added spawn_object(Scene& scene, std::uint32_t class_id, std::uint32_t cell_x,
-                   std::uint32_t cell_y, std::array<std::uint32_t, 3> extra, const GameData& data,
+Added spawn_object(Scene& scene, std::uint32_t class_id, std::uint32_t cell_x, std::uint32_t cell_y,
+                   std::array<std::uint32_t, 3> extra, const GameData& data,
                    SpriteTables& sprites) {
     std::vector<std::uint32_t> words(25, 0);
     words[0] = class_id;
@@ -131,12 +133,13 @@ void remove_hazard(Scene& scene, ObjectId id) {
         std::size_t i = x + std::size_t{y} * map.terrain.width;
         if (hazard && !gone && in_map(scene, x, y) && x < map.terrain.width &&
             y < map.terrain.height && i < map.terrain.words.size()) {
-            std::uint8_t set = map.map_grid.layers > 1 &&
-                                       map.map_grid.cells.size() >= std::size_t{map.map_grid.width} *
-                                                                        map.map_grid.height * 2 &&
-                                       x < map.map_grid.width && y < map.map_grid.height
-                                   ? grid_pair(map.map_grid, 1, x, y).second
-                                   : 0;
+            std::uint8_t set =
+                map.map_grid.layers > 1 &&
+                        map.map_grid.cells.size() >=
+                            std::size_t{map.map_grid.width} * map.map_grid.height * 2 &&
+                        x < map.map_grid.width && y < map.map_grid.height
+                    ? grid_pair(map.map_grid, 1, x, y).second
+                    : 0;
             std::uint32_t& word = scene.map.terrain.words[i];
             word = (word & ~0xF0U) | (set >= 2 && set <= 6 ? 0x30U : 0U);
         }
@@ -159,7 +162,8 @@ void reload_building_frames(std::vector<Object>& objects, ObjectId id, const Gam
     if (name) {
         auto frames = load_frames(data, sprites, *name);
         if (!frames) {
-            std::cerr << fmt::format("could not load building frames: {}\n", frames.error().display());
+            std::cerr << fmt::format("could not load building frames: {}\n",
+                                     frames.error().display());
         } else if (!frames->empty()) {
             object->frame_period = 40 * std::max<std::uint64_t>(1, 75 / frames->size());
             object->frames = std::move(*frames);

@@ -3,9 +3,10 @@
 #include "game/assets/game_data.hpp"
 #include "game/scene/numeric.hpp"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <array>
-#include <fmt/format.h>
 #include <numeric>
 
 namespace saltmarch {
@@ -104,8 +105,7 @@ enum class PartOrder : std::uint8_t { Drawing, Stored };
 // the filter; "$EMPTY$" and parts without a picture are left out.
 template <typename Keep>
 Expected<std::vector<Frame>> composite_frames(const GameData& data, SpriteTables& sprites,
-                                              const std::string& name, PartOrder order,
-                                              Keep keep) {
+                                              const std::string& name, PartOrder order, Keep keep) {
     auto composite = resolve_composite(data, sprites, name);
     if (!composite) return std::unexpected(composite.error());
     std::vector<Frame> frames;
@@ -140,7 +140,8 @@ char class_letter(std::uint32_t ship_class) {
 
 Expected<std::vector<Frame>> load_frames(const GameData& data, SpriteTables& sprites,
                                          const std::string& name) {
-    return composite_frames(data, sprites, name, PartOrder::Drawing, [](std::size_t) { return true; });
+    return composite_frames(data, sprites, name, PartOrder::Drawing,
+                            [](std::size_t) { return true; });
 }
 
 std::uint32_t ship_layer_mask(std::uint32_t flags) {
@@ -158,8 +159,7 @@ std::uint32_t ship_layer_mask(std::uint32_t flags) {
     return mask;
 }
 
-std::string ship_sprite_name(std::uint32_t ship_class, std::uint32_t nation,
-                             std::uint32_t player) {
+std::string ship_sprite_name(std::uint32_t ship_class, std::uint32_t nation, std::uint32_t player) {
     return fmt::format("SHIP_{}{}{}{}0", class_letter(ship_class), nation, nation, player);
 }
 
@@ -187,8 +187,7 @@ Expected<std::vector<Frame>> load_ship_animation(const GameData& data, SpriteTab
 }
 
 Expected<std::vector<Frame>> load_composite_layer(const GameData& data, SpriteTables& sprites,
-                                                  const std::string& name,
-                                                  std::uint32_t position) {
+                                                  const std::string& name, std::uint32_t position) {
     return composite_frames(data, sprites, name, PartOrder::Stored,
                             [&](std::size_t p) { return p == position; });
 }
@@ -295,16 +294,28 @@ std::optional<std::string> building_sprite(std::uint32_t type, std::uint32_t nat
         bool l;
     };
     static constexpr std::array<Row, 16> rows{{
-        {"TSPR_", true, false},      {"TSPR_", true, false},    {"FORTSSPR_", false, false},
-        {"FORTSPR_", false, false},  {"FORTBSPR_", false, false}, {"STSPR_", false, false},
-        {"SMSPR_", false, false},    {"PTSPR_", true, true},    {"DKSPR_", true, true},
-        {"DKSPR_", true, true},      {"SLSPR_", false, false},  {"TSSPR_", false, false},
-        {"TWSPR_", false, false},    {"BARBSSPR_", false, false}, {"BARBSPR_", true, true},
+        {"TSPR_", true, false},
+        {"TSPR_", true, false},
+        {"FORTSSPR_", false, false},
+        {"FORTSPR_", false, false},
+        {"FORTBSPR_", false, false},
+        {"STSPR_", false, false},
+        {"SMSPR_", false, false},
+        {"PTSPR_", true, true},
+        {"DKSPR_", true, true},
+        {"DKSPR_", true, true},
+        {"SLSPR_", false, false},
+        {"TSSPR_", false, false},
+        {"TWSPR_", false, false},
+        {"BARBSSPR_", false, false},
+        {"BARBSPR_", true, true},
         {"BARBBSPR_", false, false},
     }};
     if (type < 50 || type > 65) return std::nullopt;
     const Row& row = rows[type - 50];
-    std::uint32_t d = mode == 0 ? 3 : (mode == 1 && stage != 0) ? std::min<std::uint32_t>(stage, 3) : 1;
+    std::uint32_t d = mode == 0                   ? 3
+                      : (mode == 1 && stage != 0) ? std::min<std::uint32_t>(stage, 3)
+                                                  : 1;
     std::string name = fmt::format("{}{}", row.prefix, nation);
     if (row.t) name += fmt::format("{:2}", type);
     name += fmt::format("{}", mode);

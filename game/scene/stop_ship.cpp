@@ -73,7 +73,9 @@ void stop_ship(std::vector<Object>& objects, std::size_t index) {
     ship.pending.reset();
     if (!ship.path.empty()) ship.remembered.clear();
     switch (ship.move_state) {
-    case 0: ship.path.clear(); break;
+    case 0:
+        ship.path.clear();
+        break;
     case 2:
     case 3:
         ship.path.clear();

@@ -4,8 +4,9 @@
 #include "game/assets/image.hpp"
 #include "game/scene/sprites.hpp"
 
-#include <algorithm>
 #include <fmt/format.h>
+
+#include <algorithm>
 #include <map>
 
 namespace saltmarch {
@@ -19,7 +20,8 @@ constexpr std::uint64_t max_picture_pixels = std::uint64_t{1} << 27;
 
 Expected<Picture> blank_picture(std::uint64_t width, std::uint64_t height) {
     if (width * height > max_picture_pixels)
-        return invalid("terrain", fmt::format("a picture of {} x {} pixels is too large", width, height));
+        return invalid("terrain",
+                       fmt::format("a picture of {} x {} pixels is too large", width, height));
     Picture picture{static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height), {}};
     picture.pixels.assign(static_cast<std::size_t>(width * height), 0);
     return picture;
@@ -37,9 +39,8 @@ Expected<std::optional<SharedImage>> tile(const GameData& data, SpriteTables& sp
 } // namespace
 
 std::pair<std::uint8_t, std::uint8_t> grid_pair(const CellGrid& map, std::uint32_t layer,
-                                               std::uint32_t x, std::uint32_t y) {
-    std::uint16_t cell =
-        map.cells[(std::size_t{layer} * map.height + y) * map.width + x];
+                                                std::uint32_t x, std::uint32_t y) {
+    std::uint16_t cell = map.cells[(std::size_t{layer} * map.height + y) * map.width + x];
     return {static_cast<std::uint8_t>(cell & 0xFFU), static_cast<std::uint8_t>(cell >> 8)};
 }
 
@@ -68,7 +69,7 @@ Expected<RenderedTerrain> render_terrain(const GameData& data, SpriteTables& spr
     RenderedTerrain result{std::move(*picture), {}};
     auto place = [&](std::uint32_t x, std::uint32_t y) {
         return std::pair<std::int64_t, std::int64_t>{(std::int64_t{x} - rect.x0) * 64,
-                                                      (std::int64_t{y} - rect.y0) * 64};
+                                                     (std::int64_t{y} - rect.y0) * 64};
     };
     for (std::uint32_t y = rect.y0; y <= rect.y1; ++y) {
         for (std::uint32_t x = rect.x0; x <= rect.x1; ++x) {
@@ -162,8 +163,9 @@ std::array<std::uint32_t, 256> colour_table(const GameData& data) {
     std::array<std::uint32_t, 256> colours{};
     for (std::size_t i = 0; i < colours.size(); ++i) {
         const Rgb& c = data.palette[i];
-        colours[i] = data.animated[i] ? kPaletteEntry + static_cast<std::uint32_t>(i)
-                                      : (std::uint32_t{c.red} << 16) | (std::uint32_t{c.green} << 8) | c.blue;
+        colours[i] = data.animated[i]
+                         ? kPaletteEntry + static_cast<std::uint32_t>(i)
+                         : (std::uint32_t{c.red} << 16) | (std::uint32_t{c.green} << 8) | c.blue;
     }
     return colours;
 }
@@ -222,14 +224,16 @@ Picture small_terrain_fallback(const Picture& terrain,
             std::uint32_t b = 0;
             for (std::uint32_t dy = 0; dy < 8; ++dy) {
                 for (std::uint32_t dx = 0; dx < 8; ++dx) {
-                    std::uint32_t v = terrain.pixels[(x * 8 + dx) + std::size_t{y * 8 + dy} * terrain.width];
+                    std::uint32_t v =
+                        terrain.pixels[(x * 8 + dx) + std::size_t{y * 8 + dy} * terrain.width];
                     if ((v & kPaletteEntry) != 0) v = colours[v & 0xFFU];
                     r += (v >> 16) & 0xFFU;
                     g += (v >> 8) & 0xFFU;
                     b += v & 0xFFU;
                 }
             }
-            small.pixels[x + std::size_t{y} * small.width] = ((r / 64) << 16) | ((g / 64) << 8) | (b / 64);
+            small.pixels[x + std::size_t{y} * small.width] =
+                ((r / 64) << 16) | ((g / 64) << 8) | (b / 64);
         }
     }
     return small;

@@ -35,8 +35,8 @@ const Frame* fish_frame(const Scene& scene, const Object& object, std::uint64_t 
     const auto& idle = set[0];
     const auto& rising = set[1];
     const auto& sinking = set[2];
-    if (auto g = scene.tick.shoals_up.find(object.id); g != scene.tick.shoals_up.end() &&
-                                                       g->second < 1.32F && count(rising) > 0) {
+    if (auto g = scene.tick.shoals_up.find(object.id);
+        g != scene.tick.shoals_up.end() && g->second < 1.32F && count(rising) > 0) {
         std::int64_t n = count(rising);
         auto i = saturating_floor<std::int64_t>(static_cast<float>(n) *
                                                 std::min(g->second / 1.32F, 1.0F));
@@ -49,8 +49,8 @@ const Frame* fish_frame(const Scene& scene, const Object& object, std::uint64_t 
         if (const Frame* f = frame_of(sinking, std::min(n - 1, i))) return f;
     }
     if (count(idle) > 0)
-        return frame_of(idle, static_cast<std::int64_t>((time / 40) %
-                                                        static_cast<std::uint64_t>(count(idle))));
+        return frame_of(
+            idle, static_cast<std::int64_t>((time / 40) % static_cast<std::uint64_t>(count(idle))));
     return nullptr;
 }
 
@@ -130,8 +130,8 @@ std::vector<DrawEntry> object_overlays(const Scene& scene, const Object& object)
         if (const Frame* f = frame_of(scene.sprites.pair_a[1], *hunt.haul))
             entries.push_back({*f, gear.first, gear.second});
     if (hunt.net)
-        if (const Frame* f = frame_of(scene.sprites.grid_marks[hunt.net->facing & 3U],
-                                      hunt.net->shown))
+        if (const Frame* f =
+                frame_of(scene.sprites.grid_marks[hunt.net->facing & 3U], hunt.net->shown))
             entries.push_back({*f, static_cast<float>(hunt.net->at.first),
                                static_cast<float>(hunt.net->at.second)});
     return entries;

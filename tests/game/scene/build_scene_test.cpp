@@ -1,16 +1,15 @@
 #include "game/scene/build_scene.hpp"
-
 #include "game/scene/numeric.hpp"
 #include "game/scene/queries.hpp"
-#include "game/scene/sight.hpp"
 #include "game/scene/rng.hpp"
+#include "game/scene/sight.hpp"
 #include "game/scene/sprites.hpp"
 #include "tests/support/world/synthetic_game.hpp"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fmt/format.h>
 #include <sstream>
 #include <variant>
 
@@ -44,8 +43,9 @@ SceneRequest with_sides(std::vector<SidePair> sides) {
 }
 
 std::size_t count_class(const Scene& scene, std::uint32_t class_id) {
-    return static_cast<std::size_t>(std::count_if(scene.objects.begin(), scene.objects.end(),
-                                                  [&](const Object& o) { return o.kind.class_id == class_id; }));
+    return static_cast<std::size_t>(
+        std::count_if(scene.objects.begin(), scene.objects.end(),
+                      [&](const Object& o) { return o.kind.class_id == class_id; }));
 }
 
 TEST(BuildScene, ShippedMissionsBuildWithTheirSidesAndSortedObjects) {
@@ -67,7 +67,8 @@ TEST(BuildScene, ShippedMissionsBuildWithTheirSidesAndSortedObjects) {
         EXPECT_FALSE(scene.computer.computers->on);
         EXPECT_EQ(scene.combat.wind.rng, 0x3FC4DF32U);
         EXPECT_EQ(scene.combat.wind.period, 10000.0F);
-        for (const Object& object : scene.objects) EXPECT_FALSE(object.frames.empty());
+        for (const Object& object : scene.objects)
+            EXPECT_FALSE(object.frames.empty());
     }
 }
 
@@ -111,7 +112,11 @@ TEST(BuildScene, ShipsOnImpossibleCellsAreRemovedAndCounted) {
         .things = {{'R', test::ship(2, {1, 0})},
                    {'B', shallow(test::ship(0, {1, 0}))},
                    {'b', shallow(test::ship(3, {1, 0}))},
-                   {'L', {.class_id = 204, .words = {{5, 1}, {7, 4}, {8, 0xFFFF}, {12, 100}}, .length = 16, .ground = '.'}}},
+                   {'L',
+                    {.class_id = 204,
+                     .words = {{5, 1}, {7, 4}, {8, 0xFFFF}, {12, 100}},
+                     .length = 16,
+                     .ground = '.'}}},
         .sides = {test::human_side({1, 0}, 100, 10)},
         .records = {[] {
             auto words = test::placed_record(206, 1, 1, 16);
@@ -136,7 +141,8 @@ TEST(BuildScene, ShipsOnImpossibleCellsAreRemovedAndCounted) {
     EXPECT_EQ(lost[0] + lost[2], 0U);
 }
 
-std::vector<std::uint32_t> treasure_entry(std::uint32_t kind, std::uint32_t param, std::uint32_t amount) {
+std::vector<std::uint32_t> treasure_entry(std::uint32_t kind, std::uint32_t param,
+                                          std::uint32_t amount) {
     return {kind, 0xFFFFFFFFU, 0, param, amount};
 }
 
@@ -163,7 +169,8 @@ TEST(BuildScene, HeldTreasuresGarrisonsAndCappedFittings) {
     whales.words[41] = 5;
     for (std::size_t e = 0; e < 3; ++e) {
         auto t = treasure_entry(static_cast<std::uint32_t>(e), 1, 2);
-        for (std::size_t i = 0; i < 5; ++i) whales.words[42 + 5 * e + i] = t[i];
+        for (std::size_t i = 0; i < 5; ++i)
+            whales.words[42 + 5 * e + i] = t[i];
     }
     test::MissionText text{
         .map = {"........", "..T..F..", "........", "~~~~~~~~", "~~W~~~~~", "~~~~~~~~"},
@@ -176,10 +183,8 @@ TEST(BuildScene, HeldTreasuresGarrisonsAndCappedFittings) {
     const Scene& scene = *built.scene;
     ObjectId town_id = 1;
     ObjectId whale_id = 3;
-    std::vector<std::pair<ObjectId, Treasure>> held{{town_id, {9, 6, 0}},
-                                                    {town_id, {16, 0, 10}},
-                                                    {whale_id, {0, 1, 2}},
-                                                    {whale_id, {1, 1, 2}}};
+    std::vector<std::pair<ObjectId, Treasure>> held{
+        {town_id, {9, 6, 0}}, {town_id, {16, 0, 10}}, {whale_id, {0, 1, 2}}, {whale_id, {1, 1, 2}}};
     EXPECT_EQ(scene.script.held, held);
     ASSERT_TRUE(scene.economy.garrisons.contains(town_id));
     EXPECT_EQ(scene.economy.garrisons.at(town_id), (StockCounts{3, 99, 0, 0, 0, 0, 0, 0, 0}));
@@ -207,7 +212,8 @@ TEST(BuildScene, WarningsForMissingTilesAndUndrawnClasses) {
               "test: 0 objects drawn; not drawn yet (class x count): 503x1 604x3\n");
 
     // Only class 703 undrawn: no line.
-    test::MissionText quiet{.map = {"~~"}, .sides = {test::human_side({1, 0})},
+    test::MissionText quiet{.map = {"~~"},
+                            .sides = {test::human_side({1, 0})},
                             .records = {test::placed_record(703, 0, 0, 8)}};
     test::SyntheticGame quiet_game(quiet);
     auto silent = build(quiet_game, quiet_game.mission);
@@ -279,8 +285,7 @@ TEST(BuildScene, CampaignCastleFollowsTheFirstDraw) {
     EXPECT_EQ(castle->word(23), 12U);
     EXPECT_EQ(castle->owner, (SidePair{99, 0}));
     EXPECT_EQ(scene.mission.permits, campaign_permits(7));
-    EXPECT_EQ(campaign_permits(7),
-              (uint128{0xFFFFFFFFFFFECFF5ULL} << 64) | 0x9AFC3DEFBEFFFFFFULL);
+    EXPECT_EQ(campaign_permits(7), (uint128{0xFFFFFFFFFFFECFF5ULL} << 64) | 0x9AFC3DEFBEFFFFFFULL);
     EXPECT_EQ(campaign_permits(40), campaign_permits(11));
     EXPECT_FALSE(scene.tick.rnd_init);
 }

@@ -1,5 +1,4 @@
 #include "game/scene/objects.hpp"
-
 #include "game/scene/sprites.hpp"
 #include "tests/support/world/synthetic_game.hpp"
 
@@ -29,7 +28,8 @@ protected:
                                              std::map<std::size_t, std::uint32_t> set = {}) {
         std::vector<std::uint32_t> words(length, 0);
         words[0] = class_id;
-        for (auto [i, v] : set) words[i] = v;
+        for (auto [i, v] : set)
+            words[i] = v;
         return words;
     }
 
@@ -52,9 +52,16 @@ TEST_F(Objects, ShipCapsCrewAndArms) {
         {"royal ship of 9 words", record(202, 9, {{7, 2}, {8, 0xFFFF}}), 0xFEFF, {1, 0, 1}, {4, 8}},
         {"boat of 8 words", record(200, 8), 0, {0, 0, 0}, {3}},
         {"royal ship of 20 words", record(202, 20, {{7, 2}}), 0, {1, 0, 1}, {4, 8}},
-        {"bomber with squads", record(203, 21, {{7, 3}, {18, 9}, {19, 2}, {20, 1}}), 0, {7, 2, 1}, {4, 6, 7}},
+        {"bomber with squads",
+         record(203, 21, {{7, 3}, {18, 9}, {19, 2}, {20, 1}}),
+         0,
+         {7, 2, 1},
+         {4, 6, 7}},
         {"fire ship", record(208, 16, {{7, 8}}), 0, {0, 0, 0}, {9}},
-        {"counted weapons", record(206, 30, {{7, 6}, {21, 2}, {24, 20}}), 0, {0, 0, 0},
+        {"counted weapons",
+         record(206, 30, {{7, 6}, {21, 2}, {24, 20}}),
+         0,
+         {0, 0, 0},
          {3, 3, 6, 6, 6, 6, 6, 6, 6, 6}},
     };
     for (const Row& row : rows) {

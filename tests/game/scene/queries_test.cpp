@@ -1,6 +1,5 @@
-#include "game/scene/queries.hpp"
-
 #include "game/scene/destruction.hpp"
+#include "game/scene/queries.hpp"
 #include "game/scene/spawn.hpp"
 
 #include <gtest/gtest.h>
@@ -56,10 +55,12 @@ TEST(Queries, CommandBits) {
         {"landing", 0xFFFF, [](Scene&, Object& o) { o.ship->landing = Landing{}; }, 0x2000},
         {"held hunt", 0xFFFF, [](Scene&, Object& o) { o.ship->hunt = Hunt{.held = true}; }, 0x2000},
         {"loading run past its hook", 0xFFFF,
-         [](Scene&, Object& o) { o.ship->load_run = LoadRun{.stage = LoadRunStage::Pull}; }, 0x2000},
+         [](Scene&, Object& o) { o.ship->load_run = LoadRun{.stage = LoadRunStage::Pull}; },
+         0x2000},
         {"ram impact", 0x3FFF,
          [](Scene&, Object& o) { o.ship->ram_run = RamRun{.stage = RamStage::Impact}; }, 0x2000},
-        {"grappled, not boarder", 0xFFFF, [](Scene&, Object& o) { o.ship->grapple = Grapple{}; }, 0},
+        {"grappled, not boarder", 0xFFFF, [](Scene&, Object& o) { o.ship->grapple = Grapple{}; },
+         0},
         {"boarder before the fight", 0xFFFF,
          [](Scene&, Object& o) { o.ship->grapple = Grapple{.boarder = true}; }, 0x2000},
         {"charmed", 0xFFFF, [](Scene& s, Object& o) { s.combat.charmed[o.id] = Charm{}; }, 0},
@@ -150,7 +151,8 @@ TEST(Queries, HiddenCreatures) {
 TEST(Queries, IdsAndRemovalDuringAWalk) {
     Scene scene = small_scene();
     EXPECT_EQ(next_object_id(scene.objects), 1U);
-    for (ObjectId id : {3U, 9U, 4U}) scene.objects.push_back(ship(id, {static_cast<std::int32_t>(id), 1}));
+    for (ObjectId id : {3U, 9U, 4U})
+        scene.objects.push_back(ship(id, {static_cast<std::int32_t>(id), 1}));
     EXPECT_EQ(next_object_id(scene.objects), 10U);
 
     // Two objects of equal y keep their order of addition.
@@ -168,7 +170,8 @@ TEST(Queries, IdsAndRemovalDuringAWalk) {
     scene.combat.hazards[21] = Hazard{};
     scene.combat.summons = {{21, 1.0F}, {3, 2.0F}, {21, 3.0F}};
     std::vector<ObjectId> ids;
-    for (const Object& o : scene.objects) ids.push_back(o.id);
+    for (const Object& o : scene.objects)
+        ids.push_back(o.id);
     std::vector<ObjectId> walked;
     for (ObjectId id : ids) {
         if (id == 9) remove_hazard(scene, 21);
@@ -195,8 +198,10 @@ TEST(Destruction, Counts) {
         {"lost town", 51, SidePair{1, 0}, SidePair{3, 0}, true, &Stats::buildings_lost, 1},
         {"lost nest", 68, SidePair{1, 0}, SidePair{3, 0}, true, &Stats::buildings_lost, 0},
         {"destroyed nest", 68, SidePair{99, 0}, SidePair{1, 0}, true, &Stats::lairs_destroyed, 1},
-        {"destroyed fort", 53, SidePair{3, 0}, SidePair{1, 0}, true, &Stats::buildings_destroyed, 1},
-        {"no human side", 53, SidePair{3, 0}, SidePair{1, 0}, false, &Stats::buildings_destroyed, 0},
+        {"destroyed fort", 53, SidePair{3, 0}, SidePair{1, 0}, true, &Stats::buildings_destroyed,
+         1},
+        {"no human side", 53, SidePair{3, 0}, SidePair{1, 0}, false, &Stats::buildings_destroyed,
+         0},
         {"class 74", 74, SidePair{3, 0}, SidePair{1, 0}, true, &Stats::lairs_destroyed, 0},
     };
     for (const Row& row : rows) {
@@ -226,6 +231,55 @@ TEST(Destruction, Counts) {
     scene.objects.push_back(enemy);
     record_destruction(scene, 1, SidePair{1, 0});
     EXPECT_EQ(scene.sides.stats.ships_destroyed[3], 1U);
+}
+
+} // namespace
+} // namespace saltmarch
+
+#include "game/scene/restore_items.hpp"
+
+namespace saltmarch {
+namespace {
+
+TEST(Restore, HazardMarksAndBuildingFlags) {
+    Scene scene{};
+    scene.map.masks.width = scene.map.terrain.width = 4;
+    scene.map.masks.height = scene.map.terrain.height = 3;
+    scene.map.terrain.words.assign(12, 0x8);
+    auto hazard = [](ObjectId id, std::uint32_t class_id, std::uint32_t x, std::uint32_t y) {
+        Object o{};
+        o.id = id;
+        o.kind = object_kind_of(class_id);
+        o.record.fields = {class_id, 0, 0, 0, 0, x, y};
+        return o;
+    };
+    scene.objects = {hazard(1, 600, 1, 1), hazard(2, 601, 2, 1),          hazard(3, 602, 3, 2),
+                     hazard(4, 601, 5, 0), hazard(5, 601, 0xFFFFFFFF, 1), hazard(6, 57, 0, 0)};
+    std::map<ObjectId, Hazard> hazards;
+    for (ObjectId id : {1U, 2U, 3U, 4U, 5U, 6U, 9U})
+        hazards[id] = Hazard{};
+    hazards[3].state = 3;
+    auto items = collect_restored_items(hazards, scene);
+    EXPECT_EQ(items, (std::vector<RestoredItem>{
+                         {1, 1, 1, 0}, {2, 1, 2, 1}, {5, 0, 4, 1}, {0xFFFFFFFF, 1, 5, 1}}));
+    // (5, 0) would be index 5 of the grid, the cell (1, 1); it lies outside
+    // the map and changes nothing.
+    mark_restored_items(scene, items);
+    EXPECT_EQ(scene.map.terrain.words[1 + 4], 0x48U);
+    EXPECT_EQ(scene.map.terrain.words[2 + 4], 0x58U);
+    EXPECT_EQ(std::count(scene.map.terrain.words.begin(), scene.map.terrain.words.end(), 0x8U), 10);
+
+    Object bare{};
+    bare.id = 7;
+    bare.kind = object_kind_of(55);
+    Object owned = bare;
+    owned.id = 8;
+    owned.owner = SidePair{1, 0};
+    Construction rising{};
+    rising.site = 8;
+    scene.economy.constructions.push_back(rising);
+    auto flags = object_flags_for_restore({bare, owned, hazard(1, 600, 0, 0)}, scene);
+    EXPECT_EQ(flags, (std::vector<RestoreFlags>{{7, true, false}, {8, false, true}}));
 }
 
 } // namespace

@@ -6,7 +6,8 @@ namespace saltmarch {
 namespace {
 
 MissionDescriptor side(std::uint32_t nation, std::uint32_t amber, std::uint32_t fish) {
-    return MissionDescriptor{.nation = nation, .player = 0, .amber = amber, .fish = fish, .state = 1};
+    return MissionDescriptor{
+        .nation = nation, .player = 0, .amber = amber, .fish = fish, .state = 1};
 }
 
 Scene scene_of(std::optional<MissionDescriptor> human) {

@@ -1,5 +1,4 @@
 #include "game/scene/sprites.hpp"
-
 #include "tests/support/world/synthetic_game.hpp"
 
 #include <gtest/gtest.h>
@@ -44,12 +43,15 @@ TEST(Sprites, DrawingOrder) {
 Object animated(std::size_t frames, std::uint64_t period) {
     Object o{};
     o.frames.resize(frames);
-    for (std::size_t i = 0; i < frames; ++i) o.frames[i] = {FramePart{nullptr, static_cast<std::int32_t>(i), 0}};
+    for (std::size_t i = 0; i < frames; ++i)
+        o.frames[i] = {FramePart{nullptr, static_cast<std::int32_t>(i), 0}};
     o.frame_period = period;
     return o;
 }
 
-std::int32_t shown(const Object& o, std::uint64_t t) { return animation_frame(o, t).at(0).dx; }
+std::int32_t shown(const Object& o, std::uint64_t t) {
+    return animation_frame(o, t).at(0).dx;
+}
 
 TEST(Sprites, AnimationFrames) {
     Object plain = animated(10, 40);
@@ -64,7 +66,8 @@ TEST(Sprites, AnimationFrames) {
     Object small = animated(4, 100);
     small.ship = Ship{};
     small.ship->heading = 2;
-    for (std::uint64_t t : {0, 100, 200, 300}) EXPECT_EQ(shown(small, t), static_cast<std::int32_t>(t / 100));
+    for (std::uint64_t t : {0, 100, 200, 300})
+        EXPECT_EQ(shown(small, t), static_cast<std::int32_t>(t / 100));
 
     Object big = animated(152, 120);
     big.ship = Ship{};

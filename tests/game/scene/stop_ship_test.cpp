@@ -1,5 +1,4 @@
 #include "game/scene/stop_ship.hpp"
-
 #include "game/scene/world_view.hpp"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,5 @@
-#include "game/scene/terrain.hpp"
-
 #include "game/scene/sprites.hpp"
+#include "game/scene/terrain.hpp"
 #include "tests/support/world/synthetic_game.hpp"
 
 #include <gtest/gtest.h>
@@ -17,12 +16,14 @@ TileSet set_of(std::uint8_t id, std::uint8_t code, std::string name = "b_x_") {
     return set;
 }
 
-CellGrid grid(std::uint32_t width, std::uint32_t height, std::vector<std::vector<std::uint16_t>> layers) {
+CellGrid grid(std::uint32_t width, std::uint32_t height,
+              std::vector<std::vector<std::uint16_t>> layers) {
     CellGrid g{};
     g.width = width;
     g.height = height;
     g.layers = static_cast<std::uint32_t>(layers.size());
-    for (const auto& layer : layers) g.cells.insert(g.cells.end(), layer.begin(), layer.end());
+    for (const auto& layer : layers)
+        g.cells.insert(g.cells.end(), layer.begin(), layer.end());
     return g;
 }
 
@@ -33,8 +34,8 @@ TEST(Terrain, WordsFromLayers) {
     sets.push_back(shortened);
     // Cells: sea, land, land with shallows over it, an unknown set, a short
     // record, a tile of index 0.
-    CellGrid map = grid(6, 1, {{0x0101, 0x0301, 0x0301, 0x0901, 0x0501, 0x0300},
-                               {0, 0, 0x0401, 0, 0, 0}});
+    CellGrid map =
+        grid(6, 1, {{0x0101, 0x0301, 0x0301, 0x0901, 0x0501, 0x0300}, {0, 0, 0x0401, 0, 0, 0}});
     EXPECT_EQ(terrain_words(map, sets), (std::vector<std::uint32_t>{1, 8, 8 | 0x30, 0, 0, 0}));
     // Layers past the eighth do not count.
     std::vector<std::vector<std::uint16_t>> nine(9, std::vector<std::uint16_t>{0});
@@ -53,8 +54,11 @@ TEST(Terrain, MasksFromWords) {
 
 TEST(Terrain, DugCellsOutsideTheGridAreRefused) {
     CellGrid map = grid(3, 2, {{0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0}});
-    std::vector<DugCell> changes{{1, 2, 1, 7, 3}, {2, 0, 0, 1, 1}, {0, 3, 0, 1, 1},
-                                 {0, 0, 2, 1, 1}, {0, 0xFFFFFFFF, 0, 1, 1}};
+    std::vector<DugCell> changes{{1, 2, 1, 7, 3},
+                                 {2, 0, 0, 1, 1},
+                                 {0, 3, 0, 1, 1},
+                                 {0, 0, 2, 1, 1},
+                                 {0, 0xFFFFFFFF, 0, 1, 1}};
     auto kept = apply_dug_cells(map, changes);
     ASSERT_EQ(kept.size(), 1U);
     EXPECT_EQ(kept[0], changes[0]);
@@ -67,8 +71,8 @@ TEST(Terrain, PicturesOfTheSyntheticWorld) {
     SpriteTables sprites;
     // Layer 0: open sea (set 0) and shelf water (set 2); layer 1: an unknown
     // set on one cell and nothing elsewhere.
-    CellGrid map = grid(3, 2, {{0x0001, 0x0211, 0x0001, 0x0001, 0x0001, 0x0001},
-                               {0, 0x2A01, 0, 0, 0, 0x2A02}});
+    CellGrid map = grid(
+        3, 2, {{0x0001, 0x0211, 0x0001, 0x0001, 0x0001, 0x0001}, {0, 0x2A01, 0, 0, 0, 0x2A02}});
     auto drawn = draw_terrain_picture(game.data, sprites, map);
     ASSERT_TRUE(drawn) << drawn.error().display();
     EXPECT_EQ(drawn->picture.width, 192U);

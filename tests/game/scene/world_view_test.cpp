@@ -1,7 +1,6 @@
-#include "game/scene/world_view.hpp"
-
 #include "game/assets/image.hpp"
 #include "game/scene/list_helpers.hpp"
+#include "game/scene/world_view.hpp"
 
 #include <gtest/gtest.h>
 
@@ -72,7 +71,8 @@ TEST(WorldView, AttachedAndEffectSprites) {
     scene.map.masks.height = 4;
     scene.map.sight.assign(16, 0);
     scene.map.fog = false;
-    for (auto& set : scene.sprites.landing) set = {pictured(10, 6, 2, 1), pictured(8, 8, 0, 0), pictured(4, 10, 1, 2)};
+    for (auto& set : scene.sprites.landing)
+        set = {pictured(10, 6, 2, 1), pictured(8, 8, 0, 0), pictured(4, 10, 1, 2)};
     Object ship{};
     ship.id = 3;
     ship.kind = object_kind_of(202);
@@ -131,13 +131,15 @@ TEST(ListHelpers, Table) {
     EXPECT_EQ(treasures, (std::vector<Treasure>{{5, 7, 8}}));
 
     std::vector<Object> objects(2);
-    for (Object& o : objects) o.ship = Ship{};
+    for (Object& o : objects)
+        o.ship = Ship{};
     objects[1].ship->path = {{0.0F, 0.0F}};
     EXPECT_TRUE(advance_object_timers(objects, {0, 2}, 0.5F, 1.0F).empty());
     EXPECT_EQ(advance_object_timers(objects, {0, 2}, 0.5F, 1.0F), (std::vector<std::size_t>{1}));
     EXPECT_EQ(objects[1].ship->planned, 0.0F);
     EXPECT_EQ(objects[0].ship->planned, 1.0F);
-    EXPECT_EQ(cell_centres(std::vector<CellXY>{{1, 2}}, 64.0F), (std::vector<PointXY>{{96.0F, 160.0F}}));
+    EXPECT_EQ(cell_centres(std::vector<CellXY>{{1, 2}}, 64.0F),
+              (std::vector<PointXY>{{96.0F, 160.0F}}));
 }
 
 } // namespace
