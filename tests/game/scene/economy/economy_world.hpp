@@ -59,4 +59,20 @@ inline Scene settlement_with(std::vector<std::uint32_t> member_types, std::uint3
     return scene;
 }
 
+inline Construction going_up_at(ObjectId site) {
+    Construction c;
+    c.site = site;
+    return c;
+}
+
+inline Training training_at(ObjectId site, std::vector<std::uint8_t> queue = {},
+                            std::uint64_t head = 0, float elapsed = 0.0F) {
+    Training t;
+    t.site = site;
+    t.queue = std::move(queue);
+    t.head = head;
+    t.elapsed = elapsed;
+    return t;
+}
+
 } // namespace saltmarch::test

@@ -34,7 +34,7 @@ TEST(ShipOffers, ClassChecksInTheirOrder) {
     // building still going up does not count.
     Scene town = test::settlement_with({59});
     EXPECT_EQ(check_ship_class(town, greek, 1), std::nullopt);
-    town.economy.constructions.push_back(Construction{.site = 2});
+    town.economy.constructions.push_back(test::going_up_at(2));
     EXPECT_EQ(check_ship_class(town, greek, 1), "Merchant needs more buildings");
 }
 
@@ -148,9 +148,9 @@ TEST(Upgrades, StockRepairChargesAndARepeatForfeitsThePayment) {
     scene.sides.amber = 29;
     EXPECT_EQ(order_repair_stock(scene, 2), "Repairing costs 30 amber");
 
-    scene.economy.constructions.push_back(Construction{.site = 2});
+    scene.economy.constructions.push_back(test::going_up_at(2));
     EXPECT_EQ(order_repair_stock(scene, 2), "Not your workshop");
-    scene.economy.trainings.push_back(Training{.site = 1});
+    scene.economy.trainings.push_back(test::training_at(1));
     EXPECT_EQ(order_repair_stock(scene, 3), "The settlement is busy");
 }
 

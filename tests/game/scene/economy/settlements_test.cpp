@@ -105,8 +105,8 @@ TEST(Stock, MakingNeedsPermitsResearchAndMembers) {
 
     Scene scene = test::settlement_with({55});
     EXPECT_TRUE(can_make_item(scene, 1, greek, 0));
-    EXPECT_FALSE(can_make_item(scene, 1, greek, 2));  // swordsmen need a Smithy
-    EXPECT_FALSE(can_make_item(scene, 1, greek, 6));  // weapons level 0
+    EXPECT_FALSE(can_make_item(scene, 1, greek, 2)); // swordsmen need a Smithy
+    EXPECT_FALSE(can_make_item(scene, 1, greek, 6)); // weapons level 0
     scene.sides.research_levels[greek].weapons = 1;
     EXPECT_TRUE(can_make_item(scene, 1, greek, 6));
     clear_permit(scene, 17);
@@ -124,7 +124,7 @@ TEST(Stock, ArmingChecksOfShipsAndForts) {
     permit(32);
     scene.sides.research_levels[greek].ram = 1;
     EXPECT_TRUE(can_arm_ship_class(scene, greek, 1, 5));
-    EXPECT_TRUE(can_arm_ship_class(scene, greek, 1, 12));  // class taken modulo 12
+    EXPECT_TRUE(can_arm_ship_class(scene, greek, 1, 12)); // class taken modulo 12
 
     permit(74);
     Scene settlement = test::settlement_with({55}, 50);
@@ -166,9 +166,8 @@ TEST(Arming, FittingsFallBack) {
     EXPECT_TRUE(r.fittings.first.empty());
 
     ArmingRequest ram2{{}, {}, 0, {0, 0}, {2, 1}};
-    for (auto test : {CanHave(nothing), CanHave([](std::uint32_t, std::uint32_t v) {
-                          return v == 1;
-                      })}) {
+    for (auto test :
+         {CanHave(nothing), CanHave([](std::uint32_t, std::uint32_t v) { return v == 1; })}) {
         r = take_arming(Stock{}, Fittings{}, test, ram2);
         EXPECT_EQ(r.arming.ram, 1);
         EXPECT_EQ(r.amber, 25U);

@@ -58,13 +58,13 @@ TEST(EconomyTables, ShipClassesMatchTheKeptRows) {
         EXPECT_EQ(c.name, r[2]);
         EXPECT_EQ(c.amber, std::stoul(r[3]));
         EXPECT_EQ(c.fish * 100, std::stoul(r[4]));
-        std::uint8_t needs = 0;
+        unsigned needs = 0;
         for (const auto& n : split(r[5], ','))
             needs |= n == "Town"       ? need_town
                      : n == "Workshop" ? need_workshop
                      : n == "Smithy"   ? need_smithy
-                                       : 0;
-        EXPECT_EQ(c.needs, needs);
+                                       : 0U;
+        EXPECT_EQ(unsigned{c.needs}, needs);
         EXPECT_EQ(widen(c.required), numbers(r[6]));
         EXPECT_EQ(widen(c.alternatives), numbers(r[7]));
         EXPECT_EQ(c.places, std::stoul(r[8]));

@@ -47,8 +47,7 @@ TEST(Training, OrdersPayAtOnceAndCancelFromTheNewest) {
 
 TEST(Training, FinishedPiecesCannotBeCancelledAndProgressIsPinned) {
     Scene scene = test::settlement_with({55});
-    scene.economy.trainings.push_back(
-        Training{.site = 1, .queue = {0, 2}, .head = 1, .elapsed = 4.0F});
+    scene.economy.trainings.push_back(test::training_at(1, {0, 2}, 1, 4.0F));
     QueueProgress p = queue_progress(scene.economy.trainings[0], 2, true);
     ASSERT_TRUE(p.waiting);
     EXPECT_NEAR(*p.fraction, 0.4286F, 1e-4F);
@@ -91,7 +90,7 @@ TEST(Training, MakingCheckCodes) {
     // The only Workshop still going up is no member yet: -5, not -1.
     Scene scene = test::settlement_with({});
     test::add_building(scene, 2, 55, {6, 4}, greek, CellXY{4, 4});
-    scene.economy.constructions.push_back(Construction{.site = 2});
+    scene.economy.constructions.push_back(test::going_up_at(2));
     rebuild_towns(scene);
     scene.sides.amber = 500;
     scene.sides.research_levels[greek].weapons = 1;

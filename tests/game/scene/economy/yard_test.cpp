@@ -45,7 +45,7 @@ TEST(Yard, LaunchCellAndItsState) {
     scene.objects.back().ship->task = Task{Task::Repair{}};
     EXPECT_EQ(yard_launch_state(scene, 1, false, 0), 0);
 
-    scene.economy.constructions.push_back(Construction{.site = 2});
+    scene.economy.constructions.push_back(test::going_up_at(2));
     EXPECT_EQ(yard_launch_state(scene, 1, false, 0), -5);
     EXPECT_EQ(yard_launch_state_by_id(scene, 1), -5); // a settlement is no yard
 
@@ -66,7 +66,12 @@ TEST(Yard, YardsNearASite) {
 TEST(Yard, CancelTakesTheNewestAndRefundsWhatItPaid) {
     Scene scene = yard_scene(0);
     auto order = [](std::uint8_t kind, bool argo, std::uint32_t amber) {
-        return ShipOrder{.site = 2, .ship = kind, .argo = argo, .paid = {amber, 0}};
+        ShipOrder o;
+        o.site = 2;
+        o.ship = kind;
+        o.argo = argo;
+        o.paid = {amber, 0};
+        return o;
     };
     scene.economy.ship_orders = {order(0, false, 200), order(0, false, 150), order(2, true, 1100)};
     EXPECT_EQ(order_cancel_ship(scene, 2, 0), std::nullopt);
