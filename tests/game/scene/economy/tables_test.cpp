@@ -60,10 +60,12 @@ TEST(EconomyTables, ShipClassesMatchTheKeptRows) {
         EXPECT_EQ(c.fish * 100, std::stoul(r[4]));
         unsigned needs = 0;
         for (const auto& n : split(r[5], ','))
-            needs |= n == "Town"       ? need_town
-                     : n == "Workshop" ? need_workshop
-                     : n == "Smithy"   ? need_smithy
-                                       : 0U;
+            if (n == "Town")
+                needs |= need_town;
+            else if (n == "Workshop")
+                needs |= need_workshop;
+            else if (n == "Smithy")
+                needs |= need_smithy;
         EXPECT_EQ(unsigned{c.needs}, needs);
         EXPECT_EQ(widen(c.required), numbers(r[6]));
         EXPECT_EQ(widen(c.alternatives), numbers(r[7]));
