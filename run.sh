@@ -1,16 +1,52 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the release preset and starts the program
-# with the given options.
+# Installs what the build needs, builds the program (release, without tests or
+# benchmarks) and starts it with the given options: the game once it is built,
+# until then the installer and inspector.
+# The build's progress goes to the terminal's error stream, so the program's
+# own output stays clean; every run's build output is kept, appended, in
+# build/run/build.log (the previous log moves to build.log.1 past 10 MB).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-"$here/scripts/install-deps" build
-cmake -S "$here" --preset release >/dev/null
-log="$here/build/release/build.log"
-if ! cmake --build "$here/build/release" -j "$(nproc)" >"$log" 2>&1; then
-  tail -n 40 "$log" >&2
+build="$here/build/run"
+log="$build/build.log"
+
+# Asked again only when the list or the installed packages have changed.
+checked="$build/.packages-checked"
+if [ ! "$checked" -nt "$here/scripts/packages/build.txt" ] || [ ! "$checked" -nt /var/lib/dpkg/status ]; then
+  "$here/scripts/install-deps" build
+  mkdir -p "$build"
+  touch "$checked"
+fi
+
+# Configured once; ninja itself runs cmake again when a CMakeLists changes.
+if [ ! -f "$build/build.ninja" ]; then
+  mkdir -p "$build"
+  echo "configuring $build (the output is in $log)" >&2
+  if ! cmake -S "$here" --preset run >>"$log" 2>&1; then
+    tail -n 40 "$log" >&2
+    echo "configuring failed; the whole log is $log" >&2
+    exit 1
+  fi
+fi
+
+read -r target program <"$build/programs.txt"
+
+# ninja's lines go to the terminal and the log as they come; a build with
+# nothing to do shows and keeps nothing.
+if [ -f "$log" ] && [ "$(stat -c %s "$log")" -gt $((10 << 20)) ]; then mv -f "$log" "$log.1"; fi
+stamp="=== $(date '+%F %T') ninja $target"
+if ! ninja -C "$build" "$target" 2>&1 | awk -v logfile="$log" -v header="$stamp" '
+  !working && /^ninja: Entering directory|Re-checking globbed directories|^ninja: no work to do/ {
+    held = held $0 "\n"
+    next
+  }
+  !working {
+    working = 1
+    printf "%s\n%s", header, held >>logfile
+    printf "%s", held >"/dev/stderr"
+  }
+  { print >>logfile; fflush(logfile); print >"/dev/stderr"; fflush("/dev/stderr") }'; then
   echo "build failed; the whole log is $log" >&2
   exit 1
 fi
-program="$here/build/release/extract/saltmarch_extract"
-[ -x "$here/build/release/game/saltmarch" ] && program="$here/build/release/game/saltmarch"
 exec "$program" "$@"

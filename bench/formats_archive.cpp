@@ -1,5 +1,10 @@
 // Opening an archive pair and looking entries up, on a 20,000-entry index.
 
+#include "formats/archive.hpp"
+#include "formats/files.hpp"
+#include "tests/support/archive_writer.hpp"
+#include "tests/support/temp_dir.hpp"
+
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
 
@@ -7,18 +12,15 @@
 #include <string>
 #include <vector>
 
-#include "formats/archive.hpp"
-#include "formats/files.hpp"
-#include "tests/support/archive_writer.hpp"
-#include "tests/support/temp_dir.hpp"
-
 namespace {
 
 using namespace saltmarch;
 
 constexpr std::size_t kEntries = 20000;
 
-std::string entry_name(std::size_t i) { return fmt::format("SPRITE{:05}", i); }
+std::string entry_name(std::size_t i) {
+    return fmt::format("SPRITE{:05}", i);
+}
 
 struct Pair {
     test::TempDir dir;

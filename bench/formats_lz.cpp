@@ -1,13 +1,13 @@
 // LZ decoding throughput next to zlib's inflate of the same payload.
 
+#include "formats/lz.hpp"
+#include "tests/support/lz_writer.hpp"
+
 #include <benchmark/benchmark.h>
 #include <zlib.h>
 
 #include <random>
 #include <vector>
-
-#include "formats/lz.hpp"
-#include "tests/support/lz_writer.hpp"
 
 namespace {
 
@@ -18,16 +18,20 @@ const std::vector<std::uint8_t>& payload() {
         std::vector<std::uint8_t> out;
         while (out.size() < (16u << 20)) {
             switch (rng() % 3) {
-            case 0: out.insert(out.end(), rng() % 200 + 1, static_cast<std::uint8_t>(rng())); break;
+            case 0:
+                out.insert(out.end(), rng() % 200 + 1, static_cast<std::uint8_t>(rng()));
+                break;
             case 1:
                 if (out.size() > 4096) {
                     const std::size_t from = out.size() - (rng() % 4000 + 1);
                     const std::size_t n = rng() % 100 + 2;
-                    for (std::size_t i = 0; i < n; ++i) out.push_back(out[from + i]);
+                    for (std::size_t i = 0; i < n; ++i)
+                        out.push_back(out[from + i]);
                 }
                 break;
             default:
-                for (int i = 0; i < 16; ++i) out.push_back(static_cast<std::uint8_t>(rng()));
+                for (int i = 0; i < 16; ++i)
+                    out.push_back(static_cast<std::uint8_t>(rng()));
             }
         }
         return out;

@@ -6,6 +6,12 @@
 set(SALTMARCH_COMMON_FLAGS -ffp-contract=off -fno-fast-math)
 set(SALTMARCH_WARNINGS -Wall -Wextra -Wpedantic -Wconversion -Wshadow
     -Wnon-virtual-dtor -Wold-style-cast -Woverloaded-virtual)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  # clang blames every std::stable_sort for the deprecated
+  # get_temporary_buffer that GCC 12's library calls inside it; GCC's own
+  # build still reports deprecated calls of ours.
+  list(APPEND SALTMARCH_WARNINGS -Wno-deprecated-declarations)
+endif()
 if(SALTMARCH_WERROR)
   list(APPEND SALTMARCH_WARNINGS -Werror)
 endif()
@@ -24,12 +30,54 @@ if(SALTMARCH_FUZZ)
   add_compile_options(-fsanitize=fuzzer-no-link)
 endif()
 
+# The saved records' codecs and the JSON engine's tests compile to units of
+# gigabytes each (several under ASan): at most SALTMARCH_HEAVY_JOBS of them
+# compile or link at once, whatever -j says, so that a parallel build on a
+# machine of 8 GB does not run out of memory. Every other unit takes the free
+# jobs. Targets in these folders, and targets elsewhere linking a library made
+# in them, go to the pool.
+set(SALTMARCH_HEAVY_JOBS 2 CACHE STRING
+    "Compiles and links of the saved-record and JSON targets that may run at once")
+set(SALTMARCH_HEAVY_DIRS game/saved game/json tests/game/saved tests/game/json)
+set_property(GLOBAL APPEND PROPERTY JOB_POOLS saltmarch_heavy=${SALTMARCH_HEAVY_JOBS})
+
+function(saltmarch_heavy_dir dir out)
+  file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR} ${dir})
+  set(heavy FALSE)
+  foreach(prefix ${SALTMARCH_HEAVY_DIRS})
+    if(rel STREQUAL prefix OR rel MATCHES "^${prefix}/")
+      set(heavy TRUE)
+    endif()
+  endforeach()
+  set(${out} ${heavy} PARENT_SCOPE)
+endfunction()
+
+# saltmarch_pool(target [libraries...]): puts the target in the heavy pool
+# when it is made in a heavy folder or links a library that is.
+function(saltmarch_pool target)
+  saltmarch_heavy_dir(${CMAKE_CURRENT_SOURCE_DIR} heavy)
+  foreach(library ${ARGN})
+    if(NOT heavy AND TARGET ${library})
+      get_target_property(imported ${library} IMPORTED)
+      if(NOT imported)
+        get_target_property(dir ${library} SOURCE_DIR)
+        saltmarch_heavy_dir(${dir} heavy)
+      endif()
+    endif()
+  endforeach()
+  if(heavy)
+    set_target_properties(${target} PROPERTIES
+      JOB_POOL_COMPILE saltmarch_heavy JOB_POOL_LINK saltmarch_heavy)
+  endif()
+endfunction()
+
 function(saltmarch_flags target)
   get_target_property(type ${target} TYPE)
   if(type STREQUAL "INTERFACE_LIBRARY")
     return()
   endif()
   target_compile_options(${target} PRIVATE ${SALTMARCH_WARNINGS})
+  saltmarch_pool(${target})
 endfunction()
 
 # saltmarch_library(NAME dir [RECURSE] DEPS ...): one library from the sources
@@ -71,6 +119,7 @@ function(saltmarch_tests)
       SALTMARCH_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
       SALTMARCH_BINARY_DIR="${PROJECT_BINARY_DIR}")
     saltmarch_flags(${target})
+    saltmarch_pool(${target} ${ARG_LIBS})
     gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST
       WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
       PROPERTIES ENVIRONMENT "SALTMARCH_BINARY_DIR=${PROJECT_BINARY_DIR}")
@@ -88,6 +137,7 @@ function(saltmarch_benchmarks prefix)
     add_executable(bench_${stem} ${source})
     target_link_libraries(bench_${stem} PRIVATE ${ARG_LIBS} benchmark::benchmark)
     saltmarch_flags(bench_${stem})
+    saltmarch_pool(bench_${stem} ${ARG_LIBS})
   endforeach()
 endfunction()
 
@@ -102,5 +152,7 @@ function(saltmarch_fuzzers prefix)
     target_link_libraries(fuzz_${stem} PRIVATE ${ARG_LIBS})
     target_compile_options(fuzz_${stem} PRIVATE -fsanitize=fuzzer)
     target_link_options(fuzz_${stem} PRIVATE -fsanitize=fuzzer)
+    saltmarch_flags(fuzz_${stem})
+    saltmarch_pool(fuzz_${stem} ${ARG_LIBS})
   endforeach()
 endfunction()

@@ -137,9 +137,9 @@ std::expected<void, CommandError> run_dump(const Dump& command, std::ostream& ou
             }
         }
         if (!written) {
-            if (auto raw = write_file(command.out / (base + ".bin"), *bytes); !raw) {
-                return fail(raw.error());
-            }
+            auto raw = write_in_place(command.out / (base + ".bin"),
+                                      [&](const fs::path& to) { return write_file(to, *bytes); });
+            if (!raw) return fail(raw.error());
         }
         ++count;
     }

@@ -1,5 +1,7 @@
 #include "extract/png.hpp"
 
+#include "formats/files.hpp"
+
 #include <png.h>
 
 #include <cerrno>
@@ -67,10 +69,12 @@ namespace {
 
 struct PngFailure {
     char message[256] = {};
+    int system_error = 0; // errno when libpng gave up: a failed write's cause
 };
 
 void on_error(png_structp png, png_const_charp message) {
     auto* failure = static_cast<PngFailure*>(png_get_error_ptr(png));
+    failure->system_error = errno;
     std::snprintf(failure->message, sizeof failure->message, "%s", message);
     png_longjmp(png, 1);
 }
@@ -109,12 +113,18 @@ bool encode(std::FILE* file, const std::uint8_t* rgba, std::uint32_t width, std:
 std::expected<void, CommandError> write_png(const std::filesystem::path& path,
                                             std::span<const std::uint8_t> rgba, std::uint32_t width,
                                             std::uint32_t height) {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr) return std::unexpected(CommandError::io({errno, std::system_category()}));
+    const auto system_failure = [&](int code) {
+        return std::unexpected(CommandError::io({code, std::system_category()}, path.string()));
+    };
+    // A stopped or failed write leaves no truncated picture under the real name.
+    PartialFile partial(path);
+    std::FILE* file = std::fopen(partial.temporary().c_str(), "wb");
+    if (file == nullptr) return system_failure(errno);
     static thread_local char buffer[8192];
     std::setvbuf(file, buffer, _IOFBF, sizeof buffer);
 
     CommandError failure;
+    int system_error = 0;
     if (width == 0) {
         failure.message = "Zero width not allowed";
     } else if (height == 0) {
@@ -125,7 +135,14 @@ std::expected<void, CommandError> write_png(const std::filesystem::path& path,
         PngFailure png_failure;
         if (!encode(file, rgba.data(), width, height, png_failure)) {
             failure.message = png_failure.message;
+            if (std::ferror(file) && png_failure.system_error != 0) {
+                system_error = png_failure.system_error;
+            }
         }
+    }
+    if (system_error != 0) {
+        std::fclose(file);
+        return system_failure(system_error);
     }
     if (!failure.message.empty()) {
         std::fclose(file);
@@ -134,10 +151,11 @@ std::expected<void, CommandError> write_png(const std::filesystem::path& path,
     if (std::fflush(file) != 0 || std::ferror(file)) {
         const int code = errno;
         std::fclose(file);
-        return std::unexpected(CommandError::io({code, std::system_category()}));
+        return system_failure(code);
     }
-    if (std::fclose(file) != 0) {
-        return std::unexpected(CommandError::io({errno, std::system_category()}));
+    if (std::fclose(file) != 0) return system_failure(errno);
+    if (auto placed = partial.commit(); !placed) {
+        return std::unexpected(CommandError{placed.error().system_text(), {}});
     }
     return {};
 }

@@ -12,8 +12,8 @@ CommandError CommandError::from(const FormatError& error) {
     return out;
 }
 
-CommandError CommandError::io(const std::error_code& code) {
-    return {code.message(), {}};
+CommandError CommandError::io(const std::error_code& code, const std::string& path) {
+    return {fmt::format("{}: {}", path, code.message()), {}};
 }
 
 std::string error_report(const CommandError& error) {

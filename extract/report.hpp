@@ -15,7 +15,8 @@ struct CommandError {
     std::vector<std::string> causes;
 
     static CommandError from(const FormatError& error);
-    static CommandError io(const std::error_code& code);
+    // "{path}: {system text}".
+    static CommandError io(const std::error_code& code, const std::string& path);
 };
 
 // "Error: {message}" and, when there are causes, an empty line, "Caused by:"

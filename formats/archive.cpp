@@ -1,13 +1,13 @@
 #include "formats/archive.hpp"
 
+#include "formats/lz.hpp"
+#include "formats/try.hpp"
+
 #include <fmt/format.h>
 
 #include <algorithm>
 #include <array>
 #include <unordered_set>
-
-#include "formats/lz.hpp"
-#include "formats/try.hpp"
 
 namespace saltmarch {
 
@@ -20,9 +20,8 @@ constexpr std::size_t kPageHeaderSize = 16;
 constexpr std::size_t kEntryFixedSize = 32;
 
 constexpr std::array<std::string_view, 14> kKindNames = {
-    "Raw",       "Bitmap", "Sound",  "Font",           "Sprite",         "Sequence", "Composite",
-    "Record",    "PaletteAnimation", "TileSetLibrary", "MapGrid",        "Mask",     "Text",
-    "Other",
+    "Raw",    "Bitmap",           "Sound",          "Font",    "Sprite", "Sequence", "Composite",
+    "Record", "PaletteAnimation", "TileSetLibrary", "MapGrid", "Mask",   "Text",     "Other",
 };
 
 // Type codes 0 to 23; every code above is Other as well.
@@ -161,7 +160,9 @@ Expected<std::vector<ArchiveEntry>> parse_index(Bytes index) {
     return IndexWalk(index).run(root);
 }
 
-Expected<Archive> open_archive(const fs::path& path) { return open_archive_owned(path); }
+Expected<Archive> open_archive(const fs::path& path) {
+    return open_archive_owned(path);
+}
 
 Expected<Archive> open_archive_owned(fs::path path) {
     SALTMARCH_TRY(const fs::path index_path, find_sibling(path, "dkx"));
@@ -199,9 +200,9 @@ Expected<std::vector<std::uint8_t>> read_entry(const Archive& archive, const Arc
     if (!entry.compressed) return std::vector<std::uint8_t>(stored.begin(), stored.end());
     SALTMARCH_TRY(LzOutput out, lz_decompress(stored, entry.unpacked_size));
     if (out.bytes.size() != entry.unpacked_size) {
-        return invalid("archive entry", fmt::format("{}: decompressed {} bytes, expected {}",
-                                                    entry.name, out.bytes.size(),
-                                                    entry.unpacked_size));
+        return invalid("archive entry",
+                       fmt::format("{}: decompressed {} bytes, expected {}", entry.name,
+                                   out.bytes.size(), entry.unpacked_size));
     }
     return std::move(out.bytes);
 }

@@ -3,6 +3,9 @@
 // file holding the entries' bytes, some of them LZ streams. Every picture,
 // font, sound, map and mission record of the old game lives in one.
 
+#include "formats/bytes.hpp"
+#include "formats/files.hpp"
+
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -11,9 +14,6 @@
 #include <string_view>
 #include <unordered_map>
 #include <vector>
-
-#include "formats/bytes.hpp"
-#include "formats/files.hpp"
 
 namespace saltmarch {
 
@@ -80,7 +80,7 @@ inline constexpr EntryKind EntryKind::Mask{Tag::Mask};
 inline constexpr EntryKind EntryKind::Text{Tag::Text};
 
 struct ArchiveEntry {
-    std::string name; // decoded from Latin-1, case kept
+    std::string name;         // decoded from Latin-1, case kept
     std::uint32_t offset = 0; // from the data file's first byte, magic included
     std::uint32_t stored_size = 0;
     std::uint32_t unpacked_size = 0; // checked only for compressed entries

@@ -10,13 +10,26 @@ std::string debug_string(std::string_view text) {
     std::string out = "\"";
     for (char c : text) {
         switch (c) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
-        case '\0': out += "\\0"; break;
-        default: out += c;
+        case '"':
+            out += "\\\"";
+            break;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        case '\0':
+            out += "\\0";
+            break;
+        default:
+            out += c;
         }
     }
     out += '"';
@@ -33,19 +46,26 @@ struct Overloaded : F... {
 std::string FormatError::display() const {
     return std::visit(
         Overloaded{
-            [](const Io& e) { return fmt::format("I/O error: {}", e.code.message()); },
+            [this](const Io&) { return fmt::format("I/O error: {}", system_text()); },
             [](const Invalid& e) { return fmt::format("invalid {}: {}", e.what, e.why); },
             [](const NotFound& e) { return fmt::format("resource not found: {}", e.name); },
         },
         value);
 }
 
+std::string FormatError::system_text() const {
+    const auto* io = std::get_if<Io>(&value);
+    if (io == nullptr) return display();
+    if (io->path.empty()) return io->code.message();
+    return fmt::format("{}: {}", io->path, io->code.message());
+}
+
 std::string FormatError::debug() const {
     return std::visit(
         Overloaded{
             [](const Io& e) {
-                return fmt::format("Io(Os {{ code: {}, message: {} }})", e.code.value(),
-                                   debug_string(e.code.message()));
+                return fmt::format("Io(Os {{ code: {}, message: {}, path: {} }})", e.code.value(),
+                                   debug_string(e.code.message()), debug_string(e.path));
             },
             [](const Invalid& e) {
                 return fmt::format("Invalid {{ what: {}, why: {} }}", debug_string(e.what),
@@ -85,7 +105,9 @@ Expected<std::uint32_t> ByteReader::read_u32() {
     return le32(b->data());
 }
 
-Expected<Bytes> ByteReader::take(std::size_t n) { return span_of(n); }
+Expected<Bytes> ByteReader::take(std::size_t n) {
+    return span_of(n);
+}
 
 std::string latin1_text(Bytes bytes) {
     std::string out;
@@ -103,7 +125,8 @@ std::string latin1_text(Bytes bytes) {
 
 std::string latin1_until_nul(Bytes bytes) {
     std::size_t n = 0;
-    while (n < bytes.size() && bytes[n] != 0) ++n;
+    while (n < bytes.size() && bytes[n] != 0)
+        ++n;
     return latin1_text(bytes.first(n));
 }
 

@@ -16,9 +16,11 @@ namespace saltmarch {
 using Bytes = std::span<const std::uint8_t>;
 
 struct FormatError {
-    // Opening, reading, listing or mapping a file failed.
+    // Opening, reading, writing, listing or mapping a file failed; `path`
+    // names the file that failed, as the user gave it (empty when none is).
     struct Io {
         std::error_code code;
+        std::string path{};
         bool operator==(const Io&) const = default;
     };
     // The bytes do not form a valid structure; `what` is one of the decoders'
@@ -36,15 +38,21 @@ struct FormatError {
 
     std::variant<Io, Invalid, NotFound> value;
 
-    static FormatError io(std::error_code code) { return {Io{code}}; }
+    static FormatError io(std::error_code code, std::string path = {}) {
+        return {Io{code, std::move(path)}};
+    }
     static FormatError invalid(std::string_view what, std::string why) {
         return {Invalid{what, std::move(why)}};
     }
     static FormatError not_found(std::string name) { return {NotFound{std::move(name)}}; }
 
-    // The text shown to a user: "I/O error: ...", "invalid {what}: {why}",
-    // "resource not found: {name}".
+    // The text shown to a user: "I/O error: {path}: {system text}" (without
+    // "{path}: " when there is none), "invalid {what}: {why}", "resource not
+    // found: {name}".
     std::string display() const;
+    // A system error's text with the path in front ("{path}: {system
+    // text}"); the display form of the others.
+    std::string system_text() const;
     // The structural form, for logs and test failures.
     std::string debug() const;
 
@@ -60,8 +68,8 @@ inline std::unexpected<FormatError> invalid(std::string_view what, std::string w
 inline std::unexpected<FormatError> not_found(std::string name) {
     return std::unexpected(FormatError::not_found(std::move(name)));
 }
-inline std::unexpected<FormatError> io_error(std::error_code code) {
-    return std::unexpected(FormatError::io(code));
+inline std::unexpected<FormatError> io_error(std::error_code code, std::string path = {}) {
+    return std::unexpected(FormatError::io(code, std::move(path)));
 }
 
 // A read cursor over borrowed bytes. Decoders may set `position` directly to

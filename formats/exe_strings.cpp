@@ -1,13 +1,13 @@
 #include "formats/exe_strings.hpp"
 
+#include "formats/try.hpp"
+
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <array>
 #include <set>
 #include <vector>
-
-#include <fmt/format.h>
-
-#include "formats/try.hpp"
 
 namespace saltmarch {
 
@@ -21,7 +21,9 @@ constexpr std::size_t kStringsPerBlock = 16;
 
 using Block = std::array<std::string, kStringsPerBlock>;
 
-std::unexpected<FormatError> truncated() { return invalid(kWhat, "truncated"); }
+std::unexpected<FormatError> truncated() {
+    return invalid(kWhat, "truncated");
+}
 
 // Offsets come from the file, so they are kept in 64 bits and compared against
 // the size without ever forming a pointer first.
@@ -117,7 +119,8 @@ public:
         }
         ExeStrings out;
         for (auto it = last.rbegin(); it != last.rend(); ++it) {
-            for (const auto& [number, text] : tables_.at(*it)) out.insert_or_assign(number, text);
+            for (const auto& [number, text] : tables_.at(*it))
+                out.insert_or_assign(number, text);
         }
         return out;
     }
@@ -176,7 +179,8 @@ private:
 
     Expected<Block> strings(std::uint64_t data_entry) const {
         if (!fits(exe_, data_entry, 4)) return truncated();
-        SALTMARCH_TRY(const std::uint64_t at, file_offset(sections_, le32(exe_.data() + data_entry)));
+        SALTMARCH_TRY(const std::uint64_t at,
+                      file_offset(sections_, le32(exe_.data() + data_entry)));
         if (!fits(exe_, at, 0)) return truncated();
         ByteReader reader(exe_, kWhat, static_cast<std::size_t>(at));
         Block block;

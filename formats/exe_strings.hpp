@@ -3,11 +3,11 @@
 // messages and tooltips live there rather than in the archives. Only the parts
 // of the PE32 format that lead to those tables are read.
 
+#include "formats/bytes.hpp"
+
 #include <cstdint>
 #include <map>
 #include <string>
-
-#include "formats/bytes.hpp"
 
 namespace saltmarch {
 

@@ -3,12 +3,13 @@
 // callers see paths, bytes and FormatError only; the operating system's side
 // lives in one backend file per platform.
 
+#include "formats/bytes.hpp"
+
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
-
-#include "formats/bytes.hpp"
 
 namespace saltmarch {
 
@@ -51,7 +52,8 @@ Expected<void> write_file(const std::filesystem::path& path, Bytes bytes);
 // and renames them over `path`: a failure or a crash leaves the old content
 // whole (and at worst the temporary file), never half of the new.
 Expected<void> replace_file(const std::filesystem::path& path, Bytes bytes);
-// Copies over an existing file.
+// Copies the bytes of `from` (a file, or anything that reads like one) over
+// an existing file `to`. An error names the side that failed.
 Expected<void> copy_file(const std::filesystem::path& from, const std::filesystem::path& to);
 // Moves a file into place, replacing an existing one in a single step.
 Expected<void> rename_file(const std::filesystem::path& from, const std::filesystem::path& to);
@@ -61,5 +63,45 @@ Expected<void> remove_file(const std::filesystem::path& path);
 bool path_exists(const std::filesystem::path& path);
 // Whether the path is a folder, or a link to one.
 bool is_dir(const std::filesystem::path& path);
+
+// A file written under a temporary name beside its target,
+// "{folder}/.{name}.partial", until commit() renames it over the target: the
+// folder holds the old file or the whole new one, never part of one. An
+// uncommitted temporary file is removed when the value goes, and by the
+// handler of remove_partial_files_on_signal() when the program is stopped.
+class PartialFile {
+public:
+    explicit PartialFile(std::filesystem::path target);
+    ~PartialFile();
+    PartialFile(const PartialFile&) = delete;
+    PartialFile& operator=(const PartialFile&) = delete;
+
+    const std::filesystem::path& target() const { return target_; }
+    const std::filesystem::path& temporary() const { return temporary_; }
+    // Moves the temporary file into place; a failure leaves no temporary file.
+    Expected<void> commit();
+    // The error, with an I/O failure on the temporary file reported for the
+    // target: the user knows the target, not our temporary name.
+    FormatError for_target(FormatError error) const;
+
+private:
+    void release() noexcept;
+
+    std::filesystem::path target_;
+    std::filesystem::path temporary_;
+    int slot_ = -1; // where the signal handler finds the temporary's name
+    bool done_ = false;
+};
+
+// Writes `target` through a PartialFile: `write` makes its temporary file.
+Expected<void>
+write_in_place(const std::filesystem::path& target,
+               const std::function<Expected<void>(const std::filesystem::path&)>& write);
+
+// Installs handlers of SIGINT and SIGTERM that remove the temporary files of
+// the PartialFile values alive, then end the program by the same signal, as
+// it would have ended unhandled. A signal ignored when the program started
+// stays ignored.
+void remove_partial_files_on_signal();
 
 } // namespace saltmarch

@@ -1,15 +1,21 @@
 #ifndef _WIN32
 
-#include <algorithm>
-#include <cerrno>
-#include <cstdio>
+#include "formats/files.hpp"
+#include "formats/try.hpp"
+
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <utility>
 
-#include "formats/files.hpp"
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <memory>
+#include <utility>
 
 namespace saltmarch {
 
@@ -17,14 +23,32 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::error_code last_error() { return {errno, std::system_category()}; }
+std::error_code last_error() {
+    return {errno, std::system_category()};
+}
+
+std::unexpected<FormatError> failed(const fs::path& path) {
+    return io_error(last_error(), path.string());
+}
+
+std::unexpected<FormatError> failed(std::error_code code, const fs::path& path) {
+    return io_error(code, path.string());
+}
 
 struct Fd {
     int fd = -1;
+    explicit Fd(int opened) : fd(opened) {}
+    Fd(Fd&& other) noexcept : fd(std::exchange(other.fd, -1)) {}
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    Fd& operator=(Fd&&) = delete;
     ~Fd() {
         if (fd >= 0) ::close(fd);
     }
 };
+
+// Large enough that a copy from a CD is not slowed by system calls.
+constexpr std::size_t kCopyBuffer = std::size_t{1} << 20;
 
 } // namespace
 
@@ -40,7 +64,9 @@ MappedFile& MappedFile::operator=(MappedFile&& other) noexcept {
     return *this;
 }
 
-MappedFile::~MappedFile() { release(); }
+MappedFile::~MappedFile() {
+    release();
+}
 
 void MappedFile::release() noexcept {
     if (base_ != nullptr && size_ != 0) ::munmap(base_, size_);
@@ -50,15 +76,16 @@ void MappedFile::release() noexcept {
 
 Expected<MappedFile> map_file(const fs::path& path) {
     Fd file{::open(path.c_str(), O_RDONLY | O_CLOEXEC)};
-    if (file.fd < 0) return io_error(last_error());
-    struct stat st {};
-    if (::fstat(file.fd, &st) != 0) return io_error(last_error());
-    if (!S_ISREG(st.st_mode)) return io_error(std::make_error_code(std::errc::invalid_argument));
+    if (file.fd < 0) return failed(path);
+    struct stat st{};
+    if (::fstat(file.fd, &st) != 0) return failed(path);
+    if (!S_ISREG(st.st_mode))
+        return failed(std::make_error_code(std::errc::invalid_argument), path);
     MappedFile out;
     const auto size = static_cast<std::size_t>(st.st_size);
     if (size == 0) return out; // mmap refuses empty files; an empty view serves
     void* base = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, file.fd, 0);
-    if (base == MAP_FAILED) return io_error(last_error());
+    if (base == MAP_FAILED) return failed(path);
     out.base_ = base;
     out.size_ = size;
     return out;
@@ -66,14 +93,14 @@ Expected<MappedFile> map_file(const fs::path& path) {
 
 Expected<std::vector<std::uint8_t>> read_file(const fs::path& path) {
     Fd file{::open(path.c_str(), O_RDONLY | O_CLOEXEC)};
-    if (file.fd < 0) return io_error(last_error());
+    if (file.fd < 0) return failed(path);
     std::vector<std::uint8_t> out;
     std::uint8_t buffer[65536];
     for (;;) {
         const ssize_t n = ::read(file.fd, buffer, sizeof buffer);
         if (n < 0) {
             if (errno == EINTR) continue;
-            return io_error(last_error());
+            return failed(path);
         }
         if (n == 0) break;
         out.insert(out.end(), buffer, buffer + n);
@@ -84,20 +111,23 @@ Expected<std::vector<std::uint8_t>> read_file(const fs::path& path) {
 Expected<std::vector<DirEntry>> list_dir(const fs::path& path) {
     std::error_code ec;
     fs::directory_iterator it(path, ec);
-    if (ec) return io_error(ec);
+    if (ec) return failed(ec, path);
     std::vector<DirEntry> out;
     for (; it != fs::directory_iterator(); it.increment(ec)) {
-        if (ec) return io_error(ec);
+        if (ec) return failed(ec, path);
         DirEntry entry;
         entry.name = it->path().filename().string();
         const auto status = it->symlink_status(ec);
-        if (ec) return io_error(ec);
-        if (fs::is_symlink(status)) entry.kind = DirEntryKind::Symlink;
-        else if (fs::is_regular_file(status)) entry.kind = DirEntryKind::File;
-        else if (fs::is_directory(status)) entry.kind = DirEntryKind::Directory;
+        if (ec) return failed(ec, it->path());
+        if (fs::is_symlink(status))
+            entry.kind = DirEntryKind::Symlink;
+        else if (fs::is_regular_file(status))
+            entry.kind = DirEntryKind::File;
+        else if (fs::is_directory(status))
+            entry.kind = DirEntryKind::Directory;
         out.push_back(std::move(entry));
     }
-    if (ec) return io_error(ec);
+    if (ec) return failed(ec, path);
     std::sort(out.begin(), out.end(),
               [](const DirEntry& a, const DirEntry& b) { return a.name < b.name; });
     return out;
@@ -106,34 +136,52 @@ Expected<std::vector<DirEntry>> list_dir(const fs::path& path) {
 Expected<void> create_dirs(const fs::path& path) {
     std::error_code ec;
     fs::create_directories(path, ec);
-    if (ec) return io_error(ec);
+    if (ec) return failed(ec, path);
     return {};
 }
 
 namespace {
 
-// Creates or truncates the file and writes every byte; `sync` also flushes
-// it to the disk before it is closed.
-Expected<void> write_whole(const fs::path& path, Bytes bytes, bool sync) {
-    Fd file{::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644)};
-    if (file.fd < 0) return io_error(last_error());
+// Writes every byte to an open file.
+Expected<void> write_all(int fd, Bytes bytes, const fs::path& path) {
     std::size_t done = 0;
     while (done < bytes.size()) {
-        const ssize_t n = ::write(file.fd, bytes.data() + done, bytes.size() - done);
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
         if (n < 0) {
             if (errno == EINTR) continue;
-            return io_error(last_error());
+            return failed(path);
         }
         done += static_cast<std::size_t>(n);
     }
-    if (sync && ::fsync(file.fd) != 0) return io_error(last_error());
-    if (::close(std::exchange(file.fd, -1)) != 0) return io_error(last_error());
     return {};
+}
+
+Expected<Fd> create_or_truncate(const fs::path& path) {
+    Fd file{::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644)};
+    if (file.fd < 0) return failed(path);
+    return Expected<Fd>(std::in_place, std::exchange(file.fd, -1));
+}
+
+// Closing reports what a delayed write found (a full disk on NFS, say).
+Expected<void> close_written(Fd& file, const fs::path& path) {
+    if (::close(std::exchange(file.fd, -1)) != 0) return failed(path);
+    return {};
+}
+
+// Creates or truncates the file and writes every byte; `sync` also flushes
+// it to the disk before it is closed.
+Expected<void> write_whole(const fs::path& path, Bytes bytes, bool sync) {
+    SALTMARCH_TRY(Fd file, create_or_truncate(path));
+    SALTMARCH_CHECK(write_all(file.fd, bytes, path));
+    if (sync && ::fsync(file.fd) != 0) return failed(path);
+    return close_written(file, path);
 }
 
 } // namespace
 
-Expected<void> write_file(const fs::path& path, Bytes bytes) { return write_whole(path, bytes, false); }
+Expected<void> write_file(const fs::path& path, Bytes bytes) {
+    return write_whole(path, bytes, false);
+}
 
 Expected<void> replace_file(const fs::path& path, Bytes bytes) {
     fs::path temporary = path;
@@ -142,7 +190,10 @@ Expected<void> replace_file(const fs::path& path, Bytes bytes) {
     if (written) written = rename_file(temporary, path);
     if (!written) {
         ::unlink(temporary.c_str());
-        return written;
+        // The user knows the file, not our temporary name.
+        FormatError error = std::move(written).error();
+        if (auto* io = std::get_if<FormatError::Io>(&error.value)) io->path = path.string();
+        return std::unexpected(std::move(error));
     }
     // The rename itself reaches the disk with the folder's entry; a folder
     // that cannot be opened for that still holds the new file.
@@ -153,30 +204,120 @@ Expected<void> replace_file(const fs::path& path, Bytes bytes) {
 }
 
 Expected<void> copy_file(const fs::path& from, const fs::path& to) {
-    std::error_code ec;
-    fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec);
-    if (ec) return io_error(ec);
-    return {};
+    Fd source{::open(from.c_str(), O_RDONLY | O_CLOEXEC)};
+    if (source.fd < 0) return failed(from);
+    SALTMARCH_TRY(Fd target, create_or_truncate(to));
+    const auto buffer = std::make_unique<std::uint8_t[]>(kCopyBuffer);
+    for (;;) {
+        const ssize_t n = ::read(source.fd, buffer.get(), kCopyBuffer);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return failed(from);
+        }
+        if (n == 0) break;
+        SALTMARCH_CHECK(write_all(target.fd, Bytes(buffer.get(), static_cast<std::size_t>(n)), to));
+    }
+    return close_written(target, to);
 }
 
 Expected<void> rename_file(const fs::path& from, const fs::path& to) {
-    if (::rename(from.c_str(), to.c_str()) != 0) return io_error(last_error());
+    if (::rename(from.c_str(), to.c_str()) != 0) return failed(to);
     return {};
 }
 
 Expected<void> remove_file(const fs::path& path) {
-    if (::unlink(path.c_str()) != 0 && errno != ENOENT) return io_error(last_error());
+    if (::unlink(path.c_str()) != 0 && errno != ENOENT) return failed(path);
     return {};
 }
 
 bool path_exists(const fs::path& path) {
-    struct stat st {};
+    struct stat st{};
     return ::stat(path.c_str(), &st) == 0;
 }
 
 bool is_dir(const fs::path& path) {
-    struct stat st {};
+    struct stat st{};
     return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+namespace {
+
+// The names of the temporary files being written, for the signal handler: a
+// slot holds a name only while nothing changes it, so reading one in the
+// handler is safe. More files than slots are written at once nowhere.
+std::array<std::atomic<const char*>, 8> partial_files{};
+
+extern "C" void remove_partial_files_and_stop(int number) {
+    for (auto& slot : partial_files) {
+        if (const char* name = slot.load()) ::unlink(name);
+    }
+    // The signal is blocked while its handler runs: raised again with the
+    // default action, it ends the program as soon as the handler returns.
+    struct sigaction plain{};
+    plain.sa_handler = SIG_DFL;
+    ::sigemptyset(&plain.sa_mask);
+    ::sigaction(number, &plain, nullptr);
+    ::raise(number);
+}
+
+} // namespace
+
+PartialFile::PartialFile(fs::path target) : target_(std::move(target)) {
+    temporary_ = target_.parent_path() / ("." + target_.filename().string() + ".partial");
+    for (std::size_t i = 0; i < partial_files.size(); ++i) {
+        const char* empty = nullptr;
+        if (partial_files[i].compare_exchange_strong(empty, temporary_.c_str())) {
+            slot_ = static_cast<int>(i);
+            break;
+        }
+    }
+}
+
+PartialFile::~PartialFile() {
+    if (!done_) ::unlink(temporary_.c_str());
+    release();
+}
+
+void PartialFile::release() noexcept {
+    if (slot_ >= 0) partial_files[static_cast<std::size_t>(slot_)].store(nullptr);
+    slot_ = -1;
+}
+
+Expected<void> PartialFile::commit() {
+    done_ = true;
+    auto renamed = rename_file(temporary_, target_);
+    if (!renamed) ::unlink(temporary_.c_str());
+    release();
+    return renamed;
+}
+
+FormatError PartialFile::for_target(FormatError error) const {
+    if (auto* io = std::get_if<FormatError::Io>(&error.value)) {
+        if (io->path == temporary_.string()) io->path = target_.string();
+    }
+    return error;
+}
+
+Expected<void> write_in_place(const fs::path& target,
+                              const std::function<Expected<void>(const fs::path&)>& write) {
+    PartialFile file(target);
+    if (auto written = write(file.temporary()); !written) {
+        return std::unexpected(file.for_target(std::move(written).error()));
+    }
+    return file.commit();
+}
+
+void remove_partial_files_on_signal() {
+    for (const int number : {SIGINT, SIGTERM}) {
+        struct sigaction old{};
+        if (::sigaction(number, nullptr, &old) != 0 || old.sa_handler == SIG_IGN) continue;
+        struct sigaction handler{};
+        handler.sa_handler = remove_partial_files_and_stop;
+        ::sigemptyset(&handler.sa_mask);
+        ::sigaddset(&handler.sa_mask, SIGINT);
+        ::sigaddset(&handler.sa_mask, SIGTERM);
+        ::sigaction(number, &handler, nullptr);
+    }
 }
 
 } // namespace saltmarch

@@ -1,14 +1,13 @@
 #include "formats/install.hpp"
 
-#include <array>
-#include <functional>
-#include <ostream>
-
-#include <fmt/format.h>
-
 #include "formats/files.hpp"
 #include "formats/installer.hpp"
 #include "formats/try.hpp"
+
+#include <fmt/format.h>
+
+#include <array>
+#include <ostream>
 
 namespace saltmarch {
 
@@ -27,23 +26,22 @@ struct Overloaded : F... {
 };
 
 std::error_code code_of(const FormatError& error) {
-    return std::visit(
-        Overloaded{
-            [](const FormatError::Io& e) { return e.code; },
-            [](const FormatError::Invalid&) {
-                return std::make_error_code(std::errc::invalid_argument);
-            },
-            [](const FormatError::NotFound&) {
-                return std::make_error_code(std::errc::no_such_file_or_directory);
-            },
-        },
-        error.value);
+    return std::visit(Overloaded{
+                          [](const FormatError::Io& e) { return e.code; },
+                          [](const FormatError::Invalid&) {
+                              return std::make_error_code(std::errc::invalid_argument);
+                          },
+                          [](const FormatError::NotFound&) {
+                              return std::make_error_code(std::errc::no_such_file_or_directory);
+                          },
+                      },
+                      error.value);
 }
 
-// A system error shows its own text; a data error its display form.
+// A system error shows its own text after the path that failed; a data
+// error its display form.
 std::string text_of(const FormatError& error) {
-    if (const auto* io = std::get_if<FormatError::Io>(&error.value)) return io->code.message();
-    return error.display();
+    return error.system_text();
 }
 
 std::unexpected<InstallError> fail(std::error_code code, std::string message) {
@@ -52,18 +50,6 @@ std::unexpected<InstallError> fail(std::error_code code, std::string message) {
 
 std::unexpected<InstallError> fail(const FormatError& error) {
     return fail(code_of(error), text_of(error));
-}
-
-// Writes `target` through a temporary file beside it and renames that into
-// place, so the folder holds either the old file or the whole new one.
-Expected<void> write_in_place(const fs::path& target,
-                              const std::function<Expected<void>(const fs::path&)>& write) {
-    const fs::path temporary =
-        target.parent_path() / fmt::format(".{}.partial", target.filename().string());
-    auto written = write(temporary);
-    if (written) written = rename_file(temporary, target);
-    if (!written) (void)remove_file(temporary);
-    return written;
 }
 
 Expected<void> copy_in_place(const fs::path& source, const fs::path& target) {
@@ -114,9 +100,6 @@ public:
         return unpack(**setup);
     }
 
-    // Whether this run has put maplib.dkx in place, so a failure must take it away.
-    bool wrote_maplib() const { return wrote_maplib_; }
-
 private:
     void line(const std::string& text) { progress_ << text << '\n' << std::flush; }
 
@@ -140,14 +123,22 @@ private:
             const fs::path source = **found / entry.name;
             auto copied = copy_in_place(source, target / lowered);
             if (!copied) {
+                // Named once when the CD file failed; a failed write names
+                // the destination, as cp does.
+                const auto* io = std::get_if<FormatError::Io>(&copied.error().value);
+                const std::string why = io != nullptr && io->path == source.string()
+                                            ? io->code.message()
+                                            : text_of(copied.error());
                 return fail(code_of(copied.error()),
-                            fmt::format("copying {}: {}", source.string(), text_of(copied.error())));
+                            fmt::format("copying {}: {}", source.string(), why));
             }
         }
         return {};
     }
 
     Result unpack(const fs::path& setup) {
+        // An uncommitted maplib.dkx goes with this value, whatever fails.
+        std::optional<PartialFile> maplib;
         auto bytes = read_file(setup);
         if (!bytes) return fail(bytes.error());
         auto archive = parse_installer(*bytes);
@@ -165,10 +156,20 @@ private:
             }
             const std::string lowered = ascii_lower(member.name);
             line(fmt::format("unpack  {} ({} bytes)", lowered, data->size()));
+            if (lowered == kMaplib) {
+                // Written now, put in place after every other file: an
+                // installation stopped before the end never looks complete.
+                if (!maplib) maplib.emplace(dest_ / kMaplib);
+                auto written = write_file(maplib->temporary(), *data);
+                if (!written) return fail(maplib->for_target(written.error()));
+                continue;
+            }
             auto written = write_in_place(
                 dest_ / lowered, [&](const fs::path& to) { return write_file(to, *data); });
             if (!written) return fail(written.error());
-            if (lowered == kMaplib) wrote_maplib_ = true;
+        }
+        if (maplib) {
+            if (auto placed = maplib->commit(); !placed) return fail(placed.error());
         }
         return {};
     }
@@ -177,7 +178,6 @@ private:
     const fs::path& dest_;
     bool with_video_;
     std::ostream& progress_;
-    bool wrote_maplib_ = false;
 };
 
 } // namespace
@@ -204,12 +204,9 @@ bool is_game_cd(const fs::path& folder) {
 
 std::expected<void, InstallError> install_from_cd(const fs::path& cd, const fs::path& dest,
                                                   bool with_video, std::ostream& progress) {
-    Installation installation(cd, dest, with_video, progress);
-    auto result = installation.run();
-    // Files copied before the failure stay; only the one file that would make
-    // the folder look installed goes again.
-    if (!result && installation.wrote_maplib()) (void)remove_file(dest / kMaplib);
-    return result;
+    // Files copied before a failure stay; maplib.dkx, the file that makes the
+    // folder look installed, is put in place only at the end.
+    return Installation(cd, dest, with_video, progress).run();
 }
 
 } // namespace saltmarch

@@ -3,14 +3,14 @@
 // the CD into a data folder of our own. Names on the CD may be in any letter
 // case; every installed file is named in lower case.
 
+#include "formats/bytes.hpp"
+
 #include <filesystem>
 #include <iosfwd>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
-
-#include "formats/bytes.hpp"
 
 namespace saltmarch {
 

@@ -1,9 +1,9 @@
 #include "formats/installer.hpp"
 
-#include <fmt/format.h>
-
 #include "formats/lz.hpp"
 #include "formats/try.hpp"
+
+#include <fmt/format.h>
 
 namespace saltmarch {
 
@@ -64,13 +64,15 @@ Expected<InstallerArchive> parse_installer(Bytes file) {
     // Summed in 64 bits: 32-bit sizes that wrap must not pass the test.
     std::uint64_t total = 0;
     for (const auto& m : archive.members) {
-        for (std::uint32_t size : m.blocks) total += size;
+        for (std::uint32_t size : m.blocks)
+            total += size;
     }
     if (total > directory) return invalid(kWhat, "payload sizes exceed directory offset");
     std::size_t offset = directory - static_cast<std::size_t>(total);
     for (auto& m : archive.members) {
         m.payload_offset = offset;
-        for (std::uint32_t size : m.blocks) offset += size;
+        for (std::uint32_t size : m.blocks)
+            offset += size;
     }
     return archive;
 }

@@ -3,12 +3,12 @@
 // member directory at the end of the file, and each member's payload a run of
 // LZ blocks just before the directory.
 
+#include "formats/bytes.hpp"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
-
-#include "formats/bytes.hpp"
 
 namespace saltmarch {
 

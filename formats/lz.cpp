@@ -1,10 +1,10 @@
 #include "formats/lz.hpp"
 
-#include <algorithm>
+#include "formats/try.hpp"
 
 #include <fmt/format.h>
 
-#include "formats/try.hpp"
+#include <algorithm>
 
 namespace saltmarch {
 
@@ -98,7 +98,8 @@ Expected<LzOutput> lz_decompress(Bytes input, std::size_t capacity_hint) {
         }
         // Byte by byte: a length beyond the distance repeats the last bytes.
         std::size_t from = bytes.size() - distance;
-        for (std::size_t i = 0; i < length; ++i) bytes.push_back(bytes[from + i]);
+        for (std::size_t i = 0; i < length; ++i)
+            bytes.push_back(bytes[from + i]);
     }
 }
 

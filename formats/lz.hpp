@@ -1,11 +1,11 @@
 #pragma once
 // The dictionary coder of the archives and of the CD's installer archive.
 
+#include "formats/bytes.hpp"
+
 #include <cstddef>
 #include <cstdint>
 #include <vector>
-
-#include "formats/bytes.hpp"
 
 namespace saltmarch {
 

@@ -1,7 +1,7 @@
+#include "formats/archive.hpp"
+
 #include <cstddef>
 #include <cstdint>
-
-#include "formats/archive.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     auto entries = saltmarch::parse_index({data, size});

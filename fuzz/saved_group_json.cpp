@@ -39,7 +39,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const Bytes input(data + 1, size - 1);
     [&]<std::size_t... I>(std::index_sequence<I...>) {
         ((pick == I ? check<std::tuple_element_t<I, Records>>(input) : void()), ...);
-    }
-    (std::make_index_sequence<count>{});
+    }(std::make_index_sequence<count>{});
     return 0;
 }

@@ -112,7 +112,8 @@ inline float narrow_to_f32(double d) {
 } // namespace json_detail
 
 template <typename I>
-requires(std::integral<I> && !std::same_as<I, bool> && !std::same_as<I, char>) struct JsonCodec<I> {
+    requires(std::integral<I> && !std::same_as<I, bool> && !std::same_as<I, char>)
+struct JsonCodec<I> {
     static void write(JsonWriter& out, I value) {
         if constexpr (std::is_signed_v<I>)
             out.write_signed(value);
@@ -327,8 +328,7 @@ struct TupleOf {
         out.raw('[');
         [&]<std::size_t... I>(std::index_sequence<I...>) {
             ((out.raw(I == 0 ? "" : ","), JsonCodec<Members>::write(out, std::get<I>(tuple))), ...);
-        }
-        (std::index_sequence_for<Members...>{});
+        }(std::index_sequence_for<Members...>{});
         out.raw(']');
     }
     template <typename Tuple>
@@ -340,8 +340,7 @@ struct TupleOf {
                          : void()),
                  ...);
                 return result;
-            }
-            (std::index_sequence_for<Members...>{});
+            }(std::index_sequence_for<Members...>{});
         });
     }
     static std::string expected() { return fmt::format("a tuple of size {}", sizeof...(Members)); }
@@ -407,9 +406,8 @@ struct IntegerMapOf {
 };
 
 template <typename K, typename V>
-requires std::integral<K>
-struct JsonCodec<std::map<K, V>> : IntegerMapOf<std::map<K, V>> {
-};
+    requires std::integral<K>
+struct JsonCodec<std::map<K, V>> : IntegerMapOf<std::map<K, V>> {};
 
 // ---- whole documents -------------------------------------------------------
 

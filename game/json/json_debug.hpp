@@ -121,8 +121,7 @@ void append_debug(std::string& out, const V& value) {
                               true)
                         : false) ||
                    ...);
-        }
-        (std::make_index_sequence<std::variant_size_v<V>>{});
+        }(std::make_index_sequence<std::variant_size_v<V>>{});
     } else if constexpr (DeclaredTuple<V>) {
         std::apply([&](auto... m) { json_detail::append_debug_members(out, value.*m...); },
                    JsonTuple<V>::members);

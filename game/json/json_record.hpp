@@ -79,6 +79,34 @@ template <typename T>
 struct JsonEnum;
 template <typename T>
 struct JsonTuple;
+template <typename T, std::size_t Part>
+struct JsonCompiledPart;
+
+namespace json_detail {
+// How many files a declaration spreads its compiled reader and writer over:
+// its `parts`, or one.
+template <typename T>
+constexpr std::size_t compiled_parts() {
+    if constexpr (requires { JsonRecord<T>::parts; })
+        return JsonRecord<T>::parts;
+    else if constexpr (requires { JsonEnum<T>::parts; })
+        return JsonEnum<T>::parts;
+    else
+        return 1;
+}
+// Calls `each(std::integral_constant<std::size_t, P>{})` for the part P of
+// the field or variant `index` of a declaration with `count` of them.
+template <typename T, std::size_t Count, typename Each>
+void with_part(std::size_t index, Each&& each) {
+    constexpr std::size_t parts = compiled_parts<T>();
+    constexpr std::size_t share = (Count + parts - 1) / parts;
+    [&]<std::size_t... P>(std::index_sequence<P...>) {
+        (void)((index / share == P ? (each(std::integral_constant<std::size_t, P>{}), true)
+                                   : false) ||
+               ...);
+    }(std::make_index_sequence<parts>{});
+}
+} // namespace json_detail
 
 // How a field may be left out when it is read.
 enum class FieldRule : std::uint8_t {
@@ -96,7 +124,7 @@ struct Field {
     using CodecType = Codec;
 
     std::string_view key;
-    M T::*member;
+    M T::* member;
     std::array<std::string_view, 2> aliases{};
     std::size_t alias_count = 0;
     FieldRule rule = FieldRule::Required;
@@ -143,7 +171,7 @@ struct is_optional<std::optional<M>> : std::true_type {};
 } // namespace json_detail
 
 template <typename Codec = void, typename T, typename M>
-constexpr auto field(std::string_view key, M T::*member) {
+constexpr auto field(std::string_view key, M T::* member) {
     using C = std::conditional_t<std::is_void_v<Codec>, JsonCodec<M>, Codec>;
     return Field<T, M, C>{key,
                           member,
@@ -172,7 +200,7 @@ struct NewtypeVariant {
     using CodecType = Codec;
     static constexpr VariantShape shape = VariantShape::Newtype;
     std::string_view name;
-    Member Alt::*member = nullptr;
+    Member Alt::* member = nullptr;
 };
 template <typename Alt, typename Codec>
 struct NewtypeVariant<Alt, void, Codec> {
@@ -203,7 +231,7 @@ constexpr UnitVariant<Alt> unit_variant(std::string_view name) {
     return {name};
 }
 template <typename Codec = void, typename Alt, typename M>
-constexpr auto newtype_variant(std::string_view name, M Alt::*member) {
+constexpr auto newtype_variant(std::string_view name, M Alt::* member) {
     using C = std::conditional_t<std::is_void_v<Codec>, JsonCodec<M>, Codec>;
     return NewtypeVariant<Alt, M, C>{name, member};
 }
@@ -282,16 +310,54 @@ struct FieldsOf {
     }
     static void write(JsonWriter& out, const Fields& fields, const T& value) {
         RecordWriter record(out);
-        std::apply([&](const auto&... f) { (write_field(record, value, f), ...); }, fields);
+        if constexpr (compiled_parts<T>() > 1) {
+            for (std::size_t i = 0; i < count; ++i) {
+                if (!written_at(fields, i)) continue;
+                record.key(key_of(fields, i));
+                with_part<T, count>(i, [&](auto part) {
+                    JsonCompiledPart<T, decltype(part)::value>::write(out, i, value);
+                });
+            }
+        } else {
+            std::apply([&](const auto&... f) { (write_field(record, value, f), ...); }, fields);
+        }
         record.close();
+    }
+    static bool written_at(const Fields& fields, std::size_t i) {
+        bool written = false;
+        [&]<std::size_t... I>(std::index_sequence<I...>) {
+            (void)((i == I ? (written = std::get<I>(fields).written, true) : false) || ...);
+        }(std::make_index_sequence<count>{});
+        return written;
+    }
+    // The value of field i, one of the fields From to To - 1.
+    template <std::size_t From, std::size_t To>
+    static void write_range(JsonWriter& out, std::size_t i, const Fields& fields, const T& value) {
+        [&]<std::size_t... I>(std::index_sequence<I...>) {
+            (void)((i == From + I ? (std::tuple_element_t<From + I, Fields>::CodecType::write(
+                                         out, value.*(std::get<From + I>(fields).member)),
+                                     true)
+                                  : false) ||
+                   ...);
+        }(std::make_index_sequence<To - From>{});
+    }
+    template <std::size_t From, std::size_t To>
+    static JsonResult<void> read_range(JsonReader& in, const Fields& fields, std::size_t i,
+                                       T& value) {
+        JsonResult<void> result;
+        [&]<std::size_t... I>(std::index_sequence<I...>) {
+            (void)((i == From + I ? (result = read_one<From + I>(in, fields, value), true)
+                                  : false) ||
+                   ...);
+        }(std::make_index_sequence<To - From>{});
+        return result;
     }
 
     static std::size_t index(const Fields& fields, std::string_view key) {
         std::size_t found = count;
         [&]<std::size_t... I>(std::index_sequence<I...>) {
             (void)((std::get<I>(fields).names(key) ? (found = I, true) : false) || ...);
-        }
-        (std::make_index_sequence<count>{});
+        }(std::make_index_sequence<count>{});
         return found;
     }
 
@@ -303,10 +369,13 @@ struct FieldsOf {
     }
     static JsonResult<void> read_at(JsonReader& in, const Fields& fields, std::size_t i, T& value) {
         JsonResult<void> result;
-        [&]<std::size_t... I>(std::index_sequence<I...>) {
-            (void)((i == I ? (result = read_one<I>(in, fields, value), true) : false) || ...);
+        if constexpr (compiled_parts<T>() > 1) {
+            with_part<T, count>(i, [&](auto part) {
+                result = JsonCompiledPart<T, decltype(part)::value>::read(in, i, value);
+            });
+        } else {
+            result = read_range<0, count>(in, fields, i, value);
         }
-        (std::make_index_sequence<count>{});
         return result;
     }
 
@@ -335,8 +404,7 @@ struct FieldsOf {
                         ? (failed = I, false)
                         : false) ||
                    ...);
-        }
-        (std::make_index_sequence<count>{});
+        }(std::make_index_sequence<count>{});
         return failed;
     }
 
@@ -344,8 +412,7 @@ struct FieldsOf {
         std::string_view key;
         [&]<std::size_t... I>(std::index_sequence<I...>) {
             (void)((i == I ? (key = std::get<I>(fields).key, true) : false) || ...);
-        }
-        (std::make_index_sequence<count>{});
+        }(std::make_index_sequence<count>{});
         return key;
     }
 
@@ -418,35 +485,45 @@ concept DeclaredRecord = requires {
     JsonRecord<T>::fields;
 };
 
+// The compiled reader and writer of one declared record or enumeration with
+// data. Its members are defined out of the class and not inline, so that a
+// record family declares `extern template struct JsonCompiled<T>;` beside its
+// declaration and instantiates it once, in its own translation unit
+// (`template struct JsonCompiled<T>;`); every other user, the saved game
+// among them, then calls it instead of compiling the whole tree below it.
 template <typename T>
-requires DeclaredRecord<T>
+struct JsonCompiled {
+    static void write(JsonWriter& out, const T& value);
+    static JsonResult<void> read(JsonReader& in, T& value);
+    static std::size_t field_index(std::string_view key);
+};
+
+template <typename T>
+    requires DeclaredRecord<T>
 struct JsonCodec<T> {
     using Fields = std::remove_cvref_t<decltype(JsonRecord<T>::fields)>;
     using Shape = json_detail::FieldsOf<T, Fields>;
-    static void write(JsonWriter& out, const T& value) {
-        Shape::write(out, JsonRecord<T>::fields, value);
-    }
+    static void write(JsonWriter& out, const T& value) { JsonCompiled<T>::write(out, value); }
     static JsonResult<void> read(JsonReader& in, T& value) {
-        return Shape::read(in, JsonRecord<T>::fields, value, expected());
+        return JsonCompiled<T>::read(in, value);
     }
     static std::string expected() { return fmt::format("struct {}", JsonRecord<T>::name); }
 };
 
 // The field a key names, by declaration index; the field count for none.
 template <typename T>
-requires DeclaredRecord<T> std::size_t json_field_index(std::string_view key) {
-    return JsonCodec<T>::Shape::index(JsonRecord<T>::fields, key);
+    requires DeclaredRecord<T>
+std::size_t json_field_index(std::string_view key) {
+    return JsonCompiled<T>::field_index(key);
 }
 
 // ---- structs written as bare arrays ----------------------------------------
 
 template <typename T>
-concept DeclaredTuple = requires {
-    JsonTuple<T>::members;
-};
+concept DeclaredTuple = requires { JsonTuple<T>::members; };
 
 template <typename T>
-requires DeclaredTuple<T>
+    requires DeclaredTuple<T>
 struct JsonCodec<T> {
     static constexpr std::size_t count =
         std::tuple_size_v<std::remove_cvref_t<decltype(JsonTuple<T>::members)>>;
@@ -497,7 +574,7 @@ concept DeclaredUnitEnum = std::is_enum_v<E> && requires {
 
 // The variant names of a declared enumeration, in index order.
 template <typename E>
-requires DeclaredVariantEnum<E>
+    requires DeclaredVariantEnum<E>
 constexpr auto json_variant_names() {
     return std::apply(
         [](const auto&... v) { return std::array<std::string_view, sizeof...(v)>{v.name...}; },
@@ -565,10 +642,29 @@ struct VariantEnum {
     }
 
     static void write(JsonWriter& out, const E& value) {
-        [&]<std::size_t... I>(std::index_sequence<I...>) {
-            (void)((value.index() == I ? (write_alt<I>(out, value), true) : false) || ...);
+        if constexpr (compiled_parts<E>() > 1) {
+            with_part<E, count>(value.index(), [&](auto part) {
+                JsonCompiledPart<E, decltype(part)::value>::write(out, value);
+            });
+        } else {
+            write_range<0, count>(out, value);
         }
-        (std::make_index_sequence<count>{});
+    }
+    template <std::size_t From, std::size_t To>
+    static void write_range(JsonWriter& out, const E& value) {
+        [&]<std::size_t... I>(std::index_sequence<I...>) {
+            (void)((value.index() == From + I ? (write_alt<From + I>(out, value), true) : false) ||
+                   ...);
+        }(std::make_index_sequence<To - From>{});
+    }
+    template <std::size_t From, std::size_t To>
+    static JsonResult<void> read_range(JsonReader& in, std::size_t index, E& value) {
+        JsonResult<void> result;
+        [&]<std::size_t... I>(std::index_sequence<I...>) {
+            (void)((index == From + I ? (result = read_data<From + I>(in, value), true) : false) ||
+                   ...);
+        }(std::make_index_sequence<To - From>{});
+        return result;
     }
 
     // The data of variant I after the key and its colon.
@@ -624,12 +720,15 @@ struct VariantEnum {
     }
 
     static JsonResult<void> read_data_at(JsonReader& in, std::size_t index, E& value) {
-        JsonResult<void> result;
-        [&]<std::size_t... I>(std::index_sequence<I...>) {
-            (void)((index == I ? (result = read_data<I>(in, value), true) : false) || ...);
+        if constexpr (compiled_parts<E>() > 1) {
+            JsonResult<void> result;
+            with_part<E, count>(index, [&](auto part) {
+                result = JsonCompiledPart<E, decltype(part)::value>::read(in, index, value);
+            });
+            return result;
+        } else {
+            return read_range<0, count>(in, index, value);
         }
-        (std::make_index_sequence<count>{});
-        return result;
     }
 
     template <std::size_t I>
@@ -650,14 +749,12 @@ struct VariantEnum {
         std::string_view kind;
         [&]<std::size_t... I>(std::index_sequence<I...>) {
             (void)((index == I ? (kind = data_kind<I>(), true) : false) || ...);
-        }
-        (std::make_index_sequence<count>{});
+        }(std::make_index_sequence<count>{});
         if (!kind.empty())
             return json_fail(fmt::format("invalid type: unit variant, expected {}", kind));
         [&]<std::size_t... I>(std::index_sequence<I...>) {
             (void)((index == I ? (value.template emplace<I>(), true) : false) || ...);
-        }
-        (std::make_index_sequence<count>{});
+        }(std::make_index_sequence<count>{});
         return {};
     }
 };
@@ -707,21 +804,131 @@ JsonResult<std::size_t> read_unit_name(JsonReader& in, const std::string_view* n
 } // namespace json_detail
 
 template <typename E>
-requires DeclaredVariantEnum<E>
+    requires DeclaredVariantEnum<E>
 struct JsonCodec<E> {
     using Shape = json_detail::VariantEnum<E>;
-    static void write(JsonWriter& out, const E& value) { Shape::write(out, value); }
+    static void write(JsonWriter& out, const E& value) { JsonCompiled<E>::write(out, value); }
     static JsonResult<void> read(JsonReader& in, E& value) {
+        return JsonCompiled<E>::read(in, value);
+    }
+    static std::string expected() { return fmt::format("enum {}", JsonEnum<E>::name); }
+};
+
+template <typename T>
+void JsonCompiled<T>::write(JsonWriter& out, const T& value) {
+    if constexpr (DeclaredRecord<T>)
+        JsonCodec<T>::Shape::write(out, JsonRecord<T>::fields, value);
+    else
+        json_detail::VariantEnum<T>::write(out, value);
+}
+
+template <typename T>
+JsonResult<void> JsonCompiled<T>::read(JsonReader& in, T& value) {
+    if constexpr (DeclaredRecord<T>) {
+        return JsonCodec<T>::Shape::read(in, JsonRecord<T>::fields, value,
+                                         JsonCodec<T>::expected());
+    } else {
+        using Shape = json_detail::VariantEnum<T>;
         return json_detail::read_tagged(
             in, Shape::names.data(), Shape::count,
             [&](std::size_t index) { return Shape::read_unit(index, value); },
             [&](std::size_t index) { return Shape::read_data_at(in, index, value); });
     }
-    static std::string expected() { return fmt::format("enum {}", JsonEnum<E>::name); }
+}
+
+// One part of a declaration with `parts`: the fields or variants P × share
+// to (P + 1) × share - 1, read and written in the file that instantiates it.
+template <typename T, std::size_t Part>
+struct JsonCompiledPart {
+    // The value of a record's field `index`.
+    static void write(JsonWriter& out, std::size_t index, const T& value);
+    // The variant an enumeration holds.
+    static void write(JsonWriter& out, const T& value);
+    // A record's field `index`, or the data of an enumeration's variant `index`.
+    static JsonResult<void> read(JsonReader& in, std::size_t index, T& value);
 };
 
+namespace json_detail {
+template <typename T>
+constexpr std::size_t declared_count() {
+    if constexpr (DeclaredRecord<T>)
+        return std::tuple_size_v<std::remove_cvref_t<decltype(JsonRecord<T>::fields)>>;
+    else
+        return VariantEnum<T>::count;
+}
+template <typename T, std::size_t Part>
+constexpr std::size_t part_begin() {
+    constexpr std::size_t count = declared_count<T>();
+    constexpr std::size_t share = (count + compiled_parts<T>() - 1) / compiled_parts<T>();
+    return Part * share < count ? Part * share : count;
+}
+} // namespace json_detail
+
+template <typename T, std::size_t Part>
+void JsonCompiledPart<T, Part>::write([[maybe_unused]] JsonWriter& out,
+                                      [[maybe_unused]] std::size_t index,
+                                      [[maybe_unused]] const T& value) {
+    if constexpr (DeclaredRecord<T>)
+        JsonCodec<T>::Shape::template write_range<json_detail::part_begin<T, Part>(),
+                                                  json_detail::part_begin<T, Part + 1>()>(
+            out, index, JsonRecord<T>::fields, value);
+}
+
+template <typename T, std::size_t Part>
+void JsonCompiledPart<T, Part>::write([[maybe_unused]] JsonWriter& out,
+                                      [[maybe_unused]] const T& value) {
+    if constexpr (!DeclaredRecord<T>)
+        json_detail::VariantEnum<T>::template write_range<json_detail::part_begin<T, Part>(),
+                                                          json_detail::part_begin<T, Part + 1>()>(
+            out, value);
+}
+
+template <typename T, std::size_t Part>
+JsonResult<void> JsonCompiledPart<T, Part>::read(JsonReader& in, std::size_t index, T& value) {
+    constexpr std::size_t from = json_detail::part_begin<T, Part>();
+    constexpr std::size_t to = json_detail::part_begin<T, Part + 1>();
+    if constexpr (DeclaredRecord<T>)
+        return JsonCodec<T>::Shape::template read_range<from, to>(in, JsonRecord<T>::fields, index,
+                                                                  value);
+    else
+        return json_detail::VariantEnum<T>::template read_range<from, to>(in, index, value);
+}
+
+// One field of a declared record alone, by declaration index: its key, its
+// value written, or its value read into `value`'s member.
+template <typename T>
+    requires DeclaredRecord<T>
+std::string_view json_field_key(std::size_t index) {
+    return JsonCodec<T>::Shape::key_of(JsonRecord<T>::fields, index);
+}
+template <typename T>
+    requires DeclaredRecord<T>
+void json_write_field(JsonWriter& out, std::size_t index, const T& value) {
+    using Shape = typename JsonCodec<T>::Shape;
+    if constexpr (json_detail::compiled_parts<T>() > 1)
+        json_detail::with_part<T, Shape::count>(index, [&](auto part) {
+            JsonCompiledPart<T, decltype(part)::value>::write(out, index, value);
+        });
+    else
+        Shape::template write_range<0, Shape::count>(out, index, JsonRecord<T>::fields, value);
+}
+template <typename T>
+    requires DeclaredRecord<T>
+JsonResult<void> json_read_field(JsonReader& in, std::size_t index, T& value) {
+    using Shape = typename JsonCodec<T>::Shape;
+    return Shape::read_at(in, JsonRecord<T>::fields, index, value);
+}
+
+template <typename T>
+std::size_t JsonCompiled<T>::field_index(std::string_view key) {
+    if constexpr (DeclaredRecord<T>)
+        return JsonCodec<T>::Shape::index(JsonRecord<T>::fields, key);
+    else
+        return 0;
+}
+
 template <typename E>
-requires DeclaredUnitEnum<E>
+    requires DeclaredUnitEnum<E>
 struct JsonCodec<E> {
     static constexpr auto& names = JsonEnum<E>::names;
     static void write(JsonWriter& out, E value) {

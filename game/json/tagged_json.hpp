@@ -17,13 +17,11 @@
 namespace saltmarch {
 
 template <typename T>
-concept TaggedStruct = requires {
-    typename std::remove_cvref_t<decltype(T::value)>;
-}
-&&DeclaredVariantEnum<std::remove_cvref_t<decltype(T::value)>>;
+concept TaggedStruct = requires { typename std::remove_cvref_t<decltype(T::value)>; } &&
+                       DeclaredVariantEnum<std::remove_cvref_t<decltype(T::value)>>;
 
 template <typename T>
-requires TaggedStruct<T>
+    requires TaggedStruct<T>
 struct JsonCodec<T> {
     using Variant = std::remove_cvref_t<decltype(T::value)>;
     static void write(JsonWriter& out, const T& value) {
@@ -42,8 +40,7 @@ constexpr std::size_t alternative_index() {
         std::size_t found = sizeof...(I);
         ((std::is_same_v<std::variant_alternative_t<I, Variant>, Alt> ? (found = I) : 0), ...);
         return found;
-    }
-    (std::make_index_sequence<std::variant_size_v<Variant>>{});
+    }(std::make_index_sequence<std::variant_size_v<Variant>>{});
 }
 
 // The field index of a key among the named fields of one struct variant, by

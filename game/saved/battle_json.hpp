@@ -20,6 +20,7 @@ struct JsonRecord<SavedFireball> {
         field("struck", &SavedFireball::struck),
     };
 };
+extern template struct JsonCompiled<SavedFireball>;
 
 template <>
 struct JsonRecord<Wizard> {
@@ -29,6 +30,7 @@ struct JsonRecord<Wizard> {
         field("attacker", &Wizard::attacker),
     };
 };
+extern template struct JsonCompiled<Wizard>;
 
 template <>
 struct JsonRecord<Battle> {
@@ -52,5 +54,6 @@ struct JsonRecord<Battle> {
         field("parties", &Battle::parties).defaulted(),
     };
 };
+extern template struct JsonCompiled<Battle>;
 
 } // namespace saltmarch

@@ -11,4 +11,9 @@ JsonResult<Brain> read_brain_fields(JsonReader& in) {
     return read_value<Brain>(in);
 }
 
+template struct JsonCompiled<RepairOrder>;
+template struct JsonCompiled<Fleet>;
+template struct JsonCompiled<CastQueue>;
+template struct JsonCompiled<Brain>;
+
 } // namespace saltmarch

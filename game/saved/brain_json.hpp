@@ -23,6 +23,7 @@ struct JsonRecord<RepairOrder> {
         field("mended", &RepairOrder::mended),
     };
 };
+extern template struct JsonCompiled<RepairOrder>;
 
 // `area` and `paused_at` may be left out of the object form only; the
 // sixteen fields from `attacked_by` on (but `vars`) may be left out of both.
@@ -57,6 +58,7 @@ struct JsonRecord<Fleet> {
         field("player", &Fleet::player).defaulted(),
     };
 };
+extern template struct JsonCompiled<Fleet>;
 
 template <>
 struct JsonRecord<CastQueue> {
@@ -68,6 +70,7 @@ struct JsonRecord<CastQueue> {
         field("entries", &CastQueue::entries),
     };
 };
+extern template struct JsonCompiled<CastQueue>;
 
 template <>
 struct JsonRecord<Brain> {
@@ -96,6 +99,7 @@ struct JsonRecord<Brain> {
         field("fields", &Brain::fields).defaulted(),
     };
 };
+extern template struct JsonCompiled<Brain>;
 
 // The saved game's `brain` field goes through these.
 void write_brain(JsonWriter& out, const Brain& brain);

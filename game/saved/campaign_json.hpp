@@ -19,6 +19,7 @@ struct JsonRecord<Carried> {
         field("combat", &Carried::combat),  field("treasures", &Carried::treasures),
     };
 };
+extern template struct JsonCompiled<Carried>;
 
 template <>
 struct JsonRecord<Carry> {
@@ -29,6 +30,7 @@ struct JsonRecord<Carry> {
         field("objects", &Carry::objects), field("heroes", &Carry::heroes),
     };
 };
+extern template struct JsonCompiled<Carry>;
 
 template <>
 struct JsonRecord<ReportBody> {
@@ -38,5 +40,6 @@ struct JsonRecord<ReportBody> {
         field("carry", &ReportBody::carry),
     };
 };
+extern template struct JsonCompiled<ReportBody>;
 
 } // namespace saltmarch

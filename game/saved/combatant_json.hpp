@@ -16,6 +16,7 @@ struct JsonRecord<FortMasks> {
         field("kinds", &FortMasks::kinds),
     };
 };
+extern template struct JsonCompiled<FortMasks>;
 
 template <>
 struct JsonRecord<FortFire> {
@@ -32,6 +33,7 @@ struct JsonRecord<FortFire> {
         field("last", &FortFire::last).defaulted(),
     };
 };
+extern template struct JsonCompiled<FortFire>;
 
 template <>
 struct JsonRecord<Combatant> {
@@ -61,5 +63,6 @@ struct JsonRecord<Combatant> {
         field("fire", &Combatant::fire).defaulted(),
     };
 };
+extern template struct JsonCompiled<Combatant>;
 
 } // namespace saltmarch

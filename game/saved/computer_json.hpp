@@ -25,6 +25,7 @@ struct JsonRecord<Entry> {
         field("job", &Entry::job),
     };
 };
+extern template struct JsonCompiled<Entry>;
 
 template <>
 struct JsonRecord<TownOrder> {
@@ -39,6 +40,7 @@ struct JsonRecord<TownOrder> {
         field("state", &TownOrder::state).defaulted(),
     };
 };
+extern template struct JsonCompiled<TownOrder>;
 
 template <>
 struct JsonRecord<LandFleet> {
@@ -54,6 +56,7 @@ struct JsonRecord<LandFleet> {
         field("listed", &LandFleet::listed).defaulted(),
     };
 };
+extern template struct JsonCompiled<LandFleet>;
 
 template <>
 struct JsonRecord<Base> {
@@ -74,6 +77,7 @@ struct JsonRecord<Base> {
         field("zones", &Base::zones),
     };
 };
+extern template struct JsonCompiled<Base>;
 
 template <>
 struct JsonRecord<Request> {
@@ -87,6 +91,7 @@ struct JsonRecord<Request> {
         field("ended", &Request::ended), field("ask", &Request::ask).defaulted(),
     };
 };
+extern template struct JsonCompiled<Request>;
 
 template <>
 struct JsonRecord<SpellAsk> {
@@ -102,6 +107,7 @@ struct JsonRecord<SpellAsk> {
         field("kind", &SpellAsk::kind),
     };
 };
+extern template struct JsonCompiled<SpellAsk>;
 
 template <>
 struct JsonRecord<Mail> {
@@ -113,6 +119,7 @@ struct JsonRecord<Mail> {
         field("p", &Mail::p),
     };
 };
+extern template struct JsonCompiled<Mail>;
 
 template <>
 struct JsonRecord<Flotilla> {
@@ -155,6 +162,7 @@ struct JsonRecord<Flotilla> {
         field("founding", &Flotilla::founding).defaulted(),
     };
 };
+extern template struct JsonCompiled<Flotilla>;
 
 template <>
 struct JsonRecord<Computer> {
@@ -188,6 +196,7 @@ struct JsonRecord<Computer> {
         field("asks", &Computer::asks).defaulted(),
     };
 };
+extern template struct JsonCompiled<Computer>;
 
 template <>
 struct JsonRecord<Computers> {
@@ -202,6 +211,7 @@ struct JsonRecord<Computers> {
         field("players", &Computers::players),
     };
 };
+extern template struct JsonCompiled<Computers>;
 
 // The saved game's `computers` field goes through these.
 void write_computers(JsonWriter& out, const Computers& computers);

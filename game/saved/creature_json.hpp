@@ -66,6 +66,7 @@ struct JsonRecord<Walker> {
         field("gone", &Walker::gone).defaulted(),
     };
 };
+extern template struct JsonCompiled<Walker>;
 
 template <>
 struct JsonRecord<Jam> {
@@ -76,6 +77,7 @@ struct JsonRecord<Jam> {
         field("members", &Jam::members),
     };
 };
+extern template struct JsonCompiled<Jam>;
 
 template <>
 struct JsonRecord<Lair> {
@@ -85,6 +87,7 @@ struct JsonRecord<Lair> {
         field("last", &Lair::last).defaulted(),
     };
 };
+extern template struct JsonCompiled<Lair>;
 
 template <>
 struct JsonRecord<Flyer> {
@@ -132,6 +135,7 @@ struct JsonRecord<Flyer> {
         field("gone", &Flyer::gone).defaulted(),
     };
 };
+extern template struct JsonCompiled<Flyer>;
 
 template <>
 struct JsonRecord<Nest> {
@@ -145,6 +149,7 @@ struct JsonRecord<Nest> {
         field("hit_at", &Nest::hit_at).defaulted(),
     };
 };
+extern template struct JsonCompiled<Nest>;
 
 template <>
 struct JsonRecord<Leviathan> {
@@ -166,6 +171,7 @@ struct JsonRecord<Leviathan> {
         field("lcg", &Leviathan::lcg),
     };
 };
+extern template struct JsonCompiled<Leviathan>;
 
 template <>
 struct JsonRecord<Prey> {
@@ -176,6 +182,7 @@ struct JsonRecord<Prey> {
         field("from", &Prey::from),
     };
 };
+extern template struct JsonCompiled<Prey>;
 
 template <>
 struct JsonRecord<SeaMonster> {
@@ -204,6 +211,7 @@ struct JsonRecord<SeaMonster> {
         field("rng", &SeaMonster::rng),
     };
 };
+extern template struct JsonCompiled<SeaMonster>;
 
 template <>
 struct JsonRecord<Chest> {
@@ -224,6 +232,7 @@ struct JsonRecord<Chest> {
         field("stepped", &Chest::stepped).defaulted(),
     };
 };
+extern template struct JsonCompiled<Chest>;
 
 template <>
 struct JsonRecord<Siren> {
@@ -249,6 +258,7 @@ struct JsonRecord<Siren> {
         field("drawn", &Siren::drawn).defaulted(),
     };
 };
+extern template struct JsonCompiled<Siren>;
 
 template <>
 struct JsonRecord<Gorgon> {
@@ -275,6 +285,7 @@ struct JsonRecord<Gorgon> {
         field("drawn", &Gorgon::drawn).defaulted(),
     };
 };
+extern template struct JsonCompiled<Gorgon>;
 
 template <>
 struct JsonRecord<Charm> {
@@ -288,6 +299,7 @@ struct JsonRecord<Charm> {
         field("sent", &Charm::sent).defaulted(),
     };
 };
+extern template struct JsonCompiled<Charm>;
 
 template <>
 struct JsonRecord<Castle> {
@@ -305,5 +317,6 @@ struct JsonRecord<Castle> {
         field("level", &Castle::level).defaulted(),
     };
 };
+extern template struct JsonCompiled<Castle>;
 
 } // namespace saltmarch

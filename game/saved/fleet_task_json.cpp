@@ -23,4 +23,12 @@ JsonResult<FoundBlock> read_found_block_fields(JsonReader& in) {
     return read_value<FoundBlock>(in);
 }
 
+template struct JsonCompiled<MoveOrder>;
+template struct JsonCompiled<DockRec>;
+template struct JsonCompiled<DockBlock>;
+template struct JsonCompiled<TreasureRec>;
+template struct JsonCompiled<TreasureTarget>;
+template struct JsonCompiled<TreasureBlock>;
+template struct JsonCompiled<AttackBlock>;
+
 } // namespace saltmarch

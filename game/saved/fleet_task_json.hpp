@@ -29,6 +29,7 @@ struct JsonRecord<MoveOrder> {
         field("tol", &MoveOrder::tol).defaulted(),
     };
 };
+extern template struct JsonCompiled<MoveOrder>;
 
 template <>
 struct JsonRecord<DockRec> {
@@ -39,6 +40,7 @@ struct JsonRecord<DockRec> {
         field("y", &DockRec::y),       field("state", &DockRec::state),
     };
 };
+extern template struct JsonCompiled<DockRec>;
 
 template <>
 struct JsonRecord<DockBlock> {
@@ -50,6 +52,7 @@ struct JsonRecord<DockBlock> {
         field("docks", &DockBlock::docks),
     };
 };
+extern template struct JsonCompiled<DockBlock>;
 
 template <>
 struct JsonRecord<TreasureRec> {
@@ -61,6 +64,7 @@ struct JsonRecord<TreasureRec> {
         field("kind", &TreasureRec::kind),
     };
 };
+extern template struct JsonCompiled<TreasureRec>;
 
 template <>
 struct JsonRecord<TreasureTarget> {
@@ -71,6 +75,7 @@ struct JsonRecord<TreasureTarget> {
         field("cell", &TreasureTarget::cell),
     };
 };
+extern template struct JsonCompiled<TreasureTarget>;
 
 template <>
 struct JsonRecord<TreasureBlock> {
@@ -85,6 +90,7 @@ struct JsonRecord<TreasureBlock> {
         field("manager", &TreasureBlock::manager).defaulted(),
     };
 };
+extern template struct JsonCompiled<TreasureBlock>;
 
 template <>
 struct JsonRecord<AttackBlock> {
@@ -96,6 +102,7 @@ struct JsonRecord<AttackBlock> {
         field("freed", &AttackBlock::freed),
     };
 };
+extern template struct JsonCompiled<AttackBlock>;
 
 // The named entry points of the blocks that the group commands hold too.
 void write_move_order(JsonWriter& out, const MoveOrder& order);

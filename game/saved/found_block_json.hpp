@@ -15,6 +15,7 @@ struct JsonRecord<FoundSite> {
         field("class", &FoundSite::class_),
     };
 };
+extern template struct JsonCompiled<FoundSite>;
 
 template <>
 struct JsonRecord<FoundBlock> {
@@ -28,5 +29,6 @@ struct JsonRecord<FoundBlock> {
         field("waiting", &FoundBlock::waiting).defaulted(),
     };
 };
+extern template struct JsonCompiled<FoundBlock>;
 
 } // namespace saltmarch

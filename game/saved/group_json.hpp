@@ -38,6 +38,7 @@ struct JsonRecord<HumanAttack::Target> {
         field("cell", &T::cell), field("value", &T::value),
     };
 };
+extern template struct JsonCompiled<HumanAttack::Target>;
 
 template <>
 struct JsonRecord<HumanAttack::Slot> {
@@ -50,6 +51,7 @@ struct JsonRecord<HumanAttack::Slot> {
         field("cell", &T::cell),
     };
 };
+extern template struct JsonCompiled<HumanAttack::Slot>;
 
 template <>
 struct JsonRecord<HumanAttack> {
@@ -82,6 +84,7 @@ struct JsonRecord<HumanAttack> {
         field("route", &T::route).defaulted(),
     };
 };
+extern template struct JsonCompiled<HumanAttack>;
 
 template <>
 struct JsonRecord<FleetAttack::Queued> {
@@ -93,6 +96,7 @@ struct JsonRecord<FleetAttack::Queued> {
         field("extra", &T::extra),
     };
 };
+extern template struct JsonCompiled<FleetAttack::Queued>;
 
 template <>
 struct JsonRecord<FleetAttack::Held> {
@@ -103,6 +107,7 @@ struct JsonRecord<FleetAttack::Held> {
         field("command", &T::command), field("extra", &T::extra),   field("sub", &T::sub),
     };
 };
+extern template struct JsonCompiled<FleetAttack::Held>;
 
 template <>
 struct JsonRecord<FleetAttack> {
@@ -125,6 +130,7 @@ struct JsonRecord<FleetAttack> {
         field("behaviour", &T::behaviour).defaulted(),
     };
 };
+extern template struct JsonCompiled<FleetAttack>;
 
 template <>
 struct JsonRecord<GatherZone::Deferred> {
@@ -135,6 +141,7 @@ struct JsonRecord<GatherZone::Deferred> {
         field("b", &T::b),       field("code", &T::code),
     };
 };
+extern template struct JsonCompiled<GatherZone::Deferred>;
 
 template <>
 struct JsonRecord<GatherZone::Escort> {
@@ -147,6 +154,7 @@ struct JsonRecord<GatherZone::Escort> {
         field("target", &T::target).defaulted(),
     };
 };
+extern template struct JsonCompiled<GatherZone::Escort>;
 
 template <>
 struct JsonRecord<GatherZone> {
@@ -172,6 +180,7 @@ struct JsonRecord<GatherZone> {
         field("behaviour", &T::behaviour).defaulted(),
     };
 };
+extern template struct JsonCompiled<GatherZone>;
 
 template <>
 struct JsonRecord<HumanGuard> {
@@ -184,6 +193,7 @@ struct JsonRecord<HumanGuard> {
         field("block", &T::block),     field("route", &T::route).defaulted(),
     };
 };
+extern template struct JsonCompiled<HumanGuard>;
 
 template <>
 struct JsonRecord<HumanFound> {
@@ -199,6 +209,7 @@ struct JsonRecord<HumanFound> {
         field("block", &T::block),
     };
 };
+extern template struct JsonCompiled<HumanFound>;
 
 template <>
 struct JsonRecord<PlainMove> {
@@ -209,6 +220,7 @@ struct JsonRecord<PlainMove> {
         field("tol", &T::tol),   field("slots", &T::slots), field("notices", &T::notices),
     };
 };
+extern template struct JsonCompiled<PlainMove>;
 
 template <>
 struct JsonRecord<HumanGroup> {
@@ -222,6 +234,7 @@ struct JsonRecord<HumanGroup> {
         field("plain_move", &T::plain_move).defaulted(),
     };
 };
+extern template struct JsonCompiled<HumanGroup>;
 
 template <>
 struct JsonRecord<WaypointMove> {
@@ -239,5 +252,6 @@ struct JsonRecord<WaypointMove> {
         field("behaviour", &T::behaviour).defaulted(),
     };
 };
+extern template struct JsonCompiled<WaypointMove>;
 
 } // namespace saltmarch

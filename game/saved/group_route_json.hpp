@@ -18,6 +18,7 @@ struct JsonRecord<Progress> {
         field("at", &Progress::at),
     };
 };
+extern template struct JsonCompiled<Progress>;
 
 template <>
 struct JsonRecord<Route> {
@@ -29,6 +30,7 @@ struct JsonRecord<Route> {
         field("numbers", &Route::numbers).defaulted(),
     };
 };
+extern template struct JsonCompiled<Route>;
 
 template <>
 struct JsonRecord<Notice> {
@@ -40,6 +42,7 @@ struct JsonRecord<Notice> {
         field("class", &Notice::class_),
     };
 };
+extern template struct JsonCompiled<Notice>;
 
 // [players,classes,third]
 template <>

@@ -18,6 +18,7 @@ struct JsonRecord<GuardBlock::Post> {
         field("tick", &GuardBlock::Post::tick),
     };
 };
+extern template struct JsonCompiled<GuardBlock::Post>;
 
 template <>
 struct JsonRecord<GuardBlock::Engaged> {
@@ -29,6 +30,7 @@ struct JsonRecord<GuardBlock::Engaged> {
         field("y", &GuardBlock::Engaged::y),
     };
 };
+extern template struct JsonCompiled<GuardBlock::Engaged>;
 
 template <>
 struct JsonRecord<GuardBlock> {
@@ -44,5 +46,6 @@ struct JsonRecord<GuardBlock> {
         field("patrol", &GuardBlock::patrol),
     };
 };
+extern template struct JsonCompiled<GuardBlock>;
 
 } // namespace saltmarch

@@ -27,6 +27,7 @@ struct JsonEnum<decltype(PartOp::value)> {
         unit_variant<PartOp::Other>("Other"),
     };
 };
+extern template struct JsonCompiled<decltype(PartOp::value)>;
 static_assert(declares_names<PartOp>(saved_enum_names::part_op));
 
 template <>
@@ -39,6 +40,7 @@ struct JsonEnum<decltype(PartAfter::value)> {
         unit_variant<PartAfter::Again>("Again"),
     };
 };
+extern template struct JsonCompiled<decltype(PartAfter::value)>;
 static_assert(declares_names<PartAfter>(saved_enum_names::part_after));
 
 template <>
@@ -59,6 +61,7 @@ struct JsonRecord<Part> {
         field("town", &Part::town).defaulted(),
     };
 };
+extern template struct JsonCompiled<Part>;
 
 template <>
 struct JsonRecord<CastAsk> {
@@ -69,6 +72,7 @@ struct JsonRecord<CastAsk> {
         field("ship", &CastAsk::ship), field("discount", &CastAsk::discount),
     };
 };
+extern template struct JsonCompiled<CastAsk>;
 
 template <>
 struct JsonTuple<computer::AskKey> {
@@ -92,6 +96,7 @@ struct JsonEnum<decltype(computer::Job::value)> {
                        field("keep", &J::Cast::keep).defaulted()),
     };
 };
+extern template struct JsonCompiled<decltype(computer::Job::value)>;
 static_assert(declares_names<computer::Job>(saved_enum_names::job));
 
 template <>
@@ -108,6 +113,7 @@ struct JsonEnum<decltype(brain::Job::value)> {
                        field("fresh", &J::Mended::fresh).defaulted()),
     };
 };
+extern template struct JsonCompiled<decltype(brain::Job::value)>;
 static_assert(declares_names<brain::Job>(saved_enum_names::brain_job));
 
 // Four numbers, read as a tuple of exactly four.
@@ -139,6 +145,7 @@ struct JsonEnum<decltype(FleetOrder::value)> {
         unit_variant<F::Sell>("Sell"),
     };
 };
+extern template struct JsonCompiled<decltype(FleetOrder::value)>;
 static_assert(declares_names<FleetOrder>(saved_enum_names::fleet_order));
 
 template <>
@@ -151,6 +158,7 @@ struct JsonEnum<decltype(ZoneGroup::value)> {
         tuple_variant("Computer", &Z::Computer::side, &Z::Computer::flotilla),
     };
 };
+extern template struct JsonCompiled<decltype(ZoneGroup::value)>;
 static_assert(declares_names<ZoneGroup>(saved_enum_names::zone_group));
 
 } // namespace saltmarch

@@ -56,6 +56,7 @@ struct JsonEnum<decltype(UpgradeKind::value)> {
         newtype_variant("RamKind", &U::RamKind::item),
     };
 };
+extern template struct JsonCompiled<decltype(UpgradeKind::value)>;
 static_assert(declares_names<UpgradeKind>(saved_enum_names::upgrade_kind));
 
 template <>
@@ -71,6 +72,7 @@ struct JsonEnum<decltype(Cargo::value)> {
         unit_variant<Cargo::Goods>("Goods"),
     };
 };
+extern template struct JsonCompiled<decltype(Cargo::value)>;
 static_assert(declares_names<Cargo>(saved_enum_names::cargo));
 
 template <>
@@ -81,6 +83,7 @@ struct JsonEnum<decltype(HeroPlace::value)> {
         unit_variant<HeroPlace::Argo>("Argo"),
     };
 };
+extern template struct JsonCompiled<decltype(HeroPlace::value)>;
 static_assert(declares_names<HeroPlace>(saved_enum_names::hero_place));
 
 } // namespace saltmarch

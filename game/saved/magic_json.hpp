@@ -21,5 +21,6 @@ struct JsonRecord<Magic> {
         field("flame_at", &Magic::flame_at).defaulted(),
     };
 };
+extern template struct JsonCompiled<Magic>;
 
 } // namespace saltmarch

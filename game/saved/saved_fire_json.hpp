@@ -16,6 +16,7 @@ struct JsonRecord<SavedFire> {
         field("time", &SavedFire::time).defaulted(),
     };
 };
+extern template struct JsonCompiled<SavedFire>;
 
 template <>
 struct JsonRecord<LoadLink> {
@@ -25,5 +26,6 @@ struct JsonRecord<LoadLink> {
         field("other", &LoadLink::other),
     };
 };
+extern template struct JsonCompiled<LoadLink>;
 
 } // namespace saltmarch

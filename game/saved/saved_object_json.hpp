@@ -21,6 +21,7 @@ struct JsonRecord<Deposit> {
         field("refill", &Deposit::refill).defaulted(),
     };
 };
+extern template struct JsonCompiled<Deposit>;
 
 template <>
 struct JsonRecord<SavedObject> {
@@ -41,5 +42,6 @@ struct JsonRecord<SavedObject> {
         field("made_depth", &SavedObject::made_depth).defaulted(),
     };
 };
+extern template struct JsonCompiled<SavedObject>;
 
 } // namespace saltmarch

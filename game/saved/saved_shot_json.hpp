@@ -31,5 +31,6 @@ struct JsonRecord<SavedShot> {
         field("trail", &SavedShot::trail).defaulted(),
     };
 };
+extern template struct JsonCompiled<SavedShot>;
 
 } // namespace saltmarch

@@ -90,5 +90,6 @@ struct JsonRecord<Ship> {
         field("positions_ready", &Ship::positions_ready).defaulted(),
     };
 };
+extern template struct JsonCompiled<Ship>;
 
 } // namespace saltmarch

@@ -31,6 +31,7 @@ struct JsonRecord<Crew> {
         field("squads", &Crew::squads),
     };
 };
+extern template struct JsonCompiled<Crew>;
 
 template <>
 struct JsonRecord<HealSlot> {
@@ -40,6 +41,7 @@ struct JsonRecord<HealSlot> {
         field("mends", &HealSlot::mends),
     };
 };
+extern template struct JsonCompiled<HealSlot>;
 
 template <>
 struct JsonRecord<ShipMagic> {
@@ -49,6 +51,7 @@ struct JsonRecord<ShipMagic> {
         field("owner", &ShipMagic::owner),
     };
 };
+extern template struct JsonCompiled<ShipMagic>;
 
 template <>
 struct JsonRecord<Gathered> {
@@ -59,6 +62,7 @@ struct JsonRecord<Gathered> {
         field<AsTuple<CellRect>>("rect", &Gathered::rect),
     };
 };
+extern template struct JsonCompiled<Gathered>;
 
 template <>
 struct JsonRecord<Sale> {
@@ -69,6 +73,7 @@ struct JsonRecord<Sale> {
         field("turn", &Sale::turn),   field("frame", &Sale::frame),
     };
 };
+extern template struct JsonCompiled<Sale>;
 
 // The picture flag of a build is live state only: never written, and a
 // build read back has it false.
@@ -86,6 +91,7 @@ struct JsonRecord<Build> {
         field("pending_move", &Build::pending_move).defaulted(),
     };
 };
+extern template struct JsonCompiled<Build>;
 
 template <>
 struct JsonRecord<Treasure> {
@@ -96,6 +102,7 @@ struct JsonRecord<Treasure> {
         field("amount", &Treasure::amount),
     };
 };
+extern template struct JsonCompiled<Treasure>;
 
 template <>
 struct JsonRecord<Aim> {
@@ -106,6 +113,7 @@ struct JsonRecord<Aim> {
         field("player", &Aim::player).defaulted(),
     };
 };
+extern template struct JsonCompiled<Aim>;
 
 template <>
 struct JsonRecord<Behaviour> {
@@ -122,6 +130,7 @@ struct JsonRecord<Behaviour> {
         field("aims", &Behaviour::aims).defaulted(),
     };
 };
+extern template struct JsonCompiled<Behaviour>;
 
 template <>
 struct JsonRecord<Closing> {
@@ -142,6 +151,7 @@ struct JsonRecord<Closing> {
         field("called_off", &Closing::called_off).defaulted(),
     };
 };
+extern template struct JsonCompiled<Closing>;
 
 template <>
 struct JsonRecord<RoutePlan> {
@@ -153,6 +163,7 @@ struct JsonRecord<RoutePlan> {
         field("first_plan", &RoutePlan::first_plan),
     };
 };
+extern template struct JsonCompiled<RoutePlan>;
 
 template <>
 struct JsonRecord<CloseIn> {
@@ -163,6 +174,7 @@ struct JsonRecord<CloseIn> {
         field("count", &CloseIn::count),
     };
 };
+extern template struct JsonCompiled<CloseIn>;
 
 template <>
 struct JsonEnum<GrappleStage> {
@@ -183,6 +195,7 @@ struct JsonRecord<Grapple> {
         field("rope", &Grapple::rope),
     };
 };
+extern template struct JsonCompiled<Grapple>;
 
 template <>
 struct JsonEnum<RamStage> {
@@ -199,6 +212,7 @@ struct JsonRecord<RamRun> {
         field("clock", &RamRun::clock),   field("frames", &RamRun::frames),
     };
 };
+extern template struct JsonCompiled<RamRun>;
 
 template <>
 struct JsonRecord<RamHit> {
@@ -210,6 +224,7 @@ struct JsonRecord<RamHit> {
         field("clock", &RamHit::clock),
     };
 };
+extern template struct JsonCompiled<RamHit>;
 
 template <>
 struct JsonEnum<LoadRunStage> {
@@ -239,6 +254,7 @@ struct JsonRecord<LoadRun> {
         field("hook_at", &LoadRun::hook_at),
     };
 };
+extern template struct JsonCompiled<LoadRun>;
 
 template <>
 struct JsonRecord<Landing> {
@@ -267,6 +283,7 @@ struct JsonRecord<Landing> {
         field("load", &Landing::load).defaulted(),
     };
 };
+extern template struct JsonCompiled<Landing>;
 
 template <>
 struct JsonRecord<Net> {
@@ -278,6 +295,7 @@ struct JsonRecord<Net> {
         field("at", &Net::at),
     };
 };
+extern template struct JsonCompiled<Net>;
 
 template <>
 struct JsonRecord<Hunt> {
@@ -300,5 +318,6 @@ struct JsonRecord<Hunt> {
         field("net", &Hunt::net).defaulted(),
     };
 };
+extern template struct JsonCompiled<Hunt>;
 
 } // namespace saltmarch

@@ -18,6 +18,7 @@ struct JsonEnum<decltype(Struck::value)> {
         unit_variant<Struck::Death>("Death"),
     };
 };
+extern template struct JsonCompiled<decltype(Struck::value)>;
 static_assert(declares_names<Struck>(saved_enum_names::struck));
 
 } // namespace saltmarch

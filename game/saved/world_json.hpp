@@ -36,6 +36,7 @@ struct JsonRecord<Sinking> {
         field("until", &Sinking::until).defaulted(),
     };
 };
+extern template struct JsonCompiled<Sinking>;
 
 template <>
 struct JsonRecord<SinkDrop> {
@@ -48,6 +49,7 @@ struct JsonRecord<SinkDrop> {
         field("treasures", &SinkDrop::treasures).defaulted(),
     };
 };
+extern template struct JsonCompiled<SinkDrop>;
 
 template <>
 struct JsonRecord<Wind> {
@@ -64,6 +66,7 @@ struct JsonRecord<Wind> {
         field("forced", &Wind::forced),
     };
 };
+extern template struct JsonCompiled<Wind>;
 
 template <>
 struct JsonRecord<Hazard> {
@@ -76,6 +79,7 @@ struct JsonRecord<Hazard> {
         field("ends", &Hazard::ends),   field("lcg", &Hazard::lcg),
     };
 };
+extern template struct JsonCompiled<Hazard>;
 
 template <>
 struct JsonRecord<Volcano> {
@@ -87,6 +91,7 @@ struct JsonRecord<Volcano> {
         field("n", &Volcano::n).defaulted(),   field("once", &Volcano::once).defaulted(),
     };
 };
+extern template struct JsonCompiled<Volcano>;
 
 template <>
 struct JsonRecord<HouseFade> {
@@ -97,6 +102,7 @@ struct JsonRecord<HouseFade> {
         field("started", &HouseFade::started), field("wait", &HouseFade::wait),
     };
 };
+extern template struct JsonCompiled<HouseFade>;
 
 template <>
 struct JsonRecord<SavedBuildingFire> {
@@ -108,6 +114,7 @@ struct JsonRecord<SavedBuildingFire> {
         field("smoke", &SavedBuildingFire::smoke),
     };
 };
+extern template struct JsonCompiled<SavedBuildingFire>;
 
 template <>
 struct JsonRecord<SavedPlank> {
@@ -119,6 +126,7 @@ struct JsonRecord<SavedPlank> {
         field("age_ms", &SavedPlank::age_ms),
     };
 };
+extern template struct JsonCompiled<SavedPlank>;
 
 template <>
 struct JsonRecord<Party> {
@@ -133,6 +141,7 @@ struct JsonRecord<Party> {
         field("arrived", &Party::arrived), field("take", &Party::take).defaulted(),
     };
 };
+extern template struct JsonCompiled<Party>;
 
 template <>
 struct JsonRecord<Levels> {
@@ -150,6 +159,7 @@ struct JsonRecord<Levels> {
         field("ram_kinds", &Levels::ram_kinds).defaulted(),
     };
 };
+extern template struct JsonCompiled<Levels>;
 
 template <>
 struct JsonRecord<Stats> {
@@ -168,6 +178,7 @@ struct JsonRecord<Stats> {
         field<AsU64>("earlier", &Stats::earlier),
     };
 };
+extern template struct JsonCompiled<Stats>;
 
 template <>
 struct JsonRecord<Construction> {
@@ -184,6 +195,7 @@ struct JsonRecord<Construction> {
         field("total", &Construction::total).not_written(),
     };
 };
+extern template struct JsonCompiled<Construction>;
 
 template <>
 struct JsonRecord<Training> {
@@ -197,6 +209,7 @@ struct JsonRecord<Training> {
         field("queued", &Training::queued).not_written(),
     };
 };
+extern template struct JsonCompiled<Training>;
 
 template <>
 struct JsonRecord<Arming> {
@@ -208,6 +221,7 @@ struct JsonRecord<Arming> {
         field("conditions", &Arming::conditions).defaulted(),
     };
 };
+extern template struct JsonCompiled<Arming>;
 
 template <>
 struct JsonRecord<ShipOrder> {
@@ -221,6 +235,7 @@ struct JsonRecord<ShipOrder> {
         field("paid", &ShipOrder::paid),
     };
 };
+extern template struct JsonCompiled<ShipOrder>;
 
 template <>
 struct JsonRecord<Batch> {
@@ -231,6 +246,7 @@ struct JsonRecord<Batch> {
         field("elapsed", &Batch::elapsed),
     };
 };
+extern template struct JsonCompiled<Batch>;
 
 template <>
 struct JsonRecord<MendingUnit> {
@@ -242,6 +258,7 @@ struct JsonRecord<MendingUnit> {
         field("last", &MendingUnit::last),
     };
 };
+extern template struct JsonCompiled<MendingUnit>;
 
 template <>
 struct JsonRecord<UnitMend> {
@@ -252,6 +269,7 @@ struct JsonRecord<UnitMend> {
         field("units", &UnitMend::units),
     };
 };
+extern template struct JsonCompiled<UnitMend>;
 
 template <>
 struct JsonRecord<StockRepair> {
@@ -264,6 +282,7 @@ struct JsonRecord<StockRepair> {
         field("progress", &StockRepair::progress).defaulted(),
     };
 };
+extern template struct JsonCompiled<StockRepair>;
 
 template <>
 struct JsonRecord<Towns> {
@@ -275,5 +294,6 @@ struct JsonRecord<Towns> {
         field("going_up", &Towns::going_up).defaulted(),
     };
 };
+extern template struct JsonCompiled<Towns>;
 
 } // namespace saltmarch

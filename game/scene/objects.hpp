@@ -14,7 +14,7 @@
 
 namespace saltmarch {
 
-struct Archive;
+class Archive;
 struct GameData;
 struct SpriteTables;
 

@@ -26,11 +26,6 @@ std::vector<std::uint8_t> mission_heroes(std::string_view) {
 }
 
 // pending: mission scripts
-std::optional<MissionGoals> mission_goals(std::string_view) {
-    return std::nullopt;
-}
-
-// pending: mission scripts
 std::optional<std::vector<ScriptStep>> mission_script(std::string_view) {
     return std::nullopt;
 }
@@ -74,12 +69,6 @@ void refresh_lairs(Scene&) {}
 // pending: shots
 PointXY shot_position(const SavedShot& shot) {
     return shot.from;
-}
-
-// pending: navigation
-std::optional<CellXY> nearest_open_cell(std::span<const std::uint8_t>, std::uint32_t, std::uint32_t,
-                                        std::int32_t, std::int32_t) {
-    return std::nullopt;
 }
 
 } // namespace saltmarch

@@ -5,7 +5,10 @@
 
 #include "formats/mission.hpp"
 #include "game/scene/computer/cell_rect.hpp"
+// The nearest open cell, once a stand-in here, is navigation's.
+#include "game/scene/movement/nav.hpp"
 #include "game/scene/scene.hpp"
+#include "game/scene/tick/goals.hpp"
 
 #include <cstddef>
 #include <cstdint>
@@ -28,12 +31,6 @@ struct ScriptStep {
     std::vector<CellRect> areas;
 };
 
-struct MissionGoals {
-    std::vector<GoalTest> victory;
-    std::vector<GoalTest> defeat;
-    std::uint32_t period = 0;
-};
-
 struct StepAreaKinds {
     bool buildings = false;
     // Bit k for building type 50 + k.
@@ -53,8 +50,6 @@ void place_story_events(Scene& scene, bool carried, std::optional<std::size_t> o
                         const GameData& data, SpriteTables& sprites);
 // pending: mission scripts
 std::vector<std::uint8_t> mission_heroes(std::string_view mission);
-// pending: mission scripts
-std::optional<MissionGoals> mission_goals(std::string_view mission);
 // pending: mission scripts
 std::optional<std::vector<ScriptStep>> mission_script(std::string_view mission);
 // pending: mission scripts
@@ -95,11 +90,5 @@ void refresh_lairs(Scene& scene);
 // Where a shot in flight is drawn now.
 // pending: shots
 PointXY shot_position(const SavedShot& shot);
-
-// ---- Movement ----
-
-// pending: navigation
-std::optional<CellXY> nearest_open_cell(std::span<const std::uint8_t> grid, std::uint32_t width,
-                                        std::uint32_t height, std::int32_t x, std::int32_t y);
 
 } // namespace saltmarch

@@ -80,7 +80,8 @@ TEST(DumpCommand, WritesPicturesAndRawFiles) {
     ASSERT_TRUE(
         run_dump({dir / "data" / "objects.dkx", target, std::nullopt, std::nullopt}, out, err));
     EXPECT_EQ(out.str(), fmt::format("dumped 8 entries to {}\n", target.string()));
-    EXPECT_EQ(err.str(), "warning: BROKEN: invalid sprite header: truncated at offset 0x0; writing raw data\n")
+    EXPECT_EQ(err.str(),
+              "warning: BROKEN: invalid sprite header: truncated at offset 0x0; writing raw data\n")
         << err.str();
     EXPECT_EQ(
         files_in(target),
@@ -175,6 +176,37 @@ TEST(DumpCommand, FilterAndCollidingNames) {
         EXPECT_EQ(files_in(out_dir.path()), c.files);
         EXPECT_EQ(out.str(),
                   fmt::format("dumped {} entries to {}\n", c.count, out_dir.path().string()));
+    }
+}
+
+// Each file is written under a temporary name and renamed: one that fails
+// leaves nothing under its name, and the files before it stay.
+TEST(DumpCommand, AFileThatCannotBeWrittenWholeIsNotLeftBehind) {
+    test::TempDir dir;
+    write_maplib(dir.path(), {1, 2, 3});
+    test::write_archive(dir / "objects", {{.name = "RAW", .type_code = 0, .bytes = {1, 2}},
+                                          small_sprite("SHIP"),
+                                          {.name = "LAST", .type_code = 0, .bytes = {3}}});
+    struct Case {
+        const char* label;
+        std::string failing; // the file whose temporary lands on a full disk
+        std::set<std::string> left;
+    };
+    const std::vector<Case> cases = {
+        {"raw", "RAW.0.bin", {}},
+        {"picture", "SHIP.6.png", {"RAW.0.bin"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        test::TempDir out_dir;
+        fs::create_symlink("/dev/full", out_dir / ("." + c.failing + ".partial"));
+        std::ostringstream out, err;
+        auto failed =
+            run_dump({dir / "objects.dkx", out_dir.path(), std::nullopt, std::nullopt}, out, err);
+        ASSERT_FALSE(failed);
+        const std::string why = (out_dir / c.failing).string() + ": No space left on device";
+        EXPECT_NE(failed.error().message.find(why), std::string::npos) << failed.error().message;
+        EXPECT_EQ(files_in(out_dir.path()), c.left);
     }
 }
 

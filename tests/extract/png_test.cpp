@@ -11,6 +11,8 @@
 namespace saltmarch::extract {
 namespace {
 
+namespace fs = std::filesystem;
+
 // Reads a PNG back with an independent decoder and prints its mode, size,
 // chunk names and the RGBA bytes in hexadecimal.
 std::string decode_with_pil(const std::filesystem::path& png) {
@@ -102,7 +104,26 @@ TEST(Png, RefusesEmptyImagesAndUnwritablePaths) {
     EXPECT_EQ(zero_height.error().message, "Zero height not allowed");
     auto no_folder = write_png(dir / "missing" / "x.png", std::vector<std::uint8_t>(4), 1, 1);
     ASSERT_FALSE(no_folder);
-    EXPECT_EQ(no_folder.error().message, "No such file or directory");
+    EXPECT_EQ(no_folder.error().message,
+              (dir / "missing" / "x.png").string() + ": No such file or directory");
+    // Nothing is left of a refused picture, under either name.
+    EXPECT_TRUE(fs::is_empty(dir.path()));
+}
+
+TEST(Png, AFailedWriteLeavesNoTruncatedPicture) {
+    test::TempDir dir;
+    std::ofstream(dir / "x.png") << "the old picture";
+    // The temporary file on a full disk; big enough to pass the stdio buffer.
+    fs::create_symlink("/dev/full", dir / ".x.png.partial");
+    std::vector<std::uint8_t> noise(64 * 64 * 4);
+    for (std::size_t i = 0; i < noise.size(); ++i)
+        noise[i] = static_cast<std::uint8_t>(i * 7919 >> 3);
+    auto full = write_png(dir / "x.png", noise, 64, 64);
+    ASSERT_FALSE(full);
+    EXPECT_EQ(full.error().message, (dir / "x.png").string() + ": No space left on device");
+    EXPECT_FALSE(fs::is_symlink(dir / ".x.png.partial"));
+    std::ifstream in(dir / "x.png");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "the old picture");
 }
 
 } // namespace

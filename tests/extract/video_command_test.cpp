@@ -118,8 +118,18 @@ TEST_F(VideoCommand, Failures) {
     std::ostringstream text;
     auto missing = run_video({out / "none.avi", out / "o", 1}, text);
     ASSERT_FALSE(missing);
-    EXPECT_EQ(missing.error().message, "I/O error: No such file or directory");
+    EXPECT_EQ(missing.error().message,
+              "I/O error: " + (out / "none.avi").string() + ": No such file or directory");
     EXPECT_FALSE(fs::exists(out / "o"));
+
+    // A frame that cannot be written whole is not left under its name.
+    fs::create_directories(out / "full");
+    fs::create_symlink("/dev/full", out / "full" / ".intro_00000.png.partial");
+    auto full = run_video({*dir_ / "intro.avi", out / "full", 1}, text);
+    ASSERT_FALSE(full);
+    EXPECT_EQ(full.error().message,
+              (out / "full" / "intro_00000.png").string() + ": No space left on device");
+    EXPECT_TRUE(fs::is_empty(out / "full"));
 
     ASSERT_TRUE(write_file(out / "bad.avi", std::vector<std::uint8_t>(64, 'x')));
     auto bad = run_video({out / "bad.avi", out / "o", 1}, text);

@@ -1,4 +1,7 @@
 #include "formats/archive.hpp"
+#include "tests/support/archive_writer.hpp"
+#include "tests/support/lz_writer.hpp"
+#include "tests/support/temp_dir.hpp"
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
@@ -11,10 +14,6 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/archive_writer.hpp"
-#include "tests/support/lz_writer.hpp"
-#include "tests/support/temp_dir.hpp"
-
 namespace saltmarch {
 namespace {
 
@@ -25,7 +24,9 @@ using test::IndexRecord;
 using test::kNoPage;
 using test::RawPage;
 
-ByteList text_bytes(std::string_view text) { return ByteList(text.begin(), text.end()); }
+ByteList text_bytes(std::string_view text) {
+    return ByteList(text.begin(), text.end());
+}
 
 IndexRecord record(std::string name, std::uint32_t child = kNoPage) {
     IndexRecord r;
@@ -36,7 +37,8 @@ IndexRecord record(std::string name, std::uint32_t child = kNoPage) {
 
 std::vector<std::string> names_of(const std::vector<ArchiveEntry>& entries) {
     std::vector<std::string> out;
-    for (const auto& e : entries) out.push_back(e.name);
+    for (const auto& e : entries)
+        out.push_back(e.name);
     return out;
 }
 
@@ -83,7 +85,8 @@ TEST(EntryKind, DebugTextAndIdentity) {
         {EntryKind::other(4), "Other(4)"},
         {EntryKind::other(255), "Other(255)"},
     };
-    for (const auto& [kind, text] : rows) EXPECT_EQ(kind.debug(), text);
+    for (const auto& [kind, text] : rows)
+        EXPECT_EQ(kind.debug(), text);
 
     EXPECT_NE(EntryKind::other(4), EntryKind::other(5));
     EXPECT_NE(EntryKind::other(0), EntryKind::Raw);
@@ -201,7 +204,8 @@ TEST(Archive, LongPageChainDoesNotExhaustTheStack) {
     constexpr std::uint32_t kPages = 200000;
     std::vector<RawPage> pages;
     for (std::uint32_t i = 0; i < kPages; ++i) {
-        pages.push_back({.at = 40 + 16 * i, .leftmost = i + 1 < kPages ? 40 + 16 * (i + 1) : kNoPage});
+        pages.push_back(
+            {.at = 40 + 16 * i, .leftmost = i + 1 < kPages ? 40 + 16 * (i + 1) : kNoPage});
     }
     pages.back().entries.push_back(record("DEEP"));
     auto entries = parse_index(test::raw_index(40, pages));
@@ -251,9 +255,8 @@ TEST(Archive, BadIndexes) {
          "truncated at offset 0x1000"},
         {"page header cut", page_cut, "DKX page", "truncated at offset 0x30"},
         {"entry name cut", name_cut, "DKX page", "truncated at offset 0x58"},
-        {"page is its own leftmost child",
-         test::raw_index(40, {RawPage{.at = 40, .leftmost = 40}}), "DKX index",
-         "cycle at page 0x28"},
+        {"page is its own leftmost child", test::raw_index(40, {RawPage{.at = 40, .leftmost = 40}}),
+         "DKX index", "cycle at page 0x28"},
         {"entry names its own page",
          test::raw_index(40, {RawPage{.at = 40, .entries = {record("SELF", 40)}}}), "DKX index",
          "cycle at page 0x28"},
@@ -262,8 +265,9 @@ TEST(Archive, BadIndexes) {
                               RawPage{.at = 0x100, .leftmost = 40}}),
          "DKX index", "cycle at page 0x28"},
         {"two entries share a child",
-         test::raw_index(40, {RawPage{.at = 40, .entries = {record("A", 0x100), record("B", 0x100)}},
-                              RawPage{.at = 0x100}}),
+         test::raw_index(40,
+                         {RawPage{.at = 40, .entries = {record("A", 0x100), record("B", 0x100)}},
+                          RawPage{.at = 0x100}}),
          "DKX index", "cycle at page 0x100"},
         {"overlapping pages", overlapping, "DKX index", "entries overlap"},
     };
@@ -299,9 +303,9 @@ TEST(Archive, FindEntry) {
                                       });
     auto archive = open_archive(dir / "pair");
     ASSERT_TRUE(archive) << archive.error().display();
-    EXPECT_EQ(names_of(archive->entries()),
-              (std::vector<std::string>{"LOGO", "PALETTE", "logo", "X", "X", "CAF\xC3\xA9",
-                                        "LOGO"}));
+    EXPECT_EQ(
+        names_of(archive->entries()),
+        (std::vector<std::string>{"LOGO", "PALETTE", "logo", "X", "X", "CAF\xC3\xA9", "LOGO"}));
 
     struct Case {
         const char* name;
@@ -318,7 +322,7 @@ TEST(Archive, FindEntry) {
         {"X", EntryKind::other(5), 5},
         {"X", EntryKind::other(6), std::nullopt},
         {"X", EntryKind::Raw, std::nullopt},
-        {"caf\xC3\xA9", EntryKind::Raw, 6},           // Latin-1 é decoded, ASCII folded
+        {"caf\xC3\xA9", EntryKind::Raw, 6},            // Latin-1 é decoded, ASCII folded
         {"CAF\xC3\x89", EntryKind::Raw, std::nullopt}, // É is not é: only ASCII folds
         {"", EntryKind::Raw, std::nullopt},
     };
@@ -377,8 +381,8 @@ TEST(Archive, ReadEntry) {
         {"one byte past the end", false, [](IndexRecord& r) { r.stored_size += 2 + 1; },
          "archive entry", "E lies outside the data file"},
         {"offset and size overflow 32 bits", false,
-         [](IndexRecord& r) { r.offset = 0xFFFFFFFF, r.stored_size = 0xFFFFFFFF; },
-         "archive entry", "E lies outside the data file"},
+         [](IndexRecord& r) { r.offset = 0xFFFFFFFF, r.stored_size = 0xFFFFFFFF; }, "archive entry",
+         "E lies outside the data file"},
         {"one byte more than unpacked", true, [](IndexRecord& r) { --r.unpacked_size; },
          "archive entry", "E: decompressed 5 bytes, expected 4"},
         {"one byte fewer than unpacked", true, [](IndexRecord& r) { ++r.unpacked_size; },
@@ -500,7 +504,7 @@ TEST(FindSibling, Lookups) {
     struct Case {
         const char* label;
         std::vector<std::string> files; // in the folder "d"
-        std::string given;               // relative to the test folder
+        std::string given;              // relative to the test folder
         std::string extension;
         std::string want; // the path found, or empty for NotFound
         std::string missing = {};
@@ -520,7 +524,8 @@ TEST(FindSibling, Lookups) {
         SCOPED_TRACE(c.label);
         test::TempDir dir;
         ASSERT_TRUE(create_dirs(dir / "d"));
-        for (const auto& name : c.files) ASSERT_TRUE(write_file(dir / "d" / name, ByteList{}));
+        for (const auto& name : c.files)
+            ASSERT_TRUE(write_file(dir / "d" / name, ByteList{}));
         auto got = find_sibling(dir / c.given, c.extension);
         if (c.want.empty()) {
             ASSERT_FALSE(got) << *got;
@@ -555,11 +560,13 @@ TEST(FindSibling, FolderErrorsAndTheCurrentFolder) {
 // committed files in step with it, and SALTMARCH_UPDATE_CORPUS=1 rewrites them.
 TEST(FuzzSeeds, AreTheWritersOutput) {
     std::vector<EntryData> few;
-    for (int i = 0; i < 12; ++i) few.push_back({.name = fmt::format("E{}", i)});
+    for (int i = 0; i < 12; ++i)
+        few.push_back({.name = fmt::format("E{}", i)});
     const std::vector<std::pair<std::string, ByteList>> seeds = {
         {"tree_parent_first", test::build_archive(few, {.page_size = 128}).index},
         {"tree_children_first",
-         test::build_archive(few, {.page_size = 128, .placement = test::PagePlacement::ChildrenFirst})
+         test::build_archive(few,
+                             {.page_size = 128, .placement = test::PagePlacement::ChildrenFirst})
              .index},
         {"empty", test::build_archive({}).index},
         {"self_cycle", test::raw_index(40, {RawPage{.at = 40, .leftmost = 40}})},

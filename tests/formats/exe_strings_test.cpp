@@ -1,16 +1,14 @@
 #include "formats/exe_strings.hpp"
+#include "tests/support/mingw_pe.hpp"
+#include "tests/support/pe_writer.hpp"
+#include "tests/support/temp_dir.hpp"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <functional>
 #include <sstream>
-
-#include <fmt/format.h>
-
-#include "tests/support/mingw_pe.hpp"
-#include "tests/support/pe_writer.hpp"
-#include "tests/support/temp_dir.hpp"
 
 namespace saltmarch {
 namespace {
@@ -39,13 +37,19 @@ END
 )";
 
 const ExeStrings kScriptStrings = {
-    {0, "Zero"},         {1, "One"}, {2, "Zwei"}, {15, "Fifteen"},
-    {99, "Ninety-nine"}, {100, "?A"}, {101, "caf\u00e9 \U0001F600"},
+    {0, "Zero"},
+    {1, "One"},
+    {2, "Zwei"},
+    {15, "Fifteen"},
+    {99, "Ninety-nine"},
+    {100, "?A"},
+    {101, "caf\u00e9 \U0001F600"},
 };
 
 std::string hex_of(std::string_view text) {
     std::string out;
-    for (unsigned char c : text) out += fmt::format("{:02x}", c);
+    for (unsigned char c : text)
+        out += fmt::format("{:02x}", c);
     return out;
 }
 
@@ -70,9 +74,9 @@ TEST(ExeStrings, ReadsTheStringTablesOfARealExecutable) {
                "        for n, s in sorted(b.directory.strings.items()):\n"
                "            print(n, s.encode('utf-8').hex())\n";
     }
-    ASSERT_TRUE(test::run_logged(fmt::format("/usr/bin/python3 '{}' '{}'", script.string(),
-                                             (dir / "strings.exe").string()),
-                                 dir / "dump.txt"))
+    ASSERT_TRUE(test::run_logged(
+        fmt::format("/usr/bin/python3 '{}' '{}'", script.string(), (dir / "strings.exe").string()),
+        dir / "dump.txt"))
         << test::read_text(dir / "dump.txt");
     std::istringstream dump(test::read_text(dir / "dump.txt"));
     std::uint32_t number = 0;
@@ -146,7 +150,9 @@ TEST(ExeStrings, TableOfCases) {
          fmt::format("truncated at offset {:#x}", pe().first_string + 2)},
         {"no string tables", [] { return pe([](auto& s) { s.type_id = 3; }).bytes; }, "", {}},
         {"a named entry is never the string table",
-         [] { return pe([](auto& s) { s.type_id = 0x80000006; }).bytes; }, "", {}},
+         [] { return pe([](auto& s) { s.type_id = 0x80000006; }).bytes; },
+         "",
+         {}},
         {"a section of size 0 still holds its first byte",
          [] {
              return pe([](auto& s) {
@@ -170,8 +176,8 @@ TEST(ExeStrings, TableOfCases) {
         {"surrogates",
          [] {
              return pe([](auto& s) {
-                        s.blocks = {block(1, {u"\xD800\x41", u"\xDC00", u"A\xD800",
-                                              u"\xD83D\xDE00", u"\xD800\xD83D\xDE00"})};
+                        s.blocks = {block(1, {u"\xD800\x41", u"\xDC00", u"A\xD800", u"\xD83D\xDE00",
+                                              u"\xD800\xD83D\xDE00"})};
                     })
                  .bytes;
          },

@@ -1,17 +1,15 @@
+#include "formats/archive.hpp"
 #include "formats/install.hpp"
+#include "tests/support/cd_writer.hpp"
+#include "tests/support/lz_writer.hpp"
+#include "tests/support/temp_dir.hpp"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <functional>
 #include <sstream>
-
-#include <fmt/format.h>
-
-#include "formats/archive.hpp"
-#include "tests/support/cd_writer.hpp"
-#include "tests/support/lz_writer.hpp"
-#include "tests/support/temp_dir.hpp"
 
 namespace saltmarch {
 namespace {
@@ -21,7 +19,8 @@ namespace fs = std::filesystem;
 std::vector<std::string> lines_of(const std::string& text) {
     std::vector<std::string> out;
     std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) out.push_back(line);
+    for (std::string line; std::getline(in, line);)
+        out.push_back(line);
     return out;
 }
 
@@ -119,8 +118,10 @@ TEST(Install, WritesOnlyPlainMemberNames) {
     const std::vector<std::string> reported = {"", ".", "..", "C:AUTOEXEC.BAT", "NAME.", "NAME "};
     const std::vector<std::string> silent = {"*ANY", "../../escape", "..\\escape", "/etc/passwd",
                                              "SUB/FILE"};
-    for (const auto& name : reported) given.extra_members.push_back({.name = name, .bytes = {1}});
-    for (const auto& name : silent) given.extra_members.push_back({.name = name, .bytes = {1}});
+    for (const auto& name : reported)
+        given.extra_members.push_back({.name = name, .bytes = {1}});
+    for (const auto& name : silent)
+        given.extra_members.push_back({.name = name, .bytes = {1}});
     given.extra_members.push_back({.name = "Caf\xE9.TXT", .bytes = {2}});
     Fixture f(given);
 
@@ -148,7 +149,7 @@ TEST(Install, WritesOnlyPlainMemberNames) {
 
 struct FailureCase {
     std::string label;
-    std::function<void(Fixture&)> spoil;    // what goes wrong on the CD or in the destination
+    std::function<void(Fixture&)> spoil; // what goes wrong on the CD or in the destination
     std::function<std::string(const Fixture&)> message;
     std::errc code;
     bool data_stays = false; // data/objects.dkx was copied before the failure
@@ -174,9 +175,34 @@ TEST(Install, Failures) {
         {"a copy that cannot be put in place",
          [](Fixture& f) { fs::create_directories(f.dest / "data" / "objects.dkx" / "in-the-way"); },
          [](const Fixture& f) {
-             return fmt::format("copying {}: Is a directory", (f.cd / "DATA" / "OBJECTS.DKX").string());
+             return fmt::format("copying {}: {}: Is a directory",
+                                (f.cd / "DATA" / "OBJECTS.DKX").string(),
+                                (f.dest / "data" / "objects.dkx").string());
          },
          std::errc::is_a_directory},
+        // The destination is named, with the system's own text, as cp does.
+        {"a full destination disk",
+         [](Fixture& f) {
+             fs::create_directories(f.dest / "data");
+             fs::create_symlink("/dev/full", f.dest / "data" / ".objects.dkd.partial");
+         },
+         [](const Fixture& f) {
+             return fmt::format("copying {}: {}: No space left on device",
+                                (f.cd / "DATA" / "OBJECTS.DKD").string(),
+                                (f.dest / "data" / "objects.dkd").string());
+         },
+         std::errc::no_space_on_device},
+        {"a destination under a file",
+         [](Fixture& f) { std::ofstream(f.dest.parent_path()) << "a file, not a folder"; },
+         [](const Fixture& f) { return fmt::format("{}: Not a directory", f.dest.string()); },
+         std::errc::not_a_directory},
+        // maplib.dkx was unpacked before maplib.dkd failed: it is not put in place.
+        {"a member written after maplib.dkx fails",
+         [](Fixture& f) { fs::create_directories(f.dest / ".maplib.dkd.partial" / "in-the-way"); },
+         [](const Fixture& f) {
+             return fmt::format("{}: Is a directory", (f.dest / "maplib.dkd").string());
+         },
+         std::errc::is_a_directory, true},
         {"SETUP.DAT that is no installer archive",
          [](Fixture& f) { std::ofstream(f.cd / "SETUP.DAT", std::ios::trunc) << "tiny"; },
          [](const Fixture&) { return std::string("invalid installer: file too small"); },
@@ -192,6 +218,8 @@ TEST(Install, Failures) {
         EXPECT_EQ(failed.error().code, c.code);
         EXPECT_FALSE(has_game_data(f.dest));
         EXPECT_EQ(fs::is_regular_file(f.dest / "data" / "objects.dkx"), c.data_stays);
+        EXPECT_FALSE(fs::exists(f.dest / ".maplib.dkx.partial"));
+        EXPECT_FALSE(fs::is_symlink(f.dest / "data" / ".objects.dkd.partial"));
     }
 }
 

@@ -1,13 +1,11 @@
 #include "formats/installer.hpp"
+#include "tests/support/lz_writer.hpp"
+#include "tests/support/setup_writer.hpp"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <functional>
-
-#include <fmt/format.h>
-
-#include "tests/support/lz_writer.hpp"
-#include "tests/support/setup_writer.hpp"
 
 namespace saltmarch {
 namespace {
@@ -46,9 +44,8 @@ TEST(Installer, ParsesAndExtractsSeveralMembers) {
     EXPECT_TRUE(m[2].blocks.empty());
     EXPECT_EQ(m[0].payload_offset, 17u);
     EXPECT_EQ(m[1].payload_offset, 17u + m[0].blocks[0] + m[0].blocks[1] + m[0].blocks[2]);
-    EXPECT_EQ((std::vector<std::uint16_t>{m[0].word_4, m[0].word_531, m[0].word_533,
-                                          m[0].word_537, m[0].word_539, m[0].word_541,
-                                          m[0].word_543}),
+    EXPECT_EQ((std::vector<std::uint16_t>{m[0].word_4, m[0].word_531, m[0].word_533, m[0].word_537,
+                                          m[0].word_539, m[0].word_541, m[0].word_543}),
               (std::vector<std::uint16_t>{4, 531, 533, 537, 539, 541, 543}));
 
     for (std::size_t i = 0; i < 3; ++i) {

@@ -1,12 +1,11 @@
 #include "formats/lz.hpp"
+#include "tests/support/lz_writer.hpp"
 
 #include <gtest/gtest.h>
 
 #include <random>
 #include <string>
 #include <vector>
-
-#include "tests/support/lz_writer.hpp"
 
 namespace saltmarch {
 namespace {
@@ -16,9 +15,9 @@ using ByteList = std::vector<std::uint8_t>;
 struct StreamCase {
     const char* label;
     ByteList input;
-    ByteList output;        // when the stream decodes
+    ByteList output; // when the stream decodes
     std::size_t consumed;
-    const char* why;        // when it fails
+    const char* why; // when it fails
 };
 
 TEST(Lz, HandMadeStreams) {
@@ -29,9 +28,16 @@ TEST(Lz, HandMadeStreams) {
         {"no end item", {0x01, 0x00, 0x41}, {}, 0, "unexpected end of input"},
         {"half a control word left", {0x03, 0x00, 0x41, 0x42}, {}, 0, "unexpected end of input"},
         // flags 0,0,0,0: short match length 2 distance 256 - 0xFF = 1, with no output yet
-        {"match before output", {0x00, 0x00, 0xFF}, {}, 0, "match distance 1 exceeds output length 0"},
+        {"match before output",
+         {0x00, 0x00, 0xFF},
+         {},
+         0,
+         "match distance 1 exceeds output length 0"},
         // flags 1, 0,1: literal, then a long match of distance 8192
-        {"distance 8192 too far", {0x05, 0x00, 0x41, 0x00, 0x03}, {}, 0,
+        {"distance 8192 too far",
+         {0x05, 0x00, 0x41, 0x00, 0x03},
+         {},
+         0,
          "match distance 8192 exceeds output length 1"},
     };
     for (const auto& c : cases) {
@@ -54,17 +60,20 @@ TEST(Lz, ItemsDecodeAsWritten) {
     w.literal('a');
     w.short_match(1, 5); // aaaaa: distance 1 repeats the last byte
     w.literal('b');
-    w.long_match_inline(7, 9);       // from the first byte, overlapping
-    w.long_match_extended(16, 256);  // extra-byte length
-    w.long_match_extended(2, 2);     // the shortest extended length
+    w.long_match_inline(7, 9);      // from the first byte, overlapping
+    w.long_match_extended(16, 256); // extra-byte length
+    w.long_match_extended(2, 2);    // the shortest extended length
     w.end();
     auto got = lz_decompress(std::move(w).finish(), 0);
     ASSERT_TRUE(got) << got.error().display();
 
     std::string want = "aaaaaab";
-    for (int i = 0; i < 9; ++i) want += want[want.size() - 7];
-    for (int i = 0; i < 256; ++i) want += want[want.size() - 16];
-    for (int i = 0; i < 2; ++i) want += want[want.size() - 2];
+    for (int i = 0; i < 9; ++i)
+        want += want[want.size() - 7];
+    for (int i = 0; i < 256; ++i)
+        want += want[want.size() - 16];
+    for (int i = 0; i < 2; ++i)
+        want += want[want.size() - 2];
     EXPECT_EQ(std::string(got->bytes.begin(), got->bytes.end()), want);
 }
 
@@ -75,15 +84,20 @@ TEST(Lz, ControlWordAtEveryBoundary) {
         SCOPED_TRACE(lead);
         test::LzWriter w;
         std::string want;
-        for (int i = 0; i < lead; ++i) w.literal('x'), want += 'x';
-        for (char c : std::string("vwxyz")) w.literal(static_cast<std::uint8_t>(c)), want += c;
+        for (int i = 0; i < lead; ++i)
+            w.literal('x'), want += 'x';
+        for (char c : std::string("vwxyz"))
+            w.literal(static_cast<std::uint8_t>(c)), want += c;
         for (int round = 0; round < 8; ++round) {
             w.short_match(2, 3);
-            for (int i = 0; i < 3; ++i) want += want[want.size() - 2];
+            for (int i = 0; i < 3; ++i)
+                want += want[want.size() - 2];
             w.long_match_inline(3, 4);
-            for (int i = 0; i < 4; ++i) want += want[want.size() - 3];
+            for (int i = 0; i < 4; ++i)
+                want += want[want.size() - 3];
             w.long_match_extended(5, 20);
-            for (int i = 0; i < 20; ++i) want += want[want.size() - 5];
+            for (int i = 0; i < 20; ++i)
+                want += want[want.size() - 5];
             w.literal('z'), want += 'z';
         }
         w.end();
@@ -99,7 +113,8 @@ TEST(Lz, SixteenthBitBeforeLiteralByte) {
     // Sixteen literals: the seventeenth item's control word comes before the
     // sixteenth literal's byte.
     test::LzWriter w;
-    for (int i = 0; i < 16; ++i) w.literal(static_cast<std::uint8_t>('A' + i));
+    for (int i = 0; i < 16; ++i)
+        w.literal(static_cast<std::uint8_t>('A' + i));
     w.end();
     auto stream = std::move(w).finish();
     ASSERT_GE(stream.size(), 2 + 15 + 2u);
@@ -121,7 +136,8 @@ TEST(Lz, CompressorRoundTrips) {
     std::vector<Data> inputs;
     inputs.push_back({"empty", {}});
     ByteList random(50000);
-    for (auto& b : random) b = static_cast<std::uint8_t>(rng());
+    for (auto& b : random)
+        b = static_cast<std::uint8_t>(rng());
     inputs.push_back({"random", random});
     ByteList runs;
     while (runs.size() < 70000) {

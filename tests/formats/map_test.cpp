@@ -3,9 +3,8 @@
 #include "tests/support/anim_writer.hpp"
 #include "tests/support/temp_dir.hpp"
 
-#include <gtest/gtest.h>
-
 #include <fmt/format.h>
+#include <gtest/gtest.h>
 
 namespace saltmarch {
 namespace {

@@ -464,9 +464,7 @@ TEST_F(MissionArchive, UnreadableEntries) {
         {"WIN_VIEW", nullptr, [](const Archive& a) { return !win_view(a, 0, 0); }},
         {"LIST_OBJ", nullptr, [](const Archive& a) { return listed_objects(a).empty(); }},
         {"HEAD_CUST", nullptr,
-         [](const Archive& a) {
-             return custom_header(a) == CustomHeader{1, 1, 0};
-         }},
+         [](const Archive& a) { return custom_header(a) == CustomHeader{1, 1, 0}; }},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.entry);

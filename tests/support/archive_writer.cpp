@@ -1,11 +1,11 @@
 #include "tests/support/archive_writer.hpp"
 
+#include "formats/files.hpp"
+#include "tests/support/lz_writer.hpp"
+
 #include <algorithm>
 #include <memory>
 #include <stdexcept>
-
-#include "formats/files.hpp"
-#include "tests/support/lz_writer.hpp"
 
 namespace saltmarch::test {
 
@@ -25,7 +25,8 @@ void put_u16(std::vector<std::uint8_t>& out, std::size_t at, std::uint16_t v) {
 }
 
 void put_u32(std::vector<std::uint8_t>& out, std::size_t at, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) out[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(v >> (8 * i));
+    for (int i = 0; i < 4; ++i)
+        out[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(v >> (8 * i));
 }
 
 void grow_to(std::vector<std::uint8_t>& out, std::size_t size) {
@@ -53,7 +54,8 @@ void put_record(std::vector<std::uint8_t>& out, std::size_t at, const IndexRecor
 std::size_t put_page(std::vector<std::uint8_t>& out, std::size_t at, std::uint32_t leftmost,
                      const std::vector<IndexRecord>& records, std::optional<std::uint16_t> length) {
     std::size_t area = 0;
-    for (const auto& r : records) area += record_size(r);
+    for (const auto& r : records)
+        area += record_size(r);
     if (!length && area > 0xFFFF) throw std::invalid_argument("page area too long");
     grow_to(out, at + kPageHeaderSize);
     put_u32(out, at + 4, leftmost);
@@ -102,7 +104,8 @@ public:
         const std::size_t capacity = layout_.page_size - kPageHeaderSize;
         const std::size_t count = hi - lo;
         if (bytes_of(lo, hi) <= capacity || count == 1) {
-            for (std::size_t i = lo; i < hi; ++i) node->records.push_back(i);
+            for (std::size_t i = lo; i < hi; ++i)
+                node->records.push_back(i);
             finish(*node);
             return node;
         }
@@ -111,7 +114,8 @@ public:
         for (std::size_t k = std::min(count - 1, capacity / 32); k >= 1; --k) {
             const auto picks = separators(lo, hi, k);
             std::size_t used = 0;
-            for (std::size_t i : picks) used += record_size(records_[i]);
+            for (std::size_t i : picks)
+                used += record_size(records_[i]);
             if (used <= capacity || k == 1) {
                 std::size_t from = lo;
                 for (std::size_t i : picks) {
@@ -160,7 +164,8 @@ public:
 private:
     std::size_t bytes_of(std::size_t lo, std::size_t hi) const {
         std::size_t n = 0;
-        for (std::size_t i = lo; i < hi; ++i) n += record_size(records_[i]);
+        for (std::size_t i = lo; i < hi; ++i)
+            n += record_size(records_[i]);
         return n;
     }
 
@@ -178,7 +183,8 @@ private:
 
     void finish(Node& node) const {
         std::size_t area = 0;
-        for (std::size_t i : node.records) area += record_size(records_[i]);
+        for (std::size_t i : node.records)
+            area += record_size(records_[i]);
         node.bytes = std::max(layout_.page_size, kPageHeaderSize + area);
     }
 
@@ -201,7 +207,9 @@ void write_or_throw(const fs::path& path, Bytes bytes) {
 
 } // namespace
 
-std::size_t record_size(const IndexRecord& record) { return 32 + record.name.size(); }
+std::size_t record_size(const IndexRecord& record) {
+    return 32 + record.name.size();
+}
 
 ArchiveFiles build_archive(const std::vector<EntryData>& entries, const ArchiveLayout& layout) {
     ArchiveFiles files;
@@ -250,7 +258,8 @@ void write_archive_files(const fs::path& base, const ArchiveFiles& files) {
 
 std::vector<std::uint8_t> raw_index(std::uint32_t root, const std::vector<RawPage>& pages) {
     std::vector<std::uint8_t> out = header(root);
-    for (const auto& page : pages) put_page(out, page.at, page.leftmost, page.entries, page.area_length);
+    for (const auto& page : pages)
+        put_page(out, page.at, page.leftmost, page.entries, page.area_length);
     return out;
 }
 

@@ -5,6 +5,8 @@
 //
 //   test::write_archive(dir / "maplib", {{.name = "PALETTE", .type_code = 1, .bytes = rgb}});
 
+#include "formats/bytes.hpp"
+
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -12,8 +14,6 @@
 #include <optional>
 #include <string>
 #include <vector>
-
-#include "formats/bytes.hpp"
 
 namespace saltmarch::test {
 
@@ -23,7 +23,7 @@ struct EntryData {
     std::string name{}; // stored byte for byte, so Latin-1
     std::uint8_t type_code = 0;
     std::vector<std::uint8_t> bytes{}; // unpacked
-    bool compressed = false;         // stored as an LZ stream of `bytes`
+    bool compressed = false;           // stored as an LZ stream of `bytes`
     std::uint16_t param_a = 0, param_b = 0;
     std::uint32_t param_c = 0, param_d = 0;
 };

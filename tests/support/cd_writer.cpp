@@ -1,10 +1,10 @@
 #include "tests/support/cd_writer.hpp"
 
-#include <fstream>
-#include <stdexcept>
-
 #include "tests/support/archive_writer.hpp"
 #include "tests/support/pe_writer.hpp"
+
+#include <fstream>
+#include <stdexcept>
 
 namespace saltmarch::test {
 
@@ -15,11 +15,14 @@ namespace {
 void put(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
     fs::create_directories(path.parent_path());
     std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
     if (!out) throw std::runtime_error("cannot write " + path.string());
 }
 
-std::vector<std::uint8_t> text(std::string_view s) { return {s.begin(), s.end()}; }
+std::vector<std::uint8_t> text(std::string_view s) {
+    return {s.begin(), s.end()};
+}
 
 } // namespace
 
@@ -31,8 +34,9 @@ InstalledFiles build_fake_cd(const fs::path& root, const FakeCd& given) {
         installed[installed_as] = std::move(bytes);
     };
 
-    const auto objects = build_archive({{.name = "SHIP", .type_code = 1, .bytes = text("hull")},
-                                        {.name = "SAIL", .bytes = text("canvas"), .compressed = true}});
+    const auto objects =
+        build_archive({{.name = "SHIP", .type_code = 1, .bytes = text("hull")},
+                       {.name = "SAIL", .bytes = text("canvas"), .compressed = true}});
     both("DATA/OBJECTS.DKX", "data/objects.dkx", objects.index);
     both("DATA/OBJECTS.DKD", "data/objects.dkd", objects.data);
     put(root / "DATA/Extra/NOTE.TXT", text("not copied"));
@@ -46,8 +50,8 @@ InstalledFiles build_fake_cd(const fs::path& root, const FakeCd& given) {
     }
     if (given.id_cd) both("ID_CD.DSK", "id_cd.dsk", text("HARROWMERE 1.0"));
 
-    const auto maplib = build_archive({{.name = "PALETTE", .type_code = 1,
-                                        .bytes = std::vector<std::uint8_t>(768, 7)}});
+    const auto maplib = build_archive(
+        {{.name = "PALETTE", .type_code = 1, .bytes = std::vector<std::uint8_t>(768, 7)}});
     std::vector<std::uint8_t> exe = write_pe_strings({}).bytes;
     std::vector<SetupMember> members = {
         {.name = "MAPLIB.DKX", .bytes = maplib.index},

@@ -11,13 +11,13 @@
 //   VIDEO/INTRO.AVI     unless `video` is off
 //   ID_CD.DSK           unless `id_cd` is off
 
+#include "tests/support/setup_writer.hpp"
+
 #include <cstdint>
 #include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
-
-#include "tests/support/setup_writer.hpp"
 
 namespace saltmarch::test {
 

@@ -5,7 +5,9 @@
 
 namespace saltmarch::test {
 
-LzWriter::LzWriter() { out_.resize(2); }
+LzWriter::LzWriter() {
+    out_.resize(2);
+}
 
 void LzWriter::bit(bool b) {
     if (b) control_ = static_cast<std::uint16_t>(control_ | (1u << used_));
@@ -108,7 +110,8 @@ std::vector<std::uint8_t> lz_compress(Bytes data) {
                 const auto c = static_cast<std::size_t>(candidate);
                 if (i - c > kWindow) break;
                 std::size_t n = 0;
-                while (n < kMaxLength && i + n < data.size() && data[c + n] == data[i + n]) ++n;
+                while (n < kMaxLength && i + n < data.size() && data[c + n] == data[i + n])
+                    ++n;
                 if (n > best_length) best_length = n, best_distance = i - c;
                 candidate = previous[c];
             }
@@ -126,7 +129,8 @@ std::vector<std::uint8_t> lz_compress(Bytes data) {
         } else {
             w.long_match_extended(best_distance, best_length);
         }
-        for (std::size_t k = 0; k < best_length; ++k) insert(i + k);
+        for (std::size_t k = 0; k < best_length; ++k)
+            insert(i + k);
         i += best_length;
     }
     w.end();

@@ -2,11 +2,11 @@
 // Test-side encoder for the LZ stream: an item writer for hand-made streams and
 // a compressor that uses every item kind.
 
+#include "formats/bytes.hpp"
+
 #include <cstddef>
 #include <cstdint>
 #include <vector>
-
-#include "formats/bytes.hpp"
 
 namespace saltmarch::test {
 

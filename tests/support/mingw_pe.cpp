@@ -1,11 +1,11 @@
 #include "tests/support/mingw_pe.hpp"
 
-#include <fstream>
-#include <sstream>
+#include "tests/support/tools.hpp"
 
 #include <fmt/format.h>
 
-#include "tests/support/tools.hpp"
+#include <fstream>
+#include <sstream>
 
 namespace saltmarch::test {
 
@@ -20,8 +20,8 @@ std::string read_text(const std::filesystem::path& path) {
     return text.str();
 }
 
-std::expected<std::vector<std::uint8_t>, std::string> build_pe_from_rc(
-    const std::filesystem::path& dir, std::string_view rc) {
+std::expected<std::vector<std::uint8_t>, std::string>
+build_pe_from_rc(const std::filesystem::path& dir, std::string_view rc) {
     const auto script = dir / "strings.rc";
     const auto object = dir / "strings.o";
     const auto exe = dir / "strings.exe";

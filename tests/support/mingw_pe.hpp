@@ -13,8 +13,8 @@
 namespace saltmarch::test {
 
 // Builds `dir`/strings.exe from the resource script; the error is the tools' log.
-std::expected<std::vector<std::uint8_t>, std::string> build_pe_from_rc(
-    const std::filesystem::path& dir, std::string_view rc);
+std::expected<std::vector<std::uint8_t>, std::string>
+build_pe_from_rc(const std::filesystem::path& dir, std::string_view rc);
 
 // Runs a command through the shell with its output sent to `log`; true on exit 0.
 bool run_logged(const std::string& command, const std::filesystem::path& log);

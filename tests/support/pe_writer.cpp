@@ -52,9 +52,9 @@ PeImage write_pe_strings(const PeStrings& given) {
     std::vector<std::size_t> lang_dirs;
     for (std::uint32_t id : ids) {
         lang_dirs.push_back(next);
-        next += 16 + 8 * static_cast<std::size_t>(std::count_if(
-                             given.blocks.begin(), given.blocks.end(),
-                             [&](const PeStringBlock& b) { return b.block == id; }));
+        next += 16 + 8 * static_cast<std::size_t>(
+                             std::count_if(given.blocks.begin(), given.blocks.end(),
+                                           [&](const PeStringBlock& b) { return b.block == id; }));
     }
     const std::size_t data_entries = next;
     std::size_t strings_at = data_entries + 16 * given.blocks.size();
@@ -106,17 +106,17 @@ PeImage write_pe_strings(const PeStrings& given) {
     put32(out, 60, kPeHeader);
     out[kPeHeader] = 'P';
     out[kPeHeader + 1] = 'E';
-    put16(out, kPeHeader + 4, 0x14C);                  // i386
-    put16(out, kPeHeader + 6, 1);                      // one section
+    put16(out, kPeHeader + 4, 0x14C); // i386
+    put16(out, kPeHeader + 6, 1);     // one section
     put16(out, kPeHeader + 20, kOptionalSize);
-    put16(out, kPeHeader + 22, 0x0102);                // executable, 32-bit
+    put16(out, kPeHeader + 22, 0x0102); // executable, 32-bit
     const std::size_t opt = kPeHeader + 24;
-    put16(out, opt, 0x10B);                            // PE32
-    put32(out, opt + 28, 0x400000);                    // image base
-    put32(out, opt + 32, 0x1000);                      // section alignment
-    put32(out, opt + 36, 0x200);                       // file alignment
-    put16(out, opt + 68, 3);                           // console
-    put32(out, opt + 92, 16);                          // data directories
+    put16(out, opt, 0x10B);         // PE32
+    put32(out, opt + 28, 0x400000); // image base
+    put32(out, opt + 32, 0x1000);   // section alignment
+    put32(out, opt + 36, 0x200);    // file alignment
+    put16(out, opt + 68, 3);        // console
+    put32(out, opt + 92, 16);       // data directories
     const std::uint32_t root_address =
         given.resource_address != 0 ? given.resource_address : given.section_address;
     put32(out, opt + 96 + 2 * 8, root_address);
@@ -129,7 +129,7 @@ PeImage write_pe_strings(const PeStrings& given) {
     put32(out, kSectionTable + 12, given.section_address);
     put32(out, kSectionTable + 16, static_cast<std::uint32_t>(rsrc.size()));
     put32(out, kSectionTable + 20, kSectionData);
-    put32(out, kSectionTable + 36, 0x40000040);        // initialised, readable
+    put32(out, kSectionTable + 36, 0x40000040); // initialised, readable
     out.insert(out.end(), rsrc.begin(), rsrc.end());
 
     image.pe_header = kPeHeader;

@@ -1,8 +1,8 @@
 #include "tests/support/setup_writer.hpp"
 
-#include <algorithm>
-
 #include "tests/support/lz_writer.hpp"
+
+#include <algorithm>
 
 namespace saltmarch::test {
 
@@ -45,7 +45,8 @@ std::vector<std::uint8_t> record_bytes(const SetupRecord& r) {
     }
     put32(body, r.block_count.value_or(static_cast<std::uint32_t>(r.blocks.size())));
     put32(body, 0);
-    for (std::uint32_t size : r.blocks) put32(body, size);
+    for (std::uint32_t size : r.blocks)
+        put32(body, size);
 
     std::vector<std::uint8_t> out;
     put32(out, r.record_size.value_or(static_cast<std::uint32_t>(body.size())));

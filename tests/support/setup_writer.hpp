@@ -16,8 +16,8 @@ namespace saltmarch::test {
 
 // The directory record's values the reader keeps and nothing uses.
 struct SetupWords {
-    std::uint16_t word_4 = 0, word_531 = 0, word_533 = 0, word_537 = 0, word_539 = 0,
-                  word_541 = 0, word_543 = 0;
+    std::uint16_t word_4 = 0, word_531 = 0, word_533 = 0, word_537 = 0, word_539 = 0, word_541 = 0,
+                  word_543 = 0;
 };
 
 struct SetupMember {

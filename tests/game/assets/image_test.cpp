@@ -229,14 +229,14 @@ TEST(LoadImage, BitmapsWithAndWithoutMasks) {
     // 5 × 3 pixels; entry 200 is animated and the bitmap keeps its colour,
     // entry 201 is animated but the bitmap repaints it.
     const ByteVec pixels = {1, 2, 200, 201, 4, 5, 6, 7, 8, 9, 200, 201, 0, 3, 3};
-    test::BitmapSpec spec = bitmap_spec(5, 3, pixels);
-    spec.colours[201] = {1, 2, 3};
+    test::BitmapSpec bitmap = bitmap_spec(5, 3, pixels);
+    bitmap.colours[201] = {1, 2, 3};
     const ByteVec mask_bits = {1, 0, 1, 0, 1, 1}; // 3 × 2, smaller than the bitmap
     test::TempDir dir;
     const Archive archive = archive_of(
         dir, "bitmaps",
-        {test::bitmap_entry("PLAIN", spec), test::bitmap_entry("MASKED", spec),
-         test::mask_entry("MASKED", 3, 2, mask_bits), test::bitmap_entry("BADMASK", spec),
+        {test::bitmap_entry("PLAIN", bitmap), test::bitmap_entry("MASKED", bitmap),
+         test::mask_entry("MASKED", 3, 2, mask_bits), test::bitmap_entry("BADMASK", bitmap),
          EntryData{
              .name = "BADMASK", .type_code = 18, .bytes = {1}, .param_a = 16, .param_b = 16}});
     const GameData data = game_data();

@@ -25,17 +25,13 @@ constexpr const char* battle_keys =
 
 TEST(BattleRecords, KeepTheRecordContract) {
     const std::function<void()> rows[] = {
-        [] {
-            check_record(test::sample_battle(), {"Battle", battle_keys, "", 0, 16});
-        },
+        [] { check_record(test::sample_battle(), {"Battle", battle_keys, "", 0, 16}); },
         [] {
             check_record(test::sample_fireball(),
                          {"SavedFireball", "cell owner state frame clock strikes struck",
                           "cell state frame clock strikes struck", 7, 7});
         },
-        [] {
-            check_record(test::sample_wizard(), {"Wizard", "next attacker", "next", 2, 2});
-        },
+        [] { check_record(test::sample_wizard(), {"Wizard", "next attacker", "next", 2, 2}); },
         [] {
             check_record(test::sample_report_body(),
                          {"ReportBody", "mission carry", "mission", 2, 2});

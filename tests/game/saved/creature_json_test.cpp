@@ -41,18 +41,12 @@ constexpr const char* sea_monster_required =
 
 TEST(CreatureRecords, KeepTheRecordContract) {
     const std::function<void()> rows[] = {
-        [] {
-            check_record(test::sample_walker(), {"Walker", walker_keys, "id lair", 2, 44});
-        },
+        [] { check_record(test::sample_walker(), {"Walker", walker_keys, "id lair", 2, 44}); },
         [] {
             check_record(test::sample_jam(), {"Jam", "id cell members", "id cell members", 3, 3});
         },
-        [] {
-            check_record(test::sample_lair(), {"Lair", "creatures last", "", 0, 2});
-        },
-        [] {
-            check_record(test::sample_flyer(), {"Flyer", flyer_keys, "id nest", 2, 40});
-        },
+        [] { check_record(test::sample_lair(), {"Lair", "creatures last", "", 0, 2}); },
+        [] { check_record(test::sample_flyer(), {"Flyer", flyer_keys, "id nest", 2, 40}); },
         [] {
             check_record(test::sample_nest(),
                          {"Nest", "id left delay wait creature hit_at", "id left delay", 4, 6});

@@ -29,9 +29,7 @@ struct AnyMember {
 
 template <typename T, std::size_t... I>
 constexpr bool takes(std::index_sequence<I...>) {
-    return requires {
-        T{(static_cast<void>(I), AnyMember{})...};
-    };
+    return requires { T{(static_cast<void>(I), AnyMember{})...}; };
 }
 
 template <typename T, std::size_t N = 0>

@@ -208,7 +208,7 @@ TEST_F(SaveOverAnOldOne, AFloatThatIsNotFiniteIsRefusedBeforeAnythingIsWritten) 
 TEST_F(SaveOverAnOldOne, AWriteThatFailsHalfwayLeavesTheOldSave) {
     // The system refuses to grow any file past 64 bytes: the new save fails
     // while its first bytes are being written.
-    struct rlimit old {};
+    struct rlimit old{};
     ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
     auto* previous = std::signal(SIGXFSZ, SIG_IGN);
     struct rlimit small = old;

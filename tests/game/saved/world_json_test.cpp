@@ -28,9 +28,7 @@ TEST(WorldRecords, KeepTheRecordContract) {
             check_record(test::sample_deposit(),
                          {"Deposit", "resource remaining regrows refill", "resource", 2, 4});
         },
-        [] {
-            check_record(test::sample_sinking(), {"Sinking", "id cell until", "", 0, 3});
-        },
+        [] { check_record(test::sample_sinking(), {"Sinking", "id cell until", "", 0, 3}); },
         [] {
             check_record(test::sample_sink_drop(),
                          {"SinkDrop", "at cell value hull treasures", "", 0, 5});

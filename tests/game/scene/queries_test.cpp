@@ -190,7 +190,7 @@ TEST(Destruction, Counts) {
         std::optional<SidePair> owner;
         std::optional<SidePair> by;
         bool human;
-        std::uint32_t Stats::*field;
+        std::uint32_t Stats::* field;
         std::uint32_t expected;
     };
     const Row rows[] = {

@@ -1,0 +1,9 @@
+#include "game/saved/battle_json.hpp"
+
+namespace saltmarch {
+
+template struct JsonCompiled<SavedFireball>;
+template struct JsonCompiled<Wizard>;
+template struct JsonCompiled<Battle>;
+
+} // namespace saltmarch

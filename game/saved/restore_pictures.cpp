@@ -1,0 +1,168 @@
+#include "game/saved/restore_pictures.hpp"
+
+#include "game/assets/game_data.hpp"
+#include "game/saved/restore_pending.hpp"
+#include "game/scene/pending.hpp"
+#include "game/scene/queries.hpp"
+#include "game/scene/restore_items.hpp"
+#include "game/scene/spawn.hpp"
+#include "game/scene/terrain.hpp"
+
+#include <algorithm>
+
+namespace saltmarch {
+
+namespace {
+
+// Keyed records into a table; of two entries with one key the later wins.
+template <typename Value>
+std::map<ObjectId, Value> keyed(const KeyedList<Value>& entries) {
+    std::map<ObjectId, Value> map;
+    for (const auto& [key, value] : entries)
+        map.insert_or_assign(key, value);
+    return map;
+}
+
+// The terrain words of the changed cells made again from their tiles, and
+// the masks of cells fit for ships that derive from the words.
+void refresh_cell_terrain(Scene& scene, const std::vector<DugCell>& cells, const GameData& data) {
+    if (cells.empty()) return;
+    TerrainGrid& terrain = scene.map.terrain;
+    std::vector<std::uint32_t> fresh = terrain_words(scene.map.map_grid, data.tile_sets);
+    for (const DugCell& cell : cells) {
+        if (cell.x >= terrain.width || cell.y >= terrain.height) continue;
+        std::size_t i = cell.x + std::size_t{cell.y} * terrain.width;
+        if (i < terrain.words.size() && i < fresh.size()) terrain.words[i] = fresh[i];
+    }
+    scene.map.masks = cell_masks(terrain.width, terrain.height, terrain.words);
+}
+
+} // namespace
+
+void restore_house_pictures(Scene& scene, const GameData& data, SpriteTables& sprites) {
+    for (const auto& [id, unused] : scene.script.taken_houses) {
+        Object* house = object_by_id(scene.objects, id);
+        if (house == nullptr) continue;
+        auto fade = scene.script.house_fades.find(id);
+        std::uint8_t variant = fade == scene.script.house_fades.end() ? 4 : fade->second.state;
+        refresh_house_picture(*house, variant, data, sprites);
+    }
+}
+
+void restore_selling_pictures(Scene& scene, const GameData& data, SpriteTables& sprites) {
+    auto take_down = [&](ObjectId id) {
+        if (Object* building = object_by_id(scene.objects, id))
+            set_selling_frames(*building, data, sprites);
+    };
+    for (const auto& [id, unused] : scene.economy.selling)
+        take_down(id);
+    for (ObjectId id : scene.economy.sold)
+        take_down(id);
+}
+
+void restore_dug_cells(Scene& scene, const SaveGame& save, const GameData& data) {
+    std::vector<DugCell> changes;
+    changes.reserve(save.dug.size());
+    for (const auto& [layer, x, y, tile, set] : save.dug)
+        changes.push_back({layer, x, y, tile, set});
+    std::vector<DugCell> kept = apply_dug_cells(scene.map.map_grid, changes);
+    refresh_cell_terrain(scene, kept, data);
+    scene.map.dug = std::move(kept);
+}
+
+void mark_hazard_cells(Scene& scene) {
+    mark_restored_items(scene, collect_restored_items(scene.combat.hazards, scene));
+}
+
+void restore_amber_pictures(Scene& scene, const GameData& data, SpriteTables& sprites) {
+    for (std::size_t i = 0; i < scene.objects.size(); ++i)
+        refresh_amber_picture(scene, i, data, sprites);
+}
+
+void restore_flyers(Scene& scene, const GameData& data, SpriteTables& sprites) {
+    for (const Flyer& flyer : scene.combat.flyers) {
+        flyer_sprite(scene, flyer, data, sprites);
+        if (Object* object = object_by_id(scene.objects, flyer.id)) {
+            object->x = static_cast<float>(flyer.pos.first);
+            object->y = static_cast<float>(flyer.pos.second);
+        }
+    }
+}
+
+void restore_planks(Scene& scene, const SaveGame& save) {
+    auto& planks = scene.combat.planks;
+    planks.clear();
+    auto plank_of = [&](ObjectId ship) {
+        return std::find_if(planks.begin(), planks.end(),
+                            [ship](const SavedPlank& p) { return p.ship == ship; });
+    };
+    for (const SavedPlank& saved : save.planks) {
+        if (object_by_id(scene.objects, saved.ship) == nullptr) continue;
+        if (plank_of(saved.ship) == planks.end() &&
+            object_by_id(scene.objects, saved.target) != nullptr)
+            planks.push_back({saved.ship, PlankActivity::Amber, saved.target, 0.0F});
+        if (auto plank = plank_of(saved.ship); plank != planks.end()) plank->age_ms = saved.age_ms;
+    }
+}
+
+void restore_fires(Scene& scene, const SaveGame& save, const GameData& data,
+                   SpriteTables& sprites) {
+    scene.combat.fires.clear();
+    for (const SavedFire& saved : save.fires) {
+        if (!add_fire(scene, saved.ship, saved.size, data, sprites)) continue;
+        auto& fires = scene.combat.fires;
+        auto fire = std::find_if(fires.begin(), fires.end(),
+                                 [&](const SavedFire& f) { return f.ship == saved.ship; });
+        if (fire == fires.end()) continue;
+        fire->frame = saved.frame;
+        fire->time = saved.time;
+    }
+}
+
+void restore_building_fires(Scene& scene, const SaveGame& save) {
+    scene.combat.building_fires = save.building_fires;
+}
+
+void restore_battle_lists(Scene& scene, const Battle& battle) {
+    CombatState& combat = scene.combat;
+    combat.shots = battle.shots;
+    combat.fireballs = battle.fireballs;
+    combat.lightning = battle.lightning;
+    combat.lightning_by.assign(battle.lightning.size(), std::nullopt);
+    for (std::size_t i = 0; i < battle.lightning.size() && i < battle.lightning_by.size(); ++i)
+        combat.lightning_by[i] = battle.lightning_by[i];
+    combat.sight_points.clear();
+    combat.sight_points.reserve(battle.sight_points.size());
+    for (const auto& [x, y, radius, time] : battle.sight_points)
+        combat.sight_points.push_back(
+            {x, y, static_cast<std::uint32_t>(std::max<std::int32_t>(radius, 0)), time});
+    combat.charmed = keyed(battle.charmed);
+    combat.sirens = keyed(battle.sirens);
+    combat.gorgons = keyed(battle.gorgons);
+    combat.sea_monster_states = keyed(battle.sea_monster_states);
+    combat.castles = keyed(battle.castles);
+    combat.chests = keyed(battle.chests);
+    combat.sink_drops = battle.sink_drops;
+    combat.sinkings = battle.sinkings;
+    combat.parties = battle.parties;
+}
+
+void restore_building_pictures(Scene& scene, const GameData& data, SpriteTables& sprites) {
+    for (const RestoreFlags& flags : object_flags_for_restore(scene.objects, scene)) {
+        if (!flags.bare && !flags.rising) {
+            reload_building_frames(scene.objects, flags.id, data, sprites);
+            continue;
+        }
+        Object* building = object_by_id(scene.objects, flags.id);
+        if (building == nullptr) continue;
+        std::vector<Frame> frames = building_frames(*building, flags.bare ? 2 : 0, data, sprites);
+        if (!frames.empty()) building->frames = std::move(frames);
+        if (flags.bare) {
+            // A ruin shows its last frame and no panel picture.
+            building->portrait.reset();
+            building->fixed_frame = 1.0F;
+        }
+    }
+}
+
+} // namespace saltmarch

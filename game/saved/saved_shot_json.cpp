@@ -1,0 +1,7 @@
+#include "game/saved/saved_shot_json.hpp"
+
+namespace saltmarch {
+
+template struct JsonCompiled<SavedShot>;
+
+} // namespace saltmarch

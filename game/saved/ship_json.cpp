@@ -1,0 +1,7 @@
+#include "game/saved/ship_json.hpp"
+
+namespace saltmarch {
+
+template struct JsonCompiled<Ship>;
+
+} // namespace saltmarch

@@ -1,0 +1,7 @@
+#include "game/saved/struck_json.hpp"
+
+namespace saltmarch {
+
+template struct JsonCompiled<decltype(Struck::value)>;
+
+} // namespace saltmarch

@@ -1,0 +1,255 @@
+#include "game/scene/movement/nav.hpp"
+
+#include "game/scene/movement/walk_path.hpp"
+#include "game/scene/numeric.hpp"
+#include "game/scene/scene.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <variant>
+
+namespace saltmarch {
+
+namespace {
+
+// Free where usable, off the hazards, and off the caller's blocked cells but
+// for the start and, when freed, the goal.
+std::vector<std::int16_t> route_grid(const SeaView& sea, CellXY start, CellXY goal,
+                                     bool clear_water, const CellSet& blocked,
+                                     const CellSet& hazards, bool free_goal) {
+    if (!sea.valid()) return {};
+    std::vector<std::int16_t> grid(
+        static_cast<std::size_t>(sea.width) * static_cast<std::size_t>(sea.height), -1);
+    for (std::int32_t y = 0; y < sea.height; ++y)
+        for (std::int32_t x = 0; x < sea.width; ++x)
+            if (sea_cell_ok(sea, x, y, clear_water)) grid[sea.index(x, y)] = 0;
+    for (const CellXY& c : hazards)
+        if (sea.inside(c)) grid[sea.index(c.first, c.second)] = -1;
+    for (const CellXY& c : blocked) {
+        if (!sea.inside(c) || c == start || (free_goal && c == goal)) continue;
+        grid[sea.index(c.first, c.second)] = -1;
+    }
+    return grid;
+}
+
+std::optional<std::vector<CellXY>> cells_after_start(const std::optional<WalkPath>& path) {
+    if (!path) return std::nullopt;
+    std::vector<CellXY> cells;
+    if (path->size() == 2 && path->front() == path->back()) return cells;
+    for (std::size_t i = 1; i < path->size(); ++i)
+        cells.push_back({(*path)[i].x, (*path)[i].y});
+    return cells;
+}
+
+std::optional<std::vector<CellXY>> near_search(const SeaView& sea, CellXY start, CellXY goal,
+                                               bool clear_water, const CellSet& blocked,
+                                               const CellSet& hazards, std::int32_t near,
+                                               bool free_goal) {
+    auto grid = route_grid(sea, start, goal, clear_water, blocked, hazards, free_goal);
+    const WalkGrid walk{grid.empty() ? 0 : sea.width, grid.empty() ? 0 : sea.height, grid};
+    const auto found = find_walk_path_near(walk, start, goal, 0, near);
+    if (!found) return std::nullopt;
+    return cells_after_start(found->path);
+}
+
+} // namespace
+
+std::optional<CellXY> nearest_open_cell(const SeaView& sea, CellXY cell) {
+    if (!sea.valid()) return std::nullopt;
+    const auto [cx, cy] = cell;
+    const std::int32_t last = std::max(sea.width, sea.height) - 1;
+    for (std::int32_t r = 0; r <= last; ++r) {
+        std::optional<CellXY> best;
+        std::int64_t best_d = std::numeric_limits<std::int64_t>::max();
+        auto examine = [&](std::int64_t x, std::int64_t y) {
+            if (x < 0 || y < 0 || x >= sea.width || y >= sea.height) return;
+            const auto ix = static_cast<std::int32_t>(x);
+            const auto iy = static_cast<std::int32_t>(y);
+            if (!sea.is_open(ix, iy)) return;
+            const std::int64_t d = (x - cx) * (x - cx) + (y - cy) * (y - cy);
+            if (d < best_d) {
+                best_d = d;
+                best = CellXY{ix, iy};
+            }
+        };
+        for (std::int64_t y = std::int64_t{cy} - r; y <= std::int64_t{cy} + r; ++y) {
+            if (y < 0 || y >= sea.height) continue;
+            if (r == 0 || y == std::int64_t{cy} - r || y == std::int64_t{cy} + r) {
+                // Whole rows of the ring, cut to the map.
+                const std::int64_t x0 = std::max<std::int64_t>(std::int64_t{cx} - r, 0);
+                const std::int64_t x1 = std::min<std::int64_t>(std::int64_t{cx} + r, sea.width - 1);
+                for (std::int64_t x = x0; x <= x1; ++x)
+                    examine(x, y);
+            } else {
+                examine(std::int64_t{cx} - r, y);
+                examine(std::int64_t{cx} + r, y);
+            }
+        }
+        if (best) return best;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::vector<CellXY>> route_path_exact(const SeaView& sea, CellXY start, CellXY goal,
+                                                    bool clear_water, const CellSet& blocked,
+                                                    const CellSet& hazards, std::int32_t) {
+    auto grid = route_grid(sea, start, goal, clear_water, blocked, hazards, true);
+    const WalkGrid walk{grid.empty() ? 0 : sea.width, grid.empty() ? 0 : sea.height, grid};
+    return cells_after_start(find_walk_path(walk, start, goal, 0));
+}
+
+std::optional<std::vector<CellXY>> route_path_near(const SeaView& sea, CellXY start, CellXY goal,
+                                                   bool clear_water, const CellSet& blocked,
+                                                   const CellSet& hazards, std::int32_t near) {
+    return near_search(sea, start, goal, clear_water, blocked, hazards, near, true);
+}
+
+std::optional<std::vector<CellXY>> route_path_approach(const SeaView& sea, CellXY start,
+                                                       CellXY goal, bool clear_water,
+                                                       const CellSet& blocked,
+                                                       const CellSet& hazards, std::int32_t near) {
+    return near_search(sea, start, goal, clear_water, blocked, hazards, near, false);
+}
+
+} // namespace saltmarch
+
+namespace saltmarch {
+
+namespace {
+
+bool in_cells(const CellSet& cells, CellXY c) {
+    return cells.find(c) != cells.end();
+}
+
+PointXY centre_of(CellXY c) {
+    return {cell_centre(c.first), cell_centre(c.second)};
+}
+
+// Whether the point lies more than half a pixel from the cell's centre.
+bool off_centre(CellXY cell, float x, float y) {
+    const PointXY c = centre_of(cell);
+    const float dx = x - c.first;
+    const float dy = y - c.second;
+    return std::sqrt(dx * dx + dy * dy) > 0.5F;
+}
+
+} // namespace
+
+SeaView sea_view(const Scene& scene) {
+    const CellMasks& m = scene.map.masks;
+    return {static_cast<std::int32_t>(
+                std::min<std::uint32_t>(m.width, std::numeric_limits<std::int32_t>::max())),
+            static_cast<std::int32_t>(
+                std::min<std::uint32_t>(m.height, std::numeric_limits<std::int32_t>::max())),
+            m.sea, m.shallow, m.clear};
+}
+
+std::optional<CellXY> nearest_open_cell(std::span<const std::uint8_t> open, std::uint32_t width,
+                                        std::uint32_t height, std::int32_t x, std::int32_t y) {
+    const SeaView sea{static_cast<std::int32_t>(
+                          std::min<std::uint32_t>(width, std::numeric_limits<std::int32_t>::max())),
+                      static_cast<std::int32_t>(std::min<std::uint32_t>(
+                          height, std::numeric_limits<std::int32_t>::max())),
+                      open, open, open};
+    return nearest_open_cell(sea, {x, y});
+}
+
+CellSet hazard_cells(const Scene& scene) {
+    CellSet cells;
+    for (const Object& object : scene.objects) {
+        const auto& kind = object.kind.value;
+        if (!std::holds_alternative<ObjectKind::Whirlpool>(kind) &&
+            !std::holds_alternative<ObjectKind::Reef>(kind))
+            continue;
+        const auto hazard = scene.combat.hazards.find(object.id);
+        if (hazard != scene.combat.hazards.end() && hazard->second.state > 2) continue;
+        cells.insert(
+            {static_cast<std::int32_t>(object.word(5)), static_cast<std::int32_t>(object.word(6))});
+    }
+    return cells;
+}
+
+std::optional<PlannedRoute> plan_route(Scene& scene, std::size_t ship_index, float start_x,
+                                       float start_y, float goal_x, float goal_y,
+                                       const CellSet& blocked, RouteMode mode, std::int32_t near) {
+    const SeaView sea = sea_view(scene);
+    CellXY goal{cell_of(goal_x), cell_of(goal_y)};
+    const bool goal_end = sea.is_route_end(goal.first, goal.second);
+    switch (mode) {
+    case RouteMode::ToCell:
+        if (!goal_end) return std::nullopt;
+        break;
+    case RouteMode::NearestOpen: {
+        const auto open = nearest_open_cell(sea, goal);
+        if (!open) return std::nullopt;
+        goal = *open;
+        break;
+    }
+    case RouteMode::ToCellOrApproach:
+        if (!sea.inside(goal)) return std::nullopt;
+        if (!goal_end)
+            return plan_route(scene, ship_index, start_x, start_y, goal_x, goal_y, blocked,
+                              RouteMode::Approach, near);
+        break;
+    case RouteMode::Approach:
+    case RouteMode::ApproachWithin:
+        if (!sea.inside(goal)) return std::nullopt;
+        break;
+    }
+    if (ship_index >= scene.objects.size()) return std::nullopt;
+    Object& object = scene.objects[ship_index];
+
+    CellXY start{cell_of(start_x), cell_of(start_y)};
+    bool from_entering = false;
+    if (object.ship && start_x == object.x && start_y == object.y) {
+        Ship& ship = *object.ship;
+        if (ship.move_state == 0 || ship.move_state == 2 || ship.move_state == 3) {
+            ship.between = false;
+        } else if (ship.between) {
+            if (goal == start) return std::nullopt;
+            start = ship.entering;
+            from_entering = true;
+        }
+    }
+    if (!sea.is_open(start.first, start.second)) {
+        const auto open = nearest_open_cell(sea, start);
+        if (!open) return std::nullopt;
+        start = *open;
+    }
+    const bool clear_water = object.ship && needs_clear_water(object.ship->kind);
+    const CellSet hazards = hazard_cells(scene);
+    auto clean = [&](CellXY c) {
+        return sea_cell_ok(sea, c.first, c.second, clear_water) && !in_cells(hazards, c);
+    };
+
+    std::optional<std::vector<CellXY>> path;
+    switch (mode) {
+    case RouteMode::Approach:
+        if (!clean(start)) return std::nullopt;
+        path =
+            route_path_approach(sea, start, goal, clear_water, blocked, hazards, goal_end ? 0 : 1);
+        break;
+    case RouteMode::ApproachWithin:
+        if (!clean(start)) return std::nullopt;
+        path = route_path_near(sea, start, goal, clear_water, blocked, hazards, near);
+        break;
+    case RouteMode::ToCell:
+    case RouteMode::NearestOpen:
+    case RouteMode::ToCellOrApproach:
+        path = clean(goal) ? route_path_exact(sea, start, goal, clear_water, blocked, hazards, 0)
+                           : route_path_near(sea, start, goal, clear_water, blocked, hazards, 1);
+        break;
+    }
+    if (!path) return std::nullopt;
+    if (from_entering && path->empty()) return std::nullopt;
+
+    PlannedRoute route;
+    for (const CellXY& c : *path)
+        route.push_back(centre_of(c));
+    if (off_centre(start, start_x, start_y)) route.push_front(centre_of(start));
+    return route;
+}
+
+} // namespace saltmarch

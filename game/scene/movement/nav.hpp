@@ -1,0 +1,66 @@
+#pragma once
+// The one route planner for ships: from a start point to a goal point in map
+// pixels, by a goal rule, over the sea map with the hazards and the cells the
+// caller keeps clear, through the grid path search.
+
+#include "game/scene/geometry.hpp"
+#include "game/scene/movement/sea_view.hpp"
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <set>
+#include <span>
+#include <vector>
+
+namespace saltmarch {
+
+struct Scene;
+
+enum class RouteMode : std::uint8_t {
+    ToCell = 0,
+    NearestOpen = 1,
+    ToCellOrApproach = 2,
+    Approach = 3,
+    ApproachWithin = 4,
+};
+
+using CellSet = std::set<CellXY>;
+// Pixel points at cell centres, the first to follow first.
+using PlannedRoute = std::deque<PointXY>;
+
+// The open cell nearest to cell, ring by ring.
+std::optional<CellXY> nearest_open_cell(const SeaView& sea, CellXY cell);
+// The same over an open grid alone (one byte per cell, row by row).
+std::optional<CellXY> nearest_open_cell(std::span<const std::uint8_t> open, std::uint32_t width,
+                                        std::uint32_t height, std::int32_t x, std::int32_t y);
+
+// The cells whirlpools and reefs hold, but for hazards past their third
+// state.
+CellSet hazard_cells(const Scene& scene);
+
+// A route for the object at ship_index from the start point to the goal
+// point (map pixels) by the goal rule; near is ApproachWithin's distance.
+// Clears a stationary ship's stale `between` flag; changes nothing else. An
+// index outside the object list gives no route.
+std::optional<PlannedRoute> plan_route(Scene& scene, std::size_t ship_index, float start_x,
+                                       float start_y, float goal_x, float goal_y,
+                                       const CellSet& blocked, RouteMode mode, std::int32_t near);
+
+// The route grid's searches: the path's cells after its start (empty when the
+// ship is already there), or none.
+std::optional<std::vector<CellXY>> route_path_exact(const SeaView& sea, CellXY start, CellXY goal,
+                                                    bool clear_water, const CellSet& blocked,
+                                                    const CellSet& hazards, std::int32_t near);
+std::optional<std::vector<CellXY>> route_path_near(const SeaView& sea, CellXY start, CellXY goal,
+                                                   bool clear_water, const CellSet& blocked,
+                                                   const CellSet& hazards, std::int32_t near);
+// As route_path_near, but a goal cell in the caller's blocked cells stays
+// blocked.
+std::optional<std::vector<CellXY>> route_path_approach(const SeaView& sea, CellXY start,
+                                                       CellXY goal, bool clear_water,
+                                                       const CellSet& blocked,
+                                                       const CellSet& hazards, std::int32_t near);
+
+} // namespace saltmarch

@@ -1,0 +1,124 @@
+#include "game/scene/movement/route_request.hpp"
+
+#include "game/scene/movement/walk_path.hpp"
+#include "game/scene/numeric.hpp"
+#include "game/scene/scene.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace saltmarch {
+
+namespace {
+
+// By ship class, Boat to Ship of the Dead.
+constexpr std::array<std::int32_t, 12> base_speeds{150, 140, 100, 60,  90,  150,
+                                                   120, 130, 90,  100, 120, 100};
+constexpr std::array<std::int32_t, 12> hull_ratings{28, 90, 100, 120, 65,  70,
+                                                    36, 36, 65,  75,  110, 120};
+
+std::int32_t research_factor(std::uint8_t level) {
+    if (level == 0) return 400;
+    return level == 1 ? 460 : 520;
+}
+
+// The old game's signed 32-bit products wrap; so do these, without the
+// undefined behaviour of a signed overflow.
+std::int32_t wrapping_mul_i32(std::int32_t a, std::int32_t b) {
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) * static_cast<std::uint32_t>(b));
+}
+
+PointXY centre_of(CellXY c) {
+    return {cell_centre(c.first), cell_centre(c.second)};
+}
+
+} // namespace
+
+std::optional<PlannedRoute> route_to_cell(Scene& scene, std::size_t ship_index, float x, float y) {
+    if (ship_index >= scene.objects.size()) return std::nullopt;
+    const Object& ship = scene.objects[ship_index];
+    return plan_route(scene, ship_index, ship.x, ship.y, x, y, {}, RouteMode::ToCell, 0);
+}
+
+std::optional<PlannedRoute> route_near_cell(Scene& scene, std::size_t ship_index, float x,
+                                            float y) {
+    if (ship_index >= scene.objects.size()) return std::nullopt;
+    const Object& ship = scene.objects[ship_index];
+    return plan_route(scene, ship_index, ship.x, ship.y, x, y, {}, RouteMode::NearestOpen, 0);
+}
+
+std::optional<PlannedRoute> plan_berth_route(Scene& scene, std::size_t ship_index, float start_x,
+                                             float start_y, float goal_x, float goal_y) {
+    return plan_route(scene, ship_index, start_x, start_y, goal_x, goal_y, {}, RouteMode::ToCell,
+                      0);
+}
+
+WindowRoute path_in_field(Scene& scene, std::size_t ship_index, CellXY target,
+                          const RouteWindow& window, bool skip_target_test) {
+    if (ship_index >= scene.objects.size()) return {WindowRoute::Unreachable{}};
+    Object& object = scene.objects[ship_index];
+    const CellXY cell{cell_of(object.x), cell_of(object.y)};
+    if (cell == target) return {WindowRoute::Here{}};
+    if (!skip_target_test && !sea_view(scene).is_route_end(target.first, target.second))
+        return {WindowRoute::Here{}};
+
+    CellXY start = cell;
+    if (object.ship) {
+        Ship& ship = *object.ship;
+        if (ship.move_state == 0 || ship.move_state == 2 || ship.move_state == 3)
+            ship.between = false;
+        else if (ship.between)
+            start = ship.entering;
+    }
+    std::vector<std::int16_t> values = window.values;
+    const WalkGrid grid{window.width, window.height, values};
+    const CellXY from{start.first - window.origin.first, start.second - window.origin.second};
+    if (!grid.inside(from.first, from.second) || grid.at(from.first, from.second) == -1)
+        return {WindowRoute::Unreachable{}};
+
+    const CellXY goal = window.goal;
+    std::optional<WalkPath> path;
+    if (grid.inside(goal.first, goal.second) && grid.at(goal.first, goal.second) != -1) {
+        path = find_walk_path(grid, from, goal, 0);
+    } else if (auto near = find_walk_path_near(grid, from, goal, 0, 1)) {
+        path = std::move(near->path);
+    }
+    if (!path) return {WindowRoute::Unreachable{}};
+    if (path->size() < 2 || (path->size() == 2 && path->front() == path->back()))
+        return {WindowRoute::NoStep{}};
+
+    PlannedRoute route;
+    for (std::size_t i = 1; i < path->size(); ++i)
+        route.push_back(
+            centre_of({(*path)[i].x + window.origin.first, (*path)[i].y + window.origin.second}));
+    const PointXY centre = centre_of(start);
+    const float dx = object.x - centre.first;
+    const float dy = object.y - centre.second;
+    if (std::sqrt(dx * dx + dy * dy) > 0.5F) route.push_front(centre);
+    return {WindowRoute::Steps{std::move(route)}};
+}
+
+std::int32_t ship_speed(const Scene& scene, std::size_t index) {
+    if (index >= scene.objects.size()) return 0;
+    const Object& object = scene.objects[index];
+    if (!object.ship) return 0;
+    if (scene.combat.charmed.count(object.id) != 0) return 7000;
+    std::uint8_t level = 0;
+    if (object.owner) {
+        const auto levels = scene.sides.research_levels.find(*object.owner);
+        if (levels != scene.sides.research_levels.end()) level = levels->second.speed;
+    }
+    const std::size_t c = object.ship->kind % 12U;
+    const std::int32_t full = hull_ratings[c] * 650;
+    std::int32_t left = full;
+    if (object.combat) {
+        const float share = object.combat->hull / std::max(object.combat->max_hull, 1.0F);
+        left = round_half_away<std::int32_t>(share * static_cast<float>(full));
+    }
+    const std::int32_t s = base_speeds[c] * research_factor(level);
+    const std::int32_t percent = trunc_div(wrapping_mul_i32(left, 100), full < 2 ? 1 : full);
+    return s - trunc_div(wrapping_mul_i32(100 - percent, s), 200);
+}
+
+} // namespace saltmarch

@@ -1,0 +1,542 @@
+#include "game/scene/movement/walk_path.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <limits>
+
+namespace saltmarch {
+
+namespace {
+
+constexpr std::array<CellXY, 8> steps{{
+    {1, 0},
+    {1, -1},
+    {0, -1},
+    {-1, -1},
+    {-1, 0},
+    {-1, 1},
+    {0, 1},
+    {1, 1},
+}};
+
+CellXY plus(CellXY a, CellXY b) {
+    return {a.first + b.first, a.second + b.second};
+}
+CellXY minus(CellXY a, CellXY b) {
+    return {a.first - b.first, a.second - b.second};
+}
+CellXY step_from(CellXY cell, std::uint8_t dir) {
+    return plus(cell, steps[dir & 7U]);
+}
+std::uint8_t turn(std::uint8_t dir, std::uint8_t by) {
+    return static_cast<std::uint8_t>((dir + by) & 7U);
+}
+bool is_direction(std::uint8_t dir) {
+    return dir < 8;
+}
+
+// A turn run sorts after every advance run of its sweep.
+constexpr std::int32_t turn_run_cost = 32767;
+
+struct WalkRun {
+    std::uint8_t dir = 0;
+    CellXY first{};
+    std::int32_t length = 0;
+    std::int32_t smallest = 0;
+};
+
+// One run of the wave from its source. The next sweep's list is kept as two
+// lists, advance runs sorted by smallest cost and turn runs in the order of
+// making: turn runs carry a cost above any cost the grid can hold, so this is
+// the one sorted list with its insertion rule, without moving the turn runs
+// on every insertion.
+class Wave {
+public:
+    Wave(const WalkGrid& grid, WalkBounds bounds, CellXY target, std::int64_t cap,
+         std::int32_t extra)
+        : grid_(grid), bounds_(bounds), target_(target), cap_(cap), extra_(extra) {}
+
+    std::int32_t run(CellXY source, std::int32_t limit, std::uint8_t bias) {
+        std::vector<WalkRun> current;
+        for (const std::uint8_t dir :
+             {std::uint8_t{0}, std::uint8_t{2}, std::uint8_t{4}, std::uint8_t{6}})
+            current.push_back({dir, source, 1, 0});
+        std::int32_t budget = 30000;
+        for (std::int32_t sweep = 1;; ++sweep) {
+            advances_.clear();
+            turns_.clear();
+            for (const WalkRun& run : current) {
+                advance(run);
+                if (stopped_) return sweep;
+            }
+            for (const WalkRun& run : current) {
+                turn_ends(run);
+                if (stopped_) return sweep;
+            }
+            if (reached_) {
+                budget = extra_ + 1;
+                reached_ = false;
+            }
+            if (advances_.empty() && turns_.empty()) return sweep - 1;
+            if (--budget == 0) return sweep;
+            if (sweep == 1 && is_direction(bias)) {
+                const CellXY next = step_from(source, bias);
+                if (in_bounds(next)) {
+                    std::int16_t& value = at(next);
+                    if (walk_cost(value) != 0) --value;
+                }
+            }
+            if (sweep >= limit) return sweep;
+            current.swap(advances_);
+            current.insert(current.end(), turns_.begin(), turns_.end());
+        }
+    }
+
+private:
+    bool in_bounds(CellXY c) const {
+        return c.first >= bounds_.x0 && c.first <= bounds_.x1 && c.second >= bounds_.y0 &&
+               c.second <= bounds_.y1;
+    }
+    std::int16_t& at(CellXY c) const { return grid_.at(c.first, c.second); }
+    std::int32_t cost(CellXY c) const { return walk_cost(at(c)); }
+
+    bool write(CellXY c, std::int32_t value) {
+        if (!in_bounds(c) || value > cap_) return false;
+        std::int16_t& cell = at(c);
+        if (cell != 0) return false;
+        cell = static_cast<std::int16_t>(value);
+        return true;
+    }
+
+    void reach(CellXY c) {
+        if (c != target_) return;
+        if (extra_ < 1)
+            stopped_ = true;
+        else
+            reached_ = true;
+    }
+
+    void add(const WalkRun& run) {
+        if (run.smallest == turn_run_cost) {
+            turns_.push_back(run);
+            return;
+        }
+        auto after = std::upper_bound(
+            advances_.begin(), advances_.end(), run.smallest,
+            [](std::int32_t cost, const WalkRun& other) { return cost < other.smallest; });
+        advances_.insert(after, run);
+    }
+
+    void advance(const WalkRun& run) {
+        const std::uint8_t d = run.dir;
+        const std::uint8_t e = turn(d, 2);
+        const CellXY c0 = run.first;
+        if (!in_bounds(step_from(c0, d))) return;
+
+        std::optional<WalkRun> segment;
+        auto close = [&] {
+            if (segment) add(*segment);
+            segment.reset();
+        };
+        auto join = [&](CellXY c, std::int32_t value) {
+            if (!segment) segment = WalkRun{d, c, 0, value};
+            ++segment->length;
+            segment->smallest = std::min(segment->smallest, value);
+        };
+        // The back diagonal heads the column ahead, so it starts the first
+        // segment; a wave whose back diagonals were left out of every run
+        // could not turn around the end of a wall.
+        const CellXY back = minus(step_from(c0, d), steps[e]);
+        const std::int32_t back_cost = cost(c0) + 3;
+        if (write(back, back_cost)) join(back, back_cost);
+        CellXY ck = c0;
+        for (std::int32_t k = 0; k < run.length; ++k, ck = plus(ck, steps[e])) {
+            const CellXY front = step_from(ck, d);
+            const std::int32_t value = cost(ck) + 2;
+            if (write(front, value))
+                join(front, value);
+            else
+                close();
+            reach(front);
+            if (stopped_) return;
+        }
+        const CellXY last = minus(ck, steps[e]);
+        const CellXY far = step_from(step_from(last, d), e);
+        const std::int32_t value = cost(last) + 3;
+        if (write(far, value)) {
+            join(far, value);
+            reach(far);
+            if (stopped_) return;
+        }
+        close();
+    }
+
+    // Writes up to two cells of a turn and makes their run; the first cell
+    // written is the run's first cell.
+    void turn_pair(std::uint8_t dir, CellXY a, std::int32_t a_cost, bool a_allowed, CellXY b,
+                   std::int32_t b_cost, bool b_allowed) {
+        const bool wrote_a = a_allowed && write(a, a_cost);
+        if (wrote_a) {
+            reach(a);
+            if (stopped_) return;
+        }
+        const bool wrote_b = b_allowed && write(b, b_cost);
+        if (wrote_b) {
+            reach(b);
+            if (stopped_) return;
+        }
+        if (!wrote_a && !wrote_b) return;
+        add({dir, wrote_a ? a : b, (wrote_a ? 1 : 0) + (wrote_b ? 1 : 0), turn_run_cost});
+    }
+
+    void turn_ends(const WalkRun& run) {
+        const std::uint8_t d = run.dir;
+        const std::uint8_t e = turn(d, 2);
+        const CellXY c0 = run.first;
+        const CellXY s = minus(c0, steps[e]);
+        if (in_bounds(s)) {
+            const CellXY diagonal = minus(s, steps[d]);
+            turn_pair(turn(d, 6), diagonal, cost(c0) + 3, in_bounds(diagonal), s, cost(c0) + 2,
+                      true);
+            if (stopped_) return;
+        }
+        const CellXY cl = {c0.first + (run.length - 1) * steps[e].first,
+                           c0.second + (run.length - 1) * steps[e].second};
+        const CellXY t = plus(cl, steps[e]);
+        if (in_bounds(t)) {
+            const CellXY diagonal = minus(t, steps[d]);
+            turn_pair(turn(d, 2), t, cost(cl) + 2, true, diagonal, cost(cl) + 3,
+                      in_bounds(diagonal));
+        }
+    }
+
+    const WalkGrid& grid_;
+    WalkBounds bounds_;
+    CellXY target_;
+    std::int64_t cap_;
+    std::int32_t extra_;
+    bool reached_ = false;
+    bool stopped_ = false;
+    std::vector<WalkRun> advances_;
+    std::vector<WalkRun> turns_;
+};
+
+CellXY offsets(CellXY start, CellXY goal) {
+    return {std::abs(goal.first - start.first), std::abs(goal.second - start.second)};
+}
+
+// The distance at which a line written in near mode stops: octagonal, but an
+// offset of exactly (2, 2) counts 2.
+std::int32_t emit_distance(CellXY a, CellXY b) {
+    const CellXY o = offsets(a, b);
+    if (o.first == 2 && o.second == 2) return 2;
+    return octagonal_distance(a, b);
+}
+
+std::int32_t path_limit(const WalkGrid& grid) {
+    const std::int64_t limit = 2 * (std::int64_t{grid.width} + grid.height);
+    return static_cast<std::int32_t>(
+        std::min<std::int64_t>(limit, std::numeric_limits<std::int32_t>::max()));
+}
+
+WalkBounds whole(const WalkGrid& grid) {
+    return {0, 0, grid.width - 1, grid.height - 1};
+}
+
+bool inside(const WalkGrid& grid, CellXY c) {
+    return grid.inside(c.first, c.second);
+}
+std::int16_t value_at(const WalkGrid& grid, CellXY c) {
+    return grid.at(c.first, c.second);
+}
+
+WalkPath clear_line(CellXY start, CellXY goal, std::uint8_t dir, const StraightPlan& plan,
+                    bool near_mode, std::int32_t near) {
+    if (start == goal) return {{start.first, start.second, dir}, {goal.first, goal.second, dir}};
+    const CellXY o = offsets(start, goal);
+    return emit_straight(start, goal, plan, std::max(o.first, o.second) + 1, near_mode, near);
+}
+
+// The wave of the near operations and the cell their path ends at.
+std::optional<CellXY> near_wave_end(const WalkGrid& grid, CellXY start, CellXY goal,
+                                    std::uint8_t dir, std::int32_t near) {
+    walk_search(grid, whole(grid), start, goal, path_limit(grid), dir, 0);
+    if (near == 0 && value_at(grid, goal) > 0) return goal;
+    return nearest_reached_cell(grid, goal, near);
+}
+
+} // namespace
+
+bool WalkGrid::valid() const {
+    if (width < 0 || height < 0) return false;
+    return cells.size() >= static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+}
+
+bool WalkGrid::inside(std::int32_t x, std::int32_t y) const {
+    return valid() && x >= 0 && y >= 0 && x < width && y < height;
+}
+
+CellXY direction_step(std::uint8_t dir) {
+    return steps[dir & 7U];
+}
+
+std::int32_t circular_distance(std::uint8_t a, std::uint8_t b) {
+    const std::int32_t d = std::abs(std::int32_t{a} - std::int32_t{b});
+    return d < 5 ? d : 8 - d;
+}
+
+std::int32_t octagonal_distance(CellXY a, CellXY b) {
+    const std::int64_t dx = std::abs(std::int64_t{a.first} - b.first);
+    const std::int64_t dy = std::abs(std::int64_t{a.second} - b.second);
+    const std::int64_t d = (2 * std::max(dx, dy) + std::min(dx, dy)) / 2;
+    return static_cast<std::int32_t>(
+        std::min<std::int64_t>(d, std::numeric_limits<std::int32_t>::max()));
+}
+
+std::int32_t walk_search(const WalkGrid& grid, WalkBounds bounds, CellXY source, CellXY target,
+                         std::int32_t limit, std::uint8_t bias, std::int32_t extra_sweeps) {
+    if (!grid.valid()) return 0;
+    if (inside(grid, source)) grid.at(source.first, source.second) = 1;
+    if (limit < 1) return 0;
+    bounds.x0 = std::max(bounds.x0, 0);
+    bounds.y0 = std::max(bounds.y0, 0);
+    bounds.x1 = std::min(bounds.x1, grid.width - 1);
+    bounds.y1 = std::min(bounds.y1, grid.height - 1);
+    if (source.first < bounds.x0 || source.first > bounds.x1 || source.second < bounds.y0 ||
+        source.second > bounds.y1)
+        return 0;
+    Wave wave(grid, bounds, target, 2 * std::int64_t{limit} + 2, extra_sweeps);
+    return wave.run(source, limit, bias);
+}
+
+StraightPlan plan_straight(const WalkGrid& grid, CellXY start, CellXY goal, std::uint8_t dir,
+                           std::int32_t stop) {
+    const auto [dx, dy] = offsets(start, goal);
+    if (dx == 0 && dy == 0) return {start, dir, true, dir};
+    const bool north = goal.second < start.second;
+    const bool west = goal.first < start.first;
+    // Per quadrant: main direction along x, along y, diagonal; side direction.
+    struct Quadrant {
+        std::uint8_t along_x, along_y, diagonal;
+    };
+    const Quadrant q = north ? (west ? Quadrant{4, 2, 3} : Quadrant{0, 2, 1})
+                             : (west ? Quadrant{4, 6, 5} : Quadrant{0, 6, 7});
+    std::uint8_t l = 0;
+    std::uint8_t m = 0;
+    if (dx >= 2 * dy) {
+        l = q.along_x;
+        m = q.diagonal;
+    } else if (dy >= 2 * dx) {
+        l = q.along_y;
+        m = q.diagonal;
+    } else {
+        l = q.diagonal;
+        m = dx >= dy ? q.along_x : q.along_y;
+    }
+    if (dx == dy || dx == 0 || dy == 0) m = l;
+    std::uint8_t first = l;
+    std::uint8_t second = m;
+    if (is_direction(dir) && circular_distance(dir, m) < circular_distance(dir, l))
+        std::swap(first, second);
+    StraightWalk walk = walk_straight(grid, start, goal, {dx, dy}, first, second, stop);
+    if (!walk.clear && m != l) {
+        std::swap(first, second);
+        walk = walk_straight(grid, start, goal, {dx, dy}, first, second, stop);
+    }
+    return {walk.switch_cell, first, walk.clear, second};
+}
+
+StraightWalk walk_straight(const WalkGrid& grid, CellXY start, CellXY goal, CellXY offsets,
+                           std::uint8_t first, std::uint8_t second, std::int32_t stop) {
+    auto [rx, ry] = offsets;
+    CellXY cur = start;
+    auto arrived = [&] { return stop > 0 && octagonal_distance(cur, goal) <= stop; };
+    // One step; false when the line is blocked (or, for a malformed request,
+    // when it would overshoot the offsets).
+    auto step = [&](std::uint8_t dir) {
+        const CellXY s = steps[dir & 7U];
+        if (s.first != 0) --rx;
+        if (s.second != 0) --ry;
+        cur = plus(cur, s);
+        return rx >= 0 && ry >= 0 && inside(grid, cur) && value_at(grid, cur) == 0;
+    };
+    const bool diagonal = (first & 1U) != 0;
+    for (;;) {
+        // A line that stops early never reaches its switch; the cell it
+        // stopped at stands in so the written line keeps the first direction.
+        if (arrived()) return {true, cur};
+        if (!step(first)) return {false, start};
+        if (diagonal ? (rx == 0 || ry == 0) : (rx == ry)) break;
+    }
+    const CellXY switch_cell = cur;
+    while (rx != 0 || ry != 0) {
+        if (arrived()) return {true, switch_cell};
+        if (!step(second)) return {false, switch_cell};
+    }
+    return {true, switch_cell};
+}
+
+WalkPath emit_straight(CellXY start, CellXY goal, const StraightPlan& plan, std::int32_t points,
+                       bool near_mode, std::int32_t stop) {
+    WalkPath path;
+    CellXY cur = start;
+    std::uint8_t dir = plan.first;
+    for (std::int32_t i = 0; i < points; ++i) {
+        path.push_back({cur.first, cur.second, dir});
+        if (near_mode && emit_distance(cur, goal) <= stop) {
+            if (i == 0) path.push_back({cur.first, cur.second, dir});
+            break;
+        }
+        if (cur == plan.switch_cell) dir = plan.second;
+        cur = step_from(cur, dir);
+    }
+    return path;
+}
+
+std::optional<std::uint8_t> trace_down(const WalkGrid& grid, CellXY from, CellXY goal,
+                                       std::uint8_t previous, WalkPath& path) {
+    if (!grid.valid()) return std::nullopt;
+    static constexpr std::array<std::uint8_t, 8> order{1, 3, 5, 7, 0, 2, 4, 6};
+    const std::int64_t bound = std::int64_t{grid.width} * grid.height;
+    CellXY cur = from;
+    std::uint8_t p = previous;
+    for (std::int64_t n = 0; n <= bound; ++n) {
+        std::int32_t best = 30000;
+        std::uint8_t best_dir = no_direction;
+        for (std::uint8_t d : order) {
+            const CellXY next = step_from(cur, d);
+            if (!inside(grid, next)) continue;
+            if (next == goal) return d;
+            const std::int16_t value = value_at(grid, next);
+            if (value <= 0) continue;
+            const std::int32_t v = walk_cost(value);
+            if ((d & 1U) != 0) {
+                if (v + 1 < best || (v + 1 == best && d == p)) {
+                    best = v + 1;
+                    best_dir = d;
+                }
+            } else if (v < best ||
+                       (v == best && is_direction(p) && (p & 1U) == 0 && best_dir != p)) {
+                best = v;
+                best_dir = d;
+            }
+        }
+        if (!is_direction(best_dir)) return std::nullopt;
+        cur = step_from(cur, best_dir);
+        path.push_back({cur.first, cur.second, best_dir});
+        p = best_dir;
+    }
+    return std::nullopt;
+}
+
+std::optional<WalkPath> find_walk_path(const WalkGrid& grid, CellXY start, CellXY goal,
+                                       std::uint8_t dir) {
+    if (!inside(grid, start) || !inside(grid, goal)) return std::nullopt;
+    if (value_at(grid, start) != 0 || value_at(grid, goal) != 0) return std::nullopt;
+    const StraightPlan plan = plan_straight(grid, start, goal, dir, 0);
+    if (plan.clear) return clear_line(start, goal, dir, plan, false, 0);
+    walk_search(grid, whole(grid), goal, start, path_limit(grid), no_direction, 0);
+    if (value_at(grid, start) == 0) return std::nullopt;
+    WalkPath path{{start.first, start.second, 0}};
+    const auto last = trace_down(grid, start, goal, dir, path);
+    if (!last) return std::nullopt;
+    path.push_back({goal.first, goal.second, *last});
+    return path;
+}
+
+std::optional<NearPath> find_walk_path_near(const WalkGrid& grid, CellXY start, CellXY goal,
+                                            std::uint8_t dir, std::int32_t near) {
+    if (!inside(grid, start) || !inside(grid, goal)) return std::nullopt;
+    near = std::max(near, 0);
+    const StraightPlan plan = plan_straight(grid, start, goal, dir, near);
+    if (plan.clear) return NearPath{clear_line(start, goal, dir, plan, true, near), true};
+    const auto end = near_wave_end(grid, start, goal, dir, near);
+    if (!end) return std::nullopt;
+    const bool reached = octagonal_distance(*end, goal) <= near;
+    if (*end == start)
+        return NearPath{{{start.first, start.second, 0}, {start.first, start.second, 4}}, reached};
+    // Traced from the end back to the start, then turned around: each point
+    // is entered by the reverse of the direction the trace left it by.
+    WalkPath back{{end->first, end->second, 0}};
+    const auto into_start = trace_down(grid, *end, start, no_direction, back);
+    if (!into_start) return std::nullopt;
+    WalkPath path{{start.first, start.second, 0}};
+    std::uint8_t leaving = *into_start;
+    for (auto it = back.rbegin(); it != back.rend(); ++it) {
+        path.push_back({it->x, it->y, static_cast<std::uint8_t>(leaving ^ 4U)});
+        leaving = it->dir;
+    }
+    return NearPath{std::move(path), reached};
+}
+
+std::optional<CellXY> near_end_cell(const WalkGrid& grid, CellXY start, CellXY goal,
+                                    std::uint8_t dir, std::int32_t near) {
+    if (!inside(grid, start) || !inside(grid, goal)) return std::nullopt;
+    near = std::max(near, 0);
+    const StraightPlan plan = plan_straight(grid, start, goal, dir, near);
+    if (plan.clear) {
+        if (start == goal) return goal;
+        const WalkPath line = clear_line(start, goal, dir, plan, true, near);
+        return CellXY{line.back().x, line.back().y};
+    }
+    return near_wave_end(grid, start, goal, dir, near);
+}
+
+std::optional<CellXY> nearest_reached_cell(const WalkGrid& grid, CellXY centre, std::int32_t near) {
+    if (!grid.valid()) return std::nullopt;
+    const auto [cx, cy] = centre;
+    std::optional<CellXY> best;
+    std::int32_t best_cost = std::numeric_limits<std::int32_t>::max();
+    std::int32_t best_d2 = std::numeric_limits<std::int32_t>::max();
+    auto best_distance = [&] { return best_d2 / 2; };
+    auto consider = [&](std::int32_t r, std::int32_t x, std::int32_t y) {
+        const std::int16_t value = grid.at(x, y);
+        if (value <= 0) return;
+        const std::int32_t v = walk_cost(value);
+        const std::int32_t ax = std::abs(x - cx);
+        const std::int32_t ay = std::abs(y - cy);
+        const std::int32_t d2 = 2 * std::max(ax, ay) + std::min(ax, ay);
+        const std::int32_t distance = d2 / 2;
+        bool replace = false;
+        if (r <= 2 && r <= near)
+            replace = v < best_cost;
+        else if (distance > near)
+            replace = distance < best_distance() || (distance == best_distance() && v < best_cost);
+        else
+            replace = v < best_cost || (best && best_distance() > near);
+        if (!best) replace = true;
+        if (!replace) return;
+        best = CellXY{x, y};
+        best_cost = v;
+        best_d2 = d2;
+    };
+    // Beyond this ring every side lies outside the grid.
+    const std::int64_t last_ring = std::max({std::int64_t{cx}, std::int64_t{grid.width} - 1 - cx,
+                                             std::int64_t{cy}, std::int64_t{grid.height} - 1 - cy});
+    for (std::int64_t ring = 1; ring <= last_ring; ++ring) {
+        const auto r = static_cast<std::int32_t>(ring);
+        if (r > near && best && (best_distance() < r || (r == 3 && best_d2 <= 6))) break;
+        const std::int32_t row0 = std::max(cy - r, 0);
+        const std::int32_t row1 = std::min(cy + r, grid.height - 1);
+        const std::int32_t col0 = std::max(cx - r, 0);
+        const std::int32_t col1 = std::min(cx + r, grid.width - 1);
+        auto column = [&](std::int32_t x) {
+            if (x < 0 || x >= grid.width) return;
+            for (std::int32_t y = row0; y <= row1; ++y)
+                consider(r, x, y);
+        };
+        auto row = [&](std::int32_t y) {
+            if (y < 0 || y >= grid.height) return;
+            for (std::int32_t x = col0; x <= col1; ++x)
+                consider(r, x, y);
+        };
+        column(cx + r);
+        row(cy - r);
+        column(cx - r);
+        row(cy + r);
+    }
+    return best;
+}
+
+} // namespace saltmarch

@@ -1,0 +1,124 @@
+#pragma once
+// Paths on grids of 16-bit cells. The module knows nothing of ships or land:
+// a caller builds a grid (0 free, negative blocked) and asks for a path or a
+// cost field. The wave spreads in runs of cells instead of single cells, and
+// every cost and tie of it decides which way ships and parties turn, so it is
+// kept exactly as the old game ran it rather than replaced by a textbook
+// search.
+
+#include "game/scene/geometry.hpp"
+#include "game/scene/path_step.hpp"
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <utility>
+#include <vector>
+
+namespace saltmarch {
+
+// A grid the searches write into: width × height cells, row by row. A view
+// whose span is shorter than width × height (or with a negative side) is
+// treated as empty, so no operation ever reads past what the caller handed in.
+struct WalkGrid {
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    std::span<std::int16_t> cells{};
+
+    bool valid() const;
+    bool inside(std::int32_t x, std::int32_t y) const;
+    // Only for cells inside().
+    std::int16_t& at(std::int32_t x, std::int32_t y) const {
+        return cells[static_cast<std::size_t>(x) +
+                     static_cast<std::size_t>(y) * static_cast<std::size_t>(width)];
+    }
+};
+
+// A direction 0 to 7 (0 east, counter-clockwise, y down); 8 or more is none.
+inline constexpr std::uint8_t no_direction = 0xFF;
+
+// The unit step of a direction.
+CellXY direction_step(std::uint8_t dir);
+// |a − b| below 5, else 8 − |a − b|.
+std::int32_t circular_distance(std::uint8_t a, std::uint8_t b);
+// (2 × max(dx, dy) + min(dx, dy)) / 2.
+std::int32_t octagonal_distance(CellXY a, CellXY b);
+// Travel costs live in the low 14 bits of a cell.
+constexpr std::int32_t walk_cost(std::int16_t value) {
+    return static_cast<std::int32_t>(static_cast<std::uint16_t>(value) & 0x3FFFU);
+}
+
+// One point of a path: the cell and the direction by which it is entered.
+using WalkStep = PathStep;
+using WalkPath = std::vector<WalkStep>;
+
+// Inclusive cell bounds the wave may spread in.
+struct WalkBounds {
+    std::int32_t x0 = 0;
+    std::int32_t y0 = 0;
+    std::int32_t x1 = 0;
+    std::int32_t y1 = 0;
+};
+
+struct StraightPlan {
+    CellXY switch_cell{};
+    std::uint8_t first = 0;
+    bool clear = false;
+    std::uint8_t second = 0;
+};
+
+// Writes travel costs outward from source (which gets 1) and returns the
+// sweeps run. A target outside the grid, as (−1, −1), is none; bias is a
+// direction or none; extra sweeps keep the wave going after the target.
+// Bounds are cut to the grid; a source outside them writes nothing.
+std::int32_t walk_search(const WalkGrid& grid, WalkBounds bounds, CellXY source, CellXY target,
+                         std::int32_t limit, std::uint8_t bias, std::int32_t extra_sweeps);
+
+// The path between two free cells, straight when the line is clear.
+std::optional<WalkPath> find_walk_path(const WalkGrid& grid, CellXY start, CellXY goal,
+                                       std::uint8_t dir);
+
+struct NearPath {
+    WalkPath path;
+    // The path ends within the near distance of the goal.
+    bool reached = false;
+};
+
+// The path to the goal or, when it cannot be reached, to the best reached
+// cell around it; start and goal need not be free.
+std::optional<NearPath> find_walk_path_near(const WalkGrid& grid, CellXY start, CellXY goal,
+                                            std::uint8_t dir, std::int32_t near);
+
+// The cell at which find_walk_path_near would end.
+std::optional<CellXY> near_end_cell(const WalkGrid& grid, CellXY start, CellXY goal,
+                                    std::uint8_t dir, std::int32_t near);
+
+// The best cell holding a cost in the rings around centre (never centre).
+std::optional<CellXY> nearest_reached_cell(const WalkGrid& grid, CellXY centre, std::int32_t near);
+
+StraightPlan plan_straight(const WalkGrid& grid, CellXY start, CellXY goal, std::uint8_t dir,
+                           std::int32_t stop);
+
+struct StraightWalk {
+    bool clear = false;
+    CellXY switch_cell{};
+};
+
+// Walks the two stretches of a line over free cells; offsets are the
+// remaining |dx|, |dy|.
+StraightWalk walk_straight(const WalkGrid& grid, CellXY start, CellXY goal, CellXY offsets,
+                           std::uint8_t first, std::uint8_t second, std::int32_t stop);
+
+// The points of a clear line; in near mode only up to the first point within
+// the near distance.
+WalkPath emit_straight(CellXY start, CellXY goal, const StraightPlan& plan, std::int32_t points,
+                       bool near_mode, std::int32_t stop);
+
+// Follows the costs downhill from `from` until a neighbour is the goal,
+// appending each cell with the direction it is entered by; returns the
+// direction into the goal. None when the trace has nowhere to go (a grid
+// whose costs do not lead to the goal), so a bad grid cannot loop forever.
+std::optional<std::uint8_t> trace_down(const WalkGrid& grid, CellXY from, CellXY goal,
+                                       std::uint8_t previous, WalkPath& path);
+
+} // namespace saltmarch

@@ -1,0 +1,9 @@
+#include "game/scene/orders/purse.hpp"
+
+namespace saltmarch {
+
+Purse& side_purse_entry(Scene& scene, SidePair side) {
+    return scene.sides.purses[side];
+}
+
+} // namespace saltmarch

@@ -1,0 +1,20 @@
+#pragma once
+// The spoken answers to orders: a name from a list, picked with the scene's
+// sound generator, queued for the sound players.
+
+#include "game/scene/scene.hpp"
+
+#include <optional>
+#include <span>
+#include <string_view>
+
+namespace saltmarch {
+
+// Appends the sound at the point, or without a place (both coordinates NaN).
+void queue_sound(Scene& scene, std::string_view name, std::optional<PointXY> at);
+
+// One name of the list: a draw only when there is a choice; nothing for an
+// empty list.
+void queue_one_of(Scene& scene, std::span<const std::string_view> names, std::optional<PointXY> at);
+
+} // namespace saltmarch

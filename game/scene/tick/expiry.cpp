@@ -1,0 +1,149 @@
+#include "game/scene/tick/expiry.hpp"
+
+#include "game/scene/economy/tables.hpp"
+#include "game/scene/numeric.hpp"
+#include "game/scene/object.hpp"
+#include "game/scene/tick/pending.hpp"
+
+#include <algorithm>
+
+namespace saltmarch {
+
+namespace {
+
+bool listed(const std::vector<ObjectId>& ids, ObjectId id) {
+    return std::find(ids.begin(), ids.end(), id) != ids.end();
+}
+
+constexpr std::size_t building_kind = 1;
+
+} // namespace
+
+std::vector<ObjectId> all_object_ids(const std::vector<Object>& objects) {
+    std::vector<ObjectId> ids;
+    ids.reserve(objects.size());
+    for (const Object& object : objects)
+        ids.push_back(object.id);
+    return ids;
+}
+
+void prune_constructions(std::vector<Construction>& constructions,
+                         const std::vector<Object>& objects) {
+    const auto ids = all_object_ids(objects);
+    std::erase_if(constructions, [&](const Construction& c) {
+        return !(c.frame < std::max<std::uint32_t>(c.frames, 1)) || !listed(ids, c.site);
+    });
+}
+
+void prune_trainings(std::vector<Training>& trainings, const std::vector<Object>& objects) {
+    const auto ids = all_object_ids(objects);
+    std::erase_if(trainings, [&](const Training& t) {
+        return !(t.head < t.queue.size()) || !listed(ids, t.site);
+    });
+}
+
+void keep_research_by_site(std::vector<Upgrading>& research, const std::vector<Object>& objects) {
+    const auto ids = all_object_ids(objects);
+    std::erase_if(research,
+                  [&](const Upgrading& entry) { return !listed(ids, std::get<0>(entry)); });
+}
+
+float research_duration(const Upgrading& entry) {
+    std::uint8_t level = std::get<2>(entry);
+    return upgrade_seconds(std::get<1>(entry),
+                           level == 0 ? 0 : static_cast<std::uint8_t>(level - 1));
+}
+
+void prune_finished_research(std::vector<Upgrading>& research) {
+    std::erase_if(research, [](const Upgrading& entry) {
+        return !(std::get<3>(entry) < research_duration(entry));
+    });
+}
+
+void keep_refits_by_site(std::vector<Upgrading>& refits, std::map<ObjectId, Batch>& batches,
+                         const std::vector<Object>& objects) {
+    const auto ids = all_object_ids(objects);
+    std::erase_if(refits, [&](const Upgrading& entry) { return !listed(ids, std::get<0>(entry)); });
+    std::erase_if(batches, [&](const auto& batch) {
+        return std::none_of(refits.begin(), refits.end(), [&](const Upgrading& entry) {
+            return std::get<0>(entry) == batch.first;
+        });
+    });
+}
+
+std::vector<ObjectId> advance_stock_repairs(std::vector<StockRepair>& repairs, float dt) {
+    std::vector<ObjectId> finished;
+    for (StockRepair& repair : repairs) {
+        repair.elapsed += dt;
+        std::uint32_t done = saturating_cast<std::uint32_t>(repair.elapsed / tick_seconds + 0.001F);
+        std::uint32_t total = ticks_of_seconds(repair.seconds);
+        if (done >= total) {
+            finished.push_back(repair.site);
+        } else {
+            // In 64 bits: done × 100 may pass 2^32 on a long repair.
+            repair.progress = static_cast<std::uint32_t>(std::uint64_t{done} * 100 / total);
+        }
+    }
+    return finished;
+}
+
+void drop_finished_stock_repairs(std::vector<StockRepair>& repairs,
+                                 const std::vector<ObjectId>& finished) {
+    std::erase_if(repairs,
+                  [&](const StockRepair& repair) { return listed(finished, repair.site); });
+}
+
+void prune_fires(std::vector<SavedFire>& fires, const std::vector<Object>& objects,
+                 const std::array<std::size_t, 3>& frame_counts) {
+    std::erase_if(fires, [&](const SavedFire& fire) {
+        std::size_t frames = frame_counts[std::min<std::size_t>(fire.size, 2)];
+        const Object* ship = nullptr;
+        for (const Object& object : objects)
+            if (object.id == fire.ship) {
+                ship = &object;
+                break;
+            }
+        return !(fire.frame < frames) || ship == nullptr || !ship->ship;
+    });
+}
+
+void prune_building_fires(std::vector<SavedBuildingFire>& fires,
+                          const std::vector<Object>& objects) {
+    std::erase_if(fires, [&](const SavedBuildingFire& fire) {
+        for (const Object& object : objects)
+            if (object.id == fire.building)
+                return !(kind_index(object) == building_kind && object.combat);
+        return true;
+    });
+}
+
+std::vector<ObjectId> expired_summons(std::vector<std::pair<std::uint32_t, float>>& summons,
+                                      float dt) {
+    std::vector<ObjectId> expired;
+    for (auto& [id, seconds] : summons) {
+        seconds -= dt;
+        if (seconds <= 0.0F) expired.push_back(id);
+    }
+    std::erase_if(summons, [](const auto& entry) { return !(entry.second > 0.0F); });
+    return expired;
+}
+
+void remove_objects(std::vector<Object>& objects, const std::vector<ObjectId>& ids) {
+    std::erase_if(objects, [&](const Object& object) { return listed(ids, object.id); });
+}
+
+void brew_tick(BrainBrews& brews, BrainFlames& flames, const Selection& limed, float dt) {
+    std::vector<SidePair> done;
+    std::erase_if(brews, [&](auto& brew) {
+        auto& [temple, side, seconds] = brew;
+        if (listed(limed, temple)) return false;
+        seconds -= dt;
+        if (seconds > 0.0F) return false;
+        done.push_back(side);
+        return true;
+    });
+    for (const SidePair& side : done)
+        flames[side].second += brew_flame_seconds;
+}
+
+} // namespace saltmarch

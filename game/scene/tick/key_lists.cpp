@@ -1,0 +1,92 @@
+#include "game/scene/tick/key_lists.hpp"
+
+#include "game/scene/tick/pending.hpp"
+
+#include <algorithm>
+
+namespace saltmarch {
+
+namespace {
+
+constexpr std::uint32_t barbarian_nation = 4;
+
+SidePair seat_side(const Seat& seat) {
+    return {seat.descriptor.nation, seat.descriptor.player};
+}
+
+bool switched_off(const Scene& scene, SidePair side) {
+    const auto& computers = scene.computer.computers;
+    return computers &&
+           std::find(computers->off.begin(), computers->off.end(), side) != computers->off.end();
+}
+
+} // namespace
+
+std::vector<ObjectId> stock_condition_sites(const Scene& scene) {
+    return keys_of(scene.economy.stock_conditions);
+}
+std::vector<ObjectId> house_fade_ids(const Scene& scene) {
+    return keys_of(scene.script.house_fades);
+}
+std::vector<ObjectId> castle_ids(const Scene& scene) {
+    return keys_of(scene.combat.castles);
+}
+std::vector<ObjectId> chest_ids(const Scene& scene) {
+    return keys_of(scene.combat.chests);
+}
+std::vector<ObjectId> lair_ids(const Scene& scene) {
+    return keys_of(scene.combat.lairs);
+}
+
+std::vector<ObjectId> pending_building_ids(const Scene& scene) {
+    const auto& pending = scene.economy.towns.pending;
+    return {pending.begin(), pending.end()};
+}
+
+std::vector<SidePair> seat_sides(const Scene& scene) {
+    if (scene.has_human()) return {scene.human_side()};
+    std::vector<SidePair> sides;
+    for (const Seat& seat : scene.sides.seats)
+        sides.push_back(seat_side(seat));
+    return sides;
+}
+
+std::vector<std::optional<SidePair>> seat_side_options(const Scene& scene) {
+    std::vector<std::optional<SidePair>> options;
+    for (const SidePair& side : seat_sides(scene))
+        options.emplace_back(side);
+    return options;
+}
+
+std::vector<SidePair> unseated_purse_sides(const Scene& scene) {
+    const std::vector<SidePair> seated = seat_sides(scene);
+    std::vector<SidePair> sides;
+    for (const auto& [side, purse] : scene.sides.purses) {
+        if (std::find(seated.begin(), seated.end(), side) != seated.end()) continue;
+        if (switched_off(scene, side)) continue;
+        sides.push_back(side);
+    }
+    return sides;
+}
+
+std::vector<SidePair> contest_sides(const Scene& scene) {
+    std::vector<SidePair> sides;
+    auto add = [&](SidePair side) {
+        if (side.first != barbarian_nation && !switched_off(scene, side)) sides.push_back(side);
+    };
+    for (const auto& entry : scene.sides.purses)
+        add(entry.first);
+    for (const Seat& seat : scene.sides.seats)
+        add(seat_side(seat));
+    return sides;
+}
+
+void start_computer_players(Scene& scene) {
+    auto& computers = scene.computer.computers;
+    if (!computers || !computers->on || computers->started) return;
+    computers->started = true;
+    for (const SidePair& side : unseated_purse_sides(scene))
+        computers->players.push_back(new_computer(scene, side));
+}
+
+} // namespace saltmarch

@@ -1,0 +1,46 @@
+#pragma once
+// Key lists of the scene's ordered tables, copied before a step that changes
+// the table while it works through it, and the lists of the sides that take
+// part in the game.
+
+#include "game/scene/orders/loading.hpp"
+#include "game/scene/scene.hpp"
+
+#include <map>
+#include <optional>
+#include <set>
+#include <vector>
+
+namespace saltmarch {
+
+template <typename Key, typename T>
+std::vector<Key> keys_of(const std::map<Key, T>& table) {
+    std::vector<Key> keys;
+    keys.reserve(table.size());
+    for (const auto& entry : table)
+        keys.push_back(entry.first);
+    return keys;
+}
+
+std::vector<ObjectId> stock_condition_sites(const Scene& scene);
+std::vector<ObjectId> house_fade_ids(const Scene& scene);
+std::vector<ObjectId> castle_ids(const Scene& scene);
+std::vector<ObjectId> chest_ids(const Scene& scene);
+std::vector<ObjectId> lair_ids(const Scene& scene);
+// The buildings waiting to join their settlement, in ascending order.
+std::vector<ObjectId> pending_building_ids(const Scene& scene);
+
+// The human side, or without one every seat's side in seat order.
+std::vector<SidePair> seat_sides(const Scene& scene);
+std::vector<std::optional<SidePair>> seat_side_options(const Scene& scene);
+// Purse holders, ascending, that neither sit nor are switched off.
+std::vector<SidePair> unseated_purse_sides(const Scene& scene);
+// Purse holders, then the seats' sides, without Barbarians and switched-off
+// sides; a side may stand twice.
+std::vector<SidePair> contest_sides(const Scene& scene);
+
+// Once per scene, when the computer players are on: one player for every
+// side that holds a purse and has no seat.
+void start_computer_players(Scene& scene);
+
+} // namespace saltmarch

@@ -1,0 +1,491 @@
+#include "game/saved/restore.hpp"
+#include "game/saved/save_file.hpp"
+#include "game/saved/snapshot.hpp"
+#include "game/scene/build_scene.hpp"
+#include "game/scene/queries.hpp"
+#include "game/scene/sprites.hpp"
+#include "tests/support/save_game_samples.hpp"
+#include "tests/support/temp_dir.hpp"
+#include "tests/support/world/synthetic_game.hpp"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <sstream>
+
+namespace saltmarch {
+namespace {
+
+using ::testing::StartsWith;
+
+Scene built(const test::SyntheticGame& game, const std::string& mission,
+            std::uint32_t difficulty = 1) {
+    SpriteTables sprites;
+    std::ostringstream warnings;
+    SceneRequest request;
+    request.mission = mission;
+    request.difficulty = difficulty;
+    auto scene = build_scene(game.data, sprites, request, warnings);
+    if (!scene) throw std::runtime_error(scene.error().display());
+    return std::move(*scene);
+}
+
+DataExpected<Scene> restored(const test::SyntheticGame& game, const SaveGame& save) {
+    SpriteTables sprites;
+    return restore_scene(game.data, sprites, save);
+}
+
+// The record through a file, packed or plain, and back.
+SaveGame through_file(const SaveGame& save, bool pack) {
+    test::TempDir dir;
+    auto path = dir.path() / "saves" / "game.json";
+    auto written = write_save_file(save, path, pack);
+    if (!written) throw std::runtime_error(written.error().text());
+    auto read = read_save_file(path);
+    if (!read) throw std::runtime_error(read.error().text());
+    return std::move(*read);
+}
+
+Object* first_ship(Scene& scene) {
+    for (Object& object : scene.objects)
+        if (object.ship) return &object;
+    return nullptr;
+}
+
+TEST(Snapshot, CopiesTheSceneWithoutChangingIt) {
+    test::SyntheticGame game;
+    Scene scene = built(game, "two_sides");
+    scene.combat.charmed[9] = Charm{};
+    scene.combat.charmed[3] = Charm{};
+    scene.combat.lightning = {{1.0F, 2.0F, 3.0F}, {4.0F, 5.0F, 6.0F}};
+    scene.combat.lightning_by = {SidePair{1, 0}};
+    SaveGame first = snapshot_scene(scene);
+    EXPECT_EQ(first, snapshot_scene(scene));
+    EXPECT_EQ(first.version, 1U);
+    EXPECT_EQ(first.mission, "two_sides");
+    EXPECT_FALSE(first.game_id);
+    ASSERT_TRUE(first.towns && first.computers && first.permits && first.gull_rng);
+    EXPECT_EQ(first.human, (SidePair{1, 0}));
+    EXPECT_EQ(first.objects.size(), scene.objects.size());
+    EXPECT_EQ(first.sight, scene.map.sight);
+    ASSERT_EQ(first.battle.charmed.size(), 2U);
+    EXPECT_EQ(first.battle.charmed[0].first, 3U);
+    EXPECT_EQ(first.battle.lightning_by,
+              (std::vector<std::optional<SidePair>>{SidePair{1, 0}, std::nullopt}));
+    EXPECT_TRUE(first.battle.sea_monsters.empty());
+    EXPECT_TRUE(first.battle.wizards.empty());
+    EXPECT_EQ(first.amber, scene.sides.amber);
+    for (const auto& [side, purse] : first.purses)
+        EXPECT_NE(side, scene.human_side());
+}
+
+// snapshot, file, restore, snapshot: the same record, on every shipped
+// mission, and on a record with every table filled once the restore has
+// dropped what the mission cannot hold.
+TEST(RestoreScene, RoundTripsEveryShippedMission) {
+    test::SyntheticGame game;
+    for (const char* name : {"two_sides", "miss004", "empty_sea", "large"}) {
+        for (bool pack : {false, true}) {
+            SCOPED_TRACE(testing::Message() << name << (pack ? " packed" : " plain"));
+            Scene scene = built(game, name);
+            SaveGame save = snapshot_scene(scene);
+            auto back = restored(game, through_file(save, pack));
+            ASSERT_TRUE(back) << back.error().display();
+            EXPECT_EQ(snapshot_scene(*back), save);
+            ASSERT_EQ(back->objects.size(), scene.objects.size());
+            for (std::size_t i = 0; i < scene.objects.size(); ++i) {
+                EXPECT_EQ(back->objects[i].id, scene.objects[i].id);
+                EXPECT_EQ(back->objects[i].kind.value.index(), scene.objects[i].kind.value.index());
+                EXPECT_EQ(back->objects[i].frames.empty(), scene.objects[i].frames.empty());
+            }
+            EXPECT_EQ(back->map.terrain.words, scene.map.terrain.words);
+            EXPECT_EQ(back->map.masks.sea, scene.map.masks.sea);
+        }
+    }
+}
+
+TEST(RestoreScene, RoundTripsAFullRecord) {
+    test::SyntheticGame game;
+    Scene scene = built(game, "two_sides");
+    SaveGame full = test::full_save_game();
+    full.mission = "two_sides";
+    full.objects = snapshot_scene(scene).objects;
+    full.dug = {{0, 1, 2, 5, 3}};
+    // The sample's counters are only away from their defaults; these must
+    // also point into their lists.
+    for (Training& t : full.trainings)
+        t.head = t.queue.size();
+    for (Walker& walker : full.walkers)
+        walker.step = walker.path.size();
+    for (Flyer& flyer : full.flyers)
+        flyer.index = flyer.route.size();
+    for (Party& party : full.battle.parties)
+        party.entry = party.route.size();
+    for (auto& [x, y, radius, time] : full.battle.sight_points)
+        radius = std::abs(radius);
+    if (full.brain) {
+        Brain& brain = *full.brain;
+        std::uint64_t last = brain.fleets.empty() ? 0 : brain.fleets.size() - 1;
+        for (Fleet& fleet : brain.fleets) {
+            if (fleet.build) fleet.build->first = last;
+            if (fleet.repair) fleet.repair->yard = last;
+        }
+        for (auto& [fleet, code] : brain.requests)
+            fleet = last;
+        for (auto& [ship, code, fleet] : brain.building)
+            fleet = last;
+        if (brain.served) brain.served = last;
+        std::map<std::uint64_t, LandFleet> lands;
+        for (auto& [fleet, land] : brain.lands)
+            lands[std::min(fleet, last)] = land;
+        brain.lands = lands;
+    }
+    for (Computer& player : full.computers->players) {
+        for (Flotilla& flotilla : player.flotillas)
+            flotilla.sp %= flotilla.stack.size();
+        for (SpellAsk& ask : player.asks)
+            if (ask.flotilla) ask.flotilla = player.flotillas.size() - 1;
+    }
+    auto first = restored(game, full);
+    ASSERT_TRUE(first) << first.error().display();
+    SaveGame once = snapshot_scene(*first);
+    EXPECT_EQ(once.ticks, full.ticks);
+    EXPECT_EQ(once.brain, first->script.brain);
+    EXPECT_EQ(once.computers, full.computers);
+    EXPECT_EQ(once.towns, full.towns);
+    auto second = restored(game, through_file(once, true));
+    ASSERT_TRUE(second) << second.error().display();
+    EXPECT_EQ(snapshot_scene(*second), once);
+}
+
+// The restore builds the mission at Normal whatever it was played at; a
+// saved brain keeps its own difficulty.
+TEST(RestoreScene, BuildsAtNormalDifficultyAndKeepsTheSavedBrain) {
+    test::SyntheticGame game;
+    Scene hard = built(game, "two_sides", 2);
+    SaveGame save = snapshot_scene(hard);
+    save.computers.reset();
+    save.brain = Brain{};
+    save.brain->difficulty = 2;
+    save.brain->layout = 1;
+    auto back = restored(game, save);
+    ASSERT_TRUE(back) << back.error().display();
+    ASSERT_TRUE(back->computer.computers);
+    EXPECT_EQ(back->computer.computers->level, 1U);
+    ASSERT_TRUE(back->script.brain);
+    EXPECT_EQ(back->script.brain->difficulty, 2U);
+}
+
+TEST(RestoreScene, MissionMissingFromTheGameData) {
+    test::SyntheticGame game;
+    SaveGame save = snapshot_scene(built(game, "two_sides"));
+    save.mission = "miss099";
+    auto back = restored(game, save);
+    ASSERT_FALSE(back);
+    EXPECT_THAT(back.error().display(), StartsWith("mission miss099 not found in "));
+}
+
+TEST(RestoreScene, FieldsAbsentOrEmptyKeepTheSetUp) {
+    test::SyntheticGame game;
+    Scene scene = built(game, "two_sides");
+    SaveGame save = snapshot_scene(scene);
+    save.towns.reset();
+    save.permits.reset();
+    save.gull_rng.reset();
+    save.start_sites.clear();
+    save.sight.assign(3, 2);
+    save.purses = {{{2, 0}, {1, 2}}, {{2, 0}, {30, 40}}};
+    scene.economy.towns.of[1] = 2;
+    auto back = restored(game, save);
+    ASSERT_TRUE(back) << back.error().display();
+    EXPECT_EQ(back->economy.towns, Towns{});
+    EXPECT_EQ(back->mission.permits, scene.mission.permits);
+    EXPECT_EQ(back->tick.gull_rng, scene.tick.gull_rng);
+    EXPECT_EQ(back->script.start_sites, scene.script.start_sites);
+    EXPECT_EQ(back->map.sight, scene.map.sight);
+    EXPECT_EQ(back->sides.purses.at({2, 0}), (Purse{30, 40}));
+    EXPECT_EQ(back->sides.purses.size(), 1U);
+}
+
+TEST(RestoreScene, SightTakesTheSavedCells) {
+    test::SyntheticGame game;
+    Scene scene = built(game, "empty_sea");
+    scene.map.fog = true;
+    SaveGame save = snapshot_scene(scene);
+    save.sight.assign(save.sight.size(), 1);
+    save.sight[0] = 3;
+    auto back = restored(game, save);
+    ASSERT_TRUE(back);
+    // Nothing sees in this sea, so what was seen (3 counts as seen now) is
+    // seen before.
+    EXPECT_EQ(back->map.sight, std::vector<std::uint8_t>(save.sight.size(), 1));
+    EXPECT_NE(back->map.sight, scene.map.sight);
+}
+
+struct CapsCase {
+    const char* name;
+    std::function<void(Ship&)> make;
+    std::uint32_t caps;
+};
+
+TEST(RestoreScene, ShipsWithoutCapsGetThemComputed) {
+    const std::vector<CapsCase> cases{
+        {"at the yard", [](Ship& s) { s.build = Build{}; }, 0x2000U},
+        {"being sold", [](Ship& s) { s.task = Task{Task::Sell{}}; }, 0U},
+        {"a boat", [](Ship& s) { s.kind = 0; }, 0xFFFFF7FFU},
+        {"a merchant", [](Ship& s) { s.kind = 1; }, 0xFFFFF7FFU},
+        {"class 2", [](Ship& s) { s.kind = 2; }, 0xFFFFFEFFU},
+        {"class 11", [](Ship& s) { s.kind = 11; }, 0xFFFFFEFFU},
+        {"class 12", [](Ship& s) { s.kind = 12; }, 0xFFFFFFFFU},
+    };
+    for (const CapsCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Ship ship{};
+        ship.kind = 5;
+        c.make(ship);
+        EXPECT_EQ(computed_caps(ship), c.caps);
+    }
+    test::SyntheticGame game;
+    Scene scene = built(game, "two_sides");
+    SaveGame save = snapshot_scene(scene);
+    SavedObject* saved = nullptr;
+    SavedObject* kept = nullptr;
+    for (SavedObject& object : save.objects)
+        if (object.ship) (saved == nullptr ? saved : kept) = &object;
+    ASSERT_TRUE(saved != nullptr && kept != nullptr);
+    saved->ship->caps = 0xFFFFFFFFU;
+    kept->ship->caps = 0x1234U;
+    auto back = restored(game, save);
+    ASSERT_TRUE(back);
+    const Object* ship = object_by_id(back->objects, saved->id);
+    ASSERT_TRUE(ship && ship->ship);
+    EXPECT_EQ(ship->ship->caps, computed_caps(*saved->ship));
+    EXPECT_NE(ship->ship->caps, 0xFFFFFFFFU);
+    EXPECT_EQ(object_by_id(back->objects, kept->id)->ship->caps, 0x1234U);
+}
+
+TEST(RestoreScene, OldConstructionsCountFrames) {
+    Object site{};
+    site.id = 7;
+    site.frames.resize(12);
+    auto old = [](float elapsed) {
+        Construction c{};
+        c.site = 7;
+        c.elapsed = elapsed;
+        c.total = 10.0F;
+        return c;
+    };
+    Construction elsewhere = old(5.0F);
+    elsewhere.site = 8;
+    Construction started = old(5.0F);
+    started.started = true;
+    std::vector<Construction> list{old(5.0F), old(0.0F), elsewhere, started, old(50.0F)};
+    convert_constructions(list, {site});
+    EXPECT_EQ(list[0].frame, 6U);
+    EXPECT_EQ(list[0].frames, 12U);
+    EXPECT_TRUE(list[0].started);
+    EXPECT_EQ(list[0].total, 0.0F);
+    EXPECT_EQ(list[1].frame, 0U);
+    EXPECT_EQ(list[1].frames, 12U);
+    EXPECT_FALSE(list[1].started);
+    EXPECT_EQ(list[2], elsewhere);
+    EXPECT_EQ(list[3], started);
+    EXPECT_EQ(list[4].frame, 12U);
+}
+
+TEST(RestoreScene, OldTrainingsQueueTheirKind) {
+    Training fresh{};
+    fresh.kind = 3;
+    fresh.queued = 2;
+    fresh.head = 1;
+    Training queued = fresh;
+    queued.queue = {1};
+    std::vector<Training> list{fresh, queued};
+    convert_trainings(list);
+    EXPECT_EQ(list[0].queue, (std::vector<std::uint8_t>{3, 3}));
+    EXPECT_EQ(list[0].head, 0U);
+    EXPECT_EQ(list[1].queue, (std::vector<std::uint8_t>{1}));
+    EXPECT_EQ(list[1].head, 1U);
+    for (const Training& t : list) {
+        EXPECT_FALSE(t.kind);
+        EXPECT_FALSE(t.queued);
+    }
+}
+
+TEST(RestoreScene, ObjectsTakeTheirSavedState) {
+    test::SyntheticGame game;
+    Scene scene = built(game, "two_sides");
+    SaveGame save = snapshot_scene(scene);
+    SavedObject gone = save.objects.front();
+    gone.id = 900;
+    gone.class_id = 703;
+    gone.fields[0] = 703;
+    save.objects.push_back(gone);
+    save.objects.front().label = "moved";
+    save.objects.front().x += 64.0F;
+    for (SavedObject& object : save.objects)
+        if (!object.asleep) object.asleep = 5.0F;
+    auto back = restored(game, save);
+    ASSERT_TRUE(back) << back.error().display();
+    EXPECT_EQ(object_by_id(back->objects, 900), nullptr);
+    const Object* first = object_by_id(back->objects, save.objects.front().id);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->label, "moved");
+    EXPECT_EQ(first->x, save.objects.front().x);
+    for (const Object& object : back->objects) {
+        const Object* fresh = object_by_id(scene.objects, object.id);
+        ASSERT_NE(fresh, nullptr);
+        EXPECT_EQ(object.asleep.has_value(), fresh->asleep.has_value());
+    }
+}
+
+TEST(RestoreScene, PlanksFiresAndRuins) {
+    test::SyntheticGame game;
+    Scene scene = built(game, "two_sides");
+    SaveGame save = snapshot_scene(scene);
+    ObjectId ship = first_ship(scene)->id;
+    ObjectId target = 0;
+    for (const Object& object : scene.objects)
+        if (kind_index(object) == 1) target = object.id;
+    ASSERT_NE(target, 0U);
+    save.planks = {{ship, PlankActivity::Amber, target, 10.0F},
+                   {ship, PlankActivity::Amber, target, 20.0F},
+                   {target, PlankActivity::Amber, 5000, 1.0F}};
+    save.fires = {{ship, 1, 4, 30}, {ship, 2, 9, 31}};
+    auto back = restored(game, save);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->combat.planks,
+              (std::vector<SavedPlank>{{ship, PlankActivity::Amber, target, 20.0F}}));
+    EXPECT_EQ(back->combat.fires, (std::vector<SavedFire>{{ship, 2, 9, 31}}));
+
+    // A building with neither combat part nor owner is a ruin.
+    for (SavedObject& object : save.objects)
+        if (object.id == target) {
+            object.combat.reset();
+            object.owner.reset();
+        }
+    auto ruined = restored(game, save);
+    ASSERT_TRUE(ruined);
+    const Object* ruin = object_by_id(ruined->objects, target);
+    ASSERT_NE(ruin, nullptr);
+    EXPECT_EQ(ruin->fixed_frame, 1.0F);
+    EXPECT_FALSE(ruin->portrait);
+    EXPECT_FALSE(ruin->frames.empty());
+}
+
+TEST(RestoreScene, DugCellsChangeTheMap) {
+    test::SyntheticGame game;
+    Scene scene = built(game, "empty_sea");
+    SaveGame save = snapshot_scene(scene);
+    // Land dug into the sea at (3, 4).
+    save.dug = {{0, 3, 4, 0x01, 0x03}};
+    auto back = restored(game, save);
+    ASSERT_TRUE(back) << back.error().display();
+    EXPECT_EQ(back->map.dug, (std::vector<DugCell>{{0, 3, 4, 0x01, 0x03}}));
+    std::size_t i = 3 + 4 * std::size_t{back->width()};
+    EXPECT_EQ(back->map.map_grid.cells[i], 0x0301);
+    EXPECT_NE(back->map.terrain.words[i], scene.map.terrain.words[i]);
+    EXPECT_EQ(back->map.terrain.words[i + 1], scene.map.terrain.words[i + 1]);
+    EXPECT_EQ(snapshot_scene(*back).dug, save.dug);
+}
+
+struct CorruptCase {
+    const char* name;
+    std::function<void(SaveGame&)> spoil;
+    const char* message;
+};
+
+TEST(RestoreScene, CorruptSavesFailWithTheirField) {
+    test::SyntheticGame game;
+    Scene running = built(game, "two_sides");
+    const SaveGame good = snapshot_scene(running);
+    const std::vector<CorruptCase> cases{
+        {"dug x", [](SaveGame& s) { s.dug = {{0, 999, 0, 1, 1}}; },
+         "cannot load `dug`: cell (999, 0) of layer 0 lies outside the map of"},
+        {"dug y", [](SaveGame& s) { s.dug = {{0, 0, 4000000000U, 1, 1}}; },
+         "cannot load `dug`: cell (0, 4000000000) of layer 0"},
+        {"dug layer", [](SaveGame& s) { s.dug = {{42, 43, 44, 45, 46}}; },
+         "cannot load `dug`: cell (43, 44) of layer 42"},
+        {"one id twice", [](SaveGame& s) { s.objects.push_back(s.objects.front()); },
+         "cannot load `objects`: id"},
+        {"bolts", [](SaveGame& s) { s.battle.lightning_by = {std::nullopt}; },
+         "cannot load `battle.lightning_by`: 1 casters for 0 bolts"},
+        {"sight point", [](SaveGame& s) { s.battle.sight_points = {{1, 2, -3, 1.0F}}; },
+         "cannot load `battle.sight_points`: the point at (1, 2) has radius -3"},
+        {"flyer",
+         [](SaveGame& s) {
+             Flyer flyer{};
+             flyer.id = 4;
+             flyer.index = 2;
+             s.flyers = {flyer};
+         },
+         "cannot load `flyers`: flyer 4 flies to point 2 of a route of 0"},
+        {"walker",
+         [](SaveGame& s) {
+             Walker walker{};
+             walker.step = 1;
+             s.walkers = {walker};
+         },
+         "cannot load `walkers`: a walker is at step 1 of a path of 0"},
+        {"party",
+         [](SaveGame& s) {
+             Party party{};
+             party.entry = 7;
+             s.battle.parties = {party};
+         },
+         "cannot load `battle.parties`: a party is at step 7 of a route of 0"},
+        {"huge old queue",
+         [](SaveGame& s) {
+             Training t{};
+             t.kind = 1;
+             t.queued = 4000000000U;
+             s.trainings = {t};
+         },
+         "cannot load `trainings`: a queue of 4000000000 pieces"},
+        {"finished beyond the queue",
+         [](SaveGame& s) {
+             Training t{};
+             t.queue = {1, 2};
+             t.head = 3;
+             s.trainings = {t};
+         },
+         "cannot load `trainings`: 3 pieces finished of a queue of 2"},
+        {"brain fleet",
+         [](SaveGame& s) {
+             s.brain = Brain{};
+             s.brain->layout = 1;
+             s.brain->requests = {{5, 1}};
+         },
+         "cannot load `brain`: a request names fleet 5 of 0"},
+        {"flotilla ring",
+         [](SaveGame& s) {
+             Computer player{};
+             player.flotillas.resize(1);
+             player.flotillas[0].sp = 10;
+             s.computers->players = {player};
+         },
+         "cannot load `computers`: a flotilla's newest task state is 10 of 10"},
+        {"spell for a flotilla",
+         [](SaveGame& s) {
+             Computer player{};
+             SpellAsk ask{};
+             ask.flotilla = 2;
+             player.asks = {ask};
+             s.computers->players = {player};
+         },
+         "cannot load `computers`: a spell asks for flotilla 2 of 0"},
+    };
+    for (const CorruptCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        SaveGame save = good;
+        c.spoil(save);
+        auto back = restored(game, save);
+        ASSERT_FALSE(back);
+        EXPECT_THAT(back.error().display(), StartsWith(c.message));
+    }
+    EXPECT_EQ(snapshot_scene(running), good);
+}
+
+} // namespace
+} // namespace saltmarch

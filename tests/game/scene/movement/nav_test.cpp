@@ -1,0 +1,214 @@
+#include "game/scene/movement/nav.hpp"
+#include "game/scene/movement/walk_path.hpp"
+#include "game/scene/scene.hpp"
+#include "tests/game/scene/movement/sea_scene.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string_view>
+
+namespace saltmarch {
+namespace {
+
+using test::AsciiSea;
+using test::centre;
+
+PointXY at(std::int32_t x, std::int32_t y) {
+    return {centre(x), centre(y)};
+}
+
+CellXY last_cell(const PlannedRoute& route) {
+    return {cell_of(route.back().first), cell_of(route.back().second)};
+}
+
+void add_hazard(Scene& scene, ObjectId id, std::uint32_t class_id, CellXY cell,
+                std::optional<std::uint8_t> state) {
+    Object object;
+    object.id = id;
+    object.kind = object_kind_of(class_id);
+    object.record.fields.assign(7, 0);
+    object.record.fields[5] = static_cast<std::uint32_t>(cell.first);
+    object.record.fields[6] = static_cast<std::uint32_t>(cell.second);
+    scene.objects.push_back(object);
+    if (state) scene.combat.hazards[id].state = *state;
+}
+
+TEST(PlanRoute, GoalRules) {
+    // 'w' is open water that no route may end on.
+    const AsciiSea sea({"S.....", "....w.", "##....", "......"});
+    struct Row {
+        std::string_view label;
+        CellXY goal;
+        RouteMode mode;
+        std::int32_t near;
+        std::optional<CellXY> end;
+    };
+    const Row rows[] = {
+        {"ToCell to a route end", {5, 3}, RouteMode::ToCell, 0, CellXY{5, 3}},
+        {"ToCell to open water that is no route end", {4, 1}, RouteMode::ToCell, 0, std::nullopt},
+        {"ToCellOrApproach there ends beside it",
+         {4, 1},
+         RouteMode::ToCellOrApproach,
+         0,
+         CellXY{3, 0}},
+        {"ToCellOrApproach outside the map", {9, 1}, RouteMode::ToCellOrApproach, 0, std::nullopt},
+        {"NearestOpen to land goes to the nearest water",
+         {0, 2},
+         RouteMode::NearestOpen,
+         0,
+         CellXY{0, 1}},
+        {"Approach to a route end sails onto it", {5, 3}, RouteMode::Approach, 0, CellXY{5, 3}},
+        {"Approach outside the map", {-1, 0}, RouteMode::Approach, 0, std::nullopt},
+        {"ApproachWithin stops at the distance",
+         {5, 0},
+         RouteMode::ApproachWithin,
+         2,
+         CellXY{3, 0}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        Scene scene = test::sea_scene(sea);
+        const std::size_t ship = test::add_ship(scene, 1, 1, centre(0), centre(0));
+        const auto [gx, gy] = at(row.goal.first, row.goal.second);
+        const auto route =
+            plan_route(scene, ship, centre(0), centre(0), gx, gy, {}, row.mode, row.near);
+        ASSERT_EQ(route.has_value(), row.end.has_value());
+        if (route) {
+            EXPECT_EQ(last_cell(*route), *row.end);
+        }
+    }
+}
+
+TEST(PlanRoute, ClearWaterBlockedCellsAndHazards) {
+    const AsciiSea sea({"......", "S.s..G", "......"});
+    auto plan = [&](std::uint8_t kind, const CellSet& blocked, RouteMode mode,
+                    auto&& prepare) -> std::optional<PlannedRoute> {
+        Scene scene = test::sea_scene(sea);
+        const std::size_t ship = test::add_ship(scene, 1, kind, centre(0), centre(1));
+        prepare(scene);
+        return plan_route(scene, ship, centre(0), centre(1), centre(5), centre(1), blocked, mode,
+                          0);
+    };
+    auto none = [](Scene&) {};
+    auto passes = [](const PlannedRoute& route, CellXY cell) {
+        return std::find(route.begin(), route.end(), at(cell.first, cell.second)) != route.end();
+    };
+    {
+        SCOPED_TRACE("a merchant sails the shallows, a rammer goes around");
+        const auto merchant = plan(1, {}, RouteMode::ToCell, none);
+        ASSERT_TRUE(merchant);
+        EXPECT_TRUE(passes(*merchant, {2, 1}));
+        const auto rammer = plan(5, {}, RouteMode::ToCell, none);
+        ASSERT_TRUE(rammer);
+        EXPECT_FALSE(passes(*rammer, {2, 1}));
+        EXPECT_EQ(last_cell(*rammer), (CellXY{5, 1}));
+    }
+    {
+        SCOPED_TRACE("a goal held by another ship: reached with ToCell, approached otherwise");
+        const CellSet blocked{{5, 1}};
+        const auto to_cell = plan(1, blocked, RouteMode::ToCell, none);
+        ASSERT_TRUE(to_cell);
+        EXPECT_EQ(last_cell(*to_cell), (CellXY{5, 1}));
+        const auto approach = plan(1, blocked, RouteMode::Approach, none);
+        ASSERT_TRUE(approach);
+        EXPECT_EQ(octagonal_distance(last_cell(*approach), {5, 1}), 1);
+    }
+    {
+        SCOPED_TRACE("a whirlpool on the goal: the route ends beside it");
+        const auto route = plan(1, {}, RouteMode::ToCell,
+                                [](Scene& s) { add_hazard(s, 9, 600, {5, 1}, std::nullopt); });
+        ASSERT_TRUE(route);
+        EXPECT_EQ(octagonal_distance(last_cell(*route), {5, 1}), 1);
+    }
+    {
+        SCOPED_TRACE("a reef whose hazard record is in state 3 does not block");
+        const auto route = plan(1, {}, RouteMode::ToCell, [](Scene& s) {
+            add_hazard(s, 9, 601, {5, 1}, std::uint8_t{3});
+            add_hazard(s, 10, 602, {3, 1}, std::uint8_t{2});
+        });
+        ASSERT_TRUE(route);
+        EXPECT_EQ(last_cell(*route), (CellXY{5, 1}));
+        EXPECT_FALSE(passes(*route, {3, 1}));
+    }
+    {
+        SCOPED_TRACE("hazards are collected from whirlpools and reefs");
+        Scene scene = test::sea_scene(sea);
+        add_hazard(scene, 9, 600, {1, 2}, std::nullopt);
+        add_hazard(scene, 10, 601, {3, 0}, std::uint8_t{3});
+        add_hazard(scene, 11, 602, {4, 0}, std::uint8_t{1});
+        EXPECT_EQ(hazard_cells(scene), (CellSet{{1, 2}, {4, 0}}));
+    }
+}
+
+TEST(PlanRoute, StartCellAndFirstPoint) {
+    const AsciiSea sea({"#.....", "......", "......"});
+    {
+        SCOPED_TRACE("on the centre, one cell east: one point");
+        Scene scene = test::sea_scene(sea);
+        const std::size_t ship = test::add_ship(scene, 1, 0, centre(1), centre(1));
+        const auto route = plan_route(scene, ship, centre(1), centre(1), centre(2), centre(1), {},
+                                      RouteMode::ToCell, 0);
+        EXPECT_EQ(route, (PlannedRoute{at(2, 1)}));
+    }
+    {
+        SCOPED_TRACE("ten pixels off the centre: the own cell's centre first");
+        Scene scene = test::sea_scene(sea);
+        const float x = centre(1) + 10.0F;
+        const std::size_t ship = test::add_ship(scene, 1, 0, x, centre(1));
+        const auto route =
+            plan_route(scene, ship, x, centre(1), centre(2), centre(1), {}, RouteMode::ToCell, 0);
+        EXPECT_EQ(route, (PlannedRoute{at(1, 1), at(2, 1)}));
+    }
+    {
+        SCOPED_TRACE("already on the goal's centre: an empty route");
+        Scene scene = test::sea_scene(sea);
+        const std::size_t ship = test::add_ship(scene, 1, 0, centre(3), centre(2));
+        const auto route = plan_route(scene, ship, centre(3), centre(2), centre(3), centre(2), {},
+                                      RouteMode::ToCell, 0);
+        EXPECT_EQ(route, PlannedRoute{});
+    }
+    {
+        SCOPED_TRACE("a start on land: the nearest open cell's centre first");
+        Scene scene = test::sea_scene(sea);
+        const std::size_t ship = test::add_ship(scene, 1, 0, centre(0), centre(0));
+        const auto route = plan_route(scene, ship, centre(0), centre(0), centre(3), centre(0), {},
+                                      RouteMode::ToCell, 0);
+        ASSERT_TRUE(route);
+        EXPECT_EQ(route->front(), at(1, 0));
+    }
+    {
+        SCOPED_TRACE("a ship between cells");
+        auto between = [&](std::uint8_t move_state) {
+            Scene scene = test::sea_scene(sea);
+            const float x = centre(2) + 30.0F;
+            test::add_ship(scene, 1, 0, x, centre(1));
+            Ship& ship = *scene.objects[0].ship;
+            ship.move_state = move_state;
+            ship.between = true;
+            ship.entering = {3, 1};
+            return scene;
+        };
+        const float x = centre(2) + 30.0F;
+        auto plan = [&](Scene& scene, CellXY goal) {
+            return plan_route(scene, 0, x, centre(1), centre(goal.first), centre(goal.second), {},
+                              RouteMode::ToCell, 0);
+        };
+        Scene moving = between(1);
+        EXPECT_FALSE(plan(moving, {2, 1})) << "to the cell it stands on";
+        EXPECT_FALSE(plan(moving, {3, 1})) << "to the cell it enters";
+        EXPECT_EQ(plan(moving, {5, 1}), (PlannedRoute{at(3, 1), at(4, 1), at(5, 1)}));
+        EXPECT_TRUE(moving.objects[0].ship->between);
+        Scene stale = between(0);
+        EXPECT_TRUE(plan(stale, {2, 1}));
+        EXPECT_FALSE(stale.objects[0].ship->between);
+    }
+    {
+        SCOPED_TRACE("no object at the index: no route");
+        Scene scene = test::sea_scene(sea);
+        EXPECT_FALSE(plan_route(scene, 0, centre(1), centre(1), centre(2), centre(1), {},
+                                RouteMode::ToCell, 0));
+    }
+}
+
+} // namespace
+} // namespace saltmarch

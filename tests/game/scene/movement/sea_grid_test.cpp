@@ -1,0 +1,181 @@
+#include "game/scene/movement/nav.hpp"
+#include "game/scene/movement/sea_grid.hpp"
+#include "game/scene/movement/walk_path.hpp"
+#include "tests/game/scene/movement/ascii_grid.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string_view>
+
+namespace saltmarch {
+namespace {
+
+using test::AsciiSea;
+using test::grid_rows;
+using Rows = std::vector<std::string>;
+
+TEST(SeaGrid, BuildersFreeUsableOrOpenCells) {
+    const AsciiSea sea({".s#", "w.."});
+    EXPECT_EQ(sea_grid(sea.view(), false), (SeaGrid{0, 0, -1, 0, 0, 0}));
+    EXPECT_EQ(sea_grid(sea.view(), true), (SeaGrid{0, -1, -1, 0, 0, 0}));
+    EXPECT_EQ(collect_attack_cells(sea.view(), true), sea_grid(sea.view(), true));
+    EXPECT_EQ(sea_grid_alt(sea.view()), (SeaGrid{0, 0, -1, 0, 0, 0}));
+    EXPECT_EQ(collect_gather_cells(sea.view()), sea_grid_alt(sea.view()));
+    // Grids shorter than the map make no grid.
+    const std::vector<std::uint8_t> few(2, 1);
+    EXPECT_TRUE(sea_grid(SeaView{3, 3, few, few, few}, false).empty());
+}
+
+TEST(WaterReach, SpreadsStraightThenDiagonally) {
+    struct Row {
+        std::string_view label;
+        Rows map;
+        std::int32_t range;
+        Rows reach;
+    };
+    const Row rows[] = {
+        {"range 0: the start alone",
+         {".....", ".....", "..S..", ".....", "....."},
+         0,
+         {"  .  .  .  .  .", "  .  .  .  .  .", "  .  .  6  .  .", "  .  .  .  .  .",
+          "  .  .  .  .  ."}},
+        {"range 1 on open water",
+         {".....", ".....", "..S..", ".....", "....."},
+         1,
+         {"  .  .  .  .  .", "  .  3  6  3  .", "  .  6 12  6  .", "  .  3  6  3  .",
+          "  .  .  .  .  ."}},
+        {"an unusable start still spreads",
+         {"...", ".#.", "..."},
+         1,
+         {"  3  6  3", "  6 12  6", "  3  6  3"}},
+        {"around a one-cell island",
+         {".....", "S.#..", "....."},
+         4,
+         {" 24 21 15  9  3", " 30 24  #  6  .", " 24 21 15  9  3"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        const AsciiSea sea(row.map);
+        CellXY start = sea.find('S');
+        if (start.first < 0) start = {1, 1};
+        const auto reach = water_reach(sea.view(), start.first, start.second, false, row.range);
+        ASSERT_TRUE(reach);
+        EXPECT_EQ(grid_rows(*reach, sea.width), row.reach);
+    }
+    const AsciiSea sea({"...", "..."});
+    EXPECT_FALSE(water_reach(sea.view(), 3, 0, false, 5));
+    EXPECT_FALSE(water_reach(sea.view(), 0, -1, false, 5));
+    EXPECT_TRUE(water_reach(sea.view(), 0, 0, false, 5000));
+    EXPECT_FALSE(water_reach(sea.view(), 0, 0, false, 5461));
+    EXPECT_FALSE(water_reach(sea.view(), 0, 0, false, -1));
+}
+
+TEST(CellPath, PathsOverUsableCells) {
+    const AsciiSea sea({"S.s.G", "..#..", "....."});
+    const auto any = find_cell_path(sea.view(), 0, 0, 4, 0, false);
+    ASSERT_TRUE(any);
+    EXPECT_EQ(*any, (std::vector<CellXY>{{1, 0}, {2, 0}, {3, 0}, {4, 0}}));
+    // A ship that needs clear water goes around the shallows.
+    const auto large = find_cell_path(sea.view(), 0, 0, 4, 0, true);
+    ASSERT_TRUE(large);
+    EXPECT_EQ(std::count(large->begin(), large->end(), CellXY{2, 0}), 0);
+    EXPECT_EQ(large->back(), (CellXY{4, 0}));
+    EXPECT_EQ(find_cell_path(sea.view(), 1, 1, 1, 1, false), std::vector<CellXY>{});
+    EXPECT_FALSE(find_cell_path(sea.view(), 2, 1, 0, 0, false));
+    EXPECT_FALSE(find_cell_path(sea.view(), 0, 0, 9, 0, false));
+}
+
+TEST(StraitCheck, NeedsTheMouthAndWaterToTheNorth) {
+    auto map = [](std::int32_t width, char mouth, bool walled) {
+        Rows rows(11, std::string(static_cast<std::size_t>(width), '.'));
+        if (walled)
+            for (std::size_t x = 0; x < rows[5].size(); ++x)
+                rows[5][x] = '#';
+        rows[10][55] = mouth;
+        return AsciiSea(rows);
+    };
+    struct Row {
+        std::string_view label;
+        AsciiSea sea;
+        bool open;
+    };
+    const Row rows[] = {
+        {"open water", map(64, '.', false), true},
+        {"56 cells wide: (60, 0) lies outside", map(56, '.', false), false},
+        {"the mouth is land", map(64, '#', false), false},
+        {"land across the strait", map(64, '.', true), false},
+        {"shallows do not close it", map(64, 's', false), true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        EXPECT_EQ(strait_open(row.sea.view()), row.open);
+    }
+    EXPECT_FALSE(strait_open(AsciiSea({"..."}).view()));
+}
+
+TEST(NearestOpenCell, FirstRingHoldingWaterThenSquaredDistance) {
+    struct Row {
+        std::string_view label;
+        Rows map;
+        CellXY from;
+        std::optional<CellXY> cell;
+    };
+    const Row rows[] = {
+        {"an open cell is its own nearest", {"...", "...", "..."}, {1, 1}, CellXY{1, 1}},
+        {"a straight neighbour beats a diagonal of the same ring",
+         {".###", "####", "###.", "##.#"},
+         {2, 1},
+         CellXY{3, 2}},
+        {"at equal distance the first examined, row by row",
+         {"#####", "#.#.#", "#####", "#####"},
+         {2, 1},
+         CellXY{1, 1}},
+        {"rings grow until water appears",
+         {"#####", "#####", "#####", "####."},
+         {0, 0},
+         CellXY{4, 3}},
+        {"from outside the map", {"###", "##.", "###"}, {4, 1}, CellXY{2, 1}},
+        {"all land", {"###", "###"}, {1, 1}, std::nullopt},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        const AsciiSea sea(row.map);
+        EXPECT_EQ(nearest_open_cell(sea.view(), row.from), row.cell);
+    }
+    EXPECT_FALSE(nearest_open_cell(SeaView{}, {0, 0}));
+}
+
+TEST(RoutePaths, BlockedCellsAndHazards) {
+    const AsciiSea sea({"S...G", "....."});
+    const SeaView view = sea.view();
+    const CellXY start{0, 0};
+    const CellXY goal{4, 0};
+    const CellSet none;
+    {
+        SCOPED_TRACE("the goal held by another ship is freed for the exact search");
+        const CellSet blocked{{4, 0}, {0, 0}};
+        const auto exact = route_path_exact(view, start, goal, false, blocked, none, 0);
+        ASSERT_TRUE(exact);
+        EXPECT_EQ(exact->back(), goal);
+        const auto near = route_path_near(view, start, goal, false, blocked, none, 1);
+        ASSERT_TRUE(near);
+        EXPECT_EQ(near->back(), (CellXY{3, 0}));
+        // The approach keeps it blocked: the path ends beside it.
+        const auto approach = route_path_approach(view, start, goal, false, blocked, none, 0);
+        ASSERT_TRUE(approach);
+        EXPECT_EQ(octagonal_distance(approach->back(), goal), 1);
+    }
+    {
+        SCOPED_TRACE("a hazard on the line is sailed around; on the goal it blocks");
+        const CellSet hazards{{2, 0}};
+        const auto around = route_path_exact(view, start, goal, false, none, hazards, 0);
+        ASSERT_TRUE(around);
+        EXPECT_EQ(std::count(around->begin(), around->end(), CellXY{2, 0}), 0);
+        EXPECT_FALSE(route_path_exact(view, start, goal, false, none, CellSet{{4, 0}}, 0));
+    }
+    EXPECT_EQ(route_path_exact(view, start, start, false, none, none, 0), std::vector<CellXY>{});
+}
+
+} // namespace
+} // namespace saltmarch

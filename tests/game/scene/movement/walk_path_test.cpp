@@ -1,0 +1,316 @@
+#include "game/scene/movement/walk_path.hpp"
+#include "tests/game/scene/movement/ascii_grid.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace saltmarch {
+namespace {
+
+using test::AsciiGrid;
+using Rows = std::vector<std::string>;
+
+WalkBounds whole(const AsciiGrid& g) {
+    return {0, 0, g.width - 1, g.height - 1};
+}
+
+// The cost fields and paths of the wave on the shapes that decide a route:
+// open water, a wall with one gap, a bay open away from the start, a winding
+// channel, islands and a goal walled off. Each grid shows the costs that
+// find_walk_path left (from the goal, which holds 1).
+TEST(WalkPath, GoldenCostGridsAndPaths) {
+    struct Row {
+        std::string_view label;
+        Rows map;
+        Rows costs;
+        std::optional<WalkPath> path;
+    };
+    const Row rows[] = {
+        {"wall with a gap",
+         {"S.#....", "..#....", "..#..G.", ".......", "..#...."},
+         {" 16 15  #  7  6  5  6", " 14 13  #  6  4  3  4", " 13 11  #  5  3  1  3",
+          " 12 10  8  6  4  3  4", " 13 11  #  7  6  5  6"},
+         WalkPath{{0, 0, 0}, {0, 1, 6}, {1, 2, 7}, {2, 3, 7}, {3, 2, 1}, {4, 2, 0}, {5, 2, 0}}},
+        {"bay open away from the start",
+         {"........", ".#....#.", ".#.G..#.", ".#....#.", ".######.", "........", "...S...."},
+         {"  9  7  6  5  6  7  9 11", " 10  #  4  3  4  6  # 12", " 12  #  3  1  3  5  # 14",
+          " 14  #  4  3  4  6  # 16", " 16  #  #  #  #  #  # 18", " 18 19 21 23 25 23 21 20",
+          " 20 21 22 24 26 24 23 22"},
+         WalkPath{{3, 6, 0},
+                  {2, 6, 4},
+                  {1, 5, 3},
+                  {0, 4, 3},
+                  {0, 3, 2},
+                  {0, 2, 2},
+                  {0, 1, 2},
+                  {1, 0, 1},
+                  {2, 1, 7},
+                  {3, 2, 7}}},
+        {"winding diagonal channel",
+         {"S.######", "#..#####", "##..####", "###..###", "##..####", "#..#####", "G.######"},
+         {" 19 18  #  #  #  #  #  #", "  # 16 15  #  #  #  #  #", "  #  # 13 12  #  #  #  #",
+          "  #  #  # 10 12  #  #  #", "  #  #  7  9  #  #  #  #", "  #  4  6  #  #  #  #  #",
+          "  1  3  #  #  #  #  #  #"},
+         WalkPath{{0, 0, 0}, {1, 1, 7}, {2, 2, 7}, {3, 3, 7}, {2, 4, 5}, {1, 5, 5}, {0, 6, 5}}},
+        {"islands",
+         {"S.......", "..##..#.", "..##..#.", "........", ".#...##.", ".#...##G"},
+         {" 21 19 17 15 14 13 12 11", " 20 20  #  # 12 11  #  9", " 19 17  #  # 11  9  #  7",
+          " 18 16 14 12 10  8  6  5", " 19  # 15 13 11  #  #  3", "  .  # 16 14 13  #  #  1"},
+         WalkPath{{0, 0, 0},
+                  {1, 0, 0},
+                  {2, 0, 0},
+                  {3, 0, 0},
+                  {4, 1, 7},
+                  {5, 2, 7},
+                  {6, 3, 7},
+                  {7, 4, 7},
+                  {7, 5, 6}}},
+        {"goal walled off",
+         {"S..#....", "...#....", "...#..G.", "...#...."},
+         {"  .  .  .  #  7  6  5  6", "  .  .  .  #  6  4  3  4", "  .  .  .  #  5  3  1  3",
+          "  .  .  .  #  6  4  3  4"},
+         std::nullopt},
+        {"open water, the line needs no wave",
+         {"S....", ".....", "....G"},
+         {"  .  .  .  .  .", "  .  .  .  .  .", "  .  .  .  .  ."},
+         WalkPath{{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 1, 7}, {4, 2, 7}}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        AsciiGrid g(row.map);
+        const auto path = find_walk_path(g.view(), g.find('S'), g.find('G'), 0);
+        EXPECT_EQ(g.costs(), row.costs);
+        EXPECT_EQ(path, row.path);
+    }
+}
+
+// Worked out by hand, sweep by sweep: every run's back diagonal, front and
+// far diagonal, then the turns; the fourth sweep finds its list empty.
+TEST(WalkSearch, OpenGridFromTheCentre) {
+    AsciiGrid g({".....", ".....", "..S..", ".....", "....."});
+    EXPECT_EQ(walk_search(g.view(), whole(g), g.find('S'), {-1, -1}, 100, no_direction, 0), 2);
+    EXPECT_EQ(g.costs(), (Rows{"  7  6  5  6  7", "  6  4  3  4  6", "  5  3  1  3  5",
+                               "  6  4  3  4  6", "  7  6  5  6  7"}));
+}
+
+TEST(WalkSearch, SweepLimitTargetAndBias) {
+    const Rows open(9, std::string(9, '.'));
+    {
+        SCOPED_TRACE("limit 0 writes only the source");
+        AsciiGrid g(open);
+        EXPECT_EQ(walk_search(g.view(), whole(g), {4, 4}, {-1, -1}, 0, no_direction, 0), 0);
+        for (std::int32_t y = 0; y < g.height; ++y)
+            for (std::int32_t x = 0; x < g.width; ++x)
+                EXPECT_EQ(g.at(x, y), (x == 4 && y == 4) ? 1 : 0);
+    }
+    {
+        SCOPED_TRACE("the limit ends the wave after that many sweeps");
+        AsciiGrid g(open);
+        EXPECT_EQ(walk_search(g.view(), whole(g), {4, 4}, {-1, -1}, 1, no_direction, 0), 1);
+        EXPECT_EQ(g.at(5, 4), 3);
+        EXPECT_EQ(g.at(6, 4), 0);
+    }
+    {
+        SCOPED_TRACE("a target stops the sweep it is written in, or runs the extra sweeps");
+        AsciiGrid stop(open);
+        AsciiGrid extra(open);
+        const auto n0 = walk_search(stop.view(), whole(stop), {0, 4}, {3, 4}, 100, no_direction, 0);
+        const auto n3 =
+            walk_search(extra.view(), whole(extra), {0, 4}, {3, 4}, 100, no_direction, 3);
+        EXPECT_EQ(n0, 3);
+        EXPECT_EQ(n3, n0 + 3);
+        EXPECT_EQ(stop.at(3, 4), 7);
+        EXPECT_EQ(stop.at(4, 4), 0);
+        EXPECT_EQ(extra.at(6, 4), 13);
+        EXPECT_EQ(extra.at(7, 4), 0);
+    }
+    {
+        SCOPED_TRACE("the bias lowers its neighbour of the source once, after the first sweep");
+        AsciiGrid g(open);
+        walk_search(g.view(), whole(g), {4, 4}, {-1, -1}, 100, 0, 0);
+        EXPECT_EQ(g.at(5, 4), 2);
+        EXPECT_EQ(g.at(3, 4), 3);
+        // The neighbour's lowered cost is what the next column was built from.
+        EXPECT_EQ(g.at(6, 4), 4);
+        AsciiGrid blocked({"...", ".S#", "..."});
+        walk_search(blocked.view(), whole(blocked), {1, 1}, {-1, -1}, 100, 0, 0);
+        EXPECT_EQ(blocked.at(2, 1), -2);
+    }
+    {
+        SCOPED_TRACE("bounds keep the wave inside them");
+        AsciiGrid g(open);
+        walk_search(g.view(), {2, 2, 5, 5}, {3, 3}, {-1, -1}, 100, no_direction, 0);
+        for (std::int32_t y = 0; y < g.height; ++y)
+            for (std::int32_t x = 0; x < g.width; ++x)
+                EXPECT_EQ(g.at(x, y) > 0, x >= 2 && x <= 5 && y >= 2 && y <= 5) << x << "," << y;
+    }
+}
+
+TEST(WalkPath, StraightLines) {
+    struct Row {
+        std::string_view label;
+        Rows map;
+        std::uint8_t dir;
+        WalkPath path;
+    };
+    const Row rows[] = {
+        {"three east one south: east, east, south-east",
+         {"S...", "...G"},
+         0,
+         {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 1, 7}}},
+        {"preferring south-east: south-east, east, east",
+         {"S...", "...G"},
+         7,
+         {{0, 0, 7}, {1, 1, 7}, {2, 1, 0}, {3, 1, 0}}},
+        {"blocked in its first order, taken in the other",
+         {"S.#.", "...G"},
+         0,
+         {{0, 0, 7}, {1, 1, 7}, {2, 1, 0}, {3, 1, 0}}},
+        {"start equal to goal: two points with the given dir",
+         {"...", ".S.", "..."},
+         5,
+         {{1, 1, 5}, {1, 1, 5}}},
+        {"north-west diagonal",
+         {"G...", "....", "....", "...S"},
+         0,
+         {{3, 3, 3}, {2, 2, 3}, {1, 1, 3}, {0, 0, 3}}},
+        {"steep north-east",
+         {"...G", "....", "....", "..S."},
+         no_direction,
+         {{2, 3, 2}, {2, 2, 2}, {2, 1, 2}, {3, 0, 1}}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        AsciiGrid g(row.map);
+        const CellXY goal = g.find('G').first < 0 ? g.find('S') : g.find('G');
+        EXPECT_EQ(find_walk_path(g.view(), g.find('S'), goal, row.dir), row.path);
+    }
+}
+
+TEST(WalkPath, DownhillTraceTies) {
+    // Equal scores: a diagonal that keeps the previous direction wins; a
+    // straight neighbour beats diagonals of its score only while coming
+    // straight.
+    struct Row {
+        std::string_view label;
+        std::vector<std::int16_t> cells;
+        std::uint8_t previous;
+        std::uint8_t first;
+    };
+    // 3 × 3 around the centre; the goal is far away (outside), so only costs
+    // decide. Layout y rows: NW N NE / W C E / SW S SE.
+    const Row rows[] = {
+        {"lower diagonal score wins", {9, 9, 9, 9, 20, 5, 9, 9, 3}, 0, 7},
+        {"equal diagonal keeps the previous direction", {9, 9, 5, 9, 20, 9, 9, 9, 5}, 1, 1},
+        {"equal diagonal without it: the first examined", {9, 9, 5, 9, 20, 9, 9, 9, 5}, 0, 1},
+        {"straight beats a diagonal of equal score while coming straight",
+         {9, 9, 5, 9, 20, 6, 9, 9, 9},
+         0,
+         0},
+        {"not while coming diagonally", {9, 9, 5, 9, 20, 6, 9, 9, 9}, 7, 1},
+        {"equal straights keep the previous one", {9, 5, 9, 5, 20, 9, 9, 9, 9}, 2, 2},
+        {"equal straights: the later one unless the best is the previous",
+         {9, 5, 9, 5, 20, 9, 9, 9, 9},
+         0,
+         4},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        std::vector<std::int16_t> cells = row.cells;
+        const WalkGrid grid{3, 3, cells};
+        WalkPath path;
+        // The goal lies outside: the trace steps once, then has nowhere lower.
+        trace_down(grid, {1, 1}, {-5, -5}, row.previous, path);
+        ASSERT_FALSE(path.empty());
+        EXPECT_EQ(path.front().dir, row.first);
+    }
+}
+
+TEST(WalkPathNear, EndsNearTheGoal) {
+    {
+        SCOPED_TRACE("near 1 on a clear line ends beside the goal, reached");
+        AsciiGrid g({"S.....", "......", ".....G"});
+        const auto near = find_walk_path_near(g.view(), {0, 0}, {5, 2}, 0, 1);
+        ASSERT_TRUE(near);
+        EXPECT_TRUE(near->reached);
+        EXPECT_EQ(near->path.back(), (WalkStep{4, 1, 7}));
+        EXPECT_EQ(near_end_cell(g.view(), {0, 0}, {5, 2}, 0, 1), (CellXY{4, 1}));
+    }
+    {
+        SCOPED_TRACE("near 1 after a wave ends beside the goal, never on it");
+        AsciiGrid g({"S.#...", "..#...", "..#..G", "......"});
+        const auto near = find_walk_path_near(g.view(), g.find('S'), g.find('G'), 0, 1);
+        ASSERT_TRUE(near);
+        EXPECT_TRUE(near->reached);
+        const WalkStep end = near->path.back();
+        EXPECT_EQ(octagonal_distance({end.x, end.y}, g.find('G')), 1);
+        AsciiGrid again({"S.#...", "..#...", "..#..G", "......"});
+        EXPECT_EQ(near_end_cell(again.view(), again.find('S'), again.find('G'), 0, 1),
+                  (CellXY{end.x, end.y}));
+    }
+    {
+        SCOPED_TRACE("from beside the goal the start comes twice");
+        AsciiGrid g({"...", ".SG", "..."});
+        const auto near = find_walk_path_near(g.view(), {1, 1}, {2, 1}, 0, 1);
+        ASSERT_TRUE(near);
+        EXPECT_EQ(near->path, (WalkPath{{1, 1, 0}, {1, 1, 0}}));
+    }
+    {
+        SCOPED_TRACE("a walled-off goal: the reached cell nearest to it, then the cheaper");
+        AsciiGrid g({"S.......", "........", "....###.", "....#G#.", "....###.", "........"});
+        const auto near = find_walk_path_near(g.view(), g.find('S'), g.find('G'), 0, 0);
+        ASSERT_TRUE(near);
+        EXPECT_FALSE(near->reached);
+        EXPECT_EQ(near->path, (WalkPath{{0, 0, 0}, {1, 0, 0}, {2, 1, 7}, {3, 2, 7}}));
+        // The bias toward the preferred direction lowered the first step.
+        EXPECT_EQ(g.at(1, 0), 2);
+    }
+    {
+        SCOPED_TRACE("an offset of (2, 2) is 2 when the line is written, 3 when tested");
+        AsciiGrid g({"S....", ".....", ".....", ".....", "....G"});
+        const auto near = find_walk_path_near(g.view(), {0, 0}, {4, 4}, 0, 2);
+        ASSERT_TRUE(near);
+        EXPECT_EQ(near->path, (WalkPath{{0, 0, 7}, {1, 1, 7}, {2, 2, 7}}));
+    }
+    {
+        SCOPED_TRACE("the end cell is the start");
+        AsciiGrid g({"S#....", "##....", ".....G"});
+        const auto near = find_walk_path_near(g.view(), {0, 0}, {5, 2}, 0, 0);
+        ASSERT_TRUE(near);
+        EXPECT_EQ(near->path, (WalkPath{{0, 0, 0}, {0, 0, 4}}));
+        EXPECT_FALSE(near->reached);
+    }
+}
+
+TEST(WalkPath, OutsideOrBrokenGridsGiveNothingAndWriteNothing) {
+    AsciiGrid g({"....", "....", "...."});
+    const WalkGrid grid = g.view();
+    const CellXY inside{1, 1};
+    for (const CellXY& outside : {CellXY{-1, 0}, CellXY{4, 0}, CellXY{0, 3}, CellXY{0, -7}}) {
+        SCOPED_TRACE(testing::Message() << outside.first << "," << outside.second);
+        EXPECT_FALSE(find_walk_path(grid, inside, outside, 0));
+        EXPECT_FALSE(find_walk_path(grid, outside, inside, 0));
+        EXPECT_FALSE(find_walk_path_near(grid, inside, outside, 0, 1));
+        EXPECT_FALSE(near_end_cell(grid, outside, inside, 0, 1));
+    }
+    AsciiGrid blocked({"S#", "#G"});
+    EXPECT_FALSE(find_walk_path(blocked.view(), {0, 0}, {1, 0}, 0));
+    for (std::int16_t v : g.cells)
+        EXPECT_EQ(v, 0);
+    // A view promising more cells than it holds is no grid at all.
+    std::vector<std::int16_t> few(5, 0);
+    const WalkGrid short_view{3, 3, few};
+    EXPECT_FALSE(find_walk_path(short_view, {0, 0}, {2, 2}, 0));
+    EXPECT_EQ(walk_search(short_view, {0, 0, 2, 2}, {0, 0}, {-1, -1}, 10, no_direction, 0), 0);
+    EXPECT_FALSE(nearest_reached_cell(short_view, {1, 1}, 0));
+    // Bounds beyond the grid are cut to it.
+    AsciiGrid small({"..", ".."});
+    walk_search(small.view(), {-5, -5, 50, 50}, {0, 0}, {-1, -1}, 10, no_direction, 0);
+    EXPECT_EQ(small.costs(), (Rows{"  1  3", "  3  4"}));
+}
+
+} // namespace
+} // namespace saltmarch

@@ -1,0 +1,575 @@
+#include "game/scene/orders/dispatch.hpp"
+#include "game/scene/orders/order_checks.hpp"
+#include "game/scene/orders/order_entry.hpp"
+#include "tests/game/scene/orders/order_scene.hpp"
+#include "tests/game/scene/orders/stand_ins.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace saltmarch {
+namespace {
+
+using test::human;
+using test::OrderWorld;
+using test::rival;
+
+using Calls = std::vector<std::string>;
+
+struct Fresh {
+    Fresh() { stand_ins() = StandIns{}; }
+};
+
+Refusal text(std::string_view t) {
+    return std::string(t);
+}
+
+const UpgradeKind weapons{UpgradeKind::Weapons{}};
+
+// One row per variant, in tag order: what the dispatch reaches with the
+// order's fields. The stand-ins answer "stand-in" so that a handler's
+// refusal is seen passing through; the handlers of this subsystem are seen
+// by their first refusal for a missing object (99).
+TEST(Dispatch, EveryVariantReachesItsHandlerWithItsFields) {
+    struct Row {
+        Order order;
+        Calls calls;
+        Refusal result;
+    };
+    const Refusal stand_in = text("stand-in");
+    const std::vector<ObjectId> ships{7, 8};
+    const Row rows[] = {
+        {{Order::Move{99, 1, 2}}, {}, text(texts::cannot_go)},
+        {{Order::MoveKeep{99, 1, 2}}, {}, text(texts::cannot_go)},
+        {{Order::Waypoint{99, 1, 2}}, {}, text(texts::cannot_go)},
+        {{Order::Stop{99}}, {}, std::nullopt},
+        {{Order::KeepGroup{ships}}, {"order_keep_group([7 8])"}, std::nullopt},
+        {{Order::NewGroup{ships}}, {"order_new_group([7 8])"}, std::nullopt},
+        {{Order::JoinGroup{7, 8}}, {"order_join_group(7, 8)"}, std::nullopt},
+        {{Order::LeaveGroup{7}}, {"release_ships([7])"}, std::nullopt},
+        {{Order::DefaultArming{false}}, {}, std::nullopt},
+        {{Order::Attack{7, 8}}, {"order_attack(7, 8)"}, stand_in},
+        {{Order::Close{7, 8, true}}, {"order_close(7, 8, true)"}, stand_in},
+        {{Order::Behaviour{7, 3}}, {"order_behaviour(7, 3)"}, stand_in},
+        {{Order::BehaviourCommand{99, 1, 2, 3, 4}}, {}, text(texts::not_a_ship)},
+        {{Order::Scout{99, 1, 2}}, {}, text(texts::no_such_ship)},
+        {{Order::Patrol{ships, 3, 4}}, {"order_patrol([7 8], 3, 4)"}, stand_in},
+        {{Order::Zone{7, {1, 2}, {3, 4}, true}}, {"order_zone([7], (1 2), (3 4))"}, stand_in},
+        {{Order::Zone{7, {1, 2}, {3, 4}, false}},
+         {"order_guard_zone([7], (1 2), (3 4))"},
+         stand_in},
+        {{Order::GatherZone{7, {1, 2}, {3, 4}, Resource::Fish}},
+         {"order_gather_zone([7], (1 2), (3 4), 1)"},
+         stand_in},
+        {{Order::Convoy{99, {1, 2}, {3, 4}}}, {}, text(texts::no_such_ship)},
+        {{Order::Unload{7, 8, 75}}, {"order_unload(7, 8, 75)"}, stand_in},
+        {{Order::Gather{7, 8, 9}}, {"order_gather(7, 8, 9)"}, stand_in},
+        {{Order::ZoneWaypoint{ships, 3, 4}}, {"order_zone_waypoint([7 8], 3, 4)"}, stand_in},
+        {{Order::ShiftMove{ships, 3, 4}}, {"order_shift_move([7 8], 3, 4)"}, stand_in},
+        {{Order::FleetMove{ships, 3, 4}}, {"order_fleet_move([7 8], 3, 4)"}, stand_in},
+        {{Order::AttackZone{ships, {1, 2}, {3, 4}}}, {"order_zone([7 8], (1 2), (3 4))"}, stand_in},
+        {{Order::GuardZone{ships, {1, 2}, {3, 4}}},
+         {"order_guard_zone([7 8], (1 2), (3 4))"},
+         stand_in},
+        {{Order::FleetAttack{ships, 9, 2, 1}}, {"order_fleet_attack([7 8], 9, 2, 1)"}, stand_in},
+        {{Order::FleetFound{ships, 3, 4, 5, 1}},
+         {"order_fleet_found([7 8], 3, 4, 5, 1)"},
+         stand_in},
+        {{Order::GatherAt{ships, 9, 1}}, {"order_gather_at([7 8], 9, 1)"}, stand_in},
+        {{Order::GatherArea{ships, {1, 2}, {3, 4}, Resource::Amber}},
+         {"order_gather_zone([7 8], (1 2), (3 4), 0)"},
+         stand_in},
+        {{Order::Follow{99, 8, 2}}, {}, text(texts::no_such_ship)},
+        {{Order::ClearBlow{99}}, {}, std::nullopt},
+        {{Order::Remember{99, {1, 2}}}, {}, std::nullopt},
+        {{Order::Take{7, 8}}, {"order_take(7, 8)"}, stand_in},
+        {{Order::Found{7, 3, 4, 51}}, {"order_found(7, 3, 4, 51)"}, stand_in},
+        {{Order::Repair{99, 8}}, {}, text(texts::no_such_ship)},
+        {{Order::Sell{99, 8}}, {}, text(texts::no_such_ship)},
+        {{Order::Mend{99, 8}}, {}, text(texts::no_such_building)},
+        {{Order::LoadCrew{7}}, {"order_load_crew(7)"}, stand_in},
+        {{Order::LoadItem{7, 8, 2}}, {"order_load_item(7, 8, 2)"}, stand_in},
+        {{Order::LoadObject{99, 8}}, {}, text(texts::no_such_ship)},
+        {{Order::Transfer{99, 8, Cargo{Cargo::Goods{}}}}, {}, text(texts::no_such_object)},
+        {{Order::Discard{99, Cargo{Cargo::Goods{}}}}, {}, text(texts::no_such_object)},
+        {{Order::EndLoad{99}}, {}, text(texts::no_such_object)},
+        {{Order::SellItem{7, 2}}, {}, text("No such settlement")},
+        {{Order::SellFitting{7, true, 2}}, {}, text("No such settlement")},
+        {{Order::SellObject{7, 8}}, {"order_sell_object(7, 8)"}, stand_in},
+        {{Order::SellTown{7}}, {"order_sell_town(7)"}, stand_in},
+        {{Order::RepairStock{7}}, {}, text("No such building")},
+        {{Order::SelfMend{99}}, {}, text(texts::no_such_building)},
+        {{Order::StructureShip{7, 3}},
+         {"order_structure_ship(7, 3)", "launch_new_ships()"},
+         std::nullopt},
+        {{Order::Halt{99}}, {}, text(texts::no_such_object)},
+        {{Order::FortBehaviour{7, 2}},
+         {"order_fort_behaviour(7, 2, 4294967295, 4294967295, 65535)"},
+         stand_in},
+        {{Order::FortRepair{7}}, {"order_fort_repair(7)"}, stand_in},
+        {{Order::FortCast{7, SpellKind::Fireball, 3, 4, 9}},
+         {"order_fort_cast(7, 7, 3, 4, 9)"},
+         stand_in},
+        {{Order::ShipCast{7, 5, 3, 4, std::nullopt}},
+         {"order_ship_cast(7, 5, 3, 4, none)"},
+         stand_in},
+        {{Order::BuildShip{7, 2}},
+         {"order_build_ship(7, 2, true, false)", "launch_new_ships()"},
+         stand_in},
+        {{Order::YardShip{7, 2, false, true}},
+         {"order_build_ship(7, 2, false, true)", "launch_new_ships()"},
+         stand_in},
+        {{Order::TownMend{99, 8}}, {}, text(texts::no_such_building)},
+        {{Order::TownSpell{7, 2, {3, 4}, std::nullopt, 9, 10}},
+         {"order_town_spell(7, 2, (3 4), none, 9, 10)"},
+         std::nullopt},
+        {{Order::TownStudy{7, rival, weapons}},
+         {"study_site_for(7, (3 1), kind0, 0)"},
+         text(texts::no_study_building)},
+        {{Order::TownLearn{99, rival, TempleKind::War}}, {}, text(texts::no_temple)},
+        {{Order::TownBerths{7, rival}}, {"clear_yard_fronts((3 1), [])"}, std::nullopt},
+        {{Order::BuildArgo{7}}, {"order_build_argo(7)", "launch_new_ships()"}, stand_in},
+        {{Order::CancelShip{7, 2}}, {}, text("No such shipyard")},
+        {{Order::Train{7, 2}}, {}, text("No such building")},
+        {{Order::CancelTrain{7, 2}}, {}, text("Nothing is being made here")},
+        {{Order::CancelRefit{7, weapons, 2}}, {}, text("None of those are queued")},
+        {{Order::Refit{7, weapons, 2}}, {}, text("No such building")},
+        {{Order::Research{7, weapons}}, {}, text("No such building")},
+        {{Order::Upgrade{7}}, {"order_upgrade(7)"}, stand_in},
+        {{Order::PlaceBuilding{7, 55, 3, 4, 2}},
+         {"order_place_building(7, 55, 3, 4, 2)"},
+         stand_in},
+        {{Order::LearnSpell{TempleKind::War, 7}}, {"order_learn_spell(1, 7)"}, stand_in},
+        {{Order::CastFlame{7}}, {"order_cast_flame(7)"}, stand_in},
+        {{Order::CastWind{5}}, {"order_cast_wind(5)"}, stand_in},
+        {{Order::CastOn{SpellKind::Lightning, 8}}, {"order_cast_on(6, 8)"}, stand_in},
+        {{Order::CastArea{SpellKind::Lightning, 3, 4}}, {"order_cast_area(6, 3, 4)"}, stand_in},
+        {{Order::CastHazard{SpellKind::Reef, 3, 4}}, {"order_cast_hazard(1, 3, 4)"}, stand_in},
+    };
+    // Every variant in tag order; Zone has a row for each of its two roads.
+    std::size_t next = 0;
+    for (std::size_t i = 0; i < std::size(rows); ++i) {
+        SCOPED_TRACE(i);
+        std::size_t tag = rows[i].order.value.index();
+        ASSERT_TRUE(tag == next || tag + 1 == next);
+        next = tag + 1;
+        OrderWorld world;
+        world.scene.sides.default_arming = false;
+        stand_ins() = StandIns{};
+        stand_ins().refusal = stand_in;
+        Refusal result = dispatch_order(world.scene, rows[i].order, world.data, world.images);
+        EXPECT_EQ(stand_ins().calls, rows[i].calls);
+        EXPECT_EQ(result, rows[i].result);
+    }
+    EXPECT_EQ(next, std::variant_size_v<decltype(Order::value)>);
+}
+
+TEST(Dispatch, TheVariantsCarriedOutInPlace) {
+    Fresh fresh;
+    OrderWorld world;
+    world.ship(1, 3);
+    Scene& scene = world.scene;
+    dispatch_order(scene, {Order::DefaultArming{false}}, world.data, world.images);
+    EXPECT_FALSE(scene.sides.default_arming);
+
+    Order remember{Order::Remember{1, {4, 5}}};
+    dispatch_order(scene, remember, world.data, world.images);
+    dispatch_order(scene, remember, world.data, world.images);
+    EXPECT_EQ(world.get(1).ship->remembered, (std::vector<CellXY>{{4, 5}}));
+
+    world.get(1).ship->blow = 3;
+    dispatch_order(scene, {Order::ClearBlow{1}}, world.data, world.images);
+    EXPECT_FALSE(world.get(1).ship->blow);
+
+    // A MoveKeep that succeeds leaves the priority as it was; a Move sets 0.
+    world.get(1).ship->priority = 9;
+    EXPECT_EQ(dispatch_order(scene, {Order::MoveKeep{1, 400, 400}}, world.data, world.images),
+              std::nullopt);
+    EXPECT_EQ(world.get(1).ship->priority, 9);
+    EXPECT_EQ(world.get(1).ship->path.back(), (PointXY{416, 416}));
+    dispatch_order(scene, {Order::Move{1, 400, 400}}, world.data, world.images);
+    EXPECT_EQ(world.get(1).ship->priority, 0);
+
+    // BehaviourCommand: a barbarian stronghold with a combat part is a fort,
+    // a settlement is no ship.
+    world.building(20, 63, std::nullopt);
+    world.building(21, 50);
+    stand_ins().calls.clear();
+    dispatch_order(scene, {Order::BehaviourCommand{20, 1, 2, 3, 4}}, world.data, world.images);
+    EXPECT_EQ(stand_ins().calls, Calls{"order_fort_behaviour(20, 1, 2, 3, 4)"});
+    EXPECT_EQ(
+        dispatch_order(scene, {Order::BehaviourCommand{21, 1, 2, 3, 4}}, world.data, world.images),
+        text(texts::not_a_ship));
+}
+
+TEST(Dispatch, GatherAtAcknowledgesOnlyTakenOrdersOfGreeksAndPersians) {
+    struct Row {
+        std::string_view label;
+        Refusal handler;
+        std::vector<ObjectId> ships;
+        std::uint32_t nation;
+        std::size_t sounds;
+    };
+    const Row rows[] = {
+        {"taken", std::nullopt, {1}, 1, 1},   {"refused", text("no"), {1}, 1, 0},
+        {"no ships", std::nullopt, {}, 1, 0}, {"nation 4", std::nullopt, {1}, 4, 0},
+        {"Persian", std::nullopt, {1}, 3, 1},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        OrderWorld world;
+        world.scene.sides.human.nation = row.nation;
+        world.ship(1, 1, SidePair{row.nation, 0});
+        Object& deposit = world.building(2, 401, std::nullopt, {3, 3}, false);
+        deposit.deposit = Deposit{.resource = Resource::Fish};
+        stand_ins() = StandIns{};
+        stand_ins().refusal = row.handler;
+        std::uint32_t before = world.scene.tick.gull_rng;
+        dispatch_order(world.scene, {Order::GatherAt{row.ships, 2, 0}}, world.data, world.images);
+        ASSERT_EQ(world.scene.tick.sound_events.size(), row.sounds);
+        if (row.sounds == 0) {
+            EXPECT_EQ(world.scene.tick.gull_rng, before);
+            continue;
+        }
+        std::uint32_t state = before;
+        std::uint32_t pick = draw_below(state, 6);
+        const char* fish[] = {"fi3", "fi1", "fi4", "fish1", "fish2", "fish3"};
+        EXPECT_EQ(world.scene.tick.sound_events[0].name, fish[pick]);
+        EXPECT_TRUE(std::isnan(world.scene.tick.sound_events[0].x));
+        EXPECT_EQ(world.scene.tick.gull_rng, state);
+    }
+}
+
+// ---- Order entry ----
+
+TEST(OrderEntry, HoldsBackBeforeTheSecondTickAndFormsGroupsAtOnce) {
+    Fresh fresh;
+    OrderWorld world;
+    world.ship(1, 3);
+    for (std::uint32_t tick : {0U, 1U}) {
+        world.scene.tick.ticks = tick;
+        EXPECT_EQ(apply_order(world.scene, {Order::Move{1, 100, 100}}, world.data, world.images),
+                  std::nullopt);
+    }
+    EXPECT_EQ(apply_order(world.scene, {Order::Attack{1, 5}}, world.data, world.images),
+              std::nullopt);
+    EXPECT_EQ(apply_order(world.scene, {Order::KeepGroup{{1}}}, world.data, world.images),
+              std::nullopt);
+    // Held back in arrival order; the group order and the detaching ran at
+    // once; nothing reached a handler.
+    ASSERT_EQ(world.scene.orders.outbox.size(), 3U);
+    EXPECT_EQ(world.scene.orders.outbox[0], (Order{Order::Move{1, 100, 100}}));
+    EXPECT_EQ(world.scene.orders.outbox[2], (Order{Order::Attack{1, 5}}));
+    EXPECT_EQ(stand_ins().calls, (Calls{"release_ships([1])", "release_ships([1])",
+                                        "release_ships([1])", "order_keep_group([1])"}));
+    EXPECT_FALSE(world.get(1).ship->pending);
+
+    // From tick 2 on the order goes to its handler.
+    world.scene.tick.ticks = 2;
+    stand_ins().calls.clear();
+    EXPECT_EQ(apply_order(world.scene, {Order::Attack{1, 5}}, world.data, world.images),
+              std::nullopt);
+    EXPECT_EQ(stand_ins().calls, (Calls{"release_ships([1])", "order_attack(1, 5)"}));
+    EXPECT_EQ(world.scene.orders.outbox.size(), 3U);
+}
+
+TEST(OrderEntry, DetachesTheShipByTheVariantsTable) {
+    struct Row {
+        Order order;
+        bool kept;
+        bool released;
+    };
+    const Row rows[] = {
+        {{Order::Move{1, 100, 100}}, false, true},
+        {{Order::Move{1, 100, 100}}, true, false},
+        {{Order::Stop{1}}, true, false},
+        {{Order::Take{1, 5}}, true, false},
+        {{Order::MoveKeep{1, 100, 100}}, true, true},
+        {{Order::Attack{1, 5}}, true, true},
+        {{Order::Sell{1, 5}}, true, true},
+        {{Order::Follow{1, 5, 2}}, true, true},
+        {{Order::GatherZone{1, {0, 0}, {1, 1}, Resource::Amber}}, false, false},
+        {{Order::LoadObject{1, 5}}, false, false},
+        {{Order::Halt{1}}, false, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.order.value.index());
+        OrderWorld world;
+        world.ship(1, 3);
+        world.scene.tick.ticks = 0;
+        if (row.kept)
+            world.scene.groups.human_groups.push_back(HumanGroup{.serial = 1, .ships = {4, 1}});
+        stand_ins() = StandIns{};
+        apply_order(world.scene, row.order, world.data, world.images);
+        bool released = std::find(stand_ins().calls.begin(), stand_ins().calls.end(),
+                                  "release_ships([1])") != stand_ins().calls.end();
+        EXPECT_EQ(released, row.released);
+    }
+}
+
+// Every seat order that acts through a ship, building or settlement of
+// another side is refused, and so is every order a seat never sends; the
+// same orders from a computer side's outbox are taken.
+TEST(OrderEntry, ASeatActsOnlyForItsOwnSide) {
+    struct Row {
+        Order order;
+        std::string_view text;
+    };
+    // 2 a rival ship, 3 a rival settlement, 4 a rival fort, 5 our ship.
+    const Row rows[] = {
+        {{Order::Move{2, 100, 100}}, texts::not_your_ship},
+        {{Order::Stop{2}}, texts::not_your_ship},
+        {{Order::Attack{2, 5}}, texts::not_your_ship},
+        {{Order::KeepGroup{{5, 2}}}, texts::not_your_ship},
+        {{Order::JoinGroup{2, 5}}, texts::not_your_ship},
+        {{Order::FleetAttack{{2}, 5, 0, 0}}, texts::not_your_ship},
+        {{Order::BehaviourCommand{4, 1, 0, 0, 0}}, texts::not_yours},
+        {{Order::LoadObject{3, 4}}, texts::not_your_settlement},
+        {{Order::Transfer{2, 5, Cargo{Cargo::Goods{}}}}, texts::not_your_ship},
+        {{Order::Discard{4, Cargo{Cargo::Goods{}}}}, texts::not_yours},
+        {{Order::Mend{3, 4}}, texts::not_your_settlement},
+        {{Order::SellObject{6, 4}}, texts::not_yours},
+        {{Order::Halt{4}}, texts::not_yours},
+        {{Order::Halt{2}}, texts::not_your_ship},
+        {{Order::Upgrade{3}}, texts::not_your_settlement},
+        {{Order::Refit{4, weapons, 1}}, texts::not_yours},
+        {{Order::RepairStock{4}}, texts::not_yours},
+        {{Order::CastFlame{4}}, texts::not_yours},
+        {{Order::ShipCast{2, 1, 0, 0, std::nullopt}}, texts::not_your_ship},
+        {{Order::StructureShip{6, 1}}, texts::not_yours},
+        {{Order::YardShip{6, 1, true, true}}, texts::not_yours},
+        {{Order::TownStudy{6, human, weapons}}, texts::not_yours},
+        {{Order::TownLearn{6, human, TempleKind::Sea}}, texts::not_yours},
+        {{Order::TownSpell{6, 0, {0, 0}, std::nullopt, std::nullopt, 0}}, texts::not_yours},
+        {{Order::TownBerths{6, human}}, texts::not_yours},
+        {{Order::DefaultArming{true}}, texts::not_yours},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.order.value.index());
+        OrderWorld world;
+        world.ship(2, 3, rival);
+        world.building(3, 50, rival);
+        world.building(4, 52, rival, {12, 10});
+        world.ship(5, 3);
+        world.building(6, 50, human, {20, 20});
+        stand_ins() = StandIns{};
+        EXPECT_EQ(apply_order(world.scene, row.order, world.data, world.images), text(row.text));
+        EXPECT_TRUE(stand_ins().calls.empty());
+        EXPECT_TRUE(world.scene.orders.outbox.empty());
+    }
+    // The computer side's own orders pass the road that its outbox takes.
+    OrderWorld world;
+    world.ship(2, 3, rival);
+    stand_ins() = StandIns{};
+    EXPECT_EQ(check_ship_order(world.scene, {Order::Attack{2, 5}}, world.data, world.images),
+              std::nullopt);
+    EXPECT_EQ(stand_ins().calls, Calls{"order_attack(2, 5)"});
+    EXPECT_EQ(check_ship_order(world.scene, {Order::StructureShip{3, 1}}, world.data, world.images),
+              std::nullopt);
+}
+
+// ---- State checks ----
+
+TEST(OrderChecks, CommandBitsAndBusyTexts) {
+    struct Row {
+        std::string_view label;
+        Order order;
+        void (*set_up)(OrderWorld&);
+        Refusal result;
+    };
+    const Row rows[] = {
+        {"held hunt: Waypoint is hunting",
+         {Order::Waypoint{1, 100, 100}},
+         [](OrderWorld& w) { w.get(1).ship->hunt = Hunt{.held = true}; },
+         text(texts::hunting)},
+        {"held hunt: Move lacks its bit",
+         {Order::Move{1, 100, 100}},
+         [](OrderWorld& w) { w.get(1).ship->hunt = Hunt{.held = true}; },
+         text(texts::cannot_now)},
+        {"being sold",
+         {Order::Scout{1, 100, 100}},
+         [](OrderWorld& w) { w.get(1).ship->task = Task{Task::Sell{}}; },
+         text(texts::being_sold)},
+        {"in the yard with its bits",
+         {Order::Move{1, 100, 100}},
+         [](OrderWorld& w) { w.get(1).ship->build = Build{}; },
+         text(texts::being_built)},
+        {"in the yard, busy checks",
+         {Order::Follow{1, 1, 2}},
+         [](OrderWorld& w) { w.get(1).ship->build = Build{}; },
+         text(texts::being_built)},
+        {"landing",
+         {Order::Convoy{1, {0, 0}, {1, 1}}},
+         [](OrderWorld& w) { w.get(1).ship->landing = Landing{}; },
+         text(texts::landing)},
+        {"reloading",
+         {Order::Follow{1, 1, 2}},
+         [](OrderWorld& w) { w.get(1).ship->load_run = LoadRun{.stage = LoadRunStage::Pull}; },
+         text(texts::reloading)},
+        {"LoadCrew while reloading",
+         {Order::LoadCrew{1}},
+         [](OrderWorld& w) { w.get(1).ship->load_run = LoadRun{.stage = LoadRunStage::Pull}; },
+         text("stand-in")},
+        {"amber needs both gather bits",
+         {Order::Gather{1, 2, 0}},
+         [](OrderWorld& w) { w.get(1).ship->caps = 0x40; },
+         text(texts::cannot_now)},
+        {"fish needs 0x20 only",
+         {Order::Gather{1, 3, 0}},
+         [](OrderWorld& w) { w.get(1).ship->caps = 0x20; },
+         text("stand-in")},
+        {"a full Royal Ship cannot take",
+         {Order::Take{1, 2}},
+         [](OrderWorld& w) {
+             w.get(1).ship->treasures.resize(2);
+             w.get(1).ship->heroes = {1, 2};
+         },
+         text(texts::cannot_now)},
+        {"close to board needs 0x10",
+         {Order::Close{1, 2, true}},
+         [](OrderWorld& w) { w.get(1).ship->caps = 0x8; },
+         text(texts::cannot_now)},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        OrderWorld world;
+        world.ship(1, 2);
+        world.building(2, 400, std::nullopt, {3, 3}, false);
+        world.building(3, 401, std::nullopt, {4, 4}, false);
+        row.set_up(world);
+        stand_ins() = StandIns{};
+        stand_ins().refusal = text("stand-in");
+        EXPECT_EQ(check_ship_order(world.scene, row.order, world.data, world.images), row.result);
+        if (row.result != text("stand-in")) {
+            EXPECT_TRUE(world.scene.orders.tick_orders.empty());
+        }
+    }
+}
+
+// Orders given to one ship within one window, and what keeps its effect.
+TEST(OrderChecks, PrecedenceWindows) {
+    struct Row {
+        std::string_view label;
+        std::vector<Order> orders;
+        Calls calls;
+        // The record left: 'R' Ran with `rank`, 'S' Stopped, 'D' Dropped,
+        // '-' none.
+        char record;
+        std::uint8_t rank;
+    };
+    const Order move{Order::Move{1, 400, 400}};
+    const Order attack{Order::Attack{1, 5}};
+    const Order found{Order::Found{1, 3, 3, 50}};
+    const Row rows[] = {
+        {"move then attack: the attack is weaker", {move, attack}, {}, 'R', 3},
+        {"attack then move: the move replaces it", {attack, move}, {"order_attack(1, 5)"}, 'R', 3},
+        {"move then move", {move, move}, {}, 'R', 3},
+        {"found then found",
+         {found, found},
+         {"order_found(1, 3, 3, 50)", "order_found(1, 3, 3, 50)"},
+         'R',
+         0},
+        {"stop after a move shuts out a found", {move, {Order::Stop{1}}, found}, {}, 'S', 0},
+        {"waypoints never touch the record",
+         {{Order::Waypoint{1, 400, 400}}, {Order::Scout{1, 1, 1}}, {Order::Follow{1, 5, 2}}},
+         {},
+         '-',
+         0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        OrderWorld world;
+        world.ship(1, 3);
+        world.building(5, 52, rival, {12, 12});
+        world.building(6, 401, std::nullopt, {4, 4}, false);
+        Ship original = *world.get(1).ship;
+        stand_ins() = StandIns{};
+        for (const Order& order : row.orders)
+            check_ship_order(world.scene, order, world.data, world.images);
+        // The routes set for moves are not what the rows are about.
+        std::erase_if(stand_ins().calls,
+                      [](const std::string& call) { return call.starts_with("set_route"); });
+        EXPECT_EQ(stand_ins().calls, row.calls);
+        auto& records = world.scene.orders.tick_orders;
+        if (row.record == '-') {
+            EXPECT_TRUE(records.empty());
+            continue;
+        }
+        ASSERT_EQ(records.size(), 1U);
+        const TickOrder& record = records.at(1);
+        if (row.record == 'S') {
+            EXPECT_TRUE(std::holds_alternative<TickOrder::Stopped>(record.value));
+        } else {
+            const auto* ran = std::get_if<TickOrder::Ran>(&record.value);
+            ASSERT_NE(ran, nullptr);
+            EXPECT_EQ(ran->rank, row.rank);
+            EXPECT_EQ(*ran->before, original);
+        }
+    }
+}
+
+TEST(OrderChecks, AShipCaughtMidStepIsStoppedAndARefusedOrderStillCounts) {
+    Fresh fresh;
+    OrderWorld world;
+    world.ship(1, 3);
+    world.building(6, 401, std::nullopt, {4, 4}, false);
+    Ship& ship = *world.get(1).ship;
+    ship.task = Task{Task::Gather{6, GatherPhase{GatherPhase::Collecting{}}}};
+    ship.net_busy = true;
+    Order gather{Order::Gather{1, 6, 0}};
+    EXPECT_EQ(check_ship_order(world.scene, gather, world.data, world.images), std::nullopt);
+    EXPECT_EQ(check_ship_order(world.scene, gather, world.data, world.images), std::nullopt);
+    EXPECT_TRUE(stand_ins().calls.empty());
+    EXPECT_TRUE(
+        std::holds_alternative<TickOrder::Dropped>(world.scene.orders.tick_orders.at(1).value));
+    // stop_ship ended the gathering.
+    EXPECT_FALSE(world.get(1).ship->task);
+
+    // Next window: a Move off the map is refused, leaves its Ran record and
+    // the ship as before without its gathering task.
+    world.scene.orders.tick_orders.clear();
+    world.get(1).ship->task = Task{Task::Gather{6, GatherPhase{GatherPhase::Collecting{}}}};
+    world.get(1).ship->net_busy = false;
+    world.get(1).ship->priority = 7;
+    EXPECT_EQ(check_ship_order(world.scene, {Order::Move{1, -100, 5}}, world.data, world.images),
+              text(texts::cannot_go));
+    const auto* ran = std::get_if<TickOrder::Ran>(&world.scene.orders.tick_orders.at(1).value);
+    ASSERT_NE(ran, nullptr);
+    EXPECT_EQ(ran->rank, 3);
+    EXPECT_FALSE(world.get(1).ship->task);
+    EXPECT_EQ(world.get(1).ship->priority, 7);
+}
+
+TEST(OrderChecks, AFiringShipHasItsAimsSettledFirst) {
+    Fresh fresh;
+    OrderWorld world;
+    world.ship(1, 8);
+    world.ship(2, 3);
+    for (ObjectId id : {1U, 2U}) {
+        Ship& ship = *world.get(id).ship;
+        ship.firing = true;
+        ship.behaviour.fire_state = 3;
+        for (Aim& aim : ship.behaviour.aims)
+            aim = Aim{.target = 9, .state = 3};
+        ship.behaviour.aims[1].target = 0;
+        check_ship_order(world.scene, {Order::Move{id, 400, 400}}, world.data, world.images);
+    }
+    // A fire ship settles all four aims, other classes the first three.
+    const auto& fire_ship = world.get(1).ship->behaviour;
+    const auto& other = world.get(2).ship->behaviour;
+    EXPECT_EQ(fire_ship.fire_state, 1);
+    EXPECT_EQ(fire_ship.aims[0].state, 1);
+    EXPECT_EQ(fire_ship.aims[1].state, 3);
+    EXPECT_EQ(fire_ship.aims[3].state, 1);
+    EXPECT_EQ(other.aims[2].state, 1);
+    EXPECT_EQ(other.aims[3].state, 3);
+    const auto& before =
+        std::get<TickOrder::Ran>(world.scene.orders.tick_orders.at(2).value).before;
+    EXPECT_EQ(before->behaviour.fire_state, 1);
+}
+
+} // namespace
+} // namespace saltmarch

@@ -1,0 +1,499 @@
+#pragma once
+// Recording stand-ins for the services of subsystems still to come: each
+// notes its call with the fields it was given and answers what the test set
+// up. Included by exactly one file of a test program, it takes the place of
+// the library's neutral answers (the linker then never pulls those in).
+
+#include "game/assets/game_data.hpp"
+#include "game/scene/objects.hpp"
+#include "game/scene/orders/pending.hpp"
+#include "game/scene/spawn.hpp"
+#include "game/scene/sprites.hpp"
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace saltmarch {
+
+struct StandIns {
+    std::vector<std::string> calls;
+    Refusal refusal;
+    std::uint32_t upgrade_price = 0;
+    float upgrade_seconds = 0.0F;
+    std::optional<ObjectId> study_site;
+    std::optional<std::vector<Frame>> frames;
+    std::optional<CellXY> front;
+    Expected<std::vector<std::vector<Frame>>> animation_set = std::vector<std::vector<Frame>>{};
+    // What new_object makes of a record: the object handed in, with the
+    // record's class id and kind; none makes nothing.
+    std::optional<Object> made;
+};
+
+inline StandIns& stand_ins() {
+    static StandIns state;
+    return state;
+}
+
+namespace stand_in_detail {
+
+inline void show(std::ostream& out, bool v) {
+    out << (v ? "true" : "false");
+}
+inline void show(std::ostream& out, std::uint8_t v) {
+    out << unsigned{v};
+}
+template <typename T>
+    requires std::is_arithmetic_v<T>
+void show(std::ostream& out, T v) {
+    out << v;
+}
+inline void show(std::ostream& out, const std::string& v) {
+    out << v;
+}
+template <typename T>
+void show(std::ostream& out, const std::optional<T>& v);
+template <typename T>
+void show(std::ostream& out, const std::vector<T>& v);
+template <typename T, std::size_t N>
+void show(std::ostream& out, const std::array<T, N>& v);
+template <typename T>
+void show(std::ostream& out, const std::deque<T>& v);
+template <typename T>
+void show(std::ostream& out, const std::set<T>& v);
+template <typename E>
+    requires std::is_enum_v<E>
+void show(std::ostream& out, E v);
+template <typename A, typename B>
+void show(std::ostream& out, const std::pair<A, B>& v) {
+    out << "(";
+    show(out, v.first);
+    out << " ";
+    show(out, v.second);
+    out << ")";
+}
+template <typename T>
+void show(std::ostream& out, const std::vector<T>& v) {
+    out << "[";
+    for (std::size_t i = 0; i < v.size(); ++i) {
+        if (i != 0) out << " ";
+        show(out, v[i]);
+    }
+    out << "]";
+}
+template <typename T>
+void show(std::ostream& out, const std::optional<T>& v) {
+    if (v)
+        show(out, *v);
+    else
+        out << "none";
+}
+template <typename T, std::size_t N>
+void show(std::ostream& out, const std::array<T, N>& v) {
+    show(out, std::vector<T>(v.begin(), v.end()));
+}
+template <typename T>
+void show(std::ostream& out, const std::deque<T>& v) {
+    show(out, std::vector<T>(v.begin(), v.end()));
+}
+template <typename T>
+void show(std::ostream& out, const std::set<T>& v) {
+    show(out, std::vector<T>(v.begin(), v.end()));
+}
+template <typename E>
+    requires std::is_enum_v<E>
+void show(std::ostream& out, E v) {
+    out << static_cast<unsigned>(v);
+}
+inline void show(std::ostream& out, const UpgradeKind& v) {
+    out << "kind" << v.value.index();
+}
+inline void show(std::ostream& out, const Treasure& v) {
+    out << "treasure(" << unsigned{v.kind} << " " << v.param << " " << v.amount << ")";
+}
+
+} // namespace stand_in_detail
+
+template <typename... Args>
+void note_call(const char* name, const Args&... args) {
+    std::ostringstream out;
+    out << name << "(";
+    bool first = true;
+    ((out << (first ? "" : ", "), first = false, stand_in_detail::show(out, args)), ...);
+    out << ")";
+    stand_ins().calls.push_back(out.str());
+}
+
+Expected<std::vector<std::vector<Frame>>>
+load_animation_set([[maybe_unused]] const GameData& data, [[maybe_unused]] SpriteTables& images,
+                   [[maybe_unused]] const std::string& name) {
+    note_call("load_animation_set", name);
+    return stand_ins().animation_set;
+}
+
+Refusal order_patrol([[maybe_unused]] Scene& scene,
+                     [[maybe_unused]] const std::vector<ObjectId>& ships,
+                     [[maybe_unused]] std::int32_t x, [[maybe_unused]] std::int32_t y) {
+    note_call("order_patrol", ships, x, y);
+    return stand_ins().refusal;
+}
+
+Refusal order_shift_move([[maybe_unused]] Scene& scene,
+                         [[maybe_unused]] const std::vector<ObjectId>& ships,
+                         [[maybe_unused]] std::int32_t x, [[maybe_unused]] std::int32_t y) {
+    note_call("order_shift_move", ships, x, y);
+    return stand_ins().refusal;
+}
+
+Refusal order_fleet_move([[maybe_unused]] Scene& scene,
+                         [[maybe_unused]] const std::vector<ObjectId>& ships,
+                         [[maybe_unused]] std::int32_t x, [[maybe_unused]] std::int32_t y) {
+    note_call("order_fleet_move", ships, x, y);
+    return stand_ins().refusal;
+}
+
+Refusal order_zone([[maybe_unused]] Scene& scene,
+                   [[maybe_unused]] const std::vector<ObjectId>& ships, [[maybe_unused]] PointXY a,
+                   [[maybe_unused]] PointXY b) {
+    note_call("order_zone", ships, a, b);
+    return stand_ins().refusal;
+}
+
+Refusal order_guard_zone([[maybe_unused]] Scene& scene,
+                         [[maybe_unused]] const std::vector<ObjectId>& ships,
+                         [[maybe_unused]] PointXY a, [[maybe_unused]] PointXY b) {
+    note_call("order_guard_zone", ships, a, b);
+    return stand_ins().refusal;
+}
+
+Refusal order_fleet_attack([[maybe_unused]] Scene& scene,
+                           [[maybe_unused]] const std::vector<ObjectId>& ships,
+                           [[maybe_unused]] ObjectId target, [[maybe_unused]] std::uint8_t command,
+                           [[maybe_unused]] std::uint8_t keys) {
+    note_call("order_fleet_attack", ships, target, command, keys);
+    return stand_ins().refusal;
+}
+
+Refusal order_take([[maybe_unused]] Scene& scene, [[maybe_unused]] ObjectId ship,
+                   [[maybe_unused]] ObjectId target) {
+    note_call("order_take", ship, target);
+    return stand_ins().refusal;
+}
+
+Refusal order_ship_cast([[maybe_unused]] Scene& scene, [[maybe_unused]] ObjectId ship,
+                        [[maybe_unused]] std::uint32_t spell, [[maybe_unused]] std::int32_t cx,
+                        [[maybe_unused]] std::int32_t cy,
+                        [[maybe_unused]] std::optional<ObjectId> target,
+                        [[maybe_unused]] const GameData& data,
+                        [[maybe_unused]] SpriteTables& images) {
+    note_call("order_ship_cast", ship, spell, cx, cy, target);
+    return stand_ins().refusal;
+}
+
+void deliver_to_side([[maybe_unused]] Scene& scene, [[maybe_unused]] ObjectId fort,
+                     [[maybe_unused]] const Treasure& treasure) {
+    note_call("deliver_to_side", fort, treasure);
+}
+
+void deliver_to_building([[maybe_unused]] Scene& scene, [[maybe_unused]] ObjectId store,
+                         [[maybe_unused]] const Treasure& treasure) {
+    note_call("deliver_to_building", store, treasure);
+}
+
+void release_ships([[maybe_unused]] Scene& scene,
+                   [[maybe_unused]] const std::vector<ObjectId>& ships) {
+    note_call("release_ships", ships);
+}
+
+void order_keep_group([[maybe_unused]] Scene& scene,
+                      [[maybe_unused]] const std::vector<ObjectId>& ships) {
+    note_call("order_keep_group", ships);
+}
+
+void order_new_group([[maybe_unused]] Scene& scene,
+                     [[maybe_unused]] const std::vector<ObjectId>& ships) {
+    note_call("order_new_group", ships);
+}
+
+void order_join_group([[maybe_unused]] Scene& scene, [[maybe_unused]] ObjectId member,
+                      [[maybe_unused]] ObjectId ship) {
+    note_call("order_join_group", member, ship);
+}
+
+Refusal order_gather_zone([[maybe_unused]] Scene& scene,
+                          [[maybe_unused]] const std::vector<ObjectId>& ships,
+                          [[maybe_unused]] PointXY a, [[maybe_unused]] PointXY b,
+                          [[maybe_unused]] Resource resource) {
+    note_call("order_gather_zone", ships, a, b, resource);
+    return stand_ins().refusal;
+}
+
+Refusal order_zone_waypoint([[maybe_unused]] Scene& scene,
+                            [[maybe_unused]] const std::vector<ObjectId>& ships,
+                            [[maybe_unused]] std::int32_t x, [[maybe_unused]] std::int32_t y) {
+    note_call("order_zone_waypoint", ships, x, y);
+    return stand_ins().refusal;
+}
+
+Refusal order_unload([[maybe_unused]] Scene& scene, [[maybe_unused]] ObjectId ship,
+                     [[maybe_unused]] ObjectId port, [[maybe_unused]] std::uint8_t prio) {
+    note_call("order_unload", ship, port, prio);
+    return stand_ins().refusal;
+}
+
+Refusal order_gather([[maybe_unused]] Scene& scene, [[maybe_unused]] ObjectId ship,
+                     [[maybe_unused]] ObjectId deposit, [[maybe_unused]] ObjectId port) {
+    note_call("order_gather", ship, deposit, port);
+    return stand_ins().refusal;
+}
+
+Refusal order_gather_at([[maybe_unused]] Scene& scene,
+                        [[maybe_unused]] const std::vector<ObjectId>& ships,
+                        [[maybe_unused]] ObjectId deposit, [[maybe_unused]] std::uint8_t keys) {
+    note_call("order_gather_at", ships, deposit, keys);
+    return stand_ins().refusal;
+}
+
+Refusal order_found([[maybe_unused]] Scene& scene, [[maybe_unused]] ObjectId ship,
+                    [[maybe_unused]] std::int32_t cx, [[maybe_unused]] std::int32_t cy,
+                    [[maybe_unused]] std::uint32_t class_id) {
+    note_call("order_found", ship, cx, cy, class_id);
+    return stand_ins().refusal;
+}
+
+Refusal order_load_crew([[maybe_unused]] Scene& scene, [[maybe_unused]] ObjectId ship) {
+    note_call("order_load_crew", ship);
+    return stand_ins().refusal;
+}
+
+Refusal order_load_item([[maybe_unused]] Scene& scene, [[maybe_unused]] ObjectId site,
+                        [[maybe_unused]] ObjectId ship, [[maybe_unused]] std::uint8_t item) {
+    note_call("order_load_item", site, ship, item);
+    return stand_ins().refusal;
+}
+
+Refusal order_sell_object([[maybe_unused]] Scene& scene, [[maybe_unused]] ObjectId site,
+                          [[maybe_unused]] ObjectId target, [[maybe_unused]] const GameData& data,
+                          [[maybe_unused]] SpriteTables& images) {
+    note_call("order_sell_object", site, target);
+    return stand_ins().refusal;
+}
+
+Refusal order_sell_town([[maybe_unused]] Scene& scene, [[maybe_unused]] ObjectId site,
+                        [[maybe_unused]] const GameData& data,
+                        [[maybe_unused]] SpriteTables& images) {
+    note_call("order_sell_town", site);
+    return stand_ins().refusal;
+}
+
+void order_structure_ship([[maybe_unused]] Scene& scene, [[maybe_unused]] ObjectId site,
+                          [[maybe_unused]] std::uint8_t kind) {
+    note_call("order_structure_ship", site, kind);
+}
+
+Refusal order_build_ship([[maybe_unused]] Scene& scene, [[maybe_unused]] ObjectId site,
+                         [[maybe_unused]] std::uint8_t kind, [[maybe_unused]] bool pay,
+                         [[maybe_unused]] bool arm) {
+    note_call("order_build_ship", site, kind, pay, arm);
+    return stand_ins().refusal;
+}
+
+Refusal order_build_argo([[maybe_unused]] Scene& scene, [[maybe_unused]] ObjectId site) {
+    note_call("order_build_argo", site);
+    return stand_ins().refusal;
+}
+
+void launch_new_ships([[maybe_unused]] Scene& scene, [[maybe_unused]] const GameData& data,
+                      [[maybe_unused]] SpriteTables& images) {
+    note_call("launch_new_ships");
+}
+
+void clear_yard_fronts([[maybe_unused]] Scene& scene, [[maybe_unused]] SidePair owner,
+                       [[maybe_unused]] const std::vector<ObjectId>& yards) {
+    note_call("clear_yard_fronts", owner, yards);
+}
+
+Refusal order_upgrade([[maybe_unused]] Scene& scene, [[maybe_unused]] ObjectId id,
+                      [[maybe_unused]] const GameData& data,
+                      [[maybe_unused]] SpriteTables& images) {
+    note_call("order_upgrade", id);
+    return stand_ins().refusal;
+}
+
+Refusal order_place_building([[maybe_unused]] Scene& scene, [[maybe_unused]] ObjectId site,
+                             [[maybe_unused]] std::uint32_t class_id,
+                             [[maybe_unused]] std::int32_t cx, [[maybe_unused]] std::int32_t cy,
+                             [[maybe_unused]] std::optional<std::uint32_t> facing,
+                             [[maybe_unused]] const GameData& data,
+                             [[maybe_unused]] SpriteTables& images) {
+    note_call("order_place_building", site, class_id, cx, cy, facing);
+    return stand_ins().refusal;
+}
+
+std::optional<ObjectId> study_site_for([[maybe_unused]] const Scene& scene,
+                                       [[maybe_unused]] ObjectId site,
+                                       [[maybe_unused]] SidePair owner,
+                                       [[maybe_unused]] const UpgradeKind& kind,
+                                       [[maybe_unused]] std::uint32_t level) {
+    note_call("study_site_for", site, owner, kind, level);
+    return stand_ins().study_site;
+}
+
+std::optional<std::vector<Frame>> building_frames([[maybe_unused]] const GameData& data,
+                                                  [[maybe_unused]] SpriteTables& images,
+                                                  [[maybe_unused]] const ObjectRecord& record,
+                                                  [[maybe_unused]] std::uint32_t set,
+                                                  [[maybe_unused]] std::uint32_t stage) {
+    note_call("building_frames", record.class_id, set, stage);
+    return stand_ins().frames;
+}
+
+Refusal order_attack([[maybe_unused]] Scene& scene, [[maybe_unused]] ObjectId ship,
+                     [[maybe_unused]] ObjectId target) {
+    note_call("order_attack", ship, target);
+    return stand_ins().refusal;
+}
+
+Refusal order_close([[maybe_unused]] Scene& scene, [[maybe_unused]] ObjectId ship,
+                    [[maybe_unused]] ObjectId target, [[maybe_unused]] bool board) {
+    note_call("order_close", ship, target, board);
+    return stand_ins().refusal;
+}
+
+Refusal order_behaviour([[maybe_unused]] Scene& scene, [[maybe_unused]] ObjectId ship,
+                        [[maybe_unused]] std::uint8_t command) {
+    note_call("order_behaviour", ship, command);
+    return stand_ins().refusal;
+}
+
+Refusal order_fort_behaviour([[maybe_unused]] Scene& scene, [[maybe_unused]] ObjectId site,
+                             [[maybe_unused]] std::uint8_t sub,
+                             [[maybe_unused]] std::uint32_t players,
+                             [[maybe_unused]] std::uint32_t classes,
+                             [[maybe_unused]] std::uint32_t third) {
+    note_call("order_fort_behaviour", site, sub, players, classes, third);
+    return stand_ins().refusal;
+}
+
+Refusal order_fort_repair([[maybe_unused]] Scene& scene, [[maybe_unused]] ObjectId site) {
+    note_call("order_fort_repair", site);
+    return stand_ins().refusal;
+}
+
+Refusal order_fort_cast([[maybe_unused]] Scene& scene, [[maybe_unused]] ObjectId site,
+                        [[maybe_unused]] SpellKind spell, [[maybe_unused]] std::int32_t cx,
+                        [[maybe_unused]] std::int32_t cy,
+                        [[maybe_unused]] std::optional<ObjectId> target,
+                        [[maybe_unused]] const GameData& data,
+                        [[maybe_unused]] SpriteTables& images) {
+    note_call("order_fort_cast", site, spell, cx, cy, target);
+    return stand_ins().refusal;
+}
+
+void order_town_spell([[maybe_unused]] Scene& scene, [[maybe_unused]] ObjectId site,
+                      [[maybe_unused]] std::uint32_t kind, [[maybe_unused]] CellXY cell,
+                      [[maybe_unused]] std::optional<std::array<std::int32_t, 4>> rect,
+                      [[maybe_unused]] std::optional<ObjectId> ship,
+                      [[maybe_unused]] std::uint32_t discount,
+                      [[maybe_unused]] const GameData& data,
+                      [[maybe_unused]] SpriteTables& images) {
+    note_call("order_town_spell", site, kind, cell, rect, ship, discount);
+}
+
+Refusal order_learn_spell([[maybe_unused]] Scene& scene, [[maybe_unused]] TempleKind temple,
+                          [[maybe_unused]] std::optional<ObjectId> site) {
+    note_call("order_learn_spell", temple, site);
+    return stand_ins().refusal;
+}
+
+Refusal order_cast_flame([[maybe_unused]] Scene& scene,
+                         [[maybe_unused]] std::optional<ObjectId> site) {
+    note_call("order_cast_flame", site);
+    return stand_ins().refusal;
+}
+
+Refusal order_cast_wind([[maybe_unused]] Scene& scene, [[maybe_unused]] std::uint32_t direction) {
+    note_call("order_cast_wind", direction);
+    return stand_ins().refusal;
+}
+
+Refusal order_cast_on([[maybe_unused]] Scene& scene, [[maybe_unused]] SpellKind spell,
+                      [[maybe_unused]] ObjectId target, [[maybe_unused]] const GameData& data,
+                      [[maybe_unused]] SpriteTables& images) {
+    note_call("order_cast_on", spell, target);
+    return stand_ins().refusal;
+}
+
+Refusal order_cast_area([[maybe_unused]] Scene& scene, [[maybe_unused]] SpellKind spell,
+                        [[maybe_unused]] std::int32_t cx, [[maybe_unused]] std::int32_t cy,
+                        [[maybe_unused]] const GameData& data,
+                        [[maybe_unused]] SpriteTables& images) {
+    note_call("order_cast_area", spell, cx, cy);
+    return stand_ins().refusal;
+}
+
+Refusal order_cast_hazard([[maybe_unused]] Scene& scene, [[maybe_unused]] SpellKind spell,
+                          [[maybe_unused]] std::int32_t cx, [[maybe_unused]] std::int32_t cy,
+                          [[maybe_unused]] const GameData& data,
+                          [[maybe_unused]] SpriteTables& images) {
+    note_call("order_cast_hazard", spell, cx, cy);
+    return stand_ins().refusal;
+}
+
+void set_route([[maybe_unused]] Scene& scene, [[maybe_unused]] std::size_t index,
+               [[maybe_unused]] const PlannedRoute& route) {
+    note_call("set_route", index, route);
+    if (index < scene.objects.size() && scene.objects[index].ship)
+        scene.objects[index].ship->path = route;
+}
+
+void uncount_fort([[maybe_unused]] Scene& scene, [[maybe_unused]] ObjectId id) {
+    note_call("uncount_fort", id);
+}
+
+Refusal order_fleet_found([[maybe_unused]] Scene& scene,
+                          [[maybe_unused]] const std::vector<ObjectId>& ships,
+                          [[maybe_unused]] std::int32_t x, [[maybe_unused]] std::int32_t y,
+                          [[maybe_unused]] std::uint8_t code, [[maybe_unused]] std::uint8_t keys) {
+    note_call("order_fleet_found", ships, x, y, code, keys);
+    return stand_ins().refusal;
+}
+
+void hero_joins([[maybe_unused]] Scene& scene, [[maybe_unused]] std::optional<SidePair> side,
+                [[maybe_unused]] std::uint8_t hero) {
+    note_call("hero_joins", side, hero);
+}
+
+bool miss007_switch([[maybe_unused]] Scene& scene, [[maybe_unused]] ObjectId id,
+                    [[maybe_unused]] std::uint32_t code) {
+    note_call("miss007_switch", id, code);
+    return false;
+}
+
+std::uint32_t mend_cost(std::uint32_t kind, std::uint8_t group_level, std::uint32_t value,
+                        std::uint32_t flag, std::uint32_t mode,
+                        const std::array<std::uint32_t, 3>& percentages) {
+    note_call("mend_cost", kind, group_level, value, flag, mode, percentages);
+    return 0;
+}
+
+Expected<std::optional<Object>> new_object([[maybe_unused]] const GameData& data,
+                                           [[maybe_unused]] SpriteTables& sprites,
+                                           const ObjectRecord& record_in) {
+    note_call("new_object", record_in.class_id);
+    if (!stand_ins().made) return std::optional<Object>{};
+    Object object = *stand_ins().made;
+    object.record = record_in;
+    object.id = record_in.id;
+    object.kind = object_kind_of(record_in.class_id);
+    object.kind.class_id = record_in.class_id;
+    return std::optional<Object>{std::move(object)};
+}
+
+void drop_treasure_near([[maybe_unused]] Scene& scene, Treasure treasure, float x, float y,
+                        [[maybe_unused]] const GameData& data,
+                        [[maybe_unused]] SpriteTables& sprites) {
+    note_call("drop_treasure_near", treasure, x, y);
+}
+
+} // namespace saltmarch

@@ -1,0 +1,22 @@
+// Prints one check value per line for the harness's standard script, so that
+// two processes (or two builds) can be compared line by line.
+
+#include "tests/support/determinism.hpp"
+#include "tests/support/tick_script.hpp"
+
+#include <cstdio>
+#include <cstdlib>
+
+int main(int argc, char** argv) {
+    using namespace saltmarch;
+    std::uint32_t turns =
+        argc > 1 ? static_cast<std::uint32_t>(std::strtoul(argv[1], nullptr, 10)) : 40;
+    test::SyntheticGame game;
+    SpriteTables sprites{};
+    Scene scene = test::tick_sample_scene(game, sprites);
+    const auto script = test::tick_sample_script();
+    test::TurnRun run = test::run_turns(scene, script, turns, 0, game.data, sprites);
+    for (std::uint64_t check : run.checks)
+        std::printf("%016llx\n", static_cast<unsigned long long>(check));
+    return 0;
+}

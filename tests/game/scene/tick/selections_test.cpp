@@ -1,0 +1,307 @@
+#include "game/scene/queries.hpp"
+#include "game/scene/tick/selections.hpp"
+#include "tests/game/scene/tick/small_scene.hpp"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+// The records' optional members are meant to start empty; the rows name only
+// the fields a case is about.
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+
+namespace saltmarch {
+namespace {
+
+using K = ObjectKind;
+
+Task gather(std::size_t phase) {
+    Task::Gather task{};
+    switch (phase) {
+    case 0:
+        task.phase.value = GatherPhase::ToDeposit{};
+        break;
+    case 1:
+        task.phase.value = GatherPhase::Collecting{};
+        break;
+    case 2:
+        task.phase.value = GatherPhase::ToPort{};
+        break;
+    default:
+        task.phase.value = GatherPhase::Unloading{};
+        break;
+    }
+    return {task};
+}
+
+// One scene holding something for every id selection; the ids are noted.
+struct Everything : Small {
+    ObjectId idle, selling, repairing, founding, to_deposit, to_port, unloading, building_ship,
+        loading, whirl, reef, spout, whale, sea_monster, siren_monster, limed, limed_ship,
+        nan_limed, zero_limed, fort, walker_fort;
+
+    Everything() {
+        idle = ship(greek).id;
+        selling = with_task(Task{Task::Sell{}});
+        repairing = with_task(Task{Task::Repair{}});
+        founding = with_task(Task{Task::Found{}});
+        to_deposit = with_task(gather(0));
+        to_port = with_task(gather(2));
+        unloading = with_task(gather(3));
+        building_ship = ship(greek).id;
+        scene.objects.back().ship->build = Build{};
+        loading = ship(greek).id;
+        scene.objects.back().ship->load_run = LoadRun{};
+        whirl = add(K{K::Whirlpool{}}, 600, {}, {1, 1}, false).id;
+        reef = add(K{K::Reef{601}}, 601, {}, {2, 1}, false).id;
+        spout = add(K{K::Reef{602}}, 602, {}, {3, 1}, false).id;
+        whale = add(K{K::WhaleZone{}}, 402, {}, {4, 1}, false).id;
+        sea_monster = creature(507, unowned).id;
+        siren_monster = creature(509, unowned).id;
+        limed = building(55, greek).id;
+        scene.objects.back().combat->lime = 2.0F;
+        limed_ship = ship(greek).id;
+        scene.objects.back().combat->lime = 2.0F;
+        nan_limed = building(55, greek).id;
+        scene.objects.back().combat->lime = std::numeric_limits<float>::quiet_NaN();
+        zero_limed = building(55, greek).id;
+        fort = building(52, greek).id;
+        scene.objects.back().combat->weapons = {3, 4};
+        walker_fort = building(53, greek).id;
+        scene.objects.back().combat->weapons = {3};
+        scene.combat.walkers.push_back(Walker{.id = walker_fort});
+        scene.combat.charmed[loading] = Charm{};
+        scene.combat.charmed[999] = Charm{};
+        scene.combat.sirens[siren_monster] = Siren{};
+        scene.combat.gorgons[whale] = Gorgon{};
+    }
+    ObjectId with_task(Task task) {
+        Object& o = ship(greek);
+        o.ship->task = std::move(task);
+        return o.id;
+    }
+};
+
+TEST(Selections, EveryIdSelectionInObjectOrder) {
+    Everything e;
+    const auto& objects = e.scene.objects;
+    struct Row {
+        const char* label;
+        Selection selection;
+        Selection expected;
+    };
+    const std::vector<Row> rows = {
+        {"tasked",
+         tasked_ship_ids(objects),
+         {e.selling, e.repairing, e.founding, e.to_deposit, e.to_port, e.unloading}},
+        {"selling", selling_ship_ids(objects), {e.selling}},
+        {"repairing", repairing_ship_ids(objects), {e.repairing}},
+        {"founding", founding_ship_ids(objects), {e.founding}},
+        {"returning gatherers", returning_gatherer_ids(objects), {e.to_port, e.unloading}},
+        {"being built", ships_being_built(objects), {e.building_ship}},
+        {"on a load run", ships_on_load_run(objects), {e.loading}},
+        {"hazards", hazard_object_ids(objects), {e.whirl, e.reef, e.spout}},
+        {"whale zones", whale_zone_ids(objects), {e.whale}},
+        {"summoned monsters", summoned_monster_ids(objects), {e.sea_monster}},
+        {"limed buildings", limed_building_ids(objects), {e.limed}},
+        {"charmed", charmed_object_ids(objects, e.scene.combat.charmed), {e.loading}},
+        {"sirens and gorgons",
+         siren_gorgon_ids(objects, e.scene.combat.sirens, e.scene.combat.gorgons),
+         {e.whale, e.siren_monster}},
+        {"shooting non-walkers",
+         shooting_non_walker_ids(objects, e.scene.combat.walkers),
+         {e.fort}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        EXPECT_EQ(row.selection, row.expected);
+    }
+    const Selection ships = ship_ids(objects);
+    EXPECT_EQ(ships.size(), 10U);
+    EXPECT_EQ(ships.front(), e.idle);
+}
+
+TEST(Selections, EmptyListsAndCutMaps) {
+    Scene empty{};
+    EXPECT_TRUE(ship_ids(empty.objects).empty());
+    std::map<ObjectId, Hazard> hazards{{1, {}}, {2, {}}};
+    cut_to(hazards, hazard_object_ids(empty.objects));
+    EXPECT_TRUE(hazards.empty());
+
+    Everything e;
+    e.scene.combat.hazards = {{e.reef, {}}, {77, {}}, {e.whirl, {.state = 3}}};
+    cut_to(e.scene.combat.hazards, hazard_object_ids(e.scene.objects));
+    EXPECT_EQ(e.scene.combat.hazards.size(), 2U);
+    EXPECT_EQ(e.scene.combat.hazards.at(e.whirl).state, 3);
+}
+
+// A step works through its selection while it removes and adds objects: a
+// removed object is skipped, an added one waits for the next step.
+TEST(Selections, ObjectsRemovedOrAddedDuringTheStep) {
+    Small s;
+    for (int i = 0; i < 4; ++i)
+        s.ship(greek, {i, 0});
+    const Selection selection = ship_ids(s.scene.objects);
+    std::vector<ObjectId> stepped;
+    for (ObjectId id : selection) {
+        if (object_by_id(s.scene.objects, id) == nullptr) continue;
+        stepped.push_back(id);
+        if (id == 1) {
+            std::erase_if(s.scene.objects, [](const Object& o) { return o.id == 3; });
+            s.ship(greek, {9, 9});
+        }
+    }
+    EXPECT_EQ(stepped, (std::vector<ObjectId>{1, 2, 4}));
+    EXPECT_EQ(ship_ids(s.scene.objects), (Selection{1, 2, 4, 5}));
+}
+
+Object with_fields(Small& s, ObjectKind kind, std::uint32_t class_id,
+                   std::vector<std::uint32_t> fields) {
+    Object& o = s.add(kind, class_id, {}, {0, 0}, false);
+    o.record.fields = std::move(fields);
+    return o;
+}
+
+TEST(Selections, SheepFlocksBySizeWord) {
+    Small s;
+    with_fields(s, K{K::Sheep{}}, 702, {702, 0, 0, 0, 4, 5, 0});             // 7 words: none
+    with_fields(s, K{K::Sheep{}}, 702, {702, 0, 0, 0, 4, 5, 0, 0});          // size 0 gives 1
+    with_fields(s, K{K::Sheep{}}, 702, {702, 0, 0, 0, 1, 2, 0, 40});         // 16
+    with_fields(s, K{K::Sheep{}}, 702, {702, 0, 0, 0, 1, 2, 0, 0xFFFFFFFD}); // -3: 16
+    with_fields(s, K{K::Sheep{}}, 702, {702, 0, 0, 0, 7, 8, 0, 9});
+    EXPECT_EQ(sheep_flocks(s.scene.objects),
+              (std::vector<SheepFlock>{
+                  {{4, 5}, 2, 1}, {{1, 2}, 3, 16}, {{1, 2}, 4, 16}, {{7, 8}, 5, 9}}));
+}
+
+TEST(Selections, HazardCellsAndWhirls) {
+    Small s;
+    with_fields(s, K{K::Whirlpool{}}, 600, {600, 0, 0, 0, 0, 3, 4}); // id 1, no record
+    with_fields(s, K{K::Whirlpool{}}, 600, {600, 0, 0, 0, 0, 5, 6}); // id 2, state 3
+    with_fields(s, K{K::Reef{601}}, 601, {601, 0, 0, 0, 0, 7});      // id 3, word 6 missing
+    with_fields(s, K{K::Reef{602}}, 602, {602, 0, 0});               // id 4, short
+    s.scene.combat.hazards[2] = Hazard{.state = 3};
+    s.scene.combat.hazards[3] = Hazard{.state = 2};
+    const auto& objects = s.scene.objects;
+    EXPECT_EQ(hazard_cells_with_flag(objects, s.scene.combat.hazards),
+              (std::vector<HazardCell>{{{3, 4}, false}, {{7, 0}, true}, {{0, 0}, true}}));
+    EXPECT_EQ(active_hazard_cells(objects, s.scene.combat.hazards),
+              (std::vector<CellXY>{{3, 4}, {7, 0}, {0, 0}}));
+    EXPECT_EQ(whirl_cells(objects), (std::vector<CellXY>{{3, 4}, {5, 6}, {0, 0}}));
+
+    // Hero ships: move state 0 and hero 0 aboard, on a whirl's cell.
+    Object& on = s.ship(greek, {5, 6});
+    on.ship->heroes = {3, 0};
+    Object& moving = s.ship(greek, {3, 4});
+    moving.ship->heroes = {0};
+    moving.ship->move_state = 1;
+    Object& no_hero = s.ship(greek, {0, 0});
+    no_hero.ship->heroes = {1};
+    const auto whirls = whirl_cells(s.scene.objects);
+    EXPECT_EQ(hero_ships_on_whirls(s.scene.objects, whirls), (std::vector<CellXY>{{5, 6}}));
+}
+
+TEST(Selections, VolcanoRing) {
+    Small s;
+    Object r0 = with_fields(s, K{K::Lava{}}, 606, {606, 0, 0, 0, 0, 0, 10, 20, 0, 0});
+    Object r1 = with_fields(s, K{K::Lava{}}, 606, {606, 0, 0, 0, 0, 0, 10, 20, 5, 1});
+    Object huge = with_fields(s, K{K::Lava{}}, 606, {606, 0, 0, 0, 0, 0, 1, 1, 0, 0x7FFFFFFF});
+    EXPECT_TRUE(volcano_ring_cells(r0, 64, 64).empty());
+    auto ring = volcano_ring_cells(r1, 64, 64);
+    ASSERT_EQ(ring.size(), 12U);
+    EXPECT_EQ(ring.front(), (CellXY{9, 19}));
+    EXPECT_EQ(ring[4], (CellXY{9, 20}));
+    EXPECT_EQ(ring[5], (CellXY{12, 20}));
+    EXPECT_EQ(ring.back(), (CellXY{12, 22}));
+    // A reach from a hostile file is held to the map's size.
+    EXPECT_EQ(volcano_ring_cells(huge, 4, 3).size(), 10U * 10U - 4U);
+    EXPECT_EQ(lava_objects(s.scene.objects),
+              (std::vector<std::pair<ObjectId, std::int32_t>>{{1, 0}, {2, 5}, {3, 0}}));
+}
+
+TEST(Selections, TaskSnapshots) {
+    Small s;
+    auto tasked = [&](Task task, bool route) -> Object& {
+        Object& o = s.ship(greek);
+        o.ship->task = std::move(task);
+        if (route) o.ship->path.push_back({1.0F, 1.0F});
+        return o;
+    };
+    tasked(Task{Task::Scout{.home = {5.0F, 6.0F}}}, false);                // index 0
+    tasked(Task{Task::Patrol{}}, true);                                    // 1: sailing
+    tasked(Task{Task::Zone{.rect = {1, 2, 3, 4}, .attack = true}}, false); // 2
+    tasked(Task{Task::Zone{.rect = {1, 2, 3, 4}, .attack = false}}, false);
+    tasked(Task{Task::Convoy{.ward = 9, .range = 3}}, true);      // 4
+    tasked(Task{Task::Board{.target = 8, .thrown = 1.5F}}, true); // id 6
+    tasked(Task{Task::Fetch{.site = 11, .item = 4}}, false);      // id 7
+    tasked(Task{Task::Fetch{.site = 12, .item = 5}}, true);
+    const auto& objects = s.scene.objects;
+    EXPECT_EQ(scout_patrol_tasks(objects),
+              (std::vector<IndexedTask>{{0, Task{Task::Scout{.home = {5.0F, 6.0F}}}}}));
+    EXPECT_EQ(zone_tasks(objects), (std::vector<ZoneTask>{{{1, 2, 3, 4}, 2, true}}));
+    EXPECT_EQ(convoy_tasks(objects), (std::vector<ConvoyTask>{{4, 9, 3}}));
+    auto boards = board_tasks(objects);
+    ASSERT_EQ(boards.size(), 1U);
+    EXPECT_EQ(boards[0].second, 6U);
+    EXPECT_EQ(boards[0].first.thrown, 1.5F);
+    EXPECT_EQ(fetch_tasks(objects), (std::vector<FetchTask>{{7, 11, 4}}));
+}
+
+TEST(Selections, HumanBuildingsAndHeldForts) {
+    Small s;
+    s.building(55, greek, {2, 3});
+    s.building(56, persian, {4, 4});
+    s.ship(greek);
+    Object& bare = s.building(57, greek, {6, 6});
+    bare.combat.reset();
+    EXPECT_EQ(human_building_cells(s.scene), (std::vector<CellXY>{{2, 3}}));
+    Scene no_human = s.scene;
+    no_human.sides.human.state = 2;
+    EXPECT_TRUE(human_building_cells(no_human).empty());
+
+    ObjectId a = s.building(52, greek).id;
+    ObjectId b = s.building(54, greek).id;
+    ObjectId c = s.building(53, greek).id;
+    s.building(63, greek); // a barbarian type number on a building: not a fortress of ours
+    s.scene.script.held = {{a, {.kind = 16, .amount = 3}},
+                           {b, {.kind = 2, .amount = 9}},
+                           {a, {.kind = 15, .amount = 4}},
+                           {c, {.kind = 16, .amount = 5}},
+                           {a, {.kind = 7, .amount = 6}}};
+    EXPECT_EQ(forts_with_held_items(s.scene.objects, s.scene.script.held),
+              (std::vector<HeldFort>{{a, true, 4}, {c, false, 5}}));
+}
+
+TEST(Selections, SmallPayloadLists) {
+    ArmsConditions conditions{};
+    conditions[0] = {100, 80};
+    conditions[6] = {50};
+    auto units = fort_arms_units(conditions);
+    EXPECT_EQ(units, (std::vector<std::uint8_t>{0, 0, 6}));
+    EXPECT_EQ(weighted_unit_count(units), 4U);
+
+    const ScoredCandidate candidates[] = {{5, 1}, {0x80000000U, 2}, {0x80000000U, 3}, {7, 4}};
+    EXPECT_EQ(top_scored_weights(candidates), (std::vector<std::uint32_t>{2, 3}));
+    const ScoredCandidate alike[] = {{1, 8}, {1, 9}};
+    EXPECT_EQ(top_scored_weights(alike), (std::vector<std::uint32_t>{8, 9}));
+
+    Small s;
+    s.ship(greek, {1, 1});                                    // standing
+    s.ship(greek, {2, 2}).ship->path.push_back({0.0F, 0.0F}); // moving
+    Object& stalled = s.ship(greek, {3, 3});
+    stalled.ship->path.push_back({0.0F, 0.0F});
+    stalled.ship->stalled = 1.0F;
+    s.ship(greek, {1, 1}).ship->path.push_back({0.0F, 0.0F}); // the later one decides
+    const auto standing = standing_ships(s.scene.objects);
+    const CellXY remembered[] = {{1, 1}, {2, 2}, {3, 3}, {4, 4}};
+    EXPECT_EQ(keep_standing_cells(remembered, standing), (std::vector<CellXY>{{3, 3}}));
+
+    auto ring = ring_cells({5, 5}, 1, [](CellXY c) { return c != CellXY{4, 4}; });
+    EXPECT_EQ(ring, (std::vector<CellXY>{{4, 5}, {4, 6}, {5, 4}, {5, 6}, {6, 4}, {6, 5}, {6, 6}}));
+    EXPECT_EQ(ring_cells({0, 0}, 0, [](CellXY) { return true; }), (std::vector<CellXY>{{0, 0}}));
+}
+
+} // namespace
+} // namespace saltmarch

@@ -1,0 +1,84 @@
+#include "game/scene/seats.hpp"
+#include "game/scene/tick/turn.hpp"
+#include "tests/support/determinism.hpp"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace saltmarch {
+namespace {
+
+struct Turn {
+    GameData data{};
+    SpriteTables sprites{};
+    // Greek seat 0 with ships 1, 3, ... and Persian seat 1 with 2, 4, ...
+    Scene scene = test::hand_built_scene(12, 12, 8);
+
+    TurnResult run(std::uint64_t local_seat, std::vector<TurnItem> items = {}) {
+        return advance_turn(scene, items, local_seat, 5, 0.02F, data, sprites);
+    }
+    // Takes every combat part of one side's objects away.
+    void disarm(SidePair side) {
+        for (Object& object : scene.objects)
+            if (object.owner == side) object.combat.reset();
+    }
+};
+
+TEST(AdvanceTurn, EmptyTurnRunsItsTicksAndHashesAsSeatZero) {
+    Turn turn;
+    switch_seat(turn.scene, 1);
+    turn.scene.tick.messages = {"before"};
+    TurnResult result = turn.run(1);
+    EXPECT_TRUE(result.refusals.empty());
+    EXPECT_EQ(turn.scene.tick.ticks, 2U);
+    EXPECT_NEAR(turn.scene.tick.clock, 0.1F, 1e-6F);
+    EXPECT_EQ(turn.scene.tick.messages, (std::vector<std::string>{"before"}));
+    EXPECT_EQ(turn.scene.sides.acting_seat, 1U);
+
+    Scene as_seat_zero = turn.scene;
+    switch_seat(as_seat_zero, 0);
+    EXPECT_EQ(result.check, check_value(as_seat_zero));
+    EXPECT_NE(result.check, check_value(turn.scene)) << "the acting purse differs between seats";
+    EXPECT_EQ(turn.run(1).check, result.check);
+    EXPECT_EQ(turn.scene.tick.ticks, 5U);
+}
+
+TEST(AdvanceTurn, ItemsOfUnknownSeatsLeaveTheLastSeatActing) {
+    Turn turn;
+    const std::vector<TurnItem> items = {
+        {1, Order{Order::Stop{.id = 2}}},
+        {std::uint64_t{1} << 40, Order{Order::Stop{.id = 4}}},
+        {7, Order{Order::Stop{.id = 6}}},
+    };
+    TurnResult result = turn.run(0, items);
+    EXPECT_TRUE(result.refusals.empty());
+    EXPECT_EQ(turn.scene.sides.acting_seat, 0U);
+    EXPECT_EQ(turn.scene.human_side(), (SidePair{1, 0}));
+}
+
+TEST(AdvanceTurn, OutcomeIsDecidedOncePerTurnForTheLocalSeat) {
+    {
+        // The ticks decide a defeat for seat 0 (it has nothing standing), but
+        // the turn looks again from seat 1, which still stands.
+        Turn turn;
+        turn.disarm({1, 0});
+        turn.run(1);
+        EXPECT_FLOAT_EQ(turn.scene.tick.ai_timer, 10.0F - 0.08F);
+        EXPECT_EQ(turn.scene.tick.outcome, std::nullopt);
+        Turn local;
+        local.disarm({1, 0});
+        local.run(0);
+        EXPECT_EQ(local.scene.tick.outcome, Outcome::Defeat);
+    }
+    {
+        Turn turn;
+        turn.scene.tick.outcome = Outcome::Victory;
+        turn.disarm({1, 0});
+        turn.run(0);
+        EXPECT_EQ(turn.scene.tick.outcome, Outcome::Victory);
+    }
+}
+
+} // namespace
+} // namespace saltmarch

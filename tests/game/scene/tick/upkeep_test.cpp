@@ -1,0 +1,236 @@
+#include "game/scene/tick/expiry.hpp"
+#include "game/scene/tick/key_lists.hpp"
+#include "game/scene/tick/lightning.hpp"
+#include "tests/game/scene/tick/small_scene.hpp"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <vector>
+
+// The records' optional members are meant to start empty; the rows name only
+// the fields a case is about.
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+
+namespace saltmarch {
+namespace {
+
+using K = ObjectKind;
+
+TEST(Expiry, ConstructionsTrainingsAndResearchSites) {
+    Small s;
+    const ObjectId site = s.building(55, greek).id;
+    std::vector<Construction> constructions = {
+        {.site = site, .frame = 0, .frames = 0}, // 0 frames count as 1
+        {.site = site, .frame = 1, .frames = 0}, {.site = site, .frame = 2, .frames = 3},
+        {.site = site, .frame = 3, .frames = 3}, {.site = 99, .frame = 0, .frames = 3},
+    };
+    prune_constructions(constructions, s.scene.objects);
+    ASSERT_EQ(constructions.size(), 2U);
+    EXPECT_EQ(constructions[1].frame, 2U);
+
+    std::vector<Training> trainings = {
+        {.site = site, .queue = {1, 2}, .head = 1},
+        {.site = site, .queue = {1, 2}, .head = 2},
+        {.site = 99, .queue = {1}, .head = 0},
+    };
+    prune_trainings(trainings, s.scene.objects);
+    ASSERT_EQ(trainings.size(), 1U);
+    EXPECT_EQ(trainings[0].head, 1U);
+
+    std::vector<Upgrading> research = {{99, {}, 1, 0.0F}, {site, {}, 2, 0.5F}};
+    keep_research_by_site(research, s.scene.objects);
+    ASSERT_EQ(research.size(), 1U);
+    EXPECT_EQ(std::get<0>(research[0]), site);
+
+    std::vector<Upgrading> refits = {{site, {}, 1, 0.0F}, {98, {}, 1, 0.0F}};
+    std::map<ObjectId, Batch> batches = {{site, {}}, {98, {}}, {97, {}}};
+    keep_refits_by_site(refits, batches, s.scene.objects);
+    EXPECT_EQ(refits.size(), 1U);
+    EXPECT_EQ(keys_of(batches), (std::vector<ObjectId>{site}));
+}
+
+TEST(Expiry, StockRepairs) {
+    std::vector<StockRepair> repairs = {
+        {.site = 1, .seconds = 0.0F}, // finishes in its first tick
+        {.site = 2, .seconds = 0.4F}, // 10 steps
+        {.site = 3, .elapsed = 0.32F, .seconds = 0.4F},
+    };
+    auto finished = advance_stock_repairs(repairs, 0.04F);
+    EXPECT_EQ(finished, (std::vector<ObjectId>{1}));
+    EXPECT_EQ(repairs[1].progress, 10U);
+    EXPECT_EQ(repairs[2].progress, 90U);
+    drop_finished_stock_repairs(repairs, finished);
+    ASSERT_EQ(repairs.size(), 2U);
+    finished = advance_stock_repairs(repairs, 0.04F);
+    EXPECT_EQ(finished, (std::vector<ObjectId>{3}));
+}
+
+TEST(Expiry, FiresOnShipsAndBuildings) {
+    Small s;
+    const ObjectId ship = s.ship(greek).id;
+    const ObjectId house = s.building(55, greek).id;
+    Object& bare = s.building(56, greek);
+    bare.combat.reset();
+    const ObjectId lair = s.creature(70, unowned).id;
+    std::vector<SavedFire> fires = {
+        {.ship = ship, .size = 0, .frame = 3}, // size 0 has 4 frames
+        {.ship = ship, .size = 1, .frame = 6}, // size 1 has 6
+        {.ship = ship, .size = 7, .frame = 7}, // sizes above 2 use size 2's 8
+        {.ship = house, .size = 0, .frame = 0}, {.ship = 99, .size = 0, .frame = 0},
+    };
+    prune_fires(fires, s.scene.objects, {4, 6, 8});
+    ASSERT_EQ(fires.size(), 2U);
+    EXPECT_EQ(fires[1].size, 7);
+
+    std::vector<SavedBuildingFire> burning = {
+        {.building = house}, {.building = bare.id}, {.building = lair}, {.building = 99}};
+    prune_building_fires(burning, s.scene.objects);
+    ASSERT_EQ(burning.size(), 1U);
+    EXPECT_EQ(burning[0].building, house);
+}
+
+TEST(Expiry, SummonsRemoveTheirObjectsInTheSameTick) {
+    Small s;
+    const ObjectId a = s.creature(507, unowned).id;
+    const ObjectId b = s.creature(507, unowned).id;
+    const ObjectId c = s.creature(507, unowned).id;
+    std::vector<std::pair<std::uint32_t, float>> summons = {
+        {a, 0.04F}, {b, 1.0F}, {c, 0.01F}, {77, 0.0F}};
+    auto expired = expired_summons(summons, 0.04F);
+    EXPECT_EQ(expired, (std::vector<ObjectId>{a, c, 77}));
+    ASSERT_EQ(summons.size(), 1U);
+    EXPECT_EQ(summons[0].first, b);
+    remove_objects(s.scene.objects, expired);
+    ASSERT_EQ(s.scene.objects.size(), 1U);
+    EXPECT_EQ(s.scene.objects[0].id, b);
+}
+
+TEST(Expiry, BrewsPauseUnderLimeAndAddAMinuteEach) {
+    BrainBrews brews = {
+        {1, persian, 0.03F}, {2, persian, 0.02F}, {3, persian, 0.01F}, {4, greek, 5.0F}};
+    BrainFlames flames = {{persian, {2.0F, 10.0F}}};
+    const Selection limed = {3};
+    brew_tick(brews, flames, limed, 0.04F);
+    ASSERT_EQ(brews.size(), 2U);
+    EXPECT_EQ(std::get<0>(brews[0]), 3U);
+    EXPECT_EQ(std::get<2>(brews[0]), 0.01F);
+    EXPECT_EQ(std::get<2>(brews[1]), 5.0F - 0.04F);
+    EXPECT_EQ(flames.at(persian), (std::pair{2.0F, 130.0F}));
+
+    BrainFlames none;
+    BrainBrews one = {{5, greek, 0.0F}};
+    brew_tick(one, none, {}, 0.0F);
+    EXPECT_EQ(none.at(greek), (std::pair{0.0F, 60.0F}));
+}
+
+TEST(KeyLists, KeysAndPendingBuildings) {
+    Small s;
+    s.scene.combat.castles = {{9, {}}, {3, {}}};
+    s.scene.script.house_fades = {{7, {}}};
+    s.scene.economy.towns.pending = {12, 4};
+    s.scene.economy.constructions = {{.site = 12}};
+    EXPECT_EQ(castle_ids(s.scene), (std::vector<ObjectId>{3, 9}));
+    EXPECT_EQ(house_fade_ids(s.scene), (std::vector<ObjectId>{7}));
+    EXPECT_EQ(pending_building_ids(s.scene), (std::vector<ObjectId>{4, 12}));
+    EXPECT_TRUE(under_construction(s.scene, 12));
+    EXPECT_FALSE(under_construction(s.scene, 4));
+}
+
+Seat seat_of(SidePair side) {
+    Seat seat{};
+    seat.descriptor.nation = side.first;
+    seat.descriptor.player = side.second;
+    return seat;
+}
+
+TEST(KeyLists, SideListsAndTheStartOfTheComputerPlayers) {
+    Small s;
+    s.scene.sides.seats = {seat_of(greek), seat_of({2, 1})};
+    s.scene.sides.purses = {{{4, 0}, {}}, {persian, {}}, {{2, 1}, {}}, {{3, 1}, {}}};
+    s.scene.computer.computers = Computers{.on = true, .off = {{3, 1}}};
+
+    EXPECT_EQ(seat_sides(s.scene), (std::vector<SidePair>{greek}));
+    EXPECT_EQ(seat_side_options(s.scene), (std::vector<std::optional<SidePair>>{greek}));
+    // The seat of (2, 1) is no seat side while a human side acts.
+    EXPECT_EQ(unseated_purse_sides(s.scene), (std::vector<SidePair>{{2, 1}, persian, {4, 0}}));
+    // Purse holders first, then seats: (2, 1) stands twice; (3, 1) is off and
+    // (4, 0) Barbarian.
+    EXPECT_EQ(contest_sides(s.scene), (std::vector<SidePair>{{2, 1}, persian, greek, {2, 1}}));
+
+    start_computer_players(s.scene);
+    const auto& players = s.scene.computer.computers->players;
+    ASSERT_EQ(players.size(), 3U);
+    EXPECT_EQ(players[1].owner, persian);
+    s.scene.sides.purses[{5, 0}] = {};
+    start_computer_players(s.scene);
+    EXPECT_EQ(s.scene.computer.computers->players.size(), 3U);
+
+    Scene seats_only = s.scene;
+    seats_only.sides.human.state = 2;
+    EXPECT_EQ(seat_sides(seats_only), (std::vector<SidePair>{greek, {2, 1}}));
+}
+
+TEST(Lightning, DueBoltsLeaveTheListWithTheirCasters) {
+    CombatState combat{};
+    combat.lightning = {{10.0F, 20.0F, 0.04F},
+                        {30.0F, 40.0F, 0.5F},
+                        {50.0F, 60.0F, std::numeric_limits<float>::quiet_NaN()},
+                        {70.0F, 80.0F, -1.0F}};
+    combat.lightning_by = {greek, persian, std::nullopt}; // one short
+    count_down_lightning(combat, 0.04F);
+    auto due = due_lightning(combat);
+    EXPECT_EQ(due, (std::vector<DueBolt>{{{10.0F, 20.0F}, greek}, {{70.0F, 80.0F}, std::nullopt}}));
+    ASSERT_EQ(combat.lightning.size(), 1U);
+    EXPECT_EQ(std::get<0>(combat.lightning[0]), 30.0F);
+    EXPECT_EQ(combat.lightning_by, (std::vector<std::optional<SidePair>>{persian}));
+}
+
+TEST(Lightning, StrikeArea) {
+    EXPECT_EQ(strike_cell({-1.0F, 64.0F}), (CellXY{-1, 1}));
+    EXPECT_EQ(strike_cell({std::numeric_limits<float>::quiet_NaN(), 1e30F}),
+              (CellXY{0, std::numeric_limits<std::int32_t>::max()}));
+    const CellXY c{5, 5};
+
+    std::vector<Jam> jams = {{.id = 1, .cell = {6, 6}, .members = {20, 21}},
+                             {.id = 2, .cell = {7, 5}, .members = {22}},
+                             {.id = 3, .cell = {5, 4}, .members = {21}}};
+    EXPECT_EQ(jammed_walkers_near(jams, c), (std::vector<ObjectId>{20, 21, 21}));
+
+    Small s;
+    auto with = [&](ObjectKind kind, std::uint32_t class_id, std::vector<std::uint32_t> fields,
+                    CellXY cell) -> Object& {
+        Object& o = s.add(kind, class_id, {}, cell, false);
+        o.record.fields = std::move(fields);
+        return o;
+    };
+    const ObjectId sheep = with(K{K::Sheep{}}, 702, {702, 0, 0, 0, 4, 6}, {0, 0}).id;
+    with(K{K::Sheep{}}, 702, {702, 0, 0, 0}, {5, 5}); // 4 words: cell (0, 0)
+    const ObjectId whirl = with(K{K::Whirlpool{}}, 600, {600, 0, 0, 0, 0, 6, 5}, {0, 0}).id;
+    const ObjectId idle_reef = with(K{K::Reef{601}}, 601, {601, 0, 0, 0, 0, 5, 5}, {0, 0}).id;
+    s.scene.combat.hazards[idle_reef] = Hazard{.state = 3};
+    Object& amber = with(K{K::Amber{}}, 400, {400, 0, 0, 0, 0, 0, 4, 4}, {0, 0});
+    amber.deposit = Deposit{};
+    const ObjectId amber_id = amber.id;
+    with(K{K::Amber{}}, 400, {400, 0, 0, 0, 0, 0, 4, 4}, {0, 0}); // no deposit
+    const ObjectId fish = with(K{K::FishZone{}}, 401, {401}, {5, 5}).id;
+    const ObjectId gone = with(K{K::FishZone{}}, 401, {401}, {5, 5}).id;
+    s.scene.tick.shoals_gone[gone] = 3.0F;
+    const ObjectId on = s.creature(507, unowned).id; // at (5, 5)
+    Object& beside = s.creature(507, unowned);
+    beside.x += 64.0F;
+    const ObjectId beside_id = beside.id;
+    s.creature(509, unowned);
+
+    const auto& objects = s.scene.objects;
+    EXPECT_EQ(sheep_near(objects, c), (std::vector<ObjectId>{sheep}));
+    EXPECT_TRUE(sheep_near(objects, {0, 0}).size() == 1U);
+    EXPECT_EQ(hazards_near(objects, s.scene.combat.hazards, c), (std::vector<ObjectId>{whirl}));
+    EXPECT_EQ(amber_near(objects, c), (std::vector<ObjectId>{amber_id}));
+    EXPECT_EQ(fish_zones_near(objects, s.scene.tick.shoals_gone, c), (std::vector<ObjectId>{fish}));
+    EXPECT_EQ(summoned_monsters_near(objects, c),
+              (std::vector<std::pair<ObjectId, bool>>{{on, true}, {beside_id, false}}));
+}
+
+} // namespace
+} // namespace saltmarch
