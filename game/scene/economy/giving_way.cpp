@@ -1,6 +1,8 @@
 #include "game/scene/economy/giving_way.hpp"
 
+#include "game/scene/economy/settlements.hpp"
 #include "game/scene/economy/yard.hpp"
+#include "game/scene/movement/nav.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/rng.hpp"
 
@@ -9,6 +11,9 @@
 namespace saltmarch {
 
 namespace {
+
+constexpr std::uint32_t move_bit = 0x400;
+constexpr std::uint8_t yard_priority = 100;
 
 std::uint32_t terrain_at(const Scene& scene, std::int64_t x, std::int64_t y) {
     const TerrainGrid& t = scene.map.terrain;
@@ -47,6 +52,49 @@ std::pair<CellXY, CellXY> corners(std::uint8_t direction) {
 std::uint32_t draw_for(Scene& scene, std::size_t ship) {
     Object& o = scene.objects[ship];
     return ship_random(o.ship->lcg, o.id, scene.tick.rnd_init, scene.tick.rng);
+}
+
+template <typename T>
+const T& drawn_from(Scene& scene, std::size_t ship, const std::vector<T>& pool) {
+    std::uint32_t value = draw_for(scene, ship);
+    auto n = static_cast<std::uint32_t>(pool.size());
+    return pool[value < n ? value : value % n];
+}
+
+// Sends the ship to the cell's centre, going on along its old route when it
+// had one and a task; without both its task is dropped when `drop_idle`.
+void send_to_cell(Scene& scene, std::size_t ship, CellXY cell, std::uint8_t priority,
+                  bool drop_idle) {
+    PointXY goal{static_cast<float>(std::int64_t{cell.first} * 64 + 32),
+                 static_cast<float>(std::int64_t{cell.second} * 64 + 32)};
+    std::optional<PlannedRoute> onward;
+    const Ship& before = *scene.objects[ship].ship;
+    bool carries_on = !before.path.empty() && before.task.has_value();
+    if (carries_on) {
+        PointXY last = before.path.back();
+        onward = plan_route(scene, ship, goal.first, goal.second, last.first, last.second,
+                            CellSet{}, RouteMode::ToCellOrApproach, 0);
+    }
+    Ship& s = *scene.objects[ship].ship;
+    if (!carries_on && drop_idle) s.task.reset();
+    s.path.clear();
+    s.path.push_back(goal);
+    if (onward) s.path.insert(s.path.end(), onward->begin(), onward->end());
+    s.face = 0;
+    s.blocked = 0.0F;
+    s.stalled = 0.0F;
+    s.priority = priority;
+    s.patience = 5;
+}
+
+bool idle_for_giving_way(const Ship& s) {
+    if (s.grapple || s.ram_run || s.build) return false;
+    if (!s.task) return true;
+    if (const auto* gather = std::get_if<Task::Gather>(&s.task->value)) {
+        return !std::holds_alternative<GatherPhase::Collecting>(gather->phase.value) &&
+               !std::holds_alternative<GatherPhase::Unloading>(gather->phase.value);
+    }
+    return !std::holds_alternative<Task::Sell>(s.task->value);
 }
 
 } // namespace
@@ -121,14 +169,95 @@ std::optional<CellXY> pick_aside_cell(Scene& scene, std::size_t ship, std::uint8
     }
     const std::vector<CellXY>& pool = free.empty() ? taken : free;
     if (pool.empty()) return std::nullopt;
-    std::uint32_t value = draw_for(scene, ship);
-    auto n = static_cast<std::uint32_t>(pool.size());
-    return pool[value < n ? value : value % n];
+    return drawn_from(scene, ship, pool);
 }
 
 std::uint8_t grown_patience(std::uint8_t patience) {
     if (patience >= 200) return patience;
     return static_cast<std::uint8_t>(std::min<std::uint32_t>(std::uint32_t{patience} * 3, 255));
+}
+
+std::uint8_t sail_to_cell(Scene& scene, std::size_t ship, std::int32_t x, std::int32_t y,
+                          std::uint8_t priority) {
+    if (ship >= scene.objects.size() || !scene.objects[ship].ship) return 0;
+    if ((command_bits(scene, ship) & move_bit) == 0) return 0;
+    send_to_cell(scene, ship, {x, y}, priority, false);
+    return priority;
+}
+
+bool step_aside(Scene& scene, std::size_t ship, std::uint8_t priority) {
+    if (ship >= scene.objects.size() || !scene.objects[ship].ship) return false;
+    std::vector<NeighbourCell> around = neighbour_cells(scene, ship);
+    std::vector<CellXY> pool;
+    for (const NeighbourCell& n : around)
+        if (cell_free_for_ship(scene, ship, n.cell.first, n.cell.second, n.direction))
+            pool.push_back(n.cell);
+    if (pool.empty()) {
+        const Object& s = scene.objects[ship];
+        std::uint8_t own = s.ship ? s.ship->priority : 0;
+        std::size_t k = 0;
+        while (k < around.size()) {
+            std::int32_t row = around[k].cell.second;
+            for (; k < around.size() && around[k].cell.second == row; ++k) {
+                auto other = first_ship_on(scene, around[k].cell);
+                if (!other) continue;
+                const Object& o = scene.objects[*other];
+                if (o.owner == s.owner && o.ship->priority <= own) pool.push_back(around[k].cell);
+            }
+            // A priority byte at 255 stays there.
+            if (!pool.empty() && priority < 255) ++priority;
+        }
+    }
+    if (pool.empty()) return false;
+    CellXY cell = drawn_from(scene, ship, pool);
+    sail_to_cell(scene, ship, cell.first, cell.second, priority);
+    return true;
+}
+
+bool give_way(Scene& scene, ObjectId blocking, ObjectId waiting) {
+    std::optional<std::size_t> b = find_object(scene.objects, blocking);
+    std::optional<std::size_t> w = find_object(scene.objects, waiting);
+    if (!b || !w || !scene.objects[*b].ship || !scene.objects[*w].ship) return false;
+    if (!idle_for_giving_way(*scene.objects[*b].ship)) return false;
+    if (scene.objects[*b].owner != scene.objects[*w].owner) return false;
+    const Ship& ws = *scene.objects[*w].ship;
+    const Ship& bs = *scene.objects[*b].ship;
+    if (ws.priority <= bs.priority) return false;
+    if (!(ws.waited > static_cast<float>(ws.patience) * 0.04F)) return false;
+    std::uint8_t priority = ws.priority;
+    std::optional<CellXY> cell = pick_aside_cell(scene, *b, priority);
+    if (!cell) return false;
+    send_to_cell(scene, *b, *cell, priority, true);
+    Ship& again = *scene.objects[*w].ship;
+    again.patience = grown_patience(again.patience);
+    again.waited = 0.0F;
+    return true;
+}
+
+void clear_yard_fronts(Scene& scene, std::optional<SidePair> side,
+                       const std::vector<ObjectId>& yards) {
+    for (ObjectId id : yards) {
+        std::optional<std::size_t> yard = find_object(scene.objects, id);
+        if (!yard) continue;
+        const Object& y = scene.objects[*yard];
+        if (!y.owner || !(is_building_of(y, 58) || is_building_of(y, 59))) continue;
+        if (yard_launch_state(scene, *yard, false, 0) != -1) continue;
+        std::optional<CellXY> front = building_front_cell(scene.objects, *yard);
+        if (!front) continue;
+        std::optional<std::size_t> ship = first_ship_on(scene, *front);
+        if (!ship) continue;
+        const Object& s = scene.objects[*ship];
+        const auto* repair =
+            s.ship->task ? std::get_if<Task::Repair>(&s.ship->task->value) : nullptr;
+        if (s.owner == side && repair != nullptr && repair->dock == id) continue;
+        std::optional<CellXY> aside = pick_aside_cell(scene, *ship, yard_priority);
+        if (!aside) continue;
+        Ship& moving = *scene.objects[*ship].ship;
+        if (moving.build)
+            moving.build->pending_move = PendingMove{*aside, yard_priority};
+        else
+            sail_to_cell(scene, *ship, aside->first, aside->second, yard_priority);
+    }
 }
 
 } // namespace saltmarch

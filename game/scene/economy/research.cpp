@@ -3,6 +3,7 @@
 #include "game/scene/economy/acknowledge.hpp"
 #include "game/scene/economy/purse.hpp"
 #include "game/scene/economy/settlements.hpp"
+#include "game/scene/economy/stock.hpp"
 #include "game/scene/economy/tables.hpp"
 #include "game/scene/queries.hpp"
 
@@ -243,6 +244,62 @@ QueuedItems queued_items(const Scene& scene, ObjectId smithy, const UpgradeKind&
         first = false;
     }
     return out;
+}
+
+void step_research(Scene& scene, float dt) {
+    auto& research = scene.economy.research;
+    for (std::size_t k = 0; k < research.size();) {
+        auto& [site, upgrade, target, elapsed] = research[k];
+        if (!site_may_work(scene, site)) {
+            ++k;
+            continue;
+        }
+        elapsed += dt;
+        float total = upgrade_seconds(upgrade, target == 0 ? 0U : target - 1U);
+        if (elapsed < total) {
+            ++k;
+            continue;
+        }
+        const Object* building = object_by_id(scene.objects, site);
+        std::optional<SidePair> owner =
+            building != nullptr && building->owner ? building->owner : acting(scene);
+        UpgradeKind done = upgrade;
+        std::uint8_t level = std::min(target, last_level(done));
+        research.erase(research.begin() + static_cast<std::ptrdiff_t>(k));
+        if (!owner) continue;
+        std::uint8_t& stored = level_byte(scene.sides.research_levels[*owner], done);
+        stored = std::max(stored, level);
+        if (scene.is_human(owner)) scene.tick.messages.emplace_back(upgrade_name(done));
+    }
+}
+
+void step_refits(Scene& scene, float dt) {
+    auto& refits = scene.economy.refits;
+    std::vector<ObjectId> advanced;
+    for (std::size_t k = 0; k < refits.size();) {
+        auto& [smithy, upgrade, level, elapsed] = refits[k];
+        if (std::find(advanced.begin(), advanced.end(), smithy) != advanced.end()) {
+            ++k;
+            continue;
+        }
+        advanced.push_back(smithy);
+        elapsed += dt;
+        refit_batch_entry(scene.economy.refit_batches, smithy).elapsed += dt;
+        float needed = level < 2 ? 6.0F : 8.0F;
+        if (elapsed < needed) {
+            ++k;
+            continue;
+        }
+        ObjectId id = smithy;
+        bool armour = upgrade_kind_number(upgrade) == 2;
+        std::uint8_t made = level;
+        refits.erase(refits.begin() + static_cast<std::ptrdiff_t>(k));
+        std::optional<ObjectId> settlement = serving_settlement(scene, id);
+        if (!settlement) continue;
+        Fittings fittings = fittings_of(scene, *settlement);
+        (armour ? fittings.first : fittings.second).push_back(made);
+        store_fittings(scene, *settlement, std::move(fittings));
+    }
 }
 
 } // namespace saltmarch

@@ -41,4 +41,12 @@ Batch& refit_batch_entry(std::map<ObjectId, Batch>& batches, ObjectId smithy);
 // The building type that studies the kind: 55, 56 or 60.
 std::uint32_t study_building_type(const UpgradeKind& upgrade);
 
+// The research phase of a tick: each study at a building that may work goes
+// on for dt seconds; a finished one raises its owner's level, never lowers
+// it, and the acting side hears the item's name.
+void step_research(Scene& scene, float dt);
+// The refit phase: only each smithy's first refit works; a finished one adds
+// its fitting to the smithy's settlement.
+void step_refits(Scene& scene, float dt);
+
 } // namespace saltmarch

@@ -262,4 +262,35 @@ const std::vector<ObjectId>& settlement_members(const Scene& scene, ObjectId set
     return found == scene.economy.towns.lists.end() ? none : found->second;
 }
 
+bool site_may_work(const Scene& scene, ObjectId id) {
+    const Object* o = object_by_id(scene.objects, id);
+    if (o == nullptr || !o->owner || under_construction(scene, id)) return false;
+    const auto& sold = scene.economy.sold;
+    return std::find(sold.begin(), sold.end(), id) == sold.end() &&
+           !scene.economy.selling.contains(id);
+}
+
+void step_towns(Scene& scene) {
+    Towns& towns = scene.economy.towns;
+    auto gone = [&scene](ObjectId id) {
+        const Object* o = object_by_id(scene.objects, id);
+        return o == nullptr || !o->owner;
+    };
+    for (auto it = towns.of.begin(); it != towns.of.end();) {
+        if (gone(it->first)) {
+            auto list = towns.lists.find(it->second);
+            if (list != towns.lists.end()) std::erase(list->second, it->first);
+            it = towns.of.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto& [settlement, members] : towns.lists)
+        std::erase_if(members, gone);
+    std::erase_if(towns.pending, gone);
+    std::vector<ObjectId> waiting(towns.pending.begin(), towns.pending.end());
+    for (ObjectId id : waiting)
+        if (!under_construction(scene, id)) join_settlement(scene, id);
+}
+
 } // namespace saltmarch

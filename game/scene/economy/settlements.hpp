@@ -46,6 +46,14 @@ bool next_to_settlement(const Scene& scene, std::optional<SidePair> owner, Objec
 std::optional<ObjectId> serving_settlement(const Scene& scene, ObjectId building);
 // The settlement's member list (empty when it has none).
 const std::vector<ObjectId>& settlement_members(const Scene& scene, ObjectId settlement);
-bool under_construction(const Scene& scene, ObjectId id);
+bool under_construction(
+    const Scene& scene,
+    ObjectId id); // A building that may work on what it makes or studies: it exists, has an
+// owner, stands finished and is not being sold.
+bool site_may_work(const Scene& scene, ObjectId id);
+
+// The towns phase of a tick: buildings gone or without owner leave the
+// tables; finished buildings waiting to join do.
+void step_towns(Scene& scene);
 
 } // namespace saltmarch

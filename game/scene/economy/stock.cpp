@@ -129,4 +129,12 @@ std::vector<std::uint8_t> weapon_items_of(const std::vector<std::uint8_t>& items
     return out;
 }
 
+void normalise_stocks(Scene& scene) {
+    std::vector<ObjectId> holders;
+    for (const auto& entry : scene.economy.stock_conditions)
+        holders.push_back(entry.first);
+    for (ObjectId id : holders)
+        store_settlement_stock(scene, id, settlement_stock(scene, id));
+}
+
 } // namespace saltmarch

@@ -36,4 +36,8 @@ std::vector<std::uint8_t> weapon_items_of(const std::vector<std::uint8_t>& items
 // Whether one of the settlement's members is a Building of the type.
 bool has_member_of_type(const Scene& scene, ObjectId settlement, std::uint32_t type);
 
+// The stock phase of a tick: every holder with stored conditions has them
+// read and written back, so they always match its counts.
+void normalise_stocks(Scene& scene);
+
 } // namespace saltmarch

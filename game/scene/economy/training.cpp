@@ -159,4 +159,28 @@ std::int32_t making_check(const Scene& scene, ObjectId settlement, std::optional
     return member_test(scene, settlement, 56);
 }
 
+void step_training(Scene& scene, float dt) {
+    auto& trainings = scene.economy.trainings;
+    for (Training& t : trainings) {
+        if (!site_may_work(scene, t.site)) continue;
+        t.elapsed += dt;
+        // The finishing time of the piece at `head`, summed in queue order.
+        float due = 0.0F;
+        for (std::size_t i = 0; i <= t.head && i < t.queue.size(); ++i)
+            due += making_seconds(t.queue[i]);
+        while (t.head < t.queue.size() && t.elapsed >= due) {
+            std::uint8_t item = t.queue[t.head];
+            if (item < stock_item_count) {
+                std::uint32_t& count = scene.economy.garrisons[t.site][item];
+                if (count < 0xFFFFFFFFU) ++count;
+            }
+            ++t.head;
+            if (t.head < t.queue.size()) due += making_seconds(t.queue[t.head]);
+        }
+    }
+    std::erase_if(trainings, [&scene](const Training& t) {
+        return !(t.head < t.queue.size()) || object_by_id(scene.objects, t.site) == nullptr;
+    });
+}
+
 } // namespace saltmarch

@@ -29,4 +29,8 @@ enum class MakingWhat : std::uint8_t { Item, Armour, Ram };
 std::int32_t making_check(const Scene& scene, ObjectId settlement, std::optional<SidePair> side,
                           MakingWhat what, std::uint32_t index);
 
+// The training phase of a tick: a site that may work makes for dt seconds;
+// each piece finished goes into its counts; finished or orphaned queues go.
+void step_training(Scene& scene, float dt);
+
 } // namespace saltmarch

@@ -1,7 +1,10 @@
 #include "game/scene/economy/yard.hpp"
 
+#include "game/scene/economy/launch.hpp"
 #include "game/scene/economy/purse.hpp"
 #include "game/scene/economy/settlements.hpp"
+#include "game/scene/economy/ship_offers.hpp"
+#include "game/scene/economy/tables.hpp"
 #include "game/scene/queries.hpp"
 
 #include <cstdlib>
@@ -10,6 +13,9 @@
 namespace saltmarch {
 
 namespace {
+
+constexpr std::uint32_t argus_permit = 80;
+constexpr std::uint8_t royal_ship = 2;
 
 constexpr std::array<CellXY, 9> facing_steps{
     {{1, 0}, {1, -1}, {0, -1}, {-1, -1}, {-1, 0}, {-1, 1}, {0, 1}, {1, 1}, {0, 0}}};
@@ -61,6 +67,8 @@ std::int32_t yard_launch_state(const Scene& scene, std::size_t yard, bool depth_
     if (!on_map || (word & 8) != 0 || (kind >= 4 && kind <= 6)) return -1;
     for (const Object& o : scene.objects)
         if (occupied_cell(o) == front) return -1;
+    for (const Launch& l : scene.economy.launches)
+        if (l.cell == *front) return -1;
     return 0;
 }
 
@@ -102,6 +110,49 @@ Refusal order_cancel_ship(Scene& scene, ObjectId site, std::uint8_t kind) {
         return std::nullopt;
     }
     return refuse("None of those are waiting");
+}
+
+Refusal order_build_ship(Scene& scene, ObjectId site, std::uint8_t kind, bool pay, bool arm) {
+    const Object* yard = object_by_id(scene.objects, site);
+    if (yard == nullptr || !yard->owner) return refuse("No such shipyard");
+    Refusal check = pay ? check_ship_affordable(scene, yard->owner, kind)
+                        : check_ship_class(scene, yard->owner, kind);
+    if (check) return check;
+    return start_ship(scene, site, kind, false, pay, nullptr, arm);
+}
+
+Refusal order_build_argo(Scene& scene, ObjectId site) {
+    if (!permitted(scene, argus_permit)) return refuse("Argus must come to your town first");
+    const Object* yard = object_by_id(scene.objects, site);
+    if (yard == nullptr || !yard->owner) return refuse("No such shipyard");
+    if (Refusal check = check_ship_affordable(scene, yard->owner, royal_ship)) return check;
+    return start_ship(scene, site, royal_ship, true, true, nullptr, scene.sides.default_arming);
+}
+
+void order_structure_ship(Scene& scene, ObjectId site, std::uint8_t kind) {
+    std::optional<std::size_t> index = find_object(scene.objects, site);
+    if (!index || kind >= ship_classes.size()) return;
+    const Object& stronghold = scene.objects[*index];
+    if (!std::holds_alternative<ObjectKind::Barbarian>(stronghold.kind.value) || !stronghold.owner)
+        return;
+    std::optional<CellXY> front = building_front_cell(scene.objects, *index);
+    if (!front) return;
+    const ShipClassRow& row = ship_classes[kind];
+    std::uint32_t facing = stronghold.word(10);
+    Arming arming;
+    if (kind != 0 && kind != 1 && kind != 8 && kind != 10 && kind != 11)
+        arming.items.assign(row.required.begin(), row.required.end());
+    arming.armour = row.armour[0];
+    arming.ram = row.ram[0];
+    scene.economy.launches.push_back(
+        Launch{.arming = arming,
+               .owner = stronghold.owner,
+               .cell = *front,
+               .heading = facing == 2 || facing == 6 ? std::uint8_t{6} : std::uint8_t{0},
+               .price = {0, 0},
+               .yard = site,
+               .argo = false,
+               .ship_class = kind});
 }
 
 } // namespace saltmarch

@@ -1,6 +1,7 @@
 #pragma once
 // The launch cell in front of a shipyard and whether a ship can be launched
-// there now, the yards near a site, and cancelling a waiting ship order.
+// there now, the yards near a site, and the orders that start or cancel a
+// ship.
 
 #include "game/scene/orders/refusal.hpp"
 #include "game/scene/scene.hpp"
@@ -25,5 +26,12 @@ std::int32_t yard_launch_state(const Scene& scene, std::size_t yard, bool depth_
 std::int32_t yard_launch_state_by_id(const Scene& scene, ObjectId id);
 std::vector<ObjectId> yards_near(const Scene& scene, ObjectId site, SidePair side);
 Refusal order_cancel_ship(Scene& scene, ObjectId site, std::uint8_t kind);
+// With pay the class must also be affordable; without it only allowed.
+Refusal order_build_ship(Scene& scene, ObjectId site, std::uint8_t kind, bool pay, bool arm);
+// One Argo for each arrival of Argus at the acting side's town.
+Refusal order_build_argo(Scene& scene, ObjectId site);
+// A barbarian stronghold's ship, free and unchecked; the launch drops it when
+// its cell is not usable.
+void order_structure_ship(Scene& scene, ObjectId site, std::uint8_t kind);
 
 } // namespace saltmarch

@@ -1,6 +1,8 @@
 #include "game/scene/orders/dispatch.hpp"
 
 #include "game/scene/arms.hpp"
+#include "game/scene/economy/giving_way.hpp"
+#include "game/scene/economy/launch.hpp"
 #include "game/scene/economy/research.hpp"
 #include "game/scene/economy/selling.hpp"
 #include "game/scene/economy/training.hpp"

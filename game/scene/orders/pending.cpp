@@ -99,20 +99,6 @@ Refusal order_sell_town(Scene&, ObjectId, const GameData&, SpriteTables&) {
     return refuse(texts::not_available);
 }
 
-void order_structure_ship(Scene&, ObjectId, std::uint8_t) {}
-
-Refusal order_build_ship(Scene&, ObjectId, std::uint8_t, bool, bool) {
-    return refuse(texts::not_available);
-}
-
-Refusal order_build_argo(Scene&, ObjectId) {
-    return refuse(texts::not_available);
-}
-
-void launch_new_ships(Scene&, const GameData&, SpriteTables&) {}
-
-void clear_yard_fronts(Scene&, SidePair, const std::vector<ObjectId>&) {}
-
 Refusal order_upgrade(Scene&, ObjectId, const GameData&, SpriteTables&) {
     return refuse(texts::not_available);
 }

@@ -93,16 +93,6 @@ Refusal order_sell_object(Scene& scene, ObjectId site, ObjectId target, const Ga
                           SpriteTables& images);
 // pending: trade
 Refusal order_sell_town(Scene& scene, ObjectId site, const GameData& data, SpriteTables& images);
-// pending: shipyards
-void order_structure_ship(Scene& scene, ObjectId site, std::uint8_t kind);
-// pending: shipyards
-Refusal order_build_ship(Scene& scene, ObjectId site, std::uint8_t kind, bool pay, bool arm);
-// pending: shipyards
-Refusal order_build_argo(Scene& scene, ObjectId site);
-// pending: shipyards
-void launch_new_ships(Scene& scene, const GameData& data, SpriteTables& images);
-// pending: shipyards
-void clear_yard_fronts(Scene& scene, SidePair owner, const std::vector<ObjectId>& yards);
 // pending: building upgrades
 Refusal order_upgrade(Scene& scene, ObjectId id, const GameData& data, SpriteTables& images);
 // pending: building placement

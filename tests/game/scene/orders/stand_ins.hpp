@@ -286,33 +286,6 @@ Refusal order_sell_town([[maybe_unused]] Scene& scene, [[maybe_unused]] ObjectId
     return stand_ins().refusal;
 }
 
-void order_structure_ship([[maybe_unused]] Scene& scene, [[maybe_unused]] ObjectId site,
-                          [[maybe_unused]] std::uint8_t kind) {
-    note_call("order_structure_ship", site, kind);
-}
-
-Refusal order_build_ship([[maybe_unused]] Scene& scene, [[maybe_unused]] ObjectId site,
-                         [[maybe_unused]] std::uint8_t kind, [[maybe_unused]] bool pay,
-                         [[maybe_unused]] bool arm) {
-    note_call("order_build_ship", site, kind, pay, arm);
-    return stand_ins().refusal;
-}
-
-Refusal order_build_argo([[maybe_unused]] Scene& scene, [[maybe_unused]] ObjectId site) {
-    note_call("order_build_argo", site);
-    return stand_ins().refusal;
-}
-
-void launch_new_ships([[maybe_unused]] Scene& scene, [[maybe_unused]] const GameData& data,
-                      [[maybe_unused]] SpriteTables& images) {
-    note_call("launch_new_ships");
-}
-
-void clear_yard_fronts([[maybe_unused]] Scene& scene, [[maybe_unused]] SidePair owner,
-                       [[maybe_unused]] const std::vector<ObjectId>& yards) {
-    note_call("clear_yard_fronts", owner, yards);
-}
-
 Refusal order_upgrade([[maybe_unused]] Scene& scene, [[maybe_unused]] ObjectId id,
                       [[maybe_unused]] const GameData& data,
                       [[maybe_unused]] SpriteTables& images) {
