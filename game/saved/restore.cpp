@@ -4,6 +4,7 @@
 #include "game/saved/restore_pictures.hpp"
 #include "game/saved/saved_fields.hpp"
 #include "game/scene/build_scene.hpp"
+#include "game/scene/economy/settlements.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/objects.hpp"
 #include "game/scene/pending.hpp"

@@ -49,11 +49,6 @@ StepAreaKinds step_area_kinds(std::string_view, std::uint32_t, std::uint8_t) {
 // pending: mission scripts
 void run_script_setup(Scene&, const GameData&, SpriteTables&, std::uint32_t) {}
 
-// pending: settlements
-void rebuild_towns(Scene& scene) {
-    scene.economy.towns = Towns{};
-}
-
 // pending: gathering
 void refresh_amber_picture(Scene&, std::size_t, const GameData&, SpriteTables&) {}
 

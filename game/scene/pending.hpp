@@ -72,8 +72,6 @@ void run_script_setup(Scene& scene, const GameData& data, SpriteTables& sprites,
 
 // ---- Economy ----
 
-// pending: settlements
-void rebuild_towns(Scene& scene);
 // pending: gathering
 void refresh_amber_picture(Scene& scene, std::size_t index, const GameData& data,
                            SpriteTables& sprites);

@@ -314,6 +314,8 @@ struct EconomyState {
     std::map<ObjectId, std::uint8_t> selling;
     std::vector<std::pair<ObjectId, std::uint32_t>> occupants;
     Towns towns{};
+    // Live only: ships to create at the next launch, never kept past a step.
+    std::vector<Launch> launches;
 };
 
 // Combat, magic, creatures and hazards.

@@ -2,6 +2,7 @@
 // The yards' and smithies' running work: ships ordered and waiting, and the
 // refit batch of each smithy.
 
+#include "game/scene/geometry.hpp"
 #include "game/scene/ids.hpp"
 
 #include <cstdint>
@@ -36,6 +37,22 @@ struct ShipOrder {
     std::pair<std::uint32_t, std::uint32_t> paid{};
 
     bool operator==(const ShipOrder&) const = default;
+};
+
+// A ship about to be created in front of its yard. The list of them lives
+// only within one step: whatever fills it empties it through the launch.
+struct Launch {
+    std::optional<Arming> arming;
+    std::optional<SidePair> owner;
+    CellXY cell{};
+    std::uint8_t heading = 0;
+    // Amber and fish paid.
+    std::pair<std::uint32_t, std::uint32_t> price{};
+    ObjectId yard = 0;
+    bool argo = false;
+    std::uint8_t ship_class = 0;
+
+    bool operator==(const Launch&) const = default;
 };
 
 struct Batch {

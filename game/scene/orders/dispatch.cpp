@@ -2,6 +2,13 @@
 
 #include "game/scene/arms.hpp"
 #include "game/scene/combat/attack_orders.hpp"
+#include "game/scene/economy/giving_way.hpp"
+#include "game/scene/economy/launch.hpp"
+#include "game/scene/economy/research.hpp"
+#include "game/scene/economy/selling.hpp"
+#include "game/scene/economy/training.hpp"
+#include "game/scene/economy/upgrades.hpp"
+#include "game/scene/economy/yard.hpp"
 #include "game/scene/orders/cargo_transfer.hpp"
 #include "game/scene/orders/halt.hpp"
 #include "game/scene/orders/loading.hpp"

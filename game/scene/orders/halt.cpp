@@ -2,6 +2,7 @@
 
 #include "game/scene/combat/death.hpp"
 #include "game/scene/destruction.hpp"
+#include "game/scene/economy/tables.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/objects.hpp"
 #include "game/scene/orders/pending.hpp"
@@ -18,11 +19,6 @@
 namespace saltmarch {
 
 namespace {
-
-constexpr std::array<std::string_view, 4> list_a{"re_o2a", "re_o4a", "re_o5a", "re_o6a"};
-constexpr std::array<std::string_view, 3> list_b{"re_o2a", "re_o4a", "re_o6a"};
-constexpr std::array<std::string_view, 4> list_c_greek{"re_o2a", "re_o4a", "re_o6a", "re_o5a"};
-constexpr std::array<std::string_view, 4> list_c_persian{"re_o2a", "re_o4a", "re_o5a", "re_o6a"};
 
 template <typename List>
 void erase_site(List& list, ObjectId id) {
@@ -92,7 +88,7 @@ void halt_settlement(Scene& scene, ObjectId id, std::optional<SidePair> owner, P
                      const GameData& data, SpriteTables& images) {
     bool undone = undo_upgrade(scene, id, 51, 50, data, images);
     if (undone) {
-        building_ack_sound(scene, owner, AckList::C, at);
+        building_ack_sound(scene, owner, AckList::Settlement, at);
     } else {
         bool called_off = halt_stock_repair(scene, id, owner) || cancel_training(scene, id);
         if (!called_off && in_mending(scene, id)) {
@@ -101,7 +97,7 @@ void halt_settlement(Scene& scene, ObjectId id, std::optional<SidePair> owner, P
         }
         if (called_off) {
             erase_site(scene.economy.trainings, id);
-            building_ack_sound(scene, owner, AckList::C, at);
+            building_ack_sound(scene, owner, AckList::Settlement, at);
         }
     }
     cancel_mending_or_construction(scene, id);
@@ -124,7 +120,7 @@ Refusal halt_building(Scene& scene, ObjectId id, std::uint32_t type, std::option
     case 53:
     case 54:
         reset_fire_control(scene, id);
-        building_ack_sound(scene, owner, AckList::B, at);
+        building_ack_sound(scene, owner, AckList::SageSchool, at);
         break;
     case 55:
         if (r == 0 && !cancel_research(scene, id) && !cancel_training(scene, id)) {
@@ -137,21 +133,22 @@ Refusal halt_building(Scene& scene, ObjectId id, std::uint32_t type, std::option
                 if (Refusal refused = order_halt(scene, *town, data, images)) return refused;
             }
         }
-        building_ack_sound(scene, owner, AckList::A, at);
+        building_ack_sound(scene, owner, AckList::Workshop, at);
         break;
     case 56:
         if (r == 0 && !cancel_research(scene, id)) cancel_refits(scene, id);
-        building_ack_sound(scene, owner, AckList::A, at);
+        building_ack_sound(scene, owner, AckList::Workshop, at);
         break;
     case 60:
-        if (r == 0 && cancel_research(scene, id)) building_ack_sound(scene, owner, AckList::B, at);
+        if (r == 0 && cancel_research(scene, id))
+            building_ack_sound(scene, owner, AckList::SageSchool, at);
         break;
     case 61:
         if (r == 0) cancel_temple_work(scene, id, false);
         break;
     case 62:
         if (r == 0 && cancel_temple_work(scene, id, true))
-            building_ack_sound(scene, owner, AckList::A, at);
+            building_ack_sound(scene, owner, AckList::Workshop, at);
         break;
     default:
         break;
@@ -177,21 +174,6 @@ std::pair<std::uint8_t, std::uint8_t> town_fish_store(std::uint64_t amount) {
     auto count = static_cast<std::uint8_t>((amount + 99) / 100);
     auto rest = static_cast<std::uint8_t>(amount % 100 == 0 ? 100 : amount % 100);
     return {count, rest};
-}
-
-std::span<const std::string_view> ack_names(AckList list, std::uint32_t nation) {
-    std::uint32_t n = std::min<std::uint32_t>(nation, 3);
-    if (n != 1 && n != 3) return {};
-    switch (list) {
-    case AckList::A:
-        return list_a;
-    case AckList::B:
-        return list_b;
-    case AckList::C:
-        if (n == 1) return list_c_greek;
-        return list_c_persian;
-    }
-    return {};
 }
 
 void building_ack_sound(Scene& scene, std::optional<SidePair> owner, AckList list,

@@ -3,6 +3,7 @@
 // upgrade, repair, training, research, refits, temple work, mending or
 // construction with the refund each kind of work allows.
 
+#include "game/scene/economy/acknowledge.hpp"
 #include "game/scene/orders/refusal.hpp"
 #include "game/scene/scene.hpp"
 
@@ -16,9 +17,6 @@ namespace saltmarch {
 struct GameData;
 struct SpriteTables;
 
-// The acknowledgement lists of buildings, by nation index min(nation, 3).
-enum class AckList : std::uint8_t { A, B, C };
-
 Refusal order_halt(Scene& scene, ObjectId id, const GameData& data, SpriteTables& images);
 // 1 a mending ended, 2 a construction not yet under way undone (the building
 // is gone), 0 neither.
@@ -31,7 +29,6 @@ void cancel_refits(Scene& scene, ObjectId id);
 bool cancel_temple_work(Scene& scene, ObjectId id, bool war);
 void building_ack_sound(Scene& scene, std::optional<SidePair> owner, AckList list,
                         PointXY position);
-std::span<const std::string_view> ack_names(AckList list, std::uint32_t nation);
 
 // A time kept in seconds as whole ticks: seconds / 0.04 + 0.001, truncated
 // and saturated.

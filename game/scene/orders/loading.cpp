@@ -61,11 +61,6 @@ Refusal reload_fort(Scene& scene, const Object& town, ObjectId target) {
 
 } // namespace
 
-bool under_construction(const Scene& scene, ObjectId id) {
-    return std::any_of(scene.economy.constructions.begin(), scene.economy.constructions.end(),
-                       [id](const Construction& c) { return c.site == id; });
-}
-
 Refusal check_own_object(const Scene& scene, ObjectId id) {
     const Object* object = object_by_id(scene.objects, id);
     if (object == nullptr) return refuse(texts::no_such_object);

@@ -2,6 +2,7 @@
 // Linking a loading party with the holder it loads at, and ending it: the
 // LoadObject and EndLoad orders and the rules of the scene's load links.
 
+#include "game/scene/economy/settlements.hpp"
 #include "game/scene/orders/refusal.hpp"
 #include "game/scene/scene.hpp"
 
@@ -22,6 +23,5 @@ bool port_has_settlement(const Scene& scene, ObjectId id);
 // itself, a port, shipyard or dock its owned settlement; none for anything
 // else.
 std::optional<ObjectId> link_party(const Scene& scene, ObjectId id);
-bool under_construction(const Scene& scene, ObjectId id);
 
 } // namespace saltmarch

@@ -64,65 +64,11 @@ Refusal order_load_item(Scene&, ObjectId, ObjectId, std::uint8_t) {
     return refuse(texts::not_available);
 }
 
-Refusal order_sell_item(Scene&, ObjectId, std::uint8_t) {
-    return refuse(texts::not_available);
-}
-
-Refusal order_sell_fitting(Scene&, ObjectId, bool, std::uint8_t) {
-    return refuse(texts::not_available);
-}
-
 Refusal order_sell_object(Scene&, ObjectId, ObjectId, const GameData&, SpriteTables&) {
     return refuse(texts::not_available);
 }
 
 Refusal order_sell_town(Scene&, ObjectId, const GameData&, SpriteTables&) {
-    return refuse(texts::not_available);
-}
-
-Refusal order_repair_stock(Scene&, ObjectId) {
-    return refuse(texts::not_available);
-}
-
-void order_structure_ship(Scene&, ObjectId, std::uint8_t) {}
-
-Refusal order_build_ship(Scene&, ObjectId, std::uint8_t, bool, bool) {
-    return refuse(texts::not_available);
-}
-
-Refusal order_build_argo(Scene&, ObjectId) {
-    return refuse(texts::not_available);
-}
-
-Refusal order_cancel_ship(Scene&, ObjectId, std::uint8_t) {
-    return refuse(texts::not_available);
-}
-
-void launch_new_ships(Scene&, const GameData&, SpriteTables&) {}
-
-std::vector<ObjectId> yards_near(Scene&, ObjectId, SidePair) {
-    return {};
-}
-
-void clear_yard_fronts(Scene&, SidePair, const std::vector<ObjectId>&) {}
-
-Refusal order_train(Scene&, ObjectId, std::uint8_t) {
-    return refuse(texts::not_available);
-}
-
-Refusal order_cancel_train(Scene&, ObjectId, std::uint8_t) {
-    return refuse(texts::not_available);
-}
-
-Refusal order_refit(Scene&, ObjectId, UpgradeKind, std::uint8_t) {
-    return refuse(texts::not_available);
-}
-
-Refusal order_cancel_refit(Scene&, ObjectId, UpgradeKind, std::uint8_t) {
-    return refuse(texts::not_available);
-}
-
-Refusal order_research(Scene&, ObjectId, UpgradeKind) {
     return refuse(texts::not_available);
 }
 
@@ -135,14 +81,6 @@ Refusal order_place_building(Scene&, ObjectId, std::uint32_t, std::int32_t, std:
     return refuse(texts::not_available);
 }
 
-std::uint32_t upgrade_price(const UpgradeKind&, std::uint32_t) {
-    return 0;
-}
-
-float upgrade_seconds(const UpgradeKind&, std::uint32_t) {
-    return 0.0F;
-}
-
 std::optional<ObjectId> study_site_for(const Scene&, ObjectId, SidePair, const UpgradeKind&,
                                        std::uint32_t) {
     return {};
@@ -152,12 +90,6 @@ std::optional<std::vector<Frame>>
 building_frames(const GameData&, SpriteTables&, const ObjectRecord&, std::uint32_t, std::uint32_t) {
     return {};
 }
-
-std::optional<CellXY> building_front_cell(const Scene&, std::size_t) {
-    return {};
-}
-
-void settlement_ack_sound(Scene&, ObjectId) {}
 
 Refusal order_close(Scene&, ObjectId, ObjectId, bool) {
     return refuse(texts::not_available);

@@ -71,52 +71,16 @@ Refusal order_load_crew(Scene& scene, ObjectId ship);
 // pending: settlement stock
 Refusal order_load_item(Scene& scene, ObjectId site, ObjectId ship, std::uint8_t item);
 // pending: trade
-Refusal order_sell_item(Scene& scene, ObjectId site, std::uint8_t item);
-// pending: trade
-Refusal order_sell_fitting(Scene& scene, ObjectId site, bool ram, std::uint8_t level);
-// pending: trade
 Refusal order_sell_object(Scene& scene, ObjectId site, ObjectId target, const GameData& data,
                           SpriteTables& images);
 // pending: trade
 Refusal order_sell_town(Scene& scene, ObjectId site, const GameData& data, SpriteTables& images);
-// pending: stock repairs
-Refusal order_repair_stock(Scene& scene, ObjectId workshop);
-// pending: shipyards
-void order_structure_ship(Scene& scene, ObjectId site, std::uint8_t kind);
-// pending: shipyards
-Refusal order_build_ship(Scene& scene, ObjectId site, std::uint8_t kind, bool pay, bool arm);
-// pending: shipyards
-Refusal order_build_argo(Scene& scene, ObjectId site);
-// pending: shipyards
-Refusal order_cancel_ship(Scene& scene, ObjectId site, std::uint8_t kind);
-// pending: shipyards
-void launch_new_ships(Scene& scene, const GameData& data, SpriteTables& images);
-// pending: shipyards
-std::vector<ObjectId> yards_near(Scene& scene, ObjectId site, SidePair owner);
-// pending: shipyards
-void clear_yard_fronts(Scene& scene, SidePair owner, const std::vector<ObjectId>& yards);
-// pending: training
-Refusal order_train(Scene& scene, ObjectId site, std::uint8_t item);
-// pending: training
-Refusal order_cancel_train(Scene& scene, ObjectId site, std::uint8_t item);
-// pending: refits
-Refusal order_refit(Scene& scene, ObjectId smithy, UpgradeKind upgrade, std::uint8_t level);
-// pending: refits
-Refusal order_cancel_refit(Scene& scene, ObjectId smithy, UpgradeKind upgrade, std::uint8_t level);
-// pending: research
-Refusal order_research(Scene& scene, ObjectId site, UpgradeKind upgrade);
 // pending: building upgrades
 Refusal order_upgrade(Scene& scene, ObjectId id, const GameData& data, SpriteTables& images);
 // pending: building placement
 Refusal order_place_building(Scene& scene, ObjectId site, std::uint32_t class_id, std::int32_t cx,
                              std::int32_t cy, std::optional<std::uint32_t> facing,
                              const GameData& data, SpriteTables& images);
-// The price in amber of one research step; 0 while research prices are not
-// known.
-// pending: research
-std::uint32_t upgrade_price(const UpgradeKind& kind, std::uint32_t level);
-// pending: research
-float upgrade_seconds(const UpgradeKind& kind, std::uint32_t level);
 // pending: research
 std::optional<ObjectId> study_site_for(const Scene& scene, ObjectId site, SidePair owner,
                                        const UpgradeKind& kind, std::uint32_t level);
@@ -124,10 +88,6 @@ std::optional<ObjectId> study_site_for(const Scene& scene, ObjectId site, SidePa
 std::optional<std::vector<Frame>> building_frames(const GameData& data, SpriteTables& images,
                                                   const ObjectRecord& record, std::uint32_t set,
                                                   std::uint32_t stage);
-// pending: building placement
-std::optional<CellXY> building_front_cell(const Scene& scene, std::size_t building);
-// pending: settlement sounds
-void settlement_ack_sound(Scene& scene, ObjectId id);
 
 // ---- Combat ----
 

@@ -1,5 +1,7 @@
 #include "game/scene/orders/repair.hpp"
 
+#include "game/scene/economy/acknowledge.hpp"
+#include "game/scene/economy/yard.hpp"
 #include "game/scene/movement/route_request.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/orders/loading.hpp"
@@ -73,7 +75,7 @@ Refusal order_repair(Scene& scene, ObjectId ship_id, ObjectId dock_id, bool sell
     if (!sell && !next_damaged(ship_arms_conditions(object)) &&
         !(object.combat->hull < object.combat->max_hull))
         return refuse(texts::needs_no_repair);
-    std::optional<CellXY> front = building_front_cell(scene, *dock_index);
+    std::optional<CellXY> front = building_front_cell(scene.objects, *dock_index);
     if (!front) return refuse(texts::choose_dock);
     std::optional<PlannedRoute> route =
         route_to_cell(scene, *index, cell_centre(front->first), cell_centre(front->second));

@@ -1,5 +1,7 @@
 #include "game/scene/orders/town_study.hpp"
 
+#include "game/scene/economy/settlements.hpp"
+#include "game/scene/economy/tables.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/orders/pending.hpp"
 #include "game/scene/orders/purse.hpp"
@@ -11,11 +13,6 @@
 namespace saltmarch {
 
 namespace {
-
-bool under_construction(const Scene& scene, ObjectId id) {
-    return std::any_of(scene.economy.constructions.begin(), scene.economy.constructions.end(),
-                       [id](const Construction& c) { return c.site == id; });
-}
 
 std::uint32_t& side_amber(Scene& scene, SidePair owner) {
     if (scene.is_human(owner)) return scene.sides.amber;

@@ -1,5 +1,6 @@
 #include "game/scene/tick/expiry.hpp"
 
+#include "game/scene/economy/tables.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/object.hpp"
 #include "game/scene/tick/pending.hpp"

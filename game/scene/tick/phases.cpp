@@ -10,9 +10,6 @@ void wake_queued_hazards(Scene&, float, const GameData&, SpriteTables&) {}
 // pending: arms condition lists
 void fit_arms_condition_lists(Scene&, float, const GameData&, SpriteTables&) {}
 
-// pending: settlement stocks
-void normalise_settlement_stocks(Scene&, float, const GameData&, SpriteTables&) {}
-
 // pending: fish shoals
 void step_fish_shoals(Scene&, float, const GameData&, SpriteTables&) {}
 
@@ -81,11 +78,8 @@ void step_ship_spells(Scene&, const GameData&, SpriteTables&) {}
 // pending: the computer players' turn
 void step_computer_players(Scene&, const GameData&, SpriteTables&) {}
 
-// pending: settlement membership
-void step_settlement_membership(Scene&, const GameData&, SpriteTables&) {}
-
-// pending: shipyards and ships being built
-void step_shipyards(Scene&, const GameData&, SpriteTables&) {}
+// pending: ships being built
+void step_ships_being_built(Scene&, const GameData&, SpriteTables&) {}
 
 // pending: standing animations
 void step_standing_animations(Scene&, const GameData&, SpriteTables&) {}
@@ -131,9 +125,6 @@ void run_queued_orders(Scene&, const GameData&, SpriteTables&) {}
 
 // pending: wind
 void wind_step(Scene&, const TickCall&, const GameData&, SpriteTables&) {}
-
-// pending: making queues, research and refits
-void step_making_queues(Scene&, const TickCall&, const GameData&, SpriteTables&) {}
 
 // pending: spell study, flame brewing and effect positions
 void step_spell_study(Scene&, const TickCall&, const GameData&, SpriteTables&) {}

@@ -15,9 +15,6 @@ struct SpriteTables;
 void wake_queued_hazards(Scene& scene, float dt, const GameData& data, SpriteTables& sprites);
 // pending: arms condition lists
 void fit_arms_condition_lists(Scene& scene, float dt, const GameData& data, SpriteTables& sprites);
-// pending: settlement stocks
-void normalise_settlement_stocks(Scene& scene, float dt, const GameData& data,
-                                 SpriteTables& sprites);
 // pending: fish shoals
 void step_fish_shoals(Scene& scene, float dt, const GameData& data, SpriteTables& sprites);
 // pending: gulls
@@ -63,10 +60,8 @@ void step_stone_and_charms(Scene& scene, const GameData& data, SpriteTables& spr
 void step_ship_spells(Scene& scene, const GameData& data, SpriteTables& sprites);
 // pending: the computer players' turn
 void step_computer_players(Scene& scene, const GameData& data, SpriteTables& sprites);
-// pending: settlement membership
-void step_settlement_membership(Scene& scene, const GameData& data, SpriteTables& sprites);
-// pending: shipyards and ships being built
-void step_shipyards(Scene& scene, const GameData& data, SpriteTables& sprites);
+// pending: ships being built
+void step_ships_being_built(Scene& scene, const GameData& data, SpriteTables& sprites);
 // pending: standing animations
 void step_standing_animations(Scene& scene, const GameData& data, SpriteTables& sprites);
 // pending: building fires
@@ -99,9 +94,6 @@ void run_queued_orders(Scene& scene, const GameData& data, SpriteTables& sprites
 // Once per call, after the fixed steps.
 // pending: wind
 void wind_step(Scene& scene, const TickCall& call, const GameData& data, SpriteTables& sprites);
-// pending: making queues, research and refits
-void step_making_queues(Scene& scene, const TickCall& call, const GameData& data,
-                        SpriteTables& sprites);
 // pending: spell study, flame brewing and effect positions
 void step_spell_study(Scene& scene, const TickCall& call, const GameData& data,
                       SpriteTables& sprites);

@@ -1,5 +1,6 @@
 #include "game/scene/tick/scene_tick.hpp"
 
+#include "game/scene/economy/phases.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/sight.hpp"
 #include "game/scene/tick/outcome.hpp"
@@ -60,6 +61,7 @@ void scene_tick(Scene& scene, float dt, const GameData& data, SpriteTables& spri
         step_computer_players(scene, data, sprites);
         step_settlement_membership(scene, data, sprites);
         step_shipyards(scene, data, sprites);
+        step_ships_being_built(scene, data, sprites);
         step_standing_animations(scene, data, sprites);
         step_building_fires(scene, data, sprites);
         step_sold_buildings(scene, data, sprites);

@@ -1,3 +1,4 @@
+#include "game/scene/economy/tables.hpp"
 #include "game/scene/orders/cargo_lists.hpp"
 #include "game/scene/orders/cargo_transfer.hpp"
 #include "game/scene/orders/halt.hpp"
@@ -94,13 +95,12 @@ TEST(TownStudy, PaysWhatTheSideHasAndQueuesTheNextLevel) {
     levels.special = {0, 0, 0, 2};
     world.scene.sides.research_levels[rival] = levels;
     stand_ins().study_site = 9;
-    stand_ins().upgrade_price = 1300;
     UpgradeKind special{UpgradeKind::Special{5}};
+    ASSERT_GT(upgrade_price(special, 2), 100U);
     EXPECT_EQ(order_town_study(world.scene, 2, rival, special), std::nullopt);
     EXPECT_EQ(world.scene.sides.purses[rival], (Purse{0, 5}));
     ASSERT_EQ(world.scene.economy.research.size(), 1U);
     EXPECT_EQ(world.scene.economy.research[0], (Upgrading{9, special, 3, 0.0F}));
-    EXPECT_EQ(stand_ins().calls.back(), "upgrade_price(kind7, 2)");
 }
 
 // ---- Halt ----
@@ -260,7 +260,8 @@ TEST(Repair, SellTakesAnUndamagedShipThatRepairRefuses) {
     OrderWorld world;
     world.ship(1, 3);
     world.building(2, 59, human, {10, 10});
-    stand_ins().front = CellXY{11, 10};
+    // A finished dock facing east: its front cell is the next one east.
+    world.get(2).frames.resize(11);
     EXPECT_EQ(order_repair(world.scene, 1, 2, false), text(texts::needs_no_repair));
     EXPECT_EQ(order_repair(world.scene, 1, 2, true), std::nullopt);
     EXPECT_EQ(world.get(1).ship->task, (Task{Task::Repair{2, true}}));

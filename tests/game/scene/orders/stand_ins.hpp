@@ -224,18 +224,6 @@ Refusal order_load_item([[maybe_unused]] Scene& scene, [[maybe_unused]] ObjectId
     return stand_ins().refusal;
 }
 
-Refusal order_sell_item([[maybe_unused]] Scene& scene, [[maybe_unused]] ObjectId site,
-                        [[maybe_unused]] std::uint8_t item) {
-    note_call("order_sell_item", site, item);
-    return stand_ins().refusal;
-}
-
-Refusal order_sell_fitting([[maybe_unused]] Scene& scene, [[maybe_unused]] ObjectId site,
-                           [[maybe_unused]] bool ram, [[maybe_unused]] std::uint8_t level) {
-    note_call("order_sell_fitting", site, ram, level);
-    return stand_ins().refusal;
-}
-
 Refusal order_sell_object([[maybe_unused]] Scene& scene, [[maybe_unused]] ObjectId site,
                           [[maybe_unused]] ObjectId target, [[maybe_unused]] const GameData& data,
                           [[maybe_unused]] SpriteTables& images) {
@@ -247,81 +235,6 @@ Refusal order_sell_town([[maybe_unused]] Scene& scene, [[maybe_unused]] ObjectId
                         [[maybe_unused]] const GameData& data,
                         [[maybe_unused]] SpriteTables& images) {
     note_call("order_sell_town", site);
-    return stand_ins().refusal;
-}
-
-Refusal order_repair_stock([[maybe_unused]] Scene& scene, [[maybe_unused]] ObjectId workshop) {
-    note_call("order_repair_stock", workshop);
-    return stand_ins().refusal;
-}
-
-void order_structure_ship([[maybe_unused]] Scene& scene, [[maybe_unused]] ObjectId site,
-                          [[maybe_unused]] std::uint8_t kind) {
-    note_call("order_structure_ship", site, kind);
-}
-
-Refusal order_build_ship([[maybe_unused]] Scene& scene, [[maybe_unused]] ObjectId site,
-                         [[maybe_unused]] std::uint8_t kind, [[maybe_unused]] bool pay,
-                         [[maybe_unused]] bool arm) {
-    note_call("order_build_ship", site, kind, pay, arm);
-    return stand_ins().refusal;
-}
-
-Refusal order_build_argo([[maybe_unused]] Scene& scene, [[maybe_unused]] ObjectId site) {
-    note_call("order_build_argo", site);
-    return stand_ins().refusal;
-}
-
-Refusal order_cancel_ship([[maybe_unused]] Scene& scene, [[maybe_unused]] ObjectId site,
-                          [[maybe_unused]] std::uint8_t kind) {
-    note_call("order_cancel_ship", site, kind);
-    return stand_ins().refusal;
-}
-
-void launch_new_ships([[maybe_unused]] Scene& scene, [[maybe_unused]] const GameData& data,
-                      [[maybe_unused]] SpriteTables& images) {
-    note_call("launch_new_ships");
-}
-
-std::vector<ObjectId> yards_near([[maybe_unused]] Scene& scene, [[maybe_unused]] ObjectId site,
-                                 [[maybe_unused]] SidePair owner) {
-    note_call("yards_near", site, owner);
-    return {};
-}
-
-void clear_yard_fronts([[maybe_unused]] Scene& scene, [[maybe_unused]] SidePair owner,
-                       [[maybe_unused]] const std::vector<ObjectId>& yards) {
-    note_call("clear_yard_fronts", owner, yards);
-}
-
-Refusal order_train([[maybe_unused]] Scene& scene, [[maybe_unused]] ObjectId site,
-                    [[maybe_unused]] std::uint8_t item) {
-    note_call("order_train", site, item);
-    return stand_ins().refusal;
-}
-
-Refusal order_cancel_train([[maybe_unused]] Scene& scene, [[maybe_unused]] ObjectId site,
-                           [[maybe_unused]] std::uint8_t item) {
-    note_call("order_cancel_train", site, item);
-    return stand_ins().refusal;
-}
-
-Refusal order_refit([[maybe_unused]] Scene& scene, [[maybe_unused]] ObjectId smithy,
-                    [[maybe_unused]] UpgradeKind upgrade, [[maybe_unused]] std::uint8_t level) {
-    note_call("order_refit", smithy, upgrade, level);
-    return stand_ins().refusal;
-}
-
-Refusal order_cancel_refit([[maybe_unused]] Scene& scene, [[maybe_unused]] ObjectId smithy,
-                           [[maybe_unused]] UpgradeKind upgrade,
-                           [[maybe_unused]] std::uint8_t level) {
-    note_call("order_cancel_refit", smithy, upgrade, level);
-    return stand_ins().refusal;
-}
-
-Refusal order_research([[maybe_unused]] Scene& scene, [[maybe_unused]] ObjectId site,
-                       [[maybe_unused]] UpgradeKind upgrade) {
-    note_call("order_research", site, upgrade);
     return stand_ins().refusal;
 }
 
@@ -342,18 +255,6 @@ Refusal order_place_building([[maybe_unused]] Scene& scene, [[maybe_unused]] Obj
     return stand_ins().refusal;
 }
 
-std::uint32_t upgrade_price([[maybe_unused]] const UpgradeKind& kind,
-                            [[maybe_unused]] std::uint32_t level) {
-    note_call("upgrade_price", kind, level);
-    return stand_ins().upgrade_price;
-}
-
-float upgrade_seconds([[maybe_unused]] const UpgradeKind& kind,
-                      [[maybe_unused]] std::uint32_t level) {
-    note_call("upgrade_seconds", kind, level);
-    return stand_ins().upgrade_seconds;
-}
-
 std::optional<ObjectId> study_site_for([[maybe_unused]] const Scene& scene,
                                        [[maybe_unused]] ObjectId site,
                                        [[maybe_unused]] SidePair owner,
@@ -370,16 +271,6 @@ std::optional<std::vector<Frame>> building_frames([[maybe_unused]] const GameDat
                                                   [[maybe_unused]] std::uint32_t stage) {
     note_call("building_frames", record.class_id, set, stage);
     return stand_ins().frames;
-}
-
-std::optional<CellXY> building_front_cell([[maybe_unused]] const Scene& scene,
-                                          [[maybe_unused]] std::size_t building) {
-    note_call("building_front_cell", building);
-    return stand_ins().front;
-}
-
-void settlement_ack_sound([[maybe_unused]] Scene& scene, [[maybe_unused]] ObjectId id) {
-    note_call("settlement_ack_sound", id);
 }
 
 Refusal order_close([[maybe_unused]] Scene& scene, [[maybe_unused]] ObjectId ship,

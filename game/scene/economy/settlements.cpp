@@ -1,0 +1,296 @@
+#include "game/scene/economy/settlements.hpp"
+
+#include "game/scene/queries.hpp"
+
+#include <algorithm>
+#include <variant>
+
+namespace saltmarch {
+
+namespace {
+
+constexpr std::uint32_t no_cell = 255;
+
+bool can_join(const Object& object) {
+    auto type = building_kind_of(object);
+    return type && *type >= 52 && *type <= 62 && object.owner && object.owner->first != 4;
+}
+
+bool has_settlement_cell(const Object& object) {
+    return object.record.fields.size() >= 10 && object.record.fields[8] != no_cell &&
+           object.record.fields[9] != no_cell;
+}
+
+// The first owned Building with a cell that covers (x, y).
+std::optional<std::size_t> owned_building_covering(const Scene& scene, std::int64_t x,
+                                                   std::int64_t y) {
+    for (std::size_t i = 0; i < scene.objects.size(); ++i) {
+        const Object& o = scene.objects[i];
+        if (!building_kind_of(o) || !o.owner || !building_cell_of(o)) continue;
+        if (footprint_covers(o, x, y)) return i;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<std::uint32_t> building_kind_of(const Object& object) {
+    if (const auto* b = std::get_if<ObjectKind::Building>(&object.kind.value)) return b->type;
+    return std::nullopt;
+}
+
+bool is_building_of(const Object& object, std::uint32_t type) {
+    return building_kind_of(object) == type;
+}
+
+std::optional<CellXY> building_cell_of(const Object& object) {
+    if (!is_building_like(object)) return std::nullopt;
+    return object.cell;
+}
+
+bool is_settlement_object(const Object& object) {
+    auto type = building_kind_of(object);
+    return type && (*type == 50 || *type == 51);
+}
+
+bool footprint_covers(const Object& object, std::int64_t x, std::int64_t y) {
+    auto cell = building_cell_of(object);
+    if (!cell) return false;
+    std::int64_t size = is_settlement_object(object) ? 2 : 1;
+    return x >= cell->first && x < cell->first + size && y >= cell->second &&
+           y < cell->second + size;
+}
+
+bool is_settlement(const std::vector<Object>& objects, std::size_t index) {
+    return index < objects.size() && is_settlement_object(objects[index]);
+}
+
+bool under_construction(const Scene& scene, ObjectId id) {
+    return std::any_of(scene.economy.constructions.begin(), scene.economy.constructions.end(),
+                       [id](const Construction& c) { return c.site == id; });
+}
+
+void rebuild_towns(Scene& scene) {
+    Towns& towns = scene.economy.towns;
+    towns = Towns{};
+    std::vector<ObjectId> ids;
+    ids.reserve(scene.objects.size());
+    for (const Object& o : scene.objects)
+        ids.push_back(o.id);
+    std::sort(ids.begin(), ids.end());
+    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+    for (ObjectId id : ids) {
+        auto index = find_object(scene.objects, id);
+        if (!index) continue;
+        const Object& o = scene.objects[*index];
+        auto type = building_kind_of(o);
+        if (!type) continue;
+        if ((*type == 50 || *type == 51) && o.owner) {
+            adopt_neighbours(scene, *index, id, -1, 2);
+        } else if (can_join(o)) {
+            if (has_settlement_cell(o)) link_settlement(scene, *index);
+            if (!under_construction(scene, id)) join_settlement(scene, id);
+        }
+    }
+}
+
+void adopt_neighbours(Scene& scene, std::size_t centre, ObjectId settlement, std::int32_t low,
+                      std::int32_t high) {
+    if (centre >= scene.objects.size()) return;
+    auto centre_cell = building_cell_of(scene.objects[centre]);
+    if (!centre_cell) return;
+    ObjectId centre_id = scene.objects[centre].id;
+    std::optional<SidePair> centre_owner = scene.objects[centre].owner;
+    for (std::int32_t dy = low; dy <= high; ++dy) {
+        for (std::int32_t dx = low; dx <= high; ++dx) {
+            std::int64_t x = std::int64_t{centre_cell->first} + dx;
+            std::int64_t y = std::int64_t{centre_cell->second} + dy;
+            auto found = owned_building_covering(scene, x, y);
+            if (!found) continue;
+            const Object& b = scene.objects[*found];
+            if (b.id == centre_id || b.owner != centre_owner) continue;
+            auto type = building_kind_of(b);
+            if (!type || *type < 52 || *type > 62) continue;
+            if (scene.economy.towns.of.contains(b.id)) continue;
+            if (!has_settlement_cell(b) || !can_join(b)) continue;
+            const Object* s = object_by_id(scene.objects, settlement);
+            if (s == nullptr) continue;
+            auto s_cell = building_cell_of(*s);
+            if (!s_cell) continue;
+            Object& adopted = scene.objects[*found];
+            adopted.record.fields[8] = static_cast<std::uint32_t>(s_cell->first);
+            adopted.record.fields[9] = static_cast<std::uint32_t>(s_cell->second);
+            ObjectId adopted_id = adopted.id;
+            link_settlement(scene, *found);
+            auto linked = scene.economy.towns.of.find(adopted_id);
+            if (linked != scene.economy.towns.of.end())
+                adopt_neighbours(scene, *found, linked->second, -1, 1);
+        }
+    }
+}
+
+void link_settlement(Scene& scene, std::size_t building) {
+    if (building >= scene.objects.size()) return;
+    const Object& b = scene.objects[building];
+    Towns& towns = scene.economy.towns;
+    if (!has_settlement_cell(b)) {
+        towns.of.erase(b.id);
+        return;
+    }
+    auto cover = owned_building_covering(scene, b.record.fields[8], b.record.fields[9]);
+    if (!cover || !b.owner || scene.objects[*cover].owner != b.owner) {
+        towns.of.erase(b.id);
+        return;
+    }
+    towns.of[b.id] = scene.objects[*cover].id;
+    towns.pending.insert(b.id);
+}
+
+void assign_settlement(Scene& scene, ObjectId building, ObjectId settlement) {
+    auto b = find_object(scene.objects, building);
+    const Object* s = object_by_id(scene.objects, settlement);
+    if (!b || s == nullptr) return;
+    auto cell = building_cell_of(*s);
+    std::uint32_t x = cell ? static_cast<std::uint32_t>(cell->first) : no_cell;
+    std::uint32_t y = cell ? static_cast<std::uint32_t>(cell->second) : no_cell;
+    auto& fields = scene.objects[*b].record.fields;
+    if (fields.size() < 10) fields.resize(10, 0);
+    fields[8] = x;
+    fields[9] = y;
+    if (can_join(scene.objects[*b])) link_settlement(scene, *b);
+}
+
+void join_settlement(Scene& scene, ObjectId building) {
+    Towns& towns = scene.economy.towns;
+    if (towns.pending.erase(building) == 0) return;
+    auto of = towns.of.find(building);
+    if (of == towns.of.end()) return;
+    ObjectId s = of->second;
+    const Object* settlement = object_by_id(scene.objects, s);
+    if (settlement == nullptr || !settlement->owner) return;
+    const auto& sold = scene.economy.sold;
+    if (std::find(sold.begin(), sold.end(), s) != sold.end()) return;
+    auto& list = towns.lists[s];
+    if (std::find(list.begin(), list.end(), building) == list.end()) list.push_back(building);
+    const Object* b = object_by_id(scene.objects, building);
+    auto type = b ? building_kind_of(*b) : std::nullopt;
+    if (type && *type >= 52 && *type <= 54) adjust_going_up(scene, s, *type, -1);
+}
+
+void adjust_going_up(Scene& scene, ObjectId settlement, std::uint32_t fort_type,
+                     std::int32_t delta) {
+    auto& counters = scene.economy.towns.going_up[settlement];
+    if (fort_type < 52 || fort_type > 54) return;
+    std::uint32_t& counter = counters[fort_type - 52];
+    if (delta > 0)
+        ++counter;
+    else if (counter > 0)
+        --counter;
+}
+
+bool settlement_fort_counts(const Scene& scene, ObjectId settlement, std::uint32_t new_fort_type) {
+    std::array<std::uint64_t, 3> counts{};
+    for (std::size_t i : member_indices(scene, settlement_members(scene, settlement))) {
+        auto type = building_kind_of(scene.objects[i]);
+        if (type && *type >= 52 && *type <= 54) ++counts[*type - 52];
+    }
+    auto going = scene.economy.towns.going_up.find(settlement);
+    if (going != scene.economy.towns.going_up.end())
+        for (std::size_t k = 0; k < 3; ++k)
+            counts[k] += going->second[k];
+    std::uint64_t points = counts[0] + 2 * counts[1] + 3 * counts[2];
+    if (new_fort_type >= 52) points += new_fort_type - 51;
+    return points >= 16;
+}
+
+std::uint32_t count_settlement_buildings(const Scene& scene, ObjectId settlement,
+                                         std::uint32_t type) {
+    std::uint32_t n = 0;
+    for (std::size_t i : member_indices(scene, settlement_members(scene, settlement)))
+        if (is_building_of(scene.objects[i], type)) ++n;
+    return n;
+}
+
+std::vector<std::size_t> member_indices(const Scene& scene, const std::vector<ObjectId>& ids) {
+    std::vector<std::size_t> out;
+    for (ObjectId id : ids)
+        if (auto i = find_object(scene.objects, id)) out.push_back(*i);
+    return out;
+}
+
+bool next_to_settlement(const Scene& scene, std::optional<SidePair> owner, ObjectId settlement,
+                        CellXY cell, std::optional<std::size_t> ignored) {
+    for (std::int32_t dy = -1; dy <= 1; ++dy) {
+        for (std::int32_t dx = -1; dx <= 1; ++dx) {
+            if (dx == 0 && dy == 0) continue;
+            std::int64_t x = std::int64_t{cell.first} + dx;
+            std::int64_t y = std::int64_t{cell.second} + dy;
+            for (std::size_t i = 0; i < scene.objects.size(); ++i) {
+                if (ignored && *ignored == i) continue;
+                const Object& o = scene.objects[i];
+                if (!footprint_covers(o, x, y)) continue;
+                auto type = building_kind_of(o);
+                if (!type) continue;
+                if (o.owner ? o.owner != owner : owner.has_value()) continue;
+                if ((*type == 50 || *type == 51) && o.id == settlement) return true;
+                if (*type >= 52 && *type <= 62 && o.owner) {
+                    auto of = scene.economy.towns.of.find(o.id);
+                    if (of == scene.economy.towns.of.end() || of->second != settlement) continue;
+                    const Object* s = object_by_id(scene.objects, of->second);
+                    if (s != nullptr && s->owner) return true;
+                }
+            }
+        }
+    }
+    return false;
+}
+
+std::optional<ObjectId> serving_settlement(const Scene& scene, ObjectId building) {
+    const Object* b = object_by_id(scene.objects, building);
+    if (b == nullptr) return std::nullopt;
+    if (is_settlement_object(*b)) return b->owner ? std::optional<ObjectId>{b->id} : std::nullopt;
+    auto of = scene.economy.towns.of.find(building);
+    if (of == scene.economy.towns.of.end()) return std::nullopt;
+    const Object* s = object_by_id(scene.objects, of->second);
+    if (s == nullptr || !s->owner) return std::nullopt;
+    return of->second;
+}
+
+const std::vector<ObjectId>& settlement_members(const Scene& scene, ObjectId settlement) {
+    static const std::vector<ObjectId> none;
+    auto found = scene.economy.towns.lists.find(settlement);
+    return found == scene.economy.towns.lists.end() ? none : found->second;
+}
+
+bool site_may_work(const Scene& scene, ObjectId id) {
+    const Object* o = object_by_id(scene.objects, id);
+    if (o == nullptr || !o->owner || under_construction(scene, id)) return false;
+    const auto& sold = scene.economy.sold;
+    return std::find(sold.begin(), sold.end(), id) == sold.end() &&
+           !scene.economy.selling.contains(id);
+}
+
+void step_towns(Scene& scene) {
+    Towns& towns = scene.economy.towns;
+    auto gone = [&scene](ObjectId id) {
+        const Object* o = object_by_id(scene.objects, id);
+        return o == nullptr || !o->owner;
+    };
+    for (auto it = towns.of.begin(); it != towns.of.end();) {
+        if (gone(it->first)) {
+            auto list = towns.lists.find(it->second);
+            if (list != towns.lists.end()) std::erase(list->second, it->first);
+            it = towns.of.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto& [settlement, members] : towns.lists)
+        std::erase_if(members, gone);
+    std::erase_if(towns.pending, gone);
+    std::vector<ObjectId> waiting(towns.pending.begin(), towns.pending.end());
+    for (ObjectId id : waiting)
+        if (!under_construction(scene, id)) join_settlement(scene, id);
+}
+
+} // namespace saltmarch

@@ -1,0 +1,59 @@
+#pragma once
+// Which settlement each building belongs to: the scene's `Towns` record, how
+// it is derived from the objects and kept up to date, and the questions the
+// rest of the economy asks of it.
+
+#include "game/scene/scene.hpp"
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace saltmarch {
+
+// The type of a Building object; none for every other kind.
+std::optional<std::uint32_t> building_kind_of(const Object& object);
+bool is_building_of(const Object& object, std::uint32_t type);
+// The top-left cell of the footprint of an object that stands on a cell.
+std::optional<CellXY> building_cell_of(const Object& object);
+// Whether the object's footprint (2 × 2 for a Settlement or Town) holds the cell.
+bool footprint_covers(const Object& object, std::int64_t x, std::int64_t y);
+
+// A Building of type 50 or 51.
+bool is_settlement(const std::vector<Object>& objects, std::size_t index);
+bool is_settlement_object(const Object& object);
+
+void rebuild_towns(Scene& scene);
+void adopt_neighbours(Scene& scene, std::size_t centre, ObjectId settlement, std::int32_t low,
+                      std::int32_t high);
+void link_settlement(Scene& scene, std::size_t building);
+void assign_settlement(Scene& scene, ObjectId building, ObjectId settlement);
+void join_settlement(Scene& scene, ObjectId building);
+void adjust_going_up(Scene& scene, ObjectId settlement, std::uint32_t fort_type,
+                     std::int32_t delta);
+// True when one more fort of the type would bring the settlement's forts,
+// those going up included, to 16 points or more.
+bool settlement_fort_counts(const Scene& scene, ObjectId settlement, std::uint32_t new_fort_type);
+std::uint32_t count_settlement_buildings(const Scene& scene, ObjectId settlement,
+                                         std::uint32_t type);
+std::vector<std::size_t> member_indices(const Scene& scene, const std::vector<ObjectId>& ids);
+bool next_to_settlement(const Scene& scene, std::optional<SidePair> owner, ObjectId settlement,
+                        CellXY cell, std::optional<std::size_t> ignored);
+
+// The settlement a building serves: itself for a Settlement or Town, else its
+// `of` entry; none when that object is missing or has no owner.
+std::optional<ObjectId> serving_settlement(const Scene& scene, ObjectId building);
+// The settlement's member list (empty when it has none).
+const std::vector<ObjectId>& settlement_members(const Scene& scene, ObjectId settlement);
+bool under_construction(
+    const Scene& scene,
+    ObjectId id); // A building that may work on what it makes or studies: it exists, has an
+// owner, stands finished and is not being sold.
+bool site_may_work(const Scene& scene, ObjectId id);
+
+// The towns phase of a tick: buildings gone or without owner leave the
+// tables; finished buildings waiting to join do.
+void step_towns(Scene& scene);
+
+} // namespace saltmarch

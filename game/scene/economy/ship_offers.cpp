@@ -1,0 +1,130 @@
+#include "game/scene/economy/ship_offers.hpp"
+
+#include "game/scene/economy/purse.hpp"
+#include "game/scene/economy/settlements.hpp"
+#include "game/scene/economy/stock.hpp"
+#include "game/scene/economy/tables.hpp"
+#include "game/scene/economy/training.hpp"
+#include "game/scene/queries.hpp"
+
+#include <fmt/format.h>
+
+namespace saltmarch {
+
+namespace {
+
+// A class number from the network beyond the table.
+constexpr std::string_view unknown_class = "No such ship class";
+
+bool permits_class(const Scene& scene, std::optional<SidePair> side, std::uint32_t c) {
+    return !scene.is_human(side) || permitted(scene, 38 + c);
+}
+
+bool special_studied(const Scene& scene, std::optional<SidePair> side, std::uint32_t c) {
+    return c < 8 || research_levels_of(scene, side).special[c - 8] >= 1;
+}
+
+bool buildings_met(const Scene& scene, std::optional<SidePair> side, std::uint32_t c) {
+    bool settlement = false, town = false, yard = false, workshop = false, smithy = false;
+    for (const Object& o : scene.objects) {
+        auto type = building_kind_of(o);
+        if (!type || *type < 50 || *type > 62 || !o.owner || o.owner != side) continue;
+        if (under_construction(scene, o.id)) continue;
+        settlement = settlement || *type == 50 || *type == 51;
+        town = town || *type == 51;
+        yard = yard || *type == 58 || *type == 59;
+        workshop = workshop || *type == 55;
+        smithy = smithy || *type == 56;
+    }
+    std::uint8_t needs = ship_classes[c].needs;
+    return settlement && yard && (!(needs & need_town) || town) &&
+           (!(needs & need_workshop) || workshop) && (!(needs & need_smithy) || smithy);
+}
+
+} // namespace
+
+Refusal check_ship_class(const Scene& scene, std::optional<SidePair> side,
+                         std::uint32_t ship_class) {
+    if (ship_class >= ship_classes.size()) return refuse(unknown_class);
+    std::string_view name = ship_classes[ship_class].name;
+    if (!permits_class(scene, side, ship_class)) return fmt::format("{} cannot be built yet", name);
+    Levels levels = research_levels_of(scene, side);
+    if (ship_class == 3 && levels.armour < 1)
+        return fmt::format("{} needs {} studied at the sage school", name, "armour");
+    if (ship_class == 5 && levels.ram < 1)
+        return fmt::format("{} needs {} studied at the sage school", name, "rams");
+    if (!special_studied(scene, side, ship_class))
+        return fmt::format("{} must be studied at the sage school first", name);
+    if (!buildings_met(scene, side, ship_class))
+        return fmt::format("{} needs more buildings", name);
+    return std::nullopt;
+}
+
+Refusal check_ship_affordable(const Scene& scene, std::optional<SidePair> side,
+                              std::uint32_t ship_class) {
+    if (Refusal r = check_ship_class(scene, side, ship_class)) return r;
+    const ShipClassRow& row = ship_classes[ship_class];
+    if (!purse_holds(scene, side, row.amber, row.fish * 100))
+        return fmt::format("Not enough resources: {} amber and {} fish needed", row.amber,
+                           row.fish * 100);
+    return std::nullopt;
+}
+
+Refusal human_ship_affordable(const Scene& scene, std::uint32_t ship_class) {
+    if (!scene.has_human()) return refuse("No player");
+    return check_ship_affordable(scene, scene.human_side(), ship_class);
+}
+
+bool human_ship_class_open(const Scene& scene, std::uint32_t ship_class) {
+    if (!scene.has_human()) return false;
+    SidePair side = scene.human_side();
+    if (!check_ship_affordable(scene, side, ship_class)) return true;
+    if (ship_class >= ship_classes.size()) return false;
+    return permits_class(scene, side, ship_class) && special_studied(scene, side, ship_class) &&
+           buildings_met(scene, side, ship_class);
+}
+
+bool offer_can_make(std::optional<ObjectId> settlement, std::optional<SidePair> owner,
+                    const Scene& scene, std::uint32_t kind, std::uint32_t value) {
+    if (!settlement || !owner) return false;
+    MakingWhat what = kind == 0   ? MakingWhat::Item
+                      : kind == 1 ? MakingWhat::Armour
+                                  : MakingWhat::Ram;
+    return making_check(scene, *settlement, owner, what, value) == 0;
+}
+
+ShipOffer ship_offer(const Scene& scene, ObjectId yard, std::uint32_t ship_class,
+                     bool with_arming) {
+    ShipOffer offer;
+    if (ship_class >= ship_classes.size()) return offer;
+    const ShipClassRow& row = ship_classes[ship_class];
+    offer.amber = row.amber;
+    offer.fish = row.fish * 100;
+    const Object* y = object_by_id(scene.objects, yard);
+    std::optional<SidePair> owner = y ? y->owner : std::nullopt;
+    if (owner) offer.settlement = serving_settlement(scene, yard);
+    if (offer.settlement) {
+        offer.stock = settlement_stock(scene, *offer.settlement);
+        offer.fittings = fittings_of(scene, *offer.settlement);
+    }
+    if (!with_arming) {
+        for (std::size_t i = 0; i < offer.stock.size(); ++i)
+            offer.counts[i] = static_cast<std::uint32_t>(offer.stock[i].size());
+        return offer;
+    }
+    std::optional<ObjectId> settlement = offer.settlement;
+    CanHave can_have = [&scene, settlement, owner](std::uint32_t kind, std::uint32_t value) {
+        return offer_can_make(settlement, owner, scene, kind, value);
+    };
+    ArmingResult r = take_arming(std::move(offer.stock), std::move(offer.fittings), can_have,
+                                 {row.required, row.alternatives, row.places, row.armour, row.ram});
+    offer.arming = std::move(r.arming);
+    offer.stock = std::move(r.stock);
+    offer.fittings = std::move(r.fittings);
+    offer.counts = r.counts;
+    offer.amber += r.amber;
+    offer.fish += r.fish;
+    return offer;
+}
+
+} // namespace saltmarch

@@ -1,0 +1,152 @@
+// A side's economy through the order road and the tick, in a small world of
+// our own: crews trained at a town, ships built at its yard, the yard's front
+// cleared, research finished on its tick.
+
+#include "game/scene/economy/giving_way.hpp"
+#include "game/scene/economy/tables.hpp"
+#include "game/scene/economy/yard.hpp"
+#include "game/scene/orders/order_entry.hpp"
+#include "game/scene/tick/scene_tick.hpp"
+#include "tests/support/determinism.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace saltmarch {
+namespace {
+
+const test::Owner greek{1, 0};
+
+test::MissionText harbour() {
+    return test::MissionText{
+        .map = {"~~~~~~~~~~~~", "~~~~~~~~~~~~", "~..T.Y~~~~~~", "~.....~~~~~~", "~..S..~~~~~~",
+                "~.....~~~~~~", "~~~~~~~~~~~~", "~~~~~~~~~~~~"},
+        .things = {{'T', test::building(51, greek)},
+                   {'Y', test::building(58, greek, 0)},
+                   {'S', test::building(60, greek)}},
+        .sides = {test::human_side(greek, 5000, 900)},
+    };
+}
+
+class EconomyRoad : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { game = new test::SyntheticGame(harbour()); }
+    static void TearDownTestSuite() {
+        delete game;
+        game = nullptr;
+    }
+    void SetUp() override {
+        scene = test::world_scene(*game, sprites, game->mission);
+        scene.mission.permits = all_permits;
+        scene.sides.default_arming = false;
+        // Orders of the first two ticks wait for the tick; these start later.
+        tick();
+        tick();
+    }
+    Refusal apply(const Order& order) { return apply_order(scene, order, game->data, sprites); }
+    void tick() { scene_tick(scene, 0.04F, game->data, sprites); }
+    ObjectId id_of(std::uint32_t type) const {
+        for (const Object& o : scene.objects)
+            if (o.kind.class_id == type) return o.id;
+        return 0;
+    }
+    std::vector<const Object*> ships() const {
+        std::vector<const Object*> out;
+        for (const Object& o : scene.objects)
+            if (o.ship) out.push_back(&o);
+        return out;
+    }
+
+    static test::SyntheticGame* game;
+    SpriteTables sprites;
+    Scene scene;
+};
+
+test::SyntheticGame* EconomyRoad::game = nullptr;
+
+TEST_F(EconomyRoad, CrewsTrainedAtTheTownJoinItsStockOnTheirTick) {
+    ObjectId town = id_of(51);
+    ASSERT_NE(town, 0U);
+    ASSERT_EQ(apply(Order{Order::Train{town, 0}}), std::nullopt);
+    ASSERT_EQ(apply(Order{Order::Train{town, 0}}), std::nullopt);
+    EXPECT_EQ(scene.sides.amber, 5000U - 2 * item_amber(0));
+    std::uint32_t first = 0;
+    std::uint32_t second = 0;
+    for (std::uint32_t t = 1; t <= 200 && second == 0; ++t) {
+        tick();
+        std::uint32_t n = scene.economy.garrisons[town][0];
+        if (n == 1 && first == 0) first = t;
+        if (n == 2) second = t;
+    }
+    // 70 ticks of 0.04 s each per piece, summed in single precision.
+    EXPECT_EQ(first, 71U);
+    EXPECT_EQ(second, 141U);
+    EXPECT_TRUE(scene.economy.trainings.empty());
+}
+
+TEST_F(EconomyRoad, AShipIsBuiltLaunchedAndTheYardGivesWay) {
+    ObjectId yard = id_of(58);
+    ASSERT_NE(yard, 0U);
+    // The world's pictures are few; a finished yard has its full set.
+    for (Object& o : scene.objects)
+        if (o.id == yard) o.frames.resize(11);
+    std::size_t before = ships().size();
+    ASSERT_EQ(apply(Order{Order::BuildShip{yard, 0}}), std::nullopt);
+    ASSERT_EQ(ships().size(), before + 1)
+        << scene.economy.ship_orders.size() << " queued, amber " << scene.sides.amber << " terrain "
+        << scene.map.terrain.words.size();
+    const Object* boat = ships().back();
+    ASSERT_TRUE(boat->ship->build);
+    EXPECT_EQ(boat->ship->build->yard, yard);
+    EXPECT_EQ(boat->ship->build->price, (std::pair<std::uint32_t, std::uint32_t>{200, 0}));
+    EXPECT_EQ(boat->ship->caps, 0x2000U);
+    EXPECT_EQ(scene.sides.amber, 4800U);
+    EXPECT_EQ(scene.tick.sound_events.back().name, "bildsh3");
+    ObjectId first_boat = boat->id;
+
+    // The launch cell is taken now: the second is queued, and paid.
+    ASSERT_EQ(apply(Order{Order::BuildShip{yard, 0}}), std::nullopt);
+    EXPECT_EQ(ships().size(), before + 1);
+    ASSERT_EQ(scene.economy.ship_orders.size(), 1U);
+    EXPECT_EQ(scene.economy.ship_orders[0].paid, (std::pair<std::uint32_t, std::uint32_t>{200, 0}));
+    EXPECT_EQ(scene.sides.amber, 4600U);
+
+    // The yard gives way (the scripts' berth order, which no seat sends): the
+    // boat still being built will sail aside.
+    clear_yard_fronts(scene, SidePair{1, 0}, yards_near(scene, id_of(51), {1, 0}));
+    const Object* built = nullptr;
+    for (const Object& o : scene.objects)
+        if (o.id == first_boat) built = &o;
+    ASSERT_NE(built, nullptr);
+    ASSERT_TRUE(built->ship->build->pending_move);
+    EXPECT_EQ(built->ship->build->pending_move->second, 100U);
+
+    // Cancelling the waiting boat gives back what it paid.
+    ASSERT_EQ(apply(Order{Order::CancelShip{yard, 0}}), std::nullopt);
+    EXPECT_TRUE(scene.economy.ship_orders.empty());
+    EXPECT_EQ(scene.sides.amber, 4800U);
+    EXPECT_EQ(apply(Order{Order::CancelShip{yard, 0}}), Refusal{"None of those are waiting"});
+}
+
+TEST_F(EconomyRoad, ResearchFinishesOnItsTick) {
+    ObjectId school = id_of(60);
+    ASSERT_NE(school, 0U);
+    UpgradeKind speed{UpgradeKind::Speed{}};
+    std::uint32_t price = upgrade_price(speed, 0);
+    ASSERT_EQ(apply(Order{Order::Research{school, speed}}), std::nullopt);
+    EXPECT_EQ(scene.sides.amber, 5000U - price);
+    float seconds = upgrade_seconds(speed, 0);
+    std::uint32_t done = 0;
+    for (std::uint32_t t = 1; t <= 100000 && done == 0; ++t) {
+        tick();
+        if (scene.economy.research.empty()) done = t;
+    }
+    EXPECT_EQ(scene.sides.research_levels[SidePair(1, 0)].speed, 1U);
+    // 24 s of single-precision ticks.
+    EXPECT_EQ(seconds, 24.0F);
+    EXPECT_EQ(done, 600U);
+}
+
+} // namespace
+} // namespace saltmarch

@@ -1,0 +1,158 @@
+// Ship class checks and offers, sale values and sales of pieces, upgrade
+// prices and the stock repair.
+
+#include "economy_world.hpp"
+#include "game/scene/economy/selling.hpp"
+#include "game/scene/economy/ship_offers.hpp"
+#include "game/scene/economy/stock.hpp"
+#include "game/scene/economy/upgrades.hpp"
+
+#include <gtest/gtest.h>
+
+namespace saltmarch {
+namespace {
+
+using test::greek;
+
+TEST(ShipOffers, ClassChecksInTheirOrder) {
+    Scene scene = test::settlement_with({58}, 50);
+    EXPECT_EQ(check_ship_class(scene, greek, 0), std::nullopt);
+    EXPECT_EQ(check_ship_class(scene, greek, 1), "Merchant needs more buildings");
+    EXPECT_EQ(check_ship_class(scene, greek, 3), "Bomber needs armour studied at the sage school");
+    EXPECT_EQ(check_ship_class(scene, greek, 5), "Rammer needs rams studied at the sage school");
+    EXPECT_EQ(check_ship_class(scene, greek, 9),
+              "Quick Lime Ship must be studied at the sage school first");
+    EXPECT_EQ(check_ship_class(scene, greek, 12), "No such ship class");
+    scene.mission.permits &= ~(uint128{1} << 38);
+    EXPECT_EQ(check_ship_class(scene, greek, 0), "Boat cannot be built yet");
+    // The permit concerns the acting side only.
+    for (Object& o : scene.objects)
+        o.owner = test::persian;
+    EXPECT_EQ(check_ship_class(scene, test::persian, 0), std::nullopt);
+
+    // A Town meets the Merchant's need; a Dock stands for a Shipyard; a
+    // building still going up does not count.
+    Scene town = test::settlement_with({59});
+    EXPECT_EQ(check_ship_class(town, greek, 1), std::nullopt);
+    town.economy.constructions.push_back(test::going_up_at(2));
+    EXPECT_EQ(check_ship_class(town, greek, 1), "Merchant needs more buildings");
+}
+
+TEST(ShipOffers, AffordabilityCountsTheClassPriceOnly) {
+    Scene scene = test::settlement_with({58});
+    scene.sides.amber = 399;
+    scene.sides.fish = 200;
+    EXPECT_EQ(check_ship_affordable(scene, greek, 1),
+              "Not enough resources: 400 amber and 200 fish needed");
+    // A short purse does not close the button.
+    EXPECT_TRUE(human_ship_class_open(scene, 1));
+    scene.sides.amber = 400;
+    EXPECT_EQ(human_ship_affordable(scene, 1), std::nullopt);
+    scene.sides.human.state = 2;
+    EXPECT_EQ(human_ship_affordable(scene, 1), "No player");
+    EXPECT_FALSE(human_ship_class_open(scene, 1));
+}
+
+TEST(ShipOffers, OffersArmFromTheYardsSettlement) {
+    Scene scene = test::settlement_with({58});
+    ShipOffer royal = ship_offer(scene, 2, 2, true);
+    EXPECT_EQ(royal.settlement, 1U);
+    EXPECT_EQ(royal.arming.items, (std::vector<std::uint8_t>{0, 2, 4, 5, 5}));
+    EXPECT_EQ(royal.arming.armour, 0);
+    EXPECT_EQ(royal.arming.ram, 0);
+    EXPECT_EQ(royal.amber, 1310U);
+    EXPECT_EQ(royal.fish, 900U);
+    for (bool arming : {false, true}) {
+        ShipOffer boat = ship_offer(scene, 2, 0, arming);
+        EXPECT_EQ(boat.amber, 200U);
+        EXPECT_EQ(boat.fish, 0U);
+    }
+    scene.economy.garrisons[1] = {2, 0, 0, 0, 0, 0, 0, 0, 0};
+    scene.economy.stock_conditions[1][0] = {80, 60};
+    ShipOffer stocked = ship_offer(scene, 2, 2, true);
+    EXPECT_EQ(stocked.arming.conditions.front(), 80);
+    EXPECT_EQ(stocked.counts[0], 1U);
+    // A missing yard or one beyond the table: the class prices, no arming.
+    EXPECT_EQ(ship_offer(scene, 77, 0, true).amber, 200U);
+    EXPECT_EQ(ship_offer(scene, 2, 40, true).amber, 0U);
+}
+
+TEST(Selling, ValuesOfPiecesFittingsAndBuildings) {
+    struct Piece {
+        std::uint32_t item, condition, amber;
+    };
+    for (Piece p : {Piece{0, 100, 22}, Piece{0, 50, 11}, Piece{6, 99, 51}})
+        EXPECT_EQ(piece_value(p.item, p.condition), p.amber) << p.item << " " << p.condition;
+    EXPECT_EQ(fitting_value(false, 2), 45U);
+    EXPECT_EQ(fitting_value(true, 1), 18U);
+
+    Scene scene = test::economy_scene();
+    Object& workshop = test::add_building(scene, 5, 55, {2, 2});
+    EXPECT_EQ(building_value(workshop), 525U);
+    workshop.combat = Combatant{};
+    workshop.combat->max_hull = 1000.0F;
+    workshop.combat->hull = 509.0F;
+    EXPECT_EQ(building_value(workshop), 262U);
+
+    Stock fort{};
+    fort[0] = {100, 100, 100, 100};
+    EXPECT_EQ(stock_value(fort), (std::pair<std::uint32_t, std::uint32_t>{88, 600}));
+}
+
+TEST(Selling, PiecesAndFittingsAtASettlement) {
+    Scene scene = test::settlement_with({});
+    scene.economy.garrisons[1] = {1, 0, 0, 0, 0, 0, 0, 0, 0};
+    scene.economy.stock_conditions[1][0] = {50};
+    scene.economy.fittings[1] = {{2}, {1}};
+    EXPECT_EQ(order_sell_item(scene, 1, 9), "No such item");
+    EXPECT_EQ(order_sell_item(scene, 1, 0), std::nullopt);
+    EXPECT_EQ(scene.sides.amber, 11U);
+    EXPECT_EQ(order_sell_item(scene, 1, 0), "None left");
+    EXPECT_FALSE(scene.economy.garrisons.contains(1));
+    EXPECT_EQ(order_sell_fitting(scene, 1, false, 1), "None left");
+    EXPECT_EQ(order_sell_fitting(scene, 1, false, 2), std::nullopt);
+    EXPECT_EQ(order_sell_fitting(scene, 1, true, 1), std::nullopt);
+    EXPECT_EQ(scene.sides.amber, 11U + 45U + 18U);
+    EXPECT_EQ(scene.sides.stats.amber_earned, 74U);
+    EXPECT_FALSE(scene.economy.fittings.contains(1));
+    EXPECT_EQ(order_sell_item(scene, 8, 0), "No such settlement");
+    scene.objects[0].owner = test::persian;
+    EXPECT_EQ(order_sell_item(scene, 1, 0), "Not your settlement");
+    // Six acknowledgements were spoken: every sale past the ownership checks.
+    EXPECT_EQ(scene.tick.sound_events.size(), 6U);
+}
+
+TEST(Upgrades, PricesGrowWithTheDamage) {
+    struct Case {
+        std::uint32_t percent, price;
+    };
+    for (Case c : {Case{100, 500}, Case{60, 660}, Case{0, 900}})
+        EXPECT_EQ(upgrade_cost(500, c.percent), c.price) << c.percent;
+}
+
+TEST(Upgrades, StockRepairChargesAndARepeatForfeitsThePayment) {
+    Scene scene = test::settlement_with({55, 56});
+    scene.sides.amber = 100;
+    EXPECT_EQ(order_repair_stock(scene, 2), "Nothing needs repair");
+    scene.economy.garrisons[1] = {2, 0, 0, 0, 0, 0, 0, 0, 0};
+    scene.economy.stock_conditions[1][0] = {50, 50};
+    EXPECT_EQ(stock_repair_cost(settlement_stock(scene, 1)),
+              (std::pair<std::uint32_t, std::uint32_t>{30, 70}));
+    EXPECT_EQ(order_repair_stock(scene, 3), std::nullopt); // at the Smithy
+    ASSERT_EQ(scene.economy.stock_repairs.size(), 1U);
+    EXPECT_FLOAT_EQ(scene.economy.stock_repairs[0].seconds, 2.8F);
+    EXPECT_EQ(scene.economy.stock_repairs[0].paid, 30U);
+    EXPECT_EQ(order_repair_stock(scene, 2), std::nullopt);
+    EXPECT_EQ(scene.economy.stock_repairs.size(), 1U);
+    EXPECT_EQ(scene.sides.amber, 40U);
+    scene.sides.amber = 29;
+    EXPECT_EQ(order_repair_stock(scene, 2), "Repairing costs 30 amber");
+
+    scene.economy.constructions.push_back(test::going_up_at(2));
+    EXPECT_EQ(order_repair_stock(scene, 2), "Not your workshop");
+    scene.economy.trainings.push_back(test::training_at(1));
+    EXPECT_EQ(order_repair_stock(scene, 3), "The settlement is busy");
+}
+
+} // namespace
+} // namespace saltmarch

@@ -1,0 +1,89 @@
+// Launch cells, the yards near a site and cancelling waiting ship orders.
+
+#include "economy_world.hpp"
+#include "game/scene/economy/yard.hpp"
+
+#include <gtest/gtest.h>
+
+namespace saltmarch {
+namespace {
+
+using test::greek;
+
+Scene yard_scene(std::uint32_t facing) {
+    Scene scene = test::settlement_with({58});
+    Object& yard = scene.objects[1];
+    yard.frames.resize(11);
+    yard.record.fields[10] = facing;
+    scene.map.terrain = {32, 32, std::vector<std::uint32_t>(32 * 32, 0)};
+    return scene;
+}
+
+TEST(Yard, LaunchCellAndItsState) {
+    Scene scene = yard_scene(6);
+    EXPECT_EQ(building_front_cell(scene.objects, 1), (CellXY{6, 5}));
+    EXPECT_EQ(yard_launch_state(scene, 1, false, 0), 0);
+    // Shallow water: only the deep-draught classes, only with the depth check.
+    scene.map.terrain.words[5 * 32 + 6] = 3 << 4;
+    EXPECT_EQ(yard_launch_state(scene, 1, true, 2), -5);
+    EXPECT_EQ(yard_launch_state(scene, 1, true, 1), 0);
+    EXPECT_EQ(yard_launch_state(scene, 1, false, 2), 0);
+    scene.map.terrain.words[5 * 32 + 6] = 8;
+    EXPECT_EQ(yard_launch_state(scene, 1, false, 0), -1);
+    scene.map.terrain.words[5 * 32 + 6] = 0;
+
+    Object ship;
+    ship.id = 40;
+    ship.kind.value = ObjectKind::Ship{};
+    ship.ship = Ship{};
+    ship.x = 6 * 64 + 10;
+    ship.y = 5 * 64 + 10;
+    scene.objects.push_back(ship);
+    EXPECT_EQ(yard_launch_state(scene, 1, false, 0), -1);
+    EXPECT_EQ(yard_launch_state_by_id(scene, 2), -1);
+    scene.objects.back().ship->landing = Landing{};
+    scene.objects.back().ship->task = Task{Task::Repair{}};
+    EXPECT_EQ(yard_launch_state(scene, 1, false, 0), 0);
+
+    scene.economy.constructions.push_back(test::going_up_at(2));
+    EXPECT_EQ(yard_launch_state(scene, 1, false, 0), -5);
+    EXPECT_EQ(yard_launch_state_by_id(scene, 1), -5); // a settlement is no yard
+
+    Scene unfinished = yard_scene(9);
+    EXPECT_EQ(building_front_cell(unfinished.objects, 1), std::nullopt);
+    EXPECT_EQ(yard_launch_state(unfinished, 1, false, 0), -1);
+}
+
+TEST(Yard, YardsNearASite) {
+    Scene scene = yard_scene(0);
+    test::add_building(scene, 3, 59, {8, 8});
+    test::add_building(scene, 4, 58, {9, 4});
+    test::add_building(scene, 5, 58, {5, 5}, test::persian);
+    EXPECT_EQ(yards_near(scene, 1, greek), (std::vector<ObjectId>{2, 3}));
+    EXPECT_TRUE(yards_near(scene, 99, greek).empty());
+}
+
+TEST(Yard, CancelTakesTheNewestAndRefundsWhatItPaid) {
+    Scene scene = yard_scene(0);
+    auto order = [](std::uint8_t kind, bool argo, std::uint32_t amber) {
+        ShipOrder o;
+        o.site = 2;
+        o.ship = kind;
+        o.argo = argo;
+        o.paid = {amber, 0};
+        return o;
+    };
+    scene.economy.ship_orders = {order(0, false, 200), order(0, false, 150), order(2, true, 1100)};
+    EXPECT_EQ(order_cancel_ship(scene, 2, 0), std::nullopt);
+    EXPECT_EQ(scene.sides.amber, 150U);
+    EXPECT_EQ(scene.sides.stats.amber_earned, 150U);
+    EXPECT_EQ(order_cancel_ship(scene, 2, 0), std::nullopt);
+    EXPECT_EQ(scene.sides.amber, 350U);
+    EXPECT_EQ(order_cancel_ship(scene, 2, 0), "None of those are waiting");
+    EXPECT_EQ(order_cancel_ship(scene, 2, 2), "None of those are waiting");
+    EXPECT_EQ(scene.economy.ship_orders.size(), 1U);
+    EXPECT_EQ(order_cancel_ship(scene, 77, 0), "No such shipyard");
+}
+
+} // namespace
+} // namespace saltmarch
