@@ -1,6 +1,8 @@
 #include "game/scene/movement/group_commands.hpp"
 
 #include "game/scene/numeric.hpp"
+#include "game/scene/object.hpp"
+#include "game/scene/orders/order.hpp"
 #include "game/scene/orders/pending.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/rng.hpp"
@@ -285,6 +287,20 @@ std::uint32_t navy_draw(Scene& scene) {
     const std::uint32_t state = lcg_step(scene.tick.navy_lcg.value_or(init));
     scene.tick.navy_lcg = state;
     return state;
+}
+
+const Object* living_ship(const Scene& scene, ObjectId id) {
+    const Object* object = object_by_id(scene.objects, id);
+    return object != nullptr && object->ship ? object : nullptr;
+}
+
+void send_order(Scene& scene, Order order) {
+    scene.orders.outbox.push_back(std::move(order));
+}
+
+void send_move(Scene& scene, ObjectId ship, CellXY cell) {
+    const PointXY p = cell_point(cell);
+    send_order(scene, Order{Order::Move{ship, p.first, p.second}});
 }
 
 } // namespace saltmarch

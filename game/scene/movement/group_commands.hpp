@@ -17,6 +17,7 @@ namespace saltmarch {
 
 struct Scene;
 struct Object;
+struct Order;
 
 // The given ids whose objects exist and are ships, in order, repeats kept.
 std::vector<ObjectId> living_ids(const Scene& scene, const std::vector<ObjectId>& ids);
@@ -103,6 +104,12 @@ bool index_in_map(const Scene& scene, CellXY cell);
 CellXY targeting_cell(const Object& object);
 // The pixel centre of a cell.
 PointXY cell_point(CellXY cell);
+// The object of the id when it is a ship; none otherwise.
+const Object* living_ship(const Scene& scene, ObjectId id);
+// An order the group commands give their ships, queued for the order phase.
+void send_order(Scene& scene, Order order);
+// A move order to the middle of the cell.
+void send_move(Scene& scene, ObjectId ship, CellXY cell);
 // The side byte nation × 4 + player.
 std::uint32_t side_code(SidePair side);
 

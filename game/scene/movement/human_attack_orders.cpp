@@ -40,15 +40,6 @@ std::uint32_t target_class(const Object& object) {
     return object.ship ? 200U + object.ship->kind : object.kind.class_id;
 }
 
-const Object* living_ship(const Scene& scene, ObjectId id) {
-    const Object* object = object_by_id(scene.objects, id);
-    return object != nullptr && object->ship ? object : nullptr;
-}
-
-void push(Scene& scene, Order order) {
-    scene.orders.outbox.push_back(std::move(order));
-}
-
 std::int32_t corner_cell(float v) {
     return saturating_cast<std::int32_t>(v * (1.0F / 64.0F));
 }
@@ -250,10 +241,10 @@ void assign_attack_targets(Scene& scene, HumanAttack& attack) {
         slot->target = target->id;
         if (ship->ship->kind == 10) {
             const PointXY p = cell_point(c);
-            push(scene, Order{Order::Move{slot->ship, p.first, p.second}});
+            send_order(scene, Order{Order::Move{slot->ship, p.first, p.second}});
         } else {
             slot->target_id = target->id;
-            push(scene, Order{Order::Attack{slot->ship, target->id}});
+            send_order(scene, Order{Order::Attack{slot->ship, target->id}});
         }
     }
 }
@@ -304,7 +295,7 @@ void send_to_formation(Scene& scene, HumanAttack& attack, const std::vector<Form
             attack.slots.push_back({move.ship, 0, 0, move.to});
         }
         const PointXY p = cell_point(move.to);
-        push(scene, Order{Order::Move{move.ship, p.first, p.second}});
+        send_order(scene, Order{Order::Move{move.ship, p.first, p.second}});
     }
 }
 
@@ -479,7 +470,8 @@ Refusal order_zone(Scene& scene, const std::vector<ObjectId>& ships, PointXY a, 
     const std::uint32_t mask = ~(1U << (side_code(*owner) % 32));
     const auto behaviours = [&] {
         for (ObjectId id : living)
-            push(scene, Order{Order::BehaviourCommand{id, 1, mask, all_mask_bits, all_mask_bits}});
+            send_order(scene,
+                       Order{Order::BehaviourCommand{id, 1, mask, all_mask_bits, all_mask_bits}});
     };
     if (auto found = find_human_attack(scene, living)) {
         behaviours();

@@ -16,20 +16,6 @@ namespace saltmarch {
 
 namespace {
 
-const Object* living_ship(const Scene& scene, ObjectId id) {
-    const Object* object = object_by_id(scene.objects, id);
-    return object != nullptr && object->ship ? object : nullptr;
-}
-
-void push(Scene& scene, Order order) {
-    scene.orders.outbox.push_back(std::move(order));
-}
-
-void move_to(Scene& scene, ObjectId ship, CellXY cell) {
-    const PointXY p = cell_point(cell);
-    push(scene, Order{Order::Move{ship, p.first, p.second}});
-}
-
 std::int64_t octagon(CellXY a, CellXY b) {
     const std::int64_t dx = std::abs(std::int64_t{a.first} - b.first);
     const std::int64_t dy = std::abs(std::int64_t{a.second} - b.second);
@@ -165,9 +151,9 @@ std::int32_t retarget_attack_ship(Scene& scene, HumanAttack& attack, ObjectId id
     if (const auto index = strongest(scene, attack); index && *index < scene.objects.size()) {
         const Object& target = scene.objects[*index];
         if (s.kind == 10)
-            move_to(scene, id, targeting_cell(target));
+            send_move(scene, id, targeting_cell(target));
         else
-            push(scene, Order{Order::Attack{id, target.id}});
+            send_order(scene, Order{Order::Attack{id, target.id}});
     }
     return 1;
 }
@@ -188,7 +174,7 @@ void step_human_attack(Scene& scene, HumanAttack& attack) {
                 const std::uint32_t r = navy_draw(scene);
                 const HumanAttack::Slot& slot =
                     attack.slots[(r >> 16) % static_cast<std::uint32_t>(attack.slots.size())];
-                move_to(scene, slot.ship, slot.cell);
+                send_move(scene, slot.ship, slot.cell);
                 ++count;
             };
             if (attack.mode == 1) {
@@ -201,8 +187,8 @@ void step_human_attack(Scene& scene, HumanAttack& attack) {
             } else if (attack.mode == 3 && !attack.slots.empty()) {
                 random_slot_move();
             }
-            push(scene, Order{Order::BehaviourCommand{s, 1, attack.players, attack.classes,
-                                                      attack.third}});
+            send_order(scene, Order{Order::BehaviourCommand{s, 1, attack.players, attack.classes,
+                                                            attack.third}});
             ++count;
             break;
         }
@@ -236,7 +222,7 @@ void step_human_attack(Scene& scene, HumanAttack& attack) {
                              [&](const HumanAttack::Target& t) { return t.id == notice.class_; });
             if (target != attack.targets.end()) attack.targets.erase(target);
             if (const auto index = strongest(scene, attack); index && *index < scene.objects.size())
-                push(scene, Order{Order::Attack{s, scene.objects[*index].id}});
+                send_order(scene, Order{Order::Attack{s, scene.objects[*index].id}});
             ++count;
             break;
         }
@@ -259,7 +245,8 @@ void step_human_attack(Scene& scene, HumanAttack& attack) {
             if (slot == attack.slots.end()) continue;
             const bool has_goal = attack.goal.first != -1 && attack.goal.second != -1;
             if (attack.mode == 3 || (attack.mode == 1 && has_goal)) {
-                if (octagon(slot->cell, position_cell(*ship)) >= 4) move_to(scene, id, slot->cell);
+                if (octagon(slot->cell, position_cell(*ship)) >= 4)
+                    send_move(scene, id, slot->cell);
             } else if (attack.mode == 2) {
                 retarget_attack_ship(scene, attack, id);
             } else if (attack.mode == 1) {

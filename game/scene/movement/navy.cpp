@@ -18,20 +18,6 @@ bool member(const std::vector<ObjectId>& ships, ObjectId id) {
     return std::find(ships.begin(), ships.end(), id) != ships.end();
 }
 
-const Object* living_ship(const Scene& scene, ObjectId id) {
-    const Object* object = object_by_id(scene.objects, id);
-    return object != nullptr && object->ship ? object : nullptr;
-}
-
-void push(Scene& scene, Order order) {
-    scene.orders.outbox.push_back(std::move(order));
-}
-
-void move_to(Scene& scene, ObjectId ship, CellXY cell) {
-    const PointXY p = cell_point(cell);
-    push(scene, Order{Order::Move{ship, p.first, p.second}});
-}
-
 // Returns false when the step ended the attack.
 bool step_fleet_attack(Scene& scene, FleetAttack& attack) {
     std::int32_t count = 0;
@@ -58,7 +44,7 @@ bool step_fleet_attack(Scene& scene, FleetAttack& attack) {
             const std::size_t ship_index = *find_object(scene.objects, s);
             if (next && index_in_map(scene, attack.route->waypoints[next->index])) {
                 const CellXY w = attack.route->waypoints[next->index];
-                move_to(scene, s, w);
+                send_move(scene, s, w);
                 note_fleet_attack_goal(scene, attack, ship_index, w, next->wrapped, 0);
             } else if (!next || next->wrapped) {
                 note_fleet_attack_goal(scene, attack, ship_index, {-1, -1}, true, 0);
@@ -150,7 +136,7 @@ void step_waypoint_move(Scene& scene, std::size_t record) {
         if (!next) continue;
         const CellXY w = move.route.waypoints[next->index];
         if (!index_in_map(scene, w)) continue;
-        move_to(scene, s, w);
+        send_move(scene, s, w);
         note_waypoint_reached(scene, record, *find_object(scene.objects, s), w, next->wrapped, 0);
     }
     WaypointMove& move = scene.groups.waypoint_moves[record];
@@ -160,7 +146,7 @@ void step_waypoint_move(Scene& scene, std::size_t record) {
         for (ObjectId id : ships) {
             const Object* ship = living_ship(scene, id);
             if (ship == nullptr) continue;
-            if (ship->ship->blow) push(scene, Order{Order::ClearBlow{id}});
+            if (ship->ship->blow) send_order(scene, Order{Order::ClearBlow{id}});
             if (ship->ship->move_state != 0) continue;
             const Route& route = scene.groups.waypoint_moves[record].route;
             const Progress* progress = progress_of(route, id);
@@ -172,7 +158,7 @@ void step_waypoint_move(Scene& scene, std::size_t record) {
             if (!next) continue;
             const CellXY w = route.waypoints[next->index];
             if (!index_in_map(scene, w)) continue;
-            move_to(scene, id, w);
+            send_move(scene, id, w);
             if (position_cell(*ship) == w)
                 note_waypoint_reached(scene, record, *find_object(scene.objects, id), w, false, 0);
         }
@@ -195,8 +181,8 @@ void step_human_group(Scene& scene, std::size_t index) {
             const HumanGroup& g = scene.groups.human_groups[index];
             const PointXY p = cell_point(g.plain_move->to);
             const TargetFilter f = g.behaviour.value_or(TargetFilter{});
-            push(scene, Order{Order::MoveKeep{s, p.first, p.second}});
-            push(scene, Order{Order::BehaviourCommand{s, 1, f.players, f.classes, f.third}});
+            send_order(scene, Order{Order::MoveKeep{s, p.first, p.second}});
+            send_order(scene, Order{Order::BehaviourCommand{s, 1, f.players, f.classes, f.third}});
         }
     }
     HumanGroup& group = scene.groups.human_groups[index];
@@ -209,10 +195,10 @@ void step_human_group(Scene& scene, std::size_t index) {
             const HumanGroup& g = scene.groups.human_groups[index];
             if (g.behaviour && (ship->ship->behaviour.players != g.behaviour->players ||
                                 ship->ship->behaviour.classes != g.behaviour->classes))
-                push(scene,
-                     Order{Order::BehaviourCommand{id, 1, g.behaviour->players,
-                                                   g.behaviour->classes, g.behaviour->third}});
-            if (ship->ship->blow) push(scene, Order{Order::ClearBlow{id}});
+                send_order(scene, Order{Order::BehaviourCommand{id, 1, g.behaviour->players,
+                                                                g.behaviour->classes,
+                                                                g.behaviour->third}});
+            if (ship->ship->blow) send_order(scene, Order{Order::ClearBlow{id}});
             if (ship->ship->move_state != 0) continue;
             CellXY place = g.plain_move->to;
             for (const auto& slot : g.plain_move->slots)
@@ -223,7 +209,7 @@ void step_human_group(Scene& scene, std::size_t index) {
             const CellXY at = position_cell(*ship);
             if (std::abs(std::int64_t{at.first} - place.first) > 1 ||
                 std::abs(std::int64_t{at.second} - place.second) > 1)
-                move_to(scene, id, place);
+                send_move(scene, id, place);
         }
     }
     HumanGroup& after = scene.groups.human_groups[index];

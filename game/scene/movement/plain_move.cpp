@@ -29,10 +29,6 @@ std::vector<Unit> plain_move_units(const Scene& scene, const std::vector<ObjectI
     return units;
 }
 
-void push(Scene& scene, Order order) {
-    scene.orders.outbox.push_back(std::move(order));
-}
-
 } // namespace
 
 std::expected<std::vector<CellXY>, FormationFailure>
@@ -80,7 +76,7 @@ std::size_t plain_move_targets(Scene& scene, const std::vector<ObjectId>& ships,
     }
     for (std::size_t i = 0; i < n; ++i) {
         const PointXY p = cell_point(cells[i]);
-        push(scene, Order{Order::Move{units[i].ship, p.first, p.second}});
+        send_order(scene, Order{Order::Move{units[i].ship, p.first, p.second}});
     }
     return n;
 }
@@ -124,7 +120,7 @@ Refusal order_fleet_move(Scene& scene, const std::vector<ObjectId>& ships, std::
         const PointXY p = cell_point({x, y});
         for (ObjectId id : scene.groups.human_groups[*group].ships)
             if (object_by_id(scene.objects, id) != nullptr)
-                push(scene, Order{Order::MoveKeep{id, p.first, p.second}});
+                send_order(scene, Order{Order::MoveKeep{id, p.first, p.second}});
     }
     return std::nullopt;
 }
