@@ -11,6 +11,24 @@ namespace saltmarch {
 
 namespace {
 
+// A new record of shift moves (way 1) or a patrol (way 2) for the ships,
+// taking over or releasing the commands they had, with its first cell.
+WaypointMove new_waypoint_move(Scene& scene, const std::vector<ObjectId>& living, CellXY cell,
+                               std::int8_t way, std::uint8_t shown) {
+    const TakenCommand taken = take_or_release(scene, living);
+    WaypointMove move{.serial = taken.serial,
+                      .ships = living,
+                      .notices = {},
+                      .elapsed = taken.elapsed,
+                      .made = scene.tick.ticks,
+                      .cell = cell,
+                      .way = way,
+                      .route = {},
+                      .behaviour = taken.behaviour};
+    insert_route_cell(move.route, cell, shown);
+    return move;
+}
+
 void append_waypoint(std::optional<Route>& route, CellXY cell) {
     if (!route) route = Route{};
     insert_route_cell(*route, cell, 1);
@@ -62,17 +80,7 @@ Refusal order_shift_move(Scene& scene, const std::vector<ObjectId>& ships, std::
         insert_route_cell(move.route, cell, 1);
         return std::nullopt;
     }
-    const TakenCommand taken = take_or_release(scene, living);
-    WaypointMove move{.serial = taken.serial,
-                      .ships = living,
-                      .notices = {},
-                      .elapsed = taken.elapsed,
-                      .made = scene.tick.ticks,
-                      .cell = cell,
-                      .way = 1,
-                      .route = {},
-                      .behaviour = taken.behaviour};
-    insert_route_cell(move.route, cell, 1);
+    WaypointMove move = new_waypoint_move(scene, living, cell, 1, 1);
     g.waypoint_moves.push_back(std::move(move));
     start_along(scene, g.waypoint_moves.size() - 1, living, cell, 1);
     return std::nullopt;
@@ -88,17 +96,7 @@ Refusal order_patrol(Scene& scene, const std::vector<ObjectId>& ships, std::int3
         insert_route_cell(g.waypoint_moves[*i].route, cell, 0);
         return std::nullopt;
     }
-    const TakenCommand taken = take_or_release(scene, living);
-    WaypointMove move{.serial = taken.serial,
-                      .ships = living,
-                      .notices = {},
-                      .elapsed = taken.elapsed,
-                      .made = scene.tick.ticks,
-                      .cell = cell,
-                      .way = 2,
-                      .route = {},
-                      .behaviour = taken.behaviour};
-    insert_route_cell(move.route, cell, 0);
+    WaypointMove move = new_waypoint_move(scene, living, cell, 2, 0);
     std::int64_t sx = 0;
     std::int64_t sy = 0;
     std::int64_t count = 0;
