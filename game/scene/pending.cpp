@@ -71,9 +71,8 @@ void refresh_castles(Scene&, const GameData&, SpriteTables&) {}
 // pending: walkers
 void refresh_lairs(Scene&) {}
 
-// pending: shots
-PointXY shot_position(const SavedShot& shot) {
-    return shot.from;
+std::vector<CellXY> caster_effect_cells(const Scene&) {
+    return {};
 }
 
 } // namespace saltmarch

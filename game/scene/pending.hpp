@@ -89,8 +89,8 @@ std::optional<GorgonBase> setup_gorgon(Scene& scene, std::size_t index, std::uin
 void refresh_castles(Scene& scene, const GameData& data, SpriteTables& sprites);
 // pending: walkers
 void refresh_lairs(Scene& scene);
-// Where a shot in flight is drawn now.
-// pending: shots
-PointXY shot_position(const SavedShot& shot);
+// The cells of the effects a caster put on the map (a waterspout).
+// pending: map effects
+std::vector<CellXY> caster_effect_cells(const Scene& scene);
 
 } // namespace saltmarch
