@@ -89,6 +89,13 @@ std::optional<GorgonBase> setup_gorgon(Scene& scene, std::size_t index, std::uin
 void refresh_castles(Scene& scene, const GameData& data, SpriteTables& sprites);
 // pending: walkers
 void refresh_lairs(Scene& scene);
+// Whether the pixel lies on the object's current picture.
+// pending: world view hit test
+bool hits_object(const std::vector<Object>& objects, std::size_t index, std::int32_t x,
+                 std::int32_t y);
+// The object's bit in a target-class mask.
+// pending: mission scripts
+std::uint32_t target_class_bit(std::uint32_t class_id, bool has_ship, std::uint32_t ship_class);
 // The cells of the effects a caster put on the map (a waterspout).
 // pending: map effects
 std::vector<CellXY> caster_effect_cells(const Scene& scene);
