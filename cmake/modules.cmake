@@ -11,6 +11,9 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
   # get_temporary_buffer that GCC 12's library calls inside it; GCC's own
   # build still reports deprecated calls of ours.
   list(APPEND SALTMARCH_WARNINGS -Wno-deprecated-declarations)
+  # clang's -Wconversion also warns of every signed/unsigned change, which
+  # GCC's leaves out in C++: both compilers warn of the same conversions.
+  list(APPEND SALTMARCH_WARNINGS -Wno-sign-conversion)
 endif()
 if(SALTMARCH_WERROR)
   list(APPEND SALTMARCH_WARNINGS -Werror)

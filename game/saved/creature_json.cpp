@@ -2,13 +2,6 @@
 
 namespace saltmarch {
 
-template struct JsonCompiled<Walker>;
-template struct JsonCompiled<Jam>;
-template struct JsonCompiled<Lair>;
-template struct JsonCompiled<Flyer>;
-template struct JsonCompiled<Nest>;
-template struct JsonCompiled<Leviathan>;
-template struct JsonCompiled<Prey>;
 template struct JsonCompiled<SeaMonster>;
 template struct JsonCompiled<Chest>;
 template struct JsonCompiled<Siren>;

@@ -2,12 +2,6 @@
 
 namespace saltmarch {
 
-template struct JsonCompiled<HumanAttack::Target>;
-template struct JsonCompiled<HumanAttack::Slot>;
-template struct JsonCompiled<HumanAttack>;
-template struct JsonCompiled<FleetAttack::Queued>;
-template struct JsonCompiled<FleetAttack::Held>;
-template struct JsonCompiled<FleetAttack>;
 template struct JsonCompiled<GatherZone::Deferred>;
 template struct JsonCompiled<GatherZone::Escort>;
 template struct JsonCompiled<GatherZone>;

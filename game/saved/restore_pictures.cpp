@@ -2,6 +2,7 @@
 
 #include "game/assets/game_data.hpp"
 #include "game/saved/restore_pending.hpp"
+#include "game/saved/saved_fields.hpp"
 #include "game/scene/pending.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/restore_items.hpp"
@@ -13,15 +14,6 @@
 namespace saltmarch {
 
 namespace {
-
-// Keyed records into a table; of two entries with one key the later wins.
-template <typename Value>
-std::map<ObjectId, Value> keyed(const KeyedList<Value>& entries) {
-    std::map<ObjectId, Value> map;
-    for (const auto& [key, value] : entries)
-        map.insert_or_assign(key, value);
-    return map;
-}
 
 // The terrain words of the changed cells made again from their tiles, and
 // the masks of cells fit for ships that derive from the words.
@@ -119,15 +111,9 @@ void restore_fires(Scene& scene, const SaveGame& save, const GameData& data,
     }
 }
 
-void restore_building_fires(Scene& scene, const SaveGame& save) {
-    scene.combat.building_fires = save.building_fires;
-}
-
 void restore_battle_lists(Scene& scene, const Battle& battle) {
     CombatState& combat = scene.combat;
-    combat.shots = battle.shots;
-    combat.fireballs = battle.fireballs;
-    combat.lightning = battle.lightning;
+    battle_fields(battle, combat, to_scene);
     combat.lightning_by.assign(battle.lightning.size(), std::nullopt);
     for (std::size_t i = 0; i < battle.lightning.size() && i < battle.lightning_by.size(); ++i)
         combat.lightning_by[i] = battle.lightning_by[i];
@@ -136,15 +122,6 @@ void restore_battle_lists(Scene& scene, const Battle& battle) {
     for (const auto& [x, y, radius, time] : battle.sight_points)
         combat.sight_points.push_back(
             {x, y, static_cast<std::uint32_t>(std::max<std::int32_t>(radius, 0)), time});
-    combat.charmed = keyed(battle.charmed);
-    combat.sirens = keyed(battle.sirens);
-    combat.gorgons = keyed(battle.gorgons);
-    combat.sea_monster_states = keyed(battle.sea_monster_states);
-    combat.castles = keyed(battle.castles);
-    combat.chests = keyed(battle.chests);
-    combat.sink_drops = battle.sink_drops;
-    combat.sinkings = battle.sinkings;
-    combat.parties = battle.parties;
 }
 
 void restore_building_pictures(Scene& scene, const GameData& data, SpriteTables& sprites) {

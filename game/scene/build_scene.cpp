@@ -450,24 +450,23 @@ void setup_gorgons(Scene& scene) {
         Object& object = scene.objects[i];
         std::uint32_t v = lcg_step(wrapping_mul(seed, object.id));
         if (object.combat) object.combat->hull = *type == 506 ? 10000.0F : 6666.6665F;
+        // Gorgons and sirens share their set-up; only the strength and the
+        // range of the first delay differ.
+        auto place = [&](auto& records, std::int32_t hp, std::uint32_t spread,
+                         std::uint32_t least) {
+            auto& record = records[object.id];
+            record = {};
+            record.rng = v;
+            record.hp = hp;
+            record.last = scene.tick.ticks;
+            record.delay = (v >> 16) % spread + least;
+            record.area = base->area;
+            record.cell = base->cell;
+        };
         if (*type == 506) {
-            Gorgon g{};
-            g.rng = v;
-            g.hp = 150000;
-            g.last = scene.tick.ticks;
-            g.delay = (v >> 16) % 301 + 200;
-            g.area = base->area;
-            g.cell = base->cell;
-            scene.combat.gorgons[object.id] = g;
+            place(scene.combat.gorgons, 150000, 301, 200);
         } else {
-            Siren s{};
-            s.rng = v;
-            s.hp = 100000;
-            s.last = scene.tick.ticks;
-            s.delay = (v >> 16) % 751 + 250;
-            s.area = base->area;
-            s.cell = base->cell;
-            scene.combat.sirens[object.id] = s;
+            place(scene.combat.sirens, 100000, 751, 250);
         }
     }
 }
@@ -509,7 +508,7 @@ std::uint32_t mission_time_seed(std::string_view mission) {
 DataExpected<Scene> build_scene(const GameData& data, SpriteTables& sprites,
                                 const SceneRequest& request, std::ostream& warnings) {
     const std::string& name = request.mission;
-    // 1, 2: the mission's archive and its map.
+    // The mission's archive and its map.
     auto archive = open_mission(data, name);
     if (!archive) return std::unexpected(archive.error());
     auto grid = load_terrain_map(*archive, name);
@@ -521,7 +520,7 @@ DataExpected<Scene> build_scene(const GameData& data, SpriteTables& sprites,
     std::uint32_t width = map.map_grid.width;
     std::uint32_t height = map.map_grid.height;
 
-    // 3, 4: the terrain picture and the terrain words.
+    // The terrain picture and the terrain words.
     auto drawn = draw_terrain_picture(data, sprites, map.map_grid);
     if (!drawn) return std::unexpected(DataError(drawn.error()));
     map.terrain_picture = std::move(drawn->picture);
@@ -532,7 +531,7 @@ DataExpected<Scene> build_scene(const GameData& data, SpriteTables& sprites,
         warnings << fmt::format("warning: {}: missing tiles: {}\n", name,
                                 fmt::join(drawn->missing, ", "));
 
-    // 5 to 7: the map objects, those of absent sides left out.
+    // The map objects, those of absent sides left out.
     auto made = new_map_objects(data, sprites, *archive);
     if (!made) return std::unexpected(DataError(made.error()));
     scene.objects = std::move(made->objects);
@@ -550,17 +549,17 @@ DataExpected<Scene> build_scene(const GameData& data, SpriteTables& sprites,
         warnings << fmt::format("{}: {} objects drawn; not drawn yet (class x count): {}\n", name,
                                 scene.objects.size(), fmt::join(undrawn, " "));
 
-    // 8: pictures from the palette, and the masks.
+    // Pictures from the palette, and the masks.
     map.colours = colour_table(data);
     auto small = build_small_terrain(data, map.map_grid, sprites, map.colours);
     map.small_picture =
         small ? std::move(*small) : small_terrain_fallback(map.terrain_picture, map.colours);
     map.masks = cell_masks(width, height, map.terrain.words);
 
-    // 9: gulls.
+    // Gulls.
     scene.tick.gulls = initial_gulls(width, height);
 
-    // 10 to 13: descriptors, conditions, name, levels and purses.
+    // Descriptors, conditions, name, levels and purses.
     std::vector<MissionDescriptor> descriptors;
     if (auto read = mission_descriptors(*archive)) {
         auto human = std::find_if(read->begin(), read->end(),
@@ -584,7 +583,7 @@ DataExpected<Scene> build_scene(const GameData& data, SpriteTables& sprites,
         scene.sides.fish = scene.sides.human.fish;
     }
 
-    // 14 to 16: shared sprites, shade map, views and texts, the empty tables.
+    // Shared sprites, shade map, views and texts, the empty tables.
     load_shared_sprites(scene, data, sprites);
     map.shade = shade_map(data);
     for (std::uint32_t i = 0; i < 20; ++i)
@@ -601,19 +600,19 @@ DataExpected<Scene> build_scene(const GameData& data, SpriteTables& sprites,
     scene.computer.computers = std::move(computers);
     map.sight.assign(std::size_t{width} * height, 0);
 
-    // 17 to 19: ships that cannot float, held treasures, settlement stock.
+    // Ships that cannot float, held treasures, settlement stock.
     remove_impossible_ships(scene);
     collect_held(scene);
     fill_settlement_stock(scene);
 
-    // 20 to 22: the campaign, or the towns of any other mission.
+    // The campaign, or the towns of any other mission.
     if (is_campaign_name(name)) {
         campaign_setup(scene, data, sprites, request, *archive);
     } else {
         rebuild_towns(scene);
     }
 
-    // 23 to 25: nests, gorgons and sirens, castles, lairs, amber, sight.
+    // Nests, gorgons and sirens, castles, lairs, amber, sight.
     setup_nests(scene, data, sprites);
     setup_gorgons(scene);
     refresh_castles(scene, data, sprites);

@@ -8,6 +8,13 @@
 
 namespace saltmarch {
 
+Object::Object() = default;
+Object::~Object() = default;
+Object::Object(const Object&) = default;
+Object::Object(Object&&) noexcept = default;
+Object& Object::operator=(const Object&) = default;
+Object& Object::operator=(Object&&) noexcept = default;
+
 std::optional<std::uint32_t> building_type(const Object& object) {
     if (const auto* b = std::get_if<ObjectKind::Building>(&object.kind.value)) return b->type;
     if (const auto* b = std::get_if<ObjectKind::Barbarian>(&object.kind.value)) return b->type;

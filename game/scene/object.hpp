@@ -51,6 +51,15 @@ struct Portrait {
 };
 
 struct Object {
+    // Defined once in object.cpp: the members' copies and destructors are
+    // large, and every unit that keeps objects would compile them again.
+    Object();
+    ~Object();
+    Object(const Object&);
+    Object(Object&&) noexcept;
+    Object& operator=(const Object&);
+    Object& operator=(Object&&) noexcept;
+
     ObjectId id = 0;
     ObjectKind kind{};
     ObjectRecord record{};

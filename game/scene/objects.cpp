@@ -176,11 +176,6 @@ Expected<std::optional<Look>> look_of(const GameData& data, SpriteTables& sprite
                                       const Object& object) {
     Look look{};
     const auto& kind = object.kind.value;
-    auto load = [&](Expected<std::vector<Frame>> frames) -> bool {
-        if (!frames) return false;
-        look.frames = std::move(*frames);
-        return true;
-    };
     auto fail = [](const Expected<std::vector<Frame>>& frames) {
         return std::unexpected(frames.error());
     };
@@ -189,7 +184,14 @@ Expected<std::optional<Look>> look_of(const GameData& data, SpriteTables& sprite
         look.frames = std::move(*frames);
         return std::optional<Look>(std::move(look));
     };
-    (void)load;
+    // Whirlpools and reefs share their timing, cell words and placement.
+    auto hazard = [&](Expected<std::vector<Frame>> frames) -> Expected<std::optional<Look>> {
+        if (frames) look.period = period_for(60, frames->size());
+        look.cell_x = 5;
+        look.cell_y = 6;
+        look.placement = Placement::Offset;
+        return with(std::move(frames));
+    };
     switch (kind.index()) {
     case 0: { // Ship
         look.period = 120;
@@ -314,28 +316,13 @@ Expected<std::optional<Look>> look_of(const GameData& data, SpriteTables& sprite
         }
         return std::optional<Look>{};
     }
-    case 11: { // Whirlpool
-        auto frames = load_animation(data, sprites, fmt::format("WHIRLSPR_{}", 1));
-        if (!frames) return fail(frames);
-        look.period = period_for(60, frames->size());
-        look.frames = std::move(*frames);
-        look.cell_x = 5;
-        look.cell_y = 6;
-        look.placement = Placement::Offset;
-        return std::optional<Look>(std::move(look));
-    }
+    case 11: // Whirlpool
+        return hazard(load_animation(data, sprites, fmt::format("WHIRLSPR_{}", 1)));
     case 12: { // Reef
         std::uint32_t type = std::get<ObjectKind::Reef>(kind).type;
         std::uint32_t variant = std::clamp<std::uint32_t>(object.word(7), 1, 3);
-        auto frames = load_animation(
-            data, sprites, fmt::format("{}REEF{}SPR_{}", type == 601 ? "B" : "M", variant, 1));
-        if (!frames) return fail(frames);
-        look.period = period_for(60, frames->size());
-        look.frames = std::move(*frames);
-        look.cell_x = 5;
-        look.cell_y = 6;
-        look.placement = Placement::Offset;
-        return std::optional<Look>(std::move(look));
+        return hazard(load_animation(
+            data, sprites, fmt::format("{}REEF{}SPR_{}", type == 601 ? "B" : "M", variant, 1)));
     }
     case 14: // Lava
         look.period = 120;
@@ -603,10 +590,6 @@ Expected<void> add_flag(const GameData& data, SpriteTables& sprites, Object& obj
 }
 
 } // namespace
-
-std::string_view ship_class_name(std::uint32_t ship_class) {
-    return ship_class < ship_class_names.size() ? ship_class_names[ship_class] : "Ship";
-}
 
 std::string_view building_type_name(std::uint32_t type) {
     return type >= 50 && type - 50 < building_names.size() ? building_names[type - 50] : "Building";

@@ -33,7 +33,6 @@ struct MapObjects {
 Expected<MapObjects> new_map_objects(const GameData& data, SpriteTables& sprites,
                                      const Archive& mission);
 
-std::string_view ship_class_name(std::uint32_t ship_class);
 std::string_view building_type_name(std::uint32_t type);
 std::string_view hero_name(std::uint32_t hero);
 // "{nation}, player {player + 1}".

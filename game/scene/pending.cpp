@@ -33,6 +33,12 @@ std::optional<std::vector<ScriptStep>> mission_script(std::string_view) {
     return std::nullopt;
 }
 
+void merge_brain_fleets(Scene&, std::size_t, std::size_t) {}
+
+void brain_fleet_take_ship(Scene&, std::size_t, ObjectId) {}
+
+void reset_story_item(Scene&, std::uint8_t) {}
+
 // pending: mission scripts
 std::optional<SidePair> mission_group_side(std::string_view, std::uint32_t) {
     return std::nullopt;

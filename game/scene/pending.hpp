@@ -6,8 +6,8 @@
 #include "formats/mission.hpp"
 #include "game/scene/computer/cell_rect.hpp"
 // The nearest open cell, once a stand-in here, is navigation's.
-#include "game/scene/movement/nav.hpp"
 #include "game/scene/combat/volley.hpp"
+#include "game/scene/movement/nav.hpp"
 #include "game/scene/scene.hpp"
 #include "game/scene/tick/goals.hpp"
 
@@ -57,6 +57,15 @@ std::optional<std::vector<ScriptStep>> mission_script(std::string_view mission);
 std::optional<SidePair> mission_group_side(std::string_view mission, std::uint32_t group);
 // pending: mission scripts
 StepAreaKinds step_area_kinds(std::string_view mission, std::uint32_t group, std::uint8_t order);
+// Fleet `from`'s ships go to fleet `into`, which keeps its own first.
+// pending: mission scripts
+void merge_brain_fleets(Scene& scene, std::size_t into, std::size_t from);
+// A brain fleet takes a ship already in its list.
+// pending: mission scripts
+void brain_fleet_take_ship(Scene& scene, std::size_t fleet, ObjectId ship);
+// A story item aboard a captured ship resets its story state.
+// pending: mission scripts
+void reset_story_item(Scene& scene, std::uint8_t item);
 // The script's set-up hook, run with the script difficulty made current.
 // pending: mission scripts
 void run_script_setup(Scene& scene, const GameData& data, SpriteTables& sprites,

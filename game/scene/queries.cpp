@@ -201,8 +201,8 @@ bool whale_mask_hit(const Scene& scene, ObjectId id, std::int32_t x, std::int32_
     if (x < left || y < top || x >= left + w || y >= top + h) return false;
     const auto* masks = masks_of(scene, id);
     if (masks == nullptr || masks->empty()) return false;
-    std::size_t n =
-        std::clamp<std::int64_t>(whale.frame, 0, static_cast<std::int64_t>(masks->size()) - 1);
+    auto n = static_cast<std::size_t>(
+        std::clamp<std::int64_t>(whale.frame, 0, static_cast<std::int64_t>(masks->size()) - 1));
     return mask_bit((*masks)[n], w, x - left, y - top);
 }
 

@@ -15,6 +15,7 @@
 #include "game/scene/combat/chest.hpp"
 #include "game/scene/combat/hazard.hpp"
 #include "game/scene/combat/magic.hpp"
+#include "game/scene/combat/one_shot.hpp"
 #include "game/scene/combat/ship_fire.hpp"
 #include "game/scene/combat/shot.hpp"
 #include "game/scene/combat/sinking.hpp"
@@ -283,6 +284,10 @@ struct GroupState {
     std::vector<HumanFound> human_founds;
     std::vector<HumanGroup> human_groups;
     std::uint32_t zone_serial = 0;
+    // Live only: the plan marks the map shows on targets (mark kind, number)
+    // and the human player's selection they were shown for.
+    std::map<ObjectId, std::pair<std::uint8_t, std::uint8_t>> target_marks;
+    std::vector<ObjectId> selection;
 };
 
 // A research item under way or a refit queued: building, kind, level, time.
@@ -355,6 +360,7 @@ struct CombatState {
     std::vector<Party> parties;
     // Live only.
     std::vector<std::tuple<std::uint32_t, std::int32_t, std::int32_t>> queued_walkers;
+    std::vector<OneShot> one_shots;
     // The firing turn's candidate lists.
     CandidateLists fire_pass{};
     float shot_clock = 0.0F;
@@ -385,6 +391,15 @@ struct ComputerState {
 };
 
 struct Scene {
+    // Defined once in scene.cpp, for the build's sake: a scene's copy and
+    // destruction reach every record of the simulation.
+    Scene();
+    ~Scene();
+    Scene(const Scene&);
+    Scene(Scene&&) noexcept;
+    Scene& operator=(const Scene&);
+    Scene& operator=(Scene&&) noexcept;
+
     MissionData mission;
     MapState map;
     // Kept in increasing y (stable); ids unique.

@@ -48,8 +48,8 @@ const ExeStrings kScriptStrings = {
 
 std::string hex_of(std::string_view text) {
     std::string out;
-    for (unsigned char c : text)
-        out += fmt::format("{:02x}", c);
+    for (char c : text)
+        out += fmt::format("{:02x}", static_cast<unsigned char>(c));
     return out;
 }
 

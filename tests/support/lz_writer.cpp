@@ -84,7 +84,8 @@ std::vector<std::uint8_t> lz_compress(Bytes data) {
     std::vector<std::int64_t> head(kHashSize, -1);
     std::vector<std::int64_t> previous(data.size(), -1);
     const auto hash = [&](std::size_t i) {
-        return ((data[i] << 7) ^ (data[i + 1] << 3) ^ data[i + 2]) & (kHashSize - 1);
+        return ((std::size_t{data[i]} << 7) ^ (std::size_t{data[i + 1]} << 3) ^ data[i + 2]) &
+               (kHashSize - 1);
     };
     const auto insert = [&](std::size_t i) {
         if (i + 2 >= data.size()) return;

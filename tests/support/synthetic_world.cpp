@@ -259,7 +259,13 @@ void add_ships(Content& out) {
                               kFrames, parts);
             }
         }
+        // The sinking animation of every class, by the owner's nation.
+        for (std::uint32_t nation : {1u, 3u, 4u})
+            out.sequence(fmt::format("SHIP_{}{}001", letter, nation), 4, 64, 64);
     }
+    // Ship fires, smallest first.
+    for (unsigned size = 0; size < 3; ++size)
+        out.sequence(fmt::format("FIRE{}", size), 6, 24, 32);
 }
 
 void add_creatures(Content& out) {

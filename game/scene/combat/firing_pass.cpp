@@ -45,7 +45,8 @@ std::vector<ObjectId> candidate_ids(const Scene& scene, const Candidate& c) {
 std::uint8_t groups_with_candidates(const Scene& scene) {
     std::uint8_t bits = 0;
     for (std::size_t k = 0; k <= 10; ++k)
-        if (scene.combat.fire_pass[k].count > 0) bits = static_cast<std::uint8_t>(bits | (1U << (k / 3)));
+        if (scene.combat.fire_pass[k].count > 0)
+            bits = static_cast<std::uint8_t>(bits | (1U << (k / 3)));
     return bits;
 }
 
@@ -92,7 +93,8 @@ void aimed_fire(Scene& scene, std::size_t ship, const ReadyBits& bits, const Occ
         auto index = find_object(scene.objects, id);
         if (!index || !scene.objects[*index].ship) return;
         ship = *index;
-        stuck = static_cast<std::uint8_t>(fire & ~fired & aimed_groups(*scene.objects[ship].ship, 4));
+        stuck =
+            static_cast<std::uint8_t>(fire & ~fired & aimed_groups(*scene.objects[ship].ship, 4));
     } else if (matched == 0) {
         stuck = aimed_groups(*scene.objects[ship].ship, 4);
     }
@@ -132,8 +134,8 @@ void drop_target(Scene& scene, std::size_t ship, ObjectId target) {
     notify_ship_group(scene, o.id, 314, target);
 }
 
-void refire_on_guard(Scene& scene, std::size_t ship, const OccupancyMap& map,
-                     const GameData& data, SpriteTables& sprites) {
+void refire_on_guard(Scene& scene, std::size_t ship, const OccupancyMap& map, const GameData& data,
+                     SpriteTables& sprites) {
     if (!scene.objects[ship].ship->behaviour.guard) return;
     const ReadyBits again = refresh_ready_weapons(scene, ship);
     if ((again.groups & 0x0F) != 0) ship_fire_pass(scene, ship, again, map, data, sprites);
@@ -193,7 +195,8 @@ void pursuit(Scene& scene, std::size_t ship, const OccupancyMap& map, const Game
     const CellXY sc = position_cell(scene.objects[ship]);
     const std::int64_t dx = std::llabs(std::int64_t{tc.first} - sc.first);
     const std::int64_t dy = std::llabs(std::int64_t{tc.second} - sc.second);
-    const std::int64_t dist = (dx == 2 && dy == 2) ? 2 : (2 * std::max(dx, dy) + std::min(dx, dy)) / 2;
+    const std::int64_t dist =
+        (dx == 2 && dy == 2) ? 2 : (2 * std::max(dx, dy) + std::min(dx, dy)) / 2;
     Ship& me = *scene.objects[ship].ship;
     if (dist <= best) {
         if (me.path.size() >= 2) me.path.resize(1);
@@ -203,10 +206,11 @@ void pursuit(Scene& scene, std::size_t ship, const OccupancyMap& map, const Game
     RoutePlan& plan = me.attack_plan;
     const bool moved = tc != plan.plan_goal || sc != plan.plan_from;
     const bool due = static_cast<std::int32_t>(scene.tick.ticks - plan.planned) >= 25;
-    if (plan.first_plan || (due && ((moved && me.move_state != 2) || (!moved && me.move_state == 0)))) {
+    if (plan.first_plan ||
+        (due && ((moved && me.move_state != 2) || (!moved && me.move_state == 0)))) {
         const Object& o = scene.objects[ship];
-        auto route = plan_route(scene, ship, o.x, o.y, cell_centre(tc.first), cell_centre(tc.second),
-                                {}, RouteMode::ApproachWithin, best);
+        auto route = plan_route(scene, ship, o.x, o.y, cell_centre(tc.first),
+                                cell_centre(tc.second), {}, RouteMode::ApproachWithin, best);
         if (route) set_route(scene, ship, *route);
         RoutePlan& p = scene.objects[ship].ship->attack_plan;
         p.planned = scene.tick.ticks;
@@ -226,11 +230,12 @@ void pursuit(Scene& scene, std::size_t ship, const OccupancyMap& map, const Game
 
 } // namespace
 
-void ship_fire_pass(Scene& scene, std::size_t ship, const ReadyBits& ready,
-                    const OccupancyMap& map, const GameData& data, SpriteTables& sprites) {
+void ship_fire_pass(Scene& scene, std::size_t ship, const ReadyBits& ready, const OccupancyMap& map,
+                    const GameData& data, SpriteTables& sprites) {
     const ObjectId id = scene.objects[ship].id;
     const Behaviour behaviour = scene.objects[ship].ship->behaviour;
-    if (behaviour.guard) clear_lists(scene, has_special_group(scene.objects[ship].ship->kind) ? 12 : 9);
+    if (behaviour.guard)
+        clear_lists(scene, has_special_group(scene.objects[ship].ship->kind) ? 12 : 9);
     const std::optional<CellXY> goal = at_will_goal_cell(scene, ship);
     std::vector<std::size_t> at_will_list;
     const Around around = targets_around(scene, ship, map, false);
@@ -239,7 +244,8 @@ void ship_fire_pass(Scene& scene, std::size_t ship, const ReadyBits& ready,
         if (c.kind == OccupantKind::Blocked || !c.index) continue;
         if (!can_target(scene, ship, *c.index, c.x, c.y)) continue;
         if ((behaviour.classes & candidate_class_bit(scene, c)) == 0) continue;
-        if (behaviour.guard) aim_weapons(scene, ship, *c.index, c.kind, c.aux, around.group, c.x, c.y);
+        if (behaviour.guard)
+            aim_weapons(scene, ship, *c.index, c.kind, c.aux, around.group, c.x, c.y);
         if (at_will) fleet_guard_target(scene, ship, *c.index, {c.x, c.y}, goal, at_will_list);
     }
     if (behaviour.guard) {
@@ -252,8 +258,8 @@ void ship_fire_pass(Scene& scene, std::size_t ship, const ReadyBits& ready,
         choose_at_will_target(scene, *index, at_will_list, ready.ram_due, ready.board_due);
 }
 
-void firing_turn(Scene& scene, ObjectId id, std::optional<OccupancyMap>& map,
-                 const GameData& data, SpriteTables& sprites) {
+void firing_turn(Scene& scene, ObjectId id, std::optional<OccupancyMap>& map, const GameData& data,
+                 SpriteTables& sprites) {
     auto index = find_object(scene.objects, id);
     if (!index || !scene.objects[*index].ship) return;
     std::size_t ship = *index;
@@ -300,12 +306,17 @@ void firing_turn(Scene& scene, ObjectId id, std::optional<OccupancyMap>& map,
     if (!map) map = occupied_cells(scene);
     switch (scene.objects[ship].ship->behaviour.fire_state) {
     case 1:
-    case 4: aimed_fire(scene, ship, bits, *map, data, sprites); break;
-    case 2: ship_fire_pass(scene, ship, bits, *map, data, sprites); break;
+    case 4:
+        aimed_fire(scene, ship, bits, *map, data, sprites);
+        break;
+    case 2:
+        ship_fire_pass(scene, ship, bits, *map, data, sprites);
+        break;
     case 3:
         if ((bits.groups & 0x0F) != 0) pursuit(scene, ship, *map, data, sprites);
         break;
-    default: break;
+    default:
+        break;
     }
     if (Object* again = object_by_id(scene.objects, id); again && again->ship)
         again->ship->positions_ready = {};
@@ -316,7 +327,8 @@ void step_firing_pass(Scene& scene, const GameData& data, SpriteTables& sprites)
     for (const Object& o : scene.objects)
         if (o.ship) ship_ids.push_back(o.id);
     std::optional<OccupancyMap> map;
-    for (ObjectId id : ship_ids) firing_turn(scene, id, map, data, sprites);
+    for (ObjectId id : ship_ids)
+        firing_turn(scene, id, map, data, sprites);
 }
 
 } // namespace saltmarch

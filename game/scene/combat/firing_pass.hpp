@@ -16,12 +16,12 @@ struct SpriteTables;
 
 // One ship's turn. The occupancy map is built by the first turn of the tick
 // that needs it and serves the tick's later turns.
-void firing_turn(Scene& scene, ObjectId id, std::optional<OccupancyMap>& map,
-                 const GameData& data, SpriteTables& sprites);
+void firing_turn(Scene& scene, ObjectId id, std::optional<OccupancyMap>& map, const GameData& data,
+                 SpriteTables& sprites);
 
 // Free fire: only at targets found around the ship.
-void ship_fire_pass(Scene& scene, std::size_t ship, const ReadyBits& ready,
-                    const OccupancyMap& map, const GameData& data, SpriteTables& sprites);
+void ship_fire_pass(Scene& scene, std::size_t ship, const ReadyBits& ready, const OccupancyMap& map,
+                    const GameData& data, SpriteTables& sprites);
 
 // The tick's phase: a turn for every ship, in object-list order.
 void step_firing_pass(Scene& scene, const GameData& data, SpriteTables& sprites);

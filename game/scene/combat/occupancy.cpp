@@ -42,9 +42,9 @@ OccupancyMap occupied_cells(const Scene& scene) {
             else if (*type == 504 || *type == 505)
                 put(map, position_cell(o), Layer::Air, object_at(i));
         } else if (is_building_like(o)) {
-            const auto type = building_type(o);
-            const bool town = std::holds_alternative<ObjectKind::Building>(o.kind.value) && type &&
-                              (*type == 50 || *type == 51);
+            const auto btype = building_type(o);
+            const bool town = std::holds_alternative<ObjectKind::Building>(o.kind.value) && btype &&
+                              (*btype == 50 || *btype == 51);
             const std::int32_t side = town ? 2 : 1;
             for (std::int32_t dy = 0; dy < side; ++dy)
                 for (std::int32_t dx = 0; dx < side; ++dx)

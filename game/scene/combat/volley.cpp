@@ -139,7 +139,8 @@ std::uint8_t fire_volley(Scene& scene, std::size_t ship, std::uint8_t groups, bo
                 through_jam = true;
                 if (!jam->members.empty()) target_id = jam->members.front();
             }
-            const auto target = target_id == 0 ? std::nullopt : find_object(scene.objects, target_id);
+            const auto target =
+                target_id == 0 ? std::nullopt : find_object(scene.objects, target_id);
             if (!target) {
                 if (!pick) break;
                 continue;
@@ -195,10 +196,13 @@ std::uint8_t fire_volley(Scene& scene, std::size_t ship, std::uint8_t groups, bo
             // Reload.
             Ship& s = *scene.objects[ship].ship;
             std::uint32_t level = 2;
-            if (g < 3 && !contains_byte(s.heroes, 6)) level = std::min<std::uint32_t>(levels.rate[g], 2);
+            if (g < 3 && !contains_byte(s.heroes, 6))
+                level = std::min<std::uint32_t>(levels.rate[g], 2);
             if (k >= 9) level = 2;
-            const std::uint32_t v = ship_random(s.lcg, shooter_id, scene.tick.rnd_init, scene.tick.rng);
-            s.fire_times[k] = scene.tick.ticks + 6000U / std::max(reload_rate[k][level], 1U) + v % 30U;
+            const std::uint32_t v =
+                ship_random(s.lcg, shooter_id, scene.tick.rnd_init, scene.tick.rng);
+            s.fire_times[k] =
+                scene.tick.ticks + 6000U / std::max(reload_rate[k][level], 1U) + v % 30U;
             fired = static_cast<std::uint8_t>(fired | (1U << g));
         }
     }

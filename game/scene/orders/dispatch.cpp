@@ -1,9 +1,11 @@
 #include "game/scene/orders/dispatch.hpp"
 
 #include "game/scene/arms.hpp"
+#include "game/scene/combat/attack_orders.hpp"
 #include "game/scene/orders/cargo_transfer.hpp"
 #include "game/scene/orders/halt.hpp"
 #include "game/scene/orders/loading.hpp"
+#include "game/scene/movement/group_orders.hpp"
 #include "game/scene/orders/pending.hpp"
 #include "game/scene/orders/repair.hpp"
 #include "game/scene/orders/ship_orders.hpp"

@@ -1,5 +1,6 @@
 #include "game/scene/orders/halt.hpp"
 
+#include "game/scene/combat/death.hpp"
 #include "game/scene/destruction.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/objects.hpp"

@@ -1,6 +1,7 @@
 #include "game/scene/orders/order_entry.hpp"
 
 #include "game/scene/orders/order_checks.hpp"
+#include "game/scene/movement/group_orders.hpp"
 #include "game/scene/orders/pending.hpp"
 #include "game/scene/queries.hpp"
 

@@ -13,31 +13,6 @@ Expected<std::vector<std::vector<Frame>>> load_animation_set(const GameData&, Sp
     return std::vector<std::vector<Frame>>{};
 }
 
-Refusal order_patrol(Scene&, const std::vector<ObjectId>&, std::int32_t, std::int32_t) {
-    return refuse(texts::not_available);
-}
-
-Refusal order_shift_move(Scene&, const std::vector<ObjectId>&, std::int32_t, std::int32_t) {
-    return refuse(texts::not_available);
-}
-
-Refusal order_fleet_move(Scene&, const std::vector<ObjectId>&, std::int32_t, std::int32_t) {
-    return refuse(texts::not_available);
-}
-
-Refusal order_zone(Scene&, const std::vector<ObjectId>&, PointXY, PointXY) {
-    return refuse(texts::not_available);
-}
-
-Refusal order_guard_zone(Scene&, const std::vector<ObjectId>&, PointXY, PointXY) {
-    return refuse(texts::not_available);
-}
-
-Refusal order_fleet_attack(Scene&, const std::vector<ObjectId>&, ObjectId, std::uint8_t,
-                           std::uint8_t) {
-    return refuse(texts::not_available);
-}
-
 Refusal order_take(Scene&, ObjectId, ObjectId) {
     return refuse(texts::not_available);
 }
@@ -52,8 +27,6 @@ void deliver_to_side(Scene&, ObjectId, const Treasure&) {}
 void deliver_to_building(Scene&, ObjectId, const Treasure&) {}
 
 void release_ships(Scene&, const std::vector<ObjectId>&) {}
-
-void order_keep_group(Scene&, const std::vector<ObjectId>&) {}
 
 void order_new_group(Scene&, const std::vector<ObjectId>&) {}
 
@@ -186,24 +159,7 @@ std::optional<CellXY> building_front_cell(const Scene&, std::size_t) {
 
 void settlement_ack_sound(Scene&, ObjectId) {}
 
-Refusal order_attack(Scene&, ObjectId, ObjectId) {
-    return refuse(texts::not_available);
-}
-
 Refusal order_close(Scene&, ObjectId, ObjectId, bool) {
-    return refuse(texts::not_available);
-}
-
-Refusal order_behaviour(Scene&, ObjectId, std::uint8_t) {
-    return refuse(texts::not_available);
-}
-
-Refusal order_fort_behaviour(Scene&, ObjectId, std::uint8_t, std::uint32_t, std::uint32_t,
-                             std::uint32_t) {
-    return refuse(texts::not_available);
-}
-
-Refusal order_fort_repair(Scene&, ObjectId) {
     return refuse(texts::not_available);
 }
 
@@ -243,8 +199,6 @@ Refusal order_cast_hazard(Scene&, SpellKind, std::int32_t, std::int32_t, const G
 }
 
 void set_route(Scene&, std::size_t, const PlannedRoute&) {}
-
-void uncount_fort(Scene&, ObjectId) {}
 
 Refusal order_fleet_found(Scene&, const std::vector<ObjectId>&, std::int32_t, std::int32_t,
                           std::uint8_t, std::uint8_t) {

@@ -31,22 +31,6 @@ load_animation_set(const GameData& data, SpriteTables& images, const std::string
 
 // ---- Movement ----
 
-// pending: patrols
-Refusal order_patrol(Scene& scene, const std::vector<ObjectId>& ships, std::int32_t x,
-                     std::int32_t y);
-// pending: shift moves
-Refusal order_shift_move(Scene& scene, const std::vector<ObjectId>& ships, std::int32_t x,
-                         std::int32_t y);
-// pending: fleet moves
-Refusal order_fleet_move(Scene& scene, const std::vector<ObjectId>& ships, std::int32_t x,
-                         std::int32_t y);
-// pending: attack zones
-Refusal order_zone(Scene& scene, const std::vector<ObjectId>& ships, PointXY a, PointXY b);
-// pending: guard zones
-Refusal order_guard_zone(Scene& scene, const std::vector<ObjectId>& ships, PointXY a, PointXY b);
-// pending: fleet attacks
-Refusal order_fleet_attack(Scene& scene, const std::vector<ObjectId>& ships, ObjectId target,
-                           std::uint8_t command, std::uint8_t keys);
 // pending: treasure hunts
 Refusal order_take(Scene& scene, ObjectId ship, ObjectId target);
 // pending: ship spells
@@ -62,8 +46,6 @@ void deliver_to_building(Scene& scene, ObjectId store, const Treasure& treasure)
 
 // pending: group commands
 void release_ships(Scene& scene, const std::vector<ObjectId>& ships);
-// pending: kept groups
-void order_keep_group(Scene& scene, const std::vector<ObjectId>& ships);
 // pending: kept groups
 void order_new_group(Scene& scene, const std::vector<ObjectId>& ships);
 // pending: kept groups
@@ -150,16 +132,7 @@ void settlement_ack_sound(Scene& scene, ObjectId id);
 // ---- Combat ----
 
 // pending: combat orders
-Refusal order_attack(Scene& scene, ObjectId ship, ObjectId target);
-// pending: combat orders
 Refusal order_close(Scene& scene, ObjectId ship, ObjectId target, bool board);
-// pending: combat orders
-Refusal order_behaviour(Scene& scene, ObjectId ship, std::uint8_t command);
-// pending: fort orders
-Refusal order_fort_behaviour(Scene& scene, ObjectId site, std::uint8_t sub, std::uint32_t players,
-                             std::uint32_t classes, std::uint32_t third);
-// pending: fort orders
-Refusal order_fort_repair(Scene& scene, ObjectId site);
 // pending: fort orders
 Refusal order_fort_cast(Scene& scene, ObjectId site, SpellKind spell, std::int32_t cx,
                         std::int32_t cy, std::optional<ObjectId> target, const GameData& data,
@@ -185,8 +158,6 @@ Refusal order_cast_hazard(Scene& scene, SpellKind spell, std::int32_t cx, std::i
                           const GameData& data, SpriteTables& images);
 // pending: ship movement
 void set_route(Scene& scene, std::size_t index, const PlannedRoute& route);
-// pending: fort counts
-void uncount_fort(Scene& scene, ObjectId id);
 // The weight an arms item has in the choice of what to mend next.
 // pending: mending costs
 std::uint32_t mend_cost(std::uint32_t kind, std::uint8_t group_level, std::uint32_t value,

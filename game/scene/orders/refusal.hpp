@@ -94,6 +94,38 @@ inline constexpr std::string_view not_settlement_building =
 inline constexpr std::string_view nothing_to_repair = "Nothing to repair";
 inline constexpr std::string_view it_needs_no_repair = "It needs no repair";
 
+// Attacks, behaviour, forts and boarding.
+inline constexpr std::string_view no_such_target = "No such target";
+inline constexpr std::string_view no_weapons = "This ship has no weapons";
+inline constexpr std::string_view choose_enemy = "Choose an enemy ship or building";
+inline constexpr std::string_view out_of_fort_reach = "Out of the fort's reach";
+inline constexpr std::string_view must_be_on_guard = "The ship must be on guard";
+inline constexpr std::string_view not_a_behaviour = "Not a behaviour";
+inline constexpr std::string_view not_a_fort = "Not a fort";
+inline constexpr std::string_view no_such_fort = "No such fort";
+inline constexpr std::string_view choose_enemy_ship = "Choose an enemy ship";
+inline constexpr std::string_view no_crew_to_board = "There is no crew to board with";
+
+// Spells.
+inline constexpr std::string_view choose_open_water = "Choose open water";
+inline constexpr std::string_view yours_is_there = "Something of yours is there";
+inline constexpr std::string_view something_there = "Something is there already";
+inline constexpr std::string_view too_far_12 = "Too far from {} (reach: 12 cells)";
+inline constexpr std::string_view too_far_15 = "Too far from {} (reach: 15 cells)";
+inline constexpr std::string_view choose_own_object = "Choose one of your ships or buildings";
+inline constexpr std::string_view too_far_from_temple = "Too far from your temple (reach: {} cells)";
+inline constexpr std::string_view temple_does_not_know = "The temple does not know that spell";
+inline constexpr std::string_view not_enough_amber_or_fish = "Not enough amber or fish";
+inline constexpr std::string_view need_temple = "You need a temple for that";
+inline constexpr std::string_view temple_studying = "The temple is already studying";
+inline constexpr std::string_view all_spells_known = "All the temple's spells are known";
+inline constexpr std::string_view nothing_there = "Nothing there";
+inline constexpr std::string_view not_cast_on_ship = "That spell is not cast on a ship";
+inline constexpr std::string_view not_cast_on_area = "That spell is not cast on an area";
+inline constexpr std::string_view not_sea_spell = "Not a spell for the sea";
+inline constexpr std::string_view spell_failed = "The spell failed";
+inline constexpr std::string_view spell_failed_because = "The spell failed: {}";
+
 // The answer of a handler whose subsystem is still to come.
 inline constexpr std::string_view not_available = "That order is not available yet";
 

@@ -1,5 +1,7 @@
 #include "game/scene/tick/phases.hpp"
 
+#include "game/scene/movement/group_orders.hpp"
+
 namespace saltmarch {
 
 // pending: queued hazards
@@ -38,8 +40,13 @@ void step_house_fades(Scene&, const GameData&, SpriteTables&) {}
 // pending: computer players' start and mission-script steps
 void count_script_and_computer_steps(Scene&, const GameData&, SpriteTables&) {}
 
+// The fleet tick of the mission scripts will step the human group commands
+// from its work list (and drop ships that are gone first); until it comes, the
+// human side's commands are stepped here directly, each serial once.
 // pending: fleet tick and the mission brain's fleet turns
-void step_fleets(Scene&, const GameData&, SpriteTables&) {}
+void step_fleets(Scene& scene, const GameData&, SpriteTables&) {
+    step_human_commands(scene);
+}
 
 // pending: fortress fire draws, ship healing, docking and mending
 void step_ship_work(Scene&, const GameData&, SpriteTables&) {}

@@ -29,7 +29,7 @@ inline constexpr float sight_period = 0.25F;
 // to phases that load pictures; nothing keeps them.
 void scene_tick(Scene& scene, float dt, const GameData& data, SpriteTables& sprites);
 
-// The clock steps of one call (steps 2 to 5): `clock`, the sight timer (and
+// The clock steps of one call: `clock`, the sight timer (and
 // the sight refresh it triggers) and the step accumulator.
 void advance_clocks(Scene& scene, float dt);
 

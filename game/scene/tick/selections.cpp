@@ -11,7 +11,6 @@ namespace saltmarch {
 namespace {
 
 constexpr std::size_t whale_zone_kind = 9;
-constexpr std::size_t monster_kind = 10;
 constexpr std::size_t whirlpool_kind = 11;
 constexpr std::size_t reef_kind = 12;
 constexpr std::size_t lava_kind = 14;

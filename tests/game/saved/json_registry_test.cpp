@@ -18,14 +18,17 @@
 #include <utility>
 
 namespace saltmarch {
-namespace {
 
 // Converts to any member type: counting how many of these a struct's brace
-// initialiser takes counts the struct's members.
+// initialiser takes counts the struct's members. Outside the unnamed
+// namespace: its conversion is declared only, for unevaluated use, and a
+// declared-only function of internal linkage is an error to clang.
 struct AnyMember {
     template <typename T>
     operator T() const; // NOLINT: declared only, used in unevaluated contexts
 };
+
+namespace {
 
 template <typename T, std::size_t... I>
 constexpr bool takes(std::index_sequence<I...>) {

@@ -150,6 +150,21 @@ TEST(RestoreScene, RoundTripsAFullRecord) {
     auto first = restored(game, full);
     ASSERT_TRUE(first) << first.error().display();
     SaveGame once = snapshot_scene(*first);
+    // The record comes back as it went in, but for what the restore remakes
+    // from the scene's own objects and map, the lists always written empty,
+    // and the sample's battle tables whose keys come out of order or twice
+    // and its caster list of another length than its bolts.
+    SaveGame kept = once;
+    kept.objects = full.objects;
+    kept.sight = full.sight;
+    kept.planks = full.planks;
+    kept.battle.sea_monsters = full.battle.sea_monsters;
+    kept.battle.wizards = full.battle.wizards;
+    kept.battle.charmed = full.battle.charmed;
+    kept.battle.sirens = full.battle.sirens;
+    kept.battle.lightning_by = full.battle.lightning_by;
+    kept.game_id = full.game_id;
+    EXPECT_EQ(kept, full);
     EXPECT_EQ(once.ticks, full.ticks);
     EXPECT_EQ(once.brain, first->script.brain);
     EXPECT_EQ(once.computers, full.computers);

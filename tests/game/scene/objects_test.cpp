@@ -128,6 +128,27 @@ TEST_F(Objects, LabelsPortraitsAndPlacement) {
     EXPECT_EQ(nest->owner, (SidePair{99, 0}));
 }
 
+// Whirlpools and reefs: a frame period from their frame count, placed by the
+// picture's size from the cell in words 5 and 6; a reef's variant is word 7
+// held to 1 to 3.
+TEST_F(Objects, WhirlpoolsAndReefs) {
+    auto whirl = make(record(600, 8, {{5, 3}, {6, 4}}));
+    ASSERT_TRUE(whirl);
+    EXPECT_EQ(whirl->frames.size(), 6U);
+    EXPECT_EQ(whirl->frame_period, 400U);
+    EXPECT_EQ(whirl->cell, (CellXY{3, 4}));
+    EXPECT_EQ(whirl->x, 3 * 64 + 64.0F);
+    EXPECT_EQ(whirl->y, 4 * 64 + 64.0F);
+
+    auto reef = make(record(601, 8, {{5, 2}, {6, 1}, {7, 9}}));
+    ASSERT_TRUE(reef);
+    EXPECT_EQ(reef->frames.size(), 4U);
+    EXPECT_EQ(reef->frame_period, 600U);
+    EXPECT_EQ(reef->cell, (CellXY{2, 1}));
+    EXPECT_EQ(reef->x, 2 * 64 + 32.0F);
+    EXPECT_EQ(reef->y, 1 * 64 + 32.0F);
+}
+
 TEST_F(Objects, KindsThatMakeNothing) {
     for (std::uint32_t class_id : {503U, 508U, 603U, 604U, 605U, 800U, 703U}) {
         SCOPED_TRACE(class_id);

@@ -215,7 +215,7 @@ TEST(Halt, AConstructionNotYetBegunIsUndoneWithItsFullPrice) {
     EXPECT_EQ(order_halt(world.scene, 3, world.data, world.images), std::nullopt);
     EXPECT_EQ(world.scene.sides.amber, 800U);
     EXPECT_TRUE(world.scene.objects.empty());
-    EXPECT_EQ(stand_ins().calls, std::vector<std::string>{"uncount_fort(3)"});
+    EXPECT_TRUE(stand_ins().calls.empty());
     EXPECT_EQ(order_halt(world.scene, 3, world.data, world.images), text(texts::no_such_object));
 }
 

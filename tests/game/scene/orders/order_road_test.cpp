@@ -46,21 +46,19 @@ TEST(Dispatch, EveryVariantReachesItsHandlerWithItsFields) {
         {{Order::MoveKeep{99, 1, 2}}, {}, text(texts::cannot_go)},
         {{Order::Waypoint{99, 1, 2}}, {}, text(texts::cannot_go)},
         {{Order::Stop{99}}, {}, std::nullopt},
-        {{Order::KeepGroup{ships}}, {"order_keep_group([7 8])"}, std::nullopt},
+        {{Order::KeepGroup{ships}}, {}, std::nullopt},
         {{Order::NewGroup{ships}}, {"order_new_group([7 8])"}, std::nullopt},
         {{Order::JoinGroup{7, 8}}, {"order_join_group(7, 8)"}, std::nullopt},
         {{Order::LeaveGroup{7}}, {"release_ships([7])"}, std::nullopt},
         {{Order::DefaultArming{false}}, {}, std::nullopt},
-        {{Order::Attack{7, 8}}, {"order_attack(7, 8)"}, stand_in},
+        {{Order::Attack{99, 8}}, {}, text(texts::no_such_ship)},
         {{Order::Close{7, 8, true}}, {"order_close(7, 8, true)"}, stand_in},
-        {{Order::Behaviour{7, 3}}, {"order_behaviour(7, 3)"}, stand_in},
+        {{Order::Behaviour{99, 3}}, {}, text(texts::no_such_ship)},
         {{Order::BehaviourCommand{99, 1, 2, 3, 4}}, {}, text(texts::not_a_ship)},
         {{Order::Scout{99, 1, 2}}, {}, text(texts::no_such_ship)},
-        {{Order::Patrol{ships, 3, 4}}, {"order_patrol([7 8], 3, 4)"}, stand_in},
-        {{Order::Zone{7, {1, 2}, {3, 4}, true}}, {"order_zone([7], (1 2), (3 4))"}, stand_in},
-        {{Order::Zone{7, {1, 2}, {3, 4}, false}},
-         {"order_guard_zone([7], (1 2), (3 4))"},
-         stand_in},
+        {{Order::Patrol{ships, 3, 4}}, {}, text(texts::no_such_ship)},
+        {{Order::Zone{7, {1, 2}, {3, 4}, true}}, {}, text(texts::no_such_ship)},
+        {{Order::Zone{7, {1, 2}, {3, 4}, false}}, {}, text(texts::no_such_ship)},
         {{Order::GatherZone{7, {1, 2}, {3, 4}, Resource::Fish}},
          {"order_gather_zone([7], (1 2), (3 4), 1)"},
          stand_in},
@@ -68,13 +66,11 @@ TEST(Dispatch, EveryVariantReachesItsHandlerWithItsFields) {
         {{Order::Unload{7, 8, 75}}, {"order_unload(7, 8, 75)"}, stand_in},
         {{Order::Gather{7, 8, 9}}, {"order_gather(7, 8, 9)"}, stand_in},
         {{Order::ZoneWaypoint{ships, 3, 4}}, {"order_zone_waypoint([7 8], 3, 4)"}, stand_in},
-        {{Order::ShiftMove{ships, 3, 4}}, {"order_shift_move([7 8], 3, 4)"}, stand_in},
-        {{Order::FleetMove{ships, 3, 4}}, {"order_fleet_move([7 8], 3, 4)"}, stand_in},
-        {{Order::AttackZone{ships, {1, 2}, {3, 4}}}, {"order_zone([7 8], (1 2), (3 4))"}, stand_in},
-        {{Order::GuardZone{ships, {1, 2}, {3, 4}}},
-         {"order_guard_zone([7 8], (1 2), (3 4))"},
-         stand_in},
-        {{Order::FleetAttack{ships, 9, 2, 1}}, {"order_fleet_attack([7 8], 9, 2, 1)"}, stand_in},
+        {{Order::ShiftMove{ships, 3, 4}}, {}, text(texts::no_such_ship)},
+        {{Order::FleetMove{ships, 3, 4}}, {}, text(texts::no_such_ship)},
+        {{Order::AttackZone{ships, {1, 2}, {3, 4}}}, {}, text(texts::no_such_ship)},
+        {{Order::GuardZone{ships, {1, 2}, {3, 4}}}, {}, text(texts::no_such_ship)},
+        {{Order::FleetAttack{ships, 9, 2, 1}}, {}, text("Nothing is selected")},
         {{Order::FleetFound{ships, 3, 4, 5, 1}},
          {"order_fleet_found([7 8], 3, 4, 5, 1)"},
          stand_in},
@@ -106,10 +102,8 @@ TEST(Dispatch, EveryVariantReachesItsHandlerWithItsFields) {
          {"order_structure_ship(7, 3)", "launch_new_ships()"},
          std::nullopt},
         {{Order::Halt{99}}, {}, text(texts::no_such_object)},
-        {{Order::FortBehaviour{7, 2}},
-         {"order_fort_behaviour(7, 2, 4294967295, 4294967295, 65535)"},
-         stand_in},
-        {{Order::FortRepair{7}}, {"order_fort_repair(7)"}, stand_in},
+        {{Order::FortBehaviour{99, 2}}, {}, text(texts::not_a_fort)},
+        {{Order::FortRepair{99}}, {}, text(texts::no_such_building)},
         {{Order::FortCast{7, SpellKind::Fireball, 3, 4, 9}},
          {"order_fort_cast(7, 7, 3, 4, 9)"},
          stand_in},
@@ -201,7 +195,7 @@ TEST(Dispatch, TheVariantsCarriedOutInPlace) {
     world.building(21, 50);
     stand_ins().calls.clear();
     dispatch_order(scene, {Order::BehaviourCommand{20, 1, 2, 3, 4}}, world.data, world.images);
-    EXPECT_EQ(stand_ins().calls, Calls{"order_fort_behaviour(20, 1, 2, 3, 4)"});
+    EXPECT_EQ(world.get(20).combat->fire.masks, (FortMasks{2, 3, 4}));
     EXPECT_EQ(
         dispatch_order(scene, {Order::BehaviourCommand{21, 1, 2, 3, 4}}, world.data, world.images),
         text(texts::not_a_ship));
@@ -265,16 +259,19 @@ TEST(OrderEntry, HoldsBackBeforeTheSecondTickAndFormsGroupsAtOnce) {
     ASSERT_EQ(world.scene.orders.outbox.size(), 3U);
     EXPECT_EQ(world.scene.orders.outbox[0], (Order{Order::Move{1, 100, 100}}));
     EXPECT_EQ(world.scene.orders.outbox[2], (Order{Order::Attack{1, 5}}));
+    // The kept group detaches the ship from any other command first.
     EXPECT_EQ(stand_ins().calls, (Calls{"release_ships([1])", "release_ships([1])",
-                                        "release_ships([1])", "order_keep_group([1])"}));
+                                        "release_ships([1])", "release_ships([1])"}));
+    ASSERT_EQ(world.scene.groups.human_groups.size(), 1U);
+    EXPECT_EQ(world.scene.groups.human_groups[0].ships, (std::vector<ObjectId>{1}));
     EXPECT_FALSE(world.get(1).ship->pending);
 
     // From tick 2 on the order goes to its handler.
     world.scene.tick.ticks = 2;
     stand_ins().calls.clear();
     EXPECT_EQ(apply_order(world.scene, {Order::Attack{1, 5}}, world.data, world.images),
-              std::nullopt);
-    EXPECT_EQ(stand_ins().calls, (Calls{"release_ships([1])", "order_attack(1, 5)"}));
+              text(texts::no_such_target));
+    EXPECT_EQ(stand_ins().calls, (Calls{"release_ships([1])"}));
     EXPECT_EQ(world.scene.orders.outbox.size(), 3U);
 }
 
@@ -366,9 +363,9 @@ TEST(OrderEntry, ASeatActsOnlyForItsOwnSide) {
     OrderWorld world;
     world.ship(2, 3, rival);
     stand_ins() = StandIns{};
+    // The attack handler itself answers: there is no target 5 here.
     EXPECT_EQ(check_ship_order(world.scene, {Order::Attack{2, 5}}, world.data, world.images),
-              std::nullopt);
-    EXPECT_EQ(stand_ins().calls, Calls{"order_attack(2, 5)"});
+              text(texts::no_such_target));
     EXPECT_EQ(check_ship_order(world.scene, {Order::StructureShip{3, 1}}, world.data, world.images),
               std::nullopt);
 }
@@ -467,7 +464,7 @@ TEST(OrderChecks, PrecedenceWindows) {
     const Order found{Order::Found{1, 3, 3, 50}};
     const Row rows[] = {
         {"move then attack: the attack is weaker", {move, attack}, {}, 'R', 3},
-        {"attack then move: the move replaces it", {attack, move}, {"order_attack(1, 5)"}, 'R', 3},
+        {"attack then move: the move replaces it", {attack, move}, {}, 'R', 3},
         {"move then move", {move, move}, {}, 'R', 3},
         {"found then found",
          {found, found},

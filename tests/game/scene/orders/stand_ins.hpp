@@ -131,49 +131,6 @@ load_animation_set([[maybe_unused]] const GameData& data, [[maybe_unused]] Sprit
     return stand_ins().animation_set;
 }
 
-Refusal order_patrol([[maybe_unused]] Scene& scene,
-                     [[maybe_unused]] const std::vector<ObjectId>& ships,
-                     [[maybe_unused]] std::int32_t x, [[maybe_unused]] std::int32_t y) {
-    note_call("order_patrol", ships, x, y);
-    return stand_ins().refusal;
-}
-
-Refusal order_shift_move([[maybe_unused]] Scene& scene,
-                         [[maybe_unused]] const std::vector<ObjectId>& ships,
-                         [[maybe_unused]] std::int32_t x, [[maybe_unused]] std::int32_t y) {
-    note_call("order_shift_move", ships, x, y);
-    return stand_ins().refusal;
-}
-
-Refusal order_fleet_move([[maybe_unused]] Scene& scene,
-                         [[maybe_unused]] const std::vector<ObjectId>& ships,
-                         [[maybe_unused]] std::int32_t x, [[maybe_unused]] std::int32_t y) {
-    note_call("order_fleet_move", ships, x, y);
-    return stand_ins().refusal;
-}
-
-Refusal order_zone([[maybe_unused]] Scene& scene,
-                   [[maybe_unused]] const std::vector<ObjectId>& ships, [[maybe_unused]] PointXY a,
-                   [[maybe_unused]] PointXY b) {
-    note_call("order_zone", ships, a, b);
-    return stand_ins().refusal;
-}
-
-Refusal order_guard_zone([[maybe_unused]] Scene& scene,
-                         [[maybe_unused]] const std::vector<ObjectId>& ships,
-                         [[maybe_unused]] PointXY a, [[maybe_unused]] PointXY b) {
-    note_call("order_guard_zone", ships, a, b);
-    return stand_ins().refusal;
-}
-
-Refusal order_fleet_attack([[maybe_unused]] Scene& scene,
-                           [[maybe_unused]] const std::vector<ObjectId>& ships,
-                           [[maybe_unused]] ObjectId target, [[maybe_unused]] std::uint8_t command,
-                           [[maybe_unused]] std::uint8_t keys) {
-    note_call("order_fleet_attack", ships, target, command, keys);
-    return stand_ins().refusal;
-}
-
 Refusal order_take([[maybe_unused]] Scene& scene, [[maybe_unused]] ObjectId ship,
                    [[maybe_unused]] ObjectId target) {
     note_call("order_take", ship, target);
@@ -203,11 +160,6 @@ void deliver_to_building([[maybe_unused]] Scene& scene, [[maybe_unused]] ObjectI
 void release_ships([[maybe_unused]] Scene& scene,
                    [[maybe_unused]] const std::vector<ObjectId>& ships) {
     note_call("release_ships", ships);
-}
-
-void order_keep_group([[maybe_unused]] Scene& scene,
-                      [[maybe_unused]] const std::vector<ObjectId>& ships) {
-    note_call("order_keep_group", ships);
 }
 
 void order_new_group([[maybe_unused]] Scene& scene,
@@ -430,35 +382,9 @@ void settlement_ack_sound([[maybe_unused]] Scene& scene, [[maybe_unused]] Object
     note_call("settlement_ack_sound", id);
 }
 
-Refusal order_attack([[maybe_unused]] Scene& scene, [[maybe_unused]] ObjectId ship,
-                     [[maybe_unused]] ObjectId target) {
-    note_call("order_attack", ship, target);
-    return stand_ins().refusal;
-}
-
 Refusal order_close([[maybe_unused]] Scene& scene, [[maybe_unused]] ObjectId ship,
                     [[maybe_unused]] ObjectId target, [[maybe_unused]] bool board) {
     note_call("order_close", ship, target, board);
-    return stand_ins().refusal;
-}
-
-Refusal order_behaviour([[maybe_unused]] Scene& scene, [[maybe_unused]] ObjectId ship,
-                        [[maybe_unused]] std::uint8_t command) {
-    note_call("order_behaviour", ship, command);
-    return stand_ins().refusal;
-}
-
-Refusal order_fort_behaviour([[maybe_unused]] Scene& scene, [[maybe_unused]] ObjectId site,
-                             [[maybe_unused]] std::uint8_t sub,
-                             [[maybe_unused]] std::uint32_t players,
-                             [[maybe_unused]] std::uint32_t classes,
-                             [[maybe_unused]] std::uint32_t third) {
-    note_call("order_fort_behaviour", site, sub, players, classes, third);
-    return stand_ins().refusal;
-}
-
-Refusal order_fort_repair([[maybe_unused]] Scene& scene, [[maybe_unused]] ObjectId site) {
-    note_call("order_fort_repair", site);
     return stand_ins().refusal;
 }
 
@@ -527,10 +453,6 @@ void set_route([[maybe_unused]] Scene& scene, [[maybe_unused]] std::size_t index
     note_call("set_route", index, route);
     if (index < scene.objects.size() && scene.objects[index].ship)
         scene.objects[index].ship->path = route;
-}
-
-void uncount_fort([[maybe_unused]] Scene& scene, [[maybe_unused]] ObjectId id) {
-    note_call("uncount_fort", id);
 }
 
 Refusal order_fleet_found([[maybe_unused]] Scene& scene,

@@ -1,0 +1,30 @@
+// The neutral answers of the other half of the battle code; each goes when
+// that half defines it.
+
+#include "game/scene/combat/combat_ii.hpp"
+
+namespace saltmarch {
+
+void launch_at_target(Scene&, const LaunchedShot&, const GameData&, SpriteTables&) {}
+
+std::int32_t ship_acceleration(std::uint32_t, std::int32_t, std::uint8_t) {
+    return 0;
+}
+
+void release_held_treasures(Scene&, ObjectId, const GameData&, SpriteTables&) {}
+
+void dissolve_settlement(Scene&, ObjectId, const GameData&, SpriteTables&) {}
+
+void burn_down_site(Scene&, std::size_t, const GameData&, SpriteTables&) {}
+
+void hit_gorgon(Scene&, ObjectId, float, std::optional<SidePair>) {}
+
+void hit_siren(Scene&, ObjectId, float, std::optional<SidePair>) {}
+
+void cast_fireball(Scene&, CellXY, std::optional<SidePair>) {}
+
+void start_hazard(Scene&, ObjectId) {}
+
+void add_shield(Scene&, std::size_t, bool) {}
+
+} // namespace saltmarch

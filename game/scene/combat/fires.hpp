@@ -1,0 +1,40 @@
+#pragma once
+// Fires on ships: whether a hit sets a ship alight, the scene's list of ship
+// fires, and where a fire's picture sits on its burning ship.
+
+#include "game/scene/scene.hpp"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+namespace saltmarch {
+
+struct GameData;
+struct SpriteTables;
+
+// A shot of this kind always sets a ship on fire.
+inline constexpr std::uint8_t greek_fire_kind = 9;
+
+// `index` must name an object of the list.
+void ignite_object(Scene& scene, std::size_t index, std::uint8_t shot_kind, bool flaming,
+                   float bonus, const GameData& data, SpriteTables& sprites);
+// Size 0 to 2; 3 asks for a fire of size 2 that starts half-way through.
+void add_fire(Scene& scene, ObjectId ship, std::uint8_t size, const GameData& data,
+              SpriteTables& sprites);
+
+struct FireSprite {
+    std::shared_ptr<const Image> image;
+    float x = 0.0F;
+    float y = 0.0F;
+};
+// The fire's current picture over the ship at `time` (milliseconds of the
+// ship's animation), with its top-left corner in map pixels.
+std::optional<FireSprite> fire_sprites(const Scene& scene, const Object& object, std::uint64_t time,
+                                       const GameData& data, SpriteTables& sprites);
+
+// The fire's anchor on the ship's picture, by class and heading.
+PointXY fire_anchor(std::uint32_t ship_class, std::uint64_t heading);
+
+} // namespace saltmarch

@@ -1,0 +1,373 @@
+#include "game/scene/combat/target_choice.hpp"
+
+#include "game/scene/arms.hpp"
+#include "game/scene/numeric.hpp"
+#include "game/scene/queries.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace saltmarch {
+
+namespace {
+
+using namespace std::string_view_literals;
+
+constexpr std::array template_a{"........."sv, "...###..."sv, "..#####.."sv, ".#######."sv,
+                                ".###.###."sv, ".#######."sv, "..#####.."sv, "...###..."sv,
+                                "........."sv};
+constexpr std::array template_b{"..#####.."sv, ".#######."sv, "#########"sv, "#########"sv,
+                                "####.####"sv, "#########"sv, "#########"sv, ".#######."sv,
+                                "..#####.."sv};
+constexpr std::array template_c{"......."sv, "..###.."sv, ".#####."sv, ".##.##."sv,
+                                ".#####."sv, "..###.."sv, "......."sv};
+constexpr std::array template_d{"..###.."sv, ".#####."sv, "#######"sv, "###.###"sv,
+                                "#######"sv, ".#####."sv, "..###.."sv};
+constexpr std::array template_e{"........."sv, "...###..."sv, "..#####.."sv, ".##...##."sv,
+                                ".##...##."sv, ".##...##."sv, "..#####.."sv, "...###..."sv,
+                                "........."sv};
+constexpr std::array template_f{"..#####.."sv, ".#######."sv, "#########"sv, "###...###"sv,
+                                "###...###"sv, "###...###"sv, "#########"sv, ".#######."sv,
+                                "..#####.."sv};
+constexpr std::array template_g{"............."sv, "....#####...."sv, "...#######..."sv,
+                                "..#########.."sv, ".####...####."sv, ".###.....###."sv,
+                                ".###.....###."sv, ".###.....###."sv, ".####...####."sv,
+                                "..#########.."sv, "...#######..."sv, "....#####...."sv,
+                                "............."sv};
+constexpr std::array template_h{"....#####...."sv, "...#######..."sv, "..#########.."sv,
+                                ".###########."sv, "#####...#####"sv, "####.....####"sv,
+                                "####.....####"sv, "####.....####"sv, "#####...#####"sv,
+                                ".###########."sv, "..#########.."sv, "...#######..."sv,
+                                "....#####...."sv};
+constexpr std::array template_i{"..........."sv, "..........."sv, "....###...."sv, "...#####..."sv,
+                                "..##...##.."sv, "..##...##.."sv, "..##...##.."sv, "...#####..."sv,
+                                "....###...."sv, "..........."sv, "..........."sv};
+constexpr std::array template_j{"..........."sv, "...#####..."sv, "..#######.."sv, ".#########."sv,
+                                ".###...###."sv, ".###...###."sv, ".###...###."sv, ".#########."sv,
+                                "..#######.."sv, "...#####..."sv, "..........."sv};
+constexpr std::array template_l{"...#####..."sv, "..#######.."sv, ".#########."sv, "###########"sv,
+                                "####...####"sv, "####...####"sv, "####...####"sv, "###########"sv,
+                                ".#########."sv, "..#######.."sv, "...#####..."sv};
+
+template <std::size_t N>
+ReachTemplate rows(const std::array<std::string_view, N>& t) {
+    return t;
+}
+bool fort_proper(const Object& object) {
+    auto type = building_type(object);
+    return type && *type >= 52 && *type <= 54 &&
+           std::holds_alternative<ObjectKind::Building>(object.kind.value);
+}
+
+bool immune(const Object& object) {
+    return object.combat && object.combat->immune;
+}
+
+constexpr SidePair neutral_side{99, 0};
+
+// 0 unowned, 1 the neutral side, 2 an ordinary side.
+int owner_class(const Object& object) {
+    if (!object.owner) return 0;
+    return *object.owner == neutral_side ? 1 : 2;
+}
+
+bool passes_side_rules(const Object& s, const Object& t, std::uint8_t occupant) {
+    if (occupant == 2) return true;
+    if (occupant == 1) {
+        auto type = monster_type(t);
+        if (type == 506U || type == 509U) return true;
+        return !immune(s) && !immune(t) && s.owner && t.owner &&
+               side_index(*s.owner) != side_index(*t.owner);
+    }
+    if (s.owner && t.owner && *s.owner == *t.owner) return false;
+    if (!s.owner && !t.owner) return false;
+    int a = owner_class(s);
+    int b = owner_class(t);
+    bool pass = a != b ||
+                (a == 2 && !immune(s) && !immune(t) && side_index(*s.owner) != side_index(*t.owner));
+    if (!pass) return false;
+    auto type = building_type(t);
+    bool plain_building = std::holds_alternative<ObjectKind::Building>(t.kind.value) && type &&
+                          *type >= 50 && *type <= 62;
+    return !(plain_building && !t.combat && !t.owner);
+}
+
+} // namespace
+
+ReachTemplate reach_template(std::uint32_t kind, std::uint32_t level) {
+    level = std::min(level, 2U);
+    switch (kind) {
+    case 0:
+    case 4:
+        return level < 2 ? rows(template_a) : rows(template_b);
+    case 3:
+        return level == 0 ? rows(template_a) : rows(template_b);
+    case 1:
+    case 2:
+        return level < 2 ? rows(template_c) : rows(template_d);
+    case 5:
+        return level < 2 ? rows(template_e) : rows(template_f);
+    case 6:
+        return level < 2 ? rows(template_g) : rows(template_h);
+    case 7:
+        return level == 0 ? rows(template_i) : level == 1 ? rows(template_j) : rows(template_l);
+    case 8:
+        return level < 2 ? rows(template_j) : rows(template_l);
+    default:
+        return {};
+    }
+}
+
+std::uint8_t side_index(SidePair side) {
+    return static_cast<std::uint8_t>(side.first * 4U + side.second);
+}
+
+std::uint32_t reach_level(const Scene& scene, const Object& object, std::uint32_t kind) {
+    if (!object.owner) return 0;
+    auto levels = scene.sides.research_levels.find(*object.owner);
+    if (levels == scene.sides.research_levels.end()) return 0;
+    std::uint32_t group = std::min(kind / 3, 2U);
+    return std::min<std::uint32_t>(levels->second.reach[group], 2);
+}
+
+std::uint32_t target_class_bit(std::uint32_t class_id, bool ship, std::uint32_t ship_class) {
+    if (ship) return ship_class < 32 ? 1U << ship_class : 0;
+    auto bit = [](std::uint32_t b) { return 1U << b; };
+    switch (class_id) {
+    case 50:
+    case 51:
+        return bit(12);
+    case 52:
+    case 53:
+    case 54:
+    case 63:
+    case 64:
+    case 65:
+        return bit(13);
+    case 57:
+    case 58:
+    case 59:
+        return bit(14);
+    case 55:
+    case 56:
+        return bit(15);
+    case 60:
+        return bit(16);
+    case 61:
+    case 62:
+        return bit(17);
+    case 70:
+    case 500:
+    case 503:
+        return bit(18);
+    case 71:
+    case 501:
+        return bit(19);
+    case 72:
+    case 502:
+        return bit(20);
+    case 507:
+        return bit(21);
+    case 506:
+        return bit(22);
+    case 509:
+        return bit(23);
+    case 69:
+    case 504:
+        return bit(24);
+    case 68:
+    case 505:
+        return bit(25);
+    case 66:
+        return bit(26);
+    case 67:
+        return bit(27);
+    default:
+        return 0;
+    }
+}
+
+CellXY shooter_cell(const Object& object) {
+    if (is_building_like(object)) return object.cell;
+    return {saturating_cast<std::int32_t>(object.x / 64.0F),
+            saturating_cast<std::int32_t>(object.y / 64.0F)};
+}
+
+std::uint64_t rounded_sqrt(std::uint64_t n) {
+    if (n == 0) return 0;
+    auto r = static_cast<std::uint64_t>(std::sqrt(static_cast<double>(n)));
+    while (r * r > n)
+        --r;
+    while ((r + 1) * (r + 1) <= n)
+        ++r;
+    // n lies nearer (r + 1)^2 than r^2 exactly when n > r^2 + r.
+    return n - r * r > r ? r + 1 : r;
+}
+
+bool in_weapon_range(const Scene& scene, std::size_t shooter, std::size_t target) {
+    const Object& s = scene.objects[shooter];
+    const Object& t = scene.objects[target];
+    float dx = t.x - s.x;
+    float dy = t.y - s.y;
+    float distance = std::sqrt(dx * dx + dy * dy);
+    for (std::uint8_t entry : shooting_arms(s)) {
+        std::uint32_t k = std::min<std::uint32_t>(entry, 11);
+        std::uint32_t level = reach_level(scene, s, k);
+        float low = static_cast<float>(min_reach[k] * 64);
+        float high = (static_cast<float>(max_reach[level][k]) + 0.5F) * 64.0F;
+        if (distance >= low && distance <= high) return true;
+    }
+    return false;
+}
+
+std::vector<ReachCell> cells_in_reach(const Scene& scene, std::size_t index, std::uint8_t kind) {
+    std::vector<ReachCell> cells;
+    if (kind > 8) return cells;
+    const Object& o = scene.objects[index];
+    std::uint32_t level = reach_level(scene, o, kind);
+    ReachTemplate shape = reach_template(kind, level);
+    auto reach = static_cast<std::int64_t>(max_reach[level][kind]);
+    auto half = static_cast<std::int64_t>(shape.size() / 2);
+    CellXY centre = shooter_cell(o);
+    bool fogged = scene.map.fog && scene.has_human() && scene.is_human(o.owner);
+    for (std::int64_t y = centre.second - reach; y <= centre.second + reach; ++y) {
+        for (std::int64_t x = centre.first - reach; x <= centre.first + reach; ++x) {
+            if (!in_map(scene, x, y)) continue;
+            auto cell = static_cast<std::size_t>(x + y * std::int64_t{scene.width()});
+            if (fogged && (cell >= scene.map.sight.size() || scene.map.sight[cell] == 0)) continue;
+            std::int64_t row = y - centre.second + half;
+            std::int64_t column = x - centre.first + half;
+            if (row < 0 || column < 0 || row >= static_cast<std::int64_t>(shape.size())) continue;
+            std::string_view line = shape[static_cast<std::size_t>(row)];
+            if (column >= static_cast<std::int64_t>(line.size()) ||
+                line[static_cast<std::size_t>(column)] != '#')
+                continue;
+            cells.push_back({static_cast<std::int32_t>(x), static_cast<std::int32_t>(y), {}});
+        }
+    }
+    if (cells.empty()) return cells;
+
+    auto place = [&](CellXY at, std::uint8_t occupant, std::size_t i) {
+        for (ReachCell& cell : cells)
+            if (cell.x == at.first && cell.y == at.second) cell.occupants.push_back({occupant, i});
+    };
+    for (std::size_t i = 0; i < scene.objects.size(); ++i) {
+        const Object& t = scene.objects[i];
+        if (!t.combat || !(t.combat->hull > 0.0F)) continue;
+        if (is_hidden_creature(scene, t.id) || scene.tick.shoals_gone.contains(t.id)) continue;
+        if (t.ship) {
+            bool repairing = t.ship->task &&
+                             std::holds_alternative<Task::Repair>(t.ship->task->value);
+            if (t.ship->landing && repairing) continue;
+            place(position_cell(t), 0, i);
+        } else if (is_building_like(t)) {
+            auto type = building_type(t);
+            bool wide = type && (*type == 50 || *type == 51);
+            for (std::int32_t dy = 0; dy < (wide ? 2 : 1); ++dy)
+                for (std::int32_t dx = 0; dx < (wide ? 2 : 1); ++dx)
+                    place({t.cell.first + dx, t.cell.second + dy}, 0, i);
+        } else if (auto type = monster_type(t)) {
+            if (*type == 506 || *type == 507 || *type == 509) place(position_cell(t), 1, i);
+            if (*type == 504 || *type == 505) place(position_cell(t), 2, i);
+        }
+    }
+    for (const Jam& jam : scene.combat.jams) {
+        if (jam.members.empty()) continue;
+        if (auto member = find_object(scene.objects, jam.members.front()))
+            place(jam.cell, 0, *member);
+    }
+    for (ReachCell& cell : cells)
+        std::stable_sort(cell.occupants.begin(), cell.occupants.end(),
+                         [](const Occupant& a, const Occupant& b) { return a.kind < b.kind; });
+    return cells;
+}
+
+std::int32_t fire_target_score(const Scene& scene, std::size_t shooter, std::uint8_t kind,
+                               CellXY cell, std::size_t target) {
+    const Object& s = scene.objects[shooter];
+    const Object& t = scene.objects[target];
+    if (!s.combat) return 0;
+    const FortMasks& masks = s.combat->fire.masks;
+    bool walker = std::any_of(scene.combat.walkers.begin(), scene.combat.walkers.end(),
+                              [&](const Walker& w) { return w.id == t.id; });
+    std::uint32_t class_bit = 0;
+    bool players = false;
+    if (walker) {
+        class_bit = 1U << 18;
+        players = fort_proper(s);
+    } else {
+        class_bit = target_class_bit(t.kind.class_id, t.ship.has_value(),
+                                     t.ship ? t.ship->kind : 0);
+        if (!t.owner)
+            players = false;
+        else if (*t.owner == neutral_side)
+            players = fort_proper(s);
+        else
+            players = ((masks.players >> (side_index(*t.owner) % 32)) & 1U) != 0;
+    }
+    bool kinds = kind <= 8 && (masks.kinds & (1U << (kind / 3))) != 0;
+    if (!players || !kinds || (class_bit & masks.classes) == 0) return 0;
+    CellXY centre = shooter_cell(s);
+    std::int64_t dx = std::int64_t{cell.first} - centre.first;
+    std::int64_t dy = std::int64_t{cell.second} - centre.second;
+    auto d = static_cast<std::int64_t>(rounded_sqrt(static_cast<std::uint64_t>(dx * dx + dy * dy)));
+    auto reach = static_cast<std::int64_t>(max_reach[reach_level(scene, s, kind)][kind]);
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(10 * (reach - d + 1), INT32_MIN,
+                                                              INT32_MAX));
+}
+
+std::optional<Pick> choose_fire_target(const Scene& scene, std::size_t shooter, std::uint8_t kind,
+                                       std::uint32_t draw, std::optional<Pick> current) {
+    std::optional<std::size_t> current_index;
+    std::int32_t current_score = 0;
+    if (current) {
+        current_index = find_object(scene.objects, current->target);
+        if (current_index)
+            current_score = fire_target_score(scene, shooter, kind, current->cell, *current_index);
+    }
+    struct Candidate {
+        std::size_t index = 0;
+        CellXY cell{};
+        std::int32_t score = 0;
+    };
+    std::vector<Candidate> candidates;
+    bool met_current = false;
+    const Object& s = scene.objects[shooter];
+    for (const ReachCell& cell : cells_in_reach(scene, shooter, kind)) {
+        if (candidates.size() >= 150) break;
+        for (const Occupant& occupant : cell.occupants) {
+            const Object& t = scene.objects[occupant.index];
+            if (!passes_side_rules(s, t, occupant.kind)) continue;
+            CellXY at{cell.x, cell.y};
+            if (current_index && occupant.index == *current_index) {
+                candidates.push_back({occupant.index, at, current_score});
+                met_current = true;
+            } else if (std::int32_t score =
+                           fire_target_score(scene, shooter, kind, at, occupant.index);
+                       score != 0) {
+                candidates.push_back({occupant.index, at, score});
+            }
+            break;
+        }
+    }
+    if (candidates.empty()) return std::nullopt;
+    std::int32_t best = std::max_element(candidates.begin(), candidates.end(),
+                                         [](const Candidate& a, const Candidate& b) {
+                                             return a.score < b.score;
+                                         })->score;
+    if (met_current && current_score >= best) return current;
+    std::vector<const Candidate*> top;
+    for (const Candidate& c : candidates)
+        if (c.score == best) top.push_back(&c);
+    const Candidate& chosen = *top[draw % top.size()];
+    return Pick{scene.objects[chosen.index].id, chosen.cell};
+}
+
+bool has_ranged_weapons(const Scene& scene, ObjectId id) {
+    std::optional<std::size_t> index = find_object(scene.objects, id);
+    if (!index) return false;
+    return (command_bits(scene, *index) & 0x800U) != 0 &&
+           has_shooting_arms(scene.objects[*index]);
+}
+
+} // namespace saltmarch

@@ -1,0 +1,76 @@
+#pragma once
+// Weapon reach and the choice of targets: whether a target lies within an
+// object's ranged arms, which map cells one weapon kind covers and what
+// stands in them, and which target a fire-controlled object shoots at.
+
+#include "game/scene/scene.hpp"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace saltmarch {
+
+// Columns 0 to 8 the weapon kinds, 9 Greek fire, 10 quick lime, 11 every
+// higher kind.
+inline constexpr std::array<std::uint32_t, 12> min_reach{0, 0, 0, 0, 0, 1, 2, 1, 1, 0, 0, 0};
+inline constexpr std::array<std::array<std::uint32_t, 12>, 3> max_reach{{
+    {3, 2, 2, 3, 3, 3, 5, 3, 4, 2, 3, 0},
+    {3, 2, 2, 4, 3, 3, 5, 4, 4, 2, 3, 0},
+    {4, 3, 3, 4, 4, 4, 6, 5, 5, 3, 4, 0},
+}};
+
+// A square template of odd size, row by row from the top; '#' covers a cell
+// and the centre is the shooter's.
+using ReachTemplate = std::span<const std::string_view>;
+// The template of a weapon kind 0 to 8 at reach level 0 to 2.
+ReachTemplate reach_template(std::uint32_t kind, std::uint32_t level);
+
+// Who stands in a covered cell: 0 a ship, building or walker jam; 1 a gorgon,
+// sea monster or siren; 2 a harpy or dragon.
+struct Occupant {
+    std::uint8_t kind = 0;
+    std::size_t index = 0;
+    bool operator==(const Occupant&) const = default;
+};
+
+struct ReachCell {
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+    std::vector<Occupant> occupants;
+    bool operator==(const ReachCell&) const = default;
+};
+
+struct Pick {
+    ObjectId target = 0;
+    CellXY cell{};
+    bool operator==(const Pick&) const = default;
+};
+
+// Nation × 4 + player as a byte.
+std::uint8_t side_index(SidePair side);
+// The reach level 0 to 2 of the object's owner for a kind's group.
+std::uint32_t reach_level(const Scene& scene, const Object& object, std::uint32_t kind);
+// The object's bit in a target-class mask: 1 << class for ships, fixed bits
+// 12 to 27 for buildings, lairs and creatures, 0 for the rest.
+std::uint32_t target_class_bit(std::uint32_t class_id, bool ship, std::uint32_t ship_class);
+// The cell a shooter fires from: its building cell, else its position.
+CellXY shooter_cell(const Object& object);
+
+bool in_weapon_range(const Scene& scene, std::size_t shooter, std::size_t target);
+std::vector<ReachCell> cells_in_reach(const Scene& scene, std::size_t index, std::uint8_t kind);
+std::int32_t fire_target_score(const Scene& scene, std::size_t shooter, std::uint8_t kind,
+                               CellXY cell, std::size_t target);
+std::optional<Pick> choose_fire_target(const Scene& scene, std::size_t shooter, std::uint8_t kind,
+                                       std::uint32_t draw, std::optional<Pick> current);
+bool has_ranged_weapons(const Scene& scene, ObjectId id);
+
+// The integer square root of n rounded to the nearest whole number.
+std::uint64_t rounded_sqrt(std::uint64_t n);
+
+} // namespace saltmarch

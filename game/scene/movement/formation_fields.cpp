@@ -1,0 +1,76 @@
+#include "game/scene/movement/formation_fields.hpp"
+
+#include "game/scene/movement/walk_path.hpp"
+
+#include <array>
+#include <cstddef>
+
+namespace saltmarch {
+
+namespace {
+
+bool fits(const FieldGrid& field, std::int32_t width, std::int32_t height) {
+    return width > 0 && height > 0 &&
+           field.size() >= static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+}
+
+std::size_t index_of(std::int32_t x, std::int32_t y, std::int32_t width) {
+    return static_cast<std::size_t>(x) +
+           static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
+}
+
+bool inside(CellXY c, std::int32_t width, std::int32_t height) {
+    return c.first >= 0 && c.second >= 0 && c.first < width && c.second < height;
+}
+
+// Opens every blocked cell joined to the start through the eight neighbours.
+void open_blocked_stretch(FieldGrid& field, std::int32_t width, std::int32_t height, CellXY start) {
+    std::vector<CellXY> stack{start};
+    field[index_of(start.first, start.second, width)] = 0;
+    while (!stack.empty()) {
+        const CellXY c = stack.back();
+        stack.pop_back();
+        for (std::uint8_t dir = 0; dir < 8; ++dir) {
+            const CellXY step = direction_step(dir);
+            const CellXY n{c.first + step.first, c.second + step.second};
+            if (!inside(n, width, height)) continue;
+            std::int16_t& v = field[index_of(n.first, n.second, width)];
+            if (v != -1) continue;
+            v = 0;
+            stack.push_back(n);
+        }
+    }
+}
+
+} // namespace
+
+std::int32_t distance_wave(FieldGrid& field, std::int32_t width, std::int32_t height, CellXY start,
+                           std::int32_t sweeps) {
+    if (!fits(field, width, height)) return 0;
+    const WalkGrid grid{width, height,
+                        std::span<std::int16_t>(field.data(), index_of(0, height, width))};
+    return walk_search(grid, {0, 0, width - 1, height - 1}, start, {-1, -1}, sweeps, no_direction,
+                       0);
+}
+
+std::optional<FieldGrid> reach_field(const FieldGrid& grid, std::int32_t width, std::int32_t height,
+                                     CellXY target, std::int32_t sweeps) {
+    if (!fits(grid, width, height) || !inside(target, width, height)) return std::nullopt;
+    FieldGrid field = grid;
+    if (field[index_of(target.first, target.second, width)] == -1)
+        open_blocked_stretch(field, width, height, target);
+    if (distance_wave(field, width, height, target, sweeps) == 0) return std::nullopt;
+    return field;
+}
+
+std::optional<FieldGrid> centre_field(const FieldGrid& grid, std::int32_t width,
+                                      std::int32_t height, CellXY centre, std::int32_t sweeps) {
+    if (!fits(grid, width, height) || !inside(centre, width, height)) return std::nullopt;
+    FieldGrid field = grid;
+    if (distance_wave(field, width, height, centre, sweeps) == 0) return std::nullopt;
+    const std::size_t at = index_of(centre.first, centre.second, width);
+    if (grid[at] < 0) field[at] = grid[at];
+    return field;
+}
+
+} // namespace saltmarch

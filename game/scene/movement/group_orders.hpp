@@ -1,0 +1,133 @@
+#pragma once
+// The human player's group commands: the order handlers that make them and
+// the per-tick steps that run them. They act on ships only by appending
+// orders to the scene's outbox.
+
+#include "game/scene/geometry.hpp"
+#include "game/scene/ids.hpp"
+#include "game/scene/movement/fleet_attack.hpp"
+#include "game/scene/movement/formation.hpp"
+#include "game/scene/movement/group_commands.hpp"
+#include "game/scene/movement/human_attack.hpp"
+#include "game/scene/orders/refusal.hpp"
+
+#include <array>
+#include <cstdint>
+#include <expected>
+#include <optional>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+namespace saltmarch {
+
+struct Scene;
+struct HumanAttack;
+struct FleetAttack;
+struct WaypointMove;
+struct HumanGroup;
+struct HumanGuard;
+struct HumanFound;
+
+// ---- Plain moves ----
+
+Refusal order_fleet_move(Scene& scene, const std::vector<ObjectId>& ships, std::int32_t x,
+                         std::int32_t y);
+// Lays the kept group's plain move out again; the Move orders pushed.
+std::size_t plain_move_step(Scene& scene, std::size_t group);
+// One formation cell per ship and a Move order for each; the count pushed.
+std::size_t plain_move_targets(Scene& scene, const std::vector<ObjectId>& ships, std::int32_t x,
+                               std::int32_t y, std::vector<std::pair<ObjectId, CellXY>>& slots);
+struct FormationUnit {
+    CellXY cell{};
+    // Needs clear water (Royal Ship, Bomber, Rammer).
+    bool big = false;
+};
+// The plain-move layout shared with the mission scripts' fleets: band 0 for
+// every ship, the clear-water grid for the big ones.
+std::expected<std::vector<CellXY>, FormationFailure>
+plain_move_formation(const FieldGrid* clear, const FieldGrid* plain, std::int32_t width,
+                     std::int32_t height, CellXY target, const std::vector<FormationUnit>& units);
+
+// ---- Waypoint moves and patrols ----
+
+Refusal order_shift_move(Scene& scene, const std::vector<ObjectId>& ships, std::int32_t x,
+                         std::int32_t y);
+Refusal order_patrol(Scene& scene, const std::vector<ObjectId>& ships, std::int32_t x,
+                     std::int32_t y);
+
+// ---- Attack zones ----
+
+Refusal order_zone(Scene& scene, const std::vector<ObjectId>& ships, PointXY a, PointXY b);
+std::vector<HumanAttack::Target> collect_zone_targets(const Scene& scene,
+                                                      const std::array<std::int32_t, 4>& rect,
+                                                      const std::optional<SidePair>& owner,
+                                                      std::uint32_t mask);
+void collect_attack_targets(Scene& scene, HumanAttack& attack);
+void assign_attack_targets(Scene& scene, HumanAttack& attack);
+std::int32_t plan_attack(Scene& scene, HumanAttack& attack);
+struct FormationMove {
+    CellXY from{};
+    CellXY to{};
+    ObjectId ship = 0;
+};
+struct AttackFormation {
+    std::vector<FormationMove> moves;
+    std::int32_t spread = 0;
+};
+std::optional<AttackFormation> lay_out_attack_formation(Scene& scene,
+                                                        const std::vector<HumanAttack::Slot>& slots,
+                                                        CellXY centre, std::int32_t band);
+void send_to_formation(Scene& scene, HumanAttack& attack, const std::vector<FormationMove>& moves);
+struct AttackWaypoint {
+    // Far: the path's point 6; near: a path of at most 10 points.
+    bool far = false;
+    CellXY cell{};
+};
+std::optional<AttackWaypoint> next_attack_waypoint(const Scene& scene, CellXY from, CellXY goal);
+void step_human_attack(Scene& scene, HumanAttack& attack);
+std::int32_t retarget_attack_ship(Scene& scene, HumanAttack& attack, ObjectId ship);
+
+// ---- Fleet attacks ----
+
+Refusal order_fleet_attack(Scene& scene, const std::vector<ObjectId>& ships, ObjectId target,
+                           std::uint8_t command, std::uint8_t keys);
+void plan_ship_attack(Scene& scene, FleetAttack& attack, ObjectId ship);
+void issue_held_order(Scene& scene, const FleetAttack::Held& held);
+void note_fleet_attack_goal(Scene& scene, FleetAttack& attack, std::size_t ship_index, CellXY goal,
+                            bool remove, std::int8_t dir);
+bool advance_fleet_target(Scene& scene, FleetAttack& attack);
+// Whether the target still stands: an object, a jam, or a sinking object
+// whose sinking has not ended.
+bool target_stands(const Scene& scene, ObjectId target);
+
+// ---- Plan marks ----
+
+// The mark of a command's target, numbered index + 1 in 8 bits, where its
+// kind takes one.
+void mark_target(Scene& scene, ObjectId id, std::size_t index, std::uint8_t command);
+void mark_zone_targets(Scene& scene, std::size_t zone, bool show);
+void show_group_plan(Scene& scene, const std::vector<ObjectId>& ships, bool show);
+// The selection of this frame; a change hides the previous one's plan.
+void note_selection(Scene& scene, const std::vector<ObjectId>& ships);
+
+// ---- Guard zones ----
+
+Refusal order_guard_zone(Scene& scene, const std::vector<ObjectId>& ships, PointXY a, PointXY b);
+// The notice operations with which a guard zone and a founding expedition
+// serve the computer players' tasks as their fleets.
+std::vector<std::pair<ObjectId, std::uint32_t>> take_notices(HumanGuard& guard);
+std::vector<std::tuple<ObjectId, std::uint32_t, std::uint32_t>> take_notices(HumanFound& found);
+void post_notice(HumanFound& found, const Notice& notice);
+
+// ---- The navy step ----
+
+void navy_step(Scene& scene, std::uint32_t serial);
+// Every human group command once, by serial, in the order of their lists.
+void step_human_commands(Scene& scene);
+
+// The zone of two corner points in cells: x, y, width, height, computed in
+// 64 bits and clipped to the map so that a scan over it never leaves it.
+std::array<std::int32_t, 4> zone_of_corners(const Scene& scene, PointXY a, PointXY b);
+
+} // namespace saltmarch

@@ -1,0 +1,311 @@
+// The navy step: once per tick, one step of each human group command, found
+// by its serial.
+
+#include "game/scene/movement/group_orders.hpp"
+#include "game/scene/movement/pending.hpp"
+#include "game/scene/object.hpp"
+#include "game/scene/queries.hpp"
+#include "game/scene/scene.hpp"
+
+#include <algorithm>
+#include <set>
+
+namespace saltmarch {
+
+namespace {
+
+bool member(const std::vector<ObjectId>& ships, ObjectId id) {
+    return std::find(ships.begin(), ships.end(), id) != ships.end();
+}
+
+const Object* living_ship(const Scene& scene, ObjectId id) {
+    const Object* object = object_by_id(scene.objects, id);
+    return object != nullptr && object->ship ? object : nullptr;
+}
+
+void push(Scene& scene, Order order) {
+    scene.orders.outbox.push_back(std::move(order));
+}
+
+void move_to(Scene& scene, ObjectId ship, CellXY cell) {
+    const PointXY p = cell_point(cell);
+    push(scene, Order{Order::Move{ship, p.first, p.second}});
+}
+
+// Returns false when the step ended the attack.
+bool step_fleet_attack(Scene& scene, FleetAttack& attack) {
+    std::int32_t count = 0;
+    std::vector<Notice> notices = std::move(attack.notices);
+    attack.notices.clear();
+    for (auto it = notices.rbegin(); it != notices.rend(); ++it) {
+        const ObjectId s = it->ship;
+        const std::uint32_t p = it->class_;
+        if (!member(attack.ships, s) || object_by_id(scene.objects, s) == nullptr) continue;
+        const bool is_ship = living_ship(scene, s) != nullptr;
+        switch (it->code) {
+        case 300:
+            if (is_ship && advance_fleet_target(scene, attack)) {
+                plan_ship_attack(scene, attack, s);
+                ++count;
+            }
+            break;
+        case 310: {
+            if (!is_ship || !attack.route) break;
+            const std::optional<std::size_t> reached =
+                waypoint_index(*attack.route, index_cell(scene, p));
+            if (!reached) break;
+            const auto next = next_waypoint(*attack.route, s, *reached);
+            const std::size_t ship_index = *find_object(scene.objects, s);
+            if (next && index_in_map(scene, attack.route->waypoints[next->index])) {
+                const CellXY w = attack.route->waypoints[next->index];
+                move_to(scene, s, w);
+                note_fleet_attack_goal(scene, attack, ship_index, w, next->wrapped, 0);
+            } else if (!next || next->wrapped) {
+                note_fleet_attack_goal(scene, attack, ship_index, {-1, -1}, true, 0);
+                auto held = std::find_if(attack.held.begin(), attack.held.end(),
+                                         [&](const FleetAttack::Held& h) { return h.ship == s; });
+                if (held != attack.held.end()) {
+                    FleetAttack::Held copy = *held;
+                    if (copy.target != attack.target || copy.command != attack.command) {
+                        copy.target = attack.target;
+                        copy.cell = attack.cell;
+                        copy.command = attack.command;
+                        copy.extra = attack.extra;
+                        copy.sub = attack.sub;
+                    }
+                    attack.held.erase(held);
+                    issue_held_order(scene, copy);
+                } else {
+                    issue_held_order(scene, {s, attack.target, attack.cell, attack.command,
+                                             attack.extra, attack.sub});
+                    ++count;
+                }
+            }
+            break;
+        }
+        case 314:
+        case 315:
+        case 316:
+        case 317: {
+            if (!is_ship) break;
+            auto queued = std::find_if(attack.queue.begin(), attack.queue.end(),
+                                       [&](const FleetAttack::Queued& q) { return q.target == p; });
+            if (queued != attack.queue.end()) {
+                attack.queue.erase(queued);
+                if (!advance_fleet_target(scene, attack)) return false;
+            }
+            plan_ship_attack(scene, attack, s);
+            ++count;
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    if (count == 0 && attack.elapsed >= 81) {
+        attack.elapsed = 0;
+        const std::vector<ObjectId> ships = attack.ships;
+        for (ObjectId id : ships) {
+            const Object* ship = living_ship(scene, id);
+            if (ship == nullptr || ship->ship->move_state != 0) continue;
+            const auto& task = ship->ship->task;
+            if (task && (std::holds_alternative<Task::Ram>(task->value) ||
+                         std::holds_alternative<Task::Board>(task->value)))
+                continue;
+            const std::size_t index = *find_object(scene.objects, id);
+            switch (attack.command) {
+            case 21:
+            case 22:
+                if (!ship->ship->firing) plan_ship_attack(scene, attack, id);
+                break;
+            case 23:
+                if (crew_strength(scene, index) != 0) plan_ship_attack(scene, attack, id);
+                break;
+            case 24:
+                plan_ship_attack(scene, attack, id);
+                break;
+            default:
+                break;
+            }
+        }
+    }
+    attack.elapsed = wrapping_add(attack.elapsed, 1);
+    return true;
+}
+
+void step_waypoint_move(Scene& scene, std::size_t record) {
+    std::vector<Notice> notices = std::move(scene.groups.waypoint_moves[record].notices);
+    scene.groups.waypoint_moves[record].notices.clear();
+    for (auto it = notices.rbegin(); it != notices.rend(); ++it) {
+        if (it->code != 310) continue;
+        WaypointMove& move = scene.groups.waypoint_moves[record];
+        const ObjectId s = it->ship;
+        const Object* ship = living_ship(scene, s);
+        if (!member(move.ships, s) || ship == nullptr) continue;
+        if (move.ships.size() == 1 && it->class_ != cell_index(scene, position_cell(*ship)))
+            continue;
+        const auto reached = waypoint_index(move.route, index_cell(scene, it->class_));
+        if (!reached) continue;
+        const auto next = next_waypoint(move.route, s, *reached);
+        if (!next) continue;
+        const CellXY w = move.route.waypoints[next->index];
+        if (!index_in_map(scene, w)) continue;
+        move_to(scene, s, w);
+        note_waypoint_reached(scene, record, *find_object(scene.objects, s), w, next->wrapped, 0);
+    }
+    WaypointMove& move = scene.groups.waypoint_moves[record];
+    if (move.elapsed > 100) {
+        move.elapsed = 0;
+        const std::vector<ObjectId> ships = move.ships;
+        for (ObjectId id : ships) {
+            const Object* ship = living_ship(scene, id);
+            if (ship == nullptr) continue;
+            if (ship->ship->blow) push(scene, Order{Order::ClearBlow{id}});
+            if (ship->ship->move_state != 0) continue;
+            const Route& route = scene.groups.waypoint_moves[record].route;
+            const Progress* progress = progress_of(route, id);
+            if (progress == nullptr || progress->at == CellXY{-1, -1}) continue;
+            if (!index_in_map(scene, progress->at)) continue;
+            const auto at = waypoint_index(route, progress->at);
+            if (!at) continue;
+            const auto next = next_waypoint(route, id, *at, false);
+            if (!next) continue;
+            const CellXY w = route.waypoints[next->index];
+            if (!index_in_map(scene, w)) continue;
+            move_to(scene, id, w);
+            if (position_cell(*ship) == w)
+                note_waypoint_reached(scene, record, *find_object(scene.objects, id), w, false, 0);
+        }
+    }
+    WaypointMove& after = scene.groups.waypoint_moves[record];
+    after.elapsed = wrapping_add(after.elapsed, 1);
+}
+
+void step_human_group(Scene& scene, std::size_t index) {
+    bool answered = false;
+    std::vector<Notice> notices = std::move(scene.groups.human_groups[index].plain_move->notices);
+    scene.groups.human_groups[index].plain_move->notices.clear();
+    for (auto it = notices.rbegin(); it != notices.rend(); ++it) {
+        if (it->code != 300) continue;
+        const HumanGroup& group = scene.groups.human_groups[index];
+        const ObjectId s = it->ship;
+        if (!member(group.ships, s) || object_by_id(scene.objects, s) == nullptr) continue;
+        answered = true;
+        if (plain_move_step(scene, index) == 0) {
+            const HumanGroup& g = scene.groups.human_groups[index];
+            const PointXY p = cell_point(g.plain_move->to);
+            const TargetFilter f = g.behaviour.value_or(TargetFilter{});
+            push(scene, Order{Order::MoveKeep{s, p.first, p.second}});
+            push(scene, Order{Order::BehaviourCommand{s, 1, f.players, f.classes, f.third}});
+        }
+    }
+    HumanGroup& group = scene.groups.human_groups[index];
+    if (!answered && group.elapsed > 100) {
+        group.elapsed = 0;
+        const std::vector<ObjectId> ships = group.ships;
+        for (ObjectId id : ships) {
+            const Object* ship = living_ship(scene, id);
+            if (ship == nullptr) continue;
+            const HumanGroup& g = scene.groups.human_groups[index];
+            if (g.behaviour && (ship->ship->behaviour.players != g.behaviour->players ||
+                                ship->ship->behaviour.classes != g.behaviour->classes))
+                push(scene,
+                     Order{Order::BehaviourCommand{id, 1, g.behaviour->players,
+                                                   g.behaviour->classes, g.behaviour->third}});
+            if (ship->ship->blow) push(scene, Order{Order::ClearBlow{id}});
+            if (ship->ship->move_state != 0) continue;
+            CellXY place = g.plain_move->to;
+            for (const auto& slot : g.plain_move->slots)
+                if (slot.first == id) {
+                    place = slot.second;
+                    break;
+                }
+            const CellXY at = position_cell(*ship);
+            if (std::abs(std::int64_t{at.first} - place.first) > 1 ||
+                std::abs(std::int64_t{at.second} - place.second) > 1)
+                move_to(scene, id, place);
+        }
+    }
+    HumanGroup& after = scene.groups.human_groups[index];
+    after.elapsed = wrapping_add(after.elapsed, 1);
+}
+
+template <typename List>
+std::optional<std::size_t> with_serial(const List& list, std::uint32_t serial) {
+    for (std::size_t i = 0; i < list.size(); ++i)
+        if (list[i].serial == serial) return i;
+    return std::nullopt;
+}
+
+// Steps a record taken out of its list, then puts it back at its place (the
+// step may have changed the list, so the place is clamped).
+template <typename List, typename Step>
+void step_out_of_list(List& list, std::size_t i, Step step) {
+    auto record = std::move(list[i]);
+    list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
+    const bool keep = step(record);
+    if (keep)
+        list.insert(list.begin() + static_cast<std::ptrdiff_t>(std::min(i, list.size())),
+                    std::move(record));
+}
+
+} // namespace
+
+void navy_step(Scene& scene, std::uint32_t serial) {
+    auto& g = scene.groups;
+    for (std::size_t i = 0; i < g.gather_zones.size(); ++i) {
+        const auto* human = std::get_if<ZoneGroup::Human>(&g.gather_zones[i].group.value);
+        if (human != nullptr && human->serial == serial) {
+            gather_zone_step(scene, i);
+            break;
+        }
+    }
+    if (auto i = with_serial(g.human_attacks, serial))
+        step_out_of_list(g.human_attacks, *i, [&](HumanAttack& a) {
+            step_human_attack(scene, a);
+            return true;
+        });
+    if (auto i = with_serial(g.fleet_attacks, serial))
+        step_out_of_list(g.fleet_attacks, *i,
+                         [&](FleetAttack& a) { return step_fleet_attack(scene, a); });
+    if (auto i = with_serial(g.waypoint_moves, serial)) step_waypoint_move(scene, *i);
+    if (auto i = with_serial(g.human_guards, serial))
+        step_out_of_list(g.human_guards, *i, [&](HumanGuard& guard) {
+            fleet_guard_step(scene, guard);
+            return true;
+        });
+    if (auto i = with_serial(g.human_founds, serial))
+        step_out_of_list(g.human_founds, *i, [&](HumanFound& found) {
+            fleet_found_step(scene, found);
+            return true;
+        });
+    if (auto i = with_serial(g.human_groups, serial); i && g.human_groups[*i].plain_move)
+        step_human_group(scene, *i);
+}
+
+void step_human_commands(Scene& scene) {
+    std::vector<std::uint32_t> serials;
+    std::set<std::uint32_t> seen;
+    const auto add = [&](std::uint32_t serial) {
+        if (seen.insert(serial).second) serials.push_back(serial);
+    };
+    const auto& g = scene.groups;
+    for (const GatherZone& z : g.gather_zones)
+        if (const auto* human = std::get_if<ZoneGroup::Human>(&z.group.value)) add(human->serial);
+    for (const auto& r : g.human_attacks)
+        add(r.serial);
+    for (const auto& r : g.fleet_attacks)
+        add(r.serial);
+    for (const auto& r : g.waypoint_moves)
+        add(r.serial);
+    for (const auto& r : g.human_guards)
+        add(r.serial);
+    for (const auto& r : g.human_founds)
+        add(r.serial);
+    for (const auto& r : g.human_groups)
+        add(r.serial);
+    for (std::uint32_t serial : serials)
+        navy_step(scene, serial);
+}
+
+} // namespace saltmarch

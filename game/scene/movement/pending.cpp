@@ -1,0 +1,56 @@
+// The neutral answers of the services the group commands still wait for.
+
+#include "game/scene/movement/pending.hpp"
+
+namespace saltmarch {
+
+std::int32_t threat_value(const Scene&, std::size_t) {
+    return 0;
+}
+
+std::int32_t ship_firepower(const Scene&, std::size_t) {
+    return 0;
+}
+
+std::int32_t fort_firepower(const Scene&, std::size_t) {
+    return 0;
+}
+
+std::optional<std::size_t> strongest_target(const Scene&, std::uint32_t, std::uint32_t,
+                                            std::uint32_t, std::uint32_t,
+                                            const std::array<std::int32_t, 4>&) {
+    return std::nullopt;
+}
+
+std::vector<RectTarget> targets_in_rect(const Scene&, std::int32_t, std::int32_t, std::int32_t,
+                                        std::int32_t) {
+    return {};
+}
+
+std::int32_t crew_strength(const Scene&, std::size_t) {
+    return 0;
+}
+
+bool is_immune(const Scene&, std::size_t) {
+    return false;
+}
+
+std::optional<SidePair> held_by_other_side(const Scene&, ObjectId) {
+    return std::nullopt;
+}
+
+ClosestCell closest_listed_cell(const Scene&, const std::vector<CellXY>&, std::size_t,
+                                std::int32_t) {
+    return {};
+}
+
+void start_guard(Scene&, HumanGuard&, const std::array<std::int32_t, 4>&,
+                 const std::optional<std::array<std::int32_t, 4>>&, std::uint32_t, std::uint8_t) {}
+
+void fleet_guard_step(Scene&, HumanGuard&) {}
+
+void fleet_found_step(Scene&, HumanFound&) {}
+
+void gather_zone_step(Scene&, std::size_t) {}
+
+} // namespace saltmarch

@@ -1,0 +1,74 @@
+#pragma once
+// What the group commands call of subsystems that are not built yet: target
+// measures and the guard, founding and gathering tasks of the computer
+// players and the economy, and the combat queries. Each gives the answer that
+// changes nothing.
+
+#include "game/scene/geometry.hpp"
+#include "game/scene/ids.hpp"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace saltmarch {
+
+struct Scene;
+struct HumanGuard;
+struct HumanFound;
+
+// pending: target measures
+std::int32_t threat_value(const Scene& scene, std::size_t index);
+// pending: target measures
+std::int32_t ship_firepower(const Scene& scene, std::size_t index);
+// pending: target measures
+std::int32_t fort_firepower(const Scene& scene, std::size_t index);
+// The best target in the rectangle (x, y, width, height in cells) of the
+// sides in the players mask, not of the given side.
+// pending: target measures
+std::optional<std::size_t> strongest_target(const Scene& scene, std::uint32_t nation,
+                                            std::uint32_t player, std::uint32_t players,
+                                            std::uint32_t classes,
+                                            const std::array<std::int32_t, 4>& rect);
+
+struct RectTarget {
+    CellXY cell{};
+    std::size_t index = 0;
+};
+// The attackable objects from (x0, y0) up to (x1, y1), a building once per
+// cell of its footprint, in object-list order.
+// pending: combat targets
+std::vector<RectTarget> targets_in_rect(const Scene& scene, std::int32_t x0, std::int32_t y0,
+                                        std::int32_t x1, std::int32_t y1);
+// pending: boarding strength
+std::int32_t crew_strength(const Scene& scene, std::size_t index);
+// An immune object takes no damage and is never a fleet's target.
+// pending: immunity
+bool is_immune(const Scene& scene, std::size_t index);
+// pending: owner overrides
+std::optional<SidePair> held_by_other_side(const Scene& scene, ObjectId id);
+
+struct ClosestCell {
+    std::optional<std::size_t> index;
+    // 1 the reference cell is reached strictly better, 0 not, 2 no reference
+    // cell or no listed cell.
+    std::uint8_t comparison = 2;
+};
+// pending: sailing distances to listed cells
+ClosestCell closest_listed_cell(const Scene& scene, const std::vector<CellXY>& cells,
+                                std::size_t ship_index, std::int32_t reference);
+
+// pending: guard task
+void start_guard(Scene& scene, HumanGuard& guard, const std::array<std::int32_t, 4>& zone,
+                 const std::optional<std::array<std::int32_t, 4>>& second, std::uint32_t flags,
+                 std::uint8_t mode);
+// pending: guard task
+void fleet_guard_step(Scene& scene, HumanGuard& guard);
+// pending: founding task
+void fleet_found_step(Scene& scene, HumanFound& found);
+// pending: gather zones
+void gather_zone_step(Scene& scene, std::size_t zone);
+
+} // namespace saltmarch

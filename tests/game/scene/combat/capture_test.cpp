@@ -1,0 +1,121 @@
+#include "game/scene/combat/capture.hpp"
+
+#include "game/scene/queries.hpp"
+#include "tests/game/scene/combat/combat_ii_stand_ins.hpp"
+#include "tests/game/scene/orders/order_scene.hpp"
+
+#include <gtest/gtest.h>
+
+namespace saltmarch {
+namespace {
+
+using test::human;
+using test::OrderWorld;
+using test::rival;
+
+constexpr SidePair barbarian{4, 0};
+
+struct Fresh {
+    Fresh() { combat_stand_ins() = CombatStandIns{}; }
+};
+
+TEST(RamBlow, AHeavierShipTakesLessOfTheBlow) {
+    Fresh fresh;
+    OrderWorld world;
+    // A Royal Ship (weight 21) laden to 30 with goods: 21 × 10 / 30 × 1.5.
+    Object& royal = world.ship(1, 2, rival);
+    royal.ship->cargo = 900.0F;
+    ram_blow(world.scene, 1, 10.0F, human, world.data, world.images);
+    EXPECT_FLOAT_EQ(world.get(1).combat->hull, 100.0F - 10.5F);
+    // A missing ship takes nothing, where a strike would pass it on.
+    ram_blow(world.scene, 99, 10.0F, human, world.data, world.images);
+    EXPECT_EQ(combat_stand_ins().calls,
+              (std::vector<std::string>{"shuffled_losses(0, 3, 0, 0)",
+                                        "shuffled_losses(3, 9, 0, 0)",
+                                        "ship_acceleration(2, 58175, 0)"}));
+}
+
+TEST(CaptureShip, TheShipChangesHandsWithTheBoarders) {
+    Fresh fresh;
+    OrderWorld world;
+    Object& prize = world.ship(1, 3, rival);
+    prize.record.fields = {203, 1, 3, 1};
+    prize.combat->phantom = 4.0F;
+    prize.combat->phantom_span = TickSpan{};
+    prize.ship->task = Task{Task::Ram{5}};
+    prize.ship->path = {{10.0F, 10.0F}};
+    prize.ship->behaviour.ram = true;
+    prize.ship->behaviour.aims[0] = Aim{5, 3, 4};
+    prize.ship->crew.squads = {3, 0, 0};
+    capture_ship(world.scene, 1, human, 2, {{{50, 60}, {}, {90}}}, world.data, world.images);
+    const Object& taken = world.get(1);
+    EXPECT_EQ(taken.owner, human);
+    EXPECT_EQ(taken.record.fields, (std::vector<std::uint32_t>{203, 1, 3, 1, 0, 1, 0}));
+    EXPECT_EQ(taken.combat->phantom, 0.0F);
+    EXPECT_FALSE(taken.combat->phantom_span);
+    EXPECT_EQ(taken.ship->crew.squads, (std::array<std::uint32_t, 3>{2, 0, 1}));
+    EXPECT_EQ(taken.ship->crew.class_, 2);
+    EXPECT_EQ(taken.ship->conditions[0], (std::vector<std::uint8_t>{50, 60}));
+    EXPECT_EQ(taken.ship->conditions[2], (std::vector<std::uint8_t>{90}));
+    EXPECT_FALSE(taken.ship->task);
+    EXPECT_TRUE(taken.ship->path.empty());
+    EXPECT_FALSE(taken.ship->behaviour.ram);
+    EXPECT_EQ(taken.ship->behaviour.aims[0], Aim{});
+    EXPECT_EQ(world.scene.sides.stats.ships_boarded[3], 1U);
+    // No owner given: nothing happens.
+    capture_ship(world.scene, 1, std::nullopt, 0, {}, world.data, world.images);
+    EXPECT_EQ(world.get(1).owner, human);
+}
+
+TEST(CaptureShip, BarbariansTakeNoPrizes) {
+    for (bool barbarian_ship : {true, false}) {
+        SCOPED_TRACE(barbarian_ship);
+        Fresh fresh;
+        OrderWorld world;
+        world.ship(1, 12, barbarian_ship ? barbarian : rival);
+        capture_ship(world.scene, 1, barbarian_ship ? human : barbarian, 0, {}, world.data,
+                     world.images);
+        EXPECT_FALSE(find_object(world.scene.objects, 1));
+        // Counted boarded (as class 11) only when the human side took it.
+        EXPECT_EQ(world.scene.sides.stats.ships_boarded[11], barbarian_ship ? 1U : 0U);
+    }
+}
+
+TEST(CaptureShip, AScriptedMissionSendsThePrizeToADock) {
+    Fresh fresh;
+    OrderWorld world;
+    world.scene.script.brain = Brain{};
+    world.scene.mission.mission = "miss010";
+    world.ship(1, 3, human);
+    std::uint32_t before = world.scene.tick.rng;
+    // No dock of the new owner: idle, and no draw.
+    capture_ship(world.scene, 1, rival, 0, {}, world.data, world.images);
+    EXPECT_EQ(world.scene.tick.rng, before);
+    EXPECT_FALSE(world.get(1).ship->task);
+    // With docks, one is drawn.
+    world.get(1).owner = human;
+    world.building(7, 59, rival, {3, 3});
+    world.building(8, 59, rival, {8, 3});
+    capture_ship(world.scene, 1, rival, 0, {}, world.data, world.images);
+    std::uint32_t state = before;
+    EXPECT_NE(world.scene.tick.rng, before);
+    std::uint32_t pick = draw(state) % 2;
+    EXPECT_EQ(world.scene.tick.rng, state);
+    // The repair order's own refusal (the dock is not the acting side's) is
+    // dropped.
+    (void)pick;
+}
+
+TEST(CaptureShip, WithoutAScriptThePrizeStaysWhereItIs) {
+    Fresh fresh;
+    OrderWorld world;
+    world.ship(1, 3, human);
+    world.building(7, 59, rival, {3, 3});
+    std::uint32_t before = world.scene.tick.rng;
+    capture_ship(world.scene, 1, rival, 0, {}, world.data, world.images);
+    EXPECT_EQ(world.scene.tick.rng, before);
+    EXPECT_FALSE(world.get(1).ship->task);
+}
+
+} // namespace
+} // namespace saltmarch

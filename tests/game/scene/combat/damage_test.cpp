@@ -1,0 +1,301 @@
+#include "game/scene/combat/damage.hpp"
+#include "game/scene/combat/strikes.hpp"
+#include "game/scene/queries.hpp"
+#include "tests/game/scene/combat/combat_ii_stand_ins.hpp"
+#include "tests/game/scene/orders/order_scene.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace saltmarch {
+namespace {
+
+using test::human;
+using test::OrderWorld;
+using test::rival;
+using Calls = std::vector<std::string>;
+
+struct Fresh {
+    Fresh() { combat_stand_ins() = CombatStandIns{}; }
+};
+
+Object& fort(OrderWorld& world, ObjectId id, std::vector<std::uint8_t> weapons,
+             std::optional<SidePair> owner = rival) {
+    Object& f = world.building(id, 52, owner, {10, 10});
+    f.combat->weapons = std::move(weapons);
+    return f;
+}
+
+TEST(DamageTables, MarineFactorsAndWeights) {
+    EXPECT_FLOAT_EQ(marine_factor(0), 9.0F);
+    EXPECT_FLOAT_EQ(marine_factor(8), 80.0F / 220.0F);
+    EXPECT_FLOAT_EQ(marine_factor(9), 6.0F / 13.0F);
+    for (std::uint32_t kind : {10U, 13U, 19U, 254U, 255U})
+        EXPECT_FLOAT_EQ(marine_factor(kind), 1.0F) << kind;
+    // Every row of the damage table deals more at a higher level.
+    for (const auto& row : weapon_damage) {
+        EXPECT_LE(row[0], row[1]);
+        EXPECT_LE(row[1], row[2]);
+        EXPECT_LE(row[3], row[4]);
+        EXPECT_LE(row[4], row[5]);
+    }
+    EXPECT_EQ(weapon_damage[8][2], 330U);
+    EXPECT_EQ(weapon_damage[17][3], 1120U);
+}
+
+TEST(DamageObject, BusyObjectsAndTownsGoingUpAreLeftAlone) {
+    Fresh fresh;
+    OrderWorld world;
+    world.ship(1, 3).asleep = 0.0F;
+    world.building(2, 51, human, {4, 4});
+    Construction going_up{};
+    going_up.site = 2;
+    world.scene.economy.constructions.push_back(going_up);
+    damage_object(world.scene, 1, 10.0F, rival, world.data, world.images);
+    damage_object(world.scene, 2, 10.0F, rival, world.data, world.images);
+    EXPECT_EQ(world.get(1).combat->hull, 100.0F);
+    EXPECT_EQ(world.get(2).combat->hull, 100.0F);
+}
+
+// A fortress takes a hit through the shot path: its arms share the kill
+// points by A / (A + D) and lose units; the hull takes the rest.
+TEST(DamageObject, FortsShareTheBlowWithTheirArms) {
+    struct Row {
+        const char* label;
+        std::vector<std::uint8_t> weapons;
+        float hull;
+        Calls calls;
+    };
+    const Row rows[] = {
+        {"no arms: all of it on the hull", {}, 90.0F, {}},
+        // A = 2, K = 150, m = 2 × 150 / 27 = 11, h = 139.
+        {"two medium weapons",
+         {3, 3},
+         100.0F - 10.0F * 139.0F / 150.0F,
+         {"spread_losses(3, 9, 11)", "spread_losses(0, 3, 11)", "prune_firing_slots(2)"}},
+        // A = 1 + 2, m = 3 × 150 / 28 = 16.
+        {"a bowman and a ballista",
+         {0, 6},
+         100.0F - 10.0F * 134.0F / 150.0F,
+         {"spread_losses(3, 9, 16)", "spread_losses(0, 3, 16)", "prune_firing_slots(2)"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        Fresh fresh;
+        OrderWorld world;
+        fort(world, 2, row.weapons);
+        damage_object(world.scene, 2, 10.0F, human, world.data, world.images);
+        EXPECT_FLOAT_EQ(world.get(2).combat->hull, row.hull);
+        EXPECT_EQ(combat_stand_ins().calls, row.calls);
+    }
+}
+
+TEST(HitByShot, HeldTreasuresOfAFort) {
+    struct Row {
+        const char* label;
+        std::vector<Treasure> held;
+        float hull_damage;
+        bool fiery;
+        bool protect_magic;
+        float hull;
+    };
+    const Row rows[] = {
+        {"a ward of 100 absorbs a whole shot", {{11, 0, 100}}, 10.0F, false, false, 100.0F},
+        {"a ward of 50 lets a shot through", {{11, 0, 50}}, 10.0F, false, false, 90.0F},
+        {"only the first ward counts", {{11, 0, 50}, {11, 0, 100}}, 10.0F, false, false, 90.0F},
+        // 150 kill points become 100; the hit is no longer fiery, so the
+        // magic protection leaves it alone.
+        {"fire protection takes a third of a fiery hit",
+         {{10, 0, 0}},
+         10.0F,
+         true,
+         true,
+         100.0F - 10.0F * 100.0F / 150.0F},
+        {"magic protection alone takes a third of a fiery hit",
+         {},
+         10.0F,
+         true,
+         true,
+         100.0F - 10.0F * 100.0F / 150.0F},
+        {"fire protection does nothing for a plain hit", {{10, 0, 0}}, 10.0F, false, false, 90.0F},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        Fresh fresh;
+        OrderWorld world;
+        fort(world, 2, {});
+        if (row.protect_magic) world.get(2).combat->protect_magic = 5.0F;
+        for (const Treasure& t : row.held)
+            world.scene.script.held.emplace_back(2, t);
+        hit_by_shot(world.scene, 2, row.hull_damage, 0.0F, 3, row.fiery, human, std::nullopt,
+                    world.data, world.images);
+        EXPECT_FLOAT_EQ(world.get(2).combat->hull, row.hull);
+    }
+}
+
+TEST(HitByShot, AnAggressorFortRemembersItsShooterBySlots) {
+    struct Row {
+        std::uint8_t kind;
+        std::vector<std::size_t> slots;
+    };
+    const Row rows[] = {
+        {8, {0, 1}}, {4, {1}}, {1, {}}, {6, {0, 1, 2, 3, 4, 5, 6, 7, 8}},
+        {0, {0, 1, 2, 3, 4, 5, 6, 7, 8}}, {128, {0, 1, 2}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(unsigned{row.kind});
+        Fresh fresh;
+        OrderWorld world;
+        fort(world, 2, {}).combat->fire.aggressor = true;
+        world.ship(7, 3, human);
+        hit_by_shot(world.scene, 2, 1.0F, 0.0F, row.kind, false, human, ObjectId{7}, world.data,
+                    world.images);
+        WeaponKindU32 expected{};
+        for (std::size_t slot : row.slots)
+            expected[slot] = 7;
+        EXPECT_EQ(world.get(2).combat->fire.targets, expected);
+    }
+    // A shot absorbed whole leaves no memory; one of no points is absorbed
+    // by a ward of any amount.
+    Fresh fresh;
+    OrderWorld world;
+    fort(world, 2, {}).combat->fire.aggressor = true;
+    world.ship(7, 3, human);
+    world.scene.script.held.emplace_back(2, Treasure{11, 0, 50});
+    hit_by_shot(world.scene, 2, 0.0F, 0.0F, 3, false, human, ObjectId{7}, world.data, world.images);
+    EXPECT_EQ(world.get(2).combat->fire.targets, WeaponKindU32{});
+}
+
+TEST(HitByShot, ProtectionsOfAShipLowerOnlyItsHull) {
+    struct Row {
+        const char* label;
+        float protect_weapons;
+        float protect_magic;
+        std::uint8_t kind;
+        float hull;
+    };
+    const Row rows[] = {
+        {"unprotected", 0.0F, 0.0F, 3, 90.0F},
+        {"weapons protection: a fifth", 1.0F, 0.0F, 3, 98.0F},
+        {"magic protection: a fifth of a magic hit", 0.0F, 1.0F, 255, 98.0F},
+        {"magic protection leaves a plain shot", 0.0F, 1.0F, 3, 90.0F},
+        {"both on a magic hit", 1.0F, 1.0F, 255, 100.0F - 10.0F * 6.0F / 150.0F},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        Fresh fresh;
+        OrderWorld world;
+        Object& ship = world.ship(1, 3, rival);
+        ship.combat->protect_weapons = row.protect_weapons;
+        ship.combat->protect_magic = row.protect_magic;
+        hit_by_shot(world.scene, 1, 10.0F, 0.0F, row.kind, false, human, std::nullopt, world.data,
+                    world.images);
+        EXPECT_FLOAT_EQ(world.get(1).combat->hull, row.hull);
+    }
+}
+
+TEST(StrikeObject, TheLoadSpreadsTheBlow) {
+    Fresh fresh;
+    OrderWorld world;
+    // A Boat: weight 7 and two squads make a load of 9; no marines die.
+    Object& boat = world.ship(1, 0, rival);
+    boat.ship->crew.squads = {2, 0, 0};
+    strike_object(world.scene, 1, 9.0F, human, world.data, world.images);
+    EXPECT_FLOAT_EQ(world.get(1).combat->hull, 93.0F);
+    EXPECT_EQ(combat_stand_ins().calls,
+              (Calls{"shuffled_losses(3, 9, 0, 1)", "ship_acceleration(0, 16926, 0)"}));
+
+    // A Royal Ship (weight 21) with two squads and a catapult: load 21 + 1.
+    combat_stand_ins() = CombatStandIns{};
+    Object& royal = world.ship(2, 2, rival);
+    royal.ship->crew.squads = {1, 0, 1};
+    royal.combat->weapons = {5};
+    strike_object(world.scene, 2, 22.0F, human, world.data, world.images);
+    EXPECT_FLOAT_EQ(world.get(2).combat->hull, 79.0F);
+    EXPECT_EQ(combat_stand_ins().calls,
+              (Calls{"shuffled_losses(0, 3, 30, 0)", "shuffled_losses(3, 9, 15, 0)",
+                     "ship_acceleration(2, 51350, 0)"}));
+    EXPECT_EQ(world.get(2).ship->accel, 51350);
+
+    // A missing ship: the strength is passed on as plain damage, and so on
+    // to nothing.
+    strike_object(world.scene, 99, 5.0F, human, world.data, world.images);
+}
+
+TEST(StrikeObject, AShipOnTheSlipLosesHullInFifteenthsAndDiesAtZero) {
+    Fresh fresh;
+    OrderWorld world;
+    world.ship(1, 3, rival).combat->hull = 10.0F;
+    world.get(1).ship->build = Build{};
+    strike_object(world.scene, 1, 4.0F, human, world.data, world.images);
+    EXPECT_FLOAT_EQ(world.get(1).combat->hull, 6.0F);
+    EXPECT_TRUE(combat_stand_ins().calls.empty());
+    strike_object(world.scene, 1, 6.0F, human, world.data, world.images);
+    EXPECT_FALSE(find_object(world.scene.objects, 1));
+}
+
+TEST(KillMarines, OnlyWarshipsLoseMarines) {
+    for (std::uint8_t cls : std::vector<std::uint8_t>{0, 1, 11, 2, 7}) {
+        SCOPED_TRACE(unsigned{cls});
+        Fresh fresh;
+        OrderWorld world;
+        world.ship(1, cls, rival).ship->crew.squads = {1, 1, 1};
+        combat_stand_ins().wear = 100;
+        kill_marines(world.scene, 1, 40.7F);
+        bool warship = cls != 0 && cls != 1 && cls != 11;
+        EXPECT_EQ(combat_stand_ins().calls.size(), warship ? 1U : 0U);
+        // The stand-in wears the first bowman down to 0: he leaves the ship.
+        EXPECT_EQ(world.get(1).ship->crew.squads[0], warship ? 0U : 1U);
+        if (warship) {
+            EXPECT_EQ(combat_stand_ins().calls[0], "shuffled_losses(0, 3, 40, 0)");
+        }
+    }
+}
+
+TEST(HitObject, RoutesByWhatTheObjectIs) {
+    Fresh fresh;
+    OrderWorld world;
+    world.ship(1, 3, human);
+    // Healing does not mark the attack.
+    hit_object(world.scene, 1, -5.0F, rival, true, world.data, world.images);
+    EXPECT_FLOAT_EQ(world.get(1).combat->hull, 105.0F);
+    EXPECT_FALSE(world.scene.computer.last_attack);
+    hit_object(world.scene, 1, 5.0F, rival, true, world.data, world.images);
+    EXPECT_EQ(world.scene.computer.last_attack, (std::pair{320.0F, 320.0F}));
+
+    world.building(2, 506, std::nullopt, {3, 3});
+    world.scene.combat.gorgons[2] = Gorgon{};
+    world.building(3, 509, std::nullopt, {4, 4});
+    world.scene.combat.sirens[3] = Siren{};
+    hit_object(world.scene, 2, 2.0F, human, true, world.data, world.images);
+    hit_object(world.scene, 3, 3.0F, human, true, world.data, world.images);
+    EXPECT_EQ(combat_stand_ins().calls, (Calls{"hit_gorgon(2, 2)", "hit_siren(3, 3)"}));
+    EXPECT_FLOAT_EQ(world.get(2).combat->hull, 100.0F);
+
+    world.building(4, 500, std::nullopt, {5, 5}, false);
+    Walker walker{};
+    walker.id = 4;
+    world.scene.combat.walkers.push_back(walker);
+    hit_object(world.scene, 4, 2.5F, human, true, world.data, world.images);
+    ASSERT_EQ(world.scene.combat.walkers[0].queue.size(), 1U);
+    EXPECT_EQ(world.scene.combat.walkers[0].queue[0],
+              (Struck{Struck::Blow{38, human}}));
+}
+
+TEST(HitObject, ASeaMonsterAtZeroStaysToDieByItself) {
+    Fresh fresh;
+    OrderWorld world;
+    world.building(5, 507, std::nullopt, {6, 6});
+    world.scene.combat.sea_monster_states[5] = SeaMonster{};
+    hit_object(world.scene, 5, 500.0F, human, true, world.data, world.images);
+    ASSERT_TRUE(find_object(world.scene.objects, 5));
+    EXPECT_EQ(world.get(5).combat->hull, 0.0F);
+    EXPECT_TRUE(world.scene.combat.sea_monster_states.contains(5));
+    EXPECT_EQ(world.scene.sides.stats.monsters_killed[7], 1U);
+}
+
+} // namespace
+} // namespace saltmarch

@@ -1,0 +1,210 @@
+#include "game/scene/combat/target_choice.hpp"
+#include "game/scene/queries.hpp"
+
+#include "tests/game/scene/orders/order_scene.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace saltmarch {
+namespace {
+
+using test::human;
+using test::OrderWorld;
+using test::rival;
+
+// Every template: odd and square, its half size at least the reach, every
+// covered cell within reach and a half, symmetric about both axes and the
+// diagonal, and the machines' centres empty.
+TEST(ReachTemplates, CoverOnlyCellsInReach) {
+    for (std::uint32_t kind = 0; kind <= 8; ++kind) {
+        for (std::uint32_t level = 0; level <= 2; ++level) {
+            SCOPED_TRACE(testing::Message() << "kind " << kind << " level " << level);
+            ReachTemplate shape = reach_template(kind, level);
+            const auto k = static_cast<std::int32_t>(shape.size());
+            ASSERT_EQ(k % 2, 1);
+            const std::int32_t half = k / 2;
+            const auto reach = static_cast<std::int32_t>(max_reach[level][kind]);
+            EXPECT_GE(half, reach);
+            for (std::int32_t y = 0; y < k; ++y) {
+                ASSERT_EQ(static_cast<std::int32_t>(shape[static_cast<std::size_t>(y)].size()), k);
+                for (std::int32_t x = 0; x < k; ++x) {
+                    auto at = [&](std::int32_t cx, std::int32_t cy) {
+                        return shape[static_cast<std::size_t>(cy)][static_cast<std::size_t>(cx)];
+                    };
+                    char c = at(x, y);
+                    EXPECT_EQ(c, at(k - 1 - x, y));
+                    EXPECT_EQ(c, at(x, k - 1 - y));
+                    EXPECT_EQ(c, at(y, x));
+                    if (c != '#') continue;
+                    double d = std::hypot(x - half, y - half);
+                    EXPECT_LE(d, reach + 0.5) << x << "," << y;
+                    if (kind >= 5) {
+                        EXPECT_GE(d, 1.0);
+                    }
+                }
+            }
+            EXPECT_NE(shape[static_cast<std::size_t>(half)][static_cast<std::size_t>(half)], '#');
+        }
+    }
+    // A gastraphetes keeps the small template at level 1; TRANS widens then.
+    EXPECT_EQ(reach_template(4, 1)[0], ".........");
+    EXPECT_EQ(reach_template(3, 1)[0], "..#####..");
+    EXPECT_TRUE(reach_template(9, 0).empty());
+}
+
+TEST(RoundedSqrt, RoundsToTheNearest) {
+    const std::pair<std::uint64_t, std::uint64_t> rows[] = {
+        {0, 0}, {1, 1}, {2, 1}, {3, 2}, {6, 2}, {7, 3}, {12, 3}, {13, 4}, {25, 5}};
+    for (auto [n, r] : rows)
+        EXPECT_EQ(rounded_sqrt(n), r) << n;
+}
+
+TEST(InWeaponRange, HalfACellOverTheReachAndTheMachinesMinimum) {
+    struct Row {
+        const char* label;
+        std::uint32_t bowmen;
+        std::vector<std::uint8_t> weapons;
+        float cells;
+        bool in;
+    };
+    const Row rows[] = {
+        {"bowmen reach 3 cells and a half: 3.4", 1, {}, 3.4F, true},
+        {"bowmen: 3.6 is too far", 1, {}, 3.6F, false},
+        {"no shooting arms never reach", 0, {}, 1.0F, false},
+        {"a catapult does not reach half a cell", 0, {5}, 0.5F, false},
+        {"a catapult reaches one cell", 0, {5}, 1.0F, true},
+        {"a ballista needs two cells", 0, {6}, 1.9F, false},
+        {"a ballista with bowmen aboard reaches near", 1, {6}, 1.9F, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        OrderWorld world;
+        Object& shooter = world.ship(1, 3, human, 320.0F, 320.0F);
+        shooter.ship->crew.squads[0] = row.bowmen;
+        shooter.combat->weapons = row.weapons;
+        world.ship(2, 3, rival, 320.0F + row.cells * 64.0F, 320.0F);
+        EXPECT_EQ(in_weapon_range(world.scene, 0, 1), row.in);
+    }
+}
+
+// A fort at (10, 10) with a ballista (reach 5 at level 0): its cells and
+// the targets it picks.
+struct FortWorld : OrderWorld {
+    FortWorld() {
+        scene.map.fog = false;
+        Object& fort = building(1, 52, human, {10, 10});
+        fort.combat->weapons = {6};
+    }
+    std::size_t shooter() { return *find_object(scene.objects, 1); }
+    std::size_t index(ObjectId id) { return *find_object(scene.objects, id); }
+};
+
+TEST(CellsInReach, ListsCoveredCellsRowByRowWithTheirOccupants) {
+    FortWorld world;
+    world.ship(2, 3, rival, 13 * 64 + 10, 10 * 64 + 10);
+    world.ship(3, 3, rival, 10 * 64 + 40, 10 * 64 + 40);
+    world.building(4, 507, std::nullopt, {0, 0});
+    world.get(4).x = 13 * 64 + 5;
+    world.get(4).y = 10 * 64 + 5;
+    auto cells = cells_in_reach(world.scene, world.shooter(), 6);
+    ASSERT_FALSE(cells.empty());
+    EXPECT_EQ(cells.front().x, 8);
+    EXPECT_EQ(cells.front().y, 5);
+    for (std::size_t i = 1; i < cells.size(); ++i)
+        EXPECT_TRUE(std::pair(cells[i - 1].y, cells[i - 1].x) < std::pair(cells[i].y, cells[i].x));
+    // The shooter's own cell and its neighbours are not listed: ship 3 is
+    // not placed.
+    for (const ReachCell& cell : cells)
+        EXPECT_FALSE(std::abs(cell.x - 10) <= 1 && std::abs(cell.y - 10) <= 1);
+    auto at = std::find_if(cells.begin(), cells.end(),
+                           [](const ReachCell& c) { return c.x == 13 && c.y == 10; });
+    ASSERT_NE(at, cells.end());
+    // The sea monster was listed after the ship, but class 0 sorts first.
+    EXPECT_EQ(at->occupants, (std::vector<Occupant>{{0, world.index(2)}, {1, world.index(4)}}));
+    // Kinds above 8 cover nothing.
+    EXPECT_TRUE(cells_in_reach(world.scene, world.shooter(), 9).empty());
+}
+
+TEST(CellsInReach, AHumanFortListsOnlyCellsItsSideHasSeen) {
+    FortWorld world;
+    world.scene.map.fog = true;
+    world.scene.map.sight.assign(32 * 32, 0);
+    world.scene.map.sight[13 + 10 * 32] = 1;
+    auto cells = cells_in_reach(world.scene, world.shooter(), 6);
+    ASSERT_EQ(cells.size(), 1U);
+    EXPECT_EQ(std::pair(cells[0].x, cells[0].y), std::pair(13, 10));
+    // A computer fort lists them all.
+    world.get(1).owner = rival;
+    EXPECT_GT(cells_in_reach(world.scene, world.shooter(), 6).size(), 1U);
+}
+
+TEST(ChooseFireTarget, TheBestScoreThenTheDraw) {
+    FortWorld world;
+    // Two ships three cells away, one farther (four cells).
+    world.ship(2, 3, rival, 13 * 64 + 32, 10 * 64 + 32);
+    world.ship(3, 3, rival, 7 * 64 + 32, 10 * 64 + 32);
+    world.ship(4, 3, rival, 14 * 64 + 32, 10 * 64 + 32);
+    // 10 × (5 - 3 + 1) = 30; the farther one 20.
+    EXPECT_EQ(fire_target_score(world.scene, world.shooter(), 6, {13, 10}, world.index(2)), 30);
+    EXPECT_EQ(fire_target_score(world.scene, world.shooter(), 6, {14, 10}, world.index(4)), 20);
+    const Pick farther{4, {14, 10}};
+    const Pick west{3, {7, 10}};
+    const Pick east{2, {13, 10}};
+    // Cell order: (7, 10) before (13, 10).
+    EXPECT_EQ(choose_fire_target(world.scene, world.shooter(), 6, 0, farther), west);
+    EXPECT_EQ(choose_fire_target(world.scene, world.shooter(), 6, 1, farther), east);
+    EXPECT_EQ(choose_fire_target(world.scene, world.shooter(), 6, 2, farther), west);
+    // A current target that ties the best is kept, whatever the draw.
+    for (std::uint32_t draw : {0U, 1U, 7U})
+        EXPECT_EQ(choose_fire_target(world.scene, world.shooter(), 6, draw, east), east);
+}
+
+TEST(ChooseFireTarget, MasksAndSideRules) {
+    FortWorld world;
+    world.ship(2, 3, human, 13 * 64 + 32, 10 * 64 + 32);
+    EXPECT_EQ(choose_fire_target(world.scene, world.shooter(), 6, 0, std::nullopt), std::nullopt);
+    // An enemy behind an own ship in the same cell is taken.
+    world.ship(3, 3, rival, 13 * 64 + 40, 10 * 64 + 40);
+    EXPECT_EQ(choose_fire_target(world.scene, world.shooter(), 6, 0, std::nullopt),
+              (Pick{3, {13, 10}}));
+    // Masked classes: the first acceptable occupant ends the cell.
+    world.ship(4, 2, rival, 13 * 64 + 20, 10 * 64 + 20);
+    world.keep_sorted();
+    world.get(1).combat->fire.masks.classes = ~(1U << 3);
+    EXPECT_EQ(choose_fire_target(world.scene, world.shooter(), 6, 0, std::nullopt), std::nullopt);
+    // No strong weapons allowed: nothing scores.
+    world.get(1).combat->fire.masks = FortMasks{};
+    world.get(1).combat->fire.masks.kinds = 1 | 2;
+    EXPECT_EQ(fire_target_score(world.scene, world.shooter(), 6, {13, 10}, world.index(3)), 0);
+    // An immune enemy is passed over.
+    world.get(1).combat->fire.masks = FortMasks{};
+    world.get(3).combat->immune = true;
+    EXPECT_EQ(choose_fire_target(world.scene, world.shooter(), 6, 0, std::nullopt),
+              (Pick{4, {13, 10}}));
+}
+
+TEST(HasRangedWeapons, CommandBitsAndArms) {
+    OrderWorld world;
+    world.ship(1, 3).ship->crew.squads[0] = 1;
+    world.ship(2, 3);
+    EXPECT_TRUE(has_ranged_weapons(world.scene, 1));
+    EXPECT_FALSE(has_ranged_weapons(world.scene, 2));
+    EXPECT_FALSE(has_ranged_weapons(world.scene, 9));
+    world.get(1).ship->caps = ~0x800U;
+    EXPECT_FALSE(has_ranged_weapons(world.scene, 1));
+}
+
+TEST(TargetClassBit, ShipsBuildingsAndCreatures) {
+    EXPECT_EQ(target_class_bit(203, true, 3), 1U << 3);
+    EXPECT_EQ(target_class_bit(51, false, 0), 1U << 12);
+    EXPECT_EQ(target_class_bit(64, false, 0), 1U << 13);
+    EXPECT_EQ(target_class_bit(503, false, 0), 1U << 18);
+    EXPECT_EQ(target_class_bit(507, false, 0), 1U << 21);
+    EXPECT_EQ(target_class_bit(67, false, 0), 1U << 27);
+    EXPECT_EQ(target_class_bit(400, false, 0), 0U);
+}
+
+} // namespace
+} // namespace saltmarch

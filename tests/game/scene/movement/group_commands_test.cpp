@@ -1,0 +1,485 @@
+// The human player's group commands on small hand-made seas: matching, the
+// waypoint and patrol orders, attack zones, fleet attacks and plain moves,
+// and the steps the navy step runs.
+
+#include "game/scene/movement/group_orders.hpp"
+#include "game/scene/numeric.hpp"
+#include "game/scene/rng.hpp"
+#include "tests/game/scene/movement/group_stand_ins.hpp"
+#include "tests/game/scene/movement/sea_scene.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace saltmarch {
+namespace {
+
+using test::centre;
+
+test::AsciiSea open_sea(std::int32_t w, std::int32_t h) {
+    return test::AsciiSea(std::vector<std::string>(static_cast<std::size_t>(h),
+                                                   std::string(static_cast<std::size_t>(w), '.')));
+}
+
+struct World {
+    test::AsciiSea sea = open_sea(32, 24);
+    Scene scene = test::sea_scene(sea);
+
+    World() { scene.tick.ticks = 50; }
+
+    std::size_t ship(ObjectId id, CellXY cell, SidePair owner = {1, 0}, std::uint8_t kind = 1) {
+        const std::size_t i =
+            test::add_ship(scene, id, kind, centre(cell.first), centre(cell.second));
+        scene.objects[i].owner = owner;
+        scene.objects[i].combat = Combatant{};
+        scene.objects[i].combat->hull = 100.0F;
+        scene.objects[i].frames.resize(1);
+        return i;
+    }
+    std::vector<Order> take_outbox() { return std::exchange(scene.orders.outbox, {}); }
+};
+
+Order move(ObjectId ship, CellXY cell) {
+    return Order{Order::Move{ship, centre(cell.first), centre(cell.second)}};
+}
+
+TEST(GroupMatching, ExactSetsOfShips) {
+    World w;
+    w.scene.groups.fleet_attacks.push_back(FleetAttack{.serial = 1, .ships = {3, 7}});
+    w.scene.groups.fleet_attacks.push_back(FleetAttack{.serial = 2, .ships = {3, 3, 7}});
+    w.scene.groups.fleet_attacks.push_back(FleetAttack{.serial = 3, .ships = {7, 3}});
+    EXPECT_EQ(find_fleet_attack(w.scene, {7, 3, 3}), 0U);
+    EXPECT_EQ(find_fleet_attack(w.scene, {3, 7}), 0U);
+    EXPECT_FALSE(find_fleet_attack(w.scene, {3}));
+    EXPECT_FALSE(find_fleet_attack(w.scene, {}));
+    w.scene.groups.fleet_attacks.erase(w.scene.groups.fleet_attacks.begin());
+    EXPECT_EQ(find_fleet_attack(w.scene, {3, 7}), 1U);
+    EXPECT_TRUE(same_ships({3, 3, 7}, {3, 3, 7}) == false);
+}
+
+TEST(WaypointOrders, PatrolStartsAtTheShipsCentre) {
+    World w;
+    w.ship(1, {10, 10});
+    w.ship(2, {11, 10});
+    w.ship(3, {13, 11});
+    EXPECT_EQ(order_patrol(w.scene, {1, 2, 3}, 20, 5), std::nullopt);
+    ASSERT_EQ(w.scene.groups.waypoint_moves.size(), 1U);
+    const WaypointMove& patrol = w.scene.groups.waypoint_moves[0];
+    EXPECT_EQ(patrol.way, 2);
+    EXPECT_EQ(patrol.serial, 1U);
+    EXPECT_EQ(patrol.route.waypoints, (std::vector<CellXY>{{20, 5}, {11, 10}}));
+    EXPECT_EQ(patrol.route.waypoint_flags, (std::vector<std::uint8_t>{0, 0}));
+    EXPECT_EQ(w.take_outbox(),
+              (std::vector<Order>{move(1, {11, 10}), move(2, {11, 10}), move(3, {11, 10})}));
+    ASSERT_EQ(patrol.route.progress.size(), 3U);
+    EXPECT_EQ(patrol.route.progress[0], (Progress{1, 2, {-1, -1}}));
+    // Ship 2 stands by the centre already: its notice 310 is posted.
+    ASSERT_EQ(patrol.notices.size(), 0U);
+
+    // Again for the same ships: one more point, nothing else.
+    EXPECT_EQ(order_patrol(w.scene, {3, 2, 1}, 25, 5), std::nullopt);
+    EXPECT_EQ(w.scene.groups.waypoint_moves[0].route.waypoints,
+              (std::vector<CellXY>{{20, 5}, {11, 10}, {25, 5}}));
+    EXPECT_TRUE(w.scene.orders.outbox.empty());
+
+    // A shift move for the patrol's ships appends a shown waypoint and makes
+    // it a waypoint move; a waypoint already there is not added again.
+    EXPECT_EQ(order_shift_move(w.scene, {1, 2, 3}, 4, 4), std::nullopt);
+    EXPECT_EQ(order_shift_move(w.scene, {1, 2, 3}, 4, 4), std::nullopt);
+    EXPECT_EQ(w.scene.groups.waypoint_moves[0].way, 1);
+    EXPECT_EQ(w.scene.groups.waypoint_moves[0].route.waypoints.size(), 4U);
+    EXPECT_EQ(w.scene.groups.waypoint_moves[0].route.waypoint_flags.back(), 1);
+    EXPECT_TRUE(w.scene.orders.outbox.empty());
+
+    // A patrol for ships on a shift move replaces it, keeping its serial.
+    EXPECT_EQ(order_patrol(w.scene, {1, 2, 3}, 20, 5), std::nullopt);
+    ASSERT_EQ(w.scene.groups.waypoint_moves.size(), 1U);
+    EXPECT_EQ(w.scene.groups.waypoint_moves[0].serial, 1U);
+    EXPECT_EQ(w.scene.groups.waypoint_moves[0].route.waypoints.size(), 2U);
+
+    EXPECT_EQ(order_patrol(w.scene, {99}, 1, 1), refuse(texts::no_such_ship));
+}
+
+TEST(WaypointOrders, SingleShipPatrolOnItsPointAndShiftMoves) {
+    World w;
+    w.ship(1, {6, 6});
+    EXPECT_EQ(order_patrol(w.scene, {1}, 6, 6), std::nullopt);
+    EXPECT_EQ(w.scene.groups.waypoint_moves[0].route.waypoints, (std::vector<CellXY>{{6, 6}}));
+    EXPECT_TRUE(w.scene.orders.outbox.empty());
+
+    // Ships of a fleet attack without a route: the attack gets one waypoint
+    // and no order is given.
+    w.ship(2, {8, 8});
+    w.ship(3, {9, 8});
+    w.scene.groups.fleet_attacks.push_back(FleetAttack{.serial = 7, .ships = {2, 3}});
+    EXPECT_EQ(order_shift_move(w.scene, {3, 2}, 12, 2), std::nullopt);
+    ASSERT_TRUE(w.scene.groups.fleet_attacks[0].route);
+    EXPECT_EQ(w.scene.groups.fleet_attacks[0].route->waypoints, (std::vector<CellXY>{{12, 2}}));
+    EXPECT_TRUE(w.scene.orders.outbox.empty());
+
+    // drop_from_waypoint_moves: each record holding the ship hears 311.
+    w.scene.groups.waypoint_moves.push_back(WaypointMove{.serial = 9, .ships = {1, 4}});
+    drop_from_waypoint_moves(w.scene, {1});
+    ASSERT_EQ(w.scene.groups.waypoint_moves.size(), 1U);
+    EXPECT_EQ(w.scene.groups.waypoint_moves[0].serial, 9U);
+    EXPECT_EQ(w.scene.groups.waypoint_moves[0].notices, (std::vector<Notice>{{311, 50, 1, 0}}));
+}
+
+TEST(NavyStep, PatrolWrapsAndOneShipIgnoresOtherCells) {
+    World w;
+    w.ship(1, {20, 5});
+    w.scene.groups.waypoint_moves.push_back(WaypointMove{.serial = 4, .ships = {1}, .way = 2});
+    WaypointMove& m = w.scene.groups.waypoint_moves[0];
+    for (CellXY c : {CellXY{5, 5}, CellXY{12, 5}, CellXY{20, 5}})
+        insert_route_cell(m.route, c, 0);
+    m.route.progress.push_back({1, 2, {20, 5}});
+    const std::uint32_t last = cell_index(w.scene, {20, 5});
+    m.notices = {{310, 1, 1, cell_index(w.scene, {12, 5})}, {310, 2, 1, last}};
+    navy_step(w.scene, 4);
+    // The newest notice is answered; the other names a cell the ship is not
+    // on, so a one-ship move ignores it.
+    EXPECT_EQ(w.take_outbox(), (std::vector<Order>{move(1, {5, 5})}));
+    EXPECT_EQ(w.scene.groups.waypoint_moves[0].route.progress[0], (Progress{1, 2, {5, 5}}));
+    EXPECT_EQ(w.scene.groups.waypoint_moves[0].elapsed, 1U);
+
+    // Walking back with dir -2, the first waypoint leads to the last.
+    w.scene.objects[0].x = centre(5);
+    w.scene.groups.waypoint_moves[0].route.progress[0].dir = -2;
+    w.scene.groups.waypoint_moves[0].notices = {{310, 3, 1, cell_index(w.scene, {5, 5})}};
+    navy_step(w.scene, 4);
+    EXPECT_EQ(w.take_outbox(), (std::vector<Order>{move(1, {20, 5})}));
+    // With dir 1 the walk ends at the last waypoint.
+    w.scene.objects[0].x = centre(20);
+    w.scene.groups.waypoint_moves[0].route.progress[0].dir = 1;
+    w.scene.groups.waypoint_moves[0].notices = {{310, 4, 1, last}};
+    navy_step(w.scene, 4);
+    EXPECT_TRUE(w.scene.orders.outbox.empty());
+    // A serial of no command does nothing.
+    navy_step(w.scene, 77);
+    EXPECT_TRUE(w.scene.orders.outbox.empty());
+}
+
+TEST(AttackZones, CornersInAnyOrderAndFarCornersClipped) {
+    World w;
+    struct Case {
+        PointXY a, b;
+        std::array<std::int32_t, 4> rect;
+    };
+    const float huge = std::numeric_limits<float>::max();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    for (const Case& c : std::vector<Case>{
+             {{640, 320}, {130, 700}, {2, 5, 9, 6}},
+             {{130, 700}, {640, 320}, {2, 5, 9, 6}},
+             {{200, 200}, {200, 200}, {3, 3, 1, 1}},
+             {{-huge, -huge}, {huge, huge}, {0, 0, 32, 24}},
+             {{nan, nan}, {100, 100}, {0, 0, 2, 2}},
+             {{huge, huge}, {huge, huge}, {32, 24, 0, 0}},
+         })
+        EXPECT_EQ(zone_of_corners(w.scene, c.a, c.b), c.rect);
+
+    // A zone spanning far past the map is scanned only over the map.
+    w.ship(1, {2, 2});
+    w.ship(9, {20, 20}, {3, 0});
+    EXPECT_EQ(order_zone(w.scene, {1}, {-huge, -huge}, {huge, huge}), std::nullopt);
+    ASSERT_EQ(w.scene.groups.human_attacks.size(), 1U);
+    ASSERT_EQ(w.scene.groups.human_attacks[0].targets.size(), 1U);
+    EXPECT_EQ(w.scene.groups.human_attacks[0].targets[0].id, 9U);
+}
+
+TEST(AttackZones, StartsAtOnceWhenAShipStandsNearItsCell) {
+    World w;
+    w.ship(1, {10, 10});
+    w.ship(9, {13, 10}, {3, 0}, 0);
+    EXPECT_EQ(order_zone(w.scene, {1}, {centre(12), centre(9)}, {centre(14), centre(11)}),
+              std::nullopt);
+    const HumanAttack& a = w.scene.groups.human_attacks[0];
+    EXPECT_EQ(a.mode, 2);
+    EXPECT_EQ(a.phase, 11);
+    EXPECT_EQ(a.players, ~(1U << 4));
+    ASSERT_EQ(a.targets.size(), 1U);
+    EXPECT_EQ(a.targets[0].class_, 200U);
+    EXPECT_EQ(a.targets[0].value, 230);
+    // Found with the ship's firepower, refreshed with its threat when shared.
+    EXPECT_EQ(a.targets[0].strength, 1);
+    EXPECT_EQ(a.armed, 1);
+    EXPECT_EQ(a.goal, (CellXY{13, 10}));
+    const std::uint32_t mask = ~(1U << 4);
+    EXPECT_EQ(w.take_outbox(), (std::vector<Order>{Order{Order::BehaviourCommand{
+                                                       1, 1, mask, all_mask_bits, all_mask_bits}},
+                                                   Order{Order::Attack{1, 9}}}));
+    // One target: no navy draw.
+    EXPECT_FALSE(w.scene.tick.navy_lcg);
+}
+
+TEST(AttackZones, NoEnemyLeavesTheGroupWithoutAGoal) {
+    World w;
+    w.ship(1, {10, 10});
+    EXPECT_EQ(order_zone(w.scene, {1}, {0, 0}, {300, 300}), std::nullopt);
+    EXPECT_EQ(w.scene.groups.human_attacks[0].goal, (CellXY{-1, -1}));
+    EXPECT_EQ(w.scene.groups.human_attacks[0].mode, 1);
+    EXPECT_EQ(order_zone(w.scene, {99}, {0, 0}, {1, 1}), refuse(texts::no_such_ship));
+}
+
+TEST(AttackStep, NoticeOfTheGoalStartsTheAttackWhenEnoughStandByIt) {
+    struct Case {
+        std::size_t slots;
+        std::size_t near;
+        bool starts;
+    };
+    for (const Case& c : std::vector<Case>{{5, 4, true},
+                                           {3, 2, false},
+                                           {10, 9, false},
+                                           {10, 10, true},
+                                           {7, 5, false},
+                                           {7, 6, true},
+                                           {3, 3, true},
+                                           {1, 0, false}}) {
+        World w;
+        HumanAttack a;
+        a.serial = 1;
+        a.owner = SidePair{1, 0};
+        a.mode = 1;
+        a.goal = {16, 12};
+        for (std::size_t i = 0; i < c.slots; ++i) {
+            const auto id = static_cast<ObjectId>(i + 1);
+            w.ship(id, {static_cast<std::int32_t>(i), 0});
+            a.ships.push_back(id);
+            const CellXY cell = i < c.near ? CellXY{17, 11} : CellXY{2, 2};
+            a.slots.push_back({id, 0, 0, cell});
+        }
+        a.notices = {{310, 0, 1, 0}};
+        step_human_attack(w.scene, a);
+        EXPECT_EQ(a.mode, c.starts ? 2 : 1) << c.slots << "/" << c.near;
+    }
+}
+
+TEST(AttackStep, JoiningAndTakenAwayShips) {
+    World w;
+    w.ship(1, {3, 3});
+    w.ship(2, {4, 3});
+    HumanAttack a;
+    a.owner = SidePair{1, 0};
+    a.ships = {1, 2};
+    a.mode = 1;
+    a.players = 5;
+    a.slots = {{1, 0, 0, {6, 6}}, {2, 0, 0, {7, 6}}};
+    a.targets = {{2, 200, 0, {0, 0}, 0}};
+    // Newest first: ship 2 taken away, then ship 1 joins with slots: a
+    // random slot move and its behaviour order.
+    a.notices = {{300, 0, 1, 0}, {311, 0, 2, 0}};
+    w.scene.tick.rnd_init = 1;
+    step_human_attack(w.scene, a);
+    EXPECT_EQ(a.slots.size(), 1U);
+    EXPECT_TRUE(a.targets.empty());
+    EXPECT_EQ(w.take_outbox(),
+              (std::vector<Order>{move(1, {6, 6}), Order{Order::BehaviourCommand{
+                                                       1, 1, 5, all_mask_bits, all_mask_bits}}}));
+    EXPECT_EQ(w.scene.tick.navy_lcg, lcg_step(1));
+}
+
+TEST(NavyDraw, SeedsFromTheSceneGeneratorOnce) {
+    World w;
+    w.scene.tick.rng = 77;
+    const std::uint32_t s1 = lcg_step(77);
+    const std::uint32_t s2 = lcg_step(s1);
+    const std::uint32_t init = (s1 & 0xFFFF0000U) | (s2 >> 16);
+    EXPECT_EQ(navy_draw(w.scene), lcg_step(init));
+    EXPECT_EQ(navy_draw(w.scene), lcg_step(lcg_step(init)));
+    EXPECT_EQ(w.scene.tick.rng, s2);
+    EXPECT_EQ(w.scene.tick.rnd_init, init);
+}
+
+TEST(FleetAttacks, RefusalsQueueAndHeldOrders) {
+    World w;
+    w.ship(1, {3, 3});
+    w.ship(2, {4, 3});
+    w.ship(8, {20, 3}, {3, 0});
+    w.ship(9, {22, 3}, {3, 0});
+    w.ship(6, {5, 5});
+    EXPECT_EQ(order_fleet_attack(w.scene, {98}, 8, 21, 0), refuse("Nothing is selected"));
+    EXPECT_EQ(order_fleet_attack(w.scene, {1}, 97, 21, 0),
+              refuse("Choose an enemy ship or building"));
+    EXPECT_EQ(order_fleet_attack(w.scene, {1}, 97, 24, 0), refuse("Choose an enemy ship"));
+    EXPECT_EQ(order_fleet_attack(w.scene, {1}, 6, 21, 0),
+              refuse("Choose an enemy ship or building"));
+    EXPECT_TRUE(w.scene.groups.fleet_attacks.empty());
+
+    EXPECT_EQ(order_fleet_attack(w.scene, {1, 2}, 8, 21, 0), std::nullopt);
+    ASSERT_EQ(w.scene.groups.fleet_attacks.size(), 1U);
+    const FleetAttack& f = w.scene.groups.fleet_attacks[0];
+    EXPECT_EQ(f.cell, static_cast<std::int32_t>(cell_index(w.scene, {20, 3})));
+    EXPECT_EQ(w.take_outbox(),
+              (std::vector<Order>{Order{Order::Attack{1, 8}}, Order{Order::Attack{2, 8}}}));
+    // With the queue key the second target waits, marked 2.
+    EXPECT_EQ(order_fleet_attack(w.scene, {2, 1}, 9, 21, 4), std::nullopt);
+    EXPECT_EQ(f.target, 8U);
+    EXPECT_EQ(f.queue, (std::vector<FleetAttack::Queued>{{8, 21, 0}, {9, 21, 0}}));
+    EXPECT_EQ(w.scene.groups.target_marks.at(9), (std::pair<std::uint8_t, std::uint8_t>{8, 2}));
+    EXPECT_TRUE(w.scene.orders.outbox.empty());
+    // Again with another command: to the end of the queue.
+    EXPECT_EQ(order_fleet_attack(w.scene, {2, 1}, 8, 24, 4), std::nullopt);
+    EXPECT_EQ(f.queue, (std::vector<FleetAttack::Queued>{{9, 21, 0}, {8, 24, 0}}));
+
+    // The current target sinks out of the map: notice 314 for it moves the
+    // attack to the queue's first entry.
+    w.scene.objects.erase(w.scene.objects.begin() + 2);
+    w.scene.combat.sinkings.push_back({8, {20, 3}, 60});
+    w.scene.groups.fleet_attacks[0].notices = {{314, 0, 1, 8}};
+    navy_step(w.scene, f.serial);
+    ASSERT_EQ(w.scene.groups.fleet_attacks.size(), 1U);
+    EXPECT_EQ(w.scene.groups.fleet_attacks[0].target, 9U);
+    EXPECT_EQ(w.take_outbox(), (std::vector<Order>{Order{Order::Attack{1, 9}}}));
+    // A finished target still queued, gone from the map: the attack ends.
+    w.scene.combat.sinkings.clear();
+    w.scene.objects.erase(w.scene.objects.begin() + 2);
+    w.scene.groups.fleet_attacks[0].queue = {{9, 21, 0}, {4, 21, 0}};
+    w.scene.groups.fleet_attacks[0].notices = {{300, 0, 2, 0}, {314, 0, 1, 9}};
+    navy_step(w.scene, w.scene.groups.fleet_attacks[0].serial);
+    EXPECT_TRUE(w.scene.groups.fleet_attacks.empty());
+    EXPECT_TRUE(w.scene.orders.outbox.empty());
+}
+
+TEST(FleetAttacks, BoardingNeedsMarinesAndWeaklessShipsSail) {
+    World w;
+    w.ship(1, {3, 3});
+    w.ship(8, {20, 3}, {3, 0});
+    group_stand_ins().crew = 0;
+    EXPECT_EQ(order_fleet_attack(w.scene, {1}, 8, 23, 0), std::nullopt);
+    EXPECT_TRUE(w.scene.orders.outbox.empty());
+    group_stand_ins().crew = 1;
+    EXPECT_EQ(order_fleet_attack(w.scene, {1}, 8, 24, 0), std::nullopt);
+    EXPECT_EQ(w.take_outbox(), (std::vector<Order>{Order{Order::Close{1, 8, false}}}));
+    w.scene.objects[0].combat.reset();
+    EXPECT_EQ(order_fleet_attack(w.scene, {1}, 8, 21, 0), std::nullopt);
+    EXPECT_EQ(w.take_outbox(), (std::vector<Order>{move(1, {20, 3})}));
+}
+
+TEST(PlainMoves, OneShipAndAFailedLayout) {
+    World w;
+    w.ship(1, {3, 3});
+    EXPECT_EQ(order_fleet_move(w.scene, {1}, 9, 9), std::nullopt);
+    ASSERT_EQ(w.scene.groups.human_groups.size(), 1U);
+    const HumanGroup& g = w.scene.groups.human_groups[0];
+    ASSERT_TRUE(g.plain_move);
+    EXPECT_EQ(g.plain_move->flags, 1);
+    EXPECT_EQ(g.plain_move->slots, (std::vector<std::pair<ObjectId, CellXY>>{{1, {9, 9}}}));
+    EXPECT_EQ(w.take_outbox(), (std::vector<Order>{move(1, {9, 9})}));
+
+    // Two ships sent off the map: the layout fails and both sail straight.
+    w.ship(2, {4, 3});
+    EXPECT_EQ(order_fleet_move(w.scene, {1, 2}, 40, 9), std::nullopt);
+    EXPECT_EQ(w.take_outbox(),
+              (std::vector<Order>{Order{Order::MoveKeep{1, centre(40), centre(9)}},
+                                  Order{Order::MoveKeep{2, centre(40), centre(9)}}}));
+    // Ships that formed an attack zone: it is taken over, flags 0.
+    w.scene.groups.human_attacks.push_back(HumanAttack{.serial = 12, .ships = {1, 2}});
+    w.scene.groups.human_groups.clear();
+    EXPECT_EQ(order_fleet_move(w.scene, {1, 2}, 9, 9), std::nullopt);
+    EXPECT_TRUE(w.scene.groups.human_attacks.empty());
+    ASSERT_EQ(w.scene.groups.human_groups.size(), 1U);
+    EXPECT_EQ(w.scene.groups.human_groups[0].serial, 12U);
+    EXPECT_EQ(w.scene.groups.human_groups[0].plain_move->flags, 0);
+}
+
+TEST(GuardZones, MakeOrReuseTheRecord) {
+    World w;
+    group_stand_ins() = {};
+    w.scene.objects.push_back(Object{.id = 1});
+    w.scene.objects.back().ship = Ship{};
+    w.ship(2, {5, 5}, {3, 1});
+    EXPECT_EQ(order_guard_zone(w.scene, {1, 2}, {640, 320}, {130, 700}), std::nullopt);
+    ASSERT_EQ(w.scene.groups.human_guards.size(), 1U);
+    EXPECT_EQ(w.scene.groups.human_guards[0].owner, (SidePair{3, 1}));
+    EXPECT_EQ(order_guard_zone(w.scene, {2, 1}, {0, 0}, {0, 0}), std::nullopt);
+    EXPECT_EQ(w.scene.groups.human_guards.size(), 1U);
+    EXPECT_EQ(group_stand_ins().guard_zones,
+              (std::vector<std::array<std::int32_t, 4>>{{2, 5, 9, 6}, {0, 0, 1, 1}}));
+    EXPECT_EQ(order_guard_zone(w.scene, {1}, {0, 0}, {0, 0}), refuse(texts::no_such_ship));
+    // A waypoint move of the same ships is taken over with its serial.
+    w.ship(3, {6, 6});
+    w.scene.groups.waypoint_moves.push_back(WaypointMove{.serial = 30, .ships = {3}, .elapsed = 8});
+    EXPECT_EQ(order_guard_zone(w.scene, {3}, {0, 0}, {0, 0}), std::nullopt);
+    EXPECT_TRUE(w.scene.groups.waypoint_moves.empty());
+    EXPECT_EQ(w.scene.groups.human_guards.back().serial, 30U);
+    EXPECT_EQ(w.scene.groups.human_guards.back().elapsed, 8U);
+}
+
+TEST(PlanMarks, QueuedTargetsRoutesAndSelection) {
+    World w;
+    w.ship(1, {3, 3});
+    for (ObjectId id = 10; id < 10 + 257; ++id)
+        w.ship(id, {static_cast<std::int32_t>(id % 30), 20}, {3, 0});
+    FleetAttack f{.serial = 5, .ships = {1}};
+    for (ObjectId id = 10; id < 10 + 257; ++id) f.queue.push_back({id, 21, 0});
+    f.queue[2].command = 24;
+    f.route = Route{};
+    insert_route_cell(*f.route, {4, 4}, 0);
+    w.scene.groups.fleet_attacks.push_back(f);
+    // The second queued target is gone, its sinking over.
+    w.scene.objects.erase(w.scene.objects.begin() + 2);
+    w.scene.combat.sinkings.push_back({11, {0, 0}, 10});
+
+    show_group_plan(w.scene, {1}, true);
+    const auto& marks = w.scene.groups.target_marks;
+    using Mark = std::pair<std::uint8_t, std::uint8_t>;
+    EXPECT_EQ(marks.at(10), (Mark{8, 1}));
+    EXPECT_FALSE(marks.contains(11));
+    EXPECT_EQ(marks.at(12), (Mark{7, 3}));
+    // Numbers wrap in 8 bits: the 256th target gets 0.
+    EXPECT_EQ(marks.at(10 + 255), (Mark{8, 0}));
+    EXPECT_EQ(w.scene.groups.fleet_attacks[0].route->waypoint_flags,
+              (std::vector<std::uint8_t>{1}));
+
+    // A new selection hides the previous one's plan; the same ids in another
+    // order are a new selection too.
+    note_selection(w.scene, {1});
+    note_selection(w.scene, {1, 10});
+    EXPECT_TRUE(marks.empty());
+    EXPECT_EQ(w.scene.groups.fleet_attacks[0].route->waypoint_flags,
+              (std::vector<std::uint8_t>{0}));
+    show_group_plan(w.scene, {1}, true);
+    note_selection(w.scene, {1, 10});
+    EXPECT_FALSE(marks.empty());
+    note_selection(w.scene, {10, 1});
+    EXPECT_FALSE(marks.empty());
+
+    // A gather zone of the same ships without a route hides the attack's.
+    GatherZone zone{};
+    zone.ships = {1};
+    zone.group.value = ZoneGroup::Computer{7, 0};
+    zone.deposits = {10};
+    w.scene.groups.gather_zones.push_back(zone);
+    EXPECT_EQ(group_route(w.scene, {1}), nullptr);
+    // A computer player's zone is never marked.
+    w.scene.groups.target_marks.clear();
+    mark_zone_targets(w.scene, 0, true);
+    EXPECT_TRUE(marks.empty());
+}
+
+TEST(AttackZones, ValuesAndFireRammers) {
+    World w;
+    w.ship(1, {10, 10}, {1, 0}, 10);
+    w.ship(9, {12, 10}, {3, 0}, 9);
+    w.ship(8, {13, 10}, {3, 0}, 3);
+    w.ship(7, {14, 10}, {6, 0}, 0);
+    w.scene.objects.back().ship->argo = false;
+    const auto targets = collect_zone_targets(w.scene, {11, 9, 5, 3}, SidePair{1, 0}, ~(1U << 4));
+    ASSERT_EQ(targets.size(), 3U);
+    EXPECT_EQ(targets[0].value, 350);
+    EXPECT_EQ(targets[1].value, 340);
+    // Side code 24 lies above 20: worth nothing.
+    EXPECT_EQ(targets[2].value, 0);
+    // A Fire Rammer is sent to its target's cell, with no attack order.
+    EXPECT_EQ(order_zone(w.scene, {1}, {centre(12), centre(10)}, {centre(12), centre(10)}),
+              std::nullopt);
+    const HumanAttack& a = w.scene.groups.human_attacks[0];
+    ASSERT_EQ(a.mode, 2);
+    EXPECT_EQ(a.slots[0].target, 9U);
+    EXPECT_EQ(a.slots[0].target_id, 0U);
+    EXPECT_EQ(w.take_outbox().back(), move(1, {12, 10}));
+}
+
+} // namespace
+} // namespace saltmarch

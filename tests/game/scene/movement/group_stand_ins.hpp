@@ -1,0 +1,108 @@
+#pragma once
+// Answers of the test's own for the services the group commands wait for
+// (target measures, combat targets, the guard task). Included by exactly one
+// file of a test program, it takes the place of the library's neutral
+// answers: every attackable object with a hull counts, a ship's threat is
+// its weapon count plus one, and the guard task notes its start.
+
+#include "game/scene/movement/pending.hpp"
+#include "game/scene/object.hpp"
+#include "game/scene/scene.hpp"
+
+#include <array>
+#include <string>
+#include <vector>
+
+namespace saltmarch {
+
+struct GroupStandIns {
+    std::vector<std::string> guard_calls;
+    std::vector<std::array<std::int32_t, 4>> guard_zones;
+    std::int32_t crew = 1;
+};
+
+inline GroupStandIns& group_stand_ins() {
+    static GroupStandIns state;
+    return state;
+}
+
+namespace group_stand_in_detail {
+inline bool attackable(const Object& o) {
+    return o.combat && o.combat->hull > 0.0F;
+}
+inline CellXY cell(const Object& o) {
+    return is_building_like(o) ? o.cell : position_cell(o);
+}
+} // namespace group_stand_in_detail
+
+std::int32_t threat_value(const Scene& scene, std::size_t index) {
+    const Object& o = scene.objects[index];
+    if (!o.combat) return 0;
+    return static_cast<std::int32_t>(o.combat->weapons.size()) + 1;
+}
+std::int32_t ship_firepower(const Scene& scene, std::size_t index) {
+    return threat_value(scene, index) * 10;
+}
+std::int32_t fort_firepower(const Scene& scene, std::size_t index) {
+    return threat_value(scene, index) * 20;
+}
+std::optional<std::size_t> strongest_target(const Scene& scene, std::uint32_t nation,
+                                            std::uint32_t player, std::uint32_t players,
+                                            std::uint32_t,
+                                            const std::array<std::int32_t, 4>& rect) {
+    std::optional<std::size_t> best;
+    std::int32_t best_value = -1;
+    for (std::size_t i = 0; i < scene.objects.size(); ++i) {
+        const Object& o = scene.objects[i];
+        if (!o.owner || !group_stand_in_detail::attackable(o)) continue;
+        const std::uint32_t code = (o.owner->first * 4 + o.owner->second) & 0xFFU;
+        if (*o.owner == SidePair{nation, player} || ((players >> (code % 32)) & 1U) == 0) continue;
+        const CellXY c = group_stand_in_detail::cell(o);
+        if (c.first < rect[0] || c.second < rect[1] || c.first >= rect[0] + rect[2] ||
+            c.second >= rect[1] + rect[3])
+            continue;
+        if (threat_value(scene, i) > best_value) {
+            best_value = threat_value(scene, i);
+            best = i;
+        }
+    }
+    return best;
+}
+std::vector<RectTarget> targets_in_rect(const Scene& scene, std::int32_t x0, std::int32_t y0,
+                                        std::int32_t x1, std::int32_t y1) {
+    std::vector<RectTarget> found;
+    for (std::size_t i = 0; i < scene.objects.size(); ++i) {
+        const Object& o = scene.objects[i];
+        if (!group_stand_in_detail::attackable(o)) continue;
+        const CellXY c = group_stand_in_detail::cell(o);
+        if (c.first >= x0 && c.second >= y0 && c.first < x1 && c.second < y1)
+            found.push_back({c, i});
+    }
+    return found;
+}
+std::int32_t crew_strength(const Scene&, std::size_t) {
+    return group_stand_ins().crew;
+}
+bool is_immune(const Scene&, std::size_t) {
+    return false;
+}
+std::optional<SidePair> held_by_other_side(const Scene&, ObjectId) {
+    return std::nullopt;
+}
+ClosestCell closest_listed_cell(const Scene&, const std::vector<CellXY>& cells, std::size_t,
+                                std::int32_t) {
+    if (cells.empty()) return {};
+    return {0, 0};
+}
+void start_guard(Scene&, HumanGuard& guard, const std::array<std::int32_t, 4>& zone,
+                 const std::optional<std::array<std::int32_t, 4>>&, std::uint32_t, std::uint8_t) {
+    group_stand_ins().guard_calls.push_back("start_guard " + std::to_string(guard.serial));
+    group_stand_ins().guard_zones.push_back(zone);
+}
+void fleet_guard_step(Scene&, HumanGuard& guard) {
+    group_stand_ins().guard_calls.push_back("guard_step " + std::to_string(guard.serial));
+}
+void fleet_found_step(Scene&, HumanFound&) {}
+void gather_zone_step(Scene&, std::size_t) {}
+
+} // namespace saltmarch
