@@ -88,23 +88,6 @@ bool hits_object(const std::vector<Object>&, std::size_t, std::int32_t, std::int
     return false;
 }
 
-// The bits the classes are known to take; other creature types take none
-// until the mission scripts give them theirs.
-std::uint32_t target_class_bit(std::uint32_t class_id, bool has_ship, std::uint32_t ship_class) {
-    if (has_ship) return ship_class < 32 ? 1U << ship_class : 0;
-    if (class_id == 50 || class_id == 51) return 1U << 12;
-    if ((class_id >= 52 && class_id <= 54) || (class_id >= 63 && class_id <= 65)) return 1U << 13;
-    if (class_id >= 57 && class_id <= 59) return 1U << 14;
-    if (class_id == 55 || class_id == 56) return 1U << 15;
-    if (class_id == 60) return 1U << 16;
-    if (class_id == 61 || class_id == 62) return 1U << 17;
-    if (class_id == 70 || class_id == 500 || class_id == 503) return 1U << 18;
-    if (class_id == 71 || class_id == 501) return 1U << 19;
-    if (class_id == 72 || class_id == 502) return 1U << 20;
-    if (class_id == 507) return 1U << 21;
-    return 0;
-}
-
 void engage_target(Scene& scene, const ShotRequest& request, const GameData&, SpriteTables&) {
     const Object* shooter = object_by_id(scene.objects, request.shooter);
     if (shooter == nullptr) return;

@@ -103,9 +103,6 @@ void refresh_lairs(Scene& scene);
 // pending: world view hit test
 bool hits_object(const std::vector<Object>& objects, std::size_t index, std::int32_t x,
                  std::int32_t y);
-// The object's bit in a target-class mask.
-// pending: mission scripts
-std::uint32_t target_class_bit(std::uint32_t class_id, bool has_ship, std::uint32_t ship_class);
 // Delivers a volley's shot request: launches one shot per weapon item from
 // the shooter at the target (the attack notes, the answers of the target
 // and the crew and wear figures of the shots are the battle code's).

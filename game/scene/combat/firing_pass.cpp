@@ -14,6 +14,9 @@
 
 namespace saltmarch {
 
+// The battle code's target-class bit (its header's names meet ours).
+std::uint32_t target_class_bit(std::uint32_t class_id, bool ship, std::uint32_t ship_class);
+
 namespace {
 
 constexpr std::uint32_t jam_class_bit = 0x40000;
