@@ -10,6 +10,7 @@
 #include "formats/mission.hpp"
 #include "game/scene/combat/battle_records.hpp"
 #include "game/scene/combat/building_effects.hpp"
+#include "game/scene/combat/candidates.hpp"
 #include "game/scene/combat/castle.hpp"
 #include "game/scene/combat/chest.hpp"
 #include "game/scene/combat/hazard.hpp"
@@ -362,8 +363,8 @@ struct CombatState {
     // Live only.
     std::vector<std::tuple<std::uint32_t, std::int32_t, std::int32_t>> queued_walkers;
     std::vector<OneShot> one_shots;
-    // The fire pass's scratch tables: fifty entries each and a used flag.
-    std::array<std::pair<std::array<std::uint32_t, 50>, bool>, 12> fire_pass{};
+    // The firing turn's candidate lists.
+    CandidateLists fire_pass{};
     float shot_clock = 0.0F;
     bool graphic_trails = false;
     // The hit masks of the pictures of flyers and leviathans, by object id,

@@ -7,20 +7,7 @@ namespace saltmarch {
 
 void launch_at_target(Scene&, const LaunchedShot&, const GameData&, SpriteTables&) {}
 
-bool spread_losses(ArmsConditions&, std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t&) {
-    return false;
-}
-
-bool shuffled_losses(ArmsConditions&, std::uint32_t, std::uint32_t, std::uint32_t, bool,
-                     std::uint32_t&) {
-    return false;
-}
-
 std::int32_t ship_acceleration(std::uint32_t, std::int32_t, std::uint8_t) {
-    return 0;
-}
-
-std::uint32_t next_object_random(Scene&, std::size_t) {
     return 0;
 }
 
@@ -29,8 +16,6 @@ void release_held_treasures(Scene&, ObjectId, const GameData&, SpriteTables&) {}
 void dissolve_settlement(Scene&, ObjectId, const GameData&, SpriteTables&) {}
 
 void burn_down_site(Scene&, std::size_t, const GameData&, SpriteTables&) {}
-
-void prune_firing_slots(Scene&, ObjectId) {}
 
 void hit_gorgon(Scene&, ObjectId, float, std::optional<SidePair>) {}
 

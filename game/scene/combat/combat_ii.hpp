@@ -38,30 +38,15 @@ struct LaunchedShot {
 void launch_at_target(Scene& scene, const LaunchedShot& shot, const GameData& data,
                       SpriteTables& sprites);
 
-// Kill points spread over the units of categories first to end - 1; true
-// when a unit was removed.
-// pending: damage resolution
-bool spread_losses(ArmsConditions& lists, std::uint32_t first, std::uint32_t end,
-                   std::uint32_t points, std::uint32_t& rng);
-// The same in a drawn order; with `keep` no unit falls below 10. True when
-// a unit reached condition 0.
-// pending: damage resolution
-bool shuffled_losses(ArmsConditions& lists, std::uint32_t first, std::uint32_t end,
-                     std::uint32_t points, bool keep, std::uint32_t& rng);
 // A ship's acceleration for its class, its hull value and its armour kind.
 // pending: battle pieces
 std::int32_t ship_acceleration(std::uint32_t ship_class, std::int32_t value, std::uint8_t armour);
-// The next value (state >> 16) of the object's own generator.
-// pending: battle pieces
-std::uint32_t next_object_random(Scene& scene, std::size_t index);
 // pending: battle pieces
 void release_held_treasures(Scene& scene, ObjectId id, const GameData& data, SpriteTables& sprites);
 // pending: battle pieces
 void dissolve_settlement(Scene& scene, ObjectId id, const GameData& data, SpriteTables& sprites);
 // pending: burning
 void burn_down_site(Scene& scene, std::size_t index, const GameData& data, SpriteTables& sprites);
-// pending: firing pass
-void prune_firing_slots(Scene& scene, ObjectId id);
 // pending: gorgons
 void hit_gorgon(Scene& scene, ObjectId id, float damage, std::optional<SidePair> attacker);
 // pending: sirens
