@@ -9,10 +9,11 @@ import re
 import sys
 
 
-def section(text, start, end):
-    a = text.index(start)
-    b = text.index(end, a)
-    return text[a:b]
+def section(text, title):
+    """The text under the heading that ends with the title, to the next heading."""
+    a = re.search(r'\n# [^\n]*: ' + re.escape(title) + r'\n', text).start()
+    b = text.find('\n# ', a + 1)
+    return text[a:] if b < 0 else text[a:b]
 
 
 def tables(block):
@@ -59,7 +60,7 @@ def needs(cell):
 def main():
     text = open(sys.argv[1], encoding='utf-8').read()
     out = []
-    purse = section(text, '\n# Part 6.101', '\n# Part 6.102')
+    purse = section(text, 'Purses and price tables')
     by_head = {tuple(h): r for h, r in tables(purse)}
 
     for row in by_head[('Item', 'Name shown')]:
@@ -100,7 +101,7 @@ def main():
                 assert kind_names[k] in row[0] or len(kinds) > 1
                 out.append([label, str(k)] + cells)
 
-    stock = section(text, '\n# Part 6.112', '\n# Part 6.113')
+    stock = section(text, 'Settlement stock and arming checks')
     for row in dict((tuple(h), r) for h, r in tables(stock))[('Fort', 'Wanted items', 'Spare items')]:
         out.append(['fort', row[0].split()[0], number_list(row[1]), number_list(row[2])])
 
