@@ -3,6 +3,7 @@
 #include "game/assets/game_data.hpp"
 #include "game/saved/restore_pending.hpp"
 #include "game/saved/saved_fields.hpp"
+#include "game/scene/economy/amber.hpp"
 #include "game/scene/pending.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/restore_items.hpp"
