@@ -41,9 +41,11 @@ void step_buildings_going_up(Scene& scene, const GameData& data, SpriteTables& s
 }
 
 void step_making_queues(Scene& scene, const TickCall& call, const GameData&, SpriteTables&) {
+    // A backlog no player drained is dropped before more sounds are added.
+    if (scene.tick.sound_events.size() > 64) scene.tick.sound_events.clear();
     step_training(scene, call.dt);
-    step_refits(scene, call.dt);
     step_research(scene, call.dt);
+    step_refits(scene, call.dt);
 }
 
 } // namespace saltmarch

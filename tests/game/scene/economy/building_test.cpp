@@ -3,6 +3,7 @@
 // in a small world of our own.
 
 #include "game/scene/economy/building_repairs.hpp"
+#include "game/scene/economy/phases.hpp"
 #include "game/scene/economy/selling.hpp"
 #include "game/scene/economy/ship_building.hpp"
 #include "game/scene/economy/upgrades.hpp"
@@ -56,6 +57,20 @@ TEST(StockRepairs, AnEmptyRepairEndsAtOnceAndTakesItsTwinAlong) {
     scene.economy.stock_repairs.push_back({.site = 1, .elapsed = 0, .seconds = 0.0F});
     step_stock_repairs(scene, 0.04F);
     EXPECT_TRUE(scene.economy.stock_repairs.empty());
+}
+
+// ---- The making phase's sound backlog ----
+
+TEST(MakingQueues, MoreThanSixtyFourWaitingSoundsAreDropped) {
+    test::SyntheticGame game(test::MissionText{
+        .map = {"~~~~", "~..~", "~~~~"}, .things = {}, .sides = {test::human_side({1, 0})}});
+    SpriteTables sprites;
+    for (std::size_t waiting : {std::size_t{64}, std::size_t{65}}) {
+        Scene scene = economy_scene();
+        scene.tick.sound_events.assign(waiting, SoundEvent{"x", 0.0F, 0.0F});
+        step_making_queues(scene, TickCall{0.04F, 0}, game.data, sprites);
+        EXPECT_EQ(scene.tick.sound_events.size(), waiting == 64 ? 64U : 0U);
+    }
 }
 
 // ---- Sold buildings ----
