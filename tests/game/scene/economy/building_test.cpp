@@ -11,8 +11,10 @@
 #include "game/scene/queries.hpp"
 #include "game/scene/rng.hpp"
 #include "game/scene/tick/scene_tick.hpp"
-#include "tests/game/scene/economy/economy_world.hpp"
 #include "tests/support/determinism.hpp"
+
+// After the harness: its descriptors are named like this world's sides.
+#include "tests/game/scene/economy/economy_world.hpp"
 
 #include <gtest/gtest.h>
 
@@ -39,7 +41,8 @@ TEST(StockRepairs, FinishOnTheirTickAndMakeTheStockWhole) {
     Scene scene = test::settlement_with({55});
     scene.economy.garrisons[1] = {2, 0, 0, 0, 0, 0, 0, 0, 0};
     scene.economy.stock_conditions[1][0] = {50, 50};
-    scene.economy.stock_repairs.push_back({.site = 1, .elapsed = 0, .seconds = 2.0F});
+    scene.economy.stock_repairs.push_back(
+        {.site = 1, .elapsed = 0, .seconds = 2.0F, .paid = 0, .progress = 0});
     std::uint32_t finished = 0;
     for (std::uint32_t t = 1; t <= 60 && finished == 0; ++t) {
         step_stock_repairs(scene, 0.04F);
@@ -53,8 +56,10 @@ TEST(StockRepairs, FinishOnTheirTickAndMakeTheStockWhole) {
 
 TEST(StockRepairs, AnEmptyRepairEndsAtOnceAndTakesItsTwinAlong) {
     Scene scene = test::settlement_with({});
-    scene.economy.stock_repairs.push_back({.site = 1, .elapsed = 0, .seconds = 5.0F});
-    scene.economy.stock_repairs.push_back({.site = 1, .elapsed = 0, .seconds = 0.0F});
+    scene.economy.stock_repairs.push_back(
+        {.site = 1, .elapsed = 0, .seconds = 5.0F, .paid = 0, .progress = 0});
+    scene.economy.stock_repairs.push_back(
+        {.site = 1, .elapsed = 0, .seconds = 0.0F, .paid = 0, .progress = 0});
     step_stock_repairs(scene, 0.04F);
     EXPECT_TRUE(scene.economy.stock_repairs.empty());
 }
@@ -115,7 +120,7 @@ TEST(BuildingRepairs, AnOwnerWhoCannotPayStopsTheRepair) {
     scene.sides.amber = 1;
     scene.objects[1].combat = hull_of(50.0F, 100.0F);
     scene.orders.mending.push_back(2);
-    scene.orders.unit_mends.push_back(UnitMend{.site = 2});
+    scene.orders.unit_mends.push_back(UnitMend{.site = 2, .start = 0, .units = {}});
     scene.tick.ticks = 10;
     mend_buildings(scene);
     EXPECT_EQ(scene.orders.mending.size(), 1U);
@@ -193,7 +198,11 @@ TEST(Upgrades, RefuseBeforeAnythingChanges) {
         add_building(scene, 1, row.type, {4, 4});
         scene.objects[0].combat = hull_of(row.hull_share * 100.0F, 100.0F);
         scene.sides.amber = row.amber;
-        if (row.busy) scene.economy.ship_orders.push_back(ShipOrder{.site = 1});
+        if (row.busy) {
+            ShipOrder waiting;
+            waiting.site = 1;
+            scene.economy.ship_orders.push_back(waiting);
+        }
         if (row.rising) scene.economy.constructions.push_back(test::going_up_at(1));
         Scene before = scene;
         EXPECT_EQ(order_upgrade(scene, 1, game.data, sprites), Refusal{row.refusal});
