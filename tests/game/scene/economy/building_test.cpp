@@ -6,7 +6,9 @@
 #include "game/scene/economy/phases.hpp"
 #include "game/scene/economy/selling.hpp"
 #include "game/scene/economy/ship_building.hpp"
+#include "game/scene/economy/tables.hpp"
 #include "game/scene/economy/upgrades.hpp"
+#include "game/scene/orders/order_checks.hpp"
 #include "game/scene/orders/order_entry.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/rng.hpp"
@@ -447,6 +449,26 @@ TEST_F(BuildingRoad, AWorkshopIsPlacedRaisedTheSettlementRebuiltAndTheWorkshopSo
     tick();
     EXPECT_EQ(object_by_id(scene.objects, shop), nullptr);
     EXPECT_FALSE(scene.economy.selling.contains(shop));
+}
+
+// The planner's own orders come from the outbox with the facing it chose:
+// the site is not tested, but the cell and the facing stay on the map.
+TEST_F(BuildingRoad, ThePlannersFacingIsTakenUntestedButKeptOnTheMap) {
+    ObjectId hamlet_id = id_of(50);
+    auto planned = [&](std::int32_t cx, std::uint32_t facing) {
+        return check_ship_order(scene, Order{Order::PlaceBuilding{hamlet_id, 57, cx, 3, facing}},
+                                game->data, sprites);
+    };
+    EXPECT_EQ(planned(6, 8), Refusal{"Off the map"});
+    EXPECT_EQ(planned(10, 6), Refusal{"Off the map"});
+    EXPECT_EQ(scene.sides.amber, 5000U);
+    ASSERT_EQ(planned(6, 6), std::nullopt);
+    ObjectId largest = 0;
+    for (const Object& o : scene.objects)
+        largest = std::max(largest, o.id);
+    EXPECT_EQ(object(largest).word(10), 6U);
+    EXPECT_EQ(object(largest).kind.class_id, 57U);
+    EXPECT_EQ(scene.sides.amber, 5000U - building_price(57));
 }
 
 } // namespace
