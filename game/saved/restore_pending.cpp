@@ -7,9 +7,6 @@ namespace saltmarch {
 // pending: hero houses
 void refresh_house_picture(Object&, std::uint8_t, const GameData&, SpriteTables&) {}
 
-// pending: selling buildings
-void set_selling_frames(Object&, const GameData&, SpriteTables&) {}
-
 // pending: flyers
 void flyer_sprite(Scene&, const Flyer&, const GameData&, SpriteTables&) {}
 

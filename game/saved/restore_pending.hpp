@@ -17,9 +17,6 @@ struct SpriteTables;
 // pending: hero houses
 void refresh_house_picture(Object& house, std::uint8_t variant, const GameData& data,
                            SpriteTables& sprites);
-// The take-down picture of a building being sold.
-// pending: selling buildings
-void set_selling_frames(Object& building, const GameData& data, SpriteTables& sprites);
 // The flyer's animation, loaded into its object.
 // pending: flyers
 void flyer_sprite(Scene& scene, const Flyer& flyer, const GameData& data, SpriteTables& sprites);

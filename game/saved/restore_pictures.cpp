@@ -4,6 +4,8 @@
 #include "game/saved/restore_pending.hpp"
 #include "game/saved/saved_fields.hpp"
 #include "game/scene/combat/fires.hpp"
+#include "game/scene/economy/amber.hpp"
+#include "game/scene/economy/selling.hpp"
 #include "game/scene/pending.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/restore_items.hpp"
@@ -43,10 +45,7 @@ void restore_house_pictures(Scene& scene, const GameData& data, SpriteTables& sp
 }
 
 void restore_selling_pictures(Scene& scene, const GameData& data, SpriteTables& sprites) {
-    auto take_down = [&](ObjectId id) {
-        if (Object* building = object_by_id(scene.objects, id))
-            set_selling_frames(*building, data, sprites);
-    };
+    auto take_down = [&](ObjectId id) { set_selling_frames(scene.objects, id, data, sprites); };
     for (const auto& [id, unused] : scene.economy.selling)
         take_down(id);
     for (ObjectId id : scene.economy.sold)

@@ -4,6 +4,7 @@
 #include "game/scene/arms.hpp"
 #include "game/scene/carry.hpp"
 #include "game/scene/destruction.hpp"
+#include "game/scene/economy/amber.hpp"
 #include "game/scene/economy/settlements.hpp"
 #include "game/scene/list_helpers.hpp"
 #include "game/scene/mission_setup.hpp"

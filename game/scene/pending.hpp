@@ -12,8 +12,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <expected>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace saltmarch {
@@ -72,14 +75,29 @@ void run_script_setup(Scene& scene, const GameData& data, SpriteTables& sprites,
 
 // ---- Economy ----
 
-// pending: gathering
-void refresh_amber_picture(Scene& scene, std::size_t index, const GameData& data,
-                           SpriteTables& sprites);
 // The refusal of the first site rule the building breaks there; none when
 // the site is good.
 // pending: building placement
 std::optional<std::string_view> site_rules(const Scene& scene, std::uint32_t type, std::uint32_t x,
                                            std::uint32_t y, bool flag);
+// The facing of a building a founder places at the cell, or the refusal;
+// until the site rules come every cell is taken with facing 0 (the order
+// keeps the cell on the map itself).
+// The cell and facing the building planner chooses for a building of the
+// type at the settlement, for its side; none when it finds no place.
+// pending: building planner
+std::optional<std::pair<CellXY, std::uint32_t>>
+plan_building_site(const Scene& scene, ObjectId site, SidePair side, std::uint32_t type);
+// pending: building sites
+std::expected<std::uint32_t, std::string> check_found_site(const Scene& scene, ObjectId founder,
+                                                           std::uint32_t kind, std::int32_t x,
+                                                           std::int32_t y);
+
+// ---- Computer players ----
+
+// A computer player's flotilla takes a ship just launched for it.
+// pending: computer flotillas
+void add_to_flotilla(Scene& scene, std::size_t player, std::size_t flotilla, ObjectId ship);
 
 // ---- Combat and creatures ----
 

@@ -191,6 +191,7 @@ void launch_new_ships(Scene& scene, const GameData& data, SpriteTables& images) 
             build.since = new_build_since;
             build.frame = frame;
             build.price = entry.price;
+            build.pictures_ready = true;
             ship.ship->build = build;
         }
         PointXY at{ship.x, ship.y};

@@ -1,11 +1,15 @@
 #include "game/scene/economy/selling.hpp"
 
+#include "game/scene/arms.hpp"
 #include "game/scene/economy/acknowledge.hpp"
 #include "game/scene/economy/settlements.hpp"
 #include "game/scene/economy/stock.hpp"
 #include "game/scene/economy/tables.hpp"
 #include "game/scene/economy/upgrades.hpp"
+#include "game/scene/orders/pending.hpp"
+#include "game/scene/orders/ship_worth.hpp"
 #include "game/scene/queries.hpp"
+#include "game/scene/tick/expiry.hpp"
 
 #include <algorithm>
 
@@ -85,6 +89,91 @@ Refusal order_sell_fitting(Scene& scene, ObjectId site, bool ram, std::uint8_t l
     store_fittings(scene, site, std::move(fittings));
     credit_purse(scene, scene.human_side(), fitting_value(ram, level), 0);
     return std::nullopt;
+}
+
+Refusal order_sell_object(Scene& scene, ObjectId site, ObjectId target, const GameData& data,
+                          SpriteTables& images) {
+    const Object* place = object_by_id(scene.objects, site);
+    if (place == nullptr) return refuse("No such settlement");
+    Object* thing = object_by_id(scene.objects, target);
+    if (thing == nullptr) return refuse("Nothing to sell");
+    if (!is_settlement_object(*place) || !place->owner || !thing->owner ||
+        *place->owner != *thing->owner)
+        return refuse("Choose one of your buildings or ships");
+    settlement_ack_sound(scene, site);
+    thing = object_by_id(scene.objects, target);
+    if (thing->ship) {
+        if (thing->ship->landing && thing->ship->landing->dock)
+            thing->ship->task = Task{Task::Sell{Sale{.state = 1}}};
+        return std::nullopt;
+    }
+    if (!std::holds_alternative<ObjectKind::Building>(thing->kind.value)) return std::nullopt;
+    if (!object_idle(scene, target)) return std::nullopt;
+    SidePair owner = *thing->owner;
+    credit_purse(scene, owner, building_value(*thing), 0);
+    scene.economy.selling[target] = 0;
+    set_selling_frames(scene.objects, target, data, images);
+    thing = object_by_id(scene.objects, target);
+    std::uint32_t class_id = thing->kind.class_id;
+    if (thing->combat && is_fort_type(class_id)) {
+        Stock arms = fort_arms_conditions(*thing);
+        auto [amber, fish] = stock_value(arms);
+        credit_purse(scene, owner, amber, fish);
+    }
+    return std::nullopt;
+}
+
+Refusal order_sell_town(Scene& scene, ObjectId site, const GameData& data, SpriteTables& images) {
+    const Object* place = object_by_id(scene.objects, site);
+    if (place == nullptr) return refuse("No such settlement");
+    if (!scene.is_human(place->owner) || !is_settlement_object(*place))
+        return refuse("Not your settlement");
+    auto& sold = scene.economy.sold;
+    if (std::find(sold.begin(), sold.end(), site) != sold.end()) return std::string{};
+    settlement_ack_sound(scene, site);
+    auto at_site = [site](const auto& record) { return record.site == site; };
+    const EconomyState& economy = scene.economy;
+    if (std::any_of(economy.constructions.begin(), economy.constructions.end(), at_site) ||
+        std::any_of(economy.trainings.begin(), economy.trainings.end(), at_site) ||
+        std::any_of(economy.stock_repairs.begin(), economy.stock_repairs.end(), at_site))
+        return refuse("The settlement is busy");
+    place = object_by_id(scene.objects, site);
+    std::uint64_t amber = building_value(*place);
+    auto [stock_amber, fish] = stock_value(settlement_stock(scene, site));
+    amber += stock_amber;
+    Fittings fittings = fittings_of(scene, site);
+    for (std::uint8_t level : fittings.first)
+        amber += fitting_value(false, level);
+    for (std::uint8_t level : fittings.second)
+        amber += fitting_value(true, level);
+    if (place->owner)
+        credit_purse(scene, place->owner, static_cast<std::int64_t>(amber), std::int64_t{fish});
+    sold.push_back(site);
+    set_selling_frames(scene.objects, site, data, images);
+    return std::nullopt;
+}
+
+void set_selling_frames(std::vector<Object>& objects, ObjectId id, const GameData& data,
+                        SpriteTables& images) {
+    Object* object = object_by_id(objects, id);
+    if (object == nullptr) return;
+    std::optional<std::vector<Frame>> frames = building_frames(data, images, object->record, 0, 0);
+    if (!frames || frames->empty()) return;
+    object->frames = std::vector<Frame>{frames->back()};
+}
+
+void take_down_sold_buildings(Scene& scene) {
+    std::map<ObjectId, std::uint8_t> taken = std::move(scene.economy.selling);
+    scene.economy.selling.clear();
+    std::vector<ObjectId> leaving;
+    for (auto [id, ready] : taken) {
+        if (object_by_id(scene.objects, id) == nullptr) continue;
+        if (ready == 0)
+            scene.economy.selling[id] = 1;
+        else
+            leaving.push_back(id);
+    }
+    remove_objects(scene.objects, leaving);
 }
 
 } // namespace saltmarch

@@ -7,8 +7,12 @@
 
 #include <cstdint>
 #include <utility>
+#include <vector>
 
 namespace saltmarch {
+
+struct GameData;
+struct SpriteTables;
 
 // 75 % of the type's price at full hull, in proportion below it.
 std::uint32_t building_value(const Object& object);
@@ -20,5 +24,19 @@ std::uint32_t fitting_value(bool ram, std::uint32_t level);
 
 Refusal order_sell_item(Scene& scene, ObjectId site, std::uint8_t item);
 Refusal order_sell_fitting(Scene& scene, ObjectId site, bool ram, std::uint8_t level);
+// A building or ship of the settlement's side: a building idle now is paid
+// for and taken down by the tick; a ship lying at a dock is given its sale.
+Refusal order_sell_object(Scene& scene, ObjectId site, ObjectId target, const GameData& data,
+                          SpriteTables& images);
+// The settlement with its stock and fittings, valued at once; the tick takes
+// the rest of it down.
+Refusal order_sell_town(Scene& scene, ObjectId site, const GameData& data, SpriteTables& images);
+// The last of the building's sequences, its take-down picture, alone.
+void set_selling_frames(std::vector<Object>& objects, ObjectId id, const GameData& data,
+                        SpriteTables& images);
+
+// The tick's take-down of sold buildings: each leaves the map on the second
+// tick after its sale.
+void take_down_sold_buildings(Scene& scene);
 
 } // namespace saltmarch

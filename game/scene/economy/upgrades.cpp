@@ -1,14 +1,18 @@
 #include "game/scene/economy/upgrades.hpp"
 
+#include "game/scene/combat/death.hpp"
 #include "game/scene/economy/acknowledge.hpp"
 #include "game/scene/economy/settlements.hpp"
 #include "game/scene/economy/stock.hpp"
 #include "game/scene/numeric.hpp"
+#include "game/scene/objects.hpp"
+#include "game/scene/orders/pending.hpp"
 #include "game/scene/queries.hpp"
 
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace saltmarch {
 
@@ -82,6 +86,108 @@ Refusal order_repair_stock(Scene& scene, ObjectId workshop) {
                                                       .paid = amber,
                                                       .progress = 0});
     return std::nullopt;
+}
+
+namespace {
+
+bool yard_has_work(const Scene& scene, ObjectId id) {
+    for (const ShipOrder& order : scene.economy.ship_orders)
+        if (order.site == id) return true;
+    for (const Object& o : scene.objects)
+        if (o.ship && o.ship->build && o.ship->build->yard == id) return true;
+    return false;
+}
+
+} // namespace
+
+Refusal order_upgrade(Scene& scene, ObjectId id, const GameData& data, SpriteTables& images) {
+    const Object* old = object_by_id(scene.objects, id);
+    if (old == nullptr) return refuse("No such object");
+    std::uint32_t to = 0;
+    std::uint32_t base = 0;
+    if (is_building_of(*old, 50)) {
+        settlement_ack_sound(scene, id);
+        to = 51;
+        base = 500;
+    } else if (is_building_of(*old, 58)) {
+        if (scene.is_human(old->owner)) building_ack_sound(scene, id, AckList::SageSchool);
+        to = 59;
+        base = 600;
+    } else {
+        return refuse("This cannot be upgraded");
+    }
+    if (yard_has_work(scene, id)) return refuse("The shipyard is busy");
+    std::uint32_t p = hull_percentage(*old);
+    std::uint32_t price = upgrade_cost(base, p);
+    if (!old->owner) return refuse("No owner");
+    SidePair owner = *old->owner;
+    bool has_purse = scene.is_human(owner) || scene.sides.purses.contains(owner);
+    if (!has_purse || purse_of(scene, owner).first < price)
+        return fmt::format("Not enough amber: {} needed", price);
+    if (under_construction(scene, id)) return refuse("It is still being built");
+
+    ObjectRecord record = old->record;
+    if (record.fields.empty()) record.fields.resize(1, 0);
+    record.fields[0] = to;
+    record.class_id = to;
+    auto made = new_object(data, images, record);
+    if (!made) return made.error().display();
+    if (!*made) return refuse("Missing upgrade graphics");
+    Object rebuilt = std::move(**made);
+    std::optional<std::vector<Frame>> frames = building_frames(data, images, rebuilt.record, 0, 0);
+    if (frames && !frames->empty()) rebuilt.frames = std::move(*frames);
+    if (rebuilt.combat) {
+        // The old share of the hull carries over, in fifteenths of a point.
+        auto whole = round_half_away<std::int64_t>(rebuilt.combat->max_hull * 15.0F);
+        std::int64_t kept = whole * std::int64_t{p} / 100;
+        rebuilt.combat->hull = static_cast<float>(kept) / 15.0F;
+    }
+
+    credit_purse(scene, owner, -std::int64_t{price}, 0);
+    auto frame_count = static_cast<std::uint32_t>(rebuilt.frames.size());
+    std::uint32_t start = 0;
+    if (auto standing = scene.economy.standing_frames.find(id);
+        standing != scene.economy.standing_frames.end()) {
+        if (standing->second.frame < frame_count) start = standing->second.frame;
+        scene.economy.standing_frames.erase(standing);
+    }
+    *object_by_id(scene.objects, id) = std::move(rebuilt);
+    Construction rising;
+    rising.site = id;
+    rising.upgrade = true;
+    rising.frame = start;
+    rising.frames = frame_count;
+    scene.economy.constructions.push_back(rising);
+    if (to == 59) {
+        // Out of the member list while it is rebuilt; waiting in `pending`,
+        // it joins again once the rebuilding is over.
+        remove_from_settlement(scene, id, true);
+        if (scene.economy.towns.of.contains(id)) scene.economy.towns.pending.insert(id);
+    }
+    return std::nullopt;
+}
+
+void step_stock_repairs(Scene& scene, float dt) {
+    auto& repairs = scene.economy.stock_repairs;
+    std::vector<ObjectId> finished;
+    for (StockRepair& repair : repairs) {
+        repair.elapsed += dt;
+        auto done = saturating_cast<std::uint32_t>(repair.elapsed / tick_seconds + 0.001F);
+        std::uint32_t total = ticks_of_seconds(repair.seconds);
+        if (done < total)
+            repair.progress = static_cast<std::uint32_t>(std::uint64_t{done} * 100 / total);
+        else
+            finished.push_back(repair.site);
+    }
+    std::erase_if(repairs, [&finished](const StockRepair& r) {
+        return std::find(finished.begin(), finished.end(), r.site) != finished.end();
+    });
+    for (ObjectId site : finished) {
+        Stock stock = settlement_stock(scene, site);
+        for (auto& list : stock)
+            std::fill(list.begin(), list.end(), std::uint8_t{100});
+        store_settlement_stock(scene, site, std::move(stock));
+    }
 }
 
 } // namespace saltmarch

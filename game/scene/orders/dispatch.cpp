@@ -4,6 +4,7 @@
 #include "game/scene/combat/attack_orders.hpp"
 #include "game/scene/economy/giving_way.hpp"
 #include "game/scene/economy/launch.hpp"
+#include "game/scene/economy/place_building.hpp"
 #include "game/scene/economy/research.hpp"
 #include "game/scene/economy/selling.hpp"
 #include "game/scene/economy/training.hpp"

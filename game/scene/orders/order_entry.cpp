@@ -131,6 +131,14 @@ Refusal apply_order(Scene& scene, const Order& order, const GameData& data, Spri
     // A seat speaks only for its own side; the answer is the same on every
     // machine of a lockstep game, so the games stay in step.
     if (Refusal refused = check_sender(scene, order)) return refused;
+    // Only the building planner's own orders may skip the site test; from a
+    // seat or a peer a facing is not taken on trust.
+    if (const auto* place = std::get_if<Order::PlaceBuilding>(&order.value);
+        place && place->facing) {
+        Order tested = order;
+        std::get<Order::PlaceBuilding>(tested.value).facing.reset();
+        return apply_order(scene, tested, data, images);
+    }
 
     if (const auto* keep = std::get_if<Order::KeepGroup>(&order.value)) {
         order_keep_group(scene, keep->ships);

@@ -64,28 +64,6 @@ Refusal order_load_item(Scene&, ObjectId, ObjectId, std::uint8_t) {
     return refuse(texts::not_available);
 }
 
-Refusal order_sell_object(Scene&, ObjectId, ObjectId, const GameData&, SpriteTables&) {
-    return refuse(texts::not_available);
-}
-
-Refusal order_sell_town(Scene&, ObjectId, const GameData&, SpriteTables&) {
-    return refuse(texts::not_available);
-}
-
-Refusal order_upgrade(Scene&, ObjectId, const GameData&, SpriteTables&) {
-    return refuse(texts::not_available);
-}
-
-Refusal order_place_building(Scene&, ObjectId, std::uint32_t, std::int32_t, std::int32_t,
-                             std::optional<std::uint32_t>, const GameData&, SpriteTables&) {
-    return refuse(texts::not_available);
-}
-
-std::optional<ObjectId> study_site_for(const Scene&, ObjectId, SidePair, const UpgradeKind&,
-                                       std::uint32_t) {
-    return {};
-}
-
 std::optional<std::vector<Frame>>
 building_frames(const GameData&, SpriteTables&, const ObjectRecord&, std::uint32_t, std::uint32_t) {
     return {};

@@ -70,20 +70,6 @@ Refusal order_found(Scene& scene, ObjectId ship, std::int32_t cx, std::int32_t c
 Refusal order_load_crew(Scene& scene, ObjectId ship);
 // pending: settlement stock
 Refusal order_load_item(Scene& scene, ObjectId site, ObjectId ship, std::uint8_t item);
-// pending: trade
-Refusal order_sell_object(Scene& scene, ObjectId site, ObjectId target, const GameData& data,
-                          SpriteTables& images);
-// pending: trade
-Refusal order_sell_town(Scene& scene, ObjectId site, const GameData& data, SpriteTables& images);
-// pending: building upgrades
-Refusal order_upgrade(Scene& scene, ObjectId id, const GameData& data, SpriteTables& images);
-// pending: building placement
-Refusal order_place_building(Scene& scene, ObjectId site, std::uint32_t class_id, std::int32_t cx,
-                             std::int32_t cy, std::optional<std::uint32_t> facing,
-                             const GameData& data, SpriteTables& images);
-// pending: research
-std::optional<ObjectId> study_site_for(const Scene& scene, ObjectId site, SidePair owner,
-                                       const UpgradeKind& kind, std::uint32_t level);
 // pending: building pictures
 std::optional<std::vector<Frame>> building_frames(const GameData& data, SpriteTables& images,
                                                   const ObjectRecord& record, std::uint32_t set,

@@ -1,5 +1,6 @@
 #include "game/scene/tick/phases.hpp"
 
+#include "game/scene/economy/upgrades.hpp"
 #include "game/scene/movement/group_orders.hpp"
 
 namespace saltmarch {
@@ -48,9 +49,6 @@ void step_fleets(Scene& scene, const GameData&, SpriteTables&) {
 // pending: fortress fire draws, ship healing, docking and mending
 void step_ship_work(Scene&, const GameData&, SpriteTables&) {}
 
-// pending: building repairs and fort re-arming
-void step_building_repairs(Scene&, const GameData&, SpriteTables&) {}
-
 // pending: walkers
 void step_walkers(Scene&, const GameData&, SpriteTables&) {}
 
@@ -78,20 +76,11 @@ void step_ship_spells(Scene&, const GameData&, SpriteTables&) {}
 // pending: the computer players' turn
 void step_computer_players(Scene&, const GameData&, SpriteTables&) {}
 
-// pending: ships being built
-void step_ships_being_built(Scene&, const GameData&, SpriteTables&) {}
-
 // pending: standing animations
 void step_standing_animations(Scene&, const GameData&, SpriteTables&) {}
 
 // pending: building fires
 void step_building_fires(Scene&, const GameData&, SpriteTables&) {}
-
-// pending: sold buildings leaving the map
-void step_sold_buildings(Scene&, const GameData&, SpriteTables&) {}
-
-// pending: buildings going up
-void step_buildings_going_up(Scene&, const GameData&, SpriteTables&) {}
 
 // pending: queued reefs and casts, brain flames and brews
 void step_queued_reefs_and_casts(Scene&, const GameData&, SpriteTables&) {}
@@ -132,8 +121,11 @@ void step_fireballs(Scene&, const TickCall&, const GameData&, SpriteTables&) {}
 // pending: lightning
 void step_lightning(Scene&, const TickCall&, const GameData&, SpriteTables&) {}
 
-// pending: sight points and stock repairs
-void step_sight_points_and_stock_repairs(Scene&, const TickCall&, const GameData&, SpriteTables&) {}
+// pending: sight points
+void step_sight_points_and_stock_repairs(Scene& scene, const TickCall& call, const GameData&,
+                                         SpriteTables&) {
+    step_stock_repairs(scene, call.dt);
+}
 
 // pending: ship pictures by damage
 void step_ship_pictures(Scene&, const TickCall&, const GameData&, SpriteTables&) {}

@@ -41,8 +41,6 @@ void count_script_and_computer_steps(Scene& scene, const GameData& data, SpriteT
 void step_fleets(Scene& scene, const GameData& data, SpriteTables& sprites);
 // pending: fortress fire draws, ship healing, docking and mending
 void step_ship_work(Scene& scene, const GameData& data, SpriteTables& sprites);
-// pending: building repairs and fort re-arming
-void step_building_repairs(Scene& scene, const GameData& data, SpriteTables& sprites);
 // pending: walkers
 void step_walkers(Scene& scene, const GameData& data, SpriteTables& sprites);
 // pending: flyers
@@ -61,16 +59,10 @@ void step_stone_and_charms(Scene& scene, const GameData& data, SpriteTables& spr
 void step_ship_spells(Scene& scene, const GameData& data, SpriteTables& sprites);
 // pending: the computer players' turn
 void step_computer_players(Scene& scene, const GameData& data, SpriteTables& sprites);
-// pending: ships being built
-void step_ships_being_built(Scene& scene, const GameData& data, SpriteTables& sprites);
 // pending: standing animations
 void step_standing_animations(Scene& scene, const GameData& data, SpriteTables& sprites);
 // pending: building fires
 void step_building_fires(Scene& scene, const GameData& data, SpriteTables& sprites);
-// pending: sold buildings leaving the map
-void step_sold_buildings(Scene& scene, const GameData& data, SpriteTables& sprites);
-// pending: buildings going up
-void step_buildings_going_up(Scene& scene, const GameData& data, SpriteTables& sprites);
 // pending: queued reefs and casts, brain flames and brews
 void step_queued_reefs_and_casts(Scene& scene, const GameData& data, SpriteTables& sprites);
 // pending: whirlpools, reefs and waterspouts
@@ -102,7 +94,8 @@ void step_fireballs(Scene& scene, const TickCall& call, const GameData& data,
 // pending: lightning
 void step_lightning(Scene& scene, const TickCall& call, const GameData& data,
                     SpriteTables& sprites);
-// pending: sight points and stock repairs
+// The stock repairs are the economy's; the sight points are still to come.
+// pending: sight points
 void step_sight_points_and_stock_repairs(Scene& scene, const TickCall& call, const GameData& data,
                                          SpriteTables& sprites);
 // pending: ship pictures by damage

@@ -87,20 +87,25 @@ TEST(TownLearn, PaysOneThousandAmberAtATempleNearTheSite) {
     }
 }
 
-TEST(TownStudy, PaysWhatTheSideHasAndQueuesTheNextLevel) {
+TEST(TownStudy, PaysAndQueuesTheNextLevelAtTheSchoolNearTheSite) {
     stand_ins() = StandIns{};
     OrderWorld world;
-    world.scene.sides.purses[rival] = {100, 5};
+    world.building(2, 51, rival, {10, 10});
+    world.building(9, 60, rival, {12, 11});
     Levels levels{};
-    levels.special = {0, 0, 0, 2};
+    levels.weapons = 1;
+    levels.special = {0, 0, 0, 0};
     world.scene.sides.research_levels[rival] = levels;
-    stand_ins().study_site = 9;
-    UpgradeKind special{UpgradeKind::Special{5}};
-    ASSERT_GT(upgrade_price(special, 2), 100U);
+    UpgradeKind special{UpgradeKind::Special{3}};
+    std::uint32_t price = upgrade_price(special, 0);
+    world.scene.sides.purses[rival] = {price + 7, 5};
     EXPECT_EQ(order_town_study(world.scene, 2, rival, special), std::nullopt);
-    EXPECT_EQ(world.scene.sides.purses[rival], (Purse{0, 5}));
+    EXPECT_EQ(world.scene.sides.purses[rival], (Purse{7, 5}));
     ASSERT_EQ(world.scene.economy.research.size(), 1U);
-    EXPECT_EQ(world.scene.economy.research[0], (Upgrading{9, special, 3, 0.0F}));
+    EXPECT_EQ(world.scene.economy.research[0], (Upgrading{9, special, 1, 0.0F}));
+    // The school is busy now.
+    world.scene.sides.purses[rival] = {price, 5};
+    EXPECT_EQ(order_town_study(world.scene, 2, rival, special), text(texts::no_study_building));
 }
 
 // ---- Halt ----

@@ -224,46 +224,6 @@ Refusal order_load_item([[maybe_unused]] Scene& scene, [[maybe_unused]] ObjectId
     return stand_ins().refusal;
 }
 
-Refusal order_sell_object([[maybe_unused]] Scene& scene, [[maybe_unused]] ObjectId site,
-                          [[maybe_unused]] ObjectId target, [[maybe_unused]] const GameData& data,
-                          [[maybe_unused]] SpriteTables& images) {
-    note_call("order_sell_object", site, target);
-    return stand_ins().refusal;
-}
-
-Refusal order_sell_town([[maybe_unused]] Scene& scene, [[maybe_unused]] ObjectId site,
-                        [[maybe_unused]] const GameData& data,
-                        [[maybe_unused]] SpriteTables& images) {
-    note_call("order_sell_town", site);
-    return stand_ins().refusal;
-}
-
-Refusal order_upgrade([[maybe_unused]] Scene& scene, [[maybe_unused]] ObjectId id,
-                      [[maybe_unused]] const GameData& data,
-                      [[maybe_unused]] SpriteTables& images) {
-    note_call("order_upgrade", id);
-    return stand_ins().refusal;
-}
-
-Refusal order_place_building([[maybe_unused]] Scene& scene, [[maybe_unused]] ObjectId site,
-                             [[maybe_unused]] std::uint32_t class_id,
-                             [[maybe_unused]] std::int32_t cx, [[maybe_unused]] std::int32_t cy,
-                             [[maybe_unused]] std::optional<std::uint32_t> facing,
-                             [[maybe_unused]] const GameData& data,
-                             [[maybe_unused]] SpriteTables& images) {
-    note_call("order_place_building", site, class_id, cx, cy, facing);
-    return stand_ins().refusal;
-}
-
-std::optional<ObjectId> study_site_for([[maybe_unused]] const Scene& scene,
-                                       [[maybe_unused]] ObjectId site,
-                                       [[maybe_unused]] SidePair owner,
-                                       [[maybe_unused]] const UpgradeKind& kind,
-                                       [[maybe_unused]] std::uint32_t level) {
-    note_call("study_site_for", site, owner, kind, level);
-    return stand_ins().study_site;
-}
-
 std::optional<std::vector<Frame>> building_frames([[maybe_unused]] const GameData& data,
                                                   [[maybe_unused]] SpriteTables& images,
                                                   [[maybe_unused]] const ObjectRecord& record,

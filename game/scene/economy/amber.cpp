@@ -1,0 +1,127 @@
+#include "game/scene/economy/amber.hpp"
+
+#include "game/scene/numeric.hpp"
+#include "game/scene/sprites.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+
+namespace saltmarch {
+
+namespace {
+
+constexpr std::uint32_t family_of_tile(std::uint32_t v) {
+    if (v == 6) return 1;
+    if (v >= 7 && v <= 10) return 2;
+    if (v == 11) return 3;
+    if (v >= 12 && v <= 15) return 4;
+    if (v == 16) return 5;
+    if (v >= 17 && v <= 20) return 6;
+    if (v == 21) return 7;
+    if (v >= 30 && v <= 41) return v - 22;
+    return 0;
+}
+
+bool deep_draught(std::uint8_t ship_class) {
+    return ship_class == 2 || ship_class == 3 || ship_class == 5;
+}
+
+std::uint8_t grid_at(const std::vector<std::uint8_t>& grid, std::size_t i) {
+    return i < grid.size() ? grid[i] : 0;
+}
+
+} // namespace
+
+std::uint32_t amber_picture_size(const Deposit& deposit) {
+    if (!deposit.remaining) return 3;
+    std::int64_t whole = saturating_cast<std::int64_t>(*deposit.remaining);
+    std::int64_t p = whole * 100 / 1000;
+    if (p < 36) return 1;
+    if (p < 71) return 2;
+    return 3;
+}
+
+std::uint32_t amber_picture_family(const Scene& scene, const Object& object) {
+    std::uint32_t x = object.word(6);
+    std::uint32_t y = object.word(7);
+    const CellGrid& grid = scene.map.map_grid;
+    if (x >= grid.width || y >= grid.height) return 0;
+    std::size_t i = x + std::size_t{y} * grid.width;
+    if (i >= grid.cells.size()) return 0;
+    return family_of_tile(grid.cells[i] & 0xFFU);
+}
+
+void refresh_amber_picture(Scene& scene, std::size_t index, const GameData& data,
+                           SpriteTables& sprites) {
+    if (index >= scene.objects.size()) return;
+    Object& object = scene.objects[index];
+    if (!std::holds_alternative<ObjectKind::Amber>(object.kind.value)) return;
+    if (!object.deposit) {
+        object.frames.clear();
+        return;
+    }
+    std::uint32_t size = amber_picture_size(*object.deposit);
+    std::uint32_t family = amber_picture_family(scene, object);
+    auto set = load_frames(data, sprites, "AMBER_");
+    if (!set || set->empty()) return;
+    std::size_t frame = 3 * std::min<std::uint32_t>(family, 19) + 3 - size;
+    if (frame >= set->size()) frame = 0;
+    scene.objects[index].frames = std::vector<Frame>{(*set)[frame]};
+}
+
+std::vector<ObjectId> gathering_ships(const std::vector<Object>& objects, std::size_t first,
+                                      std::size_t end) {
+    std::vector<ObjectId> out;
+    for (std::size_t i = first; i < std::min(end, objects.size()); ++i) {
+        const Object& o = objects[i];
+        if (!o.ship || !o.ship->task || o.ship->hunt || !o.ship->gathered) continue;
+        const auto* gather = std::get_if<Task::Gather>(&o.ship->task->value);
+        if (gather == nullptr) continue;
+        const auto& phase = gather->phase.value;
+        bool bound = std::holds_alternative<GatherPhase::ToDeposit>(phase) ||
+                     std::holds_alternative<GatherPhase::Collecting>(phase);
+        if (bound && o.ship->gathered->class_ == Resource::Amber) out.push_back(o.id);
+    }
+    return out;
+}
+
+std::optional<CellXY> deposit_mooring_cell(const Scene& scene, std::size_t ship, std::int32_t a,
+                                           std::int32_t b) {
+    if (ship >= scene.objects.size() || !scene.objects[ship].ship) return std::nullopt;
+    const Object& object = scene.objects[ship];
+    const CellMasks& masks = scene.map.masks;
+    bool deep = deep_draught(object.ship->kind);
+    static constexpr std::array<CellXY, 4> beside{CellXY{1, 0}, CellXY{-1, 0}, CellXY{0, 1},
+                                                  CellXY{0, -1}};
+    std::vector<CellXY> candidates;
+    for (CellXY d : beside) {
+        std::int64_t x = std::int64_t{a} + d.first;
+        std::int64_t y = std::int64_t{b} + d.second;
+        if (x < 0 || y < 0 || x >= masks.width || y >= masks.height) continue;
+        std::size_t i = static_cast<std::size_t>(x) + static_cast<std::size_t>(y) * masks.width;
+        std::uint8_t water = grid_at(masks.sea, i);
+        if (water == 0) continue;
+        if (deep && (water & 1U) != 0 && grid_at(masks.shallow, i) != 0) continue;
+        candidates.emplace_back(static_cast<std::int32_t>(x), static_cast<std::int32_t>(y));
+    }
+    if (candidates.empty()) return std::nullopt;
+    if (candidates.size() == 1) return candidates.front();
+    CellXY from = object.cell;
+    if (!is_building_like(object)) from = position_cell(object);
+    std::optional<CellXY> best;
+    std::int64_t best_distance = 0;
+    for (CellXY c : candidates) {
+        if (c == CellXY{0, 0}) continue;
+        std::int64_t dx = std::llabs(std::int64_t{c.first} - from.first);
+        std::int64_t dy = std::llabs(std::int64_t{c.second} - from.second);
+        std::int64_t distance = (2 * std::max(dx, dy) + std::min(dx, dy)) / 2;
+        if (!best || distance < best_distance) {
+            best = c;
+            best_distance = distance;
+        }
+    }
+    return best;
+}
+
+} // namespace saltmarch

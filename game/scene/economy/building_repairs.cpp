@@ -1,0 +1,118 @@
+#include "game/scene/economy/building_repairs.hpp"
+
+#include "game/scene/arms.hpp"
+#include "game/scene/combat/combat_ii.hpp"
+#include "game/scene/economy/purse.hpp"
+#include "game/scene/economy/settlements.hpp"
+#include "game/scene/economy/tables.hpp"
+#include "game/scene/numeric.hpp"
+#include "game/scene/queries.hpp"
+#include "game/scene/tick/key_lists.hpp"
+
+#include <algorithm>
+#include <array>
+#include <span>
+
+namespace saltmarch {
+
+namespace {
+
+constexpr std::array<std::uint8_t, 13> price_per_percent{4, 5, 6, 10, 15, 7, 8, 2, 4, 6, 9, 10, 10};
+
+constexpr std::array<std::uint8_t, 3> small_fort_kinds{6, 5, 4};
+constexpr std::array<std::uint8_t, 5> medium_fort_kinds{7, 6, 4, 4, 0};
+constexpr std::array<std::uint8_t, 7> big_fort_kinds{8, 7, 6, 5, 4, 1, 0};
+
+std::span<const std::uint8_t> rearm_kinds(std::uint32_t type) {
+    if (type == 52) return small_fort_kinds;
+    if (type == 53) return medium_fort_kinds;
+    return big_fort_kinds;
+}
+
+std::uint32_t points_of(std::uint32_t kind) {
+    return kind >= 6 ? 2 : 1;
+}
+
+bool side_has_seat(const Scene& scene, SidePair side) {
+    if (scene.is_human(side)) return true;
+    std::vector<SidePair> seated = seat_sides(scene);
+    return std::find(seated.begin(), seated.end(), side) != seated.end();
+}
+
+// A fortress whole again buys what its type's list lacks, within its points.
+void rearm_fort(Scene& scene, Object& fort, std::uint32_t type) {
+    ArmsConditions lists = fort_arms_conditions(fort);
+    std::uint32_t points = 0;
+    for (std::size_t k = 0; k < lists.size(); ++k)
+        points +=
+            static_cast<std::uint32_t>(lists[k].size()) * points_of(static_cast<std::uint32_t>(k));
+    std::uint32_t budget = 3 * type - 152;
+    std::uint32_t amber = 0;
+    std::uint32_t fish = 0;
+    for (std::uint8_t kind : rearm_kinds(type)) {
+        if (points >= budget) break;
+        if (points + points_of(kind) > budget) continue;
+        lists[kind].push_back(100);
+        points += points_of(kind);
+        amber += item_amber(kind);
+        fish += item_fish(kind);
+    }
+    if (amber == 0 && fish == 0) return;
+    set_fort_arms(fort, lists);
+    ObjectId id = fort.id;
+    std::optional<SidePair> owner = fort.owner;
+    prune_firing_slots(scene, id);
+    pay_directly(scene, owner, amber, fish);
+}
+
+} // namespace
+
+std::uint32_t repair_price_per_percent(const Object& object) {
+    std::optional<std::uint32_t> type = building_kind_of(object);
+    if (!type || *type < 50 || *type > 62) return 0;
+    return price_per_percent[*type - 50];
+}
+
+void mend_buildings(Scene& scene) {
+    std::vector<ObjectId> ids = scene.orders.mending;
+    std::vector<ObjectId> noted;
+    std::uint32_t now = scene.tick.ticks;
+    for (ObjectId id : ids) {
+        Object* object = object_by_id(scene.objects, id);
+        if (object == nullptr || !object->combat || !object->owner) continue;
+        Combatant& combat = *object->combat;
+        if (combat.lime > 0.0F) continue;
+        float share =
+            std::clamp(combat.hull / std::max(combat.max_hull, 1.0F) * 100.0F, 0.0F, 100.0F);
+        auto p = saturating_cast<std::uint32_t>(share);
+        auto [entry, made] = scene.orders.mend_steps.try_emplace(id, now, p);
+        auto& [last, progress] = entry->second;
+        auto max_hull = saturating_cast<std::uint64_t>(combat.max_hull);
+        if (static_cast<float>(max_hull * progress / 100) > combat.hull) progress = p;
+        if (now < wrapping_add(last, 2)) continue;
+        if (progress >= 100) {
+            combat.hull = combat.max_hull;
+            noted.push_back(id);
+            std::optional<std::uint32_t> type = building_kind_of(*object);
+            if (type && *type >= 52 && *type <= 54 && !side_has_seat(scene, *object->owner))
+                rearm_fort(scene, *object, *type);
+        } else {
+            std::uint32_t price = repair_price_per_percent(*object);
+            if (purse_of(scene, object->owner).first >= price) {
+                pay_directly(scene, object->owner, price, 0);
+                ++progress;
+                combat.hull = static_cast<float>(max_hull * progress / 100);
+            } else {
+                noted.push_back(id);
+            }
+        }
+        last = now;
+    }
+    for (ObjectId id : noted) {
+        std::erase(scene.orders.mending, id);
+        std::erase_if(scene.orders.unit_mends, [id](const UnitMend& m) { return m.site == id; });
+        scene.orders.mend_steps.erase(id);
+    }
+}
+
+} // namespace saltmarch

@@ -1,0 +1,315 @@
+#include "game/scene/economy/requests.hpp"
+
+#include "game/scene/economy/purse.hpp"
+#include "game/scene/economy/settlements.hpp"
+#include "game/scene/economy/ship_offers.hpp"
+#include "game/scene/economy/tables.hpp"
+#include "game/scene/economy/yard.hpp"
+#include "game/scene/orders/repair.hpp"
+#include "game/scene/pending.hpp"
+#include "game/scene/queries.hpp"
+
+#include <algorithm>
+#include <cstdlib>
+#include <variant>
+
+namespace saltmarch {
+
+namespace {
+
+constexpr std::uint32_t no_such_code = 0xFFFFFFFFU;
+
+CellXY site_cell(const Object& object) {
+    if (is_building_like(object)) return object.cell;
+    return position_cell(object);
+}
+
+bool near_cells(CellXY a, CellXY b) {
+    return std::llabs(std::int64_t{a.first} - b.first) <= 4 &&
+           std::llabs(std::int64_t{a.second} - b.second) <= 4;
+}
+
+// The side's finished Buildings of the type near the site, in list order.
+std::vector<const Object*> near_buildings(const Scene& scene, ObjectId site, SidePair side,
+                                          std::uint32_t type) {
+    std::vector<const Object*> out;
+    const Object* place = object_by_id(scene.objects, site);
+    if (place == nullptr) return out;
+    CellXY centre = site_cell(*place);
+    for (const Object& o : scene.objects) {
+        if (!is_building_of(o, type) || o.owner != std::optional<SidePair>{side}) continue;
+        if (under_construction(scene, o.id) || !near_cells(o.cell, centre)) continue;
+        out.push_back(&o);
+    }
+    return out;
+}
+
+std::uint32_t amber_of(const Scene& scene, SidePair side) {
+    return purse_of(scene, side).first;
+}
+
+// The item a study code names.
+std::optional<UpgradeKind> study_item(std::uint32_t code) {
+    using K = UpgradeKind;
+    auto item = [](std::uint32_t i) { return static_cast<std::uint8_t>(i); };
+    switch (code) {
+    case 1:
+        return K{K::Weapons{}};
+    case 2:
+        return K{K::Ram{}};
+    case 3:
+        return K{K::Armour{}};
+    case 17:
+        return K{K::Speed{}};
+    case 18:
+        return K{K::Reach{0}};
+    case 19:
+        return K{K::Arms{0}};
+    case 20:
+        return K{K::Rate{0}};
+    case 21:
+        return K{K::Reach{1}};
+    case 22:
+        return K{K::Arms{1}};
+    case 23:
+        return K{K::Rate{1}};
+    case 24:
+        return K{K::Reach{2}};
+    case 25:
+        return K{K::Arms{2}};
+    case 26:
+        return K{K::Rate{2}};
+    default:
+        break;
+    }
+    if (code >= 27 && code <= 29) return K{K::RamKind{item(code - 27)}};
+    if (code >= 30 && code <= 32) return K{K::ArmourKind{item(code - 30)}};
+    if (code >= 35 && code <= 38) return K{K::Special{item(code - 35)}};
+    return std::nullopt;
+}
+
+std::uint32_t highest_level(const UpgradeKind& kind) {
+    if (std::holds_alternative<UpgradeKind::Weapons>(kind.value) ||
+        std::holds_alternative<UpgradeKind::Special>(kind.value))
+        return 1;
+    if (const auto* rate = std::get_if<UpgradeKind::Rate>(&kind.value)) return rate->item;
+    return 2;
+}
+
+// The same research item: the same kind, and for the grouped kinds (but the
+// armour and ram kinds, which any index matches) the same index.
+bool same_item(const UpgradeKind& a, const UpgradeKind& b, bool any_index_of_fittings) {
+    if (a.value.index() != b.value.index()) return false;
+    std::uint32_t number = upgrade_kind_number(a);
+    if (number < 4) return true;
+    if (any_index_of_fittings && number >= 8) return true;
+    return upgrade_index(a) == upgrade_index(b);
+}
+
+bool owned_by(const Scene& scene, ObjectId id, SidePair side) {
+    const Object* o = object_by_id(scene.objects, id);
+    return o != nullptr && o->owner == std::optional<SidePair>{side};
+}
+
+std::uint32_t study_building_of(const UpgradeKind& kind) {
+    if (std::holds_alternative<UpgradeKind::Arms>(kind.value) ||
+        std::holds_alternative<UpgradeKind::Rate>(kind.value) ||
+        std::holds_alternative<UpgradeKind::Reach>(kind.value))
+        return 55;
+    if (std::holds_alternative<UpgradeKind::ArmourKind>(kind.value) ||
+        std::holds_alternative<UpgradeKind::RamKind>(kind.value))
+        return 56;
+    return 60;
+}
+
+RequestResult ship_request(Scene& scene, ObjectId site, SidePair side, const Part& request,
+                           std::uint8_t ship_class) {
+    if (request.state == 2) return {0};
+    if (check_ship_class(scene, side, ship_class)) return {6};
+    if (under_construction(scene, site)) return {8};
+    if (!request.free) {
+        const ShipClassRow& row = ship_classes[ship_class % ship_classes.size()];
+        if (!purse_holds(scene, side, row.amber, row.fish * 100)) return {7};
+    }
+    bool any_taken = false;
+    for (ObjectId yard : yards_near(scene, site, side)) {
+        std::optional<std::size_t> index = find_object(scene.objects, yard);
+        if (!index) continue;
+        std::int32_t state = yard_launch_state(scene, *index, true, ship_class);
+        if (state == 0) {
+            scene.orders.outbox.push_back(
+                Order{Order::YardShip{yard, ship_class, !request.free, true}});
+            return {1, yard, 0};
+        }
+        any_taken = any_taken || state == -1;
+    }
+    return {any_taken ? 8U : 4U};
+}
+
+RequestResult upgrade_request(Scene& scene, ObjectId site, SidePair side, const Part& request,
+                              std::uint32_t value) {
+    const Object* place = object_by_id(scene.objects, site);
+    if (value == 50) {
+        if (request.state == 2) {
+            if (place == nullptr) return {9};
+            return {is_building_of(*place, 51) && !under_construction(scene, site) ? 0U : 4U};
+        }
+        if (place != nullptr && is_building_of(*place, 51) && request.once) return {0};
+        if (amber_of(scene, side) < 500) return {7};
+        scene.orders.outbox.push_back(Order{Order::Upgrade{site}});
+        return {2};
+    }
+    std::vector<const Object*> yards = near_buildings(scene, site, side, 58);
+    if (request.state == 2) {
+        // The yard ordered is a Dock now, or still a Shipyard going up.
+        std::vector<const Object*> docks = near_buildings(scene, site, side, 59);
+        if (!docks.empty()) return {0};
+        if (yards.empty()) return {9};
+        return {4};
+    }
+    if (!near_buildings(scene, site, side, 59).empty() && request.once) return {0};
+    if (yards.empty()) return {4};
+    if (amber_of(scene, side) < 600) return {7};
+    scene.orders.outbox.push_back(Order{Order::Upgrade{yards.front()->id}});
+    return {2};
+}
+
+RequestResult temple_request(Scene& scene, ObjectId site, SidePair side, const Magic* magic,
+                             const Part& request, TempleKind temple) {
+    std::size_t t = temple == TempleKind::Sea ? 0 : 1;
+    if (request.state == 2) return {magic != nullptr && magic->learning[t] ? 4U : 0U};
+    if (magic == nullptr) return {9};
+    if (magic->known[t] > 5) return {0};
+    if (!building_near(scene, site, side, temple == TempleKind::Sea ? 61 : 62)) return {4};
+    if (amber_of(scene, side) < 1000) return {7};
+    scene.orders.outbox.push_back(Order{Order::TownLearn{site, side, temple}});
+    return {2};
+}
+
+RequestResult study_request(Scene& scene, ObjectId site, SidePair side, const Magic* magic,
+                            const Part& request, std::uint32_t code) {
+    if (code == 33) return temple_request(scene, site, side, magic, request, TempleKind::Sea);
+    if (code == 34) return temple_request(scene, site, side, magic, request, TempleKind::War);
+    std::optional<UpgradeKind> kind = study_item(code);
+    if (!kind) return {9};
+    std::uint32_t level = level_of(research_levels_of(scene, side), *kind);
+    if (request.state == 2) {
+        for (const auto& [at, running, next, elapsed] : scene.economy.research)
+            if (same_item(running, *kind, false) && owned_by(scene, at, side)) return {4};
+        return {0};
+    }
+    if (level >= highest_level(*kind)) return {0};
+    if (amber_of(scene, side) < upgrade_price(*kind, level)) return {7};
+    if (!study_site_for(scene, site, side, *kind, level)) return {4};
+    scene.orders.outbox.push_back(Order{Order::TownStudy{site, side, *kind}});
+    return {2};
+}
+
+RequestResult repair_request(Scene& scene, ObjectId site, SidePair side, const Part& request) {
+    if (request.state == 2) {
+        auto target = static_cast<ObjectId>(std::min<std::uint64_t>(request.before, no_such_code));
+        const Object* o = object_by_id(scene.objects, target);
+        if (o == nullptr) return {9};
+        if (!o->combat || o->combat->hull >= o->combat->max_hull) {
+            scene.orders.outbox.push_back(Order{Order::Halt{target}});
+            return {0};
+        }
+        return {7};
+    }
+    for (ObjectId candidate : mend_candidates(scene, side)) {
+        if (check_building_repair(scene, site, candidate)) continue;
+        scene.orders.outbox.push_back(Order{Order::TownMend{site, candidate}});
+        return {2, 0, candidate};
+    }
+    return {4};
+}
+
+RequestResult build_request(Scene& scene, ObjectId site, SidePair side, const Part& request,
+                            std::uint32_t type) {
+    auto count = static_cast<std::uint32_t>(near_buildings(scene, site, side, type).size());
+    if (type == 58)
+        count += static_cast<std::uint32_t>(near_buildings(scene, site, side, 59).size());
+    if (request.state == 2) return {request.before < count ? 0U : 4U, 0, count};
+    if (count > 0 && request.once) return {0, 0, count};
+    if (type == 54 || (type >= 60 && type <= 62)) {
+        const Object* place = object_by_id(scene.objects, site);
+        if (place == nullptr || !is_building_of(*place, 51)) return {4, 0, count};
+    }
+    if (amber_of(scene, side) < building_price(type)) return {7, 0, count};
+    auto planned = plan_building_site(scene, site, side, type);
+    if (!planned) return {4, 0, count};
+    scene.orders.outbox.push_back(Order{Order::PlaceBuilding{
+        site, type, planned->first.first, planned->first.second, planned->second}});
+    return {2, 0, count};
+}
+
+} // namespace
+
+RequestResult economy_request_order(Scene& scene, ObjectId site, SidePair side, const Magic* magic,
+                                    const Part& request) {
+    return std::visit(
+        [&](const auto& op) -> RequestResult {
+            using T = std::decay_t<decltype(op)>;
+            if constexpr (std::is_same_v<T, PartOp::Ship>)
+                return ship_request(scene, site, side, request, op.ship_class);
+            else if constexpr (std::is_same_v<T, PartOp::Upgrade>)
+                return upgrade_request(scene, site, side, request, op.building);
+            else if constexpr (std::is_same_v<T, PartOp::Study>)
+                return study_request(scene, site, side, magic, request, op.code);
+            else if constexpr (std::is_same_v<T, PartOp::Repair>)
+                return repair_request(scene, site, side, request);
+            else if constexpr (std::is_same_v<T, PartOp::Build>)
+                return build_request(scene, site, side, request, op.building);
+            else
+                return RequestResult{0};
+        },
+        request.op.value);
+}
+
+StudySite study_site_check(const Scene& scene, ObjectId site, SidePair side,
+                           const UpgradeKind& kind, std::uint32_t level) {
+    if (const auto* special = std::get_if<UpgradeKind::Special>(&kind.value)) {
+        if (research_levels_of(scene, side).weapons < 1) return {};
+        bool greek = side.first == 1;
+        bool suits = greek ? special->item <= 1 : special->item == 2 || special->item == 3;
+        if (!suits) return {};
+    }
+    std::vector<const Object*> found = near_buildings(scene, site, side, study_building_of(kind));
+    if (found.empty()) return {};
+    ObjectId id = found.front()->id;
+    bool idle = true;
+    bool fittings = std::holds_alternative<UpgradeKind::ArmourKind>(kind.value) ||
+                    std::holds_alternative<UpgradeKind::RamKind>(kind.value);
+    for (const auto& [at, running, next, elapsed] : scene.economy.research) {
+        if (at == id) idle = false;
+        if (owned_by(scene, at, side) && same_item(running, kind, fittings)) idle = false;
+    }
+    bool rich = purse_of(scene, side).first >= upgrade_price(kind, level);
+    return {id, idle && rich};
+}
+
+std::optional<ObjectId> study_site_for(const Scene& scene, ObjectId site, SidePair owner,
+                                       const UpgradeKind& kind, std::uint32_t level) {
+    StudySite found = study_site_check(scene, site, owner, kind, level);
+    if (!found.now) return std::nullopt;
+    return found.building;
+}
+
+bool building_near(const Scene& scene, ObjectId site, SidePair side, std::uint32_t type) {
+    return !near_buildings(scene, site, side, type).empty();
+}
+
+std::vector<ObjectId> mend_candidates(const Scene& scene, SidePair side) {
+    std::vector<ObjectId> out;
+    const auto& mending = scene.orders.mending;
+    for (const Object& o : scene.objects) {
+        if (!std::holds_alternative<ObjectKind::Building>(o.kind.value)) continue;
+        if (o.owner != std::optional<SidePair>{side} || !o.combat) continue;
+        if (!(o.combat->hull < o.combat->max_hull)) continue;
+        if (std::find(mending.begin(), mending.end(), o.id) != mending.end()) continue;
+        out.push_back(o.id);
+    }
+    return out;
+}
+
+} // namespace saltmarch

@@ -1,0 +1,53 @@
+#pragma once
+// What a mission script's land agenda asks of its side's settlements: one
+// request at one site turned into the order that carries it out (queued in
+// the outbox like a player's order), or the reason it cannot be done now.
+
+#include "game/scene/computer/job.hpp"
+#include "game/scene/scene.hpp"
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace saltmarch {
+
+struct RequestResult {
+    // 0 nothing (more) to do, 1 a ship ordered, 2 an order queued, 4 not now,
+    // 6 the class is not allowed, 7 too little amber or fish (or a repair
+    // not done yet), 8 the site is going up or every yard's launch cell is
+    // taken, 9 invalid.
+    std::uint32_t code = 0;
+    // The yard, for code 1.
+    ObjectId id = 0;
+    // The building mended, or the count of buildings of the type near the
+    // site for a new building.
+    std::uint32_t number = 0;
+
+    bool operator==(const RequestResult&) const = default;
+};
+
+RequestResult economy_request_order(Scene& scene, ObjectId site, SidePair side, const Magic* magic,
+                                    const Part& request);
+
+struct StudySite {
+    std::optional<ObjectId> building;
+    // Whether that building may study the item now.
+    bool now = false;
+};
+
+// Which finished building of the side near the site studies the item, and
+// whether it may start now.
+StudySite study_site_check(const Scene& scene, ObjectId site, SidePair side,
+                           const UpgradeKind& kind, std::uint32_t level);
+// The building when it may start now.
+std::optional<ObjectId> study_site_for(const Scene& scene, ObjectId site, SidePair owner,
+                                       const UpgradeKind& kind, std::uint32_t level);
+
+bool building_near(const Scene& scene, ObjectId site, SidePair side, std::uint32_t type);
+
+// The side's damaged buildings with a combat part that are not being mended,
+// in list order.
+std::vector<ObjectId> mend_candidates(const Scene& scene, SidePair side);
+
+} // namespace saltmarch
