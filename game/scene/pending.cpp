@@ -77,4 +77,6 @@ PointXY shot_position(const SavedShot& shot) {
     return shot.from;
 }
 
+void notify_ship_group(Scene&, ObjectId, std::uint32_t, std::uint32_t) {}
+
 } // namespace saltmarch

@@ -100,4 +100,8 @@ void refresh_lairs(Scene& scene);
 // pending: shots
 PointXY shot_position(const SavedShot& shot);
 
+// Posts a task notice to the ship's group command or fleet.
+// pending: group commands
+void notify_ship_group(Scene& scene, ObjectId ship, std::uint32_t notice, std::uint32_t value);
+
 } // namespace saltmarch
