@@ -3,7 +3,7 @@
 #include "game/scene/arms.hpp"
 #include "game/scene/economy/purse.hpp"
 #include "game/scene/economy/stock.hpp"
-#include "game/scene/movement/pending.hpp"
+#include "game/scene/movement/ship_work_pending.hpp"
 #include "game/scene/movement/treasure_hunt.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/orders/cargo_transfer.hpp"

@@ -5,7 +5,7 @@
 #include "game/scene/movement/fishing.hpp"
 #include "game/scene/movement/leviathan_shots.hpp"
 #include "game/scene/movement/nav.hpp"
-#include "game/scene/movement/pending.hpp"
+#include "game/scene/movement/ship_work_pending.hpp"
 #include "game/scene/movement/route_request.hpp"
 #include "game/scene/movement/sea_grid.hpp"
 #include "game/scene/movement/treasure_hunt.hpp"

@@ -1,7 +1,7 @@
 #include "game/scene/movement/land_walk.hpp"
 
 #include "game/scene/movement/walk_path.hpp"
-#include "game/scene/movement/pending.hpp"
+#include "game/scene/movement/ship_work_pending.hpp"
 #include "game/scene/scene.hpp"
 
 #include <algorithm>

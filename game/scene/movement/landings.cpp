@@ -2,7 +2,7 @@
 
 #include "game/scene/movement/hero_house.hpp"
 #include "game/scene/movement/land_walk.hpp"
-#include "game/scene/movement/pending.hpp"
+#include "game/scene/movement/ship_work_pending.hpp"
 #include "game/scene/movement/ship_size.hpp"
 #include "game/scene/movement/shore.hpp"
 #include "game/scene/movement/walk_path.hpp"

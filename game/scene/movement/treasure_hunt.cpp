@@ -7,7 +7,7 @@
 #include "game/scene/movement/directed_walk.hpp"
 #include "game/scene/movement/hero_house.hpp"
 #include "game/scene/movement/nav.hpp"
-#include "game/scene/movement/pending.hpp"
+#include "game/scene/movement/ship_work_pending.hpp"
 #include "game/scene/movement/route_request.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/orders/pending.hpp"

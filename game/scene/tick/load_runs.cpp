@@ -2,7 +2,7 @@
 
 #include "game/scene/movement/delivery.hpp"
 #include "game/scene/movement/landings.hpp"
-#include "game/scene/movement/pending.hpp"
+#include "game/scene/movement/ship_work_pending.hpp"
 #include "game/scene/movement/walk_path.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/pending.hpp"
