@@ -33,13 +33,13 @@ bool played_side(const Scene& scene, SidePair side) {
 // building that keeps none.
 std::optional<ObjectId> receiver_of(const Scene& scene, const Object& building) {
     const auto type = building_type(building);
-    const bool barbarian_hold = std::holds_alternative<ObjectKind::Barbarian>(building.kind.value) &&
-                                type && *type == 64;
+    const bool barbarian_hold =
+        std::holds_alternative<ObjectKind::Barbarian>(building.kind.value) && type && *type == 64;
     if (barbarian_hold ||
         (std::holds_alternative<ObjectKind::Building>(building.kind.value) && is_fortress(type)))
         return building.id;
-    if (!std::holds_alternative<ObjectKind::Building>(building.kind.value) || !type ||
-        *type < 57 || *type > 59 || !building.owner)
+    if (!std::holds_alternative<ObjectKind::Building>(building.kind.value) || !type || *type < 57 ||
+        *type > 59 || !building.owner)
         return std::nullopt;
     const auto it = scene.economy.towns.of.find(building.id);
     if (it == scene.economy.towns.of.end()) return std::nullopt;
@@ -63,10 +63,17 @@ void credit_cargo_delivery(Scene& scene, SidePair side, std::uint32_t class_id,
                            std::uint32_t amount) {
     const std::int64_t a = amount;
     switch (class_id) {
-    case 400: credit_purse(scene, side, a * 120 / 4 / 25, 0); break;
-    case 401: credit_purse(scene, side, 0, a); break;
-    case 402: credit_purse(scene, side, 50 * a, 0); break;
-    default: break;
+    case 400:
+        credit_purse(scene, side, a * 120 / 4 / 25, 0);
+        break;
+    case 401:
+        credit_purse(scene, side, 0, a);
+        break;
+    case 402:
+        credit_purse(scene, side, 50 * a, 0);
+        break;
+    default:
+        break;
     }
 }
 
@@ -127,8 +134,8 @@ void deliver_at_building(Scene& scene, std::size_t index, ObjectId building_id) 
         const bool handed = barbarian || item.kind == 7 || item.kind == 27 ||
                             (item.kind >= 10 && item.kind <= 14 && !played);
         if (!handed || !receiver) continue;
-        const Cargo cargo{Cargo::Treasure{static_cast<std::uint8_t>(std::min<std::size_t>(k, 255)),
-                                          item.kind}};
+        const Cargo cargo{
+            Cargo::Treasure{static_cast<std::uint8_t>(std::min<std::size_t>(k, 255)), item.kind}};
         if (k > 255 || check_load(scene, *receiver, ship_id, cargo)) continue;
         const Treasure taken = remove_cargo(*scene.objects[index].ship, k);
         const Object* r = object_by_id(scene.objects, *receiver);

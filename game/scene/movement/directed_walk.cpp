@@ -56,7 +56,8 @@ std::optional<WalkPath> walk_with_heading(const WalkGrid& grid, CellXY start, Ce
     const StraightPlan plan = plan_straight(grid, start, goal, heading, 0);
     if (plan.clear && circular_distance(plan.first, heading) <= 1) {
         if (start == goal)
-            return WalkPath{{start.first, start.second, heading}, {goal.first, goal.second, heading}};
+            return WalkPath{{start.first, start.second, heading},
+                            {goal.first, goal.second, heading}};
         const std::int32_t dx = std::abs(goal.first - start.first);
         const std::int32_t dy = std::abs(goal.second - start.second);
         return emit_straight(start, goal, plan, std::max(dx, dy) + 1, false, 0);
@@ -190,7 +191,8 @@ std::optional<std::pair<CellXY, CellXY>> land_approach(const WalkGrid& water, Ce
     if (!water.valid() || !inside(water, ship) || !inside(water, target)) return std::nullopt;
     const std::int16_t t = value(water, target);
     if (value(water, ship) != 0 || (t != 0 && t != -1)) return std::nullopt;
-    const std::size_t n = static_cast<std::size_t>(water.width) * static_cast<std::size_t>(water.height);
+    const std::size_t n =
+        static_cast<std::size_t>(water.width) * static_cast<std::size_t>(water.height);
     std::vector<std::int16_t> land_cells = inverted_grid(water.cells.first(n));
     const WalkGrid land{water.width, water.height, land_cells};
     walk_search(water, whole(water), ship, target, limit_of(water), no_direction, 0);
@@ -214,9 +216,10 @@ std::optional<std::pair<CellXY, CellXY>> land_approach(const WalkGrid& water, Ce
             const auto water_cost = cost(water, w);
             if (!water_cost) continue;
             const Candidate c{w, *water_cost + 4 * *land_cost, *land_cost, cell};
-            const bool known = std::any_of(candidates.begin(), candidates.end(), [&](const Candidate& o) {
-                return o.water == c.water && o.key == c.key && o.land == c.land;
-            });
+            const bool known =
+                std::any_of(candidates.begin(), candidates.end(), [&](const Candidate& o) {
+                    return o.water == c.water && o.key == c.key && o.land == c.land;
+                });
             if (known) continue;
             const auto at = std::upper_bound(candidates.begin(), candidates.end(), c,
                                              [](const Candidate& a, const Candidate& b) {
@@ -234,10 +237,14 @@ std::optional<std::pair<CellXY, CellXY>> land_approach(const WalkGrid& water, Ce
         const std::int32_t x1 = target.first + g;
         const std::int32_t y0 = target.second - g;
         const std::int32_t y1 = target.second + g;
-        for (std::int32_t y = y0; y <= y1; ++y) any = consider({x1, y}) || any;
-        for (std::int32_t x = x1; x >= x0; --x) any = consider({x, y0}) || any;
-        for (std::int32_t y = y0; y <= y1; ++y) any = consider({x0, y}) || any;
-        for (std::int32_t x = x0; x <= x1; ++x) any = consider({x, y1}) || any;
+        for (std::int32_t y = y0; y <= y1; ++y)
+            any = consider({x1, y}) || any;
+        for (std::int32_t x = x1; x >= x0; --x)
+            any = consider({x, y0}) || any;
+        for (std::int32_t y = y0; y <= y1; ++y)
+            any = consider({x0, y}) || any;
+        for (std::int32_t x = x0; x <= x1; ++x)
+            any = consider({x, y1}) || any;
         if (!any) break;
     }
     for (const Candidate& c : candidates)
@@ -260,7 +267,8 @@ facing_fields(const std::vector<ObjectId>& ids, const Scene& scene,
         std::vector<std::int16_t> copy(grid.begin(), grid.end());
         const WalkGrid field{width, height, copy};
         const std::uint32_t facing = object->record.fields[10];
-        const CellXY offset = facing == 8 ? CellXY{0, 0} : direction_step(static_cast<std::uint8_t>(facing));
+        const CellXY offset =
+            facing == 8 ? CellXY{0, 0} : direction_step(static_cast<std::uint8_t>(facing));
         const CellXY from{object->cell.first + offset.first, object->cell.second + offset.second};
         walk_search(field, whole(field), from, {-1, -1}, width + height, no_direction, 0);
         out.emplace_back(std::move(copy));

@@ -91,8 +91,7 @@ void take_catch(Scene& scene, std::size_t index, ObjectId deposit) {
     Hunt& hunt = ensure_hunt(s);
     Object* zone = shoal(scene, deposit);
     if (zone != nullptr && position_cell(*zone) == position_cell(ship) && !gone(scene, deposit)) {
-        std::int32_t amount =
-            fish_per_cast(s.kind, ship.owner && *ship.owner == SidePair{4, 0});
+        std::int32_t amount = fish_per_cast(s.kind, ship.owner && *ship.owner == SidePair{4, 0});
         if (zone->deposit->remaining) {
             amount = std::min(amount, saturating_cast<std::int32_t>(*zone->deposit->remaining));
             *zone->deposit->remaining -= static_cast<float>(amount);
@@ -157,7 +156,8 @@ std::int32_t fish_room(const Ship& ship) {
     const std::int32_t in_use = holds_in_use(ship);
     std::int32_t room = 0;
     if (ship.cargo_kind == Resource::Fish && ship.cargo > 0.0F)
-        room = 100 - round_half_away<std::int32_t>(ship.cargo - static_cast<float>(in_use - 1) * 100.0F);
+        room = 100 -
+               round_half_away<std::int32_t>(ship.cargo - static_cast<float>(in_use - 1) * 100.0F);
     return room + std::max(holds - in_use, 0) * 100;
 }
 
@@ -185,8 +185,7 @@ void end_fishing(Scene& scene, std::size_t index, ObjectId deposit) {
     s.task.reset();
     s.path.clear();
     s.last_deposit = deposit;
-    const std::uint32_t code =
-        s.cargo_kind ? 400U + static_cast<std::uint32_t>(*s.cargo_kind) : 0U;
+    const std::uint32_t code = s.cargo_kind ? 400U + static_cast<std::uint32_t>(*s.cargo_kind) : 0U;
     notify_ship_group(scene, ship.id, notice_gathering_ended, code);
 }
 
@@ -199,15 +198,22 @@ void fishing_steps(Scene& scene, std::size_t index, ObjectId deposit) {
     }
     if (!std::holds_alternative<GatherPhase::Collecting>(g->phase.value)) return;
     switch (ensure_hunt(s).step) {
-    case step_at_shoal: at_shoal(scene, index, deposit); break;
-    case step_catch: take_catch(scene, index, deposit); break;
+    case step_at_shoal:
+        at_shoal(scene, index, deposit);
+        break;
+    case step_catch:
+        take_catch(scene, index, deposit);
+        break;
     case step_done:
         s.net_busy = false;
         ensure_hunt(s).step = step_at_shoal;
         end_fishing(scene, index, deposit);
         break;
-    case step_net_out: net_out(scene, index, deposit); break;
-    default: break;
+    case step_net_out:
+        net_out(scene, index, deposit);
+        break;
+    default:
+        break;
     }
 }
 

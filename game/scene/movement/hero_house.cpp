@@ -7,8 +7,9 @@
 #include "game/scene/scene.hpp"
 #include "game/scene/sprites.hpp"
 
-#include <algorithm>
 #include <fmt/format.h>
+
+#include <algorithm>
 
 namespace saltmarch {
 namespace {
@@ -54,7 +55,8 @@ bool house_hero(Scene& scene, std::size_t ship) {
                     [&](const auto& entry) { return entry.first == house->id; });
     const std::uint32_t number = house_hero_number(*house);
     // A number beyond a byte names no hero either; 255 is the house without one.
-    const std::uint8_t h = taken ? 255 : static_cast<std::uint8_t>(std::min<std::uint32_t>(number, 254));
+    const std::uint8_t h =
+        taken ? 255 : static_cast<std::uint8_t>(std::min<std::uint32_t>(number, 254));
     take->hero = h;
     if (h == 255) return false;
     const Ship& s = *scene.objects[ship].ship;

@@ -5,9 +5,9 @@
 #include "game/scene/movement/fishing.hpp"
 #include "game/scene/movement/leviathan_shots.hpp"
 #include "game/scene/movement/nav.hpp"
-#include "game/scene/movement/ship_work_pending.hpp"
 #include "game/scene/movement/route_request.hpp"
 #include "game/scene/movement/sea_grid.hpp"
+#include "game/scene/movement/ship_work_pending.hpp"
 #include "game/scene/movement/treasure_hunt.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/orders/pending.hpp"
@@ -117,7 +117,8 @@ void next_leviathan_or_home(Scene& scene, std::size_t index) {
         std::vector<std::pair<ObjectId, CellXY>> found;
         for (std::int32_t y = y0; y < y1 && found.size() < 24; ++y)
             for (std::int32_t x = x0; x < x1 && found.size() < 24; ++x)
-                if (const auto id = leviathan_at_cell(scene, {x, y})) found.emplace_back(*id, CellXY{x, y});
+                if (const auto id = leviathan_at_cell(scene, {x, y}))
+                    found.emplace_back(*id, CellXY{x, y});
         const ObjectId ship_id = scene.objects[index].id;
         if (found.size() == 1) {
             order_gather(scene, ship_id, found[0].first, s.home_port);
@@ -133,7 +134,8 @@ void next_leviathan_or_home(Scene& scene, std::size_t index) {
                 std::int32_t best_value = INT32_MIN;
                 for (std::size_t k = 0; k < found.size(); ++k) {
                     const CellXY c = found[k].second;
-                    const std::int32_t v = sea.inside(c) ? (*reach)[sea.index(c.first, c.second)] : INT32_MIN;
+                    const std::int32_t v =
+                        sea.inside(c) ? (*reach)[sea.index(c.first, c.second)] : INT32_MIN;
                     if (v > best_value) {
                         best_value = v;
                         best = k;
@@ -340,15 +342,32 @@ void leviathan_steps(Scene& scene, std::size_t index, ObjectId deposit, const Ga
     }
     if (!std::holds_alternative<GatherPhase::Collecting>(gather_task(s)->phase.value)) return;
     switch (ensure_hunt(s).step) {
-    case step_hunt: leviathan_hunt(scene, index, deposit, data, images); break;
-    case step_turn: whale_turn(scene.objects[index]); break;
-    case step_cast: cast_line(scene, s); break;
-    case step_cut: cut_meat(scene, index, deposit); break;
-    case step_haul: haul_meat(scene, s); break;
-    case step_reel: reel_in(s); break;
-    case step_line_in: ensure_hunt(s).step = step_next; break;
-    case step_next: next_leviathan_or_home(scene, index); break;
-    default: break;
+    case step_hunt:
+        leviathan_hunt(scene, index, deposit, data, images);
+        break;
+    case step_turn:
+        whale_turn(scene.objects[index]);
+        break;
+    case step_cast:
+        cast_line(scene, s);
+        break;
+    case step_cut:
+        cut_meat(scene, index, deposit);
+        break;
+    case step_haul:
+        haul_meat(scene, s);
+        break;
+    case step_reel:
+        reel_in(s);
+        break;
+    case step_line_in:
+        ensure_hunt(s).step = step_next;
+        break;
+    case step_next:
+        next_leviathan_or_home(scene, index);
+        break;
+    default:
+        break;
     }
 }
 
@@ -373,7 +392,8 @@ std::int64_t gather_chamfer(CellXY a, CellXY b) {
 }
 
 CellXY picture_corner(const Object& object) {
-    if (object.frames.empty() || object.frames.front().empty() || !object.frames.front().front().image)
+    if (object.frames.empty() || object.frames.front().empty() ||
+        !object.frames.front().front().image)
         return {saturating_cast<std::int32_t>(object.x), saturating_cast<std::int32_t>(object.y)};
     const FramePart& part = object.frames.front().front();
     const auto axis = [](float offset, float position, float size) {
@@ -385,7 +405,8 @@ CellXY picture_corner(const Object& object) {
 
 CellXY picture_centre(const Object& object) {
     const CellXY corner = picture_corner(object);
-    if (object.frames.empty() || object.frames.front().empty() || !object.frames.front().front().image)
+    if (object.frames.empty() || object.frames.front().empty() ||
+        !object.frames.front().front().image)
         return corner;
     const Image& image = *object.frames.front().front().image;
     return {corner.first + static_cast<std::int32_t>(image.width / 2),
@@ -401,9 +422,11 @@ HuntWindow hunting_window(const Scene& scene, const Object& ship) {
     const auto width = static_cast<std::int64_t>(scene.width());
     const auto height = static_cast<std::int64_t>(scene.height());
     w.x0 = static_cast<std::int32_t>(std::max<std::int64_t>(std::int64_t{w.centre.first} - 2, 0));
-    w.x1 = static_cast<std::int32_t>(std::min<std::int64_t>(std::int64_t{w.centre.first} + 3, width));
+    w.x1 =
+        static_cast<std::int32_t>(std::min<std::int64_t>(std::int64_t{w.centre.first} + 3, width));
     w.y0 = static_cast<std::int32_t>(std::max<std::int64_t>(std::int64_t{w.centre.second} - 2, 0));
-    w.y1 = static_cast<std::int32_t>(std::min<std::int64_t>(std::int64_t{w.centre.second} + 3, height));
+    w.y1 = static_cast<std::int32_t>(
+        std::min<std::int64_t>(std::int64_t{w.centre.second} + 3, height));
     return w;
 }
 
@@ -476,7 +499,8 @@ bool hunt_route_request(Scene& scene, std::size_t index, CellXY goal, const Rout
     bool here = false;
     if (window != nullptr) {
         const WindowRoute answer = path_in_field(scene, index, goal, *window, false);
-        if (const auto* steps = std::get_if<WindowRoute::Steps>(&answer.value)) route = steps->route;
+        if (const auto* steps = std::get_if<WindowRoute::Steps>(&answer.value))
+            route = steps->route;
         here = std::holds_alternative<WindowRoute::Here>(answer.value);
     } else {
         route = plan_route(scene, index, ship.x, ship.y, cell_centre(goal.first),
@@ -498,11 +522,13 @@ bool hunt_route_in_window(Scene& scene, std::size_t index, CellXY goal, const Hu
     window.origin = {rect.x0, rect.y0};
     window.width = std::max(rect.x1 - rect.x0, 0);
     window.height = std::max(rect.y1 - rect.y0, 0);
-    window.values.assign(static_cast<std::size_t>(window.width) * static_cast<std::size_t>(window.height), 0);
+    window.values.assign(
+        static_cast<std::size_t>(window.width) * static_cast<std::size_t>(window.height), 0);
     const Object& self = scene.objects[index];
     std::optional<CellXY> next;
     if (!self.ship->path.empty())
-        next = CellXY{cell_of(self.ship->path.front().first), cell_of(self.ship->path.front().second)};
+        next =
+            CellXY{cell_of(self.ship->path.front().first), cell_of(self.ship->path.front().second)};
     for (std::int32_t y = 0; y < window.height; ++y) {
         for (std::int32_t x = 0; x < window.width; ++x) {
             const CellXY c{rect.x0 + x, rect.y0 + y};
@@ -510,7 +536,8 @@ bool hunt_route_in_window(Scene& scene, std::size_t index, CellXY goal, const Hu
             if (!blocked) {
                 const std::size_t i = static_cast<std::size_t>(c.first) +
                                       static_cast<std::size_t>(c.second) * scene.map.terrain.width;
-                const std::uint32_t word = i < scene.map.terrain.words.size() ? scene.map.terrain.words[i] : 0;
+                const std::uint32_t word =
+                    i < scene.map.terrain.words.size() ? scene.map.terrain.words[i] : 0;
                 const std::uint32_t layer1 = (word >> 4) & 0xFU;
                 blocked = (word & 0x8U) != 0 || layer1 == 4 || layer1 == 5 || layer1 == 6;
             }
@@ -542,7 +569,8 @@ void move_off_leviathan(Scene& scene, std::size_t index) {
             if (!in_map(scene, c.first, c.second)) continue;
             static constexpr std::array<std::array<std::uint8_t, 3>, 3> dirs{
                 {{3, 2, 1}, {4, 255, 0}, {5, 6, 7}}};
-            const std::uint8_t dir = dirs[static_cast<std::size_t>(dy + 1)][static_cast<std::size_t>(dx + 1)];
+            const std::uint8_t dir =
+                dirs[static_cast<std::size_t>(dy + 1)][static_cast<std::size_t>(dx + 1)];
             if (!cell_free_for_ship(scene, index, c.first, c.second, dir)) continue;
             if (leviathan_at_cell(scene, c)) continue;
             candidates.push_back(c);

@@ -1,7 +1,7 @@
 #include "game/scene/movement/land_walk.hpp"
 
-#include "game/scene/movement/walk_path.hpp"
 #include "game/scene/movement/ship_work_pending.hpp"
+#include "game/scene/movement/walk_path.hpp"
 #include "game/scene/scene.hpp"
 
 #include <algorithm>
@@ -129,9 +129,8 @@ LandWindow land_walk_window(const Scene& scene, CellXY site, CellXY other) {
     window.origin = {r.x, r.y};
     window.width = r.w * sub;
     window.height = r.h * sub;
-    window.cells.assign(static_cast<std::size_t>(window.width) *
-                            static_cast<std::size_t>(window.height),
-                        0);
+    window.cells.assign(
+        static_cast<std::size_t>(window.width) * static_cast<std::size_t>(window.height), 0);
     for (std::int32_t cy = 0; cy < r.h; ++cy) {
         for (std::int32_t cx = 0; cx < r.w; ++cx) {
             const std::int32_t mx = r.x + cx;
@@ -139,10 +138,9 @@ LandWindow land_walk_window(const Scene& scene, CellXY site, CellXY other) {
             const auto blocks = cell_blocks(terrain_word(scene, mx, my), tile_index(scene, mx, my));
             for (std::int32_t dy = 0; dy < sub; ++dy)
                 for (std::int32_t dx = 0; dx < sub; ++dx) {
-                    const std::size_t i =
-                        static_cast<std::size_t>(cx * sub + dx) +
-                        static_cast<std::size_t>(cy * sub + dy) *
-                            static_cast<std::size_t>(window.width);
+                    const std::size_t i = static_cast<std::size_t>(cx * sub + dx) +
+                                          static_cast<std::size_t>(cy * sub + dy) *
+                                              static_cast<std::size_t>(window.width);
                     window.cells[i] = blocks[static_cast<std::size_t>(dy * sub + dx)] ? -1 : 0;
                 }
         }

@@ -2,8 +2,8 @@
 
 #include "game/scene/movement/hero_house.hpp"
 #include "game/scene/movement/land_walk.hpp"
-#include "game/scene/movement/ship_work_pending.hpp"
 #include "game/scene/movement/ship_size.hpp"
+#include "game/scene/movement/ship_work_pending.hpp"
 #include "game/scene/movement/shore.hpp"
 #include "game/scene/movement/walk_path.hpp"
 #include "game/scene/numeric.hpp"
@@ -47,8 +47,8 @@ std::int32_t wrapped(std::int32_t diff, std::int32_t n) {
 
 // The slide's length: the longer side of from -> to, rounded.
 std::int32_t slide_length(const Landing& l) {
-    const float d = std::max(std::fabs(l.to.first - l.from.first),
-                             std::fabs(l.to.second - l.from.second));
+    const float d =
+        std::max(std::fabs(l.to.first - l.from.first), std::fabs(l.to.second - l.from.second));
     return round_half_away<std::int32_t>(d);
 }
 
@@ -111,11 +111,16 @@ std::int32_t slide_distance(std::uint8_t dir, std::uint8_t ship_class, std::uint
 
 PixelXY porter_offset(std::uint8_t dir) {
     switch (dir) {
-    case 0: return {46, 17};
-    case 2: return {6, 21};
-    case 4: return {6, 17};
-    case 6: return {7, 48};
-    default: return {0, 0};
+    case 0:
+        return {46, 17};
+    case 2:
+        return {6, 21};
+    case 4:
+        return {6, 17};
+    case 6:
+        return {7, 48};
+    default:
+        return {0, 0};
     }
 }
 
@@ -136,9 +141,8 @@ std::optional<Landing> start_shore_landing(Scene& scene, std::size_t index, Cell
         return std::nullopt;
     }
     Landing l = fresh_landing(ship, state_slide_on, *dir, *dir, at.shore_class);
-    const std::int32_t distance =
-        fixed ? ((*dir == 0 || *dir == 4) ? 10 : 13)
-              : slide_distance(*dir, ship.ship->kind, at.shore_class);
+    const std::int32_t distance = fixed ? ((*dir == 0 || *dir == 4) ? 10 : 13)
+                                        : slide_distance(*dir, ship.ship->kind, at.shore_class);
     start_landing_slide(ship, l, cell, *dir, distance);
     return l;
 }
@@ -167,8 +171,8 @@ void start_landing_slide(Object& object, Landing& l, CellXY cell, std::uint8_t d
     const CellXY step = step_of(dir);
     l.to = {cell_centre(cell.first) + static_cast<float>(distance * step.first),
             cell_centre(cell.second) + static_cast<float>(distance * step.second)};
-    const float d = std::max(std::fabs(l.to.first - l.from.first),
-                             std::fabs(l.to.second - l.from.second));
+    const float d =
+        std::max(std::fabs(l.to.first - l.from.first), std::fabs(l.to.second - l.from.second));
     l.count = std::isnan(d) ? 1 : ((round_half_away<std::int32_t>(d) + 1) | 1);
     l.line = true;
     const bool across_x = dir == 0 || dir == 4;
@@ -189,7 +193,8 @@ void start_landing_slide(Object& object, Landing& l, CellXY cell, std::uint8_t d
     const bool take_first = std::abs(d1) < std::abs(d2);
     l.face = take_first ? first : second;
     l.turn = static_cast<std::int8_t>(sign(take_first ? d1 : d2));
-    if (l.turn != 0 && !ship.rotation) ship.rotation = static_cast<std::uint8_t>((ship.heading % 8) * 3);
+    if (l.turn != 0 && !ship.rotation)
+        ship.rotation = static_cast<std::uint8_t>((ship.heading % 8) * 3);
 }
 
 bool landing_turn_step(Object& object, Landing& l, std::int32_t step) {
@@ -361,7 +366,8 @@ void landing_step(Scene& scene, std::size_t index, CellXY site, const GameData& 
         }
         break;
     }
-    default: break;
+    default:
+        break;
     }
     object->ship->landing = l;
 }

@@ -33,11 +33,10 @@ CellXY water_cell_by_building(const Scene& scene, std::size_t index);
 // What a sea spell summons at the cell: for a monster its (type, variant)
 // choice; the caster's side otherwise. A failure text when nothing came.
 // pending: sea spells
-std::optional<std::string> summon_hazard(Scene& scene, SpellKind spell, CellXY cell,
-                                         std::optional<SidePair> caster,
-                                         std::optional<std::pair<std::uint32_t, std::uint32_t>> monster,
-                                         std::optional<std::uint32_t> random, const GameData& data,
-                                         SpriteTables& images);
+std::optional<std::string>
+summon_hazard(Scene& scene, SpellKind spell, CellXY cell, std::optional<SidePair> caster,
+              std::optional<std::pair<std::uint32_t, std::uint32_t>> monster,
+              std::optional<std::uint32_t> random, const GameData& data, SpriteTables& images);
 // pending: spell casting
 Refusal check_cast_reach(const Scene& scene, const ShipMagic& magic, CellXY caster, SpellKind spell,
                          std::int32_t cx, std::int32_t cy, std::optional<ObjectId> target);

@@ -7,8 +7,8 @@
 #include "game/scene/movement/directed_walk.hpp"
 #include "game/scene/movement/hero_house.hpp"
 #include "game/scene/movement/nav.hpp"
-#include "game/scene/movement/ship_work_pending.hpp"
 #include "game/scene/movement/route_request.hpp"
+#include "game/scene/movement/ship_work_pending.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/orders/pending.hpp"
 #include "game/scene/orders/sounds.hpp"
@@ -51,8 +51,9 @@ Refusal sail_to_landing(Scene& scene, std::size_t index, CellXY landing) {
         scene.objects[index].ship->path.clear();
         return std::nullopt;
     }
-    const auto route = route_to_cell(scene, index, (static_cast<float>(landing.first) + 0.5F) * 64.0F,
-                                     (static_cast<float>(landing.second) + 0.5F) * 64.0F);
+    const auto route =
+        route_to_cell(scene, index, (static_cast<float>(landing.first) + 0.5F) * 64.0F,
+                      (static_cast<float>(landing.second) + 0.5F) * 64.0F);
     if (!route) return refuse(texts::cannot_sail);
     give_route(scene, index, *route);
     return std::nullopt;
@@ -191,7 +192,8 @@ std::optional<std::pair<CellXY, CellXY>> plan_treasure_way(Scene& scene, std::si
         if (sea.inside(c) && !sea.is_route_end(c.first, c.second))
             cells[sea.index(c.first, c.second)] -= 1;
 
-    const std::uint32_t waited = saturating_cast<std::uint32_t>(scene.objects[index].ship->waited / 0.04F);
+    const std::uint32_t waited =
+        saturating_cast<std::uint32_t>(scene.objects[index].ship->waited / 0.04F);
     bool impatient = false;
     if (waited >= 51) impatient = waited > 50 + draw(scene.tick.rng) % 30;
 
@@ -217,7 +219,8 @@ std::optional<std::pair<CellXY, CellXY>> plan_treasure_way(Scene& scene, std::si
                 const Ship& s = *scene.objects[*other].ship;
                 bool blocks = true;
                 if (!s.path.empty())
-                    blocks = impatient ? s.stalled > 0.0F : (s.stalled >= 2.0F || s.grapple.has_value());
+                    blocks =
+                        impatient ? s.stalled > 0.0F : (s.stalled >= 2.0F || s.grapple.has_value());
                 if (blocks) {
                     cells[sea.index(x, y)] = -2;
                     blocked.push_back(c);
@@ -321,7 +324,8 @@ void treasure_step(Scene& scene, std::size_t index, std::size_t treasure_index,
             }
             break;
         }
-        default: break;
+        default:
+            break;
         }
         if (Object* ship = object_by_id(scene.objects, ship_id); ship && ship->ship) {
             Ship& s = *ship->ship;

@@ -150,7 +150,8 @@ RunEnd hook_stage(Scene& scene, std::size_t index, LoadRun& run) {
     Object& ship = scene.objects[index];
     const Object* target = object_by_id(scene.objects, run.target);
     if (run.released) {
-        if (run.building && run.contact == HookFlight::Taken) drop_occupant(scene, run.target, ship.id);
+        if (run.building && run.contact == HookFlight::Taken)
+            drop_occupant(scene, run.target, ship.id);
         ship.ship->load_run.reset();
         if (holds_cell(scene.objects, index))
             ship.ship->task.reset();
@@ -194,8 +195,9 @@ RunEnd hook_stage(Scene& scene, std::size_t index, LoadRun& run) {
             return RunEnd::Goes;
         }
         if (!due()) return RunEnd::Goes;
-        const auto first = std::find_if(scene.economy.occupants.begin(), scene.economy.occupants.end(),
-                                        [&](const auto& e) { return e.first == run.target; });
+        const auto first =
+            std::find_if(scene.economy.occupants.begin(), scene.economy.occupants.end(),
+                         [&](const auto& e) { return e.first == run.target; });
         if (first != scene.economy.occupants.end() && first->second == ship.id)
             moor(scene, index, run, *target);
         return RunEnd::Goes;
@@ -258,7 +260,9 @@ void plank_stage(Scene& scene, std::size_t index, LoadRun& run, const GameData& 
     }
     const SharedAnimation& bridge = scene.sprites.bridge_pieces[0];
     const std::int32_t last =
-        bridge && !bridge->empty() ? static_cast<std::int32_t>(std::min<std::size_t>(bridge->size(), 65536)) - 1 : 17;
+        bridge && !bridge->empty()
+            ? static_cast<std::int32_t>(std::min<std::size_t>(bridge->size(), 65536)) - 1
+            : 17;
     run.plank += 1;
     if (run.plank <= last) return;
     run.plank = last;
@@ -330,7 +334,8 @@ RunEnd back_stage(Scene& scene, Object& ship, LoadRun& run) {
 void step_load_runs(Scene& scene, const GameData& data, SpriteTables& sprites) {
     for (ObjectId id : ships_on_load_run(scene.objects)) {
         const auto index = find_object(scene.objects, id);
-        if (!index || !scene.objects[*index].ship || !scene.objects[*index].ship->load_run) continue;
+        if (!index || !scene.objects[*index].ship || !scene.objects[*index].ship->load_run)
+            continue;
         Object& ship = scene.objects[*index];
         LoadRun run = *ship.ship->load_run;
         if (run.stage == LoadRunStage::Hook && !loads_at(*ship.ship)) {
@@ -342,13 +347,27 @@ void step_load_runs(Scene& scene, const GameData& data, SpriteTables& sprites) {
         run.ticks += 1;
         RunEnd end = RunEnd::Goes;
         switch (run.stage) {
-        case LoadRunStage::Hook: end = hook_stage(scene, *index, run); break;
-        case LoadRunStage::Pull: pull_stage(scene, *index, run); break;
-        case LoadRunStage::Furl: furl_stage(run); break;
-        case LoadRunStage::Plank: plank_stage(scene, *index, run, data, sprites); break;
-        case LoadRunStage::Linked: linked_stage(scene, ship, run); break;
-        case LoadRunStage::PlankUp: plank_up_stage(scene, ship, run); break;
-        case LoadRunStage::Back: end = back_stage(scene, ship, run); break;
+        case LoadRunStage::Hook:
+            end = hook_stage(scene, *index, run);
+            break;
+        case LoadRunStage::Pull:
+            pull_stage(scene, *index, run);
+            break;
+        case LoadRunStage::Furl:
+            furl_stage(run);
+            break;
+        case LoadRunStage::Plank:
+            plank_stage(scene, *index, run, data, sprites);
+            break;
+        case LoadRunStage::Linked:
+            linked_stage(scene, ship, run);
+            break;
+        case LoadRunStage::PlankUp:
+            plank_up_stage(scene, ship, run);
+            break;
+        case LoadRunStage::Back:
+            end = back_stage(scene, ship, run);
+            break;
         }
         if (end == RunEnd::Ends) continue;
         Object* again = object_by_id(scene.objects, id);

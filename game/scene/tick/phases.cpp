@@ -164,8 +164,7 @@ void step_fort_healing(Scene&, const TickCall&, const GameData&, SpriteTables&) 
 // pending: sea monsters
 void step_sea_monsters(Scene&, const TickCall&, const GameData&, SpriteTables&) {}
 
-void step_lime_fetch_and_loads(Scene& scene, const TickCall& call, const GameData&,
-                               SpriteTables&) {
+void step_lime_fetch_and_loads(Scene& scene, const TickCall& call, const GameData&, SpriteTables&) {
     wear_off_ship_lime(scene, call.dt);
     finish_fetch_tasks(scene);
     prune_load_links(scene);

@@ -34,8 +34,9 @@ void finish_fetch_tasks(Scene& scene) {
         const CellXY s = position_cell(scene.objects[*ship]);
         const std::int64_t dx = std::max<std::int64_t>(
             {std::int64_t{cx} - s.first, std::int64_t{s.first} - (std::int64_t{cx} + size - 1), 0});
-        const std::int64_t dy = std::max<std::int64_t>(
-            {std::int64_t{cy} - s.second, std::int64_t{s.second} - (std::int64_t{cy} + size - 1), 0});
+        const std::int64_t dy =
+            std::max<std::int64_t>({std::int64_t{cy} - s.second,
+                                    std::int64_t{s.second} - (std::int64_t{cy} + size - 1), 0});
         if (std::max(dx, dy) > ring) continue;
         const std::optional<SidePair> owner = scene.objects[*ship].owner;
         Refusal refusal = order_load_item(scene, fetch.site, fetch.ship, fetch.item);

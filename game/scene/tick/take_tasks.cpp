@@ -22,7 +22,8 @@ std::vector<TakeEntry> collect_take_tasks(const std::vector<Object>& objects) {
     std::vector<TakeEntry> out;
     for (const Object& o : objects)
         if (o.ship && o.ship->task)
-            if (const auto* t = std::get_if<Task::Take>(&o.ship->task->value)) out.push_back({o.id, *t});
+            if (const auto* t = std::get_if<Task::Take>(&o.ship->task->value))
+                out.push_back({o.id, *t});
     return out;
 }
 
@@ -48,9 +49,9 @@ void sail_or_look(Scene& scene, std::size_t index, const Task::Take& task) {
     const CellXY landing = (*task.land)[0];
     const CellXY goal = (*task.land)[1];
     if (object_cell(scene.objects, index) != landing) {
-        const auto route =
-            plan_route(scene, index, ship.x, ship.y, (static_cast<float>(landing.first) + 0.5F) * 64.0F,
-                       (static_cast<float>(landing.second) + 0.5F) * 64.0F, {}, RouteMode::ToCell, 0);
+        const auto route = plan_route(
+            scene, index, ship.x, ship.y, (static_cast<float>(landing.first) + 0.5F) * 64.0F,
+            (static_cast<float>(landing.second) + 0.5F) * 64.0F, {}, RouteMode::ToCell, 0);
         if (!route)
             scene.objects[index].ship->task.reset();
         else

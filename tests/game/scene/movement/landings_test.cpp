@@ -20,12 +20,7 @@ namespace {
 using test::mid;
 
 const std::vector<std::string> coast = {
-    "~~~~~~~~",
-    "~~~~~~~~",
-    "~~~b....",
-    "~~~.....",
-    "~~~.....",
-    "~~~~~~~~",
+    "~~~~~~~~", "~~~~~~~~", "~~~b....", "~~~.....", "~~~.....", "~~~~~~~~",
 };
 
 TEST(LandingTables, SlideDistancesAndDirections) {
@@ -42,9 +37,9 @@ TEST(LandingTables, SlideDistancesAndDirections) {
     EXPECT_EQ(slide_distance(6, 10, 3), 20);
     EXPECT_EQ(slide_distance(6, 3, 4), 0);
     EXPECT_EQ(slide_distance(8, 0, 0), 0);
-    const std::map<std::pair<int, int>, int> dirs{{{1, 0}, 0}, {{1, -1}, 1}, {{0, -1}, 2},
+    const std::map<std::pair<int, int>, int> dirs{{{1, 0}, 0},   {{1, -1}, 1}, {{0, -1}, 2},
                                                   {{-1, -1}, 3}, {{-1, 0}, 4}, {{-1, 1}, 5},
-                                                  {{0, 1}, 6}, {{1, 1}, 7}};
+                                                  {{0, 1}, 6},   {{1, 1}, 7}};
     for (const auto& [step, dir] : dirs)
         EXPECT_EQ(neighbour_direction(step.first, step.second), dir);
     EXPECT_FALSE(neighbour_direction(0, 0));
@@ -61,7 +56,8 @@ TEST(LandingSlide, DistanceCountAndTurn) {
         float to_x;
         std::int32_t count;
     };
-    for (const Row& row : {Row{4, 160.0F + 38.0F, 39}, Row{8, 160.0F + 30.0F, 31}, Row{2, 160.0F, 1}}) {
+    for (const Row& row :
+         {Row{4, 160.0F + 38.0F, 39}, Row{8, 160.0F + 30.0F, 31}, Row{2, 160.0F, 1}}) {
         Scene scene = test::drawn_scene(coast);
         const std::size_t i = test::add_ship_at(scene, 1, 1, {2, 2});
         Landing l{};
@@ -127,8 +123,8 @@ TEST(TreasureLanding, RunsEveryStageInItsTicks) {
     Scene scene = test::drawn_scene(coast);
     test::set_pictures(scene, 5, 6);
     const std::size_t i = test::add_ship_at(scene, 1, 1, {2, 2});
-    scene.objects[i].ship->task = Task{Task::Take{.target = 9, .land = std::array{CellXY{2, 2}, CellXY{3, 2}},
-                                                  .site = {5, 3}, .step = 1}};
+    scene.objects[i].ship->task = Task{Task::Take{
+        .target = 9, .land = std::array{CellXY{2, 2}, CellXY{3, 2}}, .site = {5, 3}, .step = 1}};
     scene.objects[i].ship->landing = start_shore_landing(scene, i, {3, 2}, false);
     const std::uint32_t rng = scene.tick.rng;
     std::vector<Trace> trace;
@@ -141,9 +137,10 @@ TEST(TreasureLanding, RunsEveryStageInItsTicks) {
     }
     std::vector<std::pair<std::size_t, std::uint8_t>> changes;
     for (std::size_t t = 0; t < trace.size(); ++t)
-        if (t == 0 || trace[t].state != trace[t - 1].state) changes.emplace_back(t + 1, trace[t].state);
-    const std::vector<std::pair<std::size_t, std::uint8_t>> expected{
-        {1, 10}, {20, 11}, {28, 12}, {33, 6}, {36, 14}, {41, 5}};
+        if (t == 0 || trace[t].state != trace[t - 1].state)
+            changes.emplace_back(t + 1, trace[t].state);
+    const std::vector<std::pair<std::size_t, std::uint8_t>> expected{{1, 10}, {20, 11}, {28, 12},
+                                                                     {33, 6}, {36, 14}, {41, 5}};
     EXPECT_EQ(changes, expected);
     EXPECT_EQ(trace.size(), 98U) << "the slide back ends in tick 99";
     // The turn: six steps down to heading 6 on the 24-step circle.
@@ -229,8 +226,8 @@ TEST(TreasureLanding, AbortedSlideOnEndsTheTask) {
 
 TEST(LandingParty, LandingPointInTheSiteCompletesAtOnce) {
     Scene scene = test::drawn_scene(coast);
-    walk_landing_party(scene, {1, 0}, 700, {4, 3}, {4 * 64 + 10, 3 * 64 + 40}, ObjectId{1}, test::no_data(),
-                       test::no_images());
+    walk_landing_party(scene, {1, 0}, 700, {4, 3}, {4 * 64 + 10, 3 * 64 + 40}, ObjectId{1},
+                       test::no_data(), test::no_images());
     EXPECT_TRUE(scene.combat.parties.empty());
     // Walled off by water on every side: no path, no party.
     Scene island = test::drawn_scene({"~~~~~", "~.~.~", "~~~~~"});

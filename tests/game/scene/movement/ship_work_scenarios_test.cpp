@@ -65,7 +65,8 @@ struct Coast {
 
     Coast() {
         test::set_pictures(scene, 5, 6, 4, 3, 3);
-        for (int i = 0; i < 2; ++i) tick();
+        for (int i = 0; i < 2; ++i)
+            tick();
     }
     Object& obj(ObjectId id) { return *object_by_id(scene.objects, id); }
     std::size_t index(ObjectId id) { return *find_object(scene.objects, id); }
@@ -79,7 +80,8 @@ struct Coast {
     }
     std::vector<std::string> sounds() const {
         std::vector<std::string> names;
-        for (const SoundEvent& e : scene.tick.sound_events) names.push_back(e.name);
+        for (const SoundEvent& e : scene.tick.sound_events)
+            names.push_back(e.name);
         return names;
     }
 };
@@ -95,8 +97,9 @@ TEST(ShipWorkScenarios, LandingPartyGoesAshoreAndTheShipComesBack) {
     const CellXY shore = (*take.land)[1];
     EXPECT_EQ(take.site, (CellXY{7, 3}));
     // The shore cell is a beach the ship can land on.
-    c.scene.map.map_grid.cells[static_cast<std::size_t>(shore.first) +
-                               static_cast<std::size_t>(shore.second) * c.scene.map.map_grid.width] =
+    c.scene.map.map_grid
+        .cells[static_cast<std::size_t>(shore.first) +
+               static_cast<std::size_t>(shore.second) * c.scene.map.map_grid.width] =
         test::beach_cell;
     c.arrive(Coast::royal, landing);
     std::vector<std::uint8_t> states;
@@ -152,18 +155,19 @@ TEST(ShipWorkScenarios, HeroJoinsFromItsHouse) {
     add_cargo(*c.obj(Coast::royal).ship, {20, 0, 0}, SidePair{1, 0});
     // The water cell before a house is the building code's, still to come:
     // the order cannot sail there yet, so the task is given as it would be.
-    EXPECT_EQ(c.order(Order{Order::Take{Coast::royal, Coast::house}}), "The ship cannot sail there");
+    EXPECT_EQ(c.order(Order{Order::Take{Coast::royal, Coast::house}}),
+              "The ship cannot sail there");
     const CellXY house = c.obj(Coast::house).cell;
     ASSERT_EQ(house, (CellXY{9, 3}));
     // The house stands on the beach; the ship lands from the water east of it.
     const CellXY landing{10, 3};
     const CellXY beach = house;
-    c.scene.map.map_grid.cells[static_cast<std::size_t>(beach.first) +
-                               static_cast<std::size_t>(beach.second) * c.scene.map.map_grid.width] =
+    c.scene.map.map_grid
+        .cells[static_cast<std::size_t>(beach.first) +
+               static_cast<std::size_t>(beach.second) * c.scene.map.map_grid.width] =
         test::beach_cell;
-    c.obj(Coast::royal).ship->task =
-        Task{Task::Take{.target = Coast::house, .land = std::array{landing, beach}, .site = house,
-                        .hero = 255}};
+    c.obj(Coast::royal).ship->task = Task{Task::Take{
+        .target = Coast::house, .land = std::array{landing, beach}, .site = house, .hero = 255}};
     c.arrive(Coast::royal, landing);
     for (int t = 0; t < 200; ++t) {
         c.tick();

@@ -6,8 +6,8 @@
 
 #include "game/assets/game_data.hpp"
 #include "game/scene/object.hpp"
-#include "game/scene/sprites.hpp"
 #include "game/scene/scene.hpp"
+#include "game/scene/sprites.hpp"
 
 #include <cstdint>
 #include <memory>
@@ -73,11 +73,12 @@ inline void set_pictures(Scene& scene, std::size_t planks, std::size_t porters,
         set[1] = frames(porters);
     }
     scene.sprites.pair_a = {frames(line), frames(haul)};
-    for (auto& set : scene.sprites.grid_marks) set = frames(net);
+    for (auto& set : scene.sprites.grid_marks)
+        set = frames(net);
 }
 
-inline std::size_t place(Scene& scene, ObjectId id, std::uint32_t class_id, ObjectKind kind, float x,
-                         float y) {
+inline std::size_t place(Scene& scene, ObjectId id, std::uint32_t class_id, ObjectKind kind,
+                         float x, float y) {
     Object o;
     o.id = id;
     o.kind = kind;
@@ -97,8 +98,8 @@ inline float mid(std::int32_t cell) {
 // A ship of the class at the centre of the cell, owned by the side.
 inline std::size_t add_ship_at(Scene& scene, ObjectId id, std::uint8_t kind, CellXY cell,
                                std::optional<SidePair> owner = SidePair{1, 0}) {
-    const std::size_t i = place(scene, id, 1, ObjectKind{ObjectKind::Ship{}, 1}, mid(cell.first),
-                                mid(cell.second));
+    const std::size_t i =
+        place(scene, id, 1, ObjectKind{ObjectKind::Ship{}, 1}, mid(cell.first), mid(cell.second));
     scene.objects[i].ship = Ship{};
     scene.objects[i].ship->kind = kind;
     scene.objects[i].owner = owner;

@@ -22,13 +22,8 @@ namespace {
 using test::mid;
 
 const std::vector<std::string> island = {
-    "~~~~~~~~~~",
-    "~~~~~~~~~~",
-    "~~~~....~~",
-    "~~~~b...~~",
-    "~~~~....~~",
-    "~~~~~~~~~~",
-    "~~~~~~~~~~",
+    "~~~~~~~~~~", "~~~~~~~~~~", "~~~~....~~", "~~~~b...~~",
+    "~~~~....~~", "~~~~~~~~~~", "~~~~~~~~~~",
 };
 
 void make_human(Scene& scene, SidePair side = {1, 0}) {
@@ -38,15 +33,15 @@ void make_human(Scene& scene, SidePair side = {1, 0}) {
 }
 
 std::size_t add_treasure(Scene& scene, ObjectId id, CellXY cell, Treasure t) {
-    const std::size_t i =
-        test::place(scene, id, 700, ObjectKind{ObjectKind::Treasure{}, 700}, mid(cell.first), mid(cell.second));
+    const std::size_t i = test::place(scene, id, 700, ObjectKind{ObjectKind::Treasure{}, 700},
+                                      mid(cell.first), mid(cell.second));
     scene.objects[i].treasure = t;
     return i;
 }
 
 std::size_t add_house(Scene& scene, ObjectId id, CellXY cell, std::uint32_t hero) {
-    const std::size_t i =
-        test::place(scene, id, 73, ObjectKind{ObjectKind::HeroHouse{}, 73}, mid(cell.first), mid(cell.second));
+    const std::size_t i = test::place(scene, id, 73, ObjectKind{ObjectKind::HeroHouse{}, 73},
+                                      mid(cell.first), mid(cell.second));
     scene.objects[i].record.fields.assign(23, 0);
     scene.objects[i].record.fields[22] = hero;
     return i;
@@ -54,7 +49,8 @@ std::size_t add_house(Scene& scene, ObjectId id, CellXY cell, std::uint32_t hero
 
 std::vector<std::string> sound_names(const Scene& scene) {
     std::vector<std::string> names;
-    for (const SoundEvent& e : scene.tick.sound_events) names.push_back(e.name);
+    for (const SoundEvent& e : scene.tick.sound_events)
+        names.push_back(e.name);
     return names;
 }
 
@@ -187,8 +183,8 @@ TEST(HeroHouse, TheHouseHeroComesAboardWithItsToken) {
     Ship& s = *scene.objects[0].ship;
     s.treasures = {{20, 0, 0}, {20, 0, 0}};
     s.argus_count = 7;
-    s.task = Task{Task::Take{.target = 2, .land = std::array{CellXY{3, 3}, CellXY{4, 3}},
-                             .site = {4, 3}, .hero = 255}};
+    s.task = Task{Task::Take{
+        .target = 2, .land = std::array{CellXY{3, 3}, CellXY{4, 3}}, .site = {4, 3}, .hero = 255}};
     EXPECT_TRUE(takes_hero(scene.objects, 0));
     EXPECT_TRUE(house_hero(scene, 0));
     EXPECT_EQ(std::get<Task::Take>(s.task->value).hero, 2);
@@ -202,8 +198,9 @@ TEST(HeroHouse, TheHouseHeroComesAboardWithItsToken) {
     ASSERT_EQ(scene.script.taken_houses.size(), 1U);
     EXPECT_EQ(scene.script.taken_houses[0].first, ObjectId{2});
     EXPECT_FALSE(scene.economy.standing_frames.contains(2));
-    EXPECT_EQ(scene.script.house_fades.at(2),
-              (HouseFade{.state = 4, .frame = 0, .frames = 4, .shown = 0, .started = false, .wait = 0}));
+    EXPECT_EQ(
+        scene.script.house_fades.at(2),
+        (HouseFade{.state = 4, .frame = 0, .frames = 4, .shown = 0, .started = false, .wait = 0}));
     // The house is empty now: hero 255, no token, no voice.
     scene.tick.sound_events.clear();
     EXPECT_FALSE(house_hero(scene, 0));
@@ -218,7 +215,8 @@ TEST(HeroHouse, NumbersBeyondTheHeroesAndArgus) {
     test::add_ship_at(scene, 1, 2, {3, 3});
     add_house(scene, 2, {4, 3}, 12);
     Ship& s = *scene.objects[0].ship;
-    s.task = Task{Task::Take{.target = 2, .land = std::array{CellXY{3, 3}, CellXY{4, 3}}, .hero = 255}};
+    s.task =
+        Task{Task::Take{.target = 2, .land = std::array{CellXY{3, 3}, CellXY{4, 3}}, .hero = 255}};
     EXPECT_FALSE(house_hero(scene, 0));
     EXPECT_EQ(std::get<Task::Take>(s.task->value).hero, 12);
     hero_voice(scene, 0, true);
@@ -239,7 +237,8 @@ TEST(ShipCast, GorgonHeadAndRefusals) {
     test::add_ship_at(scene, 2, 2, {2, 1});
     test::add_ship_at(scene, 3, 2, {3, 1}, SidePair{99, 0});
     test::add_ship_at(scene, 4, 2, {5, 1}, std::nullopt);
-    EXPECT_EQ(order_ship_cast(scene, 9, 13, 0, 0, 2, test::no_data(), test::no_images()), "No such ship");
+    EXPECT_EQ(order_ship_cast(scene, 9, 13, 0, 0, 2, test::no_data(), test::no_images()),
+              "No such ship");
     EXPECT_EQ(order_ship_cast(scene, 1, 13, 0, 0, 2, test::no_data(), test::no_images()),
               "The ship holds no such spell");
     add_cargo(*scene.objects[0].ship, {17, 0, 0}, SidePair{1, 0});
@@ -254,7 +253,8 @@ TEST(ShipCast, GorgonHeadAndRefusals) {
     EXPECT_EQ(order_ship_cast(scene, 1, 13, 0, 0, std::nullopt, test::no_data(), test::no_images()),
               "Choose a ship or building");
     EXPECT_FALSE(scene.objects[0].ship->lcg);
-    EXPECT_EQ(order_ship_cast(scene, 1, 13, 0, 0, 4, test::no_data(), test::no_images()), std::nullopt);
+    EXPECT_EQ(order_ship_cast(scene, 1, 13, 0, 0, 4, test::no_data(), test::no_images()),
+              std::nullopt);
     EXPECT_TRUE(scene.objects[0].ship->lcg) << "one draw for every cast";
     EXPECT_TRUE(scene.objects[0].ship->treasures.empty());
     EXPECT_FALSE(scene.objects[0].ship->magic);
@@ -267,7 +267,8 @@ TEST(ShipCast, BarbariansKeepTheirItemAndReachRefusalsNameTheShip) {
     test::add_ship_at(scene, 1, 2, {1, 1}, SidePair{4, 0});
     test::add_ship_at(scene, 2, 2, {2, 1}, SidePair{1, 0});
     add_cargo(*scene.objects[0].ship, {17, 0, 0}, SidePair{4, 0});
-    EXPECT_EQ(order_ship_cast(scene, 1, 13, 0, 0, 2, test::no_data(), test::no_images()), std::nullopt);
+    EXPECT_EQ(order_ship_cast(scene, 1, 13, 0, 0, 2, test::no_data(), test::no_images()),
+              std::nullopt);
     EXPECT_EQ(scene.objects[0].ship->treasures.size(), 1U);
     EXPECT_EQ(scene.objects[0].ship->magic->counts[13], 0U);
     add_cargo(*scene.objects[0].ship, {9, 7, 0}, SidePair{4, 0});
@@ -336,7 +337,8 @@ struct Hunters {
         ship = test::add_ship_at(scene, 1, kind, {1, 1});
         const ObjectKind k = resource == Resource::Fish ? ObjectKind{ObjectKind::FishZone{}, 401}
                                                         : ObjectKind{ObjectKind::WhaleZone{}, 402};
-        const std::size_t z = test::place(scene, zone, 401, k, mid(zone_cell.first), mid(zone_cell.second));
+        const std::size_t z =
+            test::place(scene, zone, 401, k, mid(zone_cell.first), mid(zone_cell.second));
         scene.objects[z].deposit = Deposit{.resource = resource};
         Ship& s = *scene.objects[ship].ship;
         s.task = Task{Task::Gather{zone, GatherPhase{GatherPhase::Collecting{}}}};
@@ -424,7 +426,8 @@ TEST(LeviathanHunt, TurnsCastsCutsAndHaulsPortions) {
     EXPECT_TRUE(h.s().hunt->held);
     // Called off while hauling: reel in and end.
     h.s().hunt->called_off = true;
-    for (int t = 0; t < 10 && h.s().task; ++t) h.tick();
+    for (int t = 0; t < 10 && h.s().task; ++t)
+        h.tick();
     EXPECT_FALSE(h.s().task);
 }
 

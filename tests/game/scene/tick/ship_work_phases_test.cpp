@@ -25,8 +25,8 @@ struct HookedShip {
 
     explicit HookedShip(std::uint32_t target_type = 53) {
         ship = test::add_ship_at(scene, 1, 1, {4, 4});
-        test::place(scene, 2, target_type, ObjectKind{ObjectKind::Building{target_type}, target_type}, mid(5),
-                    mid(4));
+        test::place(scene, 2, target_type,
+                    ObjectKind{ObjectKind::Building{target_type}, target_type}, mid(5), mid(4));
         scene.objects[1].owner = SidePair{1, 0};
         LoadRun run{};
         run.target = 2;
@@ -46,7 +46,8 @@ TEST(LoadRuns, PullArrivesAtTheSixteenthStepOfThirtyPixels) {
     r.run().from = {r.scene.objects[0].x, r.scene.objects[0].y};
     r.run().at = {r.run().from.first + 30.0F, r.run().from.second};
     r.run().face = 0;
-    for (int k = 1; k <= 15; ++k) r.step();
+    for (int k = 1; k <= 15; ++k)
+        r.step();
     EXPECT_EQ(r.scene.objects[0].x, r.run().at.first);
     EXPECT_EQ(r.run().stage, LoadRunStage::Pull);
     r.step();
@@ -70,7 +71,8 @@ TEST(LoadRuns, FurlRaisesEveryFifthStepAndLowersThePlank) {
     EXPECT_EQ(r.run().sail, 3);
     EXPECT_EQ(r.s().furl, 3.5F);
     // 18 plank frames without a bridge picture, then linked to the fort.
-    for (int k = 1; k <= 18; ++k) r.step();
+    for (int k = 1; k <= 18; ++k)
+        r.step();
     EXPECT_EQ(r.run().stage, LoadRunStage::Linked);
     ASSERT_EQ(r.scene.orders.loads.size(), 1U);
     EXPECT_EQ(r.scene.orders.loads[0], (LoadLink{1, 2}));
@@ -188,7 +190,8 @@ TEST(TakeTasks, SailLandAndGoneTargets) {
     test::set_pictures(scene, 3, 4);
     const std::size_t s = test::add_ship_at(scene, 1, 1, {2, 1});
     test::place(scene, 9, 700, ObjectKind{ObjectKind::Treasure{}, 700}, mid(5), mid(2));
-    const Task take{Task::Take{.target = 9, .land = std::array{CellXY{2, 1}, CellXY{3, 1}}, .site = {5, 2}}};
+    const Task take{
+        Task::Take{.target = 9, .land = std::array{CellXY{2, 1}, CellXY{3, 1}}, .site = {5, 2}}};
     scene.objects[s].ship->task = take;
     scene.objects[s].ship->path = {{mid(2), mid(1)}};
     step_take_tasks(scene, test::no_data(), test::no_images());
