@@ -210,7 +210,7 @@ std::optional<std::pair<CellXY, CellXY>> land_approach(const WalkGrid& water, Ce
         if (!inside(land, cell)) return false;
         const auto land_cost = cost(land, cell);
         if (!land_cost) return false;
-        for (std::uint8_t d : {0, 2, 4, 6}) {
+        for (const std::uint8_t d : std::array<std::uint8_t, 4>{0, 2, 4, 6}) {
             const CellXY w = step(cell, d);
             if (!inside(water, w)) continue;
             const auto water_cost = cost(water, w);

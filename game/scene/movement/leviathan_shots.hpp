@@ -17,6 +17,9 @@ struct SpriteTables;
 inline constexpr std::pair<std::int32_t, std::int32_t> leviathan_aim_offsets[8] = {
     {42, 52}, {40, 23}, {31, 15}, {22, 20}, {23, 52}, {25, 30}, {33, 43}, {35, 29}};
 
+// The hunter's weapons fire when loaded and in reach; the crew learns from
+// every chance.
+// pending: shots
 void shoot_leviathan(Scene& scene, std::size_t ship, ObjectId zone, const GameData& data,
                      SpriteTables& images);
 

@@ -123,8 +123,12 @@ TEST(TreasureLanding, RunsEveryStageInItsTicks) {
     Scene scene = test::drawn_scene(coast);
     test::set_pictures(scene, 5, 6);
     const std::size_t i = test::add_ship_at(scene, 1, 1, {2, 2});
-    scene.objects[i].ship->task = Task{Task::Take{
-        .target = 9, .land = std::array{CellXY{2, 2}, CellXY{3, 2}}, .site = {5, 3}, .step = 1}};
+    scene.objects[i].ship->task = Task{Task::Take{.target = 9,
+                                                  .at = std::nullopt,
+                                                  .land = std::array{CellXY{2, 2}, CellXY{3, 2}},
+                                                  .site = {5, 3},
+                                                  .step = 1,
+                                                  .hero = std::nullopt}};
     scene.objects[i].ship->landing = start_shore_landing(scene, i, {3, 2}, false);
     const std::uint32_t rng = scene.tick.rng;
     std::vector<Trace> trace;
@@ -189,7 +193,12 @@ TEST(TreasureLanding, AbortedPlankTakesFourTicksBack) {
         Scene scene = test::drawn_scene(coast);
         test::set_pictures(scene, 8, 6);
         const std::size_t i = test::add_ship_at(scene, 1, 1, {2, 2});
-        scene.objects[i].ship->task = Task{Task::Take{.target = 9, .site = {5, 3}, .step = 1}};
+        scene.objects[i].ship->task = Task{Task::Take{.target = 9,
+                                                      .at = std::nullopt,
+                                                      .land = std::nullopt,
+                                                      .site = {5, 3},
+                                                      .step = 1,
+                                                      .hero = std::nullopt}};
         Landing l{};
         l.state = state;
         l.abort = true;
@@ -210,7 +219,12 @@ TEST(TreasureLanding, AbortedPlankTakesFourTicksBack) {
 TEST(TreasureLanding, AbortedSlideOnEndsTheTask) {
     Scene scene = test::drawn_scene(coast);
     const std::size_t i = test::add_ship_at(scene, 1, 1, {2, 2});
-    scene.objects[i].ship->task = Task{Task::Take{.target = 9, .site = {5, 3}, .step = 1}};
+    scene.objects[i].ship->task = Task{Task::Take{.target = 9,
+                                                  .at = std::nullopt,
+                                                  .land = std::nullopt,
+                                                  .site = {5, 3},
+                                                  .step = 1,
+                                                  .hero = std::nullopt}};
     auto l = start_shore_landing(scene, i, {3, 2}, false);
     ASSERT_TRUE(l);
     l->at = 6;

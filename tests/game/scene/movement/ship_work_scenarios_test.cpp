@@ -166,8 +166,12 @@ TEST(ShipWorkScenarios, HeroJoinsFromItsHouse) {
         .cells[static_cast<std::size_t>(beach.first) +
                static_cast<std::size_t>(beach.second) * c.scene.map.map_grid.width] =
         test::beach_cell;
-    c.obj(Coast::royal).ship->task = Task{Task::Take{
-        .target = Coast::house, .land = std::array{landing, beach}, .site = house, .hero = 255}};
+    c.obj(Coast::royal).ship->task = Task{Task::Take{.target = Coast::house,
+                                                     .at = std::nullopt,
+                                                     .land = std::array{landing, beach},
+                                                     .site = house,
+                                                     .step = 0,
+                                                     .hero = 255}};
     c.arrive(Coast::royal, landing);
     for (int t = 0; t < 200; ++t) {
         c.tick();

@@ -183,8 +183,12 @@ TEST(HeroHouse, TheHouseHeroComesAboardWithItsToken) {
     Ship& s = *scene.objects[0].ship;
     s.treasures = {{20, 0, 0}, {20, 0, 0}};
     s.argus_count = 7;
-    s.task = Task{Task::Take{
-        .target = 2, .land = std::array{CellXY{3, 3}, CellXY{4, 3}}, .site = {4, 3}, .hero = 255}};
+    s.task = Task{Task::Take{.target = 2,
+                             .at = std::nullopt,
+                             .land = std::array{CellXY{3, 3}, CellXY{4, 3}},
+                             .site = {4, 3},
+                             .step = 0,
+                             .hero = 255}};
     EXPECT_TRUE(takes_hero(scene.objects, 0));
     EXPECT_TRUE(house_hero(scene, 0));
     EXPECT_EQ(std::get<Task::Take>(s.task->value).hero, 2);
@@ -215,8 +219,12 @@ TEST(HeroHouse, NumbersBeyondTheHeroesAndArgus) {
     test::add_ship_at(scene, 1, 2, {3, 3});
     add_house(scene, 2, {4, 3}, 12);
     Ship& s = *scene.objects[0].ship;
-    s.task =
-        Task{Task::Take{.target = 2, .land = std::array{CellXY{3, 3}, CellXY{4, 3}}, .hero = 255}};
+    s.task = Task{Task::Take{.target = 2,
+                             .at = std::nullopt,
+                             .land = std::array{CellXY{3, 3}, CellXY{4, 3}},
+                             .site = {},
+                             .step = 0,
+                             .hero = 255}};
     EXPECT_FALSE(house_hero(scene, 0));
     EXPECT_EQ(std::get<Task::Take>(s.task->value).hero, 12);
     hero_voice(scene, 0, true);

@@ -190,8 +190,12 @@ TEST(TakeTasks, SailLandAndGoneTargets) {
     test::set_pictures(scene, 3, 4);
     const std::size_t s = test::add_ship_at(scene, 1, 1, {2, 1});
     test::place(scene, 9, 700, ObjectKind{ObjectKind::Treasure{}, 700}, mid(5), mid(2));
-    const Task take{
-        Task::Take{.target = 9, .land = std::array{CellXY{2, 1}, CellXY{3, 1}}, .site = {5, 2}}};
+    const Task take{Task::Take{.target = 9,
+                               .at = std::nullopt,
+                               .land = std::array{CellXY{2, 1}, CellXY{3, 1}},
+                               .site = {5, 2},
+                               .step = 0,
+                               .hero = std::nullopt}};
     scene.objects[s].ship->task = take;
     scene.objects[s].ship->path = {{mid(2), mid(1)}};
     step_take_tasks(scene, test::no_data(), test::no_images());
@@ -214,7 +218,12 @@ TEST(TakeTasks, SailLandAndGoneTargets) {
     step_take_tasks(scene, test::no_data(), test::no_images());
     EXPECT_FALSE(scene.objects[s].ship->task);
     // Sailing onto a treasure at sea: done once the ship is on its cell.
-    scene.objects[s].ship->task = Task{Task::Take{.target = 9, .at = CellXY{2, 1}, .site = {2, 1}}};
+    scene.objects[s].ship->task = Task{Task::Take{.target = 9,
+                                                  .at = CellXY{2, 1},
+                                                  .land = std::nullopt,
+                                                  .site = {2, 1},
+                                                  .step = 0,
+                                                  .hero = std::nullopt}};
     step_take_tasks(scene, test::no_data(), test::no_images());
     EXPECT_FALSE(scene.objects[s].ship->task);
 }
