@@ -11,6 +11,8 @@
 #include "game/scene/economy/upgrades.hpp"
 #include "game/scene/economy/yard.hpp"
 #include "game/scene/movement/group_orders.hpp"
+#include "game/scene/movement/ship_cast.hpp"
+#include "game/scene/movement/treasure_hunt.hpp"
 #include "game/scene/orders/cargo_transfer.hpp"
 #include "game/scene/orders/halt.hpp"
 #include "game/scene/orders/loading.hpp"

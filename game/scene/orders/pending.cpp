@@ -13,19 +13,6 @@ Expected<std::vector<std::vector<Frame>>> load_animation_set(const GameData&, Sp
     return std::vector<std::vector<Frame>>{};
 }
 
-Refusal order_take(Scene&, ObjectId, ObjectId) {
-    return refuse(texts::not_available);
-}
-
-Refusal order_ship_cast(Scene&, ObjectId, std::uint32_t, std::int32_t, std::int32_t,
-                        std::optional<ObjectId>, const GameData&, SpriteTables&) {
-    return refuse(texts::not_available);
-}
-
-void deliver_to_side(Scene&, ObjectId, const Treasure&) {}
-
-void deliver_to_building(Scene&, ObjectId, const Treasure&) {}
-
 void release_ships(Scene&, const std::vector<ObjectId>&) {}
 
 void order_new_group(Scene&, const std::vector<ObjectId>&) {}

@@ -31,17 +31,6 @@ load_animation_set(const GameData& data, SpriteTables& images, const std::string
 
 // ---- Movement ----
 
-// pending: treasure hunts
-Refusal order_take(Scene& scene, ObjectId ship, ObjectId target);
-// pending: ship spells
-Refusal order_ship_cast(Scene& scene, ObjectId ship, std::uint32_t spell, std::int32_t cx,
-                        std::int32_t cy, std::optional<ObjectId> target, const GameData& data,
-                        SpriteTables& images);
-// pending: cargo delivery
-void deliver_to_side(Scene& scene, ObjectId fort, const Treasure& treasure);
-// pending: cargo delivery
-void deliver_to_building(Scene& scene, ObjectId store, const Treasure& treasure);
-
 // ---- Economy ----
 
 // pending: group commands

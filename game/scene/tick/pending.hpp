@@ -9,6 +9,10 @@
 #include "game/scene/orders/pending.hpp"
 #include "game/scene/scene.hpp"
 
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
 namespace saltmarch {
 
 // Whether water joins the strait's mouth, cell (55, 10), with cell (60, 0).
@@ -17,5 +21,14 @@ bool strait_open(const Scene& scene);
 // A computer player for the side.
 // pending: computer players
 Computer new_computer(const Scene& scene, SidePair side);
+
+// Ships closing in on a target to board, ram or throw a hook, one tick.
+// pending: closing in
+void closing_step(Scene& scene, const GameData& data, SpriteTables& sprites);
+
+// The anchor cell (x, y), footprint size and water ring (1 to 4) of a
+// site that ships load from.
+// pending: site reach
+std::array<std::int32_t, 4> site_reach(const Scene& scene, std::size_t object);
 
 } // namespace saltmarch

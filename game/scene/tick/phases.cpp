@@ -2,6 +2,11 @@
 
 #include "game/scene/economy/upgrades.hpp"
 #include "game/scene/movement/group_orders.hpp"
+#include "game/scene/movement/hunting.hpp"
+#include "game/scene/tick/load_runs.hpp"
+#include "game/scene/tick/pending.hpp"
+#include "game/scene/tick/ship_upkeep.hpp"
+#include "game/scene/tick/take_tasks.hpp"
 
 namespace saltmarch {
 
@@ -91,8 +96,11 @@ void step_sea_hazards(Scene&, const GameData&, SpriteTables&) {}
 // pending: leviathans
 void step_leviathans(Scene&, const GameData&, SpriteTables&) {}
 
-// pending: hunting, closing in and loading runs
-void step_hunting_and_loading(Scene&, const GameData&, SpriteTables&) {}
+void step_hunting_and_loading(Scene& scene, const GameData& data, SpriteTables& sprites) {
+    hunt_step(scene, data, sprites);
+    closing_step(scene, data, sprites);
+    step_load_runs(scene, data, sprites);
+}
 
 // pending: founding landings and parties ashore
 void step_founding_landings(Scene&, const GameData&, SpriteTables&) {}
@@ -133,14 +141,23 @@ void step_ship_pictures(Scene&, const TickCall&, const GameData&, SpriteTables&)
 // pending: convoy, zone, scout and patrol routes
 void step_routes(Scene&, const TickCall&, const GameData&, SpriteTables&) {}
 
-// pending: take tasks and fort healing
-void step_take_tasks_and_fort_healing(Scene&, const TickCall&, const GameData&, SpriteTables&) {}
+void step_take_tasks_and_fort_healing(Scene& scene, const TickCall& call, const GameData& data,
+                                      SpriteTables& sprites) {
+    step_take_tasks(scene, data, sprites);
+    step_fort_healing(scene, call, data, sprites);
+}
+
+// pending: fort healing
+void step_fort_healing(Scene&, const TickCall&, const GameData&, SpriteTables&) {}
 
 // pending: sea monsters
 void step_sea_monsters(Scene&, const TickCall&, const GameData&, SpriteTables&) {}
 
-// pending: lime on ships, fetch tasks and load links
-void step_lime_fetch_and_loads(Scene&, const TickCall&, const GameData&, SpriteTables&) {}
+void step_lime_fetch_and_loads(Scene& scene, const TickCall& call, const GameData&, SpriteTables&) {
+    wear_off_ship_lime(scene, call.dt);
+    finish_fetch_tasks(scene);
+    prune_load_links(scene);
+}
 
 // pending: flyer and walker clean-up
 void clean_up_flyers_and_walkers(Scene&, const TickCall&, const GameData&, SpriteTables&) {}

@@ -69,7 +69,7 @@ void step_queued_reefs_and_casts(Scene& scene, const GameData& data, SpriteTable
 void step_sea_hazards(Scene& scene, const GameData& data, SpriteTables& sprites);
 // pending: leviathans
 void step_leviathans(Scene& scene, const GameData& data, SpriteTables& sprites);
-// pending: hunting, closing in and loading runs
+// Fishing and hunting ships, ships closing in, loading runs.
 void step_hunting_and_loading(Scene& scene, const GameData& data, SpriteTables& sprites);
 // pending: founding landings and parties ashore
 void step_founding_landings(Scene& scene, const GameData& data, SpriteTables& sprites);
@@ -103,13 +103,16 @@ void step_ship_pictures(Scene& scene, const TickCall& call, const GameData& data
                         SpriteTables& sprites);
 // pending: convoy, zone, scout and patrol routes
 void step_routes(Scene& scene, const TickCall& call, const GameData& data, SpriteTables& sprites);
-// pending: take tasks and fort healing
+// Take tasks, then the forts that heal from their held treasures.
 void step_take_tasks_and_fort_healing(Scene& scene, const TickCall& call, const GameData& data,
                                       SpriteTables& sprites);
+// pending: fort healing
+void step_fort_healing(Scene& scene, const TickCall& call, const GameData& data,
+                       SpriteTables& sprites);
 // pending: sea monsters
 void step_sea_monsters(Scene& scene, const TickCall& call, const GameData& data,
                        SpriteTables& sprites);
-// pending: lime on ships, fetch tasks and load links
+// Lime on ships, fetch tasks and load links.
 void step_lime_fetch_and_loads(Scene& scene, const TickCall& call, const GameData& data,
                                SpriteTables& sprites);
 // pending: flyer and walker clean-up

@@ -131,32 +131,6 @@ load_animation_set([[maybe_unused]] const GameData& data, [[maybe_unused]] Sprit
     return stand_ins().animation_set;
 }
 
-Refusal order_take([[maybe_unused]] Scene& scene, [[maybe_unused]] ObjectId ship,
-                   [[maybe_unused]] ObjectId target) {
-    note_call("order_take", ship, target);
-    return stand_ins().refusal;
-}
-
-Refusal order_ship_cast([[maybe_unused]] Scene& scene, [[maybe_unused]] ObjectId ship,
-                        [[maybe_unused]] std::uint32_t spell, [[maybe_unused]] std::int32_t cx,
-                        [[maybe_unused]] std::int32_t cy,
-                        [[maybe_unused]] std::optional<ObjectId> target,
-                        [[maybe_unused]] const GameData& data,
-                        [[maybe_unused]] SpriteTables& images) {
-    note_call("order_ship_cast", ship, spell, cx, cy, target);
-    return stand_ins().refusal;
-}
-
-void deliver_to_side([[maybe_unused]] Scene& scene, [[maybe_unused]] ObjectId fort,
-                     [[maybe_unused]] const Treasure& treasure) {
-    note_call("deliver_to_side", fort, treasure);
-}
-
-void deliver_to_building([[maybe_unused]] Scene& scene, [[maybe_unused]] ObjectId store,
-                         [[maybe_unused]] const Treasure& treasure) {
-    note_call("deliver_to_building", store, treasure);
-}
-
 void release_ships([[maybe_unused]] Scene& scene,
                    [[maybe_unused]] const std::vector<ObjectId>& ships) {
     note_call("release_ships", ships);

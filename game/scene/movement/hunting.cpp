@@ -1,0 +1,636 @@
+#include "game/scene/movement/hunting.hpp"
+
+#include "game/assets/image.hpp"
+#include "game/scene/economy/giving_way.hpp"
+#include "game/scene/movement/fishing.hpp"
+#include "game/scene/movement/leviathan_shots.hpp"
+#include "game/scene/movement/nav.hpp"
+#include "game/scene/movement/route_request.hpp"
+#include "game/scene/movement/sea_grid.hpp"
+#include "game/scene/movement/ship_work_pending.hpp"
+#include "game/scene/movement/treasure_hunt.hpp"
+#include "game/scene/numeric.hpp"
+#include "game/scene/orders/pending.hpp"
+#include "game/scene/pending.hpp"
+#include "game/scene/queries.hpp"
+#include "game/scene/scene.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace saltmarch {
+namespace {
+
+constexpr std::uint8_t step_hunt = 1;
+constexpr std::uint8_t step_next = 5;
+constexpr std::uint8_t step_haul = 6;
+constexpr std::uint8_t step_cut = 2;
+constexpr std::uint8_t step_turn = 10;
+constexpr std::uint8_t step_cast = 12;
+constexpr std::uint8_t step_reel = 18;
+constexpr std::uint8_t step_line_in = 19;
+
+constexpr std::uint8_t leviathan_alive = 1;
+constexpr std::uint8_t leviathan_killed = 3;
+
+bool gone_for_good(std::uint8_t state) {
+    return state == 5 || state == 6 || state == 255;
+}
+
+Task::Gather* gather_task(Ship& s) {
+    return s.task ? std::get_if<Task::Gather>(&s.task->value) : nullptr;
+}
+
+const Task::Gather* gather_task(const Ship& s) {
+    return s.task ? std::get_if<Task::Gather>(&s.task->value) : nullptr;
+}
+
+bool on_repair_landing(const Ship& s) {
+    return s.landing && s.task && std::holds_alternative<Task::Repair>(s.task->value);
+}
+
+std::optional<std::size_t> first_ship_on(const Scene& scene, CellXY cell) {
+    for (std::size_t i = 0; i < scene.objects.size(); ++i) {
+        const Object& o = scene.objects[i];
+        if (o.ship && !on_repair_landing(*o.ship) && position_cell(o) == cell) return i;
+    }
+    return std::nullopt;
+}
+
+bool same_owner(const Object& a, const Object& b) {
+    return a.owner == b.owner;
+}
+
+bool gathers_leviathan(const Ship& s) {
+    return gather_task(s) != nullptr && s.gathered && s.gathered->class_ == Resource::Leviathan;
+}
+
+std::size_t frames_of(const SharedAnimation& set) {
+    return set ? set->size() : 0;
+}
+
+void drop_route(Ship& s) {
+    s.path.clear();
+}
+
+// The ship sails home to its own port, or the nearest one; with none it
+// stops gathering.
+void go_home(Scene& scene, std::size_t index) {
+    Object& ship = scene.objects[index];
+    if (ship.ship->home_port != 0) {
+        if (const auto port = find_object(scene.objects, ship.ship->home_port);
+            port && !scene.objects[*port].ship && scene.objects[*port].owner == ship.owner) {
+            route_to_port(scene, index, *port, 90);
+            return;
+        }
+    }
+    if (const auto nearest = nearest_own_port(scene, index)) {
+        if (const auto port = find_object(scene.objects, *nearest)) {
+            route_to_port(scene, index, *port, 90);
+            return;
+        }
+    }
+    Ship& s = *scene.objects[index].ship;
+    s.task.reset();
+    drop_route(s);
+}
+
+void next_leviathan_or_home(Scene& scene, std::size_t index) {
+    Ship& s = *scene.objects[index].ship;
+    Hunt& hunt = ensure_hunt(s);
+    hunt.held = false;
+    hunt.step = step_hunt;
+    drop_route(s);
+    if (hunt.called_off) {
+        s.task.reset();
+        drop_route(s);
+        return;
+    }
+    const bool hunter = s.kind <= 1;
+    if (hunter && holds_in_use(s) < hold_count(s.kind) && s.gathered) {
+        const CellRect& r = s.gathered->rect;
+        const std::int32_t x0 = std::max(r[0], 0);
+        const std::int32_t y0 = std::max(r[1], 0);
+        const auto x1 = static_cast<std::int32_t>(std::min<std::int64_t>(r[2], scene.width()));
+        const auto y1 = static_cast<std::int32_t>(std::min<std::int64_t>(r[3], scene.height()));
+        std::vector<std::pair<ObjectId, CellXY>> found;
+        for (std::int32_t y = y0; y < y1 && found.size() < 24; ++y)
+            for (std::int32_t x = x0; x < x1 && found.size() < 24; ++x)
+                if (const auto id = leviathan_at_cell(scene, {x, y}))
+                    found.emplace_back(*id, CellXY{x, y});
+        const ObjectId ship_id = scene.objects[index].id;
+        if (found.size() == 1) {
+            order_gather(scene, ship_id, found[0].first, s.home_port);
+            return;
+        }
+        if (found.size() > 1) {
+            const CellXY own = position_cell(scene.objects[index]);
+            const SeaView sea = sea_view(scene);
+            const auto reach = water_reach(sea, own.first, own.second, needs_clear_water(s.kind),
+                                           static_cast<std::int32_t>(scene.width()));
+            if (reach) {
+                std::size_t best = 0;
+                std::int32_t best_value = INT32_MIN;
+                for (std::size_t k = 0; k < found.size(); ++k) {
+                    const CellXY c = found[k].second;
+                    const std::int32_t v =
+                        sea.inside(c) ? (*reach)[sea.index(c.first, c.second)] : INT32_MIN;
+                    if (v > best_value) {
+                        best_value = v;
+                        best = k;
+                    }
+                }
+                order_gather(scene, ship_id, found[best].first, s.home_port);
+                return;
+            }
+        }
+    }
+    go_home(scene, index);
+}
+
+void leviathan_to_deposit(Scene& scene, std::size_t index, ObjectId deposit) {
+    Object& ship = scene.objects[index];
+    Ship& s = *ship.ship;
+    if (ensure_hunt(s).step != step_hunt) return;
+    const auto it = scene.combat.leviathans.find(deposit);
+    if (it == scene.combat.leviathans.end() || gone_for_good(it->second.state)) {
+        notify_ship_group(scene, ship.id, notice_gathering_ended, 0);
+        return;
+    }
+    const CellXY cell = it->second.cell;
+    if (gather_chamfer(cell, position_cell(ship)) < 6)
+        gather_task(s)->phase.value = GatherPhase::Collecting{};
+    hunt_route_request(scene, index, cell, nullptr);
+}
+
+void leviathan_hunt(Scene& scene, std::size_t index, ObjectId deposit, const GameData& data,
+                    SpriteTables& images) {
+    const HuntWindow window = hunting_window(scene, scene.objects[index]);
+    const std::int64_t far = scene.objects[index].ship->kind > 1 ? 2 : 0;
+    bool found = false;
+    std::int64_t d = 0;
+    CellXY target = window.centre;
+    const ObjectId self = scene.objects[index].id;
+    for (std::int32_t y = window.y0; y < window.y1; ++y) {
+        for (std::int32_t x = window.x0; x < window.x1; ++x) {
+            const auto id = leviathan_at_cell(scene, {x, y});
+            if (!id || *id != deposit) continue;
+            const Leviathan& lev = scene.combat.leviathans.at(*id);
+            if (!lev.picture) continue;
+            found = true;
+            if (lev.state != leviathan_alive) {
+                if (const auto other = first_ship_on(scene, {x, y}); other && *other != index) {
+                    const Object& o = scene.objects[*other];
+                    if (same_owner(o, scene.objects[index]) && !gathers_leviathan(*o.ship)) {
+                        if (const auto aside = pick_aside_cell(scene, *other, 90))
+                            sail_to_cell(scene, *other, aside->first, aside->second, 90);
+                    }
+                }
+                d = gather_chamfer(window.centre, {x, y}) / 2;
+                target = {x, y};
+            } else {
+                d = 0;
+                target = window.centre;
+                Ship& s = *scene.objects[index].ship;
+                s.behaviour.aims[0].target = deposit;
+                s.behaviour.aims[1].target = deposit;
+                s.behaviour.fire_state = 1;
+                shoot_leviathan(scene, index, deposit, data, images);
+            }
+        }
+    }
+    const auto at = find_object(scene.objects, self);
+    if (!at) return;
+    index = *at;
+    Ship& s = *scene.objects[index].ship;
+    if (!found) {
+        return_to_approach(s, deposit);
+        return;
+    }
+    if (d > far) {
+        hunt_route_in_window(scene, index, target, window);
+        return;
+    }
+    if (!window.still) return;
+    const CellXY own = position_cell(scene.objects[index]);
+    if (s.kind > 1) {
+        const auto it = scene.combat.leviathans.find(deposit);
+        if (it != scene.combat.leviathans.end() && it->second.state == leviathan_killed) {
+            s.task.reset();
+            if (leviathan_at_cell(scene, own))
+                move_off_leviathan(scene, index);
+            else
+                drop_route(s);
+        }
+        return;
+    }
+    if (!s.grapple && s.move_state == 0 && !s.ram_run && dead_leviathan_at_cell(scene, own)) {
+        start_whale_turn(s);
+        Hunt& hunt = ensure_hunt(s);
+        hunt.held = true;
+        hunt.step = step_turn;
+    }
+}
+
+void whale_turn(Object& ship) {
+    Ship& s = *ship.ship;
+    Hunt& hunt = ensure_hunt(s);
+    if (hunt.turn != 0) {
+        hunt.frame += hunt.turn;
+        if (hunt.frame > 55) hunt.frame = 32;
+        if (hunt.frame < 32) hunt.frame = 55;
+        const std::int32_t u = hunt.frame - 32;
+        s.heading = static_cast<std::uint64_t>(u / 3);
+        if (u % 3 != 0 || u / 3 != hunt.turn_to) {
+            s.rotation = static_cast<std::uint8_t>(u);
+        } else {
+            s.rotation.reset();
+            hunt.turn = 0;
+        }
+        return;
+    }
+    const CellXY centre = ship.frames.empty() ? CellXY{saturating_cast<std::int32_t>(ship.x),
+                                                       saturating_cast<std::int32_t>(ship.y)}
+                                              : picture_centre(ship);
+    hunt.gear = {centre.first, centre.second + 5};
+    hunt.line = 0;
+    hunt.step = step_cast;
+}
+
+void cast_line(Scene& scene, Ship& s) {
+    Hunt& hunt = ensure_hunt(s);
+    if (hunt.called_off) {
+        if (hunt.line && *hunt.line > 0) {
+            *hunt.line -= 1;
+        } else {
+            hunt.line.reset();
+            hunt.step = step_line_in;
+        }
+        return;
+    }
+    const std::int32_t n = hunt.line ? *hunt.line + 1 : 1;
+    const auto frames = static_cast<std::int32_t>(frames_of(scene.sprites.pair_a[0]));
+    if (n < frames) {
+        hunt.line = n;
+        return;
+    }
+    hunt.line = frames - 1;
+    hunt.haul = 0;
+    hunt.step = step_cut;
+}
+
+void cut_meat(Scene& scene, std::size_t index, ObjectId deposit) {
+    const CellXY own = position_cell(scene.objects[index]);
+    const auto lev = leviathan_at_cell(scene, own);
+    Hunt& hunt = ensure_hunt(*scene.objects[index].ship);
+    if (lev && *lev == deposit && scene.combat.leviathans.at(*lev).state == leviathan_killed) {
+        std::int32_t amount = 0;
+        if (const Object* zone = object_by_id(scene.objects, deposit);
+            zone && zone->deposit && zone->deposit->remaining)
+            amount = std::min(saturating_cast<std::int32_t>(*zone->deposit->remaining), 50);
+        take_leviathan_meat(scene, deposit, amount);
+        hunt.catch_ = amount;
+        hunt.step = step_haul;
+        return;
+    }
+    hunt.haul.reset();
+    hunt.step = step_reel;
+}
+
+void haul_meat(Scene& scene, Ship& s) {
+    Hunt& hunt = ensure_hunt(s);
+    if (hunt.called_off) {
+        hunt.haul.reset();
+        hunt.step = step_reel;
+        return;
+    }
+    const std::int32_t n = hunt.haul ? *hunt.haul + 1 : 1;
+    const auto frames = static_cast<std::int32_t>(frames_of(scene.sprites.pair_a[1]));
+    if (n < frames) {
+        hunt.haul = n;
+        return;
+    }
+    hunt.haul = 0;
+    const std::int32_t catch_ = hunt.catch_;
+    if (!stow_leviathan_meat(s, catch_).full) {
+        ensure_hunt(s).step = step_cut;
+        return;
+    }
+    Hunt& after = ensure_hunt(s);
+    after.catch_ = 0;
+    after.haul.reset();
+    after.step = step_reel;
+}
+
+void reel_in(Ship& s) {
+    Hunt& hunt = ensure_hunt(s);
+    if (hunt.line && *hunt.line > 1) {
+        *hunt.line -= 1;
+        return;
+    }
+    hunt.line.reset();
+    hunt.step = step_line_in;
+}
+
+void leviathan_steps(Scene& scene, std::size_t index, ObjectId deposit, const GameData& data,
+                     SpriteTables& images) {
+    Ship& s = *scene.objects[index].ship;
+    if (std::holds_alternative<GatherPhase::ToDeposit>(gather_task(s)->phase.value)) {
+        leviathan_to_deposit(scene, index, deposit);
+        return;
+    }
+    if (!std::holds_alternative<GatherPhase::Collecting>(gather_task(s)->phase.value)) return;
+    switch (ensure_hunt(s).step) {
+    case step_hunt:
+        leviathan_hunt(scene, index, deposit, data, images);
+        break;
+    case step_turn:
+        whale_turn(scene.objects[index]);
+        break;
+    case step_cast:
+        cast_line(scene, s);
+        break;
+    case step_cut:
+        cut_meat(scene, index, deposit);
+        break;
+    case step_haul:
+        haul_meat(scene, s);
+        break;
+    case step_reel:
+        reel_in(s);
+        break;
+    case step_line_in:
+        ensure_hunt(s).step = step_next;
+        break;
+    case step_next:
+        next_leviathan_or_home(scene, index);
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace
+
+std::int32_t hold_count(std::uint8_t ship_class) {
+    return ship_class == 0 ? 4 : ship_class == 1 ? 10 : 0;
+}
+
+std::int32_t holds_in_use(const Ship& ship) {
+    return saturating_cast<std::int32_t>(std::ceil(ship.cargo / 100.0F));
+}
+
+std::int32_t meat_capacity(std::uint8_t ship_class) {
+    return ship_class == 0 ? 400 : ship_class == 1 ? 1000 : 0;
+}
+
+std::int64_t gather_chamfer(CellXY a, CellXY b) {
+    const std::int64_t dx = std::abs(std::int64_t{a.first} - b.first);
+    const std::int64_t dy = std::abs(std::int64_t{a.second} - b.second);
+    return 2 * std::max(dx, dy) + std::min(dx, dy);
+}
+
+CellXY picture_corner(const Object& object) {
+    if (object.frames.empty() || object.frames.front().empty() ||
+        !object.frames.front().front().image)
+        return {saturating_cast<std::int32_t>(object.x), saturating_cast<std::int32_t>(object.y)};
+    const FramePart& part = object.frames.front().front();
+    const auto axis = [](float offset, float position, float size) {
+        return saturating_floor<std::int32_t>(offset + position - size / 2.0F + 0.5F);
+    };
+    return {axis(static_cast<float>(part.dx), object.x, static_cast<float>(part.image->width)),
+            axis(static_cast<float>(part.dy), object.y, static_cast<float>(part.image->height))};
+}
+
+CellXY picture_centre(const Object& object) {
+    const CellXY corner = picture_corner(object);
+    if (object.frames.empty() || object.frames.front().empty() ||
+        !object.frames.front().front().image)
+        return corner;
+    const Image& image = *object.frames.front().front().image;
+    return {corner.first + static_cast<std::int32_t>(image.width / 2),
+            corner.second + static_cast<std::int32_t>(image.height / 2)};
+}
+
+HuntWindow hunting_window(const Scene& scene, const Object& ship) {
+    HuntWindow w;
+    const Ship& s = *ship.ship;
+    const bool passing = s.between && s.move_state >= 4;
+    w.centre = passing ? s.entering : position_cell(ship);
+    w.still = !passing;
+    const auto width = static_cast<std::int64_t>(scene.width());
+    const auto height = static_cast<std::int64_t>(scene.height());
+    w.x0 = static_cast<std::int32_t>(std::max<std::int64_t>(std::int64_t{w.centre.first} - 2, 0));
+    w.x1 =
+        static_cast<std::int32_t>(std::min<std::int64_t>(std::int64_t{w.centre.first} + 3, width));
+    w.y0 = static_cast<std::int32_t>(std::max<std::int64_t>(std::int64_t{w.centre.second} - 2, 0));
+    w.y1 = static_cast<std::int32_t>(
+        std::min<std::int64_t>(std::int64_t{w.centre.second} + 3, height));
+    return w;
+}
+
+Hunt fresh_hunt() {
+    Hunt h{};
+    h.step = 1;
+    h.planned = 0;
+    h.plan_from = {-1, -1};
+    h.plan_goal = {-1, -1};
+    h.first_plan = true;
+    return h;
+}
+
+Hunt& ensure_hunt(Ship& ship) {
+    if (!ship.hunt) ship.hunt = fresh_hunt();
+    return *ship.hunt;
+}
+
+Stowed stow_leviathan_meat(Ship& ship, std::int32_t n) {
+    if (n <= 0) return {};
+    const float left = std::max(static_cast<float>(meat_capacity(ship.kind)) - ship.cargo, 0.0F);
+    const std::int32_t room = saturating_cast<std::int32_t>(left);
+    const std::int32_t taken = std::min(n, room);
+    ship.cargo += static_cast<float>(taken);
+    ship.cargo_kind = Resource::Leviathan;
+    return {taken, n >= room};
+}
+
+void return_to_approach(Ship& ship, ObjectId deposit) {
+    ship.task = Task{Task::Gather{deposit, GatherPhase{GatherPhase::ToDeposit{}}}};
+    if (ship.hunt) ship.hunt->step = 1;
+}
+
+void start_whale_turn(Ship& ship) {
+    const auto h = static_cast<std::int32_t>(ship.heading % 8);
+    std::uint8_t to = 0;
+    std::int8_t turn = 0;
+    if (h == 0 || h == 4) {
+        to = static_cast<std::uint8_t>(h);
+    } else {
+        const std::int32_t zero = h >= 5 ? 8 : 0;
+        to = std::abs(zero - h) < std::abs(4 - h) ? 0 : 4;
+        const std::int32_t goal = to == 0 ? zero : 4;
+        turn = static_cast<std::int8_t>(goal > h ? 1 : -1);
+    }
+    Hunt& hunt = ensure_hunt(ship);
+    hunt.turn_to = to;
+    hunt.turn = turn;
+    hunt.frame = 3 * h + 32;
+}
+
+bool hunt_route_request(Scene& scene, std::size_t index, CellXY goal, const RouteWindow* window) {
+    Object& ship = scene.objects[index];
+    Ship& s = *ship.ship;
+    const std::uint32_t now = scene.tick.ticks;
+    const CellXY from = position_cell(ship);
+    if (s.hunt && !s.hunt->first_plan) {
+        if (from == s.hunt->plan_from && goal == s.hunt->plan_goal) {
+            if (s.move_state != 0) return false;
+        } else if (s.move_state == 2) {
+            return false;
+        }
+        if (wrapping_sub(now, s.hunt->planned) < 25) return false;
+    }
+    if (goal == from) {
+        drop_route(s);
+        return false;
+    }
+    std::optional<PlannedRoute> route;
+    bool here = false;
+    if (window != nullptr) {
+        const WindowRoute answer = path_in_field(scene, index, goal, *window, false);
+        if (const auto* steps = std::get_if<WindowRoute::Steps>(&answer.value))
+            route = steps->route;
+        here = std::holds_alternative<WindowRoute::Here>(answer.value);
+    } else {
+        route = plan_route(scene, index, ship.x, ship.y, cell_centre(goal.first),
+                           cell_centre(goal.second), {}, RouteMode::ToCell, 0);
+    }
+    Hunt& hunt = ensure_hunt(*scene.objects[index].ship);
+    hunt.plan_from = from;
+    if (here) return false;
+    hunt.first_plan = false;
+    hunt.planned = now;
+    if (!route) return false;
+    hunt.plan_goal = goal;
+    set_route(scene, index, *route);
+    return true;
+}
+
+bool hunt_route_in_window(Scene& scene, std::size_t index, CellXY goal, const HuntWindow& rect) {
+    RouteWindow window;
+    window.origin = {rect.x0, rect.y0};
+    window.width = std::max(rect.x1 - rect.x0, 0);
+    window.height = std::max(rect.y1 - rect.y0, 0);
+    window.values.assign(
+        static_cast<std::size_t>(window.width) * static_cast<std::size_t>(window.height), 0);
+    const Object& self = scene.objects[index];
+    std::optional<CellXY> next;
+    if (!self.ship->path.empty())
+        next =
+            CellXY{cell_of(self.ship->path.front().first), cell_of(self.ship->path.front().second)};
+    for (std::int32_t y = 0; y < window.height; ++y) {
+        for (std::int32_t x = 0; x < window.width; ++x) {
+            const CellXY c{rect.x0 + x, rect.y0 + y};
+            bool blocked = !in_map(scene, c.first, c.second);
+            if (!blocked) {
+                const std::size_t i = static_cast<std::size_t>(c.first) +
+                                      static_cast<std::size_t>(c.second) * scene.map.terrain.width;
+                const std::uint32_t word =
+                    i < scene.map.terrain.words.size() ? scene.map.terrain.words[i] : 0;
+                const std::uint32_t layer1 = (word >> 4) & 0xFU;
+                blocked = (word & 0x8U) != 0 || layer1 == 4 || layer1 == 5 || layer1 == 6;
+            }
+            if (!blocked) {
+                for (std::size_t k = 0; k < scene.objects.size(); ++k) {
+                    const Object& o = scene.objects[k];
+                    if (!o.ship || on_repair_landing(*o.ship) || position_cell(o) != c) continue;
+                    if (k == index || (next && *next == c)) continue;
+                    blocked = true;
+                    break;
+                }
+            }
+            window.values[static_cast<std::size_t>(x) +
+                          static_cast<std::size_t>(y) * static_cast<std::size_t>(window.width)] =
+                blocked ? -1 : 0;
+        }
+    }
+    window.goal = {goal.first - rect.x0, goal.second - rect.y0};
+    return hunt_route_request(scene, index, goal, &window);
+}
+
+void move_off_leviathan(Scene& scene, std::size_t index) {
+    const CellXY own = position_cell(scene.objects[index]);
+    std::vector<CellXY> candidates;
+    for (std::int32_t dy = -1; dy <= 1; ++dy) {
+        for (std::int32_t dx = -1; dx <= 1; ++dx) {
+            if (dx == 0 && dy == 0) continue;
+            const CellXY c{own.first + dx, own.second + dy};
+            if (!in_map(scene, c.first, c.second)) continue;
+            static constexpr std::array<std::array<std::uint8_t, 3>, 3> dirs{
+                {{3, 2, 1}, {4, 255, 0}, {5, 6, 7}}};
+            const std::uint8_t dir =
+                dirs[static_cast<std::size_t>(dy + 1)][static_cast<std::size_t>(dx + 1)];
+            if (!cell_free_for_ship(scene, index, c.first, c.second, dir)) continue;
+            if (leviathan_at_cell(scene, c)) continue;
+            candidates.push_back(c);
+        }
+    }
+    if (candidates.empty()) return;
+    const std::uint32_t r = next_ship_random(scene, index);
+    const CellXY pick = candidates[r % candidates.size()];
+    sail_to_cell(scene, index, pick.first, pick.second, 50);
+}
+
+std::optional<ObjectId> leviathan_at_cell(const Scene& scene, CellXY cell) {
+    for (const auto& [id, lev] : scene.combat.leviathans)
+        if (lev.in_slot && lev.cell == cell) return id;
+    return std::nullopt;
+}
+
+bool dead_leviathan_at_cell(const Scene& scene, CellXY cell) {
+    const auto id = leviathan_at_cell(scene, cell);
+    return id && scene.combat.leviathans.at(*id).state == leviathan_killed;
+}
+
+void take_leviathan_meat(Scene& scene, ObjectId zone, std::int32_t n) {
+    Object* object = object_by_id(scene.objects, zone);
+    const auto it = scene.combat.leviathans.find(zone);
+    if (object == nullptr || it == scene.combat.leviathans.end() ||
+        it->second.state != leviathan_killed || !object->deposit)
+        return;
+    object->deposit->remaining = object->deposit->remaining.value_or(0.0F) - static_cast<float>(n);
+}
+
+void hunt_step(Scene& scene, const GameData& data, SpriteTables& images) {
+    std::vector<std::pair<ObjectId, ObjectId>> queue;
+    for (Object& o : scene.objects) {
+        if (!o.ship) continue;
+        Ship& s = *o.ship;
+        const Task::Gather* g = gather_task(s);
+        if (g == nullptr || !s.gathered || s.gathered->class_ == Resource::Amber) {
+            if (s.hunt) {
+                if (s.hunt->step == step_turn) s.rotation.reset();
+                s.hunt.reset();
+            }
+            continue;
+        }
+        if (std::holds_alternative<GatherPhase::ToDeposit>(g->phase.value) ||
+            std::holds_alternative<GatherPhase::Collecting>(g->phase.value)) {
+            ensure_hunt(s);
+            queue.emplace_back(o.id, g->deposit);
+        }
+    }
+    for (const auto& [ship_id, deposit] : queue) {
+        const auto index = find_object(scene.objects, ship_id);
+        if (!index || !scene.objects[*index].ship) continue;
+        Ship& s = *scene.objects[*index].ship;
+        if (gather_task(s) == nullptr || !s.gathered) continue;
+        if (s.gathered->class_ == Resource::Fish)
+            fishing_steps(scene, *index, deposit);
+        else if (s.gathered->class_ == Resource::Leviathan)
+            leviathan_steps(scene, *index, deposit, data, images);
+    }
+}
+
+} // namespace saltmarch

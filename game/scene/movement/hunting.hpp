@@ -1,0 +1,80 @@
+#pragma once
+// The hunting step: ships gathering at fish shoals and leviathans, tick by
+// tick. What both hunts share lives here: the Hunt record's start, the holds,
+// the hunting window, the hunting ships' route requests and the measures
+// they use.
+
+#include "game/scene/geometry.hpp"
+#include "game/scene/ids.hpp"
+#include "game/scene/movement/hunt.hpp"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+
+namespace saltmarch {
+
+struct Scene;
+struct Object;
+struct Ship;
+struct Leviathan;
+struct GameData;
+struct SpriteTables;
+
+// Holds of 100 units: a Boat has 4, a Merchant 10, the rest none.
+std::int32_t hold_count(std::uint8_t ship_class);
+std::int32_t holds_in_use(const Ship& ship);
+// Leviathan meat a ship can stow.
+std::int32_t meat_capacity(std::uint8_t ship_class);
+
+// 2 × max(|dx|, |dy|) + min(|dx|, |dy|).
+std::int64_t gather_chamfer(CellXY a, CellXY b);
+// Top-left corner of the object's picture, or its position without one.
+CellXY picture_corner(const Object& object);
+CellXY picture_centre(const Object& object);
+
+struct HuntWindow {
+    CellXY centre{};
+    bool still = false;
+    // Cells x0..x1, y0..y1, ends exclusive.
+    std::int32_t x0 = 0;
+    std::int32_t y0 = 0;
+    std::int32_t x1 = 0;
+    std::int32_t y1 = 0;
+};
+HuntWindow hunting_window(const Scene& scene, const Object& ship);
+
+Hunt fresh_hunt();
+Hunt& ensure_hunt(Ship& ship);
+
+struct Stowed {
+    std::int32_t taken = 0;
+    bool full = false;
+};
+Stowed stow_leviathan_meat(Ship& ship, std::int32_t n);
+
+void return_to_approach(Ship& ship, ObjectId deposit);
+void start_whale_turn(Ship& ship);
+
+struct CellRectangle {
+    std::int32_t x0 = 0;
+    std::int32_t y0 = 0;
+    std::int32_t x1 = 0;
+    std::int32_t y1 = 0;
+};
+struct RouteWindow;
+bool hunt_route_request(Scene& scene, std::size_t ship, CellXY goal, const RouteWindow* window);
+bool hunt_route_in_window(Scene& scene, std::size_t ship, CellXY goal, const HuntWindow& rect);
+void move_off_leviathan(Scene& scene, std::size_t ship);
+
+std::optional<ObjectId> leviathan_at_cell(const Scene& scene, CellXY cell);
+bool dead_leviathan_at_cell(const Scene& scene, CellXY cell);
+void take_leviathan_meat(Scene& scene, ObjectId zone, std::int32_t n);
+
+// Notice that a ship's gathering ended, to its group.
+inline constexpr std::uint32_t notice_gathering_ended = 312;
+
+void hunt_step(Scene& scene, const GameData& data, SpriteTables& images);
+
+} // namespace saltmarch

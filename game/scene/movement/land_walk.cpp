@@ -1,0 +1,165 @@
+#include "game/scene/movement/land_walk.hpp"
+
+#include "game/scene/movement/ship_work_pending.hpp"
+#include "game/scene/movement/walk_path.hpp"
+#include "game/scene/scene.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+
+namespace saltmarch {
+namespace {
+
+constexpr std::int32_t sub = 4;
+
+struct Rect {
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+    std::int32_t w = 0;
+    std::int32_t h = 0;
+};
+
+// The region's rectangle, cut to the map: the bounds come from a search
+// over the map, but a window is never allowed to reach past the cells the
+// scene holds.
+Rect region_rect(const Scene& scene, CellXY cell) {
+    const auto [x, y, w, h] = land_region_bounds(scene, cell);
+    const std::int64_t mw = scene.map.terrain.width;
+    const std::int64_t mh = scene.map.terrain.height;
+    const std::int64_t x0 = std::clamp<std::int64_t>(x, 0, mw);
+    const std::int64_t y0 = std::clamp<std::int64_t>(y, 0, mh);
+    const std::int64_t x1 = std::clamp<std::int64_t>(std::int64_t{x} + std::max(w, 0), 0, mw);
+    const std::int64_t y1 = std::clamp<std::int64_t>(std::int64_t{y} + std::max(h, 0), 0, mh);
+    return {static_cast<std::int32_t>(x0), static_cast<std::int32_t>(y0),
+            static_cast<std::int32_t>(x1 - x0), static_cast<std::int32_t>(y1 - y0)};
+}
+
+bool in_rect(const Rect& r, CellXY c) {
+    return c.first >= r.x && c.second >= r.y && c.first < r.x + r.w && c.second < r.y + r.h;
+}
+
+std::uint32_t terrain_word(const Scene& scene, std::int32_t x, std::int32_t y) {
+    const std::size_t i = static_cast<std::size_t>(x) +
+                          static_cast<std::size_t>(y) * std::size_t{scene.map.terrain.width};
+    return i < scene.map.terrain.words.size() ? scene.map.terrain.words[i] : 0;
+}
+
+std::uint8_t tile_index(const Scene& scene, std::int32_t x, std::int32_t y) {
+    const CellGrid& g = scene.map.map_grid;
+    if (static_cast<std::uint32_t>(x) >= g.width || static_cast<std::uint32_t>(y) >= g.height)
+        return 0;
+    const std::size_t i = static_cast<std::size_t>(x) + static_cast<std::size_t>(y) * g.width;
+    return i < g.cells.size() ? static_cast<std::uint8_t>(g.cells[i] & 0xFFU) : 0;
+}
+
+// The 4 x 4 sub-cells of one map cell, row by row; true is blocked.
+std::array<bool, 16> cell_blocks(std::uint32_t terrain, std::uint8_t tile) {
+    std::array<bool, 16> b{};
+    if ((terrain & 0xFU) != 8) {
+        b.fill(true);
+        return b;
+    }
+    const std::uint8_t sides = tile_side_bits(tile);
+    const bool n = (sides & 1U) != 0;
+    const bool e = (sides & 2U) != 0;
+    const bool s = (sides & 4U) != 0;
+    const bool w = (sides & 8U) != 0;
+    const bool special = ((terrain >> 20) & 0xFU) == 1 || (terrain >> 24) != 0;
+    for (std::int32_t row = 0; row < sub; ++row) {
+        for (std::int32_t col = 0; col < sub; ++col) {
+            bool blocked = false;
+            if (special) {
+                const bool top = row == 0;
+                const bool bottom = row == sub - 1;
+                const bool left = col == 0;
+                const bool right = col == sub - 1;
+                const bool vertical_edge = top || bottom;
+                const bool horizontal_edge = left || right;
+                if (!vertical_edge && !horizontal_edge) {
+                    blocked = true;
+                } else if (vertical_edge && horizontal_edge) {
+                    blocked = ((top && n) || (bottom && s)) && ((left && w) || (right && e));
+                } else {
+                    blocked = (top && n) || (bottom && s) || (left && w) || (right && e);
+                }
+            } else {
+                blocked = (n && row < 2) || (s && row >= 2) || (w && col < 2) || (e && col >= 2);
+            }
+            b[static_cast<std::size_t>(row * sub + col)] = blocked;
+        }
+    }
+    return b;
+}
+
+void free_cell(LandWindow& window, CellXY cell) {
+    const std::int32_t bx = (cell.first - window.origin.first) * sub;
+    const std::int32_t by = (cell.second - window.origin.second) * sub;
+    for (std::int32_t dy = 0; dy < sub; ++dy)
+        for (std::int32_t dx = 0; dx < sub; ++dx) {
+            const std::int32_t x = bx + dx;
+            const std::int32_t y = by + dy;
+            if (x < 0 || y < 0 || x >= window.width || y >= window.height) continue;
+            window.cells[static_cast<std::size_t>(x) +
+                         static_cast<std::size_t>(y) * static_cast<std::size_t>(window.width)] = 0;
+        }
+}
+
+} // namespace
+
+std::uint8_t tile_side_bits(std::uint32_t tile) {
+    constexpr std::uint8_t n = 1;
+    constexpr std::uint8_t e = 2;
+    constexpr std::uint8_t s = 4;
+    constexpr std::uint8_t w = 8;
+    if (tile >= 2 && tile <= 6) return n | w;
+    if (tile >= 7 && tile <= 11) return n | e;
+    if (tile >= 12 && tile <= 16) return s | w;
+    if (tile >= 17 && tile <= 21) return e | s;
+    if (tile == 30 || tile == 31) return w;
+    if (tile == 32 || tile == 33) return e;
+    if (tile >= 34 && tile <= 36) return n;
+    if (tile >= 37 && tile <= 41) return s;
+    return 0;
+}
+
+LandWindow land_walk_window(const Scene& scene, CellXY site, CellXY other) {
+    const Rect r = region_rect(scene, site);
+    LandWindow window;
+    window.origin = {r.x, r.y};
+    window.width = r.w * sub;
+    window.height = r.h * sub;
+    window.cells.assign(
+        static_cast<std::size_t>(window.width) * static_cast<std::size_t>(window.height), 0);
+    for (std::int32_t cy = 0; cy < r.h; ++cy) {
+        for (std::int32_t cx = 0; cx < r.w; ++cx) {
+            const std::int32_t mx = r.x + cx;
+            const std::int32_t my = r.y + cy;
+            const auto blocks = cell_blocks(terrain_word(scene, mx, my), tile_index(scene, mx, my));
+            for (std::int32_t dy = 0; dy < sub; ++dy)
+                for (std::int32_t dx = 0; dx < sub; ++dx) {
+                    const std::size_t i = static_cast<std::size_t>(cx * sub + dx) +
+                                          static_cast<std::size_t>(cy * sub + dy) *
+                                              static_cast<std::size_t>(window.width);
+                    window.cells[i] = blocks[static_cast<std::size_t>(dy * sub + dx)] ? -1 : 0;
+                }
+        }
+    }
+    free_cell(window, other);
+    free_cell(window, site);
+    return window;
+}
+
+bool walk_path_within_area(const Scene& scene, CellXY from, CellXY to) {
+    const Rect r = region_rect(scene, to);
+    if (!in_rect(r, from) || !in_rect(r, to)) return false;
+    LandWindow window = land_walk_window(scene, to, from);
+    const WalkGrid grid{window.width, window.height, window.cells};
+    const CellXY start{(from.first - window.origin.first) * sub + 2,
+                       (from.second - window.origin.second) * sub + 2};
+    const CellXY goal{(to.first - window.origin.first) * sub + 2,
+                      (to.second - window.origin.second) * sub + 2};
+    return find_walk_path(grid, start, goal, 0).has_value();
+}
+
+} // namespace saltmarch

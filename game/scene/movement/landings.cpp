@@ -1,0 +1,424 @@
+#include "game/scene/movement/landings.hpp"
+
+#include "game/scene/movement/hero_house.hpp"
+#include "game/scene/movement/land_walk.hpp"
+#include "game/scene/movement/ship_size.hpp"
+#include "game/scene/movement/ship_work_pending.hpp"
+#include "game/scene/movement/shore.hpp"
+#include "game/scene/movement/walk_path.hpp"
+#include "game/scene/numeric.hpp"
+#include "game/scene/orders/quay.hpp"
+#include "game/scene/queries.hpp"
+#include "game/scene/scene.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace saltmarch {
+namespace {
+
+constexpr std::uint8_t state_slide_on = 10;
+constexpr std::uint8_t state_furl = 11;
+constexpr std::uint8_t state_plank_out = 12;
+constexpr std::uint8_t state_porters = 6;
+constexpr std::uint8_t state_plank_in = 14;
+constexpr std::uint8_t state_slide_back = 5;
+constexpr std::uint8_t state_close_in = 2;
+
+CellXY step_of(std::uint8_t dir) {
+    return direction_step(dir);
+}
+
+CellXY ship_cell(const Object& ship) {
+    return position_cell(ship);
+}
+
+std::int32_t sign(std::int32_t v) {
+    return (v > 0) - (v < 0);
+}
+
+// A difference of headings wrapped into (-half, half] on a circle of n.
+std::int32_t wrapped(std::int32_t diff, std::int32_t n) {
+    diff %= n;
+    if (diff < 0) diff += n;
+    if (diff > n / 2) diff -= n;
+    return diff;
+}
+
+// The slide's length: the longer side of from -> to, rounded.
+std::int32_t slide_length(const Landing& l) {
+    const float d =
+        std::max(std::fabs(l.to.first - l.from.first), std::fabs(l.to.second - l.from.second));
+    return round_half_away<std::int32_t>(d);
+}
+
+void place_on_slide(Object& ship, const Landing& l, std::int32_t k) {
+    const std::int32_t n = slide_length(l);
+    if (n == 0) {
+        ship.x = l.to.first;
+        ship.y = l.to.second;
+        return;
+    }
+    const float f = static_cast<float>(std::min(k, n));
+    ship.x = l.from.first + (l.to.first - l.from.first) * f / static_cast<float>(n);
+    ship.y = l.from.second + (l.to.second - l.from.second) * f / static_cast<float>(n);
+}
+
+void centre_on_cell(Object& ship) {
+    const CellXY c = ship_cell(ship);
+    ship.x = cell_centre(c.first);
+    ship.y = cell_centre(c.second);
+}
+
+Landing fresh_landing(const Object& ship, std::uint8_t state, std::uint8_t dir,
+                      std::uint8_t walk_dir, std::optional<std::uint8_t> group) {
+    Landing l{};
+    l.state = state;
+    l.abort = false;
+    l.dir = dir;
+    l.group = group;
+    l.walk_dir = walk_dir;
+    l.line = false;
+    l.from = l.to = {ship.x, ship.y};
+    l.furl = -1;
+    return l;
+}
+
+std::size_t frame_count(const SharedAnimation& set) {
+    return set ? set->size() : 0;
+}
+
+Task::Take* take_task(Ship& ship) {
+    return ship.task ? std::get_if<Task::Take>(&ship.task->value) : nullptr;
+}
+
+} // namespace
+
+std::optional<std::uint8_t> neighbour_direction(std::int32_t dx, std::int32_t dy) {
+    // The table is read only for steps of at most one cell each way.
+    if (dx < -1 || dx > 1 || dy < -1 || dy > 1) return std::nullopt;
+    constexpr std::array<std::uint8_t, 11> table{3, 4, 5, 255, 2, 255, 6, 255, 1, 0, 7};
+    const std::uint8_t d = table[static_cast<std::size_t>(4 * dx + dy + 5)];
+    if (d == 255) return std::nullopt;
+    return d;
+}
+
+std::int32_t slide_distance(std::uint8_t dir, std::uint8_t ship_class, std::uint8_t shape) {
+    const std::size_t axis = dir / 2U;
+    if (axis >= slide_distances.size() || ship_class >= 12 || shape >= 12) return 0;
+    return slide_distances[axis][ship_class][shape];
+}
+
+PixelXY porter_offset(std::uint8_t dir) {
+    switch (dir) {
+    case 0:
+        return {46, 17};
+    case 2:
+        return {6, 21};
+    case 4:
+        return {6, 17};
+    case 6:
+        return {7, 48};
+    default:
+        return {0, 0};
+    }
+}
+
+std::optional<Landing> start_shore_landing(Scene& scene, std::size_t index, CellXY shore,
+                                           bool fixed) {
+    if (index >= scene.objects.size() || !scene.objects[index].ship) return std::nullopt;
+    Object& ship = scene.objects[index];
+    const CellXY cell = ship_cell(ship);
+    const std::int64_t dx = std::int64_t{shore.first} - cell.first;
+    const std::int64_t dy = std::int64_t{shore.second} - cell.second;
+    std::optional<std::uint8_t> dir;
+    if (std::abs(dx) <= 1 && std::abs(dy) <= 1)
+        dir = neighbour_direction(static_cast<std::int32_t>(dx), static_cast<std::int32_t>(dy));
+    const Shore at = shore_at(scene.map.map_grid, shore.first, shore.second);
+    if (!at.usable) return std::nullopt;
+    if (!dir || (*dir % 2) != 0) {
+        centre_on_cell(ship);
+        return std::nullopt;
+    }
+    Landing l = fresh_landing(ship, state_slide_on, *dir, *dir, at.shore_class);
+    const std::int32_t distance = fixed ? ((*dir == 0 || *dir == 4) ? 10 : 13)
+                                        : slide_distance(*dir, ship.ship->kind, at.shore_class);
+    start_landing_slide(ship, l, cell, *dir, distance);
+    return l;
+}
+
+std::optional<Landing> start_landing_from_close_in(Object& ship, CellXY cell) {
+    if (!ship.ship) return std::nullopt;
+    const CellXY own = ship_cell(ship);
+    const std::int64_t dx = std::int64_t{cell.first} - own.first;
+    const std::int64_t dy = std::int64_t{cell.second} - own.second;
+    const bool straight = (dx == 0) != (dy == 0) && std::abs(dx) <= 1 && std::abs(dy) <= 1;
+    if (!straight) {
+        ship.ship->close_in.turn = 0;
+        return std::nullopt;
+    }
+    const std::uint8_t walk =
+        *neighbour_direction(static_cast<std::int32_t>(dx), static_cast<std::int32_t>(dy));
+    const CloseIn& close = ship.ship->close_in;
+    Landing l = fresh_landing(ship, state_close_in, close.dir, walk, close.group);
+    start_landing_slide(ship, l, own, walk, (walk == 0 || walk == 4) ? 10 : 13);
+    return l;
+}
+
+void start_landing_slide(Object& object, Landing& l, CellXY cell, std::uint8_t dir,
+                         std::int32_t distance) {
+    Ship& ship = *object.ship;
+    const CellXY step = step_of(dir);
+    l.to = {cell_centre(cell.first) + static_cast<float>(distance * step.first),
+            cell_centre(cell.second) + static_cast<float>(distance * step.second)};
+    const float d =
+        std::max(std::fabs(l.to.first - l.from.first), std::fabs(l.to.second - l.from.second));
+    l.count = std::isnan(d) ? 1 : ((round_half_away<std::int32_t>(d) + 1) | 1);
+    l.line = true;
+    const bool across_x = dir == 0 || dir == 4;
+    const std::uint8_t first = across_x ? 2 : 0;
+    const std::uint8_t second = across_x ? 6 : 4;
+    std::int32_t d1 = 0;
+    std::int32_t d2 = 0;
+    if (ship.rotation) {
+        const std::int32_t r = *ship.rotation;
+        d1 = wrapped(std::int32_t{first} * 3 - r, 24);
+        d2 = wrapped(std::int32_t{second} * 3 - r, 24);
+    } else {
+        const auto h = static_cast<std::int32_t>(ship.heading % 8);
+        d1 = wrapped(std::int32_t{first} - h, 8);
+        d2 = wrapped(std::int32_t{second} - h, 8);
+        ship.furl = 0.0F;
+    }
+    const bool take_first = std::abs(d1) < std::abs(d2);
+    l.face = take_first ? first : second;
+    l.turn = static_cast<std::int8_t>(sign(take_first ? d1 : d2));
+    if (l.turn != 0 && !ship.rotation)
+        ship.rotation = static_cast<std::uint8_t>((ship.heading % 8) * 3);
+}
+
+bool landing_turn_step(Object& object, Landing& l, std::int32_t step) {
+    Ship& ship = *object.ship;
+    if (l.abort)
+        l.at = l.at < 3 ? 0 : l.at - 2;
+    else
+        l.at += step;
+    if (l.turn != 0) {
+        const std::int32_t f =
+            ship.rotation ? *ship.rotation : static_cast<std::int32_t>((ship.heading % 8) * 3);
+        if (l.abort) {
+            l.turn = 0;
+            ship.heading = static_cast<std::uint64_t>(f / 3);
+        } else {
+            std::int32_t r = (f + l.turn) % 24;
+            if (r < 0) r += 24;
+            ship.rotation = static_cast<std::uint8_t>(r);
+            ship.heading = static_cast<std::uint64_t>(r / 3);
+            if (r == std::int32_t{l.face} * 3) l.turn = 0;
+        }
+    }
+    if (l.at >= l.count) {
+        l.at = l.count - 1;
+        return l.turn == 0;
+    }
+    if (l.line) place_on_slide(object, l, std::max(l.at, 0));
+    return l.at == 0 && l.turn == 0;
+}
+
+bool landing_slide_step(Object& object, Landing& l, bool due) {
+    if (!due) return false;
+    Ship& ship = *object.ship;
+    const std::int32_t before = l.back;
+    l.hull_ticks = 0;
+    l.back -= 2;
+    if (l.furl > 0) l.furl -= 1;
+    if (l.furl >= 0) ship.furl = static_cast<float>(l.furl) + 0.5F;
+    if (before <= 2) {
+        centre_on_cell(object);
+        ship.furl = 0.0F;
+        ship.rotation.reset();
+        ship.landing.reset();
+        ship.close_in = CloseIn{.dir = l.dir,
+                                .group = l.group.value_or(0),
+                                .face = l.face,
+                                .turn = l.turn,
+                                .count = l.count};
+        return true;
+    }
+    if (l.line && l.back < l.count) place_on_slide(object, l, l.back);
+    return false;
+}
+
+void landing_step(Scene& scene, std::size_t index, CellXY site, const GameData& data,
+                  SpriteTables& images) {
+    if (index >= scene.objects.size() || !scene.objects[index].ship ||
+        !scene.objects[index].ship->landing)
+        return;
+    Object* object = &scene.objects[index];
+    const ObjectId id = object->id;
+    Landing l = *object->ship->landing;
+    const bool due = l.hull_ticks >= 2;
+    l.hull_ticks += 1;
+    const std::int32_t c = l.plank.value_or(0);
+    switch (l.state) {
+    case state_slide_on:
+        if (landing_turn_step(*object, l, 2)) {
+            if (l.abort) {
+                Ship& ship = *object->ship;
+                ship.furl = 0.0F;
+                ship.rotation.reset();
+                ship.landing.reset();
+                ship.task.reset();
+                return;
+            }
+            l.state = state_furl;
+        }
+        break;
+    case state_furl:
+        if (l.furl >= 3) {
+            const std::int32_t half = ship_size(object->ship->kind) / 2;
+            const auto quay = quay_offset(object->ship->kind, l.dir, l.group);
+            const float ox = quay ? static_cast<float>(quay->first) : 0.0F;
+            const float oy = quay ? static_cast<float>(quay->second) : 0.0F;
+            l.plank_at = {object->x - static_cast<float>(half) + ox,
+                          object->y - static_cast<float>(half) + oy};
+            l.plank = 0;
+            l.back = 0;
+            l.state = state_plank_out;
+        } else if (due) {
+            l.hull_ticks = 0;
+            l.furl = std::min(std::max(l.furl, 0) + 1, 3);
+            object->ship->rotation.reset();
+            object->ship->furl = static_cast<float>(l.furl) + 0.5F;
+        }
+        break;
+    case state_plank_out:
+        if (l.abort) {
+            if (c <= 0) {
+                l.plank.reset();
+                l.back = l.count;
+                l.state = state_slide_back;
+            } else {
+                l.plank = c - 1;
+            }
+            break;
+        }
+        {
+            const auto frames =
+                static_cast<std::int32_t>(frame_count(scene.sprites.landing[l.walk_dir % 8][0]));
+            if (c < frames - 1) {
+                l.plank = c + 1;
+                break;
+            }
+            if (takes_hero(scene.objects, index) && !house_hero(scene, index)) {
+                hero_voice(scene, index, false);
+                l.state = state_plank_in;
+            } else {
+                hero_voice(scene, index, true);
+                l.porters = 0;
+                l.state = state_porters;
+            }
+        }
+        break;
+    case state_porters: {
+        if (l.abort) {
+            l.porters.reset();
+            l.state = state_plank_in;
+            break;
+        }
+        const std::int32_t n = l.porters.value_or(0) + 1;
+        const auto frames =
+            static_cast<std::int32_t>(frame_count(scene.sprites.landing[l.dir % 8][1]));
+        if (n < frames / 2) {
+            l.porters = n;
+            break;
+        }
+        l.porters.reset();
+        l.state = state_plank_in;
+        if (takes_hero(scene.objects, index)) {
+            take_hero(scene, index, data, images);
+        } else if (object->owner) {
+            const PixelXY offset = porter_offset(l.dir);
+            const PixelXY point{round_half_away<std::int32_t>(l.plank_at.first) + offset.first,
+                                round_half_away<std::int32_t>(l.plank_at.second) + offset.second};
+            walk_landing_party(scene, *object->owner, 700, site, point, id, data, images);
+        }
+        object = object_by_id(scene.objects, id);
+        if (object == nullptr || !object->ship) return;
+        break;
+    }
+    case state_plank_in:
+        if (c - 1 < 0) {
+            l.plank.reset();
+            l.back = l.count;
+            l.state = state_slide_back;
+        } else {
+            l.plank = c - 1;
+        }
+        break;
+    case state_slide_back: {
+        const CloseIn kept = object->ship->close_in;
+        if (landing_slide_step(*object, l, due)) {
+            Ship& ship = *object->ship;
+            ship.close_in = kept;
+            if (Task::Take* take = take_task(ship)) take->step = 5;
+            return;
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    object->ship->landing = l;
+}
+
+void walk_landing_party(Scene& scene, SidePair owner, std::uint32_t class_id, CellXY site,
+                        PixelXY point, std::optional<ObjectId> take, const GameData& data,
+                        SpriteTables& images) {
+    Party party{};
+    party.owner = owner;
+    party.class_id = class_id;
+    party.site = site;
+    party.point = point;
+    party.route.clear();
+    party.entry = 0;
+    party.from = party.to = point;
+    party.frame = 0;
+    party.walking = party.started = party.arrived = false;
+    party.dir = 0;
+    party.take = take;
+    const CellXY landing{point.first / cell_size, point.second / cell_size};
+    if (landing == site) {
+        complete_founding(scene, party, data, images);
+        return;
+    }
+    LandWindow window = land_walk_window(scene, site, landing);
+    const std::int64_t ox = std::int64_t{window.origin.first} * cell_size;
+    const std::int64_t oy = std::int64_t{window.origin.second} * cell_size;
+    const std::int64_t target = class_id == 50 ? cell_size : cell_size / 2;
+    const std::int64_t tx = std::int64_t{site.first} * cell_size + target;
+    const std::int64_t ty = std::int64_t{site.second} * cell_size + target;
+    const auto to_sub = [](std::int64_t v) {
+        return static_cast<std::int32_t>(std::clamp<std::int64_t>(v / 16, INT32_MIN, INT32_MAX));
+    };
+    const WalkGrid grid{window.width, window.height, window.cells};
+    const auto path = find_walk_path(grid, {to_sub(point.first - ox), to_sub(point.second - oy)},
+                                     {to_sub(tx - ox), to_sub(ty - oy)}, 0);
+    if (!path || path->empty()) return;
+    party.route.reserve(path->size());
+    for (const WalkStep& s : *path)
+        party.route.push_back({static_cast<std::int32_t>(ox + 16 * std::int64_t{s.x} + 8),
+                               static_cast<std::int32_t>(oy + 16 * std::int64_t{s.y} + 8), s.dir});
+    if (party.route.size() == 1) {
+        complete_founding(scene, party, data, images);
+        return;
+    }
+    party.entry = 1;
+    party.from = point;
+    party.to = {party.route[1].x, party.route[1].y};
+    party.dir = party.route[1].dir;
+    party.walking = true;
+    scene.combat.parties.push_back(std::move(party));
+}
+
+} // namespace saltmarch

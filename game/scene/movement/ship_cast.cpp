@@ -1,0 +1,84 @@
+#include "game/scene/movement/ship_cast.hpp"
+
+#include "game/scene/arms.hpp"
+#include "game/scene/movement/ship_work_pending.hpp"
+#include "game/scene/movement/treasure_hunt.hpp"
+#include "game/scene/queries.hpp"
+#include "game/scene/scene.hpp"
+
+#include <algorithm>
+
+namespace saltmarch {
+namespace {
+
+constexpr std::string_view no_such_spell = "The ship holds no such spell";
+constexpr SidePair neutral{99, 0};
+
+std::string with_caster(std::string text) {
+    constexpr std::string_view hole = "{}";
+    constexpr std::string_view caster = "the ship";
+    for (std::size_t at = text.find(hole); at != std::string::npos;
+         at = text.find(hole, at + caster.size()))
+        text.replace(at, hole.size(), caster);
+    return text;
+}
+
+bool matches(const Treasure& t, std::uint32_t spell) {
+    if (spell == gorgon_spell) return t.kind == 17 || (t.kind == 9 && t.param == gorgon_spell);
+    return t.kind == 9 && t.param == spell;
+}
+
+} // namespace
+
+Refusal order_ship_cast(Scene& scene, ObjectId ship_id, std::uint32_t spell, std::int32_t cx,
+                        std::int32_t cy, std::optional<ObjectId> target, const GameData& data,
+                        SpriteTables& images) {
+    const auto index = find_object(scene.objects, ship_id);
+    if (!index) return refuse(texts::no_such_ship);
+    Object& ship = scene.objects[*index];
+    if (!ship.ship) return refuse(texts::not_a_ship);
+    const Ship& s = *ship.ship;
+    if (!s.magic || spell >= s.magic->counts.size() || s.magic->counts[spell] == 0)
+        return refuse(no_such_spell);
+    if (spell == gorgon_spell) {
+        const Object* t = target ? object_by_id(scene.objects, *target) : nullptr;
+        if (t == nullptr || (t->owner && *t->owner == neutral))
+            return refuse("Choose a ship or building");
+        if (ship.owner && t->owner && *t->owner == *ship.owner)
+            return refuse("Choose another player's ship or building");
+    } else if (spell == 12) {
+        return refuse(no_such_spell);
+    } else {
+        if (Refusal r = check_cast_reach(scene, *s.magic, position_cell(ship),
+                                         static_cast<SpellKind>(spell), cx, cy, target))
+            return with_caster(std::move(*r));
+    }
+    const std::uint32_t r = next_ship_random(scene, *index);
+    if (spell == gorgon_spell) {
+        scene.objects[*index].ship->magic->counts[spell] -= 1;
+        gorgon_strike(scene, *target, gorgon_strength, data, images);
+    } else {
+        const auto kind = static_cast<SpellKind>(spell);
+        ShipMagic magic = *scene.objects[*index].ship->magic;
+        const bool held = spell_affordable(scene, magic, kind);
+        const std::uint32_t n = magic.counts[spell];
+        cast_spell(scene, magic, kind, cx, cy, target, r, data, images);
+        if (held && n != 0) magic.counts[spell] = n - 1;
+        if (Object* again = object_by_id(scene.objects, ship_id); again && again->ship)
+            again->ship->magic = magic;
+    }
+    Object* again = object_by_id(scene.objects, ship_id);
+    if (again == nullptr || !again->ship) return std::nullopt;
+    if (again->owner && *again->owner == SidePair{4, 0}) return std::nullopt;
+    auto& items = again->ship->treasures;
+    const auto item = std::find_if(items.begin(), items.end(),
+                                   [&](const Treasure& t) { return matches(t, spell); });
+    if (item == items.end()) return std::nullopt;
+    const std::size_t k = static_cast<std::size_t>(item - items.begin());
+    story_item_taken(scene, again->owner, std::nullopt, item->param, item->kind);
+    if (Object* still = object_by_id(scene.objects, ship_id); still && still->ship)
+        remove_cargo(*still->ship, k);
+    return std::nullopt;
+}
+
+} // namespace saltmarch

@@ -1,0 +1,56 @@
+#include "game/scene/tick/ship_upkeep.hpp"
+
+#include "game/scene/orders/loading.hpp"
+#include "game/scene/orders/pending.hpp"
+#include "game/scene/queries.hpp"
+#include "game/scene/scene.hpp"
+#include "game/scene/tick/pending.hpp"
+#include "game/scene/tick/selections.hpp"
+
+#include <algorithm>
+
+namespace saltmarch {
+
+void wear_off_ship_lime(Scene& scene, float dt) {
+    for (Object& o : scene.objects) {
+        if (!o.ship || !o.combat) continue;
+        Combatant& c = *o.combat;
+        if (!(c.lime > 0.0F)) continue;
+        c.lime -= dt;
+        if (c.lime <= 0.0F) {
+            c.lime = 0.0F;
+            c.lime_total = 0.0F;
+        }
+    }
+}
+
+void finish_fetch_tasks(Scene& scene) {
+    for (const FetchTask& fetch : fetch_tasks(scene.objects)) {
+        const auto ship = find_object(scene.objects, fetch.ship);
+        const auto site = find_object(scene.objects, fetch.site);
+        if (!ship || !site || !scene.objects[*ship].ship) continue;
+        scene.objects[*ship].ship->task.reset();
+        const auto [cx, cy, size, ring] = site_reach(scene, *site);
+        const CellXY s = position_cell(scene.objects[*ship]);
+        const std::int64_t dx = std::max<std::int64_t>(
+            {std::int64_t{cx} - s.first, std::int64_t{s.first} - (std::int64_t{cx} + size - 1), 0});
+        const std::int64_t dy =
+            std::max<std::int64_t>({std::int64_t{cy} - s.second,
+                                    std::int64_t{s.second} - (std::int64_t{cy} + size - 1), 0});
+        if (std::max(dx, dy) > ring) continue;
+        const std::optional<SidePair> owner = scene.objects[*ship].owner;
+        Refusal refusal = order_load_item(scene, fetch.site, fetch.ship, fetch.item);
+        if (refusal && !refusal->empty() && scene.is_human(owner))
+            scene.tick.messages.push_back(std::move(*refusal));
+    }
+}
+
+void prune_load_links(Scene& scene) {
+    std::vector<LoadLink> kept;
+    kept.reserve(scene.orders.loads.size());
+    for (const LoadLink& link : scene.orders.loads)
+        if (load_link_alive(scene, link)) kept.push_back(link);
+    scene.orders.loads = std::move(kept);
+}
+
+} // namespace saltmarch

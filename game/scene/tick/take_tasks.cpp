@@ -1,0 +1,125 @@
+#include "game/scene/tick/take_tasks.hpp"
+
+#include "game/scene/movement/landings.hpp"
+#include "game/scene/movement/nav.hpp"
+#include "game/scene/movement/treasure_hunt.hpp"
+#include "game/scene/orders/pending.hpp"
+#include "game/scene/pending.hpp"
+#include "game/scene/queries.hpp"
+#include "game/scene/scene.hpp"
+
+namespace saltmarch {
+namespace {
+
+constexpr std::uint32_t notice_gathering_ended = 312;
+
+struct TakeEntry {
+    ObjectId ship = 0;
+    Task::Take task{};
+};
+
+std::vector<TakeEntry> collect_take_tasks(const std::vector<Object>& objects) {
+    std::vector<TakeEntry> out;
+    for (const Object& o : objects)
+        if (o.ship && o.ship->task)
+            if (const auto* t = std::get_if<Task::Take>(&o.ship->task->value))
+                out.push_back({o.id, *t});
+    return out;
+}
+
+Task::Take* take_of(Object& o) {
+    return o.ship && o.ship->task ? std::get_if<Task::Take>(&o.ship->task->value) : nullptr;
+}
+
+bool under_way(const Ship& s) {
+    return !s.path.empty() || s.move_state != 0;
+}
+
+bool covers(const Object& o, CellXY cell) {
+    if (!is_building_like(o)) return false;
+    const auto type = building_type(o);
+    const std::int32_t size = type && (*type == 50 || *type == 51) ? 2 : 1;
+    return cell.first >= o.cell.first && cell.first < o.cell.first + size &&
+           cell.second >= o.cell.second && cell.second < o.cell.second + size;
+}
+
+void sail_or_look(Scene& scene, std::size_t index, const Task::Take& task) {
+    Object& ship = scene.objects[index];
+    if (under_way(*ship.ship)) return;
+    const CellXY landing = (*task.land)[0];
+    const CellXY goal = (*task.land)[1];
+    if (object_cell(scene.objects, index) != landing) {
+        const auto route = plan_route(
+            scene, index, ship.x, ship.y, (static_cast<float>(landing.first) + 0.5F) * 64.0F,
+            (static_cast<float>(landing.second) + 0.5F) * 64.0F, {}, RouteMode::ToCell, 0);
+        if (!route)
+            scene.objects[index].ship->task.reset();
+        else
+            set_route(scene, index, *route);
+        return;
+    }
+    const Object* target = object_by_id(scene.objects, task.target);
+    if (target != nullptr && std::holds_alternative<ObjectKind::HeroHouse>(target->kind.value)) {
+        if (Task::Take* t = take_of(scene.objects[index])) t->step = 1;
+        return;
+    }
+    for (std::size_t k = 0; k < scene.objects.size(); ++k) {
+        const Object& o = scene.objects[k];
+        if (!covers(o, goal) || (o.combat && !(o.combat->hull > 0.0F))) continue;
+        const CellXY cell = object_cell(scene.objects, k);
+        if (const auto way = plan_treasure_way(scene, index, cell))
+            note_treasure_goal(scene.objects, index, way->first, way->second);
+        return;
+    }
+    if (Task::Take* t = take_of(scene.objects[index])) t->step = 1;
+}
+
+void land(Scene& scene, std::size_t index, const Task::Take& task, const GameData& data,
+          SpriteTables& sprites) {
+    Ship& s = *scene.objects[index].ship;
+    if (!s.landing) {
+        if (auto landing = start_shore_landing(scene, index, (*task.land)[1], false))
+            scene.objects[index].ship->landing = *landing;
+        return;
+    }
+    landing_step(scene, index, task.site, data, sprites);
+}
+
+} // namespace
+
+void step_take_tasks(Scene& scene, const GameData& data, SpriteTables& sprites) {
+    for (const TakeEntry& entry : collect_take_tasks(scene.objects)) {
+        const auto index = find_object(scene.objects, entry.ship);
+        if (!index || !scene.objects[*index].ship) continue;
+        const Task::Take& task = entry.task;
+        const bool target_there = object_by_id(scene.objects, task.target) != nullptr;
+        Ship& s = *scene.objects[*index].ship;
+        if (task.land && target_there) {
+            if (task.step == 0)
+                sail_or_look(scene, *index, task);
+            else if (task.step == 1)
+                land(scene, *index, task, data, sprites);
+            continue;
+        }
+        if (task.land) {
+            if (task.step == 0) {
+                s.task.reset();
+            } else if (task.step == 1) {
+                if (!s.landing)
+                    s.task.reset();
+                else
+                    landing_step(scene, *index, task.site, data, sprites);
+            } else if (task.step != 5) {
+                landing_step(scene, *index, task.site, data, sprites);
+            }
+            continue;
+        }
+        if (task.at && position_cell(scene.objects[*index]) == *task.at) {
+            s.task.reset();
+        } else if (!target_there) {
+            notify_ship_group(scene, entry.ship, notice_gathering_ended, 0);
+        }
+    }
+}
+
+} // namespace saltmarch

@@ -1,0 +1,335 @@
+// Landings tick by tick: the slide with its turn, furling, the plank and the
+// porters, the party sent ashore and the slide back; the land walk grid and
+// the walks built on the path search.
+
+#include "game/scene/movement/directed_walk.hpp"
+#include "game/scene/movement/land_walk.hpp"
+#include "game/scene/movement/landings.hpp"
+#include "game/scene/movement/ship_size.hpp"
+#include "game/scene/queries.hpp"
+#include "tests/game/scene/movement/ascii_grid.hpp"
+#include "tests/game/scene/movement/ship_work_scene.hpp"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace saltmarch {
+namespace {
+
+using test::mid;
+
+const std::vector<std::string> coast = {
+    "~~~~~~~~", "~~~~~~~~", "~~~b....", "~~~.....", "~~~.....", "~~~~~~~~",
+};
+
+TEST(LandingTables, SlideDistancesAndDirections) {
+    // A few entries of each quarter, as transcribed.
+    EXPECT_EQ(slide_distance(0, 0, 8), 27);
+    EXPECT_EQ(slide_distance(0, 1, 4), 38);
+    EXPECT_EQ(slide_distance(0, 11, 5), 35);
+    EXPECT_EQ(slide_distance(2, 4, 11), 14);
+    EXPECT_EQ(slide_distance(2, 7, 6), 17);
+    EXPECT_EQ(slide_distance(4, 5, 6), 33);
+    EXPECT_EQ(slide_distance(4, 1, 9), 20);
+    EXPECT_EQ(slide_distance(6, 9, 10), 23);
+    EXPECT_EQ(slide_distance(6, 10, 0), 21);
+    EXPECT_EQ(slide_distance(6, 10, 3), 20);
+    EXPECT_EQ(slide_distance(6, 3, 4), 0);
+    EXPECT_EQ(slide_distance(8, 0, 0), 0);
+    const std::map<std::pair<int, int>, int> dirs{{{1, 0}, 0},   {{1, -1}, 1}, {{0, -1}, 2},
+                                                  {{-1, -1}, 3}, {{-1, 0}, 4}, {{-1, 1}, 5},
+                                                  {{0, 1}, 6},   {{1, 1}, 7}};
+    for (const auto& [step, dir] : dirs)
+        EXPECT_EQ(neighbour_direction(step.first, step.second), dir);
+    EXPECT_FALSE(neighbour_direction(0, 0));
+    EXPECT_FALSE(neighbour_direction(2, 0));
+    EXPECT_FALSE(neighbour_direction(-7, 9));
+    EXPECT_EQ(ship_size(0), 56);
+    EXPECT_EQ(ship_size(2), 80);
+    EXPECT_EQ(ship_size(8), 64);
+}
+
+TEST(LandingSlide, DistanceCountAndTurn) {
+    struct Row {
+        std::uint8_t shape;
+        float to_x;
+        std::int32_t count;
+    };
+    for (const Row& row :
+         {Row{4, 160.0F + 38.0F, 39}, Row{8, 160.0F + 30.0F, 31}, Row{2, 160.0F, 1}}) {
+        Scene scene = test::drawn_scene(coast);
+        const std::size_t i = test::add_ship_at(scene, 1, 1, {2, 2});
+        Landing l{};
+        l.from = l.to = {scene.objects[i].x, scene.objects[i].y};
+        start_landing_slide(scene.objects[i], l, {2, 2}, 0, slide_distance(0, 1, row.shape));
+        EXPECT_EQ(l.to, (PointXY{row.to_x, 160.0F})) << int{row.shape};
+        EXPECT_EQ(l.count, row.count) << int{row.shape};
+    }
+    struct Turn {
+        std::uint64_t heading;
+        std::uint8_t face;
+        std::int8_t turn;
+    };
+    for (const Turn& t : {Turn{3, 2, -1}, Turn{4, 6, 1}, Turn{2, 2, 0}, Turn{0, 6, -1}}) {
+        Scene scene = test::drawn_scene(coast);
+        const std::size_t i = test::add_ship_at(scene, 1, 1, {2, 2});
+        scene.objects[i].ship->heading = t.heading;
+        Landing l{};
+        l.from = l.to = {scene.objects[i].x, scene.objects[i].y};
+        start_landing_slide(scene.objects[i], l, {2, 2}, 0, 10);
+        EXPECT_EQ(l.face, t.face) << t.heading;
+        EXPECT_EQ(l.turn, t.turn) << t.heading;
+        EXPECT_EQ(scene.objects[i].ship->rotation.has_value(), t.turn != 0);
+    }
+}
+
+TEST(LandingSlide, ShoreLandingNeedsAStraightBeachNeighbour) {
+    Scene scene = test::drawn_scene(coast);
+    const std::size_t i = test::add_ship_at(scene, 1, 1, {2, 2});
+    scene.objects[i].x = 150.0F;
+    // Diagonal: no landing, the ship is set on its cell's centre.
+    scene.map.map_grid.cells[3 + 3 * 8] = test::beach_cell;
+    EXPECT_FALSE(start_shore_landing(scene, i, {3, 3}, false));
+    EXPECT_EQ(scene.objects[i].x, 160.0F);
+    // Not a beach: nothing at all.
+    scene.objects[i].x = 150.0F;
+    EXPECT_FALSE(start_shore_landing(scene, i, {3, 1}, false));
+    EXPECT_EQ(scene.objects[i].x, 150.0F);
+    scene.objects[i].x = 160.0F;
+    const auto l = start_shore_landing(scene, i, {3, 2}, false);
+    ASSERT_TRUE(l);
+    EXPECT_EQ(l->state, 10);
+    EXPECT_EQ(l->dir, 0);
+    EXPECT_EQ(l->group, 4);
+    EXPECT_EQ(l->furl, -1);
+    EXPECT_EQ(l->count, 39);
+    const auto fixed = start_shore_landing(scene, i, {3, 2}, true);
+    ASSERT_TRUE(fixed);
+    EXPECT_EQ(fixed->to.first, 170.0F);
+}
+
+struct Trace {
+    std::uint8_t state = 0;
+    std::int32_t at = 0;
+    std::int32_t furl = 0;
+    std::optional<std::int32_t> plank;
+    std::optional<std::int32_t> porters;
+    float x = 0.0F;
+    std::optional<std::uint8_t> rotation;
+};
+
+TEST(TreasureLanding, RunsEveryStageInItsTicks) {
+    Scene scene = test::drawn_scene(coast);
+    test::set_pictures(scene, 5, 6);
+    const std::size_t i = test::add_ship_at(scene, 1, 1, {2, 2});
+    scene.objects[i].ship->task = Task{Task::Take{.target = 9,
+                                                  .at = std::nullopt,
+                                                  .land = std::array{CellXY{2, 2}, CellXY{3, 2}},
+                                                  .site = {5, 3},
+                                                  .step = 1,
+                                                  .hero = std::nullopt}};
+    scene.objects[i].ship->landing = start_shore_landing(scene, i, {3, 2}, false);
+    const std::uint32_t rng = scene.tick.rng;
+    std::vector<Trace> trace;
+    for (int tick = 1; tick <= 120 && scene.objects[i].ship->landing; ++tick) {
+        landing_step(scene, i, {5, 3}, test::no_data(), test::no_images());
+        const Ship& s = *scene.objects[i].ship;
+        if (!s.landing) break;
+        trace.push_back({s.landing->state, s.landing->at, s.landing->furl, s.landing->plank,
+                         s.landing->porters, scene.objects[i].x, s.rotation});
+    }
+    std::vector<std::pair<std::size_t, std::uint8_t>> changes;
+    for (std::size_t t = 0; t < trace.size(); ++t)
+        if (t == 0 || trace[t].state != trace[t - 1].state)
+            changes.emplace_back(t + 1, trace[t].state);
+    const std::vector<std::pair<std::size_t, std::uint8_t>> expected{{1, 10}, {20, 11}, {28, 12},
+                                                                     {33, 6}, {36, 14}, {41, 5}};
+    EXPECT_EQ(changes, expected);
+    EXPECT_EQ(trace.size(), 98U) << "the slide back ends in tick 99";
+    // The turn: six steps down to heading 6 on the 24-step circle.
+    EXPECT_EQ(trace[0].rotation, 23);
+    EXPECT_EQ(trace[5].rotation, 18);
+    EXPECT_EQ(scene.objects[i].ship->heading, 6U);
+    // Two steps of the slide a tick, 38 pixels in all.
+    EXPECT_EQ(trace[0].x, 162.0F);
+    EXPECT_EQ(trace[18].x, 198.0F);
+    // Furling every third tick.
+    EXPECT_EQ(trace[20].furl, 1);
+    EXPECT_EQ(trace[22].furl, 1);
+    EXPECT_EQ(trace[23].furl, 2);
+    EXPECT_EQ(trace[26].furl, 3);
+    // Plank out 1..4, porters 1 and 2, plank in 3..0.
+    EXPECT_EQ(trace[28].plank, 1);
+    EXPECT_EQ(trace[31].plank, 4);
+    EXPECT_EQ(trace[33].porters, 1);
+    EXPECT_EQ(trace[34].porters, 2);
+    EXPECT_FALSE(trace[35].porters);
+    EXPECT_EQ(trace[39].plank, 0);
+    EXPECT_FALSE(trace[40].plank);
+    // Slide back: two steps every third tick, sails set again on the way.
+    EXPECT_EQ(trace[41].furl, 2);
+    EXPECT_EQ(trace[44].furl, 1);
+    EXPECT_EQ(trace[41].x, 160.0F + 38.0F * 37.0F / 38.0F);
+    const Ship& s = *scene.objects[i].ship;
+    EXPECT_FALSE(s.landing);
+    EXPECT_EQ(scene.objects[i].x, 160.0F);
+    EXPECT_EQ(s.furl, 0.0F);
+    EXPECT_EQ(std::get<Task::Take>(s.task->value).step, 5);
+    // The party went ashore toward the site.
+    ASSERT_EQ(scene.combat.parties.size(), 1U);
+    const Party& party = scene.combat.parties[0];
+    EXPECT_EQ(party.take, ObjectId{1});
+    EXPECT_EQ(party.class_id, 700U);
+    EXPECT_TRUE(party.walking);
+    EXPECT_EQ(party.entry, 1U);
+    EXPECT_EQ(party.route.back().x / 64, 5);
+    EXPECT_EQ(party.route.back().y / 64, 3);
+    EXPECT_EQ(scene.tick.rng, rng);
+}
+
+TEST(TreasureLanding, AbortedPlankTakesFourTicksBack) {
+    for (std::uint8_t state : {std::uint8_t{12}, std::uint8_t{14}}) {
+        Scene scene = test::drawn_scene(coast);
+        test::set_pictures(scene, 8, 6);
+        const std::size_t i = test::add_ship_at(scene, 1, 1, {2, 2});
+        scene.objects[i].ship->task = Task{Task::Take{.target = 9,
+                                                      .at = std::nullopt,
+                                                      .land = std::nullopt,
+                                                      .site = {5, 3},
+                                                      .step = 1,
+                                                      .hero = std::nullopt}};
+        Landing l{};
+        l.state = state;
+        l.abort = true;
+        l.plank = 3;
+        l.count = 11;
+        scene.objects[i].ship->landing = l;
+        std::vector<std::optional<std::int32_t>> planks;
+        for (int k = 0; k < 4; ++k) {
+            landing_step(scene, i, {5, 3}, test::no_data(), test::no_images());
+            planks.push_back(scene.objects[i].ship->landing->plank);
+        }
+        EXPECT_EQ(planks, (std::vector<std::optional<std::int32_t>>{2, 1, 0, std::nullopt}));
+        EXPECT_EQ(scene.objects[i].ship->landing->state, 5);
+        EXPECT_EQ(scene.objects[i].ship->landing->back, 11);
+    }
+}
+
+TEST(TreasureLanding, AbortedSlideOnEndsTheTask) {
+    Scene scene = test::drawn_scene(coast);
+    const std::size_t i = test::add_ship_at(scene, 1, 1, {2, 2});
+    scene.objects[i].ship->task = Task{Task::Take{.target = 9,
+                                                  .at = std::nullopt,
+                                                  .land = std::nullopt,
+                                                  .site = {5, 3},
+                                                  .step = 1,
+                                                  .hero = std::nullopt}};
+    auto l = start_shore_landing(scene, i, {3, 2}, false);
+    ASSERT_TRUE(l);
+    l->at = 6;
+    l->abort = true;
+    scene.objects[i].ship->landing = l;
+    // 6 -> 4 -> 2 -> 0: at its start the slide has run backwards.
+    for (int k = 0; k < 3; ++k)
+        landing_step(scene, i, {5, 3}, test::no_data(), test::no_images());
+    EXPECT_FALSE(scene.objects[i].ship->landing);
+    EXPECT_FALSE(scene.objects[i].ship->task);
+    EXPECT_FALSE(scene.objects[i].ship->rotation);
+}
+
+TEST(LandingParty, LandingPointInTheSiteCompletesAtOnce) {
+    Scene scene = test::drawn_scene(coast);
+    walk_landing_party(scene, {1, 0}, 700, {4, 3}, {4 * 64 + 10, 3 * 64 + 40}, ObjectId{1},
+                       test::no_data(), test::no_images());
+    EXPECT_TRUE(scene.combat.parties.empty());
+    // Walled off by water on every side: no path, no party.
+    Scene island = test::drawn_scene({"~~~~~", "~.~.~", "~~~~~"});
+    walk_landing_party(island, {1, 0}, 700, {3, 1}, {1 * 64 + 32, 1 * 64 + 32}, std::nullopt,
+                       test::no_data(), test::no_images());
+    EXPECT_TRUE(island.combat.parties.empty());
+}
+
+TEST(LandWalk, SidesOfCoastTilesBlockTheirHalves) {
+    EXPECT_EQ(tile_side_bits(1), 0);
+    EXPECT_EQ(tile_side_bits(4), 1 | 8);
+    EXPECT_EQ(tile_side_bits(9), 1 | 2);
+    EXPECT_EQ(tile_side_bits(12), 4 | 8);
+    EXPECT_EQ(tile_side_bits(20), 2 | 4);
+    EXPECT_EQ(tile_side_bits(31), 8);
+    EXPECT_EQ(tile_side_bits(33), 2);
+    EXPECT_EQ(tile_side_bits(35), 1);
+    EXPECT_EQ(tile_side_bits(41), 4);
+    EXPECT_EQ(tile_side_bits(45), 0);
+    Scene scene = test::drawn_scene(coast);
+    // Cell (4, 3) a coast tile with its north side on the water.
+    scene.map.map_grid.cells[4 + 3 * 8] = 0x0323;
+    const LandWindow w = land_walk_window(scene, {6, 4}, {7, 4});
+    EXPECT_EQ(w.width, 32);
+    EXPECT_EQ(w.height, 24);
+    const auto at = [&](std::int32_t x, std::int32_t y) {
+        return w.cells[static_cast<std::size_t>(x + y * w.width)];
+    };
+    EXPECT_EQ(at(0, 0), -1) << "sea";
+    EXPECT_EQ(at(16, 12), -1) << "upper rows of the north-coast cell";
+    EXPECT_EQ(at(17, 13), -1);
+    EXPECT_EQ(at(16, 14), 0);
+    EXPECT_EQ(at(20, 12), 0) << "plain land";
+    EXPECT_TRUE(walk_path_within_area(scene, {7, 4}, {3, 2}));
+    EXPECT_FALSE(walk_path_within_area(scene, {1, 1}, {3, 2})) << "from the sea";
+}
+
+TEST(DirectedWalk, HeadingWalksAndFieldTraces) {
+    test::AsciiGrid open({"......", "......", "......", "......"});
+    // Straight ahead, one step off the heading: the line.
+    const auto line = walk_with_heading(open.view(), {0, 1}, {4, 2}, 0);
+    ASSERT_TRUE(line);
+    EXPECT_EQ(line->back(), (WalkStep{4, 2, line->back().dir}));
+    EXPECT_EQ(line->size(), 5U);
+    // A goal behind: the wave, turning through the windows.
+    test::AsciiGrid back({"......", "......", "......", "......"});
+    const auto turned = walk_with_heading(back.view(), {4, 1}, {0, 1}, 0);
+    ASSERT_TRUE(turned);
+    EXPECT_EQ(turned->back().x, 0);
+    EXPECT_EQ(turned->back().y, 1);
+    // The three cells ahead walled: no step, no path.
+    test::AsciiGrid blocked({"..#...", "..#...", "..#...", "......"});
+    EXPECT_FALSE(walk_with_heading(blocked.view(), {1, 1}, {5, 1}, 0));
+    // Field traces.
+    test::AsciiGrid field({"......", "......", "......"});
+    walk_search(field.view(), {0, 0, 5, 2}, {3, 1}, {-1, -1}, 20, 0xFF, 0);
+    const auto at_target = trace_field(field.view(), {3, 1});
+    ASSERT_TRUE(at_target);
+    EXPECT_EQ(at_target->size(), 2U);
+    EXPECT_EQ((*at_target)[0], (*at_target)[1]);
+    const auto far = trace_field(field.view(), {0, 1});
+    ASSERT_TRUE(far);
+    EXPECT_EQ(far->back(), (WalkStep{3, 1, 0}));
+    test::AsciiGrid zeroed({"......"});
+    zeroed.cells = {0, 1, 5, 7, 9, 11};
+    EXPECT_FALSE(trace_field(zeroed.view(), {0, 0})) << "the target is its east neighbour";
+}
+
+TEST(LandApproach, FindsTheWaterCellBesideTheLanding) {
+    Scene scene = test::drawn_scene(coast);
+    test::AsciiGrid water({"........", "........", "...#####", "...#####", "...#####", "........"});
+    // Reachable by water: the target itself.
+    {
+        test::AsciiGrid copy = water;
+        const auto here = land_approach(copy.view(), {0, 0}, {5, 5}, scene);
+        ASSERT_TRUE(here);
+        EXPECT_EQ(here->first, (CellXY{5, 5}));
+    }
+    test::AsciiGrid copy = water;
+    const auto way = land_approach(copy.view(), {0, 2}, {5, 3}, scene);
+    ASSERT_TRUE(way);
+    // North of the target: water 12 + 4 x land 3 = 24; west of it, by the
+    // nearer water, 6 + 4 x 5 = 26. The land walk counts four times.
+    EXPECT_EQ(way->first, (CellXY{5, 1}));
+    EXPECT_EQ(way->second, (CellXY{5, 2}));
+    EXPECT_EQ(inverted_grid(std::vector<std::int16_t>{0, -1, -2, 5}),
+              (std::vector<std::int16_t>{-1, 0, -2, 5}));
+}
+
+} // namespace
+} // namespace saltmarch

@@ -1,0 +1,232 @@
+// The tick's ship work phases: loading runs stage by stage, take tasks,
+// quick lime on ships, fetch tasks and the pruning of load links.
+
+#include "game/scene/movement/landings.hpp"
+#include "game/scene/queries.hpp"
+#include "game/scene/tick/load_runs.hpp"
+#include "game/scene/tick/ship_upkeep.hpp"
+#include "game/scene/tick/take_tasks.hpp"
+#include "tests/game/scene/movement/ship_work_scene.hpp"
+
+#include <gtest/gtest.h>
+
+namespace saltmarch {
+namespace {
+
+using test::mid;
+
+std::vector<std::string> sea(std::size_t w, std::size_t h) {
+    return std::vector<std::string>(h, std::string(w, '~'));
+}
+
+struct HookedShip {
+    Scene scene = test::drawn_scene(sea(16, 14));
+    std::size_t ship = 0;
+
+    explicit HookedShip(std::uint32_t target_type = 53) {
+        ship = test::add_ship_at(scene, 1, 1, {4, 4});
+        test::place(scene, 2, target_type,
+                    ObjectKind{ObjectKind::Building{target_type}, target_type}, mid(5), mid(4));
+        scene.objects[1].owner = SidePair{1, 0};
+        LoadRun run{};
+        run.target = 2;
+        run.building = true;
+        run.contact = HookFlight::Taken;
+        scene.objects[ship].ship->load_run = run;
+        scene.objects[ship].ship->task = Task{Task::LoadAt{2}};
+    }
+    Ship& s() { return *scene.objects[ship].ship; }
+    LoadRun& run() { return *s().load_run; }
+    void step() { step_load_runs(scene, test::no_data(), test::no_images()); }
+};
+
+TEST(LoadRuns, PullArrivesAtTheSixteenthStepOfThirtyPixels) {
+    HookedShip r;
+    r.run().stage = LoadRunStage::Pull;
+    r.run().from = {r.scene.objects[0].x, r.scene.objects[0].y};
+    r.run().at = {r.run().from.first + 30.0F, r.run().from.second};
+    r.run().face = 0;
+    for (int k = 1; k <= 15; ++k)
+        r.step();
+    EXPECT_EQ(r.scene.objects[0].x, r.run().at.first);
+    EXPECT_EQ(r.run().stage, LoadRunStage::Pull);
+    r.step();
+    EXPECT_EQ(r.run().stage, LoadRunStage::Furl);
+    EXPECT_EQ(r.run().ticks, 0U);
+}
+
+TEST(LoadRuns, FurlRaisesEveryFifthStepAndLowersThePlank) {
+    HookedShip r;
+    r.run().stage = LoadRunStage::Furl;
+    std::vector<std::int32_t> sails;
+    for (int k = 1; k <= 20; ++k) {
+        r.step();
+        if (r.run().stage == LoadRunStage::Furl) sails.push_back(r.run().sail);
+    }
+    EXPECT_EQ(sails.size(), 19U);
+    EXPECT_EQ(sails[3], 0);
+    EXPECT_EQ(sails[4], 1);
+    EXPECT_EQ(sails[14], 3);
+    EXPECT_EQ(r.run().stage, LoadRunStage::Plank);
+    EXPECT_EQ(r.run().sail, 3);
+    EXPECT_EQ(r.s().furl, 3.5F);
+    // 18 plank frames without a bridge picture, then linked to the fort.
+    for (int k = 1; k <= 18; ++k)
+        r.step();
+    EXPECT_EQ(r.run().stage, LoadRunStage::Linked);
+    ASSERT_EQ(r.scene.orders.loads.size(), 1U);
+    EXPECT_EQ(r.scene.orders.loads[0], (LoadLink{1, 2}));
+    // A computer ship does not stay linked.
+    r.step();
+    EXPECT_EQ(r.run().stage, LoadRunStage::PlankUp);
+    EXPECT_TRUE(r.scene.orders.loads.empty());
+}
+
+TEST(LoadRuns, PlayersStayLinkedUntilReleased) {
+    HookedShip r;
+    r.scene.sides.human.state = 0;
+    r.scene.sides.human.nation = 1;
+    r.run().stage = LoadRunStage::Linked;
+    r.step();
+    r.step();
+    EXPECT_EQ(r.run().stage, LoadRunStage::Linked);
+    r.run().released = true;
+    r.step();
+    EXPECT_EQ(r.run().stage, LoadRunStage::PlankUp);
+}
+
+TEST(LoadRuns, ReleasedOnItsHomeEndsWhenTheSailIsSet) {
+    HookedShip r;
+    r.run().stage = LoadRunStage::PlankUp;
+    r.run().plank = 0;
+    r.run().sail = 3;
+    r.run().home = {r.scene.objects[0].x, r.scene.objects[0].y};
+    r.step();
+    EXPECT_EQ(r.run().stage, LoadRunStage::Back);
+    EXPECT_EQ(r.run().count, 0U);
+    EXPECT_EQ(r.run().plank, -1);
+    r.step();
+    EXPECT_EQ(r.run().sail, 1);
+    r.step();
+    EXPECT_FALSE(r.s().load_run);
+    EXPECT_FALSE(r.s().task);
+    EXPECT_FALSE(r.s().hook_busy);
+}
+
+TEST(LoadRuns, HookRunsDropAndFree) {
+    // The task gone while the hook flies: dropped, nothing else.
+    {
+        HookedShip r;
+        r.run().contact = HookFlight::Flying;
+        r.s().task.reset();
+        r.step();
+        EXPECT_FALSE(r.s().load_run);
+    }
+    // A fortress two cells away: the hook is freed, the run ends after.
+    {
+        HookedShip r;
+        r.scene.objects[1].x = mid(6);
+        r.scene.objects[1].cell = {6, 4};
+        r.scene.economy.occupants = {{2, 1}};
+        r.step();
+        ASSERT_TRUE(r.s().load_run);
+        EXPECT_EQ(r.run().contact, HookFlight::Free);
+        EXPECT_TRUE(r.run().released);
+        EXPECT_TRUE(r.scene.economy.occupants.empty());
+        r.step();
+        EXPECT_FALSE(r.s().load_run);
+    }
+    // A fortress next to it moors once its berth is this ship's.
+    {
+        HookedShip r;
+        r.s().path = {{1.0F, 2.0F}};
+        r.step();
+        EXPECT_EQ(r.run().stage, LoadRunStage::Hook);
+        r.scene.economy.occupants = {{2, 1}};
+        r.step();
+        EXPECT_EQ(r.run().stage, LoadRunStage::Pull);
+        EXPECT_EQ(r.run().at, (PointXY{mid(4) + 10.0F, mid(4)}));
+        EXPECT_EQ(r.run().face, 6);
+        EXPECT_TRUE(r.s().path.empty());
+        EXPECT_TRUE(r.s().hook_busy);
+    }
+}
+
+TEST(ShipUpkeep, LimeFetchAndLinks) {
+    Scene scene = test::drawn_scene(sea(16, 14));
+    const std::size_t a = test::add_ship_at(scene, 1, 1, {12, 11});
+    const std::size_t b = test::add_ship_at(scene, 2, 1, {13, 11}, SidePair{3, 0});
+    scene.objects[a].combat->lime = 0.03F;
+    scene.objects[a].combat->lime_total = 5.0F;
+    scene.objects[b].combat->lime_total = 5.0F;
+    wear_off_ship_lime(scene, 0.04F);
+    EXPECT_EQ(scene.objects[a].combat->lime, 0.0F);
+    EXPECT_EQ(scene.objects[a].combat->lime_total, 0.0F);
+    EXPECT_EQ(scene.objects[b].combat->lime_total, 5.0F) << "no lime: untouched";
+
+    scene.sides.human.state = 0;
+    scene.sides.human.nation = 1;
+    test::place(scene, 3, 50, ObjectKind{ObjectKind::Building{50}, 50}, mid(10), mid(10));
+    scene.objects[2].owner = SidePair{1, 0};
+    scene.objects[a].ship->task = Task{Task::Fetch{3, 2}};
+    scene.objects[b].ship->task = Task{Task::Fetch{3, 2}};
+    finish_fetch_tasks(scene);
+    EXPECT_FALSE(scene.objects[a].ship->task);
+    EXPECT_FALSE(scene.objects[b].ship->task);
+    // The ship in reach asked for the item (still to come: refused, and the
+    // human side is told); the one out of reach did not.
+    EXPECT_EQ(scene.tick.messages, std::vector<std::string>{"That order is not available yet"});
+
+    scene.objects[2].combat = Combatant{.hull = 0.0F, .max_hull = 10.0F};
+    scene.objects[1].owner.reset();
+    test::place(scene, 4, 700, ObjectKind{ObjectKind::Treasure{}, 700}, mid(1), mid(1));
+    scene.orders.loads = {{1, 4}, {3, 1}, {1, 99}, {2, 3}};
+    prune_load_links(scene);
+    EXPECT_EQ(scene.orders.loads, (std::vector<LoadLink>{{1, 4}, {2, 3}}));
+}
+
+TEST(TakeTasks, SailLandAndGoneTargets) {
+    Scene scene = test::drawn_scene({"~~~~~~~~", "~~~b....", "~~~.....", "~~~~~~~~"});
+    test::set_pictures(scene, 3, 4);
+    const std::size_t s = test::add_ship_at(scene, 1, 1, {2, 1});
+    test::place(scene, 9, 700, ObjectKind{ObjectKind::Treasure{}, 700}, mid(5), mid(2));
+    const Task take{Task::Take{.target = 9,
+                               .at = std::nullopt,
+                               .land = std::array{CellXY{2, 1}, CellXY{3, 1}},
+                               .site = {5, 2},
+                               .step = 0,
+                               .hero = std::nullopt}};
+    scene.objects[s].ship->task = take;
+    scene.objects[s].ship->path = {{mid(2), mid(1)}};
+    step_take_tasks(scene, test::no_data(), test::no_images());
+    EXPECT_EQ(scene.objects[s].ship->task, take) << "under way";
+    scene.objects[s].ship->path.clear();
+    step_take_tasks(scene, test::no_data(), test::no_images());
+    EXPECT_EQ(std::get<Task::Take>(scene.objects[s].ship->task->value).step, 1);
+    step_take_tasks(scene, test::no_data(), test::no_images());
+    ASSERT_TRUE(scene.objects[s].ship->landing);
+    EXPECT_EQ(scene.objects[s].ship->landing->at, 0) << "started, stepped from the next tick";
+    step_take_tasks(scene, test::no_data(), test::no_images());
+    EXPECT_EQ(scene.objects[s].ship->landing->at, 2);
+    // The treasure gone: the landing still runs.
+    scene.objects.erase(scene.objects.begin() + 1);
+    step_take_tasks(scene, test::no_data(), test::no_images());
+    EXPECT_EQ(scene.objects[s].ship->landing->at, 4);
+    // At step 0 a gone target ends the task.
+    scene.objects[s].ship->landing.reset();
+    scene.objects[s].ship->task = take;
+    step_take_tasks(scene, test::no_data(), test::no_images());
+    EXPECT_FALSE(scene.objects[s].ship->task);
+    // Sailing onto a treasure at sea: done once the ship is on its cell.
+    scene.objects[s].ship->task = Task{Task::Take{.target = 9,
+                                                  .at = CellXY{2, 1},
+                                                  .land = std::nullopt,
+                                                  .site = {2, 1},
+                                                  .step = 0,
+                                                  .hero = std::nullopt}};
+    step_take_tasks(scene, test::no_data(), test::no_images());
+    EXPECT_FALSE(scene.objects[s].ship->task);
+}
+
+} // namespace
+} // namespace saltmarch
