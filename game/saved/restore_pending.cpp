@@ -4,9 +4,6 @@
 
 namespace saltmarch {
 
-// pending: hero houses
-void refresh_house_picture(Object&, std::uint8_t, const GameData&, SpriteTables&) {}
-
 // pending: flyers
 void flyer_sprite(Scene&, const Flyer&, const GameData&, SpriteTables&) {}
 

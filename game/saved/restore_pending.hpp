@@ -13,10 +13,6 @@ namespace saltmarch {
 struct GameData;
 struct SpriteTables;
 
-// The hero house's animation of a fade variant 0 to 5.
-// pending: hero houses
-void refresh_house_picture(Object& house, std::uint8_t variant, const GameData& data,
-                           SpriteTables& sprites);
 // The flyer's animation, loaded into its object.
 // pending: flyers
 void flyer_sprite(Scene& scene, const Flyer& flyer, const GameData& data, SpriteTables& sprites);

@@ -6,6 +6,7 @@
 #include "game/scene/combat/fires.hpp"
 #include "game/scene/economy/amber.hpp"
 #include "game/scene/economy/selling.hpp"
+#include "game/scene/movement/hero_house.hpp"
 #include "game/scene/pending.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/restore_items.hpp"
@@ -36,11 +37,12 @@ void refresh_cell_terrain(Scene& scene, const std::vector<DugCell>& cells, const
 
 void restore_house_pictures(Scene& scene, const GameData& data, SpriteTables& sprites) {
     for (const auto& [id, unused] : scene.script.taken_houses) {
-        Object* house = object_by_id(scene.objects, id);
+        const Object* house = object_by_id(scene.objects, id);
         if (house == nullptr) continue;
         auto fade = scene.script.house_fades.find(id);
         std::uint8_t variant = fade == scene.script.house_fades.end() ? 4 : fade->second.state;
-        refresh_house_picture(*house, variant, data, sprites);
+        refresh_house_picture(scene.objects, static_cast<std::size_t>(house - scene.objects.data()),
+                              variant, data, sprites);
     }
 }
 
