@@ -73,7 +73,7 @@ void step_fades(Scene& scene, const GameData& data, SpriteTables& sprites) {
             house->record.fields.size() > 22 ? std::min<std::uint32_t>(house->word(22), 8) : 0;
         const std::string name =
             "HHOUSE" + std::to_string(hero) + "SPR_0" + std::to_string(next) + "3";
-        auto frames = load_animation(data, sprites, name);
+        auto frames = load_frames(data, sprites, name);
         if (frames && !frames->empty()) house->frames = std::move(*frames);
         fade = HouseFade{.state = next,
                          .frame = 0,
