@@ -11,8 +11,8 @@ namespace saltmarch {
 
 namespace {
 
-constexpr std::array<CellXY, 8> steps{{{1, 0}, {1, -1}, {0, -1}, {-1, -1}, {-1, 0}, {-1, 1}, {0, 1},
-                                        {1, 1}}};
+constexpr std::array<CellXY, 8> steps{
+    {{1, 0}, {1, -1}, {0, -1}, {-1, -1}, {-1, 0}, {-1, 1}, {0, 1}, {1, 1}}};
 
 std::size_t frame_count(const SharedAnimation& animation) {
     return animation ? animation->size() : 0;
@@ -29,30 +29,21 @@ struct Rect {
 
 // Classes 0 to 7 have two rectangles; 8 to 19 one, used for both choices.
 constexpr std::array<std::array<Rect, 2>, 20> glint_rects{{
-    {{{37, 28, 26, 30}, {14, 41, 23, 22}}},
-    {{{12, 17, 16, 46}, {28, 17, 36, 20}}},
-    {{{0, 27, 24, 29}, {25, 40, 24, 23}}},
-    {{{0, 20, 38, 17}, {37, 20, 18, 43}}},
-    {{{16, 0, 25, 23}, {40, 11, 20, 27}}},
-    {{{11, 0, 17, 36}, {13, 36, 50, 19}}},
-    {{{0, 16, 26, 23}, {18, 2, 31, 22}}},
-    {{{0, 39, 42, 17}, {35, 3, 19, 45}}},
-    {{{7, 3, 20, 60}, {7, 3, 20, 60}}},
-    {{{12, 3, 20, 60}, {12, 3, 20, 60}}},
-    {{{39, 3, 20, 60}, {39, 3, 20, 60}}},
-    {{{31, 3, 24, 60}, {31, 3, 24, 60}}},
-    {{{2, 30, 61, 22}, {2, 30, 61, 22}}},
-    {{{0, 27, 61, 15}, {0, 27, 61, 15}}},
-    {{{0, 37, 61, 23}, {0, 37, 61, 23}}},
-    {{{1, 27, 61, 21}, {1, 27, 61, 21}}},
-    {{{2, 36, 61, 17}, {2, 36, 61, 17}}},
-    {{{1, 27, 61, 21}, {1, 27, 61, 21}}},
-    {{{2, 35, 60, 16}, {2, 35, 60, 16}}},
-    {{{1, 21, 61, 23}, {1, 21, 61, 23}}},
+    {{{37, 28, 26, 30}, {14, 41, 23, 22}}}, {{{12, 17, 16, 46}, {28, 17, 36, 20}}},
+    {{{0, 27, 24, 29}, {25, 40, 24, 23}}},  {{{0, 20, 38, 17}, {37, 20, 18, 43}}},
+    {{{16, 0, 25, 23}, {40, 11, 20, 27}}},  {{{11, 0, 17, 36}, {13, 36, 50, 19}}},
+    {{{0, 16, 26, 23}, {18, 2, 31, 22}}},   {{{0, 39, 42, 17}, {35, 3, 19, 45}}},
+    {{{7, 3, 20, 60}, {7, 3, 20, 60}}},     {{{12, 3, 20, 60}, {12, 3, 20, 60}}},
+    {{{39, 3, 20, 60}, {39, 3, 20, 60}}},   {{{31, 3, 24, 60}, {31, 3, 24, 60}}},
+    {{{2, 30, 61, 22}, {2, 30, 61, 22}}},   {{{0, 27, 61, 15}, {0, 27, 61, 15}}},
+    {{{0, 37, 61, 23}, {0, 37, 61, 23}}},   {{{1, 27, 61, 21}, {1, 27, 61, 21}}},
+    {{{2, 36, 61, 17}, {2, 36, 61, 17}}},   {{{1, 27, 61, 21}, {1, 27, 61, 21}}},
+    {{{2, 35, 60, 16}, {2, 35, 60, 16}}},   {{{1, 21, 61, 23}, {1, 21, 61, 23}}},
 }};
 
 float glint_wait(std::uint32_t& rng, std::uint32_t level) {
-    constexpr std::array<std::pair<std::int32_t, std::int32_t>, 3> ranges{{{10, 60}, {5, 30}, {1, 10}}};
+    constexpr std::array<std::pair<std::int32_t, std::int32_t>, 3> ranges{
+        {{10, 60}, {5, 30}, {1, 10}}};
     auto [lo, hi] = ranges[std::min<std::uint32_t>(level, 2)];
     return static_cast<float>(draw_between(rng, lo, hi)) * tick_seconds;
 }
@@ -117,10 +108,18 @@ void fly_gulls(Scene& scene, float dt) {
                                        : std::max<std::uint32_t>(scene.width() * 64U, 1);
             float r = static_cast<float>(draw_below(rng, across));
             switch (k) {
-            case 0: gull.x = 0.0F, gull.y = r, gull.heading = 1; break;
-            case 1: gull.x = r, gull.y = h, gull.heading = 3; break;
-            case 2: gull.x = w, gull.y = r, gull.heading = 5; break;
-            default: gull.x = r, gull.y = 0.0F, gull.heading = 7; break;
+            case 0:
+                gull.x = 0.0F, gull.y = r, gull.heading = 1;
+                break;
+            case 1:
+                gull.x = r, gull.y = h, gull.heading = 3;
+                break;
+            case 2:
+                gull.x = w, gull.y = r, gull.heading = 5;
+                break;
+            default:
+                gull.x = r, gull.y = 0.0F, gull.heading = 7;
+                break;
             }
             gull.flying = true;
             gull.steps = 0;
@@ -217,8 +216,8 @@ void step_glints(Scene& scene, float dt) {
         seen.push_back(object.id);
         std::uint32_t level = 2;
         if (object.deposit->remaining) {
-            std::int32_t p = saturating_cast<std::int32_t>(*object.deposit->remaining * 100.0F /
-                                                           1000.0F);
+            std::int32_t p =
+                saturating_cast<std::int32_t>(*object.deposit->remaining * 100.0F / 1000.0F);
             level = p < 36 ? 0 : p < 71 ? 1 : 2;
         }
         auto [it, made] = scene.tick.glints.try_emplace(object.id);

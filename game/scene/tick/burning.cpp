@@ -58,10 +58,8 @@ void step_burning_buildings(Scene& scene, const GameData& data, SpriteTables& sp
                 // In 64 bits: a loaded fire may stand anywhere.
                 const std::int64_t x = std::int64_t{entry.fire->x} + w / 2 - sw / 2;
                 const std::int64_t y = std::int64_t{entry.fire->y} + std::int64_t{3} * h / 4 - sh;
-                entry.smoke = BurnPicture{.x = clamp_i32(x),
-                                          .y = clamp_i32(y),
-                                          .frame = 0,
-                                          .tick = 0};
+                entry.smoke =
+                    BurnPicture{.x = clamp_i32(x), .y = clamp_i32(y), .frame = 0, .tick = 0};
             }
         }
         if (entry.smoke && advance(*entry.smoke, ticks) &&

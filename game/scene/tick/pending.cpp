@@ -36,7 +36,8 @@ std::vector<std::uint32_t> sheep_step(std::int32_t col, std::int32_t row,
 bool leviathan_cell_free(const Scene& scene, bool, ObjectId, std::int32_t x, std::int32_t y, bool,
                          bool) {
     if (!in_map(scene, x, y)) return false;
-    const std::size_t index = static_cast<std::size_t>(x) + std::size_t{scene.width()} * static_cast<std::size_t>(y);
+    const std::size_t index =
+        static_cast<std::size_t>(x) + std::size_t{scene.width()} * static_cast<std::size_t>(y);
     return index < scene.map.masks.sea.size() && scene.map.masks.sea[index] == 1;
 }
 

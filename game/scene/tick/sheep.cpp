@@ -11,8 +11,8 @@ namespace saltmarch {
 
 namespace {
 
-constexpr std::array<CellXY, 8> steps{{{1, 0}, {1, -1}, {0, -1}, {-1, -1}, {-1, 0}, {-1, 1}, {0, 1},
-                                        {1, 1}}};
+constexpr std::array<CellXY, 8> steps{
+    {{1, 0}, {1, -1}, {0, -1}, {-1, -1}, {-1, 0}, {-1, 1}, {0, 1}, {1, 1}}};
 
 struct Pen {
     ObjectId id = 0;
@@ -87,10 +87,10 @@ void step_sheep_of(const Scene& scene, const Pen& pen, Flock& flock, FlockSheep&
         const CellXY step = steps[sheep.heading % 8];
         sheep.x += static_cast<float>(step.first) * pace;
         sheep.y += static_cast<float>(step.second) * pace;
-        const std::int32_t col =
-            saturating_floor<std::int32_t>((sheep.x - static_cast<float>(std::int64_t{pen.cx} * 64)) / 16.0F);
-        const std::int32_t row =
-            saturating_floor<std::int32_t>((sheep.y - static_cast<float>(std::int64_t{pen.cy} * 64)) / 16.0F);
+        const std::int32_t col = saturating_floor<std::int32_t>(
+            (sheep.x - static_cast<float>(std::int64_t{pen.cx} * 64)) / 16.0F);
+        const std::int32_t row = saturating_floor<std::int32_t>(
+            (sheep.y - static_cast<float>(std::int64_t{pen.cy} * 64)) / 16.0F);
         if (col != sheep.col || row != sheep.row) {
             // The old sub-cell is free as soon as the sheep has left it.
             flock.pen[pen_index(sheep.col, sheep.row)] = 0;

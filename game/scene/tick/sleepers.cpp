@@ -51,13 +51,14 @@ bool wakes(const Object& other, const Object& sleeper, const Box& box) {
         return box.holds(cell.first, cell.second);
     }
     const auto type = building_type(other);
-    return std::holds_alternative<ObjectKind::Building>(other.kind.value) && type &&
-           *type >= 50 && *type <= 62 && is_building_like(other) && footprint(other).meets(box);
+    return std::holds_alternative<ObjectKind::Building>(other.kind.value) && type && *type >= 50 &&
+           *type <= 62 && is_building_like(other) && footprint(other).meets(box);
 }
 
 std::uint32_t saturating_add(std::uint32_t a, std::uint32_t b) {
-    return a > std::numeric_limits<std::uint32_t>::max() - b ? std::numeric_limits<std::uint32_t>::max()
-                                                             : a + b;
+    return a > std::numeric_limits<std::uint32_t>::max() - b
+               ? std::numeric_limits<std::uint32_t>::max()
+               : a + b;
 }
 
 // The first human sleeper to wake in the third mission brings its bonus.
@@ -117,8 +118,9 @@ void step_sleepers(Scene& scene, float dt) {
         if (!index || !is_building_like(scene.objects[*index])) continue;
         const Object& sleeper = scene.objects[*index];
         const Box box = look_box(sleeper);
-        const bool woken = std::any_of(scene.objects.begin(), scene.objects.end(),
-                                       [&](const Object& other) { return wakes(other, sleeper, box); });
+        const bool woken =
+            std::any_of(scene.objects.begin(), scene.objects.end(),
+                        [&](const Object& other) { return wakes(other, sleeper, box); });
         if (!woken) continue;
         spread_wake(scene, id);
         update_sight(scene);

@@ -89,9 +89,9 @@ void step_standing_frames(Scene& scene) {
     for (const Object& object : scene.objects) {
         bool plays = false;
         if ((is_building_type(object, 50) || is_building_type(object, 58)) && object.owner) {
-            plays = std::none_of(scene.economy.constructions.begin(),
-                                 scene.economy.constructions.end(),
-                                 [&](const Construction& c) { return c.site == object.id; });
+            plays =
+                std::none_of(scene.economy.constructions.begin(), scene.economy.constructions.end(),
+                             [&](const Construction& c) { return c.site == object.id; });
         } else if (std::holds_alternative<ObjectKind::HeroHouse>(object.kind.value)) {
             plays = !scene.script.house_fades.contains(object.id);
         }

@@ -59,16 +59,16 @@ void frame_step_forward(const Scene& scene, Chest& chest) {
 }
 
 bool chest_on(const Scene& scene, CellXY cell) {
-    return std::any_of(scene.combat.chests.begin(), scene.combat.chests.end(), [&](const auto& c) {
-        return c.second.state != 4 && c.second.cell == cell;
-    });
+    return std::any_of(scene.combat.chests.begin(), scene.combat.chests.end(),
+                       [&](const auto& c) { return c.second.state != 4 && c.second.cell == cell; });
 }
 
 void surface_chest(Scene& scene, const SinkDrop& drop, const GameData& data,
                    SpriteTables& sprites) {
     const ObjectId id = next_object_id(scene.objects);
     const std::uint32_t kind = wreck_size(drop.hull);
-    ObjectRecord record{.fields = {chest_class, 0, 0, 0, static_cast<std::uint32_t>(drop.cell.first),
+    ObjectRecord record{.fields = {chest_class, 0, 0, 0,
+                                   static_cast<std::uint32_t>(drop.cell.first),
                                    static_cast<std::uint32_t>(drop.cell.second), kind, 0},
                         .id = id,
                         .class_id = chest_class};

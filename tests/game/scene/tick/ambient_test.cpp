@@ -133,8 +133,10 @@ TEST(TrackMarks, AFastShipLeavesTwoMarksOncePerCall) {
     EXPECT_EQ(left.x, ox - static_cast<float>(spread));
     EXPECT_EQ(right.y, oy);
     // q1 = 5, q2 = 2, q3 = 2; halved toward zero before the f32 part.
-    EXPECT_EQ(right.motion, (std::array<float, 4>{2.0F / 10.0F, -1.0F / 10.0F, 2.0F / 20.0F, 0.0F}));
-    EXPECT_EQ(left.motion, (std::array<float, 4>{-2.0F / 10.0F, -1.0F / 10.0F, -2.0F / 20.0F, 0.0F}));
+    EXPECT_EQ(right.motion,
+              (std::array<float, 4>{2.0F / 10.0F, -1.0F / 10.0F, 2.0F / 20.0F, 0.0F}));
+    EXPECT_EQ(left.motion,
+              (std::array<float, 4>{-2.0F / 10.0F, -1.0F / 10.0F, -2.0F / 20.0F, 0.0F}));
     EXPECT_EQ(right.small, 0);
     // With the switch off the accumulator grows and nothing is drawn.
     s.scene.tick.wake_switch = false;
@@ -147,7 +149,13 @@ Object& amber_bank(Small& s, float remaining, CellXY cell = {2, 3}) {
     Object& o = s.add(ObjectKind{ObjectKind::Amber{}}, 400, std::nullopt, cell, false);
     o.deposit = Deposit{.resource = Resource::Amber, .remaining = remaining};
     o.frames = {Frame{}};
-    o.record.fields = {400, 0, 0, 0, 0, 0, static_cast<std::uint32_t>(cell.first),
+    o.record.fields = {400,
+                       0,
+                       0,
+                       0,
+                       0,
+                       0,
+                       static_cast<std::uint32_t>(cell.first),
                        static_cast<std::uint32_t>(cell.second)};
     return o;
 }
@@ -208,7 +216,7 @@ TEST(Glints, AGlintStartsWithFourDrawsAndStopsAfterItsFrames) {
 
 TEST(Glints, PlacementClassByTerrainKind) {
     const std::pair<std::uint32_t, std::uint32_t> rows[] = {
-        {0, 0},  {5, 0},  {6, 1},  {7, 2},  {10, 2}, {11, 3}, {12, 4},  {15, 4},  {16, 5},
+        {0, 0},  {5, 0},  {6, 1},  {7, 2},  {10, 2}, {11, 3}, {12, 4},  {15, 4}, {16, 5},
         {17, 6}, {20, 6}, {21, 7}, {22, 0}, {29, 0}, {30, 8}, {41, 19}, {42, 0}, {255, 0}};
     for (auto [kind, t] : rows)
         EXPECT_EQ(glint_class(kind), t) << kind;

@@ -27,8 +27,14 @@ std::uint32_t value(std::uint32_t s, int k) {
 
 Object& flock(Small& s, std::uint32_t count, CellXY pen = {3, 2}) {
     Object& o = s.add(ObjectKind{ObjectKind::Sheep{}}, 702, std::nullopt, pen, false);
-    o.record.fields = {702, 0, 0, 0, static_cast<std::uint32_t>(pen.first),
-                       static_cast<std::uint32_t>(pen.second), 0, count};
+    o.record.fields = {702,
+                       0,
+                       0,
+                       0,
+                       static_cast<std::uint32_t>(pen.first),
+                       static_cast<std::uint32_t>(pen.second),
+                       0,
+                       count};
     return o;
 }
 
@@ -82,8 +88,15 @@ TEST(Sheep, StepsOfTheirOwnAndAWalkThatFreesItsSubCellOnTheWay) {
     f.pen = {};
     f.pen[0] = 1;
     f.pen[1] = 1;
-    f.sheep = {FlockSheep{.col = 0, .row = 0, .target_col = 1, .target_row = 0, .heading = 0,
-                          .x = 8.0F, .y = 8.0F, .last = 0, .moving = true}};
+    f.sheep = {FlockSheep{.col = 0,
+                          .row = 0,
+                          .target_col = 1,
+                          .target_row = 0,
+                          .heading = 0,
+                          .x = 8.0F,
+                          .y = 8.0F,
+                          .last = 0,
+                          .moving = true}};
     const std::uint32_t s0 = s.scene.tick.gull_rng;
     s.scene.tick.sheep_accumulator = 0.0F;
     std::vector<float> xs;
@@ -118,8 +131,8 @@ Object& zone(Small& s, std::vector<std::uint32_t> words, float remaining = 10.0F
              std::uint32_t regrows = 0) {
     Object& o = s.add(ObjectKind{ObjectKind::FishZone{}}, 401, std::nullopt, {7, 7}, false);
     o.record.fields = std::move(words);
-    o.deposit = Deposit{.resource = Resource::Fish, .remaining = remaining, .regrows = regrows,
-                        .refill = 10.0F};
+    o.deposit = Deposit{
+        .resource = Resource::Fish, .remaining = remaining, .regrows = regrows, .refill = 10.0F};
     return o;
 }
 
@@ -129,8 +142,7 @@ TEST(Shoals, AZoneSeenFirstStartsShownWithOneDraw) {
     const std::uint32_t s0 = s.scene.tick.rng;
     step_shoals(s.scene, 0.0F);
     EXPECT_EQ(s.scene.tick.rng, after(s0, 1));
-    EXPECT_EQ(s.scene.tick.shoals_shown[id],
-              2.4F * static_cast<float>(value(s0, 1) % 4) + 1.32F);
+    EXPECT_EQ(s.scene.tick.shoals_shown[id], 2.4F * static_cast<float>(value(s0, 1) % 4) + 1.32F);
     EXPECT_FALSE(s.scene.tick.shoals_up.contains(id));
     // The timers run on dt: half a second ends a short showing.
     s.scene.tick.shoals_shown[id] = 0.4F;
@@ -153,7 +165,8 @@ TEST(Shoals, AGoneShoalComesBackAtARandomSeaCell) {
         {"rectangle on land", {401, 0, 0, 0, 0, 0, 2, 3, 4, 2}, true, 100},
     };
     for (const Row& row : rows) {
-        Small s = fish_sea(row.land ? std::vector<std::uint8_t>(64, 0) : std::vector<std::uint8_t>{});
+        Small s =
+            fish_sea(row.land ? std::vector<std::uint8_t>(64, 0) : std::vector<std::uint8_t>{});
         Object& z = zone(s, row.words);
         const ObjectId id = z.id;
         s.scene.tick.shoals_gone[id] = 0.04F; // reaches exactly 0: back now

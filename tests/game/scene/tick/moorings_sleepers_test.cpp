@@ -97,11 +97,11 @@ TEST(Sleepers, OnlyTheirOwnSideWakesThemAndTheWakeSpreadsToNeighbours) {
     Small s;
     s.scene.map.masks.width = 16;
     s.scene.map.masks.height = 16;
-    sleeping(s, 50, persian, {4, 4});     // 2 × 2: cells 4-5
-    sleeping(s, 55, persian, {6, 5});     // touches the settlement's ring
-    sleeping(s, 55, persian, {7, 5});     // touches the one before
-    sleeping(s, 55, persian, {11, 11});   // far away
-    s.ship(greek, {3, 3});                // another side: no waker
+    sleeping(s, 50, persian, {4, 4});   // 2 × 2: cells 4-5
+    sleeping(s, 55, persian, {6, 5});   // touches the settlement's ring
+    sleeping(s, 55, persian, {7, 5});   // touches the one before
+    sleeping(s, 55, persian, {11, 11}); // far away
+    s.ship(greek, {3, 3});              // another side: no waker
     step_sleepers(s.scene, 0.04F);
     for (std::size_t i = 0; i < 4; ++i)
         EXPECT_TRUE(s.scene.objects[i].asleep) << i;

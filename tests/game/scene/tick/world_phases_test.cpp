@@ -282,8 +282,8 @@ TEST_F(WorldPhases, ABuildingFireStartsItsSmokeAndBothPlayOnce) {
 TEST_F(WorldPhases, ADormantDepositComesBackAfterFourSeconds) {
     Object& bank = building(900, 55, {7, 7});
     bank.kind.value = ObjectKind::Amber{};
-    bank.dormant = std::pair{Deposit{.resource = Resource::Amber, .regrows = 2, .refill = 500.0F},
-                             0.0F};
+    bank.dormant =
+        std::pair{Deposit{.resource = Resource::Amber, .regrows = 2, .refill = 500.0F}, 0.0F};
     Object& spent = building(901, 55, {7, 8});
     spent.kind.value = ObjectKind::Amber{};
     spent.dormant = std::pair{Deposit{.regrows = 0, .refill = 500.0F}, 0.0F};
@@ -318,8 +318,9 @@ TEST_F(WorldPhases, QueuedOrdersRunFromTheSecondStepAndRefusalsVanish) {
     ObjectId ship = 0;
     for (const Object& o : scene.objects)
         if (o.ship) ship = o.id;
-    scene.orders.outbox = {Order{Order::Move{.ship = 4242, .x = 100.0F, .y = 100.0F}},
-                           Order{Order::Move{.ship = ship, .x = 7 * 64 + 32.0F, .y = 2 * 64 + 32.0F}}};
+    scene.orders.outbox = {
+        Order{Order::Move{.ship = 4242, .x = 100.0F, .y = 100.0F}},
+        Order{Order::Move{.ship = ship, .x = 7 * 64 + 32.0F, .y = 2 * 64 + 32.0F}}};
     scene.tick.ticks = 1;
     run_queued_orders(scene, data(), sprites);
     EXPECT_EQ(scene.orders.outbox.size(), 2U); // the first step leaves them
