@@ -51,6 +51,7 @@
 #include "game/scene/script/brain.hpp"
 #include "game/scene/script/wind.hpp"
 #include "game/scene/stats.hpp"
+#include "game/scene/tick/ambient.hpp"
 #include "game/scene/tick/goal_test.hpp"
 #include "game/scene/tick/volcano.hpp"
 #include "game/scene/treasure.hpp"
@@ -262,6 +263,13 @@ struct TickState {
     std::map<ObjectId, float> shoals_gone;
     std::map<ObjectId, float> shoals_shown;
     std::map<ObjectId, float> shoals_up;
+    std::vector<TrackMark> track_marks;
+    std::map<std::uint8_t, SharedAnimation> keyed_animations;
+    std::map<ObjectId, Glint> glints;
+    std::map<ObjectId, Flock> flocks;
+    std::vector<EffectAnimation> effect_animations;
+    // The ruins and faded houses of the running fixed step that go at its end.
+    std::vector<ObjectId> finished;
 };
 
 // Orders queued and the repairs and loading links the order handlers start.

@@ -266,6 +266,9 @@ void add_ships(Content& out) {
     // Ship fires, smallest first.
     for (unsigned size = 0; size < 3; ++size)
         out.sequence(fmt::format("FIRE{}", size), 6, 24, 32);
+    // Smoke over burning buildings.
+    for (unsigned size = 0; size < 3; ++size)
+        out.sequence(fmt::format("SMOKE{}", size), 5, 32, 48);
 }
 
 void add_creatures(Content& out) {
@@ -276,8 +279,12 @@ void add_creatures(Content& out) {
     for (const char* lair : {"CLPFSPR_413", "MNTFSPR_413", "AMZFSPR_413"})
         out.composite(lair, 4, {{"LAIR_0", 0, 0, 0}});
     out.sprite("LAIR_0", solid(96, 64, 90, true));
-    for (unsigned hero = 0; hero <= 8; ++hero)
+    for (unsigned hero = 0; hero <= 8; ++hero) {
         out.composite(fmt::format("HHOUSE{}SPR_013", hero), 4, {{"HHOUSE_0", 0, 0, 0}});
+        // The later pictures of a fading house.
+        out.composite(fmt::format("HHOUSE{}SPR_053", hero), 3, {{"HHOUSE_0", 0, 0, 0}});
+        out.composite(fmt::format("HHOUSE{}SPR_023", hero), 2, {{"HHOUSE_0", 0, 0, 0}});
+    }
     out.sprite("HHOUSE_0", solid(64, 64, 95, true));
     out.sequence("AMBER_", 8, 48, 48, false);
     out.composite("WHALE_00", 4, {{"WHALE_0", 0, 0, 0}});

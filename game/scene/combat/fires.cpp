@@ -22,11 +22,6 @@ constexpr std::array<std::array<std::pair<std::int32_t, std::int32_t>, 8>, 4> an
     {{{44, 33}, {42, 25}, {33, 28}, {31, 30}, {32, 32}, {28, 38}, {34, 41}, {42, 39}}},
 }};
 
-std::vector<Frame> fire_frames(const GameData& data, SpriteTables& sprites, std::uint32_t size) {
-    auto loaded = load_sprite(data, sprites, "FIRE" + std::to_string(size), false, 0, 0);
-    return loaded ? std::move(*loaded) : std::vector<Frame>{};
-}
-
 SavedFire* fire_of(Scene& scene, ObjectId ship) {
     for (SavedFire& fire : scene.combat.fires)
         if (fire.ship == ship) return &fire;
@@ -40,6 +35,11 @@ const SavedFire* fire_of(const Scene& scene, ObjectId ship) {
 }
 
 } // namespace
+
+std::vector<Frame> fire_frames(const GameData& data, SpriteTables& sprites, std::uint32_t size) {
+    auto loaded = load_sprite(data, sprites, "FIRE" + std::to_string(size), false, 0, 0);
+    return loaded ? std::move(*loaded) : std::vector<Frame>{};
+}
 
 PointXY fire_anchor(std::uint32_t ship_class, std::uint64_t heading) {
     std::size_t row = ship_class == 0 ? 0 : ship_class == 1 ? 1 : ship_class <= 3 ? 2 : 3;

@@ -17,6 +17,9 @@ struct SpriteTables;
 // A shot of this kind always sets a ship on fire.
 inline constexpr std::uint8_t greek_fire_kind = 9;
 
+// The frames of "FIRE{}" for the size; empty when missing.
+std::vector<Frame> fire_frames(const GameData& data, SpriteTables& sprites, std::uint32_t size);
+
 // `index` must name an object of the list.
 void ignite_object(Scene& scene, std::size_t index, std::uint8_t shot_kind, bool flaming,
                    float bonus, const GameData& data, SpriteTables& sprites);

@@ -58,4 +58,20 @@ inline constexpr float brew_flame_seconds = 60.0F;
 // flame to its side.
 void brew_tick(BrainBrews& brews, BrainFlames& flames, const Selection& limed, float dt);
 
+// Frame counts of the keyed animations, by key.
+using KeyedCounts = std::map<std::uint8_t, std::size_t>;
+// Ages every mark by dt and keeps it while it has a frame left to play: a
+// keyed mark by its key's count (a missing key ends it), the others by the
+// count of the first or second wake animation.
+void age_track_marks(std::vector<TrackMark>& marks, float dt, const KeyedCounts& keyed,
+                     const std::array<std::size_t, 2>& wake_frames);
+// Animations that follow an object take its position; those whose object is
+// gone go.
+void follow_objects(std::vector<EffectAnimation>& animations, const std::vector<Object>& objects);
+// Advances every animation by dt and keeps it while its holder lives, its
+// time limit runs or (played once) it has a frame left.
+void prune_animations(std::vector<EffectAnimation>& animations, float dt);
+// The animations of a volcano whose eruption has ended go.
+void drop_linked_animations(std::vector<EffectAnimation>& animations, ObjectId volcano);
+
 } // namespace saltmarch

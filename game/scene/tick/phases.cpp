@@ -1,44 +1,70 @@
 #include "game/scene/tick/phases.hpp"
 
+#include "game/scene/arms.hpp"
 #include "game/scene/economy/upgrades.hpp"
 #include "game/scene/movement/group_orders.hpp"
 #include "game/scene/movement/hunting.hpp"
+#include "game/scene/orders/order_checks.hpp"
+#include "game/scene/queries.hpp"
+#include "game/scene/tick/ambient_steps.hpp"
+#include "game/scene/tick/burning.hpp"
 #include "game/scene/tick/load_runs.hpp"
+#include "game/scene/tick/moorings.hpp"
 #include "game/scene/tick/pending.hpp"
+#include "game/scene/tick/sheep.hpp"
 #include "game/scene/tick/ship_upkeep.hpp"
+#include "game/scene/tick/shoals.hpp"
+#include "game/scene/tick/sleepers.hpp"
+#include "game/scene/tick/take_down.hpp"
 #include "game/scene/tick/take_tasks.hpp"
+#include "game/scene/tick/wrecks.hpp"
 
 namespace saltmarch {
 
-// pending: queued hazards
-void wake_queued_hazards(Scene&, float, const GameData&, SpriteTables&) {}
+void wake_queued_hazards(Scene& scene, float, const GameData& data, SpriteTables& sprites) {
+    // Taken whole: ids queued while these wake wait for the next call.
+    std::vector<ObjectId> queue = std::move(scene.tick.hazard_wakes);
+    scene.tick.hazard_wakes.clear();
+    for (ObjectId id : queue)
+        if (object_by_id(scene.objects, id) != nullptr) wake_hazard(scene, id, data, sprites);
+}
 
-// pending: arms condition lists
-void fit_arms_condition_lists(Scene&, float, const GameData&, SpriteTables&) {}
+void fit_arms_condition_lists(Scene& scene, float, const GameData&, SpriteTables&) {
+    for (Object& object : scene.objects)
+        sync_arms_conditions(object);
+}
 
-// pending: fish shoals
-void step_fish_shoals(Scene&, float, const GameData&, SpriteTables&) {}
+void step_fish_shoals(Scene& scene, float dt, const GameData&, SpriteTables&) {
+    step_shoals(scene, dt);
+}
 
-// pending: gulls
-void step_gulls(Scene&, float, const GameData&, SpriteTables&) {}
+void step_gulls(Scene& scene, float dt, const GameData&, SpriteTables&) {
+    fly_gulls(scene, dt);
+}
 
-// pending: sparkles, ship wakes and amber glints
-void step_sparkles(Scene&, float, const GameData&, SpriteTables&) {}
+void step_sparkles(Scene& scene, float dt, const GameData&, SpriteTables&) {
+    step_track_marks(scene, dt);
+    step_glints(scene, dt);
+}
 
-// pending: sheep
-void step_sheep(Scene&, float, const GameData&, SpriteTables&) {}
+void step_sheep(Scene& scene, float dt, const GameData&, SpriteTables&) {
+    step_flocks(scene, dt);
+}
 
-// pending: purse counters
-void step_purse_counters(Scene&, float, const GameData&, SpriteTables&) {}
+void step_purse_counters(Scene& scene, float dt, const GameData&, SpriteTables&) {
+    count_purses(scene, dt);
+}
 
 // pending: gatherers sent back to port
 void send_stopped_gatherers_to_port(Scene&, float, const GameData&, SpriteTables&) {}
 
-// pending: ruins
-void step_ruins(Scene&, const GameData&, SpriteTables&) {}
+void step_ruins(Scene& scene, const GameData&, SpriteTables&) {
+    step_ruin_frames(scene);
+}
 
-// pending: fading houses
-void step_house_fades(Scene&, const GameData&, SpriteTables&) {}
+void step_house_fades(Scene& scene, const GameData& data, SpriteTables& sprites) {
+    step_fades(scene, data, sprites);
+}
 
 // pending: computer players' start and mission-script steps
 void count_script_and_computer_steps(Scene&, const GameData&, SpriteTables&) {}
@@ -66,8 +92,9 @@ void step_sirens_and_gorgons(Scene&, const GameData&, SpriteTables&) {}
 // pending: castles
 void step_castles(Scene&, const GameData&, SpriteTables&) {}
 
-// pending: sinkings, wrecks and chests
-void step_sinkings(Scene&, const GameData&, SpriteTables&) {}
+void step_sinkings(Scene& scene, const GameData& data, SpriteTables& sprites) {
+    step_wrecks(scene, data, sprites);
+}
 
 // pending: lairs and walker spawning
 void step_lairs(Scene&, const GameData&, SpriteTables&) {}
@@ -81,11 +108,13 @@ void step_ship_spells(Scene&, const GameData&, SpriteTables&) {}
 // pending: the computer players' turn
 void step_computer_players(Scene&, const GameData&, SpriteTables&) {}
 
-// pending: standing animations
-void step_standing_animations(Scene&, const GameData&, SpriteTables&) {}
+void step_standing_animations(Scene& scene, const GameData&, SpriteTables&) {
+    step_standing_frames(scene);
+}
 
-// pending: building fires
-void step_building_fires(Scene&, const GameData&, SpriteTables&) {}
+void step_building_fires(Scene& scene, const GameData& data, SpriteTables& sprites) {
+    step_burning_buildings(scene, data, sprites);
+}
 
 // pending: queued reefs and casts, brain flames and brews
 void step_queued_reefs_and_casts(Scene&, const GameData&, SpriteTables&) {}
@@ -111,11 +140,20 @@ void step_amber_gathering(Scene&, const GameData&, SpriteTables&) {}
 // pending: unloading gathered goods at ports
 void step_unloading(Scene&, const GameData&, SpriteTables&) {}
 
-// pending: removal of finished ruins and faded houses
-void remove_finished_ruins(Scene&, const GameData&, SpriteTables&) {}
+void remove_finished_ruins(Scene& scene, const GameData&, SpriteTables&) {
+    remove_finished(scene);
+}
 
-// pending: queued orders of the outbox
-void run_queued_orders(Scene&, const GameData&, SpriteTables&) {}
+void run_queued_orders(Scene& scene, const GameData& data, SpriteTables& sprites) {
+    // The first fixed step leaves the queue: its orders run with the second.
+    if (scene.tick.ticks < 2) return;
+    scene.orders.tick_orders.clear();
+    // Taken whole: what these orders queue runs at the next step.
+    std::vector<Order> queued = std::move(scene.orders.outbox);
+    scene.orders.outbox.clear();
+    for (const Order& order : queued)
+        (void)check_ship_order(scene, order, data, sprites);
+}
 
 // pending: wind
 void wind_step(Scene&, const TickCall&, const GameData&, SpriteTables&) {}
@@ -162,8 +200,12 @@ void step_lime_fetch_and_loads(Scene& scene, const TickCall& call, const GameDat
 // pending: flyer and walker clean-up
 void clean_up_flyers_and_walkers(Scene&, const TickCall&, const GameData&, SpriteTables&) {}
 
-// pending: planks, sails, rocking and deposit regrowth
-void step_planks_sails_and_rocking(Scene&, const TickCall&, const GameData&, SpriteTables&) {}
+void step_planks_sails_and_rocking(Scene& scene, const TickCall& call, const GameData& data,
+                                   SpriteTables& sprites) {
+    step_planks_and_sails(scene, call.dt);
+    rock_idle_ships(scene, call.dt);
+    regrow_deposits(scene, call.dt, data, sprites);
+}
 
 // pending: waterspouts, summons and sea hazards against ships
 void step_spouts_summons_and_hazards(Scene&, const TickCall&, const GameData&, SpriteTables&) {}
@@ -180,8 +222,9 @@ void step_shot_impacts(Scene&, const TickCall&, const GameData&, SpriteTables&) 
 // pending: volcanoes
 void step_volcanoes(Scene&, const TickCall&, const GameData&, SpriteTables&) {}
 
-// pending: sleeping objects wake
-void wake_sleepers(Scene&, const TickCall&, const GameData&, SpriteTables&) {}
+void wake_sleepers(Scene& scene, const TickCall& call, const GameData&, SpriteTables&) {
+    step_sleepers(scene, call.dt);
+}
 
 // pending: grappling and boarding
 void grapple_step(Scene&, const TickCall&, const GameData&, SpriteTables&) {}

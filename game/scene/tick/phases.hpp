@@ -12,28 +12,19 @@ struct GameData;
 struct SpriteTables;
 
 // Once per call, before the clocks move.
-// pending: queued hazards
 void wake_queued_hazards(Scene& scene, float dt, const GameData& data, SpriteTables& sprites);
-// pending: arms condition lists
 void fit_arms_condition_lists(Scene& scene, float dt, const GameData& data, SpriteTables& sprites);
-// pending: fish shoals
 void step_fish_shoals(Scene& scene, float dt, const GameData& data, SpriteTables& sprites);
-// pending: gulls
 void step_gulls(Scene& scene, float dt, const GameData& data, SpriteTables& sprites);
-// pending: sparkles, ship wakes and amber glints
 void step_sparkles(Scene& scene, float dt, const GameData& data, SpriteTables& sprites);
-// pending: sheep
 void step_sheep(Scene& scene, float dt, const GameData& data, SpriteTables& sprites);
-// pending: purse counters
 void step_purse_counters(Scene& scene, float dt, const GameData& data, SpriteTables& sprites);
 // pending: gatherers sent back to port
 void send_stopped_gatherers_to_port(Scene& scene, float dt, const GameData& data,
                                     SpriteTables& sprites);
 
 // Once per fixed step of 0.04 s.
-// pending: ruins
 void step_ruins(Scene& scene, const GameData& data, SpriteTables& sprites);
-// pending: fading houses
 void step_house_fades(Scene& scene, const GameData& data, SpriteTables& sprites);
 // pending: computer players' start and mission-script steps
 void count_script_and_computer_steps(Scene& scene, const GameData& data, SpriteTables& sprites);
@@ -49,7 +40,6 @@ void step_flyers(Scene& scene, const GameData& data, SpriteTables& sprites);
 void step_sirens_and_gorgons(Scene& scene, const GameData& data, SpriteTables& sprites);
 // pending: castles
 void step_castles(Scene& scene, const GameData& data, SpriteTables& sprites);
-// pending: sinkings, wrecks and chests
 void step_sinkings(Scene& scene, const GameData& data, SpriteTables& sprites);
 // pending: lairs and walker spawning
 void step_lairs(Scene& scene, const GameData& data, SpriteTables& sprites);
@@ -59,9 +49,7 @@ void step_stone_and_charms(Scene& scene, const GameData& data, SpriteTables& spr
 void step_ship_spells(Scene& scene, const GameData& data, SpriteTables& sprites);
 // pending: the computer players' turn
 void step_computer_players(Scene& scene, const GameData& data, SpriteTables& sprites);
-// pending: standing animations
 void step_standing_animations(Scene& scene, const GameData& data, SpriteTables& sprites);
-// pending: building fires
 void step_building_fires(Scene& scene, const GameData& data, SpriteTables& sprites);
 // pending: queued reefs and casts, brain flames and brews
 void step_queued_reefs_and_casts(Scene& scene, const GameData& data, SpriteTables& sprites);
@@ -77,9 +65,7 @@ void step_founding_landings(Scene& scene, const GameData& data, SpriteTables& sp
 void step_amber_gathering(Scene& scene, const GameData& data, SpriteTables& sprites);
 // pending: unloading gathered goods at ports
 void step_unloading(Scene& scene, const GameData& data, SpriteTables& sprites);
-// pending: removal of finished ruins and faded houses
 void remove_finished_ruins(Scene& scene, const GameData& data, SpriteTables& sprites);
-// pending: queued orders of the outbox
 void run_queued_orders(Scene& scene, const GameData& data, SpriteTables& sprites);
 
 // Once per call, after the fixed steps.
@@ -118,7 +104,6 @@ void step_lime_fetch_and_loads(Scene& scene, const TickCall& call, const GameDat
 // pending: flyer and walker clean-up
 void clean_up_flyers_and_walkers(Scene& scene, const TickCall& call, const GameData& data,
                                  SpriteTables& sprites);
-// pending: planks, sails, rocking and deposit regrowth
 void step_planks_sails_and_rocking(Scene& scene, const TickCall& call, const GameData& data,
                                    SpriteTables& sprites);
 // pending: waterspouts, summons and sea hazards against ships
@@ -135,7 +120,6 @@ void step_shot_impacts(Scene& scene, const TickCall& call, const GameData& data,
 // pending: volcanoes
 void step_volcanoes(Scene& scene, const TickCall& call, const GameData& data,
                     SpriteTables& sprites);
-// pending: sleeping objects wake
 void wake_sleepers(Scene& scene, const TickCall& call, const GameData& data, SpriteTables& sprites);
 // pending: grappling and boarding
 void grapple_step(Scene& scene, const TickCall& call, const GameData& data, SpriteTables& sprites);

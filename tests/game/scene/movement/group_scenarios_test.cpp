@@ -1,6 +1,6 @@
 // Group commands end to end on a mission of the synthetic world: orders
-// through apply_order, the tick running the navy step, and the outbox looked
-// at after every step. Ships do not sail by themselves yet, so a small sea
+// through apply_order, the tick's fleet phase running the navy step, and the
+// outbox looked at after every step. Ships do not sail by themselves yet, so a small sea
 // stand-in moves each ship to where its Move sent it and, for a ship on a
 // waypoint route, reports the waypoint reached, as the route phase will.
 
@@ -8,6 +8,7 @@
 #include "game/scene/numeric.hpp"
 #include "game/scene/orders/order_entry.hpp"
 #include "game/scene/queries.hpp"
+#include "game/scene/tick/phases.hpp"
 #include "game/scene/tick/scene_tick.hpp"
 #include "tests/game/scene/movement/group_stand_ins.hpp"
 #include "tests/support/determinism.hpp"
@@ -61,9 +62,12 @@ struct Voyage {
 
     Refusal order(const Order& o) { return apply_order(scene, o, game().data, sprites); }
 
-    // One tick; its orders are taken and carried out by the sea stand-in.
+    // One fixed step of the group commands; their orders are taken and
+    // carried out by the sea stand-in. The whole tick would run them through
+    // its own order phase in the same step, before the stand-in sees them.
     std::vector<Order> tick() {
-        scene_tick(scene, 0.04F, game().data, sprites);
+        scene.tick.ticks += 1;
+        step_fleets(scene, game().data, sprites);
         return sail();
     }
     // Takes the outbox and carries its moves out.

@@ -1,0 +1,21 @@
+#pragma once
+// Upkeep of ships at rest and of used-up deposits, once per tick call: the
+// planks of gathering ships, sails furled while a plank is out, idle ships
+// rocking at their moorings, and deposits growing back.
+
+#include "game/scene/scene.hpp"
+
+namespace saltmarch {
+
+struct GameData;
+struct SpriteTables;
+
+// Seconds a used-up deposit waits before it grows back.
+inline constexpr float regrowth_seconds = 4.0F;
+
+void step_planks_and_sails(Scene& scene, float dt);
+// Rocking draws from `gull_rng`, one draw per 0.04 s of rest.
+void rock_idle_ships(Scene& scene, float dt);
+void regrow_deposits(Scene& scene, float dt, const GameData& data, SpriteTables& sprites);
+
+} // namespace saltmarch

@@ -1,0 +1,168 @@
+#include "game/scene/tick/sheep.hpp"
+
+#include "game/scene/numeric.hpp"
+#include "game/scene/rng.hpp"
+#include "game/scene/tick/pending.hpp"
+
+#include <algorithm>
+#include <variant>
+
+namespace saltmarch {
+
+namespace {
+
+constexpr std::array<CellXY, 8> steps{
+    {{1, 0}, {1, -1}, {0, -1}, {-1, -1}, {-1, 0}, {-1, 1}, {0, 1}, {1, 1}}};
+
+struct Pen {
+    ObjectId id = 0;
+    std::int32_t cx = 0;
+    std::int32_t cy = 0;
+    std::uint32_t count = 1;
+};
+
+std::size_t pen_index(std::int32_t col, std::int32_t row) {
+    return static_cast<std::size_t>(std::clamp(col, 0, 3) + std::clamp(row, 0, 3) * 4);
+}
+
+float centre(std::int32_t cell, std::int32_t sub) {
+    return static_cast<float>(std::int64_t{cell} * 64 + sub * 16 + 8);
+}
+
+// Frame counts by heading, at least 1: the idle animation is the first of a
+// direction's two, the walk the second.
+std::size_t frames_of(const Scene& scene, std::uint32_t heading, std::size_t which) {
+    const SharedAnimation& a = scene.sprites.sheep_by_direction[heading % 8][which];
+    return std::max<std::size_t>(a ? a->size() : 0, 1);
+}
+
+Flock make_flock(const Pen& pen, std::uint32_t f, std::uint32_t& rng) {
+    Flock flock;
+    for (std::uint32_t i = 0; i < pen.count; ++i) {
+        std::int32_t c = 0;
+        std::int32_t r = 0;
+        do {
+            c = static_cast<std::int32_t>(draw(rng) % 4);
+            r = static_cast<std::int32_t>(draw(rng) % 4);
+        } while (flock.pen[pen_index(c, r)] == 1);
+        flock.pen[pen_index(c, r)] = 1;
+        FlockSheep sheep;
+        sheep.heading = draw(rng) % 8;
+        const std::uint32_t idle = sheep_idle_delay(rng);
+        const std::uint32_t move = sheep_move_delay(rng);
+        sheep.col = sheep.target_col = c;
+        sheep.row = sheep.target_row = r;
+        sheep.x = centre(pen.cx, c);
+        sheep.y = centre(pen.cy, r);
+        sheep.last = f;
+        sheep.idle_at = f + idle;
+        sheep.move_at = f + move;
+        flock.sheep.push_back(sheep);
+    }
+    return flock;
+}
+
+void step_sheep_of(const Scene& scene, const Pen& pen, Flock& flock, FlockSheep& sheep,
+                   std::uint32_t f, std::uint32_t& rng) {
+    const std::size_t walk = frames_of(scene, sheep.heading, 1);
+    const std::size_t idle = frames_of(scene, sheep.heading, 0);
+    if (sheep.moving) {
+        if (std::uint64_t{f} < std::uint64_t{sheep.last} + 3) return;
+        sheep.last = f;
+        sheep.frame += 1;
+        if (sheep.frame >= walk) {
+            flock.pen[pen_index(sheep.col, sheep.row)] = 0;
+            sheep.col = sheep.target_col;
+            sheep.row = sheep.target_row;
+            flock.pen[pen_index(sheep.col, sheep.row)] = 1;
+            sheep.x = centre(pen.cx, sheep.col);
+            sheep.y = centre(pen.cy, sheep.row);
+            sheep.moving = false;
+            sheep.frame = 0;
+            sheep.idle_at = f + sheep_idle_delay(rng);
+            sheep.move_at = f + sheep_move_delay(rng);
+            return;
+        }
+        const float pace = static_cast<float>(16 / (walk + 1));
+        const CellXY step = steps[sheep.heading % 8];
+        sheep.x += static_cast<float>(step.first) * pace;
+        sheep.y += static_cast<float>(step.second) * pace;
+        const std::int32_t col = saturating_floor<std::int32_t>(
+            (sheep.x - static_cast<float>(std::int64_t{pen.cx} * 64)) / 16.0F);
+        const std::int32_t row = saturating_floor<std::int32_t>(
+            (sheep.y - static_cast<float>(std::int64_t{pen.cy} * 64)) / 16.0F);
+        if (col != sheep.col || row != sheep.row) {
+            // The old sub-cell is free as soon as the sheep has left it.
+            flock.pen[pen_index(sheep.col, sheep.row)] = 0;
+            sheep.col = sheep.target_col;
+            sheep.row = sheep.target_row;
+        }
+        return;
+    }
+    if (f < sheep.move_at || sheep.frame != 0) {
+        if (f < sheep.idle_at) return;
+        const std::uint32_t v = draw(rng);
+        if (std::uint64_t{f} < std::uint64_t{sheep.last} + v % 3 + 2) return;
+        sheep.last = f;
+        sheep.frame += 1;
+        if (sheep.frame >= idle) {
+            sheep.frame = 0;
+            sheep.idle_at = f + sheep_idle_delay(rng);
+        }
+        return;
+    }
+    const std::vector<std::uint32_t> free = sheep_step(sheep.col, sheep.row, flock.pen);
+    const std::uint32_t v = draw(rng);
+    if (free.empty()) {
+        sheep.move_at = f + (250 * (v % 51) + 12500) / 100;
+        return;
+    }
+    const std::uint32_t heading = free[v % free.size()];
+    sheep.target_col = sheep.col + steps[heading].first;
+    sheep.target_row = sheep.row + steps[heading].second;
+    flock.pen[pen_index(sheep.target_col, sheep.target_row)] = 1;
+    sheep.heading = heading;
+    sheep.moving = true;
+    sheep.frame = 0;
+    sheep.last = f;
+}
+
+} // namespace
+
+std::uint32_t sheep_idle_delay(std::uint32_t& rng) {
+    return (25 * draw_below(rng, 51) + 1250) / 100;
+}
+
+std::uint32_t sheep_move_delay(std::uint32_t& rng) {
+    return (250 * draw_below(rng, 51) + 12500) / 100;
+}
+
+void step_flocks(Scene& scene, float dt) {
+    TickState& tick = scene.tick;
+    tick.sheep_accumulator += dt;
+    while (tick.sheep_accumulator >= tick_seconds) {
+        tick.sheep_accumulator -= tick_seconds;
+        tick.sheep_steps += 1;
+        const std::uint32_t f = tick.sheep_steps;
+        std::vector<Pen> pens;
+        for (const Object& object : scene.objects) {
+            if (!std::holds_alternative<ObjectKind::Sheep>(object.kind.value) ||
+                object.record.fields.size() < 8)
+                continue;
+            pens.push_back({.id = object.id,
+                            .cx = static_cast<std::int32_t>(object.word(4)),
+                            .cy = static_cast<std::int32_t>(object.word(5)),
+                            .count = std::clamp<std::uint32_t>(object.word(7), 1, 16)});
+        }
+        for (const Pen& pen : pens) {
+            auto found = tick.flocks.find(pen.id);
+            if (found == tick.flocks.end())
+                found = tick.flocks.emplace(pen.id, make_flock(pen, f, tick.gull_rng)).first;
+            Flock& flock = found->second;
+            for (FlockSheep& sheep : flock.sheep)
+                step_sheep_of(scene, pen, flock, sheep, f, tick.gull_rng);
+        }
+    }
+}
+
+} // namespace saltmarch

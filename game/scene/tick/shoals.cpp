@@ -1,0 +1,111 @@
+#include "game/scene/tick/shoals.hpp"
+
+#include "game/scene/numeric.hpp"
+#include "game/scene/queries.hpp"
+#include "game/scene/rng.hpp"
+
+#include <algorithm>
+#include <variant>
+
+namespace saltmarch {
+
+namespace {
+
+struct ZoneRect {
+    std::int32_t x0 = 0;
+    std::int32_t y0 = 0;
+    std::int32_t width = 1;
+    std::int32_t height = 1;
+};
+
+ZoneRect zone_rect(const Object& zone) {
+    const auto& words = zone.record.fields;
+    auto signed_word = [&](std::size_t i, std::int32_t fallback) {
+        return words.size() > i ? static_cast<std::int32_t>(words[i]) : fallback;
+    };
+    return {.x0 = signed_word(6, 0),
+            .y0 = signed_word(7, 0),
+            .width = std::max(signed_word(8, 1), 1),
+            .height = std::max(signed_word(9, 1), 1)};
+}
+
+bool open_sea(const Scene& scene, std::int64_t cx, std::int64_t cy) {
+    if (cx < 0 || cy < 0 || cx >= scene.width() || cy >= scene.height()) return false;
+    const std::size_t index =
+        static_cast<std::size_t>(cx) + static_cast<std::size_t>(cy) * scene.width();
+    return index < scene.map.masks.sea.size() && scene.map.masks.sea[index] == 1;
+}
+
+// Up to 100 tries at a random cell of the rectangle; the first sea cell
+// takes the shoal, none leaves it where it was.
+void move_shoal(Scene& scene, Object& zone) {
+    const ZoneRect rect = zone_rect(zone);
+    std::uint32_t& rng = scene.tick.rng;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::int64_t cx =
+            std::int64_t{rect.x0} + draw_below(rng, static_cast<std::uint32_t>(rect.width));
+        const std::int64_t cy =
+            std::int64_t{rect.y0} + draw_below(rng, static_cast<std::uint32_t>(rect.height));
+        if (!open_sea(scene, cx, cy)) continue;
+        zone.x = static_cast<float>(32 + 64 * cx);
+        zone.y = static_cast<float>(32 + 64 * cy);
+        return;
+    }
+}
+
+} // namespace
+
+float shoal_shown_seconds(std::uint32_t k) {
+    return 2.4F * static_cast<float>(k) + 1.32F;
+}
+
+void step_shoals(Scene& scene, float dt) {
+    TickState& tick = scene.tick;
+    std::vector<ObjectId> zones;
+    for (const Object& object : scene.objects)
+        if (std::holds_alternative<ObjectKind::FishZone>(object.kind.value))
+            zones.push_back(object.id);
+    std::vector<ObjectId> exhausted;
+    for (ObjectId id : zones) {
+        Object* zone = object_by_id(scene.objects, id);
+        if (zone == nullptr) continue;
+        if (auto up = tick.shoals_up.find(id); up != tick.shoals_up.end()) up->second += dt;
+        if (auto gone = tick.shoals_gone.find(id); gone != tick.shoals_gone.end()) {
+            gone->second -= dt;
+            if (gone->second > 0.0F) continue;
+            tick.shoals_gone.erase(gone);
+            if (zone->deposit && zone->deposit->remaining && *zone->deposit->remaining == 0.0F) {
+                exhausted.push_back(id);
+                continue;
+            }
+            move_shoal(scene, *zone);
+            const std::uint32_t k = draw(tick.rng) % 4;
+            tick.shoals_shown[id] = shoal_shown_seconds(k) + 1.32F;
+            tick.shoals_up[id] = 0.0F;
+            continue;
+        }
+        auto shown = tick.shoals_shown.find(id);
+        if (shown == tick.shoals_shown.end())
+            shown = tick.shoals_shown.emplace(id, shoal_shown_seconds(draw(tick.rng) % 4)).first;
+        shown->second -= dt;
+        if (shown->second > 0.0F) continue;
+        tick.shoals_shown.erase(shown);
+        tick.shoals_up.erase(id);
+        const std::uint32_t v = draw_below(tick.rng, 51);
+        tick.shoals_gone[id] = static_cast<float>(v + 25) * tick_seconds;
+    }
+    for (ObjectId id : exhausted) {
+        const auto index = find_object(scene.objects, id);
+        if (!index) continue;
+        Object& zone = scene.objects[*index];
+        std::optional<Deposit> deposit = std::move(zone.deposit);
+        zone.deposit.reset();
+        if (deposit && deposit->regrows != 0) {
+            zone.dormant = std::pair{*deposit, 0.0F};
+        } else {
+            scene.objects.erase(scene.objects.begin() + static_cast<std::ptrdiff_t>(*index));
+        }
+    }
+}
+
+} // namespace saltmarch

@@ -1,0 +1,229 @@
+#include "game/scene/tick/wrecks.hpp"
+
+#include "game/scene/numeric.hpp"
+#include "game/scene/objects.hpp"
+#include "game/scene/queries.hpp"
+#include "game/scene/rng.hpp"
+#include "game/scene/spawn.hpp"
+#include "game/scene/sprites.hpp"
+#include "game/scene/tick/key_lists.hpp"
+#include "game/scene/tick/pending.hpp"
+
+#include <algorithm>
+#include <array>
+
+namespace saltmarch {
+
+namespace {
+
+constexpr std::uint32_t chest_class = 705;
+
+// Frames of the chest's look in that variant: first, last.
+struct ChestFrames {
+    std::vector<Frame> frames;
+    std::int32_t first = 0;
+    std::int32_t last = 0;
+};
+
+ChestFrames chest_frames(const GameData& data, SpriteTables& sprites, std::uint32_t kind,
+                         std::uint32_t variant) {
+    ChestFrames out;
+    out.frames = treasure_sprite(data, sprites, kind, static_cast<std::uint8_t>(variant));
+    const auto n = static_cast<std::int32_t>(std::min<std::size_t>(out.frames.size(), INT32_MAX));
+    out.first = n > 0 ? 0 : n - 1;
+    out.last = std::max(n - 1, 0);
+    return out;
+}
+
+void show_on_object(Scene& scene, ObjectId id, std::vector<Frame> frames, std::uint32_t variant) {
+    Object* object = object_by_id(scene.objects, id);
+    if (object == nullptr) return;
+    object->frames = std::move(frames);
+    if (object->record.fields.size() >= 8) object->record.fields[7] = variant;
+}
+
+bool frame_due(const Scene& scene, const Chest& chest) {
+    const std::uint64_t delay = chest.hurried ? 0 : 2;
+    return std::uint64_t{scene.tick.ticks} >= std::uint64_t{chest.stepped} + delay;
+}
+
+void frame_step_forward(const Scene& scene, Chest& chest) {
+    if (!frame_due(scene, chest)) return;
+    chest.stepped = scene.tick.ticks;
+    chest.drawn = chest.frame;
+    chest.frame += 1;
+    if (chest.frame > chest.last) {
+        chest.frame = chest.first;
+        chest.passes += 1;
+    }
+}
+
+bool chest_on(const Scene& scene, CellXY cell) {
+    return std::any_of(scene.combat.chests.begin(), scene.combat.chests.end(),
+                       [&](const auto& c) { return c.second.state != 4 && c.second.cell == cell; });
+}
+
+void surface_chest(Scene& scene, const SinkDrop& drop, const GameData& data,
+                   SpriteTables& sprites) {
+    const ObjectId id = next_object_id(scene.objects);
+    const std::uint32_t kind = wreck_size(drop.hull);
+    ObjectRecord record{.fields = {chest_class, 0, 0, 0,
+                                   static_cast<std::uint32_t>(drop.cell.first),
+                                   static_cast<std::uint32_t>(drop.cell.second), kind, 0},
+                        .id = id,
+                        .class_id = chest_class};
+    auto made = new_object(data, sprites, record);
+    if (!made || !*made) return;
+    Object object = std::move(**made);
+    object.id = id;
+    // Appended, not sorted in by y: the end of the tick sorts the list again,
+    // and the phases until then find objects by id.
+    scene.objects.push_back(std::move(object));
+
+    const std::uint32_t seed = ensure_rnd_init(scene.tick.rnd_init, scene.tick.rng);
+    Chest chest;
+    chest.cell = drop.cell;
+    chest.value = drop.value;
+    chest.kind = kind;
+    chest.rng = wrapping_mul(seed, id);
+    chest.state = 1;
+    chest.target = 1;
+    chest.passes = 0;
+    chest.hurried = false;
+    ChestFrames look = chest_frames(data, sprites, kind, 0);
+    chest.first = look.first;
+    chest.last = look.last;
+    chest.frame = look.last - 1;
+    if (scene.tick.ticks >= 2) {
+        chest.stepped = scene.tick.ticks;
+        chest.drawn = look.last - 1;
+        if (look.last <= 1) {
+            chest.frame = look.last - 1;
+            chest.passes = 1;
+        } else {
+            chest.frame = look.last - 2;
+        }
+    }
+    show_on_object(scene, id, std::move(look.frames), 0);
+    scene.combat.chests[id] = chest;
+    scene.tick.sound_events.push_back(
+        {"wreck1", cell_centre(drop.cell.first), cell_centre(drop.cell.second)});
+}
+
+// Takes one step of a chest; false once it has sunk for good.
+bool step_chest(Scene& scene, ObjectId id, Chest& chest, const GameData& data,
+                SpriteTables& sprites) {
+    switch (chest.state) {
+    case 1:
+        if (chest.passes >= chest.target) {
+            chest_set_state(scene, id, chest, 2, data, sprites);
+        } else if (frame_due(scene, chest)) {
+            chest.stepped = scene.tick.ticks;
+            chest.drawn = chest.frame;
+            chest.frame -= 1;
+            if (chest.frame < 0) {
+                chest.frame = chest.last - 1;
+                chest.passes += 1;
+            }
+        }
+        return true;
+    case 2:
+        if (chest.passes >= chest.target) {
+            chest_set_state(scene, id, chest, 3, data, sprites);
+            return true;
+        }
+        if (chest.hurried) chest.passes = chest.target == 0 ? 0 : chest.target - 1;
+        frame_step_forward(scene, chest);
+        return true;
+    case 3:
+        if (chest.passes >= chest.target) {
+            chest.passes = 0;
+            chest.state = 4;
+            chest.hurried = false;
+            std::erase_if(scene.objects, [&](const Object& o) { return o.id == id; });
+            return false;
+        }
+        frame_step_forward(scene, chest);
+        return true;
+    default:
+        // A sunk chest (as a loaded game may hold) is done.
+        return chest.state != 4;
+    }
+}
+
+} // namespace
+
+std::uint32_t wreck_size(std::uint8_t hull) {
+    // Boats and merchants (56 and 64 pixels) leave the small chest, the
+    // 80-pixel royal ships and bombers the big one, every other class the
+    // middle one.
+    constexpr std::array<std::uint32_t, 12> sizes{0, 0, 2, 2, 1, 1, 1, 1, 0, 1, 1, 1};
+    return hull < sizes.size() ? sizes[hull] : 0;
+}
+
+std::size_t drifting_treasures(std::uint8_t hull) {
+    constexpr std::array<std::size_t, 12> counts{1, 1, 2, 1, 1, 1, 1, 1, 0, 0, 0, 0};
+    return hull < counts.size() ? counts[hull] : 0;
+}
+
+void chest_set_state(Scene& scene, ObjectId id, Chest& chest, std::uint8_t state,
+                     const GameData& data, SpriteTables& sprites) {
+    chest.passes = 0;
+    std::uint32_t variant = 0;
+    if (state == 2 && !chest.hurried) {
+        chest.state = 2;
+        chest.target = 5 + (draw(chest.rng) % 16);
+        variant = 1;
+    } else {
+        chest.state = 3;
+        chest.target = 1;
+    }
+    ChestFrames look = chest_frames(data, sprites, chest.kind, variant);
+    chest.first = look.first;
+    chest.last = look.last;
+    chest.frame = chest.first;
+    chest.stepped = 0;
+    show_on_object(scene, id, std::move(look.frames), variant);
+    if (scene.tick.ticks >= 2 || chest.hurried) {
+        chest.stepped = scene.tick.ticks;
+        chest.drawn = chest.first;
+        chest.frame = chest.first + 1;
+        if (chest.frame > chest.last) {
+            chest.frame = chest.first;
+            chest.passes = 1;
+        }
+    }
+}
+
+void step_wrecks(Scene& scene, const GameData& data, SpriteTables& sprites) {
+    const std::uint32_t now = scene.tick.ticks;
+    std::erase_if(scene.combat.sinkings, [&](const Sinking& s) { return s.until <= now; });
+
+    std::vector<SinkDrop> due;
+    std::vector<SinkDrop> waiting;
+    for (SinkDrop& drop : scene.combat.sink_drops)
+        (drop.at <= now ? due : waiting).push_back(std::move(drop));
+    scene.combat.sink_drops = std::move(waiting);
+    for (const SinkDrop& drop : due) {
+        if (leviathan_cell_free(scene, false, 0, drop.cell.first, drop.cell.second, true, false) &&
+            !chest_on(scene, drop.cell))
+            surface_chest(scene, drop, data, sprites);
+        const std::size_t k = std::min(drifting_treasures(drop.hull), drop.treasures.size());
+        for (std::size_t i = 0; i < k; ++i) {
+            const Treasure& treasure = drop.treasures[i];
+            if (scene.mission.mission == "miss007" && treasure.kind == 22 && scene.script.brain)
+                scene.script.brain->fields[0] = 0;
+            drop_treasure_near(scene, treasure, cell_centre(drop.cell.first),
+                               cell_centre(drop.cell.second), data, sprites);
+        }
+    }
+
+    for (ObjectId id : chest_ids(scene)) {
+        auto node = scene.combat.chests.extract(id);
+        if (node.empty()) continue;
+        if (step_chest(scene, id, node.mapped(), data, sprites))
+            scene.combat.chests.insert(std::move(node));
+    }
+}
+
+} // namespace saltmarch
