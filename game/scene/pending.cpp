@@ -49,15 +49,15 @@ StepAreaKinds step_area_kinds(std::string_view, std::uint32_t, std::uint8_t) {
 // pending: mission scripts
 void run_script_setup(Scene&, const GameData&, SpriteTables&, std::uint32_t) {}
 
+// pending: amber deposits
+std::optional<CellXY> deposit_mooring_cell(const Scene&, std::size_t, std::int32_t, std::int32_t) {
+    return std::nullopt;
+}
+
 // pending: gathering
 void refresh_amber_picture(Scene&, std::size_t, const GameData&, SpriteTables&) {}
 
 // pending: building placement
-std::optional<std::string_view> site_rules(const Scene&, std::uint32_t, std::uint32_t,
-                                           std::uint32_t, bool) {
-    return "There is no room there";
-}
-
 // pending: flyers
 void respawn_flyers(Scene&, float, const GameData&, SpriteTables&) {}
 

@@ -72,14 +72,13 @@ void run_script_setup(Scene& scene, const GameData& data, SpriteTables& sprites,
 
 // ---- Economy ----
 
+// The water cell a ship lies on to gather at the deposit cell (x, y).
+// pending: amber deposits
+std::optional<CellXY> deposit_mooring_cell(const Scene& scene, std::size_t ship, std::int32_t x,
+                                           std::int32_t y);
 // pending: gathering
 void refresh_amber_picture(Scene& scene, std::size_t index, const GameData& data,
                            SpriteTables& sprites);
-// The refusal of the first site rule the building breaks there; none when
-// the site is good.
-// pending: building placement
-std::optional<std::string_view> site_rules(const Scene& scene, std::uint32_t type, std::uint32_t x,
-                                           std::uint32_t y, bool flag);
 
 // ---- Combat and creatures ----
 

@@ -70,5 +70,8 @@ void fleet_guard_step(Scene& scene, HumanGuard& guard);
 void fleet_found_step(Scene& scene, HumanFound& found);
 // pending: gather zones
 void gather_zone_step(Scene& scene, std::size_t zone);
+// A landed party's ship takes the treasure object at `treasure` aboard.
+// pending: treasure landings
+void take_treasure_ashore(Scene& scene, std::size_t ship, std::size_t treasure);
 
 } // namespace saltmarch

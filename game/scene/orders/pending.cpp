@@ -40,27 +40,7 @@ Refusal order_zone_waypoint(Scene&, const std::vector<ObjectId>&, std::int32_t, 
     return refuse(texts::not_available);
 }
 
-Refusal order_unload(Scene&, ObjectId, ObjectId, std::uint8_t) {
-    return refuse(texts::not_available);
-}
-
-Refusal order_gather(Scene&, ObjectId, ObjectId, ObjectId) {
-    return refuse(texts::not_available);
-}
-
 Refusal order_gather_at(Scene&, const std::vector<ObjectId>&, ObjectId, std::uint8_t) {
-    return refuse(texts::not_available);
-}
-
-Refusal order_found(Scene&, ObjectId, std::int32_t, std::int32_t, std::uint32_t) {
-    return refuse(texts::not_available);
-}
-
-Refusal order_load_crew(Scene&, ObjectId) {
-    return refuse(texts::not_available);
-}
-
-Refusal order_load_item(Scene&, ObjectId, ObjectId, std::uint8_t) {
     return refuse(texts::not_available);
 }
 

@@ -56,20 +56,9 @@ Refusal order_gather_zone(Scene& scene, const std::vector<ObjectId>& ships, Poin
 // pending: gather zones
 Refusal order_zone_waypoint(Scene& scene, const std::vector<ObjectId>& ships, std::int32_t x,
                             std::int32_t y);
-// pending: unloading
-Refusal order_unload(Scene& scene, ObjectId ship, ObjectId port, std::uint8_t prio);
-// pending: gathering
-Refusal order_gather(Scene& scene, ObjectId ship, ObjectId deposit, ObjectId port);
 // pending: gathering
 Refusal order_gather_at(Scene& scene, const std::vector<ObjectId>& ships, ObjectId deposit,
                         std::uint8_t keys);
-// pending: founding
-Refusal order_found(Scene& scene, ObjectId ship, std::int32_t cx, std::int32_t cy,
-                    std::uint32_t class_id);
-// pending: crews
-Refusal order_load_crew(Scene& scene, ObjectId ship);
-// pending: settlement stock
-Refusal order_load_item(Scene& scene, ObjectId site, ObjectId ship, std::uint8_t item);
 // pending: trade
 Refusal order_sell_object(Scene& scene, ObjectId site, ObjectId target, const GameData& data,
                           SpriteTables& images);

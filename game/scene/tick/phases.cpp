@@ -1,6 +1,10 @@
 #include "game/scene/tick/phases.hpp"
 
+#include "game/scene/economy/unload.hpp"
 #include "game/scene/movement/group_orders.hpp"
+#include "game/scene/queries.hpp"
+
+#include <vector>
 
 namespace saltmarch {
 
@@ -25,8 +29,27 @@ void step_sheep(Scene&, float, const GameData&, SpriteTables&) {}
 // pending: purse counters
 void step_purse_counters(Scene&, float, const GameData&, SpriteTables&) {}
 
-// pending: gatherers sent back to port
-void send_stopped_gatherers_to_port(Scene&, float, const GameData&, SpriteTables&) {}
+// A gatherer on its way to port that has stopped short of the quay (blocked,
+// or its route ran out) is sent on again, every call until it moves.
+void send_stopped_gatherers_to_port(Scene& scene, float, const GameData&, SpriteTables&) {
+    std::vector<ObjectId> ids;
+    for (const Object& o : scene.objects)
+        if (o.ship && o.ship->task) ids.push_back(o.id);
+    for (ObjectId id : ids) {
+        auto index = find_object(scene.objects, id);
+        if (!index || !scene.objects[*index].ship) continue;
+        const Object& s = scene.objects[*index];
+        const auto* gather = s.ship->task ? std::get_if<Task::Gather>(&s.ship->task->value) : nullptr;
+        if (gather == nullptr || !s.ship->path.empty()) continue;
+        const auto* to_port = std::get_if<GatherPhase::ToPort>(&gather->phase.value);
+        if (to_port == nullptr) continue;
+        if (const Object* port = object_by_id(scene.objects, to_port->port)) {
+            auto quay = quay_cell(*port);
+            if (quay && position_cell(s) == *quay) continue;
+        }
+        head_for_port(scene, *index, gather->deposit);
+    }
+}
 
 // pending: ruins
 void step_ruins(Scene&, const GameData&, SpriteTables&) {}

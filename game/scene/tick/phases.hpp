@@ -25,7 +25,6 @@ void step_sparkles(Scene& scene, float dt, const GameData& data, SpriteTables& s
 void step_sheep(Scene& scene, float dt, const GameData& data, SpriteTables& sprites);
 // pending: purse counters
 void step_purse_counters(Scene& scene, float dt, const GameData& data, SpriteTables& sprites);
-// pending: gatherers sent back to port
 void send_stopped_gatherers_to_port(Scene& scene, float dt, const GameData& data,
                                     SpriteTables& sprites);
 
