@@ -46,7 +46,7 @@ std::uint32_t hero_room(std::uint8_t kind) {
     }
 }
 
-std::uint32_t ship_load(const Object& ship) {
+std::uint32_t arms_load(const Object& ship) {
     std::uint64_t load = 0;
     if (ship.ship)
         for (std::uint32_t n : ship.ship->crew.squads) load += n;
@@ -58,7 +58,7 @@ std::uint32_t ship_load(const Object& ship) {
 std::uint32_t free_room(const Object& ship) {
     if (!ship.ship) return 0;
     std::uint32_t room = ship_room(ship.ship->kind);
-    std::uint32_t load = ship_load(ship);
+    std::uint32_t load = arms_load(ship);
     return load > room ? 0 : room - load;
 }
 
@@ -165,7 +165,7 @@ Refusal order_load_crew(Scene& scene, ObjectId ship) {
     }
     if (counted > 0) return std::nullopt;
     const Object& s = scene.objects[*index];
-    if (ship_load(s) < ship_room(s.ship->kind)) return refuse("Nothing is waiting to be loaded");
+    if (arms_load(s) < ship_room(s.ship->kind)) return refuse("Nothing is waiting to be loaded");
     return refuse("The ship is full");
 }
 

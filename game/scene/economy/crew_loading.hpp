@@ -21,7 +21,7 @@ struct Object;
 std::uint32_t ship_room(std::uint8_t kind);
 std::uint32_t hero_room(std::uint8_t kind);
 // Squads plus weapons, the three big machines counting two.
-std::uint32_t ship_load(const Object& ship);
+std::uint32_t arms_load(const Object& ship);
 std::uint32_t free_room(const Object& ship);
 
 bool ship_beside(const Scene& scene, std::size_t ship, std::size_t building);

@@ -1,6 +1,7 @@
 #include "game/scene/economy/founding.hpp"
 
 #include "game/scene/arms.hpp"
+#include "game/scene/economy/settlements.hpp"
 #include "game/scene/economy/site_rules.hpp"
 #include "game/scene/economy/tables.hpp"
 #include "game/scene/movement/nav.hpp"
@@ -50,10 +51,6 @@ FortArming unseated_fort_arming(std::uint32_t class_id) {
     case 53: return {{0, 4, 4, 6, 7}, 7};
     default: return {{0, 1, 4, 5, 6, 7, 8}, 10};
     }
-}
-
-bool in_map(const Scene& scene, std::int64_t x, std::int64_t y) {
-    return x >= 0 && y >= 0 && x < std::int64_t{scene.width()} && y < std::int64_t{scene.height()};
 }
 
 std::uint32_t terrain_word(const Scene& scene, std::int32_t x, std::int32_t y) {

@@ -51,6 +51,4 @@ void fleet_guard_step(Scene&, HumanGuard&) {}
 
 void fleet_found_step(Scene&, HumanFound&) {}
 
-void gather_zone_step(Scene&, std::size_t) {}
-
 } // namespace saltmarch

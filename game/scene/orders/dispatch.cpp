@@ -5,6 +5,8 @@
 #include "game/scene/economy/crew_loading.hpp"
 #include "game/scene/economy/founding.hpp"
 #include "game/scene/economy/gather.hpp"
+#include "game/scene/economy/gather_zones.hpp"
+#include "game/scene/economy/group_notices.hpp"
 #include "game/scene/economy/giving_way.hpp"
 #include "game/scene/economy/launch.hpp"
 #include "game/scene/economy/research.hpp"

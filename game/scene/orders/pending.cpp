@@ -26,24 +26,6 @@ void deliver_to_side(Scene&, ObjectId, const Treasure&) {}
 
 void deliver_to_building(Scene&, ObjectId, const Treasure&) {}
 
-void release_ships(Scene&, const std::vector<ObjectId>&) {}
-
-void order_new_group(Scene&, const std::vector<ObjectId>&) {}
-
-void order_join_group(Scene&, ObjectId, ObjectId) {}
-
-Refusal order_gather_zone(Scene&, const std::vector<ObjectId>&, PointXY, PointXY, Resource) {
-    return refuse(texts::not_available);
-}
-
-Refusal order_zone_waypoint(Scene&, const std::vector<ObjectId>&, std::int32_t, std::int32_t) {
-    return refuse(texts::not_available);
-}
-
-Refusal order_gather_at(Scene&, const std::vector<ObjectId>&, ObjectId, std::uint8_t) {
-    return refuse(texts::not_available);
-}
-
 Refusal order_sell_object(Scene&, ObjectId, ObjectId, const GameData&, SpriteTables&) {
     return refuse(texts::not_available);
 }

@@ -44,21 +44,6 @@ void deliver_to_building(Scene& scene, ObjectId store, const Treasure& treasure)
 
 // ---- Economy ----
 
-// pending: group commands
-void release_ships(Scene& scene, const std::vector<ObjectId>& ships);
-// pending: kept groups
-void order_new_group(Scene& scene, const std::vector<ObjectId>& ships);
-// pending: kept groups
-void order_join_group(Scene& scene, ObjectId member, ObjectId ship);
-// pending: gather zones
-Refusal order_gather_zone(Scene& scene, const std::vector<ObjectId>& ships, PointXY a, PointXY b,
-                          Resource resource);
-// pending: gather zones
-Refusal order_zone_waypoint(Scene& scene, const std::vector<ObjectId>& ships, std::int32_t x,
-                            std::int32_t y);
-// pending: gathering
-Refusal order_gather_at(Scene& scene, const std::vector<ObjectId>& ships, ObjectId deposit,
-                        std::uint8_t keys);
 // pending: trade
 Refusal order_sell_object(Scene& scene, ObjectId site, ObjectId target, const GameData& data,
                           SpriteTables& images);

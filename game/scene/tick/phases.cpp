@@ -1,5 +1,6 @@
 #include "game/scene/tick/phases.hpp"
 
+#include "game/scene/economy/landings.hpp"
 #include "game/scene/economy/unload.hpp"
 #include "game/scene/movement/group_orders.hpp"
 #include "game/scene/queries.hpp"
@@ -131,14 +132,18 @@ void step_hunting_and_loading(Scene&, const GameData&, SpriteTables&) {}
 // pending: the firing pass
 void step_firing_pass(Scene&, const GameData&, SpriteTables&) {}
 
-// pending: founding landings and parties ashore
-void step_founding_landings(Scene&, const GameData&, SpriteTables&) {}
+void step_founding_landings(Scene& scene, const GameData& data, SpriteTables& sprites) {
+    land_founders(scene, data, sprites);
+    walk_parties(scene, data, sprites);
+}
 
-// pending: amber gathering
-void step_amber_gathering(Scene&, const GameData&, SpriteTables&) {}
+void step_amber_gathering(Scene& scene, const GameData& data, SpriteTables& sprites) {
+    gather_amber(scene, data, sprites);
+}
 
-// pending: unloading gathered goods at ports
-void step_unloading(Scene&, const GameData&, SpriteTables&) {}
+void step_unloading(Scene& scene, const GameData& data, SpriteTables& sprites) {
+    unload_at_ports(scene, data, sprites);
+}
 
 // pending: removal of finished ruins and faded houses
 void remove_finished_ruins(Scene&, const GameData&, SpriteTables&) {}

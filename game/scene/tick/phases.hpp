@@ -79,11 +79,8 @@ void step_leviathans(Scene& scene, const GameData& data, SpriteTables& sprites);
 void step_hunting_and_loading(Scene& scene, const GameData& data, SpriteTables& sprites);
 // pending: the firing pass
 void step_firing_pass(Scene& scene, const GameData& data, SpriteTables& sprites);
-// pending: founding landings and parties ashore
 void step_founding_landings(Scene& scene, const GameData& data, SpriteTables& sprites);
-// pending: amber gathering
 void step_amber_gathering(Scene& scene, const GameData& data, SpriteTables& sprites);
-// pending: unloading gathered goods at ports
 void step_unloading(Scene& scene, const GameData& data, SpriteTables& sprites);
 // pending: removal of finished ruins and faded houses
 void remove_finished_ruins(Scene& scene, const GameData& data, SpriteTables& sprites);

@@ -143,7 +143,7 @@ TEST(Found, OrderChecksThenSetsTheTask) {
     const std::vector<std::string> coast{"~~~~~~~~", "~~~~~~~~", "nnnnnnnn", "........",
                                          "........"};
     Scene scene = coast_scene(coast);
-    add_ship(scene, 5, 1, {2, 0}).ship->waited = 2.0F;
+    add_ship(scene, 5, 1, {2, 1}).ship->waited = 2.0F;
     EXPECT_EQ(order_found(scene, 99, 3, 2, 52), refuse("No such ship"));
     EXPECT_EQ(order_found(scene, 5, 3, 2, 55), refuse("Ships found settlements and forts"));
     EXPECT_EQ(order_found(scene, 5, 3, 3, 52), refuse("Forts are founded on the shore"));

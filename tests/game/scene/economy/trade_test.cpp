@@ -158,7 +158,7 @@ TEST(LoadCrew, BomberHalvesThePlacesForTheBigMachines) {
     EXPECT_EQ(after.combat->weapons, (std::vector<std::uint8_t>{6, 8, 8}));
     EXPECT_EQ(after.ship->crew.squads[0], 1U);
     EXPECT_EQ(settlement_stock(w.scene, 2)[8].size(), 1U);
-    EXPECT_EQ(ship_load(after), 7U);
+    EXPECT_EQ(arms_load(after), 7U);
 }
 
 TEST(LoadCrew, RefusalsAndHeroes) {
