@@ -12,7 +12,6 @@
 #include "game/scene/orders/pending.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/scene.hpp"
-#include "game/scene/spawn.hpp"
 
 #include <algorithm>
 #include <array>
@@ -241,7 +240,8 @@ void complete_founding(Scene& scene, const LandingJob& job, const GameData& data
     words[6] = static_cast<std::uint32_t>(job.site.second);
     words[7] = 100;
     if (c != 50) words[8] = 255;
-    const ObjectId id = next_object_id(scene.objects);
+    ObjectId id = 1;
+    for (const Object& o : scene.objects) id = std::max(id, wrapping_add(o.id, 1));
     auto made = new_object(data, sprites, ObjectRecord{std::move(words), id, c});
     if (!made || !*made) return;
     Object building = std::move(**made);
@@ -277,7 +277,8 @@ void complete_founding(Scene& scene, const LandingJob& job, const GameData& data
         take(purse.first, amber);
         take(purse.second, fish);
     }
-    insert_object(scene, std::move(building));
+    scene.objects.push_back(std::move(building));
+    sort_objects(scene.objects);
     Construction site;
     site.site = id;
     scene.economy.constructions.push_back(site);

@@ -75,11 +75,7 @@ std::optional<std::size_t> pick_gather_cell(Scene& scene, std::size_t ship, std:
         std::uint32_t pick = static_cast<std::uint32_t>(n);
         if (n < 0 && ship < scene.objects.size() && scene.objects[ship].ship) {
             Object& s = scene.objects[ship];
-            std::uint32_t state =
-                s.ship->lcg.value_or(scene.tick.rnd_init.value_or(0) * s.id);
-            state = lcg_step(state);
-            s.ship->lcg = state;
-            pick = state >> 16;
+            pick = ship_random(s.ship->lcg, s.id, scene.tick.rnd_init, scene.tick.rng);
         } else if (n < 0) {
             pick = 0;
         }
