@@ -194,15 +194,14 @@ TEST(Dispatch, TheVariantsCarriedOutInPlace) {
 TEST(Dispatch, GatherAtAcknowledgesOnlyTakenOrdersOfGreeksAndPersians) {
     struct Row {
         std::string_view label;
-        Refusal handler;
+        ObjectId deposit;
         std::vector<ObjectId> ships;
         std::uint32_t nation;
         std::size_t sounds;
     };
     const Row rows[] = {
-        {"taken", std::nullopt, {1}, 1, 1},   {"refused", text("no"), {1}, 1, 0},
-        {"no ships", std::nullopt, {}, 1, 0}, {"nation 4", std::nullopt, {1}, 4, 0},
-        {"Persian", std::nullopt, {1}, 3, 1},
+        {"taken", 2, {1}, 1, 1},   {"refused", 99, {1}, 1, 0}, {"no ships", 2, {}, 1, 0},
+        {"nation 4", 2, {1}, 4, 0}, {"Persian", 2, {1}, 3, 1},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.label);
@@ -212,9 +211,9 @@ TEST(Dispatch, GatherAtAcknowledgesOnlyTakenOrdersOfGreeksAndPersians) {
         Object& deposit = world.building(2, 401, std::nullopt, {3, 3}, false);
         deposit.deposit = Deposit{.resource = Resource::Fish};
         stand_ins() = StandIns{};
-        stand_ins().refusal = row.handler;
         std::uint32_t before = world.scene.tick.gull_rng;
-        dispatch_order(world.scene, {Order::GatherAt{row.ships, 2, 0}}, world.data, world.images);
+        dispatch_order(world.scene, {Order::GatherAt{row.ships, row.deposit, 0}}, world.data,
+                       world.images);
         ASSERT_EQ(world.scene.tick.sound_events.size(), row.sounds);
         if (row.sounds == 0) {
             EXPECT_EQ(world.scene.tick.gull_rng, before);
@@ -404,15 +403,19 @@ TEST(OrderChecks, CommandBitsAndBusyTexts) {
         {"LoadCrew while reloading",
          {Order::LoadCrew{1}},
          [](OrderWorld& w) { w.get(1).ship->load_run = LoadRun{.stage = LoadRunStage::Pull}; },
-         text("stand-in")},
+         text("The ship must lie next to your settlement or workshop")},
         {"amber needs both gather bits",
          {Order::Gather{1, 2, 0}},
          [](OrderWorld& w) { w.get(1).ship->caps = 0x40; },
          text(texts::cannot_now)},
         {"fish needs 0x20 only",
          {Order::Gather{1, 3, 0}},
-         [](OrderWorld& w) { w.get(1).ship->caps = 0x20; },
-         text("stand-in")},
+         [](OrderWorld& w) {
+             w.get(1).ship->caps = 0x20;
+             w.get(1).ship->kind = 1;
+             w.get(3).deposit = Deposit{.resource = Resource::Fish};
+         },
+         std::nullopt},
         {"a full Royal Ship cannot take",
          {Order::Take{1, 2}},
          [](OrderWorld& w) {
@@ -435,7 +438,7 @@ TEST(OrderChecks, CommandBitsAndBusyTexts) {
         stand_ins() = StandIns{};
         stand_ins().refusal = text("stand-in");
         EXPECT_EQ(check_ship_order(world.scene, row.order, world.data, world.images), row.result);
-        if (row.result != text("stand-in")) {
+        if (row.result && row.result != text("stand-in")) {
             EXPECT_TRUE(world.scene.orders.tick_orders.empty());
         }
     }
