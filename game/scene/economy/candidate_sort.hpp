@@ -46,9 +46,11 @@ void sort_candidates(std::span<T> list, Before before) {
         std::size_t i = first;
         std::size_t k = last + 1;
         for (;;) {
-            do ++i;
+            do
+                ++i;
             while (i <= last && !before(list[first], list[i]));
-            do --k;
+            do
+                --k;
             while (k > first && !before(list[k], list[first]));
             if (k < i) break;
             std::swap(list[i], list[k]);
@@ -82,9 +84,8 @@ void sort_candidates(std::span<T> list, Before before) {
 
 // Highest score first.
 inline void sort_by_score(std::span<SiteCandidate> list) {
-    sort_candidates(list, [](const SiteCandidate& a, const SiteCandidate& b) {
-        return a.score > b.score;
-    });
+    sort_candidates(
+        list, [](const SiteCandidate& a, const SiteCandidate& b) { return a.score > b.score; });
 }
 
 } // namespace saltmarch

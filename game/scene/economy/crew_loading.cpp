@@ -27,7 +27,8 @@ constexpr std::uint32_t places_of(std::uint32_t item) {
 constexpr std::array<std::uint8_t, 9> take_order{8, 7, 6, 5, 4, 3, 2, 1, 0};
 
 void best_first(Stock& stock) {
-    for (auto& list : stock) std::stable_sort(list.begin(), list.end(), std::greater<>{});
+    for (auto& list : stock)
+        std::stable_sort(list.begin(), list.end(), std::greater<>{});
 }
 
 } // namespace
@@ -38,20 +39,25 @@ std::uint32_t ship_room(std::uint8_t kind) {
 
 std::uint32_t hero_room(std::uint8_t kind) {
     switch (kind % 12) {
-    case 2: return 2;
+    case 2:
+        return 2;
     case 3:
     case 4:
-    case 5: return 1;
-    default: return 0;
+    case 5:
+        return 1;
+    default:
+        return 0;
     }
 }
 
 std::uint32_t arms_load(const Object& ship) {
     std::uint64_t load = 0;
     if (ship.ship)
-        for (std::uint32_t n : ship.ship->crew.squads) load += n;
+        for (std::uint32_t n : ship.ship->crew.squads)
+            load += n;
     if (ship.combat)
-        for (std::uint8_t w : ship.combat->weapons) load += places_of(w);
+        for (std::uint8_t w : ship.combat->weapons)
+            load += places_of(w);
     return static_cast<std::uint32_t>(std::min<std::uint64_t>(load, UINT32_MAX));
 }
 
@@ -96,9 +102,8 @@ std::optional<PlannedRoute> route_beside(Scene& scene, std::size_t ship, std::si
         float dy = p.second - sy;
         return std::sqrt(dx * dx + dy * dy);
     };
-    std::stable_sort(points.begin(), points.end(), [&](const PointXY& a, const PointXY& b) {
-        return distance(a) < distance(b);
-    });
+    std::stable_sort(points.begin(), points.end(),
+                     [&](const PointXY& a, const PointXY& b) { return distance(a) < distance(b); });
     for (const PointXY& p : points) {
         auto route =
             plan_route(scene, ship, sx, sy, p.first, p.second, {}, RouteMode::NearestOpen, 0);
@@ -161,7 +166,8 @@ Refusal order_load_crew(Scene& scene, ObjectId ship) {
         }
         std::optional<SidePair> side;
         if (auto b = find_object(scene.objects, site)) side = scene.objects[*b].owner;
-        for (std::uint8_t hero : joined) hero_joins(scene, side, hero);
+        for (std::uint8_t hero : joined)
+            hero_joins(scene, side, hero);
     }
     if (counted > 0) return std::nullopt;
     const Object& s = scene.objects[*index];

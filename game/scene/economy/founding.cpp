@@ -29,12 +29,12 @@ struct LandingRow {
 // Rows 1 to 16 land on the ring around the 2 × 2 footprint from one cell
 // further out; rows 17 to 24 use the ring's corners as water.
 constexpr std::array<LandingRow, 24> settlement_landings{{
-    {{-1, -2}, {-1, -1}}, {{0, -2}, {0, -1}},  {{1, -2}, {1, -1}},  {{2, -2}, {2, -1}},
-    {{-2, -1}, {-1, -1}}, {{3, -1}, {2, -1}},  {{-2, 0}, {-1, 0}},  {{3, 0}, {2, 0}},
-    {{-2, 1}, {-1, 1}},   {{3, 1}, {2, 1}},    {{-2, 2}, {-1, 2}},  {{3, 2}, {2, 2}},
-    {{-1, 3}, {-1, 2}},   {{0, 3}, {0, 2}},    {{1, 3}, {1, 2}},    {{2, 3}, {2, 2}},
-    {{-1, -1}, {0, -1}},  {{2, -1}, {2, 0}},   {{2, 2}, {1, 2}},    {{-1, 2}, {-1, 1}},
-    {{-1, -1}, {-1, 0}},  {{2, -1}, {1, -1}},  {{2, 2}, {2, 1}},    {{-1, 2}, {0, 2}},
+    {{-1, -2}, {-1, -1}}, {{0, -2}, {0, -1}}, {{1, -2}, {1, -1}}, {{2, -2}, {2, -1}},
+    {{-2, -1}, {-1, -1}}, {{3, -1}, {2, -1}}, {{-2, 0}, {-1, 0}}, {{3, 0}, {2, 0}},
+    {{-2, 1}, {-1, 1}},   {{3, 1}, {2, 1}},   {{-2, 2}, {-1, 2}}, {{3, 2}, {2, 2}},
+    {{-1, 3}, {-1, 2}},   {{0, 3}, {0, 2}},   {{1, 3}, {1, 2}},   {{2, 3}, {2, 2}},
+    {{-1, -1}, {0, -1}},  {{2, -1}, {2, 0}},  {{2, 2}, {1, 2}},   {{-1, 2}, {-1, 1}},
+    {{-1, -1}, {-1, 0}},  {{2, -1}, {1, -1}}, {{2, 2}, {2, 1}},   {{-1, 2}, {0, 2}},
 }};
 
 constexpr std::array<std::uint32_t, 12> treasure_rooms{1, 1, 2, 1, 1, 1, 1, 1, 0, 0, 0, 0};
@@ -46,9 +46,12 @@ struct FortArming {
 
 FortArming unseated_fort_arming(std::uint32_t class_id) {
     switch (class_id) {
-    case 52: return {{4, 5, 6}, 4};
-    case 53: return {{0, 4, 4, 6, 7}, 7};
-    default: return {{0, 1, 4, 5, 6, 7, 8}, 10};
+    case 52:
+        return {{4, 5, 6}, 4};
+    case 53:
+        return {{0, 4, 4, 6, 7}, 7};
+    default:
+        return {{0, 1, 4, 5, 6, 7, 8}, 10};
     }
 }
 
@@ -57,7 +60,8 @@ std::uint32_t terrain_word(const Scene& scene, std::int32_t x, std::int32_t y) {
     if (x < 0 || y < 0 || static_cast<std::uint32_t>(x) >= t.width ||
         static_cast<std::uint32_t>(y) >= t.height)
         return 0;
-    std::size_t i = static_cast<std::size_t>(x) + static_cast<std::size_t>(y) * std::size_t{t.width};
+    std::size_t i =
+        static_cast<std::size_t>(x) + static_cast<std::size_t>(y) * std::size_t{t.width};
     return i < t.words.size() ? t.words[i] : 0;
 }
 
@@ -196,10 +200,9 @@ Refusal order_found(Scene& scene, ObjectId ship, std::int32_t cx, std::int32_t c
     scene.objects[*index].ship->waited = 0.0F;
     if (!cells) return refuse("There is no water to land from");
     const Object& s = scene.objects[*index];
-    auto route = plan_route(scene, *index, s.x, s.y,
-                            static_cast<float>(cells->berth.first) * 64.0F + 32.0F,
-                            static_cast<float>(cells->berth.second) * 64.0F + 32.0F, {},
-                            RouteMode::ToCell, 0);
+    auto route = plan_route(
+        scene, *index, s.x, s.y, static_cast<float>(cells->berth.first) * 64.0F + 32.0F,
+        static_cast<float>(cells->berth.second) * 64.0F + 32.0F, {}, RouteMode::ToCell, 0);
     if (!route) return refuse(texts::cannot_sail);
     scene.objects[*index].ship->task =
         Task{Task::Found{cx, cy, class_id, cells->berth, cells->land}};
@@ -241,7 +244,8 @@ void complete_founding(Scene& scene, const LandingJob& job, const GameData& data
     words[7] = 100;
     if (c != 50) words[8] = 255;
     ObjectId id = 1;
-    for (const Object& o : scene.objects) id = std::max(id, wrapping_add(o.id, 1));
+    for (const Object& o : scene.objects)
+        id = std::max(id, wrapping_add(o.id, 1));
     auto made = new_object(data, sprites, ObjectRecord{std::move(words), id, c});
     if (!made || !*made) return;
     Object building = std::move(**made);

@@ -29,10 +29,14 @@ std::int64_t half_distance(std::int64_t dx, std::int64_t dy) {
 
 std::optional<Resource> deposit_resource(const Object& object) {
     switch (kind_index(object)) {
-    case 7: return Resource::Amber;
-    case 8: return Resource::Fish;
-    case 9: return Resource::Leviathan;
-    default: return std::nullopt;
+    case 7:
+        return Resource::Amber;
+    case 8:
+        return Resource::Fish;
+    case 9:
+        return Resource::Leviathan;
+    default:
+        return std::nullopt;
     }
 }
 
@@ -52,8 +56,7 @@ std::optional<std::size_t> deposit_at(const Scene& scene, CellXY cell) {
 
 std::optional<std::size_t> pick_gather_cell(Scene& scene, std::size_t ship, std::int32_t x0,
                                             std::int32_t y0, std::int32_t x1, std::int32_t y1,
-                                            Resource resource, std::int32_t mode,
-                                            std::int32_t n) {
+                                            Resource resource, std::int32_t mode, std::int32_t n) {
     const std::int64_t lx = std::max<std::int64_t>(x0, 0);
     const std::int64_t ly = std::max<std::int64_t>(y0, 0);
     const std::int64_t hx = std::min<std::int64_t>(x1, scene.width());
@@ -62,7 +65,8 @@ std::optional<std::size_t> pick_gather_cell(Scene& scene, std::size_t ship, std:
     // Only the cells can bound the scan: a deposit is looked up per cell.
     for (std::int64_t y = ly; y < hy && found.size() < 24; ++y)
         for (std::int64_t x = lx; x < hx && found.size() < 24; ++x) {
-            auto d = deposit_at(scene, {static_cast<std::int32_t>(x), static_cast<std::int32_t>(y)});
+            auto d =
+                deposit_at(scene, {static_cast<std::int32_t>(x), static_cast<std::int32_t>(y)});
             if (!d) continue;
             const Object& o = scene.objects[*d];
             if (deposit_resource(o) != resource) continue;
@@ -118,15 +122,19 @@ Refusal order_gather(Scene& scene, ObjectId ship, ObjectId deposit, ObjectId por
     auto resource = deposit_resource(scene.objects[*d]);
     if (!resource) return refuse(nothing_there);
     const std::uint8_t kind = scene.objects[*s].ship->kind;
-    if (*resource != Resource::Leviathan && kind > 1) return refuse("Only merchant ships can gather");
+    if (*resource != Resource::Leviathan && kind > 1)
+        return refuse("Only merchant ships can gather");
     const CellXY cell = deposit_cell(scene.objects[*d]);
-    const std::int32_t w = static_cast<std::int32_t>(std::min<std::uint32_t>(scene.width(), INT32_MAX));
-    const std::int32_t h = static_cast<std::int32_t>(std::min<std::uint32_t>(scene.height(), INT32_MAX));
+    const std::int32_t w =
+        static_cast<std::int32_t>(std::min<std::uint32_t>(scene.width(), INT32_MAX));
+    const std::int32_t h =
+        static_cast<std::int32_t>(std::min<std::uint32_t>(scene.height(), INT32_MAX));
     auto clip = [](std::int64_t v, std::int32_t size) {
         return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, 0, std::max(size - 1, 0)));
     };
-    const CellRect area{clip(std::int64_t{cell.first} - 2, w), clip(std::int64_t{cell.second} - 2, h),
-                        clip(std::int64_t{cell.first} + 2, w), clip(std::int64_t{cell.second} + 2, h)};
+    const CellRect area{
+        clip(std::int64_t{cell.first} - 2, w), clip(std::int64_t{cell.second} - 2, h),
+        clip(std::int64_t{cell.first} + 2, w), clip(std::int64_t{cell.second} + 2, h)};
     std::size_t target = *d;
     if (!scene.objects[*d].deposit) {
         if (*resource != Resource::Amber) return refuse(nothing_there);

@@ -28,8 +28,7 @@ std::optional<std::size_t> deposit_at(const Scene& scene, CellXY cell);
 // excluded.
 std::optional<std::size_t> pick_gather_cell(Scene& scene, std::size_t ship, std::int32_t x0,
                                             std::int32_t y0, std::int32_t x1, std::int32_t y1,
-                                            Resource resource, std::int32_t mode,
-                                            std::int32_t n);
+                                            Resource resource, std::int32_t mode, std::int32_t n);
 
 PointXY deposit_approach_point(const Scene& scene, std::size_t ship, std::size_t deposit);
 Refusal order_gather(Scene& scene, ObjectId ship, ObjectId deposit, ObjectId port);

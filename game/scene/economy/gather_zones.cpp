@@ -116,7 +116,8 @@ void stopped_gathering(Scene& scene, GatherZone& zone, std::size_t ship, bool& j
     const std::int64_t b = is_gatherer(s) ? 100 * std::int64_t{free_holds(s)} : 0;
     auto try_job = [&] {
         job_given = true;
-        if (!assign_gather_job(scene, zone, ship, false, false)) send_to_port(scene, zone, ship, job_given);
+        if (!assign_gather_job(scene, zone, ship, false, false))
+            send_to_port(scene, zone, ship, job_given);
     };
     if (zone.class_ == Resource::Leviathan && load_is(s, Resource::Leviathan)) {
         if (load > 0.0F || b == 0)
@@ -220,16 +221,23 @@ void handle_notice(Scene& scene, GatherZone& zone, const Notice& notice, bool& j
         }
         return;
     }
-    case 307: zone.wrecks.push_back(notice.class_); return;
-    case 310: reached_route_cell(scene, zone, notice, job_given); return;
+    case 307:
+        zone.wrecks.push_back(notice.class_);
+        return;
+    case 310:
+        reached_route_cell(scene, zone, notice, job_given);
+        return;
     case 311: {
         auto it = std::find_if(zone.escorts.begin(), zone.escorts.end(),
                                [&](const GatherZone::Escort& e) { return e.ship == notice.ship; });
         if (it != zone.escorts.end()) zone.escorts.erase(it);
         return;
     }
-    case 325: building_completed(scene, zone, notice); return;
-    default: return;
+    case 325:
+        building_completed(scene, zone, notice);
+        return;
+    default:
+        return;
     }
 }
 
@@ -435,11 +443,12 @@ Refusal make_gather_zone(Scene& scene, const std::vector<ObjectId>& ships, const
 }
 
 void new_gather_zone(Scene& scene, const ZoneGroup& group, const std::vector<ObjectId>& ships,
-                     const ZoneRect& rect, Resource resource, std::uint32_t flags,
-                     bool first_only, std::vector<ObjectId> ports,
-                     const std::vector<DepositCandidate>& candidates, bool skip_assignment) {
+                     const ZoneRect& rect, Resource resource, std::uint32_t flags, bool first_only,
+                     std::vector<ObjectId> ports, const std::vector<DepositCandidate>& candidates,
+                     bool skip_assignment) {
     std::vector<ObjectId> unique;
-    for (ObjectId p : ports) push_unique(unique, p);
+    for (ObjectId p : ports)
+        push_unique(unique, p);
     std::optional<std::vector<ObjectId>> port_list;
     if (!unique.empty()) port_list = unique;
     const std::optional<SidePair> owner = first_owner(scene, ships);
@@ -477,7 +486,8 @@ void new_gather_zone(Scene& scene, const ZoneGroup& group, const std::vector<Obj
             zone.ports && zone.ports->size() < 100
                 ? deposits_reachable_from_ports(scene, zone, candidates)
                 : deposits_still_at_cells(scene, candidates);
-        for (ObjectId id : found) push_unique(zone.deposits, id);
+        for (ObjectId id : found)
+            push_unique(zone.deposits, id);
     }
     const std::vector<DepositEntry> entries = zone_deposit_entries(scene, zone, false);
     if (skip_assignment || entries.empty()) return;
@@ -535,10 +545,12 @@ void gather_zone_step(Scene& scene, std::size_t index) {
     }
     if (owned) {
         std::vector<ObjectId> unique;
-        for (ObjectId id : *owned) push_unique(unique, id);
+        for (ObjectId id : *owned)
+            push_unique(unique, id);
         zone.ships = std::move(unique);
     }
-    std::erase_if(zone.ships, [&](ObjectId id) { return object_by_id(scene.objects, id) == nullptr; });
+    std::erase_if(zone.ships,
+                  [&](ObjectId id) { return object_by_id(scene.objects, id) == nullptr; });
     if (auto owner = first_owner(scene, zone.ships)) zone.owner = owner;
     bool job_given = false;
     while (!zone.notices.empty()) {

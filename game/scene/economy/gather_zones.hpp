@@ -32,9 +32,9 @@ Refusal order_zone_waypoint(Scene& scene, const std::vector<ObjectId>& ships, st
 Refusal make_gather_zone(Scene& scene, const std::vector<ObjectId>& ships, const ZoneRect& rect,
                          Resource resource, std::uint32_t flags, std::uint8_t keys);
 void new_gather_zone(Scene& scene, const ZoneGroup& group, const std::vector<ObjectId>& ships,
-                     const ZoneRect& rect, Resource resource, std::uint32_t flags,
-                     bool first_only, std::vector<ObjectId> ports,
-                     const std::vector<DepositCandidate>& candidates, bool skip_assignment);
+                     const ZoneRect& rect, Resource resource, std::uint32_t flags, bool first_only,
+                     std::vector<ObjectId> ports, const std::vector<DepositCandidate>& candidates,
+                     bool skip_assignment);
 
 void gather_zone_step(Scene& scene, std::size_t zone);
 // (500, 0) working, (501, 1) no gatherer, (501, 10) dry, (501, 11) no port.

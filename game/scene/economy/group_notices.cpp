@@ -29,7 +29,8 @@ void release_from(Record& record, const std::vector<ObjectId>& ids, std::uint32_
 
 template <typename List>
 void release_all(List& list, const std::vector<ObjectId>& ids, std::uint32_t tick) {
-    for (auto& record : list) release_from(record, ids, tick);
+    for (auto& record : list)
+        release_from(record, ids, tick);
     std::erase_if(list, [](const auto& record) { return record.ships.empty(); });
 }
 
@@ -83,7 +84,8 @@ bool notify_ship_group(Scene& scene, ObjectId ship, std::uint32_t code, std::uin
         for (Computer& player : scene.computer.computers->players)
             for (Flotilla& flotilla : player.flotillas) {
                 if (flotilla.block == 0 || !holds(flotilla.ships, ship)) continue;
-                if (!flotilla.no_notices) flotilla.joined.push_back({ship, flotilla.block, code, class_});
+                if (!flotilla.no_notices)
+                    flotilla.joined.push_back({ship, flotilla.block, code, class_});
                 return true;
             }
     }

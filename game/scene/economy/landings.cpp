@@ -144,7 +144,9 @@ void founding_step(Scene& scene, std::size_t index, const Task::Found& f, const 
                    SpriteTables& sprites) {
     Landing l = *scene.objects[index].ship->landing;
     l.hull_ticks += 1;
-    const auto site_ok = [&] { return site_rules(scene, f.class_id, f.cx, f.cy, true).has_value(); };
+    const auto site_ok = [&] {
+        return site_rules(scene, f.class_id, f.cx, f.cy, true).has_value();
+    };
     switch (l.state) {
     case 2:
         if (landing_turn_step(scene, index, l, 1)) {
@@ -204,25 +206,36 @@ void founding_step(Scene& scene, std::size_t index, const Task::Found& f, const 
             Object& s = scene.objects[index];
             const ObjectId id = s.id;
             if (s.owner) {
-                PixelXY start{round_half_away<std::int32_t>(s.x), round_half_away<std::int32_t>(s.y)};
+                PixelXY start{round_half_away<std::int32_t>(s.x),
+                              round_half_away<std::int32_t>(s.y)};
                 switch (l.dir) {
-                case 0: start.first += 46, start.second += 17; break;
-                case 2: start.first += 6, start.second += 21; break;
-                case 4: start.first += 6, start.second += 17; break;
-                case 6: start.first += 7, start.second += 48; break;
-                default: break;
+                case 0:
+                    start.first += 46, start.second += 17;
+                    break;
+                case 2:
+                    start.first += 6, start.second += 21;
+                    break;
+                case 4:
+                    start.first += 6, start.second += 17;
+                    break;
+                case 6:
+                    start.first += 7, start.second += 48;
+                    break;
+                default:
+                    break;
                 }
                 scene.objects[index].ship->landing = l;
-                walk_landing_party(scene, *s.owner, f.class_id, f.cx, f.cy, start, 0, data, sprites);
+                walk_landing_party(scene, *s.owner, f.class_id, f.cx, f.cy, start, 0, data,
+                                   sprites);
             }
             auto i = find_object(scene.objects, id);
             if (!i) return;
             index = *i;
             Ship& sh = *scene.objects[index].ship;
             sh.experience = std::min<std::int32_t>(sh.experience + 200, 10000);
-            const std::uint32_t cell = wrapping_add(
-                wrapping_mul(static_cast<std::uint32_t>(f.cy), scene.width()),
-                static_cast<std::uint32_t>(f.cx));
+            const std::uint32_t cell =
+                wrapping_add(wrapping_mul(static_cast<std::uint32_t>(f.cy), scene.width()),
+                             static_cast<std::uint32_t>(f.cx));
             notify_ship_group(scene, id, 304, cell | (f.class_id << 24));
         }
         break;
@@ -242,7 +255,8 @@ void founding_step(Scene& scene, std::size_t index, const Task::Found& f, const 
         }
         if (furl_step(scene.objects[index], l)) l.state = 4;
         break;
-    default: break;
+    default:
+        break;
     }
     scene.objects[index].ship->landing = l;
 }
@@ -267,8 +281,9 @@ void land_founders(Scene& scene, const GameData& data, SpriteTables& sprites) {
         }
         if (!s.ship->path.empty() || s.ship->move_state != 0) continue;
         if (position_cell(s) != f.berth) {
-            auto route = route_to_cell(scene, *index, static_cast<float>(f.berth.first) * 64.0F + 32.0F,
-                                       static_cast<float>(f.berth.second) * 64.0F + 32.0F);
+            auto route =
+                route_to_cell(scene, *index, static_cast<float>(f.berth.first) * 64.0F + 32.0F,
+                              static_cast<float>(f.berth.second) * 64.0F + 32.0F);
             if (route) set_route(scene, *index, *route);
             continue;
         }
@@ -294,8 +309,9 @@ void walk_parties(Scene& scene, const GameData& data, SpriteTables& sprites) {
         if (p.frame < s) {
             p.point = {p.from.first + static_cast<std::int32_t>(
                                           std::int64_t{p.to.first - p.from.first} * p.frame / s),
-                       p.from.second + static_cast<std::int32_t>(
-                                           std::int64_t{p.to.second - p.from.second} * p.frame / s)};
+                       p.from.second +
+                           static_cast<std::int32_t>(std::int64_t{p.to.second - p.from.second} *
+                                                     p.frame / s)};
             if (p.walking) {
                 ++i;
                 continue;
@@ -309,7 +325,8 @@ void walk_parties(Scene& scene, const GameData& data, SpriteTables& sprites) {
                           static_cast<std::int32_t>(std::floor(p.point.second / 64.0))};
         if (cell == p.site || p.entry + 1 >= p.route.size()) {
             const LandingJob job = landing_job_of(p);
-            scene.combat.parties.erase(scene.combat.parties.begin() + static_cast<std::ptrdiff_t>(i));
+            scene.combat.parties.erase(scene.combat.parties.begin() +
+                                       static_cast<std::ptrdiff_t>(i));
             complete_founding(scene, job, data, sprites);
             continue;
         }
@@ -332,8 +349,8 @@ std::uint32_t free_barrels(const Ship& s) {
     return barrels - used > 0 ? static_cast<std::uint32_t>(barrels - used) : 0;
 }
 
-void take_load(Scene& scene, std::size_t index, Landing& l, ObjectId deposit,
-               const GameData& data, SpriteTables& sprites) {
+void take_load(Scene& scene, std::size_t index, Landing& l, ObjectId deposit, const GameData& data,
+               SpriteTables& sprites) {
     const Object& s = scene.objects[index];
     const CellXY cell = s.ship->gathered->cell;
     auto d = deposit_at(scene, cell);
@@ -420,7 +437,9 @@ void amber_step(Scene& scene, std::size_t index, ObjectId deposit, const GameDat
             }
         }
         break;
-    case 15: take_load(scene, index, l, deposit, data, sprites); break;
+    case 15:
+        take_load(scene, index, l, deposit, data, sprites);
+        break;
     case 6: {
         if (l.abort) {
             l.porters.reset();
@@ -472,7 +491,8 @@ void amber_step(Scene& scene, std::size_t index, ObjectId deposit, const GameDat
             return;
         }
         break;
-    default: break;
+    default:
+        break;
     }
     auto i = find_object(scene.objects, id);
     if (i) scene.objects[*i].ship->landing = l;
@@ -502,22 +522,21 @@ void gather_amber(Scene& scene, const GameData& data, SpriteTables& sprites) {
         const Gathered gathered = *s.ship->gathered;
         auto d = deposit_at(scene, gathered.cell);
         if (!d || kind_index(scene.objects[*d]) != 7) {
-            auto picked = pick_gather_cell(scene, *index, gathered.rect[0], gathered.rect[1],
-                                           gathered.rect[2], gathered.rect[3], Resource::Amber, 2,
-                                           -1);
-            if (!picked ||
-                order_gather(scene, id, scene.objects[*picked].id, 0).has_value()) {
+            auto picked =
+                pick_gather_cell(scene, *index, gathered.rect[0], gathered.rect[1],
+                                 gathered.rect[2], gathered.rect[3], Resource::Amber, 2, -1);
+            if (!picked || order_gather(scene, id, scene.objects[*picked].id, 0).has_value()) {
                 if (auto i = find_object(scene.objects, id)) scene.objects[*i].ship->task.reset();
             }
             continue;
         }
-        auto mooring = deposit_mooring_cell(scene, *index, gathered.cell.first, gathered.cell.second);
+        auto mooring =
+            deposit_mooring_cell(scene, *index, gathered.cell.first, gathered.cell.second);
         if (!mooring || !s.ship->path.empty() || s.ship->move_state != 0) continue;
         if (position_cell(s) != *mooring) {
-            auto route = plan_route(scene, *index, s.x, s.y,
-                                    (static_cast<float>(mooring->first) + 0.5F) * 64.0F,
-                                    (static_cast<float>(mooring->second) + 0.5F) * 64.0F, {},
-                                    RouteMode::ToCell, 0);
+            auto route = plan_route(
+                scene, *index, s.x, s.y, (static_cast<float>(mooring->first) + 0.5F) * 64.0F,
+                (static_cast<float>(mooring->second) + 0.5F) * 64.0F, {}, RouteMode::ToCell, 0);
             if (route) set_route(scene, *index, *route);
             continue;
         }
@@ -571,7 +590,9 @@ void berth_at_port(Scene& scene, std::size_t index, ObjectId port_id) {
 void unloading_step(Scene& scene, std::size_t index) {
     const ObjectId id = scene.objects[index].id;
     Landing l = *scene.objects[index].ship->landing;
-    const auto port_exists = [&] { return l.dock && object_by_id(scene.objects, *l.dock) != nullptr; };
+    const auto port_exists = [&] {
+        return l.dock && object_by_id(scene.objects, *l.dock) != nullptr;
+    };
     const bool gone = l.dock && !port_exists();
     l.hull_ticks += 1;
     switch (l.state) {
@@ -653,7 +674,8 @@ void unloading_step(Scene& scene, std::size_t index) {
             return;
         }
         break;
-    default: break;
+    default:
+        break;
     }
     scene.objects[index].ship->landing = l;
 }

@@ -14,7 +14,8 @@ std::int32_t signed_word(const Object& o, std::size_t i) {
     return static_cast<std::int32_t>(o.word(i));
 }
 
-std::uint16_t terrain_at(const CellGrid& grid, std::int32_t x, std::int32_t y, std::uint32_t layer) {
+std::uint16_t terrain_at(const CellGrid& grid, std::int32_t x, std::int32_t y,
+                         std::uint32_t layer) {
     std::size_t i = static_cast<std::size_t>(x) +
                     (static_cast<std::size_t>(y) + std::size_t{layer} * grid.height) * grid.width;
     return i < grid.cells.size() ? grid.cells[i] : 0;
@@ -54,15 +55,24 @@ std::uint8_t water_sides(std::uint32_t tile) {
 
 std::uint8_t passage_byte(std::uint32_t tile) {
     switch (water_sides(tile)) {
-    case 9: return 28;
-    case 3: return 7;
-    case 12: return 112;
-    case 6: return 193;
-    case 8: return 16;
-    case 2: return 1;
-    case 1: return 4;
-    case 4: return 64;
-    default: return 0;
+    case 9:
+        return 28;
+    case 3:
+        return 7;
+    case 12:
+        return 112;
+    case 6:
+        return 193;
+    case 8:
+        return 16;
+    case 2:
+        return 1;
+    case 1:
+        return 4;
+    case 4:
+        return 64;
+    default:
+        return 0;
     }
 }
 
@@ -112,22 +122,26 @@ OccupiedCells occupied_site_cells(const Scene& scene) {
                     cells.lava.insert({c.first + dx, c.second + dy});
             break;
         }
-        case 15: cells.objects.insert(position_cell(o)); break;
-        case 16: cells.objects.insert({signed_word(o, 4), signed_word(o, 5)}); break;
-        default: break;
+        case 15:
+            cells.objects.insert(position_cell(o));
+            break;
+        case 16:
+            cells.objects.insert({signed_word(o, 4), signed_word(o, 5)});
+            break;
+        default:
+            break;
         }
     }
     return cells;
 }
 
-SiteVerdict site_on_land(const Scene& scene, std::int32_t x, std::int32_t y,
-                         bool count_buildings) {
+SiteVerdict site_on_land(const Scene& scene, std::int32_t x, std::int32_t y, bool count_buildings) {
     if (x < 0 || y < 0 || static_cast<std::uint32_t>(x) >= scene.width() ||
         static_cast<std::uint32_t>(y) >= scene.height())
         return std::unexpected(std::string("Off the map"));
     if (open_water(scene, x, y)) return std::unexpected(std::string("Buildings go on land"));
-    bool taken = blocking_overlay(scene, x, y) ||
-                 (count_buildings && covered_by_building(scene, x, y));
+    bool taken =
+        blocking_overlay(scene, x, y) || (count_buildings && covered_by_building(scene, x, y));
     if (!taken) {
         OccupiedCells occupied = occupied_site_cells(scene);
         taken = occupied.objects.contains({x, y}) || occupied.lava.contains({x, y});
@@ -163,7 +177,8 @@ SiteVerdict site_rules(const Scene& scene, std::uint32_t kind, std::int32_t x, s
     }
     if (kind >= 57 && kind <= 59) {
         if (sides == 0)
-            return std::unexpected(std::string("Moorages and shipyards must be built on the shore"));
+            return std::unexpected(
+                std::string("Moorages and shipyards must be built on the shore"));
         const Side order[] = {{4, 6, {0, 1}}, {1, 2, {0, -1}}, {8, 4, {-1, 0}}};
         for (const Side& s : order)
             if ((sides & s.bit) != 0 && open_water(scene, x + s.step.first, y + s.step.second))

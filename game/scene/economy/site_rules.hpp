@@ -35,8 +35,7 @@ bool shore_cell(const Scene& scene, std::int32_t x, std::int32_t y);
 // An overlay of tile set 26 or 48 on layer 5, 6 or 7.
 bool blocking_overlay(const Scene& scene, std::int32_t x, std::int32_t y);
 
-SiteVerdict site_on_land(const Scene& scene, std::int32_t x, std::int32_t y,
-                         bool count_buildings);
+SiteVerdict site_on_land(const Scene& scene, std::int32_t x, std::int32_t y, bool count_buildings);
 SiteVerdict site_rules(const Scene& scene, std::uint32_t kind, std::int32_t x, std::int32_t y,
                        bool count_buildings);
 SiteVerdict check_found_site(const Scene& scene, ObjectId founder, std::uint32_t kind,

@@ -19,15 +19,8 @@ struct Scene;
 struct Object;
 
 // The cell steps of a building's facing word 0 to 8 (8 is the cell itself).
-inline constexpr std::array<CellXY, 9> facing_steps{{{1, 0},
-                                                     {1, -1},
-                                                     {0, -1},
-                                                     {-1, -1},
-                                                     {-1, 0},
-                                                     {-1, 1},
-                                                     {0, 1},
-                                                     {1, 1},
-                                                     {0, 0}}};
+inline constexpr std::array<CellXY, 9> facing_steps{
+    {{1, 0}, {1, -1}, {0, -1}, {-1, -1}, {-1, 0}, {-1, 1}, {0, 1}, {1, 1}, {0, 0}}};
 
 // The barbarians' side, whose ports are their own kind of building.
 inline constexpr SidePair barbarian_side{4, 0};

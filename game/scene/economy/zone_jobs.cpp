@@ -189,7 +189,8 @@ std::uint32_t scored_choice(Scene& scene, GatherZone& zone, std::size_t ship,
         bool handled = false;
     };
     std::vector<Candidate> candidates;
-    for (const DepositEntry& e : entries) candidates.push_back({{e.x, e.y}, e.id, e.amount});
+    for (const DepositEntry& e : entries)
+        candidates.push_back({{e.x, e.y}, e.id, e.amount});
     const std::vector<ObjectId> ports = zone_ports(scene, zone);
     if (ports.size() > 100) return 0;
     struct PortFlood {
@@ -239,7 +240,8 @@ std::uint32_t scored_choice(Scene& scene, GatherZone& zone, std::size_t ship,
         for (std::size_t j = 0; j < ports.size(); ++j) {
             if (!floods[j].takes_part) continue;
             if (zone.class_ == Resource::Amber) {
-                auto beside = best_adjacent_water(scene, floods[j].flood, c.cell.first, c.cell.second);
+                auto beside =
+                    best_adjacent_water(scene, floods[j].flood, c.cell.first, c.cell.second);
                 if (!beside) {
                     c.port = 0;
                     c.score = 0;
@@ -433,8 +435,8 @@ void start_along_route(Scene& scene, GatherZone& zone, std::size_t ship, ObjectI
 
 std::optional<TargetFilter> group_behaviour(const Scene& scene, const GatherZone& zone) {
     if (std::holds_alternative<ZoneGroup::Human>(zone.group.value)) return zone.behaviour;
-    auto filter = [](const std::optional<std::array<std::uint32_t, 3>>& b)
-        -> std::optional<TargetFilter> {
+    auto filter =
+        [](const std::optional<std::array<std::uint32_t, 3>>& b) -> std::optional<TargetFilter> {
         if (!b) return std::nullopt;
         return TargetFilter{(*b)[0], (*b)[1], (*b)[2]};
     };
@@ -463,8 +465,8 @@ void start_escort(Scene& scene, GatherZone& zone, ObjectId warship, ObjectId war
         zone.escorts.push_back({warship, ward, 0, 0});
     if (std::holds_alternative<ZoneGroup::Computer>(zone.group.value)) return;
     if (!group_behaviour(scene, zone))
-        queue(scene, Order{Order::BehaviourCommand{warship, 1, 0xFFFFFFFFU, 0xFFFFFFFFU,
-                                                   0xFFFFFFFFU}});
+        queue(scene,
+              Order{Order::BehaviourCommand{warship, 1, 0xFFFFFFFFU, 0xFFFFFFFFU, 0xFFFFFFFFU}});
 }
 
 void resume_escort(Scene& scene, GatherZone& zone, std::size_t escort) {

@@ -193,7 +193,8 @@ std::vector<ObjectId> zone_ports(Scene& scene, GatherZone& zone) {
             return std::tuple(a->cell.second, a->cell.first, a->id) <
                    std::tuple(b->cell.second, b->cell.first, b->id);
         });
-        for (const Object* o : found) ports.push_back(o->id);
+        for (const Object* o : found)
+            ports.push_back(o->id);
     }
     std::erase_if(ports, [&](ObjectId id) {
         const Object* o = object_by_id(scene.objects, id);
@@ -220,8 +221,7 @@ std::optional<SeaGrid> ship_wave(const Scene& scene, std::size_t ship) {
     if (ship >= scene.objects.size() || !scene.objects[ship].ship) return std::nullopt;
     const Object& s = scene.objects[ship];
     const CellXY at = position_cell(s);
-    return water_reach(sea_view(scene), at.first, at.second, needs_clear_water(s.ship->kind),
-                       5000);
+    return water_reach(sea_view(scene), at.first, at.second, needs_clear_water(s.ship->kind), 5000);
 }
 
 SeaGrid walk_flood(const Scene& scene, SeaGrid grid, CellXY from) {
@@ -232,12 +232,14 @@ SeaGrid walk_flood(const Scene& scene, SeaGrid grid, CellXY from) {
     return grid;
 }
 
-std::optional<ObjectId> choose_port(Scene& scene, GatherZone& zone, std::optional<std::size_t> ship) {
+std::optional<ObjectId> choose_port(Scene& scene, GatherZone& zone,
+                                    std::optional<std::size_t> ship) {
     const std::vector<ObjectId> ports = zone_ports(scene, zone);
     if (ports.empty()) return std::nullopt;
     if (ports.size() == 1) return ports.front();
     std::vector<std::uint32_t> loads;
-    for (ObjectId p : ports) loads.push_back(ships_based_at(scene, zone.owner, p));
+    for (ObjectId p : ports)
+        loads.push_back(ships_based_at(scene, zone.owner, p));
     if (!ship) {
         std::size_t best = 0;
         for (std::size_t i = 1; i < ports.size(); ++i)
@@ -279,7 +281,8 @@ std::optional<ObjectId> choose_port(Scene& scene, GatherZone& zone, std::optiona
     }
     if (list.empty()) return ports.front();
     if (!first_takes_part) return std::nullopt;
-    for (Entry& e : list) e.key -= d;
+    for (Entry& e : list)
+        e.key -= d;
     const std::int64_t k = list.front().key;
     std::size_t h = 0;
     for (const Entry& e : list)
@@ -287,8 +290,8 @@ std::optional<ObjectId> choose_port(Scene& scene, GatherZone& zone, std::optiona
     std::size_t chosen = 0;
     for (std::size_t i = 1; i < std::min(h, list.size()); ++i)
         if (list[i].load < list[chosen].load) chosen = i;
-    auto [n, m] = free_water_around(scene, list[chosen].cell.first, list[chosen].cell.second,
-                                    zone.owner);
+    auto [n, m] =
+        free_water_around(scene, list[chosen].cell.first, list[chosen].cell.second, zone.owner);
     if (n > 0 && m > 0 && n - m < 2) {
         for (std::size_t i = chosen + 1; i < list.size(); ++i)
             if (list[i].key > 0 && list[i].load < list[chosen].load) {
@@ -321,8 +324,7 @@ ZoneShips split_zone_ships(const Scene& scene, const GatherZone& zone) {
         else
             out.escorts.push_back(id);
     }
-    exchange_sort(out.gatherers,
-                  [](const auto& a, const auto& b) { return a.second > b.second; });
+    exchange_sort(out.gatherers, [](const auto& a, const auto& b) { return a.second > b.second; });
     return out;
 }
 
@@ -348,18 +350,21 @@ std::size_t port_reachable_deposits(const Scene& scene, const GatherZone& zone, 
     exchange_sort(kept, [&](const DepositCandidate& a, const DepositCandidate& b) {
         return flood_at(scene, flood, a.x, a.y) > flood_at(scene, flood, b.x, b.y);
     });
-    for (std::size_t i = 0; i < kept.size(); ++i) candidates[i] = kept[i];
+    for (std::size_t i = 0; i < kept.size(); ++i)
+        candidates[i] = kept[i];
     return kept.size();
 }
 
-std::vector<ObjectId> deposits_reachable_from_ports(const Scene& scene, const GatherZone& zone,
-                                                    const std::vector<DepositCandidate>& candidates) {
+std::vector<ObjectId>
+deposits_reachable_from_ports(const Scene& scene, const GatherZone& zone,
+                              const std::vector<DepositCandidate>& candidates) {
     std::vector<ObjectId> ids;
     if (!zone.ports) return ids;
     for (ObjectId port : *zone.ports) {
         std::vector<DepositCandidate> copy = candidates;
         const std::size_t kept = port_reachable_deposits(scene, zone, port, copy);
-        for (std::size_t i = 0; i < kept; ++i) ids.push_back(copy[i].id);
+        for (std::size_t i = 0; i < kept; ++i)
+            ids.push_back(copy[i].id);
     }
     return ids;
 }

@@ -56,7 +56,8 @@ std::optional<CellXY> best_adjacent_water(const Scene& scene, const SeaGrid& flo
 std::vector<ObjectId> zone_ports(Scene& scene, GatherZone& zone);
 std::uint32_t ships_based_at(const Scene& scene, const std::optional<SidePair>& owner,
                              ObjectId port);
-std::optional<ObjectId> choose_port(Scene& scene, GatherZone& zone, std::optional<std::size_t> ship);
+std::optional<ObjectId> choose_port(Scene& scene, GatherZone& zone,
+                                    std::optional<std::size_t> ship);
 
 std::uint32_t free_holds(const Object& ship);
 bool is_gatherer(const Object& ship);
@@ -69,8 +70,9 @@ ZoneShips split_zone_ships(const Scene& scene, const GatherZone& zone);
 
 std::size_t port_reachable_deposits(const Scene& scene, const GatherZone& zone, ObjectId port,
                                     std::vector<DepositCandidate>& candidates);
-std::vector<ObjectId> deposits_reachable_from_ports(const Scene& scene, const GatherZone& zone,
-                                                    const std::vector<DepositCandidate>& candidates);
+std::vector<ObjectId>
+deposits_reachable_from_ports(const Scene& scene, const GatherZone& zone,
+                              const std::vector<DepositCandidate>& candidates);
 std::vector<ObjectId> deposits_still_at_cells(const Scene& scene,
                                               const std::vector<DepositCandidate>& candidates);
 

@@ -40,7 +40,8 @@ void send_stopped_gatherers_to_port(Scene& scene, float, const GameData&, Sprite
         auto index = find_object(scene.objects, id);
         if (!index || !scene.objects[*index].ship) continue;
         const Object& s = scene.objects[*index];
-        const auto* gather = s.ship->task ? std::get_if<Task::Gather>(&s.ship->task->value) : nullptr;
+        const auto* gather =
+            s.ship->task ? std::get_if<Task::Gather>(&s.ship->task->value) : nullptr;
         if (gather == nullptr || !s.ship->path.empty()) continue;
         const auto* to_port = std::get_if<GatherPhase::ToPort>(&gather->phase.value);
         if (to_port == nullptr) continue;

@@ -23,7 +23,8 @@ std::vector<SiteCandidate> numbered(const std::vector<std::int32_t>& scores) {
 
 std::string positions(const std::vector<SiteCandidate>& list) {
     std::string out;
-    for (const SiteCandidate& c : list) out += (out.empty() ? "" : " ") + std::to_string(c.x);
+    for (const SiteCandidate& c : list)
+        out += (out.empty() ? "" : " ") + std::to_string(c.x);
     return out;
 }
 
@@ -39,7 +40,8 @@ TEST(CandidateSort, SmallListsBySelection) {
     std::vector<SiteCandidate> nine = numbered({3, 1, 4, 1, 5, 9, 2, 6, 5});
     sort_by_score(nine);
     std::vector<std::int32_t> scores;
-    for (const SiteCandidate& c : nine) scores.push_back(c.score);
+    for (const SiteCandidate& c : nine)
+        scores.push_back(c.score);
     EXPECT_EQ(scores, (std::vector<std::int32_t>{9, 6, 5, 5, 4, 3, 2, 1, 1}));
 }
 
@@ -63,9 +65,9 @@ TEST(CandidateSort, MatchesThePythonTranscriptionOnTies) {
             ours.push_back(positions(list));
         }
     }
-    auto report = test::run_tool(
-        "python3 '" SALTMARCH_SOURCE_DIR "/tests/game/scene/economy/candidate_sort.py'",
-        input.str());
+    auto report = test::run_tool("python3 '" SALTMARCH_SOURCE_DIR
+                                 "/tests/game/scene/economy/candidate_sort.py'",
+                                 input.str());
     ASSERT_TRUE(report);
     std::istringstream lines(*report);
     std::string line;

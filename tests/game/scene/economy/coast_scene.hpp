@@ -40,12 +40,23 @@ inline Scene coast_scene(const std::vector<std::string>& rows) {
             scene.map.terrain.words[i] = 8;
             std::uint16_t tile = 0;
             switch (c) {
-            case ',': tile = 1; break;
-            case 'n': tile = 34; break;
-            case 's': tile = 37; break;
-            case 'w': tile = 30; break;
-            case 'e': tile = 32; break;
-            default: break;
+            case ',':
+                tile = 1;
+                break;
+            case 'n':
+                tile = 34;
+                break;
+            case 's':
+                tile = 37;
+                break;
+            case 'w':
+                tile = 30;
+                break;
+            case 'e':
+                tile = 32;
+                break;
+            default:
+                break;
             }
             scene.map.map_grid.cells[i] = tile;
         }

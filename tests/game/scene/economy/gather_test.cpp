@@ -21,17 +21,22 @@ Object& add_deposit(Scene& scene, ObjectId id, std::size_t kind, CellXY cell,
     Object o;
     o.id = id;
     switch (kind) {
-    case 7: o.kind.value = ObjectKind::Amber{}; break;
-    case 8: o.kind.value = ObjectKind::FishZone{}; break;
-    default: o.kind.value = ObjectKind::WhaleZone{}; break;
+    case 7:
+        o.kind.value = ObjectKind::Amber{};
+        break;
+    case 8:
+        o.kind.value = ObjectKind::FishZone{};
+        break;
+    default:
+        o.kind.value = ObjectKind::WhaleZone{};
+        break;
     }
     o.x = static_cast<float>(cell.first * 64 + 20);
     o.y = static_cast<float>(cell.second * 64 + 20);
     o.record.fields.assign(10, 0);
     o.record.fields[6] = static_cast<std::uint32_t>(cell.first);
     o.record.fields[7] = static_cast<std::uint32_t>(cell.second);
-    if (with_part)
-        o.deposit = Deposit{static_cast<Resource>(kind - 7), remaining, 0, 0.0F};
+    if (with_part) o.deposit = Deposit{static_cast<Resource>(kind - 7), remaining, 0, 0.0F};
     scene.objects.push_back(o);
     return scene.objects.back();
 }
@@ -164,8 +169,8 @@ TEST(Holds, EmptyHoldsOfBoatsAndMerchants) {
         float cargo;
         std::uint32_t free;
     };
-    const Row rows[] = {{1, 950.0F, 0}, {1, 850.0F, 1}, {1, 0.0F, 10}, {0, 101.0F, 2},
-                        {0, 900.0F, 0}, {3, 0.0F, 0}};
+    const Row rows[] = {{1, 950.0F, 0}, {1, 850.0F, 1}, {1, 0.0F, 10},
+                        {0, 101.0F, 2}, {0, 900.0F, 0}, {3, 0.0F, 0}};
     for (const Row& row : rows) {
         Scene scene = open_sea();
         add_ship(scene, 1, row.kind, {1, 1}).ship->cargo = row.cargo;
@@ -184,8 +189,8 @@ TEST(ZonePorts, SortedByCellAndChosenByLoadOrReach) {
     // Without a ship, equal loads: the first.
     EXPECT_EQ(choose_port(scene, zone, std::nullopt), ObjectId{30});
     // A ship walled off from both ports: the first of the list.
-    Scene walled = test::coast_scene({"..........", "~~~~~~~~~~", "~~~~~~~~~~", "..........",
-                                      "~~~~~~~~~~"});
+    Scene walled =
+        test::coast_scene({"..........", "~~~~~~~~~~", "~~~~~~~~~~", "..........", "~~~~~~~~~~"});
     add_port(walled, 30, {2, 0}, 6);
     add_port(walled, 31, {6, 0}, 6);
     add_ship(walled, 1, 1, {8, 4});

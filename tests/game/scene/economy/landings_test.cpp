@@ -35,8 +35,8 @@ protected:
 test::SyntheticGame* Landings::game = nullptr;
 
 Scene shore() {
-    return test::coast_scene({"~~~~~~~~", "~~~~~~~~", "nnnnnnnn", "........", "........",
-                              "........"});
+    return test::coast_scene(
+        {"~~~~~~~~", "~~~~~~~~", "nnnnnnnn", "........", "........", "........"});
 }
 
 Party party_to(CellXY site, std::vector<PathStep> route, std::uint32_t class_id = 50) {
@@ -90,8 +90,7 @@ TEST_F(Landings, FoundingPaysOrIsFreeAndNeedsAFreeCell) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         Scene scene = shore();
-        if (row.side == greek)
-            scene.sides.amber = row.amber;
+        if (row.side == greek) scene.sides.amber = row.amber;
         add_building(scene, 40, 55, {7, 5});
         complete_founding(scene, {0, 0, row.side, {3, 3}, 50}, game->data, sprites);
         EXPECT_EQ(scene.objects.size(), row.founded ? 2U : 1U);

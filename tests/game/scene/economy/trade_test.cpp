@@ -110,8 +110,8 @@ TEST(Ports, DockWaterCellNeedsAStraightFacingOntoWater) {
 }
 
 TEST(Ports, SiteReachRingIsTheFirstWithWater) {
-    Scene scene = test::coast_scene(
-        {"..........", "..........", "..........", "..........", "~~~~~~~~~~"});
+    Scene scene =
+        test::coast_scene({"..........", "..........", "..........", "..........", "~~~~~~~~~~"});
     // Footprint rows 1 and 2: water two rows below the footprint.
     add_building(scene, 1, 50, {4, 1});
     EXPECT_EQ(site_reach(scene, 0), (SiteReach{4, 1, 2, 2}));

@@ -91,7 +91,8 @@ TEST(ZoneOrders, GatherAreaMakesAZoneAndFirstJobs) {
     std::uint32_t rng = initial_scene_rng;
     std::optional<std::uint32_t> init;
     std::uint32_t state = ensure_rnd_init(init, rng);
-    for (int i = 0; i < 6; ++i) state = lcg_step(state);
+    for (int i = 0; i < 6; ++i)
+        state = lcg_step(state);
     EXPECT_EQ(scene.tick.navy_lcg, state);
     EXPECT_EQ(scene.tick.rnd_init, init);
     EXPECT_EQ(scene.tick.rng, rng);
@@ -127,9 +128,9 @@ TEST(ZoneOrders, CornersRenewalAndRefusals) {
     ASSERT_EQ(scene.orders.outbox.size(), 2U);
     EXPECT_EQ(scene.orders.outbox[0], (Order{Order::Move{1, 5 * 64 + 32, 5 * 64 + 32}}));
     // A rectangle reaching past the map is cut to it.
-    ASSERT_EQ(order_gather_zone(scene, {1, 2}, {-1.0e12F, 900.0F}, {1.0e12F, 1.0e12F},
-                                Resource::Fish),
-              std::nullopt);
+    ASSERT_EQ(
+        order_gather_zone(scene, {1, 2}, {-1.0e12F, 900.0F}, {1.0e12F, 1.0e12F}, Resource::Fish),
+        std::nullopt);
     EXPECT_EQ(only_zone(scene).rect, (ZoneRect{0, 14, 16, 2}));
 }
 
@@ -158,16 +159,18 @@ TEST(ZoneOrders, GatherAtTheCornerAndAddingToAZone) {
 
 TEST(ZoneOrders, SixGatherersTakeTheGroundsInTurn) {
     Scene scene = fishing_grounds();
-    for (ObjectId id = 3; id <= 6; ++id) add_ship(scene, id, 1, {static_cast<std::int32_t>(id), 6});
+    for (ObjectId id = 3; id <= 6; ++id)
+        add_ship(scene, id, 1, {static_cast<std::int32_t>(id), 6});
     add_fish(scene, 22, {9, 8});
-    ASSERT_EQ(order_gather_zone(scene, {1, 2, 3, 4, 5, 6}, pixel(8, 8), pixel(9, 9),
-                                Resource::Fish),
-              std::nullopt);
+    ASSERT_EQ(
+        order_gather_zone(scene, {1, 2, 3, 4, 5, 6}, pixel(8, 8), pixel(9, 9), Resource::Fish),
+        std::nullopt);
     // Row order: (8, 8) 20, (9, 8) 22, (9, 9) 21.
     const ObjectId grounds[] = {20, 22, 21};
     ASSERT_EQ(scene.orders.outbox.size(), 6U);
     for (ObjectId id = 1; id <= 6; ++id)
-        EXPECT_EQ(scene.orders.outbox[id - 1], (Order{Order::Gather{id, grounds[(id - 1) % 3], 0}}));
+        EXPECT_EQ(scene.orders.outbox[id - 1],
+                  (Order{Order::Gather{id, grounds[(id - 1) % 3], 0}}));
     EXPECT_FALSE(scene.tick.navy_lcg);
 }
 
@@ -289,8 +292,7 @@ TEST(GroupNotices, WhatHoldsAShipTakesItsNotice) {
     EXPECT_TRUE(scene.script.brain->fleets[0].notices.empty());
     scene.script.brain->fleets[0].block = 130;
     EXPECT_TRUE(notify_ship_group(scene, 2, 312, 400));
-    EXPECT_EQ(scene.script.brain->fleets[0].notices,
-              (std::vector<FleetNotice>{{2, 312, 400}}));
+    EXPECT_EQ(scene.script.brain->fleets[0].notices, (std::vector<FleetNotice>{{2, 312, 400}}));
 }
 
 TEST(GroupNotices, ReleasingTheLastShipEndsAHumanZone) {

@@ -200,7 +200,7 @@ TEST(Dispatch, GatherAtAcknowledgesOnlyTakenOrdersOfGreeksAndPersians) {
         std::size_t sounds;
     };
     const Row rows[] = {
-        {"taken", 2, {1}, 1, 1},   {"refused", 99, {1}, 1, 0}, {"no ships", 2, {}, 1, 0},
+        {"taken", 2, {1}, 1, 1},    {"refused", 99, {1}, 1, 0}, {"no ships", 2, {}, 1, 0},
         {"nation 4", 2, {1}, 4, 0}, {"Persian", 2, {1}, 3, 1},
     };
     for (const Row& row : rows) {
@@ -462,11 +462,7 @@ TEST(OrderChecks, PrecedenceWindows) {
         {"move then attack: the attack is weaker", {move, attack}, {}, 'R', 3},
         {"attack then move: the move replaces it", {attack, move}, {}, 'R', 3},
         {"move then move", {move, move}, {}, 'R', 3},
-        {"found then found",
-         {found, found},
-         {},
-         'R',
-         0},
+        {"found then found", {found, found}, {}, 'R', 0},
         {"stop after a move shuts out a found", {move, {Order::Stop{1}}, found}, {}, 'S', 0},
         {"waypoints never touch the record",
          {{Order::Waypoint{1, 400, 400}}, {Order::Scout{1, 1, 1}}, {Order::Follow{1, 5, 2}}},
