@@ -496,8 +496,8 @@ void new_gather_zone(Scene& scene, const ZoneGroup& group, const std::vector<Obj
     if (!zone.ports) zone_ports(scene, zone);
     const bool defer = zone.route.has_value();
     if (split.gatherers.size() <= 5) {
-        for (const auto& [id, holds] : split.gatherers)
-            if (auto i = find_object(scene.objects, id))
+        for (const auto& gatherer : split.gatherers)
+            if (auto i = find_object(scene.objects, gatherer.first))
                 choose_gather_job(scene, zone, *i, entries, false, defer);
     } else {
         for (std::size_t n = 0; n < split.gatherers.size(); ++n) {
@@ -505,8 +505,8 @@ void new_gather_zone(Scene& scene, const ZoneGroup& group, const std::vector<Obj
             auto i = find_object(scene.objects, id);
             if (!i) continue;
             const Object& s = scene.objects[*i];
-            const std::uint32_t holds = s.ship->kind == 0 ? 4 : s.ship->kind == 1 ? 10 : 0;
-            const bool short_of_room = holds == 0 || free_holds(s) * 2 < holds;
+            const std::uint32_t capacity = s.ship->kind == 0 ? 4 : s.ship->kind == 1 ? 10 : 0;
+            const bool short_of_room = capacity == 0 || free_holds(s) * 2 < capacity;
             const bool leviathan =
                 s.ship->cargo_kind == Resource::Leviathan && s.ship->cargo > 0.0F;
             if (s.owner && *s.owner != barbarian_side && !seated_side(scene, s.owner) &&

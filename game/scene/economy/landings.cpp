@@ -208,22 +208,14 @@ void founding_step(Scene& scene, std::size_t index, const Task::Found& f, const 
             if (s.owner) {
                 PixelXY start{round_half_away<std::int32_t>(s.x),
                               round_half_away<std::int32_t>(s.y)};
-                switch (l.dir) {
-                case 0:
-                    start.first += 46, start.second += 17;
-                    break;
-                case 2:
-                    start.first += 6, start.second += 21;
-                    break;
-                case 4:
-                    start.first += 6, start.second += 17;
-                    break;
-                case 6:
-                    start.first += 7, start.second += 48;
-                    break;
-                default:
-                    break;
-                }
+                // Where the porters step off the plank, by the ship's side.
+                const PixelXY off = l.dir == 0   ? PixelXY{46, 17}
+                                    : l.dir == 2 ? PixelXY{6, 21}
+                                    : l.dir == 4 ? PixelXY{6, 17}
+                                    : l.dir == 6 ? PixelXY{7, 48}
+                                                 : PixelXY{0, 0};
+                start.first += off.first;
+                start.second += off.second;
                 scene.objects[index].ship->landing = l;
                 walk_landing_party(scene, *s.owner, f.class_id, f.cx, f.cy, start, 0, data,
                                    sprites);
@@ -321,8 +313,8 @@ void walk_parties(Scene& scene, const GameData& data, SpriteTables& sprites) {
             p.frame = 0;
             p.point = p.to;
         }
-        const CellXY cell{static_cast<std::int32_t>(std::floor(p.point.first / 64.0)),
-                          static_cast<std::int32_t>(std::floor(p.point.second / 64.0))};
+        const CellXY cell{saturating_floor<std::int32_t>(p.point.first / 64.0),
+                          saturating_floor<std::int32_t>(p.point.second / 64.0)};
         if (cell == p.site || p.entry + 1 >= p.route.size()) {
             const LandingJob job = landing_job_of(p);
             scene.combat.parties.erase(scene.combat.parties.begin() +

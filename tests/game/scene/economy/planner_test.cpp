@@ -30,7 +30,7 @@ TEST(LabelRegions, MatchScipyWhereNoCoastBlocks) {
             std::vector<std::uint8_t> bytes;
             input << w << " " << h;
             for (std::uint32_t i = 0; i < w * h; ++i) {
-                bytes.push_back(draw(state) % 10 < 3 + round ? 255 : 0);
+                bytes.push_back(draw(state) % 10 < static_cast<std::uint32_t>(3 + round) ? 255 : 0);
                 input << " " << unsigned{bytes.back()};
             }
             input << "\n";

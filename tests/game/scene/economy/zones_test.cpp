@@ -259,7 +259,7 @@ TEST(ZoneStep, NoticesLastFirstThenThePeriodicPass) {
 }
 
 TEST(ZoneStep, ADryZoneIsDoneOnlyWhenMadeToEnd) {
-    for (std::uint8_t keys : {0, 1}) {
+    for (int keys : {0, 1}) {
         Scene scene = fishing_grounds();
         if (keys == 0)
             ASSERT_EQ(order_gather_at(scene, {1, 2}, 20, 0), std::nullopt);
@@ -272,7 +272,7 @@ TEST(ZoneStep, ADryZoneIsDoneOnlyWhenMadeToEnd) {
         scene.orders.outbox.clear();
         gather_zone_step(scene, 0);
         EXPECT_TRUE(scene.orders.outbox.empty());
-        EXPECT_EQ(zone.done, keys == 0) << "keys " << unsigned{keys};
+        EXPECT_EQ(zone.done, keys == 0) << "keys " << keys;
         EXPECT_EQ(gather_zone_status(scene, zone.group), (std::pair{501U, 10U}));
     }
 }
