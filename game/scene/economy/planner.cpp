@@ -127,6 +127,54 @@ std::vector<std::int32_t> label_regions(const std::vector<std::uint8_t>& bytes, 
     return labels;
 }
 
+std::vector<std::uint8_t> collect_land_cells(const Scene& scene) {
+    const CellGrid& grid = scene.map.map_grid;
+    const TerrainGrid& terrain = scene.map.terrain;
+    const std::size_t n = std::size_t{grid.width} * grid.height;
+    std::vector<std::uint8_t> bytes(n, 255);
+    for (std::uint32_t y = 0; y < grid.height; ++y)
+        for (std::uint32_t x = 0; x < grid.width; ++x) {
+            std::uint32_t word = 0;
+            if (x < terrain.width && y < terrain.height) {
+                const std::size_t i = x + std::size_t{y} * terrain.width;
+                if (i < terrain.words.size()) word = terrain.words[i];
+            }
+            if ((word & 15U) != 8) continue;
+            const auto tile =
+                ground_tile(scene, static_cast<std::int32_t>(x), static_cast<std::int32_t>(y));
+            bytes[x + std::size_t{y} * grid.width] = passage_byte(tile.value_or(0));
+        }
+    return bytes;
+}
+
+std::vector<std::size_t> collect_site_candidates(const Scene& scene, SidePair side,
+                                                 std::size_t first, std::size_t last) {
+    std::vector<std::size_t> out;
+    const std::size_t end = std::min(last, scene.objects.size());
+    for (std::size_t i = first; i < end; ++i) {
+        const Object& o = scene.objects[i];
+        auto type = type_of(o);
+        if (!type || *type < 52 || *type > 54 || o.owner != side) continue;
+        if (o.cell.first < 0 || o.cell.second < 0 ||
+            static_cast<std::uint32_t>(o.cell.first) >= scene.map.map_grid.width ||
+            static_cast<std::uint32_t>(o.cell.second) >= scene.map.map_grid.height)
+            continue;
+        out.push_back(i);
+    }
+    return out;
+}
+
+std::set<SidePair> owner_sides(const std::vector<Object>& objects) {
+    std::set<SidePair> sides;
+    for (const Object& o : objects)
+        if (o.owner) sides.insert(*o.owner);
+    return sides;
+}
+
+std::set<SidePair> side_set(const std::vector<SidePair>& sides) {
+    return {sides.begin(), sides.end()};
+}
+
 std::optional<PlannedSite> plan_building(const Scene& scene, ObjectId settlement,
                                          std::uint32_t kind) {
     auto home = find_object(scene.objects, settlement);

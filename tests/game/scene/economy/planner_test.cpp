@@ -82,5 +82,21 @@ TEST(Planner, MooragesFaceTheWaterAndTieTheOtherWay) {
     EXPECT_EQ(plan_building(scene, 1, 57), (PlannedSite{4, 1, 2}));
 }
 
+TEST(Planner, LandCellsFortsAndSides) {
+    Scene scene = test::coast_scene({"~~~~", "nn..", "...."});
+    // Water cells and land whose code is not 8 are blocked.
+    scene.map.terrain.words[2 + 4 * 2] = 9;
+    EXPECT_EQ(collect_land_cells(scene),
+              (std::vector<std::uint8_t>{255, 255, 255, 255, 4, 4, 0, 0, 0, 0, 255, 0}));
+    add_building(scene, 1, 52, {1, 1});
+    add_building(scene, 2, 53, {0, 2}, test::persian);
+    add_building(scene, 3, 54, {5, 1});
+    add_building(scene, 4, 55, {2, 2});
+    EXPECT_EQ(collect_site_candidates(scene, test::greek, 0, 9), (std::vector<std::size_t>{0}));
+    EXPECT_EQ(owner_sides(scene.objects), (std::set<SidePair>{test::greek, test::persian}));
+    EXPECT_TRUE(owner_sides({}).empty());
+    EXPECT_EQ(side_set({{3, 1}, {1, 0}, {3, 1}}), (std::set<SidePair>{{1, 0}, {3, 1}}));
+}
+
 } // namespace
 } // namespace saltmarch
