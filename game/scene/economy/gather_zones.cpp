@@ -83,7 +83,7 @@ bool member_ship(const Scene& scene, const GatherZone& zone, ObjectId id) {
     return o != nullptr && o->ship && holds(zone.ships, id);
 }
 
-bool port_for_ship(const Scene& scene, const Object& ship, const Object& port) {
+bool port_for_ship(const Object& ship, const Object& port) {
     if (port.owner != ship.owner) return false;
     if (const auto* b = std::get_if<ObjectKind::Building>(&port.kind.value))
         return b->type == 57 && !building_busy(port) && port.owner != barbarian_side;
@@ -98,7 +98,7 @@ void send_to_port(Scene& scene, GatherZone& zone, std::size_t ship, bool& job_gi
     std::optional<ObjectId> port;
     if (s.ship->home_port != 0) {
         const Object* p = object_by_id(scene.objects, s.ship->home_port);
-        if (p != nullptr && port_for_ship(scene, s, *p)) {
+        if (p != nullptr && port_for_ship(s, *p)) {
             const std::vector<ObjectId> ports = zone_ports(scene, zone);
             if (holds(ports, s.ship->home_port)) port = s.ship->home_port;
         }
