@@ -1,6 +1,7 @@
 #include "game/scene/mission_setup.hpp"
 
 #include "game/scene/carry.hpp"
+#include "game/scene/economy/site_rules.hpp"
 #include "game/scene/pending.hpp"
 #include "game/scene/queries.hpp"
 
@@ -35,7 +36,9 @@ std::optional<std::pair<std::uint32_t, std::uint32_t>> start_town_cell(const Sce
     if (mission != "miss011") return std::nullopt;
     for (std::uint32_t y = 26; y <= 34; ++y)
         for (std::uint32_t x = 48; x < scene.width(); ++x)
-            if (!site_rules(scene, 50, x, y, false)) return std::pair{x, y};
+            if (site_rules(scene, 50, static_cast<std::int32_t>(x), static_cast<std::int32_t>(y),
+                           false))
+                return std::pair{x, y};
     return std::nullopt;
 }
 

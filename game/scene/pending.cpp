@@ -51,22 +51,10 @@ StepAreaKinds step_area_kinds(std::string_view, std::uint32_t, std::uint8_t) {
 // pending: mission scripts
 void run_script_setup(Scene&, const GameData&, SpriteTables&, std::uint32_t) {}
 
-// pending: building placement
-std::optional<std::string_view> site_rules(const Scene&, std::uint32_t, std::uint32_t,
-                                           std::uint32_t, bool) {
-    return "There is no room there";
-}
-
 // pending: building planner
 std::optional<std::pair<CellXY, std::uint32_t>> plan_building_site(const Scene&, ObjectId, SidePair,
                                                                    std::uint32_t) {
     return std::nullopt;
-}
-
-// pending: building sites
-std::expected<std::uint32_t, std::string> check_found_site(const Scene&, ObjectId, std::uint32_t,
-                                                           std::int32_t, std::int32_t) {
-    return 0U;
 }
 
 // pending: computer flotillas
@@ -106,7 +94,5 @@ void fleet_guard_target(Scene&, std::size_t, std::size_t, CellXY, std::optional<
                         std::vector<std::size_t>&) {}
 
 void choose_at_will_target(Scene&, std::size_t, const std::vector<std::size_t>&, bool, bool) {}
-
-void notify_ship_group(Scene&, ObjectId, std::uint32_t, std::uint32_t) {}
 
 } // namespace saltmarch

@@ -75,23 +75,11 @@ void run_script_setup(Scene& scene, const GameData& data, SpriteTables& sprites,
 
 // ---- Economy ----
 
-// The refusal of the first site rule the building breaks there; none when
-// the site is good.
-// pending: building placement
-std::optional<std::string_view> site_rules(const Scene& scene, std::uint32_t type, std::uint32_t x,
-                                           std::uint32_t y, bool flag);
-// The facing of a building a founder places at the cell, or the refusal;
-// until the site rules come every cell is taken with facing 0 (the order
-// keeps the cell on the map itself).
 // The cell and facing the building planner chooses for a building of the
 // type at the settlement, for its side; none when it finds no place.
 // pending: building planner
 std::optional<std::pair<CellXY, std::uint32_t>>
 plan_building_site(const Scene& scene, ObjectId site, SidePair side, std::uint32_t type);
-// pending: building sites
-std::expected<std::uint32_t, std::string> check_found_site(const Scene& scene, ObjectId founder,
-                                                           std::uint32_t kind, std::int32_t x,
-                                                           std::int32_t y);
 
 // ---- Computer players ----
 
@@ -133,9 +121,6 @@ void fleet_guard_target(Scene& scene, std::size_t ship, std::size_t candidate, C
 // pending: battle code
 void choose_at_will_target(Scene& scene, std::size_t ship, const std::vector<std::size_t>& at_will,
                            bool ram_due, bool board_due);
-// Posts a task notice to the ship's group command or fleet.
-// pending: group commands
-void notify_ship_group(Scene& scene, ObjectId ship, std::uint32_t notice, std::uint32_t value);
 // The cells of the effects a caster put on the map (a waterspout).
 // pending: map effects
 std::vector<CellXY> caster_effect_cells(const Scene& scene);

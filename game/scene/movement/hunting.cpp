@@ -1,4 +1,6 @@
 #include "game/scene/movement/hunting.hpp"
+#include "game/scene/economy/unload.hpp"
+#include "game/scene/economy/group_notices.hpp"
 
 #include "game/assets/image.hpp"
 #include "game/scene/economy/giving_way.hpp"

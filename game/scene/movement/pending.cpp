@@ -38,6 +38,4 @@ void fleet_guard_step(Scene&, HumanGuard&) {}
 
 void fleet_found_step(Scene&, HumanFound&) {}
 
-void gather_zone_step(Scene&, std::size_t) {}
-
 } // namespace saltmarch

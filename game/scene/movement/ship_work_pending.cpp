@@ -40,16 +40,6 @@ void gorgon_strike(Scene&, ObjectId, std::uint32_t, const GameData&, SpriteTable
 
 void complete_founding(Scene&, const Party&, const GameData&, SpriteTables&) {}
 
-std::optional<ObjectId> nearest_own_port(const Scene&, std::size_t) {
-    return std::nullopt;
-}
-
-Refusal route_to_port(Scene&, std::size_t, std::size_t, std::uint8_t) {
-    return refuse(texts::not_available);
-}
-
-void head_for_port(Scene&, std::size_t, ObjectId) {}
-
 void story_item_taken(Scene&, std::optional<SidePair>, std::optional<ObjectId>, std::uint32_t,
                       std::uint8_t) {}
 

@@ -54,12 +54,6 @@ void gorgon_strike(Scene& scene, ObjectId target, std::uint32_t strength, const 
 // pending: founding
 void complete_founding(Scene& scene, const Party& party, const GameData& data,
                        SpriteTables& images);
-// pending: unloading
-std::optional<ObjectId> nearest_own_port(const Scene& scene, std::size_t ship);
-// pending: unloading
-Refusal route_to_port(Scene& scene, std::size_t ship, std::size_t port, std::uint8_t prio);
-// pending: unloading
-void head_for_port(Scene& scene, std::size_t ship, ObjectId deposit);
 // The story's answer to a side's ship taking, using or delivering an item at
 // a holder (none for the ship itself).
 // pending: story responses

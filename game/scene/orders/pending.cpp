@@ -13,44 +13,6 @@ Expected<std::vector<std::vector<Frame>>> load_animation_set(const GameData&, Sp
     return std::vector<std::vector<Frame>>{};
 }
 
-void release_ships(Scene&, const std::vector<ObjectId>&) {}
-
-void order_new_group(Scene&, const std::vector<ObjectId>&) {}
-
-void order_join_group(Scene&, ObjectId, ObjectId) {}
-
-Refusal order_gather_zone(Scene&, const std::vector<ObjectId>&, PointXY, PointXY, Resource) {
-    return refuse(texts::not_available);
-}
-
-Refusal order_zone_waypoint(Scene&, const std::vector<ObjectId>&, std::int32_t, std::int32_t) {
-    return refuse(texts::not_available);
-}
-
-Refusal order_unload(Scene&, ObjectId, ObjectId, std::uint8_t) {
-    return refuse(texts::not_available);
-}
-
-Refusal order_gather(Scene&, ObjectId, ObjectId, ObjectId) {
-    return refuse(texts::not_available);
-}
-
-Refusal order_gather_at(Scene&, const std::vector<ObjectId>&, ObjectId, std::uint8_t) {
-    return refuse(texts::not_available);
-}
-
-Refusal order_found(Scene&, ObjectId, std::int32_t, std::int32_t, std::uint32_t) {
-    return refuse(texts::not_available);
-}
-
-Refusal order_load_crew(Scene&, ObjectId) {
-    return refuse(texts::not_available);
-}
-
-Refusal order_load_item(Scene&, ObjectId, ObjectId, std::uint8_t) {
-    return refuse(texts::not_available);
-}
-
 std::optional<std::vector<Frame>>
 building_frames(const GameData&, SpriteTables&, const ObjectRecord&, std::uint32_t, std::uint32_t) {
     return {};

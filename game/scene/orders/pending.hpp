@@ -33,32 +33,6 @@ load_animation_set(const GameData& data, SpriteTables& images, const std::string
 
 // ---- Economy ----
 
-// pending: group commands
-void release_ships(Scene& scene, const std::vector<ObjectId>& ships);
-// pending: kept groups
-void order_new_group(Scene& scene, const std::vector<ObjectId>& ships);
-// pending: kept groups
-void order_join_group(Scene& scene, ObjectId member, ObjectId ship);
-// pending: gather zones
-Refusal order_gather_zone(Scene& scene, const std::vector<ObjectId>& ships, PointXY a, PointXY b,
-                          Resource resource);
-// pending: gather zones
-Refusal order_zone_waypoint(Scene& scene, const std::vector<ObjectId>& ships, std::int32_t x,
-                            std::int32_t y);
-// pending: unloading
-Refusal order_unload(Scene& scene, ObjectId ship, ObjectId port, std::uint8_t prio);
-// pending: gathering
-Refusal order_gather(Scene& scene, ObjectId ship, ObjectId deposit, ObjectId port);
-// pending: gathering
-Refusal order_gather_at(Scene& scene, const std::vector<ObjectId>& ships, ObjectId deposit,
-                        std::uint8_t keys);
-// pending: founding
-Refusal order_found(Scene& scene, ObjectId ship, std::int32_t cx, std::int32_t cy,
-                    std::uint32_t class_id);
-// pending: crews
-Refusal order_load_crew(Scene& scene, ObjectId ship);
-// pending: settlement stock
-Refusal order_load_item(Scene& scene, ObjectId site, ObjectId ship, std::uint8_t item);
 // pending: building pictures
 std::optional<std::vector<Frame>> building_frames(const GameData& data, SpriteTables& images,
                                                   const ObjectRecord& record, std::uint32_t set,

@@ -56,14 +56,4 @@ Computer new_computer(const Scene&, SidePair side) {
 
 void closing_step(Scene&, const GameData&, SpriteTables&) {}
 
-std::array<std::int32_t, 4> site_reach(const Scene& scene, std::size_t object) {
-    const Object& o = scene.objects[object];
-    if (is_building_like(o)) {
-        const auto type = building_type(o);
-        return {o.cell.first, o.cell.second, type && (*type == 50 || *type == 51) ? 2 : 1, 1};
-    }
-    const CellXY c = position_cell(o);
-    return {c.first, c.second, 1, 1};
-}
-
 } // namespace saltmarch

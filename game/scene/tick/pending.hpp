@@ -50,9 +50,5 @@ Computer new_computer(const Scene& scene, SidePair side);
 // pending: closing in
 void closing_step(Scene& scene, const GameData& data, SpriteTables& sprites);
 
-// The anchor cell (x, y), footprint size and water ring (1 to 4) of a
-// site that ships load from.
-// pending: site reach
-std::array<std::int32_t, 4> site_reach(const Scene& scene, std::size_t object);
 
 } // namespace saltmarch

@@ -1,6 +1,8 @@
 #include "game/scene/tick/phases.hpp"
 
 #include "game/scene/arms.hpp"
+#include "game/scene/economy/landings.hpp"
+#include "game/scene/economy/unload.hpp"
 #include "game/scene/economy/upgrades.hpp"
 #include "game/scene/movement/group_orders.hpp"
 #include "game/scene/movement/hunting.hpp"
@@ -18,6 +20,8 @@
 #include "game/scene/tick/take_down.hpp"
 #include "game/scene/tick/take_tasks.hpp"
 #include "game/scene/tick/wrecks.hpp"
+
+#include <vector>
 
 namespace saltmarch {
 
@@ -55,8 +59,28 @@ void step_purse_counters(Scene& scene, float dt, const GameData&, SpriteTables&)
     count_purses(scene, dt);
 }
 
-// pending: gatherers sent back to port
-void send_stopped_gatherers_to_port(Scene&, float, const GameData&, SpriteTables&) {}
+// A gatherer on its way to port that has stopped short of the quay (blocked,
+// or its route ran out) is sent on again, every call until it moves.
+void send_stopped_gatherers_to_port(Scene& scene, float, const GameData&, SpriteTables&) {
+    std::vector<ObjectId> ids;
+    for (const Object& o : scene.objects)
+        if (o.ship && o.ship->task) ids.push_back(o.id);
+    for (ObjectId id : ids) {
+        auto index = find_object(scene.objects, id);
+        if (!index || !scene.objects[*index].ship) continue;
+        const Object& s = scene.objects[*index];
+        const auto* gather =
+            s.ship->task ? std::get_if<Task::Gather>(&s.ship->task->value) : nullptr;
+        if (gather == nullptr || !s.ship->path.empty()) continue;
+        const auto* to_port = std::get_if<GatherPhase::ToPort>(&gather->phase.value);
+        if (to_port == nullptr) continue;
+        if (const Object* port = object_by_id(scene.objects, to_port->port)) {
+            auto quay = quay_cell(*port);
+            if (quay && position_cell(s) == *quay) continue;
+        }
+        head_for_port(scene, *index, gather->deposit);
+    }
+}
 
 void step_ruins(Scene& scene, const GameData&, SpriteTables&) {
     step_ruin_frames(scene);
@@ -131,14 +155,18 @@ void step_hunting_and_loading(Scene& scene, const GameData& data, SpriteTables& 
     step_load_runs(scene, data, sprites);
 }
 
-// pending: founding landings and parties ashore
-void step_founding_landings(Scene&, const GameData&, SpriteTables&) {}
+void step_founding_landings(Scene& scene, const GameData& data, SpriteTables& sprites) {
+    land_founders(scene, data, sprites);
+    walk_parties(scene, data, sprites);
+}
 
-// pending: amber gathering
-void step_amber_gathering(Scene&, const GameData&, SpriteTables&) {}
+void step_amber_gathering(Scene& scene, const GameData& data, SpriteTables& sprites) {
+    gather_amber(scene, data, sprites);
+}
 
-// pending: unloading gathered goods at ports
-void step_unloading(Scene&, const GameData&, SpriteTables&) {}
+void step_unloading(Scene& scene, const GameData& data, SpriteTables& sprites) {
+    unload_at_ports(scene, data, sprites);
+}
 
 void remove_finished_ruins(Scene& scene, const GameData&, SpriteTables&) {
     remove_finished(scene);

@@ -19,7 +19,6 @@ void step_gulls(Scene& scene, float dt, const GameData& data, SpriteTables& spri
 void step_sparkles(Scene& scene, float dt, const GameData& data, SpriteTables& sprites);
 void step_sheep(Scene& scene, float dt, const GameData& data, SpriteTables& sprites);
 void step_purse_counters(Scene& scene, float dt, const GameData& data, SpriteTables& sprites);
-// pending: gatherers sent back to port
 void send_stopped_gatherers_to_port(Scene& scene, float dt, const GameData& data,
                                     SpriteTables& sprites);
 
@@ -59,11 +58,8 @@ void step_sea_hazards(Scene& scene, const GameData& data, SpriteTables& sprites)
 void step_leviathans(Scene& scene, const GameData& data, SpriteTables& sprites);
 // Fishing and hunting ships, ships closing in, loading runs.
 void step_hunting_and_loading(Scene& scene, const GameData& data, SpriteTables& sprites);
-// pending: founding landings and parties ashore
 void step_founding_landings(Scene& scene, const GameData& data, SpriteTables& sprites);
-// pending: amber gathering
 void step_amber_gathering(Scene& scene, const GameData& data, SpriteTables& sprites);
-// pending: unloading gathered goods at ports
 void step_unloading(Scene& scene, const GameData& data, SpriteTables& sprites);
 void remove_finished_ruins(Scene& scene, const GameData& data, SpriteTables& sprites);
 void run_queued_orders(Scene& scene, const GameData& data, SpriteTables& sprites);

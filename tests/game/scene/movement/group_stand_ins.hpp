@@ -85,6 +85,5 @@ void fleet_guard_step(Scene&, HumanGuard& guard) {
     group_stand_ins().guard_calls.push_back("guard_step " + std::to_string(guard.serial));
 }
 void fleet_found_step(Scene&, HumanFound&) {}
-void gather_zone_step(Scene&, std::size_t) {}
 
 } // namespace saltmarch

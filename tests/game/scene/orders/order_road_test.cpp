@@ -47,9 +47,9 @@ TEST(Dispatch, EveryVariantReachesItsHandlerWithItsFields) {
         {{Order::Waypoint{99, 1, 2}}, {}, text(texts::cannot_go)},
         {{Order::Stop{99}}, {}, std::nullopt},
         {{Order::KeepGroup{ships}}, {}, std::nullopt},
-        {{Order::NewGroup{ships}}, {"order_new_group([7 8])"}, std::nullopt},
-        {{Order::JoinGroup{7, 8}}, {"order_join_group(7, 8)"}, std::nullopt},
-        {{Order::LeaveGroup{7}}, {"release_ships([7])"}, std::nullopt},
+        {{Order::NewGroup{ships}}, {}, std::nullopt},
+        {{Order::JoinGroup{7, 8}}, {}, std::nullopt},
+        {{Order::LeaveGroup{7}}, {}, std::nullopt},
         {{Order::DefaultArming{false}}, {}, std::nullopt},
         {{Order::Attack{99, 8}}, {}, text(texts::no_such_ship)},
         {{Order::Close{7, 8, true}}, {"order_close(7, 8, true)"}, stand_in},
@@ -59,13 +59,11 @@ TEST(Dispatch, EveryVariantReachesItsHandlerWithItsFields) {
         {{Order::Patrol{ships, 3, 4}}, {}, text(texts::no_such_ship)},
         {{Order::Zone{7, {1, 2}, {3, 4}, true}}, {}, text(texts::no_such_ship)},
         {{Order::Zone{7, {1, 2}, {3, 4}, false}}, {}, text(texts::no_such_ship)},
-        {{Order::GatherZone{7, {1, 2}, {3, 4}, Resource::Fish}},
-         {"order_gather_zone([7], (1 2), (3 4), 1)"},
-         stand_in},
+        {{Order::GatherZone{7, {1, 2}, {3, 4}, Resource::Fish}}, {}, text(texts::no_such_ship)},
         {{Order::Convoy{99, {1, 2}, {3, 4}}}, {}, text(texts::no_such_ship)},
-        {{Order::Unload{7, 8, 75}}, {"order_unload(7, 8, 75)"}, stand_in},
-        {{Order::Gather{7, 8, 9}}, {"order_gather(7, 8, 9)"}, stand_in},
-        {{Order::ZoneWaypoint{ships, 3, 4}}, {"order_zone_waypoint([7 8], 3, 4)"}, stand_in},
+        {{Order::Unload{7, 8, 75}}, {}, text(texts::no_such_ship)},
+        {{Order::Gather{7, 8, 9}}, {}, text(texts::no_such_ship)},
+        {{Order::ZoneWaypoint{ships, 3, 4}}, {}, text("No such group")},
         {{Order::ShiftMove{ships, 3, 4}}, {}, text(texts::no_such_ship)},
         {{Order::FleetMove{ships, 3, 4}}, {}, text(texts::no_such_ship)},
         {{Order::AttackZone{ships, {1, 2}, {3, 4}}}, {}, text(texts::no_such_ship)},
@@ -74,20 +72,20 @@ TEST(Dispatch, EveryVariantReachesItsHandlerWithItsFields) {
         {{Order::FleetFound{ships, 3, 4, 5, 1}},
          {"order_fleet_found([7 8], 3, 4, 5, 1)"},
          stand_in},
-        {{Order::GatherAt{ships, 9, 1}}, {"order_gather_at([7 8], 9, 1)"}, stand_in},
+        {{Order::GatherAt{ships, 9, 1}}, {}, text("No such deposit")},
         {{Order::GatherArea{ships, {1, 2}, {3, 4}, Resource::Amber}},
-         {"order_gather_zone([7 8], (1 2), (3 4), 0)"},
-         stand_in},
+         {},
+         text(texts::no_such_ship)},
         {{Order::Follow{99, 8, 2}}, {}, text(texts::no_such_ship)},
         {{Order::ClearBlow{99}}, {}, std::nullopt},
         {{Order::Remember{99, {1, 2}}}, {}, std::nullopt},
         {{Order::Take{99, 8}}, {}, text(texts::no_such_ship)},
-        {{Order::Found{7, 3, 4, 51}}, {"order_found(7, 3, 4, 51)"}, stand_in},
+        {{Order::Found{7, 3, 4, 51}}, {}, text(texts::no_such_ship)},
         {{Order::Repair{99, 8}}, {}, text(texts::no_such_ship)},
         {{Order::Sell{99, 8}}, {}, text(texts::no_such_ship)},
         {{Order::Mend{99, 8}}, {}, text(texts::no_such_building)},
-        {{Order::LoadCrew{7}}, {"order_load_crew(7)"}, stand_in},
-        {{Order::LoadItem{7, 8, 2}}, {"order_load_item(7, 8, 2)"}, stand_in},
+        {{Order::LoadCrew{7}}, {}, text(texts::no_such_ship)},
+        {{Order::LoadItem{7, 8, 2}}, {}, text("No such settlement")},
         {{Order::LoadObject{99, 8}}, {}, text(texts::no_such_ship)},
         {{Order::Transfer{99, 8, Cargo{Cargo::Goods{}}}}, {}, text(texts::no_such_object)},
         {{Order::Discard{99, Cargo{Cargo::Goods{}}}}, {}, text(texts::no_such_object)},
@@ -190,15 +188,14 @@ TEST(Dispatch, TheVariantsCarriedOutInPlace) {
 TEST(Dispatch, GatherAtAcknowledgesOnlyTakenOrdersOfGreeksAndPersians) {
     struct Row {
         std::string_view label;
-        Refusal handler;
+        ObjectId deposit;
         std::vector<ObjectId> ships;
         std::uint32_t nation;
         std::size_t sounds;
     };
     const Row rows[] = {
-        {"taken", std::nullopt, {1}, 1, 1},   {"refused", text("no"), {1}, 1, 0},
-        {"no ships", std::nullopt, {}, 1, 0}, {"nation 4", std::nullopt, {1}, 4, 0},
-        {"Persian", std::nullopt, {1}, 3, 1},
+        {"taken", 2, {1}, 1, 1},    {"refused", 99, {1}, 1, 0}, {"no ships", 2, {}, 1, 0},
+        {"nation 4", 2, {1}, 4, 0}, {"Persian", 2, {1}, 3, 1},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.label);
@@ -208,9 +205,9 @@ TEST(Dispatch, GatherAtAcknowledgesOnlyTakenOrdersOfGreeksAndPersians) {
         Object& deposit = world.building(2, 401, std::nullopt, {3, 3}, false);
         deposit.deposit = Deposit{.resource = Resource::Fish};
         stand_ins() = StandIns{};
-        stand_ins().refusal = row.handler;
         std::uint32_t before = world.scene.tick.gull_rng;
-        dispatch_order(world.scene, {Order::GatherAt{row.ships, 2, 0}}, world.data, world.images);
+        dispatch_order(world.scene, {Order::GatherAt{row.ships, row.deposit, 0}}, world.data,
+                       world.images);
         ASSERT_EQ(world.scene.tick.sound_events.size(), row.sounds);
         if (row.sounds == 0) {
             EXPECT_EQ(world.scene.tick.gull_rng, before);
@@ -231,6 +228,8 @@ TEST(OrderEntry, HoldsBackBeforeTheSecondTickAndFormsGroupsAtOnce) {
     Fresh fresh;
     OrderWorld world;
     world.ship(1, 3);
+    // A guard holding the ship shows whether it was detached.
+    world.scene.groups.human_guards.push_back(HumanGuard{.serial = 9, .ships = {1}});
     for (std::uint32_t tick : {0U, 1U}) {
         world.scene.tick.ticks = tick;
         EXPECT_EQ(apply_order(world.scene, {Order::Move{1, 100, 100}}, world.data, world.images),
@@ -245,9 +244,8 @@ TEST(OrderEntry, HoldsBackBeforeTheSecondTickAndFormsGroupsAtOnce) {
     ASSERT_EQ(world.scene.orders.outbox.size(), 3U);
     EXPECT_EQ(world.scene.orders.outbox[0], (Order{Order::Move{1, 100, 100}}));
     EXPECT_EQ(world.scene.orders.outbox[2], (Order{Order::Attack{1, 5}}));
-    // The kept group detaches the ship from any other command first.
-    EXPECT_EQ(stand_ins().calls, (Calls{"release_ships([1])", "release_ships([1])",
-                                        "release_ships([1])", "release_ships([1])"}));
+    // The ship was detached from any other command first.
+    EXPECT_TRUE(world.scene.groups.human_guards.empty());
     ASSERT_EQ(world.scene.groups.human_groups.size(), 1U);
     EXPECT_EQ(world.scene.groups.human_groups[0].ships, (std::vector<ObjectId>{1}));
     EXPECT_FALSE(world.get(1).ship->pending);
@@ -257,7 +255,8 @@ TEST(OrderEntry, HoldsBackBeforeTheSecondTickAndFormsGroupsAtOnce) {
     stand_ins().calls.clear();
     EXPECT_EQ(apply_order(world.scene, {Order::Attack{1, 5}}, world.data, world.images),
               text(texts::no_such_target));
-    EXPECT_EQ(stand_ins().calls, (Calls{"release_ships([1])"}));
+    // The attack took the ship out of its kept group.
+    EXPECT_TRUE(world.scene.groups.human_groups.empty());
     EXPECT_EQ(world.scene.orders.outbox.size(), 3U);
 }
 
@@ -287,10 +286,11 @@ TEST(OrderEntry, DetachesTheShipByTheVariantsTable) {
         world.scene.tick.ticks = 0;
         if (row.kept)
             world.scene.groups.human_groups.push_back(HumanGroup{.serial = 1, .ships = {4, 1}});
+        // A guard holding the ship shows whether it was released.
+        world.scene.groups.human_guards.push_back(HumanGuard{.serial = 9, .ships = {1}});
         stand_ins() = StandIns{};
         apply_order(world.scene, row.order, world.data, world.images);
-        bool released = std::find(stand_ins().calls.begin(), stand_ins().calls.end(),
-                                  "release_ships([1])") != stand_ins().calls.end();
+        bool released = world.scene.groups.human_guards.empty();
         EXPECT_EQ(released, row.released);
     }
 }
@@ -397,15 +397,19 @@ TEST(OrderChecks, CommandBitsAndBusyTexts) {
         {"LoadCrew while reloading",
          {Order::LoadCrew{1}},
          [](OrderWorld& w) { w.get(1).ship->load_run = LoadRun{.stage = LoadRunStage::Pull}; },
-         text("stand-in")},
+         text("The ship must lie next to your settlement or workshop")},
         {"amber needs both gather bits",
          {Order::Gather{1, 2, 0}},
          [](OrderWorld& w) { w.get(1).ship->caps = 0x40; },
          text(texts::cannot_now)},
         {"fish needs 0x20 only",
          {Order::Gather{1, 3, 0}},
-         [](OrderWorld& w) { w.get(1).ship->caps = 0x20; },
-         text("stand-in")},
+         [](OrderWorld& w) {
+             w.get(1).ship->caps = 0x20;
+             w.get(1).ship->kind = 1;
+             w.get(3).deposit = Deposit{.resource = Resource::Fish};
+         },
+         std::nullopt},
         {"a full Royal Ship cannot take",
          {Order::Take{1, 2}},
          [](OrderWorld& w) {
@@ -428,7 +432,7 @@ TEST(OrderChecks, CommandBitsAndBusyTexts) {
         stand_ins() = StandIns{};
         stand_ins().refusal = text("stand-in");
         EXPECT_EQ(check_ship_order(world.scene, row.order, world.data, world.images), row.result);
-        if (row.result != text("stand-in")) {
+        if (row.result && row.result != text("stand-in")) {
             EXPECT_TRUE(world.scene.orders.tick_orders.empty());
         }
     }
@@ -452,11 +456,7 @@ TEST(OrderChecks, PrecedenceWindows) {
         {"move then attack: the attack is weaker", {move, attack}, {}, 'R', 3},
         {"attack then move: the move replaces it", {attack, move}, {}, 'R', 3},
         {"move then move", {move, move}, {}, 'R', 3},
-        {"found then found",
-         {found, found},
-         {"order_found(1, 3, 3, 50)", "order_found(1, 3, 3, 50)"},
-         'R',
-         0},
+        {"found then found", {found, found}, {}, 'R', 0},
         {"stop after a move shuts out a found", {move, {Order::Stop{1}}, found}, {}, 'S', 0},
         {"waypoints never touch the record",
          {{Order::Waypoint{1, 400, 400}}, {Order::Scout{1, 1, 1}}, {Order::Follow{1, 5, 2}}},

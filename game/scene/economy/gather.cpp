@@ -1,0 +1,188 @@
+#include "game/scene/economy/gather.hpp"
+
+#include "game/scene/economy/unload.hpp"
+#include "game/scene/movement/nav.hpp"
+#include "game/scene/numeric.hpp"
+#include "game/scene/orders/pending.hpp"
+#include "game/scene/pending.hpp"
+#include "game/scene/queries.hpp"
+#include "game/scene/rng.hpp"
+#include "game/scene/scene.hpp"
+
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
+namespace saltmarch {
+
+namespace {
+
+constexpr std::string_view nothing_there = "Nothing to gather there";
+
+std::int64_t half_distance(std::int64_t dx, std::int64_t dy) {
+    dx = std::abs(dx);
+    dy = std::abs(dy);
+    return (2 * std::max(dx, dy) + std::min(dx, dy)) / 2;
+}
+
+} // namespace
+
+std::optional<Resource> deposit_resource(const Object& object) {
+    switch (kind_index(object)) {
+    case 7:
+        return Resource::Amber;
+    case 8:
+        return Resource::Fish;
+    case 9:
+        return Resource::Leviathan;
+    default:
+        return std::nullopt;
+    }
+}
+
+CellXY deposit_cell(const Object& object) {
+    if (kind_index(object) == 7 && object.record.fields.size() > 7)
+        return {static_cast<std::int32_t>(object.record.fields[6]),
+                static_cast<std::int32_t>(object.record.fields[7])};
+    return {saturating_floor<std::int32_t>(object.x / 64.0F),
+            saturating_floor<std::int32_t>(object.y / 64.0F)};
+}
+
+std::optional<std::size_t> deposit_at(const Scene& scene, CellXY cell) {
+    for (std::size_t i = 0; i < scene.objects.size(); ++i)
+        if (deposit_resource(scene.objects[i]) && deposit_cell(scene.objects[i]) == cell) return i;
+    return std::nullopt;
+}
+
+std::optional<std::size_t> pick_gather_cell(Scene& scene, std::size_t ship, std::int32_t x0,
+                                            std::int32_t y0, std::int32_t x1, std::int32_t y1,
+                                            Resource resource, std::int32_t mode, std::int32_t n) {
+    const std::int64_t lx = std::max<std::int64_t>(x0, 0);
+    const std::int64_t ly = std::max<std::int64_t>(y0, 0);
+    const std::int64_t hx = std::min<std::int64_t>(x1, scene.width());
+    const std::int64_t hy = std::min<std::int64_t>(y1, scene.height());
+    std::vector<std::size_t> found;
+    // Only the cells can bound the scan: a deposit is looked up per cell.
+    for (std::int64_t y = ly; y < hy && found.size() < 24; ++y)
+        for (std::int64_t x = lx; x < hx && found.size() < 24; ++x) {
+            auto d =
+                deposit_at(scene, {static_cast<std::int32_t>(x), static_cast<std::int32_t>(y)});
+            if (!d) continue;
+            const Object& o = scene.objects[*d];
+            if (deposit_resource(o) != resource) continue;
+            if (resource == Resource::Amber && !o.deposit) continue;
+            found.push_back(*d);
+        }
+    if (found.empty()) return std::nullopt;
+    if (found.size() == 1) return found.front();
+    if (mode == 2) {
+        std::uint32_t pick = static_cast<std::uint32_t>(n);
+        if (n < 0 && ship < scene.objects.size() && scene.objects[ship].ship) {
+            Object& s = scene.objects[ship];
+            pick = ship_random(s.ship->lcg, s.id, scene.tick.rnd_init, scene.tick.rng);
+        } else if (n < 0) {
+            pick = 0;
+        }
+        if (pick >= found.size()) pick %= static_cast<std::uint32_t>(found.size());
+        return found[pick];
+    }
+    const std::int64_t cx = x0 + (std::int64_t{x1} - x0) / 2;
+    const std::int64_t cy = y0 + (std::int64_t{y1} - y0) / 2;
+    std::optional<std::size_t> best;
+    std::int64_t best_d = 0;
+    for (std::size_t i : found) {
+        CellXY c = deposit_cell(scene.objects[i]);
+        std::int64_t d = half_distance(c.first - cx, c.second - cy);
+        if (!best || d < best_d) {
+            best = i;
+            best_d = d;
+        }
+    }
+    return best;
+}
+
+PointXY deposit_approach_point(const Scene& scene, std::size_t ship, std::size_t deposit) {
+    const Object& d = scene.objects[deposit];
+    if (d.deposit && d.deposit->resource == Resource::Amber && d.record.fields.size() >= 8) {
+        auto cell = deposit_mooring_cell(scene, ship, static_cast<std::int32_t>(d.record.fields[6]),
+                                         static_cast<std::int32_t>(d.record.fields[7]));
+        if (cell)
+            return {static_cast<float>(cell->first) * 64.0F + 32.0F,
+                    static_cast<float>(cell->second) * 64.0F + 32.0F};
+    }
+    return {d.x, d.y};
+}
+
+Refusal order_gather(Scene& scene, ObjectId ship, ObjectId deposit, ObjectId port) {
+    auto s = find_object(scene.objects, ship);
+    if (!s) return refuse(texts::no_such_ship);
+    auto d = find_object(scene.objects, deposit);
+    if (!d) return refuse("No such deposit");
+    if (!scene.objects[*s].ship) return refuse(texts::not_a_ship);
+    auto resource = deposit_resource(scene.objects[*d]);
+    if (!resource) return refuse(nothing_there);
+    const std::uint8_t kind = scene.objects[*s].ship->kind;
+    if (*resource != Resource::Leviathan && kind > 1)
+        return refuse("Only merchant ships can gather");
+    const CellXY cell = deposit_cell(scene.objects[*d]);
+    const std::int32_t w =
+        static_cast<std::int32_t>(std::min<std::uint32_t>(scene.width(), INT32_MAX));
+    const std::int32_t h =
+        static_cast<std::int32_t>(std::min<std::uint32_t>(scene.height(), INT32_MAX));
+    auto clip = [](std::int64_t v, std::int32_t size) {
+        return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, 0, std::max(size - 1, 0)));
+    };
+    const CellRect area{
+        clip(std::int64_t{cell.first} - 2, w), clip(std::int64_t{cell.second} - 2, h),
+        clip(std::int64_t{cell.first} + 2, w), clip(std::int64_t{cell.second} + 2, h)};
+    std::size_t target = *d;
+    if (!scene.objects[*d].deposit) {
+        if (*resource != Resource::Amber) return refuse(nothing_there);
+        auto picked = pick_gather_cell(scene, *s, area[0], area[1], area[2] + 1, area[3] + 1,
+                                       Resource::Amber, 0, 0);
+        if (!picked) return refuse(nothing_there);
+        target = *picked;
+    }
+    const ObjectId target_id = scene.objects[target].id;
+    auto set_home = [&] {
+        auto p = find_object(scene.objects, port);
+        Ship& sh = *scene.objects[*s].ship;
+        sh.home_port = p && serves_as_port(scene.objects, *s, *p) ? port : 0;
+        if (sh.cargo_kind && *sh.cargo_kind != *resource) sh.cargo = 0.0F;
+    };
+    if (*resource != Resource::Amber) {
+        set_home();
+        Object& o = scene.objects[*s];
+        CellXY at = position_cell(o);
+        std::int64_t dx = std::abs(std::int64_t{at.first} - area[0]);
+        std::int64_t dy = std::abs(std::int64_t{at.second} - area[1]);
+        std::int64_t distance = std::min(dx, dy) + 2 * std::max(dx, dy);
+        GatherPhase phase = distance < 6 ? GatherPhase{GatherPhase::Collecting{}}
+                                         : GatherPhase{GatherPhase::ToDeposit{}};
+        Ship& sh = *o.ship;
+        sh.task = Task{Task::Gather{target_id, phase}};
+        sh.last_deposit = target_id;
+        sh.gathered = Gathered{*resource, cell, area};
+        Hunt hunt;
+        hunt.step = 1;
+        hunt.first_plan = true;
+        hunt.plan_from = {-1, -1};
+        hunt.plan_goal = {-1, -1};
+        sh.hunt = hunt;
+        return std::nullopt;
+    }
+    PointXY approach = deposit_approach_point(scene, *s, target);
+    const Object& o = scene.objects[*s];
+    auto route = plan_route(scene, *s, o.x, o.y, approach.first, approach.second, {},
+                            RouteMode::NearestOpen, 0);
+    if (!route) return refuse(texts::cannot_sail);
+    set_home();
+    Ship& sh = *scene.objects[*s].ship;
+    sh.task = Task{Task::Gather{target_id, GatherPhase{GatherPhase::ToDeposit{}}}};
+    sh.last_deposit = target_id;
+    sh.gathered = Gathered{Resource::Amber, cell, area};
+    set_route(scene, *s, *route);
+    return std::nullopt;
+}
+
+} // namespace saltmarch

@@ -1,0 +1,36 @@
+#pragma once
+// One ship set to gather at an amber bank, a fish zone or a leviathan
+// ground, and the pick of a deposit inside an area of cells.
+
+#include "game/scene/economy/resource.hpp"
+#include "game/scene/geometry.hpp"
+#include "game/scene/ids.hpp"
+#include "game/scene/orders/refusal.hpp"
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+
+namespace saltmarch {
+
+struct Scene;
+struct Object;
+
+// The resource of a deposit object's kind; none for other objects.
+std::optional<Resource> deposit_resource(const Object& object);
+// An amber bank's record cell, or the cell of the position.
+CellXY deposit_cell(const Object& object);
+// The first deposit object (in object order) standing on the cell.
+std::optional<std::size_t> deposit_at(const Scene& scene, CellXY cell);
+
+// Mode 2 draws among the first 24 found (n from the ship's generator when
+// negative); any other mode takes the one nearest the centre. x1 and y1 are
+// excluded.
+std::optional<std::size_t> pick_gather_cell(Scene& scene, std::size_t ship, std::int32_t x0,
+                                            std::int32_t y0, std::int32_t x1, std::int32_t y1,
+                                            Resource resource, std::int32_t mode, std::int32_t n);
+
+PointXY deposit_approach_point(const Scene& scene, std::size_t ship, std::size_t deposit);
+Refusal order_gather(Scene& scene, ObjectId ship, ObjectId deposit, ObjectId port);
+
+} // namespace saltmarch

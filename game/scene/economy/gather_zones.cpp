@@ -1,0 +1,585 @@
+#include "game/scene/economy/gather_zones.hpp"
+
+#include "game/scene/economy/gather.hpp"
+#include "game/scene/economy/group_notices.hpp"
+#include "game/scene/economy/unload.hpp"
+#include "game/scene/economy/zone_jobs.hpp"
+#include "game/scene/movement/group_commands.hpp"
+#include "game/scene/numeric.hpp"
+#include "game/scene/queries.hpp"
+#include "game/scene/scene.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace saltmarch {
+
+namespace {
+
+bool holds(const std::vector<ObjectId>& ids, ObjectId id) {
+    return std::find(ids.begin(), ids.end(), id) != ids.end();
+}
+
+void push_unique(std::vector<ObjectId>& ids, ObjectId id) {
+    if (!holds(ids, id)) ids.push_back(id);
+}
+
+std::int32_t to_cell(float pixel) {
+    return saturating_cast<std::int32_t>(pixel / 64.0F);
+}
+
+// The rectangle cut to the map, its sides worked out in 64 bits.
+ZoneRect clipped_rect(const Scene& scene, std::int64_t x, std::int64_t y, std::int64_t w,
+                      std::int64_t h) {
+    const std::int64_t x0 = std::clamp<std::int64_t>(x, 0, scene.width());
+    const std::int64_t y0 = std::clamp<std::int64_t>(y, 0, scene.height());
+    const std::int64_t x1 = std::clamp<std::int64_t>(x + w, 0, scene.width());
+    const std::int64_t y1 = std::clamp<std::int64_t>(y + h, 0, scene.height());
+    auto narrow = [](std::int64_t v) {
+        return static_cast<std::int32_t>(std::min<std::int64_t>(v, INT32_MAX));
+    };
+    return {narrow(x0), narrow(y0), narrow(std::max<std::int64_t>(x1 - x0, 0)),
+            narrow(std::max<std::int64_t>(y1 - y0, 0))};
+}
+
+std::optional<std::size_t> zone_of_group(const Scene& scene, const ZoneGroup& group) {
+    for (std::size_t i = 0; i < scene.groups.gather_zones.size(); ++i)
+        if (scene.groups.gather_zones[i].group == group) return i;
+    return std::nullopt;
+}
+
+std::optional<SidePair> first_owner(const Scene& scene, const std::vector<ObjectId>& ships) {
+    for (ObjectId id : ships)
+        if (const Object* o = object_by_id(scene.objects, id); o != nullptr && o->owner)
+            return o->owner;
+    return std::nullopt;
+}
+
+std::int64_t cell_distance(CellXY a, CellXY b) {
+    const std::int64_t dx = std::abs(std::int64_t{a.first} - b.first);
+    const std::int64_t dy = std::abs(std::int64_t{a.second} - b.second);
+    return 2 * std::max(dx, dy) + std::min(dx, dy);
+}
+
+const Task::Gather* gather_task(const Object& o) {
+    if (!o.ship || !o.ship->task) return nullptr;
+    return std::get_if<Task::Gather>(&o.ship->task->value);
+}
+
+bool heading_home(const Object& o) {
+    const Task::Gather* g = gather_task(o);
+    return g != nullptr && (std::holds_alternative<GatherPhase::ToPort>(g->phase.value) ||
+                            std::holds_alternative<GatherPhase::Unloading>(g->phase.value));
+}
+
+// The load kind as a resource of the zone, for the comparisons of the step.
+bool load_is(const Object& o, Resource r) {
+    return o.ship && o.ship->cargo_kind == r;
+}
+
+bool member_ship(const Scene& scene, const GatherZone& zone, ObjectId id) {
+    const Object* o = object_by_id(scene.objects, id);
+    return o != nullptr && o->ship && holds(zone.ships, id);
+}
+
+bool port_for_ship(const Object& ship, const Object& port) {
+    if (port.owner != ship.owner) return false;
+    if (const auto* b = std::get_if<ObjectKind::Building>(&port.kind.value))
+        return b->type == 57 && !building_busy(port) && port.owner != barbarian_side;
+    if (const auto* b = std::get_if<ObjectKind::Barbarian>(&port.kind.value))
+        return b->type == 64 && port.owner == barbarian_side;
+    return false;
+}
+
+void send_to_port(Scene& scene, GatherZone& zone, std::size_t ship, bool& job_given) {
+    const bool route = zone.route.has_value();
+    const Object& s = scene.objects[ship];
+    std::optional<ObjectId> port;
+    if (s.ship->home_port != 0) {
+        const Object* p = object_by_id(scene.objects, s.ship->home_port);
+        if (p != nullptr && port_for_ship(s, *p)) {
+            const std::vector<ObjectId> ports = zone_ports(scene, zone);
+            if (holds(ports, s.ship->home_port)) port = s.ship->home_port;
+        }
+    }
+    if (!port) port = choose_port(scene, zone, ship);
+    job_given = false;
+    if (!port) return;
+    dispatch_gather_job(scene, zone, {scene.objects[ship].id, 0, 0, *port, unload_job}, route);
+    if (route) start_along_route(scene, zone, ship, 0, *port);
+}
+
+void stopped_gathering(Scene& scene, GatherZone& zone, std::size_t ship, bool& job_given) {
+    const Object& s = scene.objects[ship];
+    const float load = s.ship->cargo;
+    const std::int64_t b = is_gatherer(s) ? 100 * std::int64_t{free_holds(s)} : 0;
+    auto try_job = [&] {
+        job_given = true;
+        if (!assign_gather_job(scene, zone, ship, false, false))
+            send_to_port(scene, zone, ship, job_given);
+    };
+    if (zone.class_ == Resource::Leviathan && load_is(s, Resource::Leviathan)) {
+        if (load > 0.0F || b == 0)
+            send_to_port(scene, zone, ship, job_given);
+        else
+            try_job();
+        return;
+    }
+    std::int64_t a = 0;
+    if (load_is(s, zone.class_) && load > 0.0F) {
+        const std::int64_t used = saturating_cast<std::int64_t>(std::ceil(load / 100.0F));
+        a = round_half_away<std::int64_t>(load - 100.0F * static_cast<float>(used - 1)) - 100;
+    }
+    if (a != b)
+        try_job();
+    else
+        send_to_port(scene, zone, ship, job_given);
+}
+
+void reached_route_cell(Scene& scene, GatherZone& zone, const Notice& notice, bool& job_given) {
+    if (!zone.route || !holds(zone.ships, notice.ship)) return;
+    auto index = find_object(scene.objects, notice.ship);
+    if (!index) return;
+    const Object& s = scene.objects[*index];
+    if (!s.ship || s.ship->task || !s.ship->goal) return;
+    const Progress* p = progress_of(*zone.route, s.id);
+    const std::int32_t dir = p != nullptr ? p->dir : 0;
+    const CellXY reached = index_cell(scene, notice.class_);
+    const RouteCell next =
+        next_route_cell(*zone.route, reached.first, reached.second, dir, scene.width());
+    const std::int64_t cells = std::int64_t{scene.width()} * scene.height();
+    if (next.index > 0 && next.index < cells) {
+        const CellXY cell = index_cell(scene, static_cast<std::uint32_t>(next.index));
+        queue_move_to_cell(scene, s.id, cell.first, cell.second);
+        if (set_ship_goal(*zone.route, s.id, position_cell(s), cell, next.end,
+                          static_cast<std::int8_t>(dir)))
+            notify_ship_group(scene, s.id, 310, cell_index(scene, cell));
+        return;
+    }
+    if (!next.end) return;
+    set_ship_goal(*zone.route, s.id, position_cell(s), {-1, -1}, true,
+                  static_cast<std::int8_t>(dir));
+    if (auto d = deferred_job_of(zone, s.id))
+        release_deferred_job(scene, zone, *d, *index);
+    else
+        job_given = assign_gather_job(scene, zone, *index, true, false);
+}
+
+void building_completed(Scene& scene, GatherZone& zone, const Notice& notice) {
+    const Object* b = object_by_id(scene.objects, notice.ship);
+    if (b == nullptr || !std::holds_alternative<ObjectKind::Building>(b->kind.value)) return;
+    const CellXY cell = b->cell;
+    if (cell_index(scene, cell) != notice.class_) return;
+    if (!zone.ports) zone.ports.emplace();
+    push_unique(*zone.ports, b->id);
+    bool again = !zone.owner || (seated_side(scene, zone.owner) && *zone.owner != barbarian_side);
+    if (!again) {
+        for (ObjectId id : *zone.ports) {
+            const Object* p = object_by_id(scene.objects, id);
+            if (p == nullptr || id == b->id) continue;
+            const auto* pb = std::get_if<ObjectKind::Building>(&p->kind.value);
+            if (pb == nullptr || pb->type != 57) continue;
+            if (cell_distance(p->cell, cell) <= 21 && ships_based_at(scene, zone.owner, id) > 2) {
+                again = true;
+                break;
+            }
+        }
+    }
+    if (!again) return;
+    const std::vector<ObjectId> ships = zone.ships;
+    for (ObjectId id : ships) {
+        auto index = find_object(scene.objects, id);
+        if (!index || !is_gatherer(scene.objects[*index]) || !heading_home(scene.objects[*index]))
+            continue;
+        if (auto port = choose_port(scene, zone, *index))
+            dispatch_gather_job(scene, zone, {id, 0, 0, *port, unload_job}, false);
+    }
+}
+
+void handle_notice(Scene& scene, GatherZone& zone, const Notice& notice, bool& job_given) {
+    const bool route = zone.route.has_value();
+    switch (notice.code) {
+    case 300:
+    case 312:
+    case 313: {
+        if (!holds(zone.ships, notice.ship)) return;
+        auto index = find_object(scene.objects, notice.ship);
+        if (!index) return;
+        if (notice.code == 300) {
+            if (auto d = deferred_job_of(zone, notice.ship))
+                release_deferred_job(scene, zone, *d, *index);
+            else
+                job_given = assign_gather_job(scene, zone, *index, false, route);
+            const TargetFilter b = group_behaviour(scene, zone).value_or(TargetFilter{});
+            scene.orders.outbox.push_back(
+                Order{Order::BehaviourCommand{notice.ship, 1, b.players, b.classes, b.third}});
+        } else if (notice.code == 313) {
+            job_given = assign_gather_job(scene, zone, *index, false, route);
+        } else if (scene.objects[*index].ship) {
+            stopped_gathering(scene, zone, *index, job_given);
+        }
+        return;
+    }
+    case 307:
+        zone.wrecks.push_back(notice.class_);
+        return;
+    case 310:
+        reached_route_cell(scene, zone, notice, job_given);
+        return;
+    case 311: {
+        auto it = std::find_if(zone.escorts.begin(), zone.escorts.end(),
+                               [&](const GatherZone::Escort& e) { return e.ship == notice.ship; });
+        if (it != zone.escorts.end()) zone.escorts.erase(it);
+        return;
+    }
+    case 325:
+        building_completed(scene, zone, notice);
+        return;
+    default:
+        return;
+    }
+}
+
+void escort_pass(Scene& scene, GatherZone& zone, ObjectId id) {
+    auto it = std::find_if(zone.escorts.begin(), zone.escorts.end(),
+                           [id](const GatherZone::Escort& e) { return e.ship == id; });
+    if (it == zone.escorts.end()) return;
+    if (!member_ship(scene, zone, id)) {
+        zone.escorts.erase(it);
+        return;
+    }
+    if (!member_ship(scene, zone, it->ward)) return;
+    const Object& escort = *object_by_id(scene.objects, id);
+    const Object& ward = *object_by_id(scene.objects, it->ward);
+    if (it->state == 11 && cell_distance(position_cell(escort), position_cell(ward)) > 5) {
+        it->state = 10;
+        it->target = 0;
+        scene.orders.outbox.push_back(Order{Order::Follow{id, it->ward, 2}});
+        return;
+    }
+    if (!ward.ship->blow) {
+        if (escort.ship->move_state == 0)
+            resume_escort(scene, zone, static_cast<std::size_t>(it - zone.escorts.begin()));
+        return;
+    }
+    it->state = 11;
+    it->target = *ward.ship->blow;
+    scene.orders.outbox.push_back(Order{Order::Attack{id, it->target}});
+}
+
+// The route part of the periodic pass: true when the ship is done with.
+bool route_pass(Scene& scene, GatherZone& zone, const Object& s, bool& moving) {
+    if (!zone.route) return false;
+    const Progress* p = progress_of(*zone.route, s.id);
+    if (p == nullptr) return false;
+    if (s.ship->move_state != 0) {
+        moving = true;
+        return true;
+    }
+    const CellXY at{std::max(p->at.first, 0), std::max(p->at.second, 0)};
+    auto i = waypoint_index(*zone.route, at);
+    if (!i) return true;
+    auto next = next_waypoint(*zone.route, s.id, *i, false);
+    if (!next) return false;
+    const CellXY cell = zone.route->waypoints[next->index];
+    const std::int64_t index = std::int64_t{cell.first} + std::int64_t{cell.second} * scene.width();
+    if (index > 0 && index < std::int64_t{scene.width()} * scene.height())
+        send_move(scene, s.id, cell);
+    return true;
+}
+
+void periodic_pass(Scene& scene, GatherZone& zone) {
+    zone.elapsed = 0;
+    const std::vector<DepositEntry> entries = zone_deposit_entries(scene, zone, true);
+    const bool route = zone.route.has_value();
+    bool moving = false;
+    bool loaded = false;
+    bool unloading = false;
+    const std::vector<ObjectId> ships = zone.ships;
+    for (ObjectId id : ships) {
+        auto index = find_object(scene.objects, id);
+        if (!index || !scene.objects[*index].ship) continue;
+        if (route_pass(scene, zone, scene.objects[*index], moving)) continue;
+        const Object& s = scene.objects[*index];
+        if (!entries.empty()) {
+            if (s.ship->blow) scene.orders.outbox.push_back(Order{Order::ClearBlow{id}});
+            if (gather_task(s) != nullptr) continue;
+            if (is_gatherer(s)) {
+                if (!regather_ship(scene, zone, *index, route))
+                    choose_gather_job(scene, zone, *index, entries, true, route);
+            } else {
+                escort_pass(scene, zone, id);
+            }
+            continue;
+        }
+        const bool has_load = s.ship->cargo > 0.0F;
+        if (heading_home(s)) {
+            if (!s.ship->cargo_kind || *s.ship->cargo_kind == zone.class_)
+                unloading = true;
+            else if (has_load)
+                loaded = true;
+            continue;
+        }
+        if (!has_load) continue;
+        loaded = true;
+        if ((zone.flags & 1U) != 0) {
+            if (auto port = choose_port(scene, zone, *index)) {
+                dispatch_gather_job(scene, zone, {id, 0, 0, *port, unload_job}, moving);
+                unloading = true;
+            }
+        }
+    }
+    if (!entries.empty()) {
+        for (std::uint32_t wreck : zone.wrecks)
+            for (ObjectId id : zone.ships)
+                scene.orders.outbox.push_back(Order{Order::Remember{id, index_cell(scene, wreck)}});
+        return;
+    }
+    if (loaded || unloading || moving) return;
+    if ((!zone.owner || (seated_side(scene, zone.owner) && *zone.owner != barbarian_side)) &&
+        (zone.flags >> 16) != 1)
+        zone.done = true;
+}
+
+} // namespace
+
+bool seated_side(const Scene& scene, const std::optional<SidePair>& side) {
+    if (!side) return false;
+    if (scene.is_human(side)) return true;
+    return std::any_of(scene.sides.seats.begin(), scene.sides.seats.end(), [&](const Seat& seat) {
+        return SidePair{seat.descriptor.nation, seat.descriptor.player} == *side;
+    });
+}
+
+void queue_move_to_cell(Scene& scene, ObjectId ship, std::int32_t x, std::int32_t y) {
+    send_move(scene, ship, {x, y});
+}
+
+Refusal order_gather_zone(Scene& scene, const std::vector<ObjectId>& ships, PointXY a, PointXY b,
+                          Resource resource) {
+    const std::int64_t x1 = to_cell(a.first);
+    const std::int64_t y1 = to_cell(a.second);
+    const std::int64_t x2 = to_cell(b.first);
+    const std::int64_t y2 = to_cell(b.second);
+    const ZoneRect rect = clipped_rect(scene, std::min(x1, x2), std::min(y1, y2),
+                                       std::llabs(x1 - x2) + 1, std::llabs(y1 - y2) + 1);
+    return make_gather_zone(scene, ships, rect, resource, human_gather_flags, 0);
+}
+
+Refusal order_gather_at(Scene& scene, const std::vector<ObjectId>& ships, ObjectId deposit,
+                        std::uint8_t keys) {
+    const Object* d = object_by_id(scene.objects, deposit);
+    if (d == nullptr) return refuse("No such deposit");
+    auto resource = deposit_resource(*d);
+    if (!resource) return refuse("Nothing to gather there");
+    const CellXY cell = deposit_cell(*d);
+    const bool add = (keys & 4U) != 0;
+    if (add) {
+        if (auto z = find_gather_zone(scene, ships)) {
+            GatherZone& zone = scene.groups.gather_zones[*z];
+            const bool fits = *resource == Resource::Amber ? zone.class_ == Resource::Amber
+                                                           : zone.class_ == Resource::Fish;
+            if (fits) push_unique(zone.deposits, deposit);
+            return std::nullopt;
+        }
+    }
+    const std::int64_t cx = cell.first;
+    const std::int64_t cy = cell.second;
+    const std::int64_t grow = add ? 0 : 1;
+    const std::int64_t x0 = std::max<std::int64_t>(cx - grow, 0);
+    const std::int64_t y0 = std::max<std::int64_t>(cy - grow, 0);
+    const std::int64_t x1 = std::min<std::int64_t>(scene.width(), cx + grow + 1);
+    const std::int64_t y1 = std::min<std::int64_t>(scene.height(), cy + grow + 1);
+    const ZoneRect rect = clipped_rect(scene, x0, y0, x1 - x0, y1 - y0);
+    return make_gather_zone(scene, ships, rect, *resource, 256, keys);
+}
+
+Refusal order_zone_waypoint(Scene& scene, const std::vector<ObjectId>& ships, std::int32_t x,
+                            std::int32_t y) {
+    auto z = find_gather_zone(scene, ships);
+    if (!z) return refuse("No such group");
+    // A waypoint off the map could never be reached nor drawn.
+    if (x < 0 || y < 0 || static_cast<std::uint32_t>(x) >= scene.width() ||
+        static_cast<std::uint32_t>(y) >= scene.height())
+        return refuse(texts::cannot_go);
+    GatherZone& zone = scene.groups.gather_zones[*z];
+    if (!zone.route) zone.route.emplace();
+    insert_route_cell(*zone.route, {x, y}, 1);
+    return std::nullopt;
+}
+
+Refusal make_gather_zone(Scene& scene, const std::vector<ObjectId>& ships, const ZoneRect& rect,
+                         Resource resource, std::uint32_t flags, std::uint8_t keys) {
+    const std::vector<ObjectId> living = living_ids(scene, ships);
+    if (living.empty()) return refuse(texts::no_such_ship);
+    ZoneGroup group;
+    std::optional<Route> kept;
+    if (auto z = find_gather_zone(scene, living)) {
+        group = scene.groups.gather_zones[*z].group;
+    } else if (auto taken = take_group_command(scene, living)) {
+        group = ZoneGroup{ZoneGroup::Human{taken->serial}};
+        GatherZone zone;
+        zone.group = group;
+        zone.ships = living;
+        zone.behaviour = taken->behaviour;
+        zone.elapsed = taken->elapsed;
+        zone.rect = rect;
+        zone.class_ = resource;
+        zone.flags = flags;
+        zone.owner = first_owner(scene, living);
+        scene.groups.gather_zones.push_back(std::move(zone));
+        if ((keys & 4U) != 0) kept = taken->route;
+    } else {
+        release_ships(scene, living);
+        group = ZoneGroup{ZoneGroup::Human{next_zone_serial(scene)}};
+    }
+    new_gather_zone(scene, group, living, rect, resource, flags, keys != 0, {}, {},
+                    kept.has_value());
+    if (kept) {
+        if (auto z = zone_of_group(scene, group)) scene.groups.gather_zones[*z].route = *kept;
+    }
+    return std::nullopt;
+}
+
+void new_gather_zone(Scene& scene, const ZoneGroup& group, const std::vector<ObjectId>& ships,
+                     const ZoneRect& rect, Resource resource, std::uint32_t flags, bool first_only,
+                     std::vector<ObjectId> ports, const std::vector<DepositCandidate>& candidates,
+                     bool skip_assignment) {
+    std::vector<ObjectId> unique;
+    for (ObjectId p : ports)
+        push_unique(unique, p);
+    std::optional<std::vector<ObjectId>> port_list;
+    if (!unique.empty()) port_list = unique;
+    const std::optional<SidePair> owner = first_owner(scene, ships);
+    std::size_t index = 0;
+    if (auto z = zone_of_group(scene, group)) {
+        index = *z;
+        GatherZone& zone = scene.groups.gather_zones[index];
+        zone.deposits.clear();
+        zone.escorts.clear();
+        zone.wrecks.clear();
+        zone.deferred.clear();
+        zone.ports = port_list;
+        zone.rect = rect;
+        zone.class_ = resource;
+        zone.flags = flags;
+        zone.ships = ships;
+        if (owner) zone.owner = owner;
+        zone.first_only = zone.first_only || first_only;
+    } else {
+        GatherZone zone;
+        zone.group = group;
+        zone.owner = owner;
+        zone.rect = rect;
+        zone.class_ = resource;
+        zone.flags = flags;
+        zone.first_only = first_only;
+        zone.ports = port_list;
+        zone.ships = ships;
+        index = scene.groups.gather_zones.size();
+        scene.groups.gather_zones.push_back(std::move(zone));
+    }
+    GatherZone& zone = scene.groups.gather_zones[index];
+    if (!candidates.empty()) {
+        const std::vector<ObjectId> found =
+            zone.ports && zone.ports->size() < 100
+                ? deposits_reachable_from_ports(scene, zone, candidates)
+                : deposits_still_at_cells(scene, candidates);
+        for (ObjectId id : found)
+            push_unique(zone.deposits, id);
+    }
+    const std::vector<DepositEntry> entries = zone_deposit_entries(scene, zone, false);
+    if (skip_assignment || entries.empty()) return;
+    const ZoneShips split = split_zone_ships(scene, zone);
+    if (split.gatherers.empty()) return;
+    if (!zone.ports) zone_ports(scene, zone);
+    const bool defer = zone.route.has_value();
+    if (split.gatherers.size() <= 5) {
+        for (const auto& gatherer : split.gatherers)
+            if (auto i = find_object(scene.objects, gatherer.first))
+                choose_gather_job(scene, zone, *i, entries, false, defer);
+    } else {
+        for (std::size_t n = 0; n < split.gatherers.size(); ++n) {
+            const ObjectId id = split.gatherers[n].first;
+            auto i = find_object(scene.objects, id);
+            if (!i) continue;
+            const Object& s = scene.objects[*i];
+            const std::uint32_t capacity = s.ship->kind == 0 ? 4 : s.ship->kind == 1 ? 10 : 0;
+            const bool short_of_room = capacity == 0 || free_holds(s) * 2 < capacity;
+            const bool leviathan =
+                s.ship->cargo_kind == Resource::Leviathan && s.ship->cargo > 0.0F;
+            if (s.owner && *s.owner != barbarian_side && !seated_side(scene, s.owner) &&
+                (short_of_room || leviathan)) {
+                if (auto port = choose_port(scene, zone, *i)) {
+                    dispatch_gather_job(scene, zone, {id, 0, 0, *port, unload_job}, false);
+                    continue;
+                }
+            }
+            const DepositEntry& e = entries[n % entries.size()];
+            auto d = deposit_at(scene, {e.x, e.y});
+            if (!d || deposit_resource(scene.objects[*d]) != zone.class_) continue;
+            issue_gather_job(scene, zone, id, scene.objects[*d].id, 0, defer);
+        }
+    }
+    for (std::size_t i = 0; i < split.escorts.size(); ++i)
+        start_escort(scene, zone, split.escorts[i],
+                     split.gatherers[i % split.gatherers.size()].first);
+}
+
+void gather_zone_step(Scene& scene, std::size_t index) {
+    if (index >= scene.groups.gather_zones.size()) return;
+    GatherZone& zone = scene.groups.gather_zones[index];
+    std::optional<std::vector<ObjectId>> owned;
+    if (const auto* brain = std::get_if<ZoneGroup::Brain>(&zone.group.value)) {
+        if (scene.script.brain && brain->fleet < scene.script.brain->fleets.size())
+            owned = scene.script.brain->fleets[brain->fleet].ships;
+    } else if (const auto* computer = std::get_if<ZoneGroup::Computer>(&zone.group.value)) {
+        if (scene.computer.computers)
+            for (const Computer& player : scene.computer.computers->players)
+                if (side_code(player.owner) == computer->side) {
+                    if (computer->flotilla < player.flotillas.size())
+                        owned = player.flotillas[computer->flotilla].ships;
+                    break;
+                }
+    }
+    if (owned) {
+        std::vector<ObjectId> unique;
+        for (ObjectId id : *owned)
+            push_unique(unique, id);
+        zone.ships = std::move(unique);
+    }
+    std::erase_if(zone.ships,
+                  [&](ObjectId id) { return object_by_id(scene.objects, id) == nullptr; });
+    if (auto owner = first_owner(scene, zone.ships)) zone.owner = owner;
+    bool job_given = false;
+    while (!zone.notices.empty()) {
+        const Notice notice = zone.notices.back();
+        zone.notices.pop_back();
+        handle_notice(scene, zone, notice, job_given);
+    }
+    if (!job_given && zone.elapsed > 85 && !zone.ships.empty()) periodic_pass(scene, zone);
+    zone.elapsed = wrapping_add(zone.elapsed, 1);
+}
+
+std::optional<std::pair<std::uint32_t, std::uint32_t>> gather_zone_status(Scene& scene,
+                                                                          const ZoneGroup& group) {
+    auto z = zone_of_group(scene, group);
+    if (!z) return std::nullopt;
+    GatherZone& zone = scene.groups.gather_zones[*z];
+    bool any = false;
+    bool gatherer = false;
+    for (ObjectId id : zone.ships) {
+        const Object* o = object_by_id(scene.objects, id);
+        if (o == nullptr) continue;
+        any = true;
+        gatherer = gatherer || is_gatherer(*o);
+    }
+    if (!any) return std::pair{501U, 1U};
+    if (!gatherer && zone.class_ != Resource::Leviathan) return std::pair{501U, 1U};
+    if (zone_deposit_entries(scene, zone, true).empty()) return std::pair{501U, 10U};
+    if (zone.ports && !zone.ports->empty()) return std::pair{500U, 0U};
+    return std::pair{501U, 11U};
+}
+
+} // namespace saltmarch

@@ -1,0 +1,29 @@
+#pragma once
+// What the seven kinds of group command share: the events posted to whatever
+// holds a ship (a human command, a mission-script fleet or a computer
+// flotilla), and taking ships out of their commands before they join another.
+
+#include "game/scene/ids.hpp"
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace saltmarch {
+
+struct Scene;
+struct HumanGroup;
+
+// The ships of the first command, in the seven lists' order, that holds the
+// ship.
+std::optional<std::vector<ObjectId>> group_ships_of(const Scene& scene, ObjectId ship);
+// Whether anything held the ship and so took (or swallowed) the notice.
+bool notify_ship_group(Scene& scene, ObjectId ship, std::uint32_t code, std::uint32_t class_);
+
+void release_ships(Scene& scene, const std::vector<ObjectId>& ships);
+void release_found_ships(Scene& scene, const std::vector<ObjectId>& ships);
+void drop_empty_groups(std::vector<HumanGroup>& groups);
+void order_new_group(Scene& scene, const std::vector<ObjectId>& ships);
+void order_join_group(Scene& scene, ObjectId member, ObjectId ship);
+
+} // namespace saltmarch

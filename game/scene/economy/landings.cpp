@@ -1,0 +1,697 @@
+#include "game/scene/economy/landings.hpp"
+#include "game/scene/movement/ship_work_pending.hpp"
+
+#include "game/scene/economy/founding.hpp"
+#include "game/scene/economy/gather.hpp"
+#include "game/scene/economy/giving_way.hpp"
+#include "game/scene/economy/group_notices.hpp"
+#include "game/scene/economy/site_rules.hpp"
+#include "game/scene/economy/unload.hpp"
+#include "game/scene/economy/zone_queries.hpp"
+#include "game/scene/movement/nav.hpp"
+#include "game/scene/movement/pending.hpp"
+#include "game/scene/movement/route_request.hpp"
+#include "game/scene/movement/shore.hpp"
+#include "game/scene/numeric.hpp"
+#include "game/scene/orders/pending.hpp"
+#include "game/scene/orders/quay.hpp"
+#include "game/scene/pending.hpp"
+#include "game/scene/queries.hpp"
+#include "game/scene/scene.hpp"
+#include "game/scene/tick/expiry.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace saltmarch {
+
+namespace {
+
+// The slide from a berth onto the shore, by shore shape; the same distances
+// serve every facing and class.
+constexpr std::array<std::int32_t, 12> slide_distances{16, 16, 0, 0, 33, 33, 0, 0, 27, 0, 0, 0};
+
+using PlankRow = std::array<std::pair<std::int8_t, std::int8_t>, 8>;
+// By class row (0, 1, 2 and 3, 4 and above), straight then turned.
+constexpr std::array<std::array<PlankRow, 2>, 4> port_planks{{
+    {{{{{19, 5}, {25, -8}, {3, -33}, {-13, -14}, {-29, 5}, {-6, 14}, {1, 7}, {10, 10}}},
+      {{{19, 5}, {25, -8}, {19, -33}, {-13, -14}, {-29, 5}, {-6, 14}, {26, 12}, {10, 18}}}}},
+    {{{{{20, 8}, {29, -3}, {10, -29}, {-10, 0}, {-26, 12}, {-2, 20}, {1, 18}, {14, 17}}},
+      {{{23, 8}, {29, -3}, {20, -29}, {-10, 0}, {-26, 12}, {-2, 20}, {28, 18}, {14, 17}}}}},
+    {{{{{31, 17}, {33, 2}, {7, -21}, {-6, 3}, {-22, 17}, {8, 22}, {10, 29}, {22, 26}}},
+      {{{31, 17}, {32, 2}, {37, -21}, {-6, 3}, {-22, 17}, {8, 22}, {33, 29}, {22, 26}}}}},
+    {{{{{22, 13}, {28, -3}, {9, -25}, {-9, -2}, {-21, 15}, {4, 26}, {6, 23}, {18, 18}}},
+      {{{22, 13}, {28, -3}, {30, -25}, {-9, -2}, {-21, 15}, {4, 26}, {30, 22}, {18, 18}}}}},
+}};
+
+std::int32_t frames_of(const Scene& scene, std::uint8_t dir, std::size_t set) {
+    const SharedAnimation& a = scene.sprites.landing[dir & 7U][set];
+    return a ? static_cast<std::int32_t>(std::min<std::size_t>(a->size(), INT32_MAX)) : 0;
+}
+
+std::uint8_t direction_code(std::int64_t dx, std::int64_t dy) {
+    if (dx < -1 || dx > 1 || dy < -1 || dy > 1 || (dx == 0 && dy == 0)) return 255;
+    static constexpr std::uint8_t codes[3][3] = {{3, 2, 1}, {4, 255, 0}, {5, 6, 7}};
+    return codes[dy + 1][dx + 1];
+}
+
+template <typename Pred>
+std::vector<ObjectId> ships_where(const Scene& scene, Pred pred) {
+    std::vector<ObjectId> ids;
+    for (const Object& o : scene.objects)
+        if (o.ship && pred(o)) ids.push_back(o.id);
+    return ids;
+}
+
+const Task::Gather* gather_of(const Object& o) {
+    if (!o.ship || !o.ship->task) return nullptr;
+    return std::get_if<Task::Gather>(&o.ship->task->value);
+}
+
+// The furling steps: true at the fourth.
+bool furl_step(Object& ship, Landing& l) {
+    if (l.hull_ticks < 3) return false;
+    l.hull_ticks = 0;
+    const std::int32_t next = std::max(l.furl, 0) + 1;
+    l.furl = std::min(next, 3);
+    ship.ship->rotation.reset();
+    ship.ship->furl = static_cast<float>(l.furl) + 0.5F;
+    return next >= 4;
+}
+
+void quay_plank(Object& ship, Landing& l) {
+    const std::uint8_t cls = ship.ship->kind % 12;
+    if (auto off = quay_offset(cls, l.dir, l.group)) {
+        const float half = static_cast<float>(plank_lengths[cls]) / 2.0F;
+        l.plank_at = {ship.x - half + static_cast<float>(off->first),
+                      ship.y - half + static_cast<float>(off->second)};
+    }
+}
+
+void port_plank(Object& ship, Landing& l) {
+    const std::uint8_t cls = ship.ship->kind % 12;
+    const std::size_t row = cls >= 4 ? 3 : cls >= 2 ? 2 : cls;
+    const std::uint8_t side = l.walk_dir & 7U;
+    static constexpr std::array<std::uint64_t, 8> straight{2, 3, 0, 1, 2, 3, 0, 1};
+    const std::size_t variant = ship.ship->heading == straight[side] ? 0 : 1;
+    const auto off = port_planks[row][variant][side];
+    const float half = static_cast<float>(plank_lengths[cls]) / 2.0F;
+    l.plank_at = {ship.x - half + static_cast<float>(off.first),
+                  ship.y - half + static_cast<float>(off.second)};
+}
+
+// The plank comes in one frame a step; true once it is in.
+bool plank_in(Landing& l) {
+    if (l.plank && *l.plank >= 1) {
+        *l.plank -= 1;
+        return false;
+    }
+    l.plank.reset();
+    return true;
+}
+
+void remove_occupants_of(Scene& scene, ObjectId holder) {
+    std::erase_if(scene.economy.occupants,
+                  [holder](const auto& entry) { return entry.first == holder; });
+}
+
+void start_founding_landing(Scene& scene, std::size_t index, const Task::Found& f) {
+    Object& s = scene.objects[index];
+    const CellXY at = position_cell(s);
+    const std::uint8_t d = direction_code(std::int64_t{f.land.first} - at.first,
+                                          std::int64_t{f.land.second} - at.second);
+    const Shore shore = shore_at(scene.map.map_grid, f.land.first, f.land.second);
+    Landing l;
+    l.state = 2;
+    l.walk_dir = d;
+    l.group = shore.usable ? shore.shore_class : s.ship->close_in.group;
+    l.dir = shore.usable ? d : s.ship->close_in.dir;
+    l.face = s.ship->close_in.face;
+    l.turn = s.ship->close_in.turn;
+    l.count = s.ship->close_in.count;
+    l.from = {s.x, s.y};
+    l.to = {s.x, s.y};
+    l.back = -1;
+    if (shore.usable) {
+        if (d == 0 || d == 2 || d == 4 || d == 6)
+            start_landing_slide(scene, index, l, at, d, slide_distances[shore.shore_class % 12]);
+        else
+            l.turn = 0;
+    }
+    scene.objects[index].ship->landing = l;
+}
+
+void founding_step(Scene& scene, std::size_t index, const Task::Found& f, const GameData& data,
+                   SpriteTables& sprites) {
+    Landing l = *scene.objects[index].ship->landing;
+    l.hull_ticks += 1;
+    const auto site_ok = [&] {
+        return site_rules(scene, f.class_id, f.cx, f.cy, true).has_value();
+    };
+    switch (l.state) {
+    case 2:
+        if (landing_turn_step(scene, index, l, 1)) {
+            if (site_ok()) {
+                l.state = 8;
+                l.back = l.at;
+            } else {
+                l.state = 3;
+                l.back = l.count;
+            }
+        }
+        break;
+    case 3:
+        if (landing_slide_step(scene, index, l, l.hull_ticks >= 3)) {
+            Ship& s = *scene.objects[index].ship;
+            s.task.reset();
+            // The landing is over: its record goes with the task.
+            s.landing.reset();
+            return;
+        }
+        break;
+    case 4:
+        if (l.abort) {
+            l.state = 3;
+            break;
+        }
+        l.plank = 0;
+        l.state = 5;
+        quay_plank(scene.objects[index], l);
+        break;
+    case 5: {
+        if (l.abort) {
+            l.plank.reset();
+            l.porters.reset();
+            l.state = 3;
+            break;
+        }
+        l.plank = l.plank ? *l.plank + 1 : 1;
+        const std::int32_t n = frames_of(scene, l.walk_dir, 0);
+        if (*l.plank >= n) {
+            l.plank = n - 1;
+            l.porters = 0;
+            l.state = 6;
+        }
+        break;
+    }
+    case 6: {
+        if (l.abort) {
+            l.porters.reset();
+            l.state = 7;
+            break;
+        }
+        l.porters = l.porters ? *l.porters + 1 : 1;
+        if (*l.porters >= (l.dir == 2 ? 21 : 23)) {
+            l.porters.reset();
+            l.state = 7;
+            Object& s = scene.objects[index];
+            const ObjectId id = s.id;
+            if (s.owner) {
+                PixelXY start{round_half_away<std::int32_t>(s.x),
+                              round_half_away<std::int32_t>(s.y)};
+                // Where the porters step off the plank, by the ship's side.
+                const PixelXY off = l.dir == 0   ? PixelXY{46, 17}
+                                    : l.dir == 2 ? PixelXY{6, 21}
+                                    : l.dir == 4 ? PixelXY{6, 17}
+                                    : l.dir == 6 ? PixelXY{7, 48}
+                                                 : PixelXY{0, 0};
+                start.first += off.first;
+                start.second += off.second;
+                scene.objects[index].ship->landing = l;
+                walk_landing_party(scene, *s.owner, f.class_id, f.cx, f.cy, start, 0, data,
+                                   sprites);
+            }
+            auto i = find_object(scene.objects, id);
+            if (!i) return;
+            index = *i;
+            Ship& sh = *scene.objects[index].ship;
+            sh.experience = std::min<std::int32_t>(sh.experience + 200, 10000);
+            const std::uint32_t cell =
+                wrapping_add(wrapping_mul(static_cast<std::uint32_t>(f.cy), scene.width()),
+                             static_cast<std::uint32_t>(f.cx));
+            notify_ship_group(scene, id, 304, cell | (f.class_id << 24));
+        }
+        break;
+    }
+    case 7:
+        if (l.plank && *l.plank >= 2) {
+            *l.plank -= 1;
+        } else {
+            l.plank.reset();
+            l.state = 3;
+        }
+        break;
+    case 8:
+        if (l.abort) {
+            l.state = 3;
+            break;
+        }
+        if (furl_step(scene.objects[index], l)) l.state = 4;
+        break;
+    default:
+        break;
+    }
+    scene.objects[index].ship->landing = l;
+}
+
+} // namespace
+
+void land_founders(Scene& scene, const GameData& data, SpriteTables& sprites) {
+    const auto ids = ships_where(scene, [](const Object& o) {
+        return o.ship->task && std::holds_alternative<Task::Found>(o.ship->task->value);
+    });
+    for (ObjectId id : ids) {
+        auto index = find_object(scene.objects, id);
+        if (!index) continue;
+        const Object& s = scene.objects[*index];
+        if (!s.ship || !s.ship->task) continue;
+        const auto* found = std::get_if<Task::Found>(&s.ship->task->value);
+        if (found == nullptr) continue;
+        const Task::Found f = *found;
+        if (s.ship->landing) {
+            founding_step(scene, *index, f, data, sprites);
+            continue;
+        }
+        if (!s.ship->path.empty() || s.ship->move_state != 0) continue;
+        if (position_cell(s) != f.berth) {
+            auto route =
+                route_to_cell(scene, *index, static_cast<float>(f.berth.first) * 64.0F + 32.0F,
+                              static_cast<float>(f.berth.second) * 64.0F + 32.0F);
+            if (route) set_route(scene, *index, *route);
+            continue;
+        }
+        if (!site_rules(scene, f.class_id, f.cx, f.cy, true)) {
+            scene.objects[*index].ship->task.reset();
+            continue;
+        }
+        start_founding_landing(scene, *index, f);
+    }
+}
+
+void walk_parties(Scene& scene, const GameData& data, SpriteTables& sprites) {
+    std::size_t i = 0;
+    while (i < scene.combat.parties.size()) {
+        Party& p = scene.combat.parties[i];
+        if (p.route.empty() || p.arrived) {
+            ++i;
+            continue;
+        }
+        p.started = true;
+        p.frame += 1;
+        const std::int32_t s = frames_of(scene, p.dir, 2);
+        if (p.frame < s) {
+            p.point = {p.from.first + static_cast<std::int32_t>(
+                                          std::int64_t{p.to.first - p.from.first} * p.frame / s),
+                       p.from.second +
+                           static_cast<std::int32_t>(std::int64_t{p.to.second - p.from.second} *
+                                                     p.frame / s)};
+            if (p.walking) {
+                ++i;
+                continue;
+            }
+        } else {
+            p.walking = false;
+            p.frame = 0;
+            p.point = p.to;
+        }
+        const CellXY cell{saturating_floor<std::int32_t>(p.point.first / 64.0),
+                          saturating_floor<std::int32_t>(p.point.second / 64.0)};
+        if (cell == p.site || p.entry + 1 >= p.route.size()) {
+            const LandingJob job = landing_job_of(p);
+            scene.combat.parties.erase(scene.combat.parties.begin() +
+                                       static_cast<std::ptrdiff_t>(i));
+            complete_founding(scene, job, data, sprites);
+            continue;
+        }
+        p.entry += 1;
+        p.from = p.point;
+        p.to = {p.route[p.entry].x, p.route[p.entry].y};
+        p.dir = p.route[p.entry].dir;
+        p.walking = true;
+        p.started = false;
+        p.frame = 0;
+        ++i;
+    }
+}
+
+namespace {
+
+std::uint32_t free_barrels(const Ship& s) {
+    const std::int32_t barrels = s.kind == 0 ? 4 : s.kind == 1 ? 10 : 0;
+    const auto used = saturating_cast<std::int32_t>(std::ceil(s.cargo / 100.0F));
+    return barrels - used > 0 ? static_cast<std::uint32_t>(barrels - used) : 0;
+}
+
+void take_load(Scene& scene, std::size_t index, Landing& l, ObjectId deposit, const GameData& data,
+               SpriteTables& sprites) {
+    const Object& s = scene.objects[index];
+    const CellXY cell = s.ship->gathered->cell;
+    auto d = deposit_at(scene, cell);
+    if (!d || kind_index(scene.objects[*d]) != 7 || scene.objects[*d].id != deposit ||
+        !scene.objects[*d].deposit) {
+        l.porters.reset();
+        l.state = 14;
+        return;
+    }
+    float amount = s.ship->kind <= 1 ? 100.0F : 20.0F;
+    if (s.owner == barbarian_side) amount = std::floor(amount / 3.0F);
+    Object& dep = scene.objects[*d];
+    float take = amount;
+    if (dep.deposit->remaining) {
+        const Deposit before = *dep.deposit;
+        const float had = *dep.deposit->remaining;
+        take = std::min(static_cast<float>(saturating_cast<std::int32_t>(had)), amount);
+        const float left = std::max(had - take, 0.0F);
+        dep.deposit->remaining = left;
+        if (left > 0.001F) {
+            if (std::ceil(left / 100.0F) != std::ceil(had / 100.0F))
+                refresh_amber_picture(scene, *d, data, sprites);
+        } else if (dep.deposit->regrows != 0) {
+            dep.dormant = std::pair{before, 0.0F};
+            dep.deposit.reset();
+            refresh_amber_picture(scene, *d, data, sprites);
+        } else {
+            remove_objects(scene.objects, {dep.id});
+        }
+    }
+    l.load = saturating_cast<std::int32_t>(take);
+    if (l.abort) {
+        l.porters.reset();
+        l.state = 14;
+    } else {
+        l.state = 6;
+    }
+}
+
+void amber_step(Scene& scene, std::size_t index, ObjectId deposit, const GameData& data,
+                SpriteTables& sprites) {
+    const ObjectId id = scene.objects[index].id;
+    Landing l = *scene.objects[index].ship->landing;
+    l.hull_ticks += 1;
+    switch (l.state) {
+    case 10:
+        if (landing_turn_step(scene, index, l, 2)) {
+            if (l.abort) {
+                Ship& s = *scene.objects[index].ship;
+                s.furl = 0.0F;
+                s.rotation.reset();
+                s.landing.reset();
+                s.task.reset();
+                return;
+            }
+            l.state = 11;
+        }
+        break;
+    case 11:
+        if (furl_step(scene.objects[index], l)) {
+            quay_plank(scene.objects[index], l);
+            l.plank = 0;
+            l.back = 0;
+            l.state = 12;
+        }
+        break;
+    case 12:
+        if (l.abort) {
+            if (!l.plank || *l.plank < 1) {
+                l.plank.reset();
+                l.back = l.count;
+                l.state = 5;
+            } else {
+                *l.plank -= 1;
+            }
+            break;
+        } else {
+            l.plank = l.plank ? *l.plank + 1 : 1;
+            const std::int32_t n = frames_of(scene, l.walk_dir, 0);
+            if (*l.plank >= n) {
+                l.plank = n - 1;
+                l.porters = 0;
+                l.state = 15;
+            }
+        }
+        break;
+    case 15:
+        take_load(scene, index, l, deposit, data, sprites);
+        break;
+    case 6: {
+        if (l.abort) {
+            l.porters.reset();
+            l.state = 14;
+            break;
+        }
+        l.porters = l.porters ? *l.porters + 1 : 1;
+        if (*l.porters < frames_of(scene, l.dir, 1)) break;
+        l.porters = 0;
+        if (l.load == 0) {
+            l.state = 15;
+            break;
+        }
+        auto i = find_object(scene.objects, id);
+        if (!i) return;
+        index = *i;
+        Ship& s = *scene.objects[index].ship;
+        std::int64_t room = 0;
+        if (s.cargo_kind == Resource::Amber && s.cargo > 0.0F) {
+            const float used = std::ceil(s.cargo / 100.0F);
+            room = round_half_away<std::int64_t>(100.0F - (s.cargo - 100.0F * (used - 1.0F)));
+        }
+        room += 100 * std::int64_t{free_barrels(s)};
+        s.cargo += static_cast<float>(std::min<std::int64_t>(room, l.load));
+        s.cargo_kind = Resource::Amber;
+        if (l.load < room) {
+            l.state = 15;
+        } else {
+            l.load = 0;
+            l.porters.reset();
+            l.state = 14;
+        }
+        break;
+    }
+    case 14:
+        if (plank_in(l)) {
+            l.back = l.count;
+            l.state = 5;
+        }
+        break;
+    case 5:
+        if (landing_slide_step(scene, index, l, l.hull_ticks >= 3)) {
+            Ship& s = *scene.objects[index].ship;
+            s.task.reset();
+            s.path.clear();
+            s.last_deposit = deposit;
+            s.landing.reset();
+            notify_ship_group(scene, id, 312, 400);
+            return;
+        }
+        break;
+    default:
+        break;
+    }
+    auto i = find_object(scene.objects, id);
+    if (i) scene.objects[*i].ship->landing = l;
+}
+
+} // namespace
+
+void gather_amber(Scene& scene, const GameData& data, SpriteTables& sprites) {
+    const auto ids = ships_where(scene, [](const Object& o) {
+        const Task::Gather* g = gather_of(o);
+        return g != nullptr &&
+               (std::holds_alternative<GatherPhase::ToDeposit>(g->phase.value) ||
+                std::holds_alternative<GatherPhase::Collecting>(g->phase.value)) &&
+               o.ship->gathered && o.ship->gathered->class_ == Resource::Amber && !o.ship->hunt;
+    });
+    for (ObjectId id : ids) {
+        auto index = find_object(scene.objects, id);
+        if (!index) continue;
+        const Object& s = scene.objects[*index];
+        const Task::Gather* g = gather_of(s);
+        if (g == nullptr || !s.ship->gathered) continue;
+        const ObjectId deposit = g->deposit;
+        if (s.ship->landing) {
+            amber_step(scene, *index, deposit, data, sprites);
+            continue;
+        }
+        const Gathered gathered = *s.ship->gathered;
+        auto d = deposit_at(scene, gathered.cell);
+        if (!d || kind_index(scene.objects[*d]) != 7) {
+            auto picked =
+                pick_gather_cell(scene, *index, gathered.rect[0], gathered.rect[1],
+                                 gathered.rect[2], gathered.rect[3], Resource::Amber, 2, -1);
+            if (!picked || order_gather(scene, id, scene.objects[*picked].id, 0).has_value()) {
+                if (auto i = find_object(scene.objects, id)) scene.objects[*i].ship->task.reset();
+            }
+            continue;
+        }
+        auto mooring =
+            deposit_mooring_cell(scene, *index, gathered.cell.first, gathered.cell.second);
+        if (!mooring || !s.ship->path.empty() || s.ship->move_state != 0) continue;
+        if (position_cell(s) != *mooring) {
+            auto route = plan_route(
+                scene, *index, s.x, s.y, (static_cast<float>(mooring->first) + 0.5F) * 64.0F,
+                (static_cast<float>(mooring->second) + 0.5F) * 64.0F, {}, RouteMode::ToCell, 0);
+            if (route) set_route(scene, *index, *route);
+            continue;
+        }
+        if (s.ship->kind >= 2 || free_barrels(*s.ship) == 0) {
+            scene.objects[*index].ship->task.reset();
+            continue;
+        }
+        if (auto landing = landing_step_cell(scene, *index, gathered.cell, false)) {
+            Ship& sh = *scene.objects[*index].ship;
+            sh.landing = *landing;
+            sh.task = Task{Task::Gather{deposit, GatherPhase{GatherPhase::Collecting{}}}};
+        }
+    }
+}
+
+namespace {
+
+void berth_at_port(Scene& scene, std::size_t index, ObjectId port_id) {
+    auto p = find_object(scene.objects, port_id);
+    if (!p) return;
+    const Object& port = scene.objects[*p];
+    auto quay = quay_cell(port);
+    if (!quay) return;
+    const Object& s = scene.objects[index];
+    if (position_cell(s) != *quay || !s.ship->path.empty() || s.ship->move_state != 0) return;
+    if (water_cell_by_building(scene, *p) == CellXY{-1, -1}) return;
+    if (std::holds_alternative<ObjectKind::Building>(port.kind.value) && !port.owner &&
+        !port.combat)
+        return;
+    auto& occupants = scene.economy.occupants;
+    if (std::any_of(occupants.begin(), occupants.end(),
+                    [&](const auto& e) { return e.first == port_id; }))
+        return;
+    auto landing = landing_step_cell(scene, index, port.cell, true);
+    if (!landing) return;
+    const ObjectId ship = scene.objects[index].id;
+    for (const auto& e : occupants)
+        if (e.second == ship && e.first != port_id) {
+            remove_occupants_of(scene, e.first);
+            return;
+        }
+    if (is_engaged(scene, index)) return;
+    Ship& sh = *scene.objects[index].ship;
+    const ObjectId deposit = std::get<Task::Gather>(sh.task->value).deposit;
+    sh.berth_wait = 0;
+    sh.task = Task{Task::Gather{deposit, GatherPhase{GatherPhase::Unloading{port_id}}}};
+    sh.landing = *landing;
+    sh.landing->dock = port_id;
+}
+
+void unloading_step(Scene& scene, std::size_t index) {
+    const ObjectId id = scene.objects[index].id;
+    Landing l = *scene.objects[index].ship->landing;
+    const auto port_exists = [&] {
+        return l.dock && object_by_id(scene.objects, *l.dock) != nullptr;
+    };
+    const bool gone = l.dock && !port_exists();
+    l.hull_ticks += 1;
+    switch (l.state) {
+    case 10:
+        if (gone) l.abort = true;
+        if (landing_turn_step(scene, index, l, 2)) {
+            if (!l.abort) {
+                l.state = 11;
+                break;
+            }
+            if (port_exists()) remove_occupants_of(scene, *l.dock);
+            Ship& s = *scene.objects[index].ship;
+            s.furl = 0.0F;
+            s.rotation.reset();
+            s.landing.reset();
+            s.task.reset();
+            return;
+        }
+        break;
+    case 11:
+        if (furl_step(scene.objects[index], l)) {
+            if (gone) l.abort = true;
+            port_plank(scene.objects[index], l);
+            l.plank = 0;
+            l.back = 0;
+            l.state = 16;
+        }
+        break;
+    case 16:
+        if (gone) l.abort = true;
+        if (l.abort) {
+            if (plank_in(l)) {
+                l.back = l.count;
+                l.state = 19;
+            }
+            break;
+        } else {
+            l.plank = l.plank ? *l.plank + 1 : 1;
+            const std::int32_t n = frames_of(scene, l.walk_dir, 0);
+            if (*l.plank >= n) {
+                l.plank = n - 1;
+                l.porters = 0;
+                l.state = 17;
+            }
+        }
+        break;
+    case 17:
+        if (!gone && !l.abort && l.dock) {
+            scene.objects[index].ship->move_state = 6;
+            l.porters = l.porters ? *l.porters + 1 : 1;
+            if (*l.porters < frames_of(scene, l.dir, 1)) break;
+            const ObjectId port = *l.dock;
+            scene.objects[index].ship->landing = l;
+            load_run_step(scene, index, port);
+            notify_ship_group(scene, id, 319, 0);
+            auto i = find_object(scene.objects, id);
+            if (!i) return;
+            index = *i;
+        }
+        l.porters.reset();
+        l.state = 14;
+        break;
+    case 14:
+        if (plank_in(l)) {
+            l.back = l.count;
+            l.state = 19;
+        }
+        break;
+    case 19:
+        if (landing_slide_step(scene, index, l, l.hull_ticks >= 3)) {
+            if (port_exists()) remove_occupants_of(scene, *l.dock);
+            Ship& s = *scene.objects[index].ship;
+            s.path.clear();
+            s.move_state = 0;
+            s.task.reset();
+            s.landing.reset();
+            step_aside(scene, index, 91);
+            notify_ship_group(scene, id, 313, 0);
+            return;
+        }
+        break;
+    default:
+        break;
+    }
+    scene.objects[index].ship->landing = l;
+}
+
+} // namespace
+
+void unload_at_ports(Scene& scene, const GameData&, SpriteTables&) {
+    const auto ids = ships_where(scene, [](const Object& o) {
+        const Task::Gather* g = gather_of(o);
+        return g != nullptr && (std::holds_alternative<GatherPhase::ToPort>(g->phase.value) ||
+                                std::holds_alternative<GatherPhase::Unloading>(g->phase.value));
+    });
+    for (ObjectId id : ids) {
+        auto index = find_object(scene.objects, id);
+        if (!index) continue;
+        const Task::Gather* g = gather_of(scene.objects[*index]);
+        if (g == nullptr) continue;
+        if (const auto* to = std::get_if<GatherPhase::ToPort>(&g->phase.value)) {
+            berth_at_port(scene, *index, to->port);
+        } else if (scene.objects[*index].ship->landing) {
+            unloading_step(scene, *index);
+        }
+    }
+}
+
+} // namespace saltmarch

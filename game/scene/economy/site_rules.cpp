@@ -1,0 +1,228 @@
+#include "game/scene/economy/site_rules.hpp"
+
+#include "game/scene/economy/settlements.hpp"
+#include "game/scene/queries.hpp"
+#include "game/scene/scene.hpp"
+
+namespace saltmarch {
+
+namespace {
+
+constexpr std::string_view inland = "This must be built inland, away from the shore";
+
+std::int32_t signed_word(const Object& o, std::size_t i) {
+    return static_cast<std::int32_t>(o.word(i));
+}
+
+std::uint16_t terrain_at(const CellGrid& grid, std::int32_t x, std::int32_t y,
+                         std::uint32_t layer) {
+    std::size_t i = static_cast<std::size_t>(x) +
+                    (static_cast<std::size_t>(y) + std::size_t{layer} * grid.height) * grid.width;
+    return i < grid.cells.size() ? grid.cells[i] : 0;
+}
+
+bool on_terrain(const CellGrid& grid, std::int32_t x, std::int32_t y) {
+    return x >= 0 && y >= 0 && static_cast<std::uint32_t>(x) < grid.width &&
+           static_cast<std::uint32_t>(y) < grid.height;
+}
+
+bool covered_by_building(const Scene& scene, std::int32_t x, std::int32_t y) {
+    for (const Object& o : scene.objects)
+        if (footprint_covers(o, x, y)) return true;
+    return false;
+}
+
+// Bit of a water side toward a neighbour, and the neighbour's step.
+struct Side {
+    std::uint8_t bit;
+    std::uint32_t facing;
+    CellXY step;
+};
+
+} // namespace
+
+std::uint8_t water_sides(std::uint32_t tile) {
+    if (tile >= 2 && tile <= 6) return 9;
+    if (tile >= 7 && tile <= 11) return 3;
+    if (tile >= 12 && tile <= 16) return 12;
+    if (tile >= 17 && tile <= 21) return 6;
+    if (tile == 30 || tile == 31) return 8;
+    if (tile == 32 || tile == 33) return 2;
+    if (tile >= 34 && tile <= 36) return 1;
+    if (tile >= 37 && tile <= 41) return 4;
+    return 0;
+}
+
+std::uint8_t passage_byte(std::uint32_t tile) {
+    switch (water_sides(tile)) {
+    case 9:
+        return 28;
+    case 3:
+        return 7;
+    case 12:
+        return 112;
+    case 6:
+        return 193;
+    case 8:
+        return 16;
+    case 2:
+        return 1;
+    case 1:
+        return 4;
+    case 4:
+        return 64;
+    default:
+        return 0;
+    }
+}
+
+std::optional<std::uint32_t> ground_tile(const Scene& scene, std::int32_t x, std::int32_t y) {
+    const CellGrid& grid = scene.map.map_grid;
+    if (!on_terrain(grid, x, y) || grid.layers == 0) return std::nullopt;
+    return terrain_at(grid, x, y, 0) & 0xFFU;
+}
+
+bool open_water(const Scene& scene, std::int32_t x, std::int32_t y) {
+    if (x < 0 || y < 0 || static_cast<std::uint32_t>(x) >= scene.width() ||
+        static_cast<std::uint32_t>(y) >= scene.height())
+        return false;
+    std::size_t i =
+        static_cast<std::size_t>(x) + static_cast<std::size_t>(y) * std::size_t{scene.width()};
+    return i < scene.map.masks.sea.size() && scene.map.masks.sea[i] != 0;
+}
+
+bool shore_cell(const Scene& scene, std::int32_t x, std::int32_t y) {
+    auto tile = ground_tile(scene, x, y);
+    return tile && !open_water(scene, x, y) && water_sides(*tile) != 0;
+}
+
+bool blocking_overlay(const Scene& scene, std::int32_t x, std::int32_t y) {
+    const CellGrid& grid = scene.map.map_grid;
+    if (grid.layers <= 5 || !on_terrain(grid, x, y)) return false;
+    for (std::uint32_t layer = 5; layer <= 7 && layer < grid.layers; ++layer) {
+        std::uint32_t set = terrain_at(grid, x, y, layer) >> 8;
+        if (set == 26 || set == 48) return true;
+    }
+    return false;
+}
+
+OccupiedCells occupied_site_cells(const Scene& scene) {
+    OccupiedCells cells;
+    for (const Object& o : scene.objects) {
+        switch (kind_index(o)) {
+        case 11: // whirlpool
+        case 12: // reef
+            cells.objects.insert({signed_word(o, 5), signed_word(o, 6)});
+            break;
+        case 14: { // lava
+            CellXY c{signed_word(o, 6), signed_word(o, 7)};
+            cells.objects.insert(c);
+            for (std::int32_t dy = 0; dy < 2; ++dy)
+                for (std::int32_t dx = 0; dx < 2; ++dx)
+                    cells.lava.insert({c.first + dx, c.second + dy});
+            break;
+        }
+        case 15:
+            cells.objects.insert(position_cell(o));
+            break;
+        case 16:
+            cells.objects.insert({signed_word(o, 4), signed_word(o, 5)});
+            break;
+        default:
+            break;
+        }
+    }
+    return cells;
+}
+
+SiteVerdict site_on_land(const Scene& scene, std::int32_t x, std::int32_t y, bool count_buildings) {
+    if (x < 0 || y < 0 || static_cast<std::uint32_t>(x) >= scene.width() ||
+        static_cast<std::uint32_t>(y) >= scene.height())
+        return std::unexpected(std::string("Off the map"));
+    if (open_water(scene, x, y)) return std::unexpected(std::string("Buildings go on land"));
+    bool taken =
+        blocking_overlay(scene, x, y) || (count_buildings && covered_by_building(scene, x, y));
+    if (!taken) {
+        OccupiedCells occupied = occupied_site_cells(scene);
+        taken = occupied.objects.contains({x, y}) || occupied.lava.contains({x, y});
+    }
+    if (taken) return std::unexpected(std::string("There is no room there"));
+    return 0U;
+}
+
+SiteVerdict site_rules(const Scene& scene, std::uint32_t kind, std::int32_t x, std::int32_t y,
+                       bool count_buildings) {
+    if (kind == 50) {
+        const CellXY cells[] = {{x, y}, {x + 1, y}, {x, y + 1}, {x + 1, y + 1}};
+        for (CellXY c : cells) {
+            SiteVerdict land = site_on_land(scene, c.first, c.second, count_buildings);
+            if (!land) return land;
+            auto tile = ground_tile(scene, c.first, c.second);
+            if (tile && water_sides(*tile) != 0) return std::unexpected(std::string(inland));
+        }
+        for (std::int32_t cy = y - 1; cy <= y + 2; ++cy)
+            for (std::int32_t cx = x - 1; cx <= x + 2; ++cx) {
+                bool inside = cx >= x && cx <= x + 1 && cy >= y && cy <= y + 1;
+                if (!inside && shore_cell(scene, cx, cy)) return 0U;
+            }
+        return std::unexpected(std::string("A settlement goes near the shore"));
+    }
+    SiteVerdict land = site_on_land(scene, x, y, count_buildings);
+    if (!land) return land;
+    auto tile = ground_tile(scene, x, y);
+    std::uint8_t sides = tile ? water_sides(*tile) : 0;
+    if (kind >= 52 && kind <= 54) {
+        if (sides == 0) return std::unexpected(std::string("Forts are founded on the shore"));
+        return 0U;
+    }
+    if (kind >= 57 && kind <= 59) {
+        if (sides == 0)
+            return std::unexpected(
+                std::string("Moorages and shipyards must be built on the shore"));
+        const Side order[] = {{4, 6, {0, 1}}, {1, 2, {0, -1}}, {8, 4, {-1, 0}}};
+        for (const Side& s : order)
+            if ((sides & s.bit) != 0 && open_water(scene, x + s.step.first, y + s.step.second))
+                return s.facing;
+        if (open_water(scene, x + 1, y)) return 0U;
+        return std::unexpected(std::string("Moorages and shipyards must face the water"));
+    }
+    if (kind == 51 || kind >= 55) {
+        if (sides != 0) return std::unexpected(std::string(inland));
+    }
+    return 0U;
+}
+
+SiteVerdict check_found_site(const Scene& scene, ObjectId founder, std::uint32_t kind,
+                             std::int32_t x, std::int32_t y) {
+    auto index = find_object(scene.objects, founder);
+    if (!index) return std::unexpected(std::string("No settlement"));
+    const Object& f = scene.objects[*index];
+    if (f.ship) {
+        CellXY c = position_cell(f);
+        std::int64_t dx = std::abs(std::int64_t{c.first} - x);
+        std::int64_t dy = std::abs(std::int64_t{c.second} - y);
+        if (std::max(dx, dy) > 2)
+            return std::unexpected(std::string("The ship must lie next to the site"));
+        return site_rules(scene, kind, x, y, true);
+    }
+    auto belongs = [&](std::int64_t cx, std::int64_t cy) {
+        for (std::size_t i = 0; i < scene.objects.size(); ++i) {
+            const Object& o = scene.objects[i];
+            auto type = building_kind_of(o);
+            if (!type || o.owner != f.owner || !footprint_covers(o, cx, cy)) continue;
+            if (o.id == f.id && (*type == 50 || *type == 51)) return true;
+            if (*type >= 52 && *type <= 62 && settlement_of(scene, i) == f.id) return true;
+        }
+        return false;
+    };
+    bool near = false;
+    for (std::int64_t dy = -1; dy <= 1 && !near; ++dy)
+        for (std::int64_t dx = -1; dx <= 1 && !near; ++dx)
+            if ((dx != 0 || dy != 0) && belongs(std::int64_t{x} + dx, std::int64_t{y} + dy))
+                near = true;
+    if (!near) return std::unexpected(std::string("Too far from the settlement"));
+    if (kind >= 52 && kind <= 54) return site_on_land(scene, x, y, true);
+    return site_rules(scene, kind, x, y, true);
+}
+
+} // namespace saltmarch

@@ -1,0 +1,238 @@
+#include "game/scene/economy/unload.hpp"
+
+#include "game/scene/movement/nav.hpp"
+#include "game/scene/movement/sea_grid.hpp"
+#include "game/scene/movement/sea_view.hpp"
+#include "game/scene/orders/pending.hpp"
+#include "game/scene/queries.hpp"
+#include "game/scene/scene.hpp"
+
+#include <string_view>
+
+namespace saltmarch {
+
+namespace {
+
+constexpr std::string_view choose_port = "Choose one of your ports";
+constexpr std::string_view nothing_to_unload = "The ship has nothing to unload";
+constexpr std::string_view cannot_reach = "The ship cannot reach it";
+
+std::optional<std::uint32_t> building_number(const Object& o) {
+    if (const auto* b = std::get_if<ObjectKind::Building>(&o.kind.value)) return b->type;
+    return std::nullopt;
+}
+
+std::optional<std::uint32_t> barbarian_number(const Object& o) {
+    if (const auto* b = std::get_if<ObjectKind::Barbarian>(&o.kind.value)) return b->type;
+    return std::nullopt;
+}
+
+bool on_map(const Scene& scene, CellXY c) {
+    return c.first >= 0 && c.second >= 0 && static_cast<std::uint32_t>(c.first) < scene.width() &&
+           static_cast<std::uint32_t>(c.second) < scene.height();
+}
+
+std::uint8_t water_at(const Scene& scene, CellXY c) {
+    if (!on_map(scene, c)) return 0;
+    std::size_t i = static_cast<std::size_t>(c.first) +
+                    static_cast<std::size_t>(c.second) * std::size_t{scene.width()};
+    return i < scene.map.masks.sea.size() ? scene.map.masks.sea[i] : 0;
+}
+
+PointXY cell_centre(CellXY c) {
+    return {static_cast<float>(c.first) * 64.0F + 32.0F,
+            static_cast<float>(c.second) * 64.0F + 32.0F};
+}
+
+CellXY moved(CellXY c, CellXY step) {
+    return {c.first + step.first, c.second + step.second};
+}
+
+} // namespace
+
+bool building_busy(const Object& object) {
+    return object.asleep.has_value();
+}
+
+std::optional<std::uint32_t> facing_word(const Object& object) {
+    if (object.record.fields.size() < 11) return std::nullopt;
+    return object.record.fields[10];
+}
+
+std::optional<CellXY> quay_cell(const Object& object) {
+    if (!is_building_like(object)) return std::nullopt;
+    auto facing = facing_word(object);
+    if (!facing || *facing > 8) return std::nullopt;
+    return moved(object.cell, facing_steps[*facing]);
+}
+
+bool serves_as_port(const std::vector<Object>& objects, std::size_t ship, std::size_t port) {
+    if (ship >= objects.size() || port >= objects.size()) return false;
+    const Object& s = objects[ship];
+    const Object& p = objects[port];
+    if (s.owner != p.owner) return false;
+    if (barbarian_number(p) == 64u && p.owner == barbarian_side) return true;
+    return building_number(p) == 57u && p.owner != barbarian_side && !building_busy(p);
+}
+
+std::optional<CellXY> dock_water_cell(const Scene& scene, std::size_t building) {
+    if (building >= scene.objects.size()) return std::nullopt;
+    const Object& o = scene.objects[building];
+    auto type = building_number(o);
+    if (!type || *type < 57 || *type > 59) return std::nullopt;
+    auto facing = facing_word(o);
+    if (!facing || (*facing != 0 && *facing != 2 && *facing != 4 && *facing != 6))
+        return std::nullopt;
+    CellXY c = moved(o.cell, facing_steps[*facing]);
+    if (water_at(scene, c) != 1) return std::nullopt;
+    return c;
+}
+
+PointXY port_water_point(const Scene& scene, std::size_t object) {
+    const Object& o = scene.objects[object];
+    if (barbarian_number(o) == 64u) {
+        if (auto quay = quay_cell(o)) return cell_centre(*quay);
+    }
+    if (auto c = dock_water_cell(scene, object)) return cell_centre(*c);
+    return {o.x, o.y};
+}
+
+std::optional<ObjectId> nearest_own_port(const Scene& scene, std::size_t ship) {
+    if (ship >= scene.objects.size()) return std::nullopt;
+    const Object& s = scene.objects[ship];
+    if (!s.owner || !s.ship) return std::nullopt;
+    CellXY at = position_cell(s);
+    SeaView sea = sea_view(scene);
+    auto wave = water_reach(sea, at.first, at.second, needs_clear_water(s.ship->kind), 5000);
+    if (!wave) return std::nullopt;
+    auto value = [&](CellXY c) -> std::int32_t {
+        std::size_t i = static_cast<std::size_t>(c.first) +
+                        static_cast<std::size_t>(c.second) * std::size_t{scene.width()};
+        return i < wave->size() ? (*wave)[i] : 0;
+    };
+    std::int32_t here = on_map(scene, at) ? value(at) : 0;
+    bool barbarian = *s.owner == barbarian_side;
+    std::optional<ObjectId> best;
+    std::int32_t best_cost = 0;
+    for (const Object& o : scene.objects) {
+        if (o.owner != s.owner) continue;
+        std::optional<CellXY> cell;
+        if (barbarian) {
+            if (barbarian_number(o) != 64u) continue;
+            cell = o.cell;
+        } else {
+            if (building_number(o) != 57u || building_busy(o)) continue;
+            cell = quay_cell(o);
+        }
+        if (!cell || !on_map(scene, *cell)) continue;
+        std::int32_t cost = here - value(*cell);
+        if (!best || cost < best_cost) {
+            best = o.id;
+            best_cost = cost;
+        }
+    }
+    return best;
+}
+
+Refusal order_unload(Scene& scene, ObjectId ship, ObjectId port, std::uint8_t prio) {
+    auto s = find_object(scene.objects, ship);
+    if (!s) return refuse(texts::no_such_ship);
+    auto p = find_object(scene.objects, port);
+    if (!p) return refuse(choose_port);
+    const Object& so = scene.objects[*s];
+    if (!so.ship) return refuse(nothing_to_unload);
+    if (so.ship->cargo < 1.0F && so.ship->treasures.empty() && so.ship->heroes.empty())
+        return refuse(nothing_to_unload);
+    const Object& po = scene.objects[*p];
+    if (building_number(po) && !po.combat && !po.owner) return refuse("");
+    return route_to_port(scene, *s, *p, prio);
+}
+
+Refusal route_to_port(Scene& scene, std::size_t ship, std::size_t port, std::uint8_t prio) {
+    if (!serves_as_port(scene.objects, ship, port)) return refuse(choose_port);
+    Object& s = scene.objects[ship];
+    ObjectId deposit = s.ship->last_deposit;
+    if (s.ship->task) {
+        if (const auto* g = std::get_if<Task::Gather>(&s.ship->task->value)) deposit = g->deposit;
+    }
+    PointXY target = port_water_point(scene, port);
+    auto route = plan_route(scene, ship, s.x, s.y, target.first, target.second, {},
+                            RouteMode::NearestOpen, 0);
+    if (!route) return refuse(cannot_reach);
+    ObjectId port_id = scene.objects[port].id;
+    Ship& sh = *scene.objects[ship].ship;
+    sh.task = Task{Task::Gather{deposit, GatherPhase{GatherPhase::ToPort{port_id}}}};
+    sh.order_tag = 1;
+    // The right of way is one byte: 255 wraps to 0.
+    sh.priority = static_cast<std::uint8_t>(prio + 1U);
+    sh.home_port = port_id;
+    sh.berth_wait = 0;
+    set_route(scene, ship, *route);
+    return std::nullopt;
+}
+
+void head_for_port(Scene& scene, std::size_t ship, ObjectId deposit) {
+    if (ship >= scene.objects.size() || !scene.objects[ship].ship) return;
+    if (auto port = nearest_own_port(scene, ship)) {
+        if (auto p = find_object(scene.objects, *port)) {
+            PointXY target = port_water_point(scene, *p);
+            const Object& s = scene.objects[ship];
+            auto route = plan_route(scene, ship, s.x, s.y, target.first, target.second, {},
+                                    RouteMode::NearestOpen, 0);
+            if (route) {
+                scene.objects[ship].ship->task =
+                    Task{Task::Gather{deposit, GatherPhase{GatherPhase::ToPort{*port}}}};
+                set_route(scene, ship, *route);
+                return;
+            }
+        }
+    }
+    scene.objects[ship].ship->task.reset();
+}
+
+SiteReach site_reach(const Scene& scene, std::size_t object) {
+    const Object& o = scene.objects[object];
+    SiteReach r;
+    if (!o.ship && is_building_like(o)) {
+        r.x = o.cell.first;
+        r.y = o.cell.second;
+        auto type = building_number(o);
+        r.size = (type == 50u || type == 51u) ? 2 : 1;
+    } else {
+        CellXY c = position_cell(o);
+        r.x = c.first;
+        r.y = c.second;
+        r.size = 1;
+    }
+    r.ring = 1;
+    for (std::int32_t d = 1; d <= 4; ++d) {
+        std::int32_t x0 = r.x - d;
+        std::int32_t y0 = r.y - d;
+        std::int32_t x1 = r.x + r.size - 1 + d;
+        std::int32_t y1 = r.y + r.size - 1 + d;
+        bool water = false;
+        for (std::int32_t y = y0; y <= y1 && !water; ++y)
+            for (std::int32_t x = x0; x <= x1 && !water; ++x) {
+                if (x != x0 && x != x1 && y != y0 && y != y1) continue;
+                water = water_at(scene, {x, y}) != 0;
+            }
+        if (water) {
+            r.ring = d;
+            break;
+        }
+    }
+    return r;
+}
+
+bool within_reach(const SiteReach& reach, CellXY cell) {
+    auto outside = [](std::int64_t v, std::int64_t lo, std::int64_t hi) -> std::int64_t {
+        if (v < lo) return lo - v;
+        if (v > hi) return v - hi;
+        return 0;
+    };
+    std::int64_t dx = outside(cell.first, reach.x, std::int64_t{reach.x} + reach.size - 1);
+    std::int64_t dy = outside(cell.second, reach.y, std::int64_t{reach.y} + reach.size - 1);
+    return std::max(dx, dy) <= reach.ring;
+}
+
+} // namespace saltmarch

@@ -1,0 +1,217 @@
+// The Gather order and the deposit, port and hold queries of the gathering
+// code, on small hand-made seas.
+
+#include "game/scene/economy/gather.hpp"
+#include "game/scene/economy/zone_queries.hpp"
+#include "game/scene/queries.hpp"
+#include "game/scene/rng.hpp"
+#include "tests/game/scene/economy/coast_scene.hpp"
+
+#include <gtest/gtest.h>
+
+namespace saltmarch {
+namespace {
+
+using test::add_port;
+using test::add_ship;
+using test::greek;
+
+Object& add_deposit(Scene& scene, ObjectId id, std::size_t kind, CellXY cell,
+                    std::optional<float> remaining = 500.0F, bool with_part = true) {
+    Object o;
+    o.id = id;
+    switch (kind) {
+    case 7:
+        o.kind.value = ObjectKind::Amber{};
+        break;
+    case 8:
+        o.kind.value = ObjectKind::FishZone{};
+        break;
+    default:
+        o.kind.value = ObjectKind::WhaleZone{};
+        break;
+    }
+    o.x = static_cast<float>(cell.first * 64 + 20);
+    o.y = static_cast<float>(cell.second * 64 + 20);
+    o.record.fields.assign(10, 0);
+    o.record.fields[6] = static_cast<std::uint32_t>(cell.first);
+    o.record.fields[7] = static_cast<std::uint32_t>(cell.second);
+    if (with_part) o.deposit = Deposit{static_cast<Resource>(kind - 7), remaining, 0, 0.0F};
+    scene.objects.push_back(o);
+    return scene.objects.back();
+}
+
+Scene open_sea(std::uint32_t side = 12) {
+    return test::coast_scene(std::vector<std::string>(side, std::string(side, '~')));
+}
+
+const Ship& ship_of(const Scene& scene, ObjectId id) {
+    return *object_by_id(scene.objects, id)->ship;
+}
+
+TEST(GatherOrder, ClassesAndDeposits) {
+    Scene scene = open_sea();
+    add_deposit(scene, 20, 7, {5, 5});
+    add_deposit(scene, 21, 9, {8, 8});
+    add_ship(scene, 1, 5, {1, 1});
+    EXPECT_EQ(order_gather(scene, 1, 20, 0), refuse("Only merchant ships can gather"));
+    EXPECT_EQ(order_gather(scene, 1, 21, 0), std::nullopt);
+    EXPECT_EQ(order_gather(scene, 9, 21, 0), refuse("No such ship"));
+    EXPECT_EQ(order_gather(scene, 1, 99, 0), refuse("No such deposit"));
+    add_port(scene, 30, {2, 2}, 0);
+    EXPECT_EQ(order_gather(scene, 1, 30, 0), refuse("Nothing to gather there"));
+}
+
+TEST(GatherOrder, FishKeepsItsOwnCatchAndPicksThePhaseByDistance) {
+    Scene scene = open_sea();
+    add_deposit(scene, 20, 8, {6, 6});
+    add_deposit(scene, 21, 7, {9, 2});
+    add_deposit(scene, 22, 8, {6, 10});
+    // The area's corner is (4, 4), two cells straight from the ship: 4.
+    Object& m = add_ship(scene, 1, 1, {4, 2});
+    m.ship->cargo = 30.0F;
+    m.ship->cargo_kind = Resource::Fish;
+    ASSERT_EQ(order_gather(scene, 1, 20, 0), std::nullopt);
+    const Ship& s = ship_of(scene, 1);
+    EXPECT_EQ(s.cargo, 30.0F);
+    EXPECT_EQ(s.task->value,
+              (Task{Task::Gather{20, GatherPhase{GatherPhase::Collecting{}}}}.value));
+    ASSERT_TRUE(s.gathered);
+    EXPECT_EQ(s.gathered->rect, (CellRect{4, 4, 8, 8}));
+    ASSERT_TRUE(s.hunt);
+    EXPECT_EQ(s.hunt->step, 1);
+    EXPECT_TRUE(s.hunt->first_plan);
+    EXPECT_EQ(s.hunt->plan_goal, CellXY(-1, -1));
+    // Four cells straight from (4, 8) is 8: on the way first.
+    scene.objects[3].x = 0 * 64 + 32;
+    scene.objects[3].y = 8 * 64 + 32;
+    ASSERT_EQ(order_gather(scene, 1, 22, 0), std::nullopt);
+    EXPECT_EQ(ship_of(scene, 1).task->value,
+              (Task{Task::Gather{22, GatherPhase{GatherPhase::ToDeposit{}}}}.value));
+    // Amber takes the fish out of the hold.
+    ASSERT_EQ(order_gather(scene, 1, 21, 0), std::nullopt);
+    EXPECT_EQ(ship_of(scene, 1).cargo, 0.0F);
+    EXPECT_EQ(ship_of(scene, 1).gathered->rect, (CellRect{7, 0, 11, 4}));
+}
+
+TEST(GatherOrder, HomePortOnlyWhenItServes) {
+    Scene scene = test::coast_scene({"......", "~~~~~~", "~~~~~~", "~~~~~~", "~~~~~~"});
+    add_deposit(scene, 20, 8, {4, 3});
+    add_port(scene, 30, {1, 0}, 6);
+    add_port(scene, 31, {3, 0}, 6, test::persian);
+    add_ship(scene, 1, 1, {1, 2});
+    ASSERT_EQ(order_gather(scene, 1, 20, 30), std::nullopt);
+    EXPECT_EQ(ship_of(scene, 1).home_port, 30U);
+    ASSERT_EQ(order_gather(scene, 1, 20, 31), std::nullopt);
+    EXPECT_EQ(ship_of(scene, 1).home_port, 0U);
+    scene.objects[1].asleep = 1.0F;
+    ASSERT_EQ(order_gather(scene, 1, 20, 30), std::nullopt);
+    EXPECT_EQ(ship_of(scene, 1).home_port, 0U);
+}
+
+TEST(GatherOrder, AnAmberMarkWithoutADepositSendsTheShipToTheNearest) {
+    Scene scene = open_sea();
+    add_deposit(scene, 20, 7, {5, 5}, std::nullopt, false);
+    add_deposit(scene, 21, 7, {7, 5});
+    add_deposit(scene, 22, 7, {6, 6});
+    add_ship(scene, 1, 0, {1, 1});
+    ASSERT_EQ(order_gather(scene, 1, 20, 0), std::nullopt);
+    // The area (3..7, 3..7) has its centre at (5, 5): (6, 6) is nearer.
+    EXPECT_EQ(std::get<Task::Gather>(ship_of(scene, 1).task->value).deposit, 22U);
+    EXPECT_EQ(ship_of(scene, 1).gathered->rect, (CellRect{3, 3, 7, 7}));
+    Scene lone = open_sea();
+    add_deposit(lone, 20, 7, {5, 5}, std::nullopt, false);
+    add_ship(lone, 1, 0, {1, 1});
+    EXPECT_EQ(order_gather(lone, 1, 20, 0), refuse("Nothing to gather there"));
+}
+
+TEST(PickGatherCell, OnlyTheFirstTwentyFourInRowOrder) {
+    Scene scene = open_sea(12);
+    ObjectId id = 100;
+    std::vector<ObjectId> order;
+    for (std::int32_t y = 0; y < 3; ++y)
+        for (std::int32_t x = 0; x < 10; ++x) {
+            add_deposit(scene, id, 8, {x, y});
+            order.push_back(id++);
+        }
+    add_ship(scene, 1, 1, {11, 11});
+    const std::size_t ship = scene.objects.size() - 1;
+    for (std::int32_t n = 0; n < 60; ++n) {
+        auto picked = pick_gather_cell(scene, ship, 0, 0, 10, 10, Resource::Fish, 2, n);
+        ASSERT_TRUE(picked);
+        const ObjectId got = scene.objects[*picked].id;
+        EXPECT_EQ(got, order[static_cast<std::size_t>(n % 24)]);
+    }
+    // A negative n draws from the ship's own generator, seeded from
+    // rnd_init times the ship's id.
+    scene.tick.rnd_init = 7;
+    auto picked = pick_gather_cell(scene, ship, 0, 0, 10, 10, Resource::Fish, 2, -1);
+    const std::uint32_t state = lcg_step(7 * 1);
+    EXPECT_EQ(scene.objects[ship].ship->lcg, state);
+    EXPECT_EQ(scene.objects[*picked].id, order[(state >> 16) % 24]);
+}
+
+TEST(PickGatherCell, AmberWithoutItsRecordIsPassedOver) {
+    Scene scene = open_sea();
+    add_deposit(scene, 20, 7, {2, 2}, std::nullopt, false);
+    add_deposit(scene, 21, 7, {4, 4});
+    add_ship(scene, 1, 1, {9, 9});
+    auto picked = pick_gather_cell(scene, 2, 0, 0, 3, 3, Resource::Amber, 0, 0);
+    EXPECT_FALSE(picked);
+    picked = pick_gather_cell(scene, 2, 0, 0, 6, 6, Resource::Amber, 0, 0);
+    ASSERT_TRUE(picked);
+    EXPECT_EQ(scene.objects[*picked].id, 21U);
+}
+
+TEST(Holds, EmptyHoldsOfBoatsAndMerchants) {
+    struct Row {
+        std::uint8_t kind;
+        float cargo;
+        std::uint32_t free;
+    };
+    const Row rows[] = {{1, 950.0F, 0}, {1, 850.0F, 1}, {1, 0.0F, 10},
+                        {0, 101.0F, 2}, {0, 900.0F, 0}, {3, 0.0F, 0}};
+    for (const Row& row : rows) {
+        Scene scene = open_sea();
+        add_ship(scene, 1, row.kind, {1, 1}).ship->cargo = row.cargo;
+        EXPECT_EQ(free_holds(scene.objects[0]), row.free) << row.cargo;
+    }
+}
+
+TEST(ZonePorts, SortedByCellAndChosenByLoadOrReach) {
+    Scene scene = test::coast_scene({"..........", "~~~~~~~~~~", "~~~~~~~~~~", "~~~~~~~~~~"});
+    add_port(scene, 31, {6, 0}, 6);
+    add_port(scene, 30, {2, 0}, 6);
+    GatherZone zone;
+    zone.owner = greek;
+    EXPECT_EQ(zone_ports(scene, zone), (std::vector<ObjectId>{30, 31}));
+    ASSERT_TRUE(zone.ports);
+    // Without a ship, equal loads: the first.
+    EXPECT_EQ(choose_port(scene, zone, std::nullopt), ObjectId{30});
+    // A ship walled off from both ports: the first of the list.
+    Scene walled =
+        test::coast_scene({"..........", "~~~~~~~~~~", "~~~~~~~~~~", "..........", "~~~~~~~~~~"});
+    add_port(walled, 30, {2, 0}, 6);
+    add_port(walled, 31, {6, 0}, 6);
+    add_ship(walled, 1, 1, {8, 4});
+    GatherZone other;
+    other.owner = greek;
+    EXPECT_EQ(choose_port(walled, other, std::size_t{2}), ObjectId{30});
+    // A ship near the second port goes there.
+    add_ship(walled, 2, 1, {6, 2});
+    EXPECT_EQ(choose_port(walled, other, std::size_t{3}), ObjectId{31});
+}
+
+TEST(RouteCells, NextWaypointAndTheEnds) {
+    Route route;
+    route.waypoints = {{1, 1}, {2, 1}, {3, 1}};
+    EXPECT_EQ(next_route_cell(route, 2, 1, 1, 10), (RouteCell{13, false}));
+    EXPECT_EQ(next_route_cell(route, 3, 1, 2, 10), (RouteCell{11, true}));
+    EXPECT_EQ(next_route_cell(route, 3, 1, 1, 10), (RouteCell{-1, true}));
+    EXPECT_EQ(next_route_cell(route, 1, 1, -2, 10), (RouteCell{13, true}));
+    EXPECT_EQ(next_route_cell(route, 2, 1, 0, 10), (RouteCell{11, false}));
+    EXPECT_EQ(next_route_cell(route, 5, 5, 1, 10), (RouteCell{-1, false}));
+}
+
+} // namespace
+} // namespace saltmarch

@@ -1,0 +1,242 @@
+// The tick's landing work stepped directly: founding parties, amber carried
+// aboard and goods carried ashore; and the founded building itself, made with
+// the synthetic world's data.
+
+#include "game/assets/game_data.hpp"
+#include "game/scene/economy/founding.hpp"
+#include "game/scene/economy/landings.hpp"
+#include "game/scene/queries.hpp"
+#include "game/scene/sprites.hpp"
+#include "game/scene/tick/phases.hpp"
+#include "tests/game/scene/economy/coast_scene.hpp"
+#include "tests/support/world/synthetic_game.hpp"
+
+#include <gtest/gtest.h>
+
+namespace saltmarch {
+namespace {
+
+using test::add_building;
+using test::add_port;
+using test::add_ship;
+using test::greek;
+
+class Landings : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { game = new test::SyntheticGame(); }
+    static void TearDownTestSuite() {
+        delete game;
+        game = nullptr;
+    }
+    static test::SyntheticGame* game;
+    SpriteTables sprites;
+};
+
+test::SyntheticGame* Landings::game = nullptr;
+
+Scene shore() {
+    return test::coast_scene(
+        {"~~~~~~~~", "~~~~~~~~", "nnnnnnnn", "........", "........", "........"});
+}
+
+Party party_to(CellXY site, std::vector<PathStep> route, std::uint32_t class_id = 50) {
+    Party p;
+    p.owner = greek;
+    p.class_id = class_id;
+    p.site = site;
+    p.route = std::move(route);
+    p.point = {p.route.front().x, p.route.front().y};
+    p.from = p.point;
+    p.to = p.point;
+    return p;
+}
+
+TEST_F(Landings, APartyFoundsAtItsSiteOrAtTheEndOfItsRoute) {
+    Scene scene = shore();
+    scene.sides.amber = 450;
+    add_ship(scene, 7, 1, {1, 1});
+    // The walk ends short of the site: the founding still happens there.
+    scene.combat.parties.push_back(party_to({3, 3}, {{100, 100, 6}, {110, 150, 6}}));
+    walk_parties(scene, game->data, sprites);
+    ASSERT_EQ(scene.combat.parties.size(), 1U);
+    EXPECT_EQ(scene.combat.parties[0].entry, 1U);
+    walk_parties(scene, game->data, sprites);
+    EXPECT_TRUE(scene.combat.parties.empty());
+    const Object* town = nullptr;
+    for (const Object& o : scene.objects)
+        if (std::holds_alternative<ObjectKind::Building>(o.kind.value)) town = &o;
+    ASSERT_NE(town, nullptr);
+    EXPECT_EQ(town->id, 8U);
+    EXPECT_EQ(town->cell, CellXY(3, 3));
+    EXPECT_EQ(town->owner, greek);
+    EXPECT_EQ(scene.sides.amber, 50U);
+    ASSERT_EQ(scene.economy.constructions.size(), 1U);
+    EXPECT_EQ(scene.economy.constructions[0].site, 8U);
+}
+
+TEST_F(Landings, FoundingPaysOrIsFreeAndNeedsAFreeCell) {
+    struct Row {
+        const char* name;
+        SidePair side;
+        std::uint32_t amber;
+        bool founded;
+        std::uint32_t left;
+    };
+    const Row rows[] = {
+        {"399 is too little", greek, 399, false, 399},
+        {"400 is enough", greek, 400, true, 0},
+        {"an unseated side founds free", {2, 1}, 0, true, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Scene scene = shore();
+        if (row.side == greek) scene.sides.amber = row.amber;
+        add_building(scene, 40, 55, {7, 5});
+        complete_founding(scene, {0, 0, row.side, {3, 3}, 50}, game->data, sprites);
+        EXPECT_EQ(scene.objects.size(), row.founded ? 2U : 1U);
+        if (row.side == greek) EXPECT_EQ(scene.sides.amber, row.left);
+        if (row.founded) EXPECT_EQ(object_by_id(scene.objects, 41)->owner, row.side);
+    }
+    Scene taken = shore();
+    taken.sides.amber = 1000;
+    add_ship(taken, 3, 1, {3, 3});
+    complete_founding(taken, {0, 0, greek, {3, 3}, 50}, game->data, sprites);
+    EXPECT_EQ(taken.objects.size(), 1U);
+    EXPECT_EQ(taken.sides.amber, 1000U);
+}
+
+TEST_F(Landings, AnUnseatedFortIsArmedAndPaysForEveryListedItem) {
+    Scene scene = shore();
+    const SidePair wild{2, 1};
+    scene.sides.purses[wild] = {1000, 1000};
+    complete_founding(scene, {0, 0, wild, {3, 2}, 52}, game->data, sprites);
+    ASSERT_EQ(scene.objects.size(), 1U);
+    const Object& fort = scene.objects[0];
+    ASSERT_TRUE(fort.combat);
+    EXPECT_EQ(fort.combat->weapons, (std::vector<std::uint8_t>{4, 5, 6}));
+    // 600 for the fort, 50 + 50 + 70 for its arms.
+    EXPECT_EQ(scene.sides.purses[wild], (Purse{1000 - 600 - 170, 1000}));
+}
+
+TEST_F(Landings, AFoundingShipOnItsBerthLandsItsParty) {
+    Scene scene = shore();
+    add_ship(scene, 5, 1, {3, 1});
+    scene.objects[0].ship->task = Task{Task::Found{3, 3, 50, {3, 1}, {3, 2}}};
+    land_founders(scene, game->data, sprites);
+    const Ship& s = *scene.objects[0].ship;
+    ASSERT_TRUE(s.landing);
+    EXPECT_EQ(s.landing->state, 2);
+    EXPECT_EQ(s.landing->walk_dir, 6);
+    EXPECT_EQ(s.landing->back, -1);
+    // Turn, furl in four steps of three ticks, plank, porters (23 steps).
+    std::uint32_t steps = 0;
+    while (scene.objects[0].ship->landing && scene.objects[0].ship->landing->state != 7 &&
+           steps < 200) {
+        land_founders(scene, game->data, sprites);
+        ++steps;
+    }
+    ASSERT_TRUE(scene.objects[0].ship->landing);
+    EXPECT_EQ(scene.objects[0].ship->experience, 200);
+    EXPECT_EQ(scene.objects[0].ship->furl, 3.5F);
+    // A site that has become unsuitable ends the founding on the berth.
+    Scene spoiled = shore();
+    add_ship(spoiled, 5, 1, {3, 1});
+    add_building(spoiled, 6, 55, {3, 3});
+    spoiled.objects[0].ship->task = Task{Task::Found{3, 3, 50, {3, 1}, {3, 2}}};
+    land_founders(spoiled, game->data, sprites);
+    EXPECT_FALSE(spoiled.objects[0].ship->task);
+}
+
+TEST_F(Landings, AmberTripsFillTheHoldAndEmptyTheDeposit) {
+    struct Row {
+        const char* name;
+        std::uint8_t kind;
+        SidePair owner;
+        float remaining;
+        float cargo;
+        bool deposit_left;
+    };
+    const Row rows[] = {
+        {"a merchant takes 100", 1, greek, 500.0F, 100.0F, true},
+        {"a barbarian boat takes a third", 0, {4, 0}, 500.0F, 33.0F, true},
+        {"the last 50", 1, greek, 50.0F, 50.0F, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Scene scene = shore();
+        Object amber;
+        amber.id = 20;
+        amber.kind.value = ObjectKind::Amber{};
+        amber.record.fields.assign(10, 0);
+        amber.record.fields[6] = 4;
+        amber.record.fields[7] = 2;
+        amber.deposit = Deposit{Resource::Amber, row.remaining, 0, 0.0F};
+        scene.objects.push_back(amber);
+        Object& s = add_ship(scene, 5, row.kind, {4, 1}, row.owner);
+        s.ship->task = Task{Task::Gather{20, GatherPhase{GatherPhase::Collecting{}}}};
+        s.ship->gathered = Gathered{Resource::Amber, {4, 2}, {2, 0, 7, 5}};
+        Landing l;
+        l.state = 15;
+        s.ship->landing = l;
+        gather_amber(scene, game->data, sprites);
+        const Object* ship = object_by_id(scene.objects, 5);
+        EXPECT_EQ(ship->ship->landing->state, 6);
+        EXPECT_EQ(object_by_id(scene.objects, 20) != nullptr, row.deposit_left);
+        // No crew frames in this world: the load comes aboard at the next step.
+        gather_amber(scene, game->data, sprites);
+        ship = object_by_id(scene.objects, 5);
+        EXPECT_EQ(ship->ship->cargo, row.cargo);
+        EXPECT_EQ(ship->ship->cargo_kind, Resource::Amber);
+    }
+}
+
+TEST_F(Landings, GoodsAshoreThenTheShipSlidesOffAndStepsAside) {
+    Scene scene = shore();
+    add_port(scene, 30, {2, 2}, 2);
+    Object& s = add_ship(scene, 5, 1, {2, 1});
+    s.ship->task = Task{Task::Gather{0, GatherPhase{GatherPhase::Unloading{30}}}};
+    Landing l;
+    l.state = 17;
+    l.dock = 30;
+    s.ship->landing = l;
+    scene.economy.occupants.push_back({30, 5});
+    scene.groups.human_groups.push_back(HumanGroup{.serial = 1, .ships = {5}});
+    scene.groups.human_groups[0].plain_move.emplace();
+    std::vector<std::uint8_t> states;
+    for (int i = 0; i < 4 && object_by_id(scene.objects, 5)->ship->landing; ++i) {
+        unload_at_ports(scene, game->data, sprites);
+        const auto& landing = object_by_id(scene.objects, 5)->ship->landing;
+        states.push_back(landing ? landing->state : 0);
+    }
+    EXPECT_EQ(states, (std::vector<std::uint8_t>{14, 19, 0}));
+    const Ship& after = *object_by_id(scene.objects, 5)->ship;
+    EXPECT_FALSE(after.task);
+    EXPECT_TRUE(scene.economy.occupants.empty());
+    const auto& notices = scene.groups.human_groups[0].plain_move->notices;
+    ASSERT_EQ(notices.size(), 2U);
+    EXPECT_EQ(notices[0].code, 319U);
+    EXPECT_EQ(notices[1].code, 313U);
+}
+
+TEST_F(Landings, StoppedGatherersAreSentOnUnlessOnTheQuay) {
+    Scene scene = shore();
+    add_port(scene, 30, {2, 2}, 2);
+    add_ship(scene, 5, 1, {2, 1});
+    add_ship(scene, 6, 1, {5, 0});
+    for (std::size_t i : {1, 2})
+        scene.objects[i].ship->task = Task{Task::Gather{9, GatherPhase{GatherPhase::ToPort{30}}}};
+    send_stopped_gatherers_to_port(scene, 0.04F, game->data, sprites);
+    // On the quay: left alone. Away: sent again, to the same port.
+    EXPECT_EQ(scene.objects[1].ship->task->value,
+              (Task{Task::Gather{9, GatherPhase{GatherPhase::ToPort{30}}}}.value));
+    EXPECT_EQ(scene.objects[2].ship->task->value,
+              (Task{Task::Gather{9, GatherPhase{GatherPhase::ToPort{30}}}}.value));
+    // With the port gone there is nowhere to go: the task ends.
+    scene.objects.erase(scene.objects.begin());
+    send_stopped_gatherers_to_port(scene, 0.04F, game->data, sprites);
+    EXPECT_FALSE(scene.objects[1].ship->task);
+    EXPECT_FALSE(scene.objects[0].ship->task);
+}
+
+} // namespace
+} // namespace saltmarch
