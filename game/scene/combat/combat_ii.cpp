@@ -5,10 +5,6 @@
 
 namespace saltmarch {
 
-std::int32_t ship_acceleration(std::uint32_t, std::int32_t, std::uint8_t) {
-    return 0;
-}
-
 void release_held_treasures(Scene&, ObjectId, const GameData&, SpriteTables&) {}
 
 void dissolve_settlement(Scene&, ObjectId, const GameData&, SpriteTables&) {}

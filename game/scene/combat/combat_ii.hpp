@@ -17,9 +17,6 @@ namespace saltmarch {
 struct GameData;
 struct SpriteTables;
 
-// A ship's acceleration for its class, its hull value and its armour kind.
-// pending: battle pieces
-std::int32_t ship_acceleration(std::uint32_t ship_class, std::int32_t value, std::uint8_t armour);
 // pending: battle pieces
 void release_held_treasures(Scene& scene, ObjectId id, const GameData& data, SpriteTables& sprites);
 // pending: battle pieces

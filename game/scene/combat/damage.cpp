@@ -1,6 +1,7 @@
 #include "game/scene/combat/damage.hpp"
 
 #include "game/scene/arms.hpp"
+#include "game/scene/combat/battle_pieces.hpp"
 #include "game/scene/combat/combat_ii.hpp"
 #include "game/scene/combat/damage_resolution.hpp"
 #include "game/scene/combat/death.hpp"
@@ -111,8 +112,7 @@ void refresh_acceleration(Object& object) {
     std::uint32_t c = class_of(*object.ship);
     float full = std::max(object.combat->max_hull, 1.0F);
     float value = object.combat->hull / full * static_cast<float>(nominal_hull[c]) * 650.0F;
-    object.ship->accel =
-        ship_acceleration(c, round_half_away<std::int32_t>(value), object.ship->armour);
+    object.ship->accel = class_speed(c, round_half_away<std::int32_t>(value), object.ship->armour);
 }
 
 void damage_object(Scene& scene, ObjectId id, float damage, std::optional<SidePair> attacker,

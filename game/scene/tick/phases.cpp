@@ -238,15 +238,6 @@ void step_planks_sails_and_rocking(Scene& scene, const TickCall& call, const Gam
 // pending: waterspouts, summons and sea hazards against ships
 void step_spouts_summons_and_hazards(Scene&, const TickCall&, const GameData&, SpriteTables&) {}
 
-// pending: armed buildings fire and volleys
-void step_armed_buildings(Scene&, const TickCall&, const GameData&, SpriteTables&) {}
-
-// pending: shots in flight and smoke trails
-void step_shots(Scene&, const TickCall&, const GameData&, SpriteTables&) {}
-
-// pending: shot impacts
-void step_shot_impacts(Scene&, const TickCall&, const GameData&, SpriteTables&) {}
-
 // pending: volcanoes
 void step_volcanoes(Scene&, const TickCall&, const GameData&, SpriteTables&) {}
 

@@ -105,12 +105,12 @@ void step_planks_sails_and_rocking(Scene& scene, const TickCall& call, const Gam
 // pending: waterspouts, summons and sea hazards against ships
 void step_spouts_summons_and_hazards(Scene& scene, const TickCall& call, const GameData& data,
                                      SpriteTables& sprites);
-// pending: armed buildings fire and volleys
+// Armed buildings fire and volleys (combat/armed_buildings.cpp).
 void step_armed_buildings(Scene& scene, const TickCall& call, const GameData& data,
                           SpriteTables& sprites);
-// pending: shots in flight and smoke trails
+// Shots in flight and smoke trails (combat/shot_flight.cpp).
 void step_shots(Scene& scene, const TickCall& call, const GameData& data, SpriteTables& sprites);
-// pending: shot impacts
+// Shot impacts (combat/shot_impacts.cpp).
 void step_shot_impacts(Scene& scene, const TickCall& call, const GameData& data,
                        SpriteTables& sprites);
 // pending: volcanoes

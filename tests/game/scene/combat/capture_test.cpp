@@ -39,8 +39,9 @@ TEST(RamBlow, AHeavierShipTakesLessOfTheBlow) {
     // A missing ship takes nothing, where a strike would pass it on.
     ram_blow(world.scene, 99, 10.0F, human, world.data, world.images);
     EXPECT_EQ(world.scene.tick.rng, rng);
-    EXPECT_EQ(combat_stand_ins().calls,
-              (std::vector<std::string>{"ship_acceleration(2, 58175, 0)"}));
+    // 58175 of 65000: 89 %, 640 - 640 × 11 / 200.
+    EXPECT_EQ(world.get(1).ship->accel, 605);
+    EXPECT_TRUE(combat_stand_ins().calls.empty());
 }
 
 TEST(CaptureShip, TheShipChangesHandsWithTheBoarders) {

@@ -30,11 +30,6 @@ void note_combat(const char* name, const Args&... args) {
     combat_stand_ins().calls.push_back(out.str());
 }
 
-std::int32_t ship_acceleration(std::uint32_t ship_class, std::int32_t value, std::uint8_t armour) {
-    note_combat("ship_acceleration", ship_class, value, unsigned{armour});
-    return value;
-}
-
 void release_held_treasures(Scene&, ObjectId id, const GameData&, SpriteTables&) {
     note_combat("release_held_treasures", id);
 }

@@ -236,7 +236,8 @@ TEST(StrikeObject, TheLoadSpreadsTheBlow) {
     EXPECT_FLOAT_EQ(world.get(1).combat->hull, 93.0F);
     EXPECT_EQ(world.get(1).ship->crew.squads, (std::array<std::uint32_t, 3>{2, 0, 0}));
     EXPECT_EQ(world.scene.tick.rng, rng);
-    EXPECT_EQ(combat_stand_ins().calls, (Calls{"ship_acceleration(0, 16926, 0)"}));
+    // At 93 % of its class's hull: 1200 - 1200 × 7 / 200.
+    EXPECT_EQ(world.get(1).ship->accel, 1158);
 
     // A Royal Ship (weight 21) with two squads and a catapult: load 21 + 1.
     // Its marines share 30 points, its catapult takes 15.
@@ -255,8 +256,8 @@ TEST(StrikeObject, TheLoadSpreadsTheBlow) {
     EXPECT_EQ(world.get(2).ship->conditions, lists);
     EXPECT_EQ(lists[5], (std::vector<std::uint8_t>{99}));
     EXPECT_EQ(world.scene.tick.rng, rng);
-    EXPECT_EQ(combat_stand_ins().calls, (Calls{"ship_acceleration(2, 51350, 0)"}));
-    EXPECT_EQ(world.get(2).ship->accel, 51350);
+    // 51350 of 65000: 79 %, 640 - 640 × 21 / 200.
+    EXPECT_EQ(world.get(2).ship->accel, 573);
 
     // A missing ship: the strength is passed on as plain damage, and so on
     // to nothing.
