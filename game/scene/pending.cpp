@@ -1,5 +1,7 @@
 #include "game/scene/pending.hpp"
 
+#include "game/scene/queries.hpp"
+
 namespace saltmarch {
 
 // pending: mission scripts
@@ -72,10 +74,26 @@ void refresh_castles(Scene&, const GameData&, SpriteTables&) {}
 // pending: walkers
 void refresh_lairs(Scene&) {}
 
-// pending: shots
-PointXY shot_position(const SavedShot& shot) {
-    return shot.from;
+std::vector<CellXY> caster_effect_cells(const Scene&) {
+    return {};
 }
+
+bool hits_object(const std::vector<Object>&, std::size_t, std::int32_t, std::int32_t) {
+    return false;
+}
+
+std::optional<ObjectId> zone_fire_target(Scene&, std::size_t, const std::array<float, 4>&, bool) {
+    return std::nullopt;
+}
+
+std::optional<CellXY> at_will_goal_cell(const Scene&, std::size_t) {
+    return std::nullopt;
+}
+
+void fleet_guard_target(Scene&, std::size_t, std::size_t, CellXY, std::optional<CellXY>,
+                        std::vector<std::size_t>&) {}
+
+void choose_at_will_target(Scene&, std::size_t, const std::vector<std::size_t>&, bool, bool) {}
 
 void notify_ship_group(Scene&, ObjectId, std::uint32_t, std::uint32_t) {}
 

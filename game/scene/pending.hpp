@@ -96,12 +96,30 @@ std::optional<GorgonBase> setup_gorgon(Scene& scene, std::size_t index, std::uin
 void refresh_castles(Scene& scene, const GameData& data, SpriteTables& sprites);
 // pending: walkers
 void refresh_lairs(Scene& scene);
-// Where a shot in flight is drawn now.
-// pending: shots
-PointXY shot_position(const SavedShot& shot);
-
+// Whether the pixel lies on the object's current picture.
+// pending: world view hit test
+bool hits_object(const std::vector<Object>& objects, std::size_t index, std::int32_t x,
+                 std::int32_t y);
+// The nearest target for a ship on a zone task inside its rectangle.
+// pending: zone fire
+std::optional<ObjectId> zone_fire_target(Scene& scene, std::size_t ship,
+                                         const std::array<float, 4>& rect, bool attack);
+// The ship's goal cell for fire at will.
+// pending: battle code
+std::optional<CellXY> at_will_goal_cell(const Scene& scene, std::size_t ship);
+// Notes a candidate for ramming or boarding at will.
+// pending: guard tasks
+void fleet_guard_target(Scene& scene, std::size_t ship, std::size_t candidate, CellXY cell,
+                        std::optional<CellXY> goal, std::vector<std::size_t>& at_will);
+// Starts a ram or a boarding on the best of the at-will candidates.
+// pending: battle code
+void choose_at_will_target(Scene& scene, std::size_t ship, const std::vector<std::size_t>& at_will,
+                           bool ram_due, bool board_due);
 // Posts a task notice to the ship's group command or fleet.
 // pending: group commands
 void notify_ship_group(Scene& scene, ObjectId ship, std::uint32_t notice, std::uint32_t value);
+// The cells of the effects a caster put on the map (a waterspout).
+// pending: map effects
+std::vector<CellXY> caster_effect_cells(const Scene& scene);
 
 } // namespace saltmarch

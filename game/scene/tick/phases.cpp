@@ -113,9 +113,6 @@ void step_hunting_and_loading(Scene& scene, const GameData& data, SpriteTables& 
     step_load_runs(scene, data, sprites);
 }
 
-// pending: the firing pass
-void step_firing_pass(Scene&, const GameData&, SpriteTables&) {}
-
 // pending: founding landings and parties ashore
 void step_founding_landings(Scene&, const GameData&, SpriteTables&) {}
 
@@ -178,15 +175,6 @@ void step_planks_sails_and_rocking(Scene&, const TickCall&, const GameData&, Spr
 
 // pending: waterspouts, summons and sea hazards against ships
 void step_spouts_summons_and_hazards(Scene&, const TickCall&, const GameData&, SpriteTables&) {}
-
-// pending: armed buildings fire and volleys
-void step_armed_buildings(Scene&, const TickCall&, const GameData&, SpriteTables&) {}
-
-// pending: shots in flight and smoke trails
-void step_shots(Scene&, const TickCall&, const GameData&, SpriteTables&) {}
-
-// pending: shot impacts
-void step_shot_impacts(Scene&, const TickCall&, const GameData&, SpriteTables&) {}
 
 // pending: volcanoes
 void step_volcanoes(Scene&, const TickCall&, const GameData&, SpriteTables&) {}

@@ -3,6 +3,7 @@
 // empty function that the tick calls at its place; the module that takes the
 // phase over replaces the function.
 
+#include "game/scene/combat/firing_pass.hpp"
 #include "game/scene/tick/scene_tick.hpp"
 
 namespace saltmarch {
@@ -78,8 +79,6 @@ void step_sea_hazards(Scene& scene, const GameData& data, SpriteTables& sprites)
 void step_leviathans(Scene& scene, const GameData& data, SpriteTables& sprites);
 // Fishing and hunting ships, ships closing in, loading runs.
 void step_hunting_and_loading(Scene& scene, const GameData& data, SpriteTables& sprites);
-// pending: the firing pass
-void step_firing_pass(Scene& scene, const GameData& data, SpriteTables& sprites);
 // pending: founding landings and parties ashore
 void step_founding_landings(Scene& scene, const GameData& data, SpriteTables& sprites);
 // pending: amber gathering
@@ -132,12 +131,12 @@ void step_planks_sails_and_rocking(Scene& scene, const TickCall& call, const Gam
 // pending: waterspouts, summons and sea hazards against ships
 void step_spouts_summons_and_hazards(Scene& scene, const TickCall& call, const GameData& data,
                                      SpriteTables& sprites);
-// pending: armed buildings fire and volleys
+// Armed buildings fire and volleys (combat/armed_buildings.cpp).
 void step_armed_buildings(Scene& scene, const TickCall& call, const GameData& data,
                           SpriteTables& sprites);
-// pending: shots in flight and smoke trails
+// Shots in flight and smoke trails (combat/shot_flight.cpp).
 void step_shots(Scene& scene, const TickCall& call, const GameData& data, SpriteTables& sprites);
-// pending: shot impacts
+// Shot impacts (combat/shot_impacts.cpp).
 void step_shot_impacts(Scene& scene, const TickCall& call, const GameData& data,
                        SpriteTables& sprites);
 // pending: volcanoes

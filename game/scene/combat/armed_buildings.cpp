@@ -1,0 +1,234 @@
+#include "game/scene/combat/armed_buildings.hpp"
+
+#include "game/scene/arms.hpp"
+#include "game/scene/combat/aim.hpp"
+#include "game/scene/combat/firepower.hpp"
+#include "game/scene/combat/target_choice.hpp"
+#include "game/scene/combat/volley.hpp"
+#include "game/scene/numeric.hpp"
+#include "game/scene/queries.hpp"
+#include "game/scene/rng.hpp"
+#include "game/scene/tick/phases.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace saltmarch {
+
+namespace {
+
+constexpr SidePair neutral_side{99, 0};
+
+bool fire_controlled(const Object& o) {
+    const std::uint32_t c = o.record.class_id;
+    return (c >= 52 && c <= 54) || (c >= 63 && c <= 65);
+}
+
+std::uint32_t rate_level(const Levels& levels, std::uint32_t kind) {
+    if (kind >= 9) return 2;
+    return std::min<std::uint32_t>(levels.rate[std::min(kind / 3, 2U)], 2);
+}
+
+std::uint32_t rate_of(const Levels& levels, std::uint32_t kind) {
+    if (kind >= reload_rate.size()) return 100;
+    return std::max(reload_rate[kind][rate_level(levels, kind)], 1U);
+}
+
+float reach_top(const Scene& scene, const Object& o, std::uint32_t kind) {
+    const std::uint32_t level = reach_level(scene, o, std::min(kind, 11U));
+    return (static_cast<float>(max_reach[level][std::min(kind, 11U)]) + 0.5F) * 64.0F;
+}
+
+float reach_bottom(std::uint32_t kind) {
+    return static_cast<float>(min_reach[std::min(kind, 11U)]) * 64.0F;
+}
+
+Strike volley_at(const Object& shooter, ObjectId target, std::vector<std::uint8_t> kinds) {
+    Strike s{};
+    s.kinds = std::move(kinds);
+    s.owner = shooter.owner;
+    s.origin_mode = 2;
+    s.target = target;
+    s.attacker = shooter.id;
+    return s;
+}
+
+// The cell of the reach list that holds the target: its own, or its jam's.
+std::optional<CellXY> target_cell(const Scene& scene, const std::vector<ReachCell>& cells,
+                                  std::size_t target) {
+    const ObjectId id = scene.objects[target].id;
+    std::optional<CellXY> jam_cell;
+    for (const Jam& jam : scene.combat.jams)
+        if (std::find(jam.members.begin(), jam.members.end(), id) != jam.members.end()) {
+            jam_cell = jam.cell;
+            break;
+        }
+    for (const ReachCell& cell : cells) {
+        if (jam_cell) {
+            if (CellXY{cell.x, cell.y} == *jam_cell) return jam_cell;
+            continue;
+        }
+        for (const CellOccupant& occupant : cell.occupants)
+            if (occupant.index == target) return CellXY{cell.x, cell.y};
+    }
+    return std::nullopt;
+}
+
+std::vector<Strike> fire_control(Scene& scene, std::size_t index,
+                                 const std::vector<std::uint8_t>& arms, const Levels& levels) {
+    const std::uint32_t now = scene.tick.ticks;
+    std::array<ObjectId, weapon_kind_count> chosen{};
+    for (std::uint8_t k = 0; k < weapon_kind_count; ++k) {
+        FortFire& fire = scene.objects[index].combat->fire;
+        if (std::find(arms.begin(), arms.end(), k) == arms.end()) continue;
+        if (!fire.at_will && fire.targets[k] == 0) continue;
+        const std::uint32_t period = 6000U / rate_of(levels, k);
+        const auto m = static_cast<std::int32_t>((((period * 13108U) >> 16) + 1U) & 0xFFFFU);
+        const auto d = static_cast<std::int32_t>(fire.draws[k]);
+        std::int32_t jitter = m == 0 ? 0 : d % m;
+        if (d % 2 == 0) jitter = -jitter;
+        const std::uint32_t due =
+            wrapping_add(wrapping_add(fire.last[k], period), static_cast<std::uint32_t>(jitter));
+        if (!(due < now)) continue;
+        fire.last[k] = now;
+
+        bool own_choice = fire.at_will;
+        std::optional<Pick> previous;
+        if (fire.targets[k] != 0) {
+            if (auto target = find_object(scene.objects, fire.targets[k])) {
+                const auto cells = cells_in_reach(scene, index, k);
+                if (auto cell = target_cell(scene, cells, *target);
+                    cell && fire_target_score(scene, index, k, *cell, *target) != 0) {
+                    chosen[k] = fire.targets[k];
+                    continue;
+                }
+            }
+        } else if (fire.picks[k] != 0) {
+            previous = Pick{fire.picks[k], fire.pick_cells[k]};
+        }
+        if (!own_choice) continue;
+        const std::optional<Pick> pick =
+            choose_fire_target(scene, index, k, fire.draws[k], previous);
+        FortFire& after = scene.objects[index].combat->fire;
+        after.picks[k] = pick ? pick->target : 0;
+        if (pick) after.pick_cells[k] = pick->cell;
+        if (pick && find_object(scene.objects, pick->target)) chosen[k] = pick->target;
+    }
+
+    std::vector<Strike> volleys;
+    const Object& o = scene.objects[index];
+    for (std::uint8_t kind : arms) {
+        const ObjectId target = kind < chosen.size() ? chosen[kind] : 0;
+        if (target == 0) continue;
+        auto it = std::find_if(volleys.begin(), volleys.end(),
+                               [&](const Strike& s) { return s.target == target; });
+        if (it == volleys.end())
+            volleys.push_back(volley_at(o, target, {kind}));
+        else
+            it->kinds.push_back(kind);
+    }
+    return volleys;
+}
+
+float distance_between(const Object& a, const Object& b) {
+    const float dx = b.x - a.x;
+    const float dy = b.y - a.y;
+    return std::sqrt(dx * dx + dy * dy);
+}
+
+std::vector<Strike> direct_fire(Scene& scene, std::size_t index,
+                                const std::vector<std::uint8_t>& arms, const Levels& levels,
+                                float reach) {
+    const Object& o = scene.objects[index];
+    std::optional<std::size_t> best;
+    float best_distance = 0.0F;
+    for (std::size_t i = 0; i < scene.objects.size(); ++i) {
+        const Object& t = scene.objects[i];
+        if (!t.ship || t.asleep || o.asleep || !t.owner || !o.owner) continue;
+        if (side_index(*t.owner) == side_index(*o.owner)) continue;
+        const float d = distance_between(o, t);
+        if (d > reach) continue;
+        if (t.combat && t.combat->phantom > 0.0F) continue;
+        if (*o.owner == neutral_side && t.combat && contains_byte(t.combat->weapons, 2)) continue;
+        if (!best || d < best_distance) {
+            best = i;
+            best_distance = d;
+        }
+    }
+    if (!best) return {};
+    const ObjectId target = scene.objects[*best].id;
+    std::vector<std::uint8_t> fired;
+    Combatant& combat = *scene.objects[index].combat;
+    for (std::size_t i = 0; i < arms.size() && i < combat.reloads.size(); ++i) {
+        const std::uint8_t k = arms[i];
+        if (combat.reloads[i] > 0.0F) continue;
+        if (best_distance < reach_bottom(k) || best_distance > reach_top(scene, o, k)) continue;
+        const std::uint32_t r = draw(scene.tick.rng) % 30U;
+        combat.reloads[i] = tick_seconds * static_cast<float>(r) +
+                            tick_seconds * static_cast<float>(6000U / rate_of(levels, k));
+        fired.push_back(k);
+    }
+    if (fired.empty()) return {};
+    return {volley_at(scene.objects[index], target, std::move(fired))};
+}
+
+} // namespace
+
+std::vector<Strike> building_volleys(Scene& scene, std::size_t index, float dt) {
+    Object& o = scene.objects[index];
+    if (!o.combat) return {};
+    const Levels levels = owner_levels(scene, o);
+    Combatant& combat = *o.combat;
+    if (combat.stone_len != 0 || combat.lime > 0.0F) return {};
+    const std::vector<std::uint8_t> arms = shooting_arms(o);
+    combat.reloads.resize(arms.size(), 0.0F);
+    for (float& r : combat.reloads)
+        r = std::max(r - dt, 0.0F);
+    float reach = 0.0F;
+    for (std::uint8_t k : arms)
+        reach = std::max(reach, reach_top(scene, o, k));
+    if (fire_controlled(o)) {
+        const FortFire& fire = combat.fire;
+        const bool any = std::any_of(fire.targets.begin(), fire.targets.end(),
+                                     [](std::uint32_t t) { return t != 0; });
+        if (!fire.at_will && !any) return {};
+        return fire_control(scene, index, arms, levels);
+    }
+    return direct_fire(scene, index, arms, levels, reach);
+}
+
+void age_effects(Scene& scene, float dt) {
+    std::vector<OneShot>& effects = scene.combat.one_shots;
+    for (OneShot& e : effects)
+        e.elapsed += dt * 1000.0F;
+    std::erase_if(effects, [](const OneShot& e) {
+        if (e.spout) return e.frames.empty() || e.stage == 0;
+        if (e.mode == 1) return !(e.elapsed < e.duration) || e.frames.empty();
+        if (!(e.period > 0.0F)) return true;
+        return !(std::floor(e.elapsed / e.period) < static_cast<float>(e.frames.size()));
+    });
+}
+
+void step_armed_buildings(Scene& scene, const TickCall& call, const GameData& data,
+                          SpriteTables& sprites) {
+    std::vector<ObjectId> shooters;
+    for (const Object& o : scene.objects) {
+        if (o.ship || !o.combat || !has_shooting_arms(o)) continue;
+        const bool walker = std::any_of(scene.combat.walkers.begin(), scene.combat.walkers.end(),
+                                        [&](const Walker& w) { return w.id == o.id; });
+        if (!walker) shooters.push_back(o.id);
+    }
+    std::vector<Strike> volleys;
+    for (ObjectId id : shooters) {
+        auto index = find_object(scene.objects, id);
+        if (!index) continue;
+        std::vector<Strike> made = building_volleys(scene, *index, call.dt);
+        for (Strike& s : made)
+            volleys.push_back(std::move(s));
+    }
+    for (Strike& volley : volleys)
+        engage_target(scene, std::move(volley), data, sprites);
+    age_effects(scene, call.dt);
+}
+
+} // namespace saltmarch

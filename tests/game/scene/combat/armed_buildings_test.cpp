@@ -1,0 +1,137 @@
+#include "game/scene/combat/armed_buildings.hpp"
+#include "game/scene/queries.hpp"
+#include "game/scene/rng.hpp"
+#include "tests/game/scene/orders/order_scene.hpp"
+
+#include <gtest/gtest.h>
+
+namespace saltmarch {
+namespace {
+
+using test::human;
+using test::OrderWorld;
+using test::rival;
+
+// A port with one bowman's bow beside an enemy ship two cells away.
+struct Harbour : OrderWorld {
+    Harbour() {
+        building(2, 57, human, {10, 10}).combat->weapons = {0};
+        ship(3, 3, rival, 12 * 64 + 32, 10 * 64 + 32);
+    }
+};
+
+TEST(DirectFire, TheNearestEnemyShipInReachWhenReloaded) {
+    Harbour world;
+    std::uint32_t rng = world.scene.tick.rng;
+    std::vector<Strike> volleys = building_volleys(world.scene, 0, 0.04F);
+    ASSERT_EQ(volleys.size(), 1U);
+    EXPECT_EQ(volleys[0].kinds, (std::vector<std::uint8_t>{0}));
+    EXPECT_EQ(volleys[0].target, 3U);
+    EXPECT_EQ(volleys[0].attacker, 2U);
+    EXPECT_EQ(volleys[0].owner, human);
+    // The reload: a draw below 30 and 6000 / 120 steps.
+    const std::uint32_t r = draw(rng) % 30;
+    EXPECT_EQ(world.scene.tick.rng, rng);
+    const Combatant& c = *world.get(2).combat;
+    ASSERT_EQ(c.reloads.size(), 1U);
+    EXPECT_FLOAT_EQ(c.reloads[0], 0.04F * static_cast<float>(r) + 0.04F * 50.0F);
+    // Still reloading: nothing.
+    EXPECT_TRUE(building_volleys(world.scene, 0, 0.04F).empty());
+}
+
+TEST(DirectFire, WhoIsPassedOver) {
+    struct Row {
+        const char* label;
+        void (*set)(Harbour&);
+    };
+    const Row rows[] = {
+        {"a sleeping shooter", [](Harbour& w) { w.get(2).asleep = 0.0F; }},
+        {"a sleeping ship", [](Harbour& w) { w.get(3).asleep = 0.0F; }},
+        {"an own ship", [](Harbour& w) { w.get(3).owner = human; }},
+        {"a phantom", [](Harbour& w) { w.get(3).combat->phantom = 2.0F; }},
+        {"beyond the bow's reach", [](Harbour& w) { w.get(3).x = 15 * 64 + 32; }},
+        {"a neutral shooter and swordsmen's arms",
+         [](Harbour& w) {
+             w.get(2).owner = SidePair{99, 0};
+             w.get(3).combat->weapons = {2};
+         }},
+        {"a petrified shooter", [](Harbour& w) { w.get(2).combat->stone_len = 5; }},
+        {"a blinded shooter", [](Harbour& w) { w.get(2).combat->lime = 1.0F; }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        Harbour world;
+        row.set(world);
+        EXPECT_TRUE(building_volleys(world.scene, 0, 0.04F).empty());
+    }
+    // A petrified shooter's reloads stand still.
+    Harbour world;
+    world.get(2).combat->reloads = {1.0F};
+    world.get(2).combat->stone_len = 5;
+    building_volleys(world.scene, 0, 0.04F);
+    EXPECT_EQ(world.get(2).combat->reloads, (std::vector<float>{1.0F}));
+}
+
+TEST(FireControl, AFortWaitsForItsTurnAndKeepsQuietWithoutOrders) {
+    // With rate 120 the period is 50 ticks and m = 11: a draw of 7 waits
+    // 57 ticks, a draw of 8 waits 42.
+    struct Row {
+        std::uint32_t draw;
+        std::uint32_t wait;
+    };
+    for (const Row& row : {Row{7, 57}, Row{8, 42}}) {
+        SCOPED_TRACE(row.draw);
+        OrderWorld world;
+        Object& fort = world.building(2, 52, human, {10, 10});
+        fort.combat->weapons = {0};
+        fort.combat->fire.draws[0] = row.draw;
+        fort.combat->fire.last[0] = 1000;
+        world.ship(3, 3, rival, 11 * 64 + 32, 10 * 64 + 32);
+        world.get(2).combat->fire.targets[0] = 3;
+        world.scene.tick.ticks = 1000 + row.wait;
+        EXPECT_TRUE(building_volleys(world.scene, 0, 0.04F).empty());
+        EXPECT_EQ(world.get(2).combat->fire.last[0], 1000U);
+        world.scene.tick.ticks = 1000 + row.wait + 1;
+        building_volleys(world.scene, 0, 0.04F);
+        EXPECT_EQ(world.get(2).combat->fire.last[0], 1000U + row.wait + 1);
+    }
+    // Not at will and no targets: never a turn.
+    OrderWorld world;
+    Object& fort = world.building(2, 52, human, {10, 10});
+    fort.combat->weapons = {0, 3};
+    fort.combat->fire.at_will = false;
+    world.ship(3, 3, rival, 11 * 64 + 32, 10 * 64 + 32);
+    world.scene.tick.ticks = 100000;
+    EXPECT_TRUE(building_volleys(world.scene, 0, 0.04F).empty());
+    EXPECT_EQ(world.get(2).combat->fire.last, WeaponKindU32{});
+}
+
+TEST(Effects, PlayedAndTimedOnesGo) {
+    Scene scene;
+    OneShot played{};
+    played.frames.resize(2);
+    played.mode = 0;
+    played.period = 40.0F;
+    OneShot timed = played;
+    timed.mode = 1;
+    timed.duration = 100.0F;
+    OneShot spout = played;
+    spout.spout = true;
+    spout.stage = 2;
+    scene.combat.one_shots = {played, timed, spout};
+    age_effects(scene, 0.04F);
+    EXPECT_EQ(scene.combat.one_shots.size(), 3U);
+    age_effects(scene, 0.04F);
+    // Two frames of 40 ms have played.
+    ASSERT_EQ(scene.combat.one_shots.size(), 2U);
+    EXPECT_EQ(scene.combat.one_shots[0].mode, 1);
+    age_effects(scene, 0.04F);
+    ASSERT_EQ(scene.combat.one_shots.size(), 1U);
+    EXPECT_TRUE(scene.combat.one_shots[0].spout);
+    scene.combat.one_shots[0].stage = 0;
+    age_effects(scene, 0.04F);
+    EXPECT_TRUE(scene.combat.one_shots.empty());
+}
+
+} // namespace
+} // namespace saltmarch
