@@ -19,7 +19,6 @@ inline constexpr std::pair<std::int32_t, std::int32_t> leviathan_aim_offsets[8] 
 
 // The hunter's weapons fire when loaded and in reach; the crew learns from
 // every chance.
-// pending: shots
 void shoot_leviathan(Scene& scene, std::size_t ship, ObjectId zone, const GameData& data,
                      SpriteTables& images);
 

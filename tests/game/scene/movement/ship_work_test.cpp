@@ -481,6 +481,45 @@ TEST(LeviathanHunt, GoneLeviathansAndRouteRequests) {
         std::get<Task::Gather>(h.s().task->value).phase.value));
 }
 
+TEST(LeviathanHunt, ShootsWithinReachAndLearnsEvenWhenTooClose) {
+    for (const bool close : {false, true}) {
+        Hunters h(2, Resource::Leviathan, 5, {3, 1});
+        h.scene.objects[0].combat->weapons = {3};
+        Leviathan& lev = h.scene.combat.leviathans[5];
+        lev.state = 1;
+        lev.in_slot = true;
+        lev.cell = close ? CellXY{1, 1} : CellXY{2, 1};
+        lev.picture = true;
+        lev.heading = close ? 3 : 0;
+        if (close) {
+            // Its aim point a few pixels from the ship: within half its size.
+            h.scene.objects[0].x = 1 * 64 + 22;
+            h.scene.objects[0].y = 1 * 64 + 20;
+        }
+        std::optional<std::uint32_t> lcg;
+        std::optional<std::uint32_t> rnd;
+        std::uint32_t rng = h.scene.tick.rng;
+        const std::uint32_t roll = ship_random(lcg, 1, rnd, rng) % 100;
+        const std::size_t shots = h.scene.combat.shots.size();
+        h.tick();
+        EXPECT_EQ(h.s().experience, roll < 68 ? 50 : 10) << close;
+        EXPECT_EQ(h.s().behaviour.aims[0].target, 5U);
+        EXPECT_EQ(h.s().behaviour.fire_state, 1);
+        if (close) {
+            EXPECT_EQ(h.s().fire_times[3], 0U);
+            EXPECT_EQ(h.s().lcg, lcg);
+            EXPECT_EQ(h.scene.combat.shots.size(), shots);
+        } else {
+            EXPECT_GT(h.s().fire_times[3], h.scene.tick.ticks);
+            EXPECT_EQ(h.scene.combat.shots.size(), shots + 1);
+            // Reloading: the next tick draws nothing.
+            const auto after = h.s().lcg;
+            h.tick();
+            EXPECT_EQ(h.s().lcg, after);
+        }
+    }
+}
+
 // ---- Delivery ----
 
 struct Port {
