@@ -66,11 +66,20 @@ std::optional<GorgonBase> setup_gorgon(Scene&, std::size_t, std::uint32_t) {
     return std::nullopt;
 }
 
-// pending: castles
-void refresh_castles(Scene&, const GameData&, SpriteTables&) {}
-
 // pending: walkers
 void refresh_lairs(Scene&) {}
+
+// pending: effect animations
+void add_effect_animation(Scene&, std::uint8_t, std::vector<Frame>, PointXY, std::optional<SidePair>,
+                          float, float) {}
+
+// pending: ramming tables
+std::uint32_t ram_ratio(const RamParty&, const RamParty&, std::int32_t) {
+    return 0;
+}
+
+// pending: building shields
+void mark_building_shield(Scene&, ObjectId) {}
 
 // pending: shots
 PointXY shot_position(const SavedShot& shot) {

@@ -92,10 +92,27 @@ struct GorgonBase {
 void respawn_flyers(Scene& scene, float dt, const GameData& data, SpriteTables& sprites);
 // pending: sirens and gorgons
 std::optional<GorgonBase> setup_gorgon(Scene& scene, std::size_t index, std::uint32_t seed);
-// pending: castles
-void refresh_castles(Scene& scene, const GameData& data, SpriteTables& sprites);
 // pending: walkers
 void refresh_lairs(Scene& scene);
+// An animation of the spells' effect list (bolts, waterspouts, boarding
+// fights, ram impacts) with the two numbers its step reads.
+// pending: effect animations
+void add_effect_animation(Scene& scene, std::uint8_t kind, std::vector<Frame> frames, PointXY at,
+                          std::optional<SidePair> owner, float first, float second);
+// One side of a ramming: class, ram kind, the owner's level of that ram kind
+// and heading.
+struct RamParty {
+    std::uint32_t ship_class = 0;
+    std::uint8_t ram = 0;
+    std::uint8_t level = 0;
+    std::uint32_t heading = 0;
+};
+// How well the attacker would ram the defender at the speed, 0 to 200.
+// pending: ramming tables
+std::uint32_t ram_ratio(const RamParty& attacker, const RamParty& defender, std::int32_t speed);
+// A protection laid on a building shows its shield from this tick.
+// pending: building shields
+void mark_building_shield(Scene& scene, ObjectId building);
 // Where a shot in flight is drawn now.
 // pending: shots
 PointXY shot_position(const SavedShot& shot);

@@ -2,6 +2,8 @@
 
 #include "game/scene/arms.hpp"
 #include "game/scene/combat/attack_orders.hpp"
+#include "game/scene/combat/close_order.hpp"
+#include "game/scene/combat/spells.hpp"
 #include "game/scene/economy/giving_way.hpp"
 #include "game/scene/economy/launch.hpp"
 #include "game/scene/economy/research.hpp"
