@@ -27,10 +27,6 @@ std::vector<RectTarget> targets_in_rect(const Scene&, std::int32_t, std::int32_t
     return {};
 }
 
-std::int32_t crew_strength(const Scene&, std::size_t) {
-    return 0;
-}
-
 bool is_immune(const Scene&, std::size_t) {
     return false;
 }

@@ -42,8 +42,6 @@ struct RectTarget {
 // pending: combat targets
 std::vector<RectTarget> targets_in_rect(const Scene& scene, std::int32_t x0, std::int32_t y0,
                                         std::int32_t x1, std::int32_t y1);
-// pending: boarding strength
-std::int32_t crew_strength(const Scene& scene, std::size_t index);
 // An immune object takes no damage and is never a fleet's target.
 // pending: immunity
 bool is_immune(const Scene& scene, std::size_t index);

@@ -1,5 +1,6 @@
 #include "game/scene/tick/phases.hpp"
 
+#include "game/scene/combat/battle_phases.hpp"
 #include "game/scene/movement/group_orders.hpp"
 
 namespace saltmarch {
@@ -45,8 +46,10 @@ void step_fleets(Scene& scene, const GameData&, SpriteTables&) {
     step_human_commands(scene);
 }
 
-// pending: fortress fire draws, ship healing, docking and mending
-void step_ship_work(Scene&, const GameData&, SpriteTables&) {}
+// pending: ship healing, docking and mending
+void step_ship_work(Scene& scene, const GameData&, SpriteTables&) {
+    renew_fort_draws(scene);
+}
 
 // pending: building repairs and fort re-arming
 void step_building_repairs(Scene&, const GameData&, SpriteTables&) {}
@@ -60,8 +63,9 @@ void step_flyers(Scene&, const GameData&, SpriteTables&) {}
 // pending: sirens and gorgons
 void step_sirens_and_gorgons(Scene&, const GameData&, SpriteTables&) {}
 
-// pending: castles
-void step_castles(Scene&, const GameData&, SpriteTables&) {}
+void step_castles(Scene& scene, const GameData& data, SpriteTables& sprites) {
+    step_castle_records(scene, data, sprites);
+}
 
 // pending: sinkings, wrecks and chests
 void step_sinkings(Scene&, const GameData&, SpriteTables&) {}
@@ -69,11 +73,15 @@ void step_sinkings(Scene&, const GameData&, SpriteTables&) {}
 // pending: lairs and walker spawning
 void step_lairs(Scene&, const GameData&, SpriteTables&) {}
 
-// pending: stone, charmed ships and building spells
-void step_stone_and_charms(Scene&, const GameData&, SpriteTables&) {}
+// pending: charmed ships and the lime aftermath
+void step_stone_and_charms(Scene& scene, const GameData&, SpriteTables&) {
+    step_building_spells(scene);
+}
 
-// pending: ship spells, shield pictures and ship fires
-void step_ship_spells(Scene&, const GameData&, SpriteTables&) {}
+// pending: shield pictures
+void step_ship_spells(Scene& scene, const GameData&, SpriteTables&) {
+    step_ship_spell_spans(scene);
+}
 
 // pending: the computer players' turn
 void step_computer_players(Scene&, const GameData&, SpriteTables&) {}
@@ -144,8 +152,11 @@ void step_ship_pictures(Scene&, const TickCall&, const GameData&, SpriteTables&)
 // pending: convoy, zone, scout and patrol routes
 void step_routes(Scene&, const TickCall&, const GameData&, SpriteTables&) {}
 
-// pending: take tasks and fort healing
-void step_take_tasks_and_fort_healing(Scene&, const TickCall&, const GameData&, SpriteTables&) {}
+// pending: take tasks
+void step_take_tasks_and_fort_healing(Scene& scene, const TickCall& call, const GameData&,
+                                      SpriteTables&) {
+    heal_forts(scene, call.dt);
+}
 
 // pending: sea monsters
 void step_sea_monsters(Scene&, const TickCall&, const GameData&, SpriteTables&) {}

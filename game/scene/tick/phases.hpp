@@ -38,7 +38,8 @@ void step_house_fades(Scene& scene, const GameData& data, SpriteTables& sprites)
 void count_script_and_computer_steps(Scene& scene, const GameData& data, SpriteTables& sprites);
 // pending: fleet tick and the mission brain's fleet turns
 void step_fleets(Scene& scene, const GameData& data, SpriteTables& sprites);
-// pending: fortress fire draws, ship healing, docking and mending
+// The forts' fire draws, then ship healing, docking and mending.
+// pending: ship healing, docking and mending
 void step_ship_work(Scene& scene, const GameData& data, SpriteTables& sprites);
 // pending: building repairs and fort re-arming
 void step_building_repairs(Scene& scene, const GameData& data, SpriteTables& sprites);
@@ -48,15 +49,16 @@ void step_walkers(Scene& scene, const GameData& data, SpriteTables& sprites);
 void step_flyers(Scene& scene, const GameData& data, SpriteTables& sprites);
 // pending: sirens and gorgons
 void step_sirens_and_gorgons(Scene& scene, const GameData& data, SpriteTables& sprites);
-// pending: castles
 void step_castles(Scene& scene, const GameData& data, SpriteTables& sprites);
 // pending: sinkings, wrecks and chests
 void step_sinkings(Scene& scene, const GameData& data, SpriteTables& sprites);
 // pending: lairs and walker spawning
 void step_lairs(Scene& scene, const GameData& data, SpriteTables& sprites);
-// pending: stone, charmed ships and building spells
+// Stone and the spells on buildings, then the charmed ships.
+// pending: charmed ships and the lime aftermath
 void step_stone_and_charms(Scene& scene, const GameData& data, SpriteTables& sprites);
-// pending: ship spells, shield pictures and ship fires
+// Ship spells and ship fires, then the shield pictures.
+// pending: shield pictures
 void step_ship_spells(Scene& scene, const GameData& data, SpriteTables& sprites);
 // pending: the computer players' turn
 void step_computer_players(Scene& scene, const GameData& data, SpriteTables& sprites);
@@ -111,7 +113,8 @@ void step_ship_pictures(Scene& scene, const TickCall& call, const GameData& data
                         SpriteTables& sprites);
 // pending: convoy, zone, scout and patrol routes
 void step_routes(Scene& scene, const TickCall& call, const GameData& data, SpriteTables& sprites);
-// pending: take tasks and fort healing
+// Take tasks, then the forts that heal.
+// pending: take tasks
 void step_take_tasks_and_fort_healing(Scene& scene, const TickCall& call, const GameData& data,
                                       SpriteTables& sprites);
 // pending: sea monsters

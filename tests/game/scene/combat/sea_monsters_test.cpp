@@ -85,6 +85,7 @@ TEST(SeaMonsterStrike, TimingAndTheStrikeFrame) {
     MonsterWorld w;
     Object& ship = w.ship(1, 4, human, cell_centre(5), cell_centre(4));
     ship.ship->build = Build{};
+    ship.combat->hull = 10000.0F;
     w.monster.state = 4;
     w.monster.mode = 2;
     w.monster.kind = 1;
@@ -98,7 +99,7 @@ TEST(SeaMonsterStrike, TimingAndTheStrikeFrame) {
     w.monster.hurried = true;
     sea_monster_strike(w.scene, w.index(), w.monster, w.data, w.images);
     // Kind 1 strikes at frame 6; a mode 2 monster need not move on.
-    EXPECT_LT(w.get(1).combat->hull, 100.0F);
+    EXPECT_FLOAT_EQ(w.get(1).combat->hull, 10000.0F - 2500.0F);
     EXPECT_FALSE(w.monster.must_move);
     EXPECT_EQ(monster_strike_frame, (std::array<std::uint32_t, 4>{10, 6, 6, 9}));
 }

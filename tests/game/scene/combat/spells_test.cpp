@@ -93,7 +93,7 @@ TEST(CastReach, DistancesAndTheSeaTarget) {
     const Row rows[] = {
         {1, {14, 2}, std::nullopt},
         {1, {15, 2}, text(texts::too_far_12)},
-        {1, {10, 11}, std::nullopt}, // 12.04 rounds to 12
+        {1, {11, 10}, std::nullopt}, // 12.04 rounds to 12
         {3, {17, 2}, std::nullopt},
         {3, {18, 2}, text(texts::too_far_15)},
         {6, {14, 2}, std::nullopt},
@@ -142,7 +142,9 @@ TEST(SeaTarget, WhatStandsOnTheCell) {
     EXPECT_EQ(check_sea_target(scene, 4, {8, 8}, human), text(texts::choose_open_water));
     // The waterspout and fireball ignore the water but not a fireball there.
     EXPECT_EQ(check_sea_target(scene, 3, {8, 8}, human), std::nullopt);
-    scene.combat.fireballs.push_back(SavedFireball{.cell = {8, 8}});
+    SavedFireball ball{};
+    ball.cell = {8, 8};
+    scene.combat.fireballs.push_back(ball);
     EXPECT_EQ(check_sea_target(scene, 7, {8, 8}, human), text(texts::something_there));
     scene.combat.lightning.emplace_back(9 * 64 + 32.0F, 9 * 64 + 32.0F, 1.0F);
     EXPECT_EQ(check_sea_target(scene, 3, {9, 9}, human), text(texts::something_there));
@@ -167,7 +169,9 @@ TEST(TemplePay, KnownSpellsAndThePurse) {
     EXPECT_EQ(scene.sides.fish, 0U);
     EXPECT_EQ(temple_pay_spell(scene, 10), text(texts::not_enough_amber_or_fish));
     // A temple still being built does not count.
-    scene.economy.constructions.push_back(Construction{.site = war_temple});
+    Construction work{};
+    work.site = war_temple;
+    scene.economy.constructions.push_back(work);
     EXPECT_EQ(temple_pay_spell(scene, 10), text(texts::temple_does_not_know));
     EXPECT_EQ(check_temple_reach(scene, 6, {cell_centre(10), cell_centre(10)}),
               text("Too far from your temple (reach: 12 cells)"));
@@ -368,10 +372,13 @@ TEST(SummonHazard, ReefVariantsMonstersAndTheScenesDraw) {
     EXPECT_TRUE(std::isinf(scene.combat.summons[0].second));
     EXPECT_EQ(summon_hazard(scene, 5, {5, 2}, std::nullopt, 1, w.game.data, w.sprites),
               text(texts::not_sea_spell));
-    // The waterspout picture is missing in this world: the text says why.
-    Refusal spout = summon_hazard(scene, 3, {5, 2}, std::nullopt, 1, w.game.data, w.sprites);
-    ASSERT_TRUE(spout);
-    EXPECT_EQ(spout->rfind("The spell failed: ", 0), 0U);
+    // A waterspout makes no object, only its effect and its sound.
+    std::size_t objects = scene.objects.size();
+    EXPECT_EQ(summon_hazard(scene, 3, {5, 2}, std::nullopt, 1, w.game.data, w.sprites),
+              std::nullopt);
+    EXPECT_EQ(scene.objects.size(), objects);
+    EXPECT_EQ(scene.tick.sound_events.back().name, "wind8");
+    EXPECT_EQ(scene.tick.sound_events.back().x, cell_centre(5));
 }
 
 TEST(FortCast, ChargesArePaidFirstThenThePurse) {

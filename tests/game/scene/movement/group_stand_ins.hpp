@@ -18,7 +18,6 @@ namespace saltmarch {
 struct GroupStandIns {
     std::vector<std::string> guard_calls;
     std::vector<std::array<std::int32_t, 4>> guard_zones;
-    std::int32_t crew = 1;
 };
 
 inline GroupStandIns& group_stand_ins() {
@@ -79,9 +78,6 @@ std::vector<RectTarget> targets_in_rect(const Scene& scene, std::int32_t x0, std
             found.push_back({c, i});
     }
     return found;
-}
-std::int32_t crew_strength(const Scene&, std::size_t) {
-    return group_stand_ins().crew;
 }
 bool is_immune(const Scene&, std::size_t) {
     return false;
