@@ -919,12 +919,52 @@ JsonResult<void> json_read_field(JsonReader& in, std::size_t index, T& value) {
     return Shape::read_at(in, JsonRecord<T>::fields, index, value);
 }
 
+namespace json_detail {
+// Converts to any member type: how many of these a record's brace initialiser
+// takes is the number of its members. Declared only, for unevaluated use.
+struct AnyMember {
+    template <typename M>
+    operator M() const; // NOLINT(google-explicit-constructor)
+};
+template <typename T, std::size_t... I>
+constexpr bool takes_members(std::index_sequence<I...>) {
+    return requires { T{(static_cast<void>(I), AnyMember{})...}; };
+}
+template <typename T, std::size_t N = 0>
+constexpr std::size_t member_count() {
+    if constexpr (!takes_members<T>(std::make_index_sequence<N + 1>{}))
+        return N;
+    else
+        return member_count<T, N + 1>();
+}
+// The members a declaration leaves out on purpose: live state only, never
+// saved, counted by the declaration's `unsaved`.
 template <typename T>
-std::size_t JsonCompiled<T>::field_index(std::string_view key) {
-    if constexpr (DeclaredRecord<T>)
-        return JsonCodec<T>::Shape::index(JsonRecord<T>::fields, key);
+constexpr std::size_t unsaved_members() {
+    if constexpr (requires { JsonRecord<T>::unsaved; })
+        return JsonRecord<T>::unsaved;
     else
         return 0;
+}
+} // namespace json_detail
+
+template <typename T>
+std::size_t JsonCompiled<T>::field_index(std::string_view key) {
+    if constexpr (DeclaredRecord<T>) {
+        // Compiled once per record, in the file that instantiates its codec:
+        // a member added to a saved record and forgotten in its declaration
+        // would be lost by every save.
+        if constexpr (std::is_aggregate_v<T>)
+            static_assert(
+                json_detail::member_count<T>() ==
+                    std::tuple_size_v<std::remove_cvref_t<decltype(JsonRecord<T>::fields)>> +
+                        json_detail::unsaved_members<T>(),
+                "a member of this saved record is neither declared nor counted "
+                "as unsaved");
+        return JsonCodec<T>::Shape::index(JsonRecord<T>::fields, key);
+    } else {
+        return 0;
+    }
 }
 
 template <typename E>

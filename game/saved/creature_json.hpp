@@ -263,6 +263,8 @@ extern template struct JsonCompiled<Siren>;
 template <>
 struct JsonRecord<Gorgon> {
     static constexpr std::string_view name = "Gorgon";
+    // Live only, never saved: the state whose animation is loaded.
+    static constexpr std::size_t unsaved = 1;
     static constexpr auto fields = std::tuple{
         field("rng", &Gorgon::rng).defaulted(),
         field("state", &Gorgon::state).defaulted(),
@@ -304,6 +306,8 @@ extern template struct JsonCompiled<Charm>;
 template <>
 struct JsonRecord<Castle> {
     static constexpr std::string_view name = "Castle";
+    // Live only, never saved: the loaded picture's state and level.
+    static constexpr std::size_t unsaved = 1;
     static constexpr auto fields = std::tuple{
         field("state", &Castle::state).defaulted(),
         field("next", &Castle::next).defaulted(),

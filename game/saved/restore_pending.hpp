@@ -23,11 +23,6 @@ void set_selling_frames(Object& building, const GameData& data, SpriteTables& sp
 // The flyer's animation, loaded into its object.
 // pending: flyers
 void flyer_sprite(Scene& scene, const Flyer& flyer, const GameData& data, SpriteTables& sprites);
-// Makes the ship's fire, or refreshes the one it has; false when the fire's
-// picture has no frames and no fire burns.
-// pending: ship fires
-bool add_fire(Scene& scene, ObjectId ship, std::uint8_t size, const GameData& data,
-              SpriteTables& sprites);
 // A building's picture at stage 0 (being built) or 2 (ruin); empty when it
 // does not load.
 // pending: building pictures

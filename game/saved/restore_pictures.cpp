@@ -3,6 +3,7 @@
 #include "game/assets/game_data.hpp"
 #include "game/saved/restore_pending.hpp"
 #include "game/saved/saved_fields.hpp"
+#include "game/scene/combat/fires.hpp"
 #include "game/scene/pending.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/restore_items.hpp"
@@ -101,7 +102,7 @@ void restore_fires(Scene& scene, const SaveGame& save, const GameData& data,
                    SpriteTables& sprites) {
     scene.combat.fires.clear();
     for (const SavedFire& saved : save.fires) {
-        if (!add_fire(scene, saved.ship, saved.size, data, sprites)) continue;
+        add_fire(scene, saved.ship, saved.size, data, sprites);
         auto& fires = scene.combat.fires;
         auto fire = std::find_if(fires.begin(), fires.end(),
                                  [&](const SavedFire& f) { return f.ship == saved.ship; });

@@ -80,6 +80,8 @@ extern template struct JsonCompiled<Sale>;
 template <>
 struct JsonRecord<Build> {
     static constexpr std::string_view name = "Build";
+    // Live only, never saved: the building pictures are loaded on the next tick.
+    static constexpr std::size_t unsaved = 1;
     static constexpr auto fields = std::tuple{
         field("yard", &Build::yard),
         field("since", &Build::since),

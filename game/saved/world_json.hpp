@@ -71,6 +71,8 @@ extern template struct JsonCompiled<Wind>;
 template <>
 struct JsonRecord<Hazard> {
     static constexpr std::string_view name = "Hazard";
+    // Live only, never saved: the wake marks: a loaded hazard is not woken.
+    static constexpr std::size_t unsaved = 2;
     static constexpr auto fields = std::tuple{
         field("state", &Hazard::state), field("frame", &Hazard::frame),
         field("step", &Hazard::step),   field("stepped", &Hazard::stepped),

@@ -1,6 +1,7 @@
 #include "game/scene/movement/formation.hpp"
 
 #include "game/scene/movement/formation_slots.hpp"
+#include "game/scene/movement/grid_cells.hpp"
 
 #include <algorithm>
 #include <cstdlib>
@@ -10,15 +11,6 @@
 namespace saltmarch {
 
 namespace {
-
-std::size_t at(CellXY c, std::int32_t width) {
-    return static_cast<std::size_t>(c.first) +
-           static_cast<std::size_t>(c.second) * static_cast<std::size_t>(width);
-}
-
-bool inside(CellXY c, std::int32_t width, std::int32_t height) {
-    return c.first >= 0 && c.second >= 0 && c.first < width && c.second < height;
-}
 
 bool usable(const FieldGrid* grid, std::int32_t width, std::int32_t height) {
     return grid != nullptr && width > 0 && height > 0 &&
@@ -95,7 +87,7 @@ bool goes_before(const SlotCandidate& n, const SlotCandidate& e) {
 
 void offer_cell(const Sweep& s, const FieldGrid& grid, std::vector<SlotCandidate>& list, CellXY c,
                 std::int32_t ring) {
-    if (grid[at(c, s.width)] != 0) return;
+    if (grid[grid_index(c, s.width)] != 0) return;
     const std::int32_t pos = ring_distance(ring, c, s.target);
     if (pos > 21 || pos / 2 < s.band) return;
     bool shape = false;
@@ -105,7 +97,7 @@ void offer_cell(const Sweep& s, const FieldGrid& grid, std::vector<SlotCandidate
             shape = true;
             break;
         }
-    const SlotCandidate candidate{c, 0, pos / 2, (*s.centre_field)[at(c, s.width)],
+    const SlotCandidate candidate{c, 0, pos / 2, (*s.centre_field)[grid_index(c, s.width)],
                                   static_cast<std::uint8_t>(shape ? 1 : 0)};
     std::size_t p = std::min(s.from, list.size());
     while (p < list.size() && !goes_before(candidate, list[p]))
@@ -158,7 +150,7 @@ FormationResult lay_out_formation(const FieldGrid* ordinary, const FieldGrid* bi
         ys.push_back(s.cell.second);
     }
     const CellXY median{median_of(xs), median_of(ys)};
-    if (!inside(median, width, height) || !inside(target, width, height))
+    if (!grid_inside(median, width, height) || !grid_inside(target, width, height))
         return std::unexpected(FormationFailure{0});
 
     const std::int64_t sweeps64 = 2 * (std::int64_t{width} + height);
@@ -170,14 +162,14 @@ FormationResult lay_out_formation(const FieldGrid* ordinary, const FieldGrid* bi
     if (!reach) return std::unexpected(FormationFailure{0});
 
     CellXY centre = median;
-    if (main_copy[at(median, width)] < 0) {
+    if (main_copy[grid_index(median, width)] < 0) {
         std::optional<CellXY> best;
         std::int32_t best_value = 0;
         std::int32_t best_distance = 0;
         for (std::int32_t r = 1; r <= 3 && !best; ++r) {
             const auto look = [&](CellXY c) {
-                if (!inside(c, width, height) || main_copy[at(c, width)] != 0) return;
-                const std::int32_t v = (*reach)[at(c, width)];
+                if (!grid_inside(c, width, height) || main_copy[grid_index(c, width)] != 0) return;
+                const std::int32_t v = (*reach)[grid_index(c, width)];
                 const std::int32_t d = ring_distance(r, c, median);
                 if (!best || v < best_value || (v == best_value && d < best_distance)) {
                     best = c;
@@ -225,7 +217,7 @@ FormationResult lay_out_formation(const FieldGrid* ordinary, const FieldGrid* bi
 
     Sweep sweep{target, centre, ships, nullptr, width, height, 0, 0, 0};
     const auto mark = [&](FieldGrid& grid, CellXY c) {
-        std::int16_t& v = grid[at(c, width)];
+        std::int16_t& v = grid[grid_index(c, width)];
         v = static_cast<std::int16_t>(static_cast<std::uint16_t>(v) | 0x8000U);
     };
     if (two)
@@ -256,7 +248,7 @@ FormationResult lay_out_formation(const FieldGrid* ordinary, const FieldGrid* bi
         if (list.size() != sweep.capacity) return std::unexpected(FormationFailure{0});
         for (std::size_t k = sweep.from; k < list.size(); ++k) {
             mark(main_copy, list[k].cell);
-            if (two && second_copy[at(list[k].cell, width)] == -1) ++slots.blocked_cells[b];
+            if (two && second_copy[grid_index(list[k].cell, width)] == -1) ++slots.blocked_cells[b];
         }
     }
 

@@ -1,5 +1,6 @@
 #include "game/scene/movement/formation_fields.hpp"
 
+#include "game/scene/movement/grid_cells.hpp"
 #include "game/scene/movement/walk_path.hpp"
 
 #include <array>
@@ -19,10 +20,6 @@ std::size_t index_of(std::int32_t x, std::int32_t y, std::int32_t width) {
            static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
 }
 
-bool inside(CellXY c, std::int32_t width, std::int32_t height) {
-    return c.first >= 0 && c.second >= 0 && c.first < width && c.second < height;
-}
-
 // Opens every blocked cell joined to the start through the eight neighbours.
 void open_blocked_stretch(FieldGrid& field, std::int32_t width, std::int32_t height, CellXY start) {
     std::vector<CellXY> stack{start};
@@ -33,7 +30,7 @@ void open_blocked_stretch(FieldGrid& field, std::int32_t width, std::int32_t hei
         for (std::uint8_t dir = 0; dir < 8; ++dir) {
             const CellXY step = direction_step(dir);
             const CellXY n{c.first + step.first, c.second + step.second};
-            if (!inside(n, width, height)) continue;
+            if (!grid_inside(n, width, height)) continue;
             std::int16_t& v = field[index_of(n.first, n.second, width)];
             if (v != -1) continue;
             v = 0;
@@ -55,7 +52,7 @@ std::int32_t distance_wave(FieldGrid& field, std::int32_t width, std::int32_t he
 
 std::optional<FieldGrid> reach_field(const FieldGrid& grid, std::int32_t width, std::int32_t height,
                                      CellXY target, std::int32_t sweeps) {
-    if (!fits(grid, width, height) || !inside(target, width, height)) return std::nullopt;
+    if (!fits(grid, width, height) || !grid_inside(target, width, height)) return std::nullopt;
     FieldGrid field = grid;
     if (field[index_of(target.first, target.second, width)] == -1)
         open_blocked_stretch(field, width, height, target);
@@ -65,7 +62,7 @@ std::optional<FieldGrid> reach_field(const FieldGrid& grid, std::int32_t width, 
 
 std::optional<FieldGrid> centre_field(const FieldGrid& grid, std::int32_t width,
                                       std::int32_t height, CellXY centre, std::int32_t sweeps) {
-    if (!fits(grid, width, height) || !inside(centre, width, height)) return std::nullopt;
+    if (!fits(grid, width, height) || !grid_inside(centre, width, height)) return std::nullopt;
     FieldGrid field = grid;
     if (distance_wave(field, width, height, centre, sweeps) == 0) return std::nullopt;
     const std::size_t at = index_of(centre.first, centre.second, width);

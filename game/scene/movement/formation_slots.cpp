@@ -1,5 +1,6 @@
 #include "game/scene/movement/formation_slots.hpp"
 
+#include "game/scene/movement/grid_cells.hpp"
 #include "game/scene/movement/walk_path.hpp"
 
 #include <algorithm>
@@ -10,15 +11,6 @@
 namespace saltmarch {
 
 namespace {
-
-std::size_t at(CellXY c, std::int32_t width) {
-    return static_cast<std::size_t>(c.first) +
-           static_cast<std::size_t>(c.second) * static_cast<std::size_t>(width);
-}
-
-bool inside(CellXY c, std::int32_t width, std::int32_t height) {
-    return c.first >= 0 && c.second >= 0 && c.first < width && c.second < height;
-}
 
 std::int32_t low15(std::int16_t v) {
     return static_cast<std::int32_t>(static_cast<std::uint16_t>(v) & 0x7FFFU);
@@ -45,7 +37,7 @@ std::optional<std::uint8_t> best_heading(CellXY from, std::uint8_t prefer, std::
     for (std::uint8_t dir = 0; dir < 8; ++dir) {
         const CellXY step = direction_step(dir);
         const CellXY n{from.first + step.first, from.second + step.second};
-        if (!inside(n, width, height)) continue;
+        if (!grid_inside(n, width, height)) continue;
         const std::optional<std::int32_t> v = value(n);
         if (!v) continue;
         const std::int32_t sum = *v + (dir % 2 == 1 ? 1 : 0);
@@ -125,14 +117,14 @@ FormationResult assign_slots(SlotInputs in) {
 
     const auto h1 = best_heading(in.centre, octant(in.centre, cell_median), w, h,
                                  [&](CellXY n) -> std::optional<std::int32_t> {
-                                     const std::int32_t v = low15(reach[at(n, w)]);
+                                     const std::int32_t v = low15(reach[grid_index(n, w)]);
                                      if (v == 0) return std::nullopt;
                                      return v;
                                  });
     if (!h1) return std::unexpected(FormationFailure{1});
     const auto h2 = best_heading(cell_median, octant(cell_median, in.centre), w, h,
                                  [&](CellXY n) -> std::optional<std::int32_t> {
-                                     const std::int32_t v = centre_field[at(n, w)];
+                                     const std::int32_t v = centre_field[grid_index(n, w)];
                                      if (v <= 0) return std::nullopt;
                                      return v;
                                  });
@@ -153,7 +145,7 @@ FormationResult assign_slots(SlotInputs in) {
     // A ship off the map (a caller's stale cell) reads as unreached.
     const auto ship_reach = [&](std::size_t i) {
         const CellXY c = in.ships[i].cell;
-        return inside(c, w, h) ? low15(reach[at(c, w)]) : 0;
+        return grid_inside(c, w, h) ? low15(reach[grid_index(c, w)]) : 0;
     };
     for (auto& list : in.band_ships) {
         if (list.size() < 2) continue;
@@ -192,7 +184,9 @@ FormationResult assign_slots(SlotInputs in) {
 
     if (in.two_grids) {
         const FieldGrid& big = *in.big_marked;
-        const auto blocked = [&](const SlotCandidate& c) { return big[at(c.cell, w)] == -1; };
+        const auto blocked = [&](const SlotCandidate& c) {
+            return big[grid_index(c.cell, w)] == -1;
+        };
         for (std::size_t b = 0; b < band_count; ++b) {
             auto& cells = in.candidates[b];
             const auto& ships = in.band_ships[b];

@@ -1,6 +1,6 @@
-// Every ship and map-object record declared to the record engine: its
-// declaration covers each member of the struct, and a fully populated value
-// goes through the writer and both read forms unchanged.
+// Every ship and map-object record declared to the record engine: a fully
+// populated value goes through the writer and both read forms unchanged.
+// (That a declaration covers every member the engine checks as it compiles.)
 
 #include "game/saved/combatant_json.hpp"
 #include "game/saved/saved_fire_json.hpp"
@@ -19,29 +19,7 @@
 
 namespace saltmarch {
 
-// Converts to any member type: counting how many of these a struct's brace
-// initialiser takes counts the struct's members. Outside the unnamed
-// namespace: its conversion is declared only, for unevaluated use, and a
-// declared-only function of internal linkage is an error to clang.
-struct AnyMember {
-    template <typename T>
-    operator T() const; // NOLINT: declared only, used in unevaluated contexts
-};
-
 namespace {
-
-template <typename T, std::size_t... I>
-constexpr bool takes(std::index_sequence<I...>) {
-    return requires { T{(static_cast<void>(I), AnyMember{})...}; };
-}
-
-template <typename T, std::size_t N = 0>
-constexpr std::size_t member_count() {
-    if constexpr (!takes<T>(std::make_index_sequence<N + 1>{}))
-        return N;
-    else
-        return member_count<T, N + 1>();
-}
 
 template <typename T>
 constexpr std::size_t declared_count() {
@@ -52,8 +30,6 @@ template <typename T>
 struct Entry {
     using Record = T;
     T sample;
-    // Members that are live state only and never saved.
-    std::size_t unsaved = 0;
 };
 
 // Every declared record of these records' family, fully populated.
@@ -64,7 +40,7 @@ auto registry() {
         Entry<ShipMagic>{test::sample_ship_magic()},
         Entry<Gathered>{test::sample_gathered()},
         Entry<Sale>{test::sample_sale()},
-        Entry<Build>{test::sample_build(), 1},
+        Entry<Build>{test::sample_build()},
         Entry<Treasure>{test::sample_treasure()},
         Entry<Aim>{test::sample_aim()},
         Entry<Behaviour>{test::sample_behaviour()},
@@ -81,8 +57,7 @@ auto registry() {
         Entry<Ship>{test::sample_ship()},
         Entry<FortMasks>{test::sample_fort_masks()},
         Entry<FortFire>{test::sample_fort_fire()},
-        // The immune flag belongs to the map's set-up, not to the saved record.
-        Entry<Combatant>{test::sample_combatant(), 1},
+        Entry<Combatant>{test::sample_combatant()},
         Entry<Deposit>{test::sample_deposit()},
         Entry<SavedObject>{test::sample_saved_object()},
         Entry<SavedFire>{test::sample_saved_fire()},
@@ -94,8 +69,6 @@ auto registry() {
 template <typename T>
 void check_entry(const Entry<T>& entry, std::string& all_written) {
     SCOPED_TRACE(JsonCodec<T>::expected());
-    EXPECT_EQ(declared_count<T>() + entry.unsaved, member_count<T>())
-        << "a member is missing from the declaration";
     // A sample field left at its default would hide a field the writer or
     // the reader drops.
     const T fresh{};

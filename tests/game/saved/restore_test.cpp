@@ -372,7 +372,9 @@ TEST(RestoreScene, PlanksFiresAndRuins) {
     ASSERT_TRUE(back);
     EXPECT_EQ(back->combat.planks,
               (std::vector<SavedPlank>{{ship, PlankActivity::Amber, target, 20.0F}}));
-    EXPECT_EQ(back->combat.fires, (std::vector<SavedFire>{{ship, 2, 9, 31}}));
+    // The second fire of a burning ship only refreshes the first: its size
+    // stays, the counters are the last saved.
+    EXPECT_EQ(back->combat.fires, (std::vector<SavedFire>{{ship, 1, 9, 31}}));
 
     // A building with neither combat part nor owner is a ruin.
     for (SavedObject& object : save.objects)
