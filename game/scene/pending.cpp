@@ -70,8 +70,8 @@ std::optional<GorgonBase> setup_gorgon(Scene&, std::size_t, std::uint32_t) {
 void refresh_lairs(Scene&) {}
 
 // pending: effect animations
-void add_effect_animation(Scene&, std::uint8_t, std::vector<Frame>, PointXY, std::optional<SidePair>,
-                          float, float) {}
+void add_effect_animation(Scene&, std::uint8_t, std::vector<Frame>, PointXY,
+                          std::optional<SidePair>, float, float) {}
 
 // pending: ramming tables
 std::uint32_t ram_ratio(const RamParty&, const RamParty&, std::int32_t) {

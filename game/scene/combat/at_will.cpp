@@ -48,9 +48,10 @@ void choose_at_will_target(Scene& scene, std::size_t index,
         if (c >= scene.objects.size() || !scene.objects[c].ship) continue;
         const Object& other = scene.objects[c];
         std::uint64_t t = crew_strength(scene, c);
-        std::uint32_t v = t > 0 ? static_cast<std::uint32_t>(std::min<std::uint64_t>(s * 100 / t, 200))
-                          : s > 0 ? 200
-                                  : 0;
+        std::uint32_t v =
+            t > 0   ? static_cast<std::uint32_t>(std::min<std::uint64_t>(s * 100 / t, 200))
+            : s > 0 ? 200
+                    : 0;
         bool phantom = other.combat && other.combat->phantom > 0.0F;
         if (phantom || (self.ship->kind == rammer && other.ship->kind == fire_rammer)) v = 0;
         std::uint32_t d = half_distance(self, other);
@@ -87,12 +88,11 @@ std::optional<CellXY> at_will_goal_cell(const Scene& scene, std::size_t index) {
     if (index >= scene.objects.size()) return std::nullopt;
     const Object& object = scene.objects[index];
     if (!object.ship || !object.owner) return std::nullopt;
-    bool seated = scene.is_human(object.owner) ||
-                  std::any_of(scene.sides.seats.begin(), scene.sides.seats.end(),
-                              [&](const Seat& seat) {
-                                  return SidePair{seat.descriptor.nation, seat.descriptor.player} ==
-                                         *object.owner;
-                              });
+    bool seated =
+        scene.is_human(object.owner) ||
+        std::any_of(scene.sides.seats.begin(), scene.sides.seats.end(), [&](const Seat& seat) {
+            return SidePair{seat.descriptor.nation, seat.descriptor.player} == *object.owner;
+        });
     if (!seated) return std::nullopt;
     CellXY goal = position_cell(object);
     if (!object.ship->path.empty())

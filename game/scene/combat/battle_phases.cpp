@@ -52,7 +52,8 @@ void reload_castle(Scene& scene, std::size_t index, Castle& castle, const GameDa
 
 std::uint64_t floor_sqrt(std::uint64_t n) {
     std::uint64_t r = rounded_sqrt(n);
-    while (r * r > n) --r;
+    while (r * r > n)
+        --r;
     return r;
 }
 
@@ -71,7 +72,8 @@ std::optional<CellXY> castle_aim(Scene& scene, ObjectId id, const Object& castle
         const Object& o = scene.objects[t.index];
         std::int64_t dx = std::int64_t{t.cell.first} - x;
         std::int64_t dy = std::int64_t{t.cell.second} - y;
-        auto d = static_cast<std::int64_t>(floor_sqrt(static_cast<std::uint64_t>(dx * dx + dy * dy)));
+        auto d =
+            static_cast<std::int64_t>(floor_sqrt(static_cast<std::uint64_t>(dx * dx + dy * dy)));
         std::uint32_t c = o.kind.class_id;
         if (c >= 200 && c <= 211) {
             if (o.ship && o.ship->ahead == CellXY{0, 0}) return 0;
@@ -123,7 +125,8 @@ void castle_step(Scene& scene, ObjectId id, Castle& castle, const GameData& data
     castle_sprite(scene.objects, index, castle, data, sprites);
 
     bool firing_over = false;
-    auto n = static_cast<std::uint32_t>(std::max<std::size_t>(scene.objects[index].frames.size(), 1));
+    auto n =
+        static_cast<std::uint32_t>(std::max<std::size_t>(scene.objects[index].frames.size(), 1));
     std::uint32_t per_frame = castle_periods[castle.state % 5] / n;
     if (now >= castle.last + per_frame || !castle.stepped) {
         castle.stepped = true;
@@ -136,7 +139,8 @@ void castle_step(Scene& scene, ObjectId id, Castle& castle, const GameData& data
         }
     }
     if (castle.attacker != 0 && castle.attacked + 3000 <= now) castle.attacker = 0;
-    if (castle.sound <= now) castle.sound = now + (22500 + 375 * (castle_draw(scene, id) % 41)) / 100;
+    if (castle.sound <= now)
+        castle.sound = now + (22500 + 375 * (castle_draw(scene, id) % 41)) / 100;
     if (!firing_over && castle.next <= now) {
         if (castle.state == 1) {
             castle.state = 4;
@@ -200,7 +204,8 @@ void renew_fort_draws(Scene& scene) {
 void step_castle_records(Scene& scene, const GameData& data, SpriteTables& sprites) {
     refresh_castles(scene, data, sprites);
     std::vector<ObjectId> ids;
-    for (const auto& [id, castle] : scene.combat.castles) ids.push_back(id);
+    for (const auto& [id, castle] : scene.combat.castles)
+        ids.push_back(id);
     for (ObjectId id : ids) {
         const Object* object = object_by_id(scene.objects, id);
         if (object == nullptr) {
@@ -313,12 +318,14 @@ void heal_forts(Scene& scene, float dt) {
         ArmsConditions lists = fort_arms_conditions(object);
         for (auto& list : lists)
             for (std::uint8_t& condition : list)
-                condition = static_cast<std::uint8_t>(std::min<std::uint64_t>(std::uint64_t{condition} + k, 100));
+                condition = static_cast<std::uint8_t>(
+                    std::min<std::uint64_t>(std::uint64_t{condition} + k, 100));
         set_fort_arms(object, lists);
         if (!arms_only) {
-            std::uint32_t percent = saturating_floor<std::uint32_t>(
-                c.hull / std::max(c.max_hull, 1.0F) * 100.0F);
-            percent = static_cast<std::uint32_t>(std::min<std::uint64_t>(std::uint64_t{percent} + k, 100));
+            std::uint32_t percent =
+                saturating_floor<std::uint32_t>(c.hull / std::max(c.max_hull, 1.0F) * 100.0F);
+            percent = static_cast<std::uint32_t>(
+                std::min<std::uint64_t>(std::uint64_t{percent} + k, 100));
             c.hull = c.max_hull * static_cast<float>(percent) / 100.0F;
         }
     }

@@ -19,5 +19,7 @@ void step_building_spells(Scene& scene);
 // The spans of the spells laid on ships, their shields, and ship fires.
 void step_ship_spell_spans(Scene& scene);
 void heal_forts(Scene& scene, float dt);
+// Every sea monster rests, hunts, eats or roams in steps of 0.04 s.
+void step_sea_monster_records(Scene& scene, float dt, const GameData& data, SpriteTables& sprites);
 
 } // namespace saltmarch

@@ -54,8 +54,7 @@ void refresh_castles(Scene& scene, const GameData& data, SpriteTables& sprites) 
         std::uint32_t interval = castle_interval(scene.objects[*index]);
         Castle castle{};
         castle.next = now + interval * (next_object_random(scene, *index) % 21 + 80) / 100;
-        castle.sound =
-            now + (((next_object_random(scene, *index) % 41) * 375 + 22500) / 4) / 25;
+        castle.sound = now + (((next_object_random(scene, *index) % 41) * 375 + 22500) / 4) / 25;
         castle.level = castle_level(scene.objects[*index]);
         castle.state = 1;
         castle_sprite(scene.objects, *index, castle, data, sprites);

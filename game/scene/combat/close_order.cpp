@@ -10,8 +10,8 @@
 namespace saltmarch {
 
 bool has_boarders(const Ship& ship) {
-    std::uint64_t squads = std::uint64_t{ship.crew.squads[0]} + ship.crew.squads[1] +
-                           ship.crew.squads[2];
+    std::uint64_t squads =
+        std::uint64_t{ship.crew.squads[0]} + ship.crew.squads[1] + ship.crew.squads[2];
     if (squads > 0) return true;
     return std::any_of(ship.heroes.begin(), ship.heroes.end(),
                        [](std::uint8_t hero) { return hero != 2; });
@@ -62,7 +62,8 @@ std::uint32_t crew_strength(const Scene& scene, std::size_t index) {
     constexpr std::uint32_t worth[3] = {525, 1020, 1500};
     std::uint32_t sum = 0;
     for (std::size_t k = 0; k < 3; ++k)
-        for (std::uint8_t c : lists[k]) sum += std::uint32_t{c} * worth[k] / 1000;
+        for (std::uint8_t c : lists[k])
+            sum += std::uint32_t{c} * worth[k] / 1000;
     if (object.ship->kind == 11) sum = wrapping_mul(sum, 10);
     // The product wraps in 32 bits as a signed number; a negative experience
     // takes strength away.

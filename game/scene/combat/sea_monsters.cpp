@@ -78,15 +78,16 @@ void strike_prey(Scene& scene, std::size_t index, SeaMonster& monster, const Gam
     const Object& self = scene.objects[index];
     ObjectId self_id = self.id;
     std::int64_t h = self.combat ? rounded_times_15(self.combat->hull) : 0;
-    std::int64_t m = self.combat ? std::max<std::int64_t>(rounded_times_15(self.combat->max_hull), 1)
-                                 : 1;
+    std::int64_t m =
+        self.combat ? std::max<std::int64_t>(rounded_times_15(self.combat->max_hull), 1) : 1;
     std::int64_t p = (h * 100 / m) * 375;
     if (contains_byte(target->ship->heroes, 5)) p -= p * 75 / 100;
     if (target->combat && target->combat->protect_magic > 0.0F) p = p * 20 / 100;
     std::optional<SidePair> owner = self.owner;
     strike_object(scene, target->id, static_cast<float>(p) / 15.0F, owner, data, sprites);
     if (Object* again = object_by_id(scene.objects, self_id); again && again->combat)
-        again->combat->hull = static_cast<float>(std::max<std::int64_t>(h - m * 5 / 100, 0)) / 15.0F;
+        again->combat->hull =
+            static_cast<float>(std::max<std::int64_t>(h - m * 5 / 100, 0)) / 15.0F;
 }
 
 } // namespace
@@ -132,7 +133,8 @@ void sea_monster_step(Scene& scene, std::size_t index, SeaMonster& monster, std:
         monster.wanted = 1;
         break;
     case 4:
-        if (monster.prey) monster.heading = monster_heading(position_cell(self), monster.prey->cell);
+        if (monster.prey)
+            monster.heading = monster_heading(position_cell(self), monster.prey->cell);
         monster.delay = 3;
         monster.wanted = 1;
         queue_sound(scene, "atmons3", at);
@@ -155,8 +157,8 @@ void sea_monster_step(Scene& scene, std::size_t index, SeaMonster& monster, std:
     sea_monster_strike(scene, index, monster, data, sprites);
 }
 
-void sea_monster_strike(Scene& scene, std::size_t index, SeaMonster& monster,
-                        const GameData& data, SpriteTables& sprites) {
+void sea_monster_strike(Scene& scene, std::size_t index, SeaMonster& monster, const GameData& data,
+                        SpriteTables& sprites) {
     std::uint32_t wait = monster.hurried ? 0 : monster.delay;
     if (monster.last && wrapping_add(*monster.last, wait) > monster.now) return;
     monster.last = monster.now;

@@ -25,8 +25,8 @@ std::uint8_t monster_heading(CellXY from, CellXY to);
 
 void sea_monster_step(Scene& scene, std::size_t index, SeaMonster& monster, std::uint8_t state,
                       const GameData& data, SpriteTables& sprites);
-void sea_monster_strike(Scene& scene, std::size_t index, SeaMonster& monster,
-                        const GameData& data, SpriteTables& sprites);
+void sea_monster_strike(Scene& scene, std::size_t index, SeaMonster& monster, const GameData& data,
+                        SpriteTables& sprites);
 std::optional<CellXY> monster_path_step(const Scene& scene, ObjectId id, const SeaMonster& monster,
                                         CellXY goal, CellXY at);
 bool monster_cell_free(const Scene& scene, ObjectId id, std::int32_t x, std::int32_t y,

@@ -83,7 +83,9 @@ Refusal order_cast_flame(Scene& scene, std::optional<ObjectId> site) {
         at = first_human_temple(scene, 62);
     Magic& magic = scene.combat.magic;
     magic.flame_brew = 0.0F;
-    magic.flame_at = site ? site : at ? std::optional<ObjectId>{scene.objects[*at].id} : std::nullopt;
+    magic.flame_at = site ? site
+                     : at ? std::optional<ObjectId>{scene.objects[*at].id}
+                          : std::nullopt;
     temple_ack(scene, at);
     return std::nullopt;
 }
@@ -146,8 +148,8 @@ Refusal order_cast_hazard(Scene& scene, SpellKind spell, std::int32_t cx, std::i
     std::uint32_t amber = scene.sides.amber;
     std::uint32_t fish = scene.sides.fish;
     if (Refusal refused = temple_pay_spell(scene, kind)) return refused;
-    Refusal failed = summon_hazard(scene, kind, cell, scene.human_side(), std::nullopt, data,
-                                   sprites);
+    Refusal failed =
+        summon_hazard(scene, kind, cell, scene.human_side(), std::nullopt, data, sprites);
     if (failed) {
         // Nothing was summoned, so nothing is paid for.
         scene.sides.amber = amber;

@@ -13,7 +13,6 @@
 #include "game/scene/pending.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/sight.hpp"
-#include "game/scene/spawn.hpp"
 #include "game/scene/sprites.hpp"
 
 #include <algorithm>
@@ -46,8 +45,7 @@ bool covers(const Object& building, CellXY c) {
            c.second >= building.cell.second && c.second < building.cell.second + size;
 }
 
-bool standing_monster_at(const Scene& scene, CellXY c, std::uint32_t type_a,
-                         std::uint32_t type_b) {
+bool standing_monster_at(const Scene& scene, CellXY c, std::uint32_t type_a, std::uint32_t type_b) {
     for (const Object& object : scene.objects) {
         auto type = monster_type(object);
         if (type && (*type == type_a || *type == type_b) && position_cell(object) == c) return true;
@@ -222,7 +220,8 @@ Refusal cast_spell(Scene& scene, const SpellCharges& charges, std::optional<Side
         break;
     default:
         if (target) {
-            if (auto index = find_object(scene.objects, *target)) protect_object(scene, kind, *index);
+            if (auto index = find_object(scene.objects, *target))
+                protect_object(scene, kind, *index);
         }
         break;
     }
@@ -375,10 +374,10 @@ Refusal order_fort_cast(Scene& scene, ObjectId site, SpellKind spell, std::int32
 
     const auto& mending = scene.orders.mending;
     bool repairing = std::find(mending.begin(), mending.end(), site) != mending.end();
-    bool holds_magic = std::any_of(scene.script.held.begin(), scene.script.held.end(),
-                                   [site](const auto& entry) {
-                                       return entry.first == site && entry.second.kind == 9;
-                                   });
+    bool holds_magic =
+        std::any_of(scene.script.held.begin(), scene.script.held.end(), [site](const auto& entry) {
+            return entry.first == site && entry.second.kind == 9;
+        });
     Refusal result;
     if (!repairing && holds_magic) {
         std::uint32_t random = next_object_random(scene, *index);
@@ -399,9 +398,9 @@ Refusal order_fort_cast(Scene& scene, ObjectId site, SpellKind spell, std::int32
     return result;
 }
 
-Refusal summon_hazard(Scene& scene, std::uint32_t kind, CellXY cell,
-                      std::optional<SidePair> owner, std::optional<std::uint32_t> random,
-                      const GameData& data, SpriteTables& sprites) {
+Refusal summon_hazard(Scene& scene, std::uint32_t kind, CellXY cell, std::optional<SidePair> owner,
+                      std::optional<std::uint32_t> random, const GameData& data,
+                      SpriteTables& sprites) {
     PointXY centre = centre_of(cell);
     if (kind == 3) {
         auto frames = load_animation(data, sprites, "TRNDSPR");
@@ -413,7 +412,9 @@ Refusal summon_hazard(Scene& scene, std::uint32_t kind, CellXY cell,
     std::uint32_t type = kind == 1 ? 602 : kind == 2 ? 600 : kind == 4 ? 507 : 0;
     if (type == 0) return refuse(texts::not_sea_spell);
 
-    ObjectId id = next_object_id(scene.objects);
+    ObjectId id = 1;
+    for (const Object& object : scene.objects)
+        id = std::max(id, object.id + 1);
     auto value = [&]() { return random ? *random : draw(scene.tick.rng); };
     ObjectRecord record{std::vector<std::uint32_t>(17, 0), id, type};
     auto& w = record.fields;
@@ -428,24 +429,24 @@ Refusal summon_hazard(Scene& scene, std::uint32_t kind, CellXY cell,
         w[8] = y;
         w[11] = w[12] = 4;
         w[13] = w[14] = w[15] = 2;
-        w[10] = owner && owner->first != 4 ? std::min<std::uint32_t>(owner->first, 3)
-                                           : value() % 4;
+        w[10] = owner && owner->first != 4 ? std::min<std::uint32_t>(owner->first, 3) : value() % 4;
     } else {
         w[5] = x;
         w[6] = y;
         if (type == 602) {
             w[7] = value() % 3 + 1;
         } else {
-            w[7] = owner ? std::uint32_t{static_cast<std::uint8_t>(owner->first * 4 + owner->second)}
-                         : 255;
+            w[7] = owner
+                       ? std::uint32_t{static_cast<std::uint8_t>(owner->first * 4 + owner->second)}
+                       : 255;
         }
     }
     auto made = new_object(data, sprites, record);
     if (!made) return fill_name(texts::spell_failed_because, made.error().display());
     if (!*made) return refuse(texts::spell_failed);
-    if (type == 507)
-        scene.combat.summons.emplace_back(id, std::numeric_limits<float>::infinity());
-    insert_object(scene, std::move(**made));
+    if (type == 507) scene.combat.summons.emplace_back(id, std::numeric_limits<float>::infinity());
+    scene.objects.push_back(std::move(**made));
+    sort_objects(scene.objects);
     if (type != 507) start_hazard(scene, id);
     return std::nullopt;
 }

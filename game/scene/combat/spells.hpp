@@ -75,9 +75,9 @@ bool open_water(const Scene& scene, std::int64_t x, std::int64_t y);
 std::uint64_t cell_distance(CellXY a, CellXY b);
 
 // The reef, whirlpool, waterspout or sea monster a sea spell calls up.
-Refusal summon_hazard(Scene& scene, std::uint32_t kind, CellXY cell,
-                      std::optional<SidePair> owner, std::optional<std::uint32_t> random,
-                      const GameData& data, SpriteTables& sprites);
+Refusal summon_hazard(Scene& scene, std::uint32_t kind, CellXY cell, std::optional<SidePair> owner,
+                      std::optional<std::uint32_t> random, const GameData& data,
+                      SpriteTables& sprites);
 void lightning_strike(Scene& scene, CellXY cell, std::optional<SidePair> owner,
                       const GameData& data, SpriteTables& sprites);
 void protect_object(Scene& scene, std::uint32_t kind, std::size_t index);

@@ -158,8 +158,10 @@ void step_take_tasks_and_fort_healing(Scene& scene, const TickCall& call, const 
     heal_forts(scene, call.dt);
 }
 
-// pending: sea monsters
-void step_sea_monsters(Scene&, const TickCall&, const GameData&, SpriteTables&) {}
+void step_sea_monsters(Scene& scene, const TickCall& call, const GameData& data,
+                       SpriteTables& sprites) {
+    step_sea_monster_records(scene, call.dt, data, sprites);
+}
 
 // pending: lime on ships, fetch tasks and load links
 void step_lime_fetch_and_loads(Scene&, const TickCall&, const GameData&, SpriteTables&) {}

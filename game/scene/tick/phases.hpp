@@ -117,7 +117,6 @@ void step_routes(Scene& scene, const TickCall& call, const GameData& data, Sprit
 // pending: take tasks
 void step_take_tasks_and_fort_healing(Scene& scene, const TickCall& call, const GameData& data,
                                       SpriteTables& sprites);
-// pending: sea monsters
 void step_sea_monsters(Scene& scene, const TickCall& call, const GameData& data,
                        SpriteTables& sprites);
 // pending: lime on ships, fetch tasks and load links

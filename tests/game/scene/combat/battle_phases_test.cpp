@@ -71,8 +71,10 @@ TEST(FortHealing, HeldTreasuresMendArmsAndWalls) {
         fort.combat->weapons = {3};
         fort.combat->conditions = {50};
         fort.combat->hull = 50.0F;
-        for (const Treasure& t : row.held) world.scene.script.held.emplace_back(7, t);
-        for (int i = 0; i < row.calls; ++i) heal_forts(world.scene, 0.04F);
+        for (const Treasure& t : row.held)
+            world.scene.script.held.emplace_back(7, t);
+        for (int i = 0; i < row.calls; ++i)
+            heal_forts(world.scene, 0.04F);
         const Combatant& c = *world.get(7).combat;
         ASSERT_EQ(c.conditions.size(), 1U);
         EXPECT_EQ(c.conditions[0], row.condition);
@@ -183,7 +185,8 @@ TEST(CastleStep, DamageFramesAndTheFiringRound) {
     step_castle_records(scene, world.data, world.images);
     EXPECT_EQ(c.attacker, 0U);
     // A castle whose object is gone loses its record.
-    scene.objects.erase(scene.objects.begin() + static_cast<std::ptrdiff_t>(*find_object(scene.objects, 6)));
+    scene.objects.erase(scene.objects.begin() +
+                        static_cast<std::ptrdiff_t>(*find_object(scene.objects, 6)));
     step_castle_records(scene, world.data, world.images);
     EXPECT_FALSE(scene.combat.castles.contains(6));
 }

@@ -49,13 +49,13 @@ TEST(CloseOrder, WhoMayCloseOnWhom) {
         world.ship(6, 4, rival).combat->immune = true;
         world.ship(7, 4).ship->heroes = {2, 2};
         world.ship(8, 4).ship->heroes = {2, 7};
-        Ship& acting = row.ship == 99 || row.ship == 5 ? *world.get(1).ship : *world.get(row.ship).ship;
+        Ship& acting =
+            row.ship == 99 || row.ship == 5 ? *world.get(1).ship : *world.get(row.ship).ship;
         acting.path = {{1.0F, 1.0F}};
         acting.closing = Closing{.target = 5};
         acting.hook_busy = true;
-        Refusal result =
-            dispatch_order(world.scene, {Order::Close{row.ship, row.target, row.board}},
-                           world.data, world.images);
+        Refusal result = dispatch_order(
+            world.scene, {Order::Close{row.ship, row.target, row.board}}, world.data, world.images);
         EXPECT_EQ(result, row.result);
         if (!row.result) {
             const Ship& s = *world.get(row.ship).ship;

@@ -1,3 +1,4 @@
+#include "game/scene/combat/battle_phases.hpp"
 #include "game/scene/combat/sea_monsters.hpp"
 #include "game/scene/queries.hpp"
 #include "tests/game/scene/combat/combat_ii_stand_ins.hpp"
@@ -31,11 +32,16 @@ struct MonsterWorld : OrderWorld {
     Object& lying(ObjectId id, std::uint32_t type, CellXY cell) {
         Object& o = building(id, type, std::nullopt, cell, false);
         // Reefs and whirlpools lie by words 5 and 6, sheep by 4 and 5.
-        o.record.fields = {type, 0, 0, 0, std::uint32_t(cell.first), std::uint32_t(cell.second),
+        o.record.fields = {type,
+                           0,
+                           0,
+                           0,
+                           std::uint32_t(cell.first),
+                           std::uint32_t(cell.second),
                            std::uint32_t(cell.second)};
         if (type == 600 || type == 602)
-            o.record.fields = {type, 0, 0, 0, 0, std::uint32_t(cell.first),
-                               std::uint32_t(cell.second)};
+            o.record.fields = {
+                type, 0, 0, 0, 0, std::uint32_t(cell.first), std::uint32_t(cell.second)};
         return o;
     }
 };
@@ -189,8 +195,7 @@ TEST(MonsterPath, NextCellTowardTheGoal) {
     EXPECT_EQ(monster_path_step(w.scene, monster_id, w.monster, {10, 5}, {5, 5}), std::nullopt);
     // Two east: the first candidate nearer than (4, 4) searching from the
     // last; the neighbour order ends (1, 1), (1, 0), (1, -1), (0, -1).
-    EXPECT_EQ(monster_path_step(w.scene, monster_id, w.monster, {7, 5}, {5, 5}),
-              (CellXY{6, 4}));
+    EXPECT_EQ(monster_path_step(w.scene, monster_id, w.monster, {7, 5}, {5, 5}), (CellXY{6, 4}));
     // With the area ending at x = 5 nothing eastward remains.
     w.monster.area = {0, 5, 0, 31};
     auto step = monster_path_step(w.scene, monster_id, w.monster, {7, 5}, {5, 5});
@@ -199,8 +204,7 @@ TEST(MonsterPath, NextCellTowardTheGoal) {
     // A ship in the way blocks its cell.
     w.monster.area = {0, 31, 0, 31};
     w.ship(1, 2, human, cell_centre(6), cell_centre(4));
-    EXPECT_EQ(monster_path_step(w.scene, monster_id, w.monster, {7, 5}, {5, 5}),
-              (CellXY{6, 5}));
+    EXPECT_EQ(monster_path_step(w.scene, monster_id, w.monster, {7, 5}, {5, 5}), (CellXY{6, 5}));
 }
 
 TEST(MonsterCellFree, TerrainObjectsAndTreasure) {
@@ -237,7 +241,78 @@ TEST(SeaMonsterPictures, NamesAndHeadings) {
     };
     const Row rows[] = {{{6, 5}, 0}, {{6, 4}, 1}, {{5, 4}, 2}, {{4, 4}, 3}, {{4, 5}, 4},
                         {{4, 6}, 5}, {{5, 6}, 6}, {{6, 6}, 7}, {{5, 5}, 0}, {{9, 1}, 1}};
-    for (const Row& row : rows) EXPECT_EQ(monster_heading({5, 5}, row.to), row.heading);
+    for (const Row& row : rows)
+        EXPECT_EQ(monster_heading({5, 5}, row.to), row.heading);
+}
+
+TEST(SeaMonsterPhase, ANewRecordFromTheMapWords) {
+    MonsterWorld w;
+    Object& m = w.get(monster_id);
+    m.x = cell_centre(1);
+    m.y = cell_centre(1);
+    m.record.fields.assign(16, 0);
+    m.record.fields[0] = 507;
+    m.record.fields[11] = 3;
+    m.record.fields[12] = 2;
+    m.record.fields[10] = 7;
+    m.record.fields[15] = 9;
+    step_sea_monster_records(w.scene, 0.0F, w.data, w.images);
+    const SeaMonster& r = w.scene.combat.sea_monster_states.at(monster_id);
+    EXPECT_EQ(r.area, (CellQuad{0, 4, 0, 3}));
+    EXPECT_EQ(r.mode, 2U);
+    EXPECT_FALSE(r.must_move);
+    EXPECT_EQ(r.kind, 0U);
+    std::uint32_t rng = monster_id * 0x62CB31C5U + 12345U;
+    std::uint32_t wait = 50 + draw(rng) % 76;
+    EXPECT_EQ(r.rng, rng);
+    EXPECT_EQ(r.wait, wait);
+    EXPECT_GE(r.wait, 50U);
+    EXPECT_LE(r.wait, 125U);
+    EXPECT_EQ(r.now, 0U);
+}
+
+struct Hunt {
+    std::uint32_t rng = 0;
+    CellXY cell{};
+    std::optional<Prey> prey;
+    std::uint32_t steps_to_prey = 0;
+};
+
+Hunt hunt() {
+    MonsterWorld w;
+    Object& m = w.get(monster_id);
+    m.record.fields.assign(16, 0);
+    m.record.fields[0] = 507;
+    m.record.fields[13] = 2;
+    m.record.fields[14] = 2;
+    m.record.fields[15] = 2;
+    w.ship(1, 4, human, cell_centre(7), cell_centre(5));
+    Hunt out;
+    for (std::uint32_t t = 0; t < 300; ++t) {
+        step_sea_monster_records(w.scene, 0.04F, w.data, w.images);
+        const SeaMonster& r = w.scene.combat.sea_monster_states.at(monster_id);
+        if (r.prey && !out.prey) {
+            out.prey = r.prey;
+            out.steps_to_prey = r.now;
+            EXPECT_EQ(r.now, r.wait);
+        }
+    }
+    out.rng = w.scene.combat.sea_monster_states.at(monster_id).rng;
+    out.cell = position_cell(w.get(monster_id));
+    return out;
+}
+
+TEST(SeaMonsterPhase, AMonsterHuntsTheEnemyShipInReach) {
+    Hunt first = hunt();
+    ASSERT_TRUE(first.prey);
+    EXPECT_EQ(first.prey->kind, 2U);
+    EXPECT_EQ(first.prey->cell, (CellXY{7, 5}));
+    EXPECT_EQ(first.prey->from, (CellXY{6, 4}));
+    // It closed in and then moved onto the ship's cell after its attack.
+    EXPECT_EQ(first.cell, (CellXY{7, 5}));
+    Hunt second = hunt();
+    EXPECT_EQ(second.rng, first.rng);
+    EXPECT_EQ(second.steps_to_prey, first.steps_to_prey);
 }
 
 } // namespace

@@ -38,7 +38,8 @@ struct SpellWorld : OrderWorld {
 
     std::vector<std::string> sounds() const {
         std::vector<std::string> names;
-        for (const SoundEvent& e : scene.tick.sound_events) names.push_back(e.name);
+        for (const SoundEvent& e : scene.tick.sound_events)
+            names.push_back(e.name);
         return names;
     }
 };
@@ -108,8 +109,9 @@ TEST(CastReach, DistancesAndTheSeaTarget) {
         SCOPED_TRACE(row.kind);
         SCOPED_TRACE(row.cell.first);
         SpellWorld world;
-        EXPECT_EQ(check_cast_reach(world.scene, {}, human, {2, 2}, row.kind, row.cell, std::nullopt),
-                  row.result);
+        EXPECT_EQ(
+            check_cast_reach(world.scene, {}, human, {2, 2}, row.kind, row.cell, std::nullopt),
+            row.result);
     }
     // The Whirlpool needs kind 12 and the Reef payable as well.
     SpellWorld world;
@@ -285,8 +287,7 @@ TEST(SpellOrders, AreasAndLightningStrength) {
     ASSERT_EQ(world.order({Order::CastArea{SpellKind::Lightning, 11, 11}}), std::nullopt);
     ASSERT_EQ(world.order({Order::CastArea{SpellKind::Lightning, 12, 12}}), std::nullopt);
     ASSERT_EQ(scene.combat.lightning.size(), 2U);
-    EXPECT_EQ(scene.combat.lightning[0],
-              (SavedBolt{cell_centre(11), cell_centre(11), 0.52F}));
+    EXPECT_EQ(scene.combat.lightning[0], (SavedBolt{cell_centre(11), cell_centre(11), 0.52F}));
     EXPECT_FLOAT_EQ(std::get<2>(scene.combat.lightning[1]), 1.68F);
     EXPECT_EQ(scene.combat.lightning_by, (std::vector<std::optional<SidePair>>{human, human}));
     EXPECT_EQ(scene.combat.sight_points.size(), 2U);
