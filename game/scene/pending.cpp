@@ -78,6 +78,17 @@ std::uint32_t ram_ratio(const RamParty&, const RamParty&, std::int32_t) {
     return 0;
 }
 
+// pending: the tick's random value
+std::uint32_t tick_random(Scene&) {
+    return 0;
+}
+
+// pending: group notices
+void notify_ship_group(Scene&, ObjectId, std::uint32_t, ObjectId) {}
+
+// pending: lobbed shots
+void launch_lobbed_shot(Scene&, std::uint8_t, std::uint32_t, PointXY, PointXY) {}
+
 // pending: building shields
 void mark_building_shield(Scene&, ObjectId) {}
 

@@ -110,6 +110,17 @@ struct RamParty {
 // How well the attacker would ram the defender at the speed, 0 to 200.
 // pending: ramming tables
 std::uint32_t ram_ratio(const RamParty& attacker, const RamParty& defender, std::int32_t speed);
+// The scene's random value of this tick: two draws of the scene generator
+// the first time an object asks in a tick, the same value after.
+// pending: the tick's random value
+std::uint32_t tick_random(Scene& scene);
+// A notice to the group command, brain fleet or flotilla that holds the ship.
+// pending: group notices
+void notify_ship_group(Scene& scene, ObjectId ship, std::uint32_t code, ObjectId other);
+// An arcing shot or thrown object of the kind, from one point to another.
+// pending: lobbed shots
+void launch_lobbed_shot(Scene& scene, std::uint8_t kind, std::uint32_t count, PointXY from,
+                        PointXY to);
 // A protection laid on a building shows its shield from this tick.
 // pending: building shields
 void mark_building_shield(Scene& scene, ObjectId building);

@@ -1,6 +1,7 @@
 #include "game/scene/tick/phases.hpp"
 
 #include "game/scene/combat/battle_phases.hpp"
+#include "game/scene/combat/grapple_step.hpp"
 #include "game/scene/movement/group_orders.hpp"
 
 namespace saltmarch {
@@ -190,8 +191,10 @@ void step_volcanoes(Scene&, const TickCall&, const GameData&, SpriteTables&) {}
 // pending: sleeping objects wake
 void wake_sleepers(Scene&, const TickCall&, const GameData&, SpriteTables&) {}
 
-// pending: grappling and boarding
-void grapple_step(Scene&, const TickCall&, const GameData&, SpriteTables&) {}
+// pending: rocking of rammed ships and ramming runs
+void grapple_step(Scene& scene, const TickCall& call, const GameData& data, SpriteTables& sprites) {
+    step_grapples(scene, call.dt, data, sprites);
+}
 
 // pending: sailing
 void step_sailing(Scene&, const TickCall&, const GameData&, SpriteTables&) {}

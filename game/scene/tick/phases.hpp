@@ -144,7 +144,8 @@ void step_volcanoes(Scene& scene, const TickCall& call, const GameData& data,
                     SpriteTables& sprites);
 // pending: sleeping objects wake
 void wake_sleepers(Scene& scene, const TickCall& call, const GameData& data, SpriteTables& sprites);
-// pending: grappling and boarding
+// The grapples, then the rocking of rammed ships and the ramming runs.
+// pending: rocking of rammed ships and ramming runs
 void grapple_step(Scene& scene, const TickCall& call, const GameData& data, SpriteTables& sprites);
 // pending: sailing
 void step_sailing(Scene& scene, const TickCall& call, const GameData& data, SpriteTables& sprites);
