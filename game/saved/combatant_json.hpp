@@ -38,8 +38,6 @@ extern template struct JsonCompiled<FortFire>;
 template <>
 struct JsonRecord<Combatant> {
     static constexpr std::string_view name = "Combatant";
-    // Live only, never saved: the immune flag comes from the map's set-up.
-    static constexpr std::size_t unsaved = 1;
     static constexpr auto fields = std::tuple{
         field("hull", &Combatant::hull),
         field("max_hull", &Combatant::max_hull),

@@ -1,5 +1,7 @@
 #include "game/scene/pending.hpp"
 
+#include "game/scene/queries.hpp"
+
 namespace saltmarch {
 
 // pending: mission scripts
@@ -73,28 +75,29 @@ void refresh_lairs(Scene&) {}
 void add_effect_animation(Scene&, std::uint8_t, std::vector<Frame>, PointXY,
                           std::optional<SidePair>, float, float) {}
 
-// pending: ramming tables
-std::uint32_t ram_ratio(const RamParty&, const RamParty&, std::int32_t) {
-    return 0;
-}
-
 // pending: the tick's random value
 std::uint32_t tick_random(Scene&) {
     return 0;
 }
 
-// pending: group notices
-void notify_ship_group(Scene&, ObjectId, std::uint32_t, ObjectId) {}
-
-// pending: lobbed shots
-void launch_lobbed_shot(Scene&, std::uint8_t, std::uint32_t, PointXY, PointXY) {}
-
 // pending: building shields
 void mark_building_shield(Scene&, ObjectId) {}
 
-// pending: shots
-PointXY shot_position(const SavedShot& shot) {
-    return shot.from;
+std::vector<CellXY> caster_effect_cells(const Scene&) {
+    return {};
 }
+
+bool hits_object(const std::vector<Object>&, std::size_t, std::int32_t, std::int32_t) {
+    return false;
+}
+
+std::optional<ObjectId> zone_fire_target(Scene&, std::size_t, const std::array<float, 4>&, bool) {
+    return std::nullopt;
+}
+
+void fleet_guard_target(Scene&, std::size_t, std::size_t, CellXY, std::optional<CellXY>,
+                        std::vector<std::size_t>&) {}
+
+void notify_ship_group(Scene&, ObjectId, std::uint32_t, std::uint32_t) {}
 
 } // namespace saltmarch

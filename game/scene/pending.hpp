@@ -99,33 +99,30 @@ void refresh_lairs(Scene& scene);
 // pending: effect animations
 void add_effect_animation(Scene& scene, std::uint8_t kind, std::vector<Frame> frames, PointXY at,
                           std::optional<SidePair> owner, float first, float second);
-// One side of a ramming: class, ram kind, the owner's level of that ram kind
-// and heading.
-struct RamParty {
-    std::uint32_t ship_class = 0;
-    std::uint8_t ram = 0;
-    std::uint8_t level = 0;
-    std::uint32_t heading = 0;
-};
-// How well the attacker would ram the defender at the speed, 0 to 200.
-// pending: ramming tables
-std::uint32_t ram_ratio(const RamParty& attacker, const RamParty& defender, std::int32_t speed);
 // The scene's random value of this tick: two draws of the scene generator
 // the first time an object asks in a tick, the same value after.
 // pending: the tick's random value
 std::uint32_t tick_random(Scene& scene);
-// A notice to the group command, brain fleet or flotilla that holds the ship.
-// pending: group notices
-void notify_ship_group(Scene& scene, ObjectId ship, std::uint32_t code, ObjectId other);
-// An arcing shot or thrown object of the kind, from one point to another.
-// pending: lobbed shots
-void launch_lobbed_shot(Scene& scene, std::uint8_t kind, std::uint32_t count, PointXY from,
-                        PointXY to);
 // A protection laid on a building shows its shield from this tick.
 // pending: building shields
 void mark_building_shield(Scene& scene, ObjectId building);
-// Where a shot in flight is drawn now.
-// pending: shots
-PointXY shot_position(const SavedShot& shot);
+// Whether the pixel lies on the object's current picture.
+// pending: world view hit test
+bool hits_object(const std::vector<Object>& objects, std::size_t index, std::int32_t x,
+                 std::int32_t y);
+// The nearest target for a ship on a zone task inside its rectangle.
+// pending: zone fire
+std::optional<ObjectId> zone_fire_target(Scene& scene, std::size_t ship,
+                                         const std::array<float, 4>& rect, bool attack);
+// Notes a candidate for ramming or boarding at will.
+// pending: guard tasks
+void fleet_guard_target(Scene& scene, std::size_t ship, std::size_t candidate, CellXY cell,
+                        std::optional<CellXY> goal, std::vector<std::size_t>& at_will);
+// Posts a task notice to the ship's group command or fleet.
+// pending: group commands
+void notify_ship_group(Scene& scene, ObjectId ship, std::uint32_t notice, std::uint32_t value);
+// The cells of the effects a caster put on the map (a waterspout).
+// pending: map effects
+std::vector<CellXY> caster_effect_cells(const Scene& scene);
 
 } // namespace saltmarch

@@ -10,6 +10,7 @@
 #include "formats/mission.hpp"
 #include "game/scene/combat/battle_records.hpp"
 #include "game/scene/combat/building_effects.hpp"
+#include "game/scene/combat/candidates.hpp"
 #include "game/scene/combat/castle.hpp"
 #include "game/scene/combat/chest.hpp"
 #include "game/scene/combat/hazard.hpp"
@@ -362,10 +363,15 @@ struct CombatState {
     // Live only.
     std::vector<std::tuple<std::uint32_t, std::int32_t, std::int32_t>> queued_walkers;
     std::vector<OneShot> one_shots;
-    // The fire pass's scratch tables: fifty entries each and a used flag.
-    std::array<std::pair<std::array<std::uint32_t, 50>, bool>, 12> fire_pass{};
+    // The firing turn's candidate lists.
+    CandidateLists fire_pass{};
     float shot_clock = 0.0F;
     bool graphic_trails = false;
+    std::vector<TrailPuff> trail_puffs;
+    // Smoke pictures by sprite number; an empty list for one that is missing.
+    std::map<std::uint8_t, std::vector<Frame>> trail_sprites;
+    // The shots that arrived this tick, by index, for their landing.
+    std::vector<std::size_t> arrived_shots;
     // The hit masks of the pictures of flyers and leviathans, by object id,
     // one per frame; kept by the creature code that loads their pictures.
     std::map<ObjectId, std::shared_ptr<const std::vector<MaskImage>>> creature_masks;

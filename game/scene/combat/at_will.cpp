@@ -1,6 +1,7 @@
 #include "game/scene/combat/at_will.hpp"
 
 #include "game/scene/combat/close_order.hpp"
+#include "game/scene/combat/damage_resolution.hpp"
 #include "game/scene/economy/purse.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/pending.hpp"
@@ -15,11 +16,15 @@ namespace {
 constexpr std::uint8_t rammer = 5;
 constexpr std::uint8_t fire_rammer = 10;
 
-RamParty ram_party(const Scene& scene, const Object& ship) {
+RamRecord ram_record(const Scene& scene, const Object& ship) {
     Levels levels = research_levels_of(scene, ship.owner);
     std::uint8_t ram = ship.ship->ram;
-    return {ship.ship->kind, ram, levels.ram_kinds[std::min<std::size_t>(ram, 2)],
-            static_cast<std::uint32_t>(ship.ship->heading % 8)};
+    return {ship.ship->heading,
+            ship.ship->speed,
+            ship.ship->kind,
+            ram,
+            levels.ram_kinds[std::min<std::size_t>(ram, 2)],
+            levels.speed};
 }
 
 std::uint32_t half_distance(const Object& a, const Object& b) {
@@ -60,8 +65,9 @@ void choose_at_will_target(Scene& scene, std::size_t index,
             best_board_distance = d;
             board_pick = c;
         }
-        std::uint32_t m = std::min<std::uint32_t>(
-            ram_ratio(ram_party(scene, self), ram_party(scene, other), self.ship->way), 200);
+        auto m = static_cast<std::uint32_t>(std::clamp<std::int32_t>(
+            ram_advantage(ram_record(scene, self), ram_record(scene, other), self.ship->way), 0,
+            200));
         if (!ram_pick || m > best_ram) {
             best_ram = m;
             ram_pick = c;

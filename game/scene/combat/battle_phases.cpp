@@ -3,9 +3,9 @@
 #include "game/scene/arms.hpp"
 #include "game/scene/combat/castles.hpp"
 #include "game/scene/combat/combat_ii.hpp"
+#include "game/scene/combat/shots.hpp"
 #include "game/scene/combat/spells.hpp"
 #include "game/scene/combat/target_choice.hpp"
-#include "game/scene/movement/pending.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/rng.hpp"
@@ -70,8 +70,8 @@ std::optional<CellXY> castle_aim(Scene& scene, ObjectId id, const Object& castle
         targets_in_rect(scene, x - rx - 1, y - ry - 1, x + rx + 2, y + ry + 2);
     auto weight = [&](const RectTarget& t) -> std::int64_t {
         const Object& o = scene.objects[t.index];
-        std::int64_t dx = std::int64_t{t.cell.first} - x;
-        std::int64_t dy = std::int64_t{t.cell.second} - y;
+        std::int64_t dx = std::int64_t{t.x} - x;
+        std::int64_t dy = std::int64_t{t.y} - y;
         auto d =
             static_cast<std::int64_t>(floor_sqrt(static_cast<std::uint64_t>(dx * dx + dy * dy)));
         std::uint32_t c = o.kind.class_id;
@@ -91,7 +91,7 @@ std::optional<CellXY> castle_aim(Scene& scene, ObjectId id, const Object& castle
             std::int64_t sum = 0;
             for (const RectTarget& t : targets) {
                 if (t.index >= scene.objects.size()) continue;
-                if (std::abs(t.cell.first - cx) > 1 || std::abs(t.cell.second - cy) > 1) continue;
+                if (std::abs(t.x - cx) > 1 || std::abs(t.y - cy) > 1) continue;
                 const Object& o = scene.objects[t.index];
                 if (!o.owner || o.owner->first == 4 || *o.owner == castle_caster) continue;
                 sum += weight(t);

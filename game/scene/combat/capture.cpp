@@ -3,6 +3,9 @@
 #include "game/scene/arms.hpp"
 #include "game/scene/combat/combat_ii.hpp"
 #include "game/scene/combat/damage.hpp"
+#include "game/scene/combat/damage_resolution.hpp"
+#include "game/scene/combat/firepower.hpp"
+#include "game/scene/combat/shots.hpp"
 #include "game/scene/combat/target_choice.hpp"
 #include "game/scene/destruction.hpp"
 #include "game/scene/objects.hpp"
@@ -83,9 +86,9 @@ void ram_blow(Scene& scene, ObjectId id, float strength, std::optional<SidePair>
     object = object_by_id(scene.objects, id);
     if (object == nullptr || !object->ship || !object->combat) return;
     ArmsConditions lists = *sync_arms_conditions(*object);
-    bool died = shuffled_losses(lists, 3, 9,
-                                saturating_cast<std::uint32_t>(15.0F * strength * weight / load),
-                                c <= 1, scene.tick.rng);
+    bool died =
+        spread_blow(lists, 3, 9, saturating_cast<std::uint32_t>(15.0F * strength * weight / load),
+                    c <= 1, scene.tick.rng);
     object->ship->conditions = lists;
     if (died) remove_destroyed_arms(*object);
     refresh_acceleration(*object);

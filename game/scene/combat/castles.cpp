@@ -1,6 +1,7 @@
 #include "game/scene/combat/castles.hpp"
 
 #include "game/scene/combat/combat_ii.hpp"
+#include "game/scene/combat/shots.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/sprites.hpp"

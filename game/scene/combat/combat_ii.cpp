@@ -5,22 +5,7 @@
 
 namespace saltmarch {
 
-void launch_at_target(Scene&, const LaunchedShot&, const GameData&, SpriteTables&) {}
-
-bool spread_losses(ArmsConditions&, std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t&) {
-    return false;
-}
-
-bool shuffled_losses(ArmsConditions&, std::uint32_t, std::uint32_t, std::uint32_t, bool,
-                     std::uint32_t&) {
-    return false;
-}
-
 std::int32_t ship_acceleration(std::uint32_t, std::int32_t, std::uint8_t) {
-    return 0;
-}
-
-std::uint32_t next_object_random(Scene&, std::size_t) {
     return 0;
 }
 
@@ -29,8 +14,6 @@ void release_held_treasures(Scene&, ObjectId, const GameData&, SpriteTables&) {}
 void dissolve_settlement(Scene&, ObjectId, const GameData&, SpriteTables&) {}
 
 void burn_down_site(Scene&, std::size_t, const GameData&, SpriteTables&) {}
-
-void prune_firing_slots(Scene&, ObjectId) {}
 
 void hit_gorgon(Scene&, ObjectId, float, std::optional<SidePair>) {}
 
@@ -41,5 +24,14 @@ void cast_fireball(Scene&, CellXY, std::optional<SidePair>) {}
 void start_hazard(Scene&, ObjectId) {}
 
 void add_shield(Scene&, std::size_t, bool) {}
+
+void land_hook(Scene&, const SavedShot&, std::size_t, const GameData&, SpriteTables&) {}
+
+void hurt_flyer(Scene&, ObjectId, float) {}
+
+void hit_leviathan(Scene&, ObjectId, std::uint8_t, float) {}
+
+void set_building_alight(Scene&, std::size_t, std::uint8_t, PixelXY, const GameData&,
+                         SpriteTables&) {}
 
 } // namespace saltmarch

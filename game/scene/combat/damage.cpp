@@ -2,7 +2,10 @@
 
 #include "game/scene/arms.hpp"
 #include "game/scene/combat/combat_ii.hpp"
+#include "game/scene/combat/damage_resolution.hpp"
 #include "game/scene/combat/death.hpp"
+#include "game/scene/combat/firepower.hpp"
+#include "game/scene/combat/shots.hpp"
 #include "game/scene/combat/strikes.hpp"
 #include "game/scene/destruction.hpp"
 #include "game/scene/numeric.hpp"
@@ -172,11 +175,11 @@ void hit_by_shot(Scene& scene, ObjectId id, float hull_damage, float kill_points
 
     if (m != 0) {
         ArmsConditions lists = fort_arms_conditions(object);
-        spread_losses(lists, 3, 9, m, scene.tick.rng);
+        kill_units(lists, 3, 9, m, scene.tick.rng);
         float marines = static_cast<float>(m) * marine_factor(shot_kind);
-        spread_losses(lists, 0, 3, saturating_cast<std::uint32_t>(marines), scene.tick.rng);
+        kill_units(lists, 0, 3, saturating_cast<std::uint32_t>(marines), scene.tick.rng);
         set_fort_arms(object, lists);
-        prune_firing_slots(scene, id);
+        prune_unit_mends(scene, id);
     }
 
     if (shooter && find_object(scene.objects, *shooter)) {
@@ -193,8 +196,8 @@ void kill_marines(Scene& scene, ObjectId id, float points) {
     std::uint32_t c = class_of(*object->ship);
     if (c == 0 || c == 1 || c == 11) return;
     ArmsConditions lists = *sync_arms_conditions(*object);
-    bool died = shuffled_losses(lists, 0, 3, saturating_cast<std::uint32_t>(std::max(points, 0.0F)),
-                                false, scene.tick.rng);
+    bool died = spread_blow(lists, 0, 3, saturating_cast<std::uint32_t>(std::max(points, 0.0F)),
+                            false, scene.tick.rng);
     object->ship->conditions = lists;
     if (died) remove_destroyed_arms(*object);
 }
@@ -238,8 +241,8 @@ void strike_object(Scene& scene, ObjectId id, float strength, std::optional<Side
     if (object == nullptr || !object->ship || !object->combat) return;
     ArmsConditions lists = *sync_arms_conditions(*object);
     float points = 15.0F * strength * static_cast<float>(weight) / load;
-    bool died = shuffled_losses(lists, 3, 9, saturating_cast<std::uint32_t>(points), c <= 1,
-                                scene.tick.rng);
+    bool died =
+        spread_blow(lists, 3, 9, saturating_cast<std::uint32_t>(points), c <= 1, scene.tick.rng);
     object->ship->conditions = lists;
     if (died) remove_destroyed_arms(*object);
     refresh_acceleration(*object);

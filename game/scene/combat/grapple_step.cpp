@@ -5,6 +5,8 @@
 #include "game/scene/combat/close_order.hpp"
 #include "game/scene/combat/combat_ii.hpp"
 #include "game/scene/combat/damage.hpp"
+#include "game/scene/combat/damage_resolution.hpp"
+#include "game/scene/combat/shots.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/orders/sounds.hpp"
 #include "game/scene/pending.hpp"
@@ -118,7 +120,7 @@ void lose_weapons(Scene& scene, ObjectId id, std::uint32_t points) {
     // Boats and Merchants count as unarmed.
     if (ship == nullptr || !ship->ship || ship->ship->kind < 2) return;
     ArmsConditions lists = *sync_arms_conditions(*ship);
-    bool lost = shuffled_losses(lists, 3, 9, points, false, scene.tick.rng);
+    bool lost = spread_blow(lists, 3, 9, points, false, scene.tick.rng);
     ship->ship->conditions = lists;
     if (lost) remove_destroyed_arms(*ship);
 }
@@ -247,9 +249,10 @@ private:
         if (other == nullptr) return;
         PointXY from{o.x, o.y};
         PointXY to{other->x, other->y};
-        launch_lobbed_shot(scene_, 16, 1, from, to);
-        launch_lobbed_shot(scene_, 17, 1, from, to);
-        launch_lobbed_shot(scene_, 18, 2, from, from);
+        launch_lobbed_shot(scene_, 16, 0, from, to, false);
+        launch_lobbed_shot(scene_, 17, 0, from, to, false);
+        launch_lobbed_shot(scene_, 18, 0, from, from, false);
+        launch_lobbed_shot(scene_, 18, 0, from, from, false);
     }
 
     void plank_fight(Grapple& g, std::size_t other) {

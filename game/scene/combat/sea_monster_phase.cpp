@@ -6,6 +6,7 @@
 #include "game/scene/combat/combat_ii.hpp"
 #include "game/scene/combat/damage.hpp"
 #include "game/scene/combat/sea_monsters.hpp"
+#include "game/scene/combat/shots.hpp"
 #include "game/scene/combat/strikes.hpp"
 #include "game/scene/combat/target_choice.hpp"
 #include "game/scene/destruction.hpp"

@@ -2,6 +2,7 @@
 
 #include "game/scene/combat/attack_orders.hpp"
 #include "game/scene/combat/combat_ii.hpp"
+#include "game/scene/combat/shots.hpp"
 #include "game/scene/combat/target_choice.hpp"
 #include "game/scene/economy/purse.hpp"
 #include "game/scene/economy/settlements.hpp"

@@ -1,6 +1,7 @@
 #include "game/scene/combat/target_choice.hpp"
 
 #include "game/scene/arms.hpp"
+#include "game/scene/combat/aim.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/queries.hpp"
 
@@ -48,17 +49,13 @@ constexpr std::array template_l{"...#####..."sv, "..#######.."sv, ".#########."s
                                 ".#########."sv, "..#######.."sv, "...#####..."sv};
 
 template <std::size_t N>
-ReachTemplate rows(const std::array<std::string_view, N>& t) {
+ReachRows rows(const std::array<std::string_view, N>& t) {
     return t;
 }
 bool fort_proper(const Object& object) {
     auto type = building_type(object);
     return type && *type >= 52 && *type <= 54 &&
            std::holds_alternative<ObjectKind::Building>(object.kind.value);
-}
-
-bool immune(const Object& object) {
-    return object.combat && object.combat->immune;
 }
 
 constexpr SidePair neutral_side{99, 0};
@@ -74,14 +71,14 @@ bool passes_side_rules(const Object& s, const Object& t, std::uint8_t occupant) 
     if (occupant == 1) {
         auto type = monster_type(t);
         if (type == 506U || type == 509U) return true;
-        return !immune(s) && !immune(t) && s.owner && t.owner &&
+        return !is_immune(s) && !is_immune(t) && s.owner && t.owner &&
                side_index(*s.owner) != side_index(*t.owner);
     }
     if (s.owner && t.owner && *s.owner == *t.owner) return false;
     if (!s.owner && !t.owner) return false;
     int a = owner_class(s);
     int b = owner_class(t);
-    bool pass = a != b || (a == 2 && !immune(s) && !immune(t) &&
+    bool pass = a != b || (a == 2 && !is_immune(s) && !is_immune(t) &&
                            side_index(*s.owner) != side_index(*t.owner));
     if (!pass) return false;
     auto type = building_type(t);
@@ -92,7 +89,7 @@ bool passes_side_rules(const Object& s, const Object& t, std::uint8_t occupant) 
 
 } // namespace
 
-ReachTemplate reach_template(std::uint32_t kind, std::uint32_t level) {
+ReachRows reach_template(std::uint32_t kind, std::uint32_t level) {
     level = std::min(level, 2U);
     switch (kind) {
     case 0:
@@ -223,7 +220,7 @@ std::vector<ReachCell> cells_in_reach(const Scene& scene, std::size_t index, std
     if (kind > 8) return cells;
     const Object& o = scene.objects[index];
     std::uint32_t level = reach_level(scene, o, kind);
-    ReachTemplate shape = reach_template(kind, level);
+    ReachRows shape = reach_template(kind, level);
     auto reach = static_cast<std::int64_t>(max_reach[level][kind]);
     auto half = static_cast<std::int64_t>(shape.size() / 2);
     CellXY centre = shooter_cell(o);
@@ -275,8 +272,9 @@ std::vector<ReachCell> cells_in_reach(const Scene& scene, std::size_t index, std
             place(jam.cell, 0, *member);
     }
     for (ReachCell& cell : cells)
-        std::stable_sort(cell.occupants.begin(), cell.occupants.end(),
-                         [](const Occupant& a, const Occupant& b) { return a.kind < b.kind; });
+        std::stable_sort(
+            cell.occupants.begin(), cell.occupants.end(),
+            [](const CellOccupant& a, const CellOccupant& b) { return a.kind < b.kind; });
     return cells;
 }
 
@@ -333,7 +331,7 @@ std::optional<Pick> choose_fire_target(const Scene& scene, std::size_t shooter, 
     const Object& s = scene.objects[shooter];
     for (const ReachCell& cell : cells_in_reach(scene, shooter, kind)) {
         if (candidates.size() >= 150) break;
-        for (const Occupant& occupant : cell.occupants) {
+        for (const CellOccupant& occupant : cell.occupants) {
             const Object& t = scene.objects[occupant.index];
             if (!passes_side_rules(s, t, occupant.kind)) continue;
             CellXY at{cell.x, cell.y};

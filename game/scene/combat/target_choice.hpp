@@ -27,22 +27,22 @@ inline constexpr std::array<std::array<std::uint32_t, 12>, 3> max_reach{{
 
 // A square template of odd size, row by row from the top; '#' covers a cell
 // and the centre is the shooter's.
-using ReachTemplate = std::span<const std::string_view>;
+using ReachRows = std::span<const std::string_view>;
 // The template of a weapon kind 0 to 8 at reach level 0 to 2.
-ReachTemplate reach_template(std::uint32_t kind, std::uint32_t level);
+ReachRows reach_template(std::uint32_t kind, std::uint32_t level);
 
 // Who stands in a covered cell: 0 a ship, building or walker jam; 1 a gorgon,
 // sea monster or siren; 2 a harpy or dragon.
-struct Occupant {
+struct CellOccupant {
     std::uint8_t kind = 0;
     std::size_t index = 0;
-    bool operator==(const Occupant&) const = default;
+    bool operator==(const CellOccupant&) const = default;
 };
 
 struct ReachCell {
     std::int32_t x = 0;
     std::int32_t y = 0;
-    std::vector<Occupant> occupants;
+    std::vector<CellOccupant> occupants;
     bool operator==(const ReachCell&) const = default;
 };
 

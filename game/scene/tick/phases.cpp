@@ -114,9 +114,6 @@ void step_leviathans(Scene&, const GameData&, SpriteTables&) {}
 // pending: hunting, closing in and loading runs
 void step_hunting_and_loading(Scene&, const GameData&, SpriteTables&) {}
 
-// pending: the firing pass
-void step_firing_pass(Scene&, const GameData&, SpriteTables&) {}
-
 // pending: founding landings and parties ashore
 void step_founding_landings(Scene&, const GameData&, SpriteTables&) {}
 

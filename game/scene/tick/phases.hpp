@@ -3,6 +3,7 @@
 // empty function that the tick calls at its place; the module that takes the
 // phase over replaces the function.
 
+#include "game/scene/combat/firing_pass.hpp"
 #include "game/scene/tick/scene_tick.hpp"
 
 namespace saltmarch {
@@ -80,8 +81,6 @@ void step_sea_hazards(Scene& scene, const GameData& data, SpriteTables& sprites)
 void step_leviathans(Scene& scene, const GameData& data, SpriteTables& sprites);
 // pending: hunting, closing in and loading runs
 void step_hunting_and_loading(Scene& scene, const GameData& data, SpriteTables& sprites);
-// pending: the firing pass
-void step_firing_pass(Scene& scene, const GameData& data, SpriteTables& sprites);
 // pending: founding landings and parties ashore
 void step_founding_landings(Scene& scene, const GameData& data, SpriteTables& sprites);
 // pending: amber gathering

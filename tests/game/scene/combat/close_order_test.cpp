@@ -46,7 +46,7 @@ TEST(CloseOrder, WhoMayCloseOnWhom) {
         world.ship(3, 4);
         world.ship(4, 4, std::nullopt);
         world.building(5, 52);
-        world.ship(6, 4, rival).combat->immune = true;
+        world.ship(6, 4, rival).asleep = 0.0F;
         world.ship(7, 4).ship->heroes = {2, 2};
         world.ship(8, 4).ship->heroes = {2, 7};
         Ship& acting =

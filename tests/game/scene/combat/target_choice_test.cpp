@@ -20,7 +20,7 @@ TEST(ReachTemplates, CoverOnlyCellsInReach) {
     for (std::uint32_t kind = 0; kind <= 8; ++kind) {
         for (std::uint32_t level = 0; level <= 2; ++level) {
             SCOPED_TRACE(testing::Message() << "kind " << kind << " level " << level);
-            ReachTemplate shape = reach_template(kind, level);
+            ReachRows shape = reach_template(kind, level);
             const auto k = static_cast<std::int32_t>(shape.size());
             ASSERT_EQ(k % 2, 1);
             const std::int32_t half = k / 2;
@@ -121,7 +121,7 @@ TEST(CellsInReach, ListsCoveredCellsRowByRowWithTheirOccupants) {
                            [](const ReachCell& c) { return c.x == 13 && c.y == 10; });
     ASSERT_NE(at, cells.end());
     // The sea monster was listed after the ship, but class 0 sorts first.
-    EXPECT_EQ(at->occupants, (std::vector<Occupant>{{0, world.index(2)}, {1, world.index(4)}}));
+    EXPECT_EQ(at->occupants, (std::vector<CellOccupant>{{0, world.index(2)}, {1, world.index(4)}}));
     // Kinds above 8 cover nothing.
     EXPECT_TRUE(cells_in_reach(world.scene, world.shooter(), 9).empty());
 }
@@ -179,7 +179,7 @@ TEST(ChooseFireTarget, MasksAndSideRules) {
     EXPECT_EQ(fire_target_score(world.scene, world.shooter(), 6, {13, 10}, world.index(3)), 0);
     // An immune enemy is passed over.
     world.get(1).combat->fire.masks = FortMasks{};
-    world.get(3).combat->immune = true;
+    world.get(3).asleep = 0.0F;
     EXPECT_EQ(choose_fire_target(world.scene, world.shooter(), 6, 0, std::nullopt),
               (Pick{4, {13, 10}}));
 }

@@ -1,0 +1,389 @@
+#include "game/scene/combat/aim.hpp"
+
+#include "game/assets/image.hpp"
+#include "game/scene/combat/firepower.hpp"
+#include "game/scene/combat/reach_table.hpp"
+#include "game/scene/combat/shots.hpp"
+#include "game/scene/numeric.hpp"
+#include "game/scene/pending.hpp"
+#include "game/scene/queries.hpp"
+#include "game/scene/rng.hpp"
+
+#include <algorithm>
+
+namespace saltmarch {
+
+namespace {
+
+constexpr SidePair neutral_side{99, 0};
+
+std::uint8_t side_key_byte(SidePair side) {
+    return static_cast<std::uint8_t>(side.first * 4U + side.second);
+}
+
+std::uint32_t class_of(const Object& o) {
+    return o.kind.class_id;
+}
+
+bool is_sea_monster(const Object& o) {
+    return class_of(o) == 507;
+}
+
+// The side and immunity tests that shooter and target share in the choice
+// of targets; the neutral side's objects other than sea monsters skip them.
+bool sides_allow(const Object& shooter, const Object& target) {
+    if (is_neutral(target.owner) && !is_sea_monster(target)) return true;
+    if (is_immune(shooter) || is_immune(target)) return false;
+    if (!shooter.owner || !target.owner) return false;
+    return side_key_byte(*shooter.owner) != side_key_byte(*target.owner);
+}
+
+bool players_allow(const Object& shooter, const Object& target) {
+    if (!shooter.ship || !target.owner) return false;
+    const std::uint32_t bit = is_neutral(target.owner) ? 1U << 12 : side_bit(*target.owner);
+    return (shooter.ship->behaviour.players & bit) != 0;
+}
+
+std::pair<std::int32_t, std::int32_t> picture_size(const Object& o) {
+    if (o.frames.empty() || o.frames.front().empty() || !o.frames.front().front().image)
+        return {0, 0};
+    const Image& image = *o.frames.front().front().image;
+    return {static_cast<std::int32_t>(image.width), static_cast<std::int32_t>(image.height)};
+}
+
+PixelXY clamp_to_map(const Scene& scene, std::int64_t x, std::int64_t y) {
+    const std::int64_t w = std::max<std::int64_t>(std::int64_t{scene.width()} * 64 - 1, 0);
+    const std::int64_t h = std::max<std::int64_t>(std::int64_t{scene.height()} * 64 - 1, 0);
+    return {static_cast<std::int32_t>(std::clamp<std::int64_t>(x, 0, w)),
+            static_cast<std::int32_t>(std::clamp<std::int64_t>(y, 0, h))};
+}
+
+// Two steps of a creature record's generator: r1 and r2.
+std::pair<std::uint32_t, std::uint32_t> two_draws(std::uint32_t& state) {
+    const std::uint32_t r1 = draw(state);
+    const std::uint32_t r2 = draw(state);
+    return {r1, r2};
+}
+
+// lo + r mod (hi − lo + 1); the lower end for an empty range.
+std::int32_t in_range(std::int32_t lo, std::int32_t hi, std::uint32_t r) {
+    if (hi < lo) return lo;
+    return lo + static_cast<std::int32_t>(r % static_cast<std::uint32_t>(hi - lo + 1));
+}
+
+constexpr std::array<PixelXY, 8> leviathan_offsets{
+    {{42, 52}, {40, 23}, {31, 15}, {22, 20}, {23, 52}, {25, 30}, {33, 43}, {35, 29}}};
+
+constexpr std::array<std::int32_t, 35> harpy_rising{
+    116, 116, 116, 115, 114, 114, 113, 112, 111, 111, 112, 112, 107, 102, 99, 95, 92, 87,
+    83,  78,  75,  70,  66,  63,  54,  54,  50,  46,  41,  41,  40,  39,  39, 40, 40};
+constexpr std::array<std::int32_t, 35> harpy_diving{
+    40, 40, 40, 40, 40, 40,  40,  44,  48,  52,  57,  60,  64,  67,  70,  74,  77, 81,
+    85, 88, 91, 94, 97, 101, 105, 107, 110, 109, 111, 111, 112, 114, 115, 116, 116};
+
+std::optional<PixelXY> sea_monster_point(Scene& scene, std::size_t shooter, std::size_t target,
+                                         SeaMonster& monster) {
+    const Object& o = scene.objects[target];
+    std::int32_t left = 0;
+    std::int32_t top = 0;
+    auto [w, h] = picture_size(o);
+    const bool has_picture =
+        !o.frames.empty() && !o.frames.front().empty() && o.frames.front().front().image;
+    if (has_picture && monster.state != 0) {
+        const FramePart& part = o.frames.front().front();
+        left = saturating_floor<std::int32_t>(static_cast<float>(part.dx) + o.x -
+                                              static_cast<float>(w) * 0.5F + 0.5F);
+        top = saturating_floor<std::int32_t>(static_cast<float>(part.dy) + o.y -
+                                             static_cast<float>(h) * 0.5F + 0.5F);
+    } else {
+        const CellXY cell = position_cell(o);
+        left = cell.first * 64;
+        top = cell.second * 64;
+        w = 64;
+        h = 64;
+    }
+    std::int32_t ox = 0;
+    std::int32_t oy = 0;
+    const std::uint8_t state = monster.state;
+    if (state == 0 || state == 6 || state == 255) {
+        auto [r1, r2] = two_draws(monster.rng);
+        ox = in_range(w / 4, 3 * w / 4, r1);
+        oy = in_range(h / 4, 3 * h / 4, r2);
+    } else if (state >= 1 && state <= 4) {
+        auto [r1, r2] = two_draws(monster.rng);
+        switch (monster.heading % 8) {
+        case 0:
+        case 4:
+            ox = in_range(w / 4, 3 * w / 4, r1);
+            oy = in_range(h / 3, 2 * h / 3, r2);
+            break;
+        case 2:
+        case 6:
+            ox = in_range(w / 3, w, r1);
+            oy = in_range(h / 4, 3 * h / 4, r2);
+            break;
+        default:
+            ox = in_range(w / 3, w, r1);
+            oy = in_range(h / 3, 2 * h / 3, r2);
+            break;
+        }
+    }
+    const PixelXY point{left + ox, top + oy};
+    if (hits_object(scene.objects, shooter, point.first, point.second)) return std::nullopt;
+    return point;
+}
+
+} // namespace
+
+std::optional<std::uint8_t> side_byte(const std::optional<SidePair>& owner) {
+    if (!owner || *owner == neutral_side) return std::nullopt;
+    return side_key_byte(*owner);
+}
+
+std::uint32_t side_bit(SidePair side) {
+    return 1U << ((side.first * 4U + side.second) % 32U);
+}
+
+bool is_neutral(const std::optional<SidePair>& owner) {
+    return owner && *owner == neutral_side;
+}
+
+bool is_immune(const Object& object) {
+    return object.asleep.has_value();
+}
+
+Around targets_around(const Scene& scene, std::size_t ship, const OccupancyMap& map,
+                      bool leviathans) {
+    const Object& o = scene.objects[ship];
+    const Ship& s = *o.ship;
+    Around out;
+    std::uint32_t scan = (s.behaviour.ram || s.behaviour.board) ? 4 : 0;
+    for (std::int32_t g = has_special_group(s.kind) ? 3 : 2; g >= 0; --g) {
+        const auto group = static_cast<std::uint32_t>(g);
+        if (!s.positions_ready[group]) continue;
+        scan = reach_table()[scan_size_place(weapon_level(scene, ship, group), group)];
+        out.group = group;
+        break;
+    }
+    const auto r = static_cast<std::int64_t>(scan / 2);
+    const CellXY c = position_cell(o);
+    const std::int64_t y0 = std::max<std::int64_t>(0, c.second - r);
+    const std::int64_t y1 = std::min<std::int64_t>(scene.height(), c.second + r + 1);
+    const std::int64_t x0 = std::max<std::int64_t>(0, c.first - r);
+    const std::int64_t x1 = std::min<std::int64_t>(scene.width(), c.first + r + 1);
+    for (std::int64_t y = y0; y < y1; ++y) {
+        for (std::int64_t x = x0; x < x1; ++x) {
+            const CellXY cell{static_cast<std::int32_t>(x), static_cast<std::int32_t>(y)};
+            const CellSlots* slots = map.find(cell);
+            if (slots == nullptr) continue;
+            std::optional<Occupant> taken;
+            for (std::size_t layer = 0; layer < 3 && !taken; ++layer)
+                taken = (*slots)[layer];
+            if (!taken && leviathans) {
+                const auto& lev = (*slots)[static_cast<std::size_t>(Layer::Leviathan)];
+                if (lev && lev->index) {
+                    const Object& whale = scene.objects[*lev->index];
+                    bool take = true;
+                    if (class_of(whale) == 402) {
+                        auto it = scene.combat.leviathans.find(whale.id);
+                        take = it != scene.combat.leviathans.end() && it->second.state == 1;
+                    }
+                    if (take) taken = lev;
+                }
+            }
+            if (taken)
+                out.candidates.push_back(
+                    {cell.first, cell.second, taken->kind, taken->aux, taken->index});
+        }
+    }
+    return out;
+}
+
+bool can_target(const Scene& scene, std::size_t shooter, std::size_t target, std::int32_t x,
+                std::int32_t y) {
+    if (shooter == target) return false;
+    const Object& a = scene.objects[shooter];
+    const Object& t = scene.objects[target];
+    if (!sides_allow(a, t)) return false;
+    if (!players_allow(a, t)) return false;
+    const auto type = monster_type(t);
+    if (type && (*type == 504 || *type == 505)) {
+        if (*type == 505) {
+            auto it = std::find_if(scene.combat.flyers.begin(), scene.combat.flyers.end(),
+                                   [&](const Flyer& f) { return f.id == t.id; });
+            if (it != scene.combat.flyers.end() && it->state == 1) return false;
+        }
+    } else if (auto g = scene.combat.gorgons.find(t.id); g != scene.combat.gorgons.end()) {
+        if (g->second.state < 1 || g->second.state > 3) return false;
+    } else if (auto s = scene.combat.sirens.find(t.id); s != scene.combat.sirens.end()) {
+        if (s->second.state < 1 || s->second.state > 3) return false;
+    } else if (!t.combat || !(t.combat->hull > 0.0F)) {
+        return false;
+    }
+    if (is_hidden_creature(scene, t.id) || scene.tick.shoals_gone.contains(t.id)) return false;
+    if (!t.ship) return true;
+    const Ship& ts = *t.ship;
+    if ((ts.move_state == 4 || ts.move_state == 5) && ts.between && ts.entering == CellXY{x, y})
+        return false;
+    return true;
+}
+
+void aim_weapons(Scene& scene, std::size_t ship, std::size_t target, OccupantKind kind,
+                 std::uint32_t aux, std::uint32_t group, std::int32_t x, std::int32_t y) {
+    const Object& o = scene.objects[ship];
+    const Object& t = scene.objects[target];
+    const UnitCounts counts = unit_counts(o);
+    if (!t.owner) return;
+    if (!sides_allow(o, t) || !players_allow(o, t)) return;
+    const std::uint32_t value = kind == OccupantKind::Object ? t.id : aux;
+    const std::uint32_t cell =
+        static_cast<std::uint32_t>(x) + static_cast<std::uint32_t>(y) * scene.width();
+    const CellXY here = position_cell(o);
+    const std::int32_t dx = x - here.first;
+    const std::int32_t dy = y - here.second;
+    const bool leviathan = class_of(t) == 402;
+    const Ship& s = *o.ship;
+    for (std::int32_t g = static_cast<std::int32_t>(std::min<std::uint32_t>(group, 3)); g >= 0;
+         --g) {
+        const auto gu = static_cast<std::uint32_t>(g);
+        if (!s.positions_ready[gu]) continue;
+        const std::uint32_t level = weapon_level(scene, ship, gu);
+        for (std::uint32_t k = 3 * gu; k < 3 * gu + 3 && k <= 10; ++k) {
+            if (!s.items_ready[k] || counts[k] == 0) continue;
+            if (!in_reach_signed(k, level, dx, dy)) continue;
+            if (leviathan && k > 4) continue;
+            scene.combat.fire_pass[k].add({value, cell});
+        }
+    }
+}
+
+std::uint8_t pick_ready_weapon(Scene& scene, std::size_t ship) {
+    Object& o = scene.objects[ship];
+    Ship& s = *o.ship;
+    const std::uint32_t categories = has_special_group(s.kind) ? 11 : 9;
+    std::uint8_t groups = 0;
+    for (std::uint32_t k = 0; k < categories; ++k) {
+        const std::uint32_t g = k / 3;
+        CandidateList& list = scene.combat.fire_pass[k];
+        if (((s.behaviour.positions >> g) & 1U) == 0 || list.count == 0) continue;
+        const std::uint32_t v = ship_random(s.lcg, o.id, scene.tick.rnd_init, scene.tick.rng);
+        list.entries[0] = list.entries[v % list.count];
+        groups = static_cast<std::uint8_t>(groups | (1U << g));
+    }
+    return groups;
+}
+
+std::optional<PixelXY> walker_aim_point(const Scene& scene, ObjectId walker) {
+    const Object* o = object_by_id(scene.objects, walker);
+    auto it = std::find_if(scene.combat.walkers.begin(), scene.combat.walkers.end(),
+                           [&](const Walker& w) { return w.id == walker; });
+    if (o == nullptr || it == scene.combat.walkers.end()) return std::nullopt;
+    const auto [w, h] = picture_size(*o);
+    const auto type = monster_type(*o).value_or(0);
+    const PixelXY off = type == 500   ? PixelXY{30, 48}
+                        : type == 501 ? PixelXY{31, 53}
+                                      : PixelXY{31, 47};
+    return clamp_to_map(scene, std::int64_t{it->pos.first} + w / 2 - off.first,
+                        std::int64_t{it->pos.second} + h / 2 - off.second);
+}
+
+std::optional<PixelXY> flyer_aim_point(const Scene& scene, ObjectId flyer) {
+    const Object* o = object_by_id(scene.objects, flyer);
+    auto it = std::find_if(scene.combat.flyers.begin(), scene.combat.flyers.end(),
+                           [&](const Flyer& f) { return f.id == flyer; });
+    if (o == nullptr || it == scene.combat.flyers.end()) return std::nullopt;
+    const std::int64_t px = it->pos.first;
+    const std::int64_t py = it->pos.second;
+    if (monster_type(*o) == 505U) return clamp_to_map(scene, px, py - 86);
+    const auto row = static_cast<std::size_t>(std::max(it->frame, 0));
+    std::int32_t dx = 40;
+    std::int32_t dy = 40;
+    if (it->state == 0 || it->state == 1) {
+        dy = 116;
+    } else if (it->state == 2 || it->state == 6) {
+        if (it->frame <= 34) {
+            dy = it->state == 2 ? harpy_rising[row] : harpy_diving[row];
+        } else {
+            dx = 0;
+            dy = 0;
+        }
+    }
+    return clamp_to_map(scene, px - 40 + dx, py - 120 + dy);
+}
+
+AimPoint aim_point(Scene& scene, std::size_t shooter, std::size_t target, std::uint32_t value,
+                   bool through_jam, std::uint8_t strikes) {
+    auto& combat = scene.combat;
+    if (through_jam) {
+        auto jam = std::find_if(combat.jams.begin(), combat.jams.end(),
+                                [&](const Jam& j) { return j.id == value; });
+        if (jam == combat.jams.end() || jam->members.empty()) return {};
+        const CellXY c = jam->cell;
+        if (strikes == 0) return {false, PixelXY{c.first * 64, c.second * 64}};
+        if (jam->members.size() == 1) return {false, walker_aim_point(scene, jam->members[0])};
+        return {false, PixelXY{c.first * 64 + 32, c.second * 64 + 32}};
+    }
+    const Object& t = scene.objects[target];
+    if (auto it = combat.leviathans.find(t.id); it != combat.leviathans.end()) {
+        Leviathan& lev = it->second;
+        const std::int32_t bx = lev.cell.first * 64;
+        const std::int32_t by = lev.cell.second * 64;
+        switch (lev.state) {
+        case 1: {
+            const PixelXY off = leviathan_offsets[lev.heading % 8];
+            return {false, PixelXY{bx + off.first, by + off.second}};
+        }
+        case 2:
+        case 4:
+            return {false, PixelXY{bx + 25, by + 45}};
+        case 3: {
+            auto [r1, r2] = two_draws(lev.lcg);
+            return {false, PixelXY{bx + 16 + static_cast<std::int32_t>(r1 % 17),
+                                   by + 41 + static_cast<std::int32_t>(r2 % 10)}};
+        }
+        case 0:
+        case 5:
+        case 6:
+        case 255: {
+            auto [r1, r2] = two_draws(lev.lcg);
+            return {false, PixelXY{bx + 16 + static_cast<std::int32_t>(r1 % 33),
+                                   by + 16 + static_cast<std::int32_t>(r2 % 33)}};
+        }
+        default:
+            return {};
+        }
+    }
+    auto creature_point = [&](CellXY cell, bool picture, std::uint32_t& rng, std::int32_t base,
+                              std::uint32_t mx, std::uint32_t my) -> PixelXY {
+        if (!picture) return {cell.first * 64 + 32, cell.second * 64 + 32};
+        const auto [w, h] = picture_size(t);
+        auto [r1, r2] = two_draws(rng);
+        return {cell.first * 64 + (64 - w) / 2 + base + static_cast<std::int32_t>(r1 % mx),
+                cell.second * 64 + (64 - h) / 2 + base + static_cast<std::int32_t>(r2 % my)};
+    };
+    if (auto it = combat.gorgons.find(t.id); it != combat.gorgons.end()) {
+        Gorgon& g = it->second;
+        PixelXY p = creature_point(g.cell, g.picture, g.rng, 20, 21, 16);
+        return {false, p};
+    }
+    if (auto it = combat.sirens.find(t.id); it != combat.sirens.end()) {
+        Siren& s = it->second;
+        return {false, creature_point(s.cell, s.picture, s.rng, 30, 8, 8)};
+    }
+    if (t.ship) return {false, launch_point(scene, target, true)};
+    if (is_building_like(t)) return {false, impact_point(scene, target, true)};
+    const auto type = monster_type(t);
+    if (!type) return {};
+    if (*type >= 500 && *type <= 502) return {false, walker_aim_point(scene, t.id)};
+    if (*type == 504 || *type == 505) return {false, flyer_aim_point(scene, t.id)};
+    if (*type == 507) {
+        auto it = combat.sea_monster_states.find(t.id);
+        if (it == combat.sea_monster_states.end()) return {};
+        auto point = sea_monster_point(scene, shooter, target, it->second);
+        if (!point) return {true, std::nullopt};
+        return {false, point};
+    }
+    return {};
+}
+
+} // namespace saltmarch

@@ -1,0 +1,158 @@
+#include "game/scene/combat/firepower.hpp"
+
+#include "game/scene/arms.hpp"
+#include "game/scene/combat/damage_resolution.hpp"
+#include "game/scene/combat/reach_table.hpp"
+#include "game/scene/queries.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace saltmarch {
+
+const std::array<StrengthRow, strength_rows> arms_strength{{
+    {{5, 7, 10}, {45, 56, 68}},         // bowmen
+    {{7, 9, 12}, {25, 31, 38}},         // javelin men
+    {{3, 5, 7}, {5, 8, 11}},            // swordsmen
+    {{40, 48, 56}, {80, 96, 112}},      // TRANS
+    {{60, 72, 84}, {60, 72, 84}},       // gastraphetes
+    {{80, 96, 112}, {40, 48, 56}},      // small catapult
+    {{200, 240, 280}, {80, 96, 112}},   // ballista
+    {{250, 300, 350}, {100, 120, 140}}, // big catapult
+    {{220, 264, 330}, {80, 96, 112}},   // onager
+    {{0, 0, 0}, {0, 0, 0}},             // fire
+    {{200, 240, 280}, {80, 96, 112}},   // quick lime
+    {},                                 // a shot kind of the battle code
+    {{650, 720, 790}, {300, 320, 340}}, // fire ship's hull
+    {{0, 0, 0}, {200, 240, 280}},       // quick lime ship's hull
+    {},
+    {},
+    {},
+    {},
+    {},
+}};
+
+std::uint32_t arms_strength_of(std::size_t row, std::uint32_t level) {
+    if (row >= strength_rows) return 0;
+    level = std::min<std::uint32_t>(level, 2);
+    const std::uint32_t e = arms_strength[row].first[level];
+    return e != 0 ? e : arms_strength[row].second[level];
+}
+
+UnitCounts unit_counts(const Object& object) {
+    UnitCounts counts{};
+    if (!object.ship) return counts;
+    for (std::size_t k = 0; k < 3; ++k)
+        counts[k] =
+            static_cast<std::uint8_t>(std::min<std::uint32_t>(object.ship->crew.squads[k], 255));
+    if (object.combat) {
+        for (std::uint8_t kind : object.combat->weapons) {
+            if (kind < 3 || kind > 11) continue;
+            if (counts[kind] < 255) ++counts[kind];
+        }
+    }
+    return counts;
+}
+
+Levels owner_levels(const Scene& scene, const Object& object) {
+    if (!object.owner) return {};
+    auto it = scene.sides.research_levels.find(*object.owner);
+    return it == scene.sides.research_levels.end() ? Levels{} : it->second;
+}
+
+ReadyBits refresh_ready_weapons(Scene& scene, std::size_t index) {
+    Object& object = scene.objects[index];
+    Ship& ship = *object.ship;
+    const UnitCounts counts = unit_counts(object);
+    ship.positions_ready = {};
+    ReadyBits bits{};
+    const std::uint32_t now = scene.tick.ticks;
+    const std::uint8_t state = ship.behaviour.fire_state;
+    if (state >= 1 && state <= 4) {
+        const std::size_t categories = has_special_group(ship.kind) ? 11 : 9;
+        for (std::size_t k = 0; k < categories; ++k) {
+            if (counts[k] == 0) continue;
+            const std::size_t g = k / 3;
+            const bool loaded = static_cast<std::int32_t>(now - ship.fire_times[k]) >= 0;
+            bool ready = false;
+            if (state == 2) {
+                ready = loaded;
+            } else if (loaded) {
+                ready = ship.behaviour.aims[g].target != 0 || ship.behaviour.guard;
+            }
+            ship.items_ready[k] = ready;
+            if (ready) {
+                ship.positions_ready[g] = true;
+                bits.groups = static_cast<std::uint8_t>(bits.groups | (1U << g));
+            }
+        }
+    }
+    if (ship.behaviour.ram && static_cast<std::int32_t>(now - ship.ram_wait) >= 51) {
+        ship.ram_wait = now + 100;
+        bits.ram_due = true;
+        bits.groups |= 0x10;
+    }
+    if (ship.behaviour.board && static_cast<std::int32_t>(now - ship.board_wait) >= 51) {
+        ship.board_wait = now + 100;
+        bits.board_due = true;
+        bits.groups |= 0x20;
+    }
+    return bits;
+}
+
+std::uint32_t weapon_level(const Scene& scene, std::size_t index, std::uint32_t group) {
+    const Object& object = scene.objects[index];
+    if (object.ship && contains_byte(object.ship->heroes, 1)) return 2;
+    if (group > 2) return 2;
+    return std::min<std::uint32_t>(owner_levels(scene, object).reach[group], 2);
+}
+
+std::uint32_t category_firepower(const Scene& scene, std::size_t index, std::uint32_t category) {
+    if (category >= strength_rows) return 0;
+    const Object& object = scene.objects[index];
+    const std::uint32_t level = std::min<std::uint32_t>(
+        owner_levels(scene, object).arms[std::min<std::uint32_t>(category / 3, 2)], 2);
+    if (category <= 8) {
+        const std::uint32_t e = arms_strength_of(category, level);
+        const ArmsConditions lists = ship_arms_conditions(object);
+        const auto& list = lists[category];
+        const auto n = static_cast<std::uint32_t>(list.size());
+        if (n == 0) return 0;
+        std::uint32_t s = 0;
+        for (std::uint8_t c : list)
+            s += c;
+        return e * 1500U / 100U * n * (s / n) / 100U;
+    }
+    if (category <= 10) {
+        if (!object.ship || object.ship->kind != category - 1) return 0;
+        const std::uint32_t g = arms_strength_of(category + 3, level);
+        std::uint32_t h = 0;
+        if (object.combat) {
+            const float hull = std::max(object.combat->hull, 0.0F) * 15.0F;
+            h = g * 1500U / 100U * saturating_cast<std::uint32_t>(hull);
+        }
+        return h / (class_hull_figure[object.ship->kind % 12] * 650U);
+    }
+    return 0;
+}
+
+std::vector<std::uint8_t> collect_ranged_kinds(const std::vector<std::uint8_t>& kinds) {
+    std::vector<std::uint8_t> out;
+    for (std::uint8_t k : kinds)
+        if (k <= 10 && k != 2) out.push_back(k);
+    return out;
+}
+
+void prune_unit_mends(Scene& scene, ObjectId id) {
+    const Object* object = object_by_id(scene.objects, id);
+    if (object == nullptr) return;
+    const ArmsConditions lists = fort_arms_conditions(*object);
+    auto it = std::find_if(scene.orders.unit_mends.begin(), scene.orders.unit_mends.end(),
+                           [&](const UnitMend& m) { return m.site == id; });
+    if (it == scene.orders.unit_mends.end()) return;
+    std::erase_if(it->units, [&](const MendingUnit& u) {
+        return u.item > 8 || u.index >= lists[u.item].size();
+    });
+}
+
+} // namespace saltmarch

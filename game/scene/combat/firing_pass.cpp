@@ -1,0 +1,338 @@
+#include "game/scene/combat/at_will.hpp"
+#include "game/scene/combat/firing_pass.hpp"
+
+#include "game/scene/arms.hpp"
+#include "game/scene/combat/aim.hpp"
+#include "game/scene/combat/reach_table.hpp"
+#include "game/scene/combat/volley.hpp"
+#include "game/scene/movement/nav.hpp"
+#include "game/scene/orders/pending.hpp"
+#include "game/scene/pending.hpp"
+#include "game/scene/queries.hpp"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace saltmarch {
+
+// The battle code's target-class bit (its header's names meet ours).
+std::uint32_t target_class_bit(std::uint32_t class_id, bool ship, std::uint32_t ship_class);
+
+namespace {
+
+constexpr std::uint32_t jam_class_bit = 0x40000;
+
+bool is_class(const Object& o, std::initializer_list<std::uint32_t> classes) {
+    return std::find(classes.begin(), classes.end(), o.ship->kind) != classes.end();
+}
+
+void clear_lists(Scene& scene, std::size_t count) {
+    for (std::size_t k = 0; k < count && k < scene.combat.fire_pass.size(); ++k)
+        scene.combat.fire_pass[k].count = 0;
+}
+
+std::uint32_t candidate_class_bit(const Scene& scene, const Candidate& c) {
+    if (c.kind == OccupantKind::Jam) return jam_class_bit;
+    const Object& t = scene.objects[*c.index];
+    return target_class_bit(t.kind.class_id, t.ship.has_value(), t.ship ? t.ship->kind : 0);
+}
+
+// The ids a candidate stands for: an object's own, or a jam's members.
+std::vector<ObjectId> candidate_ids(const Scene& scene, const Candidate& c) {
+    if (c.kind != OccupantKind::Jam) return {scene.objects[*c.index].id};
+    auto jam = std::find_if(scene.combat.jams.begin(), scene.combat.jams.end(),
+                            [&](const Jam& j) { return j.id == c.aux; });
+    if (jam != scene.combat.jams.end()) return jam->members;
+    return {scene.objects[*c.index].id};
+}
+
+std::uint8_t groups_with_candidates(const Scene& scene) {
+    std::uint8_t bits = 0;
+    for (std::size_t k = 0; k <= 10; ++k)
+        if (scene.combat.fire_pass[k].count > 0)
+            bits = static_cast<std::uint8_t>(bits | (1U << (k / 3)));
+    return bits;
+}
+
+std::uint8_t aimed_groups(const Ship& s, std::uint32_t count) {
+    std::uint8_t bits = 0;
+    for (std::uint32_t g = 0; g < count; ++g)
+        if (s.behaviour.aims[g].state == 3) bits = static_cast<std::uint8_t>(bits | (1U << g));
+    return bits;
+}
+
+void aimed_fire(Scene& scene, std::size_t ship, const ReadyBits& bits, const OccupancyMap& map,
+                const GameData& data, SpriteTables& sprites) {
+    const ObjectId id = scene.objects[ship].id;
+    std::uint8_t ready = bits.groups & 0x0F;
+    Behaviour behaviour = scene.objects[ship].ship->behaviour;
+    if (behaviour.guard) clear_lists(scene, 12);
+    const std::optional<CellXY> goal = at_will_goal_cell(scene, ship);
+    std::vector<std::size_t> at_will_list;
+    const Around around = targets_around(scene, ship, map, true);
+    const bool at_will = (bits.ram_due || bits.board_due) && (behaviour.ram || behaviour.board);
+    const std::uint8_t full = has_special_group(scene.objects[ship].ship->kind) ? 15 : 7;
+    std::uint8_t matched = 0;
+    for (const Candidate& c : around.candidates) {
+        if (c.kind == OccupantKind::Blocked || !c.index) continue;
+        if (!can_target(scene, ship, *c.index, c.x, c.y)) continue;
+        const std::vector<ObjectId> ids = candidate_ids(scene, c);
+        for (std::uint32_t g = 0; g < 4; ++g) {
+            const std::uint32_t aim = behaviour.aims[g].target;
+            if (c.kind == OccupantKind::Jam && aim == 0) continue;
+            if (std::find(ids.begin(), ids.end(), aim) != ids.end())
+                matched = static_cast<std::uint8_t>(matched | (1U << g));
+        }
+        if (behaviour.guard && matched != full) {
+            if ((behaviour.classes & candidate_class_bit(scene, c)) == 0) continue;
+            aim_weapons(scene, ship, *c.index, c.kind, c.aux, around.group, c.x, c.y);
+        }
+        if (at_will) fleet_guard_target(scene, ship, *c.index, {c.x, c.y}, goal, at_will_list);
+    }
+    const std::uint8_t fire = matched & ready;
+    std::uint8_t stuck = 0;
+    if (fire != 0) {
+        const std::uint8_t fired = fire_volley(scene, ship, fire, false, data, sprites);
+        ready = static_cast<std::uint8_t>(ready & ~fired);
+        auto index = find_object(scene.objects, id);
+        if (!index || !scene.objects[*index].ship) return;
+        ship = *index;
+        stuck =
+            static_cast<std::uint8_t>(fire & ~fired & aimed_groups(*scene.objects[ship].ship, 4));
+    } else if (matched == 0) {
+        stuck = aimed_groups(*scene.objects[ship].ship, 4);
+    }
+    if (behaviour.guard && matched != 7 && ready != 0 && groups_with_candidates(scene) != 0) {
+        const std::uint8_t with = groups_with_candidates(scene);
+        const std::uint8_t mask = with & pick_ready_weapon(scene, ship) & ready;
+        fire_volley(scene, ship, mask, true, data, sprites);
+    }
+    auto index = find_object(scene.objects, id);
+    if (!index || !scene.objects[*index].ship) return;
+    ship = *index;
+    if (behaviour.ram || behaviour.board)
+        choose_at_will_target(scene, ship, at_will_list, bits.ram_due, bits.board_due);
+    index = find_object(scene.objects, id);
+    if (index && scene.objects[*index].ship && stuck != 0)
+        scene.objects[*index].ship->behaviour.fire_state = 3;
+}
+
+bool pursued_class(std::uint32_t c) {
+    return (c >= 50 && c <= 74) || (c >= 200 && c <= 211) || (c >= 500 && c <= 502) ||
+           (c >= 504 && c <= 507);
+}
+
+void drop_target(Scene& scene, std::size_t ship, ObjectId target) {
+    Object& o = scene.objects[ship];
+    Ship& s = *o.ship;
+    s.path.clear();
+    if (s.task) {
+        if (const auto* attack = std::get_if<Task::Attack>(&s.task->value); attack && !attack->jam)
+            s.task.reset();
+    }
+    s.firing = false;
+    if (s.behaviour.guard || s.behaviour.ram || s.behaviour.board) {
+        s.behaviour.fire_state = 2;
+        s.firing = true;
+    }
+    notify_ship_group(scene, o.id, 314, target);
+}
+
+void refire_on_guard(Scene& scene, std::size_t ship, const OccupancyMap& map, const GameData& data,
+                     SpriteTables& sprites) {
+    if (!scene.objects[ship].ship->behaviour.guard) return;
+    const ReadyBits again = refresh_ready_weapons(scene, ship);
+    if ((again.groups & 0x0F) != 0) ship_fire_pass(scene, ship, again, map, data, sprites);
+}
+
+void pursuit(Scene& scene, std::size_t ship, const OccupancyMap& map, const GameData& data,
+             SpriteTables& sprites) {
+    const ObjectId id = scene.objects[ship].id;
+    Ship& s = *scene.objects[ship].ship;
+    s.attack_step = 1;
+    const UnitCounts counts = unit_counts(scene.objects[ship]);
+    const std::uint32_t group_count = has_special_group(s.kind) ? 4 : 3;
+    std::uint32_t target_id = 0;
+    std::int32_t player = -1;
+    bool any = false;
+    std::uint32_t size = 0;
+    std::array<std::uint32_t, 4> f{};
+    for (std::uint32_t g = 0; g < group_count; ++g) {
+        if (s.behaviour.aims[g].state != 3) continue;
+        any = true;
+        target_id = s.behaviour.aims[g].target;
+        player = s.behaviour.aims[g].player;
+        const std::uint32_t level = weapon_level(scene, ship, g);
+        for (std::uint32_t k = 3 * g; k < 3 * g + 3; ++k) {
+            const std::uint32_t n = counts[k];
+            if (n == 0) continue;
+            size = std::max<std::uint32_t>(size, reach_table()[template_size_place(level, k)]);
+            const std::uint32_t power = n * category_firepower(scene, ship, k);
+            for (std::int32_t d = 1; d <= 3; ++d)
+                if (in_reach_absolute(k, level, d, 0)) f[static_cast<std::size_t>(d)] += power;
+        }
+    }
+    if (!any) return;
+    const std::int32_t best = f[3] > std::max(f[1], f[2]) ? 3 : f[1] > f[2] ? 1 : 2;
+    const auto r = static_cast<std::int32_t>(size / 2);
+
+    const auto target = target_id == 0 ? std::nullopt : find_object(scene.objects, target_id);
+    bool drop = !target;
+    if (target) {
+        const Object& t = scene.objects[*target];
+        if (player >= 0) {
+            const auto byte = side_byte(t.owner);
+            if (!byte || *byte != static_cast<std::uint8_t>(player)) drop = true;
+        }
+        if (!t.combat) drop = true;
+    }
+    if (drop) {
+        drop_target(scene, ship, target_id);
+        return;
+    }
+    const Object& t = scene.objects[*target];
+    if (!t.ship && !pursued_class(t.kind.class_id)) {
+        refire_on_guard(scene, ship, map, data, sprites);
+        return;
+    }
+    const CellXY tc = is_building_like(t) ? t.cell : position_cell(t);
+    const CellXY sc = position_cell(scene.objects[ship]);
+    const std::int64_t dx = std::llabs(std::int64_t{tc.first} - sc.first);
+    const std::int64_t dy = std::llabs(std::int64_t{tc.second} - sc.second);
+    const std::int64_t dist =
+        (dx == 2 && dy == 2) ? 2 : (2 * std::max(dx, dy) + std::min(dx, dy)) / 2;
+    Ship& me = *scene.objects[ship].ship;
+    if (dist <= best) {
+        if (me.path.size() >= 2) me.path.resize(1);
+        me.behaviour.fire_state = 1;
+        return;
+    }
+    RoutePlan& plan = me.attack_plan;
+    const bool moved = tc != plan.plan_goal || sc != plan.plan_from;
+    const bool due = static_cast<std::int32_t>(scene.tick.ticks - plan.planned) >= 25;
+    if (plan.first_plan ||
+        (due && ((moved && me.move_state != 2) || (!moved && me.move_state == 0)))) {
+        const Object& o = scene.objects[ship];
+        auto route = plan_route(scene, ship, o.x, o.y, cell_centre(tc.first),
+                                cell_centre(tc.second), {}, RouteMode::ApproachWithin, best);
+        if (route) set_route(scene, ship, *route);
+        RoutePlan& p = scene.objects[ship].ship->attack_plan;
+        p.planned = scene.tick.ticks;
+        p.plan_from = sc;
+        if (route) p.plan_goal = tc;
+        p.first_plan = false;
+    }
+    if (dist <= r) {
+        const std::uint8_t fired =
+            fire_volley(scene, ship, aimed_groups(*scene.objects[ship].ship, group_count), false,
+                        data, sprites);
+        auto index = find_object(scene.objects, id);
+        if (!index || !scene.objects[*index].ship) return;
+        if (fired != 7) refire_on_guard(scene, *index, map, data, sprites);
+    }
+}
+
+} // namespace
+
+void ship_fire_pass(Scene& scene, std::size_t ship, const ReadyBits& ready, const OccupancyMap& map,
+                    const GameData& data, SpriteTables& sprites) {
+    const ObjectId id = scene.objects[ship].id;
+    const Behaviour behaviour = scene.objects[ship].ship->behaviour;
+    if (behaviour.guard)
+        clear_lists(scene, has_special_group(scene.objects[ship].ship->kind) ? 12 : 9);
+    const std::optional<CellXY> goal = at_will_goal_cell(scene, ship);
+    std::vector<std::size_t> at_will_list;
+    const Around around = targets_around(scene, ship, map, false);
+    const bool at_will = (ready.ram_due || ready.board_due) && (behaviour.ram || behaviour.board);
+    for (const Candidate& c : around.candidates) {
+        if (c.kind == OccupantKind::Blocked || !c.index) continue;
+        if (!can_target(scene, ship, *c.index, c.x, c.y)) continue;
+        if ((behaviour.classes & candidate_class_bit(scene, c)) == 0) continue;
+        if (behaviour.guard)
+            aim_weapons(scene, ship, *c.index, c.kind, c.aux, around.group, c.x, c.y);
+        if (at_will) fleet_guard_target(scene, ship, *c.index, {c.x, c.y}, goal, at_will_list);
+    }
+    if (behaviour.guard) {
+        const std::uint8_t groups = pick_ready_weapon(scene, ship);
+        if (groups != 0) fire_volley(scene, ship, groups, true, data, sprites);
+    }
+    auto index = find_object(scene.objects, id);
+    if (!index || !scene.objects[*index].ship) return;
+    if (behaviour.ram || behaviour.board)
+        choose_at_will_target(scene, *index, at_will_list, ready.ram_due, ready.board_due);
+}
+
+void firing_turn(Scene& scene, ObjectId id, std::optional<OccupancyMap>& map, const GameData& data,
+                 SpriteTables& sprites) {
+    auto index = find_object(scene.objects, id);
+    if (!index || !scene.objects[*index].ship) return;
+    std::size_t ship = *index;
+    {
+        const Ship& s = *scene.objects[ship].ship;
+        if (s.task) {
+            if (const auto* zone = std::get_if<Task::Zone>(&s.task->value)) {
+                const auto found = zone_fire_target(scene, ship, zone->rect, zone->attack);
+                const auto& aims = s.behaviour.aims;
+                if (found && std::none_of(aims.begin(), aims.end(),
+                                          [&](const Aim& a) { return a.target == *found; })) {
+                    const Object* t = object_by_id(scene.objects, *found);
+                    const auto byte = t ? side_byte(t->owner) : std::nullopt;
+                    set_aims(scene.objects[ship], *found,
+                             byte ? *byte : static_cast<std::uint8_t>(0xFF),
+                             arms_groups(scene.objects[ship]));
+                }
+            }
+        }
+    }
+    if ((scene.tick.ticks & 3U) != (id & 3U)) return;
+    const Object& o = scene.objects[ship];
+    const Ship& s = *o.ship;
+    if (s.build || (s.task && std::holds_alternative<Task::Sell>(s.task->value)) || !o.combat ||
+        !(o.combat->hull > 0.0F) || scene.combat.charmed.contains(id))
+        return;
+    const bool a = (command_bits(scene, ship) & 0x800U) != 0 && has_shooting_arms(o) &&
+                   !(o.combat->lime > 0.0F);
+    const Behaviour& b = s.behaviour;
+    bool eligible = false;
+    if (s.kind == 0 || s.kind == 1) {
+        eligible = a && (b.guard || b.ram || b.board || s.firing);
+    } else if (!b.ram && !b.board) {
+        eligible = a && (b.guard || s.firing);
+    } else if (is_class(o, {2, 5, 6})) {
+        eligible = true;
+    } else {
+        eligible = a || std::any_of(s.heroes.begin(), s.heroes.end(),
+                                    [](std::uint8_t h) { return h != 2; });
+    }
+    if (!eligible) return;
+    const ReadyBits bits = refresh_ready_weapons(scene, ship);
+    if (bits.groups == 0) return;
+    if (!map) map = occupied_cells(scene);
+    switch (scene.objects[ship].ship->behaviour.fire_state) {
+    case 1:
+    case 4:
+        aimed_fire(scene, ship, bits, *map, data, sprites);
+        break;
+    case 2:
+        ship_fire_pass(scene, ship, bits, *map, data, sprites);
+        break;
+    case 3:
+        if ((bits.groups & 0x0F) != 0) pursuit(scene, ship, *map, data, sprites);
+        break;
+    default:
+        break;
+    }
+    if (Object* again = object_by_id(scene.objects, id); again && again->ship)
+        again->ship->positions_ready = {};
+}
+
+void step_firing_pass(Scene& scene, const GameData& data, SpriteTables& sprites) {
+    std::vector<ObjectId> ship_ids;
+    for (const Object& o : scene.objects)
+        if (o.ship) ship_ids.push_back(o.id);
+    std::optional<OccupancyMap> map;
+    for (ObjectId id : ship_ids)
+        firing_turn(scene, id, map, data, sprites);
+}
+
+} // namespace saltmarch

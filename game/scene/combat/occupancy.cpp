@@ -1,0 +1,80 @@
+#include "game/scene/combat/occupancy.hpp"
+
+#include "game/scene/pending.hpp"
+#include "game/scene/queries.hpp"
+
+namespace saltmarch {
+
+namespace {
+
+void put(OccupancyMap& map, CellXY cell, Layer layer, const Occupant& who) {
+    map.cells[cell][static_cast<std::size_t>(layer)] = who;
+}
+
+void put_if_empty(OccupancyMap& map, CellXY cell, Layer layer, const Occupant& who) {
+    auto& slot = map.cells[cell][static_cast<std::size_t>(layer)];
+    if (!slot) slot = who;
+}
+
+Occupant object_at(std::size_t index) {
+    return {OccupantKind::Object, 0, index};
+}
+
+} // namespace
+
+const CellSlots* OccupancyMap::find(CellXY cell) const {
+    auto it = cells.find(cell);
+    return it == cells.end() ? nullptr : &it->second;
+}
+
+OccupancyMap occupied_cells(const Scene& scene) {
+    OccupancyMap map;
+    const auto& objects = scene.objects;
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        const Object& o = objects[i];
+        if (std::holds_alternative<ObjectKind::Ship>(o.kind.value)) {
+            const bool repairing_ashore = o.ship && o.ship->landing && o.ship->task &&
+                                          std::holds_alternative<Task::Repair>(o.ship->task->value);
+            if (!repairing_ashore) put(map, position_cell(o), Layer::Surface, object_at(i));
+        } else if (auto type = monster_type(o)) {
+            if (*type == 506 || *type == 507 || *type == 509)
+                put(map, position_cell(o), Layer::Creature, object_at(i));
+            else if (*type == 504 || *type == 505)
+                put(map, position_cell(o), Layer::Air, object_at(i));
+        } else if (is_building_like(o)) {
+            const auto btype = building_type(o);
+            const bool town = std::holds_alternative<ObjectKind::Building>(o.kind.value) && btype &&
+                              (*btype == 50 || *btype == 51);
+            const std::int32_t side = town ? 2 : 1;
+            for (std::int32_t dy = 0; dy < side; ++dy)
+                for (std::int32_t dx = 0; dx < side; ++dx)
+                    put_if_empty(map, {o.cell.first + dx, o.cell.second + dy}, Layer::Surface,
+                                 object_at(i));
+        }
+    }
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        const Object& o = objects[i];
+        if (o.ship && (o.ship->move_state == 4 || o.ship->move_state == 5) && o.ship->between)
+            put_if_empty(map, o.ship->entering, Layer::Surface, object_at(i));
+    }
+    for (const Jam& jam : scene.combat.jams) {
+        if (jam.members.empty()) continue;
+        auto first = find_object(objects, jam.members.front());
+        if (!first) continue;
+        put_if_empty(map, jam.cell, Layer::Surface, {OccupantKind::Jam, jam.id, *first});
+    }
+    const Occupant blocked{OccupantKind::Blocked, 0, std::nullopt};
+    for (const SavedFireball& ball : scene.combat.fireballs)
+        put_if_empty(map, ball.cell, Layer::Air, blocked);
+    for (CellXY cell : caster_effect_cells(scene))
+        put_if_empty(map, cell, Layer::Air, blocked);
+    for (const auto& [id, leviathan] : scene.combat.leviathans) {
+        if (!leviathan.in_slot) continue;
+        auto index = find_object(objects, id);
+        if (!index) continue;
+        put(map, leviathan.cell, Layer::Leviathan, object_at(*index));
+    }
+    return map;
+}
+
+} // namespace saltmarch

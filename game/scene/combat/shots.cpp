@@ -1,0 +1,409 @@
+#include "game/scene/combat/shots.hpp"
+
+#include "game/assets/image.hpp"
+#include "game/scene/numeric.hpp"
+#include "game/scene/queries.hpp"
+#include "game/scene/rng.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <set>
+
+namespace saltmarch {
+
+const std::array<ShotKind, shot_kind_count> shot_kinds{{
+    {false, 22, 2000, 50, 8, "bas031"},  {false, 11, 3000, 40, 8, "cross1"},
+    {true, 19, 2000, 45, 9, "thrcat1"},  {false, 22, 2000, 45, 8, "bas034"},
+    {false, 19, 2000, 45, 7, "gastsn1"}, {true, 19, 4000, 35, 7, "thrcat1"},
+    {true, 13, 9000, 35, 7, "thrbal1"},  {true, 16, 4700, 35, 7, "thrcat1"},
+    {true, 15, 5000, 35, 7, "thrbal1"},  {true, 19, 5500, 25, 7, "cross1"},
+    {false, 13, 4000, 25, 4, ""},        {false, 13, 5000, 25, 5, ""},
+    {true, 11, 5400, 45, 5, "fir1"},     {true, 11, 4500, 45, 5, "thrcat1"},
+    {false, 13, 5000, 45, 3, "thrcat1"}, {false, 2, 5500, 45, 5, "thrcat1"},
+    {true, 2, 4000, 45, 5, "thrcat1"},   {true, 2, 5500, 45, 5, "thrcat1"},
+    {true, 0, 5500, 0, 5, "thrcat1"},
+}};
+
+const std::array<std::uint32_t, 48> arc_flight{
+    66,  95,  106, 116, 125, 133, 141, 148, 155, 161, 167, 173, 179, 184, 189, 194,
+    199, 203, 208, 212, 216, 220, 224, 227, 231, 234, 238, 241, 244, 247, 250, 253,
+    258, 258, 261, 264, 266, 268, 272, 275, 278, 281, 285, 288, 291, 294, 297, 300};
+
+const std::array<std::uint32_t, 33> lob_height{220, 200, 160, 140, 120, 100, 85, 70, 50, 45, 40,
+                                               36,  34,  33,  30,  28,  26,  24, 22, 21, 20, 19,
+                                               18,  17,  16,  15,  14,  13,  12, 11, 10, 10, 10};
+
+float lob_factor(std::uint32_t kind) {
+    if (kind == 6) return 0.36F;
+    if (kind == 16) return 0.55F;
+    if (kind == 17) return 0.45F;
+    if (kind == 18) return 0.35F;
+    return 0.54F;
+}
+
+const std::array<std::array<PixelXY, 8>, 4> launch_offsets{{
+    {{{40, 26}, {30, 20}, {26, 21}, {24, 24}, {29, 25}, {20, 35}, {29, 38}, {32, 30}}},
+    {{{43, 33}, {37, 20}, {29, 21}, {24, 24}, {29, 29}, {25, 40}, {29, 39}, {39, 39}}},
+    {{{52, 40}, {38, 35}, {40, 36}, {36, 36}, {40, 38}, {30, 45}, {39, 51}, {50, 46}}},
+    {{{44, 33}, {42, 25}, {33, 28}, {31, 30}, {32, 32}, {28, 38}, {34, 41}, {42, 39}}},
+}};
+
+namespace {
+
+constexpr std::array<PixelXY, 8> heading_vector{
+    {{1, 0}, {1, -1}, {0, -1}, {-1, -1}, {-1, 0}, {-1, 1}, {0, 1}, {1, 1}}};
+
+// Royal Ship (2) and Bomber (3) share a row; classes above 10 read class 11's.
+std::size_t offset_row(std::uint32_t ship_class) {
+    if (ship_class == 0) return 0;
+    if (ship_class == 1) return 1;
+    if (ship_class == 2 || ship_class == 3) return 2;
+    return 3;
+}
+
+struct Box {
+    std::int32_t left = 0;
+    std::int32_t top = 0;
+    std::int32_t w = 0;
+    std::int32_t h = 0;
+};
+
+Box picture_box(const Object& o) {
+    if (!o.frames.empty() && !o.frames.front().empty() && o.frames.front().front().image) {
+        const FramePart& part = o.frames.front().front();
+        const auto w = static_cast<std::int32_t>(part.image->width);
+        const auto h = static_cast<std::int32_t>(part.image->height);
+        return {saturating_floor<std::int32_t>(static_cast<float>(part.dx) + o.x -
+                                               static_cast<float>(w) * 0.5F + 0.5F),
+                saturating_floor<std::int32_t>(static_cast<float>(part.dy) + o.y -
+                                               static_cast<float>(h) * 0.5F + 0.5F),
+                w, h};
+    }
+    return {saturating_cast<std::int32_t>(o.x), saturating_cast<std::int32_t>(o.y), 0, 0};
+}
+
+std::int32_t clamp_to(std::int64_t v, std::uint32_t cells) {
+    const std::int64_t high = std::int64_t{cells} * 64 - 1;
+    return static_cast<std::int32_t>(
+        std::clamp<std::int64_t>(v, 0, std::max<std::int64_t>(high, 0)));
+}
+
+float distance(PointXY a, PointXY b) {
+    const float dx = b.first - a.first;
+    const float dy = b.second - a.second;
+    return std::sqrt(dx * dx + dy * dy);
+}
+
+bool attackable(const Scene& scene, const Object& o) {
+    return o.combat && o.combat->hull > 0.0F && !is_hidden_creature(scene, o.id) &&
+           !scene.tick.shoals_gone.contains(o.id);
+}
+
+} // namespace
+
+std::pair<std::uint8_t, std::uint8_t> shot_kind_of(const ShotSpec& spec) {
+    if (spec.kind) return {*spec.kind, 0};
+    const auto flame = static_cast<std::uint8_t>(spec.flaming ? 1 : 0);
+    if (spec.item <= 8) return {spec.item, flame};
+    switch (spec.item) {
+    case 254:
+        return {9, 0};
+    case 255:
+        return {10, 1};
+    case 9:
+        return {12, 1};
+    case 10:
+        return {13, 0};
+    default:
+        return {8, flame};
+    }
+}
+
+std::uint32_t object_random(Scene& scene, std::size_t index) {
+    Object& o = scene.objects[index];
+    auto it = scene.combat.building_lcgs.find(o.id);
+    if (it != scene.combat.building_lcgs.end()) return it->second;
+    std::uint32_t state = object_seed(o.id, scene.tick.rnd_init, scene.tick.rng);
+    if (o.asleep) {
+        const std::uint32_t v = draw(state);
+        o.asleep = static_cast<float>(v % 15) * tick_seconds;
+    }
+    const auto type = building_type(o);
+    const bool fort = std::holds_alternative<ObjectKind::Barbarian>(o.kind.value) ||
+                      (std::holds_alternative<ObjectKind::Building>(o.kind.value) && type &&
+                       *type >= 52 && *type <= 54);
+    if (fort) {
+        const std::uint32_t v = draw(state);
+        if (o.combat) o.combat->fire.seed = v;
+    }
+    scene.combat.building_lcgs[o.id] = state;
+    return state;
+}
+
+std::uint32_t next_object_random(Scene& scene, std::size_t index) {
+    Object& o = scene.objects[index];
+    if (o.ship) return ship_random(o.ship->lcg, o.id, scene.tick.rnd_init, scene.tick.rng);
+    std::uint32_t state = object_random(scene, index);
+    const std::uint32_t v = draw(state);
+    scene.combat.building_lcgs[o.id] = state;
+    return v;
+}
+
+PixelXY impact_point(Scene& scene, std::size_t index, bool spread) {
+    const Box box = picture_box(scene.objects[index]);
+    const std::uint32_t r1 = next_object_random(scene, index);
+    const std::uint32_t r2 = next_object_random(scene, index);
+    const Object& o = scene.objects[index];
+    std::int32_t dx = 0;
+    std::int32_t dy = 0;
+    if (!spread) {
+        dx = (r1 & 1U) ? box.w : 0;
+        dy = (r2 & 1U) ? box.h : 0;
+    } else if (std::holds_alternative<ObjectKind::HarpyNest>(o.kind.value)) {
+        dx = box.w / 3 * ((r1 & 1U) ? 2 : 1);
+        dy = box.h / 3 * ((r2 & 1U) ? 2 : 1);
+    } else {
+        const auto w = static_cast<std::uint32_t>(box.w);
+        const auto h = static_cast<std::uint32_t>(box.h);
+        dx = box.w / 3 + (w == 0 ? 0 : static_cast<std::int32_t>(r1 % w) / 3);
+        dy = box.h / 3 + (h == 0 ? 0 : static_cast<std::int32_t>(r2 % h) / 3);
+    }
+    return {clamp_to(std::int64_t{box.left} + dx, scene.width()),
+            clamp_to(std::int64_t{box.top} + dy, scene.height())};
+}
+
+PixelXY launch_point(Scene& scene, std::size_t index, bool centre_line) {
+    Object& o = scene.objects[index];
+    if (!o.ship) return {saturating_cast<std::int32_t>(o.x), saturating_cast<std::int32_t>(o.y)};
+    const Box box = picture_box(o);
+    Ship& ship = *o.ship;
+    const std::uint32_t r = ship_random(ship.lcg, o.id, scene.tick.rnd_init, scene.tick.rng);
+    const auto w = box.w;
+    const auto h = box.h;
+    if (!centre_line) {
+        const auto u = static_cast<std::int32_t>(r % 6);
+        const bool b = (ship_random(ship.lcg, o.id, scene.tick.rnd_init, scene.tick.rng) & 1U) != 0;
+        std::int32_t x = 0;
+        std::int32_t y = 0;
+        switch (ship.heading % 4) {
+        case 0:
+            x = w * u / 5;
+            y = b ? h - h / 6 : h / 4;
+            break;
+        case 1:
+            if (b) {
+                x = (w / 2) * u / 5;
+                y = h / 2 - (h / 2) * u / 5;
+            } else {
+                x = w / 2 + (w / 2) * u / 5;
+                y = h - (h / 2) * u / 5;
+            }
+            break;
+        case 2:
+            x = b ? w / 8 : w - w / 8;
+            y = h * u / 5;
+            break;
+        default:
+            if (b) {
+                x = w / 2 + (w / 2) * u / 5;
+                y = (h / 2) * u / 5;
+            } else {
+                x = (w / 2) * u / 5;
+                y = h / 2 + (h / 2) * u / 5;
+            }
+            break;
+        }
+        return {box.left + x, box.top + y};
+    }
+    const auto s = static_cast<std::int64_t>(r % 20) - 9;
+    const std::size_t heading = ship.heading % 8;
+    const auto [hx, hy] = heading_vector[heading];
+    const auto [ox, oy] = launch_offsets[offset_row(ship.kind)][heading];
+    std::int64_t x = std::int64_t{box.left} + hx * s + ox;
+    std::int64_t y = std::int64_t{box.top} + hy * s + oy;
+    if (ship.way != 0 && (ship.move_state == 1 || ship.move_state == 4 || ship.move_state == 5)) {
+        x += std::int64_t{hx} * ship.way * 15 / 100000;
+        y += std::int64_t{hy} * ship.way * 15 / 100000;
+    }
+    return {static_cast<std::int32_t>(std::clamp<std::int64_t>(x, INT32_MIN, INT32_MAX)),
+            static_cast<std::int32_t>(std::clamp<std::int64_t>(y, INT32_MIN, INT32_MAX))};
+}
+
+std::uint32_t flight_heading(PointXY from, PointXY to) {
+    float angle = std::atan2(-(to.second - from.second), to.first - from.first);
+    constexpr float two_pi = 2.0F * std::numbers::pi_v<float>;
+    if (angle < 0.0F) angle += two_pi;
+    const auto step = round_half_away<std::uint32_t>(angle / (std::numbers::pi_v<float> / 8.0F));
+    return step % 16;
+}
+
+bool launch_shot(Scene& scene, const ShotSpec& spec, PointXY aim) {
+    const auto [kind, variant] = shot_kind_of(spec);
+    if (kind >= shot_kind_count) return false;
+    const ShotKind& k = shot_kinds[kind];
+    const float d = distance(spec.from, aim);
+    std::uint32_t steps = 1;
+    float apex = 0.0F;
+    if (!k.arcing) {
+        // The speed C × D / 10 is a float: kind 14 flies 13.5 pixels a step.
+        const float speed = static_cast<float>(k.c * k.d) / 10.0F;
+        steps = std::max(saturating_cast<std::uint32_t>(d / speed), 1U);
+    } else {
+        const auto i = std::min<std::int32_t>(
+            saturating_floor<std::int32_t>(std::clamp(d, 30.0F, 500.0F) / 10.0F) - 3, 47);
+        steps = std::max(arc_flight[static_cast<std::size_t>(i)] / std::max(k.a, 1U), 1U);
+        apex = static_cast<float>(k.b) * std::min(d, 500.0F) * 0.41F / 9000.0F;
+    }
+    if (std::min<std::uint32_t>(kind, 13) != 10 && std::min<std::uint32_t>(kind, 13) != 11) {
+        const ShotKind& sound = shot_kinds[std::min<std::uint32_t>(kind, 13)];
+        scene.tick.sound_events.push_back(
+            {std::string(sound.sound), spec.from.first, spec.from.second});
+    }
+    scene.combat.shots.push_back({.letter = kind,
+                                  .variant = variant,
+                                  .from = spec.from,
+                                  .to = aim,
+                                  .target = spec.target,
+                                  .strikes = spec.strikes,
+                                  .damage = spec.damage,
+                                  .wounds = spec.wounds,
+                                  .wear = spec.wear,
+                                  .item = spec.item,
+                                  .flaming = spec.flaming,
+                                  .age = 0.0F,
+                                  .flight = static_cast<float>(steps) * tick_seconds,
+                                  .apex = apex,
+                                  .rope = spec.rope,
+                                  .shooter = spec.shooter,
+                                  .by = spec.by,
+                                  .volcanic = false,
+                                  .trail = true});
+    return true;
+}
+
+void shoot_at_object(Scene& scene, const ShotSpec& spec) {
+    const Object* target = object_by_id(scene.objects, spec.target);
+    if (target == nullptr) return;
+    PointXY aim{target->x, target->y};
+    if (spec.aim) {
+        aim = *spec.aim;
+    } else if (!spec.strikes) {
+        std::uint32_t& rng = scene.tick.gull_rng;
+        const std::uint32_t r1 = draw(rng);
+        const std::uint32_t r2 = draw(rng);
+        const std::uint32_t r3 = draw(rng);
+        const std::uint32_t r4 = draw(rng);
+        auto dx = static_cast<std::int32_t>(r1 % 33) + 16;
+        auto dy = static_cast<std::int32_t>(r3 % 33) + 16;
+        if (r2 & 1U) dx = -dx;
+        if (r4 & 1U) dy = -dy;
+        aim.first += static_cast<float>(dx);
+        aim.second += static_cast<float>(dy);
+    }
+    launch_shot(scene, spec, aim);
+}
+
+void launch_at_target(Scene& scene, const LaunchedShot& shot) {
+    ShotSpec spec;
+    spec.shooter = shot.shooter;
+    spec.by = shot.by;
+    if (shot.aim)
+        spec.aim =
+            PointXY{static_cast<float>(shot.aim->first), static_cast<float>(shot.aim->second)};
+    spec.from = shot.origin;
+    spec.target = shot.target;
+    spec.damage = shot.hull;
+    spec.wounds = shot.wounds;
+    spec.wear = shot.wear;
+    // The arms categories name their shot by item; creatures' blows and
+    // thrown things by their kind.
+    if (shot.kind <= 10)
+        spec.item = shot.kind;
+    else
+        spec.kind = shot.kind;
+    spec.flaming = shot.flaming;
+    spec.strikes = shot.hit;
+    const std::size_t before = scene.combat.shots.size();
+    shoot_at_object(scene, spec);
+    if (shot.variant != 0 && scene.combat.shots.size() > before)
+        scene.combat.shots.back().variant = shot.variant;
+}
+
+void launch_lobbed_shot(Scene& scene, std::uint8_t kind, std::uint8_t variant, PointXY from,
+                        PointXY to, bool trail) {
+    const float d = distance(from, to);
+    const auto i = std::min<std::int32_t>(
+        saturating_floor<std::int32_t>(std::clamp(d, 30.0F, 350.0F) / 10.0F) - 3, 32);
+    const float apex = static_cast<float>(lob_height[static_cast<std::size_t>(i)]) *
+                       lob_factor(kind) * d * d / 4000.0F;
+    scene.combat.shots.push_back({.letter = kind,
+                                  .variant = variant,
+                                  .from = from,
+                                  .to = to,
+                                  .target = 0,
+                                  .strikes = true,
+                                  .damage = 0.0F,
+                                  .wounds = 0.0F,
+                                  .wear = 0.0F,
+                                  .item = kind,
+                                  .flaming = variant != 0,
+                                  .age = 0.0F,
+                                  .flight = 1.0F,
+                                  .apex = apex,
+                                  .rope = std::nullopt,
+                                  .shooter = std::nullopt,
+                                  .by = std::nullopt,
+                                  .volcanic = true,
+                                  .trail = trail});
+}
+
+PointXY shot_position(const SavedShot& shot) {
+    const float f = shot.flight > 0.0F ? std::min(shot.age / shot.flight, 1.0F) : 1.0F;
+    const float x = shot.from.first + f * (shot.to.first - shot.from.first);
+    const float y = shot.from.second + f * (shot.to.second - shot.from.second) -
+                    4.0F * shot.apex * f * (1.0F - f);
+    return {x, y};
+}
+
+std::vector<RectTarget> targets_in_rect(const Scene& scene, std::int32_t x0, std::int32_t y0,
+                                        std::int32_t x1, std::int32_t y1) {
+    std::vector<RectTarget> out;
+    std::set<CellXY> seen;
+    auto add = [&](CellXY cell, std::size_t index) {
+        if (cell.first < x0 || cell.first >= x1 || cell.second < y0 || cell.second >= y1) return;
+        if (!seen.insert(cell).second) return;
+        out.push_back({cell.first, cell.second, index});
+    };
+    for (std::size_t i = 0; i < scene.objects.size(); ++i) {
+        const Object& o = scene.objects[i];
+        if (!attackable(scene, o)) continue;
+        if (is_building_like(o)) {
+            const auto type = building_type(o);
+            const std::int32_t side = std::holds_alternative<ObjectKind::Building>(o.kind.value) &&
+                                              type && (*type == 50 || *type == 51)
+                                          ? 2
+                                          : 1;
+            for (std::int32_t dy = 0; dy < side; ++dy)
+                for (std::int32_t dx = 0; dx < side; ++dx)
+                    add({o.cell.first + dx, o.cell.second + dy}, i);
+        } else if (std::holds_alternative<ObjectKind::Ship>(o.kind.value)) {
+            if (o.ship && o.ship->landing && o.ship->task &&
+                std::holds_alternative<Task::Repair>(o.ship->task->value))
+                continue;
+            add(position_cell(o), i);
+        }
+    }
+    for (const Jam& jam : scene.combat.jams) {
+        if (jam.members.empty()) continue;
+        auto first = find_object(scene.objects, jam.members.front());
+        if (!first || !attackable(scene, scene.objects[*first])) continue;
+        add(jam.cell, *first);
+    }
+    std::stable_sort(out.begin(), out.end(), [](const RectTarget& a, const RectTarget& b) {
+        return a.y != b.y ? a.y < b.y : a.x < b.x;
+    });
+    return out;
+}
+
+} // namespace saltmarch

@@ -1,0 +1,117 @@
+#pragma once
+// The projectiles: launches that fix a shot's flight once (heading, time,
+// height of the arc), the random points on an object's picture that serve as
+// launch and aim points, every map object's own generator, and the query of
+// attackable cells inside a rectangle.
+
+#include "game/scene/scene.hpp"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+namespace saltmarch {
+
+struct ShotKind {
+    bool arcing = false;
+    std::uint32_t a = 0;
+    std::uint32_t b = 0;
+    std::uint32_t c = 0;
+    std::uint32_t d = 0;
+    // Empty: the shot flies silently.
+    std::string_view sound{};
+};
+
+inline constexpr std::size_t shot_kind_count = 19;
+extern const std::array<ShotKind, shot_kind_count> shot_kinds;
+extern const std::array<std::uint32_t, 48> arc_flight;
+extern const std::array<std::uint32_t, 33> lob_height;
+float lob_factor(std::uint32_t kind);
+// Pixels from the top-left of a ship's picture by class row and heading.
+extern const std::array<std::array<PixelXY, 8>, 4> launch_offsets;
+
+// What a launcher describes.
+struct ShotSpec {
+    std::optional<std::uint32_t> rope{};
+    std::optional<std::uint32_t> shooter{};
+    std::optional<SidePair> by{};
+    std::optional<PointXY> aim{};
+    PointXY from{};
+    std::uint32_t target = 0;
+    float damage = 0.0F;
+    float wounds = 0.0F;
+    float wear = 0.0F;
+    std::optional<std::uint8_t> kind{};
+    bool flaming = false;
+    bool strikes = false;
+    std::uint8_t item = 0;
+};
+
+// The kind and sprite variant of a spec: its explicit kind with variant 0,
+// else by its weapon item.
+std::pair<std::uint8_t, std::uint8_t> shot_kind_of(const ShotSpec& spec);
+
+// The state of an object's own generator (objects without a ship part),
+// made on first need.
+std::uint32_t object_random(Scene& scene, std::size_t index);
+// One draw of it, 0 to 65535.
+std::uint32_t next_object_random(Scene& scene, std::size_t index);
+
+// A random point on the object's picture, inside the map.
+PixelXY impact_point(Scene& scene, std::size_t index, bool spread);
+// A random point on a ship's hull; the position of anything else.
+PixelXY launch_point(Scene& scene, std::size_t index, bool centre_line);
+
+// The heading 0 to 15 of a flight, in sixteenths of a turn counter-clockwise
+// from east.
+std::uint32_t flight_heading(PointXY from, PointXY to);
+
+// Appends a shot from the spec's `from` toward the aim; false for a kind the
+// table does not hold.
+bool launch_shot(Scene& scene, const ShotSpec& spec, PointXY aim);
+// Launches at the spec's target object, scattered unless it strikes.
+void shoot_at_object(Scene& scene, const ShotSpec& spec);
+void launch_lobbed_shot(Scene& scene, std::uint8_t kind, std::uint8_t variant, PointXY from,
+                        PointXY to, bool trail);
+
+// Where a shot in flight is now.
+PointXY shot_position(const SavedShot& shot);
+
+// One resolved shot, ready to fly.
+struct LaunchedShot {
+    std::uint8_t kind = 0;
+    ObjectId target = 0;
+    ObjectId shooter = 0;
+    PointXY origin{};
+    std::optional<std::pair<std::int32_t, std::int32_t>> aim{};
+    float hull = 0.0F;
+    float wounds = 0.0F;
+    float wear = 0.0F;
+    bool hit = false;
+    bool flaming = false;
+    std::uint8_t variant = 0;
+    std::optional<SidePair> by{};
+    // A grappling hook that cannot miss.
+    bool sure = false;
+};
+
+// Launches a resolved shot at its aim point, or at its target, displaced at
+// random when it is no hit; nothing when the target is gone.
+void launch_at_target(Scene& scene, const LaunchedShot& shot);
+
+struct RectTarget {
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+    std::size_t index = 0;
+    bool operator==(const RectTarget&) const = default;
+};
+
+// The attackable cells of x0 ≤ x < x1, y0 ≤ y < y1, row by row, each with
+// the first object found on it.
+std::vector<RectTarget> targets_in_rect(const Scene& scene, std::int32_t x0, std::int32_t y0,
+                                        std::int32_t x1, std::int32_t y1);
+
+} // namespace saltmarch

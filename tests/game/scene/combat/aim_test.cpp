@@ -1,0 +1,232 @@
+#include "game/scene/combat/aim.hpp"
+#include "game/scene/combat/firepower.hpp"
+#include "game/scene/rng.hpp"
+#include "tests/game/scene/tick/small_scene.hpp"
+
+#include <gtest/gtest.h>
+
+namespace saltmarch {
+namespace {
+
+struct Field : Small {
+    Field() {
+        scene.map.masks.width = 20;
+        scene.map.masks.height = 20;
+    }
+    // An armed ship of class 3 with bowmen and ballistas, aiming at will.
+    Object& armed(SidePair side, CellXY cell) {
+        Object& o = ship(side, cell, 3);
+        o.ship->crew.squads = {2, 0, 0};
+        o.combat->weapons = {6};
+        o.ship->behaviour.players = 0xFFFFFFFFU;
+        o.ship->behaviour.positions = 0xFF;
+        return o;
+    }
+};
+
+std::vector<CellXY> cells_of(const Around& around) {
+    std::vector<CellXY> out;
+    for (const Candidate& c : around.candidates)
+        out.emplace_back(c.x, c.y);
+    return out;
+}
+
+TEST(TargetsAround, ScanByTheFarthestReadyGroup) {
+    Field f;
+    f.armed(greek, {10, 10});
+    f.ship(persian, {10, 10 + 4}); // 1
+    f.ship(persian, {10 + 6, 10}); // 2
+    f.ship(persian, {10 + 7, 10}); // 3: beyond every scan
+    OccupancyMap map = occupied_cells(f.scene);
+    Around a = targets_around(f.scene, 0, map, false);
+    EXPECT_EQ(cells_of(a), (std::vector<CellXY>{{10, 10}}));
+    EXPECT_EQ(a.group, 0U);
+    f.scene.objects[0].ship->behaviour.ram = true;
+    EXPECT_EQ(targets_around(f.scene, 0, map, false).candidates.size(), 1U);
+    f.scene.objects[0].ship->positions_ready[0] = true;
+    a = targets_around(f.scene, 0, map, false);
+    EXPECT_EQ(cells_of(a), (std::vector<CellXY>{{10, 10}, {10, 14}}));
+    f.scene.objects[0].ship->positions_ready[2] = true;
+    a = targets_around(f.scene, 0, map, false);
+    EXPECT_EQ(a.group, 2U);
+    EXPECT_EQ(cells_of(a), (std::vector<CellXY>{{10, 10}, {16, 10}, {10, 14}}));
+}
+
+TEST(TargetsAround, LeviathansOnlyOnTheSurfaceAndWhenAsked) {
+    Field f;
+    f.armed(greek, {5, 5});
+    Object& whale = f.add(ObjectKind{ObjectKind::WhaleZone{}}, 402, std::nullopt, {0, 0});
+    f.scene.combat.leviathans[whale.id] = Leviathan{.state = 2, .cell = {5, 6}, .in_slot = true};
+    f.scene.objects[0].ship->positions_ready[0] = true;
+    OccupancyMap map = occupied_cells(f.scene);
+    EXPECT_EQ(targets_around(f.scene, 0, map, true).candidates.size(), 1U);
+    f.scene.combat.leviathans[whale.id].state = 1;
+    EXPECT_EQ(targets_around(f.scene, 0, map, false).candidates.size(), 1U);
+    Around a = targets_around(f.scene, 0, map, true);
+    ASSERT_EQ(a.candidates.size(), 2U);
+    EXPECT_EQ(a.candidates[1].index, 1U);
+}
+
+TEST(CanTarget, SidesMasksAndCreatures) {
+    Field f;
+    Object& shooter = f.armed(greek, {5, 5});
+    f.ship(persian, {6, 5});                    // 1
+    f.ship(unowned, {7, 5});                    // 2: neutral
+    Object& monster = f.creature(507, unowned); // 3
+    f.ship(greek, {8, 5});                      // 4: own side
+    Object& dragon = f.creature(505, persian);  // 5
+    Flyer flying{};
+    flying.id = dragon.id;
+    flying.state = 1;
+    f.scene.combat.flyers.push_back(flying);
+    const ObjectId gorgon = f.creature(506, persian).id; // 6
+    f.scene.combat.gorgons[gorgon] = Gorgon{};
+    Object& mover = f.ship(persian, {9, 5}); // 7
+    mover.ship->move_state = 4;
+    mover.ship->between = true;
+    mover.ship->entering = {9, 6};
+    Object& no_owner = f.ship(std::nullopt, {3, 3}); // 8
+    (void)no_owner;
+
+    EXPECT_FALSE(can_target(f.scene, 0, 0, 5, 5));
+    EXPECT_TRUE(can_target(f.scene, 0, 1, 6, 5));
+    EXPECT_FALSE(can_target(f.scene, 0, 4, 8, 5));
+    EXPECT_FALSE(can_target(f.scene, 0, 8, 3, 3));
+    // The neutral side answers to bit 12 alone.
+    EXPECT_TRUE(can_target(f.scene, 0, 2, 7, 5));
+    f.scene.objects[0].ship->behaviour.players = ~(1U << 12);
+    EXPECT_FALSE(can_target(f.scene, 0, 2, 7, 5));
+    f.scene.objects[0].ship->behaviour.players = 0xFFFFFFFFU;
+    // A neutral sea monster still takes the side tests: an immune shooter
+    // may not shoot it, though it may shoot a neutral ship.
+    EXPECT_TRUE(can_target(f.scene, 0, 3, 5, 5));
+    f.scene.objects[0].asleep = 0.1F;
+    EXPECT_FALSE(can_target(f.scene, 0, 3, 5, 5));
+    EXPECT_TRUE(can_target(f.scene, 0, 2, 7, 5));
+    f.scene.objects[0].asleep.reset();
+    // A resting dragon and a gorgon under water are no targets.
+    EXPECT_FALSE(can_target(f.scene, 0, 5, 5, 5));
+    f.scene.combat.flyers[0].state = 3;
+    EXPECT_TRUE(can_target(f.scene, 0, 5, 5, 5));
+    EXPECT_FALSE(can_target(f.scene, 0, 6, 5, 5));
+    f.scene.combat.gorgons[gorgon].state = 2;
+    f.scene.combat.gorgons[gorgon].drawn = 1;
+    EXPECT_TRUE(can_target(f.scene, 0, 6, 5, 5));
+    // A ship moving on is taken where it is, not where it goes.
+    EXPECT_TRUE(can_target(f.scene, 0, 7, 9, 5));
+    EXPECT_FALSE(can_target(f.scene, 0, 7, 9, 6));
+    f.scene.tick.shoals_gone[f.scene.objects[1].id] = 1.0F;
+    EXPECT_FALSE(can_target(f.scene, 0, 1, 6, 5));
+    (void)shooter;
+    (void)monster;
+}
+
+TEST(AimWeapons, ReachingLoadedCategoriesList) {
+    Field f;
+    Object& s = f.armed(greek, {5, 5});
+    s.ship->positions_ready = {true, false, true, false};
+    s.ship->items_ready[0] = true;
+    s.ship->items_ready[6] = true;
+    f.ship(persian, {9, 5}); // 1: four cells east
+    f.ship(persian, {6, 5}); // 2: next door
+    Object& whale = f.add(ObjectKind{ObjectKind::WhaleZone{}}, 402, persian, {6, 6}); // 3
+    (void)whale;
+    aim_weapons(f.scene, 0, 1, OccupantKind::Object, 0, 2, 9, 5);
+    aim_weapons(f.scene, 0, 2, OccupantKind::Object, 0, 2, 6, 5);
+    aim_weapons(f.scene, 0, 3, OccupantKind::Object, 0, 2, 6, 6);
+    aim_weapons(f.scene, 0, 2, OccupantKind::Jam, 77, 0, 6, 5);
+    const auto& lists = f.scene.combat.fire_pass;
+    // Bowmen reach three cells, the ballista four but not next door; only
+    // the bowmen shoot leviathans.
+    EXPECT_EQ(lists[0].count, 3);
+    EXPECT_EQ(lists[0].entries[0], (CandidateEntry{3, 6 + 5 * 20}));
+    EXPECT_EQ(lists[0].entries[1], (CandidateEntry{4, 6 + 6 * 20}));
+    EXPECT_EQ(lists[0].entries[2], (CandidateEntry{77, 6 + 5 * 20}));
+    EXPECT_EQ(lists[6].count, 1);
+    EXPECT_EQ(lists[6].entries[0].value, 2U);
+}
+
+TEST(CandidateList, CountsAtMost49) {
+    CandidateList list;
+    for (std::uint32_t i = 0; i < 60; ++i)
+        list.add({i, i});
+    EXPECT_EQ(list.count, 49);
+    EXPECT_EQ(list.entries[48].value, 48U);
+    EXPECT_EQ(list.entries[49].value, 59U);
+}
+
+TEST(PickReadyWeapon, OneDrawPerAllowedList) {
+    Field f;
+    Object& s = f.armed(greek, {5, 5});
+    s.ship->lcg = 777U;
+    s.ship->behaviour.positions = 0b101;
+    auto& lists = f.scene.combat.fire_pass;
+    for (std::uint32_t i = 0; i < 5; ++i)
+        lists[1].add({100 + i, i});
+    lists[4].add({200, 0}); // group 1: not allowed
+    lists[7].add({300, 0});
+    lists[7].add({301, 0});
+    EXPECT_EQ(pick_ready_weapon(f.scene, 0), 0b101);
+    std::uint32_t st = 777U;
+    const std::uint32_t v1 = draw(st);
+    const std::uint32_t v2 = draw(st);
+    EXPECT_EQ(*f.scene.objects[0].ship->lcg, st);
+    EXPECT_EQ(lists[1].entries[0].value, 100 + v1 % 5);
+    EXPECT_EQ(lists[7].entries[0].value, 300 + v2 % 2);
+    EXPECT_EQ(lists[4].entries[0].value, 200U);
+}
+
+TEST(AimPoint, JamsWalkersFlyersAndCreatures) {
+    Field f;
+    f.armed(greek, {5, 5});
+    Object& walker = f.creature(500, persian); // 1
+    Walker walking{};
+    walking.id = walker.id;
+    walking.pos = {10, 100};
+    f.scene.combat.walkers.push_back(walking);
+    Object& harpy = f.creature(504, persian); // 2
+    Flyer flying{};
+    flying.id = harpy.id;
+    flying.state = 2;
+    flying.pos = {500, 400};
+    flying.frame = 40;
+    f.scene.combat.flyers.push_back(flying);
+    Object& gorgon = f.creature(506, persian); // 3
+    Gorgon stone{};
+    stone.cell = {7, 8};
+    f.scene.combat.gorgons[gorgon.id] = stone;
+    f.scene.combat.jams.push_back({.id = 90, .cell = {3, 4}, .members = {walker.id}});
+    f.scene.combat.jams.push_back({.id = 91, .cell = {3, 4}, .members = {walker.id, 50, 51}});
+    f.scene.combat.jams.push_back({.id = 92, .cell = {3, 4}, .members = {}});
+
+    EXPECT_EQ(aim_point(f.scene, 0, 1, 90, true, 0).point, (PixelXY{192, 256}));
+    // A walker at the left edge: no negative coordinate.
+    EXPECT_EQ(aim_point(f.scene, 0, 1, 90, true, 100).point, (PixelXY{0, 52}));
+    EXPECT_EQ(aim_point(f.scene, 0, 1, 91, true, 100).point, (PixelXY{224, 288}));
+    EXPECT_EQ(aim_point(f.scene, 0, 1, 92, true, 100).point, std::nullopt);
+    EXPECT_EQ(aim_point(f.scene, 0, 2, harpy.id, false, 100).point, (PixelXY{460, 280}));
+    f.scene.combat.flyers[0].frame = 3;
+    EXPECT_EQ(aim_point(f.scene, 0, 2, harpy.id, false, 100).point, (PixelXY{500, 395}));
+    EXPECT_EQ(aim_point(f.scene, 0, 3, gorgon.id, false, 100).point, (PixelXY{480, 544}));
+    EXPECT_EQ(f.scene.combat.gorgons[gorgon.id].rng, 0U);
+}
+
+TEST(AimPoint, LeviathansBySurfacingState) {
+    Field f;
+    f.armed(greek, {5, 5});
+    Object& whale = f.add(ObjectKind{ObjectKind::WhaleZone{}}, 402, std::nullopt, {0, 0});
+    f.scene.combat.leviathans[whale.id] =
+        Leviathan{.state = 1, .cell = {2, 3}, .heading = 9, .lcg = 5};
+    EXPECT_EQ(aim_point(f.scene, 0, 1, whale.id, false, 100).point, (PixelXY{128 + 40, 192 + 23}));
+    f.scene.combat.leviathans[whale.id].state = 3;
+    std::uint32_t st = 5;
+    const std::uint32_t r1 = draw(st);
+    const std::uint32_t r2 = draw(st);
+    EXPECT_EQ(aim_point(f.scene, 0, 1, whale.id, false, 100).point,
+              (PixelXY{128 + 16 + static_cast<std::int32_t>(r1 % 17),
+                       192 + 41 + static_cast<std::int32_t>(r2 % 10)}));
+    EXPECT_EQ(f.scene.combat.leviathans[whale.id].lcg, st);
+}
+
+} // namespace
+} // namespace saltmarch

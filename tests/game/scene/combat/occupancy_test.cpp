@@ -1,0 +1,76 @@
+#include "game/scene/combat/occupancy.hpp"
+#include "tests/game/scene/tick/small_scene.hpp"
+
+#include <gtest/gtest.h>
+
+namespace saltmarch {
+namespace {
+
+std::optional<Occupant> slot(const OccupancyMap& map, CellXY cell, Layer layer) {
+    const CellSlots* slots = map.find(cell);
+    if (slots == nullptr) return std::nullopt;
+    return (*slots)[static_cast<std::size_t>(layer)];
+}
+
+Occupant object(std::size_t index) {
+    return {OccupantKind::Object, 0, index};
+}
+
+TEST(OccupiedCells, EveryLayerAndItsPrecedence) {
+    Small s;
+    s.ship(greek, {1, 1});                    // 0
+    s.ship(persian, {1, 1});                  // 1: later in the list, wins
+    s.building(50, greek, {3, 3});            // 2: a settlement, 2 × 2
+    s.ship(persian, {4, 4});                  // 3: a ship where the settlement stands
+    s.building(56, greek, {4, 3});            // 4: under the settlement's corner
+    Object& entering = s.ship(greek, {6, 6}); // 5
+    entering.ship->move_state = 4;
+    entering.ship->between = true;
+    entering.ship->entering = {6, 7};
+    Object& blocked = s.ship(greek, {8, 8}); // 6
+    blocked.ship->move_state = 5;
+    blocked.ship->between = true;
+    blocked.ship->entering = {1, 1};
+    Object& ashore = s.ship(greek, {9, 9}); // 7: repairing ashore
+    ashore.ship->landing = Landing{};
+    ashore.ship->task = Task{Task::Repair{}};
+    Object& harpy = s.creature(504, std::nullopt); // 8 at (5, 5)
+    s.creature(507, std::nullopt);                 // 9 at (5, 5)
+    Object& whale = s.add(ObjectKind{ObjectKind::WhaleZone{}}, 402, std::nullopt, {10, 2}); // 10
+    s.scene.combat.leviathans[whale.id] = Leviathan{.cell = {10, 3}, .in_slot = true};
+    s.scene.combat.leviathans[999] = Leviathan{.cell = {11, 3}, .in_slot = true};
+    Object& hidden_whale = s.add(ObjectKind{ObjectKind::WhaleZone{}}, 402, std::nullopt, {12, 2});
+    s.scene.combat.leviathans[hidden_whale.id] = Leviathan{.cell = {12, 3}, .in_slot = false};
+    s.scene.combat.jams.push_back({.id = 70, .cell = {2, 8}, .members = {harpy.id}});
+    s.scene.combat.jams.push_back({.id = 71, .cell = {2, 9}, .members = {}});
+    s.scene.combat.jams.push_back({.id = 72, .cell = {2, 10}, .members = {555}});
+    for (CellXY cell : {CellXY{5, 5}, CellXY{7, 0}}) {
+        SavedFireball ball{};
+        ball.cell = cell;
+        s.scene.combat.fireballs.push_back(ball);
+    }
+
+    const OccupancyMap map = occupied_cells(s.scene);
+    EXPECT_EQ(slot(map, {1, 1}, Layer::Surface), object(1));
+    EXPECT_EQ(slot(map, {3, 3}, Layer::Surface), object(2));
+    EXPECT_EQ(slot(map, {4, 3}, Layer::Surface), object(2));
+    EXPECT_EQ(slot(map, {3, 4}, Layer::Surface), object(2));
+    EXPECT_EQ(slot(map, {4, 4}, Layer::Surface), object(3));
+    EXPECT_EQ(slot(map, {6, 6}, Layer::Surface), object(5));
+    EXPECT_EQ(slot(map, {6, 7}, Layer::Surface), object(5));
+    EXPECT_EQ(slot(map, {8, 8}, Layer::Surface), object(6));
+    EXPECT_EQ(map.find({9, 9}), nullptr);
+    EXPECT_EQ(slot(map, {5, 5}, Layer::Air), object(8));
+    EXPECT_EQ(slot(map, {5, 5}, Layer::Creature), object(9));
+    EXPECT_EQ(slot(map, {7, 0}, Layer::Air), (Occupant{OccupantKind::Blocked, 0, std::nullopt}));
+    EXPECT_EQ(slot(map, {2, 8}, Layer::Surface), (Occupant{OccupantKind::Jam, 70, 8}));
+    EXPECT_EQ(map.find({2, 9}), nullptr);
+    EXPECT_EQ(map.find({2, 10}), nullptr);
+    EXPECT_EQ(slot(map, {10, 3}, Layer::Leviathan), object(10));
+    EXPECT_EQ(map.find({10, 2}), nullptr);
+    EXPECT_EQ(map.find({11, 3}), nullptr);
+    EXPECT_EQ(map.find({12, 3}), nullptr);
+}
+
+} // namespace
+} // namespace saltmarch
