@@ -176,10 +176,10 @@ TEST(AtWillTarget, BoardingRatiosAndDistance) {
         std::size_t fire = w.enemy(2, {6, 6}, 0, 10);
         std::size_t ghost = w.enemy(3, {6, 5}, 0);
         w.get(3).combat->phantom = 1.0F;
-        choose_at_will_target(w.scene, 0, {fire, ghost}, true, true);
+        choose_at_will_target(w.scene, 0, {fire, ghost}, false, true);
         EXPECT_TRUE(w.scene.orders.outbox.empty());
         std::size_t plain = w.enemy(4, {7, 7}, 0);
-        choose_at_will_target(w.scene, 0, {plain}, true, false);
+        choose_at_will_target(w.scene, 0, {plain}, false, false);
         EXPECT_TRUE(w.scene.orders.outbox.empty());
         choose_at_will_target(w.scene, 0, {}, true, true);
         EXPECT_TRUE(w.scene.orders.outbox.empty());
