@@ -149,11 +149,11 @@ TEST(AtWillTarget, BoardingRatiosAndDistance) {
         w.get(2).ship->crew.squads = {0, 0, 2};
         w.get(2).ship->conditions[2] = {100, 100};
         // 150 + 150 = 300.
-        choose_at_will_target(w.scene, 0, {e}, true, true);
+        choose_at_will_target(w.scene, 0, {e}, false, true);
         EXPECT_TRUE(w.scene.orders.outbox.empty());
         // With experience 250 the chooser is 310: 103 boards.
         w.get(1).ship->experience = 250;
-        choose_at_will_target(w.scene, 0, {e}, true, true);
+        choose_at_will_target(w.scene, 0, {e}, false, true);
         ASSERT_EQ(w.scene.orders.outbox.size(), 1U);
         EXPECT_EQ(w.scene.orders.outbox[0], (Order{Order::Close{1, 2, true}}));
         EXPECT_EQ(w.get(1).ship->board_wait, 77U);
