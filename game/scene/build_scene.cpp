@@ -3,6 +3,7 @@
 #include "game/assets/image.hpp"
 #include "game/scene/arms.hpp"
 #include "game/scene/carry.hpp"
+#include "game/scene/combat/castles.hpp"
 #include "game/scene/destruction.hpp"
 #include "game/scene/economy/amber.hpp"
 #include "game/scene/economy/settlements.hpp"

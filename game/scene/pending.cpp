@@ -68,11 +68,20 @@ std::optional<GorgonBase> setup_gorgon(Scene&, std::size_t, std::uint32_t) {
     return std::nullopt;
 }
 
-// pending: castles
-void refresh_castles(Scene&, const GameData&, SpriteTables&) {}
-
 // pending: walkers
 void refresh_lairs(Scene&) {}
+
+// pending: effect animations
+void add_effect_animation(Scene&, std::uint8_t, std::vector<Frame>, PointXY,
+                          std::optional<SidePair>, float, float) {}
+
+// pending: the tick's random value
+std::uint32_t tick_random(Scene&) {
+    return 0;
+}
+
+// pending: building shields
+void mark_building_shield(Scene&, ObjectId) {}
 
 std::vector<CellXY> caster_effect_cells(const Scene&) {
     return {};
@@ -86,13 +95,8 @@ std::optional<ObjectId> zone_fire_target(Scene&, std::size_t, const std::array<f
     return std::nullopt;
 }
 
-std::optional<CellXY> at_will_goal_cell(const Scene&, std::size_t) {
-    return std::nullopt;
-}
-
 void fleet_guard_target(Scene&, std::size_t, std::size_t, CellXY, std::optional<CellXY>,
                         std::vector<std::size_t>&) {}
 
-void choose_at_will_target(Scene&, std::size_t, const std::vector<std::size_t>&, bool, bool) {}
 
 } // namespace saltmarch

@@ -98,10 +98,20 @@ struct GorgonBase {
 void respawn_flyers(Scene& scene, float dt, const GameData& data, SpriteTables& sprites);
 // pending: sirens and gorgons
 std::optional<GorgonBase> setup_gorgon(Scene& scene, std::size_t index, std::uint32_t seed);
-// pending: castles
-void refresh_castles(Scene& scene, const GameData& data, SpriteTables& sprites);
 // pending: walkers
 void refresh_lairs(Scene& scene);
+// An animation of the spells' effect list (bolts, waterspouts, boarding
+// fights, ram impacts) with the two numbers its step reads.
+// pending: effect animations
+void add_effect_animation(Scene& scene, std::uint8_t kind, std::vector<Frame> frames, PointXY at,
+                          std::optional<SidePair> owner, float first, float second);
+// The scene's random value of this tick: two draws of the scene generator
+// the first time an object asks in a tick, the same value after.
+// pending: the tick's random value
+std::uint32_t tick_random(Scene& scene);
+// A protection laid on a building shows its shield from this tick.
+// pending: building shields
+void mark_building_shield(Scene& scene, ObjectId building);
 // Whether the pixel lies on the object's current picture.
 // pending: world view hit test
 bool hits_object(const std::vector<Object>& objects, std::size_t index, std::int32_t x,
@@ -110,17 +120,10 @@ bool hits_object(const std::vector<Object>& objects, std::size_t index, std::int
 // pending: zone fire
 std::optional<ObjectId> zone_fire_target(Scene& scene, std::size_t ship,
                                          const std::array<float, 4>& rect, bool attack);
-// The ship's goal cell for fire at will.
-// pending: battle code
-std::optional<CellXY> at_will_goal_cell(const Scene& scene, std::size_t ship);
 // Notes a candidate for ramming or boarding at will.
 // pending: guard tasks
 void fleet_guard_target(Scene& scene, std::size_t ship, std::size_t candidate, CellXY cell,
                         std::optional<CellXY> goal, std::vector<std::size_t>& at_will);
-// Starts a ram or a boarding on the best of the at-will candidates.
-// pending: battle code
-void choose_at_will_target(Scene& scene, std::size_t ship, const std::vector<std::size_t>& at_will,
-                           bool ram_due, bool board_due);
 // The cells of the effects a caster put on the map (a waterspout).
 // pending: map effects
 std::vector<CellXY> caster_effect_cells(const Scene& scene);

@@ -2,6 +2,7 @@
 
 #include "game/scene/arms.hpp"
 #include "game/scene/combat/combat_ii.hpp"
+#include "game/scene/combat/firepower.hpp"
 #include "game/scene/economy/purse.hpp"
 #include "game/scene/economy/settlements.hpp"
 #include "game/scene/economy/tables.hpp"
@@ -61,7 +62,7 @@ void rearm_fort(Scene& scene, Object& fort, std::uint32_t type) {
     set_fort_arms(fort, lists);
     ObjectId id = fort.id;
     std::optional<SidePair> owner = fort.owner;
-    prune_firing_slots(scene, id);
+    prune_unit_mends(scene, id);
     pay_directly(scene, owner, amber, fish);
 }
 

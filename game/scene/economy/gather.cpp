@@ -1,5 +1,6 @@
 #include "game/scene/economy/gather.hpp"
 
+#include "game/scene/economy/amber.hpp"
 #include "game/scene/economy/unload.hpp"
 #include "game/scene/movement/nav.hpp"
 #include "game/scene/numeric.hpp"

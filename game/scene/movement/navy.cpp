@@ -1,6 +1,7 @@
 // The navy step: once per tick, one step of each human group command, found
 // by its serial.
 
+#include "game/scene/combat/close_order.hpp"
 #include "game/scene/economy/gather_zones.hpp"
 #include "game/scene/movement/group_orders.hpp"
 #include "game/scene/movement/pending.hpp"

@@ -22,10 +22,6 @@ std::optional<std::size_t> strongest_target(const Scene&, std::uint32_t, std::ui
     return std::nullopt;
 }
 
-std::int32_t crew_strength(const Scene&, std::size_t) {
-    return 0;
-}
-
 ClosestCell closest_listed_cell(const Scene&, const std::vector<CellXY>&, std::size_t,
                                 std::int32_t) {
     return {};

@@ -37,9 +37,6 @@ std::optional<std::size_t> strongest_target(const Scene& scene, std::uint32_t na
                                             std::uint32_t classes,
                                             const std::array<std::int32_t, 4>& rect);
 
-// pending: boarding strength
-std::int32_t crew_strength(const Scene& scene, std::size_t index);
-
 struct ClosestCell {
     std::optional<std::size_t> index;
     // 1 the reference cell is reached strictly better, 0 not, 2 no reference

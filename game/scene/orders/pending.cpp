@@ -18,44 +18,9 @@ building_frames(const GameData&, SpriteTables&, const ObjectRecord&, std::uint32
     return {};
 }
 
-Refusal order_close(Scene&, ObjectId, ObjectId, bool) {
-    return refuse(texts::not_available);
-}
-
-Refusal order_fort_cast(Scene&, ObjectId, SpellKind, std::int32_t, std::int32_t,
-                        std::optional<ObjectId>, const GameData&, SpriteTables&) {
-    return refuse(texts::not_available);
-}
-
 void order_town_spell(Scene&, ObjectId, std::uint32_t, CellXY,
                       std::optional<std::array<std::int32_t, 4>>, std::optional<ObjectId>,
                       std::uint32_t, const GameData&, SpriteTables&) {}
-
-Refusal order_learn_spell(Scene&, TempleKind, std::optional<ObjectId>) {
-    return refuse(texts::not_available);
-}
-
-Refusal order_cast_flame(Scene&, std::optional<ObjectId>) {
-    return refuse(texts::not_available);
-}
-
-Refusal order_cast_wind(Scene&, std::uint32_t) {
-    return refuse(texts::not_available);
-}
-
-Refusal order_cast_on(Scene&, SpellKind, ObjectId, const GameData&, SpriteTables&) {
-    return refuse(texts::not_available);
-}
-
-Refusal order_cast_area(Scene&, SpellKind, std::int32_t, std::int32_t, const GameData&,
-                        SpriteTables&) {
-    return refuse(texts::not_available);
-}
-
-Refusal order_cast_hazard(Scene&, SpellKind, std::int32_t, std::int32_t, const GameData&,
-                          SpriteTables&) {
-    return refuse(texts::not_available);
-}
 
 void set_route(Scene&, std::size_t, const PlannedRoute&) {}
 

@@ -40,31 +40,10 @@ std::optional<std::vector<Frame>> building_frames(const GameData& data, SpriteTa
 
 // ---- Combat ----
 
-// pending: combat orders
-Refusal order_close(Scene& scene, ObjectId ship, ObjectId target, bool board);
-// pending: fort orders
-Refusal order_fort_cast(Scene& scene, ObjectId site, SpellKind spell, std::int32_t cx,
-                        std::int32_t cy, std::optional<ObjectId> target, const GameData& data,
-                        SpriteTables& images);
 // pending: spells
 void order_town_spell(Scene& scene, ObjectId site, std::uint32_t kind, CellXY cell,
                       std::optional<std::array<std::int32_t, 4>> rect, std::optional<ObjectId> ship,
                       std::uint32_t discount, const GameData& data, SpriteTables& images);
-// pending: spells
-Refusal order_learn_spell(Scene& scene, TempleKind temple, std::optional<ObjectId> site);
-// pending: spells
-Refusal order_cast_flame(Scene& scene, std::optional<ObjectId> site);
-// pending: spells
-Refusal order_cast_wind(Scene& scene, std::uint32_t direction);
-// pending: spells
-Refusal order_cast_on(Scene& scene, SpellKind spell, ObjectId target, const GameData& data,
-                      SpriteTables& images);
-// pending: spells
-Refusal order_cast_area(Scene& scene, SpellKind spell, std::int32_t cx, std::int32_t cy,
-                        const GameData& data, SpriteTables& images);
-// pending: spells
-Refusal order_cast_hazard(Scene& scene, SpellKind spell, std::int32_t cx, std::int32_t cy,
-                          const GameData& data, SpriteTables& images);
 // pending: ship movement
 void set_route(Scene& scene, std::size_t index, const PlannedRoute& route);
 // The weight an arms item has in the choice of what to mend next.

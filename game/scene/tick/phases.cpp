@@ -1,6 +1,8 @@
 #include "game/scene/tick/phases.hpp"
 
 #include "game/scene/arms.hpp"
+#include "game/scene/combat/battle_phases.hpp"
+#include "game/scene/combat/grapple_step.hpp"
 #include "game/scene/economy/landings.hpp"
 #include "game/scene/economy/unload.hpp"
 #include "game/scene/economy/upgrades.hpp"
@@ -101,8 +103,10 @@ void step_fleets(Scene& scene, const GameData&, SpriteTables&) {
     step_human_commands(scene);
 }
 
-// pending: fortress fire draws, ship healing, docking and mending
-void step_ship_work(Scene&, const GameData&, SpriteTables&) {}
+// pending: ship healing, docking and mending
+void step_ship_work(Scene& scene, const GameData&, SpriteTables&) {
+    renew_fort_draws(scene);
+}
 
 // pending: walkers
 void step_walkers(Scene&, const GameData&, SpriteTables&) {}
@@ -113,8 +117,9 @@ void step_flyers(Scene&, const GameData&, SpriteTables&) {}
 // pending: sirens and gorgons
 void step_sirens_and_gorgons(Scene&, const GameData&, SpriteTables&) {}
 
-// pending: castles
-void step_castles(Scene&, const GameData&, SpriteTables&) {}
+void step_castles(Scene& scene, const GameData& data, SpriteTables& sprites) {
+    step_castle_records(scene, data, sprites);
+}
 
 void step_sinkings(Scene& scene, const GameData& data, SpriteTables& sprites) {
     step_wrecks(scene, data, sprites);
@@ -123,11 +128,15 @@ void step_sinkings(Scene& scene, const GameData& data, SpriteTables& sprites) {
 // pending: lairs and walker spawning
 void step_lairs(Scene&, const GameData&, SpriteTables&) {}
 
-// pending: stone, charmed ships and building spells
-void step_stone_and_charms(Scene&, const GameData&, SpriteTables&) {}
+// pending: charmed ships and the lime aftermath
+void step_stone_and_charms(Scene& scene, const GameData&, SpriteTables&) {
+    step_building_spells(scene);
+}
 
-// pending: ship spells, shield pictures and ship fires
-void step_ship_spells(Scene&, const GameData&, SpriteTables&) {}
+// pending: shield pictures
+void step_ship_spells(Scene& scene, const GameData&, SpriteTables&) {
+    step_ship_spell_spans(scene);
+}
 
 // pending: the computer players' turn
 void step_computer_players(Scene&, const GameData&, SpriteTables&) {}
@@ -210,14 +219,13 @@ void step_routes(Scene&, const TickCall&, const GameData&, SpriteTables&) {}
 void step_take_tasks_and_fort_healing(Scene& scene, const TickCall& call, const GameData& data,
                                       SpriteTables& sprites) {
     step_take_tasks(scene, data, sprites);
-    step_fort_healing(scene, call, data, sprites);
+    heal_forts(scene, call.dt);
 }
 
-// pending: fort healing
-void step_fort_healing(Scene&, const TickCall&, const GameData&, SpriteTables&) {}
-
-// pending: sea monsters
-void step_sea_monsters(Scene&, const TickCall&, const GameData&, SpriteTables&) {}
+void step_sea_monsters(Scene& scene, const TickCall& call, const GameData& data,
+                       SpriteTables& sprites) {
+    step_sea_monster_records(scene, call.dt, data, sprites);
+}
 
 void step_lime_fetch_and_loads(Scene& scene, const TickCall& call, const GameData&, SpriteTables&) {
     wear_off_ship_lime(scene, call.dt);
@@ -245,8 +253,10 @@ void wake_sleepers(Scene& scene, const TickCall& call, const GameData&, SpriteTa
     step_sleepers(scene, call.dt);
 }
 
-// pending: grappling and boarding
-void grapple_step(Scene&, const TickCall&, const GameData&, SpriteTables&) {}
+// pending: rocking of rammed ships and ramming runs
+void grapple_step(Scene& scene, const TickCall& call, const GameData& data, SpriteTables& sprites) {
+    step_grapples(scene, call.dt, data, sprites);
+}
 
 // pending: sailing
 void step_sailing(Scene&, const TickCall&, const GameData&, SpriteTables&) {}

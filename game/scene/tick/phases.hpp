@@ -29,7 +29,8 @@ void step_house_fades(Scene& scene, const GameData& data, SpriteTables& sprites)
 void count_script_and_computer_steps(Scene& scene, const GameData& data, SpriteTables& sprites);
 // pending: fleet tick and the mission brain's fleet turns
 void step_fleets(Scene& scene, const GameData& data, SpriteTables& sprites);
-// pending: fortress fire draws, ship healing, docking and mending
+// The forts' fire draws, then ship healing, docking and mending.
+// pending: ship healing, docking and mending
 void step_ship_work(Scene& scene, const GameData& data, SpriteTables& sprites);
 // pending: walkers
 void step_walkers(Scene& scene, const GameData& data, SpriteTables& sprites);
@@ -37,14 +38,15 @@ void step_walkers(Scene& scene, const GameData& data, SpriteTables& sprites);
 void step_flyers(Scene& scene, const GameData& data, SpriteTables& sprites);
 // pending: sirens and gorgons
 void step_sirens_and_gorgons(Scene& scene, const GameData& data, SpriteTables& sprites);
-// pending: castles
 void step_castles(Scene& scene, const GameData& data, SpriteTables& sprites);
 void step_sinkings(Scene& scene, const GameData& data, SpriteTables& sprites);
 // pending: lairs and walker spawning
 void step_lairs(Scene& scene, const GameData& data, SpriteTables& sprites);
-// pending: stone, charmed ships and building spells
+// Stone and the spells on buildings, then the charmed ships.
+// pending: charmed ships and the lime aftermath
 void step_stone_and_charms(Scene& scene, const GameData& data, SpriteTables& sprites);
-// pending: ship spells, shield pictures and ship fires
+// Ship spells and ship fires, then the shield pictures.
+// pending: shield pictures
 void step_ship_spells(Scene& scene, const GameData& data, SpriteTables& sprites);
 // pending: the computer players' turn
 void step_computer_players(Scene& scene, const GameData& data, SpriteTables& sprites);
@@ -88,10 +90,6 @@ void step_routes(Scene& scene, const TickCall& call, const GameData& data, Sprit
 // Take tasks, then the forts that heal from their held treasures.
 void step_take_tasks_and_fort_healing(Scene& scene, const TickCall& call, const GameData& data,
                                       SpriteTables& sprites);
-// pending: fort healing
-void step_fort_healing(Scene& scene, const TickCall& call, const GameData& data,
-                       SpriteTables& sprites);
-// pending: sea monsters
 void step_sea_monsters(Scene& scene, const TickCall& call, const GameData& data,
                        SpriteTables& sprites);
 // Lime on ships, fetch tasks and load links.
@@ -117,7 +115,8 @@ void step_shot_impacts(Scene& scene, const TickCall& call, const GameData& data,
 void step_volcanoes(Scene& scene, const TickCall& call, const GameData& data,
                     SpriteTables& sprites);
 void wake_sleepers(Scene& scene, const TickCall& call, const GameData& data, SpriteTables& sprites);
-// pending: grappling and boarding
+// The grapples, then the rocking of rammed ships and the ramming runs.
+// pending: rocking of rammed ships and ramming runs
 void grapple_step(Scene& scene, const TickCall& call, const GameData& data, SpriteTables& sprites);
 // pending: sailing
 void step_sailing(Scene& scene, const TickCall& call, const GameData& data, SpriteTables& sprites);

@@ -346,10 +346,9 @@ TEST(FleetAttacks, BoardingNeedsMarinesAndWeaklessShipsSail) {
     World w;
     w.ship(1, {3, 3});
     w.ship(8, {20, 3}, {3, 0});
-    group_stand_ins().crew = 0;
     EXPECT_EQ(order_fleet_attack(w.scene, {1}, 8, 23, 0), std::nullopt);
     EXPECT_TRUE(w.scene.orders.outbox.empty());
-    group_stand_ins().crew = 1;
+    w.scene.objects[0].ship->crew.squads = {1, 0, 0};
     EXPECT_EQ(order_fleet_attack(w.scene, {1}, 8, 24, 0), std::nullopt);
     EXPECT_EQ(w.take_outbox(), (std::vector<Order>{Order{Order::Close{1, 8, false}}}));
     w.scene.objects[0].combat.reset();

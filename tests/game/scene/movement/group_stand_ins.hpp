@@ -18,7 +18,6 @@ namespace saltmarch {
 struct GroupStandIns {
     std::vector<std::string> guard_calls;
     std::vector<std::array<std::int32_t, 4>> guard_zones;
-    std::int32_t crew = 1;
 };
 
 inline GroupStandIns& group_stand_ins() {
@@ -67,9 +66,6 @@ std::optional<std::size_t> strongest_target(const Scene& scene, std::uint32_t na
         }
     }
     return best;
-}
-std::int32_t crew_strength(const Scene&, std::size_t) {
-    return group_stand_ins().crew;
 }
 ClosestCell closest_listed_cell(const Scene&, const std::vector<CellXY>& cells, std::size_t,
                                 std::int32_t) {

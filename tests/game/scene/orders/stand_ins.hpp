@@ -140,22 +140,6 @@ std::optional<std::vector<Frame>> building_frames([[maybe_unused]] const GameDat
     return stand_ins().frames;
 }
 
-Refusal order_close([[maybe_unused]] Scene& scene, [[maybe_unused]] ObjectId ship,
-                    [[maybe_unused]] ObjectId target, [[maybe_unused]] bool board) {
-    note_call("order_close", ship, target, board);
-    return stand_ins().refusal;
-}
-
-Refusal order_fort_cast([[maybe_unused]] Scene& scene, [[maybe_unused]] ObjectId site,
-                        [[maybe_unused]] SpellKind spell, [[maybe_unused]] std::int32_t cx,
-                        [[maybe_unused]] std::int32_t cy,
-                        [[maybe_unused]] std::optional<ObjectId> target,
-                        [[maybe_unused]] const GameData& data,
-                        [[maybe_unused]] SpriteTables& images) {
-    note_call("order_fort_cast", site, spell, cx, cy, target);
-    return stand_ins().refusal;
-}
-
 void order_town_spell([[maybe_unused]] Scene& scene, [[maybe_unused]] ObjectId site,
                       [[maybe_unused]] std::uint32_t kind, [[maybe_unused]] CellXY cell,
                       [[maybe_unused]] std::optional<std::array<std::int32_t, 4>> rect,
@@ -164,46 +148,6 @@ void order_town_spell([[maybe_unused]] Scene& scene, [[maybe_unused]] ObjectId s
                       [[maybe_unused]] const GameData& data,
                       [[maybe_unused]] SpriteTables& images) {
     note_call("order_town_spell", site, kind, cell, rect, ship, discount);
-}
-
-Refusal order_learn_spell([[maybe_unused]] Scene& scene, [[maybe_unused]] TempleKind temple,
-                          [[maybe_unused]] std::optional<ObjectId> site) {
-    note_call("order_learn_spell", temple, site);
-    return stand_ins().refusal;
-}
-
-Refusal order_cast_flame([[maybe_unused]] Scene& scene,
-                         [[maybe_unused]] std::optional<ObjectId> site) {
-    note_call("order_cast_flame", site);
-    return stand_ins().refusal;
-}
-
-Refusal order_cast_wind([[maybe_unused]] Scene& scene, [[maybe_unused]] std::uint32_t direction) {
-    note_call("order_cast_wind", direction);
-    return stand_ins().refusal;
-}
-
-Refusal order_cast_on([[maybe_unused]] Scene& scene, [[maybe_unused]] SpellKind spell,
-                      [[maybe_unused]] ObjectId target, [[maybe_unused]] const GameData& data,
-                      [[maybe_unused]] SpriteTables& images) {
-    note_call("order_cast_on", spell, target);
-    return stand_ins().refusal;
-}
-
-Refusal order_cast_area([[maybe_unused]] Scene& scene, [[maybe_unused]] SpellKind spell,
-                        [[maybe_unused]] std::int32_t cx, [[maybe_unused]] std::int32_t cy,
-                        [[maybe_unused]] const GameData& data,
-                        [[maybe_unused]] SpriteTables& images) {
-    note_call("order_cast_area", spell, cx, cy);
-    return stand_ins().refusal;
-}
-
-Refusal order_cast_hazard([[maybe_unused]] Scene& scene, [[maybe_unused]] SpellKind spell,
-                          [[maybe_unused]] std::int32_t cx, [[maybe_unused]] std::int32_t cy,
-                          [[maybe_unused]] const GameData& data,
-                          [[maybe_unused]] SpriteTables& images) {
-    note_call("order_cast_hazard", spell, cx, cy);
-    return stand_ins().refusal;
 }
 
 void set_route([[maybe_unused]] Scene& scene, [[maybe_unused]] std::size_t index,

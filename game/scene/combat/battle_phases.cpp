@@ -1,0 +1,334 @@
+#include "game/scene/combat/battle_phases.hpp"
+
+#include "game/scene/arms.hpp"
+#include "game/scene/combat/castles.hpp"
+#include "game/scene/combat/combat_ii.hpp"
+#include "game/scene/combat/shots.hpp"
+#include "game/scene/combat/spells.hpp"
+#include "game/scene/combat/target_choice.hpp"
+#include "game/scene/numeric.hpp"
+#include "game/scene/queries.hpp"
+#include "game/scene/rng.hpp"
+
+#include <algorithm>
+#include <set>
+#include <variant>
+
+namespace saltmarch {
+
+namespace {
+
+bool fort_class(std::uint32_t c) {
+    return (c >= 52 && c <= 54) || (c >= 63 && c <= 65);
+}
+
+// The per-frame time of a castle's picture by state mod 5.
+constexpr std::uint32_t castle_periods[5] = {300, 20, 100, 75, 64};
+constexpr SidePair castle_caster{99, 0};
+
+std::uint32_t castle_draw(Scene& scene, ObjectId id) {
+    std::optional<std::size_t> index = find_object(scene.objects, id);
+    return index ? next_object_random(scene, *index) : 0;
+}
+
+std::uint32_t castle_next(Scene& scene, ObjectId id, const Castle& castle) {
+    std::optional<std::size_t> index = find_object(scene.objects, id);
+    std::uint32_t interval = index ? castle_interval(scene.objects[*index]) : 1250;
+    std::uint32_t now = scene.tick.ticks;
+    std::uint32_t next = now + interval * (80 + castle_draw(scene, id) % 21) / 100;
+    if (castle.attacker != 0) next = now + (next - now) / 2;
+    return next;
+}
+
+void reload_castle(Scene& scene, std::size_t index, Castle& castle, const GameData& data,
+                   SpriteTables& sprites) {
+    castle_sprite(scene.objects, index, castle, data, sprites);
+    if (castle.frame < 0 ||
+        static_cast<std::size_t>(castle.frame) >= scene.objects[index].frames.size())
+        castle.frame = 0;
+    castle.last = 0;
+    castle.stepped = false;
+}
+
+std::uint64_t floor_sqrt(std::uint64_t n) {
+    std::uint64_t r = rounded_sqrt(n);
+    while (r * r > n)
+        --r;
+    return r;
+}
+
+// The castle's aim: the most crowded enemy cell within its reach, drawn by
+// weight; none when nothing is there.
+std::optional<CellXY> castle_aim(Scene& scene, ObjectId id, const Object& castle,
+                                 const Castle& record) {
+    CellXY origin = castle.cell;
+    auto rx = static_cast<std::int32_t>(std::min<std::uint32_t>(castle.word(23), 0xFFFF));
+    auto ry = static_cast<std::int32_t>(std::min<std::uint32_t>(castle.word(24), 0xFFFF));
+    std::int32_t x = origin.first;
+    std::int32_t y = origin.second;
+    std::vector<RectTarget> targets =
+        targets_in_rect(scene, x - rx - 1, y - ry - 1, x + rx + 2, y + ry + 2);
+    auto weight = [&](const RectTarget& t) -> std::int64_t {
+        const Object& o = scene.objects[t.index];
+        std::int64_t dx = std::int64_t{t.x} - x;
+        std::int64_t dy = std::int64_t{t.y} - y;
+        auto d =
+            static_cast<std::int64_t>(floor_sqrt(static_cast<std::uint64_t>(dx * dx + dy * dy)));
+        std::uint32_t c = o.kind.class_id;
+        if (c >= 200 && c <= 211) {
+            if (o.ship && o.ship->ahead == CellXY{0, 0}) return 0;
+            return 10 - d;
+        }
+        if (c >= 52 && c <= 54) return 10 - d;
+        if (c >= 50 && c <= 62) return 1;
+        return 0;
+    };
+    std::vector<std::pair<CellXY, std::int64_t>> cells;
+    std::int64_t total = 0;
+    for (std::int32_t cy = y - ry; cy <= y + ry; ++cy) {
+        for (std::int32_t cx = x - rx; cx <= x + rx; ++cx) {
+            if (!in_map(scene, cx, cy)) continue;
+            std::int64_t sum = 0;
+            for (const RectTarget& t : targets) {
+                if (t.index >= scene.objects.size()) continue;
+                if (std::abs(t.x - cx) > 1 || std::abs(t.y - cy) > 1) continue;
+                const Object& o = scene.objects[t.index];
+                if (!o.owner || o.owner->first == 4 || *o.owner == castle_caster) continue;
+                sum += weight(t);
+                if (record.attacker != 0 && o.id == record.attacker) sum *= 4;
+            }
+            if (sum > 0) {
+                cells.emplace_back(CellXY{cx, cy}, sum);
+                total += sum;
+            }
+        }
+    }
+    if (total <= 0) return std::nullopt;
+    std::int64_t r = castle_draw(scene, id) % total;
+    std::int64_t running = 0;
+    for (const auto& [cell, w] : cells) {
+        running += w;
+        if (running >= r) return cell;
+    }
+    return cells.back().first;
+}
+
+void castle_step(Scene& scene, ObjectId id, Castle& castle, const GameData& data,
+                 SpriteTables& sprites) {
+    std::size_t index = *find_object(scene.objects, id);
+    std::uint32_t now = scene.tick.ticks;
+    std::uint8_t level = castle_level(scene.objects[index]);
+    if (level != castle.level) {
+        castle.level = level;
+        reload_castle(scene, index, castle, data, sprites);
+    }
+    castle_sprite(scene.objects, index, castle, data, sprites);
+
+    bool firing_over = false;
+    auto n =
+        static_cast<std::uint32_t>(std::max<std::size_t>(scene.objects[index].frames.size(), 1));
+    std::uint32_t per_frame = castle_periods[castle.state % 5] / n;
+    if (now >= castle.last + per_frame || !castle.stepped) {
+        castle.stepped = true;
+        castle.last = now;
+        castle.drawn = castle.frame;
+        castle.frame += 1;
+        if (castle.frame < 0 || static_cast<std::uint32_t>(castle.frame) >= n) {
+            if (castle.state == 1) castle.frame = 0;
+            if (castle.state == 4) firing_over = true;
+        }
+    }
+    if (castle.attacker != 0 && castle.attacked + 3000 <= now) castle.attacker = 0;
+    if (castle.sound <= now)
+        castle.sound = now + (22500 + 375 * (castle_draw(scene, id) % 41)) / 100;
+    if (!firing_over && castle.next <= now) {
+        if (castle.state == 1) {
+            castle.state = 4;
+            reload_castle(scene, index, castle, data, sprites);
+        } else if (castle.state == 4 && castle.frame == 7) {
+            index = *find_object(scene.objects, id);
+            const Object& object = scene.objects[index];
+            if (std::holds_alternative<ObjectKind::Castle>(object.kind.value)) {
+                bool sea = object.kind.class_id == 66;
+                if (std::optional<CellXY> aim = castle_aim(scene, id, object, castle)) {
+                    if (sea)
+                        summon_hazard(scene, 3, *aim, castle_caster, std::nullopt, data, sprites);
+                    else
+                        cast_fireball(scene, *aim, castle_caster);
+                    castle.next = castle_next(scene, id, castle);
+                }
+            }
+        }
+    }
+    if (firing_over) {
+        if (castle.next <= now) castle.next = castle_next(scene, id, castle);
+        castle.state = 1;
+        castle.frame = 0;
+        if (std::optional<std::size_t> at = find_object(scene.objects, id))
+            reload_castle(scene, *at, castle, data, sprites);
+    }
+}
+
+// Starts the span of an effect that has time but no span yet.
+void start_span(float value, std::optional<TickSpan>& span, std::uint32_t now) {
+    if (value > 0.0F && !span) span = TickSpan{now, ticks_of_seconds(value)};
+}
+
+bool building_span_over(const std::optional<TickSpan>& span, std::uint32_t now, bool strict) {
+    if (!span) return false;
+    std::uint64_t end = std::uint64_t{span->first} + span->second;
+    return strict ? end < now : end <= now;
+}
+
+} // namespace
+
+void renew_fort_draws(Scene& scene) {
+    for (Object& object : scene.objects) {
+        if (object.ship || !object.combat || object.fixed_frame) continue;
+        if (!fort_class(object.kind.class_id)) continue;
+        auto& states = scene.combat.building_lcgs;
+        if (!states.contains(object.id)) {
+            std::uint32_t s = object_seed(object.id, scene.tick.rnd_init, scene.tick.rng);
+            if (object.asleep) {
+                s = lcg_step(s);
+                object.asleep = static_cast<float>((s >> 16) % 15) * tick_seconds;
+            }
+            s = lcg_step(s);
+            object.combat->fire.seed = s >> 16;
+            states[object.id] = s;
+        }
+        if (object.combat->lime <= 0.0F) renew_fire_draws(object.combat->fire);
+    }
+}
+
+void step_castle_records(Scene& scene, const GameData& data, SpriteTables& sprites) {
+    refresh_castles(scene, data, sprites);
+    std::vector<ObjectId> ids;
+    for (const auto& [id, castle] : scene.combat.castles)
+        ids.push_back(id);
+    for (ObjectId id : ids) {
+        const Object* object = object_by_id(scene.objects, id);
+        if (object == nullptr) {
+            scene.combat.castles.erase(id);
+            continue;
+        }
+        if (!object->combat || !(object->combat->hull > 0.0F)) continue;
+        Castle castle = scene.combat.castles.at(id);
+        castle_step(scene, id, castle, data, sprites);
+        scene.combat.castles[id] = castle;
+    }
+}
+
+void step_building_spells(Scene& scene) {
+    std::uint32_t now = scene.tick.ticks;
+    for (Object& object : scene.objects) {
+        if (!object.combat) continue;
+        Combatant& c = *object.combat;
+        if (c.stone_len != 0 && now - c.stone_since >= c.stone_len) c.stone_since = c.stone_len = 0;
+    }
+    for (Object& object : scene.objects) {
+        if (!object.combat || object.ship) continue;
+        Combatant& c = *object.combat;
+        start_span(c.phantom, c.phantom_span, now);
+        start_span(c.lime, c.lime_span, now);
+        start_span(c.protect_weapons, c.weapon_span, now);
+        start_span(c.protect_magic, c.magic_span, now);
+        if (building_span_over(c.phantom_span, now, true)) {
+            c.phantom = 0.0F;
+            c.phantom_span.reset();
+        }
+        if (building_span_over(c.lime_span, now, false)) {
+            c.lime = c.lime_total = 0.0F;
+            c.lime_span.reset();
+        }
+        if (building_span_over(c.weapon_span, now, false)) {
+            c.protect_weapons = 0.0F;
+            c.weapon_span.reset();
+        }
+        if (building_span_over(c.magic_span, now, false)) {
+            c.protect_magic = 0.0F;
+            c.magic_span.reset();
+        }
+    }
+}
+
+void step_ship_spell_spans(Scene& scene) {
+    std::uint32_t now = scene.tick.ticks;
+    for (std::size_t i = 0; i < scene.objects.size(); ++i) {
+        Object& object = scene.objects[i];
+        if (!object.combat || !object.ship) continue;
+        Combatant& c = *object.combat;
+        start_span(c.phantom, c.phantom_span, now);
+        start_span(c.protect_weapons, c.weapon_span, now);
+        start_span(c.protect_magic, c.magic_span, now);
+        auto over = [now](const std::optional<TickSpan>& span) {
+            return span && now - span->first >= span->second;
+        };
+        if (over(c.phantom_span)) {
+            c.phantom = 0.0F;
+            c.phantom_span.reset();
+        }
+        if (over(c.weapon_span)) {
+            c.protect_weapons = 0.0F;
+            c.weapon_span.reset();
+        }
+        if (over(c.magic_span)) {
+            c.protect_magic = 0.0F;
+            c.magic_span.reset();
+            // Protection against weapons lapses with it, one tick later.
+            if (c.weapon_span) c.weapon_span->second = 0;
+        }
+    }
+    std::set<ObjectId> ships;
+    for (const Object& object : scene.objects)
+        if (object.ship) ships.insert(object.id);
+    auto& fires = scene.combat.fires;
+    fires.erase(std::remove_if(fires.begin(), fires.end(),
+                               [&](const SavedFire& f) { return !ships.contains(f.ship); }),
+                fires.end());
+    for (SavedFire& fire : fires) {
+        if (now - fire.time >= 2) {
+            fire.frame += 1;
+            fire.time = now;
+        }
+    }
+}
+
+void heal_forts(Scene& scene, float dt) {
+    for (Object& object : scene.objects) {
+        if (object.ship || !object.combat) continue;
+        bool fort = std::holds_alternative<ObjectKind::Building>(object.kind.value)
+                        ? building_type(object).has_value() && *building_type(object) >= 52 &&
+                              *building_type(object) <= 54
+                        : object.kind.class_id >= 63 && object.kind.class_id <= 65;
+        if (!fort) continue;
+        std::optional<std::uint32_t> rate;
+        bool arms_only = false;
+        for (const auto& [holder, treasure] : scene.script.held) {
+            if (holder != object.id) continue;
+            if (treasure.kind == 15 || treasure.kind == 16) rate = treasure.param;
+            if (treasure.kind == 15) arms_only = true;
+        }
+        if (!rate) continue;
+        Combatant& c = *object.combat;
+        c.healing += static_cast<float>(*rate) * (dt / tick_seconds);
+        auto k = saturating_floor<std::uint32_t>(c.healing / 1000.0F);
+        c.healing -= 1000.0F * static_cast<float>(k);
+        if (k == 0) continue;
+        ArmsConditions lists = fort_arms_conditions(object);
+        for (auto& list : lists)
+            for (std::uint8_t& condition : list)
+                condition = static_cast<std::uint8_t>(
+                    std::min<std::uint64_t>(std::uint64_t{condition} + k, 100));
+        set_fort_arms(object, lists);
+        if (!arms_only) {
+            std::uint32_t percent =
+                saturating_floor<std::uint32_t>(c.hull / std::max(c.max_hull, 1.0F) * 100.0F);
+            percent = static_cast<std::uint32_t>(
+                std::min<std::uint64_t>(std::uint64_t{percent} + k, 100));
+            c.hull = c.max_hull * static_cast<float>(percent) / 100.0F;
+        }
+    }
+}
+
+} // namespace saltmarch

@@ -1,0 +1,25 @@
+#pragma once
+// The battle's share of the scene tick: the forts' fire draws, the castles,
+// the timed spells on buildings and ships, the flames on ships and the forts
+// that heal from a held treasure. The tick calls each at its place.
+
+#include "game/scene/scene.hpp"
+
+namespace saltmarch {
+
+struct GameData;
+struct SpriteTables;
+
+// Every fort gets its own generator once and renews its fire draws each
+// step, unless limed.
+void renew_fort_draws(Scene& scene);
+void step_castle_records(Scene& scene, const GameData& data, SpriteTables& sprites);
+// Stone that has run out, and the spans of the spells laid on buildings.
+void step_building_spells(Scene& scene);
+// The spans of the spells laid on ships, their shields, and ship fires.
+void step_ship_spell_spans(Scene& scene);
+void heal_forts(Scene& scene, float dt);
+// Every sea monster rests, hunts, eats or roams in steps of 0.04 s.
+void step_sea_monster_records(Scene& scene, float dt, const GameData& data, SpriteTables& sprites);
+
+} // namespace saltmarch

@@ -1,0 +1,34 @@
+#pragma once
+// Two ships linked by a grappling hook: pulled together, sails furled, the
+// plank laid, the crews' fight decided, a won ship handed over, and both cast
+// off and sail back to where they lay. Stepped in sub-steps of 0.04 s.
+
+#include "game/scene/combat/grapple.hpp"
+#include "game/scene/scene.hpp"
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+
+namespace saltmarch {
+
+struct GameData;
+struct SpriteTables;
+
+struct GrappleLink {
+    std::size_t index = 0;
+    GrappleStage stage = GrappleStage::Pull;
+};
+
+// The other ship's end of the link, its loading-run stage read as a grapple
+// stage; none when it holds no link with this ship.
+std::optional<GrappleLink> grapple_partner(const std::vector<Object>& objects, std::size_t index);
+void step_grapples(Scene& scene, float dt, const GameData& data, SpriteTables& sprites);
+// Whether the boarders win, by the two crews' numbers and one draw.
+bool plank_fight_won(std::int64_t a, std::int64_t b, std::uint32_t draw);
+void wipe_out_crew(Scene& scene, ObjectId ship, std::uint32_t losses, std::uint32_t hull_damage,
+                   const GameData& data, SpriteTables& sprites);
+// Where the fight picture goes, from the ship's corner.
+PointXY fight_offset(std::uint32_t ship_class, bool same_set, std::uint8_t facing);
+
+} // namespace saltmarch

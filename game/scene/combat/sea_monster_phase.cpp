@@ -1,0 +1,444 @@
+// The sea monsters' life in the tick: resting, choosing a prey (the ship
+// that hurt it, a weaker monster, the most tempting enemy ship) or roaming,
+// and the state machine of their pictures.
+
+#include "game/scene/combat/battle_phases.hpp"
+#include "game/scene/combat/combat_ii.hpp"
+#include "game/scene/combat/damage.hpp"
+#include "game/scene/combat/sea_monsters.hpp"
+#include "game/scene/combat/shots.hpp"
+#include "game/scene/combat/strikes.hpp"
+#include "game/scene/combat/target_choice.hpp"
+#include "game/scene/destruction.hpp"
+#include "game/scene/economy/purse.hpp"
+#include "game/scene/numeric.hpp"
+#include "game/scene/orders/sounds.hpp"
+#include "game/scene/queries.hpp"
+#include "game/scene/rng.hpp"
+
+#include <algorithm>
+#include <variant>
+
+namespace saltmarch {
+
+namespace {
+
+constexpr std::uint32_t blocking_terrain = 0xC8;
+constexpr std::array<std::uint32_t, 6> move_weights{100, 70, 80, 90, 60, 50};
+
+bool is_sea_monster(const Object& object) {
+    return monster_type(object) == 507U;
+}
+
+std::int64_t strength_of(const Object& object) {
+    if (!object.combat) return 0;
+    return std::max<std::int64_t>(round_half_away<std::int64_t>(object.combat->hull * 15.0F), 0);
+}
+
+std::int64_t most_of(const Object& object) {
+    if (!object.combat) return 1;
+    return std::max<std::int64_t>(round_half_away<std::int64_t>(object.combat->max_hull * 15.0F),
+                                  1);
+}
+
+bool in_area(const SeaMonster& m, CellXY c) {
+    return c.first >= m.area[0] && c.first <= m.area[1] && c.second >= m.area[2] &&
+           c.second <= m.area[3];
+}
+
+std::uint32_t terrain_at(const Scene& scene, CellXY c) {
+    const TerrainGrid& t = scene.map.terrain;
+    if (c.first < 0 || c.second < 0 || std::uint32_t(c.first) >= t.width ||
+        std::uint32_t(c.second) >= t.height)
+        return blocking_terrain;
+    std::size_t i = std::size_t(c.first) + std::size_t(c.second) * t.width;
+    return i < t.words.size() ? t.words[i] : blocking_terrain;
+}
+
+SeaMonster new_record(const Scene& scene, const Object& object) {
+    SeaMonster m{};
+    CellXY c = position_cell(object);
+    std::int32_t w = static_cast<std::int32_t>(scene.width());
+    std::int32_t h = static_cast<std::int32_t>(scene.height());
+    auto word = [&](std::size_t i) { return object.word(i); };
+    m.area = {0, w - 1, 0, h - 1};
+    if (object.record.fields.size() >= 13 && word(11) > 0 && word(12) > 0) {
+        auto rx = static_cast<std::int32_t>(std::min<std::uint32_t>(word(11), 0xFFFF));
+        auto ry = static_cast<std::int32_t>(std::min<std::uint32_t>(word(12), 0xFFFF));
+        m.area = {std::max(c.first - rx, 0), std::min(c.first + rx, w - 1),
+                  std::max(c.second - ry, 0), std::min(c.second + ry, h - 1)};
+    }
+    m.mode = static_cast<std::uint8_t>(std::min<std::uint32_t>(word(15), 2));
+    m.must_move = m.mode == 0;
+    m.scan = {static_cast<std::int32_t>(std::min<std::uint32_t>(word(13), 0xFFFF)),
+              static_cast<std::int32_t>(std::min<std::uint32_t>(word(14), 0xFFFF))};
+    m.kind = word(10) < 4 ? static_cast<std::uint8_t>(word(10)) : 0;
+    m.rng = object.id * 0x62CB31C5U + 12345U;
+    m.wait = 50 + draw(m.rng) % 76;
+    m.state = 0;
+    m.delay = 2;
+    return m;
+}
+
+void set_hull(Object& object, std::int64_t strength) {
+    if (object.combat) object.combat->hull = static_cast<float>(strength) / 15.0F;
+}
+
+void place_on(Object& object, SeaMonster& m, CellXY cell) {
+    m.heading = monster_heading(position_cell(object), cell);
+    object.x = cell_centre(cell.first);
+    object.y = cell_centre(cell.second);
+}
+
+void rest(SeaMonster& m) {
+    m.loops = 0;
+    m.start = m.now;
+    m.last.reset();
+    m.state = 0;
+    m.frame = 0;
+    m.first = 0;
+    m.hurried = false;
+    m.wait = 50 + draw(m.rng) % 76;
+}
+
+// A phantom-shielded target is seen one time in five.
+bool seen(const Object& target, SeaMonster& m) {
+    if (!(target.combat && target.combat->phantom > 0.0F)) return true;
+    return draw(m.rng) % 5 == 0;
+}
+
+bool different_sides(const Object& a, const Object& b) {
+    return a.owner && b.owner && side_index(*a.owner) != side_index(*b.owner);
+}
+
+std::uint32_t ship_priority(const Scene& scene, const Object& ship, std::int64_t percent) {
+    const Ship& s = *ship.ship;
+    std::uint32_t c = strike_weight[s.kind % 12];
+    Levels levels = research_levels_of(scene, ship.owner);
+    std::uint32_t armour = std::min<std::uint32_t>(s.armour, 2);
+    std::uint32_t level = std::min<std::uint32_t>(levels.armour_kinds[armour], 2);
+    float f = 1.0F - static_cast<float>(armour_reduction[armour][level]) / 100.0F;
+    auto load = static_cast<float>(std::max<std::uint32_t>(ship_load(ship), 1));
+    float sc = static_cast<float>(percent * 375) * static_cast<float>(c);
+    auto score = saturating_floor<std::int64_t>(f * sc / load);
+    std::int64_t d =
+        saturating_floor<std::int64_t>(ship.combat ? ship.combat->hull * 15.0F : 0.0F) - score;
+    std::int64_t priority = d <= 0 ? (100000 - d) / 100 : (100000 - d) / 300;
+    return static_cast<std::uint32_t>(std::clamp<std::int64_t>(priority, 1, 0x7FFFFFFF));
+}
+
+template <typename Pick>
+std::optional<std::size_t> draw_by_weight(SeaMonster& m, const std::vector<Pick>& picks) {
+    if (picks.empty()) return std::nullopt;
+    std::uint64_t sum = 0;
+    for (const Pick& p : picks)
+        sum += p.weight;
+    std::uint64_t r = draw(m.rng) % (sum + 1);
+    std::uint64_t running = 0;
+    for (std::size_t i = 0; i < picks.size(); ++i) {
+        running += picks[i].weight;
+        if (running >= r) return i;
+    }
+    return picks.size() - 1;
+}
+
+struct Candidate {
+    std::size_t index = 0;
+    CellXY cell{};
+    CellXY next{};
+    std::uint32_t weight = 0;
+    std::uint32_t rank = 0;
+};
+
+struct Weighted {
+    CellXY cell{};
+    std::uint64_t weight = 0;
+};
+
+class MonsterStep {
+public:
+    MonsterStep(Scene& scene, ObjectId id, SeaMonster& m, const GameData& data,
+                SpriteTables& sprites)
+        : scene_(scene), id_(id), m_(m), data_(data), sprites_(sprites) {}
+
+    std::size_t index() const { return *find_object(scene_.objects, id_); }
+    Object& self() { return scene_.objects[index()]; }
+
+    void run() {
+        if (m_.state != 0) {
+            animate();
+            return;
+        }
+        decide();
+    }
+
+private:
+    void animate() {
+        if (m_.loops < m_.wanted) {
+            sea_monster_strike(scene_, index(), m_, data_, sprites_);
+            return;
+        }
+        switch (m_.state) {
+        case 1:
+            sea_monster_step(scene_, index(), m_, 2, data_, sprites_);
+            break;
+        case 2:
+            m_.start = m_.now;
+            m_.last.reset();
+            m_.state = 3;
+            m_.delay = 2;
+            m_.frame = m_.first = m_.loops = 0;
+            m_.wanted = 1;
+            sea_monster_strike(scene_, index(), m_, data_, sprites_);
+            break;
+        case 3:
+            rest(m_);
+            break;
+        case 4:
+            if (m_.prey && m_.prey->kind == 2) {
+                CellXY c = m_.prey->cell;
+                if (in_map(scene_, c.first, c.second) &&
+                    (terrain_at(scene_, c) & blocking_terrain) == 0 &&
+                    !sea_creature_at(scene_, c.first, c.second, id_))
+                    place_on(self(), m_, c);
+            }
+            rest(m_);
+            break;
+        default:
+            m_.state = 255;
+            break;
+        }
+    }
+
+    void die() {
+        CellXY c = position_cell(self());
+        if (monster_cell_free(scene_, id_, c.first, c.second, false, false))
+            sea_monster_step(scene_, index(), m_, 6, data_, sprites_);
+        else
+            m_.state = 255;
+    }
+
+    void decide() {
+        std::int64_t h = strength_of(self());
+        std::int64_t most = most_of(self());
+        if (m_.now < m_.start + m_.wait && h > 0) return;
+        if (!self().combat || h == 0) {
+            die();
+            return;
+        }
+        if (m_.mode == 0) {
+            h = std::max<std::int64_t>(h - most / 100, 0);
+            set_hull(self(), h);
+            if (h == 0) {
+                die();
+                return;
+            }
+        }
+        std::int64_t percent = h * 100 / most;
+        if (percent < 11)
+            m_.mode = 0;
+        else if (percent <= 50 && m_.mode == 2)
+            m_.mode = 1;
+
+        CellXY at = position_cell(self());
+        m_.prey.reset();
+        bool attacker_known = false;
+        if (m_.attacker) {
+            std::optional<std::size_t> a = find_object(scene_.objects, *m_.attacker);
+            if (a && scene_.objects[*a].ship && in_area(m_, position_cell(scene_.objects[*a]))) {
+                attacker_known = true;
+                const Object& target = scene_.objects[*a];
+                CellXY cell = position_cell(target);
+                if (seen(target, m_)) {
+                    if (auto next = monster_path_step(scene_, id_, m_, cell, at)) {
+                        m_.prey = Prey{2, cell, *next};
+                        move_onto_ship();
+                        return;
+                    }
+                }
+            } else {
+                m_.attacker.reset();
+            }
+        }
+        if (scan(h, percent, at)) return;
+        roam(at, attacker_known);
+    }
+
+    // True when the monster found something to do.
+    bool scan(std::int64_t h, std::int64_t percent, CellXY at) {
+        std::vector<Candidate> candidates;
+        const Object& me = self();
+        for (std::int32_t x = at.first - m_.scan.first; x <= at.first + m_.scan.first; ++x) {
+            for (std::int32_t y = at.second - m_.scan.second; y <= at.second + m_.scan.second;
+                 ++y) {
+                CellXY cell{x, y};
+                if (!in_area(m_, cell)) continue;
+                for (std::size_t i = 0; i < scene_.objects.size(); ++i) {
+                    const Object& o = scene_.objects[i];
+                    if (o.id == id_ || position_cell(o) != cell) continue;
+                    if (is_sea_monster(o)) {
+                        auto record = scene_.combat.sea_monster_states.find(o.id);
+                        if (record == scene_.combat.sea_monster_states.end() ||
+                            record->second.state != 0)
+                            continue;
+                        std::int64_t other = strength_of(o);
+                        if (other <= 0 || other >= h || o.asleep || me.asleep ||
+                            !different_sides(o, me))
+                            continue;
+                        if (monster_path_step(scene_, id_, m_, cell, at)) {
+                            eat(i, cell, other);
+                            return true;
+                        }
+                        continue;
+                    }
+                    if (!o.ship) continue;
+                    if (o.ship->move_state == 6) break;
+                    if (o.asleep || me.asleep || !different_sides(o, me)) continue;
+                    if (o.ship->landing && o.ship->task &&
+                        std::holds_alternative<Task::Repair>(o.ship->task->value))
+                        continue;
+                    if (!seen(o, m_)) continue;
+                    auto next = monster_path_step(scene_, id_, m_, cell, at);
+                    if (!next) continue;
+                    std::uint8_t ms = o.ship->move_state;
+                    candidates.push_back({i, cell, *next, ms < 6 ? move_weights[ms] : 0,
+                                          ship_priority(scene_, o, percent)});
+                }
+            }
+        }
+        if (candidates.empty()) return false;
+        std::uint32_t best = 0;
+        for (const Candidate& c : candidates)
+            best = std::max(best, c.weight);
+        std::vector<Weighted> kept;
+        std::vector<const Candidate*> which;
+        for (const Candidate& c : candidates) {
+            if (c.weight != best) continue;
+            kept.push_back({c.cell, c.rank});
+            which.push_back(&c);
+        }
+        std::size_t pick = 0;
+        if (kept.size() >= 2) pick = *draw_by_weight(m_, kept);
+        m_.prey = Prey{2, which[pick]->cell, which[pick]->next};
+        move_onto_ship();
+        return true;
+    }
+
+    void eat(std::size_t eaten, CellXY cell, std::int64_t other) {
+        std::optional<SidePair> owner = self().owner;
+        if (scene_.objects[eaten].combat) scene_.objects[eaten].combat->hull = 0.0F;
+        record_destruction(scene_, eaten, owner);
+        std::int64_t h = std::max<std::int64_t>(strength_of(self()) - other * 80 / 100, 0);
+        set_hull(self(), h);
+        place_on(self(), m_, cell);
+        sea_monster_step(scene_, index(), m_, 4, data_, sprites_);
+    }
+
+    void move_onto_ship() {
+        if (m_.must_move) return;
+        place_on(self(), m_, m_.prey->from);
+        sea_monster_step(scene_, index(), m_, 4, data_, sprites_);
+    }
+
+    void roam(CellXY at, bool attacker_known) {
+        std::optional<std::uint8_t> toward;
+        if (attacker_known && m_.attacker) {
+            if (const Object* a = object_by_id(scene_.objects, *m_.attacker)) {
+                CellXY cell = position_cell(*a);
+                if (seen(*a, m_) && in_area(m_, cell)) toward = monster_heading(at, cell);
+            }
+        }
+        std::vector<Weighted> cells;
+        for (std::int32_t x = at.first - 2; x <= at.first + 2; ++x) {
+            for (std::int32_t y = at.second - 2; y <= at.second + 2; ++y) {
+                CellXY cell{x, y};
+                if (!in_area(m_, cell) || !in_map(scene_, x, y)) continue;
+                if ((terrain_at(scene_, cell) & blocking_terrain) != 0) continue;
+                bool blocked = false;
+                bool treasure = false;
+                for (const Object& o : scene_.objects) {
+                    const auto& k = o.kind.value;
+                    if (o.ship && position_cell(o) == cell) blocked = true;
+                    if (std::holds_alternative<ObjectKind::Treasure>(k) && position_cell(o) == cell)
+                        treasure = true;
+                    CellXY lies{-1, -1};
+                    if (std::holds_alternative<ObjectKind::Whirlpool>(k) ||
+                        std::holds_alternative<ObjectKind::Reef>(k))
+                        lies = {std::int32_t(o.word(5)), std::int32_t(o.word(6))};
+                    else if (std::holds_alternative<ObjectKind::Lava>(k))
+                        lies = {std::int32_t(o.word(6)), std::int32_t(o.word(7))};
+                    else if (std::holds_alternative<ObjectKind::Sheep>(k))
+                        lies = {std::int32_t(o.word(4)), std::int32_t(o.word(5))};
+                    if (lies == cell) blocked = true;
+                }
+                if (blocked) continue;
+                std::uint64_t weight = treasure ? 100 : 10;
+                if (toward && !(cell == at) && monster_heading(at, cell) == *toward) weight += 1000;
+                cells.push_back({cell, weight});
+            }
+        }
+        std::optional<std::size_t> pick = draw_by_weight(m_, cells);
+        if (!pick) {
+            rest(m_);
+            return;
+        }
+        place_on(self(), m_, cells[*pick].cell);
+        if (m_.mode != 0) m_.must_move = false;
+        m_.state = 1;
+        m_.loops = 0;
+        m_.start = m_.now;
+        m_.last.reset();
+        m_.frame = m_.first = 0;
+        m_.delay = 2;
+        m_.wanted = 1;
+        queue_sound(scene_, "apse", PointXY{self().x, self().y});
+        sea_monster_strike(scene_, index(), m_, data_, sprites_);
+    }
+
+    Scene& scene_;
+    ObjectId id_;
+    SeaMonster& m_;
+    const GameData& data_;
+    SpriteTables& sprites_;
+};
+
+} // namespace
+
+void step_sea_monster_records(Scene& scene, float dt, const GameData& data, SpriteTables& sprites) {
+    std::vector<ObjectId> ids;
+    for (const Object& object : scene.objects)
+        if (is_sea_monster(object)) ids.push_back(object.id);
+    for (ObjectId id : ids) {
+        const Object* object = object_by_id(scene.objects, id);
+        if (object == nullptr) continue;
+        auto& records = scene.combat.sea_monster_states;
+        if (!records.contains(id)) records[id] = new_record(scene, *object);
+        SeaMonster m = records.at(id);
+        m.clock += dt;
+        bool gone = false;
+        while (m.clock >= tick_seconds && m.state != 255) {
+            if (!find_object(scene.objects, id)) {
+                gone = true;
+                break;
+            }
+            m.clock -= tick_seconds;
+            m.now += 1;
+            MonsterStep(scene, id, m, data, sprites).run();
+        }
+        if (gone) continue;
+        if (m.state != 255) {
+            records[id] = m;
+            continue;
+        }
+        release_held_treasures(scene, id, data, sprites);
+        if (std::optional<std::size_t> at = find_object(scene.objects, id))
+            scene.objects.erase(scene.objects.begin() + static_cast<std::ptrdiff_t>(*at));
+        auto& summons = scene.combat.summons;
+        summons.erase(std::remove_if(summons.begin(), summons.end(),
+                                     [id](const auto& s) { return s.first == id; }),
+                      summons.end());
+        records.erase(id);
+    }
+}
+
+} // namespace saltmarch

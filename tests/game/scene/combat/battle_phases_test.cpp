@@ -1,0 +1,195 @@
+#include "game/scene/combat/battle_phases.hpp"
+#include "game/scene/queries.hpp"
+#include "tests/game/scene/combat/combat_ii_stand_ins.hpp"
+#include "tests/game/scene/orders/order_scene.hpp"
+
+#include <gtest/gtest.h>
+
+namespace saltmarch {
+namespace {
+
+using test::human;
+using test::OrderWorld;
+using test::rival;
+
+TEST(FortDraws, OwnGeneratorOnceThenDrawsEveryStep) {
+    combat_stand_ins() = CombatStandIns{};
+    OrderWorld world;
+    Scene& scene = world.scene;
+    Object& a = world.building(7, 53, human, {3, 3});
+    a.asleep = 2.0F;
+    world.building(8, 54, rival, {6, 6}).combat->lime = 0.3F;
+    world.building(9, 55, human, {8, 8});
+    std::uint32_t rng = scene.tick.rng;
+    renew_fort_draws(scene);
+
+    std::optional<std::uint32_t> base;
+    std::uint32_t expect_rng = rng;
+    std::uint32_t s = object_seed(7, base, expect_rng);
+    s = lcg_step(s);
+    EXPECT_FLOAT_EQ(*world.get(7).asleep, static_cast<float>((s >> 16) % 15) * 0.04F);
+    s = lcg_step(s);
+    EXPECT_EQ(scene.combat.building_lcgs.at(7), s);
+    EXPECT_EQ(scene.tick.rng, expect_rng);
+    FortFire fire{};
+    fire.seed = s >> 16;
+    renew_fire_draws(fire);
+    EXPECT_EQ(world.get(7).combat->fire.draws, fire.draws);
+    // The limed fort has its generator but keeps its draws.
+    EXPECT_TRUE(scene.combat.building_lcgs.contains(8));
+    EXPECT_EQ(world.get(8).combat->fire.draws, WeaponKindU32{});
+    EXPECT_FALSE(scene.combat.building_lcgs.contains(9));
+
+    // A fort with its generator is not seeded again; from state 0 the first
+    // draw is the third state's upper half.
+    world.get(7).combat->fire.seed = 0;
+    std::uint32_t kept = scene.combat.building_lcgs.at(7);
+    renew_fort_draws(scene);
+    EXPECT_EQ(scene.combat.building_lcgs.at(7), kept);
+    EXPECT_EQ(world.get(7).combat->fire.draws[0], 0xA704U);
+}
+
+TEST(FortHealing, HeldTreasuresMendArmsAndWalls) {
+    struct Row {
+        const char* label;
+        std::vector<Treasure> held;
+        int calls;
+        std::uint8_t condition;
+        float hull;
+        float healing;
+    };
+    const Row rows[] = {
+        {"500 a tick: one percent every second tick", {{16, 500, 0}}, 2, 51, 51.0F, 0.0F},
+        {"three ticks keep the rest", {{16, 500, 0}}, 3, 51, 51.0F, 500.0F},
+        {"kind 15 mends the arms only", {{16, 500, 0}, {15, 1000, 0}}, 1, 51, 50.0F, 0.0F},
+        {"no healing treasure", {{9, 7, 0}}, 4, 50, 50.0F, 0.0F},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        OrderWorld world;
+        Object& fort = world.building(7, 52, human, {3, 3});
+        fort.combat->weapons = {3};
+        fort.combat->conditions = {50};
+        fort.combat->hull = 50.0F;
+        for (const Treasure& t : row.held)
+            world.scene.script.held.emplace_back(7, t);
+        for (int i = 0; i < row.calls; ++i)
+            heal_forts(world.scene, 0.04F);
+        const Combatant& c = *world.get(7).combat;
+        ASSERT_EQ(c.conditions.size(), 1U);
+        EXPECT_EQ(c.conditions[0], row.condition);
+        EXPECT_FLOAT_EQ(c.hull, row.hull);
+        EXPECT_FLOAT_EQ(c.healing, row.healing);
+    }
+}
+
+TEST(SpellSpans, ShipsAndBuildingsEndTheirSpells) {
+    OrderWorld world;
+    Scene& scene = world.scene;
+    Object& ship = world.ship(1, 4);
+    ship.combat->protect_magic = 2.0F;
+    ship.combat->protect_weapons = 4.0F;
+    Object& house = world.building(2, 55);
+    house.combat->phantom = 2.0F;
+    house.combat->lime = 2.0F;
+    house.combat->lime_total = 2.0F;
+    Object& stone = world.ship(3, 4);
+    stone.combat->stone_since = 90;
+    stone.combat->stone_len = 60;
+    scene.tick.ticks = 100;
+    step_ship_spell_spans(scene);
+    step_building_spells(scene);
+    EXPECT_EQ(world.get(1).combat->magic_span, (TickSpan{100, 50}));
+    EXPECT_EQ(world.get(1).combat->weapon_span, (TickSpan{100, 100}));
+    EXPECT_EQ(world.get(2).combat->phantom_span, (TickSpan{100, 50}));
+    for (std::uint32_t t = 101; t <= 152; ++t) {
+        scene.tick.ticks = t;
+        step_ship_spell_spans(scene);
+        step_building_spells(scene);
+        const Combatant& s = *world.get(1).combat;
+        const Combatant& b = *world.get(2).combat;
+        // The ship's span ends at 150, the building's phantom one tick later
+        // and its lime at 150.
+        EXPECT_EQ(s.protect_magic > 0.0F, t < 150) << t;
+        // Protection against weapons goes one tick after protection against magic.
+        EXPECT_EQ(s.protect_weapons > 0.0F, t < 151) << t;
+        EXPECT_EQ(b.phantom > 0.0F, t < 151) << t;
+        EXPECT_EQ(b.lime > 0.0F, t < 150) << t;
+        EXPECT_EQ(world.get(3).combat->stone_len != 0, t < 150) << t;
+    }
+}
+
+TEST(ShipFires, EverySecondTickAndGoneWithTheShip) {
+    OrderWorld world;
+    Scene& scene = world.scene;
+    world.ship(1, 4);
+    scene.combat.fires = {SavedFire{1, 0, 0, 100}, SavedFire{9, 0, 0, 100}};
+    std::vector<std::uint64_t> frames;
+    for (std::uint32_t t = 101; t <= 106; ++t) {
+        scene.tick.ticks = t;
+        step_ship_spell_spans(scene);
+        frames.push_back(scene.combat.fires[0].frame);
+    }
+    EXPECT_EQ(frames, (std::vector<std::uint64_t>{0, 1, 1, 2, 2, 3}));
+    ASSERT_EQ(scene.combat.fires.size(), 1U);
+    EXPECT_EQ(scene.combat.fires[0].ship, 1U);
+}
+
+TEST(CastleStep, DamageFramesAndTheFiringRound) {
+    combat_stand_ins() = CombatStandIns{};
+    OrderWorld world;
+    Scene& scene = world.scene;
+    Object& castle = world.building(5, 66, std::nullopt, {4, 4});
+    castle.frames.resize(8);
+    world.building(6, 67, std::nullopt, {9, 9}, false);
+    scene.tick.ticks = 1000;
+    step_castle_records(scene, world.data, world.images);
+    // The castle without a combat part has a record but is never stepped.
+    ASSERT_EQ(scene.combat.castles.size(), 2U);
+    Castle quiet = scene.combat.castles.at(6);
+    Castle& c = scene.combat.castles.at(5);
+    EXPECT_EQ(c.level, 3U);
+    EXPECT_TRUE(c.stepped);
+    EXPECT_EQ(c.frame, 1);
+    // Half the hull: the damage picture changes and the frames start over.
+    world.get(5).combat->hull = 50.0F;
+    scene.tick.ticks = 1001;
+    step_castle_records(scene, world.data, world.images);
+    EXPECT_EQ(c.level, 2U);
+    EXPECT_EQ(c.frame, 2);
+    EXPECT_EQ(c.last, 1001U);
+    // Due: it starts firing; the firing frames run out with no enemy near,
+    // and the next shot is drawn again.
+    c.next = 1001;
+    scene.tick.ticks = 1002;
+    step_castle_records(scene, world.data, world.images);
+    EXPECT_EQ(c.state, 4U);
+    std::uint32_t t = 1002;
+    while (c.state == 4 && t < 1300) {
+        ++t;
+        scene.tick.ticks = t;
+        step_castle_records(scene, world.data, world.images);
+    }
+    EXPECT_EQ(c.state, 1U);
+    EXPECT_EQ(c.frame, 0);
+    EXPECT_GE(c.next, t + 1000);
+    EXPECT_LE(c.next, t + 1250);
+    EXPECT_EQ(scene.combat.castles.at(6), quiet);
+    // The attacker is forgotten 3000 ticks after the hurt.
+    c.attacker = 9;
+    c.attacked = t;
+    scene.tick.ticks = t + 2999;
+    step_castle_records(scene, world.data, world.images);
+    EXPECT_EQ(c.attacker, 9U);
+    scene.tick.ticks = t + 3000;
+    step_castle_records(scene, world.data, world.images);
+    EXPECT_EQ(c.attacker, 0U);
+    // A castle whose object is gone loses its record.
+    scene.objects.erase(scene.objects.begin() +
+                        static_cast<std::ptrdiff_t>(*find_object(scene.objects, 6)));
+    step_castle_records(scene, world.data, world.images);
+    EXPECT_FALSE(scene.combat.castles.contains(6));
+}
+
+} // namespace
+} // namespace saltmarch
