@@ -77,4 +77,10 @@ PointXY shot_position(const SavedShot& shot) {
     return shot.from;
 }
 
+std::optional<ObjectId> zone_fire_target(Scene&, std::size_t, const std::array<float, 4>&, bool) {
+    return std::nullopt;
+}
+
+void notify_ship_group(Scene&, ObjectId, std::uint32_t, std::uint32_t) {}
+
 } // namespace saltmarch

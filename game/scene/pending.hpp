@@ -99,5 +99,12 @@ void refresh_lairs(Scene& scene);
 // Where a shot in flight is drawn now.
 // pending: shots
 PointXY shot_position(const SavedShot& shot);
+// The nearest target for a ship on a zone task inside its rectangle.
+// pending: zone fire
+std::optional<ObjectId> zone_fire_target(Scene& scene, std::size_t ship,
+                                         const std::array<float, 4>& rect, bool attack);
+// Posts a task notice to the ship's group command or fleet.
+// pending: group commands
+void notify_ship_group(Scene& scene, ObjectId ship, std::uint32_t notice, std::uint32_t value);
 
 } // namespace saltmarch

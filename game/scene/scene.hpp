@@ -51,6 +51,7 @@
 #include "game/scene/script/wind.hpp"
 #include "game/scene/stats.hpp"
 #include "game/scene/tick/goal_test.hpp"
+#include "game/scene/tick/sail_lists.hpp"
 #include "game/scene/tick/volcano.hpp"
 #include "game/scene/treasure.hpp"
 
@@ -261,6 +262,7 @@ struct TickState {
     std::map<ObjectId, float> shoals_gone;
     std::map<ObjectId, float> shoals_shown;
     std::map<ObjectId, float> shoals_up;
+    SailLists sailed;
 };
 
 // Orders queued and the repairs and loading links the order handlers start.

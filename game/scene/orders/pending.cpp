@@ -130,8 +130,6 @@ Refusal order_cast_hazard(Scene&, SpellKind, std::int32_t, std::int32_t, const G
     return refuse(texts::not_available);
 }
 
-void set_route(Scene&, std::size_t, const PlannedRoute&) {}
-
 Refusal order_fleet_found(Scene&, const std::vector<ObjectId>&, std::int32_t, std::int32_t,
                           std::uint8_t, std::uint8_t) {
     return refuse(texts::not_available);

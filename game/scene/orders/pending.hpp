@@ -4,6 +4,7 @@
 // answer that changes nothing.
 
 #include "formats/bytes.hpp"
+#include "game/scene/movement/manoeuvre.hpp"
 #include "game/scene/movement/nav.hpp"
 #include "game/scene/orders/refusal.hpp"
 #include "game/scene/scene.hpp"
@@ -116,8 +117,6 @@ Refusal order_cast_area(Scene& scene, SpellKind spell, std::int32_t cx, std::int
 // pending: spells
 Refusal order_cast_hazard(Scene& scene, SpellKind spell, std::int32_t cx, std::int32_t cy,
                           const GameData& data, SpriteTables& images);
-// pending: ship movement
-void set_route(Scene& scene, std::size_t index, const PlannedRoute& route);
 // The weight an arms item has in the choice of what to mend next.
 // pending: mending costs
 std::uint32_t mend_cost(std::uint32_t kind, std::uint8_t group_level, std::uint32_t value,

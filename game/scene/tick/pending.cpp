@@ -16,4 +16,17 @@ Computer new_computer(const Scene&, SidePair side) {
     return computer;
 }
 
+// pending: hazards
+void wake_hazard(Scene&, ObjectId, const GameData&, SpriteTables&) {}
+
+// pending: sinkings
+void chest_set_state(Scene&, ObjectId, Chest& chest, std::uint8_t state, const GameData&,
+                     SpriteTables&) {
+    chest.passes = 0;
+    chest.state = state;
+}
+
+// pending: treasure hunts
+void treasure_step(Scene&, std::size_t, std::size_t, const GameData&, SpriteTables&) {}
+
 } // namespace saltmarch

@@ -1,6 +1,11 @@
 #include "game/scene/tick/phases.hpp"
 
 #include "game/scene/movement/group_orders.hpp"
+#include "game/scene/scene.hpp"
+#include "game/scene/script/wind.hpp"
+#include "game/scene/tick/after_sail.hpp"
+#include "game/scene/tick/closing_steps.hpp"
+#include "game/scene/tick/sail.hpp"
 
 namespace saltmarch {
 
@@ -123,8 +128,10 @@ void remove_finished_ruins(Scene&, const GameData&, SpriteTables&) {}
 // pending: queued orders of the outbox
 void run_queued_orders(Scene&, const GameData&, SpriteTables&) {}
 
-// pending: wind
-void wind_step(Scene&, const TickCall&, const GameData&, SpriteTables&) {}
+// Once per call with the call's whole dt, though the wind counts in ticks.
+void wind_step(Scene& scene, const TickCall& call, const GameData&, SpriteTables&) {
+    wind_step(scene.combat.wind, call.dt);
+}
 
 // pending: spell study, flame brewing and effect positions
 void step_spell_study(Scene&, const TickCall&, const GameData&, SpriteTables&) {}
@@ -135,14 +142,20 @@ void step_fireballs(Scene&, const TickCall&, const GameData&, SpriteTables&) {}
 // pending: lightning
 void step_lightning(Scene&, const TickCall&, const GameData&, SpriteTables&) {}
 
-// pending: sight points and stock repairs
-void step_sight_points_and_stock_repairs(Scene&, const TickCall&, const GameData&, SpriteTables&) {}
+// pending: stock repairs
+void step_sight_points_and_stock_repairs(Scene& scene, const TickCall& call, const GameData&,
+                                         SpriteTables&) {
+    step_sight_points(scene, call.dt);
+}
 
-// pending: ship pictures by damage
-void step_ship_pictures(Scene&, const TickCall&, const GameData&, SpriteTables&) {}
+void step_ship_pictures(Scene& scene, const TickCall&, const GameData& data,
+                        SpriteTables& sprites) {
+    redraw_ships(scene, data, sprites);
+}
 
-// pending: convoy, zone, scout and patrol routes
-void step_routes(Scene&, const TickCall&, const GameData&, SpriteTables&) {}
+void step_routes(Scene& scene, const TickCall&, const GameData&, SpriteTables&) {
+    keep_task_routes(scene);
+}
 
 // pending: take tasks and fort healing
 void step_take_tasks_and_fort_healing(Scene&, const TickCall&, const GameData&, SpriteTables&) {}
@@ -180,10 +193,13 @@ void wake_sleepers(Scene&, const TickCall&, const GameData&, SpriteTables&) {}
 // pending: grappling and boarding
 void grapple_step(Scene&, const TickCall&, const GameData&, SpriteTables&) {}
 
-// pending: sailing
-void step_sailing(Scene&, const TickCall&, const GameData&, SpriteTables&) {}
+void step_sailing(Scene& scene, const TickCall& call, const GameData&, SpriteTables&) {
+    sail_ships(scene, call.dt, scene.tick.ticks - call.first_tick);
+}
 
-// pending: after sailing: hazards struck, blockages, treasure, object timers, the sort
-void step_after_sailing(Scene&, const TickCall&, const GameData&, SpriteTables&) {}
+void step_after_sailing(Scene& scene, const TickCall& call, const GameData& data,
+                        SpriteTables& sprites) {
+    after_sailing(scene, call.dt, data, sprites);
+}
 
 } // namespace saltmarch

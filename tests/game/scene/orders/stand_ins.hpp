@@ -339,13 +339,6 @@ Refusal order_cast_hazard([[maybe_unused]] Scene& scene, [[maybe_unused]] SpellK
     return stand_ins().refusal;
 }
 
-void set_route([[maybe_unused]] Scene& scene, [[maybe_unused]] std::size_t index,
-               [[maybe_unused]] const PlannedRoute& route) {
-    note_call("set_route", index, route);
-    if (index < scene.objects.size() && scene.objects[index].ship)
-        scene.objects[index].ship->path = route;
-}
-
 Refusal order_fleet_found([[maybe_unused]] Scene& scene,
                           [[maybe_unused]] const std::vector<ObjectId>& ships,
                           [[maybe_unused]] std::int32_t x, [[maybe_unused]] std::int32_t y,
