@@ -134,7 +134,8 @@ bool step_blocked(ManoeuvreSnapshot& snap, ObjectId id, Ship& ship, CellXY cell,
         snap.reserved[cell] = id;
         ship.ahead = cell;
         ship.entering = cell;
-        ship.accel = 0;
+        // Cleared, not zeroed: the class's acceleration applies again.
+        ship.accel.reset();
         ship.waited = 0.0F;
         ship.attack_step = false;
         return false;

@@ -27,15 +27,13 @@ void add_once(std::vector<CellXY>& cells, CellXY cell) {
     if (std::ranges::find(cells, cell) == cells.end()) cells.push_back(cell);
 }
 
-// Whether a detour around the yielding ships is worth taking against the
-// direct route: lengths in points plus one, b 0 when there is no direct one.
+} // namespace
+
 bool detour_worth(std::int64_t a, std::int64_t b) {
     if (b >= a) return true;
     const std::int64_t d = a - b;
     return d < 5 || (a <= 10 && d < 6) || (a <= 15 && d < 7) || (a < 21 && d < 8) || 2 * d < a;
 }
-
-} // namespace
 
 std::optional<PlannedRoute> replan_around_ships(Scene& scene, std::size_t index, float goal_x,
                                                 float goal_y) {

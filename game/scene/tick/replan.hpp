@@ -21,6 +21,10 @@ struct Scene;
 std::optional<PlannedRoute> replan_around_ships(Scene& scene, std::size_t index, float goal_x,
                                                 float goal_y);
 
+// Whether a detour around the yielding ships (a points plus one) is taken
+// over the direct route (b points plus one, 0 when there is none).
+bool detour_worth(std::int64_t a, std::int64_t b);
+
 struct RingSearch {
     CellXY goal{};
     SeaView sea{};
