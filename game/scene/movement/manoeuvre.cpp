@@ -203,7 +203,8 @@ void set_route(Scene& scene, std::size_t index, const PlannedRoute& route) {
     }
     if (!next) return;
     const std::int64_t d = *cell_direction(here, *next);
-    const std::int64_t h = ship.rotation ? *ship.rotation / 3 : static_cast<std::int64_t>(ship.heading % 8);
+    const std::int64_t h =
+        ship.rotation ? *ship.rotation / 3 : static_cast<std::int64_t>(ship.heading % 8);
     const std::int64_t diff = std::llabs(h - d);
     const std::int64_t turn = diff < 5 ? diff : 8 - diff;
     switch (state) {

@@ -39,7 +39,8 @@ void wind_step(Wind& wind, float dt) {
     std::int64_t v = base + (s3 >> 16) % 5U;
     if (v < 0) v = 11 - v;
     if (v >= 11) v -= 11;
-    wind.next_strength = v == 1 ? 0U : static_cast<std::uint32_t>(std::clamp<std::int64_t>(v, 0, 10));
+    wind.next_strength =
+        v == 1 ? 0U : static_cast<std::uint32_t>(std::clamp<std::int64_t>(v, 0, 10));
     wind.next_direction = (wind.direction % 8U + 6U + (s4 >> 16) % 5U) % 8U;
 }
 

@@ -78,8 +78,7 @@ void take_treasure(Scene& scene, const ShipCell& arrival, const GameData& data,
         const Ship& s = *scene.objects[*ship].ship;
         const unsigned kind = t.treasure->kind;
         bool take = kind <= 5 || kind == 8;
-        if (!take && kind < 28)
-            take = s.kind < 12 && s.treasures.size() < treasure_room(s.kind);
+        if (!take && kind < 28) take = s.kind < 12 && s.treasures.size() < treasure_room(s.kind);
         if (s.kind >= 12) take = false;
         if (take) treasure_step(scene, *ship, i, data, sprites);
         return;
@@ -87,7 +86,8 @@ void take_treasure(Scene& scene, const ShipCell& arrival, const GameData& data,
 }
 
 bool same_cells(const PlannedRoute& a, const std::deque<PointXY>& b) {
-    return std::ranges::equal(a, b, [](PointXY p, PointXY q) { return point_cell(p) == point_cell(q); });
+    return std::ranges::equal(a, b,
+                              [](PointXY p, PointXY q) { return point_cell(p) == point_cell(q); });
 }
 
 // Whether a new route must start with a turn: its first cell away from the
@@ -134,8 +134,8 @@ void unblock(Scene& scene, const BlockedShip& entry) {
     std::optional<PlannedRoute> route;
     if (at_goal && !repairing) {
         const std::set<CellXY> occupied = occupied_cells(scene, o.id);
-        const RingSearch search{point_cell(last), sea_view(scene), needs_clear_water(ship.kind),
-                                &occupied, {o.x, o.y}};
+        const RingSearch search{
+            point_cell(last), sea_view(scene), needs_clear_water(ship.kind), &occupied, {o.x, o.y}};
         for (std::int32_t r = 1; r <= 8 && !route; ++r) {
             std::optional<CellXY> cell = free_cell_on_ring(search, r);
             if (!cell) continue;
@@ -166,8 +166,8 @@ void replan_pending(Scene& scene, float dt) {
             ship.waited = 0.0F;
             continue;
         }
-        std::optional<PlannedRoute> route = replan_around_ships(scene, i, target.first,
-                                                                target.second);
+        std::optional<PlannedRoute> route =
+            replan_around_ships(scene, i, target.first, target.second);
         Ship& again = *scene.objects[i].ship;
         again.planned = 0.0F;
         if (route && !same_cells(*route, again.path)) {
@@ -233,7 +233,8 @@ void after_sailing(Scene& scene, float dt, const GameData& data, SpriteTables& s
     }
     for (const ShipCell& goal : lists.goal_notices)
         notify_ship_group(scene, goal.ship, 310, cell_index(scene, goal.cell));
-    for (const BlockedShip& entry : lists.blocked) unblock(scene, entry);
+    for (const BlockedShip& entry : lists.blocked)
+        unblock(scene, entry);
     replan_pending(scene, dt);
     refresh_memories(scene, dt);
 

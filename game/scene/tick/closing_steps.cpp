@@ -65,7 +65,8 @@ void keep_zone(Scene& scene, std::size_t index, Task::Zone zone) {
         o.ship->task.reset();
         return;
     }
-    const PointXY centre{(zone.rect[0] + zone.rect[2]) / 2.0F, (zone.rect[1] + zone.rect[3]) / 2.0F};
+    const PointXY centre{(zone.rect[0] + zone.rect[2]) / 2.0F,
+                         (zone.rect[1] + zone.rect[3]) / 2.0F};
     if (o.ship->path.empty() && distance({o.x, o.y}, centre) > 64.0F)
         route_to(scene, index, centre);
 }
@@ -74,7 +75,8 @@ void keep_zone(Scene& scene, std::size_t index, Task::Zone zone) {
 
 void step_sight_points(Scene& scene, float dt) {
     auto& points = scene.combat.sight_points;
-    for (SightPoint& p : points) p.time -= dt;
+    for (SightPoint& p : points)
+        p.time -= dt;
     const std::size_t before = points.size();
     std::erase_if(points, [](const SightPoint& p) { return p.time <= 0.0F; });
     if (points.size() != before) update_sight(scene);

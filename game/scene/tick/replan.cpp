@@ -76,7 +76,8 @@ std::optional<PlannedRoute> replan_around_ships(Scene& scene, std::size_t index,
             avoid.insert(cell);
         }
     }
-    for (CellXY cell : obstacles) add_once(remembered, cell);
+    for (CellXY cell : obstacles)
+        add_once(remembered, cell);
 
     const float sx = self.x;
     const float sy = self.y;
@@ -97,7 +98,8 @@ std::optional<PlannedRoute> replan_around_ships(Scene& scene, std::size_t index,
             if (b || la <= 7) answer = std::move(a);
         } else {
             answer = std::move(b);
-            for (const Yielding& y : yielding) add_once(remembered, y.cell);
+            for (const Yielding& y : yielding)
+                add_once(remembered, y.cell);
         }
     }
     if (Object& again = scene.objects[index]; again.ship) again.ship->remembered = remembered;

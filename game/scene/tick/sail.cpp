@@ -31,7 +31,7 @@ constexpr std::array<std::array<std::int32_t, 5>, 11> wind_percent{{
 }};
 
 // Way gained per fixed step by ship class, before the factor of 8.
-constexpr std::array<std::int32_t, 12> class_accel{150, 140, 80,  40,  90,  120,
+constexpr std::array<std::int32_t, 12> class_accel{150, 140, 80, 40,  90,  120,
                                                    120, 130, 90, 100, 120, 100};
 
 constexpr std::array<CellXY, 8> step_of{
@@ -39,8 +39,8 @@ constexpr std::array<CellXY, 8> step_of{
 
 // Order tag and priority by task variant, in the variant's order.
 constexpr std::array<std::uint8_t, 15> task_tag{1, 2, 3, 4, 5, 6, 14, 7, 8, 9, 10, 11, 12, 13, 13};
-constexpr std::array<std::uint8_t, 15> task_priority{90, 0, 100, 0, 0, 80, 0, 0,
-                                                     0,  0, 0,   0, 90, 0, 0};
+constexpr std::array<std::uint8_t, 15> task_priority{90, 0, 100, 0, 0,  80, 0, 0,
+                                                     0,  0, 0,   0, 90, 0,  0};
 constexpr std::size_t take_index = 12;
 
 constexpr float turn_period = 0.12F;
@@ -138,8 +138,7 @@ bool turn(const Context& c, Object& o, Ship& ship) {
     if (far) {
         ship.face.reset();
         const std::uint32_t d = direction_toward(here, ship.path.front());
-        const std::uint32_t current =
-            ship.rotation ? *ship.rotation % 24U : heading_of(ship) * 3U;
+        const std::uint32_t current = ship.rotation ? *ship.rotation % 24U : heading_of(ship) * 3U;
         if (current == d * 3U) {
             ship.rotation.reset();
             ship.heading = d;
@@ -155,8 +154,7 @@ bool turn(const Context& c, Object& o, Ship& ship) {
     }
     if (ship.face) {
         const std::uint32_t target = static_cast<std::uint32_t>(*ship.face % 8) * 3U;
-        const std::uint32_t current =
-            ship.rotation ? *ship.rotation % 24U : heading_of(ship) * 3U;
+        const std::uint32_t current = ship.rotation ? *ship.rotation % 24U : heading_of(ship) * 3U;
         if (current == target) {
             ship.rotation.reset();
             ship.heading = *ship.face % 8;
@@ -183,7 +181,8 @@ void slide(const Context& c, Object& o, Ship& ship) {
         if (point_cell(p) != position_cell(o)) break;
         const float dx = p.first - o.x;
         const float dy = p.second - o.y;
-        const std::int32_t m = round_half_away<std::int32_t>(std::max(std::fabs(dx), std::fabs(dy)));
+        const std::int32_t m =
+            round_half_away<std::int32_t>(std::max(std::fabs(dx), std::fabs(dy)));
         c.out.ships_moved = true;
         if (is_cell_centre(p)) {
             const std::int32_t r = ship.slide_end ? 1 : 2;
@@ -398,7 +397,8 @@ void sail_ship(const Context& c, std::size_t index) {
 } // namespace
 
 std::int32_t wind_factor(std::uint32_t strength, std::uint32_t direction, std::uint64_t heading) {
-    std::int64_t a = std::llabs(std::int64_t{direction % 8} - static_cast<std::int64_t>(heading % 8));
+    std::int64_t a =
+        std::llabs(std::int64_t{direction % 8} - static_cast<std::int64_t>(heading % 8));
     if (a >= 5) a = 8 - a;
     return wind_percent[std::min<std::uint32_t>(strength, 10)][static_cast<std::size_t>(a)];
 }
@@ -427,8 +427,7 @@ void sail_ships(Scene& scene, float dt, std::uint32_t steps) {
     for (const Object& o : scene.objects)
         if (o.ship && o.ship->path.empty()) no_route.insert(o.id);
     std::vector<SidePair> played;
-    if (scene.has_human())
-        played.emplace_back(scene.sides.human.nation, scene.sides.human.player);
+    if (scene.has_human()) played.emplace_back(scene.sides.human.nation, scene.sides.human.player);
     for (const Seat& seat : scene.sides.seats)
         played.emplace_back(seat.descriptor.nation, seat.descriptor.player);
     const Context c{scene, snap, no_route, played, scene.tick.sailed, dt, steps};

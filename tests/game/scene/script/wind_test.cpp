@@ -61,8 +61,11 @@ TEST(Wind, DriftTable) {
         std::uint32_t strength;
         std::array<std::uint32_t, 5> next;
     };
-    const Row rows[] = {{0, {0, 2, 3, 4, 5}}, {1, {0, 0, 0, 2, 3}}, {2, {0, 0, 2, 3, 4}},
-                        {10, {8, 9, 10, 0, 0}}, {5, {3, 4, 5, 6, 7}}};
+    const Row rows[] = {{0, {0, 2, 3, 4, 5}},
+                        {1, {0, 0, 0, 2, 3}},
+                        {2, {0, 0, 2, 3, 4}},
+                        {10, {8, 9, 10, 0, 0}},
+                        {5, {3, 4, 5, 6, 7}}};
     for (const Row& r : rows) {
         for (std::uint32_t k = 0; k < 5; ++k) {
             SCOPED_TRACE(::testing::Message() << r.strength << " draw " << k);
@@ -76,7 +79,8 @@ TEST(Wind, DriftTable) {
             EXPECT_EQ(wind.next_direction, (6 + k) % 8);
             EXPECT_EQ(wind.elapsed, 0.0F);
             std::uint32_t s = seed;
-            for (int i = 0; i < 4; ++i) s = lcg_step(s);
+            for (int i = 0; i < 4; ++i)
+                s = lcg_step(s);
             EXPECT_EQ(wind.rng, s);
             EXPECT_EQ(wind.period, static_cast<float>((lcg_step(seed) >> 16) % 10000 + 1500));
         }

@@ -101,7 +101,7 @@ TEST(Replan, DetourRule) {
         std::int64_t a, b;
         bool taken;
     };
-    const Row rows[] = {{13, 7, true},  {31, 11, false}, {9, 9, true},  {10, 5, true},
+    const Row rows[] = {{13, 7, true},  {31, 11, false}, {9, 9, true},    {10, 5, true},
                         {16, 8, false}, {20, 13, true},  {21, 10, false}, {40, 25, true},
                         {4, 0, true},   {9, 0, false}};
     for (const Row& r : rows) {
@@ -120,7 +120,8 @@ TEST(Replan, YieldingByPriority) {
     auto route = replan_around_ships(end.scene, 0, 352.0F, 352.0F);
     ASSERT_TRUE(route.has_value());
     EXPECT_EQ(end.at(0).ship->remembered, (std::vector<CellXY>{{3, 5}}));
-    for (const PointXY& p : *route) EXPECT_NE(cell_of(p.first) * 100 + cell_of(p.second), 305);
+    for (const PointXY& p : *route)
+        EXPECT_NE(cell_of(p.first) * 100 + cell_of(p.second), 305);
 
     // At 51 the standing low-priority ship yields: nothing remembered, and
     // the direct route through its cell is taken.

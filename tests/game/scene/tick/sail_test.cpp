@@ -20,9 +20,9 @@ TEST(Sailing, WindFactorTable) {
         std::int32_t percent;
     };
     const Row rows[] = {
-        {9, 3, 3, 120}, {9, 3, 7, 40},  {9, 0, 6, 80},  {0, 5, 1, 60},  {2, 0, 4, 60},
-        {10, 2, 2, 125}, {10, 2, 6, 62}, {10, 0, 5, 46}, {15, 0, 0, 125}, {5, 7, 0, 77},
-        {3, 1, 4, 60},  {8, 4, 0, 43},
+        {9, 3, 3, 120},  {9, 3, 7, 40},   {9, 0, 6, 80},  {0, 5, 1, 60},
+        {2, 0, 4, 60},   {10, 2, 2, 125}, {10, 2, 6, 62}, {10, 0, 5, 46},
+        {15, 0, 0, 125}, {5, 7, 0, 77},   {3, 1, 4, 60},  {8, 4, 0, 43},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(::testing::Message() << r.strength << " " << r.direction << " " << r.heading);
@@ -131,7 +131,8 @@ TEST(Sailing, TurnTowardFarPointHoldsTheShip) {
     EXPECT_EQ(after.x, 224.0F);
     EXPECT_EQ(after.ship->rotation, std::uint8_t{6});
     // Six sub-headings clockwise later it heads east, ready to set off.
-    for (int k = 0; k < 6; ++k) sail_ships(sea.scene, 0.12F, 0);
+    for (int k = 0; k < 6; ++k)
+        sail_ships(sea.scene, 0.12F, 0);
     EXPECT_EQ(sea.at(0).ship->heading, 0U);
     EXPECT_EQ(sea.at(0).ship->rotation, std::nullopt);
     EXPECT_EQ(sea.at(0).ship->move_state, 3);
@@ -228,7 +229,8 @@ TEST(Sailing, SailsAcrossCellsAndStops) {
     std::int32_t top_way = 0;
     while (!sea.at(0).ship->path.empty()) {
         sail_ships(sea.scene, 0.04F, 1);
-        for (const ShipCell& a : sea.scene.tick.sailed.arrivals) arrivals.push_back(a);
+        for (const ShipCell& a : sea.scene.tick.sailed.arrivals)
+            arrivals.push_back(a);
         top_way = std::max(top_way, sea.at(0).ship->way);
         ASSERT_LT(++steps, 2000U);
     }
@@ -273,7 +275,8 @@ TEST(Sailing, HazardBarsOrIsNoted) {
         sail_ships(sea.scene, 0.04F, 1);
         EXPECT_EQ(sea.at(0).ship->move_state, r.enters ? 5 : 3);
         const SailLists& lists = sea.scene.tick.sailed;
-        EXPECT_EQ(lists.hazard_cells, (r.enters ? std::vector<CellXY>{{3, 2}} : std::vector<CellXY>{}));
+        EXPECT_EQ(lists.hazard_cells,
+                  (r.enters ? std::vector<CellXY>{{3, 2}} : std::vector<CellXY>{}));
         if (!r.enters) {
             ASSERT_EQ(lists.blocked.size(), 1U);
             EXPECT_EQ(lists.blocked[0], (BlockedShip{1, {3, 2}, false, false, 0}));
@@ -303,7 +306,7 @@ TEST(SetRoute, StartsByTurnOrStraight) {
         bool between;
     };
     const Row rows[] = {
-        {0, 0, std::nullopt, {4, 2}, 2, false}, {0, 0, std::nullopt, {4, 3}, 3, true},
+        {0, 0, std::nullopt, {4, 2}, 2, false},    {0, 0, std::nullopt, {4, 3}, 3, true},
         {0, 2, std::uint8_t{13}, {2, 3}, 3, true}, {2, 0, std::nullopt, {4, 3}, 3, false},
         {5, 0, std::nullopt, {4, 2}, 5, false},
     };

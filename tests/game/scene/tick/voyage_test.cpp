@@ -61,16 +61,20 @@ Story sail_story() {
             const auto at = [t](std::int32_t a, std::int32_t b) {
                 return cell_of(cell_centre(a) + t * (cell_centre(b) - cell_centre(a)));
             };
-            const std::size_t c = static_cast<std::size_t>(at(legs[i].from.second, legs[i].to.second)) *
-                                      scene.width() +
-                                  static_cast<std::size_t>(at(legs[i].from.first, legs[i].to.first));
+            const std::size_t c =
+                static_cast<std::size_t>(at(legs[i].from.second, legs[i].to.second)) *
+                    scene.width() +
+                static_cast<std::size_t>(at(legs[i].from.first, legs[i].to.first));
             if (scene.map.masks.sea.at(c) == 0) story.line_over_land[i] = true;
         }
     }
     for (std::uint32_t turn = 0; turn < turn_limit; ++turn) {
-        test::TurnRun run = test::run_turns(scene, turn == 1 ? script : std::vector<test::ScriptedOrder>{}, 1, 0, game.data, sprites);
+        test::TurnRun run =
+            test::run_turns(scene, turn == 1 ? script : std::vector<test::ScriptedOrder>{}, 1, 0,
+                            game.data, sprites);
         story.checks.push_back(run.checks.front());
-        for (const auto& texts : run.refusals) story.refusals += texts.size();
+        for (const auto& texts : run.refusals)
+            story.refusals += texts.size();
         bool all = true;
         for (std::size_t i = 0; i < ids.size(); ++i) {
             const Object* o = object_by_id(scene.objects, ids[i]);
