@@ -6,6 +6,9 @@
 
 #include "game/scene/tick/scene_tick.hpp"
 
+#include "game/scene/orders/order_entry.hpp"
+#include "game/scene/queries.hpp"
+#include "game/scene/seats.hpp"
 #include "game/scene/sprites.hpp"
 #include "tests/support/determinism.hpp"
 #include "tests/support/world/synthetic_game.hpp"
@@ -31,6 +34,39 @@ void SceneTickLargeMission(benchmark::State& state) {
     state.counters["realtime"] = benchmark::Counter(steps / 25.0, benchmark::Counter::kIsRate);
 }
 BENCHMARK(SceneTickLargeMission);
+
+// The same with every ship of both sides sent across the map at the start,
+// the Greek ones east and the Persian ones west, so that the sailing, the
+// cell claims and the replanning around each other are in the figure. The
+// ships arrive in the end; the figure is for the first minutes.
+void SceneTickLargeMissionUnderWay(benchmark::State& state) {
+    static const test::SyntheticGame game;
+    SpriteTables sprites;
+    Scene scene = test::world_scene(game, sprites, "large");
+    std::vector<std::pair<ObjectId, bool>> ships;
+    for (const Object& o : scene.objects)
+        if (o.ship && o.owner) ships.emplace_back(o.id, o.owner->first == 1);
+    for (std::size_t seat = 0; seat < scene.sides.seats.size(); ++seat) {
+        switch_seat(scene, seat);
+        for (auto [id, greek] : ships) {
+            const Object* o = object_by_id(scene.objects, id);
+            if (o == nullptr || scene.is_human(o->owner) != (seat == 0)) continue;
+            const float x = greek ? o->x + 64.0F * 60.0F : o->x - 64.0F * 60.0F;
+            apply_order(scene, Order{Order::Move{.ship = id, .x = x, .y = o->y}}, game.data,
+                        sprites);
+        }
+    }
+    switch_seat(scene, 0);
+    const std::uint32_t first = scene.tick.ticks;
+    for (auto _ : state) {
+        scene_tick(scene, tick_seconds, game.data, sprites);
+        benchmark::DoNotOptimize(scene.tick.ticks);
+    }
+    const auto steps = static_cast<double>(scene.tick.ticks - first);
+    state.SetItemsProcessed(static_cast<std::int64_t>(steps));
+    state.counters["realtime"] = benchmark::Counter(steps / 25.0, benchmark::Counter::kIsRate);
+}
+BENCHMARK(SceneTickLargeMissionUnderWay);
 
 } // namespace
 

@@ -53,6 +53,7 @@
 #include "game/scene/stats.hpp"
 #include "game/scene/tick/ambient.hpp"
 #include "game/scene/tick/goal_test.hpp"
+#include "game/scene/tick/sail_lists.hpp"
 #include "game/scene/tick/volcano.hpp"
 #include "game/scene/treasure.hpp"
 
@@ -270,6 +271,7 @@ struct TickState {
     std::vector<EffectAnimation> effect_animations;
     // The ruins and faded houses of the running fixed step that go at its end.
     std::vector<ObjectId> finished;
+    SailLists sailed;
 };
 
 // Orders queued and the repairs and loading links the order handlers start.

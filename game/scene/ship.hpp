@@ -114,6 +114,10 @@ struct Ship {
     std::array<std::uint32_t, 12> fire_times{};
     std::array<bool, 12> items_ready{};
     std::array<bool, 4> positions_ready{};
+    // Live only: the argo flag, damage stage, ram and armour levels the
+    // frames were last drawn with; none until first drawn (and after a load,
+    // so a loaded ship is drawn once more).
+    std::optional<std::array<std::uint8_t, 4>> picture_key{};
 
     bool operator==(const Ship&) const = default;
 };

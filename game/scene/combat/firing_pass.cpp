@@ -1,4 +1,5 @@
 #include "game/scene/combat/firing_pass.hpp"
+#include "game/scene/movement/manoeuvre.hpp"
 #include "game/scene/economy/group_notices.hpp"
 
 #include "game/scene/arms.hpp"

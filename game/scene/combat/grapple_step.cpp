@@ -1,4 +1,5 @@
 #include "game/scene/combat/grapple_step.hpp"
+#include "game/scene/economy/group_notices.hpp"
 
 #include "game/scene/arms.hpp"
 #include "game/scene/combat/capture.hpp"

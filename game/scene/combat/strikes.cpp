@@ -1,4 +1,5 @@
 #include "game/scene/combat/strikes.hpp"
+#include "game/scene/movement/manoeuvre.hpp"
 
 #include "game/scene/arms.hpp"
 #include "game/scene/combat/damage.hpp"

@@ -1,4 +1,5 @@
 #include "game/scene/economy/founding.hpp"
+#include "game/scene/movement/manoeuvre.hpp"
 
 #include "game/scene/arms.hpp"
 #include "game/scene/economy/settlements.hpp"

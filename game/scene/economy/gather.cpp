@@ -1,4 +1,5 @@
 #include "game/scene/economy/gather.hpp"
+#include "game/scene/movement/manoeuvre.hpp"
 
 #include "game/scene/economy/amber.hpp"
 #include "game/scene/economy/unload.hpp"

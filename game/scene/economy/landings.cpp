@@ -1,4 +1,5 @@
 #include "game/scene/economy/landings.hpp"
+#include "game/scene/movement/manoeuvre.hpp"
 #include "game/scene/movement/ship_work_pending.hpp"
 
 #include "game/scene/economy/founding.hpp"

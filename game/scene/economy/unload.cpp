@@ -1,4 +1,5 @@
 #include "game/scene/economy/unload.hpp"
+#include "game/scene/movement/manoeuvre.hpp"
 
 #include "game/scene/movement/nav.hpp"
 #include "game/scene/movement/sea_grid.hpp"

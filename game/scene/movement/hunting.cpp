@@ -1,4 +1,5 @@
 #include "game/scene/movement/hunting.hpp"
+#include "game/scene/movement/manoeuvre.hpp"
 #include "game/scene/economy/unload.hpp"
 #include "game/scene/economy/group_notices.hpp"
 

@@ -1,4 +1,5 @@
 #include "game/scene/movement/treasure_hunt.hpp"
+#include "game/scene/movement/manoeuvre.hpp"
 #include "game/scene/economy/group_notices.hpp"
 
 #include "game/scene/arms.hpp"

@@ -4,6 +4,7 @@
 // answer that changes nothing.
 
 #include "formats/bytes.hpp"
+#include "game/scene/movement/manoeuvre.hpp"
 #include "game/scene/movement/nav.hpp"
 #include "game/scene/orders/refusal.hpp"
 #include "game/scene/scene.hpp"
@@ -44,8 +45,6 @@ std::optional<std::vector<Frame>> building_frames(const GameData& data, SpriteTa
 void order_town_spell(Scene& scene, ObjectId site, std::uint32_t kind, CellXY cell,
                       std::optional<std::array<std::int32_t, 4>> rect, std::optional<ObjectId> ship,
                       std::uint32_t discount, const GameData& data, SpriteTables& images);
-// pending: ship movement
-void set_route(Scene& scene, std::size_t index, const PlannedRoute& route);
 // The weight an arms item has in the choice of what to mend next.
 // pending: mending costs
 std::uint32_t mend_cost(std::uint32_t kind, std::uint8_t group_level, std::uint32_t value,

@@ -1,4 +1,5 @@
 #include "game/scene/orders/repair.hpp"
+#include "game/scene/movement/manoeuvre.hpp"
 
 #include "game/scene/economy/acknowledge.hpp"
 #include "game/scene/economy/yard.hpp"

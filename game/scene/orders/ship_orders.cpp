@@ -1,4 +1,5 @@
 #include "game/scene/orders/ship_orders.hpp"
+#include "game/scene/movement/manoeuvre.hpp"
 
 #include "game/scene/numeric.hpp"
 #include "game/scene/orders/pending.hpp"

@@ -24,4 +24,9 @@ struct Wind {
     bool operator==(const Wind&) const = default;
 };
 
+// One tick of the wind with the tick's dt: a forced phase runs out, or the
+// count toward the next change grows and, when it is reached, the next wind
+// comes into force and a new one is drawn from the wind's own generator.
+void wind_step(Wind& wind, float dt);
+
 } // namespace saltmarch

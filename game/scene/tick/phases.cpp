@@ -10,11 +10,16 @@
 #include "game/scene/movement/hunting.hpp"
 #include "game/scene/orders/order_checks.hpp"
 #include "game/scene/queries.hpp"
+#include "game/scene/scene.hpp"
+#include "game/scene/script/wind.hpp"
+#include "game/scene/tick/after_sail.hpp"
 #include "game/scene/tick/ambient_steps.hpp"
 #include "game/scene/tick/burning.hpp"
+#include "game/scene/tick/closing_steps.hpp"
 #include "game/scene/tick/load_runs.hpp"
 #include "game/scene/tick/moorings.hpp"
 #include "game/scene/tick/pending.hpp"
+#include "game/scene/tick/sail.hpp"
 #include "game/scene/tick/sheep.hpp"
 #include "game/scene/tick/ship_upkeep.hpp"
 #include "game/scene/tick/shoals.hpp"
@@ -192,8 +197,10 @@ void run_queued_orders(Scene& scene, const GameData& data, SpriteTables& sprites
         (void)check_ship_order(scene, order, data, sprites);
 }
 
-// pending: wind
-void wind_step(Scene&, const TickCall&, const GameData&, SpriteTables&) {}
+// Once per call with the call's whole dt, though the wind counts in ticks.
+void wind_step(Scene& scene, const TickCall& call, const GameData&, SpriteTables&) {
+    wind_step(scene.combat.wind, call.dt);
+}
 
 // pending: spell study, flame brewing and effect positions
 void step_spell_study(Scene&, const TickCall&, const GameData&, SpriteTables&) {}
@@ -204,17 +211,20 @@ void step_fireballs(Scene&, const TickCall&, const GameData&, SpriteTables&) {}
 // pending: lightning
 void step_lightning(Scene&, const TickCall&, const GameData&, SpriteTables&) {}
 
-// pending: sight points
 void step_sight_points_and_stock_repairs(Scene& scene, const TickCall& call, const GameData&,
                                          SpriteTables&) {
+    step_sight_points(scene, call.dt);
     step_stock_repairs(scene, call.dt);
 }
 
-// pending: ship pictures by damage
-void step_ship_pictures(Scene&, const TickCall&, const GameData&, SpriteTables&) {}
+void step_ship_pictures(Scene& scene, const TickCall&, const GameData& data,
+                        SpriteTables& sprites) {
+    redraw_ships(scene, data, sprites);
+}
 
-// pending: convoy, zone, scout and patrol routes
-void step_routes(Scene&, const TickCall&, const GameData&, SpriteTables&) {}
+void step_routes(Scene& scene, const TickCall&, const GameData&, SpriteTables&) {
+    keep_task_routes(scene);
+}
 
 void step_take_tasks_and_fort_healing(Scene& scene, const TickCall& call, const GameData& data,
                                       SpriteTables& sprites) {
@@ -258,10 +268,13 @@ void grapple_step(Scene& scene, const TickCall& call, const GameData& data, Spri
     step_grapples(scene, call.dt, data, sprites);
 }
 
-// pending: sailing
-void step_sailing(Scene&, const TickCall&, const GameData&, SpriteTables&) {}
+void step_sailing(Scene& scene, const TickCall& call, const GameData&, SpriteTables&) {
+    sail_ships(scene, call.dt, scene.tick.ticks - call.first_tick);
+}
 
-// pending: after sailing: hazards struck, blockages, treasure, object timers, the sort
-void step_after_sailing(Scene&, const TickCall&, const GameData&, SpriteTables&) {}
+void step_after_sailing(Scene& scene, const TickCall& call, const GameData& data,
+                        SpriteTables& sprites) {
+    after_sailing(scene, call.dt, data, sprites);
+}
 
 } // namespace saltmarch

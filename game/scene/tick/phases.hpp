@@ -67,7 +67,6 @@ void remove_finished_ruins(Scene& scene, const GameData& data, SpriteTables& spr
 void run_queued_orders(Scene& scene, const GameData& data, SpriteTables& sprites);
 
 // Once per call, after the fixed steps.
-// pending: wind
 void wind_step(Scene& scene, const TickCall& call, const GameData& data, SpriteTables& sprites);
 // pending: spell study, flame brewing and effect positions
 void step_spell_study(Scene& scene, const TickCall& call, const GameData& data,
@@ -78,14 +77,11 @@ void step_fireballs(Scene& scene, const TickCall& call, const GameData& data,
 // pending: lightning
 void step_lightning(Scene& scene, const TickCall& call, const GameData& data,
                     SpriteTables& sprites);
-// The stock repairs are the economy's; the sight points are still to come.
-// pending: sight points
+// The sight points, then the stock repairs.
 void step_sight_points_and_stock_repairs(Scene& scene, const TickCall& call, const GameData& data,
                                          SpriteTables& sprites);
-// pending: ship pictures by damage
 void step_ship_pictures(Scene& scene, const TickCall& call, const GameData& data,
                         SpriteTables& sprites);
-// pending: convoy, zone, scout and patrol routes
 void step_routes(Scene& scene, const TickCall& call, const GameData& data, SpriteTables& sprites);
 // Take tasks, then the forts that heal from their held treasures.
 void step_take_tasks_and_fort_healing(Scene& scene, const TickCall& call, const GameData& data,
@@ -118,9 +114,7 @@ void wake_sleepers(Scene& scene, const TickCall& call, const GameData& data, Spr
 // The grapples, then the rocking of rammed ships and the ramming runs.
 // pending: rocking of rammed ships and ramming runs
 void grapple_step(Scene& scene, const TickCall& call, const GameData& data, SpriteTables& sprites);
-// pending: sailing
 void step_sailing(Scene& scene, const TickCall& call, const GameData& data, SpriteTables& sprites);
-// pending: after sailing: hazards struck, blockages, treasure, object timers, the sort
 void step_after_sailing(Scene& scene, const TickCall& call, const GameData& data,
                         SpriteTables& sprites);
 

@@ -1,4 +1,5 @@
 #include "game/scene/tick/take_tasks.hpp"
+#include "game/scene/movement/manoeuvre.hpp"
 #include "game/scene/economy/group_notices.hpp"
 
 #include "game/scene/movement/landings.hpp"

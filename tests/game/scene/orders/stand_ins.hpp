@@ -150,13 +150,6 @@ void order_town_spell([[maybe_unused]] Scene& scene, [[maybe_unused]] ObjectId s
     note_call("order_town_spell", site, kind, cell, rect, ship, discount);
 }
 
-void set_route([[maybe_unused]] Scene& scene, [[maybe_unused]] std::size_t index,
-               [[maybe_unused]] const PlannedRoute& route) {
-    note_call("set_route", index, route);
-    if (index < scene.objects.size() && scene.objects[index].ship)
-        scene.objects[index].ship->path = route;
-}
-
 Refusal order_fleet_found([[maybe_unused]] Scene& scene,
                           [[maybe_unused]] const std::vector<ObjectId>& ships,
                           [[maybe_unused]] std::int32_t x, [[maybe_unused]] std::int32_t y,

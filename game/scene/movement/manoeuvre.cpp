@@ -1,0 +1,248 @@
+#include "game/scene/movement/manoeuvre.hpp"
+
+#include "game/scene/economy/giving_way.hpp"
+#include "game/scene/numeric.hpp"
+#include "game/scene/queries.hpp"
+#include "game/scene/scene.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace saltmarch {
+
+namespace {
+
+CellXY point_cell(PointXY p) {
+    return {cell_of(p.first), cell_of(p.second)};
+}
+
+CellXY word_cell(const Object& object) {
+    return {static_cast<std::int32_t>(object.word(5)), static_cast<std::int32_t>(object.word(6))};
+}
+
+bool is_waking_hazard(const Object& object) {
+    const auto& kind = object.kind.value;
+    if (std::holds_alternative<ObjectKind::Whirlpool>(kind)) return true;
+    const auto* reef = std::get_if<ObjectKind::Reef>(&kind);
+    return reef != nullptr && reef->type == 602;
+}
+
+std::int64_t centre_distance(std::int32_t pixel, std::int32_t cell) {
+    return std::llabs(std::int64_t{pixel} - (std::int64_t{cell} * cell_size + cell_size / 2));
+}
+
+std::int32_t clamp_i32(std::int64_t v) {
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(
+        v, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
+}
+
+// The stop a new route asks for: the brake that bleeds `way` off over the
+// distance to the cell's centre, one cell further when the ship is entering
+// that cell.
+void brake_for_route(Ship& ship, std::int32_t x, std::int32_t y, CellXY cell) {
+    ship.move_state = 4;
+    std::int64_t dx = centre_distance(x, cell.first);
+    std::int64_t dy = centre_distance(y, cell.second);
+    if (cell == ship.entering) {
+        dx += 64;
+        dy += 64;
+    }
+    const std::int64_t dist = std::max(dx, dy);
+    if (dist == 0) {
+        ship.ahead.reset();
+        return;
+    }
+    const std::int64_t way = ship.way;
+    ship.brake = clamp_i32((way * way) / (-6000 * dist));
+}
+
+} // namespace
+
+std::optional<std::uint32_t> cell_direction(CellXY from, CellXY to) {
+    const std::int64_t dx = std::int64_t{to.first} - from.first;
+    const std::int64_t dy = std::int64_t{to.second} - from.second;
+    if (dx > 0) return dy == 0 ? 0U : (dy < 0 ? 1U : 7U);
+    if (dx < 0) return dy == 0 ? 4U : (dy < 0 ? 3U : 5U);
+    if (dy < 0) return 2U;
+    if (dy > 0) return 6U;
+    return std::nullopt;
+}
+
+ManoeuvreSnapshot manoeuvre_snapshot(const Scene& scene) {
+    ManoeuvreSnapshot snap;
+    for (const Object& o : scene.objects)
+        if (o.ship) snap.reserved.emplace(position_cell(o), o.id);
+    for (const Object& o : scene.objects) {
+        if (!o.ship || o.ship->path.empty()) continue;
+        const CellXY own = position_cell(o);
+        const float ex = o.x - cell_centre(own.first);
+        const float ey = o.y - cell_centre(own.second);
+        if (std::sqrt(ex * ex + ey * ey) > 0.5F)
+            snap.reserved.emplace(point_cell(o.ship->path.front()), o.id);
+    }
+    for (const Object& o : scene.objects) {
+        if (!o.ship || !o.ship->ahead || o.ship->path.empty()) continue;
+        const auto& path = o.ship->path;
+        if (*o.ship->ahead == point_cell(path[0]) ||
+            (path.size() > 1 && *o.ship->ahead == point_cell(path[1])))
+            snap.reserved.emplace(*o.ship->ahead, o.id);
+    }
+    for (const Object& o : scene.objects) {
+        if (!o.ship) continue;
+        const Ship& s = *o.ship;
+        if (s.path.empty() || s.stalled >= 2.0F) snap.standing.insert(o.id);
+        if (s.stalled > 0.0F) snap.stalled.insert(o.id);
+        const bool loading = s.load_run && s.load_run->stage != LoadRunStage::Hook;
+        const bool ramming = s.ram_run && s.ram_run->stage != RamStage::Charge;
+        if (s.grapple || s.landing || loading || s.ram_hit || ramming) snap.busy.insert(o.id);
+        if (s.ram_run && s.ram_run->stage == RamStage::Impact) snap.busy.insert(s.ram_run->target);
+        if (s.ram_run && s.ram_run->stage == RamStage::Charge)
+            snap.charging[o.id] = s.ram_run->target;
+    }
+    for (const Object& o : scene.objects) {
+        const auto& kind = o.kind.value;
+        const bool whirl = std::holds_alternative<ObjectKind::Whirlpool>(kind);
+        const auto* reef = std::get_if<ObjectKind::Reef>(&kind);
+        if (!whirl && reef == nullptr) continue;
+        const auto hazard = scene.combat.hazards.find(o.id);
+        if (hazard != scene.combat.hazards.end() && hazard->second.state > 2) continue;
+        snap.hazard_cells[word_cell(o)] = whirl || reef->type == 602;
+    }
+    return snap;
+}
+
+bool step_blocked(ManoeuvreSnapshot& snap, ObjectId id, Ship& ship, CellXY cell,
+                  std::optional<CellXY> goal) {
+    std::optional<ObjectId> holder;
+    if (auto r = snap.reserved.find(cell); r != snap.reserved.end() && r->second != id)
+        holder = r->second;
+    bool blocked = false;
+    if (holder) {
+        auto charge = snap.charging.find(id);
+        blocked = charge == snap.charging.end() || charge->second != *holder;
+    }
+    if (!blocked) {
+        if (auto h = snap.hazard_cells.find(cell); h != snap.hazard_cells.end()) {
+            const bool hero0 = std::ranges::find(ship.heroes, 0) != ship.heroes.end();
+            if (h->second && hero0 && !snap.reserved.contains(cell))
+                snap.noted.push_back(cell);
+            else
+                blocked = true;
+        }
+    }
+    if (!blocked) {
+        snap.reserved[cell] = id;
+        ship.ahead = cell;
+        ship.entering = cell;
+        // Cleared, not zeroed: the class's acceleration applies again.
+        ship.accel.reset();
+        ship.waited = 0.0F;
+        ship.attack_step = false;
+        return false;
+    }
+    if (holder) {
+        if (snap.standing.contains(*holder)) {
+            snap.blockages.push_back({*holder, id, ship.waited});
+            ship.waited += 0.04F;
+        } else if (snap.stalled.contains(*holder) || snap.busy.contains(*holder)) {
+            ship.waited += 0.04F;
+        }
+    }
+    if (!(goal && *goal == cell && !ship.attack_step)) ship.waited += 0.04F;
+    return true;
+}
+
+void resolve_blockages(Scene& scene, const std::vector<Blockage>& blockages) {
+    for (const Blockage& b : blockages) {
+        Object* object = object_by_id(scene.objects, b.ship);
+        if (object == nullptr || !object->ship) continue;
+        const float old = object->ship->waited;
+        object->ship->waited = b.waited;
+        const bool gave = give_way(scene, b.occupant, b.ship);
+        // give_way may have moved objects' routes, never the list itself.
+        Object* again = object_by_id(scene.objects, b.ship);
+        if (again == nullptr || !again->ship) continue;
+        again->ship->waited = gave ? old - b.waited : old;
+    }
+}
+
+void wake_noted_hazards(Scene& scene, const std::vector<CellXY>& noted) {
+    for (CellXY cell : noted) {
+        for (const Object& o : scene.objects) {
+            if (!is_waking_hazard(o) || word_cell(o) != cell) continue;
+            auto hazard = scene.combat.hazards.find(o.id);
+            if (hazard != scene.combat.hazards.end() && hazard->second.state != 2 &&
+                hazard->second.state != 3) {
+                hazard->second.state = 2;
+                scene.tick.hazard_wakes.push_back(o.id);
+            }
+            break;
+        }
+    }
+}
+
+void set_route(Scene& scene, std::size_t index, const PlannedRoute& route) {
+    if (index >= scene.objects.size()) return;
+    Object& object = scene.objects[index];
+    if (!object.ship) return;
+    const CellXY here = position_cell(object);
+    Ship& ship = *object.ship;
+    ship.path = route;
+    if (!ship.path.empty()) ship.goal = point_cell(ship.path.back());
+    const std::uint8_t state = ship.move_state;
+    if ((state == 1 || state == 4 || state == 5) && ship.between) {
+        ship.move_state = 5;
+        return;
+    }
+    std::optional<CellXY> next;
+    for (const PointXY& p : ship.path) {
+        if (point_cell(p) != here) {
+            next = point_cell(p);
+            break;
+        }
+    }
+    if (!next) return;
+    const std::int64_t d = *cell_direction(here, *next);
+    const std::int64_t h =
+        ship.rotation ? *ship.rotation / 3 : static_cast<std::int64_t>(ship.heading % 8);
+    const std::int64_t diff = std::llabs(h - d);
+    const std::int64_t turn = diff < 5 ? diff : 8 - diff;
+    switch (state) {
+    case 0:
+    case 3:
+        if (turn == 0) {
+            ship.move_state = 3;
+            ship.between = true;
+        } else {
+            ship.move_state = 2;
+        }
+        return;
+    case 2:
+        ship.move_state = turn == 0 ? 3 : 2;
+        return;
+    case 1:
+    case 4:
+    case 5:
+        if (turn < 2) {
+            ship.move_state = 5;
+            return;
+        }
+        break;
+    default:
+        return;
+    }
+    const CellXY goal = point_cell(ship.path.back());
+    ManoeuvreSnapshot snap = manoeuvre_snapshot(scene);
+    Ship& s = *scene.objects[index].ship;
+    s.ahead.reset();
+    if (!step_blocked(snap, object.id, s, *next, goal)) {
+        s.move_state = 5;
+    } else if (s.move_state != 4) {
+        brake_for_route(s, round_half_away<std::int32_t>(object.x),
+                        round_half_away<std::int32_t>(object.y), here);
+    }
+    wake_noted_hazards(scene, snap.noted);
+    resolve_blockages(scene, snap.blockages);
+}
+
+} // namespace saltmarch

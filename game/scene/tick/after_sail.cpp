@@ -1,0 +1,252 @@
+#include "game/scene/tick/after_sail.hpp"
+#include "game/scene/economy/group_notices.hpp"
+#include "game/scene/movement/treasure_hunt.hpp"
+#include "game/scene/tick/wrecks.hpp"
+
+#include "game/scene/economy/giving_way.hpp"
+#include "game/scene/list_helpers.hpp"
+#include "game/scene/movement/manoeuvre.hpp"
+#include "game/scene/numeric.hpp"
+#include "game/scene/orders/purse.hpp"
+#include "game/scene/pending.hpp"
+#include "game/scene/queries.hpp"
+#include "game/scene/rng.hpp"
+#include "game/scene/scene.hpp"
+#include "game/scene/tick/pending.hpp"
+#include "game/scene/tick/replan.hpp"
+
+#include <algorithm>
+#include <array>
+#include <set>
+
+namespace saltmarch {
+
+namespace {
+
+constexpr std::array<unsigned, 12> room_by_class{1, 1, 2, 1, 1, 1, 1, 1, 0, 0, 0, 0};
+constexpr std::array<const char*, 3> chest_sounds{"piw1a", "piw3a", "piw4a"};
+
+CellXY point_cell(PointXY p) {
+    return {cell_of(p.first), cell_of(p.second)};
+}
+
+std::uint32_t cell_index(const Scene& scene, CellXY cell) {
+    return wrapping_add(wrapping_mul(scene.width(), static_cast<std::uint32_t>(cell.second)),
+                        static_cast<std::uint32_t>(cell.first));
+}
+
+std::set<CellXY> occupied_cells(const Scene& scene, ObjectId except) {
+    std::set<CellXY> cells;
+    for (const Object& o : scene.objects)
+        if (o.id != except) cells.insert(position_cell(o));
+    return cells;
+}
+
+void take_chest(Scene& scene, const ShipCell& arrival, std::set<ObjectId>& taken,
+                const GameData& data, SpriteTables& sprites) {
+    const Object* ship = object_by_id(scene.objects, arrival.ship);
+    if (ship == nullptr) return;
+    for (auto& [id, chest] : scene.combat.chests) {
+        if (chest.cell != arrival.cell || chest.state == 4 || taken.contains(id)) continue;
+        const std::optional<SidePair> owner = ship->owner;
+        if (scene.is_human(owner)) {
+            const std::uint32_t k = draw(scene.tick.gull_rng) % 3;
+            scene.tick.sound_events.push_back({chest_sounds[k], cell_centre(arrival.cell.first),
+                                               cell_centre(arrival.cell.second)});
+            scene.sides.amber = wrapping_add(scene.sides.amber, chest.value);
+            scene.sides.stats.amber_earned += chest.value;
+        } else if (owner) {
+            Purse& purse = side_purse_entry(scene, *owner);
+            purse.first = wrapping_add(purse.first, chest.value);
+        }
+        chest.hurried = true;
+        taken.insert(id);
+        Chest record = chest;
+        chest_set_state(scene, id, record, 3, data, sprites);
+        scene.combat.chests[id] = record;
+        return;
+    }
+}
+
+void take_treasure(Scene& scene, const ShipCell& arrival, const GameData& data,
+                   SpriteTables& sprites) {
+    std::optional<std::size_t> ship = find_object(scene.objects, arrival.ship);
+    if (!ship || !scene.objects[*ship].ship) return;
+    for (std::size_t i = 0; i < scene.objects.size(); ++i) {
+        const Object& t = scene.objects[i];
+        if (!std::holds_alternative<ObjectKind::Treasure>(t.kind.value)) continue;
+        if (position_cell(t) != arrival.cell) continue;
+        // A treasure object without its record is nothing to take.
+        if (!t.treasure) return;
+        const Ship& s = *scene.objects[*ship].ship;
+        const unsigned kind = t.treasure->kind;
+        bool take = kind <= 5 || kind == 8;
+        if (!take && kind < 28) take = s.kind < 12 && s.treasures.size() < treasure_room(s.kind);
+        if (s.kind >= 12) take = false;
+        if (take) treasure_step(scene, *ship, i, data, sprites);
+        return;
+    }
+}
+
+bool same_cells(const PlannedRoute& a, const std::deque<PointXY>& b) {
+    return std::ranges::equal(a, b,
+                              [](PointXY p, PointXY q) { return point_cell(p) == point_cell(q); });
+}
+
+// Whether a new route must start with a turn: its first cell away from the
+// ship lies off the ship's heading.
+bool asks_for_turn(const Object& o, const PlannedRoute& route) {
+    const CellXY here = position_cell(o);
+    for (const PointXY& p : route) {
+        std::optional<std::uint32_t> d = cell_direction(here, point_cell(p));
+        if (d) return *d != o.ship->heading % 8;
+    }
+    return false;
+}
+
+void put_route(Scene& scene, std::size_t index, const PlannedRoute& route) {
+    if (asks_for_turn(scene.objects[index], route)) {
+        set_route(scene, index, route);
+        return;
+    }
+    Ship& ship = *scene.objects[index].ship;
+    ship.path = route;
+    if (!ship.path.empty()) ship.goal = point_cell(ship.path.back());
+}
+
+void unblock(Scene& scene, const BlockedShip& entry) {
+    if (entry.blocker_still && give_way(scene, entry.blocker, entry.ship)) return;
+    std::optional<std::size_t> index = find_object(scene.objects, entry.ship);
+    if (!index || !scene.objects[*index].ship) return;
+    Object& o = scene.objects[*index];
+    Ship& ship = *o.ship;
+    const bool idle_or_gathering =
+        !ship.task || std::holds_alternative<Task::Gather>(ship.task->value);
+    if (idle_or_gathering && ship.waited >= 6.0F) {
+        ship.path.clear();
+        ship.stalled = 0.0F;
+        ship.blocked = 0.0F;
+        ship.waited = 0.0F;
+        return;
+    }
+    if (ship.path.empty()) return;
+    const PointXY last = ship.path.back();
+    const bool at_goal = entry.cell == point_cell(last) && entry.blocker_without_route;
+    if (!at_goal && !(ship.blocked > 1.0F)) return;
+    const bool repairing = ship.task && std::holds_alternative<Task::Repair>(ship.task->value);
+    std::optional<PlannedRoute> route;
+    if (at_goal && !repairing) {
+        const std::set<CellXY> occupied = occupied_cells(scene, o.id);
+        const RingSearch search{
+            point_cell(last), sea_view(scene), needs_clear_water(ship.kind), &occupied, {o.x, o.y}};
+        for (std::int32_t r = 1; r <= 8 && !route; ++r) {
+            std::optional<CellXY> cell = free_cell_on_ring(search, r);
+            if (!cell) continue;
+            route = plan_route(scene, *index, o.x, o.y, cell_centre(cell->first),
+                               cell_centre(cell->second), CellSet{}, RouteMode::ToCell, 0);
+            break;
+        }
+    } else {
+        route = replan_around_ships(scene, *index, last.first, last.second);
+    }
+    scene.objects[*index].ship->blocked = 0.0F;
+    if (route) put_route(scene, *index, *route);
+}
+
+void replan_pending(Scene& scene, float dt) {
+    for (std::size_t i = 0; i < scene.objects.size(); ++i) {
+        Object& o = scene.objects[i];
+        if (!o.ship || !o.ship->pending) continue;
+        Ship& ship = *o.ship;
+        if (ship.task) {
+            ship.pending.reset();
+            continue;
+        }
+        if (!(ship.planned + dt >= 1.0F)) continue;
+        const PointXY target = *ship.pending;
+        if (ship.waited >= 6.0F || position_cell(o) == point_cell(target)) {
+            ship.pending.reset();
+            ship.waited = 0.0F;
+            continue;
+        }
+        std::optional<PlannedRoute> route =
+            replan_around_ships(scene, i, target.first, target.second);
+        Ship& again = *scene.objects[i].ship;
+        again.planned = 0.0F;
+        if (route && !same_cells(*route, again.path)) {
+            set_route(scene, i, *route);
+            scene.objects[i].ship->pending.reset();
+        } else {
+            again.waited += 0.04F;
+        }
+    }
+}
+
+void refresh_memories(Scene& scene, float dt) {
+    const std::vector<std::size_t> due =
+        advance_object_timers(scene.objects, {0, scene.objects.size()}, dt, 1.0F);
+    for (std::size_t index : due) {
+        Object& o = scene.objects[index];
+        if (!o.ship || o.ship->face || o.ship->ram_run) continue;
+        const std::set<CellXY> occupied = occupied_cells(scene, o.id);
+        const CellXY here = position_cell(o);
+        std::vector<CellXY> kept;
+        for (CellXY cell : o.ship->remembered)
+            if (occupied.contains(cell) && std::ranges::find(kept, cell) == kept.end())
+                kept.push_back(cell);
+        for (CellXY cell : occupied) {
+            if (cell == here) continue;
+            if (std::llabs(std::int64_t{cell.first} - here.first) > 3 ||
+                std::llabs(std::int64_t{cell.second} - here.second) > 3)
+                continue;
+            if (std::ranges::find(kept, cell) == kept.end()) kept.push_back(cell);
+        }
+        o.ship->remembered = kept;
+        if (o.ship->path.empty()) continue;
+        // A route whose goal is itself taken is the blocked-ship rules' to
+        // settle; a route crossing a remembered cell is planned anew.
+        const PointXY last = o.ship->path.back();
+        const std::array<PointXY, 1> end{last};
+        if (occupied_cells_set(end, {}, 64.0F, occupied)) continue;
+        const std::set<CellXY> avoid(kept.begin(), kept.end());
+        const std::vector<PointXY> points(o.ship->path.begin(), o.ship->path.end());
+        if (!occupied_cells_set(points, {}, 64.0F, avoid)) continue;
+        std::optional<PlannedRoute> route = plan_route(scene, index, o.x, o.y, last.first,
+                                                       last.second, avoid, RouteMode::ToCell, 0);
+        if (route) set_route(scene, index, *route);
+    }
+}
+
+} // namespace
+
+unsigned treasure_room(unsigned ship_class) {
+    return ship_class < room_by_class.size() ? room_by_class[ship_class] : 0;
+}
+
+void after_sailing(Scene& scene, float dt, const GameData& data, SpriteTables& sprites) {
+    SailLists lists = std::move(scene.tick.sailed);
+    scene.tick.sailed = SailLists{};
+
+    wake_noted_hazards(scene, lists.hazard_cells);
+    resolve_blockages(scene, lists.blockages);
+    std::set<ObjectId> taken;
+    for (const ShipCell& arrival : lists.arrivals) {
+        take_chest(scene, arrival, taken, data, sprites);
+        take_treasure(scene, arrival, data, sprites);
+    }
+    for (const ShipCell& goal : lists.goal_notices)
+        notify_ship_group(scene, goal.ship, 310, cell_index(scene, goal.cell));
+    for (const BlockedShip& entry : lists.blocked)
+        unblock(scene, entry);
+    replan_pending(scene, dt);
+    refresh_memories(scene, dt);
+
+    std::vector<ObjectId> wakes = std::move(scene.tick.hazard_wakes);
+    scene.tick.hazard_wakes.clear();
+    for (ObjectId id : wakes)
+        if (find_object(scene.objects, id)) wake_hazard(scene, id, data, sprites);
+
+    if (lists.ships_moved) sort_objects(scene.objects);
+}
+
+} // namespace saltmarch

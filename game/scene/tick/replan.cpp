@@ -1,0 +1,134 @@
+#include "game/scene/tick/replan.hpp"
+
+#include "game/scene/numeric.hpp"
+#include "game/scene/rng.hpp"
+#include "game/scene/scene.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace saltmarch {
+
+namespace {
+
+struct Yielding {
+    CellXY cell{};
+    std::uint8_t priority = 0;
+    bool moves = false;
+};
+
+bool within(CellXY a, CellXY b, std::int64_t r) {
+    return std::llabs(std::int64_t{a.first} - b.first) <= r &&
+           std::llabs(std::int64_t{a.second} - b.second) <= r;
+}
+
+void add_once(std::vector<CellXY>& cells, CellXY cell) {
+    if (std::ranges::find(cells, cell) == cells.end()) cells.push_back(cell);
+}
+
+} // namespace
+
+bool detour_worth(std::int64_t a, std::int64_t b) {
+    if (b >= a) return true;
+    const std::int64_t d = a - b;
+    return d < 5 || (a <= 10 && d < 6) || (a <= 15 && d < 7) || (a < 21 && d < 8) || 2 * d < a;
+}
+
+std::optional<PlannedRoute> replan_around_ships(Scene& scene, std::size_t index, float goal_x,
+                                                float goal_y) {
+    if (index >= scene.objects.size() || !scene.objects[index].ship) return std::nullopt;
+    const Object& self = scene.objects[index];
+    const CellXY here = position_cell(self);
+    const std::uint8_t own = self.ship->priority;
+    const std::uint32_t waited = saturating_cast<std::uint32_t>(self.ship->waited / tick_seconds);
+    bool patient = waited <= 50;
+    if (!patient) patient = draw(scene.tick.rng) % 30 + 50 >= waited;
+
+    CellSet avoid;
+    std::vector<CellXY> obstacles;
+    std::vector<Yielding> yielding;
+    for (const Object& p : scene.objects) {
+        if (!p.ship || p.id == self.id) continue;
+        const CellXY cell = position_cell(p);
+        if (!within(cell, here, 3)) continue;
+        const Ship& ps = *p.ship;
+        const std::uint8_t k = ps.priority;
+        const bool moves = !ps.path.empty() && ps.stalled <= 0.0F;
+        if ((k < own && own >= 51 && !moves) || (k == own && own >= 51 && p.id > self.id)) {
+            yielding.push_back({cell, k, moves});
+            continue;
+        }
+        const bool keeps_moving = !ps.path.empty() && ps.stalled < 2.0F && !ps.grapple;
+        if ((patient && !keeps_moving) || (!patient && !moves)) {
+            avoid.insert(cell);
+            obstacles.push_back(cell);
+        }
+    }
+
+    std::vector<CellXY> remembered;
+    for (CellXY cell : self.ship->remembered) {
+        const bool held = std::ranges::any_of(scene.objects, [&](const Object& o) {
+            return o.id != self.id && position_cell(o) == cell;
+        });
+        if (held) {
+            add_once(remembered, cell);
+            avoid.insert(cell);
+        }
+    }
+    for (CellXY cell : obstacles)
+        add_once(remembered, cell);
+
+    const float sx = self.x;
+    const float sy = self.y;
+    std::optional<PlannedRoute> answer;
+    if (yielding.empty()) {
+        answer = plan_route(scene, index, sx, sy, goal_x, goal_y, avoid, RouteMode::Approach, 0);
+    } else {
+        CellSet around = avoid;
+        for (const Yielding& y : yielding)
+            if (!y.moves && y.priority >= own) around.insert(y.cell);
+        std::optional<PlannedRoute> a =
+            plan_route(scene, index, sx, sy, goal_x, goal_y, around, RouteMode::Approach, 0);
+        std::optional<PlannedRoute> b =
+            plan_route(scene, index, sx, sy, goal_x, goal_y, avoid, RouteMode::Approach, 0);
+        const std::int64_t la = a ? static_cast<std::int64_t>(a->size()) + 1 : 0;
+        const std::int64_t lb = b ? static_cast<std::int64_t>(b->size()) + 1 : 0;
+        if (a && detour_worth(la, lb)) {
+            if (b || la <= 7) answer = std::move(a);
+        } else {
+            answer = std::move(b);
+            for (const Yielding& y : yielding)
+                add_once(remembered, y.cell);
+        }
+    }
+    if (Object& again = scene.objects[index]; again.ship) again.ship->remembered = remembered;
+    return answer;
+}
+
+std::optional<CellXY> free_cell_on_ring(const RingSearch& search, std::int32_t r) {
+    if (r < 0) return std::nullopt;
+    std::vector<CellXY> cells;
+    const std::int64_t gx = search.goal.first;
+    const std::int64_t gy = search.goal.second;
+    for (std::int64_t y = gy - r; y <= gy + r; ++y) {
+        for (std::int64_t x = gx - r; x <= gx + r; ++x) {
+            if (std::max(std::llabs(x - gx), std::llabs(y - gy)) != r) continue;
+            if (x < 0 || y < 0 || x >= search.sea.width || y >= search.sea.height) continue;
+            const CellXY cell{static_cast<std::int32_t>(x), static_cast<std::int32_t>(y)};
+            if (!sea_cell_ok(search.sea, cell.first, cell.second, search.clear_water)) continue;
+            if (search.occupied != nullptr && search.occupied->contains(cell)) continue;
+            cells.push_back(cell);
+        }
+    }
+    auto distance = [&](CellXY c) {
+        const float dx = cell_centre(c.first) - search.position.first;
+        const float dy = cell_centre(c.second) - search.position.second;
+        return std::sqrt(dx * dx + dy * dy);
+    };
+    std::ranges::stable_sort(cells, [&](CellXY a, CellXY b) { return distance(a) < distance(b); });
+    if (cells.empty()) return std::nullopt;
+    return cells.front();
+}
+
+} // namespace saltmarch

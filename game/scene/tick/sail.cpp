@@ -1,0 +1,441 @@
+#include "game/scene/tick/sail.hpp"
+
+#include "game/scene/movement/manoeuvre.hpp"
+#include "game/scene/movement/route_request.hpp"
+#include "game/scene/numeric.hpp"
+#include "game/scene/scene.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <limits>
+#include <numbers>
+
+namespace saltmarch {
+
+namespace {
+
+// Percent of top speed by wind strength 0 to 10 and angle 0 (astern) to 4.
+constexpr std::array<std::array<std::int32_t, 5>, 11> wind_percent{{
+    {60, 60, 60, 60, 60},
+    {60, 60, 60, 60, 60},
+    {60, 60, 60, 60, 60},
+    {69, 66, 63, 60, 57},
+    {77, 72, 66, 60, 54},
+    {86, 77, 69, 60, 51},
+    {94, 82, 71, 60, 49},
+    {103, 88, 74, 60, 46},
+    {111, 94, 77, 60, 43},
+    {120, 100, 80, 60, 40},
+    {125, 67, 28, 46, 62},
+}};
+
+// Way gained per fixed step by ship class, before the factor of 8.
+constexpr std::array<std::int32_t, 12> class_accel{150, 140, 80, 40,  90,  120,
+                                                   120, 130, 90, 100, 120, 100};
+
+constexpr std::array<CellXY, 8> step_of{
+    {{1, 0}, {1, -1}, {0, -1}, {-1, -1}, {-1, 0}, {-1, 1}, {0, 1}, {1, 1}}};
+
+// Order tag and priority by task variant, in the variant's order.
+constexpr std::array<std::uint8_t, 15> task_tag{1, 2, 3, 4, 5, 6, 14, 7, 8, 9, 10, 11, 12, 13, 13};
+constexpr std::array<std::uint8_t, 15> task_priority{90, 0, 100, 0, 0,  80, 0, 0,
+                                                     0,  0, 0,   0, 90, 0,  0};
+constexpr std::size_t take_index = 12;
+
+constexpr float turn_period = 0.12F;
+
+CellXY point_cell(PointXY p) {
+    return {cell_of(p.first), cell_of(p.second)};
+}
+
+std::int32_t clamp_i32(std::int64_t v) {
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(
+        v, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
+}
+
+bool next_to(CellXY a, CellXY b) {
+    const std::int64_t dx = std::llabs(std::int64_t{a.first} - b.first);
+    const std::int64_t dy = std::int64_t{a.second} - b.second;
+    return a != b && dx <= 1 && std::llabs(dy) <= 1;
+}
+
+bool carries_hero(const Ship& ship, std::uint8_t hero) {
+    return std::ranges::find(ship.heroes, hero) != ship.heroes.end();
+}
+
+std::uint32_t heading_of(const Ship& ship) {
+    return static_cast<std::uint32_t>(ship.heading % 8);
+}
+
+// Turns from the current sub-heading toward the target, one sub-heading per
+// 0.12 s of `turn_clock`; true when the target was reached.
+bool turn_toward(Ship& ship, std::uint32_t target, float dt) {
+    std::uint32_t current = ship.rotation ? *ship.rotation % 24U : heading_of(ship) * 3U;
+    ship.turn_clock += dt;
+    while (ship.turn_clock >= turn_period && current != target) {
+        ship.turn_clock -= turn_period;
+        const std::uint32_t ahead = (target + 24U - current) % 24U;
+        current = ahead < 13U ? (current + 1U) % 24U : (current + 23U) % 24U;
+        if (current % 3U == 0) ship.heading = current / 3U;
+    }
+    if (current == target) return true;
+    ship.rotation = static_cast<std::uint8_t>(current);
+    return false;
+}
+
+// The brake that bleeds the way off over the distance to the cell's centre,
+// one cell further when it is the cell being entered; a ship on the centre
+// keeps its brake.
+void brake_against(Ship& ship, std::int32_t x, std::int32_t y, CellXY cell) {
+    std::int64_t dx = std::llabs(std::int64_t{x} - (std::int64_t{cell.first} * 64 + 32));
+    std::int64_t dy = std::llabs(std::int64_t{y} - (std::int64_t{cell.second} * 64 + 32));
+    if (cell == ship.entering) {
+        dx += 64;
+        dy += 64;
+    }
+    const std::int64_t d = std::max(dx, dy);
+    if (d == 0) return;
+    const std::int64_t way = ship.way;
+    ship.brake = clamp_i32((way * way) / (-6000 * d));
+}
+
+struct Context {
+    Scene& scene;
+    ManoeuvreSnapshot& snap;
+    const std::set<ObjectId>& no_route;
+    const std::vector<SidePair>& played;
+    SailLists& out;
+    float dt;
+    std::uint32_t steps;
+};
+
+void right_of_way(const Context& c, const Object& o, Ship& ship) {
+    if (ship.task) {
+        const std::size_t k = ship.task->value.index();
+        std::uint8_t priority = task_priority[k];
+        if (k == take_index && o.owner && std::ranges::find(c.played, *o.owner) != c.played.end())
+            priority = 0;
+        if (task_tag[k] != ship.order_tag) {
+            ship.order_tag = task_tag[k];
+            ship.patience = 5;
+            ship.priority = priority;
+        }
+    } else if (ship.path.empty()) {
+        ship.order_tag = 0;
+    }
+}
+
+// True when the ship stops here for this tick (a turn toward a far point).
+bool turn(const Context& c, Object& o, Ship& ship) {
+    const PointXY here{o.x, o.y};
+    bool far = false;
+    if (!ship.path.empty()) {
+        const float dx = ship.path.front().first - o.x;
+        const float dy = ship.path.front().second - o.y;
+        far = std::sqrt(dx * dx + dy * dy) >= 24.0F;
+    }
+    if (far) {
+        ship.face.reset();
+        const std::uint32_t d = direction_toward(here, ship.path.front());
+        const std::uint32_t current = ship.rotation ? *ship.rotation % 24U : heading_of(ship) * 3U;
+        if (current == d * 3U) {
+            ship.rotation.reset();
+            ship.heading = d;
+            return false;
+        }
+        if (turn_toward(ship, d * 3U, c.dt)) {
+            ship.rotation.reset();
+            ship.turn_clock = 0.0F;
+            return false;
+        }
+        ship.move_state = 2;
+        return true;
+    }
+    if (ship.face) {
+        const std::uint32_t target = static_cast<std::uint32_t>(*ship.face % 8) * 3U;
+        const std::uint32_t current = ship.rotation ? *ship.rotation % 24U : heading_of(ship) * 3U;
+        if (current == target) {
+            ship.rotation.reset();
+            ship.heading = *ship.face % 8;
+        } else if (turn_toward(ship, target, c.dt)) {
+            ship.rotation.reset();
+            ship.turn_clock = 0.0F;
+        }
+        return false;
+    }
+    ship.rotation.reset();
+    return false;
+}
+
+void pop_point(Ship& ship) {
+    ship.path.pop_front();
+    ship.move_state = ship.path.empty() ? 0 : 3;
+}
+
+// Short moves inside the ship's own cell onto its route points.
+void slide(const Context& c, Object& o, Ship& ship) {
+    ship.way = 0;
+    for (std::uint32_t k = 0; k < c.steps && !ship.path.empty(); ++k) {
+        const PointXY p = ship.path.front();
+        if (point_cell(p) != position_cell(o)) break;
+        const float dx = p.first - o.x;
+        const float dy = p.second - o.y;
+        const std::int32_t m =
+            round_half_away<std::int32_t>(std::max(std::fabs(dx), std::fabs(dy)));
+        c.out.ships_moved = true;
+        if (is_cell_centre(p)) {
+            const std::int32_t r = ship.slide_end ? 1 : 2;
+            if (m <= r) {
+                o.x = p.first;
+                o.y = p.second;
+                pop_point(ship);
+                ship.between = true;
+            } else {
+                o.x += dx / static_cast<float>(m) * static_cast<float>(r);
+                o.y += dy / static_cast<float>(m) * static_cast<float>(r);
+            }
+            ship.slide_end = false;
+        } else if (m < 2) {
+            pop_point(ship);
+            ship.slide_end = true;
+        } else {
+            o.x += dx / static_cast<float>(m) * 2.0F;
+            o.y += dy / static_cast<float>(m) * 2.0F;
+            ship.slide_end = false;
+        }
+    }
+}
+
+void note_goal(const Context& c, ObjectId id, const Ship& ship, CellXY here) {
+    if (ship.goal && next_to(*ship.goal, here)) c.out.goal_notices.push_back({id, *ship.goal});
+}
+
+// The new way from acceleration or brake, top speed, wind and lime.
+void gather_way(const Context& c, std::size_t index, Object& o, Ship& ship) {
+    const std::int64_t a =
+        ship.accel ? *ship.accel : std::int64_t{class_accel[ship.kind < 12 ? ship.kind : 0]} * 8;
+    const std::int64_t s = ship_speed(c.scene, index);
+    const bool stopping = ship.move_state == 4;
+    std::int64_t top = s;
+    std::int64_t rate = stopping ? ship.brake : a;
+    if (!carries_hero(ship, 3)) {
+        const Wind& wind = c.scene.combat.wind;
+        const std::int64_t f = wind_factor(wind.strength, wind.direction, ship.heading);
+        top = f * s / 100;
+        rate = f * rate / 100;
+    }
+    std::int64_t v = std::int64_t{ship.way} + rate;
+    if (stopping && v <= 0) {
+        v = 0;
+        ship.brake = 0;
+    }
+    v = std::min(v, top);
+    if (o.combat && o.combat->lime > 0.0F) {
+        v /= 2;
+        rate /= 2;
+    }
+    if (!(rate < 0 && v <= s / 10)) ship.way = clamp_i32(v);
+}
+
+std::int32_t toward(std::int32_t from, std::int64_t step, std::int32_t limit) {
+    std::int64_t to = std::int64_t{from} + step;
+    if (step > 0) to = std::min<std::int64_t>(to, limit);
+    if (step < 0) to = std::max<std::int64_t>(to, limit);
+    return clamp_i32(to);
+}
+
+// One ship's fixed steps along its route.
+void sail(const Context& c, std::size_t index) {
+    Object& o = c.scene.objects[index];
+    Ship& ship = *o.ship;
+    for (std::uint32_t k = 0; k < c.steps && !ship.path.empty(); ++k) {
+        const PointXY p = ship.path.front();
+        const CellXY here = position_cell(o);
+        const std::int32_t rx = round_half_away<std::int32_t>(o.x);
+        const std::int32_t ry = round_half_away<std::int32_t>(o.y);
+        const std::int32_t px = round_half_away<std::int32_t>(p.first);
+        const std::int32_t py = round_half_away<std::int32_t>(p.second);
+        if (ship.move_state == 1 && !ship.between) {
+            ship.ahead.reset();
+            ship.move_state = 4;
+            ship.goal = here;
+            brake_against(ship, rx, ry, here);
+        }
+        const CellXY q = point_cell(p);
+        const std::uint8_t ms = ship.move_state;
+        if (q != here && (ms == 0 || ms == 2 || ms == 3 || ms > 5)) {
+            std::optional<ObjectId> holder;
+            if (auto r = c.snap.reserved.find(q); r != c.snap.reserved.end() && r->second != o.id)
+                holder = r->second;
+            if (!step_blocked(c.snap, o.id, ship, q, point_cell(ship.path.back()))) {
+                ship.stalled = 0.0F;
+                ship.blocked = 0.0F;
+                ship.move_state = 5;
+                ship.between = true;
+            } else {
+                ship.blocked += c.dt;
+                ship.stalled += c.dt;
+                ship.move_state = ship.stalled < 2.0F ? 3 : 0;
+                // A holder the ship may run into (its ram target) never
+                // blocks, so a blocked ship with a holder was blocked by it.
+                if (holder)
+                    c.out.blocked.push_back({o.id, q, c.snap.standing.contains(*holder),
+                                             c.no_route.contains(*holder), *holder});
+                else
+                    c.out.blocked.push_back({o.id, q, false, false, 0});
+                if (!ship.between) note_goal(c, o.id, ship, here);
+                return;
+            }
+        }
+        const bool on_point = rx == px && ry == py;
+        const std::uint32_t h = on_point ? heading_of(ship) : direction_toward({o.x, o.y}, p);
+        gather_way(c, index, o, ship);
+
+        const std::int64_t t = std::int64_t{ship.way_rest} + ship.way;
+        std::int64_t pixels = 0;
+        if (std::llabs(t) < 3000) {
+            ship.way_rest = clamp_i32(t);
+        } else {
+            const std::int64_t unit = h % 2 == 0 ? 6000 : 9000;
+            pixels = t / unit;
+            ship.way_rest = clamp_i32(t % unit);
+        }
+        if (pixels != 0) {
+            const auto [sx, sy] = step_of[h];
+            std::int32_t nx = toward(rx, sx * pixels, px);
+            std::int32_t ny = toward(ry, sy * pixels, py);
+            if (h == 0 || h == 4) ny = py;
+            o.x = static_cast<float>(nx);
+            o.y = static_cast<float>(ny);
+            c.out.ships_moved = true;
+        }
+
+        bool arrived = false;
+        if (ship.between && here == ship.entering) {
+            ship.between = false;
+            c.out.arrivals.push_back({o.id, here});
+            ship.ahead.reset();
+            if (ship.goal == here) c.out.goal_notices.push_back({o.id, here});
+            arrived = true;
+        }
+        if (!ship.between && !ship.ahead) {
+            const CellXY last = point_cell(ship.path.back());
+            bool stop = last == here || ship.path.size() == 1 || (arrived && ship.goal == here);
+            if (!stop) {
+                const CellXY second = point_cell(ship.path[1]);
+                if (second != here && step_blocked(c.snap, o.id, ship, second, last)) stop = true;
+            }
+            if (stop) {
+                if (ship.move_state != 4) {
+                    ship.move_state = 4;
+                    brake_against(ship, round_half_away<std::int32_t>(o.x),
+                                  round_half_away<std::int32_t>(o.y), here);
+                }
+                if (!arrived && !ship.between) note_goal(c, o.id, ship, here);
+            }
+        }
+        if (round_half_away<std::int32_t>(o.x) == px && round_half_away<std::int32_t>(o.y) == py) {
+            ship.path.pop_front();
+            ship.between = true;
+            if (ship.path.empty()) {
+                ship.move_state = 0;
+                ship.way = 0;
+                ship.ahead.reset();
+                return;
+            }
+            ship.move_state = 3;
+            const PointXY next = ship.path.front();
+            const float dx = next.first - o.x;
+            const float dy = next.second - o.y;
+            if (std::sqrt(dx * dx + dy * dy) > 0.5F) {
+                const std::uint32_t d = direction_toward({o.x, o.y}, next);
+                const std::uint32_t heading = heading_of(ship);
+                if (d != heading) {
+                    const bool beside = d == (heading + 1) % 8 || d == (heading + 7) % 8;
+                    if (!(beside && ship.way != 0)) return;
+                    ship.heading = d;
+                }
+            }
+        }
+    }
+}
+
+void sail_ship(const Context& c, std::size_t index) {
+    Object& o = c.scene.objects[index];
+    Ship& ship = *o.ship;
+    right_of_way(c, o, ship);
+    if (o.combat && o.combat->stone_len != 0) return;
+    if (c.snap.busy.contains(o.id)) {
+        ship.way = 0;
+        return;
+    }
+    if (turn(c, o, ship)) return;
+    if (ship.move_state == 2) {
+        ship.move_state = ship.path.empty() ? 0 : 3;
+        ship.between = true;
+    }
+    if (ship.path.empty()) {
+        const bool unloading = ship.task && ship.move_state == 6 &&
+                               std::holds_alternative<Task::Gather>(ship.task->value) &&
+                               std::holds_alternative<GatherPhase::Unloading>(
+                                   std::get<Task::Gather>(ship.task->value).phase.value);
+        if (!unloading) ship.move_state = 0;
+        return;
+    }
+    const PointXY p = ship.path.front();
+    const bool in_own_cell = point_cell(p) == position_cell(o);
+    const bool centre = is_cell_centre(p);
+    if (in_own_cell && ((!centre && ship.path.size() == 1) ||
+                        (centre && !is_cell_centre({o.x, o.y}) && ship.way == 0))) {
+        slide(c, o, ship);
+        return;
+    }
+    sail(c, index);
+}
+
+} // namespace
+
+std::int32_t wind_factor(std::uint32_t strength, std::uint32_t direction, std::uint64_t heading) {
+    std::int64_t a =
+        std::llabs(std::int64_t{direction % 8} - static_cast<std::int64_t>(heading % 8));
+    if (a >= 5) a = 8 - a;
+    return wind_percent[std::min<std::uint32_t>(strength, 10)][static_cast<std::size_t>(a)];
+}
+
+std::uint32_t direction_toward(PointXY from, PointXY to) {
+    const float dx = to.first - from.first;
+    const float dy = to.second - from.second;
+    const float eighths = std::atan2(-dy, dx) / (std::numbers::pi_v<float> / 4.0F);
+    const std::int32_t d = round_half_away<std::int32_t>(eighths);
+    return static_cast<std::uint32_t>(((d % 8) + 8) % 8);
+}
+
+bool is_cell_centre(PointXY p) {
+    auto off = [](float v) {
+        float m = std::fmod(v, 64.0F);
+        if (m < 0.0F) m += 64.0F;
+        return std::fabs(m - 32.0F) < 0.5F;
+    };
+    return off(p.first) && off(p.second);
+}
+
+void sail_ships(Scene& scene, float dt, std::uint32_t steps) {
+    scene.tick.sailed = SailLists{};
+    ManoeuvreSnapshot snap = manoeuvre_snapshot(scene);
+    std::set<ObjectId> no_route;
+    for (const Object& o : scene.objects)
+        if (o.ship && o.ship->path.empty()) no_route.insert(o.id);
+    std::vector<SidePair> played;
+    if (scene.has_human()) played.emplace_back(scene.sides.human.nation, scene.sides.human.player);
+    for (const Seat& seat : scene.sides.seats)
+        played.emplace_back(seat.descriptor.nation, seat.descriptor.player);
+    const Context c{scene, snap, no_route, played, scene.tick.sailed, dt, steps};
+    // Sailing adds and removes no objects, so the indices stay good.
+    for (std::size_t i = 0; i < scene.objects.size(); ++i)
+        if (scene.objects[i].ship) sail_ship(c, i);
+    scene.tick.sailed.hazard_cells = std::move(snap.noted);
+    scene.tick.sailed.blockages = std::move(snap.blockages);
+}
+
+} // namespace saltmarch

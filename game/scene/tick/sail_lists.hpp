@@ -1,0 +1,47 @@
+#pragma once
+// What the ships' moves of one tick call leave for the end of the tick: the
+// hazard cells entered, the blockages, the cells reached and the ships held
+// up. Live only: filled by the sailing and emptied by the step after it.
+
+#include "game/scene/geometry.hpp"
+#include "game/scene/ids.hpp"
+
+#include <vector>
+
+namespace saltmarch {
+
+struct Blockage {
+    ObjectId occupant = 0;
+    ObjectId ship = 0;
+    // The blocked ship's `waited` when the blockage was noted.
+    float waited = 0.0F;
+    bool operator==(const Blockage&) const = default;
+};
+
+struct ShipCell {
+    ObjectId ship = 0;
+    CellXY cell{};
+    bool operator==(const ShipCell&) const = default;
+};
+
+struct BlockedShip {
+    ObjectId ship = 0;
+    CellXY cell{};
+    bool blocker_still = false;
+    bool blocker_without_route = false;
+    // 0 for a cell barred by a hazard.
+    ObjectId blocker = 0;
+    bool operator==(const BlockedShip&) const = default;
+};
+
+struct SailLists {
+    std::vector<CellXY> hazard_cells;
+    std::vector<Blockage> blockages;
+    std::vector<ShipCell> arrivals;
+    std::vector<ShipCell> goal_notices;
+    std::vector<BlockedShip> blocked;
+    bool ships_moved = false;
+    bool operator==(const SailLists&) const = default;
+};
+
+} // namespace saltmarch

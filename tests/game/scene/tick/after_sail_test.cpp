@@ -1,0 +1,192 @@
+// The end of the tick on hand-made seas: chests taken on arrival, held-up
+// ships giving up or sent to a free cell, the replanning around ships and
+// its remembered cells, and the sort.
+
+#include "game/assets/game_data.hpp"
+#include "game/scene/rng.hpp"
+#include "game/scene/sprites.hpp"
+#include "game/scene/tick/after_sail.hpp"
+#include "game/scene/tick/replan.hpp"
+#include "tests/game/scene/tick/open_sea.hpp"
+
+#include <gtest/gtest.h>
+
+namespace saltmarch {
+namespace {
+
+struct End : Sea {
+    GameData data{};
+    SpriteTables sprites{};
+    void run(float dt = 0.04F) { after_sailing(scene, dt, data, sprites); }
+};
+
+TEST(AfterSailing, ChestsAreTakenOnce) {
+    End end;
+    end.ship(greek, {3, 3});
+    end.ship(greek, {3, 3});
+    end.ship(persian, {5, 5});
+    end.scene.combat.chests[40] = Chest{.cell = {3, 3}, .value = 25, .state = 2};
+    end.scene.combat.chests[41] = Chest{.cell = {5, 5}, .value = 7, .state = 4};
+    end.scene.combat.chests[42] = Chest{.cell = {5, 5}, .value = 9, .state = 1};
+    end.scene.sides.amber = 100;
+    end.scene.tick.sailed.arrivals = {{1, {3, 3}}, {2, {3, 3}}, {3, {5, 5}}};
+    std::uint32_t gulls = end.scene.tick.gull_rng;
+    const std::uint32_t sound = draw(gulls) % 3;
+    end.run();
+    EXPECT_EQ(end.scene.sides.amber, 125U);
+    EXPECT_EQ(end.scene.sides.stats.amber_earned, 25U);
+    EXPECT_EQ(end.scene.tick.gull_rng, gulls);
+    ASSERT_EQ(end.scene.tick.sound_events.size(), 1U);
+    const char* names[] = {"piw1a", "piw3a", "piw4a"};
+    EXPECT_EQ(end.scene.tick.sound_events[0], (SoundEvent{names[sound], 224.0F, 224.0F}));
+    const Chest& taken = end.scene.combat.chests.at(40);
+    EXPECT_TRUE(taken.hurried);
+    EXPECT_EQ(taken.state, 3);
+    // The finished chest stays; the Persian ship takes the next one for its
+    // side's purse.
+    EXPECT_EQ(end.scene.combat.chests.at(41).state, 4);
+    EXPECT_FALSE(end.scene.combat.chests.at(41).hurried);
+    EXPECT_EQ(end.scene.combat.chests.at(42).state, 3);
+    EXPECT_EQ(end.scene.sides.purses.at(persian).first, 9U);
+}
+
+TEST(AfterSailing, IdleShipStuckForSixSecondsGivesUp) {
+    End end;
+    Object& o = end.ship(greek, {2, 2});
+    o.ship->path = {{224.0F, 160.0F}, {288.0F, 160.0F}};
+    o.ship->waited = 6.0F;
+    o.ship->stalled = 3.0F;
+    o.ship->blocked = 3.0F;
+    end.ship(persian, {3, 2});
+    end.scene.tick.sailed.blocked = {{1, {3, 2}, false, true, 2}};
+    const std::uint32_t rng = end.scene.tick.rng;
+    end.run();
+    const Ship& s = *end.at(0).ship;
+    EXPECT_TRUE(s.path.empty());
+    EXPECT_EQ(s.waited, 0.0F);
+    EXPECT_EQ(s.stalled, 0.0F);
+    EXPECT_EQ(s.blocked, 0.0F);
+    EXPECT_EQ(end.scene.tick.rng, rng);
+}
+
+TEST(AfterSailing, TakenGoalIsSwappedForTheNearestFreeRingCell) {
+    End end;
+    Object& o = end.ship(greek, {2, 5});
+    o.ship->path = {{224.0F, 352.0F}, {288.0F, 352.0F}, {352.0F, 352.0F}};
+    o.ship->task = Task{Task::Attack{}};
+    end.ship(persian, {5, 5});
+    end.ship(persian, {4, 5});
+    end.scene.tick.sailed.blocked = {{1, {5, 5}, false, true, 2}};
+    end.run();
+    const Ship& s = *end.at(0).ship;
+    ASSERT_FALSE(s.path.empty());
+    // Ring 1 around (5, 5) without (4, 5): (4, 4) and (4, 6) are nearest.
+    EXPECT_EQ(s.path.back(), (PointXY{288.0F, 288.0F}));
+    EXPECT_EQ(s.blocked, 0.0F);
+}
+
+TEST(AfterSailing, ObjectOrderKeptWithoutMoves) {
+    End end;
+    end.ship(greek, {2, 6});
+    end.ship(greek, {2, 1});
+    end.run();
+    EXPECT_EQ(end.at(0).id, 1U);
+    end.scene.tick.sailed.ships_moved = true;
+    end.run();
+    EXPECT_EQ(end.at(0).id, 2U);
+}
+
+TEST(Replan, DetourRule) {
+    struct Row {
+        std::int64_t a, b;
+        bool taken;
+    };
+    const Row rows[] = {{13, 7, true},  {31, 11, false}, {9, 9, true},    {10, 5, true},
+                        {16, 8, false}, {20, 13, true},  {21, 10, false}, {40, 25, true},
+                        {4, 0, true},   {9, 0, false}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(::testing::Message() << r.a << " " << r.b);
+        EXPECT_EQ(detour_worth(r.a, r.b), r.taken);
+    }
+}
+
+TEST(Replan, YieldingByPriority) {
+    // A ship of priority 50 puts nobody on the yield list: the standing ship
+    // ahead is an obstacle and remembered.
+    End end;
+    Object& o = end.ship(greek, {1, 5});
+    o.ship->priority = 50;
+    end.ship(greek, {3, 5}).ship->priority = 10;
+    auto route = replan_around_ships(end.scene, 0, 352.0F, 352.0F);
+    ASSERT_TRUE(route.has_value());
+    EXPECT_EQ(end.at(0).ship->remembered, (std::vector<CellXY>{{3, 5}}));
+    for (const PointXY& p : *route)
+        EXPECT_NE(cell_of(p.first) * 100 + cell_of(p.second), 305);
+
+    // At 51 the standing low-priority ship yields: nothing remembered, and
+    // the direct route through its cell is taken.
+    End high;
+    high.ship(greek, {1, 5}).ship->priority = 51;
+    high.ship(greek, {3, 5}).ship->priority = 10;
+    auto direct = replan_around_ships(high.scene, 0, 352.0F, 352.0F);
+    ASSERT_TRUE(direct.has_value());
+    EXPECT_TRUE(high.at(0).ship->remembered.empty());
+    EXPECT_EQ(direct->size(), 4U);
+}
+
+TEST(Replan, EqualPriorityYieldsToTheSmallerId) {
+    End end;
+    end.ship(greek, {1, 5}).ship->priority = 60;
+    end.ship(greek, {3, 5}).ship->priority = 60;
+    replan_around_ships(end.scene, 0, 352.0F, 352.0F);
+    EXPECT_TRUE(end.at(0).ship->remembered.empty());
+    replan_around_ships(end.scene, 1, 32.0F, 352.0F);
+    EXPECT_EQ(end.at(1).ship->remembered, (std::vector<CellXY>{{1, 5}}));
+}
+
+TEST(Replan, ForgetsCellsNobodyHolds) {
+    End end;
+    Object& o = end.ship(greek, {1, 5});
+    o.ship->remembered = {{7, 7}, {9, 9}};
+    end.ship(persian, {9, 9});
+    replan_around_ships(end.scene, 0, 352.0F, 352.0F);
+    // (9, 9) is four cells away, so no obstacle, but it is still held.
+    EXPECT_EQ(end.at(0).ship->remembered, (std::vector<CellXY>{{9, 9}}));
+}
+
+TEST(Replan, ImpatienceDrawsAndPlansAroundStandingShipsOnly) {
+    End end;
+    Object& o = end.ship(greek, {1, 5});
+    o.ship->waited = 80 * 0.04F + 0.001F;
+    Object& moving = end.ship(greek, {2, 5});
+    moving.ship->path = {{160.0F, 416.0F}};
+    moving.ship->stalled = 1.0F;
+    end.ship(greek, {2, 4});
+    std::uint32_t rng = end.scene.tick.rng;
+    draw(rng);
+    replan_around_ships(end.scene, 0, 352.0F, 352.0F);
+    EXPECT_EQ(end.scene.tick.rng, rng);
+    // The stalled mover does not count as moving, so both are obstacles.
+    EXPECT_EQ(end.at(0).ship->remembered, (std::vector<CellXY>{{2, 5}, {2, 4}}));
+
+    End patient;
+    Object& p = patient.ship(greek, {1, 5});
+    p.ship->waited = 50 * 0.04F;
+    const std::uint32_t before = patient.scene.tick.rng;
+    replan_around_ships(patient.scene, 0, 352.0F, 352.0F);
+    EXPECT_EQ(patient.scene.tick.rng, before);
+}
+
+TEST(Replan, FreeCellOnRing) {
+    Sea sea;
+    const std::set<CellXY> occupied{{4, 4}, {5, 4}};
+    RingSearch search{{5, 5}, sea_view(sea.scene), false, &occupied, {400.0F, 200.0F}};
+    EXPECT_EQ(free_cell_on_ring(search, 1), (CellXY{6, 4}));
+    EXPECT_EQ(free_cell_on_ring(search, 0), (CellXY{5, 5}));
+    RingSearch corner{{0, 0}, sea_view(sea.scene), false, &occupied, {0.0F, 0.0F}};
+    EXPECT_EQ(free_cell_on_ring(corner, 1), (CellXY{1, 0}));
+    EXPECT_EQ(free_cell_on_ring(corner, 12), std::nullopt);
+}
+
+} // namespace
+} // namespace saltmarch

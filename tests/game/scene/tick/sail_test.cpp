@@ -1,0 +1,355 @@
+// The sailing phase on small hand-made seas: right of way, turning, way and
+// travel in 1/6000 pixel, braking, cell claims and the lists handed to the
+// end of the tick.
+
+#include "game/scene/movement/manoeuvre.hpp"
+#include "game/scene/movement/route_request.hpp"
+#include "game/scene/rng.hpp"
+#include "game/scene/tick/sail.hpp"
+#include "tests/game/scene/tick/open_sea.hpp"
+
+#include <gtest/gtest.h>
+
+namespace saltmarch {
+namespace {
+
+TEST(Sailing, WindFactorTable) {
+    struct Row {
+        std::uint32_t strength, direction;
+        std::uint64_t heading;
+        std::int32_t percent;
+    };
+    const Row rows[] = {
+        {9, 3, 3, 120},  {9, 3, 7, 40},   {9, 0, 6, 80},  {0, 5, 1, 60},
+        {2, 0, 4, 60},   {10, 2, 2, 125}, {10, 2, 6, 62}, {10, 0, 5, 46},
+        {15, 0, 0, 125}, {5, 7, 0, 77},   {3, 1, 4, 60},  {8, 4, 0, 43},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(::testing::Message() << r.strength << " " << r.direction << " " << r.heading);
+        EXPECT_EQ(wind_factor(r.strength, r.direction, r.heading), r.percent);
+    }
+}
+
+TEST(Sailing, DirectionsAndCentres) {
+    const PointXY o{100.0F, 100.0F};
+    EXPECT_EQ(direction_toward(o, {200.0F, 100.0F}), 0U);
+    EXPECT_EQ(direction_toward(o, {200.0F, 0.0F}), 1U);
+    EXPECT_EQ(direction_toward(o, {100.0F, 0.0F}), 2U);
+    EXPECT_EQ(direction_toward(o, {0.0F, 100.0F}), 4U);
+    EXPECT_EQ(direction_toward(o, {0.0F, 200.0F}), 5U);
+    EXPECT_EQ(direction_toward(o, {100.0F, 200.0F}), 6U);
+    EXPECT_EQ(direction_toward(o, {200.0F, 200.0F}), 7U);
+    // Just below half an eighth stays east; the half itself rounds away.
+    EXPECT_EQ(direction_toward(o, {200.0F, 100.0F - 41.0F}), 0U);
+    EXPECT_TRUE(is_cell_centre({32.0F, 96.4F}));
+    EXPECT_TRUE(is_cell_centre({-32.0F, -96.0F}));
+    EXPECT_FALSE(is_cell_centre({32.5F, 32.0F}));
+    EXPECT_FALSE(is_cell_centre({0.0F, 32.0F}));
+}
+
+TEST(Sailing, WayRestTurnsIntoPixels) {
+    struct Row {
+        std::int32_t rest;
+        PointXY point;
+        std::uint64_t heading;
+        PointXY after;
+        std::int32_t kept;
+    };
+    const Row rows[] = {
+        {5999, {224.0F, 160.0F}, 0, {160.0F, 160.0F}, 5999},
+        {6000, {224.0F, 160.0F}, 0, {161.0F, 160.0F}, 0},
+        {2999, {224.0F, 160.0F}, 0, {160.0F, 160.0F}, 2999},
+        {13000, {160.0F, 96.0F}, 2, {160.0F, 158.0F}, 1000},
+        {8999, {224.0F, 96.0F}, 1, {160.0F, 160.0F}, 8999},
+        {9000, {224.0F, 96.0F}, 1, {161.0F, 159.0F}, 0},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.rest);
+        Sea sea;
+        Ship& s = sea.under_way({2, 2}, r.point, r.heading);
+        s.way_rest = r.rest;
+        sail_ships(sea.scene, 0.04F, 1);
+        const Object& o = sea.at(0);
+        EXPECT_EQ(o.x, r.after.first);
+        EXPECT_EQ(o.y, r.after.second);
+        EXPECT_EQ(o.ship->way_rest, r.kept);
+        EXPECT_EQ(o.ship->way, 0);
+        EXPECT_EQ(sea.scene.tick.sailed.ships_moved, (r.after != PointXY{160.0F, 160.0F}));
+    }
+}
+
+TEST(Sailing, TopSpeedByWindAndHero) {
+    // Strength 9 from astern (direction = heading) gives 120 %, head-on 40 %;
+    // hero 3 aboard sails at 100 % in any wind.
+    struct Row {
+        std::uint32_t direction;
+        bool hero;
+        std::int32_t percent;
+    };
+    for (const Row r : {Row{0, false, 120}, Row{4, false, 40}, Row{4, true, 100}}) {
+        Sea sea;
+        Ship& s = sea.under_way({2, 2}, {600.0F, 160.0F}, 0);
+        s.heroes = r.hero ? std::vector<std::uint8_t>{3} : std::vector<std::uint8_t>{};
+        s.accel = 1'000'000;
+        sea.scene.combat.wind.strength = 9;
+        sea.scene.combat.wind.direction = r.direction;
+        const std::int32_t top = ship_speed(sea.scene, 0);
+        ASSERT_GT(top, 0);
+        sail_ships(sea.scene, 0.04F, 1);
+        EXPECT_EQ(sea.at(0).ship->way, top * r.percent / 100);
+    }
+}
+
+TEST(Sailing, TurningTakesSubHeadingSteps) {
+    struct Row {
+        std::uint64_t face;
+        int calls;
+    };
+    for (const Row r : {Row{4, 12}, Row{5, 9}, Row{1, 3}}) {
+        SCOPED_TRACE(r.face);
+        Sea sea;
+        Object& o = sea.ship(greek, {3, 3});
+        o.ship->face = r.face;
+        int calls = 0;
+        while (sea.at(0).ship->heading != r.face || sea.at(0).ship->rotation) {
+            sail_ships(sea.scene, 0.12F, 0);
+            ASSERT_LE(++calls, 24);
+        }
+        EXPECT_EQ(calls, r.calls);
+        EXPECT_EQ(sea.at(0).ship->turn_clock, 0.0F);
+    }
+}
+
+TEST(Sailing, TurnTowardFarPointHoldsTheShip) {
+    Sea sea;
+    Object& o = sea.ship(greek, {3, 3});
+    o.ship->path = {{288.0F, 224.0F}, {352.0F, 224.0F}};
+    o.ship->heading = 2;
+    sail_ships(sea.scene, 0.04F, 1);
+    const Object& after = sea.at(0);
+    EXPECT_EQ(after.ship->move_state, 2);
+    EXPECT_EQ(after.x, 224.0F);
+    EXPECT_EQ(after.ship->rotation, std::uint8_t{6});
+    // Six sub-headings clockwise later it heads east, ready to set off.
+    for (int k = 0; k < 6; ++k)
+        sail_ships(sea.scene, 0.12F, 0);
+    EXPECT_EQ(sea.at(0).ship->heading, 0U);
+    EXPECT_EQ(sea.at(0).ship->rotation, std::nullopt);
+    EXPECT_EQ(sea.at(0).ship->move_state, 3);
+    EXPECT_EQ(sea.at(0).x, 224.0F);
+    sail_ships(sea.scene, 0.04F, 1);
+    EXPECT_EQ(sea.at(0).ship->move_state, 5);
+    EXPECT_EQ(sea.at(0).ship->entering, (CellXY{4, 3}));
+}
+
+TEST(Sailing, RightOfWayFromTask) {
+    Sea sea;
+    Object& repair = sea.ship(greek, {1, 1});
+    repair.ship->task = Task{Task::Repair{}};
+    Object& kept = sea.ship(greek, {5, 5});
+    kept.ship->task = Task{Task::Repair{}};
+    kept.ship->order_tag = 6;
+    kept.ship->patience = 45;
+    kept.ship->priority = 99;
+    Object& take = sea.ship(greek, {7, 7});
+    take.ship->task = Task{Task::Take{}};
+    Object& idle = sea.ship(greek, {8, 1});
+    idle.ship->order_tag = 9;
+    sail_ships(sea.scene, 0.04F, 1);
+    EXPECT_EQ(sea.at(0).ship->order_tag, 6);
+    EXPECT_EQ(sea.at(0).ship->priority, 80);
+    EXPECT_EQ(sea.at(0).ship->patience, 5);
+    EXPECT_EQ(sea.at(1).ship->patience, 45);
+    EXPECT_EQ(sea.at(1).ship->priority, 99);
+    // The human side plays, so its Take task gets no right of way.
+    EXPECT_EQ(sea.at(2).ship->order_tag, 12);
+    EXPECT_EQ(sea.at(2).ship->priority, 0);
+    EXPECT_EQ(sea.at(3).ship->order_tag, 0);
+}
+
+TEST(Sailing, StoneAndHeldShips) {
+    Sea sea;
+    Ship& stone = sea.under_way({2, 2}, {224.0F, 160.0F}, 0);
+    stone.way = 9000;
+    sea.at(0).combat->stone_len = 40;
+    Ship& held = sea.under_way({5, 5}, {416.0F, 352.0F}, 0);
+    held.way = 9000;
+    held.grapple = Grapple{};
+    sail_ships(sea.scene, 0.04F, 2);
+    EXPECT_EQ(sea.at(0).x, 160.0F);
+    EXPECT_EQ(sea.at(0).ship->path.size(), 1U);
+    EXPECT_EQ(sea.at(0).ship->way, 9000);
+    EXPECT_EQ(sea.at(1).x, 352.0F);
+    EXPECT_EQ(sea.at(1).ship->way, 0);
+}
+
+TEST(Sailing, BlockedByAStandingShip) {
+    Sea sea;
+    Object& mover = sea.ship(greek, {2, 2});
+    mover.ship->path = {{224.0F, 160.0F}, {288.0F, 160.0F}};
+    mover.ship->move_state = 3;
+    sea.ship(greek, {3, 2});
+    sail_ships(sea.scene, 0.04F, 1);
+    const Ship& s = *sea.at(0).ship;
+    EXPECT_EQ(s.move_state, 3);
+    EXPECT_FLOAT_EQ(s.blocked, 0.04F);
+    EXPECT_FLOAT_EQ(s.stalled, 0.04F);
+    // The blocker stands: 0.04, and 0.04 more as (3, 2) is not the goal.
+    EXPECT_FLOAT_EQ(s.waited, 0.08F);
+    const SailLists& lists = sea.scene.tick.sailed;
+    ASSERT_EQ(lists.blocked.size(), 1U);
+    EXPECT_EQ(lists.blocked[0], (BlockedShip{1, {3, 2}, true, true, 2}));
+    ASSERT_EQ(lists.blockages.size(), 1U);
+    EXPECT_EQ(lists.blockages[0], (Blockage{2, 1, 0.0F}));
+    EXPECT_EQ(sea.at(0).x, 160.0F);
+}
+
+TEST(Sailing, BlockedAtTheGoalGainsLessWaiting) {
+    Sea sea;
+    Object& mover = sea.ship(greek, {2, 2});
+    mover.ship->path = {{224.0F, 160.0F}};
+    mover.ship->move_state = 3;
+    Object& other = sea.ship(greek, {3, 2});
+    other.ship->path = {{224.0F, 224.0F}};
+    other.ship->heading = 6;
+    sail_ships(sea.scene, 0.04F, 1);
+    // A moving blocker on the goal cell: no waiting from either rule.
+    EXPECT_FLOAT_EQ(sea.at(0).ship->waited, 0.0F);
+    EXPECT_EQ(sea.scene.tick.sailed.blockages.size(), 0U);
+}
+
+TEST(Sailing, SailsAcrossCellsAndStops) {
+    Sea sea;
+    Object& o = sea.ship(greek, {1, 4}, 1);
+    o.ship->path = {{160.0F, 288.0F}, {224.0F, 288.0F}, {288.0F, 288.0F}};
+    o.ship->move_state = 3;
+    o.ship->goal = CellXY{4, 4};
+    std::vector<ShipCell> arrivals;
+    std::uint32_t steps = 0;
+    std::int32_t top_way = 0;
+    while (!sea.at(0).ship->path.empty()) {
+        sail_ships(sea.scene, 0.04F, 1);
+        for (const ShipCell& a : sea.scene.tick.sailed.arrivals)
+            arrivals.push_back(a);
+        top_way = std::max(top_way, sea.at(0).ship->way);
+        ASSERT_LT(++steps, 2000U);
+    }
+    const Object& end = sea.at(0);
+    EXPECT_EQ(end.x, 288.0F);
+    EXPECT_EQ(end.y, 288.0F);
+    EXPECT_EQ(end.ship->move_state, 0);
+    EXPECT_EQ(end.ship->way, 0);
+    EXPECT_GT(top_way, 0);
+    EXPECT_EQ(arrivals, (std::vector<ShipCell>{{1, {2, 4}}, {1, {3, 4}}, {1, {4, 4}}}));
+    // The scene's generator is never drawn by sailing.
+    EXPECT_EQ(sea.scene.tick.rng, initial_scene_rng);
+}
+
+TEST(Sailing, NoFixedStepNoMove) {
+    Sea sea;
+    Ship& s = sea.under_way({2, 2}, {224.0F, 160.0F}, 0);
+    s.way_rest = 60000;
+    s.face = 2;
+    sail_ships(sea.scene, 0.04F, 0);
+    EXPECT_EQ(sea.at(0).x, 160.0F);
+    EXPECT_EQ(sea.at(0).ship->way_rest, 60000);
+}
+
+TEST(Sailing, HazardBarsOrIsNoted) {
+    struct Row {
+        std::uint32_t reef_class;
+        bool hero0;
+        bool enters;
+    };
+    for (const Row r : {Row{601, true, false}, Row{602, false, false}, Row{602, true, true}}) {
+        SCOPED_TRACE(r.reef_class);
+        Sea sea;
+        Object& o = sea.ship(greek, {2, 2});
+        o.ship->path = {{224.0F, 160.0F}, {288.0F, 160.0F}};
+        o.ship->move_state = 3;
+        if (r.hero0) o.ship->heroes = {0};
+        Object& reef = sea.add(ObjectKind{ObjectKind::Reef{r.reef_class}}, r.reef_class,
+                               std::nullopt, {6, 6}, false);
+        reef.record.fields = {r.reef_class, 0, 0, 0, 0, 3, 2};
+        sea.scene.combat.hazards[reef.id] = Hazard{};
+        sail_ships(sea.scene, 0.04F, 1);
+        EXPECT_EQ(sea.at(0).ship->move_state, r.enters ? 5 : 3);
+        const SailLists& lists = sea.scene.tick.sailed;
+        EXPECT_EQ(lists.hazard_cells,
+                  (r.enters ? std::vector<CellXY>{{3, 2}} : std::vector<CellXY>{}));
+        if (!r.enters) {
+            ASSERT_EQ(lists.blocked.size(), 1U);
+            EXPECT_EQ(lists.blocked[0], (BlockedShip{1, {3, 2}, false, false, 0}));
+        }
+    }
+}
+
+TEST(Sailing, StoppingKeepsATenthOfTopSpeed) {
+    Sea sea;
+    Ship& s = sea.under_way({2, 2}, {224.0F, 160.0F}, 0);
+    const std::int32_t top = ship_speed(sea.scene, 0);
+    s.way = top / 10 + 5;
+    s.move_state = 4;
+    s.brake = -1000;
+    sail_ships(sea.scene, 0.04F, 1);
+    // The brake would take it to a tenth or below: it keeps its way.
+    EXPECT_EQ(sea.at(0).ship->way, top / 10 + 5);
+}
+
+TEST(SetRoute, StartsByTurnOrStraight) {
+    struct Row {
+        std::uint8_t state;
+        std::uint64_t heading;
+        std::optional<std::uint8_t> rotation;
+        CellXY first;
+        std::uint8_t expect;
+        bool between;
+    };
+    const Row rows[] = {
+        {0, 0, std::nullopt, {4, 2}, 2, false},    {0, 0, std::nullopt, {4, 3}, 3, true},
+        {0, 2, std::uint8_t{13}, {2, 3}, 3, true}, {2, 0, std::nullopt, {4, 3}, 3, false},
+        {5, 0, std::nullopt, {4, 2}, 5, false},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(::testing::Message() << int(r.state) << " " << r.first.first);
+        Sea sea;
+        Object& o = sea.ship(greek, {3, 3});
+        o.ship->move_state = r.state;
+        o.ship->heading = r.heading;
+        o.ship->rotation = r.rotation;
+        set_route(sea.scene, 0,
+                  {{cell_centre(r.first.first), cell_centre(r.first.second)}, {32.0F, 32.0F}});
+        EXPECT_EQ(sea.at(0).ship->move_state, r.expect);
+        EXPECT_EQ(sea.at(0).ship->between, r.between);
+        EXPECT_EQ(sea.at(0).ship->goal, (CellXY{0, 0}));
+    }
+}
+
+TEST(SetRoute, SharpTurnUnderWayClaimsOrBrakes) {
+    Sea sea;
+    Object& o = sea.ship(greek, {3, 3});
+    o.ship->move_state = 5;
+    o.ship->heading = 0;
+    o.ship->way = 6000;
+    o.x = 200.0F;
+    set_route(sea.scene, 0, {{224.0F, 160.0F}, {224.0F, 96.0F}});
+    EXPECT_EQ(sea.at(0).ship->move_state, 5);
+    EXPECT_EQ(sea.at(0).ship->ahead, (CellXY{3, 2}));
+    EXPECT_FLOAT_EQ(sea.at(0).ship->waited, 0.0F);
+
+    Sea blocked;
+    Object& b = blocked.ship(greek, {3, 3});
+    b.ship->move_state = 5;
+    b.ship->way = 6000;
+    b.x = 200.0F;
+    blocked.ship(greek, {3, 2});
+    set_route(blocked.scene, 0, {{224.0F, 160.0F}, {224.0F, 96.0F}});
+    const Ship& s = *blocked.at(0).ship;
+    EXPECT_EQ(s.move_state, 4);
+    // 24 pixels to the centre: 6000² / (−6000 × 24).
+    EXPECT_EQ(s.brake, -250);
+    EXPECT_FLOAT_EQ(s.waited, 0.08F);
+}
+
+} // namespace
+} // namespace saltmarch

@@ -1,0 +1,78 @@
+// The two-sides mission for 100,000 fixed steps with orders from both seats
+// every few seconds of game time: moves across the map, stops, patrols and
+// scouting runs. Nothing may fail, and no scene list may grow without bound.
+
+#include "game/scene/orders/order_entry.hpp"
+#include "game/scene/queries.hpp"
+#include "game/scene/rng.hpp"
+#include "game/scene/seats.hpp"
+#include "game/scene/tick/scene_tick.hpp"
+#include "tests/support/determinism.hpp"
+
+#include <gtest/gtest.h>
+
+namespace saltmarch {
+namespace {
+
+constexpr std::uint32_t steps = 100'000;
+
+std::size_t longest_list(const Scene& scene) {
+    std::size_t n = 0;
+    for (const Object& o : scene.objects)
+        if (o.ship) n = std::max({n, o.ship->path.size(), o.ship->remembered.size()});
+    return std::max({n, scene.objects.size(), scene.tick.sound_events.size(),
+                     scene.tick.messages.size(), scene.tick.hazard_wakes.size(),
+                     scene.orders.outbox.size(), scene.combat.sight_points.size(),
+                     scene.combat.shots.size(), scene.combat.sinkings.size(),
+                     scene.tick.sailed.blocked.size(), scene.tick.sailed.arrivals.size()});
+}
+
+TEST(Soak, TwoSidesForAHundredThousandSteps) {
+    static const test::SyntheticGame game;
+    SpriteTables sprites;
+    Scene scene = test::world_scene(game, sprites, "two_sides");
+    const std::size_t objects = scene.objects.size();
+    std::uint32_t orders = 0x5EED;
+    std::size_t longest = 0;
+    const float w = static_cast<float>(scene.width() * 64);
+    const float h = static_cast<float>(scene.height() * 64);
+    for (std::uint32_t step = 0; step < steps; ++step) {
+        if (step % 50 == 0) {
+            for (std::size_t seat = 0; seat < scene.sides.seats.size(); ++seat) {
+                switch_seat(scene, seat);
+                std::vector<ObjectId> own;
+                for (const Object& o : scene.objects)
+                    if (o.ship && scene.is_human(o.owner)) own.push_back(o.id);
+                if (own.empty()) continue;
+                const ObjectId ship =
+                    own[draw_below(orders, static_cast<std::uint32_t>(own.size()))];
+                const float x = static_cast<float>(draw_below(orders, 10000)) / 10000.0F * w;
+                const float y = static_cast<float>(draw_below(orders, 10000)) / 10000.0F * h;
+                Order order;
+                switch (draw_below(orders, 8)) {
+                case 0:
+                    order = Order{Order::Stop{.id = ship}};
+                    break;
+                case 1:
+                    order = Order{Order::Scout{.ship = ship, .x = x, .y = y}};
+                    break;
+                default:
+                    order = Order{Order::Move{.ship = ship, .x = x, .y = y}};
+                    break;
+                }
+                apply_order(scene, order, game.data, sprites);
+            }
+            switch_seat(scene, 0);
+        }
+        scene_tick(scene, tick_seconds, game.data, sprites);
+        scene.tick.sound_events.clear();
+        scene.tick.messages.clear();
+        longest = std::max(longest, longest_list(scene));
+    }
+    EXPECT_EQ(scene.tick.ticks, steps);
+    EXPECT_LE(scene.objects.size(), objects);
+    EXPECT_LT(longest, 1000U);
+}
+
+} // namespace
+} // namespace saltmarch
