@@ -61,19 +61,26 @@ std::optional<std::string_view> site_rules(const Scene&, std::uint32_t, std::uin
     return "There is no room there";
 }
 
-// pending: flyers
-void respawn_flyers(Scene&, float, const GameData&, SpriteTables&) {}
-
-// pending: sirens and gorgons
-std::optional<GorgonBase> setup_gorgon(Scene&, std::size_t, std::uint32_t) {
-    return std::nullopt;
-}
-
 // pending: castles
 void refresh_castles(Scene&, const GameData&, SpriteTables&) {}
 
-// pending: walkers
-void refresh_lairs(Scene&) {}
+// pending: sirens
+void siren_step(Scene&, ObjectId, const GameData&, SpriteTables&) {}
+
+// pending: summoned hazards
+void summon_hazard(Scene&, SpellKind, CellXY, SidePair, std::uint32_t, const GameData&,
+                   SpriteTables&) {}
+
+// pending: land regions
+std::vector<std::uint32_t> land_region_labels(const Scene&) {
+    return {};
+}
+
+// pending: frame sets
+std::shared_ptr<const std::vector<MaskImage>> load_frame_set(const GameData&, SpriteTables&,
+                                                             const std::string&) {
+    return nullptr;
+}
 
 std::vector<CellXY> caster_effect_cells(const Scene&) {
     return {};

@@ -7,6 +7,7 @@
 #include "game/scene/combat/firepower.hpp"
 #include "game/scene/combat/shots.hpp"
 #include "game/scene/combat/strikes.hpp"
+#include "game/scene/creatures/gorgon_hits.hpp"
 #include "game/scene/destruction.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/queries.hpp"

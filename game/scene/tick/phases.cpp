@@ -1,6 +1,14 @@
 #include "game/scene/tick/phases.hpp"
 
+#include "game/scene/creatures/flyer_step.hpp"
+#include "game/scene/creatures/gorgon.hpp"
+#include "game/scene/creatures/lairs.hpp"
+#include "game/scene/creatures/walker_tick.hpp"
 #include "game/scene/movement/group_orders.hpp"
+#include "game/scene/pending.hpp"
+
+#include <algorithm>
+#include <vector>
 
 namespace saltmarch {
 
@@ -51,14 +59,33 @@ void step_ship_work(Scene&, const GameData&, SpriteTables&) {}
 // pending: building repairs and fort re-arming
 void step_building_repairs(Scene&, const GameData&, SpriteTables&) {}
 
-// pending: walkers
-void step_walkers(Scene&, const GameData&, SpriteTables&) {}
+void step_walkers(Scene& scene, const GameData& data, SpriteTables& sprites) {
+    walker_tick(scene, data, sprites);
+}
 
-// pending: flyers
-void step_flyers(Scene&, const GameData&, SpriteTables&) {}
+void step_flyers(Scene& scene, const GameData& data, SpriteTables& sprites) {
+    expire_nest_alarms(scene);
+    flyer_tick(scene, data, sprites);
+}
 
-// pending: sirens and gorgons
-void step_sirens_and_gorgons(Scene&, const GameData&, SpriteTables&) {}
+void step_sirens_and_gorgons(Scene& scene, const GameData& data, SpriteTables& sprites) {
+    // Records whose object is gone are dropped first; the others step in
+    // the order of their objects.
+    std::vector<ObjectId> ids;
+    for (const Object& object : scene.objects)
+        if (scene.combat.sirens.contains(object.id) || scene.combat.gorgons.contains(object.id))
+            ids.push_back(object.id);
+    auto listed = [&ids](ObjectId id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); };
+    std::erase_if(scene.combat.sirens, [&](const auto& entry) { return !listed(entry.first); });
+    std::erase_if(scene.combat.gorgons, [&](const auto& entry) { return !listed(entry.first); });
+    for (ObjectId id : ids) {
+        if (scene.combat.sirens.contains(id)) {
+            siren_step(scene, id, data, sprites);
+        } else {
+            gorgon_step(scene, id, data, sprites);
+        }
+    }
+}
 
 // pending: castles
 void step_castles(Scene&, const GameData&, SpriteTables&) {}
@@ -66,8 +93,9 @@ void step_castles(Scene&, const GameData&, SpriteTables&) {}
 // pending: sinkings, wrecks and chests
 void step_sinkings(Scene&, const GameData&, SpriteTables&) {}
 
-// pending: lairs and walker spawning
-void step_lairs(Scene&, const GameData&, SpriteTables&) {}
+void step_lairs(Scene& scene, const GameData& data, SpriteTables& sprites) {
+    lair_tick(scene, data, sprites);
+}
 
 // pending: stone, charmed ships and building spells
 void step_stone_and_charms(Scene&, const GameData&, SpriteTables&) {}
@@ -150,8 +178,13 @@ void step_sea_monsters(Scene&, const TickCall&, const GameData&, SpriteTables&) 
 // pending: lime on ships, fetch tasks and load links
 void step_lime_fetch_and_loads(Scene&, const TickCall&, const GameData&, SpriteTables&) {}
 
-// pending: flyer and walker clean-up
-void clean_up_flyers_and_walkers(Scene&, const TickCall&, const GameData&, SpriteTables&) {}
+void clean_up_flyers_and_walkers(Scene& scene, const TickCall& call, const GameData& data,
+                                 SpriteTables& sprites) {
+    nest_tick(scene, call.dt, data, sprites);
+    clean_up_walkers(scene);
+    // The throws of the tick's walkers leave once the dead are gone.
+    hand_over_walker_throws(scene, data, sprites);
+}
 
 // pending: planks, sails, rocking and deposit regrowth
 void step_planks_sails_and_rocking(Scene&, const TickCall&, const GameData&, SpriteTables&) {}

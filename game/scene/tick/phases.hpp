@@ -43,17 +43,13 @@ void step_fleets(Scene& scene, const GameData& data, SpriteTables& sprites);
 void step_ship_work(Scene& scene, const GameData& data, SpriteTables& sprites);
 // pending: building repairs and fort re-arming
 void step_building_repairs(Scene& scene, const GameData& data, SpriteTables& sprites);
-// pending: walkers
 void step_walkers(Scene& scene, const GameData& data, SpriteTables& sprites);
-// pending: flyers
 void step_flyers(Scene& scene, const GameData& data, SpriteTables& sprites);
-// pending: sirens and gorgons
 void step_sirens_and_gorgons(Scene& scene, const GameData& data, SpriteTables& sprites);
 // pending: castles
 void step_castles(Scene& scene, const GameData& data, SpriteTables& sprites);
 // pending: sinkings, wrecks and chests
 void step_sinkings(Scene& scene, const GameData& data, SpriteTables& sprites);
-// pending: lairs and walker spawning
 void step_lairs(Scene& scene, const GameData& data, SpriteTables& sprites);
 // pending: stone, charmed ships and building spells
 void step_stone_and_charms(Scene& scene, const GameData& data, SpriteTables& sprites);
@@ -119,7 +115,6 @@ void step_sea_monsters(Scene& scene, const TickCall& call, const GameData& data,
 // pending: lime on ships, fetch tasks and load links
 void step_lime_fetch_and_loads(Scene& scene, const TickCall& call, const GameData& data,
                                SpriteTables& sprites);
-// pending: flyer and walker clean-up
 void clean_up_flyers_and_walkers(Scene& scene, const TickCall& call, const GameData& data,
                                  SpriteTables& sprites);
 // pending: planks, sails, rocking and deposit regrowth

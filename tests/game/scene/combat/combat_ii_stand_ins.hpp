@@ -6,6 +6,7 @@
 
 #include "game/scene/combat/combat_ii.hpp"
 #include "game/scene/combat/damage.hpp"
+#include "game/scene/creatures/gorgon_hits.hpp"
 #include "game/scene/rng.hpp"
 
 #include <sstream>
