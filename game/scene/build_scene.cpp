@@ -439,6 +439,8 @@ void setup_nests(Scene& scene, const GameData& data, SpriteTables& sprites) {
         nest.id = object.id;
         nest.left = words >= 10 ? object.word(9) : 0;
         nest.delay = 0.04F * static_cast<float>(ticks);
+        // A countdown already run out: the first flyer comes at once.
+        nest.wait = 0.0F;
         scene.combat.nests.push_back(nest);
     }
     respawn_flyers(scene, 0.0F, data, sprites);

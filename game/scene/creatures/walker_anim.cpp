@@ -46,13 +46,37 @@ std::uint32_t walker_frame_delay(std::uint8_t state) {
     return state < delays.size() ? delays[state] : 2;
 }
 
+std::pair<std::int32_t, std::int32_t> walker_loop(std::uint32_t type, std::uint8_t state,
+                                                  std::uint8_t heading, std::uint8_t turn_to,
+                                                  std::uint64_t step, std::int32_t count) {
+    const WalkerKind& kind = walker_kind(type);
+    std::int32_t first = 0;
+    std::int32_t end = count;
+    if (state == 6) {
+        std::int32_t e = kind.turn_frames;
+        first = e * heading;
+        end = e * turn_to;
+        // A turn from east runs backward from the last frame, a turn to east
+        // ends on it.
+        if (heading == 0 && count - end < end) first = count - 1;
+        if (turn_to == 0 && count - first < first) end = count - 1;
+    } else if (state == 2) {
+        if (step < 2) {
+            end = kind.first_walk_end < 0 ? count : kind.first_walk_end;
+        } else {
+            first = kind.walk_first;
+            end = kind.walk_end < 0 ? count : kind.walk_end;
+        }
+    }
+    return {first, end};
+}
+
 void walker_sprite(Scene& scene, std::size_t index, const GameData& data, SpriteTables& sprites) {
     if (index >= scene.combat.walkers.size()) return;
     Walker& w = scene.combat.walkers[index];
     Object* object = object_by_id(scene.objects, w.id);
     if (object == nullptr) return;
     std::uint32_t type = object->kind.class_id;
-    const WalkerKind& kind = walker_kind(type);
     std::string name;
     if (type != 500 && type != 501 && w.state == 3) {
         std::uint32_t b = draw(w.rng) & 1U;
@@ -68,25 +92,9 @@ void walker_sprite(Scene& scene, std::size_t index, const GameData& data, Sprite
     }
     w.delay = walker_frame_delay(w.state);
     w.drawn = false;
-    w.first = 0;
-    w.end = w.count;
-    if (w.state == 6) {
-        std::int32_t e = kind.turn_frames;
-        w.first = e * w.heading;
-        w.end = e * w.turn_to;
-        // A turn from east runs backward from the last frame, a turn to east
-        // ends on it.
-        if (w.heading == 0 && w.count - w.end < w.end) w.first = w.count - 1;
-        if (w.turn_to == 0 && w.count - w.first < w.first) w.end = w.count - 1;
-    } else if (w.state == 2) {
-        if (w.step < 2) {
-            w.first = 0;
-            w.end = kind.first_walk_end < 0 ? w.count : kind.first_walk_end;
-        } else {
-            w.first = kind.walk_first;
-            w.end = kind.walk_end < 0 ? w.count : kind.walk_end;
-        }
-    }
+    auto [first, end] = walker_loop(type, w.state, w.heading, w.turn_to, w.step, w.count);
+    w.first = first;
+    w.end = end;
     w.frame = w.first;
 }
 

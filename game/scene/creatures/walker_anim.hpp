@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 
 namespace saltmarch {
 
@@ -15,6 +16,11 @@ enum class WalkerSounds : std::uint8_t { Appear, Walk, Attack, Hit, Death };
 
 // Ticks per frame by state.
 std::uint32_t walker_frame_delay(std::uint8_t state);
+
+// The first and end frames of the animation loop.
+std::pair<std::int32_t, std::int32_t> walker_loop(std::uint32_t type, std::uint8_t state,
+                                                  std::uint8_t heading, std::uint8_t turn_to,
+                                                  std::uint64_t step, std::int32_t count);
 
 void walker_sprite(Scene& scene, std::size_t index, const GameData& data, SpriteTables& sprites);
 void walker_animate(Scene& scene, std::size_t index, const GameData& data, SpriteTables& sprites);
