@@ -10,9 +10,6 @@ void refresh_house_picture(Object&, std::uint8_t, const GameData&, SpriteTables&
 // pending: selling buildings
 void set_selling_frames(Object&, const GameData&, SpriteTables&) {}
 
-// pending: flyers
-void flyer_sprite(Scene&, const Flyer&, const GameData&, SpriteTables&) {}
-
 // pending: ship fires
 bool add_fire(Scene& scene, ObjectId ship, std::uint8_t size, const GameData&, SpriteTables&) {
     auto& fires = scene.combat.fires;

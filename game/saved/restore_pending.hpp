@@ -20,9 +20,6 @@ void refresh_house_picture(Object& house, std::uint8_t variant, const GameData& 
 // The take-down picture of a building being sold.
 // pending: selling buildings
 void set_selling_frames(Object& building, const GameData& data, SpriteTables& sprites);
-// The flyer's animation, loaded into its object.
-// pending: flyers
-void flyer_sprite(Scene& scene, const Flyer& flyer, const GameData& data, SpriteTables& sprites);
 // Makes the ship's fire, or refreshes the one it has; false when the fire's
 // picture has no frames and no fire burns.
 // pending: ship fires

@@ -382,6 +382,45 @@ TEST(NestScenario, AnOrphanWithersInAThousandTicks) {
     EXPECT_TRUE(dead);
 }
 
+TEST(NestScenario, AShotNestSendsItsFlyerAfterTheShooterFor3000Ticks) {
+    World w(nest_island(8));
+    const ObjectId nest = w.id_of(69);
+    const ObjectId ship = w.id_of(203);
+    w.tick();
+    const std::uint32_t at = w.scene.tick.ticks;
+    hit_by_shot(w.scene, nest, 1.0F, 0.0F, 4, false, greek, ship, w.game->data, w.sprites);
+    ASSERT_EQ(w.scene.combat.nests[0].hit_at, at);
+    EXPECT_EQ(w.scene.combat.flyers[0].forced, ship);
+    // A blow the nest does not survive raises no alarm.
+    w.scene.combat.nests[0].hit_at.reset();
+    const float hull = object_by_id(w.scene.objects, nest)->combat->hull;
+    nest_alarm(w.scene, nest, hull, std::nullopt);
+    EXPECT_EQ(w.scene.combat.nests[0].hit_at, std::nullopt);
+    w.scene.combat.nests[0].hit_at = at;
+    while (w.scene.tick.ticks < at + 2999)
+        w.tick();
+    EXPECT_TRUE(w.scene.combat.nests[0].hit_at);
+    w.tick();
+    EXPECT_EQ(w.scene.combat.nests[0].hit_at, std::nullopt);
+    ASSERT_FALSE(w.scene.combat.flyers.empty());
+    EXPECT_EQ(w.scene.combat.flyers[0].forced, std::nullopt);
+}
+
+TEST(FlyerDamage, LowersTheHullAndMarksTheHit) {
+    World w(nest_island(8));
+    const Flyer f = w.scene.combat.flyers[0];
+    Object* o = object_by_id(w.scene.objects, f.id);
+    ASSERT_NE(o, nullptr);
+    ASSERT_TRUE(o->combat);
+    const float hull = o->combat->hull;
+    hit_object(w.scene, f.id, 2.0F, greek, true, w.game->data, w.sprites);
+    EXPECT_FLOAT_EQ(object_by_id(w.scene.objects, f.id)->combat->hull, hull - 2.0F);
+    EXPECT_TRUE(w.scene.combat.flyers[0].hit);
+    EXPECT_EQ(w.scene.combat.flyers[0].rng, lcg_step(f.rng)) << "one draw for the hit sound";
+    hit_object(w.scene, f.id, hull * 2.0F, greek, true, w.game->data, w.sprites);
+    EXPECT_EQ(object_by_id(w.scene.objects, f.id)->combat->hull, 0.0F) << "it dies by its own animation";
+}
+
 TEST(HarpyAttack, StrikesTheShipUnlessHeroSevenShieldsIt) {
     for (bool hero : {false, true}) {
         World w(nest_island(6));
