@@ -2,10 +2,10 @@
 
 #include "game/assets/image.hpp"
 #include "game/scene/arms.hpp"
+#include "game/scene/carry.hpp"
 #include "game/scene/creatures/flyer_step.hpp"
 #include "game/scene/creatures/gorgon.hpp"
 #include "game/scene/creatures/lairs.hpp"
-#include "game/scene/carry.hpp"
 #include "game/scene/destruction.hpp"
 #include "game/scene/economy/settlements.hpp"
 #include "game/scene/list_helpers.hpp"

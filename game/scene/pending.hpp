@@ -103,9 +103,8 @@ void summon_hazard(Scene& scene, SpellKind spell, CellXY cell, SidePair side, st
 std::vector<std::uint32_t> land_region_labels(const Scene& scene);
 // The hit masks of a named frame set; none when it does not load.
 // pending: frame sets
-std::shared_ptr<const std::vector<MaskImage>> load_frame_set(const GameData& data,
-                                                             SpriteTables& sprites,
-                                                             const std::string& name);
+std::shared_ptr<const std::vector<MaskImage>>
+load_frame_set(const GameData& data, SpriteTables& sprites, const std::string& name);
 // Whether the pixel lies on the object's current picture.
 // pending: world view hit test
 bool hits_object(const std::vector<Object>& objects, std::size_t index, std::int32_t x,

@@ -286,8 +286,7 @@ void add_creatures(Content& out) {
         // Throwing runs long enough to reach the frame the missile leaves at.
         for (unsigned state = 0; state <= 5; ++state) {
             for (unsigned dir = 0; dir <= 7; ++dir)
-                out.sequence(fmt::format("{}_{}{}", base, state, dir), state == 3 ? 20 : 4, 64,
-                             64);
+                out.sequence(fmt::format("{}_{}{}", base, state, dir), state == 3 ? 20 : 4, 64, 64);
         }
         out.sequence(fmt::format("{}_6", base), 4, 64, 64);
     }

@@ -37,8 +37,8 @@ std::uint8_t wrap8(std::int32_t d) {
 }
 
 bool has_hero(const Object& o, std::uint8_t hero) {
-    return o.ship && std::find(o.ship->heroes.begin(), o.ship->heroes.end(), hero) !=
-                         o.ship->heroes.end();
+    return o.ship &&
+           std::find(o.ship->heroes.begin(), o.ship->heroes.end(), hero) != o.ship->heroes.end();
 }
 
 bool phantom(const Object& o) {
@@ -92,10 +92,14 @@ std::uint8_t other_direction(std::uint8_t d, std::int32_t dx, std::int32_t dy) {
     std::int32_t w = std::abs(dx);
     std::int32_t h = std::abs(dy);
     switch (d) {
-    case 0: return dy < 0 ? 1 : dy > 0 ? 7 : 0;
-    case 4: return dy < 0 ? 3 : dy > 0 ? 5 : 4;
-    case 2: return dx > 0 ? 1 : dx < 0 ? 3 : 2;
-    case 6: return dx > 0 ? 7 : dx < 0 ? 5 : 6;
+    case 0:
+        return dy < 0 ? 1 : dy > 0 ? 7 : 0;
+    case 4:
+        return dy < 0 ? 3 : dy > 0 ? 5 : 4;
+    case 2:
+        return dx > 0 ? 1 : dx < 0 ? 3 : 2;
+    case 6:
+        return dx > 0 ? 7 : dx < 0 ? 5 : 6;
     default:
         if (w == h) return d;
         if (w > h) return dx > 0 ? 0 : 4;
@@ -148,8 +152,10 @@ std::optional<std::vector<PathStep>> attempt(std::int32_t width, std::int32_t he
         const std::int32_t td = circular_distance(t, d_main);
         const std::int32_t tf = circular_distance(t, f);
         std::optional<std::pair<std::uint8_t, std::uint8_t>> legs;
-        if (td <= 1 && td <= tf) legs = std::pair{d_main, f};
-        else if (tf <= 1 && tf < td) legs = std::pair{f, d_main};
+        if (td <= 1 && td <= tf)
+            legs = std::pair{d_main, f};
+        else if (tf <= 1 && tf < td)
+            legs = std::pair{f, d_main};
         if (legs) {
             if (number < 2 && penalty != 0) return std::nullopt;
             auto [first, second] = *legs;
@@ -171,9 +177,8 @@ std::optional<std::vector<PathStep>> attempt(std::int32_t width, std::int32_t he
         const std::uint8_t other = g == d_main ? f : d_main;
         if (r == 0) {
             std::int32_t diff = static_cast<std::int32_t>(g) - static_cast<std::int32_t>(t);
-            r = (diff == -1 || diff == -2 || diff == -3 || diff == 5 || diff == 6 || diff == 7)
-                    ? -1
-                    : 1;
+            r = (diff == -1 || diff == -2 || diff == -3 || diff == 5 || diff == 6 || diff == 7) ? -1
+                                                                                                : 1;
             bool close = (h == 0 && w <= 2) || (w == 0 && h <= 2) || (w == 1 && h == 1);
             if (circular_distance(t, g) <= 3 && close) t = wrap8(g + 4);
             bool knight = (w == 2 && h == 1) || (w == 1 && h == 2);
@@ -418,8 +423,8 @@ bool flyer_pick_attack(Scene& scene, std::size_t index, std::uint32_t type) {
                 f.e4 = direction_of(d);
                 taken = forced = true;
             } else if (!forced) {
-                bool ship = prey.ship && foreign_owner(prey) && !has_hero(prey, 2) &&
-                            !entering(prey, c);
+                bool ship =
+                    prey.ship && foreign_owner(prey) && !has_hero(prey, 2) && !entering(prey, c);
                 if (ship || kind_building) {
                     f.sub = prey.id;
                     f.e4 = direction_of(d);
@@ -448,8 +453,8 @@ bool flyer_pick_attack(Scene& scene, std::size_t index, std::uint32_t type) {
         }
         if (!dragon_usable(scene, c.first, c.second)) continue;
         const TerrainGrid& terrain = scene.map.terrain;
-        std::size_t i = static_cast<std::size_t>(c.second) * terrain.width +
-                        static_cast<std::size_t>(c.first);
+        std::size_t i =
+            static_cast<std::size_t>(c.second) * terrain.width + static_cast<std::size_t>(c.first);
         bool land = i < terrain.words.size() && (terrain.words[i] & 0xFU) == 8;
         candidates.push_back({direction_of(d), land && building ? 50U : 0U});
     }

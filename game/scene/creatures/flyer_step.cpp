@@ -11,12 +11,12 @@
 #include "game/scene/spawn.hpp"
 #include "game/scene/sprites.hpp"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <string_view>
-
-#include <fmt/format.h>
 
 namespace saltmarch {
 
@@ -192,17 +192,30 @@ void animation_step(Scene& scene, std::size_t i) {
     if (ended) {
         switch (f.state) {
         case 0:
-        case 6: f.sub = 1; break;
-        case 1: f.e4 = 1; break;
+        case 6:
+            f.sub = 1;
+            break;
+        case 1:
+            f.e4 = 1;
+            break;
         case 2:
             f.sub = 1;
             f.frame -= 1;
             break;
-        case 3: f.stepped = true; break;
-        case 4: f.turned = true; break;
-        case 5: f.struck = true; break;
-        case 7: f.gone = true; break;
-        default: break;
+        case 3:
+            f.stepped = true;
+            break;
+        case 4:
+            f.turned = true;
+            break;
+        case 5:
+            f.struck = true;
+            break;
+        case 7:
+            f.gone = true;
+            break;
+        default:
+            break;
         }
         if (f.state != 2 && f.state != 7) f.frame = 0;
     }
@@ -300,7 +313,9 @@ void flyer_set_state(Scene& scene, std::size_t index, std::uint8_t state, const 
         if (dragon(type)) flyer_sound(scene, f, "app3");
         flyer_refresh_sprite(scene, index, data, sprites);
         return;
-    case 3: plan_flight(scene, index, data, sprites); return;
+    case 3:
+        plan_flight(scene, index, data, sprites);
+        return;
     case 4: {
         std::uint8_t from = f.state;
         f.back = from;
@@ -494,7 +509,9 @@ void flyer_tick(Scene& scene, const GameData& data, SpriteTables& sprites) {
         case 2:
             if (f.sub != 0) flyer_set_state(scene, i, living ? 3 : 7, data, sprites);
             break;
-        case 3: flying_step(scene, i, type, data, sprites); break;
+        case 3:
+            flying_step(scene, i, type, data, sprites);
+            break;
         case 4:
             if (f.turned) {
                 f.state = f.back;
@@ -536,7 +553,8 @@ void flyer_tick(Scene& scene, const GameData& data, SpriteTables& sprites) {
         case 6:
             if (f.sub != 0) flyer_set_state(scene, i, 1, data, sprites);
             break;
-        default: break;
+        default:
+            break;
         }
         animation_step(scene, i);
     }

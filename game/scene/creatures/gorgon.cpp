@@ -8,13 +8,13 @@
 #include "game/scene/spawn.hpp"
 #include "game/scene/sprites.hpp"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <bit>
 #include <cstdlib>
 #include <string>
 #include <variant>
-
-#include <fmt/format.h>
 
 namespace saltmarch {
 
@@ -26,8 +26,8 @@ Gorgon* record_of(Scene& scene, ObjectId id) {
 }
 
 bool has_hero(const Object& o, std::uint8_t hero) {
-    return o.ship && std::find(o.ship->heroes.begin(), o.ship->heroes.end(), hero) !=
-                         o.ship->heroes.end();
+    return o.ship &&
+           std::find(o.ship->heroes.begin(), o.ship->heroes.end(), hero) != o.ship->heroes.end();
 }
 
 void sound_at(Scene& scene, const char* name, float x, float y) {
@@ -51,8 +51,7 @@ CellXY object_cell(const Object& o) {
 }
 
 bool inside(const CellQuad& area, CellXY c) {
-    return c.first >= area[0] && c.first <= area[1] && c.second >= area[2] &&
-           c.second <= area[3];
+    return c.first >= area[0] && c.first <= area[1] && c.second >= area[2] && c.second <= area[3];
 }
 
 void frame_step(Gorgon& g, std::uint32_t now, bool ignore_cut) {
@@ -82,9 +81,9 @@ void restart(Scene& scene, ObjectId id, std::uint32_t delay, const GameData& dat
 }
 
 std::size_t held_count(const Scene& scene, ObjectId id) {
-    return static_cast<std::size_t>(
-        std::count_if(scene.script.held.begin(), scene.script.held.end(),
-                      [id](const auto& h) { return h.first == id; }));
+    return static_cast<std::size_t>(std::count_if(scene.script.held.begin(),
+                                                  scene.script.held.end(),
+                                                  [id](const auto& h) { return h.first == id; }));
 }
 
 // The move of a gorgon in hiding: true when it had somewhere to go.
@@ -304,8 +303,10 @@ void gorgon_step(Scene& scene, ObjectId id, const GameData& data, SpriteTables& 
         scene.combat.gorgons.erase(id);
         return;
     case 1:
-        if (g.loops >= g.wanted) gorgon_set_state(scene, id, 2, data, sprites);
-        else frame_step(g, now, false);
+        if (g.loops >= g.wanted)
+            gorgon_set_state(scene, id, 2, data, sprites);
+        else
+            frame_step(g, now, false);
         return;
     case 2:
         if (g.loops >= g.wanted) {
@@ -324,14 +325,19 @@ void gorgon_step(Scene& scene, ObjectId id, const GameData& data, SpriteTables& 
         }
         return;
     case 3:
-        if (g.loops >= g.wanted) gorgon_set_state(scene, id, g.hp < 1 ? 4 : 0, data, sprites);
-        else frame_step(g, now, false);
+        if (g.loops >= g.wanted)
+            gorgon_set_state(scene, id, g.hp < 1 ? 4 : 0, data, sprites);
+        else
+            frame_step(g, now, false);
         return;
     case 4:
-        if (g.loops >= g.wanted) gorgon_set_state(scene, id, 0, data, sprites);
-        else frame_step(g, now, true);
+        if (g.loops >= g.wanted)
+            gorgon_set_state(scene, id, 0, data, sprites);
+        else
+            frame_step(g, now, true);
         return;
-    default: return;
+    default:
+        return;
     }
 }
 
@@ -401,8 +407,8 @@ void gorgon_strike(Scene& scene, ObjectId id, std::uint32_t points, const GameDa
         o->combat->lime = static_cast<float>(span->second) * tick_seconds;
         o->combat->lime_total = o->combat->lime;
     }
-    const bool fort = std::holds_alternative<ObjectKind::Building>(o->kind.value) && type >= 52 &&
-                      type <= 54;
+    const bool fort =
+        std::holds_alternative<ObjectKind::Building>(o->kind.value) && type >= 52 && type <= 54;
     if (fort) {
         for (const auto& [holder, treasure] : scene.script.held) {
             if (holder != id || treasure.kind != 14) continue;

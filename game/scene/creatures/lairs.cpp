@@ -98,8 +98,8 @@ void lair_tick(Scene& scene, const GameData& data, SpriteTables& sprites) {
                 std::int32_t hy = y < ly ? 1 : y > ly ? 0 : ((s & 1U) != 0 ? 1 : 0);
                 CellXY half{2 * x - 2 * ox + hx, 2 * y - 2 * oy + hy};
                 if (jam != nullptr) {
-                    bool standing = std::any_of(
-                        jam->members.begin(), jam->members.end(), [&](ObjectId member) {
+                    bool standing =
+                        std::any_of(jam->members.begin(), jam->members.end(), [&](ObjectId member) {
                             auto k = walker_index(scene, member);
                             return k && scene.combat.walkers[*k].half == half;
                         });
@@ -112,8 +112,7 @@ void lair_tick(Scene& scene, const GameData& data, SpriteTables& sprites) {
             std::erase_if(spots, [&](const Spot& s) { return s.cell == CellXY{lx, ly + 1}; });
         std::size_t pick = next_object_random(scene, *at) % spots.size();
         std::uint32_t type = lair_type == 70 ? 500 : lair_type == 71 ? 501 : 502;
-        auto [made, index] =
-            spawn_walker(scene, id, type, lx, ly, spots[pick].half, data, sprites);
+        auto [made, index] = spawn_walker(scene, id, type, lx, ly, spots[pick].half, data, sprites);
         if (made) scene.combat.lairs[id].creatures.push_back(scene.combat.walkers[index].id);
     }
 }

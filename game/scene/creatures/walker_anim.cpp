@@ -7,13 +7,13 @@
 #include "game/scene/rng.hpp"
 #include "game/scene/sprites.hpp"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <array>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <fmt/format.h>
 
 namespace saltmarch {
 
@@ -153,7 +153,8 @@ void walker_animate(Scene& scene, std::size_t index, const GameData& data, Sprit
                 w.back = w.state;
                 w.state = 4;
                 walker_sprite(scene, index, data, sprites);
-                if (draw(walker().rng) % 10 == 0) walker_sound(scene, index, type, WalkerSounds::Hit);
+                if (draw(walker().rng) % 10 == 0)
+                    walker_sound(scene, index, type, WalkerSounds::Hit);
             }
         }
     }

@@ -25,7 +25,6 @@ std::pair<std::int32_t, std::int32_t> walker_loop(std::uint32_t type, std::uint8
 void walker_sprite(Scene& scene, std::size_t index, const GameData& data, SpriteTables& sprites);
 void walker_animate(Scene& scene, std::size_t index, const GameData& data, SpriteTables& sprites);
 void walker_sound(Scene& scene, std::size_t index, std::uint32_t type, WalkerSounds table);
-void walker_take_hits(Scene& scene, std::size_t index, const GameData& data,
-                      SpriteTables& sprites);
+void walker_take_hits(Scene& scene, std::size_t index, const GameData& data, SpriteTables& sprites);
 
 } // namespace saltmarch

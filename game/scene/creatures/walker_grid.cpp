@@ -19,11 +19,44 @@ namespace saltmarch {
 namespace {
 
 constexpr std::array<WalkerKind, 3> kinds{{
-    {"CLPSPR", 70, 30000, true, 6, 12, 38, 22, 54, 22, 6, 11,
+    {"CLPSPR",
+     70,
+     30000,
+     true,
+     6,
+     12,
+     38,
+     22,
+     54,
+     22,
+     6,
+     11,
      {{{30, 14}, {44, 11}, {51, 6}, {44, 0}, {31, 0}, {18, 0}, {11, 4}, {16, 11}}}},
-    {"MNTSPR", 71, 16000, false, 5, 12, -1, 20, -1, 20, 8, 10,
+    {"MNTSPR",
+     71,
+     16000,
+     false,
+     5,
+     12,
+     -1,
+     20,
+     -1,
+     20,
+     8,
+     10,
      {{{44, 15}, {48, 8}, {40, 3}, {27, 0}, {27, 0}, {14, 13}, {20, 18}, {31, 16}}}},
-    {"AMZSPR", 72, 12000, false, 3, 9, -1, 19, -1, 19, 9, 18,
+    {"AMZSPR",
+     72,
+     12000,
+     false,
+     3,
+     9,
+     -1,
+     19,
+     -1,
+     19,
+     9,
+     18,
      {{{45, 19}, {41, 14}, {31, 10}, {20, 11}, {16, 17}, {19, 23}, {29, 24}, {39, 24}}}},
 }};
 
@@ -118,8 +151,8 @@ std::uint8_t shape_mask(const Scene& scene, std::int32_t x, std::int32_t y) {
         static_cast<std::uint32_t>(y) >= g.height || g.layers == 0 ||
         std::size_t{g.width} * g.height > g.cells.size())
         return 0;
-    return tile_shape(grid_pair(g, 0, static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y))
-                          .first);
+    return tile_shape(
+        grid_pair(g, 0, static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y)).first);
 }
 
 std::array<bool, 4> shape_halves(std::uint8_t mask) {
@@ -230,18 +263,18 @@ std::pair<bool, std::size_t> spawn_walker(Scene& scene, std::optional<ObjectId> 
     CellXY half = start.value_or(CellXY{(x - ox) * 2, (y - oy) * 2});
     std::int32_t cx = ox + half.first / 2;
     std::int32_t cy = oy + half.second / 2;
-    ObjectRecord record{{type, 0, 0, 0, static_cast<std::uint32_t>(cx),
-                         static_cast<std::uint32_t>(cy), 0, 0},
-                        id,
-                        type};
+    ObjectRecord record{
+        {type, 0, 0, 0, static_cast<std::uint32_t>(cx), static_cast<std::uint32_t>(cy), 0, 0},
+        id,
+        type};
     auto made = new_object(data, sprites, record);
     if (!made || !*made) return {false, 0};
     Object object = std::move(**made);
 
-    std::int32_t w = std::max(
-        std::min(static_cast<std::int32_t>(scene.width()) - ox, region[2] + 13), 0);
-    std::int32_t h = std::max(
-        std::min(static_cast<std::int32_t>(scene.height()) - oy, region[3] + 13), 0);
+    std::int32_t w =
+        std::max(std::min(static_cast<std::int32_t>(scene.width()) - ox, region[2] + 13), 0);
+    std::int32_t h =
+        std::max(std::min(static_cast<std::int32_t>(scene.height()) - oy, region[3] + 13), 0);
     Walker walker{};
     walker.id = id;
     walker.lair = lair.value_or(no_lair);
@@ -254,8 +287,7 @@ std::pair<bool, std::size_t> spawn_walker(Scene& scene, std::optional<ObjectId> 
                 blocked = shape_halves(shape_mask(scene, ox + gx, oy + gy));
             for (std::int32_t k = 0; k < 4; ++k)
                 set_half(walker, *walker.grid, {2 * gx + k % 2, 2 * gy + k / 2},
-                         blocked[static_cast<std::size_t>(k)] ? std::int16_t{-1}
-                                                              : std::int16_t{0});
+                         blocked[static_cast<std::size_t>(k)] ? std::int16_t{-1} : std::int16_t{0});
         }
     walker.half = half;
     walker.pos = half_centre(walker, half);
@@ -315,7 +347,8 @@ void walker_walk(Scene& scene, std::size_t index, bool turn_first, const GameDat
         };
         std::vector<Candidate> candidates;
         bool wide = true;
-        if (const Object* o = object_by_id(scene.objects, w.id)) wide = walker_kind(o->kind.class_id).wide;
+        if (const Object* o = object_by_id(scene.objects, w.id))
+            wide = walker_kind(o->kind.class_id).wide;
         for (std::int32_t wy = 0; wy < 26; ++wy)
             for (std::int32_t wx = 0; wx < 26; ++wx) {
                 CellXY h{w.half.first - 13 + wx, w.half.second - 13 + wy};
@@ -382,7 +415,8 @@ void walker_refresh_grid(Scene& scene, std::size_t index) {
     if (!w.grid) return;
     const CellQuad area = *w.grid;
     bool wide = true;
-    if (const Object* o = object_by_id(scene.objects, w.id)) wide = walker_kind(o->kind.class_id).wide;
+    if (const Object* o = object_by_id(scene.objects, w.id))
+        wide = walker_kind(o->kind.class_id).wide;
     std::int32_t cc = w.half.first / 2;
     std::int32_t cr = w.half.second / 2;
     for (std::int32_t j = 0; j < 13; ++j)

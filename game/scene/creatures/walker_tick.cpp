@@ -20,8 +20,8 @@ namespace saltmarch {
 namespace {
 
 bool has_hero(const Object& o, std::uint8_t hero) {
-    return o.ship && std::find(o.ship->heroes.begin(), o.ship->heroes.end(), hero) !=
-                         o.ship->heroes.end();
+    return o.ship &&
+           std::find(o.ship->heroes.begin(), o.ship->heroes.end(), hero) != o.ship->heroes.end();
 }
 
 bool phantom(const Object& o) {
@@ -85,7 +85,8 @@ void scan_targets(Scene& scene, std::size_t i, const GameData& data, SpriteTable
             bool keep = at && scene.objects[*at].id == w.target_id;
             if (keep) {
                 const Object& t = scene.objects[*at];
-                if (t.ship) keep = !phantom(t) && !has_hero(t, 2);
+                if (t.ship)
+                    keep = !phantom(t) && !has_hero(t, 2);
                 else if (t.kind.class_id >= 50 && t.kind.class_id <= 62 && t.combat)
                     keep = !phantom(t);
             }
@@ -290,8 +291,8 @@ void attacking_step(Scene& scene, std::size_t i, std::uint32_t type, const GameD
         w.thrown = false;
         w.throw_at = now;
     }
-    std::uint8_t heading = facing(static_cast<std::int32_t>(dx), static_cast<std::int32_t>(dy),
-                                  w.heading);
+    std::uint8_t heading =
+        facing(static_cast<std::int32_t>(dx), static_cast<std::int32_t>(dy), w.heading);
     if (heading != w.heading) {
         std::int32_t frame = w.frame;
         w.heading = heading;
@@ -334,9 +335,8 @@ void walker_tick(Scene& scene, const GameData& data, SpriteTables& sprites) {
                     w.life = 15;
                 } else {
                     float h = o.combat->hull * 15.0F;
-                    w.life = std::isnan(h)
-                                 ? 1
-                                 : std::clamp(round_half_away<std::int32_t>(h), 1, most);
+                    w.life =
+                        std::isnan(h) ? 1 : std::clamp(round_half_away<std::int32_t>(h), 1, most);
                 }
                 w.pct = std::max(1, w.life * 100 / most);
             }

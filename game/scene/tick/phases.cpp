@@ -75,7 +75,9 @@ void step_sirens_and_gorgons(Scene& scene, const GameData& data, SpriteTables& s
     for (const Object& object : scene.objects)
         if (scene.combat.sirens.contains(object.id) || scene.combat.gorgons.contains(object.id))
             ids.push_back(object.id);
-    auto listed = [&ids](ObjectId id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); };
+    auto listed = [&ids](ObjectId id) {
+        return std::find(ids.begin(), ids.end(), id) != ids.end();
+    };
     std::erase_if(scene.combat.sirens, [&](const auto& entry) { return !listed(entry.first); });
     std::erase_if(scene.combat.gorgons, [&](const auto& entry) { return !listed(entry.first); });
     for (ObjectId id : ids) {

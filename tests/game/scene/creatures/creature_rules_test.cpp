@@ -21,7 +21,7 @@ TEST(WalkerTurn, TakesTheShortWayWithTheModuloAlwaysInRange) {
     struct Row {
         std::int32_t from, to, turn;
     };
-    const Row rows[] = {{0, 5, -3}, {0, 4, 4}, {5, 0, 3}, {7, 0, 1}, {0, 7, -1},
+    const Row rows[] = {{0, 5, -3}, {0, 4, 4}, {5, 0, 3}, {7, 0, 1},  {0, 7, -1},
                         {0, 1, 1},  {3, 3, 0}, {6, 1, 3}, {1, 6, -3}, {2, 6, 4}};
     for (const Row& r : rows) {
         EXPECT_EQ(walker_turn(r.from, r.to), r.turn) << r.from << " to " << r.to;
@@ -42,14 +42,44 @@ void expect_pattern(auto pattern, const std::array<std::pair<int, int>, 13>& row
 }
 
 TEST(SearchPatterns, MarkTheirRowsAndTheCentre) {
-    expect_pattern([](int j, int i) { return walker_pattern(true, j, i); },
-                   {{{-1, -2}, {3, 9}, {2, 10}, {1, 11}, {1, 11}, {1, 11}, {1, 11}, {1, 11},
-                     {1, 11}, {1, 11}, {2, 10}, {3, 9}, {-1, -2}}});
-    expect_pattern([](int j, int i) { return walker_pattern(false, j, i); },
-                   {{{-1, -2}, {-1, -2}, {4, 8}, {3, 9}, {2, 10}, {2, 10}, {2, 10}, {2, 10},
-                     {2, 10}, {3, 9}, {4, 8}, {-1, -2}, {-1, -2}}});
-    expect_pattern(flyer_pattern, {{{3, 9}, {2, 10}, {1, 11}, {0, 12}, {0, 12}, {0, 12},
-                                    {0, 12}, {0, 12}, {0, 12}, {0, 12}, {1, 11}, {2, 10},
+    expect_pattern([](int j, int i) { return walker_pattern(true, j, i); }, {{{-1, -2},
+                                                                              {3, 9},
+                                                                              {2, 10},
+                                                                              {1, 11},
+                                                                              {1, 11},
+                                                                              {1, 11},
+                                                                              {1, 11},
+                                                                              {1, 11},
+                                                                              {1, 11},
+                                                                              {1, 11},
+                                                                              {2, 10},
+                                                                              {3, 9},
+                                                                              {-1, -2}}});
+    expect_pattern([](int j, int i) { return walker_pattern(false, j, i); }, {{{-1, -2},
+                                                                               {-1, -2},
+                                                                               {4, 8},
+                                                                               {3, 9},
+                                                                               {2, 10},
+                                                                               {2, 10},
+                                                                               {2, 10},
+                                                                               {2, 10},
+                                                                               {2, 10},
+                                                                               {3, 9},
+                                                                               {4, 8},
+                                                                               {-1, -2},
+                                                                               {-1, -2}}});
+    expect_pattern(flyer_pattern, {{{3, 9},
+                                    {2, 10},
+                                    {1, 11},
+                                    {0, 12},
+                                    {0, 12},
+                                    {0, 12},
+                                    {0, 12},
+                                    {0, 12},
+                                    {0, 12},
+                                    {0, 12},
+                                    {1, 11},
+                                    {2, 10},
                                     {3, 9}}});
 }
 
@@ -58,9 +88,9 @@ TEST(CoastShapes, ByTileAndTheirHalves) {
         std::uint32_t first, last;
         std::uint8_t mask;
     };
-    const Range ranges[] = {{0, 1, 0},    {2, 6, 9},    {7, 11, 3},   {12, 16, 12},
-                            {17, 21, 6},  {22, 29, 0},  {30, 31, 8},  {32, 33, 2},
-                            {34, 36, 1},  {37, 41, 4},  {42, 44, 0},  {45, 255, 0}};
+    const Range ranges[] = {{0, 1, 0},   {2, 6, 9},   {7, 11, 3},  {12, 16, 12},
+                            {17, 21, 6}, {22, 29, 0}, {30, 31, 8}, {32, 33, 2},
+                            {34, 36, 1}, {37, 41, 4}, {42, 44, 0}, {45, 255, 0}};
     for (const Range& r : ranges)
         for (std::uint32_t t = r.first; t <= r.last; ++t)
             EXPECT_EQ(tile_shape(t), r.mask) << "tile " << t;
@@ -141,8 +171,8 @@ TEST(FlightPath, TurnsTowardGoalsOnEverySideAndArrives) {
         CellXY start, goal;
     };
     const Row rows[] = {
-        {0, {5, 5}, {10, 7}}, {4, {5, 5}, {8, 5}},  {2, {5, 5}, {7, 6}},  {6, {5, 5}, {6, 7}},
-        {1, {9, 9}, {3, 12}}, {3, {5, 5}, {5, 9}},  {7, {6, 6}, {4, 4}},  {0, {5, 5}, {4, 5}},
+        {0, {5, 5}, {10, 7}},   {4, {5, 5}, {8, 5}}, {2, {5, 5}, {7, 6}}, {6, {5, 5}, {6, 7}},
+        {1, {9, 9}, {3, 12}},   {3, {5, 5}, {5, 9}}, {7, {6, 6}, {4, 4}}, {0, {5, 5}, {4, 5}},
         {5, {10, 10}, {12, 4}}, {2, {1, 1}, {2, 3}},
     };
     for (const Row& r : rows) {
@@ -163,8 +193,9 @@ TEST(FlightPath, AGoalBehindAtTheMapEdgeStillGivesARoute) {
 }
 
 TEST(GazePoints, ShareByTheNumberStruck) {
-    const std::pair<std::size_t, std::uint32_t> rows[] = {
-        {0, 0}, {1, 88000}, {2, 44000}, {3, 29333}, {4, 22000}, {5, 22000}, {49, 22000}, {50, 22000}};
+    const std::pair<std::size_t, std::uint32_t> rows[] = {{0, 0},      {1, 88000}, {2, 44000},
+                                                          {3, 29333},  {4, 22000}, {5, 22000},
+                                                          {49, 22000}, {50, 22000}};
     for (auto [n, points] : rows)
         EXPECT_EQ(gaze_points(n), points) << n;
 }

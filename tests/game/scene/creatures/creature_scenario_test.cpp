@@ -205,9 +205,8 @@ struct Spawned {
 
 std::unique_ptr<Spawned> spawned(std::uint32_t type, CellXY cell) {
     auto s = std::make_unique<Spawned>(Spawned{World(lair_island(0))});
-    auto [made, index] = spawn_walker(s->world.scene, std::nullopt, type, cell.first,
-                                      cell.second, std::nullopt, s->world.game->data,
-                                      s->world.sprites);
+    auto [made, index] = spawn_walker(s->world.scene, std::nullopt, type, cell.first, cell.second,
+                                      std::nullopt, s->world.game->data, s->world.sprites);
     EXPECT_TRUE(made);
     s->index = index;
     s->id = s->world.scene.combat.walkers[index].id;
@@ -418,7 +417,8 @@ TEST(FlyerDamage, LowersTheHullAndMarksTheHit) {
     EXPECT_TRUE(w.scene.combat.flyers[0].hit);
     EXPECT_EQ(w.scene.combat.flyers[0].rng, lcg_step(f.rng)) << "one draw for the hit sound";
     hit_object(w.scene, f.id, hull * 2.0F, greek, true, w.game->data, w.sprites);
-    EXPECT_EQ(object_by_id(w.scene.objects, f.id)->combat->hull, 0.0F) << "it dies by its own animation";
+    EXPECT_EQ(object_by_id(w.scene.objects, f.id)->combat->hull, 0.0F)
+        << "it dies by its own animation";
 }
 
 TEST(HarpyAttack, StrikesTheShipUnlessHeroSevenShieldsIt) {
@@ -437,8 +437,8 @@ test::MissionText gorgon_sea() {
     test::Thing gorgon = test::thing(506, {{7, 1}, {8, 1}}, 11);
     gorgon.ground = '~';
     return {
-        .map = {"~~~~~~~~~", "~~~~~~~~~", "~~~~~~~~~", "~~~~G~~~~", "~~~~~~~~~",
-                "~~~~~~~~~", "~~~~~~~~~"},
+        .map = {"~~~~~~~~~", "~~~~~~~~~", "~~~~~~~~~", "~~~~G~~~~", "~~~~~~~~~", "~~~~~~~~~",
+                "~~~~~~~~~"},
         .things = {{'G', gorgon}},
         .sides = {test::human_side({1, 0})},
     };
