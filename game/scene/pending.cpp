@@ -1,6 +1,5 @@
 #include "game/scene/pending.hpp"
 
-#include "game/scene/combat/shots.hpp"
 #include "game/scene/queries.hpp"
 
 namespace saltmarch {
@@ -88,27 +87,6 @@ std::vector<CellXY> caster_effect_cells(const Scene&) {
 
 bool hits_object(const std::vector<Object>&, std::size_t, std::int32_t, std::int32_t) {
     return false;
-}
-
-void engage_target(Scene& scene, const ShotRequest& request, const GameData&, SpriteTables&) {
-    const Object* shooter = object_by_id(scene.objects, request.shooter);
-    if (shooter == nullptr) return;
-    const PointXY from{shooter->x, shooter->y};
-    for (std::uint8_t item : request.items) {
-        ShotSpec spec;
-        spec.shooter = request.shooter;
-        spec.by = request.side;
-        if (request.aim)
-            spec.aim = PointXY{static_cast<float>(request.aim->first),
-                               static_cast<float>(request.aim->second)};
-        spec.from = from;
-        spec.target = request.target;
-        spec.damage = request.damage;
-        spec.flaming = request.flaming;
-        spec.strikes = request.strikes != 0;
-        spec.item = item;
-        shoot_at_object(scene, spec);
-    }
 }
 
 std::optional<ObjectId> zone_fire_target(Scene&, std::size_t, const std::array<float, 4>&, bool) {

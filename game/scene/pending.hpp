@@ -6,7 +6,6 @@
 #include "formats/mission.hpp"
 #include "game/scene/computer/cell_rect.hpp"
 // The nearest open cell, once a stand-in here, is navigation's.
-#include "game/scene/combat/volley.hpp"
 #include "game/scene/movement/nav.hpp"
 #include "game/scene/scene.hpp"
 #include "game/scene/tick/goals.hpp"
@@ -109,12 +108,6 @@ load_frame_set(const GameData& data, SpriteTables& sprites, const std::string& n
 // pending: world view hit test
 bool hits_object(const std::vector<Object>& objects, std::size_t index, std::int32_t x,
                  std::int32_t y);
-// Delivers a volley's shot request: launches one shot per weapon item from
-// the shooter at the target (the attack notes, the answers of the target
-// and the crew and wear figures of the shots are the battle code's).
-// pending: battle code
-void engage_target(Scene& scene, const ShotRequest& request, const GameData& data,
-                   SpriteTables& sprites);
 // The nearest target for a ship on a zone task inside its rectangle.
 // pending: zone fire
 std::optional<ObjectId> zone_fire_target(Scene& scene, std::size_t ship,

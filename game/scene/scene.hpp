@@ -368,6 +368,11 @@ struct CombatState {
     CandidateLists fire_pass{};
     float shot_clock = 0.0F;
     bool graphic_trails = false;
+    std::vector<TrailPuff> trail_puffs;
+    // Smoke pictures by sprite number; an empty list for one that is missing.
+    std::map<std::uint8_t, std::vector<Frame>> trail_sprites;
+    // The shots that arrived this tick, by index, for their landing.
+    std::vector<std::size_t> arrived_shots;
     // The hit masks of the pictures of flyers and leviathans, by object id,
     // one per frame; kept by the creature code that loads their pictures.
     std::map<ObjectId, std::shared_ptr<const std::vector<MaskImage>>> creature_masks;

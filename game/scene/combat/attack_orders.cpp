@@ -1,6 +1,7 @@
 #include "game/scene/combat/attack_orders.hpp"
 
 #include "game/scene/arms.hpp"
+#include "game/scene/combat/aim.hpp"
 #include "game/scene/combat/target_choice.hpp"
 #include "game/scene/orders/repair.hpp"
 #include "game/scene/queries.hpp"
@@ -35,12 +36,6 @@ const Jam* find_jam(const Scene& scene, ObjectId id) {
     return nullptr;
 }
 
-std::optional<SidePair> builder_of(const Scene& scene, ObjectId id) {
-    for (const Construction& c : scene.economy.constructions)
-        if (c.site == id) return c.owner;
-    return std::nullopt;
-}
-
 bool limed(const Object& object) {
     return object.combat && object.combat->lime > 0.0F;
 }
@@ -60,8 +55,14 @@ void clear_fire_memory(FortFire& fire) {
 
 } // namespace
 
+std::optional<SidePair> builder_of(const Scene& scene, ObjectId id) {
+    for (const Construction& c : scene.economy.constructions)
+        if (c.site == id) return c.owner;
+    return std::nullopt;
+}
+
 bool are_hostile(const Object& a, const Object& b) {
-    if ((a.combat && a.combat->immune) || (b.combat && b.combat->immune)) return false;
+    if (is_immune(a) || is_immune(b)) return false;
     if (!a.owner || !b.owner) return false;
     return side_index(*a.owner) != side_index(*b.owner);
 }

@@ -6,6 +6,8 @@
 #include "game/scene/scene.hpp"
 
 #include <cstdint>
+#include <optional>
+#include <vector>
 
 namespace saltmarch {
 
@@ -15,6 +17,9 @@ Refusal order_fort_behaviour(Scene& scene, ObjectId site, std::uint8_t sub, std:
                              std::uint32_t classes, std::uint32_t third);
 Refusal order_fort_repair(Scene& scene, ObjectId site);
 
+// The side putting up a building site: it holds the site in place of an
+// owner.
+std::optional<SidePair> builder_of(const Scene& scene, ObjectId id);
 // A building site that another side is putting up, though it has no owner.
 bool held_by_other_side(const Scene& scene, const Object& attacker, const Object& target);
 bool are_hostile(const Object& a, const Object& b);

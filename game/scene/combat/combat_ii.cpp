@@ -5,8 +5,6 @@
 
 namespace saltmarch {
 
-void launch_at_target(Scene&, const LaunchedShot&, const GameData&, SpriteTables&) {}
-
 std::int32_t ship_acceleration(std::uint32_t, std::int32_t, std::uint8_t) {
     return 0;
 }
@@ -24,5 +22,14 @@ void cast_fireball(Scene&, CellXY, std::optional<SidePair>) {}
 void start_hazard(Scene&, ObjectId) {}
 
 void add_shield(Scene&, std::size_t, bool) {}
+
+void land_hook(Scene&, const SavedShot&, std::size_t, const GameData&, SpriteTables&) {}
+
+void hurt_flyer(Scene&, ObjectId, float) {}
+
+void hit_leviathan(Scene&, ObjectId, std::uint8_t, float) {}
+
+void set_building_alight(Scene&, std::size_t, std::uint8_t, PixelXY, const GameData&,
+                         SpriteTables&) {}
 
 } // namespace saltmarch

@@ -1,10 +1,11 @@
 #pragma once
-// What this half of the battle code needs of the other half (shots in flight,
-// the spread of losses over crews and weapons, the per-object generators,
-// shields, hazards, fireballs and the creatures with hit points of their own)
-// while that half is not built yet. Each is the least its callers need.
+// What the battle code needs of pieces not built yet (ram and boarding
+// figures, treasures and settlements of the dead, burning sites, shields,
+// hazards, fireballs and the creatures with hit points of their own). Each is
+// the least its callers need.
 
 #include "game/scene/arms.hpp"
+#include "game/scene/path_step.hpp"
 #include "game/scene/scene.hpp"
 
 #include <cstddef>
@@ -15,28 +16,6 @@ namespace saltmarch {
 
 struct GameData;
 struct SpriteTables;
-
-// One resolved shot, ready to fly.
-struct LaunchedShot {
-    std::uint8_t kind = 0;
-    ObjectId target = 0;
-    ObjectId shooter = 0;
-    PointXY origin{};
-    std::optional<std::pair<std::int32_t, std::int32_t>> aim{};
-    float hull = 0.0F;
-    float wounds = 0.0F;
-    float wear = 0.0F;
-    bool hit = false;
-    bool flaming = false;
-    std::uint8_t variant = 0;
-    std::optional<SidePair> by{};
-    // A grappling hook that cannot miss.
-    bool sure = false;
-};
-
-// pending: shots
-void launch_at_target(Scene& scene, const LaunchedShot& shot, const GameData& data,
-                      SpriteTables& sprites);
 
 // A ship's acceleration for its class, its hull value and its armour kind.
 // pending: battle pieces
@@ -53,6 +32,20 @@ void hit_siren(Scene& scene, ObjectId id, float damage, std::optional<SidePair> 
 void cast_fireball(Scene& scene, CellXY cell, std::optional<SidePair> owner);
 // pending: hazards
 void start_hazard(Scene& scene, ObjectId id);
+// A hook on a rope that reached its target: a loading run's catch.
+// pending: loading hooks
+void land_hook(Scene& scene, const SavedShot& shot, std::size_t target, const GameData& data,
+               SpriteTables& sprites);
+// A harpy or dragon hurt by a shot.
+// pending: flyers
+void hurt_flyer(Scene& scene, ObjectId id, float damage);
+// A leviathan hit by a shot of the kind.
+// pending: leviathan hits
+void hit_leviathan(Scene& scene, ObjectId id, std::uint8_t kind, float damage);
+// A flaming shot on a building that may burn: the fire mask decides.
+// pending: building fire masks
+void set_building_alight(Scene& scene, std::size_t index, std::uint8_t kind, PixelXY point,
+                         const GameData& data, SpriteTables& sprites);
 // The shield picture over a ship (weapons or magic) or a building.
 // pending: shields
 void add_shield(Scene& scene, std::size_t index, bool magic);

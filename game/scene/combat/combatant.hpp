@@ -44,8 +44,6 @@ struct Combatant {
     // Healing earned and not yet applied; each whole 1000 heals one step.
     float healing = 0.0F;
     FortFire fire{};
-    // Set at map set-up: the object takes no part in fights between sides.
-    bool immune = false;
 
     bool operator==(const Combatant&) const = default;
 };

@@ -1,11 +1,16 @@
 #pragma once
-// An animation that plays once where something happened (a ship going
-// down), drawn by the map view and dropped when it has played.
+// An effect animation on the map: one that plays once where something
+// happened (a ship going down, a shot landing, a flash of lightning), one
+// that lasts a time, or a waterspout wandering over the sea. The map view
+// draws them; the tick keeps them and drops the finished ones.
 
 #include "game/scene/geometry.hpp"
+#include "game/scene/ids.hpp"
 #include "game/scene/object.hpp"
 
+#include <array>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace saltmarch {
@@ -13,10 +18,27 @@ namespace saltmarch {
 struct OneShot {
     std::vector<Frame> frames;
     PointXY at{};
+    // Mode 1 lasts `duration`; any other mode plays its frames once.
     std::uint8_t mode = 2;
     std::uint8_t end_mode = 2;
-    float start = 0.0F;
-    float span = 120.0F;
+    // Milliseconds.
+    float elapsed = 0.0F;
+    float period = 120.0F;
+    float duration = 0.0F;
+    // The object the effect stays on, if any.
+    std::optional<ObjectId> follows{};
+    // A waterspout, with the side that raised it.
+    bool spout = false;
+    std::optional<SidePair> spout_side{};
+    std::uint64_t frame = 0;
+    PointXY from{};
+    PointXY to{};
+    float clock = 0.0F;
+    float age = 0.0F;
+    std::uint32_t steps = 0;
+    // A waterspout's 1 appearing, 2 wandering, 3 vanishing, 0 finished.
+    std::uint8_t stage = 0;
+    std::array<std::uint32_t, 2> depth{};
 
     bool operator==(const OneShot&) const = default;
 };

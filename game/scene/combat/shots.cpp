@@ -304,6 +304,32 @@ void shoot_at_object(Scene& scene, const ShotSpec& spec) {
     launch_shot(scene, spec, aim);
 }
 
+void launch_at_target(Scene& scene, const LaunchedShot& shot) {
+    ShotSpec spec;
+    spec.shooter = shot.shooter;
+    spec.by = shot.by;
+    if (shot.aim)
+        spec.aim =
+            PointXY{static_cast<float>(shot.aim->first), static_cast<float>(shot.aim->second)};
+    spec.from = shot.origin;
+    spec.target = shot.target;
+    spec.damage = shot.hull;
+    spec.wounds = shot.wounds;
+    spec.wear = shot.wear;
+    // The arms categories name their shot by item; creatures' blows and
+    // thrown things by their kind.
+    if (shot.kind <= 10)
+        spec.item = shot.kind;
+    else
+        spec.kind = shot.kind;
+    spec.flaming = shot.flaming;
+    spec.strikes = shot.hit;
+    const std::size_t before = scene.combat.shots.size();
+    shoot_at_object(scene, spec);
+    if (shot.variant != 0 && scene.combat.shots.size() > before)
+        scene.combat.shots.back().variant = shot.variant;
+}
+
 void launch_lobbed_shot(Scene& scene, std::uint8_t kind, std::uint8_t variant, PointXY from,
                         PointXY to, bool trail) {
     const float d = distance(from, to);

@@ -80,6 +80,28 @@ void launch_lobbed_shot(Scene& scene, std::uint8_t kind, std::uint8_t variant, P
 // Where a shot in flight is now.
 PointXY shot_position(const SavedShot& shot);
 
+// One resolved shot, ready to fly.
+struct LaunchedShot {
+    std::uint8_t kind = 0;
+    ObjectId target = 0;
+    ObjectId shooter = 0;
+    PointXY origin{};
+    std::optional<std::pair<std::int32_t, std::int32_t>> aim{};
+    float hull = 0.0F;
+    float wounds = 0.0F;
+    float wear = 0.0F;
+    bool hit = false;
+    bool flaming = false;
+    std::uint8_t variant = 0;
+    std::optional<SidePair> by{};
+    // A grappling hook that cannot miss.
+    bool sure = false;
+};
+
+// Launches a resolved shot at its aim point, or at its target, displaced at
+// random when it is no hit; nothing when the target is gone.
+void launch_at_target(Scene& scene, const LaunchedShot& shot);
+
 struct RectTarget {
     std::int32_t x = 0;
     std::int32_t y = 0;

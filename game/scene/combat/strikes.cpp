@@ -1,8 +1,8 @@
 #include "game/scene/combat/strikes.hpp"
 
 #include "game/scene/arms.hpp"
-#include "game/scene/combat/combat_ii.hpp"
 #include "game/scene/combat/damage.hpp"
+#include "game/scene/combat/shots.hpp"
 #include "game/scene/combat/target_choice.hpp"
 #include "game/scene/movement/nav.hpp"
 #include "game/scene/numeric.hpp"
@@ -187,7 +187,7 @@ float side_flame(const Scene& scene, SidePair side) {
     return 0.0F;
 }
 
-void engage_target(Scene& scene, Strike strike, const GameData& data, SpriteTables& sprites) {
+void engage_target(Scene& scene, Strike strike, const GameData&, SpriteTables&) {
     std::optional<std::size_t> target_index = find_object(scene.objects, strike.target);
     if (!target_index) return;
     scout_turns_home(scene, *target_index);
@@ -296,7 +296,7 @@ void engage_target(Scene& scene, Strike strike, const GameData& data, SpriteTabl
             shot.wounds = d * static_cast<float>(k.crew) / size * 15.0F * crew_ratio(kind);
             shot.wear = d * static_cast<float>(k.weight) / size * 15.0F;
         }
-        launch_at_target(scene, shot, data, sprites);
+        launch_at_target(scene, shot);
         if (!find_object(scene.objects, target_id) || !find_object(scene.objects, attacker_id))
             return;
     }

@@ -1,6 +1,7 @@
 #include "game/scene/combat/target_choice.hpp"
 
 #include "game/scene/arms.hpp"
+#include "game/scene/combat/aim.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/queries.hpp"
 
@@ -57,10 +58,6 @@ bool fort_proper(const Object& object) {
            std::holds_alternative<ObjectKind::Building>(object.kind.value);
 }
 
-bool immune(const Object& object) {
-    return object.combat && object.combat->immune;
-}
-
 constexpr SidePair neutral_side{99, 0};
 
 // 0 unowned, 1 the neutral side, 2 an ordinary side.
@@ -74,14 +71,14 @@ bool passes_side_rules(const Object& s, const Object& t, std::uint8_t occupant) 
     if (occupant == 1) {
         auto type = monster_type(t);
         if (type == 506U || type == 509U) return true;
-        return !immune(s) && !immune(t) && s.owner && t.owner &&
+        return !is_immune(s) && !is_immune(t) && s.owner && t.owner &&
                side_index(*s.owner) != side_index(*t.owner);
     }
     if (s.owner && t.owner && *s.owner == *t.owner) return false;
     if (!s.owner && !t.owner) return false;
     int a = owner_class(s);
     int b = owner_class(t);
-    bool pass = a != b || (a == 2 && !immune(s) && !immune(t) &&
+    bool pass = a != b || (a == 2 && !is_immune(s) && !is_immune(t) &&
                            side_index(*s.owner) != side_index(*t.owner));
     if (!pass) return false;
     auto type = building_type(t);

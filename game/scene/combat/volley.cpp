@@ -4,12 +4,14 @@
 #include "game/scene/combat/aim.hpp"
 #include "game/scene/combat/firepower.hpp"
 #include "game/scene/combat/reach_table.hpp"
+#include "game/scene/combat/strikes.hpp"
 #include "game/scene/pending.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/rng.hpp"
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 namespace saltmarch {
 
@@ -92,6 +94,21 @@ std::uint32_t hit_chance(const Object& t) {
 }
 
 } // namespace
+
+void engage_target(Scene& scene, const ShotRequest& request, const GameData& data,
+                   SpriteTables& sprites) {
+    Strike strike{};
+    strike.kinds = request.items;
+    strike.owner = request.side;
+    strike.origin_mode = 2;
+    strike.target = request.target;
+    strike.attacker = request.shooter;
+    strike.aim = request.aim;
+    strike.damage = request.damage;
+    strike.flaming = request.flaming;
+    strike.hit = request.strikes != 0;
+    engage_target(scene, std::move(strike), data, sprites);
+}
 
 std::uint8_t fire_volley(Scene& scene, std::size_t ship, std::uint8_t groups, bool pick,
                          const GameData& data, SpriteTables& sprites) {

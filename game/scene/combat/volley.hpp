@@ -38,6 +38,11 @@ struct ShotRequest {
     std::uint8_t strikes = 0;
 };
 
+// Hands a volley's request to the battle code, which answers for the target
+// and launches one shot per weapon item.
+void engage_target(Scene& scene, const ShotRequest& request, const GameData& data,
+                   SpriteTables& sprites);
+
 // 200 ship, 50 building, 500 creature, 400, 700 or 0.
 std::uint32_t target_code(const Object& target);
 

@@ -2,6 +2,7 @@
 // ram), with further targets queued and the order each ship gets at the end of
 // a route held for it.
 
+#include "game/scene/combat/aim.hpp"
 #include "game/scene/combat/attack_orders.hpp"
 #include "game/scene/movement/group_orders.hpp"
 #include "game/scene/movement/pending.hpp"
@@ -172,13 +173,11 @@ Refusal order_fleet_attack(Scene& scene, const std::vector<ObjectId>& ids, Objec
         const Object* t = object_by_id(scene.objects, target);
         if (t == nullptr) return refuse(wrong);
         const Object& first = *object_by_id(scene.objects, ships.front());
-        const auto immune = [&](const Object& o) {
-            return is_immune(scene, *find_object(scene.objects, o.id));
-        };
+        const auto immune = [](const Object& o) { return is_immune(o); };
         bool accepted = false;
         if (command < 23) {
             if (!t->owner && first.owner) {
-                const std::optional<SidePair> holder = held_by_other_side(scene, target);
+                const std::optional<SidePair> holder = builder_of(scene, target);
                 accepted = holder && side_code(*holder) != side_code(*first.owner);
             }
             if (!accepted &&

@@ -2,6 +2,7 @@
 // rectangle as targets, sail in formation toward the main one and, once there,
 // share the targets among themselves.
 
+#include "game/scene/combat/shots.hpp"
 #include "game/scene/movement/group_orders.hpp"
 #include "game/scene/movement/pending.hpp"
 #include "game/scene/movement/sea_grid.hpp"
@@ -131,7 +132,7 @@ std::vector<HumanAttack::Target> collect_zone_targets(const Scene& scene,
          targets_in_rect(scene, static_cast<std::int32_t>(std::max<std::int64_t>(x0, 0)),
                          static_cast<std::int32_t>(std::max<std::int64_t>(y0, 0)),
                          static_cast<std::int32_t>(x1), static_cast<std::int32_t>(y1)))
-        if (t.index < scene.objects.size()) in_rect.emplace(t.cell, t.index);
+        if (t.index < scene.objects.size()) in_rect.emplace(CellXY{t.x, t.y}, t.index);
     std::map<CellXY, std::size_t> monsters_first;
     std::map<CellXY, std::size_t> monsters_last;
     for (std::size_t i = 0; i < scene.objects.size(); ++i) {

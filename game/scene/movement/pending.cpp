@@ -22,21 +22,8 @@ std::optional<std::size_t> strongest_target(const Scene&, std::uint32_t, std::ui
     return std::nullopt;
 }
 
-std::vector<RectTarget> targets_in_rect(const Scene&, std::int32_t, std::int32_t, std::int32_t,
-                                        std::int32_t) {
-    return {};
-}
-
 std::int32_t crew_strength(const Scene&, std::size_t) {
     return 0;
-}
-
-bool is_immune(const Scene&, std::size_t) {
-    return false;
-}
-
-std::optional<SidePair> held_by_other_side(const Scene&, ObjectId) {
-    return std::nullopt;
 }
 
 ClosestCell closest_listed_cell(const Scene&, const std::vector<CellXY>&, std::size_t,

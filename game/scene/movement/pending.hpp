@@ -33,22 +33,8 @@ std::optional<std::size_t> strongest_target(const Scene& scene, std::uint32_t na
                                             std::uint32_t classes,
                                             const std::array<std::int32_t, 4>& rect);
 
-struct RectTarget {
-    CellXY cell{};
-    std::size_t index = 0;
-};
-// The attackable objects from (x0, y0) up to (x1, y1), a building once per
-// cell of its footprint, in object-list order.
-// pending: combat targets
-std::vector<RectTarget> targets_in_rect(const Scene& scene, std::int32_t x0, std::int32_t y0,
-                                        std::int32_t x1, std::int32_t y1);
 // pending: boarding strength
 std::int32_t crew_strength(const Scene& scene, std::size_t index);
-// An immune object takes no damage and is never a fleet's target.
-// pending: immunity
-bool is_immune(const Scene& scene, std::size_t index);
-// pending: owner overrides
-std::optional<SidePair> held_by_other_side(const Scene& scene, ObjectId id);
 
 struct ClosestCell {
     std::optional<std::size_t> index;

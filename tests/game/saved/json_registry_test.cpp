@@ -81,8 +81,7 @@ auto registry() {
         Entry<Ship>{test::sample_ship()},
         Entry<FortMasks>{test::sample_fort_masks()},
         Entry<FortFire>{test::sample_fort_fire()},
-        // The immune flag belongs to the map's set-up, not to the saved record.
-        Entry<Combatant>{test::sample_combatant(), 1},
+        Entry<Combatant>{test::sample_combatant()},
         Entry<Deposit>{test::sample_deposit()},
         Entry<SavedObject>{test::sample_saved_object()},
         Entry<SavedFire>{test::sample_saved_fire()},

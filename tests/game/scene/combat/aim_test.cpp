@@ -75,9 +75,12 @@ TEST(CanTarget, SidesMasksAndCreatures) {
     Object& monster = f.creature(507, unowned); // 3
     f.ship(greek, {8, 5});                      // 4: own side
     Object& dragon = f.creature(505, persian);  // 5
-    f.scene.combat.flyers.push_back(Flyer{.id = dragon.id, .state = 1});
-    Object& gorgon = f.creature(506, persian); // 6
-    f.scene.combat.gorgons[gorgon.id] = Gorgon{.state = 0};
+    Flyer flying{};
+    flying.id = dragon.id;
+    flying.state = 1;
+    f.scene.combat.flyers.push_back(flying);
+    const ObjectId gorgon = f.creature(506, persian).id; // 6
+    f.scene.combat.gorgons[gorgon] = Gorgon{};
     Object& mover = f.ship(persian, {9, 5}); // 7
     mover.ship->move_state = 4;
     mover.ship->between = true;
@@ -106,8 +109,8 @@ TEST(CanTarget, SidesMasksAndCreatures) {
     f.scene.combat.flyers[0].state = 3;
     EXPECT_TRUE(can_target(f.scene, 0, 5, 5, 5));
     EXPECT_FALSE(can_target(f.scene, 0, 6, 5, 5));
-    f.scene.combat.gorgons[gorgon.id].state = 2;
-    f.scene.combat.gorgons[gorgon.id].drawn = 1;
+    f.scene.combat.gorgons[gorgon].state = 2;
+    f.scene.combat.gorgons[gorgon].drawn = 1;
     EXPECT_TRUE(can_target(f.scene, 0, 6, 5, 5));
     // A ship moving on is taken where it is, not where it goes.
     EXPECT_TRUE(can_target(f.scene, 0, 7, 9, 5));
@@ -177,12 +180,21 @@ TEST(AimPoint, JamsWalkersFlyersAndCreatures) {
     Field f;
     f.armed(greek, {5, 5});
     Object& walker = f.creature(500, persian); // 1
-    f.scene.combat.walkers.push_back(Walker{.id = walker.id, .pos = {10, 100}});
+    Walker walking{};
+    walking.id = walker.id;
+    walking.pos = {10, 100};
+    f.scene.combat.walkers.push_back(walking);
     Object& harpy = f.creature(504, persian); // 2
-    f.scene.combat.flyers.push_back(
-        Flyer{.id = harpy.id, .state = 2, .pos = {500, 400}, .frame = 40});
+    Flyer flying{};
+    flying.id = harpy.id;
+    flying.state = 2;
+    flying.pos = {500, 400};
+    flying.frame = 40;
+    f.scene.combat.flyers.push_back(flying);
     Object& gorgon = f.creature(506, persian); // 3
-    f.scene.combat.gorgons[gorgon.id] = Gorgon{.cell = {7, 8}};
+    Gorgon stone{};
+    stone.cell = {7, 8};
+    f.scene.combat.gorgons[gorgon.id] = stone;
     f.scene.combat.jams.push_back({.id = 90, .cell = {3, 4}, .members = {walker.id}});
     f.scene.combat.jams.push_back({.id = 91, .cell = {3, 4}, .members = {walker.id, 50, 51}});
     f.scene.combat.jams.push_back({.id = 92, .cell = {3, 4}, .members = {}});

@@ -45,7 +45,7 @@ TEST(OrderAttack, Refusals) {
         {"a settlement has no weapons", 5, 3, nullptr, text(texts::no_weapons)},
         {"an unarmed ship", 2, 3, nullptr, text(texts::no_weapons)},
         {"an own ship", 1, 2, nullptr, text(texts::choose_enemy)},
-        {"an immune enemy", 1, 3, [](AttackWorld& w) { w.get(3).combat->immune = true; },
+        {"an immune enemy", 1, 3, [](AttackWorld& w) { w.get(3).asleep = 0.0F; },
          text(texts::choose_enemy)},
         {"a limed ship drops the order", 1, 3, [](AttackWorld& w) { w.get(1).combat->lime = 1.0F; },
          text("")},

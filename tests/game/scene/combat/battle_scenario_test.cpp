@@ -1,12 +1,12 @@
 // Fights on the synthetic world: orders through the order entry, volleys as
 // the firing pass hands them over, and the tick between them.
 
+#include "game/scene/combat/damage.hpp"
 #include "game/scene/combat/fires.hpp"
 #include "game/scene/combat/strikes.hpp"
 #include "game/scene/orders/order_entry.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/tick/scene_tick.hpp"
-#include "tests/game/scene/combat/combat_ii_stand_ins.hpp"
 #include "tests/support/determinism.hpp"
 
 #include <gtest/gtest.h>
@@ -22,6 +22,16 @@ test::MissionText two_ships() {
     };
 }
 
+// Every shot in the air lands at once, as if its flight took no time.
+void land_shots(Scene& scene, const GameData& data, SpriteTables& sprites) {
+    std::vector<SavedShot> shots = std::move(scene.combat.shots);
+    scene.combat.shots.clear();
+    for (const SavedShot& shot : shots)
+        if (shot.strikes)
+            hit_by_shot(scene, shot.target, shot.damage, shot.wounds, shot.letter, shot.flaming,
+                        shot.by, shot.shooter, data, sprites);
+}
+
 struct Fight {
     std::uint32_t rng = 0;
     std::uint32_t ticks = 0;
@@ -31,8 +41,6 @@ struct Fight {
 };
 
 Fight fight(const test::SyntheticGame& game) {
-    combat_stand_ins() = CombatStandIns{};
-    combat_stand_ins().land = true;
     SpriteTables sprites;
     Scene scene = test::world_scene(game, sprites, "test");
     Object* greek = object_by_id(scene.objects, 1);
@@ -50,6 +58,7 @@ Fight fight(const test::SyntheticGame& game) {
         volley.target = 2;
         volley.attacker = 1;
         engage_target(scene, volley, game.data, sprites);
+        land_shots(scene, game.data, sprites);
         scene_tick(scene, 0.04F, game.data, sprites);
     }
     out.sunk = object_by_id(scene.objects, 2) == nullptr;

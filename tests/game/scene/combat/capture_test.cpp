@@ -1,4 +1,6 @@
+#include "game/scene/arms.hpp"
 #include "game/scene/combat/capture.hpp"
+#include "game/scene/combat/damage_resolution.hpp"
 #include "game/scene/queries.hpp"
 #include "tests/game/scene/combat/combat_ii_stand_ins.hpp"
 #include "tests/game/scene/orders/order_scene.hpp"
@@ -22,16 +24,23 @@ TEST(RamBlow, AHeavierShipTakesLessOfTheBlow) {
     Fresh fresh;
     OrderWorld world;
     // A Royal Ship (weight 21) laden to 30 with goods: 21 × 10 / 30 × 1.5.
+    // Its one bowman takes 15 × 10 × 1 / 30 × 0.4 = 2 points of his 2860.
     Object& royal = world.ship(1, 2, rival);
     royal.ship->cargo = 900.0F;
+    royal.ship->crew.squads = {1, 0, 0};
+    std::uint32_t rng = world.scene.tick.rng;
+    ArmsConditions lists{};
+    lists[0] = {100};
+    spread_blow(lists, 0, 3, 2, false, rng);
     ram_blow(world.scene, 1, 10.0F, human, world.data, world.images);
     EXPECT_FLOAT_EQ(world.get(1).combat->hull, 100.0F - 10.5F);
+    EXPECT_EQ(world.get(1).ship->conditions[0], (std::vector<std::uint8_t>{99}));
+    EXPECT_EQ(world.scene.tick.rng, rng);
     // A missing ship takes nothing, where a strike would pass it on.
     ram_blow(world.scene, 99, 10.0F, human, world.data, world.images);
-    EXPECT_EQ(
-        combat_stand_ins().calls,
-        (std::vector<std::string>{"shuffled_losses(0, 3, 0, 0)", "shuffled_losses(3, 9, 0, 0)",
-                                  "ship_acceleration(2, 58175, 0)"}));
+    EXPECT_EQ(world.scene.tick.rng, rng);
+    EXPECT_EQ(combat_stand_ins().calls,
+              (std::vector<std::string>{"ship_acceleration(2, 58175, 0)"}));
 }
 
 TEST(CaptureShip, TheShipChangesHandsWithTheBoarders) {

@@ -1,4 +1,6 @@
+#include "game/scene/arms.hpp"
 #include "game/scene/combat/damage.hpp"
+#include "game/scene/combat/damage_resolution.hpp"
 #include "game/scene/combat/strikes.hpp"
 #include "game/scene/queries.hpp"
 #include "tests/game/scene/combat/combat_ii_stand_ins.hpp"
@@ -6,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -61,36 +65,56 @@ TEST(DamageObject, BusyObjectsAndTownsGoingUpAreLeftAlone) {
 }
 
 // A fortress takes a hit through the shot path: its arms share the kill
-// points by A / (A + D) and lose units; the hull takes the rest.
+// points by A / (A + D) and lose units, weapons first, then its marines; the
+// hull takes the rest.
 TEST(DamageObject, FortsShareTheBlowWithTheirArms) {
     struct Row {
         const char* label;
         std::vector<std::uint8_t> weapons;
         float hull;
-        Calls calls;
+        std::uint32_t points;
+        // The conditions after, smallest first.
+        std::vector<std::uint8_t> conditions;
     };
     const Row rows[] = {
-        {"no arms: all of it on the hull", {}, 90.0F, {}},
-        // A = 2, K = 150, m = 2 × 150 / 27 = 11, h = 139.
-        {"two medium weapons",
-         {3, 3},
-         100.0F - 10.0F * 139.0F / 150.0F,
-         {"spread_losses(3, 9, 11)", "spread_losses(0, 3, 11)", "prune_firing_slots(2)"}},
-        // A = 1 + 2, m = 3 × 150 / 28 = 16.
-        {"a bowman and a ballista",
-         {0, 6},
-         100.0F - 10.0F * 134.0F / 150.0F,
-         {"spread_losses(3, 9, 16)", "spread_losses(0, 3, 16)", "prune_firing_slots(2)"}},
+        {"no arms: all of it on the hull", {}, 90.0F, 0, {}},
+        // A = 2, K = 150, m = 2 × 150 / 27 = 11, h = 139: one weapon loses
+        // 11 of its 5450.
+        {"two medium weapons", {3, 3}, 100.0F - 10.0F * 139.0F / 150.0F, 11, {99, 100}},
+        // A = 1 + 2, m = 3 × 150 / 28 = 16: the ballista, then the bowmen.
+        {"a bowman and a ballista", {0, 6}, 100.0F - 10.0F * 134.0F / 150.0F, 16, {99, 99}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.label);
-        Fresh fresh;
         OrderWorld world;
-        fort(world, 2, row.weapons);
+        Object& f = fort(world, 2, row.weapons);
+        ArmsConditions lists = fort_arms_conditions(f);
+        std::uint32_t rng = world.scene.tick.rng;
+        kill_units(lists, 3, 9, row.points, rng);
+        kill_units(lists, 0, 3, row.points, rng);
         damage_object(world.scene, 2, 10.0F, human, world.data, world.images);
-        EXPECT_FLOAT_EQ(world.get(2).combat->hull, row.hull);
-        EXPECT_EQ(combat_stand_ins().calls, row.calls);
+        const Combatant& combat = *world.get(2).combat;
+        EXPECT_FLOAT_EQ(combat.hull, row.hull);
+        EXPECT_EQ(combat.weapons, row.weapons);
+        std::vector<std::uint8_t> conditions = combat.conditions;
+        std::sort(conditions.begin(), conditions.end());
+        EXPECT_EQ(conditions, row.conditions);
+        EXPECT_EQ(fort_arms_conditions(world.get(2)), lists);
+        EXPECT_EQ(world.scene.tick.rng, rng);
     }
+    // A blow past everything the arms hold takes them all, and the mend of
+    // the lost pieces goes with them.
+    OrderWorld world;
+    fort(world, 2, {3, 3, 0}).combat->hull = 20000.0F;
+    UnitMend mend{};
+    mend.site = 2;
+    mend.units = {MendingUnit{.item = 3, .index = 1}, MendingUnit{.item = 0, .index = 0}};
+    world.scene.orders.unit_mends.push_back(mend);
+    damage_object(world.scene, 2, 10000.0F, human, world.data, world.images);
+    ASSERT_TRUE(find_object(world.scene.objects, 2));
+    EXPECT_TRUE(world.get(2).combat->weapons.empty());
+    ASSERT_EQ(world.scene.orders.unit_mends.size(), 1U);
+    EXPECT_TRUE(world.scene.orders.unit_mends[0].units.empty());
 }
 
 TEST(HitByShot, HeldTreasuresOfAFort) {
@@ -207,21 +231,31 @@ TEST(StrikeObject, TheLoadSpreadsTheBlow) {
     // A Boat: weight 7 and two squads make a load of 9; no marines die.
     Object& boat = world.ship(1, 0, rival);
     boat.ship->crew.squads = {2, 0, 0};
+    std::uint32_t rng = world.scene.tick.rng;
     strike_object(world.scene, 1, 9.0F, human, world.data, world.images);
     EXPECT_FLOAT_EQ(world.get(1).combat->hull, 93.0F);
-    EXPECT_EQ(combat_stand_ins().calls,
-              (Calls{"shuffled_losses(3, 9, 0, 1)", "ship_acceleration(0, 16926, 0)"}));
+    EXPECT_EQ(world.get(1).ship->crew.squads, (std::array<std::uint32_t, 3>{2, 0, 0}));
+    EXPECT_EQ(world.scene.tick.rng, rng);
+    EXPECT_EQ(combat_stand_ins().calls, (Calls{"ship_acceleration(0, 16926, 0)"}));
 
     // A Royal Ship (weight 21) with two squads and a catapult: load 21 + 1.
+    // Its marines share 30 points, its catapult takes 15.
     combat_stand_ins() = CombatStandIns{};
     Object& royal = world.ship(2, 2, rival);
     royal.ship->crew.squads = {1, 0, 1};
     royal.combat->weapons = {5};
+    ArmsConditions lists{};
+    lists[0] = {100};
+    lists[2] = {100};
+    lists[5] = {100};
+    spread_blow(lists, 0, 3, 30, false, rng);
+    spread_blow(lists, 3, 9, 15, false, rng);
     strike_object(world.scene, 2, 22.0F, human, world.data, world.images);
     EXPECT_FLOAT_EQ(world.get(2).combat->hull, 79.0F);
-    EXPECT_EQ(combat_stand_ins().calls,
-              (Calls{"shuffled_losses(0, 3, 30, 0)", "shuffled_losses(3, 9, 15, 0)",
-                     "ship_acceleration(2, 51350, 0)"}));
+    EXPECT_EQ(world.get(2).ship->conditions, lists);
+    EXPECT_EQ(lists[5], (std::vector<std::uint8_t>{99}));
+    EXPECT_EQ(world.scene.tick.rng, rng);
+    EXPECT_EQ(combat_stand_ins().calls, (Calls{"ship_acceleration(2, 51350, 0)"}));
     EXPECT_EQ(world.get(2).ship->accel, 51350);
 
     // A missing ship: the strength is passed on as plain damage, and so on
@@ -244,17 +278,26 @@ TEST(StrikeObject, AShipOnTheSlipLosesHullInFifteenthsAndDiesAtZero) {
 TEST(KillMarines, OnlyWarshipsLoseMarines) {
     for (std::uint8_t cls : std::vector<std::uint8_t>{0, 1, 11, 2, 7}) {
         SCOPED_TRACE(unsigned{cls});
-        Fresh fresh;
         OrderWorld world;
         world.ship(1, cls, rival).ship->crew.squads = {1, 1, 1};
-        combat_stand_ins().wear = 100;
-        kill_marines(world.scene, 1, 40.7F);
-        bool warship = cls != 0 && cls != 1 && cls != 11;
-        EXPECT_EQ(combat_stand_ins().calls.size(), warship ? 1U : 0U);
-        // The stand-in wears the first bowman down to 0: he leaves the ship.
-        EXPECT_EQ(world.get(1).ship->crew.squads[0], warship ? 0U : 1U);
+        const bool warship = cls != 0 && cls != 1 && cls != 11;
+        std::uint32_t rng = world.scene.tick.rng;
+        ArmsConditions lists{};
+        for (std::size_t k = 0; k < 3; ++k)
+            lists[k] = {100};
+        if (warship) spread_blow(lists, 0, 3, 10000, false, rng);
+        // More than the three squads weigh: two die, the last one reached
+        // is left as it was.
+        kill_marines(world.scene, 1, 10000.7F);
+        const auto& squads = world.get(1).ship->crew.squads;
+        EXPECT_EQ(squads[0] + squads[1] + squads[2], warship ? 1U : 3U);
+        EXPECT_EQ(world.scene.tick.rng, rng);
         if (warship) {
-            EXPECT_EQ(combat_stand_ins().calls[0], "shuffled_losses(0, 3, 40, 0)");
+            std::erase_if(lists[0], [](std::uint8_t c) { return c == 0; });
+            std::erase_if(lists[1], [](std::uint8_t c) { return c == 0; });
+            std::erase_if(lists[2], [](std::uint8_t c) { return c == 0; });
+            for (std::size_t k = 0; k < 3; ++k)
+                EXPECT_EQ(squads[k], lists[k].size()) << k;
         }
     }
 }

@@ -30,12 +30,12 @@ struct Battle : Small {
 };
 
 TEST(FireVolley, BoatsAndMerchantsNeverFire) {
-    for (std::uint8_t c : {0, 1}) {
+    for (std::uint8_t c : {std::uint8_t{0}, std::uint8_t{1}}) {
         Battle b;
         Object& boat = b.armed(greek, {2, 2}, c, 2);
         boat.ship->items_ready[0] = true;
-        b.ship(persian, {3, 2});
         boat.ship->behaviour.aims[0].target = 2;
+        b.ship(persian, {3, 2});
         EXPECT_EQ(fire_volley(b.scene, 0, 0xF, false, b.data, b.sprites), 0);
         EXPECT_TRUE(b.scene.combat.shots.empty());
         EXPECT_FALSE(b.scene.objects[0].ship->lcg);
@@ -54,7 +54,8 @@ TEST(FireVolley, RollDamageStrikesAndReload) {
             s.ship->items_ready[0] = true;
             s.ship->behaviour.aims[0].target = 2;
             s.ship->experience = 9900;
-            b.ship(persian, {4, 3}, 4); // hit figure 15: chance 58
+            // Hit figure 15: chance 58; one marine squad aboard.
+            b.ship(persian, {4, 3}, 4).ship->crew.squads = {1, 0, 0};
             std::uint32_t st = *s.ship->lcg;
             const std::uint32_t roll = draw(st) % 100;
             // The aim point on the target draws from the target's generator.
@@ -70,7 +71,11 @@ TEST(FireVolley, RollDamageStrikesAndReload) {
             const SavedShot& shot = b.scene.combat.shots[0];
             const std::uint32_t power = 5 * 15 * squads;
             const std::uint32_t y = hit ? 100 : 58;
-            EXPECT_FLOAT_EQ(shot.damage, static_cast<float>(power * y / 100) / 15.0F);
+            // Arrows do nothing to a hull; they fall on the crew: one squad
+            // of a ship of size 10, at 45 / 5 of the hull figure.
+            const float d = static_cast<float>(power * y / 100) / 15.0F;
+            EXPECT_EQ(shot.damage, 0.0F);
+            EXPECT_FLOAT_EQ(shot.wounds, d * 1.0F / 10.0F * 15.0F * 9.0F);
             EXPECT_EQ(shot.strikes, hit || squads > 1);
             EXPECT_EQ(shot.item, 0);
             EXPECT_EQ(shot.target, 2U);

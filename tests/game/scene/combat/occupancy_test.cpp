@@ -44,8 +44,11 @@ TEST(OccupiedCells, EveryLayerAndItsPrecedence) {
     s.scene.combat.jams.push_back({.id = 70, .cell = {2, 8}, .members = {harpy.id}});
     s.scene.combat.jams.push_back({.id = 71, .cell = {2, 9}, .members = {}});
     s.scene.combat.jams.push_back({.id = 72, .cell = {2, 10}, .members = {555}});
-    s.scene.combat.fireballs.push_back({.cell = {5, 5}});
-    s.scene.combat.fireballs.push_back({.cell = {7, 0}});
+    for (CellXY cell : {CellXY{5, 5}, CellXY{7, 0}}) {
+        SavedFireball ball{};
+        ball.cell = cell;
+        s.scene.combat.fireballs.push_back(ball);
+    }
 
     const OccupancyMap map = occupied_cells(s.scene);
     EXPECT_EQ(slot(map, {1, 1}, Layer::Surface), object(1));

@@ -1,6 +1,5 @@
 #include "game/scene/combat/strikes.hpp"
 #include "game/scene/queries.hpp"
-#include "tests/game/scene/combat/combat_ii_stand_ins.hpp"
 #include "tests/game/scene/orders/order_scene.hpp"
 
 #include <gtest/gtest.h>
@@ -13,10 +12,6 @@ namespace {
 using test::human;
 using test::OrderWorld;
 using test::rival;
-
-struct Fresh {
-    Fresh() { combat_stand_ins() = CombatStandIns{}; }
-};
 
 Strike volley(ObjectId attacker, ObjectId target, std::vector<std::uint8_t> kinds) {
     Strike s{};
@@ -35,7 +30,6 @@ std::uint32_t roll_after(std::uint32_t& state) {
 }
 
 TEST(EngageTarget, AVolleyWithoutAimDrawsOncePerShot) {
-    Fresh fresh;
     OrderWorld world;
     Object& shooter = world.ship(1, 3, human, 320.0F, 320.0F);
     shooter.combat->weapons = {5, 5};
@@ -43,38 +37,42 @@ TEST(EngageTarget, AVolleyWithoutAimDrawsOncePerShot) {
     world.ship(2, 2, rival, 512.0F, 320.0F);
     std::uint32_t state = world.scene.tick.rng;
     engage_target(world.scene, volley(1, 2, {5, 5}), world.data, world.images);
-    ASSERT_EQ(combat_stand_ins().shots.size(), 2U);
+    ASSERT_EQ(world.scene.combat.shots.size(), 2U);
     const std::int32_t chance = 20 + 43 - 11;
-    for (const LaunchedShot& shot : combat_stand_ins().shots) {
+    for (const SavedShot& shot : world.scene.combat.shots) {
         std::uint32_t roll = roll_after(state);
         // Two catapults: a miss still carries the chance.
         float h = static_cast<std::uint32_t>(chance) > roll ? 100.0F : static_cast<float>(chance);
         float d = h / 100.0F * 80.0F;
         // Size 21 (class) + 0: the hull takes d × 21 / 21.
-        EXPECT_FLOAT_EQ(shot.hull, d);
-        EXPECT_TRUE(shot.hit);
-        EXPECT_EQ(shot.origin, (PointXY{320.0F, 320.0F}));
-        EXPECT_FALSE(shot.aim);
+        EXPECT_FLOAT_EQ(shot.damage, d);
+        EXPECT_TRUE(shot.strikes);
+        EXPECT_EQ(shot.from, (PointXY{320.0F, 320.0F}));
+        // No aim point: a shot that strikes flies at the target itself.
+        EXPECT_EQ(shot.to, (PointXY{512.0F, 320.0F}));
+        EXPECT_EQ(shot.letter, 5);
+        EXPECT_EQ(shot.shooter, 1U);
         EXPECT_EQ(shot.by, human);
     }
     EXPECT_EQ(world.scene.tick.rng, state);
 }
 
 TEST(EngageTarget, GreekFireAlwaysHitsYetDraws) {
-    Fresh fresh;
     OrderWorld world;
     world.ship(1, 8, human).combat->weapons = {9};
     world.ship(2, 3, rival, 2000.0F, 320.0F);
     std::uint32_t state = world.scene.tick.rng;
     engage_target(world.scene, volley(1, 2, {9}), world.data, world.images);
-    ASSERT_EQ(combat_stand_ins().shots.size(), 1U);
-    EXPECT_TRUE(combat_stand_ins().shots[0].hit);
+    ASSERT_EQ(world.scene.combat.shots.size(), 1U);
+    EXPECT_TRUE(world.scene.combat.shots[0].strikes);
+    // The fire ship's fire flies as its own kind, burning.
+    EXPECT_EQ(world.scene.combat.shots[0].letter, 12);
+    EXPECT_EQ(world.scene.combat.shots[0].variant, 1);
     draw(state);
     EXPECT_EQ(world.scene.tick.rng, state);
 }
 
 TEST(EngageTarget, AMissByASingleCatapultOnAShipCarriesNothing) {
-    Fresh fresh;
     OrderWorld world;
     world.ship(1, 3, human).combat->weapons = {5};
     // Far away: the chance is 0 and every roll misses.
@@ -82,13 +80,18 @@ TEST(EngageTarget, AMissByASingleCatapultOnAShipCarriesNothing) {
     world.building(3, 57, rival, {31, 5});
     engage_target(world.scene, volley(1, 2, {5}), world.data, world.images);
     engage_target(world.scene, volley(1, 3, {5}), world.data, world.images);
-    ASSERT_EQ(combat_stand_ins().shots.size(), 2U);
-    EXPECT_FALSE(combat_stand_ins().shots[0].hit);
-    EXPECT_EQ(combat_stand_ins().shots[0].hull, 0.0F);
+    ASSERT_EQ(world.scene.combat.shots.size(), 2U);
+    const SavedShot& miss = world.scene.combat.shots[0];
+    EXPECT_FALSE(miss.strikes);
+    EXPECT_EQ(miss.damage, 0.0F);
+    // It flies 16 to 48 pixels wide of the target on each axis.
+    const float dx = std::fabs(miss.to.first - (320.0F + 64.0F * 30.0F));
+    const float dy = std::fabs(miss.to.second - 320.0F);
+    EXPECT_TRUE(dx >= 16.0F && dx <= 48.0F) << dx;
+    EXPECT_TRUE(dy >= 16.0F && dy <= 48.0F) << dy;
 }
 
 TEST(EngageTarget, ProtectionArmourAndTheSplitOverAShip) {
-    Fresh fresh;
     OrderWorld world;
     world.ship(1, 3, human);
     Object& target = world.ship(2, 3, rival, 640.0F, 320.0F);
@@ -103,25 +106,24 @@ TEST(EngageTarget, ProtectionArmourAndTheSplitOverAShip) {
     s.hit = true;
     s.flaming = true;
     engage_target(world.scene, s, world.data, world.images);
-    ASSERT_EQ(combat_stand_ins().shots.size(), 1U);
-    const LaunchedShot& shot = combat_stand_ins().shots[0];
+    ASSERT_EQ(world.scene.combat.shots.size(), 1U);
+    const SavedShot& shot = world.scene.combat.shots[0];
     // e = 0.2 × (1 - 0.33); size = 1 armour + 18 class + 2 weapon weight.
     float d = 100.0F * 0.2F * (1.0F - 33.0F / 100.0F);
-    EXPECT_FLOAT_EQ(shot.hull, d * 100.0F / 100.0F * (18.0F / 21.0F));
+    EXPECT_FLOAT_EQ(shot.damage, d * 100.0F / 100.0F * (18.0F / 21.0F));
     EXPECT_FLOAT_EQ(shot.wounds, d * 2.0F / 21.0F * 15.0F * (80.0F / 200.0F));
     EXPECT_FLOAT_EQ(shot.wear, d * 2.0F / 21.0F * 15.0F);
     EXPECT_TRUE(shot.flaming);
-    EXPECT_EQ(shot.aim, (std::pair{640, 320}));
+    EXPECT_EQ(shot.to, (PointXY{640.0F, 320.0F}));
     // A fort under the same protection takes it whole.
-    combat_stand_ins() = CombatStandIns{};
     world.building(3, 52, rival, {12, 12}).combat->protect_weapons = 10.0F;
     s.target = 3;
     engage_target(world.scene, s, world.data, world.images);
-    EXPECT_FLOAT_EQ(combat_stand_ins().shots[0].hull, 100.0F);
+    ASSERT_EQ(world.scene.combat.shots.size(), 2U);
+    EXPECT_FLOAT_EQ(world.scene.combat.shots[1].damage, 100.0F);
 }
 
 TEST(EngageTarget, AWalkersBlowIsItsStrengthByHealth) {
-    Fresh fresh;
     OrderWorld world;
     world.building(1, 500, std::nullopt, {3, 3});
     world.building(2, 57, rival, {5, 5});
@@ -136,22 +138,21 @@ TEST(EngageTarget, AWalkersBlowIsItsStrengthByHealth) {
     s.attacker = 1;
     std::uint32_t state = world.scene.tick.rng;
     engage_target(world.scene, s, world.data, world.images);
-    ASSERT_EQ(combat_stand_ins().shots.size(), 1U);
-    const LaunchedShot& shot = combat_stand_ins().shots[0];
+    ASSERT_EQ(world.scene.combat.shots.size(), 1U);
+    const SavedShot& shot = world.scene.combat.shots[0];
     // Band 4: 775 per mille of round(7 × 15) = 105 → 81 fifteenths.
     float d = 81.0F / 15.0F;
     EXPECT_FLOAT_EQ(shot.wounds, 0.0F);
-    EXPECT_FLOAT_EQ(shot.hull, d);
-    EXPECT_EQ(shot.aim, (std::pair{300, 310}));
-    EXPECT_EQ(shot.origin, (PointXY{200.0F, 210.0F}));
+    EXPECT_FLOAT_EQ(shot.damage, d);
+    EXPECT_EQ(shot.to, (PointXY{300.0F, 310.0F}));
+    EXPECT_EQ(shot.from, (PointXY{200.0F, 210.0F}));
     EXPECT_EQ(shot.variant, 6);
     EXPECT_FALSE(shot.by);
-    EXPECT_TRUE(shot.hit);
+    EXPECT_TRUE(shot.strikes);
     EXPECT_EQ(world.scene.tick.rng, state);
 }
 
 TEST(EngageTarget, TheAttackedSideAnswers) {
-    Fresh fresh;
     OrderWorld world;
     world.ship(1, 3, human).combat->weapons = {5};
     Object& guard = world.ship(2, 3, rival, 640.0F, 320.0F);
@@ -174,20 +175,20 @@ TEST(EngageTarget, TheAttackedSideAnswers) {
     engage_target(world.scene, volley(1, 2, {5}), world.data, world.images);
     EXPECT_EQ(attacks.size(), 64U);
     // A missing attacker: the answers stand, no shots fly.
-    combat_stand_ins() = CombatStandIns{};
+    world.scene.combat.shots.clear();
     engage_target(world.scene, volley(99, 2, {5}), world.data, world.images);
-    EXPECT_TRUE(combat_stand_ins().shots.empty());
+    EXPECT_TRUE(world.scene.combat.shots.empty());
 }
 
 TEST(EngageTarget, TheFlameOfTheSideMakesShotsFlaming) {
-    Fresh fresh;
     OrderWorld world;
     world.ship(1, 3, human).combat->weapons = {5, 5};
     world.ship(2, 2, rival, 384.0F, 320.0F);
     world.scene.sides.flame = 3.0F;
     engage_target(world.scene, volley(1, 2, {5}), world.data, world.images);
-    ASSERT_EQ(combat_stand_ins().shots.size(), 1U);
-    EXPECT_TRUE(combat_stand_ins().shots[0].flaming);
+    ASSERT_EQ(world.scene.combat.shots.size(), 1U);
+    EXPECT_TRUE(world.scene.combat.shots[0].flaming);
+    EXPECT_EQ(world.scene.combat.shots[0].variant, 1);
     EXPECT_EQ(hull_share(0), 0U);
     EXPECT_EQ(hull_share(10), 0U);
     EXPECT_EQ(hull_share(9), 100U);

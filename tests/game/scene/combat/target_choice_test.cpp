@@ -179,7 +179,7 @@ TEST(ChooseFireTarget, MasksAndSideRules) {
     EXPECT_EQ(fire_target_score(world.scene, world.shooter(), 6, {13, 10}, world.index(3)), 0);
     // An immune enemy is passed over.
     world.get(1).combat->fire.masks = FortMasks{};
-    world.get(3).combat->immune = true;
+    world.get(3).asleep = 0.0F;
     EXPECT_EQ(choose_fire_target(world.scene, world.shooter(), 6, 0, std::nullopt),
               (Pick{4, {13, 10}}));
 }

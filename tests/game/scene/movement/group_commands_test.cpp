@@ -32,6 +32,7 @@ struct World {
     std::size_t ship(ObjectId id, CellXY cell, SidePair owner = {1, 0}, std::uint8_t kind = 1) {
         const std::size_t i =
             test::add_ship(scene, id, kind, centre(cell.first), centre(cell.second));
+        scene.objects[i].kind = object_kind_of(200U + kind);
         scene.objects[i].owner = owner;
         scene.objects[i].combat = Combatant{};
         scene.objects[i].combat->hull = 100.0F;

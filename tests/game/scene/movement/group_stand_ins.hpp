@@ -1,6 +1,6 @@
 #pragma once
 // Answers of the test's own for the services the group commands wait for
-// (target measures, combat targets, the guard task). Included by exactly one
+// (target measures, the guard task). Included by exactly one
 // file of a test program, it takes the place of the library's neutral
 // answers: every attackable object with a hull counts, a ship's threat is
 // its weapon count plus one, and the guard task notes its start.
@@ -68,26 +68,8 @@ std::optional<std::size_t> strongest_target(const Scene& scene, std::uint32_t na
     }
     return best;
 }
-std::vector<RectTarget> targets_in_rect(const Scene& scene, std::int32_t x0, std::int32_t y0,
-                                        std::int32_t x1, std::int32_t y1) {
-    std::vector<RectTarget> found;
-    for (std::size_t i = 0; i < scene.objects.size(); ++i) {
-        const Object& o = scene.objects[i];
-        if (!group_stand_in_detail::attackable(o)) continue;
-        const CellXY c = group_stand_in_detail::cell(o);
-        if (c.first >= x0 && c.second >= y0 && c.first < x1 && c.second < y1)
-            found.push_back({c, i});
-    }
-    return found;
-}
 std::int32_t crew_strength(const Scene&, std::size_t) {
     return group_stand_ins().crew;
-}
-bool is_immune(const Scene&, std::size_t) {
-    return false;
-}
-std::optional<SidePair> held_by_other_side(const Scene&, ObjectId) {
-    return std::nullopt;
 }
 ClosestCell closest_listed_cell(const Scene&, const std::vector<CellXY>& cells, std::size_t,
                                 std::int32_t) {

@@ -19,6 +19,9 @@ struct Small {
     ObjectId next = 1;
 
     Small() {
+        // Room for every object a test makes, so references to the objects
+        // made first stay good.
+        scene.objects.reserve(64);
         scene.sides.human.nation = greek.first;
         scene.sides.human.player = greek.second;
         scene.sides.human.state = 0;
