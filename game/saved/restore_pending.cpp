@@ -4,9 +4,6 @@
 
 namespace saltmarch {
 
-// pending: flyers
-void flyer_sprite(Scene&, const Flyer&, const GameData&, SpriteTables&) {}
-
 // pending: building pictures
 std::vector<Frame> building_frames(const Object&, std::uint32_t, const GameData&, SpriteTables&) {
     return {};

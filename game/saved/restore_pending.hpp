@@ -13,9 +13,6 @@ namespace saltmarch {
 struct GameData;
 struct SpriteTables;
 
-// The flyer's animation, loaded into its object.
-// pending: flyers
-void flyer_sprite(Scene& scene, const Flyer& flyer, const GameData& data, SpriteTables& sprites);
 // A building's picture at stage 0 (being built) or 2 (ruin); empty when it
 // does not load.
 // pending: building pictures

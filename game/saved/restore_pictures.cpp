@@ -4,6 +4,7 @@
 #include "game/saved/restore_pending.hpp"
 #include "game/saved/saved_fields.hpp"
 #include "game/scene/combat/fires.hpp"
+#include "game/scene/creatures/flyer_step.hpp"
 #include "game/scene/economy/amber.hpp"
 #include "game/scene/economy/selling.hpp"
 #include "game/scene/movement/hero_house.hpp"
@@ -74,8 +75,9 @@ void restore_amber_pictures(Scene& scene, const GameData& data, SpriteTables& sp
 }
 
 void restore_flyers(Scene& scene, const GameData& data, SpriteTables& sprites) {
-    for (const Flyer& flyer : scene.combat.flyers) {
-        flyer_sprite(scene, flyer, data, sprites);
+    for (std::size_t i = 0; i < scene.combat.flyers.size(); ++i) {
+        flyer_sprite(scene, i, data, sprites);
+        const Flyer& flyer = scene.combat.flyers[i];
         if (Object* object = object_by_id(scene.objects, flyer.id)) {
             object->x = static_cast<float>(flyer.pos.first);
             object->y = static_cast<float>(flyer.pos.second);

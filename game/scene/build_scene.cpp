@@ -4,6 +4,9 @@
 #include "game/scene/arms.hpp"
 #include "game/scene/carry.hpp"
 #include "game/scene/combat/castles.hpp"
+#include "game/scene/creatures/flyer_step.hpp"
+#include "game/scene/creatures/gorgon.hpp"
+#include "game/scene/creatures/lairs.hpp"
 #include "game/scene/destruction.hpp"
 #include "game/scene/economy/amber.hpp"
 #include "game/scene/economy/settlements.hpp"
@@ -438,21 +441,31 @@ void setup_nests(Scene& scene, const GameData& data, SpriteTables& sprites) {
         nest.id = object.id;
         nest.left = words >= 10 ? object.word(9) : 0;
         nest.delay = 0.04F * static_cast<float>(ticks);
+        // A countdown already run out: the first flyer comes at once.
+        nest.wait = 0.0F;
         scene.combat.nests.push_back(nest);
     }
     respawn_flyers(scene, 0.0F, data, sprites);
 }
 
 void setup_gorgons(Scene& scene) {
-    for (std::size_t i = 0; i < scene.objects.size(); ++i) {
-        auto type = monster_type(scene.objects[i]);
-        if (type != 506u && type != 509u) continue;
+    // By id: a creature whose cell is not free leaves the list at once.
+    std::vector<ObjectId> ids;
+    for (const Object& object : scene.objects) {
+        auto type = monster_type(object);
+        if (type == 506u || type == 509u) ids.push_back(object.id);
+    }
+    for (ObjectId id : ids) {
+        auto i = find_object(scene.objects, id);
+        if (!i) continue;
+        auto type = monster_type(scene.objects[*i]);
         std::uint32_t seed = ensure_rnd_init(scene.tick.rnd_init, scene.tick.rng);
-        auto base = setup_gorgon(scene, i, seed);
+        auto base = setup_gorgon(scene, *i);
         if (!base) continue;
-        Object& object = scene.objects[i];
+        Object& object = scene.objects[*i];
         std::uint32_t v = lcg_step(wrapping_mul(seed, object.id));
         if (object.combat) object.combat->hull = *type == 506 ? 10000.0F : 6666.6665F;
+        scene.groups.target_marks.erase(object.id);
         // Gorgons and sirens share their set-up; only the strength and the
         // range of the first delay differ.
         auto place = [&](auto& records, std::int32_t hp, std::uint32_t spread,
@@ -461,8 +474,8 @@ void setup_gorgons(Scene& scene) {
             record = {};
             record.rng = v;
             record.hp = hp;
-            record.last = scene.tick.ticks;
-            record.delay = (v >> 16) % spread + least;
+            record.since = scene.tick.ticks;
+            record.rest = (v >> 16) % spread + least;
             record.area = base->area;
             record.cell = base->cell;
         };

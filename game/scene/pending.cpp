@@ -60,16 +60,23 @@ std::optional<std::pair<CellXY, std::uint32_t>> plan_building_site(const Scene&,
 // pending: computer flotillas
 void add_to_flotilla(Scene&, std::size_t, std::size_t, ObjectId) {}
 
-// pending: flyers
-void respawn_flyers(Scene&, float, const GameData&, SpriteTables&) {}
+// pending: sirens
+void siren_step(Scene&, ObjectId, const GameData&, SpriteTables&) {}
 
-// pending: sirens and gorgons
-std::optional<GorgonBase> setup_gorgon(Scene&, std::size_t, std::uint32_t) {
-    return std::nullopt;
+// pending: summoned hazards
+void summon_hazard(Scene&, SpellKind, CellXY, SidePair, std::uint32_t, const GameData&,
+                   SpriteTables&) {}
+
+// pending: land regions
+std::vector<std::uint32_t> land_region_labels(const Scene&) {
+    return {};
 }
 
-// pending: walkers
-void refresh_lairs(Scene&) {}
+// pending: frame sets
+std::shared_ptr<const std::vector<MaskImage>> load_frame_set(const GameData&, SpriteTables&,
+                                                             const std::string&) {
+    return nullptr;
+}
 
 // pending: effect animations
 void add_effect_animation(Scene&, std::uint8_t, std::vector<Frame>, PointXY,

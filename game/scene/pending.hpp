@@ -12,7 +12,9 @@
 
 #include <cstddef>
 #include <cstdint>
+
 #include <expected>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -94,12 +96,6 @@ struct GorgonBase {
     CellXY cell{};
 };
 
-// pending: flyers
-void respawn_flyers(Scene& scene, float dt, const GameData& data, SpriteTables& sprites);
-// pending: sirens and gorgons
-std::optional<GorgonBase> setup_gorgon(Scene& scene, std::size_t index, std::uint32_t seed);
-// pending: walkers
-void refresh_lairs(Scene& scene);
 // An animation of the spells' effect list (bolts, waterspouts, boarding
 // fights, ram impacts) with the two numbers its step reads.
 // pending: effect animations
@@ -112,6 +108,23 @@ std::uint32_t tick_random(Scene& scene);
 // A protection laid on a building shows its shield from this tick.
 // pending: building shields
 void mark_building_shield(Scene& scene, ObjectId building);
+// One siren's step of the tick.
+// pending: sirens
+void siren_step(Scene& scene, ObjectId id, const GameData& data, SpriteTables& sprites);
+// What a sea spell summons at a cell for the caster's side, with the value
+// the caster drew.
+// pending: summoned hazards
+void summon_hazard(Scene& scene, SpellKind spell, CellXY cell, SidePair side, std::uint32_t value,
+                   const GameData& data, SpriteTables& sprites);
+// The region number of every map cell, row by row: land cells joined over
+// their coasts share one, the cells that are not land another; empty while
+// unknown.
+// pending: land regions
+std::vector<std::uint32_t> land_region_labels(const Scene& scene);
+// The hit masks of a named frame set; none when it does not load.
+// pending: frame sets
+std::shared_ptr<const std::vector<MaskImage>>
+load_frame_set(const GameData& data, SpriteTables& sprites, const std::string& name);
 // Whether the pixel lies on the object's current picture.
 // pending: world view hit test
 bool hits_object(const std::vector<Object>& objects, std::size_t index, std::int32_t x,

@@ -372,6 +372,7 @@ struct CombatState {
     std::vector<Party> parties;
     // Live only.
     std::vector<std::tuple<std::uint32_t, std::int32_t, std::int32_t>> queued_walkers;
+    std::vector<WalkerThrow> walker_throws;
     std::vector<OneShot> one_shots;
     // The firing turn's candidate lists.
     CandidateLists fire_pass{};

@@ -290,12 +290,17 @@ void add_creatures(Content& out) {
     out.composite("WHALE_00", 4, {{"WHALE_0", 0, 0, 0}});
     out.sprite("WHALE_0", solid(64, 32, 97));
     for (const char* base : {"CLPSPR", "MNTSPR", "AMZSPR"}) {
+        // Throwing runs long enough to reach the frame the missile leaves at.
         for (unsigned state = 0; state <= 5; ++state) {
             for (unsigned dir = 0; dir <= 7; ++dir)
-                out.sequence(fmt::format("{}_{}{}", base, state, dir), 4, 64, 64);
+                out.sequence(fmt::format("{}_{}{}", base, state, dir), state == 3 ? 20 : 4, 64, 64);
         }
         out.sequence(fmt::format("{}_6", base), 4, 64, 64);
     }
+    // The amazon's two throwing animations per heading.
+    for (unsigned dir = 0; dir <= 7; ++dir)
+        for (unsigned b = 0; b <= 1; ++b)
+            out.sequence(fmt::format("AMZSPR_3{}{}", dir, b), 20, 64, 64);
     for (const auto& [base, states] : {std::pair{"HRPSPR", 3u}, std::pair{"DRGSPR", 3u}}) {
         for (unsigned state = 0; state <= states; ++state) {
             for (unsigned dir = 0; dir <= 7; ++dir) {
@@ -305,7 +310,21 @@ void add_creatures(Content& out) {
             }
         }
     }
+    // The harpy's turn (eight frames a heading) and its attacking, landing
+    // and dying loops, long enough to reach the frame its blow leaves at.
+    out.sequence("HRPSPR_4", 64, 48, 48, false);
+    out.sequence("HRPSPR_4S", 64, 48, 24, false);
+    for (unsigned state = 5; state <= 7; ++state) {
+        for (unsigned dir = 0; dir <= 7; ++dir) {
+            const std::string name = fmt::format("HRPSPR_{}{}", state, dir);
+            out.sequence(name, 8, 48, 48, false);
+            out.sequence(name + "S", 8, 48, 24, false);
+        }
+    }
     out.sequence("GORG1", 4, 64, 64);
+    // The gaze strikes at frame 13.
+    for (unsigned state : {0u, 2u, 3u, 4u})
+        out.sequence(fmt::format("GORG{}", state), 16, 64, 64);
     for (unsigned n = 0; n < 4; ++n)
         out.sequence(fmt::format("UMON{}10", n), 4, 96, 64);
     out.sequence("SIRENA", 4, 64, 64);

@@ -11,8 +11,6 @@ void dissolve_settlement(Scene&, ObjectId, const GameData&, SpriteTables&) {}
 
 void burn_down_site(Scene&, std::size_t, const GameData&, SpriteTables&) {}
 
-void hit_gorgon(Scene&, ObjectId, float, std::optional<SidePair>) {}
-
 void hit_siren(Scene&, ObjectId, float, std::optional<SidePair>) {}
 
 void cast_fireball(Scene&, CellXY, std::optional<SidePair>) {}

@@ -23,8 +23,6 @@ void release_held_treasures(Scene& scene, ObjectId id, const GameData& data, Spr
 void dissolve_settlement(Scene& scene, ObjectId id, const GameData& data, SpriteTables& sprites);
 // pending: burning
 void burn_down_site(Scene& scene, std::size_t index, const GameData& data, SpriteTables& sprites);
-// pending: gorgons
-void hit_gorgon(Scene& scene, ObjectId id, float damage, std::optional<SidePair> attacker);
 // pending: sirens
 void hit_siren(Scene& scene, ObjectId id, float damage, std::optional<SidePair> attacker);
 // pending: fireballs

@@ -8,6 +8,8 @@
 #include "game/scene/combat/firepower.hpp"
 #include "game/scene/combat/shots.hpp"
 #include "game/scene/combat/strikes.hpp"
+#include "game/scene/creatures/flyer_step.hpp"
+#include "game/scene/creatures/gorgon_hits.hpp"
 #include "game/scene/destruction.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/queries.hpp"
@@ -187,6 +189,8 @@ void hit_by_shot(Scene& scene, ObjectId id, float hull_damage, float kill_points
         if (is_fort_proper(target) && target.combat && target.combat->fire.aggressor)
             remember_shooter(target.combat->fire, shot_kind, *shooter);
     }
+    // A nest's flyer goes after whoever shot at the nest.
+    nest_alarm(scene, id, hull_damage, shooter);
     hit_object(scene, id, hull_damage, attacker, true, data, sprites);
 }
 
@@ -269,7 +273,14 @@ void hit_object(Scene& scene, ObjectId id, float damage, std::optional<SidePair>
             Struck{Struck::Blow{round_half_away<std::int32_t>(damage * 15.0F), attacker}});
         return;
     }
+    for (std::size_t f = 0; f < scene.combat.flyers.size(); ++f) {
+        if (scene.combat.flyers[f].id != id) continue;
+        // A flyer dies by its own dying animation, once its hull is 0.
+        flyer_damaged(scene, f, damage);
+        return;
+    }
     if (!object.combat) return;
+    nest_alarm(scene, id, damage, std::nullopt);
     object.combat->hull -= damage;
 
     bool sea_monster = monster_type(object) == 507U && scene.combat.sea_monster_states.contains(id);

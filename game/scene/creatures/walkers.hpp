@@ -94,4 +94,20 @@ struct Lair {
 
 using Lairs = std::map<ObjectId, Lair>;
 
+// One missile a walker let go this tick, handed to the shot code later in
+// the same tick; never saved.
+struct WalkerThrow {
+    bool aimed = false;
+    PixelXY aim{};
+    ObjectId target = 0;
+    ObjectId walker = 0;
+    // The walker's strength in percent.
+    std::int32_t strength = 0;
+    PixelXY start{};
+    bool hit = false;
+    std::uint8_t weapon = 0;
+
+    bool operator==(const WalkerThrow&) const = default;
+};
+
 } // namespace saltmarch

@@ -3,12 +3,17 @@
 #include "game/scene/arms.hpp"
 #include "game/scene/combat/battle_phases.hpp"
 #include "game/scene/combat/grapple_step.hpp"
+#include "game/scene/creatures/flyer_step.hpp"
+#include "game/scene/creatures/gorgon.hpp"
+#include "game/scene/creatures/lairs.hpp"
+#include "game/scene/creatures/walker_tick.hpp"
 #include "game/scene/economy/landings.hpp"
 #include "game/scene/economy/unload.hpp"
 #include "game/scene/economy/upgrades.hpp"
 #include "game/scene/movement/group_orders.hpp"
 #include "game/scene/movement/hunting.hpp"
 #include "game/scene/orders/order_checks.hpp"
+#include "game/scene/pending.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/scene.hpp"
 #include "game/scene/script/wind.hpp"
@@ -28,6 +33,7 @@
 #include "game/scene/tick/take_tasks.hpp"
 #include "game/scene/tick/wrecks.hpp"
 
+#include <algorithm>
 #include <vector>
 
 namespace saltmarch {
@@ -113,14 +119,35 @@ void step_ship_work(Scene& scene, const GameData&, SpriteTables&) {
     renew_fort_draws(scene);
 }
 
-// pending: walkers
-void step_walkers(Scene&, const GameData&, SpriteTables&) {}
+void step_walkers(Scene& scene, const GameData& data, SpriteTables& sprites) {
+    walker_tick(scene, data, sprites);
+}
 
-// pending: flyers
-void step_flyers(Scene&, const GameData&, SpriteTables&) {}
+void step_flyers(Scene& scene, const GameData& data, SpriteTables& sprites) {
+    expire_nest_alarms(scene);
+    flyer_tick(scene, data, sprites);
+}
 
-// pending: sirens and gorgons
-void step_sirens_and_gorgons(Scene&, const GameData&, SpriteTables&) {}
+void step_sirens_and_gorgons(Scene& scene, const GameData& data, SpriteTables& sprites) {
+    // Records whose object is gone are dropped first; the others step in
+    // the order of their objects.
+    std::vector<ObjectId> ids;
+    for (const Object& object : scene.objects)
+        if (scene.combat.sirens.contains(object.id) || scene.combat.gorgons.contains(object.id))
+            ids.push_back(object.id);
+    auto listed = [&ids](ObjectId id) {
+        return std::find(ids.begin(), ids.end(), id) != ids.end();
+    };
+    std::erase_if(scene.combat.sirens, [&](const auto& entry) { return !listed(entry.first); });
+    std::erase_if(scene.combat.gorgons, [&](const auto& entry) { return !listed(entry.first); });
+    for (ObjectId id : ids) {
+        if (scene.combat.sirens.contains(id)) {
+            siren_step(scene, id, data, sprites);
+        } else {
+            gorgon_step(scene, id, data, sprites);
+        }
+    }
+}
 
 void step_castles(Scene& scene, const GameData& data, SpriteTables& sprites) {
     step_castle_records(scene, data, sprites);
@@ -130,8 +157,9 @@ void step_sinkings(Scene& scene, const GameData& data, SpriteTables& sprites) {
     step_wrecks(scene, data, sprites);
 }
 
-// pending: lairs and walker spawning
-void step_lairs(Scene&, const GameData&, SpriteTables&) {}
+void step_lairs(Scene& scene, const GameData& data, SpriteTables& sprites) {
+    lair_tick(scene, data, sprites);
+}
 
 // pending: charmed ships and the lime aftermath
 void step_stone_and_charms(Scene& scene, const GameData&, SpriteTables&) {
@@ -243,8 +271,13 @@ void step_lime_fetch_and_loads(Scene& scene, const TickCall& call, const GameDat
     prune_load_links(scene);
 }
 
-// pending: flyer and walker clean-up
-void clean_up_flyers_and_walkers(Scene&, const TickCall&, const GameData&, SpriteTables&) {}
+void clean_up_flyers_and_walkers(Scene& scene, const TickCall& call, const GameData& data,
+                                 SpriteTables& sprites) {
+    nest_tick(scene, call.dt, data, sprites);
+    clean_up_walkers(scene);
+    // The throws of the tick's walkers leave once the dead are gone.
+    hand_over_walker_throws(scene, data, sprites);
+}
 
 void step_planks_sails_and_rocking(Scene& scene, const TickCall& call, const GameData& data,
                                    SpriteTables& sprites) {

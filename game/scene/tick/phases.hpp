@@ -32,15 +32,11 @@ void step_fleets(Scene& scene, const GameData& data, SpriteTables& sprites);
 // The forts' fire draws, then ship healing, docking and mending.
 // pending: ship healing, docking and mending
 void step_ship_work(Scene& scene, const GameData& data, SpriteTables& sprites);
-// pending: walkers
 void step_walkers(Scene& scene, const GameData& data, SpriteTables& sprites);
-// pending: flyers
 void step_flyers(Scene& scene, const GameData& data, SpriteTables& sprites);
-// pending: sirens and gorgons
 void step_sirens_and_gorgons(Scene& scene, const GameData& data, SpriteTables& sprites);
 void step_castles(Scene& scene, const GameData& data, SpriteTables& sprites);
 void step_sinkings(Scene& scene, const GameData& data, SpriteTables& sprites);
-// pending: lairs and walker spawning
 void step_lairs(Scene& scene, const GameData& data, SpriteTables& sprites);
 // Stone and the spells on buildings, then the charmed ships.
 // pending: charmed ships and the lime aftermath
@@ -91,7 +87,6 @@ void step_sea_monsters(Scene& scene, const TickCall& call, const GameData& data,
 // Lime on ships, fetch tasks and load links.
 void step_lime_fetch_and_loads(Scene& scene, const TickCall& call, const GameData& data,
                                SpriteTables& sprites);
-// pending: flyer and walker clean-up
 void clean_up_flyers_and_walkers(Scene& scene, const TickCall& call, const GameData& data,
                                  SpriteTables& sprites);
 void step_planks_sails_and_rocking(Scene& scene, const TickCall& call, const GameData& data,

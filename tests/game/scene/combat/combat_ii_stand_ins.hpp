@@ -4,6 +4,7 @@
 // neutral answers.
 
 #include "game/scene/combat/combat_ii.hpp"
+#include "game/scene/creatures/gorgon_hits.hpp"
 
 #include <sstream>
 #include <string>

@@ -1,0 +1,621 @@
+#include "game/scene/creatures/flyer_step.hpp"
+
+#include "game/scene/combat/occupancy.hpp"
+#include "game/scene/creatures/flight.hpp"
+#include "game/scene/movement/walk_path.hpp"
+#include "game/scene/numeric.hpp"
+#include "game/scene/objects.hpp"
+#include "game/scene/pending.hpp"
+#include "game/scene/queries.hpp"
+#include "game/scene/rng.hpp"
+#include "game/scene/spawn.hpp"
+#include "game/scene/sprites.hpp"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <string_view>
+
+namespace saltmarch {
+
+namespace {
+
+bool dragon(std::uint32_t type) {
+    return type == dragon_type;
+}
+
+PointXY cell_centre_point(CellXY cell) {
+    return {static_cast<float>(cell.first * 64 + 32), static_cast<float>(cell.second * 64 + 32)};
+}
+
+void flyer_sound(Scene& scene, const Flyer& f, std::string_view name) {
+    PointXY at = cell_centre_point(f.cell);
+    scene.tick.sound_events.push_back({std::string(name), at.first, at.second});
+}
+
+// Hit points in fifteenths, rounded; 0 without a combat part.
+std::uint32_t points_of(const Object& o) {
+    if (!o.combat) return 0;
+    return round_half_away<std::uint32_t>(std::max(o.combat->hull, 0.0F) * 15.0F);
+}
+
+bool alive(const Object& o) {
+    return points_of(o) > 0;
+}
+
+void show_fraction(Object& object, std::int32_t frame, std::int32_t count) {
+    std::int32_t n = std::max(count, 1);
+    std::int32_t k = std::clamp(frame, 0, std::max(count - 1, 0));
+    object.fixed_frame = (static_cast<float>(k) + 0.5F) / static_cast<float>(n);
+}
+
+void end_idle(Scene& scene, std::size_t i, const GameData& data, SpriteTables& sprites) {
+    Flyer& f = scene.combat.flyers[i];
+    f.sub = 0;
+    f.idle_at = scene.tick.ticks + draw(f.rng) % 50;
+    flyer_refresh_sprite(scene, i, data, sprites);
+}
+
+// Prey for a dragon: something of a real side on the surface within its box.
+bool prey_in_box(const Scene& scene, const Flyer& f) {
+    const OccupancyMap map = occupied_cells(scene);
+    for (const auto& [cell, slots] : map.cells) {
+        const auto& surface = slots[static_cast<std::size_t>(Layer::Surface)];
+        if (!surface || surface->kind != OccupantKind::Object || !surface->index) continue;
+        if (!in_map(scene, cell.first, cell.second)) continue;
+        if (std::abs(cell.first - f.home.first) > f.range.first ||
+            std::abs(cell.second - f.home.second) > f.range.second)
+            continue;
+        if (*surface->index >= scene.objects.size()) continue;
+        const Object& o = scene.objects[*surface->index];
+        if (o.owner && o.owner->first != 4 && *o.owner != SidePair{99, 0}) return true;
+    }
+    return false;
+}
+
+void leave_rest(Scene& scene, std::size_t i, std::uint32_t type, const GameData& data,
+                SpriteTables& sprites) {
+    if (!dragon(type) || prey_in_box(scene, scene.combat.flyers[i])) {
+        flyer_set_state(scene, i, 2, data, sprites);
+    } else {
+        flyer_set_state(scene, i, 1, data, sprites);
+    }
+}
+
+// Another flyer flying on the route cell ahead while it heads for this
+// flyer's own cell.
+bool head_on(const Scene& scene, std::size_t i) {
+    const Flyer& f = scene.combat.flyers[i];
+    if (f.index >= f.route.size()) return false;
+    const PathStep& ahead = f.route[static_cast<std::size_t>(f.index)];
+    for (std::size_t k = 0; k < scene.combat.flyers.size(); ++k) {
+        const Flyer& o = scene.combat.flyers[k];
+        if (k == i || o.gone || o.state != 3 || o.cell != CellXY{ahead.x, ahead.y}) continue;
+        if (o.index >= o.route.size()) continue;
+        const PathStep& theirs = o.route[static_cast<std::size_t>(o.index)];
+        if (CellXY{theirs.x, theirs.y} == f.cell) return true;
+    }
+    return false;
+}
+
+bool route_cell_free(const Scene& scene, std::size_t i) {
+    const Flyer& f = scene.combat.flyers[i];
+    if (f.index >= f.route.size()) return false;
+    const PathStep& p = f.route[static_cast<std::size_t>(f.index)];
+    return flyer_cell_free(scene, i, p.x, p.y);
+}
+
+void flying_step(Scene& scene, std::size_t i, std::uint32_t type, const GameData& data,
+                 SpriteTables& sprites) {
+    const std::uint32_t now = scene.tick.ticks;
+    Flyer& f = scene.combat.flyers[i];
+    if (f.sub != 1) {
+        if (f.stepped) flyer_set_state(scene, i, 3, data, sprites);
+        Flyer& g = scene.combat.flyers[i];
+        if (g.state == 3 && g.sub == 3 && g.homing && g.index < g.route.size() &&
+            head_on(scene, i)) {
+            g.homing = false;
+            flyer_set_state(scene, i, 3, data, sprites);
+        }
+        return;
+    }
+    if (now >= f.flap) {
+        flyer_sound(scene, f, dragon(type) ? "disap1" : "harpy2");
+        f.flap = now + (22500 + 375 * (draw(f.rng) % 41)) / 100;
+    }
+    f.cell = {floor_div(f.pos.first, 64), floor_div(f.pos.second, 64)};
+    if (!f.stepped) return;
+    if (f.forced && !f.forced_done) {
+        f.forced_done = true;
+        f.homing = true;
+        flyer_set_state(scene, i, 3, data, sprites);
+        return;
+    }
+    if (flyer_attack_check(scene, i, type, data, sprites)) return;
+    Flyer& g = scene.combat.flyers[i];
+    g.index += 1;
+    if (g.index < g.route.size()) {
+        const PathStep p = g.route[static_cast<std::size_t>(g.index)];
+        g.from = {g.cell.first * 64 + 32, g.cell.second * 64 + 32};
+        g.to = {p.x * 64 + 32, p.y * 64 + 32};
+        if (p.dir != g.heading) {
+            flyer_set_state(scene, i, 4, data, sprites);
+        } else {
+            g.sub = flyer_cell_free(scene, i, p.x, p.y) ? 1 : 3;
+            if (g.sub == 3 && head_on(scene, i)) {
+                flyer_set_state(scene, i, 3, data, sprites);
+            } else {
+                flyer_refresh_sprite(scene, i, data, sprites);
+            }
+        }
+        scene.combat.flyers[i].stepped = false;
+        return;
+    }
+    if (g.homing && g.cell == g.home && g.has_nest) {
+        if (g.forced) {
+            g.homing = false;
+            flyer_set_state(scene, i, 3, data, sprites);
+        } else {
+            flyer_set_state(scene, i, 6, data, sprites);
+        }
+        return;
+    }
+    flyer_set_state(scene, i, 3, data, sprites);
+}
+
+void animation_step(Scene& scene, std::size_t i) {
+    const std::uint32_t now = scene.tick.ticks;
+    Flyer& f = scene.combat.flyers[i];
+    Object* object = object_by_id(scene.objects, f.id);
+    if (object == nullptr) return;
+    if (f.drawn && now < f.last + f.delay) return;
+    if (f.state == 3 && f.sub == 1) {
+        std::int32_t span = f.end - f.first - 1;
+        if (f.frame == f.end || span == 0) {
+            // A loop of one frame has no steps between the ends.
+            f.pos = f.to;
+        } else {
+            f.pos = {f.from.first + f.frame * (f.to.first - f.from.first) / span,
+                     f.from.second + f.frame * (f.to.second - f.from.second) / span};
+        }
+    }
+    object->x = static_cast<float>(f.pos.first);
+    object->y = static_cast<float>(f.pos.second);
+    if (f.state == 1 && f.sub == 0) {
+        f.frame = 0;
+    } else {
+        f.frame += f.first < f.end ? 1 : -1;
+    }
+    bool ended = (f.first < f.end && f.frame >= f.end) || (f.end < f.first && f.frame <= f.end);
+    if (ended) {
+        switch (f.state) {
+        case 0:
+        case 6:
+            f.sub = 1;
+            break;
+        case 1:
+            f.e4 = 1;
+            break;
+        case 2:
+            f.sub = 1;
+            f.frame -= 1;
+            break;
+        case 3:
+            f.stepped = true;
+            break;
+        case 4:
+            f.turned = true;
+            break;
+        case 5:
+            f.struck = true;
+            break;
+        case 7:
+            f.gone = true;
+            break;
+        default:
+            break;
+        }
+        if (f.state != 2 && f.state != 7) f.frame = 0;
+    }
+    f.last = now;
+    f.drawn = true;
+    show_fraction(*object, f.frame, f.count);
+}
+
+} // namespace
+
+std::uint32_t flyer_type(const Scene& scene, const Flyer& flyer) {
+    const Object* o = object_by_id(scene.objects, flyer.id);
+    return o != nullptr && o->kind.class_id == dragon_type ? dragon_type : harpy_type;
+}
+
+std::uint32_t flyer_frame_delay(std::uint32_t type, const Flyer& flyer) {
+    static constexpr std::array<std::uint32_t, 8> dragons{0, 0, 1, 1, 0, 1, 1, 1};
+    static constexpr std::array<std::uint32_t, 8> harpies{1, 2, 1, 1, 0, 1, 1, 1};
+    if (flyer.state == 3 && flyer.sub == 3) return 0;
+    if (flyer.state >= 8) return 1;
+    return (dragon(type) ? dragons : harpies)[flyer.state];
+}
+
+std::string flyer_animation_name(std::uint32_t type, const Flyer& flyer) {
+    std::string_view prefix = dragon(type) ? "DRGSPR" : "HRPSPR";
+    if (flyer.state == 4) return fmt::format("{}_4", prefix);
+    return fmt::format("{}_{}{}", prefix, flyer.state, flyer.heading);
+}
+
+std::pair<bool, std::int32_t> flyer_sprite(Scene& scene, std::size_t index, const GameData& data,
+                                           SpriteTables& sprites) {
+    if (index >= scene.combat.flyers.size()) return {false, 0};
+    const Flyer& f = scene.combat.flyers[index];
+    Object* object = object_by_id(scene.objects, f.id);
+    if (object == nullptr) return {false, 0};
+    std::uint32_t type = object->kind.class_id == dragon_type ? dragon_type : harpy_type;
+    if (dragon(type) && f.state <= 1) {
+        // Hidden in its nest.
+        object->frames.clear();
+        return {false, 0};
+    }
+    std::string name = flyer_animation_name(type, f);
+    auto frames = load_flyer_frames(data, sprites, name);
+    if (frames) {
+        object->frames = std::move(*frames);
+    } else {
+        object->frames.clear();
+    }
+    auto n = static_cast<std::int32_t>(object->frames.size());
+    scene.combat.creature_masks[f.id] = load_frame_set(data, sprites, name + "M");
+    return {true, n};
+}
+
+void flyer_refresh_sprite(Scene& scene, std::size_t index, const GameData& data,
+                          SpriteTables& sprites) {
+    auto [loaded, n] = flyer_sprite(scene, index, data, sprites);
+    if (!loaded || n <= 0) return;
+    Flyer& f = scene.combat.flyers[index];
+    std::uint32_t type = flyer_type(scene, f);
+    f.count = n;
+    f.first = 0;
+    f.end = n;
+    f.delay = flyer_frame_delay(type, f);
+    if (f.state == 4) {
+        f.first = 8 * f.heading;
+        f.end = 8 * f.turn_to;
+        if (f.heading == 0 && n - f.end < f.end) f.first = n - 1;
+        if (f.turn_to == 0 && n - f.first < f.first) f.end = n - 1;
+    }
+    f.frame = f.first;
+    f.drawn = false;
+}
+
+void flyer_set_state(Scene& scene, std::size_t index, std::uint8_t state, const GameData& data,
+                     SpriteTables& sprites) {
+    if (index >= scene.combat.flyers.size()) return;
+    const std::uint32_t now = scene.tick.ticks;
+    Flyer& f = scene.combat.flyers[index];
+    const std::uint32_t type = flyer_type(scene, f);
+    switch (state) {
+    case 1: {
+        f.state = 1;
+        f.hit = false;
+        f.sub = 0;
+        f.idle_at = now + draw(f.rng) % 50;
+        std::uint32_t v = draw(f.rng);
+        // A rest factor above 11 rests no more than 11 does.
+        f.rest_end = f.rest >= 11 ? now : now + v % (1100 - 100 * f.rest);
+        flyer_refresh_sprite(scene, index, data, sprites);
+        return;
+    }
+    case 2:
+        f.state = 2;
+        f.sub = 0;
+        if (dragon(type)) flyer_sound(scene, f, "app3");
+        flyer_refresh_sprite(scene, index, data, sprites);
+        return;
+    case 3:
+        plan_flight(scene, index, data, sprites);
+        return;
+    case 4: {
+        std::uint8_t from = f.state;
+        f.back = from;
+        f.state = 4;
+        if (from == 3 && f.index < f.route.size())
+            f.turn_to = f.route[static_cast<std::size_t>(f.index)].dir;
+        else if (from == 5)
+            f.turn_to = static_cast<std::uint8_t>(f.e4 & 7U);
+        else if (from == 6)
+            f.turn_to = static_cast<std::uint8_t>((f.heading + 1) & 7U);
+        flyer_refresh_sprite(scene, index, data, sprites);
+        scene.combat.flyers[index].turned = false;
+        return;
+    }
+    case 5:
+        f.state = 5;
+        f.fired = false;
+        if (flyer_pick_attack(scene, index, type)) {
+            Flyer& g = scene.combat.flyers[index];
+            if (g.heading != g.e4) {
+                flyer_set_state(scene, index, 4, data, sprites);
+            } else {
+                g.struck = false;
+                flyer_refresh_sprite(scene, index, data, sprites);
+            }
+        } else {
+            plan_flight(scene, index, data, sprites);
+        }
+        return;
+    case 6:
+        f.state = 6;
+        f.homing = false;
+        f.sub = 0;
+        if ((f.heading & 1U) != 0) {
+            flyer_refresh_sprite(scene, index, data, sprites);
+        } else {
+            flyer_set_state(scene, index, 4, data, sprites);
+        }
+        return;
+    case 7:
+        if (f.state == 7) return;
+        if (dragon(type)) {
+            flyer_sound(scene, f, "dedr2");
+        } else {
+            flyer_sound(scene, f, "deadga1");
+        }
+        scene.combat.flyers[index].state = 7;
+        flyer_refresh_sprite(scene, index, data, sprites);
+        return;
+    default: {
+        f.pos = {f.cell.first * 64 + 32, f.cell.second * 64 + 32};
+        std::uint8_t h = 1;
+        // A map without a cell beside this one would draw forever; the
+        // number of tries is bounded.
+        for (int tries = 0; tries < 256; ++tries) {
+            h = static_cast<std::uint8_t>(2 * (draw(f.rng) % 4) + 1);
+            CellXY s = direction_step(h);
+            if (in_map(scene, f.cell.first + s.first, f.cell.second + s.second)) break;
+        }
+        f.heading = h;
+        f.state = 0;
+        f.sub = 0;
+        flyer_refresh_sprite(scene, index, data, sprites);
+        if (!dragon(type)) flyer_sound(scene, scene.combat.flyers[index], "app3");
+        return;
+    }
+    }
+}
+
+void respawn_flyers(Scene& scene, float dt, const GameData& data, SpriteTables& sprites) {
+    for (std::size_t n = 0; n < scene.combat.nests.size(); ++n) {
+        const ObjectId nest_id = scene.combat.nests[n].id;
+        const Object* nest_object = object_by_id(scene.objects, nest_id);
+        if (nest_object == nullptr) continue;
+        bool has_flyer = std::any_of(scene.combat.flyers.begin(), scene.combat.flyers.end(),
+                                     [&](const Flyer& f) { return f.nest == nest_id; });
+        Nest& nest = scene.combat.nests[n];
+        if (has_flyer && !nest.wait) continue;
+        if (!nest.wait) {
+            if (nest.left > 0) {
+                nest.left -= 1;
+                nest.wait = nest.delay;
+            }
+            continue;
+        }
+        *nest.wait -= dt;
+        if (*nest.wait > 0.0F) continue;
+        nest.wait.reset();
+
+        const std::uint32_t type = nest_object->kind.class_id == 68 ? dragon_type : harpy_type;
+        const ObjectId id = next_object_id(scene.objects);
+        const CellXY cell{cell_of(nest_object->x), cell_of(nest_object->y - 32.0F)};
+        const CellXY range{static_cast<std::int32_t>(nest_object->word(7)),
+                           static_cast<std::int32_t>(nest_object->word(8))};
+        const std::uint32_t rest = nest_object->word(11);
+        ObjectRecord record{{type, 0, 0, 0, static_cast<std::uint32_t>(cell.first),
+                             static_cast<std::uint32_t>(cell.second), 0, 1, 0, 0, 0},
+                            id,
+                            type};
+        auto made = new_object(data, sprites, record);
+        if (!made || !*made) continue;
+        Object object = std::move(**made);
+        object.x = static_cast<float>(cell.first * 64 + 32);
+        object.y = static_cast<float>(cell.second * 64 + 32);
+        insert_object(scene, std::move(object));
+        Flyer flyer{};
+        flyer.id = id;
+        flyer.nest = nest_id;
+        flyer.cell = cell;
+        flyer.home = cell;
+        flyer.range = range;
+        flyer.rest = rest;
+        flyer.has_nest = true;
+        flyer.rng = object_seed(id, scene.tick.rnd_init, scene.tick.rng);
+        flyer.state = 255;
+        scene.combat.flyers.push_back(flyer);
+        flyer_set_state(scene, scene.combat.flyers.size() - 1, 0, data, sprites);
+        scene.combat.nests[n].creature = id;
+    }
+}
+
+void expire_nest_alarms(Scene& scene) {
+    const std::uint32_t now = scene.tick.ticks;
+    for (Nest& nest : scene.combat.nests) {
+        if (!nest.hit_at || std::uint64_t{now} < std::uint64_t{*nest.hit_at} + 3000) continue;
+        nest.hit_at.reset();
+        for (Flyer& f : scene.combat.flyers)
+            if (f.id == nest.creature) {
+                f.forced.reset();
+                f.forced_done = false;
+            }
+    }
+}
+
+void flyer_tick(Scene& scene, const GameData& data, SpriteTables& sprites) {
+    const std::size_t n = scene.combat.flyers.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        if (scene.combat.flyers[i].gone) continue;
+        if (object_by_id(scene.objects, scene.combat.flyers[i].id) == nullptr) continue;
+        const std::uint32_t now = scene.tick.ticks;
+        const std::uint32_t type = flyer_type(scene, scene.combat.flyers[i]);
+        {
+            Flyer& f = scene.combat.flyers[i];
+            const Object* own = object_by_id(scene.objects, f.id);
+            if (f.has_nest) {
+                const Object* nest = object_by_id(scene.objects, f.nest);
+                if (nest == nullptr || (nest->combat && !(nest->combat->hull > 0.0F))) {
+                    f.forced.reset();
+                    f.has_nest = false;
+                    f.homing = false;
+                    f.orphan_at = now;
+                    f.orphan_hp = points_of(*own);
+                }
+            }
+            if ((f.state == 0 || f.state == 3 || f.state == 4 || f.state == 5 || f.state > 7) &&
+                f.frame == 0 && !alive(*own))
+                flyer_set_state(scene, i, 7, data, sprites);
+        }
+        {
+            Flyer& f = scene.combat.flyers[i];
+            Object* own = object_by_id(scene.objects, f.id);
+            if (own != nullptr && !f.has_nest && alive(*own) && f.orphan_hp != 0 && own->combat) {
+                // All in unsigned arithmetic, stopping at 0 once the 1000
+                // ticks are over.
+                std::uint64_t spent = std::uint64_t{f.orphan_hp} * (now - f.orphan_at) / 1000;
+                std::uint32_t left =
+                    spent >= f.orphan_hp ? 0 : f.orphan_hp - static_cast<std::uint32_t>(spent);
+                own->combat->hull = static_cast<float>(left) / 15.0F;
+            }
+        }
+        const Object* own = object_by_id(scene.objects, scene.combat.flyers[i].id);
+        const bool living = own != nullptr && alive(*own);
+        Flyer& f = scene.combat.flyers[i];
+        switch (f.state) {
+        case 0:
+            if (dragon(type) || f.sub != 0) flyer_set_state(scene, i, 1, data, sprites);
+            break;
+        case 1: {
+            bool stay = now < f.rest_end && !f.forced && living && f.has_nest;
+            if (f.sub == 1) {
+                if (f.e4 != 0) end_idle(scene, i, data, sprites);
+            } else if (!stay || f.hit) {
+                leave_rest(scene, i, type, data, sprites);
+            } else if (!dragon(type) && now >= f.idle_at) {
+                f.sub = 1;
+                f.e4 = 0;
+                flyer_refresh_sprite(scene, i, data, sprites);
+            }
+            break;
+        }
+        case 2:
+            if (f.sub != 0) flyer_set_state(scene, i, living ? 3 : 7, data, sprites);
+            break;
+        case 3:
+            flying_step(scene, i, type, data, sprites);
+            break;
+        case 4:
+            if (f.turned) {
+                f.state = f.back;
+                f.heading = f.turn_to;
+                if (f.back == 3) {
+                    f.sub = route_cell_free(scene, i) ? 1 : 3;
+                    f.stepped = false;
+                } else if (f.back == 5) {
+                    f.struck = false;
+                } else if (f.back == 6) {
+                    f.sub = 0;
+                }
+                flyer_refresh_sprite(scene, i, data, sprites);
+            }
+            break;
+        case 5: {
+            const std::int32_t release = dragon(type) ? 16 : 7;
+            if (f.frame == release && !f.fired) {
+                if (dragon(type)) {
+                    if (flyer_pick_attack(scene, i, type)) {
+                        const Flyer& g = scene.combat.flyers[i];
+                        CellXY s = direction_step(static_cast<std::uint8_t>(g.e4 & 7U));
+                        flyer_attack(scene, i, type, 0, g.cell.first + s.first,
+                                     g.cell.second + s.second, data, sprites);
+                    }
+                    scene.combat.flyers[i].fired = true;
+                } else if (object_by_id(scene.objects, f.sub) != nullptr) {
+                    flyer_attack(scene, i, type, f.sub, 0, 0, data, sprites);
+                    scene.combat.flyers[i].fired = true;
+                }
+            }
+            Flyer& g = scene.combat.flyers[i];
+            if (g.struck) {
+                g.homing = true;
+                flyer_set_state(scene, i, 3, data, sprites);
+            }
+            break;
+        }
+        case 6:
+            if (f.sub != 0) flyer_set_state(scene, i, 1, data, sprites);
+            break;
+        default:
+            break;
+        }
+        animation_step(scene, i);
+    }
+}
+
+void nest_tick(Scene& scene, float dt, const GameData& data, SpriteTables& sprites) {
+    respawn_flyers(scene, dt, data, sprites);
+    std::vector<Flyer> kept;
+    std::vector<Flyer> removed;
+    for (Flyer& f : scene.combat.flyers) {
+        bool keep = !f.gone && object_by_id(scene.objects, f.id) != nullptr;
+        (keep ? kept : removed).push_back(std::move(f));
+    }
+    scene.combat.flyers = std::move(kept);
+    for (const Flyer& f : removed) {
+        std::erase_if(scene.objects, [&](const Object& o) { return o.id == f.id; });
+        scene.combat.creature_masks.erase(f.id);
+        auto nest = std::find_if(scene.combat.nests.begin(), scene.combat.nests.end(),
+                                 [&](const Nest& n) { return n.id == f.nest; });
+        if (nest != scene.combat.nests.end() && nest->left > 0 && !nest->wait) {
+            nest->left -= 1;
+            nest->wait = nest->delay;
+        }
+    }
+}
+
+void flyer_damaged(Scene& scene, std::size_t index, float damage) {
+    if (index >= scene.combat.flyers.size()) return;
+    Flyer& f = scene.combat.flyers[index];
+    Object* object = object_by_id(scene.objects, f.id);
+    if (object == nullptr || !object->combat) return;
+    std::uint32_t v = round_half_away<std::uint32_t>(std::max(damage, 0.0F) * 15.0F);
+    std::uint32_t h = round_half_away<std::uint32_t>(object->combat->hull * 15.0F);
+    if (v >= h) {
+        object->combat->hull = 0.0F;
+    } else {
+        object->combat->hull = static_cast<float>(h - v) / 15.0F;
+        if (draw(f.rng) % 7 == 0) {
+            const bool is_dragon = object->kind.class_id == dragon_type;
+            std::string_view name = "hdr2";
+            if (!is_dragon) name = (draw(scene.tick.rng) & 1U) != 0 ? "hgar5" : "hgar4";
+            flyer_sound(scene, f, name);
+        }
+    }
+    if (!f.has_nest) f.orphan_hp = v >= f.orphan_hp ? 0 : f.orphan_hp - v;
+    f.hit = true;
+}
+
+void nest_alarm(Scene& scene, ObjectId nest_id, float damage, std::optional<ObjectId> attacker) {
+    const Object* object = object_by_id(scene.objects, nest_id);
+    if (object == nullptr || !object->combat || !(object->combat->hull > 0.0F)) return;
+    std::uint32_t v = round_half_away<std::uint32_t>(std::max(damage, 0.0F) * 15.0F);
+    std::uint32_t h = round_half_away<std::uint32_t>(object->combat->hull * 15.0F);
+    if (v >= h) return;
+    for (Nest& nest : scene.combat.nests) {
+        if (nest.id != nest_id) continue;
+        nest.hit_at = scene.tick.ticks;
+        if (attacker)
+            for (Flyer& f : scene.combat.flyers)
+                if (f.id == nest.creature) f.forced = *attacker;
+    }
+}
+
+} // namespace saltmarch

@@ -1,0 +1,51 @@
+#pragma once
+// Gorgons: hidden on a water cell, they move now and then, rise, gaze the
+// crews and workers around them to stone and sink again; they carry
+// treasures they find and drop them when they die.
+
+#include "game/scene/combat/shots.hpp"
+#include "game/scene/scene.hpp"
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace saltmarch {
+
+struct GameData;
+struct SpriteTables;
+
+struct GorgonBase {
+    CellQuad area{};
+    CellXY cell{};
+};
+
+// The placement at the scene's set-up: takes the treasures of the record
+// into `held`; none, with the object and those treasures gone, when the
+// cell is not free.
+std::optional<GorgonBase> setup_gorgon(Scene& scene, std::size_t index);
+
+// One step of the gorgon with that id.
+void gorgon_step(Scene& scene, ObjectId id, const GameData& data, SpriteTables& sprites);
+void gorgon_set_state(Scene& scene, ObjectId id, std::uint8_t state, const GameData& data,
+                      SpriteTables& sprites);
+void gorgon_sprite(Scene& scene, ObjectId id, const GameData& data, SpriteTables& sprites);
+// The objects struck by a gaze, in strike order: by cell, column first.
+std::vector<RectTarget> gaze_targets(const Scene& scene, CellXY cell, std::int32_t loops);
+std::vector<ObjectId> gorgon_targets(const std::vector<RectTarget>& entries,
+                                     const std::vector<Object>& objects);
+// The points each of n struck entries takes.
+std::uint32_t gaze_points(std::size_t n);
+void gorgon_strike(Scene& scene, ObjectId id, std::uint32_t points, const GameData& data,
+                   SpriteTables& sprites);
+bool gorgon_cell_free(const Scene& scene, ObjectId gorgon, std::int32_t x, std::int32_t y,
+                      bool check_objects, bool treasure_allowed);
+void hold_treasures(Scene& scene, ObjectId gorgon, std::int32_t x, std::int32_t y);
+void drop_gorgon_treasures(Scene& scene, ObjectId gorgon, PointXY point, const GameData& data,
+                           SpriteTables& sprites);
+
+// The first whirlpool, reef, lava, treasure or sheep standing on the cell.
+std::optional<std::size_t> sea_thing_at(const Scene& scene, std::int32_t x, std::int32_t y);
+
+} // namespace saltmarch

@@ -1,0 +1,58 @@
+// Kept apart from the gorgon's own step: the battle code's tests put a
+// recording stand-in in place of this one function.
+
+#include "game/scene/creatures/gorgon_hits.hpp"
+
+#include "game/scene/destruction.hpp"
+#include "game/scene/numeric.hpp"
+#include "game/scene/queries.hpp"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace saltmarch {
+
+void take_gorgon_blow(Scene& scene, ObjectId id, float damage, std::optional<SidePair> attacker,
+                      bool take_target, std::optional<ObjectId> attacker_id) {
+    auto it = scene.combat.gorgons.find(id);
+    auto at = find_object(scene.objects, id);
+    if (it == scene.combat.gorgons.end() || !at) return;
+    Gorgon& g = it->second;
+    if (g.state < 1 || g.state > 4) return;
+    const bool alive = g.hp > 0;
+    std::int64_t blow = round_half_away<std::int64_t>(std::max(damage, 0.0F) * 15.0F);
+    g.hp = static_cast<std::int32_t>(std::max<std::int64_t>(std::int64_t{g.hp} - blow, 0));
+    Object& object = scene.objects[*at];
+    if (object.combat) object.combat->hull = static_cast<float>(g.hp) / 15.0F;
+    const PointXY position{object.x, object.y};
+    if (g.hp == 0) {
+        // Only the blow that kills counts the kill; later blows on a dying
+        // gorgon do not count it again.
+        if (alive) record_destruction(scene, *at, attacker);
+    } else if (!g.target && take_target && attacker_id) {
+        const Object* a = object_by_id(scene.objects, *attacker_id);
+        std::uint32_t c = a != nullptr ? a->kind.class_id : 0;
+        if (a != nullptr && ((c >= 200 && c <= 211) || (c >= 50 && c <= 74))) {
+            g.target = *attacker_id;
+            CellXY ac = is_building_like(*a) && !a->ship ? a->cell : position_cell(*a);
+            bool inside = ac.first >= g.area[0] && ac.first <= g.area[1] &&
+                          ac.second >= g.area[2] && ac.second <= g.area[3];
+            if (!inside) {
+                std::int32_t v = std::max(std::abs(ac.first - g.cell.first),
+                                          std::abs(ac.second - g.cell.second));
+                const std::int32_t last_x = static_cast<std::int32_t>(scene.width()) - 1;
+                const std::int32_t last_y = static_cast<std::int32_t>(scene.height()) - 1;
+                g.area = {std::max(g.cell.first - v - 1, 0), std::min(g.cell.first + v + 1, last_x),
+                          std::max(g.cell.second - v - 1, 0),
+                          std::min(g.cell.second + v + 1, last_y)};
+            }
+        }
+    }
+    scene.tick.sound_events.push_back({"hitmed", position.first, position.second});
+}
+
+void hit_gorgon(Scene& scene, ObjectId id, float damage, std::optional<SidePair> attacker) {
+    take_gorgon_blow(scene, id, damage, attacker, false, std::nullopt);
+}
+
+} // namespace saltmarch

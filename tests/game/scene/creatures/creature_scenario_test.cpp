@@ -1,0 +1,521 @@
+// Creatures on the synthetic world: a lair breeds walkers that go for a
+// settlement and die, a harpy leaves its nest for a ship, a gorgon gazes a
+// ship to stone; and the pieces they are made of (jams, hits, digs, lair
+// cells) on the same world.
+
+#include "game/scene/combat/damage.hpp"
+#include "game/scene/combat/shots.hpp"
+#include "game/scene/creatures/flight.hpp"
+#include "game/scene/creatures/flyer_step.hpp"
+#include "game/scene/creatures/gorgon.hpp"
+#include "game/scene/creatures/gorgon_hits.hpp"
+#include "game/scene/creatures/lairs.hpp"
+#include "game/scene/creatures/walker_anim.hpp"
+#include "game/scene/creatures/walker_grid.hpp"
+#include "game/scene/creatures/walker_tick.hpp"
+#include "game/scene/queries.hpp"
+#include "game/scene/rng.hpp"
+#include "game/scene/tick/scene_tick.hpp"
+#include "tests/support/determinism.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+
+namespace saltmarch {
+namespace {
+
+constexpr SidePair greek{1, 0};
+
+std::vector<std::string> island_rows() {
+    return {
+        "~~~~~~~~~~~~", "~..........~", "~..........~", "~....C.....~",
+        "~..........~", "~..T.......~", "~..........~", "~~~~~~~~~~~~",
+    };
+}
+
+// A lair of cyclopes (at most `most` alive, rate 10: no wait) beside a
+// Greek settlement.
+test::MissionText lair_island(std::uint32_t most) {
+    return {
+        .map = island_rows(),
+        .things = {{'C', test::thing(70, {{8, most}, {9, 10}}, 10)},
+                   {'T', test::building(50, {1, 0})}},
+        .sides = {test::human_side({1, 0})},
+    };
+}
+
+struct World {
+    std::unique_ptr<test::SyntheticGame> game;
+    SpriteTables sprites;
+    Scene scene;
+
+    explicit World(const test::MissionText& text)
+        : game(std::make_unique<test::SyntheticGame>(text)),
+          scene(test::world_scene(*game, sprites, "test")) {}
+
+    void tick(int n = 1) {
+        for (int k = 0; k < n; ++k)
+            scene_tick(scene, 0.04F, game->data, sprites);
+    }
+    ObjectId id_of(std::uint32_t class_id) const {
+        for (const Object& o : scene.objects)
+            if (o.kind.class_id == class_id) return o.id;
+        return 0;
+    }
+    Walker* walker(ObjectId id) {
+        auto i = walker_index(scene, id);
+        return i ? &scene.combat.walkers[*i] : nullptr;
+    }
+    bool heard(const std::string& name) const {
+        return std::any_of(scene.tick.sound_events.begin(), scene.tick.sound_events.end(),
+                           [&](const SoundEvent& e) { return e.name == name; });
+    }
+};
+
+TEST(LairScenario, BreedsWalkersThatGoForTheSettlementAndAreKilledOnce) {
+    World w(lair_island(1));
+    const ObjectId lair = w.id_of(70);
+    const ObjectId town = w.id_of(50);
+    ASSERT_NE(lair, 0U);
+    ASSERT_TRUE(w.scene.combat.lairs.contains(lair));
+
+    w.tick();
+    ASSERT_EQ(w.scene.combat.walkers.size(), 1U);
+    const Walker first = w.scene.combat.walkers[0];
+    EXPECT_EQ(first.lair, lair);
+    EXPECT_EQ(w.scene.combat.lairs[lair].creatures, (std::vector<ObjectId>{first.id}));
+    // The new walker stands beside the lair, in a jam of its own.
+    const CellXY cell = half_map_cell(first, first.half);
+    EXPECT_LE(std::abs(cell.first - 5), 1);
+    EXPECT_LE(std::abs(cell.second - 3), 1);
+    EXPECT_NE(cell, (CellXY{5, 4})) << "the cell below is taken only when it is the only one";
+    ASSERT_EQ(w.scene.combat.jams.size(), 1U);
+    EXPECT_EQ(w.scene.combat.jams[0].members, (std::vector<ObjectId>{first.id}));
+    EXPECT_EQ(w.scene.combat.jams[0].cell, cell);
+    EXPECT_EQ(w.scene.combat.jams[0].id, first.id + 1);
+
+    // Full: the lair still draws once a tick.
+    const std::uint32_t lcg = w.scene.combat.building_lcgs.at(lair);
+    w.tick();
+    EXPECT_EQ(w.scene.combat.building_lcgs.at(lair), lcg_step(lcg));
+    EXPECT_EQ(w.scene.combat.walkers.size(), 1U);
+
+    bool aimed = false;
+    bool thrown = false;
+    for (int t = 0; t < 600 && !thrown; ++t) {
+        w.tick();
+        const Walker* c = w.walker(first.id);
+        ASSERT_NE(c, nullptr);
+        if (c->target && c->target_id == town) aimed = true;
+        if (c->thrown && c->throw_at > 0) thrown = true;
+    }
+    EXPECT_TRUE(aimed);
+    EXPECT_TRUE(thrown);
+    EXPECT_TRUE(w.scene.combat.walker_throws.empty()) << "handed over in the same tick";
+
+    // Two killing blows in one tick count one kill.
+    const std::uint32_t before = w.scene.sides.stats.monsters_killed[0];
+    hit_object(w.scene, first.id, 2500.0F, greek, true, w.game->data, w.sprites);
+    hit_object(w.scene, first.id, 2500.0F, greek, true, w.game->data, w.sprites);
+    w.tick();
+    EXPECT_EQ(w.scene.sides.stats.monsters_killed[0], before + 1);
+    for (int t = 0; t < 60 && w.walker(first.id) != nullptr; ++t)
+        w.tick();
+    EXPECT_EQ(w.walker(first.id), nullptr);
+    EXPECT_EQ(find_object(w.scene.objects, first.id), std::nullopt);
+    EXPECT_EQ(w.scene.sides.stats.monsters_killed[0], before + 1);
+    // Its place in the lair is free again: the lair breeds the next one.
+    w.tick();
+    ASSERT_EQ(w.scene.combat.lairs[lair].creatures.size(), 1U);
+    ASSERT_EQ(w.scene.combat.walkers.size(), 1U);
+    EXPECT_EQ(w.scene.combat.walkers[0].state, 0) << "a new walker, appearing";
+}
+
+TEST(LairScenario, RunsTheSameTwice) {
+    auto run = [] {
+        World w(lair_island(2));
+        w.tick(200);
+        std::vector<std::uint32_t> states;
+        for (const Walker& k : w.scene.combat.walkers)
+            states.push_back(k.rng);
+        states.push_back(w.scene.tick.gull_rng);
+        return states;
+    };
+    EXPECT_EQ(run(), run());
+}
+
+TEST(Lairs, AShortRecordNeverBreeds) {
+    test::MissionText text = lair_island(1);
+    text.things['C'] = test::thing(70, {}, 8);
+    World w(text);
+    w.tick(30);
+    EXPECT_TRUE(w.scene.combat.walkers.empty());
+    // It drew every tick all the same.
+    EXPECT_TRUE(w.scene.combat.building_lcgs.contains(w.id_of(70)));
+}
+
+TEST(Lairs, RingedByWaterBreedsNothingButStampsItsTime) {
+    World w({
+        .map = {"~~~~~", "~~~~~", "~~C~~", "~~~~~", "~~~~~"},
+        .things = {{'C', test::thing(70, {{8, 3}, {9, 10}}, 10)}},
+        .sides = {test::human_side({1, 0})},
+    });
+    const ObjectId lair = w.id_of(70);
+    w.tick(3);
+    EXPECT_TRUE(w.scene.combat.walkers.empty());
+    EXPECT_EQ(w.scene.combat.lairs.at(lair).last, w.scene.tick.ticks);
+}
+
+TEST(Lairs, TheCellBelowServesWhenItIsTheOnlyOne) {
+    World w({
+        .map = {"~~~~~", "~~~~~", "~~C~~", "~~.~~", "~~~~~"},
+        .things = {{'C', test::thing(70, {{8, 3}, {9, 10}}, 10)}},
+        .sides = {test::human_side({1, 0})},
+    });
+    w.tick();
+    ASSERT_EQ(w.scene.combat.walkers.size(), 1U);
+    const Walker& k = w.scene.combat.walkers[0];
+    EXPECT_EQ(half_map_cell(k, k.half), (CellXY{2, 3}));
+}
+
+TEST(Jams, TakeAHundredAndGoWhenEmpty) {
+    World w(lair_island(0));
+    const std::uint32_t top = next_creature_id(w.scene);
+    const std::uint32_t a = jam_at(w.scene, 2, 2);
+    EXPECT_EQ(a, top);
+    EXPECT_EQ(jam_at(w.scene, 2, 2), a);
+    const std::uint32_t b = jam_at(w.scene, 3, 2);
+    EXPECT_EQ(b, a + 1);
+    for (ObjectId id = 1000; id < 1101; ++id)
+        add_jam_member(w.scene.combat.jams, a, id);
+    add_jam_member(w.scene.combat.jams, a, 1000);
+    EXPECT_EQ(w.scene.combat.jams[0].members.size(), 100U);
+    leave_jam(w.scene.combat.jams, b, 5);
+    EXPECT_EQ(w.scene.combat.jams.size(), 1U) << "an empty jam goes when one leaves it";
+}
+
+struct Spawned {
+    World world;
+    std::size_t index = 0;
+    ObjectId id = 0;
+};
+
+std::unique_ptr<Spawned> spawned(std::uint32_t type, CellXY cell) {
+    auto s = std::make_unique<Spawned>(Spawned{World(lair_island(0))});
+    auto [made, index] = spawn_walker(s->world.scene, std::nullopt, type, cell.first, cell.second,
+                                      std::nullopt, s->world.game->data, s->world.sprites);
+    EXPECT_TRUE(made);
+    s->index = index;
+    s->id = s->world.scene.combat.walkers[index].id;
+    return s;
+}
+
+TEST(WalkerSpawn, StartsAppearingWithItsSoundAndItsDraws) {
+    auto s = spawned(501, {8, 2});
+    Scene& scene = s->world.scene;
+    const Walker& k = scene.combat.walkers[s->index];
+    EXPECT_EQ(k.state, 0);
+    EXPECT_EQ(k.life, 16000);
+    EXPECT_EQ(k.pct, 100);
+    EXPECT_EQ(k.lair, no_lair);
+    EXPECT_EQ(half_map_cell(k, k.half), (CellXY{8, 2}));
+    EXPECT_EQ(k.pos, half_centre(k, k.half));
+    // One step after the seed.
+    EXPECT_EQ(k.rng, lcg_step(k.id * *scene.tick.rnd_init));
+    EXPECT_EQ(scene.tick.sound_events.back().name, "app3");
+    EXPECT_EQ(scene.tick.sound_events.back().x, 8 * 64 + 32);
+    // The grid covers the region and six cells about it, cut to the map.
+    ASSERT_TRUE(k.grid);
+    EXPECT_EQ((*k.grid)[0], 2);
+    EXPECT_EQ((*k.grid)[1], 0);
+    EXPECT_EQ(k.halves.size(), static_cast<std::size_t>(4 * (*k.grid)[2] * (*k.grid)[3]));
+    EXPECT_EQ(half_value(k, map_cell_half(k, {0, 0})), -1) << "the sea is closed";
+    EXPECT_EQ(half_value(k, map_cell_half(k, {8, 2})), 0);
+}
+
+TEST(WalkerHits, LessThanOnePercentLeftKills) {
+    struct Row {
+        std::int32_t points;
+        bool dies;
+    };
+    const Row rows[] = {{30000 - 299, true}, {30000 - 300, false}, {30000, true}, {1, false}};
+    for (const Row& r : rows) {
+        auto s = spawned(500, {7, 4});
+        Scene& scene = s->world.scene;
+        Walker& k = scene.combat.walkers[s->index];
+        k.state = 1;
+        k.queue.push_back(Struck{Struck::Blow{r.points, greek}});
+        walker_take_hits(scene, s->index, s->world.game->data, s->world.sprites);
+        const Walker& after = scene.combat.walkers[s->index];
+        EXPECT_EQ(after.state == 5, r.dies) << r.points;
+        EXPECT_EQ(scene.sides.stats.monsters_killed[0], r.dies ? 1U : 0U);
+        EXPECT_TRUE(after.queue.empty());
+        if (!r.dies) {
+            EXPECT_EQ(after.pct, (30000 - r.points) * 100 / 30000);
+        }
+    }
+}
+
+TEST(WalkerHits, BlowsAfterTheKillingOneCountNoKill) {
+    auto s = spawned(502, {7, 4});
+    Scene& scene = s->world.scene;
+    Walker& k = scene.combat.walkers[s->index];
+    k.state = 2;
+    for (int n = 0; n < 3; ++n)
+        k.queue.push_back(Struck{Struck::Blow{20000, greek}});
+    walker_take_hits(scene, s->index, s->world.game->data, s->world.sprites);
+    EXPECT_EQ(scene.combat.walkers[s->index].state, 5);
+    EXPECT_EQ(scene.sides.stats.monsters_killed[2], 1U);
+}
+
+TEST(DigBlast, WoundsBesideAndKillsOnTheCell) {
+    struct Row {
+        std::int32_t pct;
+        CellXY blast;
+        std::int32_t after;
+        bool dead;
+    };
+    const Row rows[] = {{30, {8, 4}, 5, false},
+                        {25, {8, 4}, 1, true},
+                        {100, {7, 4}, 1, true},
+                        {100, {9, 4}, 100, false}};
+    for (const Row& r : rows) {
+        auto s = spawned(500, {7, 4});
+        Scene& scene = s->world.scene;
+        Walker& k = scene.combat.walkers[s->index];
+        k.state = 1;
+        k.pct = r.pct;
+        k.life = r.pct * 300;
+        PointXY at{static_cast<float>(r.blast.first * 64 + 10),
+                   static_cast<float>(r.blast.second * 64 + 50)};
+        walker_hit_by_dig(scene, at, greek, s->world.game->data, s->world.sprites);
+        const Walker& after = scene.combat.walkers[s->index];
+        EXPECT_EQ(after.pct, r.after) << r.pct << " at " << r.blast.first;
+        EXPECT_EQ(after.gone, r.dead);
+        EXPECT_EQ(scene.sides.stats.monsters_killed[0], r.dead ? 1U : 0U);
+        if (!r.dead && r.after != 100) {
+            EXPECT_EQ(after.life, 5 * 30000 / 100);
+        }
+    }
+}
+
+test::MissionText nest_island(std::uint32_t ship_x) {
+    std::vector<std::string> map{
+        "~~~~~~~~~~~~", "~~~~~~~~~~~~", "~~~...~~~~~~", "~~~.N.~~~~~~",
+        "~~~...~~~~~~", "~~~~~~~~~~~~", "~~~~~~~~~~~~", "~~~~~~~~~~~~",
+    };
+    map[4][ship_x] = 'S';
+    return {
+        .map = map,
+        // Range 4 by 3, two more flyers, no wait between, no rest.
+        .things = {{'N', test::thing(69, {{7, 4}, {8, 3}, {9, 2}, {10, 10}, {11, 11}}, 12)},
+                   {'S', test::ship(3, {1, 0})}},
+        .sides = {test::human_side({1, 0})},
+    };
+}
+
+TEST(NestScenario, AHarpyLeavesItsNestForAShip) {
+    World w(nest_island(8));
+    const ObjectId nest = w.id_of(69);
+    const ObjectId ship = w.id_of(203);
+    ASSERT_EQ(w.scene.combat.nests.size(), 1U);
+    ASSERT_EQ(w.scene.combat.flyers.size(), 1U) << "the first flyer comes at the set-up";
+    const Flyer born = w.scene.combat.flyers[0];
+    EXPECT_EQ(born.nest, nest);
+    EXPECT_EQ(born.home, (CellXY{4, 3}));
+    EXPECT_EQ(born.range, (CellXY{4, 3}));
+    EXPECT_EQ(born.state, 0);
+    EXPECT_EQ(born.heading % 2, 1) << "it appears facing a diagonal";
+    EXPECT_EQ(w.scene.combat.nests[0].left, 2U);
+    EXPECT_EQ(w.scene.combat.nests[0].creature, born.id);
+
+    bool flew = false;
+    bool attacked = false;
+    bool struck = false;
+    for (int t = 0; t < 1500 && !struck; ++t) {
+        w.scene.tick.sound_events.clear();
+        w.tick();
+        ASSERT_EQ(w.scene.combat.flyers.size(), 1U);
+        const Flyer& f = w.scene.combat.flyers[0];
+        if (f.state == 3) flew = true;
+        if (f.state == 5 && f.sub == ship) attacked = true;
+        if (w.heard("atgarp1")) struck = true;
+    }
+    EXPECT_TRUE(flew);
+    EXPECT_TRUE(attacked);
+    EXPECT_TRUE(struck);
+}
+
+TEST(NestScenario, ALostFlyerIsReplacedWhileTheNestHasStock) {
+    World w(nest_island(9));
+    ASSERT_EQ(w.scene.combat.flyers.size(), 1U);
+    const ObjectId first = w.scene.combat.flyers[0].id;
+    w.scene.combat.flyers[0].gone = true;
+    w.tick();
+    // Gone: the nest starts its countdown of no time, and the next step of
+    // the nests makes the next flyer.
+    EXPECT_EQ(find_object(w.scene.objects, first), std::nullopt);
+    EXPECT_EQ(w.scene.combat.nests[0].left, 1U);
+    w.tick();
+    ASSERT_EQ(w.scene.combat.flyers.size(), 1U);
+    EXPECT_FALSE(w.scene.combat.flyers[0].gone);
+    EXPECT_EQ(w.scene.combat.flyers[0].state, 0) << "a new harpy, appearing";
+}
+
+TEST(NestScenario, AnOrphanWithersInAThousandTicks) {
+    World w(nest_island(9));
+    const ObjectId nest = w.id_of(69);
+    std::erase_if(w.scene.objects, [&](const Object& o) { return o.id == nest; });
+    w.tick();
+    ASSERT_EQ(w.scene.combat.flyers.size(), 1U);
+    const Flyer& f = w.scene.combat.flyers[0];
+    EXPECT_FALSE(f.has_nest);
+    EXPECT_GT(f.orphan_hp, 0U);
+    const ObjectId id = f.id;
+    w.tick(1100);
+    bool dead = w.scene.combat.flyers.empty() || w.scene.combat.flyers[0].id != id ||
+                w.scene.combat.flyers[0].state == 7;
+    EXPECT_TRUE(dead);
+}
+
+TEST(NestScenario, AShotNestSendsItsFlyerAfterTheShooterFor3000Ticks) {
+    World w(nest_island(8));
+    const ObjectId nest = w.id_of(69);
+    const ObjectId ship = w.id_of(203);
+    w.tick();
+    const std::uint32_t at = w.scene.tick.ticks;
+    hit_by_shot(w.scene, nest, 1.0F, 0.0F, 4, false, greek, ship, w.game->data, w.sprites);
+    ASSERT_EQ(w.scene.combat.nests[0].hit_at, at);
+    EXPECT_EQ(w.scene.combat.flyers[0].forced, ship);
+    // A blow the nest does not survive raises no alarm.
+    w.scene.combat.nests[0].hit_at.reset();
+    const float hull = object_by_id(w.scene.objects, nest)->combat->hull;
+    nest_alarm(w.scene, nest, hull, std::nullopt);
+    EXPECT_EQ(w.scene.combat.nests[0].hit_at, std::nullopt);
+    w.scene.combat.nests[0].hit_at = at;
+    while (w.scene.tick.ticks < at + 2999)
+        w.tick();
+    EXPECT_TRUE(w.scene.combat.nests[0].hit_at);
+    w.tick();
+    EXPECT_EQ(w.scene.combat.nests[0].hit_at, std::nullopt);
+    ASSERT_FALSE(w.scene.combat.flyers.empty());
+    EXPECT_EQ(w.scene.combat.flyers[0].forced, std::nullopt);
+}
+
+TEST(FlyerDamage, LowersTheHullAndMarksTheHit) {
+    World w(nest_island(8));
+    const Flyer f = w.scene.combat.flyers[0];
+    Object* o = object_by_id(w.scene.objects, f.id);
+    ASSERT_NE(o, nullptr);
+    ASSERT_TRUE(o->combat);
+    const float hull = o->combat->hull;
+    hit_object(w.scene, f.id, 2.0F, greek, true, w.game->data, w.sprites);
+    EXPECT_FLOAT_EQ(object_by_id(w.scene.objects, f.id)->combat->hull, hull - 2.0F);
+    EXPECT_TRUE(w.scene.combat.flyers[0].hit);
+    EXPECT_EQ(w.scene.combat.flyers[0].rng, lcg_step(f.rng)) << "one draw for the hit sound";
+    hit_object(w.scene, f.id, hull * 2.0F, greek, true, w.game->data, w.sprites);
+    EXPECT_EQ(object_by_id(w.scene.objects, f.id)->combat->hull, 0.0F)
+        << "it dies by its own animation";
+}
+
+TEST(HarpyAttack, StrikesTheShipUnlessHeroSevenShieldsIt) {
+    for (bool hero : {false, true}) {
+        World w(nest_island(6));
+        const ObjectId ship = w.id_of(203);
+        if (hero) object_by_id(w.scene.objects, ship)->ship->heroes.push_back(7);
+        const std::size_t shots = w.scene.combat.shots.size();
+        flyer_attack(w.scene, 0, harpy_type, ship, 0, 0, w.game->data, w.sprites);
+        EXPECT_TRUE(w.heard("atgarp1"));
+        EXPECT_EQ(w.scene.combat.shots.size(), shots + 1) << "the shot flies either way";
+    }
+}
+
+test::MissionText gorgon_sea() {
+    test::Thing gorgon = test::thing(506, {{7, 1}, {8, 1}}, 11);
+    gorgon.ground = '~';
+    return {
+        .map = {"~~~~~~~~~", "~~~~~~~~~", "~~~~~~~~~", "~~~~G~~~~", "~~~~~~~~~", "~~~~~~~~~",
+                "~~~~~~~~~"},
+        .things = {{'G', gorgon}},
+        .sides = {test::human_side({1, 0})},
+    };
+}
+
+TEST(Gorgon, SetUpPlacesItHiddenInItsArea) {
+    World w(gorgon_sea());
+    const ObjectId id = w.id_of(506);
+    ASSERT_TRUE(w.scene.combat.gorgons.contains(id));
+    const Gorgon& g = w.scene.combat.gorgons.at(id);
+    EXPECT_EQ(g.cell, (CellXY{4, 3}));
+    EXPECT_EQ(g.area, (CellQuad{3, 5, 2, 4}));
+    EXPECT_EQ(g.state, 0);
+    EXPECT_EQ(g.hp, 150000);
+    EXPECT_GE(g.rest, 200U);
+    EXPECT_LE(g.rest, 500U);
+}
+
+TEST(Gorgon, AHiddenGorgonTakesNoBlow) {
+    World w(gorgon_sea());
+    const ObjectId id = w.id_of(506);
+    hit_gorgon(w.scene, id, 100.0F, greek);
+    EXPECT_EQ(w.scene.combat.gorgons.at(id).hp, 150000);
+    EXPECT_FALSE(w.heard("hitmed"));
+    w.scene.combat.gorgons.at(id).state = 2;
+    hit_gorgon(w.scene, id, 100.0F, greek);
+    EXPECT_EQ(w.scene.combat.gorgons.at(id).hp, 150000 - 1500);
+    EXPECT_TRUE(w.heard("hitmed"));
+    hit_gorgon(w.scene, id, 20000.0F, greek);
+    hit_gorgon(w.scene, id, 20000.0F, greek);
+    EXPECT_EQ(w.scene.combat.gorgons.at(id).hp, 0);
+    EXPECT_EQ(w.scene.sides.stats.monsters_killed[6], 1U);
+}
+
+TEST(Gorgon, GazeStrikesByColumnThenRow) {
+    test::MissionText text = gorgon_sea();
+    text.map[2][3] = 'a';
+    text.map[2][5] = 'b';
+    text.map[4][3] = 'c';
+    text.map[4][5] = 'd';
+    for (char c : {'a', 'b', 'c', 'd'})
+        text.things[c] = test::ship(3, {1, 0});
+    World w(text);
+    std::vector<CellXY> cells;
+    for (const RectTarget& e : gaze_targets(w.scene, {4, 3}, 0))
+        cells.push_back({e.x, e.y});
+    EXPECT_EQ(cells, (std::vector<CellXY>{{3, 2}, {3, 4}, {5, 2}, {5, 4}}));
+}
+
+TEST(GorgonScenario, TurnsAShipToStone) {
+    test::MissionText text = gorgon_sea();
+    text.map[3][5] = 'S';
+    text.things['S'] = test::ship(3, {1, 0});
+    World w(text);
+    const ObjectId ship = w.id_of(203);
+    const ObjectId gorgon = w.id_of(506);
+    // A charm against stone that keeps the hull whole.
+    object_by_id(w.scene.objects, ship)->ship->treasures.push_back({14, 0, 100});
+    const float hull = object_by_id(w.scene.objects, ship)->combat->hull;
+    bool rose = false;
+    bool gazed = false;
+    auto stone = [&] { return object_by_id(w.scene.objects, ship)->combat->stone_len; };
+    for (int t = 0; t < 8000 && stone() == 0; ++t) {
+        w.scene.tick.sound_events.clear();
+        w.tick();
+        if (w.heard("apmed3")) rose = true;
+        if (w.heard("atmed1c")) gazed = true;
+    }
+    EXPECT_TRUE(rose);
+    EXPECT_TRUE(gazed);
+    const Object* s = object_by_id(w.scene.objects, ship);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->combat->stone_len, 150U);
+    EXPECT_EQ(s->combat->stone_since, w.scene.tick.ticks);
+    EXPECT_EQ(s->combat->hull, hull);
+    EXPECT_EQ(w.scene.combat.gorgons.at(gorgon).state, 2);
+}
+
+} // namespace
+} // namespace saltmarch
