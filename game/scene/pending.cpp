@@ -105,5 +105,4 @@ std::optional<ObjectId> zone_fire_target(Scene&, std::size_t, const std::array<f
 void fleet_guard_target(Scene&, std::size_t, std::size_t, CellXY, std::optional<CellXY>,
                         std::vector<std::size_t>&) {}
 
-
 } // namespace saltmarch

@@ -12,7 +12,6 @@
 
 #include <cstddef>
 #include <cstdint>
-
 #include <expected>
 #include <memory>
 #include <optional>

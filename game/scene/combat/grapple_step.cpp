@@ -1,5 +1,4 @@
 #include "game/scene/combat/grapple_step.hpp"
-#include "game/scene/economy/group_notices.hpp"
 
 #include "game/scene/arms.hpp"
 #include "game/scene/combat/capture.hpp"
@@ -8,6 +7,7 @@
 #include "game/scene/combat/damage.hpp"
 #include "game/scene/combat/damage_resolution.hpp"
 #include "game/scene/combat/shots.hpp"
+#include "game/scene/economy/group_notices.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/orders/sounds.hpp"
 #include "game/scene/pending.hpp"

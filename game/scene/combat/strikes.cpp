@@ -1,10 +1,10 @@
 #include "game/scene/combat/strikes.hpp"
-#include "game/scene/movement/manoeuvre.hpp"
 
 #include "game/scene/arms.hpp"
 #include "game/scene/combat/damage.hpp"
 #include "game/scene/combat/shots.hpp"
 #include "game/scene/combat/target_choice.hpp"
+#include "game/scene/movement/manoeuvre.hpp"
 #include "game/scene/movement/nav.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/orders/pending.hpp"

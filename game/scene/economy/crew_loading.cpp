@@ -1,9 +1,9 @@
 #include "game/scene/economy/crew_loading.hpp"
-#include "game/scene/movement/manoeuvre.hpp"
 
 #include "game/scene/arms.hpp"
 #include "game/scene/economy/stock.hpp"
 #include "game/scene/economy/unload.hpp"
+#include "game/scene/movement/manoeuvre.hpp"
 #include "game/scene/orders/pending.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/scene.hpp"

@@ -1,10 +1,10 @@
 #include "game/scene/economy/founding.hpp"
-#include "game/scene/movement/manoeuvre.hpp"
 
 #include "game/scene/arms.hpp"
 #include "game/scene/economy/settlements.hpp"
 #include "game/scene/economy/site_rules.hpp"
 #include "game/scene/economy/tables.hpp"
+#include "game/scene/movement/manoeuvre.hpp"
 #include "game/scene/movement/nav.hpp"
 #include "game/scene/movement/party.hpp"
 #include "game/scene/movement/pending.hpp"

@@ -1,8 +1,8 @@
 #include "game/scene/economy/gather.hpp"
-#include "game/scene/movement/manoeuvre.hpp"
 
 #include "game/scene/economy/amber.hpp"
 #include "game/scene/economy/unload.hpp"
+#include "game/scene/movement/manoeuvre.hpp"
 #include "game/scene/movement/nav.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/orders/pending.hpp"

@@ -1,6 +1,4 @@
 #include "game/scene/economy/landings.hpp"
-#include "game/scene/movement/manoeuvre.hpp"
-#include "game/scene/movement/ship_work_pending.hpp"
 
 #include "game/scene/economy/founding.hpp"
 #include "game/scene/economy/gather.hpp"
@@ -9,9 +7,11 @@
 #include "game/scene/economy/site_rules.hpp"
 #include "game/scene/economy/unload.hpp"
 #include "game/scene/economy/zone_queries.hpp"
+#include "game/scene/movement/manoeuvre.hpp"
 #include "game/scene/movement/nav.hpp"
 #include "game/scene/movement/pending.hpp"
 #include "game/scene/movement/route_request.hpp"
+#include "game/scene/movement/ship_work_pending.hpp"
 #include "game/scene/movement/shore.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/orders/pending.hpp"

@@ -1,11 +1,10 @@
 #include "game/scene/tick/after_sail.hpp"
-#include "game/scene/economy/group_notices.hpp"
-#include "game/scene/movement/treasure_hunt.hpp"
-#include "game/scene/tick/wrecks.hpp"
 
 #include "game/scene/economy/giving_way.hpp"
+#include "game/scene/economy/group_notices.hpp"
 #include "game/scene/list_helpers.hpp"
 #include "game/scene/movement/manoeuvre.hpp"
+#include "game/scene/movement/treasure_hunt.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/orders/purse.hpp"
 #include "game/scene/pending.hpp"
@@ -14,6 +13,7 @@
 #include "game/scene/scene.hpp"
 #include "game/scene/tick/pending.hpp"
 #include "game/scene/tick/replan.hpp"
+#include "game/scene/tick/wrecks.hpp"
 
 #include <algorithm>
 #include <array>

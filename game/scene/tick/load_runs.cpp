@@ -1,6 +1,6 @@
 #include "game/scene/tick/load_runs.hpp"
-#include "game/scene/economy/group_notices.hpp"
 
+#include "game/scene/economy/group_notices.hpp"
 #include "game/scene/movement/delivery.hpp"
 #include "game/scene/movement/landings.hpp"
 #include "game/scene/movement/ship_work_pending.hpp"

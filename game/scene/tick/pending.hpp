@@ -50,5 +50,4 @@ Computer new_computer(const Scene& scene, SidePair side);
 // pending: closing in
 void closing_step(Scene& scene, const GameData& data, SpriteTables& sprites);
 
-
 } // namespace saltmarch
