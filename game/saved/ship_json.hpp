@@ -14,6 +14,8 @@ namespace saltmarch {
 template <>
 struct JsonRecord<Ship> {
     static constexpr std::string_view name = "Ship";
+    // Live only, never saved: the key of the picture the ship shows.
+    static constexpr std::size_t unsaved = 1;
     static constexpr auto fields = std::tuple{
         field("kind", &Ship::kind),
         field("heading", &Ship::heading),

@@ -90,11 +90,6 @@ void add_to_flotilla(Scene& scene, std::size_t player, std::size_t flotilla, Obj
 
 // ---- Combat and creatures ----
 
-struct GorgonBase {
-    CellQuad area{};
-    CellXY cell{};
-};
-
 // An animation of the spells' effect list (bolts, waterspouts, boarding
 // fights, ram impacts) with the two numbers its step reads.
 // pending: effect animations

@@ -1,4 +1,5 @@
 #include "game/scene/combat/shot_impacts.hpp"
+#include "game/scene/creatures/gorgon_hits.hpp"
 
 #include "game/scene/arms.hpp"
 #include "game/scene/combat/combat_ii.hpp"

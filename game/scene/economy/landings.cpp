@@ -1,4 +1,5 @@
 #include "game/scene/economy/landings.hpp"
+#include "game/scene/economy/amber.hpp"
 
 #include "game/scene/economy/founding.hpp"
 #include "game/scene/economy/gather.hpp"

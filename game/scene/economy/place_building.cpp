@@ -1,4 +1,5 @@
 #include "game/scene/economy/place_building.hpp"
+#include "game/scene/economy/site_rules.hpp"
 
 #include "game/assets/image.hpp"
 #include "game/scene/economy/acknowledge.hpp"

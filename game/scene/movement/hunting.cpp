@@ -1,4 +1,5 @@
 #include "game/scene/movement/hunting.hpp"
+#include "game/scene/economy/gather.hpp"
 
 #include "game/assets/image.hpp"
 #include "game/scene/economy/giving_way.hpp"

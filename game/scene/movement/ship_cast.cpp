@@ -1,4 +1,5 @@
 #include "game/scene/movement/ship_cast.hpp"
+#include "game/scene/creatures/gorgon.hpp"
 
 #include "game/scene/arms.hpp"
 #include "game/scene/movement/ship_work_pending.hpp"

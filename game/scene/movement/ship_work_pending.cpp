@@ -36,8 +36,6 @@ Refusal cast_spell(Scene&, ShipMagic&, SpellKind, std::int32_t, std::int32_t,
     return refuse(texts::not_available);
 }
 
-void gorgon_strike(Scene&, ObjectId, std::uint32_t, const GameData&, SpriteTables&) {}
-
 void complete_founding(Scene&, const Party&, const GameData&, SpriteTables&) {}
 
 void story_item_taken(Scene&, std::optional<SidePair>, std::optional<ObjectId>, std::uint32_t,

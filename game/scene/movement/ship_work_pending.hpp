@@ -46,9 +46,6 @@ bool spell_affordable(const Scene& scene, const ShipMagic& magic, SpellKind spel
 Refusal cast_spell(Scene& scene, ShipMagic& magic, SpellKind spell, std::int32_t cx,
                    std::int32_t cy, std::optional<ObjectId> target, std::uint32_t random,
                    const GameData& data, SpriteTables& images);
-// pending: spell casting
-void gorgon_strike(Scene& scene, ObjectId target, std::uint32_t strength, const GameData& data,
-                   SpriteTables& images);
 // A party that reached its site takes it: a treasure, a hero's house or a
 // building site.
 // pending: founding

@@ -1,4 +1,5 @@
 #include "game/scene/tick/moorings.hpp"
+#include "game/scene/economy/amber.hpp"
 
 #include "game/scene/list_helpers.hpp"
 #include "game/scene/numeric.hpp"

@@ -189,10 +189,4 @@ Expected<std::optional<Object>> new_object([[maybe_unused]] const GameData& data
     return std::optional<Object>{std::move(object)};
 }
 
-void drop_treasure_near([[maybe_unused]] Scene& scene, Treasure treasure, float x, float y,
-                        [[maybe_unused]] const GameData& data,
-                        [[maybe_unused]] SpriteTables& sprites) {
-    note_call("drop_treasure_near", treasure, x, y);
-}
-
 } // namespace saltmarch
