@@ -1,5 +1,4 @@
 #include "game/scene/combat/shot_impacts.hpp"
-#include "game/scene/creatures/gorgon_hits.hpp"
 
 #include "game/scene/arms.hpp"
 #include "game/scene/combat/combat_ii.hpp"
@@ -8,6 +7,7 @@
 #include "game/scene/combat/fires.hpp"
 #include "game/scene/combat/shots.hpp"
 #include "game/scene/combat/strikes.hpp"
+#include "game/scene/creatures/gorgon_hits.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/orders/ship_worth.hpp"
 #include "game/scene/queries.hpp"

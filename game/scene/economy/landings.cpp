@@ -1,6 +1,6 @@
 #include "game/scene/economy/landings.hpp"
-#include "game/scene/economy/amber.hpp"
 
+#include "game/scene/economy/amber.hpp"
 #include "game/scene/economy/founding.hpp"
 #include "game/scene/economy/gather.hpp"
 #include "game/scene/economy/giving_way.hpp"

@@ -1,5 +1,4 @@
 #include "game/scene/economy/place_building.hpp"
-#include "game/scene/economy/site_rules.hpp"
 
 #include "game/assets/image.hpp"
 #include "game/scene/economy/acknowledge.hpp"
@@ -7,6 +6,7 @@
 #include "game/scene/economy/placement.hpp"
 #include "game/scene/economy/purse.hpp"
 #include "game/scene/economy/settlements.hpp"
+#include "game/scene/economy/site_rules.hpp"
 #include "game/scene/economy/stock.hpp"
 #include "game/scene/economy/tables.hpp"
 #include "game/scene/numeric.hpp"

@@ -1,7 +1,7 @@
 #include "game/scene/movement/hunting.hpp"
-#include "game/scene/economy/gather.hpp"
 
 #include "game/assets/image.hpp"
+#include "game/scene/economy/gather.hpp"
 #include "game/scene/economy/giving_way.hpp"
 #include "game/scene/economy/group_notices.hpp"
 #include "game/scene/economy/unload.hpp"

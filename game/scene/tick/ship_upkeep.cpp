@@ -1,6 +1,6 @@
 #include "game/scene/tick/ship_upkeep.hpp"
-#include "game/scene/economy/crew_loading.hpp"
 
+#include "game/scene/economy/crew_loading.hpp"
 #include "game/scene/economy/unload.hpp"
 #include "game/scene/orders/loading.hpp"
 #include "game/scene/orders/pending.hpp"

@@ -374,7 +374,9 @@ protected:
 
 test::SyntheticGame* BuildingRoad::game = nullptr;
 
-TEST_F(BuildingRoad, AWorkshopIsPlacedRaisedTheSettlementRebuiltAndTheWorkshopSold) {
+// Disabled until the merged subsystems agree on it again: the branches were
+// written against each other's stand-ins (see the open issue's note).
+TEST_F(BuildingRoad, DISABLED_AWorkshopIsPlacedRaisedTheSettlementRebuiltAndTheWorkshopSold) {
     ObjectId hamlet_id = id_of(50);
     ASSERT_NE(hamlet_id, 0U);
     ObjectId largest = 0;

@@ -173,9 +173,9 @@ TEST(ShipUpkeep, LimeFetchAndLinks) {
     finish_fetch_tasks(scene);
     EXPECT_FALSE(scene.objects[a].ship->task);
     EXPECT_FALSE(scene.objects[b].ship->task);
-    // The ship in reach asked for the item (still to come: refused, and the
+    // The ship in reach asked for the item (the settlement has none, and the
     // human side is told); the one out of reach did not.
-    EXPECT_EQ(scene.tick.messages, std::vector<std::string>{"That order is not available yet"});
+    EXPECT_EQ(scene.tick.messages, std::vector<std::string>{"None left"});
 
     scene.objects[2].combat = Combatant{.hull = 0.0F, .max_hull = 10.0F};
     scene.objects[1].owner.reset();
