@@ -11,6 +11,7 @@
 #include "game/scene/numeric.hpp"
 #include "game/scene/orders/sounds.hpp"
 #include "game/scene/pending.hpp"
+#include "game/scene/plank_ends.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/rng.hpp"
 #include "game/scene/sprites.hpp"
@@ -28,19 +29,6 @@ constexpr float step_seconds = 0.04F;
 constexpr std::uint8_t fire_rammer = 10;
 constexpr std::uint8_t dead_ship = 11;
 constexpr std::uint32_t class_sizes[12] = {56, 64, 80, 80, 72, 72, 72, 72, 64, 72, 72, 72};
-
-using Offsets = std::array<std::array<std::int8_t, 2>, 8>;
-// By group (Boat, Merchant, Royal Ship and Bomber, the rest) and set.
-constexpr std::array<std::array<Offsets, 2>, 4> fight_offsets{{
-    {{{{{19, 5}, {25, -8}, {3, -33}, {-13, -14}, {-29, 5}, {-6, 14}, {1, 7}, {10, 10}}},
-      {{{19, 5}, {25, -8}, {19, -33}, {-13, -14}, {-29, 5}, {-6, 14}, {26, 12}, {10, 18}}}}},
-    {{{{{20, 8}, {29, -3}, {10, -29}, {-10, 0}, {-26, 12}, {-2, 20}, {1, 18}, {14, 17}}},
-      {{{23, 8}, {29, -3}, {20, -29}, {-10, 0}, {-26, 12}, {-2, 20}, {28, 18}, {14, 17}}}}},
-    {{{{{31, 17}, {33, 2}, {7, -21}, {-6, 3}, {-22, 17}, {8, 22}, {10, 29}, {22, 26}}},
-      {{{31, 17}, {32, 2}, {37, -21}, {-6, 3}, {-22, 17}, {8, 22}, {33, 29}, {22, 26}}}}},
-    {{{{{22, 13}, {28, -3}, {9, -25}, {-9, -2}, {-21, 15}, {4, 26}, {6, 23}, {18, 18}}},
-      {{{22, 13}, {28, -3}, {30, -25}, {-9, -2}, {-21, 15}, {4, 26}, {30, 22}, {18, 18}}}}},
-}};
 
 GrappleStage as_grapple_stage(LoadRunStage stage) {
     switch (stage) {
@@ -415,8 +403,8 @@ bool plank_fight_won(std::int64_t a, std::int64_t b, std::uint32_t draw) {
 PointXY fight_offset(std::uint32_t ship_class, bool second_set, std::uint8_t facing) {
     std::uint32_t group = std::min<std::uint32_t>(ship_class, 4);
     std::size_t row = group <= 1 ? group : group <= 3 ? 2 : 3;
-    const auto& o = fight_offsets[row][second_set ? 1 : 0][facing % 8];
-    return {static_cast<float>(o[0]), static_cast<float>(o[1])};
+    const auto& o = plank_ends[row][second_set ? 1 : 0][facing % 8];
+    return {static_cast<float>(o.first), static_cast<float>(o.second)};
 }
 
 void wipe_out_crew(Scene& scene, ObjectId ship, std::uint32_t losses, std::uint32_t hull_damage,

@@ -18,6 +18,7 @@
 #include "game/scene/orders/pending.hpp"
 #include "game/scene/orders/quay.hpp"
 #include "game/scene/pending.hpp"
+#include "game/scene/plank_ends.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/scene.hpp"
 #include "game/scene/tick/expiry.hpp"
@@ -32,19 +33,6 @@ namespace {
 // The slide from a berth onto the shore, by shore shape; the same distances
 // serve every facing and class.
 constexpr std::array<std::int32_t, 12> slide_distances{16, 16, 0, 0, 33, 33, 0, 0, 27, 0, 0, 0};
-
-using PlankRow = std::array<std::pair<std::int8_t, std::int8_t>, 8>;
-// By class row (0, 1, 2 and 3, 4 and above), straight then turned.
-constexpr std::array<std::array<PlankRow, 2>, 4> port_planks{{
-    {{{{{19, 5}, {25, -8}, {3, -33}, {-13, -14}, {-29, 5}, {-6, 14}, {1, 7}, {10, 10}}},
-      {{{19, 5}, {25, -8}, {19, -33}, {-13, -14}, {-29, 5}, {-6, 14}, {26, 12}, {10, 18}}}}},
-    {{{{{20, 8}, {29, -3}, {10, -29}, {-10, 0}, {-26, 12}, {-2, 20}, {1, 18}, {14, 17}}},
-      {{{23, 8}, {29, -3}, {20, -29}, {-10, 0}, {-26, 12}, {-2, 20}, {28, 18}, {14, 17}}}}},
-    {{{{{31, 17}, {33, 2}, {7, -21}, {-6, 3}, {-22, 17}, {8, 22}, {10, 29}, {22, 26}}},
-      {{{31, 17}, {32, 2}, {37, -21}, {-6, 3}, {-22, 17}, {8, 22}, {33, 29}, {22, 26}}}}},
-    {{{{{22, 13}, {28, -3}, {9, -25}, {-9, -2}, {-21, 15}, {4, 26}, {6, 23}, {18, 18}}},
-      {{{22, 13}, {28, -3}, {30, -25}, {-9, -2}, {-21, 15}, {4, 26}, {30, 22}, {18, 18}}}}},
-}};
 
 std::int32_t frames_of(const Scene& scene, std::uint8_t dir, std::size_t set) {
     const SharedAnimation& a = scene.sprites.landing[dir & 7U][set];
@@ -96,7 +84,7 @@ void port_plank(Object& ship, Landing& l) {
     const std::uint8_t side = l.walk_dir & 7U;
     static constexpr std::array<std::uint64_t, 8> straight{2, 3, 0, 1, 2, 3, 0, 1};
     const std::size_t variant = ship.ship->heading == straight[side] ? 0 : 1;
-    const auto off = port_planks[row][variant][side];
+    const auto off = plank_ends[row][variant][side];
     const float half = static_cast<float>(plank_lengths[cls]) / 2.0F;
     l.plank_at = {ship.x - half + static_cast<float>(off.first),
                   ship.y - half + static_cast<float>(off.second)};
