@@ -102,11 +102,11 @@ bool attackable(const Scene& scene, const Object& o) {
 
 } // namespace
 
-std::pair<std::uint8_t, std::uint8_t> shot_kind_of(const ShotSpec& spec) {
-    if (spec.kind) return {*spec.kind, 0};
-    const auto flame = static_cast<std::uint8_t>(spec.flaming ? 1 : 0);
-    if (spec.item <= 8) return {spec.item, flame};
-    switch (spec.item) {
+std::pair<std::uint8_t, std::uint8_t> shot_kind_of(const ShotSpec& fired) {
+    if (fired.kind) return {*fired.kind, 0};
+    const auto flame = static_cast<std::uint8_t>(fired.flaming ? 1 : 0);
+    if (fired.item <= 8) return {fired.item, flame};
+    switch (fired.item) {
     case 254:
         return {9, 0};
     case 255:
@@ -238,11 +238,11 @@ std::uint32_t flight_heading(PointXY from, PointXY to) {
     return step % 16;
 }
 
-bool launch_shot(Scene& scene, const ShotSpec& spec, PointXY aim) {
-    const auto [kind, variant] = shot_kind_of(spec);
+bool launch_shot(Scene& scene, const ShotSpec& fired, PointXY aim) {
+    const auto [kind, variant] = shot_kind_of(fired);
     if (kind >= shot_kind_count) return false;
     const ShotKind& k = shot_kinds[kind];
-    const float d = distance(spec.from, aim);
+    const float d = distance(fired.from, aim);
     std::uint32_t steps = 1;
     float apex = 0.0F;
     if (!k.arcing) {
@@ -258,37 +258,37 @@ bool launch_shot(Scene& scene, const ShotSpec& spec, PointXY aim) {
     if (std::min<std::uint32_t>(kind, 13) != 10 && std::min<std::uint32_t>(kind, 13) != 11) {
         const ShotKind& sound = shot_kinds[std::min<std::uint32_t>(kind, 13)];
         scene.tick.sound_events.push_back(
-            {std::string(sound.sound), spec.from.first, spec.from.second});
+            {std::string(sound.sound), fired.from.first, fired.from.second});
     }
     scene.combat.shots.push_back({.letter = kind,
                                   .variant = variant,
-                                  .from = spec.from,
+                                  .from = fired.from,
                                   .to = aim,
-                                  .target = spec.target,
-                                  .strikes = spec.strikes,
-                                  .damage = spec.damage,
-                                  .wounds = spec.wounds,
-                                  .wear = spec.wear,
-                                  .item = spec.item,
-                                  .flaming = spec.flaming,
+                                  .target = fired.target,
+                                  .strikes = fired.strikes,
+                                  .damage = fired.damage,
+                                  .wounds = fired.wounds,
+                                  .wear = fired.wear,
+                                  .item = fired.item,
+                                  .flaming = fired.flaming,
                                   .age = 0.0F,
                                   .flight = static_cast<float>(steps) * tick_seconds,
                                   .apex = apex,
-                                  .rope = spec.rope,
-                                  .shooter = spec.shooter,
-                                  .by = spec.by,
+                                  .rope = fired.rope,
+                                  .shooter = fired.shooter,
+                                  .by = fired.by,
                                   .volcanic = false,
                                   .trail = true});
     return true;
 }
 
-void shoot_at_object(Scene& scene, const ShotSpec& spec) {
-    const Object* target = object_by_id(scene.objects, spec.target);
+void shoot_at_object(Scene& scene, const ShotSpec& fired) {
+    const Object* target = object_by_id(scene.objects, fired.target);
     if (target == nullptr) return;
     PointXY aim{target->x, target->y};
-    if (spec.aim) {
-        aim = *spec.aim;
-    } else if (!spec.strikes) {
+    if (fired.aim) {
+        aim = *fired.aim;
+    } else if (!fired.strikes) {
         std::uint32_t& rng = scene.tick.gull_rng;
         const std::uint32_t r1 = draw(rng);
         const std::uint32_t r2 = draw(rng);
@@ -301,31 +301,31 @@ void shoot_at_object(Scene& scene, const ShotSpec& spec) {
         aim.first += static_cast<float>(dx);
         aim.second += static_cast<float>(dy);
     }
-    launch_shot(scene, spec, aim);
+    launch_shot(scene, fired, aim);
 }
 
 void launch_at_target(Scene& scene, const LaunchedShot& shot) {
-    ShotSpec spec;
-    spec.shooter = shot.shooter;
-    spec.by = shot.by;
+    ShotSpec fired;
+    fired.shooter = shot.shooter;
+    fired.by = shot.by;
     if (shot.aim)
-        spec.aim =
+        fired.aim =
             PointXY{static_cast<float>(shot.aim->first), static_cast<float>(shot.aim->second)};
-    spec.from = shot.origin;
-    spec.target = shot.target;
-    spec.damage = shot.hull;
-    spec.wounds = shot.wounds;
-    spec.wear = shot.wear;
+    fired.from = shot.origin;
+    fired.target = shot.target;
+    fired.damage = shot.hull;
+    fired.wounds = shot.wounds;
+    fired.wear = shot.wear;
     // The arms categories name their shot by item; creatures' blows and
     // thrown things by their kind.
     if (shot.kind <= 10)
-        spec.item = shot.kind;
+        fired.item = shot.kind;
     else
-        spec.kind = shot.kind;
-    spec.flaming = shot.flaming;
-    spec.strikes = shot.hit;
+        fired.kind = shot.kind;
+    fired.flaming = shot.flaming;
+    fired.strikes = shot.hit;
     const std::size_t before = scene.combat.shots.size();
-    shoot_at_object(scene, spec);
+    shoot_at_object(scene, fired);
     if (shot.variant != 0 && scene.combat.shots.size() > before)
         scene.combat.shots.back().variant = shot.variant;
 }

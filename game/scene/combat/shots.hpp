@@ -50,9 +50,9 @@ struct ShotSpec {
     std::uint8_t item = 0;
 };
 
-// The kind and sprite variant of a spec: its explicit kind with variant 0,
+// The kind and sprite variant of a shot: its explicit kind with variant 0,
 // else by its weapon item.
-std::pair<std::uint8_t, std::uint8_t> shot_kind_of(const ShotSpec& spec);
+std::pair<std::uint8_t, std::uint8_t> shot_kind_of(const ShotSpec& fired);
 
 // The state of an object's own generator (objects without a ship part),
 // made on first need.
@@ -69,11 +69,11 @@ PixelXY launch_point(Scene& scene, std::size_t index, bool centre_line);
 // from east.
 std::uint32_t flight_heading(PointXY from, PointXY to);
 
-// Appends a shot from the spec's `from` toward the aim; false for a kind the
+// Appends a shot from its `from` toward the aim; false for a kind the
 // table does not hold.
-bool launch_shot(Scene& scene, const ShotSpec& spec, PointXY aim);
-// Launches at the spec's target object, scattered unless it strikes.
-void shoot_at_object(Scene& scene, const ShotSpec& spec);
+bool launch_shot(Scene& scene, const ShotSpec& fired, PointXY aim);
+// Launches at its target object, scattered unless it strikes.
+void shoot_at_object(Scene& scene, const ShotSpec& fired);
 void launch_lobbed_shot(Scene& scene, std::uint8_t kind, std::uint8_t variant, PointXY from,
                         PointXY to, bool trail);
 

@@ -492,11 +492,11 @@ void flyer_attack(Scene& scene, std::size_t index, std::uint32_t type, ObjectId 
         scene.tick.gull_rng = s;
         scene.tick.sound_events.push_back(
             {(s & 0x10000U) != 0 ? "dr3" : "dr1", centre.first, centre.second});
-        ShotSpec spec{};
-        spec.from = {static_cast<float>(f.pos.first - 28), static_cast<float>(f.pos.second - 107)};
-        spec.kind = 15;
-        spec.item = 4;
-        launch_shot(scene, spec,
+        ShotSpec fired{};
+        fired.from = {static_cast<float>(f.pos.first - 28), static_cast<float>(f.pos.second - 107)};
+        fired.kind = 15;
+        fired.item = 4;
+        launch_shot(scene, fired,
                     {static_cast<float>(x * 64 + 32), static_cast<float>(y * 64 + 32)});
         if (!in_map(scene, x, y)) return;
         const TerrainGrid& terrain = scene.map.terrain;
@@ -516,13 +516,13 @@ void flyer_attack(Scene& scene, std::size_t index, std::uint32_t type, ObjectId 
     auto at = find_object(scene.objects, target);
     if (!at) return;
     const Object& prey = scene.objects[*at];
-    ShotSpec spec{};
+    ShotSpec fired{};
     std::uint32_t t = prey.kind.class_id;
     if (std::holds_alternative<ObjectKind::Building>(prey.kind.value) && t >= 50 && t <= 54) {
         bool shielded = (t == 50 || t == 51) && prey.combat && prey.combat->protect_weapons > 0.0F;
-        spec.damage = shielded ? 288.0F : 1440.0F;
+        fired.damage = shielded ? 288.0F : 1440.0F;
         PixelXY aim = impact_point(scene, *at, true);
-        spec.aim = PointXY{static_cast<float>(aim.first), static_cast<float>(aim.second)};
+        fired.aim = PointXY{static_cast<float>(aim.first), static_cast<float>(aim.second)};
     } else if (prey.ship && prey.combat) {
         const Ship& ship = *prey.ship;
         float e = has_hero(prey, 7) ? 0.0F : 1440.0F;
@@ -539,22 +539,22 @@ void flyer_attack(Scene& scene, std::size_t index, std::uint32_t type, ObjectId 
             std::uint64_t{ship.crew.squads[0]} + ship.crew.squads[1] + ship.crew.squads[2];
         auto g = static_cast<float>(ship_load(prey));
         auto weight = static_cast<float>(weapons_weight(prey));
-        spec.damage = static_cast<float>(strike_weight[c]) * e / g;
-        spec.wounds = e * (c >= 2 ? static_cast<float>(crew) : 0.0F) / g * 15.0F;
-        spec.wear = e * weight / g * 15.0F;
+        fired.damage = static_cast<float>(strike_weight[c]) * e / g;
+        fired.wounds = e * (c >= 2 ? static_cast<float>(crew) : 0.0F) / g * 15.0F;
+        fired.wear = e * weight / g * 15.0F;
         PixelXY aim = launch_point(scene, *at, true);
-        spec.aim = PointXY{static_cast<float>(aim.first), static_cast<float>(aim.second)};
+        fired.aim = PointXY{static_cast<float>(aim.first), static_cast<float>(aim.second)};
     } else {
         return;
     }
     const Flyer& now = scene.combat.flyers[index];
-    spec.from = {static_cast<float>(now.pos.first - 1), static_cast<float>(now.pos.second - 81)};
-    spec.target = target;
-    spec.kind = 11;
-    spec.strikes = true;
-    spec.flaming = false;
-    spec.item = 4;
-    shoot_at_object(scene, spec);
+    fired.from = {static_cast<float>(now.pos.first - 1), static_cast<float>(now.pos.second - 81)};
+    fired.target = target;
+    fired.kind = 11;
+    fired.strikes = true;
+    fired.flaming = false;
+    fired.item = 4;
+    shoot_at_object(scene, fired);
 }
 
 std::uint32_t flyer_prey_value(Scene& scene, std::size_t object) {

@@ -71,14 +71,14 @@ void shoot_with(Scene& scene, std::size_t index, ObjectId zone, std::uint8_t kin
     const std::int64_t base = arms_strength_of(kind, arms_level);
     const std::int64_t damage = n == 0 ? 0 : n * (sum / n) * (base * 1500 / 100) / 100;
 
-    ShotSpec spec;
-    spec.shooter = shooter.id;
-    spec.by = shooter.owner;
-    spec.from = {shooter.x, shooter.y};
-    spec.target = zone;
-    spec.damage = static_cast<float>(damage);
-    spec.item = kind;
-    launch_shot(scene, spec, {static_cast<float>(aim.first), static_cast<float>(aim.second)});
+    ShotSpec fired;
+    fired.shooter = shooter.id;
+    fired.by = shooter.owner;
+    fired.from = {shooter.x, shooter.y};
+    fired.target = zone;
+    fired.damage = static_cast<float>(damage);
+    fired.item = kind;
+    launch_shot(scene, fired, {static_cast<float>(aim.first), static_cast<float>(aim.second)});
 
     const bool hero_six = contains_byte(scene.objects[index].ship->heroes, 6);
     const std::uint32_t rate_level =

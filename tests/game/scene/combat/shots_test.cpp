@@ -8,10 +8,10 @@ namespace saltmarch {
 namespace {
 
 ShotSpec spec_from(PointXY from, std::uint8_t item) {
-    ShotSpec spec;
-    spec.from = from;
-    spec.item = item;
-    return spec;
+    ShotSpec fired;
+    fired.from = from;
+    fired.item = item;
+    return fired;
 }
 
 struct FlightCase {
@@ -36,9 +36,9 @@ TEST(LaunchShot, FlightTimesAndArcs) {
     for (const FlightCase& c : cases) {
         SCOPED_TRACE(c.name);
         Small s;
-        ShotSpec spec = spec_from({100.0F, 100.0F}, c.item);
-        spec.kind = c.kind;
-        ASSERT_TRUE(launch_shot(s.scene, spec, {100.0F + c.distance, 100.0F}));
+        ShotSpec fired = spec_from({100.0F, 100.0F}, c.item);
+        fired.kind = c.kind;
+        ASSERT_TRUE(launch_shot(s.scene, fired, {100.0F + c.distance, 100.0F}));
         const SavedShot& shot = s.scene.combat.shots.back();
         EXPECT_FLOAT_EQ(shot.flight, c.flight);
         EXPECT_FLOAT_EQ(shot.apex, c.apex);
@@ -69,9 +69,9 @@ TEST(LaunchShot, KindsAndSoundsByItem) {
     for (const Row& r : rows) {
         SCOPED_TRACE(int{r.item});
         Small s;
-        ShotSpec spec = spec_from({10.0F, 20.0F}, r.item);
-        spec.flaming = r.flaming;
-        launch_shot(s.scene, spec, {300.0F, 20.0F});
+        ShotSpec fired = spec_from({10.0F, 20.0F}, r.item);
+        fired.flaming = r.flaming;
+        launch_shot(s.scene, fired, {300.0F, 20.0F});
         EXPECT_EQ(s.scene.combat.shots.back().letter, r.kind);
         EXPECT_EQ(s.scene.combat.shots.back().variant, r.variant);
         if (r.sound == nullptr) {
@@ -83,16 +83,16 @@ TEST(LaunchShot, KindsAndSoundsByItem) {
     }
     for (std::uint8_t kind = 14; kind <= 18; ++kind) {
         Small s;
-        ShotSpec spec = spec_from({0, 0}, 0);
-        spec.kind = kind;
-        launch_shot(s.scene, spec, {90.0F, 0.0F});
+        ShotSpec fired = spec_from({0, 0}, 0);
+        fired.kind = kind;
+        launch_shot(s.scene, fired, {90.0F, 0.0F});
         EXPECT_EQ(s.scene.tick.sound_events.at(0).name, "thrcat1");
         EXPECT_EQ(s.scene.combat.shots.back().variant, 0);
     }
     Small s;
-    ShotSpec spec = spec_from({0, 0}, 0);
-    spec.kind = 11;
-    launch_shot(s.scene, spec, {90.0F, 0.0F});
+    ShotSpec fired = spec_from({0, 0}, 0);
+    fired.kind = 11;
+    launch_shot(s.scene, fired, {90.0F, 0.0F});
     EXPECT_TRUE(s.scene.tick.sound_events.empty());
 }
 
@@ -117,10 +117,10 @@ TEST(LaunchLobbedShot, ApexFromTheLobTable) {
 TEST(ShootAtObject, ScattersFromTheGullGeneratorUnlessItStrikes) {
     Small s;
     Object& target = s.ship(persian, {4, 4});
-    ShotSpec spec = spec_from({10.0F, 10.0F}, 3);
-    spec.target = target.id;
+    ShotSpec fired = spec_from({10.0F, 10.0F}, 3);
+    fired.target = target.id;
     const std::uint32_t gull = s.scene.tick.gull_rng;
-    shoot_at_object(s.scene, spec);
+    shoot_at_object(s.scene, fired);
     std::uint32_t g = gull;
     const std::uint32_t r1 = draw(g), r2 = draw(g), r3 = draw(g), r4 = draw(g);
     EXPECT_EQ(s.scene.tick.gull_rng, g);
@@ -129,16 +129,16 @@ TEST(ShootAtObject, ScattersFromTheGullGeneratorUnlessItStrikes) {
     const float dy = (r4 & 1U) ? -mag(r3) : mag(r3);
     EXPECT_EQ(s.scene.combat.shots.back().to, (PointXY{target.x + dx, target.y + dy}));
 
-    spec.strikes = true;
-    shoot_at_object(s.scene, spec);
+    fired.strikes = true;
+    shoot_at_object(s.scene, fired);
     EXPECT_EQ(s.scene.combat.shots.back().to, (PointXY{target.x, target.y}));
-    spec.aim = PointXY{1.0F, 2.0F};
-    spec.strikes = false;
-    shoot_at_object(s.scene, spec);
+    fired.aim = PointXY{1.0F, 2.0F};
+    fired.strikes = false;
+    shoot_at_object(s.scene, fired);
     EXPECT_EQ(s.scene.combat.shots.back().to, (PointXY{1.0F, 2.0F}));
     EXPECT_EQ(s.scene.tick.gull_rng, g);
-    spec.target = 999;
-    shoot_at_object(s.scene, spec);
+    fired.target = 999;
+    shoot_at_object(s.scene, fired);
     EXPECT_EQ(s.scene.combat.shots.size(), 3U);
 }
 
