@@ -39,7 +39,7 @@ endif()
 # machine of 8 GB does not run out of memory. Every other unit takes the free
 # jobs. Targets in these folders, and targets elsewhere linking a library made
 # in them, go to the pool.
-set(SALTMARCH_HEAVY_JOBS 2 CACHE STRING
+set(SALTMARCH_HEAVY_JOBS 4 CACHE STRING
     "Compiles and links of the saved-record and JSON targets that may run at once")
 set(SALTMARCH_HEAVY_DIRS game/saved game/json tests/game/saved tests/game/json)
 set_property(GLOBAL APPEND PROPERTY JOB_POOLS saltmarch_heavy=${SALTMARCH_HEAVY_JOBS})
@@ -104,6 +104,27 @@ function(saltmarch_library name)
   endif()
 endfunction()
 
+# Every simulation and saved-game test parses the scene's headers and
+# GoogleTest's before a line of its own: with SALTMARCH_PCH they are parsed
+# once, into a header that those tests share (about a third of their compile
+# time). Only the clang build uses it; the g++ builds still compile each test
+# from its own includes, so a missing include still shows there.
+option(SALTMARCH_PCH "Precompile the headers that the game's tests share" OFF)
+set(SALTMARCH_PCH_DIRS tests/game/scene tests/game/saved)
+
+function(saltmarch_test_pch target)
+  if(NOT SALTMARCH_PCH)
+    return()
+  endif()
+  file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  foreach(prefix ${SALTMARCH_PCH_DIRS})
+    if(rel STREQUAL prefix OR rel MATCHES "^${prefix}/")
+      target_precompile_headers(${target} REUSE_FROM saltmarch_test_pch)
+      return()
+    endif()
+  endforeach()
+endfunction()
+
 # saltmarch_tests(LIBS ...): one GoogleTest program per *_test.cpp in the
 # calling folder, named after its folder and file.
 function(saltmarch_tests)
@@ -123,6 +144,7 @@ function(saltmarch_tests)
       SALTMARCH_BINARY_DIR="${PROJECT_BINARY_DIR}")
     saltmarch_flags(${target})
     saltmarch_pool(${target} ${ARG_LIBS})
+    saltmarch_test_pch(${target})
     gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST
       WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
       PROPERTIES ENVIRONMENT "SALTMARCH_BINARY_DIR=${PROJECT_BINARY_DIR}")

@@ -1,0 +1,1 @@
+// The translation unit that precompiles tests/game/shared_headers.hpp.
