@@ -7,9 +7,7 @@
 #include "game/scene/economy/requests.hpp"
 #include "game/scene/economy/site_rules.hpp"
 #include "game/scene/economy/tables.hpp"
-#include "game/scene/orders/order_entry.hpp"
-#include "game/scene/tick/scene_tick.hpp"
-#include "tests/support/determinism.hpp"
+#include "tests/game/scene/economy/world_road.hpp"
 
 #include <gtest/gtest.h>
 
@@ -30,23 +28,12 @@ test::MissionText bay() {
     };
 }
 
-class PlannerRoad : public ::testing::Test {
+class PlannerRoad : public test::WorldRoad<bay> {
 protected:
-    static void SetUpTestSuite() { game = new test::SyntheticGame(bay()); }
-    static void TearDownTestSuite() {
-        delete game;
-        game = nullptr;
-    }
+    void prepare(Scene& made) override { coast_tiles(made); }
     void SetUp() override {
-        scene = test::world_scene(*game, sprites, game->mission);
-        scene.mission.permits = all_permits;
-        coast_tiles(scene);
-        // Orders of the first two ticks wait for the tick; these start later.
-        tick();
-        tick();
-        town = 0;
-        for (const Object& o : scene.objects)
-            if (o.kind.class_id == 51) town = o.id;
+        test::WorldRoad<bay>::SetUp();
+        town = id_of(51);
     }
     // The world's land is one plain tile; the planner reads the coast from
     // the tiles, so land beside water takes the coast tile that faces it.
@@ -71,7 +58,6 @@ protected:
                 cell = static_cast<std::uint16_t>((cell & 0xFF00U) | tile);
             }
     }
-    void tick() { scene_tick(scene, 0.04F, game->data, sprites); }
     RequestResult request(std::uint32_t type) {
         Part part;
         part.op = PartOp{PartOp::Build{type}};
@@ -83,13 +69,8 @@ protected:
         return nullptr;
     }
 
-    static test::SyntheticGame* game;
-    SpriteTables sprites;
-    Scene scene;
     ObjectId town = 0;
 };
-
-test::SyntheticGame* PlannerRoad::game = nullptr;
 
 TEST_F(PlannerRoad, APortGoesWhereThePlannerChoseFacingTheWater) {
     ASSERT_NE(town, 0U);
@@ -119,8 +100,7 @@ TEST_F(PlannerRoad, APortGoesWhereThePlannerChoseFacingTheWater) {
                             [&](const Construction& c) { return c.site == port->id; }));
     // A computer side's order speaks no acknowledgement: neither generator
     // moved for it beyond what the ticks draw anyway.
-    Scene twin = test::world_scene(*game, sprites, game->mission);
-    twin.mission.permits = all_permits;
+    Scene twin = fresh_scene();
     coast_tiles(twin);
     for (int t = 0; t < 3; ++t)
         scene_tick(twin, 0.04F, game->data, sprites);
