@@ -93,7 +93,8 @@ Case random_case(std::uint32_t& state, std::size_t round, std::uint32_t w = 8, s
     const std::uint32_t ly = 4 + pick(h - 5);
     rows[ly][lx] = rows[ly][lx + 1] = rows[ly - 1][lx] = '~';
     if (coasts) letter_coasts(rows, state);
-    Case c{test::coast_scene(rows)};
+    Case c;
+    c.scene = test::coast_scene(rows);
     Scene& scene = c.scene;
     std::ostringstream objects;
     ObjectId id = 1;
