@@ -51,12 +51,6 @@ StepAreaKinds step_area_kinds(std::string_view, std::uint32_t, std::uint8_t) {
 // pending: mission scripts
 void run_script_setup(Scene&, const GameData&, SpriteTables&, std::uint32_t) {}
 
-// pending: building planner
-std::optional<std::pair<CellXY, std::uint32_t>> plan_building_site(const Scene&, ObjectId, SidePair,
-                                                                   std::uint32_t) {
-    return std::nullopt;
-}
-
 // pending: computer flotillas
 void add_to_flotilla(Scene&, std::size_t, std::size_t, ObjectId) {}
 

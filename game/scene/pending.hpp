@@ -76,12 +76,6 @@ void run_script_setup(Scene& scene, const GameData& data, SpriteTables& sprites,
 
 // ---- Economy ----
 
-// The cell and facing the building planner chooses for a building of the
-// type at the settlement, for its side; none when it finds no place.
-// pending: building planner
-std::optional<std::pair<CellXY, std::uint32_t>>
-plan_building_site(const Scene& scene, ObjectId site, SidePair side, std::uint32_t type);
-
 // ---- Computer players ----
 
 // A computer player's flotilla takes a ship just launched for it.

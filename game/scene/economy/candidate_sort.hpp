@@ -3,6 +3,7 @@
 // these exact steps put them, the same on every machine; a library sort
 // would order them differently and change every site choice.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -86,6 +87,35 @@ void sort_candidates(std::span<T> list, Before before) {
 inline void sort_by_score(std::span<SiteCandidate> list) {
     sort_candidates(
         list, [](const SiteCandidate& a, const SiteCandidate& b) { return a.score > b.score; });
+}
+
+// The flotilla planner's records: word 4 ascending, word 2 ascending, word 3
+// descending, then a non-zero word 5 (ascending) before a zero one.
+using FlotillaRecord = std::array<std::int32_t, 6>;
+inline bool flotilla_record_before(const FlotillaRecord& a, const FlotillaRecord& b) {
+    if (a[4] != b[4]) return a[4] < b[4];
+    if (a[2] != b[2]) return a[2] < b[2];
+    if (a[3] != b[3]) return a[3] > b[3];
+    if ((a[5] != 0) != (b[5] != 0)) return a[5] != 0;
+    return a[5] != 0 && a[5] < b[5];
+}
+inline void sort_flotilla_records(std::span<FlotillaRecord> list) {
+    sort_candidates(list, flotilla_record_before);
+}
+
+// The five-word records of a computer player: those with a non-zero word 3
+// first, by word 4 descending, then word 3 ascending, then word 0
+// descending; all records with a zero word 3 are equal.
+using RankedRecord = std::array<std::int32_t, 5>;
+inline bool ranked_record_before(const RankedRecord& a, const RankedRecord& b) {
+    if ((a[3] != 0) != (b[3] != 0)) return a[3] != 0;
+    if (a[3] == 0) return false;
+    if (a[4] != b[4]) return a[4] > b[4];
+    if (a[3] != b[3]) return a[3] < b[3];
+    return a[0] > b[0];
+}
+inline void sort_ranked_records(std::span<RankedRecord> list) {
+    sort_candidates(list, ranked_record_before);
 }
 
 } // namespace saltmarch

@@ -40,15 +40,41 @@ bool human_zone(const GatherZone& zone) {
 
 } // namespace
 
+std::optional<std::size_t> find_zone_of_ship(const std::vector<GatherZone>& list, ObjectId ship) {
+    return holder_in(list, ship);
+}
+std::optional<std::size_t> find_attack_of_ship(const std::vector<HumanAttack>& list,
+                                               ObjectId ship) {
+    return holder_in(list, ship);
+}
+std::optional<std::size_t> find_fleet_attack_of_ship(const std::vector<FleetAttack>& list,
+                                                     ObjectId ship) {
+    return holder_in(list, ship);
+}
+std::optional<std::size_t> find_waypoint_move_of_ship(const std::vector<WaypointMove>& list,
+                                                      ObjectId ship) {
+    return holder_in(list, ship);
+}
+std::optional<std::size_t> find_guard_of_ship(const std::vector<HumanGuard>& list, ObjectId ship) {
+    return holder_in(list, ship);
+}
+std::optional<std::size_t> find_found_of_ship(const std::vector<HumanFound>& list, ObjectId ship) {
+    return holder_in(list, ship);
+}
+std::optional<std::size_t> find_group_of_ship(const std::vector<HumanGroup>& list, ObjectId ship) {
+    return holder_in(list, ship);
+}
+
 std::optional<std::vector<ObjectId>> group_ships_of(const Scene& scene, ObjectId ship) {
     const GroupState& g = scene.groups;
-    if (auto i = holder_in(g.gather_zones, ship)) return g.gather_zones[*i].ships;
-    if (auto i = holder_in(g.human_attacks, ship)) return g.human_attacks[*i].ships;
-    if (auto i = holder_in(g.fleet_attacks, ship)) return g.fleet_attacks[*i].ships;
-    if (auto i = holder_in(g.waypoint_moves, ship)) return g.waypoint_moves[*i].ships;
-    if (auto i = holder_in(g.human_guards, ship)) return g.human_guards[*i].ships;
-    if (auto i = holder_in(g.human_founds, ship)) return g.human_founds[*i].ships;
-    if (auto i = holder_in(g.human_groups, ship)) return g.human_groups[*i].ships;
+    if (auto i = find_zone_of_ship(g.gather_zones, ship)) return g.gather_zones[*i].ships;
+    if (auto i = find_attack_of_ship(g.human_attacks, ship)) return g.human_attacks[*i].ships;
+    if (auto i = find_fleet_attack_of_ship(g.fleet_attacks, ship)) return g.fleet_attacks[*i].ships;
+    if (auto i = find_waypoint_move_of_ship(g.waypoint_moves, ship))
+        return g.waypoint_moves[*i].ships;
+    if (auto i = find_guard_of_ship(g.human_guards, ship)) return g.human_guards[*i].ships;
+    if (auto i = find_found_of_ship(g.human_founds, ship)) return g.human_founds[*i].ships;
+    if (auto i = find_group_of_ship(g.human_groups, ship)) return g.human_groups[*i].ships;
     return std::nullopt;
 }
 

@@ -5,6 +5,7 @@
 
 #include "game/scene/ids.hpp"
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -12,7 +13,24 @@
 namespace saltmarch {
 
 struct Scene;
+struct GatherZone;
+struct HumanAttack;
+struct FleetAttack;
+struct WaypointMove;
+struct HumanGuard;
+struct HumanFound;
 struct HumanGroup;
+
+// The first record of the list, in list order, whose ships hold the ship.
+std::optional<std::size_t> find_zone_of_ship(const std::vector<GatherZone>& list, ObjectId ship);
+std::optional<std::size_t> find_attack_of_ship(const std::vector<HumanAttack>& list, ObjectId ship);
+std::optional<std::size_t> find_fleet_attack_of_ship(const std::vector<FleetAttack>& list,
+                                                     ObjectId ship);
+std::optional<std::size_t> find_waypoint_move_of_ship(const std::vector<WaypointMove>& list,
+                                                      ObjectId ship);
+std::optional<std::size_t> find_guard_of_ship(const std::vector<HumanGuard>& list, ObjectId ship);
+std::optional<std::size_t> find_found_of_ship(const std::vector<HumanFound>& list, ObjectId ship);
+std::optional<std::size_t> find_group_of_ship(const std::vector<HumanGroup>& list, ObjectId ship);
 
 // The ships of the first command, in the seven lists' order, that holds the
 // ship.

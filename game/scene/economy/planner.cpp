@@ -175,12 +175,12 @@ std::set<SidePair> side_set(const std::vector<SidePair>& sides) {
     return {sides.begin(), sides.end()};
 }
 
-std::optional<PlannedSite> plan_building(const Scene& scene, ObjectId settlement,
-                                         std::uint32_t kind) {
+std::vector<SiteCandidate> building_candidates(const Scene& scene, ObjectId settlement,
+                                               std::uint32_t kind) {
     auto home = find_object(scene.objects, settlement);
-    if (!home) return std::nullopt;
+    if (!home) return {};
     const Object& town = scene.objects[*home];
-    if (!town.owner || !is_building_like(town)) return std::nullopt;
+    if (!town.owner || !is_building_like(town)) return {};
     const CellGrid& grid = scene.map.map_grid;
     Grids g;
     g.w = static_cast<std::int32_t>(std::min<std::uint32_t>(grid.width, 0x7FFFFFFF));
@@ -238,9 +238,9 @@ std::optional<PlannedSite> plan_building(const Scene& scene, ObjectId settlement
     }
     g.labels =
         label_regions(g.passage, static_cast<std::uint32_t>(g.w), static_cast<std::uint32_t>(g.h));
-    if (g.labels.size() < n || !g.on(town.cell.first, town.cell.second)) return std::nullopt;
+    if (g.labels.size() < n || !g.on(town.cell.first, town.cell.second)) return {};
     const std::int32_t region = g.labels[g.at(town.cell.first, town.cell.second)];
-    if (region == 0) return std::nullopt;
+    if (region == 0) return {};
     const bool fort = kind >= 52 && kind <= 54;
     const bool moorage = kind >= 57 && kind <= 59;
     std::vector<std::uint8_t> visited(n, 0);
@@ -312,6 +312,12 @@ std::optional<PlannedSite> plan_building(const Scene& scene, ObjectId settlement
                 judge(c.first, c.second);
             }
         }
+    return candidates;
+}
+
+std::optional<PlannedSite> plan_building(const Scene& scene, ObjectId settlement,
+                                         std::uint32_t kind) {
+    std::vector<SiteCandidate> candidates = building_candidates(scene, settlement, kind);
     if (candidates.empty()) return std::nullopt;
     sort_by_score(candidates);
     const SiteCandidate& best = candidates.front();

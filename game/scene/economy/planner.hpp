@@ -3,6 +3,7 @@
 // the free land cells that touch it, and the land regions it shares with the
 // settlement site search.
 
+#include "game/scene/economy/candidate_sort.hpp"
 #include "game/scene/geometry.hpp"
 #include "game/scene/ids.hpp"
 
@@ -43,5 +44,10 @@ struct PlannedSite {
 };
 std::optional<PlannedSite> plan_building(const Scene& scene, ObjectId settlement,
                                          std::uint32_t kind);
+// The cells judged for the kind around the settlement, in the order the scan
+// reached them, with their facings (-1 for none) and scores: the list the
+// planner orders.
+std::vector<SiteCandidate> building_candidates(const Scene& scene, ObjectId settlement,
+                                               std::uint32_t kind);
 
 } // namespace saltmarch

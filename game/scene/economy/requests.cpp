@@ -1,5 +1,6 @@
 #include "game/scene/economy/requests.hpp"
 
+#include "game/scene/economy/planner.hpp"
 #include "game/scene/economy/purse.hpp"
 #include "game/scene/economy/settlements.hpp"
 #include "game/scene/economy/ship_offers.hpp"
@@ -236,10 +237,14 @@ RequestResult build_request(Scene& scene, ObjectId site, SidePair side, const Pa
         if (place == nullptr || !is_building_of(*place, 51)) return {4, 0, count};
     }
     if (amber_of(scene, side) < building_price(type)) return {7, 0, count};
-    auto planned = plan_building_site(scene, site, side, type);
+    auto planned = plan_building(scene, site, type);
     if (!planned) return {4, 0, count};
-    scene.orders.outbox.push_back(Order{Order::PlaceBuilding{
-        site, type, planned->first.first, planned->first.second, planned->second}});
+    // An inland kind has no facing (255); its order goes without one, so the
+    // site rules test it as they test a player's and give it facing 0.
+    std::optional<std::uint32_t> facing;
+    if (planned->facing != 255) facing = planned->facing;
+    scene.orders.outbox.push_back(
+        Order{Order::PlaceBuilding{site, type, planned->x, planned->y, facing}});
     return {2, 0, count};
 }
 

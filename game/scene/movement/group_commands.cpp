@@ -63,6 +63,14 @@ std::vector<ObjectId> living_ids(const Scene& scene, const std::vector<ObjectId>
     return living;
 }
 
+std::vector<CellXY> collect_patrol_members(const Scene& scene, const std::vector<ObjectId>& ids) {
+    std::vector<CellXY> cells;
+    for (ObjectId id : ids)
+        if (const Object* object = object_by_id(scene.objects, id))
+            cells.push_back(position_cell(*object));
+    return cells;
+}
+
 bool same_ships(const std::vector<ObjectId>& record, const std::vector<ObjectId>& ids) {
     const std::vector<ObjectId> wanted = sorted_unique(ids);
     if (wanted.empty()) return false;

@@ -21,6 +21,9 @@ struct Order;
 
 // The given ids whose objects exist and are ships, in order, repeats kept.
 std::vector<ObjectId> living_ids(const Scene& scene, const std::vector<ObjectId>& ids);
+// The position cells of the given ids' objects, in order; ids that name
+// nothing are skipped.
+std::vector<CellXY> collect_patrol_members(const Scene& scene, const std::vector<ObjectId>& ids);
 
 // Whether a record's ships are exactly the given ones: both sorted, the
 // given ids without repeats, the record's with them.

@@ -98,17 +98,15 @@ Refusal order_patrol(Scene& scene, const std::vector<ObjectId>& ships, std::int3
         return std::nullopt;
     }
     WaypointMove move = new_waypoint_move(scene, living, cell, 2, 0);
+    const std::vector<CellXY> members = collect_patrol_members(scene, living);
     std::int64_t sx = 0;
     std::int64_t sy = 0;
-    std::int64_t count = 0;
-    for (ObjectId id : living)
-        if (const Object* object = object_by_id(scene.objects, id)) {
-            const CellXY c = position_cell(*object);
-            sx += c.first;
-            sy += c.second;
-            ++count;
-        }
-    if (count > 0) {
+    for (CellXY c : members) {
+        sx += c.first;
+        sy += c.second;
+    }
+    if (!members.empty()) {
+        const auto count = static_cast<std::int64_t>(members.size());
         const CellXY centre{static_cast<std::int32_t>(sx / count),
                             static_cast<std::int32_t>(sy / count)};
         insert_route_cell(move.route, centre, 0, 1);

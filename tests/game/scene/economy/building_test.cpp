@@ -13,7 +13,7 @@
 #include "game/scene/queries.hpp"
 #include "game/scene/rng.hpp"
 #include "game/scene/tick/scene_tick.hpp"
-#include "tests/support/determinism.hpp"
+#include "tests/game/scene/economy/world_road.hpp"
 
 // After the harness: its descriptors are named like this world's sides.
 #include "tests/game/scene/economy/economy_world.hpp"
@@ -340,39 +340,15 @@ test::MissionText hamlet() {
     };
 }
 
-class BuildingRoad : public ::testing::Test {
+class BuildingRoad : public test::WorldRoad<hamlet> {
 protected:
-    static void SetUpTestSuite() { game = new test::SyntheticGame(hamlet()); }
-    static void TearDownTestSuite() {
-        delete game;
-        game = nullptr;
-    }
-    void SetUp() override {
-        scene = test::world_scene(*game, sprites, game->mission);
-        scene.mission.permits = all_permits;
-        tick();
-        tick();
-    }
-    Refusal apply(const Order& order) { return apply_order(scene, order, game->data, sprites); }
-    void tick() { scene_tick(scene, 0.04F, game->data, sprites); }
-    ObjectId id_of(std::uint32_t type) const {
-        for (const Object& o : scene.objects)
-            if (o.kind.class_id == type) return o.id;
-        return 0;
-    }
     const Object& object(ObjectId id) const { return *object_by_id(scene.objects, id); }
     bool rising(ObjectId id) const {
         const auto& works = scene.economy.constructions;
         return std::any_of(works.begin(), works.end(),
                            [id](const Construction& c) { return c.site == id; });
     }
-
-    static test::SyntheticGame* game;
-    SpriteTables sprites;
-    Scene scene;
 };
-
-test::SyntheticGame* BuildingRoad::game = nullptr;
 
 // Disabled until the merged subsystems agree on it again: the branches were
 // written against each other's stand-ins (see the open issue's note).

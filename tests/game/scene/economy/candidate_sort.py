@@ -1,14 +1,36 @@
-# An independent transcription of the placement quicksort: each input line
-# holds scores; each output line the original positions in sorted order,
-# highest score first.
+# An independent transcription of the placement quicksort and its three
+# orders. Each input line names the order ("score", "flotilla" or "ranked")
+# and holds the records' words, one, six or five a record; each output line
+# the records' original positions in sorted order.
 import sys
 
 
-def goes_before(a, b):
-    return a[1] > b[1]
+def by_score(a, b):
+    return a[0] > b[0]
 
 
-def quicksort(items):
+def flotilla(a, b):
+    # word 4 up, word 2 up, word 3 down, then non-zero word 5 (up) before 0
+    ka = (a[4], a[2], -a[3], 0 if a[5] else 1, a[5])
+    kb = (b[4], b[2], -b[3], 0 if b[5] else 1, b[5])
+    return ka < kb
+
+
+def ranked(a, b):
+    if (a[3] != 0) != (b[3] != 0):
+        return a[3] != 0
+    if a[3] == 0:
+        return False
+    return (-a[4], a[3], -a[0]) < (-b[4], b[3], -b[0])
+
+
+RULES = {"score": (1, by_score), "flotilla": (6, flotilla), "ranked": (5, ranked)}
+
+
+def quicksort(items, before):
+    def goes_before(a, b):
+        return before(a[1], b[1])
+
     n = len(items)
     if n <= 1:
         return items
@@ -66,7 +88,11 @@ def quicksort(items):
         first, last = stack.pop()
 
 
-for line in sys.stdin:
-    scores = [int(v) for v in line.split()]
-    out = quicksort(list(enumerate(scores)))
-    print(" ".join(str(pos) for pos, _ in out))
+if __name__ == "__main__":
+    for line in sys.stdin:
+        name, *words = line.split()
+        size, before = RULES[name]
+        values = [int(v) for v in words]
+        records = [values[i:i + size] for i in range(0, len(values), size)]
+        out = quicksort(list(enumerate(records)), before)
+        print(" ".join(str(pos) for pos, _ in out))

@@ -5,9 +5,7 @@
 #include "game/scene/economy/giving_way.hpp"
 #include "game/scene/economy/tables.hpp"
 #include "game/scene/economy/yard.hpp"
-#include "game/scene/orders/order_entry.hpp"
-#include "game/scene/tick/scene_tick.hpp"
-#include "tests/support/determinism.hpp"
+#include "tests/game/scene/economy/world_road.hpp"
 
 #include <gtest/gtest.h>
 
@@ -29,41 +27,16 @@ test::MissionText harbour() {
     };
 }
 
-class EconomyRoad : public ::testing::Test {
+class EconomyRoad : public test::WorldRoad<harbour> {
 protected:
-    static void SetUpTestSuite() { game = new test::SyntheticGame(harbour()); }
-    static void TearDownTestSuite() {
-        delete game;
-        game = nullptr;
-    }
-    void SetUp() override {
-        scene = test::world_scene(*game, sprites, game->mission);
-        scene.mission.permits = all_permits;
-        scene.sides.default_arming = false;
-        // Orders of the first two ticks wait for the tick; these start later.
-        tick();
-        tick();
-    }
-    Refusal apply(const Order& order) { return apply_order(scene, order, game->data, sprites); }
-    void tick() { scene_tick(scene, 0.04F, game->data, sprites); }
-    ObjectId id_of(std::uint32_t type) const {
-        for (const Object& o : scene.objects)
-            if (o.kind.class_id == type) return o.id;
-        return 0;
-    }
+    void prepare(Scene& made) override { made.sides.default_arming = false; }
     std::vector<const Object*> ships() const {
         std::vector<const Object*> out;
         for (const Object& o : scene.objects)
             if (o.ship) out.push_back(&o);
         return out;
     }
-
-    static test::SyntheticGame* game;
-    SpriteTables sprites;
-    Scene scene;
 };
-
-test::SyntheticGame* EconomyRoad::game = nullptr;
 
 TEST_F(EconomyRoad, CrewsTrainedAtTheTownJoinItsStockOnTheirTick) {
     ObjectId town = id_of(51);

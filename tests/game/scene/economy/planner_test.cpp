@@ -4,11 +4,13 @@
 #include "game/scene/economy/planner.hpp"
 #include "game/scene/rng.hpp"
 #include "tests/game/scene/economy/coast_scene.hpp"
-#include "tests/support/run_tool.hpp"
+#include "tests/game/scene/economy/python_oracle.hpp"
 
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <string>
+#include <vector>
 
 namespace saltmarch {
 namespace {
@@ -16,10 +18,8 @@ namespace {
 using test::add_building;
 
 TEST(LabelRegions, MatchScipyWhereNoCoastBlocks) {
-    // The system's python holds the Debian scipy; another one on the path may not.
-    std::string python = "/usr/bin/python3";
-    if (!test::run_tool(python + " -c 'import scipy'", "")) python = "python3";
-    if (!test::run_tool(python + " -c 'import scipy'", "")) GTEST_SKIP() << "no scipy";
+    auto python = test::python_with("scipy");
+    if (!python) GTEST_SKIP() << "no scipy";
     std::ostringstream input;
     std::vector<std::string> ours;
     std::uint32_t state = 99;
@@ -40,19 +40,7 @@ TEST(LabelRegions, MatchScipyWhereNoCoastBlocks) {
             ours.push_back(line);
         }
     }
-    auto report = test::run_tool(python + " '" SALTMARCH_SOURCE_DIR
-                                          "/tests/game/scene/economy/label_check.py'",
-                                 input.str());
-    ASSERT_TRUE(report);
-    std::istringstream lines(*report);
-    std::string line;
-    std::size_t k = 0;
-    while (std::getline(lines, line)) {
-        ASSERT_LT(k, ours.size());
-        EXPECT_EQ(ours[k], line) << "grid " << k;
-        ++k;
-    }
-    EXPECT_EQ(k, ours.size());
+    test::expect_script_lines(*python, "label_check.py", input.str(), ours);
 }
 
 TEST(LabelRegions, CoastTilesBlockTheirWaterSides) {
@@ -80,6 +68,60 @@ TEST(Planner, MooragesFaceTheWaterAndTieTheOtherWay) {
     // Both coast cells score 40 (four open cells around their water); of two
     // the selection sort puts the later first.
     EXPECT_EQ(plan_building(scene, 1, 57), (PlannedSite{4, 1, 2}));
+}
+
+// The judged candidate at the cell, as (facing, score); none when the cell
+// was not a candidate.
+std::optional<std::pair<std::int32_t, std::int32_t>> judged(const std::vector<SiteCandidate>& list,
+                                                            std::int32_t x, std::int32_t y) {
+    for (const SiteCandidate& c : list)
+        if (c.x == x && c.y == y) return std::pair{c.facing, c.score};
+    return std::nullopt;
+}
+
+TEST(Planner, CandidateScoresByKind) {
+    {
+        Scene scene =
+            test::coast_scene({"~~~~~~~~", "~~~nn~~~", "........", "........", "........"});
+        add_building(scene, 1, 50, {3, 3});
+        const auto list = building_candidates(scene, 1, 55);
+        EXPECT_EQ(judged(list, 3, 2), (std::pair{-1, 60}));
+        EXPECT_EQ(judged(list, 2, 2), (std::pair{-1, 30}));
+        // A coast cell is never proposed for a Workshop.
+        EXPECT_EQ(judged(list, 3, 1), std::nullopt);
+    }
+    {
+        // A fort on tile 22 starts at 130, on tile 0 at 50; beside the
+        // settlement 75 more for each of its cells, beside an own fort 50 less, and 5 for each
+        // open-water cell of the octagon around it.
+        std::vector<std::string> rows(13, std::string(15, '.'));
+        rows[5][11] = rows[5][12] = rows[6][11] = rows[6][12] = '~';
+        Scene scene = test::coast_scene(rows);
+        scene.map.map_grid.cells[8 + 6 * 15] = 22;
+        add_building(scene, 1, 50, {6, 6});
+        add_building(scene, 2, 52, {9, 7});
+        const auto list = building_candidates(scene, 1, 53);
+        EXPECT_EQ(judged(list, 8, 6), (std::pair{0, 130 + 2 * 75 - 50 + 20}));
+        EXPECT_EQ(judged(list, 8, 5), (std::pair{0, 50 + 75 + 20}));
+        EXPECT_EQ(judged(list, 5, 5), (std::pair{0, 50 + 75 + 10}));
+        EXPECT_EQ(plan_building(scene, 1, 53), (PlannedSite{8, 6, 0}));
+        // Tile 1 holds no fort.
+        scene.map.map_grid.cells[8 + 5 * 15] = 1;
+        EXPECT_EQ(judged(building_candidates(scene, 1, 53), 8, 5), std::nullopt);
+    }
+    {
+        // (2, 1) has water only to the north, in front of the port at (3, 0):
+        // the second pass takes it, -100 for that, -100 for the cell itself,
+        // +10 for the free water beside it.
+        Scene scene = test::coast_scene({"~~~w~~", "nnn.nn", "......", "......", "......"});
+        test::add_port(scene, 2, {3, 0}, 4);
+        add_building(scene, 1, 50, {1, 2});
+        const auto list = building_candidates(scene, 1, 57);
+        EXPECT_EQ(judged(list, 2, 1), (std::pair{2, -190}));
+        EXPECT_EQ(judged(list, 1, 1), (std::pair{2, -80}));
+        EXPECT_EQ(judged(list, 0, 1), (std::pair{2, 20}));
+        EXPECT_EQ(plan_building(scene, 1, 57), (PlannedSite{0, 1, 2}));
+    }
 }
 
 TEST(Planner, LandCellsFortsAndSides) {

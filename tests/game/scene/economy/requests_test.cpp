@@ -83,7 +83,7 @@ TEST(EconomyRequests, ASecondShipyardIsSatisfiedByADockNearTheSite) {
     RequestResult got = economy_request_order(scene, 1, greek, nullptr,
                                               request(PartOp{PartOp::Build{58}}, 0, true));
     EXPECT_EQ(got, (RequestResult{0, 0, 1}));
-    // Without `once` the planner is asked, which has no place yet.
+    // Without `once` the planner is asked; on a map without land it finds no place.
     got = economy_request_order(scene, 1, greek, nullptr, request(PartOp{PartOp::Build{58}}));
     EXPECT_EQ(got, (RequestResult{4, 0, 1}));
     scene.sides.amber = 100;

@@ -2,6 +2,7 @@
 // waypoint and patrol orders, attack zones, fleet attacks and plain moves,
 // and the steps the navy step runs.
 
+#include "game/scene/economy/group_notices.hpp"
 #include "game/scene/movement/group_orders.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/rng.hpp"
@@ -58,6 +59,39 @@ TEST(GroupMatching, ExactSetsOfShips) {
     w.scene.groups.fleet_attacks.erase(w.scene.groups.fleet_attacks.begin());
     EXPECT_EQ(find_fleet_attack(w.scene, {3, 7}), 1U);
     EXPECT_TRUE(same_ships({3, 3, 7}, {3, 3, 7}) == false);
+}
+
+TEST(GroupMatching, ByShipTheFirstRecordInListOrderAndEveryListAlike) {
+    World w;
+    GroupState& g = w.scene.groups;
+    g.fleet_attacks.push_back(FleetAttack{.serial = 1, .ships = {4}});
+    g.fleet_attacks.push_back(FleetAttack{.serial = 2, .ships = {3, 7}});
+    g.fleet_attacks.push_back(FleetAttack{.serial = 3, .ships = {7}});
+    EXPECT_EQ(find_fleet_attack_of_ship(g.fleet_attacks, 7), 1U);
+    EXPECT_EQ(find_fleet_attack_of_ship(g.fleet_attacks, 4), 0U);
+    EXPECT_FALSE(find_fleet_attack_of_ship(g.fleet_attacks, 5));
+    g.human_guards.push_back(HumanGuard{.serial = 4, .ships = {5}});
+    g.human_groups.push_back(HumanGroup{.serial = 5, .ships = {5, 6}});
+    EXPECT_EQ(find_guard_of_ship(g.human_guards, 5), 0U);
+    EXPECT_EQ(find_group_of_ship(g.human_groups, 6), 0U);
+    EXPECT_FALSE(find_zone_of_ship(g.gather_zones, 5));
+    EXPECT_FALSE(find_attack_of_ship(g.human_attacks, 5));
+    EXPECT_FALSE(find_waypoint_move_of_ship(g.waypoint_moves, 5));
+    EXPECT_FALSE(find_found_of_ship(g.human_founds, 5));
+    // Of all seven, the guard comes before the kept group.
+    EXPECT_EQ(group_ships_of(w.scene, 5), (std::vector<ObjectId>{5}));
+    EXPECT_EQ(group_ships_of(w.scene, 6), (std::vector<ObjectId>{5, 6}));
+}
+
+TEST(GroupMatching, PatrolMembersAreTheCellsOfWhatExists) {
+    World w;
+    w.ship(3, {4, 5});
+    const std::size_t eight = w.ship(8, {0, 2});
+    // Just off the map's west edge floors to column -1, not 0.
+    w.scene.objects[eight].x = -0.5F;
+    EXPECT_EQ(collect_patrol_members(w.scene, {8, 9, 3, 8}),
+              (std::vector<CellXY>{{-1, 2}, {4, 5}, {-1, 2}}));
+    EXPECT_TRUE(collect_patrol_members(w.scene, {}).empty());
 }
 
 TEST(WaypointOrders, PatrolStartsAtTheShipsCentre) {
