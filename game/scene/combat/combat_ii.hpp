@@ -1,8 +1,7 @@
 #pragma once
 // What the battle code needs of pieces not built yet (ram and boarding
-// figures, burning sites, shields,
-// hazards, fireballs and the creatures with hit points of their own). Each is
-// the least its callers need.
+// figures, burning sites, shields, hazards, fireballs and the creatures with
+// hit points of their own). Each is the least its callers need.
 
 #include "game/scene/arms.hpp"
 #include "game/scene/combat/battle_pieces.hpp"

@@ -3,7 +3,6 @@
 // place of these two.
 
 #include "game/scene/combat/battle_pieces.hpp"
-
 #include "game/scene/orders/halt.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/scene.hpp"
@@ -30,9 +29,8 @@ void release_held_treasures(Scene& scene, ObjectId id, const GameData& data,
     const float y = holder->y;
     // The story's sword rule reads the holder as it was: any building on
     // the map (a castle too) with an owner.
-    const bool owned_building =
-        is_building_like(*holder) && holder->owner &&
-        (holder->owner->first != 99 || holder->owner->second != 0);
+    const bool owned_building = is_building_like(*holder) && holder->owner &&
+                                (holder->owner->first != 99 || holder->owner->second != 0);
     auto [own, others] = split_held(scene.script.held, id);
     scene.script.held = std::move(others);
     for (const auto& [_, treasure] : own) {

@@ -96,11 +96,11 @@ bool heal_one(Object& object) {
     for (std::size_t i = kept; i < ship.heal_slots.size(); ++i)
         ship.heal_slots[i] = HealSlot{.count = 0, .mends = is_healing_kind(ship.treasures[i].kind)};
     const bool argus = contains_byte(ship.heroes, 5);
-    const bool flagged = std::any_of(ship.heal_slots.begin(),
-                                     ship.heal_slots.begin() +
-                                         static_cast<std::ptrdiff_t>(
-                                             std::min<std::size_t>(ship.heal_slots.size(), 2)),
-                                     [](const HealSlot& s) { return s.mends; });
+    const bool flagged =
+        std::any_of(ship.heal_slots.begin(),
+                    ship.heal_slots.begin() + static_cast<std::ptrdiff_t>(
+                                                  std::min<std::size_t>(ship.heal_slots.size(), 2)),
+                    [](const HealSlot& s) { return s.mends; });
     if (!argus && !flagged) return false;
 
     const std::int64_t full = class_full_hull(ship_class_of(ship));
@@ -269,12 +269,13 @@ bool settlement_may_supply(const Scene& scene, const Object& settlement) {
             scene.economy.sold.end())
         return false;
     const CellXY cell = position_cell(settlement);
-    if (cell.first < 0 || cell.second < 0 || static_cast<std::uint32_t>(cell.first) >= scene.width() ||
+    if (cell.first < 0 || cell.second < 0 ||
+        static_cast<std::uint32_t>(cell.first) >= scene.width() ||
         static_cast<std::uint32_t>(cell.second) >= scene.height())
         return false;
-    const bool going_up = std::any_of(
-        scene.economy.constructions.begin(), scene.economy.constructions.end(),
-        [&](const Construction& c) { return c.site == settlement.id; });
+    const bool going_up =
+        std::any_of(scene.economy.constructions.begin(), scene.economy.constructions.end(),
+                    [&](const Construction& c) { return c.site == settlement.id; });
     const auto* building = std::get_if<ObjectKind::Building>(&settlement.kind.value);
     return !going_up || (building != nullptr && building->type == 51);
 }
@@ -597,8 +598,8 @@ void start_sale(Object& object, Sale& sale) {
     const std::int32_t d = slide_length(sale);
     sale.count = sale.from == sale.to ? 0 : (d & ~1) + 2;
     sale.at = 0;
-    const std::int32_t facing =
-        ship.rotation ? std::int32_t{*ship.rotation} : static_cast<std::int32_t>(ship.heading % 8) * 3;
+    const std::int32_t facing = ship.rotation ? std::int32_t{*ship.rotation}
+                                              : static_cast<std::int32_t>(ship.heading % 8) * 3;
     const std::int32_t to_east = wrap_turn(0 - facing);
     const std::int32_t to_south = wrap_turn(18 - facing);
     const bool east = std::abs(to_east) < std::abs(to_south);

@@ -1,6 +1,5 @@
-#include "game/scene/combat/battle_pieces.hpp"
-
 #include "game/assets/game_data.hpp"
+#include "game/scene/combat/battle_pieces.hpp"
 #include "game/scene/economy/construction.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/scene.hpp"

@@ -1,8 +1,6 @@
 // Ships heal at sea, berth at their dock and are mended while their side
 // pays, are refitted at a Dock, and are sold and taken apart.
 
-#include "game/scene/tick/ship_work.hpp"
-
 #include "game/assets/game_data.hpp"
 #include "game/scene/arms.hpp"
 #include "game/scene/combat/battle_pieces.hpp"
@@ -13,6 +11,7 @@
 #include "game/scene/sprites.hpp"
 #include "game/scene/tick/phases.hpp"
 #include "game/scene/tick/scene_tick.hpp"
+#include "game/scene/tick/ship_work.hpp"
 #include "tests/game/scene/tick/small_scene.hpp"
 #include "tests/support/determinism.hpp"
 
@@ -60,9 +59,7 @@ struct Harbour : Small {
     }
 
     Object& get(ObjectId id) { return *object_by_id(scene.objects, id); }
-    std::int64_t fifteenths(ObjectId id) {
-        return std::lround(get(id).combat->hull * 15.0F);
-    }
+    std::int64_t fifteenths(ObjectId id) { return std::lround(get(id).combat->hull * 15.0F); }
 };
 
 // ---- Healing at sea ----
@@ -403,9 +400,8 @@ TEST(Docking, LeavingTheBerthHandsCampaignShipsToTheirFleets) {
         bool draws;
     };
     const Row rows[] = {
-        {"miss002", {3, 3}, 0, true},  {"miss002", {3, 3}, 2, false},
-        {"miss002", {3, 2}, 0, false}, {"miss007", {3, 3}, 5, true},
-        {"miss008", {3, 3}, 1, true},  {"miss008", {3, 3}, 9, false},
+        {"miss002", {3, 3}, 0, true}, {"miss002", {3, 3}, 2, false}, {"miss002", {3, 2}, 0, false},
+        {"miss007", {3, 3}, 5, true}, {"miss008", {3, 3}, 1, true},  {"miss008", {3, 3}, 9, false},
         {"test", {3, 3}, 0, false},
     };
     for (const Row& row : rows) {
