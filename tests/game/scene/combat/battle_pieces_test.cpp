@@ -166,7 +166,7 @@ TEST(DissolveSettlement, MembersAreLetGo) {
 
 TEST(ReleaseHeldTreasures, TheHolderDropsWhatItHeld) {
     test::MissionText text{
-        .map = {"~~~~~~", "~~..~~", "~~.T~~", "~~~~~~"},
+        .map = {"~~~~~~~~", "~~~..~~~", "~~~T.~~~", "~~~~~~~~"},
         .things = {{'T', test::building(50, {1, 0})}},
         .sides = {test::human_side({1, 0})},
     };
