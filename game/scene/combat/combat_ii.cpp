@@ -5,10 +5,6 @@
 
 namespace saltmarch {
 
-void release_held_treasures(Scene&, ObjectId, const GameData&, SpriteTables&) {}
-
-void dissolve_settlement(Scene&, ObjectId, const GameData&, SpriteTables&) {}
-
 void burn_down_site(Scene&, std::size_t, const GameData&, SpriteTables&) {}
 
 void hit_siren(Scene&, ObjectId, float, std::optional<SidePair>) {}

@@ -1,10 +1,10 @@
 #pragma once
 // What the battle code needs of pieces not built yet (ram and boarding
-// figures, treasures and settlements of the dead, burning sites, shields,
-// hazards, fireballs and the creatures with hit points of their own). Each is
-// the least its callers need.
+// figures, burning sites, shields, hazards, fireballs and the creatures with
+// hit points of their own). Each is the least its callers need.
 
 #include "game/scene/arms.hpp"
+#include "game/scene/combat/battle_pieces.hpp"
 #include "game/scene/path_step.hpp"
 #include "game/scene/scene.hpp"
 
@@ -17,10 +17,6 @@ namespace saltmarch {
 struct GameData;
 struct SpriteTables;
 
-// pending: battle pieces
-void release_held_treasures(Scene& scene, ObjectId id, const GameData& data, SpriteTables& sprites);
-// pending: battle pieces
-void dissolve_settlement(Scene& scene, ObjectId id, const GameData& data, SpriteTables& sprites);
 // pending: burning
 void burn_down_site(Scene& scene, std::size_t index, const GameData& data, SpriteTables& sprites);
 // pending: sirens

@@ -131,8 +131,7 @@ void object_dies(Scene& scene, ObjectId id, PointXY at, std::optional<SidePair> 
 
     if (auto sound = death_sound(scene, scene.objects[*index])) queue_sound(scene, *sound, at);
     std::erase_if(scene.economy.ship_orders, [id](const ShipOrder& o) { return o.site == id; });
-    std::erase_if(scene.economy.constructions,
-                  [id](const Construction& c) { return c.site == id; });
+    drop_constructions_of(scene.economy.constructions, id);
 
     Object& object = scene.objects[*index];
     if (object.ship) {

@@ -3,6 +3,7 @@
 #include "game/scene/arms.hpp"
 #include "game/scene/combat/damage_resolution.hpp"
 #include "game/scene/combat/reach_table.hpp"
+#include "game/scene/combat/strikes.hpp"
 #include "game/scene/queries.hpp"
 
 #include <algorithm>
@@ -10,33 +11,13 @@
 
 namespace saltmarch {
 
-const std::array<StrengthRow, strength_rows> arms_strength{{
-    {{5, 7, 10}, {45, 56, 68}},         // bowmen
-    {{7, 9, 12}, {25, 31, 38}},         // javelin men
-    {{3, 5, 7}, {5, 8, 11}},            // swordsmen
-    {{40, 48, 56}, {80, 96, 112}},      // TRANS
-    {{60, 72, 84}, {60, 72, 84}},       // gastraphetes
-    {{80, 96, 112}, {40, 48, 56}},      // small catapult
-    {{200, 240, 280}, {80, 96, 112}},   // ballista
-    {{250, 300, 350}, {100, 120, 140}}, // big catapult
-    {{220, 264, 330}, {80, 96, 112}},   // onager
-    {{0, 0, 0}, {0, 0, 0}},             // fire
-    {{200, 240, 280}, {80, 96, 112}},   // quick lime
-    {},                                 // a shot kind of the battle code
-    {{650, 720, 790}, {300, 320, 340}}, // fire ship's hull
-    {{0, 0, 0}, {200, 240, 280}},       // quick lime ship's hull
-    {},
-    {},
-    {},
-    {},
-    {},
-}};
+static_assert(strength_rows == weapon_damage.size());
 
 std::uint32_t arms_strength_of(std::size_t row, std::uint32_t level) {
     if (row >= strength_rows) return 0;
     level = std::min<std::uint32_t>(level, 2);
-    const std::uint32_t e = arms_strength[row].first[level];
-    return e != 0 ? e : arms_strength[row].second[level];
+    const std::uint32_t e = weapon_damage[row][level];
+    return e != 0 ? e : weapon_damage[row][3 + level];
 }
 
 UnitCounts unit_counts(const Object& object) {

@@ -22,14 +22,8 @@ constexpr bool has_special_group(std::uint32_t ship_class) {
     return ship_class == 8 || ship_class == 9;
 }
 
-// A strength per arms level 0 to 2: the main one, and the one used when it
-// is 0. Rows 0 to 10 by category; 12 and 13 the fire and lime ships' hulls.
-struct StrengthRow {
-    std::array<std::uint32_t, 3> first{};
-    std::array<std::uint32_t, 3> second{};
-};
+// The rows of the arms strength table (weapon_damage).
 inline constexpr std::size_t strength_rows = 19;
-extern const std::array<StrengthRow, strength_rows> arms_strength;
 
 // The strength of a row at the level: the first triplet, else the second.
 std::uint32_t arms_strength_of(std::size_t row, std::uint32_t level);

@@ -37,7 +37,12 @@ const SavedFire* fire_of(const Scene& scene, ObjectId ship) {
 } // namespace
 
 std::vector<Frame> fire_frames(const GameData& data, SpriteTables& sprites, std::uint32_t size) {
-    auto loaded = load_sprite(data, sprites, "FIRE" + std::to_string(size), false, 0, 0);
+    auto loaded = load_sprite(data, sprites, "FIRE" + std::to_string(size), false, 0, 1);
+    return loaded ? std::move(*loaded) : std::vector<Frame>{};
+}
+
+std::vector<Frame> smoke_frames(const GameData& data, SpriteTables& sprites, std::uint32_t size) {
+    auto loaded = load_sprite(data, sprites, "SMOKE" + std::to_string(size), true, 38, 0);
     return loaded ? std::move(*loaded) : std::vector<Frame>{};
 }
 

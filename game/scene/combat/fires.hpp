@@ -19,6 +19,8 @@ inline constexpr std::uint8_t greek_fire_kind = 9;
 
 // The frames of "FIRE{}" for the size; empty when missing.
 std::vector<Frame> fire_frames(const GameData& data, SpriteTables& sprites, std::uint32_t size);
+// The smoke over a burning building of that fire size; empty when missing.
+std::vector<Frame> smoke_frames(const GameData& data, SpriteTables& sprites, std::uint32_t size);
 
 // `index` must name an object of the list.
 void ignite_object(Scene& scene, std::size_t index, std::uint8_t shot_kind, bool flaming,

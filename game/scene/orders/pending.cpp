@@ -33,9 +33,4 @@ bool miss007_switch(Scene&, ObjectId, std::uint32_t) {
     return false;
 }
 
-std::uint32_t mend_cost(std::uint32_t, std::uint8_t, std::uint32_t, std::uint32_t, std::uint32_t,
-                        const std::array<std::uint32_t, 3>&) {
-    return 0;
-}
-
 } // namespace saltmarch

@@ -1,9 +1,9 @@
 #include "game/scene/orders/ship_worth.hpp"
 
 #include "game/scene/arms.hpp"
+#include "game/scene/combat/battle_pieces.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/orders/loading.hpp"
-#include "game/scene/orders/pending.hpp"
 #include "game/scene/orders/tables.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/rng.hpp"
@@ -67,8 +67,8 @@ bool pick_mend_slot(const MendChoice& choice, Scene& scene, std::array<std::uint
     for (std::uint32_t k = first; k < end; ++k) {
         if (taken[k] >= choice.limit[k]) continue;
         std::uint32_t value = taken[k] < choice.values[k].size() ? choice.values[k][taken[k]] : 0;
-        weights[k] = mend_cost(k, choice.group_level[k], value, choice.flag, choice.mode,
-                               choice.percentages);
+        weights[k] = mend_value(k, choice.group_level[k], value, choice.flag != 0, choice.mode,
+                                choice.percentages);
         sum += weights[k];
     }
     if (sum == 0) return false;

@@ -41,12 +41,6 @@ bool leviathan_cell_free(const Scene& scene, bool, ObjectId, std::int32_t x, std
     return index < scene.map.masks.sea.size() && scene.map.masks.sea[index] == 1;
 }
 
-// pending: burning
-std::vector<Frame> smoke_frames(const GameData& data, SpriteTables& sprites, std::uint32_t size) {
-    auto frames = load_sprite(data, sprites, "SMOKE" + std::to_string(size), true, 38, 0);
-    return frames ? std::move(*frames) : std::vector<Frame>{};
-}
-
 // pending: computer players
 Computer new_computer(const Scene&, SidePair side) {
     Computer computer{};

@@ -38,10 +38,6 @@ std::vector<std::uint32_t> sheep_step(std::int32_t col, std::int32_t row,
 bool leviathan_cell_free(const Scene& scene, bool own_cell, ObjectId id, std::int32_t x,
                          std::int32_t y, bool ships_block, bool treasure_allowed);
 
-// The smoke over a burning building of that fire size; empty without one.
-// pending: burning
-std::vector<Frame> smoke_frames(const GameData& data, SpriteTables& sprites, std::uint32_t size);
-
 // A computer player for the side.
 // pending: computer players
 Computer new_computer(const Scene& scene, SidePair side);

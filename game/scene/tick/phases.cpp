@@ -27,6 +27,7 @@
 #include "game/scene/tick/sail.hpp"
 #include "game/scene/tick/sheep.hpp"
 #include "game/scene/tick/ship_upkeep.hpp"
+#include "game/scene/tick/ship_work.hpp"
 #include "game/scene/tick/shoals.hpp"
 #include "game/scene/tick/sleepers.hpp"
 #include "game/scene/tick/take_down.hpp"
@@ -114,9 +115,10 @@ void step_fleets(Scene& scene, const GameData&, SpriteTables&) {
     step_human_commands(scene);
 }
 
-// pending: ship healing, docking and mending
-void step_ship_work(Scene& scene, const GameData&, SpriteTables&) {
+void step_ship_work(Scene& scene, const GameData& data, SpriteTables& sprites) {
     renew_fort_draws(scene);
+    heal_ships_at_sea(scene);
+    step_repairs_and_sales(scene, data, sprites);
 }
 
 void step_walkers(Scene& scene, const GameData& data, SpriteTables& sprites) {

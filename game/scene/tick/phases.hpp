@@ -29,8 +29,7 @@ void step_house_fades(Scene& scene, const GameData& data, SpriteTables& sprites)
 void count_script_and_computer_steps(Scene& scene, const GameData& data, SpriteTables& sprites);
 // pending: fleet tick and the mission brain's fleet turns
 void step_fleets(Scene& scene, const GameData& data, SpriteTables& sprites);
-// The forts' fire draws, then ship healing, docking and mending.
-// pending: ship healing, docking and mending
+// The forts' fire draws, then ship healing, docking, mending and sales.
 void step_ship_work(Scene& scene, const GameData& data, SpriteTables& sprites);
 void step_walkers(Scene& scene, const GameData& data, SpriteTables& sprites);
 void step_flyers(Scene& scene, const GameData& data, SpriteTables& sprites);

@@ -169,13 +169,6 @@ bool miss007_switch([[maybe_unused]] Scene& scene, [[maybe_unused]] ObjectId id,
     return false;
 }
 
-std::uint32_t mend_cost(std::uint32_t kind, std::uint8_t group_level, std::uint32_t value,
-                        std::uint32_t flag, std::uint32_t mode,
-                        const std::array<std::uint32_t, 3>& percentages) {
-    note_call("mend_cost", kind, group_level, value, flag, mode, percentages);
-    return 0;
-}
-
 Expected<std::optional<Object>> new_object([[maybe_unused]] const GameData& data,
                                            [[maybe_unused]] SpriteTables& sprites,
                                            const ObjectRecord& record_in) {

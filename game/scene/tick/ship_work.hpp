@@ -1,0 +1,38 @@
+#pragma once
+// The ships' share of every fixed step after the forts' fire draws: crews and
+// hulls heal at sea from healing treasures and the healing hero; ships sent
+// for repair sail to their dock, berth and are mended while their side pays
+// (a full hull at a Dock buys new arms too); ships being sold slide to the
+// middle of their cell, turn and are taken apart for their worth.
+
+#include "game/scene/geometry.hpp"
+#include "game/scene/ids.hpp"
+
+#include <array>
+#include <cstdint>
+#include <optional>
+
+namespace saltmarch {
+
+struct Scene;
+struct Object;
+struct GameData;
+struct SpriteTables;
+
+// Repair price in amber of a whole hull, by ship class.
+inline constexpr std::array<std::uint32_t, 12> hull_repair_price{140, 280, 800, 910, 650, 560,
+                                                                 490, 420, 420, 630, 420, 630};
+
+// The most hit points of a ship of the class, in fifteenths.
+std::int64_t class_full_hull(std::uint32_t ship_class);
+
+// A side that neither a seat nor the human player plays, nor the barbarians.
+bool is_unseated_side(const Scene& scene, std::optional<SidePair> side);
+
+// The ship's acceleration set again from its hull as it is now.
+void reset_ship_accel(Object& ship);
+
+void heal_ships_at_sea(Scene& scene);
+void step_repairs_and_sales(Scene& scene, const GameData& data, SpriteTables& sprites);
+
+} // namespace saltmarch
