@@ -46,8 +46,4 @@ std::vector<Frame> smoke_frames(const GameData& data, SpriteTables& sprites, std
 // pending: computer players
 Computer new_computer(const Scene& scene, SidePair side);
 
-// Ships closing in on a target to board, ram or throw a hook, one tick.
-// pending: closing in
-void closing_step(Scene& scene, const GameData& data, SpriteTables& sprites);
-
 } // namespace saltmarch
