@@ -113,7 +113,9 @@ TEST(Ramming, TheBlowIsTheRamFigureAfterArmourAndHeroes) {
     };
     for (const Row& row : {Row{false, false}, Row{true, false}, Row{false, true}}) {
         Ramming w;
-        w.rammer().way = 60000;
+        w.rammer().way = 3000;
+        for (ObjectId id : {1U, 2U})
+            w.get(id).combat->hull = w.get(id).combat->max_hull = 1000.0F;
         w.rammer().experience = 9700;
         w.target().armour = 1;
         w.scene.sides.research_levels[rival].armour_kinds[1] = 1;
@@ -123,7 +125,7 @@ TEST(Ramming, TheBlowIsTheRamFigureAfterArmourAndHeroes) {
 
         // What the blow should be, dealt on a copy of the scene.
         Scene expect = w.scene;
-        const RamRecord r{0, 60000.0F / 6000.0F / 0.04F, 5, 0, 0, 0};
+        const RamRecord r{0, 3000.0F / 6000.0F / 0.04F, 5, 0, 0, 0};
         const RamRecord t{2, 0.0F, 2, 0, 0, 0};
         auto [to_target, to_rammer] = ram_impact(r, t, 0);
         to_target *= 1.0F - 27.0F / 100.0F;
@@ -133,9 +135,11 @@ TEST(Ramming, TheBlowIsTheRamFigureAfterArmourAndHeroes) {
         ram_blow(expect, 1, to_rammer, rival, w.data, w.images);
 
         step_ram_runs(w.scene, 0.04F, w.data, w.images);
+        ASSERT_NE(object_by_id(expect.objects, 2), nullptr);
         EXPECT_EQ(w.get(2).combat->hull, object_by_id(expect.objects, 2)->combat->hull);
         EXPECT_EQ(w.get(1).combat->hull, object_by_id(expect.objects, 1)->combat->hull);
-        EXPECT_LT(w.get(2).combat->hull, 100.0F);
+        EXPECT_GT(w.get(2).combat->hull, 0.0F);
+        EXPECT_LT(w.get(2).combat->hull, 1000.0F);
         EXPECT_EQ(w.scene.tick.rng, expect.tick.rng);
         EXPECT_EQ(w.rammer().experience, 10000);
         EXPECT_FALSE(w.rammer().task);
