@@ -17,15 +17,14 @@ constexpr std::array<std::pair<std::int32_t, std::int32_t>, 8> heading_step{
     {{1, 0}, {1, -1}, {0, -1}, {-1, -1}, {-1, 0}, {-1, 1}, {0, 1}, {1, 1}}};
 
 // From the centre of the ship's own cell, by direction.
-constexpr std::array<PointXY, 8> alongside_offset{
-    {{10.0F, 0.0F},
-     {19.0F, -19.0F},
-     {0.0F, -13.0F},
-     {-19.0F, -19.0F},
-     {-10.0F, 0.0F},
-     {-19.0F, 19.0F},
-     {0.0F, 13.0F},
-     {19.0F, 19.0F}}};
+constexpr std::array<PointXY, 8> alongside_offset{{{10.0F, 0.0F},
+                                                   {19.0F, -19.0F},
+                                                   {0.0F, -13.0F},
+                                                   {-19.0F, -19.0F},
+                                                   {-10.0F, 0.0F},
+                                                   {-19.0F, 19.0F},
+                                                   {0.0F, 13.0F},
+                                                   {19.0F, 19.0F}}};
 
 // The headings across the line between the ships, by direction mod 4.
 constexpr std::array<std::uint8_t, 4> broadside_first{6, 7, 4, 5};

@@ -6,9 +6,9 @@
 #include "game/scene/economy/group_notices.hpp"
 #include "game/scene/economy/purse.hpp"
 #include "game/scene/movement/manoeuvre.hpp"
-#include "game/scene/movement/ship_work_pending.hpp"
 #include "game/scene/movement/nav.hpp"
 #include "game/scene/movement/sea_view.hpp"
+#include "game/scene/movement/ship_work_pending.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/pending.hpp"
 #include "game/scene/queries.hpp"
@@ -353,9 +353,12 @@ void start_charge(Scene& scene, std::size_t index, std::size_t target) {
     const CellXY cell = position_cell(o);
     Ship& s = *o.ship;
     s.closing->contact_wait = false;
-    s.ram_run = RamRun{scene.objects[target].id, RamStage::Charge,
+    s.ram_run = RamRun{scene.objects[target].id,
+                       RamStage::Charge,
                        PointXY{cell_centre(cell.first), cell_centre(cell.second)},
-                       scene.tick.ticks, 0.0F, 0};
+                       scene.tick.ticks,
+                       0.0F,
+                       0};
     const PointXY at{scene.objects[target].x, scene.objects[target].y};
     set_route(scene, index, PlannedRoute{at});
 }
@@ -437,8 +440,7 @@ void ram_step(Scene& scene, std::size_t index) {
         c.contact = cell_index(scene, point.first, point.second);
         const std::uint8_t outcome = plan_approach(scene, index, point, &window, false);
         Ship& again = *scene.objects[index].ship;
-        const bool ends_there =
-            !again.path.empty() && position_cell_of(again.path.back()) == point;
+        const bool ends_there = !again.path.empty() && position_cell_of(again.path.back()) == point;
         if (outcome == 2 || (!ends_there && !stepping(again))) again.closing->near = false;
         return;
     }
@@ -457,9 +459,8 @@ void ram_step(Scene& scene, std::size_t index) {
         charge_or_wait(scene, index, ti);
         return;
     }
-    const bool ready = stepping_between(ship)
-                           ? chebyshev(ship.entering, own) == 1
-                           : first_on_own_cell(scene, index);
+    const bool ready = stepping_between(ship) ? chebyshev(ship.entering, own) == 1
+                                              : first_on_own_cell(scene, index);
     if (ready) charge_or_wait(scene, index, ti);
 }
 
@@ -647,7 +648,8 @@ Closing new_load_record(const Scene& scene, std::size_t index, std::size_t targe
     CellXY goal = position_cell(t);
     if (is_building_kind(t)) {
         const auto type = building_type_of(t);
-        goal = type && (*type == 57 || *type == 59) ? water_cell_by_building(scene, target) : t.cell;
+        goal =
+            type && (*type == 57 || *type == 59) ? water_cell_by_building(scene, target) : t.cell;
     }
     c.near = closing_distance(position_cell(scene.objects[index]), goal) < 6;
     c.by_id = !c.near;
@@ -663,7 +665,8 @@ std::int64_t closing_distance(CellXY a, CellXY b) {
 }
 
 bool in_close_range(CellXY a, CellXY b) {
-    return closing_distance(a, b) < 6 || (gap(a.first, b.first) == 2 && gap(a.second, b.second) == 2);
+    return closing_distance(a, b) < 6 ||
+           (gap(a.first, b.first) == 2 && gap(a.second, b.second) == 2);
 }
 
 bool window_cell_open(const Scene& scene, CellXY cell, std::uint8_t ship_class) {
@@ -777,7 +780,8 @@ bool steps_on_this_tick(const Scene& scene, std::size_t index) {
     const std::int64_t speed = ship_speed(scene, index);
     const Wind& wind = scene.combat.wind;
     const std::uint64_t h = s.heading % 8;
-    std::int64_t a = (static_cast<std::int64_t>(wind.direction % 8) - static_cast<std::int64_t>(h) + 8) % 8;
+    std::int64_t a =
+        (static_cast<std::int64_t>(wind.direction % 8) - static_cast<std::int64_t>(h) + 8) % 8;
     if (a > 4) a = 8 - a;
     const std::int64_t w = wind_share[std::min<std::uint32_t>(wind.strength, 10)][a];
     std::int64_t m = 0;
@@ -790,7 +794,8 @@ bool steps_on_this_tick(const Scene& scene, std::size_t index) {
         top = s.way + m;
     }
     const std::int64_t reach = std::min(w * speed / 100, top);
-    const std::int64_t e = (m < 0 && speed / 10 >= reach ? std::int64_t{s.way} : reach) + s.way_rest;
+    const std::int64_t e =
+        (m < 0 && speed / 10 >= reach ? std::int64_t{s.way} : reach) + s.way_rest;
     if (std::llabs(e) < 3000) return false;
     const auto [dx, dy] = heading_step[h];
     const std::int64_t k = e / 3000;

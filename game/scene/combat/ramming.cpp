@@ -132,8 +132,9 @@ bool push_toward(Object& ship, PointXY from, PointXY to, std::uint32_t ticks) {
 RamRecord ram_record(const Scene& scene, const Object& o, float speed) {
     const Levels levels = research_levels_of(scene, o.owner);
     const std::uint8_t ram = o.ship->ram;
-    return {o.ship->heading, speed, o.ship->kind, ram,
-            levels.ram_kinds[std::min<std::size_t>(ram, 2)], levels.speed};
+    return {
+        o.ship->heading, speed, o.ship->kind, ram, levels.ram_kinds[std::min<std::size_t>(ram, 2)],
+        levels.speed};
 }
 
 float way_speed(const Ship& s) {
@@ -205,8 +206,8 @@ void deal_blow(Scene& scene, std::size_t index, std::size_t target, const GameDa
     const std::uint32_t armour = std::min<std::uint32_t>(ts.armour, 2);
     const std::uint32_t level =
         std::min<std::uint32_t>(research_levels_of(scene, t.owner).armour_kinds[armour], 2);
-    to_target = (1.0F - static_cast<float>(armour_reduction[armour][level]) / 100.0F) * m *
-                to_target;
+    to_target =
+        (1.0F - static_cast<float>(armour_reduction[armour][level]) / 100.0F) * m * to_target;
     if (contains_byte(ts.heroes, 5)) to_target /= 4.0F;
     if (contains_byte(rs.heroes, 5)) to_rammer /= 4.0F;
     const ObjectId rid = r.id;
@@ -377,8 +378,7 @@ void step_ram_runs(Scene& scene, float dt, const GameData& data, SpriteTables& s
         if (o.ship && o.ship->ram_run) ids.push_back(o.id);
     for (ObjectId id : ids) {
         std::optional<std::size_t> index = find_object(scene.objects, id);
-        if (!index || !scene.objects[*index].ship || !scene.objects[*index].ship->ram_run)
-            continue;
+        if (!index || !scene.objects[*index].ship || !scene.objects[*index].ship->ram_run) continue;
         // The charge is judged once a tick; the impact's sub-steps count from
         // the next tick's time.
         if (scene.objects[*index].ship->ram_run->stage == RamStage::Charge) {

@@ -308,7 +308,8 @@ void apply_hit(Scene& scene, std::size_t index, const SavedShot& shot, const Gam
     Object& o = scene.objects[index];
     const ObjectId id = o.id;
     if (shot.item == 254 && shot.rope) {
-        if (!catch_boarding_hook(scene, *shot.rope, index)) land_hook(scene, shot, index, data, sprites);
+        if (!catch_boarding_hook(scene, *shot.rope, index))
+            land_hook(scene, shot, index, data, sprites);
         return;
     }
     if (std::holds_alternative<ObjectKind::Castle>(o.kind.value)) {

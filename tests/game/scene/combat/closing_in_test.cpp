@@ -47,7 +47,7 @@ TEST(Closing, CloseRangeAndDistance) {
         bool close;
     };
     const Row rows[] = {
-        {{2, 2}, 6, true}, {{3, 0}, 6, false}, {{2, 1}, 5, true},
+        {{2, 2}, 6, true},  {{3, 0}, 6, false},  {{2, 1}, 5, true},
         {{1, 3}, 7, false}, {{-1, -1}, 3, true}, {{0, 0}, 0, true},
     };
     for (const Row& r : rows) {
