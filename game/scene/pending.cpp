@@ -88,6 +88,10 @@ std::vector<CellXY> caster_effect_cells(const Scene&) {
     return {};
 }
 
+std::pair<std::int32_t, std::int32_t> charge_meeting_point(const Scene&, std::size_t, std::size_t) {
+    return {0, 1};
+}
+
 bool hits_object(const std::vector<Object>&, std::size_t, std::int32_t, std::int32_t) {
     return false;
 }

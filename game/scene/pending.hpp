@@ -113,6 +113,12 @@ std::vector<std::uint32_t> land_region_labels(const Scene& scene);
 // pending: frame sets
 std::shared_ptr<const std::vector<MaskImage>>
 load_frame_set(const GameData& data, SpriteTables& sprites, const std::string& name);
+// How soon a ramming ship would meet the target at its cell (first) and at
+// the cell it is entering (second); it charges at the cell when the first
+// is the smaller.
+// pending: charge meeting point
+std::pair<std::int32_t, std::int32_t> charge_meeting_point(const Scene& scene, std::size_t rammer,
+                                                           std::size_t target);
 // Whether the pixel lies on the object's current picture.
 // pending: world view hit test
 bool hits_object(const std::vector<Object>& objects, std::size_t index, std::int32_t x,

@@ -1,6 +1,7 @@
 #include "game/scene/combat/shot_impacts.hpp"
 
 #include "game/scene/arms.hpp"
+#include "game/scene/combat/boarding_pieces.hpp"
 #include "game/scene/combat/combat_ii.hpp"
 #include "game/scene/combat/damage.hpp"
 #include "game/scene/combat/damage_resolution.hpp"
@@ -307,7 +308,8 @@ void apply_hit(Scene& scene, std::size_t index, const SavedShot& shot, const Gam
     Object& o = scene.objects[index];
     const ObjectId id = o.id;
     if (shot.item == 254 && shot.rope) {
-        land_hook(scene, shot, index, data, sprites);
+        if (!catch_boarding_hook(scene, *shot.rope, index))
+            land_hook(scene, shot, index, data, sprites);
         return;
     }
     if (std::holds_alternative<ObjectKind::Castle>(o.kind.value)) {

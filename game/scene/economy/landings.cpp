@@ -1,5 +1,6 @@
 #include "game/scene/economy/landings.hpp"
 
+#include "game/scene/combat/boarding_pieces.hpp"
 #include "game/scene/economy/amber.hpp"
 #include "game/scene/economy/founding.hpp"
 #include "game/scene/economy/gather.hpp"

@@ -77,7 +77,5 @@ void walk_landing_party(Scene& scene, SidePair side, std::uint32_t class_id, std
 // The goods of a loading run pass between the ship and the target.
 // pending: loading runs
 void load_run_step(Scene& scene, std::size_t ship, ObjectId target);
-// pending: ships engaged
-bool is_engaged(const Scene& scene, std::size_t ship);
 
 } // namespace saltmarch

@@ -35,9 +35,4 @@ void walk_landing_party(Scene&, SidePair, std::uint32_t, std::int32_t, std::int3
 // pending: loading runs
 void load_run_step(Scene&, std::size_t, ObjectId) {}
 
-// pending: ships engaged
-bool is_engaged(const Scene&, std::size_t) {
-    return false;
-}
-
 } // namespace saltmarch

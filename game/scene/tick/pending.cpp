@@ -48,6 +48,4 @@ Computer new_computer(const Scene&, SidePair side) {
     return computer;
 }
 
-void closing_step(Scene&, const GameData&, SpriteTables&) {}
-
 } // namespace saltmarch

@@ -42,8 +42,4 @@ bool leviathan_cell_free(const Scene& scene, bool own_cell, ObjectId id, std::in
 // pending: computer players
 Computer new_computer(const Scene& scene, SidePair side);
 
-// Ships closing in on a target to board, ram or throw a hook, one tick.
-// pending: closing in
-void closing_step(Scene& scene, const GameData& data, SpriteTables& sprites);
-
 } // namespace saltmarch

@@ -2,7 +2,9 @@
 
 #include "game/scene/arms.hpp"
 #include "game/scene/combat/battle_phases.hpp"
+#include "game/scene/combat/closing_in.hpp"
 #include "game/scene/combat/grapple_step.hpp"
+#include "game/scene/combat/ramming.hpp"
 #include "game/scene/creatures/flyer_step.hpp"
 #include "game/scene/creatures/gorgon.hpp"
 #include "game/scene/creatures/lairs.hpp"
@@ -298,9 +300,10 @@ void wake_sleepers(Scene& scene, const TickCall& call, const GameData&, SpriteTa
     step_sleepers(scene, call.dt);
 }
 
-// pending: rocking of rammed ships and ramming runs
 void grapple_step(Scene& scene, const TickCall& call, const GameData& data, SpriteTables& sprites) {
     step_grapples(scene, call.dt, data, sprites);
+    step_ram_hits(scene, call.dt);
+    step_ram_runs(scene, call.dt, data, sprites);
 }
 
 void step_sailing(Scene& scene, const TickCall& call, const GameData&, SpriteTables&) {

@@ -106,7 +106,6 @@ void step_volcanoes(Scene& scene, const TickCall& call, const GameData& data,
                     SpriteTables& sprites);
 void wake_sleepers(Scene& scene, const TickCall& call, const GameData& data, SpriteTables& sprites);
 // The grapples, then the rocking of rammed ships and the ramming runs.
-// pending: rocking of rammed ships and ramming runs
 void grapple_step(Scene& scene, const TickCall& call, const GameData& data, SpriteTables& sprites);
 void step_sailing(Scene& scene, const TickCall& call, const GameData& data, SpriteTables& sprites);
 void step_after_sailing(Scene& scene, const TickCall& call, const GameData& data,

@@ -351,5 +351,50 @@ TEST(SetRoute, SharpTurnUnderWayClaimsOrBrakes) {
     EXPECT_FLOAT_EQ(s.waited, 0.08F);
 }
 
+TEST(SetRoute, TurnsCountTheShortWayRound) {
+    struct Row {
+        std::uint64_t heading;
+        CellXY first;
+        std::uint8_t state;
+        bool claims;
+    };
+    // Heading 0 to d 7 is one step (sails on); heading 7 to d 2 three (the
+    // next cell is claimed).
+    const Row rows[] = {{0, {4, 4}, 5, false}, {7, {3, 2}, 5, true}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(::testing::Message() << r.heading);
+        Sea sea;
+        Object& o = sea.ship(greek, {3, 3});
+        o.ship->move_state = 5;
+        o.ship->heading = r.heading;
+        set_route(sea.scene, 0, {{cell_centre(r.first.first), cell_centre(r.first.second)}});
+        EXPECT_EQ(sea.at(0).ship->move_state, r.state);
+        EXPECT_EQ(sea.at(0).ship->ahead.has_value(), r.claims);
+    }
+}
+
+TEST(SetRoute, ARouteInsideTheShipsCellOnlyReplacesTheRoute) {
+    Sea sea;
+    Object& o = sea.ship(greek, {3, 3});
+    o.ship->heading = 4;
+    set_route(sea.scene, 0, {{200.0F, 210.0F}, {220.0F, 220.0F}});
+    EXPECT_EQ(sea.at(0).ship->move_state, 0);
+    EXPECT_EQ(sea.at(0).ship->path.size(), 2U);
+    EXPECT_EQ(sea.at(0).ship->goal, (CellXY{3, 3}));
+}
+
+TEST(SetRoute, AChargingShipIsNotBlockedByItsTarget) {
+    Sea sea;
+    Object& o = sea.ship(greek, {3, 3});
+    o.ship->move_state = 5;
+    o.ship->heading = 0;
+    o.ship->way = 6000;
+    Object& target = sea.ship(persian, {3, 2});
+    o.ship->ram_run = RamRun{target.id, RamStage::Charge, {224.0F, 224.0F}, 0, 0.0F, 0};
+    set_route(sea.scene, 0, {{224.0F, 160.0F}});
+    EXPECT_EQ(sea.at(0).ship->move_state, 5);
+    EXPECT_EQ(sea.at(0).ship->ahead, (CellXY{3, 2}));
+}
+
 } // namespace
 } // namespace saltmarch

@@ -1,0 +1,235 @@
+#include "game/scene/combat/boarding_pieces.hpp"
+
+#include "game/scene/combat/attack_orders.hpp"
+#include "game/scene/movement/manoeuvre.hpp"
+#include "game/scene/numeric.hpp"
+#include "game/scene/queries.hpp"
+
+#include <algorithm>
+#include <cstdlib>
+#include <variant>
+
+namespace saltmarch {
+
+namespace {
+
+constexpr std::array<std::pair<std::int32_t, std::int32_t>, 8> heading_step{
+    {{1, 0}, {1, -1}, {0, -1}, {-1, -1}, {-1, 0}, {-1, 1}, {0, 1}, {1, 1}}};
+
+// From the centre of the ship's own cell, by direction.
+constexpr std::array<PointXY, 8> alongside_offset{{{10.0F, 0.0F},
+                                                   {19.0F, -19.0F},
+                                                   {0.0F, -13.0F},
+                                                   {-19.0F, -19.0F},
+                                                   {-10.0F, 0.0F},
+                                                   {-19.0F, 19.0F},
+                                                   {0.0F, 13.0F},
+                                                   {19.0F, 19.0F}}};
+
+// The headings across the line between the ships, by direction mod 4.
+constexpr std::array<std::uint8_t, 4> broadside_first{6, 7, 4, 5};
+constexpr std::array<std::uint8_t, 4> broadside_second{2, 3, 0, 1};
+
+GrappleStage stage_of(LoadRunStage stage) {
+    switch (stage) {
+    case LoadRunStage::Hook:
+    case LoadRunStage::Pull:
+        return GrappleStage::Pull;
+    case LoadRunStage::Furl:
+        return GrappleStage::Furl;
+    case LoadRunStage::Plank:
+    case LoadRunStage::Linked:
+        return GrappleStage::Plank;
+    case LoadRunStage::PlankUp:
+        return GrappleStage::Retract;
+    case LoadRunStage::Back:
+        break;
+    }
+    return GrappleStage::Leave;
+}
+
+std::optional<std::size_t> first_ship_in(const std::vector<Object>& objects, CellXY cell) {
+    for (std::size_t i = 0; i < objects.size(); ++i)
+        if (objects[i].ship && position_cell(objects[i]) == cell) return i;
+    return std::nullopt;
+}
+
+bool names(const Object& a, const Object& b) {
+    const Ship& s = *a.ship;
+    return (s.grapple && s.grapple->with == b.id) || (s.ram_run && s.ram_run->target == b.id);
+}
+
+std::int32_t turn_distance(std::uint8_t heading, std::int32_t from) {
+    const std::int32_t d = ((heading * 3 - from) % 24 + 24) % 24;
+    return std::min(d, 24 - d);
+}
+
+std::int64_t cell_gap(CellXY a, CellXY b) {
+    return std::max(std::llabs(std::int64_t{a.first} - b.first),
+                    std::llabs(std::int64_t{a.second} - b.second));
+}
+
+} // namespace
+
+bool is_engaged(const std::vector<Object>& objects, std::size_t index) {
+    if (index >= objects.size() || !objects[index].ship) return true;
+    const Object& o = objects[index];
+    const Ship& s = *o.ship;
+    if (s.grapple || s.ram_run || s.load_run) return true;
+    if (s.task)
+        if (const auto* board = std::get_if<Task::Board>(&s.task->value); board && board->hooking)
+            return true;
+    return std::any_of(objects.begin(), objects.end(), [&](const Object& other) {
+        return other.ship && other.ship->ram_run && other.ship->ram_run->target == o.id;
+    });
+}
+
+bool is_engaged(const Scene& scene, std::size_t index) {
+    return is_engaged(scene.objects, index);
+}
+
+bool diagonal_free(const Scene& scene, CellXY a, CellXY b) {
+    if (a.first == b.first || a.second == b.second) return true;
+    const auto first = first_ship_in(scene.objects, {b.first, a.second});
+    const auto second = first_ship_in(scene.objects, {a.first, b.second});
+    if (!first || !second) return true;
+    const Object& p = scene.objects[*first];
+    const Object& q = scene.objects[*second];
+    return !names(p, q) && !names(q, p);
+}
+
+bool diagonal_free(const Scene& scene, std::size_t a, std::size_t b) {
+    return diagonal_free(scene, position_cell(scene.objects[a]), position_cell(scene.objects[b]));
+}
+
+std::uint8_t lay_alongside(std::vector<Object>& objects, std::size_t ship, std::size_t other,
+                           bool boarder) {
+    Object& p = objects[ship];
+    const CellXY here = position_cell(p);
+    const CellXY there = position_cell(objects[other]);
+    const auto dir = static_cast<std::uint8_t>(cell_direction(here, there).value_or(0));
+    Ship& s = *p.ship;
+    s.path.clear();
+    s.way = 0;
+    s.face.reset();
+    s.move_state = boarder ? 0 : 6;
+    if (boarder) s.hook_busy = true;
+    const std::int32_t from =
+        s.rotation ? *s.rotation : static_cast<std::int32_t>((s.heading % 8) * 3);
+    const std::uint8_t first = broadside_first[dir % 4];
+    const std::uint8_t second = broadside_second[dir % 4];
+    const std::uint8_t face =
+        turn_distance(second, from) < turn_distance(first, from) ? second : first;
+    const PointXY centre{cell_centre(here.first), cell_centre(here.second)};
+    Grapple g{};
+    g.with = objects[other].id;
+    g.boarder = boarder;
+    g.stage = GrappleStage::Pull;
+    g.at = {centre.first + alongside_offset[dir].first,
+            centre.second + alongside_offset[dir].second};
+    g.home = centre;
+    g.from = {p.x, p.y};
+    g.face = face;
+    g.facing = dir;
+    g.rope = !boarder;
+    s.grapple = g;
+    return dir;
+}
+
+std::optional<GrappleView> grapple_view(const std::vector<Object>& objects, std::size_t ship) {
+    if (ship >= objects.size() || !objects[ship].ship || !objects[ship].ship->grapple)
+        return std::nullopt;
+    const Object& p = objects[ship];
+    const std::optional<std::size_t> q = find_object(objects, p.ship->grapple->with);
+    if (!q || !objects[*q].ship) return std::nullopt;
+    const Ship& other = *objects[*q].ship;
+    if (other.load_run && !other.load_run->building && other.load_run->target == p.id) {
+        const LoadRun& run = *other.load_run;
+        if (run.stage != LoadRunStage::Back && run.contact != HookFlight::Taken)
+            return std::nullopt;
+        Grapple g = *p.ship->grapple;
+        g.with = p.id;
+        g.boarder = true;
+        g.stage = stage_of(run.stage);
+        return GrappleView{*q, g};
+    }
+    if (other.grapple && other.grapple->with == p.id) return GrappleView{*q, *other.grapple};
+    return std::nullopt;
+}
+
+std::pair<std::uint32_t, std::uint32_t> closing_estimate(CellXY first, CellXY second,
+                                                         const ClosingContext& c) {
+    auto rate = [&c](CellXY cell) -> std::uint32_t {
+        const std::uint32_t dir = cell_direction(c.reference, cell).value_or(0);
+        const bool diagonal = (dir & 1U) != 0;
+        const auto [dx, dy] = heading_step[dir];
+        const auto& [u, v, reach] = diagonal ? c.diagonal : c.straight;
+        const std::int64_t h = std::int64_t{reach} - c.class_figure / 2;
+        const std::int64_t way = std::max(c.way, 1);
+        const std::int64_t t0 = h < 1 ? 0 : h * (diagonal ? 9000 : 6000) / way + c.time_to_centre;
+        const std::int64_t t = t0 * c.other_way / 3000 / ((c.other_heading & 1U) != 0 ? 3 : 2);
+        const auto [hx, hy] = heading_step[c.other_heading % 8];
+        const std::int64_t bx = saturating_cast<std::int32_t>(c.other_at.first);
+        const std::int64_t by = saturating_cast<std::int32_t>(c.other_at.second);
+        const std::int64_t fx =
+            std::int64_t{c.reference.first} * 64 + 32 + dx * std::int64_t{u} - t * hx - bx;
+        const std::int64_t fy =
+            std::int64_t{c.reference.second} * 64 + 32 + dy * std::int64_t{v} - t * hy - by;
+        const std::int64_t ax = std::llabs(fx);
+        const std::int64_t ay = std::llabs(fy);
+        return static_cast<std::uint32_t>(
+            std::min<std::int64_t>((2 * std::max(ax, ay) + std::min(ax, ay)) / 2, 0xFFFFFFFF));
+    };
+    return {rate(first), rate(second)};
+}
+
+std::vector<ObjectId> closing_candidates(const std::vector<Object>& objects) {
+    std::vector<ObjectId> ids;
+    for (const Object& o : objects) {
+        if (!o.ship || o.ship->grapple || o.ship->ram_run || o.ship->load_run || !o.ship->task)
+            continue;
+        const auto& task = o.ship->task->value;
+        if (std::holds_alternative<Task::Ram>(task) || std::holds_alternative<Task::Board>(task) ||
+            std::holds_alternative<Task::LoadAt>(task) ||
+            std::holds_alternative<Task::LoadRuins>(task))
+            ids.push_back(o.id);
+    }
+    return ids;
+}
+
+std::vector<ObjectId> grappling_ships(const std::vector<Object>& objects) {
+    std::vector<ObjectId> ids;
+    for (const Object& o : objects)
+        if (o.ship && o.ship->grapple) ids.push_back(o.id);
+    return ids;
+}
+
+std::vector<ObjectId> ramming_ships(const std::vector<Object>& objects) {
+    std::vector<ObjectId> ids;
+    for (const Object& o : objects)
+        if (o.ship && o.ship->ram_run) ids.push_back(o.id);
+    return ids;
+}
+
+bool catch_boarding_hook(Scene& scene, ObjectId thrower, std::size_t struck) {
+    const std::optional<std::size_t> at = find_object(scene.objects, thrower);
+    if (!at || !scene.objects[*at].ship || !scene.objects[*at].ship->task) return false;
+    auto* board = std::get_if<Task::Board>(&scene.objects[*at].ship->task->value);
+    if (board == nullptr || !board->hooking) return false;
+    board->hooking = false;
+    if (struck >= scene.objects.size()) return true;
+    const Object& self = scene.objects[*at];
+    const Object& target = scene.objects[struck];
+    if (target.id != board->target || !target.ship) return true;
+    if (cell_gap(position_cell(self), position_cell(target)) != 1) return true;
+    if (target.combat && !(target.combat->hull > 0.0F)) return true;
+    if (!are_hostile(self, target) || is_engaged(scene.objects, *at) ||
+        is_engaged(scene.objects, struck))
+        return true;
+    if (!diagonal_free(scene, *at, struck)) return true;
+    lay_alongside(scene.objects, *at, struck, true);
+    lay_alongside(scene.objects, struck, *at, false);
+    return true;
+}
+
+} // namespace saltmarch

@@ -1,0 +1,70 @@
+#pragma once
+// The small pieces boarding and ramming rest on: whether a ship is free to be
+// grappled, whether two linked ships close a diagonal, laying a ship
+// alongside another, the grapple as a ship's partner sees it, how well a
+// contact cell suits an approach, and the ships the steps walk over.
+
+#include "game/scene/combat/grapple.hpp"
+#include "game/scene/scene.hpp"
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace saltmarch {
+
+// No ship part, a grapple, ramming or loading run, a boarding hook in the
+// air, or another ship's ramming run aimed at it.
+bool is_engaged(const std::vector<Object>& objects, std::size_t index);
+bool is_engaged(const Scene& scene, std::size_t index);
+
+// Whether a diagonal step between the cells is open: not when the two
+// corner cells hold ships linked to each other by a grapple or a ram run.
+bool diagonal_free(const Scene& scene, CellXY a, CellXY b);
+bool diagonal_free(const Scene& scene, std::size_t a, std::size_t b);
+inline bool corner_passage_open(const Scene& scene, CellXY a, CellXY b) {
+    return diagonal_free(scene, a, b);
+}
+
+// Stops the ship and gives it the grapple that pulls it alongside the other;
+// the direction from its cell to the other's.
+std::uint8_t lay_alongside(std::vector<Object>& objects, std::size_t ship, std::size_t other,
+                           bool boarder);
+
+struct GrappleView {
+    std::size_t partner = 0;
+    Grapple grapple{};
+    bool operator==(const GrappleView&) const = default;
+};
+// The partner's end of the grapple, a partner's loading run read as one.
+std::optional<GrappleView> grapple_view(const std::vector<Object>& objects, std::size_t ship);
+
+struct ClosingContext {
+    CellXY reference{};
+    // (u, v, reach) for straight and for diagonal steps.
+    std::array<std::int32_t, 3> straight{};
+    std::array<std::int32_t, 3> diagonal{};
+    std::int32_t class_figure = 0;
+    std::int32_t way = 1;
+    std::int32_t time_to_centre = 0;
+    std::int32_t other_way = 0;
+    std::uint64_t other_heading = 0;
+    PointXY other_at{};
+};
+// The two cells' distances to where the other ship will be when this one
+// arrives; the smaller suits better.
+std::pair<std::uint32_t, std::uint32_t> closing_estimate(CellXY first, CellXY second,
+                                                         const ClosingContext& context);
+
+std::vector<ObjectId> closing_candidates(const std::vector<Object>& objects);
+std::vector<ObjectId> grappling_ships(const std::vector<Object>& objects);
+std::vector<ObjectId> ramming_ships(const std::vector<Object>& objects);
+
+// A boarding hook from `thrower` landed on the object at `struck`: the two
+// ships are grappled when it struck a free enemy ship beside the thrower.
+// False when the thrower was not throwing a boarding hook.
+bool catch_boarding_hook(Scene& scene, ObjectId thrower, std::size_t struck);
+
+} // namespace saltmarch

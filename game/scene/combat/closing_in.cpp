@@ -1,0 +1,858 @@
+#include "game/scene/combat/closing_in.hpp"
+
+#include "game/scene/combat/attack_orders.hpp"
+#include "game/scene/combat/boarding_pieces.hpp"
+#include "game/scene/combat/shots.hpp"
+#include "game/scene/economy/group_notices.hpp"
+#include "game/scene/economy/purse.hpp"
+#include "game/scene/movement/manoeuvre.hpp"
+#include "game/scene/movement/nav.hpp"
+#include "game/scene/movement/sea_view.hpp"
+#include "game/scene/movement/ship_work_pending.hpp"
+#include "game/scene/numeric.hpp"
+#include "game/scene/pending.hpp"
+#include "game/scene/queries.hpp"
+#include "game/scene/world_view.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdlib>
+#include <variant>
+
+namespace saltmarch {
+
+namespace {
+
+constexpr std::array<std::pair<std::int32_t, std::int32_t>, 8> heading_step{
+    {{1, 0}, {1, -1}, {0, -1}, {-1, -1}, {-1, 0}, {-1, 1}, {0, 1}, {1, 1}}};
+
+// By wind strength 0 to 10 and the angle between wind and heading folded to
+// 0 to 4.
+constexpr std::array<std::array<std::int32_t, 5>, 11> wind_share{{
+    {60, 60, 60, 60, 60},
+    {60, 60, 60, 60, 60},
+    {60, 60, 60, 60, 60},
+    {69, 66, 63, 60, 57},
+    {77, 72, 66, 60, 54},
+    {86, 77, 69, 60, 51},
+    {94, 82, 71, 60, 49},
+    {103, 88, 74, 60, 46},
+    {111, 94, 77, 60, 43},
+    {120, 100, 80, 60, 40},
+    {125, 67, 28, 46, 62},
+}};
+
+constexpr std::array<std::int32_t, 12> class_speed_base{150, 140, 80, 40,  90,  120,
+                                                        120, 130, 90, 100, 120, 100};
+
+enum class Closer : std::uint8_t { Board, Ram, Load };
+
+std::optional<Closer> aim_of(const Ship& s) {
+    if (!s.task) return std::nullopt;
+    const auto& t = s.task->value;
+    if (std::holds_alternative<Task::Board>(t)) return Closer::Board;
+    if (std::holds_alternative<Task::Ram>(t)) return Closer::Ram;
+    if (std::holds_alternative<Task::LoadAt>(t) || std::holds_alternative<Task::LoadRuins>(t))
+        return Closer::Load;
+    return std::nullopt;
+}
+
+ObjectId task_target(const Ship& s) {
+    const auto& t = s.task->value;
+    if (const auto* b = std::get_if<Task::Board>(&t)) return b->target;
+    if (const auto* r = std::get_if<Task::Ram>(&t)) return r->target;
+    if (const auto* l = std::get_if<Task::LoadAt>(&t)) return l->target;
+    if (const auto* l = std::get_if<Task::LoadRuins>(&t)) return l->target;
+    return 0;
+}
+
+CellXY position_cell_of(PointXY p) {
+    return {cell_of(p.first), cell_of(p.second)};
+}
+
+std::int64_t gap(std::int32_t a, std::int32_t b) {
+    return std::llabs(std::int64_t{a} - b);
+}
+
+std::int64_t chebyshev(CellXY a, CellXY b) {
+    return std::max(gap(a.first, b.first), gap(a.second, b.second));
+}
+
+bool stepping(const Ship& s) {
+    return s.move_state == 4 || s.move_state == 5;
+}
+
+bool stepping_between(const Ship& s) {
+    return stepping(s) && s.between;
+}
+
+void clear_between_at_rest(Ship& s) {
+    if (s.move_state == 0 || s.move_state == 2 || s.move_state == 3) s.between = false;
+}
+
+// The first ship in the list on the ship's cell is the ship itself.
+bool first_on_own_cell(const Scene& scene, std::size_t index) {
+    const CellXY cell = position_cell(scene.objects[index]);
+    for (std::size_t i = 0; i < scene.objects.size(); ++i)
+        if (scene.objects[i].ship && position_cell(scene.objects[i]) == cell) return i == index;
+    return false;
+}
+
+bool rammed_by_someone(const Scene& scene, ObjectId id) {
+    return std::any_of(scene.objects.begin(), scene.objects.end(), [id](const Object& o) {
+        return o.ship && o.ship->ram_run && o.ship->ram_run->target == id;
+    });
+}
+
+bool in_a_run(const Ship& s) {
+    return s.grapple || s.ram_run || s.load_run;
+}
+
+std::uint8_t rate_level(const Scene& scene, const Object& o) {
+    return research_levels_of(scene, o.owner).rate[2];
+}
+
+std::uint32_t terrain_word(const Scene& scene, CellXY c) {
+    const TerrainGrid& t = scene.map.terrain;
+    if (c.first < 0 || c.second < 0 || c.first >= static_cast<std::int64_t>(t.width) ||
+        c.second >= static_cast<std::int64_t>(t.height))
+        return 0;
+    const std::size_t i = static_cast<std::size_t>(c.first) +
+                          static_cast<std::size_t>(c.second) * static_cast<std::size_t>(t.width);
+    return i < t.words.size() ? t.words[i] : 0;
+}
+
+struct Window {
+    std::int32_t x0 = 0;
+    std::int32_t y0 = 0;
+    std::int32_t x1 = 0;
+    std::int32_t y1 = 0;
+    bool contains(CellXY c) const {
+        return c.first >= x0 && c.first < x1 && c.second >= y0 && c.second < y1;
+    }
+};
+
+Window window_around(const Scene& scene, CellXY c) {
+    return {std::max(c.first - 2, 0), std::max(c.second - 2, 0),
+            static_cast<std::int32_t>(std::min<std::int64_t>(c.first + 3, scene.width())),
+            static_cast<std::int32_t>(std::min<std::int64_t>(c.second + 3, scene.height()))};
+}
+
+template <typename Blocked>
+RouteWindow route_window(const Window& w, CellXY goal, Blocked blocked) {
+    RouteWindow r;
+    r.origin = {w.x0, w.y0};
+    r.width = std::max(w.x1 - w.x0, 0);
+    r.height = std::max(w.y1 - w.y0, 0);
+    r.values.assign(static_cast<std::size_t>(r.width) * static_cast<std::size_t>(r.height), 0);
+    for (std::int32_t y = 0; y < r.height; ++y)
+        for (std::int32_t x = 0; x < r.width; ++x)
+            if (blocked(CellXY{w.x0 + x, w.y0 + y}))
+                r.values[static_cast<std::size_t>(x) +
+                         static_cast<std::size_t>(y) * static_cast<std::size_t>(r.width)] = -1;
+    r.goal = {goal.first - w.x0, goal.second - w.y0};
+    return r;
+}
+
+std::int32_t cell_index(const Scene& scene, std::int64_t x, std::int64_t y) {
+    return static_cast<std::int32_t>(
+        std::clamp<std::int64_t>(x + y * std::int64_t{scene.width()}, INT32_MIN, INT32_MAX));
+}
+
+Closing new_record(const Scene& scene, std::size_t index, ObjectId target, Closer aim) {
+    const Object& o = scene.objects[index];
+    const CellXY cell = position_cell(o);
+    Closing c{};
+    c.target = target;
+    c.contact = -1;
+    c.plan_from = cell;
+    c.plan_goal = cell;
+    c.first_plan = true;
+    const Object* t = object_by_id(scene.objects, target);
+    c.near = aim != Closer::Load && t != nullptr && t->ship &&
+             closing_distance(cell, position_cell(*t)) < 6;
+    return c;
+}
+
+// The ship gives up on its target; its group hears of it.
+void lose_target(Scene& scene, std::size_t index, Closer aim) {
+    Object& o = scene.objects[index];
+    Ship& s = *o.ship;
+    const std::uint32_t named = s.closing ? s.closing->target : 0;
+    s.task.reset();
+    s.closing.reset();
+    s.firing = false;
+    if (s.behaviour.guard || s.behaviour.ram || s.behaviour.board) {
+        s.behaviour.fire_state = 2;
+        s.firing = true;
+    }
+    notify_ship_group(scene, o.id, aim == Closer::Ram ? 317 : 316, named);
+}
+
+// The approach over the route planner; false when the target was lost.
+bool far_approach(Scene& scene, std::size_t index, Closer aim) {
+    Object& o = scene.objects[index];
+    Ship& s = *o.ship;
+    Closing& c = *s.closing;
+    const CellXY cell = position_cell(o);
+    if (aim != Closer::Ram && c.from == cell && s.waited == 0.0F) return true;
+    const std::optional<std::size_t> t = find_object(scene.objects, c.target);
+    if (!t || !scene.objects[*t].ship) {
+        lose_target(scene, index, aim);
+        return false;
+    }
+    const CellXY goal = position_cell(scene.objects[*t]);
+    if (in_close_range(cell, goal)) {
+        if (aim == Closer::Ram) {
+            if (!are_hostile(o, scene.objects[*t])) {
+                lose_target(scene, index, aim);
+                return false;
+            }
+            c.first_plan = true;
+        }
+        c.near = true;
+        return true;
+    }
+    plan_approach(scene, index, goal, nullptr, false);
+    scene.objects[index].ship->closing->from = cell;
+    return true;
+}
+
+bool hook_in_flight(const Scene& scene, ObjectId id) {
+    return std::any_of(scene.combat.shots.begin(), scene.combat.shots.end(),
+                       [id](const SavedShot& shot) { return shot.item == 254 && shot.rope == id; });
+}
+
+bool treasure_of_kind(const Ship& s, std::uint8_t kind) {
+    return std::any_of(s.treasures.begin(), s.treasures.end(),
+                       [kind](const Treasure& t) { return t.kind == kind; });
+}
+
+// Whether a moving ship stays in its cell long enough for a hook to hold.
+bool stays_in_cell(const Object& t) {
+    const Ship& s = *t.ship;
+    if (s.way < 1) return true;
+    const CellXY cell = position_cell(t);
+    const float left = static_cast<float>(cell.first) * 64.0F;
+    const float top = static_cast<float>(cell.second) * 64.0F;
+    const std::uint64_t h = s.heading % 8;
+    float e = 0.0F;
+    if (h <= 1)
+        e = left + 64.0F - t.x;
+    else if (h <= 3)
+        e = t.y - top;
+    else if (h <= 5)
+        e = t.x - left;
+    else
+        e = top + 64.0F - t.y;
+    e *= (h % 2 == 0) ? 2.0F : 3.0F;
+    return e * 3000.0F / static_cast<float>(s.way) >= 17.0F;
+}
+
+void throw_boarding_hook(Scene& scene, std::size_t index, std::size_t target) {
+    const Object& o = scene.objects[index];
+    const Object& t = scene.objects[target];
+    bool sure = false;
+    if (!(t.ship && treasure_of_kind(*t.ship, 13)))
+        sure = diagonal_free(scene, index, target) && (!t.ship || stays_in_cell(t));
+    Ship& s = *scene.objects[index].ship;
+    s.task = Task{Task::Board{t.id, scene.tick.clock, true}};
+    s.hook_busy = true;
+    ShotSpec hook{};
+    hook.rope = o.id;
+    hook.shooter = o.id;
+    hook.by = o.owner;
+    hook.from = {o.x, o.y};
+    hook.target = t.id;
+    hook.item = 254;
+    hook.strikes = sure;
+    shoot_at_object(scene, hook);
+}
+
+bool hook_ready(const Scene& scene, const Object& o, std::optional<float> thrown) {
+    if (!thrown) return true;
+    const float wait = static_cast<float>(hook_steps(rate_level(scene, o))) * 0.04F - 0.02F;
+    return scene.tick.clock - *thrown >= wait;
+}
+
+void board_step(Scene& scene, std::size_t index) {
+    {
+        Ship& s = *scene.objects[index].ship;
+        auto& board = std::get<Task::Board>(s.task->value);
+        if (board.hooking) {
+            if (s.closing->called_off) {
+                board.hooking = false;
+                if (holds_cell(scene.objects, index)) {
+                    s.task.reset();
+                    s.closing.reset();
+                }
+                return;
+            }
+            if (hook_in_flight(scene, scene.objects[index].id)) {
+                s.path.clear();
+                return;
+            }
+            board.hooking = false;
+        }
+    }
+    if (!scene.objects[index].ship->closing->near) {
+        far_approach(scene, index, Closer::Board);
+        return;
+    }
+    Closing& c = *scene.objects[index].ship->closing;
+    const std::optional<std::size_t> t = find_object(scene.objects, c.target);
+    if (!t || !scene.objects[*t].ship) {
+        c.near = false;
+        return;
+    }
+    const std::uint8_t outcome = close_range_step(scene, index, *t);
+    if (outcome == 1) return;
+    if (outcome == 0) {
+        scene.objects[index].ship->closing->near = false;
+        return;
+    }
+    const Object& o = scene.objects[index];
+    const Object& target = scene.objects[*t];
+    const auto* board = o.ship->task ? std::get_if<Task::Board>(&o.ship->task->value) : nullptr;
+    if (!are_hostile(o, target) || board == nullptr || !hook_ready(scene, o, board->thrown) ||
+        in_a_run(*o.ship) || rammed_by_someone(scene, o.id))
+        return;
+    throw_boarding_hook(scene, index, *t);
+}
+
+// Where a ramming ship should strike the target: its cell, or the cell it is
+// entering when that is nearer.
+CellXY charge_point(const Scene& scene, std::size_t index, std::size_t target, CellXY own) {
+    const CellXY at = position_cell(scene.objects[target]);
+    const std::optional<CellXY> entering = entering_cell(scene, target);
+    if (!entering) return at;
+    const std::int64_t d_at = closing_distance(own, at);
+    const std::int64_t d_in = closing_distance(own, *entering);
+    const bool straight = at.first == own.first || at.second == own.second;
+    if (straight && d_at == 4 && chebyshev(own, *entering) == 1) {
+        const auto [here, there] = charge_meeting_point(scene, index, target);
+        return here < there ? at : *entering;
+    }
+    return d_in / 2 < d_at / 2 ? *entering : at;
+}
+
+bool can_charge(const Scene& scene, std::size_t index, std::size_t target) {
+    const Object& o = scene.objects[index];
+    const Object& t = scene.objects[target];
+    if (in_a_run(*o.ship) || rammed_by_someone(scene, o.id)) return false;
+    if (!t.ship || in_a_run(*t.ship) || rammed_by_someone(scene, t.id)) return false;
+    if (t.ship->task)
+        if (const auto* b = std::get_if<Task::Board>(&t.ship->task->value); b && b->hooking)
+            return false;
+    return (command_bits(scene, target) & 0x1000U) != 0 && !scene.combat.charmed.contains(o.id);
+}
+
+void start_charge(Scene& scene, std::size_t index, std::size_t target) {
+    Object& o = scene.objects[index];
+    const CellXY cell = position_cell(o);
+    Ship& s = *o.ship;
+    s.closing->contact_wait = false;
+    s.ram_run = RamRun{scene.objects[target].id,
+                       RamStage::Charge,
+                       PointXY{cell_centre(cell.first), cell_centre(cell.second)},
+                       scene.tick.ticks,
+                       0.0F,
+                       0};
+    const PointXY at{scene.objects[target].x, scene.objects[target].y};
+    set_route(scene, index, PlannedRoute{at});
+}
+
+void charge_or_wait(Scene& scene, std::size_t index, std::size_t target) {
+    if (can_charge(scene, index, target)) {
+        start_charge(scene, index, target);
+        return;
+    }
+    Object& o = scene.objects[index];
+    Ship& s = *o.ship;
+    Closing& c = *s.closing;
+    if (c.contact_wait) {
+        c.contact_wait = false;
+        s.path.clear();
+    } else if (stepping(s)) {
+        c.contact_wait = false;
+        const CellXY cell = position_cell(o);
+        const PointXY centre{cell_centre(cell.first), cell_centre(cell.second)};
+        if (o.x != centre.first || o.y != centre.second) {
+            s.ram_run = RamRun{0, RamStage::Back, centre, 0, 0.0F, 0};
+            s.path.clear();
+            s.move_state = 0;
+        }
+    } else {
+        c.contact_wait = true;
+    }
+}
+
+void ram_step(Scene& scene, std::size_t index) {
+    if (!scene.objects[index].ship->closing->near) {
+        far_approach(scene, index, Closer::Ram);
+        return;
+    }
+    Object& o = scene.objects[index];
+    Closing& c = *o.ship->closing;
+    const std::optional<std::size_t> t = find_object(scene.objects, c.target);
+    c.contact = -1;
+    const CellXY own = position_cell(o);
+    const Window w = window_around(scene, own);
+    if (!t || !scene.objects[*t].ship || !w.contains(position_cell(scene.objects[*t]))) {
+        c.near = false;
+        c.contact_wait = false;
+        return;
+    }
+    const std::size_t ti = *t;
+    const CellXY at = position_cell(scene.objects[ti]);
+    const std::uint8_t cls = o.ship->kind;
+    auto blocked = [&](CellXY cell) {
+        if (!window_cell_open(scene, cell, cls)) return true;
+        for (std::size_t k = 0; k < scene.objects.size(); ++k) {
+            const Object& other = scene.objects[k];
+            if (k == index || k == ti || !other.ship || other.ship->move_state != 0) continue;
+            if (position_cell(other) == cell) return true;
+        }
+        return chebyshev(cell, own) == 1 && cell.first != own.first && cell.second != own.second &&
+               !diagonal_free(scene, own, cell);
+    };
+    const std::int64_t d = closing_distance(own, at);
+    const bool diagonal = at.first != own.first && at.second != own.second;
+    const bool striking = d < 4 && (!diagonal || !blocked(at));
+    const CellXY point = charge_point(scene, index, ti, own);
+    const RouteWindow window = route_window(w, point, blocked);
+    if (!striking) {
+        if (plan_approach(scene, index, point, &window, false) == 2) {
+            Closing& again = *scene.objects[index].ship->closing;
+            again.near = false;
+            again.contact_wait = false;
+        }
+        return;
+    }
+    const Ship& s = *o.ship;
+    const std::optional<std::uint32_t> toward = cell_direction(own, at);
+    const bool in_line = !((stepping(s) && !s.between) && !steps_on_this_tick(scene, index) &&
+                           toward && s.heading % 8 != *toward);
+    o.ship->hook_busy = true;
+    if (!in_line) {
+        c.contact_wait = false;
+        c.contact = cell_index(scene, point.first, point.second);
+        const std::uint8_t outcome = plan_approach(scene, index, point, &window, false);
+        Ship& again = *scene.objects[index].ship;
+        const bool ends_there = !again.path.empty() && position_cell_of(again.path.back()) == point;
+        if (outcome == 2 || (!ends_there && !stepping(again))) again.closing->near = false;
+        return;
+    }
+    Ship& ship = *o.ship;
+    if (c.contact_wait) {
+        if (c.called_off) {
+            clear_between_at_rest(ship);
+            if (!stepping_between(ship) && first_on_own_cell(scene, index)) {
+                ship.task.reset();
+                ship.closing.reset();
+                ship.hook_busy = false;
+                ship.path.clear();
+                return;
+            }
+        }
+        charge_or_wait(scene, index, ti);
+        return;
+    }
+    const bool ready = stepping_between(ship) ? chebyshev(ship.entering, own) == 1
+                                              : first_on_own_cell(scene, index);
+    if (ready) charge_or_wait(scene, index, ti);
+}
+
+std::optional<std::uint32_t> building_type_of(const Object& o) {
+    return building_type(o);
+}
+
+bool is_building_kind(const Object& o) {
+    return is_building_like(o);
+}
+
+// The building's own cell: its footprint's corner, else its position's.
+CellXY own_cell(const Object& o) {
+    return is_building_kind(o) ? o.cell : position_cell(o);
+}
+
+// The cells a loading ship heads for: the water cell beside a building and
+// the building's own cell, or the ship's cell twice.
+std::pair<CellXY, CellXY> load_goals(const Scene& scene, std::size_t target) {
+    const Object& t = scene.objects[target];
+    if (t.ship) return {position_cell(t), position_cell(t)};
+    return {water_cell_by_building(scene, target), own_cell(t)};
+}
+
+void throw_loading_hook(Scene& scene, std::size_t index, std::size_t target) {
+    Object& o = scene.objects[index];
+    Closing& c = *o.ship->closing;
+    const Object& t = scene.objects[target];
+    const CellXY own = position_cell(o);
+    CellXY aimed = own_cell(t);
+    bool sure = true;
+    if (!diagonal_free(scene, own, aimed)) {
+        aimed = c.hook_cell;
+        sure = false;
+    }
+    if (t.ship && !stays_in_cell(t)) sure = false;
+    PointXY aim{t.x, t.y};
+    if (!t.ship) {
+        PixelXY p = impact_point(scene, target, sure);
+        if (CellXY{cell_of(p.first), cell_of(p.second)} != aimed)
+            p = impact_point(scene, target, false);
+        aim = {static_cast<float>(p.first), static_cast<float>(p.second)};
+    }
+    Object& self = scene.objects[index];
+    const std::int64_t px = std::llabs(saturating_floor<std::int64_t>(aim.first - self.x));
+    const std::int64_t py = std::llabs(saturating_floor<std::int64_t>(aim.second - self.y));
+    const auto slot = static_cast<std::size_t>(
+        std::min<std::int64_t>((2 * std::max(px, py) + std::min(px, py)) / 20, 47));
+    Ship& s = *self.ship;
+    s.closing->thrown = scene.tick.ticks;
+    s.closing->hook_cell = aimed;
+    s.hook_busy = true;
+    LoadRun run{};
+    run.target = t.id;
+    run.building = !t.ship;
+    run.stage = LoadRunStage::Hook;
+    run.contact = HookFlight::Flying;
+    run.thrown = scene.tick.ticks;
+    run.flight = arc_flight[slot];
+    run.from = {self.x, self.y};
+    run.hook_at = aim;
+    s.load_run = run;
+    ShotSpec hook{};
+    hook.rope = self.id;
+    hook.shooter = self.id;
+    hook.by = self.owner;
+    hook.from = {self.x, self.y};
+    hook.aim = aim;
+    hook.target = t.id;
+    hook.item = 254;
+    hook.strikes = sure;
+    shoot_at_object(scene, hook);
+}
+
+bool loading_hook_ready(const Scene& scene, const Object& o) {
+    const Closing& c = *o.ship->closing;
+    return !c.thrown ||
+           wrapping_sub(scene.tick.ticks, *c.thrown) >= hook_steps(rate_level(scene, o));
+}
+
+void load_contact(Scene& scene, std::size_t index, std::size_t target) {
+    const Object& o = scene.objects[index];
+    const Object& t = scene.objects[target];
+    if (in_a_run(*o.ship) || rammed_by_someone(scene, o.id) || !loading_hook_ready(scene, o))
+        return;
+    if (t.ship) {
+        if ((command_bits(scene, target) & 0x1000U) == 0) return;
+    } else {
+        if (!is_building_kind(t)) return;
+        const auto type = building_type_of(t);
+        if (type && *type >= 57 && *type <= 59 &&
+            water_cell_by_building(scene, target) != position_cell(o))
+            return;
+    }
+    throw_loading_hook(scene, index, target);
+}
+
+// A building target: laid out like the close manoeuvre, with the footprint
+// marking the target found.
+std::uint8_t building_range_step(Scene& scene, std::size_t index, std::size_t target) {
+    const Object& o = scene.objects[index];
+    const Object& t = scene.objects[target];
+    const std::optional<CellXY> own_entering = entering_cell(scene, index);
+    const CellXY me = own_entering.value_or(position_cell(o));
+    const CellXY own = position_cell(o);
+    const Window w = window_around(scene, me);
+    const auto type = building_type_of(t);
+    const std::int32_t side = type && (*type == 50 || *type == 51) ? 2 : 1;
+    bool found = false;
+    for (std::int32_t dy = 0; dy < side && !found; ++dy)
+        for (std::int32_t dx = 0; dx < side && !found; ++dx)
+            found = w.contains({t.cell.first + dx, t.cell.second + dy});
+    if (!found) return 0;
+    CellXY goal = water_cell_by_building(scene, target);
+    std::int64_t allowed = 1;
+    if (type && *type >= 57 && *type <= 59) {
+        allowed = 0;
+    } else if (type && is_fort_type(*type)) {
+        scene.objects[index].ship->attack_step = true;
+        goal = t.cell;
+    }
+    if (gap(goal.first, own.first) > 2 || gap(goal.second, own.second) > 2) return 1;
+    if (chebyshev(goal, own) > allowed) {
+        const std::uint8_t cls = o.ship->kind;
+        auto blocked = [&](CellXY cell) {
+            if (!window_cell_open(scene, cell, cls)) return true;
+            if (own_entering && cell == *own_entering) return false;
+            for (std::size_t k = 0; k < scene.objects.size(); ++k) {
+                const Object& other = scene.objects[k];
+                if (k == index || !other.ship) continue;
+                if (position_cell(other) == cell || entering_cell(scene, k) == cell) return true;
+            }
+            return false;
+        };
+        const RouteWindow window = route_window(w, goal, blocked);
+        plan_approach(scene, index, goal, &window, true);
+        return 1;
+    }
+    scene.objects[index].ship->closing->contact = cell_index(scene, w.x1, w.y1);
+    return 2;
+}
+
+void load_step(Scene& scene, std::size_t index) {
+    Object& o = scene.objects[index];
+    Closing& c = *o.ship->closing;
+    const std::optional<std::size_t> t = find_object(scene.objects, c.target);
+    if (!c.near) {
+        if (c.from == position_cell(o) && o.ship->waited == 0.0F) return;
+        const bool kept = t && (scene.objects[*t].ship || c.by_id || scene.objects[*t].combat ||
+                                scene.objects[*t].owner);
+        if (!kept) {
+            lose_target(scene, index, Closer::Load);
+            return;
+        }
+        const CellXY cell = position_cell(o);
+        const auto [first, second] = load_goals(scene, *t);
+        if (in_close_range(cell, first) && in_close_range(cell, second)) {
+            c.near = true;
+            return;
+        }
+        plan_approach(scene, index, first, nullptr, false);
+        scene.objects[index].ship->closing->from = cell;
+        return;
+    }
+    if (!t) {
+        c.near = false;
+        c.from.reset();
+        return;
+    }
+    const std::uint8_t outcome = scene.objects[*t].ship ? close_range_step(scene, index, *t)
+                                                        : building_range_step(scene, index, *t);
+    if (outcome == 1) return;
+    if (outcome == 0) {
+        Closing& again = *scene.objects[index].ship->closing;
+        again.near = false;
+        again.from.reset();
+        return;
+    }
+    load_contact(scene, index, *t);
+}
+
+// A loading record starts near when the ship is already beside the target.
+Closing new_load_record(const Scene& scene, std::size_t index, std::size_t target, Closing c) {
+    const Object& t = scene.objects[target];
+    CellXY goal = position_cell(t);
+    if (is_building_kind(t)) {
+        const auto type = building_type_of(t);
+        goal =
+            type && (*type == 57 || *type == 59) ? water_cell_by_building(scene, target) : t.cell;
+    }
+    c.near = closing_distance(position_cell(scene.objects[index]), goal) < 6;
+    c.by_id = !c.near;
+    return c;
+}
+
+} // namespace
+
+std::int64_t closing_distance(CellXY a, CellXY b) {
+    const std::int64_t dx = gap(a.first, b.first);
+    const std::int64_t dy = gap(a.second, b.second);
+    return 2 * std::max(dx, dy) + std::min(dx, dy);
+}
+
+bool in_close_range(CellXY a, CellXY b) {
+    return closing_distance(a, b) < 6 ||
+           (gap(a.first, b.first) == 2 && gap(a.second, b.second) == 2);
+}
+
+bool window_cell_open(const Scene& scene, CellXY cell, std::uint8_t ship_class) {
+    if (!in_map(scene, cell.first, cell.second)) return false;
+    const std::uint32_t byte = terrain_word(scene, cell) & 0xFFU;
+    const std::uint32_t family = byte >> 4;
+    if ((byte & 8U) != 0 || (family >= 4 && family <= 6)) return false;
+    const bool deep = ship_class == 2 || ship_class == 3 || ship_class == 5;
+    return !(deep && family == 3);
+}
+
+std::uint32_t hook_steps(std::uint8_t rate_level) {
+    return 6000 / (rate_level == 0 ? 70U : 90U);
+}
+
+std::optional<CellXY> entering_cell(const Scene& scene, std::size_t index) {
+    if (index >= scene.objects.size() || !scene.objects[index].ship) return std::nullopt;
+    const Ship& s = *scene.objects[index].ship;
+    if (stepping_between(s)) return s.entering;
+    return std::nullopt;
+}
+
+std::uint8_t plan_approach(Scene& scene, std::size_t index, CellXY goal, const RouteWindow* window,
+                           bool force) {
+    Object& o = scene.objects[index];
+    Ship& s = *o.ship;
+    Closing& c = *s.closing;
+    const CellXY cell = position_cell(o);
+    const std::uint32_t now = scene.tick.ticks;
+    if (!c.first_plan) {
+        if (cell == c.plan_from && goal == c.plan_goal) {
+            if (s.move_state != 0) return 0;
+        } else if (s.move_state == 2) {
+            return 0;
+        }
+        if (wrapping_sub(now, c.planned) < 25) return 0;
+    }
+    if (cell == goal) {
+        c.plan_from = cell;
+        return 0;
+    }
+    if (!force && !sea_view(scene).is_open(goal.first, goal.second)) {
+        c.plan_from = cell;
+        return 0;
+    }
+    clear_between_at_rest(s);
+    std::optional<PlannedRoute> route;
+    bool here = false;
+    if (window != nullptr) {
+        const WindowRoute answer = path_in_field(scene, index, goal, *window, force);
+        if (const auto* steps = std::get_if<WindowRoute::Steps>(&answer.value))
+            route = steps->route;
+        here = std::holds_alternative<WindowRoute::Here>(answer.value) ||
+               std::holds_alternative<WindowRoute::NoStep>(answer.value);
+    } else {
+        route = plan_route(scene, index, o.x, o.y, cell_centre(goal.first),
+                           cell_centre(goal.second), CellSet{}, RouteMode::ToCell, 0);
+    }
+    Closing& again = *scene.objects[index].ship->closing;
+    again.plan_from = cell;
+    again.first_plan = false;
+    again.planned = now;
+    if (route) {
+        again.plan_goal = goal;
+        set_route(scene, index, *route);
+        return 1;
+    }
+    return here ? 0 : 2;
+}
+
+std::uint8_t close_range_step(Scene& scene, std::size_t index, std::size_t target) {
+    const Object& o = scene.objects[index];
+    const std::optional<CellXY> own_entering = entering_cell(scene, index);
+    const CellXY me = own_entering.value_or(position_cell(o));
+    const Window w = window_around(scene, me);
+    const CellXY at = position_cell(scene.objects[target]);
+    if (!w.contains(at)) return 0;
+    if (chebyshev(at, me) <= 1) {
+        scene.objects[index].ship->closing->contact = cell_index(scene, w.x1, w.y1);
+        return 2;
+    }
+    const std::uint8_t cls = o.ship->kind;
+    auto blocked = [&](CellXY cell) {
+        if (!window_cell_open(scene, cell, cls)) return true;
+        if (cell == at || (own_entering && cell == *own_entering)) return false;
+        for (std::size_t k = 0; k < scene.objects.size(); ++k) {
+            const Object& other = scene.objects[k];
+            if (k == index || !other.ship) continue;
+            const bool repairing = other.ship->landing && other.ship->task &&
+                                   std::holds_alternative<Task::Repair>(other.ship->task->value);
+            if (!repairing && position_cell(other) == cell) return true;
+            if (entering_cell(scene, k) == cell) return true;
+        }
+        return false;
+    };
+    CellXY goal = at;
+    if (const auto entering = entering_cell(scene, target);
+        entering && chebyshev(*entering, me) < chebyshev(at, me))
+        goal = *entering;
+    const RouteWindow window = route_window(w, goal, blocked);
+    plan_approach(scene, index, goal, &window, false);
+    return 1;
+}
+
+bool steps_on_this_tick(const Scene& scene, std::size_t index) {
+    const Object& o = scene.objects[index];
+    const Ship& s = *o.ship;
+    if (!stepping(s)) return true;
+    if (s.path.empty()) return false;
+    const PointXY q = s.path.front();
+    const std::int64_t speed = ship_speed(scene, index);
+    const Wind& wind = scene.combat.wind;
+    const std::uint64_t h = s.heading % 8;
+    std::int64_t a =
+        (static_cast<std::int64_t>(wind.direction % 8) - static_cast<std::int64_t>(h) + 8) % 8;
+    if (a > 4) a = 8 - a;
+    const std::int64_t w = wind_share[std::min<std::uint32_t>(wind.strength, 10)][a];
+    std::int64_t m = 0;
+    std::int64_t top = 0;
+    if (s.move_state == 4) {
+        m = w * s.brake / 100;
+        top = std::max<std::int64_t>(s.way + m, 0);
+    } else {
+        m = std::int64_t{class_speed_base[s.kind % 12]} * 8 * w / 100;
+        top = s.way + m;
+    }
+    const std::int64_t reach = std::min(w * speed / 100, top);
+    const std::int64_t e =
+        (m < 0 && speed / 10 >= reach ? std::int64_t{s.way} : reach) + s.way_rest;
+    if (std::llabs(e) < 3000) return false;
+    const auto [dx, dy] = heading_step[h];
+    const std::int64_t k = e / 3000;
+    std::int64_t u = 0;
+    std::int64_t v = 0;
+    if (h == 0 || h == 4) {
+        u = k * dx / 2;
+    } else if (h == 2 || h == 6) {
+        v = k * dy / 2;
+    } else {
+        u = k * dx / 3;
+        v = k * dy / 3;
+    }
+    if (u == 0 && v == 0) return false;
+    const std::int64_t x = round_half_away<std::int64_t>(o.x);
+    const std::int64_t y = round_half_away<std::int64_t>(o.y);
+    const std::int64_t qx = round_half_away<std::int64_t>(q.first);
+    const std::int64_t qy = round_half_away<std::int64_t>(q.second);
+    return ((h == 0 || h == 1) && x + u >= qx) || ((h >= 3 && h <= 5) && qx >= x + u) ||
+           ((h >= 5 && h <= 7) && y + v >= qy) || ((h >= 1 && h <= 3) && qy >= y + v);
+}
+
+void closing_step(Scene& scene, const GameData&, SpriteTables&) {
+    for (Object& o : scene.objects)
+        if (o.ship && !aim_of(*o.ship)) o.ship->closing.reset();
+    for (ObjectId id : closing_candidates(scene.objects)) {
+        const std::optional<std::size_t> index = find_object(scene.objects, id);
+        if (!index || !scene.objects[*index].ship) continue;
+        Ship& s = *scene.objects[*index].ship;
+        const std::optional<Closer> aim = aim_of(s);
+        if (!aim || in_a_run(s)) continue;
+        const ObjectId target = task_target(s);
+        if (!s.closing || s.closing->target != target) {
+            Closing record = new_record(scene, *index, target, *aim);
+            if (*aim == Closer::Load) {
+                const std::optional<std::size_t> t = find_object(scene.objects, target);
+                if (!t) {
+                    s.task.reset();
+                    s.closing.reset();
+                    continue;
+                }
+                record = new_load_record(scene, *index, *t, record);
+            }
+            s.closing = record;
+        }
+        switch (*aim) {
+        case Closer::Board:
+            board_step(scene, *index);
+            break;
+        case Closer::Ram:
+            ram_step(scene, *index);
+            break;
+        case Closer::Load:
+            load_step(scene, *index);
+            break;
+        }
+    }
+}
+
+} // namespace saltmarch

@@ -1,0 +1,328 @@
+// Ships closing on a target: the ranges, the boarding hook and its catch,
+// the ramming line-up and charge, and a boarding ordered on the synthetic
+// world.
+
+#include "game/scene/combat/boarding_pieces.hpp"
+#include "game/scene/combat/closing_in.hpp"
+#include "game/scene/orders/order_entry.hpp"
+#include "game/scene/queries.hpp"
+#include "game/scene/rng.hpp"
+#include "game/scene/tick/scene_tick.hpp"
+#include "tests/game/scene/orders/order_scene.hpp"
+#include "tests/support/determinism.hpp"
+
+#include <gtest/gtest.h>
+
+namespace saltmarch {
+namespace {
+
+using test::human;
+using test::OrderWorld;
+using test::rival;
+
+constexpr float centre(std::int32_t cell) {
+    return static_cast<float>(cell * 64 + 32);
+}
+
+// Ship 1 (human) at (5, 5) closes on ship 2 (rival).
+struct Closer : OrderWorld {
+    Closer(CellXY target, bool board, std::uint8_t cls = 5) {
+        Object& a = ship(1, cls, human, centre(5), centre(5));
+        a.ship->crew.squads = {0, 0, 2};
+        if (board)
+            a.ship->task = Task{Task::Board{2, std::nullopt, false}};
+        else
+            a.ship->task = Task{Task::Ram{2}};
+        ship(2, 2, rival, centre(target.first), centre(target.second));
+    }
+    Ship& self() { return *get(1).ship; }
+    Ship& other() { return *get(2).ship; }
+    void step() { closing_step(scene, data, images); }
+};
+
+TEST(Closing, CloseRangeAndDistance) {
+    struct Row {
+        CellXY to;
+        std::int64_t d;
+        bool close;
+    };
+    const Row rows[] = {
+        {{2, 2}, 6, true},  {{3, 0}, 6, false},  {{2, 1}, 5, true},
+        {{1, 3}, 7, false}, {{-1, -1}, 3, true}, {{0, 0}, 0, true},
+    };
+    for (const Row& r : rows) {
+        EXPECT_EQ(closing_distance({0, 0}, r.to), r.d) << r.to.first << "," << r.to.second;
+        EXPECT_EQ(in_close_range({0, 0}, r.to), r.close) << r.to.first << "," << r.to.second;
+    }
+}
+
+TEST(Closing, TheHookIsReadyAgainByTheRateOfStrongWeapons) {
+    EXPECT_EQ(hook_steps(0), 85U);
+    EXPECT_EQ(hook_steps(1), 66U);
+    EXPECT_EQ(hook_steps(2), 66U);
+    EXPECT_FLOAT_EQ(static_cast<float>(hook_steps(0)) * 0.04F - 0.02F, 3.38F);
+    EXPECT_FLOAT_EQ(static_cast<float>(hook_steps(1)) * 0.04F - 0.02F, 2.62F);
+}
+
+TEST(Closing, ABoarderBesideItsTargetThrowsASureHook) {
+    Closer w({6, 5}, true);
+    w.scene.tick.clock = 10.0F;
+    const std::uint32_t gulls = w.scene.tick.gull_rng;
+    w.step();
+    ASSERT_TRUE(w.self().closing);
+    EXPECT_TRUE(w.self().closing->near);
+    ASSERT_EQ(w.scene.combat.shots.size(), 1U);
+    const SavedShot& hook = w.scene.combat.shots[0];
+    EXPECT_EQ(hook.item, 254);
+    EXPECT_EQ(hook.rope, 1U);
+    EXPECT_TRUE(hook.strikes);
+    // A sure hook flies straight at the target: no scatter drawn.
+    EXPECT_EQ(w.scene.tick.gull_rng, gulls);
+    EXPECT_EQ(w.self().task, (Task{Task::Board{2, 10.0F, true}}));
+    EXPECT_TRUE(w.self().hook_busy);
+    EXPECT_TRUE(is_engaged(w.scene, 0));
+
+    // While the hook is in the air the ship waits.
+    w.self().path = {{0.0F, 0.0F}};
+    w.step();
+    EXPECT_TRUE(w.self().path.empty());
+    EXPECT_EQ(w.scene.combat.shots.size(), 1U);
+
+    // Missed and gone: the next throw waits 3.38 s from the first.
+    w.scene.combat.shots.clear();
+    w.scene.tick.clock = 13.37F;
+    w.step();
+    EXPECT_TRUE(w.scene.combat.shots.empty());
+    w.scene.tick.clock = 13.38F;
+    w.step();
+    EXPECT_EQ(w.scene.combat.shots.size(), 1U);
+}
+
+TEST(Closing, AHookAtATreasureGuardedShipScattersFromTheSecondGenerator) {
+    Closer w({6, 5}, true);
+    w.other().treasures = {Treasure{.kind = 13}};
+    std::uint32_t gulls = w.scene.tick.gull_rng;
+    w.step();
+    ASSERT_EQ(w.scene.combat.shots.size(), 1U);
+    EXPECT_FALSE(w.scene.combat.shots[0].strikes);
+    for (int i = 0; i < 4; ++i)
+        draw(gulls);
+    EXPECT_EQ(w.scene.tick.gull_rng, gulls);
+}
+
+TEST(Closing, ACaughtHookLaysBothShipsAlongside) {
+    Closer w({6, 5}, true);
+    w.step();
+    ASSERT_TRUE(catch_boarding_hook(w.scene, 1, 1));
+    const Grapple& g = *w.self().grapple;
+    EXPECT_TRUE(g.boarder);
+    EXPECT_EQ(g.facing, 0);
+    // Heading 0 lies as far from 6 as from 2: the first choice.
+    EXPECT_EQ(g.face, 6);
+    EXPECT_EQ(g.at, (PointXY{centre(5) + 10.0F, centre(5)}));
+    EXPECT_FALSE(g.rope);
+    EXPECT_EQ(w.self().move_state, 0);
+    const Grapple& h = *w.other().grapple;
+    EXPECT_FALSE(h.boarder);
+    EXPECT_EQ(h.facing, 4);
+    EXPECT_TRUE(h.rope);
+    EXPECT_EQ(w.other().move_state, 6);
+    EXPECT_EQ(std::get<Task::Board>(w.self().task->value).hooking, false);
+    // Each sees the other's end.
+    ASSERT_TRUE(grapple_view(w.scene.objects, 0));
+    EXPECT_EQ(grapple_view(w.scene.objects, 0)->partner, 1U);
+    EXPECT_EQ(grappling_ships(w.scene.objects), (std::vector<ObjectId>{1, 2}));
+    EXPECT_TRUE(closing_candidates(w.scene.objects).empty());
+}
+
+TEST(Closing, AHookCatchesOnlyAFreeEnemyBesideTheThrower) {
+    struct Row {
+        const char* why;
+        CellXY at;
+        bool same_side;
+        bool linked_corners;
+    };
+    const Row rows[] = {
+        {"two cells off", {7, 5}, false, false},
+        {"own side", {6, 5}, true, false},
+        {"past two linked ships", {6, 6}, false, true},
+    };
+    for (const Row& r : rows) {
+        Closer w(r.at, true);
+        if (r.same_side) w.get(2).owner = human;
+        if (r.linked_corners) {
+            w.ship(3, 2, rival, centre(6), centre(5)).ship->grapple = Grapple{.with = 4};
+            w.ship(4, 2, rival, centre(5), centre(6));
+        }
+        w.self().task = Task{Task::Board{2, std::nullopt, true}};
+        EXPECT_TRUE(catch_boarding_hook(w.scene, 1, *find_object(w.scene.objects, 2))) << r.why;
+        EXPECT_FALSE(w.self().grapple) << r.why;
+        EXPECT_FALSE(std::get<Task::Board>(w.self().task->value).hooking) << r.why;
+    }
+    // Not a boarding hook at all.
+    Closer ram({6, 5}, false);
+    EXPECT_FALSE(catch_boarding_hook(ram.scene, 1, 1));
+}
+
+TEST(Closing, ABoarderWhoseTargetSankLosesIt) {
+    Closer w({6, 5}, true);
+    w.step();
+    w.scene.objects.erase(w.scene.objects.begin() + 1);
+    // The hook is still in the air.
+    w.step();
+    EXPECT_TRUE(std::get<Task::Board>(w.self().task->value).hooking);
+    w.scene.combat.shots.clear();
+    w.step();
+    ASSERT_TRUE(w.self().task);
+    EXPECT_FALSE(w.self().closing->near);
+    w.step();
+    EXPECT_FALSE(w.self().task);
+    EXPECT_FALSE(w.self().closing);
+}
+
+TEST(Closing, ARammerTwoCellsAwayDiagonallyManoeuvresFirst) {
+    Closer w({7, 7}, false);
+    w.step();
+    ASSERT_TRUE(w.self().closing);
+    EXPECT_TRUE(w.self().closing->near);
+    EXPECT_FALSE(w.self().ram_run);
+    w.step();
+    EXPECT_FALSE(w.self().ram_run);
+    EXPECT_FALSE(w.self().path.empty());
+}
+
+TEST(Closing, ARammerInLineCharges) {
+    Closer w({6, 5}, false);
+    w.step();
+    ASSERT_TRUE(w.self().ram_run);
+    const RamRun& run = *w.self().ram_run;
+    EXPECT_EQ(run.stage, RamStage::Charge);
+    EXPECT_EQ(run.target, 2U);
+    EXPECT_EQ(run.ticks, w.scene.tick.ticks);
+    EXPECT_EQ(run.home, (PointXY{centre(5), centre(5)}));
+    EXPECT_EQ(w.self().path.back(), (PointXY{centre(6), centre(5)}));
+    EXPECT_TRUE(w.self().hook_busy);
+    // The target may no longer be rammed by anyone else.
+    EXPECT_EQ(command_bits(w.scene, 1) & 0x1000U, 0U);
+    EXPECT_EQ(ramming_ships(w.scene.objects), (std::vector<ObjectId>{1}));
+}
+
+TEST(Closing, ARammerThatCannotChargeWaitsOrIsSentBack) {
+    // Standing: it waits for the next tick, then gives the wait up.
+    Closer standing({6, 5}, false);
+    standing.other().grapple = Grapple{.with = 9};
+    standing.step();
+    EXPECT_TRUE(standing.self().closing->contact_wait);
+    standing.step();
+    EXPECT_FALSE(standing.self().closing->contact_wait);
+    EXPECT_FALSE(standing.self().ram_run);
+
+    // Stepping between cells, off its cell's centre: a Back run.
+    Closer moving({6, 5}, false);
+    moving.other().grapple = Grapple{.with = 9};
+    moving.get(1).x = centre(5) + 10.0F;
+    moving.self().move_state = 5;
+    moving.self().between = true;
+    moving.self().entering = {6, 5};
+    moving.self().path = {{centre(6), centre(5)}};
+    moving.step();
+    ASSERT_TRUE(moving.self().ram_run);
+    EXPECT_EQ(moving.self().ram_run->stage, RamStage::Back);
+    EXPECT_EQ(moving.self().ram_run->target, 0U);
+    EXPECT_EQ(moving.self().move_state, 0);
+    EXPECT_TRUE(moving.self().path.empty());
+}
+
+TEST(Closing, StepsOnThisTick) {
+    Closer w({9, 9}, false);
+    // Not stepping: always.
+    EXPECT_TRUE(steps_on_this_tick(w.scene, 0));
+    w.self().move_state = 5;
+    EXPECT_FALSE(steps_on_this_tick(w.scene, 0));
+    // Held by a charm the ship makes 7000; a wind of 9 from astern lifts
+    // that to 8400, two steps of 3000: one pixel east this tick.
+    w.scene.combat.charmed[1] = Charm{};
+    w.scene.combat.wind.strength = 9;
+    w.scene.combat.wind.direction = 0;
+    w.self().way = 9000;
+    w.self().path = {{centre(5) + 1.0F, centre(5)}};
+    EXPECT_TRUE(steps_on_this_tick(w.scene, 0));
+    w.self().path = {{centre(5) + 2.0F, centre(5)}};
+    EXPECT_FALSE(steps_on_this_tick(w.scene, 0));
+    // Into the wind the share is 40: 2800, not one whole step.
+    w.scene.combat.wind.direction = 4;
+    w.self().path = {{centre(5) + 1.0F, centre(5)}};
+    EXPECT_FALSE(steps_on_this_tick(w.scene, 0));
+}
+
+TEST(Closing, ShipsWithoutAClosingTaskDropTheirRecord) {
+    Closer w({9, 9}, false);
+    w.self().closing = Closing{};
+    w.self().task = Task{Task::Attack{2, std::nullopt}};
+    w.step();
+    EXPECT_FALSE(w.self().closing);
+}
+
+TEST(Closing, ALoadingTaskAtAMissingTargetEndsSilently) {
+    Closer w({9, 9}, false);
+    w.self().task = Task{Task::LoadAt{77}};
+    w.step();
+    EXPECT_FALSE(w.self().task);
+    EXPECT_FALSE(w.self().closing);
+}
+
+test::MissionText boarding_waters() {
+    return {
+        .map = {"~~~~~~~~~~", "~G~~~P~~~~", "~~~~~~~~~~", "~~~~~~~~~~", "~~~~~~~~~~"},
+        .things = {{'G', test::ship(4, {1, 0})}, {'P', test::ship(1, {3, 0})}},
+        .sides = {test::human_side({1, 0}), test::computer_side({3, 0})},
+    };
+}
+
+struct BoardStory {
+    bool hooked = false;
+    bool grappled = false;
+    std::optional<SidePair> prize_owner;
+    std::uint32_t ticks = 0;
+    std::uint32_t rng = 0;
+    std::uint32_t gull_rng = 0;
+};
+
+BoardStory board(const test::SyntheticGame& game) {
+    SpriteTables sprites;
+    Scene scene = test::world_scene(game, sprites, "test");
+    object_by_id(scene.objects, 1)->ship->crew.squads = {0, 0, 4};
+    scene_tick(scene, 0.08F, game.data, sprites);
+    EXPECT_EQ(apply_order(scene, {Order::Close{1, 2, true}}, game.data, sprites), std::nullopt);
+    BoardStory out;
+    for (int i = 0; i < 1500; ++i) {
+        scene_tick(scene, 0.04F, game.data, sprites);
+        const Object* b = object_by_id(scene.objects, 1);
+        const Object* p = object_by_id(scene.objects, 2);
+        if (b == nullptr || p == nullptr) break;
+        for (const SavedShot& shot : scene.combat.shots)
+            if (shot.item == 254 && shot.rope == 1U) out.hooked = true;
+        if (b->ship->grapple) out.grappled = true;
+        if (out.grappled && !b->ship->grapple) break;
+    }
+    if (const Object* p = object_by_id(scene.objects, 2)) out.prize_owner = p->owner;
+    out.ticks = scene.tick.ticks;
+    out.rng = scene.tick.rng;
+    out.gull_rng = scene.tick.gull_rng;
+    return out;
+}
+
+TEST(BoardScenario, AnOrderedBoardingClosesHooksAndTakesTheShip) {
+    test::SyntheticGame game(boarding_waters());
+    const BoardStory first = board(game);
+    EXPECT_TRUE(first.hooked);
+    EXPECT_TRUE(first.grappled);
+    EXPECT_EQ(first.prize_owner, (SidePair{1, 0}));
+    const BoardStory second = board(game);
+    EXPECT_EQ(second.ticks, first.ticks);
+    EXPECT_EQ(second.rng, first.rng);
+    EXPECT_EQ(second.gull_rng, first.gull_rng);
+}
+
+} // namespace
+} // namespace saltmarch
