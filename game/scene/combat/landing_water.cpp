@@ -25,7 +25,8 @@ CellXY water_cell_by_building(const Scene& scene, std::size_t index) {
             static_cast<std::size_t>(x) + static_cast<std::size_t>(y) * std::size_t{terrain.width};
         if (x >= terrain.width || i >= terrain.words.size()) continue;
         const std::uint32_t kind = terrain.words[i] & 0xFU;
-        if (kind == 1 || kind == 7) return {static_cast<std::int32_t>(x), static_cast<std::int32_t>(y)};
+        if (kind == 1 || kind == 7)
+            return {static_cast<std::int32_t>(x), static_cast<std::int32_t>(y)};
     }
     return none;
 }

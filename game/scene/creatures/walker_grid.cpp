@@ -169,9 +169,8 @@ CellQuad land_region_bounds(const Scene& scene, std::int32_t x, std::int32_t y) 
     // The land grid is laid out by the tile map; the labels are read by the
     // map's own cells, so the two must agree.
     if (scene.map.map_grid.width != w || scene.map.map_grid.height != h) return box;
-    std::vector<std::int32_t> labels =
-        label_regions(collect_land_cells(scene), static_cast<std::uint32_t>(w),
-                      static_cast<std::uint32_t>(h));
+    std::vector<std::int32_t> labels = label_regions(
+        collect_land_cells(scene), static_cast<std::uint32_t>(w), static_cast<std::uint32_t>(h));
     if (labels.size() < w * h) return box;
     std::int32_t own = labels[static_cast<std::size_t>(y) * w + static_cast<std::size_t>(x)];
     std::int32_t x0 = x;

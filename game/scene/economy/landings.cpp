@@ -9,13 +9,13 @@
 #include "game/scene/economy/site_rules.hpp"
 #include "game/scene/economy/unload.hpp"
 #include "game/scene/economy/zone_queries.hpp"
-#include "game/scene/movement/manoeuvre.hpp"
-#include "game/scene/movement/nav.hpp"
 #include "game/scene/movement/delivery.hpp"
 #include "game/scene/movement/landings.hpp"
+#include "game/scene/movement/manoeuvre.hpp"
+#include "game/scene/movement/nav.hpp"
 #include "game/scene/movement/pending.hpp"
-#include "game/scene/movement/ship_size.hpp"
 #include "game/scene/movement/route_request.hpp"
+#include "game/scene/movement/ship_size.hpp"
 #include "game/scene/movement/shore.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/orders/pending.hpp"
@@ -141,7 +141,8 @@ void start_founding_landing(Scene& scene, std::size_t index, const Task::Found& 
     l.back = -1;
     if (shore.usable) {
         if (d == 0 || d == 2 || d == 4 || d == 6)
-            start_landing_slide(s, l, at, d, slide_distance(d, s.ship->kind % 12, shore.shore_class));
+            start_landing_slide(s, l, at, d,
+                                slide_distance(d, s.ship->kind % 12, shore.shore_class));
         else
             l.turn = 0;
     }
@@ -211,8 +212,8 @@ void founding_step(Scene& scene, std::size_t index, const Task::Found& f, const 
             // The party may found at once, and the new building reorders
             // the objects: the landing is stored first.
             s.ship->landing = l;
-            walk_landing_party(scene, *s.owner, f.class_id, {f.cx, f.cy}, start, std::nullopt,
-                               data, sprites);
+            walk_landing_party(scene, *s.owner, f.class_id, {f.cx, f.cy}, start, std::nullopt, data,
+                               sprites);
         }
         auto i = find_object(scene.objects, id);
         if (!i) return;

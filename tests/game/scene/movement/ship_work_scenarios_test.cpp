@@ -139,9 +139,9 @@ TEST(ShipWorkScenarios, LandingPartyGoesAshoreAndTheShipComesBack) {
     EXPECT_TRUE(c.scene.combat.parties.empty());
     EXPECT_EQ(object_by_id(c.scene.objects, Coast::treasure), nullptr);
     const auto& items = c.obj(Coast::royal).ship->treasures;
-    EXPECT_NE(std::find_if(items.begin(), items.end(),
-                           [](const Treasure& t) { return t.kind == 20; }),
-              items.end());
+    EXPECT_NE(
+        std::find_if(items.begin(), items.end(), [](const Treasure& t) { return t.kind == 20; }),
+        items.end());
 }
 
 TEST(ShipWorkScenarios, TreasureAtSeaIsTakenOnArrival) {

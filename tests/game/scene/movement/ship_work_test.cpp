@@ -282,9 +282,8 @@ TEST(ShipCast, BarbariansKeepTheirItemAndReachRefusalsNameTheShip) {
     add_cargo(*scene.objects[0].ship, {9, 7, 0}, SidePair{4, 0});
     // Thirteen cells off: too far for a fireball, and nothing is spent.
     const auto lcg = scene.objects[0].ship->lcg;
-    EXPECT_EQ(
-        order_ship_cast(scene, 1, 7, 14, 1, std::nullopt, test::no_data(), test::no_images()),
-        "Too far from the ship (reach: 12 cells)");
+    EXPECT_EQ(order_ship_cast(scene, 1, 7, 14, 1, std::nullopt, test::no_data(), test::no_images()),
+              "Too far from the ship (reach: 12 cells)");
     EXPECT_EQ(scene.objects[0].ship->magic->counts[7], 1U);
     EXPECT_EQ(scene.objects[0].ship->lcg, lcg) << "a refused cast draws nothing";
     // Within reach the charge is spent; the barbarian keeps its items.
