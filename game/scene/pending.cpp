@@ -57,15 +57,6 @@ void add_to_flotilla(Scene&, std::size_t, std::size_t, ObjectId) {}
 // pending: sirens
 void siren_step(Scene&, ObjectId, const GameData&, SpriteTables&) {}
 
-// pending: summoned hazards
-void summon_hazard(Scene&, SpellKind, CellXY, SidePair, std::uint32_t, const GameData&,
-                   SpriteTables&) {}
-
-// pending: land regions
-std::vector<std::uint32_t> land_region_labels(const Scene&) {
-    return {};
-}
-
 // pending: frame sets
 std::shared_ptr<const std::vector<MaskImage>> load_frame_set(const GameData&, SpriteTables&,
                                                              const std::string&) {

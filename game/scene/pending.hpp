@@ -99,16 +99,6 @@ void mark_building_shield(Scene& scene, ObjectId building);
 // One siren's step of the tick.
 // pending: sirens
 void siren_step(Scene& scene, ObjectId id, const GameData& data, SpriteTables& sprites);
-// What a sea spell summons at a cell for the caster's side, with the value
-// the caster drew.
-// pending: summoned hazards
-void summon_hazard(Scene& scene, SpellKind spell, CellXY cell, SidePair side, std::uint32_t value,
-                   const GameData& data, SpriteTables& sprites);
-// The region number of every map cell, row by row: land cells joined over
-// their coasts share one, the cells that are not land another; empty while
-// unknown.
-// pending: land regions
-std::vector<std::uint32_t> land_region_labels(const Scene& scene);
 // The hit masks of a named frame set; none when it does not load.
 // pending: frame sets
 std::shared_ptr<const std::vector<MaskImage>>

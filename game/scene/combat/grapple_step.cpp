@@ -8,6 +8,7 @@
 #include "game/scene/combat/damage_resolution.hpp"
 #include "game/scene/combat/shots.hpp"
 #include "game/scene/economy/group_notices.hpp"
+#include "game/scene/movement/ship_size.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/orders/sounds.hpp"
 #include "game/scene/pending.hpp"
@@ -28,7 +29,6 @@ namespace {
 constexpr float step_seconds = 0.04F;
 constexpr std::uint8_t fire_rammer = 10;
 constexpr std::uint8_t dead_ship = 11;
-constexpr std::uint32_t class_sizes[12] = {56, 64, 80, 80, 72, 72, 72, 72, 64, 72, 72, 72};
 
 GrappleStage as_grapple_stage(LoadRunStage stage) {
     switch (stage) {
@@ -272,7 +272,7 @@ private:
         std::uint32_t c = me.ship->kind % 12;
         bool set0 = me.ship->heading % 8 == (g.facing + 2U) % 4;
         PointXY off = fight_offset(c, !set0, g.facing);
-        float half = static_cast<float>(class_sizes[c]) / 2.0F;
+        float half = static_cast<float>(ship_size(c)) / 2.0F;
         PointXY point{me.x - half + off.first, me.y - half + off.second};
         if (!pictures.empty())
             add_effect_animation(scene_, 0, std::move(pictures), point, me.owner, 0.0F, 0.0F);

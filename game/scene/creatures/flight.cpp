@@ -3,6 +3,7 @@
 #include "game/scene/combat/damage.hpp"
 #include "game/scene/combat/occupancy.hpp"
 #include "game/scene/combat/shots.hpp"
+#include "game/scene/combat/spells.hpp"
 #include "game/scene/combat/strikes.hpp"
 #include "game/scene/creatures/flyer_step.hpp"
 #include "game/scene/creatures/walker_grid.hpp"
@@ -508,7 +509,8 @@ void flyer_attack(Scene& scene, std::size_t index, std::uint32_t type, ObjectId 
             spawn_walker(scene, std::nullopt, 500 + v % 3, x, y, std::nullopt, data, sprites);
         } else {
             std::uint32_t v = draw(scene.combat.flyers[index].rng);
-            summon_hazard(scene, SpellKind::Monster, {x, y}, SidePair{4, 0}, v, data, sprites);
+            summon_hazard(scene, static_cast<std::uint32_t>(SpellKind::Monster), {x, y},
+                          SidePair{4, 0}, v, data, sprites);
         }
         return;
     }

@@ -1,6 +1,7 @@
 #include "game/scene/creatures/walker_grid.hpp"
 
 #include "game/scene/creatures/walker_anim.hpp"
+#include "game/scene/economy/planner.hpp"
 #include "game/scene/movement/walk_path.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/objects.hpp"
@@ -163,11 +164,15 @@ std::array<bool, 4> shape_halves(std::uint8_t mask) {
 CellQuad land_region_bounds(const Scene& scene, std::int32_t x, std::int32_t y) {
     CellQuad box{x, y, 1, 1};
     if (!in_map(scene, x, y)) return box;
-    std::vector<std::uint32_t> labels = land_region_labels(scene);
     const std::size_t w = scene.width();
     const std::size_t h = scene.height();
+    // The land grid is laid out by the tile map; the labels are read by the
+    // map's own cells, so the two must agree.
+    if (scene.map.map_grid.width != w || scene.map.map_grid.height != h) return box;
+    std::vector<std::int32_t> labels = label_regions(
+        collect_land_cells(scene), static_cast<std::uint32_t>(w), static_cast<std::uint32_t>(h));
     if (labels.size() < w * h) return box;
-    std::uint32_t own = labels[static_cast<std::size_t>(y) * w + static_cast<std::size_t>(x)];
+    std::int32_t own = labels[static_cast<std::size_t>(y) * w + static_cast<std::size_t>(x)];
     std::int32_t x0 = x;
     std::int32_t y0 = y;
     std::int32_t x1 = x;

@@ -7,7 +7,7 @@
 #include "game/scene/movement/manoeuvre.hpp"
 #include "game/scene/movement/nav.hpp"
 #include "game/scene/movement/party.hpp"
-#include "game/scene/movement/pending.hpp"
+#include "game/scene/movement/treasure_hunt.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/objects.hpp"
 #include "game/scene/orders/pending.hpp"
@@ -102,7 +102,8 @@ void take(std::uint32_t& from, std::uint32_t amount) {
     from = from > amount ? from - amount : 0;
 }
 
-void take_treasure(Scene& scene, const LandingJob& job) {
+void take_treasure(Scene& scene, const LandingJob& job, const GameData& data,
+                   SpriteTables& sprites) {
     auto ship = find_object(scene.objects, job.target);
     if (!ship || !scene.objects[*ship].ship) return;
     for (std::size_t i = 0; i < scene.objects.size(); ++i) {
@@ -114,7 +115,7 @@ void take_treasure(Scene& scene, const LandingJob& job) {
         bool full = s.kind > 11 || s.treasures.size() >= treasure_rooms[s.kind % 12];
         std::uint8_t kind = o.treasure ? o.treasure->kind : 0;
         if (full && (kind == 6 || kind == 7 || kind > 8)) return;
-        take_treasure_ashore(scene, *ship, i);
+        treasure_step(scene, *ship, i, data, sprites);
         return;
     }
 }
@@ -224,7 +225,7 @@ LandingJob landing_job_of(const Party& party) {
 void complete_founding(Scene& scene, const LandingJob& job, const GameData& data,
                        SpriteTables& sprites) {
     if (job.kind == 1) {
-        take_treasure(scene, job);
+        take_treasure(scene, job, data, sprites);
         return;
     }
     const std::uint32_t c = job.class_id;

@@ -1,6 +1,7 @@
 #include "game/scene/economy/landings.hpp"
 
 #include "game/scene/combat/boarding_pieces.hpp"
+#include "game/scene/combat/landing_water.hpp"
 #include "game/scene/economy/amber.hpp"
 #include "game/scene/economy/founding.hpp"
 #include "game/scene/economy/gather.hpp"
@@ -9,11 +10,13 @@
 #include "game/scene/economy/site_rules.hpp"
 #include "game/scene/economy/unload.hpp"
 #include "game/scene/economy/zone_queries.hpp"
+#include "game/scene/movement/delivery.hpp"
+#include "game/scene/movement/landings.hpp"
 #include "game/scene/movement/manoeuvre.hpp"
 #include "game/scene/movement/nav.hpp"
 #include "game/scene/movement/pending.hpp"
 #include "game/scene/movement/route_request.hpp"
-#include "game/scene/movement/ship_work_pending.hpp"
+#include "game/scene/movement/ship_size.hpp"
 #include "game/scene/movement/shore.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/orders/pending.hpp"
@@ -31,19 +34,9 @@ namespace saltmarch {
 
 namespace {
 
-// The slide from a berth onto the shore, by shore shape; the same distances
-// serve every facing and class.
-constexpr std::array<std::int32_t, 12> slide_distances{16, 16, 0, 0, 33, 33, 0, 0, 27, 0, 0, 0};
-
 std::int32_t frames_of(const Scene& scene, std::uint8_t dir, std::size_t set) {
     const SharedAnimation& a = scene.sprites.landing[dir & 7U][set];
     return a ? static_cast<std::int32_t>(std::min<std::size_t>(a->size(), INT32_MAX)) : 0;
-}
-
-std::uint8_t direction_code(std::int64_t dx, std::int64_t dy) {
-    if (dx < -1 || dx > 1 || dy < -1 || dy > 1 || (dx == 0 && dy == 0)) return 255;
-    static constexpr std::uint8_t codes[3][3] = {{3, 2, 1}, {4, 255, 0}, {5, 6, 7}};
-    return codes[dy + 1][dx + 1];
 }
 
 template <typename Pred>
@@ -70,13 +63,14 @@ bool furl_step(Object& ship, Landing& l) {
     return next >= 4;
 }
 
+float half_size(const Object& ship) {
+    return static_cast<float>(ship_size(ship.ship->kind)) / 2.0F;
+}
+
 void quay_plank(Object& ship, Landing& l) {
-    const std::uint8_t cls = ship.ship->kind % 12;
-    if (auto off = quay_offset(cls, l.dir, l.group)) {
-        const float half = static_cast<float>(plank_lengths[cls]) / 2.0F;
-        l.plank_at = {ship.x - half + static_cast<float>(off->first),
-                      ship.y - half + static_cast<float>(off->second)};
-    }
+    if (auto off = quay_offset(ship.ship->kind % 12, l.dir, l.group))
+        l.plank_at = {ship.x - half_size(ship) + static_cast<float>(off->first),
+                      ship.y - half_size(ship) + static_cast<float>(off->second)};
 }
 
 void port_plank(Object& ship, Landing& l) {
@@ -86,19 +80,37 @@ void port_plank(Object& ship, Landing& l) {
     static constexpr std::array<std::uint64_t, 8> straight{2, 3, 0, 1, 2, 3, 0, 1};
     const std::size_t variant = ship.ship->heading == straight[side] ? 0 : 1;
     const auto off = plank_ends[row][variant][side];
-    const float half = static_cast<float>(plank_lengths[cls]) / 2.0F;
-    l.plank_at = {ship.x - half + static_cast<float>(off.first),
-                  ship.y - half + static_cast<float>(off.second)};
+    l.plank_at = {ship.x - half_size(ship) + static_cast<float>(off.first),
+                  ship.y - half_size(ship) + static_cast<float>(off.second)};
 }
 
-// The plank comes in one frame a step; true once it is in.
+// The plank goes out one frame a step; true once it shows its last frame,
+// when the porters stand ready.
+bool plank_out(const Scene& scene, Landing& l) {
+    l.plank = l.plank ? *l.plank + 1 : 1;
+    const std::int32_t n = frames_of(scene, l.walk_dir, 0);
+    if (*l.plank < n) return false;
+    l.plank = n - 1;
+    l.porters = 0;
+    return true;
+}
+
+// The plank comes in one frame a step; true once it is in, when the slide
+// back may begin.
 bool plank_in(Landing& l) {
     if (l.plank && *l.plank >= 1) {
         *l.plank -= 1;
         return false;
     }
     l.plank.reset();
+    l.back = l.count;
     return true;
+}
+
+// The porters go one step of their picture further; true at its end.
+bool porters_step(const Scene& scene, Landing& l) {
+    l.porters = l.porters ? *l.porters + 1 : 1;
+    return *l.porters >= frames_of(scene, l.dir, 1);
 }
 
 void remove_occupants_of(Scene& scene, ObjectId holder) {
@@ -109,8 +121,13 @@ void remove_occupants_of(Scene& scene, ObjectId holder) {
 void start_founding_landing(Scene& scene, std::size_t index, const Task::Found& f) {
     Object& s = scene.objects[index];
     const CellXY at = position_cell(s);
-    const std::uint8_t d = direction_code(std::int64_t{f.land.first} - at.first,
-                                          std::int64_t{f.land.second} - at.second);
+    const std::int64_t dx = std::int64_t{f.land.first} - at.first;
+    const std::int64_t dy = std::int64_t{f.land.second} - at.second;
+    const std::uint8_t d =
+        std::abs(dx) <= 1 && std::abs(dy) <= 1
+            ? neighbour_direction(static_cast<std::int32_t>(dx), static_cast<std::int32_t>(dy))
+                  .value_or(255)
+            : 255;
     const Shore shore = shore_at(scene.map.map_grid, f.land.first, f.land.second);
     Landing l;
     l.state = 2;
@@ -125,11 +142,12 @@ void start_founding_landing(Scene& scene, std::size_t index, const Task::Found& 
     l.back = -1;
     if (shore.usable) {
         if (d == 0 || d == 2 || d == 4 || d == 6)
-            start_landing_slide(scene, index, l, at, d, slide_distances[shore.shore_class % 12]);
+            start_landing_slide(s, l, at, d,
+                                slide_distance(d, s.ship->kind % 12, shore.shore_class));
         else
             l.turn = 0;
     }
-    scene.objects[index].ship->landing = l;
+    s.ship->landing = l;
 }
 
 void founding_step(Scene& scene, std::size_t index, const Task::Found& f, const GameData& data,
@@ -141,7 +159,7 @@ void founding_step(Scene& scene, std::size_t index, const Task::Found& f, const 
     };
     switch (l.state) {
     case 2:
-        if (landing_turn_step(scene, index, l, 1)) {
+        if (landing_turn_step(scene.objects[index], l, 1)) {
             if (site_ok()) {
                 l.state = 8;
                 l.back = l.at;
@@ -152,11 +170,9 @@ void founding_step(Scene& scene, std::size_t index, const Task::Found& f, const 
         }
         break;
     case 3:
-        if (landing_slide_step(scene, index, l, l.hull_ticks >= 3)) {
-            Ship& s = *scene.objects[index].ship;
-            s.task.reset();
-            // The landing is over: its record goes with the task.
-            s.landing.reset();
+        if (landing_slide_step(scene.objects[index], l, l.hull_ticks >= 3)) {
+            // The landing is over and gone: the task goes with it.
+            scene.objects[index].ship->task.reset();
             return;
         }
         break;
@@ -169,22 +185,15 @@ void founding_step(Scene& scene, std::size_t index, const Task::Found& f, const 
         l.state = 5;
         quay_plank(scene.objects[index], l);
         break;
-    case 5: {
+    case 5:
         if (l.abort) {
             l.plank.reset();
             l.porters.reset();
             l.state = 3;
-            break;
-        }
-        l.plank = l.plank ? *l.plank + 1 : 1;
-        const std::int32_t n = frames_of(scene, l.walk_dir, 0);
-        if (*l.plank >= n) {
-            l.plank = n - 1;
-            l.porters = 0;
+        } else if (plank_out(scene, l)) {
             l.state = 6;
         }
         break;
-    }
     case 6: {
         if (l.abort) {
             l.porters.reset();
@@ -192,36 +201,30 @@ void founding_step(Scene& scene, std::size_t index, const Task::Found& f, const 
             break;
         }
         l.porters = l.porters ? *l.porters + 1 : 1;
-        if (*l.porters >= (l.dir == 2 ? 21 : 23)) {
-            l.porters.reset();
-            l.state = 7;
-            Object& s = scene.objects[index];
-            const ObjectId id = s.id;
-            if (s.owner) {
-                PixelXY start{round_half_away<std::int32_t>(s.x),
-                              round_half_away<std::int32_t>(s.y)};
-                // Where the porters step off the plank, by the ship's side.
-                const PixelXY off = l.dir == 0   ? PixelXY{46, 17}
-                                    : l.dir == 2 ? PixelXY{6, 21}
-                                    : l.dir == 4 ? PixelXY{6, 17}
-                                    : l.dir == 6 ? PixelXY{7, 48}
-                                                 : PixelXY{0, 0};
-                start.first += off.first;
-                start.second += off.second;
-                scene.objects[index].ship->landing = l;
-                walk_landing_party(scene, *s.owner, f.class_id, f.cx, f.cy, start, 0, data,
-                                   sprites);
-            }
-            auto i = find_object(scene.objects, id);
-            if (!i) return;
-            index = *i;
-            Ship& sh = *scene.objects[index].ship;
-            sh.experience = std::min<std::int32_t>(sh.experience + 200, 10000);
-            const std::uint32_t cell =
-                wrapping_add(wrapping_mul(static_cast<std::uint32_t>(f.cy), scene.width()),
-                             static_cast<std::uint32_t>(f.cx));
-            notify_ship_group(scene, id, 304, cell | (f.class_id << 24));
+        if (*l.porters < (l.dir == 2 ? 21 : 23)) break;
+        l.porters.reset();
+        l.state = 7;
+        Object& s = scene.objects[index];
+        const ObjectId id = s.id;
+        if (s.owner) {
+            const PixelXY off = porter_offset(l.dir);
+            const PixelXY start{round_half_away<std::int32_t>(s.x) + off.first,
+                                round_half_away<std::int32_t>(s.y) + off.second};
+            // The party may found at once, and the new building reorders
+            // the objects: the landing is stored first.
+            s.ship->landing = l;
+            walk_landing_party(scene, *s.owner, f.class_id, {f.cx, f.cy}, start, std::nullopt, data,
+                               sprites);
         }
+        auto i = find_object(scene.objects, id);
+        if (!i) return;
+        index = *i;
+        Ship& sh = *scene.objects[index].ship;
+        sh.experience = std::min<std::int32_t>(sh.experience + 200, 10000);
+        const std::uint32_t cell =
+            wrapping_add(wrapping_mul(static_cast<std::uint32_t>(f.cy), scene.width()),
+                         static_cast<std::uint32_t>(f.cx));
+        notify_ship_group(scene, id, 304, cell | (f.class_id << 24));
         break;
     }
     case 7:
@@ -381,13 +384,9 @@ void amber_step(Scene& scene, std::size_t index, ObjectId deposit, const GameDat
     l.hull_ticks += 1;
     switch (l.state) {
     case 10:
-        if (landing_turn_step(scene, index, l, 2)) {
+        if (landing_turn_step(scene.objects[index], l, 2)) {
             if (l.abort) {
-                Ship& s = *scene.objects[index].ship;
-                s.furl = 0.0F;
-                s.rotation.reset();
-                s.landing.reset();
-                s.task.reset();
+                call_off_landing(scene.objects[index]);
                 return;
             }
             l.state = 11;
@@ -402,24 +401,7 @@ void amber_step(Scene& scene, std::size_t index, ObjectId deposit, const GameDat
         }
         break;
     case 12:
-        if (l.abort) {
-            if (!l.plank || *l.plank < 1) {
-                l.plank.reset();
-                l.back = l.count;
-                l.state = 5;
-            } else {
-                *l.plank -= 1;
-            }
-            break;
-        } else {
-            l.plank = l.plank ? *l.plank + 1 : 1;
-            const std::int32_t n = frames_of(scene, l.walk_dir, 0);
-            if (*l.plank >= n) {
-                l.plank = n - 1;
-                l.porters = 0;
-                l.state = 15;
-            }
-        }
+        if (l.abort ? plank_in(l) : plank_out(scene, l)) l.state = l.abort ? 5 : 15;
         break;
     case 15:
         take_load(scene, index, l, deposit, data, sprites);
@@ -430,8 +412,7 @@ void amber_step(Scene& scene, std::size_t index, ObjectId deposit, const GameDat
             l.state = 14;
             break;
         }
-        l.porters = l.porters ? *l.porters + 1 : 1;
-        if (*l.porters < frames_of(scene, l.dir, 1)) break;
+        if (!porters_step(scene, l)) break;
         l.porters = 0;
         if (l.load == 0) {
             l.state = 15;
@@ -459,18 +440,14 @@ void amber_step(Scene& scene, std::size_t index, ObjectId deposit, const GameDat
         break;
     }
     case 14:
-        if (plank_in(l)) {
-            l.back = l.count;
-            l.state = 5;
-        }
+        if (plank_in(l)) l.state = 5;
         break;
     case 5:
-        if (landing_slide_step(scene, index, l, l.hull_ticks >= 3)) {
+        if (landing_slide_back(scene.objects[index], l, l.hull_ticks >= 3)) {
             Ship& s = *scene.objects[index].ship;
             s.task.reset();
             s.path.clear();
             s.last_deposit = deposit;
-            s.landing.reset();
             notify_ship_group(scene, id, 312, 400);
             return;
         }
@@ -528,7 +505,7 @@ void gather_amber(Scene& scene, const GameData& data, SpriteTables& sprites) {
             scene.objects[*index].ship->task.reset();
             continue;
         }
-        if (auto landing = landing_step_cell(scene, *index, gathered.cell, false)) {
+        if (auto landing = start_shore_landing(scene, *index, gathered.cell, false)) {
             Ship& sh = *scene.objects[*index].ship;
             sh.landing = *landing;
             sh.task = Task{Task::Gather{deposit, GatherPhase{GatherPhase::Collecting{}}}};
@@ -554,7 +531,7 @@ void berth_at_port(Scene& scene, std::size_t index, ObjectId port_id) {
     if (std::any_of(occupants.begin(), occupants.end(),
                     [&](const auto& e) { return e.first == port_id; }))
         return;
-    auto landing = landing_step_cell(scene, index, port.cell, true);
+    auto landing = start_shore_landing(scene, index, port.cell, true);
     if (!landing) return;
     const ObjectId ship = scene.objects[index].id;
     for (const auto& e : occupants)
@@ -582,17 +559,13 @@ void unloading_step(Scene& scene, std::size_t index) {
     switch (l.state) {
     case 10:
         if (gone) l.abort = true;
-        if (landing_turn_step(scene, index, l, 2)) {
+        if (landing_turn_step(scene.objects[index], l, 2)) {
             if (!l.abort) {
                 l.state = 11;
                 break;
             }
             if (port_exists()) remove_occupants_of(scene, *l.dock);
-            Ship& s = *scene.objects[index].ship;
-            s.furl = 0.0F;
-            s.rotation.reset();
-            s.landing.reset();
-            s.task.reset();
+            call_off_landing(scene.objects[index]);
             return;
         }
         break;
@@ -607,30 +580,15 @@ void unloading_step(Scene& scene, std::size_t index) {
         break;
     case 16:
         if (gone) l.abort = true;
-        if (l.abort) {
-            if (plank_in(l)) {
-                l.back = l.count;
-                l.state = 19;
-            }
-            break;
-        } else {
-            l.plank = l.plank ? *l.plank + 1 : 1;
-            const std::int32_t n = frames_of(scene, l.walk_dir, 0);
-            if (*l.plank >= n) {
-                l.plank = n - 1;
-                l.porters = 0;
-                l.state = 17;
-            }
-        }
+        if (l.abort ? plank_in(l) : plank_out(scene, l)) l.state = l.abort ? 19 : 17;
         break;
     case 17:
         if (!gone && !l.abort && l.dock) {
             scene.objects[index].ship->move_state = 6;
-            l.porters = l.porters ? *l.porters + 1 : 1;
-            if (*l.porters < frames_of(scene, l.dir, 1)) break;
+            if (!porters_step(scene, l)) break;
             const ObjectId port = *l.dock;
             scene.objects[index].ship->landing = l;
-            load_run_step(scene, index, port);
+            deliver_at_building(scene, index, port);
             notify_ship_group(scene, id, 319, 0);
             auto i = find_object(scene.objects, id);
             if (!i) return;
@@ -640,19 +598,15 @@ void unloading_step(Scene& scene, std::size_t index) {
         l.state = 14;
         break;
     case 14:
-        if (plank_in(l)) {
-            l.back = l.count;
-            l.state = 19;
-        }
+        if (plank_in(l)) l.state = 19;
         break;
     case 19:
-        if (landing_slide_step(scene, index, l, l.hull_ticks >= 3)) {
+        if (landing_slide_back(scene.objects[index], l, l.hull_ticks >= 3)) {
             if (port_exists()) remove_occupants_of(scene, *l.dock);
             Ship& s = *scene.objects[index].ship;
             s.path.clear();
             s.move_state = 0;
             s.task.reset();
-            s.landing.reset();
             step_aside(scene, index, 91);
             notify_ship_group(scene, id, 313, 0);
             return;

@@ -3,18 +3,11 @@
 // walk to their sites; gathering ships carry amber aboard from a deposit; and
 // gatherers back at their port carry their goods ashore.
 
-#include <array>
-#include <cstdint>
-
 namespace saltmarch {
 
 struct Scene;
 struct GameData;
 struct SpriteTables;
-
-// Plank lengths in pixels by ship class.
-inline constexpr std::array<std::int32_t, 12> plank_lengths{56, 64, 80, 80, 72, 72,
-                                                            72, 72, 64, 72, 72, 72};
 
 void land_founders(Scene& scene, const GameData& data, SpriteTables& sprites);
 void walk_parties(Scene& scene, const GameData& data, SpriteTables& sprites);

@@ -3,7 +3,6 @@
 #include "game/scene/economy/group_notices.hpp"
 #include "game/scene/economy/unload.hpp"
 #include "game/scene/movement/hunting.hpp"
-#include "game/scene/movement/ship_work_pending.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/pending.hpp"
 #include "game/scene/queries.hpp"

@@ -11,7 +11,6 @@
 #include "game/scene/movement/nav.hpp"
 #include "game/scene/movement/route_request.hpp"
 #include "game/scene/movement/sea_grid.hpp"
-#include "game/scene/movement/ship_work_pending.hpp"
 #include "game/scene/movement/treasure_hunt.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/orders/pending.hpp"

@@ -1,6 +1,6 @@
 #include "game/scene/movement/land_walk.hpp"
 
-#include "game/scene/movement/ship_work_pending.hpp"
+#include "game/scene/creatures/walker_grid.hpp"
 #include "game/scene/movement/walk_path.hpp"
 #include "game/scene/scene.hpp"
 
@@ -24,7 +24,7 @@ struct Rect {
 // over the map, but a window is never allowed to reach past the cells the
 // scene holds.
 Rect region_rect(const Scene& scene, CellXY cell) {
-    const auto [x, y, w, h] = land_region_bounds(scene, cell);
+    const auto [x, y, w, h] = land_region_bounds(scene, cell.first, cell.second);
     const std::int64_t mw = scene.map.terrain.width;
     const std::int64_t mh = scene.map.terrain.height;
     const std::int64_t x0 = std::clamp<std::int64_t>(x, 0, mw);

@@ -1,9 +1,9 @@
 #include "game/scene/movement/landings.hpp"
 
+#include "game/scene/economy/founding.hpp"
 #include "game/scene/movement/hero_house.hpp"
 #include "game/scene/movement/land_walk.hpp"
 #include "game/scene/movement/ship_size.hpp"
-#include "game/scene/movement/ship_work_pending.hpp"
 #include "game/scene/movement/shore.hpp"
 #include "game/scene/movement/walk_path.hpp"
 #include "game/scene/numeric.hpp"
@@ -249,6 +249,21 @@ bool landing_slide_step(Object& object, Landing& l, bool due) {
     return false;
 }
 
+void call_off_landing(Object& object) {
+    Ship& ship = *object.ship;
+    ship.furl = 0.0F;
+    ship.rotation.reset();
+    ship.landing.reset();
+    ship.task.reset();
+}
+
+bool landing_slide_back(Object& object, Landing& l, bool due) {
+    const CloseIn kept = object.ship->close_in;
+    if (!landing_slide_step(object, l, due)) return false;
+    object.ship->close_in = kept;
+    return true;
+}
+
 void landing_step(Scene& scene, std::size_t index, CellXY site, const GameData& data,
                   SpriteTables& images) {
     if (index >= scene.objects.size() || !scene.objects[index].ship ||
@@ -264,11 +279,7 @@ void landing_step(Scene& scene, std::size_t index, CellXY site, const GameData& 
     case state_slide_on:
         if (landing_turn_step(*object, l, 2)) {
             if (l.abort) {
-                Ship& ship = *object->ship;
-                ship.furl = 0.0F;
-                ship.rotation.reset();
-                ship.landing.reset();
-                ship.task.reset();
+                call_off_landing(*object);
                 return;
             }
             l.state = state_furl;
@@ -356,16 +367,12 @@ void landing_step(Scene& scene, std::size_t index, CellXY site, const GameData& 
             l.plank = c - 1;
         }
         break;
-    case state_slide_back: {
-        const CloseIn kept = object->ship->close_in;
-        if (landing_slide_step(*object, l, due)) {
-            Ship& ship = *object->ship;
-            ship.close_in = kept;
-            if (Task::Take* take = take_task(ship)) take->step = 5;
+    case state_slide_back:
+        if (landing_slide_back(*object, l, due)) {
+            if (Task::Take* take = take_task(*object->ship)) take->step = 5;
             return;
         }
         break;
-    }
     default:
         break;
     }
@@ -389,7 +396,7 @@ void walk_landing_party(Scene& scene, SidePair owner, std::uint32_t class_id, Ce
     party.take = take;
     const CellXY landing{point.first / cell_size, point.second / cell_size};
     if (landing == site) {
-        complete_founding(scene, party, data, images);
+        complete_founding(scene, landing_job_of(party), data, images);
         return;
     }
     LandWindow window = land_walk_window(scene, site, landing);
@@ -410,7 +417,7 @@ void walk_landing_party(Scene& scene, SidePair owner, std::uint32_t class_id, Ce
         party.route.push_back({static_cast<std::int32_t>(ox + 16 * std::int64_t{s.x} + 8),
                                static_cast<std::int32_t>(oy + 16 * std::int64_t{s.y} + 8), s.dir});
     if (party.route.size() == 1) {
-        complete_founding(scene, party, data, images);
+        complete_founding(scene, landing_job_of(party), data, images);
         return;
     }
     party.entry = 1;

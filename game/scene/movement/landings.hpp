@@ -107,6 +107,13 @@ bool landing_turn_step(Object& ship, Landing& landing, std::int32_t step);
 // ship's landing is then removed).
 bool landing_slide_step(Object& ship, Landing& landing, bool due);
 
+// An aborted slide on ends where the ship is: its sails set, no turn shown,
+// its landing and its task gone.
+void call_off_landing(Object& ship);
+// The slide back of a landing that leaves the ship's last manoeuvre
+// (`close_in`) as it was; true when the landing is over.
+bool landing_slide_back(Object& ship, Landing& landing, bool due);
+
 // One tick of a treasure or hero landing.
 void landing_step(Scene& scene, std::size_t ship, CellXY site, const GameData& data,
                   SpriteTables& images);

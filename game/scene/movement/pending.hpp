@@ -6,8 +6,6 @@
 
 #include "game/scene/geometry.hpp"
 #include "game/scene/ids.hpp"
-#include "game/scene/movement/landing.hpp"
-#include "game/scene/path_step.hpp"
 
 #include <array>
 #include <cstddef>
@@ -20,8 +18,6 @@ namespace saltmarch {
 struct Scene;
 struct HumanGuard;
 struct HumanFound;
-struct GameData;
-struct SpriteTables;
 
 // pending: target measures
 std::int32_t threat_value(const Scene& scene, std::size_t index);
@@ -55,27 +51,5 @@ void start_guard(Scene& scene, HumanGuard& guard, const std::array<std::int32_t,
 void fleet_guard_step(Scene& scene, HumanGuard& guard);
 // pending: founding task
 void fleet_found_step(Scene& scene, HumanFound& found);
-// A landed party's ship takes the treasure object at `treasure` aboard.
-// pending: treasure landings
-void take_treasure_ashore(Scene& scene, std::size_t ship, std::size_t treasure);
-
-// The landing moves of a ship beside a shore, a deposit or a quay.
-// pending: landing moves
-bool landing_turn_step(Scene& scene, std::size_t ship, Landing& landing, std::uint8_t mode);
-// pending: landing moves
-bool landing_slide_step(Scene& scene, std::size_t ship, Landing& landing, bool fast);
-// pending: landing moves
-void start_landing_slide(Scene& scene, std::size_t ship, Landing& landing, CellXY cell,
-                         std::uint8_t dir, std::int32_t distance);
-// pending: landing moves
-std::optional<Landing> landing_step_cell(Scene& scene, std::size_t ship, CellXY target, bool flag);
-// The party of a founding ship walks ashore to the site.
-// pending: landing parties
-void walk_landing_party(Scene& scene, SidePair side, std::uint32_t class_id, std::int32_t cx,
-                        std::int32_t cy, PixelXY start, std::uint32_t flag, const GameData& data,
-                        SpriteTables& sprites);
-// The goods of a loading run pass between the ship and the target.
-// pending: loading runs
-void load_run_step(Scene& scene, std::size_t ship, ObjectId target);
 
 } // namespace saltmarch

@@ -1,6 +1,7 @@
 #include "game/scene/movement/ship_cast.hpp"
 
 #include "game/scene/arms.hpp"
+#include "game/scene/combat/spells.hpp"
 #include "game/scene/creatures/gorgon.hpp"
 #include "game/scene/movement/ship_work_pending.hpp"
 #include "game/scene/movement/treasure_hunt.hpp"
@@ -50,8 +51,8 @@ Refusal order_ship_cast(Scene& scene, ObjectId ship_id, std::uint32_t spell, std
     } else if (spell == 12) {
         return refuse(no_such_spell);
     } else {
-        if (Refusal r = check_cast_reach(scene, *s.magic, position_cell(ship),
-                                         static_cast<SpellKind>(spell), cx, cy, target))
+        if (Refusal r = check_cast_reach(scene, s.magic->counts, s.magic->owner,
+                                         position_cell(ship), spell, {cx, cy}, target))
             return with_caster(std::move(*r));
     }
     const std::uint32_t r = next_ship_random(scene, *index);
@@ -59,11 +60,13 @@ Refusal order_ship_cast(Scene& scene, ObjectId ship_id, std::uint32_t spell, std
         scene.objects[*index].ship->magic->counts[spell] -= 1;
         gorgon_strike(scene, *target, gorgon_strength, data, images);
     } else {
-        const auto kind = static_cast<SpellKind>(spell);
         ShipMagic magic = *scene.objects[*index].ship->magic;
-        const bool held = spell_affordable(scene, magic, kind);
+        const bool held = spell_affordable(scene, magic.counts, magic.owner, spell);
         const std::uint32_t n = magic.counts[spell];
-        cast_spell(scene, magic, kind, cx, cy, target, r, data, images);
+        // The cast is given the drawn value shifted once more: of a 16-bit
+        // draw nothing is left, so a ship's summons never varies with it.
+        cast_spell(scene, magic.counts, magic.owner, spell, {cx, cy}, target, r >> 16, data,
+                   images);
         if (held && n != 0) magic.counts[spell] = n - 1;
         if (Object* again = object_by_id(scene.objects, ship_id); again && again->ship)
             again->ship->magic = magic;

@@ -2,6 +2,8 @@
 
 #include "game/scene/arms.hpp"
 #include "game/scene/combat/combat_ii.hpp"
+#include "game/scene/combat/landing_water.hpp"
+#include "game/scene/combat/spells.hpp"
 #include "game/scene/economy/group_notices.hpp"
 #include "game/scene/economy/purse.hpp"
 #include "game/scene/list_helpers.hpp"
@@ -291,19 +293,20 @@ void treasure_step(Scene& scene, std::size_t index, std::size_t treasure_index,
         switch (item.param) {
         case static_cast<std::uint32_t>(SpellKind::Reef): {
             const std::uint32_t r = next_ship_random(scene, index);
-            summon_hazard(scene, spell, treasure_cell, owner, std::nullopt, r, data, images);
+            summon_hazard(scene, item.param, treasure_cell, owner, r, data, images);
             break;
         }
         case static_cast<std::uint32_t>(SpellKind::Whirlpool):
         case static_cast<std::uint32_t>(SpellKind::Waterspout):
-            summon_hazard(scene, spell, treasure_cell, owner, std::nullopt, std::nullopt, data,
-                          images);
+            summon_hazard(scene, item.param, treasure_cell, owner, std::nullopt, data, images);
             break;
         case static_cast<std::uint32_t>(SpellKind::Monster): {
+            // The monster's choice stands where a caster's side would: the
+            // summons reads its kind from it as it would from a nation.
             const std::uint32_t u = next_ship_random(scene, index) % 20;
             const std::uint32_t r = next_ship_random(scene, index);
-            summon_hazard(scene, spell, treasure_cell, std::nullopt, std::pair{u / 4, u % 4}, r,
-                          data, images);
+            summon_hazard(scene, item.param, treasure_cell, SidePair{u / 4, u % 4}, r, data,
+                          images);
             break;
         }
         case static_cast<std::uint32_t>(SpellKind::Phantom):

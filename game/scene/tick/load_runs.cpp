@@ -1,9 +1,9 @@
 #include "game/scene/tick/load_runs.hpp"
 
+#include "game/scene/combat/landing_water.hpp"
 #include "game/scene/economy/group_notices.hpp"
 #include "game/scene/movement/delivery.hpp"
 #include "game/scene/movement/landings.hpp"
-#include "game/scene/movement/ship_work_pending.hpp"
 #include "game/scene/movement/walk_path.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/pending.hpp"

@@ -483,7 +483,7 @@ void approach_dock(Scene& scene, std::size_t index, const Task::Repair& repair) 
         return;
     }
     const CellXY berth = scene.objects[*dock_index].cell;
-    auto landing = landing_step_cell(scene, index, berth, true);
+    auto landing = start_shore_landing(scene, index, berth, true);
     if (!landing) return;
     Ship& berthing = *scene.objects[index].ship;
     berthing.landing = *landing;

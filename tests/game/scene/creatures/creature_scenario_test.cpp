@@ -227,10 +227,10 @@ TEST(WalkerSpawn, StartsAppearingWithItsSoundAndItsDraws) {
     EXPECT_EQ(k.rng, lcg_step(k.id * *scene.tick.rnd_init));
     EXPECT_EQ(scene.tick.sound_events.back().name, "app3");
     EXPECT_EQ(scene.tick.sound_events.back().x, 8 * 64 + 32);
-    // The grid covers the region and six cells about it, cut to the map.
+    // The grid covers the island's region and six cells about it, cut to
+    // the map: here the whole map.
     ASSERT_TRUE(k.grid);
-    EXPECT_EQ((*k.grid)[0], 2);
-    EXPECT_EQ((*k.grid)[1], 0);
+    EXPECT_EQ(*k.grid, (CellQuad{0, 0, 12, 8}));
     EXPECT_EQ(k.halves.size(), static_cast<std::size_t>(4 * (*k.grid)[2] * (*k.grid)[3]));
     EXPECT_EQ(half_value(k, map_cell_half(k, {0, 0})), -1) << "the sea is closed";
     EXPECT_EQ(half_value(k, map_cell_half(k, {8, 2})), 0);

@@ -350,20 +350,19 @@ protected:
     }
 };
 
-// Disabled until the merged subsystems agree on it again: the branches were
-// written against each other's stand-ins (see the open issue's note).
-TEST_F(BuildingRoad, DISABLED_AWorkshopIsPlacedRaisedTheSettlementRebuiltAndTheWorkshopSold) {
+TEST_F(BuildingRoad, AWorkshopIsPlacedRaisedTheSettlementRebuiltAndTheWorkshopSold) {
     ObjectId hamlet_id = id_of(50);
     ASSERT_NE(hamlet_id, 0U);
     ObjectId largest = 0;
     for (const Object& o : scene.objects)
         largest = std::max(largest, o.id);
 
-    // Placed: paid, made under construction at a tenth of its hull, linked
-    // to the settlement; the settlement's answer is one draw of the second
-    // generator. A seat's facing is not trusted: the site is tested.
+    // Placed beside the settlement: paid, made under construction at a tenth
+    // of its hull, linked to the settlement; the settlement's answer is one
+    // draw of the second generator. A seat's facing is not trusted: the site
+    // is tested, and the workshop faces 0.
     std::uint32_t gull = scene.tick.gull_rng;
-    ASSERT_EQ(apply(Order{Order::PlaceBuilding{hamlet_id, 55, 5, 2, 7}}), std::nullopt);
+    ASSERT_EQ(apply(Order{Order::PlaceBuilding{hamlet_id, 55, 4, 2, 7}}), std::nullopt);
     ObjectId shop = largest + 1;
     ASSERT_NE(object_by_id(scene.objects, shop), nullptr);
     EXPECT_EQ(scene.sides.amber, 5000U - 700);
@@ -384,9 +383,11 @@ TEST_F(BuildingRoad, DISABLED_AWorkshopIsPlacedRaisedTheSettlementRebuiltAndTheW
               Refusal{"Not enough resources"});
     EXPECT_EQ(apply(Order{Order::PlaceBuilding{hamlet_id, 55, 10, 2, std::nullopt}}),
               Refusal{"Not enough resources"});
+    // With the price at hand the site is tested, the settlement's reach
+    // first: no cell around (10, 2) is the settlement's or its workshop's.
     scene.sides.amber = 5000;
     EXPECT_EQ(apply(Order{Order::PlaceBuilding{hamlet_id, 55, 10, 2, std::nullopt}}),
-              Refusal{"Off the map"});
+              Refusal{"Too far from the settlement"});
     EXPECT_EQ(scene.sides.amber, 5000U);
 
     // Raised: one frame a step, then whole; it joins on the next tick.

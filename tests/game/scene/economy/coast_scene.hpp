@@ -5,6 +5,7 @@
 // (tiles 34, 37, 30, 32); 'W' open water of terrain family 3.
 
 #include "game/scene/scene.hpp"
+#include "tests/game/scene/blank_map.hpp"
 #include "tests/game/scene/economy/economy_world.hpp"
 
 #include <string>
@@ -16,17 +17,7 @@ inline Scene coast_scene(const std::vector<std::string>& rows) {
     const auto h = static_cast<std::uint32_t>(rows.size());
     const auto w = static_cast<std::uint32_t>(rows.front().size());
     Scene scene = economy_scene(w, h);
-    const std::size_t n = std::size_t{w} * h;
-    scene.map.masks.sea.assign(n, 0);
-    scene.map.masks.shallow.assign(n, 0);
-    scene.map.masks.clear.assign(n, 0);
-    scene.map.terrain.width = w;
-    scene.map.terrain.height = h;
-    scene.map.terrain.words.assign(n, 0);
-    scene.map.map_grid.width = w;
-    scene.map.map_grid.height = h;
-    scene.map.map_grid.layers = 1;
-    scene.map.map_grid.cells.assign(n, 0);
+    blank_map(scene, w, h);
     for (std::uint32_t y = 0; y < h; ++y)
         for (std::uint32_t x = 0; x < w; ++x) {
             const std::size_t i = x + std::size_t{y} * w;

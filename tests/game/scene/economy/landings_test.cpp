@@ -218,9 +218,7 @@ TEST_F(Landings, GoodsAshoreThenTheShipSlidesOffAndStepsAside) {
     EXPECT_EQ(notices[1].code, 313U);
 }
 
-// Disabled until the merged subsystems agree on it again: the branches were
-// written against each other's stand-ins (see the open issue's note).
-TEST_F(Landings, DISABLED_StoppedGatherersAreSentOnUnlessOnTheQuay) {
+TEST_F(Landings, StoppedGatherersAreSentOnUnlessOnTheQuay) {
     Scene scene = shore();
     add_port(scene, 30, {2, 2}, 2);
     add_ship(scene, 5, 1, {2, 1});
@@ -233,8 +231,14 @@ TEST_F(Landings, DISABLED_StoppedGatherersAreSentOnUnlessOnTheQuay) {
               (Task{Task::Gather{9, GatherPhase{GatherPhase::ToPort{30}}}}.value));
     EXPECT_EQ(scene.objects[2].ship->task->value,
               (Task{Task::Gather{9, GatherPhase{GatherPhase::ToPort{30}}}}.value));
-    // With the port gone there is nowhere to go: the task ends.
+    EXPECT_TRUE(scene.objects[1].ship->path.empty());
+    EXPECT_FALSE(scene.objects[2].ship->path.empty());
+    // A ship under way is not sent again, even with its port gone.
     scene.objects.erase(scene.objects.begin());
+    send_stopped_gatherers_to_port(scene, 0.04F, game->data, sprites);
+    EXPECT_TRUE(scene.objects[1].ship->task);
+    // Stopped, with the port gone there is nowhere to go: the task ends.
+    scene.objects[1].ship->path.clear();
     send_stopped_gatherers_to_port(scene, 0.04F, game->data, sprites);
     EXPECT_FALSE(scene.objects[1].ship->task);
     EXPECT_FALSE(scene.objects[0].ship->task);

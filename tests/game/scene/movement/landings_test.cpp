@@ -264,17 +264,20 @@ TEST(LandWalk, SidesOfCoastTilesBlockTheirHalves) {
     Scene scene = test::drawn_scene(coast);
     // Cell (4, 3) a coast tile with its north side on the water.
     scene.map.map_grid.cells[4 + 3 * 8] = 0x0323;
+    // The window is the land's own rectangle, (3, 2) to (7, 4).
     const LandWindow w = land_walk_window(scene, {6, 4}, {7, 4});
-    EXPECT_EQ(w.width, 32);
-    EXPECT_EQ(w.height, 24);
+    EXPECT_EQ(w.origin, (CellXY{3, 2}));
+    EXPECT_EQ(w.width, 20);
+    EXPECT_EQ(w.height, 12);
+    ASSERT_EQ(w.cells.size(), 20U * 12U);
     const auto at = [&](std::int32_t x, std::int32_t y) {
         return w.cells[static_cast<std::size_t>(x + y * w.width)];
     };
-    EXPECT_EQ(at(0, 0), -1) << "sea";
-    EXPECT_EQ(at(16, 12), -1) << "upper rows of the north-coast cell";
-    EXPECT_EQ(at(17, 13), -1);
-    EXPECT_EQ(at(16, 14), 0);
-    EXPECT_EQ(at(20, 12), 0) << "plain land";
+    EXPECT_EQ(at(0, 0), -1) << "the beach's west side";
+    EXPECT_EQ(at(4, 4), -1) << "upper rows of the north-coast cell";
+    EXPECT_EQ(at(5, 5), -1);
+    EXPECT_EQ(at(4, 6), 0);
+    EXPECT_EQ(at(8, 4), 0) << "plain land";
     EXPECT_TRUE(walk_path_within_area(scene, {7, 4}, {3, 2}));
     EXPECT_FALSE(walk_path_within_area(scene, {1, 1}, {3, 2})) << "from the sea";
 }

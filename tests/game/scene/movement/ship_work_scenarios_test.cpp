@@ -86,9 +86,7 @@ struct Coast {
     }
 };
 
-// Disabled until the merged subsystems agree on it again: the branches were
-// written against each other's stand-ins (see the open issue's note).
-TEST(ShipWorkScenarios, DISABLED_LandingPartyGoesAshoreAndTheShipComesBack) {
+TEST(ShipWorkScenarios, LandingPartyGoesAshoreAndTheShipComesBack) {
     Coast c;
     Coast twin;
     ASSERT_TRUE(c.obj(Coast::treasure).treasure);
@@ -104,6 +102,10 @@ TEST(ShipWorkScenarios, DISABLED_LandingPartyGoesAshoreAndTheShipComesBack) {
                static_cast<std::size_t>(shore.second) * c.scene.map.map_grid.width] =
         test::beach_cell;
     c.arrive(Coast::royal, landing);
+    // The porters take 40 frames a leg: the ship is back on its cell before
+    // they reach the treasure.
+    for (auto& set : c.scene.sprites.landing)
+        set[2] = test::frames(40);
     std::vector<std::uint8_t> states;
     bool stepped_to_one = false;
     int ticks = 0;
@@ -131,6 +133,15 @@ TEST(ShipWorkScenarios, DISABLED_LandingPartyGoesAshoreAndTheShipComesBack) {
     EXPECT_EQ(party.route.back().y / 64, 3);
     // A landing draws nothing from the scene's generator.
     EXPECT_EQ(c.scene.tick.rng, twin.scene.tick.rng);
+    // The party walks on to the treasure, which comes aboard.
+    for (int t = 0; t < 2000 && !c.scene.combat.parties.empty(); ++t)
+        c.tick();
+    EXPECT_TRUE(c.scene.combat.parties.empty());
+    EXPECT_EQ(object_by_id(c.scene.objects, Coast::treasure), nullptr);
+    const auto& items = c.obj(Coast::royal).ship->treasures;
+    EXPECT_NE(
+        std::find_if(items.begin(), items.end(), [](const Treasure& t) { return t.kind == 20; }),
+        items.end());
 }
 
 TEST(ShipWorkScenarios, TreasureAtSeaIsTakenOnArrival) {
@@ -155,25 +166,21 @@ TEST(ShipWorkScenarios, TreasureAtSeaIsTakenOnArrival) {
 TEST(ShipWorkScenarios, HeroJoinsFromItsHouse) {
     Coast c;
     add_cargo(*c.obj(Coast::royal).ship, {20, 0, 0}, SidePair{1, 0});
-    // The water cell before a house is the building code's, still to come:
-    // the order cannot sail there yet, so the task is given as it would be.
-    EXPECT_EQ(c.order(Order{Order::Take{Coast::royal, Coast::house}}),
-              "The ship cannot sail there");
+    // The house faces east (its word 10 is 0): the ship lands from the water
+    // east of it.
+    ASSERT_EQ(c.order(Order{Order::Take{Coast::royal, Coast::house}}), std::nullopt);
     const CellXY house = c.obj(Coast::house).cell;
     ASSERT_EQ(house, (CellXY{9, 3}));
-    // The house stands on the beach; the ship lands from the water east of it.
     const CellXY landing{10, 3};
-    const CellXY beach = house;
+    const auto take = std::get<Task::Take>(c.obj(Coast::royal).ship->task->value);
+    ASSERT_TRUE(take.land);
+    EXPECT_EQ(*take.land, (std::array{landing, house}));
+    EXPECT_EQ(take.site, house);
+    // The house stands on a beach.
     c.scene.map.map_grid
-        .cells[static_cast<std::size_t>(beach.first) +
-               static_cast<std::size_t>(beach.second) * c.scene.map.map_grid.width] =
+        .cells[static_cast<std::size_t>(house.first) +
+               static_cast<std::size_t>(house.second) * c.scene.map.map_grid.width] =
         test::beach_cell;
-    c.obj(Coast::royal).ship->task = Task{Task::Take{.target = Coast::house,
-                                                     .at = std::nullopt,
-                                                     .land = std::array{landing, beach},
-                                                     .site = house,
-                                                     .step = 0,
-                                                     .hero = 255}};
     c.arrive(Coast::royal, landing);
     for (int t = 0; t < 200; ++t) {
         c.tick();

@@ -8,6 +8,7 @@
 #include "game/scene/object.hpp"
 #include "game/scene/scene.hpp"
 #include "game/scene/sprites.hpp"
+#include "tests/game/scene/blank_map.hpp"
 
 #include <cstdint>
 #include <memory>
@@ -33,19 +34,7 @@ inline Scene drawn_scene(const std::vector<std::string>& rows) {
     Scene scene;
     const auto h = static_cast<std::uint32_t>(rows.size());
     const auto w = h == 0 ? 0U : static_cast<std::uint32_t>(rows[0].size());
-    const std::size_t n = std::size_t{w} * h;
-    scene.map.masks.width = w;
-    scene.map.masks.height = h;
-    scene.map.masks.sea.assign(n, 0);
-    scene.map.masks.shallow.assign(n, 0);
-    scene.map.masks.clear.assign(n, 0);
-    scene.map.terrain.width = w;
-    scene.map.terrain.height = h;
-    scene.map.terrain.words.assign(n, 0);
-    scene.map.map_grid.width = w;
-    scene.map.map_grid.height = h;
-    scene.map.map_grid.layers = 1;
-    scene.map.map_grid.cells.assign(n, 0);
+    blank_map(scene, w, h);
     for (std::uint32_t y = 0; y < h; ++y) {
         for (std::uint32_t x = 0; x < w; ++x) {
             const std::size_t i = x + std::size_t{y} * w;

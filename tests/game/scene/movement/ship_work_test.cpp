@@ -280,10 +280,19 @@ TEST(ShipCast, BarbariansKeepTheirItemAndReachRefusalsNameTheShip) {
     EXPECT_EQ(scene.objects[0].ship->treasures.size(), 1U);
     EXPECT_EQ(scene.objects[0].ship->magic->counts[13], 0U);
     add_cargo(*scene.objects[0].ship, {9, 7, 0}, SidePair{4, 0});
-    // The reach checks of the spell code are still to come and refuse.
-    EXPECT_EQ(order_ship_cast(scene, 1, 7, 1, 1, std::nullopt, test::no_data(), test::no_images()),
-              "That order is not available yet");
+    // Thirteen cells off: too far for a fireball, and nothing is spent.
+    const auto lcg = scene.objects[0].ship->lcg;
+    EXPECT_EQ(order_ship_cast(scene, 1, 7, 14, 1, std::nullopt, test::no_data(), test::no_images()),
+              "Too far from the ship (reach: 12 cells)");
     EXPECT_EQ(scene.objects[0].ship->magic->counts[7], 1U);
+    EXPECT_EQ(scene.objects[0].ship->lcg, lcg) << "a refused cast draws nothing";
+    // Within reach the charge is spent; the barbarian keeps its items.
+    EXPECT_EQ(order_ship_cast(scene, 1, 7, 1, 1, std::nullopt, test::no_data(), test::no_images()),
+              std::nullopt);
+    EXPECT_EQ(scene.objects[0].ship->magic->counts[7], 0U);
+    EXPECT_EQ(scene.objects[0].ship->treasures.size(), 2U);
+    EXPECT_EQ(order_ship_cast(scene, 1, 7, 1, 1, std::nullopt, test::no_data(), test::no_images()),
+              "The ship holds no such spell");
 }
 
 // ---- Hunting and fishing ----
@@ -481,22 +490,23 @@ TEST(LeviathanHunt, GoneLeviathansAndRouteRequests) {
         std::get<Task::Gather>(h.s().task->value).phase.value));
 }
 
-// Disabled until the merged subsystems agree on it again: the branches were
-// written against each other's stand-ins (see the open issue's note).
-TEST(LeviathanHunt, DISABLED_ShootsWithinReachAndLearnsEvenWhenTooClose) {
+TEST(LeviathanHunt, ShootsWithinReachAndLearnsEvenWhenTooClose) {
     for (const bool close : {false, true}) {
         Hunters h(2, Resource::Leviathan, 5, {3, 1});
         h.scene.objects[0].combat->weapons = {3};
         Leviathan& lev = h.scene.combat.leviathans[5];
         lev.state = 1;
         lev.in_slot = true;
-        lev.cell = close ? CellXY{1, 1} : CellXY{2, 1};
+        // The next cell east, within the firing mask (a ship never fires at
+        // its own cell).
+        lev.cell = {2, 1};
         lev.picture = true;
-        lev.heading = close ? 3 : 0;
+        lev.heading = close ? 4 : 0;
         if (close) {
-            // Its aim point a few pixels from the ship: within half its size.
-            h.scene.objects[0].x = 1 * 64 + 22;
-            h.scene.objects[0].y = 1 * 64 + 20;
+            // Its aim point (151, 116) is 37 and 2 pixels off: 76 / 2 is
+            // within half the royal ship's 80.
+            h.scene.objects[0].x = 1 * 64 + 50;
+            h.scene.objects[0].y = 1 * 64 + 50;
         }
         std::optional<std::uint32_t> lcg;
         std::optional<std::uint32_t> rnd;
