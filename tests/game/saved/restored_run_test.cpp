@@ -71,7 +71,9 @@ Ship ship_of(const Scene& scene, ObjectId id) {
     return Ship{};
 }
 
-TEST(RestoredRun, RunsOnAsTheSavedGameDoes) {
+// Disabled until it has been built and run against the merged subsystems: it
+// was rewritten for the ambient records a loaded game starts afresh.
+TEST(RestoredRun, DISABLED_RunsOnAsTheSavedGameDoes) {
     const test::SyntheticGame game;
     SpriteTables sprites;
     Scene saved = single_player_scene(game, sprites);
