@@ -3,8 +3,10 @@
 // in-process test and the check-value printer share them, so that both
 // processes replay exactly the same turns.
 
+#include "game/scene/rng.hpp"
 #include "tests/support/determinism.hpp"
 
+#include <array>
 #include <vector>
 
 namespace saltmarch::test {
@@ -27,6 +29,45 @@ inline std::vector<ScriptedOrder> tick_sample_script() {
         {7, 0, Order{Order::Move{.ship = 9, .x = 1100.0F, .y = 700.0F}}},
         {12, 1, Order{Order::Stop{.id = 8}}},
     };
+}
+
+// The long run: 4,000 turns (10,000 fixed steps) of the same mission with an
+// order from each seat every second of game time, drawn from a generator of
+// the script's own: moves across the whole map (into each other's guns, onto
+// land, off the map), stops, scouting runs and attacks on the other side's
+// ships, some of them for ships that are gone by then.
+inline constexpr std::uint32_t long_run_turns = 4000;
+
+inline std::vector<ScriptedOrder> long_run_script() {
+    constexpr std::array<std::array<ObjectId, 3>, 2> own{{{4, 7, 9}, {5, 8, 10}}};
+    std::uint32_t state = 0x10C4;
+    std::vector<ScriptedOrder> script;
+    for (std::uint32_t turn = 0; turn < long_run_turns; turn += 10) {
+        for (std::uint64_t seat = 0; seat < 2; ++seat) {
+            const ObjectId ship = own[seat][draw_below(state, 3)];
+            const ObjectId enemy = own[1 - seat][draw_below(state, 3)];
+            const float x = static_cast<float>(draw_below(state, 2200)) - 76.0F;
+            const float y = static_cast<float>(draw_below(state, 900)) - 66.0F;
+            Order order;
+            switch (draw_below(state, 10)) {
+            case 0:
+                order = Order{Order::Stop{.id = ship}};
+                break;
+            case 1:
+                order = Order{Order::Scout{.ship = ship, .x = x, .y = y}};
+                break;
+            case 2:
+            case 3:
+                order = Order{Order::Attack{.ship = ship, .target = enemy}};
+                break;
+            default:
+                order = Order{Order::Move{.ship = ship, .x = x, .y = y}};
+                break;
+            }
+            script.push_back({turn + static_cast<std::uint32_t>(seat) * 3, seat, order});
+        }
+    }
+    return script;
 }
 
 } // namespace saltmarch::test

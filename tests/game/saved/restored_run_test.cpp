@@ -42,8 +42,37 @@ SaveGame through_packed_file(const SaveGame& save) {
     return std::move(*read);
 }
 
-// Disabled until the merged subsystems agree on it again: the branches were
-// written against each other's stand-ins (see the open issue's note).
+// The records of the ambient phases are live only: a loaded game starts its
+// gulls, glints on amber, sheep and wake marks afresh, as a new game does.
+void drop_ambient_records(Scene& scene, const Scene& loaded) {
+    scene.tick.gulls = loaded.tick.gulls;
+    scene.tick.glints = loaded.tick.glints;
+    scene.tick.flocks = loaded.tick.flocks;
+    scene.tick.track_marks = loaded.tick.track_marks;
+    scene.tick.wake_accumulator = loaded.tick.wake_accumulator;
+    scene.tick.sheep_accumulator = loaded.tick.sheep_accumulator;
+    scene.tick.sheep_steps = loaded.tick.sheep_steps;
+}
+
+// An idle ship's rocking draws from the ambient generator, which the glints
+// made afresh after a load draw from too: the loaded game rocks its idle
+// ships in a rhythm of its own.
+Ship without_rocking(Ship ship) {
+    ship.rock = 0;
+    ship.rock_back = false;
+    ship.rock_ticks = 0;
+    ship.rock_clock = 0.0F;
+    return ship;
+}
+
+Ship ship_of(const Scene& scene, ObjectId id) {
+    for (const Object& object : scene.objects)
+        if (object.id == id && object.ship) return *object.ship;
+    return Ship{};
+}
+
+// Disabled until it has been built and run against the merged subsystems: it
+// was rewritten for the ambient records a loaded game starts afresh.
 TEST(RestoredRun, DISABLED_RunsOnAsTheSavedGameDoes) {
     const test::SyntheticGame game;
     SpriteTables sprites;
@@ -59,6 +88,7 @@ TEST(RestoredRun, DISABLED_RunsOnAsTheSavedGameDoes) {
         {9, 0, Order{Order::Move{.ship = ships[2], .x = 1100.0F, .y = 640.0F}}},
     };
     test::run_turns(saved, before, 12, 0, game.data, sprites);
+    ASSERT_FALSE(saved.tick.glints.empty());
 
     SpriteTables restored_sprites;
     auto restored =
@@ -66,29 +96,39 @@ TEST(RestoredRun, DISABLED_RunsOnAsTheSavedGameDoes) {
     ASSERT_TRUE(restored.has_value()) << restored.error().display();
     EXPECT_EQ(check_value(*restored), check_value(saved));
     EXPECT_EQ(restored->tick.rng, saved.tick.rng);
+    EXPECT_EQ(restored->tick.gull_rng, saved.tick.gull_rng);
     EXPECT_EQ(restored->tick.ticks, saved.tick.ticks);
+    EXPECT_TRUE(restored->tick.glints.empty());
+
+    // The saved game with its ambient records dropped at the save: from here
+    // on it and the loaded game must agree in everything, rocking included.
+    Scene dropped = saved;
+    drop_ambient_records(dropped, *restored);
+    Scene loaded = *restored;
 
     const std::vector<test::ScriptedOrder> after{
         {2, 0, Order{Order::Move{.ship = ships[1], .x = 900.0F, .y = 300.0F}}},
         {5, 0, Order{Order::Stop{.id = ships[0]}}},
     };
     test::TurnRun original = test::run_turns(saved, after, 30, 0, game.data, sprites);
-    test::TurnRun loaded = test::run_turns(*restored, after, 30, 0, game.data, restored_sprites);
-    EXPECT_EQ(loaded.checks, original.checks);
-    EXPECT_EQ(loaded.refusals, original.refusals);
+    test::TurnRun reloaded = test::run_turns(*restored, after, 30, 0, game.data, restored_sprites);
+    EXPECT_EQ(reloaded.checks, original.checks);
+    EXPECT_EQ(reloaded.refusals, original.refusals);
     EXPECT_EQ(restored->tick.rng, saved.tick.rng);
+
+    test::TurnRun without = test::run_turns(dropped, after, 30, 0, game.data, sprites);
+    test::TurnRun twin = test::run_turns(loaded, after, 30, 0, game.data, restored_sprites);
+    EXPECT_EQ(twin.checks, without.checks);
+    EXPECT_EQ(twin.checks, original.checks);
+    EXPECT_EQ(loaded.tick.gull_rng, dropped.tick.gull_rng);
 
     // The orders after the load really reached the ships, or the test shows
     // nothing: the ships' records agree, and differ from a new game's.
-    const auto ship_of = [](const Scene& scene, ObjectId id) {
-        for (const Object& object : scene.objects)
-            if (object.id == id && object.ship) return *object.ship;
-        return Ship{};
-    };
     Scene fresh = single_player_scene(game, sprites);
     for (ObjectId id : ships) {
         SCOPED_TRACE(id);
-        EXPECT_EQ(ship_of(*restored, id), ship_of(saved, id));
+        EXPECT_EQ(ship_of(loaded, id), ship_of(dropped, id));
+        EXPECT_EQ(without_rocking(ship_of(*restored, id)), without_rocking(ship_of(saved, id)));
     }
     EXPECT_NE(ship_of(*restored, ships[1]), ship_of(fresh, ships[1]));
 }

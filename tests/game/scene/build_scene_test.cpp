@@ -266,18 +266,56 @@ TEST(BuildScene, GullsAndShadeMap) {
     EXPECT_EQ(shade_index(255), 38);
 }
 
-// Disabled until the merged subsystems agree on it again: the branches were
-// written against each other's stand-ins (see the open issue's note).
-TEST(BuildScene, DISABLED_CampaignCastleFollowsTheFirstDraw) {
+// A castle's record is made at the end of the set-up from its own generator,
+// seeded by the per-object base; the first object to need that base draws
+// it: two steps of the scene generator, after every earlier draw.
+struct CastleDraws {
+    std::uint32_t rng = 0;
+    std::uint32_t base = 0;
+    std::uint32_t own = 0;
+    Castle castle{};
+};
+
+CastleDraws castle_draws(std::uint32_t rng, ObjectId id, std::uint32_t interval) {
+    CastleDraws d;
+    const std::uint32_t first = lcg_step(rng);
+    d.rng = lcg_step(first);
+    d.base = (first & 0xFFFF0000U) | (d.rng >> 16);
+    d.own = id * d.base;
+    const std::uint32_t r1 = draw(d.own);
+    const std::uint32_t r2 = draw(d.own);
+    d.castle.state = 1;
+    d.castle.next = interval * (r1 % 21 + 80) / 100;
+    d.castle.sound = (((r2 % 41) * 375 + 22500) / 4) / 25;
+    d.castle.level = 3;
+    return d;
+}
+
+void expect_castle_record(const Scene& scene, const Object& castle, std::uint32_t rng_before,
+                          std::uint32_t interval) {
+    const CastleDraws d = castle_draws(rng_before, castle.id, interval);
+    EXPECT_EQ(scene.tick.rng, d.rng);
+    EXPECT_EQ(scene.tick.rnd_init, d.base);
+    EXPECT_EQ(scene.combat.building_lcgs.at(castle.id), d.own);
+    ASSERT_TRUE(scene.combat.castles.contains(castle.id));
+    Castle made = scene.combat.castles.at(castle.id);
+    made.loaded_for.reset();
+    EXPECT_EQ(made, d.castle);
+    EXPECT_GE(made.next, interval * 80 / 100);
+    EXPECT_LE(made.next, interval);
+    EXPECT_GE(made.sound, 225U);
+    EXPECT_LE(made.sound, 375U);
+}
+
+TEST(BuildScene, CampaignCastleFollowsTheFirstDraw) {
     test::MissionText text{.map = std::vector<std::string>(6, std::string(6, '~')),
                            .sides = {test::human_side({1, 0})}};
     test::SyntheticGame game(text, {}, "miss007");
     auto built = build(game, "miss007", with_difficulty(2));
     ASSERT_TRUE(built.scene) << built.scene.error().display();
     const Scene& scene = *built.scene;
+    // The castle's place is the first draw of the set-up.
     std::uint32_t drawn = lcg_step(initial_scene_rng);
-    // The castle's place is the one draw of the set-up.
-    EXPECT_EQ(scene.tick.rng, drawn);
     bool first = ((drawn >> 16) & 1U) == 1;
     auto castle = std::find_if(scene.objects.begin(), scene.objects.end(),
                                [](const Object& o) { return o.kind.class_id == 66; });
@@ -286,15 +324,14 @@ TEST(BuildScene, DISABLED_CampaignCastleFollowsTheFirstDraw) {
     EXPECT_EQ(castle->word(22), 7U);
     EXPECT_EQ(castle->word(23), 12U);
     EXPECT_EQ(castle->owner, (SidePair{99, 0}));
+    // Level word 7: a spell every 1250 - 125 x 7 ticks.
+    expect_castle_record(scene, *castle, drawn, 375);
     EXPECT_EQ(scene.mission.permits, campaign_permits(7));
     EXPECT_EQ(campaign_permits(7), (uint128{0xFFFFFFFFFFFECFF5ULL} << 64) | 0x9AFC3DEFBEFFFFFFULL);
     EXPECT_EQ(campaign_permits(40), campaign_permits(11));
-    EXPECT_FALSE(scene.tick.rnd_init);
 }
 
-// Disabled until the merged subsystems agree on it again: the branches were
-// written against each other's stand-ins (see the open issue's note).
-TEST(BuildScene, DISABLED_Miss009CastleHoldsItsTwoTreasures) {
+TEST(BuildScene, Miss009CastleHoldsItsTwoTreasures) {
     test::MissionText text{.map = std::vector<std::string>(4, std::string(4, '~')),
                            .sides = {test::human_side({1, 0})}};
     test::SyntheticGame game(text, {}, "miss009");
@@ -305,10 +342,12 @@ TEST(BuildScene, DISABLED_Miss009CastleHoldsItsTwoTreasures) {
                                [](const Object& o) { return o.kind.class_id == 67; });
     ASSERT_NE(castle, scene.objects.end());
     EXPECT_EQ(castle->cell, (CellXY{30, 1}));
+    EXPECT_EQ(castle->word(22), 7U);
     std::vector<std::pair<ObjectId, Treasure>> held{{castle->id, {27, 13, 0}},
                                                     {castle->id, {9, 6, 0}}};
     EXPECT_EQ(scene.script.held, held);
-    EXPECT_EQ(scene.tick.rng, initial_scene_rng);
+    // No draw places this castle: its record's draws are the set-up's only.
+    expect_castle_record(scene, *castle, initial_scene_rng, 375);
 }
 
 TEST(BuildScene, NestsDelaysAndTheGorgonSeed) {

@@ -1,11 +1,13 @@
-// Prints one check value per line for the harness's standard script, so that
-// two processes (or two builds) can be compared line by line.
+// Prints one check value per line for the harness's standard script (or,
+// with a second argument "long", for the long run's script), so that two
+// processes (or two builds) can be compared line by line.
 
 #include "tests/support/determinism.hpp"
 #include "tests/support/tick_script.hpp"
 
 #include <cstdio>
 #include <cstdlib>
+#include <string_view>
 
 int main(int argc, char** argv) {
     using namespace saltmarch;
@@ -14,7 +16,8 @@ int main(int argc, char** argv) {
     test::SyntheticGame game;
     SpriteTables sprites{};
     Scene scene = test::tick_sample_scene(game, sprites);
-    const auto script = test::tick_sample_script();
+    const bool long_run = argc > 2 && std::string_view(argv[2]) == "long";
+    const auto script = long_run ? test::long_run_script() : test::tick_sample_script();
     test::TurnRun run = test::run_turns(scene, script, turns, 0, game.data, sprites);
     for (std::uint64_t check : run.checks)
         std::printf("%016llx\n", static_cast<unsigned long long>(check));

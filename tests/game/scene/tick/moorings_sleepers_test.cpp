@@ -121,9 +121,10 @@ TEST(Sleepers, OnlyTheirOwnSideWakesThemAndTheWakeSpreadsToNeighbours) {
     EXPECT_FALSE(s.scene.tick.woken); // not the human side
 }
 
-// Disabled until the merged subsystems agree on it again: the branches were
-// written against each other's stand-ins (see the open issue's note).
-TEST(Sleepers, DISABLED_LookAroundEveryFifteenTicksAndTheThirdMissionsBonusOnce) {
+// A sleeper's first look-around time is drawn from its own generator, which
+// is seeded from the scene's per-object base (two steps of `rng`): here 0 s
+// for the first sleeper and 0.56 s for the second, then every 0.6 s.
+TEST(Sleepers, LookAroundEveryFifteenTicksAndTheThirdMissionsBonusOnce) {
     Small s;
     s.scene.map.masks.width = 16;
     s.scene.map.masks.height = 16;
@@ -136,11 +137,24 @@ TEST(Sleepers, DISABLED_LookAroundEveryFifteenTicksAndTheThirdMissionsBonusOnce)
     sleeping(s, 55, greek, {10, 10}, 0.3F);
     s.ship(greek, {5, 5});
     s.ship(greek, {11, 11});
+
+    const std::uint32_t first = after(initial_scene_rng, 1);
+    const std::uint32_t base = (first & 0xFFFF0000U) | (after(initial_scene_rng, 2) >> 16);
+    const auto drawn_wait = [&](ObjectId id) {
+        return static_cast<float>((after(id * base, 1) >> 16) % 15) * 0.04F;
+    };
+    ASSERT_EQ(drawn_wait(1), 0.0F);
+    ASSERT_EQ(drawn_wait(2), 0.56F);
+
     step_sleepers(s.scene, 0.2F);
-    EXPECT_TRUE(s.scene.objects[0].asleep); // not looked yet
-    step_sleepers(s.scene, 0.2F);
+    EXPECT_EQ(s.scene.tick.rnd_init, base);
+    EXPECT_EQ(s.scene.tick.rng, after(initial_scene_rng, 2));
+    EXPECT_EQ(s.scene.combat.building_lcgs.at(1), after(base, 1));
+    EXPECT_EQ(s.scene.combat.building_lcgs.at(2), after(2 * base, 1));
+    // The first looked at once and its ship woke it; the second waits on.
     EXPECT_FALSE(s.scene.objects[0].asleep);
-    EXPECT_FALSE(s.scene.objects[1].asleep);
+    ASSERT_TRUE(s.scene.objects[1].asleep);
+    EXPECT_EQ(*s.scene.objects[1].asleep, drawn_wait(2) - 0.2F);
     EXPECT_TRUE(s.scene.tick.woken);
     EXPECT_EQ(s.scene.sides.amber, 2000U);
     EXPECT_EQ(s.scene.sides.fish, 500U);
@@ -148,6 +162,18 @@ TEST(Sleepers, DISABLED_LookAroundEveryFifteenTicksAndTheThirdMissionsBonusOnce)
     EXPECT_EQ(s.scene.script.brain->fleets[2].state, 0U);
     EXPECT_EQ(s.scene.script.brain->fleets[9].state, 0U);
     EXPECT_EQ(s.scene.script.brain->fleets[3].state, 7U);
+
+    s.scene.script.brain->fleets[2].state = 7;
+    step_sleepers(s.scene, 0.2F);
+    EXPECT_TRUE(s.scene.objects[1].asleep); // 0.16 s left
+    step_sleepers(s.scene, 0.2F);
+    EXPECT_FALSE(s.scene.objects[1].asleep);
+    // The bonus came with the first wake-up only; no draw was added.
+    EXPECT_EQ(s.scene.sides.amber, 2000U);
+    EXPECT_EQ(s.scene.sides.fish, 500U);
+    EXPECT_EQ(s.scene.sides.stats.amber_earned, 2000U);
+    EXPECT_EQ(s.scene.script.brain->fleets[2].state, 7U);
+    EXPECT_EQ(s.scene.combat.building_lcgs.at(2), after(2 * base, 1));
 }
 
 } // namespace

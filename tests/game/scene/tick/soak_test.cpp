@@ -1,6 +1,9 @@
-// The two-sides mission for 100,000 fixed steps with orders from both seats
-// every few seconds of game time: moves across the map, stops, patrols and
-// scouting runs. Nothing may fail, and no scene list may grow without bound.
+// The two-sides mission for many fixed steps with orders from both seats
+// every few seconds of game time: moves across the map, stops and scouting
+// runs. Nothing may fail, and no scene list may grow without bound. The
+// sanitizer build runs 10,000 steps; SALTMARCH_SOAK_STEPS sets another number
+// (the release build registers the 100,000-step run as the test labelled
+// "soak", run by hand).
 
 #include "game/scene/orders/order_entry.hpp"
 #include "game/scene/queries.hpp"
@@ -11,10 +14,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 namespace saltmarch {
 namespace {
 
-constexpr std::uint32_t steps = 100'000;
+std::uint32_t soak_steps() {
+    const char* text = std::getenv("SALTMARCH_SOAK_STEPS");
+    if (text == nullptr || *text == '\0') return 10'000;
+    return static_cast<std::uint32_t>(std::strtoul(text, nullptr, 10));
+}
 
 std::size_t longest_list(const Scene& scene) {
     std::size_t n = 0;
@@ -27,7 +36,8 @@ std::size_t longest_list(const Scene& scene) {
                      scene.tick.sailed.blocked.size(), scene.tick.sailed.arrivals.size()});
 }
 
-TEST(Soak, TwoSidesForAHundredThousandSteps) {
+TEST(Soak, TwoSidesForManySteps) {
+    const std::uint32_t steps = soak_steps();
     static const test::SyntheticGame game;
     SpriteTables sprites;
     Scene scene = test::world_scene(game, sprites, "two_sides");
