@@ -60,9 +60,6 @@ std::optional<std::pair<CellXY, std::uint32_t>> plan_building_site(const Scene&,
 // pending: computer flotillas
 void add_to_flotilla(Scene&, std::size_t, std::size_t, ObjectId) {}
 
-// pending: sirens
-void siren_step(Scene&, ObjectId, const GameData&, SpriteTables&) {}
-
 // pending: summoned hazards
 void summon_hazard(Scene&, SpellKind, CellXY, SidePair, std::uint32_t, const GameData&,
                    SpriteTables&) {}

@@ -102,9 +102,6 @@ std::uint32_t tick_random(Scene& scene);
 // A protection laid on a building shows its shield from this tick.
 // pending: building shields
 void mark_building_shield(Scene& scene, ObjectId building);
-// One siren's step of the tick.
-// pending: sirens
-void siren_step(Scene& scene, ObjectId id, const GameData& data, SpriteTables& sprites);
 // What a sea spell summons at a cell for the caster's side, with the value
 // the caster drew.
 // pending: summoned hazards
