@@ -404,7 +404,6 @@ Refusal order_fort_cast(Scene& scene, ObjectId site, SpellKind spell, std::int32
 Refusal summon_hazard(Scene& scene, std::uint32_t kind, CellXY cell, std::optional<SidePair> owner,
                       std::optional<std::uint32_t> random, const GameData& data,
                       SpriteTables& sprites) {
-    PointXY centre = centre_of(cell);
     if (kind == 3) {
         auto frames = load_animation(data, sprites, "TRNDSPR");
         if (!frames) return fill_name(texts::spell_failed_because, frames.error().display());

@@ -141,8 +141,14 @@ Leviathan new_record(Scene& scene, const Object& zone) {
     const auto height =
         static_cast<std::int32_t>(std::min<std::uint32_t>(scene.height(), INT32_MAX));
     if (zone.record.fields.size() > 11 && w >= 1 && h >= 1) {
-        whale.bounds = {std::max(centre.first - w, 0), std::min(width - 1, centre.first + w),
-                        std::max(centre.second - h, 0), std::min(height - 1, centre.second + h)};
+        // In 64 bits: the words may hold anything.
+        auto clamped = [](std::int64_t v, std::int64_t hi) {
+            return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, 0, std::max<std::int64_t>(hi, 0)));
+        };
+        const std::int64_t x = centre.first;
+        const std::int64_t y = centre.second;
+        whale.bounds = {clamped(x - w, width - 1), clamped(x + w, width - 1),
+                        clamped(y - h, height - 1), clamped(y + h, height - 1)};
     } else {
         whale.bounds = {0, width - 1, 0, height - 1};
     }

@@ -6,6 +6,7 @@
 #include "game/scene/combat/hazards.hpp"
 #include "game/scene/combat/spells.hpp"
 #include "game/scene/combat/waterspouts.hpp"
+#include "game/scene/numeric.hpp"
 #include "game/scene/objects.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/rng.hpp"
@@ -23,9 +24,10 @@ namespace saltmarch {
 namespace {
 
 constexpr SidePair greek{1, 0};
+constexpr test::Owner greek_owner{1, 0};
 
 test::MissionText sea_with(std::vector<std::string> rows, std::map<char, test::Thing> things) {
-    return {.map = std::move(rows), .things = std::move(things), .sides = {test::human_side(greek)}};
+    return {.map = std::move(rows), .things = std::move(things), .sides = {test::human_side(greek_owner)}};
 }
 
 test::Thing whirlpool() {
@@ -136,7 +138,7 @@ TEST(HazardCycle, AMapWhirlpoolRunsItsFourStatesOnItsOwnTimers) {
 
 TEST(HazardCycle, AHeroShipKeepsAWhirlpoolDownWhileItStays) {
     World w(sea_with({"~~~~~~~~", "~S~~~~~~", "~~~W~~~~", "~~~~~~~~"},
-                     {{'W', whirlpool()}, {'S', test::ship(1, greek)}}));
+                     {{'W', whirlpool()}, {'S', test::ship(1, greek_owner)}}));
     const ObjectId id = w.id_of(600);
     const ObjectId argo = w.id_of(201);
     w.phase();
@@ -303,7 +305,7 @@ TEST(Waterspout, TheWindWeighsTheNeighbours) {
         if (sum > r) break;
     }
     const OneShot& spout = w.scene.combat.one_shots.back();
-    EXPECT_EQ(spout.to, (PointXY{order[pick].first * 64 + 32.0F, order[pick].second * 64 + 32.0F}));
+    EXPECT_EQ(spout.to, (PointXY{cell_centre(order[pick].first), cell_centre(order[pick].second)}));
     EXPECT_EQ(spout.stage, 2);
     EXPECT_EQ(spout.frame, 42U);
     EXPECT_EQ(spout.steps, 1U);
@@ -350,7 +352,7 @@ TEST(Summons, ExpireWithTheirObjects) {
 
 TEST(HazardScenario, AWhirlpoolWrecksAShipLyingOnItButNotJasonsShip) {
     for (bool jason : {false, true}) {
-        World w(sea_with(open_rows, {{'W', whirlpool()}, {'S', test::ship(1, greek)}}));
+        World w(sea_with(open_rows, {{'W', whirlpool()}, {'S', test::ship(1, greek_owner)}}));
         const ObjectId pool = w.id_of(600);
         const ObjectId ship = w.id_of(201);
         ASSERT_NE(ship, 0U);

@@ -3,6 +3,7 @@
 // they carry, and their cycle through the tick phase, tick by tick.
 
 #include "game/scene/creatures/leviathans.hpp"
+#include "game/scene/numeric.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/rng.hpp"
 #include "tests/support/determinism.hpp"
@@ -16,7 +17,7 @@
 namespace saltmarch {
 namespace {
 
-constexpr SidePair greek{1, 0};
+constexpr test::Owner greek_owner{1, 0};
 
 TEST(LeviathanWeights, TheRowsTurnTheEastwardRow) {
     const LeviathanWeights east{1, 1, 2, 5,  10, 1, 1, 2, 10, 15, 1, 1, 2,
@@ -54,8 +55,9 @@ TEST(LeviathanWeights, TheRowsTurnTheEastwardRow) {
                 const int n2 = hx * hx + hy * hy;
                 const int mx = (2 * dot * hx) / n2 - dx;
                 const int my = (2 * dot * hy) / n2 - dy;
-                if ((2 * dot * hx) % n2 == 0 && (2 * dot * hy) % n2 == 0)
+                if ((2 * dot * hx) % n2 == 0 && (2 * dot * hy) % n2 == 0) {
                     EXPECT_EQ(at(r, dx, dy), at(r, mx, my)) << r << dx << dy;
+                }
             }
     }
 }
@@ -85,7 +87,7 @@ struct World {
                    char ground = 0)
         : game(std::make_unique<test::SyntheticGame>(test::MissionText{
               .map = std::move(rows), .things = with_zone(std::move(things), ground),
-              .sides = {test::human_side(greek)}})),
+              .sides = {test::human_side(greek_owner)}})),
           scene(test::world_scene(*game, sprites, "test")) {
         for (const Object& o : scene.objects)
             if (o.kind.class_id == 402) zone = o.id;
@@ -159,7 +161,7 @@ TEST(LeviathanCycle, ARecordIsMadeFromTheZoneAndSurfacesAfterItsPause) {
     EXPECT_EQ(w.scene.objects[w.index()].frames.size(), 4U);
     EXPECT_EQ(l.delay, l.heading % 2 == 0 ? 2U : 1U);
     EXPECT_EQ(l.lcg, lcg);
-    EXPECT_EQ(w.scene.objects[w.index()].x, (3 + dx) * 64 + 32.0F);
+    EXPECT_EQ(w.scene.objects[w.index()].x, cell_centre(3 + dx));
     // One loop of the surface picture, then it rests below with a new pause.
     for (int k = 0; k < 20 && w.whale().state == 1; ++k)
         w.phase();

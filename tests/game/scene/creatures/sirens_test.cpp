@@ -20,6 +20,7 @@ namespace saltmarch {
 namespace {
 
 constexpr SidePair greek{1, 0};
+constexpr test::Owner greek_owner{1, 0};
 
 struct World {
     std::unique_ptr<test::SyntheticGame> game;
@@ -47,8 +48,8 @@ test::MissionText siren_sea() {
     test::Thing siren = test::thing(509, {}, 8);
     siren.ground = '~';
     return {.map = {"~~~~~~~~~", "~~~~~~~~~", "~~~~Z~~~~", "~~A~~~B~~", "~~~~~~~~~"},
-            .things = {{'Z', siren}, {'A', test::ship(1, greek)}, {'B', test::ship(2, greek)}},
-            .sides = {test::human_side(greek)}};
+            .things = {{'Z', siren}, {'A', test::ship(1, greek_owner)}, {'B', test::ship(2, greek_owner)}},
+            .sides = {test::human_side(greek_owner)}};
 }
 
 TEST(SirenHits, OnlyWhileUpAndNeverHealing) {
@@ -56,7 +57,7 @@ TEST(SirenHits, OnlyWhileUpAndNeverHealing) {
     const ObjectId id = w.id_of(509);
     Siren& s = w.scene.combat.sirens[id];
     s.hp = 150;
-    for (std::uint8_t state : {0, 4}) {
+    for (std::uint8_t state : {std::uint8_t{0}, std::uint8_t{4}}) {
         s.state = state;
         hit_siren(w.scene, id, 5.0F, greek);
         EXPECT_EQ(s.hp, 150);
@@ -195,8 +196,8 @@ void six_layers(Scene& scene) {
 
 TEST(BurnGround, ATownScorchesItsLandCellsEachWithItsOwnDraws) {
     World w({.map = {"~~~~~~", "~.T..~", "~....~", "~~~~~~"},
-             .things = {{'T', test::building(51, greek)}},
-             .sides = {test::human_side(greek)}});
+             .things = {{'T', test::building(51, greek_owner)}},
+             .sides = {test::human_side(greek_owner)}});
     six_layers(w.scene);
     const ObjectId town = w.id_of(51);
     const std::size_t index = *find_object(w.scene.objects, town);
@@ -240,11 +241,11 @@ TEST(BurnGround, ATownScorchesItsLandCellsEachWithItsOwnDraws) {
 TEST(BurnGround, OffTheLandNothingIsMarkedButTheDrawsAreTaken) {
     World sea({.map = {"~~~~", "~P~~", "~~~~"},
                .things = {{'P', [] {
-                               test::Thing t = test::building(57, greek);
+                               test::Thing t = test::building(57, greek_owner);
                                t.ground = '~';
                                return t;
                            }()}},
-               .sides = {test::human_side(greek)}});
+               .sides = {test::human_side(greek_owner)}});
     six_layers(sea.scene);
     const std::size_t index = *find_object(sea.scene.objects, sea.id_of(57));
     const std::uint32_t before = object_random(sea.scene, index);

@@ -146,7 +146,9 @@ TEST(VolcanoScenario, AVolcanoRestsEruptsAndThrowsItsBombs) {
     v.frame = 100;
     for (int k = 0; k < 400 && v.erupting; ++k) {
         w.phase();
-        if (v.erupting) EXPECT_LE(v.frame, 180U);
+        if (v.erupting) {
+            EXPECT_LE(v.frame, 180U);
+        }
     }
     EXPECT_FALSE(v.erupting);
     EXPECT_EQ(w.picture(), nullptr);
