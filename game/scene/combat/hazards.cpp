@@ -266,8 +266,7 @@ void step_hazard_records(Scene& scene, const GameData& data, SpriteTables& sprit
         bool held = false;
         for (const Object& o : scene.objects) {
             if (!o.ship) continue;
-            const bool bound =
-                !o.ship->path.empty() && path_cell(o.ship->path.front()) == cell;
+            const bool bound = !o.ship->path.empty() && path_cell(o.ship->path.front()) == cell;
             if (position_cell(o) != cell && !bound) continue;
             held = carries_hero(o, 0) && !bound;
             break;

@@ -1,11 +1,11 @@
 #include "game/scene/combat/spells.hpp"
 
 #include "game/scene/combat/attack_orders.hpp"
-#include "game/scene/combat/hazards.hpp"
-#include "game/scene/combat/waterspouts.hpp"
 #include "game/scene/combat/combat_ii.hpp"
+#include "game/scene/combat/hazards.hpp"
 #include "game/scene/combat/shots.hpp"
 #include "game/scene/combat/target_choice.hpp"
+#include "game/scene/combat/waterspouts.hpp"
 #include "game/scene/economy/purse.hpp"
 #include "game/scene/economy/settlements.hpp"
 #include "game/scene/numeric.hpp"

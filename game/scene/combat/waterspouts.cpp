@@ -86,7 +86,7 @@ std::vector<SpoutStrike> step_waterspouts(Scene& scene, float dt) {
         auto move = [&]() {
             const float t = static_cast<float>(s.steps);
             s.at = {s.from.first + (s.to.first - s.from.first) * t / 16.0F,
-                                  s.from.second + (s.to.second - s.from.second) * t / 16.0F};
+                    s.from.second + (s.to.second - s.from.second) * t / 16.0F};
             s.steps += 1;
             if (s.steps <= leg_steps) return;
             if (s.age > wander_time) {
@@ -123,7 +123,8 @@ std::vector<SpoutStrike> step_waterspouts(Scene& scene, float dt) {
                 break;
             case 2:
                 s.age += spout_step;
-                s.frame = s.frame >= std::min(n, spout_wander_end) ? spout_wander_first : s.frame + 1;
+                s.frame =
+                    s.frame >= std::min(n, spout_wander_end) ? spout_wander_first : s.frame + 1;
                 move();
                 break;
             case 3:
@@ -144,9 +145,10 @@ std::vector<SpoutStrike> step_waterspouts(Scene& scene, float dt) {
 
 void strike_leviathans(Scene& scene, const std::vector<SpoutStrike>& strikes) {
     for (const SpoutStrike& strike : strikes) {
-        auto it = std::find_if(
-            scene.combat.leviathans.begin(), scene.combat.leviathans.end(),
-            [&](const auto& entry) { return entry.second.in_slot && entry.second.cell == strike.cell; });
+        auto it = std::find_if(scene.combat.leviathans.begin(), scene.combat.leviathans.end(),
+                               [&](const auto& entry) {
+                                   return entry.second.in_slot && entry.second.cell == strike.cell;
+                               });
         if (it == scene.combat.leviathans.end()) continue;
         Object* zone = object_by_id(scene.objects, it->first);
         if (zone == nullptr) continue;
@@ -193,11 +195,10 @@ void hazards_against_ships(Scene& scene, const std::vector<SpoutStrike>& strikes
     for (Object& o : scene.objects) {
         if (!o.ship) continue;
         const CellXY at = position_cell(o);
-        const auto hazard = std::find_if(cells.begin(), cells.end(),
-                                         [&](const auto& c) { return c.first == at; });
+        const auto hazard =
+            std::find_if(cells.begin(), cells.end(), [&](const auto& c) { return c.first == at; });
         if (hazard != cells.end() && !carries_hero(o, 0)) {
-            const bool leaving = !o.ship->path.empty() &&
-                                 cell_of_point(o.ship->path.front()) != at;
+            const bool leaving = !o.ship->path.empty() && cell_of_point(o.ship->path.front()) != at;
             if (o.ship->path.empty() || leaving) {
                 if (o.combat) o.combat->hull = 0.0F;
                 wrecks.push_back({o.id, hazard->second});
@@ -205,7 +206,8 @@ void hazards_against_ships(Scene& scene, const std::vector<SpoutStrike>& strikes
             }
         }
         if (carries_hero(o, 3) || !o.combat) continue;
-        const float strength = o.combat->protect_magic > 0.0F ? spout_shielded_blow : spout_ship_blow;
+        const float strength =
+            o.combat->protect_magic > 0.0F ? spout_shielded_blow : spout_ship_blow;
         for (const SpoutStrike& strike : strikes)
             if (strike.cell == at) blows.push_back({o.id, strength, strike.side});
     }

@@ -50,8 +50,8 @@ constexpr std::size_t weight_index(CellXY d) {
 }
 
 // The eastward row as the zones' data gives it.
-constexpr LeviathanWeights east_row{1, 1, 2, 5,  10, 1, 1, 2, 10, 15, 1, 1, 2,
-                                    20, 20, 1, 1, 2, 10, 15, 1, 1, 2, 5, 10};
+constexpr LeviathanWeights east_row{1,  1,  2, 5, 10, 1,  1,  2, 10, 15, 1, 1, 2,
+                                    20, 20, 1, 1, 2,  10, 15, 1, 1,  2,  5, 10};
 
 // Row r turns the eastward row by r eighths of a turn: each ring of the
 // square moves round by its share, one cell of the inner ring and two of the
@@ -102,10 +102,9 @@ std::optional<std::size_t> treasure_at(const Scene& scene, CellXY cell) {
 }
 
 bool chest_blocks(const Scene& scene, CellXY cell) {
-    return std::any_of(scene.combat.chests.begin(), scene.combat.chests.end(),
-                       [&](const auto& entry) {
-                           return entry.second.cell == cell && entry.second.state != 4;
-                       });
+    return std::any_of(
+        scene.combat.chests.begin(), scene.combat.chests.end(),
+        [&](const auto& entry) { return entry.second.cell == cell && entry.second.state != 4; });
 }
 
 std::uint32_t pause_draw(std::uint32_t& lcg) {
@@ -143,7 +142,8 @@ Leviathan new_record(Scene& scene, const Object& zone) {
     if (zone.record.fields.size() > 11 && w >= 1 && h >= 1) {
         // In 64 bits: the words may hold anything.
         auto clamped = [](std::int64_t v, std::int64_t hi) {
-            return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, 0, std::max<std::int64_t>(hi, 0)));
+            return static_cast<std::int32_t>(
+                std::clamp<std::int64_t>(v, 0, std::max<std::int64_t>(hi, 0)));
         };
         const std::int64_t x = centre.first;
         const std::int64_t y = centre.second;
@@ -442,10 +442,10 @@ std::vector<Frame> leviathan_animation(const Leviathan& whale, const GameData& d
     std::int32_t w = 0;
     std::int32_t h = 0;
     if (!frames.empty() && !frames.front().empty() && frames.front().front().image) {
-        w = static_cast<std::int32_t>(std::min<std::uint32_t>(frames.front().front().image->width,
-                                                              INT32_MAX));
-        h = static_cast<std::int32_t>(std::min<std::uint32_t>(frames.front().front().image->height,
-                                                              INT32_MAX));
+        w = static_cast<std::int32_t>(
+            std::min<std::uint32_t>(frames.front().front().image->width, INT32_MAX));
+        h = static_cast<std::int32_t>(
+            std::min<std::uint32_t>(frames.front().front().image->height, INT32_MAX));
     }
     const std::int32_t dx = w / 2 - 32;
     const std::int32_t dy = h / 2 - 32 + (whale.state == surface ? 0 : 5);

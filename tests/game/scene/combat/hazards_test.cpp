@@ -27,7 +27,9 @@ constexpr SidePair greek{1, 0};
 constexpr test::Owner greek_owner{1, 0};
 
 test::MissionText sea_with(std::vector<std::string> rows, std::map<char, test::Thing> things) {
-    return {.map = std::move(rows), .things = std::move(things), .sides = {test::human_side(greek_owner)}};
+    return {.map = std::move(rows),
+            .things = std::move(things),
+            .sides = {test::human_side(greek_owner)}};
 }
 
 test::Thing whirlpool() {
@@ -374,8 +376,8 @@ TEST(HazardScenario, AWhirlpoolWrecksAShipLyingOnItButNotJasonsShip) {
 
 TEST(HazardScenario, AWaterspoutBattersTheShipsItReaches) {
     // One sea cell walled in by land: the spout never leaves it.
-    World w(sea_with({".....", ".....", "..S..", ".....", "....."},
-                     {{'S', test::ship(1, {3, 0})}}));
+    World w(
+        sea_with({".....", ".....", "..S..", ".....", "....."}, {{'S', test::ship(1, {3, 0})}}));
     const ObjectId ship = w.id_of(201);
     const float hull = w.get(ship).combat->hull;
     ASSERT_EQ(summon_hazard(w.scene, 3, {2, 2}, greek, std::nullopt, w.game->data, w.sprites),

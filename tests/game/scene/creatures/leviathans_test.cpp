@@ -20,12 +20,12 @@ namespace {
 constexpr test::Owner greek_owner{1, 0};
 
 TEST(LeviathanWeights, TheRowsTurnTheEastwardRow) {
-    const LeviathanWeights east{1, 1, 2, 5,  10, 1, 1, 2, 10, 15, 1, 1, 2,
-                                20, 20, 1, 1, 2, 10, 15, 1, 1, 2, 5, 10};
-    const LeviathanWeights west{10, 5, 2, 1, 1, 15, 10, 2, 1, 1, 20, 20, 2,
-                                1,  1, 15, 10, 2, 1, 1, 10, 5, 2, 1, 1};
-    const LeviathanWeights north_east{2, 5, 10, 15, 20, 1, 2, 10, 20, 15, 1, 1, 2,
-                                      10, 10, 1, 1, 1, 2, 5, 1, 1, 1, 1, 2};
+    const LeviathanWeights east{1,  1,  2, 5, 10, 1,  1,  2, 10, 15, 1, 1, 2,
+                                20, 20, 1, 1, 2,  10, 15, 1, 1,  2,  5, 10};
+    const LeviathanWeights west{10, 5, 2,  1,  1, 15, 10, 2,  1, 1, 20, 20, 2,
+                                1,  1, 15, 10, 2, 1,  1,  10, 5, 2, 1,  1};
+    const LeviathanWeights north_east{2,  5,  10, 15, 20, 1, 2, 10, 20, 15, 1, 1, 2,
+                                      10, 10, 1,  1,  1,  2, 5, 1,  1,  1,  1, 2};
     EXPECT_EQ(leviathan_weight_rows[0], east);
     EXPECT_EQ(leviathan_weight_rows[4], west);
     EXPECT_EQ(leviathan_weight_rows[1], north_east);
@@ -85,15 +85,15 @@ struct World {
 
     explicit World(std::vector<std::string> rows, std::map<char, test::Thing> things = {},
                    char ground = 0)
-        : game(std::make_unique<test::SyntheticGame>(test::MissionText{
-              .map = std::move(rows), .things = with_zone(std::move(things), ground),
-              .sides = {test::human_side(greek_owner)}})),
+        : game(std::make_unique<test::SyntheticGame>(
+              test::MissionText{.map = std::move(rows),
+                                .things = with_zone(std::move(things), ground),
+                                .sides = {test::human_side(greek_owner)}})),
           scene(test::world_scene(*game, sprites, "test")) {
         for (const Object& o : scene.objects)
             if (o.kind.class_id == 402) zone = o.id;
     }
-    static std::map<char, test::Thing> with_zone(std::map<char, test::Thing> things,
-                                                 char ground) {
+    static std::map<char, test::Thing> with_zone(std::map<char, test::Thing> things, char ground) {
         // Life 60000 of 60000, row 8 (even weights), shown again up to twice.
         test::Thing z = test::whales(5);
         z.words[5] = 60000;
@@ -305,17 +305,18 @@ TEST(LeviathanHits, ShotsCountInFifteenthsOnTheSurfaceOnly) {
 }
 
 TEST(LeviathanCycle, AGoneZoneTakesItsRecordAndAHazardHurriesIt) {
-    World w({"~~~~~~~", "~W~~~~~", "~~~L~~~", "~~~~~~~", "~~~~~~~"}, {{'W', [] {
-                             test::Thing t = test::thing(600, {}, 8);
-                             t.ground = '~';
-                             return t;
-                         }()}});
+    World w({"~~~~~~~", "~W~~~~~", "~~~L~~~", "~~~~~~~", "~~~~~~~"},
+            {{'W', [] {
+                  test::Thing t = test::thing(600, {}, 8);
+                  t.ground = '~';
+                  return t;
+              }()}});
     w.phase();
     Leviathan& l = w.whale();
     CellXY pool{};
     for (const Object& o : w.scene.objects)
-        if (o.kind.class_id == 600) pool = {static_cast<std::int32_t>(o.word(5)),
-                                           static_cast<std::int32_t>(o.word(6))};
+        if (o.kind.class_id == 600)
+            pool = {static_cast<std::int32_t>(o.word(5)), static_cast<std::int32_t>(o.word(6))};
     l.cell = pool;
     l.picture = true;
     l.state = 1;

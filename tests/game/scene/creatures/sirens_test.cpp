@@ -48,7 +48,9 @@ test::MissionText siren_sea() {
     test::Thing siren = test::thing(509, {}, 8);
     siren.ground = '~';
     return {.map = {"~~~~~~~~~", "~~~~~~~~~", "~~~~Z~~~~", "~~A~~~B~~", "~~~~~~~~~"},
-            .things = {{'Z', siren}, {'A', test::ship(1, greek_owner)}, {'B', test::ship(2, greek_owner)}},
+            .things = {{'Z', siren},
+                       {'A', test::ship(1, greek_owner)},
+                       {'B', test::ship(2, greek_owner)}},
             .sides = {test::human_side(greek_owner)}};
 }
 
@@ -125,9 +127,8 @@ TEST(SirenCycle, RisesSingsAtFrame45AndHidesThenRests) {
     ASSERT_TRUE(w.scene.combat.charmed.contains(a));
     EXPECT_FALSE(w.scene.combat.charmed.contains(b));
     const Charm& charm = w.scene.combat.charmed.at(a);
-    std::vector<RectTarget> entries =
-        targets_in_rect(w.scene, s.cell.first - 7, s.cell.second - 7, s.cell.first + 8,
-                        s.cell.second + 8);
+    std::vector<RectTarget> entries = targets_in_rect(w.scene, s.cell.first - 7, s.cell.second - 7,
+                                                      s.cell.first + 8, s.cell.second + 8);
     EXPECT_EQ(charm.share, song_share(entries.size()));
     EXPECT_EQ(charm.len, 750U);
     EXPECT_EQ(charm.cell, s.cell);
@@ -205,8 +206,8 @@ TEST(BurnGround, ATownScorchesItsLandCellsEachWithItsOwnDraws) {
     // One cell of the footprint already has an overlay: it keeps it.
     CellGrid& grid = w.scene.map.map_grid;
     const std::size_t per = std::size_t{grid.width} * grid.height;
-    const std::size_t right = static_cast<std::size_t>(at.first + 1) +
-                              static_cast<std::size_t>(at.second) * grid.width;
+    const std::size_t right =
+        static_cast<std::size_t>(at.first + 1) + static_cast<std::size_t>(at.second) * grid.width;
     const std::size_t kept = per * 5 + right;
     grid.cells[kept] = 0x0801;
     w.scene.map.terrain.words[right] |= 0x800000;
@@ -240,7 +241,8 @@ TEST(BurnGround, ATownScorchesItsLandCellsEachWithItsOwnDraws) {
 
 TEST(BurnGround, OffTheLandNothingIsMarkedButTheDrawsAreTaken) {
     World sea({.map = {"~~~~", "~P~~", "~~~~"},
-               .things = {{'P', [] {
+               .things = {{'P',
+                           [] {
                                test::Thing t = test::building(57, greek_owner);
                                t.ground = '~';
                                return t;

@@ -24,8 +24,8 @@ TEST(VolcanoTimes, RestEruptionAndVolleysByLevel) {
         float volley;
     };
     const Row rows[] = {
-        {9, 80, 144.0F, 48.0F, 0.16F},    {9, 100, 180.0F, 60.0F, 0.2F},
-        {1, 80, 1296.0F, 432.0F, 1.44F},  {1, 100, 1620.0F, 540.0F, 1.8F},
+        {9, 80, 144.0F, 48.0F, 0.16F},   {9, 100, 180.0F, 60.0F, 0.2F},
+        {1, 80, 1296.0F, 432.0F, 1.44F}, {1, 100, 1620.0F, 540.0F, 1.8F},
         {0, 97, 1746.0F, 582.0F, 1.92F},
     };
     for (const Row& row : rows) {
