@@ -209,6 +209,7 @@ TEST(LeviathanCycle, AKilledLeviathanDivesComesUpForItsCatchAndIsGoneAfterItsSho
     EXPECT_FALSE(l.in_slot);
     l.shown = l.shows;
     l.state = 0;
+    l.wait = 0;
     w.phase();
     EXPECT_EQ(l.state, 255);
 }

@@ -190,6 +190,7 @@ TEST(BurnShapes, ClassesOfTheGroundTiles) {
 // The world's map with six layers, so layer 5 can take overlays.
 void six_layers(Scene& scene) {
     CellGrid& grid = scene.map.map_grid;
+    if (grid.layers >= 6) return;
     const std::size_t per = std::size_t{grid.width} * grid.height;
     grid.cells.resize(per * 6, 0);
     grid.layers = 6;
