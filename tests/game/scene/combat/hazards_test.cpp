@@ -71,6 +71,9 @@ struct World {
 const std::vector<std::string> open_rows{
     "~~~~~~~~", "~~~~~~~~", "~~~W~~~~", "~~~~~~~~", "~~~~~~~~",
 };
+const std::vector<std::string> empty_rows{
+    "~~~~~~~~", "~~~~~~~~", "~~~~~~~~", "~~~~~~~~", "~~~~~~~~",
+};
 
 TEST(HazardCycle, AMapWhirlpoolRunsItsFourStatesOnItsOwnTimers) {
     World w(sea_with(open_rows, {{'W', whirlpool()}}));
@@ -169,7 +172,7 @@ TEST(HazardCycle, AHeroShipKeepsAWhirlpoolDownWhileItStays) {
 }
 
 TEST(HazardCycle, SummonedHazardsStartAsTheirKindSays) {
-    World w(sea_with(open_rows, {}));
+    World w(sea_with(empty_rows, {}));
     Scene& s = w.scene;
     s.tick.ticks = 100;
     // A small reef waits 75 ticks for the tick to raise it.
@@ -203,7 +206,7 @@ TEST(HazardCycle, SummonedHazardsStartAsTheirKindSays) {
 }
 
 TEST(HazardCycle, ABigReefOfASpellGoesAtItsEndWhateverItsState) {
-    World w(sea_with(open_rows, {}));
+    World w(sea_with(empty_rows, {}));
     Scene& s = w.scene;
     std::vector<std::uint32_t> words(12, 0);
     words[0] = 601;
@@ -257,7 +260,7 @@ std::vector<SpoutStrike> run_spout(World& w, CellXY cell) {
 }
 
 TEST(Waterspout, StrikesEightTimesAndDrawsOncePerLeg) {
-    World w(sea_with(open_rows, {}));
+    World w(sea_with(empty_rows, {}));
     const std::uint32_t rng = w.scene.tick.rng;
     const auto strikes = run_spout(w, {3, 2});
     ASSERT_EQ(strikes.size(), 8U);
@@ -287,7 +290,7 @@ TEST(Waterspout, WithNoSeaAroundItStaysAndStrikesItsCell) {
 }
 
 TEST(Waterspout, TheWindWeighsTheNeighbours) {
-    World w(sea_with(open_rows, {}));
+    World w(sea_with(empty_rows, {}));
     const std::uint32_t before = w.scene.tick.rng;
     w.scene.combat.wind.direction = 0;
     add_waterspout(w.scene, *load_animation(w.game->data, w.sprites, "TRNDSPR"), {3, 2}, greek);
@@ -314,7 +317,7 @@ TEST(Waterspout, TheWindWeighsTheNeighbours) {
 }
 
 TEST(Waterspout, StrikesHurtAndHurryALeviathanOnTheSurface) {
-    World w(sea_with(open_rows, {{'L', test::whales(5)}}));
+    World w(sea_with({"~~~~~~~~", "~~~~~~~~", "~~~L~~~~", "~~~~~~~~"}, {{'L', test::whales(5)}}));
     const ObjectId zone = w.id_of(402);
     Leviathan whale;
     whale.in_slot = true;
@@ -354,7 +357,8 @@ TEST(Summons, ExpireWithTheirObjects) {
 
 TEST(HazardScenario, AWhirlpoolWrecksAShipLyingOnItButNotJasonsShip) {
     for (bool jason : {false, true}) {
-        World w(sea_with(open_rows, {{'W', whirlpool()}, {'S', test::ship(1, greek_owner)}}));
+        World w(sea_with({"~~~~~~~~", "~S~~~~~~", "~~~W~~~~", "~~~~~~~~"},
+                         {{'W', whirlpool()}, {'S', test::ship(1, greek_owner)}}));
         const ObjectId pool = w.id_of(600);
         const ObjectId ship = w.id_of(201);
         ASSERT_NE(ship, 0U);
