@@ -154,6 +154,8 @@ extern template struct JsonCompiled<Nest>;
 template <>
 struct JsonRecord<Leviathan> {
     static constexpr std::string_view name = "Leviathan";
+    // Live only: which state's pictures are on the object.
+    static constexpr std::size_t unsaved = 2;
     static constexpr auto fields = std::tuple{
         field("state", &Leviathan::state),       field("life", &Leviathan::life),
         field("max_life", &Leviathan::max_life), field("refill_life", &Leviathan::refill_life),

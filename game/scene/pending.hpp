@@ -96,9 +96,6 @@ std::uint32_t tick_random(Scene& scene);
 // A protection laid on a building shows its shield from this tick.
 // pending: building shields
 void mark_building_shield(Scene& scene, ObjectId building);
-// One siren's step of the tick.
-// pending: sirens
-void siren_step(Scene& scene, ObjectId id, const GameData& data, SpriteTables& sprites);
 // The hit masks of a named frame set; none when it does not load.
 // pending: frame sets
 std::shared_ptr<const std::vector<MaskImage>>

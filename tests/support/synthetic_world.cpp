@@ -335,6 +335,24 @@ void add_creatures(Content& out) {
     }
     for (unsigned n = 0; n < 10; ++n)
         out.sequence(fmt::format("VOLCANOLAVA{:02}", n), 4, 64, 64, false);
+    // Hazards appear over 10 frames and vanish over 5; reefs of variant 1
+    // only, so the others keep the pictures they have.
+    out.sequence("WHIRLSPR_0", 10, 64, 64, false);
+    out.sequence("WHIRLSPR_2", 5, 64, 64, false);
+    for (const char* kind : {"B", "M"}) {
+        out.sequence(fmt::format("{}REEF1SPR_0", kind), 10, 64, 64, false);
+        out.sequence(fmt::format("{}REEF1SPR_2", kind), 5, 64, 64, false);
+    }
+    // A waterspout's whole life: rising, wandering and vanishing frames.
+    out.sequence("TRNDSPR", 125, 16, 32, false);
+    out.sequence("VOLCANOERAPTION", 4, 64, 64, false);
+    // The whale by heading: diving (and coming up) in 4 frames, under water
+    // in 6; its surface composite in 4.
+    for (unsigned heading = 0; heading <= 7; ++heading) {
+        out.composite(fmt::format("WHALE_0{}", heading), 4, {{"WHALE_0", 0, 0, 0}});
+        out.sequence(fmt::format("WHALE_1{}", heading), 4, 64, 32, false);
+        out.sequence(fmt::format("WHALE_2{}", heading), 6, 64, 32, false);
+    }
     // The story items (16, 27) play frames 30 to 59, the others 8 to 22.
     for (unsigned k = 0; k <= 27; ++k) {
         const std::uint16_t frames = k == 16 || k == 27 ? 60 : 23;

@@ -5,21 +5,14 @@
 
 namespace saltmarch {
 
-void burn_down_site(Scene&, std::size_t, const GameData&, SpriteTables&) {}
-
-void hit_siren(Scene&, ObjectId, float, std::optional<SidePair>) {}
 
 void cast_fireball(Scene&, CellXY, std::optional<SidePair>) {}
-
-void start_hazard(Scene&, ObjectId) {}
 
 void add_shield(Scene&, std::size_t, bool) {}
 
 void land_hook(Scene&, const SavedShot&, std::size_t, const GameData&, SpriteTables&) {}
 
 void hurt_flyer(Scene&, ObjectId, float) {}
-
-void hit_leviathan(Scene&, ObjectId, std::uint8_t, float) {}
 
 void set_building_alight(Scene&, std::size_t, std::uint8_t, PixelXY, const GameData&,
                          SpriteTables&) {}

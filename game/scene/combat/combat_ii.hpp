@@ -1,7 +1,6 @@
 #pragma once
-// What the battle code needs of pieces not built yet (ram and boarding
-// figures, burning sites, shields, hazards, fireballs and the creatures with
-// hit points of their own). Each is the least its callers need.
+// What the battle code needs of pieces not built yet. Each is the least its
+// callers need.
 
 #include "game/scene/arms.hpp"
 #include "game/scene/combat/battle_pieces.hpp"
@@ -17,14 +16,8 @@ namespace saltmarch {
 struct GameData;
 struct SpriteTables;
 
-// pending: burning
-void burn_down_site(Scene& scene, std::size_t index, const GameData& data, SpriteTables& sprites);
-// pending: sirens
-void hit_siren(Scene& scene, ObjectId id, float damage, std::optional<SidePair> attacker);
 // pending: fireballs
 void cast_fireball(Scene& scene, CellXY cell, std::optional<SidePair> owner);
-// pending: hazards
-void start_hazard(Scene& scene, ObjectId id);
 // A hook on a rope that reached its target: a loading run's catch.
 // pending: loading hooks
 void land_hook(Scene& scene, const SavedShot& shot, std::size_t target, const GameData& data,
@@ -32,9 +25,6 @@ void land_hook(Scene& scene, const SavedShot& shot, std::size_t target, const Ga
 // A harpy or dragon hurt by a shot.
 // pending: flyers
 void hurt_flyer(Scene& scene, ObjectId id, float damage);
-// A leviathan hit by a shot of the kind.
-// pending: leviathan hits
-void hit_leviathan(Scene& scene, ObjectId id, std::uint8_t kind, float damage);
 // A flaming shot on a building that may burn: the fire mask decides.
 // pending: building fire masks
 void set_building_alight(Scene& scene, std::size_t index, std::uint8_t kind, PixelXY point,

@@ -10,6 +10,7 @@
 #include "game/scene/combat/strikes.hpp"
 #include "game/scene/creatures/flyer_step.hpp"
 #include "game/scene/creatures/gorgon_hits.hpp"
+#include "game/scene/creatures/sirens.hpp"
 #include "game/scene/destruction.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/queries.hpp"

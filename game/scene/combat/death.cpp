@@ -8,6 +8,7 @@
 #include "game/scene/orders/sounds.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/sprites.hpp"
+#include "game/scene/tick/burning.hpp"
 
 #include <algorithm>
 #include <limits>
@@ -124,7 +125,7 @@ void object_dies(Scene& scene, ObjectId id, PointXY at, std::optional<SidePair> 
     if (building) {
         std::erase_if(scene.combat.building_fires,
                       [id](const SavedBuildingFire& fire) { return fire.building == id; });
-        burn_down_site(scene, *index, data, sprites);
+        burn_ground(scene, *index, data, sprites);
         index = find_object(scene.objects, id);
         if (!index) return;
     }

@@ -9,7 +9,7 @@
 namespace saltmarch {
 
 struct Hazard {
-    // Phase of the hazard's life, 0 to 3.
+    // 0 appearing, 1 up, 2 vanishing, 3 gone; 255 before its start.
     std::uint8_t state = 0;
     std::uint32_t frame = 0;
     // Ticks per animation frame in the current phase.
@@ -24,9 +24,10 @@ struct Hazard {
     std::uint32_t cast_at = 0;
     std::uint32_t ends = 0;
     std::uint32_t lcg = 0;
-    // Set by the wake routine; never saved, so a loaded hazard is not woken.
-    std::uint8_t woken = 0;
-    std::uint8_t woken_phase = 0;
+    // Never saved: the pictures of `shown_state` are on the object, so a
+    // loaded hazard puts its pictures up again at its next step.
+    bool shown = false;
+    std::uint8_t shown_state = 0;
 
     bool operator==(const Hazard&) const = default;
 };

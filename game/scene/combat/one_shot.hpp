@@ -39,6 +39,8 @@ struct OneShot {
     // A waterspout's 1 appearing, 2 wandering, 3 vanishing, 0 finished.
     std::uint8_t stage = 0;
     std::array<std::uint32_t, 2> depth{};
+    // The volcano whose eruption it shows.
+    std::optional<ObjectId> volcano{};
 
     bool operator==(const OneShot&) const = default;
 };

@@ -9,6 +9,8 @@
 #include "game/scene/combat/shots.hpp"
 #include "game/scene/combat/strikes.hpp"
 #include "game/scene/creatures/gorgon_hits.hpp"
+#include "game/scene/creatures/leviathans.hpp"
+#include "game/scene/creatures/sirens.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/orders/ship_worth.hpp"
 #include "game/scene/queries.hpp"

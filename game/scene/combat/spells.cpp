@@ -2,8 +2,10 @@
 
 #include "game/scene/combat/attack_orders.hpp"
 #include "game/scene/combat/combat_ii.hpp"
+#include "game/scene/combat/hazards.hpp"
 #include "game/scene/combat/shots.hpp"
 #include "game/scene/combat/target_choice.hpp"
+#include "game/scene/combat/waterspouts.hpp"
 #include "game/scene/economy/purse.hpp"
 #include "game/scene/economy/settlements.hpp"
 #include "game/scene/numeric.hpp"
@@ -402,12 +404,10 @@ Refusal order_fort_cast(Scene& scene, ObjectId site, SpellKind spell, std::int32
 Refusal summon_hazard(Scene& scene, std::uint32_t kind, CellXY cell, std::optional<SidePair> owner,
                       std::optional<std::uint32_t> random, const GameData& data,
                       SpriteTables& sprites) {
-    PointXY centre = centre_of(cell);
     if (kind == 3) {
         auto frames = load_animation(data, sprites, "TRNDSPR");
         if (!frames) return fill_name(texts::spell_failed_because, frames.error().display());
-        add_effect_animation(scene, 3, std::move(*frames), centre, owner, 0.04F, 70.0F);
-        queue_sound(scene, "wind8", centre);
+        add_waterspout(scene, std::move(*frames), cell, owner);
         return std::nullopt;
     }
     std::uint32_t type = kind == 1 ? 602 : kind == 2 ? 600 : kind == 4 ? 507 : 0;
@@ -448,7 +448,7 @@ Refusal summon_hazard(Scene& scene, std::uint32_t kind, CellXY cell, std::option
     if (type == 507) scene.combat.summons.emplace_back(id, std::numeric_limits<float>::infinity());
     scene.objects.push_back(std::move(**made));
     sort_objects(scene.objects);
-    if (type != 507) start_hazard(scene, id);
+    if (type != 507) start_hazard(scene, id, data, sprites);
     return std::nullopt;
 }
 

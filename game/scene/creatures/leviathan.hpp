@@ -44,6 +44,10 @@ struct Leviathan {
     bool comes_up = false;
     bool hurried = false;
     std::uint32_t lcg = 0;
+    // Never saved: the pictures of `loaded_state` are on the object, so a
+    // loaded leviathan puts its pictures up again at its next step.
+    bool loaded = false;
+    std::uint8_t loaded_state = 0;
 
     bool operator==(const Leviathan&) const = default;
 };

@@ -1,5 +1,6 @@
 #include "game/scene/tick/after_sail.hpp"
 
+#include "game/scene/combat/hazards.hpp"
 #include "game/scene/economy/giving_way.hpp"
 #include "game/scene/economy/group_notices.hpp"
 #include "game/scene/list_helpers.hpp"

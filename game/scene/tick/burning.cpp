@@ -1,10 +1,15 @@
 #include "game/scene/tick/burning.hpp"
 
+#include "game/assets/game_data.hpp"
 #include "game/assets/image.hpp"
 #include "game/scene/combat/fires.hpp"
+#include "game/scene/combat/shots.hpp"
+#include "game/scene/terrain.hpp"
 #include "game/scene/tick/pending.hpp"
 
 #include <algorithm>
+#include <array>
+#include <climits>
 #include <variant>
 
 namespace saltmarch {
@@ -67,6 +72,87 @@ void step_burning_buildings(Scene& scene, const GameData& data, SpriteTables& sp
             entry.smoke.reset();
     }
     std::erase_if(fires, [](const SavedBuildingFire& f) { return !f.fire && !f.smoke; });
+}
+
+} // namespace saltmarch
+
+namespace saltmarch {
+
+namespace {
+
+constexpr std::uint32_t scorch_layer = 5;
+constexpr std::uint8_t first_burnt_set = 38;
+
+// By layer-0 tile number 0 to 43.
+constexpr std::array<std::uint8_t, 44> burn_shapes{
+    0,  1,  2,  2,  2,  2,  3,  4,  4,  4,  4,  5,  6,  6,  6,  6,  7,  8,  8,  8,  8,  9,
+    10, 10, 11, 11, 12, 12, 13, 13, 14, 14, 15, 15, 16, 16, 16, 17, 17, 17, 17, 17, 18, 19};
+
+} // namespace
+
+std::uint8_t burn_shape(std::uint8_t tile) {
+    return tile < burn_shapes.size() ? burn_shapes[tile] : 0;
+}
+
+void refresh_cell_terrain(Scene& scene, const std::vector<DugCell>& cells, const GameData& data,
+                          SpriteTables& sprites) {
+    if (cells.empty()) return;
+    MapState& map = scene.map;
+    const std::vector<std::uint32_t> fresh = terrain_words(map.map_grid, data.tile_sets);
+    std::uint32_t x0 = UINT32_MAX;
+    std::uint32_t y0 = UINT32_MAX;
+    std::uint32_t x1 = 0;
+    std::uint32_t y1 = 0;
+    for (const DugCell& c : cells) {
+        if (c.x >= map.terrain.width || c.y >= map.terrain.height) continue;
+        const std::size_t i = c.x + std::size_t{c.y} * map.terrain.width;
+        if (i >= map.terrain.words.size()) continue;
+        map.terrain.words[i] = i < fresh.size() ? fresh[i] : 0;
+        x0 = std::min(x0, c.x);
+        y0 = std::min(y0, c.y);
+        x1 = std::max(x1, c.x);
+        y1 = std::max(y1, c.y);
+    }
+    map.masks = cell_masks(map.terrain.width, map.terrain.height, map.terrain.words);
+    if (x0 > x1) return;
+    // A picture that cannot be redrawn keeps what it showed.
+    (void)redraw_terrain(map.terrain_picture, data, sprites, map.map_grid,
+                         CellRange{.x0 = x0, .y0 = y0, .x1 = x1, .y1 = y1});
+    if (auto small = build_small_terrain(data, map.map_grid, sprites, map.colours))
+        map.small_picture = std::move(*small);
+}
+
+void burn_ground(Scene& scene, std::size_t index, const GameData& data, SpriteTables& sprites) {
+    if (index >= scene.objects.size() || !building_type(scene.objects[index])) return;
+    const Object& site = scene.objects[index];
+    const std::uint32_t type = *building_type(site);
+    const std::int32_t size = type == 50 || type == 51 ? 2 : 1;
+    const CellXY at = site.cell;
+    std::vector<DugCell> marks;
+    for (std::int32_t dy = 0; dy < size; ++dy)
+        for (std::int32_t dx = 0; dx < size; ++dx) {
+            // Both draws are taken for every cell, marked or not.
+            const std::uint32_t a = next_object_random(scene, index);
+            const std::uint32_t b = next_object_random(scene, index);
+            const std::int64_t x = std::int64_t{at.first} + dx;
+            const std::int64_t y = std::int64_t{at.second} + dy;
+            const CellGrid& grid = scene.map.map_grid;
+            const TerrainGrid& terrain = scene.map.terrain;
+            if (x < 0 || y < 0 || x >= grid.width || y >= grid.height || x >= terrain.width ||
+                y >= terrain.height || grid.layers <= scorch_layer)
+                continue;
+            const auto ux = static_cast<std::uint32_t>(x);
+            const auto uy = static_cast<std::uint32_t>(y);
+            const std::size_t i = ux + std::size_t{uy} * terrain.width;
+            if (i >= terrain.words.size() || (terrain.words[i] & 0xF0000FU) != 8) continue;
+            const std::uint8_t shape = burn_shape(grid_pair(grid, 0, ux, uy).first);
+            if (shape == 0) continue;
+            const auto set = static_cast<std::uint8_t>(first_burnt_set + 3 * (a % 3) + b % 3);
+            marks.push_back({scorch_layer, ux, uy, shape, set});
+        }
+    const std::vector<DugCell> kept = apply_dug_cells(scene.map.map_grid, marks);
+    scene.map.dug.insert(scene.map.dug.end(), kept.begin(), kept.end());
+    refresh_cell_terrain(scene, kept, data, sprites);
 }
 
 } // namespace saltmarch

@@ -5,6 +5,10 @@
 
 #include "game/scene/scene.hpp"
 
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
 namespace saltmarch {
 
 struct GameData;
@@ -14,5 +18,17 @@ struct SpriteTables;
 inline constexpr std::uint64_t smoke_lead = 14;
 
 void step_burning_buildings(Scene& scene, const GameData& data, SpriteTables& sprites);
+
+// The burnt shape 1 to 19 of a layer-0 tile number; 0 for a tile that
+// leaves no mark.
+std::uint8_t burn_shape(std::uint8_t tile);
+
+// Recomputes the terrain words of the changed cells from their tiles, then
+// the passability grids and the terrain pictures.
+void refresh_cell_terrain(Scene& scene, const std::vector<DugCell>& cells, const GameData& data,
+                          SpriteTables& sprites);
+// Scorches the footprint of a destroyed building with burnt overlays on
+// layer 5, recorded in `dug` so a saved game keeps them.
+void burn_ground(Scene& scene, std::size_t index, const GameData& data, SpriteTables& sprites);
 
 } // namespace saltmarch

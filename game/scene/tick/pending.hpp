@@ -22,21 +22,6 @@ struct SpriteTables;
 // Whether water joins the strait's mouth, cell (55, 10), with cell (60, 0).
 bool strait_open(const Scene& scene);
 
-// Puts up a dormant hazard's pictures for its state and starts its frame
-// timing; nothing for an id without a hazard.
-// pending: hazards
-void wake_hazard(Scene& scene, ObjectId id, const GameData& data, SpriteTables& sprites);
-
-// The headings, ascending, whose neighbouring sub-cell of the 4 × 4 pen lies
-// inside it and is free.
-// pending: sheep pieces
-std::vector<std::uint32_t> sheep_step(std::int32_t col, std::int32_t row,
-                                      const std::array<std::uint8_t, 16>& pen);
-
-// Whether a creature of a leviathan's size may lie on the cell.
-// pending: leviathans
-bool leviathan_cell_free(const Scene& scene, bool own_cell, ObjectId id, std::int32_t x,
-                         std::int32_t y, bool ships_block, bool treasure_allowed);
 
 // A computer player for the side.
 // pending: computer players

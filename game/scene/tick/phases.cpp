@@ -5,9 +5,13 @@
 #include "game/scene/combat/closing_in.hpp"
 #include "game/scene/combat/grapple_step.hpp"
 #include "game/scene/combat/ramming.hpp"
+#include "game/scene/combat/hazards.hpp"
+#include "game/scene/combat/waterspouts.hpp"
 #include "game/scene/creatures/flyer_step.hpp"
 #include "game/scene/creatures/gorgon.hpp"
 #include "game/scene/creatures/lairs.hpp"
+#include "game/scene/creatures/leviathans.hpp"
+#include "game/scene/creatures/sirens.hpp"
 #include "game/scene/creatures/walker_tick.hpp"
 #include "game/scene/economy/landings.hpp"
 #include "game/scene/economy/unload.hpp"
@@ -34,6 +38,7 @@
 #include "game/scene/tick/sleepers.hpp"
 #include "game/scene/tick/take_down.hpp"
 #include "game/scene/tick/take_tasks.hpp"
+#include "game/scene/tick/volcanoes.hpp"
 #include "game/scene/tick/wrecks.hpp"
 
 #include <algorithm>
@@ -189,11 +194,13 @@ void step_building_fires(Scene& scene, const GameData& data, SpriteTables& sprit
 // pending: queued reefs and casts, brain flames and brews
 void step_queued_reefs_and_casts(Scene&, const GameData&, SpriteTables&) {}
 
-// pending: whirlpools, reefs and waterspouts
-void step_sea_hazards(Scene&, const GameData&, SpriteTables&) {}
+void step_sea_hazards(Scene& scene, const GameData& data, SpriteTables& sprites) {
+    step_hazard_records(scene, data, sprites);
+}
 
-// pending: leviathans
-void step_leviathans(Scene&, const GameData&, SpriteTables&) {}
+void step_leviathans(Scene& scene, const GameData& data, SpriteTables& sprites) {
+    step_leviathan_records(scene, data, sprites);
+}
 
 void step_hunting_and_loading(Scene& scene, const GameData& data, SpriteTables& sprites) {
     hunt_step(scene, data, sprites);
@@ -290,11 +297,18 @@ void step_planks_sails_and_rocking(Scene& scene, const TickCall& call, const Gam
     regrow_deposits(scene, call.dt, data, sprites);
 }
 
-// pending: waterspouts, summons and sea hazards against ships
-void step_spouts_summons_and_hazards(Scene&, const TickCall&, const GameData&, SpriteTables&) {}
+void step_spouts_summons_and_hazards(Scene& scene, const TickCall& call, const GameData& data,
+                                     SpriteTables& sprites) {
+    const std::vector<SpoutStrike> strikes = step_waterspouts(scene, call.dt);
+    strike_leviathans(scene, strikes);
+    expire_summons(scene, call.dt);
+    hazards_against_ships(scene, strikes, data, sprites);
+}
 
-// pending: volcanoes
-void step_volcanoes(Scene&, const TickCall&, const GameData&, SpriteTables&) {}
+void step_volcanoes(Scene& scene, const TickCall& call, const GameData& data,
+                    SpriteTables& sprites) {
+    step_volcano_records(scene, call.dt, data, sprites);
+}
 
 void wake_sleepers(Scene& scene, const TickCall& call, const GameData&, SpriteTables&) {
     step_sleepers(scene, call.dt);

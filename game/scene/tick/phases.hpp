@@ -49,9 +49,7 @@ void step_standing_animations(Scene& scene, const GameData& data, SpriteTables& 
 void step_building_fires(Scene& scene, const GameData& data, SpriteTables& sprites);
 // pending: queued reefs and casts, brain flames and brews
 void step_queued_reefs_and_casts(Scene& scene, const GameData& data, SpriteTables& sprites);
-// pending: whirlpools, reefs and waterspouts
 void step_sea_hazards(Scene& scene, const GameData& data, SpriteTables& sprites);
-// pending: leviathans
 void step_leviathans(Scene& scene, const GameData& data, SpriteTables& sprites);
 // Fishing and hunting ships, ships closing in, loading runs.
 void step_hunting_and_loading(Scene& scene, const GameData& data, SpriteTables& sprites);
@@ -90,7 +88,6 @@ void clean_up_flyers_and_walkers(Scene& scene, const TickCall& call, const GameD
                                  SpriteTables& sprites);
 void step_planks_sails_and_rocking(Scene& scene, const TickCall& call, const GameData& data,
                                    SpriteTables& sprites);
-// pending: waterspouts, summons and sea hazards against ships
 void step_spouts_summons_and_hazards(Scene& scene, const TickCall& call, const GameData& data,
                                      SpriteTables& sprites);
 // Armed buildings fire and volleys (combat/armed_buildings.cpp).
@@ -101,7 +98,6 @@ void step_shots(Scene& scene, const TickCall& call, const GameData& data, Sprite
 // Shot impacts (combat/shot_impacts.cpp).
 void step_shot_impacts(Scene& scene, const TickCall& call, const GameData& data,
                        SpriteTables& sprites);
-// pending: volcanoes
 void step_volcanoes(Scene& scene, const TickCall& call, const GameData& data,
                     SpriteTables& sprites);
 void wake_sleepers(Scene& scene, const TickCall& call, const GameData& data, SpriteTables& sprites);

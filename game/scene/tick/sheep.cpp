@@ -2,7 +2,6 @@
 
 #include "game/scene/numeric.hpp"
 #include "game/scene/rng.hpp"
-#include "game/scene/tick/pending.hpp"
 
 #include <algorithm>
 #include <variant>
@@ -111,7 +110,7 @@ void step_sheep_of(const Scene& scene, const Pen& pen, Flock& flock, FlockSheep&
         }
         return;
     }
-    const std::vector<std::uint32_t> free = sheep_step(sheep.col, sheep.row, flock.pen);
+    const std::vector<std::uint32_t> free = sheep_step(flock.pen, sheep.col, sheep.row);
     const std::uint32_t v = draw(rng);
     if (free.empty()) {
         sheep.move_at = f + (250 * (v % 51) + 12500) / 100;
@@ -128,6 +127,18 @@ void step_sheep_of(const Scene& scene, const Pen& pen, Flock& flock, FlockSheep&
 }
 
 } // namespace
+
+std::vector<std::uint32_t> sheep_step(const std::array<std::uint8_t, 16>& pen, std::int32_t col,
+                                      std::int32_t row, std::uint32_t first, std::uint32_t last) {
+    std::vector<std::uint32_t> headings;
+    for (std::uint32_t d = first; d <= std::min<std::uint32_t>(last, 7); ++d) {
+        const std::int64_t c = std::int64_t{col} + steps[d].first;
+        const std::int64_t r = std::int64_t{row} + steps[d].second;
+        if (c >= 0 && c < 4 && r >= 0 && r < 4 && pen[static_cast<std::size_t>(c + r * 4)] != 1)
+            headings.push_back(d);
+    }
+    return headings;
+}
 
 std::uint32_t sheep_idle_delay(std::uint32_t& rng) {
     return (25 * draw_below(rng, 51) + 1250) / 100;

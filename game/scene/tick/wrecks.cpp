@@ -1,5 +1,6 @@
 #include "game/scene/tick/wrecks.hpp"
 
+#include "game/scene/creatures/leviathans.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/objects.hpp"
 #include "game/scene/queries.hpp"

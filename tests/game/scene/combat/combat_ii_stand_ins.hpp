@@ -39,24 +39,12 @@ void dissolve_settlement(Scene&, ObjectId id, const GameData&, SpriteTables&) {
     note_combat("dissolve_settlement", id);
 }
 
-void burn_down_site(Scene& scene, std::size_t index, const GameData&, SpriteTables&) {
-    note_combat("burn_down_site", scene.objects[index].id);
-}
-
 void hit_gorgon(Scene&, ObjectId id, float damage, std::optional<SidePair>) {
     note_combat("hit_gorgon", id, damage);
 }
 
-void hit_siren(Scene&, ObjectId id, float damage, std::optional<SidePair>) {
-    note_combat("hit_siren", id, damage);
-}
-
 void cast_fireball(Scene&, CellXY cell, std::optional<SidePair>) {
     note_combat("cast_fireball", cell.first, cell.second);
-}
-
-void start_hazard(Scene&, ObjectId id) {
-    note_combat("start_hazard", id);
 }
 
 void add_shield(Scene& scene, std::size_t index, bool magic) {
@@ -69,10 +57,6 @@ void land_hook(Scene&, const SavedShot& shot, std::size_t, const GameData&, Spri
 
 void hurt_flyer(Scene&, ObjectId id, float damage) {
     note_combat("hurt_flyer", id, damage);
-}
-
-void hit_leviathan(Scene&, ObjectId id, std::uint8_t kind, float damage) {
-    note_combat("hit_leviathan", id, unsigned{kind}, damage);
 }
 
 void set_building_alight(Scene&, std::size_t index, std::uint8_t kind, PixelXY point,

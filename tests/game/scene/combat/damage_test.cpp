@@ -317,10 +317,14 @@ TEST(HitObject, RoutesByWhatTheObjectIs) {
     world.building(2, 506, std::nullopt, {3, 3});
     world.scene.combat.gorgons[2] = Gorgon{};
     world.building(3, 509, std::nullopt, {4, 4});
-    world.scene.combat.sirens[3] = Siren{};
+    Siren siren{};
+    siren.state = 2;
+    siren.hp = 150;
+    world.scene.combat.sirens[3] = siren;
     hit_object(world.scene, 2, 2.0F, human, true, world.data, world.images);
     hit_object(world.scene, 3, 3.0F, human, true, world.data, world.images);
-    EXPECT_EQ(combat_stand_ins().calls, (Calls{"hit_gorgon(2, 2)", "hit_siren(3, 3)"}));
+    EXPECT_EQ(combat_stand_ins().calls, (Calls{"hit_gorgon(2, 2)"}));
+    EXPECT_EQ(world.scene.combat.sirens.at(3).hp, 105);
     EXPECT_FLOAT_EQ(world.get(2).combat->hull, 100.0F);
 
     world.building(4, 500, std::nullopt, {5, 5}, false);

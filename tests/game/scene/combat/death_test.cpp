@@ -116,8 +116,9 @@ TEST(Death, ASettlementIsDissolved) {
     world.building(4, 50, rival, {6, 6});
     hit_object(world.scene, 4, 500.0F, human, true, world.data, world.images);
     EXPECT_EQ(combat_stand_ins().calls,
-              (std::vector<std::string>{"release_held_treasures(4)", "dissolve_settlement(4)",
-                                        "burn_down_site(4)"}));
+              (std::vector<std::string>{"release_held_treasures(4)", "dissolve_settlement(4)"}));
+    // The ground is scorched with the settlement's own generator.
+    EXPECT_TRUE(world.scene.combat.building_lcgs.contains(4));
 }
 
 TEST(SettlementBookkeeping, RemoveAndUncount) {

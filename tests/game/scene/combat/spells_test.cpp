@@ -349,9 +349,12 @@ TEST(SummonHazard, ReefVariantsMonstersAndTheScenesDraw) {
     EXPECT_EQ(six->word(7), 1U);
     EXPECT_EQ(six->word(5), 3U);
     EXPECT_EQ(six->word(6), 1U);
-    EXPECT_EQ(combat_stand_ins().calls,
-              (std::vector<std::string>{"start_hazard(" + std::to_string(first) + ")",
-                                        "start_hazard(" + std::to_string(first + 1) + ")"}));
+    // Both are cast reefs: their records wait for the tick to raise them.
+    for (ObjectId id : {first, first + 1}) {
+        ASSERT_TRUE(scene.combat.hazards.contains(id));
+        EXPECT_TRUE(scene.combat.hazards.at(id).cast);
+        EXPECT_EQ(scene.combat.hazards.at(id).state, 255);
+    }
     // Without a value the variant takes one draw of the scene generator.
     std::uint32_t rng = scene.tick.rng;
     ASSERT_EQ(summon_hazard(scene, 1, {4, 1}, std::nullopt, std::nullopt, w.game.data, w.sprites),

@@ -1,0 +1,357 @@
+#include "game/scene/combat/hazards.hpp"
+
+#include "game/scene/numeric.hpp"
+#include "game/scene/queries.hpp"
+#include "game/scene/rng.hpp"
+#include "game/scene/spawn.hpp"
+#include "game/scene/sprites.hpp"
+#include "game/scene/terrain.hpp"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <array>
+#include <variant>
+
+namespace saltmarch {
+
+namespace {
+
+constexpr std::uint8_t whirlpool = 0;
+constexpr std::uint8_t big_reef = 1;
+constexpr std::uint8_t reef = 2;
+
+constexpr std::uint8_t appear = 0;
+constexpr std::uint8_t activate = 1;
+constexpr std::uint8_t vanish = 2;
+constexpr std::uint8_t disappear = 3;
+
+Hazard* record_of(Scene& scene, ObjectId id) {
+    auto it = scene.combat.hazards.find(id);
+    return it == scene.combat.hazards.end() ? nullptr : &it->second;
+}
+
+CellXY path_cell(const PointXY& point) {
+    return {cell_of(point.first), cell_of(point.second)};
+}
+
+bool carries_hero(const Object& o, std::uint8_t hero) {
+    return o.ship &&
+           std::find(o.ship->heroes.begin(), o.ship->heroes.end(), hero) != o.ship->heroes.end();
+}
+
+// Any ship with hero 0 aboard standing on the cell or heading into it.
+bool hero_ship_on(const Scene& scene, CellXY cell) {
+    return std::any_of(scene.objects.begin(), scene.objects.end(), [&](const Object& o) {
+        if (!carries_hero(o, 0)) return false;
+        if (position_cell(o) == cell) return true;
+        return !o.ship->path.empty() && path_cell(o.ship->path.front()) == cell;
+    });
+}
+
+std::uint32_t* terrain_word(Scene& scene, CellXY cell) {
+    TerrainGrid& terrain = scene.map.terrain;
+    if (!in_map(scene, cell.first, cell.second) ||
+        cell.first >= static_cast<std::int64_t>(terrain.width) ||
+        cell.second >= static_cast<std::int64_t>(terrain.height))
+        return nullptr;
+    const std::size_t i = static_cast<std::size_t>(cell.first) +
+                          static_cast<std::size_t>(cell.second) * terrain.width;
+    return i < terrain.words.size() ? &terrain.words[i] : nullptr;
+}
+
+void set_layer1_code(std::uint32_t& word, std::uint32_t code) {
+    word = (word & ~0xF0U) | ((code & 15U) << 4);
+}
+
+// What a cell without its hazard shows on layer 1: shallows over the tile
+// sets 2 to 6 of the map's second layer, open water otherwise (the rule the
+// removal of a hazard follows too).
+std::uint32_t bare_layer1_code(const Scene& scene, CellXY cell) {
+    const CellGrid& grid = scene.map.map_grid;
+    const auto x = static_cast<std::uint32_t>(cell.first);
+    const auto y = static_cast<std::uint32_t>(cell.second);
+    if (grid.layers < 2 || x >= grid.width || y >= grid.height ||
+        grid.cells.size() < std::size_t{grid.width} * grid.height * 2)
+        return 0;
+    const std::uint8_t set = grid_pair(grid, 1, x, y).second;
+    return set >= 2 && set <= 6 ? 3 : 0;
+}
+
+void sound_at(Scene& scene, const char* name, CellXY cell) {
+    scene.tick.sound_events.push_back({name, cell_centre(cell.first), cell_centre(cell.second)});
+}
+
+// The activation wait: 125 to 250 ticks for a whirlpool, 1 to 2 for reefs.
+std::uint32_t activation_wait(std::uint8_t form, std::uint32_t value) {
+    return form == whirlpool ? 125 + value % 126 : 1 + value % 2;
+}
+
+bool reached(std::uint32_t now, std::uint32_t from, std::uint32_t span) {
+    return std::uint64_t{now} >= std::uint64_t{from} + span;
+}
+
+bool is_spout_form(std::uint8_t form) {
+    return form == whirlpool || form == reef;
+}
+
+} // namespace
+
+std::optional<std::uint8_t> hazard_form(const Object& object) {
+    if (std::holds_alternative<ObjectKind::Whirlpool>(object.kind.value)) return whirlpool;
+    if (const auto* r = std::get_if<ObjectKind::Reef>(&object.kind.value))
+        return r->type == 601 ? big_reef : reef;
+    return std::nullopt;
+}
+
+CellXY hazard_cell(const Object& object) {
+    return {static_cast<std::int32_t>(object.word(5)), static_cast<std::int32_t>(object.word(6))};
+}
+
+std::string hazard_sprite_name(std::uint8_t form, std::uint32_t variant_word, std::uint8_t state) {
+    if (form == whirlpool) return fmt::format("WHIRLSPR_{}", state);
+    const std::uint32_t variant = std::clamp<std::uint32_t>(variant_word, 1, 3);
+    return fmt::format("{}REEF{}SPR_{}", form == big_reef ? 'B' : 'M', variant, state);
+}
+
+std::uint32_t hazard_animation_ticks(std::uint8_t form, std::uint8_t state) {
+    if (form == whirlpool) return 60;
+    return state == 1 ? 60 : 30;
+}
+
+std::size_t hazard_sprite(std::vector<Object>& objects, ObjectId id, std::uint8_t state,
+                          const GameData& data, SpriteTables& sprites) {
+    Object* object = object_by_id(objects, id);
+    if (object == nullptr) return 0;
+    const std::size_t old = object->frames.size();
+    const auto form = hazard_form(*object);
+    if (!form) return old;
+    auto frames = load_animation(data, sprites, hazard_sprite_name(*form, object->word(7), state));
+    if (!frames || frames->empty()) return old;
+    object->frames = std::move(*frames);
+    return object->frames.size();
+}
+
+void wake_hazard(Scene& scene, ObjectId id, const GameData& data, SpriteTables& sprites) {
+    Hazard* h = record_of(scene, id);
+    if (h == nullptr || h->state > 2) return;
+    const Object* object = object_by_id(scene.objects, id);
+    const auto form = object != nullptr ? hazard_form(*object) : std::nullopt;
+    const std::size_t n = hazard_sprite(scene.objects, id, h->state, data, sprites);
+    h->frame = 0;
+    h->step = form ? hazard_animation_ticks(*form, h->state) /
+                         static_cast<std::uint32_t>(std::max<std::size_t>(n, 1))
+                   : 0;
+    h->stepped = scene.tick.ticks;
+    h->shown = true;
+    h->shown_state = h->state;
+}
+
+void hazard_step(Scene& scene, ObjectId id, std::uint8_t action, bool flag, const GameData& data,
+                 SpriteTables& sprites) {
+    const Object* object = object_by_id(scene.objects, id);
+    Hazard* h = record_of(scene, id);
+    if (object == nullptr || h == nullptr) return;
+    const auto form = hazard_form(*object);
+    if (!form) return;
+    const CellXY cell = hazard_cell(*object);
+    const std::uint32_t now = scene.tick.ticks;
+    if (action == vanish) {
+        h->state = 2;
+        wake_hazard(scene, id, data, sprites);
+        return;
+    }
+    if (action == disappear) {
+        if (std::uint32_t* word = terrain_word(scene, cell))
+            set_layer1_code(*word, bare_layer1_code(scene, cell));
+        h->wait = 150 + draw(h->lcg) % 101;
+        h->since = now;
+        h->state = 3;
+        return;
+    }
+    if (action == activate && h->state == 0) {
+        h->wait = activation_wait(*form, draw(h->lcg));
+        sound_at(scene, "spider", cell);
+        h->since = now;
+        h->state = 1;
+        wake_hazard(scene, id, data, sprites);
+        return;
+    }
+    if (action != appear && action != activate) return;
+    // Appearing keeps its timer and generator; activating from any state but
+    // appearing draws its wait first.
+    std::uint32_t lcg = h->lcg;
+    std::uint32_t wait = h->wait;
+    std::uint32_t since = h->since;
+    if (action == activate) {
+        wait = activation_wait(*form, draw(lcg));
+        since = now;
+    }
+    if (hero_ship_on(scene, cell)) {
+        const std::uint32_t value = draw(lcg);
+        h->wait = action == activate ? activation_wait(*form, value) : 0;
+        h->since = now;
+        h->lcg = lcg;
+        h->state = 3;
+        return;
+    }
+    if (flag || h->state == 3) sound_at(scene, *form == whirlpool ? "whirl3" : "riff1wav", cell);
+    if (std::uint32_t* word = terrain_word(scene, cell)) set_layer1_code(*word, 4U + *form);
+    h->state = action;
+    h->wait = wait;
+    h->since = since;
+    h->lcg = lcg;
+    wake_hazard(scene, id, data, sprites);
+}
+
+void start_hazard(Scene& scene, ObjectId id, const GameData& data, SpriteTables& sprites) {
+    const Object* object = object_by_id(scene.objects, id);
+    if (object == nullptr) return;
+    const auto form = hazard_form(*object);
+    if (!form) return;
+    const std::uint32_t now = scene.tick.ticks;
+    Hazard h;
+    h.state = 255;
+    h.stepped = now;
+    h.since = now;
+    h.cast = object->record.fields.size() > 4 && object->word(4) == 1;
+    h.lcg = wrapping_mul(id, ensure_rnd_init(scene.tick.rnd_init, scene.tick.rng));
+    if (!h.cast) {
+        scene.combat.hazards[id] = h;
+        hazard_step(scene, id, activate, false, data, sprites);
+        return;
+    }
+    const std::uint32_t value = draw(h.lcg);
+    h.cast_at = now;
+    h.ends = wrapping_add(now, 7500 + value % 7501);
+    scene.combat.hazards[id] = h;
+    // A small reef rises 75 ticks after the cast, from the tick.
+    if (*form == whirlpool) hazard_step(scene, id, disappear, true, data, sprites);
+    if (*form == big_reef) hazard_step(scene, id, appear, true, data, sprites);
+}
+
+std::vector<std::pair<CellXY, bool>> hazard_target_cells(const Scene& scene) {
+    std::vector<std::pair<CellXY, bool>> cells;
+    for (const Object& o : scene.objects) {
+        const auto form = hazard_form(o);
+        if (!form) continue;
+        const auto h = scene.combat.hazards.find(o.id);
+        if (h != scene.combat.hazards.end() && h->second.state == 3) continue;
+        cells.emplace_back(hazard_cell(o), *form != whirlpool);
+    }
+    return cells;
+}
+
+void step_hazard_records(Scene& scene, const GameData& data, SpriteTables& sprites) {
+    std::vector<ObjectId> ids;
+    for (const Object& o : scene.objects)
+        if (hazard_form(o)) ids.push_back(o.id);
+    const std::uint32_t now = scene.tick.ticks;
+    for (ObjectId id : ids) {
+        if (!scene.combat.hazards.contains(id)) start_hazard(scene, id, data, sprites);
+        const Object* object = object_by_id(scene.objects, id);
+        if (object == nullptr || record_of(scene, id) == nullptr) continue;
+        const std::uint8_t form = *hazard_form(*object);
+        const CellXY cell = hazard_cell(*object);
+        {
+            Hazard& h = *record_of(scene, id);
+            if (h.state < 3 && (!h.shown || h.shown_state != h.state)) {
+                hazard_sprite(scene.objects, id, h.state, data, sprites);
+                h.shown = true;
+                h.shown_state = h.state;
+            }
+        }
+        // The first ship on the cell or bound into it holds the hazard back
+        // while it carries hero 0 and is not still entering the cell.
+        bool held = false;
+        for (const Object& o : scene.objects) {
+            if (!o.ship) continue;
+            const bool bound = !o.ship->path.empty() && path_cell(o.ship->path.front()) == cell;
+            if (position_cell(o) != cell && !bound) continue;
+            held = carries_hero(o, 0) && !bound;
+            break;
+        }
+        const bool held_whirlpool = held && form == whirlpool;
+        {
+            const Hazard& h = *record_of(scene, id);
+            if (form == reef && h.cast && h.state == 255 && !held && reached(now, h.cast_at, 75))
+                hazard_step(scene, id, appear, true, data, sprites);
+        }
+        const Hazard& h = *record_of(scene, id);
+        bool up = false;
+        if (h.cast) {
+            if (form == big_reef) {
+                if (reached(now, h.ends, 0)) {
+                    remove_hazard(scene, id);
+                    continue;
+                }
+            } else if (h.state == 1) {
+                up = true;
+            } else if (h.state == 3) {
+                if (reached(now, h.ends, 0)) {
+                    remove_hazard(scene, id);
+                    continue;
+                }
+                if (reached(now, h.since, h.wait) && !held_whirlpool)
+                    hazard_step(scene, id, appear, false, data, sprites);
+            }
+        } else if (is_spout_form(form)) {
+            if (h.state == 1) {
+                up = true;
+            } else if (h.state == 3 && reached(now, h.since, h.wait) && !held_whirlpool) {
+                hazard_step(scene, id, appear, false, data, sprites);
+            }
+        }
+        if (up) {
+            const std::size_t count = object_by_id(scene.objects, id)->frames.size();
+            const std::uint32_t last = count == 0 ? 0 : static_cast<std::uint32_t>(count - 1);
+            if (reached(now, h.since, h.wait) && h.frame == last)
+                hazard_step(scene, id, vanish, false, data, sprites);
+        }
+        Hazard& a = *record_of(scene, id);
+        if (a.state == 3 || !reached(now, a.stepped, a.step)) continue;
+        const std::size_t count = object_by_id(scene.objects, id)->frames.size();
+        if (count >= 2) {
+            a.frame += 1;
+            if (a.frame >= count) {
+                if (a.state == 0) {
+                    hazard_step(scene, id, activate, false, data, sprites);
+                } else if (a.state == 1) {
+                    a.frame = 0;
+                } else if (a.state == 2) {
+                    hazard_step(scene, id, disappear, false, data, sprites);
+                }
+            }
+        }
+        record_of(scene, id)->stepped = now;
+    }
+
+    // Ships lying still with hero 0 aboard wake the whirlpools and reefs under
+    // them into vanishing.
+    std::vector<CellXY> spout_cells;
+    for (const Object& o : scene.objects)
+        if (auto form = hazard_form(o); form && is_spout_form(*form))
+            spout_cells.push_back(hazard_cell(o));
+    if (spout_cells.empty()) return;
+    std::vector<CellXY> woken;
+    for (const Object& o : scene.objects) {
+        if (!o.ship || o.ship->move_state != 0 || !carries_hero(o, 0)) continue;
+        const CellXY at = position_cell(o);
+        if (std::find(spout_cells.begin(), spout_cells.end(), at) != spout_cells.end())
+            woken.push_back(at);
+    }
+    for (CellXY cell : woken) {
+        std::vector<ObjectId> hit;
+        for (const Object& o : scene.objects)
+            if (auto form = hazard_form(o); form && is_spout_form(*form) && hazard_cell(o) == cell)
+                hit.push_back(o.id);
+        for (ObjectId id : hit) {
+            Hazard* h = record_of(scene, id);
+            if (h == nullptr || h->state == 2 || h->state == 3) continue;
+            h->state = 2;
+            wake_hazard(scene, id, data, sprites);
+        }
+    }
+}
+
+} // namespace saltmarch

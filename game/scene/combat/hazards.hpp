@@ -1,0 +1,52 @@
+#pragma once
+// Whirlpools and reefs: the map's own and the ones spells raise. Each cycles
+// through appearing, up, vanishing and gone, with timers from its own
+// generator; while it is there it marks its cell in the terrain word. A ship
+// with hero 0 aboard keeps a hazard on its cell from appearing.
+
+#include "game/scene/scene.hpp"
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace saltmarch {
+
+struct GameData;
+struct SpriteTables;
+
+// 0 whirlpool, 1 big reef (type 601), 2 reef (type 602, the waterspout of
+// the tick); none for any other object.
+std::optional<std::uint8_t> hazard_form(const Object& object);
+// Record words 5 and 6.
+CellXY hazard_cell(const Object& object);
+// The sprite of a state 0 to 2: "WHIRLSPR_" + state, or "B"/"M" + "REEF" +
+// variant 1 to 3 + "SPR_" + state.
+std::string hazard_sprite_name(std::uint8_t form, std::uint32_t variant_word, std::uint8_t state);
+// Ticks of a state's whole animation.
+std::uint32_t hazard_animation_ticks(std::uint8_t form, std::uint8_t state);
+
+// Loads the state's pictures onto the object; the number of frames loaded,
+// or the old number when the object is no hazard or nothing loads.
+std::size_t hazard_sprite(std::vector<Object>& objects, ObjectId id, std::uint8_t state,
+                          const GameData& data, SpriteTables& sprites);
+// Actions: 0 appear, 1 activate, 2 vanish, 3 disappear; the flag asks for
+// the appearing sound.
+void hazard_step(Scene& scene, ObjectId id, std::uint8_t action, bool flag, const GameData& data,
+                 SpriteTables& sprites);
+// Puts up the pictures of the current state and restarts the frame timing.
+void wake_hazard(Scene& scene, ObjectId id, const GameData& data, SpriteTables& sprites);
+// A new record for a hazard object, started at once.
+void start_hazard(Scene& scene, ObjectId id, const GameData& data, SpriteTables& sprites);
+
+// The hazard cells that are up, in object order, each with whether its
+// hazard is a reef.
+std::vector<std::pair<CellXY, bool>> hazard_target_cells(const Scene& scene);
+
+// The tick's hazard phase: starts, times and animates every hazard, removes
+// the expired ones and wakes those a still hero-0 ship lies on.
+void step_hazard_records(Scene& scene, const GameData& data, SpriteTables& sprites);
+
+} // namespace saltmarch

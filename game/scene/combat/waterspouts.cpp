@@ -1,0 +1,229 @@
+#include "game/scene/combat/waterspouts.hpp"
+
+#include "game/scene/combat/damage.hpp"
+#include "game/scene/combat/hazards.hpp"
+#include "game/scene/economy/group_notices.hpp"
+#include "game/scene/movement/cell_tests.hpp"
+#include "game/scene/movement/sea_view.hpp"
+#include "game/scene/numeric.hpp"
+#include "game/scene/queries.hpp"
+#include "game/scene/rng.hpp"
+
+#include <algorithm>
+#include <array>
+
+namespace saltmarch {
+
+namespace {
+
+constexpr float spout_step = 0.08F;
+constexpr std::uint32_t leg_steps = 16;
+constexpr float wander_time = 10.0F;
+// A ship wrecked on a reef tells its group.
+constexpr std::uint32_t notice_wrecked_on_reef = 307;
+
+constexpr std::array<CellXY, 8> neighbours{
+    {{1, 0}, {1, -1}, {0, -1}, {-1, -1}, {-1, 0}, {-1, 1}, {0, 1}, {1, 1}}};
+
+CellXY cell_of_point(PointXY p) {
+    return {cell_of(p.first), cell_of(p.second)};
+}
+
+PointXY centre_point(CellXY c) {
+    return {cell_centre(c.first), cell_centre(c.second)};
+}
+
+// The next leg's end: a sea neighbour weighted toward the wind, or the cell
+// itself (without a draw) when none is open.
+PointXY next_target(Scene& scene, const SeaView& sea, PointXY at) {
+    const CellXY cell = cell_of_point(at);
+    const auto cells = collect_marked_neighbours(
+        cell, neighbours, 0, static_cast<std::int32_t>(scene.combat.wind.direction), sea);
+    if (cells.empty()) return at;
+    std::uint32_t total = 0;
+    for (const MarkedCell& c : cells)
+        total += static_cast<std::uint32_t>(c.weight);
+    const std::uint32_t r = draw(scene.tick.rng) % total;
+    std::uint32_t sum = 0;
+    for (const MarkedCell& c : cells) {
+        sum += static_cast<std::uint32_t>(c.weight);
+        if (sum > r) return centre_point({c.x, c.y});
+    }
+    return at;
+}
+
+bool carries_hero(const Object& o, std::uint8_t hero) {
+    return o.ship &&
+           std::find(o.ship->heroes.begin(), o.ship->heroes.end(), hero) != o.ship->heroes.end();
+}
+
+} // namespace
+
+void add_waterspout(Scene& scene, std::vector<Frame> frames, CellXY cell,
+                    std::optional<SidePair> side) {
+    const PointXY centre = centre_point(cell);
+    OneShot spout{.frames = std::move(frames), .at = centre};
+    spout.spout = true;
+    spout.spout_side = side;
+    spout.frame = 0;
+    spout.from = centre;
+    spout.to = centre;
+    spout.clock = 0.04F;
+    spout.age = 0.0F;
+    spout.steps = 0;
+    spout.stage = 1;
+    scene.combat.one_shots.push_back(std::move(spout));
+    scene.tick.sound_events.push_back({"wind8", centre.first, centre.second});
+}
+
+std::vector<SpoutStrike> step_waterspouts(Scene& scene, float dt) {
+    std::vector<SpoutStrike> strikes;
+    const SeaView sea = sea_view(scene);
+    for (std::size_t i = 0; i < scene.combat.one_shots.size(); ++i) {
+        OneShot& s = scene.combat.one_shots[i];
+        if (!s.spout) continue;
+        const std::uint64_t n = s.frames.empty() ? 0 : s.frames.size() - 1;
+        auto move = [&]() {
+            const float t = static_cast<float>(s.steps);
+            s.at = {s.from.first + (s.to.first - s.from.first) * t / 16.0F,
+                    s.from.second + (s.to.second - s.from.second) * t / 16.0F};
+            s.steps += 1;
+            if (s.steps <= leg_steps) return;
+            if (s.age > wander_time) {
+                s.stage = 3;
+                s.frame = std::min(n, spout_vanish_first);
+                return;
+            }
+            strikes.push_back({cell_of_point(s.to), s.spout_side});
+            const PointXY target = next_target(scene, sea, s.to);
+            s.from = s.to;
+            s.to = target;
+            s.steps = 0;
+        };
+        s.clock += dt;
+        while (s.clock >= spout_step && s.stage != 0) {
+            s.clock -= spout_step;
+            switch (s.stage) {
+            case 1:
+                if (s.frame + 1 <= std::min(n, spout_rise_end)) {
+                    s.frame += 1;
+                    break;
+                }
+                strikes.push_back({cell_of_point(s.to), s.spout_side});
+                {
+                    const PointXY target = next_target(scene, sea, s.to);
+                    s.from = s.to;
+                    s.to = target;
+                }
+                s.age = 0.0F;
+                s.steps = 0;
+                s.frame = spout_wander_first;
+                s.stage = 2;
+                move();
+                break;
+            case 2:
+                s.age += spout_step;
+                s.frame =
+                    s.frame >= std::min(n, spout_wander_end) ? spout_wander_first : s.frame + 1;
+                move();
+                break;
+            case 3:
+                if (s.frame + 1 <= std::min(n, spout_vanish_end)) {
+                    s.frame += 1;
+                } else {
+                    s.stage = 0;
+                }
+                break;
+            default:
+                s.stage = 0;
+                break;
+            }
+        }
+    }
+    return strikes;
+}
+
+void strike_leviathans(Scene& scene, const std::vector<SpoutStrike>& strikes) {
+    for (const SpoutStrike& strike : strikes) {
+        auto it = std::find_if(scene.combat.leviathans.begin(), scene.combat.leviathans.end(),
+                               [&](const auto& entry) {
+                                   return entry.second.in_slot && entry.second.cell == strike.cell;
+                               });
+        if (it == scene.combat.leviathans.end()) continue;
+        Object* zone = object_by_id(scene.objects, it->first);
+        if (zone == nullptr) continue;
+        Leviathan& whale = it->second;
+        if (!whale.picture) continue;
+        whale.hurried = true;
+        if (whale.life > 0) {
+            whale.life -= spout_leviathan_blow;
+        } else if (zone->deposit) {
+            zone->deposit->remaining = 0.0F;
+        }
+    }
+}
+
+void expire_summons(Scene& scene, float dt) {
+    auto& summons = scene.combat.summons;
+    std::vector<ObjectId> expired;
+    for (auto& [id, time] : summons) {
+        time -= dt;
+        if (time <= 0.0F) expired.push_back(id);
+    }
+    std::erase_if(summons, [](const auto& entry) { return entry.second <= 0.0F; });
+    if (expired.empty()) return;
+    std::erase_if(scene.objects, [&](const Object& o) {
+        return std::find(expired.begin(), expired.end(), o.id) != expired.end();
+    });
+}
+
+void hazards_against_ships(Scene& scene, const std::vector<SpoutStrike>& strikes,
+                           const GameData& data, SpriteTables& sprites) {
+    const auto cells = hazard_target_cells(scene);
+    if (cells.empty() && strikes.empty()) return;
+    struct Wreck {
+        ObjectId ship;
+        bool reef;
+    };
+    struct Blow {
+        ObjectId ship;
+        float strength;
+        std::optional<SidePair> side;
+    };
+    std::vector<Wreck> wrecks;
+    std::vector<Blow> blows;
+    for (Object& o : scene.objects) {
+        if (!o.ship) continue;
+        const CellXY at = position_cell(o);
+        const auto hazard =
+            std::find_if(cells.begin(), cells.end(), [&](const auto& c) { return c.first == at; });
+        if (hazard != cells.end() && !carries_hero(o, 0)) {
+            const bool leaving = !o.ship->path.empty() && cell_of_point(o.ship->path.front()) != at;
+            if (o.ship->path.empty() || leaving) {
+                if (o.combat) o.combat->hull = 0.0F;
+                wrecks.push_back({o.id, hazard->second});
+                continue;
+            }
+        }
+        if (carries_hero(o, 3) || !o.combat) continue;
+        const float strength =
+            o.combat->protect_magic > 0.0F ? spout_shielded_blow : spout_ship_blow;
+        for (const SpoutStrike& strike : strikes)
+            if (strike.cell == at) blows.push_back({o.id, strength, strike.side});
+    }
+    for (const Wreck& wreck : wrecks) {
+        if (wreck.reef) {
+            if (const Object* ship = object_by_id(scene.objects, wreck.ship)) {
+                const CellXY at = position_cell(*ship);
+                const auto cell = static_cast<std::uint32_t>(
+                    std::int64_t{at.second} * scene.width() + std::int64_t{at.first});
+                notify_ship_group(scene, wreck.ship, notice_wrecked_on_reef, cell);
+            }
+        }
+        damage_object(scene, wreck.ship, 0.0F, std::nullopt, data, sprites);
+    }
+    for (const Blow& blow : blows)
+        strike_object(scene, blow.ship, blow.strength, blow.side, data, sprites);
+}
+
+} // namespace saltmarch

@@ -1,0 +1,602 @@
+#include "game/scene/creatures/leviathans.hpp"
+
+#include "game/scene/combat/hazards.hpp"
+#include "game/scene/creatures/gorgon.hpp"
+#include "game/scene/numeric.hpp"
+#include "game/scene/pending.hpp"
+#include "game/scene/queries.hpp"
+#include "game/scene/rng.hpp"
+#include "game/scene/spawn.hpp"
+#include "game/scene/sprites.hpp"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <variant>
+
+namespace saltmarch {
+
+namespace {
+
+constexpr std::uint8_t surface = 1;
+constexpr std::uint8_t diving = 2;
+constexpr std::uint8_t under = 3;
+constexpr std::uint8_t coming_up = 4;
+constexpr std::uint8_t waiting_to_move = 5;
+constexpr std::uint8_t moving = 6;
+constexpr std::uint8_t gone = 255;
+
+constexpr std::array<CellXY, 8> ring1{
+    {{1, 0}, {1, -1}, {0, -1}, {-1, -1}, {-1, 0}, {-1, 1}, {0, 1}, {1, 1}}};
+constexpr std::array<CellXY, 16> ring2{{{2, 0},
+                                        {2, -1},
+                                        {2, -2},
+                                        {1, -2},
+                                        {0, -2},
+                                        {-1, -2},
+                                        {-2, -2},
+                                        {-2, -1},
+                                        {-2, 0},
+                                        {-2, 1},
+                                        {-2, 2},
+                                        {-1, 2},
+                                        {0, 2},
+                                        {1, 2},
+                                        {2, 2},
+                                        {2, 1}}};
+
+constexpr std::size_t weight_index(CellXY d) {
+    return static_cast<std::size_t>((d.first + 2) + 5 * (d.second + 2));
+}
+
+// The eastward row as the zones' data gives it.
+constexpr LeviathanWeights east_row{1,  1,  2, 5, 10, 1,  1,  2, 10, 15, 1, 1, 2,
+                                    20, 20, 1, 1, 2,  10, 15, 1, 1,  2,  5, 10};
+
+// Row r turns the eastward row by r eighths of a turn: each ring of the
+// square moves round by its share, one cell of the inner ring and two of the
+// outer per eighth, so even rows are exact quarter turns and mirrors.
+constexpr std::array<LeviathanWeights, 9> make_weight_rows() {
+    std::array<LeviathanWeights, 9> rows{};
+    for (std::size_t r = 0; r < 8; ++r) {
+        LeviathanWeights& row = rows[r];
+        row[weight_index({0, 0})] = east_row[weight_index({0, 0})];
+        for (std::size_t p = 0; p < 8; ++p)
+            row[weight_index(ring1[p])] = east_row[weight_index(ring1[(p + 8 - r) % 8])];
+        for (std::size_t p = 0; p < 16; ++p)
+            row[weight_index(ring2[p])] = east_row[weight_index(ring2[(p + 16 - 2 * r) % 16])];
+    }
+    rows[8].fill(1);
+    return rows;
+}
+
+Leviathan* record_of(Scene& scene, ObjectId id) {
+    auto it = scene.combat.leviathans.find(id);
+    return it == scene.combat.leviathans.end() ? nullptr : &it->second;
+}
+
+CellXY path_cell(const PointXY& point) {
+    return {cell_of(point.first), cell_of(point.second)};
+}
+
+void sound_at(Scene& scene, const char* name, CellXY cell) {
+    scene.tick.sound_events.push_back({name, cell_centre(cell.first), cell_centre(cell.second)});
+}
+
+bool inside(const CellQuad& b, CellXY c) {
+    return c.first >= b[0] && c.first <= b[1] && c.second >= b[2] && c.second <= b[3];
+}
+
+std::size_t held_by(const Scene& scene, ObjectId id) {
+    return static_cast<std::size_t>(
+        std::count_if(scene.script.held.begin(), scene.script.held.end(),
+                      [id](const auto& entry) { return entry.first == id; }));
+}
+
+// The first sea thing on the cell when it is a treasure object.
+std::optional<std::size_t> treasure_at(const Scene& scene, CellXY cell) {
+    auto thing = sea_thing_at(scene, cell.first, cell.second);
+    if (!thing || !std::holds_alternative<ObjectKind::Treasure>(scene.objects[*thing].kind.value))
+        return std::nullopt;
+    return thing;
+}
+
+bool chest_blocks(const Scene& scene, CellXY cell) {
+    return std::any_of(
+        scene.combat.chests.begin(), scene.combat.chests.end(),
+        [&](const auto& entry) { return entry.second.cell == cell && entry.second.state != 4; });
+}
+
+std::uint32_t pause_draw(std::uint32_t& lcg) {
+    return 25 + draw(lcg) % 51;
+}
+
+std::uint32_t delay_of(const Leviathan& whale) {
+    return whale.hurried ? 0 : whale.delay;
+}
+
+bool reached(std::uint32_t now, std::uint32_t from, std::uint32_t span) {
+    return std::uint64_t{now} >= std::uint64_t{from} + span;
+}
+
+std::string mask_name(const Leviathan& whale) {
+    return fmt::format("WHALEM_{}{}", leviathan_row(whale.state), whale.heading);
+}
+
+// A draw of a column or row inside the bounds; a crossed pair counts as one
+// cell wide.
+std::int32_t draw_inside(std::uint32_t& lcg, std::int32_t lo, std::int32_t hi) {
+    const std::int64_t width = std::max<std::int64_t>(std::int64_t{hi} - lo + 1, 1);
+    return static_cast<std::int32_t>(lo + static_cast<std::int64_t>(draw(lcg) % width));
+}
+
+Leviathan new_record(Scene& scene, const Object& zone) {
+    Leviathan whale;
+    auto word = [&](std::size_t k) { return static_cast<std::int32_t>(zone.word(k)); };
+    const CellXY centre{word(7), word(8)};
+    const std::int32_t w = word(10);
+    const std::int32_t h = word(11);
+    const auto width = static_cast<std::int32_t>(std::min<std::uint32_t>(scene.width(), INT32_MAX));
+    const auto height =
+        static_cast<std::int32_t>(std::min<std::uint32_t>(scene.height(), INT32_MAX));
+    if (zone.record.fields.size() > 11 && w >= 1 && h >= 1) {
+        // In 64 bits: the words may hold anything.
+        auto clamped = [](std::int64_t v, std::int64_t hi) {
+            return static_cast<std::int32_t>(
+                std::clamp<std::int64_t>(v, 0, std::max<std::int64_t>(hi, 0)));
+        };
+        const std::int64_t x = centre.first;
+        const std::int64_t y = centre.second;
+        whale.bounds = {clamped(x - w, width - 1), clamped(x + w, width - 1),
+                        clamped(y - h, height - 1), clamped(y + h, height - 1)};
+    } else {
+        whale.bounds = {0, width - 1, 0, height - 1};
+    }
+    const std::uint32_t row = zone.word(13);
+    if (row < 9) {
+        whale.weights = leviathan_weight_rows[row];
+    } else {
+        for (std::size_t k = 0; k < 25; ++k)
+            whale.weights[k] = std::max<std::uint32_t>(zone.word(14 + k), 1);
+    }
+    whale.life = word(6);
+    whale.refill_life = word(6);
+    whale.max_life = word(5);
+    whale.shows = word(39);
+    whale.f40 = word(40);
+    whale.lcg = wrapping_mul(zone.id, ensure_rnd_init(scene.tick.rnd_init, scene.tick.rng));
+    whale.cell = centre;
+    const std::uint32_t now = scene.tick.ticks;
+    bool open = in_map(scene, centre.first, centre.second);
+    if (open) {
+        const std::size_t i = static_cast<std::size_t>(centre.first) +
+                              static_cast<std::size_t>(centre.second) * scene.map.terrain.width;
+        open = i < scene.map.terrain.words.size() && (scene.map.terrain.words[i] & 8U) == 0 &&
+               (scene.map.terrain.words[i] & 0xF0U) < 64;
+    }
+    if (open)
+        for (const auto& [id, other] : scene.combat.leviathans)
+            if (id != zone.id && other.in_slot && other.cell == centre) open = false;
+    if (open && chest_blocks(scene, centre)) open = false;
+    if (open) {
+        whale.state = 0;
+        whale.in_slot = true;
+        whale.since = now;
+        whale.wait = pause_draw(whale.lcg);
+    } else {
+        whale.state = gone;
+    }
+    return whale;
+}
+
+void rest(Leviathan& whale, std::uint32_t now) {
+    whale.loops = 0;
+    whale.since = now;
+    whale.state = 0;
+    whale.picture = false;
+    whale.hurried = false;
+    whale.wait = pause_draw(whale.lcg);
+}
+
+void animate(Leviathan& whale, std::uint32_t now) {
+    if (reached(now, whale.last, delay_of(whale))) advance_leviathan_frame(whale, now);
+}
+
+void place_zone(Scene& scene, ObjectId id, CellXY cell) {
+    if (Object* zone = object_by_id(scene.objects, id)) {
+        zone->x = cell_centre(cell.first);
+        zone->y = cell_centre(cell.second);
+    }
+}
+
+void step_one(Scene& scene, ObjectId id, Leviathan& whale, const GameData& data,
+              SpriteTables& sprites) {
+    const std::uint32_t now = scene.tick.ticks;
+    auto index = [&]() { return find_object(scene.objects, id); };
+    switch (whale.state) {
+    case 0: {
+        if (!reached(now, whale.since, whale.wait)) break;
+        if (whale.life > 0) {
+            if (auto i = index(); i && leviathan_step(scene, *i, whale)) {
+                leviathan_set_state(scene, *index(), whale, surface, data, sprites);
+            } else {
+                rest(whale, now);
+            }
+        } else if (whale.comes_up) {
+            auto i = index();
+            if (!i || !leviathan_step(scene, *i, whale)) {
+                rest(whale, now);
+                break;
+            }
+            whale.loops = 0;
+            whale.since = now;
+            whale.state = diving;
+            whale.heading = 0;
+            leviathan_sprite(scene, *i, whale, data, sprites);
+            whale.wanted = 1;
+            sound_at(scene, "prote1", whale.cell);
+        } else {
+            whale.in_slot = false;
+            whale.loops = 0;
+            whale.since = now;
+            if (whale.shown < whale.shows) {
+                whale.state = waiting_to_move;
+            } else {
+                whale.state = gone;
+                whale.hurried = false;
+            }
+        }
+        break;
+    }
+    case surface:
+    case coming_up:
+        if (whale.loops >= whale.wanted) {
+            rest(whale, now);
+        } else {
+            animate(whale, now);
+        }
+        break;
+    case diving:
+        if (whale.loops < whale.wanted) {
+            animate(whale, now);
+        } else if (auto i = index()) {
+            leviathan_set_state(scene, *i, whale, under, data, sprites);
+        }
+        break;
+    case under:
+        if (whale.loops < whale.wanted && whale.comes_up) {
+            animate(whale, now);
+            break;
+        }
+        {
+            const Object* zone = object_by_id(scene.objects, id);
+            const bool empty = zone == nullptr || !zone->deposit ||
+                               !(zone->deposit->remaining.value_or(0.0F) >= 1.0F);
+            whale.comes_up = false;
+            if (empty) {
+                whale.wanted = whale.loops + 1;
+            } else if (auto i = index()) {
+                leviathan_set_state(scene, *i, whale, coming_up, data, sprites);
+            }
+        }
+        break;
+    case waiting_to_move:
+        if (!reached(now, whale.since, whale.wait)) break;
+        whale.loops = 0;
+        whale.since = now;
+        whale.state = moving;
+        whale.hurried = false;
+        break;
+    case moving: {
+        if (whale.loops > 99) {
+            whale.loops = 0;
+            whale.since = now;
+            whale.state = waiting_to_move;
+            whale.hurried = false;
+            whale.f40 = std::clamp(whale.f40, 0, 9);
+            whale.wait = static_cast<std::uint32_t>(27750 - 3000 * whale.f40);
+            break;
+        }
+        whale.loops += 1;
+        const std::int32_t x = draw_inside(whale.lcg, whale.bounds[0], whale.bounds[1]);
+        const std::int32_t y = draw_inside(whale.lcg, whale.bounds[2], whale.bounds[3]);
+        place_zone(scene, id, {x, y});
+        // It has left its old cell: only ships, hazards and the others
+        // that sit somewhere keep it out.
+        if (!leviathan_cell_free(scene, true, id, x, y, true, false)) break;
+        whale.cell = {x, y};
+        if (Object* zone = object_by_id(scene.objects, id); zone && zone->deposit)
+            zone->deposit->remaining = zone->deposit->refill;
+        whale.life = whale.refill_life;
+        whale.comes_up = true;
+        whale.shown += 1;
+        whale.in_slot = true;
+        rest(whale, now);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+} // namespace
+
+const std::array<LeviathanWeights, 9> leviathan_weight_rows = make_weight_rows();
+
+std::uint32_t leviathan_row(std::uint8_t state) {
+    switch (state) {
+    case surface:
+        return 0;
+    case diving:
+    case coming_up:
+        return 1;
+    case under:
+        return 2;
+    default:
+        return 9;
+    }
+}
+
+std::uint8_t leviathan_heading(std::int32_t dx, std::int32_t dy, std::uint8_t old) {
+    if (dx < 0) return dy < 0 ? 3 : dy == 0 ? 4 : 5;
+    if (dx > 0) return dy < 0 ? 1 : dy == 0 ? 0 : 7;
+    if (dy < 0) return 2;
+    if (dy > 0) return 6;
+    return old;
+}
+
+std::uint32_t leviathan_layers(std::int32_t life, std::int32_t max_life) {
+    const std::int64_t percent = std::int64_t{life} * 100 / std::max<std::int64_t>(max_life, 1);
+    return 1U | (percent < 76 ? 2U : 0U) | (percent < 51 ? 4U : 0U) | (percent < 26 ? 8U : 0U);
+}
+
+bool leviathan_cell_free(const Scene& scene, bool own_cell, ObjectId id, std::int32_t x,
+                         std::int32_t y, bool ships_block, bool treasure_allowed) {
+    if (x < 0 || y < 0 || x >= static_cast<std::int64_t>(scene.width()) ||
+        y >= static_cast<std::int64_t>(scene.height()))
+        return false;
+    const TerrainGrid& terrain = scene.map.terrain;
+    const std::size_t i = static_cast<std::size_t>(x) + static_cast<std::size_t>(y) * terrain.width;
+    if (x >= static_cast<std::int64_t>(terrain.width) || i >= terrain.words.size()) return false;
+    const std::uint32_t word = terrain.words[i];
+    if (((word >> 4) & 15U) > 3 || (word & 8U) != 0) return false;
+    const CellXY cell{x, y};
+    if (ships_block)
+        for (const Object& o : scene.objects)
+            if (o.ship && (position_cell(o) == cell ||
+                           (!o.ship->path.empty() && path_cell(o.ship->path.front()) == cell)))
+                return false;
+    if (auto thing = sea_thing_at(scene, x, y)) {
+        const bool treasure =
+            std::holds_alternative<ObjectKind::Treasure>(scene.objects[*thing].kind.value);
+        if (!(treasure && treasure_allowed)) return false;
+    }
+    for (const Object& o : scene.objects) {
+        if (monster_type(o) != 507U || position_cell(o) != cell) continue;
+        auto monster = scene.combat.sea_monster_states.find(o.id);
+        if (monster != scene.combat.sea_monster_states.end() && monster->second.state != 0 &&
+            monster->second.state != 255)
+            return false;
+    }
+    for (const auto& [other_id, other] : scene.combat.leviathans) {
+        if (own_cell && other_id == id) continue;
+        if (other.in_slot && other.cell == cell) return false;
+    }
+    return !chest_blocks(scene, cell);
+}
+
+bool leviathan_step(Scene& scene, std::size_t index, Leviathan& whale) {
+    if (index >= scene.objects.size()) return false;
+    const ObjectId id = scene.objects[index].id;
+    const bool treasure_allowed = held_by(scene, id) < 2;
+    struct Candidate {
+        CellXY d;
+        std::uint32_t weight;
+    };
+    std::vector<Candidate> candidates;
+    for (std::int32_t dx = -2; dx <= 2; ++dx)
+        for (std::int32_t dy = -2; dy <= 2; ++dy) {
+            const CellXY c{whale.cell.first + dx, whale.cell.second + dy};
+            if (!inside(whale.bounds, c) ||
+                !leviathan_cell_free(scene, true, id, c.first, c.second, true, treasure_allowed))
+                continue;
+            std::uint32_t weight = whale.weights[weight_index({dx, dy})];
+            if (treasure_at(scene, c)) weight *= 10;
+            candidates.push_back({{dx, dy}, weight});
+        }
+    if (candidates.empty()) return false;
+    std::size_t pick = 0;
+    if (candidates.size() > 1) {
+        std::uint64_t total = 0;
+        for (const Candidate& c : candidates)
+            total += c.weight;
+        const std::uint64_t t = draw(whale.lcg) % (total + 1);
+        std::uint64_t sum = 0;
+        pick = candidates.size() - 1;
+        for (std::size_t k = 0; k < candidates.size(); ++k) {
+            sum += candidates[k].weight;
+            if (sum >= t) {
+                pick = k;
+                break;
+            }
+        }
+    }
+    const CellXY d = candidates[pick].d;
+    whale.heading = leviathan_heading(d.first, d.second, whale.heading);
+    whale.cell = {whale.cell.first + d.first, whale.cell.second + d.second};
+    Object& zone = scene.objects[index];
+    zone.x = cell_centre(whale.cell.first);
+    zone.y = cell_centre(whale.cell.second);
+    return true;
+}
+
+std::vector<Frame> leviathan_animation(const Leviathan& whale, const GameData& data,
+                                       SpriteTables& sprites) {
+    const std::string name = fmt::format("WHALE_{}{}", leviathan_row(whale.state), whale.heading);
+    auto loaded = whale.state == surface
+                      ? load_composite_masked(data, sprites, name,
+                                              leviathan_layers(whale.life, whale.max_life))
+                      : load_animation(data, sprites, name);
+    if (!loaded) return {};
+    std::vector<Frame> frames = std::move(*loaded);
+    std::int32_t w = 0;
+    std::int32_t h = 0;
+    if (!frames.empty() && !frames.front().empty() && frames.front().front().image) {
+        w = static_cast<std::int32_t>(
+            std::min<std::uint32_t>(frames.front().front().image->width, INT32_MAX));
+        h = static_cast<std::int32_t>(
+            std::min<std::uint32_t>(frames.front().front().image->height, INT32_MAX));
+    }
+    const std::int32_t dx = w / 2 - 32;
+    const std::int32_t dy = h / 2 - 32 + (whale.state == surface ? 0 : 5);
+    for (Frame& frame : frames)
+        for (FramePart& part : frame) {
+            part.dx += dx;
+            part.dy += dy;
+        }
+    return frames;
+}
+
+void leviathan_sprite(Scene& scene, std::size_t index, Leviathan& whale, const GameData& data,
+                      SpriteTables& sprites) {
+    if (index >= scene.objects.size()) return;
+    whale.picture = true;
+    whale.forward = whale.state != coming_up;
+    whale.delay = whale.state == under     ? 3
+                  : whale.state == surface ? (whale.heading % 2 == 0 ? 2 : 1)
+                                           : 2;
+    whale.last = 0;
+    Object& zone = scene.objects[index];
+    zone.frames = leviathan_animation(whale, data, sprites);
+    whale.loaded = true;
+    whale.loaded_state = whale.state;
+    scene.combat.creature_masks[zone.id] = load_frame_set(data, sprites, mask_name(whale));
+    const auto n = static_cast<std::int32_t>(std::min<std::size_t>(zone.frames.size(), INT32_MAX));
+    const std::int32_t last = std::max(n - 1, 0);
+    whale.first = whale.forward ? 0 : last;
+    whale.end = whale.forward ? last : 0;
+    whale.frame = whale.first;
+    whale.drawn = whale.first;
+}
+
+void advance_leviathan_frame(Leviathan& whale, std::uint32_t now) {
+    whale.last = now;
+    whale.drawn = whale.frame;
+    whale.frame += whale.forward ? 1 : -1;
+    if (whale.forward ? whale.frame > whale.end : whale.frame < whale.end) {
+        whale.frame = whale.first;
+        whale.loops += 1;
+    }
+}
+
+void leviathan_set_state(Scene& scene, std::size_t index, Leviathan& whale, std::uint8_t state,
+                         const GameData& data, SpriteTables& sprites) {
+    if (index >= scene.objects.size()) return;
+    const ObjectId id = scene.objects[index].id;
+    const std::uint32_t now = scene.tick.ticks;
+    whale.loops = 0;
+    whale.since = now;
+    if (state == under && whale.hurried) state = coming_up;
+    switch (state) {
+    case diving:
+        whale.state = diving;
+        leviathan_sprite(scene, index, whale, data, sprites);
+        whale.wanted = 1;
+        sound_at(scene, "prote1", whale.cell);
+        return;
+    case under: {
+        whale.state = under;
+        whale.wanted = static_cast<std::int32_t>(40 + draw(whale.lcg) % 41);
+        leviathan_sprite(scene, index, whale, data, sprites);
+        if (reached(now, whale.last, delay_of(whale))) advance_leviathan_frame(whale, now);
+        std::vector<Treasure> dropped;
+        std::erase_if(scene.script.held, [&](const auto& entry) {
+            if (entry.first != id) return false;
+            dropped.push_back(entry.second);
+            return true;
+        });
+        for (const Treasure& t : dropped)
+            drop_treasure_near(scene, t, cell_centre(whale.cell.first),
+                               cell_centre(whale.cell.second), data, sprites);
+        return;
+    }
+    case coming_up:
+        whale.state = coming_up;
+        leviathan_sprite(scene, index, whale, data, sprites);
+        if (reached(now, whale.last, delay_of(whale))) advance_leviathan_frame(whale, now);
+        whale.wanted = 1;
+        return;
+    default:
+        break;
+    }
+    whale.state = surface;
+    leviathan_sprite(scene, index, whale, data, sprites);
+    whale.wanted = 1;
+    if (whale.heading % 2 == 1) sound_at(scene, "kit4", whale.cell);
+    if (held_by(scene, id) > 1) return;
+    const auto thing = treasure_at(scene, whale.cell);
+    if (!thing || !scene.objects[*thing].treasure) return;
+    const Treasure treasure = *scene.objects[*thing].treasure;
+    const ObjectId taken = scene.objects[*thing].id;
+    std::erase_if(scene.objects, [taken](const Object& o) { return o.id == taken; });
+    scene.script.held.emplace_back(id, treasure);
+}
+
+// Shots count against its life in fifteenths of a hull point, as the blows
+// of a waterspout do; quick lime does nothing to a whale. Only a leviathan
+// on the surface can be hit, and a hit does not send it under: hunters kill
+// their whale for the catch it leaves.
+void hit_leviathan(Scene& scene, ObjectId id, std::uint8_t kind, float damage) {
+    constexpr std::uint8_t quick_lime = 10;
+    Leviathan* whale = record_of(scene, id);
+    if (whale == nullptr || !whale->in_slot || !whale->picture || kind == quick_lime) return;
+    const auto points = round_half_away<std::int64_t>(std::max(damage, 0.0F) * 15.0F);
+    whale->life = static_cast<std::int32_t>(
+        std::max<std::int64_t>(std::int64_t{whale->life} - points, INT32_MIN));
+}
+
+void step_leviathan_records(Scene& scene, const GameData& data, SpriteTables& sprites) {
+    std::vector<ObjectId> zones;
+    for (const Object& o : scene.objects)
+        if (std::holds_alternative<ObjectKind::WhaleZone>(o.kind.value)) zones.push_back(o.id);
+    std::erase_if(scene.combat.leviathans, [&](const auto& entry) {
+        return std::find(zones.begin(), zones.end(), entry.first) == zones.end();
+    });
+
+    // A whirlpool or reef that is up under a leviathan on the surface sends
+    // it down at once; a dead one leaves nothing to catch.
+    for (const auto& [cell, is_reef] : hazard_target_cells(scene)) {
+        (void)is_reef;
+        for (auto& [id, whale] : scene.combat.leviathans) {
+            if (!whale.in_slot || whale.cell != cell || !whale.picture) continue;
+            if (whale.life < 1)
+                if (Object* zone = object_by_id(scene.objects, id); zone && zone->deposit)
+                    zone->deposit->remaining = 0.0F;
+            whale.hurried = true;
+        }
+    }
+
+    for (ObjectId id : zones) {
+        auto index = find_object(scene.objects, id);
+        if (!index) continue;
+        if (!scene.combat.leviathans.contains(id)) {
+            Leviathan made = new_record(scene, scene.objects[*index]);
+            scene.objects[*index].x = cell_centre(made.cell.first);
+            scene.objects[*index].y = cell_centre(made.cell.second);
+            scene.combat.leviathans[id] = made;
+        }
+        Leviathan& whale = scene.combat.leviathans.at(id);
+        step_one(scene, id, whale, data, sprites);
+        if (whale.state != gone && whale.picture &&
+            (!whale.loaded || whale.loaded_state != whale.state)) {
+            if (Object* zone = object_by_id(scene.objects, id)) {
+                zone->frames = leviathan_animation(whale, data, sprites);
+                scene.combat.creature_masks[id] = load_frame_set(data, sprites, mask_name(whale));
+                whale.loaded = true;
+                whale.loaded_state = whale.state;
+            }
+        }
+    }
+}
+
+} // namespace saltmarch

@@ -1,0 +1,240 @@
+#include "game/scene/creatures/sirens.hpp"
+
+#include "game/scene/creatures/gorgon.hpp"
+#include "game/scene/destruction.hpp"
+#include "game/scene/numeric.hpp"
+#include "game/scene/queries.hpp"
+#include "game/scene/rng.hpp"
+
+#include <algorithm>
+
+namespace saltmarch {
+
+namespace {
+
+struct Window {
+    std::int32_t start = 0;
+    std::int32_t end = 0;
+    std::uint32_t delay = 2;
+};
+
+constexpr Window rising{0, 10, 2};
+constexpr Window singing{11, 100, 2};
+constexpr Window hiding{101, 113, 2};
+constexpr Window dying{114, 162, 3};
+constexpr std::uint32_t charm_ticks = 750;
+constexpr std::size_t most_charmed = 50;
+constexpr std::uint8_t siren_hero = 7;
+
+Siren* record_of(Scene& scene, ObjectId id) {
+    auto it = scene.combat.sirens.find(id);
+    return it == scene.combat.sirens.end() ? nullptr : &it->second;
+}
+
+bool carries_hero(const Object& o, std::uint8_t hero) {
+    return o.ship &&
+           std::find(o.ship->heroes.begin(), o.ship->heroes.end(), hero) != o.ship->heroes.end();
+}
+
+bool inside(const CellQuad& area, CellXY c) {
+    return c.first >= area[0] && c.first <= area[1] && c.second >= area[2] && c.second <= area[3];
+}
+
+void animate(Siren& s, std::uint32_t now) {
+    const std::uint32_t wait = s.cut ? 0 : s.delay;
+    if (std::uint64_t{now} < std::uint64_t{s.last} + wait) return;
+    s.drawn = s.frame;
+    s.last = now;
+    if (s.frame + 1 > s.end) {
+        s.frame = s.start;
+        s.done = true;
+    } else {
+        s.frame += 1;
+        s.done = false;
+    }
+}
+
+void start_window(Siren& s, const Object& o, const Window& w, std::uint32_t now) {
+    const auto n = static_cast<std::int32_t>(std::min<std::size_t>(o.frames.size(), INT32_MAX)) - 1;
+    s.start = std::min(w.start, n);
+    s.end = std::min(w.end, n);
+    if (n > s.start) {
+        s.frame = s.start + 1;
+        s.done = false;
+    } else {
+        s.frame = s.start;
+        s.done = true;
+    }
+    s.delay = w.delay;
+    s.last = now;
+}
+
+void enter(Scene& scene, ObjectId id, std::uint8_t state, const GameData& data,
+           SpriteTables& sprites) {
+    Siren* s = record_of(scene, id);
+    const Object* o = object_by_id(scene.objects, id);
+    if (s == nullptr || o == nullptr) return;
+    const std::uint32_t now = scene.tick.ticks;
+    if (state == 2 && (s->hp <= 0 || s->cut)) state = 3;
+    if (state == 0 || state == 4) scene.groups.target_marks.erase(id);
+    s->state = state;
+    const PointXY at{o->x, o->y};
+    switch (state) {
+    case 0:
+        s->rest = 250 + draw(s->rng) % 751;
+        s->since = now;
+        s->done = false;
+        return;
+    case 1:
+        start_window(*s, *o, rising, now);
+        scene.tick.sound_events.push_back({"app3", at.first, at.second});
+        return;
+    case 2:
+        start_window(*s, *o, singing, now);
+        hold_treasures(scene, id, s->cell.first, s->cell.second);
+        return;
+    case 3:
+        start_window(*s, *o, hiding, now);
+        return;
+    default:
+        start_window(*s, *o, dying, now);
+        scene.tick.sound_events.push_back({"deamons", at.first, at.second});
+        drop_gorgon_treasures(scene, id, at, data, sprites);
+        return;
+    }
+}
+
+// The hop of a rested siren: true when it found a cell.
+bool hop(Scene& scene, ObjectId id, Siren& s) {
+    std::vector<CellXY> cells;
+    for (std::int32_t dy = -1; dy <= 1; ++dy)
+        for (std::int32_t dx = -1; dx <= 1; ++dx) {
+            const CellXY c{s.cell.first + dx, s.cell.second + dy};
+            if (inside(s.area, c) && gorgon_cell_free(scene, id, c.first, c.second, true, false))
+                cells.push_back(c);
+        }
+    if (cells.empty()) return false;
+    // Weight 1 each: a draw below n + 1, the first whose running sum reaches it.
+    const std::uint32_t r = draw(s.rng) % static_cast<std::uint32_t>(cells.size() + 1);
+    const std::size_t pick = r == 0 ? 0 : std::min<std::size_t>(r - 1, cells.size() - 1);
+    s.cell = cells[pick];
+    if (Object* o = object_by_id(scene.objects, id)) {
+        o->x = cell_centre(s.cell.first);
+        o->y = cell_centre(s.cell.second);
+    }
+    return true;
+}
+
+void sing(Scene& scene, const Siren& s) {
+    scene.tick.sound_events.push_back(
+        {"sir1", cell_centre(s.cell.first), cell_centre(s.cell.second)});
+    std::vector<RectTarget> entries = targets_in_rect(scene, s.cell.first - 7, s.cell.second - 7,
+                                                      s.cell.first + 8, s.cell.second + 8);
+    if (entries.size() >= 2)
+        std::stable_sort(entries.begin(), entries.end(),
+                         [](const RectTarget& a, const RectTarget& b) {
+                             return a.x != b.x ? a.x < b.x : a.y < b.y;
+                         });
+    if (entries.size() > most_charmed) entries.resize(most_charmed);
+    if (entries.empty()) return;
+    const std::uint32_t share = song_share(entries.size());
+    const std::uint32_t now = scene.tick.ticks;
+    for (ObjectId ship : siren_targets(entries, scene.objects)) {
+        const Object* o = object_by_id(scene.objects, ship);
+        if (o == nullptr || !o->ship || carries_hero(*o, siren_hero)) continue;
+        auto [it, made] = scene.combat.charmed.try_emplace(ship);
+        Charm& charm = it->second;
+        if (made) {
+            charm.cell = s.cell;
+            charm.since = now;
+        }
+        charm.share = share;
+        charm.len = wrapping_add(charm.len, charm_ticks);
+        // Active: the ship is drawn toward the siren's cell.
+        charm.sent = charm.cell;
+    }
+}
+
+} // namespace
+
+void hit_siren(Scene& scene, ObjectId id, float damage, std::optional<SidePair> attacker) {
+    auto index = find_object(scene.objects, id);
+    Siren* s = record_of(scene, id);
+    if (!index || s == nullptr || s->state < 1 || s->state > 3) return;
+    const std::int32_t before = s->hp;
+    const auto points = round_half_away<std::int64_t>(std::max(damage, 0.0F) * 15.0F);
+    s->hp = static_cast<std::int32_t>(std::max<std::int64_t>(std::int64_t{s->hp} - points, 0));
+    Object& o = scene.objects[*index];
+    if (o.combat) o.combat->hull = static_cast<float>(s->hp) / 15.0F;
+    // Counted once, by the blow that ends it.
+    if (s->hp == 0 && before > 0) record_destruction(scene, *index, attacker);
+}
+
+std::vector<ObjectId> siren_targets(const std::vector<RectTarget>& entries,
+                                    const std::vector<Object>& objects) {
+    std::vector<ObjectId> ids;
+    for (const RectTarget& e : entries) {
+        if (e.index >= objects.size()) continue;
+        const ObjectId id = objects[e.index].id;
+        if (std::find(ids.begin(), ids.end(), id) == ids.end()) ids.push_back(id);
+    }
+    return ids;
+}
+
+std::uint32_t song_share(std::size_t n) {
+    return n <= 4 ? 88 / static_cast<std::uint32_t>(std::max<std::size_t>(n, 1)) : 22;
+}
+
+void siren_step(Scene& scene, ObjectId id, const GameData& data, SpriteTables& sprites) {
+    auto index = find_object(scene.objects, id);
+    Siren* s = record_of(scene, id);
+    if (!index || s == nullptr) return;
+    const std::uint32_t now = scene.tick.ticks;
+    switch (s->state) {
+    case 0:
+        if (std::uint64_t{now} < std::uint64_t{s->since} + s->rest) return;
+        if (s->hp <= 0) {
+            if (s->killer) record_destruction(scene, *index, s->killer);
+            std::erase_if(scene.script.held, [id](const auto& h) { return h.first == id; });
+            std::erase_if(scene.objects, [id](const Object& o) { return o.id == id; });
+            scene.combat.sirens.erase(id);
+            return;
+        }
+        enter(scene, id, hop(scene, id, *s) ? 1 : 0, data, sprites);
+        return;
+    case 1:
+        if (s->done) {
+            enter(scene, id, 2, data, sprites);
+        } else {
+            animate(*s, now);
+        }
+        return;
+    case 2:
+        if (s->done) {
+            enter(scene, id, 3, data, sprites);
+            return;
+        }
+        if (s->frame == song_frame && !s->latch) sing(scene, *s);
+        s->latch = s->frame == song_frame;
+        animate(*s, now);
+        return;
+    case 3:
+        if (s->done) {
+            enter(scene, id, s->hp <= 0 ? 4 : 0, data, sprites);
+        } else {
+            animate(*s, now);
+        }
+        return;
+    case 4:
+        if (s->done) {
+            enter(scene, id, 0, data, sprites);
+        } else {
+            animate(*s, now);
+        }
+        return;
+    default:
+        return;
+    }
+}
+
+} // namespace saltmarch
