@@ -99,9 +99,6 @@ void add_effect_animation(Scene& scene, std::uint8_t kind, std::vector<Frame> fr
 // the first time an object asks in a tick, the same value after.
 // pending: the tick's random value
 std::uint32_t tick_random(Scene& scene);
-// A protection laid on a building shows its shield from this tick.
-// pending: building shields
-void mark_building_shield(Scene& scene, ObjectId building);
 // One siren's step of the tick.
 // pending: sirens
 void siren_step(Scene& scene, ObjectId id, const GameData& data, SpriteTables& sprites);

@@ -13,11 +13,7 @@ void burn_down_site(Scene&, std::size_t, const GameData&, SpriteTables&) {}
 
 void hit_siren(Scene&, ObjectId, float, std::optional<SidePair>) {}
 
-void cast_fireball(Scene&, CellXY, std::optional<SidePair>) {}
-
 void start_hazard(Scene&, ObjectId) {}
-
-void add_shield(Scene&, std::size_t, bool) {}
 
 void land_hook(Scene&, const SavedShot&, std::size_t, const GameData&, SpriteTables&) {}
 

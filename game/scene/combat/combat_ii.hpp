@@ -1,7 +1,7 @@
 #pragma once
 // What the battle code needs of pieces not built yet (ram and boarding
-// figures, treasures and settlements of the dead, burning sites, shields,
-// hazards, fireballs and the creatures with hit points of their own). Each is
+// figures, treasures and settlements of the dead, burning sites,
+// hazards and the creatures with hit points of their own). Each is
 // the least its callers need.
 
 #include "game/scene/arms.hpp"
@@ -25,8 +25,6 @@ void dissolve_settlement(Scene& scene, ObjectId id, const GameData& data, Sprite
 void burn_down_site(Scene& scene, std::size_t index, const GameData& data, SpriteTables& sprites);
 // pending: sirens
 void hit_siren(Scene& scene, ObjectId id, float damage, std::optional<SidePair> attacker);
-// pending: fireballs
-void cast_fireball(Scene& scene, CellXY cell, std::optional<SidePair> owner);
 // pending: hazards
 void start_hazard(Scene& scene, ObjectId id);
 // A hook on a rope that reached its target: a loading run's catch.
@@ -43,8 +41,5 @@ void hit_leviathan(Scene& scene, ObjectId id, std::uint8_t kind, float damage);
 // pending: building fire masks
 void set_building_alight(Scene& scene, std::size_t index, std::uint8_t kind, PixelXY point,
                          const GameData& data, SpriteTables& sprites);
-// The shield picture over a ship (weapons or magic) or a building.
-// pending: shields
-void add_shield(Scene& scene, std::size_t index, bool magic);
 
 } // namespace saltmarch

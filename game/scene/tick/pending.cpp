@@ -54,6 +54,9 @@ Computer new_computer(const Scene&, SidePair side) {
     return computer;
 }
 
+// pending: terrain refresh
+void refresh_cell_terrain(Scene&, const std::vector<DugCell>&, const GameData&, SpriteTables&) {}
+
 void closing_step(Scene&, const GameData&, SpriteTables&) {}
 
 } // namespace saltmarch

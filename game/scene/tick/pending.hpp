@@ -46,6 +46,11 @@ std::vector<Frame> smoke_frames(const GameData& data, SpriteTables& sprites, std
 // pending: computer players
 Computer new_computer(const Scene& scene, SidePair side);
 
+// The terrain words of dug cells and what is derived from them.
+// pending: terrain refresh
+void refresh_cell_terrain(Scene& scene, const std::vector<DugCell>& changes, const GameData& data,
+                          SpriteTables& sprites);
+
 // Ships closing in on a target to board, ram or throw a hook, one tick.
 // pending: closing in
 void closing_step(Scene& scene, const GameData& data, SpriteTables& sprites);

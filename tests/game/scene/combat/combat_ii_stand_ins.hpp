@@ -51,16 +51,8 @@ void hit_siren(Scene&, ObjectId id, float damage, std::optional<SidePair>) {
     note_combat("hit_siren", id, damage);
 }
 
-void cast_fireball(Scene&, CellXY cell, std::optional<SidePair>) {
-    note_combat("cast_fireball", cell.first, cell.second);
-}
-
 void start_hazard(Scene&, ObjectId id) {
     note_combat("start_hazard", id);
-}
-
-void add_shield(Scene& scene, std::size_t index, bool magic) {
-    note_combat("add_shield", scene.objects[index].id, magic);
 }
 
 void land_hook(Scene&, const SavedShot& shot, std::size_t, const GameData&, SpriteTables&) {

@@ -262,7 +262,9 @@ TEST(SpellOrders, ProtectionsGrowAndSoundOnce) {
     const Combatant& c = *world.get(1).combat;
     EXPECT_EQ(c.weapon_span, (TickSpan{5, 6000}));
     EXPECT_FLOAT_EQ(c.protect_weapons, 240.0F);
-    EXPECT_EQ(combat_stand_ins().calls, (std::vector<std::string>{"add_shield(1, 0)"}));
+    // The shield went up once (its picture is missing in this world).
+    ASSERT_EQ(scene.combat.shields.size(), 1U);
+    EXPECT_EQ(scene.combat.shields[0].id, 1U);
     EXPECT_EQ(scene.tick.sound_events.size(), sounds + 1);
     EXPECT_EQ(scene.tick.sound_events.back().name, "prote3");
     // A Phantom changes only its own span, silently.
@@ -296,7 +298,9 @@ TEST(SpellOrders, AreasAndLightningStrength) {
     EXPECT_FLOAT_EQ(std::get<2>(scene.combat.lightning.back()), 1.68F);
 
     ASSERT_EQ(world.order({Order::CastArea{SpellKind::Fireball, 12, 9}}), std::nullopt);
-    EXPECT_EQ(combat_stand_ins().calls.back(), "cast_fireball(12, 9)");
+    ASSERT_EQ(scene.combat.fireballs.size(), 1U);
+    EXPECT_EQ(scene.combat.fireballs[0].cell, (CellXY{12, 9}));
+    EXPECT_EQ(scene.combat.fireballs[0].state, 1);
     EXPECT_EQ(world.order({Order::CastArea{SpellKind::Reef, 12, 9}}),
               text(texts::not_cast_on_area));
     EXPECT_EQ(scene.sides.amber, 100000U - 20000U - 3000U);
