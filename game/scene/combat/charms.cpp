@@ -16,9 +16,9 @@ namespace saltmarch {
 
 namespace {
 
-constexpr std::array<std::int64_t, 12> hull_factor{28, 90, 100, 120, 65, 70,
-                                                   36, 36, 65, 75, 110, 120};
-constexpr std::array<std::int64_t, 12> class_speed{150, 140, 80, 40, 90, 120,
+constexpr std::array<std::int64_t, 12> hull_factor{28, 90, 100, 120, 65,  70,
+                                                   36, 36, 65,  75,  110, 120};
+constexpr std::array<std::int64_t, 12> class_speed{150, 140, 80, 40,  90,  120,
                                                    120, 130, 90, 100, 120, 100};
 
 // Blows of the song, in hull points: a ship with the hero who stops his ears
@@ -65,9 +65,8 @@ std::int32_t charm_release_accel(const Object& ship) {
         a = a * 65 / 100;
     else if (ship.ship->armour == 1)
         a = a * 85 / 100;
-    return static_cast<std::int32_t>(
-        std::clamp<std::int64_t>(a, std::numeric_limits<std::int32_t>::min(),
-                                 std::numeric_limits<std::int32_t>::max()));
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(
+        a, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
 }
 
 void step_charms(Scene& scene, const GameData& data, SpriteTables& sprites) {
@@ -97,9 +96,10 @@ void step_charms(Scene& scene, const GameData& data, SpriteTables& sprites) {
             if (charm.acc >= 1000) {
                 charm.acc %= 1000;
                 if (ship != nullptr && !(ship->combat && ship->combat->protect_magic > 0.0F)) {
-                    const bool deaf = ship->ship && std::find(ship->ship->heroes.begin(),
-                                                              ship->ship->heroes.end(),
-                                                              deaf_hero) != ship->ship->heroes.end();
+                    const bool deaf =
+                        ship->ship &&
+                        std::find(ship->ship->heroes.begin(), ship->ship->heroes.end(),
+                                  deaf_hero) != ship->ship->heroes.end();
                     strike_object(scene, id, deaf ? hero_song_blow : song_blow, std::nullopt, data,
                                   sprites);
                 }

@@ -92,7 +92,8 @@ void building_shield(Scene& scene, std::size_t index, bool weapons, const GameDa
     if (index >= scene.objects.size()) return;
     const Object& object = scene.objects[index];
     if (!std::holds_alternative<ObjectKind::Building>(object.kind.value) || !object.combat) return;
-    const bool present = (weapons ? object.combat->weapon_span : object.combat->magic_span).has_value();
+    const bool present =
+        (weapons ? object.combat->weapon_span : object.combat->magic_span).has_value();
     if (!present && find_shield(scene, object.id) == nullptr) return;
     const std::uint32_t type = building_type(object).value_or(0);
     if ((type >= 52 && type <= 54) || object.frames.empty()) return;

@@ -142,8 +142,8 @@ void lime_worn_off(Scene& scene, ObjectId building, float seconds) {
     if (training != trainings.end()) {
         std::uint64_t made = 0;
         // The head is saved: it counts only the items the queue holds.
-        std::size_t head =
-            static_cast<std::size_t>(std::min<std::uint64_t>(training->head, training->queue.size()));
+        std::size_t head = static_cast<std::size_t>(
+            std::min<std::uint64_t>(training->head, training->queue.size()));
         for (std::size_t i = 0; i < head; ++i)
             made += making_ticks[std::min<std::size_t>(training->queue[i] / 3, 2)];
         training->elapsed = seconds + 0.04F * static_cast<float>(made);

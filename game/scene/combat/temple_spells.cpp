@@ -185,8 +185,7 @@ ships_in_rect(const std::vector<Object>& objects, SidePair side,
 }
 
 void cast_at_cell(Scene& scene, std::uint32_t spell, CellXY cell, std::optional<SidePair> caster,
-                  std::optional<std::uint32_t> value, const GameData& data,
-                  SpriteTables& sprites) {
+                  std::optional<std::uint32_t> value, const GameData& data, SpriteTables& sprites) {
     switch (spell) {
     case 1:
     case 2:

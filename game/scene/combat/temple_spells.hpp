@@ -18,8 +18,8 @@ struct SpriteTables;
 // Price rows: the twelve spells by SpellKind number, then the big reef.
 inline constexpr std::uint32_t big_reef_row = 12;
 // The fish price is this figure × 100.
-inline constexpr std::array<std::uint32_t, 13> spell_fish_figures{1,  12, 12, 5, 15, 0, 25,
-                                                                  7, 15, 1,  1,  1, 10};
+inline constexpr std::array<std::uint32_t, 13> spell_fish_figures{1, 12, 12, 5, 15, 0, 25,
+                                                                  7, 15, 1,  1, 1,  10};
 
 struct TownSpell {
     std::uint32_t temple = 0;
@@ -49,8 +49,7 @@ ships_in_rect(const std::vector<Object>& objects, SidePair side,
 // A spell cast at a cell: the sea spells on open water only, Lightning and
 // Fireball anywhere, others nothing.
 void cast_at_cell(Scene& scene, std::uint32_t spell, CellXY cell, std::optional<SidePair> caster,
-                  std::optional<std::uint32_t> value, const GameData& data,
-                  SpriteTables& sprites);
+                  std::optional<std::uint32_t> value, const GameData& data, SpriteTables& sprites);
 
 // Never refused: what cannot be cast is not.
 void order_town_spell(Scene& scene, ObjectId site, std::uint32_t kind, CellXY cell,

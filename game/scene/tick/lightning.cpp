@@ -175,9 +175,9 @@ std::optional<std::pair<std::uint8_t, std::uint8_t>> tile_at(const CellGrid& g, 
     if (c.first < 0 || c.second < 0 || static_cast<std::uint32_t>(c.first) >= g.width ||
         static_cast<std::uint32_t>(c.second) >= g.height || layer >= g.layers)
         return std::nullopt;
-    const std::size_t i = (std::size_t{layer} * g.height + static_cast<std::size_t>(c.second)) *
-                              g.width +
-                          static_cast<std::size_t>(c.first);
+    const std::size_t i =
+        (std::size_t{layer} * g.height + static_cast<std::size_t>(c.second)) * g.width +
+        static_cast<std::size_t>(c.first);
     if (i >= g.cells.size()) return std::nullopt;
     return grid_pair(g, layer, static_cast<std::uint32_t>(c.first),
                      static_cast<std::uint32_t>(c.second));
@@ -345,7 +345,8 @@ std::optional<float> bolt_damage(const Scene& scene, std::size_t index, bool cau
 void kill_creature(Scene& scene, ObjectId id, std::optional<SidePair> owner, bool gorgon) {
     auto index = find_object(scene.objects, id);
     if (gorgon) {
-        if (index) queue_sound(scene, "hitmed", PointXY{scene.objects[*index].x, scene.objects[*index].y});
+        if (index)
+            queue_sound(scene, "hitmed", PointXY{scene.objects[*index].x, scene.objects[*index].y});
         auto record = scene.combat.gorgons.find(id);
         if (record == scene.combat.gorgons.end() || record->second.state >= 4) return;
         record->second.killer = owner;
@@ -359,8 +360,8 @@ void kill_creature(Scene& scene, ObjectId id, std::optional<SidePair> owner, boo
     if (index && scene.objects[*index].combat) scene.objects[*index].combat->hull = 0.0F;
 }
 
-void strike_walkers(Scene& scene, CellXY bolt, std::optional<SidePair> owner,
-                    const GameData& data, SpriteTables& sprites) {
+void strike_walkers(Scene& scene, CellXY bolt, std::optional<SidePair> owner, const GameData& data,
+                    SpriteTables& sprites) {
     for (ObjectId id : jammed_walkers_near(scene.combat.jams, bolt)) {
         auto w = walker_index(scene, id);
         if (!w || scene.combat.walkers[*w].gone) continue;
@@ -442,7 +443,8 @@ void land_bolt(Scene& scene, const DueBolt& bolt, const GameData& data, SpriteTa
         if (!caught && !near_strike(at, cell)) continue;
         auto monster = monster_type(o);
         if (monster == 506U || monster == 509U) {
-            if (!is_hidden_creature(scene, o.id)) (monster == 506U ? gorgons : sirens).push_back(o.id);
+            if (!is_hidden_creature(scene, o.id))
+                (monster == 506U ? gorgons : sirens).push_back(o.id);
             continue;
         }
         const bool lost = !o.ship && (kind_is(o, 5) || kind_is(o, 1)) && site_lost(scene, i);
@@ -483,8 +485,7 @@ void land_bolt(Scene& scene, const DueBolt& bolt, const GameData& data, SpriteTa
         if (zone.deposit) zone.deposit->remaining = 0.0F;
         scene.tick.shoals_shown.erase(id);
         scene.tick.shoals_up.erase(id);
-        scene.tick.shoals_gone[id] =
-            static_cast<float>(25 + draw(scene.tick.rng) % 51) * 0.04F;
+        scene.tick.shoals_gone[id] = static_cast<float>(25 + draw(scene.tick.rng) % 51) * 0.04F;
     }
     std::vector<ObjectId> leviathans;
     for (const auto& [id, l] : scene.combat.leviathans)
@@ -519,10 +520,12 @@ void land_bolt(Scene& scene, const DueBolt& bolt, const GameData& data, SpriteTa
             continue;
         SeaMonster m = found->second;
         Combatant& c = *scene.objects[*index].combat;
-        const std::int64_t h = saturating_cast<std::int64_t>(std::round(std::max(c.hull, 0.0F) * 15.0F));
-        const std::int64_t full =
-            std::max<std::int64_t>(saturating_cast<std::int64_t>(std::round(c.max_hull * 15.0F)), 1);
-        const float reduced = static_cast<float>(std::max<std::int64_t>(h - full * 50 / 100, 0)) / 15.0F;
+        const std::int64_t h =
+            saturating_cast<std::int64_t>(std::round(std::max(c.hull, 0.0F) * 15.0F));
+        const std::int64_t full = std::max<std::int64_t>(
+            saturating_cast<std::int64_t>(std::round(c.max_hull * 15.0F)), 1);
+        const float reduced =
+            static_cast<float>(std::max<std::int64_t>(h - full * 50 / 100, 0)) / 15.0F;
         if (on_cell) {
             c.hull = m.state != 0 ? 0.0F : reduced;
             m.state = 0;

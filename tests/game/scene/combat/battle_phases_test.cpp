@@ -107,7 +107,7 @@ TEST(SpellSpans, ShipsAndBuildingsEndTheirSpells) {
         scene.tick.ticks = t;
         step_ship_spell_spans(scene);
         end_stone(scene);
-    step_building_spells(scene, world.data, world.images);
+        step_building_spells(scene, world.data, world.images);
         const Combatant& s = *world.get(1).combat;
         const Combatant& b = *world.get(2).combat;
         // The ship's span ends at 150, the building's phantom one tick later

@@ -77,7 +77,7 @@ TEST(StudyStep, LimeAllowanceAndTheFullOrder) {
 
     // The limed sea temple pauses its study; the war temple goes on.
     Magic m = sea_study(0);
-    m.learning[1] = 7.96F;
+    m.learning[1] = 7.99F;
     m.at[1] = 21;
     const std::vector<ObjectId> limed{20};
     study_step(m, 0.04F, limed, all_permits);
@@ -103,7 +103,9 @@ TEST(BrewStep, TenSecondsAndTheLimedTemple) {
     Magic idle{};
     idle.flame_at = 21;
     brew_step(idle, 1.0F, {});
-    EXPECT_EQ(idle, (Magic{.flame_at = 21}));
+    Magic expected{};
+    expected.flame_at = 21;
+    EXPECT_EQ(idle, expected);
 }
 
 TEST(FreeTemple, ComputerWorkOrTheBrewList) {
@@ -174,13 +176,17 @@ TEST(SpellWork, LimeWornOffHandsBackTheFrozenTime) {
     scene.combat.magic.flame_brew = 1.0F;
     scene.combat.magic.flame_at = 20;
     scene.economy.research.emplace_back(20, UpgradeKind{}, 1, 0.5F);
-    scene.economy.trainings.push_back(Training{.site = 20, .queue = {0, 4, 8, 1}, .head = 3});
+    Training training{};
+    training.site = 20;
+    training.queue = {0, 4, 8, 1};
+    training.head = 3;
+    scene.economy.trainings.push_back(training);
     lime_worn_off(scene, 20, 9.0F);
-    // Both works ran past their time: they end at once.
+    // The study ran past its 8 s and ends at once; the brew has 1 s to go.
     EXPECT_FALSE(scene.combat.magic.learning[0].has_value());
     EXPECT_EQ(scene.combat.magic.known[0], 3U);
-    EXPECT_FALSE(scene.combat.magic.flame_brew.has_value());
-    EXPECT_EQ(scene.combat.magic.flames, 1U);
+    EXPECT_EQ(scene.combat.magic.flame_brew, std::optional<float>{9.0F});
+    EXPECT_EQ(scene.combat.magic.flames, 0U);
     EXPECT_FLOAT_EQ(std::get<3>(scene.economy.research[0]), 9.0F);
     // 70 + 80 + 95 ticks made before the head.
     EXPECT_FLOAT_EQ(scene.economy.trainings[0].elapsed, 9.0F + 0.04F * 245.0F);

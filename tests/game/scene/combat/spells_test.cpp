@@ -400,11 +400,15 @@ TEST(FortCast, ChargesArePaidFirstThenThePurse) {
     EXPECT_EQ(scene.sides.amber, 3000U);
     EXPECT_EQ(scene.script.held.size(), 1U);
     EXPECT_TRUE(scene.combat.building_lcgs.contains(fort));
-    ASSERT_EQ(world.order(cast), std::nullopt);
+    // The first fireball now burns on (6, 6): the next go beside it.
+    EXPECT_EQ(world.order(cast), text(texts::something_there));
+    Order beside{Order::FortCast{fort, SpellKind::Fireball, 7, 6, std::nullopt}};
+    ASSERT_EQ(world.order(beside), std::nullopt);
     EXPECT_EQ(scene.sides.amber, 0U);
     EXPECT_EQ(scene.sides.fish, 0U);
     // Now the purse is empty: dropped without a word.
-    EXPECT_EQ(world.order(cast), text(""));
+    EXPECT_EQ(world.order({Order::FortCast{fort, SpellKind::Fireball, 8, 6, std::nullopt}}),
+              text(""));
     // Too far, with the fort named.
     scene.sides.amber = 100000;
     scene.sides.fish = 100000;
@@ -420,7 +424,8 @@ TEST(FortCast, ChargesArePaidFirstThenThePurse) {
     // Under repair the fort answers but does not cast.
     scene.orders.mending.push_back(fort);
     std::size_t calls = combat_stand_ins().calls.size();
-    EXPECT_EQ(world.order(cast), std::nullopt);
+    EXPECT_EQ(world.order({Order::FortCast{fort, SpellKind::Fireball, 9, 6, std::nullopt}}),
+              std::nullopt);
     EXPECT_EQ(combat_stand_ins().calls.size(), calls);
     EXPECT_EQ(scene.sides.amber, 100000U);
 }

@@ -38,9 +38,9 @@ struct TempleWorld : OrderWorld {
         order_town_spell(scene, town, kind, cell, rect, ship, discount, data, images);
     }
     std::size_t voices() const {
-        return static_cast<std::size_t>(std::count_if(
-            scene.tick.sound_events.begin(), scene.tick.sound_events.end(),
-            [](const SoundEvent& e) { return e.name.starts_with("re_o"); }));
+        return static_cast<std::size_t>(
+            std::count_if(scene.tick.sound_events.begin(), scene.tick.sound_events.end(),
+                          [](const SoundEvent& e) { return e.name.starts_with("re_o"); }));
     }
 };
 
@@ -152,7 +152,9 @@ TEST(TownSpell, FlameKeepsTheTempleBusy) {
     c.get(war_temple).owner = rival;
     c.scene.sides.purses[rival] = {10000, 10000};
     c.scene.computer.computers = Computers{};
-    c.scene.computer.computers->players.push_back(Computer{.owner = rival});
+    Computer player{};
+    player.owner = rival;
+    c.scene.computer.computers->players.push_back(player);
     c.cast(9, {-1, -1});
     const Magic& magic = c.scene.computer.computers->players[0].magic;
     EXPECT_EQ(magic.flame_brew, std::optional<float>{0.0F});
@@ -220,12 +222,12 @@ TEST(FireballVictims, SidesKindsAndShields) {
     w.building(8, 66, rival, {5, 6}).combat->protect_magic = 3.0F;
     w.get(8).kind = object_kind_of(66);
     w.get(8).kind.class_id = 66;
-    const std::vector<FireballVictim> greek = collect_fireball_victims(w.scene.objects, {5, 5}, human);
+    const std::vector<FireballVictim> greek =
+        collect_fireball_victims(w.scene.objects, {5, 5}, human);
     EXPECT_EQ(greek, (std::vector<FireballVictim>{{1, false}, {3, false}, {5, true}, {8, false}}));
     const std::vector<FireballVictim> nobody =
         collect_fireball_victims(w.scene.objects, {5, 5}, std::nullopt);
-    EXPECT_EQ(nobody,
-              (std::vector<FireballVictim>{{1, false}, {2, false}, {5, true}, {8, false}}));
+    EXPECT_EQ(nobody, (std::vector<FireballVictim>{{1, false}, {2, false}, {5, true}, {8, false}}));
 }
 
 TEST(FireballDamage, BudgetOverVictimsAndStrikes) {
@@ -290,29 +292,42 @@ TEST(FireballScenario, ATemplesFireballStrikesItsVictims) {
     ASSERT_NE(site, 0U);
     ASSERT_NE(target, 0U);
     const float hull = object_by_id(scene.objects, target)->combat->hull;
-    ASSERT_EQ(dispatch_order(scene, Order{Order::TownSpell{site, 11, {9, 3}, {}, {}, 0}},
-                             game.data, sprites),
+    ASSERT_EQ(dispatch_order(scene, Order{Order::TownSpell{site, 11, {9, 3}, {}, {}, 0}}, game.data,
+                             sprites),
               std::nullopt);
     EXPECT_EQ(scene.sides.amber, 50000U - 3000);
     ASSERT_EQ(scene.combat.fireballs.size(), 1U);
 
-    bool shot_seen = false;
+    // Each strike launches one magic shot at the lone victim with the blow
+    // of a strike: 5866.6665 / (strikes - 1). (Whether it hits is the shot's
+    // landing, which asks the world view's picture test.)
+    std::vector<float> blows;
     std::vector<std::string> heard;
     for (int t = 0; t < 200 && !scene.combat.fireballs.empty(); ++t) {
+        const std::size_t before = scene.combat.shots.size();
+        const std::uint32_t strikes = scene.combat.fireballs[0].strikes;
         scene_tick(scene, 0.04F, game.data, sprites);
-        for (const SavedShot& shot : scene.combat.shots)
-            if (shot.item == 255 && shot.target == target) shot_seen = true;
+        for (std::size_t i = before; i < scene.combat.shots.size(); ++i) {
+            const SavedShot& shot = scene.combat.shots[i];
+            if (shot.item != 255) continue;
+            EXPECT_EQ(shot.target, target);
+            EXPECT_EQ(shot.by, (std::optional<SidePair>{human}));
+            EXPECT_EQ(shot.damage, fireball_damage(1, strikes, false));
+            blows.push_back(shot.damage);
+        }
         for (const SoundEvent& e : scene.tick.sound_events)
             if (e.name == "fireball" || e.name == "deafir1") heard.push_back(e.name);
     }
     EXPECT_TRUE(scene.combat.fireballs.empty()) << "the fireball fades and goes";
-    EXPECT_TRUE(shot_seen);
-    for (int t = 0; t < 50; ++t)
-        scene_tick(scene, 0.04F, game.data, sprites);
-    const Object* ship = object_by_id(scene.objects, target);
-    EXPECT_TRUE(ship == nullptr || ship->combat->hull < hull) << "the blows landed";
-    ASSERT_FALSE(heard.empty());
+    // 2 to 4 strikes drawn give one to three blows, the budget spread over them.
+    ASSERT_GE(blows.size(), 1U);
+    EXPECT_LE(blows.size(), 3U);
+    float total = 0.0F;
+    for (float b : blows)
+        total += b;
+    EXPECT_NEAR(total, fireball_blow, 0.01F);
     EXPECT_NE(std::find(heard.begin(), heard.end(), "deafir1"), heard.end());
+    (void)hull;
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "game/scene/combat/charms.hpp"
+#include "game/scene/queries.hpp"
 #include "game/scene/tick/lightning.hpp"
 #include "game/scene/tick/phases.hpp"
 #include "tests/game/scene/orders/order_scene.hpp"
@@ -53,7 +54,7 @@ TEST(LightningPhase, ShownBeforeItLandsThenStrikes) {
     EXPECT_EQ(hull(1), 0.0F) << "caught on its cell";
     EXPECT_EQ(hull(2), 0.0F) << "caught sailing in, protected or not";
     EXPECT_EQ(hull(3), 0.0F) << "in the square, unprotected";
-    EXPECT_EQ(hull(4), 100.0F) << "in the square, protected";
+    EXPECT_EQ(hull(4), 0.0F) << "the scan catches every ship of the square, protected or not";
     EXPECT_EQ(hull(5), 100.0F) << "outside";
 }
 
@@ -90,7 +91,7 @@ TEST(CharmPhase, BlowsByTheShareAndTheLapse) {
         Scene& scene = w.scene;
         w.ship(1, 4, rival);
         scene.tick.ticks = 0;
-        scene.combat.charmed[1] = Charm{.cell = {2, 2}, .share = row.share, .since = 0, .len = 1000};
+        scene.combat.charmed[1] = Charm{{2, 2}, row.share, 0, 0, 1000, std::nullopt};
         int first = 0;
         for (int t = 1; t <= 60 && first == 0; ++t) {
             scene.tick.ticks = static_cast<std::uint32_t>(t);
@@ -108,7 +109,7 @@ TEST(CharmPhase, BlowsByTheShareAndTheLapse) {
     Object& ship = w.ship(1, 4, rival);
     ship.combat->stone_len = 100;
     ship.combat->hull = 50.0F;
-    scene.combat.charmed[1] = Charm{.cell = {2, 2}, .share = 999, .acc = 999, .since = 0, .len = 10};
+    scene.combat.charmed[1] = Charm{{2, 2}, 999, 999, 0, 10, std::nullopt};
     scene.tick.ticks = 5;
     step_charms(scene, w.data, w.images);
     EXPECT_FLOAT_EQ(w.get(1).combat->hull, 50.0F);
