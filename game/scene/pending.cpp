@@ -70,9 +70,6 @@ std::uint32_t tick_random(Scene&) {
     return 0;
 }
 
-// pending: building shields
-void mark_building_shield(Scene&, ObjectId) {}
-
 std::vector<CellXY> caster_effect_cells(const Scene&) {
     return {};
 }

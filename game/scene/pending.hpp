@@ -93,9 +93,6 @@ void add_effect_animation(Scene& scene, std::uint8_t kind, std::vector<Frame> fr
 // the first time an object asks in a tick, the same value after.
 // pending: the tick's random value
 std::uint32_t tick_random(Scene& scene);
-// A protection laid on a building shows its shield from this tick.
-// pending: building shields
-void mark_building_shield(Scene& scene, ObjectId building);
 // The hit masks of a named frame set; none when it does not load.
 // pending: frame sets
 std::shared_ptr<const std::vector<MaskImage>>

@@ -16,6 +16,7 @@
 #include "game/scene/combat/hazard.hpp"
 #include "game/scene/combat/magic.hpp"
 #include "game/scene/combat/one_shot.hpp"
+#include "game/scene/combat/shield.hpp"
 #include "game/scene/combat/ship_fire.hpp"
 #include "game/scene/combat/shot.hpp"
 #include "game/scene/combat/sinking.hpp"
@@ -229,6 +230,21 @@ struct Sides {
     float flame = 0.0F;
 };
 
+// A reef or a spell a script asked for, raised or cast by the tick.
+struct QueuedReef {
+    std::uint32_t x = 0;
+    std::uint32_t y = 0;
+    std::uint32_t variant = 0;
+    bool operator==(const QueuedReef&) const = default;
+};
+struct QueuedCast {
+    std::uint32_t x = 0;
+    std::uint32_t y = 0;
+    std::uint8_t spell = 0;
+    std::optional<std::uint64_t> target;
+    bool operator==(const QueuedCast&) const = default;
+};
+
 // Clocks, the generators, the outcome and the tick's live-only lists.
 struct TickState {
     float clock = 0.0F;
@@ -253,6 +269,8 @@ struct TickState {
     std::vector<std::string> messages;
     std::vector<SoundEvent> sound_events;
     std::vector<ObjectId> hazard_wakes;
+    std::vector<QueuedReef> queued_reefs;
+    std::vector<QueuedCast> queued_casts;
     std::vector<Gull> gulls;
     float wake_accumulator = 0.0F;
     bool wake_switch = false;
@@ -269,6 +287,8 @@ struct TickState {
     std::map<ObjectId, Glint> glints;
     std::map<ObjectId, Flock> flocks;
     std::vector<EffectAnimation> effect_animations;
+    // The screen shake the world view plays: on with its time.
+    std::optional<float> screen_shake;
     // The ruins and faded houses of the running fixed step that go at its end.
     std::vector<ObjectId> finished;
     SailLists sailed;
@@ -374,6 +394,7 @@ struct CombatState {
     std::vector<std::tuple<std::uint32_t, std::int32_t, std::int32_t>> queued_walkers;
     std::vector<WalkerThrow> walker_throws;
     std::vector<OneShot> one_shots;
+    std::vector<ShieldEntry> shields;
     // The firing turn's candidate lists.
     CandidateLists fire_pass{};
     float shot_clock = 0.0F;

@@ -3,6 +3,8 @@
 #include "game/scene/arms.hpp"
 #include "game/scene/combat/castles.hpp"
 #include "game/scene/combat/combat_ii.hpp"
+#include "game/scene/combat/fireball.hpp"
+#include "game/scene/combat/shields.hpp"
 #include "game/scene/combat/shots.hpp"
 #include "game/scene/combat/spells.hpp"
 #include "game/scene/combat/target_choice.hpp"
@@ -154,7 +156,7 @@ void castle_step(Scene& scene, ObjectId id, Castle& castle, const GameData& data
                     if (sea)
                         summon_hazard(scene, 3, *aim, castle_caster, std::nullopt, data, sprites);
                     else
-                        cast_fireball(scene, *aim, castle_caster);
+                        cast_fireball(scene, *aim, castle_caster, data, sprites);
                     castle.next = castle_next(scene, id, castle);
                 }
             }
@@ -219,16 +221,22 @@ void step_castle_records(Scene& scene, const GameData& data, SpriteTables& sprit
     }
 }
 
-void step_building_spells(Scene& scene) {
+void end_stone(Scene& scene) {
     std::uint32_t now = scene.tick.ticks;
     for (Object& object : scene.objects) {
         if (!object.combat) continue;
         Combatant& c = *object.combat;
         if (c.stone_len != 0 && now - c.stone_since >= c.stone_len) c.stone_since = c.stone_len = 0;
     }
-    for (Object& object : scene.objects) {
-        if (!object.combat || object.ship) continue;
-        Combatant& c = *object.combat;
+}
+
+std::vector<LimeWornOff> step_building_spells(Scene& scene, const GameData& data,
+                                              SpriteTables& sprites) {
+    std::uint32_t now = scene.tick.ticks;
+    std::vector<LimeWornOff> worn_off;
+    for (std::size_t i = 0; i < scene.objects.size(); ++i) {
+        if (!scene.objects[i].combat || scene.objects[i].ship) continue;
+        Combatant& c = *scene.objects[i].combat;
         start_span(c.phantom, c.phantom_span, now);
         start_span(c.lime, c.lime_span, now);
         start_span(c.protect_weapons, c.weapon_span, now);
@@ -238,18 +246,24 @@ void step_building_spells(Scene& scene) {
             c.phantom_span.reset();
         }
         if (building_span_over(c.lime_span, now, false)) {
+            worn_off.push_back({scene.objects[i].id, seconds_of_ticks(c.lime_span->second)});
             c.lime = c.lime_total = 0.0F;
             c.lime_span.reset();
         }
-        if (building_span_over(c.weapon_span, now, false)) {
-            c.protect_weapons = 0.0F;
-            c.weapon_span.reset();
+        building_shield(scene, i, true, data, sprites);
+        Combatant& w = *scene.objects[i].combat;
+        if (building_span_over(w.weapon_span, now, false)) {
+            w.protect_weapons = 0.0F;
+            w.weapon_span.reset();
         }
-        if (building_span_over(c.magic_span, now, false)) {
-            c.protect_magic = 0.0F;
-            c.magic_span.reset();
+        building_shield(scene, i, false, data, sprites);
+        Combatant& m = *scene.objects[i].combat;
+        if (building_span_over(m.magic_span, now, false)) {
+            m.protect_magic = 0.0F;
+            m.magic_span.reset();
         }
     }
+    return worn_off;
 }
 
 void step_ship_spell_spans(Scene& scene) {

@@ -5,6 +5,8 @@
 
 #include "game/scene/scene.hpp"
 
+#include <vector>
+
 namespace saltmarch {
 
 struct GameData;
@@ -14,8 +16,18 @@ struct SpriteTables;
 // step, unless limed.
 void renew_fort_draws(Scene& scene);
 void step_castle_records(Scene& scene, const GameData& data, SpriteTables& sprites);
-// Stone that has run out, and the spans of the spells laid on buildings.
-void step_building_spells(Scene& scene);
+// Stone that has run out.
+void end_stone(Scene& scene);
+// Quick lime that wore off a building after so many seconds.
+struct LimeWornOff {
+    ObjectId building = 0;
+    float seconds = 0.0F;
+    bool operator==(const LimeWornOff&) const = default;
+};
+// The spans of the spells laid on buildings and their shields; what lime
+// wore off, in object order.
+std::vector<LimeWornOff> step_building_spells(Scene& scene, const GameData& data,
+                                              SpriteTables& sprites);
 // The spans of the spells laid on ships, their shields, and ship fires.
 void step_ship_spell_spans(Scene& scene);
 void heal_forts(Scene& scene, float dt);

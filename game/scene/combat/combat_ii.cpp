@@ -6,9 +6,6 @@
 namespace saltmarch {
 
 
-void cast_fireball(Scene&, CellXY, std::optional<SidePair>) {}
-
-void add_shield(Scene&, std::size_t, bool) {}
 
 void land_hook(Scene&, const SavedShot&, std::size_t, const GameData&, SpriteTables&) {}
 

@@ -16,8 +16,6 @@ namespace saltmarch {
 struct GameData;
 struct SpriteTables;
 
-// pending: fireballs
-void cast_fireball(Scene& scene, CellXY cell, std::optional<SidePair> owner);
 // A hook on a rope that reached its target: a loading run's catch.
 // pending: loading hooks
 void land_hook(Scene& scene, const SavedShot& shot, std::size_t target, const GameData& data,
@@ -29,8 +27,5 @@ void hurt_flyer(Scene& scene, ObjectId id, float damage);
 // pending: building fire masks
 void set_building_alight(Scene& scene, std::size_t index, std::uint8_t kind, PixelXY point,
                          const GameData& data, SpriteTables& sprites);
-// The shield picture over a ship (weapons or magic) or a building.
-// pending: shields
-void add_shield(Scene& scene, std::size_t index, bool magic);
 
 } // namespace saltmarch

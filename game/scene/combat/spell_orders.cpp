@@ -3,6 +3,7 @@
 
 #include "game/scene/combat/calm.hpp"
 #include "game/scene/combat/combat_ii.hpp"
+#include "game/scene/combat/fireball.hpp"
 #include "game/scene/combat/spells.hpp"
 #include "game/scene/economy/settlements.hpp"
 #include "game/scene/orders/sounds.hpp"
@@ -97,8 +98,8 @@ Refusal order_cast_wind(Scene& scene, std::uint32_t direction) {
     return std::nullopt;
 }
 
-Refusal order_cast_on(Scene& scene, SpellKind spell, ObjectId target, const GameData&,
-                      SpriteTables&) {
+Refusal order_cast_on(Scene& scene, SpellKind spell, ObjectId target, const GameData& data,
+                      SpriteTables& sprites) {
     std::optional<std::size_t> index = find_object(scene.objects, target);
     if (!index) return refuse(texts::nothing_there);
     auto kind = static_cast<std::uint32_t>(spell);
@@ -107,7 +108,7 @@ Refusal order_cast_on(Scene& scene, SpellKind spell, ObjectId target, const Game
     if (!scene.is_human(object.owner) || !object.combat) return refuse(texts::choose_own_object);
     if (Refusal far = check_temple_reach(scene, kind, {object.x, object.y})) return far;
     if (Refusal refused = temple_pay_spell(scene, kind)) return refused;
-    protect_object(scene, kind, *index);
+    protect_object(scene, kind, *index, data, sprites);
     return std::nullopt;
 }
 
@@ -127,7 +128,7 @@ Refusal order_cast_area(Scene& scene, SpellKind spell, std::int32_t cx, std::int
             return taken;
         if (Refusal refused = temple_pay_spell(scene, kind)) return refused;
         add_sight_point(scene, cx, cy);
-        cast_fireball(scene, cell_at(cx, cy), scene.human_side());
+        cast_fireball(scene, cell_at(cx, cy), scene.human_side(), data, sprites);
         return std::nullopt;
     default:
         return refuse(texts::not_cast_on_area);

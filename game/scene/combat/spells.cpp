@@ -2,7 +2,9 @@
 
 #include "game/scene/combat/attack_orders.hpp"
 #include "game/scene/combat/combat_ii.hpp"
+#include "game/scene/combat/fireball.hpp"
 #include "game/scene/combat/hazards.hpp"
+#include "game/scene/combat/shields.hpp"
 #include "game/scene/combat/shots.hpp"
 #include "game/scene/combat/target_choice.hpp"
 #include "game/scene/combat/waterspouts.hpp"
@@ -219,12 +221,12 @@ Refusal cast_spell(Scene& scene, const SpellCharges& charges, std::optional<Side
         break;
     case 7:
         add_sight_point(scene, cell.first, cell.second);
-        cast_fireball(scene, cell, owner);
+        cast_fireball(scene, cell, owner, data, sprites);
         break;
     default:
         if (target) {
             if (auto index = find_object(scene.objects, *target))
-                protect_object(scene, kind, *index);
+                protect_object(scene, kind, *index, data, sprites);
         }
         break;
     }
@@ -480,7 +482,8 @@ void lightning_strike(Scene& scene, CellXY cell, std::optional<SidePair> owner,
     scene.combat.lightning_by.push_back(owner);
 }
 
-void protect_object(Scene& scene, std::uint32_t kind, std::size_t index) {
+void protect_object(Scene& scene, std::uint32_t kind, std::size_t index, const GameData& data,
+                    SpriteTables& sprites) {
     if (!scene.objects[index].combat) return;
     auto span_of = [kind](Combatant& c) -> std::optional<TickSpan>& {
         return kind == 10 ? c.weapon_span : kind == 11 ? c.magic_span : c.phantom_span;
@@ -492,10 +495,13 @@ void protect_object(Scene& scene, std::uint32_t kind, std::size_t index) {
         PointXY at{object.x, object.y};
         ObjectId id = object.id;
         if (!active) {
-            if (ship)
-                add_shield(scene, index, kind == 11);
-            else
-                mark_building_shield(scene, id);
+            if (ship) {
+                add_shield(scene, index, kind == 10, data, sprites);
+            } else {
+                // The building's shield loads at its next tick, once the span runs.
+                ShieldEntry& entry = shield_entry(scene, id);
+                (kind == 10 ? entry.weapons : entry.magic).last_step = scene.tick.ticks;
+            }
         }
         if (!(ship && active)) queue_sound(scene, "prote3", at);
     }

@@ -80,7 +80,8 @@ Refusal summon_hazard(Scene& scene, std::uint32_t kind, CellXY cell, std::option
                       SpriteTables& sprites);
 void lightning_strike(Scene& scene, CellXY cell, std::optional<SidePair> owner,
                       const GameData& data, SpriteTables& sprites);
-void protect_object(Scene& scene, std::uint32_t kind, std::size_t index);
+void protect_object(Scene& scene, std::uint32_t kind, std::size_t index, const GameData& data,
+                    SpriteTables& sprites);
 
 // The human player's spell orders.
 Refusal order_learn_spell(Scene& scene, TempleKind temple, std::optional<ObjectId> site);

@@ -3,6 +3,7 @@
 #include "game/scene/arms.hpp"
 #include "game/scene/combat/combat_ii.hpp"
 #include "game/scene/combat/landing_water.hpp"
+#include "game/scene/combat/shields.hpp"
 #include "game/scene/combat/spells.hpp"
 #include "game/scene/economy/group_notices.hpp"
 #include "game/scene/economy/purse.hpp"
@@ -320,7 +321,7 @@ void treasure_step(Scene& scene, std::size_t index, std::size_t treasure_index,
             } else {
                 const bool magic = spell == SpellKind::ProtectMagic;
                 const bool running = magic ? c.protect_magic > 0.0F : c.protect_weapons > 0.0F;
-                if (!running) add_shield(scene, index, magic);
+                if (!running) add_shield(scene, index, !magic, data, images);
                 Combatant& again = *scene.objects[index].combat;
                 if (magic)
                     lengthen(again.magic_span, again.protect_magic, now);

@@ -4,6 +4,7 @@
 #include "game/scene/combat/attack_orders.hpp"
 #include "game/scene/combat/close_order.hpp"
 #include "game/scene/combat/spells.hpp"
+#include "game/scene/combat/temple_spells.hpp"
 #include "game/scene/economy/crew_loading.hpp"
 #include "game/scene/economy/founding.hpp"
 #include "game/scene/economy/gather.hpp"

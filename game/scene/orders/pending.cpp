@@ -18,10 +18,6 @@ building_frames(const GameData&, SpriteTables&, const ObjectRecord&, std::uint32
     return {};
 }
 
-void order_town_spell(Scene&, ObjectId, std::uint32_t, CellXY,
-                      std::optional<std::array<std::int32_t, 4>>, std::optional<ObjectId>,
-                      std::uint32_t, const GameData&, SpriteTables&) {}
-
 Refusal order_fleet_found(Scene&, const std::vector<ObjectId>&, std::int32_t, std::int32_t,
                           std::uint8_t, std::uint8_t) {
     return refuse(texts::not_available);

@@ -41,10 +41,6 @@ std::optional<std::vector<Frame>> building_frames(const GameData& data, SpriteTa
 
 // ---- Combat ----
 
-// pending: spells
-void order_town_spell(Scene& scene, ObjectId site, std::uint32_t kind, CellXY cell,
-                      std::optional<std::array<std::int32_t, 4>> rect, std::optional<ObjectId> ship,
-                      std::uint32_t discount, const GameData& data, SpriteTables& images);
 
 // ---- Computer players ----
 

@@ -10,6 +10,9 @@
 
 namespace saltmarch {
 
+struct GameData;
+struct SpriteTables;
+
 struct DueBolt {
     PointXY point{};
     // Who cast it.
@@ -40,5 +43,17 @@ std::vector<ObjectId> fish_zones_near(const std::vector<Object>& objects,
 // Each with whether it lies on the strike cell itself.
 std::vector<std::pair<ObjectId, bool>> summoned_monsters_near(const std::vector<Object>& objects,
                                                               CellXY strike);
+
+// Seconds before it lands at which a bolt is shown: on the sea, else on land.
+inline constexpr float sea_bolt_lead = 0.44F;
+inline constexpr float land_bolt_lead = 1.6F;
+
+// The tick's bolts: those about to land are shown, the due ones land.
+void step_lightning_bolts(Scene& scene, float dt, const GameData& data, SpriteTables& sprites);
+
+// Whether a cell beside the building is covered by its settlement or by
+// another building of that settlement with the same owner.
+bool adjacent_settlement_building(const Scene& scene, CellXY cell, std::optional<SidePair> owner,
+                                  ObjectId settlement, std::size_t own_index);
 
 } // namespace saltmarch

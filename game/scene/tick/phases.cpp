@@ -2,10 +2,15 @@
 
 #include "game/scene/arms.hpp"
 #include "game/scene/combat/battle_phases.hpp"
+#include "game/scene/combat/charms.hpp"
 #include "game/scene/combat/closing_in.hpp"
+#include "game/scene/combat/fireball.hpp"
 #include "game/scene/combat/grapple_step.hpp"
-#include "game/scene/combat/ramming.hpp"
 #include "game/scene/combat/hazards.hpp"
+#include "game/scene/combat/ramming.hpp"
+#include "game/scene/combat/shields.hpp"
+#include "game/scene/combat/spell_study.hpp"
+#include "game/scene/combat/temple_spells.hpp"
 #include "game/scene/combat/waterspouts.hpp"
 #include "game/scene/creatures/flyer_step.hpp"
 #include "game/scene/creatures/gorgon.hpp"
@@ -23,14 +28,18 @@
 #include "game/scene/queries.hpp"
 #include "game/scene/scene.hpp"
 #include "game/scene/script/wind.hpp"
+#include "game/scene/spawn.hpp"
 #include "game/scene/tick/after_sail.hpp"
 #include "game/scene/tick/ambient_steps.hpp"
 #include "game/scene/tick/burning.hpp"
 #include "game/scene/tick/closing_steps.hpp"
+#include "game/scene/tick/expiry.hpp"
+#include "game/scene/tick/lightning.hpp"
 #include "game/scene/tick/load_runs.hpp"
 #include "game/scene/tick/moorings.hpp"
 #include "game/scene/tick/pending.hpp"
 #include "game/scene/tick/sail.hpp"
+#include "game/scene/tick/selections.hpp"
 #include "game/scene/tick/sheep.hpp"
 #include "game/scene/tick/ship_upkeep.hpp"
 #include "game/scene/tick/ship_work.hpp"
@@ -170,14 +179,16 @@ void step_lairs(Scene& scene, const GameData& data, SpriteTables& sprites) {
     lair_tick(scene, data, sprites);
 }
 
-// pending: charmed ships and the lime aftermath
-void step_stone_and_charms(Scene& scene, const GameData&, SpriteTables&) {
-    step_building_spells(scene);
+void step_stone_and_charms(Scene& scene, const GameData& data, SpriteTables& sprites) {
+    end_stone(scene);
+    step_charms(scene, data, sprites);
+    for (const LimeWornOff& thawed : step_building_spells(scene, data, sprites))
+        lime_worn_off(scene, thawed.building, thawed.seconds);
 }
 
-// pending: shield pictures
-void step_ship_spells(Scene& scene, const GameData&, SpriteTables&) {
+void step_ship_spells(Scene& scene, const GameData& data, SpriteTables& sprites) {
     step_ship_spell_spans(scene);
+    step_ship_shields(scene, data, sprites);
 }
 
 // pending: the computer players' turn
@@ -191,8 +202,34 @@ void step_building_fires(Scene& scene, const GameData& data, SpriteTables& sprit
     step_burning_buildings(scene, data, sprites);
 }
 
-// pending: queued reefs and casts, brain flames and brews
-void step_queued_reefs_and_casts(Scene&, const GameData&, SpriteTables&) {}
+void step_queued_reefs_and_casts(Scene& scene, float dt, const GameData& data,
+                                 SpriteTables& sprites) {
+    // Taken whole: what these raise or cast queues more for the next step.
+    std::vector<QueuedReef> reefs = std::move(scene.tick.queued_reefs);
+    scene.tick.queued_reefs.clear();
+    for (const QueuedReef& reef : reefs)
+        raise_reef(scene, reef.x, reef.y, reef.variant, data, sprites);
+    std::vector<QueuedCast> casts = std::move(scene.tick.queued_casts);
+    scene.tick.queued_casts.clear();
+    for (const QueuedCast& cast : casts)
+        cast_at_cell(scene, cast.spell,
+                     {static_cast<std::int32_t>(cast.x), static_cast<std::int32_t>(cast.y)},
+                     std::nullopt, 0U, data, sprites);
+    for (auto& [side, flame] : scene.script.brain_flames) {
+        auto& [delay, left] = flame;
+        if (delay > 0.0F) {
+            delay -= dt;
+            if (delay <= 0.0F) {
+                delay = 0.0F;
+                left += brew_flame_seconds;
+            }
+        } else {
+            left = std::max(left - dt, 0.0F);
+        }
+    }
+    brew_tick(scene.script.brain_brews, scene.script.brain_flames,
+              limed_building_ids(scene.objects), dt);
+}
 
 void step_sea_hazards(Scene& scene, const GameData& data, SpriteTables& sprites) {
     step_hazard_records(scene, data, sprites);
@@ -241,14 +278,19 @@ void wind_step(Scene& scene, const TickCall& call, const GameData&, SpriteTables
     wind_step(scene.combat.wind, call.dt);
 }
 
-// pending: spell study, flame brewing and effect positions
-void step_spell_study(Scene&, const TickCall&, const GameData&, SpriteTables&) {}
+void step_spell_study(Scene& scene, const TickCall& call, const GameData&, SpriteTables&) {
+    step_spell_work(scene, call.dt);
+}
 
-// pending: fireballs
-void step_fireballs(Scene&, const TickCall&, const GameData&, SpriteTables&) {}
+void step_fireballs(Scene& scene, const TickCall& call, const GameData& data,
+                    SpriteTables& sprites) {
+    step_fireball_list(scene, call.dt, data, sprites);
+}
 
-// pending: lightning
-void step_lightning(Scene&, const TickCall&, const GameData&, SpriteTables&) {}
+void step_lightning(Scene& scene, const TickCall& call, const GameData& data,
+                    SpriteTables& sprites) {
+    step_lightning_bolts(scene, call.dt, data, sprites);
+}
 
 void step_sight_points_and_stock_repairs(Scene& scene, const TickCall& call, const GameData&,
                                          SpriteTables&) {

@@ -37,18 +37,18 @@ void step_sirens_and_gorgons(Scene& scene, const GameData& data, SpriteTables& s
 void step_castles(Scene& scene, const GameData& data, SpriteTables& sprites);
 void step_sinkings(Scene& scene, const GameData& data, SpriteTables& sprites);
 void step_lairs(Scene& scene, const GameData& data, SpriteTables& sprites);
-// Stone and the spells on buildings, then the charmed ships.
-// pending: charmed ships and the lime aftermath
+// Stone, the charmed ships, the spells on buildings and what thawed when
+// quick lime wore off.
 void step_stone_and_charms(Scene& scene, const GameData& data, SpriteTables& sprites);
 // Ship spells and ship fires, then the shield pictures.
-// pending: shield pictures
 void step_ship_spells(Scene& scene, const GameData& data, SpriteTables& sprites);
 // pending: the computer players' turn
 void step_computer_players(Scene& scene, const GameData& data, SpriteTables& sprites);
 void step_standing_animations(Scene& scene, const GameData& data, SpriteTables& sprites);
 void step_building_fires(Scene& scene, const GameData& data, SpriteTables& sprites);
-// pending: queued reefs and casts, brain flames and brews
-void step_queued_reefs_and_casts(Scene& scene, const GameData& data, SpriteTables& sprites);
+// Counts its timers by the call's whole dt, at every fixed step.
+void step_queued_reefs_and_casts(Scene& scene, float dt, const GameData& data,
+                                 SpriteTables& sprites);
 void step_sea_hazards(Scene& scene, const GameData& data, SpriteTables& sprites);
 void step_leviathans(Scene& scene, const GameData& data, SpriteTables& sprites);
 // Fishing and hunting ships, ships closing in, loading runs.
@@ -61,13 +61,10 @@ void run_queued_orders(Scene& scene, const GameData& data, SpriteTables& sprites
 
 // Once per call, after the fixed steps.
 void wind_step(Scene& scene, const TickCall& call, const GameData& data, SpriteTables& sprites);
-// pending: spell study, flame brewing and effect positions
 void step_spell_study(Scene& scene, const TickCall& call, const GameData& data,
                       SpriteTables& sprites);
-// pending: fireballs
 void step_fireballs(Scene& scene, const TickCall& call, const GameData& data,
                     SpriteTables& sprites);
-// pending: lightning
 void step_lightning(Scene& scene, const TickCall& call, const GameData& data,
                     SpriteTables& sprites);
 // The sight points, then the stock repairs.

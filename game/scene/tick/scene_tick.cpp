@@ -66,7 +66,7 @@ void scene_tick(Scene& scene, float dt, const GameData& data, SpriteTables& spri
         step_building_fires(scene, data, sprites);
         step_sold_buildings(scene, data, sprites);
         step_buildings_going_up(scene, data, sprites);
-        step_queued_reefs_and_casts(scene, data, sprites);
+        step_queued_reefs_and_casts(scene, dt, data, sprites);
         step_sea_hazards(scene, data, sprites);
         step_leviathans(scene, data, sprites);
         step_hunting_and_loading(scene, data, sprites);

@@ -98,14 +98,16 @@ TEST(SpellSpans, ShipsAndBuildingsEndTheirSpells) {
     stone.combat->stone_len = 60;
     scene.tick.ticks = 100;
     step_ship_spell_spans(scene);
-    step_building_spells(scene);
+    end_stone(scene);
+    step_building_spells(scene, world.data, world.images);
     EXPECT_EQ(world.get(1).combat->magic_span, (TickSpan{100, 50}));
     EXPECT_EQ(world.get(1).combat->weapon_span, (TickSpan{100, 100}));
     EXPECT_EQ(world.get(2).combat->phantom_span, (TickSpan{100, 50}));
     for (std::uint32_t t = 101; t <= 152; ++t) {
         scene.tick.ticks = t;
         step_ship_spell_spans(scene);
-        step_building_spells(scene);
+        end_stone(scene);
+        step_building_spells(scene, world.data, world.images);
         const Combatant& s = *world.get(1).combat;
         const Combatant& b = *world.get(2).combat;
         // The ship's span ends at 150, the building's phantom one tick later

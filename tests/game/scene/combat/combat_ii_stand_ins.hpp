@@ -43,12 +43,6 @@ void hit_gorgon(Scene&, ObjectId id, float damage, std::optional<SidePair>) {
     note_combat("hit_gorgon", id, damage);
 }
 
-void cast_fireball(Scene&, CellXY cell, std::optional<SidePair>) {
-    note_combat("cast_fireball", cell.first, cell.second);
-}
-
-void add_shield(Scene& scene, std::size_t index, bool magic) {
-    note_combat("add_shield", scene.objects[index].id, magic);
 }
 
 void land_hook(Scene&, const SavedShot& shot, std::size_t, const GameData&, SpriteTables&) {

@@ -262,7 +262,9 @@ TEST(SpellOrders, ProtectionsGrowAndSoundOnce) {
     const Combatant& c = *world.get(1).combat;
     EXPECT_EQ(c.weapon_span, (TickSpan{5, 6000}));
     EXPECT_FLOAT_EQ(c.protect_weapons, 240.0F);
-    EXPECT_EQ(combat_stand_ins().calls, (std::vector<std::string>{"add_shield(1, 0)"}));
+    // The shield went up once (its picture is missing in this world).
+    ASSERT_EQ(scene.combat.shields.size(), 1U);
+    EXPECT_EQ(scene.combat.shields[0].id, 1U);
     EXPECT_EQ(scene.tick.sound_events.size(), sounds + 1);
     EXPECT_EQ(scene.tick.sound_events.back().name, "prote3");
     // A Phantom changes only its own span, silently.
@@ -296,7 +298,9 @@ TEST(SpellOrders, AreasAndLightningStrength) {
     EXPECT_FLOAT_EQ(std::get<2>(scene.combat.lightning.back()), 1.68F);
 
     ASSERT_EQ(world.order({Order::CastArea{SpellKind::Fireball, 12, 9}}), std::nullopt);
-    EXPECT_EQ(combat_stand_ins().calls.back(), "cast_fireball(12, 9)");
+    ASSERT_EQ(scene.combat.fireballs.size(), 1U);
+    EXPECT_EQ(scene.combat.fireballs[0].cell, (CellXY{12, 9}));
+    EXPECT_EQ(scene.combat.fireballs[0].state, 1);
     EXPECT_EQ(world.order({Order::CastArea{SpellKind::Reef, 12, 9}}),
               text(texts::not_cast_on_area));
     EXPECT_EQ(scene.sides.amber, 100000U - 20000U - 3000U);
@@ -399,11 +403,15 @@ TEST(FortCast, ChargesArePaidFirstThenThePurse) {
     EXPECT_EQ(scene.sides.amber, 3000U);
     EXPECT_EQ(scene.script.held.size(), 1U);
     EXPECT_TRUE(scene.combat.building_lcgs.contains(fort));
-    ASSERT_EQ(world.order(cast), std::nullopt);
+    // The first fireball now burns on (6, 6): the next go beside it.
+    EXPECT_EQ(world.order(cast), text(texts::something_there));
+    Order beside{Order::FortCast{fort, SpellKind::Fireball, 7, 6, std::nullopt}};
+    ASSERT_EQ(world.order(beside), std::nullopt);
     EXPECT_EQ(scene.sides.amber, 0U);
     EXPECT_EQ(scene.sides.fish, 0U);
     // Now the purse is empty: dropped without a word.
-    EXPECT_EQ(world.order(cast), text(""));
+    EXPECT_EQ(world.order({Order::FortCast{fort, SpellKind::Fireball, 8, 6, std::nullopt}}),
+              text(""));
     // Too far, with the fort named.
     scene.sides.amber = 100000;
     scene.sides.fish = 100000;
@@ -419,7 +427,8 @@ TEST(FortCast, ChargesArePaidFirstThenThePurse) {
     // Under repair the fort answers but does not cast.
     scene.orders.mending.push_back(fort);
     std::size_t calls = combat_stand_ins().calls.size();
-    EXPECT_EQ(world.order(cast), std::nullopt);
+    EXPECT_EQ(world.order({Order::FortCast{fort, SpellKind::Fireball, 9, 6, std::nullopt}}),
+              std::nullopt);
     EXPECT_EQ(combat_stand_ins().calls.size(), calls);
     EXPECT_EQ(scene.sides.amber, 100000U);
 }

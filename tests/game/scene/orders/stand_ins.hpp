@@ -140,16 +140,6 @@ std::optional<std::vector<Frame>> building_frames([[maybe_unused]] const GameDat
     return stand_ins().frames;
 }
 
-void order_town_spell([[maybe_unused]] Scene& scene, [[maybe_unused]] ObjectId site,
-                      [[maybe_unused]] std::uint32_t kind, [[maybe_unused]] CellXY cell,
-                      [[maybe_unused]] std::optional<std::array<std::int32_t, 4>> rect,
-                      [[maybe_unused]] std::optional<ObjectId> ship,
-                      [[maybe_unused]] std::uint32_t discount,
-                      [[maybe_unused]] const GameData& data,
-                      [[maybe_unused]] SpriteTables& images) {
-    note_call("order_town_spell", site, kind, cell, rect, ship, discount);
-}
-
 Refusal order_fleet_found([[maybe_unused]] Scene& scene,
                           [[maybe_unused]] const std::vector<ObjectId>& ships,
                           [[maybe_unused]] std::int32_t x, [[maybe_unused]] std::int32_t y,
