@@ -2,6 +2,7 @@
 
 #include "game/scene/combat/attack_orders.hpp"
 #include "game/scene/combat/boarding_pieces.hpp"
+#include "game/scene/combat/landing_water.hpp"
 #include "game/scene/combat/shots.hpp"
 #include "game/scene/economy/group_notices.hpp"
 #include "game/scene/economy/purse.hpp"

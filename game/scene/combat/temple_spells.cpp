@@ -3,6 +3,7 @@
 #include "game/scene/combat/calm.hpp"
 #include "game/scene/combat/combat_ii.hpp"
 #include "game/scene/combat/fireball.hpp"
+#include "game/scene/combat/hazards.hpp"
 #include "game/scene/combat/shots.hpp"
 #include "game/scene/combat/spell_study.hpp"
 #include "game/scene/combat/spells.hpp"
@@ -73,7 +74,7 @@ bool raise_big_reef(Scene& scene, CellXY cell, std::optional<std::uint32_t> valu
     }
     scene.objects.push_back(std::move(**made));
     sort_objects(scene.objects);
-    start_hazard(scene, id);
+    start_hazard(scene, id, data, sprites);
     return true;
 }
 

@@ -14,8 +14,6 @@ bool strait_open(const Scene& scene) {
     return strait_open(sea_view(scene));
 }
 
-}
-
 // pending: computer players
 Computer new_computer(const Scene&, SidePair side) {
     Computer computer{};

@@ -43,8 +43,6 @@ void hit_gorgon(Scene&, ObjectId id, float damage, std::optional<SidePair>) {
     note_combat("hit_gorgon", id, damage);
 }
 
-}
-
 void land_hook(Scene&, const SavedShot& shot, std::size_t, const GameData&, SpriteTables&) {
     note_combat("land_hook", shot.target);
 }
