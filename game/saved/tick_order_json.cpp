@@ -41,14 +41,4 @@ JsonResult<TickOrder> read_tick_order(JsonReader& in) {
     return order;
 }
 
-void write_tick_orders(JsonWriter& out, const TickOrders& orders) {
-    JsonCodec<TickOrders>::write(out, orders);
-}
-
-JsonResult<TickOrders> read_tick_orders(JsonReader& in) {
-    TickOrders orders;
-    SALTMARCH_CHECK(JsonCodec<TickOrders>::read(in, orders));
-    return orders;
-}
-
 } // namespace saltmarch

@@ -33,7 +33,4 @@ struct JsonCodec<TickOrder> {
 void write_tick_order(JsonWriter& out, const TickOrder& order);
 JsonResult<TickOrder> read_tick_order(JsonReader& in);
 
-void write_tick_orders(JsonWriter& out, const TickOrders& orders);
-JsonResult<TickOrders> read_tick_orders(JsonReader& in);
-
 } // namespace saltmarch

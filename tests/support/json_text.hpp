@@ -9,6 +9,7 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace saltmarch::test {
@@ -21,6 +22,7 @@ struct JsonField {
 class JsonText {
 public:
     JsonText(std::initializer_list<JsonField> fields) : fields_(fields) {}
+    explicit JsonText(std::vector<JsonField> fields) : fields_(std::move(fields)) {}
     // The fields of a compact JSON object as a writer put it out, each value
     // kept as its text.
     static JsonText of_object(std::string_view compact);
@@ -46,7 +48,6 @@ public:
     JsonText with_extra(std::string key, std::string value) const;
 
 private:
-    explicit JsonText(std::vector<JsonField> fields) : fields_(std::move(fields)) {}
     std::vector<JsonField> fields_;
 };
 

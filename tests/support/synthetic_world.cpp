@@ -321,6 +321,17 @@ void add_creatures(Content& out) {
             out.sequence(name + "S", 8, 48, 24, false);
         }
     }
+    // The dragon's the same, its spitting long enough to reach frame 16.
+    out.sequence("DRGSPR_4", 64, 96, 96, false);
+    out.sequence("DRGSPR_4S", 64, 96, 48, false);
+    for (unsigned state = 5; state <= 7; ++state) {
+        for (unsigned dir = 0; dir <= 7; ++dir) {
+            const std::string name = fmt::format("DRGSPR_{}{}", state, dir);
+            const std::uint16_t frames = state == 5 ? 20 : 8;
+            out.sequence(name, frames, 96, 96, false);
+            out.sequence(name + "S", frames, 96, 48, false);
+        }
+    }
     out.sequence("GORG1", 4, 64, 64);
     // The gaze strikes at frame 13.
     for (unsigned state : {0u, 2u, 3u, 4u})

@@ -78,12 +78,4 @@ Carried sample_carried();
 Carry sample_carry();
 ReportBody sample_report_body();
 
-// The top-level keys and value texts of a compact JSON object, in order; the
-// values are copied as they stand.
-std::vector<JsonField> split_object(std::string_view object);
-// {"key":value,...} of the fields.
-std::string join_object(const std::vector<JsonField>& fields);
-// [value,...] of the first `count` values.
-std::string join_array(const std::vector<JsonField>& fields, std::size_t count);
-
 } // namespace saltmarch::test

@@ -3,6 +3,7 @@
 // values nobody reads. Every error is checked with its text and place.
 
 #include "game/json/json_record.hpp"
+#include "tests/support/json_checks.hpp"
 
 #include <gtest/gtest.h>
 
@@ -35,67 +36,64 @@ struct JsonRecord<Tree> {
 
 namespace {
 
-// The outcome of reading one document as V: "ok" or the error's full text.
-template <typename V, typename Codec = JsonCodec<V>>
-std::string outcome(std::string_view input) {
-    auto read = from_json<V, Codec>(input);
-    return read ? "ok" : read.error().text();
-}
-
-struct Case {
-    const char* label;
-    std::string input;
-    std::string want; // "ok" or the error text
-};
-
-template <typename V, typename Codec = JsonCodec<V>>
-void check_all(const std::vector<Case>& cases) {
-    for (const auto& c : cases)
-        EXPECT_EQ((outcome<V, Codec>(c.input)), c.want) << c.label;
-}
-
 TEST(JsonReader, IntegersKeepTheirWidthAndSign) {
-    check_all<std::uint8_t>({
-        {"largest", "255", "ok"},
-        {"one beyond", "256", "invalid value: integer `256`, expected u8 at line 1 column 3"},
-        {"negative", "-1", "invalid value: integer `-1`, expected u8 at line 1 column 2"},
+    test::expect_read_cases({
+        {"largest", test::read_text<std::uint8_t>, "255", "ok"},
+        {"one beyond", test::read_text<std::uint8_t>, "256",
+         "invalid value: integer `256`, expected u8 at line 1 column 3"},
+        {"negative", test::read_text<std::uint8_t>, "-1",
+         "invalid value: integer `-1`, expected u8 at line 1 column 2"},
     });
-    check_all<std::uint32_t>({
-        {"blanks around", " \t\r\n7 \n", "ok"},
-        {"empty", "", "EOF while parsing a value at line 1 column 0"},
-        {"only blanks", "  ", "EOF while parsing a value at line 1 column 2"},
-        {"fraction", "1.5", "invalid type: floating point `1.5`, expected u32 at line 1 column 3"},
-        {"exponent", "1e2",
+    test::expect_read_cases({
+        {"blanks around", test::read_text<std::uint32_t>, " \t\r\n7 \n", "ok"},
+        {"empty", test::read_text<std::uint32_t>, "",
+         "EOF while parsing a value at line 1 column 0"},
+        {"only blanks", test::read_text<std::uint32_t>, "  ",
+         "EOF while parsing a value at line 1 column 2"},
+        {"fraction", test::read_text<std::uint32_t>, "1.5",
+         "invalid type: floating point `1.5`, expected u32 at line 1 column 3"},
+        {"exponent", test::read_text<std::uint32_t>, "1e2",
          "invalid type: floating point `100.0`, expected u32 at line 1 column 3"},
-        {"leading zero", "01", "invalid number at line 1 column 2"},
-        {"null", "null", "invalid type: null, expected u32 at line 1 column 4"},
-        {"boolean", "true", "invalid type: boolean `true`, expected u32 at line 1 column 4"},
-        {"string", "\"5\"", "invalid type: string \"5\", expected u32 at line 1 column 3"},
-        {"array", "[5]", "invalid type: sequence, expected u32 at line 1 column 1"},
-        {"object", "{}", "invalid type: map, expected u32 at line 1 column 1"},
-        {"no value", "x", "expected value at line 1 column 1"},
-        {"upper-case null", "Null", "expected value at line 1 column 1"},
-        {"short null", "nul", "EOF while parsing a value at line 1 column 3"},
-        {"misspelt null", "nil", "expected ident at line 1 column 2"},
-        {"second value", "5 x", "trailing characters at line 1 column 3"},
-        {"on the next line", "1\n\n ,", "trailing characters at line 3 column 2"},
+        {"leading zero", test::read_text<std::uint32_t>, "01", "invalid number at line 1 column 2"},
+        {"null", test::read_text<std::uint32_t>, "null",
+         "invalid type: null, expected u32 at line 1 column 4"},
+        {"boolean", test::read_text<std::uint32_t>, "true",
+         "invalid type: boolean `true`, expected u32 at line 1 column 4"},
+        {"string", test::read_text<std::uint32_t>, "\"5\"",
+         "invalid type: string \"5\", expected u32 at line 1 column 3"},
+        {"array", test::read_text<std::uint32_t>, "[5]",
+         "invalid type: sequence, expected u32 at line 1 column 1"},
+        {"object", test::read_text<std::uint32_t>, "{}",
+         "invalid type: map, expected u32 at line 1 column 1"},
+        {"no value", test::read_text<std::uint32_t>, "x", "expected value at line 1 column 1"},
+        {"upper-case null", test::read_text<std::uint32_t>, "Null",
+         "expected value at line 1 column 1"},
+        {"short null", test::read_text<std::uint32_t>, "nul",
+         "EOF while parsing a value at line 1 column 3"},
+        {"misspelt null", test::read_text<std::uint32_t>, "nil",
+         "expected ident at line 1 column 2"},
+        {"second value", test::read_text<std::uint32_t>, "5 x",
+         "trailing characters at line 1 column 3"},
+        {"on the next line", test::read_text<std::uint32_t>, "1\n\n ,",
+         "trailing characters at line 3 column 2"},
     });
-    check_all<std::int32_t>({
-        {"smallest", "-2147483648", "ok"},
-        {"below", "-2147483649",
+    test::expect_read_cases({
+        {"smallest", test::read_text<std::int32_t>, "-2147483648", "ok"},
+        {"below", test::read_text<std::int32_t>, "-2147483649",
          "invalid value: integer `-2147483649`, expected i32 at line 1 column 11"},
-        {"above", "2147483648",
+        {"above", test::read_text<std::int32_t>, "2147483648",
          "invalid value: integer `2147483648`, expected i32 at line 1 column 10"},
-        {"lone minus", "-", "invalid number at line 1 column 1"},
-        {"minus letter", "-x", "invalid number at line 1 column 2"},
+        {"lone minus", test::read_text<std::int32_t>, "-", "invalid number at line 1 column 1"},
+        {"minus letter", test::read_text<std::int32_t>, "-x", "invalid number at line 1 column 2"},
     });
-    check_all<std::uint64_t>({
-        {"largest", "18446744073709551615", "ok"},
-        {"beyond 64 bits", "18446744073709551616",
+    test::expect_read_cases({
+        {"largest", test::read_text<std::uint64_t>, "18446744073709551615", "ok"},
+        {"beyond 64 bits", test::read_text<std::uint64_t>, "18446744073709551616",
          "invalid value: integer `18446744073709551616`, expected usize at line 1 column 20"},
     });
-    check_all<std::uint64_t, AsU64>({
-        {"own text", "-3", "invalid value: integer `-3`, expected u64 at line 1 column 2"},
+    test::expect_read_cases({
+        {"own text", test::read_text<std::uint64_t, AsU64>, "-3",
+         "invalid value: integer `-3`, expected u64 at line 1 column 2"},
     });
     EXPECT_EQ(from_json<std::int8_t>("-128").value(), -128);
     EXPECT_EQ(from_json<std::int16_t>("-32768").value(), -32768);
@@ -103,14 +101,19 @@ TEST(JsonReader, IntegersKeepTheirWidthAndSign) {
 }
 
 TEST(JsonReader, FloatsTakeAnyNumberNarrowedTo32Bits) {
-    check_all<float>({
-        {"point without digits", "1.", "invalid number at line 1 column 2"},
-        {"point then letter", "1.x", "invalid number at line 1 column 3"},
-        {"exponent without digits", "1e", "invalid number at line 1 column 2"},
-        {"signed exponent without digits", "1e+", "invalid number at line 1 column 3"},
-        {"exponent then letter", "1ex", "invalid number at line 1 column 3"},
-        {"too large for a double", "1e400", "number out of range at line 1 column 5"},
-        {"null", "null", "invalid type: null, expected f32 at line 1 column 4"},
+    test::expect_read_cases({
+        {"point without digits", test::read_text<float>, "1.", "invalid number at line 1 column 2"},
+        {"point then letter", test::read_text<float>, "1.x", "invalid number at line 1 column 3"},
+        {"exponent without digits", test::read_text<float>, "1e",
+         "invalid number at line 1 column 2"},
+        {"signed exponent without digits", test::read_text<float>, "1e+",
+         "invalid number at line 1 column 3"},
+        {"exponent then letter", test::read_text<float>, "1ex",
+         "invalid number at line 1 column 3"},
+        {"too large for a double", test::read_text<float>, "1e400",
+         "number out of range at line 1 column 5"},
+        {"null", test::read_text<float>, "null",
+         "invalid type: null, expected f32 at line 1 column 4"},
     });
     const std::pair<const char*, float> values[] = {
         {"16777217", 16777216.0f},
@@ -130,45 +133,55 @@ TEST(JsonReader, FloatsTakeAnyNumberNarrowedTo32Bits) {
 }
 
 TEST(JsonReader, Unsigned128HasItsOwnRules) {
-    check_all<uint128>({
-        {"largest", "340282366920938463463374607431768211455", "ok"},
-        {"one beyond", "340282366920938463463374607431768211456",
+    test::expect_read_cases({
+        {"largest", test::read_text<uint128>, "340282366920938463463374607431768211455", "ok"},
+        {"one beyond", test::read_text<uint128>, "340282366920938463463374607431768211456",
          "number out of range at line 1 column 39"},
-        {"minus", "-1", "number out of range at line 1 column 1"},
-        {"leading zero", "01", "invalid number at line 1 column 2"},
-        {"letter", "Null", "invalid number at line 1 column 1"},
-        {"point is not its own", "1.5", "trailing characters at line 1 column 2"},
-        {"end", " ", "EOF while parsing a value at line 1 column 1"},
+        {"minus", test::read_text<uint128>, "-1", "number out of range at line 1 column 1"},
+        {"leading zero", test::read_text<uint128>, "01", "invalid number at line 1 column 2"},
+        {"letter", test::read_text<uint128>, "Null", "invalid number at line 1 column 1"},
+        {"point is not its own", test::read_text<uint128>, "1.5",
+         "trailing characters at line 1 column 2"},
+        {"end", test::read_text<uint128>, " ", "EOF while parsing a value at line 1 column 1"},
     });
     EXPECT_EQ(from_json<uint128>("340282366920938463463374607431768211455").value(), ~uint128{0});
 }
 
 TEST(JsonReader, BooleansAndStrings) {
-    check_all<bool>({
-        {"upper case", "True", "expected value at line 1 column 1"},
-        {"short", "tru", "EOF while parsing a value at line 1 column 3"},
-        {"misspelt", "falsy", "expected ident at line 1 column 5"},
-        {"number", "1", "invalid type: integer `1`, expected a boolean at line 1 column 1"},
+    test::expect_read_cases({
+        {"upper case", test::read_text<bool>, "True", "expected value at line 1 column 1"},
+        {"short", test::read_text<bool>, "tru", "EOF while parsing a value at line 1 column 3"},
+        {"misspelt", test::read_text<bool>, "falsy", "expected ident at line 1 column 5"},
+        {"number", test::read_text<bool>, "1",
+         "invalid type: integer `1`, expected a boolean at line 1 column 1"},
     });
-    check_all<std::string>({
-        {"open", "\"abc", "EOF while parsing a string at line 1 column 4"},
-        {"bad escape", "\"a\\x\"", "invalid escape at line 1 column 4"},
-        {"short hex", "\"\\u12\"", "EOF while parsing a string at line 1 column 6"},
-        {"bad hex", "\"\\u12G4\"", "invalid escape at line 1 column 7"},
-        {"trailing surrogate alone", "\"\\uDC00\"",
+    test::expect_read_cases({
+        {"open", test::read_text<std::string>, "\"abc",
+         "EOF while parsing a string at line 1 column 4"},
+        {"bad escape", test::read_text<std::string>, "\"a\\x\"",
+         "invalid escape at line 1 column 4"},
+        {"short hex", test::read_text<std::string>, "\"\\u12\"",
+         "EOF while parsing a string at line 1 column 6"},
+        {"bad hex", test::read_text<std::string>, "\"\\u12G4\"",
+         "invalid escape at line 1 column 7"},
+        {"trailing surrogate alone", test::read_text<std::string>, "\"\\uDC00\"",
          "lone leading surrogate in hex escape at line 1 column 7"},
-        {"leading surrogate then text", "\"\\uD800x\"",
+        {"leading surrogate then text", test::read_text<std::string>, "\"\\uD800x\"",
          "unexpected end of hex escape at line 1 column 8"},
-        {"leading surrogate then other escape", "\"\\uD800\\n\"",
+        {"leading surrogate then other escape", test::read_text<std::string>, "\"\\uD800\\n\"",
          "unexpected end of hex escape at line 1 column 9"},
-        {"two leading surrogates", "\"\\uD800\\u0041\"",
+        {"two leading surrogates", test::read_text<std::string>, "\"\\uD800\\u0041\"",
          "lone leading surrogate in hex escape at line 1 column 13"},
-        {"raw tab", "\"a\tb\"",
+        {"raw tab", test::read_text<std::string>, "\"a\tb\"",
          "control character (\\u0000-\\u001F) found while parsing a string at line 1 column 3"},
-        {"not UTF-8", "\"\xff\"", "invalid unicode code point at line 1 column 3"},
-        {"overlong", "\"\xc0\xaf\"", "invalid unicode code point at line 1 column 4"},
-        {"encoded surrogate", "\"\xed\xa0\x80\"", "invalid unicode code point at line 1 column 5"},
-        {"null", "null", "invalid type: null, expected a string at line 1 column 4"},
+        {"not UTF-8", test::read_text<std::string>, "\"\xff\"",
+         "invalid unicode code point at line 1 column 3"},
+        {"overlong", test::read_text<std::string>, "\"\xc0\xaf\"",
+         "invalid unicode code point at line 1 column 4"},
+        {"encoded surrogate", test::read_text<std::string>, "\"\xed\xa0\x80\"",
+         "invalid unicode code point at line 1 column 5"},
+        {"null", test::read_text<std::string>, "null",
+         "invalid type: null, expected a string at line 1 column 4"},
     });
     const std::pair<const char*, std::string> values[] = {
         {R"("a\u0041\/")", "aA/"},
@@ -182,19 +195,29 @@ TEST(JsonReader, BooleansAndStrings) {
 }
 
 TEST(JsonReader, Lists) {
-    check_all<std::vector<std::uint32_t>>({
-        {"empty", "[]", "ok"},
-        {"empty with blanks", "[ \n\t ]", "ok"},
-        {"only a comma", "[,]", "expected value at line 1 column 2"},
-        {"trailing comma", "[1,]", "trailing comma at line 1 column 4"},
-        {"no comma", "[1 2]", "expected `,` or `]` at line 1 column 4"},
-        {"open at the end", "[1,2", "EOF while parsing a list at line 1 column 4"},
-        {"end after comma", "[1,", "EOF while parsing a value at line 1 column 3"},
-        {"end after a minus", "[1,-", "invalid number at line 1 column 4"},
-        {"point before the bracket", "[1.]", "invalid number at line 1 column 4"},
-        {"object", "{}", "invalid type: map, expected a sequence at line 1 column 1"},
-        {"null", "null", "invalid type: null, expected a sequence at line 1 column 4"},
-        {"bad element", "[1,-1,3]", "invalid value: integer `-1`, expected u32 at line 1 column 5"},
+    test::expect_read_cases({
+        {"empty", test::read_text<std::vector<std::uint32_t>>, "[]", "ok"},
+        {"empty with blanks", test::read_text<std::vector<std::uint32_t>>, "[ \n\t ]", "ok"},
+        {"only a comma", test::read_text<std::vector<std::uint32_t>>, "[,]",
+         "expected value at line 1 column 2"},
+        {"trailing comma", test::read_text<std::vector<std::uint32_t>>, "[1,]",
+         "trailing comma at line 1 column 4"},
+        {"no comma", test::read_text<std::vector<std::uint32_t>>, "[1 2]",
+         "expected `,` or `]` at line 1 column 4"},
+        {"open at the end", test::read_text<std::vector<std::uint32_t>>, "[1,2",
+         "EOF while parsing a list at line 1 column 4"},
+        {"end after comma", test::read_text<std::vector<std::uint32_t>>, "[1,",
+         "EOF while parsing a value at line 1 column 3"},
+        {"end after a minus", test::read_text<std::vector<std::uint32_t>>, "[1,-",
+         "invalid number at line 1 column 4"},
+        {"point before the bracket", test::read_text<std::vector<std::uint32_t>>, "[1.]",
+         "invalid number at line 1 column 4"},
+        {"object", test::read_text<std::vector<std::uint32_t>>, "{}",
+         "invalid type: map, expected a sequence at line 1 column 1"},
+        {"null", test::read_text<std::vector<std::uint32_t>>, "null",
+         "invalid type: null, expected a sequence at line 1 column 4"},
+        {"bad element", test::read_text<std::vector<std::uint32_t>>, "[1,-1,3]",
+         "invalid value: integer `-1`, expected u32 at line 1 column 5"},
     });
     EXPECT_EQ(from_json<std::vector<std::uint32_t>>(" [ 1 , 2 ,3 ] ").value(),
               (std::vector<std::uint32_t>{1, 2, 3}));
@@ -202,36 +225,47 @@ TEST(JsonReader, Lists) {
 
 TEST(JsonReader, FixedGroups) {
     using Pair = std::pair<std::uint32_t, std::uint32_t>;
-    check_all<Pair>({
-        {"short", "[1]", "invalid length 1, expected a tuple of size 2 at line 1 column 3"},
-        {"long", "[1,2,3]", "trailing characters at line 1 column 6"},
-        {"trailing comma", "[1,2,]", "trailing comma at line 1 column 6"},
-        {"open", "[1,2", "EOF while parsing a list at line 1 column 4"},
-        {"object", "{}", "invalid type: map, expected a tuple of size 2 at line 1 column 1"},
+    test::expect_read_cases({
+        {"short", test::read_text<Pair>, "[1]",
+         "invalid length 1, expected a tuple of size 2 at line 1 column 3"},
+        {"long", test::read_text<Pair>, "[1,2,3]", "trailing characters at line 1 column 6"},
+        {"trailing comma", test::read_text<Pair>, "[1,2,]", "trailing comma at line 1 column 6"},
+        {"open", test::read_text<Pair>, "[1,2", "EOF while parsing a list at line 1 column 4"},
+        {"object", test::read_text<Pair>, "{}",
+         "invalid type: map, expected a tuple of size 2 at line 1 column 1"},
     });
-    check_all<std::vector<Pair>>({
-        {"short element", "[[1,2],[3]]",
+    test::expect_read_cases({
+        {"short element", test::read_text<std::vector<Pair>>, "[[1,2],[3]]",
          "invalid length 1, expected a tuple of size 2 at line 1 column 10"},
-        {"long element", "[[1,2],[3,4,5]]", "trailing characters at line 1 column 13"},
+        {"long element", test::read_text<std::vector<Pair>>, "[[1,2],[3,4,5]]",
+         "trailing characters at line 1 column 13"},
     });
-    check_all<std::array<std::uint32_t, 3>>({
-        {"short", "[1,2]", "invalid length 2, expected an array of length 3 at line 1 column 5"},
-        {"long", "[1,2,3,4]", "trailing characters at line 1 column 8"},
-        {"empty", "[]", "invalid length 0, expected an array of length 3 at line 1 column 2"},
+    test::expect_read_cases({
+        {"short", test::read_text<std::array<std::uint32_t, 3>>, "[1,2]",
+         "invalid length 2, expected an array of length 3 at line 1 column 5"},
+        {"long", test::read_text<std::array<std::uint32_t, 3>>, "[1,2,3,4]",
+         "trailing characters at line 1 column 8"},
+        {"empty", test::read_text<std::array<std::uint32_t, 3>>, "[]",
+         "invalid length 0, expected an array of length 3 at line 1 column 2"},
     });
-    check_all<std::array<std::int32_t, 4>, AsTuple<std::array<std::int32_t, 4>>>({
-        {"rectangle", "[1,2,3,-4]", "ok"},
-        {"short", "[1,2,3]", "invalid length 3, expected a tuple of size 4 at line 1 column 7"},
+    test::expect_read_cases({
+        {"rectangle",
+         test::read_text<std::array<std::int32_t, 4>, AsTuple<std::array<std::int32_t, 4>>>,
+         "[1,2,3,-4]", "ok"},
+        {"short",
+         test::read_text<std::array<std::int32_t, 4>, AsTuple<std::array<std::int32_t, 4>>>,
+         "[1,2,3]", "invalid length 3, expected a tuple of size 4 at line 1 column 7"},
     });
     // Held as an optional value or as a list element, a fixed array is a tuple.
-    check_all<std::optional<std::array<std::int32_t, 2>>>({
-        {"optional pair", "[1,-2]", "ok"},
-        {"short optional pair", "[1]",
+    test::expect_read_cases({
+        {"optional pair", test::read_text<std::optional<std::array<std::int32_t, 2>>>, "[1,-2]",
+         "ok"},
+        {"short optional pair", test::read_text<std::optional<std::array<std::int32_t, 2>>>, "[1]",
          "invalid length 1, expected a tuple of size 2 at line 1 column 3"},
     });
-    check_all<std::vector<std::array<std::uint32_t, 3>>>({
-        {"short triple element", "[[1,2,3],[4,5]]",
-         "invalid length 2, expected a tuple of size 3 at line 1 column 14"},
+    test::expect_read_cases({
+        {"short triple element", test::read_text<std::vector<std::array<std::uint32_t, 3>>>,
+         "[[1,2,3],[4,5]]", "invalid length 2, expected a tuple of size 3 at line 1 column 14"},
     });
     using Mixed = std::tuple<float, std::uint32_t, std::uint32_t>;
     EXPECT_EQ(from_json<Mixed>("[1.5,2,3]").value(), (Mixed{1.5f, 2, 3}));
@@ -239,20 +273,25 @@ TEST(JsonReader, FixedGroups) {
 
 TEST(JsonReader, IntegerKeyedMaps) {
     using Map = std::map<std::uint32_t, std::uint8_t>;
-    check_all<Map>({
-        {"empty", "{}", "ok"},
-        {"not a number", R"({"x":1})",
+    test::expect_read_cases({
+        {"empty", test::read_text<Map>, "{}", "ok"},
+        {"not a number", test::read_text<Map>, R"({"x":1})",
          "invalid value: expected key to be a number in quotes at line 1 column 2"},
-        {"more after the number", R"({"1x":1})", "expected `\"` at line 1 column 4"},
-        {"negative key", R"({"-1":1})",
+        {"more after the number", test::read_text<Map>, R"({"1x":1})",
+         "expected `\"` at line 1 column 4"},
+        {"negative key", test::read_text<Map>, R"({"-1":1})",
          "invalid value: integer `-1`, expected u32 at line 1 column 4"},
-        {"bare key", "{1:1}", "key must be a string at line 1 column 2"},
-        {"no colon", R"({"1" 1})", "expected `:` at line 1 column 6"},
-        {"trailing comma", R"({"1":1,})", "trailing comma at line 1 column 8"},
-        {"no comma", R"({"1":1 "2":2})", "expected `,` or `}` at line 1 column 8"},
-        {"open", R"({"1":1)", "EOF while parsing an object at line 1 column 6"},
-        {"array", "[]", "invalid type: sequence, expected a map at line 1 column 1"},
-        {"bad value", R"({"1":300})",
+        {"bare key", test::read_text<Map>, "{1:1}", "key must be a string at line 1 column 2"},
+        {"no colon", test::read_text<Map>, R"({"1" 1})", "expected `:` at line 1 column 6"},
+        {"trailing comma", test::read_text<Map>, R"({"1":1,})",
+         "trailing comma at line 1 column 8"},
+        {"no comma", test::read_text<Map>, R"({"1":1 "2":2})",
+         "expected `,` or `}` at line 1 column 8"},
+        {"open", test::read_text<Map>, R"({"1":1)",
+         "EOF while parsing an object at line 1 column 6"},
+        {"array", test::read_text<Map>, "[]",
+         "invalid type: sequence, expected a map at line 1 column 1"},
+        {"bad value", test::read_text<Map>, R"({"1":300})",
          "invalid value: integer `300`, expected u8 at line 1 column 8"},
     });
     EXPECT_EQ(from_json<Map>(R"({"12":1,"7":2})").value(), (Map{{7, 2}, {12, 1}}));
@@ -261,64 +300,77 @@ TEST(JsonReader, IntegerKeyedMaps) {
 
 TEST(JsonReader, OptionalValues) {
     using Opt = std::optional<std::uint32_t>;
-    check_all<Opt>({
-        {"short null", "nul", "EOF while parsing a value at line 1 column 3"},
-        {"upper-case last letter", "nulL", "expected ident at line 1 column 4"},
-        {"upper-case first letter", "Null", "expected value at line 1 column 1"},
-        {"quoted", "\"null\"", "invalid type: string \"null\", expected u32 at line 1 column 6"},
-        {"only blanks", "   ", "EOF while parsing a value at line 1 column 3"},
+    test::expect_read_cases({
+        {"short null", test::read_text<Opt>, "nul", "EOF while parsing a value at line 1 column 3"},
+        {"upper-case last letter", test::read_text<Opt>, "nulL",
+         "expected ident at line 1 column 4"},
+        {"upper-case first letter", test::read_text<Opt>, "Null",
+         "expected value at line 1 column 1"},
+        {"quoted", test::read_text<Opt>, "\"null\"",
+         "invalid type: string \"null\", expected u32 at line 1 column 6"},
+        {"only blanks", test::read_text<Opt>, "   ",
+         "EOF while parsing a value at line 1 column 3"},
     });
     EXPECT_EQ(from_json<Opt>("  \n\tnull ").value(), std::nullopt);
     EXPECT_EQ(from_json<Opt>("0").value(), Opt{0});
     EXPECT_EQ(from_json<std::optional<std::vector<std::uint8_t>>>("[]").value(),
               std::optional<std::vector<std::uint8_t>>{std::vector<std::uint8_t>{}});
-    EXPECT_EQ(outcome<std::vector<Opt>>("[null,1,null]"), "ok");
-    EXPECT_EQ(outcome<std::vector<Opt>>("[nullx]"), "expected `,` or `]` at line 1 column 6");
-    EXPECT_EQ(outcome<std::optional<uint128>>("Null"), "invalid number at line 1 column 1");
+    EXPECT_EQ(test::read_text<std::vector<Opt>>("[null,1,null]"), "ok");
+    EXPECT_EQ(test::read_text<std::vector<Opt>>("[nullx]"),
+              "expected `,` or `]` at line 1 column 6");
+    EXPECT_EQ(test::read_text<std::optional<uint128>>("Null"), "invalid number at line 1 column 1");
 }
 
 TEST(JsonReader, NestingAllowanceIs127OpenContainers) {
     auto nested = [](std::size_t n) { return std::string(n, '[') + std::string(n, ']'); };
-    EXPECT_EQ(outcome<Tree>(nested(127)), "ok");
-    EXPECT_EQ(outcome<Tree>(nested(128)), "recursion limit exceeded at line 1 column 128");
+    EXPECT_EQ(test::read_text<Tree>(nested(127)), "ok");
+    EXPECT_EQ(test::read_text<Tree>(nested(128)), "recursion limit exceeded at line 1 column 128");
     // Objects count as well as arrays.
     std::string mixed;
     for (int i = 0; i < 64; ++i)
         mixed += R"({"kids":[)";
-    EXPECT_EQ(outcome<Tree>(mixed), "recursion limit exceeded at line 1 column 576");
+    EXPECT_EQ(test::read_text<Tree>(mixed), "recursion limit exceeded at line 1 column 576");
     // A value skipped under a key that names no field costs the levels that
     // a known field's value of the same depth costs: "kidz" is no field.
     auto under = [&](const char* key, std::size_t n) {
-        return outcome<Tree>("{\"" + std::string(key) + "\":" + nested(n) + "}");
+        return test::read_text<Tree>("{\"" + std::string(key) + "\":" + nested(n) + "}");
     };
     for (std::size_t n : {126u, 127u})
         EXPECT_EQ(under("kidz", n), under("kids", n)) << n;
     EXPECT_EQ(under("kidz", 126), "ok");
     EXPECT_EQ(under("kidz", 127), "recursion limit exceeded at line 1 column 135");
     const std::string mixed_skip = R"({"kidz":)" + mixed;
-    EXPECT_EQ(outcome<Tree>(mixed_skip), "recursion limit exceeded at line 1 column 576");
+    EXPECT_EQ(test::read_text<Tree>(mixed_skip), "recursion limit exceeded at line 1 column 576");
     // The skip gives its levels back: a known value as deep may follow it.
-    EXPECT_EQ(outcome<Tree>(R"({"kidz":)" + nested(126) + R"(,"kids":)" + nested(126) + "}"), "ok");
+    EXPECT_EQ(
+        test::read_text<Tree>(R"({"kidz":)" + nested(126) + R"(,"kids":)" + nested(126) + "}"),
+        "ok");
     // However deep the unknown value goes, the skip stops at the limit.
-    EXPECT_EQ(outcome<Tree>(R"({"kidz":)" + std::string(1'000'000, '[')),
+    EXPECT_EQ(test::read_text<Tree>(R"({"kidz":)" + std::string(1'000'000, '[')),
               "recursion limit exceeded at line 1 column 135");
 }
 
 TEST(JsonReader, SkippedValuesMustStillBeJson) {
-    check_all<Tree>({
-        {"anything", R"({"u":{"a":[1,-2.5e3,"x\n",true,false,null,{}],"b":{"c":[]}},"kids":[]})",
-         "ok"},
-        {"huge number has no range here", R"({"u":1e400})", "ok"},
-        {"bad number", R"({"u":01})", "invalid number at line 1 column 7"},
-        {"bad literal", R"({"u":nan})", "expected ident at line 1 column 7"},
-        {"bad string", "{\"u\":\"\xff\"}", "invalid unicode code point at line 1 column 8"},
-        {"trailing comma in array", R"({"u":[1,]})", "trailing comma at line 1 column 9"},
-        {"trailing comma in object", R"({"u":{"a":1,}})", "trailing comma at line 1 column 13"},
-        {"bare key", R"({"u":{1:1}})", "key must be a string at line 1 column 7"},
-        {"no colon", R"({"u":{"a" 1}})", "expected `:` at line 1 column 11"},
-        {"no comma", R"({"u":[1 2]})", "expected `,` or `]` at line 1 column 9"},
-        {"open", R"({"u":{"a":1)", "EOF while parsing an object at line 1 column 11"},
-        {"nothing", R"({"u":})", "expected value at line 1 column 6"},
+    test::expect_read_cases({
+        {"anything", test::read_text<Tree>,
+         R"({"u":{"a":[1,-2.5e3,"x\n",true,false,null,{}],"b":{"c":[]}},"kids":[]})", "ok"},
+        {"huge number has no range here", test::read_text<Tree>, R"({"u":1e400})", "ok"},
+        {"bad number", test::read_text<Tree>, R"({"u":01})", "invalid number at line 1 column 7"},
+        {"bad literal", test::read_text<Tree>, R"({"u":nan})", "expected ident at line 1 column 7"},
+        {"bad string", test::read_text<Tree>, "{\"u\":\"\xff\"}",
+         "invalid unicode code point at line 1 column 8"},
+        {"trailing comma in array", test::read_text<Tree>, R"({"u":[1,]})",
+         "trailing comma at line 1 column 9"},
+        {"trailing comma in object", test::read_text<Tree>, R"({"u":{"a":1,}})",
+         "trailing comma at line 1 column 13"},
+        {"bare key", test::read_text<Tree>, R"({"u":{1:1}})",
+         "key must be a string at line 1 column 7"},
+        {"no colon", test::read_text<Tree>, R"({"u":{"a" 1}})", "expected `:` at line 1 column 11"},
+        {"no comma", test::read_text<Tree>, R"({"u":[1 2]})",
+         "expected `,` or `]` at line 1 column 9"},
+        {"open", test::read_text<Tree>, R"({"u":{"a":1)",
+         "EOF while parsing an object at line 1 column 11"},
+        {"nothing", test::read_text<Tree>, R"({"u":})", "expected value at line 1 column 6"},
     });
 }
 

@@ -7,6 +7,7 @@
 #include "game/saved/saved_enum_names.hpp"
 #include "game/saved/saved_join.hpp"
 #include "game/saved/saved_variant_keys.hpp"
+#include "tests/support/json_checks.hpp"
 #include "tests/support/run_tool.hpp"
 
 #include <gtest/gtest.h>
@@ -156,24 +157,6 @@ struct JsonEnum<Orders> {
 
 namespace {
 
-template <typename V>
-std::string outcome(std::string_view input) {
-    auto read = from_json<V>(input);
-    return read ? "ok" : read.error().text();
-}
-
-struct Case {
-    const char* label;
-    std::string input;
-    std::string want;
-};
-
-template <typename V>
-void check_all(const std::vector<Case>& cases) {
-    for (const auto& c : cases)
-        EXPECT_EQ(outcome<V>(c.input), c.want) << c.label;
-}
-
 TEST(JsonRecord, WritesFieldsInDeclarationOrder) {
     const Gust gust{3, 1.5f, std::nullopt, 2, {-1, 4}};
     EXPECT_EQ(to_json(gust),
@@ -206,46 +189,55 @@ TEST(JsonRecord, ReadsBothFormsAndFillsDefaults) {
 }
 
 TEST(JsonRecord, ContractErrors) {
-    check_all<Gust>({
-        {"key in upper case", R"({"STRENGTH":1,"elapsed":1})",
+    test::expect_read_cases({
+        {"key in upper case", test::read_text<Gust>, R"({"STRENGTH":1,"elapsed":1})",
          "missing field `strength` at line 1 column 26"},
-        {"first missing in declaration order", R"({"forced":1})",
+        {"first missing in declaration order", test::read_text<Gust>, R"({"forced":1})",
          "missing field `strength` at line 1 column 12"},
-        {"second missing", R"({"strength":1})", "missing field `elapsed` at line 1 column 14"},
-        {"same key twice", R"({"strength":1,"strength":1})",
+        {"second missing", test::read_text<Gust>, R"({"strength":1})",
+         "missing field `elapsed` at line 1 column 14"},
+        {"same key twice", test::read_text<Gust>, R"({"strength":1,"strength":1})",
          "duplicate field `strength` at line 1 column 24"},
-        {"duplicate seen before its colon", R"({"strength":1,"strength" :x})",
-         "duplicate field `strength` at line 1 column 25"},
-        {"name and alias", R"({"elapsed":1,"elapsed_ms":2})",
+        {"duplicate seen before its colon", test::read_text<Gust>,
+         R"({"strength":1,"strength" :x})", "duplicate field `strength` at line 1 column 25"},
+        {"name and alias", test::read_text<Gust>, R"({"elapsed":1,"elapsed_ms":2})",
          "duplicate field `elapsed` at line 1 column 25"},
-        {"array without the optional field", "[1,2]",
+        {"array without the optional field", test::read_text<Gust>, "[1,2]",
          "invalid length 2, expected struct Gust with 5 elements at line 1 column 5"},
-        {"empty array", "[]",
+        {"empty array", test::read_text<Gust>, "[]",
          "invalid length 0, expected struct Gust with 5 elements at line 1 column 2"},
-        {"array too long", "[1,2,null,3,[4],5]", "trailing characters at line 1 column 17"},
-        {"string", R"("x")", "invalid type: string \"x\", expected struct Gust at line 1 column 3"},
-        {"integer", "12", "invalid type: integer `12`, expected struct Gust at line 1 column 2"},
-        {"float", "1.5",
+        {"array too long", test::read_text<Gust>, "[1,2,null,3,[4],5]",
+         "trailing characters at line 1 column 17"},
+        {"string", test::read_text<Gust>, R"("x")",
+         "invalid type: string \"x\", expected struct Gust at line 1 column 3"},
+        {"integer", test::read_text<Gust>, "12",
+         "invalid type: integer `12`, expected struct Gust at line 1 column 2"},
+        {"float", test::read_text<Gust>, "1.5",
          "invalid type: floating point `1.5`, expected struct Gust at line 1 column 3"},
-        {"null", "null", "invalid type: null, expected struct Gust at line 1 column 4"},
-        {"null for a number", R"({"strength":1,"elapsed":null})",
+        {"null", test::read_text<Gust>, "null",
+         "invalid type: null, expected struct Gust at line 1 column 4"},
+        {"null for a number", test::read_text<Gust>, R"({"strength":1,"elapsed":null})",
          "invalid type: null, expected f32 at line 1 column 28"},
-        {"value out of range", R"({"strength":1,"elapsed":1,"level":300})",
+        {"value out of range", test::read_text<Gust>, R"({"strength":1,"elapsed":1,"level":300})",
          "invalid value: integer `300`, expected u8 at line 1 column 37"},
-        {"trailing comma", R"({"strength":1,})", "trailing comma at line 1 column 15"},
-        {"no colon", R"({"strength" 1})", "expected `:` at line 1 column 13"},
-        {"open", R"({"strength":1)", "EOF while parsing an object at line 1 column 13"},
-        {"bare key", "{1:2}", "key must be a string at line 1 column 2"},
-        {"empty", "", "EOF while parsing a value at line 1 column 0"},
+        {"trailing comma", test::read_text<Gust>, R"({"strength":1,})",
+         "trailing comma at line 1 column 15"},
+        {"no colon", test::read_text<Gust>, R"({"strength" 1})",
+         "expected `:` at line 1 column 13"},
+        {"open", test::read_text<Gust>, R"({"strength":1)",
+         "EOF while parsing an object at line 1 column 13"},
+        {"bare key", test::read_text<Gust>, "{1:2}", "key must be a string at line 1 column 2"},
+        {"empty", test::read_text<Gust>, "", "EOF while parsing a value at line 1 column 0"},
     });
-    check_all<std::vector<Gust>>({
-        {"second element short", R"([{"strength":1,"elapsed":1},[1]])",
+    test::expect_read_cases({
+        {"second element short", test::read_text<std::vector<Gust>>,
+         R"([{"strength":1,"elapsed":1},[1]])",
          "invalid length 1, expected struct Gust with 5 elements at line 1 column 31"},
     });
-    check_all<Drift>({
-        {"all defaulted has no length error", "[1,null,[],2,3]",
+    test::expect_read_cases({
+        {"all defaulted has no length error", test::read_text<Drift>, "[1,null,[],2,3]",
          "trailing characters at line 1 column 14"},
-        {"nested record fails the holder", R"({"gusts":[{"strength":1}]})",
+        {"nested record fails the holder", test::read_text<Drift>, R"({"gusts":[{"strength":1}]})",
          "missing field `elapsed` at line 1 column 24"},
     });
 }
@@ -282,57 +274,63 @@ TEST(JsonEnum, FleetOrderForms) {
     EXPECT_EQ(to_json(Orders{Found{5, {-1, -2}, 6}}), R"({"Found":[5,[-1,-2],6]})");
     EXPECT_EQ(to_json(Orders{Dock{}}), R"("Dock")");
     EXPECT_EQ(
-        outcome<Orders>(R"({"Found":3})"),
+        test::read_text<Orders>(R"({"Found":3})"),
         "invalid type: integer `3`, expected tuple variant FleetOrder::Found at line 1 column 10");
-    EXPECT_EQ(outcome<Orders>(R"({"Found":[5,[1,2]]})"),
+    EXPECT_EQ(test::read_text<Orders>(R"({"Found":[5,[1,2]]})"),
               "invalid length 2, expected tuple variant FleetOrder::Found with 3 elements at line "
               "1 column 18");
-    EXPECT_EQ(outcome<Orders>(R"({"Found":[5,[1],2]})"),
+    EXPECT_EQ(test::read_text<Orders>(R"({"Found":[5,[1],2]})"),
               "invalid length 1, expected a tuple of size 2 at line 1 column 15");
 }
 
 TEST(JsonEnum, VariantKeyErrors) {
-    check_all<Temple>({
-        {"object", R"({"War":null})", "ok"},
-        {"object with blanks", R"({ "War" : null })", "ok"},
-        {"string", R"("War")", "ok"},
-        {"escaped key", R"({"W\u0061r":null})", "ok"},
-        {"wrong case", R"({"war":null})",
+    test::expect_read_cases({
+        {"object", test::read_text<Temple>, R"({"War":null})", "ok"},
+        {"object with blanks", test::read_text<Temple>, R"({ "War" : null })", "ok"},
+        {"string", test::read_text<Temple>, R"("War")", "ok"},
+        {"escaped key", test::read_text<Temple>, R"({"W\u0061r":null})", "ok"},
+        {"wrong case", test::read_text<Temple>, R"({"war":null})",
          "unknown variant `war`, expected `Sea` or `War` at line 1 column 6"},
-        {"empty key", R"({"":null})",
+        {"empty key", test::read_text<Temple>, R"({"":null})",
          "unknown variant ``, expected `Sea` or `War` at line 1 column 3"},
-        {"empty object", "{}", "expected value at line 1 column 2"},
-        {"number key", "{3:null}", "key must be a string at line 1 column 2"},
-        {"no colon", R"({"War" null})", "expected `:` at line 1 column 8"},
-        {"end after key", R"({"War")", "EOF while parsing an object at line 1 column 6"},
-        {"end after brace", "{", "EOF while parsing an object at line 1 column 1"},
-        {"second key", R"({"War":null,"Sea":null})", "expected value at line 1 column 12"},
-        {"no closing brace", R"({"War":null)", "EOF while parsing an object at line 1 column 11"},
-        {"data for a unit variant", R"({"War":3})",
+        {"empty object", test::read_text<Temple>, "{}", "expected value at line 1 column 2"},
+        {"number key", test::read_text<Temple>, "{3:null}",
+         "key must be a string at line 1 column 2"},
+        {"no colon", test::read_text<Temple>, R"({"War" null})", "expected `:` at line 1 column 8"},
+        {"end after key", test::read_text<Temple>, R"({"War")",
+         "EOF while parsing an object at line 1 column 6"},
+        {"end after brace", test::read_text<Temple>, "{",
+         "EOF while parsing an object at line 1 column 1"},
+        {"second key", test::read_text<Temple>, R"({"War":null,"Sea":null})",
+         "expected value at line 1 column 12"},
+        {"no closing brace", test::read_text<Temple>, R"({"War":null)",
+         "EOF while parsing an object at line 1 column 11"},
+        {"data for a unit variant", test::read_text<Temple>, R"({"War":3})",
          "invalid type: integer `3`, expected unit at line 1 column 8"},
-        {"number", "3", "expected value at line 1 column 1"},
-        {"nothing", " ", "EOF while parsing a value at line 1 column 1"},
+        {"number", test::read_text<Temple>, "3", "expected value at line 1 column 1"},
+        {"nothing", test::read_text<Temple>, " ", "EOF while parsing a value at line 1 column 1"},
     });
     EXPECT_EQ(from_json<Temple>(R"({"War":null})").value(), Temple::War);
     EXPECT_EQ(
-        outcome<Resource>(R"("Gold")"),
+        test::read_text<Resource>(R"("Gold")"),
         "unknown variant `Gold`, expected one of `Amber`, `Fish`, `Leviathan` at line 1 column 6");
-    EXPECT_EQ(outcome<Plank>(R"({"Fish":null})"),
+    EXPECT_EQ(test::read_text<Plank>(R"({"Fish":null})"),
               "unknown variant `Fish`, expected `Amber` at line 1 column 7");
-    check_all<Load>({
-        {"newtype as string", R"("Rope")",
+    test::expect_read_cases({
+        {"newtype as string", test::read_text<Load>, R"("Rope")",
          "invalid type: unit variant, expected newtype variant at line 1 column 6"},
-        {"tuple as string", R"("Sail")",
+        {"tuple as string", test::read_text<Load>, R"("Sail")",
          "invalid type: unit variant, expected tuple variant at line 1 column 6"},
-        {"struct as string", R"("Chest")",
+        {"struct as string", test::read_text<Load>, R"("Chest")",
          "invalid type: unit variant, expected struct variant at line 1 column 7"},
-        {"tuple short", R"({"Sail":[1]})",
+        {"tuple short", test::read_text<Load>, R"({"Sail":[1]})",
          "invalid length 1, expected tuple variant Load::Sail with 2 elements at line 1 column 11"},
-        {"struct missing", R"({"Chest":{"index":1}})", "missing field `kind` at line 1 column 20"},
-        {"struct short array", R"({"Chest":[1]})",
+        {"struct missing", test::read_text<Load>, R"({"Chest":{"index":1}})",
+         "missing field `kind` at line 1 column 20"},
+        {"struct short array", test::read_text<Load>, R"({"Chest":[1]})",
          "invalid length 1, expected struct variant Load::Chest with 2 elements at line 1 column "
          "12"},
-        {"struct as number", R"({"Chest":5})",
+        {"struct as number", test::read_text<Load>, R"({"Chest":5})",
          "invalid type: integer `5`, expected struct variant Load::Chest at line 1 column 10"},
     });
 }
@@ -406,25 +404,22 @@ TEST(JsonSaved, JoinedEntriesWidenPairs) {
               (Entries{{1, 2, 300, 0}, {3, 4, 5, 6}, {7, 8, 300, 0}}));
     EXPECT_EQ(read("[]").value(), Entries{});
     EXPECT_EQ((to_json<Entries, JoinedEntries>({{1, 2, 300, 0}})), "[[1,2,300,0]]");
-    const std::vector<Case> errors = {
-        {"three members", "[[1,2,3]]",
+    const auto joined = test::read_text<Entries, JoinedEntries>;
+    test::expect_read_cases({
+        {"three members", joined, "[[1,2,3]]",
          "data did not match any variant of untagged enum Saved at line 1 column 9"},
-        {"placed after the close check", "[[1,2,3],[1,2]]",
+        {"placed after the close check", joined, "[[1,2,3],[1,2]]",
          "data did not match any variant of untagged enum Saved at line 1 column 9"},
-        {"negative", "[[1,-2]]",
+        {"negative", joined, "[[1,-2]]",
          "data did not match any variant of untagged enum Saved at line 1 column 8"},
-        {"fraction", "[[1,2.0]]",
+        {"fraction", joined, "[[1,2.0]]",
          "data did not match any variant of untagged enum Saved at line 1 column 9"},
-        {"object", R"([{"a":1}])",
+        {"object", joined, R"([{"a":1}])",
          "data did not match any variant of untagged enum Saved at line 1 column 9"},
-        {"malformed is reported as such", "[[1,2", "EOF while parsing a list at line 1 column 5"},
-        {"number without a value", "[[1,1e400]]", "number out of range at line 1 column 9"},
-    };
-    for (const auto& c : errors) {
-        auto got = read(c.input);
-        ASSERT_FALSE(got) << c.label;
-        EXPECT_EQ(got.error().text(), c.want) << c.label;
-    }
+        {"malformed is reported as such", joined, "[[1,2",
+         "EOF while parsing a list at line 1 column 5"},
+        {"number without a value", joined, "[[1,1e400]]", "number out of range at line 1 column 9"},
+    });
     // Taken in whole, the value counts against the nesting allowance.
     const std::string deep = "[" + std::string(127, '[') + std::string(127, ']') + "]";
     EXPECT_EQ(read(deep).error().text(), "recursion limit exceeded at line 1 column 128");

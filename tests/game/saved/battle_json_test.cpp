@@ -4,7 +4,7 @@
 
 #include "game/saved/battle_json.hpp"
 #include "game/saved/campaign_json.hpp"
-#include "tests/game/saved/record_checks.hpp"
+#include "tests/support/json_checks.hpp"
 #include "tests/support/json_text.hpp"
 #include "tests/support/world_samples.hpp"
 
@@ -17,7 +17,7 @@ namespace saltmarch {
 namespace {
 
 using test::check_record;
-using test::read_error;
+using test::read_message;
 
 constexpr const char* battle_keys =
     "shots fireballs lightning lightning_by sight_points charmed sirens gorgons sea_monsters "
@@ -99,57 +99,56 @@ TEST(BattleRecords, WriteTheQuotedTexts) {
 }
 
 TEST(BattleRecords, RefuseMalformedElements) {
-    const test::RefusalRow rows[] = {
-        {"seventeen elements", read_error<Battle>,
+    const test::ReadCase rows[] = {
+        {"seventeen elements", read_message<Battle>,
          "[[],[],[],[],[],[],[],[],[],[],[],[],[],[],[],[],[]]", "trailing characters"},
-        {"sirens twice", read_error<Battle>, R"({"sirens":[],"sirens":[]})",
+        {"sirens twice", read_message<Battle>, R"({"sirens":[],"sirens":[]})",
          "duplicate field `sirens`"},
-        {"bolt of two", read_error<Battle>, R"({"lightning":[[96.0,160.0]]})",
+        {"bolt of two", read_message<Battle>, R"({"lightning":[[96.0,160.0]]})",
          "invalid length 2, expected a tuple of size 3"},
-        {"bolt time null", read_error<Battle>, R"({"lightning":[[96.0,160.0,null]]})",
+        {"bolt time null", read_message<Battle>, R"({"lightning":[[96.0,160.0,null]]})",
          "invalid type: null, expected f32"},
-        {"caster of one", read_error<Battle>, R"({"lightning_by":[[3]]})",
+        {"caster of one", read_message<Battle>, R"({"lightning_by":[[3]]})",
          "invalid length 1, expected a tuple of size 2"},
-        {"sight point of three", read_error<Battle>, R"({"sight_points":[[1,2,3]]})",
+        {"sight point of three", read_message<Battle>, R"({"sight_points":[[1,2,3]]})",
          "invalid length 3, expected a tuple of size 4"},
-        {"keyed pair of one", read_error<Battle>, R"({"castles":[[412]]})",
+        {"keyed pair of one", read_message<Battle>, R"({"castles":[[412]]})",
          "invalid length 1, expected a tuple of size 2"},
-        {"keyed id negative", read_error<Battle>, R"({"chests":[[-1,{}]]})",
+        {"keyed id negative", read_message<Battle>, R"({"chests":[[-1,{}]]})",
          "invalid value: integer `-1`, expected u32"},
-        {"sea monster point of one", read_error<Battle>, R"({"sea_monsters":[[3,[1.5]]]})",
+        {"sea monster point of one", read_message<Battle>, R"({"sea_monsters":[[3,[1.5]]]})",
          "invalid length 1, expected a tuple of size 2"},
-        {"malformed wizard", read_error<Battle>, R"({"wizards":[[4,{"next":null}]]})",
+        {"malformed wizard", read_message<Battle>, R"({"wizards":[[4,{"next":null}]]})",
          "invalid type: null, expected f32"},
-        {"sinking cell of one", read_error<Battle>, R"({"sinkings":[{"cell":[4]}]})",
+        {"sinking cell of one", read_message<Battle>, R"({"sinkings":[{"cell":[4]}]})",
          "invalid length 1, expected a tuple of size 2"},
-        {"sinking id twice", read_error<Sinking>, R"({"id":7,"id":7})", "duplicate field `id`"},
-        {"sink drop hull 256", read_error<SinkDrop>, R"({"hull":256})",
+        {"sinking id twice", read_message<Sinking>, R"({"id":7,"id":7})", "duplicate field `id`"},
+        {"sink drop hull 256", read_message<SinkDrop>, R"({"hull":256})",
          "invalid value: integer `256`, expected u8"},
-        {"fireball of six", read_error<SavedFireball>, "[[1,2],null,1,0,0.0,0]",
+        {"fireball of six", read_message<SavedFireball>, "[[1,2],null,1,0,0.0,0]",
          "invalid length 6, expected struct SavedFireball with 7 elements"},
-        {"wizard of one", read_error<Wizard>, "[1.0]",
+        {"wizard of one", read_message<Wizard>, "[1.0]",
          "invalid length 1, expected struct Wizard with 2 elements"},
-        {"report of one", read_error<ReportBody>, "[4]",
+        {"report of one", read_message<ReportBody>, "[4]",
          "invalid length 1, expected struct ReportBody with 2 elements"},
-        {"report without mission", read_error<ReportBody>, R"({"carry":null})",
+        {"report without mission", read_message<ReportBody>, R"({"carry":null})",
          "missing field `mission`"},
-        {"carry without heroes", read_error<Carry>,
+        {"carry without heroes", read_message<Carry>,
          R"({"levels":[0,0,0,0],"magic":[[0,0],[null,null]],"permits":0,"score":0,"objects":[]})",
          "missing field `heroes`"},
-        {"carry permits negative", read_error<Carry>,
+        {"carry permits negative", read_message<Carry>,
          R"({"levels":[0,0,0,0],"magic":[[0,0],[null,null]],"permits":-1,"score":0,"objects":[],"heroes":[]})",
          "number out of range"},
-        {"carry permits beyond 128 bits", read_error<Carry>,
+        {"carry permits beyond 128 bits", read_message<Carry>,
          R"({"levels":[0,0,0,0],"magic":[[0,0],[null,null]],"permits":340282366920938463463374607431768211456,"score":0,"objects":[],"heroes":[]})",
          "number out of range"},
-        {"carried without treasures", read_error<Carried>,
+        {"carried without treasures", read_message<Carried>,
          R"({"class":55,"cell":[1,2],"facing":0})", "missing field `treasures`"},
-        {"hero place unknown", read_error<Carry>,
+        {"hero place unknown", read_message<Carry>,
          R"({"levels":[0,0,0,0],"magic":[[0,0],[null,null]],"permits":0,"score":0,"objects":[],"heroes":[[1,"Ship"]]})",
          "unknown variant `Ship`, expected `Cell` or `Argo`"},
     };
-    for (const auto& row : rows)
-        EXPECT_EQ(row.read(row.input), row.error) << row.label;
+    test::expect_read_cases(rows);
 }
 
 // Python's json module writes every record back with its keys reversed, its

@@ -5,8 +5,8 @@
 #include "game/saved/brain_json.hpp"
 #include "game/saved/brain_upgrade.hpp"
 #include "tests/support/computer_samples.hpp"
+#include "tests/support/json_checks.hpp"
 #include "tests/support/json_text.hpp"
-#include "tests/support/read_cases.hpp"
 
 #include <gtest/gtest.h>
 
@@ -16,8 +16,7 @@
 namespace saltmarch {
 namespace {
 
-using test::expect_reads;
-using test::expect_round_trip;
+using test::check_record;
 using test::json_repeat;
 using test::JsonText;
 using test::read_ok;
@@ -30,8 +29,8 @@ Brain brain_of(std::string mission, std::uint32_t tick = 0) {
 }
 
 TEST(BrainJson, FullyPopulatedRecordsRoundTrip) {
-    expect_round_trip(test::sample_fleet());
-    expect_round_trip(Fleet{});
+    check_record(test::sample_fleet());
+    check_record(Fleet{});
     // The array form of a written brain has no places for `jobs` and
     // `casts`, so only the object form reads it back.
     for (const Brain& brain : {test::sample_brain(), Brain{}}) {
@@ -115,30 +114,47 @@ TEST(BrainJson, FiveKeysAreRequiredAndTheRestTakeDefaults) {
 }
 
 TEST(BrainJson, Refusals) {
-    expect_reads<Brain>({
-        {"without building", brain_text.object_without({"building"}), "missing field `building`"},
-        {"without mission and tick", brain_text.object_without({"mission", "tick"}),
-         "missing field `mission`"},
-        {"four values", brain_text.array(4),
+    test::expect_read_cases({
+        {"without building", test::read_message<Brain>, brain_text.object_without({"building"}),
+         "missing field `building`"},
+        {"without mission and tick", test::read_message<Brain>,
+         brain_text.object_without({"mission", "tick"}), "missing field `mission`"},
+        {"four values", test::read_message<Brain>, brain_text.array(4),
          "invalid length 4, expected struct Brain with 21 elements"},
-        {"22 values", brain_text.with_extra("x", "1").array(), "trailing"},
-        {"duplicate jobs", brain_text.with_extra("jobs", "[]").object(), "duplicate field `jobs`"},
-        {"a string", "\"b\"", "expected struct Brain"},
-        {"request code 256", brain_text.with("requests", "[[1,256]]").object(), "invalid value"},
-        {"request of three", brain_text.with("requests", "[[1,2,3]]").object(), "trailing"},
-        {"building of two", brain_text.with("building", "[[1,2]]").object(), "invalid length 2"},
-        {"lands key a word", brain_text.with("lands", R"({"two":[1,true,true,[]]})").object(),
-         "expected key to be a number in quotes"},
-        {"lands key without quotes", brain_text.with("lands", "{2:[1,true,true,[]]}").object(),
-         "key must be a string"},
-        {"lands null", brain_text.with("lands", "null").object(), "expected a map"},
-        {"casts null", brain_text.with("casts", "null").object(), "expected a map"},
-        {"side null", brain_text.with("side", "null").object(), "expected a sequence"},
-        {"watch of two", brain_text.with("watch", "[1,2]").object(), "invalid length 2"},
-        {"fields of nine", brain_text.with("fields", json_repeat("0", 9)).object(), "trailing"},
-        {"job a bare name", brain_text.with("jobs", R"(["Repair"])").object(),
-         "invalid type: unit variant"},
-        {"unknown key skipped", brain_text.with_extra("notes", R"({"a":[1,2]})").object(), ""},
+        {"22 values", test::read_message<Brain>, brain_text.with_extra("x", "1").array(),
+         "trailing characters"},
+        {"duplicate jobs", test::read_message<Brain>, brain_text.with_extra("jobs", "[]").object(),
+         "duplicate field `jobs`"},
+        {"a string", test::read_message<Brain>, "\"b\"",
+         "invalid type: string \"b\", expected struct Brain"},
+        {"request code 256", test::read_message<Brain>,
+         brain_text.with("requests", "[[1,256]]").object(),
+         "invalid value: integer `256`, expected u8"},
+        {"request of three", test::read_message<Brain>,
+         brain_text.with("requests", "[[1,2,3]]").object(), "trailing characters"},
+        {"building of two", test::read_message<Brain>,
+         brain_text.with("building", "[[1,2]]").object(),
+         "invalid length 2, expected a tuple of size 3"},
+        {"lands key a word", test::read_message<Brain>,
+         brain_text.with("lands", R"({"two":[1,true,true,[]]})").object(),
+         "invalid value: expected key to be a number in quotes"},
+        {"lands key without quotes", test::read_message<Brain>,
+         brain_text.with("lands", "{2:[1,true,true,[]]}").object(), "key must be a string"},
+        {"lands null", test::read_message<Brain>, brain_text.with("lands", "null").object(),
+         "invalid type: null, expected a map"},
+        {"casts null", test::read_message<Brain>, brain_text.with("casts", "null").object(),
+         "invalid type: null, expected a map"},
+        {"side null", test::read_message<Brain>, brain_text.with("side", "null").object(),
+         "invalid type: null, expected a sequence"},
+        {"watch of two", test::read_message<Brain>, brain_text.with("watch", "[1,2]").object(),
+         "invalid length 2, expected an array of length 3"},
+        {"fields of nine", test::read_message<Brain>,
+         brain_text.with("fields", json_repeat("0", 9)).object(), "trailing characters"},
+        {"job a bare name", test::read_message<Brain>,
+         brain_text.with("jobs", R"(["Repair"])").object(),
+         "invalid type: unit variant, expected struct variant"},
+        {"unknown key skipped", test::read_message<Brain>,
+         brain_text.with_extra("notes", R"({"a":[1,2]})").object(), "ok"},
     });
 }
 
@@ -209,41 +225,53 @@ TEST(FleetJson, OptionalFieldsAndDefaults) {
 }
 
 TEST(FleetJson, LengthsAndRefusals) {
-    std::vector<test::ErrorCase> cases{
-        {"empty array", "[]", "invalid length 0, expected struct Fleet with 25 elements"},
-        {"five values", fleet_text.array(5),
+    std::vector<test::ReadCase> cases{
+        {"empty array", test::read_message<Fleet>, "[]",
+         "invalid length 0, expected struct Fleet with 25 elements"},
+        {"five values", test::read_message<Fleet>, fleet_text.array(5),
          "invalid length 5, expected struct Fleet with 25 elements"},
-        {"without vars", fleet_text.object_without({"vars"}), "missing field `vars`"},
-        {"without since and point", fleet_text.object_without({"since", "point"}),
-         "missing field `since`"},
-        {"state 2^32", fleet_text.with("state", "4294967296").object(), "invalid value"},
-        {"ship -1", fleet_text.with("ships", "[-1]").object(), "invalid value"},
-        {"build code 256", fleet_text.with("build", "[7,256]").object(), "invalid value"},
-        {"player of one", fleet_text.with("player", "[3]").object(), "invalid length 1"},
-        {"notice of two", fleet_text.with("notices", "[[1,2]]").object(),
+        {"without vars", test::read_message<Fleet>, fleet_text.object_without({"vars"}),
+         "missing field `vars`"},
+        {"without since and point", test::read_message<Fleet>,
+         fleet_text.object_without({"since", "point"}), "missing field `since`"},
+        {"state 2^32", test::read_message<Fleet>, fleet_text.with("state", "4294967296").object(),
+         "invalid value: integer `4294967296`, expected u32"},
+        {"ship -1", test::read_message<Fleet>, fleet_text.with("ships", "[-1]").object(),
+         "invalid value: integer `-1`, expected u32"},
+        {"build code 256", test::read_message<Fleet>, fleet_text.with("build", "[7,256]").object(),
+         "invalid value: integer `256`, expected u8"},
+        {"player of one", test::read_message<Fleet>, fleet_text.with("player", "[3]").object(),
+         "invalid length 1, expected a tuple of size 2"},
+        {"notice of two", test::read_message<Fleet>, fleet_text.with("notices", "[[1,2]]").object(),
          "invalid length 2, expected a tuple of size 3"},
-        {"behaviour of two", fleet_text.with("behaviour", "[1,2]").object(),
+        {"behaviour of two", test::read_message<Fleet>,
+         fleet_text.with("behaviour", "[1,2]").object(),
          "invalid length 2, expected a tuple of size 3"},
-        {"notice of four", fleet_text.with("notices", "[[1,2,3,4]]").object(), "trailing"},
-        {"null ships", fleet_text.with("ships", "null").object(), "expected a sequence"},
-        {"repair of three", fleet_text.with("repair", "[612,3,1]").object(),
+        {"notice of four", test::read_message<Fleet>,
+         fleet_text.with("notices", "[[1,2,3,4]]").object(), "trailing characters"},
+        {"null ships", test::read_message<Fleet>, fleet_text.with("ships", "null").object(),
+         "invalid type: null, expected a sequence"},
+        {"repair of three", test::read_message<Fleet>,
+         fleet_text.with("repair", "[612,3,1]").object(),
          "invalid length 3, expected struct RepairOrder with 4 elements"},
-        {"repair without mended",
+        {"repair without mended", test::read_message<Fleet>,
          fleet_text.with("repair", R"({"dock":612,"yard":3,"elapsed":1})").object(),
          "missing field `mended`"},
-        {"repair a string", fleet_text.with("repair", "\"r\"").object(),
-         "expected struct RepairOrder"},
-        {"a number", "1", "expected struct Fleet"},
-        {"unknown keys skipped",
+        {"repair a string", test::read_message<Fleet>, fleet_text.with("repair", "\"r\"").object(),
+         "invalid type: string \"r\", expected struct RepairOrder"},
+        {"a number", test::read_message<Fleet>, "1",
+         "invalid type: integer `1`, expected struct Fleet"},
+        {"unknown keys skipped", test::read_message<Fleet>,
          fleet_text.with_extra("x", "[[{}]]")
              .with("repair", R"({"q":1,"dock":1,"yard":3,"elapsed":1,"mended":[]})")
              .object(),
-         ""},
+         "ok"},
     };
     for (std::size_t n : {8u, 9u, 10u})
-        cases.push_back({std::to_string(n) + " values", fleet_text.array(n),
+        cases.push_back({std::to_string(n) + " values", test::read_message<Fleet>,
+                         fleet_text.array(n),
                          "invalid length 10, expected struct Fleet with 25 elements"});
-    expect_reads<Fleet>(cases);
+    test::expect_read_cases(cases);
 }
 
 const JsonText cast_text{{"kind", "5"},      {"town", "812"}, {"cell", "[3,4]"},
@@ -255,15 +283,18 @@ TEST(CastAskJson, OptionalsAndTheOldQueue) {
     EXPECT_EQ(read_ok<CastAsk>("[5,null,[3,4],null,null,0]"), bare);
     EXPECT_EQ(to_json(bare),
               R"({"kind":5,"town":null,"cell":[3,4],"rect":null,"ship":null,"discount":0})");
-    expect_round_trip(bare);
-    expect_reads<CastAsk>({
-        {"five values", cast_text.array(5),
+    check_record(bare);
+    test::expect_read_cases({
+        {"five values", test::read_message<CastAsk>, cast_text.array(5),
          "invalid length 5, expected struct CastAsk with 6 elements"},
-        {"without discount", cast_text.object_without({"discount"}), "missing field `discount`"},
-        {"rect of three", cast_text.with("rect", "[1,2,3]").object(), "trailing"},
-        {"rect of one", cast_text.with("rect", "[1]").object(),
+        {"without discount", test::read_message<CastAsk>, cast_text.object_without({"discount"}),
+         "missing field `discount`"},
+        {"rect of three", test::read_message<CastAsk>, cast_text.with("rect", "[1,2,3]").object(),
+         "trailing characters"},
+        {"rect of one", test::read_message<CastAsk>, cast_text.with("rect", "[1]").object(),
          "invalid length 1, expected a tuple of size 2"},
-        {"kind -1", cast_text.with("kind", "-1").object(), "invalid value"},
+        {"kind -1", test::read_message<CastAsk>, cast_text.with("kind", "-1").object(),
+         "invalid value: integer `-1`, expected u32"},
     });
     const JsonText queue{{"last", "250"},
                          {"started", "true"},
@@ -271,14 +302,18 @@ TEST(CastAskJson, OptionalsAndTheOldQueue) {
                          {"entries", "[[" + cast_text.object() + ",3]]"}};
     EXPECT_EQ(read_ok<CastQueue>(queue.array()).entries.front().second, 3u);
     EXPECT_TRUE(read_ok<CastQueue>(queue.with("entries", "[]").object()).entries.empty());
-    expect_reads<CastQueue>({
-        {"without entries", queue.object_without({"entries"}), "missing field `entries`"},
-        {"entry of three", queue.with("entries", "[[[5,null,[3,4],null,null,0],3,1]]").object(),
-         "trailing"},
-        {"entries null", queue.with("entries", "null").object(), "expected a sequence"},
-        {"three values", queue.array(3),
+    test::expect_read_cases({
+        {"without entries", test::read_message<CastQueue>, queue.object_without({"entries"}),
+         "missing field `entries`"},
+        {"entry of three", test::read_message<CastQueue>,
+         queue.with("entries", "[[[5,null,[3,4],null,null,0],3,1]]").object(),
+         "trailing characters"},
+        {"entries null", test::read_message<CastQueue>, queue.with("entries", "null").object(),
+         "invalid type: null, expected a sequence"},
+        {"three values", test::read_message<CastQueue>, queue.array(3),
          "invalid length 3, expected struct CastQueue with 4 elements"},
-        {"a boolean", "true", "expected struct CastQueue"},
+        {"a boolean", test::read_message<CastQueue>, "true",
+         "invalid type: boolean `true`, expected struct CastQueue"},
     });
 }
 

@@ -1,8 +1,8 @@
 // The saved combat part and its fire control.
 
 #include "game/saved/combatant_json.hpp"
+#include "tests/support/json_checks.hpp"
 #include "tests/support/json_text.hpp"
-#include "tests/support/saved_json_check.hpp"
 #include "tests/support/ship_samples.hpp"
 
 #include <gtest/gtest.h>
@@ -62,7 +62,7 @@ TEST(CombatantJson, NotFiniteFloatsAreWrittenAsNull) {
 TEST(CombatantJson, RequiredFieldsAndRefusals) {
     const JsonText combat = JsonText::of_object(to_json(test::sample_combatant()));
     const JsonText fire = JsonText::of_object(to_json(test::sample_fort_fire()));
-    test::expect_read_messages({
+    test::expect_read_cases({
         {"combatant without protect_magic", read_message<Combatant>,
          combat.object_without({"protect_magic"}), "missing field `protect_magic`"},
         {"combatant without reload and protect_weapons", read_message<Combatant>,

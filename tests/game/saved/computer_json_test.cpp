@@ -4,8 +4,8 @@
 
 #include "game/saved/computer_json.hpp"
 #include "tests/support/computer_samples.hpp"
+#include "tests/support/json_checks.hpp"
 #include "tests/support/json_text.hpp"
-#include "tests/support/read_cases.hpp"
 
 #include <gtest/gtest.h>
 
@@ -15,18 +15,17 @@
 namespace saltmarch {
 namespace {
 
-using test::expect_reads;
-using test::expect_round_trip;
+using test::check_record;
 using test::json_repeat;
 using test::JsonText;
 using test::read_ok;
 
 TEST(ComputerJson, FullyPopulatedRecordsRoundTrip) {
-    expect_round_trip(test::sample_computers());
-    expect_round_trip(test::sample_flotilla());
-    expect_round_trip(test::sample_land_fleet());
-    expect_round_trip(Computers{});
-    expect_round_trip(Base{});
+    check_record(test::sample_computers());
+    check_record(test::sample_flotilla());
+    check_record(test::sample_land_fleet());
+    check_record(Computers{});
+    check_record(Base{});
 }
 
 // An independent reader sees the keys each record writes, in order.
@@ -64,16 +63,20 @@ TEST(ComputersJson, LevelsAndOffAreTheOnlyDefaults) {
     EXPECT_TRUE(without.levels.empty() && without.off.empty());
     EXPECT_EQ(read_ok<Computers>(computers_text.object()).levels,
               (std::vector<std::pair<SidePair, std::uint64_t>>{{{3, 1}, 7}}));
-    expect_reads<Computers>({
-        {"without tick", computers_text.object_without({"tick"}), "missing field `tick`"},
-        {"ends after level", computers_text.array(2),
+    test::expect_read_cases({
+        {"without tick", test::read_message<Computers>, computers_text.object_without({"tick"}),
+         "missing field `tick`"},
+        {"ends after level", test::read_message<Computers>, computers_text.array(2),
          "invalid length 4, expected struct Computers with 7 elements"},
-        {"six values", computers_text.array(6),
+        {"six values", test::read_message<Computers>, computers_text.array(6),
          "invalid length 6, expected struct Computers with 7 elements"},
-        {"level entry of three", computers_text.with("levels", "[[3,1,7]]").object(),
-         "expected a tuple of size 2"},
-        {"side of three", computers_text.with("off", "[[1,0,0]]").object(), "trailing"},
-        {"a string", "\"c\"", "expected struct Computers"},
+        {"level entry of three", test::read_message<Computers>,
+         computers_text.with("levels", "[[3,1,7]]").object(),
+         "invalid type: integer `3`, expected a tuple of size 2"},
+        {"side of three", test::read_message<Computers>,
+         computers_text.with("off", "[[1,0,0]]").object(), "trailing characters"},
+        {"a string", test::read_message<Computers>, "\"c\"",
+         "invalid type: string \"c\", expected struct Computers"},
     });
 }
 
@@ -139,23 +142,28 @@ TEST(ComputerJson, ArrayLengthsAndRefusals) {
         EXPECT_EQ(got.asks.empty(), n < 26) << n;
         EXPECT_EQ(got.magic == Magic{}, n < 24) << n;
     }
-    expect_reads<Computer>({
-        {"ends after hitter", computer_text.array(10),
+    test::expect_read_cases({
+        {"ends after hitter", test::read_message<Computer>, computer_text.array(10),
          "invalid length 11, expected struct Computer with 26 elements"},
-        {"ends after hits", computer_text.array(9),
+        {"ends after hits", test::read_message<Computer>, computer_text.array(9),
          "invalid length 9, expected struct Computer with 26 elements"},
-        {"by_role of 11", computer_text.with("by_role", json_repeat("1", 11)).object(),
-         "invalid length 11"},
-        {"by_role of 13", computer_text.with("by_role", json_repeat("1", 13)).object(), "trailing"},
-        {"owner of three", computer_text.with("owner", "[3,1,0]").object(), "trailing"},
-        {"enemy twice, once null",
+        {"by_role of 11", test::read_message<Computer>,
+         computer_text.with("by_role", json_repeat("1", 11)).object(),
+         "invalid length 11, expected an array of length 12"},
+        {"by_role of 13", test::read_message<Computer>,
+         computer_text.with("by_role", json_repeat("1", 13)).object(), "trailing characters"},
+        {"owner of three", test::read_message<Computer>,
+         computer_text.with("owner", "[3,1,0]").object(), "trailing characters"},
+        {"enemy twice, once null", test::read_message<Computer>,
          computer_text.with("enemy", "null").with_extra("enemy", "4").object(),
          "duplicate field `enemy`"},
-        {"building class 256", computer_text.with("building", "[[612,256,3]]").object(),
-         "invalid value"},
-        {"without helped_at", computer_text.object_without({"helped_at"}),
-         "missing field `helped_at`"},
-        {"unknown key skipped", computer_text.with_extra("mood", R"({"a":[[1]]})").object(), ""},
+        {"building class 256", test::read_message<Computer>,
+         computer_text.with("building", "[[612,256,3]]").object(),
+         "invalid value: integer `256`, expected u8"},
+        {"without helped_at", test::read_message<Computer>,
+         computer_text.object_without({"helped_at"}), "missing field `helped_at`"},
+        {"unknown key skipped", test::read_message<Computer>,
+         computer_text.with_extra("mood", R"({"a":[[1]]})").object(), "ok"},
     });
     const auto nulls =
         read_ok<Computer>(computer_text.with("enemy", "null").with("hitter", "null").object());
@@ -170,11 +178,13 @@ TEST(SpellAskJson, OptionalsAreAbsentOnlyInTheObjectForm) {
     EXPECT_FALSE(without.rect || without.flotilla || without.kind);
     EXPECT_EQ(read_ok<SpellAsk>(text.array()),
               (SpellAsk{6, true, 1, {-3, 4}, CellRect{1, 2, 3, 4}, 0, -2, 15}));
-    expect_reads<SpellAsk>({
-        {"seven values", text.array(7),
+    test::expect_read_cases({
+        {"seven values", test::read_message<SpellAsk>, text.array(7),
          "invalid length 7, expected struct SpellAsk with 8 elements"},
-        {"letter 256", text.with("letter", "256").object(), "invalid value"},
-        {"rect of two", text.with("rect", "[1,2]").object(), "invalid length 2"},
+        {"letter 256", test::read_message<SpellAsk>, text.with("letter", "256").object(),
+         "invalid value: integer `256`, expected u8"},
+        {"rect of two", test::read_message<SpellAsk>, text.with("rect", "[1,2]").object(),
+         "invalid length 2, expected a tuple of size 4"},
     });
 }
 
@@ -207,26 +217,30 @@ TEST(BaseJson, SiteAndAskMayBeLeftOut) {
     const auto without = read_ok<Base>(base_text.object_without({"site", "ask"}));
     EXPECT_FALSE(without.site || without.ask);
     EXPECT_EQ(read_ok<Base>(base_text.object()).ask, (AskRef{92, -3, 1, std::nullopt}));
-    expect_reads<Base>({
-        {"nine values", base_text.array(9),
+    test::expect_read_cases({
+        {"nine values", test::read_message<Base>, base_text.array(9),
          "invalid length 10, expected struct Base with 13 elements"},
-        {"ask twice, once null",
+        {"ask twice, once null", test::read_message<Base>,
          base_text.with("ask", "null").with_extra("ask", "[1,2,3,4]").object(),
          "duplicate field `ask`"},
-        {"ask of three", base_text.with("ask", "[92,-3,1]").object(),
+        {"ask of three", test::read_message<Base>, base_text.with("ask", "[92,-3,1]").object(),
          "invalid length 3, expected a tuple of size 4"},
-        {"ask an object", base_text.with("ask", R"({"code":92})").object(),
-         "expected a tuple of size 4"},
-        {"state -1", base_text.with("state", "-1").object(), "invalid value"},
-        {"three zones",
+        {"ask an object", test::read_message<Base>,
+         base_text.with("ask", R"({"code":92})").object(),
+         "invalid type: map, expected a tuple of size 4"},
+        {"state -1", test::read_message<Base>, base_text.with("state", "-1").object(),
+         "invalid value: integer `-1`, expected u32"},
+        {"three zones", test::read_message<Base>,
          base_text.with("zones", "[[1,[1,2,3,4]],[2,[0,0,0,0]],[3,[0,0,0,0]]]").object(),
-         "invalid length 3"},
-        {"zone of three",
+         "invalid length 3, expected an array of length 4"},
+        {"zone of three", test::read_message<Base>,
          base_text.with("zones", "[[1,[1,2,3]],[2,[0,0,0,0]],[3,[0,0,0,0]],[4,[0,0,0,0]]]")
              .object(),
-         "invalid length 3"},
-        {"without cell", base_text.object_without({"cell"}), "missing field `cell`"},
-        {"unknown key skipped", base_text.with_extra("x", "[{}]").object(), ""},
+         "invalid length 3, expected an array of length 4"},
+        {"without cell", test::read_message<Base>, base_text.object_without({"cell"}),
+         "missing field `cell`"},
+        {"unknown key skipped", test::read_message<Base>,
+         base_text.with_extra("x", "[{}]").object(), "ok"},
     });
 }
 
@@ -234,11 +248,13 @@ TEST(RequestJson, AskIsAbsentWhenLeftOutOfEitherForm) {
     EXPECT_FALSE(read_ok<Request>(request_text.array(11)).ask);
     EXPECT_FALSE(read_ok<Request>(request_text.object_without({"ask"})).ask);
     EXPECT_EQ(read_ok<Request>(request_text.array()).ask, (AskRef{83, -5, 1, 4}));
-    expect_reads<Request>({
-        {"kind 256", request_text.with("kind", "256").object(), "invalid value"},
-        {"ten values", request_text.array(10),
+    test::expect_read_cases({
+        {"kind 256", test::read_message<Request>, request_text.with("kind", "256").object(),
+         "invalid value: integer `256`, expected u8"},
+        {"ten values", test::read_message<Request>, request_text.array(10),
          "invalid length 10, expected struct Request with 12 elements"},
-        {"without key", request_text.object_without({"key"}), "missing field `key`"},
+        {"without key", test::read_message<Request>, request_text.object_without({"key"}),
+         "missing field `key`"},
     });
 }
 
@@ -294,35 +310,48 @@ TEST(LandFleetJson, DefaultsAndShortestArrays) {
 }
 
 TEST(LandFleetJson, Refusals) {
-    expect_reads<LandFleet>({
-        {"without queue", land_text.object_without({"queue"}), "missing field `queue`"},
-        {"three values", land_text.array(3),
+    test::expect_read_cases({
+        {"without queue", test::read_message<LandFleet>, land_text.object_without({"queue"}),
+         "missing field `queue`"},
+        {"three values", test::read_message<LandFleet>, land_text.array(3),
          "invalid length 3, expected struct LandFleet with 8 elements"},
-        {"job a bare string", land_text.with("queue", R"([{"prio":1,"job":"Ask"}])").object(),
-         "invalid type: unit variant"},
-        {"job unknown", land_text.with("queue", R"([{"prio":1,"job":{"Sail":{}}}])").object(),
+        {"job a bare string", test::read_message<LandFleet>,
+         land_text.with("queue", R"([{"prio":1,"job":"Ask"}])").object(),
+         "invalid type: unit variant, expected struct variant"},
+        {"job unknown", test::read_message<LandFleet>,
+         land_text.with("queue", R"([{"prio":1,"job":{"Sail":{}}}])").object(),
          "unknown variant `Sail`, expected one of `Ask`, `Part`, `Cast`"},
-        {"entry of one", land_text.with("queue", "[[1]]").object(),
+        {"entry of one", test::read_message<LandFleet>, land_text.with("queue", "[[1]]").object(),
          "invalid length 1, expected struct Entry with 2 elements"},
     });
-    expect_reads<TownOrder>({
-        {"ends after prio", town_order_text.array(2),
+    test::expect_read_cases({
+        {"ends after prio", test::read_message<TownOrder>, town_order_text.array(2),
          "invalid length 3, expected struct TownOrder with 7 elements"},
-        {"fleet required in the array", town_order_text.array(4), "invalid length 4"},
+        {"fleet required in the array", test::read_message<TownOrder>, town_order_text.array(4),
+         "invalid length 4, expected struct TownOrder with 7 elements"},
     });
-    expect_reads<Part>({
-        {"six values", part_text.array(6),
+    test::expect_read_cases({
+        {"six values", test::read_message<Part>, part_text.array(6),
          "invalid length 6, expected struct Part with 11 elements"},
-        {"op bare Ship", part_text.with("op", "\"Ship\"").object(), "invalid type: unit variant"},
-        {"op Repair null", part_text.with("op", R"({"Repair":null})").object(), ""},
-        {"op Repair string", part_text.with("op", "\"Repair\"").object(), ""},
-        {"op Ship 256", part_text.with("op", R"({"Ship":256})").object(), "invalid value"},
-        {"op two keys", part_text.with("op", R"({"Ship":1,"Build":2})").object(), "expected value"},
-        {"op unknown", part_text.with("op", "\"Sail\"").object(), "unknown variant `Sail`"},
-        {"op a number", part_text.with("op", "3").object(), "expected value"},
-        {"after bare Part", part_text.with("after", "\"Part\"").object(),
-         "invalid type: unit variant"},
-        {"after Part above 2^32", part_text.with("after", R"({"Part":4294967297})").object(), ""},
+        {"op bare Ship", test::read_message<Part>, part_text.with("op", "\"Ship\"").object(),
+         "invalid type: unit variant, expected newtype variant"},
+        {"op Repair null", test::read_message<Part>,
+         part_text.with("op", R"({"Repair":null})").object(), "ok"},
+        {"op Repair string", test::read_message<Part>, part_text.with("op", "\"Repair\"").object(),
+         "ok"},
+        {"op Ship 256", test::read_message<Part>, part_text.with("op", R"({"Ship":256})").object(),
+         "invalid value: integer `256`, expected u8"},
+        {"op two keys", test::read_message<Part>,
+         part_text.with("op", R"({"Ship":1,"Build":2})").object(), "expected value"},
+        {"op unknown", test::read_message<Part>, part_text.with("op", "\"Sail\"").object(),
+         "unknown variant `Sail`, expected one of `Build`, `Ship`, `Upgrade`, `Study`, `Repair`, "
+         "`Other`"},
+        {"op a number", test::read_message<Part>, part_text.with("op", "3").object(),
+         "expected value"},
+        {"after bare Part", test::read_message<Part>, part_text.with("after", "\"Part\"").object(),
+         "invalid type: unit variant, expected newtype variant"},
+        {"after Part above 2^32", test::read_message<Part>,
+         part_text.with("after", R"({"Part":4294967297})").object(), "ok"},
     });
     EXPECT_EQ(read_ok<Part>(part_text.with("after", R"({"Part":4294967297})").object()).after,
               PartAfter{PartAfter::Part{4294967297}});
@@ -401,66 +430,81 @@ TEST(FlotillaJson, JoinedTwoNumberEntriesWidenToFour) {
 
 TEST(FlotillaJson, JoinedEntriesOfNeitherShapeAreRefused) {
     const std::string untagged = "data did not match any variant of untagged enum Saved";
-    std::vector<test::ErrorCase> cases;
+    std::vector<test::ReadCase> cases;
     for (const char* entry : {"[1,2,3]", "[1,2,3,4,5]", "[-1,2]", "[4294967296,2]", "[1.5,2]",
                               "\"7\"", R"({"ship":1})", "[]", "[[1,2]]", "null"})
-        cases.push_back({entry,
+        cases.push_back({entry, test::read_message<Flotilla>,
                          flotilla_text.with("joined", std::string("[") + entry + "]").object(),
                          untagged});
-    cases.push_back(
-        {"joined null", flotilla_text.with("joined", "null").object(), "expected a sequence"});
-    cases.push_back(
-        {"malformed element", flotilla_text.with("joined", "[[1,2}]").object(), "expected"});
+    cases.push_back({"joined null", test::read_message<Flotilla>,
+                     flotilla_text.with("joined", "null").object(),
+                     "invalid type: null, expected a sequence"});
+    cases.push_back({"malformed element", test::read_message<Flotilla>,
+                     flotilla_text.with("joined", "[[1,2}]").object(), "expected `,` or `]`"});
     // Deep nesting inside an element is bounded like any other value.
     cases.push_back(
-        {"deep element",
+        {"deep element", test::read_message<Flotilla>,
          flotilla_text.with("joined", "[" + std::string(200, '[') + std::string(200, ']') + "]")
              .object(),
          "recursion limit exceeded"});
     cases.push_back(
-        {"very deep element",
+        {"very deep element", test::read_message<Flotilla>,
          flotilla_text
              .with("joined", "[" + std::string(200000, '[') + std::string(200000, ']') + "]")
              .object(),
          "recursion limit exceeded"});
-    expect_reads<Flotilla>(cases);
+    test::expect_read_cases(cases);
 }
 
 TEST(FlotillaJson, RequiredKeysAndLengths) {
-    expect_reads<Flotilla>({
-        {"23 values", flotilla_text.array(23),
+    test::expect_read_cases({
+        {"23 values", test::read_message<Flotilla>, flotilla_text.array(23),
          "invalid length 23, expected struct Flotilla with 35 elements"},
-        {"36 values", flotilla_text.with_extra("x", "1").array(), "trailing"},
-        {"without role", flotilla_text.object_without({"role"}), "missing field `role`"},
-        {"without clocks", flotilla_text.object_without({"clocks"}), "missing field `clocks`"},
-        {"duplicate guard", flotilla_text.with_extra("guard", "null").object(),
-         "duplicate field `guard`"},
-        {"role 256", flotilla_text.with("role", "256").object(), "invalid value"},
-        {"negative base", flotilla_text.with("base", "-1").object(), "invalid value"},
-        {"fraction", flotilla_text.with("period", "1.5").object(), "invalid type"},
-        {"null mail", flotilla_text.with("mail", "null").object(), "expected a sequence"},
-        {"p of eleven", flotilla_text.with("p", json_repeat("0", 11)).object(),
-         "invalid length 11"},
-        {"behaviour of two", flotilla_text.with("behaviour", "[1,2]").object(),
+        {"36 values", test::read_message<Flotilla>, flotilla_text.with_extra("x", "1").array(),
+         "trailing characters"},
+        {"without role", test::read_message<Flotilla>, flotilla_text.object_without({"role"}),
+         "missing field `role`"},
+        {"without clocks", test::read_message<Flotilla>, flotilla_text.object_without({"clocks"}),
+         "missing field `clocks`"},
+        {"duplicate guard", test::read_message<Flotilla>,
+         flotilla_text.with_extra("guard", "null").object(), "duplicate field `guard`"},
+        {"role 256", test::read_message<Flotilla>, flotilla_text.with("role", "256").object(),
+         "invalid value: integer `256`, expected u8"},
+        {"negative base", test::read_message<Flotilla>, flotilla_text.with("base", "-1").object(),
+         "invalid value: integer `-1`, expected usize"},
+        {"fraction", test::read_message<Flotilla>, flotilla_text.with("period", "1.5").object(),
+         "invalid type: floating point `1.5`, expected u32"},
+        {"null mail", test::read_message<Flotilla>, flotilla_text.with("mail", "null").object(),
+         "invalid type: null, expected a sequence"},
+        {"p of eleven", test::read_message<Flotilla>,
+         flotilla_text.with("p", json_repeat("0", 11)).object(),
+         "invalid length 11, expected an array of length 12"},
+        {"behaviour of two", test::read_message<Flotilla>,
+         flotilla_text.with("behaviour", "[1,2]").object(),
          "invalid length 2, expected a tuple of size 3"},
-        {"order bare Attack", flotilla_text.with("order", "\"Attack\"").object(),
-         "invalid type: unit variant"},
-        {"order Dock null", flotilla_text.with("order", R"({"Dock":null})").object(), ""},
-        {"order Gather",
-         flotilla_text.with("order", R"({"Gather":[[1,2,3,4],"Leviathan"]})").object(), ""},
-        {"order then a second key", flotilla_text.with("order", R"({"Sell":null,"x":1})").object(),
-         "expected value"},
-        {"mail without p", flotilla_text.with("mail", R"([{"kind":1,"at":2,"task":3}])").object(),
+        {"order bare Attack", test::read_message<Flotilla>,
+         flotilla_text.with("order", "\"Attack\"").object(),
+         "invalid type: unit variant, expected newtype variant"},
+        {"order Dock null", test::read_message<Flotilla>,
+         flotilla_text.with("order", R"({"Dock":null})").object(), "ok"},
+        {"order Gather", test::read_message<Flotilla>,
+         flotilla_text.with("order", R"({"Gather":[[1,2,3,4],"Leviathan"]})").object(), "ok"},
+        {"order then a second key", test::read_message<Flotilla>,
+         flotilla_text.with("order", R"({"Sell":null,"x":1})").object(), "expected value"},
+        {"mail without p", test::read_message<Flotilla>,
+         flotilla_text.with("mail", R"([{"kind":1,"at":2,"task":3}])").object(),
          "missing field `p`"},
-        {"mail of three", flotilla_text.with("mail", "[[1,2,3]]").object(),
+        {"mail of three", test::read_message<Flotilla>,
+         flotilla_text.with("mail", "[[1,2,3]]").object(),
          "invalid length 3, expected struct Mail with 4 elements"},
-        {"mail unknown key skipped",
+        {"mail unknown key skipped", test::read_message<Flotilla>,
          flotilla_text
              .with("mail", "[{\"kind\":1,\"at\":2,\"task\":3,\"q\":[[]],\"p\":" +
                                json_repeat("0", 12) + "}]")
              .object(),
-         ""},
-        {"unknown key skipped", flotilla_text.with_extra("x", R"({"guard":1})").object(), ""},
+         "ok"},
+        {"unknown key skipped", test::read_message<Flotilla>,
+         flotilla_text.with_extra("x", R"({"guard":1})").object(), "ok"},
     });
 }
 

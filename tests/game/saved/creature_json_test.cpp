@@ -2,7 +2,7 @@
 // paths, queues, boxes and maps, and the refusals of their own.
 
 #include "game/saved/creature_json.hpp"
-#include "tests/game/saved/record_checks.hpp"
+#include "tests/support/json_checks.hpp"
 #include "tests/support/json_text.hpp"
 #include "tests/support/world_samples.hpp"
 
@@ -15,7 +15,8 @@ namespace saltmarch {
 namespace {
 
 using test::check_record;
-using test::read_error;
+using test::JsonText;
+using test::read_message;
 
 constexpr const char* walker_keys =
     "id lair grid halves state back half heading turn_to rng frame first end count delay last "
@@ -100,7 +101,7 @@ TEST(CreatureRecords, KeepTheRecordContract) {
 }
 
 TEST(CreatureRecords, WriteBackWhatTheyRead) {
-    const test::RewriteRow rows[] = {
+    const test::ReadCase rows[] = {
         {"walker of id and lair", test::rewrite<Walker>, R"({"id":7,"lair":4294967295})",
          R"({"id":7,"lair":4294967295,"grid":null,"halves":[],"state":0,"back":0,"half":[0,0],"heading":0,"turn_to":0,"rng":0,"frame":0,"first":0,"end":0,"count":0,"delay":0,"last":0,"drawn":false,"pos":[0,0],"from":[0,0],"to":[0,0],"path":[],"step":0,"moving":false,"blocked":false,"target":false,"crowded":false,"pursue":false,"pursue_to":[0,0],"dest":[0,0],"wake":0,"scan":0,"sound_at":0,"jam":0,"life":0,"pct":0,"hit":false,"queue":[],"target_cell":[0,0],"prio":0,"target_id":0,"throwing":false,"throw_at":0,"thrown":false,"gone":false})"},
         {"walker path and queue", test::rewrite<Walker>,
@@ -134,90 +135,88 @@ TEST(CreatureRecords, WriteBackWhatTheyRead) {
         {"castle empty", test::rewrite<Castle>, "{}",
          R"({"state":0,"next":0,"attacker":0,"attacked":0,"sound":0,"frame":0,"drawn":0,"last":0,"stepped":false,"level":0})"},
     };
-    for (const auto& row : rows)
-        EXPECT_EQ(row.rewrite(row.input), row.written) << row.label;
+    test::expect_read_cases(rows);
 }
 
 TEST(CreatureRecords, RefuseWhatTheirFieldsCannotHold) {
-    const std::string levi =
-        test::join_array(test::split_object(to_json(test::sample_leviathan())), 27);
+    const std::string levi = JsonText::of_object(to_json(test::sample_leviathan())).array(27);
     const std::string levi_weights_24 = [&] {
-        auto fields = test::split_object(to_json(test::sample_leviathan()));
+        auto fields = JsonText::of_object(to_json(test::sample_leviathan())).fields();
         fields[10].value = test::json_repeat("1", 24);
-        return test::join_object(fields);
+        return JsonText(fields).object();
     }();
     const std::string levi_capital_f = [&] {
-        auto fields = test::split_object(to_json(test::sample_leviathan()));
+        auto fields = JsonText::of_object(to_json(test::sample_leviathan())).fields();
         fields[6].key = "F40";
-        return test::join_object(fields);
+        return JsonText(fields).object();
     }();
-    const test::RefusalRow rows[] = {
-        {"walker without id", read_error<Walker>, R"({"lair":3})", "missing field `id`"},
-        {"walker halves 32768", read_error<Walker>, R"({"id":1,"lair":3,"halves":[32768]})",
+    const test::ReadCase rows[] = {
+        {"walker without id", read_message<Walker>, R"({"lair":3})", "missing field `id`"},
+        {"walker halves 32768", read_message<Walker>, R"({"id":1,"lair":3,"halves":[32768]})",
          "invalid value: integer `32768`, expected i16"},
-        {"walker heading 256", read_error<Walker>, R"({"id":1,"lair":3,"heading":256})",
+        {"walker heading 256", read_message<Walker>, R"({"id":1,"lair":3,"heading":256})",
          "invalid value: integer `256`, expected u8"},
-        {"walker negative wake", read_error<Walker>, R"({"id":1,"lair":3,"wake":-1})",
+        {"walker negative wake", read_message<Walker>, R"({"id":1,"lair":3,"wake":-1})",
          "invalid value: integer `-1`, expected u32"},
-        {"walker path step of two", read_error<Walker>, R"({"id":1,"lair":3,"path":[[1,2]]})",
+        {"walker path step of two", read_message<Walker>, R"({"id":1,"lair":3,"path":[[1,2]]})",
          "invalid length 2, expected a tuple of size 3"},
-        {"walker path step as object", read_error<Walker>, R"({"id":1,"lair":3,"path":[{"x":1}]})",
-         "invalid type: map, expected a tuple of size 3"},
-        {"walker grid of three", read_error<Walker>, R"({"id":1,"lair":3,"grid":[1,2,3]})",
+        {"walker path step as object", read_message<Walker>,
+         R"({"id":1,"lair":3,"path":[{"x":1}]})", "invalid type: map, expected a tuple of size 3"},
+        {"walker grid of three", read_message<Walker>, R"({"id":1,"lair":3,"grid":[1,2,3]})",
          "invalid length 3, expected a tuple of size 4"},
-        {"walker queue unknown", read_error<Walker>, R"({"id":1,"lair":3,"queue":["Hit"]})",
+        {"walker queue unknown", read_message<Walker>, R"({"id":1,"lair":3,"queue":["Hit"]})",
          "unknown variant `Hit`, expected `Blow` or `Death`"},
-        {"flyer without nest", read_error<Flyer>, R"({"id":7})", "missing field `nest`"},
-        {"flyer route point of four", read_error<Flyer>,
+        {"flyer without nest", read_message<Flyer>, R"({"id":7})", "missing field `nest`"},
+        {"flyer route point of four", read_message<Flyer>,
          R"([7,3,false,0,0,0,[0,0],[0,0],[0,0],0,[0,0],0,0,false,false,null,false,0,false,0,0,false,0,false,false,0,0,[[4,5,2,0]]])",
          "trailing characters"},
-        {"flyer route heading 256", read_error<Flyer>, R"({"id":7,"nest":3,"route":[[4,5,256]]})",
+        {"flyer route heading 256", read_message<Flyer>, R"({"id":7,"nest":3,"route":[[4,5,256]]})",
          "invalid value: integer `256`, expected u8"},
-        {"flyer state 256", read_error<Flyer>, R"({"id":7,"nest":3,"state":256})",
+        {"flyer state 256", read_message<Flyer>, R"({"id":7,"nest":3,"state":256})",
          "invalid value: integer `256`, expected u8"},
-        {"nest three values", read_error<Nest>, "[9,2,60.0]",
+        {"nest three values", read_message<Nest>, "[9,2,60.0]",
          "invalid length 3, expected struct Nest with 6 elements"},
-        {"nest wait twice", read_error<Nest>,
+        {"nest wait twice", read_message<Nest>,
          R"({"id":9,"left":2,"delay":60.0,"wait":null,"wait":3.5})", "duplicate field `wait`"},
-        {"nest negative hit", read_error<Nest>, R"({"id":9,"left":2,"delay":60.0,"hit_at":-1})",
+        {"nest negative hit", read_message<Nest>, R"({"id":9,"left":2,"delay":60.0,"hit_at":-1})",
          "invalid value: integer `-1`, expected u32"},
-        {"nest delay null", read_error<Nest>, R"({"id":9,"left":2,"delay":null})",
+        {"nest delay null", read_message<Nest>, R"({"id":9,"left":2,"delay":null})",
          "invalid type: null, expected f32"},
-        {"leviathan empty", read_error<Leviathan>, "{}", "missing field `state`"},
-        {"leviathan 24 weights", read_error<Leviathan>, levi_weights_24,
+        {"leviathan empty", read_message<Leviathan>, "{}", "missing field `state`"},
+        {"leviathan 24 weights", read_message<Leviathan>, levi_weights_24,
          "invalid length 24, expected an array of length 25"},
-        {"leviathan key F40", read_error<Leviathan>, levi_capital_f, "missing field `f40`"},
-        {"leviathan bounds of three", read_error<Leviathan>,
+        {"leviathan key F40", read_message<Leviathan>, levi_capital_f, "missing field `f40`"},
+        {"leviathan bounds of three", read_message<Leviathan>,
          R"({"state":0,"life":0,"max_life":0,"refill_life":0,"shown":0,"shows":0,"f40":0,"cell":[1,2],"in_slot":false,"bounds":[0,1,0]})",
          "invalid length 3, expected a tuple of size 4"},
-        {"leviathans not a map", read_error<Leviathans>, "[]",
+        {"leviathans not a map", read_message<Leviathans>, "[]",
          "invalid type: sequence, expected a map"},
-        {"jam cell of three", read_error<Jam>, "[5,[3,4,5],[]]", "trailing characters"},
-        {"jam negative member", read_error<Jam>, "[5,[3,4],[-7]]",
+        {"jam cell of three", read_message<Jam>, "[5,[3,4,5],[]]", "trailing characters"},
+        {"jam negative member", read_message<Jam>, "[5,[3,4],[-7]]",
          "invalid value: integer `-7`, expected u32"},
-        {"lair longer than the record", read_error<Lair>, "[[1,2],300,7]", "trailing characters"},
-        {"prey empty array", read_error<SeaMonster>,
+        {"lair longer than the record", read_message<Lair>, "[[1,2],300,7]", "trailing characters"},
+        {"prey empty array", read_message<SeaMonster>,
          R"({"state":0,"now":0,"clock":0,"start":0,"wait":0,"delay":0,"frame":0,"first":0,"loops":0,"wanted":0,"hurried":false,"must_move":false,"mode":3,"heading":0,"kind":7,"area":[0,0,0,0],"scan":[0,0],"prey":[],"rng":0})",
          "invalid length 0, expected struct Prey with 3 elements"},
-        {"sea monster clock null", read_error<SeaMonster>, R"({"state":0,"now":0,"clock":null})",
+        {"sea monster clock null", read_message<SeaMonster>, R"({"state":0,"now":0,"clock":null})",
          "invalid type: null, expected f32"},
-        {"sea monster last twice", read_error<SeaMonster>, R"({"last":null,"last":1})",
+        {"sea monster last twice", read_message<SeaMonster>, R"({"last":null,"last":1})",
          "duplicate field `last`"},
-        {"chest cell of one", read_error<Chest>, "[[3]]",
+        {"chest cell of one", read_message<Chest>, "[[3]]",
          "invalid length 1, expected a tuple of size 2"},
-        {"chest negative value", read_error<Chest>, "[[3,4],-1]",
+        {"chest negative value", read_message<Chest>, "[[3,4],-1]",
          "invalid value: integer `-1`, expected u32"},
-        {"siren state 256", read_error<Siren>, "[0,256]",
+        {"siren state 256", read_message<Siren>, "[0,256]",
          "invalid value: integer `256`, expected u8"},
-        {"siren area of five", read_error<Siren>, R"({"area":[0,0,0,0,0]})", "trailing characters"},
-        {"charm of two", read_error<Charm>, "[[1,2],22]",
+        {"siren area of five", read_message<Siren>, R"({"area":[0,0,0,0,0]})",
+         "trailing characters"},
+        {"charm of two", read_message<Charm>, "[[1,2],22]",
          "invalid length 2, expected struct Charm with 6 elements"},
-        {"castle level 256", read_error<Castle>, R"({"level":256})",
+        {"castle level 256", read_message<Castle>, R"({"level":256})",
          "invalid value: integer `256`, expected u8"},
     };
-    for (const auto& row : rows)
-        EXPECT_EQ(row.read(row.input), row.error) << row.label;
-    EXPECT_EQ(read_error<Leviathan>(levi.substr(0, levi.rfind(',')) + "]"),
+    test::expect_read_cases(rows);
+    EXPECT_EQ(read_message<Leviathan>(levi.substr(0, levi.rfind(',')) + "]"),
               "invalid length 26, expected struct Leviathan with 27 elements");
 }
 

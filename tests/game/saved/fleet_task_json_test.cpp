@@ -3,8 +3,8 @@
 
 #include "game/saved/fleet_task_json.hpp"
 #include "tests/support/computer_samples.hpp"
+#include "tests/support/json_checks.hpp"
 #include "tests/support/json_text.hpp"
-#include "tests/support/read_cases.hpp"
 
 #include <gtest/gtest.h>
 
@@ -13,20 +13,19 @@
 namespace saltmarch {
 namespace {
 
-using test::expect_reads;
-using test::expect_round_trip;
+using test::check_record;
 using test::JsonText;
 using test::read_ok;
 
 TEST(FleetTaskJson, FullyPopulatedBlocksRoundTrip) {
-    expect_round_trip(test::sample_move_order());
-    expect_round_trip(test::sample_guard_block());
-    expect_round_trip(test::sample_found_block());
-    expect_round_trip(test::sample_dock_block());
-    expect_round_trip(test::sample_treasure_block());
-    expect_round_trip(test::sample_attack_block());
-    expect_round_trip(GuardBlock{});
-    expect_round_trip(TreasureBlock{});
+    check_record(test::sample_move_order());
+    check_record(test::sample_guard_block());
+    check_record(test::sample_found_block());
+    check_record(test::sample_dock_block());
+    check_record(test::sample_treasure_block());
+    check_record(test::sample_attack_block());
+    check_record(GuardBlock{});
+    check_record(TreasureBlock{});
 }
 
 const JsonText dock_text{
@@ -42,29 +41,37 @@ TEST(DockBlockJson, AllSevenKeysAreRequired) {
     EXPECT_EQ(block.ships, (std::vector<DockRec>{{5, 0, -5, 0, 0, 1}}));
     EXPECT_EQ(read_ok<DockBlock>(dock_text.array()), block);
     EXPECT_EQ(to_json(block), dock_text.object());
-    std::vector<test::ErrorCase> cases;
+    std::vector<test::ReadCase> cases;
     for (const auto& f : dock_text.fields())
-        cases.push_back({"without " + f.key, dock_text.object_without({f.key}),
-                         "missing field `" + f.key + "`"});
-    cases.push_back({"six values", dock_text.array(6),
+        cases.push_back({"without " + f.key, test::read_message<DockBlock>,
+                         dock_text.object_without({f.key}), "missing field `" + f.key + "`"});
+    cases.push_back({"six values", test::read_message<DockBlock>, dock_text.array(6),
                      "invalid length 6, expected struct DockBlock with 7 elements"});
-    cases.push_back({"dock -1", dock_text.with("dock", "-1").object(), "invalid value"});
-    cases.push_back({"area of three", dock_text.with("area", "[1,2,3]").object(),
-                     "expected a tuple of size 4"});
-    cases.push_back({"area an object", dock_text.with("area", R"({"x":1})").object(),
-                     "expected a tuple of size 4"});
+    cases.push_back({"dock -1", test::read_message<DockBlock>,
+                     dock_text.with("dock", "-1").object(),
+                     "invalid value: integer `-1`, expected u32"});
+    cases.push_back({"area of three", test::read_message<DockBlock>,
+                     dock_text.with("area", "[1,2,3]").object(),
+                     "invalid length 3, expected a tuple of size 4"});
+    cases.push_back({"area an object", test::read_message<DockBlock>,
+                     dock_text.with("area", R"({"x":1})").object(),
+                     "invalid type: map, expected a tuple of size 4"});
+    cases.push_back({"ships null", test::read_message<DockBlock>,
+                     dock_text.with("ships", "null").object(),
+                     "invalid type: null, expected a sequence"});
+    cases.push_back({"docks null", test::read_message<DockBlock>,
+                     dock_text.with("docks", "null").object(),
+                     "invalid type: null, expected a sequence"});
     cases.push_back(
-        {"ships null", dock_text.with("ships", "null").object(), "expected a sequence"});
-    cases.push_back(
-        {"docks null", dock_text.with("docks", "null").object(), "expected a sequence"});
-    cases.push_back(
-        {"rec without state",
+        {"rec without state", test::read_message<DockBlock>,
          dock_text.with("ships", R"([{"ship":5,"dock":0,"cell":-5,"x":0,"y":0}])").object(),
          "missing field `state`"});
-    cases.push_back({"rec of five", dock_text.with("ships", "[[1,2,3,4,5]]").object(),
+    cases.push_back({"rec of five", test::read_message<DockBlock>,
+                     dock_text.with("ships", "[[1,2,3,4,5]]").object(),
                      "invalid length 5, expected struct DockRec with 6 elements"});
-    cases.push_back({"null", "null", "expected struct DockBlock"});
-    expect_reads<DockBlock>(cases);
+    cases.push_back({"null", test::read_message<DockBlock>, "null",
+                     "invalid type: null, expected struct DockBlock"});
+    test::expect_read_cases(cases);
 }
 
 const JsonText treasure_text{
@@ -89,41 +96,56 @@ TEST(TreasureBlockJson, PortsAndManagerTakeDefaults) {
     EXPECT_EQ(read_ok<TreasureBlock>(treasure_text.with("manager", "18446744073709551615").object())
                   .manager,
               std::uint64_t{18446744073709551615u});
-    expect_reads<TreasureBlock>({
-        {"four values", treasure_text.array(4),
+    test::expect_read_cases({
+        {"four values", test::read_message<TreasureBlock>, treasure_text.array(4),
          "invalid length 4, expected struct TreasureBlock with 7 elements"},
-        {"without targets", treasure_text.object_without({"targets"}), "missing field `targets`"},
-        {"port of three", treasure_text.with("ports", "[[1,2,3]]").object(), "trailing"},
-        {"port an object", treasure_text.with("ports", R"([{"id":1}])").object(),
-         "expected a tuple of size 2"},
-        {"port negative id", treasure_text.with("ports", "[[-1,2]]").object(), "invalid value"},
-        {"ports null", treasure_text.with("ports", "null").object(), "expected a sequence"},
-        {"kinds negative", treasure_text.with("kinds", "-1").object(), "invalid value"},
-        {"rec of six", treasure_text.with("ships", "[[5,-1,-1,57,-1,2]]").object(),
+        {"without targets", test::read_message<TreasureBlock>,
+         treasure_text.object_without({"targets"}), "missing field `targets`"},
+        {"port of three", test::read_message<TreasureBlock>,
+         treasure_text.with("ports", "[[1,2,3]]").object(), "trailing characters"},
+        {"port an object", test::read_message<TreasureBlock>,
+         treasure_text.with("ports", R"([{"id":1}])").object(),
+         "invalid type: map, expected a tuple of size 2"},
+        {"port negative id", test::read_message<TreasureBlock>,
+         treasure_text.with("ports", "[[-1,2]]").object(),
+         "invalid value: integer `-1`, expected u32"},
+        {"ports null", test::read_message<TreasureBlock>,
+         treasure_text.with("ports", "null").object(), "invalid type: null, expected a sequence"},
+        {"kinds negative", test::read_message<TreasureBlock>,
+         treasure_text.with("kinds", "-1").object(), "invalid value: integer `-1`, expected u32"},
+        {"rec of six", test::read_message<TreasureBlock>,
+         treasure_text.with("ships", "[[5,-1,-1,57,-1,2]]").object(),
          "invalid length 6, expected struct TreasureRec with 7 elements"},
-        {"target of two", treasure_text.with("targets", "[[7,0]]").object(),
+        {"target of two", test::read_message<TreasureBlock>,
+         treasure_text.with("targets", "[[7,0]]").object(),
          "invalid length 2, expected struct TreasureTarget with 3 elements"},
-        {"unknown key skipped", treasure_text.with_extra("z", "null").object_reversed(), ""},
+        {"unknown key skipped", test::read_message<TreasureBlock>,
+         treasure_text.with_extra("z", "null").object_reversed(), "ok"},
     });
 }
 
 TEST(AttackBlockJson, TheExamplesReadAndWriteAsGiven) {
     const AttackBlock block{{-3, 0, 5, 5}, 0, 0, true};
     EXPECT_EQ(to_json(block), R"({"area":[-3,0,5,5],"target":0,"flags":0,"freed":true})");
-    expect_round_trip(block);
+    check_record(block);
     EXPECT_EQ(read_ok<AttackBlock>("[[1,2,3,4],9,131072,false]"),
               (AttackBlock{{1, 2, 3, 4}, 9, 131072, false}));
     const JsonText text{
         {"area", "[1,2,3,4]"}, {"target", "9"}, {"flags", "4294967295"}, {"freed", "false"}};
-    expect_reads<AttackBlock>({
-        {"flags at most", text.object(), ""},
-        {"without freed", text.object_without({"freed"}), "missing field `freed`"},
-        {"three values", text.array(3),
+    test::expect_read_cases({
+        {"flags at most", test::read_message<AttackBlock>, text.object(), "ok"},
+        {"without freed", test::read_message<AttackBlock>, text.object_without({"freed"}),
+         "missing field `freed`"},
+        {"three values", test::read_message<AttackBlock>, text.array(3),
          "invalid length 3, expected struct AttackBlock with 4 elements"},
-        {"target -1", text.with("target", "-1").object(), "invalid value"},
-        {"target 2^32", text.with("target", "4294967296").object(), "invalid value"},
-        {"area of three", text.with("area", "[1,2,3]").object(), "invalid length 3"},
-        {"unknown key skipped", text.with_extra("w", R"({"q":[1]})").object(), ""},
+        {"target -1", test::read_message<AttackBlock>, text.with("target", "-1").object(),
+         "invalid value: integer `-1`, expected u32"},
+        {"target 2^32", test::read_message<AttackBlock>, text.with("target", "4294967296").object(),
+         "invalid value: integer `4294967296`, expected u32"},
+        {"area of three", test::read_message<AttackBlock>, text.with("area", "[1,2,3]").object(),
+         "invalid length 3, expected a tuple of size 4"},
+        {"unknown key skipped", test::read_message<AttackBlock>,
+         text.with_extra("w", R"({"q":[1]})").object(), "ok"},
     });
 }
 
@@ -135,13 +157,19 @@ TEST(MoveOrderJson, TolIsZeroWhenLeftOut) {
     EXPECT_EQ(read_ok<MoveOrder>(text.array()).tol, -2);
     EXPECT_EQ(to_json(test::sample_move_order()),
               R"({"to":[-3,44],"slots":[[501,[-1,2]],[502,[3,4]]],"tol":-2})");
-    expect_reads<MoveOrder>({
-        {"one value", "[[3,4]]", "invalid length 1, expected struct MoveOrder with 3 elements"},
-        {"no value", "[]", "invalid length 0, expected struct MoveOrder with 3 elements"},
-        {"without slots", text.object_without({"slots"}), "missing field `slots`"},
-        {"without to and slots", text.object_only({"tol"}), "missing field `to`"},
-        {"flat slot", text.with("slots", "[[7,-1,2]]").object(), "expected a tuple of size 2"},
-        {"a string", "\"m\"", "expected struct MoveOrder"},
+    test::expect_read_cases({
+        {"one value", test::read_message<MoveOrder>, "[[3,4]]",
+         "invalid length 1, expected struct MoveOrder with 3 elements"},
+        {"no value", test::read_message<MoveOrder>, "[]",
+         "invalid length 0, expected struct MoveOrder with 3 elements"},
+        {"without slots", test::read_message<MoveOrder>, text.object_without({"slots"}),
+         "missing field `slots`"},
+        {"without to and slots", test::read_message<MoveOrder>, text.object_only({"tol"}),
+         "missing field `to`"},
+        {"flat slot", test::read_message<MoveOrder>, text.with("slots", "[[7,-1,2]]").object(),
+         "invalid type: integer `-1`, expected a tuple of size 2"},
+        {"a string", test::read_message<MoveOrder>, "\"m\"",
+         "invalid type: string \"m\", expected struct MoveOrder"},
     });
 }
 

@@ -3,8 +3,8 @@
 
 #include "game/saved/found_block_json.hpp"
 #include "tests/support/computer_samples.hpp"
+#include "tests/support/json_checks.hpp"
 #include "tests/support/json_text.hpp"
-#include "tests/support/saved_round_trip.hpp"
 
 #include <gtest/gtest.h>
 
@@ -72,7 +72,7 @@ TEST(FoundBlockJson, RefusesWhatDoesNotFit) {
         {"site area of three", read_message<FoundSite>, site.with("area", "[1,2,3]").object(),
          "invalid length 3, expected a tuple of size 4"},
     };
-    test::expect_messages(rows);
+    test::expect_read_cases(rows);
 }
 
 } // namespace

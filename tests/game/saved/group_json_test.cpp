@@ -4,9 +4,8 @@
 
 #include "game/saved/group_json.hpp"
 #include "tests/support/group_samples.hpp"
+#include "tests/support/json_checks.hpp"
 #include "tests/support/json_text.hpp"
-#include "tests/support/saved_json_check.hpp"
-#include "tests/support/saved_round_trip.hpp"
 
 #include <gtest/gtest.h>
 
@@ -196,7 +195,7 @@ print('ok' if not bad else bad[0], end='')
 // stand reports when they end before it.
 TEST(GroupJson, ShortArraysReportTheFirstFieldThatMustStand) {
     const SampleTexts t;
-    test::expect_read_messages({
+    test::expect_read_cases({
         {"HumanAttack of 0", read_message<HumanAttack>, "[]",
          "invalid length 0, expected struct HumanAttack with 24 elements"},
         {"HumanAttack of 22", read_message<HumanAttack>, t.attack.array(22),
@@ -267,7 +266,7 @@ TEST(GroupJson, ShortArraysReportTheFirstFieldThatMustStand) {
 
 TEST(GroupJson, MissingKeysReportTheFirstRequiredInOrder) {
     const SampleTexts t;
-    test::expect_read_messages({
+    test::expect_read_cases({
         {"HumanAttack without strength", read_message<HumanAttack>,
          t.attack.object_without({"strength"}), "missing field `strength`"},
         {"HumanAttack without serial and kind", read_message<HumanAttack>,
@@ -407,7 +406,7 @@ TEST(GroupJson, LeftOutFieldsTakeTheirAbsentValues) {
 
 TEST(GroupJson, RefusesRepeatsValuesOutOfRangeAndWrongKinds) {
     const SampleTexts t;
-    test::expect_read_messages({
+    test::expect_read_cases({
         {"owner null twice", read_message<HumanAttack>,
          t.attack.with("owner", "null").with_extra("owner", "null").object(),
          "duplicate field `owner`"},

@@ -2,9 +2,8 @@
 
 #include "game/saved/group_route_json.hpp"
 #include "tests/support/group_samples.hpp"
+#include "tests/support/json_checks.hpp"
 #include "tests/support/json_text.hpp"
-#include "tests/support/saved_json_check.hpp"
-#include "tests/support/saved_round_trip.hpp"
 
 #include <gtest/gtest.h>
 
@@ -65,7 +64,7 @@ TEST(GroupRouteJson, RefusesWhatDoesNotFit) {
     const JsonText route = JsonText::of_object(to_json(test::sample_route()));
     const JsonText progress = JsonText::of_object(to_json(test::sample_route().progress.front()));
     const JsonText notice = JsonText::of_object(to_json(test::sample_notices().front()));
-    test::expect_read_messages({
+    test::expect_read_cases({
         {"route of two values", read_message<Route>, route.array(2),
          "invalid length 2, expected struct Route with 4 elements"},
         {"route of five values", read_message<Route>, route.with_extra("x", "1").array(),

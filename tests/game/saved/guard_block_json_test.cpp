@@ -3,8 +3,8 @@
 
 #include "game/saved/guard_block_json.hpp"
 #include "tests/support/computer_samples.hpp"
+#include "tests/support/json_checks.hpp"
 #include "tests/support/json_text.hpp"
-#include "tests/support/saved_round_trip.hpp"
 
 #include <gtest/gtest.h>
 
@@ -109,7 +109,7 @@ TEST(GuardBlockJson, RefusesWhatDoesNotFit) {
         {"engaged as a string", read_message<GuardBlock::Engaged>, R"("e")",
          "invalid type: string \"e\", expected struct Engaged"},
     };
-    test::expect_messages(rows);
+    test::expect_read_cases(rows);
 }
 
 } // namespace

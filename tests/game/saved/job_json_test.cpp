@@ -4,8 +4,8 @@
 
 #include "game/json/json_record.hpp"
 #include "game/saved/job_json.hpp"
+#include "tests/support/json_checks.hpp"
 #include "tests/support/order_samples.hpp"
-#include "tests/support/saved_json_check.hpp"
 
 #include <gtest/gtest.h>
 
@@ -100,69 +100,69 @@ TEST(JobJson, ShortFormsTakeTheirDefaults) {
 }
 
 TEST(JobJson, RefusesWithTheVariantsTexts) {
-    const struct {
-        test::ReadMessage read;
-        const char* text;
-        const char* error;
-    } cases[] = {
-        {test::read_message<computer::Job>, R"({"Ask":[[3,1,0,null],16,0]})",
+    const test::ReadCase cases[] = {
+        {"computer::Job", test::read_message<computer::Job>, R"({"Ask":[[3,1,0,null],16,0]})",
          "invalid length 3, expected struct variant Job::Ask with 5 elements"},
-        {test::read_message<computer::Job>, R"("Ask")",
+        {"computer::Job", test::read_message<computer::Job>, R"("Ask")",
          "invalid type: unit variant, expected struct variant"},
-        {test::read_message<computer::Job>, R"("ask")",
+        {"computer::Job", test::read_message<computer::Job>, R"("ask")",
          "unknown variant `ask`, expected one of `Ask`, `Part`, `Cast`"},
-        {test::read_message<computer::Job>, R"({"Ask":5})",
+        {"computer::Job", test::read_message<computer::Job>, R"({"Ask":5})",
          "invalid type: integer `5`, expected struct variant Job::Ask"},
-        {test::read_message<computer::Job>, R"({"Ask":{"ask":[3,1,0],"flags":16,"state":0}})",
+        {"computer::Job", test::read_message<computer::Job>,
+         R"({"Ask":{"ask":[3,1,0],"flags":16,"state":0}})",
          "invalid length 3, expected a tuple of size 4"},
-        {test::read_message<computer::Job>, R"({"Part":[8,2,1]})",
+        {"computer::Job", test::read_message<computer::Job>, R"({"Part":[8,2,1]})",
          "invalid length 3, expected struct variant Job::Part with 5 elements"},
-        {test::read_message<computer::Job>, R"({"Cast":[[9,null,[0,0],null,null,0],null,0]})",
+        {"computer::Job", test::read_message<computer::Job>,
+         R"({"Cast":[[9,null,[0,0],null,null,0],null,0]})",
          "invalid length 3, expected struct variant Job::Cast with 5 elements"},
-        {test::read_message<brain::Job>, R"("FullTown")",
+        {"brain::Job", test::read_message<brain::Job>, R"("FullTown")",
          "invalid type: unit variant, expected struct variant"},
-        {test::read_message<brain::Job>, R"({"FullTown":{"forts":true}})", "missing field `fleet`"},
-        {test::read_message<brain::Job>, R"({"FullTown":[]})",
+        {"brain::Job", test::read_message<brain::Job>, R"({"FullTown":{"forts":true}})",
+         "missing field `fleet`"},
+        {"brain::Job", test::read_message<brain::Job>, R"({"FullTown":[]})",
          "invalid length 0, expected struct variant Job::FullTown with 2 elements"},
-        {test::read_message<brain::Job>, R"({"Repair":[1]})",
+        {"brain::Job", test::read_message<brain::Job>, R"({"Repair":[1]})",
          "invalid length 1, expected struct variant Job::Repair with 2 elements"},
-        {test::read_message<brain::Job>, R"({"Repair":{"fleet":1}})", "missing field `idle`"},
-        {test::read_message<brain::Job>, R"({"Mended":[900]})",
+        {"brain::Job", test::read_message<brain::Job>, R"({"Repair":{"fleet":1}})",
+         "missing field `idle`"},
+        {"brain::Job", test::read_message<brain::Job>, R"({"Mended":[900]})",
          "invalid length 1, expected struct variant Job::Mended with 3 elements"},
-        {test::read_message<PartOp>, R"("Build")",
+        {"PartOp", test::read_message<PartOp>, R"("Build")",
          "invalid type: unit variant, expected newtype variant"},
-        {test::read_message<PartOp>, R"({"Ship":256})",
+        {"PartOp", test::read_message<PartOp>, R"({"Ship":256})",
          "invalid value: integer `256`, expected u8"},
-        {test::read_message<PartAfter>, R"("Part")",
+        {"PartAfter", test::read_message<PartAfter>, R"("Part")",
          "invalid type: unit variant, expected newtype variant"},
-        {test::read_message<FleetOrder>, R"("Gather")",
+        {"FleetOrder", test::read_message<FleetOrder>, R"("Gather")",
          "invalid type: unit variant, expected tuple variant"},
-        {test::read_message<FleetOrder>, R"("Move")",
+        {"FleetOrder", test::read_message<FleetOrder>, R"("Move")",
          "invalid type: unit variant, expected newtype variant"},
-        {test::read_message<FleetOrder>, R"({"Dock":0})",
+        {"FleetOrder", test::read_message<FleetOrder>, R"({"Dock":0})",
          "invalid type: integer `0`, expected unit"},
-        {test::read_message<FleetOrder>, R"({"Found":[1,[4,5]]})",
+        {"FleetOrder", test::read_message<FleetOrder>, R"({"Found":[1,[4,5]]})",
          "invalid length 2, expected tuple variant FleetOrder::Found with 3 elements"},
-        {test::read_message<FleetOrder>, R"({"Found":[7,-3,12,2]})",
+        {"FleetOrder", test::read_message<FleetOrder>, R"({"Found":[7,-3,12,2]})",
          "invalid type: integer `-3`, expected a tuple of size 2"},
-        {test::read_message<FleetOrder>, R"({"Move":[4]})",
+        {"FleetOrder", test::read_message<FleetOrder>, R"({"Move":[4]})",
          "invalid length 1, expected a tuple of size 2"},
-        {test::read_message<FleetOrder>, R"({"Gather":[[10,20,30],"Fish"]})",
+        {"FleetOrder", test::read_message<FleetOrder>, R"({"Gather":[[10,20,30],"Fish"]})",
          "invalid length 3, expected a tuple of size 4"},
-        {test::read_message<FleetOrder>, R"({"Gather":[[10,20,30,40]]})",
+        {"FleetOrder", test::read_message<FleetOrder>, R"({"Gather":[[10,20,30,40]]})",
          "invalid length 1, expected tuple variant FleetOrder::Gather with 2 elements"},
-        {test::read_message<FleetOrder>, R"({"Guard":[1,2,3,4,5]})", "trailing characters"},
-        {test::read_message<ZoneGroup>, R"("Human")",
+        {"FleetOrder", test::read_message<FleetOrder>, R"({"Guard":[1,2,3,4,5]})",
+         "trailing characters"},
+        {"ZoneGroup", test::read_message<ZoneGroup>, R"("Human")",
          "invalid type: unit variant, expected newtype variant"},
-        {test::read_message<ZoneGroup>, R"("Computer")",
+        {"ZoneGroup", test::read_message<ZoneGroup>, R"("Computer")",
          "invalid type: unit variant, expected tuple variant"},
-        {test::read_message<ZoneGroup>, R"({"Computer":[2]})",
+        {"ZoneGroup", test::read_message<ZoneGroup>, R"({"Computer":[2]})",
          "invalid length 1, expected tuple variant ZoneGroup::Computer with 2 elements"},
-        {test::read_message<ZoneGroup>, R"({"Human":-1})",
+        {"ZoneGroup", test::read_message<ZoneGroup>, R"({"Human":-1})",
          "invalid value: integer `-1`, expected u32"},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(c.read(c.text), c.error) << c.text;
+    test::expect_read_cases(cases);
 }
 
 } // namespace

@@ -6,8 +6,8 @@
 #include "game/saved/kinds_json.hpp"
 #include "game/saved/saved_enum_names.hpp"
 #include "game/saved/ship_parts_json.hpp"
+#include "tests/support/json_checks.hpp"
 #include "tests/support/order_samples.hpp"
-#include "tests/support/saved_json_check.hpp"
 
 #include <gtest/gtest.h>
 
@@ -78,71 +78,68 @@ TEST(KindsJson, ReadsTheOtherForms) {
 }
 
 TEST(KindsJson, RefusesWithTheQuotedTexts) {
-    const struct {
-        test::ReadMessage read;
-        const char* text;
-        const char* error;
-    } cases[] = {
-        {test::read_message<PlankActivity>, R"("Fish")",
+    const test::ReadCase cases[] = {
+        {"PlankActivity", test::read_message<PlankActivity>, R"("Fish")",
          "unknown variant `Fish`, expected `Amber`"},
-        {test::read_message<TempleKind>, R"("war")",
+        {"TempleKind", test::read_message<TempleKind>, R"("war")",
          "unknown variant `war`, expected `Sea` or `War`"},
-        {test::read_message<Outcome>, R"("Draw")",
+        {"Outcome", test::read_message<Outcome>, R"("Draw")",
          "unknown variant `Draw`, expected `Victory` or `Defeat`"},
-        {test::read_message<HeroPlace>, R"("Ship")",
+        {"HeroPlace", test::read_message<HeroPlace>, R"("Ship")",
          "unknown variant `Ship`, expected `Cell` or `Argo`"},
-        {test::read_message<Resource>, R"("amber")",
+        {"Resource", test::read_message<Resource>, R"("amber")",
          "unknown variant `amber`, expected one of `Amber`, `Fish`, `Leviathan`"},
-        {test::read_message<Resource>, R"({"Gold":null})",
+        {"Resource", test::read_message<Resource>, R"({"Gold":null})",
          "unknown variant `Gold`, expected one of `Amber`, `Fish`, `Leviathan`"},
-        {test::read_message<Resource>, R"("Amber ")",
+        {"Resource", test::read_message<Resource>, R"("Amber ")",
          "unknown variant `Amber `, expected one of `Amber`, `Fish`, `Leviathan`"},
-        {test::read_message<Resource>, R"({"":null})",
+        {"Resource", test::read_message<Resource>, R"({"":null})",
          "unknown variant ``, expected one of `Amber`, `Fish`, `Leviathan`"},
-        {test::read_message<SpellKind>, R"({"Wind":1})",
+        {"SpellKind", test::read_message<SpellKind>, R"({"Wind":1})",
          "invalid type: integer `1`, expected unit"},
-        {test::read_message<SpellKind>, R"({"Wind":{}})", "invalid type: map, expected unit"},
-        {test::read_message<TempleKind>, "{}", "expected value"},
-        {test::read_message<TempleKind>, R"({"Sea":null,"War":null})", "expected value"},
-        {test::read_message<TempleKind>, "[]", "expected value"},
-        {test::read_message<TempleKind>, R"({"Sea" null})", "expected `:`"},
-        {test::read_message<TempleKind>, R"({"Sea")", "EOF while parsing an object"},
-        {test::read_message<TempleKind>, R"({1:null})", "key must be a string"},
-        {test::read_message<GrappleStage>, "null", "expected value"},
-        {test::read_message<UpgradeKind>, R"("Arms")",
+        {"SpellKind", test::read_message<SpellKind>, R"({"Wind":{}})",
+         "invalid type: map, expected unit"},
+        {"TempleKind", test::read_message<TempleKind>, "{}", "expected value"},
+        {"TempleKind", test::read_message<TempleKind>, R"({"Sea":null,"War":null})",
+         "expected value"},
+        {"TempleKind", test::read_message<TempleKind>, "[]", "expected value"},
+        {"TempleKind", test::read_message<TempleKind>, R"({"Sea" null})", "expected `:`"},
+        {"TempleKind", test::read_message<TempleKind>, R"({"Sea")", "EOF while parsing an object"},
+        {"TempleKind", test::read_message<TempleKind>, R"({1:null})", "key must be a string"},
+        {"GrappleStage", test::read_message<GrappleStage>, "null", "expected value"},
+        {"UpgradeKind", test::read_message<UpgradeKind>, R"("Arms")",
          "invalid type: unit variant, expected newtype variant"},
-        {test::read_message<UpgradeKind>, R"({"Arms":256})",
+        {"UpgradeKind", test::read_message<UpgradeKind>, R"({"Arms":256})",
          "invalid value: integer `256`, expected u8"},
-        {test::read_message<UpgradeKind>, R"({"Arms":-1})",
+        {"UpgradeKind", test::read_message<UpgradeKind>, R"({"Arms":-1})",
          "invalid value: integer `-1`, expected u8"},
-        {test::read_message<Cargo>, R"("Hero")",
+        {"Cargo", test::read_message<Cargo>, R"("Hero")",
          "invalid type: unit variant, expected newtype variant"},
-        {test::read_message<Cargo>, R"("Unit")",
+        {"Cargo", test::read_message<Cargo>, R"("Unit")",
          "invalid type: unit variant, expected tuple variant"},
-        {test::read_message<Cargo>, R"("Treasure")",
+        {"Cargo", test::read_message<Cargo>, R"("Treasure")",
          "invalid type: unit variant, expected struct variant"},
-        {test::read_message<Cargo>, R"({"Unit":[3]})",
+        {"Cargo", test::read_message<Cargo>, R"({"Unit":[3]})",
          "invalid length 1, expected tuple variant Cargo::Unit with 2 elements"},
-        {test::read_message<Cargo>, R"({"Unit":[3,12,1]})", "trailing characters"},
-        {test::read_message<Cargo>, R"({"Unit":[3,300]})",
+        {"Cargo", test::read_message<Cargo>, R"({"Unit":[3,12,1]})", "trailing characters"},
+        {"Cargo", test::read_message<Cargo>, R"({"Unit":[3,300]})",
          "invalid value: integer `300`, expected u8"},
-        {test::read_message<Cargo>, R"({"Unit":{"0":3,"1":12}})",
+        {"Cargo", test::read_message<Cargo>, R"({"Unit":{"0":3,"1":12}})",
          "invalid type: map, expected tuple variant Cargo::Unit"},
-        {test::read_message<Cargo>, R"({"Treasure":{"kind":2}})", "missing field `index`"},
-        {test::read_message<Cargo>, R"({"Treasure":{"index":2}})", "missing field `kind`"},
-        {test::read_message<Cargo>, R"({"Treasure":{"index":2,"index":2,"kind":1}})",
+        {"Cargo", test::read_message<Cargo>, R"({"Treasure":{"kind":2}})", "missing field `index`"},
+        {"Cargo", test::read_message<Cargo>, R"({"Treasure":{"index":2}})", "missing field `kind`"},
+        {"Cargo", test::read_message<Cargo>, R"({"Treasure":{"index":2,"index":2,"kind":1}})",
          "duplicate field `index`"},
-        {test::read_message<Cargo>, R"({"Treasure":[1]})",
+        {"Cargo", test::read_message<Cargo>, R"({"Treasure":[1]})",
          "invalid length 1, expected struct variant Cargo::Treasure with 2 elements"},
-        {test::read_message<HeroPlace>, R"("Cell")",
+        {"HeroPlace", test::read_message<HeroPlace>, R"("Cell")",
          "invalid type: unit variant, expected newtype variant"},
-        {test::read_message<HeroPlace>, R"({"Cell":[1]})",
+        {"HeroPlace", test::read_message<HeroPlace>, R"({"Cell":[1]})",
          "invalid length 1, expected a tuple of size 2"},
-        {test::read_message<HeroPlace>, R"({"Cell":[1,2147483648]})",
+        {"HeroPlace", test::read_message<HeroPlace>, R"({"Cell":[1,2147483648]})",
          "invalid value: integer `2147483648`, expected i32"},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(c.read(c.text), c.error) << c.text;
+    test::expect_read_cases(cases);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // required, optional and defaulted fields, and the closing checks.
 
 #include "game/saved/save_game.hpp"
+#include "tests/support/json_checks.hpp"
 #include "tests/support/json_text.hpp"
 #include "tests/support/save_game_samples.hpp"
 
@@ -19,7 +20,7 @@ using test::json_repeat;
 using test::minimal_save_game;
 using test::minimal_save_json;
 
-std::string read_message(std::string_view text) {
+std::string save_message(std::string_view text) {
     auto read =
         read_save_game_text(Bytes(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
     return read ? std::string("ok") : read.error().message;
@@ -77,61 +78,60 @@ TEST(SaveGame, ShortArraysFailAtTheFirstRequiredFieldTheyLack) {
     for (const Row row : {Row{0, 0}, Row{4, 4}, Row{5, 9}, Row{7, 9}, Row{10, 12}, Row{17, 17},
                           Row{18, 18}, Row{19, 19}, Row{21, 21}}) {
         EXPECT_EQ(
-            read_message(minimal_save_json().array(row.count)),
+            save_message(minimal_save_json().array(row.count)),
             fmt::format("invalid length {}, expected struct SaveGame with 93 elements", row.field))
             << row.count << " elements";
     }
-    EXPECT_EQ(read_message(minimal_save_json().object_without({"outcome"})), "ok");
+    EXPECT_EQ(save_message(minimal_save_json().object_without({"outcome"})), "ok");
 }
 
 TEST(SaveGame, MalformedSavedGamesAreRefusedWithTheReadersTexts) {
     const auto base = minimal_save_json();
-    struct Row {
-        std::string_view label;
-        std::string text;
-        std::string message;
-    };
-    const Row rows[] = {
-        {"empty object", "{}", "missing field `version`"},
-        {"missing required", base.object_without({"clock"}), "missing field `clock`"},
-        {"empty text", "", "EOF while parsing a value"},
-        {"blanks only", " \n\t", "EOF while parsing a value"},
-        {"a boolean", "false", "invalid type: boolean `false`, expected struct SaveGame"},
-        {"null", "null", "invalid type: null, expected struct SaveGame"},
-        {"trailing text", base.object() + " x", "trailing characters"},
-        {"trailing comma in object", base.object().insert(base.object().size() - 1, ","),
-         "trailing comma"},
-        {"94th element", full_array(",1"), "trailing characters"},
-        {"comma after the 93rd", full_array(","), "trailing comma"},
-        {"duplicate key", base.with_extra("amber", "120").object(), "duplicate field `amber`"},
-        {"repeated optional after null", base.with_extra("outcome", "null").object(),
+    const test::ReadCase rows[] = {
+        {"empty object", save_message, "{}", "missing field `version`"},
+        {"missing required", save_message, base.object_without({"clock"}), "missing field `clock`"},
+        {"empty text", save_message, "", "EOF while parsing a value"},
+        {"blanks only", save_message, " \n\t", "EOF while parsing a value"},
+        {"a boolean", save_message, "false",
+         "invalid type: boolean `false`, expected struct SaveGame"},
+        {"null", save_message, "null", "invalid type: null, expected struct SaveGame"},
+        {"trailing text", save_message, base.object() + " x", "trailing characters"},
+        {"trailing comma in object", save_message,
+         base.object().insert(base.object().size() - 1, ","), "trailing comma"},
+        {"94th element", save_message, full_array(",1"), "trailing characters"},
+        {"comma after the 93rd", save_message, full_array(","), "trailing comma"},
+        {"duplicate key", save_message, base.with_extra("amber", "120").object(),
+         "duplicate field `amber`"},
+        {"repeated optional after null", save_message, base.with_extra("outcome", "null").object(),
          "duplicate field `outcome`"},
-        {"null clock", base.with("clock", "null").object(), "invalid type: null, expected f32"},
-        {"null list", base.with("objects", "null").object(),
+        {"null clock", save_message, base.with("clock", "null").object(),
+         "invalid type: null, expected f32"},
+        {"null list", save_message, base.with("objects", "null").object(),
          "invalid type: null, expected a sequence"},
-        {"short garrison", base.with("garrisons", "{\"1\":" + json_repeat("0", 8) + "}").object(),
+        {"short garrison", save_message,
+         base.with("garrisons", "{\"1\":" + json_repeat("0", 8) + "}").object(),
          "invalid length 8, expected an array of length 9"},
-        {"long garrison", base.with("garrisons", "{\"1\":" + json_repeat("0", 10) + "}").object(),
+        {"long garrison", save_message,
+         base.with("garrisons", "{\"1\":" + json_repeat("0", 10) + "}").object(),
          "trailing characters"},
-        {"eight stock lists",
+        {"eight stock lists", save_message,
          base.with_extra("stock_conditions", "{\"1\":" + json_repeat("[]", 8) + "}").object(),
          "invalid length 8, expected an array of length 9"},
-        {"purse of three", base.with("purses", "[[[1,2],[3,4,5]]]").object(),
+        {"purse of three", save_message, base.with("purses", "[[[1,2],[3,4,5]]]").object(),
          "trailing characters"},
-        {"side of one", base.with("purses", "[[[1],[3,4]]]").object(),
+        {"side of one", save_message, base.with("purses", "[[[1],[3,4]]]").object(),
          "invalid length 1, expected a tuple of size 2"},
-        {"amber out of range", base.with("amber", "4294967296").object(),
+        {"amber out of range", save_message, base.with("amber", "4294967296").object(),
          "invalid value: integer `4294967296`, expected u32"},
-        {"unknown outcome", base.with("outcome", "\"Draw\"").object(),
+        {"unknown outcome", save_message, base.with("outcome", "\"Draw\"").object(),
          "unknown variant `Draw`, expected `Victory` or `Defeat`"},
-        {"record of the wrong kind", base.with("wind", "3").object(),
+        {"record of the wrong kind", save_message, base.with("wind", "3").object(),
          "invalid type: integer `3`, expected struct Wind"},
-        {"unknown key one level too deep",
+        {"unknown key one level too deep", save_message,
          base.with_extra("Amber", std::string(127, '[') + std::string(127, ']')).object(),
          "recursion limit exceeded"},
     };
-    for (const Row& row : rows)
-        EXPECT_EQ(read_message(row.text), row.message) << row.label;
+    test::expect_read_cases(rows);
 }
 
 TEST(SaveGame, LenientReadsOfTheObjectForm) {
@@ -151,10 +151,10 @@ TEST(SaveGame, LenientReadsOfTheObjectForm) {
          base.with_extra("selling", "{\"5\":1,\"5\":2}").object()},
     };
     for (const Row& row : rows)
-        EXPECT_EQ(read_message(row.text), "ok") << row.label;
+        EXPECT_EQ(save_message(row.text), "ok") << row.label;
     EXPECT_EQ(read_ok(rows[5].text).selling.at(5), 2);
     EXPECT_EQ(read_ok(rows[3].text).outcome, Outcome::Victory);
-    EXPECT_EQ(read_message(base.object_without({"fish"}).insert(1, "\"Fish\":45,")),
+    EXPECT_EQ(save_message(base.object_without({"fish"}).insert(1, "\"Fish\":45,")),
               "missing field `fish`");
 }
 
@@ -163,7 +163,7 @@ TEST(SaveGame, PermitsTakeAll128BitsAndNoSign) {
     const SaveGame max =
         read_ok(base.with_extra("permits", "340282366920938463463374607431768211455").object());
     EXPECT_EQ(max.permits, std::numeric_limits<uint128>::max());
-    EXPECT_NE(read_message(base.with_extra("permits", "-1").object()), "ok");
+    EXPECT_NE(save_message(base.with_extra("permits", "-1").object()), "ok");
 }
 
 TEST(SaveGame, AFullyPopulatedRecordRoundTripsByteForByte) {

@@ -1,8 +1,8 @@
 // The saved fires on ships and the settlement-fortress links.
 
 #include "game/saved/saved_fire_json.hpp"
+#include "tests/support/json_checks.hpp"
 #include "tests/support/json_text.hpp"
-#include "tests/support/saved_json_check.hpp"
 
 #include <gtest/gtest.h>
 
@@ -32,7 +32,7 @@ TEST(SavedFireJson, WritesAndDefaults) {
 }
 
 TEST(SavedFireJson, Refusals) {
-    test::expect_read_messages({
+    test::expect_read_cases({
         {"fire array of two", read_message<SavedFire>, fire.array(2),
          "invalid length 2, expected struct SavedFire with 4 elements"},
         {"fire without frame", read_message<SavedFire>, fire.object_without({"frame", "time"}),

@@ -1,8 +1,8 @@
 // The saved map object with its optional parts.
 
 #include "game/saved/saved_object_json.hpp"
+#include "tests/support/json_checks.hpp"
 #include "tests/support/json_text.hpp"
-#include "tests/support/saved_json_check.hpp"
 #include "tests/support/ship_samples.hpp"
 
 #include <gtest/gtest.h>
@@ -47,7 +47,7 @@ TEST(SavedObjectJson, OptionalPartsMayBeLeftOut) {
 
 TEST(SavedObjectJson, RefusesWhatTheFormDoesNotAllow) {
     const JsonText plain = JsonText::of_object(to_json(plain_object()));
-    test::expect_read_messages({
+    test::expect_read_cases({
         {"without label", read_message<SavedObject>, plain.object_without({"label"}),
          "missing field `label`"},
         {"without x and label", read_message<SavedObject>, plain.object_without({"label", "x"}),

@@ -1,8 +1,8 @@
 // The saved shot in flight.
 
 #include "game/saved/saved_shot_json.hpp"
+#include "tests/support/json_checks.hpp"
 #include "tests/support/json_text.hpp"
-#include "tests/support/saved_json_check.hpp"
 #include "tests/support/ship_samples.hpp"
 
 #include <gtest/gtest.h>
@@ -57,7 +57,7 @@ TEST(SavedShotJson, DefaultsOfTheFieldsThatMayBeLeftOut) {
 }
 
 TEST(SavedShotJson, ArrayLengthsAndMissingKeys) {
-    test::expect_read_messages({
+    test::expect_read_cases({
         {"array of seven", read_message<SavedShot>, written_sample().array(7),
          "invalid length 7, expected struct SavedShot with 19 elements"},
         {"array of eight", read_message<SavedShot>, written_sample().array(8),

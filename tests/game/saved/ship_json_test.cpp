@@ -2,8 +2,8 @@
 // rest default to, and that its written form is what other JSON readers see.
 
 #include "game/saved/ship_json.hpp"
+#include "tests/support/json_checks.hpp"
 #include "tests/support/json_text.hpp"
-#include "tests/support/saved_json_check.hpp"
 #include "tests/support/ship_samples.hpp"
 
 #include <gtest/gtest.h>
@@ -79,7 +79,7 @@ TEST(ShipJson, ArrayLengths) {
 
 TEST(ShipJson, KeysTheObjectMustCarryAndHowItIsRefused) {
     const JsonText& ship = written_required_only();
-    test::expect_read_messages({
+    test::expect_read_cases({
         {"without speed and crew", read_message<Ship>, ship.object_without({"speed", "crew"}),
          "missing field `speed`"},
         {"without crew", read_message<Ship>, ship.object_without({"crew"}), "missing field `crew`"},

@@ -3,8 +3,8 @@
 
 #include "game/saved/ship_parts_json.hpp"
 #include "game/saved/task_json.hpp"
+#include "tests/support/json_checks.hpp"
 #include "tests/support/json_text.hpp"
-#include "tests/support/saved_json_check.hpp"
 #include "tests/support/ship_samples.hpp"
 
 #include <gtest/gtest.h>
@@ -132,7 +132,7 @@ TEST(ShipPartsJson, RefusesWhatTheFormsDoNotAllow) {
     const JsonText landing = JsonText::of_object(to_json(test::sample_landing()));
     const JsonText hunt = JsonText::of_object(to_json(test::sample_hunt()));
     const JsonText net = JsonText::of_object(to_json(test::sample_net()));
-    test::expect_read_messages({
+    test::expect_read_cases({
         {"crew without squads", read_message<Crew>, crew.object_without({"squads"}),
          "missing field `squads`"},
         {"crew class twice", read_message<Crew>, R"({"class":1,"class":1,"squads":[0,0,0]})",

@@ -5,8 +5,8 @@
 #include "game/json/json_record.hpp"
 #include "game/saved/saved_enum_names.hpp"
 #include "game/saved/task_json.hpp"
+#include "tests/support/json_checks.hpp"
 #include "tests/support/order_samples.hpp"
-#include "tests/support/saved_json_check.hpp"
 
 #include <gtest/gtest.h>
 

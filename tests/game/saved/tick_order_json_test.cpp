@@ -7,8 +7,8 @@
 #include "game/saved/ship_json.hpp"
 #include "game/saved/struck_json.hpp"
 #include "game/saved/tick_order_json.hpp"
+#include "tests/support/json_checks.hpp"
 #include "tests/support/order_samples.hpp"
-#include "tests/support/saved_json_check.hpp"
 #include "tests/support/ship_samples.hpp"
 
 #include <gtest/gtest.h>
@@ -31,14 +31,11 @@ TEST(TickOrderJson, EveryVariantRoundTripsWithItsShip) {
         {40, TickOrder{TickOrder::Stopped{}}},
         {4294967295u, TickOrder{TickOrder::Dropped{Boxed<Ship>(other)}}},
     };
-    JsonWriter out;
-    write_tick_orders(out, orders);
-    const std::string& text = out.text();
+    const std::string text = to_json(orders);
     EXPECT_TRUE(text.starts_with(R"({"7":{"Ran":{"rank":3,"before":{)")) << text.substr(0, 40);
     EXPECT_NE(text.find(R"(,"40":"Stopped","4294967295":{"Dropped":{"before":{)"),
               std::string::npos);
-    JsonReader in(text);
-    auto read = read_tick_orders(in);
+    auto read = from_json<TickOrders>(text);
     ASSERT_TRUE(read) << read.error().text();
     EXPECT_EQ(*read, orders);
     EXPECT_EQ(to_json(TickOrders{}), "{}");
@@ -117,8 +114,7 @@ TEST(TickOrderJson, AFailedReadFreesTheShipsItHeld) {
 TEST(TickOrderJson, ADuplicateKeyKeepsTheLaterValueAndFreesTheFirstShip) {
     const std::string ship = ship_text();
     const std::string text = R"({"5":{"Dropped":[)" + ship + R"(]},"5":{"Ran":[2,)" + ship + "]}}";
-    JsonReader in(text);
-    auto read = read_tick_orders(in);
+    auto read = from_json<TickOrders>(text);
     ASSERT_TRUE(read) << read.error().text();
     ASSERT_EQ(read->size(), 1u);
     EXPECT_EQ(read->at(5), (TickOrder{TickOrder::Ran{2, Boxed<Ship>(test::sample_ship())}}));

@@ -2,7 +2,7 @@
 // records are quoted with, and the rules of their own.
 
 #include "game/saved/world_json.hpp"
-#include "tests/game/saved/record_checks.hpp"
+#include "tests/support/json_checks.hpp"
 #include "tests/support/ship_samples.hpp"
 #include "tests/support/world_samples.hpp"
 
@@ -15,7 +15,7 @@ namespace saltmarch {
 namespace {
 
 using test::check_record;
-using test::read_error;
+using test::read_message;
 using test::RecordRule;
 
 TEST(WorldRecords, KeepTheRecordContract) {
@@ -133,48 +133,48 @@ TEST(WorldRecords, KeepTheRecordContract) {
 
 // Each text is read and written back unchanged.
 TEST(WorldRecords, WriteTheQuotedTextsByteForByte) {
-    struct Row {
-        const char* label;
-        std::string (*rewrite)(std::string_view);
-        const char* text;
+    const test::ReadCase rows[] = {
+        test::unchanged(
+            "levels", test::rewrite<Levels>,
+            R"({"weapons":1,"ram":0,"armour":2,"speed":0,"arms":[1,0,0],"rate":[0,0,0],"reach":[2,1,0],"special":[1,0,0,0],"armour_kinds":[1,1,0],"ram_kinds":[0,0,0]})"),
+        test::unchanged(
+            "stats", test::rewrite<Stats>,
+            R"({"ships_destroyed":[0,0,2,0,0,0,0,0,0,0,0,0],"ships_boarded":[0,0,0,0,0,0,0,0,0,0,0,0],"buildings_destroyed":1,"monsters_killed":[0,0,0,0,0,0,0,0,0,0],"lairs_destroyed":0,"ships_lost":[1,0,0,0,0,0,0,0,0,0,0,0],"buildings_lost":0,"fish_caught":1200,"amber_earned":5400,"treasures_found":3,"earlier":0})"),
+        test::unchanged("deposit", test::rewrite<Deposit>,
+                        R"({"resource":"Amber","remaining":812.5,"regrows":2,"refill":1000.0})"),
+        test::unchanged("treasure", test::rewrite<Treasure>, R"({"kind":9,"param":3,"amount":1})"),
+        test::unchanged(
+            "construction", test::rewrite<Construction>,
+            R"({"site":412,"upgrade":false,"frame":3,"frames":12,"started":true,"wait":5,"owner":null})"),
+        test::unchanged("training", test::rewrite<Training>,
+                        R"({"site":87,"queue":[0,0,2],"head":1,"elapsed":6.25})"),
+        test::unchanged(
+            "ship order", test::rewrite<ShipOrder>,
+            R"({"site":52,"ship":3,"argo":false,"default_arming":true,"paid":[1300,400]})"),
+        test::unchanged("refit batches", test::rewrite<RefitBatches>,
+                        R"({"61":{"paid":55,"ticks":350,"elapsed":2.5}})"),
+        test::unchanged(
+            "unit mend", test::rewrite<UnitMend>,
+            R"({"site":130,"start":40,"units":[{"item":4,"index":0,"from":35,"last":60}]})"),
+        test::unchanged("stock repair", test::rewrite<StockRepair>,
+                        R"({"site":17,"elapsed":1.5,"seconds":12.0,"paid":80,"progress":12})"),
+        test::unchanged(
+            "towns", test::rewrite<Towns>,
+            R"({"of":{"412":87,"413":87},"pending":[415,420],"lists":{"87":[413,412]},"going_up":{"87":[1,0,0]}})"),
+        test::unchanged("upgrade unit", test::rewrite<UpgradeKind>, R"("Speed")"),
+        test::unchanged("upgrade item", test::rewrite<UpgradeKind>, R"({"Reach":2})"),
+        test::unchanged("upgrade special", test::rewrite<UpgradeKind>, R"({"Special":3})"),
+        test::unchanged("spell", test::rewrite<SpellKind>, R"("Fireball")"),
+        test::unchanged("plank", test::rewrite<SavedPlank>,
+                        R"({"ship":3,"activity":"Amber","target":4,"age_ms":0.0})"),
     };
-    const Row rows[] = {
-        {"levels", test::rewrite<Levels>,
-         R"({"weapons":1,"ram":0,"armour":2,"speed":0,"arms":[1,0,0],"rate":[0,0,0],"reach":[2,1,0],"special":[1,0,0,0],"armour_kinds":[1,1,0],"ram_kinds":[0,0,0]})"},
-        {"stats", test::rewrite<Stats>,
-         R"({"ships_destroyed":[0,0,2,0,0,0,0,0,0,0,0,0],"ships_boarded":[0,0,0,0,0,0,0,0,0,0,0,0],"buildings_destroyed":1,"monsters_killed":[0,0,0,0,0,0,0,0,0,0],"lairs_destroyed":0,"ships_lost":[1,0,0,0,0,0,0,0,0,0,0,0],"buildings_lost":0,"fish_caught":1200,"amber_earned":5400,"treasures_found":3,"earlier":0})"},
-        {"deposit", test::rewrite<Deposit>,
-         R"({"resource":"Amber","remaining":812.5,"regrows":2,"refill":1000.0})"},
-        {"treasure", test::rewrite<Treasure>, R"({"kind":9,"param":3,"amount":1})"},
-        {"construction", test::rewrite<Construction>,
-         R"({"site":412,"upgrade":false,"frame":3,"frames":12,"started":true,"wait":5,"owner":null})"},
-        {"training", test::rewrite<Training>,
-         R"({"site":87,"queue":[0,0,2],"head":1,"elapsed":6.25})"},
-        {"ship order", test::rewrite<ShipOrder>,
-         R"({"site":52,"ship":3,"argo":false,"default_arming":true,"paid":[1300,400]})"},
-        {"refit batches", test::rewrite<RefitBatches>,
-         R"({"61":{"paid":55,"ticks":350,"elapsed":2.5}})"},
-        {"unit mend", test::rewrite<UnitMend>,
-         R"({"site":130,"start":40,"units":[{"item":4,"index":0,"from":35,"last":60}]})"},
-        {"stock repair", test::rewrite<StockRepair>,
-         R"({"site":17,"elapsed":1.5,"seconds":12.0,"paid":80,"progress":12})"},
-        {"towns", test::rewrite<Towns>,
-         R"({"of":{"412":87,"413":87},"pending":[415,420],"lists":{"87":[413,412]},"going_up":{"87":[1,0,0]}})"},
-        {"upgrade unit", test::rewrite<UpgradeKind>, R"("Speed")"},
-        {"upgrade item", test::rewrite<UpgradeKind>, R"({"Reach":2})"},
-        {"upgrade special", test::rewrite<UpgradeKind>, R"({"Special":3})"},
-        {"spell", test::rewrite<SpellKind>, R"("Fireball")"},
-        {"plank", test::rewrite<SavedPlank>,
-         R"({"ship":3,"activity":"Amber","target":4,"age_ms":0.0})"},
-    };
-    for (const auto& row : rows)
-        EXPECT_EQ(row.rewrite(row.text), row.text) << row.label;
+    test::expect_read_cases(rows);
 }
 
 // What a text reads as, written back: defaults filled in, other forms made
 // canonical.
 TEST(WorldRecords, WriteBackWhatTheyRead) {
-    const test::RewriteRow rows[] = {
+    const test::ReadCase rows[] = {
         {"wind alias elapsed_ms", test::rewrite<Wind>,
          R"({"strength":1,"direction":2,"next_strength":3,"next_direction":4,"elapsed_ms":120,"period_ms":1500.5,"rng":9})",
          R"({"strength":1,"direction":2,"next_strength":3,"next_direction":4,"elapsed":120.0,"period":1500.5,"rng":9,"forced":null})"},
@@ -230,102 +230,100 @@ TEST(WorldRecords, WriteBackWhatTheyRead) {
          R"({"7":[0,0,1,0,false,0],"3":[4,2,8,2,true,9]})",
          R"({"3":{"state":4,"frame":2,"frames":8,"shown":2,"started":true,"wait":9},"7":{"state":0,"frame":0,"frames":1,"shown":0,"started":false,"wait":0}})"},
     };
-    for (const auto& row : rows)
-        EXPECT_EQ(row.rewrite(row.input), row.written) << row.label;
+    test::expect_read_cases(rows);
 }
 
 TEST(WorldRecords, RefuseWhatTheirFieldsCannotHold) {
-    const test::RefusalRow rows[] = {
-        {"wind both elapsed names", read_error<Wind>,
+    const test::ReadCase rows[] = {
+        {"wind both elapsed names", read_message<Wind>,
          R"({"strength":1,"direction":2,"next_strength":3,"next_direction":4,"elapsed":1,"elapsed_ms":2,"period":1,"rng":9})",
          "duplicate field `elapsed`"},
-        {"wind both period names", read_error<Wind>,
+        {"wind both period names", read_message<Wind>,
          R"({"strength":1,"direction":2,"next_strength":3,"next_direction":4,"elapsed":1,"period_ms":2,"period":1,"rng":9})",
          "duplicate field `period`"},
-        {"wind forced of two", read_error<Wind>, "[7,0,1,2,0,1500,5,[2.5,3]]",
+        {"wind forced of two", read_message<Wind>, "[7,0,1,2,0,1500,5,[2.5,3]]",
          "invalid length 2, expected a tuple of size 3"},
-        {"hazard state 256", read_error<Hazard>, "[256,0,0,0,0,0,false,0,0,1]",
+        {"hazard state 256", read_message<Hazard>, "[256,0,0,0,0,0,false,0,0,1]",
          "invalid value: integer `256`, expected u8"},
-        {"magic known of one", read_error<Magic>, "[[1],[null,null]]",
+        {"magic known of one", read_message<Magic>, "[[1],[null,null]]",
          "invalid length 1, expected an array of length 2"},
-        {"magic learning of three", read_error<Magic>, "[[1,2],[null,null,1.0]]",
+        {"magic learning of three", read_message<Magic>, "[[1,2],[null,null,1.0]]",
          "trailing characters"},
-        {"plank other activity", read_error<SavedPlank>, R"([1,"Fish",2,0])",
+        {"plank other activity", read_message<SavedPlank>, R"([1,"Fish",2,0])",
          "unknown variant `Fish`, expected `Amber`"},
-        {"burn picture of three", read_error<SavedBuildingFire>, "[1,1,[1,2,3],null]",
+        {"burn picture of three", read_message<SavedBuildingFire>, "[1,1,[1,2,3],null]",
          "invalid length 3, expected a tuple of size 4"},
-        {"party route step of two", read_error<Party>,
+        {"party route step of two", read_message<Party>,
          R"([[3,1],50,[2,3],[100,200],[[1,2]],1,[0,0],[64,0],0,0,true,false,false])",
          "invalid length 2, expected a tuple of size 3"},
-        {"party heading 256", read_error<Party>,
+        {"party heading 256", read_message<Party>,
          R"([[3,1],50,[2,3],[100,200],[[1,2,256]],1,[0,0],[64,0],0,0,true,false,false])",
          "invalid value: integer `256`, expected u8"},
-        {"levels arms of two", read_error<Levels>,
+        {"levels arms of two", read_message<Levels>,
          R"({"weapons":1,"ram":0,"armour":2,"speed":3,"arms":[1,2]})",
          "invalid length 2, expected an array of length 3"},
-        {"levels special of three", read_error<Levels>,
+        {"levels special of three", read_message<Levels>,
          R"({"weapons":1,"ram":0,"armour":2,"speed":3,"special":[0,0,0]})",
          "invalid length 3, expected an array of length 4"},
-        {"levels weapons 256", read_error<Levels>, "[256,0,0,0]",
+        {"levels weapons 256", read_message<Levels>, "[256,0,0,0]",
          "invalid value: integer `256`, expected u8"},
-        {"levels arms twice", read_error<Levels>,
+        {"levels arms twice", read_message<Levels>,
          R"({"weapons":1,"ram":0,"armour":2,"speed":3,"arms":[0,0,0],"arms":[0,0,0]})",
          "duplicate field `arms`"},
-        {"resource unknown", read_error<Deposit>, R"({"resource":"Wood"})",
+        {"resource unknown", read_message<Deposit>, R"({"resource":"Wood"})",
          "unknown variant `Wood`, expected one of `Amber`, `Fish`, `Leviathan`"},
-        {"deposit refill null", read_error<Deposit>, R"({"resource":"Fish","refill":null})",
+        {"deposit refill null", read_message<Deposit>, R"({"resource":"Fish","refill":null})",
          "invalid type: null, expected f32"},
-        {"treasure kind 256", read_error<Treasure>, "[256,0,0]",
+        {"treasure kind 256", read_message<Treasure>, "[256,0,0]",
          "invalid value: integer `256`, expected u8"},
-        {"treasure negative amount", read_error<Treasure>, "[1,0,-1]",
+        {"treasure negative amount", read_message<Treasure>, "[1,0,-1]",
          "invalid value: integer `-1`, expected u32"},
-        {"stats monsters of twelve", read_error<Stats>,
+        {"stats monsters of twelve", read_message<Stats>,
          "[[0,0,0,0,0,0,0,0,0,0,0,0],[0,0,0,0,0,0,0,0,0,0,0,0],0,[0,0,0,0,0,0,0,0,0,0,0,0],0,"
          "[0,0,0,0,0,0,0,0,0,0,0,0],0,0,0,0,0]",
          "trailing characters"},
-        {"stats ships of eleven", read_error<Stats>,
+        {"stats ships of eleven", read_message<Stats>,
          "[[0,0,0,0,0,0,0,0,0,0,0],[0,0,0,0,0,0,0,0,0,0,0,0],0,[0,0,0,0,0,0,0,0,0,0],0,"
          "[0,0,0,0,0,0,0,0,0,0,0,0],0,0,0,0,0]",
          "invalid length 11, expected an array of length 12"},
-        {"stats buildings beyond 32 bits", read_error<Stats>,
+        {"stats buildings beyond 32 bits", read_message<Stats>,
          "[[0,0,0,0,0,0,0,0,0,0,0,0],[0,0,0,0,0,0,0,0,0,0,0,0],4294967296,[0,0,0,0,0,0,0,0,0,0],0,"
          "[0,0,0,0,0,0,0,0,0,0,0,0],0,0,0,0,0]",
          "invalid value: integer `4294967296`, expected u32"},
-        {"construction empty array", read_error<Construction>, "[]",
+        {"construction empty array", read_message<Construction>, "[]",
          "invalid length 0, expected struct Construction with 9 elements"},
-        {"construction owner of three", read_error<Construction>, R"({"site":1,"owner":[1,2,3]})",
+        {"construction owner of three", read_message<Construction>, R"({"site":1,"owner":[1,2,3]})",
          "trailing characters"},
-        {"training elapsed missing", read_error<Training>, R"({"site":87,"queue":[1]})",
+        {"training elapsed missing", read_message<Training>, R"({"site":87,"queue":[1]})",
          "missing field `elapsed`"},
-        {"training short array", read_error<Training>, "[87,[1]]",
+        {"training short array", read_message<Training>, "[87,[1]]",
          "invalid length 3, expected struct Training with 6 elements"},
-        {"training queue 256", read_error<Training>, R"({"site":87,"queue":[256],"elapsed":0})",
+        {"training queue 256", read_message<Training>, R"({"site":87,"queue":[256],"elapsed":0})",
          "invalid value: integer `256`, expected u8"},
-        {"training elapsed null", read_error<Training>, R"({"site":87,"elapsed":null})",
+        {"training elapsed null", read_message<Training>, R"({"site":87,"elapsed":null})",
          "invalid type: null, expected f32"},
-        {"ship order without paid", read_error<ShipOrder>, "[52,3]",
+        {"ship order without paid", read_message<ShipOrder>, "[52,3]",
          "invalid length 5, expected struct ShipOrder with 6 elements"},
-        {"ship order paid in the arming place", read_error<ShipOrder>,
+        {"ship order paid in the arming place", read_message<ShipOrder>,
          "[52,3,false,false,[1300,400]]", "invalid type: integer `1300`, expected a sequence"},
-        {"ship order arming without ram", read_error<ShipOrder>,
+        {"ship order arming without ram", read_message<ShipOrder>,
          R"({"site":52,"ship":3,"arming":{"items":[0],"armour":1},"paid":[0,0]})",
          "missing field `ram`"},
-        {"ship order paid of one", read_error<ShipOrder>, R"({"site":52,"ship":3,"paid":[0]})",
+        {"ship order paid of one", read_message<ShipOrder>, R"({"site":52,"ship":3,"paid":[0]})",
          "invalid length 1, expected a tuple of size 2"},
-        {"refit batch key not a number", read_error<RefitBatches>,
+        {"refit batch key not a number", read_message<RefitBatches>,
          R"({"x":{"paid":1,"ticks":2,"elapsed":3}})",
          "invalid value: expected key to be a number in quotes"},
-        {"mending unit from 300", read_error<MendingUnit>, "[4,0,300,60]",
+        {"mending unit from 300", read_message<MendingUnit>, "[4,0,300,60]",
          "invalid value: integer `300`, expected u8"},
-        {"towns going up of two", read_error<Towns>,
+        {"towns going up of two", read_message<Towns>,
          R"({"of":{},"pending":[],"lists":{},"going_up":{"87":[1,0]}})",
          "invalid length 2, expected an array of length 3"},
-        {"towns id beyond 32 bits", read_error<Towns>,
+        {"towns id beyond 32 bits", read_message<Towns>,
          R"({"of":{"4294967296":1},"pending":[],"lists":{}})",
          "invalid value: integer `4294967296`, expected u32"},
     };
-    for (const auto& row : rows)
-        EXPECT_EQ(row.read(row.input), row.error) << row.label;
+    test::expect_read_cases(rows);
 }
 
 TEST(WorldRecords, ReadTheirBoundaryValues) {

@@ -13,6 +13,7 @@
 #include "game/scene/creatures/walker_anim.hpp"
 #include "game/scene/creatures/walker_grid.hpp"
 #include "game/scene/creatures/walker_tick.hpp"
+#include "game/scene/movement/dig_step.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/rng.hpp"
 #include "game/scene/tick/scene_tick.hpp"
@@ -302,6 +303,65 @@ TEST(DigBlast, WoundsBesideAndKillsOnTheCell) {
     }
 }
 
+// A bolt's dig bursting among walkers: one beside the burst on open ground
+// is wounded, one on the burst's cell dies, counted once for the bolt's side,
+// and the tick's clean-up takes it out of its lair and jam.
+TEST(DigScenario, ABurstWoundsTheWalkerBesideItAndKillsTheOneOnItsCell) {
+    World w(lair_island(1));
+    const ObjectId lair = w.id_of(70);
+    w.tick();
+    ASSERT_EQ(w.scene.combat.walkers.size(), 1U);
+    const ObjectId id = w.scene.combat.walkers[0].id;
+    w.tick(40);
+    const Walker* k = w.walker(id);
+    ASSERT_NE(k, nullptr);
+    ASSERT_EQ(k->pct, 100);
+    const CellXY at = half_map_cell(*k, k->half);
+    ASSERT_EQ(half_value(*k, k->half), 0);
+    auto point = [](CellXY c) {
+        return PointXY{static_cast<float>(c.first * 64 + 20),
+                       static_cast<float>(c.second * 64 + 40)};
+    };
+    const std::uint32_t gull = w.scene.tick.gull_rng;
+    const std::uint32_t own = k->rng;
+
+    dig_step(w.scene, point({at.first + 1, at.second}), greek, w.game->data, w.sprites);
+    k = w.walker(id);
+    ASSERT_NE(k, nullptr);
+    EXPECT_FALSE(k->gone);
+    EXPECT_EQ(k->pct, 75);
+    EXPECT_EQ(k->life, 75 * 30000 / 100);
+    EXPECT_FLOAT_EQ(object_by_id(w.scene.objects, id)->combat->hull, 75.0F * 300.0F / 15.0F);
+    EXPECT_EQ(w.scene.sides.stats.monsters_killed[0], 0U);
+
+    // Two cells off, the burst does not reach it.
+    dig_step(w.scene, point({at.first + 2, at.second}), greek, w.game->data, w.sprites);
+    EXPECT_EQ(w.walker(id)->pct, 75);
+
+    dig_step(w.scene, point(at), greek, w.game->data, w.sprites);
+    k = w.walker(id);
+    ASSERT_NE(k, nullptr);
+    EXPECT_TRUE(k->gone);
+    EXPECT_EQ(k->state, 5);
+    EXPECT_EQ(w.scene.sides.stats.monsters_killed[0], 1U);
+    // A gone walker is passed over by the next burst: still one kill.
+    dig_step(w.scene, point(at), greek, w.game->data, w.sprites);
+    EXPECT_EQ(w.scene.sides.stats.monsters_killed[0], 1U);
+    // No sound was drawn (it was not hit before), nor a step of its own.
+    EXPECT_EQ(w.scene.tick.gull_rng, gull);
+    EXPECT_EQ(w.walker(id)->rng, own);
+
+    w.tick();
+    EXPECT_EQ(find_object(w.scene.objects, id), std::nullopt);
+    EXPECT_TRUE(
+        std::none_of(w.scene.combat.jams.begin(), w.scene.combat.jams.end(), [&](const Jam& j) {
+            return std::find(j.members.begin(), j.members.end(), id) != j.members.end();
+        }));
+    EXPECT_TRUE(std::find(w.scene.combat.lairs[lair].creatures.begin(),
+                          w.scene.combat.lairs[lair].creatures.end(),
+                          id) == w.scene.combat.lairs[lair].creatures.end());
+}
+
 test::MissionText nest_island(std::uint32_t ship_x) {
     std::vector<std::string> map{
         "~~~~~~~~~~~~", "~~~~~~~~~~~~", "~~~...~~~~~~", "~~~.N.~~~~~~",
@@ -381,14 +441,18 @@ TEST(NestScenario, AnOrphanWithersInAThousandTicks) {
     EXPECT_TRUE(dead);
 }
 
-// Disabled until the merged subsystems agree on it again: the branches were
-// written against each other's stand-ins (see the open issue's note).
-TEST(NestScenario, DISABLED_AShotNestSendsItsFlyerAfterTheShooterFor3000Ticks) {
-    World w(nest_island(8));
+// A shot at the nest sends its harpy after the shooter; the alarm ends 3000
+// ticks after the last hit the nest survived. The shooter is an unarmed boat,
+// so nothing hits the nest again meanwhile.
+TEST(NestScenario, AShotNestSendsItsFlyerAfterTheShooterFor3000Ticks) {
+    test::MissionText text = nest_island(8);
+    text.things['S'] = test::ship(0, {1, 0});
+    World w(text);
     const ObjectId nest = w.id_of(69);
-    const ObjectId ship = w.id_of(203);
+    const ObjectId ship = w.id_of(200);
     w.tick();
     const std::uint32_t at = w.scene.tick.ticks;
+    const ObjectId harpy = w.scene.combat.flyers[0].id;
     hit_by_shot(w.scene, nest, 1.0F, 0.0F, 4, false, greek, ship, w.game->data, w.sprites);
     ASSERT_EQ(w.scene.combat.nests[0].hit_at, at);
     EXPECT_EQ(w.scene.combat.flyers[0].forced, ship);
@@ -398,13 +462,23 @@ TEST(NestScenario, DISABLED_AShotNestSendsItsFlyerAfterTheShooterFor3000Ticks) {
     nest_alarm(w.scene, nest, hull, std::nullopt);
     EXPECT_EQ(w.scene.combat.nests[0].hit_at, std::nullopt);
     w.scene.combat.nests[0].hit_at = at;
-    while (w.scene.tick.ticks < at + 2999)
+
+    bool went_for_it = false;
+    while (w.scene.tick.ticks < at + 2999) {
+        w.scene.tick.sound_events.clear();
         w.tick();
-    EXPECT_TRUE(w.scene.combat.nests[0].hit_at);
+        ASSERT_EQ(w.scene.combat.nests[0].hit_at, at) << "tick " << w.scene.tick.ticks;
+        const Flyer& f = w.scene.combat.flyers[0];
+        if (f.id == harpy && f.state == 5 && f.sub == ship && w.heard("atgarp1"))
+            went_for_it = true;
+    }
+    EXPECT_TRUE(went_for_it) << "the harpy struck the shooter";
+    ASSERT_EQ(w.scene.combat.flyers[0].id, harpy);
+    EXPECT_EQ(w.scene.combat.flyers[0].forced, ship);
     w.tick();
     EXPECT_EQ(w.scene.combat.nests[0].hit_at, std::nullopt);
-    ASSERT_FALSE(w.scene.combat.flyers.empty());
     EXPECT_EQ(w.scene.combat.flyers[0].forced, std::nullopt);
+    EXPECT_FALSE(w.scene.combat.flyers[0].forced_done);
 }
 
 TEST(FlyerDamage, LowersTheHullAndMarksTheHit) {
@@ -433,6 +507,85 @@ TEST(HarpyAttack, StrikesTheShipUnlessHeroSevenShieldsIt) {
         EXPECT_TRUE(w.heard("atgarp1"));
         EXPECT_EQ(w.scene.combat.shots.size(), shots + 1) << "the shot flies either way";
     }
+}
+
+// A dragon's nest (type 68) on an island with a Greek settlement; `range`
+// the box about the nest the dragon flies in, rest factor 11 (no rest).
+test::MissionText dragon_island(std::uint32_t range) {
+    return {
+        .map = {"~~~~~~~~~~~~", "~..........~", "~..........~", "~...D......~", "~..........~",
+                "~.....T....~", "~..........~", "~~~~~~~~~~~~"},
+        .things = {{'D', test::thing(68, {{7, range}, {8, range}, {9, 0}, {10, 10}, {11, 11}}, 12)},
+                   {'T', test::building(50, {1, 0})}},
+        .sides = {test::human_side({1, 0})},
+    };
+}
+
+TEST(DragonScenario, WithNothingOfASideInItsBoxItRestsAgainAndAgain) {
+    World w(dragon_island(1));
+    ASSERT_EQ(w.scene.combat.flyers.size(), 1U);
+    const Flyer born = w.scene.combat.flyers[0];
+    EXPECT_EQ(object_by_id(w.scene.objects, born.id)->kind.class_id, 505U);
+    EXPECT_EQ(born.home, (CellXY{4, 3}));
+    w.tick();
+    for (int t = 0; t < 300; ++t) {
+        const std::uint32_t before = w.scene.combat.flyers[0].rng;
+        w.scene.tick.sound_events.clear();
+        w.tick();
+        const Flyer& f = w.scene.combat.flyers[0];
+        ASSERT_EQ(f.state, 1) << "tick " << t;
+        // Each tick a new rest: two draws, its idle time and its length.
+        ASSERT_EQ(f.rng, lcg_step(lcg_step(before))) << "tick " << t;
+        ASSERT_EQ(f.rest_end, w.scene.tick.ticks);
+        ASSERT_FALSE(w.heard("app3"));
+    }
+    // Hidden in its nest: no pictures while it rests.
+    EXPECT_TRUE(object_by_id(w.scene.objects, born.id)->frames.empty());
+}
+
+TEST(DragonScenario, ItLeavesForTheSettlementAndItsFireballBreedsACreatureWhereItLands) {
+    World w(dragon_island(4));
+    const ObjectId town = w.id_of(50);
+    ASSERT_EQ(w.scene.combat.flyers.size(), 1U);
+    const ObjectId dragon = w.scene.combat.flyers[0].id;
+    bool took_off = false;
+    bool spat = false;
+    bool fireball = false;
+    bool homed = false;
+    bool landed = false;
+    std::size_t walkers = 0;
+    for (int t = 0; t < 6000 && !landed; ++t) {
+        w.scene.tick.sound_events.clear();
+        const std::size_t shots = w.scene.combat.shots.size();
+        w.tick();
+        ASSERT_FALSE(w.scene.combat.flyers.empty());
+        const Flyer& f = w.scene.combat.flyers[0];
+        ASSERT_EQ(f.id, dragon);
+        if (w.heard("app3")) took_off = true;
+        if (w.heard("dr1") || w.heard("dr3")) {
+            ASSERT_TRUE(took_off);
+            spat = true;
+            for (std::size_t s = shots; s < w.scene.combat.shots.size(); ++s)
+                if (w.scene.combat.shots[s].letter == 15) fireball = true;
+            walkers = w.scene.combat.walkers.size();
+        }
+        if (spat && f.homing) homed = true;
+        if (homed && f.state == 6) landed = true;
+    }
+    EXPECT_TRUE(took_off);
+    ASSERT_TRUE(spat);
+    EXPECT_TRUE(fireball) << "the fireball flies";
+    // Spat next to the settlement, onto land: a creature springs up there.
+    ASSERT_EQ(walkers, 1U);
+    const Walker& k = w.scene.combat.walkers[0];
+    EXPECT_EQ(k.lair, no_lair);
+    const std::uint32_t type = object_by_id(w.scene.objects, k.id)->kind.class_id;
+    EXPECT_GE(type, 500U);
+    EXPECT_LE(type, 502U);
+    EXPECT_TRUE(homed);
+    EXPECT_TRUE(landed) << "home again, it lands";
+    EXPECT_EQ(w.scene.combat.flyers[0].cell, (CellXY{4, 3}));
+    EXPECT_NE(object_by_id(w.scene.objects, town), nullptr);
 }
 
 test::MissionText gorgon_sea() {
