@@ -10,6 +10,7 @@
 #include "game/scene/economy/settlements.hpp"
 #include "game/scene/economy/site_rules.hpp"
 #include "game/scene/movement/dig.hpp"
+#include "game/scene/movement/dig_step.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/object.hpp"
 #include "game/scene/orders/sounds.hpp"
@@ -361,36 +362,13 @@ void kill_creature(Scene& scene, ObjectId id, std::optional<SidePair> owner, boo
     if (index && scene.objects[*index].combat) scene.objects[*index].combat->hull = 0.0F;
 }
 
+// The bolt bursts like a dig at its cell's centre: what that does to the
+// walkers jammed around it is the walkers' own rule.
 void strike_walkers(Scene& scene, CellXY bolt, std::optional<SidePair> owner, const GameData& data,
                     SpriteTables& sprites) {
-    for (ObjectId id : jammed_walkers_near(scene.combat.jams, bolt)) {
-        auto w = walker_index(scene, id);
-        if (!w || scene.combat.walkers[*w].gone) continue;
-        walker_refresh_grid(scene, *w);
-        Walker& walker = scene.combat.walkers[*w];
-        const CellXY cell = half_map_cell(walker, walker.half);
-        bool dies = cell == bolt || half_value(walker, walker.half) != 0;
-        if (!dies) {
-            walker.life -= 25;
-            if (walker.life > 0) {
-                auto object = find_object(scene.objects, id);
-                const std::uint32_t type =
-                    object ? monster_type(scene.objects[*object]).value_or(500) : 500;
-                const std::int32_t full = type == 500 ? 30000 : type == 501 ? 16000 : 12000;
-                walker.pct = walker.life * full / 100;
-                if (object && scene.objects[*object].combat)
-                    scene.objects[*object].combat->hull = static_cast<float>(walker.pct) / 15.0F;
-                walker_sprite(scene, *w, data, sprites);
-                continue;
-            }
-            walker.life = walker.pct = 1;
-            dies = true;
-        }
-        if (walker.state != 5) walker.queue.push_back(Struck{Struck::Death{}});
-        walker_take_hits(scene, *w, data, sprites);
-        if (auto object = find_object(scene.objects, id)) record_destruction(scene, *object, owner);
-        if (auto again = walker_index(scene, id)) scene.combat.walkers[*again].gone = true;
-    }
+    const PointXY centre{static_cast<float>(bolt.first) * 64.0F + 32.0F,
+                         static_cast<float>(bolt.second) * 64.0F + 32.0F};
+    dig_step(scene, centre, owner, data, sprites);
 }
 
 void clear_hazards(Scene& scene, CellXY bolt) {
