@@ -5,8 +5,6 @@
 
 namespace saltmarch {
 
-
-
 void land_hook(Scene&, const SavedShot&, std::size_t, const GameData&, SpriteTables&) {}
 
 void hurt_flyer(Scene&, ObjectId, float) {}

@@ -41,7 +41,6 @@ std::optional<std::vector<Frame>> building_frames(const GameData& data, SpriteTa
 
 // ---- Combat ----
 
-
 // ---- Computer players ----
 
 // pending: founding fleets

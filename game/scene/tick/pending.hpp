@@ -22,7 +22,6 @@ struct SpriteTables;
 // Whether water joins the strait's mouth, cell (55, 10), with cell (60, 0).
 bool strait_open(const Scene& scene);
 
-
 // A computer player for the side.
 // pending: computer players
 Computer new_computer(const Scene& scene, SidePair side);

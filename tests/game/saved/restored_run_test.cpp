@@ -71,9 +71,7 @@ Ship ship_of(const Scene& scene, ObjectId id) {
     return Ship{};
 }
 
-// Disabled until it has been built and run against the merged subsystems: it
-// was rewritten for the ambient records a loaded game starts afresh.
-TEST(RestoredRun, DISABLED_RunsOnAsTheSavedGameDoes) {
+TEST(RestoredRun, RunsOnAsTheSavedGameDoes) {
     const test::SyntheticGame game;
     SpriteTables sprites;
     Scene saved = single_player_scene(game, sprites);
