@@ -1,6 +1,7 @@
 #include "game/scene/combat/boarding_pieces.hpp"
 
 #include "game/scene/combat/attack_orders.hpp"
+#include "game/scene/combat/grapple_step.hpp"
 #include "game/scene/movement/manoeuvre.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/queries.hpp"
@@ -29,24 +30,6 @@ constexpr std::array<PointXY, 8> alongside_offset{{{10.0F, 0.0F},
 // The headings across the line between the ships, by direction mod 4.
 constexpr std::array<std::uint8_t, 4> broadside_first{6, 7, 4, 5};
 constexpr std::array<std::uint8_t, 4> broadside_second{2, 3, 0, 1};
-
-GrappleStage stage_of(LoadRunStage stage) {
-    switch (stage) {
-    case LoadRunStage::Hook:
-    case LoadRunStage::Pull:
-        return GrappleStage::Pull;
-    case LoadRunStage::Furl:
-        return GrappleStage::Furl;
-    case LoadRunStage::Plank:
-    case LoadRunStage::Linked:
-        return GrappleStage::Plank;
-    case LoadRunStage::PlankUp:
-        return GrappleStage::Retract;
-    case LoadRunStage::Back:
-        break;
-    }
-    return GrappleStage::Leave;
-}
 
 std::optional<std::size_t> first_ship_in(const std::vector<Object>& objects, CellXY cell) {
     for (std::size_t i = 0; i < objects.size(); ++i)
@@ -150,7 +133,7 @@ std::optional<GrappleView> grapple_view(const std::vector<Object>& objects, std:
         Grapple g = *p.ship->grapple;
         g.with = p.id;
         g.boarder = true;
-        g.stage = stage_of(run.stage);
+        g.stage = as_grapple_stage(run.stage);
         return GrappleView{*q, g};
     }
     if (other.grapple && other.grapple->with == p.id) return GrappleView{*q, *other.grapple};

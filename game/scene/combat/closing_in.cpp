@@ -8,6 +8,7 @@
 #include "game/scene/economy/purse.hpp"
 #include "game/scene/movement/manoeuvre.hpp"
 #include "game/scene/movement/nav.hpp"
+#include "game/scene/movement/sail_tables.hpp"
 #include "game/scene/movement/sea_view.hpp"
 #include "game/scene/movement/ship_work_pending.hpp"
 #include "game/scene/numeric.hpp"
@@ -27,25 +28,6 @@ namespace {
 
 constexpr std::array<std::pair<std::int32_t, std::int32_t>, 8> heading_step{
     {{1, 0}, {1, -1}, {0, -1}, {-1, -1}, {-1, 0}, {-1, 1}, {0, 1}, {1, 1}}};
-
-// By wind strength 0 to 10 and the angle between wind and heading folded to
-// 0 to 4.
-constexpr std::array<std::array<std::int32_t, 5>, 11> wind_share{{
-    {60, 60, 60, 60, 60},
-    {60, 60, 60, 60, 60},
-    {60, 60, 60, 60, 60},
-    {69, 66, 63, 60, 57},
-    {77, 72, 66, 60, 54},
-    {86, 77, 69, 60, 51},
-    {94, 82, 71, 60, 49},
-    {103, 88, 74, 60, 46},
-    {111, 94, 77, 60, 43},
-    {120, 100, 80, 60, 40},
-    {125, 67, 28, 46, 62},
-}};
-
-constexpr std::array<std::int32_t, 12> class_speed_base{150, 140, 80, 40,  90,  120,
-                                                        120, 130, 90, 100, 120, 100};
 
 enum class Closer : std::uint8_t { Board, Ram, Load };
 
@@ -784,14 +766,14 @@ bool steps_on_this_tick(const Scene& scene, std::size_t index) {
     std::int64_t a =
         (static_cast<std::int64_t>(wind.direction % 8) - static_cast<std::int64_t>(h) + 8) % 8;
     if (a > 4) a = 8 - a;
-    const std::int64_t w = wind_share[std::min<std::uint32_t>(wind.strength, 10)][a];
+    const std::int64_t w = wind_percent[std::min<std::uint32_t>(wind.strength, 10)][a];
     std::int64_t m = 0;
     std::int64_t top = 0;
     if (s.move_state == 4) {
         m = w * s.brake / 100;
         top = std::max<std::int64_t>(s.way + m, 0);
     } else {
-        m = std::int64_t{class_speed_base[s.kind % 12]} * 8 * w / 100;
+        m = std::int64_t{class_accel[s.kind % 12]} * 8 * w / 100;
         top = s.way + m;
     }
     const std::int64_t reach = std::min(w * speed / 100, top);

@@ -24,12 +24,6 @@
 
 namespace saltmarch {
 
-namespace {
-
-constexpr float step_seconds = 0.04F;
-constexpr std::uint8_t fire_rammer = 10;
-constexpr std::uint8_t dead_ship = 11;
-
 GrappleStage as_grapple_stage(LoadRunStage stage) {
     switch (stage) {
     case LoadRunStage::Hook:
@@ -46,6 +40,12 @@ GrappleStage as_grapple_stage(LoadRunStage stage) {
         return GrappleStage::Leave;
     }
 }
+
+namespace {
+
+constexpr float step_seconds = 0.04F;
+constexpr std::uint8_t fire_rammer = 10;
+constexpr std::uint8_t dead_ship = 11;
 
 bool special_crew(const Object& ship) {
     return ship.ship && (contains_byte(ship.ship->heroes, 4) || ship.ship->kind == dead_ship);

@@ -4,6 +4,7 @@
 // off and sail back to where they lay. Stepped in sub-steps of 0.04 s.
 
 #include "game/scene/combat/grapple.hpp"
+#include "game/scene/movement/load_run.hpp"
 #include "game/scene/scene.hpp"
 
 #include <cstddef>
@@ -20,6 +21,8 @@ struct GrappleLink {
     GrappleStage stage = GrappleStage::Pull;
 };
 
+// The grapple stage a loading run's stage shows as.
+GrappleStage as_grapple_stage(LoadRunStage stage);
 // The other ship's end of the link, its loading-run stage read as a grapple
 // stage; none when it holds no link with this ship.
 std::optional<GrappleLink> grapple_partner(const std::vector<Object>& objects, std::size_t index);

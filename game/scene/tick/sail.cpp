@@ -2,6 +2,7 @@
 
 #include "game/scene/movement/manoeuvre.hpp"
 #include "game/scene/movement/route_request.hpp"
+#include "game/scene/movement/sail_tables.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/scene.hpp"
 
@@ -14,25 +15,6 @@
 namespace saltmarch {
 
 namespace {
-
-// Percent of top speed by wind strength 0 to 10 and angle 0 (astern) to 4.
-constexpr std::array<std::array<std::int32_t, 5>, 11> wind_percent{{
-    {60, 60, 60, 60, 60},
-    {60, 60, 60, 60, 60},
-    {60, 60, 60, 60, 60},
-    {69, 66, 63, 60, 57},
-    {77, 72, 66, 60, 54},
-    {86, 77, 69, 60, 51},
-    {94, 82, 71, 60, 49},
-    {103, 88, 74, 60, 46},
-    {111, 94, 77, 60, 43},
-    {120, 100, 80, 60, 40},
-    {125, 67, 28, 46, 62},
-}};
-
-// Way gained per fixed step by ship class, before the factor of 8.
-constexpr std::array<std::int32_t, 12> class_accel{150, 140, 80, 40,  90,  120,
-                                                   120, 130, 90, 100, 120, 100};
 
 constexpr std::array<CellXY, 8> step_of{
     {{1, 0}, {1, -1}, {0, -1}, {-1, -1}, {-1, 0}, {-1, 1}, {0, 1}, {1, 1}}};
