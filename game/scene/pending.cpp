@@ -64,11 +64,6 @@ std::shared_ptr<const std::vector<MaskImage>> load_frame_set(const GameData&, Sp
 void add_effect_animation(Scene&, std::uint8_t, std::vector<Frame>, PointXY,
                           std::optional<SidePair>, float, float) {}
 
-// pending: the tick's random value
-std::uint32_t tick_random(Scene&) {
-    return 0;
-}
-
 std::vector<CellXY> caster_effect_cells(const Scene&) {
     return {};
 }

@@ -89,10 +89,6 @@ void add_to_flotilla(Scene& scene, std::size_t player, std::size_t flotilla, Obj
 // pending: effect animations
 void add_effect_animation(Scene& scene, std::uint8_t kind, std::vector<Frame> frames, PointXY at,
                           std::optional<SidePair> owner, float first, float second);
-// The scene's random value of this tick: two draws of the scene generator
-// the first time an object asks in a tick, the same value after.
-// pending: the tick's random value
-std::uint32_t tick_random(Scene& scene);
 // The hit masks of a named frame set; none when it does not load.
 // pending: frame sets
 std::shared_ptr<const std::vector<MaskImage>>

@@ -2,6 +2,7 @@
 
 #include "game/assets/image.hpp"
 #include "game/scene/numeric.hpp"
+#include "game/scene/rng.hpp"
 #include "game/scene/sight.hpp"
 #include "game/scene/world_view.hpp"
 
@@ -286,6 +287,11 @@ std::optional<ObjectId> pick_creature(const Scene& scene, std::int32_t cx, std::
     for (const auto& [id, s] : scene.combat.sirens)
         if (try_one(id, s.cell, s.drawn, s.state)) return id;
     return std::nullopt;
+}
+
+std::uint32_t tick_random(Scene& scene) {
+    // The same two steps and the same mix as the per-object seed base.
+    return ensure_rnd_init(scene.tick.tick_random, scene.tick.rng);
 }
 
 } // namespace saltmarch

@@ -34,4 +34,9 @@ std::optional<ObjectId> pick_creature(const Scene& scene, std::int32_t cx, std::
 // Whether a cell lies inside the map.
 bool in_map(const Scene& scene, std::int64_t x, std::int64_t y);
 
+// The scene's random value of the running tick call: two steps of `rng` the
+// first time an object asks, (s1's high half) × 65536 + s2's high half, and
+// the same value for every later ask in that call.
+std::uint32_t tick_random(Scene& scene);
+
 } // namespace saltmarch

@@ -263,6 +263,9 @@ struct TickState {
     std::uint32_t gull_rng = initial_gull_rng;
     std::optional<std::uint32_t> rnd_init;
     std::optional<std::uint32_t> navy_lcg;
+    // The random value of the running tick call, once an object has asked
+    // for it (live only: a call never spans a save).
+    std::optional<std::uint32_t> tick_random;
 
     float step_accumulator = 0.0F;
     float sight_timer = 0.0F;

@@ -21,8 +21,6 @@ struct SpriteTables;
 void land_hook(Scene& scene, const SavedShot& shot, std::size_t target, const GameData& data,
                SpriteTables& sprites);
 // A harpy or dragon hurt by a shot.
-// pending: flyers
-void hurt_flyer(Scene& scene, ObjectId id, float damage);
 // A flaming shot on a building that may burn: the fire mask decides.
 // pending: building fire masks
 void set_building_alight(Scene& scene, std::size_t index, std::uint8_t kind, PixelXY point,

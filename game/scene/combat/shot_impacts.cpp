@@ -8,6 +8,7 @@
 #include "game/scene/combat/fires.hpp"
 #include "game/scene/combat/shots.hpp"
 #include "game/scene/combat/strikes.hpp"
+#include "game/scene/creatures/flyer_step.hpp"
 #include "game/scene/creatures/gorgon_hits.hpp"
 #include "game/scene/creatures/leviathans.hpp"
 #include "game/scene/creatures/sirens.hpp"
@@ -354,7 +355,11 @@ void apply_hit(Scene& scene, std::size_t index, const SavedShot& shot, const Gam
     if (!nest) {
         const auto monster = monster_type(o);
         if (monster == 504U || monster == 505U) {
-            hurt_flyer(scene, id, shot.damage);
+            for (std::size_t f = 0; f < scene.combat.flyers.size(); ++f)
+                if (scene.combat.flyers[f].id == id) {
+                    flyer_damaged(scene, f, shot.damage);
+                    break;
+                }
             return;
         }
         if (scene.combat.leviathans.contains(id)) {

@@ -30,6 +30,7 @@ bool take_fixed_step(Scene& scene) {
 }
 
 void scene_tick(Scene& scene, float dt, const GameData& data, SpriteTables& sprites) {
+    scene.tick.tick_random.reset();
     wake_queued_hazards(scene, dt, data, sprites);
     fit_arms_condition_lists(scene, dt, data, sprites);
     normalise_settlement_stocks(scene, dt, data, sprites);

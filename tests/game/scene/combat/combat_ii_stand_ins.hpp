@@ -47,10 +47,6 @@ void land_hook(Scene&, const SavedShot& shot, std::size_t, const GameData&, Spri
     note_combat("land_hook", shot.target);
 }
 
-void hurt_flyer(Scene&, ObjectId id, float damage) {
-    note_combat("hurt_flyer", id, damage);
-}
-
 void set_building_alight(Scene&, std::size_t index, std::uint8_t kind, PixelXY point,
                          const GameData&, SpriteTables&) {
     note_combat("set_building_alight", index, unsigned{kind}, point.first, point.second);
