@@ -13,6 +13,7 @@
 #include "game/scene/sprites.hpp"
 #include "game/scene/tick/scene_tick.hpp"
 #include "tests/support/determinism.hpp"
+#include "tests/support/mission_world.hpp"
 
 #include <gtest/gtest.h>
 
@@ -38,30 +39,13 @@ test::Thing whirlpool() {
     return t;
 }
 
-struct World {
-    std::unique_ptr<test::SyntheticGame> game;
-    SpriteTables sprites;
-    Scene scene;
+struct World : test::MissionWorld {
+    using MissionWorld::MissionWorld;
 
-    explicit World(const test::MissionText& text)
-        : game(std::make_unique<test::SyntheticGame>(text)),
-          scene(test::world_scene(*game, sprites, "test")) {}
-
-    ObjectId id_of(std::uint32_t class_id) const {
-        for (const Object& o : scene.objects)
-            if (o.kind.class_id == class_id) return o.id;
-        return 0;
-    }
-    Object& get(ObjectId id) { return *object_by_id(scene.objects, id); }
     // One tick of the hazard phase alone.
     void phase() {
         scene.tick.ticks += 1;
         step_hazard_records(scene, game->data, sprites);
-    }
-    std::size_t heard(const std::string& name) const {
-        return static_cast<std::size_t>(
-            std::count_if(scene.tick.sound_events.begin(), scene.tick.sound_events.end(),
-                          [&](const SoundEvent& e) { return e.name == name; }));
     }
     std::uint32_t layer1(CellXY c) const {
         return (scene.map.terrain.words[c.first + c.second * scene.map.terrain.width] >> 4) & 15U;

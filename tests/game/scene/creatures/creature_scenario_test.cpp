@@ -18,6 +18,7 @@
 #include "game/scene/rng.hpp"
 #include "game/scene/tick/scene_tick.hpp"
 #include "tests/support/determinism.hpp"
+#include "tests/support/mission_world.hpp"
 
 #include <gtest/gtest.h>
 
@@ -48,31 +49,16 @@ test::MissionText lair_island(std::uint32_t most) {
     };
 }
 
-struct World {
-    std::unique_ptr<test::SyntheticGame> game;
-    SpriteTables sprites;
-    Scene scene;
-
-    explicit World(const test::MissionText& text)
-        : game(std::make_unique<test::SyntheticGame>(text)),
-          scene(test::world_scene(*game, sprites, "test")) {}
+struct World : test::MissionWorld {
+    using MissionWorld::MissionWorld;
 
     void tick(int n = 1) {
         for (int k = 0; k < n; ++k)
             scene_tick(scene, 0.04F, game->data, sprites);
     }
-    ObjectId id_of(std::uint32_t class_id) const {
-        for (const Object& o : scene.objects)
-            if (o.kind.class_id == class_id) return o.id;
-        return 0;
-    }
     Walker* walker(ObjectId id) {
         auto i = walker_index(scene, id);
         return i ? &scene.combat.walkers[*i] : nullptr;
-    }
-    bool heard(const std::string& name) const {
-        return std::any_of(scene.tick.sound_events.begin(), scene.tick.sound_events.end(),
-                           [&](const SoundEvent& e) { return e.name == name; });
     }
 };
 

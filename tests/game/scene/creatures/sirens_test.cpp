@@ -9,6 +9,7 @@
 #include "game/scene/tick/burning.hpp"
 #include "game/scene/tick/sheep.hpp"
 #include "tests/support/determinism.hpp"
+#include "tests/support/mission_world.hpp"
 
 #include <gtest/gtest.h>
 
@@ -22,27 +23,7 @@ namespace {
 constexpr SidePair greek{1, 0};
 constexpr test::Owner greek_owner{1, 0};
 
-struct World {
-    std::unique_ptr<test::SyntheticGame> game;
-    SpriteTables sprites;
-    Scene scene;
-
-    explicit World(const test::MissionText& text)
-        : game(std::make_unique<test::SyntheticGame>(text)),
-          scene(test::world_scene(*game, sprites, "test")) {}
-
-    ObjectId id_of(std::uint32_t class_id) const {
-        for (const Object& o : scene.objects)
-            if (o.kind.class_id == class_id) return o.id;
-        return 0;
-    }
-    Object& get(ObjectId id) { return *object_by_id(scene.objects, id); }
-    std::size_t heard(const std::string& name) const {
-        return static_cast<std::size_t>(
-            std::count_if(scene.tick.sound_events.begin(), scene.tick.sound_events.end(),
-                          [&](const SoundEvent& e) { return e.name == name; }));
-    }
-};
+using World = test::MissionWorld;
 
 test::MissionText siren_sea() {
     test::Thing siren = test::thing(509, {}, 8);
