@@ -1,7 +1,6 @@
 #include "game/saved/restore_pictures.hpp"
 
 #include "game/assets/game_data.hpp"
-#include "game/saved/restore_pending.hpp"
 #include "game/saved/saved_fields.hpp"
 #include "game/scene/combat/fires.hpp"
 #include "game/scene/creatures/flyer_step.hpp"
@@ -136,8 +135,9 @@ void restore_building_pictures(Scene& scene, const GameData& data, SpriteTables&
         }
         Object* building = object_by_id(scene.objects, flags.id);
         if (building == nullptr) continue;
-        std::vector<Frame> frames = building_frames(*building, flags.bare ? 2 : 0, data, sprites);
-        if (!frames.empty()) building->frames = std::move(frames);
+        // Mode 0: the picture of a building being built or of its ruin.
+        auto frames = building_frames(data, sprites, building->record, 0, flags.bare ? 2 : 0);
+        if (frames && !frames->empty()) building->frames = std::move(*frames);
         if (flags.bare) {
             // A ruin shows its last frame and no panel picture.
             building->portrait.reset();

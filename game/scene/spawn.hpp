@@ -38,6 +38,13 @@ void drop_treasure_near(Scene& scene, Treasure treasure, float x, float y, const
 void raise_reef(Scene& scene, std::uint32_t cell_x, std::uint32_t cell_y, std::uint32_t variant,
                 const GameData& data, SpriteTables& sprites);
 void remove_hazard(Scene& scene, ObjectId id);
+// The frames of a building from its record: the picture building_sprite
+// names for its class, nation (word 2) and level (word 10) in the mode and
+// stage; empty when the type has none; none when the picture does not load
+// (the error is printed).
+std::optional<std::vector<Frame>> building_frames(const GameData& data, SpriteTables& sprites,
+                                                  const ObjectRecord& record, std::uint32_t mode,
+                                                  std::uint32_t stage);
 void reload_building_frames(std::vector<Object>& objects, ObjectId id, const GameData& data,
                             SpriteTables& sprites);
 

@@ -20,7 +20,6 @@ struct SpriteTables;
 // pending: loading hooks
 void land_hook(Scene& scene, const SavedShot& shot, std::size_t target, const GameData& data,
                SpriteTables& sprites);
-// A harpy or dragon hurt by a shot.
 // A flaming shot on a building that may burn: the fire mask decides.
 // pending: building fire masks
 void set_building_alight(Scene& scene, std::size_t index, std::uint8_t kind, PixelXY point,

@@ -7,6 +7,7 @@
 #include "game/scene/orders/ship_worth.hpp"
 #include "game/scene/orders/sounds.hpp"
 #include "game/scene/queries.hpp"
+#include "game/scene/spawn.hpp"
 #include "game/scene/sprites.hpp"
 #include "game/scene/tick/burning.hpp"
 

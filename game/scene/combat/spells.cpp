@@ -163,14 +163,14 @@ bool payable(const Scene& scene, std::optional<SidePair> owner, std::uint32_t ki
     return permitted(scene, price.permit) && purse_holds(scene, owner, price.amber, price.fish);
 }
 
+} // namespace
+
 std::string fill_name(std::string_view text, std::string_view name) {
     std::string out(text);
     auto at = out.find("{}");
     if (at != std::string::npos) out.replace(at, 2, name);
     return out;
 }
-
-} // namespace
 
 bool open_water(const Scene& scene, std::int64_t x, std::int64_t y) {
     if (!in_map(scene, x, y)) return false;

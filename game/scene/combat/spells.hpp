@@ -11,6 +11,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <string_view>
 
 namespace saltmarch {
 
@@ -93,5 +95,8 @@ Refusal order_cast_area(Scene& scene, SpellKind spell, std::int32_t cx, std::int
                         const GameData& data, SpriteTables& sprites);
 Refusal order_cast_hazard(Scene& scene, SpellKind spell, std::int32_t cx, std::int32_t cy,
                           const GameData& data, SpriteTables& sprites);
+
+// A refusal text with its one "{}" filled with a name.
+std::string fill_name(std::string_view text, std::string_view name);
 
 } // namespace saltmarch

@@ -11,6 +11,7 @@
 #include "game/scene/economy/settlements.hpp"
 #include "game/scene/movement/treasure_hunt.hpp"
 #include "game/scene/objects.hpp"
+#include "game/scene/orders/refusal.hpp"
 #include "game/scene/orders/sounds.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/spawn.hpp"
@@ -64,12 +65,12 @@ bool raise_big_reef(Scene& scene, CellXY cell, std::optional<std::uint32_t> valu
     w[7] = value ? *value % 3 + 1 : 1;
     auto made = new_object(data, sprites, record);
     if (!made) {
-        std::cerr << "a temple's big reef failed: The spell failed: " << made.error().display()
-                  << "\n";
+        std::cerr << "a temple's big reef failed: "
+                  << fill_name(texts::spell_failed_because, made.error().display()) << "\n";
         return false;
     }
     if (!*made) {
-        std::cerr << "The spell failed\n";
+        std::cerr << texts::spell_failed << "\n";
         return false;
     }
     scene.objects.push_back(std::move(**made));

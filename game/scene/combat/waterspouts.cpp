@@ -8,6 +8,7 @@
 #include "game/scene/numeric.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/rng.hpp"
+#include "game/scene/tick/expiry.hpp"
 
 #include <algorithm>
 #include <array>
@@ -164,17 +165,7 @@ void strike_leviathans(Scene& scene, const std::vector<SpoutStrike>& strikes) {
 }
 
 void expire_summons(Scene& scene, float dt) {
-    auto& summons = scene.combat.summons;
-    std::vector<ObjectId> expired;
-    for (auto& [id, time] : summons) {
-        time -= dt;
-        if (time <= 0.0F) expired.push_back(id);
-    }
-    std::erase_if(summons, [](const auto& entry) { return entry.second <= 0.0F; });
-    if (expired.empty()) return;
-    std::erase_if(scene.objects, [&](const Object& o) {
-        return std::find(expired.begin(), expired.end(), o.id) != expired.end();
-    });
+    remove_objects(scene.objects, expired_summons(scene.combat.summons, dt));
 }
 
 void hazards_against_ships(Scene& scene, const std::vector<SpoutStrike>& strikes,

@@ -330,12 +330,6 @@ void walk_parties(Scene& scene, const GameData& data, SpriteTables& sprites) {
 
 namespace {
 
-std::uint32_t free_barrels(const Ship& s) {
-    const std::int32_t barrels = s.kind == 0 ? 4 : s.kind == 1 ? 10 : 0;
-    const auto used = saturating_cast<std::int32_t>(std::ceil(s.cargo / 100.0F));
-    return barrels - used > 0 ? static_cast<std::uint32_t>(barrels - used) : 0;
-}
-
 void take_load(Scene& scene, std::size_t index, Landing& l, ObjectId deposit, const GameData& data,
                SpriteTables& sprites) {
     const Object& s = scene.objects[index];
@@ -427,7 +421,7 @@ void amber_step(Scene& scene, std::size_t index, ObjectId deposit, const GameDat
             const float used = std::ceil(s.cargo / 100.0F);
             room = round_half_away<std::int64_t>(100.0F - (s.cargo - 100.0F * (used - 1.0F)));
         }
-        room += 100 * std::int64_t{free_barrels(s)};
+        room += 100 * std::int64_t{free_holds(scene.objects[index])};
         s.cargo += static_cast<float>(std::min<std::int64_t>(room, l.load));
         s.cargo_kind = Resource::Amber;
         if (l.load < room) {
@@ -501,7 +495,7 @@ void gather_amber(Scene& scene, const GameData& data, SpriteTables& sprites) {
             if (route) set_route(scene, *index, *route);
             continue;
         }
-        if (s.ship->kind >= 2 || free_barrels(*s.ship) == 0) {
+        if (s.ship->kind >= 2 || free_holds(s) == 0) {
             scene.objects[*index].ship->task.reset();
             continue;
         }

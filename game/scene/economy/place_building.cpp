@@ -14,6 +14,7 @@
 #include "game/scene/orders/pending.hpp"
 #include "game/scene/pending.hpp"
 #include "game/scene/queries.hpp"
+#include "game/scene/spawn.hpp"
 #include "game/scene/tick/key_lists.hpp"
 
 #include <fmt/format.h>

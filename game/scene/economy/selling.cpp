@@ -9,6 +9,7 @@
 #include "game/scene/orders/pending.hpp"
 #include "game/scene/orders/ship_worth.hpp"
 #include "game/scene/queries.hpp"
+#include "game/scene/spawn.hpp"
 #include "game/scene/tick/expiry.hpp"
 
 #include <algorithm>

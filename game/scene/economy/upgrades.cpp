@@ -8,6 +8,7 @@
 #include "game/scene/objects.hpp"
 #include "game/scene/orders/pending.hpp"
 #include "game/scene/queries.hpp"
+#include "game/scene/spawn.hpp"
 
 #include <fmt/format.h>
 

@@ -23,7 +23,6 @@ constexpr std::uint8_t state_plank_out = 12;
 constexpr std::uint8_t state_porters = 6;
 constexpr std::uint8_t state_plank_in = 14;
 constexpr std::uint8_t state_slide_back = 5;
-constexpr std::uint8_t state_close_in = 2;
 
 CellXY step_of(std::uint8_t dir) {
     return direction_step(dir);
@@ -144,24 +143,6 @@ std::optional<Landing> start_shore_landing(Scene& scene, std::size_t index, Cell
     const std::int32_t distance = fixed ? ((*dir == 0 || *dir == 4) ? 10 : 13)
                                         : slide_distance(*dir, ship.ship->kind, at.shore_class);
     start_landing_slide(ship, l, cell, *dir, distance);
-    return l;
-}
-
-std::optional<Landing> start_landing_from_close_in(Object& ship, CellXY cell) {
-    if (!ship.ship) return std::nullopt;
-    const CellXY own = ship_cell(ship);
-    const std::int64_t dx = std::int64_t{cell.first} - own.first;
-    const std::int64_t dy = std::int64_t{cell.second} - own.second;
-    const bool straight = (dx == 0) != (dy == 0) && std::abs(dx) <= 1 && std::abs(dy) <= 1;
-    if (!straight) {
-        ship.ship->close_in.turn = 0;
-        return std::nullopt;
-    }
-    const std::uint8_t walk =
-        *neighbour_direction(static_cast<std::int32_t>(dx), static_cast<std::int32_t>(dy));
-    const CloseIn& close = ship.ship->close_in;
-    Landing l = fresh_landing(ship, state_close_in, close.dir, walk, close.group);
-    start_landing_slide(ship, l, own, walk, (walk == 0 || walk == 4) ? 10 : 13);
     return l;
 }
 

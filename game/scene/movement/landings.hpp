@@ -98,7 +98,6 @@ PixelXY porter_offset(std::uint8_t dir);
 
 std::optional<Landing> start_shore_landing(Scene& scene, std::size_t ship, CellXY shore,
                                            bool fixed);
-std::optional<Landing> start_landing_from_close_in(Object& ship, CellXY cell);
 void start_landing_slide(Object& ship, Landing& landing, CellXY cell, std::uint8_t dir,
                          std::int32_t distance);
 // One tick of the slide toward the shore; true when it is done.

@@ -16,15 +16,6 @@ namespace {
 constexpr std::string_view no_such_spell = "The ship holds no such spell";
 constexpr SidePair neutral{99, 0};
 
-std::string with_caster(std::string text) {
-    constexpr std::string_view hole = "{}";
-    constexpr std::string_view caster = "the ship";
-    for (std::size_t at = text.find(hole); at != std::string::npos;
-         at = text.find(hole, at + caster.size()))
-        text.replace(at, hole.size(), caster);
-    return text;
-}
-
 bool matches(const Treasure& t, std::uint32_t spell) {
     if (spell == gorgon_spell) return t.kind == 17 || (t.kind == 9 && t.param == gorgon_spell);
     return t.kind == 9 && t.param == spell;
@@ -53,7 +44,7 @@ Refusal order_ship_cast(Scene& scene, ObjectId ship_id, std::uint32_t spell, std
     } else {
         if (Refusal r = check_cast_reach(scene, s.magic->counts, s.magic->owner,
                                          position_cell(ship), spell, {cx, cy}, target))
-            return with_caster(std::move(*r));
+            return fill_name(*r, "the ship");
     }
     const std::uint32_t r = next_ship_random(scene, *index);
     if (spell == gorgon_spell) {

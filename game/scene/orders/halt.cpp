@@ -11,6 +11,7 @@
 #include "game/scene/orders/sounds.hpp"
 #include "game/scene/orders/tables.hpp"
 #include "game/scene/queries.hpp"
+#include "game/scene/spawn.hpp"
 
 #include <algorithm>
 #include <array>

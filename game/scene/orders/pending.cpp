@@ -13,11 +13,6 @@ Expected<std::vector<std::vector<Frame>>> load_animation_set(const GameData&, Sp
     return std::vector<std::vector<Frame>>{};
 }
 
-std::optional<std::vector<Frame>>
-building_frames(const GameData&, SpriteTables&, const ObjectRecord&, std::uint32_t, std::uint32_t) {
-    return {};
-}
-
 Refusal order_fleet_found(Scene&, const std::vector<ObjectId>&, std::int32_t, std::int32_t,
                           std::uint8_t, std::uint8_t) {
     return refuse(texts::not_available);

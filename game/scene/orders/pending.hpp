@@ -34,11 +34,6 @@ load_animation_set(const GameData& data, SpriteTables& images, const std::string
 
 // ---- Economy ----
 
-// pending: building pictures
-std::optional<std::vector<Frame>> building_frames(const GameData& data, SpriteTables& images,
-                                                  const ObjectRecord& record, std::uint32_t set,
-                                                  std::uint32_t stage);
-
 // ---- Combat ----
 
 // ---- Computer players ----

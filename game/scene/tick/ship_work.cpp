@@ -399,13 +399,12 @@ void mend_in_berth(Scene& scene, std::size_t index, Landing& landing) {
     }
     object.combat->hull = static_cast<float>(mended) / 15.0F;
 
-    constexpr std::array<std::int64_t, 3> arms_rate{30, 50, 70};
     ArmsConditions lists = ship_arms_conditions(object);
     bool changed = false;
     for (std::size_t k = lists.size(); k-- > 0;) {
         for (std::uint8_t& e : lists[k]) {
             if (e >= 100) continue;
-            const std::int64_t piece = (100 - std::int64_t{e}) * arms_rate[k / 3] * 9 / 1000;
+            const std::int64_t piece = (100 - std::int64_t{e}) * amber_per_item[k / 3] * 9 / 1000;
             if (std::int64_t{amber_of(scene, owner)} < piece) continue;
             e = 100;
             credit_purse(scene, owner, -piece, 0);

@@ -75,9 +75,11 @@ TEST(Soak, TwoSidesForManySteps) {
             switch_seat(scene, 0);
         }
         scene_tick(scene, tick_seconds, game.data, sprites);
+        // Measured before the lists a player's screen would empty are
+        // emptied, so that one growing without end is seen.
+        longest = std::max(longest, longest_list(scene));
         scene.tick.sound_events.clear();
         scene.tick.messages.clear();
-        longest = std::max(longest, longest_list(scene));
     }
     EXPECT_EQ(scene.tick.ticks, steps);
     EXPECT_LE(scene.objects.size(), objects);

@@ -1,0 +1,28 @@
+// Apart from spawn.cpp so that the order tests' recording stand-in can still
+// take its place.
+
+#include "game/assets/game_data.hpp"
+#include "game/scene/spawn.hpp"
+#include "game/scene/sprites.hpp"
+
+#include <fmt/format.h>
+
+#include <iostream>
+
+namespace saltmarch {
+
+std::optional<std::vector<Frame>> building_frames(const GameData& data, SpriteTables& sprites,
+                                                  const ObjectRecord& record, std::uint32_t mode,
+                                                  std::uint32_t stage) {
+    auto word = [&](std::size_t i) { return i < record.fields.size() ? record.fields[i] : 0U; };
+    auto name = building_sprite(record.class_id, word(2), word(10), mode, stage);
+    if (!name) return std::vector<Frame>{};
+    auto frames = load_frames(data, sprites, *name);
+    if (!frames) {
+        std::cerr << fmt::format("could not load building frames: {}\n", frames.error().display());
+        return std::nullopt;
+    }
+    return std::move(*frames);
+}
+
+} // namespace saltmarch
