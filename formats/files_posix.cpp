@@ -118,6 +118,12 @@ Expected<std::vector<DirEntry>> list_dir(const fs::path& path) {
         DirEntry entry;
         entry.name = it->path().filename().string();
         const auto status = it->symlink_status(ec);
+        // An entry removed since the folder was read is not in it any more:
+        // another program tidying the same folder must not fail the listing.
+        if (ec == std::errc::no_such_file_or_directory) {
+            ec.clear();
+            continue;
+        }
         if (ec) return failed(ec, it->path());
         if (fs::is_symlink(status))
             entry.kind = DirEntryKind::Symlink;
