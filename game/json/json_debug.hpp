@@ -33,7 +33,7 @@ void append_debug_fields(std::string& out, std::string_view name, const Fields& 
         std::apply(
             [&](const auto&... f) {
                 ((out += first ? "" : ", ", first = false, out += f.key, out += ": ",
-                  append_debug(out, value.*(f.member))),
+                  append_debug(out, f.of(value))),
                  ...);
             },
             fields);

@@ -18,6 +18,7 @@
 //           field("gust", &Wind::gust).defaulted(3u),           // ... or the value given
 //           field("seen", &Wind::seen).defaulted().not_written(), // read, never written
 //           field<AsTuple<Rect>>("rect", &Wind::rect),         // a codec other than the type's
+//           field("frame", &Wind::clock, &Clock::frame), // a sub-struct's member, saved flat
 //       };
 //   };
 //
@@ -117,19 +118,44 @@ enum class FieldRule : std::uint8_t {
 
 struct NoFallback {};
 
-template <typename T, typename M, typename Codec, typename Fallback = NoFallback>
+// Where a field's value lives: a member of the record, or a member of one of
+// the record's sub-structs whose members the saved form holds among the
+// record's own (the flatten kind).
+template <typename T, typename M>
+struct DirectMember {
+    M T::* member;
+    constexpr M& of(T& value) const { return value.*member; }
+    constexpr const M& of(const T& value) const { return value.*member; }
+};
+template <typename T, typename S, typename M>
+struct FlatMember {
+    using Outer = S;
+    S T::* outer;
+    M S::* member;
+    constexpr M& of(T& value) const { return (value.*outer).*member; }
+    constexpr const M& of(const T& value) const { return (value.*outer).*member; }
+};
+
+template <typename T, typename M, typename Codec, typename Fallback = NoFallback,
+          typename Access = DirectMember<T, M>>
 struct Field {
     using Record = T;
     using Member = M;
     using CodecType = Codec;
+    using AccessType = Access;
+    // Whether the value is a member of a sub-struct rather than of T itself.
+    static constexpr bool flattened = !std::is_same_v<Access, DirectMember<T, M>>;
 
     std::string_view key;
-    M T::* member;
+    Access access;
     std::array<std::string_view, 2> aliases{};
     std::size_t alias_count = 0;
     FieldRule rule = FieldRule::Required;
     bool written = true;
     [[no_unique_address]] Fallback fallback{};
+
+    constexpr M& of(T& value) const { return access.of(value); }
+    constexpr const M& of(const T& value) const { return access.of(value); }
 
     // Another key that names this field when it is read.
     constexpr Field alias(std::string_view other) const {
@@ -144,8 +170,8 @@ struct Field {
         return copy;
     }
     // Absent in either form: this value.
-    constexpr Field<T, M, Codec, M> defaulted(M value) const {
-        return {key, member, aliases, alias_count, FieldRule::Defaulted, written, value};
+    constexpr Field<T, M, Codec, M, Access> defaulted(M value) const {
+        return {key, access, aliases, alias_count, FieldRule::Defaulted, written, value};
     }
     // Read when present, never written (and so defaulted).
     constexpr Field not_written() const {
@@ -174,11 +200,25 @@ template <typename Codec = void, typename T, typename M>
 constexpr auto field(std::string_view key, M T::* member) {
     using C = std::conditional_t<std::is_void_v<Codec>, JsonCodec<M>, Codec>;
     return Field<T, M, C>{key,
-                          member,
+                          {member},
                           {},
                           0,
                           json_detail::is_optional<M>::value ? FieldRule::NoneInObjectOnly
                                                              : FieldRule::Required};
+}
+
+// The flatten kind: a member of the sub-struct `outer` that the saved form
+// writes as a field of the record itself, under `key` and in the place the
+// declaration gives it.
+template <typename Codec = void, typename T, typename S, typename M>
+constexpr auto field(std::string_view key, S T::* outer, M S::* member) {
+    using C = std::conditional_t<std::is_void_v<Codec>, JsonCodec<M>, Codec>;
+    return Field<T, M, C, NoFallback, FlatMember<T, S, M>>{
+        key,
+        {outer, member},
+        {},
+        0,
+        json_detail::is_optional<M>::value ? FieldRule::NoneInObjectOnly : FieldRule::Required};
 }
 
 // ---- variants of an enumeration --------------------------------------------
@@ -306,7 +346,7 @@ struct FieldsOf {
     static void write_field(RecordWriter& record, const T& value, const F& f) {
         if (!f.written) return;
         record.key(f.key);
-        F::CodecType::write(record.out(), value.*(f.member));
+        F::CodecType::write(record.out(), f.of(value));
     }
     static void write(JsonWriter& out, const Fields& fields, const T& value) {
         RecordWriter record(out);
@@ -335,7 +375,7 @@ struct FieldsOf {
     static void write_range(JsonWriter& out, std::size_t i, const Fields& fields, const T& value) {
         [&]<std::size_t... I>(std::index_sequence<I...>) {
             (void)((i == From + I ? (std::tuple_element_t<From + I, Fields>::CodecType::write(
-                                         out, value.*(std::get<From + I>(fields).member)),
+                                         out, std::get<From + I>(fields).of(value)),
                                      true)
                                   : false) ||
                    ...);
@@ -365,7 +405,7 @@ struct FieldsOf {
     static JsonResult<void> read_one(JsonReader& in, const Fields& fields, T& value) {
         const auto& f = std::get<I>(fields);
         using F = std::tuple_element_t<I, Fields>;
-        return F::CodecType::read(in, value.*(f.member));
+        return F::CodecType::read(in, f.of(value));
     }
     static JsonResult<void> read_at(JsonReader& in, const Fields& fields, std::size_t i, T& value) {
         JsonResult<void> result;
@@ -384,11 +424,11 @@ struct FieldsOf {
     static bool fill(const F& f, T& value, bool array_form) {
         if (f.rule == FieldRule::Defaulted) {
             if constexpr (!std::is_same_v<std::remove_cvref_t<decltype(f.fallback)>, NoFallback>)
-                value.*(f.member) = f.fallback;
+                f.of(value) = f.fallback;
             return true;
         }
         if (f.rule == FieldRule::NoneInObjectOnly && !array_form) {
-            value.*(f.member) = {};
+            f.of(value) = {};
             return true;
         }
         return false;
@@ -937,6 +977,53 @@ constexpr std::size_t member_count() {
     else
         return member_count<T, N + 1>();
 }
+// Whether two fields are members of the same sub-struct of the record.
+template <typename A, typename B>
+constexpr bool same_outer(const A& a, const B& b) {
+    if constexpr (A::flattened && B::flattened) {
+        if constexpr (std::is_same_v<typename A::AccessType::Outer, typename B::AccessType::Outer>)
+            return a.access.outer == b.access.outer;
+    }
+    return false;
+}
+// How many of the record's own members a declaration covers: one for each
+// plain field, one for each sub-struct whose members are flattened into it.
+template <typename Fields>
+constexpr std::size_t declared_members(const Fields& fields) {
+    return [&]<std::size_t... I>(std::index_sequence<I...>) {
+        return ([&]<std::size_t K>(std::integral_constant<std::size_t, K>) -> std::size_t {
+            const auto& f = std::get<K>(fields);
+            if constexpr (!std::remove_cvref_t<decltype(f)>::flattened) return 1;
+            bool earlier = false;
+            [&]<std::size_t... J>(std::index_sequence<J...>) {
+                ((earlier = earlier || same_outer(std::get<J>(fields), f)), ...);
+            }(std::make_index_sequence<K>{});
+            return earlier ? 0 : 1;
+        }(std::integral_constant<std::size_t, I>{}) + ... + 0);
+    }(std::make_index_sequence<std::tuple_size_v<Fields>>{});
+}
+// Whether every sub-struct flattened into the record has each of its members
+// declared once.
+template <typename Fields>
+constexpr bool sub_structs_whole(const Fields& fields) {
+    constexpr std::size_t n = std::tuple_size_v<Fields>;
+    return [&]<std::size_t... I>(std::index_sequence<I...>) {
+        return ([&]<std::size_t K>(std::integral_constant<std::size_t, K>) {
+            const auto& f = std::get<K>(fields);
+            using F = std::remove_cvref_t<decltype(f)>;
+            if constexpr (!F::flattened) {
+                return true;
+            } else {
+                std::size_t same = 0;
+                [&]<std::size_t... J>(std::index_sequence<J...>) {
+                    ((same += same_outer(std::get<J>(fields), f) ? 1 : 0), ...);
+                }(std::make_index_sequence<n>{});
+                return same == member_count<typename F::AccessType::Outer>();
+            }
+        }(std::integral_constant<std::size_t, I>{}) &&
+                ... && true);
+    }(std::make_index_sequence<n>{});
+}
 // The members a declaration leaves out on purpose: live state only, never
 // saved, counted by the declaration's `unsaved`.
 template <typename T>
@@ -954,13 +1041,16 @@ std::size_t JsonCompiled<T>::field_index(std::string_view key) {
         // Compiled once per record, in the file that instantiates its codec:
         // a member added to a saved record and forgotten in its declaration
         // would be lost by every save.
-        if constexpr (std::is_aggregate_v<T>)
-            static_assert(
-                json_detail::member_count<T>() ==
-                    std::tuple_size_v<std::remove_cvref_t<decltype(JsonRecord<T>::fields)>> +
-                        json_detail::unsaved_members<T>(),
-                "a member of this saved record is neither declared nor counted "
-                "as unsaved");
+        if constexpr (std::is_aggregate_v<T>) {
+            static_assert(json_detail::member_count<T>() ==
+                              json_detail::declared_members(JsonRecord<T>::fields) +
+                                  json_detail::unsaved_members<T>(),
+                          "a member of this saved record is neither declared nor counted "
+                          "as unsaved");
+            static_assert(json_detail::sub_structs_whole(JsonRecord<T>::fields),
+                          "a member of a sub-struct flattened into this saved record is "
+                          "not declared");
+        }
         return JsonCodec<T>::Shape::index(JsonRecord<T>::fields, key);
     } else {
         return 0;

@@ -88,8 +88,8 @@ bool creature_down(const Scene& scene, ObjectId id) {
 
 bool is_hidden_creature(const Scene& scene, ObjectId id) {
     const auto& c = scene.combat;
-    if (auto s = c.sirens.find(id); s != c.sirens.end()) return s->second.drawn == 0;
-    if (auto g = c.gorgons.find(id); g != c.gorgons.end()) return g->second.drawn == 0;
+    if (auto s = c.sirens.find(id); s != c.sirens.end()) return s->second.clock.drawn == 0;
+    if (auto g = c.gorgons.find(id); g != c.gorgons.end()) return g->second.clock.drawn == 0;
     if (auto m = c.sea_monster_states.find(id); m != c.sea_monster_states.end())
         return m->second.state == 255 || m->second.state == 0;
     return false;
@@ -226,10 +226,10 @@ bool creature_mask_hit(const Scene& scene, ObjectId id, std::int32_t x, std::int
     std::int64_t top = box_start(part.dy, object->y, h);
     if (x < left || y < top || x >= left + w || y >= top + h) return false;
     const auto* masks = masks_of(scene, id);
-    if (masks == nullptr || flyer->frame < 0 ||
-        static_cast<std::size_t>(flyer->frame) >= masks->size())
+    if (masks == nullptr || flyer->clock.frame < 0 ||
+        static_cast<std::size_t>(flyer->clock.frame) >= masks->size())
         return false;
-    return mask_bit((*masks)[static_cast<std::size_t>(flyer->frame)], w, x - left, y - top);
+    return mask_bit((*masks)[static_cast<std::size_t>(flyer->clock.frame)], w, x - left, y - top);
 }
 
 std::optional<ObjectId> jam_member_hit(const Scene& scene, std::int32_t cx, std::int32_t cy,
@@ -283,9 +283,9 @@ std::optional<ObjectId> pick_creature(const Scene& scene, std::int32_t cx, std::
         return false;
     };
     for (const auto& [id, g] : scene.combat.gorgons)
-        if (try_one(id, g.cell, g.drawn, g.state)) return id;
+        if (try_one(id, g.cell, g.clock.drawn, g.state)) return id;
     for (const auto& [id, s] : scene.combat.sirens)
-        if (try_one(id, s.cell, s.drawn, s.state)) return id;
+        if (try_one(id, s.cell, s.clock.drawn, s.state)) return id;
     return std::nullopt;
 }
 

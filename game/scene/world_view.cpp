@@ -61,13 +61,13 @@ std::optional<std::int64_t> state_frame(const Scene& scene, ObjectId id, bool& s
     if (auto l = c.leviathans.find(id); l != c.leviathans.end() && l->second.picture)
         return std::max(l->second.wanted, 0);
     if (auto g = c.gorgons.find(id); g != c.gorgons.end() && g->second.picture)
-        return std::max(g->second.frame, 0);
+        return std::max(g->second.clock.frame, 0);
     if (auto k = c.castles.find(id); k != c.castles.end()) return std::max(k->second.frame, 0);
     if (auto k = c.chests.find(id); k != c.chests.end()) return std::max(k->second.frame, 0);
     if (auto f = scene.script.house_fades.find(id); f != scene.script.house_fades.end())
         return f->second.frame;
     if (auto s = c.sirens.find(id); s != c.sirens.end()) {
-        if (s->second.picture) return std::max(s->second.frame, 0);
+        if (s->second.picture) return std::max(s->second.clock.frame, 0);
         siren_unshown = true;
     }
     return std::nullopt;

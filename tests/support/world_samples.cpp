@@ -191,13 +191,13 @@ Walker sample_walker() {
     w.heading = 7;
     w.turn_to = 255;
     w.rng = 4294967295U;
-    w.frame = -1;
-    w.first = 8;
-    w.end = 16;
-    w.count = 24;
-    w.delay = 25;
-    w.last = 1000;
-    w.drawn = true;
+    w.clock.frame = -1;
+    w.clock.first = 8;
+    w.clock.end = 16;
+    w.clock.count = 24;
+    w.clock.delay = 25;
+    w.clock.last = 1000;
+    w.clock.drawn = true;
     w.pos = {112, -48};
     w.from = {80, 48};
     w.to = {144, 48};
@@ -271,13 +271,13 @@ Flyer sample_flyer() {
     f.from = {288, 352};
     f.to = {288, 288};
     f.flap = 375;
-    f.frame = -1;
-    f.first = 8;
-    f.end = 48;
-    f.count = 64;
-    f.delay = 2;
-    f.last = 1001;
-    f.drawn = true;
+    f.clock.frame = -1;
+    f.clock.first = 8;
+    f.clock.end = 48;
+    f.clock.count = 64;
+    f.clock.delay = 2;
+    f.clock.last = 1001;
+    f.clock.drawn = true;
     f.gone = true;
     return f;
 }
@@ -370,8 +370,7 @@ Siren sample_siren() {
             .hp = 100000,
             .latch = true,
             .area = {-7, 8, 1, 2},
-            .last = 30,
-            .delay = 3,
+            .clock = {.last = 30, .delay = 3, .frame = 45, .end = 100, .drawn = -1},
             .since = 29,
             .rest = 1000,
             .done = true,
@@ -379,10 +378,7 @@ Siren sample_siren() {
             .killer = SidePair{1, 4294967295U},
             .cell = {4, -9},
             .picture = true,
-            .frame = 45,
-            .start = 11,
-            .end = 100,
-            .drawn = -1};
+            .start = 11};
 }
 
 Gorgon sample_gorgon() {
@@ -391,8 +387,7 @@ Gorgon sample_gorgon() {
             .hp = -150000,
             .latch = true,
             .area = {0, 63, 0, 63},
-            .last = 31,
-            .delay = 1,
+            .clock = {.last = 31, .delay = 1, .frame = 13, .end = 24, .drawn = -2},
             .since = 30,
             .rest = 500,
             .loops = 2,
@@ -402,9 +397,6 @@ Gorgon sample_gorgon() {
             .target = 4294967295U,
             .cell = {6, 7},
             .picture = true,
-            .frame = 13,
-            .end = 24,
-            .drawn = -2,
             .loaded_for = std::nullopt};
 }
 

@@ -295,13 +295,13 @@ std::optional<PixelXY> flyer_aim_point(const Scene& scene, ObjectId flyer) {
     const std::int64_t px = it->pos.first;
     const std::int64_t py = it->pos.second;
     if (monster_type(*o) == 505U) return clamp_to_map(scene, px, py - 86);
-    const auto row = static_cast<std::size_t>(std::max(it->frame, 0));
+    const auto row = static_cast<std::size_t>(std::max(it->clock.frame, 0));
     std::int32_t dx = 40;
     std::int32_t dy = 40;
     if (it->state == 0 || it->state == 1) {
         dy = 116;
     } else if (it->state == 2 || it->state == 6) {
-        if (it->frame <= 34) {
+        if (it->clock.frame <= 34) {
             dy = it->state == 2 ? harpy_rising[row] : harpy_diving[row];
         } else {
             dx = 0;

@@ -170,25 +170,26 @@ void animation_step(Scene& scene, std::size_t i) {
     Flyer& f = scene.combat.flyers[i];
     Object* object = object_by_id(scene.objects, f.id);
     if (object == nullptr) return;
-    if (f.drawn && now < f.last + f.delay) return;
+    if (f.clock.drawn && now < f.clock.last + f.clock.delay) return;
     if (f.state == 3 && f.sub == 1) {
-        std::int32_t span = f.end - f.first - 1;
-        if (f.frame == f.end || span == 0) {
+        std::int32_t span = f.clock.end - f.clock.first - 1;
+        if (f.clock.frame == f.clock.end || span == 0) {
             // A loop of one frame has no steps between the ends.
             f.pos = f.to;
         } else {
-            f.pos = {f.from.first + f.frame * (f.to.first - f.from.first) / span,
-                     f.from.second + f.frame * (f.to.second - f.from.second) / span};
+            f.pos = {f.from.first + f.clock.frame * (f.to.first - f.from.first) / span,
+                     f.from.second + f.clock.frame * (f.to.second - f.from.second) / span};
         }
     }
     object->x = static_cast<float>(f.pos.first);
     object->y = static_cast<float>(f.pos.second);
     if (f.state == 1 && f.sub == 0) {
-        f.frame = 0;
+        f.clock.frame = 0;
     } else {
-        f.frame += f.first < f.end ? 1 : -1;
+        f.clock.frame += f.clock.first < f.clock.end ? 1 : -1;
     }
-    bool ended = (f.first < f.end && f.frame >= f.end) || (f.end < f.first && f.frame <= f.end);
+    bool ended = (f.clock.first < f.clock.end && f.clock.frame >= f.clock.end) ||
+                 (f.clock.end < f.clock.first && f.clock.frame <= f.clock.end);
     if (ended) {
         switch (f.state) {
         case 0:
@@ -200,7 +201,7 @@ void animation_step(Scene& scene, std::size_t i) {
             break;
         case 2:
             f.sub = 1;
-            f.frame -= 1;
+            f.clock.frame -= 1;
             break;
         case 3:
             f.stepped = true;
@@ -217,11 +218,11 @@ void animation_step(Scene& scene, std::size_t i) {
         default:
             break;
         }
-        if (f.state != 2 && f.state != 7) f.frame = 0;
+        if (f.state != 2 && f.state != 7) f.clock.frame = 0;
     }
-    f.last = now;
-    f.drawn = true;
-    show_fraction(*object, f.frame, f.count);
+    f.clock.last = now;
+    f.clock.drawn = true;
+    show_fraction(*object, f.clock.frame, f.clock.count);
 }
 
 } // namespace
@@ -275,18 +276,18 @@ void flyer_refresh_sprite(Scene& scene, std::size_t index, const GameData& data,
     if (!loaded || n <= 0) return;
     Flyer& f = scene.combat.flyers[index];
     std::uint32_t type = flyer_type(scene, f);
-    f.count = n;
-    f.first = 0;
-    f.end = n;
-    f.delay = flyer_frame_delay(type, f);
+    f.clock.count = n;
+    f.clock.first = 0;
+    f.clock.end = n;
+    f.clock.delay = flyer_frame_delay(type, f);
     if (f.state == 4) {
-        f.first = 8 * f.heading;
-        f.end = 8 * f.turn_to;
-        if (f.heading == 0 && n - f.end < f.end) f.first = n - 1;
-        if (f.turn_to == 0 && n - f.first < f.first) f.end = n - 1;
+        f.clock.first = 8 * f.heading;
+        f.clock.end = 8 * f.turn_to;
+        if (f.heading == 0 && n - f.clock.end < f.clock.end) f.clock.first = n - 1;
+        if (f.turn_to == 0 && n - f.clock.first < f.clock.first) f.clock.end = n - 1;
     }
-    f.frame = f.first;
-    f.drawn = false;
+    f.clock.frame = f.clock.first;
+    f.clock.drawn = false;
 }
 
 void flyer_set_state(Scene& scene, std::size_t index, std::uint8_t state, const GameData& data,
@@ -471,7 +472,7 @@ void flyer_tick(Scene& scene, const GameData& data, SpriteTables& sprites) {
                 }
             }
             if ((f.state == 0 || f.state == 3 || f.state == 4 || f.state == 5 || f.state > 7) &&
-                f.frame == 0 && !alive(*own))
+                f.clock.frame == 0 && !alive(*own))
                 flyer_set_state(scene, i, 7, data, sprites);
         }
         {
@@ -529,7 +530,7 @@ void flyer_tick(Scene& scene, const GameData& data, SpriteTables& sprites) {
             break;
         case 5: {
             const std::int32_t release = dragon(type) ? 16 : 7;
-            if (f.frame == release && !f.fired) {
+            if (f.clock.frame == release && !f.fired) {
                 if (dragon(type)) {
                     if (flyer_pick_attack(scene, i, type)) {
                         const Flyer& g = scene.combat.flyers[i];

@@ -2,6 +2,7 @@
 // Harpies and dragons, and the nests that make them. Places are map cells
 // except `pos`, `from` and `to`, which are map pixels.
 
+#include "game/scene/creatures/animation_clock.hpp"
 #include "game/scene/geometry.hpp"
 #include "game/scene/ids.hpp"
 #include "game/scene/path_step.hpp"
@@ -50,13 +51,7 @@ struct Flyer {
     PixelXY from{};
     PixelXY to{};
     std::uint32_t flap = 0;
-    std::int32_t frame = 0;
-    std::int32_t first = 0;
-    std::int32_t end = 0;
-    std::int32_t count = 0;
-    std::uint32_t delay = 0;
-    std::uint32_t last = 0;
-    bool drawn = false;
+    AnimationClock clock{};
     bool gone = false;
 
     bool operator==(const Flyer&) const = default;

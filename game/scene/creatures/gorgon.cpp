@@ -55,13 +55,13 @@ bool inside(const CellQuad& area, CellXY c) {
 }
 
 void frame_step(Gorgon& g, std::uint32_t now, bool ignore_cut) {
-    std::uint32_t wait = g.cut && !ignore_cut ? 0 : g.delay;
-    if (std::uint64_t{now} < std::uint64_t{g.last} + wait) return;
-    g.last = now;
-    g.drawn = g.frame;
-    g.frame += 1;
-    if (g.frame > g.end) {
-        g.frame = 0;
+    std::uint32_t wait = g.cut && !ignore_cut ? 0 : g.clock.delay;
+    if (std::uint64_t{now} < std::uint64_t{g.clock.last} + wait) return;
+    g.clock.last = now;
+    g.clock.drawn = g.clock.frame;
+    g.clock.frame += 1;
+    if (g.clock.frame > g.clock.end) {
+        g.clock.frame = 0;
         g.loops += 1;
     }
 }
@@ -70,13 +70,13 @@ void restart(Scene& scene, ObjectId id, std::uint32_t delay, const GameData& dat
              SpriteTables& sprites) {
     Gorgon* g = record_of(scene, id);
     if (g == nullptr) return;
-    g->last = 0;
-    g->delay = delay;
-    g->frame = 0;
-    g->drawn = 0;
+    g->clock.last = 0;
+    g->clock.delay = delay;
+    g->clock.frame = 0;
+    g->clock.drawn = 0;
     gorgon_sprite(scene, id, data, sprites);
     const Object* o = object_by_id(scene.objects, id);
-    g->end = static_cast<std::int32_t>(o != nullptr ? o->frames.size() : 0) - 1;
+    g->clock.end = static_cast<std::int32_t>(o != nullptr ? o->frames.size() : 0) - 1;
     frame_step(*g, scene.tick.ticks, g->state == 4);
 }
 
@@ -313,10 +313,10 @@ void gorgon_step(Scene& scene, ObjectId id, const GameData& data, SpriteTables& 
             gorgon_set_state(scene, id, 3, data, sprites);
             return;
         }
-        if (g.frame == 13 && !g.latch) {
+        if (g.clock.frame == 13 && !g.latch) {
             g.latch = true;
             gaze(scene, id, data, sprites);
-        } else if (g.frame != 13) {
+        } else if (g.clock.frame != 13) {
             g.latch = false;
         }
         if (Gorgon* after = record_of(scene, id)) {

@@ -1,6 +1,7 @@
 #pragma once
 // Sirens and gorgons. Hit points count in fifteenths of a hull point.
 
+#include "game/scene/creatures/animation_clock.hpp"
 #include "game/scene/geometry.hpp"
 #include "game/scene/ids.hpp"
 #include "game/scene/path_step.hpp"
@@ -19,8 +20,7 @@ struct Siren {
     bool latch = false;
     // First column, last column, first row, last row.
     CellQuad area{};
-    std::uint32_t last = 0;
-    std::uint32_t delay = 0;
+    LoopClock clock{};
     std::uint32_t since = 0;
     std::uint32_t rest = 0;
     bool done = false;
@@ -29,10 +29,8 @@ struct Siren {
     std::optional<SidePair> killer;
     CellXY cell{};
     bool picture = false;
-    std::int32_t frame = 0;
+    // The first frame of the loop.
     std::int32_t start = 0;
-    std::int32_t end = 0;
-    std::int32_t drawn = 0;
 
     bool operator==(const Siren&) const = default;
 };
@@ -45,8 +43,7 @@ struct Gorgon {
     // The gaze of frame 13 has struck.
     bool latch = false;
     CellQuad area{};
-    std::uint32_t last = 0;
-    std::uint32_t delay = 0;
+    LoopClock clock{};
     std::uint32_t since = 0;
     std::uint32_t rest = 0;
     std::int32_t loops = 0;
@@ -57,9 +54,6 @@ struct Gorgon {
     std::optional<ObjectId> target;
     CellXY cell{};
     bool picture = false;
-    std::int32_t frame = 0;
-    std::int32_t end = 0;
-    std::int32_t drawn = 0;
     // The state whose animation is loaded; never saved, so a loaded gorgon
     // loads its picture at its first step.
     std::optional<std::uint8_t> loaded_for;

@@ -41,15 +41,15 @@ bool inside(const CellQuad& area, CellXY c) {
 }
 
 void animate(Siren& s, std::uint32_t now) {
-    const std::uint32_t wait = s.cut ? 0 : s.delay;
-    if (std::uint64_t{now} < std::uint64_t{s.last} + wait) return;
-    s.drawn = s.frame;
-    s.last = now;
-    if (s.frame + 1 > s.end) {
-        s.frame = s.start;
+    const std::uint32_t wait = s.cut ? 0 : s.clock.delay;
+    if (std::uint64_t{now} < std::uint64_t{s.clock.last} + wait) return;
+    s.clock.drawn = s.clock.frame;
+    s.clock.last = now;
+    if (s.clock.frame + 1 > s.clock.end) {
+        s.clock.frame = s.start;
         s.done = true;
     } else {
-        s.frame += 1;
+        s.clock.frame += 1;
         s.done = false;
     }
 }
@@ -57,16 +57,16 @@ void animate(Siren& s, std::uint32_t now) {
 void start_window(Siren& s, const Object& o, const Window& w, std::uint32_t now) {
     const auto n = static_cast<std::int32_t>(std::min<std::size_t>(o.frames.size(), INT32_MAX)) - 1;
     s.start = std::min(w.start, n);
-    s.end = std::min(w.end, n);
+    s.clock.end = std::min(w.end, n);
     if (n > s.start) {
-        s.frame = s.start + 1;
+        s.clock.frame = s.start + 1;
         s.done = false;
     } else {
-        s.frame = s.start;
+        s.clock.frame = s.start;
         s.done = true;
     }
-    s.delay = w.delay;
-    s.last = now;
+    s.clock.delay = w.delay;
+    s.clock.last = now;
 }
 
 void enter(Scene& scene, ObjectId id, std::uint8_t state, const GameData& data,
@@ -214,8 +214,8 @@ void siren_step(Scene& scene, ObjectId id, const GameData& data, SpriteTables& s
             enter(scene, id, 3, data, sprites);
             return;
         }
-        if (s->frame == song_frame && !s->latch) sing(scene, *s);
-        s->latch = s->frame == song_frame;
+        if (s->clock.frame == song_frame && !s->latch) sing(scene, *s);
+        s->latch = s->clock.frame == song_frame;
         animate(*s, now);
         return;
     case 3:

@@ -86,16 +86,16 @@ void walker_sprite(Scene& scene, std::size_t index, const GameData& data, Sprite
     }
     auto frames = load_animation(data, sprites, name);
     if (frames && !frames->empty()) {
-        w.count = static_cast<std::int32_t>(frames->size());
+        w.clock.count = static_cast<std::int32_t>(frames->size());
         anchor_walker_frames(type, *frames);
         object->frames = std::move(*frames);
     }
-    w.delay = walker_frame_delay(w.state);
-    w.drawn = false;
-    auto [first, end] = walker_loop(type, w.state, w.heading, w.turn_to, w.step, w.count);
-    w.first = first;
-    w.end = end;
-    w.frame = w.first;
+    w.clock.delay = walker_frame_delay(w.state);
+    w.clock.drawn = false;
+    auto [first, end] = walker_loop(type, w.state, w.heading, w.turn_to, w.step, w.clock.count);
+    w.clock.first = first;
+    w.clock.end = end;
+    w.clock.frame = w.clock.first;
 }
 
 void walker_animate(Scene& scene, std::size_t index, const GameData& data, SpriteTables& sprites) {
@@ -106,16 +106,18 @@ void walker_animate(Scene& scene, std::size_t index, const GameData& data, Sprit
     const WalkerKind& kind = walker_kind(type);
     auto walker = [&]() -> Walker& { return scene.combat.walkers[index]; };
     Walker& w0 = walker();
-    if (type != 500 && w0.state == 5 && w0.frame > 11 && w0.delay == 2) w0.delay = 4;
-    if (w0.drawn && (now < w0.last + w0.delay || w0.count < 2)) return;
-    if (w0.drawn) {
-        bool up = w0.first < w0.end;
-        w0.frame += up ? 1 : -1;
-        bool ended = (up && w0.frame >= w0.end) || (w0.end < w0.first && w0.frame <= w0.end);
+    if (type != 500 && w0.state == 5 && w0.clock.frame > 11 && w0.clock.delay == 2)
+        w0.clock.delay = 4;
+    if (w0.clock.drawn && (now < w0.clock.last + w0.clock.delay || w0.clock.count < 2)) return;
+    if (w0.clock.drawn) {
+        bool up = w0.clock.first < w0.clock.end;
+        w0.clock.frame += up ? 1 : -1;
+        bool ended = (up && w0.clock.frame >= w0.clock.end) ||
+                     (w0.clock.end < w0.clock.first && w0.clock.frame <= w0.clock.end);
         if (ended) {
             switch (w0.state) {
             case 0: {
-                w0.frame = w0.first;
+                w0.clock.frame = w0.clock.first;
                 w0.state = 1;
                 walker_sprite(scene, index, data, sprites);
                 Walker& w = walker();
@@ -125,10 +127,10 @@ void walker_animate(Scene& scene, std::size_t index, const GameData& data, Sprit
             }
             case 2:
                 w0.moving = false;
-                w0.frame = w0.step < 2 ? kind.walk_stop : w0.first;
+                w0.clock.frame = w0.step < 2 ? kind.walk_stop : w0.clock.first;
                 break;
             case 3:
-                w0.frame = w0.first;
+                w0.clock.frame = w0.clock.first;
                 w0.throwing = false;
                 break;
             case 4:
@@ -144,7 +146,7 @@ void walker_animate(Scene& scene, std::size_t index, const GameData& data, Sprit
                 walker_sprite(scene, index, data, sprites);
                 break;
             default:
-                w0.frame = w0.first;
+                w0.clock.frame = w0.clock.first;
                 break;
             }
             Walker& w = walker();
@@ -161,11 +163,11 @@ void walker_animate(Scene& scene, std::size_t index, const GameData& data, Sprit
     Walker& w = walker();
     if (w.state == 2) {
         std::int32_t g = kind.start_last;
-        if (w.frame < 0 || w.frame > g) {
-            std::int32_t l = w.step < 2 ? g : w.first;
-            if (w.moving && l != w.end) {
+        if (w.clock.frame < 0 || w.clock.frame > g) {
+            std::int32_t l = w.step < 2 ? g : w.clock.first;
+            if (w.moving && l != w.clock.end) {
                 auto lerp = [&](std::int32_t a, std::int32_t b) {
-                    return a + (b - a) * (w.frame - l) / (w.end - l);
+                    return a + (b - a) * (w.clock.frame - l) / (w.clock.end - l);
                 };
                 w.pos = {lerp(w.from.first, w.to.first), lerp(w.from.second, w.to.second)};
             } else {
@@ -173,22 +175,22 @@ void walker_animate(Scene& scene, std::size_t index, const GameData& data, Sprit
             }
         }
     } else if (w.state == 3 && !w.throwing) {
-        w.frame = w.first;
+        w.clock.frame = w.clock.first;
         if (w.hit) {
             w.hit = false;
             w.state = 4;
             w.back = 3;
             walker_sprite(scene, index, data, sprites);
-            walker().frame = walker().first;
+            walker().clock.frame = walker().clock.first;
         }
     } else if (w.state == 1) {
-        if (w.frame > 0 && w.delay == 25) w.delay = 5;
+        if (w.clock.frame > 0 && w.clock.delay == 25) w.clock.delay = 5;
     }
     Walker& done = walker();
-    done.last = now;
-    done.drawn = true;
+    done.clock.last = now;
+    done.clock.drawn = true;
     if (Object* object = object_by_id(scene.objects, done.id))
-        show_fraction(*object, done.frame, done.count);
+        show_fraction(*object, done.clock.frame, done.clock.count);
 }
 
 void walker_sound(Scene& scene, std::size_t index, std::uint32_t type, WalkerSounds table) {
@@ -224,7 +226,7 @@ void walker_take_hits(Scene& scene, std::size_t index, const GameData& data,
             w.pct = 1;
             walker_sprite(scene, index, data, sprites);
             Walker& d = scene.combat.walkers[index];
-            d.frame = d.first;
+            d.clock.frame = d.clock.first;
             if (d.hit) walker_sound(scene, index, type, WalkerSounds::Death);
             continue;
         }

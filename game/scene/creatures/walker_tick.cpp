@@ -201,7 +201,7 @@ void walking_step(Scene& scene, std::size_t i, std::uint32_t type, const GameDat
             v.crowded = true;
             walker_walk(scene, i, false, data, sprites);
             Walker& g = scene.combat.walkers[i];
-            g.frame = g.first;
+            g.clock.frame = g.clock.first;
             g.from = g.pos;
             g.to = g.pos;
             return;
@@ -220,7 +220,7 @@ void walking_step(Scene& scene, std::size_t i, std::uint32_t type, const GameDat
     CellXY ph{p.x, p.y};
     if (ph != v.half) {
         v.moving = true;
-        v.frame = v.first;
+        v.clock.frame = v.clock.first;
         v.from = v.pos;
         v.to = half_centre(v, ph);
         if (p.dir != v.heading) {
@@ -245,7 +245,7 @@ void attacking_step(Scene& scene, std::size_t i, std::uint32_t type, const GameD
     const std::int64_t dy = w.target_cell.second - c.second;
     if (w.throwing) {
         auto target = find_object(scene.objects, w.target_id);
-        if (w.frame != kind.release || w.thrown || !target) return;
+        if (w.clock.frame != kind.release || w.thrown || !target) return;
         if (draw(w.rng) % 10 == 0) walker_sound(scene, i, type, WalkerSounds::Attack);
         Walker& t = scene.combat.walkers[i];
         std::int64_t d = isqrt(dx * dx + dy * dy);
@@ -294,10 +294,10 @@ void attacking_step(Scene& scene, std::size_t i, std::uint32_t type, const GameD
     std::uint8_t heading =
         facing(static_cast<std::int32_t>(dx), static_cast<std::int32_t>(dy), w.heading);
     if (heading != w.heading) {
-        std::int32_t frame = w.frame;
+        std::int32_t frame = w.clock.frame;
         w.heading = heading;
         walker_sprite(scene, i, data, sprites);
-        scene.combat.walkers[i].frame = frame;
+        scene.combat.walkers[i].clock.frame = frame;
     }
 }
 
@@ -353,7 +353,7 @@ void walker_tick(Scene& scene, const GameData& data, SpriteTables& sprites) {
                 if (w.target) {
                     w.state = 3;
                     walker_sprite(scene, i, data, sprites);
-                } else if (w.frame == w.first) {
+                } else if (w.clock.frame == w.clock.first) {
                     w.wake = now + 40;
                     walker_walk(scene, i, true, data, sprites);
                 }

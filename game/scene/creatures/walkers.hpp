@@ -3,6 +3,7 @@
 // cell and the lairs they come from. Half-cells are 32 pixels, counted from
 // the top-left corner of a walker's area.
 
+#include "game/scene/creatures/animation_clock.hpp"
 #include "game/scene/creatures/struck.hpp"
 #include "game/scene/geometry.hpp"
 #include "game/scene/ids.hpp"
@@ -33,13 +34,7 @@ struct Walker {
     std::uint8_t heading = 0;
     std::uint8_t turn_to = 0;
     std::uint32_t rng = 0;
-    std::int32_t frame = 0;
-    std::int32_t first = 0;
-    std::int32_t end = 0;
-    std::int32_t count = 0;
-    std::uint32_t delay = 0;
-    std::uint32_t last = 0;
-    bool drawn = false;
+    AnimationClock clock{};
     PixelXY pos{};
     PixelXY from{};
     PixelXY to{};

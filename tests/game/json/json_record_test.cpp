@@ -88,7 +88,30 @@ struct Dock {
 };
 using Orders = std::variant<Gather, Found, Dock>;
 
+// A block of members that the saved form holds among its record's own: the
+// sub-struct's fields stand apart, around a field of the record itself.
+struct Clock {
+    std::int32_t frame = 0;
+    std::uint32_t last = 0;
+    bool operator==(const Clock&) const = default;
+};
+struct Flap {
+    std::uint32_t id = 0;
+    Clock clock{};
+    bool operator==(const Flap&) const = default;
+};
+
 } // namespace
+
+template <>
+struct JsonRecord<Flap> {
+    static constexpr std::string_view name = "Flap";
+    static constexpr auto fields = std::tuple{
+        field("last", &Flap::clock, &Clock::last).defaulted(5u),
+        field("id", &Flap::id),
+        field("frame", &Flap::clock, &Clock::frame),
+    };
+};
 
 template <>
 struct JsonRecord<Gust> {
@@ -186,6 +209,18 @@ TEST(JsonRecord, ReadsBothFormsAndFillsDefaults) {
     EXPECT_EQ(from_json<Drift>("[]").value(), Drift{});
     EXPECT_EQ(from_json<Drift>("[5,null]").value(), (Drift{5, std::nullopt, {}, 0}));
     EXPECT_EQ(from_json<Drift>(R"({"seen":3})").value().seen, 3u);
+}
+
+TEST(JsonRecord, FlattenedSubStructFieldsStandAmongTheRecords) {
+    const Flap flap{7, {-2, 9}};
+    EXPECT_EQ(to_json(flap), R"({"last":9,"id":7,"frame":-2})");
+    EXPECT_EQ(from_json<Flap>(R"({"frame":-2,"id":7,"last":9})").value(), flap);
+    EXPECT_EQ(from_json<Flap>("[9,7,-2]").value(), flap);
+    EXPECT_EQ(from_json<Flap>(R"({"id":7,"frame":-2})").value(), (Flap{7, {-2, 5}}));
+    EXPECT_EQ(from_json<Flap>(R"({"id":7})").error().text(),
+              "missing field `frame` at line 1 column 8");
+    EXPECT_EQ(json_field_index<Flap>("frame"), 2u);
+    EXPECT_EQ(debug_text(flap), "Flap { last: 9, id: 7, frame: -2 }");
 }
 
 TEST(JsonRecord, ContractErrors) {

@@ -234,7 +234,7 @@ TEST(CreatureRecords, KeepWhatOnlyTheirWidthLimits) {
     EXPECT_EQ(from_json<Jam>(to_json(crowd)).value(), crowd);
     const Flyer flyer = from_json<Flyer>(R"({"id":7,"nest":3,"forced":12,"frame":-1})").value();
     EXPECT_EQ(flyer.forced, std::optional<ObjectId>{12});
-    EXPECT_EQ(flyer.frame, -1);
+    EXPECT_EQ(flyer.clock.frame, -1);
 }
 
 } // namespace

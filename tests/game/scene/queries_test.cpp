@@ -136,10 +136,10 @@ TEST(Queries, HullPercentAndFreedom) {
 TEST(Queries, HiddenCreatures) {
     Scene scene = small_scene();
     EXPECT_FALSE(is_hidden_creature(scene, 8));
-    scene.combat.sirens[8].drawn = 0;
+    scene.combat.sirens[8].clock.drawn = 0;
     EXPECT_TRUE(is_hidden_creature(scene, 8));
-    scene.combat.sirens[8].drawn = 1;
-    scene.combat.gorgons[8].drawn = 0;
+    scene.combat.sirens[8].clock.drawn = 1;
+    scene.combat.gorgons[8].clock.drawn = 0;
     EXPECT_FALSE(is_hidden_creature(scene, 8));
     scene.combat.sea_monster_states[9].state = 255;
     EXPECT_TRUE(is_hidden_creature(scene, 9));

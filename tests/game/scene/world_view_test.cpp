@@ -51,7 +51,7 @@ TEST(WorldView, StateFramesAndSirens) {
     scene.combat.castles.clear();
     // A siren not shown falls back on the running animation.
     scene.combat.sirens[4].picture = false;
-    scene.combat.sirens[4].frame = 2;
+    scene.combat.sirens[4].clock.frame = 2;
     EXPECT_EQ(object_frame(scene, o, 300).at(0).dx, 3);
     scene.combat.sirens[4].picture = true;
     EXPECT_EQ(object_frame(scene, o, 300).at(0).dx, 2);

@@ -110,7 +110,7 @@ TEST(CanTarget, SidesMasksAndCreatures) {
     EXPECT_TRUE(can_target(f.scene, 0, 5, 5, 5));
     EXPECT_FALSE(can_target(f.scene, 0, 6, 5, 5));
     f.scene.combat.gorgons[gorgon].state = 2;
-    f.scene.combat.gorgons[gorgon].drawn = 1;
+    f.scene.combat.gorgons[gorgon].clock.drawn = 1;
     EXPECT_TRUE(can_target(f.scene, 0, 6, 5, 5));
     // A ship moving on is taken where it is, not where it goes.
     EXPECT_TRUE(can_target(f.scene, 0, 7, 9, 5));
@@ -189,7 +189,7 @@ TEST(AimPoint, JamsWalkersFlyersAndCreatures) {
     flying.id = harpy.id;
     flying.state = 2;
     flying.pos = {500, 400};
-    flying.frame = 40;
+    flying.clock.frame = 40;
     f.scene.combat.flyers.push_back(flying);
     Object& gorgon = f.creature(506, persian); // 3
     Gorgon stone{};
@@ -205,7 +205,7 @@ TEST(AimPoint, JamsWalkersFlyersAndCreatures) {
     EXPECT_EQ(aim_point(f.scene, 0, 1, 91, true, 100).point, (PixelXY{224, 288}));
     EXPECT_EQ(aim_point(f.scene, 0, 1, 92, true, 100).point, std::nullopt);
     EXPECT_EQ(aim_point(f.scene, 0, 2, harpy.id, false, 100).point, (PixelXY{460, 280}));
-    f.scene.combat.flyers[0].frame = 3;
+    f.scene.combat.flyers[0].clock.frame = 3;
     EXPECT_EQ(aim_point(f.scene, 0, 2, harpy.id, false, 100).point, (PixelXY{500, 395}));
     EXPECT_EQ(aim_point(f.scene, 0, 3, gorgon.id, false, 100).point, (PixelXY{480, 544}));
     EXPECT_EQ(f.scene.combat.gorgons[gorgon.id].rng, 0U);

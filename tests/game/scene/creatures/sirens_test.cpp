@@ -92,8 +92,8 @@ TEST(SirenCycle, RisesSingsAtFrame45AndHidesThenRests) {
     (void)draw(rng);
     EXPECT_EQ(s.rng, rng);
     EXPECT_EQ(s.state, 1);
-    EXPECT_EQ(s.frame, 1);
-    EXPECT_EQ(s.end, 10);
+    EXPECT_EQ(s.clock.frame, 1);
+    EXPECT_EQ(s.clock.end, 10);
     EXPECT_EQ(w.heard("app3"), 1U);
     std::vector<std::uint8_t> states;
     for (int k = 0; k < 1000 && s.state != 0; ++k) {
