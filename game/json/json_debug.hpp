@@ -87,6 +87,8 @@ void append_debug(std::string& out, const V& value) {
         }
     } else if constexpr (DeclaredRecord<V>) {
         json_detail::append_debug_fields(out, JsonRecord<V>::name, JsonRecord<V>::fields, value);
+    } else if constexpr (DeclaredNumberedEnum<V>) {
+        out += fmt::format("{}", static_cast<std::underlying_type_t<V>>(value));
     } else if constexpr (DeclaredUnitEnum<V>) {
         out += json_detail::name_or_last(JsonEnum<V>::names, value);
     } else if constexpr (DeclaredVariantEnum<V>) {

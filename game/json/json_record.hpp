@@ -1073,6 +1073,37 @@ struct JsonCodec<E> {
     static std::string expected() { return fmt::format("enum {}", JsonEnum<E>::name); }
 };
 
+// A state machine's states, an enum class that the saved form writes as its
+// number: declared as
+//
+//   template <>
+//   struct JsonEnum<SirenState> : NumberedEnum {};
+//
+// Every number of the underlying type reads, named state or not, as the
+// plain number it replaces did; a number beyond the type is refused alike.
+struct NumberedEnum {
+    static constexpr bool numbered = true;
+};
+
+template <typename E>
+concept DeclaredNumberedEnum = std::is_enum_v<E> && requires { requires JsonEnum<E>::numbered; };
+
+template <typename E>
+    requires DeclaredNumberedEnum<E>
+struct JsonCodec<E> {
+    using Number = std::underlying_type_t<E>;
+    static void write(JsonWriter& out, E value) {
+        JsonCodec<Number>::write(out, static_cast<Number>(value));
+    }
+    static JsonResult<void> read(JsonReader& in, E& value) {
+        Number number{};
+        SALTMARCH_CHECK(JsonCodec<Number>::read(in, number));
+        value = static_cast<E>(number);
+        return {};
+    }
+    static std::string expected() { return JsonCodec<Number>::expected(); }
+};
+
 // An integer that the saved form writes as a name of a table: the last name
 // stands for every value beyond the table ("Sea" for 0, "War" for anything
 // else), and a name reads back as its index.

@@ -14,6 +14,22 @@
 namespace saltmarch {
 
 template <>
+struct JsonTuple<FleetShipAsk> {
+    static constexpr auto members = std::tuple{&FleetShipAsk::fleet, &FleetShipAsk::code};
+};
+
+template <>
+struct JsonTuple<FleetShipBuild> {
+    static constexpr auto members =
+        std::tuple{&FleetShipBuild::yard, &FleetShipBuild::code, &FleetShipBuild::fleet};
+};
+
+template <>
+struct JsonTuple<CastTry> {
+    static constexpr auto members = std::tuple{&CastTry::ask, &CastTry::tries};
+};
+
+template <>
 struct JsonRecord<RepairOrder> {
     static constexpr std::string_view name = "RepairOrder";
     static constexpr auto fields = std::tuple{

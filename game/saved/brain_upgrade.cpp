@@ -55,9 +55,9 @@ void insert_fleet(Brain& brain, std::uint64_t index) {
     brain.fleets.insert(brain.fleets.begin() + static_cast<std::ptrdiff_t>(index), Fleet{});
     if (brain.served) raise(*brain.served, index);
     for (auto& request : brain.requests)
-        raise(request.first, index);
+        raise(request.fleet, index);
     for (auto& entry : brain.building)
-        raise(std::get<2>(entry), index);
+        raise(entry.fleet, index);
     for (auto& job : brain.jobs) {
         if (auto* full = std::get_if<brain::Job::FullTown>(&job.value))
             raise(full->fleet, index);
@@ -69,7 +69,7 @@ void insert_fleet(Brain& brain, std::uint64_t index) {
     raise_keys(brain.casts, index);
     raise_keys(brain.lands, index);
     for (auto& fleet : brain.fleets)
-        if (fleet.build) raise(fleet.build->first, index);
+        if (fleet.build) raise(fleet.build->fleet, index);
 }
 
 } // namespace

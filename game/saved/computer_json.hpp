@@ -80,6 +80,9 @@ struct JsonRecord<Base> {
 extern template struct JsonCompiled<Base>;
 
 template <>
+struct JsonEnum<RequestState> : NumberedEnum {};
+
+template <>
 struct JsonRecord<Request> {
     static constexpr std::string_view name = "Request";
     static constexpr auto fields = std::tuple{
@@ -163,6 +166,17 @@ struct JsonRecord<Flotilla> {
     };
 };
 extern template struct JsonCompiled<Flotilla>;
+
+template <>
+struct JsonTuple<YardOrder> {
+    static constexpr auto members =
+        std::tuple{&YardOrder::shipyard, &YardOrder::ship_class, &YardOrder::flotilla};
+};
+
+template <>
+struct JsonTuple<SeenAttack> {
+    static constexpr auto members = std::tuple{&SeenAttack::attacked, &SeenAttack::attacker};
+};
 
 template <>
 struct JsonRecord<Computer> {

@@ -216,6 +216,15 @@ struct JsonRecord<SeaMonster> {
 extern template struct JsonCompiled<SeaMonster>;
 
 template <>
+struct JsonEnum<SirenState> : NumberedEnum {};
+template <>
+struct JsonEnum<GorgonState> : NumberedEnum {};
+template <>
+struct JsonEnum<ChestState> : NumberedEnum {};
+template <>
+struct JsonEnum<CastleState> : NumberedEnum {};
+
+template <>
 struct JsonRecord<Chest> {
     static constexpr std::string_view name = "Chest";
     static constexpr auto fields = std::tuple{

@@ -32,6 +32,15 @@ struct JsonRecord<MoveOrder> {
 extern template struct JsonCompiled<MoveOrder>;
 
 template <>
+struct JsonEnum<DockShipState> : NumberedEnum {};
+template <>
+struct JsonEnum<DockMode> : NumberedEnum {};
+template <>
+struct JsonEnum<HuntState> : NumberedEnum {};
+template <>
+struct JsonEnum<HuntStatus> : NumberedEnum {};
+
+template <>
 struct JsonRecord<DockRec> {
     static constexpr std::string_view name = "DockRec";
     static constexpr auto fields = std::tuple{

@@ -85,8 +85,8 @@ std::optional<std::string> check_brain(const Brain& brain) {
         return refuse("brain", "{} names fleet {} of {}", what, fleet, n);
     };
     for (const Fleet& fleet : brain.fleets) {
-        if (fleet.build && bad(fleet.build->first))
-            return refuse_fleet("a build", fleet.build->first);
+        if (fleet.build && bad(fleet.build->fleet))
+            return refuse_fleet("a build", fleet.build->fleet);
         if (fleet.repair && bad(fleet.repair->yard))
             return refuse_fleet("a repair", fleet.repair->yard);
     }

@@ -65,6 +65,9 @@ struct JsonRecord<Gathered> {
 extern template struct JsonCompiled<Gathered>;
 
 template <>
+struct JsonEnum<SaleState> : NumberedEnum {};
+
+template <>
 struct JsonRecord<Sale> {
     static constexpr std::string_view name = "Sale";
     static constexpr auto fields = std::tuple{

@@ -267,9 +267,9 @@ std::optional<ObjectId> jam_member_hit(const Scene& scene, std::int32_t cx, std:
 
 std::optional<ObjectId> pick_creature(const Scene& scene, std::int32_t cx, std::int32_t cy,
                                       std::int32_t x, std::int32_t y) {
-    auto try_one = [&](ObjectId id, CellXY cell, std::int32_t drawn, std::uint8_t state) -> bool {
-        if (cell != CellXY{cx, cy} || drawn != 1 || state == 0 || state == 4 || state == 5)
-            return false;
+    // A creature waiting under water, dying or gone is not picked.
+    auto try_one = [&](ObjectId id, CellXY cell, std::int32_t drawn, bool hidden) -> bool {
+        if (cell != CellXY{cx, cy} || drawn != 1 || hidden) return false;
         const Object* object = object_by_id(scene.objects, id);
         if (object == nullptr || !is_object_visible(scene, *object)) return false;
         for (const FramePart& part : object_frame(scene, *object, 0)) {
@@ -283,9 +283,15 @@ std::optional<ObjectId> pick_creature(const Scene& scene, std::int32_t cx, std::
         return false;
     };
     for (const auto& [id, g] : scene.combat.gorgons)
-        if (try_one(id, g.cell, g.clock.drawn, g.state)) return id;
+        if (try_one(id, g.cell, g.clock.drawn,
+                    g.state == GorgonState::Waiting || g.state == GorgonState::Dying ||
+                        g.state == GorgonState::Gone))
+            return id;
     for (const auto& [id, s] : scene.combat.sirens)
-        if (try_one(id, s.cell, s.clock.drawn, s.state)) return id;
+        if (try_one(id, s.cell, s.clock.drawn,
+                    s.state == SirenState::Waiting || s.state == SirenState::Dying ||
+                        s.state == static_cast<SirenState>(5)))
+            return id;
     return std::nullopt;
 }
 

@@ -64,15 +64,21 @@ FoundBlock sample_found_block() {
 
 DockBlock sample_dock_block() {
     return DockBlock{
-        612,       -130, -7, {-1, 2, 30, 40}, 2, {{501, 612, -5, 3, -1, 1}, {502, 0, 0, 0, 0, 0}},
+        612,
+        -130,
+        -7,
+        {-1, 2, 30, 40},
+        DockMode::Dock,
+        {{501, 612, -5, 3, -1, DockShipState::Lost}, {502, 0, 0, 0, 0, DockShipState::Waiting}},
         {612, 613}};
 }
 
 TreasureBlock sample_treasure_block() {
     return TreasureBlock{{-3, 4, 20, 21},
                          4294967295u,
-                         4,
-                         {{501, 5, 6, 700, 1234, 1, 3}, {502, -1, -1, 57, -1, 2, 0}},
+                         HuntStatus::TakenUndelivered,
+                         {{501, 5, 6, 700, 1234, HuntState::Seeking, 3},
+                          {502, -1, -1, 57, -1, HuntState::Carrying, 0}},
                          {{700, 3, 1234}, {701, 0, -8}},
                          {{57, 4321}, {58, -9}},
                          u64_max};
@@ -159,7 +165,8 @@ Computer sample_computer() {
                     {-7, 8},
                     {{{1, {1, 2, 3, 4}}, {2, {-5, 6, 7, 8}}, {3, {}}, {4, {9, 9, 9, 9}}}}},
                Base{}};
-    c.requests = {Request{255, -1, -2, -3, 4, 1, -5, 3, 50, 60, 70, AskRef{80 + 255u, -5, 1, 4}}};
+    c.requests = {Request{255, -1, -2, -3, 4, 1, -5, RequestState::JobEnded, 50, 60, 70,
+                          AskRef{80 + 255u, -5, 1, 4}}};
     c.flotillas = {sample_flotilla(), Flotilla{}};
     c.helps = {{0, 1}, {1, 1}};
     c.enemy = 4;

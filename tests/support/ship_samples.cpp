@@ -20,7 +20,7 @@ Gathered sample_gathered() {
 }
 
 Sale sample_sale() {
-    return {.state = 2,
+    return {.state = SaleState::Sliding,
             .from = {796.5F, 478.25F},
             .to = {800.0F, 480.0F},
             .count = 6,

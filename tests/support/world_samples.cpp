@@ -353,7 +353,7 @@ Chest sample_chest() {
             .value = 120,
             .kind = 2,
             .rng = 4294967295U,
-            .state = 9,
+            .state = ChestState{9},
             .frame = -2,
             .drawn = 6,
             .first = 1,
@@ -366,7 +366,7 @@ Chest sample_chest() {
 
 Siren sample_siren() {
     return {.rng = 5,
-            .state = 2,
+            .state = SirenState::Singing,
             .hp = 100000,
             .latch = true,
             .area = {-7, 8, 1, 2},
@@ -383,7 +383,7 @@ Siren sample_siren() {
 
 Gorgon sample_gorgon() {
     return {.rng = 6,
-            .state = 5,
+            .state = GorgonState::Gone,
             .hp = -150000,
             .latch = true,
             .area = {0, 63, 0, 63},
@@ -406,7 +406,7 @@ Charm sample_charm() {
 }
 
 Castle sample_castle() {
-    return {.state = 4,
+    return {.state = CastleState::Casting,
             .next = 1250,
             .attacker = 4294967295U,
             .attacked = 12,

@@ -214,9 +214,11 @@ bool can_target(const Scene& scene, std::size_t shooter, std::size_t target, std
             if (it != scene.combat.flyers.end() && it->state == 1) return false;
         }
     } else if (auto g = scene.combat.gorgons.find(t.id); g != scene.combat.gorgons.end()) {
-        if (g->second.state < 1 || g->second.state > 3) return false;
+        if (g->second.state < GorgonState::Rising || g->second.state > GorgonState::Settling)
+            return false;
     } else if (auto s = scene.combat.sirens.find(t.id); s != scene.combat.sirens.end()) {
-        if (s->second.state < 1 || s->second.state > 3) return false;
+        if (s->second.state < SirenState::Rising || s->second.state > SirenState::SinkingBack)
+            return false;
     } else if (!t.combat || !(t.combat->hull > 0.0F)) {
         return false;
     }

@@ -129,25 +129,25 @@ void castle_step(Scene& scene, ObjectId id, Castle& castle, const GameData& data
     bool firing_over = false;
     auto n =
         static_cast<std::uint32_t>(std::max<std::size_t>(scene.objects[index].frames.size(), 1));
-    std::uint32_t per_frame = castle_periods[castle.state % 5] / n;
+    std::uint32_t per_frame = castle_periods[static_cast<std::size_t>(castle.state) % 5] / n;
     if (now >= castle.last + per_frame || !castle.stepped) {
         castle.stepped = true;
         castle.last = now;
         castle.drawn = castle.frame;
         castle.frame += 1;
         if (castle.frame < 0 || static_cast<std::uint32_t>(castle.frame) >= n) {
-            if (castle.state == 1) castle.frame = 0;
-            if (castle.state == 4) firing_over = true;
+            if (castle.state == CastleState::Waiting) castle.frame = 0;
+            if (castle.state == CastleState::Casting) firing_over = true;
         }
     }
     if (castle.attacker != 0 && castle.attacked + 3000 <= now) castle.attacker = 0;
     if (castle.sound <= now)
         castle.sound = now + (22500 + 375 * (castle_draw(scene, id) % 41)) / 100;
     if (!firing_over && castle.next <= now) {
-        if (castle.state == 1) {
-            castle.state = 4;
+        if (castle.state == CastleState::Waiting) {
+            castle.state = CastleState::Casting;
             reload_castle(scene, index, castle, data, sprites);
-        } else if (castle.state == 4 && castle.frame == 7) {
+        } else if (castle.state == CastleState::Casting && castle.frame == 7) {
             index = *find_object(scene.objects, id);
             const Object& object = scene.objects[index];
             if (std::holds_alternative<ObjectKind::Castle>(object.kind.value)) {
@@ -164,7 +164,7 @@ void castle_step(Scene& scene, ObjectId id, Castle& castle, const GameData& data
     }
     if (firing_over) {
         if (castle.next <= now) castle.next = castle_next(scene, id, castle);
-        castle.state = 1;
+        castle.state = CastleState::Waiting;
         castle.frame = 0;
         if (std::optional<std::size_t> at = find_object(scene.objects, id))
             reload_castle(scene, *at, castle, data, sprites);

@@ -10,9 +10,11 @@
 
 namespace saltmarch {
 
+// A castle is Unstarted until its first step.
+enum class CastleState : std::uint8_t { Unstarted = 0, Waiting = 1, Casting = 4 };
+
 struct Castle {
-    // 1 waiting, 4 casting.
-    std::uint8_t state = 0;
+    CastleState state{};
     // The tick from which it casts its next spell.
     std::uint32_t next = 0;
     // 0 for none.
@@ -26,7 +28,7 @@ struct Castle {
     // Damage picture 1 to 3, 3 the least damaged.
     std::uint8_t level = 0;
     // The state and level of the loaded picture; never saved.
-    std::optional<std::pair<std::uint8_t, std::uint8_t>> loaded_for;
+    std::optional<std::pair<CastleState, std::uint8_t>> loaded_for;
 
     bool operator==(const Castle&) const = default;
 };

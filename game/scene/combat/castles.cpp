@@ -57,7 +57,7 @@ void refresh_castles(Scene& scene, const GameData& data, SpriteTables& sprites) 
         castle.next = now + interval * (next_object_random(scene, *index) % 21 + 80) / 100;
         castle.sound = now + (((next_object_random(scene, *index) % 41) * 375 + 22500) / 4) / 25;
         castle.level = castle_level(scene.objects[*index]);
-        castle.state = 1;
+        castle.state = CastleState::Waiting;
         castle_sprite(scene.objects, *index, castle, data, sprites);
         const Object& object = scene.objects[*index];
         if (castle.frame < 0 || static_cast<std::size_t>(castle.frame) >= object.frames.size())
@@ -68,12 +68,13 @@ void refresh_castles(Scene& scene, const GameData& data, SpriteTables& sprites) 
 
 void castle_sprite(std::vector<Object>& objects, std::size_t index, Castle& castle,
                    const GameData& data, SpriteTables& sprites) {
-    std::pair<std::uint8_t, std::uint8_t> wanted{castle.state, castle.level};
+    std::pair<CastleState, std::uint8_t> wanted{castle.state, castle.level};
     if (castle.loaded_for == wanted) return;
     Object& object = objects[index];
     if (const auto* kind = std::get_if<ObjectKind::Castle>(&object.kind.value)) {
         std::string name = std::string(kind->type == 66 ? "CSTLSEA" : "CSTLWAR") + "SPR_" +
-                           std::to_string(castle.state) + std::to_string(castle.level);
+                           std::to_string(static_cast<unsigned>(castle.state)) +
+                           std::to_string(castle.level);
         auto frames = load_animation(data, sprites, name);
         if (frames && !frames->empty()) object.frames = std::move(*frames);
     }

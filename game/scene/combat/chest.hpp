@@ -9,14 +9,22 @@
 
 namespace saltmarch {
 
+// A chest is Unstarted until it is put on the sea; Sunk ones are taken away.
+enum class ChestState : std::uint8_t {
+    Unstarted = 0,
+    Rising = 1,
+    Afloat = 2,
+    Sinking = 3,
+    Sunk = 4
+};
+
 struct Chest {
     CellXY cell{};
     std::uint32_t value = 0;
     // Its look, 0 to 2.
     std::uint32_t kind = 0;
     std::uint32_t rng = 0;
-    // 1 rising, 2 afloat, 3 sinking.
-    std::uint8_t state = 0;
+    ChestState state{};
     std::int32_t frame = 0;
     std::int32_t drawn = 0;
     std::int32_t first = 0;

@@ -41,6 +41,10 @@ struct Base {
     bool operator==(const Base&) const = default;
 };
 
+// What became of a request: not asked yet, asked, its job under way (the
+// job's state 3), or its job ended (state 4, or gone).
+enum class RequestState : std::uint32_t { NotAsked, Asked, JobUnderWay, JobEnded };
+
 struct Request {
     std::uint8_t kind = 0;
     std::int32_t count = 0;
@@ -49,8 +53,7 @@ struct Request {
     std::uint64_t fleet = 0;
     std::uint64_t base = 0;
     std::int32_t key = 0;
-    // 0 not asked, 1 asked, 2 its job reached state 3, 3 state 4 or gone.
-    std::uint32_t state = 0;
+    RequestState state{};
     std::uint32_t delay = 0;
     std::uint32_t at = 0;
     std::uint32_t ended = 0;
@@ -68,6 +71,22 @@ struct SpellAsk {
     std::int32_t enemies = 0;
     std::optional<std::uint32_t> kind; // absent: chosen when acted on
     bool operator==(const SpellAsk&) const = default;
+};
+
+// A ship the land agenda has ordered from a shipyard for one of the
+// computer's flotillas.
+struct YardOrder {
+    ObjectId shipyard = 0;
+    std::uint8_t ship_class = 0;
+    std::uint64_t flotilla = 0;
+    bool operator==(const YardOrder&) const = default;
+};
+
+// One attack the computer has seen on its own.
+struct SeenAttack {
+    ObjectId attacked = 0;
+    ObjectId attacker = 0;
+    bool operator==(const SeenAttack&) const = default;
 };
 
 struct Computer {
@@ -88,13 +107,13 @@ struct Computer {
     std::uint64_t reserve = 0;
     std::uint64_t commander = 0;
     std::array<std::uint64_t, 12> by_role{};
-    // (shipyard, ship class, n) ordered by the land agenda.
-    std::vector<std::tuple<ObjectId, std::uint8_t, std::uint64_t>> building;
+    // In the land agenda's order.
+    std::vector<YardOrder> building;
     std::vector<TownOrder> orders; // never saved
     std::uint32_t next_order = 0;  // never saved
     LandFleet land;
     std::vector<ObjectId> known;
-    std::vector<std::pair<ObjectId, ObjectId>> attacks; // (attacked, attacker)
+    std::vector<SeenAttack> attacks;
     Magic magic;
     float flame = 0;
     std::vector<SpellAsk> asks;

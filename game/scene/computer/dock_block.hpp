@@ -9,15 +9,21 @@
 
 namespace saltmarch {
 
-// One ship of the docking task. States: 0 waiting to be sent, 2 sent in with
-// its Repair or Sell order, 1 sent but its dock was lost (held at x, y).
+// A ship of the docking task: waiting to be sent, sent in with its Repair or
+// Sell order, or sent but its dock lost (held at x, y).
+enum class DockShipState : std::uint32_t { Waiting = 0, Lost = 1, Sent = 2 };
+
+// The order the docking task gives; Unstarted before it starts.
+enum class DockMode : std::uint32_t { Unstarted = 0, Sell = 1, Dock = 2 };
+
+// One ship of the docking task.
 struct DockRec {
     ObjectId ship = 0;
     ObjectId dock = 0;
     std::int32_t cell = 0; // map cell index of the berth it was sent to
     std::int32_t x = 0;
     std::int32_t y = 0;
-    std::uint32_t state = 0;
+    DockShipState state{};
     bool operator==(const DockRec&) const = default;
 };
 
@@ -26,7 +32,7 @@ struct DockBlock {
     std::int32_t berth = 0; // map cell index in front of the dock
     std::int32_t hand = 0;  // low 32 bits of the computer's manager at the start
     CellRect area{};        // the flotilla's zone at the start
-    std::uint32_t mode = 0; // 2 for a Dock order, 1 for a Sell order
+    DockMode mode{};
     std::vector<DockRec> ships;
     std::vector<ObjectId> docks; // candidate docks, no id twice
     bool operator==(const DockBlock&) const = default;

@@ -11,15 +11,21 @@
 
 namespace saltmarch {
 
-// One hunting ship. States: 1 going for a treasure, 2 carrying one to a
-// port, 3 escorting a ship in state 2; x, y and cell are -1 where unused.
+// A hunting ship is Unassigned until it is given a treasure; it then goes
+// for one, carries one to a port, or escorts a carrier.
+enum class HuntState : std::uint32_t { Unassigned = 0, Seeking = 1, Carrying = 2, Escorting = 3 };
+
+// The whole hunt's outcome so far.
+enum class HuntStatus : std::uint32_t { Hunting = 0, TakenUndelivered = 4, NoneFound = 5 };
+
+// One hunting ship; x, y and cell are -1 where unused.
 struct TreasureRec {
     ObjectId ship = 0;
     std::int32_t x = 0;
     std::int32_t y = 0;
     ObjectId target = 0;
     std::int32_t cell = 0;
-    std::uint32_t state = 0;
+    HuntState state{};
     std::uint32_t kind = 0;
     bool operator==(const TreasureRec&) const = default;
 };
@@ -33,8 +39,8 @@ struct TreasureTarget {
 
 struct TreasureBlock {
     CellRect area{};
-    std::uint32_t kinds = 0;  // bit k: treasure kind k is wanted
-    std::uint32_t status = 0; // 0 hunting, 4 taken without delivery, 5 none found
+    std::uint32_t kinds = 0; // bit k: treasure kind k is wanted
+    HuntStatus status{};
     std::vector<TreasureRec> ships;
     std::vector<TreasureTarget> targets;
     // (port id, map cell index), no id twice.

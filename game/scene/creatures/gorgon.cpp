@@ -77,7 +77,7 @@ void restart(Scene& scene, ObjectId id, std::uint32_t delay, const GameData& dat
     gorgon_sprite(scene, id, data, sprites);
     const Object* o = object_by_id(scene.objects, id);
     g->clock.end = static_cast<std::int32_t>(o != nullptr ? o->frames.size() : 0) - 1;
-    frame_step(*g, scene.tick.ticks, g->state == 4);
+    frame_step(*g, scene.tick.ticks, g->state == GorgonState::Dying);
 }
 
 std::size_t held_count(const Scene& scene, ObjectId id) {
@@ -226,47 +226,49 @@ void gorgon_sprite(Scene& scene, ObjectId id, const GameData& data, SpriteTables
     Gorgon* g = record_of(scene, id);
     Object* o = object_by_id(scene.objects, id);
     if (g == nullptr || o == nullptr || !g->picture || g->loaded_for == g->state) return;
-    auto frames = load_animation(data, sprites, fmt::format("GORG{}", g->state));
+    auto frames =
+        load_animation(data, sprites, fmt::format("GORG{}", static_cast<unsigned>(g->state)));
     if (frames) o->frames = std::move(*frames);
     g->loaded_for = g->state;
 }
 
-void gorgon_set_state(Scene& scene, ObjectId id, std::uint8_t state, const GameData& data,
+void gorgon_set_state(Scene& scene, ObjectId id, GorgonState state, const GameData& data,
                       SpriteTables& sprites) {
     Gorgon* g = record_of(scene, id);
     if (g == nullptr) return;
     const std::uint32_t now = scene.tick.ticks;
     g->loops = 0;
     g->since = now;
-    if (state < 1 || state > 3) scene.groups.target_marks.erase(id);
+    if (state < GorgonState::Rising || state > GorgonState::Settling)
+        scene.groups.target_marks.erase(id);
     const Object* o = object_by_id(scene.objects, id);
     const PointXY at = o != nullptr ? PointXY{o->x, o->y} : PointXY{0.0F, 0.0F};
     switch (state) {
-    case 1:
-        g->state = 1;
+    case GorgonState::Rising:
+        g->state = GorgonState::Rising;
         g->picture = true;
         restart(scene, id, 1, data, sprites);
         sound_at(scene, "apmed3", at.first, at.second);
         g->wanted = 1;
         return;
-    case 2:
-        g->state = 2;
+    case GorgonState::Gazing:
+        g->state = GorgonState::Gazing;
         if (g->hp < 1 || g->cut) {
             g->wanted = 0;
-            gorgon_set_state(scene, id, 3, data, sprites);
+            gorgon_set_state(scene, id, GorgonState::Settling, data, sprites);
             return;
         }
         g->wanted = 1 + static_cast<std::int32_t>(draw(g->rng) % 3);
         restart(scene, id, 1, data, sprites);
         hold_treasures(scene, id, g->cell.first, g->cell.second);
         return;
-    case 3:
-        g->state = 3;
+    case GorgonState::Settling:
+        g->state = GorgonState::Settling;
         restart(scene, id, 1, data, sprites);
         g->wanted = 1;
         return;
-    case 4:
-        g->state = 4;
+    case GorgonState::Dying:
+        g->state = GorgonState::Dying;
         restart(scene, id, 3, data, sprites);
         g->wanted = 1;
         g->cut = false;
@@ -275,7 +277,7 @@ void gorgon_set_state(Scene& scene, ObjectId id, std::uint8_t state, const GameD
         drop_gorgon_treasures(scene, id, at, data, sprites);
         return;
     default:
-        g->state = 0;
+        g->state = GorgonState::Waiting;
         g->rest = 200 + draw(g->rng) % 301;
         g->cut = false;
         g->picture = false;
@@ -291,10 +293,12 @@ void gorgon_step(Scene& scene, ObjectId id, const GameData& data, SpriteTables& 
     Gorgon& g = *record_of(scene, id);
     const std::uint32_t now = scene.tick.ticks;
     switch (g.state) {
-    case 0:
+    case GorgonState::Waiting:
         if (std::uint64_t{now} < std::uint64_t{g.since} + g.rest) return;
         if (g.hp >= 1) {
-            gorgon_set_state(scene, id, move(scene, id) ? 1 : 0, data, sprites);
+            gorgon_set_state(scene, id,
+                             move(scene, id) ? GorgonState::Rising : GorgonState::Waiting, data,
+                             sprites);
             return;
         }
         if (g.killer) record_destruction(scene, *at, g.killer);
@@ -302,15 +306,15 @@ void gorgon_step(Scene& scene, ObjectId id, const GameData& data, SpriteTables& 
         std::erase_if(scene.objects, [id](const Object& o) { return o.id == id; });
         scene.combat.gorgons.erase(id);
         return;
-    case 1:
+    case GorgonState::Rising:
         if (g.loops >= g.wanted)
-            gorgon_set_state(scene, id, 2, data, sprites);
+            gorgon_set_state(scene, id, GorgonState::Gazing, data, sprites);
         else
             frame_step(g, now, false);
         return;
-    case 2:
+    case GorgonState::Gazing:
         if (g.loops >= g.wanted) {
-            gorgon_set_state(scene, id, 3, data, sprites);
+            gorgon_set_state(scene, id, GorgonState::Settling, data, sprites);
             return;
         }
         if (g.clock.frame == 13 && !g.latch) {
@@ -324,15 +328,16 @@ void gorgon_step(Scene& scene, ObjectId id, const GameData& data, SpriteTables& 
             frame_step(*after, now, false);
         }
         return;
-    case 3:
+    case GorgonState::Settling:
         if (g.loops >= g.wanted)
-            gorgon_set_state(scene, id, g.hp < 1 ? 4 : 0, data, sprites);
+            gorgon_set_state(scene, id, g.hp < 1 ? GorgonState::Dying : GorgonState::Waiting, data,
+                             sprites);
         else
             frame_step(g, now, false);
         return;
-    case 4:
+    case GorgonState::Dying:
         if (g.loops >= g.wanted)
-            gorgon_set_state(scene, id, 0, data, sprites);
+            gorgon_set_state(scene, id, GorgonState::Waiting, data, sprites);
         else
             frame_step(g, now, true);
         return;
@@ -452,10 +457,12 @@ bool gorgon_cell_free(const Scene& scene, ObjectId gorgon, std::int32_t x, std::
             if (l.in_slot && l.cell == cell) return false;
     }
     for (const auto& [gid, g] : scene.combat.gorgons)
-        if (gid != gorgon && g.state <= 4 && g.cell == cell && find_object(scene.objects, gid))
+        if (gid != gorgon && g.state <= GorgonState::Dying && g.cell == cell &&
+            find_object(scene.objects, gid))
             return false;
     for (const auto& [sid, s] : scene.combat.sirens)
-        if (sid != gorgon && s.state <= 4 && s.cell == cell && find_object(scene.objects, sid))
+        if (sid != gorgon && s.state <= SirenState::Dying && s.cell == cell &&
+            find_object(scene.objects, sid))
             return false;
     return !sea_creature_at(scene, x, y, gorgon);
 }

@@ -28,7 +28,7 @@ std::optional<GorgonBase> setup_gorgon(Scene& scene, std::size_t index);
 
 // One step of the gorgon with that id.
 void gorgon_step(Scene& scene, ObjectId id, const GameData& data, SpriteTables& sprites);
-void gorgon_set_state(Scene& scene, ObjectId id, std::uint8_t state, const GameData& data,
+void gorgon_set_state(Scene& scene, ObjectId id, GorgonState state, const GameData& data,
                       SpriteTables& sprites);
 void gorgon_sprite(Scene& scene, ObjectId id, const GameData& data, SpriteTables& sprites);
 // The objects struck by a gaze, in strike order: by cell, column first.

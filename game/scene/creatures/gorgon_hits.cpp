@@ -18,7 +18,7 @@ void take_gorgon_blow(Scene& scene, ObjectId id, float damage, std::optional<Sid
     auto at = find_object(scene.objects, id);
     if (it == scene.combat.gorgons.end() || !at) return;
     Gorgon& g = it->second;
-    if (g.state < 1 || g.state > 4) return;
+    if (g.state < GorgonState::Rising || g.state > GorgonState::Dying) return;
     const bool alive = g.hp > 0;
     std::int64_t blow = round_half_away<std::int64_t>(std::max(damage, 0.0F) * 15.0F);
     g.hp = static_cast<std::int32_t>(std::max<std::int64_t>(std::int64_t{g.hp} - blow, 0));

@@ -103,8 +103,9 @@ std::optional<std::size_t> treasure_at(const Scene& scene, CellXY cell) {
 
 bool chest_blocks(const Scene& scene, CellXY cell) {
     return std::any_of(
-        scene.combat.chests.begin(), scene.combat.chests.end(),
-        [&](const auto& entry) { return entry.second.cell == cell && entry.second.state != 4; });
+        scene.combat.chests.begin(), scene.combat.chests.end(), [&](const auto& entry) {
+            return entry.second.cell == cell && entry.second.state != ChestState::Sunk;
+        });
 }
 
 std::uint32_t pause_draw(std::uint32_t& lcg) {

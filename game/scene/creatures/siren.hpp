@@ -11,10 +11,13 @@
 
 namespace saltmarch {
 
+enum class SirenState : std::uint8_t { Waiting, Rising, Singing, SinkingBack, Dying };
+
+enum class GorgonState : std::uint8_t { Waiting, Rising, Gazing, Settling, Dying, Gone };
+
 struct Siren {
     std::uint32_t rng = 0;
-    // 0 waiting, 1 rising, 2 singing, 3 sinking back, 4 dying.
-    std::uint8_t state = 0;
+    SirenState state{};
     std::int32_t hp = 0;
     // The song of frame 45 has been sung.
     bool latch = false;
@@ -37,8 +40,7 @@ struct Siren {
 
 struct Gorgon {
     std::uint32_t rng = 0;
-    // 0 waiting, 1 rising, 2 gazing, 3 settling, 4 dying, 5 gone.
-    std::uint8_t state = 0;
+    GorgonState state{};
     std::int32_t hp = 0;
     // The gaze of frame 13 has struck.
     bool latch = false;
@@ -56,7 +58,7 @@ struct Gorgon {
     bool picture = false;
     // The state whose animation is loaded; never saved, so a loaded gorgon
     // loads its picture at its first step.
-    std::optional<std::uint8_t> loaded_for;
+    std::optional<GorgonState> loaded_for;
 
     bool operator==(const Gorgon&) const = default;
 };

@@ -69,31 +69,32 @@ void start_window(Siren& s, const Object& o, const Window& w, std::uint32_t now)
     s.clock.last = now;
 }
 
-void enter(Scene& scene, ObjectId id, std::uint8_t state, const GameData& data,
+void enter(Scene& scene, ObjectId id, SirenState state, const GameData& data,
            SpriteTables& sprites) {
     Siren* s = record_of(scene, id);
     const Object* o = object_by_id(scene.objects, id);
     if (s == nullptr || o == nullptr) return;
     const std::uint32_t now = scene.tick.ticks;
-    if (state == 2 && (s->hp <= 0 || s->cut)) state = 3;
-    if (state == 0 || state == 4) scene.groups.target_marks.erase(id);
+    if (state == SirenState::Singing && (s->hp <= 0 || s->cut)) state = SirenState::SinkingBack;
+    if (state == SirenState::Waiting || state == SirenState::Dying)
+        scene.groups.target_marks.erase(id);
     s->state = state;
     const PointXY at{o->x, o->y};
     switch (state) {
-    case 0:
+    case SirenState::Waiting:
         s->rest = 250 + draw(s->rng) % 751;
         s->since = now;
         s->done = false;
         return;
-    case 1:
+    case SirenState::Rising:
         start_window(*s, *o, rising, now);
         scene.tick.sound_events.push_back({"app3", at.first, at.second});
         return;
-    case 2:
+    case SirenState::Singing:
         start_window(*s, *o, singing, now);
         hold_treasures(scene, id, s->cell.first, s->cell.second);
         return;
-    case 3:
+    case SirenState::SinkingBack:
         start_window(*s, *o, hiding, now);
         return;
     default:
@@ -160,7 +161,9 @@ void sing(Scene& scene, const Siren& s) {
 void hit_siren(Scene& scene, ObjectId id, float damage, std::optional<SidePair> attacker) {
     auto index = find_object(scene.objects, id);
     Siren* s = record_of(scene, id);
-    if (!index || s == nullptr || s->state < 1 || s->state > 3) return;
+    if (!index || s == nullptr || s->state < SirenState::Rising ||
+        s->state > SirenState::SinkingBack)
+        return;
     const std::int32_t before = s->hp;
     const auto points = round_half_away<std::int64_t>(std::max(damage, 0.0F) * 15.0F);
     s->hp = static_cast<std::int32_t>(std::max<std::int64_t>(std::int64_t{s->hp} - points, 0));
@@ -191,7 +194,7 @@ void siren_step(Scene& scene, ObjectId id, const GameData& data, SpriteTables& s
     if (!index || s == nullptr) return;
     const std::uint32_t now = scene.tick.ticks;
     switch (s->state) {
-    case 0:
+    case SirenState::Waiting:
         if (std::uint64_t{now} < std::uint64_t{s->since} + s->rest) return;
         if (s->hp <= 0) {
             if (s->killer) record_destruction(scene, *index, s->killer);
@@ -200,34 +203,35 @@ void siren_step(Scene& scene, ObjectId id, const GameData& data, SpriteTables& s
             scene.combat.sirens.erase(id);
             return;
         }
-        enter(scene, id, hop(scene, id, *s) ? 1 : 0, data, sprites);
+        enter(scene, id, hop(scene, id, *s) ? SirenState::Rising : SirenState::Waiting, data,
+              sprites);
         return;
-    case 1:
+    case SirenState::Rising:
         if (s->done) {
-            enter(scene, id, 2, data, sprites);
+            enter(scene, id, SirenState::Singing, data, sprites);
         } else {
             animate(*s, now);
         }
         return;
-    case 2:
+    case SirenState::Singing:
         if (s->done) {
-            enter(scene, id, 3, data, sprites);
+            enter(scene, id, SirenState::SinkingBack, data, sprites);
             return;
         }
         if (s->clock.frame == song_frame && !s->latch) sing(scene, *s);
         s->latch = s->clock.frame == song_frame;
         animate(*s, now);
         return;
-    case 3:
+    case SirenState::SinkingBack:
         if (s->done) {
-            enter(scene, id, s->hp <= 0 ? 4 : 0, data, sprites);
+            enter(scene, id, s->hp <= 0 ? SirenState::Dying : SirenState::Waiting, data, sprites);
         } else {
             animate(*s, now);
         }
         return;
-    case 4:
+    case SirenState::Dying:
         if (s->done) {
-            enter(scene, id, 0, data, sprites);
+            enter(scene, id, SirenState::Waiting, data, sprites);
         } else {
             animate(*s, now);
         }

@@ -8,9 +8,12 @@
 
 namespace saltmarch {
 
+// A sale is Unstarted until its first step, then Starting once; it slides and
+// turns, then the ship is taken apart.
+enum class SaleState : std::uint8_t { Unstarted = 0, Starting = 1, Sliding = 2, TakingApart = 3 };
+
 struct Sale {
-    // 1 when it starts, 2 while sliding and turning, 3 while taken apart.
-    std::uint8_t state = 0;
+    SaleState state{};
     PointXY from{};
     PointXY to{};
     std::int32_t count = 0;

@@ -105,7 +105,7 @@ Refusal order_sell_object(Scene& scene, ObjectId site, ObjectId target, const Ga
     thing = object_by_id(scene.objects, target);
     if (thing->ship) {
         if (thing->ship->landing && thing->ship->landing->dock)
-            thing->ship->task = Task{Task::Sell{Sale{.state = 1}}};
+            thing->ship->task = Task{Task::Sell{Sale{.state = SaleState::Starting}}};
         return std::nullopt;
     }
     if (!std::holds_alternative<ObjectKind::Building>(thing->kind.value)) return std::nullopt;

@@ -100,15 +100,14 @@ void hand_to_brain(Scene& scene, ObjectId ship, std::uint32_t yard, std::uint8_t
     if (!scene.script.brain) return;
     auto& wanted = scene.script.brain->building;
     auto taken = std::find_if(wanted.begin(), wanted.end(), [&](const auto& entry) {
-        return std::get<0>(entry) == yard && std::get<1>(entry) == ship_class;
+        return entry.yard == yard && entry.code == ship_class;
     });
     if (taken == wanted.end())
         taken = std::find_if(wanted.begin(), wanted.end(), [&](const auto& entry) {
-            return std::get<1>(entry) == ship_class &&
-                   settlement_holds_yard(scene, std::get<0>(entry), yard);
+            return entry.code == ship_class && settlement_holds_yard(scene, entry.yard, yard);
         });
     if (taken == wanted.end()) return;
-    std::uint64_t fleet = std::get<2>(*taken);
+    std::uint64_t fleet = taken->fleet;
     wanted.erase(taken);
     auto& fleets = scene.script.brain->fleets;
     if (fleet >= fleets.size()) return;
@@ -122,10 +121,10 @@ void hand_to_computers(Scene& scene, ObjectId ship, std::uint32_t yard, std::uin
     for (std::size_t p = 0; p < players.size(); ++p) {
         auto& wanted = players[p].building;
         auto taken = std::find_if(wanted.begin(), wanted.end(), [&](const auto& entry) {
-            return std::get<0>(entry) == yard && std::get<1>(entry) == ship_class;
+            return entry.shipyard == yard && entry.ship_class == ship_class;
         });
         if (taken == wanted.end()) continue;
-        std::uint64_t flotilla = std::get<2>(*taken);
+        std::uint64_t flotilla = taken->flotilla;
         wanted.erase(taken);
         if (flotilla < players[p].flotillas.size())
             add_to_flotilla(scene, p, static_cast<std::size_t>(flotilla), ship);

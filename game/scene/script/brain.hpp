@@ -32,6 +32,29 @@ struct RepairOrder {
     bool operator==(const RepairOrder&) const = default;
 };
 
+// A ship a mission fleet asks for, by the fleet's number and the ship's code.
+struct FleetShipAsk {
+    std::uint64_t fleet = 0;
+    std::uint8_t code = 0;
+    bool operator==(const FleetShipAsk&) const = default;
+};
+
+// A ship ordered for a mission fleet from a shipyard, or from any shipyard of
+// a settlement.
+struct FleetShipBuild {
+    ObjectId yard = 0;
+    std::uint8_t code = 0;
+    std::uint64_t fleet = 0;
+    bool operator==(const FleetShipBuild&) const = default;
+};
+
+// A spell request of an older save's queue and the tries it has had.
+struct CastTry {
+    CastAsk ask;
+    std::uint32_t tries = 0;
+    bool operator==(const CastTry&) const = default;
+};
+
 // One notice: ship, code (300: handed over), parameter.
 using FleetNotice = std::array<std::uint32_t, 3>;
 
@@ -59,7 +82,7 @@ struct Fleet {
     std::vector<FleetNotice> notices;
     std::optional<AttackBlock> attack;
     bool ordered = false;
-    std::optional<std::pair<std::uint64_t, std::uint8_t>> build; // (fleet number, code)
+    std::optional<FleetShipAsk> build;
     std::optional<SidePair> player;
     bool operator==(const Fleet&) const = default;
 };
@@ -70,7 +93,7 @@ struct CastQueue {
     std::uint32_t last = 0;
     bool started = false;
     bool woken = false;
-    std::vector<std::pair<CastAsk, std::uint32_t>> entries; // (request, tries)
+    std::vector<CastTry> entries;
     bool operator==(const CastQueue&) const = default;
 };
 
@@ -78,9 +101,8 @@ struct Brain {
     std::string mission;
     std::uint32_t tick = 0;
     std::vector<Fleet> fleets;
-    std::vector<std::pair<std::uint64_t, std::uint8_t>> requests; // (fleet number, code)
-    std::vector<std::tuple<ObjectId, std::uint8_t, std::uint64_t>>
-        building; // (ship, code, fleet number)
+    std::vector<FleetShipAsk> requests;
+    std::vector<FleetShipBuild> building;
     std::optional<std::uint64_t> served;
     std::uint64_t difficulty = 1;
     std::vector<brain::Job> jobs;             // older saves only

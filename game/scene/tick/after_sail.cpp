@@ -48,7 +48,8 @@ void take_chest(Scene& scene, const ShipCell& arrival, std::set<ObjectId>& taken
     const Object* ship = object_by_id(scene.objects, arrival.ship);
     if (ship == nullptr) return;
     for (auto& [id, chest] : scene.combat.chests) {
-        if (chest.cell != arrival.cell || chest.state == 4 || taken.contains(id)) continue;
+        if (chest.cell != arrival.cell || chest.state == ChestState::Sunk || taken.contains(id))
+            continue;
         const std::optional<SidePair> owner = ship->owner;
         if (scene.is_human(owner)) {
             const std::uint32_t k = draw(scene.tick.gull_rng) % 3;
@@ -63,7 +64,7 @@ void take_chest(Scene& scene, const ShipCell& arrival, std::set<ObjectId>& taken
         chest.hurried = true;
         taken.insert(id);
         Chest record = chest;
-        chest_set_state(scene, id, record, 3, data, sprites);
+        chest_set_state(scene, id, record, ChestState::Sinking, data, sprites);
         scene.combat.chests[id] = record;
         return;
     }

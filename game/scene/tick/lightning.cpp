@@ -350,12 +350,14 @@ void kill_creature(Scene& scene, ObjectId id, std::optional<SidePair> owner, boo
         if (index)
             queue_sound(scene, "hitmed", PointXY{scene.objects[*index].x, scene.objects[*index].y});
         auto record = scene.combat.gorgons.find(id);
-        if (record == scene.combat.gorgons.end() || record->second.state >= 4) return;
+        if (record == scene.combat.gorgons.end() || record->second.state >= GorgonState::Dying)
+            return;
         record->second.killer = owner;
         record->second.hp = 0;
     } else {
         auto record = scene.combat.sirens.find(id);
-        if (record == scene.combat.sirens.end() || record->second.state >= 4) return;
+        if (record == scene.combat.sirens.end() || record->second.state >= SirenState::Dying)
+            return;
         record->second.killer = owner;
         record->second.hp = 0;
     }

@@ -45,11 +45,6 @@ constexpr std::uint8_t dock_leaving = 3;
 constexpr std::uint8_t dock_berthed = 4;
 constexpr std::uint8_t dock_furling = 8;
 
-// Sale stages.
-constexpr std::uint8_t sale_start = 1;
-constexpr std::uint8_t sale_sliding = 2;
-constexpr std::uint8_t sale_taking_down = 3;
-
 std::uint32_t ship_class_of(const Ship& ship) {
     return ship.kind % 12U;
 }
@@ -476,7 +471,7 @@ void approach_dock(Scene& scene, std::size_t index, const Task::Repair& repair) 
     if (!mend_due(scene, *dock_index)) return;
     Ship& s = *scene.objects[index].ship;
     if (repair.sell) {
-        s.task = Task{Task::Sell{Sale{.state = sale_start}}};
+        s.task = Task{Task::Sell{Sale{.state = SaleState::Starting}}};
         s.path.clear();
         s.dock_step.reset();
         return;
@@ -606,7 +601,7 @@ void start_sale(Object& object, Sale& sale) {
     sale.turn = static_cast<std::int8_t>(sign_of(east ? to_east : to_south));
     if (sale.turn != 0 && !ship.rotation)
         ship.rotation = static_cast<std::uint8_t>((ship.heading % 8) * 3);
-    sale.state = sale_sliding;
+    sale.state = SaleState::Sliding;
 }
 
 void set_sale_frame(Object& object, std::int32_t frame) {
@@ -639,7 +634,7 @@ void slide_to_sale(Object& object, Sale& sale, const GameData& data, SpriteTable
     ship.furl = 0.0F;
     sale.frame = ship.heading % 8 == 6 ? 79 : 39;
     set_sale_frame(object, sale.frame);
-    sale.state = sale_taking_down;
+    sale.state = SaleState::TakingApart;
 }
 
 // True when the ship is gone.
@@ -669,13 +664,13 @@ void sale_step(Scene& scene, ObjectId id, const GameData& data, SpriteTables& sp
     if (sell == nullptr) return;
     Sale sale = sell->sale;
     switch (sale.state) {
-    case sale_start:
+    case SaleState::Starting:
         start_sale(scene.objects[*index], sale);
         break;
-    case sale_sliding:
+    case SaleState::Sliding:
         slide_to_sale(scene.objects[*index], sale, data, sprites);
         break;
-    case sale_taking_down:
+    case SaleState::TakingApart:
         if (take_down(scene, *index, sale)) return;
         break;
     default:

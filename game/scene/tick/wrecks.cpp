@@ -60,8 +60,9 @@ void frame_step_forward(const Scene& scene, Chest& chest) {
 }
 
 bool chest_on(const Scene& scene, CellXY cell) {
-    return std::any_of(scene.combat.chests.begin(), scene.combat.chests.end(),
-                       [&](const auto& c) { return c.second.state != 4 && c.second.cell == cell; });
+    return std::any_of(scene.combat.chests.begin(), scene.combat.chests.end(), [&](const auto& c) {
+        return c.second.state != ChestState::Sunk && c.second.cell == cell;
+    });
 }
 
 void surface_chest(Scene& scene, const SinkDrop& drop, const GameData& data,
@@ -87,7 +88,7 @@ void surface_chest(Scene& scene, const SinkDrop& drop, const GameData& data,
     chest.value = drop.value;
     chest.kind = kind;
     chest.rng = wrapping_mul(seed, id);
-    chest.state = 1;
+    chest.state = ChestState::Rising;
     chest.target = 1;
     chest.passes = 0;
     chest.hurried = false;
@@ -115,9 +116,9 @@ void surface_chest(Scene& scene, const SinkDrop& drop, const GameData& data,
 bool step_chest(Scene& scene, ObjectId id, Chest& chest, const GameData& data,
                 SpriteTables& sprites) {
     switch (chest.state) {
-    case 1:
+    case ChestState::Rising:
         if (chest.passes >= chest.target) {
-            chest_set_state(scene, id, chest, 2, data, sprites);
+            chest_set_state(scene, id, chest, ChestState::Afloat, data, sprites);
         } else if (frame_due(scene, chest)) {
             chest.stepped = scene.tick.ticks;
             chest.drawn = chest.frame;
@@ -128,18 +129,18 @@ bool step_chest(Scene& scene, ObjectId id, Chest& chest, const GameData& data,
             }
         }
         return true;
-    case 2:
+    case ChestState::Afloat:
         if (chest.passes >= chest.target) {
-            chest_set_state(scene, id, chest, 3, data, sprites);
+            chest_set_state(scene, id, chest, ChestState::Sinking, data, sprites);
             return true;
         }
         if (chest.hurried) chest.passes = chest.target == 0 ? 0 : chest.target - 1;
         frame_step_forward(scene, chest);
         return true;
-    case 3:
+    case ChestState::Sinking:
         if (chest.passes >= chest.target) {
             chest.passes = 0;
-            chest.state = 4;
+            chest.state = ChestState::Sunk;
             chest.hurried = false;
             std::erase_if(scene.objects, [&](const Object& o) { return o.id == id; });
             return false;
@@ -148,7 +149,7 @@ bool step_chest(Scene& scene, ObjectId id, Chest& chest, const GameData& data,
         return true;
     default:
         // A sunk chest (as a loaded game may hold) is done.
-        return chest.state != 4;
+        return chest.state != ChestState::Sunk;
     }
 }
 
@@ -167,16 +168,16 @@ std::size_t drifting_treasures(std::uint8_t hull) {
     return hull < counts.size() ? counts[hull] : 0;
 }
 
-void chest_set_state(Scene& scene, ObjectId id, Chest& chest, std::uint8_t state,
+void chest_set_state(Scene& scene, ObjectId id, Chest& chest, ChestState state,
                      const GameData& data, SpriteTables& sprites) {
     chest.passes = 0;
     std::uint32_t variant = 0;
-    if (state == 2 && !chest.hurried) {
-        chest.state = 2;
+    if (state == ChestState::Afloat && !chest.hurried) {
+        chest.state = ChestState::Afloat;
         chest.target = 5 + (draw(chest.rng) % 16);
         variant = 1;
     } else {
-        chest.state = 3;
+        chest.state = ChestState::Sinking;
         chest.target = 1;
     }
     ChestFrames look = chest_frames(data, sprites, chest.kind, variant);

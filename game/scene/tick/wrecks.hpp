@@ -17,8 +17,8 @@ std::uint32_t wreck_size(std::uint8_t hull);
 // How many of the drop's treasures drift by the sunk ship's class.
 std::size_t drifting_treasures(std::uint8_t hull);
 
-// Starts floating (2) or sinking (3); a hurried chest only sinks.
-void chest_set_state(Scene& scene, ObjectId id, Chest& chest, std::uint8_t state,
+// Starts floating or sinking; a hurried chest only sinks.
+void chest_set_state(Scene& scene, ObjectId id, Chest& chest, ChestState state,
                      const GameData& data, SpriteTables& sprites);
 
 void step_wrecks(Scene& scene, const GameData& data, SpriteTables& sprites);

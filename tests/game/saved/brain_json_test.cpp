@@ -300,7 +300,7 @@ TEST(CastAskJson, OptionalsAndTheOldQueue) {
                          {"started", "true"},
                          {"woken", "false"},
                          {"entries", "[[" + cast_text.object() + ",3]]"}};
-    EXPECT_EQ(read_ok<CastQueue>(queue.array()).entries.front().second, 3u);
+    EXPECT_EQ(read_ok<CastQueue>(queue.array()).entries.front().tries, 3u);
     EXPECT_TRUE(read_ok<CastQueue>(queue.with("entries", "[]").object()).entries.empty());
     test::expect_read_cases({
         {"without entries", test::read_message<CastQueue>, queue.object_without({"entries"}),
@@ -323,7 +323,7 @@ Brain numbered_brain(std::string mission, std::uint32_t layout) {
     b.fleets.resize(4);
     for (std::uint32_t i = 0; i < 4; ++i)
         b.fleets[i].ships = {100 + i};
-    b.fleets[0].build = std::pair<std::uint64_t, std::uint8_t>{3, 9};
+    b.fleets[0].build = FleetShipAsk{3, 9};
     b.served = 2;
     b.requests = {{0, 1}, {1, 2}, {3, 3}};
     b.building = {{501, 1, 1}, {502, 1, 2}};
@@ -349,16 +349,15 @@ TEST(BrainRenumbering, OlderCampaignBrainsGainTheirNewSteps) {
     EXPECT_EQ(ships, (std::vector<std::vector<ObjectId>>{{100}, {}, {101}, {}, {102}, {103}}));
     // Old numbers 0..3 become 0, 2, 4, 5.
     EXPECT_EQ(brain.served, std::uint64_t{4});
-    EXPECT_EQ(brain.requests,
-              (std::vector<std::pair<std::uint64_t, std::uint8_t>>{{0, 1}, {2, 2}, {5, 3}}));
-    EXPECT_EQ(std::get<2>(brain.building[0]), 2u);
-    EXPECT_EQ(std::get<2>(brain.building[1]), 4u);
+    EXPECT_EQ(brain.requests, (std::vector<FleetShipAsk>{{0, 1}, {2, 2}, {5, 3}}));
+    EXPECT_EQ(brain.building[0].fleet, 2u);
+    EXPECT_EQ(brain.building[1].fleet, 4u);
     EXPECT_EQ(std::get<brain::Job::FullTown>(brain.jobs[0].value).fleet, 5u);
     EXPECT_EQ(std::get<brain::Job::Repair>(brain.jobs[1].value).fleet, 2u);
     EXPECT_EQ(brain.side, (std::vector<std::uint64_t>{0, 4, 5}));
     EXPECT_EQ(brain.casts.count(2) + brain.casts.count(4), 2u);
     EXPECT_EQ(brain.lands.count(0) + brain.lands.count(5), 2u);
-    EXPECT_EQ(brain.fleets[0].build->first, 5u);
+    EXPECT_EQ(brain.fleets[0].build->fleet, 5u);
     EXPECT_EQ(brain.layout, 1u);
 }
 

@@ -38,7 +38,7 @@ const JsonText dock_text{
 TEST(DockBlockJson, AllSevenKeysAreRequired) {
     const auto block = read_ok<DockBlock>(dock_text.object_reversed());
     EXPECT_EQ(block.hand, -7);
-    EXPECT_EQ(block.ships, (std::vector<DockRec>{{5, 0, -5, 0, 0, 1}}));
+    EXPECT_EQ(block.ships, (std::vector<DockRec>{{5, 0, -5, 0, 0, DockShipState::Lost}}));
     EXPECT_EQ(read_ok<DockBlock>(dock_text.array()), block);
     EXPECT_EQ(to_json(block), dock_text.object());
     std::vector<test::ReadCase> cases;

@@ -73,7 +73,7 @@ void check_entry(const Entry<T>& entry, std::string& all_written) {
     // the reader drops.
     const T fresh{};
     auto populated = [&](const auto& f) {
-        EXPECT_FALSE(entry.sample.*(f.member) == fresh.*(f.member))
+        EXPECT_FALSE(f.of(entry.sample) == f.of(fresh))
             << "sample field " << f.key << " is at its default";
     };
     std::apply([&](const auto&... f) { (populated(f), ...); }, JsonRecord<T>::fields);

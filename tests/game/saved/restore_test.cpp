@@ -128,7 +128,7 @@ TEST(RestoreScene, RoundTripsAFullRecord) {
         Brain& brain = *full.brain;
         std::uint64_t last = brain.fleets.empty() ? 0 : brain.fleets.size() - 1;
         for (Fleet& fleet : brain.fleets) {
-            if (fleet.build) fleet.build->first = last;
+            if (fleet.build) fleet.build->fleet = last;
             if (fleet.repair) fleet.repair->yard = last;
         }
         for (auto& [fleet, code] : brain.requests)

@@ -79,7 +79,7 @@ TEST(TaskJson, ShortRecordsTakeTheirDefaults) {
          Task{Task::Gather{8, GatherPhase{GatherPhase::ToDeposit{}}}}},
         {R"( { "Ram" : [ 8 ] } )", Task{Task::Ram{8}}},
         {R"({"Sell":[1,[2,3],[4,5],6,7,8,-9,10]})",
-         Task{Task::Sell{Sale{1, {2.0f, 3.0f}, {4.0f, 5.0f}, 6, 7, 8, -9, 10}}}},
+         Task{Task::Sell{Sale{SaleState::Starting, {2.0f, 3.0f}, {4.0f, 5.0f}, 6, 7, 8, -9, 10}}}},
     };
     for (const auto& [text, want] : cases) {
         auto got = from_json<Task>(text);

@@ -284,7 +284,7 @@ CastleDraws castle_draws(std::uint32_t rng, ObjectId id, std::uint32_t interval)
     d.own = id * d.base;
     const std::uint32_t r1 = draw(d.own);
     const std::uint32_t r2 = draw(d.own);
-    d.castle.state = 1;
+    d.castle.state = CastleState::Waiting;
     d.castle.next = interval * (r1 % 21 + 80) / 100;
     d.castle.sound = (((r2 % 41) * 375 + 22500) / 4) / 25;
     d.castle.level = 3;

@@ -109,7 +109,7 @@ TEST(CanTarget, SidesMasksAndCreatures) {
     f.scene.combat.flyers[0].state = 3;
     EXPECT_TRUE(can_target(f.scene, 0, 5, 5, 5));
     EXPECT_FALSE(can_target(f.scene, 0, 6, 5, 5));
-    f.scene.combat.gorgons[gorgon].state = 2;
+    f.scene.combat.gorgons[gorgon].state = GorgonState::Gazing;
     f.scene.combat.gorgons[gorgon].clock.drawn = 1;
     EXPECT_TRUE(can_target(f.scene, 0, 6, 5, 5));
     // A ship moving on is taken where it is, not where it goes.

@@ -165,14 +165,14 @@ TEST(CastleStep, DamageFramesAndTheFiringRound) {
     c.next = 1001;
     scene.tick.ticks = 1002;
     step_castle_records(scene, world.data, world.images);
-    EXPECT_EQ(c.state, 4U);
+    EXPECT_EQ(c.state, CastleState::Casting);
     std::uint32_t t = 1002;
-    while (c.state == 4 && t < 1300) {
+    while (c.state == CastleState::Casting && t < 1300) {
         ++t;
         scene.tick.ticks = t;
         step_castle_records(scene, world.data, world.images);
     }
-    EXPECT_EQ(c.state, 1U);
+    EXPECT_EQ(c.state, CastleState::Waiting);
     EXPECT_EQ(c.frame, 0);
     EXPECT_GE(c.next, t + 1000);
     EXPECT_LE(c.next, t + 1250);

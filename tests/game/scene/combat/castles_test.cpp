@@ -85,7 +85,7 @@ TEST(Castles, FirstRecordsDrawFromEachCastlesOwnGenerator) {
     EXPECT_LE(sea.next, 2000U);
     EXPECT_GE(sea.sound, 1225U);
     EXPECT_LE(sea.sound, 1375U);
-    EXPECT_EQ(sea.state, 1U);
+    EXPECT_EQ(sea.state, CastleState::Waiting);
     EXPECT_EQ(sea.level, 2U);
     EXPECT_EQ(sea.frame, 0);
     EXPECT_EQ(sea.attacker, 0U);

@@ -592,7 +592,7 @@ TEST(Gorgon, SetUpPlacesItHiddenInItsArea) {
     const Gorgon& g = w.scene.combat.gorgons.at(id);
     EXPECT_EQ(g.cell, (CellXY{4, 3}));
     EXPECT_EQ(g.area, (CellQuad{3, 5, 2, 4}));
-    EXPECT_EQ(g.state, 0);
+    EXPECT_EQ(g.state, GorgonState::Waiting);
     EXPECT_EQ(g.hp, 150000);
     EXPECT_GE(g.rest, 200U);
     EXPECT_LE(g.rest, 500U);
@@ -604,7 +604,7 @@ TEST(Gorgon, AHiddenGorgonTakesNoBlow) {
     hit_gorgon(w.scene, id, 100.0F, greek);
     EXPECT_EQ(w.scene.combat.gorgons.at(id).hp, 150000);
     EXPECT_FALSE(w.heard("hitmed"));
-    w.scene.combat.gorgons.at(id).state = 2;
+    w.scene.combat.gorgons.at(id).state = GorgonState::Gazing;
     hit_gorgon(w.scene, id, 100.0F, greek);
     EXPECT_EQ(w.scene.combat.gorgons.at(id).hp, 150000 - 1500);
     EXPECT_TRUE(w.heard("hitmed"));
@@ -655,7 +655,7 @@ TEST(GorgonScenario, TurnsAShipToStone) {
     EXPECT_EQ(s->combat->stone_len, 150U);
     EXPECT_EQ(s->combat->stone_since, w.scene.tick.ticks);
     EXPECT_EQ(s->combat->hull, hull);
-    EXPECT_EQ(w.scene.combat.gorgons.at(gorgon).state, 2);
+    EXPECT_EQ(w.scene.combat.gorgons.at(gorgon).state, GorgonState::Gazing);
 }
 
 } // namespace

@@ -40,12 +40,12 @@ TEST(SirenHits, OnlyWhileUpAndNeverHealing) {
     const ObjectId id = w.id_of(509);
     Siren& s = w.scene.combat.sirens[id];
     s.hp = 150;
-    for (std::uint8_t state : {std::uint8_t{0}, std::uint8_t{4}}) {
+    for (SirenState state : {SirenState::Waiting, SirenState::Dying}) {
         s.state = state;
         hit_siren(w.scene, id, 5.0F, greek);
         EXPECT_EQ(s.hp, 150);
     }
-    s.state = 2;
+    s.state = SirenState::Singing;
     hit_siren(w.scene, id, 3.34F, greek);
     EXPECT_EQ(s.hp, 100);
     ASSERT_TRUE(w.get(id).combat);
@@ -83,7 +83,7 @@ TEST(SirenCycle, RisesSingsAtFrame45AndHidesThenRests) {
     s.cell = position_cell(w.get(id));
     s.area = {s.cell.first, s.cell.first, s.cell.second, s.cell.second};
     s.rng = 1234;
-    s.state = 0;
+    s.state = SirenState::Waiting;
     s.rest = 0;
     w.scene.tick.ticks = 10;
     siren_step(w.scene, id, w.game->data, w.sprites);
@@ -91,18 +91,19 @@ TEST(SirenCycle, RisesSingsAtFrame45AndHidesThenRests) {
     std::uint32_t rng = 1234;
     (void)draw(rng);
     EXPECT_EQ(s.rng, rng);
-    EXPECT_EQ(s.state, 1);
+    EXPECT_EQ(s.state, SirenState::Rising);
     EXPECT_EQ(s.clock.frame, 1);
     EXPECT_EQ(s.clock.end, 10);
     EXPECT_EQ(w.heard("app3"), 1U);
-    std::vector<std::uint8_t> states;
-    for (int k = 0; k < 1000 && s.state != 0; ++k) {
+    std::vector<SirenState> states;
+    for (int k = 0; k < 1000 && s.state != SirenState::Waiting; ++k) {
         w.scene.tick.ticks += 1;
-        const std::uint8_t before = s.state;
+        const SirenState before = s.state;
         siren_step(w.scene, id, w.game->data, w.sprites);
         if (s.state != before) states.push_back(s.state);
     }
-    EXPECT_EQ(states, (std::vector<std::uint8_t>{2, 3, 0}));
+    EXPECT_EQ(states, (std::vector<SirenState>{SirenState::Singing, SirenState::SinkingBack,
+                                               SirenState::Waiting}));
     EXPECT_EQ(w.heard("sir1"), 1U);
     // The song charmed the ship within reach but not the one with hero 7.
     ASSERT_TRUE(w.scene.combat.charmed.contains(a));
@@ -126,12 +127,12 @@ TEST(SirenCycle, ADeadSirenDiesAndLeavesAtTheEndOfItsRest) {
     Siren& s = w.scene.combat.sirens[id];
     s.cell = position_cell(w.get(id));
     s.area = {s.cell.first, s.cell.first, s.cell.second, s.cell.second};
-    s.state = 3;
+    s.state = SirenState::SinkingBack;
     s.done = true;
     s.hp = 0;
     w.scene.script.held = {{id, Treasure{1, 0, 0}}};
     siren_step(w.scene, id, w.game->data, w.sprites);
-    EXPECT_EQ(s.state, 4);
+    EXPECT_EQ(s.state, SirenState::Dying);
     EXPECT_EQ(w.heard("deamons"), 1U);
     EXPECT_TRUE(w.scene.script.held.empty());
     for (int k = 0; k < 2000 && w.scene.combat.sirens.contains(id); ++k) {

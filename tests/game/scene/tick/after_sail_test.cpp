@@ -25,9 +25,9 @@ TEST(AfterSailing, ChestsAreTakenOnce) {
     end.ship(greek, {3, 3});
     end.ship(greek, {3, 3});
     end.ship(persian, {5, 5});
-    end.scene.combat.chests[40] = Chest{.cell = {3, 3}, .value = 25, .state = 2};
-    end.scene.combat.chests[41] = Chest{.cell = {5, 5}, .value = 7, .state = 4};
-    end.scene.combat.chests[42] = Chest{.cell = {5, 5}, .value = 9, .state = 1};
+    end.scene.combat.chests[40] = Chest{.cell = {3, 3}, .value = 25, .state = ChestState::Afloat};
+    end.scene.combat.chests[41] = Chest{.cell = {5, 5}, .value = 7, .state = ChestState::Sunk};
+    end.scene.combat.chests[42] = Chest{.cell = {5, 5}, .value = 9, .state = ChestState::Rising};
     end.scene.sides.amber = 100;
     end.scene.tick.sailed.arrivals = {{1, {3, 3}}, {2, {3, 3}}, {3, {5, 5}}};
     std::uint32_t gulls = end.scene.tick.gull_rng;
@@ -41,7 +41,7 @@ TEST(AfterSailing, ChestsAreTakenOnce) {
     EXPECT_EQ(end.scene.tick.sound_events[0], (SoundEvent{names[sound], 224.0F, 224.0F}));
     const Chest& taken = end.scene.combat.chests.at(40);
     EXPECT_TRUE(taken.hurried);
-    EXPECT_EQ(taken.state, 3);
+    EXPECT_EQ(taken.state, ChestState::Sinking);
     // The finished chest stays; the Persian ship takes the next one for its
     // side's purse.
     EXPECT_EQ(end.scene.combat.chests.at(41).state, 4);

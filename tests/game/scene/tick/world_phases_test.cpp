@@ -232,7 +232,7 @@ TEST_F(WorldPhases, AChestRisesFloatsForItsDrawnLoopsSinksAndGoes) {
 TEST_F(WorldPhases, AHurriedChestSkipsItsFloatingLoops) {
     Chest chest{.cell = {1, 1}, .kind = 0, .rng = 3, .state = 2, .hurried = true};
     scene.tick.ticks = 1; // too early for the third-tick rule, but hurried
-    chest_set_state(scene, 0, chest, 2, data(), sprites);
+    chest_set_state(scene, 0, chest, ChestState::Afloat, data(), sprites);
     EXPECT_EQ(chest.state, 3U);
     EXPECT_EQ(chest.target, 1U);
     EXPECT_EQ(chest.rng, 3U); // no draw
