@@ -18,14 +18,14 @@
 namespace saltmarch {
 
 template <>
-struct JsonRecord<Entry> {
+struct JsonRecord<AgendaEntry> {
     static constexpr std::string_view name = "Entry";
     static constexpr auto fields = std::tuple{
-        field("prio", &Entry::prio),
-        field("job", &Entry::job),
+        field("prio", &AgendaEntry::prio),
+        field("job", &AgendaEntry::job),
     };
 };
-extern template struct JsonCompiled<Entry>;
+extern template struct JsonCompiled<AgendaEntry>;
 
 template <>
 struct JsonRecord<TownOrder> {
@@ -59,42 +59,42 @@ struct JsonRecord<LandFleet> {
 extern template struct JsonCompiled<LandFleet>;
 
 template <>
-struct JsonRecord<Base> {
+struct JsonRecord<ComputerBase> {
     static constexpr std::string_view name = "Base";
     static constexpr auto fields = std::tuple{
-        field("site", &Base::site),
-        field("state", &Base::state),
-        field("started", &Base::started),
-        field("at", &Base::at),
-        field("step", &Base::step),
-        field("rounds", &Base::rounds),
-        field("order", &Base::order),
-        field("progress", &Base::progress),
-        field("ended", &Base::ended),
-        field("ask", &Base::ask).defaulted(),
-        field<RectCodec>("rect", &Base::rect),
-        field("cell", &Base::cell),
-        field("zones", &Base::zones),
+        field("site", &ComputerBase::site),
+        field("state", &ComputerBase::state),
+        field("started", &ComputerBase::started),
+        field("at", &ComputerBase::at),
+        field("step", &ComputerBase::step),
+        field("rounds", &ComputerBase::rounds),
+        field("order", &ComputerBase::order),
+        field("progress", &ComputerBase::progress),
+        field("ended", &ComputerBase::ended),
+        field("ask", &ComputerBase::ask).defaulted(),
+        field<RectCodec>("rect", &ComputerBase::rect),
+        field("cell", &ComputerBase::cell),
+        field("zones", &ComputerBase::zones),
     };
 };
-extern template struct JsonCompiled<Base>;
+extern template struct JsonCompiled<ComputerBase>;
 
 template <>
 struct JsonEnum<RequestState> : NumberedEnum {};
 
 template <>
-struct JsonRecord<Request> {
+struct JsonRecord<ComputerRequest> {
     static constexpr std::string_view name = "Request";
     static constexpr auto fields = std::tuple{
-        field("kind", &Request::kind),   field("count", &Request::count),
-        field("flag", &Request::flag),   field("prio", &Request::prio),
-        field("fleet", &Request::fleet), field("base", &Request::base),
-        field("key", &Request::key),     field("state", &Request::state),
-        field("delay", &Request::delay), field("at", &Request::at),
-        field("ended", &Request::ended), field("ask", &Request::ask).defaulted(),
+        field("kind", &ComputerRequest::kind),   field("count", &ComputerRequest::count),
+        field("flag", &ComputerRequest::flag),   field("prio", &ComputerRequest::prio),
+        field("fleet", &ComputerRequest::fleet), field("base", &ComputerRequest::base),
+        field("key", &ComputerRequest::key),     field("state", &ComputerRequest::state),
+        field("delay", &ComputerRequest::delay), field("at", &ComputerRequest::at),
+        field("ended", &ComputerRequest::ended), field("ask", &ComputerRequest::ask).defaulted(),
     };
 };
-extern template struct JsonCompiled<Request>;
+extern template struct JsonCompiled<ComputerRequest>;
 
 template <>
 struct JsonRecord<SpellAsk> {

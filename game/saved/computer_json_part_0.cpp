@@ -6,10 +6,10 @@
 
 namespace saltmarch {
 
-template struct JsonCompiled<Entry>;
+template struct JsonCompiled<AgendaEntry>;
 template struct JsonCompiled<TownOrder>;
 template struct JsonCompiled<LandFleet>;
-template struct JsonCompiled<Base>;
-template struct JsonCompiled<Request>;
+template struct JsonCompiled<ComputerBase>;
+template struct JsonCompiled<ComputerRequest>;
 
 } // namespace saltmarch

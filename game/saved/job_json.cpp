@@ -4,7 +4,7 @@ namespace saltmarch {
 
 template struct JsonCompiled<decltype(PartOp::value)>;
 template struct JsonCompiled<decltype(PartAfter::value)>;
-template struct JsonCompiled<Part>;
+template struct JsonCompiled<OrderStep>;
 template struct JsonCompiled<CastAsk>;
 template struct JsonCompiled<decltype(computer::Job::value)>;
 template struct JsonCompiled<decltype(brain::Job::value)>;

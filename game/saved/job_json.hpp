@@ -44,24 +44,24 @@ extern template struct JsonCompiled<decltype(PartAfter::value)>;
 static_assert(declares_names<PartAfter>(saved_enum_names::part_after));
 
 template <>
-struct JsonRecord<Part> {
+struct JsonRecord<OrderStep> {
     static constexpr std::string_view name = "Part";
     static constexpr auto fields = std::tuple{
-        field("op", &Part::op),
-        field("once", &Part::once),
-        field("free", &Part::free).defaulted(),
-        field("after", &Part::after),
-        field("state", &Part::state),
-        field("tries", &Part::tries),
-        field("before", &Part::before),
+        field("op", &OrderStep::op),
+        field("once", &OrderStep::once),
+        field("free", &OrderStep::free).defaulted(),
+        field("after", &OrderStep::after),
+        field("state", &OrderStep::state),
+        field("tries", &OrderStep::tries),
+        field("before", &OrderStep::before),
         // Older saves end a step here; the rest then take their defaults.
-        field("berths", &Part::berths).defaulted(),
-        field("refused", &Part::refused).defaulted(),
-        field("at", &Part::at).defaulted(),
-        field("town", &Part::town).defaulted(),
+        field("berths", &OrderStep::berths).defaulted(),
+        field("refused", &OrderStep::refused).defaulted(),
+        field("at", &OrderStep::at).defaulted(),
+        field("town", &OrderStep::town).defaulted(),
     };
 };
-extern template struct JsonCompiled<Part>;
+extern template struct JsonCompiled<OrderStep>;
 
 template <>
 struct JsonRecord<CastAsk> {

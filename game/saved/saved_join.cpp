@@ -2,7 +2,7 @@
 
 namespace saltmarch {
 
-std::vector<JoinedEntry> widen_joined_entries(const std::vector<Saved>& saved) {
+std::vector<JoinedEntry> widen_joined_entries(const std::vector<SavedJoinEntry>& saved) {
     std::vector<JoinedEntry> entries;
     entries.reserve(saved.size());
     for (const auto& value : saved) {
@@ -18,7 +18,7 @@ std::vector<JoinedEntry> widen_joined_entries(const std::vector<Saved>& saved) {
     return entries;
 }
 
-void JsonCodec<Saved>::write(JsonWriter& out, const Saved& value) {
+void JsonCodec<SavedJoinEntry>::write(JsonWriter& out, const SavedJoinEntry& value) {
     std::visit(
         [&](const auto& form) {
             if constexpr (std::is_same_v<std::decay_t<decltype(form)>, SavedJoin>)
@@ -41,7 +41,7 @@ bool reads_as(Bytes text, std::tuple<Members...>& members) {
 
 } // namespace
 
-JsonResult<void> JsonCodec<Saved>::read(JsonReader& in, Saved& value) {
+JsonResult<void> JsonCodec<SavedJoinEntry>::read(JsonReader& in, SavedJoinEntry& value) {
     // The value is taken in whole first, as any JSON, so that a malformed
     // one fails as such; only then are the forms tried on its text.
     in.peek_blank();

@@ -1,7 +1,7 @@
 #pragma once
 // The entries of a flotilla's `joined` list. Older saves hold pairs [a,b],
 // newer ones quads [a,b,c,d]; each element is read as the untagged value
-// `Saved`, which is whichever of the two forms matches, and widened to a quad.
+// `SavedJoinEntry`, whichever of the two forms matches, and widened to a quad.
 
 #include "game/json/json_codecs.hpp"
 
@@ -24,19 +24,19 @@ struct SavedCoded {
     std::uint32_t d = 0;
     bool operator==(const SavedCoded&) const = default;
 };
-using Saved = std::variant<SavedJoin, SavedCoded>;
+using SavedJoinEntry = std::variant<SavedJoin, SavedCoded>;
 
 using JoinedEntry = std::array<std::uint32_t, 4>;
 
 // Join [a,b] becomes (a, b, 300, 0); Coded stays as it is; order is kept.
-std::vector<JoinedEntry> widen_joined_entries(const std::vector<Saved>& saved);
+std::vector<JoinedEntry> widen_joined_entries(const std::vector<SavedJoinEntry>& saved);
 
 // Untagged: no name, the form is told by what matches. When neither does,
 // the reasons are dropped and only one message is left.
 template <>
-struct JsonCodec<Saved> {
-    static void write(JsonWriter& out, const Saved& value);
-    static JsonResult<void> read(JsonReader& in, Saved& value);
+struct JsonCodec<SavedJoinEntry> {
+    static void write(JsonWriter& out, const SavedJoinEntry& value);
+    static JsonResult<void> read(JsonReader& in, SavedJoinEntry& value);
     static std::string expected() { return "untagged enum Saved"; }
 };
 
@@ -46,8 +46,8 @@ struct JoinedEntries {
         ListOf<std::vector<JoinedEntry>>::write(out, entries);
     }
     static JsonResult<void> read(JsonReader& in, std::vector<JoinedEntry>& entries) {
-        std::vector<Saved> saved;
-        SALTMARCH_CHECK(ListOf<std::vector<Saved>>::read(in, saved));
+        std::vector<SavedJoinEntry> saved;
+        SALTMARCH_CHECK(ListOf<std::vector<SavedJoinEntry>>::read(in, saved));
         entries = widen_joined_entries(saved);
         return {};
     }

@@ -11,18 +11,18 @@ namespace {
 
 constexpr std::uint64_t u64_max = std::numeric_limits<std::uint64_t>::max();
 
-Part sample_part() {
-    return Part{PartOp{PartOp::Ship{11}},
-                true,
-                true,
-                PartAfter{PartAfter::Part{5000000000}},
-                2,
-                7,
-                9,
-                3,
-                true,
-                120,
-                4000};
+OrderStep sample_part() {
+    return OrderStep{PartOp{PartOp::Ship{11}},
+                     true,
+                     true,
+                     PartAfter{PartAfter::Part{5000000000}},
+                     2,
+                     7,
+                     9,
+                     3,
+                     true,
+                     120,
+                     4000};
 }
 
 CastAsk sample_cast_ask() {
@@ -89,15 +89,15 @@ AttackBlock sample_attack_block() {
 }
 
 LandFleet sample_land_fleet() {
-    TownOrder order{31, -4, 0x180, 2, 7, {sample_part(), Part{}}, 3};
+    TownOrder order{31, -4, 0x180, 2, 7, {sample_part(), OrderStep{}}, 3};
     return LandFleet{
         4950,
         true,
         true,
         {
-            Entry{5, computer::Job{computer::Job::Ask{{92, -3, 1, 4}, 16, 2, 31, 812}}},
-            Entry{-1, computer::Job{computer::Job::Part{31, 0, 2, 7, sample_part()}}},
-            Entry{9, computer::Job{computer::Job::Cast{sample_cast_ask(), 3, 1, 4, true}}},
+            AgendaEntry{5, computer::Job{computer::Job::Ask{{92, -3, 1, 4}, 16, 2, 31, 812}}},
+            AgendaEntry{-1, computer::Job{computer::Job::Part{31, 0, 2, 7, sample_part()}}},
+            AgendaEntry{9, computer::Job{computer::Job::Cast{sample_cast_ask(), 3, 1, 4, true}}},
         },
         {order},
         32,
@@ -151,22 +151,22 @@ Computer sample_computer() {
     c.owner = {3, 1};
     c.difficulty = 2;
     c.rng = 0xDEADBEEF;
-    c.bases = {Base{812,
-                    4,
-                    true,
-                    100,
-                    u64_max,
-                    5,
-                    6,
-                    7,
-                    8,
-                    AskRef{92, -3, 1, std::nullopt},
-                    {-1, 2, 3, 4},
-                    {-7, 8},
-                    {{{1, {1, 2, 3, 4}}, {2, {-5, 6, 7, 8}}, {3, {}}, {4, {9, 9, 9, 9}}}}},
-               Base{}};
-    c.requests = {Request{255, -1, -2, -3, 4, 1, -5, RequestState::JobEnded, 50, 60, 70,
-                          AskRef{80 + 255u, -5, 1, 4}}};
+    c.bases = {ComputerBase{812,
+                            4,
+                            true,
+                            100,
+                            u64_max,
+                            5,
+                            6,
+                            7,
+                            8,
+                            AskRef{92, -3, 1, std::nullopt},
+                            {-1, 2, 3, 4},
+                            {-7, 8},
+                            {{{1, {1, 2, 3, 4}}, {2, {-5, 6, 7, 8}}, {3, {}}, {4, {9, 9, 9, 9}}}}},
+               ComputerBase{}};
+    c.requests = {ComputerRequest{255, -1, -2, -3, 4, 1, -5, RequestState::JobEnded, 50, 60, 70,
+                                  AskRef{80 + 255u, -5, 1, 4}}};
     c.flotillas = {sample_flotilla(), Flotilla{}};
     c.helps = {{0, 1}, {1, 1}};
     c.enemy = 4;

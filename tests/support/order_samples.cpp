@@ -149,17 +149,17 @@ std::vector<Struck> sample_strucks() {
 }
 
 std::vector<computer::Job> sample_computer_jobs() {
-    Part part{PartOp{PartOp::Ship{7}},
-              true,
-              true,
-              PartAfter{PartAfter::Part{3}},
-              2,
-              9,
-              18446744073709551615u,
-              24,
-              true,
-              55,
-              56};
+    OrderStep part{PartOp{PartOp::Ship{7}},
+                   true,
+                   true,
+                   PartAfter{PartAfter::Part{3}},
+                   2,
+                   9,
+                   18446744073709551615u,
+                   24,
+                   true,
+                   55,
+                   56};
     CastAsk ask{9, 100, {4, -5}, std::array<std::int32_t, 2>{3, 2}, 321, 12};
     return {
         computer::Job{computer::Job::Ask{{3, -1, 2, 7}, 16, 1, 40, 41}},

@@ -27,6 +27,8 @@ bool fort_class(std::uint32_t c) {
 // The per-frame time of a castle's picture by state mod 5.
 constexpr std::uint32_t castle_periods[5] = {300, 20, 100, 75, 64};
 constexpr SidePair castle_caster{99, 0};
+// The frame of the casting picture on which the spell leaves.
+constexpr std::int32_t castle_cast_frame = 7;
 
 std::uint32_t castle_draw(Scene& scene, ObjectId id) {
     std::optional<std::size_t> index = find_object(scene.objects, id);
@@ -147,7 +149,7 @@ void castle_step(Scene& scene, ObjectId id, Castle& castle, const GameData& data
         if (castle.state == CastleState::Waiting) {
             castle.state = CastleState::Casting;
             reload_castle(scene, index, castle, data, sprites);
-        } else if (castle.state == CastleState::Casting && castle.frame == 7) {
+        } else if (castle.state == CastleState::Casting && castle.frame == castle_cast_frame) {
             index = *find_object(scene.objects, id);
             const Object& object = scene.objects[index];
             if (std::holds_alternative<ObjectKind::Castle>(object.kind.value)) {

@@ -23,7 +23,7 @@ namespace saltmarch {
 // The key of an Ask job: code, key, base, fleet.
 using AskRef = computer::AskKey;
 
-struct Base {
+struct ComputerBase {
     std::optional<ObjectId> site; // its settlement building
     std::uint32_t state = 0;
     bool started = false;
@@ -38,14 +38,14 @@ struct Base {
     CellXY cell{};
     // A flotilla of the base takes one zone's rectangle by its role.
     std::array<std::pair<std::uint32_t, CellRect>, 4> zones{};
-    bool operator==(const Base&) const = default;
+    bool operator==(const ComputerBase&) const = default;
 };
 
 // What became of a request: not asked yet, asked, its job under way (the
 // job's state 3), or its job ended (state 4, or gone).
 enum class RequestState : std::uint32_t { NotAsked, Asked, JobUnderWay, JobEnded };
 
-struct Request {
+struct ComputerRequest {
     std::uint8_t kind = 0;
     std::int32_t count = 0;
     std::int32_t flag = 0;
@@ -58,7 +58,7 @@ struct Request {
     std::uint32_t at = 0;
     std::uint32_t ended = 0;
     std::optional<AskRef> ask;
-    bool operator==(const Request&) const = default;
+    bool operator==(const ComputerRequest&) const = default;
 };
 
 struct SpellAsk {
@@ -93,9 +93,9 @@ struct Computer {
     SidePair owner{};
     std::uint64_t difficulty = 0;
     std::uint32_t rng = 0;
-    std::vector<Base> bases;
+    std::vector<ComputerBase> bases;
     std::vector<Flotilla> flotillas;
-    std::vector<Request> requests;
+    std::vector<ComputerRequest> requests;
     std::vector<std::pair<std::uint64_t, std::uint64_t>> helps;
     std::optional<std::uint32_t> enemy; // side key
     std::uint32_t hits = 0;

@@ -94,7 +94,7 @@ struct PartAfter {
 };
 
 // One step of a settlement order.
-struct Part {
+struct OrderStep {
     PartOp op;
     bool once = false;
     bool free = false;
@@ -106,7 +106,7 @@ struct Part {
     bool refused = false;
     std::optional<std::uint32_t> at;
     std::optional<std::uint32_t> town;
-    bool operator==(const Part&) const = default;
+    bool operator==(const OrderStep&) const = default;
 };
 
 // A spell request; `rect` is the size of the target area.
@@ -150,7 +150,7 @@ struct Part {
     std::uint64_t index = 0;
     std::uint64_t base = 0;
     std::optional<std::uint64_t> fleet;
-    saltmarch::Part part;
+    OrderStep part;
     bool operator==(const Part&) const = default;
 };
 

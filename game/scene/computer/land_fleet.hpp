@@ -13,10 +13,10 @@ namespace saltmarch {
 
 // A queue runs in falling `prio` order: a new entry goes in front of the
 // first entry of lower priority (compared as unsigned 32-bit numbers).
-struct Entry {
+struct AgendaEntry {
     std::int32_t prio = 0;
     computer::Job job;
-    bool operator==(const Entry&) const = default;
+    bool operator==(const AgendaEntry&) const = default;
 };
 
 struct TownOrder {
@@ -26,7 +26,7 @@ struct TownOrder {
     std::uint32_t flags = 0;
     std::uint64_t base = 0;
     std::optional<std::uint64_t> fleet;
-    std::vector<Part> parts;
+    std::vector<OrderStep> parts;
     std::uint32_t state = 0;
     bool operator==(const TownOrder&) const = default;
 };
@@ -36,7 +36,7 @@ struct LandFleet {
     std::uint32_t last = 0;
     bool started = false;
     bool woken = false;
-    std::vector<Entry> queue;
+    std::vector<AgendaEntry> queue;
     std::vector<TownOrder> orders;
     std::uint32_t next_order = 0;
     std::vector<ObjectId> members;

@@ -20,6 +20,9 @@ namespace saltmarch {
 
 namespace {
 
+// The frame of the gazing loop on which the gaze strikes.
+constexpr std::int32_t gaze_frame = 13;
+
 Gorgon* record_of(Scene& scene, ObjectId id) {
     auto it = scene.combat.gorgons.find(id);
     return it == scene.combat.gorgons.end() ? nullptr : &it->second;
@@ -317,10 +320,10 @@ void gorgon_step(Scene& scene, ObjectId id, const GameData& data, SpriteTables& 
             gorgon_set_state(scene, id, GorgonState::Settling, data, sprites);
             return;
         }
-        if (g.clock.frame == 13 && !g.latch) {
+        if (g.clock.frame == gaze_frame && !g.latch) {
             g.latch = true;
             gaze(scene, id, data, sprites);
-        } else if (g.clock.frame != 13) {
+        } else if (g.clock.frame != gaze_frame) {
             g.latch = false;
         }
         if (Gorgon* after = record_of(scene, id)) {

@@ -25,7 +25,7 @@ TEST(ComputerJson, FullyPopulatedRecordsRoundTrip) {
     check_record(test::sample_flotilla());
     check_record(test::sample_land_fleet());
     check_record(Computers{});
-    check_record(Base{});
+    check_record(ComputerBase{});
 }
 
 // An independent reader sees the keys each record writes, in order.
@@ -211,49 +211,50 @@ const JsonText request_text{
 
 TEST(BaseJson, SiteAndAskMayBeLeftOut) {
     EXPECT_EQ(
-        to_json(Base{}),
+        to_json(ComputerBase{}),
         R"({"site":null,"state":0,"started":false,"at":0,"step":0,"rounds":0,"order":0,"progress":0,"ended":0,)"
         R"("ask":null,"rect":[0,0,0,0],"cell":[0,0],"zones":[[0,[0,0,0,0]],[0,[0,0,0,0]],[0,[0,0,0,0]],[0,[0,0,0,0]]]})");
-    const auto without = read_ok<Base>(base_text.object_without({"site", "ask"}));
+    const auto without = read_ok<ComputerBase>(base_text.object_without({"site", "ask"}));
     EXPECT_FALSE(without.site || without.ask);
-    EXPECT_EQ(read_ok<Base>(base_text.object()).ask, (AskRef{92, -3, 1, std::nullopt}));
+    EXPECT_EQ(read_ok<ComputerBase>(base_text.object()).ask, (AskRef{92, -3, 1, std::nullopt}));
     test::expect_read_cases({
-        {"nine values", test::read_message<Base>, base_text.array(9),
+        {"nine values", test::read_message<ComputerBase>, base_text.array(9),
          "invalid length 10, expected struct Base with 13 elements"},
-        {"ask twice, once null", test::read_message<Base>,
+        {"ask twice, once null", test::read_message<ComputerBase>,
          base_text.with("ask", "null").with_extra("ask", "[1,2,3,4]").object(),
          "duplicate field `ask`"},
-        {"ask of three", test::read_message<Base>, base_text.with("ask", "[92,-3,1]").object(),
+        {"ask of three", test::read_message<ComputerBase>,
+         base_text.with("ask", "[92,-3,1]").object(),
          "invalid length 3, expected a tuple of size 4"},
-        {"ask an object", test::read_message<Base>,
+        {"ask an object", test::read_message<ComputerBase>,
          base_text.with("ask", R"({"code":92})").object(),
          "invalid type: map, expected a tuple of size 4"},
-        {"state -1", test::read_message<Base>, base_text.with("state", "-1").object(),
+        {"state -1", test::read_message<ComputerBase>, base_text.with("state", "-1").object(),
          "invalid value: integer `-1`, expected u32"},
-        {"three zones", test::read_message<Base>,
+        {"three zones", test::read_message<ComputerBase>,
          base_text.with("zones", "[[1,[1,2,3,4]],[2,[0,0,0,0]],[3,[0,0,0,0]]]").object(),
          "invalid length 3, expected an array of length 4"},
-        {"zone of three", test::read_message<Base>,
+        {"zone of three", test::read_message<ComputerBase>,
          base_text.with("zones", "[[1,[1,2,3]],[2,[0,0,0,0]],[3,[0,0,0,0]],[4,[0,0,0,0]]]")
              .object(),
          "invalid length 3, expected an array of length 4"},
-        {"without cell", test::read_message<Base>, base_text.object_without({"cell"}),
+        {"without cell", test::read_message<ComputerBase>, base_text.object_without({"cell"}),
          "missing field `cell`"},
-        {"unknown key skipped", test::read_message<Base>,
+        {"unknown key skipped", test::read_message<ComputerBase>,
          base_text.with_extra("x", "[{}]").object(), "ok"},
     });
 }
 
 TEST(RequestJson, AskIsAbsentWhenLeftOutOfEitherForm) {
-    EXPECT_FALSE(read_ok<Request>(request_text.array(11)).ask);
-    EXPECT_FALSE(read_ok<Request>(request_text.object_without({"ask"})).ask);
-    EXPECT_EQ(read_ok<Request>(request_text.array()).ask, (AskRef{83, -5, 1, 4}));
+    EXPECT_FALSE(read_ok<ComputerRequest>(request_text.array(11)).ask);
+    EXPECT_FALSE(read_ok<ComputerRequest>(request_text.object_without({"ask"})).ask);
+    EXPECT_EQ(read_ok<ComputerRequest>(request_text.array()).ask, (AskRef{83, -5, 1, 4}));
     test::expect_read_cases({
-        {"kind 256", test::read_message<Request>, request_text.with("kind", "256").object(),
+        {"kind 256", test::read_message<ComputerRequest>, request_text.with("kind", "256").object(),
          "invalid value: integer `256`, expected u8"},
-        {"ten values", test::read_message<Request>, request_text.array(10),
+        {"ten values", test::read_message<ComputerRequest>, request_text.array(10),
          "invalid length 10, expected struct Request with 12 elements"},
-        {"without key", test::read_message<Request>, request_text.object_without({"key"}),
+        {"without key", test::read_message<ComputerRequest>, request_text.object_without({"key"}),
          "missing field `key`"},
     });
 }
@@ -303,10 +304,10 @@ TEST(LandFleetJson, DefaultsAndShortestArrays) {
     EXPECT_EQ(order.flags, 0u);
     EXPECT_EQ(order.state, 0u);
     EXPECT_EQ(read_ok<TownOrder>(town_order_text.array(6)).state, 0u);
-    const auto part = read_ok<Part>(part_text.array(7));
+    const auto part = read_ok<OrderStep>(part_text.array(7));
     EXPECT_EQ(part.berths, 0u);
     EXPECT_FALSE(part.refused || part.at || part.town);
-    EXPECT_EQ(read_ok<Part>(part_text.object()).op, PartOp{PartOp::Ship{11}});
+    EXPECT_EQ(read_ok<OrderStep>(part_text.object()).op, PartOp{PartOp::Ship{11}});
 }
 
 TEST(LandFleetJson, Refusals) {
@@ -331,29 +332,31 @@ TEST(LandFleetJson, Refusals) {
          "invalid length 4, expected struct TownOrder with 7 elements"},
     });
     test::expect_read_cases({
-        {"six values", test::read_message<Part>, part_text.array(6),
+        {"six values", test::read_message<OrderStep>, part_text.array(6),
          "invalid length 6, expected struct Part with 11 elements"},
-        {"op bare Ship", test::read_message<Part>, part_text.with("op", "\"Ship\"").object(),
+        {"op bare Ship", test::read_message<OrderStep>, part_text.with("op", "\"Ship\"").object(),
          "invalid type: unit variant, expected newtype variant"},
-        {"op Repair null", test::read_message<Part>,
+        {"op Repair null", test::read_message<OrderStep>,
          part_text.with("op", R"({"Repair":null})").object(), "ok"},
-        {"op Repair string", test::read_message<Part>, part_text.with("op", "\"Repair\"").object(),
-         "ok"},
-        {"op Ship 256", test::read_message<Part>, part_text.with("op", R"({"Ship":256})").object(),
+        {"op Repair string", test::read_message<OrderStep>,
+         part_text.with("op", "\"Repair\"").object(), "ok"},
+        {"op Ship 256", test::read_message<OrderStep>,
+         part_text.with("op", R"({"Ship":256})").object(),
          "invalid value: integer `256`, expected u8"},
-        {"op two keys", test::read_message<Part>,
+        {"op two keys", test::read_message<OrderStep>,
          part_text.with("op", R"({"Ship":1,"Build":2})").object(), "expected value"},
-        {"op unknown", test::read_message<Part>, part_text.with("op", "\"Sail\"").object(),
+        {"op unknown", test::read_message<OrderStep>, part_text.with("op", "\"Sail\"").object(),
          "unknown variant `Sail`, expected one of `Build`, `Ship`, `Upgrade`, `Study`, `Repair`, "
          "`Other`"},
-        {"op a number", test::read_message<Part>, part_text.with("op", "3").object(),
+        {"op a number", test::read_message<OrderStep>, part_text.with("op", "3").object(),
          "expected value"},
-        {"after bare Part", test::read_message<Part>, part_text.with("after", "\"Part\"").object(),
+        {"after bare Part", test::read_message<OrderStep>,
+         part_text.with("after", "\"Part\"").object(),
          "invalid type: unit variant, expected newtype variant"},
-        {"after Part above 2^32", test::read_message<Part>,
+        {"after Part above 2^32", test::read_message<OrderStep>,
          part_text.with("after", R"({"Part":4294967297})").object(), "ok"},
     });
-    EXPECT_EQ(read_ok<Part>(part_text.with("after", R"({"Part":4294967297})").object()).after,
+    EXPECT_EQ(read_ok<OrderStep>(part_text.with("after", R"({"Part":4294967297})").object()).after,
               PartAfter{PartAfter::Part{4294967297}});
 }
 

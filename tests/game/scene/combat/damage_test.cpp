@@ -318,7 +318,7 @@ TEST(HitObject, RoutesByWhatTheObjectIs) {
     world.scene.combat.gorgons[2] = Gorgon{};
     world.building(3, 509, std::nullopt, {4, 4});
     Siren siren{};
-    siren.state = 2;
+    siren.state = SirenState::Singing;
     siren.hp = 150;
     world.scene.combat.sirens[3] = siren;
     hit_object(world.scene, 2, 2.0F, human, true, world.data, world.images);

@@ -44,9 +44,9 @@ TEST(AfterSailing, ChestsAreTakenOnce) {
     EXPECT_EQ(taken.state, ChestState::Sinking);
     // The finished chest stays; the Persian ship takes the next one for its
     // side's purse.
-    EXPECT_EQ(end.scene.combat.chests.at(41).state, 4);
+    EXPECT_EQ(end.scene.combat.chests.at(41).state, ChestState::Sunk);
     EXPECT_FALSE(end.scene.combat.chests.at(41).hurried);
-    EXPECT_EQ(end.scene.combat.chests.at(42).state, 3);
+    EXPECT_EQ(end.scene.combat.chests.at(42).state, ChestState::Sinking);
     EXPECT_EQ(end.scene.sides.purses.at(persian).first, 9U);
 }
 

@@ -361,7 +361,8 @@ TEST(Docking, TheShipSailsToTheQuayAndASoldShipStartsItsSale) {
         std::get<Task::Repair>(d.get(d.ship_id).ship->task->value).sell = true;
         d.get(d.ship_id).ship->dock_step = 7;
         step_repairs_and_sales(d.scene, d.data, d.sprites);
-        EXPECT_EQ(d.get(d.ship_id).ship->task, (Task{Task::Sell{Sale{.state = 1}}}));
+        EXPECT_EQ(d.get(d.ship_id).ship->task,
+                  (Task{Task::Sell{Sale{.state = SaleState::Starting}}}));
         EXPECT_EQ(d.get(d.ship_id).ship->dock_step, std::nullopt);
     }
     {
@@ -526,12 +527,12 @@ TEST(Sales, SlideCountsAndFacings) {
         Object& s = h.ship(greek, {5, 5}, 2);
         s.x += row.dx;
         s.ship->heading = row.heading;
-        s.ship->task = Task{Task::Sell{Sale{.state = 1}}};
+        s.ship->task = Task{Task::Sell{Sale{.state = SaleState::Starting}}};
         const ObjectId id = s.id;
         step_repairs_and_sales(h.scene, h.data, h.sprites);
         const Ship& ship = *h.get(id).ship;
         const Sale& sale = std::get<Task::Sell>(ship.task->value).sale;
-        EXPECT_EQ(sale.state, 2);
+        EXPECT_EQ(sale.state, SaleState::Sliding);
         EXPECT_EQ(sale.count, row.count);
         EXPECT_EQ(sale.face, row.face);
         EXPECT_EQ(sale.turn, row.turn);

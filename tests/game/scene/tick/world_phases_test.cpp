@@ -194,7 +194,7 @@ TEST_F(WorldPhases, ASinkDropSurfacesAsAChestAndCastsItsTreasuresAdrift) {
     EXPECT_EQ(std::count_if(scene.tick.sound_events.begin(), scene.tick.sound_events.end(),
                             [](const SoundEvent& e) { return e.name == "wreck1"; }),
               2);
-    EXPECT_EQ(first.state, 1U);
+    EXPECT_EQ(first.state, ChestState::Rising);
 }
 
 TEST_F(WorldPhases, AChestRisesFloatsForItsDrawnLoopsSinksAndGoes) {
@@ -230,10 +230,10 @@ TEST_F(WorldPhases, AChestRisesFloatsForItsDrawnLoopsSinksAndGoes) {
 }
 
 TEST_F(WorldPhases, AHurriedChestSkipsItsFloatingLoops) {
-    Chest chest{.cell = {1, 1}, .kind = 0, .rng = 3, .state = 2, .hurried = true};
+    Chest chest{.cell = {1, 1}, .kind = 0, .rng = 3, .state = ChestState::Afloat, .hurried = true};
     scene.tick.ticks = 1; // too early for the third-tick rule, but hurried
     chest_set_state(scene, 0, chest, ChestState::Afloat, data(), sprites);
-    EXPECT_EQ(chest.state, 3U);
+    EXPECT_EQ(chest.state, ChestState::Sinking);
     EXPECT_EQ(chest.target, 1U);
     EXPECT_EQ(chest.rng, 3U); // no draw
     EXPECT_EQ(chest.stepped, 1U);
