@@ -52,6 +52,12 @@ struct JsonRecord<SinkDrop> {
 extern template struct JsonCompiled<SinkDrop>;
 
 template <>
+struct JsonTuple<WindSpell> {
+    static constexpr auto members =
+        std::tuple{&WindSpell::left, &WindSpell::strength, &WindSpell::direction};
+};
+
+template <>
 struct JsonRecord<Wind> {
     static constexpr std::string_view name = "Wind";
     static constexpr auto fields = std::tuple{

@@ -26,7 +26,7 @@ Wind sample_wind() {
             .elapsed = 1234.5677F,
             .period = 11499.0F,
             .rng = 2147483648U,
-            .forced = std::tuple{0.1F, 3U, 6U}};
+            .forced = WindSpell{0.1F, 3U, 6U}};
 }
 
 Hazard sample_hazard() {

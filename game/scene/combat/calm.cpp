@@ -11,11 +11,11 @@ void force_wind(Wind& wind, std::uint32_t strength, std::uint32_t direction) {
     std::uint32_t kept_strength = wind.strength;
     std::uint32_t kept_direction = wind.direction;
     if (wind.forced) {
-        t -= std::get<0>(*wind.forced);
-        kept_strength = std::get<1>(*wind.forced);
-        kept_direction = std::get<2>(*wind.forced);
+        t -= wind.forced->left;
+        kept_strength = wind.forced->strength;
+        kept_direction = wind.forced->direction;
     }
-    wind.forced = std::tuple{t, kept_strength, kept_direction};
+    wind.forced = WindSpell{t, kept_strength, kept_direction};
     wind.strength = strength;
     wind.direction = direction;
 }

@@ -3,9 +3,18 @@
 
 #include <cstdint>
 #include <optional>
-#include <tuple>
 
 namespace saltmarch {
+
+// The hold of the wind spell: the time still to run, then the wind to
+// restore when it ends.
+struct WindSpell {
+    float left = 0.0F;
+    std::uint32_t strength = 0;
+    std::uint32_t direction = 0;
+
+    bool operator==(const WindSpell&) const = default;
+};
 
 struct Wind {
     // 0 to 10; 7 while the wind spell holds the wind.
@@ -17,9 +26,7 @@ struct Wind {
     float elapsed = 0.0F;
     float period = 0.0F;
     std::uint32_t rng = 0;
-    // While the wind spell holds: seconds still to run, then the strength and
-    // heading to restore.
-    std::optional<std::tuple<float, std::uint32_t, std::uint32_t>> forced;
+    std::optional<WindSpell> forced;
 
     bool operator==(const Wind&) const = default;
 };

@@ -17,18 +17,18 @@ TEST(CalmWind, KeepsTheWindOfTheFirstCalm) {
     EXPECT_EQ(wind.strength, 0U);
     EXPECT_EQ(wind.direction, no_direction);
     ASSERT_TRUE(wind.forced);
-    EXPECT_FLOAT_EQ(std::get<0>(*wind.forced), 100.0F * 0.04F);
-    EXPECT_EQ(std::get<1>(*wind.forced), 5U);
-    EXPECT_EQ(std::get<2>(*wind.forced), 3U);
+    EXPECT_FLOAT_EQ(wind.forced->left, 100.0F * 0.04F);
+    EXPECT_EQ(wind.forced->strength, 5U);
+    EXPECT_EQ(wind.forced->direction, 3U);
     wind.period = 250.0F;
     calm_wind(wind);
-    EXPECT_FLOAT_EQ(std::get<0>(*wind.forced), 250.0F * 0.04F - 100.0F * 0.04F);
-    EXPECT_EQ(std::get<1>(*wind.forced), 5U);
-    EXPECT_EQ(std::get<2>(*wind.forced), 3U);
+    EXPECT_FLOAT_EQ(wind.forced->left, 250.0F * 0.04F - 100.0F * 0.04F);
+    EXPECT_EQ(wind.forced->strength, 5U);
+    EXPECT_EQ(wind.forced->direction, 3U);
     // The wind spell holds it at strength 7 the same way.
     force_wind(wind, 7, 6);
     EXPECT_EQ(wind.strength, 7U);
-    EXPECT_EQ(std::get<1>(*wind.forced), 5U);
+    EXPECT_EQ(wind.forced->strength, 5U);
 }
 
 TEST(LerpStep, BetweenTwoPoints) {

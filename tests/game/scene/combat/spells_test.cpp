@@ -242,8 +242,8 @@ TEST(SpellOrders, FlameWindAndTheWindKeptOnce) {
     EXPECT_EQ(scene.combat.wind.direction, 2U);
     ASSERT_EQ(world.order({Order::CastWind{4}}), std::nullopt);
     ASSERT_TRUE(scene.combat.wind.forced);
-    EXPECT_EQ(std::get<1>(*scene.combat.wind.forced), 3U);
-    EXPECT_EQ(std::get<2>(*scene.combat.wind.forced), 5U);
+    EXPECT_EQ(scene.combat.wind.forced->strength, 3U);
+    EXPECT_EQ(scene.combat.wind.forced->direction, 5U);
     EXPECT_EQ(scene.sides.amber, 100000U - 6000U - 800U);
 }
 

@@ -40,7 +40,7 @@ Wind due(std::uint32_t strength, std::uint32_t direction, std::uint32_t rng) {
 TEST(Wind, ForcedPhaseRunsOut) {
     Wind wind = due(4, 4, 7);
     wind.strength = 7;
-    wind.forced = std::tuple{0.03F, 3U, 2U};
+    wind.forced = WindSpell{0.03F, 3U, 2U};
     wind_step(wind, 0.04F);
     EXPECT_EQ(wind.forced, std::nullopt);
     EXPECT_EQ(wind.strength, 3U);
@@ -49,10 +49,10 @@ TEST(Wind, ForcedPhaseRunsOut) {
     EXPECT_EQ(wind.rng, 7U);
 
     Wind longer = due(4, 4, 7);
-    longer.forced = std::tuple{0.05F, 3U, 2U};
+    longer.forced = WindSpell{0.05F, 3U, 2U};
     wind_step(longer, 0.04F);
     ASSERT_TRUE(longer.forced.has_value());
-    EXPECT_FLOAT_EQ(std::get<0>(*longer.forced), 0.01F);
+    EXPECT_FLOAT_EQ(longer.forced->left, 0.01F);
     EXPECT_EQ(longer.elapsed, 99.5F);
 }
 
