@@ -61,8 +61,11 @@ constexpr std::string_view integer_name() {
 
 // Reads an integer of type I, refusing fractions, other kinds and numbers
 // beyond the type's range; `name` is the expected text of the refusals.
+// `bound` narrows the accepted range for a value held narrower than its
+// saved form names it.
 template <typename I>
-JsonResult<void> read_integer(JsonReader& in, I& value, std::string_view name) {
+JsonResult<void> read_integer(JsonReader& in, I& value, std::string_view name,
+                              std::uint64_t bound = std::numeric_limits<I>::max()) {
     const int b = in.peek_blank();
     if (b == -1) return json_fail(in.error_next("EOF while parsing a value"));
     if (b != '-' && (b < '0' || b > '9')) return json_fail(in.wrong_kind(name));
@@ -79,7 +82,8 @@ JsonResult<void> read_integer(JsonReader& in, I& value, std::string_view name) {
     case JsonNumber::Kind::BigInteger:
         return refuse("invalid value");
     case JsonNumber::Kind::Unsigned:
-        if (number.magnitude > static_cast<std::uint64_t>(std::numeric_limits<I>::max()))
+        if (number.magnitude > static_cast<std::uint64_t>(std::numeric_limits<I>::max()) ||
+            number.magnitude > bound)
             return refuse("invalid value");
         value = static_cast<I>(number.magnitude);
         return {};
@@ -133,6 +137,22 @@ struct AsU64 {
         return json_detail::read_integer(in, value, "u64");
     }
     static std::string expected() { return "u64"; }
+};
+
+// An unsigned number that the saved form calls "usize" but the live record
+// holds in a narrower type I (a heading): a number beyond I is refused as one
+// beyond the saved form's range would be.
+template <typename I>
+struct AsUsize {
+    static void write(JsonWriter& out, I value) { out.write_unsigned(value); }
+    static JsonResult<void> read(JsonReader& in, I& value) {
+        std::uint64_t wide = 0;
+        SALTMARCH_CHECK(
+            json_detail::read_integer(in, wide, "usize", std::numeric_limits<I>::max()));
+        value = static_cast<I>(wide);
+        return {};
+    }
+    static std::string expected() { return "usize"; }
 };
 
 // 128-bit numbers are a plain run of digits with rules of their own: no sign

@@ -18,7 +18,7 @@ struct JsonRecord<Ship> {
     static constexpr std::size_t unsaved = 1;
     static constexpr auto fields = std::tuple{
         field("kind", &Ship::kind),
-        field("heading", &Ship::heading),
+        field<AsUsize<std::uint8_t>>("heading", &Ship::heading),
         field("speed", &Ship::speed),
         field("path", &Ship::path),
         field("rotation", &Ship::rotation).defaulted(),
@@ -41,7 +41,7 @@ struct JsonRecord<Ship> {
         field("between", &Ship::between).defaulted(),
         field("entering", &Ship::entering).defaulted(),
         field("goal", &Ship::goal).defaulted(),
-        field("face", &Ship::face).defaulted(),
+        field<OptionalOf<std::uint8_t, AsUsize<std::uint8_t>>>("face", &Ship::face).defaulted(),
         field("furl", &Ship::furl).defaulted(),
         field("rock", &Ship::rock).defaulted(),
         field("rock_back", &Ship::rock_back).defaulted(),

@@ -33,7 +33,7 @@ inline constexpr std::size_t arms_category_count = 9;
 struct Ship {
     std::uint8_t kind = 0;
     // One of the 8 headings.
-    std::uint64_t heading = 0;
+    std::uint8_t heading = 0;
     float speed = 0.0F;
     // The route still to sail, the next point first.
     std::deque<PointXY> path{};
@@ -60,7 +60,8 @@ struct Ship {
     bool between = false;
     CellXY entering{};
     std::optional<CellXY> goal{};
-    std::optional<std::uint64_t> face{};
+    // The heading a turn under way ends on.
+    std::optional<std::uint8_t> face{};
     float furl = 0.0F;
     std::uint8_t rock = 0;
     bool rock_back = false;

@@ -264,7 +264,7 @@ Ship sample_ship() {
     ship.between = true;
     ship.entering = {-7, 8};
     ship.goal = CellXY{9, -10};
-    ship.face = 18446744073709551615ULL;
+    ship.face = 255;
     ship.furl = 4.5F;
     ship.rock = 3;
     ship.rock_back = true;

@@ -50,7 +50,7 @@ struct ClosingContext {
     std::int32_t way = 1;
     std::int32_t time_to_centre = 0;
     std::int32_t other_way = 0;
-    std::uint64_t other_heading = 0;
+    std::uint8_t other_heading = 0;
     PointXY other_at{};
 };
 // The two cells' distances to where the other ship will be when this one

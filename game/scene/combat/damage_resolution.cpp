@@ -41,8 +41,8 @@ std::int32_t mul32(std::int32_t a, std::int32_t b) {
 
 } // namespace
 
-std::uint32_t ram_angle_class(std::uint64_t rammer_heading, std::uint64_t target_heading) {
-    const std::uint64_t x = (rammer_heading ^ target_heading) & 7U;
+std::uint32_t ram_angle_class(std::uint8_t rammer_heading, std::uint8_t target_heading) {
+    const std::uint32_t x = (std::uint32_t{rammer_heading} ^ target_heading) & 7U;
     return x == 0 ? 1 : x == 4 ? 2 : 0;
 }
 

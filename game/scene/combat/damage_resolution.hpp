@@ -36,7 +36,7 @@ inline constexpr std::array<std::int64_t, 3> speed_divisor{60000, 69000, 78000};
 // One ship's figures for a ram.
 struct RamRecord {
     // Only the low three bits count.
-    std::uint64_t heading = 0;
+    std::uint8_t heading = 0;
     float speed = 0.0F;
     std::uint32_t ship_class = 0;
     std::uint8_t ram_kind = 0;
@@ -45,7 +45,7 @@ struct RamRecord {
 };
 
 // 1 for equal headings, 2 for opposite ones, else 0.
-std::uint32_t ram_angle_class(std::uint64_t rammer_heading, std::uint64_t target_heading);
+std::uint32_t ram_angle_class(std::uint8_t rammer_heading, std::uint8_t target_heading);
 
 // Spreads `points` over the units of categories first .. end − 1 in a random
 // order and writes their new conditions; true when one was written as 0.

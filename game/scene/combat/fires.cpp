@@ -46,7 +46,7 @@ std::vector<Frame> smoke_frames(const GameData& data, SpriteTables& sprites, std
     return loaded ? std::move(*loaded) : std::vector<Frame>{};
 }
 
-PointXY fire_anchor(std::uint32_t ship_class, std::uint64_t heading) {
+PointXY fire_anchor(std::uint32_t ship_class, std::uint8_t heading) {
     std::size_t row = ship_class == 0 ? 0 : ship_class == 1 ? 1 : ship_class <= 3 ? 2 : 3;
     auto [x, y] = anchors[row][heading & 7U];
     return {static_cast<float>(x), static_cast<float>(y)};

@@ -90,7 +90,7 @@ void turn_toward(Ship& ship, std::uint8_t face) {
     }
     std::int32_t step = diff < 12 ? 1 : diff > 12 ? -1 : (goal > now ? 1 : -1);
     now = ((now + step) % 24 + 24) % 24;
-    if (now % 3 == 0) ship.heading = static_cast<std::uint64_t>(now / 3);
+    if (now % 3 == 0) ship.heading = static_cast<std::uint8_t>(now / 3);
     if (now == goal)
         ship.rotation.reset();
     else

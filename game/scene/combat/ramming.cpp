@@ -141,7 +141,7 @@ float way_speed(const Ship& s) {
     return static_cast<float>(s.way) / 6000.0F / 0.04F;
 }
 
-std::uint64_t heading_of(const Ship& s) {
+std::uint8_t heading_of(const Ship& s) {
     return s.heading % 8;
 }
 

@@ -244,7 +244,7 @@ void whale_turn(Object& ship) {
         if (hunt.frame > 55) hunt.frame = 32;
         if (hunt.frame < 32) hunt.frame = 55;
         const std::int32_t u = hunt.frame - 32;
-        s.heading = static_cast<std::uint64_t>(u / 3);
+        s.heading = static_cast<std::uint8_t>(u / 3);
         if (u % 3 != 0 || u / 3 != hunt.turn_to) {
             s.rotation = static_cast<std::uint8_t>(u);
         } else {

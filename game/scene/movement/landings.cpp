@@ -189,12 +189,12 @@ bool landing_turn_step(Object& object, Landing& l, std::int32_t step) {
             ship.rotation ? *ship.rotation : static_cast<std::int32_t>((ship.heading % 8) * 3);
         if (l.abort) {
             l.turn = 0;
-            ship.heading = static_cast<std::uint64_t>(f / 3);
+            ship.heading = static_cast<std::uint8_t>(f / 3);
         } else {
             std::int32_t r = (f + l.turn) % 24;
             if (r < 0) r += 24;
             ship.rotation = static_cast<std::uint8_t>(r);
-            ship.heading = static_cast<std::uint64_t>(r / 3);
+            ship.heading = static_cast<std::uint8_t>(r / 3);
             if (r == std::int32_t{l.face} * 3) l.turn = 0;
         }
     }

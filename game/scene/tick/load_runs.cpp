@@ -80,7 +80,7 @@ bool turn_toward(Ship& s, std::uint8_t face) {
         s.rotation.reset();
         return true;
     }
-    s.heading = static_cast<std::uint64_t>(fine / 3);
+    s.heading = static_cast<std::uint8_t>(fine / 3);
     s.rotation = static_cast<std::uint8_t>(fine);
     return false;
 }

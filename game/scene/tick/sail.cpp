@@ -378,7 +378,7 @@ void sail_ship(const Context& c, std::size_t index) {
 
 } // namespace
 
-std::int32_t wind_factor(std::uint32_t strength, std::uint32_t direction, std::uint64_t heading) {
+std::int32_t wind_factor(std::uint32_t strength, std::uint32_t direction, std::uint8_t heading) {
     std::int64_t a =
         std::llabs(std::int64_t{direction % 8} - static_cast<std::int64_t>(heading % 8));
     if (a >= 5) a = 8 - a;

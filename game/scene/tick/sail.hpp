@@ -15,7 +15,7 @@ struct Scene;
 // The share of a ship's top speed, in percent, that the wind leaves it: by
 // strength (capped at 10) and the angle 0 (from astern) to 4 (head-on)
 // between the wind's direction and the ship's heading.
-std::int32_t wind_factor(std::uint32_t strength, std::uint32_t direction, std::uint64_t heading);
+std::int32_t wind_factor(std::uint32_t strength, std::uint32_t direction, std::uint8_t heading);
 
 // The eighth 0 to 7 from one point toward another, anticlockwise from east.
 std::uint32_t direction_toward(PointXY from, PointXY to);

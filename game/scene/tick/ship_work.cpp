@@ -615,7 +615,7 @@ void slide_to_sale(Object& object, Sale& sale, const GameData& data, SpriteTable
         const std::int32_t r =
             ((ship.rotation ? std::int32_t{*ship.rotation} : 0) + sale.turn + 24) % 24;
         ship.rotation = static_cast<std::uint8_t>(r);
-        ship.heading = static_cast<std::uint64_t>(((r + 1) / 3) % 8);
+        ship.heading = static_cast<std::uint8_t>(((r + 1) / 3) % 8);
         if (r == std::int32_t{sale.face} * 3) sale.turn = 0;
     }
     const bool reached = sale.at >= sale.count - 2;

@@ -67,7 +67,7 @@ TEST(LandingSlide, DistanceCountAndTurn) {
         EXPECT_EQ(l.count, row.count) << int{row.shape};
     }
     struct Turn {
-        std::uint64_t heading;
+        std::uint8_t heading;
         std::uint8_t face;
         std::int8_t turn;
     };

@@ -299,7 +299,7 @@ TEST(ShipCast, BarbariansKeepTheirItemAndReachRefusalsNameTheShip) {
 
 TEST(Hunting, WhaleTurnsTowardTheNearerSide) {
     struct Row {
-        std::uint64_t heading;
+        std::uint8_t heading;
         std::uint8_t to;
         std::int8_t turn;
     };

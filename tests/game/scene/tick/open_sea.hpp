@@ -19,7 +19,7 @@ struct Sea : Small {
     // A ship on the centre of the cell, already heading for and entering the
     // cell of the point, with hero 3 aboard (no wind) and no acceleration,
     // so that only its way and `way_rest` move it.
-    Ship& under_way(CellXY cell, PointXY point, std::uint64_t heading) {
+    Ship& under_way(CellXY cell, PointXY point, std::uint8_t heading) {
         Object& o = ship(greek, cell, 1);
         Ship& s = *o.ship;
         s.path = {point};

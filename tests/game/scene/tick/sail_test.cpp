@@ -16,7 +16,7 @@ namespace {
 TEST(Sailing, WindFactorTable) {
     struct Row {
         std::uint32_t strength, direction;
-        std::uint64_t heading;
+        std::uint8_t heading;
         std::int32_t percent;
     };
     const Row rows[] = {
@@ -51,7 +51,7 @@ TEST(Sailing, WayRestTurnsIntoPixels) {
     struct Row {
         std::int32_t rest;
         PointXY point;
-        std::uint64_t heading;
+        std::uint8_t heading;
         PointXY after;
         std::int32_t kept;
     };
@@ -102,7 +102,7 @@ TEST(Sailing, TopSpeedByWindAndHero) {
 
 TEST(Sailing, TurningTakesSubHeadingSteps) {
     struct Row {
-        std::uint64_t face;
+        std::uint8_t face;
         int calls;
     };
     for (const Row r : {Row{4, 12}, Row{5, 9}, Row{1, 3}}) {
@@ -299,7 +299,7 @@ TEST(Sailing, StoppingKeepsATenthOfTopSpeed) {
 TEST(SetRoute, StartsByTurnOrStraight) {
     struct Row {
         std::uint8_t state;
-        std::uint64_t heading;
+        std::uint8_t heading;
         std::optional<std::uint8_t> rotation;
         CellXY first;
         std::uint8_t expect;
@@ -353,7 +353,7 @@ TEST(SetRoute, SharpTurnUnderWayClaimsOrBrakes) {
 
 TEST(SetRoute, TurnsCountTheShortWayRound) {
     struct Row {
-        std::uint64_t heading;
+        std::uint8_t heading;
         CellXY first;
         std::uint8_t state;
         bool claims;

@@ -510,7 +510,7 @@ TEST(Sales, AShipAtADockIsSoldForItsWorthAndLeavesTheMap) {
 TEST(Sales, SlideCountsAndFacings) {
     struct Row {
         float dx;
-        std::uint64_t heading;
+        std::uint8_t heading;
         std::int32_t count;
         std::uint8_t face;
         std::int8_t turn;
