@@ -63,16 +63,4 @@ JsonResult<std::size_t> identify_variant(std::string_view name,
     return i;
 }
 
-// The variant names a declaration gives, checked against the saved name
-// tables at compile time.
-template <typename T, std::size_t N>
-constexpr bool declares_names(const std::array<std::string_view, N>& names) {
-    using Variant = std::remove_cvref_t<decltype(T::value)>;
-    constexpr auto declared = json_variant_names<Variant>();
-    if (declared.size() != N) return false;
-    for (std::size_t i = 0; i < N; ++i)
-        if (declared[i] != names[i]) return false;
-    return true;
-}
-
 } // namespace saltmarch

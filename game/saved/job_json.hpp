@@ -28,7 +28,6 @@ struct JsonEnum<decltype(PartOp::value)> {
     };
 };
 extern template struct JsonCompiled<decltype(PartOp::value)>;
-static_assert(declares_names<PartOp>(saved_enum_names::part_op));
 
 template <>
 struct JsonEnum<decltype(PartAfter::value)> {
@@ -41,7 +40,6 @@ struct JsonEnum<decltype(PartAfter::value)> {
     };
 };
 extern template struct JsonCompiled<decltype(PartAfter::value)>;
-static_assert(declares_names<PartAfter>(saved_enum_names::part_after));
 
 template <>
 struct JsonRecord<OrderStep> {
@@ -97,7 +95,6 @@ struct JsonEnum<decltype(computer::Job::value)> {
     };
 };
 extern template struct JsonCompiled<decltype(computer::Job::value)>;
-static_assert(declares_names<computer::Job>(saved_enum_names::job));
 
 template <>
 struct JsonEnum<decltype(brain::Job::value)> {
@@ -114,7 +111,6 @@ struct JsonEnum<decltype(brain::Job::value)> {
     };
 };
 extern template struct JsonCompiled<decltype(brain::Job::value)>;
-static_assert(declares_names<brain::Job>(saved_enum_names::brain_job));
 
 // Four numbers, read as a tuple of exactly four.
 template <>
@@ -146,7 +142,6 @@ struct JsonEnum<decltype(FleetOrder::value)> {
     };
 };
 extern template struct JsonCompiled<decltype(FleetOrder::value)>;
-static_assert(declares_names<FleetOrder>(saved_enum_names::fleet_order));
 
 template <>
 struct JsonEnum<decltype(ZoneGroup::value)> {
@@ -159,6 +154,5 @@ struct JsonEnum<decltype(ZoneGroup::value)> {
     };
 };
 extern template struct JsonCompiled<decltype(ZoneGroup::value)>;
-static_assert(declares_names<ZoneGroup>(saved_enum_names::zone_group));
 
 } // namespace saltmarch

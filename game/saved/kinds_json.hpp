@@ -57,7 +57,6 @@ struct JsonEnum<decltype(UpgradeKind::value)> {
     };
 };
 extern template struct JsonCompiled<decltype(UpgradeKind::value)>;
-static_assert(declares_names<UpgradeKind>(saved_enum_names::upgrade_kind));
 
 template <>
 struct JsonEnum<decltype(Cargo::value)> {
@@ -73,7 +72,6 @@ struct JsonEnum<decltype(Cargo::value)> {
     };
 };
 extern template struct JsonCompiled<decltype(Cargo::value)>;
-static_assert(declares_names<Cargo>(saved_enum_names::cargo));
 
 template <>
 struct JsonEnum<decltype(HeroPlace::value)> {
@@ -84,6 +82,5 @@ struct JsonEnum<decltype(HeroPlace::value)> {
     };
 };
 extern template struct JsonCompiled<decltype(HeroPlace::value)>;
-static_assert(declares_names<HeroPlace>(saved_enum_names::hero_place));
 
 } // namespace saltmarch

@@ -38,7 +38,7 @@ JsonResult<Order> read_saved_order(JsonReader& in) {
 }
 
 JsonResult<std::size_t> identify_order_variant(std::string_view name) {
-    return identify_variant(name, saved_enum_names::order);
+    return identify_variant(name, json_variant_names<decltype(Order::value)>());
 }
 
 std::size_t identify_behaviour_command_field(std::string_view key) {

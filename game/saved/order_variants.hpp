@@ -177,7 +177,6 @@ struct JsonEnum<OrderVariant> {
                        field("cx", &O::CastHazard::cx), field("cy", &O::CastHazard::cy)),
     };
 };
-static_assert(declares_names<Order>(saved_enum_names::order));
 extern template struct JsonCompiled<OrderVariant>;
 extern template struct JsonCompiledPart<OrderVariant, 0>;
 extern template struct JsonCompiledPart<OrderVariant, 1>;

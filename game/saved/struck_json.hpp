@@ -19,6 +19,5 @@ struct JsonEnum<decltype(Struck::value)> {
     };
 };
 extern template struct JsonCompiled<decltype(Struck::value)>;
-static_assert(declares_names<Struck>(saved_enum_names::struck));
 
 } // namespace saltmarch

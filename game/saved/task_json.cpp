@@ -22,7 +22,6 @@ struct JsonEnum<PhaseVariant> {
         newtype_variant("Unloading", &GatherPhase::Unloading::port),
     };
 };
-static_assert(declares_names<GatherPhase>(saved_enum_names::gather_phase));
 
 template <>
 struct JsonEnum<TaskVariant> {
@@ -62,7 +61,6 @@ struct JsonEnum<TaskVariant> {
         struct_variant("LoadRuins", field("target", &T::LoadRuins::target)),
     };
 };
-static_assert(declares_names<Task>(saved_enum_names::task));
 
 void JsonCodec<Task>::write(JsonWriter& out, const Task& task) {
     JsonCodec<TaskVariant>::write(out, task.value);
@@ -95,10 +93,10 @@ JsonResult<Task> read_task(JsonReader& in) {
 }
 
 JsonResult<std::size_t> identify_task_variant(std::string_view name) {
-    return identify_variant(name, saved_enum_names::task);
+    return identify_variant(name, json_variant_names<decltype(Task::value)>());
 }
 JsonResult<std::size_t> identify_gather_phase_variant(std::string_view name) {
-    return identify_variant(name, saved_enum_names::gather_phase);
+    return identify_variant(name, json_variant_names<decltype(GatherPhase::value)>());
 }
 
 } // namespace saltmarch

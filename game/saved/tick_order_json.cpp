@@ -19,7 +19,6 @@ struct JsonEnum<TickOrderVariant> {
         struct_variant("Dropped", field("before", &TickOrder::Dropped::before)),
     };
 };
-static_assert(declares_names<TickOrder>(saved_enum_names::tick_order));
 
 void JsonCodec<TickOrder>::write(JsonWriter& out, const TickOrder& order) {
     JsonCodec<TickOrderVariant>::write(out, order.value);

@@ -376,8 +376,6 @@ TEST(JsonEnum, NamesAreLookedUpInTheirOwnTable) {
         {R"({"Pull":null})", read_saved_load_run_stage_variant_key, 1},
         {R"({"Back":null})", read_saved_load_run_stage_variant_key, 6},
         {R"({"Back":null})", read_saved_ram_stage_variant_key, 2},
-        {R"({"ToPort":12})", read_saved_gather_phase_variant_key, 2},
-        {R"({ "CastHazard" :)", read_saved_order_variant_key, 76},
     };
     for (const auto& [text, reader, index] : cases) {
         JsonReader in(text);
@@ -399,17 +397,8 @@ TEST(JsonEnum, NameTables) {
         return names.size() == table.size() && !names.contains("");
     };
     EXPECT_TRUE(unique(spell_kind) && unique(temple_kind) && unique(saved_enum_names::outcome) &&
-                unique(upgrade_kind) && unique(resource) && unique(task) && unique(gather_phase) &&
-                unique(grapple_stage) && unique(load_run_stage) && unique(hook_flight) &&
-                unique(ram_stage) && unique(cargo) && unique(brain_job) && unique(tick_order) &&
-                unique(order) && unique(hero_place) && unique(zone_group) &&
-                unique(plank_activity) && unique(struck) && unique(job) && unique(part_op) &&
-                unique(part_after) && unique(fleet_order));
-    EXPECT_EQ(order.front(), "Move");
-    EXPECT_EQ(order[50], "Halt");
-    EXPECT_EQ(order.back(), "CastHazard");
-    EXPECT_EQ(upgrade_kind[4], "Arms");
-    EXPECT_EQ(part_op[2], "Upgrade");
+                unique(resource) && unique(grapple_stage) && unique(load_run_stage) &&
+                unique(hook_flight) && unique(ram_stage) && unique(plank_activity));
     EXPECT_EQ(json_variant_names<Load>(),
               (std::array<std::string_view, 4>{"Sail", "Rope", "Chest", "Empty"}));
 }

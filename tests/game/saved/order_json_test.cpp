@@ -24,9 +24,13 @@ std::string error_of(std::string_view text) {
 
 TEST(OrderJson, EveryVariantRoundTripsThroughBothReaders) {
     const auto orders = test::sample_orders();
-    ASSERT_EQ(orders.size(), saved_enum_names::order.size());
+    constexpr auto names = json_variant_names<decltype(Order::value)>();
+    EXPECT_EQ(names.front(), "Move");
+    EXPECT_EQ(names[50], "Halt");
+    EXPECT_EQ(names.back(), "CastHazard");
+    ASSERT_EQ(orders.size(), json_variant_names<decltype(Order::value)>().size());
     for (std::size_t i = 0; i < orders.size(); ++i) {
-        const auto& name = saved_enum_names::order[i];
+        const auto& name = json_variant_names<decltype(Order::value)>()[i];
         ASSERT_EQ(orders[i].value.index(), i) << name;
         const std::string text = to_json(orders[i]);
         EXPECT_TRUE(text.starts_with("{\"" + std::string(name) + "\":{")) << text;
@@ -143,8 +147,9 @@ TEST(OrderJson, ReadsTheOtherForms) {
 TEST(OrderJson, RefusesWithTheQuotedErrors) {
     const std::string all_names = [] {
         std::string list = "one of ";
-        for (std::size_t i = 0; i < saved_enum_names::order.size(); ++i)
-            list += (i ? ", `" : "`") + std::string(saved_enum_names::order[i]) + "`";
+        for (std::size_t i = 0; i < json_variant_names<decltype(Order::value)>().size(); ++i)
+            list += (i ? ", `" : "`") +
+                    std::string(json_variant_names<decltype(Order::value)>()[i]) + "`";
         return list;
     }();
     const std::pair<const char*, std::string> cases[] = {

@@ -19,11 +19,12 @@ namespace {
 
 TEST(TaskJson, EveryTaskAndPhaseRoundTrips) {
     const auto tasks = test::sample_tasks();
-    ASSERT_EQ(tasks.size(), saved_enum_names::task.size());
+    ASSERT_EQ(tasks.size(), json_variant_names<decltype(Task::value)>().size());
     for (std::size_t i = 0; i < tasks.size(); ++i) {
         ASSERT_EQ(tasks[i].value.index(), i);
         const std::string text = to_json(tasks[i]);
-        EXPECT_TRUE(text.starts_with("{\"" + std::string(saved_enum_names::task[i]) + "\":{"))
+        EXPECT_TRUE(text.starts_with(
+            "{\"" + std::string(json_variant_names<decltype(Task::value)>()[i]) + "\":{"))
             << text;
         JsonReader in(text);
         auto read = read_task(in);
