@@ -123,7 +123,7 @@ std::uint32_t study_building_of(const UpgradeKind& kind) {
     return 60;
 }
 
-RequestResult ship_request(Scene& scene, ObjectId site, SidePair side, const Part& request,
+RequestResult ship_request(Scene& scene, ObjectId site, SidePair side, const OrderStep& request,
                            std::uint8_t ship_class) {
     if (request.state == 2) return {0};
     if (check_ship_class(scene, side, ship_class)) return {6};
@@ -147,7 +147,7 @@ RequestResult ship_request(Scene& scene, ObjectId site, SidePair side, const Par
     return {any_taken ? 8U : 4U};
 }
 
-RequestResult upgrade_request(Scene& scene, ObjectId site, SidePair side, const Part& request,
+RequestResult upgrade_request(Scene& scene, ObjectId site, SidePair side, const OrderStep& request,
                               std::uint32_t value) {
     const Object* place = object_by_id(scene.objects, site);
     if (value == 50) {
@@ -176,7 +176,7 @@ RequestResult upgrade_request(Scene& scene, ObjectId site, SidePair side, const 
 }
 
 RequestResult temple_request(Scene& scene, ObjectId site, SidePair side, const Magic* magic,
-                             const Part& request, TempleKind temple) {
+                             const OrderStep& request, TempleKind temple) {
     std::size_t t = temple == TempleKind::Sea ? 0 : 1;
     if (request.state == 2) return {magic != nullptr && magic->learning[t] ? 4U : 0U};
     if (magic == nullptr) return {9};
@@ -188,7 +188,7 @@ RequestResult temple_request(Scene& scene, ObjectId site, SidePair side, const M
 }
 
 RequestResult study_request(Scene& scene, ObjectId site, SidePair side, const Magic* magic,
-                            const Part& request, std::uint32_t code) {
+                            const OrderStep& request, std::uint32_t code) {
     if (code == 33) return temple_request(scene, site, side, magic, request, TempleKind::Sea);
     if (code == 34) return temple_request(scene, site, side, magic, request, TempleKind::War);
     std::optional<UpgradeKind> kind = study_item(code);
@@ -206,7 +206,7 @@ RequestResult study_request(Scene& scene, ObjectId site, SidePair side, const Ma
     return {2};
 }
 
-RequestResult repair_request(Scene& scene, ObjectId site, SidePair side, const Part& request) {
+RequestResult repair_request(Scene& scene, ObjectId site, SidePair side, const OrderStep& request) {
     if (request.state == 2) {
         auto target = static_cast<ObjectId>(std::min<std::uint64_t>(request.before, no_such_code));
         const Object* o = object_by_id(scene.objects, target);
@@ -225,7 +225,7 @@ RequestResult repair_request(Scene& scene, ObjectId site, SidePair side, const P
     return {4};
 }
 
-RequestResult build_request(Scene& scene, ObjectId site, SidePair side, const Part& request,
+RequestResult build_request(Scene& scene, ObjectId site, SidePair side, const OrderStep& request,
                             std::uint32_t type) {
     auto count = static_cast<std::uint32_t>(near_buildings(scene, site, side, type).size());
     if (type == 58)
@@ -251,7 +251,7 @@ RequestResult build_request(Scene& scene, ObjectId site, SidePair side, const Pa
 } // namespace
 
 RequestResult economy_request_order(Scene& scene, ObjectId site, SidePair side, const Magic* magic,
-                                    const Part& request) {
+                                    const OrderStep& request) {
     return std::visit(
         [&](const auto& op) -> RequestResult {
             using T = std::decay_t<decltype(op)>;

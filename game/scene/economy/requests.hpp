@@ -28,7 +28,7 @@ struct RequestResult {
 };
 
 RequestResult economy_request_order(Scene& scene, ObjectId site, SidePair side, const Magic* magic,
-                                    const Part& request);
+                                    const OrderStep& request);
 
 struct StudySite {
     std::optional<ObjectId> building;

@@ -88,6 +88,9 @@ struct Dock {
 };
 using Orders = std::variant<Gather, Found, Dock>;
 
+// A state machine written as its number.
+enum class Tide : std::uint8_t { Low, Rising, High };
+
 // A block of members that the saved form holds among its record's own: the
 // sub-struct's fields stand apart, around a field of the record itself.
 struct Clock {
@@ -102,6 +105,9 @@ struct Flap {
 };
 
 } // namespace
+
+template <>
+struct JsonEnum<Tide> : NumberedEnum {};
 
 template <>
 struct JsonRecord<Flap> {
@@ -221,6 +227,20 @@ TEST(JsonRecord, FlattenedSubStructFieldsStandAmongTheRecords) {
               "missing field `frame` at line 1 column 8");
     EXPECT_EQ(json_field_index<Flap>("frame"), 2u);
     EXPECT_EQ(debug_text(flap), "Flap { last: 9, id: 7, frame: -2 }");
+}
+
+// Every number of the underlying type reads, named state or not, as the
+// plain number did; beyond the type it is refused alike.
+TEST(JsonEnum, NumberedStatesReadAsTheirNumbers) {
+    EXPECT_EQ(to_json(Tide::High), "2");
+    EXPECT_EQ(from_json<Tide>("1").value(), Tide::Rising);
+    EXPECT_EQ(from_json<Tide>("200").value(), Tide{200});
+    EXPECT_EQ(from_json<Tide>("256").error().text(),
+              "invalid value: integer `256`, expected u8 at line 1 column 3");
+    EXPECT_EQ(from_json<Tide>("-1").error().text(),
+              "invalid value: integer `-1`, expected u8 at line 1 column 2");
+    EXPECT_EQ(JsonCodec<Tide>::expected(), "u8");
+    EXPECT_EQ(debug_text(std::optional<Tide>{Tide::High}), "Some(2)");
 }
 
 TEST(JsonRecord, ContractErrors) {

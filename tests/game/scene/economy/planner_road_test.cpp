@@ -59,7 +59,7 @@ protected:
             }
     }
     RequestResult request(std::uint32_t type) {
-        Part part;
+        OrderStep part;
         part.op = PartOp{PartOp::Build{type}};
         return economy_request_order(scene, town, SidePair{3, 0}, nullptr, part);
     }

@@ -16,8 +16,8 @@ using test::economy_scene;
 using test::greek;
 using test::persian;
 
-Part request(PartOp op, std::uint8_t state = 0, bool once = false) {
-    Part p;
+OrderStep request(PartOp op, std::uint8_t state = 0, bool once = false) {
+    OrderStep p;
     p.op = std::move(op);
     p.state = state;
     p.once = once;
@@ -117,7 +117,7 @@ TEST(EconomyRequests, UpgradesOfTheSettlementAndItsShipyard) {
 TEST(EconomyRequests, RepairsOfDamagedBuildings) {
     Scene scene = economy_scene();
     add_building(scene, 1, 51, {4, 4});
-    Part done = request(PartOp{PartOp::Repair{}}, 2);
+    OrderStep done = request(PartOp{PartOp::Repair{}}, 2);
     done.before = 7;
     EXPECT_EQ(economy_request_order(scene, 1, greek, nullptr, done).code, 9U);
     Object& fort = add_building(scene, 7, 52, {6, 4}, greek, CellXY{4, 4});
