@@ -46,8 +46,8 @@ bool carries_hero(const Ship& ship, std::uint8_t hero) {
     return std::ranges::find(ship.heroes, hero) != ship.heroes.end();
 }
 
-std::uint32_t heading_of(const Ship& ship) {
-    return static_cast<std::uint32_t>(ship.heading % 8);
+std::uint8_t heading_of(const Ship& ship) {
+    return static_cast<std::uint8_t>(ship.heading % 8);
 }
 
 // Turns from the current sub-heading toward the target, one sub-heading per
@@ -59,7 +59,7 @@ bool turn_toward(Ship& ship, std::uint32_t target, float dt) {
         ship.turn_clock -= turn_period;
         const std::uint32_t ahead = (target + 24U - current) % 24U;
         current = ahead < 13U ? (current + 1U) % 24U : (current + 23U) % 24U;
-        if (current % 3U == 0) ship.heading = current / 3U;
+        if (current % 3U == 0) ship.heading = static_cast<std::uint8_t>(current / 3U);
     }
     if (current == target) return true;
     ship.rotation = static_cast<std::uint8_t>(current);
@@ -119,7 +119,7 @@ bool turn(const Context& c, Object& o, Ship& ship) {
     }
     if (far) {
         ship.face.reset();
-        const std::uint32_t d = direction_toward(here, ship.path.front());
+        const std::uint8_t d = direction_toward(here, ship.path.front());
         const std::uint32_t current = ship.rotation ? *ship.rotation % 24U : heading_of(ship) * 3U;
         if (current == d * 3U) {
             ship.rotation.reset();
@@ -331,8 +331,8 @@ void sail(const Context& c, std::size_t index) {
             const float dx = next.first - o.x;
             const float dy = next.second - o.y;
             if (std::sqrt(dx * dx + dy * dy) > 0.5F) {
-                const std::uint32_t d = direction_toward({o.x, o.y}, next);
-                const std::uint32_t heading = heading_of(ship);
+                const std::uint8_t d = direction_toward({o.x, o.y}, next);
+                const std::uint8_t heading = heading_of(ship);
                 if (d != heading) {
                     const bool beside = d == (heading + 1) % 8 || d == (heading + 7) % 8;
                     if (!(beside && ship.way != 0)) return;
@@ -385,12 +385,12 @@ std::int32_t wind_factor(std::uint32_t strength, std::uint32_t direction, std::u
     return wind_percent[std::min<std::uint32_t>(strength, 10)][static_cast<std::size_t>(a)];
 }
 
-std::uint32_t direction_toward(PointXY from, PointXY to) {
+std::uint8_t direction_toward(PointXY from, PointXY to) {
     const float dx = to.first - from.first;
     const float dy = to.second - from.second;
     const float eighths = std::atan2(-dy, dx) / (std::numbers::pi_v<float> / 4.0F);
     const std::int32_t d = round_half_away<std::int32_t>(eighths);
-    return static_cast<std::uint32_t>(((d % 8) + 8) % 8);
+    return static_cast<std::uint8_t>(((d % 8) + 8) % 8);
 }
 
 bool is_cell_centre(PointXY p) {
