@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <variant>
 #include <vector>
 
 namespace saltmarch {
@@ -22,18 +23,34 @@ std::string error_of(std::string_view text) {
     return got ? std::string("no error") : got.error().message;
 }
 
+// The variant name an order's written text leads with.
+std::string written_name(const Order& order) {
+    const std::string text = to_json(order);
+    const std::size_t end = text.find('"', 2);
+    return text.starts_with("{\"") && end != std::string::npos ? text.substr(2, end - 2) : "";
+}
+
+// Every variant's name, in variant order, as the samples write them.
+std::string all_order_names() {
+    std::string list = "one of ";
+    const auto orders = test::sample_orders();
+    for (std::size_t i = 0; i < orders.size(); ++i)
+        list += (i ? ", `" : "`") + written_name(orders[i]) + "`";
+    return list;
+}
+
 TEST(OrderJson, EveryVariantRoundTripsThroughBothReaders) {
     const auto orders = test::sample_orders();
-    constexpr auto names = json_variant_names<decltype(Order::value)>();
-    EXPECT_EQ(names.front(), "Move");
-    EXPECT_EQ(names[50], "Halt");
-    EXPECT_EQ(names.back(), "CastHazard");
-    ASSERT_EQ(orders.size(), json_variant_names<decltype(Order::value)>().size());
+    ASSERT_EQ(orders.size(), std::variant_size_v<decltype(Order::value)>);
+    EXPECT_EQ(written_name(orders.front()), "Move");
+    EXPECT_EQ(written_name(orders[50]), "Halt");
+    EXPECT_EQ(written_name(orders.back()), "CastHazard");
     for (std::size_t i = 0; i < orders.size(); ++i) {
-        const auto& name = json_variant_names<decltype(Order::value)>()[i];
+        const std::string name = written_name(orders[i]);
         ASSERT_EQ(orders[i].value.index(), i) << name;
+        EXPECT_EQ(identify_order_variant(name).value(), i) << name;
         const std::string text = to_json(orders[i]);
-        EXPECT_TRUE(text.starts_with("{\"" + std::string(name) + "\":{")) << text;
+        EXPECT_TRUE(text.starts_with("{\"" + name + "\":{")) << text;
         JsonReader saved(text);
         auto read = read_saved_order(saved);
         ASSERT_TRUE(read) << text << ": " << read.error().text();
@@ -145,13 +162,7 @@ TEST(OrderJson, ReadsTheOtherForms) {
 }
 
 TEST(OrderJson, RefusesWithTheQuotedErrors) {
-    const std::string all_names = [] {
-        std::string list = "one of ";
-        for (std::size_t i = 0; i < json_variant_names<decltype(Order::value)>().size(); ++i)
-            list += (i ? ", `" : "`") +
-                    std::string(json_variant_names<decltype(Order::value)>()[i]) + "`";
-        return list;
-    }();
+    const std::string all_names = all_order_names();
     const std::pair<const char*, std::string> cases[] = {
         {R"("Stop")", "invalid type: unit variant, expected struct variant"},
         {R"("stop")", "unknown variant `stop`, expected " + all_names},

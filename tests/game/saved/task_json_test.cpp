@@ -13,19 +13,22 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <variant>
 
 namespace saltmarch {
 namespace {
 
 TEST(TaskJson, EveryTaskAndPhaseRoundTrips) {
     const auto tasks = test::sample_tasks();
-    ASSERT_EQ(tasks.size(), json_variant_names<decltype(Task::value)>().size());
+    ASSERT_EQ(tasks.size(), std::variant_size_v<decltype(Task::value)>);
     for (std::size_t i = 0; i < tasks.size(); ++i) {
         ASSERT_EQ(tasks[i].value.index(), i);
         const std::string text = to_json(tasks[i]);
-        EXPECT_TRUE(text.starts_with(
-            "{\"" + std::string(json_variant_names<decltype(Task::value)>()[i]) + "\":{"))
-            << text;
+        // The object form leads with the variant's name, which names variant i.
+        const std::size_t end = text.find('"', 2);
+        ASSERT_TRUE(text.starts_with("{\"") && end != std::string::npos) << text;
+        EXPECT_EQ(identify_task_variant(text.substr(2, end - 2)).value(), i) << text;
+        EXPECT_EQ(text.substr(end, 3), "\":{") << text;
         JsonReader in(text);
         auto read = read_task(in);
         ASSERT_TRUE(read) << text << ": " << read.error().text();

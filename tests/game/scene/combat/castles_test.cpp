@@ -127,13 +127,13 @@ TEST(Castles, ThePictureComesFromTheWorldByStateAndDamage) {
     Castle& castle = scene.combat.castles.begin()->second;
     std::size_t index = *find_object(scene.objects, scene.combat.castles.begin()->first);
     EXPECT_EQ(scene.objects[index].frames.size(), 4U);
-    EXPECT_EQ(castle.loaded_for, (std::pair<std::uint8_t, std::uint8_t>{1, 3}));
+    EXPECT_EQ(castle.loaded_for, (std::pair<CastleState, std::uint8_t>{CastleState::Waiting, 3}));
     // A picture the world lacks keeps the old frames but is not tried again.
     castle.level = 1;
     scene.objects[index].frames.resize(2);
     castle_sprite(scene.objects, index, castle, game.data, sprites);
     EXPECT_EQ(scene.objects[index].frames.size(), 2U);
-    EXPECT_EQ(castle.loaded_for, (std::pair<std::uint8_t, std::uint8_t>{1, 1}));
+    EXPECT_EQ(castle.loaded_for, (std::pair<CastleState, std::uint8_t>{CastleState::Waiting, 1}));
     castle.level = 3;
     castle_sprite(scene.objects, index, castle, game.data, sprites);
     EXPECT_EQ(scene.objects[index].frames.size(), 4U);
