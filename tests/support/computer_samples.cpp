@@ -231,7 +231,7 @@ Fleet sample_fleet() {
     f.notices = {{501, 300, 0}, {502, 308, 1}};
     f.attack = sample_attack_block();
     f.ordered = true;
-    f.build = std::pair<std::uint64_t, std::uint8_t>{7, 255};
+    f.build = FleetShipAsk{7, 255};
     f.player = SidePair{3, 2};
     return f;
 }

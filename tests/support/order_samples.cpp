@@ -98,7 +98,8 @@ std::vector<GatherPhase> sample_gather_phases() {
 }
 
 std::vector<Task> sample_tasks() {
-    Sale sale{3, {10.3f, -20.7f}, {1e-3f, 65536.5f}, -4, 77, 250, -128, 2147483647};
+    Sale sale{
+        SaleState::TakingApart, {10.3f, -20.7f}, {1e-3f, 65536.5f}, -4, 77, 250, -128, 2147483647};
     return {
         Task{Task::Gather{417, GatherPhase{GatherPhase::ToPort{9}}}},
         Task{Task::Attack{12, 900}},
