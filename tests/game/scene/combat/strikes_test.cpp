@@ -170,7 +170,7 @@ TEST(EngageTarget, TheAttackedSideAnswers) {
     EXPECT_EQ(answered.behaviour.aims[1], (Aim{1, 3, 4}));
     auto& attacks = world.scene.computer.computers->players[0].attacks;
     ASSERT_EQ(attacks.size(), 64U);
-    EXPECT_EQ(attacks.back(), (std::pair<ObjectId, ObjectId>{2, 1}));
+    EXPECT_EQ(attacks.back(), (SeenAttack{2, 1}));
     // The 65th is not recorded.
     engage_target(world.scene, volley(1, 2, {5}), world.data, world.images);
     EXPECT_EQ(attacks.size(), 64U);

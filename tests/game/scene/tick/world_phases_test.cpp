@@ -204,7 +204,7 @@ TEST_F(WorldPhases, AChestRisesFloatsForItsDrawnLoopsSinksAndGoes) {
     ASSERT_EQ(scene.combat.chests.size(), 1U);
     const ObjectId id = scene.combat.chests.begin()->first;
     const std::uint32_t chest_rng = scene.combat.chests.begin()->second.rng;
-    std::vector<std::uint8_t> states{1};
+    std::vector<ChestState> states{ChestState::Rising};
     std::uint32_t target = 0;
     int ticks = 0;
     while (scene.combat.chests.contains(id) && ticks < 2000) {
@@ -215,13 +215,14 @@ TEST_F(WorldPhases, AChestRisesFloatsForItsDrawnLoopsSinksAndGoes) {
         if (it == scene.combat.chests.end()) break;
         if (it->second.state != states.back()) {
             states.push_back(it->second.state);
-            if (it->second.state == 2) target = it->second.target;
+            if (it->second.state == ChestState::Afloat) target = it->second.target;
             const Object* o = object_by_id(scene.objects, id);
             ASSERT_NE(o, nullptr);
-            EXPECT_EQ(o->word(7), it->second.state == 2 ? 1U : 0U);
+            EXPECT_EQ(o->word(7), it->second.state == ChestState::Afloat ? 1U : 0U);
         }
     }
-    EXPECT_EQ(states, (std::vector<std::uint8_t>{1, 2, 3}));
+    EXPECT_EQ(states, (std::vector<ChestState>{ChestState::Rising, ChestState::Afloat,
+                                               ChestState::Sinking}));
     EXPECT_EQ(target, 5 + (((chest_rng * 1103515245U + 12345U) >> 16) % 16));
     EXPECT_FALSE(scene.combat.chests.contains(id));
     EXPECT_EQ(object_by_id(scene.objects, id), nullptr);
