@@ -31,6 +31,8 @@ struct Story {
     SpriteTables sprites{};
     Scene scene;
     std::vector<std::uint64_t> checks;
+    // Steps in which the scene generator moved.
+    std::uint32_t draws = 0;
 
     explicit Story(const test::SyntheticGame& g)
         : game(g), scene(test::world_scene(g, sprites, g.mission)) {
@@ -43,7 +45,9 @@ struct Story {
     }
     Refusal order(const Order& o) { return apply_order(scene, o, game.data, sprites); }
     void step() {
+        const std::uint32_t rng = scene.tick.rng;
         scene_tick(scene, 0.04F, game.data, sprites);
+        if (scene.tick.rng != rng) ++draws;
         checks.push_back(check_value(scene));
     }
     Object* find(ObjectId id) { return object_by_id(scene.objects, id); }
@@ -54,6 +58,13 @@ struct Story {
             test::beach_cell;
     }
 };
+
+// One synthetic world per mission, made on first use.
+template <test::MissionText (*Mission)()>
+const test::SyntheticGame& world_of() {
+    static const test::SyntheticGame g(Mission());
+    return g;
+}
 
 const test::Owner greek{1, 0};
 const test::Owner persian{3, 0};
@@ -79,11 +90,6 @@ test::MissionText straits() {
     };
 }
 
-const test::SyntheticGame& straits_game() {
-    static const test::SyntheticGame g(straits());
-    return g;
-}
-
 // Ids follow the letters in reading order.
 constexpr ObjectId persian_port = 1;
 constexpr ObjectId greek_port = 2;
@@ -102,12 +108,14 @@ struct TradeLog {
     std::uint32_t berthed_abroad = 0;
     std::uint32_t persian_amber = 0;
     std::uint32_t purse = 0;
+    std::uint32_t draws = 0;
+    std::uint32_t seeding_deliveries = 0;
     std::uint32_t delivery_draws_checked = 0;
     std::uint32_t delivery_draws_wrong = 0;
 };
 
 TradeLog trade_for_ten_minutes() {
-    Story s(straits_game());
+    Story s(world_of<straits>());
     s.beach({2, 4});
     s.beach({18, 2});
     s.beach({18, 4});
@@ -126,6 +134,8 @@ TradeLog trade_for_ten_minutes() {
         const Object* before = s.find(merchant);
         if (before == nullptr) break;
         const std::optional<std::uint32_t> lcg = before->ship->lcg;
+        const std::uint32_t rng = s.scene.tick.rng;
+        const bool seeded = s.scene.tick.rnd_init.has_value();
         s.step();
         const Object* m = s.find(merchant);
         if (m == nullptr) break;
@@ -148,14 +158,24 @@ TradeLog trade_for_ten_minutes() {
             log.earned.emplace_back(t, s.scene.sides.amber - purse);
             // The goods ashore draw the ship's priority anew from its own
             // generator: exactly one draw in that step.
+            // The first one seeds the ship's generator from the scene's, which
+            // makes its base of seeds from two steps of its own.
             ++log.delivery_draws_checked;
-            std::optional<std::uint32_t> rnd_init = s.scene.tick.rnd_init;
-            std::uint32_t state = lcg ? *lcg : merchant * *rnd_init;
-            state = lcg_step(state);
+            const std::uint32_t s1 = lcg_step(rng);
+            const std::uint32_t s2 = lcg_step(s1);
+            const std::uint32_t base = (s1 & 0xFFFF0000U) | (s2 >> 16);
+            if (!seeded) {
+                ++log.seeding_deliveries;
+                if (s.scene.tick.rng != s2 || s.scene.tick.rnd_init != base)
+                    ++log.delivery_draws_wrong;
+            }
+            const std::uint32_t state =
+                lcg_step(lcg ? *lcg : merchant * s.scene.tick.rnd_init.value_or(0));
             if (ship.lcg != state || ship.priority != 91 + (state >> 16) % 10)
                 ++log.delivery_draws_wrong;
         }
     }
+    log.draws = s.draws;
     log.persian_amber = s.scene.sides.purses[{3, 0}].first;
     log.purse = s.scene.sides.amber;
     log.checks = std::move(s.checks);
@@ -191,6 +211,9 @@ TEST(TradeScenarios, AMerchantCarriesAmberHomeForTenMinutes) {
     }
     EXPECT_EQ(first.delivery_draws_checked, first.earned.size());
     EXPECT_EQ(first.delivery_draws_wrong, 0U);
+    // The scene generator moved in that first delivery step only.
+    EXPECT_EQ(first.seeding_deliveries, 1U);
+    EXPECT_EQ(first.draws, 1U);
     const TradeLog second = trade_for_ten_minutes();
     EXPECT_EQ(first.checks, second.checks);
     EXPECT_EQ(first.earned, second.earned);
@@ -215,11 +238,6 @@ test::MissionText open_coast() {
     };
 }
 
-const test::SyntheticGame& coast_game() {
-    static const test::SyntheticGame g(open_coast());
-    return g;
-}
-
 struct FoundingLog {
     std::vector<std::uint64_t> checks;
     std::optional<std::uint32_t> berthed;
@@ -232,6 +250,7 @@ struct FoundingLog {
     std::optional<Object> settlement;
     std::optional<Object> fort;
     std::uint32_t experience = 0;
+    std::uint32_t draws = 0;
 };
 
 // The first building of the type.
@@ -242,7 +261,7 @@ const Object* building_of(const Scene& scene, std::uint32_t type) {
 }
 
 FoundingLog found_on_the_coast() {
-    Story s(coast_game());
+    Story s(world_of<open_coast>());
     for (std::int32_t x = 3; x <= 12; ++x)
         s.beach({x, 5});
     constexpr ObjectId ship = 1;
@@ -280,6 +299,7 @@ FoundingLog found_on_the_coast() {
         }
     }
     log.experience = static_cast<std::uint32_t>(s.find(ship)->ship->experience);
+    log.draws = s.draws;
     log.checks = std::move(s.checks);
     return log;
 }
@@ -311,6 +331,8 @@ TEST(TradeScenarios, ASettlementAndAFortAreFoundedFromTheSea) {
     EXPECT_TRUE(first.fort->combat->weapons.empty());
     // Two landings of 200 each.
     EXPECT_EQ(first.experience, 400U);
+    // Nothing in founding draws from the scene generator.
+    EXPECT_EQ(first.draws, 0U);
     const FoundingLog second = found_on_the_coast();
     EXPECT_EQ(first.checks, second.checks);
     EXPECT_EQ(first.founded, second.founded);
@@ -332,11 +354,6 @@ test::MissionText inland_town() {
     };
 }
 
-const test::SyntheticGame& town_game() {
-    static const test::SyntheticGame g(inland_town());
-    return g;
-}
-
 struct SchoolLog {
     std::vector<std::uint64_t> checks;
     Refusal too_early;
@@ -348,10 +365,11 @@ struct SchoolLog {
     std::uint32_t amber_after_research = 0;
     std::uint32_t speed_level = 0;
     std::optional<ObjectId> member_of;
+    std::uint32_t draws = 0;
 };
 
 SchoolLog school_and_study() {
-    Story s(town_game());
+    Story s(world_of<inland_town>());
     constexpr ObjectId town = 1;
     SchoolLog log;
     const Refusal placed = s.order(Order{Order::PlaceBuilding{town, 60, 4, 2, std::nullopt}});
@@ -373,6 +391,7 @@ SchoolLog school_and_study() {
         }
         if (log.standing && s.scene.economy.research.empty()) log.studied = t;
     }
+    log.draws = s.draws;
     log.speed_level = s.scene.sides.research_levels[SidePair(1, 0)].speed;
     if (auto at = find_object(s.scene.objects, school)) log.member_of = settlement_of(s.scene, *at);
     log.checks = std::move(s.checks);
@@ -392,6 +411,7 @@ TEST(TradeScenarios, ATownBuildsASageSchoolAndStudiesThere) {
     EXPECT_EQ(*first.studied - *first.standing, 600U);
     EXPECT_EQ(first.speed_level, 1U);
     EXPECT_EQ(first.member_of, ObjectId{1});
+    EXPECT_EQ(first.draws, 0U);
     const SchoolLog second = school_and_study();
     EXPECT_EQ(first.checks, second.checks);
     EXPECT_EQ(first.standing, second.standing);
