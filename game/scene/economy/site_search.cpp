@@ -2,6 +2,7 @@
 
 #include "game/scene/economy/planner.hpp"
 #include "game/scene/economy/site_rules.hpp"
+#include "game/scene/movement/walk_path.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/scene.hpp"
 
@@ -31,10 +32,10 @@ std::int32_t signed_word(const Object& o, std::size_t i) {
     return static_cast<std::int32_t>(o.word(i));
 }
 
-std::int64_t cell_distance(std::int64_t dx, std::int64_t dy) {
-    dx = std::abs(dx);
-    dy = std::abs(dy);
-    return std::max(dx, dy) + std::min(dx, dy) / 2;
+// The square walks visit cells of the map only, so a visited cell fits a
+// cell pair.
+std::int64_t distance_from(CellXY c, std::int64_t x, std::int64_t y) {
+    return octagonal_distance({static_cast<std::int32_t>(x), static_cast<std::int32_t>(y)}, c);
 }
 
 // The scores wrap as the 32-bit words they are.
@@ -85,7 +86,7 @@ struct Search {
             const std::int64_t dx = x - c.first;
             const std::int64_t dy = y - c.second;
             if (dx * dx + dy * dy > r * r) return;
-            add(x, y, std::int64_t{t.base} - std::int64_t{t.falloff} * cell_distance(dx, dy));
+            add(x, y, std::int64_t{t.base} - std::int64_t{t.falloff} * distance_from(c, x, y));
         });
     }
 };
@@ -252,7 +253,7 @@ void resource_term(Search& s, CellXY c, Term t) {
     }
     const std::int64_t r = t.radius;
     s.square(c.first, c.second, std::abs(r), std::abs(r), [&](std::int64_t x, std::int64_t y) {
-        const std::int64_t d = cell_distance(x - c.first, y - c.second);
+        const std::int64_t d = distance_from(c, x, y);
         if (d > r) return;
         const bool own_cell = x == c.first && y == c.second;
         const bool reached = s.open(x, y) != 0 && std::find(bodies.begin(), bodies.end(),
@@ -376,8 +377,7 @@ std::vector<std::int32_t> search_sites(const Scene& scene, std::uint8_t nation, 
                             if (px <= column_bound) return;
                             s.add(px, py,
                                   std::int64_t{base} -
-                                      std::int64_t{falloff} *
-                                          cell_distance(px - c.first, py - c.second));
+                                      std::int64_t{falloff} * distance_from(c, px, py));
                         });
                     }
                 } else if (std::holds_alternative<ObjectKind::CreatureSpawn>(o.kind.value)) {
