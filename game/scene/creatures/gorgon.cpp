@@ -80,12 +80,6 @@ void restart(Scene& scene, ObjectId id, std::uint32_t delay, const GameData& dat
     frame_step(*g, scene.tick.ticks, g->state == 4);
 }
 
-std::size_t held_count(const Scene& scene, ObjectId id) {
-    return static_cast<std::size_t>(std::count_if(scene.script.held.begin(),
-                                                  scene.script.held.end(),
-                                                  [id](const auto& h) { return h.first == id; }));
-}
-
 // The move of a gorgon in hiding: true when it had somewhere to go.
 bool move(Scene& scene, ObjectId id) {
     Gorgon& g = *record_of(scene, id);
@@ -272,7 +266,7 @@ void gorgon_set_state(Scene& scene, ObjectId id, std::uint8_t state, const GameD
         g->cut = false;
         sound_at(scene, "deamons", at.first, at.second);
         drop_treasure_near(scene, Treasure{17, 0, 0}, at.first, at.second, data, sprites);
-        drop_gorgon_treasures(scene, id, at, data, sprites);
+        drop_held_treasures(scene, id, at, data, sprites);
         return;
     default:
         g->state = 0;
@@ -460,22 +454,28 @@ bool gorgon_cell_free(const Scene& scene, ObjectId gorgon, std::int32_t x, std::
     return !sea_creature_at(scene, x, y, gorgon);
 }
 
-void hold_treasures(Scene& scene, ObjectId gorgon, std::int32_t x, std::int32_t y) {
-    if (held_count(scene, gorgon) > 1) return;
+std::size_t held_count(const Scene& scene, ObjectId creature) {
+    return static_cast<std::size_t>(
+        std::count_if(scene.script.held.begin(), scene.script.held.end(),
+                      [creature](const auto& h) { return h.first == creature; }));
+}
+
+void hold_treasures(Scene& scene, ObjectId creature, std::int32_t x, std::int32_t y) {
+    if (held_count(scene, creature) > 1) return;
     auto thing = sea_thing_at(scene, x, y);
     if (!thing) return;
     const Object& o = scene.objects[*thing];
     if (!std::holds_alternative<ObjectKind::Treasure>(o.kind.value) || !o.treasure) return;
     Treasure t = *o.treasure;
     scene.objects.erase(scene.objects.begin() + static_cast<std::ptrdiff_t>(*thing));
-    scene.script.held.emplace_back(gorgon, t);
+    scene.script.held.emplace_back(creature, t);
 }
 
-void drop_gorgon_treasures(Scene& scene, ObjectId gorgon, PointXY point, const GameData& data,
-                           SpriteTables& sprites) {
+void drop_held_treasures(Scene& scene, ObjectId creature, PointXY point, const GameData& data,
+                         SpriteTables& sprites) {
     std::vector<Treasure> dropped;
     std::erase_if(scene.script.held, [&](const auto& h) {
-        if (h.first != gorgon) return false;
+        if (h.first != creature) return false;
         dropped.push_back(h.second);
         return true;
     });
