@@ -161,6 +161,25 @@ TEST(VolcanoScenario, WithStrengthOneItThrowsNothingAndAGoneObjectIsQuiet) {
         w.phase();
     EXPECT_TRUE(w.scene.combat.shots.empty());
     EXPECT_GE(w.heard("eject") + w.heard("eject1"), 1U);
+
+    // Its object gone, the record is kept as it was: only the volcanoes on
+    // the map are stepped, and nothing is heard or seen of it.
+    ASSERT_TRUE(v.erupting);
+    std::erase_if(w.scene.objects, [&](const Object& o) { return o.id == w.id; });
+    std::erase_if(w.scene.combat.one_shots, [&](const OneShot& s) { return s.volcano == w.id; });
+    w.scene.tick.sound_events.clear();
+    const float left = v.left;
+    const std::uint32_t gulls = w.scene.tick.gull_rng;
+    for (int k = 0; k < 100; ++k)
+        w.phase();
+    ASSERT_TRUE(w.scene.combat.volcanoes.contains(w.id));
+    EXPECT_TRUE(v.erupting);
+    EXPECT_EQ(v.left, left);
+    EXPECT_TRUE(w.scene.tick.sound_events.empty());
+    EXPECT_EQ(w.picture(), nullptr);
+    EXPECT_EQ(w.scene.tick.gull_rng, gulls) << "no volley, so no sound drawn";
+    EXPECT_TRUE(w.scene.combat.shots.empty());
+
     // A dormant volcano without a record is never made one.
     World quiet(0);
     quiet.phase();
