@@ -124,23 +124,10 @@ bool move(Scene& scene, ObjectId id) {
             candidates.push_back({c, weight});
         }
     if (candidates.empty()) return false;
-    std::size_t pick = 0;
-    if (candidates.size() > 1) {
-        std::uint32_t total = 0;
-        for (const Candidate& c : candidates)
-            total += c.weight;
-        std::uint32_t r = draw(g.rng) % (total + 1);
-        pick = candidates.size() - 1;
-        std::uint32_t sum = 0;
-        for (std::size_t k = 0; k < candidates.size(); ++k) {
-            sum += candidates[k].weight;
-            if (sum >= r) {
-                pick = k;
-                break;
-            }
-        }
-    }
-    g.cell = candidates[pick].cell;
+    std::vector<std::uint64_t> weights;
+    for (const Candidate& c : candidates)
+        weights.push_back(c.weight);
+    g.cell = candidates[draw_weighted(g.rng, weights)].cell;
     if (Object* o = object_by_id(scene.objects, id)) {
         o->x = cell_centre(g.cell.first);
         o->y = cell_centre(g.cell.second);
@@ -452,6 +439,20 @@ bool gorgon_cell_free(const Scene& scene, ObjectId gorgon, std::int32_t x, std::
         if (sid != gorgon && s.state <= 4 && s.cell == cell && find_object(scene.objects, sid))
             return false;
     return !sea_creature_at(scene, x, y, gorgon);
+}
+
+std::size_t draw_weighted(std::uint32_t& rng, std::span<const std::uint64_t> weights) {
+    if (weights.size() < 2) return 0;
+    std::uint64_t total = 0;
+    for (std::uint64_t w : weights)
+        total += w;
+    const std::uint64_t target = draw(rng) % (total + 1);
+    std::uint64_t sum = 0;
+    for (std::size_t k = 0; k < weights.size(); ++k) {
+        sum += weights[k];
+        if (sum >= target) return k;
+    }
+    return weights.size() - 1;
 }
 
 std::size_t held_count(const Scene& scene, ObjectId creature) {

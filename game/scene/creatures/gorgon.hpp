@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace saltmarch {
@@ -41,6 +42,12 @@ void gorgon_strike(Scene& scene, ObjectId id, std::uint32_t points, const GameDa
                    SpriteTables& sprites);
 bool gorgon_cell_free(const Scene& scene, ObjectId gorgon, std::int32_t x, std::int32_t y,
                       bool check_objects, bool treasure_allowed);
+// The cell a sea creature moves to, drawn by weight from its own generator:
+// one draw below the weights' sum plus one, then the first index whose
+// running sum reaches it (the last when none does). A single candidate (or
+// none) is taken without a draw and gives 0.
+std::size_t draw_weighted(std::uint32_t& rng, std::span<const std::uint64_t> weights);
+
 // The treasures a sea creature holds (gorgons, sirens and leviathans keep
 // theirs in the script's held list): how many, taking the treasure on a cell
 // while it holds fewer than two, and dropping all of them near a point.

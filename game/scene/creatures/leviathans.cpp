@@ -395,23 +395,10 @@ bool leviathan_step(Scene& scene, std::size_t index, Leviathan& whale) {
             candidates.push_back({{dx, dy}, weight});
         }
     if (candidates.empty()) return false;
-    std::size_t pick = 0;
-    if (candidates.size() > 1) {
-        std::uint64_t total = 0;
-        for (const Candidate& c : candidates)
-            total += c.weight;
-        const std::uint64_t t = draw(whale.lcg) % (total + 1);
-        std::uint64_t sum = 0;
-        pick = candidates.size() - 1;
-        for (std::size_t k = 0; k < candidates.size(); ++k) {
-            sum += candidates[k].weight;
-            if (sum >= t) {
-                pick = k;
-                break;
-            }
-        }
-    }
-    const CellXY d = candidates[pick].d;
+    std::vector<std::uint64_t> weights;
+    for (const Candidate& c : candidates)
+        weights.push_back(c.weight);
+    const CellXY d = candidates[draw_weighted(whale.lcg, weights)].d;
     whale.heading = leviathan_heading(d.first, d.second, whale.heading);
     whale.cell = {whale.cell.first + d.first, whale.cell.second + d.second};
     Object& zone = scene.objects[index];
