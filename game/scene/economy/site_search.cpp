@@ -1,5 +1,6 @@
 #include "game/scene/economy/site_search.hpp"
 
+#include "game/scene/creatures/walker_grid.hpp"
 #include "game/scene/economy/planner.hpp"
 #include "game/scene/economy/site_rules.hpp"
 #include "game/scene/movement/walk_path.hpp"
@@ -9,7 +10,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <optional>
-#include <string_view>
 
 namespace saltmarch {
 
@@ -150,13 +150,9 @@ std::array<bool, 4> half_walls(const Scene& scene, std::int32_t x, std::int32_t 
     return {north || west, north || east, west || south, east || south};
 }
 
-constexpr std::array<std::string_view, 13> lair_stamp{
-    ".............", "...#######...", "..#########..", ".###########.", ".###########.",
-    ".###########.", ".###########.", ".###########.", ".###########.", ".###########.",
-    "..#########..", "...#######...", "............."};
-
 // The land a creature lair's walkers roam, each cell of it spread by the
-// stamp, weighted into the scores.
+// wide search pattern of the walkers (its centre included), weighted into
+// the scores.
 void lair_term(Search& s, CellXY c, std::int32_t weight) {
     if (weight == 0 || !s.on(c.first, c.second)) return;
     const std::int32_t label = s.land[s.at(c.first, c.second)];
@@ -225,8 +221,8 @@ void lair_term(Search& s, CellXY c, std::int32_t weight) {
             for (std::int64_t col = 0; col < 13; ++col) {
                 const std::int64_t x = std::int64_t{l.first} + col - 6;
                 const std::int64_t y = std::int64_t{l.second} + row - 6;
-                if (lair_stamp[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)] ==
-                        '#' &&
+                if (walker_pattern(true, static_cast<std::int32_t>(row),
+                                   static_cast<std::int32_t>(col)) != 0 &&
                     s.on(x, y))
                     ++count[s.at(x, y)];
             }
