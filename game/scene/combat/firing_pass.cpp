@@ -1,5 +1,6 @@
 #include "game/scene/combat/firing_pass.hpp"
 
+#include "game/scene/combat/zone_fire.hpp"
 #include "game/scene/arms.hpp"
 #include "game/scene/combat/aim.hpp"
 #include "game/scene/combat/at_will.hpp"
