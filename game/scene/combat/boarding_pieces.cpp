@@ -219,7 +219,8 @@ bool catch_boarding_hook(Scene& scene, ObjectId thrower, std::size_t struck) {
 void land_hook(Scene& scene, ObjectId thrower, ObjectId target_id, bool struck) {
     const std::optional<std::size_t> at = find_object(scene.objects, thrower);
     if (!at || !scene.objects[*at].ship) return;
-    LoadRun* run = scene.objects[*at].ship->load_run ? &*scene.objects[*at].ship->load_run : nullptr;
+    LoadRun* run =
+        scene.objects[*at].ship->load_run ? &*scene.objects[*at].ship->load_run : nullptr;
     if (run == nullptr || run->target != target_id || run->contact != HookFlight::Flying) return;
     const std::optional<std::size_t> hit =
         struck ? find_object(scene.objects, target_id) : std::nullopt;
@@ -231,10 +232,9 @@ void land_hook(Scene& scene, ObjectId thrower, ObjectId target_id, bool struck) 
     bool holds = false;
     if (!target.ship) {
         auto& berths = scene.economy.occupants;
-        const bool taken =
-            !target.combat && target.owner &&
-            std::any_of(berths.begin(), berths.end(),
-                        [&](const auto& berth) { return berth.first == target.id; });
+        const bool taken = !target.combat && target.owner &&
+                           std::any_of(berths.begin(), berths.end(),
+                                       [&](const auto& berth) { return berth.first == target.id; });
         if (water_cell_by_building(scene, *hit) != CellXY{-1, -1} && !taken) {
             berths.emplace_back(target.id, thrower);
             holds = true;

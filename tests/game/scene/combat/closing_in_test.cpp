@@ -242,8 +242,7 @@ TEST(Closing, ALoadingHookTakesABerthBesideTheBuilding) {
     port(w, false);
     w.land();
     EXPECT_EQ(w.run().contact, HookFlight::Taken);
-    EXPECT_EQ(w.scene.economy.occupants,
-              (std::vector<std::pair<ObjectId, std::uint32_t>>{{2, 1}}));
+    EXPECT_EQ(w.scene.economy.occupants, (std::vector<std::pair<ObjectId, std::uint32_t>>{{2, 1}}));
     // The unarmed Port holds one ship: a second hook finds the berth taken.
     w.ship(3, 1, human, centre(5), centre(6)).ship->load_run = LoadRun{.target = 2};
     w.get(3).ship->load_run->contact = HookFlight::Flying;
@@ -430,10 +429,12 @@ TEST(BoardScenario, AnOrderedBoardingClosesHooksAndTakesTheShip) {
     EXPECT_EQ(second.gull_rng, first.gull_rng);
 }
 
-test::MissionText loading_waters() {
+// Ship 1 loads at object 2: a ship of its side, or its fort on an islet.
+test::MissionText loading_waters(bool fort) {
     return {
         .map = {"~~~~~~~~~~", "~G~~H~~~~~", "~~~~~~~~~~", "~~~~~~~~~~", "~~~~~~~~~~"},
-        .things = {{'G', test::ship(1, {1, 0})}, {'H', test::ship(2, {1, 0})}},
+        .things = {{'G', test::ship(1, {1, 0})},
+                   {'H', fort ? test::building(52, {1, 0}) : test::ship(2, {1, 0})}},
         .sides = {test::human_side({1, 0})},
     };
 }
@@ -449,7 +450,9 @@ struct LoadStory {
     std::uint32_t gull_rng = 0;
 };
 
-LoadStory load(const test::SyntheticGame& game) {
+// Loads until linked, ends the loading from `ender`'s side and follows the
+// run home.
+LoadStory load(const test::SyntheticGame& game, ObjectId ender) {
     SpriteTables sprites;
     Scene scene = test::world_scene(game, sprites, "test");
     scene_tick(scene, 0.08F, game.data, sprites);
@@ -463,20 +466,23 @@ LoadStory load(const test::SyntheticGame& game) {
         for (const SavedShot& shot : scene.combat.shots)
             if (shot.item == 254 && shot.rope == 1U) out.hooked = true;
         const auto& run = a->ship->load_run;
-        if (run && run->contact == HookFlight::Taken && b->ship->grapple &&
-            b->ship->grapple->with == 1U)
-            out.caught = true;
+        const bool held = b->ship ? b->ship->grapple && b->ship->grapple->with == 1U
+                                  : scene.economy.occupants ==
+                                        std::vector<std::pair<ObjectId, std::uint32_t>>{{2, 1}};
+        if (run && run->contact == HookFlight::Taken && held) out.caught = true;
         if (!out.linked && run && run->stage == LoadRunStage::Linked) {
             out.linked = true;
             out.linked_at = scene.tick.ticks;
             EXPECT_EQ(scene.orders.loads, (std::vector<LoadLink>{{1, 2}}));
-            EXPECT_EQ(apply_order(scene, {Order::EndLoad{1}}, game.data, sprites), std::nullopt);
+            EXPECT_EQ(apply_order(scene, {Order::EndLoad{ender}}, game.data, sprites),
+                      std::nullopt);
         }
         if (out.linked && !run) {
             out.done = true;
             EXPECT_FALSE(a->ship->task);
             EXPECT_FALSE(a->ship->hook_busy);
             EXPECT_TRUE(scene.orders.loads.empty());
+            EXPECT_TRUE(scene.economy.occupants.empty());
         }
     }
     out.ticks = scene.tick.ticks;
@@ -485,18 +491,25 @@ LoadStory load(const test::SyntheticGame& game) {
     return out;
 }
 
-TEST(LoadScenario, AnOrderedLoadingHooksTheShipLinksAndSailsBack) {
-    test::SyntheticGame game(loading_waters());
-    const LoadStory first = load(game);
-    EXPECT_TRUE(first.hooked);
-    EXPECT_TRUE(first.caught);
-    EXPECT_TRUE(first.linked);
-    EXPECT_TRUE(first.done);
-    const LoadStory second = load(game);
-    EXPECT_EQ(second.linked_at, first.linked_at);
-    EXPECT_EQ(second.ticks, first.ticks);
-    EXPECT_EQ(second.rng, first.rng);
-    EXPECT_EQ(second.gull_rng, first.gull_rng);
+TEST(LoadScenario, AnOrderedLoadingHooksLinksAndSailsBack) {
+    struct Row {
+        const char* why;
+        bool fort;
+        ObjectId ender;
+    };
+    for (const Row& r : {Row{"at a ship", false, 1}, Row{"at a fort", true, 2}}) {
+        test::SyntheticGame game(loading_waters(r.fort));
+        const LoadStory first = load(game, r.ender);
+        EXPECT_TRUE(first.hooked) << r.why;
+        EXPECT_TRUE(first.caught) << r.why;
+        EXPECT_TRUE(first.linked) << r.why;
+        EXPECT_TRUE(first.done) << r.why;
+        const LoadStory second = load(game, r.ender);
+        EXPECT_EQ(second.linked_at, first.linked_at) << r.why;
+        EXPECT_EQ(second.ticks, first.ticks) << r.why;
+        EXPECT_EQ(second.rng, first.rng) << r.why;
+        EXPECT_EQ(second.gull_rng, first.gull_rng) << r.why;
+    }
 }
 
 } // namespace

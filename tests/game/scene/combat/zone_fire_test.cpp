@@ -79,12 +79,9 @@ TEST(ZoneFire, TheFilterTakesShipsOfOtherSidesInsideTheZone) {
          false, true},
         {"a fortress without attack", [](Keeper& k) { k.building(53, persian, {6, 6}); }, false,
          false},
-        {"a fortress with attack", [](Keeper& k) { k.building(53, persian, {6, 6}); }, true,
-         true},
+        {"a fortress with attack", [](Keeper& k) { k.building(53, persian, {6, 6}); }, true, true},
         {"an unarmed building with attack",
-         [](Keeper& k) {
-             k.add(ObjectKind{ObjectKind::Building{60}}, 60, persian, {6, 6}, false);
-         },
+         [](Keeper& k) { k.add(ObjectKind{ObjectKind::Building{60}}, 60, persian, {6, 6}, false); },
          true, false},
         // Persians fight the Greeks' enemy alongside a Greek computer player.
         {"spared",
@@ -116,8 +113,7 @@ TEST(ZoneFire, TheFilterTakesShipsOfOtherSidesInsideTheZone) {
     for (const Row& r : rows) {
         Keeper k;
         r.set_up(k);
-        EXPECT_EQ(k.target(r.attack), r.taken ? std::optional<ObjectId>{2} : std::nullopt)
-            << r.why;
+        EXPECT_EQ(k.target(r.attack), r.taken ? std::optional<ObjectId>{2} : std::nullopt) << r.why;
     }
 }
 
