@@ -76,10 +76,6 @@ bool hits_object(const std::vector<Object>&, std::size_t, std::int32_t, std::int
     return false;
 }
 
-std::optional<ObjectId> zone_fire_target(Scene&, std::size_t, const std::array<float, 4>&, bool) {
-    return std::nullopt;
-}
-
 void fleet_guard_target(Scene&, std::size_t, std::size_t, CellXY, std::optional<CellXY>,
                         std::vector<std::size_t>&) {}
 

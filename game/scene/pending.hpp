@@ -103,10 +103,6 @@ std::pair<std::int32_t, std::int32_t> charge_meeting_point(const Scene& scene, s
 // pending: world view hit test
 bool hits_object(const std::vector<Object>& objects, std::size_t index, std::int32_t x,
                  std::int32_t y);
-// The nearest target for a ship on a zone task inside its rectangle.
-// pending: zone fire
-std::optional<ObjectId> zone_fire_target(Scene& scene, std::size_t ship,
-                                         const std::array<float, 4>& rect, bool attack);
 // Notes a candidate for ramming or boarding at will.
 // pending: guard tasks
 void fleet_guard_target(Scene& scene, std::size_t ship, std::size_t candidate, CellXY cell,

@@ -16,10 +16,6 @@ namespace saltmarch {
 struct GameData;
 struct SpriteTables;
 
-// A hook on a rope that reached its target: a loading run's catch.
-// pending: loading hooks
-void land_hook(Scene& scene, const SavedShot& shot, std::size_t target, const GameData& data,
-               SpriteTables& sprites);
 // A flaming shot on a building that may burn: the fire mask decides.
 // pending: building fire masks
 void set_building_alight(Scene& scene, std::size_t index, std::uint8_t kind, PixelXY point,

@@ -312,7 +312,7 @@ void apply_hit(Scene& scene, std::size_t index, const SavedShot& shot, const Gam
     const ObjectId id = o.id;
     if (shot.item == 254 && shot.rope) {
         if (!catch_boarding_hook(scene, *shot.rope, index))
-            land_hook(scene, shot, index, data, sprites);
+            land_hook(scene, *shot.rope, shot.target, true);
         return;
     }
     if (std::holds_alternative<ObjectKind::Castle>(o.kind.value)) {
@@ -422,7 +422,10 @@ void land_shot(Scene& scene, SavedShot shot, const GameData& data, SpriteTables&
     const CellXY cell = impact_cell(shot);
     if (auto sound = impact_sound(scene, shot.letter, n, sea_cell(scene, cell.first, cell.second)))
         scene.tick.sound_events.push_back({std::string(*sound), shot.to.first, shot.to.second});
-    if (!hit) return;
+    if (!hit) {
+        if (shot.item == 254 && shot.rope) land_hook(scene, *shot.rope, shot.target, false);
+        return;
+    }
 
     const ObjectId id = scene.objects[*index].id;
     apply_hit(scene, *index, shot, data, sprites);

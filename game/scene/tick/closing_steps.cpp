@@ -1,5 +1,6 @@
 #include "game/scene/tick/closing_steps.hpp"
 
+#include "game/scene/combat/zone_fire.hpp"
 #include "game/scene/movement/manoeuvre.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/pending.hpp"

@@ -6,6 +6,7 @@
 #include "game/scene/combat/strikes.hpp"
 #include "game/scene/combat/volley.hpp"
 #include "game/scene/destruction.hpp"
+#include "game/scene/economy/gather_zones.hpp"
 #include "game/scene/economy/giving_way.hpp"
 #include "game/scene/economy/group_notices.hpp"
 #include "game/scene/economy/purse.hpp"
@@ -136,12 +137,9 @@ PointXY object_point(const Object& object) {
     return {object.x, object.y};
 }
 
+// The barbarians pay what they can, as the seated sides do.
 bool plays_side(const Scene& scene, const std::optional<SidePair>& side) {
-    if (!side) return false;
-    if (scene.is_human(side) || *side == SidePair{4, 0}) return true;
-    return std::any_of(scene.sides.seats.begin(), scene.sides.seats.end(), [&](const Seat& seat) {
-        return seat.descriptor.nation == side->first && seat.descriptor.player == side->second;
-    });
+    return seated_side(scene, side) || side == barbarian_side;
 }
 
 std::uint32_t amber_of(const Scene& scene, const std::optional<SidePair>& side) {
@@ -280,18 +278,12 @@ bool settlement_may_supply(const Scene& scene, const Object& settlement) {
     return !going_up || (building != nullptr && building->type == 51);
 }
 
-bool can_pay_refit(const Scene& scene, const std::optional<SidePair>& owner, std::int64_t amber,
-                   std::int64_t fish) {
-    const Purse purse = purse_of(scene, owner);
-    return std::int64_t{purse.first} >= amber && std::int64_t{purse.second} >= fish;
-}
-
-void dock_refit(Scene& scene, std::size_t index, const Object& dock) {
+void dock_refit(Scene& scene, std::size_t index, ObjectId dock) {
     Object& object = scene.objects[index];
     const std::uint32_t c = ship_class_of(*object.ship);
     const std::uint32_t slots = free_weapon_room(object);
-    if (slots == 0 || !dock.built) return;
-    auto town = scene.economy.towns.of.find(dock.id);
+    if (slots == 0) return;
+    auto town = scene.economy.towns.of.find(dock);
     if (town == scene.economy.towns.of.end()) return;
     const Object* settlement = object_by_id(scene.objects, town->second);
     if (settlement == nullptr || !settlement->owner) return;
@@ -349,7 +341,10 @@ void dock_refit(Scene& scene, std::size_t index, const Object& dock) {
         if (k <= 1) fish += 2 * std::int64_t{best[k]};
         if (k == 2) fish += 3 * std::int64_t{best[k]};
     }
-    if (can_pay_refit(scene, owner, amber, fish)) {
+    const auto held = [](std::int64_t v) {
+        return static_cast<std::uint32_t>(std::clamp<std::int64_t>(v, 0, 0xFFFFFFFF));
+    };
+    if (purse_holds(scene, owner, held(amber), held(fish))) {
         credit_purse(scene, owner, -amber, -fish);
     } else if (!is_unseated_side(scene, owner)) {
         return;
@@ -431,10 +426,8 @@ void mend_in_berth(Scene& scene, std::size_t index, Landing& landing) {
             const Object* dock = object_by_id(scene.objects, *landing.dock);
             const auto* building =
                 dock != nullptr ? std::get_if<ObjectKind::Building>(&dock->kind.value) : nullptr;
-            if (building != nullptr && building->type == 59) {
-                const Object dock_copy = *dock;
-                dock_refit(scene, index, dock_copy);
-            }
+            if (building != nullptr && building->type == 59 && dock->built)
+                dock_refit(scene, index, dock->id);
         }
     }
     Object& after = scene.objects[index];

@@ -1,6 +1,8 @@
 #include "game/scene/combat/armed_buildings.hpp"
+#include "game/scene/creatures/walkers.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/rng.hpp"
+#include "game/scene/tick/phases.hpp"
 #include "tests/game/scene/orders/order_scene.hpp"
 
 #include <gtest/gtest.h>
@@ -70,6 +72,30 @@ TEST(DirectFire, WhoIsPassedOver) {
     world.get(2).combat->stone_len = 5;
     building_volleys(world.scene, 0, 0.04F);
     EXPECT_EQ(world.get(2).combat->reloads, (std::vector<float>{1.0F}));
+}
+
+TEST(DirectFire, TheQueuedThrowsOfTheTickFollowTheBuildingsVolleys) {
+    Harbour world;
+    Object minotaur{};
+    minotaur.id = 9;
+    minotaur.kind = object_kind_of(501);
+    minotaur.x = 12 * 64 + 32;
+    minotaur.y = 12 * 64 + 32;
+    world.scene.objects.push_back(std::move(minotaur));
+    world.keep_sorted();
+    world.scene.combat.walker_throws.push_back(WalkerThrow{.aimed = true,
+                                                           .aim = {12 * 64 + 30, 10 * 64 + 30},
+                                                           .target = 3,
+                                                           .walker = 9,
+                                                           .strength = 100,
+                                                           .start = {12 * 64 + 40, 12 * 64},
+                                                           .hit = true,
+                                                           .weapon = 5});
+    step_armed_buildings(world.scene, TickCall{.dt = 0.04F}, world.data, world.images);
+    EXPECT_TRUE(world.scene.combat.walker_throws.empty());
+    ASSERT_EQ(world.scene.combat.shots.size(), 2U);
+    EXPECT_EQ(world.scene.combat.shots[0].shooter, 2U);
+    EXPECT_EQ(world.scene.combat.shots[1].shooter, 9U);
 }
 
 TEST(FireControl, AFortWaitsForItsTurnAndKeepsQuietWithoutOrders) {
