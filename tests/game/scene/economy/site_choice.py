@@ -117,6 +117,7 @@ def choose(case):
     return ordered[0]
 
 
-for line in sys.stdin:
-    site = choose(json.loads(line))
-    print("none" if site is None else "%d %d" % site)
+if __name__ == "__main__":
+    for line in sys.stdin:
+        site = choose(json.loads(line))
+        print("none" if site is None else "%d %d" % site)
