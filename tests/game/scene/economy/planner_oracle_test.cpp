@@ -6,6 +6,7 @@
 // way. Many of the choices are ties that only the quicksort's order settles.
 
 #include "game/scene/economy/requests.hpp"
+#include "game/scene/economy/settlement_sites.hpp"
 #include "game/scene/tick/scene_tick.hpp"
 #include "tests/game/scene/economy/python_oracle.hpp"
 #include "tests/support/mission_world.hpp"
@@ -224,6 +225,23 @@ const std::vector<Coast>& coasts() {
     return table;
 }
 
+// The weights of the settlement site search, for its oracle.
+constexpr const char* settlement_weights =
+    "[-5,5,-1,-10,10,0,-10,10,0,-10,10,0,-5,5,0,5,5,1,10,10,1,10,10,1,-30,-20,0,-1,-20,0,-1,"
+    "-20,5,-1,-10]";
+
+// The computer side's next settlement site on the scene, and its case for
+// the site choice oracle.
+void settlement_site_case(const Scene& scene, ObjectId town, std::ostringstream& cases,
+                          std::vector<std::string>& ours) {
+    std::string json = case_json(scene, town, 0);
+    json.pop_back();
+    cases << json << ",\"profile\":" << settlement_weights << ",\"side\":[3,0]}\n";
+    const auto site = plan_building_sites(scene, 3, 0, std::nullopt, std::nullopt);
+    ours.push_back(site ? std::to_string(site->first) + " " + std::to_string(site->second)
+                        : "none");
+}
+
 const Object* standing(const Scene& scene, std::uint32_t type, CellXY cell) {
     for (const Object& o : scene.objects)
         if (o.kind.class_id == type && o.cell == cell) return &o;
@@ -238,6 +256,10 @@ TEST(PlannerOracle, BuildingsRiseWhereThePythonTranscriptionPlansThem) {
     std::ostringstream cases;
     std::vector<std::string> ours;
     std::size_t placed = 0;
+    // Where the side would found its next settlement, before the requests
+    // and after them, against the site choice's oracle.
+    std::ostringstream site_cases;
+    std::vector<std::string> sites;
     for (const Coast& coast : coasts()) {
         test::MissionWorld world(test::MissionText{
             .map = coast.map,
@@ -251,6 +273,7 @@ TEST(PlannerOracle, BuildingsRiseWhereThePythonTranscriptionPlansThem) {
         ASSERT_NE(town, 0U) << coast.name;
         for (int t = 0; t < 2; ++t)
             scene_tick(scene, 0.04F, world.game->data, world.sprites);
+        settlement_site_case(scene, town, site_cases, sites);
         for (std::uint32_t kind : coast.kinds) {
             const std::string label = std::string(coast.name) + " kind " + std::to_string(kind);
             cases << case_json(scene, town, kind) << "\n";
@@ -281,11 +304,13 @@ TEST(PlannerOracle, BuildingsRiseWhereThePythonTranscriptionPlansThem) {
                            std::to_string(facing));
             ++placed;
         }
+        settlement_site_case(scene, town, site_cases, sites);
     }
     // Most requests build; the inland settlement's moorage checks the empty
     // answer.
     EXPECT_GE(placed, 15U);
     test::expect_script_lines(*python, "building_plan.py", cases.str(), ours);
+    test::expect_script_lines(*python, "site_choice.py", site_cases.str(), sites);
 }
 
 } // namespace
