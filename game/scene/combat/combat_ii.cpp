@@ -7,7 +7,4 @@ namespace saltmarch {
 
 void land_hook(Scene&, const SavedShot&, std::size_t, const GameData&, SpriteTables&) {}
 
-void set_building_alight(Scene&, std::size_t, std::uint8_t, PixelXY, const GameData&,
-                         SpriteTables&) {}
-
 } // namespace saltmarch

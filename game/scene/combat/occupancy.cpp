@@ -1,5 +1,6 @@
 #include "game/scene/combat/occupancy.hpp"
 
+#include "game/scene/combat/effect_animations.hpp"
 #include "game/scene/pending.hpp"
 #include "game/scene/queries.hpp"
 

@@ -73,6 +73,7 @@ void add_waterspout(Scene& scene, std::vector<Frame> frames, CellXY cell,
     spout.age = 0.0F;
     spout.steps = 0;
     spout.stage = 1;
+    spout.period = 70.0F;
     scene.combat.one_shots.push_back(std::move(spout));
     scene.tick.sound_events.push_back({"wind8", centre.first, centre.second});
 }
