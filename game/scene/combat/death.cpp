@@ -144,7 +144,8 @@ void object_dies(Scene& scene, ObjectId id, PointXY at, std::optional<SidePair> 
                 load_animation(data, sprites, sinking_animation_name(object.ship->kind, n)))
             frames = std::move(*loaded);
         record_sinking(scene, *index, frames.size(), std::move(chest));
-        if (!frames.empty()) add_effect_animation(scene, std::move(frames), at, 120.0F, 2);
+        if (!frames.empty())
+            add_effect_animation(scene, std::move(frames), at, std::nullopt, 120.0F, 2);
         erase_object(scene, id);
         return;
     }

@@ -11,9 +11,11 @@ float effect_period(std::string_view name) {
     return name.starts_with("BOMB") || name.starts_with("LTSPR") ? 40.0F : 70.0F;
 }
 
-void add_effect_animation(Scene& scene, std::vector<Frame> frames, PointXY at, float period,
-                          std::uint8_t mode, std::array<std::uint32_t, 2> depth) {
+void add_effect_animation(Scene& scene, std::vector<Frame> frames, PointXY at,
+                          std::optional<SidePair> caster, float period, std::uint8_t mode,
+                          std::array<std::uint32_t, 2> depth) {
     OneShot effect{.frames = std::move(frames), .at = at};
+    effect.caster = caster;
     effect.mode = mode;
     effect.end_mode = mode;
     effect.period = period;
@@ -36,8 +38,7 @@ void follow_objects(std::vector<OneShot>& effects, const std::vector<Object>& ob
 std::vector<CellXY> caster_effect_cells(const Scene& scene) {
     std::vector<CellXY> cells;
     for (const OneShot& effect : scene.combat.one_shots)
-        if (effect.spout_side)
-            cells.emplace_back(cell_of(effect.at.first), cell_of(effect.at.second));
+        if (effect.caster) cells.emplace_back(cell_of(effect.at.first), cell_of(effect.at.second));
     return cells;
 }
 

@@ -276,7 +276,7 @@ private:
         float half = static_cast<float>(ship_size(c)) / 2.0F;
         PointXY point{me.x - half + off.first, me.y - half + off.second};
         if (!pictures.empty())
-            add_effect_animation(scene_, std::move(pictures), point, effect_period(name));
+            add_effect_animation(scene_, std::move(pictures), point, me.owner, effect_period(name));
     }
 
     void fight_outcome(const Grapple& g) {

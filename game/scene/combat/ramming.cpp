@@ -160,8 +160,9 @@ void strike(Scene& scene, std::size_t index, std::size_t target, const GameData&
     auto frames = load_animation(data, sprites, impact);
     std::vector<Frame> pictures = frames ? std::move(*frames) : std::vector<Frame>{};
     const auto count = static_cast<std::uint32_t>(pictures.size());
+    const std::optional<SidePair> owner = scene.objects[index].owner;
     if (!pictures.empty())
-        add_effect_animation(scene, std::move(pictures), bow, effect_period(impact));
+        add_effect_animation(scene, std::move(pictures), bow, owner, effect_period(impact));
 
     Object& self = scene.objects[index];
     Object& other = scene.objects[target];

@@ -222,7 +222,7 @@ void show_impact(Scene& scene, const SavedShot& shot, std::uint32_t n, const Gam
         const std::string name = fmt::format("BOMB{}{}{}", letter, n, v);
         auto frames = load_animation(data, sprites, name);
         if (!frames || frames->empty()) continue;
-        add_effect_animation(scene, std::move(*frames), shot.to, effect_period(name));
+        add_effect_animation(scene, std::move(*frames), shot.to, std::nullopt, effect_period(name));
         return;
     }
 }

@@ -171,7 +171,8 @@ void show_bolt(Scene& scene, PointXY point, std::uint8_t ground, const GameData&
         return;
     }
     if (frames->empty()) return;
-    add_effect_animation(scene, std::move(*frames), point, effect_period(name), 0, {1, 1015});
+    add_effect_animation(scene, std::move(*frames), point, std::nullopt, effect_period(name), 0,
+                         {1, 1015});
 }
 
 struct Scan {
