@@ -3,6 +3,7 @@
 #include "game/scene/combat/combat_ii.hpp"
 #include "game/scene/combat/effect_animations.hpp"
 #include "game/scene/destruction.hpp"
+#include "game/scene/economy/settlements.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/orders/pending.hpp"
 #include "game/scene/orders/ship_worth.hpp"
@@ -117,9 +118,9 @@ void object_dies(Scene& scene, ObjectId id, PointXY at, std::optional<SidePair> 
 
     index = find_object(scene.objects, id);
     if (!index) return;
-    auto type = building_type(scene.objects[*index]);
-    bool building = std::holds_alternative<ObjectKind::Building>(scene.objects[*index].kind.value);
-    if (building && type && (*type == 50 || *type == 51)) {
+    const bool building =
+        std::holds_alternative<ObjectKind::Building>(scene.objects[*index].kind.value);
+    if (is_settlement_object(scene.objects[*index])) {
         dissolve_settlement(scene, id, data, sprites);
         index = find_object(scene.objects, id);
         if (!index) return;

@@ -81,19 +81,23 @@ TEST(FireControl, AFortWaitsForItsTurnAndKeepsQuietWithoutOrders) {
     };
     for (const Row& row : {Row{7, 57}, Row{8, 42}}) {
         SCOPED_TRACE(row.draw);
+        // A rival's fort: the human side's fog hides nothing from it.
         OrderWorld world;
-        Object& fort = world.building(2, 52, human, {10, 10});
+        Object& fort = world.building(2, 52, rival, {10, 10});
         fort.combat->weapons = {0};
         fort.combat->fire.draws[0] = row.draw;
         fort.combat->fire.last[0] = 1000;
-        world.ship(3, 3, rival, 11 * 64 + 32, 10 * 64 + 32);
+        world.ship(3, 3, human, 11 * 64 + 32, 10 * 64 + 32);
         world.get(2).combat->fire.targets[0] = 3;
         world.scene.tick.ticks = 1000 + row.wait;
         EXPECT_TRUE(building_volleys(world.scene, 0, 0.04F).empty());
         EXPECT_EQ(world.get(2).combat->fire.last[0], 1000U);
         world.scene.tick.ticks = 1000 + row.wait + 1;
-        building_volleys(world.scene, 0, 0.04F);
+        const std::vector<Strike> volleys = building_volleys(world.scene, 0, 0.04F);
         EXPECT_EQ(world.get(2).combat->fire.last[0], 1000U + row.wait + 1);
+        ASSERT_EQ(volleys.size(), 1U);
+        EXPECT_EQ(volleys[0].target, 3U);
+        EXPECT_EQ(volleys[0].kinds, (std::vector<std::uint8_t>{0}));
     }
     // Not at will and no targets: never a turn.
     OrderWorld world;
