@@ -157,12 +157,17 @@ TEST(Lairs, RingedByWaterBreedsNothingButStampsItsTime) {
     EXPECT_EQ(w.scene.combat.lairs.at(lair).last, w.scene.tick.ticks);
 }
 
-TEST(Lairs, TheCellBelowServesWhenItIsTheOnlyOne) {
-    World w({
+// A lair whose only land neighbour is the cell below it.
+test::MissionText lair_above_one_cell() {
+    return {
         .map = {"~~~~~", "~~~~~", "~~C~~", "~~.~~", "~~~~~"},
         .things = {{'C', test::thing(70, {{8, 3}, {9, 10}}, 10)}},
         .sides = {test::human_side({1, 0})},
-    });
+    };
+}
+
+TEST(Lairs, TheCellBelowServesWhenItIsTheOnlyOne) {
+    World w(lair_above_one_cell());
     w.tick();
     ASSERT_EQ(w.scene.combat.walkers.size(), 1U);
     const Walker& k = w.scene.combat.walkers[0];
@@ -173,11 +178,7 @@ TEST(Lairs, TheCellBelowServesWhenItIsTheOnlyOne) {
 // cell the new walker would start on, the lair breeds nothing (its draw
 // still taken); once that half is free again, the next walker starts there.
 TEST(Lairs, AJamCellServesWhileNoMemberStandsOnTheStartHalf) {
-    World w({
-        .map = {"~~~~~", "~~~~~", "~~C~~", "~~.~~", "~~~~~"},
-        .things = {{'C', test::thing(70, {{8, 3}, {9, 10}}, 10)}},
-        .sides = {test::human_side({1, 0})},
-    });
+    World w(lair_above_one_cell());
     const ObjectId lair = w.id_of(70);
     w.tick();
     ASSERT_EQ(w.scene.combat.walkers.size(), 1U);
