@@ -1,6 +1,7 @@
 #include "game/scene/combat/death.hpp"
 
 #include "game/scene/combat/combat_ii.hpp"
+#include "game/scene/combat/effect_animations.hpp"
 #include "game/scene/destruction.hpp"
 #include "game/scene/economy/settlements.hpp"
 #include "game/scene/numeric.hpp"
@@ -144,7 +145,8 @@ void object_dies(Scene& scene, ObjectId id, PointXY at, std::optional<SidePair> 
                 load_animation(data, sprites, sinking_animation_name(object.ship->kind, n)))
             frames = std::move(*loaded);
         record_sinking(scene, *index, frames.size(), std::move(chest));
-        if (!frames.empty()) scene.combat.one_shots.push_back(OneShot{std::move(frames), at});
+        if (!frames.empty())
+            add_effect_animation(scene, std::move(frames), at, std::nullopt, 120.0F, 2);
         erase_object(scene, id);
         return;
     }
