@@ -6,7 +6,14 @@
 # FUZZ_SECONDS sets the fuzzing time per target (default 20; 0 runs none).
 set -euo pipefail
 cd "$(dirname "$0")"
-scripts/install-deps
+# The build needs only its compilers and libraries; the tools that the tests
+# run (ffmpeg, sox, the mingw-w64 tool chain, python3's libraries) install
+# while the tree compiles, which on a fresh machine is most of their time.
+scripts/install-deps build test json
+tools_log=$(mktemp)
+trap 'rm -f "$tools_log"' EXIT
+scripts/install-deps >"$tools_log" 2>&1 &
+tools=$!
 jobs=$(nproc)
 
 # A format fault is reported at once but does not hide the tests' results.
@@ -26,6 +33,13 @@ fuzz_seconds=${FUZZ_SECONDS:-20}
 if [ "$fuzz_seconds" != 0 ]; then
   scripts/run-fuzzers build/asan/fuzz "$fuzz_seconds"
 fi
+
+if ! wait "$tools"; then
+  cat "$tools_log" >&2
+  echo "test.sh: installing the tools the tests run failed (above)" >&2
+  exit 1
+fi
+cat "$tools_log"
 
 ctest --preset asan -j "$jobs"
 

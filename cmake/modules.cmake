@@ -83,10 +83,13 @@ function(saltmarch_flags target)
   saltmarch_pool(${target})
 endfunction()
 
-# saltmarch_library(NAME dir [RECURSE] DEPS ...): one library from the sources
-# of a folder; header-only folders become interface libraries.
+# saltmarch_library(NAME dir [RECURSE] DEPS ... [PCH header ...]): one library
+# from the sources of a folder; header-only folders become interface
+# libraries. With SALTMARCH_PCH the PCH headers (paths from the project's root)
+# are parsed once for the whole library: most of a simulation unit's compile
+# is parsing the scene's headers.
 function(saltmarch_library name)
-  cmake_parse_arguments(ARG "RECURSE" "" "DEPS;PRIVATE_DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "RECURSE" "" "DEPS;PRIVATE_DEPS;PCH" ${ARGN})
   if(ARG_RECURSE)
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   else()
@@ -97,6 +100,10 @@ function(saltmarch_library name)
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
     target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
     saltmarch_flags(${name})
+    if(SALTMARCH_PCH AND ARG_PCH)
+      list(TRANSFORM ARG_PCH PREPEND ${PROJECT_SOURCE_DIR}/)
+      target_precompile_headers(${name} PRIVATE ${ARG_PCH})
+    endif()
   else()
     add_library(${name} INTERFACE)
     target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR})
@@ -104,12 +111,12 @@ function(saltmarch_library name)
   endif()
 endfunction()
 
-# Every simulation and saved-game test parses the scene's headers and
-# GoogleTest's before a line of its own: with SALTMARCH_PCH they are parsed
-# once, into a header that those tests share (about a third of their compile
-# time). Only the clang build uses it; the g++ builds still compile each test
-# from its own includes, so a missing include still shows there.
-option(SALTMARCH_PCH "Precompile the headers that the game's tests share" OFF)
+# Every simulation and saved-game unit parses the scene's headers (and each
+# test GoogleTest's) before a line of its own: with SALTMARCH_PCH they are
+# parsed once per library, and once for the tests, which share one header.
+# Only the clang build uses it; the g++ builds still compile each unit from its
+# own includes, so a missing include still shows there.
+option(SALTMARCH_PCH "Precompile the headers that the game's libraries and tests share" OFF)
 set(SALTMARCH_PCH_DIRS tests/game/scene tests/game/saved)
 
 function(saltmarch_test_pch target)
@@ -125,10 +132,12 @@ function(saltmarch_test_pch target)
   endforeach()
 endfunction()
 
-# saltmarch_tests(LIBS ...): one GoogleTest program per *_test.cpp in the
-# calling folder, named after its folder and file.
+# saltmarch_tests(LIBS ... [LONG stem ...]): one GoogleTest program per
+# *_test.cpp in the calling folder, named after its folder and file. The tests
+# of a LONG program start first: on a fresh checkout ctest has no timings yet
+# and would otherwise start a minute-long test last, with every core idle but one.
 function(saltmarch_tests)
-  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "LIBS;LONG" ${ARGN})
   find_package(GTest REQUIRED)
   include(GoogleTest)
   file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR}/tests ${CMAKE_CURRENT_SOURCE_DIR})
@@ -145,9 +154,13 @@ function(saltmarch_tests)
     saltmarch_flags(${target})
     saltmarch_pool(${target} ${ARG_LIBS})
     saltmarch_test_pch(${target})
+    set(cost 0)
+    if(stem IN_LIST ARG_LONG)
+      set(cost 1000)
+    endif()
     gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST
       WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-      PROPERTIES ENVIRONMENT "SALTMARCH_BINARY_DIR=${PROJECT_BINARY_DIR}")
+      PROPERTIES ENVIRONMENT "SALTMARCH_BINARY_DIR=${PROJECT_BINARY_DIR}" COST ${cost})
   endforeach()
 endfunction()
 

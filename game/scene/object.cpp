@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstddef>
+#include <cstdint>
 #include <variant>
 
 namespace saltmarch {
@@ -42,9 +44,36 @@ std::int32_t total_order_key(float value) {
 } // namespace
 
 void sort_objects(std::vector<Object>& objects) {
-    std::stable_sort(objects.begin(), objects.end(), [](const Object& a, const Object& b) {
-        return total_order_key(a.y) < total_order_key(b.y);
-    });
+    // Objects are big and most ticks leave the list in order, or nearly: the
+    // keys are sorted, not the objects, and only the displaced ones move.
+    const std::size_t n = objects.size();
+    std::vector<std::int32_t> keys(n);
+    bool sorted = true;
+    for (std::size_t i = 0; i < n; ++i) {
+        keys[i] = total_order_key(objects[i].y);
+        if (i > 0 && keys[i] < keys[i - 1]) sorted = false;
+    }
+    if (sorted) return;
+    std::vector<std::size_t> order(n);
+    for (std::size_t i = 0; i < n; ++i)
+        order[i] = i;
+    std::ranges::stable_sort(order,
+                             [&](std::size_t a, std::size_t b) { return keys[a] < keys[b]; });
+    // Place position i's object, order[i], following each cycle of the
+    // permutation once.
+    for (std::size_t start = 0; start < n; ++start) {
+        if (order[start] == start) continue;
+        Object held = std::move(objects[start]);
+        std::size_t at = start;
+        while (order[at] != start) {
+            const std::size_t from = order[at];
+            objects[at] = std::move(objects[from]);
+            order[at] = at;
+            at = from;
+        }
+        objects[at] = std::move(held);
+        order[at] = at;
+    }
 }
 
 } // namespace saltmarch

@@ -60,24 +60,12 @@ std::shared_ptr<const std::vector<MaskImage>> load_frame_set(const GameData&, Sp
     return nullptr;
 }
 
-// pending: effect animations
-void add_effect_animation(Scene&, std::uint8_t, std::vector<Frame>, PointXY,
-                          std::optional<SidePair>, float, float) {}
-
-std::vector<CellXY> caster_effect_cells(const Scene&) {
-    return {};
-}
-
 std::pair<std::int32_t, std::int32_t> charge_meeting_point(const Scene&, std::size_t, std::size_t) {
     return {0, 1};
 }
 
 bool hits_object(const std::vector<Object>&, std::size_t, std::int32_t, std::int32_t) {
     return false;
-}
-
-std::optional<ObjectId> zone_fire_target(Scene&, std::size_t, const std::array<float, 4>&, bool) {
-    return std::nullopt;
 }
 
 void fleet_guard_target(Scene&, std::size_t, std::size_t, CellXY, std::optional<CellXY>,

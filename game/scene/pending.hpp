@@ -84,11 +84,6 @@ void add_to_flotilla(Scene& scene, std::size_t player, std::size_t flotilla, Obj
 
 // ---- Combat and creatures ----
 
-// An animation of the spells' effect list (bolts, waterspouts, boarding
-// fights, ram impacts) with the two numbers its step reads.
-// pending: effect animations
-void add_effect_animation(Scene& scene, std::uint8_t kind, std::vector<Frame> frames, PointXY at,
-                          std::optional<SidePair> owner, float first, float second);
 // The hit masks of a named frame set; none when it does not load.
 // pending: frame sets
 std::shared_ptr<const std::vector<MaskImage>>
@@ -103,16 +98,9 @@ std::pair<std::int32_t, std::int32_t> charge_meeting_point(const Scene& scene, s
 // pending: world view hit test
 bool hits_object(const std::vector<Object>& objects, std::size_t index, std::int32_t x,
                  std::int32_t y);
-// The nearest target for a ship on a zone task inside its rectangle.
-// pending: zone fire
-std::optional<ObjectId> zone_fire_target(Scene& scene, std::size_t ship,
-                                         const std::array<float, 4>& rect, bool attack);
 // Notes a candidate for ramming or boarding at will.
 // pending: guard tasks
 void fleet_guard_target(Scene& scene, std::size_t ship, std::size_t candidate, CellXY cell,
                         std::optional<CellXY> goal, std::vector<std::size_t>& at_will);
-// The cells of the effects a caster put on the map (a waterspout).
-// pending: map effects
-std::vector<CellXY> caster_effect_cells(const Scene& scene);
 
 } // namespace saltmarch

@@ -159,9 +159,11 @@ bool yard_busy(const Scene& scene, ObjectId id) {
     return false;
 }
 
-namespace {
+std::int64_t box_start(std::int32_t d, float position, std::uint32_t size) {
+    return saturating_floor<std::int64_t>(static_cast<float>(d) + position -
+                                          static_cast<float>(size) / 2.0F + 0.5F);
+}
 
-// The mask bit at (column, row); false beyond the mask data.
 bool mask_bit(const MaskImage& mask, std::uint32_t width, std::int64_t column, std::int64_t row) {
     std::size_t stride = (std::size_t{width} + 7) / 8;
     std::size_t byte =
@@ -170,15 +172,12 @@ bool mask_bit(const MaskImage& mask, std::uint32_t width, std::int64_t column, s
     return ((mask.bits[byte] >> (7 - column % 8)) & 1U) != 0;
 }
 
+namespace {
+
 const std::vector<MaskImage>* masks_of(const Scene& scene, ObjectId id) {
     auto found = scene.combat.creature_masks.find(id);
     return found != scene.combat.creature_masks.end() && found->second ? found->second.get()
                                                                        : nullptr;
-}
-
-std::int64_t box_start(std::int32_t d, float position, std::uint32_t size) {
-    return saturating_floor<std::int64_t>(static_cast<float>(d) + position -
-                                          static_cast<float>(size) / 2.0F + 0.5F);
 }
 
 } // namespace

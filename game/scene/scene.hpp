@@ -289,7 +289,6 @@ struct TickState {
     std::map<std::uint8_t, SharedAnimation> keyed_animations;
     std::map<ObjectId, Glint> glints;
     std::map<ObjectId, Flock> flocks;
-    std::vector<EffectAnimation> effect_animations;
     // The screen shake the world view plays: on with its time.
     std::optional<float> screen_shake;
     // The ruins and faded houses of the running fixed step that go at its end.

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <string_view>
 
 namespace saltmarch {
@@ -81,7 +82,7 @@ constexpr std::array<std::pair<std::uint16_t, std::uint8_t>, 16> tile_of_code{{
 constexpr std::array<std::uint8_t, 15> fallback_tiles{1, 2,  5, 3, 0,  6,  10, 4,
                                                       8, 13, 9, 7, 12, 11, 0};
 
-std::uint8_t edge_tile(std::uint32_t code) {
+constexpr std::uint8_t edge_tile(std::uint32_t code) {
     for (auto [c, t] : tile_of_code)
         if (c == code) return t;
     std::uint32_t high = code & 0xF00U;
@@ -90,6 +91,23 @@ std::uint8_t edge_tile(std::uint32_t code) {
     if (high == 0x500) return 14;
     return 255;
 }
+
+// Every edge code fits in twelve bits (the bits of edge_bits), so the tile of
+// each is looked up, not searched: the grid asks for it eight times a cell.
+constexpr std::array<std::uint8_t, 4096> tile_by_code = [] {
+    std::array<std::uint8_t, 4096> table{};
+    for (std::uint32_t code = 0; code < table.size(); ++code)
+        table[code] = edge_tile(code);
+    return table;
+}();
+
+constexpr bool edge_bits_fit_the_table() {
+    for (const auto& row : edge_bits)
+        for (std::uint16_t bits : row)
+            if (bits >= tile_by_code.size()) return false;
+    return true;
+}
+static_assert(edge_bits_fit_the_table());
 
 std::uint32_t edge_code(const std::vector<std::uint8_t>& tiles, std::uint32_t width,
                         std::uint32_t height, std::int64_t x, std::int64_t y) {
@@ -177,15 +195,45 @@ std::uint32_t ship_sight_radius(const Object& ship, const Levels& levels) {
     return base;
 }
 
-std::vector<std::uint8_t> fog_edge_grid(std::span<const std::uint8_t> sight, std::uint32_t width,
-                                        std::uint32_t height, bool seen_now, bool skipping) {
-    std::vector<std::uint8_t> tiles(std::size_t{width} * height, 0);
-    if (sight.size() != tiles.size()) return tiles;
+namespace {
+
+// The code of an inside cell, all of whose neighbours are on the map.
+std::uint32_t inner_edge_code(const std::uint8_t* at, std::ptrdiff_t row) {
+    std::uint32_t code = 0;
+    for (std::size_t p = 0; p < edge_positions.size(); ++p) {
+        std::uint8_t t = at[edge_positions[p].first + edge_positions[p].second * row];
+        if (t < 15) code |= edge_bits[t][p];
+    }
+    return code;
+}
+
+} // namespace
+
+void fog_edge_grid(std::span<const std::uint8_t> sight, std::uint32_t width, std::uint32_t height,
+                   bool seen_now, bool skipping, std::vector<std::uint8_t>& tiles) {
+    // Refilled in place: the grids are redrawn several times a second and
+    // their size never changes during a mission.
+    tiles.assign(std::size_t{width} * height, 0);
+    if (sight.size() != tiles.size()) return;
+    const auto row = static_cast<std::ptrdiff_t>(width);
     for (std::uint32_t y = 0; y < height; ++y) {
         for (std::uint32_t x = 0; x < width; ++x) {
             std::size_t i = x + std::size_t{y} * width;
             bool qualifies = seen_now ? sight[i] == 2 : sight[i] != 0;
             if (!qualifies || (skipping && tiles[i] == 15)) continue;
+            if (x >= 2 && y >= 2 && x + 2 < width && y + 2 < height) {
+                // Two cells from every side: no neighbour of a neighbour is
+                // off the map, and no side rule applies.
+                std::uint8_t* at = tiles.data() + i;
+                for (std::ptrdiff_t dy = -1; dy <= 1; ++dy)
+                    for (std::ptrdiff_t dx = -1; dx <= 1; ++dx)
+                        at[dx + dy * row] = 15;
+                for (auto [dx, dy] : neighbour_order) {
+                    std::uint8_t* n = at + dx + dy * row;
+                    *n = tile_by_code[inner_edge_code(n, row)];
+                }
+                continue;
+            }
             for (int dy = -1; dy <= 1; ++dy) {
                 for (int dx = -1; dx <= 1; ++dx) {
                     std::int64_t nx = std::int64_t{x} + dx;
@@ -199,11 +247,10 @@ std::vector<std::uint8_t> fog_edge_grid(std::span<const std::uint8_t> sight, std
                 std::int64_t ny = std::int64_t{y} + dy;
                 if (nx < 0 || ny < 0 || nx >= width || ny >= height) continue;
                 tiles[static_cast<std::size_t>(nx + ny * width)] =
-                    edge_tile(edge_code(tiles, width, height, nx, ny));
+                    tile_by_code[edge_code(tiles, width, height, nx, ny)];
             }
         }
     }
-    return tiles;
 }
 
 void update_sight(Scene& scene) {
@@ -234,8 +281,8 @@ void update_sight(Scene& scene) {
     for (const Source& source : sources)
         mark_disc(map.sight, width, height, source);
 
-    map.fog_edges_seen = fog_edge_grid(map.sight, width, height, false, true);
-    map.fog_edges_now = fog_edge_grid(map.sight, width, height, true, false);
+    fog_edge_grid(map.sight, width, height, false, true, map.fog_edges_seen);
+    fog_edge_grid(map.sight, width, height, true, false, map.fog_edges_now);
 }
 
 void add_sight_point(Scene& scene, std::int32_t x, std::int32_t y) {

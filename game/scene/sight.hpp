@@ -18,8 +18,8 @@ bool is_object_visible(const Scene& scene, const Object& object);
 std::uint32_t ship_sight_radius(const Object& ship, const Levels& levels);
 
 // The fog-edge tile numbers around the cells whose source byte qualifies
-// (seen at all, or seen now).
-std::vector<std::uint8_t> fog_edge_grid(std::span<const std::uint8_t> sight, std::uint32_t width,
-                                        std::uint32_t height, bool seen_now, bool skipping);
+// (seen at all, or seen now), written over `tiles`.
+void fog_edge_grid(std::span<const std::uint8_t> sight, std::uint32_t width, std::uint32_t height,
+                   bool seen_now, bool skipping, std::vector<std::uint8_t>& tiles);
 
 } // namespace saltmarch

@@ -121,6 +121,17 @@ void raise_reef(Scene& scene, std::uint32_t cell_x, std::uint32_t cell_y, std::u
     if (!added) std::cerr << fmt::format("could not raise a reef: {}\n", added.error().display());
 }
 
+std::uint32_t bare_layer1_code(const Scene& scene, CellXY cell) {
+    const CellGrid& grid = scene.map.map_grid;
+    const auto x = static_cast<std::uint32_t>(cell.first);
+    const auto y = static_cast<std::uint32_t>(cell.second);
+    if (cell.first < 0 || cell.second < 0 || grid.layers < 2 || x >= grid.width ||
+        y >= grid.height || grid.cells.size() < std::size_t{grid.width} * grid.height * 2)
+        return 0;
+    const std::uint8_t set = grid_pair(grid, 1, x, y).second;
+    return set >= 2 && set <= 6 ? 3 : 0;
+}
+
 void remove_hazard(Scene& scene, ObjectId id) {
     if (const Object* object = object_by_id(scene.objects, id)) {
         bool hazard = std::holds_alternative<ObjectKind::Whirlpool>(object->kind.value) ||
@@ -133,15 +144,10 @@ void remove_hazard(Scene& scene, ObjectId id) {
         std::size_t i = x + std::size_t{y} * map.terrain.width;
         if (hazard && !gone && in_map(scene, x, y) && x < map.terrain.width &&
             y < map.terrain.height && i < map.terrain.words.size()) {
-            std::uint8_t set =
-                map.map_grid.layers > 1 &&
-                        map.map_grid.cells.size() >=
-                            std::size_t{map.map_grid.width} * map.map_grid.height * 2 &&
-                        x < map.map_grid.width && y < map.map_grid.height
-                    ? grid_pair(map.map_grid, 1, x, y).second
-                    : 0;
+            const std::uint32_t code = bare_layer1_code(
+                scene, {static_cast<std::int32_t>(x), static_cast<std::int32_t>(y)});
             std::uint32_t& word = scene.map.terrain.words[i];
-            word = (word & ~0xF0U) | (set >= 2 && set <= 6 ? 0x30U : 0U);
+            word = (word & ~0xF0U) | (code << 4);
         }
     }
     scene.combat.hazards.erase(id);
@@ -149,16 +155,19 @@ void remove_hazard(Scene& scene, ObjectId id) {
     std::erase_if(scene.combat.summons, [id](const auto& s) { return s.first == id; });
 }
 
+std::uint32_t damage_stage(const Combatant& combat) {
+    // The percentage is saturated to 32 bits so that doubling it cannot
+    // overflow (a max hull of 0 gives infinity or not a number).
+    const std::int64_t p = saturating_floor<std::int32_t>(combat.hull / combat.max_hull * 100.0F);
+    return static_cast<std::uint32_t>(std::clamp<std::int64_t>((2 * p + 66) / 67, 1, 3));
+}
+
 void reload_building_frames(std::vector<Object>& objects, ObjectId id, const GameData& data,
                             SpriteTables& sprites) {
     Object* object = object_by_id(objects, id);
     if (object == nullptr || !object->combat) return;
-    float ratio = object->combat->hull / object->combat->max_hull * 100.0F;
-    auto p = saturating_floor<std::int64_t>(ratio);
-    std::int64_t stage = std::clamp<std::int64_t>((2 * p + 66) / 67, 1, 3);
-    if (p <= 0) stage = 1;
     auto name = building_sprite(object->kind.class_id, object->word(2), object->word(10), 1,
-                                static_cast<std::uint32_t>(stage));
+                                damage_stage(*object->combat));
     if (name) {
         auto frames = load_frames(data, sprites, *name);
         if (!frames) {

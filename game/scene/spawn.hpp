@@ -37,7 +37,16 @@ void drop_treasure_near(Scene& scene, Treasure treasure, float x, float y, const
                         SpriteTables& sprites);
 void raise_reef(Scene& scene, std::uint32_t cell_x, std::uint32_t cell_y, std::uint32_t variant,
                 const GameData& data, SpriteTables& sprites);
+// What a cell without its hazard shows in the layer-1 bits of its terrain
+// code: shallows (3) over the tile sets 2 to 6 of the map's second layer,
+// open water (0) otherwise.
+std::uint32_t bare_layer1_code(const Scene& scene, CellXY cell);
+// A whirlpool or reef goes: its cell shows the bare code again unless the
+// hazard was already down, and its record, object and summons entry go.
 void remove_hazard(Scene& scene, ObjectId id);
+// The damage stage of a hull that picks a building's pictures and masks:
+// ceil(2 × floor(hull percentage) / 67) between 1 (worst) and 3 (whole).
+std::uint32_t damage_stage(const Combatant& combat);
 // The frames of a building from its record: the picture building_sprite
 // names for its class, nation (word 2) and level (word 10) in the mode and
 // stage; empty when the type has none; none when the picture does not load

@@ -45,16 +45,23 @@ std::pair<std::uint8_t, std::uint8_t> grid_pair(const CellGrid& map, std::uint32
 }
 
 void blit(Picture& picture, const Image& image, std::int64_t x, std::int64_t y) {
-    for (std::uint32_t row = 0; row < image.height; ++row) {
-        std::int64_t py = y + row;
-        if (py < 0 || py >= picture.height) continue;
-        for (std::uint32_t column = 0; column < image.width; ++column) {
-            std::int64_t px = x + column;
-            if (px < 0 || px >= picture.width) continue;
-            std::size_t from = column + std::size_t{row} * image.width;
-            if (from >= image.pixels.size() || !image.pixels[from]) continue;
-            picture.pixels[static_cast<std::size_t>(px + py * picture.width)] = *image.pixels[from];
-        }
+    // The rows and columns that land on the picture are clipped once: a map's
+    // terrain is tens of millions of pixels.
+    const std::int64_t rows =
+        std::min<std::int64_t>(image.height, std::int64_t{picture.height} - y);
+    const std::int64_t columns =
+        std::min<std::int64_t>(image.width, std::int64_t{picture.width} - x);
+    const std::int64_t first_column = std::max<std::int64_t>(0, -x);
+    for (std::int64_t row = std::max<std::int64_t>(0, -y); row < rows; ++row) {
+        const std::size_t from = static_cast<std::size_t>(row) * image.width;
+        if (from >= image.pixels.size()) break;
+        const std::int64_t last =
+            std::min<std::int64_t>(columns, static_cast<std::int64_t>(image.pixels.size() - from));
+        const std::optional<std::uint32_t>* source = image.pixels.data() + from;
+        const std::int64_t target = x + (y + row) * std::int64_t{picture.width};
+        for (std::int64_t column = first_column; column < last; ++column)
+            if (source[column])
+                picture.pixels[static_cast<std::size_t>(target + column)] = *source[column];
     }
 }
 

@@ -269,6 +269,9 @@ void add_ships(Content& out) {
     // Smoke over burning buildings.
     for (unsigned size = 0; size < 3; ++size)
         out.sequence(fmt::format("SMOKE{}", size), 5, 32, 48);
+    // A long fire and its smoke, for a size only saved games name.
+    out.sequence("FIRE3", 40, 24, 32);
+    out.sequence("SMOKE3", 20, 32, 48);
 }
 
 void add_creatures(Content& out) {

@@ -5,6 +5,7 @@
 #include "game/scene/combat/firepower.hpp"
 #include "game/scene/combat/target_choice.hpp"
 #include "game/scene/combat/volley.hpp"
+#include "game/scene/creatures/walker_tick.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/rng.hpp"
@@ -228,6 +229,8 @@ void step_armed_buildings(Scene& scene, const TickCall& call, const GameData& da
     }
     for (Strike& volley : volleys)
         engage_target(scene, std::move(volley), data, sprites);
+    // The volleys queued earlier in the tick (the walkers' throws) follow.
+    hand_over_walker_throws(scene, data, sprites);
     age_effects(scene, call.dt);
 }
 

@@ -2,6 +2,7 @@
 
 #include "game/scene/combat/attack_orders.hpp"
 #include "game/scene/combat/grapple_step.hpp"
+#include "game/scene/combat/landing_water.hpp"
 #include "game/scene/movement/manoeuvre.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/queries.hpp"
@@ -213,6 +214,41 @@ bool catch_boarding_hook(Scene& scene, ObjectId thrower, std::size_t struck) {
     lay_alongside(scene.objects, *at, struck, true);
     lay_alongside(scene.objects, struck, *at, false);
     return true;
+}
+
+void land_hook(Scene& scene, ObjectId thrower, ObjectId target_id, bool struck) {
+    const std::optional<std::size_t> at = find_object(scene.objects, thrower);
+    if (!at || !scene.objects[*at].ship) return;
+    LoadRun* run =
+        scene.objects[*at].ship->load_run ? &*scene.objects[*at].ship->load_run : nullptr;
+    if (run == nullptr || run->target != target_id || run->contact != HookFlight::Flying) return;
+    const std::optional<std::size_t> hit =
+        struck ? find_object(scene.objects, target_id) : std::nullopt;
+    if (!hit) {
+        run->contact = HookFlight::Free;
+        return;
+    }
+    const Object& target = scene.objects[*hit];
+    bool holds = false;
+    if (!target.ship) {
+        auto& berths = scene.economy.occupants;
+        const bool taken = !target.combat && target.owner &&
+                           std::any_of(berths.begin(), berths.end(),
+                                       [&](const auto& berth) { return berth.first == target.id; });
+        if (water_cell_by_building(scene, *hit) != CellXY{-1, -1} && !taken) {
+            berths.emplace_back(target.id, thrower);
+            holds = true;
+        }
+    } else {
+        const bool fetching =
+            target.ship->task && std::holds_alternative<Task::Fetch>(target.ship->task->value);
+        if (!is_engaged(scene.objects, *hit) && !fetching &&
+            (command_bits(scene, *hit) & 0x2000U) != 0) {
+            lay_alongside(scene.objects, *hit, *at, false);
+            holds = true;
+        }
+    }
+    run->contact = holds ? HookFlight::Taken : HookFlight::Free;
 }
 
 } // namespace saltmarch

@@ -67,4 +67,12 @@ std::vector<ObjectId> ramming_ships(const std::vector<Object>& objects);
 // False when the thrower was not throwing a boarding hook.
 bool catch_boarding_hook(Scene& scene, ObjectId thrower, std::size_t struck);
 
+// A loading hook from `thrower` came down at `target`, the target of its
+// loading run, striking it or not. A building takes the thrower into its
+// berth list unless it has no water beside it or, unarmed and owned, a ship
+// lies there already; a free ship that takes the Stop command is laid
+// alongside. The run learns whether the hook holds; a hook that missed is
+// loose, so the run lets go instead of waiting for it for ever.
+void land_hook(Scene& scene, ObjectId thrower, ObjectId target, bool struck);
+
 } // namespace saltmarch

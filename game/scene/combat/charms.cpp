@@ -6,20 +6,13 @@
 #include "game/scene/numeric.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/tick/selections.hpp"
+#include "game/scene/tick/ship_work.hpp"
 
 #include <algorithm>
-#include <array>
-#include <cmath>
-#include <limits>
 
 namespace saltmarch {
 
 namespace {
-
-constexpr std::array<std::int64_t, 12> hull_factor{28, 90, 100, 120, 65,  70,
-                                                   36, 36, 65,  75,  110, 120};
-constexpr std::array<std::int64_t, 12> class_speed{150, 140, 80, 40,  90,  120,
-                                                   120, 130, 90, 100, 120, 100};
 
 // Blows of the song, in hull points: a ship with the hero who stops his ears
 // loses a quarter.
@@ -52,23 +45,6 @@ void steer(Scene& scene, std::size_t index, CellXY lure) {
 
 } // namespace
 
-std::int32_t charm_release_accel(const Object& ship) {
-    const std::size_t kind = ship.ship->kind % 12;
-    const std::int64_t b = hull_factor[kind];
-    const std::int64_t v = class_speed[kind];
-    const float scale = 650.0F * static_cast<float>(b);
-    const auto r = saturating_cast<std::int64_t>(
-        std::round(scale * ship.combat->hull / std::max(ship.combat->max_hull, 1.0F)));
-    const std::int64_t p = 100 * r / (650 * b);
-    std::int64_t a = 8 * v - (8 * v * (100 - p)) / 200;
-    if (ship.ship->armour == 2)
-        a = a * 65 / 100;
-    else if (ship.ship->armour == 1)
-        a = a * 85 / 100;
-    return static_cast<std::int32_t>(std::clamp<std::int64_t>(
-        a, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
-}
-
 void step_charms(Scene& scene, const GameData& data, SpriteTables& sprites) {
     const Selection ids = charmed_object_ids(scene.objects, scene.combat.charmed);
     cut_to(scene.combat.charmed, ids);
@@ -81,8 +57,7 @@ void step_charms(Scene& scene, const GameData& data, SpriteTables& sprites) {
         auto index = find_object(scene.objects, id);
         if (!index) continue;
         if (now - charm.since >= charm.len) {
-            Object& ship = scene.objects[*index];
-            if (ship.ship && ship.combat) ship.ship->accel = charm_release_accel(ship);
+            reset_ship_accel(scene.objects[*index]);
             continue;
         }
         if (charm.sent && scene.objects[*index].ship) steer(scene, *index, charm.cell);

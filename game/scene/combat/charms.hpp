@@ -11,9 +11,6 @@ namespace saltmarch {
 struct GameData;
 struct SpriteTables;
 
-// A ship's pace after a charm: full speed scaled by its hull and armour.
-std::int32_t charm_release_accel(const Object& ship);
-
 void step_charms(Scene& scene, const GameData& data, SpriteTables& sprites);
 
 } // namespace saltmarch

@@ -82,12 +82,6 @@ bool first_on_own_cell(const Scene& scene, std::size_t index) {
     return false;
 }
 
-bool rammed_by_someone(const Scene& scene, ObjectId id) {
-    return std::any_of(scene.objects.begin(), scene.objects.end(), [id](const Object& o) {
-        return o.ship && o.ship->ram_run && o.ship->ram_run->target == id;
-    });
-}
-
 bool in_a_run(const Ship& s) {
     return s.grapple || s.ram_run || s.load_run;
 }
@@ -299,7 +293,7 @@ void board_step(Scene& scene, std::size_t index) {
     const Object& target = scene.objects[*t];
     const auto* board = o.ship->task ? std::get_if<Task::Board>(&o.ship->task->value) : nullptr;
     if (!are_hostile(o, target) || board == nullptr || !hook_ready(scene, o, board->thrown) ||
-        in_a_run(*o.ship) || rammed_by_someone(scene, o.id))
+        is_engaged(scene, index))
         return;
     throw_boarding_hook(scene, index, *t);
 }
@@ -321,14 +315,9 @@ CellXY charge_point(const Scene& scene, std::size_t index, std::size_t target, C
 }
 
 bool can_charge(const Scene& scene, std::size_t index, std::size_t target) {
-    const Object& o = scene.objects[index];
-    const Object& t = scene.objects[target];
-    if (in_a_run(*o.ship) || rammed_by_someone(scene, o.id)) return false;
-    if (!t.ship || in_a_run(*t.ship) || rammed_by_someone(scene, t.id)) return false;
-    if (t.ship->task)
-        if (const auto* b = std::get_if<Task::Board>(&t.ship->task->value); b && b->hooking)
-            return false;
-    return (command_bits(scene, target) & 0x1000U) != 0 && !scene.combat.charmed.contains(o.id);
+    if (is_engaged(scene, index) || is_engaged(scene, target)) return false;
+    return (command_bits(scene, target) & 0x1000U) != 0 &&
+           !scene.combat.charmed.contains(scene.objects[index].id);
 }
 
 void start_charge(Scene& scene, std::size_t index, std::size_t target) {
@@ -527,8 +516,7 @@ bool loading_hook_ready(const Scene& scene, const Object& o) {
 void load_contact(Scene& scene, std::size_t index, std::size_t target) {
     const Object& o = scene.objects[index];
     const Object& t = scene.objects[target];
-    if (in_a_run(*o.ship) || rammed_by_someone(scene, o.id) || !loading_hook_ready(scene, o))
-        return;
+    if (is_engaged(scene, index) || !loading_hook_ready(scene, o)) return;
     if (t.ship) {
         if ((command_bits(scene, target) & 0x1000U) == 0) return;
     } else {

@@ -2,6 +2,7 @@
 // What the battle code needs of pieces not built yet. Each is the least its
 // callers need.
 
+#include "formats/image.hpp"
 #include "game/scene/arms.hpp"
 #include "game/scene/combat/battle_pieces.hpp"
 #include "game/scene/path_step.hpp"
@@ -16,13 +17,18 @@ namespace saltmarch {
 struct GameData;
 struct SpriteTables;
 
-// A hook on a rope that reached its target: a loading run's catch.
-// pending: loading hooks
-void land_hook(Scene& scene, const SavedShot& shot, std::size_t target, const GameData& data,
-               SpriteTables& sprites);
-// A flaming shot on a building that may burn: the fire mask decides.
-// pending: building fire masks
-void set_building_alight(Scene& scene, std::size_t index, std::uint8_t kind, PixelXY point,
-                         const GameData& data, SpriteTables& sprites);
+// The one-bit fire masks of a damage stage 1 to 3, none when missing: of a
+// building by its type and record words 2 and 10, of a castle and of a lair
+// by class. Their names are the mission tables'.
+// pending: mission scripts
+std::optional<MaskImage> building_fire_mask(const GameData& data, std::uint32_t type,
+                                            std::uint32_t nation_word, std::uint32_t facing_word,
+                                            std::uint32_t stage);
+// pending: mission scripts
+std::optional<MaskImage> castle_fire_mask(const GameData& data, std::uint32_t class_id,
+                                          std::uint32_t stage);
+// pending: mission scripts
+std::optional<MaskImage> lair_fire_mask(const GameData& data, std::uint32_t class_id,
+                                        std::uint32_t stage);
 
 } // namespace saltmarch

@@ -1,7 +1,9 @@
 #include "game/scene/combat/death.hpp"
 
 #include "game/scene/combat/combat_ii.hpp"
+#include "game/scene/combat/effect_animations.hpp"
 #include "game/scene/destruction.hpp"
+#include "game/scene/economy/settlements.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/orders/pending.hpp"
 #include "game/scene/orders/ship_worth.hpp"
@@ -116,9 +118,9 @@ void object_dies(Scene& scene, ObjectId id, PointXY at, std::optional<SidePair> 
 
     index = find_object(scene.objects, id);
     if (!index) return;
-    auto type = building_type(scene.objects[*index]);
-    bool building = std::holds_alternative<ObjectKind::Building>(scene.objects[*index].kind.value);
-    if (building && type && (*type == 50 || *type == 51)) {
+    const bool building =
+        std::holds_alternative<ObjectKind::Building>(scene.objects[*index].kind.value);
+    if (is_settlement_object(scene.objects[*index])) {
         dissolve_settlement(scene, id, data, sprites);
         index = find_object(scene.objects, id);
         if (!index) return;
@@ -143,7 +145,8 @@ void object_dies(Scene& scene, ObjectId id, PointXY at, std::optional<SidePair> 
                 load_animation(data, sprites, sinking_animation_name(object.ship->kind, n)))
             frames = std::move(*loaded);
         record_sinking(scene, *index, frames.size(), std::move(chest));
-        if (!frames.empty()) scene.combat.one_shots.push_back(OneShot{std::move(frames), at});
+        if (!frames.empty())
+            add_effect_animation(scene, std::move(frames), at, std::nullopt, 120.0F, 2);
         erase_object(scene, id);
         return;
     }

@@ -6,6 +6,7 @@
 #include "game/scene/combat/combat_ii.hpp"
 #include "game/scene/combat/damage.hpp"
 #include "game/scene/combat/damage_resolution.hpp"
+#include "game/scene/combat/effect_animations.hpp"
 #include "game/scene/combat/shots.hpp"
 #include "game/scene/economy/group_notices.hpp"
 #include "game/scene/movement/ship_size.hpp"
@@ -275,7 +276,7 @@ private:
         float half = static_cast<float>(ship_size(c)) / 2.0F;
         PointXY point{me.x - half + off.first, me.y - half + off.second};
         if (!pictures.empty())
-            add_effect_animation(scene_, 0, std::move(pictures), point, me.owner, 0.0F, 0.0F);
+            add_effect_animation(scene_, std::move(pictures), point, me.owner, effect_period(name));
     }
 
     void fight_outcome(const Grapple& g) {

@@ -64,20 +64,6 @@ void set_layer1_code(std::uint32_t& word, std::uint32_t code) {
     word = (word & ~0xF0U) | ((code & 15U) << 4);
 }
 
-// What a cell without its hazard shows on layer 1: shallows over the tile
-// sets 2 to 6 of the map's second layer, open water otherwise (the rule the
-// removal of a hazard follows too).
-std::uint32_t bare_layer1_code(const Scene& scene, CellXY cell) {
-    const CellGrid& grid = scene.map.map_grid;
-    const auto x = static_cast<std::uint32_t>(cell.first);
-    const auto y = static_cast<std::uint32_t>(cell.second);
-    if (grid.layers < 2 || x >= grid.width || y >= grid.height ||
-        grid.cells.size() < std::size_t{grid.width} * grid.height * 2)
-        return 0;
-    const std::uint8_t set = grid_pair(grid, 1, x, y).second;
-    return set >= 2 && set <= 6 ? 3 : 0;
-}
-
 void sound_at(Scene& scene, const char* name, CellXY cell) {
     scene.tick.sound_events.push_back({name, cell_centre(cell.first), cell_centre(cell.second)});
 }

@@ -1,6 +1,7 @@
 #include "game/scene/combat/occupancy.hpp"
 
-#include "game/scene/pending.hpp"
+#include "game/scene/combat/effect_animations.hpp"
+#include "game/scene/economy/settlements.hpp"
 #include "game/scene/queries.hpp"
 
 namespace saltmarch {
@@ -42,10 +43,7 @@ OccupancyMap occupied_cells(const Scene& scene) {
             else if (*type == 504 || *type == 505)
                 put(map, position_cell(o), Layer::Air, object_at(i));
         } else if (is_building_like(o)) {
-            const auto btype = building_type(o);
-            const bool town = std::holds_alternative<ObjectKind::Building>(o.kind.value) && btype &&
-                              (*btype == 50 || *btype == 51);
-            const std::int32_t side = town ? 2 : 1;
+            const std::int32_t side = is_settlement_object(o) ? 2 : 1;
             for (std::int32_t dy = 0; dy < side; ++dy)
                 for (std::int32_t dx = 0; dx < side; ++dx)
                     put_if_empty(map, {o.cell.first + dx, o.cell.second + dy}, Layer::Surface,

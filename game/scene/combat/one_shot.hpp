@@ -27,9 +27,11 @@ struct OneShot {
     float duration = 0.0F;
     // The object the effect stays on, if any.
     std::optional<ObjectId> follows{};
-    // A waterspout, with the side that raised it.
     bool spout = false;
-    std::optional<SidePair> spout_side{};
+    // The side that put the effect on the map: a waterspout's caster, the
+    // ships of a boarding fight or a ram's blow. The cell under such an
+    // effect is closed to flyers.
+    std::optional<SidePair> caster{};
     std::uint64_t frame = 0;
     PointXY from{};
     PointXY to{};

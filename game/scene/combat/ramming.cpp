@@ -4,6 +4,7 @@
 #include "game/scene/combat/attack_orders.hpp"
 #include "game/scene/combat/capture.hpp"
 #include "game/scene/combat/damage_resolution.hpp"
+#include "game/scene/combat/effect_animations.hpp"
 #include "game/scene/combat/shots.hpp"
 #include "game/scene/combat/strikes.hpp"
 #include "game/scene/economy/group_notices.hpp"
@@ -155,11 +156,13 @@ void strike(Scene& scene, std::size_t index, std::size_t target, const GameData&
         launch_lobbed_shot(scene, 18, 0, {o.x, o.y}, {t.x, t.y}, false);
     const PointXY bow = bow_point(scene.objects[index]);
     queue_sound(scene, "109", bow);
-    auto frames = load_animation(data, sprites, "BOMBH30");
+    const std::string impact = "BOMBH30";
+    auto frames = load_animation(data, sprites, impact);
     std::vector<Frame> pictures = frames ? std::move(*frames) : std::vector<Frame>{};
     const auto count = static_cast<std::uint32_t>(pictures.size());
     const std::optional<SidePair> owner = scene.objects[index].owner;
-    if (!pictures.empty()) add_effect_animation(scene, 0, std::move(pictures), bow, owner, 0, 0);
+    if (!pictures.empty())
+        add_effect_animation(scene, std::move(pictures), bow, owner, effect_period(impact));
 
     Object& self = scene.objects[index];
     Object& other = scene.objects[target];

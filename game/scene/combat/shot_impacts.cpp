@@ -2,9 +2,11 @@
 
 #include "game/scene/arms.hpp"
 #include "game/scene/combat/boarding_pieces.hpp"
+#include "game/scene/combat/building_fires.hpp"
 #include "game/scene/combat/combat_ii.hpp"
 #include "game/scene/combat/damage.hpp"
 #include "game/scene/combat/damage_resolution.hpp"
+#include "game/scene/combat/effect_animations.hpp"
 #include "game/scene/combat/fires.hpp"
 #include "game/scene/combat/shots.hpp"
 #include "game/scene/combat/strikes.hpp"
@@ -217,15 +219,10 @@ void show_impact(Scene& scene, const SavedShot& shot, std::uint32_t n, const Gam
                  SpriteTables& sprites) {
     const char letter = static_cast<char>('A' + std::min<std::uint8_t>(shot.letter, 25));
     for (std::uint32_t v : {std::uint32_t{shot.variant}, shot.variant == 0 ? 1U : 0U}) {
-        auto frames = load_animation(data, sprites, fmt::format("BOMB{}{}{}", letter, n, v));
+        const std::string name = fmt::format("BOMB{}{}{}", letter, n, v);
+        auto frames = load_animation(data, sprites, name);
         if (!frames || frames->empty()) continue;
-        OneShot effect{};
-        effect.frames = std::move(*frames);
-        effect.at = shot.to;
-        effect.mode = 0;
-        effect.end_mode = 0;
-        effect.period = 40.0F;
-        scene.combat.one_shots.push_back(std::move(effect));
+        add_effect_animation(scene, std::move(*frames), shot.to, std::nullopt, effect_period(name));
         return;
     }
 }
@@ -312,7 +309,7 @@ void apply_hit(Scene& scene, std::size_t index, const SavedShot& shot, const Gam
     const ObjectId id = o.id;
     if (shot.item == 254 && shot.rope) {
         if (!catch_boarding_hook(scene, *shot.rope, index))
-            land_hook(scene, shot, index, data, sprites);
+            land_hook(scene, *shot.rope, shot.target, true);
         return;
     }
     if (std::holds_alternative<ObjectKind::Castle>(o.kind.value)) {
@@ -422,7 +419,10 @@ void land_shot(Scene& scene, SavedShot shot, const GameData& data, SpriteTables&
     const CellXY cell = impact_cell(shot);
     if (auto sound = impact_sound(scene, shot.letter, n, sea_cell(scene, cell.first, cell.second)))
         scene.tick.sound_events.push_back({std::string(*sound), shot.to.first, shot.to.second});
-    if (!hit) return;
+    if (!hit) {
+        if (shot.item == 254 && shot.rope) land_hook(scene, *shot.rope, shot.target, false);
+        return;
+    }
 
     const ObjectId id = scene.objects[*index].id;
     apply_hit(scene, *index, shot, data, sprites);

@@ -1,5 +1,6 @@
 #include "game/scene/combat/spell_study.hpp"
 
+#include "game/scene/combat/effect_animations.hpp"
 #include "game/scene/combat/spells.hpp"
 #include "game/scene/tick/expiry.hpp"
 #include "game/scene/tick/selections.hpp"
@@ -117,7 +118,7 @@ void step_spell_work(Scene& scene, float dt) {
         brew_step(seat.magic, dt, limed);
         take_flames(seat.flame, seat.magic, dt);
     }
-    follow_objects(scene.tick.effect_animations, scene.objects);
+    follow_objects(scene.combat.one_shots, scene.objects);
     take_flames(scene.sides.flame, scene.combat.magic, dt);
 }
 

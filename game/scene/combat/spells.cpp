@@ -2,6 +2,7 @@
 
 #include "game/scene/combat/attack_orders.hpp"
 #include "game/scene/combat/combat_ii.hpp"
+#include "game/scene/combat/effect_animations.hpp"
 #include "game/scene/combat/fireball.hpp"
 #include "game/scene/combat/hazards.hpp"
 #include "game/scene/combat/shields.hpp"
@@ -18,6 +19,7 @@
 #include "game/scene/pending.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/sight.hpp"
+#include "game/scene/spawn.hpp"
 #include "game/scene/sprites.hpp"
 
 #include <algorithm>
@@ -415,9 +417,7 @@ Refusal summon_hazard(Scene& scene, std::uint32_t kind, CellXY cell, std::option
     std::uint32_t type = kind == 1 ? 602 : kind == 2 ? 600 : kind == 4 ? 507 : 0;
     if (type == 0) return refuse(texts::not_sea_spell);
 
-    ObjectId id = 1;
-    for (const Object& object : scene.objects)
-        id = std::max(id, object.id + 1);
+    const ObjectId id = next_object_id(scene.objects);
     auto value = [&]() { return random ? *random : draw(scene.tick.rng); };
     ObjectRecord record{std::vector<std::uint32_t>(17, 0), id, type};
     auto& w = record.fields;
@@ -448,8 +448,7 @@ Refusal summon_hazard(Scene& scene, std::uint32_t kind, CellXY cell, std::option
     if (!made) return fill_name(texts::spell_failed_because, made.error().display());
     if (!*made) return refuse(texts::spell_failed);
     if (type == 507) scene.combat.summons.emplace_back(id, std::numeric_limits<float>::infinity());
-    scene.objects.push_back(std::move(**made));
-    sort_objects(scene.objects);
+    insert_object(scene, std::move(**made));
     if (type != 507) start_hazard(scene, id, data, sprites);
     return std::nullopt;
 }
@@ -470,7 +469,7 @@ void lightning_strike(Scene& scene, CellXY cell, std::optional<SidePair> owner,
                 part.dy = h / 2 - 513;
             }
         }
-        add_effect_animation(scene, 2, std::move(*frames), centre, owner, 80.0F, 1005.0F);
+        add_effect_animation(scene, std::move(*frames), centre, std::nullopt, 80.0F, 2, {0, 1005});
     }
     float strength = 1.68F;
     if (in_map(scene, cell.first, cell.second)) {

@@ -5,6 +5,7 @@
 #include "game/scene/combat/firepower.hpp"
 #include "game/scene/combat/reach_table.hpp"
 #include "game/scene/combat/strikes.hpp"
+#include "game/scene/economy/settlements.hpp"
 #include "game/scene/pending.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/rng.hpp"
@@ -67,9 +68,7 @@ CellXY target_cell(const Object& t) {
 
 bool reaches(const Object& t, std::uint32_t k, std::uint32_t level, CellXY from) {
     const CellXY c = target_cell(t);
-    const auto type = building_type(t);
-    const bool town = !t.ship && std::holds_alternative<ObjectKind::Building>(t.kind.value) &&
-                      type && (*type == 50 || *type == 51);
+    const bool town = !t.ship && is_settlement_object(t);
     const std::array<CellXY, 4> cells{
         {c, {c.first + 1, c.second}, {c.first, c.second + 1}, {c.first + 1, c.second + 1}}};
     for (std::size_t i = 0; i < (town ? 4U : 1U); ++i) {

@@ -65,7 +65,7 @@ void add_waterspout(Scene& scene, std::vector<Frame> frames, CellXY cell,
     const PointXY centre = centre_point(cell);
     OneShot spout{.frames = std::move(frames), .at = centre};
     spout.spout = true;
-    spout.spout_side = side;
+    spout.caster = side;
     spout.frame = 0;
     spout.from = centre;
     spout.to = centre;
@@ -73,6 +73,7 @@ void add_waterspout(Scene& scene, std::vector<Frame> frames, CellXY cell,
     spout.age = 0.0F;
     spout.steps = 0;
     spout.stage = 1;
+    spout.period = 70.0F;
     scene.combat.one_shots.push_back(std::move(spout));
     scene.tick.sound_events.push_back({"wind8", centre.first, centre.second});
 }
@@ -95,7 +96,7 @@ std::vector<SpoutStrike> step_waterspouts(Scene& scene, float dt) {
                 s.frame = std::min(n, spout_vanish_first);
                 return;
             }
-            strikes.push_back({cell_of_point(s.to), s.spout_side});
+            strikes.push_back({cell_of_point(s.to), s.caster});
             const PointXY target = next_target(scene, sea, s.to);
             s.from = s.to;
             s.to = target;
@@ -110,7 +111,7 @@ std::vector<SpoutStrike> step_waterspouts(Scene& scene, float dt) {
                     s.frame += 1;
                     break;
                 }
-                strikes.push_back({cell_of_point(s.to), s.spout_side});
+                strikes.push_back({cell_of_point(s.to), s.caster});
                 {
                     const PointXY target = next_target(scene, sea, s.to);
                     s.from = s.to;

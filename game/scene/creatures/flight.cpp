@@ -1,6 +1,7 @@
 #include "game/scene/creatures/flight.hpp"
 
 #include "game/scene/combat/damage.hpp"
+#include "game/scene/combat/effect_animations.hpp"
 #include "game/scene/combat/occupancy.hpp"
 #include "game/scene/combat/shots.hpp"
 #include "game/scene/combat/spells.hpp"

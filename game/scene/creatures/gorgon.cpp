@@ -83,12 +83,6 @@ void restart(Scene& scene, ObjectId id, std::uint32_t delay, const GameData& dat
     frame_step(*g, scene.tick.ticks, g->state == GorgonState::Dying);
 }
 
-std::size_t held_count(const Scene& scene, ObjectId id) {
-    return static_cast<std::size_t>(std::count_if(scene.script.held.begin(),
-                                                  scene.script.held.end(),
-                                                  [id](const auto& h) { return h.first == id; }));
-}
-
 // The move of a gorgon in hiding: true when it had somewhere to go.
 bool move(Scene& scene, ObjectId id) {
     Gorgon& g = *record_of(scene, id);
@@ -133,23 +127,10 @@ bool move(Scene& scene, ObjectId id) {
             candidates.push_back({c, weight});
         }
     if (candidates.empty()) return false;
-    std::size_t pick = 0;
-    if (candidates.size() > 1) {
-        std::uint32_t total = 0;
-        for (const Candidate& c : candidates)
-            total += c.weight;
-        std::uint32_t r = draw(g.rng) % (total + 1);
-        pick = candidates.size() - 1;
-        std::uint32_t sum = 0;
-        for (std::size_t k = 0; k < candidates.size(); ++k) {
-            sum += candidates[k].weight;
-            if (sum >= r) {
-                pick = k;
-                break;
-            }
-        }
-    }
-    g.cell = candidates[pick].cell;
+    std::vector<std::uint64_t> weights;
+    for (const Candidate& c : candidates)
+        weights.push_back(c.weight);
+    g.cell = candidates[draw_weighted(g.rng, weights)].cell;
     if (Object* o = object_by_id(scene.objects, id)) {
         o->x = cell_centre(g.cell.first);
         o->y = cell_centre(g.cell.second);
@@ -277,7 +258,7 @@ void gorgon_set_state(Scene& scene, ObjectId id, GorgonState state, const GameDa
         g->cut = false;
         sound_at(scene, "deamons", at.first, at.second);
         drop_treasure_near(scene, Treasure{17, 0, 0}, at.first, at.second, data, sprites);
-        drop_gorgon_treasures(scene, id, at, data, sprites);
+        drop_held_treasures(scene, id, at, data, sprites);
         return;
     default:
         g->state = GorgonState::Waiting;
@@ -470,22 +451,42 @@ bool gorgon_cell_free(const Scene& scene, ObjectId gorgon, std::int32_t x, std::
     return !sea_creature_at(scene, x, y, gorgon);
 }
 
-void hold_treasures(Scene& scene, ObjectId gorgon, std::int32_t x, std::int32_t y) {
-    if (held_count(scene, gorgon) > 1) return;
+std::size_t draw_weighted(std::uint32_t& rng, std::span<const std::uint64_t> weights) {
+    if (weights.size() < 2) return 0;
+    std::uint64_t total = 0;
+    for (std::uint64_t w : weights)
+        total += w;
+    const std::uint64_t target = draw(rng) % (total + 1);
+    std::uint64_t sum = 0;
+    for (std::size_t k = 0; k < weights.size(); ++k) {
+        sum += weights[k];
+        if (sum >= target) return k;
+    }
+    return weights.size() - 1;
+}
+
+std::size_t held_count(const Scene& scene, ObjectId creature) {
+    return static_cast<std::size_t>(
+        std::count_if(scene.script.held.begin(), scene.script.held.end(),
+                      [creature](const auto& h) { return h.first == creature; }));
+}
+
+void hold_treasures(Scene& scene, ObjectId creature, std::int32_t x, std::int32_t y) {
+    if (held_count(scene, creature) > 1) return;
     auto thing = sea_thing_at(scene, x, y);
     if (!thing) return;
     const Object& o = scene.objects[*thing];
     if (!std::holds_alternative<ObjectKind::Treasure>(o.kind.value) || !o.treasure) return;
     Treasure t = *o.treasure;
     scene.objects.erase(scene.objects.begin() + static_cast<std::ptrdiff_t>(*thing));
-    scene.script.held.emplace_back(gorgon, t);
+    scene.script.held.emplace_back(creature, t);
 }
 
-void drop_gorgon_treasures(Scene& scene, ObjectId gorgon, PointXY point, const GameData& data,
-                           SpriteTables& sprites) {
+void drop_held_treasures(Scene& scene, ObjectId creature, PointXY point, const GameData& data,
+                         SpriteTables& sprites) {
     std::vector<Treasure> dropped;
     std::erase_if(scene.script.held, [&](const auto& h) {
-        if (h.first != gorgon) return false;
+        if (h.first != creature) return false;
         dropped.push_back(h.second);
         return true;
     });

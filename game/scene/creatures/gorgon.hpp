@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace saltmarch {
@@ -41,9 +42,19 @@ void gorgon_strike(Scene& scene, ObjectId id, std::uint32_t points, const GameDa
                    SpriteTables& sprites);
 bool gorgon_cell_free(const Scene& scene, ObjectId gorgon, std::int32_t x, std::int32_t y,
                       bool check_objects, bool treasure_allowed);
-void hold_treasures(Scene& scene, ObjectId gorgon, std::int32_t x, std::int32_t y);
-void drop_gorgon_treasures(Scene& scene, ObjectId gorgon, PointXY point, const GameData& data,
-                           SpriteTables& sprites);
+// The cell a sea creature moves to, drawn by weight from its own generator:
+// one draw below the weights' sum plus one, then the first index whose
+// running sum reaches it (the last when none does). A single candidate (or
+// none) is taken without a draw and gives 0.
+std::size_t draw_weighted(std::uint32_t& rng, std::span<const std::uint64_t> weights);
+
+// The treasures a sea creature holds (gorgons, sirens and leviathans keep
+// theirs in the script's held list): how many, taking the treasure on a cell
+// while it holds fewer than two, and dropping all of them near a point.
+std::size_t held_count(const Scene& scene, ObjectId creature);
+void hold_treasures(Scene& scene, ObjectId creature, std::int32_t x, std::int32_t y);
+void drop_held_treasures(Scene& scene, ObjectId creature, PointXY point, const GameData& data,
+                         SpriteTables& sprites);
 
 // The first whirlpool, reef, lava, treasure or sheep standing on the cell.
 std::optional<std::size_t> sea_thing_at(const Scene& scene, std::int32_t x, std::int32_t y);

@@ -2,6 +2,7 @@
 
 #include "game/scene/combat/hazards.hpp"
 #include "game/scene/creatures/gorgon.hpp"
+#include "game/scene/movement/walk_path.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/pending.hpp"
 #include "game/scene/queries.hpp"
@@ -26,8 +27,6 @@ constexpr std::uint8_t waiting_to_move = 5;
 constexpr std::uint8_t moving = 6;
 constexpr std::uint8_t gone = 255;
 
-constexpr std::array<CellXY, 8> ring1{
-    {{1, 0}, {1, -1}, {0, -1}, {-1, -1}, {-1, 0}, {-1, 1}, {0, 1}, {1, 1}}};
 constexpr std::array<CellXY, 16> ring2{{{2, 0},
                                         {2, -1},
                                         {2, -2},
@@ -54,15 +53,17 @@ constexpr LeviathanWeights east_row{1,  1,  2, 5, 10, 1,  1,  2, 10, 15, 1, 1, 2
                                     20, 20, 1, 1, 2,  10, 15, 1, 1,  2,  5, 10};
 
 // Row r turns the eastward row by r eighths of a turn: each ring of the
-// square moves round by its share, one cell of the inner ring and two of the
-// outer per eighth, so even rows are exact quarter turns and mirrors.
-constexpr std::array<LeviathanWeights, 9> make_weight_rows() {
+// square moves round by its share, one cell of the inner ring (the eight
+// headings) and two of the outer per eighth, so even rows are exact quarter
+// turns and mirrors.
+std::array<LeviathanWeights, 9> make_weight_rows() {
     std::array<LeviathanWeights, 9> rows{};
     for (std::size_t r = 0; r < 8; ++r) {
         LeviathanWeights& row = rows[r];
         row[weight_index({0, 0})] = east_row[weight_index({0, 0})];
         for (std::size_t p = 0; p < 8; ++p)
-            row[weight_index(ring1[p])] = east_row[weight_index(ring1[(p + 8 - r) % 8])];
+            row[weight_index(direction_step(static_cast<std::uint8_t>(p)))] =
+                east_row[weight_index(direction_step(static_cast<std::uint8_t>(p + 8 - r)))];
         for (std::size_t p = 0; p < 16; ++p)
             row[weight_index(ring2[p])] = east_row[weight_index(ring2[(p + 16 - 2 * r) % 16])];
     }
@@ -85,12 +86,6 @@ void sound_at(Scene& scene, const char* name, CellXY cell) {
 
 bool inside(const CellQuad& b, CellXY c) {
     return c.first >= b[0] && c.first <= b[1] && c.second >= b[2] && c.second <= b[3];
-}
-
-std::size_t held_by(const Scene& scene, ObjectId id) {
-    return static_cast<std::size_t>(
-        std::count_if(scene.script.held.begin(), scene.script.held.end(),
-                      [id](const auto& entry) { return entry.first == id; }));
 }
 
 // The first sea thing on the cell when it is a treasure object.
@@ -229,13 +224,8 @@ void step_one(Scene& scene, ObjectId id, Leviathan& whale, const GameData& data,
                 rest(whale, now);
                 break;
             }
-            whale.loops = 0;
-            whale.since = now;
-            whale.state = diving;
             whale.heading = 0;
-            leviathan_sprite(scene, *i, whale, data, sprites);
-            whale.wanted = 1;
-            sound_at(scene, "prote1", whale.cell);
+            leviathan_set_state(scene, *i, whale, diving, data, sprites);
         } else {
             whale.in_slot = false;
             whale.loops = 0;
@@ -389,7 +379,7 @@ bool leviathan_cell_free(const Scene& scene, bool own_cell, ObjectId id, std::in
 bool leviathan_step(Scene& scene, std::size_t index, Leviathan& whale) {
     if (index >= scene.objects.size()) return false;
     const ObjectId id = scene.objects[index].id;
-    const bool treasure_allowed = held_by(scene, id) < 2;
+    const bool treasure_allowed = held_count(scene, id) < 2;
     struct Candidate {
         CellXY d;
         std::uint32_t weight;
@@ -406,23 +396,10 @@ bool leviathan_step(Scene& scene, std::size_t index, Leviathan& whale) {
             candidates.push_back({{dx, dy}, weight});
         }
     if (candidates.empty()) return false;
-    std::size_t pick = 0;
-    if (candidates.size() > 1) {
-        std::uint64_t total = 0;
-        for (const Candidate& c : candidates)
-            total += c.weight;
-        const std::uint64_t t = draw(whale.lcg) % (total + 1);
-        std::uint64_t sum = 0;
-        pick = candidates.size() - 1;
-        for (std::size_t k = 0; k < candidates.size(); ++k) {
-            sum += candidates[k].weight;
-            if (sum >= t) {
-                pick = k;
-                break;
-            }
-        }
-    }
-    const CellXY d = candidates[pick].d;
+    std::vector<std::uint64_t> weights;
+    for (const Candidate& c : candidates)
+        weights.push_back(c.weight);
+    const CellXY d = candidates[draw_weighted(whale.lcg, weights)].d;
     whale.heading = leviathan_heading(d.first, d.second, whale.heading);
     whale.cell = {whale.cell.first + d.first, whale.cell.second + d.second};
     Object& zone = scene.objects[index];
@@ -510,15 +487,9 @@ void leviathan_set_state(Scene& scene, std::size_t index, Leviathan& whale, std:
         whale.wanted = static_cast<std::int32_t>(40 + draw(whale.lcg) % 41);
         leviathan_sprite(scene, index, whale, data, sprites);
         if (reached(now, whale.last, delay_of(whale))) advance_leviathan_frame(whale, now);
-        std::vector<Treasure> dropped;
-        std::erase_if(scene.script.held, [&](const auto& entry) {
-            if (entry.first != id) return false;
-            dropped.push_back(entry.second);
-            return true;
-        });
-        for (const Treasure& t : dropped)
-            drop_treasure_near(scene, t, cell_centre(whale.cell.first),
-                               cell_centre(whale.cell.second), data, sprites);
+        drop_held_treasures(scene, id,
+                            {cell_centre(whale.cell.first), cell_centre(whale.cell.second)}, data,
+                            sprites);
         return;
     }
     case coming_up:
@@ -534,13 +505,7 @@ void leviathan_set_state(Scene& scene, std::size_t index, Leviathan& whale, std:
     leviathan_sprite(scene, index, whale, data, sprites);
     whale.wanted = 1;
     if (whale.heading % 2 == 1) sound_at(scene, "kit4", whale.cell);
-    if (held_by(scene, id) > 1) return;
-    const auto thing = treasure_at(scene, whale.cell);
-    if (!thing || !scene.objects[*thing].treasure) return;
-    const Treasure treasure = *scene.objects[*thing].treasure;
-    const ObjectId taken = scene.objects[*thing].id;
-    std::erase_if(scene.objects, [taken](const Object& o) { return o.id == taken; });
-    scene.script.held.emplace_back(id, treasure);
+    hold_treasures(scene, id, whale.cell.first, whale.cell.second);
 }
 
 // Shots count against its life in fifteenths of a hull point, as the blows

@@ -100,7 +100,7 @@ void enter(Scene& scene, ObjectId id, SirenState state, const GameData& data,
     default:
         start_window(*s, *o, dying, now);
         scene.tick.sound_events.push_back({"deamons", at.first, at.second});
-        drop_gorgon_treasures(scene, id, at, data, sprites);
+        drop_held_treasures(scene, id, at, data, sprites);
         return;
     }
 }

@@ -1,6 +1,7 @@
 #include "game/scene/economy/amber.hpp"
 
 #include "game/scene/numeric.hpp"
+#include "game/scene/orders/quay.hpp"
 #include "game/scene/sprites.hpp"
 
 #include <algorithm>
@@ -63,11 +64,9 @@ void refresh_amber_picture(Scene& scene, std::size_t index, const GameData& data
     }
     std::uint32_t size = amber_picture_size(*object.deposit);
     std::uint32_t family = amber_picture_family(scene, object);
-    auto set = load_frames(data, sprites, "AMBER_");
-    if (!set || set->empty()) return;
-    std::size_t frame = 3 * std::min<std::uint32_t>(family, 19) + 3 - size;
-    if (frame >= set->size()) frame = 0;
-    scene.objects[index].frames = std::vector<Frame>{(*set)[frame]};
+    auto picture = amber_frames(data, sprites, family, size);
+    if (!picture || picture->empty()) return;
+    scene.objects[index].frames = std::move(*picture);
 }
 
 std::vector<ObjectId> gathering_ships(const std::vector<Object>& objects, std::size_t first,

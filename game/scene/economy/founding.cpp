@@ -196,7 +196,8 @@ Refusal order_found(Scene& scene, ObjectId ship, std::int32_t cx, std::int32_t c
     if (!scene.objects[*index].ship) return refuse("Only ships can found settlements");
     if (class_id != 50 && (class_id < 52 || class_id > 54))
         return refuse("Ships found settlements and forts");
-    SiteVerdict site = check_found_site(scene, ship, class_id, cx, cy);
+    // The expedition sails to its site: only the site itself is tested here.
+    SiteVerdict site = site_rules(scene, class_id, cx, cy, true);
     if (!site) return site.error();
     auto cells = landing_cell_for_site(scene, *index, class_id, cx, cy);
     scene.objects[*index].ship->waited = 0.0F;

@@ -20,7 +20,6 @@
 #include "game/scene/movement/shore.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/orders/pending.hpp"
-#include "game/scene/orders/quay.hpp"
 #include "game/scene/pending.hpp"
 #include "game/scene/plank_ends.hpp"
 #include "game/scene/queries.hpp"
@@ -33,11 +32,6 @@
 namespace saltmarch {
 
 namespace {
-
-std::int32_t frames_of(const Scene& scene, std::uint8_t dir, std::size_t set) {
-    const SharedAnimation& a = scene.sprites.landing[dir & 7U][set];
-    return a ? static_cast<std::int32_t>(std::min<std::size_t>(a->size(), INT32_MAX)) : 0;
-}
 
 template <typename Pred>
 std::vector<ObjectId> ships_where(const Scene& scene, Pred pred) {
@@ -52,25 +46,18 @@ const Task::Gather* gather_of(const Object& o) {
     return std::get_if<Task::Gather>(&o.ship->task->value);
 }
 
-// The furling steps: true at the fourth.
+// The furling steps, one every third step: true at the fourth.
 bool furl_step(Object& ship, Landing& l) {
-    if (l.hull_ticks < 3) return false;
-    l.hull_ticks = 0;
-    const std::int32_t next = std::max(l.furl, 0) + 1;
-    l.furl = std::min(next, 3);
-    ship.ship->rotation.reset();
-    ship.ship->furl = static_cast<float>(l.furl) + 0.5F;
-    return next >= 4;
+    return l.hull_ticks >= 3 && furl_notch(ship, l) >= 4;
 }
 
 float half_size(const Object& ship) {
     return static_cast<float>(ship_size(ship.ship->kind)) / 2.0F;
 }
 
+// Without a quay place the plank stays where it was drawn.
 void quay_plank(Object& ship, Landing& l) {
-    if (auto off = quay_offset(ship.ship->kind % 12, l.dir, l.group))
-        l.plank_at = {ship.x - half_size(ship) + static_cast<float>(off->first),
-                      ship.y - half_size(ship) + static_cast<float>(off->second)};
+    if (auto at = quay_plank_at(ship, l)) l.plank_at = *at;
 }
 
 void port_plank(Object& ship, Landing& l) {
@@ -84,33 +71,17 @@ void port_plank(Object& ship, Landing& l) {
                   ship.y - half_size(ship) + static_cast<float>(off.second)};
 }
 
-// The plank goes out one frame a step; true once it shows its last frame,
-// when the porters stand ready.
-bool plank_out(const Scene& scene, Landing& l) {
-    l.plank = l.plank ? *l.plank + 1 : 1;
-    const std::int32_t n = frames_of(scene, l.walk_dir, 0);
-    if (*l.plank < n) return false;
-    l.plank = n - 1;
+// The plank goes out; once it is out the porters stand ready.
+bool plank_ready(const Scene& scene, Landing& l) {
+    if (!plank_out(scene, l)) return false;
     l.porters = 0;
-    return true;
-}
-
-// The plank comes in one frame a step; true once it is in, when the slide
-// back may begin.
-bool plank_in(Landing& l) {
-    if (l.plank && *l.plank >= 1) {
-        *l.plank -= 1;
-        return false;
-    }
-    l.plank.reset();
-    l.back = l.count;
     return true;
 }
 
 // The porters go one step of their picture further; true at its end.
 bool porters_step(const Scene& scene, Landing& l) {
     l.porters = l.porters ? *l.porters + 1 : 1;
-    return *l.porters >= frames_of(scene, l.dir, 1);
+    return *l.porters >= landing_frames(scene, l.dir, 1);
 }
 
 void remove_occupants_of(Scene& scene, ObjectId holder) {
@@ -190,7 +161,7 @@ void founding_step(Scene& scene, std::size_t index, const Task::Found& f, const 
             l.plank.reset();
             l.porters.reset();
             l.state = 3;
-        } else if (plank_out(scene, l)) {
+        } else if (plank_ready(scene, l)) {
             l.state = 6;
         }
         break;
@@ -292,7 +263,7 @@ void walk_parties(Scene& scene, const GameData& data, SpriteTables& sprites) {
         }
         p.started = true;
         p.frame += 1;
-        const std::int32_t s = frames_of(scene, p.dir, 2);
+        const std::int32_t s = landing_frames(scene, p.dir, 2);
         if (p.frame < s) {
             p.point = {p.from.first + static_cast<std::int32_t>(
                                           std::int64_t{p.to.first - p.from.first} * p.frame / s),
@@ -395,7 +366,7 @@ void amber_step(Scene& scene, std::size_t index, ObjectId deposit, const GameDat
         }
         break;
     case 12:
-        if (l.abort ? plank_in(l) : plank_out(scene, l)) l.state = l.abort ? 5 : 15;
+        if (l.abort ? plank_in(l) : plank_ready(scene, l)) l.state = l.abort ? 5 : 15;
         break;
     case 15:
         take_load(scene, index, l, deposit, data, sprites);
@@ -574,7 +545,7 @@ void unloading_step(Scene& scene, std::size_t index) {
         break;
     case 16:
         if (gone) l.abort = true;
-        if (l.abort ? plank_in(l) : plank_out(scene, l)) l.state = l.abort ? 19 : 17;
+        if (l.abort ? plank_in(l) : plank_ready(scene, l)) l.state = l.abort ? 19 : 17;
         break;
     case 17:
         if (!gone && !l.abort && l.dock) {

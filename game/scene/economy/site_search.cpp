@@ -1,14 +1,15 @@
 #include "game/scene/economy/site_search.hpp"
 
+#include "game/scene/creatures/walker_grid.hpp"
 #include "game/scene/economy/planner.hpp"
 #include "game/scene/economy/site_rules.hpp"
+#include "game/scene/movement/walk_path.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/scene.hpp"
 
 #include <algorithm>
 #include <cstdlib>
 #include <optional>
-#include <string_view>
 
 namespace saltmarch {
 
@@ -31,10 +32,10 @@ std::int32_t signed_word(const Object& o, std::size_t i) {
     return static_cast<std::int32_t>(o.word(i));
 }
 
-std::int64_t cell_distance(std::int64_t dx, std::int64_t dy) {
-    dx = std::abs(dx);
-    dy = std::abs(dy);
-    return std::max(dx, dy) + std::min(dx, dy) / 2;
+// The square walks visit cells of the map only, so a visited cell fits a
+// cell pair.
+std::int64_t distance_from(CellXY c, std::int64_t x, std::int64_t y) {
+    return octagonal_distance({static_cast<std::int32_t>(x), static_cast<std::int32_t>(y)}, c);
 }
 
 // The scores wrap as the 32-bit words they are.
@@ -85,7 +86,7 @@ struct Search {
             const std::int64_t dx = x - c.first;
             const std::int64_t dy = y - c.second;
             if (dx * dx + dy * dy > r * r) return;
-            add(x, y, std::int64_t{t.base} - std::int64_t{t.falloff} * cell_distance(dx, dy));
+            add(x, y, std::int64_t{t.base} - std::int64_t{t.falloff} * distance_from(c, x, y));
         });
     }
 };
@@ -149,13 +150,9 @@ std::array<bool, 4> half_walls(const Scene& scene, std::int32_t x, std::int32_t 
     return {north || west, north || east, west || south, east || south};
 }
 
-constexpr std::array<std::string_view, 13> lair_stamp{
-    ".............", "...#######...", "..#########..", ".###########.", ".###########.",
-    ".###########.", ".###########.", ".###########.", ".###########.", ".###########.",
-    "..#########..", "...#######...", "............."};
-
 // The land a creature lair's walkers roam, each cell of it spread by the
-// stamp, weighted into the scores.
+// wide search pattern of the walkers (its centre included), weighted into
+// the scores.
 void lair_term(Search& s, CellXY c, std::int32_t weight) {
     if (weight == 0 || !s.on(c.first, c.second)) return;
     const std::int32_t label = s.land[s.at(c.first, c.second)];
@@ -224,8 +221,8 @@ void lair_term(Search& s, CellXY c, std::int32_t weight) {
             for (std::int64_t col = 0; col < 13; ++col) {
                 const std::int64_t x = std::int64_t{l.first} + col - 6;
                 const std::int64_t y = std::int64_t{l.second} + row - 6;
-                if (lair_stamp[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)] ==
-                        '#' &&
+                if (walker_pattern(true, static_cast<std::int32_t>(row),
+                                   static_cast<std::int32_t>(col)) != 0 &&
                     s.on(x, y))
                     ++count[s.at(x, y)];
             }
@@ -252,7 +249,7 @@ void resource_term(Search& s, CellXY c, Term t) {
     }
     const std::int64_t r = t.radius;
     s.square(c.first, c.second, std::abs(r), std::abs(r), [&](std::int64_t x, std::int64_t y) {
-        const std::int64_t d = cell_distance(x - c.first, y - c.second);
+        const std::int64_t d = distance_from(c, x, y);
         if (d > r) return;
         const bool own_cell = x == c.first && y == c.second;
         const bool reached = s.open(x, y) != 0 && std::find(bodies.begin(), bodies.end(),
@@ -376,8 +373,7 @@ std::vector<std::int32_t> search_sites(const Scene& scene, std::uint8_t nation, 
                             if (px <= column_bound) return;
                             s.add(px, py,
                                   std::int64_t{base} -
-                                      std::int64_t{falloff} *
-                                          cell_distance(px - c.first, py - c.second));
+                                      std::int64_t{falloff} * distance_from(c, px, py));
                         });
                     }
                 } else if (std::holds_alternative<ObjectKind::CreatureSpawn>(o.kind.value)) {

@@ -224,6 +224,29 @@ std::optional<SeaGrid> ship_wave(const Scene& scene, std::size_t ship) {
     return water_reach(sea_view(scene), at.first, at.second, needs_clear_water(s.ship->kind), 5000);
 }
 
+ClosestCell closest_listed_cell(const Scene& scene, const std::vector<CellXY>& cells,
+                                std::size_t ship, std::int32_t reference) {
+    const std::optional<SeaGrid> wave = ship_wave(scene, ship);
+    if (!wave) return {};
+    const CellXY own = position_cell(scene.objects[ship]);
+    ClosestCell out{};
+    std::int32_t best = 0;
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        if (cells[i] == own) continue;
+        const std::int32_t v = flood_at(scene, *wave, cells[i].first, cells[i].second);
+        if (!out.index || v > best) {
+            out.index = i;
+            best = v;
+        }
+    }
+    const std::int64_t count = std::int64_t{scene.width()} * scene.height();
+    if (!out.index || reference < 0 || reference >= count) return out;
+    const auto at = static_cast<std::size_t>(reference);
+    const std::int32_t there = at < wave->size() ? (*wave)[at] : 0;
+    out.comparison = there > best ? 1 : 0;
+    return out;
+}
+
 SeaGrid walk_flood(const Scene& scene, SeaGrid grid, CellXY from) {
     const auto w = static_cast<std::int32_t>(std::min<std::uint32_t>(scene.width(), 0x7FFF));
     const auto h = static_cast<std::int32_t>(std::min<std::uint32_t>(scene.height(), 0x7FFF));

@@ -83,6 +83,20 @@ std::optional<SeaGrid> ship_wave(const Scene& scene, std::size_t ship);
 // The walking steps from a cell over a grid, as the gathering code floods.
 SeaGrid walk_flood(const Scene& scene, SeaGrid grid, CellXY from);
 
+struct ClosestCell {
+    // Into the list.
+    std::optional<std::size_t> index;
+    // 1 the reference cell is reached strictly better, 0 not, 2 no reference
+    // cell or no listed cell.
+    std::uint8_t comparison = 2;
+    bool operator==(const ClosestCell&) const = default;
+};
+// Of the listed cells but the ship's own, the one the ship reaches best by
+// sailing (the first on ties, even unreached), compared with the reference
+// cell (x + y × width, or −1).
+ClosestCell closest_listed_cell(const Scene& scene, const std::vector<CellXY>& cells,
+                                std::size_t ship, std::int32_t reference);
+
 struct RouteCell {
     std::int64_t index = -1;
     bool end = false;

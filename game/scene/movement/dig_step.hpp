@@ -1,20 +1,41 @@
 #pragma once
-// A dig bursting where a bolt lands. The lightning digs the pit itself
-// (dig_cell) and strikes what stands around it; what the burst does to the
-// land creatures jammed about it is this step's, run after those blows.
+// A dig bursting where a bolt lands. The lightning digs the pit (dig_cell)
+// and catches the ships about to enter its square; the burst then strikes
+// every object of the 3 × 3 cells around it, and the caught ships wherever
+// they are, and blasts the land creatures jammed about it.
 
 #include "game/scene/scene.hpp"
 
+#include <cstddef>
 #include <optional>
+#include <vector>
 
 namespace saltmarch {
 
 struct GameData;
 struct SpriteTables;
 
-// The walkers within a cell of the burst point are blasted for the side:
-// those beside it on open ground are wounded, the others die.
-void dig_step(Scene& scene, PointXY point, std::optional<SidePair> side, const GameData& data,
-              SpriteTables& sprites);
+// The burst at the point for the side: the objects within a cell of its
+// cell, and the `caught` ships, take the blows of a bolt (a whole hull, a
+// quarter of it, a twentieth under magic protection, by what they are and
+// whether their site survived the pit); gorgons and sirens in reach are
+// killed; then the walkers jammed within a cell are wounded or killed by
+// their own rule.
+void dig_step(Scene& scene, PointXY point, std::optional<SidePair> side,
+              const std::vector<ObjectId>& caught, const GameData& data, SpriteTables& sprites);
+
+// The cell a burst judges an object by: record words 5 and 6 for buildings,
+// barbarians and castles, words 4 and 5 for nests and creature spawns, the
+// position for the others.
+CellXY burst_object_cell(const Object& o);
+// Whether the building's footprint from `footprint` (2 × 2 for settlements
+// and towns, else one cell) covers the cell.
+bool footprint_covers(const Object& o, CellXY footprint, CellXY c);
+bool magic_protected(const Object& o);
+
+// Whether a cell beside the building is covered by its settlement or by
+// another building of that settlement with the same owner.
+bool adjacent_settlement_building(const Scene& scene, CellXY cell, std::optional<SidePair> owner,
+                                  ObjectId settlement, std::size_t own_index);
 
 } // namespace saltmarch

@@ -5,6 +5,7 @@
 #include "game/scene/combat/aim.hpp"
 #include "game/scene/combat/attack_orders.hpp"
 #include "game/scene/combat/close_order.hpp"
+#include "game/scene/economy/zone_queries.hpp"
 #include "game/scene/movement/group_orders.hpp"
 #include "game/scene/movement/pending.hpp"
 #include "game/scene/object.hpp"

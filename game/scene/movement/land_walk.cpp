@@ -45,22 +45,14 @@ std::uint32_t terrain_word(const Scene& scene, std::int32_t x, std::int32_t y) {
     return i < scene.map.terrain.words.size() ? scene.map.terrain.words[i] : 0;
 }
 
-std::uint8_t tile_index(const Scene& scene, std::int32_t x, std::int32_t y) {
-    const CellGrid& g = scene.map.map_grid;
-    if (static_cast<std::uint32_t>(x) >= g.width || static_cast<std::uint32_t>(y) >= g.height)
-        return 0;
-    const std::size_t i = static_cast<std::size_t>(x) + static_cast<std::size_t>(y) * g.width;
-    return i < g.cells.size() ? static_cast<std::uint8_t>(g.cells[i] & 0xFFU) : 0;
-}
-
-// The 4 x 4 sub-cells of one map cell, row by row; true is blocked.
-std::array<bool, 16> cell_blocks(std::uint32_t terrain, std::uint8_t tile) {
+// The 4 x 4 sub-cells of one map cell with its coast sides (bit 0 north, 1
+// east, 2 south, 3 west), row by row; true is blocked.
+std::array<bool, 16> cell_blocks(std::uint32_t terrain, std::uint8_t sides) {
     std::array<bool, 16> b{};
     if ((terrain & 0xFU) != 8) {
         b.fill(true);
         return b;
     }
-    const std::uint8_t sides = tile_side_bits(tile);
     const bool n = (sides & 1U) != 0;
     const bool e = (sides & 2U) != 0;
     const bool s = (sides & 4U) != 0;
@@ -107,22 +99,6 @@ void free_cell(LandWindow& window, CellXY cell) {
 
 } // namespace
 
-std::uint8_t tile_side_bits(std::uint32_t tile) {
-    constexpr std::uint8_t n = 1;
-    constexpr std::uint8_t e = 2;
-    constexpr std::uint8_t s = 4;
-    constexpr std::uint8_t w = 8;
-    if (tile >= 2 && tile <= 6) return n | w;
-    if (tile >= 7 && tile <= 11) return n | e;
-    if (tile >= 12 && tile <= 16) return s | w;
-    if (tile >= 17 && tile <= 21) return e | s;
-    if (tile == 30 || tile == 31) return w;
-    if (tile == 32 || tile == 33) return e;
-    if (tile >= 34 && tile <= 36) return n;
-    if (tile >= 37 && tile <= 41) return s;
-    return 0;
-}
-
 LandWindow land_walk_window(const Scene& scene, CellXY site, CellXY other) {
     const Rect r = region_rect(scene, site);
     LandWindow window;
@@ -135,7 +111,7 @@ LandWindow land_walk_window(const Scene& scene, CellXY site, CellXY other) {
         for (std::int32_t cx = 0; cx < r.w; ++cx) {
             const std::int32_t mx = r.x + cx;
             const std::int32_t my = r.y + cy;
-            const auto blocks = cell_blocks(terrain_word(scene, mx, my), tile_index(scene, mx, my));
+            const auto blocks = cell_blocks(terrain_word(scene, mx, my), shape_mask(scene, mx, my));
             for (std::int32_t dy = 0; dy < sub; ++dy)
                 for (std::int32_t dx = 0; dx < sub; ++dx) {
                     const std::size_t i = static_cast<std::size_t>(cx * sub + dx) +

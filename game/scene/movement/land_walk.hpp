@@ -22,9 +22,6 @@ struct LandWindow {
     std::vector<std::int16_t> cells;
 };
 
-// Side bits of a land tile index (bit 0 north, 1 east, 2 south, 3 west).
-std::uint8_t tile_side_bits(std::uint32_t tile);
-
 // The walk grid of the land region holding the site cell; the sub-cells of
 // the site and the other cell are always free.
 LandWindow land_walk_window(const Scene& scene, CellXY site, CellXY other);

@@ -83,10 +83,6 @@ Landing fresh_landing(const Object& ship, std::uint8_t state, std::uint8_t dir,
     return l;
 }
 
-std::size_t frame_count(const SharedAnimation& set) {
-    return set ? set->size() : 0;
-}
-
 Task::Take* take_task(Ship& ship) {
     return ship.task ? std::get_if<Task::Take>(&ship.task->value) : nullptr;
 }
@@ -144,6 +140,50 @@ std::optional<Landing> start_shore_landing(Scene& scene, std::size_t index, Cell
                                         : slide_distance(*dir, ship.ship->kind, at.shore_class);
     start_landing_slide(ship, l, cell, *dir, distance);
     return l;
+}
+
+std::int32_t landing_frames(const Scene& scene, std::uint8_t dir, std::size_t set) {
+    const SharedAnimation& a = scene.sprites.landing[dir & 7U][set];
+    return a ? static_cast<std::int32_t>(std::min<std::size_t>(a->size(), INT32_MAX)) : 0;
+}
+
+std::int32_t furl_notch(Object& object, Landing& l) {
+    l.hull_ticks = 0;
+    const std::int32_t next = std::max(l.furl, 0) + 1;
+    l.furl = std::min(next, 3);
+    object.ship->rotation.reset();
+    object.ship->furl = static_cast<float>(l.furl) + 0.5F;
+    return next;
+}
+
+std::optional<PointXY> quay_plank_at(const Object& object, const Landing& l) {
+    const auto quay = quay_offset(object.ship->kind % 12, l.dir, l.group);
+    if (!quay) return std::nullopt;
+    const float half = static_cast<float>(ship_size(object.ship->kind) / 2);
+    return PointXY{object.x - half + static_cast<float>(quay->first),
+                   object.y - half + static_cast<float>(quay->second)};
+}
+
+bool plank_out(const Scene& scene, Landing& l) {
+    const std::int32_t n = landing_frames(scene, l.walk_dir, 0);
+    const std::int32_t next = l.plank.value_or(0) + 1;
+    if (next < n) {
+        l.plank = next;
+        return false;
+    }
+    // A set without frames shows the plank's first.
+    l.plank = std::max(n - 1, 0);
+    return true;
+}
+
+bool plank_in(Landing& l) {
+    if (l.plank && *l.plank >= 1) {
+        *l.plank -= 1;
+        return false;
+    }
+    l.plank.reset();
+    l.back = l.count;
+    return true;
 }
 
 void start_landing_slide(Object& object, Landing& l, CellXY cell, std::uint8_t dir,
@@ -255,7 +295,6 @@ void landing_step(Scene& scene, std::size_t index, CellXY site, const GameData& 
     Landing l = *object->ship->landing;
     const bool due = l.hull_ticks >= 2;
     l.hull_ticks += 1;
-    const std::int32_t c = l.plank.value_or(0);
     switch (l.state) {
     case state_slide_on:
         if (landing_turn_step(*object, l, 2)) {
@@ -268,48 +307,30 @@ void landing_step(Scene& scene, std::size_t index, CellXY site, const GameData& 
         break;
     case state_furl:
         if (l.furl >= 3) {
-            const std::int32_t half = ship_size(object->ship->kind) / 2;
-            const auto quay = quay_offset(object->ship->kind, l.dir, l.group);
-            const float ox = quay ? static_cast<float>(quay->first) : 0.0F;
-            const float oy = quay ? static_cast<float>(quay->second) : 0.0F;
-            l.plank_at = {object->x - static_cast<float>(half) + ox,
-                          object->y - static_cast<float>(half) + oy};
+            // Without a quay place the plank lies at the ship's corner.
+            const float half = static_cast<float>(ship_size(object->ship->kind) / 2);
+            l.plank_at =
+                quay_plank_at(*object, l).value_or(PointXY{object->x - half, object->y - half});
             l.plank = 0;
             l.back = 0;
             l.state = state_plank_out;
         } else if (due) {
-            l.hull_ticks = 0;
-            l.furl = std::min(std::max(l.furl, 0) + 1, 3);
-            object->ship->rotation.reset();
-            object->ship->furl = static_cast<float>(l.furl) + 0.5F;
+            furl_notch(*object, l);
         }
         break;
     case state_plank_out:
         if (l.abort) {
-            if (c <= 0) {
-                l.plank.reset();
-                l.back = l.count;
-                l.state = state_slide_back;
-            } else {
-                l.plank = c - 1;
-            }
+            if (plank_in(l)) l.state = state_slide_back;
             break;
         }
-        {
-            const auto frames =
-                static_cast<std::int32_t>(frame_count(scene.sprites.landing[l.walk_dir % 8][0]));
-            if (c < frames - 1) {
-                l.plank = c + 1;
-                break;
-            }
-            if (takes_hero(scene.objects, index) && !house_hero(scene, index)) {
-                hero_voice(scene, index, false);
-                l.state = state_plank_in;
-            } else {
-                hero_voice(scene, index, true);
-                l.porters = 0;
-                l.state = state_porters;
-            }
+        if (!plank_out(scene, l)) break;
+        if (takes_hero(scene.objects, index) && !house_hero(scene, index)) {
+            hero_voice(scene, index, false);
+            l.state = state_plank_in;
+        } else {
+            hero_voice(scene, index, true);
+            l.porters = 0;
+            l.state = state_porters;
         }
         break;
     case state_porters: {
@@ -319,9 +340,7 @@ void landing_step(Scene& scene, std::size_t index, CellXY site, const GameData& 
             break;
         }
         const std::int32_t n = l.porters.value_or(0) + 1;
-        const auto frames =
-            static_cast<std::int32_t>(frame_count(scene.sprites.landing[l.dir % 8][1]));
-        if (n < frames / 2) {
+        if (n < landing_frames(scene, l.dir, 1) / 2) {
             l.porters = n;
             break;
         }
@@ -340,13 +359,7 @@ void landing_step(Scene& scene, std::size_t index, CellXY site, const GameData& 
         break;
     }
     case state_plank_in:
-        if (c - 1 < 0) {
-            l.plank.reset();
-            l.back = l.count;
-            l.state = state_slide_back;
-        } else {
-            l.plank = c - 1;
-        }
+        if (plank_in(l)) l.state = state_slide_back;
         break;
     case state_slide_back:
         if (landing_slide_back(*object, l, due)) {

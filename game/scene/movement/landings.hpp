@@ -113,6 +113,22 @@ void call_off_landing(Object& ship);
 // (`close_in`) as it was; true when the landing is over.
 bool landing_slide_back(Object& ship, Landing& landing, bool due);
 
+// The frame count of one of a direction's landing picture sets (0 plank,
+// 1 porters, 2 walking); 0 without pictures.
+std::int32_t landing_frames(const Scene& scene, std::uint8_t dir, std::size_t set);
+// One notch of furling: the sail goes up a step (at most 3) and the turn
+// shown ends; gives the step reached before the cap, so 4 once fully furled.
+std::int32_t furl_notch(Object& ship, Landing& landing);
+// Where the plank lies against a quay of the landing's side, from the ship's
+// corner; none where the quay table knows no place.
+std::optional<PointXY> quay_plank_at(const Object& ship, const Landing& landing);
+// The plank goes out one frame a step; true once it shows the last frame of
+// the set for `walk_dir`.
+bool plank_out(const Scene& scene, Landing& landing);
+// The plank comes in one frame a step; true once it is in, when the slide
+// back may begin.
+bool plank_in(Landing& landing);
+
 // One tick of a treasure or hero landing.
 void landing_step(Scene& scene, std::size_t ship, CellXY site, const GameData& data,
                   SpriteTables& images);

@@ -22,11 +22,6 @@ std::optional<std::size_t> strongest_target(const Scene&, std::uint32_t, std::ui
     return std::nullopt;
 }
 
-ClosestCell closest_listed_cell(const Scene&, const std::vector<CellXY>&, std::size_t,
-                                std::int32_t) {
-    return {};
-}
-
 void start_guard(Scene&, HumanGuard&, const std::array<std::int32_t, 4>&,
                  const std::optional<std::array<std::int32_t, 4>>&, std::uint32_t, std::uint8_t) {}
 

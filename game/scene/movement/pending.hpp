@@ -33,16 +33,6 @@ std::optional<std::size_t> strongest_target(const Scene& scene, std::uint32_t na
                                             std::uint32_t classes,
                                             const std::array<std::int32_t, 4>& rect);
 
-struct ClosestCell {
-    std::optional<std::size_t> index;
-    // 1 the reference cell is reached strictly better, 0 not, 2 no reference
-    // cell or no listed cell.
-    std::uint8_t comparison = 2;
-};
-// pending: sailing distances to listed cells
-ClosestCell closest_listed_cell(const Scene& scene, const std::vector<CellXY>& cells,
-                                std::size_t ship_index, std::int32_t reference);
-
 // pending: guard task
 void start_guard(Scene& scene, HumanGuard& guard, const std::array<std::int32_t, 4>& zone,
                  const std::optional<std::array<std::int32_t, 4>>& second, std::uint32_t flags,

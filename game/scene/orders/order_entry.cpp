@@ -1,6 +1,7 @@
 #include "game/scene/orders/order_entry.hpp"
 
 #include "game/scene/economy/group_notices.hpp"
+#include "game/scene/economy/settlements.hpp"
 #include "game/scene/movement/group_orders.hpp"
 #include "game/scene/orders/order_checks.hpp"
 #include "game/scene/orders/pending.hpp"
@@ -99,10 +100,7 @@ Actors actors_of(const Order& order) {
 
 std::string_view not_owned_text(const Object& object) {
     if (object.ship) return texts::not_your_ship;
-    std::optional<std::uint32_t> type = building_type(object);
-    if (std::holds_alternative<ObjectKind::Building>(object.kind.value) && type &&
-        (*type == 50 || *type == 51))
-        return texts::not_your_settlement;
+    if (is_settlement_object(object)) return texts::not_your_settlement;
     return texts::not_yours;
 }
 

@@ -8,11 +8,6 @@
 
 namespace saltmarch {
 
-Expected<std::vector<std::vector<Frame>>> load_animation_set(const GameData&, SpriteTables&,
-                                                             const std::string&) {
-    return std::vector<std::vector<Frame>>{};
-}
-
 Refusal order_fleet_found(Scene&, const std::vector<ObjectId>&, std::int32_t, std::int32_t,
                           std::uint8_t, std::uint8_t) {
     return refuse(texts::not_available);

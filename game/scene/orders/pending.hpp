@@ -23,13 +23,6 @@ namespace saltmarch {
 struct GameData;
 struct SpriteTables;
 
-// ---- Scene ----
-
-// An animation set by name as its list of frame sequences.
-// pending: animation sets
-Expected<std::vector<std::vector<Frame>>>
-load_animation_set(const GameData& data, SpriteTables& images, const std::string& name);
-
 // ---- Movement ----
 
 // ---- Economy ----

@@ -1,7 +1,7 @@
 #include "game/scene/orders/quay.hpp"
 
 #include "formats/try.hpp"
-#include "game/scene/orders/pending.hpp"
+#include "game/scene/sprites.hpp"
 
 #include <algorithm>
 
@@ -40,11 +40,10 @@ std::size_t amber_sequence(std::uint32_t family, std::uint32_t size) {
 
 Expected<std::vector<Frame>> amber_frames(const GameData& data, SpriteTables& images,
                                           std::uint32_t family, std::uint32_t size) {
-    SALTMARCH_TRY(std::vector<std::vector<Frame>> set, load_animation_set(data, images, "AMBER_"));
+    SALTMARCH_TRY(std::vector<Frame> set, load_animation(data, images, "AMBER_"));
+    if (set.empty()) return set;
     std::size_t sequence = amber_sequence(family, size);
-    if (sequence < set.size()) return set[sequence];
-    if (!set.empty()) return set.front();
-    return std::vector<Frame>{};
+    return std::vector<Frame>{sequence < set.size() ? set[sequence] : set.front()};
 }
 
 } // namespace saltmarch

@@ -99,8 +99,11 @@ inline constexpr QuayTable facing_6_second{{{4, 24},
 std::optional<QuayOffset> quay_offset(std::uint32_t ship_class, std::uint32_t facing,
                                       std::optional<std::uint8_t> group);
 
-// The sequence of the "AMBER_" set for a terrain family and a deposit size.
+// The picture of the "AMBER_" set for a terrain family and a deposit size,
+// three per family, the biggest deposit first.
 std::size_t amber_sequence(std::uint32_t family, std::uint32_t size);
+// That one picture as a frame list (the set's first beyond its end); empty
+// when the set is.
 Expected<std::vector<Frame>> amber_frames(const GameData& data, SpriteTables& images,
                                           std::uint32_t family, std::uint32_t size);
 

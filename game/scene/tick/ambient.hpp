@@ -67,25 +67,4 @@ struct Flock {
     bool operator==(const Flock&) const = default;
 };
 
-// What keeps a held animation alive: its holder clears `alive` when it ends.
-struct EffectHolder {
-    bool alive = false;
-    bool operator==(const EffectHolder&) const = default;
-};
-
-// An animation the map view draws over the scene: played once, for a time
-// limit, or for as long as its holder lives; it may follow an object.
-struct EffectAnimation {
-    std::vector<Frame> frame_images;
-    float elapsed_ms = 0.0F;
-    float frame_ms = 40.0F;
-    PointXY position{};
-    std::optional<ObjectId> follow;
-    std::optional<float> run_limit;
-    std::optional<EffectHolder> holder;
-    // The volcano whose eruption it belongs to.
-    std::optional<ObjectId> linked;
-    bool operator==(const EffectAnimation&) const = default;
-};
-
 } // namespace saltmarch

@@ -1,5 +1,6 @@
 #include "game/scene/tick/ambient_steps.hpp"
 
+#include "game/scene/movement/walk_path.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/rng.hpp"
 #include "game/scene/tick/expiry.hpp"
@@ -10,9 +11,6 @@
 namespace saltmarch {
 
 namespace {
-
-constexpr std::array<CellXY, 8> steps{
-    {{1, 0}, {1, -1}, {0, -1}, {-1, -1}, {-1, 0}, {-1, 1}, {0, 1}, {1, 1}}};
 
 std::size_t frame_count(const SharedAnimation& animation) {
     return animation ? animation->size() : 0;
@@ -127,7 +125,7 @@ void fly_gulls(Scene& scene, float dt) {
             continue;
         }
         gull.flight_time += dt;
-        const CellXY step = steps[gull.heading % 8];
+        const CellXY step = direction_step(static_cast<std::uint8_t>(gull.heading));
         while (gull.flight_time >= 0.08F) {
             gull.x += static_cast<float>(2 * step.first);
             gull.y += static_cast<float>(2 * step.second);
@@ -164,8 +162,8 @@ void step_track_marks(Scene& scene, float dt) {
             continue;
         const std::uint64_t heading = ship.heading;
         const std::size_t d = heading % 8;
-        const CellXY dir = steps[d];
-        const CellXY side = steps[(d + 6) % 8];
+        const CellXY dir = direction_step(static_cast<std::uint8_t>(d));
+        const CellXY side = direction_step(static_cast<std::uint8_t>(d + 6));
         const std::int32_t v = ship.way;
         std::int32_t spread = static_cast<std::int32_t>(draw(tick.gull_rng) % 4) + wake.spread - 2;
         if (heading % 4 == 2) spread += 1;

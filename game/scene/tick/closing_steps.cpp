@@ -1,5 +1,6 @@
 #include "game/scene/tick/closing_steps.hpp"
 
+#include "game/scene/combat/zone_fire.hpp"
 #include "game/scene/movement/manoeuvre.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/pending.hpp"
@@ -23,6 +24,17 @@ std::vector<ObjectId> ship_ids(const Scene& scene) {
     for (const Object& o : scene.objects)
         if (o.ship) ids.push_back(o.id);
     return ids;
+}
+
+template <class Kind>
+bool holds(const Ship& ship) {
+    return ship.task && std::holds_alternative<Kind>(ship.task->value);
+}
+
+template <class Test>
+bool any_ship(const Scene& scene, Test test) {
+    return std::ranges::any_of(scene.objects,
+                               [&](const Object& o) { return o.ship && test(*o.ship); });
 }
 
 float distance(PointXY a, PointXY b) {
@@ -113,20 +125,30 @@ void redraw_ships(Scene& scene, const GameData& data, SpriteTables& sprites) {
 
 void keep_task_routes(Scene& scene) {
     const std::vector<ObjectId> ids = ship_ids(scene);
-    for (ObjectId id : ids) {
-        std::optional<std::size_t> index = find_object(scene.objects, id);
-        if (!index || !scene.objects[*index].ship) continue;
-        const auto& task = scene.objects[*index].ship->task;
-        if (task && std::holds_alternative<Task::Convoy>(task->value))
-            keep_convoy(scene, *index, std::get<Task::Convoy>(task->value));
+    // Each pass acts only on ships holding its kind of task; when no ship
+    // holds one the pass is skipped, sparing a lookup per ship.
+    if (any_ship(scene, holds<Task::Convoy>)) {
+        for (ObjectId id : ids) {
+            std::optional<std::size_t> index = find_object(scene.objects, id);
+            if (!index || !scene.objects[*index].ship) continue;
+            const auto& task = scene.objects[*index].ship->task;
+            if (task && std::holds_alternative<Task::Convoy>(task->value))
+                keep_convoy(scene, *index, std::get<Task::Convoy>(task->value));
+        }
     }
-    for (ObjectId id : ids) {
-        std::optional<std::size_t> index = find_object(scene.objects, id);
-        if (!index || !scene.objects[*index].ship) continue;
-        const auto& task = scene.objects[*index].ship->task;
-        if (task && std::holds_alternative<Task::Zone>(task->value))
-            keep_zone(scene, *index, std::get<Task::Zone>(task->value));
+    if (any_ship(scene, holds<Task::Zone>)) {
+        for (ObjectId id : ids) {
+            std::optional<std::size_t> index = find_object(scene.objects, id);
+            if (!index || !scene.objects[*index].ship) continue;
+            const auto& task = scene.objects[*index].ship->task;
+            if (task && std::holds_alternative<Task::Zone>(task->value))
+                keep_zone(scene, *index, std::get<Task::Zone>(task->value));
+        }
     }
+    const auto sends_home = [](const Ship& ship) {
+        return ship.path.empty() && (holds<Task::Scout>(ship) || holds<Task::Patrol>(ship));
+    };
+    if (!any_ship(scene, sends_home)) return;
     for (ObjectId id : ids) {
         std::optional<std::size_t> index = find_object(scene.objects, id);
         if (!index || !scene.objects[*index].ship) continue;

@@ -161,34 +161,4 @@ void age_track_marks(std::vector<TrackMark>& marks, float dt, const KeyedCounts&
     });
 }
 
-void follow_objects(std::vector<EffectAnimation>& animations, const std::vector<Object>& objects) {
-    std::erase_if(animations, [&](EffectAnimation& animation) {
-        if (!animation.follow) return false;
-        const auto it = std::find_if(objects.begin(), objects.end(), [&](const Object& object) {
-            return object.id == *animation.follow;
-        });
-        if (it == objects.end()) return true;
-        animation.position = {it->x, it->y};
-        return false;
-    });
-}
-
-void prune_animations(std::vector<EffectAnimation>& animations, float dt) {
-    for (EffectAnimation& animation : animations)
-        animation.elapsed_ms += dt * 1000.0F;
-    std::erase_if(animations, [](const EffectAnimation& a) {
-        if (a.holder) return a.frame_images.empty() || !a.holder->alive;
-        if (a.run_limit) return !(a.elapsed_ms < *a.run_limit) || a.frame_images.empty();
-        // A period of 0 gives no frame count (NaN at the start): such an
-        // animation goes once any time has passed.
-        const std::uint64_t shown = saturating_floor<std::uint64_t>(a.elapsed_ms / a.frame_ms);
-        return !(shown < a.frame_images.size());
-    });
-}
-
-void drop_linked_animations(std::vector<EffectAnimation>& animations, ObjectId volcano) {
-    std::erase_if(animations,
-                  [&](const EffectAnimation& a) { return a.linked && *a.linked == volcano; });
-}
-
 } // namespace saltmarch

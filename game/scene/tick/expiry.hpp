@@ -65,13 +65,5 @@ using KeyedCounts = std::map<std::uint8_t, std::size_t>;
 // count of the first or second wake animation.
 void age_track_marks(std::vector<TrackMark>& marks, float dt, const KeyedCounts& keyed,
                      const std::array<std::size_t, 2>& wake_frames);
-// Animations that follow an object take its position; those whose object is
-// gone go.
-void follow_objects(std::vector<EffectAnimation>& animations, const std::vector<Object>& objects);
-// Advances every animation by dt and keeps it while its holder lives, its
-// time limit runs or (played once) it has a frame left.
-void prune_animations(std::vector<EffectAnimation>& animations, float dt);
-// The animations of a volcano whose eruption has ended go.
-void drop_linked_animations(std::vector<EffectAnimation>& animations, ObjectId volcano);
 
 } // namespace saltmarch

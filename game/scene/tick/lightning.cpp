@@ -2,6 +2,7 @@
 
 #include "game/assets/game_data.hpp"
 #include "game/scene/combat/damage.hpp"
+#include "game/scene/combat/effect_animations.hpp"
 #include "game/scene/creatures/walker_anim.hpp"
 #include "game/scene/creatures/walker_grid.hpp"
 #include "game/scene/destruction.hpp"
@@ -16,6 +17,7 @@
 #include "game/scene/orders/sounds.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/rng.hpp"
+#include "game/scene/spawn.hpp"
 #include "game/scene/sprites.hpp"
 #include "game/scene/terrain.hpp"
 #include "game/scene/tick/burning.hpp"
@@ -147,48 +149,6 @@ namespace {
 
 constexpr std::uint32_t bolt_notice = 307;
 
-bool kind_is(const Object& o, std::size_t k) {
-    return kind_index(o) == k;
-}
-
-// The cell the bolt judges an object by.
-CellXY bolt_object_cell(const Object& o) {
-    const auto& kind = o.kind.value;
-    if (std::holds_alternative<ObjectKind::Building>(kind) ||
-        std::holds_alternative<ObjectKind::Barbarian>(kind) ||
-        std::holds_alternative<ObjectKind::Castle>(kind))
-        return fields_cell(o, 5);
-    if (std::holds_alternative<ObjectKind::HarpyNest>(kind) ||
-        std::holds_alternative<ObjectKind::CreatureSpawn>(kind))
-        return fields_cell(o, 4);
-    return position_cell(o);
-}
-
-bool covers_cell(const Object& o, CellXY footprint, CellXY c) {
-    auto type = building_type(o);
-    const std::int64_t size = type && (*type == 50 || *type == 51) ? 2 : 1;
-    return c.first >= footprint.first && c.first < footprint.first + size &&
-           c.second >= footprint.second && c.second < footprint.second + size;
-}
-
-// The (tile, set) of a layer's cell; none outside the grid or past its cells.
-std::optional<std::pair<std::uint8_t, std::uint8_t>> tile_at(const CellGrid& g, std::uint32_t layer,
-                                                             CellXY c) {
-    if (c.first < 0 || c.second < 0 || static_cast<std::uint32_t>(c.first) >= g.width ||
-        static_cast<std::uint32_t>(c.second) >= g.height || layer >= g.layers)
-        return std::nullopt;
-    const std::size_t i =
-        (std::size_t{layer} * g.height + static_cast<std::size_t>(c.second)) * g.width +
-        static_cast<std::size_t>(c.first);
-    if (i >= g.cells.size()) return std::nullopt;
-    return grid_pair(g, layer, static_cast<std::uint32_t>(c.first),
-                     static_cast<std::uint32_t>(c.second));
-}
-
-bool magic_protected(const Object& o) {
-    return o.combat && o.combat->protect_magic > 0.0F;
-}
-
 std::optional<std::uint8_t> ground_value(const Scene& scene, CellXY c) {
     const CellMasks& m = scene.map.masks;
     if (c.first < 0 || c.second < 0 || static_cast<std::uint32_t>(c.first) >= m.width ||
@@ -211,11 +171,8 @@ void show_bolt(Scene& scene, PointXY point, std::uint8_t ground, const GameData&
         return;
     }
     if (frames->empty()) return;
-    EffectAnimation flash{};
-    flash.frame_images = std::move(*frames);
-    flash.frame_ms = 40.0F;
-    flash.position = point;
-    scene.tick.effect_animations.push_back(std::move(flash));
+    add_effect_animation(scene, std::move(*frames), point, std::nullopt, effect_period(name), 0,
+                         {1, 1015});
 }
 
 struct Scan {
@@ -232,7 +189,7 @@ Scan catch_scan(const Scene& scene, CellXY bolt) {
                 if (!o.combat) continue;
                 if (!o.ship) {
                     if (magic_protected(o) && is_building_like(o) &&
-                        covers_cell(o, bolt_object_cell(o), c)) {
+                        footprint_covers(o, burst_object_cell(o), c)) {
                         scan.blocked = true;
                         return scan;
                     }
@@ -280,121 +237,11 @@ void dig_pit(Scene& scene, CellXY bolt, const GameData& data, SpriteTables& spri
     refresh_cell_terrain(scene, dug, data, sprites);
 }
 
-bool site_lost(const Scene& scene, std::size_t index) {
-    const Object& o = scene.objects[index];
-    const CellXY c = bolt_object_cell(o);
-    if (kind_is(o, 5)) {
-        if (!site_on_land(scene, c.first, c.second, false)) return true;
-        const TerrainGrid& t = scene.map.terrain;
-        if (c.first < 0 || c.second < 0 || static_cast<std::uint32_t>(c.first) >= t.width ||
-            static_cast<std::uint32_t>(c.second) >= t.height)
-            return true;
-        const std::size_t i = static_cast<std::size_t>(c.first) +
-                              static_cast<std::size_t>(c.second) * std::size_t{t.width};
-        if (i >= t.words.size() || (t.words[i] & 15U) != 8) return true;
-        auto tile = tile_at(scene.map.map_grid, 0, c);
-        if (!tile) return true;
-        return (tile->first >= 2 && tile->first <= 25) || (tile->first >= 34 && tile->first <= 41);
-    }
-    auto type = building_type(o);
-    if (!type || !std::holds_alternative<ObjectKind::Building>(o.kind.value)) return false;
-    if (*type == 50 || *type == 51) return !site_rules(scene, 50, c.first, c.second, false);
-    if (*type < 52 || *type > 62) return false;
-    if (!o.owner) return true;
-    std::optional<ObjectId> settlement = serving_settlement(scene, o.id);
-    if (!settlement) return true;
-    if (!adjacent_settlement_building(scene, c, o.owner, *settlement, index)) return true;
-    if (*type <= 54) return !site_on_land(scene, c.first, c.second, false);
-    return !site_rules(scene, *type, c.first, c.second, false);
-}
-
-// The blow of the bolt on an object; none when it is spared.
-std::optional<float> bolt_damage(const Scene& scene, std::size_t index, bool caught, bool on_bolt,
-                                 bool lost) {
-    const Object& o = scene.objects[index];
-    const Combatant& c = *o.combat;
-    if (o.ship) {
-        if (caught || !magic_protected(o)) return c.hull;
-        return std::nullopt;
-    }
-    auto type = building_type(o);
-    const bool building = std::holds_alternative<ObjectKind::Building>(o.kind.value) && type &&
-                          ((*type >= 50 && *type <= 62));
-    if (building && lost) return c.hull;
-    if (building || kind_is(o, 2) || kind_is(o, 3) || kind_is(o, 4)) {
-        if (magic_protected(o)) return 0.05F * c.max_hull;
-        return on_bolt ? c.hull : 0.25F * c.max_hull;
-    }
-    if (kind_is(o, 5)) {
-        if (lost || on_bolt) return c.hull;
-        const std::int64_t h = saturating_cast<std::int64_t>(std::round(c.hull * 15.0F));
-        const std::int64_t m = saturating_cast<std::int64_t>(std::round(c.max_hull * 15.0F));
-        const std::int64_t p = h * 100 / std::max<std::int64_t>(m, 1);
-        if (p < 26) return c.hull;
-        return c.hull - static_cast<float>((p - 25) * m / 100) / 15.0F;
-    }
-    auto monster = monster_type(o);
-    if (monster == 504U || monster == 505U) {
-        if (on_bolt) return c.hull;
-        return static_cast<float>(25 * saturating_cast<std::int64_t>(std::round(c.hull * 15.0F)) /
-                                  100) /
-               15.0F;
-    }
-    if (monster == 508U) return c.hull;
-    return std::nullopt;
-}
-
-void kill_creature(Scene& scene, ObjectId id, std::optional<SidePair> owner, bool gorgon) {
-    auto index = find_object(scene.objects, id);
-    if (gorgon) {
-        if (index)
-            queue_sound(scene, "hitmed", PointXY{scene.objects[*index].x, scene.objects[*index].y});
-        auto record = scene.combat.gorgons.find(id);
-        if (record == scene.combat.gorgons.end() || record->second.state >= GorgonState::Dying)
-            return;
-        record->second.killer = owner;
-        record->second.hp = 0;
-    } else {
-        auto record = scene.combat.sirens.find(id);
-        if (record == scene.combat.sirens.end() || record->second.state >= SirenState::Dying)
-            return;
-        record->second.killer = owner;
-        record->second.hp = 0;
-    }
-    if (index && scene.objects[*index].combat) scene.objects[*index].combat->hull = 0.0F;
-}
-
-// The bolt bursts like a dig at its cell's centre: what that does to the
-// walkers jammed around it is the walkers' own rule.
-void strike_walkers(Scene& scene, CellXY bolt, std::optional<SidePair> owner, const GameData& data,
-                    SpriteTables& sprites) {
-    const PointXY centre{static_cast<float>(bolt.first) * 64.0F + 32.0F,
-                         static_cast<float>(bolt.second) * 64.0F + 32.0F};
-    dig_step(scene, centre, owner, data, sprites);
-}
-
 void clear_hazards(Scene& scene, CellXY bolt) {
     for (ObjectId id : hazards_near(scene.objects, scene.combat.hazards, bolt)) {
-        auto index = find_object(scene.objects, id);
-        if (!index) continue;
         auto found = scene.combat.hazards.find(id);
         if (found != scene.combat.hazards.end() && found->second.state >= 3) continue;
-        const CellXY c = fields_cell(scene.objects[*index], 5);
-        TerrainGrid& t = scene.map.terrain;
-        if (c.first >= 0 && c.second >= 0 && static_cast<std::uint32_t>(c.first) < t.width &&
-            static_cast<std::uint32_t>(c.second) < t.height) {
-            const std::size_t i = static_cast<std::size_t>(c.first) +
-                                  static_cast<std::size_t>(c.second) * std::size_t{t.width};
-            auto tile = tile_at(scene.map.map_grid, 1, c);
-            const std::uint8_t set = tile ? tile->second : 0;
-            if (i < t.words.size()) {
-                t.words[i] &= ~0xF0U;
-                if (set >= 2 && set <= 6) t.words[i] |= 0x30U;
-            }
-        }
-        scene.combat.hazards.erase(id);
-        scene.objects.erase(scene.objects.begin() + static_cast<std::ptrdiff_t>(*index));
-        std::erase_if(scene.combat.summons, [id](const auto& s) { return s.first == id; });
+        remove_hazard(scene, id);
     }
 }
 
@@ -407,40 +254,7 @@ void land_bolt(Scene& scene, const DueBolt& bolt, const GameData& data, SpriteTa
                                                      std::int64_t{cell.second} * scene.width()));
     if (!scan.blocked) dig_pit(scene, cell, data, sprites);
 
-    struct Hit {
-        ObjectId id;
-        float damage;
-        bool ship;
-    };
-    std::vector<Hit> blows;
-    std::vector<ObjectId> gorgons;
-    std::vector<ObjectId> sirens;
-    for (std::size_t i = 0; i < scene.objects.size(); ++i) {
-        const Object& o = scene.objects[i];
-        if (!o.combat) continue;
-        const bool caught =
-            o.ship && std::find(scan.caught.begin(), scan.caught.end(), o.id) != scan.caught.end();
-        const CellXY at = bolt_object_cell(o);
-        if (!caught && !near_strike(at, cell)) continue;
-        auto monster = monster_type(o);
-        if (monster == 506U || monster == 509U) {
-            if (!is_hidden_creature(scene, o.id))
-                (monster == 506U ? gorgons : sirens).push_back(o.id);
-            continue;
-        }
-        const bool lost = !o.ship && (kind_is(o, 5) || kind_is(o, 1)) && site_lost(scene, i);
-        auto d = bolt_damage(scene, i, caught, at == cell, lost);
-        if (d && *d > 0.0F) blows.push_back({o.id, *d, o.ship.has_value()});
-    }
-    for (ObjectId id : gorgons)
-        kill_creature(scene, id, bolt.by, true);
-    for (ObjectId id : sirens)
-        kill_creature(scene, id, bolt.by, false);
-    for (const Hit& blow : blows)
-        hit_object(scene, blow.id, blow.damage, blow.ship ? std::nullopt : bolt.by, true, data,
-                   sprites);
-
-    strike_walkers(scene, cell, bolt.by, data, sprites);
+    dig_step(scene, bolt.point, bolt.by, scan.caught, data, sprites);
 
     for (ObjectId id : sheep_near(scene.objects, cell)) {
         remove_objects(scene.objects, {id});
@@ -533,37 +347,14 @@ void land_bolt(Scene& scene, const DueBolt& bolt, const GameData& data, SpriteTa
 
 } // namespace
 
-bool adjacent_settlement_building(const Scene& scene, CellXY cell, std::optional<SidePair> owner,
-                                  ObjectId settlement, std::size_t own_index) {
-    for (std::int32_t dy = -1; dy <= 1; ++dy) {
-        for (std::int32_t dx = -1; dx <= 1; ++dx) {
-            if (dx == 0 && dy == 0) continue;
-            const CellXY c{cell.first + dx, cell.second + dy};
-            for (std::size_t i = 0; i < scene.objects.size(); ++i) {
-                if (i == own_index) continue;
-                const Object& o = scene.objects[i];
-                if (!std::holds_alternative<ObjectKind::Building>(o.kind.value)) continue;
-                if (o.owner != owner || !covers_cell(o, bolt_object_cell(o), c)) continue;
-                auto type = building_type(o);
-                if (!type) continue;
-                if ((*type == 50 || *type == 51) && o.id == settlement) return true;
-                if (*type >= 52 && *type <= 62 && serving_settlement(scene, o.id) == settlement)
-                    return true;
-            }
-        }
-    }
-    return false;
-}
-
 void step_lightning_bolts(Scene& scene, float dt, const GameData& data, SpriteTables& sprites) {
     std::vector<std::pair<PointXY, std::uint8_t>> shown;
-    for (SavedBolt& bolt : scene.combat.lightning) {
-        auto& [x, y, time] = bolt;
+    for (const auto& [x, y, time] : scene.combat.lightning) {
         const std::optional<std::uint8_t> ground = ground_value(scene, strike_cell({x, y}));
         const float lead = ground ? sea_bolt_lead : land_bolt_lead;
         if (time > lead && lead >= time - dt) shown.emplace_back(PointXY{x, y}, ground.value_or(0));
-        time -= dt;
     }
+    count_down_lightning(scene.combat, dt);
     for (const auto& [point, ground] : shown)
         show_bolt(scene, point, ground, data, sprites);
     for (const DueBolt& bolt : due_lightning(scene.combat))

@@ -51,9 +51,4 @@ inline constexpr float land_bolt_lead = 1.6F;
 // The tick's bolts: those about to land are shown, the due ones land.
 void step_lightning_bolts(Scene& scene, float dt, const GameData& data, SpriteTables& sprites);
 
-// Whether a cell beside the building is covered by its settlement or by
-// another building of that settlement with the same owner.
-bool adjacent_settlement_building(const Scene& scene, CellXY cell, std::optional<SidePair> owner,
-                                  ObjectId settlement, std::size_t own_index);
-
 } // namespace saltmarch

@@ -328,8 +328,6 @@ void clean_up_flyers_and_walkers(Scene& scene, const TickCall& call, const GameD
                                  SpriteTables& sprites) {
     nest_tick(scene, call.dt, data, sprites);
     clean_up_walkers(scene);
-    // The throws of the tick's walkers leave once the dead are gone.
-    hand_over_walker_throws(scene, data, sprites);
 }
 
 void step_planks_sails_and_rocking(Scene& scene, const TickCall& call, const GameData& data,

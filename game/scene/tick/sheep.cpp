@@ -1,5 +1,6 @@
 #include "game/scene/tick/sheep.hpp"
 
+#include "game/scene/movement/walk_path.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/rng.hpp"
 
@@ -10,8 +11,10 @@ namespace saltmarch {
 
 namespace {
 
-constexpr std::array<CellXY, 8> steps{
-    {{1, 0}, {1, -1}, {0, -1}, {-1, -1}, {-1, 0}, {-1, 1}, {0, 1}, {1, 1}}};
+// The move delay one drawn value gives: 125 to 250 sheep steps.
+std::uint32_t move_delay_of(std::uint32_t value) {
+    return (250 * (value % 51) + 12500) / 100;
+}
 
 struct Pen {
     ObjectId id = 0;
@@ -83,7 +86,7 @@ void step_sheep_of(const Scene& scene, const Pen& pen, Flock& flock, FlockSheep&
             return;
         }
         const float pace = static_cast<float>(16 / (walk + 1));
-        const CellXY step = steps[sheep.heading % 8];
+        const CellXY step = direction_step(static_cast<std::uint8_t>(sheep.heading));
         sheep.x += static_cast<float>(step.first) * pace;
         sheep.y += static_cast<float>(step.second) * pace;
         const std::int32_t col = saturating_floor<std::int32_t>(
@@ -113,12 +116,13 @@ void step_sheep_of(const Scene& scene, const Pen& pen, Flock& flock, FlockSheep&
     const std::vector<std::uint32_t> free = sheep_step(flock.pen, sheep.col, sheep.row);
     const std::uint32_t v = draw(rng);
     if (free.empty()) {
-        sheep.move_at = f + (250 * (v % 51) + 12500) / 100;
+        sheep.move_at = f + move_delay_of(v);
         return;
     }
     const std::uint32_t heading = free[v % free.size()];
-    sheep.target_col = sheep.col + steps[heading].first;
-    sheep.target_row = sheep.row + steps[heading].second;
+    const CellXY step = direction_step(static_cast<std::uint8_t>(heading));
+    sheep.target_col = sheep.col + step.first;
+    sheep.target_row = sheep.row + step.second;
     flock.pen[pen_index(sheep.target_col, sheep.target_row)] = 1;
     sheep.heading = heading;
     sheep.moving = true;
@@ -132,8 +136,9 @@ std::vector<std::uint32_t> sheep_step(const std::array<std::uint8_t, 16>& pen, s
                                       std::int32_t row, std::uint32_t first, std::uint32_t last) {
     std::vector<std::uint32_t> headings;
     for (std::uint32_t d = first; d <= std::min<std::uint32_t>(last, 7); ++d) {
-        const std::int64_t c = std::int64_t{col} + steps[d].first;
-        const std::int64_t r = std::int64_t{row} + steps[d].second;
+        const CellXY step = direction_step(static_cast<std::uint8_t>(d));
+        const std::int64_t c = std::int64_t{col} + step.first;
+        const std::int64_t r = std::int64_t{row} + step.second;
         if (c >= 0 && c < 4 && r >= 0 && r < 4 && pen[static_cast<std::size_t>(c + r * 4)] != 1)
             headings.push_back(d);
     }
@@ -145,7 +150,7 @@ std::uint32_t sheep_idle_delay(std::uint32_t& rng) {
 }
 
 std::uint32_t sheep_move_delay(std::uint32_t& rng) {
-    return (250 * draw_below(rng, 51) + 12500) / 100;
+    return move_delay_of(draw(rng));
 }
 
 void step_flocks(Scene& scene, float dt) {

@@ -6,6 +6,7 @@
 #include "game/scene/combat/strikes.hpp"
 #include "game/scene/combat/volley.hpp"
 #include "game/scene/destruction.hpp"
+#include "game/scene/economy/gather_zones.hpp"
 #include "game/scene/economy/giving_way.hpp"
 #include "game/scene/economy/group_notices.hpp"
 #include "game/scene/economy/purse.hpp"
@@ -131,12 +132,9 @@ PointXY object_point(const Object& object) {
     return {object.x, object.y};
 }
 
+// The barbarians pay what they can, as the seated sides do.
 bool plays_side(const Scene& scene, const std::optional<SidePair>& side) {
-    if (!side) return false;
-    if (scene.is_human(side) || *side == SidePair{4, 0}) return true;
-    return std::any_of(scene.sides.seats.begin(), scene.sides.seats.end(), [&](const Seat& seat) {
-        return seat.descriptor.nation == side->first && seat.descriptor.player == side->second;
-    });
+    return seated_side(scene, side) || side == barbarian_side;
 }
 
 std::uint32_t amber_of(const Scene& scene, const std::optional<SidePair>& side) {
@@ -275,18 +273,12 @@ bool settlement_may_supply(const Scene& scene, const Object& settlement) {
     return !going_up || (building != nullptr && building->type == 51);
 }
 
-bool can_pay_refit(const Scene& scene, const std::optional<SidePair>& owner, std::int64_t amber,
-                   std::int64_t fish) {
-    const Purse purse = purse_of(scene, owner);
-    return std::int64_t{purse.first} >= amber && std::int64_t{purse.second} >= fish;
-}
-
-void dock_refit(Scene& scene, std::size_t index, const Object& dock) {
+void dock_refit(Scene& scene, std::size_t index, ObjectId dock) {
     Object& object = scene.objects[index];
     const std::uint32_t c = ship_class_of(*object.ship);
     const std::uint32_t slots = free_weapon_room(object);
-    if (slots == 0 || !dock.built) return;
-    auto town = scene.economy.towns.of.find(dock.id);
+    if (slots == 0) return;
+    auto town = scene.economy.towns.of.find(dock);
     if (town == scene.economy.towns.of.end()) return;
     const Object* settlement = object_by_id(scene.objects, town->second);
     if (settlement == nullptr || !settlement->owner) return;
@@ -344,7 +336,10 @@ void dock_refit(Scene& scene, std::size_t index, const Object& dock) {
         if (k <= 1) fish += 2 * std::int64_t{best[k]};
         if (k == 2) fish += 3 * std::int64_t{best[k]};
     }
-    if (can_pay_refit(scene, owner, amber, fish)) {
+    const auto held = [](std::int64_t v) {
+        return static_cast<std::uint32_t>(std::clamp<std::int64_t>(v, 0, 0xFFFFFFFF));
+    };
+    if (purse_holds(scene, owner, held(amber), held(fish))) {
         credit_purse(scene, owner, -amber, -fish);
     } else if (!is_unseated_side(scene, owner)) {
         return;
@@ -426,10 +421,8 @@ void mend_in_berth(Scene& scene, std::size_t index, Landing& landing) {
             const Object* dock = object_by_id(scene.objects, *landing.dock);
             const auto* building =
                 dock != nullptr ? std::get_if<ObjectKind::Building>(&dock->kind.value) : nullptr;
-            if (building != nullptr && building->type == 59) {
-                const Object dock_copy = *dock;
-                dock_refit(scene, index, dock_copy);
-            }
+            if (building != nullptr && building->type == 59 && dock->built)
+                dock_refit(scene, index, dock->id);
         }
     }
     Object& after = scene.objects[index];
@@ -702,15 +695,27 @@ void reset_ship_accel(Object& object) {
 }
 
 void heal_ships_at_sea(Scene& scene) {
-    std::vector<ObjectId> healed;
-    for (ObjectId id : ship_ids(scene.objects)) {
-        Object* object = object_by_id(scene.objects, id);
-        if (object == nullptr || !object->ship || !object->combat) continue;
-        if (!(object->combat->hull > 0.0F) || object->ship->build || limed(*object)) continue;
-        if (heal_one(*object)) healed.push_back(id);
+    // Healing moves no object and changes no id, so each ship's id names, as
+    // its first object, the ship itself unless an earlier object shares the
+    // id: only then is the list searched.
+    auto& objects = scene.objects;
+    std::vector<ObjectId> ids;
+    ids.reserve(objects.size());
+    for (const Object& o : objects)
+        ids.push_back(o.id);
+    std::ranges::sort(ids);
+    const bool unique = std::ranges::adjacent_find(ids) == ids.end();
+    std::vector<std::size_t> healed;
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        if (!objects[i].ship) continue;
+        const std::size_t at = unique ? i : find_object(objects, objects[i].id).value_or(i);
+        Object& object = objects[at];
+        if (!object.ship || !object.combat) continue;
+        if (!(object.combat->hull > 0.0F) || object.ship->build || limed(object)) continue;
+        if (heal_one(object)) healed.push_back(at);
     }
-    for (ObjectId id : healed)
-        if (Object* object = object_by_id(scene.objects, id)) reset_ship_accel(*object);
+    for (std::size_t at : healed)
+        reset_ship_accel(objects[at]);
 }
 
 void step_repairs_and_sales(Scene& scene, const GameData& data, SpriteTables& sprites) {

@@ -1,6 +1,8 @@
 #include "game/scene/combat/armed_buildings.hpp"
+#include "game/scene/creatures/walkers.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/rng.hpp"
+#include "game/scene/tick/phases.hpp"
 #include "tests/game/scene/orders/order_scene.hpp"
 
 #include <gtest/gtest.h>
@@ -72,6 +74,30 @@ TEST(DirectFire, WhoIsPassedOver) {
     EXPECT_EQ(world.get(2).combat->reloads, (std::vector<float>{1.0F}));
 }
 
+TEST(DirectFire, TheQueuedThrowsOfTheTickFollowTheBuildingsVolleys) {
+    Harbour world;
+    Object minotaur{};
+    minotaur.id = 9;
+    minotaur.kind = object_kind_of(501);
+    minotaur.x = 12 * 64 + 32;
+    minotaur.y = 12 * 64 + 32;
+    world.scene.objects.push_back(std::move(minotaur));
+    world.keep_sorted();
+    world.scene.combat.walker_throws.push_back(WalkerThrow{.aimed = true,
+                                                           .aim = {12 * 64 + 30, 10 * 64 + 30},
+                                                           .target = 3,
+                                                           .walker = 9,
+                                                           .strength = 100,
+                                                           .start = {12 * 64 + 40, 12 * 64},
+                                                           .hit = true,
+                                                           .weapon = 5});
+    step_armed_buildings(world.scene, TickCall{.dt = 0.04F}, world.data, world.images);
+    EXPECT_TRUE(world.scene.combat.walker_throws.empty());
+    ASSERT_EQ(world.scene.combat.shots.size(), 2U);
+    EXPECT_EQ(world.scene.combat.shots[0].shooter, 2U);
+    EXPECT_EQ(world.scene.combat.shots[1].shooter, 9U);
+}
+
 TEST(FireControl, AFortWaitsForItsTurnAndKeepsQuietWithoutOrders) {
     // With rate 120 the period is 50 ticks and m = 11: a draw of 7 waits
     // 57 ticks, a draw of 8 waits 42.
@@ -81,19 +107,23 @@ TEST(FireControl, AFortWaitsForItsTurnAndKeepsQuietWithoutOrders) {
     };
     for (const Row& row : {Row{7, 57}, Row{8, 42}}) {
         SCOPED_TRACE(row.draw);
+        // A rival's fort: the human side's fog hides nothing from it.
         OrderWorld world;
-        Object& fort = world.building(2, 52, human, {10, 10});
+        Object& fort = world.building(2, 52, rival, {10, 10});
         fort.combat->weapons = {0};
         fort.combat->fire.draws[0] = row.draw;
         fort.combat->fire.last[0] = 1000;
-        world.ship(3, 3, rival, 11 * 64 + 32, 10 * 64 + 32);
+        world.ship(3, 3, human, 11 * 64 + 32, 10 * 64 + 32);
         world.get(2).combat->fire.targets[0] = 3;
         world.scene.tick.ticks = 1000 + row.wait;
         EXPECT_TRUE(building_volleys(world.scene, 0, 0.04F).empty());
         EXPECT_EQ(world.get(2).combat->fire.last[0], 1000U);
         world.scene.tick.ticks = 1000 + row.wait + 1;
-        building_volleys(world.scene, 0, 0.04F);
+        const std::vector<Strike> volleys = building_volleys(world.scene, 0, 0.04F);
         EXPECT_EQ(world.get(2).combat->fire.last[0], 1000U + row.wait + 1);
+        ASSERT_EQ(volleys.size(), 1U);
+        EXPECT_EQ(volleys[0].target, 3U);
+        EXPECT_EQ(volleys[0].kinds, (std::vector<std::uint8_t>{0}));
     }
     // Not at will and no targets: never a turn.
     OrderWorld world;

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace saltmarch {
 namespace {
 
@@ -162,6 +164,109 @@ TEST(Closing, AHookCatchesOnlyAFreeEnemyBesideTheThrower) {
     // Not a boarding hook at all.
     Closer ram({6, 5}, false);
     EXPECT_FALSE(catch_boarding_hook(ram.scene, 1, 1));
+}
+
+// Ship 1 (human) at (5, 5) has thrown a loading hook at object 2.
+struct Loader : OrderWorld {
+    Loader() {
+        ship(1, 1, human, centre(5), centre(5)).ship->task = Task{Task::LoadAt{2}};
+        LoadRun run{};
+        run.target = 2;
+        run.contact = HookFlight::Flying;
+        get(1).ship->load_run = run;
+    }
+    LoadRun& run() { return *get(1).ship->load_run; }
+    void land(bool struck = true, ObjectId thrower = 1) { land_hook(scene, thrower, 2, struck); }
+};
+
+TEST(Closing, ALoadingHookHoldsAFreeShipThatTakesTheStopCommand) {
+    struct Row {
+        const char* why;
+        std::function<void(Loader&)> set_up;
+        bool struck;
+        HookFlight contact;
+    };
+    const Row rows[] = {
+        {"free", [](Loader&) {}, true, HookFlight::Taken},
+        {"missed", [](Loader&) {}, false, HookFlight::Free},
+        {"gone", [](Loader& w) { w.scene.objects.pop_back(); }, true, HookFlight::Free},
+        {"grappled", [](Loader& w) { w.get(2).ship->grapple = Grapple{.with = 9}; }, true,
+         HookFlight::Free},
+        {"fetching", [](Loader& w) { w.get(2).ship->task = Task{Task::Fetch{7, 0}}; }, true,
+         HookFlight::Free},
+        {"rammed",
+         [](Loader& w) { w.ship(3, 5, rival, centre(7), centre(5)).ship->ram_run = RamRun{2}; },
+         true, HookFlight::Free},
+        {"no Stop", [](Loader& w) { w.get(2).ship->caps = 0xFFFFFFFFU & ~0x2000U; }, true,
+         HookFlight::Free},
+    };
+    for (const Row& r : rows) {
+        Loader w;
+        w.ship(2, 2, human, centre(6), centre(5));
+        r.set_up(w);
+        w.land(r.struck);
+        EXPECT_EQ(w.run().contact, r.contact) << r.why;
+        const Object* t = object_by_id(w.scene.objects, 2);
+        const bool laid = t != nullptr && t->ship->grapple && t->ship->grapple->with == 1;
+        EXPECT_EQ(laid, r.contact == HookFlight::Taken) << r.why;
+    }
+    // The target lies alongside the thrower, holding the rope.
+    Loader w;
+    w.ship(2, 2, human, centre(6), centre(5));
+    w.land();
+    const Grapple& g = *w.get(2).ship->grapple;
+    EXPECT_FALSE(g.boarder);
+    EXPECT_TRUE(g.rope);
+    EXPECT_EQ(g.facing, 4);
+    EXPECT_EQ(w.get(2).ship->move_state, 6);
+    EXPECT_TRUE(w.scene.economy.occupants.empty());
+    // A hook whose run names another target, or that already came down, is
+    // not this run's.
+    w.run().contact = HookFlight::Flying;
+    w.run().target = 5;
+    w.land(false);
+    EXPECT_EQ(w.run().contact, HookFlight::Flying);
+    w.run().target = 2;
+    w.run().contact = HookFlight::Taken;
+    w.land(false);
+    EXPECT_EQ(w.run().contact, HookFlight::Taken);
+}
+
+TEST(Closing, ALoadingHookTakesABerthBesideTheBuilding) {
+    // A Port facing south has its quay below it.
+    auto port = [](Loader& w, bool armed) {
+        Object& p = w.building(2, 57, human, {5, 4}, armed);
+        p.record.fields[10] = 6;
+    };
+    Loader w;
+    port(w, false);
+    w.land();
+    EXPECT_EQ(w.run().contact, HookFlight::Taken);
+    EXPECT_EQ(w.scene.economy.occupants, (std::vector<std::pair<ObjectId, std::uint32_t>>{{2, 1}}));
+    // The unarmed Port holds one ship: a second hook finds the berth taken.
+    w.ship(3, 1, human, centre(5), centre(6)).ship->load_run = LoadRun{.target = 2};
+    w.get(3).ship->load_run->contact = HookFlight::Flying;
+    land_hook(w.scene, 3, 2, true);
+    EXPECT_EQ(w.get(3).ship->load_run->contact, HookFlight::Free);
+    EXPECT_EQ(w.scene.economy.occupants.size(), 1U);
+
+    // An armed one takes them in turn, as does an ownerless one.
+    for (const bool owned : {true, false}) {
+        Loader a;
+        port(a, owned);
+        if (!owned) a.get(2).owner.reset();
+        a.scene.economy.occupants = {{2, 8}};
+        a.land();
+        EXPECT_EQ(a.run().contact, HookFlight::Taken) << owned;
+        EXPECT_EQ(a.scene.economy.occupants.size(), 2U) << owned;
+        EXPECT_EQ(a.scene.economy.occupants.back(), (std::pair<ObjectId, std::uint32_t>{2, 1}));
+    }
+    // A fort on a map without water beside it gives no berth.
+    Loader f;
+    f.building(2, 53, human, {5, 4});
+    f.land();
+    EXPECT_EQ(f.run().contact, HookFlight::Free);
+    EXPECT_TRUE(f.scene.economy.occupants.empty());
 }
 
 TEST(Closing, ABoarderWhoseTargetSankLosesIt) {
@@ -322,6 +427,89 @@ TEST(BoardScenario, AnOrderedBoardingClosesHooksAndTakesTheShip) {
     EXPECT_EQ(second.ticks, first.ticks);
     EXPECT_EQ(second.rng, first.rng);
     EXPECT_EQ(second.gull_rng, first.gull_rng);
+}
+
+// Ship 1 loads at object 2: a ship of its side, or its fort on an islet.
+test::MissionText loading_waters(bool fort) {
+    return {
+        .map = {"~~~~~~~~~~", "~G~~H~~~~~", "~~~~~~~~~~", "~~~~~~~~~~", "~~~~~~~~~~"},
+        .things = {{'G', test::ship(1, {1, 0})},
+                   {'H', fort ? test::building(52, {1, 0}) : test::ship(2, {1, 0})}},
+        .sides = {test::human_side({1, 0})},
+    };
+}
+
+struct LoadStory {
+    bool hooked = false;
+    bool caught = false;
+    bool linked = false;
+    bool done = false;
+    std::uint32_t linked_at = 0;
+    std::uint32_t ticks = 0;
+    std::uint32_t rng = 0;
+    std::uint32_t gull_rng = 0;
+};
+
+// Loads until linked, ends the loading from `ender`'s side and follows the
+// run home.
+LoadStory load(const test::SyntheticGame& game, ObjectId ender) {
+    SpriteTables sprites;
+    Scene scene = test::world_scene(game, sprites, "test");
+    scene_tick(scene, 0.08F, game.data, sprites);
+    EXPECT_EQ(apply_order(scene, {Order::LoadObject{1, 2}}, game.data, sprites), std::nullopt);
+    LoadStory out;
+    for (int i = 0; i < 1500 && !out.done; ++i) {
+        scene_tick(scene, 0.04F, game.data, sprites);
+        const Object* a = object_by_id(scene.objects, 1);
+        const Object* b = object_by_id(scene.objects, 2);
+        if (a == nullptr || b == nullptr) break;
+        for (const SavedShot& shot : scene.combat.shots)
+            if (shot.item == 254 && shot.rope == 1U) out.hooked = true;
+        const auto& run = a->ship->load_run;
+        const bool held = b->ship ? b->ship->grapple && b->ship->grapple->with == 1U
+                                  : scene.economy.occupants ==
+                                        std::vector<std::pair<ObjectId, std::uint32_t>>{{2, 1}};
+        if (run && run->contact == HookFlight::Taken && held) out.caught = true;
+        if (!out.linked && run && run->stage == LoadRunStage::Linked) {
+            out.linked = true;
+            out.linked_at = scene.tick.ticks;
+            EXPECT_EQ(scene.orders.loads, (std::vector<LoadLink>{{1, 2}}));
+            EXPECT_EQ(apply_order(scene, {Order::EndLoad{ender}}, game.data, sprites),
+                      std::nullopt);
+        }
+        if (out.linked && !run) {
+            out.done = true;
+            EXPECT_FALSE(a->ship->task);
+            EXPECT_FALSE(a->ship->hook_busy);
+            EXPECT_TRUE(scene.orders.loads.empty());
+            EXPECT_TRUE(scene.economy.occupants.empty());
+        }
+    }
+    out.ticks = scene.tick.ticks;
+    out.rng = scene.tick.rng;
+    out.gull_rng = scene.tick.gull_rng;
+    return out;
+}
+
+TEST(LoadScenario, AnOrderedLoadingHooksLinksAndSailsBack) {
+    struct Row {
+        const char* why;
+        bool fort;
+        ObjectId ender;
+    };
+    for (const Row& r : {Row{"at a ship", false, 1}, Row{"at a fort", true, 2}}) {
+        test::SyntheticGame game(loading_waters(r.fort));
+        const LoadStory first = load(game, r.ender);
+        EXPECT_TRUE(first.hooked) << r.why;
+        EXPECT_TRUE(first.caught) << r.why;
+        EXPECT_TRUE(first.linked) << r.why;
+        EXPECT_TRUE(first.done) << r.why;
+        const LoadStory second = load(game, r.ender);
+        EXPECT_EQ(second.linked_at, first.linked_at) << r.why;
+        EXPECT_EQ(second.ticks, first.ticks) << r.why;
+        EXPECT_EQ(second.rng, first.rng) << r.why;
+        EXPECT_EQ(second.gull_rng, first.gull_rng) << r.why;
+    }
 }
 
 } // namespace

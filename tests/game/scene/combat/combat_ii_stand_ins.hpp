@@ -43,13 +43,4 @@ void hit_gorgon(Scene&, ObjectId id, float damage, std::optional<SidePair>) {
     note_combat("hit_gorgon", id, damage);
 }
 
-void land_hook(Scene&, const SavedShot& shot, std::size_t, const GameData&, SpriteTables&) {
-    note_combat("land_hook", shot.target);
-}
-
-void set_building_alight(Scene&, std::size_t index, std::uint8_t kind, PixelXY point,
-                         const GameData&, SpriteTables&) {
-    note_combat("set_building_alight", index, unsigned{kind}, point.first, point.second);
-}
-
 } // namespace saltmarch

@@ -272,6 +272,53 @@ TEST(FireballStep, StatesStrikesAndTheScenesDraw) {
     EXPECT_EQ(scene.combat.fireballs[0].strikes, strikes);
 }
 
+TEST(FireballStep, TwoStrikesSpreadTheBudgetOverAtMostFourVictims) {
+    // With two strikes the one blow is the whole budget: 5866.6665 on a lone
+    // victim, 1466.6666 on each of five (the divisor stops at 4; numpy
+    // float32).
+    struct Row {
+        const char* label;
+        std::vector<std::string> map;
+        float blow;
+        std::size_t victims;
+    };
+    const Row rows[] = {
+        {"one victim",
+         {"~~~~~~~~~~~~", "~~~r~~~~~~~~", "~~~~~~~~~~~~", "~~~~~~~~~~~~"},
+         5866.6665F,
+         1},
+        {"five victims",
+         {"~~~~~~~~~~~~", "~~rrr~~~~~~~", "~~~~r~~~~~~~", "~~~~r~~~~~~~"},
+         1466.6666F,
+         5},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        test::SyntheticGame game{test::MissionText{
+            .map = row.map,
+            .things = {{'r', test::ship(2, {3, 1})}},
+            .sides = {test::human_side({1, 0}, 50000, 50000), test::computer_side({3, 1})},
+        }};
+        SpriteTables sprites;
+        Scene scene = test::world_scene(game, sprites, "test");
+        cast_fireball(scene, {3, 2}, human, game.data, sprites);
+        ASSERT_EQ(scene.combat.fireballs.size(), 1U);
+        for (int k = 0; k < 50 && scene.combat.fireballs[0].state == 1; ++k)
+            step_fireball_list(scene, 0.04F, game.data, sprites);
+        ASSERT_EQ(scene.combat.fireballs[0].state, 2);
+        scene.combat.fireballs[0].strikes = 2;
+        std::vector<float> blows;
+        for (int t = 0; t < 200 && !scene.combat.fireballs.empty(); ++t) {
+            const std::size_t before = scene.combat.shots.size();
+            step_fireball_list(scene, 0.04F, game.data, sprites);
+            for (std::size_t i = before; i < scene.combat.shots.size(); ++i)
+                blows.push_back(scene.combat.shots[i].damage);
+        }
+        EXPECT_TRUE(scene.combat.fireballs.empty());
+        EXPECT_EQ(blows, std::vector<float>(row.victims, row.blow));
+    }
+}
+
 TEST(FireballScenario, ATemplesFireballStrikesItsVictims) {
     test::SyntheticGame game{test::MissionText{
         .map = {"~~~~~~~~~~~~", "~......~~~~~", "~..T.W.~~~~~", "~......~~r~~", "~......~~~~~",

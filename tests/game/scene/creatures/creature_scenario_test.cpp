@@ -16,6 +16,7 @@
 #include "game/scene/movement/dig_step.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/rng.hpp"
+#include "game/scene/tick/lightning.hpp"
 #include "game/scene/tick/scene_tick.hpp"
 #include "tests/support/determinism.hpp"
 #include "tests/support/mission_world.hpp"
@@ -156,16 +157,50 @@ TEST(Lairs, RingedByWaterBreedsNothingButStampsItsTime) {
     EXPECT_EQ(w.scene.combat.lairs.at(lair).last, w.scene.tick.ticks);
 }
 
-TEST(Lairs, TheCellBelowServesWhenItIsTheOnlyOne) {
-    World w({
+// A lair whose only land neighbour is the cell below it.
+test::MissionText lair_above_one_cell() {
+    return {
         .map = {"~~~~~", "~~~~~", "~~C~~", "~~.~~", "~~~~~"},
         .things = {{'C', test::thing(70, {{8, 3}, {9, 10}}, 10)}},
         .sides = {test::human_side({1, 0})},
-    });
+    };
+}
+
+TEST(Lairs, TheCellBelowServesWhenItIsTheOnlyOne) {
+    World w(lair_above_one_cell());
     w.tick();
     ASSERT_EQ(w.scene.combat.walkers.size(), 1U);
     const Walker& k = w.scene.combat.walkers[0];
     EXPECT_EQ(half_map_cell(k, k.half), (CellXY{2, 3}));
+}
+
+// A jam on the lair's only free cell: while a member stands on the half
+// cell the new walker would start on, the lair breeds nothing (its draw
+// still taken); once that half is free again, the next walker starts there.
+TEST(Lairs, AJamCellServesWhileNoMemberStandsOnTheStartHalf) {
+    World w(lair_above_one_cell());
+    const ObjectId lair = w.id_of(70);
+    w.tick();
+    ASSERT_EQ(w.scene.combat.walkers.size(), 1U);
+    const CellXY start = w.scene.combat.walkers[0].half;
+    ASSERT_EQ(w.scene.combat.jams.size(), 1U);
+    ASSERT_EQ(w.scene.combat.jams[0].cell, (CellXY{2, 3}));
+
+    const std::uint32_t lcg = w.scene.combat.building_lcgs.at(lair);
+    w.tick();
+    EXPECT_EQ(w.scene.combat.walkers.size(), 1U) << "its member stands on the start half";
+    EXPECT_EQ(w.scene.combat.building_lcgs.at(lair), lcg_step(lcg)) << "the wait draw only";
+
+    // The member steps to the other half of the same cell.
+    Walker& first = w.scene.combat.walkers[0];
+    first.half.first ^= 1;
+    first.state = 1;
+    w.tick();
+    ASSERT_EQ(w.scene.combat.walkers.size(), 2U);
+    const Walker& second = w.scene.combat.walkers[1];
+    EXPECT_EQ(second.half, start);
+    EXPECT_EQ(half_map_cell(second, second.half), (CellXY{2, 3}));
+    EXPECT_EQ(w.scene.combat.lairs.at(lair).creatures.size(), 2U);
 }
 
 TEST(Jams, TakeAHundredAndGoWhenEmpty) {
@@ -311,7 +346,7 @@ TEST(DigScenario, ABurstWoundsTheWalkerBesideItAndKillsTheOneOnItsCell) {
     const std::uint32_t gull = w.scene.tick.gull_rng;
     const std::uint32_t own = k->rng;
 
-    dig_step(w.scene, point({at.first + 1, at.second}), greek, w.game->data, w.sprites);
+    dig_step(w.scene, point({at.first + 1, at.second}), greek, {}, w.game->data, w.sprites);
     k = w.walker(id);
     ASSERT_NE(k, nullptr);
     EXPECT_FALSE(k->gone);
@@ -321,17 +356,17 @@ TEST(DigScenario, ABurstWoundsTheWalkerBesideItAndKillsTheOneOnItsCell) {
     EXPECT_EQ(w.scene.sides.stats.monsters_killed[0], 0U);
 
     // Two cells off, the burst does not reach it.
-    dig_step(w.scene, point({at.first + 2, at.second}), greek, w.game->data, w.sprites);
+    dig_step(w.scene, point({at.first + 2, at.second}), greek, {}, w.game->data, w.sprites);
     EXPECT_EQ(w.walker(id)->pct, 75);
 
-    dig_step(w.scene, point(at), greek, w.game->data, w.sprites);
+    dig_step(w.scene, point(at), greek, {}, w.game->data, w.sprites);
     k = w.walker(id);
     ASSERT_NE(k, nullptr);
     EXPECT_TRUE(k->gone);
     EXPECT_EQ(k->state, 5);
     EXPECT_EQ(w.scene.sides.stats.monsters_killed[0], 1U);
     // A gone walker is passed over by the next burst: still one kill.
-    dig_step(w.scene, point(at), greek, w.game->data, w.sprites);
+    dig_step(w.scene, point(at), greek, {}, w.game->data, w.sprites);
     EXPECT_EQ(w.scene.sides.stats.monsters_killed[0], 1U);
     // No sound was drawn (it was not hit before), nor a step of its own.
     EXPECT_EQ(w.scene.tick.gull_rng, gull);
@@ -346,6 +381,40 @@ TEST(DigScenario, ABurstWoundsTheWalkerBesideItAndKillsTheOneOnItsCell) {
     EXPECT_TRUE(std::find(w.scene.combat.lairs[lair].creatures.begin(),
                           w.scene.combat.lairs[lair].creatures.end(),
                           id) == w.scene.combat.lairs[lair].creatures.end());
+}
+
+// The same burst reached through the lightning phase: a bolt landing
+// beside the walker wounds it, one on its cell kills it for the caster.
+TEST(DigScenario, ABoltLandingAmongWalkersBurstsThroughTheDig) {
+    World w(lair_island(1));
+    w.tick();
+    ASSERT_EQ(w.scene.combat.walkers.size(), 1U);
+    const ObjectId id = w.scene.combat.walkers[0].id;
+    w.tick(40);
+    const Walker* k = w.walker(id);
+    ASSERT_NE(k, nullptr);
+    const CellXY at = half_map_cell(*k, k->half);
+    auto bolt_on = [&](CellXY c) {
+        w.scene.combat.lightning = {SavedBolt{static_cast<float>(c.first * 64 + 32),
+                                              static_cast<float>(c.second * 64 + 32), 0.01F}};
+        w.scene.combat.lightning_by = {greek};
+        step_lightning_bolts(w.scene, 0.04F, w.game->data, w.sprites);
+        EXPECT_TRUE(w.scene.combat.lightning.empty());
+    };
+    // Two rows down the burst's square leaves the walker's cell out.
+    bolt_on({at.first, at.second + 2});
+    EXPECT_EQ(w.walker(id)->pct, 100);
+    bolt_on({at.first, at.second + 1});
+    k = w.walker(id);
+    ASSERT_NE(k, nullptr);
+    EXPECT_FALSE(k->gone);
+    EXPECT_EQ(k->pct, 75);
+    EXPECT_EQ(w.scene.sides.stats.monsters_killed[0], 0U);
+    bolt_on(at);
+    k = w.walker(id);
+    ASSERT_NE(k, nullptr);
+    EXPECT_TRUE(k->gone);
+    EXPECT_EQ(w.scene.sides.stats.monsters_killed[0], 1U);
 }
 
 test::MissionText nest_island(std::uint32_t ship_x) {

@@ -10,6 +10,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
+#include <utility>
+#include <vector>
 
 namespace saltmarch {
 namespace {
@@ -100,6 +103,46 @@ TEST_F(EconomyRoad, AShipIsBuiltLaunchedAndTheYardGivesWay) {
     EXPECT_TRUE(scene.economy.ship_orders.empty());
     EXPECT_EQ(scene.sides.amber, 4800U);
     EXPECT_EQ(apply(Order{Order::CancelShip{yard, 0}}), Refusal{"None of those are waiting"});
+}
+
+TEST_F(EconomyRoad, ABoatGrowsAFrameEveryEighthTickAndIsLaunchedOnItsThirtyNinthStep) {
+    ObjectId yard = id_of(58);
+    for (Object& o : scene.objects)
+        if (o.id == yard) o.frames.resize(11);
+    ASSERT_EQ(apply(Order{Order::BuildShip{yard, 0}}), std::nullopt);
+    const Object* made = ships().back();
+    ASSERT_TRUE(made->ship->build);
+    const ObjectId boat = made->id;
+    ASSERT_EQ(made->combat->hull, 0.0F);
+    const std::int32_t base = made->ship->heading == 6 ? 40 : 0;
+    ASSERT_EQ(made->ship->build->frame, base);
+
+    // A Boat's 18,200 fifteenths grow by 455 a step: frame k after step k.
+    std::vector<std::pair<std::uint32_t, std::int32_t>> steps;
+    std::optional<std::uint32_t> launched;
+    std::int32_t frame = base;
+    for (std::uint32_t t = 1; t <= 400 && !launched; ++t) {
+        tick();
+        const Object* b = object_by_id(scene.objects, boat);
+        ASSERT_NE(b, nullptr);
+        if (!b->ship->build) {
+            launched = t;
+        } else if (b->ship->build->frame != frame) {
+            frame = b->ship->build->frame;
+            steps.emplace_back(t, frame);
+            EXPECT_FLOAT_EQ(b->combat->hull, 455.0F * static_cast<float>(steps.size()) / 15.0F);
+        }
+    }
+    ASSERT_EQ(steps.size(), 38U);
+    for (std::size_t k = 0; k < steps.size(); ++k) {
+        EXPECT_EQ(steps[k].second, base + static_cast<std::int32_t>(k) + 1) << k;
+        if (k > 0) EXPECT_EQ(steps[k].first - steps[k - 1].first, 8U) << k;
+    }
+    ASSERT_TRUE(launched);
+    EXPECT_EQ(*launched - steps.back().first, 8U) << "the 39th step launches";
+    const Object& afloat = *object_by_id(scene.objects, boat);
+    EXPECT_EQ(afloat.combat->hull, afloat.combat->max_hull);
+    EXPECT_EQ(afloat.ship->caps, 0xFFFFF7FFU);
 }
 
 TEST_F(EconomyRoad, ResearchFinishesOnItsTick) {

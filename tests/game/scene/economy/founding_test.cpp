@@ -166,6 +166,13 @@ TEST(Found, OrderChecksThenSetsTheTask) {
     EXPECT_EQ(s.waited, 0.0F);
     ASSERT_TRUE(s.task);
     EXPECT_EQ(s.task->value, (Task{Task::Found{3, 2, 52, {3, 1}, {3, 2}}}.value));
+    // An expedition from afar is taken: it sails to its berth.
+    Scene far = coast_scene(coast);
+    add_ship(far, 5, 1, {7, 0});
+    ASSERT_EQ(order_found(far, 5, 1, 2, 52), std::nullopt);
+    EXPECT_EQ(far.objects[0].ship->task->value,
+              (Task{Task::Found{1, 2, 52, {1, 1}, {1, 2}}}.value));
+    EXPECT_FALSE(far.objects[0].ship->path.empty());
 }
 
 } // namespace

@@ -63,9 +63,16 @@ def choose(case):
             for dy in range(size):
                 for dx in range(size):
                     taken.add((o["cell"][0] + dx, o["cell"][1] + dy))
+        f = o.get("fields", [])
+        word = lambda i: f[i] if i < len(f) else 0  # noqa: E731
         if o["kind"] == "lava":
-            f = o["fields"]
-            taken.update({(f[6] + dx, f[7] + dy) for dx in (0, 1) for dy in (0, 1)})
+            taken.update({(word(6) + dx, word(7) + dy) for dx in (0, 1) for dy in (0, 1)})
+        elif o["kind"] in ("whirlpool", "reef"):
+            taken.add((word(5), word(6)))
+        elif o["kind"] == "sheep":
+            taken.add((word(4), word(5)))
+        elif o["kind"] == "treasure":
+            taken.add(tuple(math.floor(v / 64) for v in o["pixel"]))
     grid = [255] * (w * h)
     for y in range(h):
         for x in range(w):
@@ -117,6 +124,7 @@ def choose(case):
     return ordered[0]
 
 
-for line in sys.stdin:
-    site = choose(json.loads(line))
-    print("none" if site is None else "%d %d" % site)
+if __name__ == "__main__":
+    for line in sys.stdin:
+        site = choose(json.loads(line))
+        print("none" if site is None else "%d %d" % site)

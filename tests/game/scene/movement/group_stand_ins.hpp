@@ -67,11 +67,6 @@ std::optional<std::size_t> strongest_target(const Scene& scene, std::uint32_t na
     }
     return best;
 }
-ClosestCell closest_listed_cell(const Scene&, const std::vector<CellXY>& cells, std::size_t,
-                                std::int32_t) {
-    if (cells.empty()) return {};
-    return {0, 0};
-}
 void start_guard(Scene&, HumanGuard& guard, const std::array<std::int32_t, 4>& zone,
                  const std::optional<std::array<std::int32_t, 4>>&, std::uint32_t, std::uint8_t) {
     group_stand_ins().guard_calls.push_back("start_guard " + std::to_string(guard.serial));

@@ -2,6 +2,7 @@
 // porters, the party sent ashore and the slide back; the land walk grid and
 // the walks built on the path search.
 
+#include "game/scene/creatures/walker_grid.hpp"
 #include "game/scene/movement/directed_walk.hpp"
 #include "game/scene/movement/land_walk.hpp"
 #include "game/scene/movement/landings.hpp"
@@ -216,6 +217,35 @@ TEST(TreasureLanding, AbortedPlankTakesFourTicksBack) {
     }
 }
 
+TEST(TreasureLanding, PlankLiesAtTheQuayPlaceOfTheShipsClass) {
+    struct Row {
+        const char* name;
+        std::uint8_t kind;
+        std::uint8_t dir;
+        PointXY at;
+    };
+    // A merchant at (160, 160): its corner lies 32 pixels up and left.
+    const Row rows[] = {
+        {"a merchant facing east", 1, 0, {128.0F + 38, 128.0F + 26}},
+        {"a class number past the last counts round", 13, 0, {128.0F + 38, 128.0F + 26}},
+        {"no quay place facing north without a shore shape", 1, 2, {128.0F, 128.0F}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Scene scene = test::drawn_scene(coast);
+        const std::size_t i = test::add_ship_at(scene, 1, row.kind, {2, 2});
+        Landing l{};
+        l.state = 11;
+        l.furl = 3;
+        l.dir = row.dir;
+        scene.objects[i].ship->landing = l;
+        landing_step(scene, i, {5, 3}, test::no_data(), test::no_images());
+        const Landing& after = *scene.objects[i].ship->landing;
+        EXPECT_EQ(after.state, 12);
+        EXPECT_EQ(after.plank_at, row.at);
+    }
+}
+
 TEST(TreasureLanding, AbortedSlideOnEndsTheTask) {
     Scene scene = test::drawn_scene(coast);
     const std::size_t i = test::add_ship_at(scene, 1, 1, {2, 2});
@@ -251,16 +281,16 @@ TEST(LandingParty, LandingPointInTheSiteCompletesAtOnce) {
 }
 
 TEST(LandWalk, SidesOfCoastTilesBlockTheirHalves) {
-    EXPECT_EQ(tile_side_bits(1), 0);
-    EXPECT_EQ(tile_side_bits(4), 1 | 8);
-    EXPECT_EQ(tile_side_bits(9), 1 | 2);
-    EXPECT_EQ(tile_side_bits(12), 4 | 8);
-    EXPECT_EQ(tile_side_bits(20), 2 | 4);
-    EXPECT_EQ(tile_side_bits(31), 8);
-    EXPECT_EQ(tile_side_bits(33), 2);
-    EXPECT_EQ(tile_side_bits(35), 1);
-    EXPECT_EQ(tile_side_bits(41), 4);
-    EXPECT_EQ(tile_side_bits(45), 0);
+    EXPECT_EQ(tile_shape(1), 0);
+    EXPECT_EQ(tile_shape(4), 1 | 8);
+    EXPECT_EQ(tile_shape(9), 1 | 2);
+    EXPECT_EQ(tile_shape(12), 4 | 8);
+    EXPECT_EQ(tile_shape(20), 2 | 4);
+    EXPECT_EQ(tile_shape(31), 8);
+    EXPECT_EQ(tile_shape(33), 2);
+    EXPECT_EQ(tile_shape(35), 1);
+    EXPECT_EQ(tile_shape(41), 4);
+    EXPECT_EQ(tile_shape(45), 0);
     Scene scene = test::drawn_scene(coast);
     // Cell (4, 3) a coast tile with its north side on the water.
     scene.map.map_grid.cells[4 + 3 * 8] = 0x0323;

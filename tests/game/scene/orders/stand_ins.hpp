@@ -24,7 +24,6 @@ struct StandIns {
     std::optional<ObjectId> study_site;
     std::optional<std::vector<Frame>> frames;
     std::optional<CellXY> front;
-    Expected<std::vector<std::vector<Frame>>> animation_set = std::vector<std::vector<Frame>>{};
     // What new_object makes of a record: the object handed in, with the
     // record's class id and kind; none makes nothing.
     std::optional<Object> made;
@@ -122,13 +121,6 @@ void note_call(const char* name, const Args&... args) {
     ((out << (first ? "" : ", "), first = false, stand_in_detail::show(out, args)), ...);
     out << ")";
     stand_ins().calls.push_back(out.str());
-}
-
-Expected<std::vector<std::vector<Frame>>>
-load_animation_set([[maybe_unused]] const GameData& data, [[maybe_unused]] SpriteTables& images,
-                   [[maybe_unused]] const std::string& name) {
-    note_call("load_animation_set", name);
-    return stand_ins().animation_set;
 }
 
 std::optional<std::vector<Frame>> building_frames([[maybe_unused]] const GameData& data,

@@ -72,37 +72,18 @@ struct World {
     }
 };
 
-// What a volley draws: the bombs it throws and the generator after it.
-std::size_t replay_volley(std::uint32_t& rng, std::uint32_t n, std::size_t cells) {
-    const std::uint32_t picks = n >= 2 ? draw(rng) % n : 0;
-    std::size_t bombs = 0;
-    for (std::uint32_t p = 0; p < picks && cells > 0; ++p) {
-        (void)(draw(rng) % cells);
-        --cells;
-        const std::uint32_t d = draw(rng) % 6;
-        if (d == 5) {
-            for (int k = 0; k < 4; ++k)
-                rng = lcg_step(rng);
-            continue;
-        }
-        if (d == 3 || d == 4) (void)draw(rng);
-        for (int k = 0; k < 3; ++k)
-            rng = lcg_step(rng);
-        ++bombs;
-    }
-    return bombs;
-}
-
 TEST(VolcanoScenario, AVolcanoRestsEruptsAndThrowsItsBombs) {
+    // The states, times and bombs below come from a numpy float32 model of
+    // the rules (seed id × 1657483717 + 12345, r21 draws, volley picks).
     World w(5);
-    ASSERT_NE(w.id, 0U);
+    ASSERT_EQ(w.id, 1U);
     w.phase();
     ASSERT_TRUE(w.scene.combat.volcanoes.contains(w.id));
     Volcano& v = w.scene.combat.volcanoes.at(w.id);
-    // Seeded from its id, the first rest read from the seed without a step.
-    std::uint32_t rng = w.id * 1657483717U + 12345U;
-    EXPECT_EQ(v.rng, rng);
-    EXPECT_FLOAT_EQ(v.left, volcano_rest(5, (rng >> 16) % 21 + 80) - 0.04F);
+    // Seeded from its id, the first rest read from the seed without a step:
+    // r21 = 87, 783 s at strength 5.
+    EXPECT_EQ(v.rng, 0x62CB61FEU);
+    EXPECT_FLOAT_EQ(v.left, 783.0F - 0.04F);
     EXPECT_FALSE(v.erupting);
     EXPECT_EQ(v.n, 5U);
 
@@ -110,35 +91,51 @@ TEST(VolcanoScenario, AVolcanoRestsEruptsAndThrowsItsBombs) {
     w.phase();
     EXPECT_TRUE(v.erupting);
     EXPECT_EQ(w.heard("shum2"), 1U);
-    const std::uint32_t a = volcano_r21(rng);
-    const std::uint32_t b = volcano_r21(rng);
-    EXPECT_EQ(v.rng, rng);
-    EXPECT_FLOAT_EQ(v.left, volcano_eruption(5, a));
-    EXPECT_FLOAT_EQ(v.volley, volcano_volley_time(5, b));
+    EXPECT_EQ(v.rng, 0x30F613ACU) << "two steps";
+    EXPECT_FLOAT_EQ(v.left, 258.0F);
+    EXPECT_FLOAT_EQ(v.volley, 0.96F);
     ASSERT_NE(w.picture(), nullptr);
     EXPECT_FLOAT_EQ(w.picture()->elapsed, 1.0F);
 
-    // The 6 × 6 square of reach 2 around its 2 × 2 cells, less those four.
-    constexpr std::size_t cells = 32;
+    // Each volley: the generator after it, the bombs thrown so far and the
+    // sound its one step of the ambient generator picks. The cells are the
+    // 6 × 6 square of reach 2 around the volcano's 2 × 2, less those four.
+    struct Volley {
+        std::uint32_t rng;
+        std::size_t shots;
+        const char* sound;
+    };
+    const Volley expected[] = {{0x32788957U, 1, "eject1"},
+                               {0x40F2FDC8U, 3, "eject"},
+                               {0xEE1C2FE3U, 4, "eject1"},
+                               {0xF06DB85BU, 4, "eject1"},
+                               {0xC76E7DC2U, 5, "eject1"}};
+    ASSERT_EQ(w.scene.tick.gull_rng, initial_gull_rng);
     std::size_t volleys = 0;
-    std::size_t bombs = 0;
-    std::uint32_t gulls = w.scene.tick.gull_rng;
     while (v.erupting && volleys < 5) {
         const float before = v.volley;
+        w.scene.tick.sound_events.clear();
         w.phase();
         if (v.volley > before) {
+            SCOPED_TRACE(volleys);
+            EXPECT_EQ(v.rng, expected[volleys].rng);
+            EXPECT_EQ(w.scene.combat.shots.size(), expected[volleys].shots);
+            EXPECT_EQ(w.heard(expected[volleys].sound), 1U);
             ++volleys;
-            (void)volcano_r21(rng);
-            bombs += replay_volley(rng, 5, cells);
-            gulls = lcg_step(gulls);
-            EXPECT_EQ(v.rng, rng) << volleys;
-            EXPECT_EQ(w.scene.combat.shots.size(), bombs);
-            EXPECT_EQ(w.scene.tick.gull_rng, gulls);
-            EXPECT_EQ(w.heard("eject") + w.heard("eject1"), volleys);
         }
         EXPECT_FLOAT_EQ(w.picture()->elapsed, static_cast<float>(v.frame) * 80.0F + 1.0F);
     }
     EXPECT_EQ(volleys, 5U);
+    // The first bomb: kind 16 with a trail, from the crater (offset 2) to
+    // cell (5, 2) plus 56 on both axes.
+    ASSERT_FALSE(w.scene.combat.shots.empty());
+    const SavedShot& bomb = w.scene.combat.shots[0];
+    EXPECT_EQ(bomb.letter, 16U);
+    EXPECT_EQ(bomb.variant, 1U);
+    EXPECT_TRUE(bomb.volcanic);
+    EXPECT_TRUE(bomb.trail);
+    EXPECT_EQ(bomb.from, (PointXY{3 * 64 + 70 - 2, 2 * 64 + 130 - 130}));
+    EXPECT_EQ(bomb.to, (PointXY{376.0F, 184.0F}));
 
     // Frames loop through 60 to 119 while the eruption lasts, then run to
     // 180 and the eruption ends with its picture and a new rest.
@@ -164,6 +161,25 @@ TEST(VolcanoScenario, WithStrengthOneItThrowsNothingAndAGoneObjectIsQuiet) {
         w.phase();
     EXPECT_TRUE(w.scene.combat.shots.empty());
     EXPECT_GE(w.heard("eject") + w.heard("eject1"), 1U);
+
+    // Its object gone, the record is kept as it was: only the volcanoes on
+    // the map are stepped, and nothing is heard or seen of it.
+    ASSERT_TRUE(v.erupting);
+    std::erase_if(w.scene.objects, [&](const Object& o) { return o.id == w.id; });
+    std::erase_if(w.scene.combat.one_shots, [&](const OneShot& s) { return s.volcano == w.id; });
+    w.scene.tick.sound_events.clear();
+    const float left = v.left;
+    const std::uint32_t gulls = w.scene.tick.gull_rng;
+    for (int k = 0; k < 100; ++k)
+        w.phase();
+    ASSERT_TRUE(w.scene.combat.volcanoes.contains(w.id));
+    EXPECT_TRUE(v.erupting);
+    EXPECT_EQ(v.left, left);
+    EXPECT_TRUE(w.scene.tick.sound_events.empty());
+    EXPECT_EQ(w.picture(), nullptr);
+    EXPECT_EQ(w.scene.tick.gull_rng, gulls) << "no volley, so no sound drawn";
+    EXPECT_TRUE(w.scene.combat.shots.empty());
+
     // A dormant volcano without a record is never made one.
     World quiet(0);
     quiet.phase();

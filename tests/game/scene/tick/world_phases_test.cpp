@@ -280,6 +280,34 @@ TEST_F(WorldPhases, ABuildingFireStartsItsSmokeAndBothPlayOnce) {
     EXPECT_TRUE(scene.combat.building_fires.empty());
 }
 
+// "FIRE3" has forty frames and "SMOKE3" twenty.
+TEST_F(WorldPhases, AFortyFrameFireStartsItsSmokeOnFrame26AndEndsAfterFrame39) {
+    building(800, 55, {5, 5});
+    scene.combat.building_fires = {
+        {.building = 800, .size = 3, .fire = BurnPicture{.x = 100, .y = 200, .tick = 0}}};
+    std::optional<std::uint32_t> smoke_from;
+    std::optional<std::uint32_t> fire_gone;
+    std::uint32_t t = 0;
+    while (!scene.combat.building_fires.empty() && t < 100) {
+        scene.tick.ticks = ++t;
+        step_building_fires(scene, data(), sprites);
+        if (scene.combat.building_fires.empty()) break;
+        const SavedBuildingFire& entry = scene.combat.building_fires[0];
+        if (entry.fire) EXPECT_EQ(entry.fire->frame, t);
+        if (entry.smoke && !smoke_from) {
+            smoke_from = t;
+            ASSERT_TRUE(entry.fire);
+            EXPECT_EQ(entry.smoke->frame, 1U) << "its first step in the same tick";
+        }
+        if (!entry.fire && !fire_gone) fire_gone = t;
+        if (entry.smoke) EXPECT_EQ(entry.smoke->frame, t - *smoke_from + 1);
+    }
+    EXPECT_EQ(smoke_from, 26U);
+    EXPECT_EQ(fire_gone, 40U) << "frame 39 was its last";
+    // The smoke alone until its twentieth frame.
+    EXPECT_EQ(t, 26U + 19U);
+}
+
 TEST_F(WorldPhases, ADormantDepositComesBackAfterFourSeconds) {
     Object& bank = building(900, 55, {7, 7});
     bank.kind.value = ObjectKind::Amber{};

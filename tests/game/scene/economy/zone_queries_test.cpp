@@ -1,0 +1,71 @@
+// The gathering code's map questions asked from elsewhere: which of a list
+// of cells a ship reaches best by sailing, against a reference cell.
+
+#include "game/scene/economy/zone_queries.hpp"
+#include "tests/game/scene/economy/coast_scene.hpp"
+
+#include <gtest/gtest.h>
+
+namespace saltmarch {
+namespace {
+
+// A wall from the top down to row 3: east of it is far by sea.
+Scene walled() {
+    Scene scene = test::coast_scene({
+        "~~~.~~~~",
+        "~~~.~~~~",
+        "~~~.~~~~",
+        "~~~.~~~~",
+        "~~~~~~~~",
+    });
+    test::add_ship(scene, 1, 1, {1, 1});
+    return scene;
+}
+
+std::int32_t at(CellXY c) {
+    return c.first + c.second * 8;
+}
+
+TEST(ClosestListedCell, TheCellReachedBestBySailing) {
+    const Scene scene = walled();
+    const CellXY own{1, 1};
+    const CellXY behind{4, 1};
+    const CellXY below{1, 4};
+    const CellXY land{3, 0};
+    struct Row {
+        const char* why;
+        std::vector<CellXY> cells;
+        std::int32_t reference;
+        ClosestCell out;
+    };
+    const Row rows[] = {
+        // As near as the crow flies, but the wall is in the way.
+        {"behind the wall", {behind, below}, -1, {1, 2}},
+        {"the own cell is skipped", {own, behind, below}, -1, {2, 2}},
+        {"only the own cell", {own}, at(behind), {std::nullopt, 2}},
+        {"none", {}, at(behind), {std::nullopt, 2}},
+        // The first cell is taken even unreached; a reached one replaces it.
+        {"land alone", {land}, -1, {0, 2}},
+        {"land first", {land, behind}, -1, {1, 2}},
+        {"a nearer reference", {behind, below}, at({1, 2}), {1, 1}},
+        {"a farther reference", {behind, below}, at(behind), {1, 0}},
+        {"as near a reference", {behind, below}, at(below), {1, 0}},
+        {"a reference off the grid", {behind, below}, 40, {1, 2}},
+    };
+    for (const Row& r : rows)
+        EXPECT_EQ(closest_listed_cell(scene, r.cells, 0, r.reference), r.out) << r.why;
+}
+
+TEST(ClosestListedCell, NoShipNoAnswer) {
+    Scene scene = walled();
+    const std::vector<CellXY> cells{{1, 4}};
+    EXPECT_EQ(closest_listed_cell(scene, cells, 7, 0), (ClosestCell{std::nullopt, 2}));
+    scene.objects[0].ship.reset();
+    EXPECT_EQ(closest_listed_cell(scene, cells, 0, 0), (ClosestCell{std::nullopt, 2}));
+    // A ship off the map floods nothing.
+    test::add_ship(scene, 2, 1, {-3, 1});
+    EXPECT_EQ(closest_listed_cell(scene, cells, 1, 0), (ClosestCell{std::nullopt, 2}));
+}
+
+} // namespace
+} // namespace saltmarch
