@@ -277,7 +277,7 @@ TEST(PlannerOracle, BuildingsRiseWhereThePythonTranscriptionPlansThem) {
         for (std::uint32_t kind : coast.kinds) {
             const std::string label = std::string(coast.name) + " kind " + std::to_string(kind);
             cases << case_json(scene, town, kind) << "\n";
-            Part part;
+            OrderStep part;
             part.op = PartOp{PartOp::Build{kind}};
             const RequestResult result =
                 economy_request_order(scene, town, computer, nullptr, part);
