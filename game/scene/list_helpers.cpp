@@ -87,18 +87,21 @@ levels_from_descriptors(std::span<const MissionDescriptor> descriptors) {
     return result;
 }
 
+Expected<MaskImage> load_mask_entry(const Archive& archive, std::string_view name) {
+    const ArchiveEntry* entry = find_entry(archive, name, EntryKind::Mask);
+    // The format's errors carry no free text; a missing mask is the
+    // archive's not-found error for its name.
+    if (entry == nullptr) return not_found(std::string(name));
+    auto bytes = read_entry(archive, *entry);
+    if (!bytes) return std::unexpected(bytes.error());
+    return decode_mask(*bytes, entry->param_a, entry->param_b);
+}
+
 Expected<std::vector<MaskImage>> load_numbered_masks(const GameData& data, std::string_view prefix,
                                                      std::uint32_t first, std::uint32_t end) {
     std::vector<MaskImage> masks;
     for (std::uint32_t n = first; n < end; ++n) {
-        std::string name = fmt::format("{}{:02}", prefix, n);
-        const ArchiveEntry* entry = find_entry(data.maplib, name, EntryKind::Mask);
-        // The format's errors carry no free text; a missing mask is the
-        // archive's not-found error for its name.
-        if (entry == nullptr) return not_found(name);
-        auto bytes = read_entry(data.maplib, *entry);
-        if (!bytes) return std::unexpected(bytes.error());
-        auto mask = decode_mask(*bytes, entry->param_a, entry->param_b);
+        auto mask = load_mask_entry(data.maplib, fmt::format("{}{:02}", prefix, n));
         if (!mask) return std::unexpected(mask.error());
         masks.push_back(std::move(*mask));
     }

@@ -32,6 +32,9 @@ bool occupied_cells_set(std::span<const PointXY> first, std::span<const PointXY>
 void retain_unlisted_ids(std::vector<CellXY>& cells, const std::map<CellXY, bool>& listed);
 std::vector<std::pair<SidePair, Levels>>
 levels_from_descriptors(std::span<const MissionDescriptor> descriptors);
+// One mask entry of an archive by name, decoded; the archive's not-found
+// error when it is missing.
+Expected<MaskImage> load_mask_entry(const Archive& archive, std::string_view name);
 Expected<std::vector<MaskImage>> load_numbered_masks(const GameData& data, std::string_view prefix,
                                                      std::uint32_t first, std::uint32_t end);
 std::vector<Treasure> read_treasure_entries(const ObjectRecord& record, std::size_t start,

@@ -285,34 +285,46 @@ std::string flyer_sprite_name(std::uint32_t type) {
     return type == 505 ? "DRGSPR_31" : "HRPSPR_01";
 }
 
+namespace {
+
+struct BuildingSpriteRow {
+    std::string_view prefix;
+    bool t;
+    bool l;
+};
+
+// By building type from 50.
+constexpr std::array<BuildingSpriteRow, 16> building_sprite_rows{{
+    {"TSPR_", true, false},
+    {"TSPR_", true, false},
+    {"FORTSSPR_", false, false},
+    {"FORTSPR_", false, false},
+    {"FORTBSPR_", false, false},
+    {"STSPR_", false, false},
+    {"SMSPR_", false, false},
+    {"PTSPR_", true, true},
+    {"DKSPR_", true, true},
+    {"DKSPR_", true, true},
+    {"SLSPR_", false, false},
+    {"TSSPR_", false, false},
+    {"TWSPR_", false, false},
+    {"BARBSSPR_", false, false},
+    {"BARBSPR_", true, true},
+    {"BARBBSPR_", false, false},
+}};
+
+} // namespace
+
+std::optional<std::string_view> building_sprite_prefix(std::uint32_t type) {
+    if (type < 50 || type > 65) return std::nullopt;
+    return building_sprite_rows[type - 50].prefix;
+}
+
 std::optional<std::string> building_sprite(std::uint32_t type, std::uint32_t nation,
                                            std::uint32_t level, std::uint32_t mode,
                                            std::uint32_t stage) {
-    struct Row {
-        std::string_view prefix;
-        bool t;
-        bool l;
-    };
-    static constexpr std::array<Row, 16> rows{{
-        {"TSPR_", true, false},
-        {"TSPR_", true, false},
-        {"FORTSSPR_", false, false},
-        {"FORTSPR_", false, false},
-        {"FORTBSPR_", false, false},
-        {"STSPR_", false, false},
-        {"SMSPR_", false, false},
-        {"PTSPR_", true, true},
-        {"DKSPR_", true, true},
-        {"DKSPR_", true, true},
-        {"SLSPR_", false, false},
-        {"TSSPR_", false, false},
-        {"TWSPR_", false, false},
-        {"BARBSSPR_", false, false},
-        {"BARBSPR_", true, true},
-        {"BARBBSPR_", false, false},
-    }};
     if (type < 50 || type > 65) return std::nullopt;
-    const Row& row = rows[type - 50];
+    const BuildingSpriteRow& row = building_sprite_rows[type - 50];
     std::uint32_t d = mode == 0                   ? 3
                       : (mode == 1 && stage != 0) ? std::min<std::uint32_t>(stage, 3)
                                                   : 1;

@@ -82,6 +82,8 @@ std::string walker_sprite_name(std::uint32_t type, std::uint8_t state, std::uint
 // anchor's x.
 std::int32_t anchor_walker_frames(std::uint32_t type, std::vector<Frame>& frames);
 std::string flyer_sprite_name(std::uint32_t type);
+// The sprite prefix of a building type 50 to 65 ("TSPR_", "FORTSPR_", ...).
+std::optional<std::string_view> building_sprite_prefix(std::uint32_t type);
 std::optional<std::string> building_sprite(std::uint32_t type, std::uint32_t nation,
                                            std::uint32_t level, std::uint32_t mode,
                                            std::uint32_t stage);

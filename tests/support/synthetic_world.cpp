@@ -276,6 +276,8 @@ void add_ships(Content& out) {
 
 void add_creatures(Content& out) {
     out.sequence("CSTLSEASPR_13", 4, 128, 128);
+    // One fire mask, stage 2 of the sea castle: the other masks are missing.
+    out.add(mask_entry("CSTLSEAMSK_12", 4, 2, {1, 0, 0, 1, 0, 1, 1, 0}));
     out.sequence("CSTLWARSPR_13", 4, 128, 128);
     out.sequence("DNIDSPR", 2, 64, 64);
     out.sequence("HNIDSPR", 2, 64, 64);

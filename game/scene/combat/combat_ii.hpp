@@ -1,6 +1,5 @@
 #pragma once
-// What the battle code needs of pieces not built yet. Each is the least its
-// callers need.
+// The fire masks the battle code tests a flaming shot against.
 
 #include "formats/image.hpp"
 #include "game/scene/arms.hpp"
@@ -19,15 +18,12 @@ struct SpriteTables;
 
 // The one-bit fire masks of a damage stage 1 to 3, none when missing: of a
 // building by its type and record words 2 and 10, of a castle and of a lair
-// by class. Their names are the mission tables'.
-// pending: mission scripts
+// by class; loaded from the objects archive by the names of fire_mask_names.
 std::optional<MaskImage> building_fire_mask(const GameData& data, std::uint32_t type,
                                             std::uint32_t nation_word, std::uint32_t facing_word,
                                             std::uint32_t stage);
-// pending: mission scripts
 std::optional<MaskImage> castle_fire_mask(const GameData& data, std::uint32_t class_id,
                                           std::uint32_t stage);
-// pending: mission scripts
 std::optional<MaskImage> lair_fire_mask(const GameData& data, std::uint32_t class_id,
                                         std::uint32_t stage);
 

@@ -1,0 +1,32 @@
+#include "game/scene/combat/fire_mask_names.hpp"
+
+#include "game/scene/sprites.hpp"
+
+#include <fmt/format.h>
+
+namespace saltmarch {
+
+std::string castle_fire_mask_name(std::uint32_t class_id, std::uint32_t stage) {
+    return fmt::format("{}MSK_1{}", class_id == 66 ? "CSTLSEA" : "CSTLWAR", stage);
+}
+
+std::string lair_fire_mask_name(std::uint32_t class_id, std::uint32_t stage) {
+    const char* prefix = class_id == 70 ? "CLPF" : class_id == 71 ? "MNTF" : "AMZF";
+    return fmt::format("{}MSK_41{}", prefix, stage);
+}
+
+std::optional<std::string> building_fire_mask_name(std::uint32_t type, std::uint32_t word2,
+                                                   std::uint32_t word10, std::uint32_t stage) {
+    if (type == 50 || type == 51) return fmt::format("TMSK_{}{:2}1{}", word2, type, stage);
+    const char* prefix = type == 57                 ? "PTMSK_"
+                         : type == 58 || type == 59 ? "DKMSK_"
+                         : type == 64               ? "BARBMSK_"
+                                                    : nullptr;
+    if (prefix != nullptr) return fmt::format("{}{}{:2}1{}{}", prefix, word2, type, word10, stage);
+    std::optional<std::string_view> sprite = building_sprite_prefix(type);
+    if (!sprite) return std::nullopt;
+    std::string_view stem = sprite->substr(0, sprite->find("SPR_"));
+    return fmt::format("{}MSK_{}1{}", stem, word2, stage);
+}
+
+} // namespace saltmarch
