@@ -3,6 +3,7 @@
 #include "game/scene/combat/damage.hpp"
 #include "game/scene/combat/hazards.hpp"
 #include "game/scene/economy/group_notices.hpp"
+#include "game/scene/heroes.hpp"
 #include "game/scene/movement/cell_tests.hpp"
 #include "game/scene/movement/sea_view.hpp"
 #include "game/scene/numeric.hpp"
@@ -51,11 +52,6 @@ PointXY next_target(Scene& scene, const SeaView& sea, PointXY at) {
         if (sum > r) return centre_point({c.x, c.y});
     }
     return at;
-}
-
-bool carries_hero(const Object& o, std::uint8_t hero) {
-    return o.ship &&
-           std::find(o.ship->heroes.begin(), o.ship->heroes.end(), hero) != o.ship->heroes.end();
 }
 
 } // namespace

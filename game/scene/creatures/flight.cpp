@@ -8,6 +8,7 @@
 #include "game/scene/combat/strikes.hpp"
 #include "game/scene/creatures/flyer_step.hpp"
 #include "game/scene/creatures/walker_grid.hpp"
+#include "game/scene/heroes.hpp"
 #include "game/scene/movement/walk_path.hpp"
 #include "game/scene/orders/cargo_lists.hpp"
 #include "game/scene/orders/ship_worth.hpp"
@@ -36,11 +37,6 @@ std::uint8_t direction_of(CellXY d) {
 
 std::uint8_t wrap8(std::int32_t d) {
     return static_cast<std::uint8_t>(((d % 8) + 8) % 8);
-}
-
-bool has_hero(const Object& o, std::uint8_t hero) {
-    return o.ship &&
-           std::find(o.ship->heroes.begin(), o.ship->heroes.end(), hero) != o.ship->heroes.end();
 }
 
 bool phantom(const Object& o) {
@@ -379,7 +375,7 @@ bool flyer_attack_check(Scene& scene, std::size_t index, std::uint32_t type, con
                 }
                 seen = true;
                 if (dragon) continue;
-                if (foreign_owner(prey) && prey.ship && !has_hero(prey, 2)) {
+                if (foreign_owner(prey) && prey.ship && !carries_hero(prey, 2)) {
                     attack = decided = true;
                     break;
                 }
@@ -425,8 +421,8 @@ bool flyer_pick_attack(Scene& scene, std::size_t index, std::uint32_t type) {
                 f.e4 = direction_of(d);
                 taken = forced = true;
             } else if (!forced) {
-                bool ship =
-                    prey.ship && foreign_owner(prey) && !has_hero(prey, 2) && !entering(prey, c);
+                bool ship = prey.ship && foreign_owner(prey) && !carries_hero(prey, 2) &&
+                            !entering(prey, c);
                 if (ship || kind_building) {
                     f.sub = prey.id;
                     f.e4 = direction_of(d);
@@ -528,7 +524,7 @@ void flyer_attack(Scene& scene, std::size_t index, std::uint32_t type, ObjectId 
         fired.aim = PointXY{static_cast<float>(aim.first), static_cast<float>(aim.second)};
     } else if (prey.ship && prey.combat) {
         const Ship& ship = *prey.ship;
-        float e = has_hero(prey, 7) ? 0.0F : 1440.0F;
+        float e = carries_hero(prey, 7) ? 0.0F : 1440.0F;
         std::uint32_t armour = std::min<std::uint32_t>(ship.armour, 2);
         std::uint32_t level = 0;
         if (prey.owner) {

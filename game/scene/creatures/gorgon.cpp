@@ -2,6 +2,7 @@
 
 #include "game/scene/combat/damage.hpp"
 #include "game/scene/destruction.hpp"
+#include "game/scene/heroes.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/rng.hpp"
@@ -26,11 +27,6 @@ constexpr std::int32_t gaze_frame = 13;
 Gorgon* record_of(Scene& scene, ObjectId id) {
     auto it = scene.combat.gorgons.find(id);
     return it == scene.combat.gorgons.end() ? nullptr : &it->second;
-}
-
-bool has_hero(const Object& o, std::uint8_t hero) {
-    return o.ship &&
-           std::find(o.ship->heroes.begin(), o.ship->heroes.end(), hero) != o.ship->heroes.end();
 }
 
 void sound_at(Scene& scene, const char* name, float x, float y) {
@@ -365,7 +361,7 @@ void gorgon_strike(Scene& scene, ObjectId id, std::uint32_t points, const GameDa
     if (o == nullptr) return;
     const std::uint32_t now = scene.tick.ticks;
     if (o->ship) {
-        if (has_hero(*o, 8) || (o->combat && o->combat->protect_magic > 0.0F)) return;
+        if (carries_hero(*o, 8) || (o->combat && o->combat->protect_magic > 0.0F)) return;
         std::uint32_t f = 100;
         for (const Treasure& t : o->ship->treasures) {
             if (t.kind != 14) continue;

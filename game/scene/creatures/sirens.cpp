@@ -2,6 +2,7 @@
 
 #include "game/scene/creatures/gorgon.hpp"
 #include "game/scene/destruction.hpp"
+#include "game/scene/heroes.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/rng.hpp"
@@ -29,11 +30,6 @@ constexpr std::uint8_t siren_hero = 7;
 Siren* record_of(Scene& scene, ObjectId id) {
     auto it = scene.combat.sirens.find(id);
     return it == scene.combat.sirens.end() ? nullptr : &it->second;
-}
-
-bool carries_hero(const Object& o, std::uint8_t hero) {
-    return o.ship &&
-           std::find(o.ship->heroes.begin(), o.ship->heroes.end(), hero) != o.ship->heroes.end();
 }
 
 bool inside(const CellQuad& area, CellXY c) {

@@ -6,6 +6,7 @@
 #include "game/scene/creatures/walker_anim.hpp"
 #include "game/scene/creatures/walker_grid.hpp"
 #include "game/scene/destruction.hpp"
+#include "game/scene/heroes.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/rng.hpp"
@@ -18,11 +19,6 @@
 namespace saltmarch {
 
 namespace {
-
-bool has_hero(const Object& o, std::uint8_t hero) {
-    return o.ship &&
-           std::find(o.ship->heroes.begin(), o.ship->heroes.end(), hero) != o.ship->heroes.end();
-}
 
 bool phantom(const Object& o) {
     return o.combat && o.combat->phantom > 0.0F;
@@ -58,7 +54,7 @@ bool counts_as_target(const Object& o) {
     if (!o.combat || !(o.combat->hull > 0.0F)) return false;
     std::uint32_t type = o.kind.class_id;
     if (type >= 66 && type <= 72) return false;
-    if (o.ship) return !phantom(o) && !has_hero(o, 2);
+    if (o.ship) return !phantom(o) && !carries_hero(o, 2);
     return !(type >= 50 && type <= 62 && phantom(o));
 }
 
@@ -86,7 +82,7 @@ void scan_targets(Scene& scene, std::size_t i, const GameData& data, SpriteTable
             if (keep) {
                 const Object& t = scene.objects[*at];
                 if (t.ship)
-                    keep = !phantom(t) && !has_hero(t, 2);
+                    keep = !phantom(t) && !carries_hero(t, 2);
                 else if (t.kind.class_id >= 50 && t.kind.class_id <= 62 && t.combat)
                     keep = !phantom(t);
             }
