@@ -189,6 +189,9 @@ TEST(SyntheticWorld, ObjectAnimationsResolveToPictures) {
             ASSERT_GT(composite->rows, 0u);
             for (const CompositeCell& cell : composite->cells)
                 pictures.push_back(cell.sprite_name);
+        } else if (e.kind == EntryKind::Mask) {
+            // The fire masks are pictures of their own, not animations.
+            continue;
         } else {
             ASSERT_EQ(e.kind, EntryKind::Sprite);
             ++sprites;
