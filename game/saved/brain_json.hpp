@@ -25,6 +25,12 @@ struct JsonTuple<FleetShipBuild> {
 };
 
 template <>
+struct JsonTuple<FleetNotice> {
+    static constexpr auto members =
+        std::tuple{&FleetNotice::ship, &FleetNotice::code, &FleetNotice::parameter};
+};
+
+template <>
 struct JsonTuple<CastTry> {
     static constexpr auto members = std::tuple{&CastTry::ask, &CastTry::tries};
 };

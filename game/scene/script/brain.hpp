@@ -55,8 +55,13 @@ struct CastTry {
     bool operator==(const CastTry&) const = default;
 };
 
-// One notice: ship, code (300: handed over), parameter.
-using FleetNotice = std::array<std::uint32_t, 3>;
+// What a fleet is told of one of its ships; code 300 is a ship handed over.
+struct FleetNotice {
+    ObjectId ship = 0;
+    std::uint32_t code = 0;
+    std::uint32_t parameter = 0;
+    bool operator==(const FleetNotice&) const = default;
+};
 
 struct Fleet {
     std::vector<ObjectId> ships;
