@@ -164,7 +164,8 @@ void lose_target(Scene& scene, std::size_t index, Closer aim) {
         s.behaviour.fire_state = 2;
         s.firing = true;
     }
-    notify_ship_group(scene, o.id, aim == Closer::Ram ? 317 : 316, named);
+    notify_ship_group(scene, o.id,
+                      aim == Closer::Ram ? notice::target_rammed : notice::target_closed, named);
 }
 
 // The approach over the route planner; false when the target was lost.

@@ -138,7 +138,7 @@ void drop_target(Scene& scene, std::size_t ship, ObjectId target) {
         s.behaviour.fire_state = 2;
         s.firing = true;
     }
-    notify_ship_group(scene, o.id, 314, target);
+    notify_ship_group(scene, o.id, notice::target_taken, target);
 }
 
 void refire_on_guard(Scene& scene, std::size_t ship, const OccupancyMap& map, const GameData& data,

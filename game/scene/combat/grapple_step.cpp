@@ -351,7 +351,7 @@ private:
         bool barbarian = (me->owner && *me->owner == SidePair{4, 0}) ||
                          (prize->owner && *prize->owner == SidePair{4, 0});
         capture_ship(scene_, prize_id, my_owner, crew_class, boarders, data_, sprites_);
-        if (!barbarian) notify_ship_group(scene_, id_, 314, prize_id);
+        if (!barbarian) notify_ship_group(scene_, id_, notice::target_taken, prize_id);
     }
 
     void end(std::size_t index, const Grapple& g) {
@@ -368,7 +368,7 @@ private:
                 s.closing.reset();
                 s.path.clear();
             }
-            notify_ship_group(scene_, id_, 316, g.with);
+            notify_ship_group(scene_, id_, notice::target_closed, g.with);
         } else if (o.record.fields.size() >= 17 && o.record.fields[16] != 0) {
             s.caps = 0xFFFFFFFFU;
         }

@@ -239,7 +239,7 @@ void end_back(Scene& scene, std::size_t index) {
     s.ram_run.reset();
     s.ram_wait = scene.tick.ticks;
     s.board_wait = 0;
-    notify_ship_group(scene, o.id, 317, named);
+    notify_ship_group(scene, o.id, notice::target_rammed, named);
 }
 
 // Once a tick: aims, tests the bow and strikes.

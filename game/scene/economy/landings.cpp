@@ -195,7 +195,7 @@ void founding_step(Scene& scene, std::size_t index, const Task::Found& f, const 
         const std::uint32_t cell =
             wrapping_add(wrapping_mul(static_cast<std::uint32_t>(f.cy), scene.width()),
                          static_cast<std::uint32_t>(f.cx));
-        notify_ship_group(scene, id, 304, cell | (f.class_id << 24));
+        notify_ship_group(scene, id, notice::party_landed, cell | (f.class_id << 24));
         break;
     }
     case 7:
@@ -413,7 +413,7 @@ void amber_step(Scene& scene, std::size_t index, ObjectId deposit, const GameDat
             s.task.reset();
             s.path.clear();
             s.last_deposit = deposit;
-            notify_ship_group(scene, id, 312, 400);
+            notify_ship_group(scene, id, notice::gathering_ended, 400);
             return;
         }
         break;
@@ -554,7 +554,7 @@ void unloading_step(Scene& scene, std::size_t index) {
             const ObjectId port = *l.dock;
             scene.objects[index].ship->landing = l;
             deliver_at_building(scene, index, port);
-            notify_ship_group(scene, id, 319, 0);
+            notify_ship_group(scene, id, notice::porters_done, 0);
             auto i = find_object(scene.objects, id);
             if (!i) return;
             index = *i;
@@ -573,7 +573,7 @@ void unloading_step(Scene& scene, std::size_t index) {
             s.move_state = 0;
             s.task.reset();
             step_aside(scene, index, 91);
-            notify_ship_group(scene, id, 313, 0);
+            notify_ship_group(scene, id, notice::left_quay, 0);
             return;
         }
         break;

@@ -28,7 +28,7 @@ void note_zone_waypoint(Scene& scene, GatherZone& zone, std::size_t ship, CellXY
     const Object& s = scene.objects[ship];
     const ObjectId id = s.id;
     if (set_ship_goal(*zone.route, id, position_cell(s), goal, end, dir))
-        notify_ship_group(scene, id, 310, cell_index(scene, goal));
+        notify_ship_group(scene, id, notice::reached_cell, cell_index(scene, goal));
 }
 
 std::int64_t load_penalty(std::uint32_t n) {

@@ -48,7 +48,7 @@ void to_deposit(Scene& scene, std::size_t index, ObjectId deposit) {
     if (ensure_hunt(s).step != step_at_shoal) return;
     const Object* zone = shoal(scene, deposit);
     if (zone == nullptr) {
-        notify_ship_group(scene, ship.id, notice_gathering_ended, 0);
+        notify_ship_group(scene, ship.id, notice::gathering_ended, 0);
         return;
     }
     const CellXY cell = position_cell(*zone);
@@ -78,7 +78,7 @@ void at_shoal(Scene& scene, std::size_t index, ObjectId deposit) {
     }
     if (!window.still) return;
     if (fish_room(s) == 0) {
-        notify_ship_group(scene, ship.id, notice_gathering_ended, 401);
+        notify_ship_group(scene, ship.id, notice::gathering_ended, 401);
         return;
     }
     Hunt& hunt = ensure_hunt(s);
@@ -187,7 +187,7 @@ void end_fishing(Scene& scene, std::size_t index, ObjectId deposit) {
     s.path.clear();
     s.last_deposit = deposit;
     const std::uint32_t code = s.cargo_kind ? 400U + static_cast<std::uint32_t>(*s.cargo_kind) : 0U;
-    notify_ship_group(scene, ship.id, notice_gathering_ended, code);
+    notify_ship_group(scene, ship.id, notice::gathering_ended, code);
 }
 
 void fishing_steps(Scene& scene, std::size_t index, ObjectId deposit) {

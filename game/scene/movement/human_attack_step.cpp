@@ -1,6 +1,7 @@
 // One step of an attack zone: its notices, newest first, then after about
 // seventy quiet steps a check of the whole group.
 
+#include "game/scene/economy/group_notices.hpp"
 #include "game/scene/movement/group_orders.hpp"
 #include "game/scene/movement/pending.hpp"
 #include "game/scene/movement/sea_grid.hpp"
@@ -167,9 +168,9 @@ void step_human_attack(Scene& scene, HumanAttack& attack) {
         const bool member =
             std::find(attack.ships.begin(), attack.ships.end(), s) != attack.ships.end();
         const bool living = living_ship(scene, s) != nullptr;
-        if (!(member && living) && notice.code != 311) continue;
+        if (!(member && living) && notice.code != notice::taken_away) continue;
         switch (notice.code) {
-        case 300: {
+        case notice::joined: {
             const auto random_slot_move = [&] {
                 const std::uint32_t r = navy_draw(scene);
                 const HumanAttack::Slot& slot =
@@ -192,7 +193,7 @@ void step_human_attack(Scene& scene, HumanAttack& attack) {
             ++count;
             break;
         }
-        case 310: {
+        case notice::reached_cell: {
             const std::size_t n = attack.slots.size();
             if (attack.mode != 1 || n == 0) break;
             std::size_t k = 0;
@@ -207,7 +208,7 @@ void step_human_attack(Scene& scene, HumanAttack& attack) {
             }
             break;
         }
-        case 311: {
+        case notice::taken_away: {
             auto slot = std::find_if(attack.slots.begin(), attack.slots.end(),
                                      [&](const HumanAttack::Slot& x) { return x.ship == s; });
             if (slot != attack.slots.end()) attack.slots.erase(slot);
@@ -216,7 +217,7 @@ void step_human_attack(Scene& scene, HumanAttack& attack) {
             if (target != attack.targets.end()) attack.targets.erase(target);
             break;
         }
-        case 314: {
+        case notice::target_taken: {
             auto target =
                 std::find_if(attack.targets.begin(), attack.targets.end(),
                              [&](const HumanAttack::Target& t) { return t.id == notice.class_; });

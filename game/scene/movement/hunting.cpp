@@ -158,7 +158,7 @@ void leviathan_to_deposit(Scene& scene, std::size_t index, ObjectId deposit) {
     if (ensure_hunt(s).step != step_hunt) return;
     const auto it = scene.combat.leviathans.find(deposit);
     if (it == scene.combat.leviathans.end() || gone_for_good(it->second.state)) {
-        notify_ship_group(scene, ship.id, notice_gathering_ended, 0);
+        notify_ship_group(scene, ship.id, notice::gathering_ended, 0);
         return;
     }
     const CellXY cell = it->second.cell;

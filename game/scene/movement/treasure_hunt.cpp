@@ -28,8 +28,6 @@
 namespace saltmarch {
 namespace {
 
-constexpr std::uint32_t notice_cargo_taken = 321;
-constexpr std::uint32_t notice_treasure_used = 322;
 constexpr std::uint32_t effect_ticks = 3000;
 
 bool is_settlement_type(const Object& o) {
@@ -281,7 +279,7 @@ void treasure_step(Scene& scene, std::size_t index, std::size_t treasure_index,
         if (owner->first == 1 || owner->first == 3)
             queue_sound(scene, "pit3", PointXY{scene.objects[index].x, scene.objects[index].y});
     }
-    std::uint32_t notice = notice_treasure_used;
+    std::uint32_t notice = notice::treasure_used;
     if (item.kind <= 5) {
         if (owner) {
             if (item.kind <= 2)
@@ -344,7 +342,7 @@ void treasure_step(Scene& scene, std::size_t index, std::size_t treasure_index,
         }
     } else {
         add_cargo(*scene.objects[index].ship, item, owner);
-        notice = notice_cargo_taken;
+        notice = notice::cargo_taken;
     }
     notify_ship_group(scene, ship_id, notice, 0);
     story_item_taken(scene, owner, std::nullopt, item.param, item.kind);

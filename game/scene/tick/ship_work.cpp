@@ -35,11 +35,6 @@ namespace saltmarch {
 
 namespace {
 
-constexpr std::uint32_t notice_left_berth = 308;
-constexpr std::uint32_t notice_taken_away = 311;
-constexpr std::uint32_t notice_cannot_repair = 323;
-constexpr std::uint32_t notice_sold = 324;
-
 // Landing states of a ship at its dock.
 constexpr std::uint8_t dock_turning = 2;
 constexpr std::uint8_t dock_leaving = 3;
@@ -218,7 +213,7 @@ void join_campaign_fleet(Scene& scene, ObjectId id) {
     for (Fleet& f : brain.fleets) {
         auto at = std::find(f.ships.begin(), f.ships.end(), id);
         if (at == f.ships.end()) continue;
-        if (f.state == 140 || f.state == 190) f.notices.push_back({id, notice_taken_away, 0});
+        if (f.state == 140 || f.state == 190) f.notices.push_back({id, notice::taken_away, 0});
         f.ships.erase(at);
     }
     if (fleet >= brain.fleets.size()) return;
@@ -439,7 +434,7 @@ void approach_dock(Scene& scene, std::size_t index, const Task::Repair& repair) 
     auto dock_index = find_object(scene.objects, repair.dock);
     if (!dock_index) {
         scene.objects[index].ship->task.reset();
-        notify_ship_group(scene, id, notice_cannot_repair, 0);
+        notify_ship_group(scene, id, notice::cannot_repair, 0);
         return;
     }
     const Object& dock = scene.objects[*dock_index];
@@ -454,11 +449,11 @@ void approach_dock(Scene& scene, std::size_t index, const Task::Repair& repair) 
     if (std::holds_alternative<ObjectKind::Building>(dock.kind.value) && !dock.combat &&
         !dock.owner) {
         scene.objects[index].ship->task.reset();
-        notify_ship_group(scene, id, notice_cannot_repair, 0);
+        notify_ship_group(scene, id, notice::cannot_repair, 0);
         return;
     }
     if (dock.owner != ship.owner) {
-        notify_ship_group(scene, id, notice_cannot_repair, 0);
+        notify_ship_group(scene, id, notice::cannot_repair, 0);
         return;
     }
     if (!mend_due(scene, *dock_index)) return;
@@ -528,7 +523,7 @@ void dock_step(Scene& scene, std::size_t index) {
         if (landing_slide_step(object, l, l.hull_ticks >= 3)) {
             object.ship->task.reset();
             step_aside(scene, index, 81);
-            notify_ship_group(scene, id, notice_left_berth, 0);
+            notify_ship_group(scene, id, notice::left_berth, 0);
             join_campaign_fleet(scene, id);
             return;
         }
@@ -643,7 +638,7 @@ bool take_down(Scene& scene, std::size_t index, Sale& sale) {
     credit_purse(scene, object.owner, static_cast<std::int64_t>(std::min(worth.amber, most)),
                  static_cast<std::int64_t>(std::min(worth.fish, most)));
     record_destruction(scene, index, std::nullopt);
-    notify_ship_group(scene, id, notice_sold, 0);
+    notify_ship_group(scene, id, notice::sold, 0);
     if (auto at = find_object(scene.objects, id))
         scene.objects.erase(scene.objects.begin() + static_cast<std::ptrdiff_t>(*at));
     return true;

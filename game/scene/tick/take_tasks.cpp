@@ -13,8 +13,6 @@
 namespace saltmarch {
 namespace {
 
-constexpr std::uint32_t notice_gathering_ended = 312;
-
 struct TakeEntry {
     ObjectId ship = 0;
     Task::Take task{};
@@ -119,7 +117,7 @@ void step_take_tasks(Scene& scene, const GameData& data, SpriteTables& sprites) 
         if (task.at && position_cell(scene.objects[*index]) == *task.at) {
             s.task.reset();
         } else if (!target_there) {
-            notify_ship_group(scene, entry.ship, notice_gathering_ended, 0);
+            notify_ship_group(scene, entry.ship, notice::gathering_ended, 0);
         }
     }
 }
