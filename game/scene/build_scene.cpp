@@ -328,7 +328,7 @@ bool takes_object(const Object& object, const StepAreaKinds& kinds, std::uint32_
     if (!object.ship) return false;
     const Ship& ship = *object.ship;
     if (((class_mask >> ship.kind) & 1U) == 0) return false;
-    return !(ship.between && ship.move_state >= 4 && ship.entering == cell);
+    return !(ship.between && ship.move_state >= MoveState::Stopping && ship.entering == cell);
 }
 
 // Objects standing on a cell: buildings on their cell, the others by their

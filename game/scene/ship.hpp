@@ -30,6 +30,24 @@ namespace saltmarch {
 // Arms categories: 0-2 the marine squad kinds, 3-8 the weapon kinds.
 inline constexpr std::size_t arms_category_count = 9;
 
+// How a ship moves. Halting: told to stop while under way, it stops once
+// back on a cell. Held: lying fast alongside, its crew at work on the quay
+// or the ship boarded.
+enum class MoveState : std::uint8_t {
+    Still = 0,
+    Halting = 1,
+    Turning = 2,
+    UnderWay = 3,
+    Stopping = 4,
+    Entering = 5,
+    Held = 6,
+};
+
+// The state as the row of a table that lists the states in their order.
+constexpr std::size_t move_state_row(MoveState state) {
+    return static_cast<std::size_t>(state);
+}
+
 struct Ship {
     std::uint8_t kind = 0;
     // One of the 8 headings.
@@ -56,7 +74,7 @@ struct Ship {
     std::int32_t brake = 0;
     std::optional<std::int32_t> accel{};
     std::optional<CellXY> ahead{};
-    std::uint8_t move_state = 0;
+    MoveState move_state{};
     bool between = false;
     CellXY entering{};
     std::optional<CellXY> goal{};

@@ -225,7 +225,8 @@ bool can_target(const Scene& scene, std::size_t shooter, std::size_t target, std
     if (is_hidden_creature(scene, t.id) || scene.tick.shoals_gone.contains(t.id)) return false;
     if (!t.ship) return true;
     const Ship& ts = *t.ship;
-    if ((ts.move_state == 4 || ts.move_state == 5) && ts.between && ts.entering == CellXY{x, y})
+    if ((ts.move_state == MoveState::Stopping || ts.move_state == MoveState::Entering) &&
+        ts.between && ts.entering == CellXY{x, y})
         return false;
     return true;
 }

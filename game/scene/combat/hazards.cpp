@@ -321,7 +321,7 @@ void step_hazard_records(Scene& scene, const GameData& data, SpriteTables& sprit
     if (spout_cells.empty()) return;
     std::vector<CellXY> woken;
     for (const Object& o : scene.objects) {
-        if (!o.ship || o.ship->move_state != 0 || !carries_hero(o, 0)) continue;
+        if (!o.ship || o.ship->move_state != MoveState::Still || !carries_hero(o, 0)) continue;
         const CellXY at = position_cell(o);
         if (std::find(spout_cells.begin(), spout_cells.end(), at) != spout_cells.end())
             woken.push_back(at);

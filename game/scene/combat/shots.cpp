@@ -222,7 +222,9 @@ PixelXY launch_point(Scene& scene, std::size_t index, bool centre_line) {
     const auto [ox, oy] = launch_offsets[offset_row(ship.kind)][heading];
     std::int64_t x = std::int64_t{box.left} + hx * s + ox;
     std::int64_t y = std::int64_t{box.top} + hy * s + oy;
-    if (ship.way != 0 && (ship.move_state == 1 || ship.move_state == 4 || ship.move_state == 5)) {
+    if (ship.way != 0 &&
+        (ship.move_state == MoveState::Halting || ship.move_state == MoveState::Stopping ||
+         ship.move_state == MoveState::Entering)) {
         x += std::int64_t{hx} * ship.way * 15 / 100000;
         y += std::int64_t{hy} * ship.way * 15 / 100000;
     }

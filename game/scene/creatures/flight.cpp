@@ -49,8 +49,10 @@ bool foreign_owner(const Object& o) {
 }
 
 bool entering(const Object& o, CellXY cell) {
-    return o.ship && (o.ship->move_state == 4 || o.ship->move_state == 5) && o.ship->between &&
-           o.ship->entering == cell;
+    return o.ship &&
+           (o.ship->move_state == MoveState::Stopping ||
+            o.ship->move_state == MoveState::Entering) &&
+           o.ship->between && o.ship->entering == cell;
 }
 
 // The object on the surface of the cell: a ship or building, or a jam's

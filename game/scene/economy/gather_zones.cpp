@@ -252,18 +252,19 @@ void escort_pass(Scene& scene, GatherZone& zone, ObjectId id) {
     if (!member_ship(scene, zone, it->ward)) return;
     const Object& escort = *object_by_id(scene.objects, id);
     const Object& ward = *object_by_id(scene.objects, it->ward);
-    if (it->state == 11 && cell_distance(position_cell(escort), position_cell(ward)) > 5) {
-        it->state = 10;
+    if (it->state == EscortState::Attacking &&
+        cell_distance(position_cell(escort), position_cell(ward)) > 5) {
+        it->state = EscortState::Following;
         it->target = 0;
         scene.orders.outbox.push_back(Order{Order::Follow{id, it->ward, 2}});
         return;
     }
     if (!ward.ship->blow) {
-        if (escort.ship->move_state == 0)
+        if (escort.ship->move_state == MoveState::Still)
             resume_escort(scene, zone, static_cast<std::size_t>(it - zone.escorts.begin()));
         return;
     }
-    it->state = 11;
+    it->state = EscortState::Attacking;
     it->target = *ward.ship->blow;
     scene.orders.outbox.push_back(Order{Order::Attack{id, it->target}});
 }
@@ -273,7 +274,7 @@ bool route_pass(Scene& scene, GatherZone& zone, const Object& s, bool& moving) {
     if (!zone.route) return false;
     const Progress* p = progress_of(*zone.route, s.id);
     if (p == nullptr) return false;
-    if (s.ship->move_state != 0) {
+    if (s.ship->move_state != MoveState::Still) {
         moving = true;
         return true;
     }

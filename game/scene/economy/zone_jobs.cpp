@@ -462,7 +462,7 @@ void start_escort(Scene& scene, GatherZone& zone, ObjectId warship, ObjectId war
     if (it != zone.escorts.end())
         it->ward = ward;
     else
-        zone.escorts.push_back({warship, ward, 0, 0});
+        zone.escorts.push_back({warship, ward, EscortState::New, 0});
     if (std::holds_alternative<ZoneGroup::Computer>(zone.group.value)) return;
     if (!group_behaviour(scene, zone))
         queue(scene,
@@ -472,7 +472,7 @@ void start_escort(Scene& scene, GatherZone& zone, ObjectId warship, ObjectId war
 void resume_escort(Scene& scene, GatherZone& zone, std::size_t escort) {
     if (escort >= zone.escorts.size()) return;
     GatherZone::Escort& e = zone.escorts[escort];
-    e.state = 10;
+    e.state = EscortState::Following;
     e.target = 0;
     queue(scene, Order{Order::Follow{e.ship, e.ward, 2}});
 }

@@ -324,7 +324,7 @@ std::int32_t plan_attack(Scene& scene, HumanAttack& attack) {
     if (living == 0) return 0;
     const auto give_up = [&](bool no_goal) {
         if (no_goal) attack.goal = {-1, -1};
-        attack.mode = 1;
+        attack.mode = AttackMode::Approaching;
         return 0;
     };
     if (attack.targets.empty()) return give_up(true);
@@ -434,10 +434,10 @@ std::int32_t plan_attack(Scene& scene, HumanAttack& attack) {
                 slot->cell = move.to;
                 set = true;
             }
-        attack.phase = 11;
+        attack.phase = AttackPhase::AtTarget;
         if (set) {
             assign_attack_targets(scene, attack);
-            attack.mode = 2;
+            attack.mode = AttackMode::Attacking;
             return -1;
         }
         return give_up(false);
@@ -448,12 +448,12 @@ std::int32_t plan_attack(Scene& scene, HumanAttack& attack) {
             if (auto formation = lay_out_attack_formation(scene, attack.slots, next->cell, 0)) {
                 send_to_formation(scene, attack, formation->moves);
                 attack.formation = next->cell;
-                attack.phase = 10;
+                attack.phase = AttackPhase::OnTheWay;
                 attack.replan_at =
                     wrapping_add(scene.tick.ticks,
                                  wrapping_mul(300, static_cast<std::uint32_t>(formation->spread)));
             }
-    attack.mode = 1;
+    attack.mode = AttackMode::Approaching;
     return 0;
 }
 
@@ -484,8 +484,8 @@ Refusal order_zone(Scene& scene, const std::vector<ObjectId>& ships, PointXY a, 
         attack.rect = zone;
         attack.flag = 0;
         attack.kind = -1;
-        attack.mode = 1;
-        attack.phase = 11;
+        attack.mode = AttackMode::Approaching;
+        attack.phase = AttackPhase::AtTarget;
         attack.area_players = mask;
         attack.area_classes = all_mask_bits;
         collect_attack_targets(scene, attack);
@@ -502,8 +502,8 @@ Refusal order_zone(Scene& scene, const std::vector<ObjectId>& ships, PointXY a, 
     attack.players = mask;
     attack.made = scene.tick.ticks;
     attack.rect = zone;
-    attack.mode = 1;
-    attack.phase = 0;
+    attack.mode = AttackMode::Approaching;
+    attack.phase = AttackPhase::New;
     attack.area_players = mask;
     scene.groups.human_attacks.push_back(std::move(attack));
     HumanAttack& record = scene.groups.human_attacks.back();

@@ -96,7 +96,7 @@ bool step_fleet_attack(Scene& scene, FleetAttack& attack) {
         const std::vector<ObjectId> ships = attack.ships;
         for (ObjectId id : ships) {
             const Object* ship = living_ship(scene, id);
-            if (ship == nullptr || ship->ship->move_state != 0) continue;
+            if (ship == nullptr || ship->ship->move_state != MoveState::Still) continue;
             const auto& task = ship->ship->task;
             if (task && (std::holds_alternative<Task::Ram>(task->value) ||
                          std::holds_alternative<Task::Board>(task->value)))
@@ -150,7 +150,7 @@ void step_waypoint_move(Scene& scene, std::size_t record) {
             const Object* ship = living_ship(scene, id);
             if (ship == nullptr) continue;
             if (ship->ship->blow) send_order(scene, Order{Order::ClearBlow{id}});
-            if (ship->ship->move_state != 0) continue;
+            if (ship->ship->move_state != MoveState::Still) continue;
             const Route& route = scene.groups.waypoint_moves[record].route;
             const Progress* progress = progress_of(route, id);
             if (progress == nullptr || progress->at == CellXY{-1, -1}) continue;
@@ -202,7 +202,7 @@ void step_human_group(Scene& scene, std::size_t index) {
                                                                 g.behaviour->classes,
                                                                 g.behaviour->third}});
             if (ship->ship->blow) send_order(scene, Order{Order::ClearBlow{id}});
-            if (ship->ship->move_state != 0) continue;
+            if (ship->ship->move_state != MoveState::Still) continue;
             CellXY place = g.plain_move->to;
             for (const auto& slot : g.plain_move->slots)
                 if (slot.first == id) {

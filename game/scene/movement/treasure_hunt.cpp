@@ -141,7 +141,7 @@ Refusal order_take(Scene& scene, ObjectId ship_id, ObjectId target_id) {
                                                            .at = std::nullopt,
                                                            .land = std::array{landing, house},
                                                            .site = house,
-                                                           .step = 0,
+                                                           .step = TakeStep::Sailing,
                                                            .hero = 255}};
         return std::nullopt;
     }
@@ -158,7 +158,7 @@ Refusal order_take(Scene& scene, ObjectId ship_id, ObjectId target_id) {
                                                            .at = cell,
                                                            .land = std::nullopt,
                                                            .site = cell,
-                                                           .step = 0,
+                                                           .step = TakeStep::Sailing,
                                                            .hero = std::nullopt}};
         return std::nullopt;
     }
@@ -170,7 +170,7 @@ Refusal order_take(Scene& scene, ObjectId ship_id, ObjectId target_id) {
                                                        .at = std::nullopt,
                                                        .land = std::array{way->first, way->second},
                                                        .site = cell,
-                                                       .step = 0,
+                                                       .step = TakeStep::Sailing,
                                                        .hero = std::nullopt}};
     return std::nullopt;
 }
@@ -260,7 +260,7 @@ void note_treasure_goal(std::vector<Object>& objects, std::size_t index, CellXY 
     auto* take = std::get_if<Task::Take>(&objects[index].ship->task->value);
     if (take == nullptr) return;
     take->land = std::array{landing, shore};
-    take->step = 0;
+    take->step = TakeStep::Sailing;
 }
 
 void treasure_step(Scene& scene, std::size_t index, std::size_t treasure_index,

@@ -110,7 +110,7 @@ void moor(Scene& scene, std::size_t index, LoadRun& run, const Object& target) {
     s.path.clear();
     s.way = 0;
     s.face.reset();
-    s.move_state = 0;
+    s.move_state = MoveState::Still;
     s.hook_busy = true;
     run.contact = HookFlight::Taken;
     run.stage = LoadRunStage::Pull;

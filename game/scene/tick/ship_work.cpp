@@ -35,12 +35,6 @@ namespace saltmarch {
 
 namespace {
 
-// Landing states of a ship at its dock.
-constexpr std::uint8_t dock_turning = 2;
-constexpr std::uint8_t dock_leaving = 3;
-constexpr std::uint8_t dock_berthed = 4;
-constexpr std::uint8_t dock_furling = 8;
-
 std::uint32_t ship_class_of(const Ship& ship) {
     return ship.kind % 12U;
 }
@@ -349,7 +343,7 @@ void dock_refit(Scene& scene, std::size_t index, ObjectId dock) {
 // ---- Mending in a berth ----
 
 void leave_berth(Ship& ship, Landing& landing) {
-    landing.state = dock_leaving;
+    landing.state = LandingState::SlidingOff;
     ship.dock_step.reset();
 }
 
@@ -430,7 +424,7 @@ void mend_in_berth(Scene& scene, std::size_t index, Landing& landing) {
 void approach_dock(Scene& scene, std::size_t index, const Task::Repair& repair) {
     const Object& ship = scene.objects[index];
     const ObjectId id = ship.id;
-    if (!ship.ship->path.empty() || ship.ship->move_state != 0) return;
+    if (!ship.ship->path.empty() || ship.ship->move_state != MoveState::Still) return;
     auto dock_index = find_object(scene.objects, repair.dock);
     if (!dock_index) {
         scene.objects[index].ship->task.reset();
@@ -470,7 +464,7 @@ void approach_dock(Scene& scene, std::size_t index, const Task::Repair& repair) 
     Ship& berthing = *scene.objects[index].ship;
     berthing.landing = *landing;
     // The berth runs its own states from the turn on.
-    berthing.landing->state = dock_turning;
+    berthing.landing->state = LandingState::Turning;
     berthing.landing->dock = repair.dock;
     berthing.dock_step.reset();
 }
@@ -483,7 +477,7 @@ void dock_step(Scene& scene, std::size_t index) {
     l.hull_ticks += 1;
     const bool dock_exists = l.dock && object_by_id(scene.objects, *l.dock) != nullptr;
     switch (l.state) {
-    case dock_turning:
+    case LandingState::Turning:
         if (landing_turn_step(object, l, 2)) {
             if (l.abort) {
                 ship.furl = 0.0F;
@@ -495,10 +489,10 @@ void dock_step(Scene& scene, std::size_t index) {
                 ship.close_in.count = l.count;
                 return;
             }
-            l.state = dock_exists ? dock_furling : dock_leaving;
+            l.state = dock_exists ? LandingState::Furling : LandingState::SlidingOff;
         }
         break;
-    case dock_furling:
+    case LandingState::Furling:
         if (l.hull_ticks >= 3) {
             l.hull_ticks = 0;
             const std::int32_t next = std::max(l.furl, 0) + 1;
@@ -506,12 +500,12 @@ void dock_step(Scene& scene, std::size_t index) {
             ship.rotation.reset();
             ship.furl = static_cast<float>(l.furl) + 0.5F;
             if (next >= 4) {
-                l.state = dock_berthed;
+                l.state = LandingState::Berthed;
                 ship.dock_step = scene.tick.ticks;
             }
         }
         break;
-    case dock_berthed:
+    case LandingState::Berthed:
         if (dock_exists && !l.abort) {
             mend_in_berth(scene, index, l);
         } else {
@@ -519,7 +513,7 @@ void dock_step(Scene& scene, std::size_t index) {
             leave_berth(ship, l);
         }
         break;
-    case dock_leaving:
+    case LandingState::SlidingOff:
         if (landing_slide_step(object, l, l.hull_ticks >= 3)) {
             object.ship->task.reset();
             step_aside(scene, index, 81);

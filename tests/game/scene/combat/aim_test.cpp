@@ -82,7 +82,7 @@ TEST(CanTarget, SidesMasksAndCreatures) {
     const ObjectId gorgon = f.creature(506, persian).id; // 6
     f.scene.combat.gorgons[gorgon] = Gorgon{};
     Object& mover = f.ship(persian, {9, 5}); // 7
-    mover.ship->move_state = 4;
+    mover.ship->move_state = MoveState::Stopping;
     mover.ship->between = true;
     mover.ship->entering = {9, 6};
     Object& no_owner = f.ship(std::nullopt, {3, 3}); // 8

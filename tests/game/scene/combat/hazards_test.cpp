@@ -138,7 +138,7 @@ TEST(HazardCycle, AHeroShipKeepsAWhirlpoolDownWhileItStays) {
     ship.y = 2 * 64 + 32.0F;
     ship.ship->heroes = {0};
     ship.ship->path.clear();
-    ship.ship->move_state = 0;
+    ship.ship->move_state = MoveState::Still;
     w.phase();
     EXPECT_EQ(w.scene.combat.hazards.at(id).state, 2);
     for (int k = 0; k < 100 && w.scene.combat.hazards.at(id).state == 2; ++k)

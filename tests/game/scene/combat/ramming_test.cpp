@@ -79,7 +79,7 @@ TEST(Ramming, ChargeFollowsTheTargetAndStrikesOnArrival) {
     EXPECT_EQ(run.stage, RamStage::Impact);
     // No impact picture: 14 sub-steps.
     EXPECT_EQ(run.frames, 14U);
-    EXPECT_EQ(w.rammer().move_state, 0);
+    EXPECT_EQ(w.rammer().move_state, MoveState::Still);
     EXPECT_EQ(w.scene.tick.sound_events.back().name, "109");
     // At right angles the target is not pushed; the blow lands on its left
     // side.

@@ -193,7 +193,7 @@ TEST(LaunchPoint, AlongTheHull) {
     EXPECT_EQ(*s.scene.objects[0].ship->lcg, st);
     EXPECT_EQ(launch_point(s.scene, 0, false), (PixelXY{160, 160}));
     s.scene.objects[0].ship->way = 20000;
-    s.scene.objects[0].ship->move_state = 1;
+    s.scene.objects[0].ship->move_state = MoveState::Halting;
     st = *s.scene.objects[0].ship->lcg;
     const auto s2 = static_cast<std::int32_t>(draw(st) % 20) - 9;
     EXPECT_EQ(launch_point(s.scene, 0, true), (PixelXY{193, 160 - s2 + 28 - 3}));

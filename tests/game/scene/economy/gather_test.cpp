@@ -79,7 +79,7 @@ TEST(GatherOrder, FishKeepsItsOwnCatchAndPicksThePhaseByDistance) {
     ASSERT_TRUE(s.gathered);
     EXPECT_EQ(s.gathered->rect, (CellRect{4, 4, 8, 8}));
     ASSERT_TRUE(s.hunt);
-    EXPECT_EQ(s.hunt->step, 1);
+    EXPECT_EQ(s.hunt->step, HuntStep::Approach);
     EXPECT_TRUE(s.hunt->first_plan);
     EXPECT_EQ(s.hunt->plan_goal, CellXY(-1, -1));
     // Four cells straight from (4, 8) is 8: on the way first.

@@ -44,13 +44,13 @@ TEST(GivingWay, ShipsLockedTogetherCloseTheDiagonal) {
     Scene scene = water();
     add_ship(scene, 1, {3, 3});
     Object& k = add_ship(scene, 2, {3, 2});
-    k.ship->move_state = 6;
+    k.ship->move_state = MoveState::Held;
     k.ship->grapple = Grapple{};
     k.ship->grapple->with = 3;
     add_ship(scene, 3, {4, 3});
     // North-east to (4, 2): corners west (3, 2) and south (4, 3) of it.
     EXPECT_FALSE(cell_free_for_ship(scene, 0, 4, 2, 1));
-    scene.objects[1].ship->move_state = 0;
+    scene.objects[1].ship->move_state = MoveState::Still;
     EXPECT_TRUE(cell_free_for_ship(scene, 0, 4, 2, 1));
     EXPECT_FALSE(cell_free_for_ship(scene, 0, 3, 2, 2)); // taken
     scene.map.terrain.words[2 * 8 + 2] = 5 << 4;
