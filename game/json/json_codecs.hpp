@@ -166,9 +166,7 @@ template <typename T>
 struct JsonWrapper;
 
 template <typename T>
-concept DeclaredWrapper = requires {
-    JsonWrapper<T>::member;
-};
+concept DeclaredWrapper = requires { JsonWrapper<T>::member; };
 
 namespace json_detail {
 template <typename T, typename M>
@@ -178,7 +176,7 @@ using wrapped_t = decltype(member_type_of(JsonWrapper<T>::member));
 } // namespace json_detail
 
 template <typename T>
-requires DeclaredWrapper<T>
+    requires DeclaredWrapper<T>
 struct JsonCodec<T> {
     using Inner = json_detail::wrapped_t<T>;
     static void write(JsonWriter& out, const T& value) {

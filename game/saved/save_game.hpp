@@ -36,10 +36,10 @@
 #include "game/scene/movement/waypoint_move.hpp"
 #include "game/scene/orders/order.hpp"
 #include "game/scene/orders/tick_order.hpp"
+#include "game/scene/rng.hpp"
 #include "game/scene/script/brain.hpp"
 #include "game/scene/script/wind.hpp"
 #include "game/scene/stats.hpp"
-#include "game/scene/rng.hpp"
 #include "game/scene/tick/volcano.hpp"
 #include "game/scene/treasure.hpp"
 

@@ -231,7 +231,11 @@ TEST_F(WorldPhases, AChestRisesFloatsForItsDrawnLoopsSinksAndGoes) {
 }
 
 TEST_F(WorldPhases, AHurriedChestSkipsItsFloatingLoops) {
-    Chest chest{.cell = {1, 1}, .kind = 0, .rng = RngState{3}, .state = ChestState::Afloat, .hurried = true};
+    Chest chest{.cell = {1, 1},
+                .kind = 0,
+                .rng = RngState{3},
+                .state = ChestState::Afloat,
+                .hurried = true};
     scene.tick.ticks = 1; // too early for the third-tick rule, but hurried
     chest_set_state(scene, 0, chest, ChestState::Afloat, data(), sprites);
     EXPECT_EQ(chest.state, ChestState::Sinking);
