@@ -17,6 +17,7 @@
 #include "game/scene/movement/landing.hpp"
 #include "game/scene/movement/load_run.hpp"
 #include "game/scene/orders/task.hpp"
+#include "game/scene/rng.hpp"
 #include "game/scene/treasure.hpp"
 
 #include <array>
@@ -120,7 +121,7 @@ struct Ship {
     // The orders the ship accepts, one bit per kind of order.
     std::uint32_t caps = 0xFFFFFFFFU;
     // The ship's own random state; none until its first draw.
-    std::optional<std::uint32_t> lcg{};
+    std::optional<RngState> lcg{};
     std::optional<Hunt> hunt{};
     bool net_busy = false;
     bool hook_busy = false;

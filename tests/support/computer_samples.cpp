@@ -154,7 +154,7 @@ Computer sample_computer() {
     Computer c;
     c.owner = {3, 1};
     c.difficulty = 2;
-    c.rng = 0xDEADBEEF;
+    c.rng = RngState{0xDEADBEEF};
     c.bases = {ComputerBase{812,
                             static_cast<BaseState>(4), // no state has this number
                             true,
@@ -257,8 +257,8 @@ Brain sample_brain() {
     b.gone = {true, false};
     b.landed = {false, true};
     b.yards = {false, true};
-    b.rng = 12345;
-    b.fleet_rng = 678;
+    b.rng = RngState{12345};
+    b.fleet_rng = RngState{678};
     b.layout = 1;
     b.fields = {1, 2, 3, 4, 5, 6, 7, 8};
     return b;

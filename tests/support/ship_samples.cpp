@@ -51,7 +51,7 @@ FortFire sample_fort_fire() {
     fire.at_will = false;
     fire.aggressor = true;
     fire.masks = sample_fort_masks();
-    fire.seed = 0xDEADBEEFU;
+    fire.seed = RngState{0xDEADBEEFU};
     for (std::uint32_t k = 0; k < weapon_kind_count; ++k) {
         fire.targets[k] = 100 + k;
         fire.draws[k] = 65535 - k;
@@ -303,7 +303,7 @@ Ship sample_ship() {
     ship.dock_step = 4294967295U;
     ship.slide_end = true;
     ship.caps = 0x400U;
-    ship.lcg = 0U;
+    ship.lcg = RngState{0U};
     ship.hunt = sample_hunt();
     ship.net_busy = true;
     ship.hook_busy = true;

@@ -4,6 +4,7 @@
 // (types 52 to 54 and 63 to 65), but every combat part carries one.
 
 #include "game/scene/geometry.hpp"
+#include "game/scene/rng.hpp"
 
 #include <array>
 #include <cstdint>
@@ -38,7 +39,7 @@ struct FortFire {
     bool aggressor = false;
     FortMasks masks{};
     // State of the object's own generator of fire draws.
-    std::uint32_t seed = 0;
+    RngState seed{};
     // Per weapon kind a draw 0 to 65535: jitter of the reload and tie-break.
     WeaponKindU32 draws{};
     // Target last chosen at will per weapon kind, 0 for none.

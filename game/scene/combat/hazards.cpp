@@ -166,7 +166,7 @@ void hazard_step(Scene& scene, ObjectId id, std::uint8_t action, bool flag, cons
     if (action != appear && action != activate) return;
     // Appearing keeps its timer and generator; activating from any state but
     // appearing draws its wait first.
-    std::uint32_t lcg = h->lcg;
+    RngState lcg = h->lcg;
     std::uint32_t wait = h->wait;
     std::uint32_t since = h->since;
     if (action == activate) {
@@ -201,7 +201,7 @@ void start_hazard(Scene& scene, ObjectId id, const GameData& data, SpriteTables&
     h.stepped = now;
     h.since = now;
     h.cast = object->record.fields.size() > 4 && object->word(4) == 1;
-    h.lcg = wrapping_mul(id, ensure_rnd_init(scene.tick.rnd_init, scene.tick.rng));
+    h.lcg = object_seed(id, scene.tick.rnd_init, scene.tick.rng);
     if (!h.cast) {
         scene.combat.hazards[id] = h;
         hazard_step(scene, id, activate, false, data, sprites);

@@ -120,11 +120,11 @@ std::pair<std::uint8_t, std::uint8_t> shot_kind_of(const ShotSpec& fired) {
     }
 }
 
-std::uint32_t object_random(Scene& scene, std::size_t index) {
+RngState object_random(Scene& scene, std::size_t index) {
     Object& o = scene.objects[index];
     auto it = scene.combat.building_lcgs.find(o.id);
     if (it != scene.combat.building_lcgs.end()) return it->second;
-    std::uint32_t state = object_seed(o.id, scene.tick.rnd_init, scene.tick.rng);
+    RngState state = object_seed(o.id, scene.tick.rnd_init, scene.tick.rng);
     if (o.asleep) {
         const std::uint32_t v = draw(state);
         o.asleep = static_cast<float>(v % 15) * tick_seconds;
@@ -135,7 +135,7 @@ std::uint32_t object_random(Scene& scene, std::size_t index) {
                        *type >= 52 && *type <= 54);
     if (fort) {
         const std::uint32_t v = draw(state);
-        if (o.combat) o.combat->fire.seed = v;
+        if (o.combat) o.combat->fire.seed = RngState{v};
     }
     scene.combat.building_lcgs[o.id] = state;
     return state;
@@ -144,7 +144,7 @@ std::uint32_t object_random(Scene& scene, std::size_t index) {
 std::uint32_t next_object_random(Scene& scene, std::size_t index) {
     Object& o = scene.objects[index];
     if (o.ship) return ship_random(o.ship->lcg, o.id, scene.tick.rnd_init, scene.tick.rng);
-    std::uint32_t state = object_random(scene, index);
+    RngState state = object_random(scene, index);
     const std::uint32_t v = draw(state);
     scene.combat.building_lcgs[o.id] = state;
     return v;
@@ -291,7 +291,7 @@ void shoot_at_object(Scene& scene, const ShotSpec& fired) {
     if (fired.aim) {
         aim = *fired.aim;
     } else if (!fired.strikes) {
-        std::uint32_t& rng = scene.tick.gull_rng;
+        RngState& rng = scene.tick.gull_rng;
         const std::uint32_t r1 = draw(rng);
         const std::uint32_t r2 = draw(rng);
         const std::uint32_t r3 = draw(rng);

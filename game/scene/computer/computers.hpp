@@ -10,6 +10,7 @@
 #include "game/scene/computer/land_fleet.hpp"
 #include "game/scene/geometry.hpp"
 #include "game/scene/ids.hpp"
+#include "game/scene/rng.hpp"
 
 #include <array>
 #include <cstdint>
@@ -119,7 +120,7 @@ struct SeenAttack {
 struct Computer {
     SidePair owner{};
     std::uint64_t difficulty = 0;
-    std::uint32_t rng = 0;
+    RngState rng{};
     std::vector<ComputerBase> bases;
     std::vector<Flotilla> flotillas;
     std::vector<ComputerRequest> requests;

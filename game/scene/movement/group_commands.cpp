@@ -293,10 +293,9 @@ std::uint32_t side_code(SidePair side) {
 }
 
 std::uint32_t navy_draw(Scene& scene) {
-    const std::uint32_t init = ensure_rnd_init(scene.tick.rnd_init, scene.tick.rng);
-    const std::uint32_t state = lcg_step(scene.tick.navy_lcg.value_or(init));
-    scene.tick.navy_lcg = state;
-    return state;
+    if (!scene.tick.navy_lcg)
+        scene.tick.navy_lcg = RngState{ensure_rnd_init(scene.tick.rnd_init, scene.tick.rng)};
+    return draw(*scene.tick.navy_lcg);
 }
 
 const Object* living_ship(const Scene& scene, ObjectId id) {

@@ -336,13 +336,13 @@ std::int32_t plan_attack(Scene& scene, HumanAttack& attack) {
     } else {
         const std::uint32_t r1 = navy_draw(scene);
         const std::uint32_t r2 = navy_draw(scene);
-        const std::uint32_t kind = (r1 >> 16) % 3;
+        const std::uint32_t kind = r1 % 3;
         const auto weight = [&](const HumanAttack::Target& t) {
             const auto s = static_cast<std::uint32_t>(t.strength);
             const auto v = static_cast<std::uint32_t>(t.value);
             return static_cast<std::int32_t>(kind == 0 ? s : kind == 1 ? v : wrapping_add(s, v));
         };
-        std::uint32_t method = (r2 >> 16) % 3;
+        std::uint32_t method = r2 % 3;
         std::uint32_t sum = 0;
         for (const auto& t : attack.targets)
             sum = wrapping_add(sum, static_cast<std::uint32_t>(weight(t)));
@@ -357,11 +357,11 @@ std::int32_t plan_attack(Scene& scene, HumanAttack& attack) {
                 }
             }
         } else if (method == 1) {
-            choice = ((navy_draw(scene) >> 16) % static_cast<std::uint32_t>(p));
+            choice = navy_draw(scene) % static_cast<std::uint32_t>(p);
         } else {
             std::int32_t best = 0;
             for (int d = 0; d < 5; ++d) {
-                const auto number = static_cast<std::int32_t>((navy_draw(scene) >> 16) % sum);
+                const auto number = static_cast<std::int32_t>(navy_draw(scene) % sum);
                 std::int32_t running = 0;
                 std::optional<std::size_t> pick;
                 for (std::size_t i = 0; i < p; ++i) {

@@ -174,7 +174,7 @@ void step_human_attack(Scene& scene, HumanAttack& attack) {
             const auto random_slot_move = [&] {
                 const std::uint32_t r = navy_draw(scene);
                 const HumanAttack::Slot& slot =
-                    attack.slots[(r >> 16) % static_cast<std::uint32_t>(attack.slots.size())];
+                    attack.slots[r % static_cast<std::uint32_t>(attack.slots.size())];
                 send_move(scene, slot.ship, slot.cell);
                 ++count;
             };

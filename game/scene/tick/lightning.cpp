@@ -217,7 +217,7 @@ void dig_pit(Scene& scene, CellXY bolt, const GameData& data, SpriteTables& spri
     if (bolt.first < 0 || bolt.second < 0 || static_cast<std::uint32_t>(bolt.first) >= grid.width ||
         static_cast<std::uint32_t>(bolt.second) >= grid.height)
         return;
-    const std::uint32_t start = scene.tick.navy_lcg.value_or(0);
+    const RngState start = scene.tick.navy_lcg.value_or(RngState{});
     DigContext context{.changes = {},
                        .grid = scene.map.map_grid,
                        .library = data.tile_sets,

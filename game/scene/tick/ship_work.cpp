@@ -194,8 +194,7 @@ void join_campaign_fleet(Scene& scene, ObjectId id) {
     Brain& brain = *scene.script.brain;
     Group group = row->first;
     if (row->second) {
-        brain.rng = lcg_step(brain.rng);
-        if (((brain.rng >> 16) & 1U) != 0) group = *row->second;
+        if ((draw(brain.rng) & 1U) != 0) group = *row->second;
     }
     auto steps = mission_script(mission);
     if (!steps) return;

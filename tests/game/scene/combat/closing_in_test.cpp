@@ -69,7 +69,7 @@ TEST(Closing, TheHookIsReadyAgainByTheRateOfStrongWeapons) {
 TEST(Closing, ABoarderBesideItsTargetThrowsASureHook) {
     Closer w({6, 5}, true);
     w.scene.tick.clock = 10.0F;
-    const std::uint32_t gulls = w.scene.tick.gull_rng;
+    const RngState gulls = w.scene.tick.gull_rng;
     w.step();
     ASSERT_TRUE(w.self().closing);
     EXPECT_TRUE(w.self().closing->near);
@@ -103,7 +103,7 @@ TEST(Closing, ABoarderBesideItsTargetThrowsASureHook) {
 TEST(Closing, AHookAtATreasureGuardedShipScattersFromTheSecondGenerator) {
     Closer w({6, 5}, true);
     w.other().treasures = {Treasure{.kind = 13}};
-    std::uint32_t gulls = w.scene.tick.gull_rng;
+    RngState gulls = w.scene.tick.gull_rng;
     w.step();
     ASSERT_EQ(w.scene.combat.shots.size(), 1U);
     EXPECT_FALSE(w.scene.combat.shots[0].strikes);
@@ -389,8 +389,8 @@ struct BoardStory {
     bool grappled = false;
     std::optional<SidePair> prize_owner;
     std::uint32_t ticks = 0;
-    std::uint32_t rng = 0;
-    std::uint32_t gull_rng = 0;
+    RngState rng{};
+    RngState gull_rng{};
 };
 
 BoardStory board(const test::SyntheticGame& game) {
@@ -446,8 +446,8 @@ struct LoadStory {
     bool done = false;
     std::uint32_t linked_at = 0;
     std::uint32_t ticks = 0;
-    std::uint32_t rng = 0;
-    std::uint32_t gull_rng = 0;
+    RngState rng{};
+    RngState gull_rng{};
 };
 
 // Loads until linked, ends the loading from `ender`'s side and follows the

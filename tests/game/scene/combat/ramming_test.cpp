@@ -204,8 +204,8 @@ struct RamStory {
     PointXY rammer_at{};
     bool task_left = true;
     std::uint32_t ticks = 0;
-    std::uint32_t rng = 0;
-    std::uint32_t gull_rng = 0;
+    RngState rng{};
+    RngState gull_rng{};
 };
 
 RamStory ram(const test::SyntheticGame& game) {

@@ -147,7 +147,7 @@ TEST(PickGatherCell, OnlyTheFirstTwentyFourInRowOrder) {
     scene.tick.rnd_init = 7;
     auto picked = pick_gather_cell(scene, ship, 0, 0, 10, 10, Resource::Fish, 2, -1);
     const std::uint32_t state = lcg_step(7 * 1);
-    EXPECT_EQ(scene.objects[ship].ship->lcg, state);
+    EXPECT_EQ(scene.objects[ship].ship->lcg, RngState{state});
     EXPECT_EQ(scene.objects[*picked].id, order[(state >> 16) % 24]);
 }
 

@@ -66,7 +66,7 @@ TEST(GivingWay, WithNoFreeCellALowerShipOfTheSideIsChosen) {
     for (std::uint32_t x = 0; x < 8; ++x)
         for (std::uint32_t y = 0; y < 8; ++y)
             if (x > 1 || y > 1) scene.map.terrain.words[y * 8 + x] = 8;
-    std::uint32_t rng = scene.tick.rng;
+    RngState rng = scene.tick.rng;
     auto cell = pick_aside_cell(scene, 0, 50);
     EXPECT_EQ(cell, (CellXY{1, 0}));
     // The first draw of the ship made the scene's seed from two steps.

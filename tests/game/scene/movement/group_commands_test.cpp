@@ -312,18 +312,19 @@ TEST(AttackStep, JoiningAndTakenAwayShips) {
     EXPECT_EQ(w.take_outbox(),
               (std::vector<Order>{move(1, {6, 6}), Order{Order::BehaviourCommand{
                                                        1, 1, 5, all_mask_bits, all_mask_bits}}}));
-    EXPECT_EQ(w.scene.tick.navy_lcg, lcg_step(1));
+    EXPECT_EQ(w.scene.tick.navy_lcg, RngState{lcg_step(1)});
 }
 
 TEST(NavyDraw, SeedsFromTheSceneGeneratorOnce) {
     World w;
-    w.scene.tick.rng = 77;
+    w.scene.tick.rng = RngState{77};
     const std::uint32_t s1 = lcg_step(77);
     const std::uint32_t s2 = lcg_step(s1);
     const std::uint32_t init = (s1 & 0xFFFF0000U) | (s2 >> 16);
-    EXPECT_EQ(navy_draw(w.scene), lcg_step(init));
-    EXPECT_EQ(navy_draw(w.scene), lcg_step(lcg_step(init)));
-    EXPECT_EQ(w.scene.tick.rng, s2);
+    EXPECT_EQ(navy_draw(w.scene), lcg_step(init) >> 16);
+    EXPECT_EQ(navy_draw(w.scene), lcg_step(lcg_step(init)) >> 16);
+    EXPECT_EQ(w.scene.tick.navy_lcg, RngState{lcg_step(lcg_step(init))});
+    EXPECT_EQ(w.scene.tick.rng.value, s2);
     EXPECT_EQ(w.scene.tick.rnd_init, init);
 }
 

@@ -131,7 +131,7 @@ TEST(TreasureLanding, RunsEveryStageInItsTicks) {
                                                   .step = TakeStep::Landing,
                                                   .hero = std::nullopt}};
     scene.objects[i].ship->landing = start_shore_landing(scene, i, {3, 2}, false);
-    const std::uint32_t rng = scene.tick.rng;
+    const RngState rng = scene.tick.rng;
     std::vector<Trace> trace;
     for (int tick = 1; tick <= 120 && scene.objects[i].ship->landing; ++tick) {
         landing_step(scene, i, {5, 3}, test::no_data(), test::no_images());

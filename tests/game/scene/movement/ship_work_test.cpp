@@ -114,7 +114,7 @@ TEST(PlanTreasureWay, ImpatienceIsOneDrawAgainstTheWait) {
         scene.objects[other].ship->path = {{mid(2), mid(6)}};
         scene.objects[other].ship->stalled = 1.0F;
         scene.objects[0].ship->waited = waited;
-        std::uint32_t copy = scene.tick.rng;
+        RngState copy = scene.tick.rng;
         const std::uint32_t w = saturating_cast<std::uint32_t>(waited / 0.04F);
         const bool impatient = w >= 51 && w > 50 + draw(copy) % 30;
         plan_treasure_way(scene, 0, {6, 3});
@@ -157,8 +157,8 @@ TEST(TreasureStep, TakesEachKindOfTreasure) {
     add_treasure(scene, 6, {2, 5}, {8, 4, 0});
     treasure_step(scene, 0, 1, test::no_data(), test::no_images());
     std::optional<std::uint32_t> rnd = std::nullopt;
-    std::uint32_t rng = initial_scene_rng;
-    std::optional<std::uint32_t> lcg;
+    RngState rng = initial_scene_rng;
+    std::optional<RngState> lcg;
     ship_random(lcg, 1, rnd, rng);
     ship_random(lcg, 1, rnd, rng);
     EXPECT_EQ(scene.objects[0].ship->lcg, lcg);
@@ -515,9 +515,9 @@ TEST(LeviathanHunt, ShootsWithinReachAndLearnsEvenWhenTooClose) {
             h.scene.objects[0].x = 1 * 64 + 50;
             h.scene.objects[0].y = 1 * 64 + 50;
         }
-        std::optional<std::uint32_t> lcg;
+        std::optional<RngState> lcg;
         std::optional<std::uint32_t> rnd;
-        std::uint32_t rng = h.scene.tick.rng;
+        RngState rng = h.scene.tick.rng;
         const std::uint32_t roll = ship_random(lcg, 1, rnd, rng) % 100;
         const std::size_t shots = h.scene.combat.shots.size();
         h.tick();

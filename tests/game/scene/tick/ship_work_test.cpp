@@ -279,9 +279,9 @@ TEST(DockRefit, AFullHullAtADockBuysArmsTheSettlementCanMake) {
 
     // Five candidates of five picks each: 25 draws of the ship's generator,
     // seeded from the scene's on first use.
-    std::optional<std::uint32_t> lcg;
+    std::optional<RngState> lcg;
     std::optional<std::uint32_t> rnd_init = h.scene.tick.rnd_init;
-    std::uint32_t rng = h.scene.tick.rng;
+    RngState rng = h.scene.tick.rng;
     for (int i = 0; i < 25; ++i)
         ship_random(lcg, id, rnd_init, rng);
 
@@ -411,7 +411,7 @@ TEST(Docking, LeavingTheBerthHandsCampaignShipsToTheirFleets) {
         Harbour h;
         h.scene.mission.mission = row.mission;
         h.scene.script.brain = Brain{};
-        h.scene.script.brain->rng = 77;
+        h.scene.script.brain->rng = RngState{77};
         const ObjectId dock = h.building(57, row.owner, {5, 4}).id;
         Object& s = h.ship(row.owner, {5, 5}, row.ship_class);
         s.ship->task = Task{Task::Repair{dock, false}};
@@ -420,7 +420,7 @@ TEST(Docking, LeavingTheBerthHandsCampaignShipsToTheirFleets) {
         step_repairs_and_sales(h.scene, h.data, h.sprites);
         EXPECT_EQ(h.get(id).ship->landing, std::nullopt);
         EXPECT_EQ(h.get(id).ship->task, std::nullopt);
-        EXPECT_EQ(h.scene.script.brain->rng, row.draws ? lcg_step(77) : 77U);
+        EXPECT_EQ(h.scene.script.brain->rng.value, row.draws ? lcg_step(77) : 77U);
     }
 }
 
@@ -481,8 +481,8 @@ TEST(Sales, AShipAtADockIsSoldForItsWorthAndLeavesTheMap) {
     ASSERT_TRUE(object_by_id(scene.objects, ship_id)->ship->task);
 
     std::uint32_t steps = 0;
-    std::uint32_t rng = scene.tick.rng;
-    std::uint32_t gull = scene.tick.gull_rng;
+    RngState rng = scene.tick.rng;
+    RngState gull = scene.tick.gull_rng;
     while (object_by_id(scene.objects, ship_id) != nullptr && steps < 200) {
         step_ship_work(scene, game.data, sprites);
         ++steps;
