@@ -17,6 +17,9 @@
 namespace saltmarch {
 
 template <>
+struct JsonEnum<WalkerState> : NumberedEnum {};
+
+template <>
 struct JsonRecord<Walker> {
     static constexpr std::string_view name = "Walker";
     static constexpr auto fields = std::tuple{
@@ -90,6 +93,9 @@ struct JsonRecord<Lair> {
 extern template struct JsonCompiled<Lair>;
 
 template <>
+struct JsonEnum<FlyerState> : NumberedEnum {};
+
+template <>
 struct JsonRecord<Flyer> {
     static constexpr std::string_view name = "Flyer";
     static constexpr auto fields = std::tuple{
@@ -152,6 +158,9 @@ struct JsonRecord<Nest> {
 extern template struct JsonCompiled<Nest>;
 
 template <>
+struct JsonEnum<LeviathanState> : NumberedEnum {};
+
+template <>
 struct JsonRecord<Leviathan> {
     static constexpr std::string_view name = "Leviathan";
     // Live only: which state's pictures are on the object.
@@ -176,6 +185,9 @@ struct JsonRecord<Leviathan> {
 extern template struct JsonCompiled<Leviathan>;
 
 template <>
+struct JsonEnum<PreyKind> : NumberedEnum {};
+
+template <>
 struct JsonRecord<Prey> {
     static constexpr std::string_view name = "Prey";
     static constexpr auto fields = std::tuple{
@@ -185,6 +197,11 @@ struct JsonRecord<Prey> {
     };
 };
 extern template struct JsonCompiled<Prey>;
+
+template <>
+struct JsonEnum<SeaMonsterState> : NumberedEnum {};
+template <>
+struct JsonEnum<SeaMonsterMode> : NumberedEnum {};
 
 template <>
 struct JsonRecord<SeaMonster> {

@@ -75,6 +75,9 @@ struct JsonRecord<Wind> {
 extern template struct JsonCompiled<Wind>;
 
 template <>
+struct JsonEnum<HazardState> : NumberedEnum {};
+
+template <>
 struct JsonRecord<Hazard> {
     static constexpr std::string_view name = "Hazard";
     // Live only, never saved: the wake marks: a loaded hazard is not woken.
@@ -100,6 +103,9 @@ struct JsonRecord<Volcano> {
     };
 };
 extern template struct JsonCompiled<Volcano>;
+
+template <>
+struct JsonEnum<HousePhase> : NumberedEnum {};
 
 template <>
 struct JsonRecord<HouseFade> {

@@ -102,8 +102,9 @@ TEST_F(WorldPhases, AHouseFadeOfKindFourRunsOnAsFiveAndTwoWithTheirPictures) {
     Object& house = building(600, 73, {4, 4});
     house.kind.value = ObjectKind::HeroHouse{};
     house.record.fields[22] = 12; // beyond the last hero: hero 8's pictures
-    scene.script.house_fades[600] = HouseFade{.state = 4, .frames = 1};
-    scene.script.house_fades[601] = HouseFade{.state = 0, .frames = 1}; // its house is gone
+    scene.script.house_fades[600] = HouseFade{.state = HousePhase::HeroGone, .frames = 1};
+    scene.script.house_fades[601] =
+        HouseFade{.state = HousePhase{0}, .frames = 1}; // its house is gone
     std::vector<std::uint8_t> kinds;
     std::vector<std::size_t> pictures;
     for (int t = 0; t < 2000 && scene.tick.finished.empty(); ++t) {
