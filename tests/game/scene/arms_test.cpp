@@ -78,7 +78,7 @@ TEST(Arms, ConditionsOfShipsAndForts) {
 
 TEST(Arms, AimsAndBehaviour) {
     Object ship = ship_with({4}, {1, 0, 0});
-    ship.ship->behaviour.aims[0] = {5, 3, 0};
+    ship.ship->behaviour.aims[0] = {5, AimState::Committed, 0};
     set_aims(ship, 9, 1, 0x100);
     EXPECT_EQ(ship.ship->behaviour.aims[1].target, 9U);
     EXPECT_EQ(ship.ship->behaviour.aims[1].state, AimState::Committed);

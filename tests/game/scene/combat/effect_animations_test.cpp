@@ -31,7 +31,8 @@ TEST(EffectAnimations, PeriodsByName) {
 TEST(EffectAnimations, AddedFreeWithTheirCasterPeriodModeAndDepth) {
     Scene scene;
     add_effect_animation(scene, frames(3), {10.0F, 20.0F}, greek, 70.0F);
-    add_effect_animation(scene, frames(2), {1.0F, 2.0F}, std::nullopt, 80.0F, 2, {0, 1005});
+    add_effect_animation(scene, frames(2), {1.0F, 2.0F}, std::nullopt, 80.0F, EffectMode::Once,
+                         {0, 1005});
     ASSERT_EQ(scene.combat.one_shots.size(), 2U);
     const OneShot& fight = scene.combat.one_shots[0];
     EXPECT_EQ(fight.frames.size(), 3U);

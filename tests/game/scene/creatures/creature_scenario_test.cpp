@@ -442,7 +442,7 @@ TEST(NestScenario, AHarpyLeavesItsNestForAShip) {
     EXPECT_EQ(born.nest, nest);
     EXPECT_EQ(born.home, (CellXY{4, 3}));
     EXPECT_EQ(born.range, (CellXY{4, 3}));
-    EXPECT_EQ(born.state, WalkerState::Appearing);
+    EXPECT_EQ(born.state, FlyerState::Appearing);
     EXPECT_EQ(born.heading % 2, 1) << "it appears facing a diagonal";
     EXPECT_EQ(w.scene.combat.nests[0].left, 2U);
     EXPECT_EQ(w.scene.combat.nests[0].creature, born.id);
