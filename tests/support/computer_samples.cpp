@@ -169,7 +169,7 @@ Computer sample_computer() {
                             {-7, 8},
                             {{{1, {1, 2, 3, 4}}, {2, {-5, 6, 7, 8}}, {3, {}}, {4, {9, 9, 9, 9}}}}},
                ComputerBase{}};
-    c.requests = {ComputerRequest{255, -1, -2, -3, 4, 1, -5, RequestState::JobEnded, 50, 60, 70,
+    c.requests = {ComputerRequest{255, -1, -2, -3, 4, 1, -5, RequestState::Failed, 50, 60, 70,
                                   AskRef{80 + 255u, -5, 1, 4}}};
     c.flotillas = {sample_flotilla(), Flotilla{}};
     c.helps = {{0, 1}, {1, 1}};

@@ -69,9 +69,9 @@ struct ComputerBase {
     bool operator==(const ComputerBase&) const = default;
 };
 
-// What became of a request: not asked yet, asked, its job under way (the
-// job's state 3), or its job ended (state 4, or gone).
-enum class RequestState : std::uint32_t { NotAsked, Asked, JobUnderWay, JobEnded };
+// What became of a request: new, posted as an Ask job, done (its job done),
+// or failed (its job failed or gone).
+enum class RequestState : std::uint32_t { New, Posted, Done, Failed };
 
 struct ComputerRequest {
     std::uint8_t kind = 0;
