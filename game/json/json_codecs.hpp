@@ -155,6 +155,39 @@ struct AsUsize {
     static std::string expected() { return "usize"; }
 };
 
+// A small strong type around one value (an id, a generator state): declared
+// with the member that holds it, and written and read as that member alone.
+//
+//   template <>
+//   struct JsonWrapper<ObjectId> {
+//       static constexpr auto member = &ObjectId::value;
+//   };
+template <typename T>
+struct JsonWrapper;
+
+template <typename T>
+concept DeclaredWrapper = requires { JsonWrapper<T>::member; };
+
+namespace json_detail {
+template <typename T, typename M>
+M member_type_of(M T::*);
+template <typename T>
+using wrapped_t = decltype(member_type_of(JsonWrapper<T>::member));
+} // namespace json_detail
+
+template <typename T>
+    requires DeclaredWrapper<T>
+struct JsonCodec<T> {
+    using Inner = json_detail::wrapped_t<T>;
+    static void write(JsonWriter& out, const T& value) {
+        JsonCodec<Inner>::write(out, value.*(JsonWrapper<T>::member));
+    }
+    static JsonResult<void> read(JsonReader& in, T& value) {
+        return JsonCodec<Inner>::read(in, value.*(JsonWrapper<T>::member));
+    }
+    static std::string expected() { return JsonCodec<Inner>::expected(); }
+};
+
 // 128-bit numbers are a plain run of digits with rules of their own: no sign
 // at all, and a point or exponent after the digits is not theirs.
 template <>
@@ -426,7 +459,7 @@ struct IntegerMapOf {
 };
 
 template <typename K, typename V>
-    requires std::integral<K>
+    requires(std::integral<K> || DeclaredWrapper<K>)
 struct JsonCodec<std::map<K, V>> : IntegerMapOf<std::map<K, V>> {};
 
 // ---- whole documents -------------------------------------------------------

@@ -87,6 +87,8 @@ void append_debug(std::string& out, const V& value) {
         }
     } else if constexpr (DeclaredRecord<V>) {
         json_detail::append_debug_fields(out, JsonRecord<V>::name, JsonRecord<V>::fields, value);
+    } else if constexpr (DeclaredWrapper<V>) {
+        append_debug(out, value.*(JsonWrapper<V>::member));
     } else if constexpr (DeclaredNumberedEnum<V>) {
         out += fmt::format("{}", static_cast<std::underlying_type_t<V>>(value));
     } else if constexpr (DeclaredUnitEnum<V>) {

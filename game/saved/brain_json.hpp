@@ -5,6 +5,7 @@
 #include "game/json/json_record.hpp"
 #include "game/saved/computer_json.hpp"
 #include "game/saved/fleet_task_json.hpp"
+#include "game/saved/ids_json.hpp"
 #include "game/saved/job_json.hpp"
 #include "game/scene/script/brain.hpp"
 
@@ -22,6 +23,12 @@ template <>
 struct JsonTuple<FleetShipBuild> {
     static constexpr auto members =
         std::tuple{&FleetShipBuild::yard, &FleetShipBuild::code, &FleetShipBuild::fleet};
+};
+
+template <>
+struct JsonTuple<FleetNotice> {
+    static constexpr auto members =
+        std::tuple{&FleetNotice::ship, &FleetNotice::code, &FleetNotice::parameter};
 };
 
 template <>

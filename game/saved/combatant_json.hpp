@@ -3,6 +3,7 @@
 // without its fire control gets the default one, which fires at will.
 
 #include "game/json/json_record.hpp"
+#include "game/saved/ids_json.hpp"
 #include "game/scene/combat/combatant.hpp"
 
 namespace saltmarch {

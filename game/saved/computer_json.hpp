@@ -4,6 +4,7 @@
 
 #include "game/json/json_record.hpp"
 #include "game/saved/fleet_task_json.hpp"
+#include "game/saved/ids_json.hpp"
 #include "game/saved/job_json.hpp"
 #include "game/saved/saved_join.hpp"
 #include "game/saved/world_json.hpp"

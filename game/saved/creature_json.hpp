@@ -4,6 +4,7 @@
 // floating chests, sirens and gorgons, charms and castles.
 
 #include "game/json/json_record.hpp"
+#include "game/saved/ids_json.hpp"
 #include "game/saved/world_parts_json.hpp"
 #include "game/scene/combat/castle.hpp"
 #include "game/scene/combat/chest.hpp"

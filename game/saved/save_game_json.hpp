@@ -8,6 +8,7 @@
 #include "game/saved/computer_json.hpp"
 #include "game/saved/creature_json.hpp"
 #include "game/saved/group_json.hpp"
+#include "game/saved/ids_json.hpp"
 #include "game/saved/kinds_json.hpp"
 #include "game/saved/order_json.hpp"
 #include "game/saved/save_game.hpp"

@@ -4,6 +4,7 @@
 // array form the cargo kind and the task must stand too, if only as null.
 
 #include "game/json/json_record.hpp"
+#include "game/saved/ids_json.hpp"
 #include "game/saved/resource_json.hpp"
 #include "game/saved/ship_parts_json.hpp"
 #include "game/saved/task_json.hpp"

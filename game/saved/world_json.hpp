@@ -5,6 +5,7 @@
 // ship orders and refits, repairs and the towns.
 
 #include "game/json/json_record.hpp"
+#include "game/saved/ids_json.hpp"
 #include "game/saved/kinds_json.hpp"
 #include "game/saved/magic_json.hpp"
 #include "game/saved/saved_object_json.hpp"

@@ -463,7 +463,7 @@ void setup_gorgons(Scene& scene) {
         auto base = setup_gorgon(scene, *i);
         if (!base) continue;
         Object& object = scene.objects[*i];
-        std::uint32_t v = lcg_step(wrapping_mul(seed, object.id));
+        std::uint32_t v = lcg_step(id_seed(object.id, seed));
         if (object.combat) object.combat->hull = *type == 506 ? 10000.0F : 6666.6665F;
         scene.groups.target_marks.erase(object.id);
         // Gorgons and sirens share their set-up; only the strength and the

@@ -12,12 +12,12 @@ std::uint32_t ensure_rnd_init(std::optional<std::uint32_t>& rnd_init, std::uint3
     return *rnd_init;
 }
 
-std::uint32_t object_seed(std::uint32_t id, std::optional<std::uint32_t>& rnd_init,
+std::uint32_t object_seed(ObjectId id, std::optional<std::uint32_t>& rnd_init,
                           std::uint32_t& rng) {
-    return id * ensure_rnd_init(rnd_init, rng);
+    return id_seed(id, ensure_rnd_init(rnd_init, rng));
 }
 
-std::uint32_t ship_random(std::optional<std::uint32_t>& lcg, std::uint32_t id,
+std::uint32_t ship_random(std::optional<std::uint32_t>& lcg, ObjectId id,
                           std::optional<std::uint32_t>& rnd_init, std::uint32_t& rng) {
     std::uint32_t state = lcg ? *lcg : object_seed(id, rnd_init, rng);
     std::uint32_t value = draw(state);

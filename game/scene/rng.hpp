@@ -5,6 +5,8 @@
 // the code that owns it, so every machine draws the same values in the same
 // order.
 
+#include "game/scene/ids.hpp"
+
 #include <cstdint>
 #include <optional>
 
@@ -52,12 +54,12 @@ constexpr std::int32_t draw_between(std::uint32_t& state, std::int32_t lo, std::
 std::uint32_t ensure_rnd_init(std::optional<std::uint32_t>& rnd_init, std::uint32_t& rng);
 
 // The first state of an object's own generator: id × rnd_init.
-std::uint32_t object_seed(std::uint32_t id, std::optional<std::uint32_t>& rnd_init,
+std::uint32_t object_seed(ObjectId id, std::optional<std::uint32_t>& rnd_init,
                           std::uint32_t& rng);
 
 // A draw from a ship's own generator `lcg`, seeded with object_seed on its
 // first draw.
-std::uint32_t ship_random(std::optional<std::uint32_t>& lcg, std::uint32_t id,
+std::uint32_t ship_random(std::optional<std::uint32_t>& lcg, ObjectId id,
                           std::optional<std::uint32_t>& rnd_init, std::uint32_t& rng);
 
 } // namespace saltmarch

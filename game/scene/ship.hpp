@@ -18,6 +18,7 @@
 #include "game/scene/movement/load_run.hpp"
 #include "game/scene/orders/task.hpp"
 #include "game/scene/treasure.hpp"
+#include "game/scene/ids.hpp"
 
 #include <array>
 #include <cstdint>
@@ -75,8 +76,8 @@ struct Ship {
     std::uint8_t armour = 0;
     std::uint8_t ram = 0;
     Behaviour behaviour{};
-    std::uint32_t home_port = 0;
-    std::uint32_t last_deposit = 0;
+    ObjectId home_port = 0;
+    ObjectId last_deposit = 0;
     std::optional<Gathered> gathered{};
     std::uint32_t berth_wait = 0;
     std::optional<std::uint32_t> blow{};

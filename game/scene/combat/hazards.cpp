@@ -201,7 +201,7 @@ void start_hazard(Scene& scene, ObjectId id, const GameData& data, SpriteTables&
     h.stepped = now;
     h.since = now;
     h.cast = object->record.fields.size() > 4 && object->word(4) == 1;
-    h.lcg = wrapping_mul(id, ensure_rnd_init(scene.tick.rnd_init, scene.tick.rng));
+    h.lcg = id_seed(id, ensure_rnd_init(scene.tick.rnd_init, scene.tick.rng));
     if (!h.cast) {
         scene.combat.hazards[id] = h;
         hazard_step(scene, id, activate, false, data, sprites);

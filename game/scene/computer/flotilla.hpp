@@ -25,9 +25,16 @@ struct Mail {
     bool operator==(const Mail&) const = default;
 };
 
-// One notice: ship, the flotilla's block when queued, code (300: the ship
-// joined), parameter.
-using FlotillaNotice = std::array<std::uint32_t, 4>;
+// One notice to a flotilla about one of its ships.
+struct FlotillaNotice {
+    ObjectId ship = 0;
+    // The flotilla's block when queued.
+    std::uint32_t block = 0;
+    // 300: the ship joined.
+    std::uint32_t code = 0;
+    std::uint32_t parameter = 0;
+    bool operator==(const FlotillaNotice&) const = default;
+};
 
 struct Flotilla {
     std::uint8_t role = 0;

@@ -160,7 +160,7 @@ Leviathan new_record(Scene& scene, const Object& zone) {
     whale.max_life = word(5);
     whale.shows = word(39);
     whale.f40 = word(40);
-    whale.lcg = wrapping_mul(zone.id, ensure_rnd_init(scene.tick.rnd_init, scene.tick.rng));
+    whale.lcg = id_seed(zone.id, ensure_rnd_init(scene.tick.rnd_init, scene.tick.rng));
     whale.cell = centre;
     const std::uint32_t now = scene.tick.ticks;
     bool open = in_map(scene, centre.first, centre.second);

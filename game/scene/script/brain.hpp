@@ -55,8 +55,14 @@ struct CastTry {
     bool operator==(const CastTry&) const = default;
 };
 
-// One notice: ship, code (300: handed over), parameter.
-using FleetNotice = std::array<std::uint32_t, 3>;
+// One notice to a fleet about one of its ships.
+struct FleetNotice {
+    ObjectId ship = 0;
+    // 300: handed over.
+    std::uint32_t code = 0;
+    std::uint32_t parameter = 0;
+    bool operator==(const FleetNotice&) const = default;
+};
 
 struct Fleet {
     std::vector<ObjectId> ships;

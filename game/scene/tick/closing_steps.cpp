@@ -1,3 +1,4 @@
+#include "game/scene/ids_format.hpp"
 #include "game/scene/tick/closing_steps.hpp"
 
 #include "game/scene/combat/zone_fire.hpp"

@@ -196,7 +196,7 @@ void step_volcano_records(Scene& scene, float dt, const GameData& data, SpriteTa
             if (strength == 0) continue;
             Volcano made;
             // The first rest takes its value from the seed itself.
-            made.rng = id * seed_multiplier + lcg_increment;
+            made.rng = id_seed(id, seed_multiplier) + lcg_increment;
             made.left = volcano_rest(level_of(strength), (made.rng >> 16) % 21 + 80);
             made.n = strength;
             found = scene.combat.volcanoes.emplace(id, made).first;
