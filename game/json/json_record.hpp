@@ -428,7 +428,11 @@ struct FieldsOf {
             return true;
         }
         if (f.rule == FieldRule::NoneInObjectOnly && !array_form) {
-            f.of(value) = {};
+            // A value-initialised temporary moved in: `= {}` would take a
+            // container's initializer-list assignment and compile the copy of
+            // every element type for each field, whatever its rule.
+            using Member = std::remove_cvref_t<decltype(f.of(value))>;
+            f.of(value) = Member{};
             return true;
         }
         return false;
@@ -993,12 +997,18 @@ constexpr std::size_t declared_members(const Fields& fields) {
     return [&]<std::size_t... I>(std::index_sequence<I...>) {
         return ([&]<std::size_t K>(std::integral_constant<std::size_t, K>) -> std::size_t {
             const auto& f = std::get<K>(fields);
-            if constexpr (!std::remove_cvref_t<decltype(f)>::flattened) return 1;
-            bool earlier = false;
-            [&]<std::size_t... J>(std::index_sequence<J...>) {
-                ((earlier = earlier || same_outer(std::get<J>(fields), f)), ...);
-            }(std::make_index_sequence<K>{});
-            return earlier ? 0 : 1;
+            // The scan of the earlier fields sits in the else branch so that
+            // a plain field never instantiates it: the checks of a record of
+            // a hundred fields would otherwise be quadratic in the compiler.
+            if constexpr (!std::remove_cvref_t<decltype(f)>::flattened) {
+                return 1;
+            } else {
+                bool earlier = false;
+                [&]<std::size_t... J>(std::index_sequence<J...>) {
+                    ((earlier = earlier || same_outer(std::get<J>(fields), f)), ...);
+                }(std::make_index_sequence<K>{});
+                return earlier ? 0 : 1;
+            }
         }(std::integral_constant<std::size_t, I>{}) + ... + 0);
     }(std::make_index_sequence<std::tuple_size_v<Fields>>{});
 }

@@ -55,10 +55,9 @@ struct CastTry {
     bool operator==(const CastTry&) const = default;
 };
 
-// One notice to a fleet about one of its ships.
+// What a fleet is told of one of its ships; code 300 is a ship handed over.
 struct FleetNotice {
     ObjectId ship = 0;
-    // 300: handed over.
     std::uint32_t code = 0;
     std::uint32_t parameter = 0;
     bool operator==(const FleetNotice&) const = default;
