@@ -83,7 +83,7 @@ TEST(LairScenario, BreedsWalkersThatGoForTheSettlementAndAreKilledOnce) {
     ASSERT_EQ(w.scene.combat.jams.size(), 1U);
     EXPECT_EQ(w.scene.combat.jams[0].members, (std::vector<ObjectId>{first.id}));
     EXPECT_EQ(w.scene.combat.jams[0].cell, cell);
-    EXPECT_EQ(w.scene.combat.jams[0].id, first.id + 1);
+    EXPECT_EQ(w.scene.combat.jams[0].id, id_after(first.id));
 
     // Full: the lair still draws once a tick.
     const std::uint32_t lcg = w.scene.combat.building_lcgs.at(lair);
