@@ -6,7 +6,7 @@
 #include "game/json/json_codecs.hpp"
 #include "game/json/json_record.hpp"
 #include "game/saved/ids_json.hpp"
-#include "game/scene/computer/flotilla.hpp"
+#include "game/scene/computer/flotilla_notice.hpp"
 
 #include <array>
 #include <cstdint>

@@ -20,6 +20,13 @@ struct ObjectId {
     friend constexpr auto operator<=>(ObjectId, ObjectId) = default;
 };
 
+// Printed as its number (test failures, logs); the stream's header is the
+// caller's.
+template <typename Out>
+auto operator<<(Out& out, ObjectId id) -> decltype(out << id.value) {
+    return out << id.value;
+}
+
 // The id no object has: the "none" of records that hold a plain id.
 inline constexpr ObjectId no_object{};
 

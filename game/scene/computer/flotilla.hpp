@@ -3,6 +3,7 @@
 
 #include "game/scene/computer/cell_rect.hpp"
 #include "game/scene/computer/dock_block.hpp"
+#include "game/scene/computer/flotilla_notice.hpp"
 #include "game/scene/computer/found_block.hpp"
 #include "game/scene/computer/guard_block.hpp"
 #include "game/scene/computer/job.hpp"
@@ -23,17 +24,6 @@ struct Mail {
     std::uint8_t task = 0;
     std::array<std::int32_t, 12> p{};
     bool operator==(const Mail&) const = default;
-};
-
-// One notice to a flotilla about one of its ships.
-struct FlotillaNotice {
-    ObjectId ship = 0;
-    // The flotilla's block when queued.
-    std::uint32_t block = 0;
-    // 300: the ship joined.
-    std::uint32_t code = 0;
-    std::uint32_t parameter = 0;
-    bool operator==(const FlotillaNotice&) const = default;
 };
 
 struct Flotilla {

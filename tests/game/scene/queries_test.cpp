@@ -151,7 +151,7 @@ TEST(Queries, HiddenCreatures) {
 TEST(Queries, IdsAndRemovalDuringAWalk) {
     Scene scene = small_scene();
     EXPECT_EQ(next_object_id(scene.objects), 1U);
-    for (ObjectId id : {3U, 9U, 4U})
+    for (std::uint32_t id : {3U, 9U, 4U})
         scene.objects.push_back(ship(id, {static_cast<std::int32_t>(id), 1}));
     EXPECT_EQ(next_object_id(scene.objects), 10U);
 

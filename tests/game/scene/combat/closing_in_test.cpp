@@ -468,7 +468,7 @@ LoadStory load(const test::SyntheticGame& game, ObjectId ender) {
         const auto& run = a->ship->load_run;
         const bool held = b->ship ? b->ship->grapple && b->ship->grapple->with == 1U
                                   : scene.economy.occupants ==
-                                        std::vector<std::pair<ObjectId, std::uint32_t>>{{2, 1}};
+                                        std::vector<std::pair<ObjectId, ObjectId>>{{2, 1}};
         if (run && run->contact == HookFlight::Taken && held) out.caught = true;
         if (!out.linked && run && run->stage == LoadRunStage::Linked) {
             out.linked = true;
