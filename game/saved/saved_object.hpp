@@ -5,8 +5,8 @@
 #include "game/scene/combat/combatant.hpp"
 #include "game/scene/economy/deposit.hpp"
 #include "game/scene/geometry.hpp"
-#include "game/scene/ship.hpp"
 #include "game/scene/ids.hpp"
+#include "game/scene/ship.hpp"
 
 #include <cstdint>
 #include <optional>

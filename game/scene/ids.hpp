@@ -32,11 +32,15 @@ inline constexpr ObjectId no_object{};
 
 // The id after `id`, wrapping modulo 2^32: a new object takes the one after
 // the largest id in the scene.
-constexpr ObjectId id_after(ObjectId id) { return ObjectId{id.value + 1U}; }
+constexpr ObjectId id_after(ObjectId id) {
+    return ObjectId{id.value + 1U};
+}
 
 // id × factor modulo 2^32: where the objects' own generators start from their
 // id, the one place an id takes part in arithmetic.
-constexpr std::uint32_t id_seed(ObjectId id, std::uint32_t factor) { return id.value * factor; }
+constexpr std::uint32_t id_seed(ObjectId id, std::uint32_t factor) {
+    return id.value * factor;
+}
 
 } // namespace saltmarch
 

@@ -12,8 +12,7 @@ std::uint32_t ensure_rnd_init(std::optional<std::uint32_t>& rnd_init, std::uint3
     return *rnd_init;
 }
 
-std::uint32_t object_seed(ObjectId id, std::optional<std::uint32_t>& rnd_init,
-                          std::uint32_t& rng) {
+std::uint32_t object_seed(ObjectId id, std::optional<std::uint32_t>& rnd_init, std::uint32_t& rng) {
     return id_seed(id, ensure_rnd_init(rnd_init, rng));
 }
 

@@ -54,8 +54,7 @@ constexpr std::int32_t draw_between(std::uint32_t& state, std::int32_t lo, std::
 std::uint32_t ensure_rnd_init(std::optional<std::uint32_t>& rnd_init, std::uint32_t& rng);
 
 // The first state of an object's own generator: id × rnd_init.
-std::uint32_t object_seed(ObjectId id, std::optional<std::uint32_t>& rnd_init,
-                          std::uint32_t& rng);
+std::uint32_t object_seed(ObjectId id, std::optional<std::uint32_t>& rnd_init, std::uint32_t& rng);
 
 // A draw from a ship's own generator `lcg`, seeded with object_seed on its
 // first draw.

@@ -13,12 +13,12 @@
 #include "game/scene/economy/gathered.hpp"
 #include "game/scene/economy/resource.hpp"
 #include "game/scene/geometry.hpp"
+#include "game/scene/ids.hpp"
 #include "game/scene/movement/hunt.hpp"
 #include "game/scene/movement/landing.hpp"
 #include "game/scene/movement/load_run.hpp"
 #include "game/scene/orders/task.hpp"
 #include "game/scene/treasure.hpp"
-#include "game/scene/ids.hpp"
 
 #include <array>
 #include <cstdint>

@@ -5,8 +5,8 @@
 // among them, and a point on the chosen target that fits its kind.
 
 #include "game/scene/combat/occupancy.hpp"
-#include "game/scene/scene.hpp"
 #include "game/scene/ids.hpp"
+#include "game/scene/scene.hpp"
 
 #include <cstddef>
 #include <cstdint>

@@ -25,7 +25,9 @@ namespace {
 
 // Ships take their firing turns by id: one in four ticks, those whose low two
 // bits match the id's.
-bool firing_turn(std::uint32_t ticks, ObjectId id) { return (ticks & 3U) == (id.value & 3U); }
+bool firing_turn(std::uint32_t ticks, ObjectId id) {
+    return (ticks & 3U) == (id.value & 3U);
+}
 
 constexpr std::uint32_t jam_class_bit = 0x40000;
 

@@ -3,8 +3,8 @@
 // or stands on it, which sea creature lurks there and which leviathan holds
 // it. Built fresh for each use from a scene that it only reads.
 
-#include "game/scene/scene.hpp"
 #include "game/scene/ids.hpp"
+#include "game/scene/scene.hpp"
 
 #include <array>
 #include <cstddef>

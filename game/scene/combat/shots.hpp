@@ -4,8 +4,8 @@
 // launch and aim points, every map object's own generator, and the query of
 // attackable cells inside a rectangle.
 
-#include "game/scene/scene.hpp"
 #include "game/scene/ids.hpp"
+#include "game/scene/scene.hpp"
 
 #include <array>
 #include <cstddef>

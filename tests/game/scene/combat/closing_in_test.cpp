@@ -466,9 +466,9 @@ LoadStory load(const test::SyntheticGame& game, ObjectId ender) {
         for (const SavedShot& shot : scene.combat.shots)
             if (shot.item == 254 && shot.rope == 1U) out.hooked = true;
         const auto& run = a->ship->load_run;
-        const bool held = b->ship ? b->ship->grapple && b->ship->grapple->with == 1U
-                                  : scene.economy.occupants ==
-                                        std::vector<std::pair<ObjectId, ObjectId>>{{2, 1}};
+        const bool held =
+            b->ship ? b->ship->grapple && b->ship->grapple->with == 1U
+                    : scene.economy.occupants == std::vector<std::pair<ObjectId, ObjectId>>{{2, 1}};
         if (run && run->contact == HookFlight::Taken && held) out.caught = true;
         if (!out.linked && run && run->stage == LoadRunStage::Linked) {
             out.linked = true;
