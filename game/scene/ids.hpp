@@ -3,6 +3,7 @@
 // whole life; a new object takes the largest id in the scene plus one.
 
 #include <compare>
+#include <concepts>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -22,8 +23,8 @@ struct ObjectId {
 
 // Printed as its number (test failures, logs); the stream's header is the
 // caller's.
-template <typename Out>
-auto operator<<(Out& out, ObjectId id) -> decltype(out << id.value) {
+template <typename Out, std::same_as<ObjectId> Id>
+auto operator<<(Out& out, Id id) -> decltype(out << id.value) {
     return out << id.value;
 }
 

@@ -179,7 +179,7 @@ TEST(Queries, IdsAndRemovalDuringAWalk) {
     }
     EXPECT_EQ(walked, (std::vector<ObjectId>{3, 9, 4, 20}));
     EXPECT_FALSE(scene.combat.hazards.contains(21));
-    EXPECT_EQ(scene.combat.summons, (std::vector<std::pair<std::uint32_t, float>>{{3, 2.0F}}));
+    EXPECT_EQ(scene.combat.summons, (std::vector<std::pair<ObjectId, float>>{{3, 2.0F}}));
     EXPECT_EQ(next_object_id(scene.objects), 21U);
 }
 
