@@ -109,8 +109,8 @@ void carry_brain_jobs(Brain& brain) {
         const auto* repair = std::get_if<brain::Job::Repair>(&job.value);
         if (!repair) continue;
         auto& queue = brain_fleet_land(brain, repair->fleet).queue;
-        const AgendaEntry entry{
-            1, computer::Job{computer::Job::Ask{{96, 1, 0, std::nullopt}, 0, 0, {}, {}}}};
+        const AgendaEntry entry{1, computer::Job{computer::Job::Ask{
+                                       {96, 1, 0, std::nullopt}, 0, JobState::New, {}, {}}}};
         const auto first_zero = std::find_if(queue.begin(), queue.end(),
                                              [](const AgendaEntry& e) { return e.prio == 0; });
         queue.insert(first_zero, entry);
@@ -124,7 +124,8 @@ void carry_brain_jobs(Brain& brain) {
         }
         for (const auto& [ask, tries] : cast_queue.entries)
             land.queue.push_back(AgendaEntry{
-                0, computer::Job{computer::Job::Cast{ask, std::nullopt, 0, tries, true}}});
+                0,
+                computer::Job{computer::Job::Cast{ask, std::nullopt, JobState::New, tries, true}}});
     }
 }
 

@@ -82,6 +82,12 @@ extern template struct JsonCompiled<ComputerBase>;
 
 template <>
 struct JsonEnum<RequestState> : NumberedEnum {};
+template <>
+struct JsonEnum<BaseState> : NumberedEnum {};
+template <>
+struct JsonEnum<TownOrderState> : NumberedEnum {};
+template <>
+struct JsonEnum<StepProgress> : NumberedEnum {};
 
 template <>
 struct JsonRecord<ComputerRequest> {

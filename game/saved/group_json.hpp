@@ -55,6 +55,13 @@ struct JsonRecord<HumanAttack::Slot> {
 extern template struct JsonCompiled<HumanAttack::Slot>;
 
 template <>
+struct JsonEnum<AttackMode> : NumberedEnum {};
+template <>
+struct JsonEnum<AttackPhase> : NumberedEnum {};
+template <>
+struct JsonEnum<EscortState> : NumberedEnum {};
+
+template <>
 struct JsonRecord<HumanAttack> {
     using T = HumanAttack;
     static constexpr std::string_view name = "HumanAttack";

@@ -10,6 +10,9 @@
 namespace saltmarch {
 
 template <>
+struct JsonEnum<GuardMode> : NumberedEnum {};
+
+template <>
 struct JsonRecord<GuardBlock::Post> {
     static constexpr std::string_view name = "Post";
     static constexpr auto fields = std::tuple{

@@ -17,6 +17,9 @@
 namespace saltmarch {
 
 template <>
+struct JsonEnum<JobState> : NumberedEnum {};
+
+template <>
 struct JsonEnum<decltype(PartOp::value)> {
     static constexpr std::string_view name = "PartOp";
     static constexpr auto variants = std::tuple{

@@ -36,6 +36,7 @@
 #include "game/scene/movement/waypoint_move.hpp"
 #include "game/scene/orders/order.hpp"
 #include "game/scene/orders/tick_order.hpp"
+#include "game/scene/rng.hpp"
 #include "game/scene/script/brain.hpp"
 #include "game/scene/script/wind.hpp"
 #include "game/scene/stats.hpp"
@@ -71,7 +72,7 @@ struct SaveGame {
     std::vector<ShipOrder> ship_orders{};
     std::vector<IdPair> yard_clocks{};
     std::optional<std::uint32_t> rnd_init{};
-    std::vector<IdPair> building_lcgs{};
+    std::vector<std::pair<ObjectId, RngState>> building_lcgs{};
     std::vector<Construction> constructions{};
     std::vector<std::pair<ObjectId, Construction>> standing_frames{};
     std::vector<std::pair<ObjectId, Construction>> ruins{};
@@ -84,7 +85,7 @@ struct SaveGame {
     std::optional<Outcome> outcome{};
     float clock = 0.0F;
     float ai_timer = 0.0F;
-    std::uint32_t rng = 0;
+    RngState rng{};
     std::map<ObjectId, Hazard> hazards{};
     std::map<ObjectId, Leviathan> leviathans{};
     std::map<ObjectId, float> shoals_gone{};
@@ -110,7 +111,7 @@ struct SaveGame {
     std::vector<HumanFound> human_founds{};
     std::vector<HumanGroup> human_groups{};
     std::uint32_t zone_serial = 0;
-    std::optional<std::uint32_t> navy_lcg{};
+    std::optional<RngState> navy_lcg{};
     std::uint32_t ticks = 0;
     std::vector<ObjectId> start_sites{};
     std::vector<std::uint8_t> delivered{};
@@ -152,7 +153,7 @@ struct SaveGame {
     float flame = 0.0F;
     std::vector<std::pair<ObjectId, std::pair<std::uint32_t, std::uint32_t>>> mend_steps{};
     float creature_clock = 0.0F;
-    std::optional<std::uint32_t> gull_rng{};
+    std::optional<RngState> gull_rng{};
     std::optional<std::pair<float, float>> last_attack{};
     std::vector<std::pair<std::pair<std::uint32_t, std::uint32_t>, std::pair<float, float>>>
         brain_flames{};

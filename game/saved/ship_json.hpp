@@ -13,6 +13,9 @@
 namespace saltmarch {
 
 template <>
+struct JsonEnum<MoveState> : NumberedEnum {};
+
+template <>
 struct JsonRecord<Ship> {
     static constexpr std::string_view name = "Ship";
     // Live only, never saved: the key of the picture the ship shows.

@@ -263,6 +263,9 @@ struct JsonRecord<LoadRun> {
 extern template struct JsonCompiled<LoadRun>;
 
 template <>
+struct JsonEnum<LandingState> : NumberedEnum {};
+
+template <>
 struct JsonRecord<Landing> {
     static constexpr std::string_view name = "Landing";
     static constexpr auto fields = std::tuple{
@@ -302,6 +305,9 @@ struct JsonRecord<Net> {
     };
 };
 extern template struct JsonCompiled<Net>;
+
+template <>
+struct JsonEnum<HuntStep> : NumberedEnum {};
 
 template <>
 struct JsonRecord<Hunt> {

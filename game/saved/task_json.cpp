@@ -24,6 +24,9 @@ struct JsonEnum<PhaseVariant> {
 };
 
 template <>
+struct JsonEnum<TakeStep> : NumberedEnum {};
+
+template <>
 struct JsonEnum<TaskVariant> {
     using T = Task;
     using Rect = std::array<float, 4>;

@@ -295,8 +295,7 @@ void place_mission_objects(Scene& scene, std::uint32_t d, const GameData& data,
                            SpriteTables& sprites) {
     const std::string& name = scene.mission.mission;
     if (name == "miss007") {
-        scene.tick.rng = lcg_step(scene.tick.rng);
-        bool first = ((scene.tick.rng >> 16) & 1U) == 1;
+        bool first = (draw(scene.tick.rng) & 1U) == 1;
         spawn_object(scene, 66, first ? 16 : 46, first ? 74 : 73, {d + 5, 2 * d + 8, 2 * d + 8},
                      data, sprites);
     } else if (name == "miss009") {
@@ -328,7 +327,7 @@ bool takes_object(const Object& object, const StepAreaKinds& kinds, std::uint32_
     if (!object.ship) return false;
     const Ship& ship = *object.ship;
     if (((class_mask >> ship.kind) & 1U) == 0) return false;
-    return !(ship.between && ship.move_state >= 4 && ship.entering == cell);
+    return !(ship.between && ship.move_state >= MoveState::Stopping && ship.entering == cell);
 }
 
 // Objects standing on a cell: buildings on their cell, the others by their
@@ -344,8 +343,8 @@ void create_brain(Scene& scene, const std::vector<ScriptStep>& steps, std::uint3
     Brain brain{};
     brain.mission = name;
     brain.difficulty = d;
-    brain.rng = seed;
-    brain.fleet_rng = 0;
+    brain.rng = RngState{seed};
+    brain.fleet_rng = RngState{};
     brain.layout = 1;
     std::vector<bool> takes_buildings;
     for (const ScriptStep& step : steps) {
@@ -459,11 +458,13 @@ void setup_gorgons(Scene& scene) {
         auto i = find_object(scene.objects, id);
         if (!i) continue;
         auto type = monster_type(scene.objects[*i]);
-        std::uint32_t seed = ensure_rnd_init(scene.tick.rnd_init, scene.tick.rng);
+        // The seed base is drawn even for a monster whose set-up fails.
+        ensure_rnd_init(scene.tick.rnd_init, scene.tick.rng);
         auto base = setup_gorgon(scene, *i);
         if (!base) continue;
         Object& object = scene.objects[*i];
-        std::uint32_t v = lcg_step(id_seed(object.id, seed));
+        RngState own = object_seed(object.id, scene.tick.rnd_init, scene.tick.rng);
+        const std::uint32_t first = draw(own);
         if (object.combat) object.combat->hull = *type == 506 ? 10000.0F : 6666.6665F;
         scene.groups.target_marks.erase(object.id);
         // Gorgons and sirens share their set-up; only the strength and the
@@ -472,10 +473,10 @@ void setup_gorgons(Scene& scene) {
                          std::uint32_t least) {
             auto& record = records[object.id];
             record = {};
-            record.rng = v;
+            record.rng = own;
             record.hp = hp;
             record.since = scene.tick.ticks;
-            record.rest = (v >> 16) % spread + least;
+            record.rest = first % spread + least;
             record.area = base->area;
             record.cell = base->cell;
         };
@@ -501,10 +502,9 @@ std::uint8_t shade_index(std::size_t i) {
 std::vector<Gull> initial_gulls(std::uint32_t width, std::uint32_t height) {
     std::uint64_t count = std::min<std::uint64_t>(std::uint64_t{width} * height / 225, 24) + 1;
     std::vector<Gull> gulls;
-    std::uint32_t state = 0x6011;
+    RngState state{0x6011};
     for (std::uint64_t i = 0; i < count; ++i) {
-        state = lcg_step(state);
-        std::uint32_t ticks = (750 * ((state >> 16) % 51) + 37500) / 100;
+        std::uint32_t ticks = (750 * draw_below(state, 51) + 37500) / 100;
         Gull gull{};
         gull.wait = 0.04F * static_cast<float>(ticks);
         gulls.push_back(gull);

@@ -259,10 +259,10 @@ struct TickState {
     std::optional<Outcome> outcome;
     std::vector<GoalTest> goal_tests;
 
-    std::uint32_t rng = initial_scene_rng;
-    std::uint32_t gull_rng = initial_gull_rng;
+    RngState rng = initial_scene_rng;
+    RngState gull_rng = initial_gull_rng;
     std::optional<std::uint32_t> rnd_init;
-    std::optional<std::uint32_t> navy_lcg;
+    std::optional<RngState> navy_lcg;
     // The random value of the running tick call, once an object has asked
     // for it (live only: a call never spans a save).
     std::optional<std::uint32_t> tick_random;
@@ -353,7 +353,7 @@ struct EconomyState {
 
 // Combat, magic, creatures and hazards.
 struct CombatState {
-    std::map<ObjectId, std::uint32_t> building_lcgs;
+    std::map<ObjectId, RngState> building_lcgs;
     std::vector<std::pair<ObjectId, float>> summons;
     Magic magic{};
     Wind wind{.strength = 9,
@@ -362,7 +362,7 @@ struct CombatState {
               .next_direction = 5,
               .elapsed = 0.0F,
               .period = 10000.0F,
-              .rng = 0x3FC4DF32U,
+              .rng = RngState{0x3FC4DF32U},
               .forced = std::nullopt};
     float creature_clock = 0.0F;
     std::vector<Flyer> flyers;

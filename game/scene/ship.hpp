@@ -18,6 +18,7 @@
 #include "game/scene/movement/landing.hpp"
 #include "game/scene/movement/load_run.hpp"
 #include "game/scene/orders/task.hpp"
+#include "game/scene/rng.hpp"
 #include "game/scene/treasure.hpp"
 
 #include <array>
@@ -30,6 +31,24 @@ namespace saltmarch {
 
 // Arms categories: 0-2 the marine squad kinds, 3-8 the weapon kinds.
 inline constexpr std::size_t arms_category_count = 9;
+
+// How a ship moves. Halting: told to stop while under way, it stops once
+// back on a cell. Held: lying fast alongside, its crew at work on the quay
+// or the ship boarded.
+enum class MoveState : std::uint8_t {
+    Still = 0,
+    Halting = 1,
+    Turning = 2,
+    UnderWay = 3,
+    Stopping = 4,
+    Entering = 5,
+    Held = 6,
+};
+
+// The state as the row of a table that lists the states in their order.
+constexpr std::size_t move_state_row(MoveState state) {
+    return static_cast<std::size_t>(state);
+}
 
 struct Ship {
     std::uint8_t kind = 0;
@@ -57,7 +76,7 @@ struct Ship {
     std::int32_t brake = 0;
     std::optional<std::int32_t> accel{};
     std::optional<CellXY> ahead{};
-    std::uint8_t move_state = 0;
+    MoveState move_state{};
     bool between = false;
     CellXY entering{};
     std::optional<CellXY> goal{};
@@ -103,7 +122,7 @@ struct Ship {
     // The orders the ship accepts, one bit per kind of order.
     std::uint32_t caps = 0xFFFFFFFFU;
     // The ship's own random state; none until its first draw.
-    std::optional<std::uint32_t> lcg{};
+    std::optional<RngState> lcg{};
     std::optional<Hunt> hunt{};
     bool net_busy = false;
     bool hook_busy = false;

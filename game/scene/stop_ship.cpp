@@ -73,21 +73,21 @@ void stop_ship(std::vector<Object>& objects, std::size_t index) {
     ship.pending.reset();
     if (!ship.path.empty()) ship.remembered.clear();
     switch (ship.move_state) {
-    case 0:
+    case MoveState::Still:
         ship.path.clear();
         break;
-    case 2:
-    case 3:
+    case MoveState::Turning:
+    case MoveState::UnderWay:
         ship.path.clear();
-        ship.move_state = 0;
+        ship.move_state = MoveState::Still;
         break;
     default:
         if (ship.path.size() > 1) ship.path.resize(1);
-        ship.move_state = 1;
+        ship.move_state = MoveState::Halting;
         break;
     }
 
-    if (ship.hunt && ship.hunt->step != 1) {
+    if (ship.hunt && ship.hunt->step != HuntStep::Approach) {
         ship.hunt->called_off = true;
     } else if (dropped) {
         ship.task.reset();

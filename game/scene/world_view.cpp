@@ -81,7 +81,9 @@ bool stands_on(const Object& object, CellXY cell) {
 
 bool enters(const Object& object, CellXY cell) {
     const Ship& ship = *object.ship;
-    return ship.between && (ship.move_state == 4 || ship.move_state == 5) && ship.entering == cell;
+    return ship.between &&
+           (ship.move_state == MoveState::Stopping || ship.move_state == MoveState::Entering) &&
+           ship.entering == cell;
 }
 
 // Whether the ship at index is the first standing on the cell, or with none
@@ -100,7 +102,9 @@ bool holds_cell(const std::vector<Object>& objects, std::size_t index) {
     if (index >= objects.size() || !objects[index].ship) return false;
     const Ship& ship = *objects[index].ship;
     if (ship.closing && ship.closing->contact_wait) return false;
-    if (ship.between && (ship.move_state == 1 || ship.move_state == 4 || ship.move_state == 5) &&
+    if (ship.between &&
+        (ship.move_state == MoveState::Halting || ship.move_state == MoveState::Stopping ||
+         ship.move_state == MoveState::Entering) &&
         !first_on(objects, index, ship.entering))
         return false;
     return first_on(objects, index, position_cell(objects[index]));

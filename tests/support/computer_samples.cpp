@@ -16,7 +16,7 @@ OrderStep sample_part() {
                      true,
                      true,
                      PartAfter{PartAfter::Part{5000000000}},
-                     2,
+                     JobState::UnderWay,
                      7,
                      9,
                      3,
@@ -41,7 +41,7 @@ GuardBlock sample_guard_block() {
         {-2, 3, 10, 12},
         std::vector<std::int16_t>{-1, 0, 32767, -32768},
         0x10001,
-        65535,
+        static_cast<GuardMode>(65535), // no mode has this number
         255,
         true,
         4294967295u,
@@ -89,15 +89,19 @@ AttackBlock sample_attack_block() {
 }
 
 LandFleet sample_land_fleet() {
-    TownOrder order{31, -4, 0x180, 2, 7, {sample_part(), OrderStep{}}, 3};
+    // A number no state names reads and writes back as it is.
+    TownOrder order{
+        31, -4, 0x180, 2, 7, {sample_part(), OrderStep{}}, static_cast<TownOrderState>(3)};
     return LandFleet{
         4950,
         true,
         true,
         {
-            AgendaEntry{5, computer::Job{computer::Job::Ask{{92, -3, 1, 4}, 16, 2, 31, 812}}},
+            AgendaEntry{5, computer::Job{computer::Job::Ask{
+                               {92, -3, 1, 4}, 16, JobState::UnderWay, 31, 812}}},
             AgendaEntry{-1, computer::Job{computer::Job::Part{31, 0, 2, 7, sample_part()}}},
-            AgendaEntry{9, computer::Job{computer::Job::Cast{sample_cast_ask(), 3, 1, 4, true}}},
+            AgendaEntry{9, computer::Job{computer::Job::Cast{sample_cast_ask(), 3,
+                                                             JobState::Running, 4, true}}},
         },
         {order},
         32,
@@ -150,15 +154,15 @@ Computer sample_computer() {
     Computer c;
     c.owner = {3, 1};
     c.difficulty = 2;
-    c.rng = 0xDEADBEEF;
+    c.rng = RngState{0xDEADBEEF};
     c.bases = {ComputerBase{812,
-                            4,
+                            static_cast<BaseState>(4), // no state has this number
                             true,
                             100,
                             u64_max,
                             5,
                             6,
-                            7,
+                            static_cast<StepProgress>(7), // nor has this
                             8,
                             AskRef{92, -3, 1, std::nullopt},
                             {-1, 2, 3, 4},
@@ -253,8 +257,8 @@ Brain sample_brain() {
     b.gone = {true, false};
     b.landed = {false, true};
     b.yards = {false, true};
-    b.rng = 12345;
-    b.fleet_rng = 678;
+    b.rng = RngState{12345};
+    b.fleet_rng = RngState{678};
     b.layout = 1;
     b.fields = {1, 2, 3, 4, 5, 6, 7, 8};
     return b;

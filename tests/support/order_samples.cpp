@@ -117,7 +117,8 @@ std::vector<Task> sample_tasks() {
                         CellXY{3, -4},
                         std::array<CellXY, 2>{CellXY{1, 2}, CellXY{-3, 4}},
                         {5, 6},
-                        3,
+                        // A step no name is given to reads and writes as it is.
+                        static_cast<TakeStep>(3),
                         std::uint8_t{2}}},
         Task{Task::LoadAt{13}},
         Task{Task::LoadRuins{14}},
@@ -154,7 +155,7 @@ std::vector<computer::Job> sample_computer_jobs() {
                    true,
                    true,
                    PartAfter{PartAfter::Part{3}},
-                   2,
+                   JobState::UnderWay,
                    9,
                    18446744073709551615u,
                    24,
@@ -163,9 +164,9 @@ std::vector<computer::Job> sample_computer_jobs() {
                    56};
     CastAsk ask{9, 100, {4, -5}, std::array<std::int32_t, 2>{3, 2}, 321, 12};
     return {
-        computer::Job{computer::Job::Ask{{3, -1, 2, 7}, 16, 1, 40, 41}},
+        computer::Job{computer::Job::Ask{{3, -1, 2, 7}, 16, JobState::Running, 40, 41}},
         computer::Job{computer::Job::Part{8, 2, 1, 5, part}},
-        computer::Job{computer::Job::Cast{ask, 4, 3, 10, true}},
+        computer::Job{computer::Job::Cast{ask, 4, JobState::Done, 10, true}},
     };
 }
 

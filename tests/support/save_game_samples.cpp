@@ -154,10 +154,10 @@ SaveGame minimal_save_game() {
     save.wind.direction = 4;
     save.wind.elapsed = 0.5F;
     save.wind.period = 10.0F;
-    save.wind.rng = 7;
+    save.wind.rng = RngState{7};
     save.clock = 12.5F;
     save.ai_timer = 0.25F;
-    save.rng = 99;
+    save.rng = RngState{99};
     return save;
 }
 
@@ -174,7 +174,7 @@ SaveGame full_save_game() {
     s.ship_orders = {sample_ship_order()};
     s.yard_clocks = {{11, 12}, {13, 14}};
     s.rnd_init = 0xDEADBEEF;
-    s.building_lcgs = {{15, 16}};
+    s.building_lcgs = {{15, RngState{16}}};
     s.constructions = {sample_construction(), Construction{}};
     s.standing_frames = {{17, sample_construction()}};
     s.ruins = {{18, sample_construction()}};
@@ -187,7 +187,7 @@ SaveGame full_save_game() {
     s.outcome = Outcome::Defeat;
     s.clock = 1234.5678F;
     s.ai_timer = 0.333333F;
-    s.rng = 0x12345678;
+    s.rng = RngState{0x12345678};
     s.hazards = {{21, sample_hazard()}};
     s.leviathans = {{22, sample_leviathan()}};
     s.shoals_gone = {{23, 1.5F}, {2, 2.5F}};
@@ -215,7 +215,7 @@ SaveGame full_save_game() {
     s.human_founds = {sample_human_found()};
     s.human_groups = {sample_human_group()};
     s.zone_serial = 35;
-    s.navy_lcg = 0;
+    s.navy_lcg = RngState{0};
     s.ticks = 36;
     s.start_sites = {37, 38};
     s.delivered = {1, 4};
@@ -254,7 +254,7 @@ SaveGame full_save_game() {
     s.flame = -0.0F;
     s.mend_steps = {{59, {60, 61}}};
     s.creature_clock = 7.125F;
-    s.gull_rng = 62;
+    s.gull_rng = RngState{62};
     s.last_attack = std::pair{100.5F, -64.0F};
     s.brain_flames = {{{63, 64}, {1.5F, 2.5F}}};
     s.brain_brews = {{65, {66, 67}, 8.5F}};

@@ -51,7 +51,7 @@ FortFire sample_fort_fire() {
     fire.at_will = false;
     fire.aggressor = true;
     fire.masks = sample_fort_masks();
-    fire.seed = 0xDEADBEEFU;
+    fire.seed = RngState{0xDEADBEEFU};
     for (std::uint32_t k = 0; k < weapon_kind_count; ++k) {
         fire.targets[k] = 100 + k;
         fire.draws[k] = 65535 - k;
@@ -185,7 +185,7 @@ LoadRun sample_load_run() {
 }
 
 Landing sample_landing() {
-    return {.state = 4,
+    return {.state = LandingState::Berthed,
             .abort = true,
             .dir = 7,
             .group = std::uint8_t{2},
@@ -213,7 +213,7 @@ Net sample_net() {
 }
 
 Hunt sample_hunt() {
-    return {.step = 12,
+    return {.step = HuntStep::CastingLine,
             .planned = 99,
             .plan_from = {-1, -1},
             .plan_goal = {20, 21},
@@ -260,7 +260,7 @@ Ship sample_ship() {
     ship.brake = -3;
     ship.accel = -2147483647 - 1;
     ship.ahead = CellXY{5, 6};
-    ship.move_state = 5;
+    ship.move_state = MoveState::Entering;
     ship.between = true;
     ship.entering = {-7, 8};
     ship.goal = CellXY{9, -10};
@@ -303,7 +303,7 @@ Ship sample_ship() {
     ship.dock_step = 4294967295U;
     ship.slide_end = true;
     ship.caps = 0x400U;
-    ship.lcg = 0U;
+    ship.lcg = RngState{0U};
     ship.hunt = sample_hunt();
     ship.net_busy = true;
     ship.hook_busy = true;

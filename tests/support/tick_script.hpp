@@ -40,7 +40,7 @@ inline constexpr std::uint32_t long_run_turns = 4000;
 
 inline std::vector<ScriptedOrder> long_run_script() {
     constexpr std::array<std::array<ObjectId, 3>, 2> own{{{4, 7, 9}, {5, 8, 10}}};
-    std::uint32_t state = 0x10C4;
+    RngState state{0x10C4};
     std::vector<ScriptedOrder> script;
     for (std::uint32_t turn = 0; turn < long_run_turns; turn += 10) {
         for (std::uint64_t seat = 0; seat < 2; ++seat) {

@@ -25,7 +25,7 @@ Wind sample_wind() {
             .next_direction = 4294967295U,
             .elapsed = 1234.5677F,
             .period = 11499.0F,
-            .rng = 2147483648U,
+            .rng = RngState{2147483648U},
             .forced = WindSpell{0.1F, 3U, 6U}};
 }
 
@@ -39,7 +39,7 @@ Hazard sample_hazard() {
             .cast = true,
             .cast_at = 998,
             .ends = 9000,
-            .lcg = 123456789};
+            .lcg = RngState{123456789}};
 }
 
 Volcano sample_volcano() {
@@ -48,7 +48,7 @@ Volcano sample_volcano() {
             .volley = -0.04F,
             .frame = 18446744073709551615ULL,
             .clock = 0.079999998F,
-            .rng = 1657483717,
+            .rng = RngState{1657483717},
             .n = 9,
             .once = true};
 }
@@ -190,7 +190,7 @@ Walker sample_walker() {
     w.half = {3, -4};
     w.heading = 7;
     w.turn_to = 255;
-    w.rng = 4294967295U;
+    w.rng = RngState{4294967295U};
     w.clock.frame = -1;
     w.clock.first = 8;
     w.clock.end = 16;
@@ -242,7 +242,7 @@ Flyer sample_flyer() {
     f.id = 7;
     f.nest = 3;
     f.has_nest = true;
-    f.rng = 4294967295U;
+    f.rng = RngState{4294967295U};
     f.state = 7;
     f.heading = 255;
     f.cell = {-1, 2};
@@ -316,7 +316,7 @@ Leviathan sample_leviathan() {
     l.wanted = 80;
     l.comes_up = true;
     l.hurried = true;
-    l.lcg = 987654321;
+    l.lcg = RngState{987654321};
     return l;
 }
 
@@ -345,14 +345,14 @@ SeaMonster sample_sea_monster() {
             .scan = {-4, 5},
             .attacker = 77,
             .prey = sample_prey(),
-            .rng = 1657483717};
+            .rng = RngState{1657483717}};
 }
 
 Chest sample_chest() {
     return {.cell = {3, -4},
             .value = 120,
             .kind = 2,
-            .rng = 4294967295U,
+            .rng = RngState{4294967295U},
             .state = ChestState{9},
             .frame = -2,
             .drawn = 6,
@@ -365,7 +365,7 @@ Chest sample_chest() {
 }
 
 Siren sample_siren() {
-    return {.rng = 5,
+    return {.rng = RngState{5},
             .state = SirenState::Singing,
             .hp = 100000,
             .latch = true,
@@ -382,7 +382,7 @@ Siren sample_siren() {
 }
 
 Gorgon sample_gorgon() {
-    return {.rng = 6,
+    return {.rng = RngState{6},
             .state = GorgonState::Gone,
             .hp = -150000,
             .latch = true,

@@ -59,7 +59,7 @@ PixelXY clamp_to_map(const Scene& scene, std::int64_t x, std::int64_t y) {
 }
 
 // Two steps of a creature record's generator: r1 and r2.
-std::pair<std::uint32_t, std::uint32_t> two_draws(std::uint32_t& state) {
+std::pair<std::uint32_t, std::uint32_t> two_draws(RngState& state) {
     const std::uint32_t r1 = draw(state);
     const std::uint32_t r2 = draw(state);
     return {r1, r2};
@@ -225,7 +225,8 @@ bool can_target(const Scene& scene, std::size_t shooter, std::size_t target, std
     if (is_hidden_creature(scene, t.id) || scene.tick.shoals_gone.contains(t.id)) return false;
     if (!t.ship) return true;
     const Ship& ts = *t.ship;
-    if ((ts.move_state == 4 || ts.move_state == 5) && ts.between && ts.entering == CellXY{x, y})
+    if ((ts.move_state == MoveState::Stopping || ts.move_state == MoveState::Entering) &&
+        ts.between && ts.entering == CellXY{x, y})
         return false;
     return true;
 }
@@ -355,7 +356,7 @@ AimPoint aim_point(Scene& scene, std::size_t shooter, std::size_t target, Object
             return {};
         }
     }
-    auto creature_point = [&](CellXY cell, bool picture, std::uint32_t& rng, std::int32_t base,
+    auto creature_point = [&](CellXY cell, bool picture, RngState& rng, std::int32_t base,
                               std::uint32_t mx, std::uint32_t my) -> PixelXY {
         if (!picture) return {cell.first * 64 + 32, cell.second * 64 + 32};
         const auto [w, h] = picture_size(t);

@@ -192,13 +192,11 @@ void renew_fort_draws(Scene& scene) {
         if (!fort_class(object.kind.class_id)) continue;
         auto& states = scene.combat.building_lcgs;
         if (!states.contains(object.id)) {
-            std::uint32_t s = object_seed(object.id, scene.tick.rnd_init, scene.tick.rng);
-            if (object.asleep) {
-                s = lcg_step(s);
-                object.asleep = static_cast<float>((s >> 16) % 15) * tick_seconds;
-            }
-            s = lcg_step(s);
-            object.combat->fire.seed = s >> 16;
+            RngState s = object_seed(object.id, scene.tick.rnd_init, scene.tick.rng);
+            if (object.asleep) object.asleep = static_cast<float>(draw_below(s, 15)) * tick_seconds;
+            // The fire control's own generator starts from one draw of the
+            // building's.
+            object.combat->fire.seed = RngState{draw(s)};
             states[object.id] = s;
         }
         if (object.combat->lime <= 0.0F) renew_fire_draws(object.combat->fire);

@@ -96,7 +96,7 @@ std::uint8_t lay_alongside(std::vector<Object>& objects, std::size_t ship, std::
     s.path.clear();
     s.way = 0;
     s.face.reset();
-    s.move_state = boarder ? 0 : 6;
+    s.move_state = boarder ? MoveState::Still : MoveState::Held;
     if (boarder) s.hook_busy = true;
     const std::int32_t from =
         s.rotation ? *s.rotation : static_cast<std::int32_t>((s.heading % 8) * 3);

@@ -3,6 +3,7 @@
 
 #include "game/scene/geometry.hpp"
 #include "game/scene/ids.hpp"
+#include "game/scene/rng.hpp"
 
 #include <cstdint>
 #include <map>
@@ -23,7 +24,7 @@ struct Chest {
     std::uint32_t value = 0;
     // Its look, 0 to 2.
     std::uint32_t kind = 0;
-    std::uint32_t rng = 0;
+    RngState rng{};
     ChestState state{};
     std::int32_t frame = 0;
     std::int32_t drawn = 0;

@@ -63,7 +63,7 @@ std::int64_t chebyshev(CellXY a, CellXY b) {
 }
 
 bool stepping(const Ship& s) {
-    return s.move_state == 4 || s.move_state == 5;
+    return s.move_state == MoveState::Stopping || s.move_state == MoveState::Entering;
 }
 
 bool stepping_between(const Ship& s) {
@@ -71,7 +71,9 @@ bool stepping_between(const Ship& s) {
 }
 
 void clear_between_at_rest(Ship& s) {
-    if (s.move_state == 0 || s.move_state == 2 || s.move_state == 3) s.between = false;
+    if (s.move_state == MoveState::Still || s.move_state == MoveState::Turning ||
+        s.move_state == MoveState::UnderWay)
+        s.between = false;
 }
 
 // The first ship in the list on the ship's cell is the ship itself.
@@ -164,7 +166,8 @@ void lose_target(Scene& scene, std::size_t index, Closer aim) {
         s.behaviour.fire_state = 2;
         s.firing = true;
     }
-    notify_ship_group(scene, o.id, aim == Closer::Ram ? 317 : 316, named);
+    notify_ship_group(scene, o.id,
+                      aim == Closer::Ram ? notice::target_rammed : notice::target_closed, named);
 }
 
 // The approach over the route planner; false when the target was lost.
@@ -353,7 +356,7 @@ void charge_or_wait(Scene& scene, std::size_t index, std::size_t target) {
         if (o.x != centre.first || o.y != centre.second) {
             s.ram_run = RamRun{0, RamStage::Back, centre, 0, 0.0F, 0};
             s.path.clear();
-            s.move_state = 0;
+            s.move_state = MoveState::Still;
         }
     } else {
         c.contact_wait = true;
@@ -383,7 +386,8 @@ void ram_step(Scene& scene, std::size_t index) {
         if (!window_cell_open(scene, cell, cls)) return true;
         for (std::size_t k = 0; k < scene.objects.size(); ++k) {
             const Object& other = scene.objects[k];
-            if (k == index || k == ti || !other.ship || other.ship->move_state != 0) continue;
+            if (k == index || k == ti || !other.ship || other.ship->move_state != MoveState::Still)
+                continue;
             if (position_cell(other) == cell) return true;
         }
         return chebyshev(cell, own) == 1 && cell.first != own.first && cell.second != own.second &&
@@ -669,8 +673,8 @@ std::uint8_t plan_approach(Scene& scene, std::size_t index, CellXY goal, const R
     const std::uint32_t now = scene.tick.ticks;
     if (!c.first_plan) {
         if (cell == c.plan_from && goal == c.plan_goal) {
-            if (s.move_state != 0) return 0;
-        } else if (s.move_state == 2) {
+            if (s.move_state != MoveState::Still) return 0;
+        } else if (s.move_state == MoveState::Turning) {
             return 0;
         }
         if (wrapping_sub(now, c.planned) < 25) return 0;
@@ -757,7 +761,7 @@ bool steps_on_this_tick(const Scene& scene, std::size_t index) {
     const std::int64_t w = wind_percent[std::min<std::uint32_t>(wind.strength, 10)][a];
     std::int64_t m = 0;
     std::int64_t top = 0;
-    if (s.move_state == 4) {
+    if (s.move_state == MoveState::Stopping) {
         m = w * s.brake / 100;
         top = std::max<std::int64_t>(s.way + m, 0);
     } else {

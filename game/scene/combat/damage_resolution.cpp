@@ -51,7 +51,7 @@ std::uint32_t blow_points(float share) {
 }
 
 bool spread_blow(ConditionLists& lists, std::uint32_t first, std::uint32_t end,
-                 std::uint32_t points, bool non_lethal, std::uint32_t& rng) {
+                 std::uint32_t points, bool non_lethal, RngState& rng) {
     end = std::min<std::uint32_t>(end, 9);
     if (first >= end) return false;
     std::size_t n = 0;
@@ -118,7 +118,7 @@ bool spread_blow(ConditionLists& lists, std::uint32_t first, std::uint32_t end,
 }
 
 bool kill_units(ConditionLists& lists, std::uint32_t first, std::uint32_t end, std::uint32_t points,
-                std::uint32_t& rng) {
+                RngState& rng) {
     end = std::min<std::uint32_t>(end, 9);
     if (first >= end) return false;
     std::uint64_t c = 0;

@@ -4,6 +4,8 @@
 // callers pass the condition lists and the figures of the two ships and apply
 // the results. Every draw comes from the random state the caller passes.
 
+#include "game/scene/rng.hpp"
+
 #include <array>
 #include <cstdint>
 #include <utility>
@@ -51,12 +53,12 @@ std::uint32_t ram_angle_class(std::uint8_t rammer_heading, std::uint8_t target_h
 // order and writes their new conditions; true when one was written as 0.
 // With `non_lethal` no written condition drops below 10.
 bool spread_blow(ConditionLists& lists, std::uint32_t first, std::uint32_t end,
-                 std::uint32_t points, bool non_lethal, std::uint32_t& rng);
+                 std::uint32_t points, bool non_lethal, RngState& rng);
 
 // A shot's crew and weapon losses: removes destroyed units and wears the last
 // one hit; true when a unit was removed.
 bool kill_units(ConditionLists& lists, std::uint32_t first, std::uint32_t end, std::uint32_t points,
-                std::uint32_t& rng);
+                RngState& rng);
 
 // The damage to the rammed ship and the recoil to the rammer, in hull points.
 std::pair<float, float> ram_impact(const RamRecord& rammer, const RamRecord& target,

@@ -144,7 +144,7 @@ void drop_target(Scene& scene, std::size_t ship, ObjectId target) {
         s.behaviour.fire_state = 2;
         s.firing = true;
     }
-    notify_ship_group(scene, o.id, 314, target);
+    notify_ship_group(scene, o.id, notice::target_taken, target);
 }
 
 void refire_on_guard(Scene& scene, std::size_t ship, const OccupancyMap& map, const GameData& data,
@@ -219,8 +219,8 @@ void pursuit(Scene& scene, std::size_t ship, const OccupancyMap& map, const Game
     RoutePlan& plan = me.attack_plan;
     const bool moved = tc != plan.plan_goal || sc != plan.plan_from;
     const bool due = static_cast<std::int32_t>(scene.tick.ticks - plan.planned) >= 25;
-    if (plan.first_plan ||
-        (due && ((moved && me.move_state != 2) || (!moved && me.move_state == 0)))) {
+    if (plan.first_plan || (due && ((moved && me.move_state != MoveState::Turning) ||
+                                    (!moved && me.move_state == MoveState::Still)))) {
         const Object& o = scene.objects[ship];
         auto route = plan_route(scene, ship, o.x, o.y, cell_centre(tc.first),
                                 cell_centre(tc.second), {}, RouteMode::ApproachWithin, best);

@@ -5,12 +5,11 @@
 namespace saltmarch {
 
 void renew_fire_draws(FortFire& fire) {
-    std::uint32_t state = fire.seed;
     for (std::uint32_t& value : fire.draws) {
-        state = lcg_step(lcg_step(state));
-        value = draw(state);
+        draw(fire.seed);
+        draw(fire.seed);
+        value = draw(fire.seed);
     }
-    fire.seed = state;
 }
 
 } // namespace saltmarch

@@ -5,6 +5,7 @@
 
 #include "game/scene/geometry.hpp"
 #include "game/scene/ids.hpp"
+#include "game/scene/rng.hpp"
 
 #include <array>
 #include <cstdint>
@@ -39,7 +40,7 @@ struct FortFire {
     bool aggressor = false;
     FortMasks masks{};
     // State of the object's own generator of fire draws.
-    std::uint32_t seed = 0;
+    RngState seed{};
     // Per weapon kind a draw 0 to 65535: jitter of the reload and tie-break.
     WeaponKindU32 draws{};
     // Target last chosen at will per weapon kind, 0 for none.

@@ -255,7 +255,7 @@ private:
         std::int64_t y = them.ship ? them.ship->experience : 0;
         std::int64_t big_a = x * (a + 1) / 10000 + a + 1;
         std::int64_t big_b = y * (b + 1) / 10000 + b + 1;
-        if (!me.ship->lcg) me.ship->lcg = id_seed(me.id, tick_random(scene_));
+        if (!me.ship->lcg) me.ship->lcg = RngState{id_seed(me.id, tick_random(scene_))};
         std::uint32_t r = draw(*me.ship->lcg);
         bool won = plank_fight_won(big_a, big_b, r);
         if (special_crew(me)) won = !special_crew(them);
@@ -351,7 +351,7 @@ private:
         bool barbarian = (me->owner && *me->owner == SidePair{4, 0}) ||
                          (prize->owner && *prize->owner == SidePair{4, 0});
         capture_ship(scene_, prize_id, my_owner, crew_class, boarders, data_, sprites_);
-        if (!barbarian) notify_ship_group(scene_, id_, 314, prize_id);
+        if (!barbarian) notify_ship_group(scene_, id_, notice::target_taken, prize_id);
     }
 
     void end(std::size_t index, const Grapple& g) {
@@ -368,7 +368,7 @@ private:
                 s.closing.reset();
                 s.path.clear();
             }
-            notify_ship_group(scene_, id_, 316, g.with);
+            notify_ship_group(scene_, id_, notice::target_closed, g.with);
         } else if (o.record.fields.size() >= 17 && o.record.fields[16] != 0) {
             s.caps = 0xFFFFFFFFU;
         }

@@ -2,6 +2,7 @@
 // A live sea hazard: a whirlpool or reef that a spell or the mission made.
 
 #include "game/scene/ids.hpp"
+#include "game/scene/rng.hpp"
 
 #include <cstdint>
 #include <map>
@@ -23,7 +24,7 @@ struct Hazard {
     bool cast = false;
     std::uint32_t cast_at = 0;
     std::uint32_t ends = 0;
-    std::uint32_t lcg = 0;
+    RngState lcg{};
     // Never saved: the pictures of `shown_state` are on the object, so a
     // loaded hazard puts its pictures up again at its next step.
     bool shown = false;

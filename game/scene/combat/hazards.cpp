@@ -166,7 +166,7 @@ void hazard_step(Scene& scene, ObjectId id, std::uint8_t action, bool flag, cons
     if (action != appear && action != activate) return;
     // Appearing keeps its timer and generator; activating from any state but
     // appearing draws its wait first.
-    std::uint32_t lcg = h->lcg;
+    RngState lcg = h->lcg;
     std::uint32_t wait = h->wait;
     std::uint32_t since = h->since;
     if (action == activate) {
@@ -201,7 +201,7 @@ void start_hazard(Scene& scene, ObjectId id, const GameData& data, SpriteTables&
     h.stepped = now;
     h.since = now;
     h.cast = object->record.fields.size() > 4 && object->word(4) == 1;
-    h.lcg = id_seed(id, ensure_rnd_init(scene.tick.rnd_init, scene.tick.rng));
+    h.lcg = object_seed(id, scene.tick.rnd_init, scene.tick.rng);
     if (!h.cast) {
         scene.combat.hazards[id] = h;
         hazard_step(scene, id, activate, false, data, sprites);
@@ -321,7 +321,7 @@ void step_hazard_records(Scene& scene, const GameData& data, SpriteTables& sprit
     if (spout_cells.empty()) return;
     std::vector<CellXY> woken;
     for (const Object& o : scene.objects) {
-        if (!o.ship || o.ship->move_state != 0 || !carries_hero(o, 0)) continue;
+        if (!o.ship || o.ship->move_state != MoveState::Still || !carries_hero(o, 0)) continue;
         const CellXY at = position_cell(o);
         if (std::find(spout_cells.begin(), spout_cells.end(), at) != spout_cells.end())
             woken.push_back(at);

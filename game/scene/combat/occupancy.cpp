@@ -52,7 +52,10 @@ OccupancyMap occupied_cells(const Scene& scene) {
     }
     for (std::size_t i = 0; i < objects.size(); ++i) {
         const Object& o = objects[i];
-        if (o.ship && (o.ship->move_state == 4 || o.ship->move_state == 5) && o.ship->between)
+        if (o.ship &&
+            (o.ship->move_state == MoveState::Stopping ||
+             o.ship->move_state == MoveState::Entering) &&
+            o.ship->between)
             put_if_empty(map, o.ship->entering, Layer::Surface, object_at(i));
     }
     for (const Jam& jam : scene.combat.jams) {

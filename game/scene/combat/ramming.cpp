@@ -82,11 +82,14 @@ std::optional<ObjectId> ram_task_target(const Ship& s) {
 }
 
 bool stepping_between(const Ship& s) {
-    return (s.move_state == 4 || s.move_state == 5) && s.between;
+    return (s.move_state == MoveState::Stopping || s.move_state == MoveState::Entering) &&
+           s.between;
 }
 
 void clear_between_at_rest(Ship& s) {
-    if (s.move_state == 0 || s.move_state == 2 || s.move_state == 3) s.between = false;
+    if (s.move_state == MoveState::Still || s.move_state == MoveState::Turning ||
+        s.move_state == MoveState::UnderWay)
+        s.between = false;
 }
 
 std::uint32_t turn_of(const Ship& s) {
@@ -171,7 +174,7 @@ void strike(Scene& scene, std::size_t index, std::size_t target, const GameData&
     victim.path.clear();
     s.path.clear();
     s.rotation.reset();
-    s.move_state = 0;
+    s.move_state = MoveState::Still;
     RamRun& run = *s.ram_run;
     run = {run.target, RamStage::Impact, run.home, 0, 0.0F, count == 0 ? 14 : count};
 
@@ -239,7 +242,7 @@ void end_back(Scene& scene, std::size_t index) {
     s.ram_run.reset();
     s.ram_wait = scene.tick.ticks;
     s.board_wait = 0;
-    notify_ship_group(scene, o.id, 317, named);
+    notify_ship_group(scene, o.id, notice::target_rammed, named);
 }
 
 // Once a tick: aims, tests the bow and strikes.

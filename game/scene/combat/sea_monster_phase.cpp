@@ -73,7 +73,7 @@ SeaMonster new_record(const Scene& scene, const Object& object) {
     m.scan = {static_cast<std::int32_t>(std::min<std::uint32_t>(word(13), 0xFFFF)),
               static_cast<std::int32_t>(std::min<std::uint32_t>(word(14), 0xFFFF))};
     m.kind = word(10) < 4 ? static_cast<std::uint8_t>(word(10)) : 0;
-    m.rng = id_seed(object.id, 0x62CB31C5U) + 12345U;
+    m.rng = RngState{id_seed(object.id, 0x62CB31C5U) + 12345U};
     m.wait = 50 + draw(m.rng) % 76;
     m.state = 0;
     m.delay = 2;
@@ -292,7 +292,7 @@ private:
                         continue;
                     }
                     if (!o.ship) continue;
-                    if (o.ship->move_state == 6) break;
+                    if (o.ship->move_state == MoveState::Held) break;
                     if (o.asleep || me.asleep || !different_sides(o, me)) continue;
                     if (o.ship->landing && o.ship->task &&
                         std::holds_alternative<Task::Repair>(o.ship->task->value))
@@ -300,8 +300,9 @@ private:
                     if (!seen(o, m_)) continue;
                     auto next = monster_path_step(scene_, id_, m_, cell, at);
                     if (!next) continue;
-                    std::uint8_t ms = o.ship->move_state;
-                    candidates.push_back({i, cell, *next, ms < 6 ? move_weights[ms] : 0,
+                    const std::size_t row = move_state_row(o.ship->move_state);
+                    candidates.push_back({i, cell, *next,
+                                          row < move_weights.size() ? move_weights[row] : 0,
                                           ship_priority(scene_, o, percent)});
                 }
             }

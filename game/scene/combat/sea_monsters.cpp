@@ -118,10 +118,9 @@ void sea_monster_step(Scene& scene, std::size_t index, SeaMonster& monster, std:
     PointXY at{self.x, self.y};
     switch (state) {
     case 2:
-        monster.rng = lcg_step(monster.rng);
-        monster.delay = 2 + ((monster.rng >> 16) & 1U);
+        monster.delay = 2 + (draw(monster.rng) & 1U);
         if (!monster.hurried) {
-            monster.rng = lcg_step(monster.rng);
+            draw(monster.rng);
             monster.wanted = 1;
         } else {
             monster.wanted = 0;

@@ -120,11 +120,11 @@ std::pair<std::uint8_t, std::uint8_t> shot_kind_of(const ShotSpec& fired) {
     }
 }
 
-std::uint32_t object_random(Scene& scene, std::size_t index) {
+RngState object_random(Scene& scene, std::size_t index) {
     Object& o = scene.objects[index];
     auto it = scene.combat.building_lcgs.find(o.id);
     if (it != scene.combat.building_lcgs.end()) return it->second;
-    std::uint32_t state = object_seed(o.id, scene.tick.rnd_init, scene.tick.rng);
+    RngState state = object_seed(o.id, scene.tick.rnd_init, scene.tick.rng);
     if (o.asleep) {
         const std::uint32_t v = draw(state);
         o.asleep = static_cast<float>(v % 15) * tick_seconds;
@@ -135,7 +135,7 @@ std::uint32_t object_random(Scene& scene, std::size_t index) {
                        *type >= 52 && *type <= 54);
     if (fort) {
         const std::uint32_t v = draw(state);
-        if (o.combat) o.combat->fire.seed = v;
+        if (o.combat) o.combat->fire.seed = RngState{v};
     }
     scene.combat.building_lcgs[o.id] = state;
     return state;
@@ -144,7 +144,7 @@ std::uint32_t object_random(Scene& scene, std::size_t index) {
 std::uint32_t next_object_random(Scene& scene, std::size_t index) {
     Object& o = scene.objects[index];
     if (o.ship) return ship_random(o.ship->lcg, o.id, scene.tick.rnd_init, scene.tick.rng);
-    std::uint32_t state = object_random(scene, index);
+    RngState state = object_random(scene, index);
     const std::uint32_t v = draw(state);
     scene.combat.building_lcgs[o.id] = state;
     return v;
@@ -222,7 +222,9 @@ PixelXY launch_point(Scene& scene, std::size_t index, bool centre_line) {
     const auto [ox, oy] = launch_offsets[offset_row(ship.kind)][heading];
     std::int64_t x = std::int64_t{box.left} + hx * s + ox;
     std::int64_t y = std::int64_t{box.top} + hy * s + oy;
-    if (ship.way != 0 && (ship.move_state == 1 || ship.move_state == 4 || ship.move_state == 5)) {
+    if (ship.way != 0 &&
+        (ship.move_state == MoveState::Halting || ship.move_state == MoveState::Stopping ||
+         ship.move_state == MoveState::Entering)) {
         x += std::int64_t{hx} * ship.way * 15 / 100000;
         y += std::int64_t{hy} * ship.way * 15 / 100000;
     }
@@ -289,7 +291,7 @@ void shoot_at_object(Scene& scene, const ShotSpec& fired) {
     if (fired.aim) {
         aim = *fired.aim;
     } else if (!fired.strikes) {
-        std::uint32_t& rng = scene.tick.gull_rng;
+        RngState& rng = scene.tick.gull_rng;
         const std::uint32_t r1 = draw(rng);
         const std::uint32_t r2 = draw(rng);
         const std::uint32_t r3 = draw(rng);

@@ -57,7 +57,7 @@ std::pair<std::uint8_t, std::uint8_t> shot_kind_of(const ShotSpec& fired);
 
 // The state of an object's own generator (objects without a ship part),
 // made on first need.
-std::uint32_t object_random(Scene& scene, std::size_t index);
+RngState object_random(Scene& scene, std::size_t index);
 // One draw of it, 0 to 65535.
 std::uint32_t next_object_random(Scene& scene, std::size_t index);
 

@@ -22,7 +22,6 @@ constexpr float spout_step = 0.08F;
 constexpr std::uint32_t leg_steps = 16;
 constexpr float wander_time = 10.0F;
 // A ship wrecked on a reef tells its group.
-constexpr std::uint32_t notice_wrecked_on_reef = 307;
 
 constexpr std::array<CellXY, 8> neighbours{
     {{1, 0}, {1, -1}, {0, -1}, {-1, -1}, {-1, 0}, {-1, 1}, {0, 1}, {1, 1}}};
@@ -205,7 +204,7 @@ void hazards_against_ships(Scene& scene, const std::vector<SpoutStrike>& strikes
                 const CellXY at = position_cell(*ship);
                 const auto cell = static_cast<std::uint32_t>(
                     std::int64_t{at.second} * scene.width() + std::int64_t{at.first});
-                notify_ship_group(scene, wreck.ship, notice_wrecked_on_reef, cell);
+                notify_ship_group(scene, wreck.ship, notice::struck, cell);
             }
         }
         damage_object(scene, wreck.ship, 0.0F, std::nullopt, data, sprites);

@@ -10,6 +10,7 @@
 #include "game/scene/computer/land_fleet.hpp"
 #include "game/scene/geometry.hpp"
 #include "game/scene/ids.hpp"
+#include "game/scene/rng.hpp"
 
 #include <array>
 #include <cstdint>
@@ -23,15 +24,42 @@ namespace saltmarch {
 // The key of an Ask job: code, key, base, fleet.
 using AskRef = computer::AskKey;
 
+// A base's state. With a site the base runs its build programme (Building),
+// then reviews its site (Reviewing) before the next step. Without one it
+// founds: it seeks a site, at its own cell or, for the first base early on,
+// near its founding flotilla (the NearFleet states); waits while a flotilla
+// founds there; watches the site for the new settlement; and waits a while
+// after (Settled) or when it found no site or no flotilla (NoSite). A state
+// not listed starts over.
+enum class BaseState : std::uint32_t {
+    Building = 0, // with a site
+    Reviewing = 5,
+    Start = 0, // without a site
+    Seeking = 5,
+    Founding = 11,
+    Watching = 12,
+    Settled = 13,
+    NoSite = 30,
+    SeekingNearFleet = 50,
+    FoundingNearFleet = 51,
+    WatchingNearFleet = 52,
+    SettledNearFleet = 53,
+    NoSiteNearFleet = 55,
+};
+
+// How the job of the programme's current step goes: just Asked, Waiting for
+// the job's answer, then JobDone or JobFailed.
+enum class StepProgress : std::uint32_t { Asked = 0, Waiting = 1, JobDone = 2, JobFailed = 3 };
+
 struct ComputerBase {
     std::optional<ObjectId> site; // its settlement building
-    std::uint32_t state = 0;
+    BaseState state{};
     bool started = false;
     std::uint32_t at = 0;
     std::uint64_t step = 0;
     std::uint32_t rounds = 0;
     std::uint32_t order = 0;
-    std::uint32_t progress = 0;
+    StepProgress progress{};
     std::uint32_t ended = 0;
     std::optional<AskRef> ask;
     CellRect rect{}; // the home of its flotillas
@@ -92,7 +120,7 @@ struct SeenAttack {
 struct Computer {
     SidePair owner{};
     std::uint64_t difficulty = 0;
-    std::uint32_t rng = 0;
+    RngState rng{};
     std::vector<ComputerBase> bases;
     std::vector<Flotilla> flotillas;
     std::vector<ComputerRequest> requests;

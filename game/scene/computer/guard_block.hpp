@@ -13,6 +13,11 @@
 
 namespace saltmarch {
 
+// How a block guards. The human guard-zone order sets HumanZone, the
+// flotilla orders Flotilla; only a saved block carries Patrolling, which
+// also walks the patrol; any other number guards without a review.
+enum class GuardMode : std::uint16_t { Patrolling = 1, HumanZone = 2, Flotilla = 3 };
+
 struct GuardBlock {
     // A guarding or patrolling ship with its cell.
     struct Post {
@@ -44,15 +49,14 @@ struct GuardBlock {
     // When present, a zone cell is a spot only where its entry is not -1.
     std::optional<std::vector<std::int16_t>> mask{};
     std::uint32_t flags = 0;
-    // 3 for a computer flotilla, 2 for the human command.
-    std::uint16_t mode = 0;
+    GuardMode mode{};
     // The corner of `rect` the patrol heads for, 0 to 3 from (x, y) round;
     // a saved value above 3 is kept until the next advance wraps it.
     std::uint8_t corner = 0;
     bool pull_back = false;
     // The tick a ship was last sent against a target.
     std::uint32_t engaged_at = 0;
-    // The zone a flotilla forms up over in mode 3; [0,0,0,0] for the human.
+    // The zone a Flotilla block forms up over; [0,0,0,0] for the human.
     std::array<std::int32_t, 4> rect2{};
     std::optional<std::vector<CellXY>> spots{};
     std::optional<std::vector<Post>> posts{};

@@ -93,13 +93,18 @@ struct PartAfter {
     bool operator==(const PartAfter&) const = default;
 };
 
+// Where a job of a land agenda stands: Running once a run has handled it,
+// UnderWay while its town order exists (an Ask) or its town works on it (a
+// step). A step copies the state of its job.
+enum class JobState : std::uint8_t { New = 0, Running = 1, UnderWay = 2, Done = 3, Failed = 4 };
+
 // One step of a settlement order.
 struct OrderStep {
     PartOp op;
     bool once = false;
     bool free = false;
     PartAfter after;
-    std::uint8_t state = 0;
+    JobState state{};
     std::uint32_t tries = 0;
     std::uint64_t before = 0;
     std::uint32_t berths = 0;
@@ -132,14 +137,13 @@ struct AskKey {
     bool operator==(const AskKey&) const = default;
 };
 
-// One job of a land-side queue. States: 0 new, 1 running, 2 under way, 3 done,
-// 4 failed.
+// One job of a land-side queue.
 namespace job_variants {
 
 struct Ask {
     AskKey ask;
     std::uint32_t flags = 0;
-    std::uint8_t state = 0;
+    JobState state{};
     std::optional<std::uint32_t> order;
     std::optional<ObjectId> town;
     bool operator==(const Ask&) const = default;
@@ -157,7 +161,7 @@ struct Part {
 struct Cast {
     CastAsk ask;
     std::optional<std::uint64_t> fleet;
-    std::uint8_t state = 0;
+    JobState state{};
     std::uint32_t tries = 0;
     bool keep = false;
     bool operator==(const Cast&) const = default;

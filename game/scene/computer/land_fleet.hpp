@@ -19,6 +19,10 @@ struct AgendaEntry {
     bool operator==(const AgendaEntry&) const = default;
 };
 
+// A town order is New, Working once its steps are handed out, or Failed;
+// a finished one is taken off the list.
+enum class TownOrderState : std::uint32_t { New = 0, Working = 2, Failed = 4 };
+
 struct TownOrder {
     std::uint32_t id = 0;
     // The priority of its Part jobs when `flags` has 0x80 or 0x100 set.
@@ -27,7 +31,7 @@ struct TownOrder {
     std::uint64_t base = 0;
     std::optional<std::uint64_t> fleet;
     std::vector<OrderStep> parts;
-    std::uint32_t state = 0;
+    TownOrderState state{};
     bool operator==(const TownOrder&) const = default;
 };
 

@@ -49,8 +49,10 @@ bool foreign_owner(const Object& o) {
 }
 
 bool entering(const Object& o, CellXY cell) {
-    return o.ship && (o.ship->move_state == 4 || o.ship->move_state == 5) && o.ship->between &&
-           o.ship->entering == cell;
+    return o.ship &&
+           (o.ship->move_state == MoveState::Stopping ||
+            o.ship->move_state == MoveState::Entering) &&
+           o.ship->between && o.ship->entering == cell;
 }
 
 // The object on the surface of the cell: a ship or building, or a jam's
@@ -486,10 +488,8 @@ void flyer_attack(Scene& scene, std::size_t index, std::uint32_t type, ObjectId 
     const PointXY centre{static_cast<float>(f.cell.first * 64 + 32),
                          static_cast<float>(f.cell.second * 64 + 32)};
     if (type == dragon_type) {
-        std::uint32_t s = lcg_step(scene.tick.gull_rng);
-        scene.tick.gull_rng = s;
-        scene.tick.sound_events.push_back(
-            {(s & 0x10000U) != 0 ? "dr3" : "dr1", centre.first, centre.second});
+        const bool high = (draw(scene.tick.gull_rng) & 1U) != 0;
+        scene.tick.sound_events.push_back({high ? "dr3" : "dr1", centre.first, centre.second});
         ShotSpec fired{};
         fired.from = {static_cast<float>(f.pos.first - 28), static_cast<float>(f.pos.second - 107)};
         fired.kind = 15;

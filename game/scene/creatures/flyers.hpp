@@ -6,6 +6,7 @@
 #include "game/scene/geometry.hpp"
 #include "game/scene/ids.hpp"
 #include "game/scene/path_step.hpp"
+#include "game/scene/rng.hpp"
 
 #include <cstdint>
 #include <optional>
@@ -17,7 +18,7 @@ struct Flyer {
     ObjectId id = 0;
     ObjectId nest = 0;
     bool has_nest = false;
-    std::uint32_t rng = 0;
+    RngState rng{};
     // Behaviour state 0 to 7.
     std::uint8_t state = 0;
     std::uint8_t heading = 0;

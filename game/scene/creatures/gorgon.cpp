@@ -447,7 +447,7 @@ bool gorgon_cell_free(const Scene& scene, ObjectId gorgon, std::int32_t x, std::
     return !sea_creature_at(scene, x, y, gorgon);
 }
 
-std::size_t draw_weighted(std::uint32_t& rng, std::span<const std::uint64_t> weights) {
+std::size_t draw_weighted(RngState& rng, std::span<const std::uint64_t> weights) {
     if (weights.size() < 2) return 0;
     std::uint64_t total = 0;
     for (std::uint64_t w : weights)

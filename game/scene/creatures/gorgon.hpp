@@ -4,6 +4,7 @@
 // treasures they find and drop them when they die.
 
 #include "game/scene/combat/shots.hpp"
+#include "game/scene/rng.hpp"
 #include "game/scene/scene.hpp"
 
 #include <cstddef>
@@ -46,7 +47,7 @@ bool gorgon_cell_free(const Scene& scene, ObjectId gorgon, std::int32_t x, std::
 // one draw below the weights' sum plus one, then the first index whose
 // running sum reaches it (the last when none does). A single candidate (or
 // none) is taken without a draw and gives 0.
-std::size_t draw_weighted(std::uint32_t& rng, std::span<const std::uint64_t> weights);
+std::size_t draw_weighted(RngState& rng, std::span<const std::uint64_t> weights);
 
 // The treasures a sea creature holds (gorgons, sirens and leviathans keep
 // theirs in the script's held list): how many, taking the treasure on a cell

@@ -4,6 +4,7 @@
 #include "game/scene/geometry.hpp"
 #include "game/scene/ids.hpp"
 #include "game/scene/path_step.hpp"
+#include "game/scene/rng.hpp"
 
 #include <array>
 #include <cstdint>
@@ -43,7 +44,7 @@ struct Leviathan {
     std::int32_t wanted = 0;
     bool comes_up = false;
     bool hurried = false;
-    std::uint32_t lcg = 0;
+    RngState lcg{};
     // Never saved: the pictures of `loaded_state` are on the object, so a
     // loaded leviathan puts its pictures up again at its next step.
     bool loaded = false;

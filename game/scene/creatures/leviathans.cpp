@@ -103,7 +103,7 @@ bool chest_blocks(const Scene& scene, CellXY cell) {
         });
 }
 
-std::uint32_t pause_draw(std::uint32_t& lcg) {
+std::uint32_t pause_draw(RngState& lcg) {
     return 25 + draw(lcg) % 51;
 }
 
@@ -121,7 +121,7 @@ std::string mask_name(const Leviathan& whale) {
 
 // A draw of a column or row inside the bounds; a crossed pair counts as one
 // cell wide.
-std::int32_t draw_inside(std::uint32_t& lcg, std::int32_t lo, std::int32_t hi) {
+std::int32_t draw_inside(RngState& lcg, std::int32_t lo, std::int32_t hi) {
     const std::int64_t width = std::max<std::int64_t>(std::int64_t{hi} - lo + 1, 1);
     return static_cast<std::int32_t>(lo + static_cast<std::int64_t>(draw(lcg) % width));
 }
@@ -160,7 +160,7 @@ Leviathan new_record(Scene& scene, const Object& zone) {
     whale.max_life = word(5);
     whale.shows = word(39);
     whale.f40 = word(40);
-    whale.lcg = id_seed(zone.id, ensure_rnd_init(scene.tick.rnd_init, scene.tick.rng));
+    whale.lcg = object_seed(zone.id, scene.tick.rnd_init, scene.tick.rng);
     whale.cell = centre;
     const std::uint32_t now = scene.tick.ticks;
     bool open = in_map(scene, centre.first, centre.second);

@@ -5,6 +5,7 @@
 #include "game/scene/geometry.hpp"
 #include "game/scene/ids.hpp"
 #include "game/scene/path_step.hpp"
+#include "game/scene/rng.hpp"
 
 #include <cstdint>
 #include <optional>
@@ -48,7 +49,7 @@ struct SeaMonster {
     CellXY scan{};
     std::optional<ObjectId> attacker;
     std::optional<Prey> prey;
-    std::uint32_t rng = 0;
+    RngState rng{};
 
     bool operator==(const SeaMonster&) const = default;
 };

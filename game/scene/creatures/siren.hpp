@@ -5,6 +5,7 @@
 #include "game/scene/geometry.hpp"
 #include "game/scene/ids.hpp"
 #include "game/scene/path_step.hpp"
+#include "game/scene/rng.hpp"
 
 #include <cstdint>
 #include <optional>
@@ -16,7 +17,7 @@ enum class SirenState : std::uint8_t { Waiting, Rising, Singing, SinkingBack, Dy
 enum class GorgonState : std::uint8_t { Waiting, Rising, Gazing, Settling, Dying, Gone };
 
 struct Siren {
-    std::uint32_t rng = 0;
+    RngState rng{};
     SirenState state{};
     std::int32_t hp = 0;
     // The song of frame 45 has been sung.
@@ -39,7 +40,7 @@ struct Siren {
 };
 
 struct Gorgon {
-    std::uint32_t rng = 0;
+    RngState rng{};
     GorgonState state{};
     std::int32_t hp = 0;
     // The gaze of frame 13 has struck.

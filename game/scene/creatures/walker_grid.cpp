@@ -310,7 +310,7 @@ std::pair<bool, std::size_t> spawn_walker(Scene& scene, std::optional<ObjectId> 
     std::size_t index = scene.combat.walkers.size() - 1;
 
     walker_sound(scene, index, type, WalkerSounds::Appear);
-    scene.combat.walkers[index].rng = lcg_step(scene.combat.walkers[index].rng);
+    draw(scene.combat.walkers[index].rng);
     walker_sprite(scene, index, data, sprites);
     walker_animate(scene, index, data, sprites);
     return {true, index};

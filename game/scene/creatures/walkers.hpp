@@ -8,6 +8,7 @@
 #include "game/scene/geometry.hpp"
 #include "game/scene/ids.hpp"
 #include "game/scene/path_step.hpp"
+#include "game/scene/rng.hpp"
 
 #include <cstdint>
 #include <map>
@@ -33,7 +34,7 @@ struct Walker {
     CellXY half{};
     std::uint8_t heading = 0;
     std::uint8_t turn_to = 0;
-    std::uint32_t rng = 0;
+    RngState rng{};
     AnimationClock clock{};
     PixelXY pos{};
     PixelXY from{};

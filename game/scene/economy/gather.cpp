@@ -166,7 +166,7 @@ Refusal order_gather(Scene& scene, ObjectId ship, ObjectId deposit, ObjectId por
         sh.last_deposit = target_id;
         sh.gathered = Gathered{*resource, cell, area};
         Hunt hunt;
-        hunt.step = 1;
+        hunt.step = HuntStep::Approach;
         hunt.first_plan = true;
         hunt.plan_from = {-1, -1};
         hunt.plan_goal = {-1, -1};

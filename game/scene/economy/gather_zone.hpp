@@ -21,6 +21,10 @@ namespace saltmarch {
 // 16 bits hold 1 the zone is never marked done.
 inline constexpr std::uint32_t human_gather_flags = 65536;
 
+// An escort is New when first sent after its ward, then Following it or
+// Attacking whoever attacked it.
+enum class EscortState : std::uint8_t { New = 0, Following = 10, Attacking = 11 };
+
 struct GatherZone {
     // An instruction for one ship, kept until it is with the zone again
     // (notice 300); at most one per ship.
@@ -40,8 +44,7 @@ struct GatherZone {
     struct Escort {
         ObjectId ship = 0;
         ObjectId ward = 0;
-        // 10 following the ward, 11 attacking `target`.
-        std::uint8_t state = 0;
+        EscortState state{};
         // Whoever attacked the ward; 0 for none.
         ObjectId target = 0;
 

@@ -154,7 +154,7 @@ void reached_route_cell(Scene& scene, GatherZone& zone, const Notice& notice, bo
         queue_move_to_cell(scene, s.id, cell.first, cell.second);
         if (set_ship_goal(*zone.route, s.id, position_cell(s), cell, next.end,
                           static_cast<std::int8_t>(dir)))
-            notify_ship_group(scene, s.id, 310, cell_index(scene, cell));
+            notify_ship_group(scene, s.id, notice::reached_cell, cell_index(scene, cell));
         return;
     }
     if (!next.end) return;
@@ -200,13 +200,13 @@ void building_completed(Scene& scene, GatherZone& zone, const Notice& notice) {
 void handle_notice(Scene& scene, GatherZone& zone, const Notice& notice, bool& job_given) {
     const bool route = zone.route.has_value();
     switch (notice.code) {
-    case 300:
-    case 312:
-    case 313: {
+    case notice::joined:
+    case notice::gathering_ended:
+    case notice::left_quay: {
         if (!holds(zone.ships, notice.ship)) return;
         auto index = find_object(scene.objects, notice.ship);
         if (!index) return;
-        if (notice.code == 300) {
+        if (notice.code == notice::joined) {
             if (auto d = deferred_job_of(zone, notice.ship))
                 release_deferred_job(scene, zone, *d, *index);
             else
@@ -214,26 +214,26 @@ void handle_notice(Scene& scene, GatherZone& zone, const Notice& notice, bool& j
             const TargetFilter b = group_behaviour(scene, zone).value_or(TargetFilter{});
             scene.orders.outbox.push_back(
                 Order{Order::BehaviourCommand{notice.ship, 1, b.players, b.classes, b.third}});
-        } else if (notice.code == 313) {
+        } else if (notice.code == notice::left_quay) {
             job_given = assign_gather_job(scene, zone, *index, false, route);
         } else if (scene.objects[*index].ship) {
             stopped_gathering(scene, zone, *index, job_given);
         }
         return;
     }
-    case 307:
+    case notice::struck:
         zone.wrecks.push_back(notice.class_);
         return;
-    case 310:
+    case notice::reached_cell:
         reached_route_cell(scene, zone, notice, job_given);
         return;
-    case 311: {
+    case notice::taken_away: {
         auto it = std::find_if(zone.escorts.begin(), zone.escorts.end(),
                                [&](const GatherZone::Escort& e) { return e.ship == notice.ship; });
         if (it != zone.escorts.end()) zone.escorts.erase(it);
         return;
     }
-    case 325:
+    case notice::building_done:
         building_completed(scene, zone, notice);
         return;
     default:
@@ -252,18 +252,19 @@ void escort_pass(Scene& scene, GatherZone& zone, ObjectId id) {
     if (!member_ship(scene, zone, it->ward)) return;
     const Object& escort = *object_by_id(scene.objects, id);
     const Object& ward = *object_by_id(scene.objects, it->ward);
-    if (it->state == 11 && cell_distance(position_cell(escort), position_cell(ward)) > 5) {
-        it->state = 10;
+    if (it->state == EscortState::Attacking &&
+        cell_distance(position_cell(escort), position_cell(ward)) > 5) {
+        it->state = EscortState::Following;
         it->target = 0;
         scene.orders.outbox.push_back(Order{Order::Follow{id, it->ward, 2}});
         return;
     }
     if (!ward.ship->blow) {
-        if (escort.ship->move_state == 0)
+        if (escort.ship->move_state == MoveState::Still)
             resume_escort(scene, zone, static_cast<std::size_t>(it - zone.escorts.begin()));
         return;
     }
-    it->state = 11;
+    it->state = EscortState::Attacking;
     it->target = *ward.ship->blow;
     scene.orders.outbox.push_back(Order{Order::Attack{id, it->target}});
 }
@@ -273,7 +274,7 @@ bool route_pass(Scene& scene, GatherZone& zone, const Object& s, bool& moving) {
     if (!zone.route) return false;
     const Progress* p = progress_of(*zone.route, s.id);
     if (p == nullptr) return false;
-    if (s.ship->move_state != 0) {
+    if (s.ship->move_state != MoveState::Still) {
         moving = true;
         return true;
     }

@@ -146,7 +146,7 @@ bool cell_free_for_ship(const Scene& scene, std::size_t ship, std::int32_t x, st
         partner = ks.grapple->with;
     else if (ks.ram_run)
         partner = ks.ram_run->target;
-    if (ks.move_state != 6 || !partner) return true;
+    if (ks.move_state != MoveState::Held || !partner) return true;
     const Object* p = object_by_id(scene.objects, *partner);
     return !(p != nullptr && p->ship && occupied_cell(*p) == b);
 }

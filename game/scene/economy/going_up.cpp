@@ -1,6 +1,7 @@
 #include "game/scene/economy/going_up.hpp"
 
 #include "game/scene/economy/acknowledge.hpp"
+#include "game/scene/economy/group_notices.hpp"
 #include "game/scene/economy/settlements.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/queries.hpp"
@@ -70,7 +71,7 @@ void announce(Scene& scene, ObjectId id, std::uint32_t stage, const GameData& da
             static_cast<std::uint32_t>(object->cell.first));
         for (GatherZone& zone : scene.groups.gather_zones)
             if (zone.owner && *zone.owner == *object->owner)
-                zone.notices.push_back(Notice{325, scene.tick.ticks, id, cell});
+                zone.notices.push_back(Notice{notice::building_done, scene.tick.ticks, id, cell});
     }
     if (scene.is_human(object->owner))
         queue_acknowledgement(scene, completion_sounds_of(object->owner->first),

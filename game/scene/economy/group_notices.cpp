@@ -23,7 +23,7 @@ std::optional<std::size_t> holder_in(const List& list, ObjectId ship) {
 template <typename Record>
 void release_from(Record& record, const std::vector<ObjectId>& ids, std::uint32_t tick) {
     for (ObjectId ship : record.ships)
-        if (holds(ids, ship)) record.notices.push_back({311, tick, ship, 0});
+        if (holds(ids, ship)) record.notices.push_back({notice::taken_away, tick, ship, 0});
     std::erase_if(record.ships, [&](ObjectId ship) { return holds(ids, ship); });
 }
 
@@ -164,7 +164,7 @@ void order_join_group(Scene& scene, ObjectId member, ObjectId ship) {
     auto join = [&](auto& list) {
         if (auto i = holder_in(list, member)) {
             list[*i].ships.push_back(ship);
-            notify_ship_group(scene, ship, 300, 0);
+            notify_ship_group(scene, ship, notice::joined, 0);
             return true;
         }
         return false;
@@ -174,7 +174,7 @@ void order_join_group(Scene& scene, ObjectId member, ObjectId ship) {
         return;
     if (auto i = holder_in(g.human_groups, member)) {
         g.human_groups[*i].ships.push_back(ship);
-        if (g.human_groups[*i].plain_move) notify_ship_group(scene, ship, 300, 0);
+        if (g.human_groups[*i].plain_move) notify_ship_group(scene, ship, notice::joined, 0);
     }
 }
 

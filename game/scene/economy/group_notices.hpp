@@ -21,6 +21,37 @@ struct HumanGuard;
 struct HumanFound;
 struct HumanGroup;
 
+// The codes of what a group command is told about one of its ships; the
+// parameter each carries is given beside it.
+namespace notice {
+inline constexpr std::uint32_t joined = 300;
+// Parameter: the landing cell's index | the founded class × 2^24.
+inline constexpr std::uint32_t party_landed = 304;
+// Caught by a waterspout or struck by lightning; parameter: its cell index.
+inline constexpr std::uint32_t struck = 307;
+inline constexpr std::uint32_t left_berth = 308;
+// Parameter: the cell's index (y × map width + x).
+inline constexpr std::uint32_t reached_cell = 310;
+inline constexpr std::uint32_t taken_away = 311;
+// Parameter: 0, or 400 or 401 for why.
+inline constexpr std::uint32_t gathering_ended = 312;
+inline constexpr std::uint32_t left_quay = 313;
+// 314 to 317: the ship's target is finished; parameter: the target's id.
+inline constexpr std::uint32_t target_taken = 314;
+// In the range that is answered, though nothing posts it.
+inline constexpr std::uint32_t target_unposted = 315;
+inline constexpr std::uint32_t target_closed = 316;
+inline constexpr std::uint32_t target_rammed = 317;
+// The porters have finished at a quay; parameter: the quay's id, or 0.
+inline constexpr std::uint32_t porters_done = 319;
+inline constexpr std::uint32_t cargo_taken = 321;
+inline constexpr std::uint32_t treasure_used = 322;
+inline constexpr std::uint32_t cannot_repair = 323;
+inline constexpr std::uint32_t sold = 324;
+// A building of the zone's side is complete; parameter: its cell index.
+inline constexpr std::uint32_t building_done = 325;
+} // namespace notice
+
 // The first record of the list, in list order, whose ships hold the ship.
 std::optional<std::size_t> find_zone_of_ship(const std::vector<GatherZone>& list, ObjectId ship);
 std::optional<std::size_t> find_attack_of_ship(const std::vector<HumanAttack>& list, ObjectId ship);

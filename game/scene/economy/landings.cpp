@@ -101,7 +101,7 @@ void start_founding_landing(Scene& scene, std::size_t index, const Task::Found& 
             : 255;
     const Shore shore = shore_at(scene.map.map_grid, f.land.first, f.land.second);
     Landing l;
-    l.state = 2;
+    l.state = LandingState::Turning;
     l.walk_dir = d;
     l.group = shore.usable ? shore.shore_class : s.ship->close_in.group;
     l.dir = shore.usable ? d : s.ship->close_in.dir;
@@ -129,52 +129,52 @@ void founding_step(Scene& scene, std::size_t index, const Task::Found& f, const 
         return site_rules(scene, f.class_id, f.cx, f.cy, true).has_value();
     };
     switch (l.state) {
-    case 2:
+    case LandingState::Turning:
         if (landing_turn_step(scene.objects[index], l, 1)) {
             if (site_ok()) {
-                l.state = 8;
+                l.state = LandingState::Furling;
                 l.back = l.at;
             } else {
-                l.state = 3;
+                l.state = LandingState::SlidingOff;
                 l.back = l.count;
             }
         }
         break;
-    case 3:
+    case LandingState::SlidingOff:
         if (landing_slide_step(scene.objects[index], l, l.hull_ticks >= 3)) {
             // The landing is over and gone: the task goes with it.
             scene.objects[index].ship->task.reset();
             return;
         }
         break;
-    case 4:
+    case LandingState::PlacingPlank:
         if (l.abort) {
-            l.state = 3;
+            l.state = LandingState::SlidingOff;
             break;
         }
         l.plank = 0;
-        l.state = 5;
+        l.state = LandingState::PlankOut;
         quay_plank(scene.objects[index], l);
         break;
-    case 5:
+    case LandingState::PlankOut:
         if (l.abort) {
             l.plank.reset();
             l.porters.reset();
-            l.state = 3;
+            l.state = LandingState::SlidingOff;
         } else if (plank_ready(scene, l)) {
-            l.state = 6;
+            l.state = LandingState::Porters;
         }
         break;
-    case 6: {
+    case LandingState::Porters: {
         if (l.abort) {
             l.porters.reset();
-            l.state = 7;
+            l.state = LandingState::PlankIn;
             break;
         }
         l.porters = l.porters ? *l.porters + 1 : 1;
         if (*l.porters < (l.dir == 2 ? 21 : 23)) break;
         l.porters.reset();
-        l.state = 7;
+        l.state = LandingState::PlankIn;
         Object& s = scene.objects[index];
         const ObjectId id = s.id;
         if (s.owner) {
@@ -195,23 +195,23 @@ void founding_step(Scene& scene, std::size_t index, const Task::Found& f, const 
         const std::uint32_t cell =
             wrapping_add(wrapping_mul(static_cast<std::uint32_t>(f.cy), scene.width()),
                          static_cast<std::uint32_t>(f.cx));
-        notify_ship_group(scene, id, 304, cell | (f.class_id << 24));
+        notify_ship_group(scene, id, notice::party_landed, cell | (f.class_id << 24));
         break;
     }
-    case 7:
+    case LandingState::PlankIn:
         if (l.plank && *l.plank >= 2) {
             *l.plank -= 1;
         } else {
             l.plank.reset();
-            l.state = 3;
+            l.state = LandingState::SlidingOff;
         }
         break;
-    case 8:
+    case LandingState::Furling:
         if (l.abort) {
-            l.state = 3;
+            l.state = LandingState::SlidingOff;
             break;
         }
-        if (furl_step(scene.objects[index], l)) l.state = 4;
+        if (furl_step(scene.objects[index], l)) l.state = LandingState::PlacingPlank;
         break;
     default:
         break;
@@ -237,7 +237,7 @@ void land_founders(Scene& scene, const GameData& data, SpriteTables& sprites) {
             founding_step(scene, *index, f, data, sprites);
             continue;
         }
-        if (!s.ship->path.empty() || s.ship->move_state != 0) continue;
+        if (!s.ship->path.empty() || s.ship->move_state != MoveState::Still) continue;
         if (position_cell(s) != f.berth) {
             auto route =
                 route_to_cell(scene, *index, static_cast<float>(f.berth.first) * 64.0F + 32.0F,
@@ -309,7 +309,7 @@ void take_load(Scene& scene, std::size_t index, Landing& l, ObjectId deposit, co
     if (!d || kind_index(scene.objects[*d]) != 7 || scene.objects[*d].id != deposit ||
         !scene.objects[*d].deposit) {
         l.porters.reset();
-        l.state = 14;
+        l.state = LandingState::ShorePlankIn;
         return;
     }
     float amount = s.ship->kind <= 1 ? 100.0F : 20.0F;
@@ -336,9 +336,9 @@ void take_load(Scene& scene, std::size_t index, Landing& l, ObjectId deposit, co
     l.load = saturating_cast<std::int32_t>(take);
     if (l.abort) {
         l.porters.reset();
-        l.state = 14;
+        l.state = LandingState::ShorePlankIn;
     } else {
-        l.state = 6;
+        l.state = LandingState::Porters;
     }
 }
 
@@ -348,39 +348,40 @@ void amber_step(Scene& scene, std::size_t index, ObjectId deposit, const GameDat
     Landing l = *scene.objects[index].ship->landing;
     l.hull_ticks += 1;
     switch (l.state) {
-    case 10:
+    case LandingState::SlidingOn:
         if (landing_turn_step(scene.objects[index], l, 2)) {
             if (l.abort) {
                 call_off_landing(scene.objects[index]);
                 return;
             }
-            l.state = 11;
+            l.state = LandingState::ShoreFurling;
         }
         break;
-    case 11:
+    case LandingState::ShoreFurling:
         if (furl_step(scene.objects[index], l)) {
             quay_plank(scene.objects[index], l);
             l.plank = 0;
             l.back = 0;
-            l.state = 12;
+            l.state = LandingState::ShorePlankOut;
         }
         break;
-    case 12:
-        if (l.abort ? plank_in(l) : plank_ready(scene, l)) l.state = l.abort ? 5 : 15;
+    case LandingState::ShorePlankOut:
+        if (l.abort ? plank_in(l) : plank_ready(scene, l))
+            l.state = l.abort ? LandingState::SlidingBack : LandingState::TakingLoad;
         break;
-    case 15:
+    case LandingState::TakingLoad:
         take_load(scene, index, l, deposit, data, sprites);
         break;
-    case 6: {
+    case LandingState::Porters: {
         if (l.abort) {
             l.porters.reset();
-            l.state = 14;
+            l.state = LandingState::ShorePlankIn;
             break;
         }
         if (!porters_step(scene, l)) break;
         l.porters = 0;
         if (l.load == 0) {
-            l.state = 15;
+            l.state = LandingState::TakingLoad;
             break;
         }
         auto i = find_object(scene.objects, id);
@@ -396,24 +397,24 @@ void amber_step(Scene& scene, std::size_t index, ObjectId deposit, const GameDat
         s.cargo += static_cast<float>(std::min<std::int64_t>(room, l.load));
         s.cargo_kind = Resource::Amber;
         if (l.load < room) {
-            l.state = 15;
+            l.state = LandingState::TakingLoad;
         } else {
             l.load = 0;
             l.porters.reset();
-            l.state = 14;
+            l.state = LandingState::ShorePlankIn;
         }
         break;
     }
-    case 14:
-        if (plank_in(l)) l.state = 5;
+    case LandingState::ShorePlankIn:
+        if (plank_in(l)) l.state = LandingState::SlidingBack;
         break;
-    case 5:
+    case LandingState::SlidingBack:
         if (landing_slide_back(scene.objects[index], l, l.hull_ticks >= 3)) {
             Ship& s = *scene.objects[index].ship;
             s.task.reset();
             s.path.clear();
             s.last_deposit = deposit;
-            notify_ship_group(scene, id, 312, 400);
+            notify_ship_group(scene, id, notice::gathering_ended, 400);
             return;
         }
         break;
@@ -458,7 +459,7 @@ void gather_amber(Scene& scene, const GameData& data, SpriteTables& sprites) {
         }
         auto mooring =
             deposit_mooring_cell(scene, *index, gathered.cell.first, gathered.cell.second);
-        if (!mooring || !s.ship->path.empty() || s.ship->move_state != 0) continue;
+        if (!mooring || !s.ship->path.empty() || s.ship->move_state != MoveState::Still) continue;
         if (position_cell(s) != *mooring) {
             auto route = plan_route(
                 scene, *index, s.x, s.y, (static_cast<float>(mooring->first) + 0.5F) * 64.0F,
@@ -487,7 +488,9 @@ void berth_at_port(Scene& scene, std::size_t index, ObjectId port_id) {
     auto quay = quay_cell(port);
     if (!quay) return;
     const Object& s = scene.objects[index];
-    if (position_cell(s) != *quay || !s.ship->path.empty() || s.ship->move_state != 0) return;
+    if (position_cell(s) != *quay || !s.ship->path.empty() ||
+        s.ship->move_state != MoveState::Still)
+        return;
     if (water_cell_by_building(scene, *p) == CellXY{-1, -1}) return;
     if (std::holds_alternative<ObjectKind::Building>(port.kind.value) && !port.owner &&
         !port.combat)
@@ -522,11 +525,11 @@ void unloading_step(Scene& scene, std::size_t index) {
     const bool gone = l.dock && !port_exists();
     l.hull_ticks += 1;
     switch (l.state) {
-    case 10:
+    case LandingState::SlidingOn:
         if (gone) l.abort = true;
         if (landing_turn_step(scene.objects[index], l, 2)) {
             if (!l.abort) {
-                l.state = 11;
+                l.state = LandingState::ShoreFurling;
                 break;
             }
             if (port_exists()) remove_occupants_of(scene, *l.dock);
@@ -534,46 +537,47 @@ void unloading_step(Scene& scene, std::size_t index) {
             return;
         }
         break;
-    case 11:
+    case LandingState::ShoreFurling:
         if (furl_step(scene.objects[index], l)) {
             if (gone) l.abort = true;
             port_plank(scene.objects[index], l);
             l.plank = 0;
             l.back = 0;
-            l.state = 16;
+            l.state = LandingState::PortPlankOut;
         }
         break;
-    case 16:
+    case LandingState::PortPlankOut:
         if (gone) l.abort = true;
-        if (l.abort ? plank_in(l) : plank_ready(scene, l)) l.state = l.abort ? 19 : 17;
+        if (l.abort ? plank_in(l) : plank_ready(scene, l))
+            l.state = l.abort ? LandingState::PortSlidingBack : LandingState::CarryingAshore;
         break;
-    case 17:
+    case LandingState::CarryingAshore:
         if (!gone && !l.abort && l.dock) {
-            scene.objects[index].ship->move_state = 6;
+            scene.objects[index].ship->move_state = MoveState::Held;
             if (!porters_step(scene, l)) break;
             const ObjectId port = *l.dock;
             scene.objects[index].ship->landing = l;
             deliver_at_building(scene, index, port);
-            notify_ship_group(scene, id, 319, 0);
+            notify_ship_group(scene, id, notice::porters_done, 0);
             auto i = find_object(scene.objects, id);
             if (!i) return;
             index = *i;
         }
         l.porters.reset();
-        l.state = 14;
+        l.state = LandingState::ShorePlankIn;
         break;
-    case 14:
-        if (plank_in(l)) l.state = 19;
+    case LandingState::ShorePlankIn:
+        if (plank_in(l)) l.state = LandingState::PortSlidingBack;
         break;
-    case 19:
+    case LandingState::PortSlidingBack:
         if (landing_slide_back(scene.objects[index], l, l.hull_ticks >= 3)) {
             if (port_exists()) remove_occupants_of(scene, *l.dock);
             Ship& s = *scene.objects[index].ship;
             s.path.clear();
-            s.move_state = 0;
+            s.move_state = MoveState::Still;
             s.task.reset();
             step_aside(scene, index, 91);
-            notify_ship_group(scene, id, 313, 0);
+            notify_ship_group(scene, id, notice::left_quay, 0);
             return;
         }
         break;

@@ -125,7 +125,7 @@ std::uint32_t study_building_of(const UpgradeKind& kind) {
 
 RequestResult ship_request(Scene& scene, ObjectId site, SidePair side, const OrderStep& request,
                            std::uint8_t ship_class) {
-    if (request.state == 2) return {0};
+    if (request.state == JobState::UnderWay) return {0};
     if (check_ship_class(scene, side, ship_class)) return {6};
     if (under_construction(scene, site)) return {8};
     if (!request.free) {
@@ -151,7 +151,7 @@ RequestResult upgrade_request(Scene& scene, ObjectId site, SidePair side, const 
                               std::uint32_t value) {
     const Object* place = object_by_id(scene.objects, site);
     if (value == 50) {
-        if (request.state == 2) {
+        if (request.state == JobState::UnderWay) {
             if (place == nullptr) return {9};
             return {is_building_of(*place, 51) && !under_construction(scene, site) ? 0U : 4U};
         }
@@ -161,7 +161,7 @@ RequestResult upgrade_request(Scene& scene, ObjectId site, SidePair side, const 
         return {2};
     }
     std::vector<const Object*> yards = near_buildings(scene, site, side, 58);
-    if (request.state == 2) {
+    if (request.state == JobState::UnderWay) {
         // The yard ordered is a Dock now, or still a Shipyard going up.
         std::vector<const Object*> docks = near_buildings(scene, site, side, 59);
         if (!docks.empty()) return {0};
@@ -178,7 +178,8 @@ RequestResult upgrade_request(Scene& scene, ObjectId site, SidePair side, const 
 RequestResult temple_request(Scene& scene, ObjectId site, SidePair side, const Magic* magic,
                              const OrderStep& request, TempleKind temple) {
     std::size_t t = temple == TempleKind::Sea ? 0 : 1;
-    if (request.state == 2) return {magic != nullptr && magic->learning[t] ? 4U : 0U};
+    if (request.state == JobState::UnderWay)
+        return {magic != nullptr && magic->learning[t] ? 4U : 0U};
     if (magic == nullptr) return {9};
     if (magic->known[t] > 5) return {0};
     if (!building_near(scene, site, side, temple == TempleKind::Sea ? 61 : 62)) return {4};
@@ -194,7 +195,7 @@ RequestResult study_request(Scene& scene, ObjectId site, SidePair side, const Ma
     std::optional<UpgradeKind> kind = study_item(code);
     if (!kind) return {9};
     std::uint32_t level = level_of(research_levels_of(scene, side), *kind);
-    if (request.state == 2) {
+    if (request.state == JobState::UnderWay) {
         for (const auto& [at, running, next, elapsed] : scene.economy.research)
             if (same_item(running, *kind, false) && owned_by(scene, at, side)) return {4};
         return {0};
@@ -207,7 +208,7 @@ RequestResult study_request(Scene& scene, ObjectId site, SidePair side, const Ma
 }
 
 RequestResult repair_request(Scene& scene, ObjectId site, SidePair side, const OrderStep& request) {
-    if (request.state == 2) {
+    if (request.state == JobState::UnderWay) {
         const ObjectId target{
             static_cast<std::uint32_t>(std::min<std::uint64_t>(request.before, no_such_code))};
         const Object* o = object_by_id(scene.objects, target);
@@ -231,7 +232,7 @@ RequestResult build_request(Scene& scene, ObjectId site, SidePair side, const Or
     auto count = static_cast<std::uint32_t>(near_buildings(scene, site, side, type).size());
     if (type == 58)
         count += static_cast<std::uint32_t>(near_buildings(scene, site, side, 59).size());
-    if (request.state == 2) return {request.before < count ? 0U : 4U, 0, count};
+    if (request.state == JobState::UnderWay) return {request.before < count ? 0U : 4U, 0, count};
     if (count > 0 && request.once) return {0, 0, count};
     if (type == 54 || (type >= 60 && type <= 62)) {
         const Object* place = object_by_id(scene.objects, site);

@@ -18,17 +18,13 @@ void queue(Scene& scene, Order order) {
     scene.orders.outbox.push_back(std::move(order));
 }
 
-std::uint32_t draw16(Scene& scene) {
-    return navy_draw(scene) >> 16;
-}
-
 void note_zone_waypoint(Scene& scene, GatherZone& zone, std::size_t ship, CellXY goal, bool end,
                         std::int8_t dir) {
     if (!zone.route || ship >= scene.objects.size()) return;
     const Object& s = scene.objects[ship];
     const ObjectId id = s.id;
     if (set_ship_goal(*zone.route, id, position_cell(s), goal, end, dir))
-        notify_ship_group(scene, id, 310, cell_index(scene, goal));
+        notify_ship_group(scene, id, notice::reached_cell, cell_index(scene, goal));
 }
 
 std::int64_t load_penalty(std::uint32_t n) {
@@ -140,7 +136,7 @@ bool regather_ship(Scene& scene, GatherZone& zone, std::size_t ship, bool defer)
                                      Resource::Amber, 0, 0);
         break;
     case Resource::Fish: {
-        const auto n = static_cast<std::int32_t>(draw16(scene) % 1000);
+        const auto n = static_cast<std::int32_t>(navy_draw(scene) % 1000);
         found = pick_gather_cell(scene, ship, g.rect[0], g.rect[1], g.rect[2], g.rect[3],
                                  Resource::Fish, 2, n);
         break;
@@ -273,7 +269,7 @@ std::uint32_t scored_choice(Scene& scene, GatherZone& zone, std::size_t ship,
             if (costs[j]) weights[j] = *costs[j] < 1 ? 0 : bound - *costs[j];
         std::optional<Drawn> best;
         for (int k = 0; k < 3; ++k) {
-            const std::size_t pick = weighted_pick(weights, total, draw16(scene)).value_or(0);
+            const std::size_t pick = weighted_pick(weights, total, navy_draw(scene)).value_or(0);
             const std::int64_t w = weights[pick];
             if (!best) {
                 best = w < 1 ? Drawn{0, 0} : Drawn{pick, w};
@@ -294,7 +290,7 @@ std::uint32_t scored_choice(Scene& scene, GatherZone& zone, std::size_t ship,
     if (total == 0) return 0;
     std::optional<Drawn> best;
     for (int k = 0; k < 3; ++k) {
-        auto pick = weighted_pick(weights, total, draw16(scene));
+        auto pick = weighted_pick(weights, total, navy_draw(scene));
         if (!pick) continue;
         const std::int64_t w = weights[*pick];
         if (!best) {
@@ -349,7 +345,7 @@ std::uint32_t simple_choice(Scene& scene, GatherZone& zone, std::size_t ship,
     if (!is_gatherer(scene.objects[ship])) {
         const ZoneShips split = split_zone_ships(scene, zone);
         if (!split.gatherers.empty()) {
-            std::uint32_t v = draw16(scene);
+            std::uint32_t v = navy_draw(scene);
             const auto n = static_cast<std::uint32_t>(split.gatherers.size());
             if (v >= n) v %= n;
             start_escort(scene, zone, id, split.gatherers[v].first);
@@ -462,7 +458,7 @@ void start_escort(Scene& scene, GatherZone& zone, ObjectId warship, ObjectId war
     if (it != zone.escorts.end())
         it->ward = ward;
     else
-        zone.escorts.push_back({warship, ward, 0, 0});
+        zone.escorts.push_back({warship, ward, EscortState::New, 0});
     if (std::holds_alternative<ZoneGroup::Computer>(zone.group.value)) return;
     if (!group_behaviour(scene, zone))
         queue(scene,
@@ -472,7 +468,7 @@ void start_escort(Scene& scene, GatherZone& zone, ObjectId warship, ObjectId war
 void resume_escort(Scene& scene, GatherZone& zone, std::size_t escort) {
     if (escort >= zone.escorts.size()) return;
     GatherZone::Escort& e = zone.escorts[escort];
-    e.state = 10;
+    e.state = EscortState::Following;
     e.target = 0;
     queue(scene, Order{Order::Follow{e.ship, e.ward, 2}});
 }

@@ -8,6 +8,7 @@
 
 #include "formats/map.hpp"
 #include "game/scene/geometry.hpp"
+#include "game/scene/rng.hpp"
 
 #include <array>
 #include <cstdint>
@@ -91,7 +92,7 @@ struct DigContext {
     std::vector<CellChange> changes;
     CellGrid& grid;
     const std::vector<TileSet>& library;
-    std::uint32_t rng = 0;
+    RngState rng{};
     std::array<BorderMask, 8> border{};
 };
 

@@ -14,11 +14,6 @@
 namespace saltmarch {
 namespace {
 
-constexpr std::uint8_t step_at_shoal = 1;
-constexpr std::uint8_t step_catch = 2;
-constexpr std::uint8_t step_done = 5;
-constexpr std::uint8_t step_net_out = 6;
-
 Task::Gather* gather_task(Ship& s) {
     return s.task ? std::get_if<Task::Gather>(&s.task->value) : nullptr;
 }
@@ -45,10 +40,10 @@ Net fresh_net(const Object& ship) {
 void to_deposit(Scene& scene, std::size_t index, ObjectId deposit) {
     Object& ship = scene.objects[index];
     Ship& s = *ship.ship;
-    if (ensure_hunt(s).step != step_at_shoal) return;
+    if (ensure_hunt(s).step != HuntStep::Approach) return;
     const Object* zone = shoal(scene, deposit);
     if (zone == nullptr) {
-        notify_ship_group(scene, ship.id, notice_gathering_ended, 0);
+        notify_ship_group(scene, ship.id, notice::gathering_ended, 0);
         return;
     }
     const CellXY cell = position_cell(*zone);
@@ -78,11 +73,11 @@ void at_shoal(Scene& scene, std::size_t index, ObjectId deposit) {
     }
     if (!window.still) return;
     if (fish_room(s) == 0) {
-        notify_ship_group(scene, ship.id, notice_gathering_ended, 401);
+        notify_ship_group(scene, ship.id, notice::gathering_ended, 401);
         return;
     }
     Hunt& hunt = ensure_hunt(s);
-    hunt.step = step_catch;
+    hunt.step = HuntStep::TakingCatch;
     hunt.net = fresh_net(ship);
 }
 
@@ -100,14 +95,14 @@ void take_catch(Scene& scene, std::size_t index, ObjectId deposit) {
         hunt.catch_ = amount;
         if (!hunt.called_off) {
             s.net_busy = true;
-            if (s.move_state != 2) {
-                hunt.step = step_net_out;
+            if (s.move_state != MoveState::Turning) {
+                hunt.step = HuntStep::NetOut;
                 if (!hunt.net) hunt.net = fresh_net(ship);
             }
             return;
         }
     }
-    hunt.step = step_done;
+    hunt.step = HuntStep::MovingOn;
     hunt.net.reset();
     s.net_busy = false;
 }
@@ -118,9 +113,9 @@ void net_out(Scene& scene, std::size_t index, ObjectId deposit) {
     s.net_busy = true;
     Hunt& hunt = ensure_hunt(s);
     if (!hunt.net) return;
-    if (s.move_state == 2) {
+    if (s.move_state == MoveState::Turning) {
         hunt.net.reset();
-        hunt.step = step_catch;
+        hunt.step = HuntStep::TakingCatch;
         return;
     }
     const auto facing = static_cast<std::uint8_t>(s.heading % 4);
@@ -135,11 +130,11 @@ void net_out(Scene& scene, std::size_t index, ObjectId deposit) {
     const auto frames = static_cast<std::int32_t>(set ? set->size() : 0);
     if (net.frame < frames) return;
     net.frame = 0;
-    hunt.step = step_catch;
+    hunt.step = HuntStep::TakingCatch;
     if (stow_catch(s, hunt.catch_).full) {
         Hunt& after = ensure_hunt(s);
         after.catch_ = 0;
-        after.step = step_at_shoal;
+        after.step = HuntStep::Approach;
         after.net.reset();
         end_fishing(scene, index, deposit);
     }
@@ -187,7 +182,7 @@ void end_fishing(Scene& scene, std::size_t index, ObjectId deposit) {
     s.path.clear();
     s.last_deposit = deposit;
     const std::uint32_t code = s.cargo_kind ? 400U + static_cast<std::uint32_t>(*s.cargo_kind) : 0U;
-    notify_ship_group(scene, ship.id, notice_gathering_ended, code);
+    notify_ship_group(scene, ship.id, notice::gathering_ended, code);
 }
 
 void fishing_steps(Scene& scene, std::size_t index, ObjectId deposit) {
@@ -199,18 +194,18 @@ void fishing_steps(Scene& scene, std::size_t index, ObjectId deposit) {
     }
     if (!std::holds_alternative<GatherPhase::Collecting>(g->phase.value)) return;
     switch (ensure_hunt(s).step) {
-    case step_at_shoal:
+    case HuntStep::Approach:
         at_shoal(scene, index, deposit);
         break;
-    case step_catch:
+    case HuntStep::TakingCatch:
         take_catch(scene, index, deposit);
         break;
-    case step_done:
+    case HuntStep::MovingOn:
         s.net_busy = false;
-        ensure_hunt(s).step = step_at_shoal;
+        ensure_hunt(s).step = HuntStep::Approach;
         end_fishing(scene, index, deposit);
         break;
-    case step_net_out:
+    case HuntStep::NetOut:
         net_out(scene, index, deposit);
         break;
     default:

@@ -5,6 +5,7 @@
 #include "game/scene/combat/aim.hpp"
 #include "game/scene/combat/attack_orders.hpp"
 #include "game/scene/combat/close_order.hpp"
+#include "game/scene/economy/group_notices.hpp"
 #include "game/scene/economy/zone_queries.hpp"
 #include "game/scene/movement/group_orders.hpp"
 #include "game/scene/movement/pending.hpp"
@@ -100,7 +101,8 @@ void note_fleet_attack_goal(Scene& scene, FleetAttack& attack, std::size_t ship_
     if (!attack.route || ship_index >= scene.objects.size()) return;
     const Object& ship = scene.objects[ship_index];
     if (set_ship_goal(*attack.route, ship.id, position_cell(ship), goal, remove, dir))
-        attack.notices.push_back({310, scene.tick.ticks, ship.id, cell_index(scene, goal)});
+        attack.notices.push_back(
+            {notice::reached_cell, scene.tick.ticks, ship.id, cell_index(scene, goal)});
 }
 
 void plan_ship_attack(Scene& scene, FleetAttack& attack, ObjectId ship) {

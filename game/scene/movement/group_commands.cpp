@@ -39,7 +39,7 @@ bool holds(const std::vector<ObjectId>& ids, ObjectId id) {
 template <typename Record>
 void take_away(Record& record, const std::vector<ObjectId>& ids, std::uint32_t tick) {
     for (ObjectId ship : record.ships)
-        if (holds(ids, ship)) record.notices.push_back({311, tick, ship, 0});
+        if (holds(ids, ship)) record.notices.push_back({notice::taken_away, tick, ship, 0});
     std::erase_if(record.ships, [&](ObjectId ship) { return holds(ids, ship); });
 }
 
@@ -256,7 +256,8 @@ void note_waypoint_reached(Scene& scene, std::size_t move, std::size_t ship_inde
     WaypointMove& record = scene.groups.waypoint_moves[move];
     const Object& ship = scene.objects[ship_index];
     if (set_ship_goal(record.route, ship.id, position_cell(ship), goal, remove, dir))
-        record.notices.push_back({310, scene.tick.ticks, ship.id, cell_index(scene, goal)});
+        record.notices.push_back(
+            {notice::reached_cell, scene.tick.ticks, ship.id, cell_index(scene, goal)});
 }
 
 std::uint32_t cell_index(const Scene& scene, CellXY cell) {
@@ -292,10 +293,9 @@ std::uint32_t side_code(SidePair side) {
 }
 
 std::uint32_t navy_draw(Scene& scene) {
-    const std::uint32_t init = ensure_rnd_init(scene.tick.rnd_init, scene.tick.rng);
-    const std::uint32_t state = lcg_step(scene.tick.navy_lcg.value_or(init));
-    scene.tick.navy_lcg = state;
-    return state;
+    if (!scene.tick.navy_lcg)
+        scene.tick.navy_lcg = RngState{ensure_rnd_init(scene.tick.rnd_init, scene.tick.rng)};
+    return draw(*scene.tick.navy_lcg);
 }
 
 const Object* living_ship(const Scene& scene, ObjectId id) {

@@ -116,7 +116,8 @@ void send_move(Scene& scene, ObjectId ship, CellXY cell);
 // The side byte nation × 4 + player.
 std::uint32_t side_code(SidePair side);
 
-// The navy stream of the group commands: the new state of one draw.
+// One draw of the navy stream of the group commands, which starts from the
+// seed base.
 std::uint32_t navy_draw(Scene& scene);
 
 } // namespace saltmarch

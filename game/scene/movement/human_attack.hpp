@@ -15,6 +15,15 @@ namespace saltmarch {
 
 inline constexpr std::uint32_t all_mask_bits = 0xFFFFFFFFU;
 
+// A human attack is Made, Approaching until its ships have gathered, then
+// Attacking. Nothing sets Holding; an attack saved in it keeps its ships on
+// their places.
+enum class AttackMode : std::uint8_t { Made = 0, Approaching = 1, Attacking = 2, Holding = 3 };
+
+// The approach: New, sailing on to a formation point on the way, or formed
+// up around the main target.
+enum class AttackPhase : std::uint8_t { New = 0, OnTheWay = 10, AtTarget = 11 };
+
 struct HumanAttack {
     // One candidate target found in the zone.
     struct Target {
@@ -59,8 +68,8 @@ struct HumanAttack {
     std::uint32_t made = 0;
     // x, y, width, height in cells, both corners included.
     std::array<std::int32_t, 4> rect{};
-    std::uint8_t mode = 0;
-    std::uint8_t phase = 0;
+    AttackMode mode{};
+    AttackPhase phase{};
     // The cell of the target it goes for.
     CellXY goal{};
     // The cell around which the places were laid out.

@@ -324,7 +324,7 @@ std::int32_t plan_attack(Scene& scene, HumanAttack& attack) {
     if (living == 0) return 0;
     const auto give_up = [&](bool no_goal) {
         if (no_goal) attack.goal = {-1, -1};
-        attack.mode = 1;
+        attack.mode = AttackMode::Approaching;
         return 0;
     };
     if (attack.targets.empty()) return give_up(true);
@@ -336,13 +336,13 @@ std::int32_t plan_attack(Scene& scene, HumanAttack& attack) {
     } else {
         const std::uint32_t r1 = navy_draw(scene);
         const std::uint32_t r2 = navy_draw(scene);
-        const std::uint32_t kind = (r1 >> 16) % 3;
+        const std::uint32_t kind = r1 % 3;
         const auto weight = [&](const HumanAttack::Target& t) {
             const auto s = static_cast<std::uint32_t>(t.strength);
             const auto v = static_cast<std::uint32_t>(t.value);
             return static_cast<std::int32_t>(kind == 0 ? s : kind == 1 ? v : wrapping_add(s, v));
         };
-        std::uint32_t method = (r2 >> 16) % 3;
+        std::uint32_t method = r2 % 3;
         std::uint32_t sum = 0;
         for (const auto& t : attack.targets)
             sum = wrapping_add(sum, static_cast<std::uint32_t>(weight(t)));
@@ -357,11 +357,11 @@ std::int32_t plan_attack(Scene& scene, HumanAttack& attack) {
                 }
             }
         } else if (method == 1) {
-            choice = ((navy_draw(scene) >> 16) % static_cast<std::uint32_t>(p));
+            choice = navy_draw(scene) % static_cast<std::uint32_t>(p);
         } else {
             std::int32_t best = 0;
             for (int d = 0; d < 5; ++d) {
-                const auto number = static_cast<std::int32_t>((navy_draw(scene) >> 16) % sum);
+                const auto number = static_cast<std::int32_t>(navy_draw(scene) % sum);
                 std::int32_t running = 0;
                 std::optional<std::size_t> pick;
                 for (std::size_t i = 0; i < p; ++i) {
@@ -434,10 +434,10 @@ std::int32_t plan_attack(Scene& scene, HumanAttack& attack) {
                 slot->cell = move.to;
                 set = true;
             }
-        attack.phase = 11;
+        attack.phase = AttackPhase::AtTarget;
         if (set) {
             assign_attack_targets(scene, attack);
-            attack.mode = 2;
+            attack.mode = AttackMode::Attacking;
             return -1;
         }
         return give_up(false);
@@ -448,12 +448,12 @@ std::int32_t plan_attack(Scene& scene, HumanAttack& attack) {
             if (auto formation = lay_out_attack_formation(scene, attack.slots, next->cell, 0)) {
                 send_to_formation(scene, attack, formation->moves);
                 attack.formation = next->cell;
-                attack.phase = 10;
+                attack.phase = AttackPhase::OnTheWay;
                 attack.replan_at =
                     wrapping_add(scene.tick.ticks,
                                  wrapping_mul(300, static_cast<std::uint32_t>(formation->spread)));
             }
-    attack.mode = 1;
+    attack.mode = AttackMode::Approaching;
     return 0;
 }
 
@@ -484,8 +484,8 @@ Refusal order_zone(Scene& scene, const std::vector<ObjectId>& ships, PointXY a, 
         attack.rect = zone;
         attack.flag = 0;
         attack.kind = -1;
-        attack.mode = 1;
-        attack.phase = 11;
+        attack.mode = AttackMode::Approaching;
+        attack.phase = AttackPhase::AtTarget;
         attack.area_players = mask;
         attack.area_classes = all_mask_bits;
         collect_attack_targets(scene, attack);
@@ -502,8 +502,8 @@ Refusal order_zone(Scene& scene, const std::vector<ObjectId>& ships, PointXY a, 
     attack.players = mask;
     attack.made = scene.tick.ticks;
     attack.rect = zone;
-    attack.mode = 1;
-    attack.phase = 0;
+    attack.mode = AttackMode::Approaching;
+    attack.phase = AttackPhase::New;
     attack.area_players = mask;
     scene.groups.human_attacks.push_back(std::move(attack));
     HumanAttack& record = scene.groups.human_attacks.back();

@@ -1,6 +1,7 @@
 // One step of an attack zone: its notices, newest first, then after about
 // seventy quiet steps a check of the whole group.
 
+#include "game/scene/economy/group_notices.hpp"
 #include "game/scene/movement/group_orders.hpp"
 #include "game/scene/movement/pending.hpp"
 #include "game/scene/movement/sea_grid.hpp"
@@ -38,7 +39,7 @@ bool attack_starts(std::size_t n, std::size_t k) {
 
 void start_attack(Scene& scene, HumanAttack& attack) {
     assign_attack_targets(scene, attack);
-    attack.mode = 2;
+    attack.mode = AttackMode::Attacking;
 }
 
 void approach_check(Scene& scene, HumanAttack& attack) {
@@ -89,7 +90,7 @@ void approach_check(Scene& scene, HumanAttack& attack) {
         if (!formation) return false;
         send_to_formation(scene, attack, formation->moves);
         attack.formation = w;
-        if (set_phase) attack.phase = 10;
+        if (set_phase) attack.phase = AttackPhase::OnTheWay;
         attack.replan_at = wrapping_add(
             scene.tick.ticks, wrapping_mul(300, static_cast<std::uint32_t>(formation->spread)));
         return true;
@@ -104,14 +105,14 @@ void approach_check(Scene& scene, HumanAttack& attack) {
             move_on(next->cell, true);
         return;
     }
-    if (attack.phase != 11 && attack.replan_at > scene.tick.ticks) return;
+    if (attack.phase != AttackPhase::AtTarget && attack.replan_at > scene.tick.ticks) return;
     if (!lead_cell) {
-        attack.phase = 10;
+        attack.phase = AttackPhase::OnTheWay;
         return;
     }
     const auto trial = lay_out_attack_formation(scene, attack.slots, *lead_cell, 0);
     if (!trial) {
-        attack.phase = 10;
+        attack.phase = AttackPhase::OnTheWay;
         return;
     }
     std::int32_t d = 0;
@@ -127,11 +128,11 @@ void approach_check(Scene& scene, HumanAttack& attack) {
     const bool compact =
         (ni <= 5 && d <= 7) || (ni >= 6 && ni <= 9 && d <= 9) || (ni >= 10 && ni >= d / 4);
     if (!compact) {
-        attack.phase = 10;
+        attack.phase = AttackPhase::OnTheWay;
         return;
     }
     const auto next = next_attack_waypoint(scene, *lead_cell, attack.goal);
-    if (!next || !next->far || !move_on(next->cell, false)) attack.phase = 10;
+    if (!next || !next->far || !move_on(next->cell, false)) attack.phase = AttackPhase::OnTheWay;
 }
 
 } // namespace
@@ -167,24 +168,24 @@ void step_human_attack(Scene& scene, HumanAttack& attack) {
         const bool member =
             std::find(attack.ships.begin(), attack.ships.end(), s) != attack.ships.end();
         const bool living = living_ship(scene, s) != nullptr;
-        if (!(member && living) && notice.code != 311) continue;
+        if (!(member && living) && notice.code != notice::taken_away) continue;
         switch (notice.code) {
-        case 300: {
+        case notice::joined: {
             const auto random_slot_move = [&] {
                 const std::uint32_t r = navy_draw(scene);
                 const HumanAttack::Slot& slot =
-                    attack.slots[(r >> 16) % static_cast<std::uint32_t>(attack.slots.size())];
+                    attack.slots[r % static_cast<std::uint32_t>(attack.slots.size())];
                 send_move(scene, slot.ship, slot.cell);
                 ++count;
             };
-            if (attack.mode == 1) {
+            if (attack.mode == AttackMode::Approaching) {
                 if (attack.slots.empty())
                     count += plan_attack(scene, attack);
                 else
                     random_slot_move();
-            } else if (attack.mode == 2) {
+            } else if (attack.mode == AttackMode::Attacking) {
                 count += retarget_attack_ship(scene, attack, s);
-            } else if (attack.mode == 3 && !attack.slots.empty()) {
+            } else if (attack.mode == AttackMode::Holding && !attack.slots.empty()) {
                 random_slot_move();
             }
             send_order(scene, Order{Order::BehaviourCommand{s, 1, attack.players, attack.classes,
@@ -192,9 +193,9 @@ void step_human_attack(Scene& scene, HumanAttack& attack) {
             ++count;
             break;
         }
-        case 310: {
+        case notice::reached_cell: {
             const std::size_t n = attack.slots.size();
-            if (attack.mode != 1 || n == 0) break;
+            if (attack.mode != AttackMode::Approaching || n == 0) break;
             std::size_t k = 0;
             for (const HumanAttack::Slot& slot : attack.slots)
                 if (living_ship(scene, slot.ship) != nullptr &&
@@ -207,7 +208,7 @@ void step_human_attack(Scene& scene, HumanAttack& attack) {
             }
             break;
         }
-        case 311: {
+        case notice::taken_away: {
             auto slot = std::find_if(attack.slots.begin(), attack.slots.end(),
                                      [&](const HumanAttack::Slot& x) { return x.ship == s; });
             if (slot != attack.slots.end()) attack.slots.erase(slot);
@@ -216,7 +217,7 @@ void step_human_attack(Scene& scene, HumanAttack& attack) {
             if (target != attack.targets.end()) attack.targets.erase(target);
             break;
         }
-        case 314: {
+        case notice::target_taken: {
             auto target =
                 std::find_if(attack.targets.begin(), attack.targets.end(),
                              [&](const HumanAttack::Target& t) { return t.id == notice.class_; });
@@ -236,24 +237,26 @@ void step_human_attack(Scene& scene, HumanAttack& attack) {
         for (ObjectId id : ships) {
             const Object* ship = living_ship(scene, id);
             if (ship == nullptr) continue;
-            if (ship->ship->move_state != 0) {
-                if (attack.mode == 2) retarget_attack_ship(scene, attack, id);
+            if (ship->ship->move_state != MoveState::Still) {
+                if (attack.mode == AttackMode::Attacking) retarget_attack_ship(scene, attack, id);
                 continue;
             }
             auto slot = std::find_if(attack.slots.begin(), attack.slots.end(),
                                      [&](const HumanAttack::Slot& x) { return x.ship == id; });
             if (slot == attack.slots.end()) continue;
             const bool has_goal = attack.goal.first != -1 && attack.goal.second != -1;
-            if (attack.mode == 3 || (attack.mode == 1 && has_goal)) {
+            if (attack.mode == AttackMode::Holding ||
+                (attack.mode == AttackMode::Approaching && has_goal)) {
                 if (octagon(slot->cell, position_cell(*ship)) >= 4)
                     send_move(scene, id, slot->cell);
-            } else if (attack.mode == 2) {
+            } else if (attack.mode == AttackMode::Attacking) {
                 retarget_attack_ship(scene, attack, id);
-            } else if (attack.mode == 1) {
+            } else if (attack.mode == AttackMode::Approaching) {
                 plan_attack(scene, attack);
             }
         }
-        if (attack.mode == 1 && attack.slots.size() >= 2) approach_check(scene, attack);
+        if (attack.mode == AttackMode::Approaching && attack.slots.size() >= 2)
+            approach_check(scene, attack);
     }
     attack.elapsed = wrapping_add(attack.elapsed, 1);
 }

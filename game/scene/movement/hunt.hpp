@@ -19,8 +19,27 @@ struct Net {
     bool operator==(const Net&) const = default;
 };
 
+// The steps of a hunt. A leviathan hunt and fishing share the first and
+// the step of moving on, and give 2 and 6 a meaning each.
+enum class HuntStep : std::uint8_t {
+    // Approaching; then shooting and closing in, or casting on the shoal.
+    Approach = 1,
+    // On to the next leviathan or home; the end of fishing here.
+    MovingOn = 5,
+    // A leviathan hunt.
+    CuttingMeat = 2,
+    Hauling = 6,
+    TurningBeside = 10,
+    CastingLine = 12,
+    ReelingIn = 18,
+    LineIn = 19,
+    // Fishing.
+    TakingCatch = 2,
+    NetOut = 6,
+};
+
 struct Hunt {
-    std::uint8_t step = 0;
+    HuntStep step{};
     // The route plan of the hunt, kept as four fields of its own.
     std::uint32_t planned = 0;
     CellXY plan_from{};

@@ -25,15 +25,6 @@
 namespace saltmarch {
 namespace {
 
-constexpr std::uint8_t step_hunt = 1;
-constexpr std::uint8_t step_next = 5;
-constexpr std::uint8_t step_haul = 6;
-constexpr std::uint8_t step_cut = 2;
-constexpr std::uint8_t step_turn = 10;
-constexpr std::uint8_t step_cast = 12;
-constexpr std::uint8_t step_reel = 18;
-constexpr std::uint8_t step_line_in = 19;
-
 constexpr std::uint8_t leviathan_alive = 1;
 constexpr std::uint8_t leviathan_killed = 3;
 
@@ -103,7 +94,7 @@ void next_leviathan_or_home(Scene& scene, std::size_t index) {
     Ship& s = *scene.objects[index].ship;
     Hunt& hunt = ensure_hunt(s);
     hunt.held = false;
-    hunt.step = step_hunt;
+    hunt.step = HuntStep::Approach;
     drop_route(s);
     if (hunt.called_off) {
         s.task.reset();
@@ -155,10 +146,10 @@ void next_leviathan_or_home(Scene& scene, std::size_t index) {
 void leviathan_to_deposit(Scene& scene, std::size_t index, ObjectId deposit) {
     Object& ship = scene.objects[index];
     Ship& s = *ship.ship;
-    if (ensure_hunt(s).step != step_hunt) return;
+    if (ensure_hunt(s).step != HuntStep::Approach) return;
     const auto it = scene.combat.leviathans.find(deposit);
     if (it == scene.combat.leviathans.end() || gone_for_good(it->second.state)) {
-        notify_ship_group(scene, ship.id, notice_gathering_ended, 0);
+        notify_ship_group(scene, ship.id, notice::gathering_ended, 0);
         return;
     }
     const CellXY cell = it->second.cell;
@@ -228,11 +219,12 @@ void leviathan_hunt(Scene& scene, std::size_t index, ObjectId deposit, const Gam
         }
         return;
     }
-    if (!s.grapple && s.move_state == 0 && !s.ram_run && dead_leviathan_at_cell(scene, own)) {
+    if (!s.grapple && s.move_state == MoveState::Still && !s.ram_run &&
+        dead_leviathan_at_cell(scene, own)) {
         start_whale_turn(s);
         Hunt& hunt = ensure_hunt(s);
         hunt.held = true;
-        hunt.step = step_turn;
+        hunt.step = HuntStep::TurningBeside;
     }
 }
 
@@ -258,7 +250,7 @@ void whale_turn(Object& ship) {
                                               : picture_centre(ship);
     hunt.gear = {centre.first, centre.second + 5};
     hunt.line = 0;
-    hunt.step = step_cast;
+    hunt.step = HuntStep::CastingLine;
 }
 
 void cast_line(Scene& scene, Ship& s) {
@@ -268,7 +260,7 @@ void cast_line(Scene& scene, Ship& s) {
             *hunt.line -= 1;
         } else {
             hunt.line.reset();
-            hunt.step = step_line_in;
+            hunt.step = HuntStep::LineIn;
         }
         return;
     }
@@ -280,7 +272,7 @@ void cast_line(Scene& scene, Ship& s) {
     }
     hunt.line = frames - 1;
     hunt.haul = 0;
-    hunt.step = step_cut;
+    hunt.step = HuntStep::CuttingMeat;
 }
 
 void cut_meat(Scene& scene, std::size_t index, ObjectId deposit) {
@@ -294,18 +286,18 @@ void cut_meat(Scene& scene, std::size_t index, ObjectId deposit) {
             amount = std::min(saturating_cast<std::int32_t>(*zone->deposit->remaining), 50);
         take_leviathan_meat(scene, deposit, amount);
         hunt.catch_ = amount;
-        hunt.step = step_haul;
+        hunt.step = HuntStep::Hauling;
         return;
     }
     hunt.haul.reset();
-    hunt.step = step_reel;
+    hunt.step = HuntStep::ReelingIn;
 }
 
 void haul_meat(Scene& scene, Ship& s) {
     Hunt& hunt = ensure_hunt(s);
     if (hunt.called_off) {
         hunt.haul.reset();
-        hunt.step = step_reel;
+        hunt.step = HuntStep::ReelingIn;
         return;
     }
     const std::int32_t n = hunt.haul ? *hunt.haul + 1 : 1;
@@ -317,13 +309,13 @@ void haul_meat(Scene& scene, Ship& s) {
     hunt.haul = 0;
     const std::int32_t catch_ = hunt.catch_;
     if (!stow_leviathan_meat(s, catch_).full) {
-        ensure_hunt(s).step = step_cut;
+        ensure_hunt(s).step = HuntStep::CuttingMeat;
         return;
     }
     Hunt& after = ensure_hunt(s);
     after.catch_ = 0;
     after.haul.reset();
-    after.step = step_reel;
+    after.step = HuntStep::ReelingIn;
 }
 
 void reel_in(Ship& s) {
@@ -333,7 +325,7 @@ void reel_in(Ship& s) {
         return;
     }
     hunt.line.reset();
-    hunt.step = step_line_in;
+    hunt.step = HuntStep::LineIn;
 }
 
 void leviathan_steps(Scene& scene, std::size_t index, ObjectId deposit, const GameData& data,
@@ -345,28 +337,28 @@ void leviathan_steps(Scene& scene, std::size_t index, ObjectId deposit, const Ga
     }
     if (!std::holds_alternative<GatherPhase::Collecting>(gather_task(s)->phase.value)) return;
     switch (ensure_hunt(s).step) {
-    case step_hunt:
+    case HuntStep::Approach:
         leviathan_hunt(scene, index, deposit, data, images);
         break;
-    case step_turn:
+    case HuntStep::TurningBeside:
         whale_turn(scene.objects[index]);
         break;
-    case step_cast:
+    case HuntStep::CastingLine:
         cast_line(scene, s);
         break;
-    case step_cut:
+    case HuntStep::CuttingMeat:
         cut_meat(scene, index, deposit);
         break;
-    case step_haul:
+    case HuntStep::Hauling:
         haul_meat(scene, s);
         break;
-    case step_reel:
+    case HuntStep::ReelingIn:
         reel_in(s);
         break;
-    case step_line_in:
-        ensure_hunt(s).step = step_next;
+    case HuntStep::LineIn:
+        ensure_hunt(s).step = HuntStep::MovingOn;
         break;
-    case step_next:
+    case HuntStep::MovingOn:
         next_leviathan_or_home(scene, index);
         break;
     default:
@@ -419,7 +411,7 @@ CellXY picture_centre(const Object& object) {
 HuntWindow hunting_window(const Scene& scene, const Object& ship) {
     HuntWindow w;
     const Ship& s = *ship.ship;
-    const bool passing = s.between && s.move_state >= 4;
+    const bool passing = s.between && s.move_state >= MoveState::Stopping;
     w.centre = passing ? s.entering : position_cell(ship);
     w.still = !passing;
     const auto width = static_cast<std::int64_t>(scene.width());
@@ -435,7 +427,7 @@ HuntWindow hunting_window(const Scene& scene, const Object& ship) {
 
 Hunt fresh_hunt() {
     Hunt h{};
-    h.step = 1;
+    h.step = HuntStep::Approach;
     h.planned = 0;
     h.plan_from = {-1, -1};
     h.plan_goal = {-1, -1};
@@ -460,7 +452,7 @@ Stowed stow_leviathan_meat(Ship& ship, std::int32_t n) {
 
 void return_to_approach(Ship& ship, ObjectId deposit) {
     ship.task = Task{Task::Gather{deposit, GatherPhase{GatherPhase::ToDeposit{}}}};
-    if (ship.hunt) ship.hunt->step = 1;
+    if (ship.hunt) ship.hunt->step = HuntStep::Approach;
 }
 
 void start_whale_turn(Ship& ship) {
@@ -488,8 +480,8 @@ bool hunt_route_request(Scene& scene, std::size_t index, CellXY goal, const Rout
     const CellXY from = position_cell(ship);
     if (s.hunt && !s.hunt->first_plan) {
         if (from == s.hunt->plan_from && goal == s.hunt->plan_goal) {
-            if (s.move_state != 0) return false;
-        } else if (s.move_state == 2) {
+            if (s.move_state != MoveState::Still) return false;
+        } else if (s.move_state == MoveState::Turning) {
             return false;
         }
         if (wrapping_sub(now, s.hunt->planned) < 25) return false;
@@ -613,7 +605,7 @@ void hunt_step(Scene& scene, const GameData& data, SpriteTables& images) {
         const Task::Gather* g = gather_task(s);
         if (g == nullptr || !s.gathered || s.gathered->class_ == Resource::Amber) {
             if (s.hunt) {
-                if (s.hunt->step == step_turn) s.rotation.reset();
+                if (s.hunt->step == HuntStep::TurningBeside) s.rotation.reset();
                 s.hunt.reset();
             }
             continue;

@@ -72,9 +72,6 @@ std::optional<ObjectId> leviathan_at_cell(const Scene& scene, CellXY cell);
 bool dead_leviathan_at_cell(const Scene& scene, CellXY cell);
 void take_leviathan_meat(Scene& scene, ObjectId zone, std::int32_t n);
 
-// Notice that a ship's gathering ended, to its group.
-inline constexpr std::uint32_t notice_gathering_ended = 312;
-
 void hunt_step(Scene& scene, const GameData& data, SpriteTables& images);
 
 } // namespace saltmarch

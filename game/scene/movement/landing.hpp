@@ -10,8 +10,35 @@
 
 namespace saltmarch {
 
+// The steps of a landing. One made from the ship's close-in record (to
+// found a building, to berth at a dock) counts 2 to 8; one made toward a
+// shore cell (for a treasure or a hero, to gather, to unload at a port)
+// counts 5, 6 and 10 to 19. Where the two give one number to different
+// steps, the number has a name in each.
+enum class LandingState : std::uint8_t {
+    // From the close-in record.
+    Turning = 2,
+    SlidingOff = 3,
+    PlacingPlank = 4, // founding
+    Berthed = 4,      // at a dock
+    PlankOut = 5,
+    Porters = 6, // the porters or the crew on the plank, in either kind
+    PlankIn = 7,
+    Furling = 8,
+    // Toward a shore cell.
+    SlidingBack = 5,
+    SlidingOn = 10,
+    ShoreFurling = 11,
+    ShorePlankOut = 12,
+    ShorePlankIn = 14,
+    TakingLoad = 15,
+    PortPlankOut = 16,
+    CarryingAshore = 17,
+    PortSlidingBack = 19,
+};
+
 struct Landing {
-    std::uint8_t state = 0;
+    LandingState state{};
     bool abort = false;
     std::uint8_t dir = 0;
     std::optional<std::uint8_t> group{};

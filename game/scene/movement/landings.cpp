@@ -17,13 +17,6 @@
 namespace saltmarch {
 namespace {
 
-constexpr std::uint8_t state_slide_on = 10;
-constexpr std::uint8_t state_furl = 11;
-constexpr std::uint8_t state_plank_out = 12;
-constexpr std::uint8_t state_porters = 6;
-constexpr std::uint8_t state_plank_in = 14;
-constexpr std::uint8_t state_slide_back = 5;
-
 CellXY step_of(std::uint8_t dir) {
     return direction_step(dir);
 }
@@ -69,7 +62,7 @@ void centre_on_cell(Object& ship) {
     ship.y = cell_centre(c.second);
 }
 
-Landing fresh_landing(const Object& ship, std::uint8_t state, std::uint8_t dir,
+Landing fresh_landing(const Object& ship, LandingState state, std::uint8_t dir,
                       std::uint8_t walk_dir, std::optional<std::uint8_t> group) {
     Landing l{};
     l.state = state;
@@ -135,7 +128,7 @@ std::optional<Landing> start_shore_landing(Scene& scene, std::size_t index, Cell
         centre_on_cell(ship);
         return std::nullopt;
     }
-    Landing l = fresh_landing(ship, state_slide_on, *dir, *dir, at.shore_class);
+    Landing l = fresh_landing(ship, LandingState::SlidingOn, *dir, *dir, at.shore_class);
     const std::int32_t distance = fixed ? ((*dir == 0 || *dir == 4) ? 10 : 13)
                                         : slide_distance(*dir, ship.ship->kind, at.shore_class);
     start_landing_slide(ship, l, cell, *dir, distance);
@@ -296,16 +289,16 @@ void landing_step(Scene& scene, std::size_t index, CellXY site, const GameData& 
     const bool due = l.hull_ticks >= 2;
     l.hull_ticks += 1;
     switch (l.state) {
-    case state_slide_on:
+    case LandingState::SlidingOn:
         if (landing_turn_step(*object, l, 2)) {
             if (l.abort) {
                 call_off_landing(*object);
                 return;
             }
-            l.state = state_furl;
+            l.state = LandingState::ShoreFurling;
         }
         break;
-    case state_furl:
+    case LandingState::ShoreFurling:
         if (l.furl >= 3) {
             // Without a quay place the plank lies at the ship's corner.
             const float half = static_cast<float>(ship_size(object->ship->kind) / 2);
@@ -313,30 +306,30 @@ void landing_step(Scene& scene, std::size_t index, CellXY site, const GameData& 
                 quay_plank_at(*object, l).value_or(PointXY{object->x - half, object->y - half});
             l.plank = 0;
             l.back = 0;
-            l.state = state_plank_out;
+            l.state = LandingState::ShorePlankOut;
         } else if (due) {
             furl_notch(*object, l);
         }
         break;
-    case state_plank_out:
+    case LandingState::ShorePlankOut:
         if (l.abort) {
-            if (plank_in(l)) l.state = state_slide_back;
+            if (plank_in(l)) l.state = LandingState::SlidingBack;
             break;
         }
         if (!plank_out(scene, l)) break;
         if (takes_hero(scene.objects, index) && !house_hero(scene, index)) {
             hero_voice(scene, index, false);
-            l.state = state_plank_in;
+            l.state = LandingState::ShorePlankIn;
         } else {
             hero_voice(scene, index, true);
             l.porters = 0;
-            l.state = state_porters;
+            l.state = LandingState::Porters;
         }
         break;
-    case state_porters: {
+    case LandingState::Porters: {
         if (l.abort) {
             l.porters.reset();
-            l.state = state_plank_in;
+            l.state = LandingState::ShorePlankIn;
             break;
         }
         const std::int32_t n = l.porters.value_or(0) + 1;
@@ -345,7 +338,7 @@ void landing_step(Scene& scene, std::size_t index, CellXY site, const GameData& 
             break;
         }
         l.porters.reset();
-        l.state = state_plank_in;
+        l.state = LandingState::ShorePlankIn;
         if (takes_hero(scene.objects, index)) {
             take_hero(scene, index, data, images);
         } else if (object->owner) {
@@ -358,12 +351,12 @@ void landing_step(Scene& scene, std::size_t index, CellXY site, const GameData& 
         if (object == nullptr || !object->ship) return;
         break;
     }
-    case state_plank_in:
-        if (plank_in(l)) l.state = state_slide_back;
+    case LandingState::ShorePlankIn:
+        if (plank_in(l)) l.state = LandingState::SlidingBack;
         break;
-    case state_slide_back:
+    case LandingState::SlidingBack:
         if (landing_slide_back(*object, l, due)) {
-            if (Task::Take* take = take_task(*object->ship)) take->step = 5;
+            if (Task::Take* take = take_task(*object->ship)) take->step = TakeStep::Done;
             return;
         }
         break;

@@ -40,7 +40,7 @@ std::int32_t clamp_i32(std::int64_t v) {
 // distance to the cell's centre, one cell further when the ship is entering
 // that cell.
 void brake_for_route(Ship& ship, std::int32_t x, std::int32_t y, CellXY cell) {
-    ship.move_state = 4;
+    ship.move_state = MoveState::Stopping;
     std::int64_t dx = centre_distance(x, cell.first);
     std::int64_t dy = centre_distance(y, cell.second);
     if (cell == ship.entering) {
@@ -189,9 +189,11 @@ void set_route(Scene& scene, std::size_t index, const PlannedRoute& route) {
     Ship& ship = *object.ship;
     ship.path = route;
     if (!ship.path.empty()) ship.goal = point_cell(ship.path.back());
-    const std::uint8_t state = ship.move_state;
-    if ((state == 1 || state == 4 || state == 5) && ship.between) {
-        ship.move_state = 5;
+    const MoveState state = ship.move_state;
+    if ((state == MoveState::Halting || state == MoveState::Stopping ||
+         state == MoveState::Entering) &&
+        ship.between) {
+        ship.move_state = MoveState::Entering;
         return;
     }
     std::optional<CellXY> next;
@@ -208,23 +210,23 @@ void set_route(Scene& scene, std::size_t index, const PlannedRoute& route) {
     const std::int64_t diff = std::llabs(h - d);
     const std::int64_t turn = diff < 5 ? diff : 8 - diff;
     switch (state) {
-    case 0:
-    case 3:
+    case MoveState::Still:
+    case MoveState::UnderWay:
         if (turn == 0) {
-            ship.move_state = 3;
+            ship.move_state = MoveState::UnderWay;
             ship.between = true;
         } else {
-            ship.move_state = 2;
+            ship.move_state = MoveState::Turning;
         }
         return;
-    case 2:
-        ship.move_state = turn == 0 ? 3 : 2;
+    case MoveState::Turning:
+        ship.move_state = turn == 0 ? MoveState::UnderWay : MoveState::Turning;
         return;
-    case 1:
-    case 4:
-    case 5:
+    case MoveState::Halting:
+    case MoveState::Stopping:
+    case MoveState::Entering:
         if (turn < 2) {
-            ship.move_state = 5;
+            ship.move_state = MoveState::Entering;
             return;
         }
         break;
@@ -236,8 +238,8 @@ void set_route(Scene& scene, std::size_t index, const PlannedRoute& route) {
     Ship& s = *scene.objects[index].ship;
     s.ahead.reset();
     if (!step_blocked(snap, object.id, s, *next, goal)) {
-        s.move_state = 5;
-    } else if (s.move_state != 4) {
+        s.move_state = MoveState::Entering;
+    } else if (s.move_state != MoveState::Stopping) {
         brake_for_route(s, round_half_away<std::int32_t>(object.x),
                         round_half_away<std::int32_t>(object.y), here);
     }

@@ -205,7 +205,8 @@ std::optional<PlannedRoute> plan_route(Scene& scene, std::size_t ship_index, flo
     bool from_entering = false;
     if (object.ship && start_x == object.x && start_y == object.y) {
         Ship& ship = *object.ship;
-        if (ship.move_state == 0 || ship.move_state == 2 || ship.move_state == 3) {
+        if (ship.move_state == MoveState::Still || ship.move_state == MoveState::Turning ||
+            ship.move_state == MoveState::UnderWay) {
             ship.between = false;
         } else if (ship.between) {
             if (goal == start) return std::nullopt;

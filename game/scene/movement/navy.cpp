@@ -3,6 +3,7 @@
 
 #include "game/scene/combat/close_order.hpp"
 #include "game/scene/economy/gather_zones.hpp"
+#include "game/scene/economy/group_notices.hpp"
 #include "game/scene/movement/group_orders.hpp"
 #include "game/scene/movement/pending.hpp"
 #include "game/scene/object.hpp"
@@ -31,13 +32,13 @@ bool step_fleet_attack(Scene& scene, FleetAttack& attack) {
         if (!member(attack.ships, s) || object_by_id(scene.objects, s) == nullptr) continue;
         const bool is_ship = living_ship(scene, s) != nullptr;
         switch (it->code) {
-        case 300:
+        case notice::joined:
             if (is_ship && advance_fleet_target(scene, attack)) {
                 plan_ship_attack(scene, attack, s);
                 ++count;
             }
             break;
-        case 310: {
+        case notice::reached_cell: {
             if (!is_ship || !attack.route) break;
             const std::optional<std::size_t> reached =
                 waypoint_index(*attack.route, index_cell(scene, p));
@@ -71,10 +72,10 @@ bool step_fleet_attack(Scene& scene, FleetAttack& attack) {
             }
             break;
         }
-        case 314:
-        case 315:
-        case 316:
-        case 317: {
+        case notice::target_taken:
+        case notice::target_unposted:
+        case notice::target_closed:
+        case notice::target_rammed: {
             if (!is_ship) break;
             auto queued = std::find_if(attack.queue.begin(), attack.queue.end(),
                                        [&](const FleetAttack::Queued& q) { return q.target == p; });
@@ -95,7 +96,7 @@ bool step_fleet_attack(Scene& scene, FleetAttack& attack) {
         const std::vector<ObjectId> ships = attack.ships;
         for (ObjectId id : ships) {
             const Object* ship = living_ship(scene, id);
-            if (ship == nullptr || ship->ship->move_state != 0) continue;
+            if (ship == nullptr || ship->ship->move_state != MoveState::Still) continue;
             const auto& task = ship->ship->task;
             if (task && (std::holds_alternative<Task::Ram>(task->value) ||
                          std::holds_alternative<Task::Board>(task->value)))
@@ -125,7 +126,7 @@ void step_waypoint_move(Scene& scene, std::size_t record) {
     std::vector<Notice> notices = std::move(scene.groups.waypoint_moves[record].notices);
     scene.groups.waypoint_moves[record].notices.clear();
     for (auto it = notices.rbegin(); it != notices.rend(); ++it) {
-        if (it->code != 310) continue;
+        if (it->code != notice::reached_cell) continue;
         WaypointMove& move = scene.groups.waypoint_moves[record];
         const ObjectId s = it->ship;
         const Object* ship = living_ship(scene, s);
@@ -149,7 +150,7 @@ void step_waypoint_move(Scene& scene, std::size_t record) {
             const Object* ship = living_ship(scene, id);
             if (ship == nullptr) continue;
             if (ship->ship->blow) send_order(scene, Order{Order::ClearBlow{id}});
-            if (ship->ship->move_state != 0) continue;
+            if (ship->ship->move_state != MoveState::Still) continue;
             const Route& route = scene.groups.waypoint_moves[record].route;
             const Progress* progress = progress_of(route, id);
             if (progress == nullptr || progress->at == CellXY{-1, -1}) continue;
@@ -174,7 +175,7 @@ void step_human_group(Scene& scene, std::size_t index) {
     std::vector<Notice> notices = std::move(scene.groups.human_groups[index].plain_move->notices);
     scene.groups.human_groups[index].plain_move->notices.clear();
     for (auto it = notices.rbegin(); it != notices.rend(); ++it) {
-        if (it->code != 300) continue;
+        if (it->code != notice::joined) continue;
         const HumanGroup& group = scene.groups.human_groups[index];
         const ObjectId s = it->ship;
         if (!member(group.ships, s) || object_by_id(scene.objects, s) == nullptr) continue;
@@ -201,7 +202,7 @@ void step_human_group(Scene& scene, std::size_t index) {
                                                                 g.behaviour->classes,
                                                                 g.behaviour->third}});
             if (ship->ship->blow) send_order(scene, Order{Order::ClearBlow{id}});
-            if (ship->ship->move_state != 0) continue;
+            if (ship->ship->move_state != MoveState::Still) continue;
             CellXY place = g.plain_move->to;
             for (const auto& slot : g.plain_move->slots)
                 if (slot.first == id) {

@@ -66,7 +66,8 @@ WindowRoute path_in_field(Scene& scene, std::size_t ship_index, CellXY target,
     CellXY start = cell;
     if (object.ship) {
         Ship& ship = *object.ship;
-        if (ship.move_state == 0 || ship.move_state == 2 || ship.move_state == 3)
+        if (ship.move_state == MoveState::Still || ship.move_state == MoveState::Turning ||
+            ship.move_state == MoveState::UnderWay)
             ship.between = false;
         else if (ship.between)
             start = ship.entering;

@@ -28,8 +28,6 @@
 namespace saltmarch {
 namespace {
 
-constexpr std::uint32_t notice_cargo_taken = 321;
-constexpr std::uint32_t notice_treasure_used = 322;
 constexpr std::uint32_t effect_ticks = 3000;
 
 bool is_settlement_type(const Object& o) {
@@ -143,7 +141,7 @@ Refusal order_take(Scene& scene, ObjectId ship_id, ObjectId target_id) {
                                                            .at = std::nullopt,
                                                            .land = std::array{landing, house},
                                                            .site = house,
-                                                           .step = 0,
+                                                           .step = TakeStep::Sailing,
                                                            .hero = 255}};
         return std::nullopt;
     }
@@ -160,7 +158,7 @@ Refusal order_take(Scene& scene, ObjectId ship_id, ObjectId target_id) {
                                                            .at = cell,
                                                            .land = std::nullopt,
                                                            .site = cell,
-                                                           .step = 0,
+                                                           .step = TakeStep::Sailing,
                                                            .hero = std::nullopt}};
         return std::nullopt;
     }
@@ -172,7 +170,7 @@ Refusal order_take(Scene& scene, ObjectId ship_id, ObjectId target_id) {
                                                        .at = std::nullopt,
                                                        .land = std::array{way->first, way->second},
                                                        .site = cell,
-                                                       .step = 0,
+                                                       .step = TakeStep::Sailing,
                                                        .hero = std::nullopt}};
     return std::nullopt;
 }
@@ -262,7 +260,7 @@ void note_treasure_goal(std::vector<Object>& objects, std::size_t index, CellXY 
     auto* take = std::get_if<Task::Take>(&objects[index].ship->task->value);
     if (take == nullptr) return;
     take->land = std::array{landing, shore};
-    take->step = 0;
+    take->step = TakeStep::Sailing;
 }
 
 void treasure_step(Scene& scene, std::size_t index, std::size_t treasure_index,
@@ -281,7 +279,7 @@ void treasure_step(Scene& scene, std::size_t index, std::size_t treasure_index,
         if (owner->first == 1 || owner->first == 3)
             queue_sound(scene, "pit3", PointXY{scene.objects[index].x, scene.objects[index].y});
     }
-    std::uint32_t notice = notice_treasure_used;
+    std::uint32_t notice = notice::treasure_used;
     if (item.kind <= 5) {
         if (owner) {
             if (item.kind <= 2)
@@ -344,7 +342,7 @@ void treasure_step(Scene& scene, std::size_t index, std::size_t treasure_index,
         }
     } else {
         add_cargo(*scene.objects[index].ship, item, owner);
-        notice = notice_cargo_taken;
+        notice = notice::cargo_taken;
     }
     notify_ship_group(scene, ship_id, notice, 0);
     story_item_taken(scene, owner, std::nullopt, item.param, item.kind);

@@ -82,7 +82,7 @@ Refusal busy_check(const Ship& ship, bool load_crew) {
 
 bool take_unfinished(const Task& task) {
     const auto* take = std::get_if<Task::Take>(&task.value);
-    return take != nullptr && take->step != 5;
+    return take != nullptr && take->step != TakeStep::Done;
 }
 
 // The first order of a window finds the ship in a step that an order must

@@ -46,6 +46,10 @@ struct GatherPhase {
     bool operator==(const GatherPhase&) const = default;
 };
 
+// A Take sails to its landing cell, lands, and is Done once the landing is
+// over.
+enum class TakeStep : std::uint8_t { Sailing = 0, Landing = 1, Done = 5 };
+
 namespace task_variants {
 
 struct Gather {
@@ -129,14 +133,14 @@ struct Convoy {
     bool operator==(const Convoy&) const = default;
 };
 
-// `site` is the target's cell; `step` goes back to 0 whenever the
+// `site` is the target's cell; `step` goes back to Sailing whenever the
 // treasure step sets `land` anew.
 struct Take {
     ObjectId target = 0;
     std::optional<CellXY> at;
     std::optional<std::array<CellXY, 2>> land;
     CellXY site{};
-    std::uint8_t step = 0;
+    TakeStep step{};
     std::optional<std::uint8_t> hero;
     bool operator==(const Take&) const = default;
 };

@@ -12,6 +12,7 @@
 #include "game/scene/computer/treasure_block.hpp"
 #include "game/scene/geometry.hpp"
 #include "game/scene/ids.hpp"
+#include "game/scene/rng.hpp"
 
 #include <array>
 #include <cstdint>
@@ -120,8 +121,8 @@ struct Brain {
     std::array<bool, 2> gone{};
     std::array<bool, 2> landed{};
     std::array<bool, 2> yards{true, true};
-    std::uint32_t rng = 0;
-    std::uint32_t fleet_rng = 0;
+    RngState rng{};
+    RngState fleet_rng{};
     std::uint32_t layout = 0; // the numbering version of `fleets`
     std::array<std::uint32_t, 8> fields{};
     bool operator==(const Brain&) const = default;

@@ -1,6 +1,8 @@
 #pragma once
 // The one wind of a mission. Times count in units of 0.04 s held as floats.
 
+#include "game/scene/rng.hpp"
+
 #include <cstdint>
 #include <optional>
 
@@ -25,7 +27,7 @@ struct Wind {
     std::uint32_t next_direction = 0;
     float elapsed = 0.0F;
     float period = 0.0F;
-    std::uint32_t rng = 0;
+    RngState rng{};
     std::optional<WindSpell> forced;
 
     bool operator==(const Wind&) const = default;

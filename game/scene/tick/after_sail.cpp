@@ -237,7 +237,7 @@ void after_sailing(Scene& scene, float dt, const GameData& data, SpriteTables& s
         take_treasure(scene, arrival, data, sprites);
     }
     for (const ShipCell& goal : lists.goal_notices)
-        notify_ship_group(scene, goal.ship, 310, cell_index(scene, goal.cell));
+        notify_ship_group(scene, goal.ship, notice::reached_cell, cell_index(scene, goal.cell));
     for (const BlockedShip& entry : lists.blocked)
         unblock(scene, entry);
     replan_pending(scene, dt);

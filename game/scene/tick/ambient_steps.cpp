@@ -39,7 +39,7 @@ constexpr std::array<std::array<Rect, 2>, 20> glint_rects{{
     {{{2, 35, 60, 16}, {2, 35, 60, 16}}},   {{{1, 21, 61, 23}, {1, 21, 61, 23}}},
 }};
 
-float glint_wait(std::uint32_t& rng, std::uint32_t level) {
+float glint_wait(RngState& rng, std::uint32_t level) {
     constexpr std::array<std::pair<std::int32_t, std::int32_t>, 3> ranges{
         {{10, 60}, {5, 30}, {1, 10}}};
     auto [lo, hi] = ranges[std::min<std::uint32_t>(level, 2)];
@@ -92,7 +92,7 @@ const std::array<std::array<CellXY, 8>, 12> wake_sterns{{
 void fly_gulls(Scene& scene, float dt) {
     const float w = static_cast<float>(std::uint64_t{scene.width()} * 64);
     const float h = static_cast<float>(std::uint64_t{scene.height()} * 64);
-    std::uint32_t& rng = scene.tick.gull_rng;
+    RngState& rng = scene.tick.gull_rng;
     auto inside = [&](float x, float y) {
         return x >= -32.0F && x <= w + 32.0F && y >= -32.0F && y <= h + 32.0F;
     };
@@ -205,7 +205,7 @@ std::uint32_t glint_class(std::uint32_t kind) {
 
 void step_glints(Scene& scene, float dt) {
     const std::size_t frames = frame_count(scene.sprites.stars);
-    std::uint32_t& rng = scene.tick.gull_rng;
+    RngState& rng = scene.tick.gull_rng;
     std::vector<ObjectId> seen;
     for (const Object& object : scene.objects) {
         if (!object.deposit || !std::holds_alternative<ObjectKind::Amber>(object.kind.value) ||
@@ -235,8 +235,7 @@ void step_glints(Scene& scene, float dt) {
         const std::int64_t cy = object.word(7);
         const auto kind = glint_terrain_kind(scene, cx, cy);
         const std::uint32_t t = kind ? glint_class(*kind) : 0;
-        rng = lcg_step(rng);
-        const std::size_t choice = (rng >> 16) & 1U;
+        const std::size_t choice = draw(rng) & 1U;
         const Rect r = glint_rects[t][choice];
         glint.frame_time = static_cast<float>(draw(rng) % 4 + 1) * tick_seconds;
         const std::uint32_t gx = draw(rng) % static_cast<std::uint32_t>(std::max(r.w, 1));

@@ -147,8 +147,6 @@ namespace saltmarch {
 
 namespace {
 
-constexpr std::uint32_t bolt_notice = 307;
-
 std::optional<std::uint8_t> ground_value(const Scene& scene, CellXY c) {
     const CellMasks& m = scene.map.masks;
     if (c.first < 0 || c.second < 0 || static_cast<std::uint32_t>(c.first) >= m.width ||
@@ -219,7 +217,7 @@ void dig_pit(Scene& scene, CellXY bolt, const GameData& data, SpriteTables& spri
     if (bolt.first < 0 || bolt.second < 0 || static_cast<std::uint32_t>(bolt.first) >= grid.width ||
         static_cast<std::uint32_t>(bolt.second) >= grid.height)
         return;
-    const std::uint32_t start = scene.tick.navy_lcg.value_or(0);
+    const RngState start = scene.tick.navy_lcg.value_or(RngState{});
     DigContext context{.changes = {},
                        .grid = scene.map.map_grid,
                        .library = data.tile_sets,
@@ -249,7 +247,7 @@ void land_bolt(Scene& scene, const DueBolt& bolt, const GameData& data, SpriteTa
     const CellXY cell = strike_cell(bolt.point);
     const Scan scan = catch_scan(scene, cell);
     for (ObjectId ship : scan.caught)
-        notify_ship_group(scene, ship, bolt_notice,
+        notify_ship_group(scene, ship, notice::struck,
                           static_cast<std::uint32_t>(static_cast<std::int64_t>(cell.first) +
                                                      std::int64_t{cell.second} * scene.width()));
     if (!scan.blocked) dig_pit(scene, cell, data, sprites);

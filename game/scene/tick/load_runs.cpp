@@ -19,8 +19,6 @@
 namespace saltmarch {
 namespace {
 
-constexpr std::uint32_t notice_run_over = 319;
-
 bool loads_at(const Ship& s) {
     return s.task && (std::holds_alternative<Task::LoadAt>(s.task->value) ||
                       std::holds_alternative<Task::LoadRuins>(s.task->value));
@@ -112,7 +110,7 @@ void moor(Scene& scene, std::size_t index, LoadRun& run, const Object& target) {
     s.path.clear();
     s.way = 0;
     s.face.reset();
-    s.move_state = 0;
+    s.move_state = MoveState::Still;
     s.hook_busy = true;
     run.contact = HookFlight::Taken;
     run.stage = LoadRunStage::Pull;
@@ -326,7 +324,7 @@ RunEnd back_stage(Scene& scene, Object& ship, LoadRun& run) {
     s.task.reset();
     s.closing.reset();
     s.path.clear();
-    notify_ship_group(scene, ship.id, notice_run_over, run.target);
+    notify_ship_group(scene, ship.id, notice::porters_done, run.target);
     return RunEnd::Ends;
 }
 

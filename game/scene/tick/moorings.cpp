@@ -29,7 +29,7 @@ void step_planks_and_sails(Scene& scene, float dt) {
 }
 
 void rock_idle_ships(Scene& scene, float dt) {
-    std::uint32_t& rng = scene.tick.gull_rng;
+    RngState& rng = scene.tick.gull_rng;
     for (Object& object : scene.objects) {
         if (!object.ship) continue;
         Ship& ship = *object.ship;

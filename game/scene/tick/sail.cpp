@@ -131,7 +131,7 @@ bool turn(const Context& c, Object& o, Ship& ship) {
             ship.turn_clock = 0.0F;
             return false;
         }
-        ship.move_state = 2;
+        ship.move_state = MoveState::Turning;
         return true;
     }
     if (ship.face) {
@@ -152,7 +152,7 @@ bool turn(const Context& c, Object& o, Ship& ship) {
 
 void pop_point(Ship& ship) {
     ship.path.pop_front();
-    ship.move_state = ship.path.empty() ? 0 : 3;
+    ship.move_state = ship.path.empty() ? MoveState::Still : MoveState::UnderWay;
 }
 
 // Short moves inside the ship's own cell onto its route points.
@@ -198,7 +198,7 @@ void gather_way(const Context& c, std::size_t index, Object& o, Ship& ship) {
     const std::int64_t a =
         ship.accel ? *ship.accel : std::int64_t{class_accel[ship.kind < 12 ? ship.kind : 0]} * 8;
     const std::int64_t s = ship_speed(c.scene, index);
-    const bool stopping = ship.move_state == 4;
+    const bool stopping = ship.move_state == MoveState::Stopping;
     std::int64_t top = s;
     std::int64_t rate = stopping ? ship.brake : a;
     if (!carries_hero(ship, 3)) {
@@ -238,27 +238,28 @@ void sail(const Context& c, std::size_t index) {
         const std::int32_t ry = round_half_away<std::int32_t>(o.y);
         const std::int32_t px = round_half_away<std::int32_t>(p.first);
         const std::int32_t py = round_half_away<std::int32_t>(p.second);
-        if (ship.move_state == 1 && !ship.between) {
+        if (ship.move_state == MoveState::Halting && !ship.between) {
             ship.ahead.reset();
-            ship.move_state = 4;
+            ship.move_state = MoveState::Stopping;
             ship.goal = here;
             brake_against(ship, rx, ry, here);
         }
         const CellXY q = point_cell(p);
-        const std::uint8_t ms = ship.move_state;
-        if (q != here && (ms == 0 || ms == 2 || ms == 3 || ms > 5)) {
+        const MoveState ms = ship.move_state;
+        if (q != here && (ms == MoveState::Still || ms == MoveState::Turning ||
+                          ms == MoveState::UnderWay || ms > MoveState::Entering)) {
             std::optional<ObjectId> holder;
             if (auto r = c.snap.reserved.find(q); r != c.snap.reserved.end() && r->second != o.id)
                 holder = r->second;
             if (!step_blocked(c.snap, o.id, ship, q, point_cell(ship.path.back()))) {
                 ship.stalled = 0.0F;
                 ship.blocked = 0.0F;
-                ship.move_state = 5;
+                ship.move_state = MoveState::Entering;
                 ship.between = true;
             } else {
                 ship.blocked += c.dt;
                 ship.stalled += c.dt;
-                ship.move_state = ship.stalled < 2.0F ? 3 : 0;
+                ship.move_state = ship.stalled < 2.0F ? MoveState::UnderWay : MoveState::Still;
                 // A holder the ship may run into (its ram target) never
                 // blocks, so a blocked ship with a holder was blocked by it.
                 if (holder)
@@ -309,8 +310,8 @@ void sail(const Context& c, std::size_t index) {
                 if (second != here && step_blocked(c.snap, o.id, ship, second, last)) stop = true;
             }
             if (stop) {
-                if (ship.move_state != 4) {
-                    ship.move_state = 4;
+                if (ship.move_state != MoveState::Stopping) {
+                    ship.move_state = MoveState::Stopping;
                     brake_against(ship, round_half_away<std::int32_t>(o.x),
                                   round_half_away<std::int32_t>(o.y), here);
                 }
@@ -321,12 +322,12 @@ void sail(const Context& c, std::size_t index) {
             ship.path.pop_front();
             ship.between = true;
             if (ship.path.empty()) {
-                ship.move_state = 0;
+                ship.move_state = MoveState::Still;
                 ship.way = 0;
                 ship.ahead.reset();
                 return;
             }
-            ship.move_state = 3;
+            ship.move_state = MoveState::UnderWay;
             const PointXY next = ship.path.front();
             const float dx = next.first - o.x;
             const float dy = next.second - o.y;
@@ -353,16 +354,16 @@ void sail_ship(const Context& c, std::size_t index) {
         return;
     }
     if (turn(c, o, ship)) return;
-    if (ship.move_state == 2) {
-        ship.move_state = ship.path.empty() ? 0 : 3;
+    if (ship.move_state == MoveState::Turning) {
+        ship.move_state = ship.path.empty() ? MoveState::Still : MoveState::UnderWay;
         ship.between = true;
     }
     if (ship.path.empty()) {
-        const bool unloading = ship.task && ship.move_state == 6 &&
+        const bool unloading = ship.task && ship.move_state == MoveState::Held &&
                                std::holds_alternative<Task::Gather>(ship.task->value) &&
                                std::holds_alternative<GatherPhase::Unloading>(
                                    std::get<Task::Gather>(ship.task->value).phase.value);
-        if (!unloading) ship.move_state = 0;
+        if (!unloading) ship.move_state = MoveState::Still;
         return;
     }
     const PointXY p = ship.path.front();

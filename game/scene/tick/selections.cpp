@@ -200,7 +200,7 @@ std::vector<CellXY> hero_ships_on_whirls(const std::vector<Object>& objects,
                                          std::span<const CellXY> whirls) {
     std::vector<CellXY> cells;
     for (const Object& object : objects) {
-        if (!object.ship || object.ship->move_state != 0) continue;
+        if (!object.ship || object.ship->move_state != MoveState::Still) continue;
         const auto& heroes = object.ship->heroes;
         if (std::find(heroes.begin(), heroes.end(), std::uint8_t{0}) == heroes.end()) continue;
         CellXY cell = position_cell(object);

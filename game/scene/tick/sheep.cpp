@@ -38,7 +38,7 @@ std::size_t frames_of(const Scene& scene, std::uint32_t heading, std::size_t whi
     return std::max<std::size_t>(a ? a->size() : 0, 1);
 }
 
-Flock make_flock(const Pen& pen, std::uint32_t f, std::uint32_t& rng) {
+Flock make_flock(const Pen& pen, std::uint32_t f, RngState& rng) {
     Flock flock;
     for (std::uint32_t i = 0; i < pen.count; ++i) {
         std::int32_t c = 0;
@@ -65,7 +65,7 @@ Flock make_flock(const Pen& pen, std::uint32_t f, std::uint32_t& rng) {
 }
 
 void step_sheep_of(const Scene& scene, const Pen& pen, Flock& flock, FlockSheep& sheep,
-                   std::uint32_t f, std::uint32_t& rng) {
+                   std::uint32_t f, RngState& rng) {
     const std::size_t walk = frames_of(scene, sheep.heading, 1);
     const std::size_t idle = frames_of(scene, sheep.heading, 0);
     if (sheep.moving) {
@@ -145,11 +145,11 @@ std::vector<std::uint32_t> sheep_step(const std::array<std::uint8_t, 16>& pen, s
     return headings;
 }
 
-std::uint32_t sheep_idle_delay(std::uint32_t& rng) {
+std::uint32_t sheep_idle_delay(RngState& rng) {
     return (25 * draw_below(rng, 51) + 1250) / 100;
 }
 
-std::uint32_t sheep_move_delay(std::uint32_t& rng) {
+std::uint32_t sheep_move_delay(RngState& rng) {
     return move_delay_of(draw(rng));
 }
 

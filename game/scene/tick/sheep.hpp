@@ -3,6 +3,7 @@
 // shuffle about their pen in steps of their own and play their idle and
 // walking animations. Nothing else reads them; they draw from `gull_rng`.
 
+#include "game/scene/rng.hpp"
 #include "game/scene/scene.hpp"
 
 #include <array>
@@ -12,8 +13,8 @@
 namespace saltmarch {
 
 // 12 to 25 and 125 to 250 sheep steps, each from one draw.
-std::uint32_t sheep_idle_delay(std::uint32_t& rng);
-std::uint32_t sheep_move_delay(std::uint32_t& rng);
+std::uint32_t sheep_idle_delay(RngState& rng);
+std::uint32_t sheep_move_delay(RngState& rng);
 
 // The headings of the range, ascending, whose neighbouring sub-cell of the
 // 4 × 4 pen lies inside it and is free.

@@ -35,17 +35,6 @@ namespace saltmarch {
 
 namespace {
 
-constexpr std::uint32_t notice_left_berth = 308;
-constexpr std::uint32_t notice_taken_away = 311;
-constexpr std::uint32_t notice_cannot_repair = 323;
-constexpr std::uint32_t notice_sold = 324;
-
-// Landing states of a ship at its dock.
-constexpr std::uint8_t dock_turning = 2;
-constexpr std::uint8_t dock_leaving = 3;
-constexpr std::uint8_t dock_berthed = 4;
-constexpr std::uint8_t dock_furling = 8;
-
 std::uint32_t ship_class_of(const Ship& ship) {
     return ship.kind % 12U;
 }
@@ -205,8 +194,7 @@ void join_campaign_fleet(Scene& scene, ObjectId id) {
     Brain& brain = *scene.script.brain;
     Group group = row->first;
     if (row->second) {
-        brain.rng = lcg_step(brain.rng);
-        if (((brain.rng >> 16) & 1U) != 0) group = *row->second;
+        if ((draw(brain.rng) & 1U) != 0) group = *row->second;
     }
     auto steps = mission_script(mission);
     if (!steps) return;
@@ -218,7 +206,7 @@ void join_campaign_fleet(Scene& scene, ObjectId id) {
     for (Fleet& f : brain.fleets) {
         auto at = std::find(f.ships.begin(), f.ships.end(), id);
         if (at == f.ships.end()) continue;
-        if (f.state == 140 || f.state == 190) f.notices.push_back({id, notice_taken_away, 0});
+        if (f.state == 140 || f.state == 190) f.notices.push_back({id, notice::taken_away, 0});
         f.ships.erase(at);
     }
     if (fleet >= brain.fleets.size()) return;
@@ -354,7 +342,7 @@ void dock_refit(Scene& scene, std::size_t index, ObjectId dock) {
 // ---- Mending in a berth ----
 
 void leave_berth(Ship& ship, Landing& landing) {
-    landing.state = dock_leaving;
+    landing.state = LandingState::SlidingOff;
     ship.dock_step.reset();
 }
 
@@ -435,11 +423,11 @@ void mend_in_berth(Scene& scene, std::size_t index, Landing& landing) {
 void approach_dock(Scene& scene, std::size_t index, const Task::Repair& repair) {
     const Object& ship = scene.objects[index];
     const ObjectId id = ship.id;
-    if (!ship.ship->path.empty() || ship.ship->move_state != 0) return;
+    if (!ship.ship->path.empty() || ship.ship->move_state != MoveState::Still) return;
     auto dock_index = find_object(scene.objects, repair.dock);
     if (!dock_index) {
         scene.objects[index].ship->task.reset();
-        notify_ship_group(scene, id, notice_cannot_repair, 0);
+        notify_ship_group(scene, id, notice::cannot_repair, 0);
         return;
     }
     const Object& dock = scene.objects[*dock_index];
@@ -454,11 +442,11 @@ void approach_dock(Scene& scene, std::size_t index, const Task::Repair& repair) 
     if (std::holds_alternative<ObjectKind::Building>(dock.kind.value) && !dock.combat &&
         !dock.owner) {
         scene.objects[index].ship->task.reset();
-        notify_ship_group(scene, id, notice_cannot_repair, 0);
+        notify_ship_group(scene, id, notice::cannot_repair, 0);
         return;
     }
     if (dock.owner != ship.owner) {
-        notify_ship_group(scene, id, notice_cannot_repair, 0);
+        notify_ship_group(scene, id, notice::cannot_repair, 0);
         return;
     }
     if (!mend_due(scene, *dock_index)) return;
@@ -475,7 +463,7 @@ void approach_dock(Scene& scene, std::size_t index, const Task::Repair& repair) 
     Ship& berthing = *scene.objects[index].ship;
     berthing.landing = *landing;
     // The berth runs its own states from the turn on.
-    berthing.landing->state = dock_turning;
+    berthing.landing->state = LandingState::Turning;
     berthing.landing->dock = repair.dock;
     berthing.dock_step.reset();
 }
@@ -488,7 +476,7 @@ void dock_step(Scene& scene, std::size_t index) {
     l.hull_ticks += 1;
     const bool dock_exists = l.dock && object_by_id(scene.objects, *l.dock) != nullptr;
     switch (l.state) {
-    case dock_turning:
+    case LandingState::Turning:
         if (landing_turn_step(object, l, 2)) {
             if (l.abort) {
                 ship.furl = 0.0F;
@@ -500,10 +488,10 @@ void dock_step(Scene& scene, std::size_t index) {
                 ship.close_in.count = l.count;
                 return;
             }
-            l.state = dock_exists ? dock_furling : dock_leaving;
+            l.state = dock_exists ? LandingState::Furling : LandingState::SlidingOff;
         }
         break;
-    case dock_furling:
+    case LandingState::Furling:
         if (l.hull_ticks >= 3) {
             l.hull_ticks = 0;
             const std::int32_t next = std::max(l.furl, 0) + 1;
@@ -511,12 +499,12 @@ void dock_step(Scene& scene, std::size_t index) {
             ship.rotation.reset();
             ship.furl = static_cast<float>(l.furl) + 0.5F;
             if (next >= 4) {
-                l.state = dock_berthed;
+                l.state = LandingState::Berthed;
                 ship.dock_step = scene.tick.ticks;
             }
         }
         break;
-    case dock_berthed:
+    case LandingState::Berthed:
         if (dock_exists && !l.abort) {
             mend_in_berth(scene, index, l);
         } else {
@@ -524,11 +512,11 @@ void dock_step(Scene& scene, std::size_t index) {
             leave_berth(ship, l);
         }
         break;
-    case dock_leaving:
+    case LandingState::SlidingOff:
         if (landing_slide_step(object, l, l.hull_ticks >= 3)) {
             object.ship->task.reset();
             step_aside(scene, index, 81);
-            notify_ship_group(scene, id, notice_left_berth, 0);
+            notify_ship_group(scene, id, notice::left_berth, 0);
             join_campaign_fleet(scene, id);
             return;
         }
@@ -643,7 +631,7 @@ bool take_down(Scene& scene, std::size_t index, Sale& sale) {
     credit_purse(scene, object.owner, static_cast<std::int64_t>(std::min(worth.amber, most)),
                  static_cast<std::int64_t>(std::min(worth.fish, most)));
     record_destruction(scene, index, std::nullopt);
-    notify_ship_group(scene, id, notice_sold, 0);
+    notify_ship_group(scene, id, notice::sold, 0);
     if (auto at = find_object(scene.objects, id))
         scene.objects.erase(scene.objects.begin() + static_cast<std::ptrdiff_t>(*at));
     return true;

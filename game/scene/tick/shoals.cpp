@@ -40,7 +40,7 @@ bool open_sea(const Scene& scene, std::int64_t cx, std::int64_t cy) {
 // takes the shoal, none leaves it where it was.
 void move_shoal(Scene& scene, Object& zone) {
     const ZoneRect rect = zone_rect(zone);
-    std::uint32_t& rng = scene.tick.rng;
+    RngState& rng = scene.tick.rng;
     for (int attempt = 0; attempt < 100; ++attempt) {
         const std::int64_t cx =
             std::int64_t{rect.x0} + draw_below(rng, static_cast<std::uint32_t>(rect.width));

@@ -13,8 +13,6 @@
 namespace saltmarch {
 namespace {
 
-constexpr std::uint32_t notice_gathering_ended = 312;
-
 struct TakeEntry {
     ObjectId ship = 0;
     Task::Take task{};
@@ -34,7 +32,7 @@ Task::Take* take_of(Object& o) {
 }
 
 bool under_way(const Ship& s) {
-    return !s.path.empty() || s.move_state != 0;
+    return !s.path.empty() || s.move_state != MoveState::Still;
 }
 
 bool covers(const Object& o, CellXY cell) {
@@ -62,7 +60,7 @@ void sail_or_look(Scene& scene, std::size_t index, const Task::Take& task) {
     }
     const Object* target = object_by_id(scene.objects, task.target);
     if (target != nullptr && std::holds_alternative<ObjectKind::HeroHouse>(target->kind.value)) {
-        if (Task::Take* t = take_of(scene.objects[index])) t->step = 1;
+        if (Task::Take* t = take_of(scene.objects[index])) t->step = TakeStep::Landing;
         return;
     }
     for (std::size_t k = 0; k < scene.objects.size(); ++k) {
@@ -73,7 +71,7 @@ void sail_or_look(Scene& scene, std::size_t index, const Task::Take& task) {
             note_treasure_goal(scene.objects, index, way->first, way->second);
         return;
     }
-    if (Task::Take* t = take_of(scene.objects[index])) t->step = 1;
+    if (Task::Take* t = take_of(scene.objects[index])) t->step = TakeStep::Landing;
 }
 
 void land(Scene& scene, std::size_t index, const Task::Take& task, const GameData& data,
@@ -97,21 +95,21 @@ void step_take_tasks(Scene& scene, const GameData& data, SpriteTables& sprites) 
         const bool target_there = object_by_id(scene.objects, task.target) != nullptr;
         Ship& s = *scene.objects[*index].ship;
         if (task.land && target_there) {
-            if (task.step == 0)
+            if (task.step == TakeStep::Sailing)
                 sail_or_look(scene, *index, task);
-            else if (task.step == 1)
+            else if (task.step == TakeStep::Landing)
                 land(scene, *index, task, data, sprites);
             continue;
         }
         if (task.land) {
-            if (task.step == 0) {
+            if (task.step == TakeStep::Sailing) {
                 s.task.reset();
-            } else if (task.step == 1) {
+            } else if (task.step == TakeStep::Landing) {
                 if (!s.landing)
                     s.task.reset();
                 else
                     landing_step(scene, *index, task.site, data, sprites);
-            } else if (task.step != 5) {
+            } else if (task.step != TakeStep::Done) {
                 landing_step(scene, *index, task.site, data, sprites);
             }
             continue;
@@ -119,7 +117,7 @@ void step_take_tasks(Scene& scene, const GameData& data, SpriteTables& sprites) 
         if (task.at && position_cell(scene.objects[*index]) == *task.at) {
             s.task.reset();
         } else if (!target_there) {
-            notify_ship_group(scene, entry.ship, notice_gathering_ended, 0);
+            notify_ship_group(scene, entry.ship, notice::gathering_ended, 0);
         }
     }
 }

@@ -59,7 +59,7 @@ std::uint64_t check_value(const Scene& scene) {
         fnv.u32(purse.second);
         fnv.u32(purse.first);
     }
-    fnv.wide(scene.tick.rng);
+    fnv.wide(scene.tick.rng.value);
     return fnv.hash;
 }
 

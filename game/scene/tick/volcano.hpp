@@ -3,6 +3,7 @@
 // that a saved game lists it the same way every time.
 
 #include "game/scene/ids.hpp"
+#include "game/scene/rng.hpp"
 
 #include <cstdint>
 #include <map>
@@ -20,7 +21,7 @@ struct Volcano {
     std::uint64_t frame = 0;
     // Seconds gathered toward the next frame.
     float clock = 0.0F;
-    std::uint32_t rng = 0;
+    RngState rng{};
     // Activity level: 0 dormant, pauses shorten up to 9.
     std::uint32_t n = 0;
     // Go dormant when the running eruption ends.

@@ -101,12 +101,12 @@ void throw_volley(Scene& scene, Volcano& v, const Object& o) {
         default:
             // No bomb, though the generator moves on as if one flew.
             for (int k = 0; k < 4; ++k)
-                v.rng = lcg_step(v.rng);
+                draw(v.rng);
             continue;
         }
-        for (int k = 0; k < 3; ++k)
-            v.rng = lcg_step(v.rng);
-        const std::uint32_t value = v.rng >> 16;
+        for (int k = 0; k < 2; ++k)
+            draw(v.rng);
+        const std::uint32_t value = draw(v.rng);
         const std::int64_t spread = value & 63U;
         bomb.to = {static_cast<float>(std::int64_t{cell.first} * 64 + spread),
                    static_cast<float>(std::int64_t{cell.second} * 64 + spread)};
@@ -115,8 +115,7 @@ void throw_volley(Scene& scene, Volcano& v, const Object& o) {
     }
     for (const Bomb& b : bombs)
         launch_lobbed_shot(scene, b.kind, b.variant, from, b.to, b.trail);
-    scene.tick.gull_rng = lcg_step(scene.tick.gull_rng);
-    const bool high = ((scene.tick.gull_rng >> 16) & 1U) != 0;
+    const bool high = (draw(scene.tick.gull_rng) & 1U) != 0;
     scene.tick.sound_events.push_back({high ? "eject1" : "eject", o.x, o.y});
 }
 
@@ -169,7 +168,7 @@ const std::array<PixelXY, 11> crater_offsets{{{-6, -100},
                                               {0, -83},
                                               {-17, -120}}};
 
-std::uint32_t volcano_r21(std::uint32_t& rng) {
+std::uint32_t volcano_r21(RngState& rng) {
     return draw(rng) % 21 + 80;
 }
 
@@ -196,8 +195,8 @@ void step_volcano_records(Scene& scene, float dt, const GameData& data, SpriteTa
             if (strength == 0) continue;
             Volcano made;
             // The first rest takes its value from the seed itself.
-            made.rng = id_seed(id, seed_multiplier) + lcg_increment;
-            made.left = volcano_rest(level_of(strength), (made.rng >> 16) % 21 + 80);
+            made.rng = RngState{id_seed(id, seed_multiplier) + lcg_increment};
+            made.left = volcano_rest(level_of(strength), (made.rng.value >> 16) % 21 + 80);
             made.n = strength;
             found = scene.combat.volcanoes.emplace(id, made).first;
         }

@@ -3,6 +3,7 @@
 // over the crater and throws volleys of lava bombs at cells around it until
 // its time is over and its animation has run out.
 
+#include "game/scene/rng.hpp"
 #include "game/scene/scene.hpp"
 
 #include <array>
@@ -17,7 +18,7 @@ struct SpriteTables;
 extern const std::array<PixelXY, 11> crater_offsets;
 
 // A draw of 80 to 100 from the volcano's generator.
-std::uint32_t volcano_r21(std::uint32_t& rng);
+std::uint32_t volcano_r21(RngState& rng);
 // Seconds of rest, of an eruption and between volleys at level 0 to 9.
 float volcano_rest(std::uint32_t level, std::uint32_t r21);
 float volcano_eruption(std::uint32_t level, std::uint32_t r21);

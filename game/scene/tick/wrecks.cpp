@@ -82,12 +82,11 @@ void surface_chest(Scene& scene, const SinkDrop& drop, const GameData& data,
     // and the phases until then find objects by id.
     scene.objects.push_back(std::move(object));
 
-    const std::uint32_t seed = ensure_rnd_init(scene.tick.rnd_init, scene.tick.rng);
     Chest chest;
     chest.cell = drop.cell;
     chest.value = drop.value;
     chest.kind = kind;
-    chest.rng = id_seed(id, seed);
+    chest.rng = object_seed(id, scene.tick.rnd_init, scene.tick.rng);
     chest.state = ChestState::Rising;
     chest.target = 1;
     chest.passes = 0;

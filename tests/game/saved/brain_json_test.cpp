@@ -412,7 +412,7 @@ TEST(BrainCarry, OldJobsAndSpellQueuesMoveIntoTheAgendas) {
     ASSERT_EQ(brain.lands.size(), 2u); // FullTown and Mended make no agenda
 
     const AgendaEntry repair{
-        1, computer::Job{computer::Job::Ask{{96, 1, 0, std::nullopt}, 0, 0, {}, {}}}};
+        1, computer::Job{computer::Job::Ask{{96, 1, 0, std::nullopt}, 0, JobState::New, {}, {}}}};
     const auto& two = brain.lands.at(2);
     ASSERT_EQ(two.queue.size(), 3u);
     EXPECT_EQ(two.queue[1], repair); // in front of the first entry of priority 0
@@ -423,8 +423,8 @@ TEST(BrainCarry, OldJobsAndSpellQueuesMoveIntoTheAgendas) {
     EXPECT_EQ(four.queue[0], repair);
     EXPECT_EQ(four.last, 100u); // made at tick 120; its queue held the repair when the spells came
     EXPECT_FALSE(four.started);
-    const AgendaEntry cast{
-        0, computer::Job{computer::Job::Cast{CastAsk{5, {}, {3, 4}, {}, {}, 0}, {}, 0, 3, true}}};
+    const AgendaEntry cast{0, computer::Job{computer::Job::Cast{
+                                  CastAsk{5, {}, {3, 4}, {}, {}, 0}, {}, JobState::New, 3, true}}};
     EXPECT_EQ(four.queue[1], cast);
 }
 

@@ -302,8 +302,8 @@ TEST(LandFleetJson, DefaultsAndShortestArrays) {
         read_ok<TownOrder>(town_order_text.object_without({"fleet", "flags", "state"}));
     EXPECT_FALSE(order.fleet);
     EXPECT_EQ(order.flags, 0u);
-    EXPECT_EQ(order.state, 0u);
-    EXPECT_EQ(read_ok<TownOrder>(town_order_text.array(6)).state, 0u);
+    EXPECT_EQ(order.state, TownOrderState::New);
+    EXPECT_EQ(read_ok<TownOrder>(town_order_text.array(6)).state, TownOrderState::New);
     const auto part = read_ok<OrderStep>(part_text.array(7));
     EXPECT_EQ(part.berths, 0u);
     EXPECT_FALSE(part.refused || part.at || part.town);

@@ -27,7 +27,7 @@ HumanAttack plain_attack() {
                        .third = 7,
                        .made = 120,
                        .rect = {10, 6, 5, 4},
-                       .mode = 1,
+                       .mode = AttackMode::Approaching,
                        .area_players = 6,
                        .area_classes = 255,
                        .armed = 1,
@@ -125,7 +125,8 @@ TEST(GroupJson, WritesTheSavedFormsByteForByte) {
         {"Deferred",
          to_json(GatherZone::Deferred{.ship = 40, .a = 400, .class_ = 400, .b = 90, .code = 31}),
          R"({"ship":40,"a":400,"class":400,"b":90,"code":31})"},
-        {"Escort", to_json(GatherZone::Escort{.ship = 50, .ward = 40, .state = 10}),
+        {"Escort",
+         to_json(GatherZone::Escort{.ship = 50, .ward = 40, .state = EscortState::Following}),
          R"({"ship":50,"ward":40,"state":10,"target":0})"},
         {"HumanGuard with no optional value", to_json(plain_guard()),
          R"({"serial":7,"owner":[1,0],"ships":[12,15],"notices":[],"elapsed":0,)"

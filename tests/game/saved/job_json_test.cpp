@@ -44,8 +44,8 @@ TEST(JobJson, WritesTheQuotedForms) {
         {to_json(ZoneGroup{ZoneGroup::Human{12}}), R"({"Human":12})"},
         {to_json(PartOp{PartOp::Build{55}}), R"({"Build":55})"},
         {to_json(PartAfter{PartAfter::Again{}}), R"("Again")"},
-        {to_json(computer::Job{
-             computer::Job::Ask{{3, 1, 0, std::nullopt}, 16, 0, std::nullopt, std::nullopt}}),
+        {to_json(computer::Job{computer::Job::Ask{
+             {3, 1, 0, std::nullopt}, 16, JobState::New, std::nullopt, std::nullopt}}),
          R"({"Ask":{"ask":[3,1,0,null],"flags":16,"state":0,"order":null,"town":null}})"},
     };
     for (const auto& [got, want] : cases)
@@ -54,7 +54,7 @@ TEST(JobJson, WritesTheQuotedForms) {
 
 TEST(JobJson, ShortFormsTakeTheirDefaults) {
     const computer::Job ask{
-        computer::Job::Ask{{3, 1, 0, std::nullopt}, 16, 0, std::nullopt, std::nullopt}};
+        computer::Job::Ask{{3, 1, 0, std::nullopt}, 16, JobState::New, std::nullopt, std::nullopt}};
     EXPECT_EQ(from_json<computer::Job>(R"({"Ask":[[3,1,0,null],16,0,null]})").value(), ask);
     EXPECT_EQ(
         from_json<computer::Job>(R"({"Ask":{"ask":[3,1,0,null],"flags":16,"state":0}})").value(),

@@ -216,7 +216,7 @@ TEST(RestoreScene, FieldsAbsentOrEmptyKeepTheSetUp) {
     ASSERT_TRUE(back) << back.error().display();
     EXPECT_EQ(back->economy.towns, Towns{});
     EXPECT_EQ(back->mission.permits, scene.mission.permits);
-    EXPECT_EQ(back->tick.gull_rng, scene.tick.gull_rng);
+    EXPECT_EQ(back->tick.gull_rng.value, scene.tick.gull_rng.value);
     EXPECT_EQ(back->script.start_sites, scene.script.start_sites);
     EXPECT_EQ(back->map.sight, scene.map.sight);
     EXPECT_EQ(back->sides.purses.at({2, 0}), (Purse{30, 40}));

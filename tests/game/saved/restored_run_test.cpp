@@ -93,8 +93,8 @@ TEST(RestoredRun, RunsOnAsTheSavedGameDoes) {
         restore_scene(game.data, restored_sprites, through_packed_file(snapshot_scene(saved)));
     ASSERT_TRUE(restored.has_value()) << restored.error().display();
     EXPECT_EQ(check_value(*restored), check_value(saved));
-    EXPECT_EQ(restored->tick.rng, saved.tick.rng);
-    EXPECT_EQ(restored->tick.gull_rng, saved.tick.gull_rng);
+    EXPECT_EQ(restored->tick.rng.value, saved.tick.rng.value);
+    EXPECT_EQ(restored->tick.gull_rng.value, saved.tick.gull_rng.value);
     EXPECT_EQ(restored->tick.ticks, saved.tick.ticks);
     EXPECT_TRUE(restored->tick.glints.empty());
 
@@ -112,13 +112,13 @@ TEST(RestoredRun, RunsOnAsTheSavedGameDoes) {
     test::TurnRun reloaded = test::run_turns(*restored, after, 30, 0, game.data, restored_sprites);
     EXPECT_EQ(reloaded.checks, original.checks);
     EXPECT_EQ(reloaded.refusals, original.refusals);
-    EXPECT_EQ(restored->tick.rng, saved.tick.rng);
+    EXPECT_EQ(restored->tick.rng.value, saved.tick.rng.value);
 
     test::TurnRun without = test::run_turns(dropped, after, 30, 0, game.data, sprites);
     test::TurnRun twin = test::run_turns(loaded, after, 30, 0, game.data, restored_sprites);
     EXPECT_EQ(twin.checks, without.checks);
     EXPECT_EQ(twin.checks, original.checks);
-    EXPECT_EQ(loaded.tick.gull_rng, dropped.tick.gull_rng);
+    EXPECT_EQ(loaded.tick.gull_rng.value, dropped.tick.gull_rng.value);
 
     // The orders after the load really reached the ships, or the test shows
     // nothing: the ships' records agree, and differ from a new game's.

@@ -54,7 +54,7 @@ TEST(TaskJson, WritesTheQuotedTexts) {
                          std::nullopt,
                          std::array<CellXY, 2>{CellXY{1, 2}, CellXY{3, -4}},
                          {5, 6},
-                         0,
+                         TakeStep::Sailing,
                          std::nullopt}},
          R"({"Take":{"target":8,"at":null,"land":[[1,2],[3,-4]],"site":[5,6],"step":0,"hero":null}})"},
         // A throw time that is not a number has no JSON form and comes back absent.
@@ -75,7 +75,7 @@ TEST(TaskJson, ShortRecordsTakeTheirDefaults) {
         {R"({"Convoy":[8]})", Task{Task::Convoy{8, 2}}},
         {R"({"Repair":{"dock":8}})", Task{Task::Repair{8, false}}},
         {R"({"Board":[8]})", Task{Task::Board{8, std::nullopt, false}}},
-        {R"({"Take":{"target":8}})", Task{Task::Take{8, {}, {}, {0, 0}, 0, {}}}},
+        {R"({"Take":{"target":8}})", Task{Task::Take{8, {}, {}, {0, 0}, TakeStep::Sailing, {}}}},
         {R"({"Attack":{"target":8,"jam":null}})", Task{Task::Attack{8, {}}}},
         {R"({"Attack":[8]})", Task{Task::Attack{8, {}}}},
         {R"({"Ram":{"target":8,"stage":"Back"}})", Task{Task::Ram{8}}},

@@ -337,7 +337,8 @@ TEST(WorldRecords, ReadTheirBoundaryValues) {
               (std::array<std::uint32_t, 3>{1, 0, 2}));
     const Wind wind =
         from_json<Wind>(
-            to_json(Wind{.elapsed = 0.1F, .period = 0.0F, .rng = 0, .forced = std::nullopt}))
+            to_json(
+                Wind{.elapsed = 0.1F, .period = 0.0F, .rng = RngState{0}, .forced = std::nullopt}))
             .value();
     EXPECT_EQ(to_json(wind).find(R"("elapsed":0.1,"period":0.0)") != std::string::npos, true);
 }

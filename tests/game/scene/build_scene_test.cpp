@@ -65,7 +65,7 @@ TEST(BuildScene, ShippedMissionsBuildWithTheirSidesAndSortedObjects) {
         EXPECT_EQ(scene.map.small_picture.width, scene.width() * 8);
         ASSERT_TRUE(scene.computer.computers);
         EXPECT_FALSE(scene.computer.computers->on);
-        EXPECT_EQ(scene.combat.wind.rng, 0x3FC4DF32U);
+        EXPECT_EQ(scene.combat.wind.rng.value, 0x3FC4DF32U);
         EXPECT_EQ(scene.combat.wind.period, 10000.0F);
         for (const Object& object : scene.objects)
             EXPECT_FALSE(object.frames.empty());
@@ -272,7 +272,7 @@ TEST(BuildScene, GullsAndShadeMap) {
 struct CastleDraws {
     std::uint32_t rng = 0;
     std::uint32_t base = 0;
-    std::uint32_t own = 0;
+    RngState own{};
     Castle castle{};
 };
 
@@ -281,7 +281,7 @@ CastleDraws castle_draws(std::uint32_t rng, ObjectId id, std::uint32_t interval)
     const std::uint32_t first = lcg_step(rng);
     d.rng = lcg_step(first);
     d.base = (first & 0xFFFF0000U) | (d.rng >> 16);
-    d.own = id_seed(id, d.base);
+    d.own = RngState{id_seed(id, d.base)};
     const std::uint32_t r1 = draw(d.own);
     const std::uint32_t r2 = draw(d.own);
     d.castle.state = CastleState::Waiting;
@@ -294,7 +294,7 @@ CastleDraws castle_draws(std::uint32_t rng, ObjectId id, std::uint32_t interval)
 void expect_castle_record(const Scene& scene, const Object& castle, std::uint32_t rng_before,
                           std::uint32_t interval) {
     const CastleDraws d = castle_draws(rng_before, castle.id, interval);
-    EXPECT_EQ(scene.tick.rng, d.rng);
+    EXPECT_EQ(scene.tick.rng.value, d.rng);
     EXPECT_EQ(scene.tick.rnd_init, d.base);
     EXPECT_EQ(scene.combat.building_lcgs.at(castle.id), d.own);
     ASSERT_TRUE(scene.combat.castles.contains(castle.id));
@@ -315,7 +315,7 @@ TEST(BuildScene, CampaignCastleFollowsTheFirstDraw) {
     ASSERT_TRUE(built.scene) << built.scene.error().display();
     const Scene& scene = *built.scene;
     // The castle's place is the first draw of the set-up.
-    std::uint32_t drawn = lcg_step(initial_scene_rng);
+    std::uint32_t drawn = lcg_step(initial_scene_rng.value);
     bool first = ((drawn >> 16) & 1U) == 1;
     auto castle = std::find_if(scene.objects.begin(), scene.objects.end(),
                                [](const Object& o) { return o.kind.class_id == 66; });
@@ -347,7 +347,7 @@ TEST(BuildScene, Miss009CastleHoldsItsTwoTreasures) {
                                                     {castle->id, {9, 6, 0}}};
     EXPECT_EQ(scene.script.held, held);
     // No draw places this castle: its record's draws are the set-up's only.
-    expect_castle_record(scene, *castle, initial_scene_rng, 375);
+    expect_castle_record(scene, *castle, initial_scene_rng.value, 375);
 }
 
 TEST(BuildScene, NestsDelaysAndTheGorgonSeed) {
@@ -376,12 +376,12 @@ TEST(BuildScene, NestsDelaysAndTheGorgonSeed) {
     }
     // The first gorgon or siren draws the seed, two steps of the scene
     // generator, and nothing else draws.
-    std::uint32_t rng = initial_scene_rng;
+    RngState rng = initial_scene_rng;
     std::optional<std::uint32_t> seed;
     std::uint32_t expected = ensure_rnd_init(seed, rng);
     EXPECT_EQ(scene.tick.rnd_init, expected);
     EXPECT_EQ(scene.tick.rng, rng);
-    EXPECT_EQ(scene.tick.rng, lcg_step(lcg_step(initial_scene_rng)));
+    EXPECT_EQ(scene.tick.rng.value, lcg_step(lcg_step(initial_scene_rng.value)));
 }
 
 TEST(BuildScene, AbsentSidesLoseTheirObjects) {

@@ -187,19 +187,19 @@ TEST(Queries, IdsAndRemovalDuringAWalk) {
 // halves of both states mixed, and the same value for the rest of that call.
 TEST(Queries, TickRandomIsDrawnOncePerCall) {
     Scene scene = small_scene();
-    scene.tick.rng = 1;
+    scene.tick.rng = RngState{1};
     const std::uint32_t s1 = 1U * 1103515245U + 12345U;
     const std::uint32_t s2 = s1 * 1103515245U + 12345U;
     const std::uint32_t want = (s1 & 0xFFFF0000U) | (s2 >> 16);
     EXPECT_EQ(tick_random(scene), want);
     EXPECT_EQ(tick_random(scene), want);
-    EXPECT_EQ(scene.tick.rng, s2);
+    EXPECT_EQ(scene.tick.rng.value, s2);
     // A new call draws again.
     scene.tick.tick_random.reset();
     const std::uint32_t s3 = s2 * 1103515245U + 12345U;
     const std::uint32_t s4 = s3 * 1103515245U + 12345U;
     EXPECT_EQ(tick_random(scene), (s3 & 0xFFFF0000U) | (s4 >> 16));
-    EXPECT_EQ(scene.tick.rng, s4);
+    EXPECT_EQ(scene.tick.rng.value, s4);
 }
 
 TEST(Destruction, Counts) {

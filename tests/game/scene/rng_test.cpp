@@ -5,9 +5,15 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <type_traits>
 
 namespace saltmarch {
 namespace {
+
+// A generator is seeded on purpose and read only through its draws: no
+// number becomes one, and it becomes no number, without saying so.
+static_assert(!std::is_convertible_v<std::uint32_t, RngState>);
+static_assert(!std::is_convertible_v<RngState, std::uint32_t>);
 
 TEST(Lcg, StepsAndDrawsOfTheKnownStates) {
     struct Row {
@@ -20,15 +26,15 @@ TEST(Lcg, StepsAndDrawsOfTheKnownStates) {
     };
     const Row rows[] = {
         {"from zero", 0, 12345, 0, 0xD3DC167E, 54236},
-        {"from the scene's start", initial_scene_rng, 0x0B719151, 2929, 0x6F47BDB6, 28487},
+        {"from the scene's start", initial_scene_rng.value, 0x0B719151, 2929, 0x6F47BDB6, 28487},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.label);
-        std::uint32_t state = row.start;
+        RngState state{row.start};
         EXPECT_EQ(draw(state), row.first_draw);
-        EXPECT_EQ(state, row.first_state);
+        EXPECT_EQ(state.value, row.first_state);
         EXPECT_EQ(draw(state), row.second_draw);
-        EXPECT_EQ(state, row.second_state);
+        EXPECT_EQ(state.value, row.second_state);
     }
 }
 
@@ -42,51 +48,53 @@ TEST(Lcg, DrawDependsOnlyOnTheUpperHalf) {
     std::uint32_t b = a + inverse;
     ASSERT_EQ(lcg_step(b), lcg_step(a) + 1U);
     ASSERT_NE(lcg_step(a) & 0xFFFFU, 0xFFFFU);
-    EXPECT_EQ(draw(a), draw(b));
+    RngState from_a{a};
+    RngState from_b{b};
+    EXPECT_EQ(draw(from_a), draw(from_b));
 }
 
 TEST(Lcg, RangesAdvanceTheStateOnce) {
-    std::uint32_t state = 0;
+    RngState state{};
     EXPECT_EQ(draw_below(state, 1), 0U);
-    EXPECT_EQ(state, 12345U);
-    state = 0;
+    EXPECT_EQ(state, RngState{12345U});
+    state = RngState{};
     EXPECT_EQ(draw_below(state, 0), 0U) << "a zero range draws as one";
-    EXPECT_EQ(state, 12345U);
-    state = 12345;
+    EXPECT_EQ(state, RngState{12345U});
+    state = RngState{12345};
     EXPECT_EQ(draw_below(state, 1000), 54236U % 1000);
-    state = 12345;
+    state = RngState{12345};
     EXPECT_EQ(draw_between(state, -10, 10), -10 + static_cast<std::int32_t>(54236 % 21));
-    state = 12345;
+    state = RngState{12345};
     EXPECT_EQ(draw_between(state, std::int32_t{-2147483647 - 1}, 2147483647),
               -2147483647 - 1 + 54236);
-    state = 12345;
+    state = RngState{12345};
     EXPECT_EQ(draw_between(state, 5, 5), 5);
 }
 
 TEST(Seeds, RndInitIsMadeOnceFromTwoSceneSteps) {
-    std::uint32_t rng = initial_scene_rng;
+    RngState rng = initial_scene_rng;
     std::optional<std::uint32_t> rnd_init;
     EXPECT_EQ(ensure_rnd_init(rnd_init, rng), 0x0B716F47U);
-    EXPECT_EQ(rng, 0x6F47BDB6U);
+    EXPECT_EQ(rng.value, 0x6F47BDB6U);
     EXPECT_EQ(ensure_rnd_init(rnd_init, rng), 0x0B716F47U);
-    EXPECT_EQ(rng, 0x6F47BDB6U) << "a kept rnd_init draws nothing";
-    EXPECT_EQ(object_seed(7, rnd_init, rng), 0x0B716F47U * 7U);
+    EXPECT_EQ(rng.value, 0x6F47BDB6U) << "a kept rnd_init draws nothing";
+    EXPECT_EQ(object_seed(7, rnd_init, rng).value, 0x0B716F47U * 7U);
 }
 
 TEST(Seeds, ShipGeneratorSeedsFromItsIdOnFirstDraw) {
-    std::uint32_t rng = initial_scene_rng;
+    RngState rng = initial_scene_rng;
     std::optional<std::uint32_t> rnd_init;
-    std::optional<std::uint32_t> lcg;
+    std::optional<RngState> lcg;
     // 0x0B716F47 × 7 = 0x501A0AF1, stepped once: 0xB1D246D6.
     EXPECT_EQ(ship_random(lcg, 7, rnd_init, rng), 0xB1D2U);
-    EXPECT_EQ(lcg, 0xB1D246D6U);
+    EXPECT_EQ(lcg, RngState{0xB1D246D6U});
     EXPECT_EQ(rnd_init, 0x0B716F47U);
     // From then on the ship's own state is stepped, whatever its id.
-    std::uint32_t expected = 0xB1D246D6U;
+    RngState expected{0xB1D246D6U};
     std::uint32_t value = draw(expected);
     EXPECT_EQ(ship_random(lcg, 999, rnd_init, rng), value);
     EXPECT_EQ(lcg, expected);
-    EXPECT_EQ(rng, 0x6F47BDB6U);
+    EXPECT_EQ(rng.value, 0x6F47BDB6U);
 }
 
 } // namespace

@@ -42,7 +42,7 @@ TEST(StopShip, TasksDroppedHeldOrKeptByCell) {
     std::vector<Object> objects{ship_on(1, {1, 1})};
     objects[0].ship->task = Task{Task::Attack{7, std::nullopt}};
     objects[0].ship->behaviour.guard = true;
-    objects[0].ship->move_state = 2;
+    objects[0].ship->move_state = MoveState::Turning;
     objects[0].ship->path = {{1.0F, 1.0F}, {2.0F, 2.0F}};
     objects[0].ship->pending = PointXY{3.0F, 3.0F};
     stop_ship(objects, 0);
@@ -50,7 +50,7 @@ TEST(StopShip, TasksDroppedHeldOrKeptByCell) {
     EXPECT_TRUE(objects[0].ship->firing);
     EXPECT_EQ(objects[0].ship->behaviour.fire_state, 2);
     EXPECT_TRUE(objects[0].ship->path.empty());
-    EXPECT_EQ(objects[0].ship->move_state, 0);
+    EXPECT_EQ(objects[0].ship->move_state, MoveState::Still);
     EXPECT_FALSE(objects[0].ship->pending);
 
     // A boarder still hooking keeps its task; its closing is called off.
@@ -65,7 +65,7 @@ TEST(StopShip, TasksDroppedHeldOrKeptByCell) {
     for (Object& o : pair) {
         o.ship->task = Task{Task::LoadAt{9}};
         o.ship->closing = Closing{};
-        o.ship->move_state = 5;
+        o.ship->move_state = MoveState::Entering;
         o.ship->path = {{1.0F, 1.0F}, {2.0F, 2.0F}, {3.0F, 3.0F}};
     }
     EXPECT_TRUE(holds_cell(pair, 0));
@@ -76,11 +76,11 @@ TEST(StopShip, TasksDroppedHeldOrKeptByCell) {
     EXPECT_TRUE(pair[1].ship->task);
     EXPECT_TRUE(pair[1].ship->closing->called_off);
     EXPECT_EQ(pair[1].ship->path.size(), 1U);
-    EXPECT_EQ(pair[1].ship->move_state, 1);
+    EXPECT_EQ(pair[1].ship->move_state, MoveState::Halting);
 
     // A hunt past its first step is called off instead.
     std::vector<Object> hunter{ship_on(1, {3, 3})};
-    hunter[0].ship->hunt = Hunt{.step = 2};
+    hunter[0].ship->hunt = Hunt{.step = HuntStep::CuttingMeat};
     hunter[0].ship->task = Task{Task::Attack{7, std::nullopt}};
     stop_ship(hunter, 0);
     EXPECT_TRUE(hunter[0].ship->hunt->called_off);

@@ -82,7 +82,7 @@ TEST(CanTarget, SidesMasksAndCreatures) {
     const ObjectId gorgon = f.creature(506, persian).id; // 6
     f.scene.combat.gorgons[gorgon] = Gorgon{};
     Object& mover = f.ship(persian, {9, 5}); // 7
-    mover.ship->move_state = 4;
+    mover.ship->move_state = MoveState::Stopping;
     mover.ship->between = true;
     mover.ship->entering = {9, 6};
     Object& no_owner = f.ship(std::nullopt, {3, 3}); // 8
@@ -158,7 +158,7 @@ TEST(CandidateList, CountsAtMost49) {
 TEST(PickReadyWeapon, OneDrawPerAllowedList) {
     Field f;
     Object& s = f.armed(greek, {5, 5});
-    s.ship->lcg = 777U;
+    s.ship->lcg = RngState{777U};
     s.ship->behaviour.positions = 0b101;
     auto& lists = f.scene.combat.fire_pass;
     for (std::uint32_t i = 0; i < 5; ++i)
@@ -167,7 +167,7 @@ TEST(PickReadyWeapon, OneDrawPerAllowedList) {
     lists[7].add({300, 0});
     lists[7].add({301, 0});
     EXPECT_EQ(pick_ready_weapon(f.scene, 0), 0b101);
-    std::uint32_t st = 777U;
+    RngState st{777U};
     const std::uint32_t v1 = draw(st);
     const std::uint32_t v2 = draw(st);
     EXPECT_EQ(*f.scene.objects[0].ship->lcg, st);
@@ -208,7 +208,7 @@ TEST(AimPoint, JamsWalkersFlyersAndCreatures) {
     f.scene.combat.flyers[0].clock.frame = 3;
     EXPECT_EQ(aim_point(f.scene, 0, 2, harpy.id, false, 100).point, (PixelXY{500, 395}));
     EXPECT_EQ(aim_point(f.scene, 0, 3, gorgon.id, false, 100).point, (PixelXY{480, 544}));
-    EXPECT_EQ(f.scene.combat.gorgons[gorgon.id].rng, 0U);
+    EXPECT_EQ(f.scene.combat.gorgons[gorgon.id].rng.value, 0U);
 }
 
 TEST(AimPoint, LeviathansBySurfacingState) {
@@ -216,10 +216,10 @@ TEST(AimPoint, LeviathansBySurfacingState) {
     f.armed(greek, {5, 5});
     Object& whale = f.add(ObjectKind{ObjectKind::WhaleZone{}}, 402, std::nullopt, {0, 0});
     f.scene.combat.leviathans[whale.id] =
-        Leviathan{.state = 1, .cell = {2, 3}, .heading = 9, .lcg = 5};
+        Leviathan{.state = 1, .cell = {2, 3}, .heading = 9, .lcg = RngState{5}};
     EXPECT_EQ(aim_point(f.scene, 0, 1, whale.id, false, 100).point, (PixelXY{128 + 40, 192 + 23}));
     f.scene.combat.leviathans[whale.id].state = 3;
-    std::uint32_t st = 5;
+    RngState st{5};
     const std::uint32_t r1 = draw(st);
     const std::uint32_t r2 = draw(st);
     EXPECT_EQ(aim_point(f.scene, 0, 1, whale.id, false, 100).point,

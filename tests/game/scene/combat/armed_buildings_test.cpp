@@ -24,7 +24,7 @@ struct Harbour : OrderWorld {
 
 TEST(DirectFire, TheNearestEnemyShipInReachWhenReloaded) {
     Harbour world;
-    std::uint32_t rng = world.scene.tick.rng;
+    RngState rng = world.scene.tick.rng;
     std::vector<Strike> volleys = building_volleys(world.scene, 0, 0.04F);
     ASSERT_EQ(volleys.size(), 1U);
     EXPECT_EQ(volleys[0].kinds, (std::vector<std::uint8_t>{0}));

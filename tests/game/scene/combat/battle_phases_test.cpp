@@ -20,19 +20,18 @@ TEST(FortDraws, OwnGeneratorOnceThenDrawsEveryStep) {
     a.asleep = 2.0F;
     world.building(8, 54, rival, {6, 6}).combat->lime = 0.3F;
     world.building(9, 55, human, {8, 8});
-    std::uint32_t rng = scene.tick.rng;
+    RngState rng = scene.tick.rng;
     renew_fort_draws(scene);
 
     std::optional<std::uint32_t> base;
-    std::uint32_t expect_rng = rng;
-    std::uint32_t s = object_seed(7, base, expect_rng);
-    s = lcg_step(s);
-    EXPECT_FLOAT_EQ(*world.get(7).asleep, static_cast<float>((s >> 16) % 15) * 0.04F);
-    s = lcg_step(s);
+    RngState expect_rng = rng;
+    RngState s = object_seed(7, base, expect_rng);
+    EXPECT_FLOAT_EQ(*world.get(7).asleep, static_cast<float>(draw(s) % 15) * 0.04F);
+    const std::uint32_t fire_seed = draw(s);
     EXPECT_EQ(scene.combat.building_lcgs.at(7), s);
     EXPECT_EQ(scene.tick.rng, expect_rng);
     FortFire fire{};
-    fire.seed = s >> 16;
+    fire.seed = RngState{fire_seed};
     renew_fire_draws(fire);
     EXPECT_EQ(world.get(7).combat->fire.draws, fire.draws);
     // The limed fort has its generator but keeps its draws.
@@ -42,8 +41,8 @@ TEST(FortDraws, OwnGeneratorOnceThenDrawsEveryStep) {
 
     // A fort with its generator is not seeded again; from state 0 the first
     // draw is the third state's upper half.
-    world.get(7).combat->fire.seed = 0;
-    std::uint32_t kept = scene.combat.building_lcgs.at(7);
+    world.get(7).combat->fire.seed = RngState{0};
+    RngState kept = scene.combat.building_lcgs.at(7);
     renew_fort_draws(scene);
     EXPECT_EQ(scene.combat.building_lcgs.at(7), kept);
     EXPECT_EQ(world.get(7).combat->fire.draws[0], 0xA704U);

@@ -140,7 +140,7 @@ TEST(DissolveSettlement, MembersAreLetGo) {
     const ObjectId temple = small.building(61, greek, {3, 1}).id;
     const ObjectId other_town = small.building(50, greek, {5, 5}).id;
     Object& ship = small.ship(greek, {3, 2});
-    ship.ship->landing = Landing{.state = 4, .dock = port};
+    ship.ship->landing = Landing{.state = LandingState::Berthed, .dock = port};
     const ObjectId ship_id = ship.id;
     scene.economy.towns.lists[town] = {port, temple};
     scene.economy.towns.lists[other_town] = {9};

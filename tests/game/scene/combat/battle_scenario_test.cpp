@@ -33,7 +33,7 @@ void land_shots(Scene& scene, const GameData& data, SpriteTables& sprites) {
 }
 
 struct Fight {
-    std::uint32_t rng = 0;
+    RngState rng{};
     std::uint32_t ticks = 0;
     std::vector<SinkDrop> drops;
     std::vector<Sinking> sinkings;
@@ -93,7 +93,7 @@ TEST(FireScenario, GreekFireBurnsAndFlamesDrawTheSecondGenerator) {
     SpriteTables sprites;
     Scene scene = test::world_scene(game, sprites, "test");
     std::size_t ship = *find_object(scene.objects, 2);
-    std::uint32_t gulls = scene.tick.gull_rng;
+    RngState gulls = scene.tick.gull_rng;
     // A plain hit neither burns nor draws.
     ignite_object(scene, ship, 5, false, 0.0F, game.data, sprites);
     EXPECT_TRUE(scene.combat.fires.empty());

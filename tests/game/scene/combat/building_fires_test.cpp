@@ -68,10 +68,10 @@ MaskImage left_half() {
 }
 
 // A generator state whose next draw is, or is not, a multiple of `by`.
-std::uint32_t seed_drawing(std::uint32_t by, bool multiple) {
+RngState seed_drawing(std::uint32_t by, bool multiple) {
     for (std::uint32_t s = 1;; ++s) {
-        std::uint32_t copy = s;
-        if ((draw(copy) % by == 0) == multiple) return s;
+        RngState copy{s};
+        if ((draw(copy) % by == 0) == multiple) return RngState{s};
     }
 }
 
@@ -157,10 +157,10 @@ TEST_F(BuildingFires, ASetBitAndALuckyDrawStartTheFire) {
         SetUp();
         if (!r.mask) masks().mask.reset();
         const std::size_t i = building(700, 55);
-        const std::uint32_t seed = seed_drawing(r.kind < 6 ? 5 : 3, r.lucky);
+        const RngState seed = seed_drawing(r.kind < 6 ? 5 : 3, r.lucky);
         scene.combat.building_lcgs[700] = seed;
         set_building_alight(scene, i, r.kind, r.point, data(), sprites);
-        std::uint32_t after = seed;
+        RngState after = seed;
         if (r.draws) draw(after);
         EXPECT_EQ(scene.combat.building_lcgs.at(700), after);
         EXPECT_EQ(masks().calls, (std::vector<std::string>{"building 55 3 4 3"}));
@@ -218,7 +218,7 @@ TEST_F(BuildingFires, OneFireAtATimeAndAFreshOneOverOldSmoke) {
     const std::size_t i = building(700, 55);
     scene.combat.building_fires = {
         {.building = 700, .size = 1, .fire = BurnPicture{.x = 1, .y = 2, .frame = 3}, .smoke = {}}};
-    const std::uint32_t seed = seed_drawing(5, true);
+    const RngState seed = seed_drawing(5, true);
     scene.combat.building_lcgs[700] = seed;
     set_building_alight(scene, i, 6, {330, 350}, data(), sprites);
     EXPECT_EQ(scene.combat.building_lcgs.at(700), seed) << "a burning building draws nothing";

@@ -28,7 +28,7 @@ TEST(RamBlow, AHeavierShipTakesLessOfTheBlow) {
     Object& royal = world.ship(1, 2, rival);
     royal.ship->cargo = 900.0F;
     royal.ship->crew.squads = {1, 0, 0};
-    std::uint32_t rng = world.scene.tick.rng;
+    RngState rng = world.scene.tick.rng;
     ArmsConditions lists{};
     lists[0] = {100};
     spread_blow(lists, 0, 3, 2, false, rng);
@@ -96,7 +96,7 @@ TEST(CaptureShip, AScriptedMissionSendsThePrizeToADock) {
     world.scene.script.brain = Brain{};
     world.scene.mission.mission = "miss010";
     world.ship(1, 3, human);
-    std::uint32_t before = world.scene.tick.rng;
+    RngState before = world.scene.tick.rng;
     // No dock of the new owner: idle, and no draw.
     capture_ship(world.scene, 1, rival, 0, {}, world.data, world.images);
     EXPECT_EQ(world.scene.tick.rng, before);
@@ -106,7 +106,7 @@ TEST(CaptureShip, AScriptedMissionSendsThePrizeToADock) {
     world.building(7, 59, rival, {3, 3});
     world.building(8, 59, rival, {8, 3});
     capture_ship(world.scene, 1, rival, 0, {}, world.data, world.images);
-    std::uint32_t state = before;
+    RngState state = before;
     EXPECT_NE(world.scene.tick.rng, before);
     std::uint32_t pick = draw(state) % 2;
     EXPECT_EQ(world.scene.tick.rng, state);
@@ -120,7 +120,7 @@ TEST(CaptureShip, WithoutAScriptThePrizeStaysWhereItIs) {
     OrderWorld world;
     world.ship(1, 3, human);
     world.building(7, 59, rival, {3, 3});
-    std::uint32_t before = world.scene.tick.rng;
+    RngState before = world.scene.tick.rng;
     capture_ship(world.scene, 1, rival, 0, {}, world.data, world.images);
     EXPECT_EQ(world.scene.tick.rng, before);
     EXPECT_FALSE(world.get(1).ship->task);

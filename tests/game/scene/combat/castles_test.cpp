@@ -68,14 +68,14 @@ TEST(Castles, FirstRecordsDrawFromEachCastlesOwnGenerator) {
     add_castle(world, 5, 67, std::vector<std::uint32_t>(11, 0));
     world.ship(4, 2);
     world.keep_sorted();
-    std::uint32_t rng = world.scene.tick.rng;
+    RngState rng = world.scene.tick.rng;
     refresh_castles(world.scene, world.data, world.images);
     ASSERT_EQ(world.scene.combat.castles.size(), 2U);
 
     // The castle's generator starts at id × the scene's seed base.
     std::optional<std::uint32_t> base;
-    std::uint32_t expect_rng = rng;
-    std::uint32_t state = object_seed(3, base, expect_rng);
+    RngState expect_rng = rng;
+    RngState state = object_seed(3, base, expect_rng);
     std::uint32_t first = draw(state);
     std::uint32_t second = draw(state);
     const Castle& sea = world.scene.combat.castles.at(3);

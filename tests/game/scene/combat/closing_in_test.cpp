@@ -69,7 +69,7 @@ TEST(Closing, TheHookIsReadyAgainByTheRateOfStrongWeapons) {
 TEST(Closing, ABoarderBesideItsTargetThrowsASureHook) {
     Closer w({6, 5}, true);
     w.scene.tick.clock = 10.0F;
-    const std::uint32_t gulls = w.scene.tick.gull_rng;
+    const RngState gulls = w.scene.tick.gull_rng;
     w.step();
     ASSERT_TRUE(w.self().closing);
     EXPECT_TRUE(w.self().closing->near);
@@ -103,7 +103,7 @@ TEST(Closing, ABoarderBesideItsTargetThrowsASureHook) {
 TEST(Closing, AHookAtATreasureGuardedShipScattersFromTheSecondGenerator) {
     Closer w({6, 5}, true);
     w.other().treasures = {Treasure{.kind = 13}};
-    std::uint32_t gulls = w.scene.tick.gull_rng;
+    RngState gulls = w.scene.tick.gull_rng;
     w.step();
     ASSERT_EQ(w.scene.combat.shots.size(), 1U);
     EXPECT_FALSE(w.scene.combat.shots[0].strikes);
@@ -123,12 +123,12 @@ TEST(Closing, ACaughtHookLaysBothShipsAlongside) {
     EXPECT_EQ(g.face, 6);
     EXPECT_EQ(g.at, (PointXY{centre(5) + 10.0F, centre(5)}));
     EXPECT_FALSE(g.rope);
-    EXPECT_EQ(w.self().move_state, 0);
+    EXPECT_EQ(w.self().move_state, MoveState::Still);
     const Grapple& h = *w.other().grapple;
     EXPECT_FALSE(h.boarder);
     EXPECT_EQ(h.facing, 4);
     EXPECT_TRUE(h.rope);
-    EXPECT_EQ(w.other().move_state, 6);
+    EXPECT_EQ(w.other().move_state, MoveState::Held);
     EXPECT_EQ(std::get<Task::Board>(w.self().task->value).hooking, false);
     // Each sees the other's end.
     ASSERT_TRUE(grapple_view(w.scene.objects, 0));
@@ -218,7 +218,7 @@ TEST(Closing, ALoadingHookHoldsAFreeShipThatTakesTheStopCommand) {
     EXPECT_FALSE(g.boarder);
     EXPECT_TRUE(g.rope);
     EXPECT_EQ(g.facing, 4);
-    EXPECT_EQ(w.get(2).ship->move_state, 6);
+    EXPECT_EQ(w.get(2).ship->move_state, MoveState::Held);
     EXPECT_TRUE(w.scene.economy.occupants.empty());
     // A hook whose run names another target, or that already came down, is
     // not this run's.
@@ -326,7 +326,7 @@ TEST(Closing, ARammerThatCannotChargeWaitsOrIsSentBack) {
     Closer moving({6, 5}, false);
     moving.other().grapple = Grapple{.with = 9};
     moving.get(1).x = centre(5) + 10.0F;
-    moving.self().move_state = 5;
+    moving.self().move_state = MoveState::Entering;
     moving.self().between = true;
     moving.self().entering = {6, 5};
     moving.self().path = {{centre(6), centre(5)}};
@@ -334,7 +334,7 @@ TEST(Closing, ARammerThatCannotChargeWaitsOrIsSentBack) {
     ASSERT_TRUE(moving.self().ram_run);
     EXPECT_EQ(moving.self().ram_run->stage, RamStage::Back);
     EXPECT_EQ(moving.self().ram_run->target, 0U);
-    EXPECT_EQ(moving.self().move_state, 0);
+    EXPECT_EQ(moving.self().move_state, MoveState::Still);
     EXPECT_TRUE(moving.self().path.empty());
 }
 
@@ -342,7 +342,7 @@ TEST(Closing, StepsOnThisTick) {
     Closer w({9, 9}, false);
     // Not stepping: always.
     EXPECT_TRUE(steps_on_this_tick(w.scene, 0));
-    w.self().move_state = 5;
+    w.self().move_state = MoveState::Entering;
     EXPECT_FALSE(steps_on_this_tick(w.scene, 0));
     // Held by a charm the ship makes 7000; a wind of 9 from astern lifts
     // that to 8400, two steps of 3000: one pixel east this tick.
@@ -389,8 +389,8 @@ struct BoardStory {
     bool grappled = false;
     std::optional<SidePair> prize_owner;
     std::uint32_t ticks = 0;
-    std::uint32_t rng = 0;
-    std::uint32_t gull_rng = 0;
+    RngState rng{};
+    RngState gull_rng{};
 };
 
 BoardStory board(const test::SyntheticGame& game) {
@@ -446,8 +446,8 @@ struct LoadStory {
     bool done = false;
     std::uint32_t linked_at = 0;
     std::uint32_t ticks = 0;
-    std::uint32_t rng = 0;
-    std::uint32_t gull_rng = 0;
+    RngState rng{};
+    RngState gull_rng{};
 };
 
 // Loads until linked, ends the loading from `ender`'s side and follows the

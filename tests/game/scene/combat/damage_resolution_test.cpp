@@ -20,10 +20,10 @@ std::uint32_t steps(std::uint32_t state, int n) {
 TEST(SpreadBlow, ABlowWithinTheFirstUnitWearsOnlyIt) {
     ConditionLists lists{};
     lists[0] = {50};
-    std::uint32_t rng = seed;
+    RngState rng{seed};
     EXPECT_FALSE(spread_blow(lists, 0, 3, 1000, false, rng));
     EXPECT_EQ(lists[0][0], 15);
-    EXPECT_EQ(rng, steps(seed, 2));
+    EXPECT_EQ(rng.value, steps(seed, 2));
 }
 
 struct SoleUnitCase {
@@ -44,10 +44,10 @@ TEST(SpreadBlow, ASoleUnit) {
         SCOPED_TRACE(c.points);
         ConditionLists lists{};
         lists[3] = {100};
-        std::uint32_t rng = seed;
+        RngState rng{seed};
         EXPECT_EQ(spread_blow(lists, 3, 9, c.points, c.non_lethal, rng), c.destroyed);
         EXPECT_EQ(lists[3][0], c.condition);
-        EXPECT_EQ(rng, steps(seed, 2));
+        EXPECT_EQ(rng.value, steps(seed, 2));
     }
 }
 
@@ -56,7 +56,7 @@ TEST(SpreadBlow, AnOverwhelmingBlowSparesTheLastUnitItReaches) {
         ConditionLists lists{};
         lists[3] = {100};
         lists[4] = {100};
-        std::uint32_t rng = s * 7919U;
+        RngState rng{s * 7919U};
         EXPECT_TRUE(spread_blow(lists, 3, 9, 20000, false, rng));
         EXPECT_EQ((lists[3][0] == 0) + (lists[4][0] == 0), 1);
         EXPECT_EQ((lists[3][0] == 100) + (lists[4][0] == 100), 1);
@@ -71,7 +71,7 @@ TEST(SpreadBlow, NonLethalNeverDestroys) {
         lists[3] = {100, 40};
         lists[6] = {20};
         lists[8] = {100};
-        std::uint32_t rng = s * 104729U;
+        RngState rng{s * 104729U};
         EXPECT_FALSE(spread_blow(lists, 3, 9, 12000 + s * 300, true, rng));
         for (std::size_t k = 3; k < 9; ++k)
             for (std::uint8_t c : lists[k])
@@ -82,57 +82,57 @@ TEST(SpreadBlow, NonLethalNeverDestroys) {
 TEST(SpreadBlow, EmptyRangesAndWeightlessUnits) {
     ConditionLists lists{};
     lists[0] = {100};
-    std::uint32_t rng = seed;
+    RngState rng{seed};
     EXPECT_FALSE(spread_blow(lists, 3, 9, 100, false, rng));
     EXPECT_FALSE(spread_blow(lists, 4, 4, 100, false, rng));
-    EXPECT_EQ(rng, seed);
+    EXPECT_EQ(rng.value, seed);
     lists[5] = {0, 0, 0};
     EXPECT_FALSE(spread_blow(lists, 3, 9, 100, false, rng));
-    EXPECT_EQ(rng, steps(seed, 3));
+    EXPECT_EQ(rng.value, steps(seed, 3));
 }
 
 TEST(KillUnits, APartialHitWearsOneUnit) {
     ConditionLists lists{};
     lists[0] = {100};
-    std::uint32_t rng = seed;
+    RngState rng{seed};
     EXPECT_FALSE(kill_units(lists, 0, 3, 1000, rng));
     ASSERT_EQ(lists[0].size(), 1U);
     EXPECT_EQ(lists[0][0], 1860 * 100 / 2860);
-    EXPECT_EQ(rng, steps(seed, 1));
+    EXPECT_EQ(rng.value, steps(seed, 1));
 }
 
 TEST(KillUnits, EnoughPointsForAllStartAtTheFirstUnitWithoutADraw) {
     ConditionLists lists{};
     lists[3] = {100};
     lists[4] = {100};
-    std::uint32_t rng = seed;
+    RngState rng{seed};
     EXPECT_TRUE(kill_units(lists, 3, 9, 0xFFFFFFFFU, rng));
     EXPECT_TRUE(lists[3].empty());
     EXPECT_TRUE(lists[4].empty());
-    EXPECT_EQ(rng, seed);
+    EXPECT_EQ(rng.value, seed);
 }
 
 TEST(KillUnits, UnitsMovingIntoARemovedPlaceWaitForTheNextPass) {
     ConditionLists lists{};
     lists[3] = {100, 100};
     lists[4] = {100};
-    std::uint32_t rng = seed;
+    RngState rng{seed};
     EXPECT_TRUE(kill_units(lists, 3, 9, 0xFFFFFFFFU, rng));
     EXPECT_TRUE(lists[3].empty());
     EXPECT_TRUE(lists[4].empty());
     // The first pass takes both first units and skips the TRANS that moved
     // down; later passes, each drawing, take it.
-    EXPECT_NE(rng, seed);
+    EXPECT_NE(rng.value, seed);
 }
 
 TEST(KillUnits, EmptyOrWeightlessDoNothing) {
     ConditionLists lists{};
-    std::uint32_t rng = seed;
+    RngState rng{seed};
     EXPECT_FALSE(kill_units(lists, 0, 9, 500, rng));
     lists[1] = {0};
     EXPECT_FALSE(kill_units(lists, 0, 9, 500, rng));
     EXPECT_FALSE(kill_units(lists, 5, 2, 500, rng));
-    EXPECT_EQ(rng, seed);
+    EXPECT_EQ(rng.value, seed);
 }
 
 struct ImpactCase {

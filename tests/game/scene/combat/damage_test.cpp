@@ -89,7 +89,7 @@ TEST(DamageObject, FortsShareTheBlowWithTheirArms) {
         OrderWorld world;
         Object& f = fort(world, 2, row.weapons);
         ArmsConditions lists = fort_arms_conditions(f);
-        std::uint32_t rng = world.scene.tick.rng;
+        RngState rng = world.scene.tick.rng;
         kill_units(lists, 3, 9, row.points, rng);
         kill_units(lists, 0, 3, row.points, rng);
         damage_object(world.scene, 2, 10.0F, human, world.data, world.images);
@@ -231,7 +231,7 @@ TEST(StrikeObject, TheLoadSpreadsTheBlow) {
     // A Boat: weight 7 and two squads make a load of 9; no marines die.
     Object& boat = world.ship(1, 0, rival);
     boat.ship->crew.squads = {2, 0, 0};
-    std::uint32_t rng = world.scene.tick.rng;
+    RngState rng = world.scene.tick.rng;
     strike_object(world.scene, 1, 9.0F, human, world.data, world.images);
     EXPECT_FLOAT_EQ(world.get(1).combat->hull, 93.0F);
     EXPECT_EQ(world.get(1).ship->crew.squads, (std::array<std::uint32_t, 3>{2, 0, 0}));
@@ -282,7 +282,7 @@ TEST(KillMarines, OnlyWarshipsLoseMarines) {
         OrderWorld world;
         world.ship(1, cls, rival).ship->crew.squads = {1, 1, 1};
         const bool warship = cls != 0 && cls != 1 && cls != 11;
-        std::uint32_t rng = world.scene.tick.rng;
+        RngState rng = world.scene.tick.rng;
         ArmsConditions lists{};
         for (std::size_t k = 0; k < 3; ++k)
             lists[k] = {100};

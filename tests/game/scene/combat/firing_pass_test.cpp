@@ -50,13 +50,13 @@ TEST(FireVolley, RollDamageStrikesAndReload) {
             Battle b;
             b.scene.tick.ticks = 1000;
             Object& s = b.armed(greek, {2, 2}, 3, squads);
-            s.ship->lcg = seed * 2654435761U;
+            s.ship->lcg = RngState{seed * 2654435761U};
             s.ship->items_ready[0] = true;
             s.ship->behaviour.aims[0].target = 2;
             s.ship->experience = 9900;
             // Hit figure 15: chance 58; one marine squad aboard.
             b.ship(persian, {4, 3}, 4).ship->crew.squads = {1, 0, 0};
-            std::uint32_t st = *s.ship->lcg;
+            RngState st = *s.ship->lcg;
             const std::uint32_t roll = draw(st) % 100;
             // The aim point on the target draws from the target's generator.
             const std::uint32_t reload = draw(st) % 30;
@@ -106,7 +106,7 @@ TEST(FireVolley, FireShipsNeverRollAndBurnHotter) {
     s.ship->items_ready[9] = true;
     s.ship->behaviour.aims[3].target = 2;
     b.ship(persian, {3, 2});
-    s.ship->lcg = 99U;
+    s.ship->lcg = RngState{99U};
     EXPECT_EQ(fire_volley(b.scene, 0, 0x8, false, b.data, b.sprites), 0x8);
     // Firepower 650 × 15 at full hull, × 1.5 for the flame, × 1.5 for the
     // hero, and × 1.5 for the fire itself.

@@ -12,7 +12,7 @@ TEST(FortFire, DefaultIsFreeFireAtEverything) {
     EXPECT_TRUE(fire.at_will);
     EXPECT_FALSE(fire.aggressor);
     EXPECT_EQ(fire.masks, (FortMasks{all_bits, all_bits, all_bits}));
-    EXPECT_EQ(fire.seed, 0U);
+    EXPECT_EQ(fire.seed.value, 0U);
 }
 
 TEST(FortFire, RenewedDrawsTakeEveryThirdStep) {
@@ -35,11 +35,11 @@ TEST(FortFire, RenewedDrawsTakeEveryThirdStep) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.label);
         FortFire fire;
-        fire.seed = row.seed;
+        fire.seed = RngState{row.seed};
         fire.picks[3] = 77;
         renew_fire_draws(fire);
         EXPECT_EQ(fire.draws, row.draws);
-        EXPECT_EQ(fire.seed, row.seed_after);
+        EXPECT_EQ(fire.seed.value, row.seed_after);
         EXPECT_EQ(fire.picks[3], 77U) << "only the draws and the seed change";
     }
 }

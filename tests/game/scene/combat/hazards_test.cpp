@@ -66,7 +66,7 @@ TEST(HazardCycle, AMapWhirlpoolRunsItsFourStatesOnItsOwnTimers) {
     w.phase();
     ASSERT_TRUE(w.scene.combat.hazards.contains(id));
     // Started up, with no sound: one draw of its generator for the wait.
-    std::uint32_t lcg = id_seed(id, *w.scene.tick.rnd_init);
+    RngState lcg{id_seed(id, *w.scene.tick.rnd_init)};
     std::uint32_t wait = 125 + draw(lcg) % 126;
     {
         const Hazard& h = w.scene.combat.hazards.at(id);
@@ -138,7 +138,7 @@ TEST(HazardCycle, AHeroShipKeepsAWhirlpoolDownWhileItStays) {
     ship.y = 2 * 64 + 32.0F;
     ship.ship->heroes = {0};
     ship.ship->path.clear();
-    ship.ship->move_state = 0;
+    ship.ship->move_state = MoveState::Still;
     w.phase();
     EXPECT_EQ(w.scene.combat.hazards.at(id).state, 2);
     for (int k = 0; k < 100 && w.scene.combat.hazards.at(id).state == 2; ++k)
@@ -245,16 +245,16 @@ std::vector<SpoutStrike> run_spout(World& w, CellXY cell) {
 
 TEST(Waterspout, StrikesEightTimesAndDrawsOncePerLeg) {
     World w(sea_with(empty_rows, {}));
-    const std::uint32_t rng = w.scene.tick.rng;
+    const RngState rng = w.scene.tick.rng;
     const auto strikes = run_spout(w, {3, 2});
     ASSERT_EQ(strikes.size(), 8U);
     EXPECT_EQ(strikes.front().cell, (CellXY{3, 2}));
     EXPECT_EQ(strikes.front().side, greek);
     // One target draw after the rise and one at each of the 7 striking
     // arrivals; the last arrival vanishes without one.
-    std::uint32_t expect = rng;
+    RngState expect = rng;
     for (int k = 0; k < 8; ++k)
-        expect = lcg_step(expect);
+        draw(expect);
     EXPECT_EQ(w.scene.tick.rng, expect);
     for (std::size_t k = 1; k < strikes.size(); ++k) {
         const CellXY a = strikes[k - 1].cell;
@@ -265,7 +265,7 @@ TEST(Waterspout, StrikesEightTimesAndDrawsOncePerLeg) {
 
 TEST(Waterspout, WithNoSeaAroundItStaysAndStrikesItsCell) {
     World w(sea_with({".....", ".....", "..~..", ".....", "....."}, {}));
-    const std::uint32_t rng = w.scene.tick.rng;
+    const RngState rng = w.scene.tick.rng;
     const auto strikes = run_spout(w, {2, 2});
     ASSERT_EQ(strikes.size(), 8U);
     for (const SpoutStrike& s : strikes)
@@ -275,14 +275,14 @@ TEST(Waterspout, WithNoSeaAroundItStaysAndStrikesItsCell) {
 
 TEST(Waterspout, TheWindWeighsTheNeighbours) {
     World w(sea_with(empty_rows, {}));
-    const std::uint32_t before = w.scene.tick.rng;
+    const RngState before = w.scene.tick.rng;
     w.scene.combat.wind.direction = 0;
     add_waterspout(w.scene, *load_animation(w.game->data, w.sprites, "TRNDSPR"), {3, 2}, greek);
     // 41 rising steps of 0.08 s, then the step that ends the rise.
     const auto strikes = step_waterspouts(w.scene, 0.04F + 0.08F * 41.0F + 0.001F);
     ASSERT_EQ(strikes.size(), 1U);
     // Weights 3, 3, 2, 2, 2, 2, 2, 2 for east, north-east, then the others.
-    std::uint32_t rng = before;
+    RngState rng = before;
     const std::uint32_t r = draw(rng) % 18;
     const std::array<CellXY, 8> order{
         {{4, 2}, {4, 1}, {3, 1}, {2, 1}, {2, 2}, {2, 3}, {3, 3}, {4, 3}}};

@@ -24,11 +24,11 @@ TEST(OccupiedCells, EveryLayerAndItsPrecedence) {
     s.ship(persian, {4, 4});                  // 3: a ship where the settlement stands
     s.building(56, greek, {4, 3});            // 4: under the settlement's corner
     Object& entering = s.ship(greek, {6, 6}); // 5
-    entering.ship->move_state = 4;
+    entering.ship->move_state = MoveState::Stopping;
     entering.ship->between = true;
     entering.ship->entering = {6, 7};
     Object& blocked = s.ship(greek, {8, 8}); // 6
-    blocked.ship->move_state = 5;
+    blocked.ship->move_state = MoveState::Entering;
     blocked.ship->between = true;
     blocked.ship->entering = {1, 1};
     Object& ashore = s.ship(greek, {9, 9}); // 7: repairing ashore

@@ -79,7 +79,7 @@ TEST(Ramming, ChargeFollowsTheTargetAndStrikesOnArrival) {
     EXPECT_EQ(run.stage, RamStage::Impact);
     // No impact picture: 14 sub-steps.
     EXPECT_EQ(run.frames, 14U);
-    EXPECT_EQ(w.rammer().move_state, 0);
+    EXPECT_EQ(w.rammer().move_state, MoveState::Still);
     EXPECT_EQ(w.scene.tick.sound_events.back().name, "109");
     // At right angles the target is not pushed; the blow lands on its left
     // side.
@@ -204,8 +204,8 @@ struct RamStory {
     PointXY rammer_at{};
     bool task_left = true;
     std::uint32_t ticks = 0;
-    std::uint32_t rng = 0;
-    std::uint32_t gull_rng = 0;
+    RngState rng{};
+    RngState gull_rng{};
 };
 
 RamStory ram(const test::SyntheticGame& game) {

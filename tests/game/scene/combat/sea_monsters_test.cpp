@@ -126,18 +126,18 @@ TEST(SeaMonsterStep, EnteringStates) {
     EXPECT_EQ(w.scene.tick.sound_events.back().name, "atmons3");
 
     // Rising draws once for its delay and once more for the wish to move.
-    std::uint32_t rng = 1234;
-    w.monster.rng = rng;
+    const std::uint32_t rng = 1234;
+    w.monster.rng = RngState{rng};
     sea_monster_step(w.scene, w.index(), w.monster, 2, w.data, w.images);
     std::uint32_t first = lcg_step(rng);
     EXPECT_EQ(w.monster.delay, 2 + ((first >> 16) & 1U));
-    EXPECT_EQ(w.monster.rng, lcg_step(first));
+    EXPECT_EQ(w.monster.rng.value, lcg_step(first));
     EXPECT_EQ(w.monster.wanted, 1U);
     EXPECT_FALSE(w.monster.last);
     w.monster.hurried = true;
-    w.monster.rng = rng;
+    w.monster.rng = RngState{rng};
     sea_monster_step(w.scene, w.index(), w.monster, 2, w.data, w.images);
-    EXPECT_EQ(w.monster.rng, first);
+    EXPECT_EQ(w.monster.rng.value, first);
     EXPECT_EQ(w.monster.wanted, 0U);
 
     // Dying starts at frame 3 and leaves the marks.
@@ -262,7 +262,7 @@ TEST(SeaMonsterPhase, ANewRecordFromTheMapWords) {
     EXPECT_EQ(r.mode, 2U);
     EXPECT_FALSE(r.must_move);
     EXPECT_EQ(r.kind, 0U);
-    std::uint32_t rng = id_seed(monster_id, 0x62CB31C5U) + 12345U;
+    RngState rng{id_seed(monster_id, 0x62CB31C5U) + 12345U};
     std::uint32_t wait = 50 + draw(rng) % 76;
     EXPECT_EQ(r.rng, rng);
     EXPECT_EQ(r.wait, wait);
@@ -272,7 +272,7 @@ TEST(SeaMonsterPhase, ANewRecordFromTheMapWords) {
 }
 
 struct Hunt {
-    std::uint32_t rng = 0;
+    RngState rng{};
     CellXY cell{};
     std::optional<Prey> prey;
     std::uint32_t steps_to_prey = 0;

@@ -45,7 +45,7 @@ TEST(ImpactSound, TheTableByKindAndImpact) {
     for (const Row& row : rows) {
         SCOPED_TRACE(unsigned{row.kind});
         OrderWorld world;
-        std::uint32_t gulls = world.scene.tick.gull_rng;
+        RngState gulls = world.scene.tick.gull_rng;
         EXPECT_EQ(impact_sound(world.scene, row.kind, row.n, row.sea), row.one_of);
         if (row.draws) draw(gulls);
         EXPECT_EQ(world.scene.tick.gull_rng, gulls);
@@ -59,7 +59,7 @@ TEST(LandShot, AShipTakesHullCrewAndTheBlowMark) {
     Object& target = world.ship(2, 3, rival, 640.0F, 320.0F);
     target.ship->crew.squads = {2, 0, 0};
     SavedShot shot = at_object(target, 0, 4.0F);
-    std::uint32_t gulls = world.scene.tick.gull_rng;
+    RngState gulls = world.scene.tick.gull_rng;
     land_shot(world.scene, shot, world.data, world.images);
     EXPECT_FLOAT_EQ(world.get(2).combat->hull, 96.0F);
     EXPECT_EQ(world.get(2).ship->blow, 4U);

@@ -119,9 +119,9 @@ TEST(ShootAtObject, ScattersFromTheGullGeneratorUnlessItStrikes) {
     Object& target = s.ship(persian, {4, 4});
     ShotSpec fired = spec_from({10.0F, 10.0F}, 3);
     fired.target = target.id;
-    const std::uint32_t gull = s.scene.tick.gull_rng;
+    const RngState gull = s.scene.tick.gull_rng;
     shoot_at_object(s.scene, fired);
-    std::uint32_t g = gull;
+    RngState g = gull;
     const std::uint32_t r1 = draw(g), r2 = draw(g), r3 = draw(g), r4 = draw(g);
     EXPECT_EQ(s.scene.tick.gull_rng, g);
     const auto mag = [](std::uint32_t r) { return static_cast<float>(r % 33 + 16); };
@@ -152,17 +152,17 @@ TEST(ObjectRandom, GoldenStreams) {
     for (int i = 0; i < 3; ++i)
         s.building(55, greek, {5 + i, 1}); // ids 5-7
     // The first asker fixes the base for everyone.
-    EXPECT_EQ(object_random(s.scene, 6), 0x501A0AF1U);
+    EXPECT_EQ(object_random(s.scene, 6).value, 0x501A0AF1U);
     EXPECT_EQ(s.scene.tick.rnd_init, 0x0B716F47U);
-    EXPECT_EQ(s.scene.tick.rng, 0x6F47BDB6U);
+    EXPECT_EQ(s.scene.tick.rng.value, 0x6F47BDB6U);
     EXPECT_EQ(next_object_random(s.scene, 6), 0xB1D2U);
-    EXPECT_EQ(s.scene.combat.building_lcgs.at(7), 0xB1D246D6U);
+    EXPECT_EQ(s.scene.combat.building_lcgs.at(7).value, 0xB1D246D6U);
     // A fortress draws once more for its fire seed.
-    EXPECT_EQ(object_random(s.scene, 2), 0x955A39EAU);
-    EXPECT_EQ(s.scene.objects[2].combat->fire.seed, 0x955AU);
+    EXPECT_EQ(object_random(s.scene, 2).value, 0x955A39EAU);
+    EXPECT_EQ(s.scene.objects[2].combat->fire.seed.value, 0x955AU);
     // A sleeper draws its wake-up time.
     const std::uint32_t seed4 = 4U * 0x0B716F47U;
-    std::uint32_t st = seed4;
+    RngState st{seed4};
     const std::uint32_t v = draw(st);
     EXPECT_EQ(object_random(s.scene, 3), st);
     EXPECT_FLOAT_EQ(*s.scene.objects[3].asleep, static_cast<float>(v % 15) * 0.04F);
@@ -183,17 +183,17 @@ TEST(LaunchPoint, AlongTheHull) {
     Small s;
     Object& ship = s.ship(greek, {2, 2}, 4);
     ship.ship->heading = 2;
-    ship.ship->lcg = 12345U;
+    ship.ship->lcg = RngState{12345U};
     // No pictures: the box is the position without size, so the side rules
     // give the position and the centre line the class offsets.
-    std::uint32_t st = 12345U;
+    RngState st{12345U};
     const std::uint32_t r = draw(st);
     const auto s9 = static_cast<std::int32_t>(r % 20) - 9;
     EXPECT_EQ(launch_point(s.scene, 0, true), (PixelXY{160 + 33, 160 - s9 + 28}));
     EXPECT_EQ(*s.scene.objects[0].ship->lcg, st);
     EXPECT_EQ(launch_point(s.scene, 0, false), (PixelXY{160, 160}));
     s.scene.objects[0].ship->way = 20000;
-    s.scene.objects[0].ship->move_state = 1;
+    s.scene.objects[0].ship->move_state = MoveState::Halting;
     st = *s.scene.objects[0].ship->lcg;
     const auto s2 = static_cast<std::int32_t>(draw(st) % 20) - 9;
     EXPECT_EQ(launch_point(s.scene, 0, true), (PixelXY{193, 160 - s2 + 28 - 3}));

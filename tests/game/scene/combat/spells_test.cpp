@@ -205,7 +205,7 @@ TEST(LearnSpell, PaysAThousandAndStartsTheStudy) {
         scene.combat.magic.known[t] = row.known;
         if (row.studying) scene.combat.magic.learning[t] = 3.0F;
         Magic before = scene.combat.magic;
-        std::uint32_t gulls = scene.tick.gull_rng;
+        RngState gulls = scene.tick.gull_rng;
         Refusal result =
             world.order({Order::LearnSpell{static_cast<TempleKind>(row.temple), std::nullopt}});
         EXPECT_EQ(result, row.result);
@@ -360,7 +360,7 @@ TEST(SummonHazard, ReefVariantsMonstersAndTheScenesDraw) {
         EXPECT_EQ(scene.combat.hazards.at(id).state, 255);
     }
     // Without a value the variant takes one draw of the scene generator.
-    std::uint32_t rng = scene.tick.rng;
+    RngState rng = scene.tick.rng;
     ASSERT_EQ(summon_hazard(scene, 1, {4, 1}, std::nullopt, std::nullopt, w.game.data, w.sprites),
               std::nullopt);
     std::uint32_t expect = draw(rng);

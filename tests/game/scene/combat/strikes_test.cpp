@@ -25,7 +25,7 @@ Strike volley(ObjectId attacker, ObjectId target, std::vector<std::uint8_t> kind
 
 // The shot's chance from 100 draws: the roll is one step of the scene
 // generator, state >> 16 mod 100.
-std::uint32_t roll_after(std::uint32_t& state) {
+std::uint32_t roll_after(RngState& state) {
     return draw(state) % 100;
 }
 
@@ -35,7 +35,7 @@ TEST(EngageTarget, AVolleyWithoutAimDrawsOncePerShot) {
     shooter.combat->weapons = {5, 5};
     // Three cells east: r = 192 × 33 / (9 × 64) = 11; Royal Ship evasion 20.
     world.ship(2, 2, rival, 512.0F, 320.0F);
-    std::uint32_t state = world.scene.tick.rng;
+    RngState state = world.scene.tick.rng;
     engage_target(world.scene, volley(1, 2, {5, 5}), world.data, world.images);
     ASSERT_EQ(world.scene.combat.shots.size(), 2U);
     const std::int32_t chance = 20 + 43 - 11;
@@ -61,7 +61,7 @@ TEST(EngageTarget, GreekFireAlwaysHitsYetDraws) {
     OrderWorld world;
     world.ship(1, 8, human).combat->weapons = {9};
     world.ship(2, 3, rival, 2000.0F, 320.0F);
-    std::uint32_t state = world.scene.tick.rng;
+    RngState state = world.scene.tick.rng;
     engage_target(world.scene, volley(1, 2, {9}), world.data, world.images);
     ASSERT_EQ(world.scene.combat.shots.size(), 1U);
     EXPECT_TRUE(world.scene.combat.shots[0].strikes);
@@ -136,7 +136,7 @@ TEST(EngageTarget, AWalkersBlowIsItsStrengthByHealth) {
     s.blow_hit = true;
     s.target = 2;
     s.attacker = 1;
-    std::uint32_t state = world.scene.tick.rng;
+    RngState state = world.scene.tick.rng;
     engage_target(world.scene, s, world.data, world.images);
     ASSERT_EQ(world.scene.combat.shots.size(), 1U);
     const SavedShot& shot = world.scene.combat.shots[0];

@@ -113,7 +113,7 @@ TEST(TownSpell, FreeCastsAndThePurse) {
 
 TEST(TownSpell, NothingHappensWithoutSiteTempleOrPrice) {
     TempleWorld w;
-    const std::uint32_t rng = w.scene.tick.gull_rng;
+    const RngState rng = w.scene.tick.gull_rng;
     order_town_spell(w.scene, 99, 10, {12, 12}, {}, {}, 0, w.data, w.images);
     w.cast(4, {12, 12});
     w.get(war_temple).cell = {20, 10};
@@ -200,7 +200,7 @@ TEST(TownSpell, ProtectionsOfOneShipOrAnArea) {
 
 TEST(TownSpell, TheAcknowledgementDrawsTheSoundGenerator) {
     TempleWorld w;
-    std::uint32_t gull = w.scene.tick.gull_rng;
+    RngState gull = w.scene.tick.gull_rng;
     w.cast(10, {12, 12});
     const std::uint32_t pick = draw(gull) % 4;
     EXPECT_EQ(w.scene.tick.gull_rng, gull);
@@ -264,7 +264,7 @@ TEST(FireballStep, StatesStrikesAndTheScenesDraw) {
     EXPECT_EQ(scene.combat.fireballs[0].clock, 0.020000003F);
 
     // The appearing animation has four frames: its end draws the strikes.
-    std::uint32_t rng = scene.tick.rng;
+    RngState rng = scene.tick.rng;
     step_fireball_list(scene, 0.08F, w.game.data, w.sprites);
     const std::uint32_t strikes = 2 + draw(rng) % 3;
     EXPECT_EQ(scene.tick.rng, rng);

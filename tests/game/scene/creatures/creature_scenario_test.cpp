@@ -86,9 +86,9 @@ TEST(LairScenario, BreedsWalkersThatGoForTheSettlementAndAreKilledOnce) {
     EXPECT_EQ(w.scene.combat.jams[0].id, id_after(first.id));
 
     // Full: the lair still draws once a tick.
-    const std::uint32_t lcg = w.scene.combat.building_lcgs.at(lair);
+    const std::uint32_t lcg = w.scene.combat.building_lcgs.at(lair).value;
     w.tick();
-    EXPECT_EQ(w.scene.combat.building_lcgs.at(lair), lcg_step(lcg));
+    EXPECT_EQ(w.scene.combat.building_lcgs.at(lair).value, lcg_step(lcg));
     EXPECT_EQ(w.scene.combat.walkers.size(), 1U);
 
     bool aimed = false;
@@ -128,8 +128,8 @@ TEST(LairScenario, RunsTheSameTwice) {
         w.tick(200);
         std::vector<std::uint32_t> states;
         for (const Walker& k : w.scene.combat.walkers)
-            states.push_back(k.rng);
-        states.push_back(w.scene.tick.gull_rng);
+            states.push_back(k.rng.value);
+        states.push_back(w.scene.tick.gull_rng.value);
         return states;
     };
     EXPECT_EQ(run(), run());
@@ -186,10 +186,10 @@ TEST(Lairs, AJamCellServesWhileNoMemberStandsOnTheStartHalf) {
     ASSERT_EQ(w.scene.combat.jams.size(), 1U);
     ASSERT_EQ(w.scene.combat.jams[0].cell, (CellXY{2, 3}));
 
-    const std::uint32_t lcg = w.scene.combat.building_lcgs.at(lair);
+    const std::uint32_t lcg = w.scene.combat.building_lcgs.at(lair).value;
     w.tick();
     EXPECT_EQ(w.scene.combat.walkers.size(), 1U) << "its member stands on the start half";
-    EXPECT_EQ(w.scene.combat.building_lcgs.at(lair), lcg_step(lcg)) << "the wait draw only";
+    EXPECT_EQ(w.scene.combat.building_lcgs.at(lair).value, lcg_step(lcg)) << "the wait draw only";
 
     // The member steps to the other half of the same cell.
     Walker& first = w.scene.combat.walkers[0];
@@ -246,7 +246,7 @@ TEST(WalkerSpawn, StartsAppearingWithItsSoundAndItsDraws) {
     EXPECT_EQ(half_map_cell(k, k.half), (CellXY{8, 2}));
     EXPECT_EQ(k.pos, half_centre(k, k.half));
     // One step after the seed.
-    EXPECT_EQ(k.rng, lcg_step(id_seed(k.id, *scene.tick.rnd_init)));
+    EXPECT_EQ(k.rng.value, lcg_step(id_seed(k.id, *scene.tick.rnd_init)));
     EXPECT_EQ(scene.tick.sound_events.back().name, "app3");
     EXPECT_EQ(scene.tick.sound_events.back().x, 8 * 64 + 32);
     // The grid covers the island's region and six cells about it, cut to
@@ -343,8 +343,8 @@ TEST(DigScenario, ABurstWoundsTheWalkerBesideItAndKillsTheOneOnItsCell) {
         return PointXY{static_cast<float>(c.first * 64 + 20),
                        static_cast<float>(c.second * 64 + 40)};
     };
-    const std::uint32_t gull = w.scene.tick.gull_rng;
-    const std::uint32_t own = k->rng;
+    const RngState gull = w.scene.tick.gull_rng;
+    const RngState own = k->rng;
 
     dig_step(w.scene, point({at.first + 1, at.second}), greek, {}, w.game->data, w.sprites);
     k = w.walker(id);
@@ -546,7 +546,8 @@ TEST(FlyerDamage, LowersTheHullAndMarksTheHit) {
     hit_object(w.scene, f.id, 2.0F, greek, true, w.game->data, w.sprites);
     EXPECT_FLOAT_EQ(object_by_id(w.scene.objects, f.id)->combat->hull, hull - 2.0F);
     EXPECT_TRUE(w.scene.combat.flyers[0].hit);
-    EXPECT_EQ(w.scene.combat.flyers[0].rng, lcg_step(f.rng)) << "one draw for the hit sound";
+    EXPECT_EQ(w.scene.combat.flyers[0].rng.value, lcg_step(f.rng.value))
+        << "one draw for the hit sound";
     hit_object(w.scene, f.id, hull * 2.0F, greek, true, w.game->data, w.sprites);
     EXPECT_EQ(object_by_id(w.scene.objects, f.id)->combat->hull, 0.0F)
         << "it dies by its own animation";
@@ -584,13 +585,13 @@ TEST(DragonScenario, WithNothingOfASideInItsBoxItRestsAgainAndAgain) {
     EXPECT_EQ(born.home, (CellXY{4, 3}));
     w.tick();
     for (int t = 0; t < 300; ++t) {
-        const std::uint32_t before = w.scene.combat.flyers[0].rng;
+        const std::uint32_t before = w.scene.combat.flyers[0].rng.value;
         w.scene.tick.sound_events.clear();
         w.tick();
         const Flyer& f = w.scene.combat.flyers[0];
         ASSERT_EQ(f.state, 1) << "tick " << t;
         // Each tick a new rest: two draws, its idle time and its length.
-        ASSERT_EQ(f.rng, lcg_step(lcg_step(before))) << "tick " << t;
+        ASSERT_EQ(f.rng.value, lcg_step(lcg_step(before))) << "tick " << t;
         ASSERT_EQ(f.rest_end, w.scene.tick.ticks);
         ASSERT_FALSE(w.heard("app3"));
     }

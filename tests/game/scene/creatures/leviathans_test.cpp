@@ -126,7 +126,7 @@ TEST(LeviathanCycle, ARecordIsMadeFromTheZoneAndSurfacesAfterItsPause) {
     World w(open_rows);
     w.phase();
     ASSERT_TRUE(w.scene.combat.leviathans.contains(w.zone));
-    std::uint32_t lcg = id_seed(w.zone, *w.scene.tick.rnd_init);
+    RngState lcg{id_seed(w.zone, *w.scene.tick.rnd_init)};
     const std::uint32_t pause = 25 + draw(lcg) % 51;
     {
         const Leviathan& l = w.whale();
@@ -223,13 +223,13 @@ TEST(LeviathanCycle, AfterAHundredFailedMovesItWaitsByItsF40) {
         EXPECT_EQ(l.state, 255); // its centre is land
         l.state = 6;
         l.f40 = f40;
-        const std::uint32_t before = l.lcg;
+        const RngState before = l.lcg;
         for (int k = 0; k < 100; ++k)
             w.phase();
         EXPECT_EQ(l.loops, 100);
-        std::uint32_t lcg = before;
+        RngState lcg = before;
         for (int k = 0; k < 200; ++k)
-            lcg = lcg_step(lcg);
+            draw(lcg);
         EXPECT_EQ(l.lcg, lcg);
         w.phase();
         EXPECT_EQ(l.state, 5);
@@ -244,9 +244,9 @@ TEST(LeviathanMoves, OnlyCellsInsideTheBoundsAndTreasureWeighsTenfold) {
     Leviathan& l = w.whale();
     // A one-row strip from its cell to the treasure's neighbour.
     l.bounds = {3, 5, 2, 2};
-    const std::uint32_t before = l.lcg;
+    const RngState before = l.lcg;
     ASSERT_TRUE(leviathan_step(w.scene, w.index(), l));
-    std::uint32_t lcg = before;
+    RngState lcg = before;
     const std::uint32_t t = draw(lcg) % 13; // weights 1, 10, 1
     const int moved = t <= 1 ? 0 : t <= 11 ? 1 : 2;
     EXPECT_EQ(l.cell, (CellXY{3 + moved, 2}));

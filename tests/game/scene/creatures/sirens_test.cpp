@@ -82,13 +82,13 @@ TEST(SirenCycle, RisesSingsAtFrame45AndHidesThenRests) {
     s.hp = 150;
     s.cell = position_cell(w.get(id));
     s.area = {s.cell.first, s.cell.first, s.cell.second, s.cell.second};
-    s.rng = 1234;
+    s.rng = RngState{1234};
     s.state = SirenState::Waiting;
     s.rest = 0;
     w.scene.tick.ticks = 10;
     siren_step(w.scene, id, w.game->data, w.sprites);
     // Its one cell of area: a draw below 2 picks it either way.
-    std::uint32_t rng = 1234;
+    RngState rng{1234};
     (void)draw(rng);
     EXPECT_EQ(s.rng, rng);
     EXPECT_EQ(s.state, SirenState::Rising);
@@ -194,9 +194,9 @@ TEST(BurnGround, ATownScorchesItsLandCellsEachWithItsOwnDraws) {
     const std::size_t kept = per * 5 + right;
     grid.cells[kept] = 0x0801;
     w.scene.map.terrain.words[right] |= 0x800000;
-    const std::uint32_t before = object_random(w.scene, index);
+    const RngState before = object_random(w.scene, index);
     burn_ground(w.scene, index, w.game->data, w.sprites);
-    std::uint32_t lcg = before;
+    RngState lcg = before;
     std::vector<std::pair<std::uint32_t, std::uint32_t>> draws;
     for (int k = 0; k < 4; ++k) {
         const std::uint32_t a = draw(lcg);
@@ -233,10 +233,10 @@ TEST(BurnGround, OffTheLandNothingIsMarkedButTheDrawsAreTaken) {
                .sides = {test::human_side(greek_owner)}});
     six_layers(sea.scene);
     const std::size_t index = *find_object(sea.scene.objects, sea.id_of(57));
-    const std::uint32_t before = object_random(sea.scene, index);
+    const std::uint32_t before = object_random(sea.scene, index).value;
     burn_ground(sea.scene, index, sea.game->data, sea.sprites);
     EXPECT_TRUE(sea.scene.map.dug.empty());
-    EXPECT_EQ(object_random(sea.scene, index), lcg_step(lcg_step(before)));
+    EXPECT_EQ(object_random(sea.scene, index).value, lcg_step(lcg_step(before)));
 }
 
 } // namespace

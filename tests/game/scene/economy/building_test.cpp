@@ -361,7 +361,7 @@ TEST_F(BuildingRoad, AWorkshopIsPlacedRaisedTheSettlementRebuiltAndTheWorkshopSo
     // of its hull, linked to the settlement; the settlement's answer is one
     // draw of the second generator. A seat's facing is not trusted: the site
     // is tested, and the workshop faces 0.
-    std::uint32_t gull = scene.tick.gull_rng;
+    RngState gull = scene.tick.gull_rng;
     ASSERT_EQ(apply(Order{Order::PlaceBuilding{hamlet_id, 55, 4, 2, 7}}), std::nullopt);
     ObjectId shop = id_after(largest);
     ASSERT_NE(object_by_id(scene.objects, shop), nullptr);

@@ -79,7 +79,7 @@ TEST(GatherOrder, FishKeepsItsOwnCatchAndPicksThePhaseByDistance) {
     ASSERT_TRUE(s.gathered);
     EXPECT_EQ(s.gathered->rect, (CellRect{4, 4, 8, 8}));
     ASSERT_TRUE(s.hunt);
-    EXPECT_EQ(s.hunt->step, 1);
+    EXPECT_EQ(s.hunt->step, HuntStep::Approach);
     EXPECT_TRUE(s.hunt->first_plan);
     EXPECT_EQ(s.hunt->plan_goal, CellXY(-1, -1));
     // Four cells straight from (4, 8) is 8: on the way first.
@@ -147,7 +147,7 @@ TEST(PickGatherCell, OnlyTheFirstTwentyFourInRowOrder) {
     scene.tick.rnd_init = 7;
     auto picked = pick_gather_cell(scene, ship, 0, 0, 10, 10, Resource::Fish, 2, -1);
     const std::uint32_t state = lcg_step(7 * 1);
-    EXPECT_EQ(scene.objects[ship].ship->lcg, state);
+    EXPECT_EQ(scene.objects[ship].ship->lcg, RngState{state});
     EXPECT_EQ(scene.objects[*picked].id, order[(state >> 16) % 24]);
 }
 

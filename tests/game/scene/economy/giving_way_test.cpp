@@ -44,13 +44,13 @@ TEST(GivingWay, ShipsLockedTogetherCloseTheDiagonal) {
     Scene scene = water();
     add_ship(scene, 1, {3, 3});
     Object& k = add_ship(scene, 2, {3, 2});
-    k.ship->move_state = 6;
+    k.ship->move_state = MoveState::Held;
     k.ship->grapple = Grapple{};
     k.ship->grapple->with = 3;
     add_ship(scene, 3, {4, 3});
     // North-east to (4, 2): corners west (3, 2) and south (4, 3) of it.
     EXPECT_FALSE(cell_free_for_ship(scene, 0, 4, 2, 1));
-    scene.objects[1].ship->move_state = 0;
+    scene.objects[1].ship->move_state = MoveState::Still;
     EXPECT_TRUE(cell_free_for_ship(scene, 0, 4, 2, 1));
     EXPECT_FALSE(cell_free_for_ship(scene, 0, 3, 2, 2)); // taken
     scene.map.terrain.words[2 * 8 + 2] = 5 << 4;
@@ -66,7 +66,7 @@ TEST(GivingWay, WithNoFreeCellALowerShipOfTheSideIsChosen) {
     for (std::uint32_t x = 0; x < 8; ++x)
         for (std::uint32_t y = 0; y < 8; ++y)
             if (x > 1 || y > 1) scene.map.terrain.words[y * 8 + x] = 8;
-    std::uint32_t rng = scene.tick.rng;
+    RngState rng = scene.tick.rng;
     auto cell = pick_aside_cell(scene, 0, 50);
     EXPECT_EQ(cell, (CellXY{1, 0}));
     // The first draw of the ship made the scene's seed from two steps.

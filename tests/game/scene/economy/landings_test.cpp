@@ -125,13 +125,13 @@ TEST_F(Landings, AFoundingShipOnItsBerthLandsItsParty) {
     land_founders(scene, game->data, sprites);
     const Ship& s = *scene.objects[0].ship;
     ASSERT_TRUE(s.landing);
-    EXPECT_EQ(s.landing->state, 2);
+    EXPECT_EQ(s.landing->state, LandingState::Turning);
     EXPECT_EQ(s.landing->walk_dir, 6);
     EXPECT_EQ(s.landing->back, -1);
     // Turn, furl in four steps of three ticks, plank, porters (23 steps).
     std::uint32_t steps = 0;
-    while (scene.objects[0].ship->landing && scene.objects[0].ship->landing->state != 7 &&
-           steps < 200) {
+    while (scene.objects[0].ship->landing &&
+           scene.objects[0].ship->landing->state != LandingState::PlankIn && steps < 200) {
         land_founders(scene, game->data, sprites);
         ++steps;
     }
@@ -176,11 +176,11 @@ TEST_F(Landings, AmberTripsFillTheHoldAndEmptyTheDeposit) {
         s.ship->task = Task{Task::Gather{20, GatherPhase{GatherPhase::Collecting{}}}};
         s.ship->gathered = Gathered{Resource::Amber, {4, 2}, {2, 0, 7, 5}};
         Landing l;
-        l.state = 15;
+        l.state = LandingState::TakingLoad;
         s.ship->landing = l;
         gather_amber(scene, game->data, sprites);
         const Object* ship = object_by_id(scene.objects, 5);
-        EXPECT_EQ(ship->ship->landing->state, 6);
+        EXPECT_EQ(ship->ship->landing->state, LandingState::Porters);
         EXPECT_EQ(object_by_id(scene.objects, 20) != nullptr, row.deposit_left);
         // No crew frames in this world: the load comes aboard at the next step.
         gather_amber(scene, game->data, sprites);
@@ -196,19 +196,21 @@ TEST_F(Landings, GoodsAshoreThenTheShipSlidesOffAndStepsAside) {
     Object& s = add_ship(scene, 5, 1, {2, 1});
     s.ship->task = Task{Task::Gather{0, GatherPhase{GatherPhase::Unloading{30}}}};
     Landing l;
-    l.state = 17;
+    l.state = LandingState::CarryingAshore;
     l.dock = 30;
     s.ship->landing = l;
     scene.economy.occupants.push_back({30, 5});
     scene.groups.human_groups.push_back(HumanGroup{.serial = 1, .ships = {5}});
     scene.groups.human_groups[0].plain_move.emplace();
-    std::vector<std::uint8_t> states;
+    std::vector<std::optional<LandingState>> states;
     for (int i = 0; i < 4 && object_by_id(scene.objects, 5)->ship->landing; ++i) {
         unload_at_ports(scene, game->data, sprites);
         const auto& landing = object_by_id(scene.objects, 5)->ship->landing;
-        states.push_back(landing ? landing->state : 0);
+        states.push_back(landing ? std::optional{landing->state} : std::nullopt);
     }
-    EXPECT_EQ(states, (std::vector<std::uint8_t>{14, 19, 0}));
+    EXPECT_EQ(states,
+              (std::vector<std::optional<LandingState>>{
+                  LandingState::ShorePlankIn, LandingState::PortSlidingBack, std::nullopt}));
     const Ship& after = *object_by_id(scene.objects, 5)->ship;
     EXPECT_FALSE(after.task);
     EXPECT_TRUE(scene.economy.occupants.empty());

@@ -79,8 +79,8 @@ TEST_F(PlannerRoad, APortGoesWhereThePlannerChoseFacingTheWater) {
     EXPECT_EQ(planned->facing, 2U) << "the port faces the sea to the north";
     const std::uint32_t amber = purse_of(scene, SidePair{3, 0}).first;
     ASSERT_GE(amber, building_price(57));
-    const std::uint32_t rng = scene.tick.rng;
-    const std::uint32_t gulls = scene.tick.gull_rng;
+    const RngState rng = scene.tick.rng;
+    const RngState gulls = scene.tick.gull_rng;
 
     EXPECT_EQ(request(57), (RequestResult{2, 0, 0}));
     ASSERT_EQ(scene.orders.outbox.size(), 1U);
@@ -104,8 +104,8 @@ TEST_F(PlannerRoad, APortGoesWhereThePlannerChoseFacingTheWater) {
     coast_tiles(twin);
     for (int t = 0; t < 3; ++t)
         scene_tick(twin, 0.04F, game->data, sprites);
-    EXPECT_EQ(scene.tick.rng, twin.tick.rng) << "from " << rng;
-    EXPECT_EQ(scene.tick.gull_rng, twin.tick.gull_rng) << "from " << gulls;
+    EXPECT_EQ(scene.tick.rng, twin.tick.rng) << "from " << rng.value;
+    EXPECT_EQ(scene.tick.gull_rng, twin.tick.gull_rng) << "from " << gulls.value;
 
     // A second port goes beside the first, not onto it.
     const auto second = plan_building(scene, town, 57);

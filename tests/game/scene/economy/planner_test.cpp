@@ -22,7 +22,7 @@ TEST(LabelRegions, MatchScipyWhereNoCoastBlocks) {
     if (!python) GTEST_SKIP() << "no scipy";
     std::ostringstream input;
     std::vector<std::string> ours;
-    std::uint32_t state = 99;
+    RngState state{99};
     for (std::uint32_t size : {1U, 3U, 8U, 13U, 21U}) {
         for (int round = 0; round < 4; ++round) {
             const std::uint32_t w = size;

@@ -16,7 +16,7 @@ using test::economy_scene;
 using test::greek;
 using test::persian;
 
-OrderStep request(PartOp op, std::uint8_t state = 0, bool once = false) {
+OrderStep request(PartOp op, JobState state = JobState::New, bool once = false) {
     OrderStep p;
     p.op = std::move(op);
     p.state = state;
@@ -32,21 +32,21 @@ struct StudyRow {
     const char* label;
     SidePair side;
     std::uint8_t code;
-    std::uint8_t state;
+    JobState state;
     std::uint32_t code_back;
     std::size_t queued;
 };
 
 TEST(EconomyRequests, StudiesByCode) {
     static const StudyRow rows[] = {
-        {"rate of marines is never studied", greek, 20, 0, 0, 0},
-        {"an unknown code", greek, 5, 0, 9, 0},
-        {"beyond the table", greek, 39, 0, 9, 0},
-        {"a Persian side's Greek fire ships", persian, 35, 0, 4, 0},
-        {"a Persian side's fire rammers", persian, 37, 0, 2, 1},
-        {"speed at the school", greek, 17, 0, 2, 1},
-        {"speed asked again once ordered and nothing running", greek, 17, 2, 0, 0},
-        {"strong weapons' arms with no workshop", greek, 25, 0, 4, 0},
+        {"rate of marines is never studied", greek, 20, JobState::New, 0, 0},
+        {"an unknown code", greek, 5, JobState::New, 9, 0},
+        {"beyond the table", greek, 39, JobState::New, 9, 0},
+        {"a Persian side's Greek fire ships", persian, 35, JobState::New, 4, 0},
+        {"a Persian side's fire rammers", persian, 37, JobState::New, 2, 1},
+        {"speed at the school", greek, 17, JobState::New, 2, 1},
+        {"speed asked again once ordered and nothing running", greek, 17, JobState::UnderWay, 0, 0},
+        {"strong weapons' arms with no workshop", greek, 25, JobState::New, 4, 0},
     };
     for (const StudyRow& row : rows) {
         SCOPED_TRACE(row.label);
@@ -69,7 +69,10 @@ TEST(EconomyRequests, ARunningStudyIsStillRunning) {
     add_building(scene, 1, 51, {4, 4});
     add_building(scene, 2, 60, {6, 4}, greek, CellXY{4, 4});
     scene.economy.research.emplace_back(2, UpgradeKind{UpgradeKind::Speed{}}, 1, 0.0F);
-    EXPECT_EQ(economy_request_order(scene, 1, greek, nullptr, request(study(17), 2)).code, 4U);
+    EXPECT_EQ(
+        economy_request_order(scene, 1, greek, nullptr, request(study(17), JobState::UnderWay))
+            .code,
+        4U);
     // The school is busy: the same item cannot start twice.
     scene.sides.amber = 100000;
     EXPECT_EQ(economy_request_order(scene, 1, greek, nullptr, request(study(17))).code, 4U);
@@ -80,8 +83,8 @@ TEST(EconomyRequests, ASecondShipyardIsSatisfiedByADockNearTheSite) {
     add_building(scene, 1, 51, {4, 4});
     add_building(scene, 2, 59, {7, 4}, greek, CellXY{4, 4});
     scene.sides.amber = 5000;
-    RequestResult got = economy_request_order(scene, 1, greek, nullptr,
-                                              request(PartOp{PartOp::Build{58}}, 0, true));
+    RequestResult got = economy_request_order(
+        scene, 1, greek, nullptr, request(PartOp{PartOp::Build{58}}, JobState::New, true));
     EXPECT_EQ(got, (RequestResult{0, 0, 1}));
     // Without `once` the planner is asked; on a map without land it finds no place.
     got = economy_request_order(scene, 1, greek, nullptr, request(PartOp{PartOp::Build{58}}));
@@ -110,14 +113,18 @@ TEST(EconomyRequests, UpgradesOfTheSettlementAndItsShipyard) {
     ASSERT_EQ(scene.orders.outbox.size(), 2U);
     EXPECT_EQ(scene.orders.outbox[0], (Order{Order::Upgrade{1}}));
     EXPECT_EQ(scene.orders.outbox[1], (Order{Order::Upgrade{2}}));
-    EXPECT_EQ(economy_request_order(scene, 1, greek, nullptr, request(town, 2)).code, 4U);
-    EXPECT_EQ(economy_request_order(scene, 9, greek, nullptr, request(town, 2)).code, 9U);
+    EXPECT_EQ(
+        economy_request_order(scene, 1, greek, nullptr, request(town, JobState::UnderWay)).code,
+        4U);
+    EXPECT_EQ(
+        economy_request_order(scene, 9, greek, nullptr, request(town, JobState::UnderWay)).code,
+        9U);
 }
 
 TEST(EconomyRequests, RepairsOfDamagedBuildings) {
     Scene scene = economy_scene();
     add_building(scene, 1, 51, {4, 4});
-    OrderStep done = request(PartOp{PartOp::Repair{}}, 2);
+    OrderStep done = request(PartOp{PartOp::Repair{}}, JobState::UnderWay);
     done.before = 7;
     EXPECT_EQ(economy_request_order(scene, 1, greek, nullptr, done).code, 9U);
     Object& fort = add_building(scene, 7, 52, {6, 4}, greek, CellXY{4, 4});
@@ -144,7 +151,9 @@ TEST(EconomyRequests, TemplesNeedTheMagicRecord) {
     EXPECT_EQ(economy_request_order(scene, 1, greek, &magic, request(study(33))).code, 2U);
     EXPECT_EQ(scene.orders.outbox.back(), (Order{Order::TownLearn{1, greek, TempleKind::Sea}}));
     magic.learning[0] = 1.0F;
-    EXPECT_EQ(economy_request_order(scene, 1, greek, &magic, request(study(33), 2)).code, 4U);
+    EXPECT_EQ(
+        economy_request_order(scene, 1, greek, &magic, request(study(33), JobState::UnderWay)).code,
+        4U);
     magic.known[0] = 6;
     EXPECT_EQ(economy_request_order(scene, 1, greek, &magic, request(study(33))).code, 0U);
     EXPECT_EQ(economy_request_order(scene, 1, greek, &magic, request(PartOp{PartOp::Other{}})).code,

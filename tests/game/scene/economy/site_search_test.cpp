@@ -61,7 +61,7 @@ struct Case {
 
 // Land south of water is coast facing north, and so on round; the rest plain
 // land on tile 0 or 1.
-void letter_coasts(std::vector<std::string>& rows, std::uint32_t& state) {
+void letter_coasts(std::vector<std::string>& rows, RngState& state) {
     const auto h = static_cast<std::int64_t>(rows.size());
     const auto w = static_cast<std::int64_t>(rows.front().size());
     auto water = [&](std::int64_t x, std::int64_t y) {
@@ -81,7 +81,7 @@ void letter_coasts(std::vector<std::string>& rows, std::uint32_t& state) {
         }
 }
 
-Case random_case(std::uint32_t& state, std::size_t round, std::uint32_t w = 8, std::uint32_t h = 8,
+Case random_case(RngState& state, std::size_t round, std::uint32_t w = 8, std::uint32_t h = 8,
                  bool coasts = false) {
     auto pick = [&](std::uint32_t n) { return draw(state) % n; };
     std::vector<std::string> rows(h, std::string(w, '.'));
@@ -220,7 +220,7 @@ TEST(SiteSearch, MatchesANumpyBruteForce) {
     if (!python) GTEST_SKIP() << "no numpy and scipy";
     std::ostringstream input;
     std::vector<std::string> ours;
-    std::uint32_t state = 2024;
+    RngState state{2024};
     for (std::size_t round = 0; round < 120; ++round) {
         Case c = random_case(state, round);
         input << c.json << "\n";
@@ -327,7 +327,7 @@ TEST(SettlementSites, MatchAPythonTranscriptionOnSmallCoasts) {
     if (!python) GTEST_SKIP() << "no numpy and scipy";
     std::ostringstream input;
     std::vector<std::string> ours;
-    std::uint32_t state = 77;
+    RngState state{77};
     std::size_t found = 0;
     for (std::size_t round = 0; round < 60; ++round) {
         Case c = random_case(state, 0, 10 + draw(state) % 8, 8 + draw(state) % 6, true);

@@ -45,7 +45,7 @@ struct Story {
     }
     Refusal order(const Order& o) { return apply_order(scene, o, game.data, sprites); }
     void step() {
-        const std::uint32_t rng = scene.tick.rng;
+        const RngState rng = scene.tick.rng;
         scene_tick(scene, 0.04F, game.data, sprites);
         if (scene.tick.rng != rng) ++draws;
         checks.push_back(check_value(scene));
@@ -133,8 +133,8 @@ TradeLog trade_for_ten_minutes() {
         const std::uint32_t purse = s.scene.sides.amber;
         const Object* before = s.find(merchant);
         if (before == nullptr) break;
-        const std::optional<std::uint32_t> lcg = before->ship->lcg;
-        const std::uint32_t rng = s.scene.tick.rng;
+        const std::optional<RngState> lcg = before->ship->lcg;
+        const std::uint32_t rng = s.scene.tick.rng.value;
         const bool seeded = s.scene.tick.rnd_init.has_value();
         s.step();
         const Object* m = s.find(merchant);
@@ -166,12 +166,12 @@ TradeLog trade_for_ten_minutes() {
             const std::uint32_t base = (s1 & 0xFFFF0000U) | (s2 >> 16);
             if (!seeded) {
                 ++log.seeding_deliveries;
-                if (s.scene.tick.rng != s2 || s.scene.tick.rnd_init != base)
+                if (s.scene.tick.rng.value != s2 || s.scene.tick.rnd_init != base)
                     ++log.delivery_draws_wrong;
             }
             const std::uint32_t state =
-                lcg_step(lcg ? *lcg : id_seed(merchant, s.scene.tick.rnd_init.value_or(0)));
-            if (ship.lcg != state || ship.priority != 91 + (state >> 16) % 10)
+                lcg_step(lcg ? lcg->value : id_seed(merchant, s.scene.tick.rnd_init.value_or(0)));
+            if (ship.lcg != RngState{state} || ship.priority != 91 + (state >> 16) % 10)
                 ++log.delivery_draws_wrong;
         }
     }

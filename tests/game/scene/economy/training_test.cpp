@@ -17,7 +17,7 @@ TEST(Training, OrdersPayAtOnceAndCancelFromTheNewest) {
     Scene scene = test::settlement_with({55});
     scene.sides.amber = 1000;
     scene.sides.fish = 1000;
-    std::uint32_t gull = scene.tick.gull_rng;
+    RngState gull = scene.tick.gull_rng;
     EXPECT_EQ(order_train(scene, 1, 0), std::nullopt);
     EXPECT_EQ(order_train(scene, 1, 0), std::nullopt);
     EXPECT_EQ(scene.sides.amber, 940U);
@@ -99,7 +99,7 @@ TEST(Training, MakingCheckCodes) {
 
 TEST(Acknowledgement, AListOfOneNameDrawsNothing) {
     Scene scene = test::economy_scene();
-    std::uint32_t before = scene.tick.gull_rng;
+    RngState before = scene.tick.gull_rng;
     const std::string_view one[] = {"re_o2a"};
     queue_acknowledgement(scene, one, {1.0F, 2.0F});
     EXPECT_EQ(scene.tick.gull_rng, before);

@@ -53,7 +53,7 @@ PointXY pixel(std::int32_t x, std::int32_t y) {
 
 // The navy draws a fresh scene makes: the first seeds rnd_init from rng.
 std::vector<std::uint32_t> navy_values(std::size_t n) {
-    std::uint32_t rng = initial_scene_rng;
+    RngState rng = initial_scene_rng;
     std::optional<std::uint32_t> init;
     std::uint32_t state = ensure_rnd_init(init, rng);
     std::vector<std::uint32_t> out;
@@ -88,12 +88,12 @@ TEST(ZoneOrders, GatherAreaMakesAZoneAndFirstJobs) {
     ASSERT_EQ(scene.orders.outbox.size(), 2U);
     EXPECT_EQ(scene.orders.outbox[0], (Order{Order::Gather{1, ground(v[0]), 0}}));
     EXPECT_EQ(scene.orders.outbox[1], (Order{Order::Gather{2, ground(v[3]), 0}}));
-    std::uint32_t rng = initial_scene_rng;
+    RngState rng = initial_scene_rng;
     std::optional<std::uint32_t> init;
     std::uint32_t state = ensure_rnd_init(init, rng);
     for (int i = 0; i < 6; ++i)
         state = lcg_step(state);
-    EXPECT_EQ(scene.tick.navy_lcg, state);
+    EXPECT_EQ(scene.tick.navy_lcg, RngState{state});
     EXPECT_EQ(scene.tick.rnd_init, init);
     EXPECT_EQ(scene.tick.rng, rng);
 }

@@ -90,7 +90,7 @@ std::uint32_t steps(std::uint32_t seed, int n) {
 void expect_one_draw_per_tile(const DigContext& ctx, std::uint32_t seed) {
     const auto tiles = std::count_if(ctx.changes.begin(), ctx.changes.end(),
                                      [](const CellChange& c) { return c.value > 1; });
-    EXPECT_EQ(ctx.rng, steps(seed, static_cast<int>(tiles)));
+    EXPECT_EQ(ctx.rng.value, steps(seed, static_cast<int>(tiles)));
 }
 
 TEST(DigCell, PitOnEveryShapedKind) {
@@ -99,7 +99,7 @@ TEST(DigCell, PitOnEveryShapedKind) {
         SCOPED_TRACE(testing::Message() << "kind " << int{kind});
         CellGrid grid = island(kind, 1);
         const auto sets = library(kind);
-        DigContext ctx{{}, grid, sets, 1234};
+        DigContext ctx{{}, grid, sets, RngState{1234}};
         dig_cell(ctx, 3, 3);
         // The struck cell and every neighbour sharing a corner with it become
         // sea, then each neighbour is tiled again: one draw per new tile.
@@ -113,7 +113,7 @@ TEST(DigCell, PitOnEveryShapedKind) {
             EXPECT_TRUE(tile_class(kind, static_cast<std::uint8_t>(c.value & 0xFF)));
             EXPECT_EQ(c.value, at(grid, 0, c.x, c.y));
         }
-        EXPECT_EQ(ctx.rng, steps(1234, 8));
+        EXPECT_EQ(ctx.rng.value, steps(1234, 8));
         expect_one_draw_per_tile(ctx, 1234);
         EXPECT_EQ(at(grid, 0, 3, 3), 1);
         // The first neighbour re-tiled (north-west) has land on three corners,
@@ -139,7 +139,7 @@ TEST(DigCell, LandBesideShallowsReshapesTheShallowsToo) {
             grid.cells[static_cast<std::size_t>(i + 1 * 7)] = shallow;
             grid.cells[static_cast<std::size_t>(1 + i * 7)] = shallow;
         }
-        DigContext ctx{{}, grid, sets, 4321};
+        DigContext ctx{{}, grid, sets, RngState{4321}};
         dig_cell(ctx, 3, 3);
         expect_one_draw_per_tile(ctx, 4321);
         EXPECT_EQ(ctx.changes.front(), (CellChange{0, 3, 3, 1}));
@@ -162,11 +162,11 @@ TEST(DigCell, WhatIsNotDug) {
             CellGrid grid = island(4, 3);
             grid.cells[3 + 3 * 7] = cell(set, 1);
             const CellGrid before = grid;
-            DigContext ctx{{}, grid, sets, 99};
+            DigContext ctx{{}, grid, sets, RngState{99}};
             dig_cell(ctx, 3, 3);
             EXPECT_TRUE(ctx.changes.empty());
             EXPECT_EQ(grid.cells, before.cells);
-            EXPECT_EQ(ctx.rng, 99U);
+            EXPECT_EQ(ctx.rng.value, 99U);
         }
     }
     {
@@ -174,17 +174,17 @@ TEST(DigCell, WhatIsNotDug) {
         CellGrid grid = island(4, 3);
         grid.cells[3 + 3 * 7] = cell(1, 1);
         grid.cells[3 + (3 + 14) * 7] = cell(20, 7);
-        DigContext ctx{{}, grid, sets, 99};
+        DigContext ctx{{}, grid, sets, RngState{99}};
         dig_cell(ctx, 3, 3);
         EXPECT_EQ(ctx.changes, (std::vector<CellChange>{{2, 3, 3, 0}}));
-        EXPECT_EQ(ctx.rng, 99U);
+        EXPECT_EQ(ctx.rng.value, 99U);
     }
     {
         SCOPED_TRACE("with two layers the second is never touched");
         CellGrid grid = island(4, 2);
         grid.cells[3 + 3 * 7] = cell(1, 1);
         grid.cells[3 + (3 + 7) * 7] = cell(20, 7);
-        DigContext ctx{{}, grid, sets, 99};
+        DigContext ctx{{}, grid, sets, RngState{99}};
         dig_cell(ctx, 3, 3);
         EXPECT_TRUE(ctx.changes.empty());
     }
@@ -192,14 +192,14 @@ TEST(DigCell, WhatIsNotDug) {
         SCOPED_TRACE("a set missing from the library stops the digging");
         CellGrid grid = island(4, 1);
         grid.cells[3 + 3 * 7] = cell(42, 1);
-        DigContext ctx{{}, grid, sets, 99};
+        DigContext ctx{{}, grid, sets, RngState{99}};
         dig_cell(ctx, 3, 3);
         EXPECT_TRUE(ctx.changes.empty());
     }
     {
         SCOPED_TRACE("outside the map");
         CellGrid grid = island(4, 1);
-        DigContext ctx{{}, grid, sets, 99};
+        DigContext ctx{{}, grid, sets, RngState{99}};
         dig_cell(ctx, 7, 0);
         dig_cell(ctx, -1, 3);
         EXPECT_TRUE(ctx.changes.empty());
@@ -220,7 +220,7 @@ TEST(DigCell, DecorationsOfTheSixthLayer) {
     put5(4, 4, cell(30, 3)); // a shaped set: kept
     put5(2, 3, cell(20, 3));
     grid.cells[2 + 3 * 7] = cell(30, 1); // over sea tile 1 of a kind-4 set: kept
-    DigContext ctx{{}, grid, sets, 5};
+    DigContext ctx{{}, grid, sets, RngState{5}};
     dig_cell(ctx, 3, 3);
     EXPECT_EQ(ctx.changes, (std::vector<CellChange>{{5, 1, 1, 0}, {5, 5, 4, 0}}));
 }
@@ -228,7 +228,7 @@ TEST(DigCell, DecorationsOfTheSixthLayer) {
 TEST(DigCell, BorderCellsKeepTheirOuterCorners) {
     CellGrid grid = island(4, 1);
     const auto sets = library(4);
-    DigContext ctx{{}, grid, sets, 77};
+    DigContext ctx{{}, grid, sets, RngState{77}};
     dig_cell(ctx, 1, 3);
     auto cls = [&](std::int32_t x, std::int32_t y) {
         return tile_class(4, static_cast<std::uint8_t>(at(grid, 0, x, y) & 0xFF));

@@ -230,8 +230,8 @@ TEST(AttackZones, StartsAtOnceWhenAShipStandsNearItsCell) {
     EXPECT_EQ(order_zone(w.scene, {1}, {centre(12), centre(9)}, {centre(14), centre(11)}),
               std::nullopt);
     const HumanAttack& a = w.scene.groups.human_attacks[0];
-    EXPECT_EQ(a.mode, 2);
-    EXPECT_EQ(a.phase, 11);
+    EXPECT_EQ(a.mode, AttackMode::Attacking);
+    EXPECT_EQ(a.phase, AttackPhase::AtTarget);
     EXPECT_EQ(a.players, ~(1U << 4));
     ASSERT_EQ(a.targets.size(), 1U);
     EXPECT_EQ(a.targets[0].class_, 200U);
@@ -253,7 +253,7 @@ TEST(AttackZones, NoEnemyLeavesTheGroupWithoutAGoal) {
     w.ship(1, {10, 10});
     EXPECT_EQ(order_zone(w.scene, {1}, {0, 0}, {300, 300}), std::nullopt);
     EXPECT_EQ(w.scene.groups.human_attacks[0].goal, (CellXY{-1, -1}));
-    EXPECT_EQ(w.scene.groups.human_attacks[0].mode, 1);
+    EXPECT_EQ(w.scene.groups.human_attacks[0].mode, AttackMode::Approaching);
     EXPECT_EQ(order_zone(w.scene, {99}, {0, 0}, {1, 1}), refuse(texts::no_such_ship));
 }
 
@@ -275,7 +275,7 @@ TEST(AttackStep, NoticeOfTheGoalStartsTheAttackWhenEnoughStandByIt) {
         HumanAttack a;
         a.serial = 1;
         a.owner = SidePair{1, 0};
-        a.mode = 1;
+        a.mode = AttackMode::Approaching;
         a.goal = {16, 12};
         for (std::size_t i = 0; i < c.slots; ++i) {
             const ObjectId id{static_cast<std::uint32_t>(i + 1)};
@@ -286,7 +286,8 @@ TEST(AttackStep, NoticeOfTheGoalStartsTheAttackWhenEnoughStandByIt) {
         }
         a.notices = {{310, 0, 1, 0}};
         step_human_attack(w.scene, a);
-        EXPECT_EQ(a.mode, c.starts ? 2 : 1) << c.slots << "/" << c.near;
+        EXPECT_EQ(a.mode, c.starts ? AttackMode::Attacking : AttackMode::Approaching)
+            << c.slots << "/" << c.near;
     }
 }
 
@@ -297,7 +298,7 @@ TEST(AttackStep, JoiningAndTakenAwayShips) {
     HumanAttack a;
     a.owner = SidePair{1, 0};
     a.ships = {1, 2};
-    a.mode = 1;
+    a.mode = AttackMode::Approaching;
     a.players = 5;
     a.slots = {{1, 0, 0, {6, 6}}, {2, 0, 0, {7, 6}}};
     a.targets = {{2, 200, 0, {0, 0}, 0}};
@@ -311,18 +312,19 @@ TEST(AttackStep, JoiningAndTakenAwayShips) {
     EXPECT_EQ(w.take_outbox(),
               (std::vector<Order>{move(1, {6, 6}), Order{Order::BehaviourCommand{
                                                        1, 1, 5, all_mask_bits, all_mask_bits}}}));
-    EXPECT_EQ(w.scene.tick.navy_lcg, lcg_step(1));
+    EXPECT_EQ(w.scene.tick.navy_lcg, RngState{lcg_step(1)});
 }
 
 TEST(NavyDraw, SeedsFromTheSceneGeneratorOnce) {
     World w;
-    w.scene.tick.rng = 77;
+    w.scene.tick.rng = RngState{77};
     const std::uint32_t s1 = lcg_step(77);
     const std::uint32_t s2 = lcg_step(s1);
     const std::uint32_t init = (s1 & 0xFFFF0000U) | (s2 >> 16);
-    EXPECT_EQ(navy_draw(w.scene), lcg_step(init));
-    EXPECT_EQ(navy_draw(w.scene), lcg_step(lcg_step(init)));
-    EXPECT_EQ(w.scene.tick.rng, s2);
+    EXPECT_EQ(navy_draw(w.scene), lcg_step(init) >> 16);
+    EXPECT_EQ(navy_draw(w.scene), lcg_step(lcg_step(init)) >> 16);
+    EXPECT_EQ(w.scene.tick.navy_lcg, RngState{lcg_step(lcg_step(init))});
+    EXPECT_EQ(w.scene.tick.rng.value, s2);
     EXPECT_EQ(w.scene.tick.rnd_init, init);
 }
 
@@ -510,7 +512,7 @@ TEST(AttackZones, ValuesAndFireRammers) {
     EXPECT_EQ(order_zone(w.scene, {1}, {centre(12), centre(10)}, {centre(12), centre(10)}),
               std::nullopt);
     const HumanAttack& a = w.scene.groups.human_attacks[0];
-    ASSERT_EQ(a.mode, 2);
+    ASSERT_EQ(a.mode, AttackMode::Attacking);
     EXPECT_EQ(a.slots[0].target, 9U);
     EXPECT_EQ(a.slots[0].target_id, 0U);
     EXPECT_EQ(w.take_outbox().back(), move(1, {12, 10}));

@@ -161,7 +161,7 @@ TEST(GroupScenarios, AttackZoneEngagesTheTargetsInIt) {
     ASSERT_GE(first.size(), 6U);
     for (std::size_t i = 0; i < 6; ++i)
         EXPECT_TRUE(std::holds_alternative<Order::BehaviourCommand>(first[i].value)) << i;
-    EXPECT_EQ(attack.mode, 1);
+    EXPECT_EQ(attack.mode, AttackMode::Approaching);
     for (std::size_t i = 6; i < first.size(); ++i) {
         const auto& m = std::get<Order::Move>(first[i].value);
         r.ship(m.ship).x = m.x;
@@ -171,7 +171,8 @@ TEST(GroupScenarios, AttackZoneEngagesTheTargetsInIt) {
     // is a move of its own ships or an attack on a target of the zone.
     std::set<ObjectId> targets{r.id_of('X'), r.id_of('Y')};
     std::set<ObjectId> attacked;
-    for (int i = 0; i < 2000 && r.scene.groups.human_attacks[0].mode != 2; ++i) {
+    for (int i = 0; i < 2000 && r.scene.groups.human_attacks[0].mode != AttackMode::Attacking;
+         ++i) {
         for (const Order& o : r.tick()) {
             if (const auto* a = std::get_if<Order::Attack>(&o.value)) {
                 EXPECT_TRUE(targets.contains(a->target));
@@ -181,7 +182,7 @@ TEST(GroupScenarios, AttackZoneEngagesTheTargetsInIt) {
             }
         }
     }
-    EXPECT_EQ(r.scene.groups.human_attacks[0].mode, 2);
+    EXPECT_EQ(r.scene.groups.human_attacks[0].mode, AttackMode::Attacking);
     r.tick();
     for (const auto& orders : r.log)
         for (const Order& o : orders)

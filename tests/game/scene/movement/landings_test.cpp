@@ -100,7 +100,7 @@ TEST(LandingSlide, ShoreLandingNeedsAStraightBeachNeighbour) {
     scene.objects[i].x = 160.0F;
     const auto l = start_shore_landing(scene, i, {3, 2}, false);
     ASSERT_TRUE(l);
-    EXPECT_EQ(l->state, 10);
+    EXPECT_EQ(l->state, LandingState::SlidingOn);
     EXPECT_EQ(l->dir, 0);
     EXPECT_EQ(l->group, 4);
     EXPECT_EQ(l->furl, -1);
@@ -111,7 +111,7 @@ TEST(LandingSlide, ShoreLandingNeedsAStraightBeachNeighbour) {
 }
 
 struct Trace {
-    std::uint8_t state = 0;
+    LandingState state{};
     std::int32_t at = 0;
     std::int32_t furl = 0;
     std::optional<std::int32_t> plank;
@@ -128,10 +128,10 @@ TEST(TreasureLanding, RunsEveryStageInItsTicks) {
                                                   .at = std::nullopt,
                                                   .land = std::array{CellXY{2, 2}, CellXY{3, 2}},
                                                   .site = {5, 3},
-                                                  .step = 1,
+                                                  .step = TakeStep::Landing,
                                                   .hero = std::nullopt}};
     scene.objects[i].ship->landing = start_shore_landing(scene, i, {3, 2}, false);
-    const std::uint32_t rng = scene.tick.rng;
+    const RngState rng = scene.tick.rng;
     std::vector<Trace> trace;
     for (int tick = 1; tick <= 120 && scene.objects[i].ship->landing; ++tick) {
         landing_step(scene, i, {5, 3}, test::no_data(), test::no_images());
@@ -140,12 +140,14 @@ TEST(TreasureLanding, RunsEveryStageInItsTicks) {
         trace.push_back({s.landing->state, s.landing->at, s.landing->furl, s.landing->plank,
                          s.landing->porters, scene.objects[i].x, s.rotation});
     }
-    std::vector<std::pair<std::size_t, std::uint8_t>> changes;
+    std::vector<std::pair<std::size_t, LandingState>> changes;
     for (std::size_t t = 0; t < trace.size(); ++t)
         if (t == 0 || trace[t].state != trace[t - 1].state)
             changes.emplace_back(t + 1, trace[t].state);
-    const std::vector<std::pair<std::size_t, std::uint8_t>> expected{{1, 10}, {20, 11}, {28, 12},
-                                                                     {33, 6}, {36, 14}, {41, 5}};
+    using enum LandingState;
+    const std::vector<std::pair<std::size_t, LandingState>> expected{
+        {1, SlidingOn}, {20, ShoreFurling}, {28, ShorePlankOut},
+        {33, Porters},  {36, ShorePlankIn}, {41, SlidingBack}};
     EXPECT_EQ(changes, expected);
     EXPECT_EQ(trace.size(), 98U) << "the slide back ends in tick 99";
     // The turn: six steps down to heading 6 on the 24-step circle.
@@ -176,7 +178,7 @@ TEST(TreasureLanding, RunsEveryStageInItsTicks) {
     EXPECT_FALSE(s.landing);
     EXPECT_EQ(scene.objects[i].x, 160.0F);
     EXPECT_EQ(s.furl, 0.0F);
-    EXPECT_EQ(std::get<Task::Take>(s.task->value).step, 5);
+    EXPECT_EQ(std::get<Task::Take>(s.task->value).step, TakeStep::Done);
     // The party went ashore toward the site.
     ASSERT_EQ(scene.combat.parties.size(), 1U);
     const Party& party = scene.combat.parties[0];
@@ -190,7 +192,7 @@ TEST(TreasureLanding, RunsEveryStageInItsTicks) {
 }
 
 TEST(TreasureLanding, AbortedPlankTakesFourTicksBack) {
-    for (std::uint8_t state : {std::uint8_t{12}, std::uint8_t{14}}) {
+    for (LandingState state : {LandingState::ShorePlankOut, LandingState::ShorePlankIn}) {
         Scene scene = test::drawn_scene(coast);
         test::set_pictures(scene, 8, 6);
         const std::size_t i = test::add_ship_at(scene, 1, 1, {2, 2});
@@ -198,7 +200,7 @@ TEST(TreasureLanding, AbortedPlankTakesFourTicksBack) {
                                                       .at = std::nullopt,
                                                       .land = std::nullopt,
                                                       .site = {5, 3},
-                                                      .step = 1,
+                                                      .step = TakeStep::Landing,
                                                       .hero = std::nullopt}};
         Landing l{};
         l.state = state;
@@ -212,7 +214,7 @@ TEST(TreasureLanding, AbortedPlankTakesFourTicksBack) {
             planks.push_back(scene.objects[i].ship->landing->plank);
         }
         EXPECT_EQ(planks, (std::vector<std::optional<std::int32_t>>{2, 1, 0, std::nullopt}));
-        EXPECT_EQ(scene.objects[i].ship->landing->state, 5);
+        EXPECT_EQ(scene.objects[i].ship->landing->state, LandingState::SlidingBack);
         EXPECT_EQ(scene.objects[i].ship->landing->back, 11);
     }
 }
@@ -235,13 +237,13 @@ TEST(TreasureLanding, PlankLiesAtTheQuayPlaceOfTheShipsClass) {
         Scene scene = test::drawn_scene(coast);
         const std::size_t i = test::add_ship_at(scene, 1, row.kind, {2, 2});
         Landing l{};
-        l.state = 11;
+        l.state = LandingState::ShoreFurling;
         l.furl = 3;
         l.dir = row.dir;
         scene.objects[i].ship->landing = l;
         landing_step(scene, i, {5, 3}, test::no_data(), test::no_images());
         const Landing& after = *scene.objects[i].ship->landing;
-        EXPECT_EQ(after.state, 12);
+        EXPECT_EQ(after.state, LandingState::ShorePlankOut);
         EXPECT_EQ(after.plank_at, row.at);
     }
 }
@@ -253,7 +255,7 @@ TEST(TreasureLanding, AbortedSlideOnEndsTheTask) {
                                                   .at = std::nullopt,
                                                   .land = std::nullopt,
                                                   .site = {5, 3},
-                                                  .step = 1,
+                                                  .step = TakeStep::Landing,
                                                   .hero = std::nullopt}};
     auto l = start_shore_landing(scene, i, {3, 2}, false);
     ASSERT_TRUE(l);

@@ -178,7 +178,7 @@ TEST(PlanRoute, StartCellAndFirstPoint) {
     }
     {
         SCOPED_TRACE("a ship between cells");
-        auto between = [&](std::uint8_t move_state) {
+        auto between = [&](MoveState move_state) {
             Scene scene = test::sea_scene(sea);
             const float x = centre(2) + 30.0F;
             test::add_ship(scene, 1, 0, x, centre(1));
@@ -193,12 +193,12 @@ TEST(PlanRoute, StartCellAndFirstPoint) {
             return plan_route(scene, 0, x, centre(1), centre(goal.first), centre(goal.second), {},
                               RouteMode::ToCell, 0);
         };
-        Scene moving = between(1);
+        Scene moving = between(MoveState::Halting);
         EXPECT_FALSE(plan(moving, {2, 1})) << "to the cell it stands on";
         EXPECT_FALSE(plan(moving, {3, 1})) << "to the cell it enters";
         EXPECT_EQ(plan(moving, {5, 1}), (PlannedRoute{at(3, 1), at(4, 1), at(5, 1)}));
         EXPECT_TRUE(moving.objects[0].ship->between);
-        Scene stale = between(0);
+        Scene stale = between(MoveState::Still);
         EXPECT_TRUE(plan(stale, {2, 1}));
         EXPECT_FALSE(stale.objects[0].ship->between);
     }

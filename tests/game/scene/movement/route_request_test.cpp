@@ -163,7 +163,7 @@ TEST(PathInField, WindowSearch) {
         SCOPED_TRACE("a ship between cells starts from the cell it enters");
         Scene scene = test::sea_scene(sea);
         const std::size_t ship = test::add_ship(scene, 1, 0, centre(1) + 40.0F, centre(1));
-        scene.objects[ship].ship->move_state = 1;
+        scene.objects[ship].ship->move_state = MoveState::Halting;
         scene.objects[ship].ship->between = true;
         scene.objects[ship].ship->entering = {2, 1};
         EXPECT_EQ(path_in_field(scene, ship, {3, 2}, window(open, {2, 1}), false),

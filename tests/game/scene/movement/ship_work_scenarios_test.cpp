@@ -76,7 +76,7 @@ struct Coast {
         obj(id).x = test::mid(cell.first);
         obj(id).y = test::mid(cell.second);
         obj(id).ship->path.clear();
-        obj(id).ship->move_state = 0;
+        obj(id).ship->move_state = MoveState::Still;
     }
     std::vector<std::string> sounds() const {
         std::vector<std::string> names;
@@ -106,20 +106,23 @@ TEST(ShipWorkScenarios, LandingPartyGoesAshoreAndTheShipComesBack) {
     // they reach the treasure.
     for (auto& set : c.scene.sprites.landing)
         set[2] = test::frames(40);
-    std::vector<std::uint8_t> states;
+    std::vector<LandingState> states;
     bool stepped_to_one = false;
     int ticks = 0;
     for (; ticks < 200; ++ticks) {
         c.tick();
         twin.tick();
         const Ship& s = *c.obj(Coast::royal).ship;
-        if (s.task && std::get<Task::Take>(s.task->value).step == 1) stepped_to_one = true;
+        if (s.task && std::get<Task::Take>(s.task->value).step == TakeStep::Landing)
+            stepped_to_one = true;
         if (s.landing && (states.empty() || states.back() != s.landing->state))
             states.push_back(s.landing->state);
-        if (s.task && std::get<Task::Take>(s.task->value).step == 5) break;
+        if (s.task && std::get<Task::Take>(s.task->value).step == TakeStep::Done) break;
     }
     EXPECT_TRUE(stepped_to_one);
-    EXPECT_EQ(states, (std::vector<std::uint8_t>{10, 11, 12, 6, 14, 5}));
+    using enum LandingState;
+    EXPECT_EQ(states, (std::vector<LandingState>{SlidingOn, ShoreFurling, ShorePlankOut, Porters,
+                                                 ShorePlankIn, SlidingBack}));
     const Object& ship = c.obj(Coast::royal);
     EXPECT_FALSE(ship.ship->landing);
     EXPECT_EQ(position_cell(ship), landing);
@@ -185,7 +188,7 @@ TEST(ShipWorkScenarios, HeroJoinsFromItsHouse) {
     for (int t = 0; t < 200; ++t) {
         c.tick();
         const Ship& s = *c.obj(Coast::royal).ship;
-        if (s.task && std::get<Task::Take>(s.task->value).step == 5) break;
+        if (s.task && std::get<Task::Take>(s.task->value).step == TakeStep::Done) break;
     }
     const Ship& s = *c.obj(Coast::royal).ship;
     EXPECT_EQ(s.heroes, std::vector<std::uint8_t>{2});

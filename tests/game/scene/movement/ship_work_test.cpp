@@ -114,7 +114,7 @@ TEST(PlanTreasureWay, ImpatienceIsOneDrawAgainstTheWait) {
         scene.objects[other].ship->path = {{mid(2), mid(6)}};
         scene.objects[other].ship->stalled = 1.0F;
         scene.objects[0].ship->waited = waited;
-        std::uint32_t copy = scene.tick.rng;
+        RngState copy = scene.tick.rng;
         const std::uint32_t w = saturating_cast<std::uint32_t>(waited / 0.04F);
         const bool impatient = w >= 51 && w > 50 + draw(copy) % 30;
         plan_treasure_way(scene, 0, {6, 3});
@@ -157,8 +157,8 @@ TEST(TreasureStep, TakesEachKindOfTreasure) {
     add_treasure(scene, 6, {2, 5}, {8, 4, 0});
     treasure_step(scene, 0, 1, test::no_data(), test::no_images());
     std::optional<std::uint32_t> rnd = std::nullopt;
-    std::uint32_t rng = initial_scene_rng;
-    std::optional<std::uint32_t> lcg;
+    RngState rng = initial_scene_rng;
+    std::optional<RngState> lcg;
     ship_random(lcg, 1, rnd, rng);
     ship_random(lcg, 1, rnd, rng);
     EXPECT_EQ(scene.objects[0].ship->lcg, lcg);
@@ -187,7 +187,7 @@ TEST(HeroHouse, TheHouseHeroComesAboardWithItsToken) {
                              .at = std::nullopt,
                              .land = std::array{CellXY{3, 3}, CellXY{4, 3}},
                              .site = {4, 3},
-                             .step = 0,
+                             .step = TakeStep::Sailing,
                              .hero = 255}};
     EXPECT_TRUE(takes_hero(scene.objects, 0));
     EXPECT_TRUE(house_hero(scene, 0));
@@ -223,7 +223,7 @@ TEST(HeroHouse, NumbersBeyondTheHeroesAndArgus) {
                              .at = std::nullopt,
                              .land = std::array{CellXY{3, 3}, CellXY{4, 3}},
                              .site = {},
-                             .step = 0,
+                             .step = TakeStep::Sailing,
                              .hero = 255}};
     EXPECT_FALSE(house_hero(scene, 0));
     EXPECT_EQ(std::get<Task::Take>(s.task->value).hero, 12);
@@ -373,10 +373,10 @@ TEST(Fishing, CastsHaulsAndStowsTickByTick) {
     Hunters h(0, Resource::Fish, 5, {1, 1});
     h.s().cargo = 350.0F;
     h.s().cargo_kind = Resource::Fish;
-    std::vector<int> steps;
+    std::vector<std::optional<HuntStep>> steps;
     for (int t = 0; t < 12 && h.s().task; ++t) {
         h.tick();
-        steps.push_back(h.s().hunt ? h.s().hunt->step : -1);
+        steps.push_back(h.s().hunt ? std::optional{h.s().hunt->step} : std::nullopt);
         if (t == 0) {
             ASSERT_TRUE(h.s().hunt->net);
             EXPECT_EQ(h.s().hunt->net->facing, 0);
@@ -384,7 +384,10 @@ TEST(Fishing, CastsHaulsAndStowsTickByTick) {
     }
     // Cast, catch 33, three net frames, stow 33; catch 33, three frames,
     // stow 17: full, the fishing ends.
-    EXPECT_EQ(steps, (std::vector<int>{2, 6, 6, 6, 2, 6, 6, 6, 1}));
+    using enum HuntStep;
+    EXPECT_EQ(steps, (std::vector<std::optional<HuntStep>>{TakingCatch, NetOut, NetOut, NetOut,
+                                                           TakingCatch, NetOut, NetOut, NetOut,
+                                                           Approach}));
     EXPECT_FALSE(h.s().task);
     EXPECT_EQ(h.s().cargo, 400.0F);
     EXPECT_EQ(h.s().last_deposit, 5U);
@@ -399,15 +402,15 @@ TEST(Fishing, ShoalLimitAndTheHuntRecordsLife) {
     EXPECT_EQ(h.s().hunt->catch_, 10);
     EXPECT_EQ(h.zone(5).deposit->remaining, 0.0F);
     // Back to the catch: 0 still counts as a catch.
-    h.s().hunt->step = 2;
+    h.s().hunt->step = HuntStep::TakingCatch;
     h.tick();
     EXPECT_EQ(h.s().hunt->catch_, 0);
-    EXPECT_EQ(h.s().hunt->step, 6);
+    EXPECT_EQ(h.s().hunt->step, HuntStep::NetOut);
     // A gone shoal gives no catch.
-    h.s().hunt->step = 2;
+    h.s().hunt->step = HuntStep::TakingCatch;
     h.scene.tick.shoals_gone[5] = 1.0F;
     h.tick();
-    EXPECT_EQ(h.s().hunt->step, 5);
+    EXPECT_EQ(h.s().hunt->step, HuntStep::MovingOn);
     EXPECT_FALSE(h.s().net_busy);
     // Another task: the hunt record goes.
     h.s().task = Task{Task::Scout{}};
@@ -424,17 +427,21 @@ TEST(LeviathanHunt, TurnsCastsCutsAndHaulsPortions) {
     lev.cell = {1, 1};
     lev.picture = true;
     h.s().heading = 2;
-    std::vector<int> steps;
+    std::vector<HuntStep> steps;
     std::vector<std::int32_t> catches;
+    using enum HuntStep;
     for (int t = 0; t < 40; ++t) {
         h.tick();
         steps.push_back(h.s().hunt->step);
-        if (h.s().hunt->step == 6 && (catches.empty() || steps[steps.size() - 2] != 6))
+        if (h.s().hunt->step == Hauling && (catches.empty() || steps[steps.size() - 2] != Hauling))
             catches.push_back(h.s().hunt->catch_);
     }
     // Turn 2 -> 4: six frames; the line has 4 frames, the haul 3.
-    const std::vector<int> head{10, 10, 10, 10, 10, 10, 10, 12, 12, 12, 12, 2, 6, 6, 6, 2};
-    EXPECT_EQ(std::vector<int>(steps.begin(), steps.begin() + 16), head);
+    const std::vector<HuntStep> head{TurningBeside, TurningBeside, TurningBeside, TurningBeside,
+                                     TurningBeside, TurningBeside, TurningBeside, CastingLine,
+                                     CastingLine,   CastingLine,   CastingLine,   CuttingMeat,
+                                     Hauling,       Hauling,       Hauling,       CuttingMeat};
+    EXPECT_EQ(std::vector<HuntStep>(steps.begin(), steps.begin() + 16), head);
     ASSERT_GE(catches.size(), 4U);
     EXPECT_EQ(std::vector<std::int32_t>(catches.begin(), catches.begin() + 4),
               (std::vector<std::int32_t>{50, 50, 20, 0}));
@@ -472,10 +479,10 @@ TEST(LeviathanHunt, GoneLeviathansAndRouteRequests) {
     EXPECT_EQ(h.s().hunt->planned, 100U);
     EXPECT_EQ(h.s().hunt->plan_goal, (CellXY{6, 5}));
     // Same goal while moving: nothing; a new goal within 25 ticks: nothing.
-    h.s().move_state = 1;
+    h.s().move_state = MoveState::Halting;
     h.scene.tick.ticks = 140;
     EXPECT_FALSE(hunt_route_request(h.scene, 0, {6, 5}, nullptr));
-    h.s().move_state = 0;
+    h.s().move_state = MoveState::Still;
     h.scene.tick.ticks = 110;
     EXPECT_FALSE(hunt_route_request(h.scene, 0, {5, 5}, nullptr));
     EXPECT_EQ(h.s().hunt->planned, 100U);
@@ -484,7 +491,7 @@ TEST(LeviathanHunt, GoneLeviathansAndRouteRequests) {
     // Close enough: collecting.
     h.scene.objects[0].x = mid(5);
     h.scene.objects[0].y = mid(5);
-    h.s().hunt->step = 1;
+    h.s().hunt->step = HuntStep::Approach;
     h.tick();
     EXPECT_TRUE(std::holds_alternative<GatherPhase::Collecting>(
         std::get<Task::Gather>(h.s().task->value).phase.value));
@@ -508,9 +515,9 @@ TEST(LeviathanHunt, ShootsWithinReachAndLearnsEvenWhenTooClose) {
             h.scene.objects[0].x = 1 * 64 + 50;
             h.scene.objects[0].y = 1 * 64 + 50;
         }
-        std::optional<std::uint32_t> lcg;
+        std::optional<RngState> lcg;
         std::optional<std::uint32_t> rnd;
-        std::uint32_t rng = h.scene.tick.rng;
+        RngState rng = h.scene.tick.rng;
         const std::uint32_t roll = ship_random(lcg, 1, rnd, rng) % 100;
         const std::size_t shots = h.scene.combat.shots.size();
         h.tick();

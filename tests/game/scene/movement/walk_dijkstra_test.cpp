@@ -22,7 +22,7 @@ struct RandomGrid {
     WalkGrid view() { return {width, height, cells}; }
 };
 
-RandomGrid random_grid(std::uint32_t& state) {
+RandomGrid random_grid(RngState& state) {
     RandomGrid g;
     g.width = 3 + static_cast<std::int32_t>(draw_below(state, 12));
     g.height = 3 + static_cast<std::int32_t>(draw_below(state, 12));
@@ -32,7 +32,7 @@ RandomGrid random_grid(std::uint32_t& state) {
     return g;
 }
 
-CellXY random_free(const RandomGrid& g, std::uint32_t& state) {
+CellXY random_free(const RandomGrid& g, RngState& state) {
     for (int tries = 0; tries < 1000; ++tries) {
         const auto x =
             static_cast<std::int32_t>(draw_below(state, static_cast<std::uint32_t>(g.width)));
@@ -64,7 +64,7 @@ void write_path(std::ostringstream& out, const char* kind, const RandomGrid& bef
 
 TEST(WalkPathAgainstDijkstra, RandomGrids) {
     if (!test::run_tool("python3 -c 'import networkx'", "")) GTEST_SKIP() << "no networkx";
-    std::uint32_t state = 0x5EA5EA;
+    RngState state{0x5EA5EA};
     std::ostringstream out;
     int records = 0;
     for (int n = 0; n < 300; ++n) {

@@ -119,7 +119,7 @@ TEST(Halt, ATownHalfUpgradedBecomesASettlementAgain) {
     made.combat = Combatant{.hull = 100.0F, .max_hull = 100.0F};
     stand_ins().made = made;
     stand_ins().frames = std::vector<Frame>(3);
-    std::uint32_t sound_state = world.scene.tick.gull_rng;
+    RngState sound_state = world.scene.tick.gull_rng;
 
     EXPECT_EQ(order_halt(world.scene, 3, world.data, world.images), std::nullopt);
     EXPECT_EQ(world.scene.sides.amber, 300U);

@@ -203,7 +203,7 @@ TEST(Dispatch, GatherAtAcknowledgesOnlyTakenOrdersOfGreeksAndPersians) {
         Object& deposit = world.building(2, 401, std::nullopt, {3, 3}, false);
         deposit.deposit = Deposit{.resource = Resource::Fish};
         stand_ins() = StandIns{};
-        std::uint32_t before = world.scene.tick.gull_rng;
+        RngState before = world.scene.tick.gull_rng;
         dispatch_order(world.scene, {Order::GatherAt{row.ships, row.deposit, 0}}, world.data,
                        world.images);
         ASSERT_EQ(world.scene.tick.sound_events.size(), row.sounds);
@@ -211,7 +211,7 @@ TEST(Dispatch, GatherAtAcknowledgesOnlyTakenOrdersOfGreeksAndPersians) {
             EXPECT_EQ(world.scene.tick.gull_rng, before);
             continue;
         }
-        std::uint32_t state = before;
+        RngState state = before;
         std::uint32_t pick = draw_below(state, 6);
         const char* fish[] = {"fi3", "fi1", "fi4", "fish1", "fish2", "fish3"};
         EXPECT_EQ(world.scene.tick.sound_events[0].name, fish[pick]);

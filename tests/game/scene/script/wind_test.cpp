@@ -33,7 +33,7 @@ Wind due(std::uint32_t strength, std::uint32_t direction, std::uint32_t rng) {
                 .next_direction = direction,
                 .elapsed = 99.5F,
                 .period = 100.0F,
-                .rng = rng,
+                .rng = RngState{rng},
                 .forced = std::nullopt};
 }
 
@@ -46,7 +46,7 @@ TEST(Wind, ForcedPhaseRunsOut) {
     EXPECT_EQ(wind.strength, 3U);
     EXPECT_EQ(wind.direction, 2U);
     EXPECT_EQ(wind.elapsed, 99.5F);
-    EXPECT_EQ(wind.rng, 7U);
+    EXPECT_EQ(wind.rng.value, 7U);
 
     Wind longer = due(4, 4, 7);
     longer.forced = WindSpell{0.05F, 3U, 2U};
@@ -81,7 +81,7 @@ TEST(Wind, DriftTable) {
             std::uint32_t s = seed;
             for (int i = 0; i < 4; ++i)
                 s = lcg_step(s);
-            EXPECT_EQ(wind.rng, s);
+            EXPECT_EQ(wind.rng.value, s);
             EXPECT_EQ(wind.period, static_cast<float>((lcg_step(seed) >> 16) % 10000 + 1500));
         }
     }
@@ -101,7 +101,7 @@ TEST(Wind, CountsTicksAndLosesTheSurplus) {
     wind.elapsed = 50.0F;
     wind_step(wind, 0.04F);
     EXPECT_FLOAT_EQ(wind.elapsed, 51.0F);
-    EXPECT_EQ(wind.rng, 7U);
+    EXPECT_EQ(wind.rng.value, 7U);
     wind_step(wind, 4.0F);
     EXPECT_EQ(wind.elapsed, 0.0F);
     EXPECT_EQ(wind.strength, 4U);

@@ -30,7 +30,7 @@ TEST(AfterSailing, ChestsAreTakenOnce) {
     end.scene.combat.chests[42] = Chest{.cell = {5, 5}, .value = 9, .state = ChestState::Rising};
     end.scene.sides.amber = 100;
     end.scene.tick.sailed.arrivals = {{1, {3, 3}}, {2, {3, 3}}, {3, {5, 5}}};
-    std::uint32_t gulls = end.scene.tick.gull_rng;
+    RngState gulls = end.scene.tick.gull_rng;
     const std::uint32_t sound = draw(gulls) % 3;
     end.run();
     EXPECT_EQ(end.scene.sides.amber, 125U);
@@ -59,7 +59,7 @@ TEST(AfterSailing, IdleShipStuckForSixSecondsGivesUp) {
     o.ship->blocked = 3.0F;
     end.ship(persian, {3, 2});
     end.scene.tick.sailed.blocked = {{1, {3, 2}, false, true, 2}};
-    const std::uint32_t rng = end.scene.tick.rng;
+    const RngState rng = end.scene.tick.rng;
     end.run();
     const Ship& s = *end.at(0).ship;
     EXPECT_TRUE(s.path.empty());
@@ -162,7 +162,7 @@ TEST(Replan, ImpatienceDrawsAndPlansAroundStandingShipsOnly) {
     moving.ship->path = {{160.0F, 416.0F}};
     moving.ship->stalled = 1.0F;
     end.ship(greek, {2, 4});
-    std::uint32_t rng = end.scene.tick.rng;
+    RngState rng = end.scene.tick.rng;
     draw(rng);
     replan_around_ships(end.scene, 0, 352.0F, 352.0F);
     EXPECT_EQ(end.scene.tick.rng, rng);
@@ -172,7 +172,7 @@ TEST(Replan, ImpatienceDrawsAndPlansAroundStandingShipsOnly) {
     End patient;
     Object& p = patient.ship(greek, {1, 5});
     p.ship->waited = 50 * 0.04F;
-    const std::uint32_t before = patient.scene.tick.rng;
+    const RngState before = patient.scene.tick.rng;
     replan_around_ships(patient.scene, 0, 352.0F, 352.0F);
     EXPECT_EQ(patient.scene.tick.rng, before);
 }

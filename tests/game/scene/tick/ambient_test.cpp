@@ -42,13 +42,13 @@ TEST(Gulls, AnIdleGullStartsFromTheEdgeItsDrawsName) {
     Small s = sea(10, 8);
     s.scene.tick.gulls = {Gull{.wait = 0.5F}, Gull{.wait = 0.0F}};
     const std::uint32_t s0 = 77;
-    s.scene.tick.gull_rng = s0;
+    s.scene.tick.gull_rng = RngState{s0};
     fly_gulls(s.scene, 0.0F);
     // With dt 0 only the gull already due starts: two draws.
     EXPECT_FALSE(s.scene.tick.gulls[0].flying);
     const Gull& g = s.scene.tick.gulls[1];
     ASSERT_TRUE(g.flying);
-    EXPECT_EQ(s.scene.tick.gull_rng, after(s0, 2));
+    EXPECT_EQ(s.scene.tick.gull_rng.value, after(s0, 2));
     const std::uint32_t k = value(s0, 1) % 4;
     const std::uint32_t across = (k == 0 || k == 2) ? 512 : 640;
     const float r = static_cast<float>(value(s0, 2) % across);
@@ -69,13 +69,13 @@ TEST(Gulls, FlyTwoPixelsEvery80MsAndLeaveWithTheirShadow) {
     // Upwards, the shadow 120 pixels below keeps it on the map down to -152.
     g.y = -150.0F;
     g.flight_time = 0.0F;
-    const std::uint32_t s0 = s.scene.tick.gull_rng;
+    const std::uint32_t s0 = s.scene.tick.gull_rng.value;
     fly_gulls(s.scene, 0.08F);
     EXPECT_TRUE(g.flying);
     EXPECT_EQ(g.y, -152.0F);
     fly_gulls(s.scene, 0.08F);
     EXPECT_FALSE(g.flying);
-    EXPECT_EQ(s.scene.tick.gull_rng, after(s0, 1));
+    EXPECT_EQ(s.scene.tick.gull_rng.value, after(s0, 1));
     EXPECT_EQ(g.wait, static_cast<float>((750 * (value(s0, 1) % 51) + 37500) / 100) * 0.04F);
     // Downwards it leaves past the bottom edge and 32 pixels.
     s.scene.tick.gulls = {Gull{.flying = true, .heading = 6, .x = 100.0F, .y = 542.0F}};
@@ -118,9 +118,9 @@ TEST(TrackMarks, AFastShipLeavesTwoMarksOncePerCall) {
     turning.ship->way = 30000;
     turning.ship->rotation = 3;
     const std::uint32_t s0 = 5;
-    s.scene.tick.gull_rng = s0;
+    s.scene.tick.gull_rng = RngState{s0};
     step_track_marks(s.scene, 0.2F);
-    EXPECT_EQ(s.scene.tick.gull_rng, after(s0, 1));
+    EXPECT_EQ(s.scene.tick.gull_rng.value, after(s0, 1));
     EXPECT_NEAR(s.scene.tick.wake_accumulator, 0.16F, 1e-6F);
     ASSERT_EQ(s.scene.tick.track_marks.size(), 2U);
     // Heading north: the side is east; class 2 is 80 pixels, spread 11, stern (40, 73).
@@ -141,7 +141,7 @@ TEST(TrackMarks, AFastShipLeavesTwoMarksOncePerCall) {
     // With the switch off the accumulator grows and nothing is drawn.
     s.scene.tick.wake_switch = false;
     step_track_marks(s.scene, 0.04F);
-    EXPECT_EQ(s.scene.tick.gull_rng, after(s0, 1));
+    EXPECT_EQ(s.scene.tick.gull_rng.value, after(s0, 1));
     EXPECT_NEAR(s.scene.tick.wake_accumulator, 0.2F, 1e-6F);
 }
 
@@ -170,14 +170,14 @@ TEST(Glints, ANewGlintWaitsLongerOnAPoorerBank) {
         Small s;
         const ObjectId id = amber_bank(s, row.remaining).id;
         const std::uint32_t s0 = 1234;
-        s.scene.tick.gull_rng = s0;
+        s.scene.tick.gull_rng = RngState{s0};
         step_glints(s.scene, 0.0F);
         const std::uint32_t width = static_cast<std::uint32_t>(row.hi - row.lo + 1);
         EXPECT_EQ(s.scene.tick.glints[id].wait,
                   static_cast<float>(row.lo + static_cast<std::int32_t>(value(s0, 1) % width)) *
                       0.04F)
             << row.remaining;
-        EXPECT_EQ(s.scene.tick.gull_rng, after(s0, 1));
+        EXPECT_EQ(s.scene.tick.gull_rng.value, after(s0, 1));
     }
 }
 
@@ -188,12 +188,12 @@ TEST(Glints, AGlintStartsWithFourDrawsAndStopsAfterItsFrames) {
     s.scene.tick.glints[id] = Glint{.wait = 0.01F};
     s.scene.tick.glints[99] = Glint{}; // its bank is gone
     const std::uint32_t s0 = 4321;
-    s.scene.tick.gull_rng = s0;
+    s.scene.tick.gull_rng = RngState{s0};
     step_glints(s.scene, 0.02F);
     EXPECT_FALSE(s.scene.tick.glints.contains(99));
     const Glint& g = s.scene.tick.glints[id];
     ASSERT_TRUE(g.active);
-    EXPECT_EQ(s.scene.tick.gull_rng, after(s0, 4));
+    EXPECT_EQ(s.scene.tick.gull_rng.value, after(s0, 4));
     // Off the map's grid the cell is of class 0.
     const bool second = (after(s0, 1) >> 16) & 1U;
     const std::int32_t x0 = second ? 14 : 37;
@@ -208,10 +208,10 @@ TEST(Glints, AGlintStartsWithFourDrawsAndStopsAfterItsFrames) {
     step_glints(s.scene, 0.04F);
     EXPECT_TRUE(s.scene.tick.glints[id].active); // frame 6 of 8
     s.scene.tick.glints[id].elapsed = 0.30F;
-    const std::uint32_t s1 = s.scene.tick.gull_rng;
+    const std::uint32_t s1 = s.scene.tick.gull_rng.value;
     step_glints(s.scene, 0.04F);
     EXPECT_FALSE(s.scene.tick.glints[id].active);
-    EXPECT_EQ(s.scene.tick.gull_rng, after(s1, 1));
+    EXPECT_EQ(s.scene.tick.gull_rng.value, after(s1, 1));
 }
 
 TEST(Glints, PlacementClassByTerrainKind) {

@@ -34,7 +34,7 @@ std::uint64_t python_check(const Scene& scene) {
     for (const auto& [side, purse] : scene.sides.purses)
         program += "b+=struct.pack('<IIII'," + number(side.second) + "," + number(side.first) +
                    "," + number(purse.second) + "," + number(purse.first) + ")\n";
-    program += "b+=struct.pack('<Q'," + number(scene.tick.rng) + ")\n";
+    program += "b+=struct.pack('<Q'," + number(scene.tick.rng.value) + ")\n";
     program += "h=0xcbf29ce484222325\n"
                "for c in b: h=((h^c)*0x100000001b3)%(1<<64)\n"
                "print(len(b), h)\n";
@@ -64,7 +64,7 @@ TEST(CheckValue, SmallSceneAgreesWithAnIndependentHash) {
     scene.objects[2].combat.reset();
     scene.objects[3].x = -17.25F;
     scene.sides.purses[{2, 5}] = {0xA0B0C0D0, 0x11};
-    scene.tick.rng = 0xDEADBEEF;
+    scene.tick.rng = RngState{0xDEADBEEF};
     EXPECT_EQ(check_value(scene), python_check(scene));
 }
 
@@ -75,7 +75,7 @@ TEST(CheckValue, OnlyTheHashedFieldsCount) {
     Scene same = base;
     same.objects[0].combat->max_hull += 1.0F;
     same.sides.research_levels[{1, 0}] = Levels{};
-    same.tick.gull_rng += 1;
+    same.tick.gull_rng.value += 1;
     same.tick.clock = 5.0F;
     EXPECT_EQ(check_value(same), check);
 
@@ -99,7 +99,7 @@ TEST(CheckValue, OnlyTheHashedFieldsCount) {
         {"amber", [](Scene& s) { s.sides.amber ^= 1U; }},
         {"fish", [](Scene& s) { s.sides.fish ^= 1U << 20; }},
         {"purse map", [](Scene& s) { s.sides.purses.begin()->second.second ^= 1U; }},
-        {"rng", [](Scene& s) { s.tick.rng ^= 1U << 31; }},
+        {"rng", [](Scene& s) { s.tick.rng.value ^= 1U << 31; }},
         {"order", [](Scene& s) { std::swap(s.objects[0], s.objects[1]); }},
     };
     for (const Change& change : changes) {

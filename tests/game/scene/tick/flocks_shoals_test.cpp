@@ -42,7 +42,7 @@ TEST(Sheep, ALoneSheepIsMadeWithFiveDraws) {
     Small s;
     const ObjectId id = flock(s, 0).id; // 0 sheep count as one
     const std::uint32_t s0 = 99;
-    s.scene.tick.gull_rng = s0;
+    s.scene.tick.gull_rng = RngState{s0};
     step_flocks(s.scene, 0.04F);
     ASSERT_EQ(s.scene.tick.flocks[id].sheep.size(), 1U);
     const FlockSheep& sheep = s.scene.tick.flocks[id].sheep[0];
@@ -57,7 +57,7 @@ TEST(Sheep, ALoneSheepIsMadeWithFiveDraws) {
     EXPECT_EQ(sheep.y, static_cast<float>(2 * 64 + r * 16 + 8));
     EXPECT_EQ(s.scene.tick.flocks[id].pen[static_cast<std::size_t>(c + r * 4)], 1);
     // Too early to idle or walk: the step draws nothing more.
-    EXPECT_EQ(s.scene.tick.gull_rng, after(s0, 5));
+    EXPECT_EQ(s.scene.tick.gull_rng.value, after(s0, 5));
 }
 
 TEST(Sheep, AFullPenNeverWalks) {
@@ -97,7 +97,7 @@ TEST(Sheep, StepsOfTheirOwnAndAWalkThatFreesItsSubCellOnTheWay) {
                           .y = 8.0F,
                           .last = 0,
                           .moving = true}};
-    const std::uint32_t s0 = s.scene.tick.gull_rng;
+    const std::uint32_t s0 = s.scene.tick.gull_rng.value;
     s.scene.tick.sheep_accumulator = 0.0F;
     std::vector<float> xs;
     for (int i = 0; i < 12; ++i) {
@@ -116,7 +116,7 @@ TEST(Sheep, StepsOfTheirOwnAndAWalkThatFreesItsSubCellOnTheWay) {
     EXPECT_EQ(f.pen[0], 0);
     EXPECT_NE(std::find(xs.begin(), xs.end(), 16.0F), xs.end());
     // The end of the walk draws the idle and the move delays.
-    EXPECT_EQ(s.scene.tick.gull_rng, after(s0, 2));
+    EXPECT_EQ(s.scene.tick.gull_rng.value, after(s0, 2));
 }
 
 Small fish_sea(std::vector<std::uint8_t> sea = {}) {
@@ -139,14 +139,14 @@ Object& zone(Small& s, std::vector<std::uint32_t> words, float remaining = 10.0F
 TEST(Shoals, AZoneSeenFirstStartsShownWithOneDraw) {
     Small s = fish_sea();
     const ObjectId id = zone(s, {401}).id;
-    const std::uint32_t s0 = s.scene.tick.rng;
+    const std::uint32_t s0 = s.scene.tick.rng.value;
     step_shoals(s.scene, 0.0F);
-    EXPECT_EQ(s.scene.tick.rng, after(s0, 1));
+    EXPECT_EQ(s.scene.tick.rng.value, after(s0, 1));
     EXPECT_EQ(s.scene.tick.shoals_shown[id], 2.4F * static_cast<float>(value(s0, 1) % 4) + 1.32F);
     EXPECT_FALSE(s.scene.tick.shoals_up.contains(id));
     // The timers run on dt: half a second ends a short showing.
     s.scene.tick.shoals_shown[id] = 0.4F;
-    const std::uint32_t s1 = s.scene.tick.rng;
+    const std::uint32_t s1 = s.scene.tick.rng.value;
     step_shoals(s.scene, 0.5F);
     EXPECT_FALSE(s.scene.tick.shoals_shown.contains(id));
     EXPECT_EQ(s.scene.tick.shoals_gone[id], static_cast<float>(value(s1, 1) % 51 + 25) * 0.04F);
@@ -170,9 +170,9 @@ TEST(Shoals, AGoneShoalComesBackAtARandomSeaCell) {
         Object& z = zone(s, row.words);
         const ObjectId id = z.id;
         s.scene.tick.shoals_gone[id] = 0.04F; // reaches exactly 0: back now
-        const std::uint32_t s0 = s.scene.tick.rng;
+        const std::uint32_t s0 = s.scene.tick.rng.value;
         step_shoals(s.scene, 0.04F);
-        EXPECT_EQ(s.scene.tick.rng, after(s0, 2 * row.tries + 1)) << row.name;
+        EXPECT_EQ(s.scene.tick.rng.value, after(s0, 2 * row.tries + 1)) << row.name;
         const Object& moved = s.scene.objects.back();
         if (row.land) {
             EXPECT_EQ(moved.x, 7 * 64 + 32.0F) << row.name;
@@ -195,9 +195,9 @@ TEST(Shoals, AFishedOutZoneRetiresWhenItsShoalWouldReturn) {
         Small s = fish_sea();
         const ObjectId id = zone(s, {401}, 0.0F, regrows).id;
         s.scene.tick.shoals_gone[id] = 0.01F;
-        const std::uint32_t s0 = s.scene.tick.rng;
+        const std::uint32_t s0 = s.scene.tick.rng.value;
         step_shoals(s.scene, 0.04F);
-        EXPECT_EQ(s.scene.tick.rng, s0);
+        EXPECT_EQ(s.scene.tick.rng.value, s0);
         EXPECT_FALSE(s.scene.tick.shoals_shown.contains(id));
         if (regrows == 0) {
             EXPECT_TRUE(s.scene.objects.empty());

@@ -171,10 +171,10 @@ Story tell(std::uint32_t turns) {
 
         auto v = scene.combat.volcanoes.find(volcano);
         if (v != scene.combat.volcanoes.end()) {
-            if (!story.seed) story.seed = v->second.rng;
+            if (!story.seed) story.seed = v->second.rng.value;
             if (v->second.erupting && !story.erupted) {
                 story.erupted = turn;
-                story.rng_at_eruption = v->second.rng;
+                story.rng_at_eruption = v->second.rng.value;
                 story.rumbled = sounded("shum2");
                 story.eruption_shown =
                     std::any_of(scene.combat.one_shots.begin(), scene.combat.one_shots.end(),
@@ -195,7 +195,7 @@ Story tell(std::uint32_t turns) {
         if (!thrown.empty() && !story.first_volley) {
             story.first_volley = turn;
             story.first_bombs = thrown;
-            story.rng_after_first_volley = scene.combat.volcanoes.at(volcano).rng;
+            story.rng_after_first_volley = scene.combat.volcanoes.at(volcano).rng.value;
         }
         if (hull_of(scene, bombed_ship) < ship_hull) story.bombed_ship_hurt = true;
         if (hull_of(scene, settlement) < settlement_hull) story.settlement_hurt = true;

@@ -24,7 +24,7 @@ struct Sea : Small {
         Ship& s = *o.ship;
         s.path = {point};
         s.heading = heading;
-        s.move_state = 5;
+        s.move_state = MoveState::Entering;
         s.between = true;
         s.entering = {cell_of(point.first), cell_of(point.second)};
         s.heroes = {3};

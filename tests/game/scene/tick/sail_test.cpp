@@ -127,7 +127,7 @@ TEST(Sailing, TurnTowardFarPointHoldsTheShip) {
     o.ship->heading = 2;
     sail_ships(sea.scene, 0.04F, 1);
     const Object& after = sea.at(0);
-    EXPECT_EQ(after.ship->move_state, 2);
+    EXPECT_EQ(after.ship->move_state, MoveState::Turning);
     EXPECT_EQ(after.x, 224.0F);
     EXPECT_EQ(after.ship->rotation, std::uint8_t{6});
     // Six sub-headings clockwise later it heads east, ready to set off.
@@ -135,10 +135,10 @@ TEST(Sailing, TurnTowardFarPointHoldsTheShip) {
         sail_ships(sea.scene, 0.12F, 0);
     EXPECT_EQ(sea.at(0).ship->heading, 0U);
     EXPECT_EQ(sea.at(0).ship->rotation, std::nullopt);
-    EXPECT_EQ(sea.at(0).ship->move_state, 3);
+    EXPECT_EQ(sea.at(0).ship->move_state, MoveState::UnderWay);
     EXPECT_EQ(sea.at(0).x, 224.0F);
     sail_ships(sea.scene, 0.04F, 1);
-    EXPECT_EQ(sea.at(0).ship->move_state, 5);
+    EXPECT_EQ(sea.at(0).ship->move_state, MoveState::Entering);
     EXPECT_EQ(sea.at(0).ship->entering, (CellXY{4, 3}));
 }
 
@@ -187,11 +187,11 @@ TEST(Sailing, BlockedByAStandingShip) {
     Sea sea;
     Object& mover = sea.ship(greek, {2, 2});
     mover.ship->path = {{224.0F, 160.0F}, {288.0F, 160.0F}};
-    mover.ship->move_state = 3;
+    mover.ship->move_state = MoveState::UnderWay;
     sea.ship(greek, {3, 2});
     sail_ships(sea.scene, 0.04F, 1);
     const Ship& s = *sea.at(0).ship;
-    EXPECT_EQ(s.move_state, 3);
+    EXPECT_EQ(s.move_state, MoveState::UnderWay);
     EXPECT_FLOAT_EQ(s.blocked, 0.04F);
     EXPECT_FLOAT_EQ(s.stalled, 0.04F);
     // The blocker stands: 0.04, and 0.04 more as (3, 2) is not the goal.
@@ -208,7 +208,7 @@ TEST(Sailing, BlockedAtTheGoalGainsLessWaiting) {
     Sea sea;
     Object& mover = sea.ship(greek, {2, 2});
     mover.ship->path = {{224.0F, 160.0F}};
-    mover.ship->move_state = 3;
+    mover.ship->move_state = MoveState::UnderWay;
     Object& other = sea.ship(greek, {3, 2});
     other.ship->path = {{224.0F, 224.0F}};
     other.ship->heading = 6;
@@ -222,7 +222,7 @@ TEST(Sailing, SailsAcrossCellsAndStops) {
     Sea sea;
     Object& o = sea.ship(greek, {1, 4}, 1);
     o.ship->path = {{160.0F, 288.0F}, {224.0F, 288.0F}, {288.0F, 288.0F}};
-    o.ship->move_state = 3;
+    o.ship->move_state = MoveState::UnderWay;
     o.ship->goal = CellXY{4, 4};
     std::vector<ShipCell> arrivals;
     std::uint32_t steps = 0;
@@ -237,7 +237,7 @@ TEST(Sailing, SailsAcrossCellsAndStops) {
     const Object& end = sea.at(0);
     EXPECT_EQ(end.x, 288.0F);
     EXPECT_EQ(end.y, 288.0F);
-    EXPECT_EQ(end.ship->move_state, 0);
+    EXPECT_EQ(end.ship->move_state, MoveState::Still);
     EXPECT_EQ(end.ship->way, 0);
     EXPECT_GT(top_way, 0);
     EXPECT_EQ(arrivals, (std::vector<ShipCell>{{1, {2, 4}}, {1, {3, 4}}, {1, {4, 4}}}));
@@ -266,14 +266,14 @@ TEST(Sailing, HazardBarsOrIsNoted) {
         Sea sea;
         Object& o = sea.ship(greek, {2, 2});
         o.ship->path = {{224.0F, 160.0F}, {288.0F, 160.0F}};
-        o.ship->move_state = 3;
+        o.ship->move_state = MoveState::UnderWay;
         if (r.hero0) o.ship->heroes = {0};
         Object& reef = sea.add(ObjectKind{ObjectKind::Reef{r.reef_class}}, r.reef_class,
                                std::nullopt, {6, 6}, false);
         reef.record.fields = {r.reef_class, 0, 0, 0, 0, 3, 2};
         sea.scene.combat.hazards[reef.id] = Hazard{};
         sail_ships(sea.scene, 0.04F, 1);
-        EXPECT_EQ(sea.at(0).ship->move_state, r.enters ? 5 : 3);
+        EXPECT_EQ(sea.at(0).ship->move_state, r.enters ? MoveState::Entering : MoveState::UnderWay);
         const SailLists& lists = sea.scene.tick.sailed;
         EXPECT_EQ(lists.hazard_cells,
                   (r.enters ? std::vector<CellXY>{{3, 2}} : std::vector<CellXY>{}));
@@ -289,7 +289,7 @@ TEST(Sailing, StoppingKeepsATenthOfTopSpeed) {
     Ship& s = sea.under_way({2, 2}, {224.0F, 160.0F}, 0);
     const std::int32_t top = ship_speed(sea.scene, 0);
     s.way = top / 10 + 5;
-    s.move_state = 4;
+    s.move_state = MoveState::Stopping;
     s.brake = -1000;
     sail_ships(sea.scene, 0.04F, 1);
     // The brake would take it to a tenth or below: it keeps its way.
@@ -298,17 +298,20 @@ TEST(Sailing, StoppingKeepsATenthOfTopSpeed) {
 
 TEST(SetRoute, StartsByTurnOrStraight) {
     struct Row {
-        std::uint8_t state;
+        MoveState state;
         std::uint8_t heading;
         std::optional<std::uint8_t> rotation;
         CellXY first;
-        std::uint8_t expect;
+        MoveState expect;
         bool between;
     };
+    using enum MoveState;
     const Row rows[] = {
-        {0, 0, std::nullopt, {4, 2}, 2, false},    {0, 0, std::nullopt, {4, 3}, 3, true},
-        {0, 2, std::uint8_t{13}, {2, 3}, 3, true}, {2, 0, std::nullopt, {4, 3}, 3, false},
-        {5, 0, std::nullopt, {4, 2}, 5, false},
+        {Still, 0, std::nullopt, {4, 2}, Turning, false},
+        {Still, 0, std::nullopt, {4, 3}, UnderWay, true},
+        {Still, 2, std::uint8_t{13}, {2, 3}, UnderWay, true},
+        {Turning, 0, std::nullopt, {4, 3}, UnderWay, false},
+        {Entering, 0, std::nullopt, {4, 2}, Entering, false},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(::testing::Message() << int(r.state) << " " << r.first.first);
@@ -328,24 +331,24 @@ TEST(SetRoute, StartsByTurnOrStraight) {
 TEST(SetRoute, SharpTurnUnderWayClaimsOrBrakes) {
     Sea sea;
     Object& o = sea.ship(greek, {3, 3});
-    o.ship->move_state = 5;
+    o.ship->move_state = MoveState::Entering;
     o.ship->heading = 0;
     o.ship->way = 6000;
     o.x = 200.0F;
     set_route(sea.scene, 0, {{224.0F, 160.0F}, {224.0F, 96.0F}});
-    EXPECT_EQ(sea.at(0).ship->move_state, 5);
+    EXPECT_EQ(sea.at(0).ship->move_state, MoveState::Entering);
     EXPECT_EQ(sea.at(0).ship->ahead, (CellXY{3, 2}));
     EXPECT_FLOAT_EQ(sea.at(0).ship->waited, 0.0F);
 
     Sea blocked;
     Object& b = blocked.ship(greek, {3, 3});
-    b.ship->move_state = 5;
+    b.ship->move_state = MoveState::Entering;
     b.ship->way = 6000;
     b.x = 200.0F;
     blocked.ship(greek, {3, 2});
     set_route(blocked.scene, 0, {{224.0F, 160.0F}, {224.0F, 96.0F}});
     const Ship& s = *blocked.at(0).ship;
-    EXPECT_EQ(s.move_state, 4);
+    EXPECT_EQ(s.move_state, MoveState::Stopping);
     // 24 pixels to the centre: 6000² / (−6000 × 24).
     EXPECT_EQ(s.brake, -250);
     EXPECT_FLOAT_EQ(s.waited, 0.08F);
@@ -355,17 +358,18 @@ TEST(SetRoute, TurnsCountTheShortWayRound) {
     struct Row {
         std::uint8_t heading;
         CellXY first;
-        std::uint8_t state;
+        MoveState state;
         bool claims;
     };
     // Heading 0 to d 7 is one step (sails on); heading 7 to d 2 three (the
     // next cell is claimed).
-    const Row rows[] = {{0, {4, 4}, 5, false}, {7, {3, 2}, 5, true}};
+    const Row rows[] = {{0, {4, 4}, MoveState::Entering, false},
+                        {7, {3, 2}, MoveState::Entering, true}};
     for (const Row& r : rows) {
         SCOPED_TRACE(::testing::Message() << r.heading);
         Sea sea;
         Object& o = sea.ship(greek, {3, 3});
-        o.ship->move_state = 5;
+        o.ship->move_state = MoveState::Entering;
         o.ship->heading = r.heading;
         set_route(sea.scene, 0, {{cell_centre(r.first.first), cell_centre(r.first.second)}});
         EXPECT_EQ(sea.at(0).ship->move_state, r.state);
@@ -378,7 +382,7 @@ TEST(SetRoute, ARouteInsideTheShipsCellOnlyReplacesTheRoute) {
     Object& o = sea.ship(greek, {3, 3});
     o.ship->heading = 4;
     set_route(sea.scene, 0, {{200.0F, 210.0F}, {220.0F, 220.0F}});
-    EXPECT_EQ(sea.at(0).ship->move_state, 0);
+    EXPECT_EQ(sea.at(0).ship->move_state, MoveState::Still);
     EXPECT_EQ(sea.at(0).ship->path.size(), 2U);
     EXPECT_EQ(sea.at(0).ship->goal, (CellXY{3, 3}));
 }
@@ -386,13 +390,13 @@ TEST(SetRoute, ARouteInsideTheShipsCellOnlyReplacesTheRoute) {
 TEST(SetRoute, AChargingShipIsNotBlockedByItsTarget) {
     Sea sea;
     Object& o = sea.ship(greek, {3, 3});
-    o.ship->move_state = 5;
+    o.ship->move_state = MoveState::Entering;
     o.ship->heading = 0;
     o.ship->way = 6000;
     Object& target = sea.ship(persian, {3, 2});
     o.ship->ram_run = RamRun{target.id, RamStage::Charge, {224.0F, 224.0F}, 0, 0.0F, 0};
     set_route(sea.scene, 0, {{224.0F, 160.0F}});
-    EXPECT_EQ(sea.at(0).ship->move_state, 5);
+    EXPECT_EQ(sea.at(0).ship->move_state, MoveState::Entering);
     EXPECT_EQ(sea.at(0).ship->ahead, (CellXY{3, 2}));
 }
 

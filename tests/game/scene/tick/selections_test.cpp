@@ -196,7 +196,7 @@ TEST(Selections, HazardCellsAndWhirls) {
     on.ship->heroes = {3, 0};
     Object& moving = s.ship(greek, {3, 4});
     moving.ship->heroes = {0};
-    moving.ship->move_state = 1;
+    moving.ship->move_state = MoveState::Halting;
     Object& no_hero = s.ship(greek, {0, 0});
     no_hero.ship->heroes = {1};
     const auto whirls = whirl_cells(s.scene.objects);

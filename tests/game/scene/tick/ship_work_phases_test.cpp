@@ -194,7 +194,7 @@ TEST(TakeTasks, SailLandAndGoneTargets) {
                                .at = std::nullopt,
                                .land = std::array{CellXY{2, 1}, CellXY{3, 1}},
                                .site = {5, 2},
-                               .step = 0,
+                               .step = TakeStep::Sailing,
                                .hero = std::nullopt}};
     scene.objects[s].ship->task = take;
     scene.objects[s].ship->path = {{mid(2), mid(1)}};
@@ -202,7 +202,7 @@ TEST(TakeTasks, SailLandAndGoneTargets) {
     EXPECT_EQ(scene.objects[s].ship->task, take) << "under way";
     scene.objects[s].ship->path.clear();
     step_take_tasks(scene, test::no_data(), test::no_images());
-    EXPECT_EQ(std::get<Task::Take>(scene.objects[s].ship->task->value).step, 1);
+    EXPECT_EQ(std::get<Task::Take>(scene.objects[s].ship->task->value).step, TakeStep::Landing);
     step_take_tasks(scene, test::no_data(), test::no_images());
     ASSERT_TRUE(scene.objects[s].ship->landing);
     EXPECT_EQ(scene.objects[s].ship->landing->at, 0) << "started, stepped from the next tick";
@@ -222,7 +222,7 @@ TEST(TakeTasks, SailLandAndGoneTargets) {
                                                   .at = CellXY{2, 1},
                                                   .land = std::nullopt,
                                                   .site = {2, 1},
-                                                  .step = 0,
+                                                  .step = TakeStep::Sailing,
                                                   .hero = std::nullopt}};
     step_take_tasks(scene, test::no_data(), test::no_images());
     EXPECT_FALSE(scene.objects[s].ship->task);

@@ -54,7 +54,7 @@ struct Harbour : Small {
     void berth(ObjectId ship_id, ObjectId dock, std::uint32_t since) {
         Object& s = *object_by_id(scene.objects, ship_id);
         s.ship->task = Task{Task::Repair{dock, false}};
-        s.ship->landing = Landing{.state = 4, .dock = dock};
+        s.ship->landing = Landing{.state = LandingState::Berthed, .dock = dock};
         s.ship->dock_step = scene.tick.ticks - since;
     }
 
@@ -158,16 +158,17 @@ TEST(MendingInABerth, TheHullIsMendedATenthAtATimeWhileTheSidePays) {
         std::uint32_t since;
         std::int64_t hull_after;
         std::uint32_t amber_after;
-        std::uint8_t state_after;
+        LandingState state_after;
     };
     // A Royal Ship: 65000 fifteenths, 800 amber for a whole hull.
+    using enum LandingState;
     const Row rows[] = {
-        {"pays 80 for a tenth", greek, 1000, 30000, 9, 36500, 920, 4},
-        {"not yet due", greek, 1000, 30000, 8, 30000, 1000, 4},
-        {"the human side spends what it has", greek, 40, 30000, 9, 33250, 0, 4},
-        {"so do the barbarians", barbarian, 40, 30000, 9, 33250, 0, 4},
-        {"a computer side short of amber leaves", computer, 40, 30000, 9, 30000, 40, 3},
-        {"the last piece, then it leaves", greek, 1000, 60000, 9, 65000, 939, 3},
+        {"pays 80 for a tenth", greek, 1000, 30000, 9, 36500, 920, Berthed},
+        {"not yet due", greek, 1000, 30000, 8, 30000, 1000, Berthed},
+        {"the human side spends what it has", greek, 40, 30000, 9, 33250, 0, Berthed},
+        {"so do the barbarians", barbarian, 40, 30000, 9, 33250, 0, Berthed},
+        {"a computer side short of amber leaves", computer, 40, 30000, 9, 30000, 40, SlidingOff},
+        {"the last piece, then it leaves", greek, 1000, 60000, 9, 65000, 939, SlidingOff},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
@@ -188,11 +189,11 @@ TEST(MendingInABerth, TheHullIsMendedATenthAtATimeWhileTheSidePays) {
         EXPECT_EQ(amber, row.amber_after);
         ASSERT_TRUE(h.get(id).ship->landing);
         EXPECT_EQ(h.get(id).ship->landing->state, row.state_after);
-        const bool stepped = row.since >= 9 && row.state_after == 4;
+        const bool stepped = row.since >= 9 && row.state_after == LandingState::Berthed;
         if (stepped) {
             EXPECT_EQ(h.get(id).ship->dock_step, h.scene.tick.ticks);
         }
-        if (row.state_after == 3) {
+        if (row.state_after == LandingState::SlidingOff) {
             EXPECT_EQ(h.get(id).ship->dock_step, std::nullopt);
         }
     }
@@ -241,7 +242,7 @@ TEST(MendingInABerth, TimersWrapBoatsGetTheirCatapultAndAGoneDockSendsTheShipOut
         step_repairs_and_sales(h.scene, h.data, h.sprites);
         EXPECT_EQ(h.fifteenths(id), 18200);
         EXPECT_EQ(h.get(id).combat->weapons, (std::vector<std::uint8_t>{3}));
-        EXPECT_EQ(h.get(id).ship->landing->state, 3);
+        EXPECT_EQ(h.get(id).ship->landing->state, LandingState::SlidingOff);
     }
     {
         Harbour h;
@@ -252,7 +253,7 @@ TEST(MendingInABerth, TimersWrapBoatsGetTheirCatapultAndAGoneDockSendsTheShipOut
         h.scene.objects.erase(h.scene.objects.begin());
         step_repairs_and_sales(h.scene, h.data, h.sprites);
         EXPECT_EQ(h.fifteenths(id), 30000);
-        EXPECT_EQ(h.get(id).ship->landing->state, 3);
+        EXPECT_EQ(h.get(id).ship->landing->state, LandingState::SlidingOff);
         // Its speed is set again as it leaves: 46 % of its hull.
         EXPECT_EQ(h.get(id).ship->accel, 468);
     }
@@ -278,9 +279,9 @@ TEST(DockRefit, AFullHullAtADockBuysArmsTheSettlementCanMake) {
 
     // Five candidates of five picks each: 25 draws of the ship's generator,
     // seeded from the scene's on first use.
-    std::optional<std::uint32_t> lcg;
+    std::optional<RngState> lcg;
     std::optional<std::uint32_t> rnd_init = h.scene.tick.rnd_init;
-    std::uint32_t rng = h.scene.tick.rng;
+    RngState rng = h.scene.tick.rng;
     for (int i = 0; i < 25; ++i)
         ship_random(lcg, id, rnd_init, rng);
 
@@ -383,7 +384,7 @@ TEST(Docking, TheShipSailsToTheQuayAndASoldShipStartsItsSale) {
         // A ship still under way is left alone; ships not repairing lose
         // their mending clock.
         DockingCase d({7, 3});
-        d.get(d.ship_id).ship->move_state = 1;
+        d.get(d.ship_id).ship->move_state = MoveState::Halting;
         Object& other = d.ship(greek, {1, 1}, 2);
         other.ship->dock_step = 3;
         const ObjectId other_id = other.id;
@@ -410,16 +411,16 @@ TEST(Docking, LeavingTheBerthHandsCampaignShipsToTheirFleets) {
         Harbour h;
         h.scene.mission.mission = row.mission;
         h.scene.script.brain = Brain{};
-        h.scene.script.brain->rng = 77;
+        h.scene.script.brain->rng = RngState{77};
         const ObjectId dock = h.building(57, row.owner, {5, 4}).id;
         Object& s = h.ship(row.owner, {5, 5}, row.ship_class);
         s.ship->task = Task{Task::Repair{dock, false}};
-        s.ship->landing = Landing{.state = 3, .hull_ticks = 2, .dock = dock};
+        s.ship->landing = Landing{.state = LandingState::SlidingOff, .hull_ticks = 2, .dock = dock};
         const ObjectId id = s.id;
         step_repairs_and_sales(h.scene, h.data, h.sprites);
         EXPECT_EQ(h.get(id).ship->landing, std::nullopt);
         EXPECT_EQ(h.get(id).ship->task, std::nullopt);
-        EXPECT_EQ(h.scene.script.brain->rng, row.draws ? lcg_step(77) : 77U);
+        EXPECT_EQ(h.scene.script.brain->rng.value, row.draws ? lcg_step(77) : 77U);
     }
 }
 
@@ -429,19 +430,19 @@ TEST(Docking, TurningFurlingAndBerthing) {
     Object& s = h.hull_ship(greek, 30000);
     s.ship->task = Task{Task::Repair{dock, false}};
     // Already facing its berth: the turn is over in the first step.
-    s.ship->landing = Landing{.state = 2, .count = 1, .furl = -1, .dock = dock};
+    s.ship->landing = Landing{.state = LandingState::Turning, .count = 1, .furl = -1, .dock = dock};
     const ObjectId id = s.id;
     step_repairs_and_sales(h.scene, h.data, h.sprites);
-    EXPECT_EQ(h.get(id).ship->landing->state, 8);
+    EXPECT_EQ(h.get(id).ship->landing->state, LandingState::Furling);
     // Furling: one step every third, four of them, then the berth.
     std::uint32_t steps = 0;
-    while (h.get(id).ship->landing->state == 8 && steps < 100) {
+    while (h.get(id).ship->landing->state == LandingState::Furling && steps < 100) {
         ++h.scene.tick.ticks;
         step_repairs_and_sales(h.scene, h.data, h.sprites);
         ++steps;
     }
     EXPECT_EQ(steps, 11U);
-    EXPECT_EQ(h.get(id).ship->landing->state, 4);
+    EXPECT_EQ(h.get(id).ship->landing->state, LandingState::Berthed);
     EXPECT_EQ(h.get(id).ship->landing->furl, 3);
     EXPECT_EQ(h.get(id).ship->dock_step, h.scene.tick.ticks);
     EXPECT_FLOAT_EQ(h.get(id).ship->furl, 3.5F);
@@ -469,7 +470,7 @@ TEST(Sales, AShipAtADockIsSoldForItsWorthAndLeavesTheMap) {
     // Off the centre of its cell, facing north-east: it slides and turns.
     ship->x += 10.0F;
     ship->ship->heading = 1;
-    ship->ship->landing = Landing{.state = 4, .dock = town};
+    ship->ship->landing = Landing{.state = LandingState::Berthed, .dock = town};
     const std::size_t index = *find_object(scene.objects, ship_id);
     const ShipWorth worth = ship_value(scene.objects, index);
     const std::uint32_t amber = scene.sides.amber;
@@ -480,8 +481,8 @@ TEST(Sales, AShipAtADockIsSoldForItsWorthAndLeavesTheMap) {
     ASSERT_TRUE(object_by_id(scene.objects, ship_id)->ship->task);
 
     std::uint32_t steps = 0;
-    std::uint32_t rng = scene.tick.rng;
-    std::uint32_t gull = scene.tick.gull_rng;
+    RngState rng = scene.tick.rng;
+    RngState gull = scene.tick.gull_rng;
     while (object_by_id(scene.objects, ship_id) != nullptr && steps < 200) {
         step_ship_work(scene, game.data, sprites);
         ++steps;

@@ -42,7 +42,7 @@ TEST(Soak, TwoSidesForManySteps) {
     SpriteTables sprites;
     Scene scene = test::world_scene(game, sprites, "two_sides");
     const std::size_t objects = scene.objects.size();
-    std::uint32_t orders = 0x5EED;
+    RngState orders{0x5EED};
     std::size_t longest = 0;
     const float w = static_cast<float>(scene.width() * 64);
     const float h = static_cast<float>(scene.height() * 64);

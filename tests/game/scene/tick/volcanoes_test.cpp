@@ -33,7 +33,7 @@ TEST(VolcanoTimes, RestEruptionAndVolleysByLevel) {
         EXPECT_FLOAT_EQ(volcano_eruption(row.level, row.r21), row.eruption) << row.level;
         EXPECT_FLOAT_EQ(volcano_volley_time(row.level, row.r21), row.volley) << row.level;
     }
-    std::uint32_t rng = 7;
+    RngState rng{7};
     for (int k = 0; k < 200; ++k) {
         const std::uint32_t r = volcano_r21(rng);
         EXPECT_GE(r, 80U);
@@ -82,7 +82,7 @@ TEST(VolcanoScenario, AVolcanoRestsEruptsAndThrowsItsBombs) {
     Volcano& v = w.scene.combat.volcanoes.at(w.id);
     // Seeded from its id, the first rest read from the seed without a step:
     // r21 = 87, 783 s at strength 5.
-    EXPECT_EQ(v.rng, 0x62CB61FEU);
+    EXPECT_EQ(v.rng.value, 0x62CB61FEU);
     EXPECT_FLOAT_EQ(v.left, 783.0F - 0.04F);
     EXPECT_FALSE(v.erupting);
     EXPECT_EQ(v.n, 5U);
@@ -91,7 +91,7 @@ TEST(VolcanoScenario, AVolcanoRestsEruptsAndThrowsItsBombs) {
     w.phase();
     EXPECT_TRUE(v.erupting);
     EXPECT_EQ(w.heard("shum2"), 1U);
-    EXPECT_EQ(v.rng, 0x30F613ACU) << "two steps";
+    EXPECT_EQ(v.rng.value, 0x30F613ACU) << "two steps";
     EXPECT_FLOAT_EQ(v.left, 258.0F);
     EXPECT_FLOAT_EQ(v.volley, 0.96F);
     ASSERT_NE(w.picture(), nullptr);
@@ -118,7 +118,7 @@ TEST(VolcanoScenario, AVolcanoRestsEruptsAndThrowsItsBombs) {
         w.phase();
         if (v.volley > before) {
             SCOPED_TRACE(volleys);
-            EXPECT_EQ(v.rng, expected[volleys].rng);
+            EXPECT_EQ(v.rng.value, expected[volleys].rng);
             EXPECT_EQ(w.scene.combat.shots.size(), expected[volleys].shots);
             EXPECT_EQ(w.heard(expected[volleys].sound), 1U);
             ++volleys;
@@ -169,7 +169,7 @@ TEST(VolcanoScenario, WithStrengthOneItThrowsNothingAndAGoneObjectIsQuiet) {
     std::erase_if(w.scene.combat.one_shots, [&](const OneShot& s) { return s.volcano == w.id; });
     w.scene.tick.sound_events.clear();
     const float left = v.left;
-    const std::uint32_t gulls = w.scene.tick.gull_rng;
+    const RngState gulls = w.scene.tick.gull_rng;
     for (int k = 0; k < 100; ++k)
         w.phase();
     ASSERT_TRUE(w.scene.combat.volcanoes.contains(w.id));

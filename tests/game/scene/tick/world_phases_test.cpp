@@ -165,7 +165,7 @@ TEST_F(WorldPhases, ASinkDropSurfacesAsAChestAndCastsItsTreasuresAdrift) {
         {.at = 12, .cell = {1, 1}, .value = 7, .hull = 0},
     };
     const std::size_t before = scene.objects.size();
-    const std::uint32_t rng = scene.tick.rng;
+    const std::uint32_t rng = scene.tick.rng.value;
     ASSERT_FALSE(scene.tick.rnd_init);
     step_sinkings(scene, data(), sprites);
 
@@ -182,9 +182,9 @@ TEST_F(WorldPhases, ASinkDropSurfacesAsAChestAndCastsItsTreasuresAdrift) {
     const std::uint32_t s2 = s1 * 1103515245U + 12345U;
     const std::uint32_t seed = (s1 & 0xFFFF0000U) | (s2 >> 16);
     EXPECT_EQ(scene.tick.rnd_init, seed);
-    EXPECT_EQ(scene.tick.rng, s2);
+    EXPECT_EQ(scene.tick.rng.value, s2);
     for (const auto& [id, chest] : scene.combat.chests)
-        EXPECT_EQ(chest.rng, id_seed(id, seed));
+        EXPECT_EQ(chest.rng.value, id_seed(id, seed));
     // Two treasures of the royal ship, one of the boat, none of class 8.
     std::size_t treasures = 0;
     for (const Object& o : scene.objects)
@@ -203,7 +203,7 @@ TEST_F(WorldPhases, AChestRisesFloatsForItsDrawnLoopsSinksAndGoes) {
     step_sinkings(scene, data(), sprites);
     ASSERT_EQ(scene.combat.chests.size(), 1U);
     const ObjectId id = scene.combat.chests.begin()->first;
-    const std::uint32_t chest_rng = scene.combat.chests.begin()->second.rng;
+    const std::uint32_t chest_rng = scene.combat.chests.begin()->second.rng.value;
     std::vector<ChestState> states{ChestState::Rising};
     std::uint32_t target = 0;
     int ticks = 0;
@@ -231,12 +231,16 @@ TEST_F(WorldPhases, AChestRisesFloatsForItsDrawnLoopsSinksAndGoes) {
 }
 
 TEST_F(WorldPhases, AHurriedChestSkipsItsFloatingLoops) {
-    Chest chest{.cell = {1, 1}, .kind = 0, .rng = 3, .state = ChestState::Afloat, .hurried = true};
+    Chest chest{.cell = {1, 1},
+                .kind = 0,
+                .rng = RngState{3},
+                .state = ChestState::Afloat,
+                .hurried = true};
     scene.tick.ticks = 1; // too early for the third-tick rule, but hurried
     chest_set_state(scene, 0, chest, ChestState::Afloat, data(), sprites);
     EXPECT_EQ(chest.state, ChestState::Sinking);
     EXPECT_EQ(chest.target, 1U);
-    EXPECT_EQ(chest.rng, 3U); // no draw
+    EXPECT_EQ(chest.rng.value, 3U); // no draw
     EXPECT_EQ(chest.stepped, 1U);
     EXPECT_EQ(chest.frame, chest.first + 1);
 }
