@@ -210,7 +210,7 @@ TEST(Jams, TakeAHundredAndGoWhenEmpty) {
     EXPECT_EQ(a, top);
     EXPECT_EQ(jam_at(w.scene, 2, 2), a);
     const ObjectId b = jam_at(w.scene, 3, 2);
-    EXPECT_EQ(b, a + 1);
+    EXPECT_EQ(b, id_after(a));
     for (std::uint32_t id = 1000; id < 1101; ++id)
         add_jam_member(w.scene.combat.jams, a, id);
     add_jam_member(w.scene.combat.jams, a, 1000);
