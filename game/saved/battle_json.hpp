@@ -12,6 +12,9 @@
 namespace saltmarch {
 
 template <>
+struct JsonEnum<FireballState> : NumberedEnum {};
+
+template <>
 struct JsonRecord<SavedFireball> {
     static constexpr std::string_view name = "SavedFireball";
     static constexpr auto fields = std::tuple{

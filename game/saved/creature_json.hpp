@@ -18,6 +18,9 @@
 namespace saltmarch {
 
 template <>
+struct JsonEnum<WalkerState> : NumberedEnum {};
+
+template <>
 struct JsonRecord<Walker> {
     static constexpr std::string_view name = "Walker";
     static constexpr auto fields = std::tuple{
@@ -91,6 +94,9 @@ struct JsonRecord<Lair> {
 extern template struct JsonCompiled<Lair>;
 
 template <>
+struct JsonEnum<FlyerState> : NumberedEnum {};
+
+template <>
 struct JsonRecord<Flyer> {
     static constexpr std::string_view name = "Flyer";
     static constexpr auto fields = std::tuple{
@@ -153,6 +159,9 @@ struct JsonRecord<Nest> {
 extern template struct JsonCompiled<Nest>;
 
 template <>
+struct JsonEnum<LeviathanState> : NumberedEnum {};
+
+template <>
 struct JsonRecord<Leviathan> {
     static constexpr std::string_view name = "Leviathan";
     // Live only: which state's pictures are on the object.
@@ -177,6 +186,9 @@ struct JsonRecord<Leviathan> {
 extern template struct JsonCompiled<Leviathan>;
 
 template <>
+struct JsonEnum<PreyKind> : NumberedEnum {};
+
+template <>
 struct JsonRecord<Prey> {
     static constexpr std::string_view name = "Prey";
     static constexpr auto fields = std::tuple{
@@ -186,6 +198,11 @@ struct JsonRecord<Prey> {
     };
 };
 extern template struct JsonCompiled<Prey>;
+
+template <>
+struct JsonEnum<SeaMonsterState> : NumberedEnum {};
+template <>
+struct JsonEnum<SeaMonsterMode> : NumberedEnum {};
 
 template <>
 struct JsonRecord<SeaMonster> {

@@ -40,9 +40,10 @@ void restore_house_pictures(Scene& scene, const GameData& data, SpriteTables& sp
         const Object* house = object_by_id(scene.objects, id);
         if (house == nullptr) continue;
         auto fade = scene.script.house_fades.find(id);
-        std::uint8_t variant = fade == scene.script.house_fades.end() ? 4 : fade->second.state;
+        const HousePhase phase =
+            fade == scene.script.house_fades.end() ? HousePhase::HeroGone : fade->second.state;
         refresh_house_picture(scene.objects, static_cast<std::size_t>(house - scene.objects.data()),
-                              variant, data, sprites);
+                              house_picture_variant(phase), data, sprites);
     }
 }
 

@@ -111,6 +111,9 @@ struct JsonRecord<Treasure> {
 extern template struct JsonCompiled<Treasure>;
 
 template <>
+struct JsonEnum<AimState> : NumberedEnum {};
+
+template <>
 struct JsonRecord<Aim> {
     static constexpr std::string_view name = "Aim";
     static constexpr auto fields = std::tuple{
@@ -120,6 +123,9 @@ struct JsonRecord<Aim> {
     };
 };
 extern template struct JsonCompiled<Aim>;
+
+template <>
+struct JsonEnum<FireState> : NumberedEnum {};
 
 template <>
 struct JsonRecord<Behaviour> {
@@ -219,6 +225,9 @@ struct JsonRecord<RamRun> {
     };
 };
 extern template struct JsonCompiled<RamRun>;
+
+template <>
+struct JsonEnum<RockStep> : NumberedEnum {};
 
 template <>
 struct JsonRecord<RamHit> {

@@ -76,6 +76,9 @@ struct JsonRecord<Wind> {
 extern template struct JsonCompiled<Wind>;
 
 template <>
+struct JsonEnum<HazardState> : NumberedEnum {};
+
+template <>
 struct JsonRecord<Hazard> {
     static constexpr std::string_view name = "Hazard";
     // Live only, never saved: the wake marks: a loaded hazard is not woken.
@@ -101,6 +104,9 @@ struct JsonRecord<Volcano> {
     };
 };
 extern template struct JsonCompiled<Volcano>;
+
+template <>
+struct JsonEnum<HousePhase> : NumberedEnum {};
 
 template <>
 struct JsonRecord<HouseFade> {

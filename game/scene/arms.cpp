@@ -162,14 +162,15 @@ void set_aims(Object& object, ObjectId target, std::uint8_t player, std::uint32_
     bool special = ship.kind == 8 || ship.kind == 9;
     for (std::size_t g = 0; g < 4; ++g) {
         if ((groups & bits[g]) == 0 || (g == 3 && !special)) continue;
-        ship.behaviour.aims[g] = {target, 3, static_cast<std::int8_t>(player)};
-        ship.behaviour.fire_state = 3;
+        ship.behaviour.aims[g] = {target, AimState::Committed, static_cast<std::int8_t>(player)};
+        ship.behaviour.fire_state = FireState::Pursuit;
         ship.attack_plan = {
             .planned = 0, .plan_from = {0, 0}, .plan_goal = {0, 0}, .first_plan = true};
         for (std::size_t other = 0; other < 3; ++other) {
             if (other == g) continue;
             Aim& aim = ship.behaviour.aims[other];
-            if (aim.target != 0 && (aim.target != target || aim.state != 3)) aim.state = 1;
+            if (aim.target != 0 && (aim.target != target || aim.state != AimState::Committed))
+                aim.state = AimState::Released;
         }
     }
     ship.firing = true;
@@ -216,7 +217,8 @@ void set_behaviour(Behaviour& behaviour, std::uint32_t which, std::uint32_t play
     behaviour.positions = static_cast<std::uint8_t>(flags & 0xFFU);
     behaviour.players = players;
     behaviour.classes = classes;
-    if (!(keep && behaviour.fire_state != 0)) behaviour.fire_state = 4;
+    if (!(keep && behaviour.fire_state != FireState::None))
+        behaviour.fire_state = FireState::AimedOnSwitch;
 }
 
 namespace {

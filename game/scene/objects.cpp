@@ -501,7 +501,7 @@ Ship make_ship(const Object& object) {
     ship.behaviour.players = all_bits;
     ship.behaviour.classes = all_bits;
     ship.behaviour.positions = 255;
-    ship.behaviour.fire_state = 4;
+    ship.behaviour.fire_state = FireState::AimedOnSwitch;
     ship.behaviour.guard = true;
     ship.behaviour.ram = c == 5 || c == 10;
     ship.behaviour.board = c == 4 || c >= 11;

@@ -75,7 +75,7 @@ std::optional<std::size_t> sea_creature_at(const Scene& scene, std::int32_t x, s
             continue;
         if (states.empty()) return i;
         auto state = states.find(o.id);
-        if (state == states.end() || state->second.state != 255) return i;
+        if (state == states.end() || state->second.state != SeaMonsterState::Gone) return i;
     }
     return std::nullopt;
 }
@@ -83,7 +83,8 @@ std::optional<std::size_t> sea_creature_at(const Scene& scene, std::int32_t x, s
 bool creature_down(const Scene& scene, ObjectId id) {
     auto found = scene.combat.sea_monster_states.find(id);
     return found != scene.combat.sea_monster_states.end() &&
-           (found->second.state == 255 || found->second.state == 0);
+           (found->second.state == SeaMonsterState::Gone ||
+            found->second.state == SeaMonsterState::Resting);
 }
 
 bool is_hidden_creature(const Scene& scene, ObjectId id) {
@@ -91,7 +92,8 @@ bool is_hidden_creature(const Scene& scene, ObjectId id) {
     if (auto s = c.sirens.find(id); s != c.sirens.end()) return s->second.clock.drawn == 0;
     if (auto g = c.gorgons.find(id); g != c.gorgons.end()) return g->second.clock.drawn == 0;
     if (auto m = c.sea_monster_states.find(id); m != c.sea_monster_states.end())
-        return m->second.state == 255 || m->second.state == 0;
+        return m->second.state == SeaMonsterState::Gone ||
+               m->second.state == SeaMonsterState::Resting;
     return false;
 }
 
@@ -197,7 +199,8 @@ bool whale_mask_hit(const Scene& scene, ObjectId id, std::int32_t x, std::int32_
     }
     const Leviathan& whale = found->second;
     std::int64_t left = std::int64_t{whale.cell.first} * 64;
-    std::int64_t top = std::int64_t{whale.cell.second} * 64 + (whale.state == 1 ? 0 : 5);
+    std::int64_t top =
+        std::int64_t{whale.cell.second} * 64 + (whale.state == LeviathanState::Surface ? 0 : 5);
     if (x < left || y < top || x >= left + w || y >= top + h) return false;
     const auto* masks = masks_of(scene, id);
     if (masks == nullptr || masks->empty()) return false;
@@ -215,7 +218,7 @@ bool creature_mask_hit(const Scene& scene, ObjectId id, std::int32_t x, std::int
         }
     const Object* object = object_by_id(scene.objects, id);
     if (flyer == nullptr || object == nullptr) return false;
-    if (monster_type(*object) == 505u && flyer->state < 2) return false;
+    if (monster_type(*object) == 505u && flyer->state < FlyerState::TakingOff) return false;
     if (object->frames.empty() || object->frames.front().empty()) return false;
     const FramePart& part = object->frames.front().back();
     if (!part.image) return false;
@@ -247,7 +250,7 @@ std::optional<ObjectId> jam_member_hit(const Scene& scene, std::int32_t cx, std:
                 walker = &w;
                 break;
             }
-        if (walker == nullptr || walker->state == 5) continue;
+        if (walker == nullptr || walker->state == WalkerState::Dying) continue;
         const Object* object = object_by_id(scene.objects, member);
         if (object == nullptr || object->frames.empty() || object->frames.front().empty() ||
             !object->frames.front().front().image)
@@ -289,7 +292,7 @@ std::optional<ObjectId> pick_creature(const Scene& scene, std::int32_t cx, std::
     for (const auto& [id, s] : scene.combat.sirens)
         if (try_one(id, s.cell, s.clock.drawn,
                     s.state == SirenState::Waiting || s.state == SirenState::Dying ||
-                        s.state == static_cast<SirenState>(5)))
+                        s.state == siren_gone))
             return id;
     return std::nullopt;
 }

@@ -11,7 +11,7 @@ std::vector<RestoredItem> collect_restored_items(const std::map<ObjectId, Hazard
                                                  const Scene& scene) {
     std::vector<RestoredItem> items;
     for (const auto& [id, hazard] : hazards) {
-        if (hazard.state >= 3) continue;
+        if (hazard.state >= HazardState::Gone) continue;
         const Object* object = object_by_id(scene.objects, id);
         if (object == nullptr) continue;
         std::uint8_t form = 0;

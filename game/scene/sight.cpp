@@ -302,7 +302,8 @@ bool is_object_visible(const Scene& scene, const Object& object) {
     const auto& combat = scene.combat;
     if (scene.tick.shoals_gone.contains(object.id)) return false;
     if (is_hidden_creature(scene, object.id)) return false;
-    if (auto h = combat.hazards.find(object.id); h != combat.hazards.end() && h->second.state > 2)
+    if (auto h = combat.hazards.find(object.id);
+        h != combat.hazards.end() && h->second.state > HazardState::Vanishing)
         return false;
     if (std::holds_alternative<ObjectKind::WhaleZone>(object.kind.value)) {
         auto l = combat.leviathans.find(object.id);

@@ -139,7 +139,8 @@ void remove_hazard(Scene& scene, ObjectId id) {
         std::uint32_t x = object->word(5);
         std::uint32_t y = object->word(6);
         auto record = scene.combat.hazards.find(id);
-        bool gone = record != scene.combat.hazards.end() && record->second.state > 2;
+        bool gone =
+            record != scene.combat.hazards.end() && record->second.state > HazardState::Vanishing;
         const auto& map = scene.map;
         std::size_t i = x + std::size_t{y} * map.terrain.width;
         if (hazard && !gone && in_map(scene, x, y) && x < map.terrain.width &&

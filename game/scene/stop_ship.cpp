@@ -51,7 +51,7 @@ void stop_ship(std::vector<Object>& objects, std::size_t index) {
     }
     ship.firing = false;
     if (ship.behaviour.guard || ship.behaviour.ram || ship.behaviour.board) {
-        ship.behaviour.fire_state = 2;
+        ship.behaviour.fire_state = FireState::Free;
         ship.firing = true;
     }
     if (ship.landing) {

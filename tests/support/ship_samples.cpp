@@ -88,7 +88,7 @@ Combatant sample_combatant() {
 }
 
 Aim sample_aim() {
-    return {.target = 12, .state = 3, .player = -1};
+    return {.target = 12, .state = AimState::Committed, .player = -1};
 }
 
 Behaviour sample_behaviour() {
@@ -99,8 +99,9 @@ Behaviour sample_behaviour() {
             .positions = 255,
             .players = 4294967295U,
             .classes = 0x80000001U,
-            .fire_state = 4,
-            .aims = {sample_aim(), Aim{1, 1, 127}, Aim{2, 255, -128}, Aim{4294967295U, 3, 13}}};
+            .fire_state = FireState::AimedOnSwitch,
+            .aims = {sample_aim(), Aim{1, AimState::Released, 127}, Aim{2, AimState{255}, -128},
+                     Aim{4294967295U, AimState::Committed, 13}}};
 }
 
 Closing sample_closing() {
@@ -155,7 +156,7 @@ RamRun sample_ram_run() {
 RamHit sample_ram_hit() {
     return {.rock = -1,
             .frame = std::uint8_t{255},
-            .step = 3,
+            .step = RockStep{3},
             .from = {871.5F, 480.0F},
             .to = PointXY{864.0F, 480.0F},
             .ticks = 9,

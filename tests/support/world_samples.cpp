@@ -30,7 +30,7 @@ Wind sample_wind() {
 }
 
 Hazard sample_hazard() {
-    return {.state = 255,
+    return {.state = HazardState::Unstarted,
             .frame = 17,
             .step = 60,
             .stepped = 1001,
@@ -63,7 +63,12 @@ Magic sample_magic() {
 }
 
 HouseFade sample_house_fade() {
-    return {.state = 5, .frame = 3, .frames = 8, .shown = 2, .started = true, .wait = 499};
+    return {.state = HousePhase::Emptying,
+            .frame = 3,
+            .frames = 8,
+            .shown = 2,
+            .started = true,
+            .wait = 499};
 }
 
 SavedBuildingFire sample_building_fire() {
@@ -185,8 +190,8 @@ Walker sample_walker() {
     w.lair = no_lair;
     w.grid = CellQuad{-6, 0, 13, 40};
     w.halves = {-1, 0, 32767, -32768};
-    w.state = 4;
-    w.back = 2;
+    w.state = WalkerState::Hurt;
+    w.back = WalkerState::Walking;
     w.half = {3, -4};
     w.heading = 7;
     w.turn_to = 255;
@@ -243,7 +248,7 @@ Flyer sample_flyer() {
     f.nest = 3;
     f.has_nest = true;
     f.rng = RngState{4294967295U};
-    f.state = 7;
+    f.state = FlyerState::Dying;
     f.heading = 255;
     f.cell = {-1, 2};
     f.home = {3, 4};
@@ -258,7 +263,7 @@ Flyer sample_flyer() {
     f.forced_done = true;
     f.turn_to = 6;
     f.turned = true;
-    f.back = 5;
+    f.back = FlyerState::Attacking;
     f.sub = 3;
     f.stepped = true;
     f.e4 = 4;
@@ -288,7 +293,7 @@ Nest sample_nest() {
 
 Leviathan sample_leviathan() {
     Leviathan l;
-    l.state = 255;
+    l.state = LeviathanState::Gone;
     l.life = -1;
     l.max_life = 2147483647;
     l.refill_life = 900;
@@ -321,11 +326,11 @@ Leviathan sample_leviathan() {
 }
 
 Prey sample_prey() {
-    return {.kind = 2, .cell = {4, 5}, .from = {3, -5}};
+    return {.kind = PreyKind::Ship, .cell = {4, 5}, .from = {3, -5}};
 }
 
 SeaMonster sample_sea_monster() {
-    return {.state = 6,
+    return {.state = SeaMonsterState::Dying,
             .now = 4294967295U,
             .clock = 0.039999999F,
             .start = 10,
@@ -338,7 +343,7 @@ SeaMonster sample_sea_monster() {
             .wanted = 1,
             .hurried = true,
             .must_move = true,
-            .mode = 2,
+            .mode = SeaMonsterMode::Strong,
             .heading = 255,
             .kind = 3,
             .area = {0, 63, -1, 63},
@@ -422,7 +427,7 @@ Castle sample_castle() {
 SavedFireball sample_fireball() {
     return {.cell = {-8, 9},
             .owner = SidePair{1, 0},
-            .state = 4,
+            .state = FireballState::Striking,
             .frame = 18446744073709551615ULL,
             .clock = 0.0399F,
             .strikes = 4,

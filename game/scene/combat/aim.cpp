@@ -89,7 +89,7 @@ std::optional<PixelXY> sea_monster_point(Scene& scene, std::size_t shooter, std:
     auto [w, h] = picture_size(o);
     const bool has_picture =
         !o.frames.empty() && !o.frames.front().empty() && o.frames.front().front().image;
-    if (has_picture && monster.state != 0) {
+    if (has_picture && monster.state != SeaMonsterState::Resting) {
         const FramePart& part = o.frames.front().front();
         left = saturating_floor<std::int32_t>(static_cast<float>(part.dx) + o.x -
                                               static_cast<float>(w) * 0.5F + 0.5F);
@@ -104,12 +104,13 @@ std::optional<PixelXY> sea_monster_point(Scene& scene, std::size_t shooter, std:
     }
     std::int32_t ox = 0;
     std::int32_t oy = 0;
-    const std::uint8_t state = monster.state;
-    if (state == 0 || state == 6 || state == 255) {
+    const SeaMonsterState state = monster.state;
+    if (state == SeaMonsterState::Resting || state == SeaMonsterState::Dying ||
+        state == SeaMonsterState::Gone) {
         auto [r1, r2] = two_draws(monster.rng);
         ox = in_range(w / 4, 3 * w / 4, r1);
         oy = in_range(h / 4, 3 * h / 4, r2);
-    } else if (state >= 1 && state <= 4) {
+    } else if (state >= SeaMonsterState::Moving && state <= SeaMonsterState::Attacking) {
         auto [r1, r2] = two_draws(monster.rng);
         switch (monster.heading % 8) {
         case 0:
@@ -186,7 +187,8 @@ Around targets_around(const Scene& scene, std::size_t ship, const OccupancyMap& 
                     bool take = true;
                     if (class_of(whale) == 402) {
                         auto it = scene.combat.leviathans.find(whale.id);
-                        take = it != scene.combat.leviathans.end() && it->second.state == 1;
+                        take = it != scene.combat.leviathans.end() &&
+                               it->second.state == LeviathanState::Surface;
                     }
                     if (take) taken = lev;
                 }
@@ -211,7 +213,7 @@ bool can_target(const Scene& scene, std::size_t shooter, std::size_t target, std
         if (*type == 505) {
             auto it = std::find_if(scene.combat.flyers.begin(), scene.combat.flyers.end(),
                                    [&](const Flyer& f) { return f.id == t.id; });
-            if (it != scene.combat.flyers.end() && it->state == 1) return false;
+            if (it != scene.combat.flyers.end() && it->state == FlyerState::Resting) return false;
         }
     } else if (auto g = scene.combat.gorgons.find(t.id); g != scene.combat.gorgons.end()) {
         if (g->second.state < GorgonState::Rising || g->second.state > GorgonState::Settling)
@@ -301,11 +303,11 @@ std::optional<PixelXY> flyer_aim_point(const Scene& scene, ObjectId flyer) {
     const auto row = static_cast<std::size_t>(std::max(it->clock.frame, 0));
     std::int32_t dx = 40;
     std::int32_t dy = 40;
-    if (it->state == 0 || it->state == 1) {
+    if (it->state == FlyerState::Appearing || it->state == FlyerState::Resting) {
         dy = 116;
-    } else if (it->state == 2 || it->state == 6) {
+    } else if (it->state == FlyerState::TakingOff || it->state == FlyerState::Landing) {
         if (it->clock.frame <= 34) {
-            dy = it->state == 2 ? harpy_rising[row] : harpy_diving[row];
+            dy = it->state == FlyerState::TakingOff ? harpy_rising[row] : harpy_diving[row];
         } else {
             dx = 0;
             dy = 0;
@@ -332,22 +334,22 @@ AimPoint aim_point(Scene& scene, std::size_t shooter, std::size_t target, Object
         const std::int32_t bx = lev.cell.first * 64;
         const std::int32_t by = lev.cell.second * 64;
         switch (lev.state) {
-        case 1: {
+        case LeviathanState::Surface: {
             const PixelXY off = leviathan_offsets[lev.heading % 8];
             return {false, PixelXY{bx + off.first, by + off.second}};
         }
-        case 2:
-        case 4:
+        case LeviathanState::Diving:
+        case LeviathanState::ComingUp:
             return {false, PixelXY{bx + 25, by + 45}};
-        case 3: {
+        case LeviathanState::Under: {
             auto [r1, r2] = two_draws(lev.lcg);
             return {false, PixelXY{bx + 16 + static_cast<std::int32_t>(r1 % 17),
                                    by + 41 + static_cast<std::int32_t>(r2 % 10)}};
         }
-        case 0:
-        case 5:
-        case 6:
-        case 255: {
+        case LeviathanState::WaitingBelow:
+        case LeviathanState::WaitingToMove:
+        case LeviathanState::Moving:
+        case LeviathanState::Gone: {
             auto [r1, r2] = two_draws(lev.lcg);
             return {false, PixelXY{bx + 16 + static_cast<std::int32_t>(r1 % 33),
                                    by + 16 + static_cast<std::int32_t>(r2 % 33)}};

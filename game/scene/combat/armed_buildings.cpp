@@ -203,8 +203,8 @@ void age_effects(Scene& scene, float dt) {
     for (OneShot& e : effects)
         e.elapsed += dt * 1000.0F;
     std::erase_if(effects, [](const OneShot& e) {
-        if (e.spout) return e.frames.empty() || e.stage == 0;
-        if (e.mode == 1) return !(e.elapsed < e.duration) || e.frames.empty();
+        if (e.spout) return e.frames.empty() || e.stage == SpoutStage::Finished;
+        if (e.mode == EffectMode::Timed) return !(e.elapsed < e.duration) || e.frames.empty();
         if (!(e.period > 0.0F)) return true;
         return !(std::floor(e.elapsed / e.period) < static_cast<float>(e.frames.size()));
     });

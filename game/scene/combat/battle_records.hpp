@@ -11,13 +11,27 @@
 
 namespace saltmarch {
 
+// A fireball appears, burns and strikes in turn as often as it may, and
+// fades; a Finished one is taken away.
+enum class FireballState : std::uint8_t {
+    Finished = 0,
+    Appearing = 1,
+    Burning = 2,
+    Fading = 3,
+    Striking = 4
+};
+
+// A state's number names its animation.
+constexpr std::uint8_t fireball_state_number(FireballState state) {
+    return static_cast<std::uint8_t>(state);
+}
+
 // One fireball spell in progress; a live fireball is made from it again with
 // its animations loaded for its state.
 struct SavedFireball {
     CellXY cell{};
     std::optional<SidePair> owner;
-    // 1 coming, 2 between strikes, 3 dying out, 4 striking, 0 over.
-    std::uint8_t state = 0;
+    FireballState state{};
     std::uint64_t frame = 0;
     // Seconds gathered toward the next frame.
     float clock = 0.0F;

@@ -9,10 +9,26 @@
 
 namespace saltmarch {
 
+// A group given a target has its arms Committed to it; Released keeps the
+// target named but frees the arms.
+enum class AimState : std::uint8_t { None = 0, Released = 1, Committed = 3 };
+
+// How a ship fires: at its aims (and, on guard, at what comes near), freely
+// at whatever is around it, or by sailing after the target of its aims
+// until its arms reach it. AimedOnSwitch, which switching a behaviour mode
+// on sets, fires as Aimed does.
+enum class FireState : std::uint8_t {
+    None = 0,
+    Aimed = 1,
+    Free = 2,
+    Pursuit = 3,
+    AimedOnSwitch = 4
+};
+
 struct Aim {
     // Id of the aimed target, 0 for none.
     ObjectId target = 0;
-    std::uint8_t state = 0;
+    AimState state{};
     // Owner code of the target (4 × nation + player), -1 for none or neutral.
     std::int8_t player = 0;
 
@@ -32,7 +48,7 @@ struct Behaviour {
     std::uint8_t positions = 0;
     std::uint32_t players = 0;
     std::uint32_t classes = 0;
-    std::uint8_t fire_state = 0;
+    FireState fire_state{};
     std::array<Aim, 4> aims{};
 
     bool operator==(const Behaviour&) const = default;

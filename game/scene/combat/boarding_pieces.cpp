@@ -15,9 +15,6 @@ namespace saltmarch {
 
 namespace {
 
-constexpr std::array<std::pair<std::int32_t, std::int32_t>, 8> heading_step{
-    {{1, 0}, {1, -1}, {0, -1}, {-1, -1}, {-1, 0}, {-1, 1}, {0, 1}, {1, 1}}};
-
 // From the centre of the ship's own cell, by direction.
 constexpr std::array<PointXY, 8> alongside_offset{{{10.0F, 0.0F},
                                                    {19.0F, -19.0F},
@@ -146,13 +143,13 @@ std::pair<std::uint32_t, std::uint32_t> closing_estimate(CellXY first, CellXY se
     auto rate = [&c](CellXY cell) -> std::uint32_t {
         const std::uint32_t dir = cell_direction(c.reference, cell).value_or(0);
         const bool diagonal = (dir & 1U) != 0;
-        const auto [dx, dy] = heading_step[dir];
+        const auto [dx, dy] = heading_steps[dir];
         const auto& [u, v, reach] = diagonal ? c.diagonal : c.straight;
         const std::int64_t h = std::int64_t{reach} - c.class_figure / 2;
         const std::int64_t way = std::max(c.way, 1);
         const std::int64_t t0 = h < 1 ? 0 : h * (diagonal ? 9000 : 6000) / way + c.time_to_centre;
         const std::int64_t t = t0 * c.other_way / 3000 / ((c.other_heading & 1U) != 0 ? 3 : 2);
-        const auto [hx, hy] = heading_step[c.other_heading % 8];
+        const auto [hx, hy] = heading_steps[c.other_heading % 8];
         const std::int64_t bx = saturating_cast<std::int32_t>(c.other_at.first);
         const std::int64_t by = saturating_cast<std::int32_t>(c.other_at.second);
         const std::int64_t fx =

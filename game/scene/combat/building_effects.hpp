@@ -10,9 +10,19 @@
 
 namespace saltmarch {
 
+// The phase of a hero's house picture. A house whose hero was taken fades
+// through HeroGone, Emptying and Empty, and the fade of any phase but the
+// first two is its last.
+enum class HousePhase : std::uint8_t { Empty = 2, HeroGone = 4, Emptying = 5 };
+
+// A phase's number names the house's picture set and the row of its fade
+// time.
+constexpr std::uint32_t house_picture_variant(HousePhase phase) {
+    return static_cast<std::uint8_t>(phase);
+}
+
 struct HouseFade {
-    // Phase of the house's picture, 0 to 5.
-    std::uint8_t state = 0;
+    HousePhase state{};
     // The next frame of the phase's animation.
     std::uint32_t frame = 0;
     // Frames of the phase's animation (taken as 1 when 0).

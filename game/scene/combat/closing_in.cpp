@@ -26,9 +26,6 @@ namespace saltmarch {
 
 namespace {
 
-constexpr std::array<std::pair<std::int32_t, std::int32_t>, 8> heading_step{
-    {{1, 0}, {1, -1}, {0, -1}, {-1, -1}, {-1, 0}, {-1, 1}, {0, 1}, {1, 1}}};
-
 enum class Closer : std::uint8_t { Board, Ram, Load };
 
 std::optional<Closer> aim_of(const Ship& s) {
@@ -163,7 +160,7 @@ void lose_target(Scene& scene, std::size_t index, Closer aim) {
     s.closing.reset();
     s.firing = false;
     if (s.behaviour.guard || s.behaviour.ram || s.behaviour.board) {
-        s.behaviour.fire_state = 2;
+        s.behaviour.fire_state = FireState::Free;
         s.firing = true;
     }
     notify_ship_group(scene, o.id,
@@ -772,7 +769,7 @@ bool steps_on_this_tick(const Scene& scene, std::size_t index) {
     const std::int64_t e =
         (m < 0 && speed / 10 >= reach ? std::int64_t{s.way} : reach) + s.way_rest;
     if (std::llabs(e) < 3000) return false;
-    const auto [dx, dy] = heading_step[h];
+    const auto [dx, dy] = heading_steps[h];
     const std::int64_t k = e / 3000;
     std::int64_t u = 0;
     std::int64_t v = 0;

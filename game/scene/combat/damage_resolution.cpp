@@ -22,9 +22,6 @@ std::uint32_t weight_of(std::uint32_t category, std::uint8_t condition) {
     return unit_weight[category] * condition / 100U;
 }
 
-constexpr std::array<std::pair<std::int64_t, std::int64_t>, 8> direction{
-    {{1, 0}, {1, -1}, {0, -1}, {-1, -1}, {-1, 0}, {-1, 1}, {0, 1}, {1, 1}}};
-
 std::uint32_t kind_factor(const RamRecord& r) {
     return ram_kind_factor[3U * std::min<std::uint32_t>(r.ram_kind, 2) +
                            std::min<std::uint32_t>(r.ram_level, 2)];
@@ -173,8 +170,8 @@ bool kill_units(ConditionLists& lists, std::uint32_t first, std::uint32_t end, s
 
 std::pair<float, float> ram_impact(const RamRecord& rammer, const RamRecord& target,
                                    std::uint32_t angle_class) {
-    const auto [ax, ay] = direction[rammer.heading & 7U];
-    const auto [bx, by] = direction[target.heading & 7U];
+    const auto [ax, ay] = heading_steps[rammer.heading & 7U];
+    const auto [bx, by] = heading_steps[target.heading & 7U];
     const std::int64_t va = saturating_cast<std::int32_t>(rammer.speed * 240.0F);
     const std::int64_t vb = saturating_cast<std::int32_t>(target.speed * 240.0F);
     const std::int64_t dy = std::llabs((ay * va - by * vb) * 707 / 1000);

@@ -146,7 +146,8 @@ void object_dies(Scene& scene, ObjectId id, PointXY at, std::optional<SidePair> 
             frames = std::move(*loaded);
         record_sinking(scene, *index, frames.size(), std::move(chest));
         if (!frames.empty())
-            add_effect_animation(scene, std::move(frames), at, std::nullopt, 120.0F, 2);
+            add_effect_animation(scene, std::move(frames), at, std::nullopt, 120.0F,
+                                 EffectMode::Once);
         erase_object(scene, id);
         return;
     }

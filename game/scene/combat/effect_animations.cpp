@@ -12,7 +12,7 @@ float effect_period(std::string_view name) {
 }
 
 void add_effect_animation(Scene& scene, std::vector<Frame> frames, PointXY at,
-                          std::optional<SidePair> caster, float period, std::uint8_t mode,
+                          std::optional<SidePair> caster, float period, EffectMode mode,
                           std::array<std::uint32_t, 2> depth) {
     OneShot effect{.frames = std::move(frames), .at = at};
     effect.caster = caster;

@@ -18,11 +18,12 @@ namespace saltmarch {
 float effect_period(std::string_view name);
 
 // Appends a free animation at the point, put there by `caster` (none for
-// lightning, shot impacts and sinkings): it plays its frames once (mode 1
-// would last its duration instead), `period` milliseconds a frame; `depth`
+// lightning, shot impacts and sinkings): it plays its frames once (a Timed
+// one would last its duration instead), `period` milliseconds a frame; `depth`
 // holds the two drawing-depth words the world view reads.
 void add_effect_animation(Scene& scene, std::vector<Frame> frames, PointXY at,
-                          std::optional<SidePair> caster, float period, std::uint8_t mode = 0,
+                          std::optional<SidePair> caster, float period,
+                          EffectMode mode = EffectMode::Untimed,
                           std::array<std::uint32_t, 2> depth = {});
 
 // Effects that follow an object take its position; those whose object is

@@ -23,11 +23,12 @@ PointXY centre(CellXY cell) {
             static_cast<float>(std::int64_t{cell.second} * 64 + 32)};
 }
 
-// The animation of a state 1 to 4 ("SLIGHT1" to "SLIGHT4"); empty when it
-// does not load or for any other state.
-std::vector<Frame> state_frames(const GameData& data, SpriteTables& sprites, std::uint8_t state) {
-    if (state < 1 || state > 4) return {};
-    auto frames = load_animation(data, sprites, "SLIGHT" + std::to_string(state));
+// The animation of a state from Appearing to Striking ("SLIGHT" and its
+// number, 1 to 4); empty when it does not load or for any other state.
+std::vector<Frame> state_frames(const GameData& data, SpriteTables& sprites, FireballState state) {
+    if (state < FireballState::Appearing || state > FireballState::Striking) return {};
+    auto frames =
+        load_animation(data, sprites, "SLIGHT" + std::to_string(fireball_state_number(state)));
     return frames ? std::move(*frames) : std::vector<Frame>{};
 }
 
@@ -69,34 +70,34 @@ void strike(Scene& scene, SavedFireball& ball, const std::vector<Frame>& strikin
 void play(Scene& scene, SavedFireball& ball, float dt, const GameData& data,
           SpriteTables& sprites) {
     ball.clock += dt;
-    while (ball.clock >= step_seconds && ball.state != 0) {
+    while (ball.clock >= step_seconds && ball.state != FireballState::Finished) {
         ball.clock -= step_seconds;
         ball.frame += 1;
         std::vector<Frame> frames = state_frames(data, sprites, ball.state);
-        if (ball.state == 4 && ball.frame == 4) strike(scene, ball, frames);
+        if (ball.state == FireballState::Striking && ball.frame == 4) strike(scene, ball, frames);
         std::uint64_t n = std::max<std::uint64_t>(frames.size(), 1);
         if (ball.frame < n) continue;
         ball.frame = 0;
         switch (ball.state) {
-        case 4:
-            ball.state = 2;
+        case FireballState::Striking:
+            ball.state = FireballState::Burning;
             break;
-        case 2:
+        case FireballState::Burning:
             ball.struck += 1;
             if (ball.struck < ball.strikes) {
                 queue_sound(scene, "fireball", centre(ball.cell));
-                ball.state = 4;
+                ball.state = FireballState::Striking;
             } else {
                 queue_sound(scene, "deafir1", centre(ball.cell));
-                ball.state = 3;
+                ball.state = FireballState::Fading;
             }
             break;
-        case 1:
+        case FireballState::Appearing:
             ball.strikes = 2 + draw(scene.tick.rng) % 3;
-            ball.state = 2;
+            ball.state = FireballState::Burning;
             break;
         default:
-            ball.state = 0;
+            ball.state = FireballState::Finished;
             break;
         }
     }
@@ -111,7 +112,7 @@ void cast_fireball(Scene& scene, CellXY cell, std::optional<SidePair> owner, con
     queue_sound(scene, "bf1", centre(cell));
     scene.combat.fireballs.push_back({.cell = cell,
                                       .owner = owner,
-                                      .state = 1,
+                                      .state = FireballState::Appearing,
                                       .frame = 0,
                                       .clock = 0.0F,
                                       .strikes = 0,
@@ -154,7 +155,8 @@ void step_fireball_list(Scene& scene, float dt, const GameData& data, SpriteTabl
         play(scene, ball, dt, data, sprites);
         scene.combat.fireballs[i] = ball;
     }
-    std::erase_if(scene.combat.fireballs, [](const SavedFireball& b) { return b.state == 0; });
+    std::erase_if(scene.combat.fireballs,
+                  [](const SavedFireball& b) { return b.state == FireballState::Finished; });
 }
 
 } // namespace saltmarch

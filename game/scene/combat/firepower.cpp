@@ -48,15 +48,15 @@ ReadyBits refresh_ready_weapons(Scene& scene, std::size_t index) {
     ship.positions_ready = {};
     ReadyBits bits{};
     const std::uint32_t now = scene.tick.ticks;
-    const std::uint8_t state = ship.behaviour.fire_state;
-    if (state >= 1 && state <= 4) {
+    const FireState state = ship.behaviour.fire_state;
+    if (state >= FireState::Aimed && state <= FireState::AimedOnSwitch) {
         const std::size_t categories = has_special_group(ship.kind) ? 11 : 9;
         for (std::size_t k = 0; k < categories; ++k) {
             if (counts[k] == 0) continue;
             const std::size_t g = k / 3;
             const bool loaded = static_cast<std::int32_t>(now - ship.fire_times[k]) >= 0;
             bool ready = false;
-            if (state == 2) {
+            if (state == FireState::Free) {
                 ready = loaded;
             } else if (loaded) {
                 ready = ship.behaviour.aims[g].target != 0 || ship.behaviour.guard;

@@ -66,7 +66,8 @@ std::uint8_t groups_with_candidates(const Scene& scene) {
 std::uint8_t aimed_groups(const Ship& s, std::uint32_t count) {
     std::uint8_t bits = 0;
     for (std::uint32_t g = 0; g < count; ++g)
-        if (s.behaviour.aims[g].state == 3) bits = static_cast<std::uint8_t>(bits | (1U << g));
+        if (s.behaviour.aims[g].state == AimState::Committed)
+            bits = static_cast<std::uint8_t>(bits | (1U << g));
     return bits;
 }
 
@@ -123,7 +124,7 @@ void aimed_fire(Scene& scene, std::size_t ship, const ReadyBits& bits, const Occ
         choose_at_will_target(scene, ship, at_will_list, bits.ram_due, bits.board_due);
     index = find_object(scene.objects, id);
     if (index && scene.objects[*index].ship && stuck != 0)
-        scene.objects[*index].ship->behaviour.fire_state = 3;
+        scene.objects[*index].ship->behaviour.fire_state = FireState::Pursuit;
 }
 
 bool pursued_class(std::uint32_t c) {
@@ -141,7 +142,7 @@ void drop_target(Scene& scene, std::size_t ship, ObjectId target) {
     }
     s.firing = false;
     if (s.behaviour.guard || s.behaviour.ram || s.behaviour.board) {
-        s.behaviour.fire_state = 2;
+        s.behaviour.fire_state = FireState::Free;
         s.firing = true;
     }
     notify_ship_group(scene, o.id, notice::target_taken, target);
@@ -167,7 +168,7 @@ void pursuit(Scene& scene, std::size_t ship, const OccupancyMap& map, const Game
     std::uint32_t size = 0;
     std::array<std::uint32_t, 4> f{};
     for (std::uint32_t g = 0; g < group_count; ++g) {
-        if (s.behaviour.aims[g].state != 3) continue;
+        if (s.behaviour.aims[g].state != AimState::Committed) continue;
         any = true;
         target_id = s.behaviour.aims[g].target;
         player = s.behaviour.aims[g].player;
@@ -213,7 +214,7 @@ void pursuit(Scene& scene, std::size_t ship, const OccupancyMap& map, const Game
     Ship& me = *scene.objects[ship].ship;
     if (dist <= best) {
         if (me.path.size() >= 2) me.path.resize(1);
-        me.behaviour.fire_state = 1;
+        me.behaviour.fire_state = FireState::Aimed;
         return;
     }
     RoutePlan& plan = me.attack_plan;
@@ -318,14 +319,14 @@ void firing_turn(Scene& scene, ObjectId id, std::optional<OccupancyMap>& map, co
     if (bits.groups == 0) return;
     if (!map) map = occupied_cells(scene);
     switch (scene.objects[ship].ship->behaviour.fire_state) {
-    case 1:
-    case 4:
+    case FireState::Aimed:
+    case FireState::AimedOnSwitch:
         aimed_fire(scene, ship, bits, *map, data, sprites);
         break;
-    case 2:
+    case FireState::Free:
         ship_fire_pass(scene, ship, bits, *map, data, sprites);
         break;
-    case 3:
+    case FireState::Pursuit:
         if ((bits.groups & 0x0F) != 0) pursuit(scene, ship, *map, data, sprites);
         break;
     default:

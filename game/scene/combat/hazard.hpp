@@ -9,9 +9,22 @@
 
 namespace saltmarch {
 
+// A hazard is Unstarted until its first appearing; it comes back from Gone.
+enum class HazardState : std::uint8_t {
+    Appearing = 0,
+    Active = 1,
+    Vanishing = 2,
+    Gone = 3,
+    Unstarted = 255
+};
+
+// A state's number names its picture set.
+constexpr std::uint8_t hazard_state_number(HazardState state) {
+    return static_cast<std::uint8_t>(state);
+}
+
 struct Hazard {
-    // 0 appearing, 1 up, 2 vanishing, 3 gone; 255 before its start.
-    std::uint8_t state = 0;
+    HazardState state{};
     std::uint32_t frame = 0;
     // Ticks per animation frame in the current phase.
     std::uint32_t step = 0;
@@ -28,7 +41,7 @@ struct Hazard {
     // Never saved: the pictures of `shown_state` are on the object, so a
     // loaded hazard puts its pictures up again at its next step.
     bool shown = false;
-    std::uint8_t shown_state = 0;
+    HazardState shown_state{};
 
     bool operator==(const Hazard&) const = default;
 };

@@ -21,11 +21,6 @@ constexpr std::uint8_t whirlpool = 0;
 constexpr std::uint8_t big_reef = 1;
 constexpr std::uint8_t reef = 2;
 
-constexpr std::uint8_t appear = 0;
-constexpr std::uint8_t activate = 1;
-constexpr std::uint8_t vanish = 2;
-constexpr std::uint8_t disappear = 3;
-
 Hazard* record_of(Scene& scene, ObjectId id) {
     auto it = scene.combat.hazards.find(id);
     return it == scene.combat.hazards.end() ? nullptr : &it->second;
@@ -94,18 +89,19 @@ CellXY hazard_cell(const Object& object) {
     return {static_cast<std::int32_t>(object.word(5)), static_cast<std::int32_t>(object.word(6))};
 }
 
-std::string hazard_sprite_name(std::uint8_t form, std::uint32_t variant_word, std::uint8_t state) {
-    if (form == whirlpool) return fmt::format("WHIRLSPR_{}", state);
+std::string hazard_sprite_name(std::uint8_t form, std::uint32_t variant_word, HazardState state) {
+    const std::uint8_t number = hazard_state_number(state);
+    if (form == whirlpool) return fmt::format("WHIRLSPR_{}", number);
     const std::uint32_t variant = std::clamp<std::uint32_t>(variant_word, 1, 3);
-    return fmt::format("{}REEF{}SPR_{}", form == big_reef ? 'B' : 'M', variant, state);
+    return fmt::format("{}REEF{}SPR_{}", form == big_reef ? 'B' : 'M', variant, number);
 }
 
-std::uint32_t hazard_animation_ticks(std::uint8_t form, std::uint8_t state) {
+std::uint32_t hazard_animation_ticks(std::uint8_t form, HazardState state) {
     if (form == whirlpool) return 60;
-    return state == 1 ? 60 : 30;
+    return state == HazardState::Active ? 60 : 30;
 }
 
-std::size_t hazard_sprite(std::vector<Object>& objects, ObjectId id, std::uint8_t state,
+std::size_t hazard_sprite(std::vector<Object>& objects, ObjectId id, HazardState state,
                           const GameData& data, SpriteTables& sprites) {
     Object* object = object_by_id(objects, id);
     if (object == nullptr) return 0;
@@ -120,7 +116,7 @@ std::size_t hazard_sprite(std::vector<Object>& objects, ObjectId id, std::uint8_
 
 void wake_hazard(Scene& scene, ObjectId id, const GameData& data, SpriteTables& sprites) {
     Hazard* h = record_of(scene, id);
-    if (h == nullptr || h->state > 2) return;
+    if (h == nullptr || h->state > HazardState::Vanishing) return;
     const Object* object = object_by_id(scene.objects, id);
     const auto form = object != nullptr ? hazard_form(*object) : std::nullopt;
     const std::size_t n = hazard_sprite(scene.objects, id, h->state, data, sprites);
@@ -133,7 +129,7 @@ void wake_hazard(Scene& scene, ObjectId id, const GameData& data, SpriteTables& 
     h->shown_state = h->state;
 }
 
-void hazard_step(Scene& scene, ObjectId id, std::uint8_t action, bool flag, const GameData& data,
+void hazard_step(Scene& scene, ObjectId id, HazardState to, bool flag, const GameData& data,
                  SpriteTables& sprites) {
     const Object* object = object_by_id(scene.objects, id);
     Hazard* h = record_of(scene, id);
@@ -142,48 +138,49 @@ void hazard_step(Scene& scene, ObjectId id, std::uint8_t action, bool flag, cons
     if (!form) return;
     const CellXY cell = hazard_cell(*object);
     const std::uint32_t now = scene.tick.ticks;
-    if (action == vanish) {
-        h->state = 2;
+    if (to == HazardState::Vanishing) {
+        h->state = HazardState::Vanishing;
         wake_hazard(scene, id, data, sprites);
         return;
     }
-    if (action == disappear) {
+    if (to == HazardState::Gone) {
         if (std::uint32_t* word = terrain_word(scene, cell))
             set_layer1_code(*word, bare_layer1_code(scene, cell));
         h->wait = 150 + draw(h->lcg) % 101;
         h->since = now;
-        h->state = 3;
+        h->state = HazardState::Gone;
         return;
     }
-    if (action == activate && h->state == 0) {
+    if (to == HazardState::Active && h->state == HazardState::Appearing) {
         h->wait = activation_wait(*form, draw(h->lcg));
         sound_at(scene, "spider", cell);
         h->since = now;
-        h->state = 1;
+        h->state = HazardState::Active;
         wake_hazard(scene, id, data, sprites);
         return;
     }
-    if (action != appear && action != activate) return;
+    if (to != HazardState::Appearing && to != HazardState::Active) return;
     // Appearing keeps its timer and generator; activating from any state but
     // appearing draws its wait first.
     RngState lcg = h->lcg;
     std::uint32_t wait = h->wait;
     std::uint32_t since = h->since;
-    if (action == activate) {
+    if (to == HazardState::Active) {
         wait = activation_wait(*form, draw(lcg));
         since = now;
     }
     if (hero_ship_on(scene, cell)) {
         const std::uint32_t value = draw(lcg);
-        h->wait = action == activate ? activation_wait(*form, value) : 0;
+        h->wait = to == HazardState::Active ? activation_wait(*form, value) : 0;
         h->since = now;
         h->lcg = lcg;
-        h->state = 3;
+        h->state = HazardState::Gone;
         return;
     }
-    if (flag || h->state == 3) sound_at(scene, *form == whirlpool ? "whirl3" : "riff1wav", cell);
+    if (flag || h->state == HazardState::Gone)
+        sound_at(scene, *form == whirlpool ? "whirl3" : "riff1wav", cell);
     if (std::uint32_t* word = terrain_word(scene, cell)) set_layer1_code(*word, 4U + *form);
-    h->state = action;
+    h->state = to;
     h->wait = wait;
     h->since = since;
     h->lcg = lcg;
@@ -197,14 +194,14 @@ void start_hazard(Scene& scene, ObjectId id, const GameData& data, SpriteTables&
     if (!form) return;
     const std::uint32_t now = scene.tick.ticks;
     Hazard h;
-    h.state = 255;
+    h.state = HazardState::Unstarted;
     h.stepped = now;
     h.since = now;
     h.cast = object->record.fields.size() > 4 && object->word(4) == 1;
     h.lcg = object_seed(id, scene.tick.rnd_init, scene.tick.rng);
     if (!h.cast) {
         scene.combat.hazards[id] = h;
-        hazard_step(scene, id, activate, false, data, sprites);
+        hazard_step(scene, id, HazardState::Active, false, data, sprites);
         return;
     }
     const std::uint32_t value = draw(h.lcg);
@@ -212,8 +209,8 @@ void start_hazard(Scene& scene, ObjectId id, const GameData& data, SpriteTables&
     h.ends = wrapping_add(now, 7500 + value % 7501);
     scene.combat.hazards[id] = h;
     // A small reef rises 75 ticks after the cast, from the tick.
-    if (*form == whirlpool) hazard_step(scene, id, disappear, true, data, sprites);
-    if (*form == big_reef) hazard_step(scene, id, appear, true, data, sprites);
+    if (*form == whirlpool) hazard_step(scene, id, HazardState::Gone, true, data, sprites);
+    if (*form == big_reef) hazard_step(scene, id, HazardState::Appearing, true, data, sprites);
 }
 
 std::vector<std::pair<CellXY, bool>> hazard_target_cells(const Scene& scene) {
@@ -222,7 +219,7 @@ std::vector<std::pair<CellXY, bool>> hazard_target_cells(const Scene& scene) {
         const auto form = hazard_form(o);
         if (!form) continue;
         const auto h = scene.combat.hazards.find(o.id);
-        if (h != scene.combat.hazards.end() && h->second.state == 3) continue;
+        if (h != scene.combat.hazards.end() && h->second.state == HazardState::Gone) continue;
         cells.emplace_back(hazard_cell(o), *form != whirlpool);
     }
     return cells;
@@ -241,7 +238,7 @@ void step_hazard_records(Scene& scene, const GameData& data, SpriteTables& sprit
         const CellXY cell = hazard_cell(*object);
         {
             Hazard& h = *record_of(scene, id);
-            if (h.state < 3 && (!h.shown || h.shown_state != h.state)) {
+            if (h.state < HazardState::Gone && (!h.shown || h.shown_state != h.state)) {
                 hazard_sprite(scene.objects, id, h.state, data, sprites);
                 h.shown = true;
                 h.shown_state = h.state;
@@ -260,8 +257,9 @@ void step_hazard_records(Scene& scene, const GameData& data, SpriteTables& sprit
         const bool held_whirlpool = held && form == whirlpool;
         {
             const Hazard& h = *record_of(scene, id);
-            if (form == reef && h.cast && h.state == 255 && !held && reached(now, h.cast_at, 75))
-                hazard_step(scene, id, appear, true, data, sprites);
+            if (form == reef && h.cast && h.state == HazardState::Unstarted && !held &&
+                reached(now, h.cast_at, 75))
+                hazard_step(scene, id, HazardState::Appearing, true, data, sprites);
         }
         const Hazard& h = *record_of(scene, id);
         bool up = false;
@@ -271,41 +269,42 @@ void step_hazard_records(Scene& scene, const GameData& data, SpriteTables& sprit
                     remove_hazard(scene, id);
                     continue;
                 }
-            } else if (h.state == 1) {
+            } else if (h.state == HazardState::Active) {
                 up = true;
-            } else if (h.state == 3) {
+            } else if (h.state == HazardState::Gone) {
                 if (reached(now, h.ends, 0)) {
                     remove_hazard(scene, id);
                     continue;
                 }
                 if (reached(now, h.since, h.wait) && !held_whirlpool)
-                    hazard_step(scene, id, appear, false, data, sprites);
+                    hazard_step(scene, id, HazardState::Appearing, false, data, sprites);
             }
         } else if (is_spout_form(form)) {
-            if (h.state == 1) {
+            if (h.state == HazardState::Active) {
                 up = true;
-            } else if (h.state == 3 && reached(now, h.since, h.wait) && !held_whirlpool) {
-                hazard_step(scene, id, appear, false, data, sprites);
+            } else if (h.state == HazardState::Gone && reached(now, h.since, h.wait) &&
+                       !held_whirlpool) {
+                hazard_step(scene, id, HazardState::Appearing, false, data, sprites);
             }
         }
         if (up) {
             const std::size_t count = object_by_id(scene.objects, id)->frames.size();
             const std::uint32_t last = count == 0 ? 0 : static_cast<std::uint32_t>(count - 1);
             if (reached(now, h.since, h.wait) && h.frame == last)
-                hazard_step(scene, id, vanish, false, data, sprites);
+                hazard_step(scene, id, HazardState::Vanishing, false, data, sprites);
         }
         Hazard& a = *record_of(scene, id);
-        if (a.state == 3 || !reached(now, a.stepped, a.step)) continue;
+        if (a.state == HazardState::Gone || !reached(now, a.stepped, a.step)) continue;
         const std::size_t count = object_by_id(scene.objects, id)->frames.size();
         if (count >= 2) {
             a.frame += 1;
             if (a.frame >= count) {
-                if (a.state == 0) {
-                    hazard_step(scene, id, activate, false, data, sprites);
-                } else if (a.state == 1) {
+                if (a.state == HazardState::Appearing) {
+                    hazard_step(scene, id, HazardState::Active, false, data, sprites);
+                } else if (a.state == HazardState::Active) {
                     a.frame = 0;
-                } else if (a.state == 2) {
-                    hazard_step(scene, id, disappear, false, data, sprites);
+                } else if (a.state == HazardState::Vanishing) {
+                    hazard_step(scene, id, HazardState::Gone, false, data, sprites);
                 }
             }
         }
@@ -333,8 +332,9 @@ void step_hazard_records(Scene& scene, const GameData& data, SpriteTables& sprit
                 hit.push_back(o.id);
         for (ObjectId id : hit) {
             Hazard* h = record_of(scene, id);
-            if (h == nullptr || h->state == 2 || h->state == 3) continue;
-            h->state = 2;
+            if (h == nullptr || h->state == HazardState::Vanishing || h->state == HazardState::Gone)
+                continue;
+            h->state = HazardState::Vanishing;
             wake_hazard(scene, id, data, sprites);
         }
     }

@@ -22,19 +22,19 @@ struct SpriteTables;
 std::optional<std::uint8_t> hazard_form(const Object& object);
 // Record words 5 and 6.
 CellXY hazard_cell(const Object& object);
-// The sprite of a state 0 to 2: "WHIRLSPR_" + state, or "B"/"M" + "REEF" +
-// variant 1 to 3 + "SPR_" + state.
-std::string hazard_sprite_name(std::uint8_t form, std::uint32_t variant_word, std::uint8_t state);
+// The sprite of a state up to Vanishing: "WHIRLSPR_" + its number, or
+// "B"/"M" + "REEF" + variant 1 to 3 + "SPR_" + its number.
+std::string hazard_sprite_name(std::uint8_t form, std::uint32_t variant_word, HazardState state);
 // Ticks of a state's whole animation.
-std::uint32_t hazard_animation_ticks(std::uint8_t form, std::uint8_t state);
+std::uint32_t hazard_animation_ticks(std::uint8_t form, HazardState state);
 
 // Loads the state's pictures onto the object; the number of frames loaded,
 // or the old number when the object is no hazard or nothing loads.
-std::size_t hazard_sprite(std::vector<Object>& objects, ObjectId id, std::uint8_t state,
+std::size_t hazard_sprite(std::vector<Object>& objects, ObjectId id, HazardState state,
                           const GameData& data, SpriteTables& sprites);
-// Actions: 0 appear, 1 activate, 2 vanish, 3 disappear; the flag asks for
-// the appearing sound.
-void hazard_step(Scene& scene, ObjectId id, std::uint8_t action, bool flag, const GameData& data,
+// Puts the hazard into the state `to` (appear, activate, vanish or
+// disappear); the flag asks for the appearing sound.
+void hazard_step(Scene& scene, ObjectId id, HazardState to, bool flag, const GameData& data,
                  SpriteTables& sprites);
 // Puts up the pictures of the current state and restarts the frame timing.
 void wake_hazard(Scene& scene, ObjectId id, const GameData& data, SpriteTables& sprites);

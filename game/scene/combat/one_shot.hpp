@@ -15,12 +15,17 @@
 
 namespace saltmarch {
 
+// A Timed effect lasts its `duration`; the others play their frames once.
+enum class EffectMode : std::uint8_t { Untimed = 0, Timed = 1, Once = 2 };
+
+// A waterspout appears, wanders and vanishes; a Finished one is taken away.
+enum class SpoutStage : std::uint8_t { Finished = 0, Appearing = 1, Wandering = 2, Vanishing = 3 };
+
 struct OneShot {
     std::vector<Frame> frames;
     PointXY at{};
-    // Mode 1 lasts `duration`; any other mode plays its frames once.
-    std::uint8_t mode = 2;
-    std::uint8_t end_mode = 2;
+    EffectMode mode = EffectMode::Once;
+    EffectMode end_mode = EffectMode::Once;
     // Milliseconds.
     float elapsed = 0.0F;
     float period = 120.0F;
@@ -38,8 +43,7 @@ struct OneShot {
     float clock = 0.0F;
     float age = 0.0F;
     std::uint32_t steps = 0;
-    // A waterspout's 1 appearing, 2 wandering, 3 vanishing, 0 finished.
-    std::uint8_t stage = 0;
+    SpoutStage stage{};
     std::array<std::uint32_t, 2> depth{};
     // The volcano whose eruption it shows.
     std::optional<ObjectId> volcano{};

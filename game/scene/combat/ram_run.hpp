@@ -25,11 +25,15 @@ struct RamRun {
     bool operator==(const RamRun&) const = default;
 };
 
+// The rocking of a rammed ship: the tilted picture, the upright one, then
+// it has settled.
+enum class RockStep : std::uint8_t { Tilted = 0, Upright = 1, Settled = 2 };
+
 struct RamHit {
     std::int8_t rock = 0;
     // The sprite frame forced while the ship rocks.
     std::optional<std::uint8_t> frame{};
-    std::uint8_t step = 0;
+    RockStep step{};
     PointXY from{};
     // Where the blow pushes the ship; none when it does not push.
     std::optional<PointXY> to{};

@@ -29,9 +29,6 @@ namespace {
 constexpr float step_seconds = 0.04F;
 constexpr std::uint8_t fire_rammer = 10;
 
-constexpr std::array<std::pair<std::int32_t, std::int32_t>, 8> heading_step{
-    {{1, 0}, {1, -1}, {0, -1}, {-1, -1}, {-1, 0}, {-1, 1}, {0, 1}, {1, 1}}};
-
 // By class group (Boat, Merchant, Royal Ship and Bomber, the others, Fire
 // Rammer) and heading in 24 steps from east through north.
 constexpr std::array<std::array<std::pair<std::int32_t, std::int32_t>, 24>, 5> bow_offsets{{
@@ -185,7 +182,7 @@ void strike(Scene& scene, std::size_t index, std::size_t target, const GameData&
         const CellXY cell = position_cell(other);
         PointXY to{cell_centre(cell.first), cell_centre(cell.second)};
         if ((turn == 0 || turn == 1 || turn == 7) && stepping_between(victim)) {
-            const auto [hx, hy] = heading_step[heading_of(victim)];
+            const auto [hx, hy] = heading_steps[heading_of(victim)];
             to.first += 30.0F * static_cast<float>(hx);
             to.second += 30.0F * static_cast<float>(hy);
         }
@@ -301,7 +298,7 @@ bool run_sub_step(Scene& scene, std::size_t index, const GameData& data, SpriteT
     run.ticks += 1;
     if (run.stage == RamStage::Impact) {
         if (run.ticks == 2) {
-            const auto [hx, hy] = heading_step[heading_of(*o.ship)];
+            const auto [hx, hy] = heading_steps[heading_of(*o.ship)];
             o.x -= 4.0F * static_cast<float>(hx);
             o.y -= 4.0F * static_cast<float>(hy);
         }
@@ -326,6 +323,11 @@ bool run_sub_step(Scene& scene, std::size_t index, const GameData& data, SpriteT
     return true;
 }
 
+// Called only before the ship has settled.
+RockStep next_rock_step(RockStep step) {
+    return step == RockStep::Tilted ? RockStep::Upright : RockStep::Settled;
+}
+
 // One sub-step of a rammed ship's rocking; false once it has settled.
 bool rock_sub_step(Object& o) {
     Ship& s = *o.ship;
@@ -335,16 +337,18 @@ bool rock_sub_step(Object& o) {
     if (hit.to) {
         hit.ticks += 1;
         done = push_toward(o, hit.from, *hit.to, hit.ticks);
-        if (hit.rock != 0 && hit.step < 2) {
-            hit.frame = hit.step == 0 ? static_cast<std::uint8_t>(plain + hit.rock) : plain;
-            hit.step += 1;
+        if (hit.rock != 0 && hit.step < RockStep::Settled) {
+            hit.frame =
+                hit.step == RockStep::Tilted ? static_cast<std::uint8_t>(plain + hit.rock) : plain;
+            hit.step = next_rock_step(hit.step);
         }
-    } else if (hit.step >= 2) {
+    } else if (hit.step >= RockStep::Settled) {
         done = true;
     } else {
         if (hit.rock != 0)
-            hit.frame = hit.step == 0 ? static_cast<std::uint8_t>(plain + hit.rock) : plain;
-        hit.step += 1;
+            hit.frame =
+                hit.step == RockStep::Tilted ? static_cast<std::uint8_t>(plain + hit.rock) : plain;
+        hit.step = next_rock_step(hit.step);
     }
     return !done;
 }

@@ -68,14 +68,14 @@ SeaMonster new_record(const Scene& scene, const Object& object) {
         m.area = {std::max(c.first - rx, 0), std::min(c.first + rx, w - 1),
                   std::max(c.second - ry, 0), std::min(c.second + ry, h - 1)};
     }
-    m.mode = static_cast<std::uint8_t>(std::min<std::uint32_t>(word(15), 2));
-    m.must_move = m.mode == 0;
+    m.mode = static_cast<SeaMonsterMode>(std::min<std::uint32_t>(word(15), 2));
+    m.must_move = m.mode == SeaMonsterMode::Weak;
     m.scan = {static_cast<std::int32_t>(std::min<std::uint32_t>(word(13), 0xFFFF)),
               static_cast<std::int32_t>(std::min<std::uint32_t>(word(14), 0xFFFF))};
     m.kind = word(10) < 4 ? static_cast<std::uint8_t>(word(10)) : 0;
     m.rng = RngState{id_seed(object.id, 0x62CB31C5U) + 12345U};
     m.wait = 50 + draw(m.rng) % 76;
-    m.state = 0;
+    m.state = SeaMonsterState::Resting;
     m.delay = 2;
     return m;
 }
@@ -94,7 +94,7 @@ void rest(SeaMonster& m) {
     m.loops = 0;
     m.start = m.now;
     m.last.reset();
-    m.state = 0;
+    m.state = SeaMonsterState::Resting;
     m.frame = 0;
     m.first = 0;
     m.hurried = false;
@@ -165,7 +165,7 @@ public:
     Object& self() { return scene_.objects[index()]; }
 
     void run() {
-        if (m_.state != 0) {
+        if (m_.state != SeaMonsterState::Resting) {
             animate();
             return;
         }
@@ -179,23 +179,23 @@ private:
             return;
         }
         switch (m_.state) {
-        case 1:
-            sea_monster_step(scene_, index(), m_, 2, data_, sprites_);
+        case SeaMonsterState::Moving:
+            sea_monster_step(scene_, index(), m_, SeaMonsterState::Rising, data_, sprites_);
             break;
-        case 2:
+        case SeaMonsterState::Rising:
             m_.start = m_.now;
             m_.last.reset();
-            m_.state = 3;
+            m_.state = SeaMonsterState::Striking;
             m_.delay = 2;
             m_.frame = m_.first = m_.loops = 0;
             m_.wanted = 1;
             sea_monster_strike(scene_, index(), m_, data_, sprites_);
             break;
-        case 3:
+        case SeaMonsterState::Striking:
             rest(m_);
             break;
-        case 4:
-            if (m_.prey && m_.prey->kind == 2) {
+        case SeaMonsterState::Attacking:
+            if (m_.prey && m_.prey->kind == PreyKind::Ship) {
                 CellXY c = m_.prey->cell;
                 if (in_map(scene_, c.first, c.second) &&
                     (terrain_at(scene_, c) & blocking_terrain) == 0 &&
@@ -205,7 +205,7 @@ private:
             rest(m_);
             break;
         default:
-            m_.state = 255;
+            m_.state = SeaMonsterState::Gone;
             break;
         }
     }
@@ -213,9 +213,9 @@ private:
     void die() {
         CellXY c = position_cell(self());
         if (monster_cell_free(scene_, id_, c.first, c.second, false, false))
-            sea_monster_step(scene_, index(), m_, 6, data_, sprites_);
+            sea_monster_step(scene_, index(), m_, SeaMonsterState::Dying, data_, sprites_);
         else
-            m_.state = 255;
+            m_.state = SeaMonsterState::Gone;
     }
 
     void decide() {
@@ -226,7 +226,7 @@ private:
             die();
             return;
         }
-        if (m_.mode == 0) {
+        if (m_.mode == SeaMonsterMode::Weak) {
             h = std::max<std::int64_t>(h - most / 100, 0);
             set_hull(self(), h);
             if (h == 0) {
@@ -236,9 +236,9 @@ private:
         }
         std::int64_t percent = h * 100 / most;
         if (percent < 11)
-            m_.mode = 0;
-        else if (percent <= 50 && m_.mode == 2)
-            m_.mode = 1;
+            m_.mode = SeaMonsterMode::Weak;
+        else if (percent <= 50 && m_.mode == SeaMonsterMode::Strong)
+            m_.mode = SeaMonsterMode::Normal;
 
         CellXY at = position_cell(self());
         m_.prey.reset();
@@ -251,7 +251,7 @@ private:
                 CellXY cell = position_cell(target);
                 if (seen(target, m_)) {
                     if (auto next = monster_path_step(scene_, id_, m_, cell, at)) {
-                        m_.prey = Prey{2, cell, *next};
+                        m_.prey = Prey{PreyKind::Ship, cell, *next};
                         move_onto_ship();
                         return;
                     }
@@ -279,7 +279,7 @@ private:
                     if (is_sea_monster(o)) {
                         auto record = scene_.combat.sea_monster_states.find(o.id);
                         if (record == scene_.combat.sea_monster_states.end() ||
-                            record->second.state != 0)
+                            record->second.state != SeaMonsterState::Resting)
                             continue;
                         std::int64_t other = strength_of(o);
                         if (other <= 0 || other >= h || o.asleep || me.asleep ||
@@ -320,7 +320,7 @@ private:
         }
         std::size_t pick = 0;
         if (kept.size() >= 2) pick = *draw_by_weight(m_, kept);
-        m_.prey = Prey{2, which[pick]->cell, which[pick]->next};
+        m_.prey = Prey{PreyKind::Ship, which[pick]->cell, which[pick]->next};
         move_onto_ship();
         return true;
     }
@@ -332,13 +332,13 @@ private:
         std::int64_t h = std::max<std::int64_t>(strength_of(self()) - other * 80 / 100, 0);
         set_hull(self(), h);
         place_on(self(), m_, cell);
-        sea_monster_step(scene_, index(), m_, 4, data_, sprites_);
+        sea_monster_step(scene_, index(), m_, SeaMonsterState::Attacking, data_, sprites_);
     }
 
     void move_onto_ship() {
         if (m_.must_move) return;
         place_on(self(), m_, m_.prey->from);
-        sea_monster_step(scene_, index(), m_, 4, data_, sprites_);
+        sea_monster_step(scene_, index(), m_, SeaMonsterState::Attacking, data_, sprites_);
     }
 
     void roam(CellXY at, bool attacker_known) {
@@ -384,8 +384,8 @@ private:
             return;
         }
         place_on(self(), m_, cells[*pick].cell);
-        if (m_.mode != 0) m_.must_move = false;
-        m_.state = 1;
+        if (m_.mode != SeaMonsterMode::Weak) m_.must_move = false;
+        m_.state = SeaMonsterState::Moving;
         m_.loops = 0;
         m_.start = m_.now;
         m_.last.reset();
@@ -417,7 +417,7 @@ void step_sea_monster_records(Scene& scene, float dt, const GameData& data, Spri
         SeaMonster m = records.at(id);
         m.clock += dt;
         bool gone = false;
-        while (m.clock >= tick_seconds && m.state != 255) {
+        while (m.clock >= tick_seconds && m.state != SeaMonsterState::Gone) {
             if (!find_object(scene.objects, id)) {
                 gone = true;
                 break;
@@ -427,7 +427,7 @@ void step_sea_monster_records(Scene& scene, float dt, const GameData& data, Spri
             MonsterStep(scene, id, m, data, sprites).run();
         }
         if (gone) continue;
-        if (m.state != 255) {
+        if (m.state != SeaMonsterState::Gone) {
             records[id] = m;
             continue;
         }

@@ -16,8 +16,6 @@ namespace saltmarch {
 
 namespace {
 
-constexpr std::array<CellXY, 8> heading_offsets{
-    {{1, 0}, {1, -1}, {0, -1}, {-1, -1}, {-1, 0}, {-1, 1}, {0, 1}, {1, 1}}};
 constexpr std::array<CellXY, 8> neighbours{
     {{-1, -1}, {-1, 0}, {-1, 1}, {0, 1}, {1, 1}, {1, 0}, {1, -1}, {0, -1}}};
 
@@ -74,7 +72,7 @@ void strike_prey(Scene& scene, std::size_t index, SeaMonster& monster, const Gam
         }
     }
     if (target == nullptr) return;
-    if (monster.mode != 2) monster.must_move = true;
+    if (monster.mode != SeaMonsterMode::Strong) monster.must_move = true;
     const Object& self = scene.objects[index];
     ObjectId self_id = self.id;
     std::int64_t h = self.combat ? rounded_times_15(self.combat->hull) : 0;
@@ -92,9 +90,12 @@ void strike_prey(Scene& scene, std::size_t index, SeaMonster& monster, const Gam
 
 } // namespace
 
-std::string monster_animation(std::uint8_t state, std::uint8_t kind, std::uint8_t heading) {
-    if (state == 6) return "UMON040";
-    int n = state >= 1 && state <= 3 ? state - 1 : 3;
+std::string monster_animation(SeaMonsterState state, std::uint8_t kind, std::uint8_t heading) {
+    if (state == SeaMonsterState::Dying) return "UMON040";
+    const int n = state == SeaMonsterState::Moving     ? 0
+                  : state == SeaMonsterState::Rising   ? 1
+                  : state == SeaMonsterState::Striking ? 2
+                                                       : 3;
     return "UMON" + std::to_string(kind) + std::to_string(n) + std::to_string(heading);
 }
 
@@ -106,7 +107,7 @@ std::uint8_t monster_heading(CellXY from, CellXY to) {
     return dy == 0 ? 4 : dy < 0 ? 3 : 5;
 }
 
-void sea_monster_step(Scene& scene, std::size_t index, SeaMonster& monster, std::uint8_t state,
+void sea_monster_step(Scene& scene, std::size_t index, SeaMonster& monster, SeaMonsterState state,
                       const GameData& data, SpriteTables& sprites) {
     monster.loops = 0;
     monster.start = monster.now;
@@ -117,7 +118,7 @@ void sea_monster_step(Scene& scene, std::size_t index, SeaMonster& monster, std:
     const Object& self = scene.objects[index];
     PointXY at{self.x, self.y};
     switch (state) {
-    case 2:
+    case SeaMonsterState::Rising:
         monster.delay = 2 + (draw(monster.rng) & 1U);
         if (!monster.hurried) {
             draw(monster.rng);
@@ -127,20 +128,18 @@ void sea_monster_step(Scene& scene, std::size_t index, SeaMonster& monster, std:
         }
         pick_up_treasure(scene, index);
         return;
-    case 3:
+    case SeaMonsterState::Striking:
         monster.delay = 2;
         monster.wanted = 1;
         break;
-    case 4:
+    case SeaMonsterState::Attacking:
         if (monster.prey)
             monster.heading = monster_heading(position_cell(self), monster.prey->cell);
         monster.delay = 3;
         monster.wanted = 1;
         queue_sound(scene, "atmons3", at);
         break;
-    case 5:
-        return;
-    case 6:
+    case SeaMonsterState::Dying:
         scene.groups.target_marks.erase(self.id);
         monster.heading = 0;
         monster.kind = 0;
@@ -166,8 +165,8 @@ void sea_monster_strike(Scene& scene, std::size_t index, SeaMonster& monster, co
     std::vector<Frame> frames = loaded ? std::move(*loaded) : std::vector<Frame>{};
     if (monster.frame < frames.size()) {
         Frame frame = frames[monster.frame];
-        if (monster.state == 4) {
-            const CellXY& push = heading_offsets[monster.heading % 8];
+        if (monster.state == SeaMonsterState::Attacking) {
+            const CellXY& push = heading_steps[monster.heading % 8];
             for (FramePart& part : frame) {
                 part.dx += 32 * push.first;
                 part.dy += 32 * push.second;
@@ -175,8 +174,9 @@ void sea_monster_strike(Scene& scene, std::size_t index, SeaMonster& monster, co
         }
         scene.objects[index].frames = {std::move(frame)};
     }
-    if (monster.state == 4 && monster.frame == monster_strike_frame[monster.kind % 4] &&
-        monster.prey && monster.prey->kind == 2)
+    if (monster.state == SeaMonsterState::Attacking &&
+        monster.frame == monster_strike_frame[monster.kind % 4] && monster.prey &&
+        monster.prey->kind == PreyKind::Ship)
         strike_prey(scene, index, monster, data, sprites);
     monster.frame += 1;
     if (monster.frame >= std::max<std::size_t>(frames.size(), 1)) {

@@ -19,11 +19,11 @@ struct SpriteTables;
 // The frame of the attack picture at which the blow lands, by kind.
 inline constexpr std::array<std::uint32_t, 4> monster_strike_frame{10, 6, 6, 9};
 
-std::string monster_animation(std::uint8_t state, std::uint8_t kind, std::uint8_t heading);
+std::string monster_animation(SeaMonsterState state, std::uint8_t kind, std::uint8_t heading);
 // The heading 0 to 7 that faces from one cell toward the other.
 std::uint8_t monster_heading(CellXY from, CellXY to);
 
-void sea_monster_step(Scene& scene, std::size_t index, SeaMonster& monster, std::uint8_t state,
+void sea_monster_step(Scene& scene, std::size_t index, SeaMonster& monster, SeaMonsterState state,
                       const GameData& data, SpriteTables& sprites);
 void sea_monster_strike(Scene& scene, std::size_t index, SeaMonster& monster, const GameData& data,
                         SpriteTables& sprites);

@@ -186,8 +186,9 @@ void volcanic_target(const Scene& scene, SavedShot& shot) {
 bool sea_creature_below(const Scene& scene, ObjectId id) {
     auto it = scene.combat.sea_monster_states.find(id);
     if (it == scene.combat.sea_monster_states.end()) return false;
-    const std::uint8_t s = it->second.state;
-    return s == 0 || s == 6 || s == 255;
+    const SeaMonsterState s = it->second.state;
+    return s == SeaMonsterState::Resting || s == SeaMonsterState::Dying ||
+           s == SeaMonsterState::Gone;
 }
 
 // A sea creature that a ship shot at turns on it and widens its hunt.

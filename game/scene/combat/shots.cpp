@@ -51,9 +51,6 @@ const std::array<std::array<PixelXY, 8>, 4> launch_offsets{{
 
 namespace {
 
-constexpr std::array<PixelXY, 8> heading_vector{
-    {{1, 0}, {1, -1}, {0, -1}, {-1, -1}, {-1, 0}, {-1, 1}, {0, 1}, {1, 1}}};
-
 // Royal Ship (2) and Bomber (3) share a row; classes above 10 read class 11's.
 std::size_t offset_row(std::uint32_t ship_class) {
     if (ship_class == 0) return 0;
@@ -218,7 +215,7 @@ PixelXY launch_point(Scene& scene, std::size_t index, bool centre_line) {
     }
     const auto s = static_cast<std::int64_t>(r % 20) - 9;
     const std::size_t heading = ship.heading % 8;
-    const auto [hx, hy] = heading_vector[heading];
+    const auto [hx, hy] = heading_steps[heading];
     const auto [ox, oy] = launch_offsets[offset_row(ship.kind)][heading];
     std::int64_t x = std::int64_t{box.left} + hx * s + ox;
     std::int64_t y = std::int64_t{box.top} + hy * s + oy;

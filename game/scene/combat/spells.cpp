@@ -469,7 +469,8 @@ void lightning_strike(Scene& scene, CellXY cell, std::optional<SidePair> owner,
                 part.dy = h / 2 - 513;
             }
         }
-        add_effect_animation(scene, std::move(*frames), centre, std::nullopt, 80.0F, 2, {0, 1005});
+        add_effect_animation(scene, std::move(*frames), centre, std::nullopt, 80.0F,
+                             EffectMode::Once, {0, 1005});
     }
     float strength = 1.68F;
     if (in_map(scene, cell.first, cell.second)) {

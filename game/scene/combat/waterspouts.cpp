@@ -23,9 +23,6 @@ constexpr std::uint32_t leg_steps = 16;
 constexpr float wander_time = 10.0F;
 // A ship wrecked on a reef tells its group.
 
-constexpr std::array<CellXY, 8> neighbours{
-    {{1, 0}, {1, -1}, {0, -1}, {-1, -1}, {-1, 0}, {-1, 1}, {0, 1}, {1, 1}}};
-
 CellXY cell_of_point(PointXY p) {
     return {cell_of(p.first), cell_of(p.second)};
 }
@@ -39,7 +36,7 @@ PointXY centre_point(CellXY c) {
 PointXY next_target(Scene& scene, const SeaView& sea, PointXY at) {
     const CellXY cell = cell_of_point(at);
     const auto cells = collect_marked_neighbours(
-        cell, neighbours, 0, static_cast<std::int32_t>(scene.combat.wind.direction), sea);
+        cell, heading_steps, 0, static_cast<std::int32_t>(scene.combat.wind.direction), sea);
     if (cells.empty()) return at;
     std::uint32_t total = 0;
     for (const MarkedCell& c : cells)
@@ -67,7 +64,7 @@ void add_waterspout(Scene& scene, std::vector<Frame> frames, CellXY cell,
     spout.clock = 0.04F;
     spout.age = 0.0F;
     spout.steps = 0;
-    spout.stage = 1;
+    spout.stage = SpoutStage::Appearing;
     spout.period = 70.0F;
     scene.combat.one_shots.push_back(std::move(spout));
     scene.tick.sound_events.push_back({"wind8", centre.first, centre.second});
@@ -87,7 +84,7 @@ std::vector<SpoutStrike> step_waterspouts(Scene& scene, float dt) {
             s.steps += 1;
             if (s.steps <= leg_steps) return;
             if (s.age > wander_time) {
-                s.stage = 3;
+                s.stage = SpoutStage::Vanishing;
                 s.frame = std::min(n, spout_vanish_first);
                 return;
             }
@@ -98,10 +95,10 @@ std::vector<SpoutStrike> step_waterspouts(Scene& scene, float dt) {
             s.steps = 0;
         };
         s.clock += dt;
-        while (s.clock >= spout_step && s.stage != 0) {
+        while (s.clock >= spout_step && s.stage != SpoutStage::Finished) {
             s.clock -= spout_step;
             switch (s.stage) {
-            case 1:
+            case SpoutStage::Appearing:
                 if (s.frame + 1 <= std::min(n, spout_rise_end)) {
                     s.frame += 1;
                     break;
@@ -115,24 +112,24 @@ std::vector<SpoutStrike> step_waterspouts(Scene& scene, float dt) {
                 s.age = 0.0F;
                 s.steps = 0;
                 s.frame = spout_wander_first;
-                s.stage = 2;
+                s.stage = SpoutStage::Wandering;
                 move();
                 break;
-            case 2:
+            case SpoutStage::Wandering:
                 s.age += spout_step;
                 s.frame =
                     s.frame >= std::min(n, spout_wander_end) ? spout_wander_first : s.frame + 1;
                 move();
                 break;
-            case 3:
+            case SpoutStage::Vanishing:
                 if (s.frame + 1 <= std::min(n, spout_vanish_end)) {
                     s.frame += 1;
                 } else {
-                    s.stage = 0;
+                    s.stage = SpoutStage::Finished;
                 }
                 break;
             default:
-                s.stage = 0;
+                s.stage = SpoutStage::Finished;
                 break;
             }
         }

@@ -265,7 +265,8 @@ bool flyer_cell_free(const Scene& scene, std::size_t index, std::int32_t x, std:
     const auto& flyers = scene.combat.flyers;
     for (std::size_t k = 0; k < flyers.size(); ++k) {
         const Flyer& o = flyers[k];
-        if (k == index || o.gone || o.state != 3 || o.index >= o.route.size()) continue;
+        if (k == index || o.gone || o.state != FlyerState::Flying || o.index >= o.route.size())
+            continue;
         if (std::abs(o.cell.first - x) > 1 || std::abs(o.cell.second - y) > 1) continue;
         const PathStep& p = o.route[static_cast<std::size_t>(o.index)];
         if (p.x == x && p.y == y) return false;
@@ -276,7 +277,7 @@ bool flyer_cell_free(const Scene& scene, std::size_t index, std::int32_t x, std:
 void plan_flight(Scene& scene, std::size_t index, const GameData& data, SpriteTables& sprites) {
     const std::uint32_t now = scene.tick.ticks;
     Flyer& f = scene.combat.flyers[index];
-    f.state = 3;
+    f.state = FlyerState::Flying;
     struct Candidate {
         CellXY cell;
         std::uint32_t weight;
@@ -344,7 +345,7 @@ void plan_flight(Scene& scene, std::size_t index, const GameData& data, SpriteTa
         p.from = {p.cell.first * 64 + 32, p.cell.second * 64 + 32};
         p.to = {p.route[1].x * 64 + 32, p.route[1].y * 64 + 32};
         if (p.route[1].dir != p.heading) {
-            flyer_set_state(scene, index, 4, data, sprites);
+            flyer_set_state(scene, index, FlyerState::Turning, data, sprites);
         } else {
             p.sub = flyer_cell_free(scene, index, p.route[1].x, p.route[1].y) ? 1 : 3;
             flyer_refresh_sprite(scene, index, data, sprites);
@@ -396,7 +397,7 @@ bool flyer_attack_check(Scene& scene, std::size_t index, std::uint32_t type, con
             decided = true;
         }
     if (!attack || scene.combat.flyers[index].homing) return false;
-    flyer_set_state(scene, index, 5, data, sprites);
+    flyer_set_state(scene, index, FlyerState::Attacking, data, sprites);
     return true;
 }
 

@@ -78,9 +78,9 @@ bool prey_in_box(const Scene& scene, const Flyer& f) {
 void leave_rest(Scene& scene, std::size_t i, std::uint32_t type, const GameData& data,
                 SpriteTables& sprites) {
     if (!dragon(type) || prey_in_box(scene, scene.combat.flyers[i])) {
-        flyer_set_state(scene, i, 2, data, sprites);
+        flyer_set_state(scene, i, FlyerState::TakingOff, data, sprites);
     } else {
-        flyer_set_state(scene, i, 1, data, sprites);
+        flyer_set_state(scene, i, FlyerState::Resting, data, sprites);
     }
 }
 
@@ -92,7 +92,8 @@ bool head_on(const Scene& scene, std::size_t i) {
     const PathStep& ahead = f.route[static_cast<std::size_t>(f.index)];
     for (std::size_t k = 0; k < scene.combat.flyers.size(); ++k) {
         const Flyer& o = scene.combat.flyers[k];
-        if (k == i || o.gone || o.state != 3 || o.cell != CellXY{ahead.x, ahead.y}) continue;
+        if (k == i || o.gone || o.state != FlyerState::Flying || o.cell != CellXY{ahead.x, ahead.y})
+            continue;
         if (o.index >= o.route.size()) continue;
         const PathStep& theirs = o.route[static_cast<std::size_t>(o.index)];
         if (CellXY{theirs.x, theirs.y} == f.cell) return true;
@@ -112,12 +113,12 @@ void flying_step(Scene& scene, std::size_t i, std::uint32_t type, const GameData
     const std::uint32_t now = scene.tick.ticks;
     Flyer& f = scene.combat.flyers[i];
     if (f.sub != 1) {
-        if (f.stepped) flyer_set_state(scene, i, 3, data, sprites);
+        if (f.stepped) flyer_set_state(scene, i, FlyerState::Flying, data, sprites);
         Flyer& g = scene.combat.flyers[i];
-        if (g.state == 3 && g.sub == 3 && g.homing && g.index < g.route.size() &&
+        if (g.state == FlyerState::Flying && g.sub == 3 && g.homing && g.index < g.route.size() &&
             head_on(scene, i)) {
             g.homing = false;
-            flyer_set_state(scene, i, 3, data, sprites);
+            flyer_set_state(scene, i, FlyerState::Flying, data, sprites);
         }
         return;
     }
@@ -130,7 +131,7 @@ void flying_step(Scene& scene, std::size_t i, std::uint32_t type, const GameData
     if (f.forced && !f.forced_done) {
         f.forced_done = true;
         f.homing = true;
-        flyer_set_state(scene, i, 3, data, sprites);
+        flyer_set_state(scene, i, FlyerState::Flying, data, sprites);
         return;
     }
     if (flyer_attack_check(scene, i, type, data, sprites)) return;
@@ -141,11 +142,11 @@ void flying_step(Scene& scene, std::size_t i, std::uint32_t type, const GameData
         g.from = {g.cell.first * 64 + 32, g.cell.second * 64 + 32};
         g.to = {p.x * 64 + 32, p.y * 64 + 32};
         if (p.dir != g.heading) {
-            flyer_set_state(scene, i, 4, data, sprites);
+            flyer_set_state(scene, i, FlyerState::Turning, data, sprites);
         } else {
             g.sub = flyer_cell_free(scene, i, p.x, p.y) ? 1 : 3;
             if (g.sub == 3 && head_on(scene, i)) {
-                flyer_set_state(scene, i, 3, data, sprites);
+                flyer_set_state(scene, i, FlyerState::Flying, data, sprites);
             } else {
                 flyer_refresh_sprite(scene, i, data, sprites);
             }
@@ -156,13 +157,13 @@ void flying_step(Scene& scene, std::size_t i, std::uint32_t type, const GameData
     if (g.homing && g.cell == g.home && g.has_nest) {
         if (g.forced) {
             g.homing = false;
-            flyer_set_state(scene, i, 3, data, sprites);
+            flyer_set_state(scene, i, FlyerState::Flying, data, sprites);
         } else {
-            flyer_set_state(scene, i, 6, data, sprites);
+            flyer_set_state(scene, i, FlyerState::Landing, data, sprites);
         }
         return;
     }
-    flyer_set_state(scene, i, 3, data, sprites);
+    flyer_set_state(scene, i, FlyerState::Flying, data, sprites);
 }
 
 void animation_step(Scene& scene, std::size_t i) {
@@ -171,7 +172,7 @@ void animation_step(Scene& scene, std::size_t i) {
     Object* object = object_by_id(scene.objects, f.id);
     if (object == nullptr) return;
     if (f.clock.drawn && now < f.clock.last + f.clock.delay) return;
-    if (f.state == 3 && f.sub == 1) {
+    if (f.state == FlyerState::Flying && f.sub == 1) {
         std::int32_t span = f.clock.end - f.clock.first - 1;
         if (f.clock.frame == f.clock.end || span == 0) {
             // A loop of one frame has no steps between the ends.
@@ -183,7 +184,7 @@ void animation_step(Scene& scene, std::size_t i) {
     }
     object->x = static_cast<float>(f.pos.first);
     object->y = static_cast<float>(f.pos.second);
-    if (f.state == 1 && f.sub == 0) {
+    if (f.state == FlyerState::Resting && f.sub == 0) {
         f.clock.frame = 0;
     } else {
         f.clock.frame += f.clock.first < f.clock.end ? 1 : -1;
@@ -192,33 +193,33 @@ void animation_step(Scene& scene, std::size_t i) {
                  (f.clock.end < f.clock.first && f.clock.frame <= f.clock.end);
     if (ended) {
         switch (f.state) {
-        case 0:
-        case 6:
+        case FlyerState::Appearing:
+        case FlyerState::Landing:
             f.sub = 1;
             break;
-        case 1:
+        case FlyerState::Resting:
             f.e4 = 1;
             break;
-        case 2:
+        case FlyerState::TakingOff:
             f.sub = 1;
             f.clock.frame -= 1;
             break;
-        case 3:
+        case FlyerState::Flying:
             f.stepped = true;
             break;
-        case 4:
+        case FlyerState::Turning:
             f.turned = true;
             break;
-        case 5:
+        case FlyerState::Attacking:
             f.struck = true;
             break;
-        case 7:
+        case FlyerState::Dying:
             f.gone = true;
             break;
         default:
             break;
         }
-        if (f.state != 2 && f.state != 7) f.clock.frame = 0;
+        if (f.state != FlyerState::TakingOff && f.state != FlyerState::Dying) f.clock.frame = 0;
     }
     f.clock.last = now;
     f.clock.drawn = true;
@@ -235,15 +236,15 @@ std::uint32_t flyer_type(const Scene& scene, const Flyer& flyer) {
 std::uint32_t flyer_frame_delay(std::uint32_t type, const Flyer& flyer) {
     static constexpr std::array<std::uint32_t, 8> dragons{0, 0, 1, 1, 0, 1, 1, 1};
     static constexpr std::array<std::uint32_t, 8> harpies{1, 2, 1, 1, 0, 1, 1, 1};
-    if (flyer.state == 3 && flyer.sub == 3) return 0;
-    if (flyer.state >= 8) return 1;
-    return (dragon(type) ? dragons : harpies)[flyer.state];
+    if (flyer.state == FlyerState::Flying && flyer.sub == 3) return 0;
+    if (flyer.state > FlyerState::Dying) return 1;
+    return (dragon(type) ? dragons : harpies)[flyer_state_number(flyer.state)];
 }
 
 std::string flyer_animation_name(std::uint32_t type, const Flyer& flyer) {
     std::string_view prefix = dragon(type) ? "DRGSPR" : "HRPSPR";
-    if (flyer.state == 4) return fmt::format("{}_4", prefix);
-    return fmt::format("{}_{}{}", prefix, flyer.state, flyer.heading);
+    if (flyer.state == FlyerState::Turning) return fmt::format("{}_4", prefix);
+    return fmt::format("{}_{}{}", prefix, flyer_state_number(flyer.state), flyer.heading);
 }
 
 std::pair<bool, std::int32_t> flyer_sprite(Scene& scene, std::size_t index, const GameData& data,
@@ -253,7 +254,7 @@ std::pair<bool, std::int32_t> flyer_sprite(Scene& scene, std::size_t index, cons
     Object* object = object_by_id(scene.objects, f.id);
     if (object == nullptr) return {false, 0};
     std::uint32_t type = object->kind.class_id == dragon_type ? dragon_type : harpy_type;
-    if (dragon(type) && f.state <= 1) {
+    if (dragon(type) && f.state <= FlyerState::Resting) {
         // Hidden in its nest.
         object->frames.clear();
         return {false, 0};
@@ -280,7 +281,7 @@ void flyer_refresh_sprite(Scene& scene, std::size_t index, const GameData& data,
     f.clock.first = 0;
     f.clock.end = n;
     f.clock.delay = flyer_frame_delay(type, f);
-    if (f.state == 4) {
+    if (f.state == FlyerState::Turning) {
         f.clock.first = 8 * f.heading;
         f.clock.end = 8 * f.turn_to;
         if (f.heading == 0 && n - f.clock.end < f.clock.end) f.clock.first = n - 1;
@@ -290,15 +291,15 @@ void flyer_refresh_sprite(Scene& scene, std::size_t index, const GameData& data,
     f.clock.drawn = false;
 }
 
-void flyer_set_state(Scene& scene, std::size_t index, std::uint8_t state, const GameData& data,
+void flyer_set_state(Scene& scene, std::size_t index, FlyerState state, const GameData& data,
                      SpriteTables& sprites) {
     if (index >= scene.combat.flyers.size()) return;
     const std::uint32_t now = scene.tick.ticks;
     Flyer& f = scene.combat.flyers[index];
     const std::uint32_t type = flyer_type(scene, f);
     switch (state) {
-    case 1: {
-        f.state = 1;
+    case FlyerState::Resting: {
+        f.state = FlyerState::Resting;
         f.hit = false;
         f.sub = 0;
         f.idle_at = now + draw(f.rng) % 50;
@@ -308,36 +309,36 @@ void flyer_set_state(Scene& scene, std::size_t index, std::uint8_t state, const 
         flyer_refresh_sprite(scene, index, data, sprites);
         return;
     }
-    case 2:
-        f.state = 2;
+    case FlyerState::TakingOff:
+        f.state = FlyerState::TakingOff;
         f.sub = 0;
         if (dragon(type)) flyer_sound(scene, f, "app3");
         flyer_refresh_sprite(scene, index, data, sprites);
         return;
-    case 3:
+    case FlyerState::Flying:
         plan_flight(scene, index, data, sprites);
         return;
-    case 4: {
-        std::uint8_t from = f.state;
+    case FlyerState::Turning: {
+        const FlyerState from = f.state;
         f.back = from;
-        f.state = 4;
-        if (from == 3 && f.index < f.route.size())
+        f.state = FlyerState::Turning;
+        if (from == FlyerState::Flying && f.index < f.route.size())
             f.turn_to = f.route[static_cast<std::size_t>(f.index)].dir;
-        else if (from == 5)
+        else if (from == FlyerState::Attacking)
             f.turn_to = static_cast<std::uint8_t>(f.e4 & 7U);
-        else if (from == 6)
+        else if (from == FlyerState::Landing)
             f.turn_to = static_cast<std::uint8_t>((f.heading + 1) & 7U);
         flyer_refresh_sprite(scene, index, data, sprites);
         scene.combat.flyers[index].turned = false;
         return;
     }
-    case 5:
-        f.state = 5;
+    case FlyerState::Attacking:
+        f.state = FlyerState::Attacking;
         f.fired = false;
         if (flyer_pick_attack(scene, index, type)) {
             Flyer& g = scene.combat.flyers[index];
             if (g.heading != g.e4) {
-                flyer_set_state(scene, index, 4, data, sprites);
+                flyer_set_state(scene, index, FlyerState::Turning, data, sprites);
             } else {
                 g.struck = false;
                 flyer_refresh_sprite(scene, index, data, sprites);
@@ -346,24 +347,24 @@ void flyer_set_state(Scene& scene, std::size_t index, std::uint8_t state, const 
             plan_flight(scene, index, data, sprites);
         }
         return;
-    case 6:
-        f.state = 6;
+    case FlyerState::Landing:
+        f.state = FlyerState::Landing;
         f.homing = false;
         f.sub = 0;
         if ((f.heading & 1U) != 0) {
             flyer_refresh_sprite(scene, index, data, sprites);
         } else {
-            flyer_set_state(scene, index, 4, data, sprites);
+            flyer_set_state(scene, index, FlyerState::Turning, data, sprites);
         }
         return;
-    case 7:
-        if (f.state == 7) return;
+    case FlyerState::Dying:
+        if (f.state == FlyerState::Dying) return;
         if (dragon(type)) {
             flyer_sound(scene, f, "dedr2");
         } else {
             flyer_sound(scene, f, "deadga1");
         }
-        scene.combat.flyers[index].state = 7;
+        scene.combat.flyers[index].state = FlyerState::Dying;
         flyer_refresh_sprite(scene, index, data, sprites);
         return;
     default: {
@@ -377,7 +378,7 @@ void flyer_set_state(Scene& scene, std::size_t index, std::uint8_t state, const 
             if (in_map(scene, f.cell.first + s.first, f.cell.second + s.second)) break;
         }
         f.heading = h;
-        f.state = 0;
+        f.state = FlyerState::Appearing;
         f.sub = 0;
         flyer_refresh_sprite(scene, index, data, sprites);
         if (!dragon(type)) flyer_sound(scene, scene.combat.flyers[index], "app3");
@@ -431,9 +432,9 @@ void respawn_flyers(Scene& scene, float dt, const GameData& data, SpriteTables& 
         flyer.rest = rest;
         flyer.has_nest = true;
         flyer.rng = object_seed(id, scene.tick.rnd_init, scene.tick.rng);
-        flyer.state = 255;
         scene.combat.flyers.push_back(flyer);
-        flyer_set_state(scene, scene.combat.flyers.size() - 1, 0, data, sprites);
+        flyer_set_state(scene, scene.combat.flyers.size() - 1, FlyerState::Appearing, data,
+                        sprites);
         scene.combat.nests[n].creature = id;
     }
 }
@@ -471,9 +472,11 @@ void flyer_tick(Scene& scene, const GameData& data, SpriteTables& sprites) {
                     f.orphan_hp = points_of(*own);
                 }
             }
-            if ((f.state == 0 || f.state == 3 || f.state == 4 || f.state == 5 || f.state > 7) &&
+            if ((f.state == FlyerState::Appearing || f.state == FlyerState::Flying ||
+                 f.state == FlyerState::Turning || f.state == FlyerState::Attacking ||
+                 f.state > FlyerState::Dying) &&
                 f.clock.frame == 0 && !alive(*own))
-                flyer_set_state(scene, i, 7, data, sprites);
+                flyer_set_state(scene, i, FlyerState::Dying, data, sprites);
         }
         {
             Flyer& f = scene.combat.flyers[i];
@@ -491,10 +494,11 @@ void flyer_tick(Scene& scene, const GameData& data, SpriteTables& sprites) {
         const bool living = own != nullptr && alive(*own);
         Flyer& f = scene.combat.flyers[i];
         switch (f.state) {
-        case 0:
-            if (dragon(type) || f.sub != 0) flyer_set_state(scene, i, 1, data, sprites);
+        case FlyerState::Appearing:
+            if (dragon(type) || f.sub != 0)
+                flyer_set_state(scene, i, FlyerState::Resting, data, sprites);
             break;
-        case 1: {
+        case FlyerState::Resting: {
             bool stay = now < f.rest_end && !f.forced && living && f.has_nest;
             if (f.sub == 1) {
                 if (f.e4 != 0) end_idle(scene, i, data, sprites);
@@ -507,28 +511,30 @@ void flyer_tick(Scene& scene, const GameData& data, SpriteTables& sprites) {
             }
             break;
         }
-        case 2:
-            if (f.sub != 0) flyer_set_state(scene, i, living ? 3 : 7, data, sprites);
+        case FlyerState::TakingOff:
+            if (f.sub != 0)
+                flyer_set_state(scene, i, living ? FlyerState::Flying : FlyerState::Dying, data,
+                                sprites);
             break;
-        case 3:
+        case FlyerState::Flying:
             flying_step(scene, i, type, data, sprites);
             break;
-        case 4:
+        case FlyerState::Turning:
             if (f.turned) {
                 f.state = f.back;
                 f.heading = f.turn_to;
-                if (f.back == 3) {
+                if (f.back == FlyerState::Flying) {
                     f.sub = route_cell_free(scene, i) ? 1 : 3;
                     f.stepped = false;
-                } else if (f.back == 5) {
+                } else if (f.back == FlyerState::Attacking) {
                     f.struck = false;
-                } else if (f.back == 6) {
+                } else if (f.back == FlyerState::Landing) {
                     f.sub = 0;
                 }
                 flyer_refresh_sprite(scene, i, data, sprites);
             }
             break;
-        case 5: {
+        case FlyerState::Attacking: {
             const std::int32_t release = dragon(type) ? 16 : 7;
             if (f.clock.frame == release && !f.fired) {
                 if (dragon(type)) {
@@ -547,12 +553,12 @@ void flyer_tick(Scene& scene, const GameData& data, SpriteTables& sprites) {
             Flyer& g = scene.combat.flyers[i];
             if (g.struck) {
                 g.homing = true;
-                flyer_set_state(scene, i, 3, data, sprites);
+                flyer_set_state(scene, i, FlyerState::Flying, data, sprites);
             }
             break;
         }
-        case 6:
-            if (f.sub != 0) flyer_set_state(scene, i, 1, data, sprites);
+        case FlyerState::Landing:
+            if (f.sub != 0) flyer_set_state(scene, i, FlyerState::Resting, data, sprites);
             break;
         default:
             break;

@@ -23,7 +23,7 @@ std::uint32_t flyer_frame_delay(std::uint32_t type, const Flyer& flyer);
 // The animation of the flyer's state and heading.
 std::string flyer_animation_name(std::uint32_t type, const Flyer& flyer);
 
-void flyer_set_state(Scene& scene, std::size_t index, std::uint8_t state, const GameData& data,
+void flyer_set_state(Scene& scene, std::size_t index, FlyerState state, const GameData& data,
                      SpriteTables& sprites);
 void flyer_refresh_sprite(Scene& scene, std::size_t index, const GameData& data,
                           SpriteTables& sprites);

@@ -14,13 +14,29 @@
 
 namespace saltmarch {
 
+// Turning returns to the state kept in `back`; Dying ends with `gone`.
+enum class FlyerState : std::uint8_t {
+    Appearing = 0,
+    Resting = 1,
+    TakingOff = 2,
+    Flying = 3,
+    Turning = 4,
+    Attacking = 5,
+    Landing = 6,
+    Dying = 7
+};
+
+// A state's number picks its picture set and its frame pause.
+constexpr std::uint8_t flyer_state_number(FlyerState state) {
+    return static_cast<std::uint8_t>(state);
+}
+
 struct Flyer {
     ObjectId id = 0;
     ObjectId nest = 0;
     bool has_nest = false;
     RngState rng{};
-    // Behaviour state 0 to 7.
-    std::uint8_t state = 0;
+    FlyerState state{};
     std::uint8_t heading = 0;
     CellXY cell{};
     CellXY home{};
@@ -38,7 +54,7 @@ struct Flyer {
     bool forced_done = false;
     std::uint8_t turn_to = 0;
     bool turned = false;
-    std::uint8_t back = 0;
+    FlyerState back{};
     std::uint32_t sub = 0;
     bool stepped = false;
     std::uint32_t e4 = 0;

@@ -12,9 +12,22 @@
 
 namespace saltmarch {
 
+// A leviathan waits below, surfaces, dives, lies under water and comes up
+// again in its cell; once killed it waits, then moves to another cell of its
+// zone, until it has come back as often as it may and is Gone for good.
+enum class LeviathanState : std::uint8_t {
+    WaitingBelow = 0,
+    Surface = 1,
+    Diving = 2,
+    Under = 3,
+    ComingUp = 4,
+    WaitingToMove = 5,
+    Moving = 6,
+    Gone = 255
+};
+
 struct Leviathan {
-    // 0 to 6, or 255 gone for good.
-    std::uint8_t state = 0;
+    LeviathanState state{};
     std::int32_t life = 0;
     std::int32_t max_life = 0;
     std::int32_t refill_life = 0;
@@ -48,7 +61,7 @@ struct Leviathan {
     // Never saved: the pictures of `loaded_state` are on the object, so a
     // loaded leviathan puts its pictures up again at its next step.
     bool loaded = false;
-    std::uint8_t loaded_state = 0;
+    LeviathanState loaded_state{};
 
     bool operator==(const Leviathan&) const = default;
 };

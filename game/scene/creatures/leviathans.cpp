@@ -19,14 +19,6 @@ namespace saltmarch {
 
 namespace {
 
-constexpr std::uint8_t surface = 1;
-constexpr std::uint8_t diving = 2;
-constexpr std::uint8_t under = 3;
-constexpr std::uint8_t coming_up = 4;
-constexpr std::uint8_t waiting_to_move = 5;
-constexpr std::uint8_t moving = 6;
-constexpr std::uint8_t gone = 255;
-
 constexpr std::array<CellXY, 16> ring2{{{2, 0},
                                         {2, -1},
                                         {2, -2},
@@ -175,12 +167,12 @@ Leviathan new_record(Scene& scene, const Object& zone) {
             if (id != zone.id && other.in_slot && other.cell == centre) open = false;
     if (open && chest_blocks(scene, centre)) open = false;
     if (open) {
-        whale.state = 0;
+        whale.state = LeviathanState::WaitingBelow;
         whale.in_slot = true;
         whale.since = now;
         whale.wait = pause_draw(whale.lcg);
     } else {
-        whale.state = gone;
+        whale.state = LeviathanState::Gone;
     }
     return whale;
 }
@@ -188,7 +180,7 @@ Leviathan new_record(Scene& scene, const Object& zone) {
 void rest(Leviathan& whale, std::uint32_t now) {
     whale.loops = 0;
     whale.since = now;
-    whale.state = 0;
+    whale.state = LeviathanState::WaitingBelow;
     whale.picture = false;
     whale.hurried = false;
     whale.wait = pause_draw(whale.lcg);
@@ -210,11 +202,11 @@ void step_one(Scene& scene, ObjectId id, Leviathan& whale, const GameData& data,
     const std::uint32_t now = scene.tick.ticks;
     auto index = [&]() { return find_object(scene.objects, id); };
     switch (whale.state) {
-    case 0: {
+    case LeviathanState::WaitingBelow: {
         if (!reached(now, whale.since, whale.wait)) break;
         if (whale.life > 0) {
             if (auto i = index(); i && leviathan_step(scene, *i, whale)) {
-                leviathan_set_state(scene, *index(), whale, surface, data, sprites);
+                leviathan_set_state(scene, *index(), whale, LeviathanState::Surface, data, sprites);
             } else {
                 rest(whale, now);
             }
@@ -225,36 +217,36 @@ void step_one(Scene& scene, ObjectId id, Leviathan& whale, const GameData& data,
                 break;
             }
             whale.heading = 0;
-            leviathan_set_state(scene, *i, whale, diving, data, sprites);
+            leviathan_set_state(scene, *i, whale, LeviathanState::Diving, data, sprites);
         } else {
             whale.in_slot = false;
             whale.loops = 0;
             whale.since = now;
             if (whale.shown < whale.shows) {
-                whale.state = waiting_to_move;
+                whale.state = LeviathanState::WaitingToMove;
             } else {
-                whale.state = gone;
+                whale.state = LeviathanState::Gone;
                 whale.hurried = false;
             }
         }
         break;
     }
-    case surface:
-    case coming_up:
+    case LeviathanState::Surface:
+    case LeviathanState::ComingUp:
         if (whale.loops >= whale.wanted) {
             rest(whale, now);
         } else {
             animate(whale, now);
         }
         break;
-    case diving:
+    case LeviathanState::Diving:
         if (whale.loops < whale.wanted) {
             animate(whale, now);
         } else if (auto i = index()) {
-            leviathan_set_state(scene, *i, whale, under, data, sprites);
+            leviathan_set_state(scene, *i, whale, LeviathanState::Under, data, sprites);
         }
         break;
-    case under:
+    case LeviathanState::Under:
         if (whale.loops < whale.wanted && whale.comes_up) {
             animate(whale, now);
             break;
@@ -267,22 +259,22 @@ void step_one(Scene& scene, ObjectId id, Leviathan& whale, const GameData& data,
             if (empty) {
                 whale.wanted = whale.loops + 1;
             } else if (auto i = index()) {
-                leviathan_set_state(scene, *i, whale, coming_up, data, sprites);
+                leviathan_set_state(scene, *i, whale, LeviathanState::ComingUp, data, sprites);
             }
         }
         break;
-    case waiting_to_move:
+    case LeviathanState::WaitingToMove:
         if (!reached(now, whale.since, whale.wait)) break;
         whale.loops = 0;
         whale.since = now;
-        whale.state = moving;
+        whale.state = LeviathanState::Moving;
         whale.hurried = false;
         break;
-    case moving: {
+    case LeviathanState::Moving: {
         if (whale.loops > 99) {
             whale.loops = 0;
             whale.since = now;
-            whale.state = waiting_to_move;
+            whale.state = LeviathanState::WaitingToMove;
             whale.hurried = false;
             whale.f40 = std::clamp(whale.f40, 0, 9);
             whale.wait = static_cast<std::uint32_t>(27750 - 3000 * whale.f40);
@@ -314,14 +306,14 @@ void step_one(Scene& scene, ObjectId id, Leviathan& whale, const GameData& data,
 
 const std::array<LeviathanWeights, 9> leviathan_weight_rows = make_weight_rows();
 
-std::uint32_t leviathan_row(std::uint8_t state) {
+std::uint32_t leviathan_row(LeviathanState state) {
     switch (state) {
-    case surface:
+    case LeviathanState::Surface:
         return 0;
-    case diving:
-    case coming_up:
+    case LeviathanState::Diving:
+    case LeviathanState::ComingUp:
         return 1;
-    case under:
+    case LeviathanState::Under:
         return 2;
     default:
         return 9;
@@ -365,8 +357,9 @@ bool leviathan_cell_free(const Scene& scene, bool own_cell, ObjectId id, std::in
     for (const Object& o : scene.objects) {
         if (monster_type(o) != 507U || position_cell(o) != cell) continue;
         auto monster = scene.combat.sea_monster_states.find(o.id);
-        if (monster != scene.combat.sea_monster_states.end() && monster->second.state != 0 &&
-            monster->second.state != 255)
+        if (monster != scene.combat.sea_monster_states.end() &&
+            monster->second.state != SeaMonsterState::Resting &&
+            monster->second.state != SeaMonsterState::Gone)
             return false;
     }
     for (const auto& [other_id, other] : scene.combat.leviathans) {
@@ -411,7 +404,7 @@ bool leviathan_step(Scene& scene, std::size_t index, Leviathan& whale) {
 std::vector<Frame> leviathan_animation(const Leviathan& whale, const GameData& data,
                                        SpriteTables& sprites) {
     const std::string name = fmt::format("WHALE_{}{}", leviathan_row(whale.state), whale.heading);
-    auto loaded = whale.state == surface
+    auto loaded = whale.state == LeviathanState::Surface
                       ? load_composite_masked(data, sprites, name,
                                               leviathan_layers(whale.life, whale.max_life))
                       : load_animation(data, sprites, name);
@@ -426,7 +419,7 @@ std::vector<Frame> leviathan_animation(const Leviathan& whale, const GameData& d
             std::min<std::uint32_t>(frames.front().front().image->height, INT32_MAX));
     }
     const std::int32_t dx = w / 2 - 32;
-    const std::int32_t dy = h / 2 - 32 + (whale.state == surface ? 0 : 5);
+    const std::int32_t dy = h / 2 - 32 + (whale.state == LeviathanState::Surface ? 0 : 5);
     for (Frame& frame : frames)
         for (FramePart& part : frame) {
             part.dx += dx;
@@ -439,10 +432,10 @@ void leviathan_sprite(Scene& scene, std::size_t index, Leviathan& whale, const G
                       SpriteTables& sprites) {
     if (index >= scene.objects.size()) return;
     whale.picture = true;
-    whale.forward = whale.state != coming_up;
-    whale.delay = whale.state == under     ? 3
-                  : whale.state == surface ? (whale.heading % 2 == 0 ? 2 : 1)
-                                           : 2;
+    whale.forward = whale.state != LeviathanState::ComingUp;
+    whale.delay = whale.state == LeviathanState::Under     ? 3
+                  : whale.state == LeviathanState::Surface ? (whale.heading % 2 == 0 ? 2 : 1)
+                                                           : 2;
     whale.last = 0;
     Object& zone = scene.objects[index];
     zone.frames = leviathan_animation(whale, data, sprites);
@@ -467,23 +460,23 @@ void advance_leviathan_frame(Leviathan& whale, std::uint32_t now) {
     }
 }
 
-void leviathan_set_state(Scene& scene, std::size_t index, Leviathan& whale, std::uint8_t state,
+void leviathan_set_state(Scene& scene, std::size_t index, Leviathan& whale, LeviathanState state,
                          const GameData& data, SpriteTables& sprites) {
     if (index >= scene.objects.size()) return;
     const ObjectId id = scene.objects[index].id;
     const std::uint32_t now = scene.tick.ticks;
     whale.loops = 0;
     whale.since = now;
-    if (state == under && whale.hurried) state = coming_up;
+    if (state == LeviathanState::Under && whale.hurried) state = LeviathanState::ComingUp;
     switch (state) {
-    case diving:
-        whale.state = diving;
+    case LeviathanState::Diving:
+        whale.state = LeviathanState::Diving;
         leviathan_sprite(scene, index, whale, data, sprites);
         whale.wanted = 1;
         sound_at(scene, "prote1", whale.cell);
         return;
-    case under: {
-        whale.state = under;
+    case LeviathanState::Under: {
+        whale.state = LeviathanState::Under;
         whale.wanted = static_cast<std::int32_t>(40 + draw(whale.lcg) % 41);
         leviathan_sprite(scene, index, whale, data, sprites);
         if (reached(now, whale.last, delay_of(whale))) advance_leviathan_frame(whale, now);
@@ -492,8 +485,8 @@ void leviathan_set_state(Scene& scene, std::size_t index, Leviathan& whale, std:
                             sprites);
         return;
     }
-    case coming_up:
-        whale.state = coming_up;
+    case LeviathanState::ComingUp:
+        whale.state = LeviathanState::ComingUp;
         leviathan_sprite(scene, index, whale, data, sprites);
         if (reached(now, whale.last, delay_of(whale))) advance_leviathan_frame(whale, now);
         whale.wanted = 1;
@@ -501,7 +494,7 @@ void leviathan_set_state(Scene& scene, std::size_t index, Leviathan& whale, std:
     default:
         break;
     }
-    whale.state = surface;
+    whale.state = LeviathanState::Surface;
     leviathan_sprite(scene, index, whale, data, sprites);
     whale.wanted = 1;
     if (whale.heading % 2 == 1) sound_at(scene, "kit4", whale.cell);
@@ -510,8 +503,8 @@ void leviathan_set_state(Scene& scene, std::size_t index, Leviathan& whale, std:
 
 // Shots count against its life in fifteenths of a hull point, as the blows
 // of a waterspout do; quick lime does nothing to a whale. Only a leviathan
-// on the surface can be hit, and a hit does not send it under: hunters kill
-// their whale for the catch it leaves.
+// on the LeviathanState::Surface can be hit, and a hit does not send it LeviathanState::Under:
+// hunters kill their whale for the catch it leaves.
 void hit_leviathan(Scene& scene, ObjectId id, std::uint8_t kind, float damage) {
     constexpr std::uint8_t quick_lime = 10;
     Leviathan* whale = record_of(scene, id);
@@ -529,8 +522,8 @@ void step_leviathan_records(Scene& scene, const GameData& data, SpriteTables& sp
         return std::find(zones.begin(), zones.end(), entry.first) == zones.end();
     });
 
-    // A whirlpool or reef that is up under a leviathan on the surface sends
-    // it down at once; a dead one leaves nothing to catch.
+    // A whirlpool or reef that is up LeviathanState::Under a leviathan on the
+    // LeviathanState::Surface sends it down at once; a dead one leaves nothing to catch.
     for (const auto& [cell, is_reef] : hazard_target_cells(scene)) {
         (void)is_reef;
         for (auto& [id, whale] : scene.combat.leviathans) {
@@ -553,7 +546,7 @@ void step_leviathan_records(Scene& scene, const GameData& data, SpriteTables& sp
         }
         Leviathan& whale = scene.combat.leviathans.at(id);
         step_one(scene, id, whale, data, sprites);
-        if (whale.state != gone && whale.picture &&
+        if (whale.state != LeviathanState::Gone && whale.picture &&
             (!whale.loaded || whale.loaded_state != whale.state)) {
             if (Object* zone = object_by_id(scene.objects, id)) {
                 zone->frames = leviathan_animation(whale, data, sprites);

@@ -22,9 +22,9 @@ using LeviathanWeights = std::array<std::uint32_t, 25>;
 // heading r, row 8 is even. Entry (dx + 2) + 5 × (dy + 2).
 extern const std::array<LeviathanWeights, 9> leviathan_weight_rows;
 
-// The picture row of a state: 0 surface, 1 diving and coming up, 2 under
-// water, 9 otherwise.
-std::uint32_t leviathan_row(std::uint8_t state);
+// The picture row of a state: 0 on the Surface, 1 Diving and ComingUp, 2
+// Under, 9 otherwise.
+std::uint32_t leviathan_row(LeviathanState state);
 // The heading of a one-cell move; the old heading when it stays.
 std::uint8_t leviathan_heading(std::int32_t dx, std::int32_t dy, std::uint8_t old);
 // The layers of the surface picture by the life left.
@@ -39,7 +39,7 @@ std::vector<Frame> leviathan_animation(const Leviathan& whale, const GameData& d
 void leviathan_sprite(Scene& scene, std::size_t index, Leviathan& whale, const GameData& data,
                       SpriteTables& sprites);
 void advance_leviathan_frame(Leviathan& whale, std::uint32_t now);
-void leviathan_set_state(Scene& scene, std::size_t index, Leviathan& whale, std::uint8_t state,
+void leviathan_set_state(Scene& scene, std::size_t index, Leviathan& whale, LeviathanState state,
                          const GameData& data, SpriteTables& sprites);
 
 // A shot that lands on a leviathan on the surface.

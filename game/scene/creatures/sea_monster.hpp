@@ -12,9 +12,11 @@
 
 namespace saltmarch {
 
+// What a monster hunts: another sea monster or a ship.
+enum class PreyKind : std::uint8_t { Monster = 1, Ship = 2 };
+
 struct Prey {
-    // 1 found by searching, 2 the object that attacked it.
-    std::uint8_t kind = 0;
+    PreyKind kind{};
     CellXY cell{};
     // The cell it attacks from.
     CellXY from{};
@@ -22,9 +24,25 @@ struct Prey {
     bool operator==(const Prey&) const = default;
 };
 
+// A monster Resting between actions decides what to do next: it Moves to a
+// nearby cell with a splash, Rises there, Strikes and rests again, or goes
+// Attacking onto its prey; Dying ends Gone, when its record is dropped.
+enum class SeaMonsterState : std::uint8_t {
+    Resting = 0,
+    Moving = 1,
+    Rising = 2,
+    Striking = 3,
+    Attacking = 4,
+    Dying = 6,
+    Gone = 255
+};
+
+// Readiness to fight: a Strong monster's strike leaves it where it is, a
+// Weak one wastes away at every decision.
+enum class SeaMonsterMode : std::uint8_t { Weak = 0, Normal = 1, Strong = 2 };
+
 struct SeaMonster {
-    // 0 to 4, 6, or 255 gone.
-    std::uint8_t state = 0;
+    SeaMonsterState state{};
     std::uint32_t now = 0;
     float clock = 0.0F;
     std::uint32_t start = 0;
@@ -38,8 +56,7 @@ struct SeaMonster {
     std::uint32_t wanted = 0;
     bool hurried = false;
     bool must_move = false;
-    // Readiness to fight, 0 to 2.
-    std::uint8_t mode = 0;
+    SeaMonsterMode mode{};
     std::uint8_t heading = 0;
     // Its look, 0 to 3.
     std::uint8_t kind = 0;

@@ -16,6 +16,10 @@ enum class SirenState : std::uint8_t { Waiting, Rising, Singing, SinkingBack, Dy
 
 enum class GorgonState : std::uint8_t { Waiting, Rising, Gazing, Settling, Dying, Gone };
 
+// A siren never goes past Dying; one that a saved game leaves with the
+// number of a gorgon that is Gone counts as gone.
+inline constexpr auto siren_gone = static_cast<SirenState>(GorgonState::Gone);
+
 struct Siren {
     RngState rng{};
     SirenState state{};

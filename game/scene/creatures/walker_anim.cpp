@@ -41,18 +41,19 @@ void show_fraction(Object& object, std::int32_t frame, std::int32_t count) {
 
 } // namespace
 
-std::uint32_t walker_frame_delay(std::uint8_t state) {
+std::uint32_t walker_frame_delay(WalkerState state) {
     static constexpr std::array<std::uint32_t, 6> delays{1, 25, 1, 1, 1, 2};
-    return state < delays.size() ? delays[state] : 2;
+    const std::uint8_t row = walker_state_number(state);
+    return row < delays.size() ? delays[row] : 2;
 }
 
-std::pair<std::int32_t, std::int32_t> walker_loop(std::uint32_t type, std::uint8_t state,
+std::pair<std::int32_t, std::int32_t> walker_loop(std::uint32_t type, WalkerState state,
                                                   std::uint8_t heading, std::uint8_t turn_to,
                                                   std::uint64_t step, std::int32_t count) {
     const WalkerKind& kind = walker_kind(type);
     std::int32_t first = 0;
     std::int32_t end = count;
-    if (state == 6) {
+    if (state == WalkerState::Turning) {
         std::int32_t e = kind.turn_frames;
         first = e * heading;
         end = e * turn_to;
@@ -60,7 +61,7 @@ std::pair<std::int32_t, std::int32_t> walker_loop(std::uint32_t type, std::uint8
         // ends on it.
         if (heading == 0 && count - end < end) first = count - 1;
         if (turn_to == 0 && count - first < first) end = count - 1;
-    } else if (state == 2) {
+    } else if (state == WalkerState::Walking) {
         if (step < 2) {
             end = kind.first_walk_end < 0 ? count : kind.first_walk_end;
         } else {
@@ -78,11 +79,11 @@ void walker_sprite(Scene& scene, std::size_t index, const GameData& data, Sprite
     if (object == nullptr) return;
     std::uint32_t type = object->kind.class_id;
     std::string name;
-    if (type != 500 && type != 501 && w.state == 3) {
+    if (type != 500 && type != 501 && w.state == WalkerState::Attacking) {
         std::uint32_t b = draw(w.rng) & 1U;
         name = fmt::format("AMZSPR_3{}{}", std::min<std::uint32_t>(w.heading, 7), b);
     } else {
-        name = walker_sprite_name(type, w.state, w.heading);
+        name = walker_sprite_name(type, walker_state_number(w.state), w.heading);
     }
     auto frames = load_animation(data, sprites, name);
     if (frames && !frames->empty()) {
@@ -106,7 +107,7 @@ void walker_animate(Scene& scene, std::size_t index, const GameData& data, Sprit
     const WalkerKind& kind = walker_kind(type);
     auto walker = [&]() -> Walker& { return scene.combat.walkers[index]; };
     Walker& w0 = walker();
-    if (type != 500 && w0.state == 5 && w0.clock.frame > 11 && w0.clock.delay == 2)
+    if (type != 500 && w0.state == WalkerState::Dying && w0.clock.frame > 11 && w0.clock.delay == 2)
         w0.clock.delay = 4;
     if (w0.clock.drawn && (now < w0.clock.last + w0.clock.delay || w0.clock.count < 2)) return;
     if (w0.clock.drawn) {
@@ -116,32 +117,32 @@ void walker_animate(Scene& scene, std::size_t index, const GameData& data, Sprit
                      (w0.clock.end < w0.clock.first && w0.clock.frame <= w0.clock.end);
         if (ended) {
             switch (w0.state) {
-            case 0: {
+            case WalkerState::Appearing: {
                 w0.clock.frame = w0.clock.first;
-                w0.state = 1;
+                w0.state = WalkerState::Idle;
                 walker_sprite(scene, index, data, sprites);
                 Walker& w = walker();
                 std::uint32_t v = draw(w.rng);
                 w.sound_at = now + (22500 + 375 * (v % 41)) / 100;
                 break;
             }
-            case 2:
+            case WalkerState::Walking:
                 w0.moving = false;
                 w0.clock.frame = w0.step < 2 ? kind.walk_stop : w0.clock.first;
                 break;
-            case 3:
+            case WalkerState::Attacking:
                 w0.clock.frame = w0.clock.first;
                 w0.throwing = false;
                 break;
-            case 4:
+            case WalkerState::Hurt:
                 w0.state = w0.back;
                 walker_sprite(scene, index, data, sprites);
                 break;
-            case 5:
+            case WalkerState::Dying:
                 w0.gone = true;
                 break;
-            case 6:
-                w0.state = 1;
+            case WalkerState::Turning:
+                w0.state = WalkerState::Idle;
                 w0.heading = w0.turn_to;
                 walker_sprite(scene, index, data, sprites);
                 break;
@@ -150,10 +151,10 @@ void walker_animate(Scene& scene, std::size_t index, const GameData& data, Sprit
                 break;
             }
             Walker& w = walker();
-            if (w.hit && w.state != 5) {
+            if (w.hit && w.state != WalkerState::Dying) {
                 w.hit = false;
                 w.back = w.state;
-                w.state = 4;
+                w.state = WalkerState::Hurt;
                 walker_sprite(scene, index, data, sprites);
                 if (draw(walker().rng) % 10 == 0)
                     walker_sound(scene, index, type, WalkerSounds::Hit);
@@ -161,7 +162,7 @@ void walker_animate(Scene& scene, std::size_t index, const GameData& data, Sprit
         }
     }
     Walker& w = walker();
-    if (w.state == 2) {
+    if (w.state == WalkerState::Walking) {
         std::int32_t g = kind.start_last;
         if (w.clock.frame < 0 || w.clock.frame > g) {
             std::int32_t l = w.step < 2 ? g : w.clock.first;
@@ -174,16 +175,16 @@ void walker_animate(Scene& scene, std::size_t index, const GameData& data, Sprit
                 w.pos = w.to;
             }
         }
-    } else if (w.state == 3 && !w.throwing) {
+    } else if (w.state == WalkerState::Attacking && !w.throwing) {
         w.clock.frame = w.clock.first;
         if (w.hit) {
             w.hit = false;
-            w.state = 4;
-            w.back = 3;
+            w.state = WalkerState::Hurt;
+            w.back = WalkerState::Attacking;
             walker_sprite(scene, index, data, sprites);
             walker().clock.frame = walker().clock.first;
         }
-    } else if (w.state == 1) {
+    } else if (w.state == WalkerState::Idle) {
         if (w.clock.frame > 0 && w.clock.delay == 25) w.clock.delay = 5;
     }
     Walker& done = walker();
@@ -221,8 +222,8 @@ void walker_take_hits(Scene& scene, std::size_t index, const GameData& data,
         Struck entry = w.queue.front();
         w.queue.erase(w.queue.begin());
         if (std::holds_alternative<Struck::Death>(entry.value)) {
-            if (w.state == 5) continue;
-            w.state = 5;
+            if (w.state == WalkerState::Dying) continue;
+            w.state = WalkerState::Dying;
             w.pct = 1;
             walker_sprite(scene, index, data, sprites);
             Walker& d = scene.combat.walkers[index];
@@ -231,7 +232,7 @@ void walker_take_hits(Scene& scene, std::size_t index, const GameData& data,
             continue;
         }
         const auto& blow = std::get<Struck::Blow>(entry.value);
-        if (w.state == 5 || killed) continue;
+        if (w.state == WalkerState::Dying || killed) continue;
         w.hit = true;
         std::int64_t left = std::int64_t{w.life} - blow.points;
         if (blow.points < w.life && left * 100 / most != 0) {

@@ -15,10 +15,10 @@ struct SpriteTables;
 enum class WalkerSounds : std::uint8_t { Appear, Walk, Attack, Hit, Death };
 
 // Ticks per frame by state.
-std::uint32_t walker_frame_delay(std::uint8_t state);
+std::uint32_t walker_frame_delay(WalkerState state);
 
 // The first and end frames of the animation loop.
-std::pair<std::int32_t, std::int32_t> walker_loop(std::uint32_t type, std::uint8_t state,
+std::pair<std::int32_t, std::int32_t> walker_loop(std::uint32_t type, WalkerState state,
                                                   std::uint8_t heading, std::uint8_t turn_to,
                                                   std::uint64_t step, std::int32_t count);
 

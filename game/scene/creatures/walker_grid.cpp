@@ -298,7 +298,7 @@ std::pair<bool, std::size_t> spawn_walker(Scene& scene, std::optional<ObjectId> 
     walker.pos = half_centre(walker, half);
     walker.life = walker_kind(type).life;
     walker.pct = 100;
-    walker.state = 0;
+    walker.state = WalkerState::Appearing;
     object.x = static_cast<float>(walker.pos.first);
     object.y = static_cast<float>(walker.pos.second);
     insert_object(scene, std::move(object));
@@ -393,19 +393,19 @@ void walker_walk(Scene& scene, std::size_t index, bool turn_first, const GameDat
         }
     }
     if (!path) {
-        w.state = 1;
+        w.state = WalkerState::Idle;
     } else {
         std::int32_t f = path->size() >= 2 ? (*path)[1].dir : 0;
         std::int32_t t = walker_turn(w.heading, f);
         if (turn_first && t != 0) {
             std::int32_t to = w.heading + t;
             w.turn_to = static_cast<std::uint8_t>(to < 0 ? 7 : to >= 8 ? 0 : to);
-            w.state = 6;
+            w.state = WalkerState::Turning;
             w.crowded = false;
             w.pursue = true;
             w.pursue_to = w.dest;
         } else {
-            w.state = 2;
+            w.state = WalkerState::Walking;
             w.path = std::move(*path);
         }
     }
@@ -464,7 +464,7 @@ void walker_refresh_grid(Scene& scene, std::size_t index) {
                                                                         : std::int16_t{0});
             }
         }
-    if (w.state != 2 || w.path.empty()) return;
+    if (w.state != WalkerState::Walking || w.path.empty()) return;
     if (w.step >= 1 && w.step - 1 >= w.path.size()) return;
     for (std::size_t k = static_cast<std::size_t>(w.step); k < w.path.size(); ++k) {
         CellXY h{w.path[k].x, w.path[k].y};

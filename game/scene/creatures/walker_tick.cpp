@@ -75,8 +75,8 @@ void scan_targets(Scene& scene, std::size_t i, const GameData& data, SpriteTable
     walker_refresh_grid(scene, i);
     const Object* self = object_by_id(scene.objects, w.id);
     bool counted = false;
-    if (w.state != 0 && !w.crowded && self != nullptr) {
-        if (w.state == 3) {
+    if (w.state != WalkerState::Appearing && !w.crowded && self != nullptr) {
+        if (w.state == WalkerState::Attacking) {
             auto at = object_at_cell(scene, w.target_cell.first, w.target_cell.second);
             bool keep = at && scene.objects[*at].id == w.target_id;
             if (keep) {
@@ -138,9 +138,9 @@ void scan_targets(Scene& scene, std::size_t i, const GameData& data, SpriteTable
         }
     }
     Walker& after = scene.combat.walkers[i];
-    if (!counted && after.state == 3) {
+    if (!counted && after.state == WalkerState::Attacking) {
         after.target = false;
-        after.state = 1;
+        after.state = WalkerState::Idle;
         walker_sprite(scene, i, data, sprites);
     }
 }
@@ -204,9 +204,9 @@ void walking_step(Scene& scene, std::size_t i, std::uint32_t type, const GameDat
         }
         v.crowded = false;
         if (v.target) {
-            v.state = 3;
+            v.state = WalkerState::Attacking;
         } else {
-            v.state = 1;
+            v.state = WalkerState::Idle;
             v.wake = now + 40;
         }
         walker_sprite(scene, i, data, sprites);
@@ -224,7 +224,7 @@ void walking_step(Scene& scene, std::size_t i, std::uint32_t type, const GameDat
             walker_sprite(scene, i, data, sprites);
         }
     } else {
-        v.state = 1;
+        v.state = WalkerState::Idle;
         v.crowded = false;
         walker_sprite(scene, i, data, sprites);
     }
@@ -340,14 +340,15 @@ void walker_tick(Scene& scene, const GameData& data, SpriteTables& sprites) {
         if (now >= scene.combat.walkers[i].scan) {
             Walker& w = scene.combat.walkers[i];
             w.scan = now + 5;
-            if (w.state != 4 && w.state != 5) scan_targets(scene, i, data, sprites);
+            if (w.state != WalkerState::Hurt && w.state != WalkerState::Dying)
+                scan_targets(scene, i, data, sprites);
         }
         walker_take_hits(scene, i, data, sprites);
         {
             Walker& w = scene.combat.walkers[i];
-            if (w.state == 1 && now >= w.wake) {
+            if (w.state == WalkerState::Idle && now >= w.wake) {
                 if (w.target) {
-                    w.state = 3;
+                    w.state = WalkerState::Attacking;
                     walker_sprite(scene, i, data, sprites);
                 } else if (w.clock.frame == w.clock.first) {
                     w.wake = now + 40;
@@ -355,9 +356,9 @@ void walker_tick(Scene& scene, const GameData& data, SpriteTables& sprites) {
                 }
             }
         }
-        if (scene.combat.walkers[i].state == 2) {
+        if (scene.combat.walkers[i].state == WalkerState::Walking) {
             walking_step(scene, i, type, data, sprites);
-        } else if (scene.combat.walkers[i].state == 3 &&
+        } else if (scene.combat.walkers[i].state == WalkerState::Attacking &&
                    find_object(scene.objects, scene.combat.walkers[i].id)) {
             attacking_step(scene, i, type, data, sprites);
         }
@@ -445,7 +446,7 @@ void walker_hit_by_dig(Scene& scene, PointXY blast, std::optional<SidePair> side
         }
         if (!die) continue;
         Walker& d = scene.combat.walkers[i];
-        if (d.state != 5) d.queue.push_back(Struck{Struck::Death{}});
+        if (d.state != WalkerState::Dying) d.queue.push_back(Struck{Struck::Death{}});
         walker_take_hits(scene, i, data, sprites);
         if (auto at = find_object(scene.objects, id)) record_destruction(scene, *at, side);
         scene.combat.walkers[i].gone = true;

@@ -20,6 +20,23 @@ namespace saltmarch {
 // The `lair` of a walker that belongs to none.
 inline constexpr ObjectId no_lair = 0xFFFFFFFFU;
 
+// Hurt returns to the state kept in `back`; Dying ends with `gone`; Turning
+// ends Idle, facing `turn_to`.
+enum class WalkerState : std::uint8_t {
+    Appearing = 0,
+    Idle = 1,
+    Walking = 2,
+    Attacking = 3,
+    Hurt = 4,
+    Dying = 5,
+    Turning = 6
+};
+
+// A state's number picks its picture set and its frame pause.
+constexpr std::uint8_t walker_state_number(WalkerState state) {
+    return static_cast<std::uint8_t>(state);
+}
+
 struct Walker {
     ObjectId id = 0;
     ObjectId lair = 0;
@@ -28,9 +45,9 @@ struct Walker {
     std::optional<CellQuad> grid;
     // The area at half-cell resolution, row by row: -1 closed, 0 free.
     std::vector<std::int16_t> halves;
-    std::uint8_t state = 0;
+    WalkerState state{};
     // The state to return to when the hurt animation ends.
-    std::uint8_t back = 0;
+    WalkerState back{};
     CellXY half{};
     std::uint8_t heading = 0;
     std::uint8_t turn_to = 0;

@@ -149,7 +149,8 @@ void launch(Scene& scene, ObjectId id) {
         b.players = 0xFFFFFFFFU;
         b.classes = 0xFFFFFFFFU;
         b.positions = 255;
-        if (!(ship.firing && b.fire_state != 0)) b.fire_state = 4;
+        if (!(ship.firing && b.fire_state != FireState::None))
+            b.fire_state = FireState::AimedOnSwitch;
         if (ship.kind == 4 || ship.kind == 11) b.board = true;
         if (ship.kind == 5 || ship.kind == 10) b.ram = true;
     }

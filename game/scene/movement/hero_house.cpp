@@ -94,12 +94,17 @@ void take_hero(Scene& scene, std::size_t ship, const GameData& data, SpriteTable
             f = it->second.frame;
             scene.economy.standing_frames.erase(it);
         }
-        refresh_house_picture(scene.objects, *house, 4, data, images);
+        refresh_house_picture(scene.objects, *house, house_picture_variant(HousePhase::HeroGone),
+                              data, images);
         const auto n = static_cast<std::uint32_t>(
             std::min<std::size_t>(scene.objects[*house].frames.size(), UINT32_MAX));
         if (f >= n) f = 0;
-        scene.script.house_fades[target] =
-            HouseFade{.state = 4, .frame = f, .frames = n, .shown = f, .started = false, .wait = 0};
+        scene.script.house_fades[target] = HouseFade{.state = HousePhase::HeroGone,
+                                                     .frame = f,
+                                                     .frames = n,
+                                                     .shown = f,
+                                                     .started = false,
+                                                     .wait = 0};
     }
     const ObjectId id = object.id;
     hero_joins(scene, owner, hero);

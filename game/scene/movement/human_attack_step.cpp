@@ -142,9 +142,12 @@ std::int32_t retarget_attack_ship(Scene& scene, HumanAttack& attack, ObjectId id
     if (ship == nullptr) return 0;
     const Ship& s = *ship->ship;
     if (s.firing) {
-        const bool aiming = std::any_of(s.behaviour.aims.begin(), s.behaviour.aims.end(),
-                                        [](const Aim& aim) { return aim.state == 3; });
-        if (!(s.behaviour.fire_state == 2 || (s.behaviour.fire_state == 1 && !aiming))) return 0;
+        const bool aiming =
+            std::any_of(s.behaviour.aims.begin(), s.behaviour.aims.end(),
+                        [](const Aim& aim) { return aim.state == AimState::Committed; });
+        if (!(s.behaviour.fire_state == FireState::Free ||
+              (s.behaviour.fire_state == FireState::Aimed && !aiming)))
+            return 0;
     }
     if (s.task && (std::holds_alternative<Task::Ram>(s.task->value) ||
                    std::holds_alternative<Task::Board>(s.task->value)))

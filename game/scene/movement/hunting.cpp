@@ -25,11 +25,14 @@
 namespace saltmarch {
 namespace {
 
-constexpr std::uint8_t leviathan_alive = 1;
-constexpr std::uint8_t leviathan_killed = 3;
+// A hunted leviathan is shot at on the surface and cut up once it lies
+// killed under water.
+constexpr LeviathanState leviathan_alive = LeviathanState::Surface;
+constexpr LeviathanState leviathan_killed = LeviathanState::Under;
 
-bool gone_for_good(std::uint8_t state) {
-    return state == 5 || state == 6 || state == 255;
+bool gone_for_good(LeviathanState state) {
+    return state == LeviathanState::WaitingToMove || state == LeviathanState::Moving ||
+           state == LeviathanState::Gone;
 }
 
 Task::Gather* gather_task(Ship& s) {
@@ -189,7 +192,7 @@ void leviathan_hunt(Scene& scene, std::size_t index, ObjectId deposit, const Gam
                 Ship& s = *scene.objects[index].ship;
                 s.behaviour.aims[0].target = deposit;
                 s.behaviour.aims[1].target = deposit;
-                s.behaviour.fire_state = 1;
+                s.behaviour.fire_state = FireState::Aimed;
                 shoot_leviathan(scene, index, deposit, data, images);
             }
         }

@@ -105,7 +105,8 @@ ManoeuvreSnapshot manoeuvre_snapshot(const Scene& scene) {
         const auto* reef = std::get_if<ObjectKind::Reef>(&kind);
         if (!whirl && reef == nullptr) continue;
         const auto hazard = scene.combat.hazards.find(o.id);
-        if (hazard != scene.combat.hazards.end() && hazard->second.state > 2) continue;
+        if (hazard != scene.combat.hazards.end() && hazard->second.state > HazardState::Vanishing)
+            continue;
         snap.hazard_cells[word_cell(o)] = whirl || reef->type == 602;
     }
     return snap;
@@ -171,9 +172,10 @@ void wake_noted_hazards(Scene& scene, const std::vector<CellXY>& noted) {
         for (const Object& o : scene.objects) {
             if (!is_waking_hazard(o) || word_cell(o) != cell) continue;
             auto hazard = scene.combat.hazards.find(o.id);
-            if (hazard != scene.combat.hazards.end() && hazard->second.state != 2 &&
-                hazard->second.state != 3) {
-                hazard->second.state = 2;
+            if (hazard != scene.combat.hazards.end() &&
+                hazard->second.state != HazardState::Vanishing &&
+                hazard->second.state != HazardState::Gone) {
+                hazard->second.state = HazardState::Vanishing;
                 scene.tick.hazard_wakes.push_back(o.id);
             }
             break;

@@ -164,7 +164,8 @@ CellSet hazard_cells(const Scene& scene) {
             !std::holds_alternative<ObjectKind::Reef>(kind))
             continue;
         const auto hazard = scene.combat.hazards.find(object.id);
-        if (hazard != scene.combat.hazards.end() && hazard->second.state > 2) continue;
+        if (hazard != scene.combat.hazards.end() && hazard->second.state > HazardState::Vanishing)
+            continue;
         cells.insert(
             {static_cast<std::int32_t>(object.word(5)), static_cast<std::int32_t>(object.word(6))});
     }

@@ -9,17 +9,6 @@ namespace saltmarch {
 
 namespace {
 
-constexpr std::array<CellXY, 8> steps{{
-    {1, 0},
-    {1, -1},
-    {0, -1},
-    {-1, -1},
-    {-1, 0},
-    {-1, 1},
-    {0, 1},
-    {1, 1},
-}};
-
 CellXY plus(CellXY a, CellXY b) {
     return {a.first + b.first, a.second + b.second};
 }
@@ -27,7 +16,7 @@ CellXY minus(CellXY a, CellXY b) {
     return {a.first - b.first, a.second - b.second};
 }
 CellXY step_from(CellXY cell, std::uint8_t dir) {
-    return plus(cell, steps[dir & 7U]);
+    return plus(cell, heading_steps[dir & 7U]);
 }
 std::uint8_t turn(std::uint8_t dir, std::uint8_t by) {
     return static_cast<std::uint8_t>((dir + by) & 7U);
@@ -147,11 +136,11 @@ private:
         // The back diagonal heads the column ahead, so it starts the first
         // segment; a wave whose back diagonals were left out of every run
         // could not turn around the end of a wall.
-        const CellXY back = minus(step_from(c0, d), steps[e]);
+        const CellXY back = minus(step_from(c0, d), heading_steps[e]);
         const std::int32_t back_cost = cost(c0) + 3;
         if (write(back, back_cost)) join(back, back_cost);
         CellXY ck = c0;
-        for (std::int32_t k = 0; k < run.length; ++k, ck = plus(ck, steps[e])) {
+        for (std::int32_t k = 0; k < run.length; ++k, ck = plus(ck, heading_steps[e])) {
             const CellXY front = step_from(ck, d);
             const std::int32_t value = cost(ck) + 2;
             if (write(front, value))
@@ -161,7 +150,7 @@ private:
             reach(front);
             if (stopped_) return;
         }
-        const CellXY last = minus(ck, steps[e]);
+        const CellXY last = minus(ck, heading_steps[e]);
         const CellXY far = step_from(step_from(last, d), e);
         const std::int32_t value = cost(last) + 3;
         if (write(far, value)) {
@@ -194,18 +183,18 @@ private:
         const std::uint8_t d = run.dir;
         const std::uint8_t e = turn(d, 2);
         const CellXY c0 = run.first;
-        const CellXY s = minus(c0, steps[e]);
+        const CellXY s = minus(c0, heading_steps[e]);
         if (in_bounds(s)) {
-            const CellXY diagonal = minus(s, steps[d]);
+            const CellXY diagonal = minus(s, heading_steps[d]);
             turn_pair(turn(d, 6), diagonal, cost(c0) + 3, in_bounds(diagonal), s, cost(c0) + 2,
                       true);
             if (stopped_) return;
         }
-        const CellXY cl = {c0.first + (run.length - 1) * steps[e].first,
-                           c0.second + (run.length - 1) * steps[e].second};
-        const CellXY t = plus(cl, steps[e]);
+        const CellXY cl = {c0.first + (run.length - 1) * heading_steps[e].first,
+                           c0.second + (run.length - 1) * heading_steps[e].second};
+        const CellXY t = plus(cl, heading_steps[e]);
         if (in_bounds(t)) {
-            const CellXY diagonal = minus(t, steps[d]);
+            const CellXY diagonal = minus(t, heading_steps[d]);
             turn_pair(turn(d, 2), t, cost(cl) + 2, true, diagonal, cost(cl) + 3,
                       in_bounds(diagonal));
         }
@@ -278,7 +267,7 @@ bool WalkGrid::inside(std::int32_t x, std::int32_t y) const {
 }
 
 CellXY direction_step(std::uint8_t dir) {
-    return steps[dir & 7U];
+    return heading_steps[dir & 7U];
 }
 
 std::int32_t circular_distance(std::uint8_t a, std::uint8_t b) {
@@ -355,7 +344,7 @@ StraightWalk walk_straight(const WalkGrid& grid, CellXY start, CellXY goal, Cell
     // One step; false when the line is blocked (or, for a malformed request,
     // when it would overshoot the offsets).
     auto step = [&](std::uint8_t dir) {
-        const CellXY s = steps[dir & 7U];
+        const CellXY s = heading_steps[dir & 7U];
         if (s.first != 0) --rx;
         if (s.second != 0) --ry;
         cur = plus(cur, s);

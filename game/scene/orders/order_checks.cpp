@@ -101,13 +101,13 @@ bool caught_mid_step(const Ship& ship) {
 // A ship that was firing at will has its aims set back to be chosen again,
 // so the order starts from a settled firing state.
 void settle_firing(Ship& ship) {
-    if (!ship.firing || ship.behaviour.fire_state == 2) return;
-    ship.behaviour.fire_state = 1;
+    if (!ship.firing || ship.behaviour.fire_state == FireState::Free) return;
+    ship.behaviour.fire_state = FireState::Aimed;
     std::uint8_t cls = ship.kind % 12;
     std::size_t count = cls == 8 || cls == 9 ? 4 : 3;
     for (std::size_t i = 0; i < count; ++i) {
         Aim& aim = ship.behaviour.aims[i];
-        if (aim.target != 0 && aim.state == 3) aim.state = 1;
+        if (aim.target != 0 && aim.state == AimState::Committed) aim.state = AimState::Released;
     }
 }
 

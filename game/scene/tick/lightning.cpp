@@ -109,7 +109,7 @@ std::vector<ObjectId> hazards_near(const std::vector<Object>& objects,
     return near(objects, strike, [&](const Object& o, CellXY c) {
         if (kind_index(o) != whirlpool_kind && kind_index(o) != reef_kind) return false;
         auto found = hazards.find(o.id);
-        if (found != hazards.end() && found->second.state == 3) return false;
+        if (found != hazards.end() && found->second.state == HazardState::Gone) return false;
         return near_strike(fields_cell(o, 5), c);
     });
 }
@@ -169,8 +169,8 @@ void show_bolt(Scene& scene, PointXY point, std::uint8_t ground, const GameData&
         return;
     }
     if (frames->empty()) return;
-    add_effect_animation(scene, std::move(*frames), point, std::nullopt, effect_period(name), 0,
-                         {1, 1015});
+    add_effect_animation(scene, std::move(*frames), point, std::nullopt, effect_period(name),
+                         EffectMode::Untimed, {1, 1015});
 }
 
 struct Scan {
@@ -238,7 +238,8 @@ void dig_pit(Scene& scene, CellXY bolt, const GameData& data, SpriteTables& spri
 void clear_hazards(Scene& scene, CellXY bolt) {
     for (ObjectId id : hazards_near(scene.objects, scene.combat.hazards, bolt)) {
         auto found = scene.combat.hazards.find(id);
-        if (found != scene.combat.hazards.end() && found->second.state >= 3) continue;
+        if (found != scene.combat.hazards.end() && found->second.state >= HazardState::Gone)
+            continue;
         remove_hazard(scene, id);
     }
 }
@@ -287,14 +288,14 @@ void land_bolt(Scene& scene, const DueBolt& bolt, const GameData& data, SpriteTa
         auto index = find_object(scene.objects, id);
         if (!index) continue;
         Leviathan l = scene.combat.leviathans.at(id);
-        if (l.state == 5 || l.state == 6) continue;
+        if (l.state == LeviathanState::WaitingToMove || l.state == LeviathanState::Moving) continue;
         if (l.life > 0) {
             l.life = 0;
         } else if (scene.objects[*index].deposit) {
             scene.objects[*index].deposit->remaining = 0.0F;
         }
         if (l.cell == cell) {
-            l.state = 0;
+            l.state = LeviathanState::WaitingBelow;
             l.since = scene.tick.ticks;
             l.wait = 25 + draw(l.lcg) % 51;
             l.loops = 0;
@@ -320,8 +321,8 @@ void land_bolt(Scene& scene, const DueBolt& bolt, const GameData& data, SpriteTa
         const float reduced =
             static_cast<float>(std::max<std::int64_t>(h - full * 50 / 100, 0)) / 15.0F;
         if (on_cell) {
-            c.hull = m.state != 0 ? 0.0F : reduced;
-            m.state = 0;
+            c.hull = m.state != SeaMonsterState::Resting ? 0.0F : reduced;
+            m.state = SeaMonsterState::Resting;
             m.hurried = false;
             m.last = 0U;
             m.start = m.now;
@@ -332,7 +333,7 @@ void land_bolt(Scene& scene, const DueBolt& bolt, const GameData& data, SpriteTa
             if (dead) record_destruction(scene, *index, bolt.by);
             continue;
         }
-        if (m.state != 0) {
+        if (m.state != SeaMonsterState::Resting) {
             c.hull = reduced;
             m.hurried = true;
         }

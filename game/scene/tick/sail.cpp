@@ -16,9 +16,6 @@ namespace saltmarch {
 
 namespace {
 
-constexpr std::array<CellXY, 8> step_of{
-    {{1, 0}, {1, -1}, {0, -1}, {-1, -1}, {-1, 0}, {-1, 1}, {0, 1}, {1, 1}}};
-
 // Order tag and priority by task variant, in the variant's order.
 constexpr std::array<std::uint8_t, 15> task_tag{1, 2, 3, 4, 5, 6, 14, 7, 8, 9, 10, 11, 12, 13, 13};
 constexpr std::array<std::uint8_t, 15> task_priority{90, 0, 100, 0, 0,  80, 0, 0,
@@ -285,7 +282,7 @@ void sail(const Context& c, std::size_t index) {
             ship.way_rest = clamp_i32(t % unit);
         }
         if (pixels != 0) {
-            const auto [sx, sy] = step_of[h];
+            const auto [sx, sy] = heading_steps[h];
             std::int32_t nx = toward(rx, sx * pixels, px);
             std::int32_t ny = toward(ry, sy * pixels, py);
             if (h == 0 || h == 4) ny = py;

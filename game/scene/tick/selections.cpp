@@ -17,7 +17,6 @@ constexpr std::size_t lava_kind = 14;
 constexpr std::size_t sheep_kind = 16;
 constexpr std::uint32_t summoned_monster = 507;
 constexpr std::uint32_t waterspout = 602;
-constexpr std::uint8_t checking_state = 3;
 
 template <typename Test>
 Selection select(const std::vector<Object>& objects, Test test) {
@@ -45,7 +44,7 @@ bool is_hazard(const Object& object) {
 bool hazard_active(const Object& object, const std::map<ObjectId, Hazard>& hazards) {
     if (!is_hazard(object)) return false;
     auto found = hazards.find(object.id);
-    return found == hazards.end() || found->second.state != checking_state;
+    return found == hazards.end() || found->second.state != HazardState::Gone;
 }
 
 CellXY hazard_cell(const Object& object) {

@@ -20,10 +20,10 @@ bool is_building_type(const Object& object, std::uint32_t type) {
 
 } // namespace
 
-std::uint32_t fade_period(std::uint8_t kind) {
+std::uint32_t fade_period(HousePhase phase) {
     constexpr std::array<std::uint32_t, 6> periods{50, 75, 75, 57, 100, 500};
-    // A saved game may hold any kind; past the last one it fades as the last.
-    return periods[std::min<std::size_t>(kind, periods.size() - 1)];
+    // A saved game may hold any phase; past the last one it fades as the last.
+    return periods[std::min<std::size_t>(house_picture_variant(phase), periods.size() - 1)];
 }
 
 void step_ruin_frames(Scene& scene) {
@@ -63,16 +63,17 @@ void step_fades(Scene& scene, const GameData& data, SpriteTables& sprites) {
         fade.shown = fade.frame;
         fade.frame += 1;
         if (fade.frame < f) continue;
-        if (fade.state != 4 && fade.state != 5) {
+        if (fade.state != HousePhase::HeroGone && fade.state != HousePhase::Emptying) {
             scene.tick.finished.push_back(id);
             continue;
         }
-        // The fade goes on in the house's next pictures: 4 as 5, 5 as 2.
-        const std::uint8_t next = fade.state == 4 ? 5 : 2;
+        // The fade goes on in the house's next pictures.
+        const HousePhase next =
+            fade.state == HousePhase::HeroGone ? HousePhase::Emptying : HousePhase::Empty;
         const std::uint32_t hero =
             house->record.fields.size() > 22 ? std::min<std::uint32_t>(house->word(22), 8) : 0;
-        const std::string name =
-            "HHOUSE" + std::to_string(hero) + "SPR_0" + std::to_string(next) + "3";
+        const std::string name = "HHOUSE" + std::to_string(hero) + "SPR_0" +
+                                 std::to_string(house_picture_variant(next)) + "3";
         auto frames = load_frames(data, sprites, name);
         if (frames && !frames->empty()) house->frames = std::move(*frames);
         fade = HouseFade{.state = next,

@@ -136,7 +136,7 @@ void effects(Scene& scene, ObjectId id, Volcano& v, const Flags& flags, const Ga
             auto frames = load_animation(data, sprites, "VOLCANOERAPTION");
             if (frames) {
                 OneShot shot{.frames = std::move(*frames), .at = {o->x, o->y}};
-                shot.mode = 1;
+                shot.mode = EffectMode::Timed;
                 shot.duration = forever;
                 shot.period = frame_ms;
                 shot.volcano = id;
@@ -145,7 +145,7 @@ void effects(Scene& scene, ObjectId id, Volcano& v, const Flags& flags, const Ga
         }
         if (OneShot* shot = eruption_picture(scene, id)) {
             shot->elapsed = static_cast<float>(v.frame) * shot->period + 1.0F;
-            shot->mode = 1;
+            shot->mode = EffectMode::Timed;
             shot->duration = forever;
         }
     }

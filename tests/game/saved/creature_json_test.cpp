@@ -224,7 +224,7 @@ TEST(CreatureRecords, KeepWhatOnlyTheirWidthLimits) {
     // The readers check widths only: states and modes the game never makes
     // still read back unchanged.
     const Leviathan gone = from_json<Leviathan>(to_json(test::sample_leviathan())).value();
-    EXPECT_EQ(gone.state, 255);
+    EXPECT_EQ(gone.state, LeviathanState::Gone);
     Walker walker = test::sample_walker();
     walker.path.assign(1, PathStep{-3, 5, 2});
     EXPECT_EQ(from_json<Walker>(to_json(walker)).value().path.front().x, -3);

@@ -54,7 +54,7 @@ TEST(ShipPartsJson, WritesTheExamplesByteForByte) {
                         .positions = 255,
                         .players = 4294967295U,
                         .classes = 4294967295U,
-                        .fire_state = 4};
+                        .fire_state = FireState::AimedOnSwitch};
     Closing closing{.target = 17,
                     .contact = -1,
                     .plan_from = {12, 30},
@@ -330,9 +330,9 @@ TEST(ShipPartsJson, FillsInWhatMayBeLeftOut) {
     Behaviour aimed =
         read<Behaviour>(R"({"guard":true,"ram":false,"board":false,"aggressor":false,)"
                         R"("aims":[[12,3,-1],[0,0],[0,0],[0,0]]})");
-    EXPECT_EQ(aimed.aims[0], (Aim{12, 3, -1}));
+    EXPECT_EQ(aimed.aims[0], (Aim{12, AimState::Committed, -1}));
     EXPECT_EQ(aimed.aims[3], Aim{});
-    EXPECT_EQ(read<Aim>(R"({"target":5,"state":3})"), (Aim{5, 3, 0}));
+    EXPECT_EQ(read<Aim>(R"({"target":5,"state":3})"), (Aim{5, AimState::Committed, 0}));
 
     const Closing closing =
         read<Closing>(R"({"target":5,"near":true,"contact":-1,"planned":0,"plan_from":[3,4],)"

@@ -78,12 +78,12 @@ TEST(Arms, ConditionsOfShipsAndForts) {
 
 TEST(Arms, AimsAndBehaviour) {
     Object ship = ship_with({4}, {1, 0, 0});
-    ship.ship->behaviour.aims[0] = {5, 3, 0};
+    ship.ship->behaviour.aims[0] = {5, AimState::Committed, 0};
     set_aims(ship, 9, 1, 0x100);
     EXPECT_EQ(ship.ship->behaviour.aims[1].target, 9U);
-    EXPECT_EQ(ship.ship->behaviour.aims[1].state, 3);
-    EXPECT_EQ(ship.ship->behaviour.aims[0].state, 1);
-    EXPECT_EQ(ship.ship->behaviour.fire_state, 3);
+    EXPECT_EQ(ship.ship->behaviour.aims[1].state, AimState::Committed);
+    EXPECT_EQ(ship.ship->behaviour.aims[0].state, AimState::Released);
+    EXPECT_EQ(ship.ship->behaviour.fire_state, FireState::Pursuit);
     EXPECT_TRUE(ship.ship->attack_plan.first_plan);
     EXPECT_TRUE(ship.ship->firing);
     // Group 3 only for the fire and quick lime ships.
@@ -95,15 +95,15 @@ TEST(Arms, AimsAndBehaviour) {
     EXPECT_TRUE(b.guard && b.ram && b.board);
     EXPECT_EQ(b.positions, 0x12);
     EXPECT_EQ(b.players, 7U);
-    EXPECT_EQ(b.fire_state, 4);
-    b.fire_state = 2;
+    EXPECT_EQ(b.fire_state, FireState::AimedOnSwitch);
+    b.fire_state = FireState::Free;
     set_behaviour(b, 1, 1, 1, 0, true);
     EXPECT_EQ(b.players, 7U);
     set_behaviour(b, 2, 0, 0, 0, false);
     EXPECT_FALSE(b.guard);
     set_behaviour(b, 3, 9, 9, 0x33, true);
     EXPECT_TRUE(b.aggressor);
-    EXPECT_EQ(b.fire_state, 2);
+    EXPECT_EQ(b.fire_state, FireState::Free);
     EXPECT_EQ(b.positions, 0x33);
 }
 

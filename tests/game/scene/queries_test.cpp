@@ -141,10 +141,10 @@ TEST(Queries, HiddenCreatures) {
     scene.combat.sirens[8].clock.drawn = 1;
     scene.combat.gorgons[8].clock.drawn = 0;
     EXPECT_FALSE(is_hidden_creature(scene, 8));
-    scene.combat.sea_monster_states[9].state = 255;
+    scene.combat.sea_monster_states[9].state = SeaMonsterState::Gone;
     EXPECT_TRUE(is_hidden_creature(scene, 9));
     EXPECT_TRUE(creature_down(scene, 9));
-    scene.combat.sea_monster_states[9].state = 2;
+    scene.combat.sea_monster_states[9].state = SeaMonsterState::Rising;
     EXPECT_FALSE(creature_down(scene, 9));
 }
 
@@ -277,7 +277,7 @@ TEST(Restore, HazardMarksAndBuildingFlags) {
     std::map<ObjectId, Hazard> hazards;
     for (ObjectId id : {1U, 2U, 3U, 4U, 5U, 6U, 9U})
         hazards[id] = Hazard{};
-    hazards[3].state = 3;
+    hazards[3].state = HazardState::Gone;
     auto items = collect_restored_items(hazards, scene);
     EXPECT_EQ(items, (std::vector<RestoredItem>{
                          {1, 1, 1, 0}, {2, 1, 2, 1}, {5, 0, 4, 1}, {0xFFFFFFFF, 1, 5, 1}}));

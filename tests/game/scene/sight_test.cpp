@@ -130,7 +130,7 @@ TEST(Sight, Visibility) {
     EXPECT_TRUE(is_object_visible(scene, scene.objects[1]));
     EXPECT_EQ(sight_at(scene, 50, 50), 2);
     // A hazard that is not up is hidden even without fog.
-    scene.combat.hazards[2].state = 3;
+    scene.combat.hazards[2].state = HazardState::Gone;
     EXPECT_FALSE(is_object_visible(scene, scene.objects[1]));
 }
 

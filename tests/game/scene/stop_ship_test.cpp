@@ -48,7 +48,7 @@ TEST(StopShip, TasksDroppedHeldOrKeptByCell) {
     stop_ship(objects, 0);
     EXPECT_FALSE(objects[0].ship->task);
     EXPECT_TRUE(objects[0].ship->firing);
-    EXPECT_EQ(objects[0].ship->behaviour.fire_state, 2);
+    EXPECT_EQ(objects[0].ship->behaviour.fire_state, FireState::Free);
     EXPECT_TRUE(objects[0].ship->path.empty());
     EXPECT_EQ(objects[0].ship->move_state, MoveState::Still);
     EXPECT_FALSE(objects[0].ship->pending);

@@ -56,11 +56,12 @@ TEST(TargetsAround, LeviathansOnlyOnTheSurfaceAndWhenAsked) {
     Field f;
     f.armed(greek, {5, 5});
     Object& whale = f.add(ObjectKind{ObjectKind::WhaleZone{}}, 402, std::nullopt, {0, 0});
-    f.scene.combat.leviathans[whale.id] = Leviathan{.state = 2, .cell = {5, 6}, .in_slot = true};
+    f.scene.combat.leviathans[whale.id] =
+        Leviathan{.state = LeviathanState::Diving, .cell = {5, 6}, .in_slot = true};
     f.scene.objects[0].ship->positions_ready[0] = true;
     OccupancyMap map = occupied_cells(f.scene);
     EXPECT_EQ(targets_around(f.scene, 0, map, true).candidates.size(), 1U);
-    f.scene.combat.leviathans[whale.id].state = 1;
+    f.scene.combat.leviathans[whale.id].state = LeviathanState::Surface;
     EXPECT_EQ(targets_around(f.scene, 0, map, false).candidates.size(), 1U);
     Around a = targets_around(f.scene, 0, map, true);
     ASSERT_EQ(a.candidates.size(), 2U);
@@ -77,7 +78,7 @@ TEST(CanTarget, SidesMasksAndCreatures) {
     Object& dragon = f.creature(505, persian);  // 5
     Flyer flying{};
     flying.id = dragon.id;
-    flying.state = 1;
+    flying.state = FlyerState::Resting;
     f.scene.combat.flyers.push_back(flying);
     const ObjectId gorgon = f.creature(506, persian).id; // 6
     f.scene.combat.gorgons[gorgon] = Gorgon{};
@@ -106,7 +107,7 @@ TEST(CanTarget, SidesMasksAndCreatures) {
     f.scene.objects[0].asleep.reset();
     // A resting dragon and a gorgon under water are no targets.
     EXPECT_FALSE(can_target(f.scene, 0, 5, 5, 5));
-    f.scene.combat.flyers[0].state = 3;
+    f.scene.combat.flyers[0].state = FlyerState::Flying;
     EXPECT_TRUE(can_target(f.scene, 0, 5, 5, 5));
     EXPECT_FALSE(can_target(f.scene, 0, 6, 5, 5));
     f.scene.combat.gorgons[gorgon].state = GorgonState::Gazing;
@@ -187,7 +188,7 @@ TEST(AimPoint, JamsWalkersFlyersAndCreatures) {
     Object& harpy = f.creature(504, persian); // 2
     Flyer flying{};
     flying.id = harpy.id;
-    flying.state = 2;
+    flying.state = FlyerState::TakingOff;
     flying.pos = {500, 400};
     flying.clock.frame = 40;
     f.scene.combat.flyers.push_back(flying);
@@ -216,9 +217,9 @@ TEST(AimPoint, LeviathansBySurfacingState) {
     f.armed(greek, {5, 5});
     Object& whale = f.add(ObjectKind{ObjectKind::WhaleZone{}}, 402, std::nullopt, {0, 0});
     f.scene.combat.leviathans[whale.id] =
-        Leviathan{.state = 1, .cell = {2, 3}, .heading = 9, .lcg = RngState{5}};
+        Leviathan{.state = LeviathanState::Surface, .cell = {2, 3}, .heading = 9, .lcg = RngState{5}};
     EXPECT_EQ(aim_point(f.scene, 0, 1, whale.id, false, 100).point, (PixelXY{128 + 40, 192 + 23}));
-    f.scene.combat.leviathans[whale.id].state = 3;
+    f.scene.combat.leviathans[whale.id].state = LeviathanState::Under;
     RngState st{5};
     const std::uint32_t r1 = draw(st);
     const std::uint32_t r2 = draw(st);

@@ -140,25 +140,25 @@ TEST(Effects, PlayedAndTimedOnesGo) {
     Scene scene;
     OneShot played{};
     played.frames.resize(2);
-    played.mode = 0;
+    played.mode = EffectMode::Untimed;
     played.period = 40.0F;
     OneShot timed = played;
-    timed.mode = 1;
+    timed.mode = EffectMode::Timed;
     timed.duration = 100.0F;
     OneShot spout = played;
     spout.spout = true;
-    spout.stage = 2;
+    spout.stage = SpoutStage::Wandering;
     scene.combat.one_shots = {played, timed, spout};
     age_effects(scene, 0.04F);
     EXPECT_EQ(scene.combat.one_shots.size(), 3U);
     age_effects(scene, 0.04F);
     // Two frames of 40 ms have played.
     ASSERT_EQ(scene.combat.one_shots.size(), 2U);
-    EXPECT_EQ(scene.combat.one_shots[0].mode, 1);
+    EXPECT_EQ(scene.combat.one_shots[0].mode, EffectMode::Timed);
     age_effects(scene, 0.04F);
     ASSERT_EQ(scene.combat.one_shots.size(), 1U);
     EXPECT_TRUE(scene.combat.one_shots[0].spout);
-    scene.combat.one_shots[0].stage = 0;
+    scene.combat.one_shots[0].stage = SpoutStage::Finished;
     age_effects(scene, 0.04F);
     EXPECT_TRUE(scene.combat.one_shots.empty());
 }

@@ -84,7 +84,7 @@ TEST(OrderAttack, AShipStopsAndAimsAtItsTarget) {
     EXPECT_EQ(ship.task, (Task{Task::Attack{3, std::nullopt}}));
     EXPECT_TRUE(ship.path.empty());
     // Arms group 1 (the catapult) aims with the rival's player index 13.
-    EXPECT_EQ(ship.behaviour.aims[1], (Aim{3, 3, 13}));
+    EXPECT_EQ(ship.behaviour.aims[1], (Aim{3, AimState::Committed, 13}));
 }
 
 TEST(OrderAttack, ABuildingSiteOfAnotherSideCarriesItsBuildersIndex) {
@@ -133,7 +133,7 @@ TEST(OrderBehaviour, TogglesAndRefusals) {
     EXPECT_EQ(order_behaviour(world.scene, 1, 114), text(texts::must_be_on_guard));
     EXPECT_EQ(order_behaviour(world.scene, 1, 111), std::nullopt);
     EXPECT_TRUE(b.guard);
-    EXPECT_EQ(b.fire_state, 4);
+    EXPECT_EQ(b.fire_state, FireState::AimedOnSwitch);
     EXPECT_EQ(b.positions, 0xFF);
     EXPECT_EQ(order_behaviour(world.scene, 1, 114), std::nullopt);
     EXPECT_TRUE(b.aggressor);

@@ -54,7 +54,7 @@ TEST(CaptureShip, TheShipChangesHandsWithTheBoarders) {
     prize.ship->task = Task{Task::Ram{5}};
     prize.ship->path = {{10.0F, 10.0F}};
     prize.ship->behaviour.ram = true;
-    prize.ship->behaviour.aims[0] = Aim{5, 3, 4};
+    prize.ship->behaviour.aims[0] = Aim{5, AimState::Committed, 4};
     prize.ship->crew.squads = {3, 0, 0};
     capture_ship(world.scene, 1, human, 2, {{{50, 60}, {}, {90}}}, world.data, world.images);
     const Object& taken = world.get(1);

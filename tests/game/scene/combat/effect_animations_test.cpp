@@ -31,22 +31,23 @@ TEST(EffectAnimations, PeriodsByName) {
 TEST(EffectAnimations, AddedFreeWithTheirCasterPeriodModeAndDepth) {
     Scene scene;
     add_effect_animation(scene, frames(3), {10.0F, 20.0F}, greek, 70.0F);
-    add_effect_animation(scene, frames(2), {1.0F, 2.0F}, std::nullopt, 80.0F, 2, {0, 1005});
+    add_effect_animation(scene, frames(2), {1.0F, 2.0F}, std::nullopt, 80.0F, EffectMode::Once,
+                         {0, 1005});
     ASSERT_EQ(scene.combat.one_shots.size(), 2U);
     const OneShot& fight = scene.combat.one_shots[0];
     EXPECT_EQ(fight.frames.size(), 3U);
     EXPECT_EQ(fight.at, (PointXY{10.0F, 20.0F}));
     EXPECT_EQ(fight.caster, greek);
     EXPECT_EQ(fight.period, 70.0F);
-    EXPECT_EQ(fight.mode, 0);
-    EXPECT_EQ(fight.end_mode, 0);
+    EXPECT_EQ(fight.mode, EffectMode::Untimed);
+    EXPECT_EQ(fight.end_mode, EffectMode::Untimed);
     EXPECT_EQ(fight.elapsed, 0.0F);
     EXPECT_FALSE(fight.spout);
     EXPECT_FALSE(fight.follows);
     const OneShot& bolt = scene.combat.one_shots[1];
     EXPECT_EQ(bolt.caster, std::nullopt);
-    EXPECT_EQ(bolt.mode, 2);
-    EXPECT_EQ(bolt.end_mode, 2);
+    EXPECT_EQ(bolt.mode, EffectMode::Once);
+    EXPECT_EQ(bolt.end_mode, EffectMode::Once);
     EXPECT_EQ(bolt.depth, (std::array<std::uint32_t, 2>{0, 1005}));
 }
 

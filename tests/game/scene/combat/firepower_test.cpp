@@ -36,7 +36,7 @@ TEST(UnitCounts, SquadsAndWeaponsSaturate) {
 
 struct ReadyCase {
     const char* name;
-    std::uint8_t fire_state;
+    FireState fire_state;
     bool guard;
     std::uint32_t aim_target; // of group 0
     std::uint32_t fire_time;  // of category 0
@@ -46,16 +46,16 @@ struct ReadyCase {
 
 TEST(RefreshReadyWeapons, ByFireState) {
     const ReadyCase cases[] = {
-        {"none", 0, true, 5, 0, 0x30, false},
-        {"past the modes", 5, true, 5, 0, 0x30, false},
-        {"free fire loaded", 2, false, 0, 0, 0x31, true},
-        {"free fire loading", 2, false, 0, 1001, 0x30, false},
-        {"aimed with a target", 1, false, 5, 0, 0x31, true},
-        {"aimed on guard", 1, true, 0, 0, 0x31, true},
-        {"aimed without either", 1, false, 0, 0, 0x30, false},
-        {"aimed loading", 4, true, 5, 1001, 0x30, false},
+        {"none", FireState::None, true, 5, 0, 0x30, false},
+        {"past the modes", FireState{5}, true, 5, 0, 0x30, false},
+        {"free fire loaded", FireState::Free, false, 0, 0, 0x31, true},
+        {"free fire loading", FireState::Free, false, 0, 1001, 0x30, false},
+        {"aimed with a target", FireState::Aimed, false, 5, 0, 0x31, true},
+        {"aimed on guard", FireState::Aimed, true, 0, 0, 0x31, true},
+        {"aimed without either", FireState::Aimed, false, 0, 0, 0x30, false},
+        {"aimed loading", FireState::AimedOnSwitch, true, 5, 1001, 0x30, false},
         // Ticks compare on their signed difference across the wrap.
-        {"loaded across the wrap", 3, true, 5, 0xFFFFFF00U, 0x31, true},
+        {"loaded across the wrap", FireState::Pursuit, true, 5, 0xFFFFFF00U, 0x31, true},
     };
     for (const ReadyCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -77,7 +77,8 @@ TEST(RefreshReadyWeapons, ByFireState) {
         EXPECT_TRUE(bits.ram_due);
         EXPECT_TRUE(bits.board_due);
         const Ship& ship = *s.scene.objects[0].ship;
-        if (c.fire_state >= 1 && c.fire_state <= 4) EXPECT_EQ(ship.items_ready[0], c.ready0);
+        if (c.fire_state >= FireState::Aimed && c.fire_state <= FireState::AimedOnSwitch)
+            EXPECT_EQ(ship.items_ready[0], c.ready0);
         EXPECT_TRUE(ship.items_ready[4]);
         EXPECT_EQ(ship.positions_ready[0], c.ready0);
         EXPECT_FALSE(ship.positions_ready[1]);

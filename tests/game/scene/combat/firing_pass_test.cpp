@@ -119,7 +119,7 @@ TEST(FireVolley, FireShipsNeverRollAndBurnHotter) {
 TEST(FiringPass, FreeFireOnItsOwnTicks) {
     Battle b;
     Object& s = b.armed(greek, {2, 2}, 3, 2); // id 1
-    s.ship->behaviour.fire_state = 2;
+    s.ship->behaviour.fire_state = FireState::Free;
     s.ship->behaviour.guard = true;
     b.ship(persian, {4, 2}); // id 2
     b.ship(greek, {2, 3});   // id 3: own side
@@ -146,18 +146,18 @@ TEST(FiringPass, AimedFireFallsBackToPursuitAndArrives) {
     Battle b;
     Object& s = b.armed(greek, {2, 2}, 3, 2);
     set_aims(s, 2, 3 * 4, 0x1);
-    ASSERT_EQ(s.ship->behaviour.fire_state, 3);
-    s.ship->behaviour.fire_state = 1;
+    ASSERT_EQ(s.ship->behaviour.fire_state, FireState::Pursuit);
+    s.ship->behaviour.fire_state = FireState::Aimed;
     b.ship(persian, {9, 2}); // id 2, out of every reach
     b.scene.tick.ticks = 1;
     step_firing_pass(b.scene, b.data, b.sprites);
-    EXPECT_EQ(b.scene.objects[0].ship->behaviour.fire_state, 3);
+    EXPECT_EQ(b.scene.objects[0].ship->behaviour.fire_state, FireState::Pursuit);
     // Pursuit: closes to distance 2 (the bowmen reach two and three alike),
     // so a target two cells away is reached.
     b.scene.objects[1].x = 4 * 64 + 32;
     b.scene.tick.ticks = 5;
     step_firing_pass(b.scene, b.data, b.sprites);
-    EXPECT_EQ(b.scene.objects[0].ship->behaviour.fire_state, 1);
+    EXPECT_EQ(b.scene.objects[0].ship->behaviour.fire_state, FireState::Aimed);
     EXPECT_EQ(b.scene.objects[0].ship->attack_step, 1);
     b.scene.tick.ticks = 9;
     step_firing_pass(b.scene, b.data, b.sprites);
@@ -174,7 +174,7 @@ TEST(FiringPass, PursuitDropsATargetThatChangedSides) {
     b.scene.tick.ticks = 1;
     step_firing_pass(b.scene, b.data, b.sprites);
     const Ship& after = *b.scene.objects[0].ship;
-    EXPECT_EQ(after.behaviour.fire_state, 2);
+    EXPECT_EQ(after.behaviour.fire_state, FireState::Free);
     EXPECT_TRUE(after.firing);
     EXPECT_FALSE(after.task);
 }

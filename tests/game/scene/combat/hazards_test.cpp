@@ -70,7 +70,7 @@ TEST(HazardCycle, AMapWhirlpoolRunsItsFourStatesOnItsOwnTimers) {
     std::uint32_t wait = 125 + draw(lcg) % 126;
     {
         const Hazard& h = w.scene.combat.hazards.at(id);
-        EXPECT_EQ(h.state, 1);
+        EXPECT_EQ(h.state, HazardState::Active);
         EXPECT_EQ(h.wait, wait);
         EXPECT_EQ(h.lcg, lcg);
         EXPECT_EQ(h.step, 10U); // 60 ticks over the 6 frames of the up picture
@@ -81,9 +81,9 @@ TEST(HazardCycle, AMapWhirlpoolRunsItsFourStatesOnItsOwnTimers) {
 
     // Tick by tick: each change of state comes when its Part of the cycle
     // says, and each draw is the generator's next.
-    std::uint8_t state = 1;
+    HazardState state = HazardState::Active;
     std::uint32_t since = w.scene.tick.ticks;
-    std::vector<std::uint8_t> seen;
+    std::vector<HazardState> seen;
     for (int k = 0; k < 2000 && seen.size() < 4; ++k) {
         const std::size_t whirls = w.heard("whirl3");
         const std::size_t spiders = w.heard("spider");
@@ -93,36 +93,40 @@ TEST(HazardCycle, AMapWhirlpoolRunsItsFourStatesOnItsOwnTimers) {
         if (h.state == state) continue;
         seen.push_back(h.state);
         switch (h.state) {
-        case 2: // the up picture ended on its last frame after the wait
+        case HazardState::Vanishing: // the up picture ended on its last frame after the wait
             EXPECT_GE(now, since + wait);
             EXPECT_EQ(w.get(id).frames.size(), 5U);
             EXPECT_EQ(h.step, 12U);
             break;
-        case 3: // vanished after its 5 frames of 12 ticks
+        case HazardState::Gone: // vanished after its 5 frames of 12 ticks
             wait = 150 + draw(lcg) % 101;
             EXPECT_EQ(h.wait, wait);
             EXPECT_EQ(h.since, now);
             EXPECT_EQ(w.layer1(cell), 0U);
             break;
-        case 0: // back when the wait is over, with its sound
+        case HazardState::Appearing: // back when the wait is over, with its sound
             EXPECT_EQ(now, since + wait);
             EXPECT_EQ(w.heard("whirl3"), whirls + 1);
             EXPECT_EQ(w.get(id).frames.size(), 10U);
             EXPECT_EQ(h.step, 6U);
             EXPECT_EQ(w.layer1(cell), 4U);
             break;
-        case 1: // up again after the 10 appearing frames of 6 ticks
+        case HazardState::Active: // up again after the 10 appearing frames of 6 ticks
             EXPECT_EQ(now, since + 60);
             EXPECT_EQ(w.heard("spider"), spiders + 1);
             wait = 125 + draw(lcg) % 126;
             EXPECT_EQ(h.wait, wait);
+            break;
+        default:
+            ADD_FAILURE() << "a state the cycle never takes";
             break;
         }
         EXPECT_EQ(h.lcg, lcg);
         state = h.state;
         since = now;
     }
-    EXPECT_EQ(seen, (std::vector<std::uint8_t>{2, 3, 0, 1}));
+    EXPECT_EQ(seen, (std::vector<HazardState>{HazardState::Vanishing, HazardState::Gone,
+                                              HazardState::Appearing, HazardState::Active}));
 }
 
 TEST(HazardCycle, AHeroShipKeepsAWhirlpoolDownWhileItStays) {
@@ -140,18 +144,18 @@ TEST(HazardCycle, AHeroShipKeepsAWhirlpoolDownWhileItStays) {
     ship.ship->path.clear();
     ship.ship->move_state = MoveState::Still;
     w.phase();
-    EXPECT_EQ(w.scene.combat.hazards.at(id).state, 2);
-    for (int k = 0; k < 100 && w.scene.combat.hazards.at(id).state == 2; ++k)
+    EXPECT_EQ(w.scene.combat.hazards.at(id).state, HazardState::Vanishing);
+    for (int k = 0; k < 100 && w.scene.combat.hazards.at(id).state == HazardState::Vanishing; ++k)
         w.phase();
-    ASSERT_EQ(w.scene.combat.hazards.at(id).state, 3);
+    ASSERT_EQ(w.scene.combat.hazards.at(id).state, HazardState::Gone);
     // Gone, it does not come back while the ship lies there.
     for (int k = 0; k < 400; ++k)
         w.phase();
-    EXPECT_EQ(w.scene.combat.hazards.at(id).state, 3);
+    EXPECT_EQ(w.scene.combat.hazards.at(id).state, HazardState::Gone);
     EXPECT_EQ(w.heard("whirl3"), 0U);
     std::erase_if(w.scene.objects, [argo](const Object& o) { return o.id == argo; });
     w.phase();
-    EXPECT_EQ(w.scene.combat.hazards.at(id).state, 0);
+    EXPECT_EQ(w.scene.combat.hazards.at(id).state, HazardState::Appearing);
     EXPECT_EQ(w.heard("whirl3"), 1U);
 }
 
@@ -167,25 +171,25 @@ TEST(HazardCycle, SummonedHazardsStartAsTheirKindSays) {
     const ObjectId pool = w.id_of(600);
     const Hazard& r = s.combat.hazards.at(reef);
     const Hazard& p = s.combat.hazards.at(pool);
-    EXPECT_EQ(r.state, 255);
+    EXPECT_EQ(r.state, HazardState::Unstarted);
     EXPECT_TRUE(r.cast);
     EXPECT_GE(r.ends, 100U + 7500);
     EXPECT_LE(r.ends, 100U + 15000);
-    EXPECT_EQ(p.state, 3);
+    EXPECT_EQ(p.state, HazardState::Gone);
     EXPECT_GE(p.wait, 150U);
     EXPECT_LE(p.wait, 250U);
     const std::uint32_t pool_up = p.since + p.wait;
     for (int k = 0; k < 74; ++k)
         w.phase();
-    EXPECT_EQ(r.state, 255);
+    EXPECT_EQ(r.state, HazardState::Unstarted);
     EXPECT_EQ(w.heard("riff1wav"), 0U);
     w.phase();
     EXPECT_EQ(s.tick.ticks, 175U);
-    EXPECT_EQ(r.state, 0);
+    EXPECT_EQ(r.state, HazardState::Appearing);
     EXPECT_EQ(w.heard("riff1wav"), 1U);
     while (s.tick.ticks < pool_up)
         w.phase();
-    EXPECT_EQ(p.state, 0);
+    EXPECT_EQ(p.state, HazardState::Appearing);
     EXPECT_EQ(w.heard("whirl3"), 1U);
 }
 
@@ -206,7 +210,7 @@ TEST(HazardCycle, ABigReefOfASpellGoesAtItsEndWhateverItsState) {
     s.combat.summons.emplace_back(50, 1000.0F);
     start_hazard(s, 50, w.game->data, w.sprites);
     const Hazard h = s.combat.hazards.at(50);
-    EXPECT_EQ(h.state, 0);
+    EXPECT_EQ(h.state, HazardState::Appearing);
     EXPECT_EQ(w.heard("riff1wav"), 1U);
     EXPECT_EQ(h.step, 3U); // 30 ticks over its 10 appearing frames
     EXPECT_EQ(w.layer1({2, 3}), 5U);
@@ -221,12 +225,12 @@ TEST(HazardCycle, ABigReefOfASpellGoesAtItsEndWhateverItsState) {
 }
 
 TEST(HazardNames, SpritesAndLengthsByFormAndState) {
-    EXPECT_EQ(hazard_sprite_name(0, 0, 2), "WHIRLSPR_2");
-    EXPECT_EQ(hazard_sprite_name(1, 0, 0), "BREEF1SPR_0");
-    EXPECT_EQ(hazard_sprite_name(2, 7, 1), "MREEF3SPR_1");
-    EXPECT_EQ(hazard_animation_ticks(0, 0), 60U);
-    EXPECT_EQ(hazard_animation_ticks(2, 0), 30U);
-    EXPECT_EQ(hazard_animation_ticks(1, 1), 60U);
+    EXPECT_EQ(hazard_sprite_name(0, 0, HazardState::Vanishing), "WHIRLSPR_2");
+    EXPECT_EQ(hazard_sprite_name(1, 0, HazardState::Appearing), "BREEF1SPR_0");
+    EXPECT_EQ(hazard_sprite_name(2, 7, HazardState::Active), "MREEF3SPR_1");
+    EXPECT_EQ(hazard_animation_ticks(0, HazardState::Appearing), 60U);
+    EXPECT_EQ(hazard_animation_ticks(2, HazardState::Appearing), 30U);
+    EXPECT_EQ(hazard_animation_ticks(1, HazardState::Active), 60U);
 }
 
 // ---- Waterspouts ----
@@ -238,7 +242,8 @@ std::vector<SpoutStrike> run_spout(World& w, CellXY cell) {
     for (int k = 0; k < 1000 && !w.scene.combat.one_shots.empty(); ++k) {
         for (const SpoutStrike& s : step_waterspouts(w.scene, 0.04F))
             strikes.push_back(s);
-        std::erase_if(w.scene.combat.one_shots, [](const OneShot& o) { return o.stage == 0; });
+        std::erase_if(w.scene.combat.one_shots,
+                      [](const OneShot& o) { return o.stage == SpoutStage::Finished; });
     }
     return strikes;
 }
@@ -295,7 +300,7 @@ TEST(Waterspout, TheWindWeighsTheNeighbours) {
     }
     const OneShot& spout = w.scene.combat.one_shots.back();
     EXPECT_EQ(spout.to, (PointXY{cell_centre(order[pick].first), cell_centre(order[pick].second)}));
-    EXPECT_EQ(spout.stage, 2);
+    EXPECT_EQ(spout.stage, SpoutStage::Wandering);
     EXPECT_EQ(spout.frame, 42U);
     EXPECT_EQ(spout.steps, 1U);
 }

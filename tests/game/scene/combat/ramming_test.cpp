@@ -167,8 +167,8 @@ TEST(Ramming, BackingOffThirtyPixelsTakesNinetySubSteps) {
 TEST(Ramming, RockingPushesOrShakesTheShipAndSettles) {
     // Pushed 6 pixels, the rocked frame first.
     Ramming pushed;
-    pushed.target().ram_hit =
-        RamHit{2, std::nullopt, 0, {410.0F, 352.0F}, PointXY{416.0F, 352.0F}, 0, 0.0F};
+    pushed.target().ram_hit = RamHit{
+        2, std::nullopt, RockStep::Tilted, {410.0F, 352.0F}, PointXY{416.0F, 352.0F}, 0, 0.0F};
     pushed.target().hook_busy = true;
     std::vector<std::optional<std::uint8_t>> frames;
     for (int i = 0; i < 5 && pushed.target().ram_hit; ++i) {
@@ -182,7 +182,8 @@ TEST(Ramming, RockingPushesOrShakesTheShipAndSettles) {
 
     // Not pushed and not rocked: three sub-steps in one call of 0.12 s.
     Ramming still;
-    still.target().ram_hit = RamHit{0, std::nullopt, 0, {416.0F, 352.0F}, std::nullopt, 0, 0.0F};
+    still.target().ram_hit =
+        RamHit{0, std::nullopt, RockStep::Tilted, {416.0F, 352.0F}, std::nullopt, 0, 0.0F};
     step_ram_hits(still.scene, 0.08F);
     EXPECT_TRUE(still.target().ram_hit);
     step_ram_hits(still.scene, 0.04F);

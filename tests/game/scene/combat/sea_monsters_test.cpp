@@ -73,9 +73,9 @@ TEST(SeaMonsterStrike, StrengthByHeroAndProtection) {
         ship.ship->build = Build{};
         if (row.hero5) ship.ship->heroes = {5};
         if (row.protect) ship.combat->protect_magic = 3.0F;
-        w.monster.state = 4;
+        w.monster.state = SeaMonsterState::Attacking;
         w.monster.frame = monster_strike_frame[0];
-        w.monster.prey = Prey{2, {5, 4}, {5, 4}};
+        w.monster.prey = Prey{PreyKind::Ship, {5, 4}, {5, 4}};
         sea_monster_strike(w.scene, w.index(), w.monster, w.data, w.images);
         EXPECT_FLOAT_EQ(w.get(1).combat->hull, 10000.0F - row.blow);
         EXPECT_FLOAT_EQ(w.get(monster_id).combat->hull, row.left);
@@ -92,13 +92,13 @@ TEST(SeaMonsterStrike, TimingAndTheStrikeFrame) {
     Object& ship = w.ship(1, 4, human, cell_centre(5), cell_centre(4));
     ship.ship->build = Build{};
     ship.combat->hull = 10000.0F;
-    w.monster.state = 4;
-    w.monster.mode = 2;
+    w.monster.state = SeaMonsterState::Attacking;
+    w.monster.mode = SeaMonsterMode::Strong;
     w.monster.kind = 1;
     w.monster.delay = 3;
     w.monster.last = 38;
     w.monster.frame = 6;
-    w.monster.prey = Prey{2, {5, 4}, {5, 4}};
+    w.monster.prey = Prey{PreyKind::Ship, {5, 4}, {5, 4}};
     // Two ticks since the last step, three wanted: nothing yet.
     sea_monster_strike(w.scene, w.index(), w.monster, w.data, w.images);
     EXPECT_EQ(w.monster.frame, 6U);
@@ -113,11 +113,11 @@ TEST(SeaMonsterStrike, TimingAndTheStrikeFrame) {
 TEST(SeaMonsterStep, EnteringStates) {
     MonsterWorld w;
     // The attack turns toward the prey: straight north is heading 2.
-    w.monster.prey = Prey{2, {5, 2}, {5, 4}};
+    w.monster.prey = Prey{PreyKind::Ship, {5, 2}, {5, 4}};
     w.monster.frame = 9;
     w.monster.loops = 4;
-    sea_monster_step(w.scene, w.index(), w.monster, 4, w.data, w.images);
-    EXPECT_EQ(w.monster.state, 4U);
+    sea_monster_step(w.scene, w.index(), w.monster, SeaMonsterState::Attacking, w.data, w.images);
+    EXPECT_EQ(w.monster.state, SeaMonsterState::Attacking);
     EXPECT_EQ(w.monster.heading, 2U);
     EXPECT_EQ(w.monster.delay, 3U);
     EXPECT_EQ(w.monster.wanted, 1U);
@@ -128,7 +128,7 @@ TEST(SeaMonsterStep, EnteringStates) {
     // Rising draws once for its delay and once more for the wish to move.
     const std::uint32_t rng = 1234;
     w.monster.rng = RngState{rng};
-    sea_monster_step(w.scene, w.index(), w.monster, 2, w.data, w.images);
+    sea_monster_step(w.scene, w.index(), w.monster, SeaMonsterState::Rising, w.data, w.images);
     std::uint32_t first = lcg_step(rng);
     EXPECT_EQ(w.monster.delay, 2 + ((first >> 16) & 1U));
     EXPECT_EQ(w.monster.rng.value, lcg_step(first));
@@ -136,7 +136,7 @@ TEST(SeaMonsterStep, EnteringStates) {
     EXPECT_FALSE(w.monster.last);
     w.monster.hurried = true;
     w.monster.rng = RngState{rng};
-    sea_monster_step(w.scene, w.index(), w.monster, 2, w.data, w.images);
+    sea_monster_step(w.scene, w.index(), w.monster, SeaMonsterState::Rising, w.data, w.images);
     EXPECT_EQ(w.monster.rng.value, first);
     EXPECT_EQ(w.monster.wanted, 0U);
 
@@ -144,7 +144,7 @@ TEST(SeaMonsterStep, EnteringStates) {
     w.scene.groups.target_marks[monster_id] = {1, 1};
     w.monster.heading = 5;
     w.monster.kind = 2;
-    sea_monster_step(w.scene, w.index(), w.monster, 6, w.data, w.images);
+    sea_monster_step(w.scene, w.index(), w.monster, SeaMonsterState::Dying, w.data, w.images);
     EXPECT_EQ(w.monster.first, 3U);
     EXPECT_EQ(w.monster.frame, 3U);
     EXPECT_EQ(w.monster.heading, 0U);
@@ -153,8 +153,8 @@ TEST(SeaMonsterStep, EnteringStates) {
     EXPECT_EQ(w.scene.tick.sound_events.back().name, "deamons");
     // Other states only reset the counters.
     w.monster.frame = 7;
-    sea_monster_step(w.scene, w.index(), w.monster, 9, w.data, w.images);
-    EXPECT_EQ(w.monster.state, 9U);
+    sea_monster_step(w.scene, w.index(), w.monster, SeaMonsterState{9}, w.data, w.images);
+    EXPECT_EQ(w.monster.state, SeaMonsterState{9});
     EXPECT_EQ(w.monster.frame, 0U);
 }
 
@@ -179,7 +179,7 @@ TEST(SeaMonsterStep, TreasurePickUp) {
         Object& chest = w.building(40, 700, std::nullopt, {5, 5}, false);
         chest.treasure = Treasure{4, 0, 9};
         w.keep_sorted();
-        sea_monster_step(w.scene, w.index(), w.monster, 2, w.data, w.images);
+        sea_monster_step(w.scene, w.index(), w.monster, SeaMonsterState::Rising, w.data, w.images);
         EXPECT_EQ(find_object(w.scene.objects, 40).has_value(), !row.picked);
         if (row.picked) {
             EXPECT_EQ(w.scene.script.held.back(),
@@ -229,12 +229,12 @@ TEST(MonsterCellFree, TerrainObjectsAndTreasure) {
 }
 
 TEST(SeaMonsterPictures, NamesAndHeadings) {
-    EXPECT_EQ(monster_animation(1, 2, 5), "UMON205");
-    EXPECT_EQ(monster_animation(2, 2, 5), "UMON215");
-    EXPECT_EQ(monster_animation(3, 0, 0), "UMON020");
-    EXPECT_EQ(monster_animation(4, 3, 7), "UMON337");
-    EXPECT_EQ(monster_animation(0, 3, 7), "UMON337");
-    EXPECT_EQ(monster_animation(6, 3, 7), "UMON040");
+    EXPECT_EQ(monster_animation(SeaMonsterState::Moving, 2, 5), "UMON205");
+    EXPECT_EQ(monster_animation(SeaMonsterState::Rising, 2, 5), "UMON215");
+    EXPECT_EQ(monster_animation(SeaMonsterState::Striking, 0, 0), "UMON020");
+    EXPECT_EQ(monster_animation(SeaMonsterState::Attacking, 3, 7), "UMON337");
+    EXPECT_EQ(monster_animation(SeaMonsterState::Resting, 3, 7), "UMON337");
+    EXPECT_EQ(monster_animation(SeaMonsterState::Dying, 3, 7), "UMON040");
     struct Row {
         CellXY to;
         std::uint8_t heading;
@@ -259,7 +259,7 @@ TEST(SeaMonsterPhase, ANewRecordFromTheMapWords) {
     step_sea_monster_records(w.scene, 0.0F, w.data, w.images);
     const SeaMonster& r = w.scene.combat.sea_monster_states.at(monster_id);
     EXPECT_EQ(r.area, (CellQuad{0, 4, 0, 3}));
-    EXPECT_EQ(r.mode, 2U);
+    EXPECT_EQ(r.mode, SeaMonsterMode::Strong);
     EXPECT_FALSE(r.must_move);
     EXPECT_EQ(r.kind, 0U);
     RngState rng{id_seed(monster_id, 0x62CB31C5U) + 12345U};
@@ -305,7 +305,7 @@ Hunt hunt() {
 TEST(SeaMonsterPhase, AMonsterHuntsTheEnemyShipInReach) {
     Hunt first = hunt();
     ASSERT_TRUE(first.prey);
-    EXPECT_EQ(first.prey->kind, 2U);
+    EXPECT_EQ(first.prey->kind, PreyKind::Ship);
     EXPECT_EQ(first.prey->cell, (CellXY{7, 5}));
     EXPECT_EQ(first.prey->from, (CellXY{6, 4}));
     // It closed in and then moved onto the ship's cell after its attack.

@@ -300,7 +300,7 @@ TEST(SpellOrders, AreasAndLightningStrength) {
     ASSERT_EQ(world.order({Order::CastArea{SpellKind::Fireball, 12, 9}}), std::nullopt);
     ASSERT_EQ(scene.combat.fireballs.size(), 1U);
     EXPECT_EQ(scene.combat.fireballs[0].cell, (CellXY{12, 9}));
-    EXPECT_EQ(scene.combat.fireballs[0].state, 1);
+    EXPECT_EQ(scene.combat.fireballs[0].state, FireballState::Appearing);
     EXPECT_EQ(world.order({Order::CastArea{SpellKind::Reef, 12, 9}}),
               text(texts::not_cast_on_area));
     EXPECT_EQ(scene.sides.amber, 100000U - 20000U - 3000U);
@@ -357,7 +357,7 @@ TEST(SummonHazard, ReefVariantsMonstersAndTheScenesDraw) {
     for (ObjectId id : {first, ObjectId{first.value + 1}}) {
         ASSERT_TRUE(scene.combat.hazards.contains(id));
         EXPECT_TRUE(scene.combat.hazards.at(id).cast);
-        EXPECT_EQ(scene.combat.hazards.at(id).state, 255);
+        EXPECT_EQ(scene.combat.hazards.at(id).state, HazardState::Unstarted);
     }
     // Without a value the variant takes one draw of the scene generator.
     RngState rng = scene.tick.rng;

@@ -167,7 +167,7 @@ TEST(EngageTarget, TheAttackedSideAnswers) {
     engage_target(world.scene, volley(1, 2, {5}), world.data, world.images);
     const Ship& answered = *world.get(2).ship;
     EXPECT_EQ(answered.task, (Task{Task::Attack{1, std::nullopt}}));
-    EXPECT_EQ(answered.behaviour.aims[1], (Aim{1, 3, 4}));
+    EXPECT_EQ(answered.behaviour.aims[1], (Aim{1, AimState::Committed, 4}));
     auto& attacks = world.scene.computer.computers->players[0].attacks;
     ASSERT_EQ(attacks.size(), 64U);
     EXPECT_EQ(attacks.back(), (SeenAttack{2, 1}));

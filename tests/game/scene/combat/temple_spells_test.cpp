@@ -268,7 +268,7 @@ TEST(FireballStep, StatesStrikesAndTheScenesDraw) {
     step_fireball_list(scene, 0.08F, w.game.data, w.sprites);
     const std::uint32_t strikes = 2 + draw(rng) % 3;
     EXPECT_EQ(scene.tick.rng, rng);
-    EXPECT_EQ(scene.combat.fireballs[0].state, 2);
+    EXPECT_EQ(scene.combat.fireballs[0].state, FireballState::Burning);
     EXPECT_EQ(scene.combat.fireballs[0].strikes, strikes);
 }
 
@@ -303,9 +303,9 @@ TEST(FireballStep, TwoStrikesSpreadTheBudgetOverAtMostFourVictims) {
         Scene scene = test::world_scene(game, sprites, "test");
         cast_fireball(scene, {3, 2}, human, game.data, sprites);
         ASSERT_EQ(scene.combat.fireballs.size(), 1U);
-        for (int k = 0; k < 50 && scene.combat.fireballs[0].state == 1; ++k)
+        for (int k = 0; k < 50 && scene.combat.fireballs[0].state == FireballState::Appearing; ++k)
             step_fireball_list(scene, 0.04F, game.data, sprites);
-        ASSERT_EQ(scene.combat.fireballs[0].state, 2);
+        ASSERT_EQ(scene.combat.fireballs[0].state, FireballState::Burning);
         scene.combat.fireballs[0].strikes = 2;
         std::vector<float> blows;
         for (int t = 0; t < 200 && !scene.combat.fireballs.empty(); ++t) {

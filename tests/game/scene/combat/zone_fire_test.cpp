@@ -145,7 +145,7 @@ TEST(ZoneFire, TheFiringTurnAimsAtTheZonesTarget) {
     const auto& aims = k.scene.objects[0].ship->behaviour.aims;
     EXPECT_EQ(aims[0].target, 2U);
     EXPECT_EQ(aims[0].player, 12);
-    EXPECT_EQ(aims[0].state, 3);
+    EXPECT_EQ(aims[0].state, AimState::Committed);
 }
 
 } // namespace

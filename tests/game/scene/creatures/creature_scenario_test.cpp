@@ -119,7 +119,7 @@ TEST(LairScenario, BreedsWalkersThatGoForTheSettlementAndAreKilledOnce) {
     w.tick();
     ASSERT_EQ(w.scene.combat.lairs[lair].creatures.size(), 1U);
     ASSERT_EQ(w.scene.combat.walkers.size(), 1U);
-    EXPECT_EQ(w.scene.combat.walkers[0].state, 0) << "a new walker, appearing";
+    EXPECT_EQ(w.scene.combat.walkers[0].state, WalkerState::Appearing) << "a new walker, appearing";
 }
 
 TEST(LairScenario, RunsTheSameTwice) {
@@ -194,7 +194,7 @@ TEST(Lairs, AJamCellServesWhileNoMemberStandsOnTheStartHalf) {
     // The member steps to the other half of the same cell.
     Walker& first = w.scene.combat.walkers[0];
     first.half.first ^= 1;
-    first.state = 1;
+    first.state = WalkerState::Idle;
     w.tick();
     ASSERT_EQ(w.scene.combat.walkers.size(), 2U);
     const Walker& second = w.scene.combat.walkers[1];
@@ -239,7 +239,7 @@ TEST(WalkerSpawn, StartsAppearingWithItsSoundAndItsDraws) {
     auto s = spawned(501, {8, 2});
     Scene& scene = s->world.scene;
     const Walker& k = scene.combat.walkers[s->index];
-    EXPECT_EQ(k.state, 0);
+    EXPECT_EQ(k.state, WalkerState::Appearing);
     EXPECT_EQ(k.life, 16000);
     EXPECT_EQ(k.pct, 100);
     EXPECT_EQ(k.lair, no_lair);
@@ -268,11 +268,11 @@ TEST(WalkerHits, LessThanOnePercentLeftKills) {
         auto s = spawned(500, {7, 4});
         Scene& scene = s->world.scene;
         Walker& k = scene.combat.walkers[s->index];
-        k.state = 1;
+        k.state = WalkerState::Idle;
         k.queue.push_back(Struck{Struck::Blow{r.points, greek}});
         walker_take_hits(scene, s->index, s->world.game->data, s->world.sprites);
         const Walker& after = scene.combat.walkers[s->index];
-        EXPECT_EQ(after.state == 5, r.dies) << r.points;
+        EXPECT_EQ(after.state == WalkerState::Dying, r.dies) << r.points;
         EXPECT_EQ(scene.sides.stats.monsters_killed[0], r.dies ? 1U : 0U);
         EXPECT_TRUE(after.queue.empty());
         if (!r.dies) {
@@ -285,11 +285,11 @@ TEST(WalkerHits, BlowsAfterTheKillingOneCountNoKill) {
     auto s = spawned(502, {7, 4});
     Scene& scene = s->world.scene;
     Walker& k = scene.combat.walkers[s->index];
-    k.state = 2;
+    k.state = WalkerState::Walking;
     for (int n = 0; n < 3; ++n)
         k.queue.push_back(Struck{Struck::Blow{20000, greek}});
     walker_take_hits(scene, s->index, s->world.game->data, s->world.sprites);
-    EXPECT_EQ(scene.combat.walkers[s->index].state, 5);
+    EXPECT_EQ(scene.combat.walkers[s->index].state, WalkerState::Dying);
     EXPECT_EQ(scene.sides.stats.monsters_killed[2], 1U);
 }
 
@@ -308,7 +308,7 @@ TEST(DigBlast, WoundsBesideAndKillsOnTheCell) {
         auto s = spawned(500, {7, 4});
         Scene& scene = s->world.scene;
         Walker& k = scene.combat.walkers[s->index];
-        k.state = 1;
+        k.state = WalkerState::Idle;
         k.pct = r.pct;
         k.life = r.pct * 300;
         PointXY at{static_cast<float>(r.blast.first * 64 + 10),
@@ -363,7 +363,7 @@ TEST(DigScenario, ABurstWoundsTheWalkerBesideItAndKillsTheOneOnItsCell) {
     k = w.walker(id);
     ASSERT_NE(k, nullptr);
     EXPECT_TRUE(k->gone);
-    EXPECT_EQ(k->state, 5);
+    EXPECT_EQ(k->state, WalkerState::Dying);
     EXPECT_EQ(w.scene.sides.stats.monsters_killed[0], 1U);
     // A gone walker is passed over by the next burst: still one kill.
     dig_step(w.scene, point(at), greek, {}, w.game->data, w.sprites);
@@ -442,7 +442,7 @@ TEST(NestScenario, AHarpyLeavesItsNestForAShip) {
     EXPECT_EQ(born.nest, nest);
     EXPECT_EQ(born.home, (CellXY{4, 3}));
     EXPECT_EQ(born.range, (CellXY{4, 3}));
-    EXPECT_EQ(born.state, 0);
+    EXPECT_EQ(born.state, FlyerState::Appearing);
     EXPECT_EQ(born.heading % 2, 1) << "it appears facing a diagonal";
     EXPECT_EQ(w.scene.combat.nests[0].left, 2U);
     EXPECT_EQ(w.scene.combat.nests[0].creature, born.id);
@@ -455,8 +455,8 @@ TEST(NestScenario, AHarpyLeavesItsNestForAShip) {
         w.tick();
         ASSERT_EQ(w.scene.combat.flyers.size(), 1U);
         const Flyer& f = w.scene.combat.flyers[0];
-        if (f.state == 3) flew = true;
-        if (f.state == 5 && f.sub == ship) attacked = true;
+        if (f.state == FlyerState::Flying) flew = true;
+        if (f.state == FlyerState::Attacking && f.sub == ship) attacked = true;
         if (w.heard("atgarp1")) struck = true;
     }
     EXPECT_TRUE(flew);
@@ -477,7 +477,7 @@ TEST(NestScenario, ALostFlyerIsReplacedWhileTheNestHasStock) {
     w.tick();
     ASSERT_EQ(w.scene.combat.flyers.size(), 1U);
     EXPECT_FALSE(w.scene.combat.flyers[0].gone);
-    EXPECT_EQ(w.scene.combat.flyers[0].state, 0) << "a new harpy, appearing";
+    EXPECT_EQ(w.scene.combat.flyers[0].state, FlyerState::Appearing) << "a new harpy, appearing";
 }
 
 TEST(NestScenario, AnOrphanWithersInAThousandTicks) {
@@ -492,7 +492,7 @@ TEST(NestScenario, AnOrphanWithersInAThousandTicks) {
     const ObjectId id = f.id;
     w.tick(1100);
     bool dead = w.scene.combat.flyers.empty() || w.scene.combat.flyers[0].id != id ||
-                w.scene.combat.flyers[0].state == 7;
+                w.scene.combat.flyers[0].state == FlyerState::Dying;
     EXPECT_TRUE(dead);
 }
 
@@ -524,7 +524,8 @@ TEST(NestScenario, AShotNestSendsItsFlyerAfterTheShooterFor3000Ticks) {
         w.tick();
         ASSERT_EQ(w.scene.combat.nests[0].hit_at, at) << "tick " << w.scene.tick.ticks;
         const Flyer& f = w.scene.combat.flyers[0];
-        if (f.id == harpy && f.state == 5 && f.sub == ship && w.heard("atgarp1"))
+        if (f.id == harpy && f.state == FlyerState::Attacking && f.sub == ship &&
+            w.heard("atgarp1"))
             went_for_it = true;
     }
     EXPECT_TRUE(went_for_it) << "the harpy struck the shooter";
@@ -589,7 +590,7 @@ TEST(DragonScenario, WithNothingOfASideInItsBoxItRestsAgainAndAgain) {
         w.scene.tick.sound_events.clear();
         w.tick();
         const Flyer& f = w.scene.combat.flyers[0];
-        ASSERT_EQ(f.state, 1) << "tick " << t;
+        ASSERT_EQ(f.state, FlyerState::Resting) << "tick " << t;
         // Each tick a new rest: two draws, its idle time and its length.
         ASSERT_EQ(f.rng.value, lcg_step(lcg_step(before))) << "tick " << t;
         ASSERT_EQ(f.rest_end, w.scene.tick.ticks);
@@ -626,7 +627,7 @@ TEST(DragonScenario, ItLeavesForTheSettlementAndItsFireballBreedsACreatureWhereI
             walkers = w.scene.combat.walkers.size();
         }
         if (spat && f.homing) homed = true;
-        if (homed && f.state == 6) landed = true;
+        if (homed && f.state == FlyerState::Landing) landed = true;
     }
     EXPECT_TRUE(took_off);
     ASSERT_TRUE(spat);

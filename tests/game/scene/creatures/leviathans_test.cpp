@@ -71,10 +71,10 @@ TEST(LeviathanPieces, HeadingsLayersAndRows) {
     EXPECT_EQ(leviathan_layers(75, 100), 3U);
     EXPECT_EQ(leviathan_layers(76, 100), 1U);
     EXPECT_EQ(leviathan_layers(5, 0), 1U);
-    EXPECT_EQ(leviathan_row(1), 0U);
-    EXPECT_EQ(leviathan_row(4), 1U);
-    EXPECT_EQ(leviathan_row(3), 2U);
-    EXPECT_EQ(leviathan_row(0), 9U);
+    EXPECT_EQ(leviathan_row(LeviathanState::Surface), 0U);
+    EXPECT_EQ(leviathan_row(LeviathanState::ComingUp), 1U);
+    EXPECT_EQ(leviathan_row(LeviathanState::Under), 2U);
+    EXPECT_EQ(leviathan_row(LeviathanState::WaitingBelow), 9U);
 }
 
 struct World {
@@ -130,7 +130,7 @@ TEST(LeviathanCycle, ARecordIsMadeFromTheZoneAndSurfacesAfterItsPause) {
     const std::uint32_t pause = 25 + draw(lcg) % 51;
     {
         const Leviathan& l = w.whale();
-        EXPECT_EQ(l.state, 0);
+        EXPECT_EQ(l.state, LeviathanState::WaitingBelow);
         EXPECT_TRUE(l.in_slot);
         EXPECT_EQ(l.cell, (CellXY{3, 2}));
         EXPECT_EQ(l.wait, pause);
@@ -144,7 +144,7 @@ TEST(LeviathanCycle, ARecordIsMadeFromTheZoneAndSurfacesAfterItsPause) {
     const std::uint32_t since = w.whale().since;
     while (w.scene.tick.ticks < since + pause - 1) {
         w.phase();
-        ASSERT_EQ(w.whale().state, 0);
+        ASSERT_EQ(w.whale().state, LeviathanState::WaitingBelow);
     }
     w.phase();
     // The move: 25 free cells of weight 1, one draw below 26.
@@ -153,7 +153,7 @@ TEST(LeviathanCycle, ARecordIsMadeFromTheZoneAndSurfacesAfterItsPause) {
     const int dx = static_cast<int>(pick / 5) - 2;
     const int dy = static_cast<int>(pick % 5) - 2;
     Leviathan& l = w.whale();
-    EXPECT_EQ(l.state, 1);
+    EXPECT_EQ(l.state, LeviathanState::Surface);
     EXPECT_EQ(l.cell, (CellXY{3 + dx, 2 + dy}));
     EXPECT_EQ(l.heading, leviathan_heading(dx, dy, 0));
     EXPECT_EQ(w.heard("kit4"), l.heading % 2 == 1 ? 1U : 0U);
@@ -163,9 +163,9 @@ TEST(LeviathanCycle, ARecordIsMadeFromTheZoneAndSurfacesAfterItsPause) {
     EXPECT_EQ(l.lcg, lcg);
     EXPECT_EQ(w.scene.objects[w.index()].x, cell_centre(3 + dx));
     // One loop of the surface picture, then it rests below with a new pause.
-    for (int k = 0; k < 20 && w.whale().state == 1; ++k)
+    for (int k = 0; k < 20 && w.whale().state == LeviathanState::Surface; ++k)
         w.phase();
-    EXPECT_EQ(w.whale().state, 0);
+    EXPECT_EQ(w.whale().state, LeviathanState::WaitingBelow);
     EXPECT_FALSE(w.whale().picture);
     EXPECT_EQ(w.whale().wait, 25 + draw(lcg) % 51);
     EXPECT_EQ(w.whale().lcg, lcg);
@@ -179,13 +179,13 @@ TEST(LeviathanCycle, AKilledLeviathanDivesComesUpForItsCatchAndIsGoneAfterItsSho
     l.comes_up = true;
     l.wait = 0;
     w.phase();
-    EXPECT_EQ(l.state, 2);
+    EXPECT_EQ(l.state, LeviathanState::Diving);
     EXPECT_EQ(l.heading, 0);
     EXPECT_EQ(w.heard("prote1"), 1U);
     EXPECT_EQ(w.scene.objects[w.index()].frames.size(), 4U);
-    for (int k = 0; k < 20 && l.state == 2; ++k)
+    for (int k = 0; k < 20 && l.state == LeviathanState::Diving; ++k)
         w.phase();
-    ASSERT_EQ(l.state, 3);
+    ASSERT_EQ(l.state, LeviathanState::Under);
     EXPECT_GE(l.wanted, 40);
     EXPECT_LE(l.wanted, 80);
     EXPECT_EQ(l.delay, 3U);
@@ -193,25 +193,25 @@ TEST(LeviathanCycle, AKilledLeviathanDivesComesUpForItsCatchAndIsGoneAfterItsSho
     // The zone holds catch: it comes up again, the dive played backward.
     ASSERT_TRUE(w.scene.objects[w.index()].deposit);
     w.scene.objects[w.index()].deposit->remaining = 5.0F;
-    for (int k = 0; k < 2000 && l.state == 3; ++k)
+    for (int k = 0; k < 2000 && l.state == LeviathanState::Under; ++k)
         w.phase();
-    ASSERT_EQ(l.state, 4);
+    ASSERT_EQ(l.state, LeviathanState::ComingUp);
     EXPECT_FALSE(l.forward);
     EXPECT_EQ(l.first, 3);
     EXPECT_EQ(l.end, 0);
-    for (int k = 0; k < 20 && l.state == 4; ++k)
+    for (int k = 0; k < 20 && l.state == LeviathanState::ComingUp; ++k)
         w.phase();
-    EXPECT_EQ(l.state, 0);
+    EXPECT_EQ(l.state, LeviathanState::WaitingBelow);
     // Dead and not coming up: it leaves its slot and waits to come back.
     l.wait = 0;
     w.phase();
-    EXPECT_EQ(l.state, 5);
+    EXPECT_EQ(l.state, LeviathanState::WaitingToMove);
     EXPECT_FALSE(l.in_slot);
     l.shown = l.shows;
-    l.state = 0;
+    l.state = LeviathanState::WaitingBelow;
     l.wait = 0;
     w.phase();
-    EXPECT_EQ(l.state, 255);
+    EXPECT_EQ(l.state, LeviathanState::Gone);
 }
 
 TEST(LeviathanCycle, AfterAHundredFailedMovesItWaitsByItsF40) {
@@ -220,8 +220,8 @@ TEST(LeviathanCycle, AfterAHundredFailedMovesItWaitsByItsF40) {
         World w({".......", ".......", "...L...", ".......", "......."}, {}, '.');
         w.phase();
         Leviathan& l = w.whale();
-        EXPECT_EQ(l.state, 255); // its centre is land
-        l.state = 6;
+        EXPECT_EQ(l.state, LeviathanState::Gone); // its centre is land
+        l.state = LeviathanState::Moving;
         l.f40 = f40;
         const RngState before = l.lcg;
         for (int k = 0; k < 100; ++k)
@@ -232,7 +232,7 @@ TEST(LeviathanCycle, AfterAHundredFailedMovesItWaitsByItsF40) {
             draw(lcg);
         EXPECT_EQ(l.lcg, lcg);
         w.phase();
-        EXPECT_EQ(l.state, 5);
+        EXPECT_EQ(l.state, LeviathanState::WaitingToMove);
         EXPECT_EQ(l.wait, static_cast<std::uint32_t>(27750 - 3000 * std::clamp(f40, 0, 9)));
     }
 }
@@ -267,7 +267,7 @@ TEST(LeviathanTreasures, ItPicksOneUpOnTheSurfaceAndDropsWhatItHoldsWhenItDives)
     w.phase();
     Leviathan& l = w.whale();
     l.cell = {4, 2};
-    leviathan_set_state(w.scene, w.index(), l, 1, w.game->data, w.sprites);
+    leviathan_set_state(w.scene, w.index(), l, LeviathanState::Surface, w.game->data, w.sprites);
     ASSERT_EQ(w.scene.script.held.size(), 1U);
     EXPECT_EQ(w.scene.script.held[0].first, w.zone);
     EXPECT_TRUE(std::none_of(w.scene.objects.begin(), w.scene.objects.end(), [](const Object& o) {
@@ -275,8 +275,8 @@ TEST(LeviathanTreasures, ItPicksOneUpOnTheSurfaceAndDropsWhatItHoldsWhenItDives)
     }));
     w.scene.script.held.push_back({w.zone, Treasure{2, 0, 0}});
     w.scene.script.held.push_back({777, Treasure{5, 0, 0}});
-    leviathan_set_state(w.scene, w.index(), l, 3, w.game->data, w.sprites);
-    EXPECT_EQ(l.state, 3);
+    leviathan_set_state(w.scene, w.index(), l, LeviathanState::Under, w.game->data, w.sprites);
+    EXPECT_EQ(l.state, LeviathanState::Under);
     ASSERT_EQ(w.scene.script.held.size(), 1U);
     EXPECT_EQ(w.scene.script.held[0].first, 777U);
     EXPECT_EQ(std::count_if(w.scene.objects.begin(), w.scene.objects.end(),
@@ -286,8 +286,8 @@ TEST(LeviathanTreasures, ItPicksOneUpOnTheSurfaceAndDropsWhatItHoldsWhenItDives)
               2);
     // Hurried, it cannot go under: it comes up instead.
     l.hurried = true;
-    leviathan_set_state(w.scene, w.index(), l, 3, w.game->data, w.sprites);
-    EXPECT_EQ(l.state, 4);
+    leviathan_set_state(w.scene, w.index(), l, LeviathanState::Under, w.game->data, w.sprites);
+    EXPECT_EQ(l.state, LeviathanState::ComingUp);
 }
 
 TEST(LeviathanHits, ShotsCountInFifteenthsOnTheSurfaceOnly) {
@@ -320,7 +320,7 @@ TEST(LeviathanCycle, AGoneZoneTakesItsRecordAndAHazardHurriesIt) {
             pool = {static_cast<std::int32_t>(o.word(5)), static_cast<std::int32_t>(o.word(6))};
     l.cell = pool;
     l.picture = true;
-    l.state = 1;
+    l.state = LeviathanState::Surface;
     l.loops = 0;
     l.wanted = 5;
     w.phase();

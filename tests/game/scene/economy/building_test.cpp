@@ -275,7 +275,7 @@ TEST(ShipsOnTheSlip, ABoatShowsAFramePerStepAndLaunchesOnItsThirtyNinth) {
     const Object& boat = *object_by_id(scene.objects, 2);
     EXPECT_EQ(boat.ship->caps, 0xFFFFF7FFU);
     EXPECT_TRUE(boat.ship->behaviour.guard);
-    EXPECT_EQ(boat.ship->behaviour.fire_state, 4U);
+    EXPECT_EQ(boat.ship->behaviour.fire_state, FireState::AimedOnSwitch);
     EXPECT_EQ(boat.combat->hull, boat.combat->max_hull);
     EXPECT_FALSE(boat.fixed_frame);
     EXPECT_EQ(scene.tick.sound_events.back().name, "jb_d1");

@@ -22,7 +22,7 @@ CellXY last_cell(const PlannedRoute& route) {
 }
 
 void add_hazard(Scene& scene, ObjectId id, std::uint32_t class_id, CellXY cell,
-                std::optional<std::uint8_t> state) {
+                std::optional<HazardState> state) {
     Object object;
     object.id = id;
     object.kind = object_kind_of(class_id);
@@ -123,8 +123,8 @@ TEST(PlanRoute, ClearWaterBlockedCellsAndHazards) {
     {
         SCOPED_TRACE("a reef whose hazard record is in state 3 does not block");
         const auto route = plan(1, {}, RouteMode::ToCell, [](Scene& s) {
-            add_hazard(s, 9, 601, {5, 1}, std::uint8_t{3});
-            add_hazard(s, 10, 602, {3, 1}, std::uint8_t{2});
+            add_hazard(s, 9, 601, {5, 1}, HazardState::Gone);
+            add_hazard(s, 10, 602, {3, 1}, HazardState::Vanishing);
         });
         ASSERT_TRUE(route);
         EXPECT_EQ(last_cell(*route), (CellXY{5, 1}));
@@ -134,8 +134,8 @@ TEST(PlanRoute, ClearWaterBlockedCellsAndHazards) {
         SCOPED_TRACE("hazards are collected from whirlpools and reefs");
         Scene scene = test::sea_scene(sea);
         add_hazard(scene, 9, 600, {1, 2}, std::nullopt);
-        add_hazard(scene, 10, 601, {3, 0}, std::uint8_t{3});
-        add_hazard(scene, 11, 602, {4, 0}, std::uint8_t{1});
+        add_hazard(scene, 10, 601, {3, 0}, HazardState::Gone);
+        add_hazard(scene, 11, 602, {4, 0}, HazardState::Active);
         EXPECT_EQ(hazard_cells(scene), (CellSet{{1, 2}, {4, 0}}));
     }
 }

@@ -194,7 +194,7 @@ TEST(ShipWorkScenarios, HeroJoinsFromItsHouse) {
     EXPECT_EQ(s.heroes, std::vector<std::uint8_t>{2});
     EXPECT_TRUE(s.treasures.empty()) << "the token was given up";
     ASSERT_EQ(c.scene.script.taken_houses.size(), 1U);
-    EXPECT_EQ(c.scene.script.house_fades.at(Coast::house).state, 4);
+    EXPECT_EQ(c.scene.script.house_fades.at(Coast::house).state, HousePhase::HeroGone);
     const auto sounds = c.sounds();
     EXPECT_NE(std::find(sounds.begin(), sounds.end(), "or3"), sounds.end());
     EXPECT_TRUE(c.scene.combat.parties.empty()) << "a hero landing sends no party";

@@ -202,9 +202,12 @@ TEST(HeroHouse, TheHouseHeroComesAboardWithItsToken) {
     ASSERT_EQ(scene.script.taken_houses.size(), 1U);
     EXPECT_EQ(scene.script.taken_houses[0].first, ObjectId{2});
     EXPECT_FALSE(scene.economy.standing_frames.contains(2));
-    EXPECT_EQ(
-        scene.script.house_fades.at(2),
-        (HouseFade{.state = 4, .frame = 0, .frames = 4, .shown = 0, .started = false, .wait = 0}));
+    EXPECT_EQ(scene.script.house_fades.at(2), (HouseFade{.state = HousePhase::HeroGone,
+                                                         .frame = 0,
+                                                         .frames = 4,
+                                                         .shown = 0,
+                                                         .started = false,
+                                                         .wait = 0}));
     // The house is empty now: hero 255, no token, no voice.
     scene.tick.sound_events.clear();
     EXPECT_FALSE(house_hero(scene, 0));
@@ -422,7 +425,7 @@ TEST(LeviathanHunt, TurnsCastsCutsAndHaulsPortions) {
     Hunters h(0, Resource::Leviathan, 5, {1, 1});
     h.zone(5).deposit->remaining = 120.0F;
     Leviathan& lev = h.scene.combat.leviathans[5];
-    lev.state = 3;
+    lev.state = LeviathanState::Under;
     lev.in_slot = true;
     lev.cell = {1, 1};
     lev.picture = true;
@@ -458,7 +461,7 @@ TEST(LeviathanHunt, TurnsCastsCutsAndHaulsPortions) {
 TEST(LeviathanHunt, WarshipLeavesItsKill) {
     Hunters h(2, Resource::Leviathan, 5, {1, 1});
     Leviathan& lev = h.scene.combat.leviathans[5];
-    lev.state = 3;
+    lev.state = LeviathanState::Under;
     lev.in_slot = true;
     lev.cell = {1, 1};
     lev.picture = true;
@@ -473,7 +476,8 @@ TEST(LeviathanHunt, GoneLeviathansAndRouteRequests) {
     // No leviathan: the gathering ends (a notice to the group), nothing else.
     h.tick();
     EXPECT_TRUE(h.s().task);
-    h.scene.combat.leviathans[5] = Leviathan{.state = 1, .cell = {6, 5}, .in_slot = true};
+    h.scene.combat.leviathans[5] =
+        Leviathan{.state = LeviathanState::Surface, .cell = {6, 5}, .in_slot = true};
     h.scene.tick.ticks = 100;
     EXPECT_TRUE(hunt_route_request(h.scene, 0, {6, 5}, nullptr));
     EXPECT_EQ(h.s().hunt->planned, 100U);
@@ -502,7 +506,7 @@ TEST(LeviathanHunt, ShootsWithinReachAndLearnsEvenWhenTooClose) {
         Hunters h(2, Resource::Leviathan, 5, {3, 1});
         h.scene.objects[0].combat->weapons = {3};
         Leviathan& lev = h.scene.combat.leviathans[5];
-        lev.state = 1;
+        lev.state = LeviathanState::Surface;
         lev.in_slot = true;
         // The next cell east, within the firing mask (a ship never fires at
         // its own cell).
@@ -523,7 +527,7 @@ TEST(LeviathanHunt, ShootsWithinReachAndLearnsEvenWhenTooClose) {
         h.tick();
         EXPECT_EQ(h.s().experience, roll < 68 ? 50 : 10) << close;
         EXPECT_EQ(h.s().behaviour.aims[0].target, 5U);
-        EXPECT_EQ(h.s().behaviour.fire_state, 1);
+        EXPECT_EQ(h.s().behaviour.fire_state, FireState::Aimed);
         if (close) {
             EXPECT_EQ(h.s().fire_times[3], 0U);
             EXPECT_EQ(h.s().lcg, lcg);

@@ -534,24 +534,24 @@ TEST(OrderChecks, AFiringShipHasItsAimsSettledFirst) {
     for (ObjectId id : {1U, 2U}) {
         Ship& ship = *world.get(id).ship;
         ship.firing = true;
-        ship.behaviour.fire_state = 3;
+        ship.behaviour.fire_state = FireState::Pursuit;
         for (Aim& aim : ship.behaviour.aims)
-            aim = Aim{.target = 9, .state = 3};
+            aim = Aim{.target = 9, .state = AimState::Committed};
         ship.behaviour.aims[1].target = 0;
         check_ship_order(world.scene, {Order::Move{id, 400, 400}}, world.data, world.images);
     }
     // A fire ship settles all four aims, other classes the first three.
     const auto& fire_ship = world.get(1).ship->behaviour;
     const auto& other = world.get(2).ship->behaviour;
-    EXPECT_EQ(fire_ship.fire_state, 1);
-    EXPECT_EQ(fire_ship.aims[0].state, 1);
-    EXPECT_EQ(fire_ship.aims[1].state, 3);
-    EXPECT_EQ(fire_ship.aims[3].state, 1);
-    EXPECT_EQ(other.aims[2].state, 1);
-    EXPECT_EQ(other.aims[3].state, 3);
+    EXPECT_EQ(fire_ship.fire_state, FireState::Aimed);
+    EXPECT_EQ(fire_ship.aims[0].state, AimState::Released);
+    EXPECT_EQ(fire_ship.aims[1].state, AimState::Committed);
+    EXPECT_EQ(fire_ship.aims[3].state, AimState::Released);
+    EXPECT_EQ(other.aims[2].state, AimState::Released);
+    EXPECT_EQ(other.aims[3].state, AimState::Committed);
     const auto& before =
         std::get<TickOrder::Ran>(world.scene.orders.tick_orders.at(2).value).before;
-    EXPECT_EQ(before->behaviour.fire_state, 1);
+    EXPECT_EQ(before->behaviour.fire_state, FireState::Aimed);
 }
 
 } // namespace

@@ -131,10 +131,10 @@ TEST(Selections, EmptyListsAndCutMaps) {
     EXPECT_TRUE(hazards.empty());
 
     Everything e;
-    e.scene.combat.hazards = {{e.reef, {}}, {77, {}}, {e.whirl, {.state = 3}}};
+    e.scene.combat.hazards = {{e.reef, {}}, {77, {}}, {e.whirl, {.state = HazardState::Gone}}};
     cut_to(e.scene.combat.hazards, hazard_object_ids(e.scene.objects));
     EXPECT_EQ(e.scene.combat.hazards.size(), 2U);
-    EXPECT_EQ(e.scene.combat.hazards.at(e.whirl).state, 3);
+    EXPECT_EQ(e.scene.combat.hazards.at(e.whirl).state, HazardState::Gone);
 }
 
 // A step works through its selection while it removes and adds objects: a
@@ -182,8 +182,8 @@ TEST(Selections, HazardCellsAndWhirls) {
     with_fields(s, K{K::Whirlpool{}}, 600, {600, 0, 0, 0, 0, 5, 6}); // id 2, state 3
     with_fields(s, K{K::Reef{601}}, 601, {601, 0, 0, 0, 0, 7});      // id 3, word 6 missing
     with_fields(s, K{K::Reef{602}}, 602, {602, 0, 0});               // id 4, short
-    s.scene.combat.hazards[2] = Hazard{.state = 3};
-    s.scene.combat.hazards[3] = Hazard{.state = 2};
+    s.scene.combat.hazards[2] = Hazard{.state = HazardState::Gone};
+    s.scene.combat.hazards[3] = Hazard{.state = HazardState::Vanishing};
     const auto& objects = s.scene.objects;
     EXPECT_EQ(hazard_cells_with_flag(objects, s.scene.combat.hazards),
               (std::vector<HazardCell>{{{3, 4}, false}, {{7, 0}, true}, {{0, 0}, true}}));

@@ -208,7 +208,7 @@ TEST(Lightning, StrikeArea) {
     with(K{K::Sheep{}}, 702, {702, 0, 0, 0}, {5, 5}); // 4 words: cell (0, 0)
     const ObjectId whirl = with(K{K::Whirlpool{}}, 600, {600, 0, 0, 0, 0, 6, 5}, {0, 0}).id;
     const ObjectId idle_reef = with(K{K::Reef{601}}, 601, {601, 0, 0, 0, 0, 5, 5}, {0, 0}).id;
-    s.scene.combat.hazards[idle_reef] = Hazard{.state = 3};
+    s.scene.combat.hazards[idle_reef] = Hazard{.state = HazardState::Gone};
     Object& amber = with(K{K::Amber{}}, 400, {400, 0, 0, 0, 0, 0, 4, 4}, {0, 0});
     amber.deposit = Deposit{};
     const ObjectId amber_id = amber.id;

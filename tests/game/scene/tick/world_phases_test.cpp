@@ -102,9 +102,10 @@ TEST_F(WorldPhases, AHouseFadeOfKindFourRunsOnAsFiveAndTwoWithTheirPictures) {
     Object& house = building(600, 73, {4, 4});
     house.kind.value = ObjectKind::HeroHouse{};
     house.record.fields[22] = 12; // beyond the last hero: hero 8's pictures
-    scene.script.house_fades[600] = HouseFade{.state = 4, .frames = 1};
-    scene.script.house_fades[601] = HouseFade{.state = 0, .frames = 1}; // its house is gone
-    std::vector<std::uint8_t> kinds;
+    scene.script.house_fades[600] = HouseFade{.state = HousePhase::HeroGone, .frames = 1};
+    scene.script.house_fades[601] =
+        HouseFade{.state = HousePhase{0}, .frames = 1}; // its house is gone
+    std::vector<HousePhase> kinds;
     std::vector<std::size_t> pictures;
     for (int t = 0; t < 2000 && scene.tick.finished.empty(); ++t) {
         step_house_fades(scene, data(), sprites);
@@ -115,7 +116,7 @@ TEST_F(WorldPhases, AHouseFadeOfKindFourRunsOnAsFiveAndTwoWithTheirPictures) {
         }
     }
     EXPECT_FALSE(scene.script.house_fades.contains(601));
-    EXPECT_EQ(kinds, (std::vector<std::uint8_t>{5, 2}));
+    EXPECT_EQ(kinds, (std::vector<HousePhase>{HousePhase::Emptying, HousePhase::Empty}));
     // "HHOUSE8SPR_053" has three frames, "HHOUSE8SPR_023" two.
     EXPECT_EQ(pictures, (std::vector<std::size_t>{3, 2}));
     EXPECT_EQ(scene.tick.finished, (std::vector<ObjectId>{600}));
