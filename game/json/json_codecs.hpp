@@ -459,7 +459,7 @@ struct IntegerMapOf {
 };
 
 template <typename K, typename V>
-    requires std::integral<K>
+    requires(std::integral<K> || DeclaredWrapper<K>)
 struct JsonCodec<std::map<K, V>> : IntegerMapOf<std::map<K, V>> {};
 
 // ---- whole documents -------------------------------------------------------

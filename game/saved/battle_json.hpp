@@ -4,6 +4,7 @@
 
 #include "game/json/json_record.hpp"
 #include "game/saved/creature_json.hpp"
+#include "game/saved/ids_json.hpp"
 #include "game/saved/saved_battle.hpp"
 #include "game/saved/saved_shot_json.hpp"
 #include "game/saved/world_json.hpp"

@@ -5,6 +5,7 @@
 #include "game/json/json_record.hpp"
 #include "game/saved/found_block_json.hpp"
 #include "game/saved/guard_block_json.hpp"
+#include "game/saved/ids_json.hpp"
 #include "game/scene/computer/attack_block.hpp"
 #include "game/scene/computer/dock_block.hpp"
 #include "game/scene/computer/found_block.hpp"

@@ -2,6 +2,7 @@
 // The saved form of the founding task's block and its sites.
 
 #include "game/json/json_record.hpp"
+#include "game/saved/ids_json.hpp"
 #include "game/scene/computer/found_block.hpp"
 
 namespace saltmarch {

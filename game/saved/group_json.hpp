@@ -12,6 +12,7 @@
 #include "game/json/json_record.hpp"
 #include "game/saved/fleet_task_json.hpp"
 #include "game/saved/group_route_json.hpp"
+#include "game/saved/ids_json.hpp"
 #include "game/saved/job_json.hpp"
 #include "game/saved/resource_json.hpp"
 #include "game/scene/economy/gather_zone.hpp"

@@ -4,6 +4,7 @@
 // waypoint flags are screen state and stay out of the saved game.
 
 #include "game/json/json_record.hpp"
+#include "game/saved/ids_json.hpp"
 #include "game/scene/movement/route.hpp"
 #include "game/scene/movement/target_filter.hpp"
 

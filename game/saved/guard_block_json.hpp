@@ -4,6 +4,7 @@
 // null when absent, in the array form.
 
 #include "game/json/json_record.hpp"
+#include "game/saved/ids_json.hpp"
 #include "game/scene/computer/guard_block.hpp"
 
 namespace saltmarch {

@@ -3,9 +3,15 @@
 // written and read as the number it holds.
 
 #include "game/json/json_codecs.hpp"
+#include "game/scene/ids.hpp"
 #include "game/scene/rng.hpp"
 
 namespace saltmarch {
+
+template <>
+struct JsonWrapper<ObjectId> {
+    static constexpr auto member = &ObjectId::value;
+};
 
 template <>
 struct JsonWrapper<RngState> {

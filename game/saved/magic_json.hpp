@@ -2,6 +2,7 @@
 // The saved form of a side's spell state.
 
 #include "game/json/json_record.hpp"
+#include "game/saved/ids_json.hpp"
 #include "game/scene/combat/magic.hpp"
 
 #include <string_view>

@@ -5,6 +5,7 @@
 // Unload's `prio`, Gather's `port` and GatherAt's `keys`.
 
 #include "game/json/json_codecs.hpp"
+#include "game/saved/ids_json.hpp"
 #include "game/scene/orders/order.hpp"
 
 #include <cstddef>

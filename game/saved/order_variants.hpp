@@ -3,6 +3,7 @@
 // compile its reader and writer.
 
 #include "game/json/json_record.hpp"
+#include "game/saved/ids_json.hpp"
 #include "game/saved/kinds_json.hpp"
 #include "game/saved/order_json.hpp"
 #include "game/saved/saved_enum_names.hpp"

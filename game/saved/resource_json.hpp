@@ -2,6 +2,7 @@
 // The saved form of the resources: their variant names.
 
 #include "game/json/json_record.hpp"
+#include "game/saved/ids_json.hpp"
 #include "game/saved/saved_enum_names.hpp"
 #include "game/scene/economy/resource.hpp"
 

@@ -23,7 +23,8 @@ namespace {
 // gathered laid over it; none when its record makes no object.
 Expected<std::optional<Object>> restore_object(const GameData& data, SpriteTables& sprites,
                                                const SavedObject& saved) {
-    auto made = new_object(data, sprites, ObjectRecord{saved.fields, saved.id, saved.class_id});
+    auto made =
+        new_object(data, sprites, ObjectRecord{saved.fields, saved.id.value, saved.class_id});
     if (!made) return std::unexpected(made.error());
     if (!*made) return std::optional<Object>{};
     Object object = std::move(**made);

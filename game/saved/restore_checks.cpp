@@ -3,6 +3,7 @@
 // value from the file index beyond a list or a grid later.
 
 #include "game/saved/restore.hpp"
+#include "game/scene/ids_format.hpp"
 
 #include <fmt/format.h>
 

@@ -79,7 +79,7 @@ struct SaveGame {
     std::vector<Training> trainings{};
     std::map<ObjectId, std::array<std::uint32_t, 9>> garrisons{};
     std::vector<std::pair<SidePair, std::pair<std::uint32_t, std::uint32_t>>> purses{};
-    std::vector<std::pair<std::uint32_t, float>> summons{};
+    std::vector<std::pair<ObjectId, float>> summons{};
     Magic magic{};
     Wind wind{};
     std::optional<Outcome> outcome{};
@@ -95,7 +95,7 @@ struct SaveGame {
     std::vector<std::pair<SidePair, Levels>> research_levels{};
     std::vector<Upgrading> research{};
     std::vector<std::uint8_t> sight{};
-    std::vector<std::uint32_t> mending{};
+    std::vector<ObjectId> mending{};
     std::vector<UnitMend> unit_mends{};
     std::map<ObjectId, std::array<std::vector<std::uint8_t>, 9>> stock_conditions{};
     std::vector<StockRepair> stock_repairs{};
@@ -113,7 +113,7 @@ struct SaveGame {
     std::uint32_t zone_serial = 0;
     std::optional<RngState> navy_lcg{};
     std::uint32_t ticks = 0;
-    std::vector<std::uint32_t> start_sites{};
+    std::vector<ObjectId> start_sites{};
     std::vector<std::uint8_t> delivered{};
     std::vector<std::uint8_t> joined{};
     bool had_argo = false;
@@ -123,7 +123,7 @@ struct SaveGame {
     std::vector<std::tuple<std::uint32_t, std::uint32_t, std::uint32_t, std::uint8_t, std::uint8_t>>
         dug{};
     bool strait_struck = false;
-    std::vector<std::uint32_t> sold{};
+    std::vector<ObjectId> sold{};
     std::map<ObjectId, std::uint8_t> selling{};
     bool strait_checked = false;
     std::uint32_t winning = 0;
@@ -134,7 +134,7 @@ struct SaveGame {
         fittings{};
     std::optional<Towns> towns{};
     std::vector<LoadLink> loads{};
-    std::vector<IdPair> occupants{};
+    std::vector<std::pair<ObjectId, ObjectId>> occupants{};
     std::vector<std::pair<ObjectId, std::vector<std::uint8_t>>> site_heroes{};
     std::optional<Brain> brain{};
     std::optional<Computers> computers{};

@@ -2,6 +2,7 @@
 // The saved form of the fires on ships and of the settlement-fortress links.
 
 #include "game/json/json_record.hpp"
+#include "game/saved/ids_json.hpp"
 #include "game/saved/saved_fire.hpp"
 
 namespace saltmarch {

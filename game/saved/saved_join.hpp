@@ -4,6 +4,9 @@
 // `SavedJoinEntry`, whichever of the two forms matches, and widened to a quad.
 
 #include "game/json/json_codecs.hpp"
+#include "game/json/json_record.hpp"
+#include "game/saved/ids_json.hpp"
+#include "game/scene/computer/flotilla_notice.hpp"
 
 #include <array>
 #include <cstdint>
@@ -26,7 +29,13 @@ struct SavedCoded {
 };
 using SavedJoinEntry = std::variant<SavedJoin, SavedCoded>;
 
-using JoinedEntry = std::array<std::uint32_t, 4>;
+template <>
+struct JsonTuple<FlotillaNotice> {
+    static constexpr auto members = std::tuple{&FlotillaNotice::ship, &FlotillaNotice::block,
+                                               &FlotillaNotice::code, &FlotillaNotice::parameter};
+};
+
+using JoinedEntry = FlotillaNotice;
 
 // Join [a,b] becomes (a, b, 300, 0); Coded stays as it is; order is kept.
 std::vector<JoinedEntry> widen_joined_entries(const std::vector<SavedJoinEntry>& saved);

@@ -5,6 +5,7 @@
 #include "game/scene/combat/combatant.hpp"
 #include "game/scene/economy/deposit.hpp"
 #include "game/scene/geometry.hpp"
+#include "game/scene/ids.hpp"
 #include "game/scene/ship.hpp"
 
 #include <cstdint>
@@ -16,7 +17,7 @@
 namespace saltmarch {
 
 struct SavedObject {
-    std::uint32_t id = 0;
+    ObjectId id = 0;
     std::uint32_t class_id = 0;
     // The words of the map record the object was made from.
     std::vector<std::uint32_t> fields{};

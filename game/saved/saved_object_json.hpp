@@ -3,6 +3,7 @@
 
 #include "game/json/json_record.hpp"
 #include "game/saved/combatant_json.hpp"
+#include "game/saved/ids_json.hpp"
 #include "game/saved/resource_json.hpp"
 #include "game/saved/saved_object.hpp"
 #include "game/saved/ship_json.hpp"

@@ -2,6 +2,7 @@
 // The saved form of a shot in flight.
 
 #include "game/json/json_record.hpp"
+#include "game/saved/ids_json.hpp"
 #include "game/saved/saved_shot.hpp"
 
 namespace saltmarch {

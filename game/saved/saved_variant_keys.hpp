@@ -5,6 +5,7 @@
 // reader after the colon. The declared enumerations use the same reader.
 
 #include "game/json/json_record.hpp"
+#include "game/saved/ids_json.hpp"
 #include "game/saved/saved_enum_names.hpp"
 
 #include <cstddef>

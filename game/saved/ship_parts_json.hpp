@@ -5,6 +5,7 @@
 // keys are its field names; what may be left out on reading is declared here.
 
 #include "game/json/json_record.hpp"
+#include "game/saved/ids_json.hpp"
 #include "game/saved/resource_json.hpp"
 #include "game/saved/saved_enum_names.hpp"
 #include "game/scene/combat/behaviour.hpp"

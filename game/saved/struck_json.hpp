@@ -4,6 +4,7 @@
 
 #include "game/json/json_record.hpp"
 #include "game/json/tagged_json.hpp"
+#include "game/saved/ids_json.hpp"
 #include "game/saved/saved_enum_names.hpp"
 #include "game/scene/creatures/struck.hpp"
 

@@ -4,6 +4,7 @@
 // form of the fields and with the defaults of records that leave fields out.
 
 #include "game/json/json_codecs.hpp"
+#include "game/saved/ids_json.hpp"
 #include "game/scene/orders/task.hpp"
 
 #include <cstddef>

@@ -5,6 +5,7 @@
 // later value; the earlier one is freed with its ship.
 
 #include "game/json/json_codecs.hpp"
+#include "game/saved/ids_json.hpp"
 #include "game/scene/boxed.hpp"
 #include "game/scene/orders/tick_order.hpp"
 

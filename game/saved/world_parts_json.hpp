@@ -4,6 +4,7 @@
 // boxes of cells that the saved form writes as tuples.
 
 #include "game/json/json_record.hpp"
+#include "game/saved/ids_json.hpp"
 #include "game/saved/struck_json.hpp"
 #include "game/scene/combat/building_effects.hpp"
 #include "game/scene/path_step.hpp"

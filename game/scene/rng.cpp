@@ -12,11 +12,11 @@ std::uint32_t ensure_rnd_init(std::optional<std::uint32_t>& rnd_init, RngState& 
     return *rnd_init;
 }
 
-RngState object_seed(std::uint32_t id, std::optional<std::uint32_t>& rnd_init, RngState& rng) {
-    return RngState{id * ensure_rnd_init(rnd_init, rng)};
+RngState object_seed(ObjectId id, std::optional<std::uint32_t>& rnd_init, RngState& rng) {
+    return RngState{id_seed(id, ensure_rnd_init(rnd_init, rng))};
 }
 
-std::uint32_t ship_random(std::optional<RngState>& lcg, std::uint32_t id,
+std::uint32_t ship_random(std::optional<RngState>& lcg, ObjectId id,
                           std::optional<std::uint32_t>& rnd_init, RngState& rng) {
     if (!lcg) lcg = object_seed(id, rnd_init, rng);
     return draw(*lcg);

@@ -5,6 +5,8 @@
 // the code that owns it, so every machine draws the same values in the same
 // order.
 
+#include "game/scene/ids.hpp"
+
 #include <compare>
 #include <cstdint>
 #include <optional>
@@ -66,11 +68,11 @@ constexpr std::int32_t draw_between(RngState& state, std::int32_t lo, std::int32
 std::uint32_t ensure_rnd_init(std::optional<std::uint32_t>& rnd_init, RngState& rng);
 
 // The first state of an object's own generator: id × rnd_init.
-RngState object_seed(std::uint32_t id, std::optional<std::uint32_t>& rnd_init, RngState& rng);
+RngState object_seed(ObjectId id, std::optional<std::uint32_t>& rnd_init, RngState& rng);
 
 // A draw from a ship's own generator `lcg`, seeded with object_seed on its
 // first draw.
-std::uint32_t ship_random(std::optional<RngState>& lcg, std::uint32_t id,
+std::uint32_t ship_random(std::optional<RngState>& lcg, ObjectId id,
                           std::optional<std::uint32_t>& rnd_init, RngState& rng);
 
 } // namespace saltmarch

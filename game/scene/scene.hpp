@@ -345,7 +345,7 @@ struct EconomyState {
     std::map<ObjectId, std::pair<std::uint8_t, std::uint8_t>> town_fish;
     std::vector<ObjectId> sold;
     std::map<ObjectId, std::uint8_t> selling;
-    std::vector<std::pair<ObjectId, std::uint32_t>> occupants;
+    std::vector<std::pair<ObjectId, ObjectId>> occupants;
     Towns towns{};
     // Live only: ships to create at the next launch, never kept past a step.
     std::vector<Launch> launches;
@@ -354,7 +354,7 @@ struct EconomyState {
 // Combat, magic, creatures and hazards.
 struct CombatState {
     std::map<ObjectId, RngState> building_lcgs;
-    std::vector<std::pair<std::uint32_t, float>> summons;
+    std::vector<std::pair<ObjectId, float>> summons;
     Magic magic{};
     Wind wind{.strength = 9,
               .direction = 3,

@@ -13,6 +13,7 @@
 #include "game/scene/economy/gathered.hpp"
 #include "game/scene/economy/resource.hpp"
 #include "game/scene/geometry.hpp"
+#include "game/scene/ids.hpp"
 #include "game/scene/movement/hunt.hpp"
 #include "game/scene/movement/landing.hpp"
 #include "game/scene/movement/load_run.hpp"
@@ -94,8 +95,8 @@ struct Ship {
     std::uint8_t armour = 0;
     std::uint8_t ram = 0;
     Behaviour behaviour{};
-    std::uint32_t home_port = 0;
-    std::uint32_t last_deposit = 0;
+    ObjectId home_port = 0;
+    ObjectId last_deposit = 0;
     std::optional<Gathered> gathered{};
     std::uint32_t berth_wait = 0;
     std::optional<std::uint32_t> blow{};

@@ -21,7 +21,7 @@ ObjectId next_object_id(const std::vector<Object>& objects) {
     if (objects.empty()) return 1;
     for (const Object& object : objects)
         largest = std::max(largest, object.id);
-    return wrapping_add(largest, 1);
+    return id_after(largest);
 }
 
 void insert_object(Scene& scene, Object object) {
@@ -36,7 +36,7 @@ namespace {
 Expected<Added> place(Scene& scene, std::uint32_t class_id, std::vector<std::uint32_t> words,
                       const GameData& data, SpriteTables& sprites) {
     ObjectId id = next_object_id(scene.objects);
-    ObjectRecord record{std::move(words), id, class_id};
+    ObjectRecord record{std::move(words), id.value, class_id};
     auto made = new_object(data, sprites, record);
     if (!made) return std::unexpected(made.error());
     if (!*made) return Added{false, id};

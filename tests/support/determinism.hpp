@@ -105,13 +105,13 @@ inline Scene hand_built_scene(std::uint32_t width, std::uint32_t height, std::ui
         scene.sides.seats.push_back(seat);
     }
 
-    ObjectId id = 1;
+    std::uint32_t id = 1;
     auto place = [&](ObjectKind kind, std::uint32_t class_id, std::uint32_t i, SidePair owner) {
         Object object{};
         object.id = id++;
         object.kind = kind;
         object.kind.class_id = class_id;
-        object.record = {.fields = {class_id}, .id = object.id, .class_id = class_id};
+        object.record = {.fields = {class_id}, .id = object.id.value, .class_id = class_id};
         std::uint32_t cx = (i * 7U + 3U) % width;
         std::uint32_t cy = (i * 13U + 5U) % height;
         object.x = static_cast<float>(cx * 64U + 32U);

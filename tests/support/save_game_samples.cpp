@@ -168,7 +168,7 @@ SaveGame full_save_game() {
     s.amber = 4000000000U;
     s.fish = 17;
     SavedObject other = sample_saved_object();
-    other.id += 1;
+    other.id = id_after(other.id);
     other.ship.reset();
     s.objects = {sample_saved_object(), other};
     s.ship_orders = {sample_ship_order()};

@@ -234,13 +234,13 @@ bool can_target(const Scene& scene, std::size_t shooter, std::size_t target, std
 }
 
 void aim_weapons(Scene& scene, std::size_t ship, std::size_t target, OccupantKind kind,
-                 std::uint32_t aux, std::uint32_t group, std::int32_t x, std::int32_t y) {
+                 ObjectId aux, std::uint32_t group, std::int32_t x, std::int32_t y) {
     const Object& o = scene.objects[ship];
     const Object& t = scene.objects[target];
     const UnitCounts counts = unit_counts(o);
     if (!t.owner) return;
     if (!sides_allow(o, t) || !players_allow(o, t)) return;
-    const std::uint32_t value = kind == OccupantKind::Object ? t.id : aux;
+    const ObjectId value = kind == OccupantKind::Object ? t.id : aux;
     const std::uint32_t cell =
         static_cast<std::uint32_t>(x) + static_cast<std::uint32_t>(y) * scene.width();
     const CellXY here = position_cell(o);
@@ -316,7 +316,7 @@ std::optional<PixelXY> flyer_aim_point(const Scene& scene, ObjectId flyer) {
     return clamp_to_map(scene, px - 40 + dx, py - 120 + dy);
 }
 
-AimPoint aim_point(Scene& scene, std::size_t shooter, std::size_t target, std::uint32_t value,
+AimPoint aim_point(Scene& scene, std::size_t shooter, std::size_t target, ObjectId value,
                    bool through_jam, std::uint8_t strikes) {
     auto& combat = scene.combat;
     if (through_jam) {

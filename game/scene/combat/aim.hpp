@@ -5,6 +5,7 @@
 // among them, and a point on the chosen target that fits its kind.
 
 #include "game/scene/combat/occupancy.hpp"
+#include "game/scene/ids.hpp"
 #include "game/scene/scene.hpp"
 
 #include <cstddef>
@@ -19,7 +20,7 @@ struct Candidate {
     std::int32_t y = 0;
     OccupantKind kind = OccupantKind::Object;
     // The jam's id for a jam.
-    std::uint32_t aux = 0;
+    ObjectId aux = 0;
     // For a jam its first member's; none when blocked.
     std::optional<std::size_t> index{};
     bool operator==(const Candidate&) const = default;
@@ -43,7 +44,7 @@ Around targets_around(const Scene& scene, std::size_t ship, const OccupancyMap& 
 bool can_target(const Scene& scene, std::size_t shooter, std::size_t target, std::int32_t x,
                 std::int32_t y);
 void aim_weapons(Scene& scene, std::size_t ship, std::size_t target, OccupantKind kind,
-                 std::uint32_t aux, std::uint32_t group, std::int32_t x, std::int32_t y);
+                 ObjectId aux, std::uint32_t group, std::int32_t x, std::int32_t y);
 // Copies a random entry of every allowed category's list to its front; the
 // groups that got a pick.
 std::uint8_t pick_ready_weapon(Scene& scene, std::size_t ship);
@@ -54,7 +55,7 @@ struct AimPoint {
     std::optional<PixelXY> point{};
 };
 
-AimPoint aim_point(Scene& scene, std::size_t shooter, std::size_t target, std::uint32_t value,
+AimPoint aim_point(Scene& scene, std::size_t shooter, std::size_t target, ObjectId value,
                    bool through_jam, std::uint8_t strikes);
 std::optional<PixelXY> walker_aim_point(const Scene& scene, ObjectId walker);
 std::optional<PixelXY> flyer_aim_point(const Scene& scene, ObjectId flyer);

@@ -191,7 +191,7 @@ std::vector<Strike> building_volleys(Scene& scene, std::size_t index, float dt) 
     if (fire_controlled(o)) {
         const FortFire& fire = combat.fire;
         const bool any = std::any_of(fire.targets.begin(), fire.targets.end(),
-                                     [](std::uint32_t t) { return t != 0; });
+                                     [](ObjectId t) { return t != no_object; });
         if (!fire.at_will && !any) return {};
         return fire_control(scene, index, arms, levels);
     }

@@ -41,7 +41,7 @@ bool limed(const Object& object) {
 }
 
 void attack_with_ship(Scene& scene, std::size_t index, ObjectId target, std::uint8_t player,
-                      std::optional<std::uint32_t> jam) {
+                      std::optional<ObjectId> jam) {
     stop_ship(scene.objects, index);
     Object& ship = scene.objects[index];
     ship.ship->task = Task{Task::Attack{target, jam}};
@@ -114,7 +114,7 @@ Refusal order_attack(Scene& scene, ObjectId ship, ObjectId target) {
         if (limed(attacker)) return refuse("");
         if (jam->members.empty()) return refuse(texts::no_such_target);
         ObjectId member = jam->members.front();
-        std::uint32_t jam_id = jam->id;
+        const ObjectId jam_id = jam->id;
         attack_with_ship(scene, *index, member, player_index_of(scene.objects, member), jam_id);
         return std::nullopt;
     }

@@ -2,6 +2,8 @@
 // A ship's combat behaviour: the modes the behaviour orders switch, the target
 // masks given with them, and the aims of its four arms groups.
 
+#include "game/scene/ids.hpp"
+
 #include <array>
 #include <cstdint>
 
@@ -25,7 +27,7 @@ enum class FireState : std::uint8_t {
 
 struct Aim {
     // Id of the aimed target, 0 for none.
-    std::uint32_t target = 0;
+    ObjectId target = 0;
     AimState state{};
     // Owner code of the target (4 × nation + player), -1 for none or neutral.
     std::int8_t player = 0;

@@ -2,6 +2,8 @@
 // The firing turn's candidate lists, one per arms category: working data of
 // the current turn, held by the scene so a turn allocates nothing.
 
+#include "game/scene/ids.hpp"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -10,7 +12,7 @@ namespace saltmarch {
 
 struct CandidateEntry {
     // An object id, or a jam's id.
-    std::uint32_t value = 0;
+    ObjectId value = 0;
     // x + y × map width.
     std::uint32_t cell = 0;
     bool operator==(const CandidateEntry&) const = default;

@@ -4,6 +4,7 @@
 // landing ship keeps between one landing move and the next.
 
 #include "game/scene/geometry.hpp"
+#include "game/scene/ids.hpp"
 
 #include <cstdint>
 #include <optional>
@@ -11,7 +12,7 @@
 namespace saltmarch {
 
 struct Closing {
-    std::uint32_t target = 0;
+    ObjectId target = 0;
     bool near = false;
     // The ship's cell when it last laid an approach path.
     std::optional<CellXY> from{};

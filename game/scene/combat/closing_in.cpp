@@ -155,7 +155,7 @@ Closing new_record(const Scene& scene, std::size_t index, ObjectId target, Close
 void lose_target(Scene& scene, std::size_t index, Closer aim) {
     Object& o = scene.objects[index];
     Ship& s = *o.ship;
-    const std::uint32_t named = s.closing ? s.closing->target : 0;
+    const ObjectId named = s.closing ? s.closing->target : no_object;
     s.task.reset();
     s.closing.reset();
     s.firing = false;

@@ -23,6 +23,12 @@ std::uint32_t target_class_bit(std::uint32_t class_id, bool ship, std::uint32_t 
 
 namespace {
 
+// Ships take their firing turns by id: one in four ticks, those whose low two
+// bits match the id's.
+bool firing_turn(std::uint32_t ticks, ObjectId id) {
+    return (ticks & 3U) == (id.value & 3U);
+}
+
 constexpr std::uint32_t jam_class_bit = 0x40000;
 
 bool is_class(const Object& o, std::initializer_list<std::uint32_t> classes) {
@@ -82,7 +88,7 @@ void aimed_fire(Scene& scene, std::size_t ship, const ReadyBits& bits, const Occ
         if (!can_target(scene, ship, *c.index, c.x, c.y)) continue;
         const std::vector<ObjectId> ids = candidate_ids(scene, c);
         for (std::uint32_t g = 0; g < 4; ++g) {
-            const std::uint32_t aim = behaviour.aims[g].target;
+            const ObjectId aim = behaviour.aims[g].target;
             if (c.kind == OccupantKind::Jam && aim == 0) continue;
             if (std::find(ids.begin(), ids.end(), aim) != ids.end())
                 matched = static_cast<std::uint8_t>(matched | (1U << g));
@@ -156,7 +162,7 @@ void pursuit(Scene& scene, std::size_t ship, const OccupancyMap& map, const Game
     s.attack_step = 1;
     const UnitCounts counts = unit_counts(scene.objects[ship]);
     const std::uint32_t group_count = has_special_group(s.kind) ? 4 : 3;
-    std::uint32_t target_id = 0;
+    ObjectId target_id = 0;
     std::int32_t player = -1;
     bool any = false;
     std::uint32_t size = 0;
@@ -288,7 +294,7 @@ void firing_turn(Scene& scene, ObjectId id, std::optional<OccupancyMap>& map, co
             }
         }
     }
-    if ((scene.tick.ticks & 3U) != (id & 3U)) return;
+    if (!firing_turn(scene.tick.ticks, id)) return;
     const Object& o = scene.objects[ship];
     const Ship& s = *o.ship;
     if (s.build || (s.task && std::holds_alternative<Task::Sell>(s.task->value)) || !o.combat ||

@@ -4,6 +4,7 @@
 // (types 52 to 54 and 63 to 65), but every combat part carries one.
 
 #include "game/scene/geometry.hpp"
+#include "game/scene/ids.hpp"
 #include "game/scene/rng.hpp"
 
 #include <array>
@@ -35,7 +36,7 @@ using WeaponKindU32 = std::array<std::uint32_t, weapon_kind_count>;
 struct FortFire {
     bool at_will = true;
     // Ordered target per weapon kind, 0 for none.
-    WeaponKindU32 targets{};
+    std::array<ObjectId, weapon_kind_count> targets{};
     bool aggressor = false;
     FortMasks masks{};
     // State of the object's own generator of fire draws.
@@ -43,7 +44,7 @@ struct FortFire {
     // Per weapon kind a draw 0 to 65535: jitter of the reload and tie-break.
     WeaponKindU32 draws{};
     // Target last chosen at will per weapon kind, 0 for none.
-    WeaponKindU32 picks{};
+    std::array<ObjectId, weapon_kind_count> picks{};
     // Where that chosen target stood when it was chosen.
     std::array<CellXY, weapon_kind_count> pick_cells{};
     // Scene tick of each weapon kind's last turn to fire.

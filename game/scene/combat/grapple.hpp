@@ -2,6 +2,7 @@
 // The link between a boarding ship and the ship it boards; both hold one.
 
 #include "game/scene/geometry.hpp"
+#include "game/scene/ids.hpp"
 
 #include <cstdint>
 
@@ -11,7 +12,7 @@ enum class GrappleStage : std::uint8_t { Pull, Furl, Lie, Plank, Fight, Retract,
 
 struct Grapple {
     // The other ship of the link.
-    std::uint32_t with = 0;
+    ObjectId with = 0;
     bool boarder = false;
     GrappleStage stage = GrappleStage::Pull;
     // Where the ship lies alongside.

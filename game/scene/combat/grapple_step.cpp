@@ -255,7 +255,7 @@ private:
         std::int64_t y = them.ship ? them.ship->experience : 0;
         std::int64_t big_a = x * (a + 1) / 10000 + a + 1;
         std::int64_t big_b = y * (b + 1) / 10000 + b + 1;
-        if (!me.ship->lcg) me.ship->lcg = RngState{wrapping_mul(tick_random(scene_), me.id)};
+        if (!me.ship->lcg) me.ship->lcg = RngState{id_seed(me.id, tick_random(scene_))};
         std::uint32_t r = draw(*me.ship->lcg);
         bool won = plank_fight_won(big_a, big_b, r);
         if (special_crew(me)) won = !special_crew(them);

@@ -3,6 +3,7 @@
 // or stands on it, which sea creature lurks there and which leviathan holds
 // it. Built fresh for each use from a scene that it only reads.
 
+#include "game/scene/ids.hpp"
 #include "game/scene/scene.hpp"
 
 #include <array>
@@ -19,7 +20,7 @@ enum class OccupantKind : std::uint8_t { Object = 0, Jam = 1, Blocked = 2 };
 struct Occupant {
     OccupantKind kind = OccupantKind::Object;
     // The jam's id for a jam.
-    std::uint32_t aux = 0;
+    ObjectId aux = 0;
     // The object's index, or a jam's first member's; none when blocked.
     std::optional<std::size_t> index{};
     bool operator==(const Occupant&) const = default;

@@ -2,6 +2,7 @@
 // Ramming: the run of the ramming ship and the rocking of the rammed one.
 
 #include "game/scene/geometry.hpp"
+#include "game/scene/ids.hpp"
 
 #include <cstdint>
 #include <optional>
@@ -12,7 +13,7 @@ enum class RamStage : std::uint8_t { Charge, Impact, Back };
 
 struct RamRun {
     // The object rammed; 0 for a run that only takes the ship back to its cell.
-    std::uint32_t target = 0;
+    ObjectId target = 0;
     RamStage stage = RamStage::Charge;
     PointXY home{};
     // In Charge the tick the run began; afterwards the steps of the stage.

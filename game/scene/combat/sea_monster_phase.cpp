@@ -73,7 +73,7 @@ SeaMonster new_record(const Scene& scene, const Object& object) {
     m.scan = {static_cast<std::int32_t>(std::min<std::uint32_t>(word(13), 0xFFFF)),
               static_cast<std::int32_t>(std::min<std::uint32_t>(word(14), 0xFFFF))};
     m.kind = word(10) < 4 ? static_cast<std::uint8_t>(word(10)) : 0;
-    m.rng = RngState{object.id * 0x62CB31C5U + 12345U};
+    m.rng = RngState{id_seed(object.id, 0x62CB31C5U) + 12345U};
     m.wait = 50 + draw(m.rng) % 76;
     m.state = SeaMonsterState::Resting;
     m.delay = 2;

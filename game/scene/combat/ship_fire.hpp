@@ -2,12 +2,14 @@
 // Two small records of the saved game: a fire burning on a ship, and a
 // standing link between a settlement and one of its fortresses.
 
+#include "game/scene/ids.hpp"
+
 #include <cstdint>
 
 namespace saltmarch {
 
 struct SavedFire {
-    std::uint32_t ship = 0;
+    ObjectId ship = 0;
     // Size of the fire, 0 to 2.
     std::uint8_t size = 0;
     std::uint64_t frame = 0;
@@ -19,9 +21,9 @@ struct SavedFire {
 
 struct LoadLink {
     // The Settlement or Town building.
-    std::uint32_t ship = 0;
+    ObjectId ship = 0;
     // The fortress linked to it.
-    std::uint32_t other = 0;
+    ObjectId other = 0;
 
     bool operator==(const LoadLink&) const = default;
 };

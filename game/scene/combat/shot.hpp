@@ -3,6 +3,7 @@
 // and loads its pictures again from `letter`, `variant` and its heading.
 
 #include "game/scene/geometry.hpp"
+#include "game/scene/ids.hpp"
 
 #include <cstdint>
 #include <optional>
@@ -15,7 +16,7 @@ struct SavedShot {
     PointXY from{};
     PointXY to{};
     // 0 for a lobbed shot.
-    std::uint32_t target = 0;
+    ObjectId target = 0;
     bool strikes = false;
     float damage = 0.0F;
     float wounds = 0.0F;
@@ -25,8 +26,8 @@ struct SavedShot {
     float age = 0.0F;
     float flight = 0.0F;
     float apex = 0.0F;
-    std::optional<std::uint32_t> rope{};
-    std::optional<std::uint32_t> shooter{};
+    std::optional<ObjectId> rope{};
+    std::optional<ObjectId> shooter{};
     std::optional<SidePair> by{};
     bool volcanic = false;
     bool trail = true;

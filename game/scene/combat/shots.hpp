@@ -4,6 +4,7 @@
 // launch and aim points, every map object's own generator, and the query of
 // attackable cells inside a rectangle.
 
+#include "game/scene/ids.hpp"
 #include "game/scene/scene.hpp"
 
 #include <array>
@@ -35,12 +36,12 @@ extern const std::array<std::array<PixelXY, 8>, 4> launch_offsets;
 
 // What a launcher describes.
 struct ShotSpec {
-    std::optional<std::uint32_t> rope{};
-    std::optional<std::uint32_t> shooter{};
+    std::optional<ObjectId> rope{};
+    std::optional<ObjectId> shooter{};
     std::optional<SidePair> by{};
     std::optional<PointXY> aim{};
     PointXY from{};
-    std::uint32_t target = 0;
+    ObjectId target = 0;
     float damage = 0.0F;
     float wounds = 0.0F;
     float wear = 0.0F;

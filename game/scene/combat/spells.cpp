@@ -419,7 +419,7 @@ Refusal summon_hazard(Scene& scene, std::uint32_t kind, CellXY cell, std::option
 
     const ObjectId id = next_object_id(scene.objects);
     auto value = [&]() { return random ? *random : draw(scene.tick.rng); };
-    ObjectRecord record{std::vector<std::uint32_t>(17, 0), id, type};
+    ObjectRecord record{std::vector<std::uint32_t>(17, 0), id.value, type};
     auto& w = record.fields;
     w[0] = type;
     w[1] = 1;

@@ -55,7 +55,7 @@ bool take_price(Scene& scene, SidePair side, std::uint32_t row, std::uint32_t di
 bool raise_big_reef(Scene& scene, CellXY cell, std::optional<std::uint32_t> value,
                     const GameData& data, SpriteTables& sprites) {
     ObjectId id = next_object_id(scene.objects);
-    ObjectRecord record{std::vector<std::uint32_t>(17, 0), id, 601};
+    ObjectRecord record{std::vector<std::uint32_t>(17, 0), id.value, 601};
     auto& w = record.fields;
     w[0] = 601;
     w[1] = 1;

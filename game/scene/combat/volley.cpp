@@ -125,7 +125,7 @@ std::uint8_t fire_volley(Scene& scene, std::size_t ship, std::uint8_t groups, bo
 
     for (std::uint32_t g = 0; g < group_count; ++g) {
         if (((groups >> g) & 1U) == 0) continue;
-        std::optional<std::uint32_t> group_value;
+        std::optional<ObjectId> group_value;
         bool group_resolved = false;
         for (std::uint32_t k = 3 * g; k < 3 * g + 3; ++k) {
             auto index = find_object(scene.objects, shooter_id);
@@ -134,7 +134,7 @@ std::uint8_t fire_volley(Scene& scene, std::size_t ship, std::uint8_t groups, bo
             if (k > 10 || !scene.objects[ship].ship->items_ready[k] || counts[k] == 0) continue;
 
             // The target.
-            std::uint32_t value = 0;
+            ObjectId value = 0;
             if (pick) {
                 const CandidateList& list = scene.combat.fire_pass[k];
                 if (list.count == 0) continue;
@@ -147,7 +147,7 @@ std::uint8_t fire_volley(Scene& scene, std::size_t ship, std::uint8_t groups, bo
                 if (!group_value) break;
                 value = *group_value;
             }
-            std::uint32_t target_id = value;
+            ObjectId target_id = value;
             bool through_jam = false;
             auto jam = std::find_if(scene.combat.jams.begin(), scene.combat.jams.end(),
                                     [&](const Jam& j) { return j.id == value; });

@@ -3,6 +3,7 @@
 
 #include "game/scene/computer/cell_rect.hpp"
 #include "game/scene/computer/dock_block.hpp"
+#include "game/scene/computer/flotilla_notice.hpp"
 #include "game/scene/computer/found_block.hpp"
 #include "game/scene/computer/guard_block.hpp"
 #include "game/scene/computer/job.hpp"
@@ -24,10 +25,6 @@ struct Mail {
     std::array<std::int32_t, 12> p{};
     bool operator==(const Mail&) const = default;
 };
-
-// One notice: ship, the flotilla's block when queued, code (300: the ship
-// joined), parameter.
-using FlotillaNotice = std::array<std::uint32_t, 4>;
 
 struct Flotilla {
     std::uint8_t role = 0;

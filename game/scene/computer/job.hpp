@@ -109,18 +109,18 @@ struct OrderStep {
     std::uint64_t before = 0;
     std::uint32_t berths = 0;
     bool refused = false;
-    std::optional<std::uint32_t> at;
-    std::optional<std::uint32_t> town;
+    std::optional<ObjectId> at;
+    std::optional<ObjectId> town;
     bool operator==(const OrderStep&) const = default;
 };
 
 // A spell request; `rect` is the size of the target area.
 struct CastAsk {
     std::uint32_t kind = 0;
-    std::optional<std::uint32_t> town;
+    std::optional<ObjectId> town;
     CellXY cell{};
     std::optional<std::array<std::int32_t, 2>> rect;
-    std::optional<std::uint32_t> ship;
+    std::optional<ObjectId> ship;
     std::uint32_t discount = 0;
     bool operator==(const CastAsk&) const = default;
 };
@@ -145,7 +145,7 @@ struct Ask {
     std::uint32_t flags = 0;
     JobState state{};
     std::optional<std::uint32_t> order;
-    std::optional<std::uint32_t> town;
+    std::optional<ObjectId> town;
     bool operator==(const Ask&) const = default;
 };
 
@@ -199,7 +199,7 @@ struct Repair {
 };
 
 struct Mended {
-    std::uint32_t target = 0;
+    ObjectId target = 0;
     std::uint32_t tries = 0;
     bool fresh = false;
     bool operator==(const Mended&) const = default;

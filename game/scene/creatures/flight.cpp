@@ -420,14 +420,14 @@ bool flyer_pick_attack(Scene& scene, std::size_t index, std::uint32_t type) {
             bool kind_building =
                 std::holds_alternative<ObjectKind::Building>(prey.kind.value) && t >= 50 && t <= 54;
             if (f.forced && *f.forced == prey.id) {
-                f.sub = prey.id;
+                f.sub = prey.id.value;
                 f.e4 = direction_of(d);
                 taken = forced = true;
             } else if (!forced) {
                 bool ship = prey.ship && foreign_owner(prey) && !carries_hero(prey, 2) &&
                             !entering(prey, c);
                 if (ship || kind_building) {
-                    f.sub = prey.id;
+                    f.sub = prey.id.value;
                     f.e4 = direction_of(d);
                     taken = true;
                 }

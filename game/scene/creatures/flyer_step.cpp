@@ -415,7 +415,7 @@ void respawn_flyers(Scene& scene, float dt, const GameData& data, SpriteTables& 
         const std::uint32_t rest = nest_object->word(11);
         ObjectRecord record{{type, 0, 0, 0, static_cast<std::uint32_t>(cell.first),
                              static_cast<std::uint32_t>(cell.second), 0, 1, 0, 0, 0},
-                            id,
+                            id.value,
                             type};
         auto made = new_object(data, sprites, record);
         if (!made || !*made) continue;

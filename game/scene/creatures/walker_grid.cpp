@@ -188,13 +188,13 @@ CellQuad land_region_bounds(const Scene& scene, std::int32_t x, std::int32_t y) 
     return {x0, y0, x1 - x0 + 1, y1 - y0 + 1};
 }
 
-std::uint32_t next_creature_id(const Scene& scene) {
-    std::uint32_t largest = 0;
+ObjectId next_creature_id(const Scene& scene) {
+    ObjectId largest = 0;
     for (const Object& o : scene.objects)
         largest = std::max(largest, o.id);
     for (const Jam& j : scene.combat.jams)
         largest = std::max(largest, j.id);
-    return wrapping_add(largest, 1);
+    return id_after(largest);
 }
 
 CellQuad walker_area(const Walker& walker) {
@@ -223,7 +223,7 @@ CellXY map_cell_half(const Walker& walker, CellXY cell) {
     return {(cell.first - a[0]) * 2, (cell.second - a[1]) * 2};
 }
 
-std::uint32_t jam_at(Scene& scene, std::int32_t x, std::int32_t y) {
+ObjectId jam_at(Scene& scene, std::int32_t x, std::int32_t y) {
     for (const Jam& j : scene.combat.jams)
         if (j.cell == CellXY{x, y}) return j.id;
     Jam jam{};
@@ -233,7 +233,7 @@ std::uint32_t jam_at(Scene& scene, std::int32_t x, std::int32_t y) {
     return jam.id;
 }
 
-void add_jam_member(std::vector<Jam>& jams, std::uint32_t jam, ObjectId walker) {
+void add_jam_member(std::vector<Jam>& jams, ObjectId jam, ObjectId walker) {
     for (Jam& j : jams) {
         if (j.id != jam) continue;
         if (j.members.size() < 100 &&
@@ -243,7 +243,7 @@ void add_jam_member(std::vector<Jam>& jams, std::uint32_t jam, ObjectId walker) 
     }
 }
 
-void leave_jam(std::vector<Jam>& jams, std::uint32_t jam, ObjectId walker) {
+void leave_jam(std::vector<Jam>& jams, ObjectId jam, ObjectId walker) {
     auto it = std::find_if(jams.begin(), jams.end(), [jam](const Jam& j) { return j.id == jam; });
     if (it == jams.end()) return;
     std::erase(it->members, walker);
@@ -270,7 +270,7 @@ std::pair<bool, std::size_t> spawn_walker(Scene& scene, std::optional<ObjectId> 
     std::int32_t cy = oy + half.second / 2;
     ObjectRecord record{
         {type, 0, 0, 0, static_cast<std::uint32_t>(cx), static_cast<std::uint32_t>(cy), 0, 0},
-        id,
+        id.value,
         type};
     auto made = new_object(data, sprites, record);
     if (!made || !*made) return {false, 0};

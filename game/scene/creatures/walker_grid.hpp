@@ -58,7 +58,7 @@ std::array<bool, 4> shape_halves(std::uint8_t mask);
 CellQuad land_region_bounds(const Scene& scene, std::int32_t x, std::int32_t y);
 
 // One more than the largest id among the objects and the jams.
-std::uint32_t next_creature_id(const Scene& scene);
+ObjectId next_creature_id(const Scene& scene);
 
 // The walker's grid as (origin column, origin row, width, height); zeros
 // without one.
@@ -72,10 +72,10 @@ std::int16_t half_value(const Walker& walker, CellXY half);
 // A map cell in the walker's half cells: its upper-left half.
 CellXY map_cell_half(const Walker& walker, CellXY cell);
 
-std::uint32_t jam_at(Scene& scene, std::int32_t x, std::int32_t y);
-void add_jam_member(std::vector<Jam>& jams, std::uint32_t jam, ObjectId walker);
+ObjectId jam_at(Scene& scene, std::int32_t x, std::int32_t y);
+void add_jam_member(std::vector<Jam>& jams, ObjectId jam, ObjectId walker);
 // Takes the walker out of the first jam with that id; a jam left empty goes.
-void leave_jam(std::vector<Jam>& jams, std::uint32_t jam, ObjectId walker);
+void leave_jam(std::vector<Jam>& jams, ObjectId jam, ObjectId walker);
 
 std::optional<std::size_t> walker_index(const Scene& scene, ObjectId id);
 

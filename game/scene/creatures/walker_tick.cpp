@@ -164,7 +164,7 @@ void walking_step(Scene& scene, std::size_t i, std::uint32_t type, const GameDat
             CellXY new_cell = half_map_cell(w, ph);
             if (new_cell != old_cell) {
                 leave_jam(scene.combat.jams, w.jam, w.id);
-                std::uint32_t jam = jam_at(scene, new_cell.first, new_cell.second);
+                const ObjectId jam = jam_at(scene, new_cell.first, new_cell.second);
                 Walker& moved = scene.combat.walkers[i];
                 moved.jam = jam;
                 add_jam_member(scene.combat.jams, jam, moved.id);

@@ -69,7 +69,7 @@ struct Walker {
     std::uint32_t wake = 0;
     std::uint32_t scan = 0;
     std::uint32_t sound_at = 0;
-    std::uint32_t jam = 0;
+    ObjectId jam = 0;
     std::int32_t life = 0;
     std::int32_t pct = 0;
     bool hit = false;
@@ -89,7 +89,7 @@ struct Walker {
 
 struct Jam {
     // Drawn from the same range as object ids.
-    std::uint32_t id = 0;
+    ObjectId id = 0;
     CellXY cell{};
     // In the order they joined.
     std::vector<ObjectId> members;

@@ -2,6 +2,7 @@
 // A ship still being built at a yard.
 
 #include "game/scene/geometry.hpp"
+#include "game/scene/ids.hpp"
 
 #include <array>
 #include <cstdint>
@@ -19,7 +20,7 @@ using PendingMove = std::pair<CellXY, std::uint8_t>;
 inline constexpr std::uint32_t new_build_since = 8;
 
 struct Build {
-    std::uint32_t yard = 0;
+    ObjectId yard = 0;
     std::uint32_t since = 0;
     std::int32_t frame = 0;
     bool cancelled = false;

@@ -248,8 +248,8 @@ void complete_founding(Scene& scene, const LandingJob& job, const GameData& data
     if (c != 50) words[8] = 255;
     ObjectId id = 1;
     for (const Object& o : scene.objects)
-        id = std::max(id, wrapping_add(o.id, 1));
-    auto made = new_object(data, sprites, ObjectRecord{std::move(words), id, c});
+        id = std::max(id, id_after(o.id));
+    auto made = new_object(data, sprites, ObjectRecord{std::move(words), id.value, c});
     if (!made || !*made) return;
     Object building = std::move(**made);
     building.id = id;

@@ -149,7 +149,7 @@ Refusal order_gather(Scene& scene, ObjectId ship, ObjectId deposit, ObjectId por
     auto set_home = [&] {
         auto p = find_object(scene.objects, port);
         Ship& sh = *scene.objects[*s].ship;
-        sh.home_port = p && serves_as_port(scene.objects, *s, *p) ? port : 0;
+        sh.home_port = p && serves_as_port(scene.objects, *s, *p) ? port : no_object;
         if (sh.cargo_kind && *sh.cargo_kind != *resource) sh.cargo = 0.0F;
     };
     if (*resource != Resource::Amber) {

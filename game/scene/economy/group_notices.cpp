@@ -126,6 +126,10 @@ void drop_empty_groups(std::vector<HumanGroup>& groups) {
     std::erase_if(groups, [](const HumanGroup& g) { return g.ships.empty(); });
 }
 
+bool notify_ship_group(Scene& scene, ObjectId ship, std::uint32_t code, ObjectId about) {
+    return notify_ship_group(scene, ship, code, about.value);
+}
+
 void release_ships(Scene& scene, const std::vector<ObjectId>& ships) {
     const std::uint32_t tick = scene.tick.ticks;
     GroupState& g = scene.groups;

@@ -68,6 +68,9 @@ std::optional<std::size_t> find_group_of_ship(const std::vector<HumanGroup>& lis
 std::optional<std::vector<ObjectId>> group_ships_of(const Scene& scene, ObjectId ship);
 // Whether anything held the ship and so took (or swallowed) the notice.
 bool notify_ship_group(Scene& scene, ObjectId ship, std::uint32_t code, std::uint32_t class_);
+// A notice whose parameter names another object (the target given up, the
+// ship boarded): the parameter word holds its id.
+bool notify_ship_group(Scene& scene, ObjectId ship, std::uint32_t code, ObjectId about);
 
 void release_ships(Scene& scene, const std::vector<ObjectId>& ships);
 void release_found_ships(Scene& scene, const std::vector<ObjectId>& ships);

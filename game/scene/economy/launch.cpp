@@ -146,12 +146,12 @@ void launch_new_ships(Scene& scene, const GameData& data, SpriteTables& images) 
         if (!launch_cell_usable(scene, entry.cell, entry.ship_class)) continue;
         ObjectId id = 1;
         for (const Object& o : scene.objects)
-            id = std::max(id, o.id + 1);
+            id = std::max(id, id_after(o.id));
         std::uint32_t nation = entry.owner ? entry.owner->first : 0;
         std::uint32_t player = entry.owner ? entry.owner->second : 0;
         ObjectRecord record;
         record.class_id = 200;
-        record.id = id;
+        record.id = id.value;
         record.fields = {200,
                          1,
                          nation,

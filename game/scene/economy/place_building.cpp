@@ -76,7 +76,7 @@ std::uint32_t building_depth(const Object& object) {
 std::expected<Object, std::string>
 make_building_object(const Scene&, ObjectId id, std::uint32_t class_id,
                      std::vector<std::uint32_t> words, const GameData& data, SpriteTables& images) {
-    ObjectRecord record{std::move(words), id, class_id};
+    ObjectRecord record{std::move(words), id.value, class_id};
     auto made = new_object(data, images, record);
     if (!made) return std::unexpected(fmt::format("Cannot build here: {}", made.error().display()));
     if (!*made) return std::unexpected(std::string("Your nation cannot build that"));
@@ -129,7 +129,7 @@ Refusal order_place_building(Scene& scene, ObjectId site, std::uint32_t class_id
     // One above the largest id, however few objects there are.
     ObjectId id = 1;
     for (const Object& o : scene.objects)
-        id = std::max(id, wrapping_add(o.id, 1));
+        id = std::max(id, id_after(o.id));
     auto made = make_building_object(scene, id, class_id, new_record(class_id, owner, cx, cy, face),
                                      data, images);
     if (!made) return made.error();

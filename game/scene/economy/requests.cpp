@@ -209,7 +209,8 @@ RequestResult study_request(Scene& scene, ObjectId site, SidePair side, const Ma
 
 RequestResult repair_request(Scene& scene, ObjectId site, SidePair side, const OrderStep& request) {
     if (request.state == JobState::UnderWay) {
-        auto target = static_cast<ObjectId>(std::min<std::uint64_t>(request.before, no_such_code));
+        const ObjectId target{
+            static_cast<std::uint32_t>(std::min<std::uint64_t>(request.before, no_such_code))};
         const Object* o = object_by_id(scene.objects, target);
         if (o == nullptr) return {9};
         if (!o->combat || o->combat->hull >= o->combat->max_hull) {
@@ -221,7 +222,7 @@ RequestResult repair_request(Scene& scene, ObjectId site, SidePair side, const O
     for (ObjectId candidate : mend_candidates(scene, side)) {
         if (check_building_repair(scene, site, candidate)) continue;
         scene.orders.outbox.push_back(Order{Order::TownMend{site, candidate}});
-        return {2, 0, candidate};
+        return {2, 0, candidate.value};
     }
     return {4};
 }

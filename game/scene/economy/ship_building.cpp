@@ -96,7 +96,7 @@ bool settlement_holds_yard(const Scene& scene, ObjectId settlement, ObjectId yar
     return false;
 }
 
-void hand_to_brain(Scene& scene, ObjectId ship, std::uint32_t yard, std::uint8_t ship_class) {
+void hand_to_brain(Scene& scene, ObjectId ship, ObjectId yard, std::uint8_t ship_class) {
     if (!scene.script.brain) return;
     auto& wanted = scene.script.brain->building;
     auto taken = std::find_if(wanted.begin(), wanted.end(), [&](const auto& entry) {
@@ -115,7 +115,7 @@ void hand_to_brain(Scene& scene, ObjectId ship, std::uint32_t yard, std::uint8_t
     brain_fleet_take_ship(scene, static_cast<std::size_t>(fleet), ship);
 }
 
-void hand_to_computers(Scene& scene, ObjectId ship, std::uint32_t yard, std::uint8_t ship_class) {
+void hand_to_computers(Scene& scene, ObjectId ship, ObjectId yard, std::uint8_t ship_class) {
     if (!scene.computer.computers) return;
     auto& players = scene.computer.computers->players;
     for (std::size_t p = 0; p < players.size(); ++p) {

@@ -3,6 +3,7 @@
 // porters, draws it in and slides back.
 
 #include "game/scene/geometry.hpp"
+#include "game/scene/ids.hpp"
 
 #include <cstdint>
 #include <optional>
@@ -58,7 +59,7 @@ struct Landing {
     PointXY plank_at{};
     float clock = 0.0F;
     // The object at which the ship lands.
-    std::optional<std::uint32_t> dock{};
+    std::optional<ObjectId> dock{};
     // Cargo the landing takes aboard as amber.
     std::int32_t load = 0;
 

@@ -3,6 +3,7 @@
 // works with it over a plank and returns to where it started.
 
 #include "game/scene/geometry.hpp"
+#include "game/scene/ids.hpp"
 
 #include <cstdint>
 
@@ -13,7 +14,7 @@ enum class LoadRunStage : std::uint8_t { Hook, Pull, Furl, Plank, Linked, PlankU
 enum class HookFlight : std::uint8_t { Free, Flying, Taken };
 
 struct LoadRun {
-    std::uint32_t target = 0;
+    ObjectId target = 0;
     bool building = false;
     LoadRunStage stage = LoadRunStage::Hook;
     HookFlight contact = HookFlight::Free;

@@ -62,7 +62,7 @@ struct Gather {
 // `jam` and the jam's first member in `target`.
 struct Attack {
     ObjectId target = 0;
-    std::optional<std::uint32_t> jam;
+    std::optional<ObjectId> jam;
     bool operator==(const Attack&) const = default;
 };
 

@@ -1,6 +1,7 @@
 #include "game/scene/tick/closing_steps.hpp"
 
 #include "game/scene/combat/zone_fire.hpp"
+#include "game/scene/ids_format.hpp"
 #include "game/scene/movement/manoeuvre.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/pending.hpp"

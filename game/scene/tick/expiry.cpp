@@ -117,8 +117,7 @@ void prune_building_fires(std::vector<SavedBuildingFire>& fires,
     });
 }
 
-std::vector<ObjectId> expired_summons(std::vector<std::pair<std::uint32_t, float>>& summons,
-                                      float dt) {
+std::vector<ObjectId> expired_summons(std::vector<std::pair<ObjectId, float>>& summons, float dt) {
     std::vector<ObjectId> expired;
     for (auto& [id, seconds] : summons) {
         seconds -= dt;

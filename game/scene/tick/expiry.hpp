@@ -45,8 +45,7 @@ void prune_building_fires(std::vector<SavedBuildingFire>& fires,
 
 // Counts every summons down by dt and takes out the expired ones (0 or
 // below), whose ids it returns in list order.
-std::vector<ObjectId> expired_summons(std::vector<std::pair<std::uint32_t, float>>& summons,
-                                      float dt);
+std::vector<ObjectId> expired_summons(std::vector<std::pair<ObjectId, float>>& summons, float dt);
 // Removes the objects with these ids, keeping the order of the others.
 void remove_objects(std::vector<Object>& objects, const std::vector<ObjectId>& ids);
 

@@ -45,7 +45,7 @@ std::size_t seat_index(std::uint64_t seat) {
 std::uint64_t check_value(const Scene& scene) {
     Fnv fnv;
     for (const Object& object : scene.objects) {
-        fnv.wide(object.id);
+        fnv.wide(object.id.value);
         fnv.wide(std::bit_cast<std::uint32_t>(object.x));
         fnv.wide(std::bit_cast<std::uint32_t>(object.y));
         fnv.wide(object.combat ? std::bit_cast<std::uint32_t>(object.combat->hull) : 0U);

@@ -195,7 +195,7 @@ void step_volcano_records(Scene& scene, float dt, const GameData& data, SpriteTa
             if (strength == 0) continue;
             Volcano made;
             // The first rest takes its value from the seed itself.
-            made.rng = RngState{id * seed_multiplier + lcg_increment};
+            made.rng = RngState{id_seed(id, seed_multiplier) + lcg_increment};
             made.left = volcano_rest(level_of(strength), (made.rng.value >> 16) % 21 + 80);
             made.n = strength;
             found = scene.combat.volcanoes.emplace(id, made).first;

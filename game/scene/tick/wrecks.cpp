@@ -72,7 +72,7 @@ void surface_chest(Scene& scene, const SinkDrop& drop, const GameData& data,
     ObjectRecord record{.fields = {chest_class, 0, 0, 0,
                                    static_cast<std::uint32_t>(drop.cell.first),
                                    static_cast<std::uint32_t>(drop.cell.second), kind, 0},
-                        .id = id,
+                        .id = id.value,
                         .class_id = chest_class};
     auto made = new_object(data, sprites, record);
     if (!made || !*made) return;

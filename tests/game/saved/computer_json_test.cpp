@@ -404,7 +404,8 @@ TEST(FlotillaJson, TheLastElevenFieldsTakeDefaults) {
                  bare.treasure || bare.founding);
     EXPECT_EQ(bare.block, 0u);
     EXPECT_TRUE(bare.joined.empty());
-    EXPECT_EQ(bare.elapsed + bare.target, 0u);
+    EXPECT_EQ(bare.elapsed, 0u);
+    EXPECT_EQ(bare.target, no_object);
     EXPECT_FALSE(bare.no_notices);
     std::vector<std::string_view> last_eleven;
     for (std::size_t i = 24; i < flotilla_text.size(); ++i)

@@ -281,7 +281,7 @@ CastleDraws castle_draws(std::uint32_t rng, ObjectId id, std::uint32_t interval)
     const std::uint32_t first = lcg_step(rng);
     d.rng = lcg_step(first);
     d.base = (first & 0xFFFF0000U) | (d.rng >> 16);
-    d.own = RngState{id * d.base};
+    d.own = RngState{id_seed(id, d.base)};
     const std::uint32_t r1 = draw(d.own);
     const std::uint32_t r2 = draw(d.own);
     d.castle.state = CastleState::Waiting;

@@ -19,7 +19,8 @@ protected:
 
     std::optional<Object> make(std::vector<std::uint32_t> words, ObjectId id = 7) {
         std::uint32_t class_id = words.empty() ? 0 : words[0];
-        auto made = new_object(game->data, sprites, ObjectRecord{std::move(words), id, class_id});
+        auto made =
+            new_object(game->data, sprites, ObjectRecord{std::move(words), id.value, class_id});
         EXPECT_TRUE(made) << made.error().display();
         return made ? *made : std::nullopt;
     }

@@ -151,7 +151,7 @@ TEST(Queries, HiddenCreatures) {
 TEST(Queries, IdsAndRemovalDuringAWalk) {
     Scene scene = small_scene();
     EXPECT_EQ(next_object_id(scene.objects), 1U);
-    for (ObjectId id : {3U, 9U, 4U})
+    for (std::uint32_t id : {3U, 9U, 4U})
         scene.objects.push_back(ship(id, {static_cast<std::int32_t>(id), 1}));
     EXPECT_EQ(next_object_id(scene.objects), 10U);
 
@@ -179,7 +179,7 @@ TEST(Queries, IdsAndRemovalDuringAWalk) {
     }
     EXPECT_EQ(walked, (std::vector<ObjectId>{3, 9, 4, 20}));
     EXPECT_FALSE(scene.combat.hazards.contains(21));
-    EXPECT_EQ(scene.combat.summons, (std::vector<std::pair<std::uint32_t, float>>{{3, 2.0F}}));
+    EXPECT_EQ(scene.combat.summons, (std::vector<std::pair<ObjectId, float>>{{3, 2.0F}}));
     EXPECT_EQ(next_object_id(scene.objects), 21U);
 }
 

@@ -122,7 +122,7 @@ TEST(OrderAttack, AFortOpensItsMasksAndTakesTheTarget) {
     EXPECT_EQ(order_attack(world.scene, 4, 6), std::nullopt);
     const FortFire& fire = world.get(4).combat->fire;
     EXPECT_EQ(fire.masks, (FortMasks{~(1U << 4), 0xFFFFFFFFU, 0xFF}));
-    WeaponKindU32 all_six{};
+    std::array<ObjectId, weapon_kind_count> all_six{};
     all_six.fill(6);
     EXPECT_EQ(fire.targets, all_six);
 }
@@ -164,8 +164,8 @@ TEST(OrderFortBehaviour, SubCommands) {
     // Never at its own side (player index 4), even with every bit given.
     EXPECT_EQ(fire.masks, (FortMasks{~(1U << 4), 7, 9}));
     EXPECT_TRUE(fire.at_will);
-    EXPECT_EQ(fire.targets, WeaponKindU32{});
-    EXPECT_EQ(fire.picks, WeaponKindU32{});
+    EXPECT_EQ(fire.targets, (std::array<ObjectId, weapon_kind_count>{}));
+    EXPECT_EQ(fire.picks, (std::array<ObjectId, weapon_kind_count>{}));
     EXPECT_EQ(order_fort_behaviour(world.scene, 4, 3, 0x30U, 1, 2), std::nullopt);
     EXPECT_EQ(fire.masks, (FortMasks{0x20U, 1, 2}));
     EXPECT_TRUE(fire.aggressor);

@@ -160,7 +160,7 @@ TEST(DissolveSettlement, MembersAreLetGo) {
     ASSERT_EQ(scene.orders.loads.size(), 1U);
     EXPECT_EQ(scene.orders.loads[0].other, 9U);
     // A settlement without members changes nothing.
-    dissolve_settlement(scene, other_town + 100, data, sprites);
+    dissolve_settlement(scene, ObjectId{other_town.value + 100}, data, sprites);
     EXPECT_TRUE(scene.economy.towns.lists.contains(other_town));
 }
 

@@ -102,7 +102,8 @@ protected:
         o.id = id;
         o.kind = kind;
         o.kind.class_id = class_id;
-        o.record = {.fields = std::vector<std::uint32_t>(12, 0), .id = id, .class_id = class_id};
+        o.record = {
+            .fields = std::vector<std::uint32_t>(12, 0), .id = id.value, .class_id = class_id};
         o.record.fields[2] = 3;
         o.record.fields[10] = 4;
         o.cell = {5, 5};

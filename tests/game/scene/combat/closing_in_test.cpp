@@ -242,7 +242,7 @@ TEST(Closing, ALoadingHookTakesABerthBesideTheBuilding) {
     port(w, false);
     w.land();
     EXPECT_EQ(w.run().contact, HookFlight::Taken);
-    EXPECT_EQ(w.scene.economy.occupants, (std::vector<std::pair<ObjectId, std::uint32_t>>{{2, 1}}));
+    EXPECT_EQ(w.scene.economy.occupants, (std::vector<std::pair<ObjectId, ObjectId>>{{2, 1}}));
     // The unarmed Port holds one ship: a second hook finds the berth taken.
     w.ship(3, 1, human, centre(5), centre(6)).ship->load_run = LoadRun{.target = 2};
     w.get(3).ship->load_run->contact = HookFlight::Flying;
@@ -259,7 +259,7 @@ TEST(Closing, ALoadingHookTakesABerthBesideTheBuilding) {
         a.land();
         EXPECT_EQ(a.run().contact, HookFlight::Taken) << owned;
         EXPECT_EQ(a.scene.economy.occupants.size(), 2U) << owned;
-        EXPECT_EQ(a.scene.economy.occupants.back(), (std::pair<ObjectId, std::uint32_t>{2, 1}));
+        EXPECT_EQ(a.scene.economy.occupants.back(), (std::pair<ObjectId, ObjectId>{2, 1}));
     }
     // A fort on a map without water beside it gives no berth.
     Loader f;
@@ -466,9 +466,9 @@ LoadStory load(const test::SyntheticGame& game, ObjectId ender) {
         for (const SavedShot& shot : scene.combat.shots)
             if (shot.item == 254 && shot.rope == 1U) out.hooked = true;
         const auto& run = a->ship->load_run;
-        const bool held = b->ship ? b->ship->grapple && b->ship->grapple->with == 1U
-                                  : scene.economy.occupants ==
-                                        std::vector<std::pair<ObjectId, std::uint32_t>>{{2, 1}};
+        const bool held =
+            b->ship ? b->ship->grapple && b->ship->grapple->with == 1U
+                    : scene.economy.occupants == std::vector<std::pair<ObjectId, ObjectId>>{{2, 1}};
         if (run && run->contact == HookFlight::Taken && held) out.caught = true;
         if (!out.linked && run && run->stage == LoadRunStage::Linked) {
             out.linked = true;

@@ -181,7 +181,7 @@ TEST(HitByShot, AnAggressorFortRemembersItsShooterBySlots) {
         world.ship(7, 3, human);
         hit_by_shot(world.scene, 2, 1.0F, 0.0F, row.kind, false, human, ObjectId{7}, world.data,
                     world.images);
-        WeaponKindU32 expected{};
+        std::array<ObjectId, weapon_kind_count> expected{};
         for (std::size_t slot : row.slots)
             expected[slot] = 7;
         EXPECT_EQ(world.get(2).combat->fire.targets, expected);
@@ -194,7 +194,7 @@ TEST(HitByShot, AnAggressorFortRemembersItsShooterBySlots) {
     world.ship(7, 3, human);
     world.scene.script.held.emplace_back(2, Treasure{11, 0, 50});
     hit_by_shot(world.scene, 2, 0.0F, 0.0F, 3, false, human, ObjectId{7}, world.data, world.images);
-    EXPECT_EQ(world.get(2).combat->fire.targets, WeaponKindU32{});
+    EXPECT_EQ(world.get(2).combat->fire.targets, (std::array<ObjectId, weapon_kind_count>{}));
 }
 
 TEST(HitByShot, ProtectionsOfAShipLowerOnlyItsHull) {

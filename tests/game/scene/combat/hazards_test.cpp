@@ -66,7 +66,7 @@ TEST(HazardCycle, AMapWhirlpoolRunsItsFourStatesOnItsOwnTimers) {
     w.phase();
     ASSERT_TRUE(w.scene.combat.hazards.contains(id));
     // Started up, with no sound: one draw of its generator for the wait.
-    RngState lcg{id * *w.scene.tick.rnd_init};
+    RngState lcg{id_seed(id, *w.scene.tick.rnd_init)};
     std::uint32_t wait = 125 + draw(lcg) % 126;
     {
         const Hazard& h = w.scene.combat.hazards.at(id);

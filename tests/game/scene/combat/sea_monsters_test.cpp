@@ -262,7 +262,7 @@ TEST(SeaMonsterPhase, ANewRecordFromTheMapWords) {
     EXPECT_EQ(r.mode, SeaMonsterMode::Strong);
     EXPECT_FALSE(r.must_move);
     EXPECT_EQ(r.kind, 0U);
-    RngState rng{monster_id * 0x62CB31C5U + 12345U};
+    RngState rng{id_seed(monster_id, 0x62CB31C5U) + 12345U};
     std::uint32_t wait = 50 + draw(rng) % 76;
     EXPECT_EQ(r.rng, rng);
     EXPECT_EQ(r.wait, wait);

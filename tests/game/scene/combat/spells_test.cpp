@@ -346,7 +346,7 @@ TEST(SummonHazard, ReefVariantsMonstersAndTheScenesDraw) {
     ASSERT_EQ(summon_hazard(scene, 1, {3, 1}, SidePair{1, 0}, 6, w.game.data, w.sprites),
               std::nullopt);
     const Object* five = object_by_id(scene.objects, first);
-    const Object* six = object_by_id(scene.objects, first + 1);
+    const Object* six = object_by_id(scene.objects, ObjectId{first.value + 1});
     ASSERT_TRUE(five && six);
     EXPECT_EQ(five->record.fields.size(), 17U);
     EXPECT_EQ(five->word(7), 3U);
@@ -354,7 +354,7 @@ TEST(SummonHazard, ReefVariantsMonstersAndTheScenesDraw) {
     EXPECT_EQ(six->word(5), 3U);
     EXPECT_EQ(six->word(6), 1U);
     // Both are cast reefs: their records wait for the tick to raise them.
-    for (ObjectId id : {first, first + 1}) {
+    for (ObjectId id : {first, ObjectId{first.value + 1}}) {
         ASSERT_TRUE(scene.combat.hazards.contains(id));
         EXPECT_TRUE(scene.combat.hazards.at(id).cast);
         EXPECT_EQ(scene.combat.hazards.at(id).state, HazardState::Unstarted);
@@ -365,18 +365,18 @@ TEST(SummonHazard, ReefVariantsMonstersAndTheScenesDraw) {
               std::nullopt);
     std::uint32_t expect = draw(rng);
     EXPECT_EQ(scene.tick.rng, rng);
-    EXPECT_EQ(object_by_id(scene.objects, first + 2)->word(7), expect % 3 + 1);
+    EXPECT_EQ(object_by_id(scene.objects, ObjectId{first.value + 2})->word(7), expect % 3 + 1);
     // A Persian monster looks Persian and joins the summons for good.
     ASSERT_EQ(summon_hazard(scene, 4, {5, 2}, SidePair{3, 1}, 9, w.game.data, w.sprites),
               std::nullopt);
-    const Object* monster = object_by_id(scene.objects, first + 3);
+    const Object* monster = object_by_id(scene.objects, ObjectId{first.value + 3});
     ASSERT_NE(monster, nullptr);
     EXPECT_EQ(monster->word(7), 5U);
     EXPECT_EQ(monster->word(8), 2U);
     EXPECT_EQ(monster->word(10), 3U);
     EXPECT_EQ(monster->word(5), 100U);
     ASSERT_EQ(scene.combat.summons.size(), 1U);
-    EXPECT_EQ(scene.combat.summons[0].first, first + 3);
+    EXPECT_EQ(scene.combat.summons[0].first, ObjectId{first.value + 3});
     EXPECT_TRUE(std::isinf(scene.combat.summons[0].second));
     EXPECT_EQ(summon_hazard(scene, 5, {5, 2}, std::nullopt, 1, w.game.data, w.sprites),
               text(texts::not_sea_spell));

@@ -165,7 +165,7 @@ TEST(TownSpell, FlameKeepsTheTempleBusy) {
 
 TEST(TownSpell, ProtectionsOfOneShipOrAnArea) {
     TempleWorld w;
-    for (ObjectId id = 1; id <= 5; ++id)
+    for (std::uint32_t id = 1; id <= 5; ++id)
         w.ship(id, 4, human, 64.0F * static_cast<float>(10 + id) + 32.0F, 64.0F * 12 + 32.0F);
     w.ship(6, 4, human, 64.0F * 30 + 32.0F, 64.0F * 12 + 32.0F);
     w.ship(7, 4, rival, 64.0F * 12 + 32.0F, 64.0F * 12 + 32.0F);
@@ -174,7 +174,7 @@ TEST(TownSpell, ProtectionsOfOneShipOrAnArea) {
     w.scene.sides.amber = 3500;
     w.cast(16, {-1, -1}, std::array<std::int32_t, 4>{0, 0, 32, 32}, {}, 100);
     int protected_ships = 0;
-    for (ObjectId id = 1; id <= 7; ++id)
+    for (std::uint32_t id = 1; id <= 7; ++id)
         protected_ships += w.get(id).combat->protect_magic > 0.0F ? 1 : 0;
     EXPECT_EQ(protected_ships, 3);
     EXPECT_GT(w.get(1).combat->protect_magic, 0.0F);

@@ -83,7 +83,7 @@ TEST(LairScenario, BreedsWalkersThatGoForTheSettlementAndAreKilledOnce) {
     ASSERT_EQ(w.scene.combat.jams.size(), 1U);
     EXPECT_EQ(w.scene.combat.jams[0].members, (std::vector<ObjectId>{first.id}));
     EXPECT_EQ(w.scene.combat.jams[0].cell, cell);
-    EXPECT_EQ(w.scene.combat.jams[0].id, first.id + 1);
+    EXPECT_EQ(w.scene.combat.jams[0].id, id_after(first.id));
 
     // Full: the lair still draws once a tick.
     const std::uint32_t lcg = w.scene.combat.building_lcgs.at(lair).value;
@@ -205,13 +205,13 @@ TEST(Lairs, AJamCellServesWhileNoMemberStandsOnTheStartHalf) {
 
 TEST(Jams, TakeAHundredAndGoWhenEmpty) {
     World w(lair_island(0));
-    const std::uint32_t top = next_creature_id(w.scene);
-    const std::uint32_t a = jam_at(w.scene, 2, 2);
+    const ObjectId top = next_creature_id(w.scene);
+    const ObjectId a = jam_at(w.scene, 2, 2);
     EXPECT_EQ(a, top);
     EXPECT_EQ(jam_at(w.scene, 2, 2), a);
-    const std::uint32_t b = jam_at(w.scene, 3, 2);
-    EXPECT_EQ(b, a + 1);
-    for (ObjectId id = 1000; id < 1101; ++id)
+    const ObjectId b = jam_at(w.scene, 3, 2);
+    EXPECT_EQ(b, id_after(a));
+    for (std::uint32_t id = 1000; id < 1101; ++id)
         add_jam_member(w.scene.combat.jams, a, id);
     add_jam_member(w.scene.combat.jams, a, 1000);
     EXPECT_EQ(w.scene.combat.jams[0].members.size(), 100U);
@@ -246,7 +246,7 @@ TEST(WalkerSpawn, StartsAppearingWithItsSoundAndItsDraws) {
     EXPECT_EQ(half_map_cell(k, k.half), (CellXY{8, 2}));
     EXPECT_EQ(k.pos, half_centre(k, k.half));
     // One step after the seed.
-    EXPECT_EQ(k.rng.value, lcg_step(k.id * *scene.tick.rnd_init));
+    EXPECT_EQ(k.rng.value, lcg_step(id_seed(k.id, *scene.tick.rnd_init)));
     EXPECT_EQ(scene.tick.sound_events.back().name, "app3");
     EXPECT_EQ(scene.tick.sound_events.back().x, 8 * 64 + 32);
     // The grid covers the island's region and six cells about it, cut to

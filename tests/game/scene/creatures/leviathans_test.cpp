@@ -126,7 +126,7 @@ TEST(LeviathanCycle, ARecordIsMadeFromTheZoneAndSurfacesAfterItsPause) {
     World w(open_rows);
     w.phase();
     ASSERT_TRUE(w.scene.combat.leviathans.contains(w.zone));
-    RngState lcg{w.zone * *w.scene.tick.rnd_init};
+    RngState lcg{id_seed(w.zone, *w.scene.tick.rnd_init)};
     const std::uint32_t pause = 25 + draw(lcg) % 51;
     {
         const Leviathan& l = w.whale();

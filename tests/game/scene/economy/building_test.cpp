@@ -363,7 +363,7 @@ TEST_F(BuildingRoad, AWorkshopIsPlacedRaisedTheSettlementRebuiltAndTheWorkshopSo
     // is tested, and the workshop faces 0.
     RngState gull = scene.tick.gull_rng;
     ASSERT_EQ(apply(Order{Order::PlaceBuilding{hamlet_id, 55, 4, 2, 7}}), std::nullopt);
-    ObjectId shop = largest + 1;
+    ObjectId shop = id_after(largest);
     ASSERT_NE(object_by_id(scene.objects, shop), nullptr);
     EXPECT_EQ(scene.sides.amber, 5000U - 700);
     EXPECT_EQ(object(shop).word(10), 0U);

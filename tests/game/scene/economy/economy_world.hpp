@@ -36,7 +36,7 @@ inline Object& add_building(Scene& scene, ObjectId id, std::uint32_t type, CellX
     o.y = static_cast<float>(cell.second * 64 + 32);
     o.owner = owner;
     o.record.class_id = type;
-    o.record.id = id;
+    o.record.id = id.value;
     o.record.fields.assign(11, 0);
     o.record.fields[0] = type;
     o.record.fields[8] = settlement_cell ? static_cast<std::uint32_t>(settlement_cell->first) : 255;
@@ -52,7 +52,7 @@ inline Scene settlement_with(std::vector<std::uint32_t> member_types, std::uint3
     Scene scene = economy_scene();
     add_building(scene, 1, type, {4, 4});
     std::int32_t x = 6;
-    ObjectId id = 2;
+    std::uint32_t id = 2;
     for (std::uint32_t t : member_types)
         add_building(scene, id++, t, {x++, 4}, greek, CellXY{4, 4});
     rebuild_towns(scene);

@@ -127,7 +127,7 @@ TEST(GatherOrder, AnAmberMarkWithoutADepositSendsTheShipToTheNearest) {
 
 TEST(PickGatherCell, OnlyTheFirstTwentyFourInRowOrder) {
     Scene scene = open_sea(12);
-    ObjectId id = 100;
+    std::uint32_t id = 100;
     std::vector<ObjectId> order;
     for (std::int32_t y = 0; y < 3; ++y)
         for (std::int32_t x = 0; x < 10; ++x) {

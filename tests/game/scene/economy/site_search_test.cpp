@@ -97,7 +97,7 @@ Case random_case(RngState& state, std::size_t round, std::uint32_t w = 8, std::u
     c.scene = test::coast_scene(rows);
     Scene& scene = c.scene;
     std::ostringstream objects;
-    ObjectId id = 1;
+    std::uint32_t id = 1;
     auto cell = [&] {
         return CellXY{static_cast<std::int32_t>(pick(w)), static_cast<std::int32_t>(pick(h))};
     };

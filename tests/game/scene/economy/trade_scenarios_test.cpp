@@ -170,7 +170,7 @@ TradeLog trade_for_ten_minutes() {
                     ++log.delivery_draws_wrong;
             }
             const std::uint32_t state =
-                lcg_step(lcg ? lcg->value : merchant * s.scene.tick.rnd_init.value_or(0));
+                lcg_step(lcg ? lcg->value : id_seed(merchant, s.scene.tick.rnd_init.value_or(0)));
             if (ship.lcg != RngState{state} || ship.priority != 91 + (state >> 16) % 10)
                 ++log.delivery_draws_wrong;
         }

@@ -159,7 +159,7 @@ TEST(ZoneOrders, GatherAtTheCornerAndAddingToAZone) {
 
 TEST(ZoneOrders, SixGatherersTakeTheGroundsInTurn) {
     Scene scene = fishing_grounds();
-    for (ObjectId id = 3; id <= 6; ++id)
+    for (std::uint32_t id = 3; id <= 6; ++id)
         add_ship(scene, id, 1, {static_cast<std::int32_t>(id), 6});
     add_fish(scene, 22, {9, 8});
     ASSERT_EQ(
@@ -168,7 +168,7 @@ TEST(ZoneOrders, SixGatherersTakeTheGroundsInTurn) {
     // Row order: (8, 8) 20, (9, 8) 22, (9, 9) 21.
     const ObjectId grounds[] = {20, 22, 21};
     ASSERT_EQ(scene.orders.outbox.size(), 6U);
-    for (ObjectId id = 1; id <= 6; ++id)
+    for (std::uint32_t id = 1; id <= 6; ++id)
         EXPECT_EQ(scene.orders.outbox[id - 1],
                   (Order{Order::Gather{id, grounds[(id - 1) % 3], 0}}));
     EXPECT_FALSE(scene.tick.navy_lcg);

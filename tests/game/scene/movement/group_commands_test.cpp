@@ -278,7 +278,7 @@ TEST(AttackStep, NoticeOfTheGoalStartsTheAttackWhenEnoughStandByIt) {
         a.mode = AttackMode::Approaching;
         a.goal = {16, 12};
         for (std::size_t i = 0; i < c.slots; ++i) {
-            const auto id = static_cast<ObjectId>(i + 1);
+            const ObjectId id{static_cast<std::uint32_t>(i + 1)};
             w.ship(id, {static_cast<std::int32_t>(i), 0});
             a.ships.push_back(id);
             const CellXY cell = i < c.near ? CellXY{17, 11} : CellXY{2, 2};
@@ -445,10 +445,10 @@ TEST(GuardZones, MakeOrReuseTheRecord) {
 TEST(PlanMarks, QueuedTargetsRoutesAndSelection) {
     World w;
     w.ship(1, {3, 3});
-    for (ObjectId id = 10; id < 10 + 257; ++id)
+    for (std::uint32_t id = 10; id < 10 + 257; ++id)
         w.ship(id, {static_cast<std::int32_t>(id % 30), 20}, {3, 0});
     FleetAttack f{.serial = 5, .ships = {1}};
-    for (ObjectId id = 10; id < 10 + 257; ++id)
+    for (std::uint32_t id = 10; id < 10 + 257; ++id)
         f.queue.push_back({id, 21, 0});
     f.queue[2].command = 24;
     f.route = Route{};

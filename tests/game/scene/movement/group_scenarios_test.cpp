@@ -55,7 +55,7 @@ struct Voyage {
     ObjectId id_of(char letter) const {
         // Ids follow the letters in reading order.
         const std::string order = "XYABCDEF";
-        return static_cast<ObjectId>(order.find(letter) + 1);
+        return ObjectId{static_cast<std::uint32_t>(order.find(letter) + 1)};
     }
     Object& ship(ObjectId id) { return *object_by_id(scene.objects, id); }
     CellXY cell(ObjectId id) { return position_cell(ship(id)); }
@@ -238,7 +238,7 @@ TEST(GroupScenarios, GuardZoneRunsTheGuardTaskEveryStep) {
         group_stand_ins().guard_calls,
         (std::vector<std::string>{"start_guard " + std::to_string(serial), step, step, step}));
     // The intruder's notices reach the task through its notice operation.
-    r.scene.groups.human_guards[0].notices.push_back({314, 9, fleet[0], r.id_of('X')});
+    r.scene.groups.human_guards[0].notices.push_back({314, 9, fleet[0], r.id_of('X').value});
     EXPECT_EQ(take_notices(r.scene.groups.human_guards[0]),
               (std::vector<std::pair<ObjectId, std::uint32_t>>{{fleet[0], 314}}));
     EXPECT_TRUE(r.scene.groups.human_guards[0].notices.empty());

@@ -64,7 +64,7 @@ struct OrderWorld {
         object.kind = object_kind_of(type);
         object.kind.class_id = type;
         object.record.class_id = type;
-        object.record.id = id;
+        object.record.id = id.value;
         object.record.fields = {type, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
         object.cell = cell;
         object.x = static_cast<float>(cell.first * 64 + 32);

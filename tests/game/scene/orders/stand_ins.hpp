@@ -50,6 +50,9 @@ void show(std::ostream& out, T v) {
 inline void show(std::ostream& out, const std::string& v) {
     out << v;
 }
+inline void show(std::ostream& out, ObjectId v) {
+    out << v.value;
+}
 template <typename T>
 void show(std::ostream& out, const std::optional<T>& v);
 template <typename T>

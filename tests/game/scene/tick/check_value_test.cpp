@@ -19,7 +19,7 @@ std::uint64_t python_check(const Scene& scene) {
     auto number = [](std::uint64_t value) { return std::to_string(value); };
     for (const Object& object : scene.objects) {
         float hull = object.combat ? object.combat->hull : 0.0F;
-        program += "b+=struct.pack('<Q'," + number(object.id) + ")\n";
+        program += "b+=struct.pack('<Q'," + number(object.id.value) + ")\n";
         program += "b+=struct.pack('<f',struct.unpack('<f',struct.pack('<I'," +
                    number(std::bit_cast<std::uint32_t>(object.x)) + "))[0])+bytes(4)\n";
         program += "b+=struct.pack('<f',struct.unpack('<f',struct.pack('<I'," +
@@ -84,7 +84,7 @@ TEST(CheckValue, OnlyTheHashedFieldsCount) {
         void (*apply)(Scene&);
     };
     const Change changes[] = {
-        {"id", [](Scene& s) { s.objects[1].id ^= 1U << 31; }},
+        {"id", [](Scene& s) { s.objects[1].id = ObjectId{s.objects[1].id.value ^ 1U << 31}; }},
         {"x",
          [](Scene& s) {
              s.objects[1].x =

@@ -141,7 +141,7 @@ TEST(Sleepers, LookAroundEveryFifteenTicksAndTheThirdMissionsBonusOnce) {
     const std::uint32_t first = after(initial_scene_rng.value, 1);
     const std::uint32_t base = (first & 0xFFFF0000U) | (after(initial_scene_rng.value, 2) >> 16);
     const auto drawn_wait = [&](ObjectId id) {
-        return static_cast<float>((after(id * base, 1) >> 16) % 15) * 0.04F;
+        return static_cast<float>((after(id_seed(id, base), 1) >> 16) % 15) * 0.04F;
     };
     ASSERT_EQ(drawn_wait(1), 0.0F);
     ASSERT_EQ(drawn_wait(2), 0.56F);

@@ -16,7 +16,7 @@ inline constexpr SidePair unowned{99, 0};
 // A small scene: the Greek side plays; objects are placed by cell.
 struct Small {
     Scene scene{};
-    ObjectId next = 1;
+    std::uint32_t next = 1;
 
     Small() {
         // Room for every object a test makes, so references to the objects
@@ -33,7 +33,7 @@ struct Small {
         object.id = next++;
         object.kind = kind;
         object.kind.class_id = class_id;
-        object.record = {.fields = {class_id}, .id = object.id, .class_id = class_id};
+        object.record = {.fields = {class_id}, .id = object.id.value, .class_id = class_id};
         object.x = static_cast<float>(cell.first * 64 + 32);
         object.y = static_cast<float>(cell.second * 64 + 32);
         object.cell = cell;

@@ -95,7 +95,7 @@ TEST(Expiry, SummonsRemoveTheirObjectsInTheSameTick) {
     const ObjectId a = s.creature(507, unowned).id;
     const ObjectId b = s.creature(507, unowned).id;
     const ObjectId c = s.creature(507, unowned).id;
-    std::vector<std::pair<std::uint32_t, float>> summons = {
+    std::vector<std::pair<ObjectId, float>> summons = {
         {a, 0.04F}, {b, 1.0F}, {c, 0.01F}, {77, 0.0F}};
     auto expired = expired_summons(summons, 0.04F);
     EXPECT_EQ(expired, (std::vector<ObjectId>{a, c, 77}));

@@ -49,7 +49,7 @@ protected:
         o.id = id;
         o.kind.value = ObjectKind::Building{type};
         o.kind.class_id = type;
-        o.record = {.fields = std::vector<std::uint32_t>(30, 0), .id = id, .class_id = type};
+        o.record = {.fields = std::vector<std::uint32_t>(30, 0), .id = id.value, .class_id = type};
         o.cell = cell;
         o.x = static_cast<float>(cell.first * 64 + 32);
         o.y = static_cast<float>(cell.second * 64 + 32);
@@ -185,7 +185,7 @@ TEST_F(WorldPhases, ASinkDropSurfacesAsAChestAndCastsItsTreasuresAdrift) {
     EXPECT_EQ(scene.tick.rnd_init, seed);
     EXPECT_EQ(scene.tick.rng.value, s2);
     for (const auto& [id, chest] : scene.combat.chests)
-        EXPECT_EQ(chest.rng.value, seed * id);
+        EXPECT_EQ(chest.rng.value, id_seed(id, seed));
     // Two treasures of the royal ship, one of the boat, none of class 8.
     std::size_t treasures = 0;
     for (const Object& o : scene.objects)
