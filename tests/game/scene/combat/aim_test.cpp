@@ -216,8 +216,8 @@ TEST(AimPoint, LeviathansBySurfacingState) {
     Field f;
     f.armed(greek, {5, 5});
     Object& whale = f.add(ObjectKind{ObjectKind::WhaleZone{}}, 402, std::nullopt, {0, 0});
-    f.scene.combat.leviathans[whale.id] =
-        Leviathan{.state = LeviathanState::Surface, .cell = {2, 3}, .heading = 9, .lcg = RngState{5}};
+    f.scene.combat.leviathans[whale.id] = Leviathan{
+        .state = LeviathanState::Surface, .cell = {2, 3}, .heading = 9, .lcg = RngState{5}};
     EXPECT_EQ(aim_point(f.scene, 0, 1, whale.id, false, 100).point, (PixelXY{128 + 40, 192 + 23}));
     f.scene.combat.leviathans[whale.id].state = LeviathanState::Under;
     RngState st{5};
