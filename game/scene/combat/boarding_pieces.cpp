@@ -3,6 +3,7 @@
 #include "game/scene/combat/attack_orders.hpp"
 #include "game/scene/combat/grapple_step.hpp"
 #include "game/scene/combat/landing_water.hpp"
+#include "game/scene/geometry.hpp"
 #include "game/scene/movement/manoeuvre.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/queries.hpp"

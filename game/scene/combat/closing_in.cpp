@@ -6,6 +6,7 @@
 #include "game/scene/combat/shots.hpp"
 #include "game/scene/economy/group_notices.hpp"
 #include "game/scene/economy/purse.hpp"
+#include "game/scene/geometry.hpp"
 #include "game/scene/movement/manoeuvre.hpp"
 #include "game/scene/movement/nav.hpp"
 #include "game/scene/movement/sail_tables.hpp"

@@ -1,5 +1,6 @@
 #include "game/scene/combat/damage_resolution.hpp"
 
+#include "game/scene/geometry.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/rng.hpp"
 

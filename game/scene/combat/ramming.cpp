@@ -9,6 +9,7 @@
 #include "game/scene/combat/strikes.hpp"
 #include "game/scene/economy/group_notices.hpp"
 #include "game/scene/economy/purse.hpp"
+#include "game/scene/geometry.hpp"
 #include "game/scene/movement/manoeuvre.hpp"
 #include "game/scene/movement/ship_size.hpp"
 #include "game/scene/numeric.hpp"

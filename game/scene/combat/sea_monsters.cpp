@@ -2,6 +2,7 @@
 
 #include "game/scene/arms.hpp"
 #include "game/scene/combat/damage.hpp"
+#include "game/scene/geometry.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/orders/sounds.hpp"
 #include "game/scene/queries.hpp"

@@ -1,6 +1,7 @@
 #include "game/scene/combat/shots.hpp"
 
 #include "game/assets/image.hpp"
+#include "game/scene/geometry.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/rng.hpp"

@@ -3,6 +3,7 @@
 #include "game/scene/combat/damage.hpp"
 #include "game/scene/combat/hazards.hpp"
 #include "game/scene/economy/group_notices.hpp"
+#include "game/scene/geometry.hpp"
 #include "game/scene/heroes.hpp"
 #include "game/scene/movement/cell_tests.hpp"
 #include "game/scene/movement/sea_view.hpp"

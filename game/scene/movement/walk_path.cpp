@@ -1,5 +1,7 @@
 #include "game/scene/movement/walk_path.hpp"
 
+#include "game/scene/geometry.hpp"
+
 #include <algorithm>
 #include <array>
 #include <cstdlib>

@@ -1,5 +1,6 @@
 #include "game/scene/tick/sail.hpp"
 
+#include "game/scene/geometry.hpp"
 #include "game/scene/movement/manoeuvre.hpp"
 #include "game/scene/movement/route_request.hpp"
 #include "game/scene/movement/sail_tables.hpp"
