@@ -4,9 +4,7 @@
 
 #include <compare>
 #include <concepts>
-#include <cstddef>
 #include <cstdint>
-#include <functional>
 
 namespace saltmarch {
 
@@ -44,10 +42,3 @@ constexpr std::uint32_t id_seed(ObjectId id, std::uint32_t factor) {
 }
 
 } // namespace saltmarch
-
-template <>
-struct std::hash<saltmarch::ObjectId> {
-    std::size_t operator()(saltmarch::ObjectId id) const noexcept {
-        return std::hash<std::uint32_t>{}(id.value);
-    }
-};

@@ -292,7 +292,7 @@ std::optional<ObjectId> pick_creature(const Scene& scene, std::int32_t cx, std::
     for (const auto& [id, s] : scene.combat.sirens)
         if (try_one(id, s.cell, s.clock.drawn,
                     s.state == SirenState::Waiting || s.state == SirenState::Dying ||
-                        s.state == siren_gone))
+                        s.state == SirenState::Gone))
             return id;
     return std::nullopt;
 }

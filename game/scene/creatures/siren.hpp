@@ -12,13 +12,11 @@
 
 namespace saltmarch {
 
-enum class SirenState : std::uint8_t { Waiting, Rising, Singing, SinkingBack, Dying };
+// A siren never goes past Dying by itself; Gone is the number a saved game
+// can leave it at, the state a gorgon ends in, and counts as gone.
+enum class SirenState : std::uint8_t { Waiting, Rising, Singing, SinkingBack, Dying, Gone };
 
 enum class GorgonState : std::uint8_t { Waiting, Rising, Gazing, Settling, Dying, Gone };
-
-// A siren never goes past Dying; one that a saved game leaves with the
-// number of a gorgon that is Gone counts as gone.
-inline constexpr auto siren_gone = static_cast<SirenState>(GorgonState::Gone);
 
 struct Siren {
     RngState rng{};

@@ -1,8 +1,7 @@
 #pragma once
-// What the group commands call of subsystems that are not built yet: target
-// measures and the guard, founding and gathering tasks of the computer
-// players and the economy, and the combat queries. Each gives the answer that
-// changes nothing.
+// What the group commands call of the computer players, which are not built
+// yet: their target measures and their guard and founding tasks. Each gives
+// the answer that changes nothing.
 
 #include "game/scene/geometry.hpp"
 #include "game/scene/ids.hpp"
