@@ -471,23 +471,50 @@ JsonResult<void> JsonReader::end_document() {
     return {};
 }
 
+namespace {
+
+// The brackets open inside a skipped value, innermost last, kept as runs of
+// one kind: a value nested a million arrays deep is one run, and a run is
+// only added where the kind changes, so no run exists without an opening
+// bracket of its own in the input. Nothing here limits the depth.
+class OpenBrackets {
+public:
+    bool empty() const { return runs_.empty(); }
+    bool innermost_is_list() const { return (runs_.back() & object_bit) == 0; }
+    void open(bool list) {
+        const std::uint32_t kind = list ? 0 : object_bit;
+        if (!runs_.empty() && (runs_.back() & object_bit) == kind &&
+            (runs_.back() & ~object_bit) < ~object_bit)
+            ++runs_.back();
+        else
+            runs_.push_back(kind | 1);
+    }
+    void close() {
+        if ((--runs_.back() & ~object_bit) == 0) runs_.pop_back();
+    }
+
+private:
+    static constexpr std::uint32_t object_bit = 0x8000'0000u;
+    // The kind in the top bit, the count of brackets in the run below it.
+    std::vector<std::uint32_t> runs_;
+};
+
+} // namespace
+
 JsonResult<void> JsonReader::skip_value(bool valued) {
-    // The open containers, innermost last; a heap stack, so that skipping
-    // costs no call stack, and each of them holds a level of the allowance.
-    std::vector<std::uint8_t> open;
-    // A failed skip gives back the levels it still holds.
-    struct GiveBack {
-        JsonReader& in;
-        const std::vector<std::uint8_t>& open;
-        ~GiveBack() {
-            for (std::size_t i = 0; i < open.size(); ++i)
-                in.leave();
-        }
-    } give_back{*this, open};
+    OpenBrackets open;
+    // A valued skip holds a level of the allowance per open bracket; however
+    // it ends, the allowance is as it was before.
+    struct Restore {
+        int& slot;
+        int value;
+        ~Restore() { slot = value; }
+    } restore{depth_left_, depth_left_};
     std::string scratch;
     auto close = [&] {
-        open.pop_back();
-        leave();
+        eat();
+        open.close();
+        if (valued) leave();
     };
     // The key of an object member and its colon, at the next byte.
     auto member_key = [&]() -> JsonResult<void> {
@@ -521,12 +548,11 @@ JsonResult<void> JsonReader::skip_value(bool valued) {
         case '[':
         case '{': {
             const bool list = b == '[';
-            SALTMARCH_CHECK(enter());
+            if (valued) SALTMARCH_CHECK(enter());
             eat();
-            open.push_back(static_cast<std::uint8_t>(b));
+            open.open(list);
             const int k = peek_blank();
             if (k == (list ? ']' : '}')) {
-                eat();
                 close();
                 break;
             }
@@ -549,13 +575,12 @@ JsonResult<void> JsonReader::skip_value(bool valued) {
             }
             return json_fail(error_next("expected value"));
         }
-        // After a value: close containers until one wants another member.
+        // After a value: close brackets until one wants another member.
         for (;;) {
             if (open.empty()) return {};
             const int c = peek_blank();
-            if (open.back() == '[') {
+            if (open.innermost_is_list()) {
                 if (c == ']') {
-                    eat();
                     close();
                     continue;
                 }
@@ -568,7 +593,6 @@ JsonResult<void> JsonReader::skip_value(bool valued) {
                 break;
             }
             if (c == '}') {
-                eat();
                 close();
                 continue;
             }

@@ -82,10 +82,12 @@ public:
     // consumed so that the message can quote it; an array or object is not.
     JsonError wrong_kind(std::string_view expected);
 
-    // Skips one whole value, checking that it is valid JSON. Its arrays and
-    // objects count against the nesting allowance as if it were read, so a
-    // skipped value is no deeper than a read one may be. Valued, it takes
-    // the value in as a whole: its numbers must have a 64-bit value.
+    // Skips one whole value, checking that it is valid JSON, in constant
+    // stack and time linear in its length. A value nobody reads, such as one
+    // under a key that names no field, may be nested to any depth and takes
+    // nothing from the nesting allowance. Valued, it takes the value in as a
+    // whole, as a field's reader would: its numbers must have a 64-bit value
+    // and its arrays and objects count against the allowance.
     JsonResult<void> skip_value(bool valued = false);
 
     // The list and object loops. `first` starts true for each container.

@@ -135,6 +135,18 @@ std::string json_repeat(std::string_view value, std::size_t count) {
     return text + "]";
 }
 
+std::string repeat_text(std::string_view piece, std::size_t count) {
+    std::string text;
+    text.reserve(piece.size() * count);
+    for (std::size_t i = 0; i < count; ++i)
+        text += piece;
+    return text;
+}
+
+std::string nested_arrays(std::size_t depth) {
+    return std::string(depth, '[') + std::string(depth, ']');
+}
+
 std::string run_python_on(std::string_view script, std::string_view input) {
     TempDir dir;
     const auto script_path = dir / "check.py";

@@ -55,6 +55,10 @@ private:
 std::string json_array(std::initializer_list<std::string> values);
 // [v,v,...] of `count` copies of one value text.
 std::string json_repeat(std::string_view value, std::size_t count);
+// `count` copies of a piece of text back to back, for values nested deep.
+std::string repeat_text(std::string_view piece, std::size_t count);
+// `depth` arrays, each the only member of the one around it.
+std::string nested_arrays(std::size_t depth);
 
 // Runs /usr/bin/python3 with a script that reads the JSON text from standard
 // input; gives what the script prints, or "python3 failed" when it fails.

@@ -5,6 +5,7 @@
 #include "game/json/json_record.hpp"
 #include "tests/support/json_checks.hpp"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <array>
@@ -322,32 +323,91 @@ TEST(JsonReader, OptionalValues) {
 }
 
 TEST(JsonReader, NestingAllowanceIs127OpenContainers) {
-    auto nested = [](std::size_t n) { return std::string(n, '[') + std::string(n, ']'); };
-    EXPECT_EQ(test::read_text<Tree>(nested(127)), "ok");
-    EXPECT_EQ(test::read_text<Tree>(nested(128)), "recursion limit exceeded at line 1 column 128");
+    EXPECT_EQ(test::read_text<Tree>(test::nested_arrays(127)), "ok");
+    EXPECT_EQ(test::read_text<Tree>(test::nested_arrays(128)),
+              "recursion limit exceeded at line 1 column 128");
     // Objects count as well as arrays.
     std::string mixed;
     for (int i = 0; i < 64; ++i)
         mixed += R"({"kids":[)";
     EXPECT_EQ(test::read_text<Tree>(mixed), "recursion limit exceeded at line 1 column 576");
-    // A value skipped under a key that names no field costs the levels that
-    // a known field's value of the same depth costs: "kidz" is no field.
-    auto under = [&](const char* key, std::size_t n) {
-        return test::read_text<Tree>("{\"" + std::string(key) + "\":" + nested(n) + "}");
+}
+
+// Deeper than any call stack would survive, had the skip recursed.
+constexpr std::size_t very_deep = 300'000;
+
+// A value under a key that names no field ("kidz" is none) is walked, not
+// read: it may be nested to any depth and takes nothing from the allowance.
+TEST(JsonReader, SkippedValuesTakeNothingFromTheAllowance) {
+    const std::string lists = std::string(very_deep, '[') + std::string(very_deep, ']');
+    const std::string objects =
+        test::repeat_text(R"({"k":)", very_deep) + "0" + std::string(very_deep, '}');
+    const std::string mixed = test::repeat_text(R"({"a":[1,)", very_deep) + R"({"b":"]}"})" +
+                              test::repeat_text("],\"z\":null}", very_deep);
+    const std::string known = R"("kids":[[],[[[]]]])";
+    const std::string without = test::rewrite<Tree>("{" + known + "}");
+    ASSERT_EQ(without.find("at line"), std::string::npos) << without;
+    for (const std::string& value :
+         {std::string(127, '[') + std::string(127, ']'),
+          std::string(128, '[') + std::string(128, ']'), lists, objects, mixed}) {
+        EXPECT_EQ(test::rewrite<Tree>(R"({"kidz":)" + value + "," + known + "}"), without);
+        EXPECT_EQ(test::rewrite<Tree>("{" + known + R"(,"kidz":)" + value + "}"), without);
+    }
+
+    // Known values count every array and object from the start of the
+    // document that no skip walked: a known value as deep as allowed may
+    // follow a very deep skipped one, and one level more fails at its bracket.
+    const std::string before = R"({"kidz":)" + lists + R"(,"kids":)";
+    EXPECT_EQ(test::read_text<Tree>(before + test::nested_arrays(126) + "}"), "ok");
+    EXPECT_EQ(test::read_text<Tree>(before + test::nested_arrays(127) + "}"),
+              fmt::format("recursion limit exceeded at line 1 column {}", before.size() + 127));
+    // The innermost of 127 known levels may skip a very deep value; the
+    // 128th known level still fails.
+    const std::string down = R"({"kids":)" + std::string(125, '[') + R"({"kidz":)" + lists;
+    const std::string up = std::string(125, ']') + "}";
+    EXPECT_EQ(test::read_text<Tree>(down + "}" + up), "ok");
+    EXPECT_EQ(test::read_text<Tree>(down + R"(,"kids":[]})" + up),
+              fmt::format("recursion limit exceeded at line 1 column {}", down.size() + 9));
+}
+
+// The end of the input or a syntax error deep inside a skipped value fails
+// with the core's text at its place; the end of the input names the kind of
+// the innermost bracket still open, also after an inner one of the other
+// kind has closed.
+TEST(JsonReader, DeepSkippedValuesFailWhereTheyBreak) {
+    struct Row {
+        std::string label;
+        std::string value;
+        std::string message;
     };
-    for (std::size_t n : {126u, 127u})
-        EXPECT_EQ(under("kidz", n), under("kids", n)) << n;
-    EXPECT_EQ(under("kidz", 126), "ok");
-    EXPECT_EQ(under("kidz", 127), "recursion limit exceeded at line 1 column 135");
-    const std::string mixed_skip = R"({"kidz":)" + mixed;
-    EXPECT_EQ(test::read_text<Tree>(mixed_skip), "recursion limit exceeded at line 1 column 576");
-    // The skip gives its levels back: a known value as deep may follow it.
+    const std::string lists(very_deep, '[');
+    const std::string objects_of_lists = test::repeat_text(R"({"a":[)", very_deep);
+    const std::string lists_of_objects = test::repeat_text(R"([{"a":)", very_deep);
+    const Row rows[] = {
+        {"cut inside arrays", lists, "EOF while parsing a list"},
+        {"cut after an inner array closed", objects_of_lists + "]", "EOF while parsing an object"},
+        {"cut after an inner object closed", lists_of_objects + "1}", "EOF while parsing a list"},
+        {"cut after a member's value", lists_of_objects + "1", "EOF while parsing an object"},
+        {"cut where a member's value starts", lists_of_objects, "EOF while parsing a value"},
+        {"cut inside a string", lists + "\"abc", "EOF while parsing a string"},
+        {"brace closing an array", lists + "1}", "expected `,` or `]`"},
+        {"bracket closing an object", objects_of_lists + "]]", "expected `,` or `}`"},
+        {"trailing comma", objects_of_lists + "1,]", "trailing comma"},
+        {"bare key", lists_of_objects + "{1", "key must be a string"},
+        {"misspelt literal", lists + "nul!", "expected ident"},
+    };
+    for (const Row& row : rows) {
+        const std::string text = R"({"kidz":)" + row.value;
+        EXPECT_EQ(test::read_text<Tree>(text),
+                  fmt::format("{} at line 1 column {}", row.message, text.size()))
+            << row.label;
+    }
+    // Over many lines, the place is counted as anywhere else.
+    EXPECT_EQ(test::read_text<Tree>("{\"kidz\":\n" + test::repeat_text("[\n", very_deep) + "1 2"),
+              fmt::format("expected `,` or `]` at line {} column 3", very_deep + 2));
     EXPECT_EQ(
-        test::read_text<Tree>(R"({"kidz":)" + nested(126) + R"(,"kids":)" + nested(126) + "}"),
-        "ok");
-    // However deep the unknown value goes, the skip stops at the limit.
-    EXPECT_EQ(test::read_text<Tree>(R"({"kidz":)" + std::string(1'000'000, '[')),
-              "recursion limit exceeded at line 1 column 135");
+        test::read_text<Tree>("{\"kidz\":\n" + test::repeat_text("{\"a\":\n", very_deep) + "x"),
+        fmt::format("expected value at line {} column 1", very_deep + 2));
 }
 
 TEST(JsonReader, SkippedValuesMustStillBeJson) {
