@@ -19,6 +19,8 @@ namespace {
 using test::json_repeat;
 using test::minimal_save_game;
 using test::minimal_save_json;
+using test::nested_arrays;
+using test::repeat_text;
 
 std::string save_message(std::string_view text) {
     auto read =
@@ -127,9 +129,6 @@ TEST(SaveGame, MalformedSavedGamesAreRefusedWithTheReadersTexts) {
          "unknown variant `Draw`, expected `Victory` or `Defeat`"},
         {"record of the wrong kind", save_message, base.with("wind", "3").object(),
          "invalid type: integer `3`, expected struct Wind"},
-        {"unknown key one level too deep", save_message,
-         base.with_extra("Amber", std::string(127, '[') + std::string(127, ']')).object(),
-         "recursion limit exceeded"},
     };
     test::expect_read_cases(rows);
 }
@@ -142,7 +141,7 @@ TEST(SaveGame, LenientReadsOfTheObjectForm) {
     };
     const Row rows[] = {
         {"keys reversed", base.object_reversed()},
-        {"unknown key with a value as deep as allowed",
+        {"unknown key holding nested arrays",
          base.with_extra("Amber", std::string(126, '[') + std::string(126, ']')).object()},
         {"escaped key", base.object_without({"rng"}).insert(1, "\"r\\u006eg\":99,")},
         {"outcome as an object", base.with("outcome", "{\"Victory\":null}").object()},
@@ -156,6 +155,87 @@ TEST(SaveGame, LenientReadsOfTheObjectForm) {
     EXPECT_EQ(read_ok(rows[3].text).outcome, Outcome::Victory);
     EXPECT_EQ(save_message(base.object_without({"fish"}).insert(1, "\"Fish\":45,")),
               "missing field `fish`");
+}
+
+std::string save_text(std::string_view text) {
+    auto read =
+        read_save_game_text(Bytes(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+    return read ? std::string("ok") : read.error().text();
+}
+
+// Far deeper than the nesting allowance, and than a recursing skip could go.
+constexpr std::size_t very_deep = 300'000;
+
+TEST(SaveGame, AnUnknownKeyMayHoldAValueOfAnyDepth) {
+    const auto base = minimal_save_json();
+    const std::string mixed =
+        repeat_text(R"([{"a":[],"b":)", very_deep) + "1" + repeat_text("}]", very_deep);
+    // Inside a nested record too: the wind's object form with a key it lacks.
+    std::string wind;
+    for (const auto& f : base.fields())
+        if (f.key == "wind") wind = f.value;
+    ASSERT_EQ(wind.front(), '{');
+    for (const std::string& value :
+         {nested_arrays(127), nested_arrays(128), nested_arrays(very_deep), mixed}) {
+        SCOPED_TRACE(value.substr(0, 12));
+        EXPECT_EQ(read_ok(base.with_extra("Amber", value).object()), minimal_save_game());
+        EXPECT_EQ(read_ok(base.with("wind", "{\"gust\":" + value + "," + wind.substr(1)).object()),
+                  minimal_save_game());
+    }
+}
+
+TEST(SaveGame, ADeepUnknownValueFailsWhereItBreaks) {
+    // The saved game up to an unknown key whose value follows.
+    std::string head = minimal_save_json().object();
+    head.pop_back();
+    head += R"(,"Amber":)";
+    struct Row {
+        std::string label;
+        std::string text;
+        std::string want;
+    };
+    const std::string cut_in_lists = head + std::string(very_deep, '[');
+    const std::string cut_in_object = head + repeat_text(R"({"a":[)", very_deep) + "]";
+    const std::string bad = head + std::string(very_deep, '[') + "1 2";
+    const Row rows[] = {
+        {"cut inside arrays", cut_in_lists,
+         fmt::format("EOF while parsing a list at line 1 column {}", cut_in_lists.size())},
+        {"cut inside an object", cut_in_object,
+         fmt::format("EOF while parsing an object at line 1 column {}", cut_in_object.size())},
+        {"no comma deep inside", bad + std::string(very_deep, ']') + "}",
+         fmt::format("expected `,` or `]` at line 1 column {}", bad.size())},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(save_text(row.text), row.want) << row.label;
+}
+
+// A known field's value counts every array and object open around it from
+// the start of the document, and the skipped values beside it count nothing:
+// a flotilla's join entry is taken in whole and may open 120 arrays inside
+// the game, the computers, their players, the computer, its flotillas, the
+// flotilla and its joins.
+TEST(SaveGame, AKnownValueKeepsTheNestingLimitBesideDeepSkippedOnes) {
+    const std::string written = write_save_game(test::full_save_game());
+    const std::string entry = "[501,140,300,0]";
+    const auto at = written.find(R"("joined":[)" + entry);
+    ASSERT_NE(at, std::string::npos);
+    const auto value = at + std::string_view(R"("joined":[)").size();
+    // Deep unknown values at the top and in the flotilla, before the joins.
+    const std::string unknown = R"("Amber":)" + nested_arrays(very_deep) + ",";
+    auto with_entry = [&](const std::string& deep_entry) {
+        std::string text = written;
+        text.replace(value, entry.size(), deep_entry);
+        text.insert(at, unknown);
+        text.insert(1, unknown);
+        return text;
+    };
+    EXPECT_EQ(save_text(with_entry(entry)), "ok");
+    // At the limit the entry is read, and is no join of either form.
+    EXPECT_EQ(save_message(with_entry(nested_arrays(120))),
+              "data did not match any variant of untagged enum Saved");
+    EXPECT_EQ(save_text(with_entry(nested_arrays(121))),
+              fmt::format("recursion limit exceeded at line 1 column {}",
+                          value + 2 * unknown.size() + 121));
 }
 
 TEST(SaveGame, PermitsTakeAll128BitsAndNoSign) {
