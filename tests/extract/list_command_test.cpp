@@ -69,7 +69,8 @@ TEST(ListCommand, EmptyArchiveAndMissingFile) {
     std::ostringstream out2, err2;
     auto missing = run_list({dir / "nothing.dkx"}, out2, err2);
     ASSERT_FALSE(missing);
-    EXPECT_NE(missing.error().message.find("resource not found"), std::string::npos);
+    EXPECT_EQ(missing.error().message,
+              (dir / "nothing.dkx").string() + ": No such file or directory");
     EXPECT_TRUE(out2.str().empty());
 }
 

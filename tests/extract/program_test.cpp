@@ -178,8 +178,7 @@ TEST(ExtractProgram, FailuresReportAndExitWithOne) {
     auto missing = run_program(
         dir, fmt::format("video {} {}", (dir / "none.avi").string(), (dir / "out").string()));
     EXPECT_EQ(missing.code, 1);
-    EXPECT_EQ(missing.err, fmt::format("Error: I/O error: {}: No such file or directory\n\n"
-                                       "Caused by:\n    No such file or directory\n",
+    EXPECT_EQ(missing.err, fmt::format("Error: I/O error: {}: No such file or directory\n",
                                        (dir / "none.avi").string()));
 }
 
