@@ -379,23 +379,9 @@ TEST(ExtractProgram, AFullDiskNamesTheDestinationWithTheSystemsText) {
     test::build_fake_cd(dir / "cd");
     // First in the listing, and larger than the file size limit below.
     std::ofstream(dir / "cd" / "DATA" / "BIG.DKX") << std::string(64 << 10, 'x');
-    // The limit stands for a full disk; ignoring SIGXFSZ turns it into a failed write.
-    auto run = run_program(
-        dir, fmt::format("install {} {}", (dir / "cd").string(), (dir / "dest").string()),
-        "trap '' XFSZ; ulimit -f 32; exec ");
-    EXPECT_EQ(run.code, 1);
-    EXPECT_EQ(run.err, fmt::format("Error: copying {}: {}: File too large\n",
-                                   (dir / "cd" / "DATA" / "BIG.DKX").string(),
-                                   (dir / "dest" / "data" / "big.dkx").string()));
-    EXPECT_EQ(test::files_under(dir / "dest"), test::InstalledFiles{});
-}
-
-// The program ignores SIGXFSZ itself: a file-size limit fails the write
-// with the system's text, and the partial file goes like any other.
-TEST(ExtractProgram, AFileSizeLimitFailsTheWriteAndLeavesNoPartialFile) {
-    test::TempDir dir;
-    test::build_fake_cd(dir / "cd");
-    std::ofstream(dir / "cd" / "DATA" / "BIG.DKX") << std::string(64 << 10, 'x');
+    // The limit stands for a full disk. The program ignores SIGXFSZ itself, so
+    // the write fails with the system's text instead of ending the program,
+    // and the partial file goes like any other.
     auto run = run_program(
         dir, fmt::format("install {} {}", (dir / "cd").string(), (dir / "dest").string()),
         "ulimit -f 32; exec ");
