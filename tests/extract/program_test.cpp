@@ -298,7 +298,9 @@ TEST(ExtractProgram, BadInputsNameTheirFileAndTheirCause) {
             EXPECT_EQ(run.err.rfind(row.err, 0), 0u) << run.err;
         }
         // Only an installation says what it copied before it failed.
-        if (!row.arguments.starts_with("install")) EXPECT_TRUE(run.out.empty()) << run.out;
+        if (!row.arguments.starts_with("install")) {
+            EXPECT_TRUE(run.out.empty()) << run.out;
+        }
         EXPECT_EQ(run.out.find("Game data installed"), std::string::npos);
     }
     EXPECT_FALSE(fs::exists(d / "o"));
