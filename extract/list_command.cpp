@@ -29,7 +29,8 @@ std::expected<void, CommandError> run_list(const List& command, std::ostream& ou
                          std::to_string(entry.param_a), std::to_string(entry.param_b));
     }
     out.flush();
-    err << fmt::format("{} entries\n", archive->entries().size());
+    const std::size_t count = archive->entries().size();
+    err << fmt::format("{} {}\n", count, count == 1 ? "entry" : "entries");
     return {};
 }
 
