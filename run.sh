@@ -31,11 +31,22 @@ fi
 
 read -r target program <"$build/programs.txt"
 
+# ninja would start a job per core; a first build's units take up to about
+# 2 GB each, so no more jobs start than the free memory holds (the saved-record
+# and JSON units have their own, smaller pool on top).
+jobs=$(nproc)
+free_kb=$(awk '/^MemAvailable:/ { print $2 }' /proc/meminfo 2>/dev/null || true)
+if [ -n "$free_kb" ]; then
+  fit=$((free_kb / (2 << 20)))
+  [ "$fit" -ge 1 ] || fit=1
+  [ "$fit" -ge "$jobs" ] || jobs=$fit
+fi
+
 # ninja's lines go to the terminal and the log as they come; a build with
 # nothing to do shows and keeps nothing.
 if [ -f "$log" ] && [ "$(stat -c %s "$log")" -gt $((10 << 20)) ]; then mv -f "$log" "$log.1"; fi
 stamp="=== $(date '+%F %T') ninja $target"
-if ! ninja -C "$build" "$target" 2>&1 | awk -v logfile="$log" -v header="$stamp" '
+if ! ninja -C "$build" -j "$jobs" "$target" 2>&1 | awk -v logfile="$log" -v header="$stamp" '
   !working && /^ninja: Entering directory|Re-checking globbed directories|^ninja: no work to do/ {
     held = held $0 "\n"
     next

@@ -72,6 +72,30 @@ CLI::Option* positional(CLI::App& app, const char* name, std::string& value, con
     return app.add_option(name, value, help)->required()->check(kPath)->type_name("PATH");
 }
 
+constexpr const char* kCommands = "(the commands are install, list, dump, video and help)";
+
+constexpr const char* kArchiveHelp =
+    "The archive: its .dkx or .dkd file, or the path without the extension";
+constexpr const char* kOutHelp = "Folder to write into; created when missing";
+
+// The parser's message, one line, and where to read more. The parser knows
+// no command words at the top, so it only says that one is required: an
+// unknown word or option there is named instead.
+void usage_error(std::ostream& err, const CLI::App& app, const CLI::ParseError& error, int argc,
+                 const char* const* argv) {
+    const auto chosen = app.get_subcommands();
+    std::string command = app.get_name();
+    std::string message = error.what();
+    if (!chosen.empty()) {
+        command += " " + chosen.back()->get_name();
+    } else if (argc > 1) {
+        const std::string first = argv[1];
+        message = first.starts_with('-') ? "unknown option '" + first + "'"
+                                         : "unknown command '" + first + "' " + kCommands;
+    }
+    err << "error: " << message << "\nFor more information, try '" << command << " --help'.\n";
+}
+
 } // namespace
 
 std::variant<Cli, int> parse_command_line(int argc, const char* const* argv, std::ostream& out,
@@ -93,12 +117,12 @@ std::variant<Cli, int> parse_command_line(int argc, const char* const* argv, std
         ->multi_option_policy(CLI::MultiOptionPolicy::Throw);
 
     auto* list = app.add_subcommand("list", "List the entries of a .DKX/.DKD archive");
-    positional(*list, "ARCHIVE", archive, "");
+    positional(*list, "ARCHIVE", archive, kArchiveHelp);
 
     auto* dump = app.add_subcommand(
         "dump", "Export the entries of an archive: images as PNG, everything else raw");
-    positional(*dump, "ARCHIVE", archive, "");
-    positional(*dump, "OUT", out_dir, "");
+    positional(*dump, "ARCHIVE", archive, kArchiveHelp);
+    positional(*dump, "OUT", out_dir, kOutHelp);
     auto* palette_option =
         dump->add_option("--palette", palette,
                          "Palette for sprites: `<archive>:<bitmap name>`. Defaults to the "
@@ -113,9 +137,9 @@ std::variant<Cli, int> parse_command_line(int argc, const char* const* argv, std
 
     auto* video = app.add_subcommand(
         "video", "Decode a video (`video/*.avi`) and write every n-th frame as PNG");
-    positional(*video, "AVI", avi, "");
-    positional(*video, "OUT", out_dir, "");
-    video->add_option("--every", every, "Write one frame in this many")
+    positional(*video, "AVI", avi, "The video file, e.g. video/intro.avi");
+    positional(*video, "OUT", out_dir, kOutHelp);
+    video->add_option("--every", every, "Write one frame in this many (0 counts as 1)")
         ->check(kUnsigned)
         ->type_name("EVERY")
         ->default_str("50");
@@ -145,7 +169,7 @@ std::variant<Cli, int> parse_command_line(int argc, const char* const* argv, std
         out << "saltmarch-extract 0.1.0\n";
         return 0;
     } catch (const CLI::ParseError& e) {
-        err << "error: " << e.what() << "\n\n" << app.help();
+        usage_error(err, app, e, argc, argv);
         return kUsageError;
     }
 
@@ -159,7 +183,8 @@ std::variant<Cli, int> parse_command_line(int argc, const char* const* argv, std
             out << app.get_subcommand(help_topic)->help(app.get_name());
             return 0;
         } catch (const CLI::OptionNotFound&) {
-            err << "error: unrecognized subcommand '" << help_topic << "'\n";
+            err << "error: unknown command '" << help_topic << "' " << kCommands << "\n"
+                << "For more information, try '" << app.get_name() << " --help'.\n";
             return kUsageError;
         }
     }

@@ -1,5 +1,6 @@
 #include "extract/dump_command.hpp"
 
+#include "extract/archive_file.hpp"
 #include "extract/png.hpp"
 #include "formats/archive.hpp"
 #include "formats/files.hpp"
@@ -7,6 +8,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <ostream>
 
 namespace saltmarch::extract {
@@ -19,14 +21,29 @@ std::unexpected<CommandError> fail(const FormatError& error) {
     return std::unexpected(CommandError::from(error));
 }
 
+std::unexpected<CommandError> fail(std::string message) {
+    return std::unexpected(CommandError{std::move(message), {}});
+}
+
 std::expected<Palette, CommandError> palette_of(const fs::path& archive_path,
                                                 std::string_view entry) {
-    auto archive = open_archive(archive_path);
-    if (!archive) return fail(archive.error());
+    auto archive = open_named_archive(archive_path);
+    if (!archive) return std::unexpected(archive.error());
+    if (find_entry(*archive, entry, EntryKind::Bitmap) == nullptr) {
+        // A name the archive holds under another kind is a wrong guess of
+        // the user's, not a missing entry.
+        for (const ArchiveEntry& other : archive->entries()) {
+            if (ascii_iequals(other.name, entry)) {
+                return fail(fmt::format("{}: the entry \"{}\" is a {}, not a Bitmap",
+                                        archive_path.string(), other.name, other.kind.debug()));
+            }
+        }
+        return fail(fmt::format("{}: no Bitmap entry named \"{}\"", archive_path.string(), entry));
+    }
     auto bytes = load_entry(*archive, entry, EntryKind::Bitmap);
-    if (!bytes) return fail(bytes.error());
+    if (!bytes) return std::unexpected(entry_error(bytes.error(), archive_path, entry));
     auto palette = palette_from_bitmap(*bytes);
-    if (!palette) return fail(palette.error());
+    if (!palette) return std::unexpected(entry_error(palette.error(), archive_path, entry));
     return *palette;
 }
 
@@ -81,7 +98,12 @@ parse_palette_option(std::string_view given) {
 }
 
 std::expected<Palette, CommandError> find_default_palette(const fs::path& archive) {
-    fs::path first = archive.parent_path();
+    // From the absolute folder: the parent of "data" in "data/objects.dkx"
+    // is the folder the user stands in, not nothing.
+    std::error_code ec;
+    fs::path whole = fs::absolute(archive, ec);
+    if (ec) whole = archive;
+    fs::path first = whole.lexically_normal().parent_path();
     if (first.empty()) first = ".";
     fs::path second = first.parent_path();
     if (second.empty() || first == first.root_path()) second = first;
@@ -96,8 +118,8 @@ std::expected<Palette, CommandError> find_default_palette(const fs::path& archiv
 
 std::expected<void, CommandError> run_dump(const Dump& command, std::ostream& out,
                                            std::ostream& err) {
-    auto archive = open_archive(command.archive);
-    if (!archive) return fail(archive.error());
+    auto archive = open_named_archive(command.archive);
+    if (!archive) return std::unexpected(archive.error());
 
     std::expected<Palette, CommandError> palette;
     if (command.palette) {
@@ -111,13 +133,22 @@ std::expected<void, CommandError> run_dump(const Dump& command, std::ostream& ou
 
     const std::optional<std::string> filter =
         command.filter ? std::optional(ascii_lower(*command.filter)) : std::nullopt;
+    const auto selected = [&](const ArchiveEntry& entry) {
+        return !filter || ascii_lower(entry.name).find(*filter) != std::string::npos;
+    };
+    // A filter that selects nothing is a mistake, and an empty folder would
+    // hide it.
+    if (filter && std::none_of(archive->entries().begin(), archive->entries().end(), selected)) {
+        return fail(fmt::format("no entry of {} matches --filter \"{}\"", command.archive.string(),
+                                *command.filter));
+    }
     if (auto made = create_dirs(command.out); !made) return fail(made.error());
 
     std::uint32_t count = 0;
     for (const ArchiveEntry& entry : archive->entries()) {
-        if (filter && ascii_lower(entry.name).find(*filter) == std::string::npos) continue;
+        if (!selected(entry)) continue;
         auto bytes = read_entry(*archive, entry);
-        if (!bytes) return fail(bytes.error());
+        if (!bytes) return std::unexpected(entry_error(bytes.error(), command.archive, entry.name));
         const std::string base = fmt::format(
             "{}.{}", sanitize_file_name(entry.name),
             entry.kind.tag() == EntryKind::Tag::Other ? entry.kind.other_code() : entry.type_code);
@@ -143,7 +174,8 @@ std::expected<void, CommandError> run_dump(const Dump& command, std::ostream& ou
         }
         ++count;
     }
-    out << fmt::format("dumped {} entries to {}\n", count, command.out.string());
+    out << fmt::format("dumped {} {} to {}\n", count, count == 1 ? "entry" : "entries",
+                       command.out.string());
     return {};
 }
 

@@ -1,6 +1,6 @@
 #include "extract/list_command.hpp"
 
-#include "formats/archive.hpp"
+#include "extract/archive_file.hpp"
 
 #include <fmt/format.h>
 
@@ -20,8 +20,8 @@ std::string table_row(std::string_view name, std::string_view kind, std::string_
 
 std::expected<void, CommandError> run_list(const List& command, std::ostream& out,
                                            std::ostream& err) {
-    auto archive = open_archive(command.archive);
-    if (!archive) return std::unexpected(CommandError::from(archive.error()));
+    auto archive = open_named_archive(command.archive);
+    if (!archive) return std::unexpected(archive.error());
     out << table_row("name", "kind", "size", "stored", "w", "h");
     for (const ArchiveEntry& entry : archive->entries()) {
         out << table_row(entry.name, entry.kind.debug(), std::to_string(entry.unpacked_size),
@@ -29,7 +29,8 @@ std::expected<void, CommandError> run_list(const List& command, std::ostream& ou
                          std::to_string(entry.param_a), std::to_string(entry.param_b));
     }
     out.flush();
-    err << fmt::format("{} entries\n", archive->entries().size());
+    const std::size_t count = archive->entries().size();
+    err << fmt::format("{} {}\n", count, count == 1 ? "entry" : "entries");
     return {};
 }
 

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cerrno>
+#include <csignal>
 #include <iostream>
 #include <streambuf>
 #include <system_error>
@@ -69,6 +70,10 @@ bool standard_output_written(StandardOutput& out) {
 int main(int argc, char** argv) {
     using namespace saltmarch::extract;
     saltmarch::remove_partial_files_on_signal();
+    // A file-size limit would otherwise end the program by its signal in the
+    // middle of a write, leaving the partial file behind: ignored, the write
+    // fails with "File too large" and is cleaned up like any failure.
+    std::signal(SIGXFSZ, SIG_IGN);
     StandardOutput standard_output;
     // std::cout must not write through the buffer once it has gone.
     struct Restore {
@@ -80,7 +85,9 @@ int main(int argc, char** argv) {
     int code = 0;
     if (const int* given = std::get_if<int>(&parsed)) {
         code = *given;
-    } else if (auto result = run_command(std::get<Cli>(parsed), std::cout, std::cerr); !result) {
+    } else if (auto result = run_command(std::get<Cli>(parsed), std::cout, std::cerr,
+                                         ::isatty(STDERR_FILENO) == 1);
+               !result) {
         std::cout.flush();
         std::cerr << error_report(result.error());
         code = 1;

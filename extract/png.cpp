@@ -146,6 +146,7 @@ std::expected<void, CommandError> write_png(const std::filesystem::path& path,
     }
     if (!failure.message.empty()) {
         std::fclose(file);
+        failure.message = path.string() + ": " + failure.message;
         return std::unexpected(failure);
     }
     if (std::fflush(file) != 0 || std::ferror(file)) {

@@ -7,8 +7,19 @@ namespace saltmarch::extract {
 CommandError CommandError::from(const FormatError& error) {
     CommandError out{error.display(), {}};
     if (const auto* io_failure = std::get_if<FormatError::Io>(&error.value)) {
-        out.causes.push_back(io_failure->code.message());
+        // Said once: the message already ends with the system's text.
+        const std::string cause = io_failure->code.message();
+        if (!out.message.ends_with(cause)) out.causes.push_back(cause);
     }
+    return out;
+}
+
+CommandError CommandError::in_file(const FormatError& error, const std::filesystem::path& file) {
+    const auto* io_failure = std::get_if<FormatError::Io>(&error.value);
+    const bool named = (io_failure != nullptr && !io_failure->path.empty()) ||
+                       std::holds_alternative<FormatError::NotFound>(error.value);
+    CommandError out = from(error);
+    if (!named) out.message = fmt::format("{}: {}", file.string(), out.message);
     return out;
 }
 

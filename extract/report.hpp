@@ -3,6 +3,7 @@
 
 #include "formats/bytes.hpp"
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,9 @@ struct CommandError {
     std::vector<std::string> causes;
 
     static CommandError from(const FormatError& error);
+    // The error of reading `file`, named: the readers' own texts know no
+    // path, and with two archives open the user must learn which one failed.
+    static CommandError in_file(const FormatError& error, const std::filesystem::path& file);
     // "{path}: {system text}".
     static CommandError io(const std::error_code& code, const std::string& path);
 };

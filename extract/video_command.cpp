@@ -28,7 +28,7 @@ std::expected<void, CommandError> run_video(const Video& command, std::ostream& 
     auto bytes = read_file(command.avi);
     if (!bytes) return fail(bytes.error());
     auto avi = parse_avi(std::move(*bytes));
-    if (!avi) return fail(avi.error());
+    if (!avi) return std::unexpected(CommandError::in_file(avi.error(), command.avi));
     if (auto made = create_dirs(command.out); !made) return fail(made.error());
 
     const std::uint64_t step = command.every == 0 ? 1 : command.every;

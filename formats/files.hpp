@@ -52,9 +52,14 @@ Expected<void> write_file(const std::filesystem::path& path, Bytes bytes);
 // and renames them over `path`: a failure or a crash leaves the old content
 // whole (and at worst the temporary file), never half of the new.
 Expected<void> replace_file(const std::filesystem::path& path, Bytes bytes);
+// Bytes copied so far and the size of the source (0 when it has none, as a
+// pipe has not).
+using CopyProgress = std::function<void(std::uint64_t copied, std::uint64_t total)>;
 // Copies the bytes of `from` (a file, or anything that reads like one) over
-// an existing file `to`. An error names the side that failed.
-Expected<void> copy_file(const std::filesystem::path& from, const std::filesystem::path& to);
+// an existing file `to`, telling `progress` after every block. An error names
+// the side that failed.
+Expected<void> copy_file(const std::filesystem::path& from, const std::filesystem::path& to,
+                         const CopyProgress& progress = {});
 // Moves a file into place, replacing an existing one in a single step.
 Expected<void> rename_file(const std::filesystem::path& from, const std::filesystem::path& to);
 // Removes a file; a missing one is fine.

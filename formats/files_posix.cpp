@@ -209,11 +209,16 @@ Expected<void> replace_file(const fs::path& path, Bytes bytes) {
     return {};
 }
 
-Expected<void> copy_file(const fs::path& from, const fs::path& to) {
+Expected<void> copy_file(const fs::path& from, const fs::path& to, const CopyProgress& progress) {
     Fd source{::open(from.c_str(), O_RDONLY | O_CLOEXEC)};
     if (source.fd < 0) return failed(from);
+    struct stat st{};
+    const std::uint64_t total = ::fstat(source.fd, &st) == 0 && S_ISREG(st.st_mode)
+                                    ? static_cast<std::uint64_t>(st.st_size)
+                                    : 0;
     SALTMARCH_TRY(Fd target, create_or_truncate(to));
     const auto buffer = std::make_unique<std::uint8_t[]>(kCopyBuffer);
+    std::uint64_t copied = 0;
     for (;;) {
         const ssize_t n = ::read(source.fd, buffer.get(), kCopyBuffer);
         if (n < 0) {
@@ -222,6 +227,8 @@ Expected<void> copy_file(const fs::path& from, const fs::path& to) {
         }
         if (n == 0) break;
         SALTMARCH_CHECK(write_all(target.fd, Bytes(buffer.get(), static_cast<std::size_t>(n)), to));
+        copied += static_cast<std::uint64_t>(n);
+        if (progress) progress(copied, total);
     }
     return close_written(target, to);
 }

@@ -17,8 +17,10 @@ namespace {
 
 using Result = std::expected<void, InstallError>;
 
-// The one file whose presence, with data/objects.dkx, makes a data folder.
+// The two files whose presence makes a data folder: maplib.dkx at the top,
+// objects.dkx in data.
 constexpr std::string_view kMaplib = "maplib.dkx";
+constexpr std::string_view kObjects = "objects.dkx";
 
 template <typename... F>
 struct Overloaded : F... {
@@ -52,9 +54,10 @@ std::unexpected<InstallError> fail(const FormatError& error) {
     return fail(code_of(error), text_of(error));
 }
 
-Expected<void> copy_in_place(const fs::path& source, const fs::path& target) {
-    return write_in_place(target,
-                          [&](const fs::path& to) { return saltmarch::copy_file(source, to); });
+Expected<void> copy_in_place(const fs::path& source, const fs::path& target,
+                             const CopyProgress& copying) {
+    return write_in_place(
+        target, [&](const fs::path& to) { return saltmarch::copy_file(source, to, copying); });
 }
 
 // Members the old installer itself never wrote to the game's folder.
@@ -72,10 +75,18 @@ bool plain_file_name(std::string_view name) {
 
 class Installation {
 public:
-    Installation(const fs::path& cd, const fs::path& dest, bool with_video, std::ostream& progress)
-        : cd_(cd), dest_(dest), with_video_(with_video), progress_(progress) {}
+    Installation(const fs::path& cd, const fs::path& dest, bool with_video, std::ostream& progress,
+                 const CopyProgress& copying)
+        : cd_(cd), dest_(dest), with_video_(with_video), progress_(progress), copying_(copying) {}
 
     Result run() {
+        // A mistyped CD path is that, not a folder that lacks SETUP.DAT.
+        if (!is_dir(cd_)) {
+            const auto code =
+                std::make_error_code(path_exists(cd_) ? std::errc::not_a_directory
+                                                      : std::errc::no_such_file_or_directory);
+            return fail(code, fmt::format("{}: {}", cd_.string(), code.message()));
+        }
         auto setup = find_in_dir(cd_, "setup.dat");
         if (!setup) return fail(setup.error());
         if (!*setup) {
@@ -94,7 +105,7 @@ public:
         if (!id_cd) return fail(id_cd.error());
         if (*id_cd) {
             line("copy    id_cd.dsk");
-            auto copied = copy_in_place(**id_cd, dest_ / "id_cd.dsk");
+            auto copied = copy_in_place(**id_cd, dest_ / "id_cd.dsk", copying_);
             if (!copied) return fail(copied.error());
         }
         return unpack(**setup);
@@ -121,7 +132,7 @@ private:
             const std::string lowered = ascii_lower(entry.name);
             line(fmt::format("copy    {}/{}", name, lowered));
             const fs::path source = **found / entry.name;
-            auto copied = copy_in_place(source, target / lowered);
+            auto copied = copy_in_place(source, target / lowered, copying_);
             if (!copied) {
                 // Named once when the CD file failed; a failed write names
                 // the destination, as cp does.
@@ -141,8 +152,12 @@ private:
         std::optional<PartialFile> maplib;
         auto bytes = read_file(setup);
         if (!bytes) return fail(bytes.error());
+        // Its errors name the file: the reader's own texts know no path.
+        const auto in_setup = [&](const FormatError& error, const std::string& text) {
+            return fail(code_of(error), fmt::format("{}: {}", setup.string(), text));
+        };
         auto archive = parse_installer(*bytes);
-        if (!archive) return fail(code_of(archive.error()), archive.error().display());
+        if (!archive) return in_setup(archive.error(), archive.error().display());
         for (const InstallerMember& member : archive->members) {
             if (installer_skips(member.name)) continue;
             if (!plain_file_name(member.name)) {
@@ -151,8 +166,8 @@ private:
             }
             auto data = extract_member(*archive, member);
             if (!data) {
-                return fail(code_of(data.error()),
-                            fmt::format("unpacking {}: {}", member.name, data.error().display()));
+                return in_setup(data.error(), fmt::format("unpacking {}: {}", member.name,
+                                                          data.error().display()));
             }
             const std::string lowered = ascii_lower(member.name);
             line(fmt::format("unpack  {} ({} bytes)", lowered, data->size()));
@@ -168,8 +183,26 @@ private:
                 dest_ / lowered, [&](const fs::path& to) { return write_file(to, *data); });
             if (!written) return fail(written.error());
         }
-        if (maplib) {
-            if (auto placed = maplib->commit(); !placed) return fail(placed.error());
+        // A damaged SETUP.DAT may still read as an archive, an empty one:
+        // that installs nothing and must not pass for an installation.
+        if (!maplib) {
+            return fail(std::make_error_code(std::errc::invalid_argument),
+                        fmt::format("{} holds no game data (no {} among its {} members)",
+                                    setup.string(), kMaplib, archive->members.size()));
+        }
+        auto objects = find_in_dir(dest_ / "data", kObjects);
+        if (!objects) return fail(objects.error());
+        if (!*objects) {
+            return fail(std::make_error_code(std::errc::no_such_file_or_directory),
+                        fmt::format("missing file data/{} on the CD", kObjects));
+        }
+        if (auto placed = maplib->commit(); !placed) return fail(placed.error());
+        if (!has_game_data(dest_)) {
+            // Whatever went wrong, nothing may look installed.
+            (void)remove_file(dest_ / kMaplib);
+            return fail(
+                std::make_error_code(std::errc::no_such_file_or_directory),
+                fmt::format("{}: holds no game data after the installation", dest_.string()));
         }
         return {};
     }
@@ -178,6 +211,7 @@ private:
     const fs::path& dest_;
     bool with_video_;
     std::ostream& progress_;
+    const CopyProgress& copying_;
 };
 
 } // namespace
@@ -193,7 +227,7 @@ Expected<std::optional<fs::path>> find_in_dir(const fs::path& folder, std::strin
 
 bool has_game_data(const fs::path& folder) {
     const auto maplib = find_in_dir(folder, kMaplib);
-    const auto objects = find_in_dir(folder / "data", "objects.dkx");
+    const auto objects = find_in_dir(folder / "data", kObjects);
     return maplib && *maplib && objects && *objects;
 }
 
@@ -203,10 +237,11 @@ bool is_game_cd(const fs::path& folder) {
 }
 
 std::expected<void, InstallError> install_from_cd(const fs::path& cd, const fs::path& dest,
-                                                  bool with_video, std::ostream& progress) {
+                                                  bool with_video, std::ostream& progress,
+                                                  const CopyProgress& copying) {
     // Files copied before a failure stay; maplib.dkx, the file that makes the
     // folder look installed, is put in place only at the end.
-    return Installation(cd, dest, with_video, progress).run();
+    return Installation(cd, dest, with_video, progress, copying).run();
 }
 
 } // namespace saltmarch

@@ -4,6 +4,7 @@
 // case; every installed file is named in lower case.
 
 #include "formats/bytes.hpp"
+#include "formats/files.hpp"
 
 #include <filesystem>
 #include <iosfwd>
@@ -34,10 +35,13 @@ struct InstallError {
 
 // Copies `data`, `sound` (and `video` when asked) and id_cd.dsk from the CD and
 // unpacks the members of SETUP.DAT into `dest`, one progress line per file on
-// `progress`. Files are written under a temporary name and renamed into place,
-// so a failure never leaves half a file under its real name.
+// `progress`; `copying` hears how far the copy of the file last named has got.
+// Files are written under a temporary name and renamed into place, so a
+// failure never leaves half a file under its real name, and the installation
+// succeeds only when `dest` then passes has_game_data.
 std::expected<void, InstallError> install_from_cd(const std::filesystem::path& cd,
                                                   const std::filesystem::path& dest,
-                                                  bool with_video, std::ostream& progress);
+                                                  bool with_video, std::ostream& progress,
+                                                  const CopyProgress& copying = {});
 
 } // namespace saltmarch

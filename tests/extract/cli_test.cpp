@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -67,10 +68,13 @@ TEST(ExtractCli, HelpVersionAndUsageErrors) {
         {"help subcommand", {"help"}, 0, true, "video"},
         {"help of a command", {"help", "install"}, 0, true, "--no-video"},
         {"command help", {"dump", "--help"}, 0, true, "--palette"},
+        {"help of a path", {"dump", "--help"}, 0, true, "Folder to write into"},
+        {"help of the step", {"video", "--help"}, 0, true, "(0 counts as 1)"},
         {"version", {"--version"}, 0, true, "0.1.0"},
         {"short version", {"-V"}, 0, true, "0.1.0"},
         {"no command", {"--no-video"}, 2, false, "error"},
-        {"unknown command", {"extract"}, 2, false, "error"},
+        {"unknown command", {"extract"}, 2, false, "error: unknown command 'extract'"},
+        {"unknown option", {"--palette", "x"}, 2, false, "error: unknown option '--palette'"},
         {"missing positional", {"install", "/cd"}, 2, false, "DEST"},
         {"empty path", {"list", ""}, 2, false, "error"},
         {"negative step", {"video", "a", "b", "--every", "-1"}, 2, false, "error"},
@@ -98,6 +102,11 @@ TEST(ExtractCli, HelpVersionAndUsageErrors) {
         EXPECT_NE(text.find(c.contains), std::string::npos)
             << "out: " << p.out << "\nerr: " << p.err;
         EXPECT_TRUE((c.on_stdout ? p.err : p.out).empty());
+        // A usage error is one line and where to read more, not the whole help.
+        if (c.code == 2 && !c.args.empty()) {
+            EXPECT_EQ(std::count(p.err.begin(), p.err.end(), '\n'), 2) << p.err;
+            EXPECT_NE(p.err.find("--help'.\n"), std::string::npos) << p.err;
+        }
     }
 }
 

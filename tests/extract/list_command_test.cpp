@@ -66,10 +66,16 @@ TEST(ListCommand, EmptyArchiveAndMissingFile) {
               "           h\n");
     EXPECT_EQ(err.str(), "0 entries\n");
 
+    test::write_archive(dir / "one", {{.name = "A", .type_code = 0, .bytes = {1}}});
+    std::ostringstream out1, err1;
+    ASSERT_TRUE(run_list({dir / "one.dkx"}, out1, err1));
+    EXPECT_EQ(err1.str(), "1 entry\n");
+
     std::ostringstream out2, err2;
     auto missing = run_list({dir / "nothing.dkx"}, out2, err2);
     ASSERT_FALSE(missing);
-    EXPECT_NE(missing.error().message.find("resource not found"), std::string::npos);
+    EXPECT_EQ(missing.error().message,
+              (dir / "nothing.dkx").string() + ": No such file or directory");
     EXPECT_TRUE(out2.str().empty());
 }
 

@@ -98,10 +98,10 @@ TEST(Png, RefusesEmptyImagesAndUnwritablePaths) {
     test::TempDir dir;
     auto zero_width = write_png(dir / "w.png", {}, 0, 5);
     ASSERT_FALSE(zero_width);
-    EXPECT_EQ(zero_width.error().message, "Zero width not allowed");
+    EXPECT_EQ(zero_width.error().message, (dir / "w.png").string() + ": Zero width not allowed");
     auto zero_height = write_png(dir / "h.png", {}, 5, 0);
     ASSERT_FALSE(zero_height);
-    EXPECT_EQ(zero_height.error().message, "Zero height not allowed");
+    EXPECT_EQ(zero_height.error().message, (dir / "h.png").string() + ": Zero height not allowed");
     auto no_folder = write_png(dir / "missing" / "x.png", std::vector<std::uint8_t>(4), 1, 1);
     ASSERT_FALSE(no_folder);
     EXPECT_EQ(no_folder.error().message,

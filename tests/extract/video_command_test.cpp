@@ -134,7 +134,8 @@ TEST_F(VideoCommand, Failures) {
     ASSERT_TRUE(write_file(out / "bad.avi", std::vector<std::uint8_t>(64, 'x')));
     auto bad = run_video({out / "bad.avi", out / "o", 1}, text);
     ASSERT_FALSE(bad);
-    EXPECT_EQ(bad.error().message.rfind("invalid ", 0), 0u) << bad.error().message;
+    EXPECT_EQ(bad.error().message,
+              (out / "bad.avi").string() + ": invalid AVI: not a RIFF AVI file");
     EXPECT_TRUE(text.str().empty());
 }
 

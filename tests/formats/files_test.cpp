@@ -9,6 +9,8 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <utility>
+#include <vector>
 
 namespace saltmarch {
 namespace {
@@ -97,6 +99,24 @@ TEST(Files, CopyReadsAnythingThatReadsLikeAFile) {
     EXPECT_EQ(slurp(dir / "old"), "new");
     ASSERT_TRUE(saltmarch::copy_file("/dev/null", dir / "empty"));
     EXPECT_EQ(slurp(dir / "empty"), "");
+}
+
+// Blocks of a megabyte: a file of 2.5 MB reports three times, the last at its size.
+TEST(Files, CopyTellsHowFarItHasGot) {
+    test::TempDir dir;
+    const std::size_t size = (std::size_t{5} << 20) / 2;
+    ASSERT_TRUE(write_file(dir / "big", std::vector<std::uint8_t>(size, 7)));
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> heard;
+    const auto record = [&](std::uint64_t copied, std::uint64_t total) {
+        heard.emplace_back(copied, total);
+    };
+    ASSERT_TRUE(saltmarch::copy_file(dir / "big", dir / "copy", record));
+    EXPECT_EQ(heard, (std::vector<std::pair<std::uint64_t, std::uint64_t>>{
+                         {1 << 20, size}, {2 << 20, size}, {size, size}}));
+    // Nothing read, nothing heard.
+    heard.clear();
+    ASSERT_TRUE(saltmarch::copy_file("/dev/null", dir / "empty", record));
+    EXPECT_TRUE(heard.empty());
 }
 
 TEST(WriteInPlace, TheTargetIsOldOrWholeNeverPart) {

@@ -163,12 +163,19 @@ TEST(Install, Failures) {
                                 f.cd.string());
          },
          std::errc::no_such_file_or_directory},
+        // A mistyped path is named as such, not as a folder without SETUP.DAT.
         {"no CD at all", [](Fixture& f) { fs::remove_all(f.cd); },
          [](const Fixture& f) {
-             return fmt::format("{}: does not look like the Harrowmere CD (no SETUP.DAT)",
-                                f.cd.string());
+             return fmt::format("{}: No such file or directory", f.cd.string());
          },
          std::errc::no_such_file_or_directory},
+        {"a file for the CD",
+         [](Fixture& f) {
+             fs::remove_all(f.cd);
+             std::ofstream(f.cd) << "an image, not mounted";
+         },
+         [](const Fixture& f) { return fmt::format("{}: Not a directory", f.cd.string()); },
+         std::errc::not_a_directory},
         {"no sound folder", [](Fixture& f) { fs::remove_all(f.cd / "Sound"); },
          [](const Fixture&) { return std::string("missing directory sound on the CD"); },
          std::errc::no_such_file_or_directory, true},
@@ -205,8 +212,24 @@ TEST(Install, Failures) {
          std::errc::is_a_directory, true},
         {"SETUP.DAT that is no installer archive",
          [](Fixture& f) { std::ofstream(f.cd / "SETUP.DAT", std::ios::trunc) << "tiny"; },
-         [](const Fixture&) { return std::string("invalid installer: file too small"); },
+         [](const Fixture& f) {
+             return fmt::format("{}: invalid installer: file too small",
+                                (f.cd / "SETUP.DAT").string());
+         },
          std::errc::invalid_argument, true},
+        // Read as an empty archive: nothing to unpack is no installation.
+        {"SETUP.DAT of zeros",
+         [](Fixture& f) {
+             std::ofstream(f.cd / "SETUP.DAT", std::ios::trunc) << std::string(4096, '\0');
+         },
+         [](const Fixture& f) {
+             return fmt::format("{} holds no game data (no maplib.dkx among its 0 members)",
+                                (f.cd / "SETUP.DAT").string());
+         },
+         std::errc::invalid_argument, true},
+        {"no OBJECTS.DKX on the CD", [](Fixture& f) { fs::remove(f.cd / "DATA" / "OBJECTS.DKX"); },
+         [](const Fixture&) { return std::string("missing file data/objects.dkx on the CD"); },
+         std::errc::no_such_file_or_directory},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
@@ -236,9 +259,9 @@ TEST(Install, AFailedUnpackTakesMaplibAwayAgain) {
     auto failed = f.install();
     ASSERT_FALSE(failed);
     EXPECT_EQ(failed.error().message,
-              fmt::format("unpacking BAD.BIN: invalid installer: BAD.BIN: block consumed {} of {} "
-                          "bytes",
-                          used, used + 1));
+              fmt::format("{}: unpacking BAD.BIN: invalid installer: BAD.BIN: block consumed {} "
+                          "of {} bytes",
+                          (f.cd / "SETUP.DAT").string(), used, used + 1));
     EXPECT_EQ(failed.error().code, std::errc::invalid_argument);
     EXPECT_NE(f.progress.str().find("unpack  maplib.dkx"), std::string::npos);
     EXPECT_FALSE(has_game_data(f.dest));

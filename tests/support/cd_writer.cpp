@@ -1,6 +1,7 @@
 #include "tests/support/cd_writer.hpp"
 
 #include "tests/support/archive_writer.hpp"
+#include "tests/support/image_writer.hpp"
 #include "tests/support/pe_writer.hpp"
 
 #include <fstream>
@@ -50,8 +51,9 @@ InstalledFiles build_fake_cd(const fs::path& root, const FakeCd& given) {
     }
     if (given.id_cd) both("ID_CD.DSK", "id_cd.dsk", text("HARROWMERE 1.0"));
 
-    const auto maplib = build_archive(
-        {{.name = "PALETTE", .type_code = 1, .bytes = std::vector<std::uint8_t>(768, 7)}});
+    // A palette the dump command can take its colours from.
+    const auto maplib = build_archive({bitmap_entry(
+        "PALETTE", {.width = 1, .height = 1, .colours = {{7, 7, 7}}, .pixels = {0}})});
     std::vector<std::uint8_t> exe = write_pe_strings({}).bytes;
     std::vector<SetupMember> members = {
         {.name = "MAPLIB.DKX", .bytes = maplib.index},
