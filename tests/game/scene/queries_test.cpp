@@ -1,6 +1,7 @@
 #include "game/scene/destruction.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/spawn.hpp"
+#include "tests/support/lcg.hpp"
 
 #include <gtest/gtest.h>
 
@@ -253,7 +254,6 @@ TEST(Destruction, Counts) {
 } // namespace saltmarch
 
 #include "game/scene/restore_items.hpp"
-#include "tests/support/lcg.hpp"
 
 namespace saltmarch {
 namespace {
