@@ -42,12 +42,13 @@ fi
 
 cmake --preset asan >/dev/null
 cmake --preset release >/dev/null
-# The g++ build is a small part of the clang one: a quarter of the jobs, at a
-# lower priority, keep it off the clang build's critical path and still let it
-# finish first.
-gcc_jobs=$((jobs / 4 > 0 ? jobs / 4 : 1))
+# The g++ build (optimised, the simulation and the programs) is about three
+# quarters of the clang build's processor time: run side by side with half as
+# many jobs, both keep every core busy to the end, and the g++ build fills the
+# clang build's tail of links and heavy units.
+gcc_jobs=$((jobs / 2 > 0 ? jobs / 2 : 1))
 gcc_log=build/release/build.log
-nice -n 5 cmake --build --preset release-programs -j "$gcc_jobs" >"$gcc_log" 2>&1 &
+cmake --build --preset release-programs -j "$gcc_jobs" >"$gcc_log" 2>&1 &
 gcc_build=$!
 cmake --build --preset asan -j "$jobs"
 if ! wait "$gcc_build"; then
