@@ -2,10 +2,24 @@
 # What a reviewer checks, in one command: the format of every C++ file; one
 # clang build of everything with AddressSanitizer and UndefinedBehaviorSanitizer
 # and warnings as errors (tests, benchmarks and fuzz targets share it, so the
-# tree compiles once); every test, and a short pass of every fuzz target.
+# tree compiles once); beside it a g++ release build, also with warnings as
+# errors, of the programs and the check-value printer, which the determinism
+# test replays against the clang build; every test, and a short pass of every
+# fuzz target.
 # FUZZ_SECONDS sets the fuzzing time per target (default 20; 0 runs none).
+# --update-golden records the golden files under tests/golden/ again from
+# this run instead of comparing with them.
 set -euo pipefail
 cd "$(dirname "$0")"
+for argument in "$@"; do
+  case $argument in
+  --update-golden) export SALTMARCH_UPDATE_GOLDEN=1 ;;
+  *)
+    echo "usage: ./test.sh [--update-golden]" >&2
+    exit 2
+    ;;
+  esac
+done
 # The build needs only its compilers and libraries; the tools that the tests
 # run (ffmpeg, sox, the mingw-w64 tool chain, python3's libraries) install
 # while the tree compiles, which on a fresh machine is most of their time.
@@ -27,7 +41,21 @@ if ! command -v clang++-19 >/dev/null; then
 fi
 
 cmake --preset asan >/dev/null
+cmake --preset release >/dev/null
+# The g++ build (optimised, the simulation and the programs) is about three
+# quarters of the clang build's processor time: run side by side with half as
+# many jobs, both keep every core busy to the end, and the g++ build fills the
+# clang build's tail of links and heavy units.
+gcc_jobs=$((jobs / 2 > 0 ? jobs / 2 : 1))
+gcc_log=build/release/build.log
+cmake --build --preset release-programs -j "$gcc_jobs" >"$gcc_log" 2>&1 &
+gcc_build=$!
 cmake --build --preset asan -j "$jobs"
+if ! wait "$gcc_build"; then
+  cat "$gcc_log" >&2
+  echo "test.sh: the g++ build failed (above; $gcc_log)" >&2
+  exit 1
+fi
 
 fuzz_seconds=${FUZZ_SECONDS:-20}
 if [ "$fuzz_seconds" != 0 ]; then
@@ -41,7 +69,7 @@ if ! wait "$tools"; then
 fi
 cat "$tools_log"
 
-ctest --preset asan -j "$jobs"
+SALTMARCH_BOTH_COMPILERS=1 ctest --preset asan -j "$jobs"
 
 if [ "$format" != 0 ]; then
   echo "test.sh: the tests passed, but files differ from the pinned format (above)" >&2

@@ -132,6 +132,11 @@ function(saltmarch_test_pch target)
   endforeach()
 endfunction()
 
+# The synthetic world the tests open is written once for each ctest run, by
+# the fixture that tests/support defines; the tests of every program linking
+# the world library require it and find the folder in SALTMARCH_SYNTHETIC_WORLD.
+set(SALTMARCH_SYNTHETIC_WORLD_DIR ${PROJECT_BINARY_DIR}/tests/synthetic_world)
+
 # saltmarch_tests(LIBS ... [LONG stem ...]): one GoogleTest program per
 # *_test.cpp in the calling folder, named after its folder and file. The tests
 # of a LONG program start first: on a fresh checkout ctest has no timings yet
@@ -158,9 +163,14 @@ function(saltmarch_tests)
     if(stem IN_LIST ARG_LONG)
       set(cost 1000)
     endif()
+    set(world "")
+    if("saltmarch_test_world" IN_LIST ARG_LIBS)
+      set(world FIXTURES_REQUIRED synthetic_world ENVIRONMENT_MODIFICATION
+        "SALTMARCH_SYNTHETIC_WORLD=set:${SALTMARCH_SYNTHETIC_WORLD_DIR}")
+    endif()
     gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST
       WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-      PROPERTIES ENVIRONMENT "SALTMARCH_BINARY_DIR=${PROJECT_BINARY_DIR}" COST ${cost})
+      PROPERTIES ENVIRONMENT "SALTMARCH_BINARY_DIR=${PROJECT_BINARY_DIR}" COST ${cost} ${world})
   endforeach()
 endfunction()
 

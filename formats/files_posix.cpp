@@ -15,6 +15,7 @@
 #include <csignal>
 #include <cstdio>
 #include <memory>
+#include <string>
 #include <utility>
 
 namespace saltmarch {
@@ -276,7 +277,12 @@ extern "C" void remove_partial_files_and_stop(int number) {
 } // namespace
 
 PartialFile::PartialFile(fs::path target) : target_(std::move(target)) {
-    temporary_ = target_.parent_path() / ("." + target_.filename().string() + ".partial");
+    // Appended piece by piece: GCC 12 sees a false overlap (-Wrestrict) in
+    // the library's operator+ of a literal and a temporary string.
+    std::string name = ".";
+    name += target_.filename().string();
+    name += ".partial";
+    temporary_ = target_.parent_path() / name;
     for (std::size_t i = 0; i < partial_files.size(); ++i) {
         const char* empty = nullptr;
         if (partial_files[i].compare_exchange_strong(empty, temporary_.c_str())) {

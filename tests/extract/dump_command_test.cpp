@@ -2,6 +2,7 @@
 #include "tests/support/archive_writer.hpp"
 #include "tests/support/image_writer.hpp"
 #include "tests/support/temp_dir.hpp"
+#include "tests/support/text.hpp"
 #include "tests/support/tools.hpp"
 
 #include <fmt/format.h>
@@ -16,13 +17,6 @@ namespace saltmarch::extract {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::set<std::string> files_in(const fs::path& folder) {
-    std::set<std::string> out;
-    for (const auto& entry : fs::directory_iterator(folder))
-        out.insert(entry.path().filename());
-    return out;
-}
 
 // RGBA bytes of a PNG as an independent decoder sees them, in hexadecimal.
 std::string pil_rgba(const fs::path& png) {
@@ -84,7 +78,7 @@ TEST(DumpCommand, WritesPicturesAndRawFiles) {
               "warning: BROKEN: invalid sprite header: truncated at offset 0x0; writing raw data\n")
         << err.str();
     EXPECT_EQ(
-        files_in(target),
+        test::files_in(target),
         (std::set<std::string>{"PIC_1_a.1.png", "SHIP_.6.png", "M.18.png", "SHOT.2.bin", "X.42.bin",
                                "ANIM_PALETTE.13.bin", "BROKEN.6.bin", "AB$_-.9.0.bin"}));
     EXPECT_EQ(pil_rgba(target / "PIC_1_a.1.png"), "RGBA 2x2 010203ff040506ff040506ff010203ff");
@@ -173,7 +167,7 @@ TEST(DumpCommand, FilterAndCollidingNames) {
         std::ostringstream out, err;
         ASSERT_TRUE(
             run_dump({dir / "objects.dkx", out_dir.path(), std::nullopt, c.filter}, out, err));
-        EXPECT_EQ(files_in(out_dir.path()), c.files);
+        EXPECT_EQ(test::files_in(out_dir.path()), c.files);
         EXPECT_EQ(out.str(),
                   fmt::format("dumped {} entries to {}\n", c.count, out_dir.path().string()));
     }
@@ -206,7 +200,7 @@ TEST(DumpCommand, AFileThatCannotBeWrittenWholeIsNotLeftBehind) {
         ASSERT_FALSE(failed);
         const std::string why = (out_dir / c.failing).string() + ": No space left on device";
         EXPECT_NE(failed.error().message.find(why), std::string::npos) << failed.error().message;
-        EXPECT_EQ(files_in(out_dir.path()), c.left);
+        EXPECT_EQ(test::files_in(out_dir.path()), c.left);
     }
 }
 

@@ -4,6 +4,7 @@
 #include "tests/support/archive_writer.hpp"
 #include "tests/support/cd_writer.hpp"
 #include "tests/support/temp_dir.hpp"
+#include "tests/support/text.hpp"
 #include "tests/support/tools.hpp"
 
 #include <fcntl.h>
@@ -34,11 +35,6 @@ struct Run {
     std::string out, err;
 };
 
-std::string slurp(const fs::path& path) {
-    std::ifstream in(path);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 const fs::path kProgram = SALTMARCH_EXTRACT_PROGRAM;
 
 // The program run through the shell; `before` runs in that shell first.
@@ -48,7 +44,8 @@ Run run_program(const test::TempDir& dir, const std::string& arguments,
     const int code =
         test::run_command(fmt::format("{}{} {} >{} 2>{} </dev/null", before, kProgram.string(),
                                       arguments, out, (dir / "stderr").string()));
-    return {code, output.empty() ? slurp(dir / "stdout") : "", slurp(dir / "stderr")};
+    return {code, output.empty() ? test::file_text(dir / "stdout") : "",
+            test::file_text(dir / "stderr")};
 }
 
 // A child process killed when the value goes, unless it has been waited for.
@@ -409,7 +406,7 @@ TEST(ExtractProgram, AStopSignalRemovesThePartialFileAndEndsTheProgramByIt) {
         ASSERT_TRUE(within_time([&] {
             writer = ::open(pipe.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
             return writer >= 0;
-        })) << slurp(dir / "stderr");
+        })) << test::file_text(dir / "stderr");
         ASSERT_EQ(::write(writer, "half", 4), 4);
         const fs::path partial = dir / "dest" / "data" / ".big.dkx.partial";
         EXPECT_TRUE(within_time([&] {
@@ -422,7 +419,7 @@ TEST(ExtractProgram, AStopSignalRemovesThePartialFileAndEndsTheProgramByIt) {
         ASSERT_TRUE(WIFSIGNALED(status)) << status;
         EXPECT_EQ(WTERMSIG(status), stop);
         EXPECT_EQ(test::files_under(dir / "dest"), test::InstalledFiles{});
-        EXPECT_EQ(slurp(dir / "stdout"), "copy    data/big.dkx\n");
+        EXPECT_EQ(test::file_text(dir / "stdout"), "copy    data/big.dkx\n");
     }
 }
 

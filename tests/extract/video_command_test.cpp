@@ -2,6 +2,7 @@
 #include "formats/avi.hpp"
 #include "formats/files.hpp"
 #include "tests/support/temp_dir.hpp"
+#include "tests/support/text.hpp"
 #include "tests/support/tools.hpp"
 
 #include <fmt/format.h>
@@ -14,13 +15,6 @@ namespace saltmarch::extract {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::set<std::string> files_in(const fs::path& folder) {
-    std::set<std::string> out;
-    for (const auto& entry : fs::directory_iterator(folder))
-        out.insert(entry.path().filename());
-    return out;
-}
 
 std::set<std::string> numbered(const std::string& stem, std::initializer_list<int> frames) {
     std::set<std::string> out;
@@ -65,7 +59,7 @@ TEST_F(VideoCommand, StepsNameTheWrittenFrames) {
         const fs::path out = out_dir / "frames" / "deep";
         std::ostringstream text;
         ASSERT_TRUE(run_video({*dir_ / "intro.avi", out, c.every}, text));
-        const auto written = files_in(out);
+        const auto written = test::files_in(out);
         if (!c.want.empty()) {
             EXPECT_EQ(written, c.want);
         } else {

@@ -2,6 +2,7 @@
 #include "tests/support/mingw_pe.hpp"
 #include "tests/support/pe_writer.hpp"
 #include "tests/support/temp_dir.hpp"
+#include "tests/support/text.hpp"
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
@@ -77,8 +78,8 @@ TEST(ExeStrings, ReadsTheStringTablesOfARealExecutable) {
     ASSERT_TRUE(test::run_logged(
         fmt::format("/usr/bin/python3 '{}' '{}'", script.string(), (dir / "strings.exe").string()),
         dir / "dump.txt"))
-        << test::read_text(dir / "dump.txt");
-    std::istringstream dump(test::read_text(dir / "dump.txt"));
+        << test::file_text(dir / "dump.txt");
+    std::istringstream dump(test::file_text(dir / "dump.txt"));
     std::uint32_t number = 0;
     std::string hex;
     int seen = 0;

@@ -1,5 +1,6 @@
 #include "formats/files.hpp"
 #include "tests/support/temp_dir.hpp"
+#include "tests/support/text.hpp"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -16,11 +17,6 @@ namespace saltmarch {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string slurp(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 Bytes bytes_of(std::string_view text) {
     return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
@@ -96,9 +92,9 @@ TEST(Files, CopyReadsAnythingThatReadsLikeAFile) {
     std::ofstream(dir / "old") << "old content that is longer";
     ASSERT_TRUE(write_file(dir / "source", bytes_of("new")));
     ASSERT_TRUE(saltmarch::copy_file(dir / "source", dir / "old"));
-    EXPECT_EQ(slurp(dir / "old"), "new");
+    EXPECT_EQ(test::file_text(dir / "old"), "new");
     ASSERT_TRUE(saltmarch::copy_file("/dev/null", dir / "empty"));
-    EXPECT_EQ(slurp(dir / "empty"), "");
+    EXPECT_EQ(test::file_text(dir / "empty"), "");
 }
 
 // Blocks of a megabyte: a file of 2.5 MB reports three times, the last at its size.
@@ -127,7 +123,7 @@ TEST(WriteInPlace, TheTargetIsOldOrWholeNeverPart) {
 
     ASSERT_TRUE(
         write_in_place(target, [](const fs::path& to) { return write_file(to, bytes_of("new")); }));
-    EXPECT_EQ(slurp(target), "new");
+    EXPECT_EQ(test::file_text(target), "new");
     EXPECT_FALSE(fs::exists(temporary));
 
     // A full disk: reported for the target, which keeps its content.
@@ -136,7 +132,7 @@ TEST(WriteInPlace, TheTargetIsOldOrWholeNeverPart) {
         target, [](const fs::path& to) { return write_file(to, bytes_of("newer")); });
     ASSERT_FALSE(full);
     EXPECT_EQ(io_of(full.error()), std::pair(std::errc::no_space_on_device, target.string()));
-    EXPECT_EQ(slurp(target), "new");
+    EXPECT_EQ(test::file_text(target), "new");
     EXPECT_FALSE(fs::is_symlink(temporary));
 
     // A value that goes uncommitted takes its temporary file with it.
@@ -146,7 +142,7 @@ TEST(WriteInPlace, TheTargetIsOldOrWholeNeverPart) {
         ASSERT_TRUE(write_file(partial.temporary(), bytes_of("abandoned")));
     }
     EXPECT_FALSE(fs::exists(temporary));
-    EXPECT_EQ(slurp(target), "new");
+    EXPECT_EQ(test::file_text(target), "new");
 
     // A rename that fails leaves no temporary file.
     fs::create_directories(dir / "folder" / "in-the-way");

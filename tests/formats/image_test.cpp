@@ -2,6 +2,7 @@
 #include "formats/files.hpp"
 #include "formats/image.hpp"
 #include "tests/support/image_writer.hpp"
+#include "tests/support/lcg.hpp"
 #include "tests/support/temp_dir.hpp"
 
 #include <fmt/format.h>
@@ -450,7 +451,7 @@ TEST(DecodeSprite, CoderRoundTripsAPicture) {
     std::uint32_t seed = 12345;
     for (std::size_t y = 0; y < height; ++y) {
         for (std::size_t x = 0; x < width; ++x) {
-            seed = seed * 1103515245 + 12345;
+            seed = test::lcg_after(seed);
             const bool opaque = (x / 50 + y) % 3 != 0;
             const auto index = static_cast<std::uint8_t>(x < 150 ? 1 + y % 4 : seed >> 16);
             picture.pixels.push_back(opaque ? index : 0);

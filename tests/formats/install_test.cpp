@@ -3,6 +3,7 @@
 #include "tests/support/cd_writer.hpp"
 #include "tests/support/lz_writer.hpp"
 #include "tests/support/temp_dir.hpp"
+#include "tests/support/text.hpp"
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
@@ -15,14 +16,6 @@ namespace saltmarch {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::vector<std::string> lines_of(const std::string& text) {
-    std::vector<std::string> out;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        out.push_back(line);
-    return out;
-}
 
 // A fake CD and an empty destination beside it.
 struct Fixture {
@@ -47,16 +40,16 @@ TEST(Install, CopiesAndUnpacksAFakeCd) {
     Fixture f;
     auto done = f.install();
     ASSERT_TRUE(done) << done.error().message;
-    EXPECT_EQ(lines_of(f.progress.str()), (std::vector<std::string>{
-                                              "copy    data/objects.dkd",
-                                              "copy    data/objects.dkx",
-                                              "copy    sound/boom.wav",
-                                              "copy    video/intro.avi",
-                                              "copy    id_cd.dsk",
-                                              unpack_line("maplib.dkx", f.expected),
-                                              unpack_line("maplib.dkd", f.expected),
-                                              unpack_line("harrow.exe", f.expected),
-                                          }));
+    EXPECT_EQ(test::lines_of(f.progress.str()), (std::vector<std::string>{
+                                                    "copy    data/objects.dkd",
+                                                    "copy    data/objects.dkx",
+                                                    "copy    sound/boom.wav",
+                                                    "copy    video/intro.avi",
+                                                    "copy    id_cd.dsk",
+                                                    unpack_line("maplib.dkx", f.expected),
+                                                    unpack_line("maplib.dkd", f.expected),
+                                                    unpack_line("harrow.exe", f.expected),
+                                                }));
     // Exactly these files: no subfolder, link, skipped member or temporary left.
     EXPECT_EQ(test::files_under(f.dest), f.expected);
     EXPECT_TRUE(has_game_data(f.dest));
@@ -134,7 +127,7 @@ TEST(Install, WritesOnlyPlainMemberNames) {
         EXPECT_TRUE(path.starts_with("cd/") || path.starts_with("installed/harrowmere/")) << path;
     }
 
-    auto lines = lines_of(f.progress.str());
+    auto lines = test::lines_of(f.progress.str());
     std::vector<std::string> skips;
     for (const auto& line : lines) {
         if (line.starts_with("skip")) skips.push_back(line);

@@ -1,4 +1,5 @@
 #include "formats/installer.hpp"
+#include "tests/support/lcg.hpp"
 #include "tests/support/lz_writer.hpp"
 #include "tests/support/setup_writer.hpp"
 
@@ -16,7 +17,7 @@ std::vector<std::uint8_t> pattern(std::size_t size, std::uint32_t seed) {
     std::vector<std::uint8_t> out(size);
     std::uint32_t state = seed;
     for (std::size_t i = 0; i < size; ++i) {
-        state = state * 1103515245 + 12345;
+        state = test::lcg_after(state);
         // Runs and noise, so the encoder uses matches and literals alike.
         out[i] = (i / 64) % 3 == 0 ? static_cast<std::uint8_t>(i / 64)
                                    : static_cast<std::uint8_t>(state >> 16);

@@ -1,5 +1,6 @@
 #include "tests/support/mingw_pe.hpp"
 
+#include "tests/support/text.hpp"
 #include "tests/support/tools.hpp"
 
 #include <fmt/format.h>
@@ -11,13 +12,6 @@ namespace saltmarch::test {
 
 bool run_logged(const std::string& command, const std::filesystem::path& log) {
     return run_command(fmt::format("{} >'{}' 2>&1", command, log.string())) == 0;
-}
-
-std::string read_text(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
 }
 
 std::expected<std::vector<std::uint8_t>, std::string>
@@ -36,7 +30,7 @@ build_pe_from_rc(const std::filesystem::path& dir, std::string_view rc) {
                                "i686-w64-mingw32-ld --entry=0 -o '{}' '{}'",
                                script.string(), object.string(), exe.string(), object.string()),
                    log);
-    if (!built) return std::unexpected(read_text(log));
+    if (!built) return std::unexpected(file_text(log));
     std::ifstream in(exe, std::ios::binary);
     return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
 }

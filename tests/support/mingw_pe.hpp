@@ -19,7 +19,4 @@ build_pe_from_rc(const std::filesystem::path& dir, std::string_view rc);
 // Runs a command through the shell with its output sent to `log`; true on exit 0.
 bool run_logged(const std::string& command, const std::filesystem::path& log);
 
-// The whole text of a file, or an empty string.
-std::string read_text(const std::filesystem::path& path);
-
 } // namespace saltmarch::test

@@ -321,12 +321,12 @@ std::optional<Pick> choose_fire_target(const Scene& scene, std::size_t shooter, 
         if (current_index)
             current_score = fire_target_score(scene, shooter, kind, current->cell, *current_index);
     }
-    struct Candidate {
+    struct Scored {
         std::size_t index = 0;
         CellXY cell{};
         std::int32_t score = 0;
     };
-    std::vector<Candidate> candidates;
+    std::vector<Scored> candidates;
     bool met_current = false;
     const Object& s = scene.objects[shooter];
     for (const ReachCell& cell : cells_in_reach(scene, shooter, kind)) {
@@ -349,13 +349,13 @@ std::optional<Pick> choose_fire_target(const Scene& scene, std::size_t shooter, 
     if (candidates.empty()) return std::nullopt;
     std::int32_t best =
         std::max_element(candidates.begin(), candidates.end(),
-                         [](const Candidate& a, const Candidate& b) { return a.score < b.score; })
+                         [](const Scored& a, const Scored& b) { return a.score < b.score; })
             ->score;
     if (met_current && current_score >= best) return current;
-    std::vector<const Candidate*> top;
-    for (const Candidate& c : candidates)
+    std::vector<const Scored*> top;
+    for (const Scored& c : candidates)
         if (c.score == best) top.push_back(&c);
-    const Candidate& chosen = *top[draw % top.size()];
+    const Scored& chosen = *top[draw % top.size()];
     return Pick{scene.objects[chosen.index].id, chosen.cell};
 }
 

@@ -7,6 +7,7 @@
 #include "tests/support/run_tool.hpp"
 #include "tests/support/save_game_samples.hpp"
 #include "tests/support/temp_dir.hpp"
+#include "tests/support/text.hpp"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -21,11 +22,6 @@ namespace saltmarch {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string file_text(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
 
 void put_file(const fs::path& path, std::string_view text) {
     std::ofstream(path, std::ios::binary) << text;
@@ -52,8 +48,8 @@ TEST(SaveFile, BothFormsLoadBackExactly) {
         ASSERT_TRUE(read) << read.error().text();
         EXPECT_EQ(*read, full) << pack;
     }
-    EXPECT_EQ(file_text(dir / "plain.json"), write_save_game(full));
-    const std::string packed = file_text(dir / "packed.json");
+    EXPECT_EQ(test::file_text(dir / "plain.json"), write_save_game(full));
+    const std::string packed = test::file_text(dir / "packed.json");
     EXPECT_EQ(packed.substr(0, 10), std::string("\x1f\x8b\x08\x00\x00\x00\x00\x00\x00\xff", 10));
 }
 
@@ -70,7 +66,8 @@ TEST(SaveFile, Python3ReadsThePackedFileAsGzipAndJsonWithKeysInOrder) {
         "keys = json.loads(raw, object_pairs_hook=lambda p: [k for k, _ in p])\n"
         "print(' '.join(keys))\n"
         "sys.stdout.write(raw.decode('utf-8'))\n";
-    auto out = test::run_tool(python + " -c \"" + script + "\"", file_text(dir / "game.json"));
+    auto out =
+        test::run_tool(python + " -c \"" + script + "\"", test::file_text(dir / "game.json"));
     ASSERT_TRUE(out);
     std::string keys;
     for (auto key : test::save_game_keys)
@@ -179,10 +176,10 @@ class SaveOverAnOldOne : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(write_save_file(test::minimal_save_game(), path, true));
-        before = file_text(path);
+        before = test::file_text(path);
     }
     void expect_old_save_intact() {
-        EXPECT_EQ(file_text(path), before);
+        EXPECT_EQ(test::file_text(path), before);
         auto read = read_save_file(path);
         ASSERT_TRUE(read) << read.error().text();
         EXPECT_EQ(*read, test::minimal_save_game());

@@ -1,6 +1,7 @@
 #include "game/scene/destruction.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/spawn.hpp"
+#include "tests/support/lcg.hpp"
 
 #include <gtest/gtest.h>
 
@@ -188,18 +189,15 @@ TEST(Queries, IdsAndRemovalDuringAWalk) {
 TEST(Queries, TickRandomIsDrawnOncePerCall) {
     Scene scene = small_scene();
     scene.tick.rng = RngState{1};
-    const std::uint32_t s1 = 1U * 1103515245U + 12345U;
-    const std::uint32_t s2 = s1 * 1103515245U + 12345U;
-    const std::uint32_t want = (s1 & 0xFFFF0000U) | (s2 >> 16);
+    const std::uint32_t want = test::lcg_seed_base(1);
     EXPECT_EQ(tick_random(scene), want);
     EXPECT_EQ(tick_random(scene), want);
+    const std::uint32_t s2 = test::lcg_after(1, 2);
     EXPECT_EQ(scene.tick.rng.value, s2);
     // A new call draws again.
     scene.tick.tick_random.reset();
-    const std::uint32_t s3 = s2 * 1103515245U + 12345U;
-    const std::uint32_t s4 = s3 * 1103515245U + 12345U;
-    EXPECT_EQ(tick_random(scene), (s3 & 0xFFFF0000U) | (s4 >> 16));
-    EXPECT_EQ(scene.tick.rng.value, s4);
+    EXPECT_EQ(tick_random(scene), test::lcg_seed_base(s2));
+    EXPECT_EQ(scene.tick.rng.value, test::lcg_after(s2, 2));
 }
 
 TEST(Destruction, Counts) {

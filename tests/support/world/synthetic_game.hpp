@@ -1,19 +1,25 @@
 #pragma once
-// The synthetic world written to a fresh folder and opened as the engine's
-// data set, in one step, with a mission of the test's own beside the shipped
-// ones:
+// The synthetic world opened as the engine's data set, in one step, with a
+// mission of the test's own beside the shipped ones:
 //
 //   test::SyntheticGame game(test::MissionText{.map = {"~~~", "~S~"}, ...});
 //   build_scene(game.data, pictures, game.mission, ...);   // the mission "test"
 //
 //   test::SyntheticGame shared;                 // only the shipped missions
 //   build_scene(shared.data, pictures, "two_sides", ...);
+//
+// The world's files are written once: into the folder a test run names in
+// SALTMARCH_SYNTHETIC_WORLD (ctest's fixture writes it before the tests), or
+// else once per process. A game of the whole world opens that folder; a game
+// with a mission of its own gets a folder of links to it beside the mission.
+// Only a game that leaves parts of the world out writes a world of its own.
 
 #include "game/assets/game_data.hpp"
 #include "tests/support/synthetic_world.hpp"
 #include "tests/support/temp_dir.hpp"
 
 #include <filesystem>
+#include <memory>
 #include <string>
 
 namespace saltmarch::test {
@@ -26,17 +32,23 @@ public:
     explicit SyntheticGame(const MissionText& mission, const WorldOptions& options = {},
                            const std::string& name = "test");
 
-    const std::filesystem::path& dir() const { return dir_.path(); }
+    const std::filesystem::path& dir() const { return dir_; }
     // The mission archive of that name, opened through the data set.
     Archive open(const std::string& name) const;
 
 private:
-    TempDir dir_;
+    // The game's own folder; none when it opens the shared world.
+    std::unique_ptr<TempDir> own_;
+    std::filesystem::path dir_;
 
 public:
     GameData data;
     // The test's own mission; empty without one.
     std::string mission;
 };
+
+// The folder of the whole world with the shipped missions, written once for
+// the test run or the process; the tests only read it.
+const std::filesystem::path& shared_world();
 
 } // namespace saltmarch::test

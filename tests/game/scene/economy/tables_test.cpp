@@ -4,6 +4,7 @@
 #include "economy_world.hpp"
 #include "game/scene/economy/purse.hpp"
 #include "game/scene/economy/tables.hpp"
+#include "tests/support/text.hpp"
 
 #include <gtest/gtest.h>
 
@@ -16,19 +17,10 @@
 namespace saltmarch {
 namespace {
 
-std::vector<std::string> split(const std::string& text, char by) {
-    std::vector<std::string> out;
-    std::string part;
-    std::istringstream in(text);
-    while (std::getline(in, part, by))
-        out.push_back(part);
-    return out;
-}
-
 std::vector<std::uint32_t> numbers(const std::string& text) {
     std::vector<std::uint32_t> out;
     if (text == "-") return out;
-    for (const auto& n : split(text, ','))
+    for (const auto& n : test::split(text, ','))
         out.push_back(static_cast<std::uint32_t>(std::stoul(n)));
     return out;
 }
@@ -43,7 +35,7 @@ std::vector<std::vector<std::string>> rows_of(const std::string& table) {
     std::vector<std::vector<std::string>> rows;
     std::string line;
     while (std::getline(in, line)) {
-        auto cells = split(line, '\t');
+        auto cells = test::split(line, '\t');
         if (!cells.empty() && cells[0] == table) rows.push_back(cells);
     }
     return rows;
@@ -59,7 +51,7 @@ TEST(EconomyTables, ShipClassesMatchTheKeptRows) {
         EXPECT_EQ(c.amber, std::stoul(r[3]));
         EXPECT_EQ(c.fish * 100, std::stoul(r[4]));
         unsigned needs = 0;
-        for (const auto& n : split(r[5], ','))
+        for (const auto& n : test::split(r[5], ','))
             if (n == "Town")
                 needs |= need_town;
             else if (n == "Workshop")
@@ -128,7 +120,7 @@ TEST(EconomyTables, UpgradePricesTimesAndNamesMatchTheKeptRows) {
     }
     std::vector<std::string> names;
     for (const auto& r : rows_of("name"))
-        for (const auto& n : split(r[2], ','))
+        for (const auto& n : test::split(r[2], ','))
             names.push_back(n);
     EXPECT_EQ(std::vector<std::string>(upgrade_names.begin(), upgrade_names.end()), names);
 }

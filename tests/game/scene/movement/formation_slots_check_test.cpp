@@ -2,6 +2,7 @@
 // (slot_check.py), on random fields, cells and fleets.
 
 #include "game/scene/movement/formation_slots.hpp"
+#include "tests/support/lcg.hpp"
 #include "tests/support/run_tool.hpp"
 
 #include <gtest/gtest.h>
@@ -12,13 +13,7 @@
 namespace saltmarch {
 namespace {
 
-struct Lcg {
-    std::uint32_t state;
-    std::uint32_t next(std::uint32_t range) {
-        state = state * 1103515245U + 12345U;
-        return (state >> 16) % range;
-    }
-};
+using test::Lcg;
 
 void put_grid(std::ostream& out, const FieldGrid& grid) {
     for (const std::int16_t v : grid)

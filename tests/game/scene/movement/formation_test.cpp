@@ -6,6 +6,7 @@
 #include "game/scene/movement/formation_slots.hpp"
 #include "game/scene/movement/target_sharing.hpp"
 #include "tests/game/scene/movement/ascii_grid.hpp"
+#include "tests/support/lcg.hpp"
 
 #include <gtest/gtest.h>
 
@@ -268,7 +269,7 @@ TEST(TargetSharing, CentresAndTheQuicksort) {
     std::vector<std::pair<int, int>> items;
     std::uint32_t s = 7;
     for (int i = 0; i < 200; ++i) {
-        s = s * 1103515245U + 12345U;
+        s = test::lcg_after(s);
         items.push_back({static_cast<int>((s >> 16) % 23), i});
     }
     auto sorted = items;

@@ -5,6 +5,7 @@
 #include "game/scene/tick/ambient_steps.hpp"
 #include "game/scene/tick/expiry.hpp"
 #include "tests/game/scene/tick/small_scene.hpp"
+#include "tests/support/lcg.hpp"
 
 #include <gtest/gtest.h>
 
@@ -15,16 +16,6 @@
 
 namespace saltmarch {
 namespace {
-
-// The state after k steps, computed here step by step.
-std::uint32_t after(std::uint32_t s, int k) {
-    for (int i = 0; i < k; ++i)
-        s = s * 1103515245U + 12345U;
-    return s;
-}
-std::uint32_t value(std::uint32_t s, int k) {
-    return after(s, k) >> 16;
-}
 
 SharedAnimation frames(std::size_t n) {
     return std::make_shared<const Animation>(Animation(n, Frame{}));
@@ -48,10 +39,10 @@ TEST(Gulls, AnIdleGullStartsFromTheEdgeItsDrawsName) {
     EXPECT_FALSE(s.scene.tick.gulls[0].flying);
     const Gull& g = s.scene.tick.gulls[1];
     ASSERT_TRUE(g.flying);
-    EXPECT_EQ(s.scene.tick.gull_rng.value, after(s0, 2));
-    const std::uint32_t k = value(s0, 1) % 4;
+    EXPECT_EQ(s.scene.tick.gull_rng.value, test::lcg_after(s0, 2));
+    const std::uint32_t k = test::lcg_value(s0, 1) % 4;
     const std::uint32_t across = (k == 0 || k == 2) ? 512 : 640;
-    const float r = static_cast<float>(value(s0, 2) % across);
+    const float r = static_cast<float>(test::lcg_value(s0, 2) % across);
     const float starts[4][2] = {{0.0F, r}, {r, 512.0F}, {640.0F, r}, {r, 0.0F}};
     const std::uint32_t headings[4] = {1, 3, 5, 7};
     EXPECT_EQ(g.x, starts[k][0]);
@@ -75,8 +66,9 @@ TEST(Gulls, FlyTwoPixelsEvery80MsAndLeaveWithTheirShadow) {
     EXPECT_EQ(g.y, -152.0F);
     fly_gulls(s.scene, 0.08F);
     EXPECT_FALSE(g.flying);
-    EXPECT_EQ(s.scene.tick.gull_rng.value, after(s0, 1));
-    EXPECT_EQ(g.wait, static_cast<float>((750 * (value(s0, 1) % 51) + 37500) / 100) * 0.04F);
+    EXPECT_EQ(s.scene.tick.gull_rng.value, test::lcg_after(s0, 1));
+    EXPECT_EQ(g.wait,
+              static_cast<float>((750 * (test::lcg_value(s0, 1) % 51) + 37500) / 100) * 0.04F);
     // Downwards it leaves past the bottom edge and 32 pixels.
     s.scene.tick.gulls = {Gull{.flying = true, .heading = 6, .x = 100.0F, .y = 542.0F}};
     fly_gulls(s.scene, 0.08F);
@@ -120,11 +112,11 @@ TEST(TrackMarks, AFastShipLeavesTwoMarksOncePerCall) {
     const std::uint32_t s0 = 5;
     s.scene.tick.gull_rng = RngState{s0};
     step_track_marks(s.scene, 0.2F);
-    EXPECT_EQ(s.scene.tick.gull_rng.value, after(s0, 1));
+    EXPECT_EQ(s.scene.tick.gull_rng.value, test::lcg_after(s0, 1));
     EXPECT_NEAR(s.scene.tick.wake_accumulator, 0.16F, 1e-6F);
     ASSERT_EQ(s.scene.tick.track_marks.size(), 2U);
     // Heading north: the side is east; class 2 is 80 pixels, spread 11, stern (40, 73).
-    const std::int32_t spread = static_cast<std::int32_t>(value(s0, 1) % 4) + 11 - 2 + 1;
+    const std::int32_t spread = static_cast<std::int32_t>(test::lcg_value(s0, 1) % 4) + 11 - 2 + 1;
     const float ox = 4 * 64 + 32 - 40.0F + 40.0F;
     const float oy = 4 * 64 + 32 - 40.0F + 73.0F;
     const TrackMark& right = s.scene.tick.track_marks[0];
@@ -141,7 +133,7 @@ TEST(TrackMarks, AFastShipLeavesTwoMarksOncePerCall) {
     // With the switch off the accumulator grows and nothing is drawn.
     s.scene.tick.wake_switch = false;
     step_track_marks(s.scene, 0.04F);
-    EXPECT_EQ(s.scene.tick.gull_rng.value, after(s0, 1));
+    EXPECT_EQ(s.scene.tick.gull_rng.value, test::lcg_after(s0, 1));
     EXPECT_NEAR(s.scene.tick.wake_accumulator, 0.2F, 1e-6F);
 }
 
@@ -173,11 +165,12 @@ TEST(Glints, ANewGlintWaitsLongerOnAPoorerBank) {
         s.scene.tick.gull_rng = RngState{s0};
         step_glints(s.scene, 0.0F);
         const std::uint32_t width = static_cast<std::uint32_t>(row.hi - row.lo + 1);
-        EXPECT_EQ(s.scene.tick.glints[id].wait,
-                  static_cast<float>(row.lo + static_cast<std::int32_t>(value(s0, 1) % width)) *
-                      0.04F)
+        EXPECT_EQ(
+            s.scene.tick.glints[id].wait,
+            static_cast<float>(row.lo + static_cast<std::int32_t>(test::lcg_value(s0, 1) % width)) *
+                0.04F)
             << row.remaining;
-        EXPECT_EQ(s.scene.tick.gull_rng.value, after(s0, 1));
+        EXPECT_EQ(s.scene.tick.gull_rng.value, test::lcg_after(s0, 1));
     }
 }
 
@@ -193,16 +186,18 @@ TEST(Glints, AGlintStartsWithFourDrawsAndStopsAfterItsFrames) {
     EXPECT_FALSE(s.scene.tick.glints.contains(99));
     const Glint& g = s.scene.tick.glints[id];
     ASSERT_TRUE(g.active);
-    EXPECT_EQ(s.scene.tick.gull_rng.value, after(s0, 4));
+    EXPECT_EQ(s.scene.tick.gull_rng.value, test::lcg_after(s0, 4));
     // Off the map's grid the cell is of class 0.
-    const bool second = (after(s0, 1) >> 16) & 1U;
+    const bool second = (test::lcg_after(s0, 1) >> 16) & 1U;
     const std::int32_t x0 = second ? 14 : 37;
     const std::int32_t y0 = second ? 41 : 28;
     const std::uint32_t w = second ? 23 : 26;
     const std::uint32_t h = second ? 22 : 30;
-    EXPECT_EQ(g.frame_time, static_cast<float>(value(s0, 2) % 4 + 1) * 0.04F);
-    EXPECT_EQ(g.x, static_cast<float>(2 * 64 + x0 + static_cast<std::int32_t>(value(s0, 3) % w)));
-    EXPECT_EQ(g.y, static_cast<float>(3 * 64 + y0 + static_cast<std::int32_t>(value(s0, 4) % h)));
+    EXPECT_EQ(g.frame_time, static_cast<float>(test::lcg_value(s0, 2) % 4 + 1) * 0.04F);
+    EXPECT_EQ(g.x, static_cast<float>(2 * 64 + x0 +
+                                      static_cast<std::int32_t>(test::lcg_value(s0, 3) % w)));
+    EXPECT_EQ(g.y, static_cast<float>(3 * 64 + y0 +
+                                      static_cast<std::int32_t>(test::lcg_value(s0, 4) % h)));
 
     s.scene.tick.glints[id] = Glint{.active = true, .elapsed = 0.2F, .frame_time = 0.04F};
     step_glints(s.scene, 0.04F);
@@ -211,7 +206,7 @@ TEST(Glints, AGlintStartsWithFourDrawsAndStopsAfterItsFrames) {
     const std::uint32_t s1 = s.scene.tick.gull_rng.value;
     step_glints(s.scene, 0.04F);
     EXPECT_FALSE(s.scene.tick.glints[id].active);
-    EXPECT_EQ(s.scene.tick.gull_rng.value, after(s1, 1));
+    EXPECT_EQ(s.scene.tick.gull_rng.value, test::lcg_after(s1, 1));
 }
 
 TEST(Glints, PlacementClassByTerrainKind) {

@@ -1,8 +1,11 @@
 // Prints one check value per line for the harness's standard script (or,
 // with a second argument "long", for the long run's script), so that two
-// processes (or two builds) can be compared line by line.
+// processes (or two builds) can be compared line by line. With the argument
+// "--compiler" it prints the name of the compiler that built it, so that a
+// comparison knows which builds it has seen.
 
 #include "tests/support/determinism.hpp"
+#include "tests/support/text.hpp"
 #include "tests/support/tick_script.hpp"
 
 #include <cstdio>
@@ -11,6 +14,16 @@
 
 int main(int argc, char** argv) {
     using namespace saltmarch;
+    if (argc > 1 && std::string_view(argv[1]) == "--compiler") {
+#if defined(__clang__)
+        std::printf("clang %s\n", __clang_version__);
+#elif defined(__GNUC__)
+        std::printf("gcc %s\n", __VERSION__);
+#else
+        std::printf("unknown\n");
+#endif
+        return 0;
+    }
     std::uint32_t turns =
         argc > 1 ? static_cast<std::uint32_t>(std::strtoul(argv[1], nullptr, 10)) : 40;
     test::SyntheticGame game;
@@ -19,7 +32,6 @@ int main(int argc, char** argv) {
     const bool long_run = argc > 2 && std::string_view(argv[2]) == "long";
     const auto script = long_run ? test::long_run_script() : test::tick_sample_script();
     test::TurnRun run = test::run_turns(scene, script, turns, 0, game.data, sprites);
-    for (std::uint64_t check : run.checks)
-        std::printf("%016llx\n", static_cast<unsigned long long>(check));
+    std::fputs(test::check_lines(run.checks).c_str(), stdout);
     return 0;
 }

@@ -1,11 +1,15 @@
 #include "game/scene/queries.hpp"
 #include "tests/support/determinism.hpp"
+#include "tests/support/golden.hpp"
 #include "tests/support/run_tool.hpp"
+#include "tests/support/text.hpp"
 #include "tests/support/tick_script.hpp"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -13,16 +17,6 @@ namespace saltmarch {
 namespace {
 
 constexpr std::uint32_t turns = 40;
-
-std::string printed(const std::vector<std::uint64_t>& checks) {
-    std::string text;
-    char line[32];
-    for (std::uint64_t check : checks) {
-        std::snprintf(line, sizeof line, "%016llx\n", static_cast<unsigned long long>(check));
-        text += line;
-    }
-    return text;
-}
 
 test::TurnRun run_sample() {
     static const test::SyntheticGame game;
@@ -70,7 +64,8 @@ TEST(Determinism, TwoRunsInOneProcessAgree) {
 }
 
 // The printer of this build, and of every other preset built beside it
-// (release and asan), replay the same turns in processes of their own.
+// (release with g++, asan with clang), replay the same turns in processes of
+// their own.
 std::vector<std::filesystem::path> printers(std::size_t own_runs) {
     const std::filesystem::path own =
         std::filesystem::path(SALTMARCH_BINARY_DIR) / "tests/game/scene/tick/tick_check_values";
@@ -85,8 +80,33 @@ std::vector<std::filesystem::path> printers(std::size_t own_runs) {
     return printers;
 }
 
+// "gcc" or "clang": the first word of what the printer says built it.
+std::string compiler_of(const std::filesystem::path& printer) {
+    auto output = test::run_tool("'" + printer.string() + "' --compiler", "");
+    if (!output) return "none";
+    return output->substr(0, output->find(' '));
+}
+
+bool set_to(const char* variable, const char* value) {
+    const char* given = std::getenv(variable);
+    return given != nullptr && std::string(given) == value;
+}
+
+// Under ./test.sh (SALTMARCH_BOTH_COMPILERS=1) and CI both compilers must
+// have had their say: the script builds the printer with g++ (release)
+// beside the clang build of the tests.
+void expect_both_compilers(const std::vector<std::filesystem::path>& seen) {
+    if (!set_to("CI", "true") && !set_to("SALTMARCH_BOTH_COMPILERS", "1")) return;
+    std::set<std::string> compilers;
+    for (const auto& printer : seen)
+        compilers.insert(compiler_of(printer));
+    EXPECT_TRUE(compilers.contains("gcc"))
+        << "no printer built by g++ (./test.sh builds build/release)";
+    EXPECT_TRUE(compilers.contains("clang")) << "no printer built by clang";
+}
+
 TEST(Determinism, OtherProcessesAndBuildsAgree) {
-    const std::string expected = printed(run_sample().checks);
+    const std::string expected = test::check_lines(run_sample().checks);
     for (const auto& printer : printers(2)) {
         SCOPED_TRACE(printer.string());
         auto output = test::run_tool("'" + printer.string() + "' " + std::to_string(turns), "");
@@ -105,14 +125,25 @@ TEST(Determinism, ALongRunAgreesInEveryRunAndBuild) {
     EXPECT_GE(first.ships_moved, 4U);
     EXPECT_GE(first.ships_hit, 1U);
 
-    const std::string expected = printed(first.run.checks);
-    for (const auto& printer : printers(1)) {
+    const std::string expected = test::check_lines(first.run.checks);
+    const auto seen = printers(1);
+    expect_both_compilers(seen);
+    for (const auto& printer : seen) {
         SCOPED_TRACE(printer.string());
         auto output = test::run_tool(
             "'" + printer.string() + "' " + std::to_string(test::long_run_turns) + " long", "");
         ASSERT_TRUE(output.has_value());
         EXPECT_EQ(*output, expected);
     }
+}
+
+// The long run's check values as recorded in tests/golden/: any change to
+// them is a change of the simulation, meant or not. Recorded again only when
+// asked (SALTMARCH_UPDATE_GOLDEN=1, or ./test.sh --update-golden).
+TEST(Determinism, ALongRunMatchesItsGoldenRecord) {
+    const LongRun run = run_long();
+    ASSERT_EQ(run.run.checks.size(), test::long_run_turns);
+    EXPECT_TRUE(test::matches_golden("long_run_checks.txt", test::check_lines(run.run.checks)));
 }
 
 } // namespace

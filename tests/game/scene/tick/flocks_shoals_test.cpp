@@ -5,6 +5,7 @@
 #include "game/scene/tick/sheep.hpp"
 #include "game/scene/tick/shoals.hpp"
 #include "tests/game/scene/tick/small_scene.hpp"
+#include "tests/support/lcg.hpp"
 
 #include <gtest/gtest.h>
 
@@ -15,15 +16,6 @@
 
 namespace saltmarch {
 namespace {
-
-std::uint32_t after(std::uint32_t s, int k) {
-    for (int i = 0; i < k; ++i)
-        s = s * 1103515245U + 12345U;
-    return s;
-}
-std::uint32_t value(std::uint32_t s, int k) {
-    return after(s, k) >> 16;
-}
 
 Object& flock(Small& s, std::uint32_t count, CellXY pen = {3, 2}) {
     Object& o = s.add(ObjectKind{ObjectKind::Sheep{}}, 702, std::nullopt, pen, false);
@@ -46,18 +38,18 @@ TEST(Sheep, ALoneSheepIsMadeWithFiveDraws) {
     step_flocks(s.scene, 0.04F);
     ASSERT_EQ(s.scene.tick.flocks[id].sheep.size(), 1U);
     const FlockSheep& sheep = s.scene.tick.flocks[id].sheep[0];
-    const std::int32_t c = static_cast<std::int32_t>(value(s0, 1) % 4);
-    const std::int32_t r = static_cast<std::int32_t>(value(s0, 2) % 4);
+    const std::int32_t c = static_cast<std::int32_t>(test::lcg_value(s0, 1) % 4);
+    const std::int32_t r = static_cast<std::int32_t>(test::lcg_value(s0, 2) % 4);
     EXPECT_EQ(sheep.col, c);
     EXPECT_EQ(sheep.row, r);
-    EXPECT_EQ(sheep.heading, value(s0, 3) % 8);
-    EXPECT_EQ(sheep.idle_at, 1 + (25 * (value(s0, 4) % 51) + 1250) / 100);
-    EXPECT_EQ(sheep.move_at, 1 + (250 * (value(s0, 5) % 51) + 12500) / 100);
+    EXPECT_EQ(sheep.heading, test::lcg_value(s0, 3) % 8);
+    EXPECT_EQ(sheep.idle_at, 1 + (25 * (test::lcg_value(s0, 4) % 51) + 1250) / 100);
+    EXPECT_EQ(sheep.move_at, 1 + (250 * (test::lcg_value(s0, 5) % 51) + 12500) / 100);
     EXPECT_EQ(sheep.x, static_cast<float>(3 * 64 + c * 16 + 8));
     EXPECT_EQ(sheep.y, static_cast<float>(2 * 64 + r * 16 + 8));
     EXPECT_EQ(s.scene.tick.flocks[id].pen[static_cast<std::size_t>(c + r * 4)], 1);
     // Too early to idle or walk: the step draws nothing more.
-    EXPECT_EQ(s.scene.tick.gull_rng.value, after(s0, 5));
+    EXPECT_EQ(s.scene.tick.gull_rng.value, test::lcg_after(s0, 5));
 }
 
 TEST(Sheep, AFullPenNeverWalks) {
@@ -116,7 +108,7 @@ TEST(Sheep, StepsOfTheirOwnAndAWalkThatFreesItsSubCellOnTheWay) {
     EXPECT_EQ(f.pen[0], 0);
     EXPECT_NE(std::find(xs.begin(), xs.end(), 16.0F), xs.end());
     // The end of the walk draws the idle and the move delays.
-    EXPECT_EQ(s.scene.tick.gull_rng.value, after(s0, 2));
+    EXPECT_EQ(s.scene.tick.gull_rng.value, test::lcg_after(s0, 2));
 }
 
 Small fish_sea(std::vector<std::uint8_t> sea = {}) {
@@ -141,15 +133,17 @@ TEST(Shoals, AZoneSeenFirstStartsShownWithOneDraw) {
     const ObjectId id = zone(s, {401}).id;
     const std::uint32_t s0 = s.scene.tick.rng.value;
     step_shoals(s.scene, 0.0F);
-    EXPECT_EQ(s.scene.tick.rng.value, after(s0, 1));
-    EXPECT_EQ(s.scene.tick.shoals_shown[id], 2.4F * static_cast<float>(value(s0, 1) % 4) + 1.32F);
+    EXPECT_EQ(s.scene.tick.rng.value, test::lcg_after(s0, 1));
+    EXPECT_EQ(s.scene.tick.shoals_shown[id],
+              2.4F * static_cast<float>(test::lcg_value(s0, 1) % 4) + 1.32F);
     EXPECT_FALSE(s.scene.tick.shoals_up.contains(id));
     // The timers run on dt: half a second ends a short showing.
     s.scene.tick.shoals_shown[id] = 0.4F;
     const std::uint32_t s1 = s.scene.tick.rng.value;
     step_shoals(s.scene, 0.5F);
     EXPECT_FALSE(s.scene.tick.shoals_shown.contains(id));
-    EXPECT_EQ(s.scene.tick.shoals_gone[id], static_cast<float>(value(s1, 1) % 51 + 25) * 0.04F);
+    EXPECT_EQ(s.scene.tick.shoals_gone[id],
+              static_cast<float>(test::lcg_value(s1, 1) % 51 + 25) * 0.04F);
 }
 
 TEST(Shoals, AGoneShoalComesBackAtARandomSeaCell) {
@@ -172,7 +166,7 @@ TEST(Shoals, AGoneShoalComesBackAtARandomSeaCell) {
         s.scene.tick.shoals_gone[id] = 0.04F; // reaches exactly 0: back now
         const std::uint32_t s0 = s.scene.tick.rng.value;
         step_shoals(s.scene, 0.04F);
-        EXPECT_EQ(s.scene.tick.rng.value, after(s0, 2 * row.tries + 1)) << row.name;
+        EXPECT_EQ(s.scene.tick.rng.value, test::lcg_after(s0, 2 * row.tries + 1)) << row.name;
         const Object& moved = s.scene.objects.back();
         if (row.land) {
             EXPECT_EQ(moved.x, 7 * 64 + 32.0F) << row.name;
@@ -180,10 +174,10 @@ TEST(Shoals, AGoneShoalComesBackAtARandomSeaCell) {
             EXPECT_EQ(moved.x, 32.0F);
             EXPECT_EQ(moved.y, 32.0F);
         } else {
-            EXPECT_EQ(moved.x, static_cast<float>(32 + 64 * (2 + value(s0, 1) % 4)));
-            EXPECT_EQ(moved.y, static_cast<float>(32 + 64 * (3 + value(s0, 2) % 2)));
+            EXPECT_EQ(moved.x, static_cast<float>(32 + 64 * (2 + test::lcg_value(s0, 1) % 4)));
+            EXPECT_EQ(moved.y, static_cast<float>(32 + 64 * (3 + test::lcg_value(s0, 2) % 2)));
         }
-        const float k = static_cast<float>(value(s0, 2 * row.tries + 1) % 4);
+        const float k = static_cast<float>(test::lcg_value(s0, 2 * row.tries + 1) % 4);
         EXPECT_EQ(s.scene.tick.shoals_shown[id], (2.4F * k + 1.32F) + 1.32F) << row.name;
         EXPECT_EQ(s.scene.tick.shoals_up[id], 0.0F);
         EXPECT_FALSE(s.scene.tick.shoals_gone.contains(id));

@@ -5,6 +5,7 @@
 #include "game/scene/tick/moorings.hpp"
 #include "game/scene/tick/sleepers.hpp"
 #include "tests/game/scene/tick/small_scene.hpp"
+#include "tests/support/lcg.hpp"
 
 #include <gtest/gtest.h>
 
@@ -12,12 +13,6 @@
 
 namespace saltmarch {
 namespace {
-
-std::uint32_t after(std::uint32_t s, int k) {
-    for (int i = 0; i < k; ++i)
-        s = s * 1103515245U + 12345U;
-    return s;
-}
 
 Task gathering(GatherPhase phase) {
     return Task{Task::Gather{.deposit = 50, .phase = phase}};
@@ -59,7 +54,7 @@ TEST(Rocking, AnIdleShipRocksOneDrawPerStepAndAMovingOneNever) {
     moving.ship->rock_ticks = 9;
     const std::uint32_t s0 = s.scene.tick.gull_rng.value;
     rock_idle_ships(s.scene, 0.1F);
-    EXPECT_EQ(s.scene.tick.gull_rng.value, after(s0, 2));
+    EXPECT_EQ(s.scene.tick.gull_rng.value, test::lcg_after(s0, 2));
     EXPECT_NEAR(s.scene.objects[0].ship->rock_clock, 0.02F, 1e-6F);
     EXPECT_EQ(s.scene.objects[0].ship->rock_ticks, 2U);
     EXPECT_EQ(s.scene.objects[1].ship->rock, 0);
@@ -138,19 +133,18 @@ TEST(Sleepers, LookAroundEveryFifteenTicksAndTheThirdMissionsBonusOnce) {
     s.ship(greek, {5, 5});
     s.ship(greek, {11, 11});
 
-    const std::uint32_t first = after(initial_scene_rng.value, 1);
-    const std::uint32_t base = (first & 0xFFFF0000U) | (after(initial_scene_rng.value, 2) >> 16);
+    const std::uint32_t base = test::lcg_seed_base(initial_scene_rng.value);
     const auto drawn_wait = [&](ObjectId id) {
-        return static_cast<float>((after(id_seed(id, base), 1) >> 16) % 15) * 0.04F;
+        return static_cast<float>((test::lcg_after(id_seed(id, base), 1) >> 16) % 15) * 0.04F;
     };
     ASSERT_EQ(drawn_wait(1), 0.0F);
     ASSERT_EQ(drawn_wait(2), 0.56F);
 
     step_sleepers(s.scene, 0.2F);
     EXPECT_EQ(s.scene.tick.rnd_init, base);
-    EXPECT_EQ(s.scene.tick.rng.value, after(initial_scene_rng.value, 2));
-    EXPECT_EQ(s.scene.combat.building_lcgs.at(1).value, after(base, 1));
-    EXPECT_EQ(s.scene.combat.building_lcgs.at(2).value, after(2 * base, 1));
+    EXPECT_EQ(s.scene.tick.rng.value, test::lcg_after(initial_scene_rng.value, 2));
+    EXPECT_EQ(s.scene.combat.building_lcgs.at(1).value, test::lcg_after(base, 1));
+    EXPECT_EQ(s.scene.combat.building_lcgs.at(2).value, test::lcg_after(2 * base, 1));
     // The first looked at once and its ship woke it; the second waits on.
     EXPECT_FALSE(s.scene.objects[0].asleep);
     ASSERT_TRUE(s.scene.objects[1].asleep);
@@ -173,7 +167,7 @@ TEST(Sleepers, LookAroundEveryFifteenTicksAndTheThirdMissionsBonusOnce) {
     EXPECT_EQ(s.scene.sides.fish, 500U);
     EXPECT_EQ(s.scene.sides.stats.amber_earned, 2000U);
     EXPECT_EQ(s.scene.script.brain->fleets[2].state, 7U);
-    EXPECT_EQ(s.scene.combat.building_lcgs.at(2).value, after(2 * base, 1));
+    EXPECT_EQ(s.scene.combat.building_lcgs.at(2).value, test::lcg_after(2 * base, 1));
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "game/scene/tick/take_down.hpp"
 #include "game/scene/tick/wrecks.hpp"
 #include "tests/support/determinism.hpp"
+#include "tests/support/lcg.hpp"
 
 #include <gtest/gtest.h>
 
@@ -179,11 +180,9 @@ TEST_F(WorldPhases, ASinkDropSurfacesAsAChestAndCastsItsTreasuresAdrift) {
     EXPECT_EQ(first.cell, (CellXY{5, 5}));
     EXPECT_EQ(first.kind, 2U); // a royal ship's big chest
     // rnd_init made once from two steps of the scene generator.
-    const std::uint32_t s1 = rng * 1103515245U + 12345U;
-    const std::uint32_t s2 = s1 * 1103515245U + 12345U;
-    const std::uint32_t seed = (s1 & 0xFFFF0000U) | (s2 >> 16);
+    const std::uint32_t seed = test::lcg_seed_base(rng);
     EXPECT_EQ(scene.tick.rnd_init, seed);
-    EXPECT_EQ(scene.tick.rng.value, s2);
+    EXPECT_EQ(scene.tick.rng.value, test::lcg_after(rng, 2));
     for (const auto& [id, chest] : scene.combat.chests)
         EXPECT_EQ(chest.rng.value, id_seed(id, seed));
     // Two treasures of the royal ship, one of the boat, none of class 8.
@@ -224,7 +223,7 @@ TEST_F(WorldPhases, AChestRisesFloatsForItsDrawnLoopsSinksAndGoes) {
     }
     EXPECT_EQ(states, (std::vector<ChestState>{ChestState::Rising, ChestState::Afloat,
                                                ChestState::Sinking}));
-    EXPECT_EQ(target, 5 + (((chest_rng * 1103515245U + 12345U) >> 16) % 16));
+    EXPECT_EQ(target, 5 + test::lcg_value(chest_rng) % 16);
     EXPECT_FALSE(scene.combat.chests.contains(id));
     EXPECT_EQ(object_by_id(scene.objects, id), nullptr);
     // Four frames a loop, a frame every two ticks: about 8 ticks a loop.
