@@ -177,26 +177,23 @@ TEST(SceneView, AViewChangesNoCheckValueOverALongRun) {
     ASSERT_TRUE(view);
     set_graphic_trails(*view, viewed, true);
     std::vector<std::uint64_t> checks;
-    std::size_t trails = 0;
     for (std::uint32_t turn = 0; turn < turns; ++turn) {
         std::vector<TurnItem> items;
         for (const test::ScriptedOrder& scripted : script)
             if (scripted.turn == turn) items.push_back({scripted.seat, scripted.order});
         checks.push_back(advance_turn(viewed, items, 0, 5, 0.02F, game.data, sprites).check);
-        trails += static_cast<std::size_t>(std::count_if(
-            viewed.tick.view_events.begin(), viewed.tick.view_events.end(), [](const ViewEvent& e) {
-                return std::holds_alternative<ViewEvent::ShotTrail>(e.value);
-            }));
         follow_scene(*view, viewed, game.data, sprites);
     }
     EXPECT_EQ(checks, alone.checks);
-    EXPECT_GT(trails, 0U) << "no shot flew: the run proves little";
-    // The headless scene kept no trail reports.
-    EXPECT_EQ(std::count_if(headless.tick.view_events.begin(), headless.tick.view_events.end(),
-                            [](const ViewEvent& e) {
-                                return std::holds_alternative<ViewEvent::ShotTrail>(e.value);
-                            }),
-              0);
+    EXPECT_EQ(viewed.tick.ticks, headless.tick.ticks);
+    // The ships went their ways: the values compared mean something.
+    const Scene start = test::world_scene(game, sprites, "large");
+    std::size_t moved = 0;
+    for (const Object& before : start.objects) {
+        const Object* now = object_by_id(viewed.objects, before.id);
+        if (before.ship && (now == nullptr || now->x != before.x || now->y != before.y)) ++moved;
+    }
+    EXPECT_GE(moved, 4U);
 }
 
 } // namespace
