@@ -2,8 +2,10 @@
 // Pictures as the renderer draws them. A pixel is transparent or a value that
 // is a fixed colour, a palette entry the frame's palette colours at draw time,
 // a shadow, or a shade level; the colours that can stay fixed are resolved
-// once, at load time.
+// once, at load time. Beside the picture cache, the frames made of shared
+// pictures and the caches the sprite loaders keep.
 
+#include "formats/anim.hpp"
 #include "formats/archive.hpp"
 #include "formats/bytes.hpp"
 
@@ -14,6 +16,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace saltmarch {
@@ -50,6 +53,29 @@ struct SpriteCache {
     std::map<std::string, std::optional<SharedImage>, std::less<>> entries{};
     // true: the objects archive with shadow key 254; false: maplib, no key.
     bool objects = false;
+};
+
+// One picture of a frame, shared with the loading caches, and its offset.
+struct FramePart {
+    std::shared_ptr<const Image> image;
+    std::int32_t dx = 0;
+    std::int32_t dy = 0;
+    bool operator==(const FramePart&) const = default;
+};
+
+// One animation frame: its parts, drawn in order.
+using Frame = std::vector<FramePart>;
+
+// The four name-keyed caches of object drawing: frame names of sequences,
+// decoded composites, sprite sets by load options, and the pictures (terrain
+// tiles from the map archive, object sprites from the objects archive).
+struct SpriteTables {
+    SpriteCache tiles{.entries = {}, .objects = false};
+    SpriteCache pictures{.entries = {}, .objects = true};
+    std::map<std::string, std::shared_ptr<const std::vector<std::string>>> sequences;
+    // A null entry remembers a missing composite.
+    std::map<std::string, std::shared_ptr<const CompositeImage>> composites;
+    std::map<std::pair<std::string, std::uint32_t>, std::vector<Frame>> sprite_sets;
 };
 
 // A read or decoding error is returned and not remembered, so the next call

@@ -32,22 +32,6 @@ namespace saltmarch {
 
 namespace {
 
-constexpr std::array<std::uint8_t, 256> shade_table{
-    0,   38,  38, 38,  38,  38, 38,  38,  37,  36,  35,  34,  120, 31,  30,  144, 27,  36,  35,
-    34,  33,  33, 32,  31,  30, 29,  144, 33,  35,  38,  38,  38,  38,  38,  38,  38,  38,  38,
-    38,  34,  33, 32,  31,  29, 38,  38,  38,  38,  37,  34,  32,  33,  32,  31,  30,  144, 27,
-    14,  38,  37, 35,  36,  34, 33,  33,  34,  34,  33,  33,  120, 31,  31,  38,  38,  38,  30,
-    144, 27,  34, 120, 120, 29, 38,  36,  34,  120, 31,  30,  28,  141, 120, 31,  30,  30,  144,
-    30,  30,  30, 30,  29,  28, 31,  33,  34,  36,  38,  38,  38,  38,  38,  38,  38,  38,  38,
-    38,  38,  38, 38,  38,  38, 38,  38,  38,  38,  38,  38,  38,  38,  38,  38,  37,  35,  33,
-    32,  31,  30, 28,  13,  14, 141, 13,  28,  29,  35,  36,  37,  37,  38,  37,  36,  35,  35,
-    35,  34,  35, 38,  38,  38, 38,  37,  35,  34,  30,  28,  142, 33,  37,  38,  38,  38,  38,
-    38,  38,  38, 38,  38,  38, 38,  36,  38,  38,  38,  38,  35,  33,  34,  34,  34,  34,  34,
-    35,  38,  37, 38,  35,  33, 144, 28,  29,  30,  31,  31,  38,  38,  38,  141, 14,  13,  29,
-    32,  30,  31, 33,  30,  34, 33,  35,  36,  37,  37,  36,  35,  37,  38,  38,  38,  38,  38,
-    38,  38,  38, 38,  38,  38, 38,  38,  236, 237, 238, 239, 240, 241, 242, 243, 244, 245, 38,
-    247, 248, 38, 38,  38,  38, 38,  38,  38};
-
 struct PermitRow {
     std::uint64_t high = 0;
     std::uint64_t low = 0;
@@ -71,10 +55,6 @@ constexpr std::array<PermitRow, 12> permit_rows{{
 // A stock count from a map field, capped as the garrisons are: the field is
 // a 32-bit number a crafted mission may set to anything.
 constexpr std::uint32_t max_stock = 99;
-
-std::uint32_t rgb(const Rgb& c) {
-    return (std::uint32_t{c.red} << 16) | (std::uint32_t{c.green} << 8) | c.blue;
-}
 
 SharedAnimation shared(const GameData& data, SpriteTables& sprites, const std::string& name) {
     auto frames = load_animation(data, sprites, name);
@@ -114,19 +94,6 @@ void load_shared_sprites(Scene& scene, const GameData& data, SpriteTables& sprit
         auto picture = cached_sprite(sprites.tiles, data, overlays[i]);
         if (picture && *picture) s.overlays[i] = **picture;
     }
-}
-
-std::map<std::uint32_t, std::uint32_t> shade_map(const GameData& data) {
-    std::map<std::uint32_t, std::uint32_t> shade;
-    for (std::size_t i = 0; i < 256; ++i) {
-        std::uint8_t t = shade_table[i];
-        if (data.animated[i]) {
-            shade.emplace(kPaletteEntry + static_cast<std::uint32_t>(i), kPaletteEntry + t);
-        } else {
-            shade.emplace(rgb(data.palette[i]), rgb(data.palette[t]));
-        }
-    }
-    return shade;
 }
 
 // The map record's side: records of two words or more whose word 1 is 1.
@@ -495,10 +462,6 @@ uint128 campaign_permits(std::uint32_t number) {
     return (uint128{row.high} << 64) | row.low;
 }
 
-std::uint8_t shade_index(std::size_t i) {
-    return shade_table[i & 0xFFU];
-}
-
 std::vector<Gull> initial_gulls(std::uint32_t width, std::uint32_t height) {
     std::uint64_t count = std::min<std::uint64_t>(std::uint64_t{width} * height / 225, 24) + 1;
     std::vector<Gull> gulls;
@@ -536,16 +499,16 @@ DataExpected<Scene> build_scene(const GameData& data, SpriteTables& sprites,
     std::uint32_t width = map.map_grid.width;
     std::uint32_t height = map.map_grid.height;
 
-    // The terrain picture and the terrain words.
-    auto drawn = draw_terrain_picture(data, sprites, map.map_grid);
-    if (!drawn) return std::unexpected(DataError(drawn.error()));
-    map.terrain_picture = std::move(drawn->picture);
+    // The terrain words; the tiles are looked up (and the map's size
+    // checked) as the view will draw them.
+    auto missing = missing_terrain_tiles(data, sprites, map.map_grid);
+    if (!missing) return std::unexpected(DataError(missing.error()));
     map.terrain = {width, height, terrain_words(map.map_grid, data.tile_sets)};
     if (map.terrain.words.size() != std::size_t{width} * height)
         map.terrain.words.assign(std::size_t{width} * height, 0);
-    if (!drawn->missing.empty())
+    if (!missing->empty())
         warnings << fmt::format("warning: {}: missing tiles: {}\n", name,
-                                fmt::join(drawn->missing, ", "));
+                                fmt::join(*missing, ", "));
 
     // The map objects, those of absent sides left out.
     auto made = new_map_objects(data, sprites, *archive);
@@ -565,11 +528,7 @@ DataExpected<Scene> build_scene(const GameData& data, SpriteTables& sprites,
         warnings << fmt::format("{}: {} objects drawn; not drawn yet (class x count): {}\n", name,
                                 scene.objects.size(), fmt::join(undrawn, " "));
 
-    // Pictures from the palette, and the masks.
-    map.colours = colour_table(data);
-    auto small = build_small_terrain(data, map.map_grid, sprites, map.colours);
-    map.small_picture =
-        small ? std::move(*small) : small_terrain_fallback(map.terrain_picture, map.colours);
+    // The masks.
     map.masks = cell_masks(width, height, map.terrain.words);
 
     // Gulls.
@@ -599,9 +558,8 @@ DataExpected<Scene> build_scene(const GameData& data, SpriteTables& sprites,
         scene.sides.fish = scene.sides.human.fish;
     }
 
-    // Shared sprites, shade map, views and texts, the empty tables.
+    // Shared sprites, views and texts, the empty tables.
     load_shared_sprites(scene, data, sprites);
-    map.shade = shade_map(data);
     for (std::uint32_t i = 0; i < 20; ++i)
         scene.mission.views[i] = win_view(*archive, i / 4, i % 4);
     if (auto lines = description_lines(*archive))

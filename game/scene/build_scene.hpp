@@ -34,8 +34,6 @@ DataExpected<Scene> build_scene(const GameData& data, SpriteTables& sprites,
 
 // The mission's permits row, for a campaign mission number.
 uint128 campaign_permits(std::uint32_t number);
-// The shade table's entry i.
-std::uint8_t shade_index(std::size_t i);
 // The gulls of a map of width x height cells, with their start timers.
 std::vector<Gull> initial_gulls(std::uint32_t width, std::uint32_t height);
 // The milliseconds of the clock since 1970 truncated to 32 bits for "miss007"

@@ -4,6 +4,7 @@
 // optional ship and combat parts and the animation the renderer draws.
 
 #include "formats/mission.hpp"
+#include "game/assets/image.hpp"
 #include "game/scene/combat/combatant.hpp"
 #include "game/scene/economy/deposit.hpp"
 #include "game/scene/geometry.hpp"
@@ -20,18 +21,7 @@
 
 namespace saltmarch {
 
-struct Image;
-
-// One picture of a frame, shared with the loading caches, and its offset.
-struct FramePart {
-    std::shared_ptr<const Image> image;
-    std::int32_t dx = 0;
-    std::int32_t dy = 0;
-    bool operator==(const FramePart&) const = default;
-};
-
-// One animation frame: its parts, drawn in order.
-using Frame = std::vector<FramePart>;
+struct Scene;
 
 // The flag over a settlement building: one picture per frame and its offset
 // from the building.
@@ -124,5 +114,18 @@ void sort_objects(std::vector<Object>& objects);
 
 // The frame's parts to draw at t milliseconds; empty without frames.
 Frame animation_frame(const Object& object, std::uint64_t t);
+
+// A frame of an animation, none when the index is outside it or the frame
+// is empty.
+const Frame* frame_of(const std::shared_ptr<const std::vector<Frame>>& animation,
+                      std::int64_t index);
+
+// The frame an object shows at t milliseconds: a shoal's by its size and
+// rising or sinking, a creature's or hazard's by its own state, else its
+// animation's.
+Frame object_frame(const Scene& scene, const Object& object, std::uint64_t time);
+
+// Whether the ship at index keeps its place on its cell.
+bool holds_cell(const std::vector<Object>& objects, std::size_t index);
 
 } // namespace saltmarch

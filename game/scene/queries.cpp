@@ -2,9 +2,9 @@
 
 #include "game/assets/image.hpp"
 #include "game/scene/numeric.hpp"
+#include "game/scene/object.hpp"
 #include "game/scene/rng.hpp"
 #include "game/scene/sight.hpp"
-#include "game/scene/world_view.hpp"
 
 #include <algorithm>
 #include <variant>

@@ -57,6 +57,7 @@
 #include "game/scene/tick/sail_lists.hpp"
 #include "game/scene/tick/volcano.hpp"
 #include "game/scene/treasure.hpp"
+#include "game/scene/view_events.hpp"
 
 #include <array>
 #include <cstdint>
@@ -81,13 +82,6 @@ struct TerrainGrid {
     std::vector<std::uint32_t> words;
 };
 
-// A picture of 32-bit pixel values in the renderer's encoding; 0 is nothing.
-struct Picture {
-    std::uint32_t width = 0;
-    std::uint32_t height = 0;
-    std::vector<std::uint32_t> pixels;
-};
-
 // The byte grids of cells fit for ships, and the map's size in cells that
 // every module takes.
 struct CellMasks {
@@ -96,17 +90,6 @@ struct CellMasks {
     std::vector<std::uint8_t> clear;
     std::uint32_t width = 0;
     std::uint32_t height = 0;
-};
-
-// One change that digging made to the map grid: the new pair of that layer's
-// cell.
-struct DugCell {
-    std::uint32_t layer = 0;
-    std::uint32_t x = 0;
-    std::uint32_t y = 0;
-    std::uint8_t tile = 0;
-    std::uint8_t set = 0;
-    bool operator==(const DugCell&) const = default;
 };
 
 // A temporary sight source of the human side: cell, radius and seconds left.
@@ -149,11 +132,14 @@ struct Gull {
     bool operator==(const Gull&) const = default;
 };
 
-// A sound the application plays at a map pixel.
+// A sound the application plays at a map pixel. A sound with a seat is that
+// seat's player's own (an answer to an order, an acknowledgement) and plays
+// only on that seat's machine; one without is heard on every machine.
 struct SoundEvent {
     std::string name;
     float x = 0.0F;
     float y = 0.0F;
+    std::optional<std::uint64_t> seat{};
     bool operator==(const SoundEvent&) const = default;
 };
 
@@ -196,23 +182,16 @@ struct MissionData {
     std::vector<std::uint8_t> start_heroes;
 };
 
-// The map grid, its derived grids and pictures, and the fog of war.
+// The map grid, its derived grids and the fog of war. The pictures drawn
+// from them belong to the view.
 struct MapState {
     CellGrid map_grid{};
     TerrainGrid terrain{};
-    Picture terrain_picture{};
-    Picture small_picture{};
     CellMasks masks{};
     // 0 never seen, 1 seen before, 2 seen now.
     std::vector<std::uint8_t> sight;
     bool fog = true;
     std::vector<DugCell> dug;
-    std::vector<std::uint8_t> fog_edges_seen;
-    std::vector<std::uint8_t> fog_edges_now;
-    // The colour table of the palette, and the shade map from pixel value to
-    // shaded pixel value.
-    std::array<std::uint32_t, 256> colours{};
-    std::map<std::uint32_t, std::uint32_t> shade;
 };
 
 // The seats, the acting side, purses and research.
@@ -271,6 +250,9 @@ struct TickState {
     float sight_timer = 0.0F;
     std::vector<std::string> messages;
     std::vector<SoundEvent> sound_events;
+    // What a view needs to follow the world, in tick order; whoever draws
+    // takes them (nothing reads them in the tick).
+    std::vector<ViewEvent> view_events;
     std::vector<ObjectId> hazard_wakes;
     std::vector<QueuedReef> queued_reefs;
     std::vector<QueuedCast> queued_casts;
@@ -400,10 +382,9 @@ struct CombatState {
     // The firing turn's candidate lists.
     CandidateLists fire_pass{};
     float shot_clock = 0.0F;
+    // Set by a view that draws shot trails: the shot clock's steps then
+    // report the shots that leave smoke.
     bool graphic_trails = false;
-    std::vector<TrailPuff> trail_puffs;
-    // Smoke pictures by sprite number; an empty list for one that is missing.
-    std::map<std::uint8_t, std::vector<Frame>> trail_sprites;
     // The shots that arrived this tick, by index, for their landing.
     std::vector<std::size_t> arrived_shots;
     // The hit masks of the pictures of flyers and leviathans, by object id,

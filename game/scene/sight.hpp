@@ -1,6 +1,5 @@
 #pragma once
-// The human side's fog of war: what it sees now, what it has seen, and the
-// edge tiles the renderer draws around both.
+// The human side's fog of war: what it sees now and what it has seen.
 
 #include "game/scene/scene.hpp"
 
@@ -16,10 +15,5 @@ void add_sight_point(Scene& scene, std::int32_t x, std::int32_t y);
 std::uint8_t sight_at(const Scene& scene, std::int32_t x, std::int32_t y);
 bool is_object_visible(const Scene& scene, const Object& object);
 std::uint32_t ship_sight_radius(const Object& ship, const Levels& levels);
-
-// The fog-edge tile numbers around the cells whose source byte qualifies
-// (seen at all, or seen now), written over `tiles`.
-void fog_edge_grid(std::span<const std::uint8_t> sight, std::uint32_t width, std::uint32_t height,
-                   bool seen_now, bool skipping, std::vector<std::uint8_t>& tiles);
 
 } // namespace saltmarch

@@ -21,18 +21,6 @@ namespace saltmarch {
 
 struct GameData;
 
-// The four name-keyed caches of object drawing: frame names of sequences,
-// decoded composites, sprite sets by load options, and the pictures (terrain
-// tiles from the map archive, object sprites from the objects archive).
-struct SpriteTables {
-    SpriteCache tiles{.entries = {}, .objects = false};
-    SpriteCache pictures{.entries = {}, .objects = true};
-    std::map<std::string, std::shared_ptr<const std::vector<std::string>>> sequences;
-    // A null entry remembers a missing composite.
-    std::map<std::string, std::shared_ptr<const CompositeImage>> composites;
-    std::map<std::pair<std::string, std::uint32_t>, std::vector<Frame>> sprite_sets;
-};
-
 Expected<std::shared_ptr<const std::vector<std::string>>>
 resolve_sequence(const GameData& data, SpriteTables& sprites, const std::string& name);
 // None when the archive has no such composite.

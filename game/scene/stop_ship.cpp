@@ -1,6 +1,6 @@
 #include "game/scene/stop_ship.hpp"
 
-#include "game/scene/world_view.hpp"
+#include "game/scene/object.hpp"
 
 #include <variant>
 

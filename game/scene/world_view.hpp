@@ -26,12 +26,9 @@ struct LineSegment {
     PointXY to{};
 };
 
-Frame object_frame(const Scene& scene, const Object& object, std::uint64_t time);
 std::vector<DrawEntry> object_overlays(const Scene& scene, const Object& object);
 std::vector<LineSegment> link_lines(const Scene& scene);
 std::vector<DrawEntry> effect_sprites(const Scene& scene);
 std::vector<DrawEntry> attached_sprites(const Scene& scene);
-// Whether the ship at index keeps its place on its cell.
-bool holds_cell(const std::vector<Object>& objects, std::size_t index);
 
 } // namespace saltmarch

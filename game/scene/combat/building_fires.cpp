@@ -4,9 +4,9 @@
 #include "game/scene/combat/combat_ii.hpp"
 #include "game/scene/combat/fires.hpp"
 #include "game/scene/combat/shots.hpp"
+#include "game/scene/object.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/spawn.hpp"
-#include "game/scene/world_view.hpp"
 
 #include <algorithm>
 #include <climits>

@@ -13,9 +13,9 @@
 #include "game/scene/movement/sea_view.hpp"
 #include "game/scene/movement/ship_work_pending.hpp"
 #include "game/scene/numeric.hpp"
+#include "game/scene/object.hpp"
 #include "game/scene/pending.hpp"
 #include "game/scene/queries.hpp"
-#include "game/scene/world_view.hpp"
 
 #include <algorithm>
 #include <array>

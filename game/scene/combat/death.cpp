@@ -93,6 +93,7 @@ void record_sinking(Scene& scene, std::size_t index, std::size_t frame_count,
     std::uint32_t now = scene.tick.ticks;
     scene.combat.sinkings.push_back(
         Sinking{object.id, cell, wrapping_add(std::max<std::uint32_t>(frames, 1) * 3, now)});
+    scene.tick.view_events.push_back({ViewEvent::SinkingStarted{object.id}});
     if (frames < 3 || !object.ship) return;
     ShipWorth worth = ship_value(scene.objects, index);
     auto value = static_cast<std::uint32_t>(

@@ -66,6 +66,7 @@ void add_fire(Scene& scene, ObjectId ship, std::uint8_t size, const GameData& da
                                            .size = shown,
                                            .frame = size == 3 ? frames.size() / 2 : 0,
                                            .time = scene.tick.ticks});
+    scene.tick.view_events.push_back({ViewEvent::FireStarted{ship}});
 }
 
 void ignite_object(Scene& scene, std::size_t index, std::uint8_t shot_kind, bool flaming,

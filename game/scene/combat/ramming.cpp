@@ -13,11 +13,11 @@
 #include "game/scene/movement/manoeuvre.hpp"
 #include "game/scene/movement/ship_size.hpp"
 #include "game/scene/numeric.hpp"
+#include "game/scene/object.hpp"
 #include "game/scene/orders/sounds.hpp"
 #include "game/scene/pending.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/sprites.hpp"
-#include "game/scene/world_view.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -35,18 +35,4 @@ struct SavedShot {
     bool operator==(const SavedShot&) const = default;
 };
 
-// One puff of smoke behind a shot; the drawing code ages and fades it.
-struct TrailPuff {
-    float start = 0.0F;
-    float scale = 0.0F;
-    float x = 0.0F;
-    float y = 0.0F;
-    std::uint32_t counter = 0;
-    bool visible = true;
-    std::uint8_t sprite = 0;
-    std::uint8_t spare = 0;
-
-    bool operator==(const TrailPuff&) const = default;
-};
-
 } // namespace saltmarch

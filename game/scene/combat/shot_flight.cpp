@@ -13,13 +13,26 @@ namespace saltmarch {
 
 namespace {
 
-constexpr float shot_step = 0.04F;
+std::vector<Frame> heading_frames(std::uint8_t kind, std::uint8_t variant, std::uint32_t heading,
+                                  const GameData& data, SpriteTables& sprites) {
+    const std::string name =
+        fmt::format("BOMB{}0{}", static_cast<char>('A' + kind), static_cast<unsigned>(variant));
+    auto loaded = load_composite_layer(data, sprites, name, heading);
+    std::vector<Frame> frames;
+    if (!loaded) return frames;
+    for (Frame& frame : *loaded)
+        if (!frame.empty()) frames.push_back(Frame{frame.front()});
+    return frames;
+}
 
-struct PuffKind {
-    std::uint8_t sprite = 0;
-    float size = 0.0F;
-    float scale = 0.0F;
-};
+// The smoke itself is the view's; the tick only says which shots left it
+// and where they were.
+void report_trails(Scene& scene) {
+    for (const SavedShot& shot : scene.combat.shots)
+        if (puff_kind(shot)) scene.tick.view_events.push_back({ViewEvent::ShotTrail{shot}});
+}
+
+} // namespace
 
 std::optional<PuffKind> puff_kind(const SavedShot& shot) {
     switch (shot.letter) {
@@ -37,56 +50,6 @@ std::optional<PuffKind> puff_kind(const SavedShot& shot) {
         return std::nullopt;
     }
 }
-
-std::vector<Frame> heading_frames(std::uint8_t kind, std::uint8_t variant, std::uint32_t heading,
-                                  const GameData& data, SpriteTables& sprites) {
-    const std::string name =
-        fmt::format("BOMB{}0{}", static_cast<char>('A' + kind), static_cast<unsigned>(variant));
-    auto loaded = load_composite_layer(data, sprites, name, heading);
-    std::vector<Frame> frames;
-    if (!loaded) return frames;
-    for (Frame& frame : *loaded)
-        if (!frame.empty()) frames.push_back(Frame{frame.front()});
-    return frames;
-}
-
-void puff_round(Scene& scene, const GameData& data, SpriteTables& sprites) {
-    std::vector<TrailPuff> made;
-    for (const SavedShot& shot : scene.combat.shots) {
-        const std::optional<PuffKind> kind = puff_kind(shot);
-        if (!kind) continue;
-        const std::vector<Frame> frames = shot_frames(
-            shot.letter, shot.variant, flight_heading(shot.from, shot.to), data, sprites);
-        if (frames.empty()) continue;
-        const auto n = saturating_floor<std::uint32_t>(shot.age / shot_step);
-        const std::size_t shown =
-            shot.volcanic ? std::min<std::size_t>(n, frames.size() - 1) : n % frames.size();
-        float w = 0.0F;
-        float h = 0.0F;
-        if (!frames[shown].empty() && frames[shown].front().image) {
-            w = static_cast<float>(frames[shown].front().image->width);
-            h = static_cast<float>(frames[shown].front().image->height);
-        }
-        const PointXY at = shot_position(shot);
-        made.push_back(TrailPuff{.start = kind->scale,
-                                 .scale = kind->scale,
-                                 .x = at.first - w / 2.0F + kind->size,
-                                 .y = at.second - h / 2.0F + kind->size,
-                                 .counter = 0,
-                                 .visible = true,
-                                 .sprite = kind->sprite,
-                                 .spare = 0});
-    }
-    for (const TrailPuff& puff : made) {
-        scene.combat.trail_puffs.push_back(puff);
-        if (scene.combat.trail_sprites.contains(puff.sprite)) continue;
-        auto loaded = load_animation(data, sprites, fmt::format("TRAKS{:02}", puff.sprite));
-        scene.combat.trail_sprites[puff.sprite] =
-            loaded ? std::move(*loaded) : std::vector<Frame>{};
-    }
-}
-
-} // namespace
 
 std::vector<Frame> shot_frames(std::uint8_t kind, std::uint8_t variant, std::uint32_t heading,
                                const GameData& data, SpriteTables& sprites) {
@@ -109,18 +72,18 @@ std::vector<std::size_t> move_shots(Scene& scene, float dt) {
     return arrived;
 }
 
-void advance_shot_clock(Scene& scene, float dt, const GameData& data, SpriteTables& sprites) {
+void advance_shot_clock(Scene& scene, float dt) {
     float& clock = scene.combat.shot_clock;
     clock += dt;
     while (clock >= shot_step) {
         clock -= shot_step;
-        if (scene.combat.graphic_trails) puff_round(scene, data, sprites);
+        if (scene.combat.graphic_trails) report_trails(scene);
     }
 }
 
-void step_shots(Scene& scene, const TickCall& call, const GameData& data, SpriteTables& sprites) {
+void step_shots(Scene& scene, const TickCall& call, const GameData&, SpriteTables&) {
     scene.combat.arrived_shots = move_shots(scene, call.dt);
-    advance_shot_clock(scene, call.dt, data, sprites);
+    advance_shot_clock(scene, call.dt);
 }
 
 } // namespace saltmarch

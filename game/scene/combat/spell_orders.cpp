@@ -35,7 +35,7 @@ void temple_ack(Scene& scene, std::optional<std::size_t> index) {
     const Object& temple = scene.objects[*index];
     std::uint32_t nation = std::min<std::uint32_t>(temple.owner ? temple.owner->first : 0, 3);
     if (nation != 1 && nation != 3) return;
-    queue_one_of(scene, temple_voices, PointXY{temple.x, temple.y});
+    queue_answer(scene, temple_voices, PointXY{temple.x, temple.y});
 }
 
 CellXY cell_at(std::int32_t cx, std::int32_t cy) {

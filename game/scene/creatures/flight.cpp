@@ -1,5 +1,6 @@
 #include "game/scene/creatures/flight.hpp"
 
+#include "game/scene/arms.hpp"
 #include "game/scene/combat/damage.hpp"
 #include "game/scene/combat/effect_animations.hpp"
 #include "game/scene/combat/occupancy.hpp"
@@ -8,9 +9,9 @@
 #include "game/scene/combat/strikes.hpp"
 #include "game/scene/creatures/flyer_step.hpp"
 #include "game/scene/creatures/walker_grid.hpp"
+#include "game/scene/economy/stock.hpp"
 #include "game/scene/heroes.hpp"
 #include "game/scene/movement/walk_path.hpp"
-#include "game/scene/orders/cargo_lists.hpp"
 #include "game/scene/orders/ship_worth.hpp"
 #include "game/scene/pending.hpp"
 #include "game/scene/queries.hpp"
@@ -65,10 +66,22 @@ std::optional<std::size_t> surface_object(const OccupancyMap& map, CellXY cell) 
     return surface->index;
 }
 
-std::uint32_t squad_items(const std::vector<load_panel::Entry>& items) {
+// The marine squads (bowmen, javelin men, swordsmen) of a ship's or a fort's
+// arms: each kind's pieces, at most 256 a kind.
+std::uint32_t squads_of(const ArmsConditions& arms) {
     std::uint32_t sum = 0;
-    for (const auto& e : items)
-        if (e.cat == 1 && e.sub < 3) sum += e.count + 1;
+    for (std::size_t k = 0; k < 3; ++k)
+        sum += static_cast<std::uint32_t>(std::min<std::size_t>(arms[k].size(), 256));
+    return sum;
+}
+
+// A settlement's squads in store, and one for each of the three kinds: a
+// flyer values a settlement above its squads alone.
+std::uint32_t stored_squads(const Scene& scene, ObjectId settlement) {
+    const Stock stock = settlement_stock(scene, settlement);
+    std::uint32_t sum = 0;
+    for (std::size_t k = 0; k < 3; ++k)
+        sum += static_cast<std::uint32_t>(stock[k].size()) + 1;
     return sum;
 }
 
@@ -560,7 +573,7 @@ void flyer_attack(Scene& scene, std::size_t index, std::uint32_t type, ObjectId 
 std::uint32_t flyer_prey_value(Scene& scene, std::size_t object) {
     if (object >= scene.objects.size()) return 0;
     Object& o = scene.objects[object];
-    if (o.ship) return squad_items(load_panel::ship_load_items(scene, object));
+    if (o.ship) return squads_of(ship_arms_conditions(o));
     if (!std::holds_alternative<ObjectKind::Building>(o.kind.value)) return 0;
     std::uint32_t t = o.kind.class_id;
     if (t == 50 || t == 51) {
@@ -571,12 +584,12 @@ std::uint32_t flyer_prey_value(Scene& scene, std::size_t object) {
             return 0;
         for (const Construction& c : scene.economy.constructions)
             if (c.site == o.id && c.upgrade && o.combat) o.combat->hull = o.combat->max_hull;
-        return squad_items(load_panel::load_lists(scene, o.id, std::nullopt));
+        return stored_squads(scene, o.id);
     }
     if (t >= 52 && t <= 54) {
         if (!object_idle(scene, o.id)) return 0;
         if (!o.combat && !o.owner) return 0;
-        return squad_items(load_panel::building_load_items(scene, object));
+        return squads_of(fort_arms_conditions(o));
     }
     return 0;
 }

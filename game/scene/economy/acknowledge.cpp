@@ -40,7 +40,9 @@ void queue_acknowledgement(Scene& scene, std::span<const std::string_view> names
     std::size_t pick = 0;
     if (names.size() > 1)
         pick = draw_below(scene.tick.gull_rng, static_cast<std::uint32_t>(names.size()));
-    scene.tick.sound_events.push_back(SoundEvent{std::string(names[pick]), at.first, at.second});
+    // The acting seat's player's own: the other machines do not play it.
+    scene.tick.sound_events.push_back(
+        SoundEvent{std::string(names[pick]), at.first, at.second, scene.sides.acting_seat});
 }
 
 void building_ack_sound(Scene& scene, ObjectId id, AckList list) {

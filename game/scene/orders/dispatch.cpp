@@ -114,7 +114,7 @@ void gather_ack_sound(Scene& scene, ObjectId ship, ObjectId deposit) {
         break;
     }
     std::uint32_t pick = draw_below(scene.tick.gull_rng, static_cast<std::uint32_t>(names.size()));
-    queue_sound(scene, names[pick], std::nullopt);
+    queue_sound(scene, names[pick], std::nullopt, scene.sides.acting_seat);
 }
 
 Refusal dispatch_order(Scene& scene, const Order& order, const GameData& data,

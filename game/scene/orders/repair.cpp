@@ -161,7 +161,7 @@ void fort_ack_sound(Scene& scene, ObjectId id) {
     if (!type || *type < 52 || *type > 54 || !scene.is_human(fort->owner)) return;
     std::uint32_t nation = fort->owner->first;
     if (nation == 0 || nation == 2) return;
-    queue_one_of(scene, fort_sounds, PointXY{fort->x, fort->y});
+    queue_answer(scene, fort_sounds, PointXY{fort->x, fort->y});
 }
 
 } // namespace saltmarch

@@ -7,10 +7,12 @@
 
 namespace saltmarch {
 
-void queue_sound(Scene& scene, std::string_view name, std::optional<PointXY> at) {
+void queue_sound(Scene& scene, std::string_view name, std::optional<PointXY> at,
+                 std::optional<std::uint64_t> seat) {
     constexpr float nowhere = std::numeric_limits<float>::quiet_NaN();
     PointXY point = at.value_or(PointXY{nowhere, nowhere});
-    scene.tick.sound_events.push_back(SoundEvent{std::string(name), point.first, point.second});
+    scene.tick.sound_events.push_back(
+        SoundEvent{std::string(name), point.first, point.second, seat});
 }
 
 void queue_one_of(Scene& scene, std::span<const std::string_view> names,
@@ -20,6 +22,14 @@ void queue_one_of(Scene& scene, std::span<const std::string_view> names,
     if (names.size() > 1)
         pick = draw_below(scene.tick.gull_rng, static_cast<std::uint32_t>(names.size()));
     queue_sound(scene, names[pick], at);
+}
+
+void queue_answer(Scene& scene, std::span<const std::string_view> names,
+                  std::optional<PointXY> at) {
+    const std::size_t before = scene.tick.sound_events.size();
+    queue_one_of(scene, names, at);
+    if (scene.tick.sound_events.size() > before)
+        scene.tick.sound_events.back().seat = scene.sides.acting_seat;
 }
 
 } // namespace saltmarch

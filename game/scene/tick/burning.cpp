@@ -94,35 +94,23 @@ std::uint8_t burn_shape(std::uint8_t tile) {
     return tile < burn_shapes.size() ? burn_shapes[tile] : 0;
 }
 
-void refresh_cell_terrain(Scene& scene, const std::vector<DugCell>& cells, const GameData& data,
-                          SpriteTables& sprites) {
+void refresh_cell_terrain(Scene& scene, const std::vector<DugCell>& cells, const GameData& data) {
     if (cells.empty()) return;
     MapState& map = scene.map;
     const std::vector<std::uint32_t> fresh = terrain_words(map.map_grid, data.tile_sets);
-    std::uint32_t x0 = UINT32_MAX;
-    std::uint32_t y0 = UINT32_MAX;
-    std::uint32_t x1 = 0;
-    std::uint32_t y1 = 0;
+    ViewEvent::CellsChanged changed;
     for (const DugCell& c : cells) {
         if (c.x >= map.terrain.width || c.y >= map.terrain.height) continue;
         const std::size_t i = c.x + std::size_t{c.y} * map.terrain.width;
         if (i >= map.terrain.words.size()) continue;
         map.terrain.words[i] = i < fresh.size() ? fresh[i] : 0;
-        x0 = std::min(x0, c.x);
-        y0 = std::min(y0, c.y);
-        x1 = std::max(x1, c.x);
-        y1 = std::max(y1, c.y);
+        changed.cells.push_back(c);
     }
     map.masks = cell_masks(map.terrain.width, map.terrain.height, map.terrain.words);
-    if (x0 > x1) return;
-    // A picture that cannot be redrawn keeps what it showed.
-    (void)redraw_terrain(map.terrain_picture, data, sprites, map.map_grid,
-                         CellRange{.x0 = x0, .y0 = y0, .x1 = x1, .y1 = y1});
-    if (auto small = build_small_terrain(data, map.map_grid, sprites, map.colours))
-        map.small_picture = std::move(*small);
+    if (!changed.cells.empty()) scene.tick.view_events.push_back({std::move(changed)});
 }
 
-void burn_ground(Scene& scene, std::size_t index, const GameData& data, SpriteTables& sprites) {
+void burn_ground(Scene& scene, std::size_t index, const GameData& data, SpriteTables&) {
     if (index >= scene.objects.size() || !building_type(scene.objects[index])) return;
     const Object& site = scene.objects[index];
     const std::uint32_t type = *building_type(site);
@@ -152,7 +140,7 @@ void burn_ground(Scene& scene, std::size_t index, const GameData& data, SpriteTa
         }
     const std::vector<DugCell> kept = apply_dug_cells(scene.map.map_grid, marks);
     scene.map.dug.insert(scene.map.dug.end(), kept.begin(), kept.end());
-    refresh_cell_terrain(scene, kept, data, sprites);
+    refresh_cell_terrain(scene, kept, data);
 }
 
 } // namespace saltmarch

@@ -24,9 +24,8 @@ void step_burning_buildings(Scene& scene, const GameData& data, SpriteTables& sp
 std::uint8_t burn_shape(std::uint8_t tile);
 
 // Recomputes the terrain words of the changed cells from their tiles, then
-// the passability grids and the terrain pictures.
-void refresh_cell_terrain(Scene& scene, const std::vector<DugCell>& cells, const GameData& data,
-                          SpriteTables& sprites);
+// the passability grids, and reports the cells to the view.
+void refresh_cell_terrain(Scene& scene, const std::vector<DugCell>& cells, const GameData& data);
 // Scorches the footprint of a destroyed building with burnt overlays on
 // layer 5, recorded in `dug` so a saved game keeps them.
 void burn_ground(Scene& scene, std::size_t index, const GameData& data, SpriteTables& sprites);

@@ -212,7 +212,7 @@ Scan catch_scan(const Scene& scene, CellXY bolt) {
     return scan;
 }
 
-void dig_pit(Scene& scene, CellXY bolt, const GameData& data, SpriteTables& sprites) {
+void dig_pit(Scene& scene, CellXY bolt, const GameData& data, SpriteTables&) {
     const CellGrid& grid = scene.map.map_grid;
     if (bolt.first < 0 || bolt.second < 0 || static_cast<std::uint32_t>(bolt.first) >= grid.width ||
         static_cast<std::uint32_t>(bolt.second) >= grid.height)
@@ -232,7 +232,7 @@ void dig_pit(Scene& scene, CellXY bolt, const GameData& data, SpriteTables& spri
                        static_cast<std::uint8_t>(change.value & 0xFFU),
                        static_cast<std::uint8_t>(change.value >> 8)});
     scene.map.dug.insert(scene.map.dug.end(), dug.begin(), dug.end());
-    refresh_cell_terrain(scene, dug, data, sprites);
+    refresh_cell_terrain(scene, dug, data);
 }
 
 void clear_hazards(Scene& scene, CellXY bolt) {

@@ -6,11 +6,11 @@
 #include "game/scene/movement/landings.hpp"
 #include "game/scene/movement/walk_path.hpp"
 #include "game/scene/numeric.hpp"
+#include "game/scene/object.hpp"
 #include "game/scene/pending.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/scene.hpp"
 #include "game/scene/tick/selections.hpp"
-#include "game/scene/world_view.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -83,6 +83,10 @@ TurnResult advance_turn(Scene& scene, std::span<const TurnItem> items, std::uint
     // The ticks spoke for seat 0; another machine's player must not read them.
     if (local_seat != 0 && scene.tick.messages.size() > messages)
         scene.tick.messages.resize(messages);
+    // Nor hear what was said to another seat's player, by the orders or the
+    // ticks.
+    std::erase_if(scene.tick.sound_events,
+                  [&](const SoundEvent& sound) { return sound.seat && *sound.seat != local_seat; });
 
     result.check = check_value(scene);
 

@@ -61,8 +61,6 @@ TEST(BuildScene, ShippedMissionsBuildWithTheirSidesAndSortedObjects) {
         EXPECT_TRUE(std::is_sorted(scene.objects.begin(), scene.objects.end(),
                                    [](const Object& a, const Object& b) { return a.y < b.y; }));
         EXPECT_EQ(scene.map.sight.size(), std::size_t{scene.width()} * scene.height());
-        EXPECT_EQ(scene.map.terrain_picture.width, scene.width() * 64);
-        EXPECT_EQ(scene.map.small_picture.width, scene.width() * 8);
         ASSERT_TRUE(scene.computer.computers);
         EXPECT_FALSE(scene.computer.computers->on);
         EXPECT_EQ(scene.combat.wind.rng.value, 0x3FC4DF32U);
@@ -236,7 +234,7 @@ TEST(BuildScene, FailsWithoutTheMission) {
     EXPECT_TRUE(built.scene->mission.standard_goals.flags[0]);
 }
 
-TEST(BuildScene, GullsAndShadeMap) {
+TEST(BuildScene, Gulls) {
     test::MissionText text{.map = std::vector<std::string>(10, std::string(10, '~')),
                            .sides = {test::human_side({1, 0})}};
     test::SyntheticGame game(text);
@@ -253,17 +251,6 @@ TEST(BuildScene, GullsAndShadeMap) {
         EXPECT_GE(gull.wait, 15.0F);
         EXPECT_LE(gull.wait, 30.0F);
     }
-
-    // Entry 240 is animated: palette values map to palette values.
-    EXPECT_EQ(scene.map.shade.at(0x1000000U + 240), 0x1000000U + shade_index(240));
-    auto colour = [](std::uint8_t i) {
-        Rgb c = test::world_colour(i);
-        return (std::uint32_t{c.red} << 16) | (std::uint32_t{c.green} << 8) | c.blue;
-    };
-    EXPECT_EQ(scene.map.shade.at(colour(1)), colour(38));
-    EXPECT_EQ(scene.map.shade.at(colour(12)), colour(120));
-    EXPECT_EQ(shade_index(0), 0);
-    EXPECT_EQ(shade_index(255), 38);
 }
 
 // A castle's record is made at the end of the set-up from its own generator,

@@ -78,9 +78,6 @@ TEST(Sight, SeenNowBecomesSeenBefore) {
     EXPECT_EQ(sight_at(scene, 2, 2), 1);
     EXPECT_EQ(sight_at(scene, 8, 8), 2);
     EXPECT_EQ(sight_at(scene, 10, 0), 0);
-    EXPECT_EQ(scene.map.fog_edges_now[8 + 8 * 10], 15);
-    EXPECT_EQ(scene.map.fog_edges_seen[2 + 2 * 10], 15);
-    EXPECT_EQ(scene.map.fog_edges_now[2 + 2 * 10], 0);
 }
 
 TEST(Sight, BuildingsAndSleepers) {

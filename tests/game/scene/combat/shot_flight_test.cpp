@@ -1,7 +1,5 @@
-#include "game/assets/game_data.hpp"
 #include "game/scene/combat/shot_flight.hpp"
 #include "game/scene/combat/shots.hpp"
-#include "game/scene/sprites.hpp"
 
 #include <gtest/gtest.h>
 
@@ -31,7 +29,7 @@ TEST(MoveShots, AgesEveryShotAndListsTheArrivedInOrder) {
     EXPECT_EQ(shot_position(arc), (PointXY{50.0F, -20.0F}));
 }
 
-TEST(ShotClock, WholeStepsLeaveTheRestAndMakeNoPuffsWithoutPictures) {
+TEST(ShotClock, WholeStepsLeaveTheRestAndReportTrailsWhileTheyAreOn) {
     const struct {
         bool trails;
         float dt;
@@ -39,18 +37,17 @@ TEST(ShotClock, WholeStepsLeaveTheRestAndMakeNoPuffsWithoutPictures) {
     for (const auto& row : rows) {
         SCOPED_TRACE(row.trails);
         Scene scene;
-        GameData data;
-        SpriteTables sprites;
         scene.combat.graphic_trails = row.trails;
-        // A burning pot of Greek fire leaves smoke, but only when its
-        // pictures load.
-        scene.combat.shots = {flying(12, 1.0F)};
-        advance_shot_clock(scene, row.dt, data, sprites);
+        // A burning pot of Greek fire leaves smoke; a plain stone does not.
+        scene.combat.shots = {flying(12, 1.0F, 0.25F), flying(0, 1.0F)};
+        advance_shot_clock(scene, row.dt);
         float clock = row.dt;
         clock -= 0.04F;
         clock -= 0.04F;
         EXPECT_FLOAT_EQ(scene.combat.shot_clock, clock);
-        EXPECT_TRUE(scene.combat.trail_puffs.empty());
+        // Two whole steps, one report of the pot each.
+        const std::vector<ViewEvent> pot(2, ViewEvent{ViewEvent::ShotTrail{scene.combat.shots[0]}});
+        EXPECT_EQ(scene.tick.view_events, row.trails ? pot : std::vector<ViewEvent>{});
     }
 }
 

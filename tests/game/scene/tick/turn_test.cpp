@@ -1,9 +1,15 @@
+#include "game/scene/economy/acknowledge.hpp"
+#include "game/scene/orders/sounds.hpp"
 #include "game/scene/seats.hpp"
 #include "game/scene/tick/turn.hpp"
 #include "tests/support/determinism.hpp"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <span>
+#include <string_view>
 #include <vector>
 
 namespace saltmarch {
@@ -77,6 +83,50 @@ TEST(AdvanceTurn, OutcomeIsDecidedOncePerTurnForTheLocalSeat) {
         turn.disarm({1, 0});
         turn.run(0);
         EXPECT_EQ(turn.scene.tick.outcome, Outcome::Victory);
+    }
+}
+
+// An answer to an order belongs to the seat that gave it; every machine runs
+// every seat's orders, and each plays only its own player's answers and the
+// sounds of the world.
+TEST(AdvanceTurn, EachMachineKeepsOnlyItsOwnSeatsAnswers) {
+    constexpr std::array<std::string_view, 2> names{"ans1", "ans2"};
+    for (std::uint64_t local : {0U, 1U}) {
+        SCOPED_TRACE(local);
+        Turn turn;
+        Scene& scene = turn.scene;
+        switch_seat(scene, 1);
+        RngState gulls = scene.tick.gull_rng;
+        queue_answer(scene, names, PointXY{1.0F, 2.0F});
+        // The pick draws as any other choice of a name does.
+        const std::uint32_t pick = draw_below(gulls, 2);
+        EXPECT_EQ(scene.tick.gull_rng, gulls);
+        ASSERT_EQ(scene.tick.sound_events.size(), 1U);
+        EXPECT_EQ(scene.tick.sound_events[0],
+                  (SoundEvent{std::string(names[pick]), 1.0F, 2.0F, 1}));
+        queue_acknowledgement(scene, std::span<const std::string_view>(names.data(), 1),
+                              {3.0F, 4.0F});
+        switch_seat(scene, 0);
+        queue_answer(scene, std::span<const std::string_view>(names.data() + 1, 1), std::nullopt);
+        queue_sound(scene, "world", PointXY{5.0F, 6.0F});
+        ASSERT_EQ(scene.tick.sound_events.size(), 4U);
+        EXPECT_EQ(scene.tick.sound_events[1].seat, std::optional<std::uint64_t>{1});
+        EXPECT_EQ(scene.tick.sound_events[2].seat, std::optional<std::uint64_t>{0});
+        EXPECT_FALSE(scene.tick.sound_events[3].seat);
+
+        turn.run(local);
+        std::vector<std::string> heard;
+        for (const SoundEvent& sound : scene.tick.sound_events) {
+            EXPECT_TRUE(!sound.seat || *sound.seat == local) << sound.name;
+            heard.push_back(sound.name);
+        }
+        if (local == 0) {
+            EXPECT_EQ(heard.front(), "ans2");
+        } else {
+            EXPECT_EQ(std::vector<std::string>(heard.begin(), heard.begin() + 2),
+                      (std::vector<std::string>{std::string(names[pick]), "ans1"}));
+        }
+        EXPECT_NE(std::find(heard.begin(), heard.end(), "world"), heard.end());
     }
 }
 

@@ -1,0 +1,145 @@
+#include "game/render/view.hpp"
+
+#include "game/assets/game_data.hpp"
+#include "game/assets/image.hpp"
+#include "game/scene/combat/shot_flight.hpp"
+#include "game/scene/combat/shots.hpp"
+#include "game/scene/numeric.hpp"
+#include "game/scene/sprites.hpp"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <utility>
+#include <variant>
+
+namespace saltmarch {
+
+namespace {
+
+constexpr std::array<std::uint8_t, 256> shade_table{
+    0,   38,  38, 38,  38,  38, 38,  38,  37,  36,  35,  34,  120, 31,  30,  144, 27,  36,  35,
+    34,  33,  33, 32,  31,  30, 29,  144, 33,  35,  38,  38,  38,  38,  38,  38,  38,  38,  38,
+    38,  34,  33, 32,  31,  29, 38,  38,  38,  38,  37,  34,  32,  33,  32,  31,  30,  144, 27,
+    14,  38,  37, 35,  36,  34, 33,  33,  34,  34,  33,  33,  120, 31,  31,  38,  38,  38,  30,
+    144, 27,  34, 120, 120, 29, 38,  36,  34,  120, 31,  30,  28,  141, 120, 31,  30,  30,  144,
+    30,  30,  30, 30,  29,  28, 31,  33,  34,  36,  38,  38,  38,  38,  38,  38,  38,  38,  38,
+    38,  38,  38, 38,  38,  38, 38,  38,  38,  38,  38,  38,  38,  38,  38,  38,  37,  35,  33,
+    32,  31,  30, 28,  13,  14, 141, 13,  28,  29,  35,  36,  37,  37,  38,  37,  36,  35,  35,
+    35,  34,  35, 38,  38,  38, 38,  37,  35,  34,  30,  28,  142, 33,  37,  38,  38,  38,  38,
+    38,  38,  38, 38,  38,  38, 38,  36,  38,  38,  38,  38,  35,  33,  34,  34,  34,  34,  34,
+    35,  38,  37, 38,  35,  33, 144, 28,  29,  30,  31,  31,  38,  38,  38,  141, 14,  13,  29,
+    32,  30,  31, 33,  30,  34, 33,  35,  36,  37,  37,  36,  35,  37,  38,  38,  38,  38,  38,
+    38,  38,  38, 38,  38,  38, 38,  38,  236, 237, 238, 239, 240, 241, 242, 243, 244, 245, 38,
+    247, 248, 38, 38,  38,  38, 38,  38,  38};
+
+std::uint32_t rgb(const Rgb& c) {
+    return (std::uint32_t{c.red} << 16) | (std::uint32_t{c.green} << 8) | c.blue;
+}
+
+std::map<std::uint32_t, std::uint32_t> shade_map(const GameData& data) {
+    std::map<std::uint32_t, std::uint32_t> shade;
+    for (std::size_t i = 0; i < 256; ++i) {
+        std::uint8_t t = shade_table[i];
+        if (data.animated[i]) {
+            shade.emplace(kPaletteEntry + static_cast<std::uint32_t>(i), kPaletteEntry + t);
+        } else {
+            shade.emplace(rgb(data.palette[i]), rgb(data.palette[t]));
+        }
+    }
+    return shade;
+}
+
+void redraw_cells(SceneView& view, const Scene& scene, const std::vector<DugCell>& cells,
+                  const GameData& data, SpriteTables& sprites) {
+    if (cells.empty()) return;
+    CellRange range{UINT32_MAX, UINT32_MAX, 0, 0};
+    for (const DugCell& c : cells) {
+        range.x0 = std::min(range.x0, c.x);
+        range.y0 = std::min(range.y0, c.y);
+        range.x1 = std::max(range.x1, c.x);
+        range.y1 = std::max(range.y1, c.y);
+    }
+    const CellGrid& grid = scene.map.map_grid;
+    // A picture that cannot be redrawn keeps what it showed.
+    (void)redraw_terrain(view.terrain_picture, data, sprites, grid, range);
+    if (auto small = build_small_terrain(data, grid, sprites, view.colours))
+        view.small_picture = std::move(*small);
+}
+
+void puff(SceneView& view, const SavedShot& shot, const GameData& data, SpriteTables& sprites) {
+    const std::optional<PuffKind> kind = puff_kind(shot);
+    if (!kind) return;
+    const std::vector<Frame> frames =
+        shot_frames(shot.letter, shot.variant, flight_heading(shot.from, shot.to), data, sprites);
+    if (frames.empty()) return;
+    const auto n = saturating_floor<std::uint32_t>(shot.age / shot_step);
+    const std::size_t shown =
+        shot.volcanic ? std::min<std::size_t>(n, frames.size() - 1) : n % frames.size();
+    float w = 0.0F;
+    float h = 0.0F;
+    if (!frames[shown].empty() && frames[shown].front().image) {
+        w = static_cast<float>(frames[shown].front().image->width);
+        h = static_cast<float>(frames[shown].front().image->height);
+    }
+    const PointXY at = shot_position(shot);
+    const TrailPuff made{.start = kind->scale,
+                         .scale = kind->scale,
+                         .x = at.first - w / 2.0F + kind->size,
+                         .y = at.second - h / 2.0F + kind->size,
+                         .counter = 0,
+                         .visible = true,
+                         .sprite = kind->sprite,
+                         .spare = 0};
+    view.trail_puffs.push_back(made);
+    if (view.trail_sprites.contains(made.sprite)) return;
+    auto loaded = load_animation(data, sprites, fmt::format("TRAKS{:02}", made.sprite));
+    view.trail_sprites[made.sprite] = loaded ? std::move(*loaded) : std::vector<Frame>{};
+}
+
+} // namespace
+
+std::uint8_t shade_index(std::size_t i) {
+    return shade_table[i & 0xFFU];
+}
+
+Expected<SceneView> make_view(const Scene& scene, const GameData& data, SpriteTables& sprites) {
+    SceneView view;
+    auto drawn = draw_terrain_picture(data, sprites, scene.map.map_grid);
+    if (!drawn) return std::unexpected(drawn.error());
+    view.terrain_picture = std::move(drawn->picture);
+    view.colours = colour_table(data);
+    auto small = build_small_terrain(data, scene.map.map_grid, sprites, view.colours);
+    view.small_picture =
+        small ? std::move(*small) : small_terrain_fallback(view.terrain_picture, view.colours);
+    view.shade = shade_map(data);
+    view.graphic_trails = scene.combat.graphic_trails;
+    refresh_fog_edges(view.fog_edges, scene);
+    return view;
+}
+
+void apply_view_events(SceneView& view, const Scene& scene, std::span<const ViewEvent> events,
+                       const GameData& data, SpriteTables& sprites) {
+    for (const ViewEvent& event : events) {
+        if (const auto* changed = std::get_if<ViewEvent::CellsChanged>(&event.value)) {
+            redraw_cells(view, scene, changed->cells, data, sprites);
+        } else if (const auto* trail = std::get_if<ViewEvent::ShotTrail>(&event.value)) {
+            if (view.graphic_trails) puff(view, trail->shot, data, sprites);
+        }
+        // Fires and sinkings are drawn from the scene's own tables; the
+        // view keeps nothing of them yet.
+    }
+}
+
+void follow_scene(SceneView& view, Scene& scene, const GameData& data, SpriteTables& sprites) {
+    const std::vector<ViewEvent> events = std::exchange(scene.tick.view_events, {});
+    apply_view_events(view, scene, events, data, sprites);
+    refresh_fog_edges(view.fog_edges, scene);
+}
+
+void set_graphic_trails(SceneView& view, Scene& scene, bool on) {
+    view.graphic_trails = on;
+    scene.combat.graphic_trails = on;
+}
+
+} // namespace saltmarch

@@ -1,0 +1,73 @@
+#pragma once
+// What only the screen needs of a running mission: the pictures drawn from
+// the map grid, the palette's colours and shade map, the fog edges and the
+// smoke of shots. A view follows its scene through the events the tick
+// reports; the scene never knows it, and runs and hashes alike without one.
+
+#include "formats/bytes.hpp"
+#include "game/render/fog_edges.hpp"
+#include "game/render/terrain_picture.hpp"
+#include "game/scene/object.hpp"
+#include "game/scene/scene.hpp"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <span>
+#include <vector>
+
+namespace saltmarch {
+
+struct GameData;
+struct SpriteTables;
+
+// One puff of smoke behind a shot; the drawing code ages and fades it.
+struct TrailPuff {
+    float start = 0.0F;
+    float scale = 0.0F;
+    float x = 0.0F;
+    float y = 0.0F;
+    std::uint32_t counter = 0;
+    bool visible = true;
+    std::uint8_t sprite = 0;
+    std::uint8_t spare = 0;
+
+    bool operator==(const TrailPuff&) const = default;
+};
+
+struct SceneView {
+    Picture terrain_picture{};
+    Picture small_picture{};
+    // The colour table of the palette, and the shade map from pixel value to
+    // shaded pixel value.
+    std::array<std::uint32_t, 256> colours{};
+    std::map<std::uint32_t, std::uint32_t> shade;
+    FogEdges fog_edges{};
+    bool graphic_trails = false;
+    std::vector<TrailPuff> trail_puffs;
+    // Smoke pictures by sprite number; an empty list for one that is missing.
+    std::map<std::uint8_t, std::vector<Frame>> trail_sprites;
+};
+
+// The view of a scene as it stands: a new mission's, or a restored game's
+// (its map grid already holds the dug cells).
+Expected<SceneView> make_view(const Scene& scene, const GameData& data, SpriteTables& sprites);
+
+// Brings the view up to the scene: takes the events the tick reported since
+// the last call and redraws the fog edges.
+void follow_scene(SceneView& view, Scene& scene, const GameData& data, SpriteTables& sprites);
+
+// The events in order: changed cells are drawn again (a picture that cannot
+// be redrawn keeps what it showed), shot trails leave puffs while trails
+// are on.
+void apply_view_events(SceneView& view, const Scene& scene, std::span<const ViewEvent> events,
+                       const GameData& data, SpriteTables& sprites);
+
+// Trails on or off for the view and for what the scene's tick reports.
+void set_graphic_trails(SceneView& view, Scene& scene, bool on);
+
+// The shade table's entry i.
+std::uint8_t shade_index(std::size_t i);
+
+} // namespace saltmarch
