@@ -6,9 +6,9 @@
 #include "formats/mission.hpp"
 #include "game/scene/computer/cell_rect.hpp"
 // The nearest open cell, once a stand-in here, is navigation's.
+#include "game/scene/goals.hpp"
 #include "game/scene/movement/nav.hpp"
 #include "game/scene/scene.hpp"
-#include "game/scene/tick/goals.hpp"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,5 +1,6 @@
 #include "game/scene/combat/death.hpp"
 
+#include "game/scene/combat/burning.hpp"
 #include "game/scene/combat/combat_ii.hpp"
 #include "game/scene/combat/effect_animations.hpp"
 #include "game/scene/destruction.hpp"
@@ -11,7 +12,6 @@
 #include "game/scene/queries.hpp"
 #include "game/scene/spawn.hpp"
 #include "game/scene/sprites.hpp"
-#include "game/scene/tick/burning.hpp"
 
 #include <algorithm>
 #include <limits>

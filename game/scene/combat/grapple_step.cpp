@@ -8,7 +8,7 @@
 #include "game/scene/combat/damage_resolution.hpp"
 #include "game/scene/combat/effect_animations.hpp"
 #include "game/scene/combat/shots.hpp"
-#include "game/scene/economy/group_notices.hpp"
+#include "game/scene/movement/group_notices.hpp"
 #include "game/scene/movement/ship_size.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/orders/sounds.hpp"

@@ -6,9 +6,9 @@
 #include "game/scene/economy/purse.hpp"
 #include "game/scene/economy/settlements.hpp"
 #include "game/scene/economy/tables.hpp"
+#include "game/scene/key_lists.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/queries.hpp"
-#include "game/scene/tick/key_lists.hpp"
 
 #include <algorithm>
 #include <array>

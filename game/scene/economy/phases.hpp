@@ -1,7 +1,7 @@
 #pragma once
 // The economy's phases of the scene tick, at the places the tick calls them.
 
-#include "game/scene/tick/scene_tick.hpp"
+#include "game/scene/scene_tick.hpp"
 
 namespace saltmarch {
 

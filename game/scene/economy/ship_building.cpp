@@ -2,14 +2,14 @@
 
 #include "game/scene/combat/damage.hpp"
 #include "game/scene/destruction.hpp"
-#include "game/scene/economy/giving_way.hpp"
 #include "game/scene/economy/purse.hpp"
 #include "game/scene/economy/settlements.hpp"
+#include "game/scene/key_lists.hpp"
+#include "game/scene/movement/giving_way.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/pending.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/sprites.hpp"
-#include "game/scene/tick/key_lists.hpp"
 
 #include <algorithm>
 #include <array>

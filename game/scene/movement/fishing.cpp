@@ -1,7 +1,7 @@
 #include "game/scene/movement/fishing.hpp"
 
-#include "game/scene/economy/group_notices.hpp"
 #include "game/scene/economy/unload.hpp"
+#include "game/scene/movement/group_notices.hpp"
 #include "game/scene/movement/hunting.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/pending.hpp"

@@ -1,6 +1,6 @@
 #include "game/scene/movement/group_commands.hpp"
 
-#include "game/scene/economy/group_notices.hpp"
+#include "game/scene/movement/group_notices.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/object.hpp"
 #include "game/scene/orders/order.hpp"

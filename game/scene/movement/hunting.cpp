@@ -2,10 +2,10 @@
 
 #include "game/assets/image.hpp"
 #include "game/scene/economy/gather.hpp"
-#include "game/scene/economy/giving_way.hpp"
-#include "game/scene/economy/group_notices.hpp"
 #include "game/scene/economy/unload.hpp"
 #include "game/scene/movement/fishing.hpp"
+#include "game/scene/movement/giving_way.hpp"
+#include "game/scene/movement/group_notices.hpp"
 #include "game/scene/movement/leviathan_shots.hpp"
 #include "game/scene/movement/manoeuvre.hpp"
 #include "game/scene/movement/nav.hpp"

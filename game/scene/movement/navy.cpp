@@ -3,7 +3,7 @@
 
 #include "game/scene/combat/close_order.hpp"
 #include "game/scene/economy/gather_zones.hpp"
-#include "game/scene/economy/group_notices.hpp"
+#include "game/scene/movement/group_notices.hpp"
 #include "game/scene/movement/group_orders.hpp"
 #include "game/scene/movement/pending.hpp"
 #include "game/scene/object.hpp"

@@ -1,7 +1,7 @@
 #include "game/scene/orders/order_entry.hpp"
 
-#include "game/scene/economy/group_notices.hpp"
 #include "game/scene/economy/settlements.hpp"
+#include "game/scene/movement/group_notices.hpp"
 #include "game/scene/movement/group_orders.hpp"
 #include "game/scene/orders/order_checks.hpp"
 #include "game/scene/orders/pending.hpp"

@@ -1,10 +1,12 @@
 #include "game/scene/tick/after_sail.hpp"
 
 #include "game/scene/combat/hazards.hpp"
-#include "game/scene/economy/giving_way.hpp"
-#include "game/scene/economy/group_notices.hpp"
+#include "game/scene/computer/pending.hpp"
 #include "game/scene/list_helpers.hpp"
+#include "game/scene/movement/giving_way.hpp"
+#include "game/scene/movement/group_notices.hpp"
 #include "game/scene/movement/manoeuvre.hpp"
+#include "game/scene/movement/replan.hpp"
 #include "game/scene/movement/treasure_hunt.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/orders/purse.hpp"
@@ -12,8 +14,6 @@
 #include "game/scene/queries.hpp"
 #include "game/scene/rng.hpp"
 #include "game/scene/scene.hpp"
-#include "game/scene/tick/pending.hpp"
-#include "game/scene/tick/replan.hpp"
 #include "game/scene/tick/wrecks.hpp"
 
 #include <algorithm>

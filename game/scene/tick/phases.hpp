@@ -4,7 +4,7 @@
 // phase over replaces the function.
 
 #include "game/scene/combat/firing_pass.hpp"
-#include "game/scene/tick/scene_tick.hpp"
+#include "game/scene/scene_tick.hpp"
 
 namespace saltmarch {
 

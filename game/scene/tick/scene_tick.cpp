@@ -1,4 +1,4 @@
-#include "game/scene/tick/scene_tick.hpp"
+#include "game/scene/scene_tick.hpp"
 
 #include "game/scene/economy/phases.hpp"
 #include "game/scene/numeric.hpp"

@@ -4,7 +4,7 @@
 
 #include "game/assets/game_data.hpp"
 #include "game/scene/economy/founding.hpp"
-#include "game/scene/economy/landings.hpp"
+#include "game/scene/economy/shore_work.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/sprites.hpp"
 #include "game/scene/tick/phases.hpp"

@@ -8,8 +8,8 @@
 #include "game/scene/numeric.hpp"
 #include "game/scene/orders/order_entry.hpp"
 #include "game/scene/queries.hpp"
+#include "game/scene/scene_tick.hpp"
 #include "game/scene/tick/phases.hpp"
-#include "game/scene/tick/scene_tick.hpp"
 #include "tests/game/scene/movement/group_stand_ins.hpp"
 #include "tests/support/determinism.hpp"
 

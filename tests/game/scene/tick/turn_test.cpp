@@ -1,5 +1,5 @@
 #include "game/scene/seats.hpp"
-#include "game/scene/tick/turn.hpp"
+#include "game/scene/turn.hpp"
 #include "tests/support/determinism.hpp"
 
 #include <gtest/gtest.h>

@@ -1,17 +1,20 @@
-#include "game/scene/tick/lightning.hpp"
+#include "game/scene/combat/lightning.hpp"
 
 #include "game/assets/game_data.hpp"
+#include "game/scene/combat/burning.hpp"
 #include "game/scene/combat/damage.hpp"
 #include "game/scene/combat/effect_animations.hpp"
+#include "game/scene/computer/pending.hpp"
 #include "game/scene/creatures/walker_anim.hpp"
 #include "game/scene/creatures/walker_grid.hpp"
 #include "game/scene/destruction.hpp"
 #include "game/scene/economy/amber.hpp"
-#include "game/scene/economy/group_notices.hpp"
 #include "game/scene/economy/settlements.hpp"
 #include "game/scene/economy/site_rules.hpp"
+#include "game/scene/expiry.hpp"
 #include "game/scene/movement/dig.hpp"
 #include "game/scene/movement/dig_step.hpp"
+#include "game/scene/movement/group_notices.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/object.hpp"
 #include "game/scene/orders/sounds.hpp"
@@ -20,9 +23,6 @@
 #include "game/scene/spawn.hpp"
 #include "game/scene/sprites.hpp"
 #include "game/scene/terrain.hpp"
-#include "game/scene/tick/burning.hpp"
-#include "game/scene/tick/expiry.hpp"
-#include "game/scene/tick/pending.hpp"
 
 #include <algorithm>
 #include <cmath>

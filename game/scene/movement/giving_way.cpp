@@ -1,4 +1,4 @@
-#include "game/scene/economy/giving_way.hpp"
+#include "game/scene/movement/giving_way.hpp"
 
 #include "game/scene/economy/settlements.hpp"
 #include "game/scene/economy/yard.hpp"

@@ -1,4 +1,4 @@
-#include "game/scene/tick/sheep.hpp"
+#include "game/scene/ambient/sheep.hpp"
 
 #include "game/scene/movement/walk_path.hpp"
 #include "game/scene/numeric.hpp"

@@ -1,4 +1,4 @@
-#include "game/scene/tick/ship_work.hpp"
+#include "game/scene/economy/ship_work.hpp"
 
 #include "game/scene/arms.hpp"
 #include "game/scene/combat/battle_pieces.hpp"
@@ -7,15 +7,15 @@
 #include "game/scene/combat/volley.hpp"
 #include "game/scene/destruction.hpp"
 #include "game/scene/economy/gather_zones.hpp"
-#include "game/scene/economy/giving_way.hpp"
-#include "game/scene/economy/group_notices.hpp"
 #include "game/scene/economy/purse.hpp"
 #include "game/scene/economy/stock.hpp"
 #include "game/scene/economy/unload.hpp"
-#include "game/scene/movement/landings.hpp"
+#include "game/scene/movement/giving_way.hpp"
+#include "game/scene/movement/group_notices.hpp"
 #include "game/scene/movement/manoeuvre.hpp"
 #include "game/scene/movement/nav.hpp"
 #include "game/scene/movement/pending.hpp"
+#include "game/scene/movement/shore_landing.hpp"
 #include "game/scene/movement/treasure_hunt.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/orders/ship_worth.hpp"
@@ -23,8 +23,8 @@
 #include "game/scene/queries.hpp"
 #include "game/scene/rng.hpp"
 #include "game/scene/scene.hpp"
+#include "game/scene/selections.hpp"
 #include "game/scene/sprites.hpp"
-#include "game/scene/tick/selections.hpp"
 
 #include <algorithm>
 #include <cmath>

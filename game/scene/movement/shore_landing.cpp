@@ -1,4 +1,4 @@
-#include "game/scene/movement/landings.hpp"
+#include "game/scene/movement/shore_landing.hpp"
 
 #include "game/scene/economy/founding.hpp"
 #include "game/scene/movement/hero_house.hpp"

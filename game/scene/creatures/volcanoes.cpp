@@ -1,4 +1,4 @@
-#include "game/scene/tick/volcanoes.hpp"
+#include "game/scene/creatures/volcanoes.hpp"
 
 #include "game/scene/combat/shots.hpp"
 #include "game/scene/queries.hpp"
