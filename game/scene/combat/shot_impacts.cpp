@@ -8,6 +8,7 @@
 #include "game/scene/combat/damage_resolution.hpp"
 #include "game/scene/combat/effect_animations.hpp"
 #include "game/scene/combat/fires.hpp"
+#include "game/scene/combat/phases.hpp"
 #include "game/scene/combat/shots.hpp"
 #include "game/scene/combat/strikes.hpp"
 #include "game/scene/creatures/flyer_step.hpp"
@@ -19,7 +20,6 @@
 #include "game/scene/queries.hpp"
 #include "game/scene/rng.hpp"
 #include "game/scene/sprites.hpp"
-#include "game/scene/tick/phases.hpp"
 
 #include <fmt/format.h>
 

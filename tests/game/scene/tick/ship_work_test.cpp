@@ -4,6 +4,7 @@
 #include "game/assets/game_data.hpp"
 #include "game/scene/arms.hpp"
 #include "game/scene/combat/battle_pieces.hpp"
+#include "game/scene/economy/phases.hpp"
 #include "game/scene/economy/ship_work.hpp"
 #include "game/scene/orders/order_entry.hpp"
 #include "game/scene/orders/ship_worth.hpp"
@@ -11,7 +12,6 @@
 #include "game/scene/rng.hpp"
 #include "game/scene/scene_tick.hpp"
 #include "game/scene/sprites.hpp"
-#include "game/scene/tick/phases.hpp"
 #include "tests/game/scene/tick/small_scene.hpp"
 #include "tests/support/determinism.hpp"
 

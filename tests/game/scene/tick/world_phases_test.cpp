@@ -4,6 +4,8 @@
 
 #include "game/scene/arms.hpp"
 #include "game/scene/combat/burning.hpp"
+#include "game/scene/combat/phases.hpp"
+#include "game/scene/orders/phases.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/rng.hpp"
 #include "game/scene/tick/moorings.hpp"
