@@ -1,6 +1,5 @@
 #include "game/scene/expiry.hpp"
 
-#include "game/scene/computer/pending.hpp"
 #include "game/scene/economy/tables.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/object.hpp"

@@ -3,7 +3,6 @@
 #include "game/assets/image.hpp"
 #include "game/scene/combat/shots.hpp"
 #include "game/scene/numeric.hpp"
-#include "game/scene/pending.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/sight.hpp"
 

@@ -4,7 +4,6 @@
 #include "game/scene/combat/damage_resolution.hpp"
 #include "game/scene/economy/purse.hpp"
 #include "game/scene/numeric.hpp"
-#include "game/scene/pending.hpp"
 
 #include <algorithm>
 #include <cstdlib>

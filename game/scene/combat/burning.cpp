@@ -4,7 +4,6 @@
 #include "game/assets/image.hpp"
 #include "game/scene/combat/fires.hpp"
 #include "game/scene/combat/shots.hpp"
-#include "game/scene/computer/pending.hpp"
 #include "game/scene/terrain.hpp"
 
 #include <algorithm>

@@ -3,6 +3,7 @@
 #include "game/scene/combat/attack_orders.hpp"
 #include "game/scene/combat/boarding_pieces.hpp"
 #include "game/scene/combat/landing_water.hpp"
+#include "game/scene/combat/pending.hpp"
 #include "game/scene/combat/shots.hpp"
 #include "game/scene/economy/purse.hpp"
 #include "game/scene/geometry.hpp"
@@ -13,7 +14,6 @@
 #include "game/scene/movement/sea_view.hpp"
 #include "game/scene/movement/ship_work_pending.hpp"
 #include "game/scene/numeric.hpp"
-#include "game/scene/pending.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/world_view.hpp"
 

@@ -6,7 +6,6 @@
 #include "game/scene/destruction.hpp"
 #include "game/scene/economy/settlements.hpp"
 #include "game/scene/numeric.hpp"
-#include "game/scene/orders/pending.hpp"
 #include "game/scene/orders/ship_worth.hpp"
 #include "game/scene/orders/sounds.hpp"
 #include "game/scene/queries.hpp"

@@ -12,7 +12,6 @@
 #include "game/scene/movement/ship_size.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/orders/sounds.hpp"
-#include "game/scene/pending.hpp"
 #include "game/scene/plank_ends.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/rng.hpp"

@@ -6,7 +6,6 @@
 #include "game/scene/combat/reach_table.hpp"
 #include "game/scene/combat/strikes.hpp"
 #include "game/scene/economy/settlements.hpp"
-#include "game/scene/pending.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/rng.hpp"
 

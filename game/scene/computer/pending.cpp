@@ -1,5 +1,7 @@
 #include "game/scene/computer/pending.hpp"
 
+#include "game/scene/scene.hpp"
+
 namespace saltmarch {
 
 // pending: computer players

@@ -4,6 +4,8 @@
 
 #include "game/scene/computer/computers.hpp"
 
+#include <cstddef>
+
 namespace saltmarch {
 
 struct Scene;
@@ -11,5 +13,9 @@ struct Scene;
 // A computer player for the side.
 // pending: computer players
 Computer new_computer(const Scene& scene, SidePair side);
+
+// A computer player's flotilla takes a ship just launched for it.
+// pending: computer flotillas
+void add_to_flotilla(Scene& scene, std::size_t player, std::size_t flotilla, ObjectId ship);
 
 } // namespace saltmarch

@@ -12,7 +12,6 @@
 #include "game/scene/movement/walk_path.hpp"
 #include "game/scene/orders/cargo_lists.hpp"
 #include "game/scene/orders/ship_worth.hpp"
-#include "game/scene/pending.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/rng.hpp"
 

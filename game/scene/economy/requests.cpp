@@ -7,7 +7,6 @@
 #include "game/scene/economy/tables.hpp"
 #include "game/scene/economy/yard.hpp"
 #include "game/scene/orders/repair.hpp"
-#include "game/scene/pending.hpp"
 #include "game/scene/queries.hpp"
 
 #include <algorithm>

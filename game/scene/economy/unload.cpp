@@ -4,7 +4,6 @@
 #include "game/scene/movement/nav.hpp"
 #include "game/scene/movement/sea_grid.hpp"
 #include "game/scene/movement/sea_view.hpp"
-#include "game/scene/orders/pending.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/scene.hpp"
 

@@ -6,7 +6,6 @@
 #include "game/scene/economy/stock.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/objects.hpp"
-#include "game/scene/orders/pending.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/spawn.hpp"
 

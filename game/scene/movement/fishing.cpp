@@ -4,7 +4,6 @@
 #include "game/scene/movement/group_notices.hpp"
 #include "game/scene/movement/hunting.hpp"
 #include "game/scene/numeric.hpp"
-#include "game/scene/pending.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/scene.hpp"
 

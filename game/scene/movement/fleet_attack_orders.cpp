@@ -8,9 +8,8 @@
 #include "game/scene/economy/zone_queries.hpp"
 #include "game/scene/movement/group_notices.hpp"
 #include "game/scene/movement/group_orders.hpp"
-#include "game/scene/movement/pending.hpp"
+#include "game/scene/movement/target_measures_pending.hpp"
 #include "game/scene/object.hpp"
-#include "game/scene/orders/pending.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/scene.hpp"
 

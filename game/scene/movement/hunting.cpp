@@ -13,8 +13,6 @@
 #include "game/scene/movement/sea_grid.hpp"
 #include "game/scene/movement/treasure_hunt.hpp"
 #include "game/scene/numeric.hpp"
-#include "game/scene/orders/pending.hpp"
-#include "game/scene/pending.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/scene.hpp"
 

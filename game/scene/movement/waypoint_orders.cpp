@@ -4,7 +4,6 @@
 #include "game/scene/economy/gather_zones.hpp"
 #include "game/scene/movement/group_orders.hpp"
 #include "game/scene/object.hpp"
-#include "game/scene/orders/pending.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/scene.hpp"
 

@@ -5,7 +5,6 @@
 #include "game/scene/economy/tables.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/objects.hpp"
-#include "game/scene/orders/pending.hpp"
 #include "game/scene/orders/purse.hpp"
 #include "game/scene/orders/ship_orders.hpp"
 #include "game/scene/orders/sounds.hpp"

@@ -4,7 +4,6 @@
 #include "game/scene/movement/group_notices.hpp"
 #include "game/scene/movement/group_orders.hpp"
 #include "game/scene/orders/order_checks.hpp"
-#include "game/scene/orders/pending.hpp"
 #include "game/scene/queries.hpp"
 
 #include <algorithm>

@@ -6,7 +6,6 @@
 #include "game/scene/movement/route_request.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/orders/loading.hpp"
-#include "game/scene/orders/pending.hpp"
 #include "game/scene/orders/sounds.hpp"
 #include "game/scene/queries.hpp"
 

@@ -2,7 +2,6 @@
 
 #include "game/scene/movement/manoeuvre.hpp"
 #include "game/scene/numeric.hpp"
-#include "game/scene/orders/pending.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/stop_ship.hpp"
 

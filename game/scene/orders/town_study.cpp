@@ -4,7 +4,6 @@
 #include "game/scene/economy/settlements.hpp"
 #include "game/scene/economy/tables.hpp"
 #include "game/scene/numeric.hpp"
-#include "game/scene/orders/pending.hpp"
 #include "game/scene/orders/purse.hpp"
 #include "game/scene/queries.hpp"
 

@@ -1,7 +1,6 @@
 #include "game/scene/tick/after_sail.hpp"
 
 #include "game/scene/combat/hazards.hpp"
-#include "game/scene/computer/pending.hpp"
 #include "game/scene/list_helpers.hpp"
 #include "game/scene/movement/giving_way.hpp"
 #include "game/scene/movement/group_notices.hpp"
@@ -10,7 +9,6 @@
 #include "game/scene/movement/treasure_hunt.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/orders/purse.hpp"
-#include "game/scene/pending.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/rng.hpp"
 #include "game/scene/scene.hpp"

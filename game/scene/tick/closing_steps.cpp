@@ -4,7 +4,6 @@
 #include "game/scene/ids_format.hpp"
 #include "game/scene/movement/manoeuvre.hpp"
 #include "game/scene/numeric.hpp"
-#include "game/scene/pending.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/scene.hpp"
 #include "game/scene/sight.hpp"

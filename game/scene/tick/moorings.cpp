@@ -3,7 +3,6 @@
 #include "game/scene/economy/amber.hpp"
 #include "game/scene/list_helpers.hpp"
 #include "game/scene/numeric.hpp"
-#include "game/scene/pending.hpp"
 #include "game/scene/rng.hpp"
 
 #include <algorithm>

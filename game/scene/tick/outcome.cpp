@@ -1,6 +1,5 @@
 #include "game/scene/tick/outcome.hpp"
 
-#include "game/scene/computer/pending.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/object.hpp"
 #include "game/scene/queries.hpp"

@@ -1,10 +1,8 @@
 #include "game/scene/tick/ship_upkeep.hpp"
 
-#include "game/scene/computer/pending.hpp"
 #include "game/scene/economy/crew_loading.hpp"
 #include "game/scene/economy/unload.hpp"
 #include "game/scene/orders/loading.hpp"
-#include "game/scene/orders/pending.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/scene.hpp"
 #include "game/scene/selections.hpp"

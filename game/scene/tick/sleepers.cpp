@@ -1,7 +1,6 @@
 #include "game/scene/tick/sleepers.hpp"
 
 #include "game/scene/combat/shots.hpp"
-#include "game/scene/computer/pending.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/sight.hpp"
 

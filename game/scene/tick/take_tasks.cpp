@@ -5,8 +5,6 @@
 #include "game/scene/movement/nav.hpp"
 #include "game/scene/movement/shore_landing.hpp"
 #include "game/scene/movement/treasure_hunt.hpp"
-#include "game/scene/orders/pending.hpp"
-#include "game/scene/pending.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/scene.hpp"
 

@@ -1,6 +1,5 @@
 #include "game/scene/tick/wrecks.hpp"
 
-#include "game/scene/computer/pending.hpp"
 #include "game/scene/creatures/leviathans.hpp"
 #include "game/scene/key_lists.hpp"
 #include "game/scene/numeric.hpp"
