@@ -1,7 +1,7 @@
 #include "game/scene/mission_setup.hpp"
 
 #include "game/scene/carry.hpp"
-#include "game/scene/economy/site_rules.hpp"
+#include "game/scene/economy/economy.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/script/pending.hpp"
 

@@ -1,7 +1,7 @@
 #include "game/scene/spawn.hpp"
 
 #include "game/assets/game_data.hpp"
-#include "game/scene/movement/nav.hpp"
+#include "game/scene/movement/movement.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/objects.hpp"
 #include "game/scene/queries.hpp"

@@ -1,7 +1,7 @@
 #include "game/scene/world_view.hpp"
 
 #include "game/assets/image.hpp"
-#include "game/scene/combat/shots.hpp"
+#include "game/scene/combat/combat.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/sight.hpp"

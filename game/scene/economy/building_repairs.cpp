@@ -1,8 +1,7 @@
 #include "game/scene/economy/building_repairs.hpp"
 
 #include "game/scene/arms.hpp"
-#include "game/scene/combat/combat_ii.hpp"
-#include "game/scene/combat/firepower.hpp"
+#include "game/scene/combat/combat.hpp"
 #include "game/scene/economy/purse.hpp"
 #include "game/scene/economy/settlements.hpp"
 #include "game/scene/economy/tables.hpp"

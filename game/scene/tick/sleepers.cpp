@@ -1,6 +1,6 @@
 #include "game/scene/tick/sleepers.hpp"
 
-#include "game/scene/combat/shots.hpp"
+#include "game/scene/combat/combat.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/sight.hpp"
 
