@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# What a reviewer checks, in one command: the format of every C++ file; one
-# clang build of everything with AddressSanitizer and UndefinedBehaviorSanitizer
-# and warnings as errors (tests, benchmarks and fuzz targets share it, so the
+# What a reviewer checks, in one command: the format of every C++ file and
+# that nothing outside the tick includes its headers; one clang build of
+# everything with AddressSanitizer and UndefinedBehaviorSanitizer and warnings
+# as errors (tests, benchmarks and fuzz targets share it, so the
 # tree compiles once); every test, and a short pass of every fuzz target.
 # FUZZ_SECONDS sets the fuzzing time per target (default 20; 0 runs none).
 set -euo pipefail
@@ -19,6 +20,8 @@ jobs=$(nproc)
 # A format fault is reported at once but does not hide the tests' results.
 format=0
 scripts/check-format || format=1
+# An include of the tick's private headers from outside the tick fails at once.
+scripts/check-includes
 
 if ! command -v clang++-19 >/dev/null; then
   echo "test.sh: clang++-19 is missing: the test build and the fuzz targets need it" \
