@@ -2,6 +2,7 @@
 // What the cargo moves call of the mission script's story, which is not
 // built yet: the answers that change nothing.
 
+#include "game/scene/geometry.hpp"
 #include "game/scene/ids.hpp"
 
 #include <cstdint>

@@ -4,6 +4,7 @@
 // placed, nothing known) until the scripts replace it.
 
 #include "game/scene/computer/cell_rect.hpp"
+#include "game/scene/geometry.hpp"
 #include "game/scene/ids.hpp"
 
 #include <cstddef>
