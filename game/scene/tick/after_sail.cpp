@@ -25,11 +25,6 @@ CellXY point_cell(PointXY p) {
     return {cell_of(p.first), cell_of(p.second)};
 }
 
-std::uint32_t cell_index(const Scene& scene, CellXY cell) {
-    return wrapping_add(wrapping_mul(scene.width(), static_cast<std::uint32_t>(cell.second)),
-                        static_cast<std::uint32_t>(cell.first));
-}
-
 std::set<CellXY> occupied_cells(const Scene& scene, ObjectId except) {
     std::set<CellXY> cells;
     for (const Object& o : scene.objects)
