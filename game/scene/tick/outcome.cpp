@@ -1,5 +1,6 @@
 #include "game/scene/tick/outcome.hpp"
 
+#include "game/scene/movement/movement.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/object.hpp"
 #include "game/scene/queries.hpp"
