@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
-# What a reviewer checks, in one command: the format of every C++ file; one
-# clang build of everything with AddressSanitizer and UndefinedBehaviorSanitizer
-# and warnings as errors (tests, benchmarks and fuzz targets share it, so the
-# tree compiles once); beside it a g++ release build, also with warnings as
-# errors, of the programs and the check-value printer, which the determinism
-# test replays against the clang build; every test, and a short pass of every
-# fuzz target.
+# What a reviewer checks, in one command: the format of every C++ file and
+# that nothing outside the tick includes its headers; one clang build of
+# everything with AddressSanitizer and UndefinedBehaviorSanitizer and warnings
+# as errors (tests, benchmarks and fuzz targets share it, so the tree compiles
+# once); beside it a g++ release build, also with warnings as errors, of the
+# programs and the check-value printer, which the determinism test replays
+# against the clang build; every test, and a short pass of every fuzz target.
 # FUZZ_SECONDS sets the fuzzing time per target (default 20; 0 runs none).
 # --update-golden records the golden files under tests/golden/ again from
 # this run instead of comparing with them.
@@ -33,6 +33,8 @@ jobs=$(nproc)
 # A format fault is reported at once but does not hide the tests' results.
 format=0
 scripts/check-format || format=1
+# An include of the tick's private headers from outside the tick fails at once.
+scripts/check-includes
 
 if ! command -v clang++-19 >/dev/null; then
   echo "test.sh: clang++-19 is missing: the test build and the fuzz targets need it" \

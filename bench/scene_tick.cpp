@@ -4,7 +4,7 @@
 // many times faster than the game's 25 steps per second the tick runs. The
 // figure grows as the tick's phases are built.
 
-#include "game/scene/tick/scene_tick.hpp"
+#include "game/scene/scene_tick.hpp"
 
 #include "game/scene/orders/order_entry.hpp"
 #include "game/scene/queries.hpp"

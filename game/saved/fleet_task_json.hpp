@@ -8,10 +8,10 @@
 #include "game/saved/ids_json.hpp"
 #include "game/scene/computer/attack_block.hpp"
 #include "game/scene/computer/dock_block.hpp"
-#include "game/scene/computer/found_block.hpp"
-#include "game/scene/computer/guard_block.hpp"
 #include "game/scene/computer/move_order.hpp"
 #include "game/scene/computer/treasure_block.hpp"
+#include "game/scene/fleet/found_block.hpp"
+#include "game/scene/fleet/guard_block.hpp"
 
 #include <string_view>
 #include <tuple>

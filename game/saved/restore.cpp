@@ -7,8 +7,8 @@
 #include "game/scene/economy/settlements.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/objects.hpp"
-#include "game/scene/pending.hpp"
 #include "game/scene/queries.hpp"
+#include "game/scene/script/pending.hpp"
 #include "game/scene/sight.hpp"
 #include "game/scene/sprites.hpp"
 

@@ -7,7 +7,6 @@
 #include "game/scene/economy/amber.hpp"
 #include "game/scene/economy/selling.hpp"
 #include "game/scene/movement/hero_house.hpp"
-#include "game/scene/pending.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/restore_items.hpp"
 #include "game/scene/spawn.hpp"

@@ -17,6 +17,7 @@
 #include "game/scene/computer/computers.hpp"
 #include "game/scene/creatures/flyers.hpp"
 #include "game/scene/creatures/leviathan.hpp"
+#include "game/scene/creatures/volcano.hpp"
 #include "game/scene/creatures/walkers.hpp"
 #include "game/scene/economy/construction.hpp"
 #include "game/scene/economy/gather_zone.hpp"
@@ -40,7 +41,6 @@
 #include "game/scene/script/brain.hpp"
 #include "game/scene/script/wind.hpp"
 #include "game/scene/stats.hpp"
-#include "game/scene/tick/volcano.hpp"
 #include "game/scene/treasure.hpp"
 
 #include <array>

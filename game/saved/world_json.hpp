@@ -15,6 +15,7 @@
 #include "game/scene/combat/hazard.hpp"
 #include "game/scene/combat/magic.hpp"
 #include "game/scene/combat/sinking.hpp"
+#include "game/scene/creatures/volcano.hpp"
 #include "game/scene/economy/construction.hpp"
 #include "game/scene/economy/levels.hpp"
 #include "game/scene/economy/repair.hpp"
@@ -24,7 +25,6 @@
 #include "game/scene/movement/plank.hpp"
 #include "game/scene/script/wind.hpp"
 #include "game/scene/stats.hpp"
-#include "game/scene/tick/volcano.hpp"
 
 namespace saltmarch {
 

@@ -1,9 +1,9 @@
 #include "game/scene/mission_setup.hpp"
 
 #include "game/scene/carry.hpp"
-#include "game/scene/economy/site_rules.hpp"
-#include "game/scene/pending.hpp"
+#include "game/scene/economy/economy.hpp"
 #include "game/scene/queries.hpp"
+#include "game/scene/script/pending.hpp"
 
 #include <algorithm>
 #include <array>

@@ -1,6 +1,9 @@
-#include "game/scene/pending.hpp"
+#include "game/scene/combat/pending.hpp"
 
+#include "game/scene/computer/pending.hpp"
+#include "game/scene/pending.hpp"
 #include "game/scene/queries.hpp"
+#include "game/scene/script/pending.hpp"
 
 namespace saltmarch {
 

@@ -1,9 +1,9 @@
 #include "game/scene/spawn.hpp"
 
 #include "game/assets/game_data.hpp"
+#include "game/scene/movement/movement.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/objects.hpp"
-#include "game/scene/pending.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/sprites.hpp"
 #include "game/scene/terrain.hpp"

@@ -1,9 +1,8 @@
 #include "game/scene/world_view.hpp"
 
 #include "game/assets/image.hpp"
-#include "game/scene/combat/shots.hpp"
+#include "game/scene/combat/combat.hpp"
 #include "game/scene/numeric.hpp"
-#include "game/scene/pending.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/sight.hpp"
 

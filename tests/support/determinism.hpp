@@ -12,7 +12,7 @@
 #include "game/scene/scene.hpp"
 #include "game/scene/seats.hpp"
 #include "game/scene/sprites.hpp"
-#include "game/scene/tick/turn.hpp"
+#include "game/scene/turn.hpp"
 #include "tests/support/world/synthetic_game.hpp"
 
 #include <cstdint>

@@ -4,8 +4,8 @@
 // floats that need more than a few digits, so that a writer or reader that
 // drops or swaps a field shows up in a round trip.
 
-#include "game/scene/computer/job.hpp"
 #include "game/scene/creatures/struck.hpp"
+#include "game/scene/fleet/job.hpp"
 #include "game/scene/orders/order.hpp"
 #include "game/scene/orders/task.hpp"
 

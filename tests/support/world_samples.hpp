@@ -17,6 +17,7 @@
 #include "game/scene/creatures/leviathan.hpp"
 #include "game/scene/creatures/sea_monster.hpp"
 #include "game/scene/creatures/siren.hpp"
+#include "game/scene/creatures/volcano.hpp"
 #include "game/scene/creatures/walkers.hpp"
 #include "game/scene/economy/construction.hpp"
 #include "game/scene/economy/deposit.hpp"
@@ -28,7 +29,6 @@
 #include "game/scene/movement/plank.hpp"
 #include "game/scene/script/wind.hpp"
 #include "game/scene/stats.hpp"
-#include "game/scene/tick/volcano.hpp"
 #include "tests/support/json_text.hpp"
 
 #include <string>

@@ -3,13 +3,13 @@
 #include "game/scene/arms.hpp"
 #include "game/scene/combat/aim.hpp"
 #include "game/scene/combat/firepower.hpp"
+#include "game/scene/combat/phases.hpp"
 #include "game/scene/combat/target_choice.hpp"
 #include "game/scene/combat/volley.hpp"
-#include "game/scene/creatures/walker_tick.hpp"
+#include "game/scene/creatures/creatures.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/rng.hpp"
-#include "game/scene/tick/phases.hpp"
 
 #include <algorithm>
 #include <cmath>

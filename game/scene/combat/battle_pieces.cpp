@@ -5,7 +5,7 @@
 #include "game/scene/combat/volley.hpp"
 #include "game/scene/economy/construction.hpp"
 #include "game/scene/object.hpp"
-#include "game/scene/orders/tables.hpp"
+#include "game/scene/orders/orders.hpp"
 #include "game/scene/queries.hpp"
 
 #include <algorithm>

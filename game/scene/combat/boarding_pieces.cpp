@@ -4,7 +4,7 @@
 #include "game/scene/combat/grapple_step.hpp"
 #include "game/scene/combat/landing_water.hpp"
 #include "game/scene/geometry.hpp"
-#include "game/scene/movement/manoeuvre.hpp"
+#include "game/scene/movement/movement.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/queries.hpp"
 

@@ -21,7 +21,7 @@ void force_wind(Wind& wind, std::uint32_t strength, std::uint32_t direction) {
 }
 
 void calm_wind(Wind& wind) {
-    force_wind(wind, 0, no_direction);
+    force_wind(wind, 0, no_wind_direction);
 }
 
 std::int32_t lerp_step(std::int32_t now, std::int32_t from_time, std::int32_t to_time,

@@ -8,7 +8,7 @@
 
 namespace saltmarch {
 
-inline constexpr std::uint32_t no_direction = 0xFFFFFFFFU;
+inline constexpr std::uint32_t no_wind_direction = 0xFFFFFFFFU;
 
 void calm_wind(Wind& wind);
 // The wind held at strength and direction by the wind spell.

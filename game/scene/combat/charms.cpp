@@ -1,12 +1,11 @@
 #include "game/scene/combat/charms.hpp"
 
 #include "game/scene/combat/damage.hpp"
-#include "game/scene/movement/manoeuvre.hpp"
-#include "game/scene/movement/nav.hpp"
+#include "game/scene/economy/economy.hpp"
+#include "game/scene/movement/movement.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/queries.hpp"
-#include "game/scene/tick/selections.hpp"
-#include "game/scene/tick/ship_work.hpp"
+#include "game/scene/selections.hpp"
 
 #include <algorithm>
 

@@ -1,17 +1,15 @@
 #include "game/scene/combat/death.hpp"
 
+#include "game/scene/combat/burning.hpp"
 #include "game/scene/combat/combat_ii.hpp"
 #include "game/scene/combat/effect_animations.hpp"
 #include "game/scene/destruction.hpp"
-#include "game/scene/economy/settlements.hpp"
+#include "game/scene/economy/economy.hpp"
 #include "game/scene/numeric.hpp"
-#include "game/scene/orders/pending.hpp"
-#include "game/scene/orders/ship_worth.hpp"
-#include "game/scene/orders/sounds.hpp"
+#include "game/scene/orders/orders.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/spawn.hpp"
 #include "game/scene/sprites.hpp"
-#include "game/scene/tick/burning.hpp"
 
 #include <algorithm>
 #include <limits>

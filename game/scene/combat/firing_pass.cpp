@@ -3,14 +3,12 @@
 #include "game/scene/arms.hpp"
 #include "game/scene/combat/aim.hpp"
 #include "game/scene/combat/at_will.hpp"
+#include "game/scene/combat/pending.hpp"
+#include "game/scene/combat/phases.hpp"
 #include "game/scene/combat/reach_table.hpp"
 #include "game/scene/combat/volley.hpp"
 #include "game/scene/combat/zone_fire.hpp"
-#include "game/scene/economy/group_notices.hpp"
-#include "game/scene/movement/manoeuvre.hpp"
-#include "game/scene/movement/nav.hpp"
-#include "game/scene/orders/pending.hpp"
-#include "game/scene/pending.hpp"
+#include "game/scene/movement/movement.hpp"
 #include "game/scene/queries.hpp"
 
 #include <algorithm>

@@ -23,7 +23,4 @@ void firing_turn(Scene& scene, ObjectId id, std::optional<OccupancyMap>& map, co
 void ship_fire_pass(Scene& scene, std::size_t ship, const ReadyBits& ready, const OccupancyMap& map,
                     const GameData& data, SpriteTables& sprites);
 
-// The tick's phase: a turn for every ship, in object-list order.
-void step_firing_pass(Scene& scene, const GameData& data, SpriteTables& sprites);
-
 } // namespace saltmarch

@@ -1,7 +1,7 @@
 #include "game/scene/combat/occupancy.hpp"
 
 #include "game/scene/combat/effect_animations.hpp"
-#include "game/scene/economy/settlements.hpp"
+#include "game/scene/economy/economy.hpp"
 #include "game/scene/queries.hpp"
 
 namespace saltmarch {

@@ -10,9 +10,9 @@
 #include "game/scene/combat/strikes.hpp"
 #include "game/scene/combat/target_choice.hpp"
 #include "game/scene/destruction.hpp"
-#include "game/scene/economy/purse.hpp"
+#include "game/scene/economy/economy.hpp"
 #include "game/scene/numeric.hpp"
-#include "game/scene/orders/sounds.hpp"
+#include "game/scene/orders/orders.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/rng.hpp"
 

@@ -1,9 +1,9 @@
 #include "game/scene/combat/shot_flight.hpp"
 
+#include "game/scene/combat/phases.hpp"
 #include "game/scene/combat/shots.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/sprites.hpp"
-#include "game/scene/tick/phases.hpp"
 
 #include <fmt/format.h>
 

@@ -8,18 +8,15 @@
 #include "game/scene/combat/damage_resolution.hpp"
 #include "game/scene/combat/effect_animations.hpp"
 #include "game/scene/combat/fires.hpp"
+#include "game/scene/combat/phases.hpp"
 #include "game/scene/combat/shots.hpp"
 #include "game/scene/combat/strikes.hpp"
-#include "game/scene/creatures/flyer_step.hpp"
-#include "game/scene/creatures/gorgon_hits.hpp"
-#include "game/scene/creatures/leviathans.hpp"
-#include "game/scene/creatures/sirens.hpp"
+#include "game/scene/creatures/creatures.hpp"
 #include "game/scene/numeric.hpp"
-#include "game/scene/orders/ship_worth.hpp"
+#include "game/scene/orders/orders.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/rng.hpp"
 #include "game/scene/sprites.hpp"
-#include "game/scene/tick/phases.hpp"
 
 #include <fmt/format.h>
 

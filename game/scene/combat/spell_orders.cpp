@@ -5,8 +5,8 @@
 #include "game/scene/combat/combat_ii.hpp"
 #include "game/scene/combat/fireball.hpp"
 #include "game/scene/combat/spells.hpp"
-#include "game/scene/economy/settlements.hpp"
-#include "game/scene/orders/sounds.hpp"
+#include "game/scene/economy/economy.hpp"
+#include "game/scene/orders/orders.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/sight.hpp"
 

@@ -2,8 +2,8 @@
 
 #include "game/scene/combat/effect_animations.hpp"
 #include "game/scene/combat/spells.hpp"
-#include "game/scene/tick/expiry.hpp"
-#include "game/scene/tick/selections.hpp"
+#include "game/scene/expiry.hpp"
+#include "game/scene/selections.hpp"
 
 #include <algorithm>
 

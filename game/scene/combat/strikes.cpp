@@ -4,13 +4,11 @@
 #include "game/scene/combat/damage.hpp"
 #include "game/scene/combat/shots.hpp"
 #include "game/scene/combat/target_choice.hpp"
-#include "game/scene/movement/manoeuvre.hpp"
-#include "game/scene/movement/nav.hpp"
+#include "game/scene/movement/movement.hpp"
 #include "game/scene/numeric.hpp"
-#include "game/scene/orders/pending.hpp"
-#include "game/scene/pending.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/rng.hpp"
+#include "game/scene/script/pending.hpp"
 #include "game/scene/stop_ship.hpp"
 
 #include <algorithm>

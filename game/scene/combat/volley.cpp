@@ -5,8 +5,7 @@
 #include "game/scene/combat/firepower.hpp"
 #include "game/scene/combat/reach_table.hpp"
 #include "game/scene/combat/strikes.hpp"
-#include "game/scene/economy/settlements.hpp"
-#include "game/scene/pending.hpp"
+#include "game/scene/economy/economy.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/rng.hpp"
 

@@ -2,15 +2,13 @@
 
 #include "game/scene/combat/damage.hpp"
 #include "game/scene/combat/hazards.hpp"
-#include "game/scene/economy/group_notices.hpp"
+#include "game/scene/expiry.hpp"
 #include "game/scene/geometry.hpp"
 #include "game/scene/heroes.hpp"
-#include "game/scene/movement/cell_tests.hpp"
-#include "game/scene/movement/sea_view.hpp"
+#include "game/scene/movement/movement.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/rng.hpp"
-#include "game/scene/tick/expiry.hpp"
 
 #include <algorithm>
 #include <array>

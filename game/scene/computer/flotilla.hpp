@@ -4,11 +4,11 @@
 #include "game/scene/computer/cell_rect.hpp"
 #include "game/scene/computer/dock_block.hpp"
 #include "game/scene/computer/flotilla_notice.hpp"
-#include "game/scene/computer/found_block.hpp"
-#include "game/scene/computer/guard_block.hpp"
-#include "game/scene/computer/job.hpp"
 #include "game/scene/computer/move_order.hpp"
 #include "game/scene/computer/treasure_block.hpp"
+#include "game/scene/fleet/found_block.hpp"
+#include "game/scene/fleet/guard_block.hpp"
+#include "game/scene/fleet/job.hpp"
 #include "game/scene/ids.hpp"
 
 #include <array>

@@ -1,6 +1,7 @@
 #include "game/scene/creatures/flight.hpp"
 
 #include "game/scene/arms.hpp"
+#include "game/scene/combat/combat.hpp"
 #include "game/scene/combat/damage.hpp"
 #include "game/scene/combat/effect_animations.hpp"
 #include "game/scene/combat/occupancy.hpp"
@@ -11,7 +12,9 @@
 #include "game/scene/creatures/walker_grid.hpp"
 #include "game/scene/economy/stock.hpp"
 #include "game/scene/heroes.hpp"
+#include "game/scene/movement/movement.hpp"
 #include "game/scene/movement/walk_path.hpp"
+#include "game/scene/orders/orders.hpp"
 #include "game/scene/orders/ship_worth.hpp"
 #include "game/scene/pending.hpp"
 #include "game/scene/queries.hpp"

@@ -3,7 +3,7 @@
 // crews and workers around them to stone and sink again; they carry
 // treasures they find and drop them when they die.
 
-#include "game/scene/combat/shots.hpp"
+#include "game/scene/combat/combat.hpp"
 #include "game/scene/rng.hpp"
 #include "game/scene/scene.hpp"
 

@@ -1,6 +1,6 @@
 #include "game/scene/creatures/lairs.hpp"
 
-#include "game/scene/combat/shots.hpp"
+#include "game/scene/combat/combat.hpp"
 #include "game/scene/creatures/walker_grid.hpp"
 #include "game/scene/queries.hpp"
 

@@ -1,11 +1,10 @@
 #include "game/scene/creatures/walker_grid.hpp"
 
 #include "game/scene/creatures/walker_anim.hpp"
-#include "game/scene/economy/planner.hpp"
-#include "game/scene/movement/walk_path.hpp"
+#include "game/scene/economy/economy.hpp"
+#include "game/scene/movement/movement.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/objects.hpp"
-#include "game/scene/pending.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/rng.hpp"
 #include "game/scene/spawn.hpp"

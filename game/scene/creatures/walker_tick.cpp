@@ -1,8 +1,7 @@
 #include "game/scene/creatures/walker_tick.hpp"
 
 #include "game/assets/image.hpp"
-#include "game/scene/combat/shots.hpp"
-#include "game/scene/combat/strikes.hpp"
+#include "game/scene/combat/combat.hpp"
 #include "game/scene/creatures/walker_anim.hpp"
 #include "game/scene/creatures/walker_grid.hpp"
 #include "game/scene/destruction.hpp"

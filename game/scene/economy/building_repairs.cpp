@@ -1,14 +1,13 @@
 #include "game/scene/economy/building_repairs.hpp"
 
 #include "game/scene/arms.hpp"
-#include "game/scene/combat/combat_ii.hpp"
-#include "game/scene/combat/firepower.hpp"
+#include "game/scene/combat/combat.hpp"
 #include "game/scene/economy/purse.hpp"
 #include "game/scene/economy/settlements.hpp"
 #include "game/scene/economy/tables.hpp"
+#include "game/scene/key_lists.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/queries.hpp"
-#include "game/scene/tick/key_lists.hpp"
 
 #include <algorithm>
 #include <array>

@@ -3,8 +3,8 @@
 #include "game/scene/arms.hpp"
 #include "game/scene/economy/stock.hpp"
 #include "game/scene/economy/unload.hpp"
-#include "game/scene/movement/manoeuvre.hpp"
-#include "game/scene/orders/pending.hpp"
+#include "game/scene/movement/movement.hpp"
+#include "game/scene/orders/story_pending.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/scene.hpp"
 

@@ -2,11 +2,8 @@
 
 #include "game/scene/economy/amber.hpp"
 #include "game/scene/economy/unload.hpp"
-#include "game/scene/movement/manoeuvre.hpp"
-#include "game/scene/movement/nav.hpp"
+#include "game/scene/movement/movement.hpp"
 #include "game/scene/numeric.hpp"
-#include "game/scene/orders/pending.hpp"
-#include "game/scene/pending.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/rng.hpp"
 #include "game/scene/scene.hpp"

@@ -3,8 +3,8 @@
 // area and deliver it to ports. The human player, the mission scripts' fleets
 // and the computer players' flotillas all run theirs through it.
 
-#include "game/scene/computer/job.hpp"
 #include "game/scene/economy/resource.hpp"
+#include "game/scene/fleet/job.hpp"
 #include "game/scene/geometry.hpp"
 #include "game/scene/ids.hpp"
 #include "game/scene/movement/route.hpp"

@@ -1,10 +1,9 @@
 #include "game/scene/economy/gather_zones.hpp"
 
 #include "game/scene/economy/gather.hpp"
-#include "game/scene/economy/group_notices.hpp"
 #include "game/scene/economy/unload.hpp"
 #include "game/scene/economy/zone_jobs.hpp"
-#include "game/scene/movement/group_commands.hpp"
+#include "game/scene/movement/movement.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/scene.hpp"

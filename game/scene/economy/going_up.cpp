@@ -1,8 +1,8 @@
 #include "game/scene/economy/going_up.hpp"
 
 #include "game/scene/economy/acknowledge.hpp"
-#include "game/scene/economy/group_notices.hpp"
 #include "game/scene/economy/settlements.hpp"
+#include "game/scene/movement/movement.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/spawn.hpp"

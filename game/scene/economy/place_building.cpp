@@ -9,13 +9,11 @@
 #include "game/scene/economy/site_rules.hpp"
 #include "game/scene/economy/stock.hpp"
 #include "game/scene/economy/tables.hpp"
+#include "game/scene/key_lists.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/objects.hpp"
-#include "game/scene/orders/pending.hpp"
-#include "game/scene/pending.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/spawn.hpp"
-#include "game/scene/tick/key_lists.hpp"
 
 #include <fmt/format.h>
 

@@ -1,15 +1,16 @@
 #include "game/scene/economy/ship_building.hpp"
 
-#include "game/scene/combat/damage.hpp"
+#include "game/scene/combat/combat.hpp"
+#include "game/scene/computer/pending.hpp"
 #include "game/scene/destruction.hpp"
-#include "game/scene/economy/giving_way.hpp"
 #include "game/scene/economy/purse.hpp"
 #include "game/scene/economy/settlements.hpp"
+#include "game/scene/key_lists.hpp"
+#include "game/scene/movement/movement.hpp"
 #include "game/scene/numeric.hpp"
-#include "game/scene/pending.hpp"
 #include "game/scene/queries.hpp"
+#include "game/scene/script/pending.hpp"
 #include "game/scene/sprites.hpp"
-#include "game/scene/tick/key_lists.hpp"
 
 #include <algorithm>
 #include <array>

@@ -1,10 +1,6 @@
 #include "game/scene/economy/unload.hpp"
 
-#include "game/scene/movement/manoeuvre.hpp"
-#include "game/scene/movement/nav.hpp"
-#include "game/scene/movement/sea_grid.hpp"
-#include "game/scene/movement/sea_view.hpp"
-#include "game/scene/orders/pending.hpp"
+#include "game/scene/movement/movement.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/scene.hpp"
 

@@ -1,12 +1,11 @@
 #include "game/scene/economy/upgrades.hpp"
 
-#include "game/scene/combat/death.hpp"
+#include "game/scene/combat/combat.hpp"
 #include "game/scene/economy/acknowledge.hpp"
 #include "game/scene/economy/settlements.hpp"
 #include "game/scene/economy/stock.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/objects.hpp"
-#include "game/scene/orders/pending.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/spawn.hpp"
 

@@ -1,12 +1,11 @@
 #include "game/scene/movement/delivery.hpp"
 
 #include "game/scene/arms.hpp"
-#include "game/scene/economy/purse.hpp"
-#include "game/scene/economy/stock.hpp"
+#include "game/scene/economy/economy.hpp"
 #include "game/scene/movement/ship_work_pending.hpp"
 #include "game/scene/movement/treasure_hunt.hpp"
 #include "game/scene/numeric.hpp"
-#include "game/scene/orders/cargo_transfer.hpp"
+#include "game/scene/orders/orders.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/scene.hpp"
 

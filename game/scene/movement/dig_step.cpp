@@ -1,11 +1,10 @@
 #include "game/scene/movement/dig_step.hpp"
 
-#include "game/scene/combat/damage.hpp"
-#include "game/scene/creatures/walker_tick.hpp"
-#include "game/scene/economy/settlements.hpp"
-#include "game/scene/economy/site_rules.hpp"
+#include "game/scene/combat/combat.hpp"
+#include "game/scene/creatures/creatures.hpp"
+#include "game/scene/economy/economy.hpp"
 #include "game/scene/numeric.hpp"
-#include "game/scene/orders/sounds.hpp"
+#include "game/scene/orders/orders.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/terrain.hpp"
 

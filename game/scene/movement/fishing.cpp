@@ -1,10 +1,9 @@
 #include "game/scene/movement/fishing.hpp"
 
-#include "game/scene/economy/group_notices.hpp"
-#include "game/scene/economy/unload.hpp"
+#include "game/scene/economy/economy.hpp"
+#include "game/scene/movement/group_notices.hpp"
 #include "game/scene/movement/hunting.hpp"
 #include "game/scene/numeric.hpp"
-#include "game/scene/pending.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/scene.hpp"
 

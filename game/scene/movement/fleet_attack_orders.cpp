@@ -2,15 +2,12 @@
 // ram), with further targets queued and the order each ship gets at the end of
 // a route held for it.
 
-#include "game/scene/combat/aim.hpp"
-#include "game/scene/combat/attack_orders.hpp"
-#include "game/scene/combat/close_order.hpp"
-#include "game/scene/economy/group_notices.hpp"
-#include "game/scene/economy/zone_queries.hpp"
+#include "game/scene/combat/combat.hpp"
+#include "game/scene/economy/economy.hpp"
+#include "game/scene/movement/group_notices.hpp"
 #include "game/scene/movement/group_orders.hpp"
-#include "game/scene/movement/pending.hpp"
+#include "game/scene/movement/target_measures_pending.hpp"
 #include "game/scene/object.hpp"
-#include "game/scene/orders/pending.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/scene.hpp"
 

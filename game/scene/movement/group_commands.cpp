@@ -1,10 +1,9 @@
 #include "game/scene/movement/group_commands.hpp"
 
-#include "game/scene/economy/group_notices.hpp"
+#include "game/scene/movement/group_notices.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/object.hpp"
 #include "game/scene/orders/order.hpp"
-#include "game/scene/orders/pending.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/rng.hpp"
 #include "game/scene/scene.hpp"

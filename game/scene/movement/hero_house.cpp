@@ -1,8 +1,8 @@
 #include "game/scene/movement/hero_house.hpp"
 
 #include "game/scene/arms.hpp"
-#include "game/scene/orders/pending.hpp"
-#include "game/scene/orders/sounds.hpp"
+#include "game/scene/orders/orders.hpp"
+#include "game/scene/orders/story_pending.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/scene.hpp"
 #include "game/scene/sprites.hpp"

@@ -2,10 +2,10 @@
 // rectangle as targets, sail in formation toward the main one and, once there,
 // share the targets among themselves.
 
-#include "game/scene/combat/shots.hpp"
+#include "game/scene/combat/combat.hpp"
 #include "game/scene/movement/group_orders.hpp"
-#include "game/scene/movement/pending.hpp"
 #include "game/scene/movement/sea_grid.hpp"
+#include "game/scene/movement/target_measures_pending.hpp"
 #include "game/scene/movement/target_sharing.hpp"
 #include "game/scene/movement/walk_path.hpp"
 #include "game/scene/numeric.hpp"

@@ -1,10 +1,10 @@
 // One step of an attack zone: its notices, newest first, then after about
 // seventy quiet steps a check of the whole group.
 
-#include "game/scene/economy/group_notices.hpp"
+#include "game/scene/movement/group_notices.hpp"
 #include "game/scene/movement/group_orders.hpp"
-#include "game/scene/movement/pending.hpp"
 #include "game/scene/movement/sea_grid.hpp"
+#include "game/scene/movement/target_measures_pending.hpp"
 #include "game/scene/movement/walk_path.hpp"
 #include "game/scene/object.hpp"
 #include "game/scene/queries.hpp"

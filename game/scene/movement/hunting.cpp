@@ -1,11 +1,10 @@
 #include "game/scene/movement/hunting.hpp"
 
 #include "game/assets/image.hpp"
-#include "game/scene/economy/gather.hpp"
-#include "game/scene/economy/giving_way.hpp"
-#include "game/scene/economy/group_notices.hpp"
-#include "game/scene/economy/unload.hpp"
+#include "game/scene/economy/economy.hpp"
 #include "game/scene/movement/fishing.hpp"
+#include "game/scene/movement/giving_way.hpp"
+#include "game/scene/movement/group_notices.hpp"
 #include "game/scene/movement/leviathan_shots.hpp"
 #include "game/scene/movement/manoeuvre.hpp"
 #include "game/scene/movement/nav.hpp"
@@ -13,8 +12,6 @@
 #include "game/scene/movement/sea_grid.hpp"
 #include "game/scene/movement/treasure_hunt.hpp"
 #include "game/scene/numeric.hpp"
-#include "game/scene/orders/pending.hpp"
-#include "game/scene/pending.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/scene.hpp"
 

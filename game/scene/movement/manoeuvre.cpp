@@ -1,6 +1,6 @@
 #include "game/scene/movement/manoeuvre.hpp"
 
-#include "game/scene/economy/giving_way.hpp"
+#include "game/scene/movement/giving_way.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/scene.hpp"

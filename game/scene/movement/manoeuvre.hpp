@@ -6,7 +6,7 @@
 #include "game/scene/geometry.hpp"
 #include "game/scene/ids.hpp"
 #include "game/scene/movement/nav.hpp"
-#include "game/scene/tick/sail_lists.hpp"
+#include "game/scene/movement/sail_lists.hpp"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,9 +1,9 @@
 // The navy step: once per tick, one step of each human group command, found
 // by its serial.
 
-#include "game/scene/combat/close_order.hpp"
-#include "game/scene/economy/gather_zones.hpp"
-#include "game/scene/economy/group_notices.hpp"
+#include "game/scene/combat/combat.hpp"
+#include "game/scene/economy/economy.hpp"
+#include "game/scene/movement/group_notices.hpp"
 #include "game/scene/movement/group_orders.hpp"
 #include "game/scene/movement/pending.hpp"
 #include "game/scene/object.hpp"

@@ -2,6 +2,8 @@
 
 #include "game/scene/movement/pending.hpp"
 
+#include "game/scene/movement/target_measures_pending.hpp"
+
 namespace saltmarch {
 
 std::int32_t threat_value(const Scene&, std::size_t) {

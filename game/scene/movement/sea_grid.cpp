@@ -92,6 +92,10 @@ std::optional<std::vector<CellXY>> find_cell_path(const SeaView& sea, std::int32
     return cells;
 }
 
+bool strait_open(const Scene& scene) {
+    return strait_open(sea_view(scene));
+}
+
 bool strait_open(const SeaView& sea) {
     if (!sea.valid() || sea.width < 56 || sea.height < 11) return false;
     if (!sea.is_open(55, 10)) return false;

@@ -38,5 +38,7 @@ std::optional<std::vector<CellXY>> find_cell_path(const SeaView& sea, std::int32
 
 // Whether water joins the strait's mouth (55, 10) with (60, 0).
 bool strait_open(const SeaView& sea);
+// The same for the scene's own sea.
+bool strait_open(const Scene& scene);
 
 } // namespace saltmarch

@@ -1,10 +1,10 @@
 #include "game/scene/orders/cargo_transfer.hpp"
 
 #include "game/scene/arms.hpp"
-#include "game/scene/movement/delivery.hpp"
+#include "game/scene/movement/movement.hpp"
 #include "game/scene/orders/loading.hpp"
-#include "game/scene/orders/pending.hpp"
 #include "game/scene/orders/purse.hpp"
+#include "game/scene/orders/story_pending.hpp"
 #include "game/scene/orders/tables.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/spawn.hpp"

@@ -1,11 +1,10 @@
 #include "game/scene/orders/halt.hpp"
 
-#include "game/scene/combat/death.hpp"
+#include "game/scene/combat/combat.hpp"
 #include "game/scene/destruction.hpp"
-#include "game/scene/economy/tables.hpp"
+#include "game/scene/economy/economy.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/objects.hpp"
-#include "game/scene/orders/pending.hpp"
 #include "game/scene/orders/purse.hpp"
 #include "game/scene/orders/ship_orders.hpp"
 #include "game/scene/orders/sounds.hpp"

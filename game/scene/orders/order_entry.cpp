@@ -1,10 +1,8 @@
 #include "game/scene/orders/order_entry.hpp"
 
-#include "game/scene/economy/group_notices.hpp"
-#include "game/scene/economy/settlements.hpp"
-#include "game/scene/movement/group_orders.hpp"
+#include "game/scene/economy/economy.hpp"
+#include "game/scene/movement/movement.hpp"
 #include "game/scene/orders/order_checks.hpp"
-#include "game/scene/orders/pending.hpp"
 #include "game/scene/queries.hpp"
 
 #include <algorithm>

@@ -4,6 +4,8 @@
 #include "game/scene/orders/pending.hpp"
 
 #include "game/assets/game_data.hpp"
+#include "game/scene/orders/story_pending.hpp"
+#include "game/scene/scene.hpp"
 #include "game/scene/sprites.hpp"
 
 namespace saltmarch {

@@ -2,8 +2,7 @@
 // The purse entry the order handlers write through; crediting, paying and a
 // settlement's stock are the economy's.
 
-#include "game/scene/economy/purse.hpp"
-#include "game/scene/economy/stock.hpp"
+#include "game/scene/economy/economy.hpp"
 #include "game/scene/scene.hpp"
 
 namespace saltmarch {

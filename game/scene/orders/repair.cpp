@@ -1,12 +1,9 @@
 #include "game/scene/orders/repair.hpp"
 
-#include "game/scene/economy/acknowledge.hpp"
-#include "game/scene/economy/yard.hpp"
-#include "game/scene/movement/manoeuvre.hpp"
-#include "game/scene/movement/route_request.hpp"
+#include "game/scene/economy/economy.hpp"
+#include "game/scene/movement/movement.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/orders/loading.hpp"
-#include "game/scene/orders/pending.hpp"
 #include "game/scene/orders/sounds.hpp"
 #include "game/scene/queries.hpp"
 

@@ -1,7 +1,7 @@
 #include "game/scene/orders/ship_worth.hpp"
 
 #include "game/scene/arms.hpp"
-#include "game/scene/combat/battle_pieces.hpp"
+#include "game/scene/combat/combat.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/orders/loading.hpp"
 #include "game/scene/orders/tables.hpp"

@@ -1,10 +1,7 @@
 #include "game/scene/orders/town_study.hpp"
 
-#include "game/scene/economy/requests.hpp"
-#include "game/scene/economy/settlements.hpp"
-#include "game/scene/economy/tables.hpp"
+#include "game/scene/economy/economy.hpp"
 #include "game/scene/numeric.hpp"
-#include "game/scene/orders/pending.hpp"
 #include "game/scene/orders/purse.hpp"
 #include "game/scene/queries.hpp"
 

@@ -1,19 +1,13 @@
 #include "game/scene/tick/after_sail.hpp"
 
-#include "game/scene/combat/hazards.hpp"
-#include "game/scene/economy/giving_way.hpp"
-#include "game/scene/economy/group_notices.hpp"
+#include "game/scene/combat/combat.hpp"
 #include "game/scene/list_helpers.hpp"
-#include "game/scene/movement/manoeuvre.hpp"
-#include "game/scene/movement/treasure_hunt.hpp"
+#include "game/scene/movement/movement.hpp"
 #include "game/scene/numeric.hpp"
-#include "game/scene/orders/purse.hpp"
-#include "game/scene/pending.hpp"
+#include "game/scene/orders/orders.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/rng.hpp"
 #include "game/scene/scene.hpp"
-#include "game/scene/tick/pending.hpp"
-#include "game/scene/tick/replan.hpp"
 #include "game/scene/tick/wrecks.hpp"
 
 #include <algorithm>
@@ -29,11 +23,6 @@ constexpr std::array<const char*, 3> chest_sounds{"piw1a", "piw3a", "piw4a"};
 
 CellXY point_cell(PointXY p) {
     return {cell_of(p.first), cell_of(p.second)};
-}
-
-std::uint32_t cell_index(const Scene& scene, CellXY cell) {
-    return wrapping_add(wrapping_mul(scene.width(), static_cast<std::uint32_t>(cell.second)),
-                        static_cast<std::uint32_t>(cell.first));
 }
 
 std::set<CellXY> occupied_cells(const Scene& scene, ObjectId except) {

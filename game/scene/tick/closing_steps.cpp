@@ -1,10 +1,9 @@
 #include "game/scene/tick/closing_steps.hpp"
 
-#include "game/scene/combat/zone_fire.hpp"
+#include "game/scene/combat/combat.hpp"
 #include "game/scene/ids_format.hpp"
-#include "game/scene/movement/manoeuvre.hpp"
+#include "game/scene/movement/movement.hpp"
 #include "game/scene/numeric.hpp"
-#include "game/scene/pending.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/scene.hpp"
 #include "game/scene/sight.hpp"

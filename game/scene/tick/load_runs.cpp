@@ -1,16 +1,14 @@
 #include "game/scene/tick/load_runs.hpp"
 
-#include "game/scene/combat/landing_water.hpp"
-#include "game/scene/economy/group_notices.hpp"
-#include "game/scene/movement/delivery.hpp"
-#include "game/scene/movement/landings.hpp"
-#include "game/scene/movement/walk_path.hpp"
+#include "game/scene/combat/combat.hpp"
+#include "game/scene/movement/movement.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/object.hpp"
 #include "game/scene/pending.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/scene.hpp"
-#include "game/scene/tick/selections.hpp"
+#include "game/scene/selections.hpp"
+#include "game/scene/world_view.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -1,9 +1,8 @@
 #include "game/scene/tick/moorings.hpp"
 
-#include "game/scene/economy/amber.hpp"
+#include "game/scene/economy/economy.hpp"
 #include "game/scene/list_helpers.hpp"
 #include "game/scene/numeric.hpp"
-#include "game/scene/pending.hpp"
 #include "game/scene/rng.hpp"
 
 #include <algorithm>

@@ -1,9 +1,9 @@
 #include "game/scene/tick/outcome.hpp"
 
+#include "game/scene/movement/movement.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/object.hpp"
 #include "game/scene/queries.hpp"
-#include "game/scene/tick/pending.hpp"
 
 #include <algorithm>
 #include <variant>

@@ -3,10 +3,10 @@
 // goal lists (also the lockstep turn's check), and the countdown the tick runs
 // once per call after its fixed steps.
 
+#include "game/scene/goal_test.hpp"
+#include "game/scene/goals.hpp"
 #include "game/scene/kinds.hpp"
 #include "game/scene/scene.hpp"
-#include "game/scene/tick/goal_test.hpp"
-#include "game/scene/tick/goals.hpp"
 
 #include <cstdint>
 #include <optional>

@@ -1,13 +1,10 @@
 #include "game/scene/tick/ship_upkeep.hpp"
 
-#include "game/scene/economy/crew_loading.hpp"
-#include "game/scene/economy/unload.hpp"
-#include "game/scene/orders/loading.hpp"
-#include "game/scene/orders/pending.hpp"
+#include "game/scene/economy/economy.hpp"
+#include "game/scene/orders/orders.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/scene.hpp"
-#include "game/scene/tick/pending.hpp"
-#include "game/scene/tick/selections.hpp"
+#include "game/scene/selections.hpp"
 
 #include <algorithm>
 

@@ -1,9 +1,8 @@
 #include "game/scene/tick/sleepers.hpp"
 
-#include "game/scene/combat/shots.hpp"
+#include "game/scene/combat/combat.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/sight.hpp"
-#include "game/scene/tick/pending.hpp"
 
 #include <algorithm>
 #include <limits>

@@ -1,8 +1,8 @@
 #include "game/scene/tick/take_down.hpp"
 
+#include "game/scene/key_lists.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/sprites.hpp"
-#include "game/scene/tick/key_lists.hpp"
 
 #include <algorithm>
 #include <array>

@@ -1,12 +1,6 @@
 #include "game/scene/tick/take_tasks.hpp"
 
-#include "game/scene/economy/group_notices.hpp"
-#include "game/scene/movement/landings.hpp"
-#include "game/scene/movement/manoeuvre.hpp"
-#include "game/scene/movement/nav.hpp"
-#include "game/scene/movement/treasure_hunt.hpp"
-#include "game/scene/orders/pending.hpp"
-#include "game/scene/pending.hpp"
+#include "game/scene/movement/movement.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/scene.hpp"
 

@@ -1,10 +1,11 @@
-#include "game/scene/tick/turn.hpp"
+#include "game/scene/turn.hpp"
 
+#include "game/scene/orders/orders.hpp"
+#include "game/scene/orders/refusal.hpp"
+#include "game/scene/scene_tick.hpp"
 #include "game/scene/seats.hpp"
 #include "game/scene/sight.hpp"
 #include "game/scene/tick/outcome.hpp"
-#include "game/scene/tick/pending.hpp"
-#include "game/scene/tick/scene_tick.hpp"
 
 #include <bit>
 #include <limits>

@@ -1,14 +1,13 @@
 #include "game/scene/tick/wrecks.hpp"
 
-#include "game/scene/creatures/leviathans.hpp"
+#include "game/scene/creatures/creatures.hpp"
+#include "game/scene/key_lists.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/objects.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/rng.hpp"
 #include "game/scene/spawn.hpp"
 #include "game/scene/sprites.hpp"
-#include "game/scene/tick/key_lists.hpp"
-#include "game/scene/tick/pending.hpp"
 
 #include <algorithm>
 #include <array>

@@ -3,7 +3,7 @@
 #include "game/scene/queries.hpp"
 #include "game/scene/sight.hpp"
 #include "game/scene/terrain.hpp"
-#include "game/scene/tick/burning.hpp"
+#include "game/scene/combat/burning.hpp"
 #include "tests/support/determinism.hpp"
 #include "tests/support/world/synthetic_game.hpp"
 

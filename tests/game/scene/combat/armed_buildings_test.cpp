@@ -1,8 +1,8 @@
 #include "game/scene/combat/armed_buildings.hpp"
+#include "game/scene/combat/phases.hpp"
 #include "game/scene/creatures/walkers.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/rng.hpp"
-#include "game/scene/tick/phases.hpp"
 #include "tests/game/scene/orders/order_scene.hpp"
 
 #include <gtest/gtest.h>

@@ -5,9 +5,9 @@
 #include "game/assets/image.hpp"
 #include "game/scene/combat/building_fires.hpp"
 #include "game/scene/combat/combat_ii.hpp"
+#include "game/scene/combat/phases.hpp"
 #include "game/scene/combat/shot_impacts.hpp"
 #include "game/scene/rng.hpp"
-#include "game/scene/tick/phases.hpp"
 #include "tests/support/determinism.hpp"
 
 #include <gtest/gtest.h>

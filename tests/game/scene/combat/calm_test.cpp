@@ -15,7 +15,7 @@ TEST(CalmWind, KeepsTheWindOfTheFirstCalm) {
     wind.period = 100.0F;
     calm_wind(wind);
     EXPECT_EQ(wind.strength, 0U);
-    EXPECT_EQ(wind.direction, no_direction);
+    EXPECT_EQ(wind.direction, no_wind_direction);
     ASSERT_TRUE(wind.forced);
     EXPECT_FLOAT_EQ(wind.forced->left, 100.0F * 0.04F);
     EXPECT_EQ(wind.forced->strength, 5U);

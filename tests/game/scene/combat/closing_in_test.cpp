@@ -7,7 +7,7 @@
 #include "game/scene/orders/order_entry.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/rng.hpp"
-#include "game/scene/tick/scene_tick.hpp"
+#include "game/scene/scene_tick.hpp"
 #include "tests/game/scene/orders/order_scene.hpp"
 #include "tests/support/determinism.hpp"
 

@@ -10,8 +10,8 @@
 #include "game/scene/objects.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/rng.hpp"
+#include "game/scene/scene_tick.hpp"
 #include "game/scene/sprites.hpp"
-#include "game/scene/tick/scene_tick.hpp"
 #include "tests/support/determinism.hpp"
 #include "tests/support/mission_world.hpp"
 

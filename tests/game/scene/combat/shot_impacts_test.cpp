@@ -1,7 +1,7 @@
+#include "game/scene/combat/phases.hpp"
 #include "game/scene/combat/shot_impacts.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/rng.hpp"
-#include "game/scene/tick/phases.hpp"
 #include "tests/game/scene/combat/combat_ii_stand_ins.hpp"
 #include "tests/game/scene/orders/order_scene.hpp"
 

@@ -3,7 +3,7 @@
 #include "game/scene/orders/dispatch.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/rng.hpp"
-#include "game/scene/tick/scene_tick.hpp"
+#include "game/scene/scene_tick.hpp"
 #include "tests/game/scene/orders/order_scene.hpp"
 #include "tests/support/determinism.hpp"
 

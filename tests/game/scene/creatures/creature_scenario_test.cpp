@@ -4,6 +4,7 @@
 // cells) on the same world.
 
 #include "game/scene/combat/damage.hpp"
+#include "game/scene/combat/lightning.hpp"
 #include "game/scene/combat/shots.hpp"
 #include "game/scene/creatures/flight.hpp"
 #include "game/scene/creatures/flyer_step.hpp"
@@ -16,8 +17,7 @@
 #include "game/scene/movement/dig_step.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/rng.hpp"
-#include "game/scene/tick/lightning.hpp"
-#include "game/scene/tick/scene_tick.hpp"
+#include "game/scene/scene_tick.hpp"
 #include "tests/support/determinism.hpp"
 #include "tests/support/mission_world.hpp"
 

@@ -2,12 +2,12 @@
 // their cycle of rest, rising, singing and hiding; the sheep's steps in
 // their pen; the scorch marks a destroyed building leaves.
 
+#include "game/scene/ambient/sheep.hpp"
+#include "game/scene/combat/burning.hpp"
 #include "game/scene/combat/shots.hpp"
 #include "game/scene/creatures/sirens.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/rng.hpp"
-#include "game/scene/tick/burning.hpp"
-#include "game/scene/tick/sheep.hpp"
 #include "tests/support/determinism.hpp"
 #include "tests/support/mission_world.hpp"
 

@@ -12,7 +12,7 @@
 #include "game/scene/orders/order_entry.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/rng.hpp"
-#include "game/scene/tick/scene_tick.hpp"
+#include "game/scene/scene_tick.hpp"
 #include "tests/game/scene/economy/world_road.hpp"
 
 // After the harness: its descriptors are named like this world's sides.

@@ -2,9 +2,9 @@
 // our own: crews trained at a town, ships built at its yard, the yard's front
 // cleared, research finished on its tick.
 
-#include "game/scene/economy/giving_way.hpp"
 #include "game/scene/economy/tables.hpp"
 #include "game/scene/economy/yard.hpp"
+#include "game/scene/movement/giving_way.hpp"
 #include "tests/game/scene/economy/world_road.hpp"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // the growth of a waiting ship's patience.
 
 #include "economy_world.hpp"
-#include "game/scene/economy/giving_way.hpp"
+#include "game/scene/movement/giving_way.hpp"
 
 #include <gtest/gtest.h>
 

@@ -4,10 +4,10 @@
 
 #include "game/assets/game_data.hpp"
 #include "game/scene/economy/founding.hpp"
-#include "game/scene/economy/landings.hpp"
+#include "game/scene/economy/phases.hpp"
+#include "game/scene/economy/shore_work.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/sprites.hpp"
-#include "game/scene/tick/phases.hpp"
 #include "tests/game/scene/economy/coast_scene.hpp"
 #include "tests/support/world/synthetic_game.hpp"
 

@@ -7,7 +7,7 @@
 
 #include "game/scene/economy/requests.hpp"
 #include "game/scene/economy/settlement_sites.hpp"
-#include "game/scene/tick/scene_tick.hpp"
+#include "game/scene/scene_tick.hpp"
 #include "tests/game/scene/economy/python_oracle.hpp"
 #include "tests/support/mission_world.hpp"
 

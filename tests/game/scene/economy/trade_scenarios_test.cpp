@@ -8,8 +8,8 @@
 #include "game/scene/orders/order_entry.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/rng.hpp"
-#include "game/scene/tick/scene_tick.hpp"
-#include "game/scene/tick/turn.hpp"
+#include "game/scene/scene_tick.hpp"
+#include "game/scene/turn.hpp"
 #include "tests/game/scene/movement/ship_work_scene.hpp"
 #include "tests/support/determinism.hpp"
 

@@ -2,8 +2,8 @@
 // outbox, the deferred jobs and the navy generator checked after each.
 
 #include "game/scene/economy/gather_zones.hpp"
-#include "game/scene/economy/group_notices.hpp"
 #include "game/scene/economy/zone_jobs.hpp"
+#include "game/scene/movement/group_notices.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/rng.hpp"
 #include "tests/game/scene/economy/coast_scene.hpp"

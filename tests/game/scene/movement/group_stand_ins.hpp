@@ -6,6 +6,7 @@
 // its weapon count plus one, and the guard task notes its start.
 
 #include "game/scene/movement/pending.hpp"
+#include "game/scene/movement/target_measures_pending.hpp"
 #include "game/scene/object.hpp"
 #include "game/scene/scene.hpp"
 

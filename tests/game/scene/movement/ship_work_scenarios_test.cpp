@@ -10,7 +10,7 @@
 #include "game/scene/numeric.hpp"
 #include "game/scene/orders/order_entry.hpp"
 #include "game/scene/queries.hpp"
-#include "game/scene/tick/scene_tick.hpp"
+#include "game/scene/scene_tick.hpp"
 #include "tests/game/scene/movement/ship_work_scene.hpp"
 #include "tests/support/determinism.hpp"
 

@@ -7,6 +7,7 @@
 #include "game/assets/game_data.hpp"
 #include "game/scene/objects.hpp"
 #include "game/scene/orders/pending.hpp"
+#include "game/scene/orders/story_pending.hpp"
 #include "game/scene/spawn.hpp"
 #include "game/scene/sprites.hpp"
 

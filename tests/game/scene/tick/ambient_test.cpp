@@ -1,9 +1,9 @@
 // The ambient phases: gulls, wake marks, amber glints and the purse counters,
 // each with the ambient generator's state checked after the step.
 
+#include "game/scene/ambient/ambient_steps.hpp"
+#include "game/scene/expiry.hpp"
 #include "game/scene/rng.hpp"
-#include "game/scene/tick/ambient_steps.hpp"
-#include "game/scene/tick/expiry.hpp"
 #include "tests/game/scene/tick/small_scene.hpp"
 #include "tests/support/lcg.hpp"
 

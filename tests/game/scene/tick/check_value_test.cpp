@@ -1,4 +1,4 @@
-#include "game/scene/tick/turn.hpp"
+#include "game/scene/turn.hpp"
 #include "tests/support/determinism.hpp"
 #include "tests/support/run_tool.hpp"
 

@@ -1,7 +1,7 @@
 #include "game/assets/game_data.hpp"
 #include "game/scene/numeric.hpp"
+#include "game/scene/scene_tick.hpp"
 #include "game/scene/sprites.hpp"
-#include "game/scene/tick/scene_tick.hpp"
 #include "tests/support/determinism.hpp"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 // Sheep in their pens and the shoals of the fish zones, with the generator
 // each draws from checked after the step.
 
+#include "game/scene/ambient/sheep.hpp"
+#include "game/scene/ambient/shoals.hpp"
 #include "game/scene/rng.hpp"
-#include "game/scene/tick/sheep.hpp"
-#include "game/scene/tick/shoals.hpp"
 #include "tests/game/scene/tick/small_scene.hpp"
 #include "tests/support/lcg.hpp"
 

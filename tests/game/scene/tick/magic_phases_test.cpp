@@ -1,7 +1,7 @@
 #include "game/scene/combat/charms.hpp"
+#include "game/scene/combat/lightning.hpp"
+#include "game/scene/combat/phases.hpp"
 #include "game/scene/queries.hpp"
-#include "game/scene/tick/lightning.hpp"
-#include "game/scene/tick/phases.hpp"
 #include "tests/game/scene/orders/order_scene.hpp"
 
 #include <gtest/gtest.h>

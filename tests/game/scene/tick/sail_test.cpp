@@ -4,8 +4,8 @@
 
 #include "game/scene/movement/manoeuvre.hpp"
 #include "game/scene/movement/route_request.hpp"
+#include "game/scene/movement/sail.hpp"
 #include "game/scene/rng.hpp"
-#include "game/scene/tick/sail.hpp"
 #include "tests/game/scene/tick/open_sea.hpp"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 #include "game/scene/queries.hpp"
-#include "game/scene/tick/selections.hpp"
+#include "game/scene/selections.hpp"
 #include "tests/game/scene/tick/small_scene.hpp"
 
 #include <gtest/gtest.h>

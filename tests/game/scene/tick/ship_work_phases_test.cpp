@@ -1,7 +1,7 @@
 // The tick's ship work phases: loading runs stage by stage, take tasks,
 // quick lime on ships, fetch tasks and the pruning of load links.
 
-#include "game/scene/movement/landings.hpp"
+#include "game/scene/movement/shore_landing.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/tick/load_runs.hpp"
 #include "game/scene/tick/ship_upkeep.hpp"

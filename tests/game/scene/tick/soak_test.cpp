@@ -8,8 +8,8 @@
 #include "game/scene/orders/order_entry.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/rng.hpp"
+#include "game/scene/scene_tick.hpp"
 #include "game/scene/seats.hpp"
-#include "game/scene/tick/scene_tick.hpp"
 #include "tests/support/determinism.hpp"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
-#include "game/scene/tick/expiry.hpp"
-#include "game/scene/tick/key_lists.hpp"
-#include "game/scene/tick/lightning.hpp"
+#include "game/scene/combat/lightning.hpp"
+#include "game/scene/expiry.hpp"
+#include "game/scene/key_lists.hpp"
 #include "tests/game/scene/tick/small_scene.hpp"
 
 #include <gtest/gtest.h>

@@ -2,8 +2,8 @@
 // eruption on the synthetic world that rumbles, shows its picture and throws
 // its bombs, with the volcano's generator followed draw by draw.
 
+#include "game/scene/creatures/volcanoes.hpp"
 #include "game/scene/rng.hpp"
-#include "game/scene/tick/volcanoes.hpp"
 #include "tests/support/determinism.hpp"
 
 #include <gtest/gtest.h>

@@ -3,9 +3,11 @@
 // on buildings, deposits growing back, and the queued orders of the outbox.
 
 #include "game/scene/arms.hpp"
+#include "game/scene/combat/burning.hpp"
+#include "game/scene/combat/phases.hpp"
+#include "game/scene/orders/phases.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/rng.hpp"
-#include "game/scene/tick/burning.hpp"
 #include "game/scene/tick/moorings.hpp"
 #include "game/scene/tick/phases.hpp"
 #include "game/scene/tick/take_down.hpp"

@@ -1,11 +1,10 @@
-#include "game/scene/tick/burning.hpp"
+#include "game/scene/combat/burning.hpp"
 
 #include "game/assets/game_data.hpp"
 #include "game/assets/image.hpp"
 #include "game/scene/combat/fires.hpp"
 #include "game/scene/combat/shots.hpp"
 #include "game/scene/terrain.hpp"
-#include "game/scene/tick/pending.hpp"
 
 #include <algorithm>
 #include <array>

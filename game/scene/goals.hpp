@@ -3,7 +3,7 @@
 // CONDITIONS record picks from, and the victory and defeat lists of the
 // campaign missions with the period of their checks.
 
-#include "game/scene/tick/goal_test.hpp"
+#include "game/scene/goal_test.hpp"
 
 #include <array>
 #include <cstdint>

@@ -1,7 +1,6 @@
-#include "game/scene/economy/giving_way.hpp"
+#include "game/scene/movement/giving_way.hpp"
 
-#include "game/scene/economy/settlements.hpp"
-#include "game/scene/economy/yard.hpp"
+#include "game/scene/economy/economy.hpp"
 #include "game/scene/movement/nav.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/rng.hpp"

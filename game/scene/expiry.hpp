@@ -4,7 +4,7 @@
 // the object it belongs to has left the scene. Entries keep their order.
 
 #include "game/scene/scene.hpp"
-#include "game/scene/tick/selections.hpp"
+#include "game/scene/selections.hpp"
 
 #include <array>
 #include <cstddef>

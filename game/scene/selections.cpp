@@ -1,4 +1,4 @@
-#include "game/scene/tick/selections.hpp"
+#include "game/scene/selections.hpp"
 
 #include "game/scene/object.hpp"
 

@@ -1,13 +1,13 @@
-#include "game/scene/movement/landings.hpp"
+#include "game/scene/movement/shore_landing.hpp"
 
-#include "game/scene/economy/founding.hpp"
+#include "game/scene/economy/economy.hpp"
 #include "game/scene/movement/hero_house.hpp"
 #include "game/scene/movement/land_walk.hpp"
 #include "game/scene/movement/ship_size.hpp"
 #include "game/scene/movement/shore.hpp"
 #include "game/scene/movement/walk_path.hpp"
 #include "game/scene/numeric.hpp"
-#include "game/scene/orders/quay.hpp"
+#include "game/scene/orders/orders.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/scene.hpp"
 

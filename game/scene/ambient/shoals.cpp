@@ -1,4 +1,4 @@
-#include "game/scene/tick/shoals.hpp"
+#include "game/scene/ambient/shoals.hpp"
 
 #include "game/scene/numeric.hpp"
 #include "game/scene/queries.hpp"

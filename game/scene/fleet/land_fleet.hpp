@@ -2,7 +2,7 @@
 // A land agenda: the land-side work list of a computer player or of one
 // mission fleet, its job queue and the settlement orders jobs are made from.
 
-#include "game/scene/computer/job.hpp"
+#include "game/scene/fleet/job.hpp"
 #include "game/scene/ids.hpp"
 
 #include <cstdint>

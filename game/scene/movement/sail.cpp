@@ -1,4 +1,4 @@
-#include "game/scene/tick/sail.hpp"
+#include "game/scene/movement/sail.hpp"
 
 #include "game/scene/geometry.hpp"
 #include "game/scene/movement/manoeuvre.hpp"

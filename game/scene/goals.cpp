@@ -1,4 +1,4 @@
-#include "game/scene/tick/goals.hpp"
+#include "game/scene/goals.hpp"
 
 #include <limits>
 

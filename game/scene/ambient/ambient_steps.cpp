@@ -1,9 +1,9 @@
-#include "game/scene/tick/ambient_steps.hpp"
+#include "game/scene/ambient/ambient_steps.hpp"
 
-#include "game/scene/movement/walk_path.hpp"
+#include "game/scene/expiry.hpp"
+#include "game/scene/movement/movement.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/rng.hpp"
-#include "game/scene/tick/expiry.hpp"
 
 #include <algorithm>
 #include <variant>

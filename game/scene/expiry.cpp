@@ -1,9 +1,8 @@
-#include "game/scene/tick/expiry.hpp"
+#include "game/scene/expiry.hpp"
 
-#include "game/scene/economy/tables.hpp"
+#include "game/scene/economy/economy.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/object.hpp"
-#include "game/scene/tick/pending.hpp"
 
 #include <algorithm>
 

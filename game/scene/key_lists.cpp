@@ -1,6 +1,6 @@
-#include "game/scene/tick/key_lists.hpp"
+#include "game/scene/key_lists.hpp"
 
-#include "game/scene/tick/pending.hpp"
+#include "game/scene/computer/pending.hpp"
 
 #include <algorithm>
 

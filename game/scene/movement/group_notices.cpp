@@ -1,4 +1,4 @@
-#include "game/scene/economy/group_notices.hpp"
+#include "game/scene/movement/group_notices.hpp"
 
 #include "game/scene/movement/group_commands.hpp"
 #include "game/scene/scene.hpp"

@@ -1,4 +1,4 @@
-#include "game/scene/tick/replan.hpp"
+#include "game/scene/movement/replan.hpp"
 
 #include "game/scene/numeric.hpp"
 #include "game/scene/rng.hpp"

@@ -1,0 +1,13 @@
+#pragma once
+// The public face of the computer players: the queries and commands the rest
+// of the scene calls. Other folders include this header, not the module
+// headers behind it; the records the Scene is made of come with scene.hpp.
+
+#include "game/scene/computer/attack_block.hpp"
+#include "game/scene/computer/cell_rect.hpp"
+#include "game/scene/computer/computers.hpp"
+#include "game/scene/computer/dock_block.hpp"
+#include "game/scene/computer/flotilla.hpp"
+#include "game/scene/computer/flotilla_notice.hpp"
+#include "game/scene/computer/move_order.hpp"
+#include "game/scene/computer/treasure_block.hpp"

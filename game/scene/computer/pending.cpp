@@ -1,0 +1,14 @@
+#include "game/scene/computer/pending.hpp"
+
+#include "game/scene/scene.hpp"
+
+namespace saltmarch {
+
+// pending: computer players
+Computer new_computer(const Scene&, SidePair side) {
+    Computer computer{};
+    computer.owner = side;
+    return computer;
+}
+
+} // namespace saltmarch

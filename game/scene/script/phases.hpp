@@ -1,0 +1,18 @@
+#pragma once
+// The mission script's phases of the scene tick, at the places the tick calls them.
+
+#include "game/scene/scene_tick.hpp"
+
+namespace saltmarch {
+
+struct GameData;
+struct SpriteTables;
+
+// Once per fixed step of 0.04 s.
+// pending: computer players' start and mission-script steps
+void count_script_and_computer_steps(Scene& scene, const GameData& data, SpriteTables& sprites);
+
+// Once per call, after the fixed steps.
+void wind_step(Scene& scene, const TickCall& call, const GameData& data, SpriteTables& sprites);
+
+} // namespace saltmarch
