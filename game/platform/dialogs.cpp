@@ -43,6 +43,9 @@ std::expected<DialogAnswer, std::string> SystemDialogs::message(std::string_view
                                                                 std::string_view text,
                                                                 DialogKind kind,
                                                                 DialogButtons buttons) {
+    // SDL falls back to zenity, which without a display answers as if a
+    // button had been pressed: ask only with one.
+    if (!has_display()) return std::unexpected(std::string("no display"));
     const std::string title_text(title);
     const std::string body(text);
     std::array<SDL_MessageBoxButtonData, 2> data{};
@@ -68,7 +71,7 @@ std::expected<DialogAnswer, std::string> SystemDialogs::message(std::string_view
 
 std::expected<std::optional<std::filesystem::path>, std::string>
 SystemDialogs::pick_folder(std::string_view title) {
-    // zenity without a display fails as a cancel would: ask only with one.
+    // zenity without a display fails as a cancel would.
     if (!has_display()) return std::unexpected(std::string("no display"));
     return run_folder_picker("zenity", title);
 }

@@ -536,15 +536,22 @@ std::variant<Args, int> parse_args(int argc, const char* const* argv, std::ostre
             << " [OPTIONS]\n\nFor more information, try '--help'.\n";
         return usage_error_status;
     };
-    // The parser would take "--mute=true" as the flag itself.
+    // The parser takes "--mute=true" as the flag itself, and it names no
+    // hidden option in its messages: these two errors are found here.
+    std::map<std::string_view, int> seen;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
+        if (!arg.starts_with("--")) continue;
+        const std::size_t equals = arg.find('=');
+        const std::string_view given = arg.substr(2, equals == arg.npos ? arg.npos : equals - 2);
         for (const OptionSpec& spec : options) {
-            if (spec.kind == Kind::Flag && arg.starts_with("--") &&
-                arg.substr(2).starts_with(spec.name) && arg.size() > 2 + spec.name.size() &&
-                arg[2 + spec.name.size()] == '=')
-                return usage_error("unexpected value for the flag --" + std::string(spec.name) +
-                                   ": " + std::string(arg));
+            if (spec.name != given) continue;
+            if (spec.kind == Kind::Flag && equals != arg.npos)
+                return usage_error("the flag --" + std::string(spec.name) +
+                                   " takes no value: " + std::string(arg));
+            const bool list = spec.kind == Kind::Items || spec.kind == Kind::Cells;
+            if (!list && ++seen[spec.name] > 1)
+                return usage_error("--" + std::string(spec.name) + " may be given only once");
         }
     }
     try {
@@ -556,9 +563,11 @@ std::variant<Args, int> parse_args(int argc, const char* const* argv, std::ostre
         out << version.what() << '\n';
         return 0;
     } catch (const CLI::ParseError& error) {
-        // The parser puts the name of a nameless check in front.
+        // Our checks name the option themselves; the parser puts its own
+        // name in front, empty for a hidden option.
         std::string_view message = error.what();
-        if (message.starts_with(": ")) message.remove_prefix(2);
+        if (const std::size_t ours = message.find("invalid value '"); ours != message.npos)
+            message.remove_prefix(ours);
         return usage_error(std::string(message));
     }
 

@@ -58,5 +58,14 @@ TEST(Program, UsageErrorsExitWithTwo) {
     }
 }
 
+// With the error stream in a file and no display the error box cannot be
+// shown: the report still reaches the file and the status is 1.
+TEST(Program, AFatalErrorIsReportedWithoutADisplay) {
+    const ProgramRun run = run_program("--mission miss000");
+    EXPECT_EQ(run.code, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "Error: only the command line of the game is built so far\n");
+}
+
 } // namespace
 } // namespace saltmarch
