@@ -3,6 +3,7 @@
 // as compact JSON. The saved-game screen lists these files and starts the
 // mission again from one.
 
+#include "formats/bytes.hpp"
 #include "game/saved/campaign_report.hpp"
 
 #include <cstddef>

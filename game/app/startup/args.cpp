@@ -414,6 +414,20 @@ std::optional<Pair> pair_of(const Values& values, std::string_view name) {
     return std::get<Pair>(parse_pair(*text));
 }
 
+// Every piece of every occurrence, in command-line order.
+template <typename T, typename Read>
+std::vector<T> list_of(const Values& values, std::string_view name, Read&& read) {
+    std::vector<T> out;
+    if (const auto* given = present(values, name)) {
+        for (const std::string& value : *given)
+            for_pieces(value, [&](std::string_view piece) {
+                out.push_back(read(piece));
+                return std::string();
+            });
+    }
+    return out;
+}
+
 Args read_args(const Values& v) {
     Args args;
     args.data = path_of(v, "data");
@@ -452,13 +466,9 @@ Args read_args(const Values& v) {
     args.close = text_of(v, "close");
     args.at_start = flag_of(v, "at-start");
     args.reload = flag_of(v, "reload");
-    if (const auto* items = present(v, "train")) {
-        for (const std::string& value : *items)
-            for_pieces(value, [&](std::string_view piece) {
-                args.train.push_back(static_cast<std::uint8_t>(*read_signed(piece)));
-                return std::string();
-            });
-    }
+    args.train = list_of<std::uint8_t>(v, "train", [](std::string_view piece) {
+        return static_cast<std::uint8_t>(*read_signed(piece));
+    });
     args.hull = float_of(v, "hull");
     args.radar = flag_of(v, "radar");
     args.bar_left = flag_of(v, "bar-left");
@@ -466,13 +476,9 @@ Args read_args(const Values& v) {
     args.burn = flag_of(v, "burn");
     args.hover = pair_of(v, "hover");
     args.select_group = unsigned_of(v, "select-group");
-    if (const auto* cells = present(v, "slot-press")) {
-        for (const std::string& value : *cells)
-            for_pieces(value, [&](std::string_view piece) {
-                args.slot_press.push_back(*read_unsigned<std::uint64_t>(piece));
-                return std::string();
-            });
-    }
+    args.slot_press = list_of<std::uint64_t>(v, "slot-press", [](std::string_view piece) {
+        return *read_unsigned<std::uint64_t>(piece);
+    });
     return args;
 }
 
