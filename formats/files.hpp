@@ -41,6 +41,9 @@ struct DirEntry {
 };
 
 Expected<std::vector<std::uint8_t>> read_file(const std::filesystem::path& path);
+// The same, refusing a file of more than `limit` bytes before it is all read.
+Expected<std::vector<std::uint8_t>> read_file_at_most(const std::filesystem::path& path,
+                                                      std::size_t limit);
 Expected<MappedFile> map_file(const std::filesystem::path& path);
 // Entries of one folder, "." and ".." left out, sorted by name so every walk
 // sees the same order.

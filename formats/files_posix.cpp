@@ -4,6 +4,7 @@
 #include "formats/try.hpp"
 
 #include <fcntl.h>
+#include <fmt/format.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -93,6 +94,10 @@ Expected<MappedFile> map_file(const fs::path& path) {
 }
 
 Expected<std::vector<std::uint8_t>> read_file(const fs::path& path) {
+    return read_file_at_most(path, static_cast<std::size_t>(-1));
+}
+
+Expected<std::vector<std::uint8_t>> read_file_at_most(const fs::path& path, std::size_t limit) {
     Fd file{::open(path.c_str(), O_RDONLY | O_CLOEXEC)};
     if (file.fd < 0) return failed(path);
     std::vector<std::uint8_t> out;
@@ -104,6 +109,8 @@ Expected<std::vector<std::uint8_t>> read_file(const fs::path& path) {
             return failed(path);
         }
         if (n == 0) break;
+        if (static_cast<std::size_t>(n) > limit - out.size())
+            return invalid("file", fmt::format("{} is larger than {} bytes", path.string(), limit));
         out.insert(out.end(), buffer, buffer + n);
     }
     return out;

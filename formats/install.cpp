@@ -227,8 +227,12 @@ Expected<std::optional<fs::path>> find_in_dir(const fs::path& folder, std::strin
 
 bool has_game_data(const fs::path& folder) {
     const auto maplib = find_in_dir(folder, kMaplib);
-    const auto objects = find_in_dir(folder / "data", kObjects);
-    return maplib && *maplib && objects && *objects;
+    if (!maplib || !*maplib) return false;
+    // The data folder may be named in any letter case, as its files are.
+    const auto data = find_in_dir(folder, "data");
+    if (!data || !*data) return false;
+    const auto objects = find_in_dir(**data, kObjects);
+    return objects && *objects;
 }
 
 bool is_game_cd(const fs::path& folder) {

@@ -21,7 +21,8 @@ namespace saltmarch {
 Expected<std::optional<std::filesystem::path>> find_in_dir(const std::filesystem::path& folder,
                                                            std::string_view name);
 
-// maplib.dkx at the top and objects.dkx in `data`; errors count as no.
+// maplib.dkx at the top and objects.dkx in `data`, all in any letter case;
+// errors count as no.
 bool has_game_data(const std::filesystem::path& folder);
 // SETUP.DAT at the top; errors count as no.
 bool is_game_cd(const std::filesystem::path& folder);

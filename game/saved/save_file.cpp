@@ -47,6 +47,14 @@ void feed(z_stream& stream, Bytes& rest) {
 
 } // namespace
 
+ErrorChain to_error_chain(const SaveFileError& error) {
+    if (error.messages.empty()) return ErrorChain(std::string());
+    ErrorChain chain(error.messages.back());
+    for (std::size_t i = error.messages.size() - 1; i-- > 0;)
+        chain = ErrorChain::wrap(error.messages[i], std::move(chain));
+    return chain;
+}
+
 std::string SaveFileError::text() const {
     std::string out;
     for (const auto& message : messages) {

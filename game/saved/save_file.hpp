@@ -4,6 +4,7 @@
 // tells them apart by the first two bytes only.
 
 #include "formats/bytes.hpp"
+#include "game/assets/error_chain.hpp"
 #include "game/saved/save_game.hpp"
 
 #include <expected>
@@ -21,6 +22,9 @@ struct SaveFileError {
     std::string text() const;
     bool operator==(const SaveFileError&) const = default;
 };
+
+// One entry a message, outermost first; an empty chain reads as one empty message.
+ErrorChain to_error_chain(const SaveFileError& error);
 
 template <typename T>
 using SaveFileResult = std::expected<T, SaveFileError>;

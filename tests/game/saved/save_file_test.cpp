@@ -169,6 +169,13 @@ TEST(SaveFile, FileErrorsNameThePath) {
     auto taken = write_save_file(test::minimal_save_game(), dir / "taken.json", false);
     ASSERT_FALSE(taken);
     EXPECT_EQ(taken.error().messages.at(0), "writing " + (dir / "taken.json").string());
+
+    // As the program's error: one entry a message, the report naming the cause.
+    const ErrorChain chain = to_error_chain(taken.error());
+    EXPECT_EQ(chain.entries().size(), taken.error().messages.size());
+    EXPECT_EQ(chain.joined(), taken.error().text());
+    EXPECT_EQ(chain.report(), "writing " + (dir / "taken.json").string() + "\n\nCaused by:\n    " +
+                                  taken.error().messages.at(1));
 }
 
 // Refused or failed saves leave what was there before whole.

@@ -1,0 +1,71 @@
+// The game program run as a process: its help, version and exit statuses.
+
+#include "tests/support/temp_dir.hpp"
+#include "tests/support/tools.hpp"
+
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace saltmarch {
+namespace {
+
+struct ProgramRun {
+    int code;
+    std::string out, err;
+};
+
+std::string slurp(const std::filesystem::path& path) {
+    std::ifstream in(path);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+ProgramRun run_program(const std::string& arguments) {
+    test::TempDir dir;
+    const int code = test::run_command(
+        fmt::format("env -u DISPLAY -u WAYLAND_DISPLAY timeout 20 {} {} >{} 2>{} </dev/null",
+                    SALTMARCH_PROGRAM, arguments, (dir / "out").string(), (dir / "err").string()));
+    return {code, slurp(dir / "out"), slurp(dir / "err")};
+}
+
+TEST(Program, HelpListsTheShownOptionsOnStandardOutput) {
+    const ProgramRun run = run_program("--help");
+    EXPECT_EQ(run.code, 0);
+    EXPECT_EQ(run.err, "");
+    EXPECT_TRUE(run.out.starts_with("Open source reimplementation of Harrowmere\n")) << run.out;
+    EXPECT_NE(run.out.find("Usage: saltmarch [OPTIONS]"), std::string::npos);
+    EXPECT_NE(run.out.find("--skirmish"), std::string::npos);
+    EXPECT_EQ(run.out.find("--radar"), std::string::npos);
+}
+
+TEST(Program, Version) {
+    for (const char* flag : {"-V", "--version"}) {
+        const ProgramRun run = run_program(flag);
+        EXPECT_EQ(run.code, 0);
+        EXPECT_EQ(run.out, "saltmarch 0.1.0\n");
+    }
+}
+
+TEST(Program, UsageErrorsExitWithTwo) {
+    for (const char* arguments : {"--port 65536", "--mute --mute", "--mute=true", "--nope", "x"}) {
+        const ProgramRun run = run_program(arguments);
+        EXPECT_EQ(run.code, 2) << arguments;
+        EXPECT_EQ(run.out, "") << arguments;
+        EXPECT_NE(run.err.find("Usage: saltmarch"), std::string::npos) << run.err;
+    }
+}
+
+// With the error stream in a file and no display the error box cannot be
+// shown: the report still reaches the file and the status is 1.
+TEST(Program, AFatalErrorIsReportedWithoutADisplay) {
+    const ProgramRun run = run_program("--mission miss000");
+    EXPECT_EQ(run.code, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "Error: only the command line of the game is built so far\n");
+}
+
+} // namespace
+} // namespace saltmarch
