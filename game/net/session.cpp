@@ -96,8 +96,10 @@ void pump_client(NetSession& session, NetRole::Client& client) {
         std::optional<Msg> message = receive_message(client.host);
         if (!message) break;
         if (auto* chat = std::get_if<Msg::Chat>(&message->value)) {
-            session.chat.emplace_back(
-                chat->seat, std::string(first_characters(chat->text, max_chat_characters)));
+            // A line in the name of no seat of the game is malformed.
+            if (chat->seat < session.setup.seats.size())
+                session.chat.emplace_back(
+                    chat->seat, std::string(first_characters(chat->text, max_chat_characters)));
         } else if (auto* turn = std::get_if<Msg::Turn>(&message->value)) {
             if (acceptable_turn(session, *turn))
                 session.turns[turn->turn] = std::move(turn->orders);

@@ -50,11 +50,11 @@ constexpr std::uint64_t lockstep_turns = 3000;
             const auto end = std::chrono::steady_clock::now() + 200s;
             while (m.checks.size() < lockstep_turns && std::chrono::steady_clock::now() < end)
                 if (!test::play_turn(m, shared_game())) std::this_thread::sleep_for(100us);
-            // The last acknowledgements leave before the end.
-            pump_session(m.session);
+            // The last acknowledgements leave; the host ends the game.
             auto& host = std::get<NetRole::Client>(m.session.role.value).host;
-            for (int i = 0; i < 1000 && unsent_bytes(host) > 0; ++i) {
-                flush_output(host);
+            const auto last = std::chrono::steady_clock::now() + 30s;
+            while (!host.closed && std::chrono::steady_clock::now() < last) {
+                pump_session(m.session);
                 std::this_thread::sleep_for(1ms);
             }
             std::ofstream file(out);
@@ -102,6 +102,8 @@ TEST(Lockstep, TwoProcessesPlayTheSameGame) {
     ASSERT_EQ(players.size(), 1U);
     EXPECT_EQ(players[0].acked, lockstep_turns);
     EXPECT_TRUE(host.notices.empty()) << host.notices.front();
+    // The host leaves: the client writes its values and ends.
+    host.session = NetSession{};
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status));

@@ -43,8 +43,8 @@ TEST(SessionFrame, AtSixtyFramesASecondATurnRunsEverySixthFrame) {
     EXPECT_EQ(frames_with_turns.size(), 10U);
     EXPECT_EQ(frames_with_turns.front(), 5);
     EXPECT_EQ(host.turn, 10U);
-    // Five ticks a turn, each turn with its check value kept.
-    EXPECT_EQ(t.scene.tick.ticks, 50U);
+    // Five ticks of 0.02 s a turn: a second of play, 25 fixed steps.
+    EXPECT_EQ(t.scene.tick.ticks, 25U);
     EXPECT_EQ(std::get<NetRole::Host>(host.role.value).checks.size(), 10U);
 }
 

@@ -229,6 +229,15 @@ TEST(Session, TurnsFromTheHostTable) {
             << row.label;
     }
     EXPECT_EQ(client.turns.at(5), (std::vector<TurnItem>{{1, stop_2}}));
+    // Chat in the name of a seat the game does not have is dropped.
+    send_message(host_side, Msg{Msg::Chat{2, "nobody"}});
+    send_message(host_side, Msg{Msg::Chat{1, "somebody"}});
+    ASSERT_TRUE(wait_for([&] {
+        pump_session(client);
+        return !client.chat.empty();
+    }));
+    using Line = std::pair<std::uint64_t, std::string>;
+    EXPECT_EQ(client.chat, std::vector<Line>{Line(1, "somebody")});
 }
 
 } // namespace
