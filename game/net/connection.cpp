@@ -1,5 +1,7 @@
 #include "game/net/connection.hpp"
 
+#include "game/json/utf8.hpp"
+
 #include <algorithm>
 #include <cstring>
 #include <span>
@@ -55,41 +57,6 @@ void close_spent(Connection& conn) {
 }
 
 } // namespace
-
-bool is_utf8(std::string_view bytes) {
-    const auto* p = reinterpret_cast<const std::uint8_t*>(bytes.data());
-    const std::size_t n = bytes.size();
-    std::size_t i = 0;
-    while (i < n) {
-        const std::uint8_t b = p[i];
-        if (b < 0x80) {
-            ++i;
-            continue;
-        }
-        std::size_t length = 0;
-        std::uint8_t low = 0x80;
-        std::uint8_t high = 0xBF;
-        if (b >= 0xC2 && b <= 0xDF) {
-            length = 2;
-        } else if (b >= 0xE0 && b <= 0xEF) {
-            length = 3;
-            if (b == 0xE0) low = 0xA0;
-            if (b == 0xED) high = 0x9F;
-        } else if (b >= 0xF0 && b <= 0xF4) {
-            length = 4;
-            if (b == 0xF0) low = 0x90;
-            if (b == 0xF4) high = 0x8F;
-        } else {
-            return false;
-        }
-        if (n - i < length) return false;
-        if (p[i + 1] < low || p[i + 1] > high) return false;
-        for (std::size_t k = 2; k < length; ++k)
-            if ((p[i + k] & 0xC0U) != 0x80U) return false;
-        i += length;
-    }
-    return true;
-}
 
 NetResult<Connection> new_connection(std::unique_ptr<StreamSocket> stream) {
     if (auto done = stream->set_no_delay(); !done)
@@ -194,7 +161,7 @@ std::optional<Msg> receive_message(Connection& conn) {
         std::string text = std::move(conn.line);
         conn.line.clear();
         appended = false;
-        if (!is_utf8(text)) {
+        if (!valid_utf8(text)) {
             close_spent(conn);
             return std::nullopt;
         }

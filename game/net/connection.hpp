@@ -66,8 +66,4 @@ inline std::size_t unsent_bytes(const Connection& conn) {
     return conn.outgoing.size() - conn.outgoing_start;
 }
 
-// Whether the bytes are UTF-8 (no overlong forms, no surrogates, nothing
-// beyond U+10FFFF).
-bool is_utf8(std::string_view bytes);
-
 } // namespace saltmarch

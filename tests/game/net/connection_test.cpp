@@ -75,6 +75,14 @@ void settle() {
     std::this_thread::sleep_for(20ms);
 }
 
+// A connection over the in-memory twin, and the twin's far end.
+std::pair<std::unique_ptr<TwinSocket>, Connection> twin_wire() {
+    auto pair = twin_pair();
+    auto conn = new_connection(std::move(pair.near));
+    EXPECT_TRUE(conn);
+    return {std::move(pair.far), std::move(*conn)};
+}
+
 const Msg ack{Msg::Ack{12, 42}};
 const Msg chat{Msg::Chat{1, "h\u00e9llo"}};
 
@@ -185,11 +193,8 @@ TEST(Connection, FramingTable) {
 }
 
 TEST(Connection, ResetStillDeliversWhatWasBuffered) {
-    auto pair = twin_pair();
-    TwinSocket& far = *pair.far;
-    auto made = new_connection(std::move(pair.near));
-    ASSERT_TRUE(made);
-    Connection conn = std::move(*made);
+    auto [far_end, conn] = twin_wire();
+    TwinSocket& far = *far_end;
     const std::string lines = "\"Start\"\n{\"Ack\":[12,42]}\n";
     far.outgoing().bytes.assign(lines.begin(), lines.end());
     EXPECT_EQ(receive_message(conn), Msg{Msg::Start{}});
@@ -206,11 +211,8 @@ TEST(Connection, ResetStillDeliversWhatWasBuffered) {
 }
 
 TEST(Connection, SendsWholeLinesThroughPartialWrites) {
-    auto pair = twin_pair();
-    TwinSocket& far = *pair.far;
-    auto made = new_connection(std::move(pair.near));
-    ASSERT_TRUE(made);
-    Connection conn = std::move(*made);
+    auto [far_end, conn] = twin_wire();
+    TwinSocket& far = *far_end;
     far.incoming().capacity = 5;
     send_message(conn, ack);
     send_message(conn, Msg{Msg::Start{}});
@@ -258,9 +260,8 @@ TEST(Connection, SetUpFailuresAreReturned) {
 
 TEST(Connection, OverLongLinesAndQueuesClose) {
     {
-        auto pair = twin_pair();
-        TwinSocket& far = *pair.far;
-        Connection conn = std::move(*new_connection(std::move(pair.near)));
+        auto [far_end, conn] = twin_wire();
+        TwinSocket& far = *far_end;
         // Exactly the bound, then its line feed: still a line (not a message).
         std::string line(max_line_bytes, ' ');
         line += "\n\"Start\"\n";
@@ -277,9 +278,8 @@ TEST(Connection, OverLongLinesAndQueuesClose) {
         EXPECT_EQ(receive_message(conn), std::nullopt);
     }
     {
-        auto pair = twin_pair();
-        TwinSocket& far = *pair.far;
-        Connection conn = std::move(*new_connection(std::move(pair.near)));
+        auto [far_end, conn] = twin_wire();
+        TwinSocket& far = *far_end;
         far.incoming().capacity = 0;
         const Msg big{Msg::Chat{0, std::string(1 << 20, 'x')}};
         int sent = 0;
@@ -316,13 +316,6 @@ TEST(Connection, PruningKeepsOrder) {
     EXPECT_EQ(peers[0].seat, 1U);
     EXPECT_EQ(peers[1].seat, 4U);
     EXPECT_EQ(fars[0]->incoming().bytes.size(), 8U);
-}
-
-TEST(Connection, Utf8Check) {
-    EXPECT_TRUE(is_utf8("plain \u00e9 \u2603 \U0001D11E"));
-    for (std::string bad :
-         {"\xc0\x80", "\xed\xa0\x80", "\xf4\x90\x80\x80", "\xe2\x98", "\x80", "\xf5\x80\x80\x80"})
-        EXPECT_FALSE(is_utf8(bad)) << bad.size();
 }
 
 } // namespace

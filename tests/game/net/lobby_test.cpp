@@ -206,7 +206,9 @@ TEST(JoinLobby, AnswersOfTheHostTable) {
             Connection conn = accepted(host);
             EXPECT_TRUE(wait_for([&] {
                 auto hello = receive_message(conn);
-                if (hello) EXPECT_EQ(*hello, Msg{Msg::Hello{"0.1.0"}});
+                if (hello) {
+                    EXPECT_EQ(*hello, Msg{Msg::Hello{"0.1.0"}});
+                }
                 return hello.has_value();
             }));
             for (const Msg& message : row.said)

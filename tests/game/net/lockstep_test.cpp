@@ -23,11 +23,6 @@ using namespace std::chrono_literals;
 
 using test::wait_for;
 
-const test::SyntheticGame& shared_game() {
-    static const test::SyntheticGame game;
-    return game;
-}
-
 constexpr std::uint64_t lockstep_turns = 3000;
 
 // The joining process: plays every turn, then writes its check values, one
@@ -46,10 +41,10 @@ constexpr std::uint64_t lockstep_turns = 3000;
             std::this_thread::sleep_for(1ms);
         }
         if (session) {
-            test::Machine m = test::machine(std::move(*session), shared_game(), "two_sides");
+            test::Machine m = test::machine(std::move(*session), test::shared_game(), "two_sides");
             const auto end = std::chrono::steady_clock::now() + 200s;
             while (m.checks.size() < lockstep_turns && std::chrono::steady_clock::now() < end)
-                if (!test::play_turn(m, shared_game())) std::this_thread::sleep_for(100us);
+                if (!test::play_turn(m, test::shared_game())) std::this_thread::sleep_for(100us);
             // The last acknowledgements leave; the host ends the game.
             auto& host = std::get<NetRole::Client>(m.session.role.value).host;
             const auto last = std::chrono::steady_clock::now() + 30s;
@@ -67,7 +62,7 @@ constexpr std::uint64_t lockstep_turns = 3000;
 }
 
 TEST(Lockstep, TwoProcessesPlayTheSameGame) {
-    const test::SyntheticGame& game = shared_game();
+    const test::SyntheticGame& game = test::shared_game();
     test::TempDir dir;
     const auto out = dir / "client_checks.txt";
     auto lobby = open_host_lobby(0, test::sample_setup(2), "127.0.0.1");
@@ -127,9 +122,9 @@ struct LocalGame {
 
 LocalGame local_game(std::size_t clients, const std::string& mission, Setup setup = {}) {
     test::Game game = test::start_game(clients, std::move(setup));
-    LocalGame local{test::machine(std::move(game.host), shared_game(), mission), {}};
+    LocalGame local{test::machine(std::move(game.host), test::shared_game(), mission), {}};
     for (NetSession& client : game.clients)
-        local.clients.push_back(test::machine(std::move(client), shared_game(), mission));
+        local.clients.push_back(test::machine(std::move(client), test::shared_game(), mission));
     return local;
 }
 
@@ -139,9 +134,9 @@ TEST(Lockstep, ANudgedClientIsReportedOncePerDifferingAck) {
     constexpr std::size_t turns = 120;
     ASSERT_TRUE(wait_for(
         [&] {
-            test::play_turn(g.host, shared_game());
+            test::play_turn(g.host, test::shared_game());
             if (client.checks.size() == 60) client.scene.objects.at(0).x += 1.0F;
-            test::play_turn(client, shared_game());
+            test::play_turn(client, test::shared_game());
             return g.host.checks.size() >= turns && client.checks.size() >= turns &&
                    std::get<NetRole::Host>(g.host.session.role.value).players.at(0).acked >= turns;
         },
@@ -163,8 +158,9 @@ TEST(Lockstep, ANudgedClientIsReportedOncePerDifferingAck) {
 TEST(Lockstep, AHostilePeerCannotStopTheHostNorMoveTheOthers) {
     test::Game game = test::start_game(2, test::sample_setup(3));
     ASSERT_EQ(game.clients.size(), 2U);
-    test::Machine host = test::machine(std::move(game.host), shared_game(), "miss004");
-    test::Machine honest = test::machine(std::move(game.clients[0]), shared_game(), "miss004");
+    test::Machine host = test::machine(std::move(game.host), test::shared_game(), "miss004");
+    test::Machine honest =
+        test::machine(std::move(game.clients[0]), test::shared_game(), "miss004");
     NetSession hostile = std::move(game.clients[1]);
     Connection& bad = std::get<NetRole::Client>(hostile.role.value).host;
     auto& host_role = std::get<NetRole::Host>(host.session.role.value);
@@ -174,8 +170,8 @@ TEST(Lockstep, AHostilePeerCannotStopTheHostNorMoveTheOthers) {
         const std::size_t goal = host.checks.size() + turns;
         return wait_for(
             [&] {
-                test::play_turn(host, shared_game());
-                test::play_turn(honest, shared_game());
+                test::play_turn(host, test::shared_game());
+                test::play_turn(honest, test::shared_game());
                 return host.checks.size() >= goal;
             },
             limit);
@@ -197,7 +193,7 @@ TEST(Lockstep, AHostilePeerCannotStopTheHostNorMoveTheOthers) {
     for (int i = 0; i < 3; ++i)
         send_message(bad, flood);
     ASSERT_TRUE(wait_for([&] {
-        test::play_turn(host, shared_game());
+        test::play_turn(host, test::shared_game());
         return host_role.waiting[2] == max_pending_per_seat;
     }));
     std::size_t from_bad = 0;
@@ -208,7 +204,7 @@ TEST(Lockstep, AHostilePeerCannotStopTheHostNorMoveTheOthers) {
     // An acknowledgement of the last turn there is counts as the host's turn.
     send_message(bad, Msg{Msg::Ack{max, 0}});
     ASSERT_TRUE(wait_for([&] {
-        test::play_turn(host, shared_game());
+        test::play_turn(host, test::shared_game());
         return host_role.players.at(1).acked > 0;
     }));
     EXPECT_LE(host_role.players.at(1).acked, host.session.turn + 1);
@@ -253,8 +249,8 @@ TEST(Lockstep, AHostilePeerCannotStopTheHostNorMoveTheOthers) {
     ASSERT_TRUE(wait_for(
         [&] {
             flush_output(bad);
-            test::play_turn(host, shared_game());
-            test::play_turn(honest, shared_game());
+            test::play_turn(host, test::shared_game());
+            test::play_turn(honest, test::shared_game());
             return host_role.players.size() == 1;
         },
         30s));
@@ -263,8 +259,8 @@ TEST(Lockstep, AHostilePeerCannotStopTheHostNorMoveTheOthers) {
                                         host.notices.end());
     EXPECT_EQ(left, std::vector<std::string>{"A player has left the game"});
     ASSERT_TRUE(wait_for([&] {
-        test::play_turn(host, shared_game());
-        test::play_turn(honest, shared_game());
+        test::play_turn(host, test::shared_game());
+        test::play_turn(honest, test::shared_game());
         return honest.checks.size() >= host.checks.size() - 3;
     }));
     const std::size_t common = std::min(host.checks.size(), honest.checks.size());

@@ -15,6 +15,12 @@
 
 namespace saltmarch::test {
 
+// The synthetic world of the process, written once.
+inline const SyntheticGame& shared_game() {
+    static const SyntheticGame game;
+    return game;
+}
+
 struct Machine {
     NetSession session;
     Scene scene;

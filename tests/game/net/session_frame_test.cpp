@@ -1,6 +1,6 @@
 #include "game/net/session_frame.hpp"
 #include "tests/game/net/net_harness.hpp"
-#include "tests/support/determinism.hpp"
+#include "tests/game/net/net_players.hpp"
 
 #include <gtest/gtest.h>
 
@@ -13,11 +13,6 @@ using namespace std::chrono_literals;
 
 using test::wait_for;
 
-const test::SyntheticGame& shared_game() {
-    static const test::SyntheticGame game;
-    return game;
-}
-
 struct Table {
     Scene scene;
     SpriteTables sprites;
@@ -26,12 +21,13 @@ struct Table {
 
 Table table() {
     Table t;
-    t.scene = test::world_scene(shared_game(), t.sprites, "two_sides");
+    t.scene = test::world_scene(test::shared_game(), t.sprites, "two_sides");
     return t;
 }
 
 SessionFrame frame(NetSession& session, Table& t, double seconds) {
-    return play_session_frame(session, t.clock, seconds, t.scene, shared_game().data, t.sprites);
+    return play_session_frame(session, t.clock, seconds, t.scene, test::shared_game().data,
+                              t.sprites);
 }
 
 TEST(SessionFrame, AtSixtyFramesASecondATurnRunsEverySixthFrame) {
