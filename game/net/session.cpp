@@ -38,9 +38,11 @@ void handle_host_message(NetSession& session, NetRole::Host& host, Peer& player,
                        }
                    },
                    [&](Msg::Ack& ack) {
-                       // No client can have run a turn far beyond the host's,
-                       // and a turn at the end of the range must not wrap.
-                       const std::uint64_t counted = std::min(ack.turn, session.turn);
+                       // No client can have run a turn the host has not sent
+                       // yet (it sent up to its turn + 2), and the last turn
+                       // number there is must not wrap.
+                       const std::uint64_t counted =
+                           std::min(ack.turn, saturating_add(session.turn, turn_lead - 1));
                        player.acked = std::max(player.acked, saturating_add(counted, 1));
                        auto found = host.checks.find(ack.turn);
                        if (found != host.checks.end() && found->second != ack.check)

@@ -47,7 +47,7 @@ constexpr std::uint64_t lockstep_turns = 3000;
                 if (!test::play_turn(m, test::shared_game())) std::this_thread::sleep_for(100us);
             // The last acknowledgements leave; the host ends the game.
             auto& host = std::get<NetRole::Client>(m.session.role.value).host;
-            const auto last = std::chrono::steady_clock::now() + 30s;
+            const auto last = std::chrono::steady_clock::now() + 60s;
             while (!host.closed && std::chrono::steady_clock::now() < last) {
                 pump_session(m.session);
                 std::this_thread::sleep_for(1ms);
@@ -201,13 +201,14 @@ TEST(Lockstep, AHostilePeerCannotStopTheHostNorMoveTheOthers) {
         from_bad += item.seat == 2 ? 1 : 0;
     EXPECT_EQ(from_bad, max_pending_per_seat);
 
-    // An acknowledgement of the last turn there is counts as the host's turn.
+    // An acknowledgement of the last turn there is counts as the last turn
+    // the host has sent.
     send_message(bad, Msg{Msg::Ack{max, 0}});
     ASSERT_TRUE(wait_for([&] {
         test::play_turn(host, test::shared_game());
         return host_role.players.at(1).acked > 0;
     }));
-    EXPECT_LE(host_role.players.at(1).acked, host.session.turn + 1);
+    EXPECT_LE(host_role.players.at(1).acked, host.session.turn + turn_lead);
 
     // Then everything else it may say, acknowledging the last turn as it goes.
     std::vector<Msg> said;

@@ -36,6 +36,7 @@ inline Machine machine(NetSession session, const SyntheticGame& game, const std:
     Machine m;
     m.session = std::move(session);
     m.scene = world_scene(game, m.sprites, mission);
+    m.scene.map.fog = m.session.setup.fog;
     // Acting for a seat for the first time files the seat left behind in
     // the purse map, which the check value covers: every machine visits
     // every seat once, so that all start from the same map.

@@ -99,14 +99,26 @@ TEST(Session, AcksMoveAckedOnlyForward) {
     EXPECT_TRUE(game.host.notices.empty());
 }
 
+TEST(Session, AcksCountAtMostTheLastTurnSent) {
+    test::Game game = test::start_game(2);
+    // Turns 0 to 2 run without the host: their acknowledgements count whole.
+    record_check(game.clients[0], 2, 0);
+    record_check(game.clients[1], std::numeric_limits<std::uint64_t>::max(), 0);
+    ASSERT_TRUE(pump_until(game, [&] {
+        const auto& players = host_of(game.host).players;
+        return players[0].acked == 3 && players[1].acked == 3;
+    }));
+    EXPECT_TRUE(game.host.notices.empty());
+}
+
 TEST(Session, DriftIsReportedOncePerDifferingAck) {
     test::Game game = test::start_game(2);
     run_host(game.host, 5);
     record_check(game.clients[1], 2, 999); // the host holds 14
     record_check(game.clients[1], 3, 21);  // agrees
-    record_check(game.clients[0], 9, 1);   // not run by the host: not compared
+    record_check(game.clients[0], 9, 1);   // not run by the host: not compared, counts as 7
     ASSERT_TRUE(pump_until(game, [&] { return host_of(game.host).players[1].acked == 4; }));
-    ASSERT_TRUE(pump_until(game, [&] { return host_of(game.host).players[0].acked == 6; }));
+    ASSERT_TRUE(pump_until(game, [&] { return host_of(game.host).players[0].acked == 8; }));
     const std::vector<std::string> expected{"Player 3's game has drifted from yours (turn 2)"};
     EXPECT_EQ(game.host.notices, expected);
 }
