@@ -8,7 +8,7 @@
 #include "game/net/connection.hpp"
 #include "game/net/session.hpp"
 #include "game/platform/socket_twin.hpp"
-#include "game/scene/tick/turn.hpp"
+#include "game/scene/turn.hpp"
 #include "tests/support/determinism.hpp"
 #include "tests/support/world/synthetic_game.hpp"
 

@@ -5,7 +5,7 @@
 
 #include "game/json/json_error.hpp"
 #include "game/scene/orders/order.hpp"
-#include "game/scene/tick/turn.hpp"
+#include "game/scene/turn.hpp"
 
 #include <cstdint>
 #include <string>

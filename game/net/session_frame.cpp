@@ -1,6 +1,6 @@
 #include "game/net/session_frame.hpp"
 
-#include "game/scene/tick/turn.hpp"
+#include "game/scene/turn.hpp"
 
 #include <fmt/format.h>
 

@@ -6,7 +6,7 @@
 #include "game/net/session.hpp"
 #include "game/scene/rng.hpp"
 #include "game/scene/seats.hpp"
-#include "game/scene/tick/turn.hpp"
+#include "game/scene/turn.hpp"
 #include "tests/support/determinism.hpp"
 
 #include <cstdint>
