@@ -1,6 +1,7 @@
 #include "game/scene/tick/ship_work.hpp"
 
 #include "game/scene/arms.hpp"
+#include "game/scene/building_type.hpp"
 #include "game/scene/combat/battle_pieces.hpp"
 #include "game/scene/combat/damage_resolution.hpp"
 #include "game/scene/combat/strikes.hpp"
@@ -23,6 +24,7 @@
 #include "game/scene/queries.hpp"
 #include "game/scene/rng.hpp"
 #include "game/scene/scene.hpp"
+#include "game/scene/ship_class.hpp"
 #include "game/scene/sprites.hpp"
 #include "game/scene/tick/selections.hpp"
 
@@ -258,7 +260,7 @@ bool settlement_may_supply(const Scene& scene, const Object& settlement) {
         std::any_of(scene.economy.constructions.begin(), scene.economy.constructions.end(),
                     [&](const Construction& c) { return c.site == settlement.id; });
     const auto* building = std::get_if<ObjectKind::Building>(&settlement.kind.value);
-    return !going_up || (building != nullptr && building->type == 51);
+    return !going_up || (building != nullptr && is_type(building->type, BuildingType::Town));
 }
 
 void dock_refit(Scene& scene, std::size_t index, ObjectId dock) {
@@ -409,7 +411,7 @@ void mend_in_berth(Scene& scene, std::size_t index, Landing& landing) {
             const Object* dock = object_by_id(scene.objects, *landing.dock);
             const auto* building =
                 dock != nullptr ? std::get_if<ObjectKind::Building>(&dock->kind.value) : nullptr;
-            if (building != nullptr && building->type == 59 && dock->built)
+            if (building != nullptr && is_type(building->type, BuildingType::Dock) && dock->built)
                 dock_refit(scene, index, dock->id);
         }
     }
@@ -667,7 +669,7 @@ void sale_step(Scene& scene, ObjectId id, const GameData& data, SpriteTables& sp
 } // namespace
 
 std::int64_t class_full_hull(std::uint32_t ship_class) {
-    return 650 * std::int64_t{class_hull_figure[ship_class % 12U]};
+    return 650 * std::int64_t{ship_class_table[ship_class % 12U].hull};
 }
 
 bool is_unseated_side(const Scene& scene, std::optional<SidePair> side) {
