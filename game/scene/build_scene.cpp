@@ -2,6 +2,7 @@
 
 #include "game/assets/image.hpp"
 #include "game/scene/arms.hpp"
+#include "game/scene/building_type.hpp"
 #include "game/scene/carry.hpp"
 #include "game/scene/combat/combat.hpp"
 #include "game/scene/creatures/creatures.hpp"
@@ -131,8 +132,8 @@ void remove_impossible_ships(Scene& scene) {
 }
 
 std::optional<std::size_t> held_count_field(std::uint32_t class_id) {
-    if (class_id == 50 || class_id == 51) return 60;
-    if ((class_id >= 52 && class_id <= 54) || (class_id >= 63 && class_id <= 65)) return 11;
+    if (is_settlement(class_id)) return 60;
+    if (is_fort_type(class_id)) return 11;
     if (class_id == 68 || class_id == 69) return 12;
     if (class_id >= 70 && class_id <= 72) return 10;
     if (class_id == 402) return 41;
@@ -156,7 +157,7 @@ void collect_held(Scene& scene) {
 void fill_settlement_stock(Scene& scene) {
     for (const Object& object : scene.objects) {
         std::uint32_t c = object.kind.class_id;
-        if (kind_index(object) != 1 || (c != 50 && c != 51)) continue;
+        if (kind_index(object) != 1 || !is_settlement(c)) continue;
         bool stocked = false;
         for (std::size_t f = 14; f <= 22; ++f)
             stocked = stocked || object.word(f) != 0;
@@ -284,11 +285,11 @@ bool takes_object(const Object& object, const StepAreaKinds& kinds, std::uint32_
     auto type = building_type(object);
     if (kinds.buildings) {
         if (!type) return false;
-        if (*type >= 52 && *type <= 54) return (kinds.mask & (0x7U << 2)) != 0;
-        if (*type >= 63 && *type <= 65) return (kinds.mask & (0x7U << 13)) != 0;
-        return *type >= 50 && *type <= 62 && ((kinds.mask >> (*type - 50)) & 1U) != 0;
+        if (is_fortress(*type)) return (kinds.mask & (0x7U << 2)) != 0;
+        if (is_stronghold(*type)) return (kinds.mask & (0x7U << 13)) != 0;
+        return is_settlement_building(*type) && ((kinds.mask >> (*type - 50)) & 1U) != 0;
     }
-    if (type && *type >= 52 && *type <= 54 && kind_index(object) == 1) return true;
+    if (type && is_fortress(*type) && kind_index(object) == 1) return true;
     if (!object.ship) return false;
     const Ship& ship = *object.ship;
     if (((class_mask >> ship.kind) & 1U) == 0) return false;

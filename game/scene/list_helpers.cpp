@@ -1,6 +1,7 @@
 #include "game/scene/list_helpers.hpp"
 
 #include "game/assets/game_data.hpp"
+#include "game/scene/building_type.hpp"
 #include "game/scene/numeric.hpp"
 
 #include <fmt/format.h>
@@ -158,7 +159,7 @@ std::vector<std::size_t> yard_indices(const std::vector<Object>& objects,
     for (std::size_t i : indices) {
         if (i >= objects.size() || !objects[i].owner) continue;
         auto type = building_type(objects[i]);
-        if (kind_index(objects[i]) == 1 && type && (*type == 58 || *type == 59)) yards.push_back(i);
+        if (kind_index(objects[i]) == 1 && type && is_yard(*type)) yards.push_back(i);
     }
     return yards;
 }

@@ -1,5 +1,6 @@
 #include "game/scene/mission_setup.hpp"
 
+#include "game/scene/building_type.hpp"
 #include "game/scene/carry.hpp"
 #include "game/scene/economy/economy.hpp"
 #include "game/scene/queries.hpp"
@@ -55,8 +56,7 @@ std::vector<ObjectId> human_start_sites(const Scene& scene) {
     if (!scene.has_human()) return sites;
     for (const Object& object : scene.objects) {
         auto type = building_type(object);
-        if (kind_index(object) == 1 && type && (*type == 50 || *type == 51) &&
-            scene.is_human(object.owner))
+        if (kind_index(object) == 1 && type && is_settlement(*type) && scene.is_human(object.owner))
             sites.push_back(object.id);
     }
     return sites;

@@ -5,6 +5,7 @@
 
 #include "formats/mission.hpp"
 #include "game/assets/image.hpp"
+#include "game/scene/building_type.hpp"
 #include "game/scene/combat/combatant.hpp"
 #include "game/scene/economy/deposit.hpp"
 #include "game/scene/geometry.hpp"
@@ -99,11 +100,6 @@ std::optional<std::uint32_t> building_type(const Object& object);
 
 // The monster type (500 to 509) of a Monster; none for the others.
 std::optional<std::uint32_t> monster_type(const Object& object);
-
-// Small, medium and big fortresses and the three barbarian strongholds.
-inline bool is_fort_type(std::uint32_t type) {
-    return (type >= 52 && type <= 54) || (type >= 63 && type <= 65);
-}
 
 // The object's cell from its position: floor(x / 64), floor(y / 64).
 CellXY position_cell(const Object& object);

@@ -1,7 +1,10 @@
 #include "game/scene/objects.hpp"
 
 #include "game/assets/game_data.hpp"
+#include "game/scene/building_type.hpp"
+#include "game/scene/economy/tables.hpp"
 #include "game/scene/numeric.hpp"
+#include "game/scene/ship_class.hpp"
 #include "game/scene/sprites.hpp"
 
 #include <fmt/format.h>
@@ -9,32 +12,16 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <span>
 #include <variant>
 
 namespace saltmarch {
 
 namespace {
 
-constexpr std::array<std::string_view, 12> ship_class_names{
-    "Boat",      "Merchant",        "Royal Ship",  "Bomber",
-    "Boarder",   "Rammer",          "Ship Killer", "Men Killer",
-    "Fire Ship", "Quick Lime Ship", "Fire Rammer", "Ship of the Dead"};
-
-constexpr std::array<std::string_view, 13> building_names{
-    "Settlement",   "Town",     "Small Fortress", "Medium Fortress",
-    "Big Fortress", "Workshop", "Smithy",         "Port",
-    "Shipyard",     "Dock",     "Sage School",    "Temple of the Sea",
-    "Temple of War"};
-
 constexpr std::array<std::string_view, 9> hero_names{
     "Jason", "Theseus", "Orpheus", "Zetes", "Hercules", "Argus", "Atalanta", "Odysseus", "Perseus"};
 
-// Sailing speed by class, and the marines a class can carry.
-constexpr std::array<std::uint32_t, 12> class_speed{150, 140, 100, 60,  90,  150,
-                                                    120, 130, 90,  100, 120, 100};
-constexpr std::array<std::uint32_t, 12> class_marines{4, 10, 5, 7, 4, 3, 2, 2, 0, 1, 0, 3};
-constexpr std::array<std::uint32_t, 12> class_hull{28, 90, 100, 120, 65,  70,
-                                                   36, 36, 65,  75,  110, 120};
 constexpr std::array<std::uint32_t, 12> portrait_base{0, 8, 16, 32, 40, 48, 56, 64, 72, 80, 72, 80};
 
 // The hull of buildings and lairs by class id 50 to 73, in fifteenths.
@@ -47,23 +34,10 @@ constexpr std::array<float, 10> monster_hull{2000.0F,    1066.6666F, 800.0F,   2
                                              13333.333F, 16666.666F, 10000.0F, 3333.3333F,
                                              2000.0F,    6666.6665F};
 
-// The standard arms of each class: marine squads (0 to 2) and weapons.
-const std::vector<std::uint8_t>& standard_arms(std::uint32_t ship_class) {
-    static const std::array<std::vector<std::uint8_t>, 12> lists{{
-        {},
-        {},
-        {0, 2, 4, 8},
-        {0, 1, 4, 6, 7},
-        {1, 2, 2, 3},
-        {1, 4, 5},
-        {5, 4},
-        {3, 0},
-        {},
-        {1},
-        {},
-        {},
-    }};
-    return lists[std::min<std::uint32_t>(ship_class, 11)];
+// The standard arms of each class, marine squads (0 to 2) and weapons: what
+// a new ship of the class is built with.
+std::span<const std::uint8_t> standard_arms(std::uint32_t ship_class) {
+    return ship_classes[std::min<std::uint32_t>(ship_class, 11)].required;
 }
 
 // The flag offsets by building type (row) and nation 0 to 3.
@@ -212,13 +186,14 @@ Expected<std::optional<Look>> look_of(const GameData& data, SpriteTables& sprite
         look.frames = std::move(*frames);
         look.cell_x = 5;
         look.cell_y = 6;
-        if (type == 50 || type == 51) {
+        if (is_settlement(type)) {
             look.placement = Placement::Offset;
-        } else if (type >= 52 && type <= 54) {
+        } else if (is_fortress(type)) {
             look = Look{std::move(look.frames), look.period, 5, 6, Placement::Offset, 4, 12, {}};
-        } else if (type == 55 || type == 56 || (type >= 60 && type <= 62)) {
+        } else if (is_type(type, BuildingType::Workshop) || is_type(type, BuildingType::Smithy) ||
+                   (type >= 60 && type <= 62)) {
             look = Look{std::move(look.frames), look.period, 5, 6, Placement::Offset, 4, 4, {}};
-        } else if (type >= 57 && type <= 59) {
+        } else if (is_waterside(type)) {
             look = Look{std::move(look.frames), look.period, 5, 6, Placement::Offset, 0, 7, {}};
         }
         return std::optional<Look>(std::move(look));
@@ -395,7 +370,7 @@ std::string make_label(const Object& object) {
     case 0: {
         std::string_view name = object.record.fields.size() < 8 ? "Boat"
                                 : object.word(7) >= 12          ? "Ship"
-                                                                : ship_class_names[object.word(7)];
+                                                       : ship_class_table[object.word(7)].name;
         return sided(name, 5, 6);
     }
     case 1:
@@ -475,7 +450,7 @@ Ship make_ship(const Object& object) {
     constexpr float third = 1.6666667F;
     ship.speed = words < 8   ? 250.00002F
                  : raw >= 12 ? 166.66667F
-                             : static_cast<float>(class_speed[c]) * third;
+                             : static_cast<float>(ship_class_table[c].speed) * third;
     ship.caps = 0;
     if (words >= 9) ship.caps = object.word(8) & ~(c <= 1 ? 0x800U : 0x100U);
     ship.experience = static_cast<std::int32_t>((object.word(13) & 255U) * 100U);
@@ -485,7 +460,7 @@ Ship make_ship(const Object& object) {
         words >= 16 ? static_cast<std::uint8_t>(std::min<std::uint32_t>(object.word(15), 2)) : 0;
     if (words >= 21) {
         for (std::size_t k = 0; k < 3; ++k)
-            ship.crew.squads[k] = std::min(object.word(18 + k), class_marines[c]);
+            ship.crew.squads[k] = std::min(object.word(18 + k), ship_class_table[c].marines);
     } else {
         for (std::uint8_t a : standard_arms(c))
             if (a <= 2) ship.crew.squads[a] += 1;
@@ -524,7 +499,7 @@ Combatant make_combat(const Object& object) {
     };
     if (object.ship) {
         std::uint32_t c = object.ship->kind;
-        max_hull = static_cast<float>(class_hull[c] * 650) / 15.0F;
+        max_hull = static_cast<float>(ship_class_table[c].hull * 650) / 15.0F;
         p = words < 13 ? 100 : object.word(12);
         if (words < 8 || c == 0) {
             combat.weapons = {3};

@@ -1,6 +1,7 @@
 #include "game/scene/queries.hpp"
 
 #include "game/assets/image.hpp"
+#include "game/scene/building_type.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/object.hpp"
 #include "game/scene/rng.hpp"
@@ -36,7 +37,7 @@ std::optional<ObjectId> settlement_of(const Scene& scene, std::size_t index) {
     const Object& object = scene.objects[index];
     if (!object.owner) return std::nullopt;
     auto type = building_type(object);
-    if (kind_index(object) == 1 && type && (*type == 50 || *type == 51)) return object.id;
+    if (kind_index(object) == 1 && type && is_settlement(*type)) return object.id;
     auto found = scene.economy.towns.of.find(object.id);
     if (found == scene.economy.towns.of.end()) return std::nullopt;
     const Object* settlement = object_by_id(scene.objects, found->second);
@@ -59,7 +60,7 @@ std::optional<std::size_t> object_at_cell(const Scene& scene, std::int32_t x, st
         const Object& o = objects[i];
         if (!is_building_like(o) || !o.combat || !o.built) continue;
         auto type = building_type(o);
-        std::int64_t size = kind_index(o) == 1 && type && (*type == 50 || *type == 51) ? 2 : 1;
+        std::int64_t size = kind_index(o) == 1 && type && is_settlement(*type) ? 2 : 1;
         auto [cx, cy] = o.cell;
         if (x >= cx && x < cx + size && y >= cy && y < cy + size) return i;
     }

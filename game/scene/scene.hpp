@@ -111,6 +111,9 @@ struct Seat {
     Magic magic{};
     std::vector<std::uint8_t> sight;
     float flame = 0.0F;
+    // Whether the seat's new ships are armed; the scene's flag is the acting
+    // seat's, so one seat's choice never arms another side's ships.
+    bool default_arming = true;
     MissionDescriptor descriptor{};
 };
 

@@ -54,6 +54,7 @@ void swap_seat_state(Scene& scene, std::size_t index) {
     std::swap(scene.combat.magic, seat.magic);
     std::swap(scene.map.sight, seat.sight);
     std::swap(scene.sides.flame, seat.flame);
+    std::swap(scene.sides.default_arming, seat.default_arming);
 }
 
 void switch_seat(Scene& scene, std::size_t seat) {

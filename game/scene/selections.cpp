@@ -1,5 +1,6 @@
 #include "game/scene/selections.hpp"
 
+#include "game/scene/building_type.hpp"
 #include "game/scene/object.hpp"
 
 #include <algorithm>
@@ -223,7 +224,7 @@ forts_with_held_items(const std::vector<Object>& objects,
     std::vector<HeldFort> forts;
     for (const Object& object : objects) {
         auto type = kind_index(object) == 1 ? building_type(object) : std::nullopt;
-        if (!type || *type < 52 || *type > 54 || object.ship || !object.combat) continue;
+        if (!type || !is_fortress(*type) || object.ship || !object.combat) continue;
         HeldFort fort{.fort = object.id};
         bool found = false;
         for (const auto& [holder, treasure] : held) {

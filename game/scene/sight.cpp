@@ -1,6 +1,7 @@
 #include "game/scene/sight.hpp"
 
 #include "game/scene/arms.hpp"
+#include "game/scene/building_type.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/queries.hpp"
 
@@ -59,7 +60,7 @@ void building_sources(const Object& object, std::vector<Source>& sources) {
     switch (type) {
     case 50:
     case 51: {
-        std::uint32_t r = type == 50 ? 2 : 3;
+        std::uint32_t r = is_type(type, BuildingType::Settlement) ? 2 : 3;
         sources.push_back({x, y, r});
         sources.push_back({x + 1, y, r});
         sources.push_back({x, y + 1, r});

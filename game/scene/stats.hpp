@@ -2,12 +2,13 @@
 // The human side's statistics of the running mission and the campaign score
 // brought in. Arrays by ship class count a class above 11 under 11.
 
+#include "game/scene/ship_class.hpp"
+
 #include <array>
 #include <cstdint>
 
 namespace saltmarch {
 
-inline constexpr std::size_t ship_class_count = 12;
 inline constexpr std::size_t monster_class_count = 10;
 
 struct Stats {

@@ -22,7 +22,7 @@ constexpr SidePair neutral_side{99, 0};
 
 bool fire_controlled(const Object& o) {
     const std::uint32_t c = o.record.class_id;
-    return (c >= 52 && c <= 54) || (c >= 63 && c <= 65);
+    return is_fort_type(c);
 }
 
 std::uint32_t rate_level(const Levels& levels, std::uint32_t kind) {

@@ -1,6 +1,7 @@
 #include "game/scene/combat/attack_orders.hpp"
 
 #include "game/scene/arms.hpp"
+#include "game/scene/building_type.hpp"
 #include "game/scene/combat/aim.hpp"
 #include "game/scene/combat/target_choice.hpp"
 #include "game/scene/orders/orders.hpp"
@@ -213,8 +214,8 @@ Refusal order_fort_repair(Scene& scene, ObjectId site) {
     if (!index) return refuse(texts::no_such_building);
     const Object& fort = scene.objects[*index];
     auto type = building_type(fort);
-    if (!std::holds_alternative<ObjectKind::Building>(fort.kind.value) || !type || *type < 52 ||
-        *type > 54)
+    if (!std::holds_alternative<ObjectKind::Building>(fort.kind.value) || !type ||
+        !is_fortress(*type))
         return refuse(texts::not_a_fort);
     const auto& mending = scene.orders.mending;
     bool repairing = std::find(mending.begin(), mending.end(), site) != mending.end();

@@ -1,6 +1,7 @@
 #include "game/scene/combat/battle_phases.hpp"
 
 #include "game/scene/arms.hpp"
+#include "game/scene/building_type.hpp"
 #include "game/scene/combat/castles.hpp"
 #include "game/scene/combat/combat_ii.hpp"
 #include "game/scene/combat/fireball.hpp"
@@ -21,7 +22,7 @@ namespace saltmarch {
 namespace {
 
 bool fort_class(std::uint32_t c) {
-    return (c >= 52 && c <= 54) || (c >= 63 && c <= 65);
+    return is_fort_type(c);
 }
 
 // The per-frame time of a castle's picture by state mod 5.
@@ -83,8 +84,8 @@ std::optional<CellXY> castle_aim(Scene& scene, ObjectId id, const Object& castle
             if (o.ship && o.ship->ahead == CellXY{0, 0}) return 0;
             return 10 - d;
         }
-        if (c >= 52 && c <= 54) return 10 - d;
-        if (c >= 50 && c <= 62) return 1;
+        if (is_fortress(c)) return 10 - d;
+        if (is_settlement_building(c)) return 1;
         return 0;
     };
     std::vector<std::pair<CellXY, std::int64_t>> cells;
@@ -314,7 +315,7 @@ void heal_forts(Scene& scene, float dt) {
         bool fort = std::holds_alternative<ObjectKind::Building>(object.kind.value)
                         ? building_type(object).has_value() && *building_type(object) >= 52 &&
                               *building_type(object) <= 54
-                        : object.kind.class_id >= 63 && object.kind.class_id <= 65;
+                        : is_stronghold(object.kind.class_id);
         if (!fort) continue;
         std::optional<std::uint32_t> rate;
         bool arms_only = false;

@@ -1,5 +1,6 @@
 #include "game/scene/combat/battle_pieces.hpp"
 
+#include "game/scene/building_type.hpp"
 #include "game/scene/combat/damage_resolution.hpp"
 #include "game/scene/combat/strikes.hpp"
 #include "game/scene/combat/volley.hpp"
@@ -7,6 +8,7 @@
 #include "game/scene/object.hpp"
 #include "game/scene/orders/orders.hpp"
 #include "game/scene/queries.hpp"
+#include "game/scene/ship_class.hpp"
 
 #include <algorithm>
 
@@ -14,9 +16,10 @@ namespace saltmarch {
 
 std::int32_t class_speed(std::uint32_t ship_class, std::int32_t hull, std::uint8_t armour) {
     const std::uint32_t c = ship_class % 12U;
-    const std::int64_t full = std::max<std::int64_t>(std::int64_t{class_hull_figure[c]} * 650, 1);
+    const std::int64_t full =
+        std::max<std::int64_t>(std::int64_t{ship_class_table[c].hull} * 650, 1);
     const std::int64_t percent = std::int64_t{hull} * 100 / full;
-    const std::int64_t top = 8 * std::int64_t{class_speed_figure[c]};
+    const std::int64_t top = 8 * std::int64_t{ship_class_table[c].accel};
     std::int64_t speed = top - top * (100 - percent) / 200;
     if (armour == 1) speed = speed * 85 / 100;
     if (armour == 2) speed = speed * 65 / 100;
@@ -27,7 +30,7 @@ std::uint32_t free_weapon_room(const Object& object) {
     if (!object.ship) return 0;
     const Ship& ship = *object.ship;
     if (ship.kind == 10 || ship.kind == 11) return 0;
-    std::int64_t room = order_tables::arms_places[std::min<std::size_t>(ship.kind, 11)];
+    std::int64_t room = ship_class_table[std::min<std::size_t>(ship.kind, 11)].arms_places;
     for (std::uint32_t squads : ship.crew.squads)
         room -= squads;
     if (object.combat) {
@@ -65,7 +68,8 @@ std::vector<ObjectId> side_docks(const std::vector<Object>& objects, std::option
     std::vector<ObjectId> docks;
     for (const Object& object : objects) {
         const auto* building = std::get_if<ObjectKind::Building>(&object.kind.value);
-        if (building != nullptr && building->type == 59 && object.owner == side)
+        if (building != nullptr && is_type(building->type, BuildingType::Dock) &&
+            object.owner == side)
             docks.push_back(object.id);
     }
     return docks;

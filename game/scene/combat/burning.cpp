@@ -2,6 +2,7 @@
 
 #include "game/assets/game_data.hpp"
 #include "game/assets/image.hpp"
+#include "game/scene/building_type.hpp"
 #include "game/scene/combat/fires.hpp"
 #include "game/scene/combat/shots.hpp"
 #include "game/scene/terrain.hpp"
@@ -113,7 +114,7 @@ void burn_ground(Scene& scene, std::size_t index, const GameData& data, SpriteTa
     if (index >= scene.objects.size() || !building_type(scene.objects[index])) return;
     const Object& site = scene.objects[index];
     const std::uint32_t type = *building_type(site);
-    const std::int32_t size = type == 50 || type == 51 ? 2 : 1;
+    const std::int32_t size = is_settlement(type) ? 2 : 1;
     const CellXY at = site.cell;
     std::vector<DugCell> marks;
     for (std::int32_t dy = 0; dy < size; ++dy)

@@ -13,6 +13,7 @@
 #include "game/scene/queries.hpp"
 #include "game/scene/rng.hpp"
 #include "game/scene/script/pending.hpp"
+#include "game/scene/ship_class.hpp"
 
 #include <algorithm>
 #include <iostream>
@@ -80,7 +81,7 @@ void ram_blow(Scene& scene, ObjectId id, float strength, std::optional<SidePair>
     std::uint64_t squads =
         std::uint64_t{ship.crew.squads[0]} + ship.crew.squads[1] + ship.crew.squads[2];
     float crew = c >= 2 ? static_cast<float>(squads) : 0.0F;
-    auto w = static_cast<float>(strike_weight[c]);
+    auto w = static_cast<float>(ship_class_table[c].strike_weight);
     damage_object(scene, id, w * strength / load * 1.5F, attacker, data, sprites);
     kill_marines(scene, id, 15.0F * strength * crew / load * 0.4F);
     object = object_by_id(scene.objects, id);

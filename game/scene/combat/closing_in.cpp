@@ -1,5 +1,6 @@
 #include "game/scene/combat/closing_in.hpp"
 
+#include "game/scene/building_type.hpp"
 #include "game/scene/combat/attack_orders.hpp"
 #include "game/scene/combat/boarding_pieces.hpp"
 #include "game/scene/combat/landing_water.hpp"
@@ -13,6 +14,8 @@
 #include "game/scene/object.hpp"
 #include "game/scene/pending.hpp"
 #include "game/scene/queries.hpp"
+#include "game/scene/ship_class.hpp"
+#include "game/scene/world_view.hpp"
 
 #include <algorithm>
 #include <array>
@@ -521,7 +524,7 @@ void load_contact(Scene& scene, std::size_t index, std::size_t target) {
     } else {
         if (!is_building_kind(t)) return;
         const auto type = building_type_of(t);
-        if (type && *type >= 57 && *type <= 59 &&
+        if (type && is_waterside(*type) &&
             water_cell_by_building(scene, target) != position_cell(o))
             return;
     }
@@ -538,7 +541,7 @@ std::uint8_t building_range_step(Scene& scene, std::size_t index, std::size_t ta
     const CellXY own = position_cell(o);
     const Window w = window_around(scene, me);
     const auto type = building_type_of(t);
-    const std::int32_t side = type && (*type == 50 || *type == 51) ? 2 : 1;
+    const std::int32_t side = type && is_settlement(*type) ? 2 : 1;
     bool found = false;
     for (std::int32_t dy = 0; dy < side && !found; ++dy)
         for (std::int32_t dx = 0; dx < side && !found; ++dx)
@@ -546,7 +549,7 @@ std::uint8_t building_range_step(Scene& scene, std::size_t index, std::size_t ta
     if (!found) return 0;
     CellXY goal = water_cell_by_building(scene, target);
     std::int64_t allowed = 1;
-    if (type && *type >= 57 && *type <= 59) {
+    if (type && is_waterside(*type)) {
         allowed = 0;
     } else if (type && is_fort_type(*type)) {
         scene.objects[index].ship->attack_step = true;
@@ -618,8 +621,9 @@ Closing new_load_record(const Scene& scene, std::size_t index, std::size_t targe
     CellXY goal = position_cell(t);
     if (is_building_kind(t)) {
         const auto type = building_type_of(t);
-        goal =
-            type && (*type == 57 || *type == 59) ? water_cell_by_building(scene, target) : t.cell;
+        goal = type && (is_type(*type, BuildingType::Port) || is_type(*type, BuildingType::Dock))
+                   ? water_cell_by_building(scene, target)
+                   : t.cell;
     }
     c.near = closing_distance(position_cell(scene.objects[index]), goal) < 6;
     c.by_id = !c.near;
@@ -760,7 +764,7 @@ bool steps_on_this_tick(const Scene& scene, std::size_t index) {
         m = w * s.brake / 100;
         top = std::max<std::int64_t>(s.way + m, 0);
     } else {
-        m = std::int64_t{class_accel[s.kind % 12]} * 8 * w / 100;
+        m = std::int64_t{ship_class_table[s.kind % 12].accel} * 8 * w / 100;
         top = s.way + m;
     }
     const std::int64_t reach = std::min(w * speed / 100, top);

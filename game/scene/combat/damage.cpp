@@ -1,6 +1,7 @@
 #include "game/scene/combat/damage.hpp"
 
 #include "game/scene/arms.hpp"
+#include "game/scene/building_type.hpp"
 #include "game/scene/combat/battle_pieces.hpp"
 #include "game/scene/combat/combat_ii.hpp"
 #include "game/scene/combat/damage_resolution.hpp"
@@ -12,6 +13,7 @@
 #include "game/scene/destruction.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/queries.hpp"
+#include "game/scene/ship_class.hpp"
 #include "game/scene/spawn.hpp"
 
 #include <algorithm>
@@ -29,15 +31,15 @@ std::uint32_t class_of(const Ship& ship) {
 
 bool is_fort_proper(const Object& object) {
     auto type = building_type(object);
-    return type && *type >= 52 && *type <= 54;
+    return type && is_fortress(*type);
 }
 
 // Kill points per hull point of the object's arms: its share of every blow.
 std::uint32_t share_divisor(const Object& object) {
     auto type = building_type(object);
-    if (type && *type == 52) return 25;
-    if (type && *type == 53) return 30;
-    if (type && *type == 54) return 35;
+    if (type && is_type(*type, BuildingType::SmallFortress)) return 25;
+    if (type && is_type(*type, BuildingType::MediumFortress)) return 30;
+    if (type && is_type(*type, BuildingType::BigFortress)) return 35;
     return 80;
 }
 
@@ -96,7 +98,7 @@ std::uint32_t ship_load(const Object& object) {
     std::uint32_t c = class_of(ship);
     std::uint64_t squads =
         std::uint64_t{ship.crew.squads[0]} + ship.crew.squads[1] + ship.crew.squads[2];
-    std::uint64_t load = strike_weight[c];
+    std::uint64_t load = ship_class_table[c].strike_weight;
     if (c <= 1) load += squads;
     load += ship.armour;
     load += ship.ram;
@@ -112,7 +114,8 @@ void refresh_acceleration(Object& object) {
     if (!object.ship || !object.combat) return;
     std::uint32_t c = class_of(*object.ship);
     float full = std::max(object.combat->max_hull, 1.0F);
-    float value = object.combat->hull / full * static_cast<float>(nominal_hull[c]) * 650.0F;
+    float value =
+        object.combat->hull / full * static_cast<float>(ship_class_table[c].hull) * 650.0F;
     object.ship->accel = class_speed(c, round_half_away<std::int32_t>(value), object.ship->armour);
 }
 
@@ -126,7 +129,7 @@ void damage_object(Scene& scene, ObjectId id, float damage, std::optional<SidePa
         bool going_up =
             std::any_of(scene.economy.constructions.begin(), scene.economy.constructions.end(),
                         [id](const Construction& c) { return c.site == id; });
-        if (type && *type == 51 && going_up) return;
+        if (type && is_type(*type, BuildingType::Town) && going_up) return;
         if (!object.ship && object.combat && type && is_fort_type(*type)) {
             hit_by_shot(scene, id, damage, 0.0F, plain_hit_kind, false, attacker, std::nullopt,
                         data, sprites);
@@ -236,7 +239,7 @@ void strike_object(Scene& scene, ObjectId id, float strength, std::optional<Side
         return;
     }
 
-    auto weight_c = static_cast<float>(strike_weight[c]);
+    auto weight_c = static_cast<float>(ship_class_table[c].strike_weight);
     damage_object(scene, id, weight_c * strength / load, attacker, data, sprites);
     float crew = c >= 2 ? static_cast<float>(squads) : 0.0F;
     kill_marines(scene, id, 15.0F * strength * crew / load);

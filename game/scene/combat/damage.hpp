@@ -18,12 +18,6 @@ struct SpriteTables;
 inline constexpr std::uint8_t plain_hit_kind = 254;
 inline constexpr std::uint8_t magic_hit_kind = 255;
 
-// Strike weight by ship class, also a ship's own share of its load.
-inline constexpr std::uint32_t strike_weight[12] = {7, 10, 21, 18, 10, 12, 6, 6, 3, 4, 2, 4};
-// Full hull by class in 650ths.
-inline constexpr std::uint32_t nominal_hull[12] = {28, 90, 100, 120, 65,  70,
-                                                   36, 36, 65,  75,  110, 120};
-
 // Ratio of crew to hull damage that a shot kind deals to marines.
 float marine_factor(std::uint32_t shot_kind);
 

@@ -3,6 +3,7 @@
 #include "game/scene/geometry.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/rng.hpp"
+#include "game/scene/ship_class.hpp"
 
 #include <algorithm>
 #include <cstdlib>
@@ -180,8 +181,8 @@ std::pair<float, float> ram_impact(const RamRecord& rammer, const RamRecord& tar
     const std::int64_t rel = (std::min(dx, dy) + 2 * std::max(dx, dy)) / 4;
     const std::int64_t impact =
         rel * 100 / speed_divisor[std::min<std::uint32_t>(rammer.speed_level, 2)];
-    const std::int64_t ha = std::int64_t{class_hull_figure[rammer.ship_class % 12]} * 650;
-    const std::int64_t hb = std::int64_t{class_hull_figure[target.ship_class % 12]} * 650;
+    const std::int64_t ha = std::int64_t{ship_class_table[rammer.ship_class % 12].hull} * 650;
+    const std::int64_t hb = std::int64_t{ship_class_table[target.ship_class % 12].hull} * 650;
     const std::size_t k = std::min<std::uint32_t>(angle_class, 2);
     const std::int64_t to_target =
         std::min<std::int64_t>(impact * (ha * forward_share[k] / 100), 500000);
@@ -203,8 +204,8 @@ std::int32_t ram_advantage(const RamRecord& chooser, const RamRecord& candidate,
     const auto sb = static_cast<std::int32_t>(class_ram_strength[candidate.ship_class % 12]);
     const auto share_back = static_cast<std::int32_t>(return_share[k]);
     const auto share_fwd = static_cast<std::int32_t>(forward_share[k]);
-    const auto hull_a = static_cast<std::int32_t>(class_hull_figure[chooser.ship_class % 12]);
-    const auto hull_b = static_cast<std::int32_t>(class_hull_figure[candidate.ship_class % 12]);
+    const auto hull_a = static_cast<std::int32_t>(ship_class_table[chooser.ship_class % 12].hull);
+    const auto hull_b = static_cast<std::int32_t>(ship_class_table[candidate.ship_class % 12].hull);
     const auto factor_a = static_cast<std::int32_t>(kind_factor(chooser));
     const auto factor_b = static_cast<std::int32_t>(kind_factor(candidate));
 

@@ -22,8 +22,6 @@ inline constexpr std::array<std::uint32_t, 9> unit_weight{2860, 2990, 3120, 5450
 
 // ---- The ram tables (index: ship class mod 12) ----
 
-inline constexpr std::array<std::uint32_t, 12> class_hull_figure{28, 90, 100, 120, 65,  70,
-                                                                 36, 36, 65,  75,  110, 120};
 inline constexpr std::array<std::uint32_t, 12> class_ram_strength{10, 12, 100, 60, 30,  140,
                                                                   20, 40, 10,  10, 190, 10};
 // By 3 × min(ram kind, 2) + min(ram level, 2).

@@ -1,5 +1,6 @@
 #include "game/scene/combat/death.hpp"
 
+#include "game/scene/building_type.hpp"
 #include "game/scene/combat/burning.hpp"
 #include "game/scene/combat/combat_ii.hpp"
 #include "game/scene/combat/effect_animations.hpp"
@@ -69,7 +70,7 @@ void uncount_fort(Scene& scene, ObjectId id) {
     const Object* object = object_by_id(scene.objects, id);
     if (object == nullptr) return;
     auto type = building_type(*object);
-    if (!type || *type < 52 || *type > 54) return;
+    if (!type || !is_fortress(*type)) return;
     if (!std::holds_alternative<ObjectKind::Building>(object->kind.value)) return;
     auto of = scene.economy.towns.of.find(id);
     if (of == scene.economy.towns.of.end()) return;

@@ -1,5 +1,6 @@
 #include "game/scene/combat/fire_mask_names.hpp"
 
+#include "game/scene/building_type.hpp"
 #include "game/scene/sprites.hpp"
 
 #include <fmt/format.h>
@@ -17,11 +18,11 @@ std::string lair_fire_mask_name(std::uint32_t class_id, std::uint32_t stage) {
 
 std::optional<std::string> building_fire_mask_name(std::uint32_t type, std::uint32_t word2,
                                                    std::uint32_t word10, std::uint32_t stage) {
-    if (type == 50 || type == 51) return fmt::format("TMSK_{}{:2}1{}", word2, type, stage);
-    const char* prefix = type == 57                 ? "PTMSK_"
-                         : type == 58 || type == 59 ? "DKMSK_"
-                         : type == 64               ? "BARBMSK_"
-                                                    : nullptr;
+    if (is_settlement(type)) return fmt::format("TMSK_{}{:2}1{}", word2, type, stage);
+    const char* prefix = is_type(type, BuildingType::Port) ? "PTMSK_"
+                         : is_yard(type)                   ? "DKMSK_"
+                         : type == 64                      ? "BARBMSK_"
+                                                           : nullptr;
     if (prefix != nullptr) return fmt::format("{}{}{:2}1{}{}", prefix, word2, type, word10, stage);
     std::optional<std::string_view> sprite = building_sprite_prefix(type);
     if (!sprite) return std::nullopt;

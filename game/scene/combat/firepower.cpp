@@ -5,6 +5,7 @@
 #include "game/scene/combat/reach_table.hpp"
 #include "game/scene/combat/strikes.hpp"
 #include "game/scene/queries.hpp"
+#include "game/scene/ship_class.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -112,7 +113,7 @@ std::uint32_t category_firepower(const Scene& scene, std::size_t index, std::uin
             const float hull = std::max(object.combat->hull, 0.0F) * 15.0F;
             h = g * 1500U / 100U * saturating_cast<std::uint32_t>(hull);
         }
-        return h / (class_hull_figure[object.ship->kind % 12] * 650U);
+        return h / (ship_class_table[object.ship->kind % 12].hull * 650U);
     }
     return 0;
 }

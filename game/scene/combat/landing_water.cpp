@@ -1,5 +1,6 @@
 #include "game/scene/combat/landing_water.hpp"
 
+#include "game/scene/building_type.hpp"
 #include "game/scene/economy/economy.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/scene.hpp"
@@ -14,7 +15,7 @@ CellXY water_cell_by_building(const Scene& scene, std::size_t index) {
     const Object& o = scene.objects[index];
     if (!is_building_like(o)) return none;
     const auto type = building_type(o);
-    if (!type || *type < 52 || *type > 54) return quay_cell(o).value_or(none);
+    if (!type || !is_fortress(*type)) return quay_cell(o).value_or(none);
     constexpr std::array<CellXY, 4> around{{{0, 1}, {1, 0}, {-1, 0}, {0, -1}}};
     const TerrainGrid& terrain = scene.map.terrain;
     for (const CellXY& step : around) {

@@ -2,6 +2,7 @@
 // from the other battle pieces: the battle tests put recording stand-ins in
 // place of these two.
 
+#include "game/scene/building_type.hpp"
 #include "game/scene/combat/battle_pieces.hpp"
 #include "game/scene/orders/orders.hpp"
 #include "game/scene/queries.hpp"
@@ -63,8 +64,9 @@ bool temple_at_work(const Scene& scene, const Object& member) {
     const auto* building = std::get_if<ObjectKind::Building>(&member.kind.value);
     if (building == nullptr) return false;
     const Magic& magic = scene.combat.magic;
-    if (building->type == 61) return magic.learning[0] && at_or_anywhere(magic.at[0], member.id);
-    if (building->type == 62)
+    if (is_type(building->type, BuildingType::TempleOfTheSea))
+        return magic.learning[0] && at_or_anywhere(magic.at[0], member.id);
+    if (is_type(building->type, BuildingType::TempleOfWar))
         return (magic.learning[1] && at_or_anywhere(magic.at[1], member.id)) ||
                (magic.flame_brew && at_or_anywhere(magic.flame_at, member.id));
     return false;

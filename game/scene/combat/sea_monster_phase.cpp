@@ -15,6 +15,7 @@
 #include "game/scene/orders/orders.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/rng.hpp"
+#include "game/scene/ship_class.hpp"
 
 #include <algorithm>
 #include <variant>
@@ -113,7 +114,7 @@ bool different_sides(const Object& a, const Object& b) {
 
 std::uint32_t ship_priority(const Scene& scene, const Object& ship, std::int64_t percent) {
     const Ship& s = *ship.ship;
-    std::uint32_t c = strike_weight[s.kind % 12];
+    std::uint32_t c = ship_class_table[s.kind % 12].strike_weight;
     Levels levels = research_levels_of(scene, ship.owner);
     std::uint32_t armour = std::min<std::uint32_t>(s.armour, 2);
     std::uint32_t level = std::min<std::uint32_t>(levels.armour_kinds[armour], 2);

@@ -1,5 +1,6 @@
 #include "game/scene/combat/shields.hpp"
 
+#include "game/scene/building_type.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/sprites.hpp"
 
@@ -29,7 +30,7 @@ std::optional<std::vector<Frame>> load_shield(const GameData& data, SpriteTables
 }
 
 bool big_building(std::uint32_t type) {
-    return type == 50 || type == 51;
+    return is_settlement(type);
 }
 
 } // namespace
@@ -96,7 +97,7 @@ void building_shield(Scene& scene, std::size_t index, bool weapons, const GameDa
         (weapons ? object.combat->weapon_span : object.combat->magic_span).has_value();
     if (!present && find_shield(scene, object.id) == nullptr) return;
     const std::uint32_t type = building_type(object).value_or(0);
-    if ((type >= 52 && type <= 54) || object.frames.empty()) return;
+    if (is_fortress(type) || object.frames.empty()) return;
     const ShieldBox box = shield_box(object);
     ShieldEntry& entry = shield_entry(scene, object.id);
     shield_anim_step(weapons ? entry.weapons : entry.magic, present, scene.tick.ticks, box,

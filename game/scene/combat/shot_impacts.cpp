@@ -1,6 +1,7 @@
 #include "game/scene/combat/shot_impacts.hpp"
 
 #include "game/scene/arms.hpp"
+#include "game/scene/building_type.hpp"
 #include "game/scene/combat/boarding_pieces.hpp"
 #include "game/scene/combat/building_fires.hpp"
 #include "game/scene/combat/combat_ii.hpp"
@@ -16,6 +17,7 @@
 #include "game/scene/orders/orders.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/rng.hpp"
+#include "game/scene/ship_class.hpp"
 #include "game/scene/sprites.hpp"
 
 #include <fmt/format.h>
@@ -112,10 +114,10 @@ CellXY impact_cell(const SavedShot& shot) {
 bool covers(const Object& o, CellXY cell) {
     if (!is_building_like(o)) return false;
     const auto type = building_type(o);
-    const std::int32_t side = std::holds_alternative<ObjectKind::Building>(o.kind.value) && type &&
-                                      (*type == 50 || *type == 51)
-                                  ? 2
-                                  : 1;
+    const std::int32_t side =
+        std::holds_alternative<ObjectKind::Building>(o.kind.value) && type && is_settlement(*type)
+            ? 2
+            : 1;
     return cell.first >= o.cell.first && cell.first < o.cell.first + side &&
            cell.second >= o.cell.second && cell.second < o.cell.second + side;
 }
@@ -142,11 +144,11 @@ void heavy_blow(const Scene& scene, const Object& o, VolcanicRow row, SavedShot&
     const std::uint32_t points = weapons_weight(o);
     std::uint64_t load = std::uint64_t{o.word(28)} + ship.ram +
                          saturating_cast<std::uint32_t>(std::ceil(ship.cargo / 100.0F)) +
-                         (c < 2 ? crew_sum(ship) : 0U) + points + strike_weight[c] + ship.armour +
-                         ship.treasures.size();
+                         (c < 2 ? crew_sum(ship) : 0U) + points +
+                         ship_class_table[c].strike_weight + ship.armour + ship.treasures.size();
     const auto l = static_cast<float>(std::max<std::uint64_t>(load, 1));
     const auto crew = static_cast<float>(c >= 2 ? crew_sum(ship) : 0U);
-    shot.damage = static_cast<float>(strike_weight[c]) * row.damage * f / l;
+    shot.damage = static_cast<float>(ship_class_table[c].strike_weight) * row.damage * f / l;
     shot.wounds = 15.0F * row.wounds * f * crew / l;
     shot.wear = 15.0F * row.damage * f * static_cast<float>(points) / l;
 }

@@ -1,6 +1,7 @@
 #include "game/scene/combat/shots.hpp"
 
 #include "game/assets/image.hpp"
+#include "game/scene/building_type.hpp"
 #include "game/scene/geometry.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/queries.hpp"
@@ -128,9 +129,9 @@ RngState object_random(Scene& scene, std::size_t index) {
         o.asleep = static_cast<float>(v % 15) * tick_seconds;
     }
     const auto type = building_type(o);
-    const bool fort = std::holds_alternative<ObjectKind::Barbarian>(o.kind.value) ||
-                      (std::holds_alternative<ObjectKind::Building>(o.kind.value) && type &&
-                       *type >= 52 && *type <= 54);
+    const bool fort =
+        std::holds_alternative<ObjectKind::Barbarian>(o.kind.value) ||
+        (std::holds_alternative<ObjectKind::Building>(o.kind.value) && type && is_fortress(*type));
     if (fort) {
         const std::uint32_t v = draw(state);
         if (o.combat) o.combat->fire.seed = RngState{v};
@@ -381,7 +382,7 @@ std::vector<RectTarget> targets_in_rect(const Scene& scene, std::int32_t x0, std
         if (is_building_like(o)) {
             const auto type = building_type(o);
             const std::int32_t side = std::holds_alternative<ObjectKind::Building>(o.kind.value) &&
-                                              type && (*type == 50 || *type == 51)
+                                              type && is_settlement(*type)
                                           ? 2
                                           : 1;
             for (std::int32_t dy = 0; dy < side; ++dy)

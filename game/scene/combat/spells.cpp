@@ -1,5 +1,6 @@
 #include "game/scene/combat/spells.hpp"
 
+#include "game/scene/building_type.hpp"
 #include "game/scene/combat/attack_orders.hpp"
 #include "game/scene/combat/combat_ii.hpp"
 #include "game/scene/combat/effect_animations.hpp"
@@ -44,7 +45,7 @@ CellXY word_cell(const Object& object, std::size_t first) {
 
 bool covers(const Object& building, CellXY c) {
     auto type = building_type(building);
-    std::int32_t size = type && (*type == 50 || *type == 51) ? 2 : 1;
+    std::int32_t size = type && is_settlement(*type) ? 2 : 1;
     return c.first >= building.cell.first && c.first < building.cell.first + size &&
            c.second >= building.cell.second && c.second < building.cell.second + size;
 }
@@ -363,8 +364,8 @@ Refusal order_fort_cast(Scene& scene, ObjectId site, SpellKind spell, std::int32
     if (!index || !is_building_like(scene.objects[*index])) return refuse(texts::no_such_fort);
     const Object& fort = scene.objects[*index];
     auto type = building_type(fort);
-    if (!std::holds_alternative<ObjectKind::Building>(fort.kind.value) || !type || *type < 52 ||
-        *type > 54)
+    if (!std::holds_alternative<ObjectKind::Building>(fort.kind.value) || !type ||
+        !is_fortress(*type))
         return refuse(texts::not_a_fort);
     // The spell byte comes from the order's sender: one past the price table
     // is no spell at all.

@@ -9,6 +9,7 @@
 #include "game/scene/queries.hpp"
 #include "game/scene/rng.hpp"
 #include "game/scene/script/pending.hpp"
+#include "game/scene/ship_class.hpp"
 #include "game/scene/stop_ship.hpp"
 
 #include <algorithm>
@@ -135,9 +136,9 @@ Factors factors_of(const Scene& scene, const Strike& strike, const Object& targe
     bool small = out.ship_class <= 1;
     out.weight = weapons_weight(target);
     std::uint64_t size =
-        ship.heroes.size() + ship.armour + ship.treasures.size() + size_base[out.ship_class] +
-        (small ? squads : 0) + ship.ram + out.weight +
-        saturating_cast<std::uint32_t>(std::ceil(std::max(ship.cargo, 0.0F) / 100.0F));
+        ship.heroes.size() + ship.armour + ship.treasures.size() +
+        ship_class_table[out.ship_class].strike_weight + (small ? squads : 0) + ship.ram +
+        out.weight + saturating_cast<std::uint32_t>(std::ceil(std::max(ship.cargo, 0.0F) / 100.0F));
     out.size =
         size == 0 ? 1 : static_cast<std::uint32_t>(std::min<std::uint64_t>(size, UINT32_MAX));
     out.crew = small ? 0 : static_cast<std::uint32_t>(std::min<std::uint64_t>(squads, UINT32_MAX));
@@ -248,7 +249,9 @@ void engage_target(Scene& scene, Strike strike, const GameData&, SpriteTables&) 
                 else if (contains_byte(t.ship->heroes, 3))
                     chance = 44 - r;
                 else
-                    chance = static_cast<std::int32_t>(evasion[t.ship->kind % 12U]) + 43 - r;
+                    chance =
+                        static_cast<std::int32_t>(ship_class_table[t.ship->kind % 12U].evasion) +
+                        43 - r;
                 chance = std::clamp(chance, 0, 100);
             }
             std::uint32_t roll = draw(scene.tick.rng) % 100;
@@ -291,7 +294,7 @@ void engage_target(Scene& scene, Strike strike, const GameData&, SpriteTables&) 
         if (k.ship) {
             auto size = static_cast<float>(k.size);
             shot.hull = d * static_cast<float>(hull_share(kind)) / 100.0F *
-                        (static_cast<float>(size_base[k.ship_class]) / size);
+                        (static_cast<float>(ship_class_table[k.ship_class].strike_weight) / size);
             shot.wounds = d * static_cast<float>(k.crew) / size * 15.0F * crew_ratio(kind);
             shot.wear = d * static_cast<float>(k.weight) / size * 15.0F;
         }

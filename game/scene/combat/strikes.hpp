@@ -43,9 +43,6 @@ inline constexpr std::array<std::array<std::uint32_t, 9>, 19> weapon_damage{{
 inline constexpr std::array<std::uint32_t, 11> walker_strength{1000, 947, 894, 837, 775, 740,
                                                                532,  548, 447, 376, 30};
 inline constexpr std::array<std::uint32_t, 11> spread_size{9, 7, 7, 9, 9, 9, 13, 11, 11, 7, 9};
-inline constexpr std::array<std::uint32_t, 12> evasion{5,  8,  20, 25, 15, 15,
-                                                       10, 10, 10, 15, 10, 15};
-inline constexpr std::array<std::uint32_t, 12> size_base{7, 10, 21, 18, 10, 12, 6, 6, 3, 4, 2, 4};
 // By armour kind (regular, silver, golden) and the owner's level of it.
 inline constexpr std::array<std::array<std::uint32_t, 3>, 3> armour_reduction{
     {{0, 7, 14}, {20, 27, 33}, {37, 44, 50}}};

@@ -1,6 +1,7 @@
 #include "game/scene/combat/target_choice.hpp"
 
 #include "game/scene/arms.hpp"
+#include "game/scene/building_type.hpp"
 #include "game/scene/combat/aim.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/queries.hpp"
@@ -54,7 +55,7 @@ ReachRows rows(const std::array<std::string_view, N>& t) {
 }
 bool fort_proper(const Object& object) {
     auto type = building_type(object);
-    return type && *type >= 52 && *type <= 54 &&
+    return type && is_fortress(*type) &&
            std::holds_alternative<ObjectKind::Building>(object.kind.value);
 }
 
@@ -83,7 +84,7 @@ bool passes_side_rules(const Object& s, const Object& t, std::uint8_t occupant) 
     if (!pass) return false;
     auto type = building_type(t);
     bool plain_building = std::holds_alternative<ObjectKind::Building>(t.kind.value) && type &&
-                          *type >= 50 && *type <= 62;
+                          is_settlement_building(*type);
     return !(plain_building && !t.combat && !t.owner);
 }
 
@@ -257,7 +258,7 @@ std::vector<ReachCell> cells_in_reach(const Scene& scene, std::size_t index, std
             place(position_cell(t), 0, i);
         } else if (is_building_like(t)) {
             auto type = building_type(t);
-            bool wide = type && (*type == 50 || *type == 51);
+            bool wide = type && is_settlement(*type);
             for (std::int32_t dy = 0; dy < (wide ? 2 : 1); ++dy)
                 for (std::int32_t dx = 0; dx < (wide ? 2 : 1); ++dx)
                     place({t.cell.first + dx, t.cell.second + dy}, 0, i);

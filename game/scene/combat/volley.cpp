@@ -8,6 +8,7 @@
 #include "game/scene/economy/economy.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/rng.hpp"
+#include "game/scene/ship_class.hpp"
 
 #include <algorithm>
 #include <cstdlib>
@@ -29,8 +30,6 @@ const std::array<std::array<std::uint32_t, 3>, 12> reload_rate{{
     {45, 50, 55},
     {60, 80, 80},
 }};
-
-const std::array<std::uint32_t, 12> class_hit_figure{5, 8, 20, 25, 15, 15, 10, 10, 10, 15, 10, 15};
 
 std::uint32_t target_code(const Object& t) {
     const std::uint32_t c = t.kind.class_id;
@@ -85,7 +84,7 @@ std::uint32_t hit_chance(const Object& t) {
     if (t.ship) {
         if (t.combat && t.combat->phantom > 0.0F) return 20;
         if (contains_byte(t.ship->heroes, 3)) return 44;
-        return 43 + class_hit_figure[t.ship->kind % 12];
+        return 43 + ship_class_table[t.ship->kind % 12].evasion;
     }
     if (target_code(t) == 50 && t.combat && t.combat->phantom > 0.0F) return 10;
     return 68;

@@ -20,9 +20,6 @@ struct SpriteTables;
 // again 6000 / rate ticks after firing, plus a random 0 to 29.
 extern const std::array<std::array<std::uint32_t, 3>, 12> reload_rate;
 
-// The hit figure of a target ship by class.
-extern const std::array<std::uint32_t, 12> class_hit_figure;
-
 // What a volley hands over for launching.
 struct ShotRequest {
     std::vector<std::uint8_t> items{};

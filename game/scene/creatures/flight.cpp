@@ -1,24 +1,18 @@
 #include "game/scene/creatures/flight.hpp"
 
 #include "game/scene/arms.hpp"
+#include "game/scene/building_type.hpp"
 #include "game/scene/combat/combat.hpp"
-#include "game/scene/combat/damage.hpp"
-#include "game/scene/combat/effect_animations.hpp"
-#include "game/scene/combat/occupancy.hpp"
-#include "game/scene/combat/shots.hpp"
-#include "game/scene/combat/spells.hpp"
-#include "game/scene/combat/strikes.hpp"
 #include "game/scene/creatures/flyer_step.hpp"
 #include "game/scene/creatures/walker_grid.hpp"
 #include "game/scene/economy/stock.hpp"
 #include "game/scene/heroes.hpp"
 #include "game/scene/movement/movement.hpp"
-#include "game/scene/movement/walk_path.hpp"
 #include "game/scene/orders/orders.hpp"
-#include "game/scene/orders/ship_worth.hpp"
 #include "game/scene/pending.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/rng.hpp"
+#include "game/scene/ship_class.hpp"
 
 #include <algorithm>
 #include <array>
@@ -400,7 +394,7 @@ bool flyer_attack_check(Scene& scene, std::size_t index, std::uint32_t type, con
                 }
                 std::uint32_t t = prey.kind.class_id;
                 bool building = std::holds_alternative<ObjectKind::Building>(prey.kind.value);
-                if (building && (t == 50 || t == 51 || (t >= 52 && t <= 54 && !phantom(prey)))) {
+                if (building && (is_settlement(t) || (is_fortress(t) && !phantom(prey)))) {
                     flyer_prey_value(scene, *o);
                     attack = decided = true;
                     break;
@@ -431,7 +425,7 @@ bool flyer_pick_attack(Scene& scene, std::size_t index, std::uint32_t type) {
             if (!o || *o >= scene.objects.size()) continue;
             const Object& prey = scene.objects[*o];
             std::uint32_t t = prey.kind.class_id;
-            if (phantom(prey) && (prey.ship || (t >= 50 && t <= 62))) continue;
+            if (phantom(prey) && (prey.ship || is_settlement_building(t))) continue;
             Flyer& f = scene.combat.flyers[index];
             bool kind_building =
                 std::holds_alternative<ObjectKind::Building>(prey.kind.value) && t >= 50 && t <= 54;
@@ -464,7 +458,7 @@ bool flyer_pick_attack(Scene& scene, std::size_t index, std::uint32_t type) {
         if (auto o = surface_object(map, c)) {
             if (*o < scene.objects.size()) {
                 std::uint32_t t = scene.objects[*o].kind.class_id;
-                if (t >= 50 && t <= 62) building = true;
+                if (is_settlement_building(t)) building = true;
             }
             continue;
         }
@@ -535,7 +529,7 @@ void flyer_attack(Scene& scene, std::size_t index, std::uint32_t type, ObjectId 
     ShotSpec fired{};
     std::uint32_t t = prey.kind.class_id;
     if (std::holds_alternative<ObjectKind::Building>(prey.kind.value) && t >= 50 && t <= 54) {
-        bool shielded = (t == 50 || t == 51) && prey.combat && prey.combat->protect_weapons > 0.0F;
+        bool shielded = is_settlement(t) && prey.combat && prey.combat->protect_weapons > 0.0F;
         fired.damage = shielded ? 288.0F : 1440.0F;
         PixelXY aim = impact_point(scene, *at, true);
         fired.aim = PointXY{static_cast<float>(aim.first), static_cast<float>(aim.second)};
@@ -555,7 +549,7 @@ void flyer_attack(Scene& scene, std::size_t index, std::uint32_t type, ObjectId 
             std::uint64_t{ship.crew.squads[0]} + ship.crew.squads[1] + ship.crew.squads[2];
         auto g = static_cast<float>(ship_load(prey));
         auto weight = static_cast<float>(weapons_weight(prey));
-        fired.damage = static_cast<float>(strike_weight[c]) * e / g;
+        fired.damage = static_cast<float>(ship_class_table[c].strike_weight) * e / g;
         fired.wounds = e * (c >= 2 ? static_cast<float>(crew) : 0.0F) / g * 15.0F;
         fired.wear = e * weight / g * 15.0F;
         PixelXY aim = launch_point(scene, *at, true);
@@ -579,7 +573,7 @@ std::uint32_t flyer_prey_value(Scene& scene, std::size_t object) {
     if (o.ship) return squads_of(ship_arms_conditions(o));
     if (!std::holds_alternative<ObjectKind::Building>(o.kind.value)) return 0;
     std::uint32_t t = o.kind.class_id;
-    if (t == 50 || t == 51) {
+    if (is_settlement(t)) {
         if (!o.combat && !o.owner) return 0;
         const auto& sold = scene.economy.sold;
         if (scene.economy.selling.contains(o.id) ||
@@ -589,7 +583,7 @@ std::uint32_t flyer_prey_value(Scene& scene, std::size_t object) {
             if (c.site == o.id && c.upgrade && o.combat) o.combat->hull = o.combat->max_hull;
         return stored_squads(scene, o.id);
     }
-    if (t >= 52 && t <= 54) {
+    if (is_fortress(t)) {
         if (!object_idle(scene, o.id)) return 0;
         if (!o.combat && !o.owner) return 0;
         return squads_of(fort_arms_conditions(o));

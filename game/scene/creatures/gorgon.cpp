@@ -1,5 +1,6 @@
 #include "game/scene/creatures/gorgon.hpp"
 
+#include "game/scene/building_type.hpp"
 #include "game/scene/combat/combat.hpp"
 #include "game/scene/destruction.hpp"
 #include "game/scene/heroes.hpp"
@@ -393,7 +394,7 @@ void gorgon_strike(Scene& scene, ObjectId id, std::uint32_t points, const GameDa
         o->combat->lime_total = o->combat->lime;
     }
     const bool fort =
-        std::holds_alternative<ObjectKind::Building>(o->kind.value) && type >= 52 && type <= 54;
+        std::holds_alternative<ObjectKind::Building>(o->kind.value) && is_fortress(type);
     if (fort) {
         for (const auto& [holder, treasure] : scene.script.held) {
             if (holder != id || treasure.kind != 14) continue;

@@ -1,5 +1,6 @@
 #include "game/scene/creatures/lairs.hpp"
 
+#include "game/scene/building_type.hpp"
 #include "game/scene/combat/combat.hpp"
 #include "game/scene/creatures/walker_grid.hpp"
 #include "game/scene/queries.hpp"
@@ -14,7 +15,7 @@ namespace {
 
 bool covers(const Object& o, std::int32_t x, std::int32_t y) {
     std::uint32_t type = o.kind.class_id;
-    std::int32_t size = type == 50 || type == 51 ? 2 : 1;
+    std::int32_t size = is_settlement(type) ? 2 : 1;
     return x >= o.cell.first && x < o.cell.first + size && y >= o.cell.second &&
            y < o.cell.second + size;
 }

@@ -1,6 +1,7 @@
 #include "game/scene/creatures/walker_tick.hpp"
 
 #include "game/assets/image.hpp"
+#include "game/scene/building_type.hpp"
 #include "game/scene/combat/combat.hpp"
 #include "game/scene/creatures/walker_anim.hpp"
 #include "game/scene/creatures/walker_grid.hpp"
@@ -30,7 +31,7 @@ bool repairing_ashore(const Object& o) {
 
 bool covers(const Object& o, std::int32_t x, std::int32_t y) {
     std::uint32_t type = o.kind.class_id;
-    std::int32_t size = type == 50 || type == 51 ? 2 : 1;
+    std::int32_t size = is_settlement(type) ? 2 : 1;
     return x >= o.cell.first && x < o.cell.first + size && y >= o.cell.second &&
            y < o.cell.second + size;
 }
@@ -54,7 +55,7 @@ bool counts_as_target(const Object& o) {
     std::uint32_t type = o.kind.class_id;
     if (type >= 66 && type <= 72) return false;
     if (o.ship) return !phantom(o) && !carries_hero(o, 2);
-    return !(type >= 50 && type <= 62 && phantom(o));
+    return !(is_settlement_building(type) && phantom(o));
 }
 
 std::uint8_t facing(std::int32_t dx, std::int32_t dy, std::uint8_t keep) {
@@ -82,7 +83,7 @@ void scan_targets(Scene& scene, std::size_t i, const GameData& data, SpriteTable
                 const Object& t = scene.objects[*at];
                 if (t.ship)
                     keep = !phantom(t) && !carries_hero(t, 2);
-                else if (t.kind.class_id >= 50 && t.kind.class_id <= 62 && t.combat)
+                else if (is_settlement_building(t.kind.class_id) && t.combat)
                     keep = !phantom(t);
             }
             if (!keep) w.target = false;

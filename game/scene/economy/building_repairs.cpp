@@ -1,6 +1,7 @@
 #include "game/scene/economy/building_repairs.hpp"
 
 #include "game/scene/arms.hpp"
+#include "game/scene/building_type.hpp"
 #include "game/scene/combat/combat.hpp"
 #include "game/scene/economy/purse.hpp"
 #include "game/scene/economy/settlements.hpp"
@@ -24,8 +25,8 @@ constexpr std::array<std::uint8_t, 5> medium_fort_kinds{7, 6, 4, 4, 0};
 constexpr std::array<std::uint8_t, 7> big_fort_kinds{8, 7, 6, 5, 4, 1, 0};
 
 std::span<const std::uint8_t> rearm_kinds(std::uint32_t type) {
-    if (type == 52) return small_fort_kinds;
-    if (type == 53) return medium_fort_kinds;
+    if (is_type(type, BuildingType::SmallFortress)) return small_fort_kinds;
+    if (is_type(type, BuildingType::MediumFortress)) return medium_fort_kinds;
     return big_fort_kinds;
 }
 
@@ -94,7 +95,7 @@ void mend_buildings(Scene& scene) {
             combat.hull = combat.max_hull;
             noted.push_back(id);
             std::optional<std::uint32_t> type = building_kind_of(*object);
-            if (type && *type >= 52 && *type <= 54 && !side_has_seat(scene, *object->owner))
+            if (type && is_fortress(*type) && !side_has_seat(scene, *object->owner))
                 rearm_fort(scene, *object, *type);
         } else {
             std::uint32_t price = repair_price_per_percent(*object);

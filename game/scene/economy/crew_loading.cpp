@@ -1,12 +1,14 @@
 #include "game/scene/economy/crew_loading.hpp"
 
 #include "game/scene/arms.hpp"
+#include "game/scene/building_type.hpp"
 #include "game/scene/economy/stock.hpp"
 #include "game/scene/economy/unload.hpp"
 #include "game/scene/movement/movement.hpp"
 #include "game/scene/orders/story_pending.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/scene.hpp"
+#include "game/scene/ship_class.hpp"
 
 #include <algorithm>
 #include <array>
@@ -17,8 +19,6 @@
 namespace saltmarch {
 
 namespace {
-
-constexpr std::array<std::uint32_t, 12> rooms{4, 10, 5, 7, 4, 3, 2, 2, 0, 1, 0, 3};
 
 constexpr std::uint32_t places_of(std::uint32_t item) {
     return item >= 6 && item <= 8 ? 2 : 1;
@@ -35,7 +35,7 @@ void best_first(Stock& stock) {
 } // namespace
 
 std::uint32_t ship_room(std::uint8_t kind) {
-    return rooms[kind % 12];
+    return class_facts(kind).marines;
 }
 
 std::uint32_t hero_room(std::uint8_t kind) {
@@ -119,7 +119,8 @@ std::vector<ObjectId> next_to_ship(const Scene& scene, std::size_t ship) {
     for (std::size_t i = 0; i < scene.objects.size(); ++i) {
         const Object& o = scene.objects[i];
         const auto* b = std::get_if<ObjectKind::Building>(&o.kind.value);
-        if (b == nullptr || (b->type != 50 && b->type != 51 && b->type != 55)) continue;
+        if (b == nullptr || (!is_settlement(b->type) && !is_type(b->type, BuildingType::Workshop)))
+            continue;
         if (!scene.is_human(o.owner)) continue;
         if (ship_beside(scene, ship, i)) out.push_back(o.id);
     }

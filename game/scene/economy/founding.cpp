@@ -1,6 +1,7 @@
 #include "game/scene/economy/founding.hpp"
 
 #include "game/scene/arms.hpp"
+#include "game/scene/building_type.hpp"
 #include "game/scene/economy/settlements.hpp"
 #include "game/scene/economy/site_rules.hpp"
 #include "game/scene/economy/tables.hpp"
@@ -10,6 +11,7 @@
 #include "game/scene/objects.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/scene.hpp"
+#include "game/scene/ship_class.hpp"
 
 #include <algorithm>
 #include <array>
@@ -34,8 +36,6 @@ constexpr std::array<LandingRow, 24> settlement_landings{{
     {{-1, -1}, {0, -1}},  {{2, -1}, {2, 0}},  {{2, 2}, {1, 2}},   {{-1, 2}, {-1, 1}},
     {{-1, -1}, {-1, 0}},  {{2, -1}, {1, -1}}, {{2, 2}, {2, 1}},   {{-1, 2}, {0, 2}},
 }};
-
-constexpr std::array<std::uint32_t, 12> treasure_rooms{1, 1, 2, 1, 1, 1, 1, 1, 0, 0, 0, 0};
 
 struct FortArming {
     std::vector<std::uint8_t> items;
@@ -109,7 +109,8 @@ void take_treasure(Scene& scene, const LandingJob& job, const GameData& data,
         CellXY cell = is_building_like(o) ? o.cell : position_cell(o);
         if (cell != job.site) continue;
         const Ship& s = *scene.objects[*ship].ship;
-        bool full = s.kind > 11 || s.treasures.size() >= treasure_rooms[s.kind % 12];
+        bool full =
+            s.kind > 11 || s.treasures.size() >= ship_class_table[s.kind % 12].treasure_rooms;
         std::uint8_t kind = o.treasure ? o.treasure->kind : 0;
         if (full && (kind == 6 || kind == 7 || kind > 8)) return;
         treasure_step(scene, *ship, i, data, sprites);
@@ -153,7 +154,7 @@ std::optional<LandingCells> landing_cell_for_site(const Scene& scene, std::size_
             best_distance = d;
         }
     };
-    if (class_id >= 52 && class_id <= 54) {
+    if (is_fortress(class_id)) {
         const CellXY steps[] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
         for (CellXY step : steps) {
             std::int64_t x = std::int64_t{cx} + step.first;
@@ -191,7 +192,7 @@ Refusal order_found(Scene& scene, ObjectId ship, std::int32_t cx, std::int32_t c
     auto index = find_object(scene.objects, ship);
     if (!index) return refuse(texts::no_such_ship);
     if (!scene.objects[*index].ship) return refuse("Only ships can found settlements");
-    if (class_id != 50 && (class_id < 52 || class_id > 54))
+    if (class_id != 50 && !is_fortress(class_id))
         return refuse("Ships found settlements and forts");
     // The expedition sails to its site: only the site itself is tested here.
     SiteVerdict site = site_rules(scene, class_id, cx, cy, true);
@@ -227,7 +228,7 @@ void complete_founding(Scene& scene, const LandingJob& job, const GameData& data
         return;
     }
     const std::uint32_t c = job.class_id;
-    if (c != 50 && (c < 52 || c > 54)) return;
+    if (c != 50 && !is_fortress(c)) return;
     if (cell_taken(scene, job.site.first, job.site.second)) return;
     const std::uint32_t price = building_price(c);
     const bool is_seated = seated(scene, job.side);

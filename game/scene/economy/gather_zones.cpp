@@ -1,5 +1,6 @@
 #include "game/scene/economy/gather_zones.hpp"
 
+#include "game/scene/building_type.hpp"
 #include "game/scene/economy/gather.hpp"
 #include "game/scene/economy/unload.hpp"
 #include "game/scene/economy/zone_jobs.hpp"
@@ -85,7 +86,8 @@ bool member_ship(const Scene& scene, const GatherZone& zone, ObjectId id) {
 bool port_for_ship(const Object& ship, const Object& port) {
     if (port.owner != ship.owner) return false;
     if (const auto* b = std::get_if<ObjectKind::Building>(&port.kind.value))
-        return b->type == 57 && !building_busy(port) && port.owner != barbarian_side;
+        return is_type(b->type, BuildingType::Port) && !building_busy(port) &&
+               port.owner != barbarian_side;
     if (const auto* b = std::get_if<ObjectKind::Barbarian>(&port.kind.value))
         return b->type == 64 && port.owner == barbarian_side;
     return false;

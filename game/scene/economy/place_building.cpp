@@ -1,6 +1,7 @@
 #include "game/scene/economy/place_building.hpp"
 
 #include "game/assets/image.hpp"
+#include "game/scene/building_type.hpp"
 #include "game/scene/economy/acknowledge.hpp"
 #include "game/scene/economy/arming.hpp"
 #include "game/scene/economy/placement.hpp"
@@ -26,7 +27,7 @@ namespace {
 constexpr std::size_t record_words = 66;
 
 bool is_fort_class(std::uint32_t type) {
-    return type >= 52 && type <= 54;
+    return is_fortress(type);
 }
 
 bool has_seat(const Scene& scene, SidePair side) {

@@ -1,5 +1,6 @@
 #include "game/scene/economy/placement.hpp"
 
+#include "game/scene/building_type.hpp"
 #include "game/scene/economy/stock.hpp"
 #include "game/scene/economy/tables.hpp"
 
@@ -55,7 +56,7 @@ split_arming_pairs(const std::vector<std::pair<std::uint8_t, std::uint8_t>>& pai
 
 bool placement_in_bounds(const Scene& scene, std::uint32_t type, std::int64_t cx, std::int64_t cy,
                          std::optional<std::uint32_t> facing) {
-    std::int64_t size = type == 50 || type == 51 ? 2 : 1;
+    std::int64_t size = is_settlement(type) ? 2 : 1;
     if (cx < 0 || cy < 0 || cx + size > scene.width() || cy + size > scene.height()) return false;
     return !facing || *facing <= 7;
 }

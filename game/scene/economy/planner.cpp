@@ -1,5 +1,6 @@
 #include "game/scene/economy/planner.hpp"
 
+#include "game/scene/building_type.hpp"
 #include "game/scene/economy/candidate_sort.hpp"
 #include "game/scene/economy/settlements.hpp"
 #include "game/scene/economy/site_rules.hpp"
@@ -154,7 +155,7 @@ std::vector<std::size_t> collect_site_candidates(const Scene& scene, SidePair si
     for (std::size_t i = first; i < end; ++i) {
         const Object& o = scene.objects[i];
         auto type = type_of(o);
-        if (!type || *type < 52 || *type > 54 || o.owner != side) continue;
+        if (!type || !is_fortress(*type) || o.owner != side) continue;
         if (o.cell.first < 0 || o.cell.second < 0 ||
             static_cast<std::uint32_t>(o.cell.first) >= scene.map.map_grid.width ||
             static_cast<std::uint32_t>(o.cell.second) >= scene.map.map_grid.height)
@@ -194,7 +195,7 @@ std::vector<SiteCandidate> building_candidates(const Scene& scene, ObjectId sett
         const Object& o = scene.objects[i];
         auto type = type_of(o);
         if (type) {
-            const std::int32_t size = (*type == 50 || *type == 51) ? 2 : 1;
+            const std::int32_t size = is_settlement(*type) ? 2 : 1;
             for (std::int32_t dy = 0; dy < size; ++dy)
                 for (std::int32_t dx = 0; dx < size; ++dx) {
                     const std::int64_t x = std::int64_t{o.cell.first} + dx;
@@ -226,13 +227,13 @@ std::vector<SiteCandidate> building_candidates(const Scene& scene, ObjectId sett
             const Object& o = scene.objects[b];
             const std::uint32_t type = *type_of(o);
             const bool own = o.owner == town.owner &&
-                             ((o.id == settlement && (type == 50 || type == 51)) ||
+                             ((o.id == settlement && is_settlement(type)) ||
                               (type >= 52 && type <= 62 && settlement_of(scene, b) == settlement));
             g.cls[i] = own ? own_cell : foreign_cell;
         }
     for (std::size_t i = 0; i < scene.objects.size(); ++i) {
         auto type = type_of(scene.objects[i]);
-        if (!type || *type < 57 || *type > 59) continue;
+        if (!type || !is_waterside(*type)) continue;
         if (auto c = dock_water_cell(scene, i); c && g.on(c->first, c->second))
             g.cls[g.at(c->first, c->second)] = dock_cell;
     }
@@ -272,7 +273,7 @@ std::vector<SiteCandidate> building_candidates(const Scene& scene, ObjectId sett
                 if (g.labels[k] != 0) {
                     if (g.cls[k] != blocked_cell) continue;
                     auto type = standing(c);
-                    if (type && *type >= 57 && *type <= 59) score -= 20;
+                    if (type && is_waterside(*type)) score -= 20;
                     if (g.amber[k] != 0) score -= 15;
                 } else {
                     score += g.cls[k] == dock_cell ? -100 : 10;
@@ -288,9 +289,9 @@ std::vector<SiteCandidate> building_candidates(const Scene& scene, ObjectId sett
             const auto& f = g.footprint[g.at(c.first, c.second)];
             if (!f || scene.objects[*f].owner != town.owner) continue;
             const std::uint32_t type = *type_of(scene.objects[*f]);
-            if (type >= 52 && type <= 54) score -= 50;
-            if (type == 50 || type == 51) score += 75;
-            if (type >= 57 && type <= 59) score += 50;
+            if (is_fortress(type)) score -= 50;
+            if (is_settlement(type)) score += 75;
+            if (is_waterside(type)) score += 50;
         }
         for (std::int32_t dy = -6; dy <= 6; ++dy)
             for (std::int32_t dx = -6; dx <= 6; ++dx) {

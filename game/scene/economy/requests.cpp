@@ -1,5 +1,6 @@
 #include "game/scene/economy/requests.hpp"
 
+#include "game/scene/building_type.hpp"
 #include "game/scene/economy/planner.hpp"
 #include "game/scene/economy/purse.hpp"
 #include "game/scene/economy/settlements.hpp"
@@ -8,6 +9,7 @@
 #include "game/scene/economy/yard.hpp"
 #include "game/scene/orders/orders.hpp"
 #include "game/scene/queries.hpp"
+#include "game/scene/ship_class.hpp"
 
 #include <algorithm>
 #include <cstdlib>
@@ -128,8 +130,8 @@ RequestResult ship_request(Scene& scene, ObjectId site, SidePair side, const Ord
     if (check_ship_class(scene, side, ship_class)) return {6};
     if (under_construction(scene, site)) return {8};
     if (!request.free) {
-        const ShipClassRow& row = ship_classes[ship_class % ship_classes.size()];
-        if (!purse_holds(scene, side, row.amber, row.fish * 100)) return {7};
+        const ShipClassFacts& facts = class_facts(ship_class);
+        if (!purse_holds(scene, side, facts.amber, facts.fish * 100)) return {7};
     }
     bool any_taken = false;
     for (ObjectId yard : yards_near(scene, site, side)) {
@@ -229,11 +231,11 @@ RequestResult repair_request(Scene& scene, ObjectId site, SidePair side, const O
 RequestResult build_request(Scene& scene, ObjectId site, SidePair side, const OrderStep& request,
                             std::uint32_t type) {
     auto count = static_cast<std::uint32_t>(near_buildings(scene, site, side, type).size());
-    if (type == 58)
+    if (is_type(type, BuildingType::Shipyard))
         count += static_cast<std::uint32_t>(near_buildings(scene, site, side, 59).size());
     if (request.state == JobState::UnderWay) return {request.before < count ? 0U : 4U, 0, count};
     if (count > 0 && request.once) return {0, 0, count};
-    if (type == 54 || (type >= 60 && type <= 62)) {
+    if (is_type(type, BuildingType::BigFortress) || (type >= 60 && type <= 62)) {
         const Object* place = object_by_id(scene.objects, site);
         if (place == nullptr || !is_building_of(*place, 51)) return {4, 0, count};
     }

@@ -1,5 +1,6 @@
 #include "game/scene/economy/research.hpp"
 
+#include "game/scene/building_type.hpp"
 #include "game/scene/economy/acknowledge.hpp"
 #include "game/scene/economy/purse.hpp"
 #include "game/scene/economy/settlements.hpp"
@@ -86,7 +87,9 @@ bool has_entry(const std::vector<Upgrading>& list, ObjectId id) {
 }
 
 std::string_view building_word(std::uint32_t type) {
-    return type == 55 ? "workshop" : type == 56 ? "smithy" : "sage school";
+    return is_type(type, BuildingType::Workshop) ? "workshop"
+           : is_type(type, BuildingType::Smithy) ? "smithy"
+                                                 : "sage school";
 }
 
 std::uint32_t refit_price(const UpgradeKind& u, std::uint8_t level) {
@@ -142,7 +145,7 @@ Refusal order_research(Scene& scene, ObjectId site, UpgradeKind upgrade) {
     std::uint32_t type = study_building_type(upgrade);
     if (!is_building_of(*o, type) || !scene.is_human(o->owner))
         return fmt::format("Only your {} can do that", building_word(type));
-    if (type != 60) {
+    if (!is_type(type, BuildingType::SageSchool)) {
         building_ack_sound(scene, site, AckList::Workshop);
     } else if (!has_entry(scene.economy.research, site) && !has_entry(scene.economy.refits, site) &&
                std::find(scene.orders.mending.begin(), scene.orders.mending.end(), site) ==

@@ -1,5 +1,6 @@
 #include "game/scene/economy/settlements.hpp"
 
+#include "game/scene/building_type.hpp"
 #include "game/scene/queries.hpp"
 
 #include <algorithm>
@@ -50,7 +51,7 @@ std::optional<CellXY> building_cell_of(const Object& object) {
 
 bool is_settlement_object(const Object& object) {
     auto type = building_kind_of(object);
-    return type && (*type == 50 || *type == 51);
+    return type && is_settlement(*type);
 }
 
 bool footprint_covers(const Object& object, std::int64_t x, std::int64_t y) {
@@ -85,7 +86,7 @@ void rebuild_towns(Scene& scene) {
         const Object& o = scene.objects[*index];
         auto type = building_kind_of(o);
         if (!type) continue;
-        if ((*type == 50 || *type == 51) && o.owner) {
+        if (is_settlement(*type) && o.owner) {
             adopt_neighbours(scene, *index, id, -1, 2);
         } else if (can_join(o)) {
             if (has_settlement_cell(o)) link_settlement(scene, *index);
@@ -174,7 +175,7 @@ void join_settlement(Scene& scene, ObjectId building) {
     if (std::find(list.begin(), list.end(), building) == list.end()) list.push_back(building);
     const Object* b = object_by_id(scene.objects, building);
     auto type = b ? building_kind_of(*b) : std::nullopt;
-    if (type && *type >= 52 && *type <= 54) adjust_going_up(scene, s, *type, -1);
+    if (type && is_fortress(*type)) adjust_going_up(scene, s, *type, -1);
 }
 
 void adjust_going_up(Scene& scene, ObjectId settlement, std::uint32_t fort_type,
@@ -192,7 +193,7 @@ bool settlement_fort_counts(const Scene& scene, ObjectId settlement, std::uint32
     std::array<std::uint64_t, 3> counts{};
     for (std::size_t i : member_indices(scene, settlement_members(scene, settlement))) {
         auto type = building_kind_of(scene.objects[i]);
-        if (type && *type >= 52 && *type <= 54) ++counts[*type - 52];
+        if (type && is_fortress(*type)) ++counts[*type - 52];
     }
     auto going = scene.economy.towns.going_up.find(settlement);
     if (going != scene.economy.towns.going_up.end())
@@ -232,7 +233,7 @@ bool next_to_settlement(const Scene& scene, std::optional<SidePair> owner, Objec
                 auto type = building_kind_of(o);
                 if (!type) continue;
                 if (o.owner ? o.owner != owner : owner.has_value()) continue;
-                if ((*type == 50 || *type == 51) && o.id == settlement) return true;
+                if (is_settlement(*type) && o.id == settlement) return true;
                 if (*type >= 52 && *type <= 62 && o.owner) {
                     auto of = scene.economy.towns.of.find(o.id);
                     if (of == scene.economy.towns.of.end() || of->second != settlement) continue;

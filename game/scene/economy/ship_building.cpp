@@ -10,6 +10,7 @@
 #include "game/scene/numeric.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/script/pending.hpp"
+#include "game/scene/ship_class.hpp"
 #include "game/scene/sprites.hpp"
 
 #include <algorithm>
@@ -20,12 +21,10 @@ namespace saltmarch {
 
 namespace {
 
-constexpr std::array<std::uint32_t, 12> class_factor{28, 90, 100, 120, 65,  70,
-                                                     36, 36, 65,  75,  110, 120};
 constexpr std::uint32_t argo_permit = 80;
 
 std::int64_t full_points(std::uint32_t ship_class) {
-    return std::int64_t{class_factor[ship_class % 12]} * 650;
+    return std::int64_t{ship_class_table[ship_class % 12].hull} * 650;
 }
 
 std::int64_t hit_factor(std::uint8_t kind) {

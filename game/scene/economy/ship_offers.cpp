@@ -1,11 +1,13 @@
 #include "game/scene/economy/ship_offers.hpp"
 
+#include "game/scene/building_type.hpp"
 #include "game/scene/economy/purse.hpp"
 #include "game/scene/economy/settlements.hpp"
 #include "game/scene/economy/stock.hpp"
 #include "game/scene/economy/tables.hpp"
 #include "game/scene/economy/training.hpp"
 #include "game/scene/queries.hpp"
+#include "game/scene/ship_class.hpp"
 
 #include <fmt/format.h>
 
@@ -30,11 +32,11 @@ bool buildings_met(const Scene& scene, std::optional<SidePair> side, std::uint32
         auto type = building_kind_of(o);
         if (!type || *type < 50 || *type > 62 || !o.owner || o.owner != side) continue;
         if (under_construction(scene, o.id)) continue;
-        settlement = settlement || *type == 50 || *type == 51;
-        town = town || *type == 51;
-        yard = yard || *type == 58 || *type == 59;
-        workshop = workshop || *type == 55;
-        smithy = smithy || *type == 56;
+        settlement = settlement || is_settlement(*type);
+        town = town || is_type(*type, BuildingType::Town);
+        yard = yard || is_yard(*type);
+        workshop = workshop || is_type(*type, BuildingType::Workshop);
+        smithy = smithy || is_type(*type, BuildingType::Smithy);
     }
     std::uint8_t needs = ship_classes[c].needs;
     return settlement && yard && (!(needs & need_town) || town) &&
@@ -46,7 +48,7 @@ bool buildings_met(const Scene& scene, std::optional<SidePair> side, std::uint32
 Refusal check_ship_class(const Scene& scene, std::optional<SidePair> side,
                          std::uint32_t ship_class) {
     if (ship_class >= ship_classes.size()) return refuse(unknown_class);
-    std::string_view name = ship_classes[ship_class].name;
+    std::string_view name = ship_class_table[ship_class].name;
     if (!permits_class(scene, side, ship_class)) return fmt::format("{} cannot be built yet", name);
     Levels levels = research_levels_of(scene, side);
     if (ship_class == 3 && levels.armour < 1)
@@ -63,10 +65,10 @@ Refusal check_ship_class(const Scene& scene, std::optional<SidePair> side,
 Refusal check_ship_affordable(const Scene& scene, std::optional<SidePair> side,
                               std::uint32_t ship_class) {
     if (Refusal r = check_ship_class(scene, side, ship_class)) return r;
-    const ShipClassRow& row = ship_classes[ship_class];
-    if (!purse_holds(scene, side, row.amber, row.fish * 100))
-        return fmt::format("Not enough resources: {} amber and {} fish needed", row.amber,
-                           row.fish * 100);
+    const ShipClassFacts& facts = ship_class_table[ship_class];
+    if (!purse_holds(scene, side, facts.amber, facts.fish * 100))
+        return fmt::format("Not enough resources: {} amber and {} fish needed", facts.amber,
+                           facts.fish * 100);
     return std::nullopt;
 }
 
@@ -98,8 +100,9 @@ ShipOffer ship_offer(const Scene& scene, ObjectId yard, std::uint32_t ship_class
     ShipOffer offer;
     if (ship_class >= ship_classes.size()) return offer;
     const ShipClassRow& row = ship_classes[ship_class];
-    offer.amber = row.amber;
-    offer.fish = row.fish * 100;
+    const ShipClassFacts& facts = ship_class_table[ship_class];
+    offer.amber = facts.amber;
+    offer.fish = facts.fish * 100;
     const Object* y = object_by_id(scene.objects, yard);
     std::optional<SidePair> owner = y ? y->owner : std::nullopt;
     if (owner) offer.settlement = serving_settlement(scene, yard);
@@ -116,8 +119,9 @@ ShipOffer ship_offer(const Scene& scene, ObjectId yard, std::uint32_t ship_class
     CanHave can_have = [&scene, settlement, owner](std::uint32_t kind, std::uint32_t value) {
         return offer_can_make(settlement, owner, scene, kind, value);
     };
-    ArmingResult r = take_arming(std::move(offer.stock), std::move(offer.fittings), can_have,
-                                 {row.required, row.alternatives, row.places, row.armour, row.ram});
+    ArmingResult r =
+        take_arming(std::move(offer.stock), std::move(offer.fittings), can_have,
+                    {row.required, row.alternatives, facts.arms_places, row.armour, row.ram});
     offer.arming = std::move(r.arming);
     offer.stock = std::move(r.stock);
     offer.fittings = std::move(r.fittings);

@@ -1,5 +1,6 @@
 #include "game/scene/economy/site_rules.hpp"
 
+#include "game/scene/building_type.hpp"
 #include "game/scene/economy/settlements.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/scene.hpp"
@@ -210,7 +211,7 @@ SiteVerdict check_found_site(const Scene& scene, ObjectId founder, std::uint32_t
             const Object& o = scene.objects[i];
             auto type = building_kind_of(o);
             if (!type || o.owner != f.owner || !footprint_covers(o, cx, cy)) continue;
-            if (o.id == f.id && (*type == 50 || *type == 51)) return true;
+            if (o.id == f.id && is_settlement(*type)) return true;
             if (*type >= 52 && *type <= 62 && settlement_of(scene, i) == f.id) return true;
         }
         return false;

@@ -1,5 +1,6 @@
 #include "game/scene/economy/site_search.hpp"
 
+#include "game/scene/building_type.hpp"
 #include "game/scene/creatures/creatures.hpp"
 #include "game/scene/economy/planner.hpp"
 #include "game/scene/economy/site_rules.hpp"
@@ -279,8 +280,8 @@ std::vector<std::int32_t> search_sites(const Scene& scene, std::uint8_t nation, 
         const Object& o = objects[i];
         if (is_building_like(o)) {
             const auto type = building_type(o);
-            const bool big = std::holds_alternative<ObjectKind::Building>(o.kind.value) &&
-                             (*type == 50 || *type == 51);
+            const bool big =
+                std::holds_alternative<ObjectKind::Building>(o.kind.value) && is_settlement(*type);
             const std::int64_t size = big ? 2 : 1;
             for (std::int64_t dy = 0; dy < size; ++dy)
                 for (std::int64_t dx = 0; dx < size; ++dx)
@@ -350,9 +351,9 @@ std::vector<std::int32_t> search_sites(const Scene& scene, std::uint8_t nation, 
                         const std::uint32_t type = building->type;
                         if (is_searcher(o))
                             s.disc(c, term_at(profile, 0));
-                        else if (type == 50 || type == 51)
+                        else if (is_settlement(type))
                             s.disc(c, term_at(profile, 3));
-                        else if (type >= 52 && type <= 54)
+                        else if (is_fortress(type))
                             s.disc(c, term_at(profile, 6));
                         else
                             s.disc(c, term_at(profile, 9));

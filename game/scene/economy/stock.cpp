@@ -1,5 +1,6 @@
 #include "game/scene/economy/stock.hpp"
 
+#include "game/scene/building_type.hpp"
 #include "game/scene/economy/settlements.hpp"
 #include "game/scene/economy/tables.hpp"
 #include "game/scene/queries.hpp"
@@ -109,9 +110,9 @@ bool can_arm_fort(const Scene& scene, ObjectId settlement, std::uint32_t fort_ty
     if (s == nullptr || !s->owner) return false;
     StockCounts counts = counts_of(scene, settlement);
     std::uint32_t type = fort_type;
-    if (type == 52) {
+    if (is_type(type, BuildingType::SmallFortress)) {
         if (!permitted(scene, 73)) return false;
-    } else if (type == 53) {
+    } else if (is_type(type, BuildingType::MediumFortress)) {
         if (!permitted(scene, 1)) return false;
     } else {
         type = 54;

@@ -4,7 +4,9 @@
 // lists, and the price and duration of every research step. Each table is
 // written down once here; everything that pays or arms reads it.
 
+#include "game/scene/building_type.hpp"
 #include "game/scene/kinds.hpp"
+#include "game/scene/ship_class.hpp"
 
 #include <array>
 #include <cstdint>
@@ -22,15 +24,12 @@ enum NeedBits : std::uint8_t {
     need_smithy = 4,
 };
 
+// How a new ship of a class is built and armed; its name, price and arms
+// places are the class's facts (ship_class.hpp).
 struct ShipClassRow {
-    std::string_view name;
-    std::uint32_t amber = 0;
-    // In hundreds.
-    std::uint32_t fish = 0;
     std::uint8_t needs = 0;
     std::span<const std::uint8_t> required;
     std::span<const std::uint8_t> alternatives;
-    std::uint32_t places = 0;
     // (wanted level, fallback level); 0 none.
     std::array<std::uint8_t, 2> armour{};
     std::array<std::uint8_t, 2> ram{};
@@ -57,97 +56,55 @@ inline constexpr std::uint8_t big_fort_wanted[] = {0, 1, 4, 5, 6, 7, 8};
 inline constexpr std::uint8_t big_fort_spare[] = {0, 0, 4, 4, 4, 4, 4, 6, 6};
 } // namespace economy_lists
 
-inline constexpr std::array<ShipClassRow, 12> ship_classes{{
-    {"Boat", 200, 0, 0, {}, {}, 0, {0, 0}, {0, 0}},
-    {"Merchant", 400, 2, need_town, {}, {}, 0, {0, 0}, {0, 0}},
-    {"Royal Ship",
-     1100,
-     4,
-     need_workshop | need_smithy,
+inline constexpr std::array<ShipClassRow, ship_class_count> ship_classes{{
+    {0, {}, {}, {0, 0}, {0, 0}},         // Boat
+    {need_town, {}, {}, {0, 0}, {0, 0}}, // Merchant
+    {need_workshop | need_smithy,
      economy_lists::royal_required,
      economy_lists::royal_alternatives,
-     5,
      {2, 0},
-     {2, 0}},
-    {"Bomber",
-     1300,
-     4,
-     need_workshop,
+     {2, 0}}, // Royal Ship
+    {need_workshop,
      economy_lists::bomber_items,
      economy_lists::bomber_items,
-     7,
      {2, 1},
-     {0, 0}},
-    {"Boarder",
-     900,
-     2,
-     need_workshop | need_smithy,
+     {0, 0}}, // Bomber
+    {need_workshop | need_smithy,
      economy_lists::boarder_required,
      economy_lists::boarder_alternatives,
-     4,
      {1, 0},
-     {0, 0}},
-    {"Rammer",
-     800,
-     3,
-     need_town,
+     {0, 0}}, // Boarder
+    {need_town,
      economy_lists::rammer_required,
      economy_lists::rammer_alternatives,
-     3,
      {1, 0},
-     {2, 1}},
-    {"Ship Killer",
-     700,
-     2,
-     need_workshop,
+     {2, 1}}, // Rammer
+    {need_workshop,
      economy_lists::killer_required,
      economy_lists::killer_alternatives,
-     2,
      {0, 0},
-     {1, 0}},
-    {"Men Killer",
-     600,
-     2,
-     need_workshop,
+     {1, 0}}, // Ship Killer
+    {need_workshop,
      economy_lists::men_killer_items,
      economy_lists::men_killer_items,
-     2,
      {1, 0},
-     {0, 0}},
-    {"Fire Ship", 700, 2, need_town | need_workshop, {}, {}, 0, {0, 0}, {0, 0}},
-    {"Quick Lime Ship",
-     900,
-     2,
-     need_town | need_workshop,
+     {0, 0}},                                            // Men Killer
+    {need_town | need_workshop, {}, {}, {0, 0}, {0, 0}}, // Fire Ship
+    {need_town | need_workshop,
      economy_lists::lime_items,
      economy_lists::lime_items,
-     1,
      {1, 0},
-     {0, 0}},
-    {"Fire Rammer", 700, 2, need_town | need_workshop, {}, {}, 1, {0, 0}, {0, 0}},
-    {"Ship of the Dead",
-     990,
-     10,
-     need_town | need_workshop | need_smithy,
-     {},
-     {},
-     3,
-     {0, 0},
-     {0, 0}},
+     {0, 0}},                                                          // Quick Lime Ship
+    {need_town | need_workshop, {}, {}, {0, 0}, {0, 0}},               // Fire Rammer
+    {need_town | need_workshop | need_smithy, {}, {}, {0, 0}, {0, 0}}, // Ship of the Dead
 }};
 
-// Building types 50 to 62.
-inline constexpr std::array<std::string_view, 13> building_names{
-    "Settlement",   "Town",     "Small Fortress", "Medium Fortress",
-    "Big Fortress", "Workshop", "Smithy",         "Port",
-    "Shipyard",     "Dock",     "Sage School",    "Temple of the Sea",
-    "Temple of War"};
 inline constexpr std::array<std::uint16_t, 13> building_prices{400, 500, 600, 1000, 1500, 700, 800,
                                                                200, 400, 600, 900,  1000, 1000};
 
 // The price of a building type; 0 outside 50 to 62.
 constexpr std::uint32_t building_price(std::uint32_t type) {
-    return type >= 50 && type <= 62 ? building_prices[type - 50] : 0;
+    return is_settlement_building(type) ? building_prices[type - 50] : 0;
 }
 
 inline constexpr std::array<std::string_view, stock_item_count> ITEM_NAMES{

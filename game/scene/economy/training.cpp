@@ -1,5 +1,6 @@
 #include "game/scene/economy/training.hpp"
 
+#include "game/scene/building_type.hpp"
 #include "game/scene/economy/acknowledge.hpp"
 #include "game/scene/economy/purse.hpp"
 #include "game/scene/economy/settlements.hpp"
@@ -63,9 +64,9 @@ Refusal order_train(Scene& scene, ObjectId site, std::uint8_t item) {
     if (o == nullptr) return refuse("No such building");
     auto type = building_kind_of(*o);
     if (!type || !scene.is_human(o->owner)) return refuse(cannot_make);
-    if ((*type == 50 || *type == 51) && item <= 2) {
+    if (is_settlement(*type) && item <= 2) {
         settlement_ack_sound(scene, site);
-    } else if (*type == 55 && item >= 3 && item <= 8) {
+    } else if (is_type(*type, BuildingType::Workshop) && item >= 3 && item <= 8) {
         building_ack_sound(scene, site, AckList::Workshop);
     } else {
         return refuse(cannot_make);

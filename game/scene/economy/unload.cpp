@@ -1,6 +1,8 @@
 #include "game/scene/economy/unload.hpp"
 
+#include "game/scene/building_type.hpp"
 #include "game/scene/movement/movement.hpp"
+#include "game/scene/orders/pending.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/scene.hpp"
 
@@ -76,7 +78,7 @@ std::optional<CellXY> dock_water_cell(const Scene& scene, std::size_t building) 
     if (building >= scene.objects.size()) return std::nullopt;
     const Object& o = scene.objects[building];
     auto type = building_number(o);
-    if (!type || *type < 57 || *type > 59) return std::nullopt;
+    if (!type || !is_waterside(*type)) return std::nullopt;
     auto facing = facing_word(o);
     if (!facing || (*facing != 0 && *facing != 2 && *facing != 4 && *facing != 6))
         return std::nullopt;

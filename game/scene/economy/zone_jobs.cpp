@@ -1,5 +1,6 @@
 #include "game/scene/economy/zone_jobs.hpp"
 
+#include "game/scene/building_type.hpp"
 #include "game/scene/economy/gather.hpp"
 #include "game/scene/movement/movement.hpp"
 #include "game/scene/queries.hpp"
@@ -199,7 +200,7 @@ std::uint32_t scored_choice(Scene& scene, GatherZone& zone, std::size_t ship,
         const Object* p = object_by_id(scene.objects, ports[j]);
         if (p == nullptr) continue;
         const auto* b = std::get_if<ObjectKind::Building>(&p->kind.value);
-        if (b == nullptr || b->type != 57) continue;
+        if (b == nullptr || !is_type(b->type, BuildingType::Port)) continue;
         auto cell = port_water_cell(*p);
         if (!cell) continue;
         const std::int32_t wx = cell->first;

@@ -1,5 +1,6 @@
 #include "game/scene/movement/cell_tests.hpp"
 
+#include "game/scene/building_type.hpp"
 #include "game/scene/object.hpp"
 #include "game/scene/scene.hpp"
 
@@ -146,7 +147,7 @@ nearest_own_town(const Scene& scene, CellXY cell, std::int64_t bound) {
     for (std::size_t i = 0; i < scene.objects.size(); ++i) {
         const Object& o = scene.objects[i];
         const auto* building = std::get_if<ObjectKind::Building>(&o.kind.value);
-        if (building == nullptr || (building->type != 50 && building->type != 51)) continue;
+        if (building == nullptr || !is_settlement(building->type)) continue;
         if (!scene.is_human(o.owner)) continue;
         const std::int64_t dx = std::int64_t{o.cell.first} - cell.first;
         const std::int64_t dy = std::int64_t{o.cell.second} - cell.second;

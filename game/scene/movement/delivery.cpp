@@ -1,6 +1,7 @@
 #include "game/scene/movement/delivery.hpp"
 
 #include "game/scene/arms.hpp"
+#include "game/scene/building_type.hpp"
 #include "game/scene/economy/economy.hpp"
 #include "game/scene/movement/ship_work_pending.hpp"
 #include "game/scene/movement/treasure_hunt.hpp"
@@ -18,7 +19,7 @@ namespace {
 constexpr SidePair barbarians{4, 0};
 
 bool is_fortress(std::optional<std::uint32_t> type) {
-    return type && *type >= 52 && *type <= 54;
+    return type && is_fortress(*type);
 }
 
 bool played_side(const Scene& scene, SidePair side) {
@@ -37,8 +38,8 @@ std::optional<ObjectId> receiver_of(const Scene& scene, const Object& building) 
     if (barbarian_hold ||
         (std::holds_alternative<ObjectKind::Building>(building.kind.value) && is_fortress(type)))
         return building.id;
-    if (!std::holds_alternative<ObjectKind::Building>(building.kind.value) || !type || *type < 57 ||
-        *type > 59 || !building.owner)
+    if (!std::holds_alternative<ObjectKind::Building>(building.kind.value) || !type ||
+        !is_waterside(*type) || !building.owner)
         return std::nullopt;
     const auto it = scene.economy.towns.of.find(building.id);
     if (it == scene.economy.towns.of.end()) return std::nullopt;

@@ -1,5 +1,6 @@
 #include "game/scene/movement/dig_step.hpp"
 
+#include "game/scene/building_type.hpp"
 #include "game/scene/combat/combat.hpp"
 #include "game/scene/creatures/creatures.hpp"
 #include "game/scene/economy/economy.hpp"
@@ -53,7 +54,7 @@ bool site_lost(const Scene& scene, std::size_t index) {
     }
     auto type = building_type(o);
     if (!type || !std::holds_alternative<ObjectKind::Building>(o.kind.value)) return false;
-    if (*type == 50 || *type == 51) return !site_rules(scene, 50, c.first, c.second, false);
+    if (is_settlement(*type)) return !site_rules(scene, 50, c.first, c.second, false);
     if (*type < 52 || *type > 62) return false;
     if (!o.owner) return true;
     std::optional<ObjectId> settlement = serving_settlement(scene, o.id);
@@ -74,7 +75,7 @@ std::optional<float> bolt_damage(const Scene& scene, std::size_t index, bool cau
     }
     auto type = building_type(o);
     const bool building = std::holds_alternative<ObjectKind::Building>(o.kind.value) && type &&
-                          ((*type >= 50 && *type <= 62));
+                          (is_settlement_building(*type));
     if (building && lost) return c.hull;
     if (building || kind_is(o, 2) || kind_is(o, 3) || kind_is(o, 4)) {
         if (magic_protected(o)) return 0.05F * c.max_hull;
@@ -144,7 +145,7 @@ CellXY burst_object_cell(const Object& o) {
 
 bool footprint_covers(const Object& o, CellXY footprint, CellXY c) {
     auto type = building_type(o);
-    const std::int64_t size = type && (*type == 50 || *type == 51) ? 2 : 1;
+    const std::int64_t size = type && is_settlement(*type) ? 2 : 1;
     return c.first >= footprint.first && c.first < footprint.first + size &&
            c.second >= footprint.second && c.second < footprint.second + size;
 }
@@ -166,7 +167,7 @@ bool adjacent_settlement_building(const Scene& scene, CellXY cell, std::optional
                 if (o.owner != owner || !footprint_covers(o, burst_object_cell(o), c)) continue;
                 auto type = building_type(o);
                 if (!type) continue;
-                if ((*type == 50 || *type == 51) && o.id == settlement) return true;
+                if (is_settlement(*type) && o.id == settlement) return true;
                 if (*type >= 52 && *type <= 62 && serving_settlement(scene, o.id) == settlement)
                     return true;
             }

@@ -5,6 +5,7 @@
 #include "game/scene/orders/story_pending.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/scene.hpp"
+#include "game/scene/ship_class.hpp"
 #include "game/scene/sprites.hpp"
 
 #include <fmt/format.h>
@@ -31,7 +32,9 @@ bool is_house(const Object& object) {
 } // namespace
 
 std::uint8_t hero_capacity(std::uint8_t ship_class) {
-    return ship_class < hero_capacity_by_class.size() ? hero_capacity_by_class[ship_class] : 0;
+    return ship_class < ship_class_count
+               ? static_cast<std::uint8_t>(ship_class_table[ship_class].hero_rooms)
+               : 0;
 }
 
 std::uint32_t house_hero_number(const Object& house) {

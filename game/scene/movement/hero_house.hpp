@@ -17,8 +17,6 @@ struct GameData;
 struct SpriteTables;
 
 // Heroes a ship of each class has room for.
-inline constexpr std::array<std::uint8_t, 12> hero_capacity_by_class{0, 0, 2, 1, 1, 1,
-                                                                     0, 0, 0, 0, 0, 0};
 std::uint8_t hero_capacity(std::uint8_t ship_class);
 
 // The first and the second voice of each hero.

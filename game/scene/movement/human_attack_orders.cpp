@@ -2,6 +2,7 @@
 // rectangle as targets, sail in formation toward the main one and, once there,
 // share the targets among themselves.
 
+#include "game/scene/building_type.hpp"
 #include "game/scene/combat/combat.hpp"
 #include "game/scene/movement/group_orders.hpp"
 #include "game/scene/movement/sea_grid.hpp"
@@ -167,7 +168,7 @@ std::vector<HumanAttack::Target> collect_zone_targets(const Scene& scene,
                 if (jam.cell == cell && !jam.members.empty() && jam.members.front() == object.id)
                     jam_head = true;
             const std::optional<std::uint32_t> type = building_type(object);
-            const bool once = jam_head || (type && (*type == 50 || *type == 51));
+            const bool once = jam_head || (type && is_settlement(*type));
             if (once) {
                 if (std::find(taken_once.begin(), taken_once.end(), object.id) != taken_once.end())
                     continue;

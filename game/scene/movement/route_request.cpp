@@ -3,6 +3,7 @@
 #include "game/scene/movement/walk_path.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/scene.hpp"
+#include "game/scene/ship_class.hpp"
 
 #include <algorithm>
 #include <array>
@@ -11,12 +12,6 @@
 namespace saltmarch {
 
 namespace {
-
-// By ship class, Boat to Ship of the Dead.
-constexpr std::array<std::int32_t, 12> base_speeds{150, 140, 100, 60,  90,  150,
-                                                   120, 130, 90,  100, 120, 100};
-constexpr std::array<std::int32_t, 12> hull_ratings{28, 90, 100, 120, 65,  70,
-                                                    36, 36, 65,  75,  110, 120};
 
 std::int32_t research_factor(std::uint8_t level) {
     if (level == 0) return 400;
@@ -111,13 +106,14 @@ std::int32_t ship_speed(const Scene& scene, std::size_t index) {
         if (levels != scene.sides.research_levels.end()) level = levels->second.speed;
     }
     const std::size_t c = object.ship->kind % 12U;
-    const std::int32_t full = hull_ratings[c] * 650;
+    const auto full = static_cast<std::int32_t>(ship_class_table[c].hull) * 650;
     std::int32_t left = full;
     if (object.combat) {
         const float share = object.combat->hull / std::max(object.combat->max_hull, 1.0F);
         left = round_half_away<std::int32_t>(share * static_cast<float>(full));
     }
-    const std::int32_t s = base_speeds[c] * research_factor(level);
+    const std::int32_t s =
+        static_cast<std::int32_t>(ship_class_table[c].speed) * research_factor(level);
     const std::int32_t percent = trunc_div(wrapping_mul_i32(left, 100), full < 2 ? 1 : full);
     return s - trunc_div(wrapping_mul_i32(100 - percent, s), 200);
 }

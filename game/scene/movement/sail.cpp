@@ -6,6 +6,7 @@
 #include "game/scene/movement/sail_tables.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/scene.hpp"
+#include "game/scene/ship_class.hpp"
 
 #include <algorithm>
 #include <array>
@@ -194,7 +195,8 @@ void note_goal(const Context& c, ObjectId id, const Ship& ship, CellXY here) {
 // The new way from acceleration or brake, top speed, wind and lime.
 void gather_way(const Context& c, std::size_t index, Object& o, Ship& ship) {
     const std::int64_t a =
-        ship.accel ? *ship.accel : std::int64_t{class_accel[ship.kind < 12 ? ship.kind : 0]} * 8;
+        ship.accel ? *ship.accel
+                   : std::int64_t{ship_class_table[ship.kind < 12 ? ship.kind : 0].accel} * 8;
     const std::int64_t s = ship_speed(c.scene, index);
     const bool stopping = ship.move_state == MoveState::Stopping;
     std::int64_t top = s;

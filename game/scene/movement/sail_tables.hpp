@@ -23,8 +23,4 @@ inline constexpr std::array<std::array<std::int32_t, 5>, 11> wind_percent{{
     {125, 67, 28, 46, 62},
 }};
 
-// Way gained per fixed step by ship class, before the factor of 8.
-inline constexpr std::array<std::int32_t, 12> class_accel{150, 140, 80, 40,  90,  120,
-                                                          120, 130, 90, 100, 120, 100};
-
 } // namespace saltmarch

@@ -1,6 +1,7 @@
 #include "game/scene/movement/treasure_hunt.hpp"
 
 #include "game/scene/arms.hpp"
+#include "game/scene/building_type.hpp"
 #include "game/scene/combat/combat.hpp"
 #include "game/scene/economy/economy.hpp"
 #include "game/scene/list_helpers.hpp"
@@ -27,7 +28,7 @@ constexpr std::uint32_t effect_ticks = 3000;
 
 bool is_settlement_type(const Object& o) {
     const auto type = building_type(o);
-    return type && (*type == 50 || *type == 51);
+    return type && is_settlement(*type);
 }
 
 // A cell by truncation toward zero, as the treasure rules take it.

@@ -1,12 +1,14 @@
 #include "game/scene/orders/cargo_lists.hpp"
 
 #include "game/scene/arms.hpp"
+#include "game/scene/building_type.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/orders/cargo_transfer.hpp"
 #include "game/scene/orders/loading.hpp"
 #include "game/scene/orders/purse.hpp"
 #include "game/scene/orders/tables.hpp"
 #include "game/scene/queries.hpp"
+#include "game/scene/ship_class.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -144,7 +146,7 @@ std::vector<Entry> ship_load_items(const Scene& scene, std::size_t index) {
             list.push_back(builtin);
             ++used;
         }
-        for (; used < order_tables::arms_places[c]; ++used)
+        for (; used < ship_class_table[c].arms_places; ++used)
             list.push_back(slot(1, 255, 1));
         if (order_tables::armour_slot[c] != 0) {
             Entry armour = slot(2, ship.armour, 2);
@@ -172,8 +174,8 @@ std::vector<Entry> ship_load_items(const Scene& scene, std::size_t index) {
         while (list.size() < order_tables::hold_places[c])
             list.push_back(slot(16, 0, 1));
     }
-    std::size_t treasure_places = order_tables::treasure_places[c];
-    std::size_t hero_places = order_tables::hero_places[c];
+    std::size_t treasure_places = ship_class_table[c].treasure_rooms;
+    std::size_t hero_places = ship_class_table[c].hero_rooms;
     if (treasure_places + hero_places > 0) {
         while (list.size() < 7)
             list.push_back(slot(0, 0, 0));

@@ -1,12 +1,14 @@
 #include "game/scene/orders/cargo_transfer.hpp"
 
 #include "game/scene/arms.hpp"
+#include "game/scene/building_type.hpp"
 #include "game/scene/movement/movement.hpp"
 #include "game/scene/orders/loading.hpp"
 #include "game/scene/orders/purse.hpp"
 #include "game/scene/orders/story_pending.hpp"
 #include "game/scene/orders/tables.hpp"
 #include "game/scene/queries.hpp"
+#include "game/scene/ship_class.hpp"
 #include "game/scene/spawn.hpp"
 
 #include <algorithm>
@@ -21,7 +23,7 @@ enum class HolderKind : std::uint8_t { Fort, TreasureHouse, Store, Ship };
 HolderKind holder_kind(const Object& object) {
     if (object.ship) return HolderKind::Ship;
     if (const auto* b = std::get_if<ObjectKind::Building>(&object.kind.value);
-        b != nullptr && b->type >= 52 && b->type <= 54)
+        b != nullptr && is_fortress(b->type))
         return HolderKind::Fort;
     if (const auto* b = std::get_if<ObjectKind::Barbarian>(&object.kind.value);
         b != nullptr && b->type == 64)
@@ -116,16 +118,16 @@ Refusal check_ship_load(const Scene& scene, const Object& receiver, ObjectId sou
                     return std::nullopt;
                 }
                 std::uint64_t used = squads + weapons_weight(receiver);
-                std::uint64_t places = order_tables::crew_places[cls];
+                std::uint64_t places = ship_class_table[cls].marines;
                 std::uint64_t free = places > used ? places - used : 0;
                 if (free < order_tables::arms_weight(c.item)) return refuse(texts::no_room_aboard);
                 return std::nullopt;
             } else if constexpr (std::is_same_v<T, Cargo::Treasure>) {
-                if (ship.treasures.size() >= order_tables::treasure_places[cls])
+                if (ship.treasures.size() >= ship_class_table[cls].treasure_rooms)
                     return refuse(texts::no_treasure_room);
                 return std::nullopt;
             } else if constexpr (std::is_same_v<T, Cargo::Hero>) {
-                if (ship.heroes.size() >= order_tables::hero_places[cls] ||
+                if (ship.heroes.size() >= ship_class_table[cls].hero_rooms ||
                     contains(ship.heroes, c.hero))
                     return refuse(texts::no_hero_room);
                 return std::nullopt;

@@ -1,5 +1,6 @@
 #include "game/scene/orders/halt.hpp"
 
+#include "game/scene/building_type.hpp"
 #include "game/scene/combat/combat.hpp"
 #include "game/scene/destruction.hpp"
 #include "game/scene/economy/economy.hpp"
@@ -105,11 +106,11 @@ void halt_settlement(Scene& scene, ObjectId id, std::optional<SidePair> owner, P
 
 Refusal halt_building(Scene& scene, ObjectId id, std::uint32_t type, std::optional<SidePair> owner,
                       PointXY at, const GameData& data, SpriteTables& images) {
-    if (type == 50 || type == 51) {
+    if (is_settlement(type)) {
         halt_settlement(scene, id, owner, at, data, images);
         return std::nullopt;
     }
-    if (type == 58 || type == 59) {
+    if (is_yard(type)) {
         if (!undo_upgrade(scene, id, 59, 58, data, images))
             cancel_mending_or_construction(scene, id);
         return std::nullopt;
@@ -256,7 +257,8 @@ bool undo_upgrade(Scene& scene, ObjectId id, std::uint32_t upgraded, std::uint32
         object.frame_period = 40 * std::max<std::uint64_t>(75 / k, 1);
     }
     std::optional<std::uint32_t> type = building_type(object);
-    if (type && (*type == 50 || *type == 58)) {
+    if (type &&
+        (is_type(*type, BuildingType::Settlement) || is_type(*type, BuildingType::Shipyard))) {
         auto count = static_cast<std::uint32_t>(object.frames.size());
         Construction standing{};
         standing.site = id;
@@ -292,7 +294,7 @@ bool cancel_training(Scene& scene, ObjectId id) {
     credit_purse(scene, object.owner, static_cast<std::int64_t>(amber * left / 100), 0);
     std::optional<std::uint32_t> type = building_type(object);
     if (std::holds_alternative<ObjectKind::Building>(object.kind.value) && type &&
-        (*type == 50 || *type == 51)) {
+        is_settlement(*type)) {
         auto store = scene.economy.town_fish.find(id);
         std::uint64_t old =
             store == scene.economy.town_fish.end() ? 0 : town_fish_amount(store->second);

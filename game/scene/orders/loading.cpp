@@ -1,5 +1,6 @@
 #include "game/scene/orders/loading.hpp"
 
+#include "game/scene/building_type.hpp"
 #include "game/scene/queries.hpp"
 
 #include <algorithm>

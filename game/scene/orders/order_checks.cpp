@@ -3,6 +3,7 @@
 #include "game/scene/orders/dispatch.hpp"
 #include "game/scene/orders/tables.hpp"
 #include "game/scene/queries.hpp"
+#include "game/scene/ship_class.hpp"
 #include "game/scene/stop_ship.hpp"
 
 #include <type_traits>
@@ -230,8 +231,8 @@ std::optional<std::uint8_t> order_rank(const Order& order) {
 
 bool room_aboard(const Ship& ship) {
     std::size_t cls = ship.kind % 12;
-    return ship.treasures.size() < order_tables::treasure_places[cls] ||
-           ship.heroes.size() < order_tables::hero_places[cls];
+    return ship.treasures.size() < ship_class_table[cls].treasure_rooms ||
+           ship.heroes.size() < ship_class_table[cls].hero_rooms;
 }
 
 Refusal check_ship_order(Scene& scene, const Order& order, const GameData& data,

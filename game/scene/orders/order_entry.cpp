@@ -110,8 +110,7 @@ bool is_computer_only(const Order& order) {
            std::holds_alternative<Order::TownStudy>(order.value) ||
            std::holds_alternative<Order::TownLearn>(order.value) ||
            std::holds_alternative<Order::TownSpell>(order.value) ||
-           std::holds_alternative<Order::TownBerths>(order.value) ||
-           std::holds_alternative<Order::DefaultArming>(order.value);
+           std::holds_alternative<Order::TownBerths>(order.value);
 }
 
 Refusal check_sender(const Scene& scene, const Order& order) {

@@ -1,5 +1,6 @@
 #include "game/scene/orders/repair.hpp"
 
+#include "game/scene/building_type.hpp"
 #include "game/scene/economy/economy.hpp"
 #include "game/scene/movement/movement.hpp"
 #include "game/scene/numeric.hpp"
@@ -65,7 +66,7 @@ Refusal order_repair(Scene& scene, ObjectId ship_id, ObjectId dock_id, bool sell
     const Object& dock = scene.objects[*dock_index];
     if (is_building_like(dock) && !dock.combat && !dock.owner) return refuse("");
     std::optional<std::uint32_t> type = building_kind_type(dock);
-    if (!type || (*type != 58 && *type != 59)) return refuse(texts::choose_dock);
+    if (!type || !is_yard(*type)) return refuse(texts::choose_dock);
     const Object& object = scene.objects[*index];
     if (dock.owner != object.owner) return refuse(texts::choose_dock);
     if (under_construction(scene, dock_id)) return refuse(texts::choose_dock);
@@ -93,7 +94,7 @@ Refusal check_building_repair(const Scene& scene, ObjectId site_id, ObjectId tar
     const Object* target = object_by_id(scene.objects, target_id);
     if (target == nullptr) return refuse(texts::choose_building);
     std::optional<std::uint32_t> type = building_kind_type(*site);
-    if (!type || (*type != 50 && *type != 51)) return refuse(texts::settlements_repair);
+    if (!type || !is_settlement(*type)) return refuse(texts::settlements_repair);
     if (!std::holds_alternative<ObjectKind::Building>(target->kind.value) ||
         target->owner != site->owner)
         return refuse(texts::choose_building);
@@ -155,7 +156,7 @@ void fort_ack_sound(Scene& scene, ObjectId id) {
     const Object* fort = object_by_id(scene.objects, id);
     if (fort == nullptr) return;
     std::optional<std::uint32_t> type = building_kind_type(*fort);
-    if (!type || *type < 52 || *type > 54 || !scene.is_human(fort->owner)) return;
+    if (!type || !is_fortress(*type) || !scene.is_human(fort->owner)) return;
     std::uint32_t nation = fort->owner->first;
     if (nation == 0 || nation == 2) return;
     queue_answer(scene, fort_sounds, PointXY{fort->x, fort->y});

@@ -1,12 +1,14 @@
 #include "game/scene/orders/ship_worth.hpp"
 
 #include "game/scene/arms.hpp"
+#include "game/scene/building_type.hpp"
 #include "game/scene/combat/combat.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/orders/loading.hpp"
 #include "game/scene/orders/tables.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/rng.hpp"
+#include "game/scene/ship_class.hpp"
 
 #include <algorithm>
 
@@ -55,7 +57,7 @@ ShipWorth ship_value(const std::vector<Object>& objects, std::size_t index) {
                 worth.fish += 3 * c;
         }
     }
-    worth.amber += order_tables::hull_worth[std::min<std::size_t>(ship.kind, 11)] / 20;
+    worth.amber += ship_class_table[std::min<std::size_t>(ship.kind, 11)].worth / 20;
     return worth;
 }
 
@@ -119,7 +121,7 @@ bool settlement_object_idle(const Scene& scene, ObjectId settlement, ObjectId id
     bool has_members = members != scene.economy.towns.lists.end() && !members->second.empty();
     auto member = [&](ObjectId other) { return has_members && listed(members->second, other); };
     if (const auto* building = std::get_if<ObjectKind::Building>(&object->kind.value)) {
-        return building->type >= 50 && building->type <= 62 && member(id);
+        return is_settlement_building(building->type) && member(id);
     }
     if (!object->ship || !has_members || !object->ship->landing || !object->ship->landing->dock)
         return false;
@@ -127,7 +129,7 @@ bool settlement_object_idle(const Scene& scene, ObjectId settlement, ObjectId id
     const Object* dock = object_by_id(scene.objects, dock_id);
     if (dock == nullptr || !member(dock_id) || !object_idle(scene, dock_id)) return false;
     const auto* yard = std::get_if<ObjectKind::Building>(&dock->kind.value);
-    return yard != nullptr && (yard->type == 58 || yard->type == 59);
+    return yard != nullptr && is_yard(yard->type);
 }
 
 } // namespace saltmarch

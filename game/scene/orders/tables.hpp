@@ -10,22 +10,13 @@ namespace saltmarch::order_tables {
 
 using ByClass = std::array<std::uint8_t, 12>;
 
-// Squads plus weapon weights a ship can carry.
-inline constexpr ByClass crew_places{4, 10, 5, 7, 4, 3, 2, 2, 0, 1, 0, 3};
 // Squads plus hundreds of goods; only boats and merchants carry goods.
 inline constexpr ByClass hold_places{4, 10, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
-// What the load panel shows as arms places (a built-in weapon takes one).
-inline constexpr ByClass arms_places{0, 0, 5, 7, 4, 3, 2, 2, 0, 1, 1, 3};
-inline constexpr ByClass treasure_places{1, 1, 2, 1, 1, 1, 1, 1, 0, 0, 0, 0};
-inline constexpr ByClass hero_places{0, 0, 2, 1, 1, 1, 0, 0, 0, 0, 0, 0};
 inline constexpr ByClass highest_armour{0, 0, 2, 2, 1, 1, 0, 1, 0, 1, 0, 0};
 inline constexpr ByClass highest_ram{0, 0, 2, 0, 0, 2, 1, 0, 0, 0, 0, 0};
 // The load panel's armour and ram slots.
 inline constexpr ByClass armour_slot{0, 0, 1, 1, 1, 1, 0, 1, 0, 1, 0, 0};
 inline constexpr ByClass ram_slot{0, 0, 1, 0, 0, 1, 1, 0, 0, 0, 0, 0};
-// The worth of a bare hull.
-inline constexpr std::array<std::uint32_t, 12> hull_worth{200, 400, 1100, 1300, 900, 800,
-                                                          700, 600, 600,  900,  600, 900};
 
 // Weight of an arms piece: the strong weapons (6 to 8) take two places.
 constexpr std::uint32_t arms_weight(std::uint32_t kind) {
@@ -34,7 +25,7 @@ constexpr std::uint32_t arms_weight(std::uint32_t kind) {
 
 // A fort holds class id × 3 − 152 weight units (4, 7, 10).
 constexpr std::uint32_t fort_places(std::uint32_t class_id) {
-    return class_id >= 52 && class_id <= 54 ? class_id * 3 - 152 : 0;
+    return is_fortress(class_id) ? class_id * 3 - 152 : 0;
 }
 
 // The price of a building by class id 50 to 62, refunded when its
@@ -42,12 +33,12 @@ constexpr std::uint32_t fort_places(std::uint32_t class_id) {
 inline constexpr std::array<std::uint32_t, 13> building_price{400, 500, 600, 1000, 1500, 700, 800,
                                                               200, 400, 600, 900,  1000, 1000};
 constexpr std::uint32_t building_price_of(std::uint32_t class_id) {
-    return class_id >= 50 && class_id <= 62 ? building_price[class_id - 50] : 0;
+    return is_settlement_building(class_id) ? building_price[class_id - 50] : 0;
 }
 
 // The price of upgrading to a Town (51) or a Dock (59).
 constexpr std::uint32_t upgrade_price_of(std::uint32_t type) {
-    return type == 51 ? 500 : type == 59 ? 600 : 0;
+    return is_type(type, BuildingType::Town) ? 500 : is_type(type, BuildingType::Dock) ? 600 : 0;
 }
 
 // By stock item group (items 0-2, 3-5, 6-8): make and mend time in ticks and

@@ -8,6 +8,8 @@
 #include "game/scene/queries.hpp"
 #include "game/scene/rng.hpp"
 #include "game/scene/scene.hpp"
+#include "game/scene/ship_class.hpp"
+#include "game/scene/tick/pending.hpp"
 #include "game/scene/tick/wrecks.hpp"
 
 #include <algorithm>
@@ -18,7 +20,6 @@ namespace saltmarch {
 
 namespace {
 
-constexpr std::array<unsigned, 12> room_by_class{1, 1, 2, 1, 1, 1, 1, 1, 0, 0, 0, 0};
 constexpr std::array<const char*, 3> chest_sounds{"piw1a", "piw3a", "piw4a"};
 
 CellXY point_cell(PointXY p) {
@@ -211,7 +212,7 @@ void refresh_memories(Scene& scene, float dt) {
 } // namespace
 
 unsigned treasure_room(unsigned ship_class) {
-    return ship_class < room_by_class.size() ? room_by_class[ship_class] : 0;
+    return ship_class < ship_class_count ? ship_class_table[ship_class].treasure_rooms : 0;
 }
 
 void after_sailing(Scene& scene, float dt, const GameData& data, SpriteTables& sprites) {

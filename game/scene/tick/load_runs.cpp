@@ -1,5 +1,6 @@
 #include "game/scene/tick/load_runs.hpp"
 
+#include "game/scene/building_type.hpp"
 #include "game/scene/combat/combat.hpp"
 #include "game/scene/movement/movement.hpp"
 #include "game/scene/numeric.hpp"
@@ -177,7 +178,7 @@ RunEnd hook_stage(Scene& scene, std::size_t index, LoadRun& run) {
     }
     const auto type = building_type(*target);
     const CellXY own = position_cell(ship);
-    if (type && *type >= 57 && *type <= 59) {
+    if (type && is_waterside(*type)) {
         const auto t = find_object(scene.objects, run.target);
         if (water_cell_by_building(scene, *t) != own) {
             lose_hook();
@@ -186,7 +187,7 @@ RunEnd hook_stage(Scene& scene, std::size_t index, LoadRun& run) {
         }
         return RunEnd::Goes;
     }
-    if (type && *type >= 52 && *type <= 54) {
+    if (type && is_fortress(*type)) {
         if (!adjacent(target_cell(*target), own)) {
             lose_hook();
             return RunEnd::Goes;

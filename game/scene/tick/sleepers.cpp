@@ -1,5 +1,6 @@
 #include "game/scene/tick/sleepers.hpp"
 
+#include "game/scene/building_type.hpp"
 #include "game/scene/combat/combat.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/sight.hpp"
@@ -28,7 +29,7 @@ struct Box {
 std::int64_t footprint_size(const Object& object) {
     const auto type = building_type(object);
     const bool big = std::holds_alternative<ObjectKind::Building>(object.kind.value) && type &&
-                     (*type == 50 || *type == 51);
+                     is_settlement(*type);
     return big ? 2 : 1;
 }
 
@@ -51,8 +52,8 @@ bool wakes(const Object& other, const Object& sleeper, const Box& box) {
         return box.holds(cell.first, cell.second);
     }
     const auto type = building_type(other);
-    return std::holds_alternative<ObjectKind::Building>(other.kind.value) && type && *type >= 50 &&
-           *type <= 62 && is_building_like(other) && footprint(other).meets(box);
+    return std::holds_alternative<ObjectKind::Building>(other.kind.value) && type &&
+           is_settlement_building(*type) && is_building_like(other) && footprint(other).meets(box);
 }
 
 std::uint32_t saturating_add(std::uint32_t a, std::uint32_t b) {

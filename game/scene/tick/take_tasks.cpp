@@ -1,6 +1,9 @@
 #include "game/scene/tick/take_tasks.hpp"
 
+#include "game/scene/building_type.hpp"
 #include "game/scene/movement/movement.hpp"
+#include "game/scene/orders/pending.hpp"
+#include "game/scene/pending.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/scene.hpp"
 
@@ -32,7 +35,7 @@ bool under_way(const Ship& s) {
 bool covers(const Object& o, CellXY cell) {
     if (!is_building_like(o)) return false;
     const auto type = building_type(o);
-    const std::int32_t size = type && (*type == 50 || *type == 51) ? 2 : 1;
+    const std::int32_t size = type && is_settlement(*type) ? 2 : 1;
     return cell.first >= o.cell.first && cell.first < o.cell.first + size &&
            cell.second >= o.cell.second && cell.second < o.cell.second + size;
 }

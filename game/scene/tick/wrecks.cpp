@@ -6,6 +6,7 @@
 #include "game/scene/objects.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/rng.hpp"
+#include "game/scene/ship_class.hpp"
 #include "game/scene/spawn.hpp"
 #include "game/scene/sprites.hpp"
 
@@ -157,13 +158,13 @@ std::uint32_t wreck_size(std::uint8_t hull) {
     // Boats and merchants (56 and 64 pixels) leave the small chest, the
     // 80-pixel royal ships and bombers the big one, every other class the
     // middle one.
-    constexpr std::array<std::uint32_t, 12> sizes{0, 0, 2, 2, 1, 1, 1, 1, 0, 1, 1, 1};
-    return hull < sizes.size() ? sizes[hull] : 0;
+    if (hull >= ship_class_count) return 0;
+    const std::uint32_t size = ship_class_table[hull].size;
+    return size < 72 ? 0 : size == 72 ? 1 : 2;
 }
 
 std::size_t drifting_treasures(std::uint8_t hull) {
-    constexpr std::array<std::size_t, 12> counts{1, 1, 2, 1, 1, 1, 1, 1, 0, 0, 0, 0};
-    return hull < counts.size() ? counts[hull] : 0;
+    return hull < ship_class_count ? ship_class_table[hull].treasure_rooms : 0;
 }
 
 void chest_set_state(Scene& scene, ObjectId id, Chest& chest, ChestState state,

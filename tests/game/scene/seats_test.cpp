@@ -48,6 +48,7 @@ TEST(Seats, SwitchingThereAndBackRestoresEverything) {
     scene.combat.magic.flames = 2;
     scene.map.sight[4] = 2;
     scene.sides.flame = 1.5F;
+    scene.sides.default_arming = false;
     scene.sides.amber = 90;
     Scene before = scene;
 
@@ -58,6 +59,7 @@ TEST(Seats, SwitchingThereAndBackRestoresEverything) {
     EXPECT_EQ(scene.sides.stats.buildings_lost, 0U);
     EXPECT_EQ(scene.mission.permits, all_permits);
     EXPECT_EQ(scene.map.sight[4], 0);
+    EXPECT_TRUE(scene.sides.default_arming);
     scene.sides.amber = 33;
 
     switch_seat(scene, 0);
@@ -67,6 +69,7 @@ TEST(Seats, SwitchingThereAndBackRestoresEverything) {
     EXPECT_EQ(scene.combat.magic, before.combat.magic);
     EXPECT_EQ(scene.map.sight, before.map.sight);
     EXPECT_EQ(scene.sides.flame, before.sides.flame);
+    EXPECT_EQ(scene.sides.default_arming, before.sides.default_arming);
     EXPECT_EQ(scene.sides.purses.at({3, 0}), (Purse{33, 0}));
 }
 

@@ -6,6 +6,7 @@
 #include "game/scene/economy/settlements.hpp"
 #include "game/scene/economy/stock.hpp"
 #include "game/scene/economy/tables.hpp"
+#include "game/scene/ship_class.hpp"
 
 #include <gtest/gtest.h>
 
@@ -134,14 +135,16 @@ TEST(Stock, ArmingChecksOfShipsAndForts) {
     EXPECT_EQ(weapon_items_of({0, 4, 1, 6, 2, 3}), (std::vector<std::uint8_t>{4, 6, 3}));
 }
 
-ArmingRequest request_of(const ShipClassRow& row) {
-    return {row.required, row.alternatives, row.places, row.armour, row.ram};
+ArmingRequest request_of(std::size_t ship_class) {
+    const ShipClassRow& row = ship_classes[ship_class];
+    return {row.required, row.alternatives, ship_class_table[ship_class].arms_places, row.armour,
+            row.ram};
 }
 
 TEST(Arming, RoyalShipMadeWhollyToOrder) {
     auto nothing = [](std::uint32_t, std::uint32_t) { return false; };
-    const ShipClassRow& royal = ship_classes[2];
-    ArmingResult r = take_arming(Stock{}, Fittings{}, nothing, request_of(royal));
+    const ShipClassFacts& royal = ship_class_table[2];
+    ArmingResult r = take_arming(Stock{}, Fittings{}, nothing, request_of(2));
     EXPECT_EQ(r.arming.items, (std::vector<std::uint8_t>{0, 2, 4, 5, 5}));
     EXPECT_EQ(r.arming.conditions, (std::vector<std::uint8_t>(5, 100)));
     EXPECT_EQ(r.arming.armour, 0);
@@ -151,7 +154,7 @@ TEST(Arming, RoyalShipMadeWhollyToOrder) {
 
     Stock stock{};
     stock[0] = {60, 80};
-    r = take_arming(stock, Fittings{}, nothing, request_of(royal));
+    r = take_arming(stock, Fittings{}, nothing, request_of(2));
     EXPECT_EQ(r.arming.conditions.front(), 80);
     EXPECT_EQ(r.counts[0], 1U);
 }

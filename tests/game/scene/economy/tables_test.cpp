@@ -4,6 +4,7 @@
 #include "economy_world.hpp"
 #include "game/scene/economy/purse.hpp"
 #include "game/scene/economy/tables.hpp"
+#include "game/scene/ship_class.hpp"
 #include "tests/support/text.hpp"
 
 #include <gtest/gtest.h>
@@ -46,10 +47,11 @@ TEST(EconomyTables, ShipClassesMatchTheKeptRows) {
     ASSERT_EQ(rows.size(), ship_classes.size());
     for (const auto& r : rows) {
         const ShipClassRow& c = ship_classes.at(std::stoul(r[1]));
+        const ShipClassFacts& facts = ship_class_table.at(std::stoul(r[1]));
         SCOPED_TRACE(r[2]);
-        EXPECT_EQ(c.name, r[2]);
-        EXPECT_EQ(c.amber, std::stoul(r[3]));
-        EXPECT_EQ(c.fish * 100, std::stoul(r[4]));
+        EXPECT_EQ(facts.name, r[2]);
+        EXPECT_EQ(facts.amber, std::stoul(r[3]));
+        EXPECT_EQ(facts.fish * 100, std::stoul(r[4]));
         unsigned needs = 0;
         for (const auto& n : test::split(r[5], ','))
             if (n == "Town")
@@ -61,7 +63,7 @@ TEST(EconomyTables, ShipClassesMatchTheKeptRows) {
         EXPECT_EQ(unsigned{c.needs}, needs);
         EXPECT_EQ(widen(c.required), numbers(r[6]));
         EXPECT_EQ(widen(c.alternatives), numbers(r[7]));
-        EXPECT_EQ(c.places, std::stoul(r[8]));
+        EXPECT_EQ(facts.arms_places, std::stoul(r[8]));
         EXPECT_EQ(std::vector<std::uint32_t>(c.armour.begin(), c.armour.end()), numbers(r[9]));
         EXPECT_EQ(std::vector<std::uint32_t>(c.ram.begin(), c.ram.end()), numbers(r[10]));
     }

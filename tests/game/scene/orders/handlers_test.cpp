@@ -7,6 +7,7 @@
 #include "game/scene/orders/ship_worth.hpp"
 #include "game/scene/orders/tables.hpp"
 #include "game/scene/orders/town_study.hpp"
+#include "game/scene/ship_class.hpp"
 #include "tests/game/scene/orders/order_scene.hpp"
 #include "tests/game/scene/orders/stand_ins.hpp"
 
@@ -429,7 +430,7 @@ TEST(OrderTables, RepeatedTablesAgree) {
         SCOPED_TRACE(c);
         // The panel's arms places are the crew places, with a Fire Rammer's
         // built-in weapon in the one place it shows.
-        EXPECT_EQ(arms_places[c], c == 10 ? 1 : crew_places[c]);
+        EXPECT_EQ(ship_class_table[c].arms_places, c == 10 ? 1 : ship_class_table[c].marines);
         EXPECT_EQ(hold_places[c], 0);
         // A slot is shown for every class that can fit the item.
         if (highest_ram[c] != 0) {
@@ -439,8 +440,8 @@ TEST(OrderTables, RepeatedTablesAgree) {
             EXPECT_EQ(armour_slot[c], 1);
         }
     }
-    EXPECT_EQ(hold_places[0], crew_places[0]);
-    EXPECT_EQ(hold_places[1], crew_places[1]);
+    EXPECT_EQ(hold_places[0], ship_class_table[0].marines);
+    EXPECT_EQ(hold_places[1], ship_class_table[1].marines);
     EXPECT_EQ(upgrade_price_of(51), building_price_of(51));
     EXPECT_EQ(upgrade_price_of(59), building_price_of(59));
     EXPECT_EQ(building_price_of(49) + building_price_of(63), 0U);

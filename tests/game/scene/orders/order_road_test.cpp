@@ -258,6 +258,25 @@ TEST(OrderEntry, HoldsBackBeforeTheSecondTickAndFormsGroupsAtOnce) {
     EXPECT_EQ(world.scene.orders.outbox.size(), 3U);
 }
 
+// A seat chooses whether its new ships are armed; the choice is never held
+// back, not even before the second tick.
+TEST(OrderEntry, ASeatSetsItsDefaultArmingAtOnce) {
+    Fresh fresh;
+    for (std::uint32_t tick : {0U, 1U, 5U}) {
+        SCOPED_TRACE(tick);
+        OrderWorld world;
+        world.scene.tick.ticks = tick;
+        ASSERT_TRUE(world.scene.sides.default_arming);
+        EXPECT_EQ(apply_order(world.scene, {Order::DefaultArming{false}}, world.data, world.images),
+                  std::nullopt);
+        EXPECT_FALSE(world.scene.sides.default_arming);
+        EXPECT_TRUE(world.scene.orders.outbox.empty());
+        EXPECT_EQ(apply_order(world.scene, {Order::DefaultArming{true}}, world.data, world.images),
+                  std::nullopt);
+        EXPECT_TRUE(world.scene.sides.default_arming);
+    }
+}
+
 TEST(OrderEntry, DetachesTheShipByTheVariantsTable) {
     struct Row {
         Order order;
@@ -328,7 +347,6 @@ TEST(OrderEntry, ASeatActsOnlyForItsOwnSide) {
         {{Order::TownLearn{6, human, TempleKind::Sea}}, texts::not_yours},
         {{Order::TownSpell{6, 0, {0, 0}, std::nullopt, std::nullopt, 0}}, texts::not_yours},
         {{Order::TownBerths{6, human}}, texts::not_yours},
-        {{Order::DefaultArming{true}}, texts::not_yours},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.order.value.index());

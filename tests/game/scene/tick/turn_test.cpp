@@ -63,6 +63,27 @@ TEST(AdvanceTurn, ItemsOfUnknownSeatsLeaveTheLastSeatActing) {
     EXPECT_EQ(turn.scene.human_side(), (SidePair{1, 0}));
 }
 
+// Each seat's default arming is its own: a peer turning it off leaves the
+// local seat's new ships armed, and the change waits for that peer's turn.
+TEST(AdvanceTurn, ASeatsDefaultArmingIsItsOwn) {
+    Turn turn;
+    const std::vector<TurnItem> items = {{1, Order{Order::DefaultArming{false}}}};
+    TurnResult result = turn.run(0, items);
+    EXPECT_TRUE(result.refusals.empty());
+    EXPECT_EQ(turn.scene.sides.acting_seat, 0U);
+    EXPECT_TRUE(turn.scene.sides.default_arming);
+    switch_seat(turn.scene, 1);
+    EXPECT_FALSE(turn.scene.sides.default_arming);
+
+    // From the local seat the change is its own, and no refusal comes back.
+    Turn local;
+    result = local.run(0, {{0, Order{Order::DefaultArming{false}}}});
+    EXPECT_TRUE(result.refusals.empty());
+    EXPECT_FALSE(local.scene.sides.default_arming);
+    switch_seat(local.scene, 1);
+    EXPECT_TRUE(local.scene.sides.default_arming);
+}
+
 TEST(AdvanceTurn, OutcomeIsDecidedOncePerTurnForTheLocalSeat) {
     {
         // The ticks decide a defeat for seat 0 (it has nothing standing), but
