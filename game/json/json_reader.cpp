@@ -1,6 +1,6 @@
 #include "game/json/json_reader.hpp"
 
-#include "game/json/utf8.hpp"
+#include "formats/utf8.hpp"
 
 #include <fmt/format.h>
 

@@ -1,6 +1,6 @@
 #include "game/net/connection.hpp"
 
-#include "game/json/utf8.hpp"
+#include "formats/utf8.hpp"
 
 #include <algorithm>
 #include <cstring>

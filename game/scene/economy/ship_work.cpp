@@ -1,11 +1,8 @@
 #include "game/scene/economy/ship_work.hpp"
 
 #include "game/scene/arms.hpp"
-<<<<<<< HEAD:game/scene/economy/ship_work.cpp
 #include "game/scene/combat/combat.hpp"
-    =======
 #include "game/scene/building_type.hpp"
-    >>>>>>> ships:game/scene/tick/ship_work.cpp
 #include "game/scene/destruction.hpp"
 #include "game/scene/economy/gather_zones.hpp"
 #include "game/scene/economy/purse.hpp"
@@ -17,12 +14,9 @@
 #include "game/scene/queries.hpp"
 #include "game/scene/rng.hpp"
 #include "game/scene/scene.hpp"
-    <<<<<<< HEAD:game/scene/economy/ship_work.cpp
 #include "game/scene/script/pending.hpp"
 #include "game/scene/selections.hpp"
-    =======
 #include "game/scene/ship_class.hpp"
-    >>>>>>> ships:game/scene/tick/ship_work.cpp
 #include "game/scene/sprites.hpp"
 
 #include <algorithm>

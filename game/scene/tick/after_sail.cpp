@@ -9,7 +9,6 @@
 #include "game/scene/rng.hpp"
 #include "game/scene/scene.hpp"
 #include "game/scene/ship_class.hpp"
-#include "game/scene/tick/pending.hpp"
 #include "game/scene/tick/wrecks.hpp"
 
 #include <algorithm>

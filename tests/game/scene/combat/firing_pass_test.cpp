@@ -1,6 +1,7 @@
 #include "game/assets/game_data.hpp"
 #include "game/scene/arms.hpp"
 #include "game/scene/combat/firing_pass.hpp"
+#include "game/scene/combat/phases.hpp"
 #include "game/scene/combat/volley.hpp"
 #include "game/scene/rng.hpp"
 #include "game/scene/sprites.hpp"
