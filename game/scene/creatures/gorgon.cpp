@@ -96,11 +96,11 @@ bool move(Scene& scene, ObjectId id) {
     }
     const std::uint8_t toward = target_cell ? heading_between(g.cell, *target_cell) : 0;
     const bool treasure_allowed = held_count(scene, id) < 2;
-    struct Candidate {
+    struct Victim {
         CellXY cell;
         std::uint32_t weight;
     };
-    std::vector<Candidate> candidates;
+    std::vector<Victim> candidates;
     for (std::int32_t dx = -1; dx <= 1; ++dx)
         for (std::int32_t dy = -1; dy <= 1; ++dy) {
             CellXY c{g.cell.first + dx, g.cell.second + dy};
@@ -125,7 +125,7 @@ bool move(Scene& scene, ObjectId id) {
         }
     if (candidates.empty()) return false;
     std::vector<std::uint64_t> weights;
-    for (const Candidate& c : candidates)
+    for (const Victim& c : candidates)
         weights.push_back(c.weight);
     g.cell = candidates[draw_weighted(g.rng, weights)].cell;
     if (Object* o = object_by_id(scene.objects, id)) {
