@@ -288,11 +288,11 @@ void plan_flight(Scene& scene, std::size_t index, const GameData& data, SpriteTa
     const std::uint32_t now = scene.tick.ticks;
     Flyer& f = scene.combat.flyers[index];
     f.state = FlyerState::Flying;
-    struct Prey {
+    struct Quarry {
         CellXY cell;
         std::uint32_t weight;
     };
-    std::vector<Prey> candidates;
+    std::vector<Quarry> candidates;
     if (f.has_nest && f.homing && f.cell != f.home) {
         candidates.push_back({f.home, 100});
     } else {
@@ -326,13 +326,13 @@ void plan_flight(Scene& scene, std::size_t index, const GameData& data, SpriteTa
             }
     }
     std::uint32_t total = 0;
-    for (const Prey& c : candidates)
+    for (const Quarry& c : candidates)
         total += c.weight;
     Flyer& p = scene.combat.flyers[index];
     std::uint32_t r = draw_below(p.rng, total);
     std::optional<CellXY> chosen;
     std::uint32_t sum = 0;
-    for (const Prey& c : candidates) {
+    for (const Quarry& c : candidates) {
         sum += c.weight;
         if (sum > r) {
             chosen = c.cell;
@@ -448,11 +448,11 @@ bool flyer_pick_attack(Scene& scene, std::size_t index, std::uint32_t type) {
             flyer_prey_value(scene, o);
         return taken;
     }
-    struct Prey {
+    struct Quarry {
         std::uint8_t dir;
         std::uint32_t weight;
     };
-    std::vector<Prey> candidates;
+    std::vector<Quarry> candidates;
     for (const CellXY& d : row_order) {
         CellXY c{at.first + d.first, at.second + d.second};
         if (auto o = surface_object(map, c)) {
@@ -473,7 +473,7 @@ bool flyer_pick_attack(Scene& scene, std::size_t index, std::uint32_t type) {
     Flyer& f = scene.combat.flyers[index];
     std::uint32_t v = draw(f.rng);
     std::uint32_t total = 0;
-    for (const Prey& c : candidates)
+    for (const Quarry& c : candidates)
         total += c.weight;
     std::size_t pick = 0;
     if (total > 0) {

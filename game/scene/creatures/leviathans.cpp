@@ -373,11 +373,11 @@ bool leviathan_step(Scene& scene, std::size_t index, Leviathan& whale) {
     if (index >= scene.objects.size()) return false;
     const ObjectId id = scene.objects[index].id;
     const bool treasure_allowed = held_count(scene, id) < 2;
-    struct Prey {
+    struct Quarry {
         CellXY d;
         std::uint32_t weight;
     };
-    std::vector<Prey> candidates;
+    std::vector<Quarry> candidates;
     for (std::int32_t dx = -2; dx <= 2; ++dx)
         for (std::int32_t dy = -2; dy <= 2; ++dy) {
             const CellXY c{whale.cell.first + dx, whale.cell.second + dy};
@@ -390,7 +390,7 @@ bool leviathan_step(Scene& scene, std::size_t index, Leviathan& whale) {
         }
     if (candidates.empty()) return false;
     std::vector<std::uint64_t> weights;
-    for (const Prey& c : candidates)
+    for (const Quarry& c : candidates)
         weights.push_back(c.weight);
     const CellXY d = candidates[draw_weighted(whale.lcg, weights)].d;
     whale.heading = leviathan_heading(d.first, d.second, whale.heading);
