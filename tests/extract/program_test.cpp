@@ -343,7 +343,7 @@ TEST(ExtractProgram, ALongCopyShowsItsProgressOnATerminal) {
         fmt::format("script -qec '{} install {} {}' /dev/null >{} </dev/null", kProgram.string(),
                     (dir / "cd").string(), (dir / "dest").string(), (dir / "typescript").string()));
     EXPECT_EQ(code, 0);
-    const std::string shown = slurp(dir / "typescript");
+    const std::string shown = test::file_text(dir / "typescript");
     EXPECT_NE(shown.find("\r  1.0 of 3.1 MB (33%)\x1b[K"), std::string::npos) << shown;
     EXPECT_NE(shown.find("\r  2.1 of 3.1 MB (66%)\x1b[K"), std::string::npos) << shown;
     // Cleared before the next file's line.

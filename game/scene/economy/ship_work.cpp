@@ -1,8 +1,8 @@
 #include "game/scene/economy/ship_work.hpp"
 
 #include "game/scene/arms.hpp"
-#include "game/scene/combat/combat.hpp"
 #include "game/scene/building_type.hpp"
+#include "game/scene/combat/combat.hpp"
 #include "game/scene/destruction.hpp"
 #include "game/scene/economy/gather_zones.hpp"
 #include "game/scene/economy/purse.hpp"
@@ -24,698 +24,692 @@
 #include <limits>
 #include <string_view>
 
-    namespace saltmarch {
+namespace saltmarch {
 
-    namespace {
+namespace {
 
-    std::uint32_t ship_class_of(const Ship& ship) {
-        return ship.kind % 12U;
-    }
+std::uint32_t ship_class_of(const Ship& ship) {
+    return ship.kind % 12U;
+}
 
-    // Hit points in fifteenths: round(hull × 15), saturated, NaN as 0.
-    std::int64_t fifteenths(float hull) {
-        return round_half_away<std::int32_t>(hull * 15.0F);
-    }
+// Hit points in fifteenths: round(hull × 15), saturated, NaN as 0.
+std::int64_t fifteenths(float hull) {
+    return round_half_away<std::int32_t>(hull * 15.0F);
+}
 
-    bool limed(const Object& object) {
-        return object.combat && object.combat->lime > 0.0F;
-    }
+bool limed(const Object& object) {
+    return object.combat && object.combat->lime > 0.0F;
+}
 
-    bool is_healing_kind(std::uint8_t kind) {
-        return kind == 15 || kind == 16;
-    }
+bool is_healing_kind(std::uint8_t kind) {
+    return kind == 15 || kind == 16;
+}
 
-    // Raises each entry below 100 by the units, capped at 100; whether any rose.
-    bool raise_conditions(Ship& ship, std::size_t categories, std::uint32_t units) {
-        bool raised = false;
-        for (std::size_t k = 0; k < categories; ++k) {
-            for (std::uint8_t& c : ship.conditions[k]) {
-                if (c >= 100) continue;
-                c = static_cast<std::uint8_t>(
-                    std::min<std::uint64_t>(std::uint64_t{c} + units, 100));
-                raised = true;
-            }
+// Raises each entry below 100 by the units, capped at 100; whether any rose.
+bool raise_conditions(Ship& ship, std::size_t categories, std::uint32_t units) {
+    bool raised = false;
+    for (std::size_t k = 0; k < categories; ++k) {
+        for (std::uint8_t& c : ship.conditions[k]) {
+            if (c >= 100) continue;
+            c = static_cast<std::uint8_t>(std::min<std::uint64_t>(std::uint64_t{c} + units, 100));
+            raised = true;
         }
-        return raised;
     }
+    return raised;
+}
 
-    // Raises the hull by `units` percent of the class maximum while below it.
-    bool raise_hull(std::int64_t& h, std::int64_t full, std::uint32_t units) {
-        if (h >= full) return false;
-        h = std::min(full, h + std::int64_t{units} * full / 100);
-        return true;
-    }
+// Raises the hull by `units` percent of the class maximum while below it.
+bool raise_hull(std::int64_t& h, std::int64_t full, std::uint32_t units) {
+    if (h >= full) return false;
+    h = std::min(full, h + std::int64_t{units} * full / 100);
+    return true;
+}
 
-    // Whether the ship healed: crew, hull or both.
-    bool heal_one(Object& object) {
-        Ship& ship = *object.ship;
-        Combatant& combat = *object.combat;
-        const std::size_t kept = std::min(ship.heal_slots.size(), ship.treasures.size());
-        ship.heal_slots.resize(ship.treasures.size());
-        for (std::size_t i = kept; i < ship.heal_slots.size(); ++i)
-            ship.heal_slots[i] =
-                HealSlot{.count = 0, .mends = is_healing_kind(ship.treasures[i].kind)};
-        const bool argus = contains_byte(ship.heroes, 5);
-        const bool flagged = std::any_of(
-            ship.heal_slots.begin(),
-            ship.heal_slots.begin() +
-                static_cast<std::ptrdiff_t>(std::min<std::size_t>(ship.heal_slots.size(), 2)),
-            [](const HealSlot& s) { return s.mends; });
-        if (!argus && !flagged) return false;
+// Whether the ship healed: crew, hull or both.
+bool heal_one(Object& object) {
+    Ship& ship = *object.ship;
+    Combatant& combat = *object.combat;
+    const std::size_t kept = std::min(ship.heal_slots.size(), ship.treasures.size());
+    ship.heal_slots.resize(ship.treasures.size());
+    for (std::size_t i = kept; i < ship.heal_slots.size(); ++i)
+        ship.heal_slots[i] = HealSlot{.count = 0, .mends = is_healing_kind(ship.treasures[i].kind)};
+    const bool argus = contains_byte(ship.heroes, 5);
+    const bool flagged =
+        std::any_of(ship.heal_slots.begin(),
+                    ship.heal_slots.begin() + static_cast<std::ptrdiff_t>(
+                                                  std::min<std::size_t>(ship.heal_slots.size(), 2)),
+                    [](const HealSlot& s) { return s.mends; });
+    if (!argus && !flagged) return false;
 
-        const std::int64_t full = class_full_hull(ship_class_of(ship));
-        std::int64_t h = fifteenths(combat.hull);
-        bool hull_changed = false;
-        bool healed = false;
-        for (std::size_t i = 0; i < ship.treasures.size(); ++i) {
-            const Treasure& t = ship.treasures[i];
-            if (!is_healing_kind(t.kind)) continue;
-            HealSlot& slot = ship.heal_slots[i];
-            slot.count = wrapping_add(slot.count, t.amount);
-            const std::uint32_t units = slot.count / 1000U;
-            slot.count %= 1000U;
-            if (units == 0) continue;
-            if (t.kind == 15) {
-                healed |= raise_conditions(ship, 3, units);
-            } else {
-                healed |= raise_conditions(ship, arms_category_count, units);
-                if (raise_hull(h, full, units)) hull_changed = true;
-            }
-        }
-        if (argus) {
-            ship.argus_count = wrapping_add(ship.argus_count, 20);
-            const std::uint32_t units = ship.argus_count / 1000U;
-            ship.argus_count %= 1000U;
-            if (units != 0 && raise_hull(h, full, units)) hull_changed = true;
-        }
-        if (hull_changed) combat.hull = static_cast<float>(h) / 15.0F;
-        return healed || hull_changed;
-    }
-
-    PointXY object_point(const Object& object) {
-        return {object.x, object.y};
-    }
-
-    // The barbarians pay what they can, as the seated sides do.
-    bool plays_side(const Scene& scene, const std::optional<SidePair>& side) {
-        return seated_side(scene, side) || side == barbarian_side;
-    }
-
-    std::uint32_t amber_of(const Scene& scene, const std::optional<SidePair>& side) {
-        return purse_of(scene, side).first;
-    }
-
-    // ---- The campaign's fleets take in mended ships ----
-
-    using Group = std::pair<std::uint32_t, std::uint8_t>;
-
-    struct FleetRow {
-        std::string_view mission;
-        std::string_view also;
-        SidePair side;
-        std::uint8_t lo = 0;
-        std::uint8_t hi = 0;
-        Group first{};
-        // The second group of a row that draws.
-        std::optional<Group> second{};
-    };
-
-    constexpr FleetRow fleet_rows[] = {
-        {"miss002", "", {3, 3}, 0, 1, {1, 0}, Group{1, 1}},
-        {"miss002", "", {3, 3}, 2, 7, {1, 2}, std::nullopt},
-        {"miss003", "", {3, 3}, 0, 1, {0, 0}, std::nullopt},
-        {"miss003", "", {3, 3}, 2, 7, {0, 2}, std::nullopt},
-        {"miss004", "", {3, 2}, 0, 1, {2, 0}, std::nullopt},
-        {"miss004", "", {3, 2}, 2, 7, {2, 2}, std::nullopt},
-        {"miss004", "", {3, 3}, 0, 1, {0, 0}, std::nullopt},
-        {"miss004", "", {3, 3}, 2, 7, {0, 3}, std::nullopt},
-        {"miss005", "", {3, 3}, 0, 1, {1, 2}, std::nullopt},
-        {"miss005", "", {3, 3}, 2, 7, {1, 4}, std::nullopt},
-        {"miss006", "", {3, 2}, 0, 1, {2, 2}, std::nullopt},
-        {"miss006", "", {3, 2}, 2, 7, {2, 4}, std::nullopt},
-        {"miss006", "", {3, 3}, 0, 1, {1, 2}, std::nullopt},
-        {"miss006", "", {3, 3}, 2, 7, {1, 4}, std::nullopt},
-        {"miss007", "", {3, 3}, 0, 1, {1, 2}, Group{1, 1}},
-        {"miss007", "", {3, 3}, 2, 7, {1, 5}, Group{1, 4}},
-        {"miss008", "", {3, 3}, 0, 0, {1, 8}, Group{1, 3}},
-        {"miss008", "", {3, 3}, 1, 1, {1, 9}, Group{1, 4}},
-        {"miss008", "", {3, 3}, 2, 7, {1, 10}, std::nullopt},
-        {"miss009", "", {3, 2}, 0, 0, {1, 2}, std::nullopt},
-        {"miss009", "", {3, 2}, 1, 1, {1, 1}, std::nullopt},
-        {"miss009", "", {3, 2}, 2, 9, {1, 4}, std::nullopt},
-        {"miss010", "", {3, 3}, 0, 0, {1, 7}, std::nullopt},
-        {"miss010", "", {3, 3}, 1, 1, {1, 6}, std::nullopt},
-        {"miss010", "", {3, 3}, 2, 9, {1, 8}, std::nullopt},
-        {"miss011", "", {3, 2}, 0, 1, {1, 2}, std::nullopt},
-        {"miss011", "", {3, 2}, 2, 7, {1, 5}, std::nullopt},
-        {"miss012", "miss013", {3, 2}, 0, 1, {2, 2}, std::nullopt},
-        {"miss012", "miss013", {3, 2}, 2, 11, {2, 4}, std::nullopt},
-        {"miss012", "miss013", {3, 3}, 0, 1, {1, 2}, std::nullopt},
-        {"miss012", "miss013", {3, 3}, 2, 11, {1, 4}, std::nullopt},
-    };
-
-    void join_campaign_fleet(Scene& scene, ObjectId id) {
-        if (!scene.script.brain) return;
-        const Object* object = object_by_id(scene.objects, id);
-        if (object == nullptr || !object->ship || !object->owner) return;
-        const std::string& mission = scene.mission.mission;
-        const std::uint32_t c = object->ship->kind;
-        const FleetRow* row = nullptr;
-        for (const FleetRow& r : fleet_rows)
-            if ((mission == r.mission || (!r.also.empty() && mission == r.also)) &&
-                *object->owner == r.side && c >= r.lo && c <= r.hi)
-                row = &r;
-        if (row == nullptr) return;
-        Brain& brain = *scene.script.brain;
-        Group group = row->first;
-        if (row->second) {
-            if ((draw(brain.rng) & 1U) != 0) group = *row->second;
-        }
-        auto steps = mission_script(mission);
-        if (!steps) return;
-        auto step = std::find_if(steps->begin(), steps->end(), [&](const ScriptStep& s) {
-            return s.group == group.first && s.order == group.second;
-        });
-        if (step == steps->end()) return;
-        const auto fleet = static_cast<std::size_t>(step - steps->begin());
-        for (Fleet& f : brain.fleets) {
-            auto at = std::find(f.ships.begin(), f.ships.end(), id);
-            if (at == f.ships.end()) continue;
-            if (f.state == 140 || f.state == 190) f.notices.push_back({id, notice::taken_away, 0});
-            f.ships.erase(at);
-        }
-        if (fleet >= brain.fleets.size()) return;
-        brain.fleets[fleet].ships.push_back(id);
-        brain_fleet_take_ship(scene, fleet, id);
-    }
-
-    // ---- The refit at a Dock ----
-
-    constexpr std::array<std::array<std::int64_t, 3>, 6> refit_weights{{
-        {100, 60, 80},
-        {100, 10, 30},
-        {0, 50, 100},
-        {100, 50, 0},
-        {100, 50, 0},
-        {0, 100, 50},
-    }};
-
-    constexpr std::array<std::int64_t, 3> amber_per_item{30, 50, 70};
-
-    using Loadout = std::array<std::uint32_t, 9>;
-
-    // The three values of a loadout of items of condition 100.
-    std::array<std::int64_t, 3> loadout_values(const Loadout& counts, const Levels& levels) {
-        std::array<std::int64_t, 3> values{};
-        for (std::size_t k = 0; k < counts.size(); ++k) {
-            const std::uint32_t level = std::min<std::uint32_t>(levels.arms[k / 3], 2);
-            const std::uint32_t h = 6000U / std::max(reload_rate[k][level], 1U);
-            for (std::size_t j = 0; j < 3; ++j)
-                values[j] += std::int64_t{counts[k]} * (100U * weapon_damage[k][j * 3 + level] / h);
-        }
-        return values;
-    }
-
-    // The settlement is standing and at work for the refit.
-    bool settlement_may_supply(const Scene& scene, const Object& settlement) {
-        if (!settlement.owner || settlement.asleep) return false;
-        if (scene.economy.ruins.contains(settlement.id) ||
-            scene.economy.selling.contains(settlement.id) ||
-            std::find(scene.economy.sold.begin(), scene.economy.sold.end(), settlement.id) !=
-                scene.economy.sold.end())
-            return false;
-        const CellXY cell = position_cell(settlement);
-        if (cell.first < 0 || cell.second < 0 ||
-            static_cast<std::uint32_t>(cell.first) >= scene.width() ||
-            static_cast<std::uint32_t>(cell.second) >= scene.height())
-            return false;
-        const bool going_up =
-            std::any_of(scene.economy.constructions.begin(), scene.economy.constructions.end(),
-                        [&](const Construction& c) { return c.site == settlement.id; });
-        const auto* building = std::get_if<ObjectKind::Building>(&settlement.kind.value);
-        return !going_up || (building != nullptr && is_type(building->type, BuildingType::Town));
-    }
-
-    void dock_refit(Scene& scene, std::size_t index, ObjectId dock) {
-        Object& object = scene.objects[index];
-        const std::uint32_t c = ship_class_of(*object.ship);
-        const std::uint32_t slots = free_weapon_room(object);
-        if (slots == 0) return;
-        auto town = scene.economy.towns.of.find(dock);
-        if (town == scene.economy.towns.of.end()) return;
-        const Object* settlement = object_by_id(scene.objects, town->second);
-        if (settlement == nullptr || !settlement->owner) return;
-        const std::optional<SidePair> owner = object.owner;
-        const bool supplies = settlement_may_supply(scene, *settlement);
-
-        MendChoice choice{};
-        choice.flag = 1;
-        choice.ship = index;
-        const auto& w = refit_weights[c - 2];
-        for (std::size_t j = 0; j < 3; ++j)
-            choice.percentages[j] = static_cast<std::uint32_t>(w[j]);
-        const Levels levels = research_levels_of(scene, owner);
-        bool strong_supply = false;
-        for (std::uint32_t k = 0; k < 9; ++k) {
-            choice.group_level[k] = levels.arms[k / 3];
-            if (!supplies || !can_make_item(scene, settlement->id, owner, k)) continue;
-            choice.limit[k] = k < 6 ? slots : slots / 2;
-            choice.values[k].assign(choice.limit[k], 100);
-            if (k >= 6 && choice.limit[k] > 0) strong_supply = true;
-        }
-
-        Loadout best{};
-        std::array<std::int64_t, 3> best_values{};
-        for (int candidate = 0; candidate < 5; ++candidate) {
-            Loadout taken{};
-            std::uint32_t strong = 0;
-            if (slots >= 2 && strong_supply) {
-                strong = next_ship_random(scene, index) % (slots / 2 + 1);
-                for (std::uint32_t i = 0; i < strong; ++i)
-                    pick_mend_slot(choice, scene, taken, 6, 9);
-            }
-            std::uint32_t lowest = 6;
-            for (std::uint32_t k = 0; k < 6; ++k)
-                if (choice.limit[k] > 0) {
-                    lowest = k;
-                    break;
-                }
-            for (std::uint32_t left = slots - 2 * strong; left > 0 && lowest < 6; --left)
-                if (!pick_mend_slot(choice, scene, taken, lowest, 6)) break;
-            const auto values = loadout_values(taken, levels);
-            std::int64_t gain = 0;
-            for (std::size_t j = 0; j < 3; ++j)
-                gain += (values[j] - best_values[j]) * w[j];
-            if (gain >= 1) {
-                best = taken;
-                best_values = values;
-            }
-        }
-
-        std::int64_t amber = 0;
-        std::int64_t fish = 0;
-        for (std::size_t k = 0; k < best.size(); ++k) {
-            amber += amber_per_item[k / 3] * best[k];
-            if (k <= 1) fish += 2 * std::int64_t{best[k]};
-            if (k == 2) fish += 3 * std::int64_t{best[k]};
-        }
-        const auto held = [](std::int64_t v) {
-            return static_cast<std::uint32_t>(std::clamp<std::int64_t>(v, 0, 0xFFFFFFFF));
-        };
-        if (purse_holds(scene, owner, held(amber), held(fish))) {
-            credit_purse(scene, owner, -amber, -fish);
-        } else if (!is_unseated_side(scene, owner)) {
-            return;
-        }
-        Object& ship = scene.objects[index];
-        sync_arms_conditions(ship);
-        for (std::size_t k = 0; k < best.size(); ++k)
-            for (std::uint32_t i = 0; i < best[k]; ++i)
-                add_arms(ship, static_cast<std::uint8_t>(k), 100);
-    }
-
-    // ---- Mending in a berth ----
-
-    void leave_berth(Ship& ship, Landing& landing) {
-        landing.state = LandingState::SlidingOff;
-        ship.dock_step.reset();
-    }
-
-    void mend_in_berth(Scene& scene, std::size_t index, Landing& landing) {
-        Object& object = scene.objects[index];
-        Ship& ship = *object.ship;
-        if (wrapping_sub(scene.tick.ticks, ship.dock_step.value_or(0)) < 9) return;
-        if (!object.combat || !object.owner) {
-            leave_berth(ship, landing);
-            return;
-        }
-        ship.dock_step = scene.tick.ticks;
-        const std::optional<SidePair> owner = object.owner;
-        const std::uint32_t c = ship_class_of(ship);
-        const std::int64_t full = class_full_hull(c);
-        const std::int64_t price = hull_repair_price[c];
-        const std::int64_t h = fifteenths(object.combat->hull);
-
-        const std::int64_t amount = std::min(full / 10, full - h);
-        const std::int64_t cost = amount * price / full;
-        const std::int64_t available = amber_of(scene, owner);
-        std::int64_t mended = h;
-        if (cost <= available) {
-            mended = h + amount;
-            credit_purse(scene, owner, -cost, 0);
-        } else if (plays_side(scene, owner)) {
-            mended = std::min(full, h + available * full / price);
-            credit_purse(scene, owner, -available, 0);
+    const std::int64_t full = class_full_hull(ship_class_of(ship));
+    std::int64_t h = fifteenths(combat.hull);
+    bool hull_changed = false;
+    bool healed = false;
+    for (std::size_t i = 0; i < ship.treasures.size(); ++i) {
+        const Treasure& t = ship.treasures[i];
+        if (!is_healing_kind(t.kind)) continue;
+        HealSlot& slot = ship.heal_slots[i];
+        slot.count = wrapping_add(slot.count, t.amount);
+        const std::uint32_t units = slot.count / 1000U;
+        slot.count %= 1000U;
+        if (units == 0) continue;
+        if (t.kind == 15) {
+            healed |= raise_conditions(ship, 3, units);
         } else {
-            leave_berth(ship, landing);
-            return;
+            healed |= raise_conditions(ship, arms_category_count, units);
+            if (raise_hull(h, full, units)) hull_changed = true;
         }
-        object.combat->hull = static_cast<float>(mended) / 15.0F;
+    }
+    if (argus) {
+        ship.argus_count = wrapping_add(ship.argus_count, 20);
+        const std::uint32_t units = ship.argus_count / 1000U;
+        ship.argus_count %= 1000U;
+        if (units != 0 && raise_hull(h, full, units)) hull_changed = true;
+    }
+    if (hull_changed) combat.hull = static_cast<float>(h) / 15.0F;
+    return healed || hull_changed;
+}
 
-        ArmsConditions lists = ship_arms_conditions(object);
-        bool changed = false;
-        for (std::size_t k = lists.size(); k-- > 0;) {
-            for (std::uint8_t& e : lists[k]) {
-                if (e >= 100) continue;
-                const std::int64_t piece =
-                    (100 - std::int64_t{e}) * amber_per_item[k / 3] * 9 / 1000;
-                if (std::int64_t{amber_of(scene, owner)} < piece) continue;
-                e = 100;
-                credit_purse(scene, owner, -piece, 0);
-                changed = true;
-            }
+PointXY object_point(const Object& object) {
+    return {object.x, object.y};
+}
+
+// The barbarians pay what they can, as the seated sides do.
+bool plays_side(const Scene& scene, const std::optional<SidePair>& side) {
+    return seated_side(scene, side) || side == barbarian_side;
+}
+
+std::uint32_t amber_of(const Scene& scene, const std::optional<SidePair>& side) {
+    return purse_of(scene, side).first;
+}
+
+// ---- The campaign's fleets take in mended ships ----
+
+using Group = std::pair<std::uint32_t, std::uint8_t>;
+
+struct FleetRow {
+    std::string_view mission;
+    std::string_view also;
+    SidePair side;
+    std::uint8_t lo = 0;
+    std::uint8_t hi = 0;
+    Group first{};
+    // The second group of a row that draws.
+    std::optional<Group> second{};
+};
+
+constexpr FleetRow fleet_rows[] = {
+    {"miss002", "", {3, 3}, 0, 1, {1, 0}, Group{1, 1}},
+    {"miss002", "", {3, 3}, 2, 7, {1, 2}, std::nullopt},
+    {"miss003", "", {3, 3}, 0, 1, {0, 0}, std::nullopt},
+    {"miss003", "", {3, 3}, 2, 7, {0, 2}, std::nullopt},
+    {"miss004", "", {3, 2}, 0, 1, {2, 0}, std::nullopt},
+    {"miss004", "", {3, 2}, 2, 7, {2, 2}, std::nullopt},
+    {"miss004", "", {3, 3}, 0, 1, {0, 0}, std::nullopt},
+    {"miss004", "", {3, 3}, 2, 7, {0, 3}, std::nullopt},
+    {"miss005", "", {3, 3}, 0, 1, {1, 2}, std::nullopt},
+    {"miss005", "", {3, 3}, 2, 7, {1, 4}, std::nullopt},
+    {"miss006", "", {3, 2}, 0, 1, {2, 2}, std::nullopt},
+    {"miss006", "", {3, 2}, 2, 7, {2, 4}, std::nullopt},
+    {"miss006", "", {3, 3}, 0, 1, {1, 2}, std::nullopt},
+    {"miss006", "", {3, 3}, 2, 7, {1, 4}, std::nullopt},
+    {"miss007", "", {3, 3}, 0, 1, {1, 2}, Group{1, 1}},
+    {"miss007", "", {3, 3}, 2, 7, {1, 5}, Group{1, 4}},
+    {"miss008", "", {3, 3}, 0, 0, {1, 8}, Group{1, 3}},
+    {"miss008", "", {3, 3}, 1, 1, {1, 9}, Group{1, 4}},
+    {"miss008", "", {3, 3}, 2, 7, {1, 10}, std::nullopt},
+    {"miss009", "", {3, 2}, 0, 0, {1, 2}, std::nullopt},
+    {"miss009", "", {3, 2}, 1, 1, {1, 1}, std::nullopt},
+    {"miss009", "", {3, 2}, 2, 9, {1, 4}, std::nullopt},
+    {"miss010", "", {3, 3}, 0, 0, {1, 7}, std::nullopt},
+    {"miss010", "", {3, 3}, 1, 1, {1, 6}, std::nullopt},
+    {"miss010", "", {3, 3}, 2, 9, {1, 8}, std::nullopt},
+    {"miss011", "", {3, 2}, 0, 1, {1, 2}, std::nullopt},
+    {"miss011", "", {3, 2}, 2, 7, {1, 5}, std::nullopt},
+    {"miss012", "miss013", {3, 2}, 0, 1, {2, 2}, std::nullopt},
+    {"miss012", "miss013", {3, 2}, 2, 11, {2, 4}, std::nullopt},
+    {"miss012", "miss013", {3, 3}, 0, 1, {1, 2}, std::nullopt},
+    {"miss012", "miss013", {3, 3}, 2, 11, {1, 4}, std::nullopt},
+};
+
+void join_campaign_fleet(Scene& scene, ObjectId id) {
+    if (!scene.script.brain) return;
+    const Object* object = object_by_id(scene.objects, id);
+    if (object == nullptr || !object->ship || !object->owner) return;
+    const std::string& mission = scene.mission.mission;
+    const std::uint32_t c = object->ship->kind;
+    const FleetRow* row = nullptr;
+    for (const FleetRow& r : fleet_rows)
+        if ((mission == r.mission || (!r.also.empty() && mission == r.also)) &&
+            *object->owner == r.side && c >= r.lo && c <= r.hi)
+            row = &r;
+    if (row == nullptr) return;
+    Brain& brain = *scene.script.brain;
+    Group group = row->first;
+    if (row->second) {
+        if ((draw(brain.rng) & 1U) != 0) group = *row->second;
+    }
+    auto steps = mission_script(mission);
+    if (!steps) return;
+    auto step = std::find_if(steps->begin(), steps->end(), [&](const ScriptStep& s) {
+        return s.group == group.first && s.order == group.second;
+    });
+    if (step == steps->end()) return;
+    const auto fleet = static_cast<std::size_t>(step - steps->begin());
+    for (Fleet& f : brain.fleets) {
+        auto at = std::find(f.ships.begin(), f.ships.end(), id);
+        if (at == f.ships.end()) continue;
+        if (f.state == 140 || f.state == 190) f.notices.push_back({id, notice::taken_away, 0});
+        f.ships.erase(at);
+    }
+    if (fleet >= brain.fleets.size()) return;
+    brain.fleets[fleet].ships.push_back(id);
+    brain_fleet_take_ship(scene, fleet, id);
+}
+
+// ---- The refit at a Dock ----
+
+constexpr std::array<std::array<std::int64_t, 3>, 6> refit_weights{{
+    {100, 60, 80},
+    {100, 10, 30},
+    {0, 50, 100},
+    {100, 50, 0},
+    {100, 50, 0},
+    {0, 100, 50},
+}};
+
+constexpr std::array<std::int64_t, 3> amber_per_item{30, 50, 70};
+
+using Loadout = std::array<std::uint32_t, 9>;
+
+// The three values of a loadout of items of condition 100.
+std::array<std::int64_t, 3> loadout_values(const Loadout& counts, const Levels& levels) {
+    std::array<std::int64_t, 3> values{};
+    for (std::size_t k = 0; k < counts.size(); ++k) {
+        const std::uint32_t level = std::min<std::uint32_t>(levels.arms[k / 3], 2);
+        const std::uint32_t h = 6000U / std::max(reload_rate[k][level], 1U);
+        for (std::size_t j = 0; j < 3; ++j)
+            values[j] += std::int64_t{counts[k]} * (100U * weapon_damage[k][j * 3 + level] / h);
+    }
+    return values;
+}
+
+// The settlement is standing and at work for the refit.
+bool settlement_may_supply(const Scene& scene, const Object& settlement) {
+    if (!settlement.owner || settlement.asleep) return false;
+    if (scene.economy.ruins.contains(settlement.id) ||
+        scene.economy.selling.contains(settlement.id) ||
+        std::find(scene.economy.sold.begin(), scene.economy.sold.end(), settlement.id) !=
+            scene.economy.sold.end())
+        return false;
+    const CellXY cell = position_cell(settlement);
+    if (cell.first < 0 || cell.second < 0 ||
+        static_cast<std::uint32_t>(cell.first) >= scene.width() ||
+        static_cast<std::uint32_t>(cell.second) >= scene.height())
+        return false;
+    const bool going_up =
+        std::any_of(scene.economy.constructions.begin(), scene.economy.constructions.end(),
+                    [&](const Construction& c) { return c.site == settlement.id; });
+    const auto* building = std::get_if<ObjectKind::Building>(&settlement.kind.value);
+    return !going_up || (building != nullptr && is_type(building->type, BuildingType::Town));
+}
+
+void dock_refit(Scene& scene, std::size_t index, ObjectId dock) {
+    Object& object = scene.objects[index];
+    const std::uint32_t c = ship_class_of(*object.ship);
+    const std::uint32_t slots = free_weapon_room(object);
+    if (slots == 0) return;
+    auto town = scene.economy.towns.of.find(dock);
+    if (town == scene.economy.towns.of.end()) return;
+    const Object* settlement = object_by_id(scene.objects, town->second);
+    if (settlement == nullptr || !settlement->owner) return;
+    const std::optional<SidePair> owner = object.owner;
+    const bool supplies = settlement_may_supply(scene, *settlement);
+
+    MendChoice choice{};
+    choice.flag = 1;
+    choice.ship = index;
+    const auto& w = refit_weights[c - 2];
+    for (std::size_t j = 0; j < 3; ++j)
+        choice.percentages[j] = static_cast<std::uint32_t>(w[j]);
+    const Levels levels = research_levels_of(scene, owner);
+    bool strong_supply = false;
+    for (std::uint32_t k = 0; k < 9; ++k) {
+        choice.group_level[k] = levels.arms[k / 3];
+        if (!supplies || !can_make_item(scene, settlement->id, owner, k)) continue;
+        choice.limit[k] = k < 6 ? slots : slots / 2;
+        choice.values[k].assign(choice.limit[k], 100);
+        if (k >= 6 && choice.limit[k] > 0) strong_supply = true;
+    }
+
+    Loadout best{};
+    std::array<std::int64_t, 3> best_values{};
+    for (int candidate = 0; candidate < 5; ++candidate) {
+        Loadout taken{};
+        std::uint32_t strong = 0;
+        if (slots >= 2 && strong_supply) {
+            strong = next_ship_random(scene, index) % (slots / 2 + 1);
+            for (std::uint32_t i = 0; i < strong; ++i)
+                pick_mend_slot(choice, scene, taken, 6, 9);
         }
-        if (changed) {
-            ship.conditions = lists;
+        std::uint32_t lowest = 6;
+        for (std::uint32_t k = 0; k < 6; ++k)
+            if (choice.limit[k] > 0) {
+                lowest = k;
+                break;
+            }
+        for (std::uint32_t left = slots - 2 * strong; left > 0 && lowest < 6; --left)
+            if (!pick_mend_slot(choice, scene, taken, lowest, 6)) break;
+        const auto values = loadout_values(taken, levels);
+        std::int64_t gain = 0;
+        for (std::size_t j = 0; j < 3; ++j)
+            gain += (values[j] - best_values[j]) * w[j];
+        if (gain >= 1) {
+            best = taken;
+            best_values = values;
+        }
+    }
+
+    std::int64_t amber = 0;
+    std::int64_t fish = 0;
+    for (std::size_t k = 0; k < best.size(); ++k) {
+        amber += amber_per_item[k / 3] * best[k];
+        if (k <= 1) fish += 2 * std::int64_t{best[k]};
+        if (k == 2) fish += 3 * std::int64_t{best[k]};
+    }
+    const auto held = [](std::int64_t v) {
+        return static_cast<std::uint32_t>(std::clamp<std::int64_t>(v, 0, 0xFFFFFFFF));
+    };
+    if (purse_holds(scene, owner, held(amber), held(fish))) {
+        credit_purse(scene, owner, -amber, -fish);
+    } else if (!is_unseated_side(scene, owner)) {
+        return;
+    }
+    Object& ship = scene.objects[index];
+    sync_arms_conditions(ship);
+    for (std::size_t k = 0; k < best.size(); ++k)
+        for (std::uint32_t i = 0; i < best[k]; ++i)
+            add_arms(ship, static_cast<std::uint8_t>(k), 100);
+}
+
+// ---- Mending in a berth ----
+
+void leave_berth(Ship& ship, Landing& landing) {
+    landing.state = LandingState::SlidingOff;
+    ship.dock_step.reset();
+}
+
+void mend_in_berth(Scene& scene, std::size_t index, Landing& landing) {
+    Object& object = scene.objects[index];
+    Ship& ship = *object.ship;
+    if (wrapping_sub(scene.tick.ticks, ship.dock_step.value_or(0)) < 9) return;
+    if (!object.combat || !object.owner) {
+        leave_berth(ship, landing);
+        return;
+    }
+    ship.dock_step = scene.tick.ticks;
+    const std::optional<SidePair> owner = object.owner;
+    const std::uint32_t c = ship_class_of(ship);
+    const std::int64_t full = class_full_hull(c);
+    const std::int64_t price = hull_repair_price[c];
+    const std::int64_t h = fifteenths(object.combat->hull);
+
+    const std::int64_t amount = std::min(full / 10, full - h);
+    const std::int64_t cost = amount * price / full;
+    const std::int64_t available = amber_of(scene, owner);
+    std::int64_t mended = h;
+    if (cost <= available) {
+        mended = h + amount;
+        credit_purse(scene, owner, -cost, 0);
+    } else if (plays_side(scene, owner)) {
+        mended = std::min(full, h + available * full / price);
+        credit_purse(scene, owner, -available, 0);
+    } else {
+        leave_berth(ship, landing);
+        return;
+    }
+    object.combat->hull = static_cast<float>(mended) / 15.0F;
+
+    ArmsConditions lists = ship_arms_conditions(object);
+    bool changed = false;
+    for (std::size_t k = lists.size(); k-- > 0;) {
+        for (std::uint8_t& e : lists[k]) {
+            if (e >= 100) continue;
+            const std::int64_t piece = (100 - std::int64_t{e}) * amber_per_item[k / 3] * 9 / 1000;
+            if (std::int64_t{amber_of(scene, owner)} < piece) continue;
+            e = 100;
+            credit_purse(scene, owner, -piece, 0);
+            changed = true;
+        }
+    }
+    if (changed) {
+        ship.conditions = lists;
+        sync_arms_conditions(object);
+    }
+
+    const bool whole = mended == full;
+    if (whole) {
+        auto has_weapon = [&](std::uint8_t kind) {
+            return contains_byte(object.combat->weapons, kind);
+        };
+        if (c == 0 && !has_weapon(3)) {
+            object.combat->weapons.push_back(3);
             sync_arms_conditions(object);
+        } else if (c == 1 && !has_weapon(4)) {
+            object.combat->weapons.push_back(4);
+            sync_arms_conditions(object);
+        } else if (c >= 2 && c <= 7 && landing.dock) {
+            const Object* dock = object_by_id(scene.objects, *landing.dock);
+            const auto* building =
+                dock != nullptr ? std::get_if<ObjectKind::Building>(&dock->kind.value) : nullptr;
+            if (building != nullptr && is_type(building->type, BuildingType::Dock) && dock->built)
+                dock_refit(scene, index, dock->id);
         }
-
-        const bool whole = mended == full;
-        if (whole) {
-            auto has_weapon = [&](std::uint8_t kind) {
-                return contains_byte(object.combat->weapons, kind);
-            };
-            if (c == 0 && !has_weapon(3)) {
-                object.combat->weapons.push_back(3);
-                sync_arms_conditions(object);
-            } else if (c == 1 && !has_weapon(4)) {
-                object.combat->weapons.push_back(4);
-                sync_arms_conditions(object);
-            } else if (c >= 2 && c <= 7 && landing.dock) {
-                const Object* dock = object_by_id(scene.objects, *landing.dock);
-                const auto* building = dock != nullptr
-                                           ? std::get_if<ObjectKind::Building>(&dock->kind.value)
-                                           : nullptr;
-                if (building != nullptr && is_type(building->type, BuildingType::Dock) &&
-                    dock->built)
-                    dock_refit(scene, index, dock->id);
-            }
-        }
-        Object& after = scene.objects[index];
-        reset_ship_accel(after);
-        if (whole) leave_berth(*after.ship, landing);
     }
+    Object& after = scene.objects[index];
+    reset_ship_accel(after);
+    if (whole) leave_berth(*after.ship, landing);
+}
 
-    // ---- Docking ----
+// ---- Docking ----
 
-    void approach_dock(Scene& scene, std::size_t index, const Task::Repair& repair) {
-        const Object& ship = scene.objects[index];
-        const ObjectId id = ship.id;
-        if (!ship.ship->path.empty() || ship.ship->move_state != MoveState::Still) return;
-        auto dock_index = find_object(scene.objects, repair.dock);
-        if (!dock_index) {
-            scene.objects[index].ship->task.reset();
-            notify_ship_group(scene, id, notice::cannot_repair, 0);
-            return;
-        }
-        const Object& dock = scene.objects[*dock_index];
-        auto quay = quay_cell(dock);
-        if (!quay) return;
-        if (position_cell(ship) != *quay) {
-            auto route = plan_route(scene, index, ship.x, ship.y, cell_centre(quay->first),
-                                    cell_centre(quay->second), {}, RouteMode::Approach, 0);
-            if (route) set_route(scene, index, *route);
-            return;
-        }
-        if (std::holds_alternative<ObjectKind::Building>(dock.kind.value) && !dock.combat &&
-            !dock.owner) {
-            scene.objects[index].ship->task.reset();
-            notify_ship_group(scene, id, notice::cannot_repair, 0);
-            return;
-        }
-        if (dock.owner != ship.owner) {
-            notify_ship_group(scene, id, notice::cannot_repair, 0);
-            return;
-        }
-        if (!mend_due(scene, *dock_index)) return;
-        Ship& s = *scene.objects[index].ship;
-        if (repair.sell) {
-            s.task = Task{Task::Sell{Sale{.state = SaleState::Starting}}};
-            s.path.clear();
-            s.dock_step.reset();
-            return;
-        }
-        const CellXY berth = scene.objects[*dock_index].cell;
-        auto landing = start_shore_landing(scene, index, berth, true);
-        if (!landing) return;
-        Ship& berthing = *scene.objects[index].ship;
-        berthing.landing = *landing;
-        // The berth runs its own states from the turn on.
-        berthing.landing->state = LandingState::Turning;
-        berthing.landing->dock = repair.dock;
-        berthing.dock_step.reset();
+void approach_dock(Scene& scene, std::size_t index, const Task::Repair& repair) {
+    const Object& ship = scene.objects[index];
+    const ObjectId id = ship.id;
+    if (!ship.ship->path.empty() || ship.ship->move_state != MoveState::Still) return;
+    auto dock_index = find_object(scene.objects, repair.dock);
+    if (!dock_index) {
+        scene.objects[index].ship->task.reset();
+        notify_ship_group(scene, id, notice::cannot_repair, 0);
+        return;
     }
+    const Object& dock = scene.objects[*dock_index];
+    auto quay = quay_cell(dock);
+    if (!quay) return;
+    if (position_cell(ship) != *quay) {
+        auto route = plan_route(scene, index, ship.x, ship.y, cell_centre(quay->first),
+                                cell_centre(quay->second), {}, RouteMode::Approach, 0);
+        if (route) set_route(scene, index, *route);
+        return;
+    }
+    if (std::holds_alternative<ObjectKind::Building>(dock.kind.value) && !dock.combat &&
+        !dock.owner) {
+        scene.objects[index].ship->task.reset();
+        notify_ship_group(scene, id, notice::cannot_repair, 0);
+        return;
+    }
+    if (dock.owner != ship.owner) {
+        notify_ship_group(scene, id, notice::cannot_repair, 0);
+        return;
+    }
+    if (!mend_due(scene, *dock_index)) return;
+    Ship& s = *scene.objects[index].ship;
+    if (repair.sell) {
+        s.task = Task{Task::Sell{Sale{.state = SaleState::Starting}}};
+        s.path.clear();
+        s.dock_step.reset();
+        return;
+    }
+    const CellXY berth = scene.objects[*dock_index].cell;
+    auto landing = start_shore_landing(scene, index, berth, true);
+    if (!landing) return;
+    Ship& berthing = *scene.objects[index].ship;
+    berthing.landing = *landing;
+    // The berth runs its own states from the turn on.
+    berthing.landing->state = LandingState::Turning;
+    berthing.landing->dock = repair.dock;
+    berthing.dock_step.reset();
+}
 
-    void dock_step(Scene& scene, std::size_t index) {
-        Object& object = scene.objects[index];
-        const ObjectId id = object.id;
-        Ship& ship = *object.ship;
-        Landing l = *ship.landing;
-        l.hull_ticks += 1;
-        const bool dock_exists = l.dock && object_by_id(scene.objects, *l.dock) != nullptr;
-        switch (l.state) {
-        case LandingState::Turning:
-            if (landing_turn_step(object, l, 2)) {
-                if (l.abort) {
-                    ship.furl = 0.0F;
-                    ship.rotation.reset();
-                    ship.landing.reset();
-                    ship.task.reset();
-                    ship.close_in.face = l.face;
-                    ship.close_in.turn = l.turn;
-                    ship.close_in.count = l.count;
-                    return;
-                }
-                l.state = dock_exists ? LandingState::Furling : LandingState::SlidingOff;
-            }
-            break;
-        case LandingState::Furling:
-            if (l.hull_ticks >= 3) {
-                l.hull_ticks = 0;
-                const std::int32_t next = std::max(l.furl, 0) + 1;
-                l.furl = std::min(next, 3);
+void dock_step(Scene& scene, std::size_t index) {
+    Object& object = scene.objects[index];
+    const ObjectId id = object.id;
+    Ship& ship = *object.ship;
+    Landing l = *ship.landing;
+    l.hull_ticks += 1;
+    const bool dock_exists = l.dock && object_by_id(scene.objects, *l.dock) != nullptr;
+    switch (l.state) {
+    case LandingState::Turning:
+        if (landing_turn_step(object, l, 2)) {
+            if (l.abort) {
+                ship.furl = 0.0F;
                 ship.rotation.reset();
-                ship.furl = static_cast<float>(l.furl) + 0.5F;
-                if (next >= 4) {
-                    l.state = LandingState::Berthed;
-                    ship.dock_step = scene.tick.ticks;
-                }
-            }
-            break;
-        case LandingState::Berthed:
-            if (dock_exists && !l.abort) {
-                mend_in_berth(scene, index, l);
-            } else {
-                reset_ship_accel(object);
-                leave_berth(ship, l);
-            }
-            break;
-        case LandingState::SlidingOff:
-            if (landing_slide_step(object, l, l.hull_ticks >= 3)) {
-                object.ship->task.reset();
-                step_aside(scene, index, 81);
-                notify_ship_group(scene, id, notice::left_berth, 0);
-                join_campaign_fleet(scene, id);
+                ship.landing.reset();
+                ship.task.reset();
+                ship.close_in.face = l.face;
+                ship.close_in.turn = l.turn;
+                ship.close_in.count = l.count;
                 return;
             }
-            break;
-        default:
-            break;
+            l.state = dock_exists ? LandingState::Furling : LandingState::SlidingOff;
         }
-        if (auto at = find_object(scene.objects, id); at && scene.objects[*at].ship)
-            scene.objects[*at].ship->landing = l;
-    }
-
-    void repair_step(Scene& scene, ObjectId id) {
-        auto index = find_object(scene.objects, id);
-        if (!index || !scene.objects[*index].ship) return;
-        const Ship& ship = *scene.objects[*index].ship;
-        const auto* repair = ship.task ? std::get_if<Task::Repair>(&ship.task->value) : nullptr;
-        if (repair == nullptr) return;
-        if (ship.landing) {
-            dock_step(scene, *index);
+        break;
+    case LandingState::Furling:
+        if (l.hull_ticks >= 3) {
+            l.hull_ticks = 0;
+            const std::int32_t next = std::max(l.furl, 0) + 1;
+            l.furl = std::min(next, 3);
+            ship.rotation.reset();
+            ship.furl = static_cast<float>(l.furl) + 0.5F;
+            if (next >= 4) {
+                l.state = LandingState::Berthed;
+                ship.dock_step = scene.tick.ticks;
+            }
+        }
+        break;
+    case LandingState::Berthed:
+        if (dock_exists && !l.abort) {
+            mend_in_berth(scene, index, l);
         } else {
-            const Task::Repair copy = *repair;
-            approach_dock(scene, *index, copy);
+            reset_ship_accel(object);
+            leave_berth(ship, l);
         }
-    }
-
-    // ---- Sales ----
-
-    std::int32_t wrap_turn(std::int32_t d) {
-        d %= 24;
-        if (d > 12) d -= 24;
-        if (d <= -12) d += 24;
-        return d;
-    }
-
-    std::int32_t sign_of(std::int32_t v) {
-        return (v > 0) - (v < 0);
-    }
-
-    std::int32_t slide_length(const Sale& sale) {
-        const float d = std::max(std::fabs(sale.to.first - sale.from.first),
-                                 std::fabs(sale.to.second - sale.from.second));
-        return round_half_away<std::int32_t>(d);
-    }
-
-    void start_sale(Object& object, Sale& sale) {
-        Ship& ship = *object.ship;
-        ship.path.clear();
-        ship.caps = 0;
-        ship.landing.reset();
-        ship.dock_step.reset();
-        const CellXY cell = position_cell(object);
-        sale.from = object_point(object);
-        sale.to = {cell_centre(cell.first), cell_centre(cell.second)};
-        const std::int32_t d = slide_length(sale);
-        sale.count = sale.from == sale.to ? 0 : (d & ~1) + 2;
-        sale.at = 0;
-        const std::int32_t facing = ship.rotation ? std::int32_t{*ship.rotation}
-                                                  : static_cast<std::int32_t>(ship.heading % 8) * 3;
-        const std::int32_t to_east = wrap_turn(0 - facing);
-        const std::int32_t to_south = wrap_turn(18 - facing);
-        const bool east = std::abs(to_east) < std::abs(to_south);
-        sale.face = east ? 0 : 6;
-        sale.turn = static_cast<std::int8_t>(sign_of(east ? to_east : to_south));
-        if (sale.turn != 0 && !ship.rotation)
-            ship.rotation = static_cast<std::uint8_t>((ship.heading % 8) * 3);
-        sale.state = SaleState::Sliding;
-    }
-
-    void set_sale_frame(Object& object, std::int32_t frame) {
-        const auto n = static_cast<float>(std::max<std::size_t>(object.frames.size(), 1));
-        object.fixed_frame = (static_cast<float>(std::max(frame, 0)) + 0.5F) / n;
-    }
-
-    void slide_to_sale(Object& object, Sale& sale, const GameData& data, SpriteTables& sprites) {
-        Ship& ship = *object.ship;
-        if (sale.turn != 0) {
-            const std::int32_t r =
-                ((ship.rotation ? std::int32_t{*ship.rotation} : 0) + sale.turn + 24) % 24;
-            ship.rotation = static_cast<std::uint8_t>(r);
-            ship.heading = static_cast<std::uint8_t>(((r + 1) / 3) % 8);
-            if (r == std::int32_t{sale.face} * 3) sale.turn = 0;
+        break;
+    case LandingState::SlidingOff:
+        if (landing_slide_step(object, l, l.hull_ticks >= 3)) {
+            object.ship->task.reset();
+            step_aside(scene, index, 81);
+            notify_ship_group(scene, id, notice::left_berth, 0);
+            join_campaign_fleet(scene, id);
+            return;
         }
-        const bool reached = sale.at >= sale.count - 2;
-        sale.at = sale.at < sale.count - 2 ? sale.at + 2 : sale.count - 1;
-        const std::int32_t d = slide_length(sale);
-        if (sale.at >= 0 && sale.at < sale.count && d != 0) {
-            const float t = static_cast<float>(std::min(sale.at, d)) / static_cast<float>(d);
-            object.x = sale.from.first + (sale.to.first - sale.from.first) * t;
-            object.y = sale.from.second + (sale.to.second - sale.from.second) * t;
-        }
-        if (!reached || sale.turn != 0) return;
-        const std::uint32_t level = object.record.fields.size() < 6 ? 1 : object.record.fields[5];
-        if (auto frames = load_ship_animation(data, sprites, ship.kind, level, ship.argo))
-            object.frames = std::move(*frames);
-        ship.rotation.reset();
-        ship.furl = 0.0F;
-        sale.frame = ship.heading % 8 == 6 ? 79 : 39;
-        set_sale_frame(object, sale.frame);
-        sale.state = SaleState::TakingApart;
+        break;
+    default:
+        break;
     }
+    if (auto at = find_object(scene.objects, id); at && scene.objects[*at].ship)
+        scene.objects[*at].ship->landing = l;
+}
 
-    // True when the ship is gone.
-    bool take_down(Scene& scene, std::size_t index, Sale& sale) {
-        Object& object = scene.objects[index];
-        sale.frame -= 1;
-        set_sale_frame(object, sale.frame);
-        const bool south = object.ship->heading % 8 == 6;
-        if (sale.frame >= (south ? 40 : 1)) return false;
-        const ObjectId id = object.id;
-        const ShipWorth worth = ship_value(scene.objects, index);
-        constexpr std::uint64_t most = std::numeric_limits<std::int64_t>::max();
-        credit_purse(scene, object.owner, static_cast<std::int64_t>(std::min(worth.amber, most)),
-                     static_cast<std::int64_t>(std::min(worth.fish, most)));
-        record_destruction(scene, index, std::nullopt);
-        notify_ship_group(scene, id, notice::sold, 0);
-        if (auto at = find_object(scene.objects, id))
-            scene.objects.erase(scene.objects.begin() + static_cast<std::ptrdiff_t>(*at));
-        return true;
+void repair_step(Scene& scene, ObjectId id) {
+    auto index = find_object(scene.objects, id);
+    if (!index || !scene.objects[*index].ship) return;
+    const Ship& ship = *scene.objects[*index].ship;
+    const auto* repair = ship.task ? std::get_if<Task::Repair>(&ship.task->value) : nullptr;
+    if (repair == nullptr) return;
+    if (ship.landing) {
+        dock_step(scene, *index);
+    } else {
+        const Task::Repair copy = *repair;
+        approach_dock(scene, *index, copy);
     }
+}
 
-    void sale_step(Scene& scene, ObjectId id, const GameData& data, SpriteTables& sprites) {
-        auto index = find_object(scene.objects, id);
-        if (!index || !scene.objects[*index].ship) return;
-        Ship& ship = *scene.objects[*index].ship;
-        auto* sell = ship.task ? std::get_if<Task::Sell>(&ship.task->value) : nullptr;
-        if (sell == nullptr) return;
-        Sale sale = sell->sale;
-        switch (sale.state) {
-        case SaleState::Starting:
-            start_sale(scene.objects[*index], sale);
-            break;
-        case SaleState::Sliding:
-            slide_to_sale(scene.objects[*index], sale, data, sprites);
-            break;
-        case SaleState::TakingApart:
-            if (take_down(scene, *index, sale)) return;
-            break;
-        default:
-            break;
-        }
-        if (auto at = find_object(scene.objects, id); at && scene.objects[*at].ship) {
-            auto& task = scene.objects[*at].ship->task;
-            if (task && std::holds_alternative<Task::Sell>(task->value))
-                std::get<Task::Sell>(task->value).sale = sale;
-        }
+// ---- Sales ----
+
+std::int32_t wrap_turn(std::int32_t d) {
+    d %= 24;
+    if (d > 12) d -= 24;
+    if (d <= -12) d += 24;
+    return d;
+}
+
+std::int32_t sign_of(std::int32_t v) {
+    return (v > 0) - (v < 0);
+}
+
+std::int32_t slide_length(const Sale& sale) {
+    const float d = std::max(std::fabs(sale.to.first - sale.from.first),
+                             std::fabs(sale.to.second - sale.from.second));
+    return round_half_away<std::int32_t>(d);
+}
+
+void start_sale(Object& object, Sale& sale) {
+    Ship& ship = *object.ship;
+    ship.path.clear();
+    ship.caps = 0;
+    ship.landing.reset();
+    ship.dock_step.reset();
+    const CellXY cell = position_cell(object);
+    sale.from = object_point(object);
+    sale.to = {cell_centre(cell.first), cell_centre(cell.second)};
+    const std::int32_t d = slide_length(sale);
+    sale.count = sale.from == sale.to ? 0 : (d & ~1) + 2;
+    sale.at = 0;
+    const std::int32_t facing = ship.rotation ? std::int32_t{*ship.rotation}
+                                              : static_cast<std::int32_t>(ship.heading % 8) * 3;
+    const std::int32_t to_east = wrap_turn(0 - facing);
+    const std::int32_t to_south = wrap_turn(18 - facing);
+    const bool east = std::abs(to_east) < std::abs(to_south);
+    sale.face = east ? 0 : 6;
+    sale.turn = static_cast<std::int8_t>(sign_of(east ? to_east : to_south));
+    if (sale.turn != 0 && !ship.rotation)
+        ship.rotation = static_cast<std::uint8_t>((ship.heading % 8) * 3);
+    sale.state = SaleState::Sliding;
+}
+
+void set_sale_frame(Object& object, std::int32_t frame) {
+    const auto n = static_cast<float>(std::max<std::size_t>(object.frames.size(), 1));
+    object.fixed_frame = (static_cast<float>(std::max(frame, 0)) + 0.5F) / n;
+}
+
+void slide_to_sale(Object& object, Sale& sale, const GameData& data, SpriteTables& sprites) {
+    Ship& ship = *object.ship;
+    if (sale.turn != 0) {
+        const std::int32_t r =
+            ((ship.rotation ? std::int32_t{*ship.rotation} : 0) + sale.turn + 24) % 24;
+        ship.rotation = static_cast<std::uint8_t>(r);
+        ship.heading = static_cast<std::uint8_t>(((r + 1) / 3) % 8);
+        if (r == std::int32_t{sale.face} * 3) sale.turn = 0;
     }
-
-    } // namespace
-
-    std::int64_t class_full_hull(std::uint32_t ship_class) {
-        return 650 * std::int64_t{ship_class_table[ship_class % 12U].hull};
+    const bool reached = sale.at >= sale.count - 2;
+    sale.at = sale.at < sale.count - 2 ? sale.at + 2 : sale.count - 1;
+    const std::int32_t d = slide_length(sale);
+    if (sale.at >= 0 && sale.at < sale.count && d != 0) {
+        const float t = static_cast<float>(std::min(sale.at, d)) / static_cast<float>(d);
+        object.x = sale.from.first + (sale.to.first - sale.from.first) * t;
+        object.y = sale.from.second + (sale.to.second - sale.from.second) * t;
     }
+    if (!reached || sale.turn != 0) return;
+    const std::uint32_t level = object.record.fields.size() < 6 ? 1 : object.record.fields[5];
+    if (auto frames = load_ship_animation(data, sprites, ship.kind, level, ship.argo))
+        object.frames = std::move(*frames);
+    ship.rotation.reset();
+    ship.furl = 0.0F;
+    sale.frame = ship.heading % 8 == 6 ? 79 : 39;
+    set_sale_frame(object, sale.frame);
+    sale.state = SaleState::TakingApart;
+}
 
-    bool is_unseated_side(const Scene& scene, std::optional<SidePair> side) {
-        return side && !plays_side(scene, side);
-    }
+// True when the ship is gone.
+bool take_down(Scene& scene, std::size_t index, Sale& sale) {
+    Object& object = scene.objects[index];
+    sale.frame -= 1;
+    set_sale_frame(object, sale.frame);
+    const bool south = object.ship->heading % 8 == 6;
+    if (sale.frame >= (south ? 40 : 1)) return false;
+    const ObjectId id = object.id;
+    const ShipWorth worth = ship_value(scene.objects, index);
+    constexpr std::uint64_t most = std::numeric_limits<std::int64_t>::max();
+    credit_purse(scene, object.owner, static_cast<std::int64_t>(std::min(worth.amber, most)),
+                 static_cast<std::int64_t>(std::min(worth.fish, most)));
+    record_destruction(scene, index, std::nullopt);
+    notify_ship_group(scene, id, notice::sold, 0);
+    if (auto at = find_object(scene.objects, id))
+        scene.objects.erase(scene.objects.begin() + static_cast<std::ptrdiff_t>(*at));
+    return true;
+}
 
-    void reset_ship_accel(Object & object) {
-        if (!object.ship || !object.combat) return;
-        const std::uint32_t c = ship_class_of(*object.ship);
-        const float full = static_cast<float>(class_full_hull(c));
-        const float hull = full * object.combat->hull / std::max(object.combat->max_hull, 1.0F);
-        object.ship->accel =
-            class_speed(c, round_half_away<std::int32_t>(hull), object.ship->armour);
+void sale_step(Scene& scene, ObjectId id, const GameData& data, SpriteTables& sprites) {
+    auto index = find_object(scene.objects, id);
+    if (!index || !scene.objects[*index].ship) return;
+    Ship& ship = *scene.objects[*index].ship;
+    auto* sell = ship.task ? std::get_if<Task::Sell>(&ship.task->value) : nullptr;
+    if (sell == nullptr) return;
+    Sale sale = sell->sale;
+    switch (sale.state) {
+    case SaleState::Starting:
+        start_sale(scene.objects[*index], sale);
+        break;
+    case SaleState::Sliding:
+        slide_to_sale(scene.objects[*index], sale, data, sprites);
+        break;
+    case SaleState::TakingApart:
+        if (take_down(scene, *index, sale)) return;
+        break;
+    default:
+        break;
     }
+    if (auto at = find_object(scene.objects, id); at && scene.objects[*at].ship) {
+        auto& task = scene.objects[*at].ship->task;
+        if (task && std::holds_alternative<Task::Sell>(task->value))
+            std::get<Task::Sell>(task->value).sale = sale;
+    }
+}
 
-    void heal_ships_at_sea(Scene & scene) {
-        // Healing moves no object and changes no id, so each ship's id names, as
-        // its first object, the ship itself unless an earlier object shares the
-        // id: only then is the list searched.
-        auto& objects = scene.objects;
-        std::vector<ObjectId> ids;
-        ids.reserve(objects.size());
-        for (const Object& o : objects)
-            ids.push_back(o.id);
-        std::ranges::sort(ids);
-        const bool unique = std::ranges::adjacent_find(ids) == ids.end();
-        std::vector<std::size_t> healed;
-        for (std::size_t i = 0; i < objects.size(); ++i) {
-            if (!objects[i].ship) continue;
-            const std::size_t at = unique ? i : find_object(objects, objects[i].id).value_or(i);
-            Object& object = objects[at];
-            if (!object.ship || !object.combat) continue;
-            if (!(object.combat->hull > 0.0F) || object.ship->build || limed(object)) continue;
-            if (heal_one(object)) healed.push_back(at);
-        }
-        for (std::size_t at : healed)
-            reset_ship_accel(objects[at]);
-    }
+} // namespace
 
-    void step_repairs_and_sales(Scene & scene, const GameData& data, SpriteTables& sprites) {
-        for (Object& object : scene.objects)
-            if (object.ship && !(object.ship->task &&
-                                 std::holds_alternative<Task::Repair>(object.ship->task->value)))
-                object.ship->dock_step.reset();
-        const Selection selling = selling_ship_ids(scene.objects);
-        const Selection repairing = repairing_ship_ids(scene.objects);
-        for (ObjectId id : repairing)
-            repair_step(scene, id);
-        for (ObjectId id : selling)
-            sale_step(scene, id, data, sprites);
+std::int64_t class_full_hull(std::uint32_t ship_class) {
+    return 650 * std::int64_t{ship_class_table[ship_class % 12U].hull};
+}
+
+bool is_unseated_side(const Scene& scene, std::optional<SidePair> side) {
+    return side && !plays_side(scene, side);
+}
+
+void reset_ship_accel(Object& object) {
+    if (!object.ship || !object.combat) return;
+    const std::uint32_t c = ship_class_of(*object.ship);
+    const float full = static_cast<float>(class_full_hull(c));
+    const float hull = full * object.combat->hull / std::max(object.combat->max_hull, 1.0F);
+    object.ship->accel = class_speed(c, round_half_away<std::int32_t>(hull), object.ship->armour);
+}
+
+void heal_ships_at_sea(Scene& scene) {
+    // Healing moves no object and changes no id, so each ship's id names, as
+    // its first object, the ship itself unless an earlier object shares the
+    // id: only then is the list searched.
+    auto& objects = scene.objects;
+    std::vector<ObjectId> ids;
+    ids.reserve(objects.size());
+    for (const Object& o : objects)
+        ids.push_back(o.id);
+    std::ranges::sort(ids);
+    const bool unique = std::ranges::adjacent_find(ids) == ids.end();
+    std::vector<std::size_t> healed;
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        if (!objects[i].ship) continue;
+        const std::size_t at = unique ? i : find_object(objects, objects[i].id).value_or(i);
+        Object& object = objects[at];
+        if (!object.ship || !object.combat) continue;
+        if (!(object.combat->hull > 0.0F) || object.ship->build || limed(object)) continue;
+        if (heal_one(object)) healed.push_back(at);
     }
+    for (std::size_t at : healed)
+        reset_ship_accel(objects[at]);
+}
+
+void step_repairs_and_sales(Scene& scene, const GameData& data, SpriteTables& sprites) {
+    for (Object& object : scene.objects)
+        if (object.ship &&
+            !(object.ship->task && std::holds_alternative<Task::Repair>(object.ship->task->value)))
+            object.ship->dock_step.reset();
+    const Selection selling = selling_ship_ids(scene.objects);
+    const Selection repairing = repairing_ship_ids(scene.objects);
+    for (ObjectId id : repairing)
+        repair_step(scene, id);
+    for (ObjectId id : selling)
+        sale_step(scene, id, data, sprites);
+}
 
 } // namespace saltmarch

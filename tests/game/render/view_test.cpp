@@ -1,9 +1,9 @@
 #include "game/render/view.hpp"
+#include "game/scene/combat/burning.hpp"
 #include "game/scene/combat/shot_flight.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/sight.hpp"
 #include "game/scene/terrain.hpp"
-#include "game/scene/combat/burning.hpp"
 #include "tests/support/determinism.hpp"
 #include "tests/support/world/synthetic_game.hpp"
 
