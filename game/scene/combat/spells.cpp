@@ -278,7 +278,8 @@ Refusal check_sea_target(const Scene& scene, std::uint32_t kind, CellXY cell,
     switch (kind) {
     case 1:
     case 2: {
-        if (!open_water(scene, cell.first, cell.second)) return refuse(texts::choose_open_water);
+        if (!open_water(scene, std::int64_t{cell.first}, std::int64_t{cell.second}))
+            return refuse(texts::choose_open_water);
         const Object* there = occupant(scene, cell);
         if (there != nullptr && same_side(there->owner, owner))
             return refuse(texts::yours_is_there);
@@ -296,7 +297,8 @@ Refusal check_sea_target(const Scene& scene, std::uint32_t kind, CellXY cell,
         return std::nullopt;
     }
     case 4:
-        if (!open_water(scene, cell.first, cell.second)) return refuse(texts::choose_open_water);
+        if (!open_water(scene, std::int64_t{cell.first}, std::int64_t{cell.second}))
+            return refuse(texts::choose_open_water);
         if (standing_monster_at(scene, cell, 506, 509) ||
             sea_creature_at(scene, cell.first, cell.second, 0))
             return refuse(texts::something_there);

@@ -192,7 +192,7 @@ void cast_at_cell(Scene& scene, std::uint32_t spell, CellXY cell, std::optional<
     case 2:
     case 3:
     case 4:
-        if (!open_water(scene, cell.first, cell.second)) return;
+        if (!open_water(scene, std::int64_t{cell.first}, std::int64_t{cell.second})) return;
         if (Refusal failed = summon_hazard(scene, spell, cell, caster, value, data, sprites))
             std::cerr << "a brain's spell failed: " << *failed << "\n";
         return;

@@ -19,7 +19,7 @@ namespace {
 constexpr SidePair barbarians{4, 0};
 
 bool is_fortress(std::optional<std::uint32_t> type) {
-    return type && is_fortress(*type);
+    return type && saltmarch::is_fortress(*type);
 }
 
 bool played_side(const Scene& scene, SidePair side) {

@@ -104,7 +104,7 @@ TEST(Acknowledgement, AListOfOneNameDrawsNothing) {
     queue_acknowledgement(scene, one, {1.0F, 2.0F});
     EXPECT_EQ(scene.tick.gull_rng, before);
     ASSERT_EQ(scene.tick.sound_events.size(), 1U);
-    EXPECT_EQ(scene.tick.sound_events[0], (SoundEvent{"re_o2a", 1.0F, 2.0F}));
+    EXPECT_EQ(scene.tick.sound_events[0], (SoundEvent{"re_o2a", 1.0F, 2.0F, 0}));
     EXPECT_TRUE(ack_names(AckList::Settlement, 2).empty());
     EXPECT_EQ(ack_names(AckList::Settlement, 7)[2], "re_o5a");
 }
