@@ -131,7 +131,7 @@ TEST(Message, ReadingTable) {
         {"trailing comma", R"({"Ack":[12,42,]})", std::nullopt},
         {"comment", R"({"Ack":[12,42]}//)", std::nullopt},
         {"127 levels", deep_ok, chat},
-        {"128 levels", deep_bad, std::nullopt},
+        {"128 levels under an unknown key are skipped", deep_bad, chat},
         {"seat beyond the set-up read as it stands",
          R"({"Welcome":{"seat":9,"setup":{"mission":"","seats":[],"difficulty":7,"fog":false}}})",
          Msg{Msg::Welcome{9, saltmarch::Setup{"", {}, 7, false}}}},
