@@ -30,7 +30,7 @@ enum class Kind : std::uint8_t {
     Cells
 };
 
-struct OptionSpec {
+struct OptionRow {
     std::string_view name;
     Kind kind;
     std::string_view value_name;
@@ -44,7 +44,7 @@ constexpr std::array<std::string_view, 3> difficulty_words = {"easy", "normal", 
 constexpr std::array<std::string_view, 5> panel_words = {"object", "file", "settings", "sound",
                                                          "help"};
 
-constexpr std::array<OptionSpec, 44> options = {{
+constexpr std::array<OptionRow, 44> options = {{
     {"data", Kind::Path, "DATA",
      "Game data directory (an installed Harrowmere, or one made by `saltmarch-extract install`). "
      "Without it Saltmarch uses the one chosen last time, or asks for the CD or install folder",
@@ -368,11 +368,11 @@ std::string check_value(Kind kind, std::string_view text) {
     return {};
 }
 
-std::string label(const OptionSpec& spec) {
-    std::string out = "<" + std::string(spec.value_name) + ">";
-    if (spec.kind == Kind::Difficulty)
+std::string label(const OptionRow& row) {
+    std::string out = "<" + std::string(row.value_name) + ">";
+    if (row.kind == Kind::Difficulty)
         out += " [possible values: " + words_text(difficulty_words) + "]";
-    if (spec.kind == Kind::Panel) out += " [possible values: " + words_text(panel_words) + "]";
+    if (row.kind == Kind::Panel) out += " [possible values: " + words_text(panel_words) + "]";
     return out;
 }
 
@@ -510,15 +510,15 @@ std::variant<Args, int> parse_args(int argc, const char* const* argv, std::ostre
 
     std::map<std::string_view, std::vector<std::string>> bound;
     std::map<std::string_view, bool> flags;
-    for (const OptionSpec& spec : options) {
-        const std::string long_name = "--" + std::string(spec.name);
+    for (const OptionRow& row : options) {
+        const std::string long_name = "--" + std::string(row.name);
         CLI::Option* option = nullptr;
-        if (spec.kind == Kind::Flag) {
-            option = app.add_flag(long_name, flags[spec.name], std::string(spec.help));
+        if (row.kind == Kind::Flag) {
+            option = app.add_flag(long_name, flags[row.name], std::string(row.help));
         } else {
-            option = app.add_option(long_name, bound[spec.name], std::string(spec.help));
-            option->type_name(label(spec))->expected(1)->allow_extra_args(false);
-            const Kind kind = spec.kind;
+            option = app.add_option(long_name, bound[row.name], std::string(row.help));
+            option->type_name(label(row))->expected(1)->allow_extra_args(false);
+            const Kind kind = row.kind;
             option->check(CLI::Validator(
                 [kind, long_name](std::string& value) {
                     std::string why = check_value(kind, value);
@@ -526,13 +526,13 @@ std::variant<Args, int> parse_args(int argc, const char* const* argv, std::ostre
                     return "invalid value '" + value + "' for " + long_name + ": " + why;
                 },
                 "", ""));
-            if (!spec.default_text.empty()) option->default_str(std::string(spec.default_text));
-            if (!spec.env.empty()) option->envname(std::string(spec.env));
+            if (!row.default_text.empty()) option->default_str(std::string(row.default_text));
+            if (!row.env.empty()) option->envname(std::string(row.env));
         }
-        const bool list = spec.kind == Kind::Items || spec.kind == Kind::Cells;
+        const bool list = row.kind == Kind::Items || row.kind == Kind::Cells;
         option->multi_option_policy(list ? CLI::MultiOptionPolicy::TakeAll
                                          : CLI::MultiOptionPolicy::Throw);
-        if (spec.hidden) option->group("");
+        if (row.hidden) option->group("");
     }
     app.set_help_flag("-h,--help", "Print help");
     app.set_version_flag("-V,--version", "saltmarch 0.1.0", "Print version");
@@ -550,14 +550,14 @@ std::variant<Args, int> parse_args(int argc, const char* const* argv, std::ostre
         if (!arg.starts_with("--")) continue;
         const std::size_t equals = arg.find('=');
         const std::string_view given = arg.substr(2, equals == arg.npos ? arg.npos : equals - 2);
-        for (const OptionSpec& spec : options) {
-            if (spec.name != given) continue;
-            if (spec.kind == Kind::Flag && equals != arg.npos)
-                return usage_error("the flag --" + std::string(spec.name) +
+        for (const OptionRow& row : options) {
+            if (row.name != given) continue;
+            if (row.kind == Kind::Flag && equals != arg.npos)
+                return usage_error("the flag --" + std::string(row.name) +
                                    " takes no value: " + std::string(arg));
-            const bool list = spec.kind == Kind::Items || spec.kind == Kind::Cells;
-            if (!list && ++seen[spec.name] > 1)
-                return usage_error("--" + std::string(spec.name) + " may be given only once");
+            const bool list = row.kind == Kind::Items || row.kind == Kind::Cells;
+            if (!list && ++seen[row.name] > 1)
+                return usage_error("--" + std::string(row.name) + " may be given only once");
         }
     }
     try {
@@ -578,13 +578,13 @@ std::variant<Args, int> parse_args(int argc, const char* const* argv, std::ostre
     }
 
     Values values;
-    for (const OptionSpec& spec : options) {
-        if (spec.kind == Kind::Flag) {
-            if (flags[spec.name]) values[spec.name].emplace_back();
-        } else if (!bound[spec.name].empty()) {
-            values[spec.name] = bound[spec.name];
-        } else if (!spec.default_text.empty()) {
-            values[spec.name].emplace_back(spec.default_text);
+    for (const OptionRow& row : options) {
+        if (row.kind == Kind::Flag) {
+            if (flags[row.name]) values[row.name].emplace_back();
+        } else if (!bound[row.name].empty()) {
+            values[row.name] = bound[row.name];
+        } else if (!row.default_text.empty()) {
+            values[row.name].emplace_back(row.default_text);
         }
     }
     return read_args(values);
