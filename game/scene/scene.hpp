@@ -119,6 +119,14 @@ struct Seat {
 
 using Purse = std::pair<std::uint32_t, std::uint32_t>;
 
+// The local player's view of another seat between turns (`view_seat`): the
+// seat the turns act for, and what `purses` held for its side before the
+// view filed that seat's purse there (nothing: no entry).
+struct SeatView {
+    std::size_t seat = 0;
+    std::optional<Purse> entry;
+};
+
 // ---- Drawing data shared by the set-up's sprite sets ----
 
 using Animation = std::vector<Frame>;
@@ -206,6 +214,7 @@ struct Sides {
     std::uint32_t amber = 0;
     std::uint32_t fish = 0;
     std::map<SidePair, Purse> purses;
+    std::optional<SeatView> view;
     std::map<SidePair, Levels> research_levels;
     bool default_arming = true;
     Stats stats{};

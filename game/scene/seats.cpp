@@ -23,9 +23,31 @@ void take_purse(Scene& scene, SidePair side, Purse otherwise) {
     scene.sides.fish = fish;
 }
 
+// The turn seat takes its own state and purse back, and the purse map its
+// entry as it was before the view.
+void end_view(Scene& scene) {
+    auto& sides = scene.sides;
+    if (!sides.view) return;
+    SeatView view = *sides.view;
+    sides.view.reset();
+    if (view.seat >= sides.seats.size()) return;
+    swap_seat_state(scene, sides.acting_seat);
+    swap_seat_state(scene, view.seat);
+    const MissionDescriptor& turn = sides.seats[view.seat].descriptor;
+    SidePair side = side_of(turn);
+    take_purse(scene, side, {0, 0});
+    if (view.entry)
+        sides.purses[side] = *view.entry;
+    else
+        sides.purses.erase(side);
+    sides.human = turn;
+    sides.acting_seat = view.seat;
+}
+
 } // namespace
 
 void set_seats(Scene& scene, const std::vector<MissionDescriptor>& descriptors) {
+    end_view(scene);
     auto& sides = scene.sides;
     sides.seats.clear();
     for (const MissionDescriptor& descriptor : descriptors) {
@@ -58,6 +80,7 @@ void swap_seat_state(Scene& scene, std::size_t index) {
 }
 
 void switch_seat(Scene& scene, std::size_t seat) {
+    end_view(scene);
     auto& sides = scene.sides;
     if (seat == sides.acting_seat || seat >= sides.seats.size()) return;
     if (sides.acting_seat < sides.seats.size())
@@ -70,7 +93,36 @@ void switch_seat(Scene& scene, std::size_t seat) {
     sides.acting_seat = seat;
 }
 
+void view_seat(Scene& scene, std::size_t seat) {
+    auto& sides = scene.sides;
+    if (seat >= sides.seats.size()) return;
+    end_view(scene);
+    if (seat == sides.acting_seat || sides.acting_seat >= sides.seats.size()) return;
+    SidePair turn = side_of(sides.seats[sides.acting_seat].descriptor);
+    auto found = sides.purses.find(turn);
+    SeatView view{sides.acting_seat,
+                  found != sides.purses.end() ? std::optional<Purse>{found->second} : std::nullopt};
+    switch_seat(scene, seat);
+    sides.view = view;
+}
+
+void update_every_sight(Scene& scene) {
+    auto& sides = scene.sides;
+    for (std::size_t i = 0; i < sides.seats.size(); ++i) {
+        if (i == sides.acting_seat) continue;
+        Seat& seat = sides.seats[i];
+        MissionDescriptor acting = sides.human;
+        sides.human = seat.descriptor;
+        std::swap(scene.map.sight, seat.sight);
+        update_sight(scene);
+        std::swap(scene.map.sight, seat.sight);
+        sides.human = std::move(acting);
+    }
+    update_sight(scene);
+}
+
 void play_as_side(Scene& scene, const MissionDescriptor& descriptor) {
+    end_view(scene);
     SidePair side = side_of(descriptor);
     if (scene.has_human()) {
         if (scene.human_side() == side) return;

@@ -10,7 +10,16 @@
 namespace saltmarch {
 
 void set_seats(Scene& scene, const std::vector<MissionDescriptor>& descriptors);
+// Every one of these first ends a view of `view_seat`.
 void switch_seat(Scene& scene, std::size_t seat);
+// Acts for a seat as the local player's view between turns: like
+// `switch_seat`, but the state every machine shares (the purse map) comes
+// back exactly as it was when the view ends, so that machines whose players
+// sit at different seats stay alike.
+void view_seat(Scene& scene, std::size_t seat);
+// Brings every seat's sight up to date, each with its own side's ships and
+// research, whichever seat acts.
+void update_every_sight(Scene& scene);
 void play_as_side(Scene& scene, const MissionDescriptor& descriptor);
 void swap_seat_state(Scene& scene, std::size_t seat);
 

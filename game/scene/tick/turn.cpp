@@ -90,9 +90,12 @@ TurnResult advance_turn(Scene& scene, std::span<const TurnItem> items, std::uint
                   [&](const SoundEvent& sound) { return sound.seat && *sound.seat != local_seat; });
 
     result.check = check_value(scene);
+    // The ticks read seat 0's sight, so it must not depend on which seat
+    // this machine's player sits at: every machine updates every seat's.
+    update_every_sight(scene);
 
     scene.tick.outcome.reset();
-    switch_seat(scene, seat_index(local_seat));
+    view_seat(scene, seat_index(local_seat));
     update_sight(scene);
     scene.tick.outcome = kept ? kept : check_outcome(scene);
     return result;

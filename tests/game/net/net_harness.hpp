@@ -32,10 +32,7 @@ struct Watchdog {
 inline const Watchdog watchdog;
 
 inline Setup sample_setup(std::size_t seats) {
-    // Without fog: a client's copy of seat 0's sight is not brought up to
-    // date between turns, yet the ships' target choice in the tick reads
-    // it under fog, so fogged games drift apart.
-    Setup setup{"two_sides", {}, 1, false};
+    Setup setup{"two_sides", {}, 1, true};
     for (std::size_t i = 0; i < seats; ++i)
         setup.seats.emplace_back(static_cast<std::uint32_t>(1 + 2 * (i % 2)),
                                  static_cast<std::uint32_t>(i / 2));

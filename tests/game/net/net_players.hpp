@@ -37,13 +37,7 @@ inline Machine machine(NetSession session, const SyntheticGame& game, const std:
     m.session = std::move(session);
     m.scene = world_scene(game, m.sprites, mission);
     m.scene.map.fog = m.session.setup.fog;
-    // Acting for a seat for the first time files the seat left behind in
-    // the purse map, which the check value covers: every machine visits
-    // every seat once, so that all start from the same map.
-    for (std::size_t seat = 0; seat < m.scene.sides.seats.size(); ++seat)
-        switch_seat(m.scene, seat);
-    switch_seat(m.scene, 0);
-    switch_seat(m.scene, static_cast<std::size_t>(m.session.seat));
+    view_seat(m.scene, static_cast<std::size_t>(m.session.seat));
     m.orders.value += static_cast<std::uint32_t>(m.session.seat);
     return m;
 }

@@ -1,4 +1,5 @@
 #include "game/scene/queries.hpp"
+#include "game/scene/seats.hpp"
 #include "tests/support/determinism.hpp"
 #include "tests/support/golden.hpp"
 #include "tests/support/run_tool.hpp"
@@ -7,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <set>
@@ -33,16 +35,21 @@ struct LongRun {
     // that sailed from where they started, and hulls that were hit.
     std::size_t ships_moved = 0;
     std::size_t ships_hit = 0;
+    bool fog = false;
 };
 
-LongRun run_long() {
+// On the machine of `local_seat`'s player, which acts for that seat from the
+// start, as the game starts it.
+LongRun run_long(std::uint64_t local_seat = 0) {
     static const test::SyntheticGame game;
     SpriteTables sprites{};
     Scene scene = test::tick_sample_scene(game, sprites);
     const Scene start = scene;
+    view_seat(scene, local_seat);
     const auto script = test::long_run_script();
     LongRun out;
-    out.run = test::run_turns(scene, script, test::long_run_turns, 0, game.data, sprites);
+    out.fog = scene.map.fog;
+    out.run = test::run_turns(scene, script, test::long_run_turns, local_seat, game.data, sprites);
     out.ticks = scene.tick.ticks;
     for (const Object& before : start.objects) {
         if (!before.ship) continue;
@@ -144,6 +151,19 @@ TEST(Determinism, ALongRunMatchesItsGoldenRecord) {
     const LongRun run = run_long();
     ASSERT_EQ(run.run.checks.size(), test::long_run_turns);
     EXPECT_TRUE(test::matches_golden("long_run_checks.txt", test::check_lines(run.run.checks)));
+}
+
+// The ships' target choice in the tick reads seat 0's sight, so a machine
+// whose player sits at seat 1 must keep it exactly as seat 0's machine does.
+TEST(Determinism, AMachineAtAnotherSeatAgreesOnEveryTurnUnderFog) {
+    const LongRun at_zero = run_long(0);
+    const LongRun at_one = run_long(1);
+    ASSERT_TRUE(at_one.fog);
+    ASSERT_EQ(at_one.run.checks.size(), at_zero.run.checks.size());
+    const auto [zero, one] = std::ranges::mismatch(at_zero.run.checks, at_one.run.checks);
+    EXPECT_EQ(one, at_one.run.checks.end())
+        << "drifted at turn " << (one - at_one.run.checks.begin());
+    EXPECT_GE(at_one.ships_hit, 1U);
 }
 
 } // namespace
