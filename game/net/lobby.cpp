@@ -54,22 +54,27 @@ std::size_t players_missing(const HostLobby& lobby) {
 }
 
 LobbyPoll poll_host_lobby(HostLobby& lobby) {
-    for (;;) {
+    const auto now = std::chrono::steady_clock::now();
+    // A flood of connections must not keep one poll accepting for ever.
+    for (int accepts = 0; accepts < 4 * listen_backlog; ++accepts) {
         auto accepted = lobby.listener.accept();
         if (!accepted) break;
+        // Past the bound a newcomer is closed unread; the ones waiting
+        // already keep their places until they greet or time out.
+        if (lobby.pending.size() >= max_ungreeted) continue;
         auto conn = wrap_stream(std::move(*accepted));
         if (!conn) return std::unexpected(conn.error());
-        lobby.pending.push_back(std::move(*conn));
+        lobby.pending.push_back({std::move(*conn), now});
     }
 
-    std::vector<Connection> waiting = std::move(lobby.pending);
+    std::vector<Ungreeted> waiting = std::move(lobby.pending);
     lobby.pending.clear();
-    for (Connection& conn : waiting) {
-        std::optional<Msg> first = receive_message(conn);
+    for (Ungreeted& unseen : waiting) {
+        std::optional<Msg> first = receive_message(unseen.conn);
         if (first)
-            greet(lobby, std::move(conn), *first);
-        else if (!conn.closed)
-            lobby.pending.push_back(std::move(conn));
+            greet(lobby, std::move(unseen.conn), *first);
+        else if (!unseen.conn.closed && now - unseen.since < lobby.greet_within)
+            lobby.pending.push_back(std::move(unseen));
     }
 
     flush_and_drop_closed(lobby.players);

@@ -27,13 +27,26 @@ inline constexpr std::chrono::milliseconds lobby_poll_interval{20};
 // Every interface; tests pass "127.0.0.1" to stay on this machine.
 inline constexpr std::string_view all_interfaces = "0.0.0.0";
 
+// Programs that connect and never say hello would otherwise hold a
+// connection each for as long as the lobby lives: the lobby keeps at most
+// this many waiting for their first message, each for at most this long.
+inline constexpr std::size_t max_ungreeted = 64;
+inline constexpr std::chrono::seconds greeting_limit{10};
+
+// An accepted connection whose first message has not come yet.
+struct Ungreeted {
+    Connection conn;
+    std::chrono::steady_clock::time_point since;
+};
+
 struct HostLobby {
-    std::vector<Connection> pending; // accepted, no first message yet
-    std::vector<Peer> players;       // seated, seats 1, 2, ... in list order
+    std::vector<Ungreeted> pending; // in accepting order
+    std::vector<Peer> players;      // seated, seats 1, 2, ... in list order
     Setup setup;
     TcpListener listener;
     // The port bound: the one asked for, or the system's choice for 0.
     std::uint16_t port = 0;
+    std::chrono::steady_clock::duration greet_within = greeting_limit;
 };
 
 // Nothing yet, or the session of a game that begins.
