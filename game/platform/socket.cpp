@@ -219,29 +219,54 @@ SocketResult<TcpStream> connect_tcp(const SocketAddress& address, std::chrono::m
     return TcpStream(std::move(handle));
 }
 
-std::optional<std::string> local_address() {
-    SocketHandle handle(::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0));
+std::optional<std::string> route_source(std::string_view towards) {
+    const std::string text(towards);
+    sockaddr_storage any{};
+    sockaddr_storage probe{};
+    socklen_t size = 0;
+    int family = AF_INET;
+    auto* probe4 = reinterpret_cast<sockaddr_in*>(&probe);
+    auto* probe6 = reinterpret_cast<sockaddr_in6*>(&probe);
+    if (::inet_pton(AF_INET, text.c_str(), &probe4->sin_addr) == 1) {
+        probe4->sin_family = AF_INET;
+        probe4->sin_port = htons(9);
+        auto* any4 = reinterpret_cast<sockaddr_in*>(&any);
+        any4->sin_family = AF_INET;
+        any4->sin_addr.s_addr = htonl(INADDR_ANY);
+        size = sizeof(sockaddr_in);
+    } else if (::inet_pton(AF_INET6, text.c_str(), &probe6->sin6_addr) == 1) {
+        family = AF_INET6;
+        probe6->sin6_family = AF_INET6;
+        probe6->sin6_port = htons(9);
+        auto* any6 = reinterpret_cast<sockaddr_in6*>(&any);
+        any6->sin6_family = AF_INET6;
+        any6->sin6_addr = in6addr_any;
+        size = sizeof(sockaddr_in6);
+    } else {
+        return std::nullopt;
+    }
+    SocketHandle handle(::socket(family, SOCK_DGRAM | SOCK_CLOEXEC, 0));
     if (!handle.valid()) return std::nullopt;
-    sockaddr_in any{};
-    any.sin_family = AF_INET;
-    any.sin_addr.s_addr = htonl(INADDR_ANY);
-    if (::bind(handle.fd(), reinterpret_cast<const sockaddr*>(&any), sizeof any) < 0)
+    if (::bind(handle.fd(), reinterpret_cast<const sockaddr*>(&any), size) < 0) return std::nullopt;
+    if (::connect(handle.fd(), reinterpret_cast<const sockaddr*>(&probe), size) < 0)
         return std::nullopt;
-    // TEST-NET-1 (RFC 5737): connecting a UDP socket sends nothing, it only
-    // makes the system pick the route and with it the local address.
-    sockaddr_in probe{};
-    probe.sin_family = AF_INET;
-    probe.sin_port = htons(9);
-    ::inet_pton(AF_INET, "192.0.2.1", &probe.sin_addr);
-    if (::connect(handle.fd(), reinterpret_cast<const sockaddr*>(&probe), sizeof probe) < 0)
+    sockaddr_storage local{};
+    socklen_t local_size = sizeof local;
+    if (::getsockname(handle.fd(), reinterpret_cast<sockaddr*>(&local), &local_size) < 0 ||
+        local.ss_family != family)
         return std::nullopt;
-    sockaddr_in local{};
-    socklen_t size = sizeof local;
-    if (::getsockname(handle.fd(), reinterpret_cast<sockaddr*>(&local), &size) < 0)
-        return std::nullopt;
-    char text[INET_ADDRSTRLEN] = {};
-    if (::inet_ntop(AF_INET, &local.sin_addr, text, sizeof text) == nullptr) return std::nullopt;
-    return std::string(text);
+    char out[INET6_ADDRSTRLEN] = {};
+    const void* address =
+        family == AF_INET
+            ? static_cast<const void*>(&reinterpret_cast<sockaddr_in*>(&local)->sin_addr)
+            : static_cast<const void*>(&reinterpret_cast<sockaddr_in6*>(&local)->sin6_addr);
+    if (::inet_ntop(family, address, out, sizeof out) == nullptr) return std::nullopt;
+    return std::string(out);
+}
+
+std::optional<std::string> local_address(const RouteProbe& probe) {
+    if (auto v4 = probe("192.0.2.1")) return v4;
+    return probe("2001:db8::1");
 }
 
 SocketResult<std::pair<TcpStream, TcpStream>> loopback_pair() {

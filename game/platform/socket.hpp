@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <expected>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -117,9 +118,20 @@ SocketResult<std::vector<SocketAddress>> resolve_address(std::string_view host_a
 // A blocking TCP connect that gives up after `limit` (std::errc::timed_out).
 SocketResult<TcpStream> connect_tcp(const SocketAddress& address, std::chrono::milliseconds limit);
 
-// The address other machines reach this one at: the local end of a UDP
-// socket connected (nothing is sent) towards a documentation address.
-std::optional<std::string> local_address();
+// The address this machine would send from towards `towards`, a numeric
+// IPv4 or IPv6 address: the local end of a UDP socket connected there
+// (connecting sends nothing), without the port. None when there is no
+// route or the text is no address.
+std::optional<std::string> route_source(std::string_view towards);
+
+// How `local_address` asks for a route's local end: `route_source` on a
+// real machine, `no_route` (socket_twin.hpp) or a test's answers otherwise.
+using RouteProbe = std::function<std::optional<std::string>(std::string_view towards)>;
+
+// The address other machines reach this one at: the local end of the route
+// towards a documentation address, IPv4's (192.0.2.1, RFC 5737) when this
+// machine has one, else IPv6's (2001:db8::1, RFC 3849).
+std::optional<std::string> local_address(const RouteProbe& probe = route_source);
 
 // Two connected TCP streams over the loopback interface, both non-blocking.
 SocketResult<std::pair<TcpStream, TcpStream>> loopback_pair();

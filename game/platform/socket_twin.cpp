@@ -55,4 +55,8 @@ TwinPair twin_pair() {
             std::make_unique<TwinSocket>(there, back, std::make_shared<TwinKnobs>())};
 }
 
+std::optional<std::string> no_route(std::string_view) {
+    return std::nullopt;
+}
+
 } // namespace saltmarch

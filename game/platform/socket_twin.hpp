@@ -59,4 +59,7 @@ struct TwinPair {
 };
 TwinPair twin_pair();
 
+// A machine without a network: no route anywhere, so no local address.
+std::optional<std::string> no_route(std::string_view towards);
+
 } // namespace saltmarch

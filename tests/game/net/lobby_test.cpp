@@ -1,8 +1,11 @@
 #include "game/net/lobby.hpp"
+#include "game/platform/socket_twin.hpp"
 #include "tests/game/net/net_harness.hpp"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
 #include <sstream>
 #include <thread>
 
@@ -110,6 +113,46 @@ TEST(HostLobby, TwoHellosForOneSeatInOnePoll) {
         return error.has_value();
     }));
     EXPECT_EQ(error->text(), "the host refused: the game is full");
+}
+
+// Programs that connect and never say a word: at most `max_ungreeted` wait
+// at a time, the others are closed at once, and every one is closed when its
+// time is up; a player who comes later is seated as usual.
+TEST(HostLobby, SilentConnectionsAreBoundedInNumberAndTime) {
+    auto lobby = open_host_lobby(0, sample_setup(2), "127.0.0.1");
+    ASSERT_TRUE(lobby);
+    lobby->greet_within = 1s;
+    std::vector<Connection> silent;
+    for (std::size_t i = 0; i < max_ungreeted + 20; ++i)
+        silent.push_back(raw_client(lobby->port, std::nullopt));
+    const auto gone = [&] {
+        return std::count_if(silent.begin(), silent.end(), [](Connection& conn) {
+            receive_message(conn);
+            return conn.closed;
+        });
+    };
+    ASSERT_TRUE(wait_for([&] {
+        EXPECT_TRUE(poll_host_lobby(*lobby));
+        EXPECT_LE(lobby->pending.size(), max_ungreeted);
+        return gone() == 20;
+    }));
+    EXPECT_EQ(lobby->pending.size(), max_ungreeted);
+
+    ASSERT_TRUE(wait_for([&] {
+        EXPECT_TRUE(poll_host_lobby(*lobby));
+        return lobby->pending.empty();
+    }));
+    EXPECT_TRUE(wait_for([&] { return gone() == std::ssize(silent); }));
+
+    auto join = join_host(loopback(lobby->port));
+    ASSERT_TRUE(join);
+    std::optional<NetSession> host;
+    ASSERT_TRUE(wait_for([&] {
+        auto polled = poll_host_lobby(*lobby);
+        EXPECT_TRUE(polled);
+        if (polled && *polled) host = std::move(**polled);
+        return host.has_value();
+    }));
 }
 
 TEST(HostLobby, OpeningErrors) {
@@ -278,10 +321,51 @@ TEST(CommandLine, HostAndJoinPrintTheirLines) {
 
 TEST(LocalAddress, IsAnAddressOrNone) {
     std::optional<std::string> address = local_address();
-    if (address) {
-        EXPECT_FALSE(address->empty());
-        EXPECT_NE(address->find('.'), std::string::npos);
+    if (address)
+        EXPECT_EQ(address,
+                  route_source("192.0.2.1").or_else([] { return route_source("2001:db8::1"); }));
+}
+
+// IPv4 first; IPv6 only when there is no IPv4 route; none without a network.
+TEST(LocalAddress, AsksIpv4ThenIpv6) {
+    struct Row {
+        const char* label;
+        std::optional<std::string> v4;
+        std::optional<std::string> v6;
+        std::optional<std::string> expected;
+        std::vector<std::string> asked;
+    };
+    const std::vector<std::string> both{"192.0.2.1", "2001:db8::1"};
+    const Row rows[] = {
+        {"IPv4", "10.1.2.3", "fd00::2", "10.1.2.3", {"192.0.2.1"}},
+        {"IPv6 alone", std::nullopt, "fd00::2", "fd00::2", both},
+        {"no route", std::nullopt, std::nullopt, std::nullopt, both},
+    };
+    for (const Row& row : rows) {
+        std::vector<std::string> asked;
+        auto probe = [&](std::string_view towards) {
+            asked.emplace_back(towards);
+            return towards.find(':') == std::string_view::npos ? row.v4 : row.v6;
+        };
+        EXPECT_EQ(local_address(probe), row.expected) << row.label;
+        EXPECT_EQ(asked, row.asked) << row.label;
     }
+    EXPECT_EQ(local_address(no_route), std::nullopt);
+}
+
+bool has_ipv6_loopback() {
+    std::ifstream interfaces("/proc/net/if_inet6");
+    std::string line;
+    while (std::getline(interfaces, line))
+        if (line.starts_with("00000000000000000000000000000001")) return true;
+    return false;
+}
+
+TEST(LocalAddress, TheRouteSourceOfEachFamily) {
+    EXPECT_EQ(route_source("127.0.0.1"), "127.0.0.1");
+    if (has_ipv6_loopback()) EXPECT_EQ(route_source("::1"), "::1");
+    for (const char* bad : {"", "localhost", "192.0.2", "[::1]", "::g", "127.0.0.1:9"})
+        EXPECT_EQ(route_source(bad), std::nullopt) << bad;
 }
 
 } // namespace
