@@ -10,7 +10,7 @@
 namespace saltmarch {
 
 void set_seats(Scene& scene, const std::vector<MissionDescriptor>& descriptors);
-// Every one of these first ends a view of `view_seat`.
+// This, set_seats and play_as_side first end a view of `view_seat`.
 void switch_seat(Scene& scene, std::size_t seat);
 // Acts for a seat as the local player's view between turns: like
 // `switch_seat`, but the state every machine shares (the purse map) comes
