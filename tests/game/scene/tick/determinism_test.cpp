@@ -8,7 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <set>
@@ -35,21 +34,16 @@ struct LongRun {
     // that sailed from where they started, and hulls that were hit.
     std::size_t ships_moved = 0;
     std::size_t ships_hit = 0;
-    bool fog = false;
 };
 
-// On the machine of `local_seat`'s player, which acts for that seat from the
-// start, as the game starts it.
-LongRun run_long(std::uint64_t local_seat = 0) {
+LongRun run_long() {
     static const test::SyntheticGame game;
     SpriteTables sprites{};
     Scene scene = test::tick_sample_scene(game, sprites);
     const Scene start = scene;
-    view_seat(scene, local_seat);
     const auto script = test::long_run_script();
     LongRun out;
-    out.fog = scene.map.fog;
-    out.run = test::run_turns(scene, script, test::long_run_turns, local_seat, game.data, sprites);
+    out.run = test::run_turns(scene, script, test::long_run_turns, 0, game.data, sprites);
     out.ticks = scene.tick.ticks;
     for (const Object& before : start.objects) {
         if (!before.ship) continue;
@@ -153,17 +147,38 @@ TEST(Determinism, ALongRunMatchesItsGoldenRecord) {
     EXPECT_TRUE(test::matches_golden("long_run_checks.txt", test::check_lines(run.run.checks)));
 }
 
-// The ships' target choice in the tick reads seat 0's sight, so a machine
-// whose player sits at seat 1 must keep it exactly as seat 0's machine does.
+// Each seat's sight grid, wherever it is kept while another seat acts.
+std::vector<std::vector<std::uint8_t>> seat_sights(const Scene& scene) {
+    std::vector<std::vector<std::uint8_t>> sights;
+    for (std::size_t i = 0; i < scene.sides.seats.size(); ++i)
+        sights.push_back(i == scene.sides.acting_seat ? scene.map.sight
+                                                      : scene.sides.seats[i].sight);
+    return sights;
+}
+
+// The long run on seat 0's machine and on seat 1's, which acts for its own
+// seat from the start as the game starts it. The ships' target choice in the
+// tick reads seat 0's sight, so every seat's sight, not only the check value,
+// must agree on every turn.
 TEST(Determinism, AMachineAtAnotherSeatAgreesOnEveryTurnUnderFog) {
-    const LongRun at_zero = run_long(0);
-    const LongRun at_one = run_long(1);
-    ASSERT_TRUE(at_one.fog);
-    ASSERT_EQ(at_one.run.checks.size(), at_zero.run.checks.size());
-    const auto [zero, one] = std::ranges::mismatch(at_zero.run.checks, at_one.run.checks);
-    EXPECT_EQ(one, at_one.run.checks.end())
-        << "drifted at turn " << (one - at_one.run.checks.begin());
-    EXPECT_GE(at_one.ships_hit, 1U);
+    static const test::SyntheticGame game;
+    SpriteTables zero_sprites{};
+    SpriteTables one_sprites{};
+    Scene zero = test::tick_sample_scene(game, zero_sprites);
+    Scene one = test::tick_sample_scene(game, one_sprites);
+    ASSERT_TRUE(one.map.fog);
+    view_seat(one, 1);
+    const auto script = test::long_run_script();
+    for (std::uint32_t turn = 0; turn < test::long_run_turns; ++turn) {
+        std::vector<TurnItem> items;
+        for (const test::ScriptedOrder& scripted : script)
+            if (scripted.turn == turn) items.push_back({scripted.seat, scripted.order});
+        const TurnResult at_zero = advance_turn(zero, items, 0, 5, 0.02F, game.data, zero_sprites);
+        const TurnResult at_one = advance_turn(one, items, 1, 5, 0.02F, game.data, one_sprites);
+        ASSERT_EQ(at_zero.check, at_one.check) << "turn " << turn;
+        ASSERT_EQ(seat_sights(zero), seat_sights(one)) << "turn " << turn;
+    }
+    EXPECT_EQ(one.sides.acting_seat, 1U);
 }
 
 } // namespace
