@@ -21,8 +21,8 @@ constexpr std::array<CellXY, 5> top_order{CellXY{1, 0}, CellXY{1, 1}, CellXY{0, 
                                           CellXY{-1, 0}};
 constexpr std::array<CellXY, 5> bottom_order{CellXY{-1, 0}, CellXY{-1, -1}, CellXY{0, -1},
                                              CellXY{1, -1}, CellXY{1, 0}};
-constexpr std::array<CellXY, 5> left_order{CellXY{0, -1}, CellXY{1, -1}, CellXY{1, 0},
-                                           CellXY{1, 1}, CellXY{0, 1}};
+constexpr std::array<CellXY, 5> left_order{CellXY{0, -1}, CellXY{1, -1}, CellXY{1, 0}, CellXY{1, 1},
+                                           CellXY{0, 1}};
 constexpr std::array<CellXY, 5> right_order{CellXY{0, 1}, CellXY{-1, 1}, CellXY{-1, 0},
                                             CellXY{-1, -1}, CellXY{0, -1}};
 constexpr std::array<CellXY, 3> top_left_order{CellXY{1, 0}, CellXY{1, 1}, CellXY{0, 1}};
@@ -60,8 +60,10 @@ bool cell_only_monster(const Object& object) {
     case 501:
     case 502:
     case 506:
-    case 509: return true;
-    default: return false;
+    case 509:
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -94,15 +96,24 @@ constexpr bool out_of_play(const Object&) {
 
 std::span<const CellXY> neighbour_order(CellPlace place) {
     switch (place) {
-    case CellPlace::Inside: return inside_order;
-    case CellPlace::Top: return top_order;
-    case CellPlace::Bottom: return bottom_order;
-    case CellPlace::Left: return left_order;
-    case CellPlace::Right: return right_order;
-    case CellPlace::TopLeft: return top_left_order;
-    case CellPlace::BottomLeft: return bottom_left_order;
-    case CellPlace::TopRight: return top_right_order;
-    case CellPlace::BottomRight: return bottom_right_order;
+    case CellPlace::Inside:
+        return inside_order;
+    case CellPlace::Top:
+        return top_order;
+    case CellPlace::Bottom:
+        return bottom_order;
+    case CellPlace::Left:
+        return left_order;
+    case CellPlace::Right:
+        return right_order;
+    case CellPlace::TopLeft:
+        return top_left_order;
+    case CellPlace::BottomLeft:
+        return bottom_left_order;
+    case CellPlace::TopRight:
+        return top_right_order;
+    case CellPlace::BottomRight:
+        return bottom_right_order;
     }
     return inside_order;
 }
@@ -193,8 +204,8 @@ bool hits_object(const std::vector<Object>& objects, std::size_t index, std::int
     if (index >= objects.size() || !objects[index].ship) return false;
     const Object& object = objects[index];
     const Ship& ship = *object.ship;
-    const std::size_t frame = ship.rotation ? 32 + std::size_t{*ship.rotation} % 24
-                                            : std::size_t{ship.heading} * 4;
+    const std::size_t frame =
+        ship.rotation ? 32 + std::size_t{*ship.rotation} % 24 : std::size_t{ship.heading} * 4;
     if (frame < object.frames.size() && !object.frames[frame].empty()) {
         for (const FramePart& part : object.frames[frame]) {
             if (!part.image) continue;

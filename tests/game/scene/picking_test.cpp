@@ -1,5 +1,4 @@
 #include "game/scene/picking.hpp"
-
 #include "tests/game/scene/blank_map.hpp"
 
 #include <gtest/gtest.h>
@@ -12,14 +11,16 @@ namespace saltmarch {
 namespace {
 
 // A w × h picture, opaque everywhere but the listed pixels.
-std::shared_ptr<const Image> picture(std::uint32_t w, std::uint32_t h,
-                                     std::vector<std::pair<std::uint32_t, std::uint32_t>> holes = {},
-                                     std::uint32_t value = 0x123456) {
+std::shared_ptr<const Image>
+picture(std::uint32_t w, std::uint32_t h,
+        std::vector<std::pair<std::uint32_t, std::uint32_t>> holes = {},
+        std::uint32_t value = 0x123456) {
     auto image = std::make_shared<Image>();
     image->width = w;
     image->height = h;
     image->pixels.assign(std::size_t{w} * h, value);
-    for (auto [x, y] : holes) image->pixels[x + y * w] = std::nullopt;
+    for (auto [x, y] : holes)
+        image->pixels[x + y * w] = std::nullopt;
     return image;
 }
 
@@ -57,7 +58,10 @@ TEST(NeighbourOrder, EveryPlaceAClockwiseArcOnTheMap) {
         std::vector<CellXY> order;
     };
     const std::vector<Row> rows{
-        {"inside", 5, 5, CellPlace::Inside,
+        {"inside",
+         5,
+         5,
+         CellPlace::Inside,
          {{-1, -1}, {0, -1}, {1, -1}, {1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}}},
         {"top", 5, 0, CellPlace::Top, {{1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}}},
         {"bottom", 5, 9, CellPlace::Bottom, {{-1, 0}, {-1, -1}, {0, -1}, {1, -1}, {1, 0}}},
