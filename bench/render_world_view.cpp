@@ -1,0 +1,99 @@
+// What a frame of the map view costs on the synthetic world's large mission
+// (128 x 128 cells): terrain, the objects in depth order and the fog in a
+// 592 x 600 view of an 800 x 600 canvas, with a 192 x 192 overview beside
+// it; and, for scale, a plain copy of the canvas. The target is ten frames
+// a 60 Hz tick and at most twelve copies' time.
+
+#include "game/assets/fog_pictures.hpp"
+#include "game/render/canvas.hpp"
+#include "game/render/game_frame.hpp"
+#include "game/render/overview.hpp"
+#include "game/render/view.hpp"
+#include "game/scene/sprites.hpp"
+#include "tests/support/determinism.hpp"
+#include "tests/support/world/synthetic_game.hpp"
+#include "tests/support/world_view.hpp"
+
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <stdexcept>
+
+namespace {
+
+using namespace saltmarch;
+
+struct Large {
+    test::SyntheticGame game;
+    SpriteTables sprites;
+    Scene scene = test::world_scene(game, sprites, "large");
+    SceneView view = *make_view(scene, game.data, sprites);
+    FogPictures pictures = [this] {
+        auto loaded = load_fog_pictures(game.data, game.open("large"));
+        if (!loaded) throw std::runtime_error(loaded.error().display());
+        return std::move(*loaded);
+    }();
+    MapColours colours{.palette = frame_palette(game.data.palette, game.data.cycles, 0),
+                       .shades = make_shade_tables(game.data.palette),
+                       .lighting = true,
+                       .nearest = {}};
+};
+
+Large& large() {
+    static Large world;
+    return world;
+}
+
+void frame(benchmark::State& state, std::uint32_t width, std::uint32_t height, float zoom) {
+    Large& w = large();
+    Canvas canvas = make_canvas(width, height);
+    const ViewRect rect{.x = 0, .y = 0, .width = width - 208, .height = height,
+                        .window_height = height};
+    View view{.scale = 1.0F, .x = 2000.0F, .y = 2000.0F, .zoom = zoom};
+    clamp_camera(view, rect, w.scene.width() * 64, w.scene.height() * 64);
+    const float f = 192.0F / static_cast<float>(w.view.small_picture.width);
+    const OverviewRect overview{.first_column = 0, .first_row = 0, .x = width - 200, .y = 8,
+                                .width = 192, .height = 192, .scale = f};
+    const OverviewSources sources{w.view.small_picture,
+                                  FogCells{w.scene.width(), w.scene.height(),
+                                           w.view.fog_edges.seen, w.view.fog_edges.now},
+                                  &w.pictures};
+    std::uint64_t time = 0;
+    for (auto _ : state) {
+        test::draw_world_view(canvas, rect, view, w.colours, w.scene, w.view, &w.pictures, time);
+        draw_overview(canvas, overview, w.scene, sources, view, rect, w.colours.palette);
+        benchmark::DoNotOptimize(canvas.pixels.data());
+        time += 16;
+    }
+    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()),
+                                               benchmark::Counter::kIsRate);
+}
+
+void BM_WorldView800x600(benchmark::State& state) {
+    frame(state, 800, 600, 1.0F);
+}
+void BM_WorldView800x600Zoom025(benchmark::State& state) {
+    frame(state, 800, 600, 0.25F);
+}
+void BM_WorldView1920x1080(benchmark::State& state) {
+    frame(state, 1920, 1080, 1.0F);
+}
+
+void BM_CanvasCopy800x600(benchmark::State& state) {
+    Canvas from = make_canvas(800, 600);
+    Canvas to = make_canvas(800, 600);
+    for (auto _ : state) {
+        std::memcpy(to.pixels.data(), from.pixels.data(), from.pixels.size() * 4);
+        benchmark::DoNotOptimize(to.pixels.data());
+        benchmark::ClobberMemory();
+    }
+}
+
+BENCHMARK(BM_WorldView800x600)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WorldView800x600Zoom025)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WorldView1920x1080)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CanvasCopy800x600)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
