@@ -47,17 +47,22 @@ Large& large() {
 void frame(benchmark::State& state, std::uint32_t width, std::uint32_t height, float zoom) {
     Large& w = large();
     Canvas canvas = make_canvas(width, height);
-    const ViewRect rect{.x = 0, .y = 0, .width = width - 208, .height = height,
-                        .window_height = height};
+    const ViewRect rect{
+        .x = 0, .y = 0, .width = width - 208, .height = height, .window_height = height};
     View view{.scale = 1.0F, .x = 2000.0F, .y = 2000.0F, .zoom = zoom};
     clamp_camera(view, rect, w.scene.width() * 64, w.scene.height() * 64);
     const float f = 192.0F / static_cast<float>(w.view.small_picture.width);
-    const OverviewRect overview{.first_column = 0, .first_row = 0, .x = width - 200, .y = 8,
-                                .width = 192, .height = 192, .scale = f};
-    const OverviewSources sources{w.view.small_picture,
-                                  FogCells{w.scene.width(), w.scene.height(),
-                                           w.view.fog_edges.seen, w.view.fog_edges.now},
-                                  &w.pictures};
+    const OverviewRect overview{.first_column = 0,
+                                .first_row = 0,
+                                .x = width - 200,
+                                .y = 8,
+                                .width = 192,
+                                .height = 192,
+                                .scale = f};
+    const OverviewSources sources{
+        w.view.small_picture,
+        FogCells{w.scene.width(), w.scene.height(), w.view.fog_edges.seen, w.view.fog_edges.now},
+        &w.pictures};
     std::uint64_t time = 0;
     for (auto _ : state) {
         test::draw_world_view(canvas, rect, view, w.colours, w.scene, w.view, &w.pictures, time);
@@ -65,8 +70,8 @@ void frame(benchmark::State& state, std::uint32_t width, std::uint32_t height, f
         benchmark::DoNotOptimize(canvas.pixels.data());
         time += 16;
     }
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()),
-                                               benchmark::Counter::kIsRate);
+    state.counters["fps"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
 void BM_WorldView800x600(benchmark::State& state) {
