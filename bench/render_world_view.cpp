@@ -84,6 +84,30 @@ void BM_WorldView1920x1080(benchmark::State& state) {
     frame(state, 1920, 1080, 1.0F);
 }
 
+// The layers alone, to see where a frame's time goes.
+void BM_TerrainOnly(benchmark::State& state) {
+    Large& w = large();
+    Canvas canvas = make_canvas(800, 600);
+    const ViewRect rect{0, 0, 592, 600, 600};
+    const View view{.scale = 1.0F, .x = 2000.0F, .y = 2000.0F};
+    for (auto _ : state) {
+        draw_terrain(canvas, rect, view, w.colours.palette, w.view.terrain_picture);
+        benchmark::DoNotOptimize(canvas.pixels.data());
+    }
+}
+void BM_FogOnly(benchmark::State& state) {
+    Large& w = large();
+    Canvas canvas = make_canvas(800, 600);
+    const ViewRect rect{0, 0, 592, 600, 600};
+    const View view{.scale = 1.0F, .x = 2000.0F, .y = 2000.0F};
+    const FogCells cells{w.scene.width(), w.scene.height(), w.view.fog_edges.seen,
+                         w.view.fog_edges.now};
+    for (auto _ : state) {
+        draw_fog(canvas, rect, view, w.colours.palette, cells, w.pictures);
+        benchmark::DoNotOptimize(canvas.pixels.data());
+    }
+}
+
 void BM_CanvasCopy800x600(benchmark::State& state) {
     Canvas from = make_canvas(800, 600);
     Canvas to = make_canvas(800, 600);
@@ -97,6 +121,8 @@ void BM_CanvasCopy800x600(benchmark::State& state) {
 BENCHMARK(BM_WorldView800x600)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WorldView800x600Zoom025)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WorldView1920x1080)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TerrainOnly)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FogOnly)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CanvasCopy800x600)->Unit(benchmark::kMicrosecond);
 
 } // namespace

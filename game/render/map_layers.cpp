@@ -13,7 +13,10 @@ namespace saltmarch {
 namespace {
 
 std::uint32_t resolved(std::uint32_t value, const FramePalette& palette) {
-    return (value & kPaletteEntry) != 0 ? palette[value & 0xFF] : value;
+    // Both read, one kept: the terrain mixes the two kinds, and a select
+    // costs less than a mispredicted branch.
+    const std::uint32_t entry = palette[value & 0xFF];
+    return (value & kPaletteEntry) != 0 ? entry : value;
 }
 
 // The map coordinate under each canvas column (or row) centre of the area.
@@ -76,6 +79,18 @@ void draw_terrain(Canvas& canvas, const ViewRect& rect, const View& view,
                                            terrain.height, terrain.pixels.size() / tw));
     thread_local std::vector<std::int32_t> columns;
     map_coordinates(columns, area.width, s, view.x);
+    // Map x grows with the column, so the inside columns are one run.
+    auto inside = [tw](std::int32_t mx) { return mx >= 0 && static_cast<std::uint32_t>(mx) < tw; };
+    const auto first = static_cast<std::uint32_t>(
+        std::find_if(columns.begin(), columns.end(), inside) - columns.begin());
+    const auto end =
+        static_cast<std::uint32_t>(std::find_if(columns.begin() + first, columns.end(),
+                                                [&](std::int32_t mx) { return !inside(mx); }) -
+                                   columns.begin());
+    bool consecutive = true;
+    for (std::uint32_t c = first; c + 1 < end && consecutive; ++c) {
+        consecutive = columns[c + 1] == columns[c] + 1;
+    }
     for (std::uint32_t r = 0; r < area.height; ++r) {
         std::int32_t my =
             saturating_floor<std::int32_t>((static_cast<float>(r) + 0.5F) / s + view.y);
@@ -84,12 +99,18 @@ void draw_terrain(Canvas& canvas, const ViewRect& rect, const View& view,
             std::fill(out, out + area.width, kOffMapColour);
             continue;
         }
+        std::fill(out, out + first, kOffMapColour);
         const std::uint32_t* row = terrain.pixels.data() + std::size_t(my) * tw;
-        for (std::uint32_t c = 0; c < area.width; ++c) {
-            std::int32_t mx = columns[c];
-            out[c] = mx >= 0 && static_cast<std::uint32_t>(mx) < tw ? resolved(row[mx], palette)
-                                                                    : kOffMapColour;
+        if (consecutive) {
+            // One map pixel per column: a straight run of the row.
+            const std::uint32_t* from = row + columns[first];
+            for (std::uint32_t c = first; c < end; ++c)
+                out[c] = resolved(from[c - first], palette);
+        } else {
+            for (std::uint32_t c = first; c < end; ++c)
+                out[c] = resolved(row[columns[c]], palette);
         }
+        std::fill(out + end, out + area.width, kOffMapColour);
     }
 }
 
@@ -102,21 +123,29 @@ void draw_fog(Canvas& canvas, const ViewRect& rect, const View& view, const Fram
                            cloud.pixels.size() >= std::size_t{cloud.width} * cloud.height;
     const std::int64_t repeat_x = std::max<std::int64_t>(1, cloud.width / 64);
     const std::int64_t repeat_y = std::max<std::int64_t>(1, cloud.height / 64);
+    // The cloud resolved once per call; transparent is black.
+    thread_local std::vector<std::uint32_t> clouds;
+    clouds.assign(has_cloud ? std::size_t{cloud.width} * cloud.height : 1, 0U);
+    if (has_cloud) {
+        for (std::size_t i = 0; i < clouds.size(); ++i) {
+            clouds[i] = cloud.pixels[i] ? resolved(*cloud.pixels[i], palette) : 0U;
+        }
+    }
+    const std::uint32_t cloud_width = has_cloud ? cloud.width : 1;
+    const std::uint32_t cloud_height = has_cloud ? cloud.height : 1;
 
     struct Axis {
-        std::int32_t map = 0;
         std::int64_t cell = 0;
+        std::uint32_t in_cell = 0;
         std::uint32_t cloud = 0; // cloud column or row
         bool inside = false;
     };
     auto axis = [&](std::int32_t m, std::uint32_t cells_across, std::int64_t repeat,
                     std::uint32_t cloud_size) {
-        Axis a{.map = m, .cell = m >> 6};
+        Axis a{.cell = m >> 6, .in_cell = static_cast<std::uint32_t>(m & 63)};
         a.inside = m >= 0 && a.cell < cells_across;
-        if (cloud_size > 0) {
-            std::int64_t at = (m & 63) + 64 * non_negative_mod(a.cell, repeat);
-            a.cloud = static_cast<std::uint32_t>(at % cloud_size);
-        }
+        std::int64_t at = (m & 63) + 64 * non_negative_mod(a.cell, repeat);
+        a.cloud = static_cast<std::uint32_t>(at % cloud_size);
         return a;
     };
     thread_local std::vector<std::int32_t> xs;
@@ -124,42 +153,90 @@ void draw_fog(Canvas& canvas, const ViewRect& rect, const View& view, const Fram
     map_coordinates(xs, area.width, s, view.x);
     columns.resize(area.width);
     for (std::uint32_t c = 0; c < area.width; ++c) {
-        columns[c] = axis(xs[c], cells.width, repeat_x, cloud.width);
+        columns[c] = axis(xs[c], cells.width, repeat_x, cloud_width);
+    }
+    // The last column up to which the cloud columns run on one by one.
+    thread_local std::vector<std::uint32_t> straight;
+    straight.resize(area.width);
+    for (std::uint32_t c = area.width; c-- > 0;) {
+        const bool next = c + 1 < area.width && columns[c + 1].cloud == columns[c].cloud + 1;
+        straight[c] = next ? straight[c + 1] : c;
     }
     auto code = [](std::span<const std::uint8_t> grid, std::size_t at) -> std::uint8_t {
         return at < grid.size() ? grid[at] : 15;
     };
+    // Each mask's rows as 64-bit words, bit x for column x, made once per
+    // call: a cell is 64 pixels wide, so columns from 64 on are never read,
+    // and bits beyond a mask read 0.
+    thread_local std::vector<std::uint64_t> dark_rows;
+    thread_local std::vector<std::uint64_t> fog_rows;
+    auto rows_of = [](const std::vector<MaskImage>& masks, std::vector<std::uint64_t>& out) {
+        out.assign(std::min<std::size_t>(masks.size(), 256) * 64, 0);
+        for (std::size_t m = 0; m * 64 < out.size(); ++m) {
+            const MaskImage& mask = masks[m];
+            const std::size_t stride = (std::size_t{mask.width} + 7) / 8;
+            for (std::uint32_t y = 0; y < 64 && y < mask.height; ++y) {
+                std::uint64_t bits = 0;
+                for (std::uint32_t byte = 0; byte < 8 && byte < stride; ++byte) {
+                    const std::size_t at = y * stride + byte;
+                    if (at >= mask.bits.size()) break;
+                    for (std::uint32_t b = 0; b < 8; ++b) {
+                        if (((mask.bits[at] >> (7 - b)) & 1) != 0 && byte * 8 + b < mask.width)
+                            bits |= std::uint64_t{1} << (byte * 8 + b);
+                    }
+                }
+                out[m * 64 + y] = bits;
+            }
+        }
+    };
+    rows_of(pictures.dark, dark_rows);
+    rows_of(pictures.fog, fog_rows);
+    auto mask_row = [](const std::vector<std::uint64_t>& rows, std::uint8_t index,
+                       std::uint32_t row) -> std::uint64_t {
+        const std::size_t at = std::size_t{index} * 64 + row;
+        return at < rows.size() ? rows[at] : 0;
+    };
     for (std::uint32_t r = 0; r < area.height; ++r) {
         const Axis row =
             axis(saturating_floor<std::int32_t>((static_cast<float>(r) + 0.5F) / s + view.y),
-                 cells.height, repeat_y, cloud.height);
+                 cells.height, repeat_y, cloud_height);
         std::uint32_t* out = canvas.pixels.data() + std::size_t{rect.y + r} * canvas.width + rect.x;
-        const auto* cloud_row =
-            has_cloud ? cloud.pixels.data() + std::size_t{row.cloud} * cloud.width : nullptr;
-        const std::uint32_t in_y = static_cast<std::uint32_t>(row.map & 63);
-        for (std::uint32_t c = 0; c < area.width; ++c) {
-            const Axis& column = columns[c];
-            auto cloud_pixel = [&]() -> std::uint32_t {
-                if (cloud_row == nullptr) return 0;
-                const std::optional<std::uint32_t>& p = cloud_row[column.cloud];
-                return p ? resolved(*p, palette) : 0;
-            };
-            if (!row.inside || !column.inside) {
-                out[c] = cloud_pixel();
-                continue;
-            }
-            std::size_t at = static_cast<std::size_t>(row.cell) * cells.width +
-                             static_cast<std::size_t>(column.cell);
-            std::uint8_t d = code(cells.dark, at);
-            if (d == 0) {
-                out[c] = cloud_pixel();
-                continue;
-            }
-            std::uint8_t f = code(cells.fog, at);
-            const std::uint32_t in_x = static_cast<std::uint32_t>(column.map & 63);
-            if (f < pictures.fog.size() && mask_bit(pictures.fog[f], in_y, in_x)) out[c] = 0;
-            if (d < pictures.dark.size() && mask_bit(pictures.dark[d], in_y, in_x)) {
-                out[c] = cloud_pixel();
+        const std::uint32_t* cloud_row = clouds.data() + std::size_t{row.cloud} * cloud_width;
+        if (!row.inside) {
+            for (std::uint32_t c = 0; c < area.width; ++c)
+                out[c] = cloud_row[columns[c].cloud];
+            continue;
+        }
+        const std::size_t row_base = static_cast<std::size_t>(row.cell) * cells.width;
+        // Columns come in runs of one cell.
+        for (std::uint32_t c = 0; c < area.width;) {
+            const Axis& first = columns[c];
+            std::uint32_t end = c + 1;
+            while (end < area.width && columns[end].cell == first.cell)
+                ++end;
+            const std::size_t at = row_base + static_cast<std::size_t>(first.cell);
+            const std::uint8_t d = first.inside ? code(cells.dark, at) : 0;
+            const std::uint64_t dark =
+                d == 0 ? ~std::uint64_t{0} : mask_row(dark_rows, d, row.in_cell);
+            const std::uint64_t fog =
+                d == 0 ? 0 : mask_row(fog_rows, code(cells.fog, at), row.in_cell);
+            if (dark == ~std::uint64_t{0}) {
+                const std::uint32_t n = end - c;
+                if (straight[c] >= end - 1) {
+                    // One cloud pixel per column, none wrapping: a straight copy.
+                    std::copy_n(cloud_row + first.cloud, n, out + c);
+                    c = end;
+                }
+                for (; c < end; ++c)
+                    out[c] = cloud_row[columns[c].cloud];
+            } else if ((dark | fog) == 0) {
+                c = end;
+            } else {
+                for (; c < end; ++c) {
+                    const Axis& column = columns[c];
+                    if (((fog >> column.in_cell) & 1) != 0) out[c] = 0;
+                    if (((dark >> column.in_cell) & 1) != 0) out[c] = cloud_row[column.cloud];
+                }
             }
         }
     }

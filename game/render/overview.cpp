@@ -215,27 +215,37 @@ void draw_overview(Canvas& canvas, const OverviewRect& rect, const Scene& scene,
         auto code = [](std::span<const std::uint8_t> grid, std::size_t at) -> std::uint8_t {
             return at < grid.size() ? grid[at] : 15;
         };
+        // The cloud column of each column, once per call.
+        thread_local std::vector<std::uint32_t> cloud_columns;
+        cloud_columns.resize(width);
+        for (std::uint32_t k = 0; k < width; ++k) {
+            cloud_columns[k] = cloud != nullptr ? columns[k] % cloud->width : 0;
+        }
         for (std::uint32_t j = 0; j < height; ++j) {
             const std::uint32_t rr = raster_index(j, rect.first_row, raster.height);
+            const std::uint32_t cy = rr / 8;
             std::uint32_t* out =
                 canvas.pixels.data() + std::size_t{rect.y + j} * canvas.width + rect.x;
+            const std::optional<std::uint32_t>* cloud_row =
+                cloud != nullptr
+                    ? cloud->pixels.data() + std::size_t{rr % cloud->height} * cloud->width
+                    : nullptr;
             for (std::uint32_t k = 0; k < width; ++k) {
                 const std::uint32_t rc = columns[k];
                 std::uint32_t cloud_value = 0;
-                if (cloud != nullptr) {
-                    const auto& p = cloud->pixels[std::size_t{rr % cloud->height} * cloud->width +
-                                                  rc % cloud->width];
+                if (cloud_row != nullptr) {
+                    const auto& p = cloud_row[cloud_columns[k]];
                     cloud_value = p ? resolved(*p, palette) : 0;
                 }
                 const std::uint32_t cx = rc / 8;
-                const std::uint32_t cy = rr / 8;
                 std::uint32_t value = out[k];
-                std::size_t at = std::size_t{cy} * cells.width + cx;
-                if (cx >= cells.width || cy >= cells.height || code(cells.dark, at) == 0) {
+                const std::size_t at = std::size_t{cy} * cells.width + cx;
+                const std::uint8_t d =
+                    cx >= cells.width || cy >= cells.height ? 0 : code(cells.dark, at);
+                if (d == 0) {
                     value = cloud_value;
                 } else {
-                    std::uint8_t d = code(cells.dark, at);
-                    std::uint8_t fc = code(cells.fog, at);
+                    const std::uint8_t fc = code(cells.fog, at);
                     if (fc < pictures->small_fog.size() &&
                         mask_bit(pictures->small_fog[fc], rr % 8, rc % 8)) {
                         value = 0;

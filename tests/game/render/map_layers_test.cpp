@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 #include <vector>
 
@@ -177,6 +178,103 @@ TEST(DrawSiteOutline, ThicknessCornersAndHatch) {
     Canvas far = make_canvas(10, 10);
     draw_site_outline(far, ViewRect{0, 0, 10, 10, 600}, view, 1 << 24, 1 << 24, 1 << 30, false);
     EXPECT_TRUE(painted(far, kSiteRefusedColour).empty());
+}
+
+} // namespace
+} // namespace saltmarch
+
+namespace saltmarch {
+namespace {
+
+// Every pixel as the rules say, one at a time, at scales where columns
+// repeat or skip map pixels and the cloud wraps inside a run.
+TEST(DrawFog, EveryPixelAtOddScales) {
+    FogCase c;
+    for (std::size_t i = 0; i < c.dark.size(); ++i) {
+        c.dark[i] = static_cast<std::uint8_t>((i * 7) % 17);
+        c.fog[i] = static_cast<std::uint8_t>((i * 5) % 16);
+    }
+    for (int n = 0; n < 16; ++n) {
+        MaskImage& dark = c.pictures.dark[static_cast<std::size_t>(n)];
+        MaskImage& fog = c.pictures.fog[static_cast<std::size_t>(n)];
+        for (std::size_t b = 0; b < dark.bits.size(); ++b) {
+            dark.bits[b] = static_cast<std::uint8_t>(b * 37 + static_cast<std::size_t>(n));
+            fog.bits[b] = static_cast<std::uint8_t>(b * 11 + 3 * static_cast<std::size_t>(n));
+        }
+    }
+    for (float s : {0.61F, 1.0F, 1.37F, 2.0F}) {
+        SCOPED_TRACE(s);
+        Canvas canvas = make_canvas(200, 150);
+        for (std::size_t i = 0; i < canvas.pixels.size(); ++i)
+            canvas.pixels[i] = static_cast<std::uint32_t>(i);
+        const Canvas before = canvas;
+        const View view{.scale = s, .x = -20.3F, .y = 7.6F};
+        const ViewRect rect{3, 2, 190, 140, 600};
+        draw_fog(canvas, rect, view, FramePalette{}, c.cells(), c.pictures);
+        for (std::uint32_t r = 0; r < 150; ++r) {
+            for (std::uint32_t col = 0; col < 200; ++col) {
+                const std::size_t at = col + r * 200;
+                if (col < 3 || r < 2 || col >= 193 || r >= 142) {
+                    ASSERT_EQ(canvas.pixels[at], before.pixels[at]);
+                    continue;
+                }
+                const auto mx = static_cast<std::int32_t>(
+                    std::floor((static_cast<float>(col - 3) + 0.5F) / s + view.x));
+                const auto my = static_cast<std::int32_t>(
+                    std::floor((static_cast<float>(r - 2) + 0.5F) / s + view.y));
+                const std::int32_t cx = mx >> 6;
+                const std::int32_t cy = my >> 6;
+                const std::uint32_t cloud =
+                    cloud_at(static_cast<std::uint32_t>((mx & 63) + 64 * (((cx % 2) + 2) % 2)),
+                             static_cast<std::uint32_t>(my & 63));
+                std::uint32_t want = before.pixels[at];
+                if (mx < 0 || my < 0 || cx >= 4 || cy >= 4) {
+                    want = cloud;
+                } else {
+                    const std::size_t cell = static_cast<std::size_t>(cx + 4 * cy);
+                    const std::uint8_t d = c.dark[cell];
+                    if (d == 0) {
+                        want = cloud;
+                    } else {
+                        const auto in_x = static_cast<std::uint32_t>(mx & 63);
+                        const auto in_y = static_cast<std::uint32_t>(my & 63);
+                        if (mask_bit(c.pictures.fog[c.fog[cell]], in_y, in_x)) want = 0;
+                        if (d < 16 && mask_bit(c.pictures.dark[d], in_y, in_x)) want = cloud;
+                    }
+                }
+                ASSERT_EQ(canvas.pixels[at], want) << col << "," << r;
+            }
+        }
+    }
+}
+
+TEST(DrawTerrain, EveryPixelAtOddScales) {
+    Picture terrain{.width = 100, .height = 70, .pixels = {}};
+    for (std::uint32_t i = 0; i < 100 * 70; ++i)
+        terrain.pixels.push_back(i % 3 == 0 ? kPaletteEntry | (i % 256) : i);
+    FramePalette palette{};
+    for (std::uint32_t i = 0; i < 256; ++i)
+        palette[i] = 0xA00000 + i;
+    for (float s : {0.61F, 1.0F, 2.19F}) {
+        SCOPED_TRACE(s);
+        Canvas canvas = make_canvas(130, 90);
+        const View view{.scale = s, .x = -7.4F, .y = 3.2F};
+        draw_terrain(canvas, ViewRect{0, 0, 130, 90, 600}, view, palette, terrain);
+        for (std::uint32_t r = 0; r < 90; ++r) {
+            for (std::uint32_t col = 0; col < 130; ++col) {
+                const auto mx = static_cast<std::int32_t>(
+                    std::floor((static_cast<float>(col) + 0.5F) / s + view.x));
+                const auto my = static_cast<std::int32_t>(
+                    std::floor((static_cast<float>(r) + 0.5F) / s + view.y));
+                std::uint32_t want = kOffMapColour;
+                if (mx >= 0 && my >= 0 && mx < 100 && my < 70) {
+                    const std::uint32_t v = terrain.pixels[static_cast<std::size_t>(mx + 100 * my)];
+                    want = (v & kPaletteEntry) != 0 ? palette[v & 0xFF] : v;
+                }
+                ASSERT_EQ(canvas.pixels[col + r * 130], want) << col << "," << r;
+            }
+        }
+    }
 }
 
 } // namespace
