@@ -5,9 +5,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <map>
 #include <optional>
 #include <set>
+#include <string>
 #include <vector>
 
 namespace saltmarch {
@@ -229,6 +231,37 @@ TEST(FixedTables, ShadowTableAndStipple) {
             ASSERT_EQ(bit, (x + y) % 2 == 0) << x << "," << y;
         }
     }
+}
+
+// A second transcription, made apart from the program's, agrees with it
+// entry for entry.
+TEST(FixedTables, AgreeWithAnIndependentTranscription) {
+    const std::string command = std::string("/usr/bin/python3 '") + SALTMARCH_SOURCE_DIR +
+                                "/tests/game/render/data/pixel_tables.py'";
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    Palette palette{};
+    const ShadeTables shades = make_shade_tables(palette);
+    char kind[16] = {};
+    int a = 0;
+    int b = 0;
+    int c = 0;
+    std::size_t shadow_rows = 0;
+    std::size_t shade_rows = 0;
+    char line[128];
+    while (std::fgets(line, sizeof line, pipe) != nullptr) {
+        if (std::sscanf(line, "shadow %d %d", &a, &b) == 2) {
+            EXPECT_EQ(shadow_table[static_cast<std::size_t>(a)], b) << a;
+            ++shadow_rows;
+        } else if (std::sscanf(line, "%15s %d %d %d", kind, &a, &b, &c) == 4) {
+            EXPECT_EQ(shades[static_cast<std::size_t>(a - 1)][static_cast<std::size_t>(b)], c)
+                << a << " " << b;
+            ++shade_rows;
+        }
+    }
+    EXPECT_EQ(pclose(pipe), 0);
+    EXPECT_EQ(shadow_rows, 256U);
+    EXPECT_EQ(shade_rows, 112U);
 }
 
 TEST(FixedTables, ShadeTablesFromAPalette) {
