@@ -6,6 +6,7 @@
 #include "game/render/canvas.hpp"
 #include "game/render/game_frame.hpp"
 #include "game/render/overview.hpp"
+#include "game/render/selection.hpp"
 #include "game/render/view.hpp"
 #include "game/scene/picking.hpp"
 #include "game/scene/sight.hpp"
@@ -261,6 +262,34 @@ TEST(WorldView, PillowFindsTheCameraRectangleInTheFrame) {
     // Corners are shared by a row and a column: at most the sum, and close to it.
     EXPECT_LE(found, count);
     EXPECT_GE(found + 4, count);
+}
+
+} // namespace
+} // namespace saltmarch
+
+namespace saltmarch {
+namespace {
+
+// The world's frame pictures: every ship and building of the large mission
+// has one, centred on the ship, drawn with its bar.
+TEST(WorldView, SelectionFramesFromTheWorldsPictures) {
+    Large& w = large();
+    Canvas canvas = make_canvas(800, 600);
+    const ViewRect rect{0, 0, 592, 600, 600};
+    std::size_t drawn = 0;
+    for (const Object& o : w.scene.objects) {
+        if (!o.ship && !std::holds_alternative<ObjectKind::Building>(o.kind.value)) continue;
+        View view{.scale = 1.0F, .x = o.x - 296.0F, .y = o.y - 300.0F};
+        ASSERT_TRUE(draw_selection_frame(canvas, rect, view, w.colours, w.sprites.pictures,
+                                         w.game.data, o, 0, 3, true))
+            << o.id;
+        ++drawn;
+    }
+    EXPECT_GT(drawn, 300U);
+    // The slot's ship picture comes from the interface archive.
+    auto slot = load_image(w.game.data, w.game.data.controlg, "COBJ_SSLOT_02", std::nullopt, false);
+    ASSERT_TRUE(slot && *slot);
+    EXPECT_EQ((*slot)->width, 43U);
 }
 
 } // namespace
