@@ -263,14 +263,12 @@ void add_ships(Content& out) {
         for (std::uint32_t nation : {1u, 3u, 4u})
             out.sequence(fmt::format("SHIP_{}{}001", letter, nation), 4, 64, 64);
     }
-    // Selection frames, frames 0 to 9: the ships' 64 x 64 pictures and the
-    // three building sizes.
-    for (unsigned f = 0; f <= 9; ++f) {
-        out.sprite(fmt::format("RAM_064X064{:02}", f), solid(80, 80, 200));
-        out.sprite(fmt::format("RAM_128X128{:02}", f), solid(136, 136, 200));
-        out.sprite(fmt::format("RAM_064X078{:02}", f), solid(72, 86, 200));
-        out.sprite(fmt::format("RAM_064X072{:02}", f), solid(72, 80, 200));
-    }
+    // Selection frames, frames 0 to 9 as a sequence: the ships' 64 x 64
+    // pictures and the three building sizes.
+    out.sequence("RAM_064X064", 10, 80, 80);
+    out.sequence("RAM_128X128", 10, 136, 136);
+    out.sequence("RAM_064X078", 10, 72, 86);
+    out.sequence("RAM_064X072", 10, 72, 80);
     // Ship fires, smallest first.
     for (unsigned size = 0; size < 3; ++size)
         out.sequence(fmt::format("FIRE{}", size), 6, 24, 32);
