@@ -4,44 +4,22 @@
 // it; and, for scale, a plain copy of the canvas. The target is ten frames
 // a 60 Hz tick and at most twelve copies' time.
 
-#include "game/assets/fog_pictures.hpp"
 #include "game/render/canvas.hpp"
-#include "game/render/game_frame.hpp"
 #include "game/render/overview.hpp"
-#include "game/render/view.hpp"
-#include "game/scene/sprites.hpp"
-#include "tests/support/determinism.hpp"
-#include "tests/support/world/synthetic_game.hpp"
 #include "tests/support/world_view.hpp"
 
 #include <benchmark/benchmark.h>
 
 #include <cstring>
-#include <stdexcept>
 
 namespace {
 
 using namespace saltmarch;
 
-struct Large {
-    test::SyntheticGame game;
-    SpriteTables sprites;
-    Scene scene = test::world_scene(game, sprites, "large");
-    SceneView view = *make_view(scene, game.data, sprites);
-    FogPictures pictures = [this] {
-        auto loaded = load_fog_pictures(game.data, game.open("large"));
-        if (!loaded) throw std::runtime_error(loaded.error().display());
-        return std::move(*loaded);
-    }();
-    MapColours colours{.palette = frame_palette(game.data.palette, game.data.cycles, 0),
-                       .shades = make_shade_tables(game.data.palette),
-                       .lighting = true,
-                       .nearest = {}};
-};
+using Large = test::LargeWorld;
 
 Large& large() {
-    static Large world;
-    return world;
+    return test::large_world();
 }
 
 void frame(benchmark::State& state, std::uint32_t width, std::uint32_t height, float zoom) {
@@ -59,10 +37,7 @@ void frame(benchmark::State& state, std::uint32_t width, std::uint32_t height, f
                                 .width = 192,
                                 .height = 192,
                                 .scale = f};
-    const OverviewSources sources{
-        w.view.small_picture,
-        FogCells{w.scene.width(), w.scene.height(), w.view.fog_edges.seen, w.view.fog_edges.now},
-        &w.pictures};
+    const OverviewSources sources = w.overview();
     std::uint64_t time = 0;
     for (auto _ : state) {
         test::draw_world_view(canvas, rect, view, w.colours, w.scene, w.view, &w.pictures, time);

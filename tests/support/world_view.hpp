@@ -5,16 +5,22 @@
 
 #include "game/assets/fog_pictures.hpp"
 #include "game/render/draw_order.hpp"
+#include "game/render/game_frame.hpp"
 #include "game/render/map_layers.hpp"
 #include "game/render/map_view.hpp"
+#include "game/render/overview.hpp"
 #include "game/render/view.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/object.hpp"
 #include "game/scene/scene.hpp"
 #include "game/scene/sight.hpp"
+#include "game/scene/sprites.hpp"
+#include "tests/support/determinism.hpp"
+#include "tests/support/world/synthetic_game.hpp"
 
 #include <algorithm>
 #include <cstdint>
+#include <stdexcept>
 #include <vector>
 
 namespace saltmarch::test {
@@ -61,6 +67,37 @@ inline void draw_world_view(Canvas& canvas, const ViewRect& rect, const View& vi
                           scene_view.fog_edges.now},
                  *pictures);
     }
+}
+
+// The synthetic world's large mission with its view record, fog pictures
+// and the colours of frame 0, made once per process.
+struct LargeWorld {
+    SyntheticGame game;
+    SpriteTables sprites;
+    Scene scene = world_scene(game, sprites, "large");
+    SceneView view = *make_view(scene, game.data, sprites);
+    FogPictures pictures = [this] {
+        auto loaded = load_fog_pictures(game.data, game.open("large"));
+        if (!loaded) throw std::runtime_error(loaded.error().display());
+        return std::move(*loaded);
+    }();
+    MapColours colours{.palette = frame_palette(game.data.palette, game.data.cycles, 0),
+                       .shades = make_shade_tables(game.data.palette),
+                       .lighting = true,
+                       .nearest = {}};
+
+    // What the overview reads, with these pictures or others.
+    OverviewSources overview(const FogPictures* with = nullptr) const {
+        return OverviewSources{
+            view.small_picture,
+            FogCells{scene.width(), scene.height(), view.fog_edges.seen, view.fog_edges.now},
+            with != nullptr ? with : &pictures};
+    }
+};
+
+inline LargeWorld& large_world() {
+    static LargeWorld world;
+    return world;
 }
 
 } // namespace saltmarch::test

@@ -49,6 +49,17 @@ struct OverviewCase {
     std::uint32_t at(std::uint32_t x, std::uint32_t y) const { return canvas.pixels[x + 64 * y]; }
 };
 
+// A square overview at the canvas origin, from raster column `first`.
+OverviewRect at_origin(std::uint32_t side, float scale, std::uint32_t first = 0) {
+    return OverviewRect{.first_column = first,
+                        .first_row = 0,
+                        .x = 0,
+                        .y = 0,
+                        .width = side,
+                        .height = side,
+                        .scale = scale};
+}
+
 Object object_of(ObjectId id, std::uint32_t class_id, float x, float y) {
     Object o{};
     o.id = id;
@@ -108,13 +119,7 @@ TEST(Overview, TerrainMarkersAndHoles) {
     Object reef = object_of(3, 601, 64.0F * 3, 64.0F * 3);
     c.scene.objects = {own, enemy, reef};
     c.view.x = 1000.0F; // camera rectangle out of the way
-    c.draw(OverviewRect{.first_column = 0,
-                        .first_row = 0,
-                        .x = 0,
-                        .y = 0,
-                        .width = 32,
-                        .height = 32,
-                        .scale = 1.0F});
+    c.draw(at_origin(32, 1.0F));
     EXPECT_EQ(c.at(20, 20), kLand);
     EXPECT_EQ(c.at(33, 0), 0U); // outside the rectangle
     // The human side's phantom shows, with its black hole.
@@ -130,13 +135,7 @@ TEST(Overview, MarkerScaleAndFogOverUnexploredCells) {
     OverviewCase c;
     c.scene.objects = {object_of(3, 601, 10.0F, 10.0F)};
     c.view.x = 1000.0F;
-    c.draw(OverviewRect{.first_column = 0,
-                        .first_row = 0,
-                        .x = 0,
-                        .y = 0,
-                        .width = 48,
-                        .height = 48,
-                        .scale = 1.5F});
+    c.draw(at_origin(48, 1.5F));
     // An 8-pixel marker covers 12 × 12 canvas pixels at 1.5.
     EXPECT_EQ(c.at(11, 11), 0x100000U + 24);
     EXPECT_EQ(c.at(12, 11), kLand);
@@ -150,13 +149,7 @@ TEST(Overview, MarkerScaleAndFogOverUnexploredCells) {
     fogged.pictures.small_cloud = Image{
         .pixels = std::vector<std::optional<std::uint32_t>>(4, 0xCCCCCC), .width = 2, .height = 2};
     fogged.view.x = 1000.0F;
-    fogged.draw(OverviewRect{.first_column = 0,
-                             .first_row = 0,
-                             .x = 0,
-                             .y = 0,
-                             .width = 32,
-                             .height = 32,
-                             .scale = 1.0F});
+    fogged.draw(at_origin(32, 1.0F));
     EXPECT_EQ(fogged.at(3, 3), 0xCCCCCCU);
     EXPECT_EQ(fogged.at(9, 3), kLand);
 }
@@ -165,13 +158,7 @@ TEST(Overview, DashedCameraRectangle) {
     OverviewCase c;
     c.view_rect.width = 72;
     c.view_rect.height = 72;
-    c.draw(OverviewRect{.first_column = 0,
-                        .first_row = 0,
-                        .x = 0,
-                        .y = 0,
-                        .width = 32,
-                        .height = 32,
-                        .scale = 1.0F});
+    c.draw(at_origin(32, 1.0F));
     std::vector<std::uint32_t> top;
     std::vector<std::uint32_t> left;
     std::vector<std::uint32_t> right;
@@ -189,13 +176,7 @@ TEST(Overview, DashedCameraRectangle) {
     OverviewCase moved;
     moved.view_rect = c.view_rect;
     moved.view.x = 64.0F;
-    moved.draw(OverviewRect{.first_column = 4,
-                            .first_row = 0,
-                            .x = 0,
-                            .y = 0,
-                            .width = 32,
-                            .height = 32,
-                            .scale = 1.0F});
+    moved.draw(at_origin(32, 1.0F, 4));
     EXPECT_EQ(moved.at(5, 0), kCameraRectColour);
     EXPECT_EQ(moved.at(4, 0), kLand);
 }

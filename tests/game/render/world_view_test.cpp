@@ -28,21 +28,10 @@
 namespace saltmarch {
 namespace {
 
-struct Large {
-    test::SyntheticGame game;
-    SpriteTables sprites;
-    Scene scene = test::world_scene(game, sprites, "large");
-    SceneView view = *make_view(scene, game.data, sprites);
-    FogPictures pictures = *load_fog_pictures(game.data, game.open("large"));
-    MapColours colours{.palette = frame_palette(game.data.palette, game.data.cycles, 0),
-                       .shades = make_shade_tables(game.data.palette),
-                       .lighting = true,
-                       .nearest = {}};
-};
+using Large = test::LargeWorld;
 
 Large& large() {
-    static Large world;
-    return world;
+    return test::large_world();
 }
 
 // The world's masks set the corners named by the code's bits, so its code
@@ -125,12 +114,7 @@ TEST(WorldView, OverviewShowsOwnShipsCloudAndCamera) {
     const float f = 1.0F;
     const OverviewRect overview{0, 0, 0, 0, 592, 600, f};
     const FogPictures pictures = flipped_masks(w.pictures);
-    draw_overview(canvas, overview, w.scene,
-                  OverviewSources{w.view.small_picture,
-                                  FogCells{w.scene.width(), w.scene.height(), w.view.fog_edges.seen,
-                                           w.view.fog_edges.now},
-                                  &pictures},
-                  view, rect, w.colours.palette);
+    draw_overview(canvas, overview, w.scene, w.overview(&pictures), view, rect, w.colours.palette);
     // The camera rectangle: left 80, top 160, 74 × 75 pixels, dashed.
     EXPECT_EQ(canvas.pixels[81 + 160 * 800], kCameraRectColour);
     EXPECT_EQ(canvas.pixels[80 + 160 * 800] == kCameraRectColour, false);
@@ -219,12 +203,7 @@ TEST(WorldView, PillowFindsTheCameraRectangleInTheFrame) {
     test::draw_world_view(canvas, rect, view, w.colours, w.scene, w.view, &w.pictures, 0);
     const float f = 192.0F / static_cast<float>(w.view.small_picture.width);
     const OverviewRect overview{0, 0, 600, 8, 192, 192, f};
-    draw_overview(canvas, overview, w.scene,
-                  OverviewSources{w.view.small_picture,
-                                  FogCells{w.scene.width(), w.scene.height(), w.view.fog_edges.seen,
-                                           w.view.fog_edges.now},
-                                  &w.pictures},
-                  view, rect, w.colours.palette);
+    draw_overview(canvas, overview, w.scene, w.overview(), view, rect, w.colours.palette);
     test::TempDir dir;
     ASSERT_TRUE(test::write_png(dir / "frame.png", canvas.width, canvas.height, canvas.pixels));
     const std::string command = fmt::format(
