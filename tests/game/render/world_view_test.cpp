@@ -8,6 +8,7 @@
 #include "game/render/overview.hpp"
 #include "game/render/selection.hpp"
 #include "game/render/view.hpp"
+#include "game/render/view_pictures.hpp"
 #include "game/scene/picking.hpp"
 #include "game/scene/sight.hpp"
 #include "tests/support/determinism.hpp"
@@ -269,6 +270,26 @@ TEST(WorldView, SelectionFramesFromTheWorldsPictures) {
     auto slot = load_image(w.game.data, w.game.data.controlg, "COBJ_SSLOT_02", std::nullopt, false);
     ASSERT_TRUE(slot && *slot);
     EXPECT_EQ((*slot)->width, 43U);
+}
+
+} // namespace
+} // namespace saltmarch
+
+namespace saltmarch {
+namespace {
+
+TEST(ViewPictures, LoadedBesideTheViewOrNone) {
+    Large& w = large();
+    const ViewPictures pictures = load_view_pictures(w.game.data, w.game.open("large"));
+    ASSERT_NE(pictures.fog, nullptr);
+    EXPECT_EQ(pictures.fog->cloud.width, 128U);
+    ASSERT_NE(pictures.order_markers, nullptr);
+    EXPECT_EQ(pictures.order_markers->size(), order_marker_names.size());
+    // Without the masks the mission has no fog pictures, and markers still.
+    const test::SyntheticGame bare(test::WorldOptions{.left_out = {"b_FOG03"}});
+    const ViewPictures without = load_view_pictures(bare.data, bare.open("large"));
+    EXPECT_EQ(without.fog, nullptr);
+    EXPECT_EQ(without.order_markers->size(), order_marker_names.size());
 }
 
 } // namespace
