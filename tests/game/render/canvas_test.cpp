@@ -286,7 +286,9 @@ TEST(FixedTables, ShadeTablesFromAPalette) {
         }
     }
     for (std::size_t i = 0; i < 256; ++i) {
-        if (i != 186 && i != 191) EXPECT_EQ(tables[3][i], tables[4][i]) << i;
+        if (i != 186 && i != 191) {
+            EXPECT_EQ(tables[3][i], tables[4][i]) << i;
+        }
     }
 }
 

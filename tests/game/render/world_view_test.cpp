@@ -165,7 +165,8 @@ TEST(WorldView, PickingFindsEveryShipAndBuildingOnItsPicture) {
     }
     EXPECT_GT(tried, 100U);
     EXPECT_TRUE(misses.empty()) << misses.size() << " of " << tried << " missed, first "
-                                << misses.begin()->first << " -> " << misses.begin()->second;
+                                << misses.begin()->first.value << " -> "
+                                << misses.begin()->second.value;
 
     // A ship's transparent corner finds what lies beneath, as without the ship.
     for (std::size_t i = 0; i < w.scene.objects.size(); ++i) {
