@@ -215,6 +215,22 @@ void draw_overview(Canvas& canvas, const OverviewRect& rect, const Scene& scene,
         auto code = [](std::span<const std::uint8_t> grid, std::size_t at) -> std::uint8_t {
             return at < grid.size() ? grid[at] : 15;
         };
+        // Each 8 x 8 mask's rows as bytes, bit x for column x, once per call;
+        // bits beyond a mask read 0.
+        thread_local std::vector<std::uint8_t> dark_rows;
+        thread_local std::vector<std::uint8_t> fog_rows;
+        auto rows_of = [](const std::vector<MaskImage>& masks, std::vector<std::uint8_t>& out) {
+            out.assign(std::min<std::size_t>(masks.size(), 256) * 8, 0);
+            for (std::size_t m = 0; m * 8 < out.size(); ++m) {
+                for (std::uint32_t y = 0; y < 8; ++y) {
+                    for (std::uint32_t x = 0; x < 8; ++x) {
+                        if (mask_bit(masks[m], y, x)) out[m * 8 + y] |= std::uint8_t(1U << x);
+                    }
+                }
+            }
+        };
+        rows_of(pictures->small_dark, dark_rows);
+        rows_of(pictures->small_fog, fog_rows);
         // The cloud column of each column, once per call.
         thread_local std::vector<std::uint32_t> cloud_columns;
         cloud_columns.resize(width);
@@ -246,14 +262,10 @@ void draw_overview(Canvas& canvas, const OverviewRect& rect, const Scene& scene,
                     value = cloud_value;
                 } else {
                     const std::uint8_t fc = code(cells.fog, at);
-                    if (fc < pictures->small_fog.size() &&
-                        mask_bit(pictures->small_fog[fc], rr % 8, rc % 8)) {
+                    if (fc < fog_rows.size() / 8 && ((fog_rows[fc * 8 + rr % 8] >> (rc % 8)) & 1))
                         value = 0;
-                    }
-                    if (d < pictures->small_dark.size() &&
-                        mask_bit(pictures->small_dark[d], rr % 8, rc % 8)) {
+                    if (d < dark_rows.size() / 8 && ((dark_rows[d * 8 + rr % 8] >> (rc % 8)) & 1))
                         value = cloud_value;
-                    }
                 }
                 if (value != out[k]) out[k] = value;
             }
