@@ -21,9 +21,5 @@ struct SpriteTables;
 // pending: frame sets
 std::shared_ptr<const std::vector<MaskImage>>
 load_frame_set(const GameData& data, SpriteTables& sprites, const std::string& name);
-// Whether the pixel lies on the object's current picture.
-// pending: world view hit test
-bool hits_object(const std::vector<Object>& objects, std::size_t index, std::int32_t x,
-                 std::int32_t y);
 
 } // namespace saltmarch

@@ -263,6 +263,12 @@ void add_ships(Content& out) {
         for (std::uint32_t nation : {1u, 3u, 4u})
             out.sequence(fmt::format("SHIP_{}{}001", letter, nation), 4, 64, 64);
     }
+    // Selection frames, frames 0 to 9 as a sequence: the ships' 64 x 64
+    // pictures and the three building sizes.
+    out.sequence("RAM_064X064", 10, 80, 80);
+    out.sequence("RAM_128X128", 10, 136, 136);
+    out.sequence("RAM_064X078", 10, 72, 86);
+    out.sequence("RAM_064X072", 10, 72, 80);
     // Ship fires, smallest first.
     for (unsigned size = 0; size < 3; ++size)
         out.sequence(fmt::format("FIRE{}", size), 6, 24, 32);
@@ -461,6 +467,13 @@ const std::array<Content, kParts>& world_content() {
         add_scene_sets(out[kObjects]);
         out[kControlg].add(
             bitmap_entry("PANEL", bitmap_of(4, 4, std::vector<std::uint8_t>(16, 3))));
+        // The selection panel's ship pictures by class and its special marks.
+        for (unsigned c = 0; c < 12; ++c)
+            out[kControlg].sprite(fmt::format("COBJ_SSLOT_{:02}", c),
+                                  solid(43, 36, static_cast<std::uint8_t>(60 + c)));
+        for (unsigned n = 0; n < 4; ++n)
+            out[kControlg].sprite(fmt::format("COBJ_SSPEC_{:02}", n),
+                                  solid(10, 10, static_cast<std::uint8_t>(80 + n)));
         add_controlm(out[kControlm]);
         add_sounds(out[kSounds]);
         return out;

@@ -6,6 +6,7 @@
 #include "game/scene/combat/shots.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/pending.hpp"
+#include "game/scene/picking.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/rng.hpp"
 

@@ -14,6 +14,7 @@
 #include "game/scene/object.hpp"
 #include "game/scene/orders/orders.hpp"
 #include "game/scene/pending.hpp"
+#include "game/scene/picking.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/sprites.hpp"
 

@@ -89,6 +89,43 @@ TEST(Ramming, ChargeFollowsTheTargetAndStrikesOnArrival) {
     EXPECT_EQ(command_bits(w.scene, 1), 0U);
 }
 
+// Under way, the blow lands only once the rammer's bow lies on an opaque
+// pixel of the target's picture as drawn.
+TEST(Ramming, TheBowStrikesOnTheTargetsPicture) {
+    auto frames_of = [](std::optional<std::uint32_t> value) {
+        auto image = std::make_shared<Image>();
+        image->width = 160;
+        image->height = 160;
+        image->pixels.assign(160 * 160, value);
+        // Heading 2 shows frame 8.
+        std::vector<Frame> frames(9);
+        frames[8] = {FramePart{.image = image, .dx = 0, .dy = 0}};
+        return frames;
+    };
+    struct Row {
+        const char* label;
+        std::optional<std::uint32_t> pixel;
+        RamStage stage;
+    };
+    const std::vector<Row> rows{
+        {"opaque picture under the bow", 0x123456U, RamStage::Impact},
+        {"transparent picture", std::nullopt, RamStage::Charge},
+        {"shadow pixels miss", kShadow, RamStage::Charge},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        Ramming w;
+        w.get(2).frames = frames_of(row.pixel);
+        w.charge(w.scene.tick.ticks);
+        step_ram_runs(w.scene, 0.04F, w.data, w.images);
+        ASSERT_FALSE(w.rammer().path.empty());
+        w.scene.tick.ticks += 1;
+        step_ram_runs(w.scene, 0.04F, w.data, w.images);
+        ASSERT_TRUE(w.rammer().ram_run);
+        EXPECT_EQ(w.rammer().ram_run->stage, row.stage);
+    }
+}
+
 TEST(Ramming, TheRunEndsWhenTheTargetIsNoLongerAnEnemy) {
     Ramming w;
     w.charge(0);

@@ -1,0 +1,76 @@
+#pragma once
+// The pictures that belong to no object: the clouds and masks the map view
+// and the overview paint unexplored and unwatched cells with, and the
+// overview's marker sheets.
+
+#include "formats/image.hpp"
+#include "game/assets/game_data.hpp"
+#include "game/assets/image.hpp"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace saltmarch {
+
+struct FogPictures {
+    Image cloud{};
+    // By dark code and by fog code.
+    std::vector<MaskImage> dark{};
+    std::vector<MaskImage> fog{};
+    std::optional<Image> small_cloud{};
+    std::vector<MaskImage> small_dark{};
+    std::vector<MaskImage> small_fog{};
+    // The general sheet, then the town sheet.
+    std::optional<std::pair<Image, Image>> marker_sheets{};
+};
+
+// The masks named by the stem and each number of [first, last] (two digits
+// at least) in maplib; the first missing one fails the series.
+DataExpected<std::vector<MaskImage>> load_mask_series(const GameData& data, std::string_view stem,
+                                                      std::uint32_t first, std::uint32_t last);
+
+// The general and the town sheet of the archive; none when either is
+// missing or does not load.
+std::optional<std::pair<Image, Image>> load_marker_sheets(const GameData& data,
+                                                          const Archive& archive);
+
+// The clouds from the mission's cloud number, the masks, and the marker
+// sheets of controlm.
+DataExpected<FogPictures> load_fog_pictures(const GameData& data, const Archive& mission);
+
+// The waypoint pictures of one kind of order.
+struct OrderMarkerPart {
+    // The cell's place in the composite's first group.
+    std::uint64_t position = 0;
+    SharedImage picture{};
+    std::int32_t dx = 0;
+    std::int32_t dy = 0;
+};
+struct OrderMarker {
+    std::uint8_t code = 0;
+    std::vector<OrderMarkerPart> parts{};
+};
+
+// The markers controlm holds, in code order; empty without controlm.
+std::vector<OrderMarker> load_order_markers(const GameData& data);
+
+// The composite entry of each marker code.
+struct OrderMarkerName {
+    std::uint8_t code = 0;
+    std::string_view entry{};
+};
+extern const std::array<OrderMarkerName, 10> order_marker_names;
+
+// Bit (row, column) of a mask; outside it 0.
+inline bool mask_bit(const MaskImage& mask, std::uint32_t row, std::uint32_t column) {
+    if (row >= mask.height || column >= mask.width) return false;
+    std::size_t at = std::size_t{row} * ((std::size_t{mask.width} + 7) / 8) + column / 8;
+    return at < mask.bits.size() && ((mask.bits[at] >> (7 - column % 8)) & 1) != 0;
+}
+
+} // namespace saltmarch

@@ -1,0 +1,277 @@
+#include "game/render/overview.hpp"
+
+#include "game/assets/fog_pictures.hpp"
+#include "game/render/terrain_picture.hpp"
+#include "game/scene/combat/attack_orders.hpp"
+#include "game/scene/numeric.hpp"
+#include "game/scene/scene.hpp"
+#include "game/scene/sight.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <variant>
+#include <vector>
+
+namespace saltmarch {
+
+const std::array<ClassMarker, 25> class_markers{{
+    {400, {false, 17}}, {401, {false, 18}}, {402, {false, 19}}, {600, {false, 20}},
+    {500, {false, 21}}, {605, {false, 22}}, {604, {false, 23}}, {601, {false, 24}},
+    {602, {false, 24}}, {70, {false, 25}},  {71, {false, 25}},  {72, {false, 25}},
+    {506, {false, 26}}, {504, {false, 27}}, {507, {false, 28}}, {69, {false, 29}},
+    {73, {false, 30}},  {66, {false, 31}},  {67, {false, 31}},  {68, {false, 31}},
+    {501, {false, 32}}, {502, {false, 33}}, {509, {false, 34}}, {505, {false, 35}},
+    {606, {true, 17}},
+}};
+
+namespace {
+
+using Kind = ObjectKind;
+
+std::uint32_t resolved(std::uint32_t value, const FramePalette& palette) {
+    return (value & kPaletteEntry) != 0 ? palette[value & 0xFF] : value;
+}
+
+bool is_ship(const Object& o) {
+    return o.ship.has_value();
+}
+
+bool is_building(const Object& o) {
+    return std::holds_alternative<Kind::Building>(o.kind.value);
+}
+
+// The canvas box the overview may write: its rectangle cut to the canvas.
+struct Box {
+    std::int64_t x0 = 0;
+    std::int64_t y0 = 0;
+    std::int64_t x1 = 0;
+    std::int64_t y1 = 0;
+    bool contains(std::int64_t x, std::int64_t y) const {
+        return x >= x0 && y >= y0 && x < x1 && y < y1;
+    }
+};
+
+void draw_marker(Canvas& canvas, const Box& box, const OverviewRect& rect, const Image& sheet,
+                 std::uint32_t row, std::int64_t cell_x, std::int64_t cell_y,
+                 const FramePalette& palette) {
+    const std::uint32_t z = sheet.width;
+    if (z == 0 || std::uint64_t{sheet.height} < std::uint64_t{z} * (row + 1ULL)) return;
+    if (sheet.pixels.size() < std::size_t{sheet.width} * sheet.height) return;
+    const float f = rect.scale;
+    const auto corner = [f](std::uint32_t origin, std::int64_t cell, std::uint32_t first) {
+        return origin + saturating_cast<std::int64_t>(
+                            static_cast<float>(8 * cell - std::int64_t{first}) * f);
+    };
+    const std::int64_t left = corner(rect.x, cell_x, rect.first_column);
+    const std::int64_t top = corner(rect.y, cell_y, rect.first_row);
+    const std::int64_t n = saturating_cast<std::int64_t>(static_cast<float>(z) * f);
+    const std::int64_t j0 = std::max<std::int64_t>(0, box.y0 - top);
+    const std::int64_t j1 = std::min(n, box.y1 - top);
+    const std::int64_t k0 = std::max<std::int64_t>(0, box.x0 - left);
+    const std::int64_t k1 = std::min(n, box.x1 - left);
+    for (std::int64_t j = j0; j < j1; ++j) {
+        auto sy = std::min<std::int64_t>(saturating_floor<std::int64_t>(static_cast<float>(j) / f),
+                                         z - 1);
+        std::size_t sheet_row = (std::size_t{row} * z + static_cast<std::size_t>(sy)) * z;
+        for (std::int64_t k = k0; k < k1; ++k) {
+            auto sx = std::min<std::int64_t>(
+                saturating_floor<std::int64_t>(static_cast<float>(k) / f), z - 1);
+            const std::optional<std::uint32_t>& p =
+                sheet.pixels[sheet_row + static_cast<std::size_t>(sx)];
+            // Black, palette entry 0 and the shadow value are holes.
+            if (!p || (*p & 0xFFFFFF) == 0) continue;
+            canvas.pixels[static_cast<std::size_t>((top + j) * canvas.width + left + k)] =
+                resolved(*p, palette);
+        }
+    }
+}
+
+void draw_markers(Canvas& canvas, const Box& box, const OverviewRect& rect, const Scene& scene,
+                  const std::pair<Image, Image>& sheets, const FramePalette& palette) {
+    for (const Object& o : scene.objects) {
+        const bool ship = is_ship(o);
+        if ((ship || std::holds_alternative<Kind::Monster>(o.kind.value)) &&
+            !is_object_visible(scene, o)) {
+            continue;
+        }
+        // Other sides' phantoms never show here.
+        if ((ship || is_building(o)) && o.combat && o.combat->phantom > 0.0F &&
+            !scene.is_human(o.owner)) {
+            continue;
+        }
+        std::optional<SidePair> side = o.owner ? o.owner : builder_of(scene, o.id);
+        std::optional<MarkerRow> marker = marker_row(o, side);
+        if (!marker) continue;
+        std::int64_t cell_x = cell_of(o.x);
+        std::int64_t cell_y = cell_of(o.y);
+        if (is_building_like(o)) {
+            auto [bx, by] = o.cell;
+            cell_x = bx;
+            cell_y = by;
+        } else if (o.kind.class_id == 400 && o.record.fields.size() >= 8) {
+            cell_x = o.word(6);
+            cell_y = o.word(7);
+        }
+        draw_marker(canvas, box, rect, marker->town ? sheets.second : sheets.first, marker->row,
+                    cell_x, cell_y, palette);
+    }
+}
+
+void draw_camera_rect(Canvas& canvas, const Box& box, const OverviewRect& rect, const View& view,
+                      const ViewRect& view_rect) {
+    const float f = rect.scale;
+    const float g = f / 8.0F;
+    const float s = view_scale(view, view_rect);
+    const std::int64_t left = rect.x + round_half_away<std::int64_t>(
+                                           view.x * g - static_cast<float>(rect.first_column) * f);
+    const std::int64_t top =
+        rect.y + round_half_away<std::int64_t>(view.y * g - static_cast<float>(rect.first_row) * f);
+    const std::int64_t w =
+        round_half_away<std::int64_t>(g * static_cast<float>(view_rect.width) / s);
+    const std::int64_t h =
+        round_half_away<std::int64_t>(g * static_cast<float>(view_rect.height) / s);
+    auto paint = [&](std::int64_t x, std::int64_t y) {
+        if (box.contains(x, y)) {
+            canvas.pixels[static_cast<std::size_t>(y * canvas.width + x)] = kCameraRectColour;
+        }
+    };
+    // Only the part inside the box is visited.
+    const std::int64_t n_x0 = std::max<std::int64_t>(0, box.x0 - left);
+    const std::int64_t n_x1 = std::min(w, box.x1 - left);
+    for (std::int64_t n = n_x0; n < n_x1; ++n) {
+        if (n % 3 == 0) continue;
+        paint(left + n, top);
+        paint(left + n, top + h - 1);
+    }
+    const std::int64_t n_y0 = std::max<std::int64_t>(0, box.y0 - top);
+    const std::int64_t n_y1 = std::min(h, box.y1 - top);
+    for (std::int64_t n = n_y0; n < n_y1; ++n) {
+        if (n % 3 != 0) paint(left, top + n);
+        if (n % 3 != 2) paint(left + w - 1, top + n);
+    }
+}
+
+} // namespace
+
+std::optional<MarkerRow> marker_row(const Object& object, const std::optional<SidePair>& side) {
+    if ((is_ship(object) || is_building(object)) && side) {
+        auto [nation, player] = *side;
+        auto type = std::get_if<Kind::Building>(&object.kind.value);
+        bool town = type != nullptr && (type->type == 50 || type->type == 51);
+        return MarkerRow{town, nation == 4 ? 16U : player + 4 * nation};
+    }
+    for (const ClassMarker& m : class_markers) {
+        if (m.class_id == object.kind.class_id) return m.marker;
+    }
+    return std::nullopt;
+}
+
+void draw_overview(Canvas& canvas, const OverviewRect& rect, const Scene& scene,
+                   const OverviewSources& sources, const View& view, const ViewRect& view_rect,
+                   const FramePalette& palette) {
+    const Picture& raster = sources.raster;
+    const float f = rect.scale;
+    if (!(f > 0.0F) || !std::isfinite(f) || raster.width == 0 || raster.height == 0 ||
+        raster.pixels.size() < std::size_t{raster.width} * raster.height) {
+        return;
+    }
+    // The layout keeps the rectangle on the canvas; it is clipped anyway.
+    const Box box{rect.x, rect.y,
+                  std::min<std::int64_t>(std::int64_t{rect.x} + rect.width, canvas.width),
+                  std::min<std::int64_t>(std::int64_t{rect.y} + rect.height, canvas.height)};
+    const auto width = static_cast<std::uint32_t>(std::max<std::int64_t>(0, box.x1 - box.x0));
+    const auto height = static_cast<std::uint32_t>(std::max<std::int64_t>(0, box.y1 - box.y0));
+
+    auto raster_index = [f](std::uint32_t i, std::uint32_t first, std::uint32_t size) {
+        std::uint64_t at = first + saturating_floor<std::uint64_t>(static_cast<float>(i) / f);
+        return static_cast<std::uint32_t>(std::min<std::uint64_t>(at, size - 1));
+    };
+    thread_local std::vector<std::uint32_t> columns;
+    columns.resize(width);
+    for (std::uint32_t k = 0; k < width; ++k) {
+        columns[k] = raster_index(k, rect.first_column, raster.width);
+    }
+    for (std::uint32_t j = 0; j < height; ++j) {
+        const std::uint32_t rr = raster_index(j, rect.first_row, raster.height);
+        const std::uint32_t* row = raster.pixels.data() + std::size_t{rr} * raster.width;
+        std::uint32_t* out = canvas.pixels.data() + std::size_t{rect.y + j} * canvas.width + rect.x;
+        for (std::uint32_t k = 0; k < width; ++k)
+            out[k] = resolved(row[columns[k]], palette);
+    }
+
+    const FogPictures* pictures = sources.pictures;
+    if (pictures != nullptr && pictures->marker_sheets) {
+        draw_markers(canvas, box, rect, scene, *pictures->marker_sheets, palette);
+    }
+    if (pictures != nullptr && scene.map.fog && scene.has_human()) {
+        const Image* cloud =
+            pictures->small_cloud && pictures->small_cloud->width > 0 &&
+                    pictures->small_cloud->height > 0 &&
+                    pictures->small_cloud->pixels.size() >=
+                        std::size_t{pictures->small_cloud->width} * pictures->small_cloud->height
+                ? &*pictures->small_cloud
+                : nullptr;
+        const FogCells& cells = sources.cells;
+        auto code = [](std::span<const std::uint8_t> grid, std::size_t at) -> std::uint8_t {
+            return at < grid.size() ? grid[at] : 15;
+        };
+        // Each 8 x 8 mask's rows as bytes, bit x for column x, once per call;
+        // bits beyond a mask read 0.
+        thread_local std::vector<std::uint8_t> dark_rows;
+        thread_local std::vector<std::uint8_t> fog_rows;
+        auto rows_of = [](const std::vector<MaskImage>& masks, std::vector<std::uint8_t>& out) {
+            out.assign(std::min<std::size_t>(masks.size(), 256) * 8, 0);
+            for (std::size_t m = 0; m * 8 < out.size(); ++m) {
+                for (std::uint32_t y = 0; y < 8; ++y) {
+                    for (std::uint32_t x = 0; x < 8; ++x) {
+                        if (mask_bit(masks[m], y, x)) out[m * 8 + y] |= std::uint8_t(1U << x);
+                    }
+                }
+            }
+        };
+        rows_of(pictures->small_dark, dark_rows);
+        rows_of(pictures->small_fog, fog_rows);
+        // The cloud column of each column, once per call.
+        thread_local std::vector<std::uint32_t> cloud_columns;
+        cloud_columns.resize(width);
+        for (std::uint32_t k = 0; k < width; ++k) {
+            cloud_columns[k] = cloud != nullptr ? columns[k] % cloud->width : 0;
+        }
+        for (std::uint32_t j = 0; j < height; ++j) {
+            const std::uint32_t rr = raster_index(j, rect.first_row, raster.height);
+            const std::uint32_t cy = rr / 8;
+            std::uint32_t* out =
+                canvas.pixels.data() + std::size_t{rect.y + j} * canvas.width + rect.x;
+            const std::optional<std::uint32_t>* cloud_row =
+                cloud != nullptr
+                    ? cloud->pixels.data() + std::size_t{rr % cloud->height} * cloud->width
+                    : nullptr;
+            for (std::uint32_t k = 0; k < width; ++k) {
+                const std::uint32_t rc = columns[k];
+                std::uint32_t cloud_value = 0;
+                if (cloud_row != nullptr) {
+                    const auto& p = cloud_row[cloud_columns[k]];
+                    cloud_value = p ? resolved(*p, palette) : 0;
+                }
+                const std::uint32_t cx = rc / 8;
+                std::uint32_t value = out[k];
+                const std::size_t at = std::size_t{cy} * cells.width + cx;
+                const std::uint8_t d =
+                    cx >= cells.width || cy >= cells.height ? 0 : code(cells.dark, at);
+                if (d == 0) {
+                    value = cloud_value;
+                } else {
+                    const std::uint8_t fc = code(cells.fog, at);
+                    if (fc < fog_rows.size() / 8 && ((fog_rows[fc * 8 + rr % 8] >> (rc % 8)) & 1))
+                        value = 0;
+                    if (d < dark_rows.size() / 8 && ((dark_rows[d * 8 + rr % 8] >> (rc % 8)) & 1))
+                        value = cloud_value;
+                }
+                if (value != out[k]) out[k] = value;
+            }
+        }
+    }
+    draw_camera_rect(canvas, box, rect, view, view_rect);
+}
+
+} // namespace saltmarch

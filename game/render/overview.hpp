@@ -1,0 +1,62 @@
+#pragma once
+// The whole map small: the terrain at 8 raster pixels a cell, a marker for
+// each ship, building, creature, deposit and hazard, the fog of war and a
+// dashed rectangle around what the map view shows.
+
+#include "game/render/canvas.hpp"
+#include "game/render/map_layers.hpp"
+#include "game/render/map_view.hpp"
+#include "game/scene/geometry.hpp"
+
+#include <array>
+#include <cstdint>
+#include <optional>
+
+namespace saltmarch {
+
+struct Scene;
+struct Object;
+struct Picture;
+struct FogPictures;
+
+// The raster pixel at the top-left corner, the rectangle on the canvas and
+// canvas pixels per raster pixel.
+struct OverviewRect {
+    std::uint32_t first_column = 0;
+    std::uint32_t first_row = 0;
+    std::uint32_t x = 0;
+    std::uint32_t y = 0;
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    float scale = 1.0F;
+};
+
+inline constexpr std::uint32_t kCameraRectColour = 0xE60706;
+
+// What the overview reads beside the scene: the small terrain raster, the
+// cell codes and the fog pictures (none: no markers and no fog).
+struct OverviewSources {
+    const Picture& raster;
+    FogCells cells{};
+    const FogPictures* pictures = nullptr;
+};
+
+void draw_overview(Canvas& canvas, const OverviewRect& rect, const Scene& scene,
+                   const OverviewSources& sources, const View& view, const ViewRect& view_rect,
+                   const FramePalette& palette);
+
+// Which sheet and row mark an object; none: no marker.
+struct MarkerRow {
+    bool town = false;
+    std::uint32_t row = 0;
+    bool operator==(const MarkerRow&) const = default;
+};
+// The marker rows of objects without a side, by class.
+struct ClassMarker {
+    std::uint32_t class_id = 0;
+    MarkerRow marker{};
+};
+extern const std::array<ClassMarker, 25> class_markers;
+std::optional<MarkerRow> marker_row(const Object& object, const std::optional<SidePair>& side);
+
+} // namespace saltmarch

@@ -1,0 +1,87 @@
+#include "game/render/draw_order.hpp"
+#include "game/scene/object.hpp"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace saltmarch {
+namespace {
+
+Object object_of(std::uint32_t class_id, float y) {
+    Object object;
+    object.kind = object_kind_of(class_id);
+    object.record.class_id = class_id;
+    object.y = y;
+    object.x = 100.0F;
+    return object;
+}
+
+FramePart picture(std::uint32_t height, std::int32_t dy = 0) {
+    auto image = std::make_shared<Image>();
+    image->width = 8;
+    image->height = height;
+    image->pixels.assign(std::size_t{8} * height, std::nullopt);
+    return FramePart{.image = image, .dx = 0, .dy = dy};
+}
+
+TEST(DrawDepth, ByKindClassAndPicture) {
+    const FramePart ship_picture = picture(64);
+    Object building = object_of(52, 3000.0F);
+    building.made_depth = 12345;
+    Object bare_building = object_of(52, 3000.0F);
+    Object lava = object_of(606, 500.0F);
+    Object nest = object_of(68, 1000.0F);
+    Object beast = object_of(507, 1000.0F);
+    beast.cell = CellXY{3, 30};
+    Object tower = object_of(57, 1000.0F);
+    tower.cell = CellXY{3, 30};
+    struct Row {
+        const char* label;
+        Object object;
+        const FramePart* picture;
+        std::int32_t depth;
+    };
+    const std::vector<Row> rows{
+        {"ship with a 64-high frame", object_of(200, 1000.0F), &ship_picture, 18968},
+        {"ship without a frame", object_of(200, 1000.7F), nullptr, 19000},
+        {"ship far down", object_of(200, 15000.0F), &ship_picture, 10000},
+        {"ship further down: the same", object_of(200, 16000.0F), &ship_picture, 10000},
+        {"treasure, no lower bound", object_of(700, 12000.0F), nullptr, -2064},
+        {"building with a made depth", building, &ship_picture, 12345},
+        {"building without one", bare_building, &ship_picture, 20000 - 3032},
+        {"harpy nest, middle row", nest, &ship_picture, 20000 - (968 + 32)},
+        {"harpy nest without a frame", nest, nullptr, 10000},
+        {"amber", object_of(400, 1.0F), nullptr, 20102},
+        {"fish zone", object_of(401, 1.0F), nullptr, 20100},
+        {"whirlpool", object_of(600, 1.0F), nullptr, 20200},
+        {"reef", object_of(601, 1.0F), nullptr, 20200},
+        {"monster 500", object_of(500, 1200.0F), &ship_picture, 18800},
+        {"monster 504", object_of(504, 9500.0F), nullptr, 1000},
+        {"monster 506", object_of(506, 1.0F), nullptr, 20097},
+        {"monster 507 on row 30", beast, nullptr, 20000 - 15},
+        {"monster 509", object_of(509, 1.0F), nullptr, 20096},
+        {"monster 503 as a ground object", object_of(503, 1000.0F), &ship_picture, 18968},
+        {"weather 603", object_of(603, 1.0F), nullptr, 1005},
+        {"weather 604", object_of(604, 900.0F), nullptr, 9068},
+        {"weather 605", object_of(605, 640.0F), nullptr, 9926 - 640},
+        {"lava", lava, nullptr, 19872 - 64 * 7},
+        {"other 705", object_of(705, 1.0F), nullptr, 20098},
+        {"building-like on its cell row", tower, nullptr, 19000},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        EXPECT_EQ(draw_depth(row.object, row.picture), row.depth);
+    }
+    // The cell row of a building-like object is its cell's, not its position's.
+    Object monster_507 = object_of(507, 64.0F * 30 + 63.0F);
+    EXPECT_EQ(draw_depth(monster_507, nullptr), 19970);
+    // A reef lies under every ship; weather 603 over everything.
+    EXPECT_GT(draw_depth(object_of(601, 0.0F), nullptr),
+              draw_depth(object_of(200, 0.0F), &ship_picture));
+}
+
+} // namespace
+} // namespace saltmarch

@@ -1,0 +1,281 @@
+#include "game/assets/fog_pictures.hpp"
+#include "game/render/map_layers.hpp"
+#include "game/render/terrain_picture.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+#include <vector>
+
+namespace saltmarch {
+namespace {
+
+constexpr std::uint32_t kTerrain = 0x112233;
+
+// A map of w × h cells of one colour, palette entry 7 in its first pixel.
+Picture terrain_of(std::uint32_t cells_x, std::uint32_t cells_y) {
+    Picture picture{.width = cells_x * 64, .height = cells_y * 64, .pixels = {}};
+    picture.pixels.assign(std::size_t{picture.width} * picture.height, kTerrain);
+    picture.pixels[0] = kPaletteEntry | 7;
+    return picture;
+}
+
+MaskImage mask_of(bool set) {
+    return MaskImage{
+        .bits = std::vector<std::uint8_t>(8 * 64, set ? 0xFF : 0x00), .width = 64, .height = 64};
+}
+
+// Cloud pixel (x, y) is 0xC00000 + x + 0x100 × y.
+Image cloud_of(std::uint32_t width, std::uint32_t height) {
+    Image image{.pixels = {}, .width = width, .height = height};
+    for (std::uint32_t y = 0; y < height; ++y)
+        for (std::uint32_t x = 0; x < width; ++x)
+            image.pixels.emplace_back(0xC00000 + x + 0x100 * y);
+    return image;
+}
+
+std::uint32_t cloud_at(std::uint32_t x, std::uint32_t y) {
+    return 0xC00000 + x + 0x100 * y;
+}
+
+TEST(DrawTerrain, MapAndOffMap) {
+    Canvas canvas = make_canvas(300, 4);
+    FramePalette palette{};
+    palette[7] = 0x777777;
+    ViewRect rect{.x = 0, .y = 0, .width = 300, .height = 4, .window_height = 600};
+    draw_terrain(canvas, rect, View{.scale = 1.0F, .x = -100.0F, .y = -2.0F}, palette,
+                 terrain_of(2, 2));
+    for (std::uint32_t x = 0; x < 300; ++x) {
+        EXPECT_EQ(canvas.pixels[x], kOffMapColour) << x;
+        std::uint32_t want = x < 100 || x >= 228 ? kOffMapColour : kTerrain;
+        if (x == 100) want = 0x777777;
+        EXPECT_EQ(canvas.pixels[x + 2 * 300], want) << x;
+    }
+    // A picture shorter than its size: its missing rows are off the map.
+    Picture short_picture = terrain_of(1, 1);
+    short_picture.pixels.resize(64);
+    Canvas small = make_canvas(2, 2);
+    draw_terrain(small, ViewRect{0, 0, 2, 2, 600}, View{.scale = 1.0F}, palette, short_picture);
+    EXPECT_EQ(small.pixels,
+              (std::vector<std::uint32_t>{0x777777, kTerrain, kOffMapColour, kOffMapColour}));
+}
+
+struct FogCase {
+    FogPictures pictures;
+    std::vector<std::uint8_t> dark;
+    std::vector<std::uint8_t> fog;
+    FogCase() {
+        pictures.cloud = cloud_of(128, 64);
+        for (int i = 0; i < 16; ++i) {
+            pictures.dark.push_back(mask_of(false));
+            pictures.fog.push_back(mask_of(false));
+        }
+        pictures.dark[3] = mask_of(true);
+        pictures.fog[5] = mask_of(true);
+        dark.assign(16, 15);
+        fog.assign(16, 15);
+    }
+    FogCells cells() const { return FogCells{4, 4, dark, fog}; }
+};
+
+TEST(DrawFog, CloudMasksAndOffMap) {
+    FogCase c;
+    c.dark[1] = 0; // cell (1, 0): never seen
+    c.fog[2] = 5;  // cell (2, 0): not watched now
+    c.dark[3] = 3; // cell (3, 0): dark edge all set
+    c.fog[3] = 5;
+    c.dark[4] = 0; // cell (0, 1): never seen, fog code ignored
+    c.fog[4] = 5;
+    Canvas canvas = make_canvas(300, 130);
+    canvas.pixels.assign(canvas.pixels.size(), 0xABCDEF);
+    ViewRect rect{.x = 0, .y = 0, .width = 300, .height = 130, .window_height = 600};
+    draw_fog(canvas, rect, View{.scale = 1.0F, .x = -5.0F}, FramePalette{}, c.cells(), c.pictures);
+    auto at = [&](std::int32_t mx, std::int32_t my) { return canvas.pixels[(mx + 5) + my * 300]; };
+    // 5 pixels left of the map: cell −1, the cloud's second 64 columns.
+    EXPECT_EQ(at(-5, 0), cloud_at(64 + 59, 0));
+    EXPECT_EQ(at(10, 10), 0xABCDEFU);
+    EXPECT_EQ(at(70, 3), cloud_at(64 + 6, 3));
+    EXPECT_EQ(at(130, 3), 0U);
+    EXPECT_EQ(at(200, 3), cloud_at(64 + 8, 3));
+    // The cloud repeats every two cells across and every cell down.
+    EXPECT_EQ(at(10, 70), cloud_at(10, 6));
+    EXPECT_EQ(at(270, 0), cloud_at(14, 0)); // off the map's right edge, cell 4
+}
+
+TEST(DrawFog, EmptyCloudAndShortMasks) {
+    FogCase c;
+    c.pictures.cloud = Image{};
+    c.pictures.dark.assign(1, MaskImage{.bits = {0xFF}, .width = 8, .height = 1});
+    c.dark[0] = 0;
+    c.dark[1] = 0; // index 0 of a short mask list
+    Canvas canvas = make_canvas(128, 2);
+    canvas.pixels.assign(canvas.pixels.size(), 0x123456);
+    draw_fog(canvas, ViewRect{0, 0, 128, 2, 600}, View{.scale = 1.0F}, FramePalette{}, c.cells(),
+             c.pictures);
+    EXPECT_EQ(canvas.pixels[0], 0U);
+    // Beyond its eight columns the mask reads 0; cell 1 has dark code 0.
+    EXPECT_EQ(canvas.pixels[64], 0U);
+    FogCase seen;
+    seen.dark.assign(16, 0);
+    seen.dark[0] = 20; // a code beyond the list leaves that step out
+    Canvas kept = make_canvas(2, 1);
+    kept.pixels = {0x1, 0x2};
+    draw_fog(kept, ViewRect{0, 0, 2, 1, 600}, View{.scale = 1.0F}, FramePalette{}, seen.cells(),
+             seen.pictures);
+    EXPECT_EQ(kept.pixels, (std::vector<std::uint32_t>{0x1, 0x2}));
+}
+
+std::set<std::pair<std::uint32_t, std::uint32_t>> painted(const Canvas& canvas,
+                                                          std::uint32_t colour) {
+    std::set<std::pair<std::uint32_t, std::uint32_t>> out;
+    for (std::uint32_t y = 0; y < canvas.height; ++y)
+        for (std::uint32_t x = 0; x < canvas.width; ++x)
+            if (canvas.pixels[x + y * canvas.width] == colour) out.insert({x, y});
+    return out;
+}
+
+TEST(DrawDragRectangle, EitherCornerOrder) {
+    ViewRect rect{.x = 0, .y = 0, .width = 400, .height = 300, .window_height = 600};
+    Canvas a = make_canvas(400, 300);
+    Canvas b = make_canvas(400, 300);
+    draw_drag_rectangle(a, rect, 300.0F, 200.0F, 100.0F, 50.0F);
+    draw_drag_rectangle(b, rect, 100.7F, 50.2F, 300.9F, 200.5F);
+    EXPECT_EQ(a.pixels, b.pixels);
+    EXPECT_EQ(painted(a, kDragColour).size(), std::size_t{2 * 201 + 2 * 149});
+    // Clipped to the view rectangle.
+    Canvas clipped = make_canvas(400, 300);
+    draw_drag_rectangle(clipped, ViewRect{0, 0, 200, 100, 600}, -50.0F, -50.0F, 1000.0F, 60.0F);
+    EXPECT_EQ(painted(clipped, kDragColour).size(), std::size_t{200});
+}
+
+TEST(DrawSiteOutline, ThicknessCornersAndHatch) {
+    Canvas canvas = make_canvas(1700, 800);
+    ViewRect rect{.x = 0, .y = 0, .width = 1700, .height = 800, .window_height = 600};
+    View view{.scale = 2.0F};
+    draw_site_outline(canvas, rect, view, 10, 5, 2, true);
+    const auto green = painted(canvas, kSiteAllowedColour);
+    // Left 1280, right 1536, top 640, bottom 896 (beyond the canvas).
+    EXPECT_TRUE(green.contains({1280, 700}));
+    EXPECT_TRUE(green.contains({1281, 700}));
+    EXPECT_FALSE(green.contains({1282, 700}));
+    EXPECT_TRUE(green.contains({1536, 700}));
+    EXPECT_TRUE(green.contains({1535, 700}));
+    EXPECT_TRUE(green.contains({1400, 640}));
+    EXPECT_TRUE(green.contains({1400, 641}));
+    EXPECT_FALSE(green.contains({1400, 642}));
+    EXPECT_FALSE(green.contains({1279, 700}));
+
+    Canvas refused = make_canvas(1700, 800);
+    draw_site_outline(refused, rect, view, 10, 5, 2, false);
+    const auto red = painted(refused, kSiteRefusedColour);
+    // Stripes 16 pixels apart, 2 wide: (dx + dy) mod 16 < 2.
+    for (std::uint32_t dx = 2; dx < 40; ++dx) {
+        bool stripe = (dx + 10) % 16 < 2;
+        EXPECT_EQ(red.contains({1280 + dx, 650}), stripe) << dx;
+    }
+    // A site far off the view visits nothing and paints nothing.
+    Canvas far = make_canvas(10, 10);
+    draw_site_outline(far, ViewRect{0, 0, 10, 10, 600}, view, 1 << 24, 1 << 24, 1 << 30, false);
+    EXPECT_TRUE(painted(far, kSiteRefusedColour).empty());
+}
+
+} // namespace
+} // namespace saltmarch
+
+namespace saltmarch {
+namespace {
+
+// Every pixel as the rules say, one at a time, at scales where columns
+// repeat or skip map pixels and the cloud wraps inside a run.
+TEST(DrawFog, EveryPixelAtOddScales) {
+    FogCase c;
+    for (std::size_t i = 0; i < c.dark.size(); ++i) {
+        c.dark[i] = static_cast<std::uint8_t>((i * 7) % 17);
+        c.fog[i] = static_cast<std::uint8_t>((i * 5) % 16);
+    }
+    for (int n = 0; n < 16; ++n) {
+        MaskImage& dark = c.pictures.dark[static_cast<std::size_t>(n)];
+        MaskImage& fog = c.pictures.fog[static_cast<std::size_t>(n)];
+        for (std::size_t b = 0; b < dark.bits.size(); ++b) {
+            dark.bits[b] = static_cast<std::uint8_t>(b * 37 + static_cast<std::size_t>(n));
+            fog.bits[b] = static_cast<std::uint8_t>(b * 11 + 3 * static_cast<std::size_t>(n));
+        }
+    }
+    for (float s : {0.61F, 1.0F, 1.37F, 2.0F}) {
+        SCOPED_TRACE(s);
+        Canvas canvas = make_canvas(200, 150);
+        for (std::size_t i = 0; i < canvas.pixels.size(); ++i)
+            canvas.pixels[i] = static_cast<std::uint32_t>(i);
+        const Canvas before = canvas;
+        const View view{.scale = s, .x = -20.3F, .y = 7.6F};
+        const ViewRect rect{3, 2, 190, 140, 600};
+        draw_fog(canvas, rect, view, FramePalette{}, c.cells(), c.pictures);
+        for (std::uint32_t r = 0; r < 150; ++r) {
+            for (std::uint32_t col = 0; col < 200; ++col) {
+                const std::size_t at = col + r * 200;
+                if (col < 3 || r < 2 || col >= 193 || r >= 142) {
+                    ASSERT_EQ(canvas.pixels[at], before.pixels[at]);
+                    continue;
+                }
+                const auto mx = static_cast<std::int32_t>(
+                    std::floor((static_cast<float>(col - 3) + 0.5F) / s + view.x));
+                const auto my = static_cast<std::int32_t>(
+                    std::floor((static_cast<float>(r - 2) + 0.5F) / s + view.y));
+                const std::int32_t cx = mx >> 6;
+                const std::int32_t cy = my >> 6;
+                const std::uint32_t cloud =
+                    cloud_at(static_cast<std::uint32_t>((mx & 63) + 64 * (((cx % 2) + 2) % 2)),
+                             static_cast<std::uint32_t>(my & 63));
+                std::uint32_t want = before.pixels[at];
+                if (mx < 0 || my < 0 || cx >= 4 || cy >= 4) {
+                    want = cloud;
+                } else {
+                    const std::size_t cell = static_cast<std::size_t>(cx + 4 * cy);
+                    const std::uint8_t d = c.dark[cell];
+                    if (d == 0) {
+                        want = cloud;
+                    } else {
+                        const auto in_x = static_cast<std::uint32_t>(mx & 63);
+                        const auto in_y = static_cast<std::uint32_t>(my & 63);
+                        if (mask_bit(c.pictures.fog[c.fog[cell]], in_y, in_x)) want = 0;
+                        if (d < 16 && mask_bit(c.pictures.dark[d], in_y, in_x)) want = cloud;
+                    }
+                }
+                ASSERT_EQ(canvas.pixels[at], want) << col << "," << r;
+            }
+        }
+    }
+}
+
+TEST(DrawTerrain, EveryPixelAtOddScales) {
+    Picture terrain{.width = 100, .height = 70, .pixels = {}};
+    for (std::uint32_t i = 0; i < 100 * 70; ++i)
+        terrain.pixels.push_back(i % 3 == 0 ? kPaletteEntry | (i % 256) : i);
+    FramePalette palette{};
+    for (std::uint32_t i = 0; i < 256; ++i)
+        palette[i] = 0xA00000 + i;
+    for (float s : {0.61F, 1.0F, 2.19F}) {
+        SCOPED_TRACE(s);
+        Canvas canvas = make_canvas(130, 90);
+        const View view{.scale = s, .x = -7.4F, .y = 3.2F};
+        draw_terrain(canvas, ViewRect{0, 0, 130, 90, 600}, view, palette, terrain);
+        for (std::uint32_t r = 0; r < 90; ++r) {
+            for (std::uint32_t col = 0; col < 130; ++col) {
+                const auto mx = static_cast<std::int32_t>(
+                    std::floor((static_cast<float>(col) + 0.5F) / s + view.x));
+                const auto my = static_cast<std::int32_t>(
+                    std::floor((static_cast<float>(r) + 0.5F) / s + view.y));
+                std::uint32_t want = kOffMapColour;
+                if (mx >= 0 && my >= 0 && mx < 100 && my < 70) {
+                    const std::uint32_t v = terrain.pixels[static_cast<std::size_t>(mx + 100 * my)];
+                    want = (v & kPaletteEntry) != 0 ? palette[v & 0xFF] : v;
+                }
+                ASSERT_EQ(canvas.pixels[col + r * 130], want) << col << "," << r;
+            }
+        }
+    }
+}
+
+} // namespace
+} // namespace saltmarch

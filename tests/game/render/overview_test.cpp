@@ -1,0 +1,247 @@
+#include "game/assets/fog_pictures.hpp"
+#include "game/render/overview.hpp"
+#include "game/render/terrain_picture.hpp"
+#include "game/scene/scene.hpp"
+#include "tests/game/scene/blank_map.hpp"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <vector>
+
+namespace saltmarch {
+namespace {
+
+constexpr std::uint32_t kLand = 0x010203;
+
+// Marker row t is colour 0x100000 + t (town sheet 0x200000 + t), with a black
+// hole at the marker's top-left pixel.
+Image sheet_of(std::uint32_t base, std::uint32_t z = 8) {
+    Image sheet{.pixels = {}, .width = z, .height = z * 36};
+    for (std::uint32_t y = 0; y < sheet.height; ++y)
+        for (std::uint32_t x = 0; x < z; ++x)
+            sheet.pixels.emplace_back(x == 0 && y % z == 0 ? 0U : base + y / z);
+    return sheet;
+}
+
+struct OverviewCase {
+    Scene scene{};
+    Picture raster{.width = 32, .height = 32, .pixels = std::vector<std::uint32_t>(32 * 32, kLand)};
+    FogPictures pictures{};
+    std::vector<std::uint8_t> dark = std::vector<std::uint8_t>(16, 15);
+    std::vector<std::uint8_t> fog = std::vector<std::uint8_t>(16, 15);
+    Canvas canvas = make_canvas(64, 64);
+    // A view far smaller than the map, so the camera rectangle stays small.
+    View view{.scale = 1.0F};
+    ViewRect view_rect{.x = 0, .y = 0, .width = 8, .height = 8, .window_height = 600};
+
+    OverviewCase() {
+        test::blank_map(scene, 4, 4);
+        scene.map.fog = false;
+        scene.sides.human = MissionDescriptor{.nation = 1, .player = 0, .state = 0};
+        pictures.marker_sheets = std::pair{sheet_of(0x100000), sheet_of(0x200000)};
+    }
+    void draw(OverviewRect rect) {
+        draw_overview(canvas, rect, scene,
+                      OverviewSources{raster, FogCells{4, 4, dark, fog}, &pictures}, view,
+                      view_rect, FramePalette{});
+    }
+    std::uint32_t at(std::uint32_t x, std::uint32_t y) const { return canvas.pixels[x + 64 * y]; }
+};
+
+// A square overview at the canvas origin, from raster column `first`.
+OverviewRect at_origin(std::uint32_t side, float scale, std::uint32_t first = 0) {
+    return OverviewRect{.first_column = first,
+                        .first_row = 0,
+                        .x = 0,
+                        .y = 0,
+                        .width = side,
+                        .height = side,
+                        .scale = scale};
+}
+
+Object object_of(ObjectId id, std::uint32_t class_id, float x, float y) {
+    Object o{};
+    o.id = id;
+    o.kind = object_kind_of(class_id);
+    o.record.class_id = class_id;
+    o.x = x;
+    o.y = y;
+    return o;
+}
+
+TEST(MarkerRows, TableAndSides) {
+    std::set<std::uint32_t> classes;
+    for (const ClassMarker& m : class_markers) {
+        EXPECT_TRUE(classes.insert(m.class_id).second) << m.class_id;
+        EXPECT_LE(m.marker.row, 35U);
+    }
+    Object ship = object_of(1, 202, 0, 0);
+    ship.ship = Ship{};
+    Object town = object_of(2, 51, 0, 0);
+    Object fort = object_of(3, 53, 0, 0);
+    Object lava = object_of(4, 606, 0, 0);
+    struct Row {
+        const char* label;
+        Object object;
+        std::optional<SidePair> side;
+        std::optional<MarkerRow> want;
+    };
+    const std::vector<Row> rows{
+        {"ship of nation 2, player 3", ship, SidePair{2, 3}, MarkerRow{false, 11}},
+        {"ship of nation 4", ship, SidePair{4, 1}, MarkerRow{false, 16}},
+        {"town", town, SidePair{1, 0}, MarkerRow{true, 4}},
+        {"fort", fort, SidePair{0, 2}, MarkerRow{false, 2}},
+        {"fort without a side", fort, std::nullopt, std::nullopt},
+        {"lava", lava, std::nullopt, MarkerRow{true, 17}},
+        {"amber", object_of(5, 400, 0, 0), std::nullopt, MarkerRow{false, 17}},
+        {"reef 602", object_of(6, 602, 0, 0), std::nullopt, MarkerRow{false, 24}},
+        {"monster 505", object_of(7, 505, 0, 0), SidePair{1, 1}, MarkerRow{false, 35}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        EXPECT_EQ(marker_row(row.object, row.side), row.want);
+    }
+}
+
+TEST(Overview, TerrainMarkersAndHoles) {
+    OverviewCase c;
+    Object own = object_of(1, 202, 64.0F + 10.0F, 10.0F);
+    own.ship = Ship{};
+    own.owner = SidePair{1, 0};
+    own.combat = Combatant{};
+    own.combat->phantom = 1.0F;
+    Object enemy = own;
+    enemy.id = 2;
+    enemy.owner = SidePair{2, 0};
+    enemy.x = 10.0F;
+    enemy.y = 64.0F * 2 + 10.0F;
+    Object reef = object_of(3, 601, 64.0F * 3, 64.0F * 3);
+    c.scene.objects = {own, enemy, reef};
+    c.view.x = 1000.0F; // camera rectangle out of the way
+    c.draw(at_origin(32, 1.0F));
+    EXPECT_EQ(c.at(20, 20), kLand);
+    EXPECT_EQ(c.at(33, 0), 0U); // outside the rectangle
+    // The human side's phantom shows, with its black hole.
+    EXPECT_EQ(c.at(8, 0), kLand);
+    EXPECT_EQ(c.at(9, 0), 0x100000U + 4);
+    EXPECT_EQ(c.at(15, 7), 0x100000U + 4);
+    // Another side's phantom does not.
+    EXPECT_EQ(c.at(1, 17), kLand);
+    EXPECT_EQ(c.at(25, 25), 0x100000U + 24);
+}
+
+TEST(Overview, MarkerScaleAndFogOverUnexploredCells) {
+    OverviewCase c;
+    c.scene.objects = {object_of(3, 601, 10.0F, 10.0F)};
+    c.view.x = 1000.0F;
+    c.draw(at_origin(48, 1.5F));
+    // An 8-pixel marker covers 12 × 12 canvas pixels at 1.5.
+    EXPECT_EQ(c.at(11, 11), 0x100000U + 24);
+    EXPECT_EQ(c.at(12, 11), kLand);
+    EXPECT_EQ(c.at(11, 12), kLand);
+
+    // With fog on, the unexplored cell (0, 0) is painted over with the cloud.
+    OverviewCase fogged;
+    fogged.scene.objects = {object_of(3, 601, 10.0F, 10.0F)};
+    fogged.scene.map.fog = true;
+    fogged.dark[0] = 0;
+    fogged.pictures.small_cloud = Image{
+        .pixels = std::vector<std::optional<std::uint32_t>>(4, 0xCCCCCC), .width = 2, .height = 2};
+    fogged.view.x = 1000.0F;
+    fogged.draw(at_origin(32, 1.0F));
+    EXPECT_EQ(fogged.at(3, 3), 0xCCCCCCU);
+    EXPECT_EQ(fogged.at(9, 3), kLand);
+}
+
+TEST(Overview, DashedCameraRectangle) {
+    OverviewCase c;
+    c.view_rect.width = 72;
+    c.view_rect.height = 72;
+    c.draw(at_origin(32, 1.0F));
+    std::vector<std::uint32_t> top;
+    std::vector<std::uint32_t> left;
+    std::vector<std::uint32_t> right;
+    for (std::uint32_t n = 0; n < 9; ++n) {
+        if (c.at(n, 0) == kCameraRectColour) top.push_back(n);
+        if (c.at(0, n) == kCameraRectColour) left.push_back(n);
+        if (c.at(8, n) == kCameraRectColour) right.push_back(n);
+    }
+    EXPECT_EQ(top, (std::vector<std::uint32_t>{1, 2, 4, 5, 7, 8}));
+    EXPECT_EQ(left, (std::vector<std::uint32_t>{1, 2, 4, 5, 7, 8}));
+    EXPECT_EQ(right, (std::vector<std::uint32_t>{0, 1, 3, 4, 6, 7, 8}));
+    EXPECT_EQ(c.at(4, 8), kCameraRectColour);
+    EXPECT_EQ(c.at(3, 8), kLand);
+    // The first raster column moves it left by f per column.
+    OverviewCase moved;
+    moved.view_rect = c.view_rect;
+    moved.view.x = 64.0F;
+    moved.draw(at_origin(32, 1.0F, 4));
+    EXPECT_EQ(moved.at(5, 0), kCameraRectColour);
+    EXPECT_EQ(moved.at(4, 0), kLand);
+}
+
+} // namespace
+} // namespace saltmarch
+
+namespace saltmarch {
+namespace {
+
+// The fog of the overview pixel by pixel as the rules say, at a scale that
+// repeats raster pixels, with masks of every shape and a cloud that wraps.
+TEST(Overview, FogEveryPixel) {
+    OverviewCase c;
+    c.scene.map.fog = true;
+    c.pictures.marker_sheets.reset();
+    c.pictures.small_cloud = Image{.pixels = {}, .width = 3, .height = 5};
+    for (std::uint32_t i = 0; i < 15; ++i)
+        c.pictures.small_cloud->pixels.emplace_back(0xC0000 + i);
+    c.pictures.small_cloud->pixels[4] = std::nullopt;
+    for (std::uint32_t n = 0; n < 16; ++n) {
+        std::vector<std::uint8_t> dark(8);
+        std::vector<std::uint8_t> fog(8);
+        for (std::uint32_t y = 0; y < 8; ++y) {
+            dark[y] = static_cast<std::uint8_t>(n * 29 + y * 53);
+            fog[y] = static_cast<std::uint8_t>(n * 71 + y * 13);
+        }
+        c.pictures.small_dark.push_back(MaskImage{.bits = dark, .width = 8, .height = 8});
+        c.pictures.small_fog.push_back(MaskImage{.bits = fog, .width = 8, .height = 8});
+    }
+    for (std::size_t i = 0; i < 16; ++i) {
+        c.dark[i] = static_cast<std::uint8_t>((i * 7) % 18);
+        c.fog[i] = static_cast<std::uint8_t>((i * 3) % 17);
+    }
+    c.view.x = 5000.0F;
+    const OverviewRect rect{.first_column = 3,
+                            .first_row = 2,
+                            .x = 1,
+                            .y = 2,
+                            .width = 50,
+                            .height = 45,
+                            .scale = 1.5F};
+    c.draw(rect);
+    for (std::uint32_t j = 0; j < 45; ++j) {
+        for (std::uint32_t k = 0; k < 50; ++k) {
+            const auto rc = std::min<std::uint32_t>(
+                3 + static_cast<std::uint32_t>(static_cast<float>(k) / 1.5F), 31);
+            const auto rr = std::min<std::uint32_t>(
+                2 + static_cast<std::uint32_t>(static_cast<float>(j) / 1.5F), 31);
+            const auto& p = c.pictures.small_cloud->pixels[(rr % 5) * 3 + rc % 3];
+            const std::uint32_t cloud = p ? *p : 0;
+            const std::size_t cell = (rr / 8) * 4 + rc / 8;
+            std::uint32_t want = kLand;
+            const std::uint8_t d = c.dark[cell];
+            if (d == 0) {
+                want = cloud;
+            } else {
+                const std::uint8_t f = c.fog[cell];
+                if (f < 16 && mask_bit(c.pictures.small_fog[f], rr % 8, rc % 8)) want = 0;
+                if (d < 16 && mask_bit(c.pictures.small_dark[d], rr % 8, rc % 8)) want = cloud;
+            }
+            ASSERT_EQ(c.at(1 + k, 2 + j), want) << k << "," << j;
+        }
+    }
+}
+
+} // namespace
+} // namespace saltmarch

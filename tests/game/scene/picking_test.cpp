@@ -1,0 +1,176 @@
+#include "game/scene/picking.hpp"
+#include "tests/game/scene/blank_map.hpp"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace saltmarch {
+namespace {
+
+// A w × h picture, opaque everywhere but the listed pixels.
+std::shared_ptr<const Image>
+picture(std::uint32_t w, std::uint32_t h,
+        std::vector<std::pair<std::uint32_t, std::uint32_t>> holes = {},
+        std::uint32_t value = 0x123456) {
+    auto image = std::make_shared<Image>();
+    image->width = w;
+    image->height = h;
+    image->pixels.assign(std::size_t{w} * h, value);
+    for (auto [x, y] : holes)
+        image->pixels[x + y * w] = std::nullopt;
+    return image;
+}
+
+Object object_of(ObjectId id, std::uint32_t class_id, float x, float y,
+                 std::shared_ptr<const Image> image = nullptr) {
+    Object o{};
+    o.id = id;
+    o.kind = object_kind_of(class_id);
+    o.record.class_id = class_id;
+    o.x = x;
+    o.y = y;
+    if (image) o.frames = {Frame{FramePart{.image = std::move(image), .dx = 0, .dy = 0}}};
+    return o;
+}
+
+Object ship_of(ObjectId id, float x, float y, std::shared_ptr<const Image> image = nullptr) {
+    Object o = object_of(id, 202, x, y, std::move(image));
+    o.ship = Ship{};
+    o.combat = Combatant{};
+    return o;
+}
+
+Scene scene_of(std::uint32_t w, std::uint32_t h) {
+    Scene scene{};
+    test::blank_map(scene, w, h);
+    return scene;
+}
+
+TEST(NeighbourOrder, EveryPlaceAClockwiseArcOnTheMap) {
+    struct Row {
+        const char* label;
+        std::int64_t x;
+        std::int64_t y;
+        CellPlace place;
+        std::vector<CellXY> order;
+    };
+    const std::vector<Row> rows{
+        {"inside",
+         5,
+         5,
+         CellPlace::Inside,
+         {{-1, -1}, {0, -1}, {1, -1}, {1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}}},
+        {"top", 5, 0, CellPlace::Top, {{1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}}},
+        {"bottom", 5, 9, CellPlace::Bottom, {{-1, 0}, {-1, -1}, {0, -1}, {1, -1}, {1, 0}}},
+        {"left", 0, 5, CellPlace::Left, {{0, -1}, {1, -1}, {1, 0}, {1, 1}, {0, 1}}},
+        {"right", 9, 5, CellPlace::Right, {{0, 1}, {-1, 1}, {-1, 0}, {-1, -1}, {0, -1}}},
+        {"top-left", 0, 0, CellPlace::TopLeft, {{1, 0}, {1, 1}, {0, 1}}},
+        {"bottom-left", 0, 9, CellPlace::BottomLeft, {{0, -1}, {1, -1}, {1, 0}}},
+        {"top-right", 9, 0, CellPlace::TopRight, {{0, 1}, {-1, 1}, {-1, 0}}},
+        {"bottom-right", 9, 9, CellPlace::BottomRight, {{-1, 0}, {-1, -1}, {0, -1}}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        EXPECT_EQ(cell_place(row.x, row.y, 10, 10), row.place);
+        auto order = neighbour_order(row.place);
+        EXPECT_EQ(std::vector<CellXY>(order.begin(), order.end()), row.order);
+        for (auto [dx, dy] : order) {
+            auto [x, y] = CellXY{static_cast<std::int32_t>(row.x + dx),
+                                 static_cast<std::int32_t>(row.y + dy)};
+            EXPECT_TRUE(x >= 0 && y >= 0 && x < 10 && y < 10);
+        }
+    }
+}
+
+TEST(ObjectAt, ShipsOnTheirPicturesAndWhatLiesBeneath) {
+    Scene scene = scene_of(10, 10);
+    // A 20 × 20 ship picture centred on (100, 100): left and top 90; its
+    // pixel (10, 10) is a hole.
+    scene.objects.push_back(object_of(7, 400, 100.0F, 130.0F, picture(4, 4, {}, 0)));
+    scene.objects.back().deposit = Deposit{};
+    scene.objects.push_back(ship_of(8, 100.0F, 100.0F, picture(20, 20, {{10, 10}})));
+    EXPECT_EQ(object_at(scene, 95.5F, 95.5F, 0), ObjectId{8});
+    EXPECT_EQ(object_at(scene, 90.0F, 109.9F, 0), ObjectId{8});
+    // The hole: the amber deposit 30 pixels away is found in its pass.
+    EXPECT_EQ(object_at(scene, 100.0F, 100.0F, 0), ObjectId{7});
+    EXPECT_EQ(object_at(scene, 300.0F, 300.0F, 0), std::nullopt);
+}
+
+TEST(ObjectAt, DepositsByDistancePictureAndZone) {
+    Scene scene = scene_of(10, 10);
+    scene.objects.push_back(object_of(1, 400, 300.0F, 300.0F, picture(100, 4)));
+    scene.objects.back().deposit = Deposit{};
+    // 30 pixels away on a transparent spot: by distance.
+    EXPECT_EQ(object_at(scene, 330.0F, 300.0F, 0), ObjectId{1});
+    EXPECT_EQ(object_at(scene, 300.0F, 330.0F, 0), ObjectId{1});
+    // 40 away: only an opaque pixel.
+    EXPECT_EQ(object_at(scene, 340.0F, 300.0F, 0), ObjectId{1});
+    EXPECT_EQ(object_at(scene, 300.0F, 340.0F, 0), std::nullopt);
+
+    Scene zones = scene_of(10, 10);
+    Object zone = object_of(2, 401, 0.0F, 0.0F);
+    zone.deposit = Deposit{};
+    zone.record.fields = {0, 0, 0, 0, 0, 0, 2, 3, 4, 2};
+    zones.objects.push_back(zone);
+    EXPECT_EQ(object_at(zones, 2.0F * 64, 3.0F * 64, 0), ObjectId{2});
+    EXPECT_EQ(object_at(zones, 6.0F * 64 - 1, 5.0F * 64 - 1, 0), ObjectId{2});
+    EXPECT_EQ(object_at(zones, 6.0F * 64, 3.0F * 64, 0), std::nullopt);
+    EXPECT_EQ(object_at(zones, 2.0F * 64, 5.0F * 64, 0), std::nullopt);
+    // Too few words: the zone is cell (0, 0), one high.
+    zones.objects[0].record.fields = {0, 0, 0, 0, 0, 0};
+    EXPECT_EQ(object_at(zones, 10.0F, 10.0F, 0), ObjectId{2});
+    EXPECT_EQ(object_at(zones, 70.0F, 10.0F, 0), std::nullopt);
+}
+
+TEST(ObjectAt, SeaCreaturesAreNotFoundOnTheirPictures) {
+    Scene scene = scene_of(10, 10);
+    scene.objects.push_back(object_of(3, 500, 300.0F, 300.0F, picture(40, 40)));
+    scene.objects.back().combat = Combatant{};
+    EXPECT_EQ(object_at(scene, 300.0F, 300.0F, 0), std::nullopt);
+    scene.objects.push_back(object_of(4, 503, 300.0F, 300.0F, picture(40, 40)));
+    EXPECT_EQ(object_at(scene, 300.0F, 300.0F, 0), ObjectId{4});
+}
+
+TEST(ObjectAt, NarrowMapsAndPointsOffTheMap) {
+    Scene scene = scene_of(1, 1);
+    scene.objects.push_back(ship_of(5, 32.0F, 32.0F, picture(8, 8)));
+    EXPECT_EQ(object_at(scene, 32.0F, 32.0F, 0), ObjectId{5});
+    EXPECT_EQ(object_at(scene, -1000.0F, 5000.0F, 0), std::nullopt);
+    EXPECT_EQ(object_at(scene, std::numeric_limits<float>::quiet_NaN(), 0.0F, 0), std::nullopt);
+}
+
+TEST(HitsObject, PictureOrQuarterOfTheClassSize) {
+    std::vector<Object> objects;
+    objects.push_back(ship_of(1, 100.0F, 100.0F));
+    objects.back().ship->kind = 2;
+    objects.back().frames = {Frame{}};
+    EXPECT_TRUE(hits_object(objects, 0, 119, 100));
+    EXPECT_FALSE(hits_object(objects, 0, 120, 100));
+    EXPECT_FALSE(hits_object(objects, 1, 100, 100));
+    // Heading 1 shows frame 4; left = round(100 − 5) = 95.
+    objects.push_back(ship_of(2, 100.0F, 100.0F));
+    objects.back().ship->heading = 1;
+    objects.back().frames.assign(5, Frame{});
+    objects.back().frames[4] = {FramePart{.image = picture(10, 10, {{0, 0}}), .dx = 0, .dy = 0}};
+    EXPECT_TRUE(hits_object(objects, 1, 104, 104));
+    EXPECT_FALSE(hits_object(objects, 1, 95, 95));
+    EXPECT_FALSE(hits_object(objects, 1, 105, 100));
+    EXPECT_FALSE(hits_object(objects, 1, 94, 100));
+    // No distance test once the frame has pictures; a shadow pixel misses.
+    objects.back().frames[4] = {FramePart{.image = picture(10, 10, {}, kShadow), .dx = 0, .dy = 0}};
+    EXPECT_FALSE(hits_object(objects, 1, 100, 100));
+    // A sinking ship shows frame 32 + counter mod 24.
+    objects.back().ship->rotation = 25;
+    objects.back().frames.assign(34, Frame{});
+    objects.back().frames[33] = {FramePart{.image = picture(10, 10), .dx = 0, .dy = 0}};
+    EXPECT_TRUE(hits_object(objects, 1, 100, 100));
+    // Not a ship: never.
+    objects.push_back(object_of(3, 400, 0.0F, 0.0F, picture(10, 10)));
+    EXPECT_FALSE(hits_object(objects, 2, 0, 0));
+}
+
+} // namespace
+} // namespace saltmarch
