@@ -71,7 +71,4 @@ bool hits_object(const std::vector<Object>&, std::size_t, std::int32_t, std::int
     return false;
 }
 
-void fleet_guard_target(Scene&, std::size_t, std::size_t, CellXY, std::optional<CellXY>,
-                        std::vector<std::size_t>&) {}
-
 } // namespace saltmarch

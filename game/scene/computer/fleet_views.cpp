@@ -1,0 +1,141 @@
+#include "game/scene/computer/fleet_views.hpp"
+
+#include "game/scene/movement/human_found.hpp"
+#include "game/scene/queries.hpp"
+#include "game/scene/scene.hpp"
+
+#include <algorithm>
+#include <utility>
+#include <variant>
+
+namespace saltmarch {
+
+namespace {
+
+constexpr std::uint32_t founding_mode = 140;
+
+BehaviourValue behaviour_of(const std::optional<std::array<std::uint32_t, 3>>& b) {
+    return b.value_or(BehaviourValue{});
+}
+
+// The entries posted under the mode; the list is emptied whatever was kept.
+std::vector<TaskNotice> take_joined(std::vector<FlotillaNotice>& joined, std::uint32_t mode) {
+    std::vector<TaskNotice> out;
+    for (const FlotillaNotice& n : joined)
+        if (n.block == mode) out.push_back({n.ship, n.code, n.parameter});
+    joined.clear();
+    return out;
+}
+
+} // namespace
+
+// ---- Computer flotilla ----
+
+const std::vector<ObjectId>& FlotillaFounding::ships() const {
+    return ref_.computer.flotillas[ref_.index].ships;
+}
+const std::optional<FoundBlock>& FlotillaFounding::found_block() const {
+    return ref_.computer.flotillas[ref_.index].founding;
+}
+std::optional<FoundBlock>& FlotillaFounding::found_block_mut() {
+    return ref_.computer.flotillas[ref_.index].founding;
+}
+BehaviourValue FlotillaFounding::behaviour() const {
+    return behaviour_of(ref_.computer.flotillas[ref_.index].behaviour);
+}
+std::uint32_t& FlotillaFounding::elapsed_mut() {
+    return ref_.computer.flotillas[ref_.index].elapsed;
+}
+bool FlotillaFounding::has_notices() const {
+    return !ref_.computer.flotillas[ref_.index].joined.empty();
+}
+std::vector<TaskNotice> FlotillaFounding::take_notices() {
+    return take_joined(ref_.computer.flotillas[ref_.index].joined, founding_mode);
+}
+
+// ---- Mission-script fleet ----
+
+const std::vector<ObjectId>& BrainFounding::ships() const {
+    return fleet_.ships;
+}
+const std::optional<FoundBlock>& BrainFounding::found_block() const {
+    return fleet_.founding;
+}
+std::optional<FoundBlock>& BrainFounding::found_block_mut() {
+    return fleet_.founding;
+}
+BehaviourValue BrainFounding::behaviour() const {
+    return behaviour_of(fleet_.behaviour);
+}
+std::uint32_t& BrainFounding::elapsed_mut() {
+    return fleet_.elapsed;
+}
+bool BrainFounding::has_notices() const {
+    return !fleet_.notices.empty();
+}
+std::vector<TaskNotice> BrainFounding::take_notices() {
+    std::vector<TaskNotice> out;
+    for (const FleetNotice& n : std::exchange(fleet_.notices, {}))
+        out.push_back({n.ship, n.code, n.parameter});
+    return out;
+}
+
+// ---- Human founding expedition ----
+
+const std::vector<ObjectId>& HumanFounding::ships() const {
+    return found_.ships;
+}
+const std::optional<FoundBlock>& HumanFounding::found_block() const {
+    return found_.block;
+}
+std::optional<FoundBlock>& HumanFounding::found_block_mut() {
+    return found_.block;
+}
+BehaviourValue HumanFounding::behaviour() const {
+    if (!found_.behaviour) return {};
+    auto [players, classes, third] = *found_.behaviour;
+    return {players, classes, third};
+}
+std::uint32_t& HumanFounding::elapsed_mut() {
+    return found_.elapsed;
+}
+bool HumanFounding::has_notices() const {
+    return !found_.notices.empty();
+}
+std::vector<TaskNotice> HumanFounding::take_notices() {
+    std::vector<TaskNotice> out;
+    for (const Notice& n : std::exchange(found_.notices, {}))
+        out.push_back({n.ship, n.code, n.class_});
+    return out;
+}
+const std::optional<Route>& HumanFounding::route() const {
+    return found_.route;
+}
+std::optional<Route>& HumanFounding::route_mut() {
+    return found_.route;
+}
+void HumanFounding::post_notice(const Notice& notice) {
+    found_.notices.push_back(notice);
+}
+
+// ---- Fleet membership ----
+
+bool ship_leaves_fleet(const Scene& scene, ObjectId id) {
+    if (const Object* object = object_by_id(scene.objects, id))
+        if (std::holds_alternative<ObjectKind::Building>(object->kind.value) && !object->combat &&
+            !object->owner)
+            return true;
+    const auto& sold = scene.economy.sold;
+    return std::find(sold.begin(), sold.end(), id) != sold.end() ||
+           scene.economy.selling.contains(id);
+}
+
+std::vector<ObjectId> collect_living_ships(const Scene& scene, const std::vector<ObjectId>& ships) {
+    std::vector<ObjectId> out;
+    for (ObjectId id : ships)
+        if (id != 0 && object_by_id(scene.objects, id) != nullptr && !ship_leaves_fleet(scene, id))
+            out.push_back(id);
+    return out;
+}
+
+} // namespace saltmarch

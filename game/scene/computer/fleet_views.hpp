@@ -1,0 +1,124 @@
+#pragma once
+// The fleet tasks are written once and run on a computer player's flotilla,
+// a mission script's fleet and the human player's group commands. A task is
+// handed a view: the fleet and the operations its kind offers for that task.
+// Views are made for one call and never kept.
+
+#include "game/scene/fleet/found_block.hpp"
+#include "game/scene/ids.hpp"
+#include "game/scene/movement/route.hpp"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace saltmarch {
+
+struct Scene;
+struct Computer;
+struct Fleet;
+struct HumanFound;
+
+// A notice as a task reads it.
+struct TaskNotice {
+    ObjectId ship = 0;
+    std::uint32_t code = 0;
+    std::uint32_t parameter = 0;
+    bool operator==(const TaskNotice&) const = default;
+};
+
+// Players mask, classes mask, third value; zeros when the fleet has none.
+using BehaviourValue = std::array<std::uint32_t, 3>;
+
+class FoundingFleet {
+public:
+    virtual ~FoundingFleet() = default;
+    virtual const std::vector<ObjectId>& ships() const = 0;
+    virtual const std::optional<FoundBlock>& found_block() const = 0;
+    virtual std::optional<FoundBlock>& found_block_mut() = 0;
+    virtual BehaviourValue behaviour() const = 0;
+    virtual std::uint32_t& elapsed_mut() = 0;
+    virtual bool has_notices() const = 0;
+    // Moves the waiting notices out, in posting order.
+    virtual std::vector<TaskNotice> take_notices() = 0;
+    virtual const std::optional<Route>& route() const = 0;
+    virtual std::optional<Route>& route_mut() = 0;
+    virtual bool is_player_group() const = 0;
+    virtual void post_notice(const Notice& notice) = 0;
+};
+
+// A computer player's flotilla, looked up by its index on every call.
+struct FlotillaRef {
+    Computer& computer;
+    std::size_t index = 0;
+};
+
+class FlotillaFounding final : public FoundingFleet {
+public:
+    explicit FlotillaFounding(FlotillaRef ref) : ref_(ref) {}
+    const std::vector<ObjectId>& ships() const override;
+    const std::optional<FoundBlock>& found_block() const override;
+    std::optional<FoundBlock>& found_block_mut() override;
+    BehaviourValue behaviour() const override;
+    std::uint32_t& elapsed_mut() override;
+    bool has_notices() const override;
+    std::vector<TaskNotice> take_notices() override;
+    const std::optional<Route>& route() const override { return no_route_; }
+    std::optional<Route>& route_mut() override { return no_route_; }
+    bool is_player_group() const override { return false; }
+    void post_notice(const Notice&) override {}
+
+private:
+    FlotillaRef ref_;
+    // Flotillas sail no routes: always empty.
+    std::optional<Route> no_route_{};
+};
+
+class BrainFounding final : public FoundingFleet {
+public:
+    explicit BrainFounding(Fleet& fleet) : fleet_(fleet) {}
+    const std::vector<ObjectId>& ships() const override;
+    const std::optional<FoundBlock>& found_block() const override;
+    std::optional<FoundBlock>& found_block_mut() override;
+    BehaviourValue behaviour() const override;
+    std::uint32_t& elapsed_mut() override;
+    bool has_notices() const override;
+    std::vector<TaskNotice> take_notices() override;
+    const std::optional<Route>& route() const override { return no_route_; }
+    std::optional<Route>& route_mut() override { return no_route_; }
+    bool is_player_group() const override { return false; }
+    void post_notice(const Notice&) override {}
+
+private:
+    Fleet& fleet_;
+    std::optional<Route> no_route_{};
+};
+
+class HumanFounding final : public FoundingFleet {
+public:
+    explicit HumanFounding(HumanFound& found) : found_(found) {}
+    const std::vector<ObjectId>& ships() const override;
+    const std::optional<FoundBlock>& found_block() const override;
+    std::optional<FoundBlock>& found_block_mut() override;
+    BehaviourValue behaviour() const override;
+    std::uint32_t& elapsed_mut() override;
+    bool has_notices() const override;
+    std::vector<TaskNotice> take_notices() override;
+    const std::optional<Route>& route() const override;
+    std::optional<Route>& route_mut() override;
+    bool is_player_group() const override { return true; }
+    void post_notice(const Notice& notice) override;
+
+private:
+    HumanFound& found_;
+};
+
+// Whether the id is to be taken out of its fleet: its object became an
+// ownerless building without a combat part, or the id is being sold.
+bool ship_leaves_fleet(const Scene& scene, ObjectId id);
+// The ids that name an existing object and are not leaving, in order.
+std::vector<ObjectId> collect_living_ships(const Scene& scene, const std::vector<ObjectId>& ships);
+
+} // namespace saltmarch
