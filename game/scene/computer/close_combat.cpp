@@ -78,8 +78,9 @@ std::optional<CloseCandidate> close_candidate_at(const Search& search, std::int3
 std::optional<CloseCandidate> choose(std::span<const CloseCandidate> found,
                                      std::uint32_t single_only) {
     if (found.empty()) return std::nullopt;
-    if (found.size() == 1) return found.front();
-    if (single_only != 0) return std::nullopt;
+    // A lone candidate is weighed the same way, so that only the odds of
+    // the chosen way of fighting are answered.
+    if (found.size() > 1 && single_only != 0) return std::nullopt;
     const CloseCandidate* board = &found.front();
     const CloseCandidate* ram = &found.front();
     for (const CloseCandidate& c : found) {
