@@ -1,6 +1,8 @@
 #include "game/scene/computer/fleet_views.hpp"
 
+#include "game/scene/movement/group_orders.hpp"
 #include "game/scene/movement/human_found.hpp"
+#include "game/scene/movement/human_guard.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/scene.hpp"
 
@@ -17,6 +19,14 @@ constexpr std::uint32_t founding_mode = 140;
 BehaviourValue behaviour_of(const std::optional<std::array<std::uint32_t, 3>>& b) {
     return b.value_or(BehaviourValue{});
 }
+
+BehaviourValue filter_value(const std::optional<TargetFilter>& filter) {
+    if (!filter) return {};
+    auto [players, classes, third] = *filter;
+    return {players, classes, third};
+}
+
+constexpr std::array<std::uint32_t, 3> guard_periods{105, 75, 60};
 
 // The entries posted under the mode; the list is emptied whatever was kept.
 std::vector<TaskNotice> take_joined(std::vector<FlotillaNotice>& joined, std::uint32_t mode) {
@@ -92,9 +102,7 @@ std::optional<FoundBlock>& HumanFounding::found_block_mut() {
     return found_.block;
 }
 BehaviourValue HumanFounding::behaviour() const {
-    if (!found_.behaviour) return {};
-    auto [players, classes, third] = *found_.behaviour;
-    return {players, classes, third};
+    return filter_value(found_.behaviour);
 }
 std::uint32_t& HumanFounding::elapsed_mut() {
     return found_.elapsed;
@@ -104,8 +112,8 @@ bool HumanFounding::has_notices() const {
 }
 std::vector<TaskNotice> HumanFounding::take_notices() {
     std::vector<TaskNotice> out;
-    for (const Notice& n : std::exchange(found_.notices, {}))
-        out.push_back({n.ship, n.code, n.class_});
+    for (auto [ship, code, parameter] : saltmarch::take_notices(found_))
+        out.push_back({ship, code, parameter});
     return out;
 }
 const std::optional<Route>& HumanFounding::route() const {
@@ -115,7 +123,63 @@ std::optional<Route>& HumanFounding::route_mut() {
     return found_.route;
 }
 void HumanFounding::post_notice(const Notice& notice) {
-    found_.notices.push_back(notice);
+    saltmarch::post_notice(found_, notice);
+}
+
+// ---- Guarding: computer flotilla ----
+
+const std::vector<ObjectId>& FlotillaGuarding::ships() const {
+    return ref_.computer.flotillas[ref_.index].ships;
+}
+const std::optional<GuardBlock>& FlotillaGuarding::guard_block() const {
+    return ref_.computer.flotillas[ref_.index].guard;
+}
+std::optional<GuardBlock>& FlotillaGuarding::guard_block_mut() {
+    return ref_.computer.flotillas[ref_.index].guard;
+}
+SidePair FlotillaGuarding::owner() const {
+    return ref_.computer.owner;
+}
+BehaviourValue FlotillaGuarding::behaviour() const {
+    return behaviour_of(ref_.computer.flotillas[ref_.index].behaviour);
+}
+std::uint32_t FlotillaGuarding::period() const {
+    return guard_periods[std::min<std::uint64_t>(ref_.computer.difficulty, 2)];
+}
+std::uint32_t& FlotillaGuarding::elapsed_mut() {
+    return ref_.computer.flotillas[ref_.index].elapsed;
+}
+std::vector<GuardNotice> FlotillaGuarding::take_notices() {
+    Flotilla& f = ref_.computer.flotillas[ref_.index];
+    if (f.no_notices) return {};
+    std::vector<GuardNotice> out;
+    for (const FlotillaNotice& n : std::exchange(f.joined, {}))
+        if (n.block == f.block) out.emplace_back(n.ship, n.code);
+    return out;
+}
+
+// ---- Guarding: human guard-zone command ----
+
+const std::vector<ObjectId>& HumanGuarding::ships() const {
+    return guard_.ships;
+}
+const std::optional<GuardBlock>& HumanGuarding::guard_block() const {
+    return guard_.block;
+}
+std::optional<GuardBlock>& HumanGuarding::guard_block_mut() {
+    return guard_.block;
+}
+SidePair HumanGuarding::owner() const {
+    return guard_.owner;
+}
+BehaviourValue HumanGuarding::behaviour() const {
+    return filter_value(guard_.behaviour);
+}
+std::uint32_t& HumanGuarding::elapsed_mut() {
+    return guard_.elapsed;
+}
+std::vector<GuardNotice> HumanGuarding::take_notices() {
+    return saltmarch::take_notices(guard_);
 }
 
 // ---- Fleet membership ----

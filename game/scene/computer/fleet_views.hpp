@@ -5,6 +5,8 @@
 // Views are made for one call and never kept.
 
 #include "game/scene/fleet/found_block.hpp"
+#include "game/scene/fleet/guard_block.hpp"
+#include "game/scene/geometry.hpp"
 #include "game/scene/ids.hpp"
 #include "game/scene/movement/route.hpp"
 
@@ -12,6 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace saltmarch {
@@ -20,6 +23,7 @@ struct Scene;
 struct Computer;
 struct Fleet;
 struct HumanFound;
+struct HumanGuard;
 
 // A notice as a task reads it.
 struct TaskNotice {
@@ -113,6 +117,55 @@ public:
 
 private:
     HumanFound& found_;
+};
+
+// The guard task reads its notices as (ship, code) pairs.
+using GuardNotice = std::pair<ObjectId, std::uint32_t>;
+
+class GuardingFleet {
+public:
+    virtual ~GuardingFleet() = default;
+    virtual const std::vector<ObjectId>& ships() const = 0;
+    virtual const std::optional<GuardBlock>& guard_block() const = 0;
+    virtual std::optional<GuardBlock>& guard_block_mut() = 0;
+    virtual SidePair owner() const = 0;
+    virtual BehaviourValue behaviour() const = 0;
+    virtual std::uint32_t period() const = 0;
+    virtual std::uint32_t& elapsed_mut() = 0;
+    virtual std::vector<GuardNotice> take_notices() = 0;
+};
+
+class FlotillaGuarding final : public GuardingFleet {
+public:
+    explicit FlotillaGuarding(FlotillaRef ref) : ref_(ref) {}
+    const std::vector<ObjectId>& ships() const override;
+    const std::optional<GuardBlock>& guard_block() const override;
+    std::optional<GuardBlock>& guard_block_mut() override;
+    SidePair owner() const override;
+    BehaviourValue behaviour() const override;
+    std::uint32_t period() const override;
+    std::uint32_t& elapsed_mut() override;
+    // Nothing, and the list untouched, while the flotilla takes no notices.
+    std::vector<GuardNotice> take_notices() override;
+
+private:
+    FlotillaRef ref_;
+};
+
+class HumanGuarding final : public GuardingFleet {
+public:
+    explicit HumanGuarding(HumanGuard& guard) : guard_(guard) {}
+    const std::vector<ObjectId>& ships() const override;
+    const std::optional<GuardBlock>& guard_block() const override;
+    std::optional<GuardBlock>& guard_block_mut() override;
+    SidePair owner() const override;
+    BehaviourValue behaviour() const override;
+    std::uint32_t period() const override { return 75; }
+    std::uint32_t& elapsed_mut() override;
+    std::vector<GuardNotice> take_notices() override;
+
+private:
+    HumanGuard& guard_;
 };
 
 // Whether the id is to be taken out of its fleet: its object became an

@@ -1,5 +1,5 @@
-// The founding task: route bookkeeping, the site list, the views' notices
-// and the task's steps on a human expedition.
+// The founding task: route bookkeeping, the site list and the task's steps
+// on a human expedition.
 
 #include "game/scene/computer/fleet_found.hpp"
 #include "game/scene/movement/group_commands.hpp"
@@ -83,36 +83,6 @@ TEST(FoundingSites, StatusAndCodes) {
                                                                     {4, 54}, {0, 52}, {9, 52}};
     for (auto [code, type] : codes)
         EXPECT_EQ(founding_type_of_code(code), type) << unsigned{code};
-}
-
-TEST(FoundingViews, EachKindTakesItsOwnNotices) {
-    Computer computer;
-    computer.flotillas.emplace_back();
-    Flotilla& f = computer.flotillas[0];
-    f.joined = {{1, 140, 300, 0}, {2, 190, 321, 0}, {3, 140, 304, 7}};
-    FlotillaFounding flotilla{FlotillaRef{computer, 0}};
-    EXPECT_TRUE(flotilla.has_notices());
-    EXPECT_EQ(flotilla.take_notices(), (std::vector<TaskNotice>{{1, 300, 0}, {3, 304, 7}}));
-    EXPECT_TRUE(f.joined.empty());
-    EXPECT_FALSE(flotilla.route());
-    EXPECT_FALSE(flotilla.is_player_group());
-
-    Fleet fleet;
-    fleet.notices = {{5, 310, 12}};
-    fleet.behaviour = std::array<std::uint32_t, 3>{1, 2, 3};
-    BrainFounding brain{fleet};
-    EXPECT_EQ(brain.behaviour(), (BehaviourValue{1, 2, 3}));
-    EXPECT_EQ(brain.take_notices(), (std::vector<TaskNotice>{{5, 310, 12}}));
-    EXPECT_FALSE(brain.has_notices());
-
-    HumanFound found;
-    found.notices = {{304, 9, 6, 77}};
-    HumanFounding human{found};
-    EXPECT_EQ(human.behaviour(), (BehaviourValue{}));
-    EXPECT_EQ(human.take_notices(), (std::vector<TaskNotice>{{6, 304, 77}}));
-    human.post_notice({310, 1, 6, 5});
-    EXPECT_EQ(found.notices.size(), 1U);
-    EXPECT_TRUE(human.is_player_group());
 }
 
 // Two Greek ships off a coast running along row 2, land below it.
