@@ -112,10 +112,7 @@ bool FlotillaZone::freed() const {
     return flotilla_of(ref_).no_notices;
 }
 std::vector<TaskNotice> FlotillaZone::take_notices() {
-    std::vector<TaskNotice> out;
-    for (const FlotillaNotice& n : std::exchange(flotilla_of(ref_).joined, {}))
-        if (n.block == zone_mode) out.push_back({n.ship, n.code, n.parameter});
-    return out;
+    return take_joined(flotilla_of(ref_).joined, zone_mode);
 }
 void FlotillaZone::release() {
     Flotilla& f = flotilla_of(ref_);
@@ -152,10 +149,7 @@ bool BrainZone::freed() const {
     return fleet_.attack && fleet_.attack->freed;
 }
 std::vector<TaskNotice> BrainZone::take_notices() {
-    std::vector<TaskNotice> out;
-    for (const FleetNotice& n : std::exchange(fleet_.notices, {}))
-        out.push_back({n.ship, n.code, n.parameter});
-    return out;
+    return take_fleet_notices(fleet_);
 }
 void BrainZone::release() {
     if (fleet_.attack) fleet_.attack->freed = true;

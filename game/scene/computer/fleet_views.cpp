@@ -15,6 +15,7 @@ namespace saltmarch {
 namespace {
 
 constexpr std::uint32_t founding_mode = 140;
+constexpr std::uint32_t treasure_mode = 190;
 
 BehaviourValue behaviour_of(const std::optional<std::array<std::uint32_t, 3>>& b) {
     return b.value_or(BehaviourValue{});
@@ -28,7 +29,8 @@ BehaviourValue filter_value(const std::optional<TargetFilter>& filter) {
 
 constexpr std::array<std::uint32_t, 3> guard_periods{105, 75, 60};
 
-// The entries posted under the mode; the list is emptied whatever was kept.
+} // namespace
+
 std::vector<TaskNotice> take_joined(std::vector<FlotillaNotice>& joined, std::uint32_t mode) {
     std::vector<TaskNotice> out;
     for (const FlotillaNotice& n : joined)
@@ -37,7 +39,12 @@ std::vector<TaskNotice> take_joined(std::vector<FlotillaNotice>& joined, std::ui
     return out;
 }
 
-} // namespace
+std::vector<TaskNotice> take_fleet_notices(Fleet& fleet) {
+    std::vector<TaskNotice> out;
+    for (const FleetNotice& n : std::exchange(fleet.notices, {}))
+        out.push_back({n.ship, n.code, n.parameter});
+    return out;
+}
 
 // ---- Computer flotilla ----
 
@@ -84,10 +91,7 @@ bool BrainFounding::has_notices() const {
     return !fleet_.notices.empty();
 }
 std::vector<TaskNotice> BrainFounding::take_notices() {
-    std::vector<TaskNotice> out;
-    for (const FleetNotice& n : std::exchange(fleet_.notices, {}))
-        out.push_back({n.ship, n.code, n.parameter});
-    return out;
+    return take_fleet_notices(fleet_);
 }
 
 // ---- Human founding expedition ----
@@ -124,6 +128,76 @@ std::optional<Route>& HumanFounding::route_mut() {
 }
 void HumanFounding::post_notice(const Notice& notice) {
     saltmarch::post_notice(found_, notice);
+}
+
+// ---- Treasure hunting: computer flotilla ----
+
+std::vector<ObjectId> FlotillaTreasure::ships(const Scene& scene) const {
+    return collect_living_ships(scene, ref_.computer.flotillas[ref_.index].ships);
+}
+const std::optional<TreasureBlock>& FlotillaTreasure::treasure_block() const {
+    return ref_.computer.flotillas[ref_.index].treasure;
+}
+std::optional<TreasureBlock>& FlotillaTreasure::treasure_block_mut() {
+    return ref_.computer.flotillas[ref_.index].treasure;
+}
+BehaviourValue FlotillaTreasure::behaviour() const {
+    return behaviour_of(ref_.computer.flotillas[ref_.index].behaviour);
+}
+std::uint32_t& FlotillaTreasure::elapsed_mut() {
+    return ref_.computer.flotillas[ref_.index].elapsed;
+}
+SidePair FlotillaTreasure::owner() const {
+    return ref_.computer.owner;
+}
+std::vector<ObjectId> FlotillaTreasure::home_sites(Scene& scene) {
+    std::vector<ObjectId> sites;
+    for (const ComputerBase& base : ref_.computer.bases)
+        if (base.site && object_by_id(scene.objects, *base.site) != nullptr &&
+            !ship_leaves_fleet(scene, *base.site))
+            sites.push_back(*base.site);
+    return sites;
+}
+bool FlotillaTreasure::has_notices() const {
+    return !ref_.computer.flotillas[ref_.index].joined.empty();
+}
+std::vector<TaskNotice> FlotillaTreasure::take_notices() {
+    return take_joined(ref_.computer.flotillas[ref_.index].joined, treasure_mode);
+}
+
+// ---- Treasure hunting: mission-script fleet ----
+
+std::vector<ObjectId> BrainTreasure::ships(const Scene&) const {
+    return fleet_.ships;
+}
+const std::optional<TreasureBlock>& BrainTreasure::treasure_block() const {
+    return fleet_.treasure;
+}
+std::optional<TreasureBlock>& BrainTreasure::treasure_block_mut() {
+    return fleet_.treasure;
+}
+BehaviourValue BrainTreasure::behaviour() const {
+    return behaviour_of(fleet_.behaviour);
+}
+std::uint32_t& BrainTreasure::elapsed_mut() {
+    return fleet_.elapsed;
+}
+SidePair BrainTreasure::owner() const {
+    return fleet_.player.value_or(SidePair{0xFFFFFFFFU, 0xFFFFFFFFU});
+}
+std::vector<ObjectId> BrainTreasure::home_sites(Scene& scene) {
+    if (!fleet_.treasure || !fleet_.treasure->manager || !scene.script.brain) return {};
+    auto& fleets = scene.script.brain->fleets;
+    if (*fleet_.treasure->manager >= fleets.size()) return {};
+    Fleet& partner = fleets[static_cast<std::size_t>(*fleet_.treasure->manager)];
+    partner.ships = collect_living_ships(scene, partner.ships);
+    return partner.ships;
+}
+bool BrainTreasure::has_notices() const {
+    return !fleet_.notices.empty();
+}
+std::vector<TaskNotice> BrainTreasure::take_notices() {
+    return take_fleet_notices(fleet_);
 }
 
 // ---- Guarding: computer flotilla ----

@@ -4,6 +4,7 @@
 // handed a view: the fleet and the operations its kind offers for that task.
 // Views are made for one call and never kept.
 
+#include "game/scene/computer/treasure_block.hpp"
 #include "game/scene/fleet/found_block.hpp"
 #include "game/scene/fleet/guard_block.hpp"
 #include "game/scene/geometry.hpp"
@@ -24,6 +25,7 @@ struct Computer;
 struct Fleet;
 struct HumanFound;
 struct HumanGuard;
+struct FlotillaNotice;
 
 // A notice as a task reads it.
 struct TaskNotice {
@@ -35,6 +37,12 @@ struct TaskNotice {
 
 // Players mask, classes mask, third value; zeros when the fleet has none.
 using BehaviourValue = std::array<std::uint32_t, 3>;
+
+// A flotilla's notices posted under the task mode; the list is emptied
+// whatever was kept, so a notice of another task is lost.
+std::vector<TaskNotice> take_joined(std::vector<FlotillaNotice>& joined, std::uint32_t mode);
+// A mission-script fleet's notices, all of them.
+std::vector<TaskNotice> take_fleet_notices(Fleet& fleet);
 
 class FoundingFleet {
 public:
@@ -166,6 +174,58 @@ public:
 
 private:
     HumanGuard& guard_;
+};
+
+class TreasureFleet {
+public:
+    virtual ~TreasureFleet() = default;
+    // The ships that hunt: a ship being sold does not.
+    virtual std::vector<ObjectId> ships(const Scene& scene) const = 0;
+    virtual const std::optional<TreasureBlock>& treasure_block() const = 0;
+    virtual std::optional<TreasureBlock>& treasure_block_mut() = 0;
+    virtual BehaviourValue behaviour() const = 0;
+    virtual std::uint32_t& elapsed_mut() = 0;
+    virtual SidePair owner() const = 0;
+    // The settlements (or barbarian sites) whose ports take the treasure.
+    virtual std::vector<ObjectId> home_sites(Scene& scene) = 0;
+    virtual bool has_notices() const = 0;
+    virtual std::vector<TaskNotice> take_notices() = 0;
+};
+
+class FlotillaTreasure final : public TreasureFleet {
+public:
+    explicit FlotillaTreasure(FlotillaRef ref) : ref_(ref) {}
+    std::vector<ObjectId> ships(const Scene& scene) const override;
+    const std::optional<TreasureBlock>& treasure_block() const override;
+    std::optional<TreasureBlock>& treasure_block_mut() override;
+    BehaviourValue behaviour() const override;
+    std::uint32_t& elapsed_mut() override;
+    SidePair owner() const override;
+    std::vector<ObjectId> home_sites(Scene& scene) override;
+    bool has_notices() const override;
+    std::vector<TaskNotice> take_notices() override;
+
+private:
+    FlotillaRef ref_;
+};
+
+// The fleet must not be the brain's fleet that its block's manager names
+// while that list grows: the view keeps a reference into it.
+class BrainTreasure final : public TreasureFleet {
+public:
+    explicit BrainTreasure(Fleet& fleet) : fleet_(fleet) {}
+    std::vector<ObjectId> ships(const Scene& scene) const override;
+    const std::optional<TreasureBlock>& treasure_block() const override;
+    std::optional<TreasureBlock>& treasure_block_mut() override;
+    BehaviourValue behaviour() const override;
+    std::uint32_t& elapsed_mut() override;
+    SidePair owner() const override;
+    std::vector<ObjectId> home_sites(Scene& scene) override;
+    bool has_notices() const override;
+    std::vector<TaskNotice> take_notices() override;
+
+private:
+    Fleet& fleet_;
 };
 
 // Whether the id is to be taken out of its fleet: its object became an

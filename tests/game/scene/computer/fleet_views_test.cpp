@@ -73,5 +73,40 @@ TEST(GuardingViews, PeriodsOwnersAndNotices) {
     EXPECT_TRUE(guard.notices.empty());
 }
 
+TEST(TreasureViews, LivingShipsHomeSitesAndNotices) {
+    Scene scene = test::economy_scene();
+    test::add_ship(scene, 1, 1, {2, 2});
+    test::add_ship(scene, 2, 1, {3, 2});
+    test::add_building(scene, 5, 50, {6, 6});
+    scene.economy.sold = {2};
+    Computer computer;
+    computer.owner = {3, 0};
+    computer.bases.resize(3);
+    computer.bases[0].site = 5;
+    computer.bases[2].site = 9; // gone
+    Flotilla& f = computer.flotillas.emplace_back();
+    f.ships = {1, 0, 2, 7};
+    f.joined = {{1, 190, 321, 0}, {1, 112, 314, 4}};
+    FlotillaTreasure flotilla{FlotillaRef{computer, 0}};
+    EXPECT_EQ(flotilla.ships(scene), (std::vector<ObjectId>{1}));
+    EXPECT_EQ(flotilla.home_sites(scene), (std::vector<ObjectId>{5}));
+    EXPECT_EQ(flotilla.take_notices(), (std::vector<TaskNotice>{{1, 321, 0}}));
+    EXPECT_TRUE(f.joined.empty());
+
+    scene.script.brain.emplace();
+    auto& fleets = scene.script.brain->fleets;
+    fleets.resize(2);
+    fleets[1].ships = {5, 2, 8};
+    fleets[0].treasure.emplace();
+    BrainTreasure brain{fleets[0]};
+    EXPECT_EQ(brain.owner(), (SidePair{0xFFFFFFFFU, 0xFFFFFFFFU}));
+    EXPECT_TRUE(brain.home_sites(scene).empty());
+    fleets[0].treasure->manager = 1;
+    EXPECT_EQ(brain.home_sites(scene), (std::vector<ObjectId>{5}));
+    EXPECT_EQ(fleets[1].ships, (std::vector<ObjectId>{5}));
+    fleets[0].treasure->manager = 4;
+    EXPECT_TRUE(brain.home_sites(scene).empty());
+}
+
 } // namespace
 } // namespace saltmarch
