@@ -8,6 +8,7 @@
 #include "game/scene/computer/close_combat.hpp"
 #include "game/scene/computer/computers.hpp"
 #include "game/scene/computer/dock_block.hpp"
+#include "game/scene/computer/docking.hpp"
 #include "game/scene/computer/fleet_attack_zone.hpp"
 #include "game/scene/computer/fleet_found.hpp"
 #include "game/scene/computer/fleet_views.hpp"
