@@ -67,7 +67,5 @@ std::pair<std::int32_t, std::int32_t> charge_meeting_point(const Scene&, std::si
     return {0, 1};
 }
 
-void fleet_guard_target(Scene&, std::size_t, std::size_t, CellXY, std::optional<CellXY>,
-                        std::vector<std::size_t>&) {}
 
 } // namespace saltmarch

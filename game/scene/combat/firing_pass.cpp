@@ -8,6 +8,7 @@
 #include "game/scene/combat/reach_table.hpp"
 #include "game/scene/combat/volley.hpp"
 #include "game/scene/combat/zone_fire.hpp"
+#include "game/scene/computer/computer.hpp"
 #include "game/scene/movement/movement.hpp"
 #include "game/scene/queries.hpp"
 

@@ -3,10 +3,10 @@
 // a route held for it.
 
 #include "game/scene/combat/combat.hpp"
+#include "game/scene/computer/computer.hpp"
 #include "game/scene/economy/economy.hpp"
 #include "game/scene/movement/group_notices.hpp"
 #include "game/scene/movement/group_orders.hpp"
-#include "game/scene/movement/target_measures_pending.hpp"
 #include "game/scene/object.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/scene.hpp"

@@ -211,27 +211,29 @@ std::optional<std::size_t> waypoint_index(const Route& route, CellXY cell) {
 
 bool set_ship_goal(Route& route, ObjectId ship, CellXY ship_cell, CellXY goal, bool remove,
                    std::int8_t dir) {
+    auto [x, y] = ship_cell;
+    auto [gx, gy] = goal;
+    const std::int64_t dx = std::abs(std::int64_t{x} - gx);
+    const std::int64_t dy = std::abs(std::int64_t{y} - gy);
+    // The exact (2, 2) diagonal counts 2, whatever the octagon says.
+    const std::int64_t distance =
+        dx == 2 && dy == 2 ? 2 : (2 * std::max(dx, dy) + std::min(dx, dy)) / 2;
     auto it = std::find_if(route.progress.begin(), route.progress.end(),
                            [&](const Progress& p) { return p.ship == ship; });
-    if (it != route.progress.end()) {
-        if (remove && it->dir != 2 && it->dir != -2) {
-            route.progress.erase(it);
-            route.count -= 1;
-            return false;
-        }
-        it->at = goal;
-        if (dir != 0) it->dir = dir;
-    } else if (!remove) {
+    if (it == route.progress.end()) {
         route.progress.push_back({ship, dir, goal});
         route.count = static_cast<std::int32_t>(route.progress.size());
-    } else {
+        return distance < 2;
+    }
+    if (remove && it->dir != 2 && it->dir != -2) {
+        route.progress.erase(it);
+        // A saved count may already be 0.
+        route.count = std::max(route.count - 1, 0);
         return false;
     }
-    // No goal, (−1, −1), is never near.
-    if (goal.first < 0 || goal.second < 0) return false;
-    const std::int64_t dx = std::abs(std::int64_t{ship_cell.first} - goal.first);
-    const std::int64_t dy = std::abs(std::int64_t{ship_cell.second} - goal.second);
-    return std::max(dx, dy) <= 1;
+    it->at = goal;
+    if (dir != 0) it->dir = dir;
+    return distance < 2;
 }
 
 std::optional<NextWaypoint> next_waypoint(const Route& route, ObjectId ship, std::size_t i,

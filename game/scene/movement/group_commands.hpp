@@ -76,7 +76,8 @@ RouteInsert insert_route_cell(Route& route, CellXY cell, std::uint8_t shown,
                               std::optional<std::size_t> at = std::nullopt);
 
 // The ship's place on a route: set, removed (unless it goes round, dir ±2),
-// or appended; true when the ship's cell is within one cell of the goal.
+// or appended; true when the ship's cell is within one cell of the goal
+// (the (2, 2) diagonal is not).
 bool set_ship_goal(Route& route, ObjectId ship, CellXY ship_cell, CellXY goal, bool remove,
                    std::int8_t dir);
 

@@ -4,9 +4,9 @@
 
 #include "game/scene/building_type.hpp"
 #include "game/scene/combat/combat.hpp"
+#include "game/scene/computer/computer.hpp"
 #include "game/scene/movement/group_orders.hpp"
 #include "game/scene/movement/sea_grid.hpp"
-#include "game/scene/movement/target_measures_pending.hpp"
 #include "game/scene/movement/target_sharing.hpp"
 #include "game/scene/movement/walk_path.hpp"
 #include "game/scene/numeric.hpp"
@@ -177,9 +177,9 @@ std::vector<HumanAttack::Target> collect_zone_targets(const Scene& scene,
             std::int32_t strength = 0;
             if (!jam_head) {
                 if (object.ship)
-                    strength = ship_firepower(scene, *index);
+                    strength = static_cast<std::int32_t>(ship_firepower(scene, *index));
                 else if (type && is_fort_type(*type))
-                    strength = fort_firepower(scene, *index);
+                    strength = static_cast<std::int32_t>(fort_firepower(scene, *index));
             }
             found.push_back({object.id, target_class(object), strength, targeting_cell(object),
                              target_value(object)});

@@ -1,10 +1,10 @@
 // One step of an attack zone: its notices, newest first, then after about
 // seventy quiet steps a check of the whole group.
 
+#include "game/scene/computer/computer.hpp"
 #include "game/scene/movement/group_notices.hpp"
 #include "game/scene/movement/group_orders.hpp"
 #include "game/scene/movement/sea_grid.hpp"
-#include "game/scene/movement/target_measures_pending.hpp"
 #include "game/scene/movement/walk_path.hpp"
 #include "game/scene/object.hpp"
 #include "game/scene/queries.hpp"
@@ -25,8 +25,7 @@ std::int64_t octagon(CellXY a, CellXY b) {
 
 std::optional<std::size_t> strongest(const Scene& scene, const HumanAttack& attack) {
     const SidePair side = attack.owner.value_or(SidePair{0, 0});
-    return strongest_target(scene, side.first, side.second, attack.players, attack.classes,
-                            attack.rect);
+    return strongest_target(scene, side, attack.players, attack.classes, attack.rect);
 }
 
 bool attack_starts(std::size_t n, std::size_t k) {

@@ -2,6 +2,7 @@
 // by its serial.
 
 #include "game/scene/combat/combat.hpp"
+#include "game/scene/computer/computer.hpp"
 #include "game/scene/economy/economy.hpp"
 #include "game/scene/movement/group_notices.hpp"
 #include "game/scene/movement/group_orders.hpp"

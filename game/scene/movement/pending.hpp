@@ -1,6 +1,6 @@
 #pragma once
-// What the group commands call of the computer players' guard and founding
-// tasks, which are not built yet. Each gives the answer that changes nothing.
+// What the group commands call of the computer players' guard task, which is
+// not built yet. Each gives the answer that changes nothing.
 
 #include "game/scene/geometry.hpp"
 #include "game/scene/ids.hpp"
@@ -15,7 +15,6 @@ namespace saltmarch {
 
 struct Scene;
 struct HumanGuard;
-struct HumanFound;
 
 // pending: guard task
 void start_guard(Scene& scene, HumanGuard& guard, const std::array<std::int32_t, 4>& zone,
@@ -23,7 +22,5 @@ void start_guard(Scene& scene, HumanGuard& guard, const std::array<std::int32_t,
                  std::uint8_t mode);
 // pending: guard task
 void fleet_guard_step(Scene& scene, HumanGuard& guard);
-// pending: founding task
-void fleet_found_step(Scene& scene, HumanFound& found);
 
 } // namespace saltmarch

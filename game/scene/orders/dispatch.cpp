@@ -2,12 +2,12 @@
 
 #include "game/scene/arms.hpp"
 #include "game/scene/combat/combat.hpp"
+#include "game/scene/computer/computer.hpp"
 #include "game/scene/economy/economy.hpp"
 #include "game/scene/movement/movement.hpp"
 #include "game/scene/orders/cargo_transfer.hpp"
 #include "game/scene/orders/halt.hpp"
 #include "game/scene/orders/loading.hpp"
-#include "game/scene/orders/pending.hpp"
 #include "game/scene/orders/repair.hpp"
 #include "game/scene/orders/ship_orders.hpp"
 #include "game/scene/orders/sounds.hpp"

@@ -1,19 +1,12 @@
 // The neutral answers of the services still to come; each goes when its
 // subsystem defines it.
 
-#include "game/scene/orders/pending.hpp"
-
 #include "game/assets/game_data.hpp"
 #include "game/scene/orders/story_pending.hpp"
 #include "game/scene/scene.hpp"
 #include "game/scene/sprites.hpp"
 
 namespace saltmarch {
-
-Refusal order_fleet_found(Scene&, const std::vector<ObjectId>&, std::int32_t, std::int32_t,
-                          std::uint8_t, std::uint8_t) {
-    return refuse(texts::not_available);
-}
 
 void hero_joins(Scene&, std::optional<SidePair>, std::uint8_t) {}
 

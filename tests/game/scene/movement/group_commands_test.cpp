@@ -6,7 +6,7 @@
 #include "game/scene/movement/group_orders.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/rng.hpp"
-#include "tests/game/scene/movement/group_stand_ins.hpp"
+#include "tests/game/scene/movement/guard_stand_ins.hpp"
 #include "tests/game/scene/movement/sea_scene.hpp"
 
 #include <gtest/gtest.h>
@@ -40,6 +40,8 @@ struct World {
         scene.objects[i].frames.resize(1);
         return i;
     }
+    // One ballista at full condition: firepower and threat 30 at level 0.
+    void arm(std::size_t i) { scene.objects[i].combat->weapons = {6}; }
     std::vector<Order> take_outbox() { return std::exchange(scene.orders.outbox, {}); }
 };
 
@@ -225,8 +227,8 @@ TEST(AttackZones, CornersInAnyOrderAndFarCornersClipped) {
 
 TEST(AttackZones, StartsAtOnceWhenAShipStandsNearItsCell) {
     World w;
-    w.ship(1, {10, 10});
-    w.ship(9, {13, 10}, {3, 0}, 0);
+    w.arm(w.ship(1, {10, 10}));
+    w.arm(w.ship(9, {13, 10}, {3, 0}, 0));
     EXPECT_EQ(order_zone(w.scene, {1}, {centre(12), centre(9)}, {centre(14), centre(11)}),
               std::nullopt);
     const HumanAttack& a = w.scene.groups.human_attacks[0];
@@ -237,7 +239,7 @@ TEST(AttackZones, StartsAtOnceWhenAShipStandsNearItsCell) {
     EXPECT_EQ(a.targets[0].class_, 200U);
     EXPECT_EQ(a.targets[0].value, 230);
     // Found with the ship's firepower, refreshed with its threat when shared.
-    EXPECT_EQ(a.targets[0].strength, 1);
+    EXPECT_EQ(a.targets[0].strength, 30);
     EXPECT_EQ(a.armed, 1);
     EXPECT_EQ(a.goal, (CellXY{13, 10}));
     const std::uint32_t mask = ~(1U << 4);
@@ -330,8 +332,8 @@ TEST(NavyDraw, SeedsFromTheSceneGeneratorOnce) {
 
 TEST(FleetAttacks, RefusalsQueueAndHeldOrders) {
     World w;
-    w.ship(1, {3, 3});
-    w.ship(2, {4, 3});
+    w.arm(w.ship(1, {3, 3}));
+    w.arm(w.ship(2, {4, 3}));
     w.ship(8, {20, 3}, {3, 0});
     w.ship(9, {22, 3}, {3, 0});
     w.ship(6, {5, 5});
@@ -387,6 +389,10 @@ TEST(FleetAttacks, BoardingNeedsMarinesAndWeaklessShipsSail) {
     w.scene.objects[0].ship->crew.squads = {1, 0, 0};
     EXPECT_EQ(order_fleet_attack(w.scene, {1}, 8, 24, 0), std::nullopt);
     EXPECT_EQ(w.take_outbox(), (std::vector<Order>{Order{Order::Close{1, 8, false}}}));
+    // Marines alone make a threat; a ship without them or weapons sails.
+    EXPECT_EQ(order_fleet_attack(w.scene, {1}, 8, 21, 0), std::nullopt);
+    EXPECT_EQ(w.take_outbox(), (std::vector<Order>{Order{Order::Attack{1, 8}}}));
+    w.scene.objects[0].ship->crew.squads = {0, 0, 0};
     w.scene.objects[0].combat.reset();
     EXPECT_EQ(order_fleet_attack(w.scene, {1}, 8, 21, 0), std::nullopt);
     EXPECT_EQ(w.take_outbox(), (std::vector<Order>{move(1, {20, 3})}));

@@ -10,7 +10,7 @@
 #include "game/scene/orders/order_entry.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/scene_tick.hpp"
-#include "tests/game/scene/movement/group_stand_ins.hpp"
+#include "tests/game/scene/movement/guard_stand_ins.hpp"
 #include "tests/support/determinism.hpp"
 
 #include <gtest/gtest.h>

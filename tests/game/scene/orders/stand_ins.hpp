@@ -5,8 +5,8 @@
 // the library's neutral answers (the linker then never pulls those in).
 
 #include "game/assets/game_data.hpp"
+#include "game/scene/computer/fleet_found.hpp"
 #include "game/scene/objects.hpp"
-#include "game/scene/orders/pending.hpp"
 #include "game/scene/orders/story_pending.hpp"
 #include "game/scene/spawn.hpp"
 #include "game/scene/sprites.hpp"

@@ -1,0 +1,149 @@
+#include "game/scene/computer/strength_sums.hpp"
+
+#include "game/scene/combat/close_order.hpp"
+#include "game/scene/computer/valuation.hpp"
+#include "game/scene/movement/treasure_hunt.hpp"
+#include "game/scene/scene.hpp"
+
+#include <algorithm>
+#include <cstdlib>
+#include <map>
+#include <variant>
+
+namespace saltmarch {
+
+namespace {
+
+struct StrengthRecord {
+    CellXY cell{};
+    ObjectId id = 0;
+    std::int32_t firepower = 0;
+    std::int32_t strength = 0;
+};
+
+// Keyed (row, column): the map's order is the grid's visiting order. Only
+// the member cells are kept, so a far-off object costs nothing; the labels
+// are those of a dense grid over the bounding box.
+using Members = std::map<std::pair<std::int64_t, std::int64_t>, std::uint32_t>;
+
+std::int64_t grouping_distance(std::int64_t dx, std::int64_t dy) {
+    const std::int64_t a = std::min(std::abs(dx), std::abs(dy));
+    const std::int64_t b = std::max(std::abs(dx), std::abs(dy));
+    return (a + 2 * b) / 2;
+}
+
+// Calls visit on the members ahead of (x, y) in search order: the rest of
+// its row up to x + r, nearest first, then rows y + 1 to y + r, each from
+// x − r to x + r, with the distance test; visit answers true to stop.
+template <typename Visit>
+void ahead_of(Members& members, std::int64_t x, std::int64_t y, std::int64_t r, Visit visit) {
+    for (auto it = members.upper_bound({y, x});
+         it != members.end() && it->first.first == y && it->first.second <= x + r; ++it)
+        if (visit(it->second)) return;
+    for (auto it = members.lower_bound({y + 1, x - r});
+         it != members.end() && it->first.first <= y + r; ++it) {
+        auto [row, column] = it->first;
+        if (column < x - r || column > x + r) continue;
+        if (grouping_distance(column - x, row - y) > r) continue;
+        if (visit(it->second)) return;
+    }
+}
+
+std::vector<StrengthGroup> make_groups(std::vector<StrengthRecord> records, ObjectId target) {
+    std::stable_sort(records.begin(), records.end(),
+                     [](const StrengthRecord& a, const StrengthRecord& b) {
+                         auto [ax, ay] = a.cell;
+                         auto [bx, by] = b.cell;
+                         return ay != by ? ay < by : ax < bx;
+                     });
+    std::vector<CellXY> cells;
+    for (const StrengthRecord& r : records)
+        cells.push_back(r.cell);
+    const CellLabels labels = cluster_cells(cells, 4);
+    std::uint32_t first = 1;
+    std::uint32_t last = labels.count;
+    for (std::size_t i = 0; i < records.size(); ++i)
+        if (records[i].id == target) first = last = labels.labels[i];
+    std::vector<StrengthGroup> groups;
+    for (std::uint32_t label = first; label <= last && label != 0; ++label) {
+        std::int32_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        StrengthGroup group;
+        bool any = false;
+        for (std::size_t i = 0; i < records.size(); ++i) {
+            if (labels.labels[i] != label) continue;
+            auto [x, y] = records[i].cell;
+            x0 = any ? std::min(x0, x) : x;
+            y0 = any ? std::min(y0, y) : y;
+            x1 = any ? std::max(x1, x) : x;
+            y1 = any ? std::max(y1, y) : y;
+            any = true;
+            group.firepower += records[i].firepower;
+            group.strength += records[i].strength;
+        }
+        group.x = x0;
+        group.y = y0;
+        group.w = x1 - x0 + 1;
+        group.h = y1 - y0 + 1;
+        groups.push_back(group);
+    }
+    return groups;
+}
+
+} // namespace
+
+CellLabels cluster_cells(const std::vector<CellXY>& cells, std::int32_t radius) {
+    Members members;
+    for (const CellXY& cell : cells) {
+        auto [x, y] = cell;
+        members.emplace(std::pair<std::int64_t, std::int64_t>{y, x}, 0U);
+    }
+    const std::int64_t r = radius;
+    std::uint32_t count = 0;
+    for (auto& [key, label] : members) {
+        auto [y, x] = key;
+        if (label == 0) {
+            ahead_of(members, x, y, r, [&](std::uint32_t found) {
+                label = found;
+                return found != 0;
+            });
+            if (label == 0) label = ++count;
+        }
+        const std::uint32_t own = label;
+        ahead_of(members, x, y, r, [&](std::uint32_t& other) {
+            if (other == 0) other = own;
+            return false;
+        });
+    }
+    CellLabels out;
+    out.count = count;
+    for (const CellXY& cell : cells) {
+        auto [x, y] = cell;
+        out.labels.push_back(members.at({y, x}));
+    }
+    return out;
+}
+
+std::vector<StrengthGroup> fleet_strength_sum(const Scene& scene, SidePair side, ObjectId target) {
+    std::vector<StrengthRecord> ships;
+    std::vector<StrengthRecord> forts;
+    for (std::size_t i = 0; i < scene.objects.size(); ++i) {
+        const Object& o = scene.objects[i];
+        const bool barbarian = std::holds_alternative<ObjectKind::Barbarian>(o.kind.value);
+        if (o.owner ? *o.owner == side : !barbarian) continue;
+        if (o.combat && o.combat->hull <= 0.0F) continue;
+        const auto* building = std::get_if<ObjectKind::Building>(&o.kind.value);
+        const CellXY cell = object_cell(scene.objects, i);
+        if (std::holds_alternative<ObjectKind::Ship>(o.kind.value))
+            ships.push_back({cell, o.id, static_cast<std::int32_t>(ship_firepower(scene, i)),
+                             static_cast<std::int32_t>(crew_strength(scene, i))});
+        else if (barbarian || (building && building->type >= 52 && building->type <= 54))
+            forts.push_back(
+                {cell, o.id, static_cast<std::int32_t>(fort_firepower(scene, i) / 100U), 0});
+    }
+    std::vector<StrengthGroup> groups = make_groups(std::move(ships), target);
+    for (const StrengthGroup& g : make_groups(std::move(forts), target))
+        groups.push_back(g);
+    return groups;
+}
+
+} // namespace saltmarch

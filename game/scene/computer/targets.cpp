@@ -1,0 +1,91 @@
+#include "game/scene/computer/targets.hpp"
+
+#include "game/scene/combat/aim.hpp"
+#include "game/scene/combat/shots.hpp"
+#include "game/scene/combat/target_choice.hpp"
+#include "game/scene/computer/valuation.hpp"
+#include "game/scene/queries.hpp"
+#include "game/scene/scene.hpp"
+
+#include <algorithm>
+#include <cstdlib>
+#include <variant>
+
+namespace saltmarch {
+
+namespace {
+
+struct Step {
+    std::int64_t dx = 0;
+    std::int64_t dy = 0;
+};
+
+Step step_between(CellXY a, CellXY b) {
+    auto [ax, ay] = a;
+    auto [bx, by] = b;
+    return {std::abs(std::int64_t{ax} - bx), std::abs(std::int64_t{ay} - by)};
+}
+
+// 2 × the larger + the smaller difference; the exact (±2, ±2) diagonal
+// counts as near whatever the distance says.
+bool near_enough(CellXY a, CellXY b, std::int64_t reach) {
+    const Step s = step_between(a, b);
+    if (s.dx == 2 && s.dy == 2) return true;
+    return 2 * std::max(s.dx, s.dy) + std::min(s.dx, s.dy) <= reach;
+}
+
+bool is_lair(const Object& object) {
+    return object.kind.class_id >= 70 && object.kind.class_id <= 72;
+}
+
+bool is_busy_closing(const Object& object) {
+    if (!object.ship || !object.ship->task) return false;
+    const auto& task = object.ship->task->value;
+    return std::holds_alternative<Task::Ram>(task) || std::holds_alternative<Task::Board>(task);
+}
+
+} // namespace
+
+void fleet_guard_target(Scene& scene, std::size_t ship, std::size_t candidate, CellXY cell,
+                        std::optional<CellXY> goal, std::vector<std::size_t>& at_will) {
+    const Object& object = scene.objects[ship];
+    if (is_busy_closing(object)) return;
+    if (!near_enough(position_cell(object), cell, 5)) return;
+    if (goal && !near_enough(*goal, cell, 11)) return;
+    if ((command_bits(scene, candidate) & 0x1000U) != 0 && at_will.size() <= 49)
+        at_will.push_back(candidate);
+}
+
+std::optional<std::size_t> strongest_target(const Scene& scene, SidePair own, std::uint32_t players,
+                                            std::uint32_t classes, const CellRect& rect) {
+    auto [x, y, w, h] = rect;
+    const std::int32_t x0 = std::max(x, 0);
+    const std::int32_t y0 = std::max(y, 0);
+    const auto x1 =
+        static_cast<std::int32_t>(std::min<std::int64_t>(std::int64_t{x} + w, scene.width()));
+    const auto y1 =
+        static_cast<std::int32_t>(std::min<std::int64_t>(std::int64_t{y} + h, scene.height()));
+    // Equal values keep the earlier object ahead, so the head of the ranking
+    // is the first object of the highest value; the ranking's later places
+    // never change the answer.
+    std::optional<std::size_t> best;
+    std::int32_t best_value = 0;
+    std::optional<std::size_t> lair;
+    for (const RectTarget& t : targets_in_rect(scene, x0, y0, x1, y1)) {
+        const Object& object = scene.objects[t.index];
+        if (!object.owner || *object.owner == own) continue;
+        if ((players & side_bit(*object.owner)) == 0) continue;
+        const std::uint32_t bit = target_class_bit(object.kind.class_id, object.ship.has_value(),
+                                                   object.ship ? object.ship->kind : 0);
+        if ((bit & classes) == 0) continue;
+        const std::int32_t value = threat_value(scene, t.index);
+        if (!best || value > best_value) {
+            best = t.index;
+            best_value = value;
+        }
+        if (is_lair(object)) lair = t.index;
+    }
+    return lair ? lair : best;
+}
+
+} // namespace saltmarch

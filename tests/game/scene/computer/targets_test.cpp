@@ -1,0 +1,125 @@
+// The guard filter of possible targets and the strongest target of a
+// rectangle.
+
+#include "game/scene/computer/targets.hpp"
+#include "game/scene/scene.hpp"
+#include "tests/game/scene/economy/coast_scene.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace saltmarch {
+namespace {
+
+using test::add_building;
+using test::add_ship;
+using test::economy_scene;
+using test::greek;
+
+constexpr SidePair persian{3, 0};
+constexpr SidePair egyptian{2, 1};
+constexpr std::uint32_t all = 0xFFFFFFFFU;
+
+TEST(GuardTarget, NearTheShipAndTheGuardPointAndFree) {
+    struct Row {
+        std::string name;
+        CellXY target;
+        std::optional<CellXY> goal;
+        bool busy = false;
+        bool locked = false;
+        bool noted = true;
+    };
+    // The guard lies at (10, 10).
+    const std::vector<Row> rows = {
+        {"beside", {11, 10}, std::nullopt},
+        {"the (2, 2) diagonal, distance 6", {12, 12}, std::nullopt},
+        {"the (-2, -2) diagonal", {8, 8}, std::nullopt},
+        {"three columns away, distance 6", {13, 10}, std::nullopt, false, false, false},
+        {"(2, 1), distance 5", {12, 11}, std::nullopt},
+        {"beside but 12 cells from the guard point", {11, 10}, CellXY{23, 10}, false, false, false},
+        {"beside and 11 from the guard point", {11, 10}, CellXY{11, 21}, false, false, false},
+        {"(2, 2) from the guard point", {11, 10}, CellXY{13, 12}},
+        {"the guard is ramming", {11, 10}, std::nullopt, true, false, false},
+        {"another ship charges it", {11, 10}, std::nullopt, false, true, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Scene scene = economy_scene();
+        Object& guard = add_ship(scene, 1, 3, {10, 10});
+        if (row.busy) guard.ship->task = Task{Task::Ram{2}};
+        add_ship(scene, 2, 1, row.target, persian);
+        if (row.locked) {
+            Object& rammer = add_ship(scene, 3, 5, {0, 0}, persian);
+            rammer.ship->ram_run = RamRun{};
+            rammer.ship->ram_run->target = 2;
+            rammer.ship->ram_run->stage = RamStage::Charge;
+        }
+        std::vector<std::size_t> list;
+        fleet_guard_target(scene, 0, 1, row.target, row.goal, list);
+        EXPECT_EQ(list, row.noted ? std::vector<std::size_t>{1} : std::vector<std::size_t>{});
+    }
+}
+
+TEST(GuardTarget, TheFiftyFirstCandidateIsLeftOut) {
+    Scene scene = economy_scene();
+    add_ship(scene, 1, 3, {10, 10});
+    add_ship(scene, 2, 1, {11, 10}, persian);
+    std::vector<std::size_t> list(49, 7);
+    fleet_guard_target(scene, 0, 1, {11, 10}, std::nullopt, list);
+    EXPECT_EQ(list.size(), 50U);
+    fleet_guard_target(scene, 0, 1, {11, 10}, std::nullopt, list);
+    EXPECT_EQ(list.size(), 50U);
+}
+
+// A ship of the class at the cell, armed with n ballistas (threat 30 each).
+Object& gunship(Scene& scene, ObjectId id, CellXY cell, SidePair owner, std::size_t n) {
+    Object& o = add_ship(scene, id, 1, cell, owner);
+    o.combat->weapons.assign(n, 6);
+    return o;
+}
+
+TEST(StrongestTarget, RankingLairsAndMasks) {
+    struct Row {
+        std::string name;
+        std::uint32_t players;
+        std::uint32_t classes;
+        CellRect rect;
+        std::optional<std::size_t> answer;
+    };
+    // Objects: 0 Greek (own) 3 ballistas at (2, 2); 1 Persian 1 ballista at
+    // (4, 2); 2 Persian 2 ballistas at (6, 3); 3 Egyptian 2 ballistas at
+    // (3, 5); 4 a Persian lair (class 70) at (8, 8), worth nothing; 5 Persian
+    // 2 ballistas at (5, 3), met before object 2 in row order.
+    const std::uint32_t persian_bit = 1U << 12;
+    const std::uint32_t egyptian_bit = 1U << 9;
+    const std::vector<Row> rows = {
+        {"the strongest of the rectangle, first in row order", all, all, {0, 0, 8, 8}, 5},
+        {"a lair wins over any threat", all, all, {0, 0, 10, 10}, 4},
+        {"only the Egyptians", egyptian_bit, all, {0, 0, 8, 8}, 3},
+        {"only Persian ships of class 1", persian_bit, 1U << 1, {0, 0, 20, 20}, 5},
+        {"buildings of class 70 only", all, 1U << 18, {0, 0, 20, 20}, 4},
+        {"beyond the map's corner", all, all, {-5, -5, 10, 10}, 1},
+        {"no one of the players", 1U << 4, all, {0, 0, 20, 20}, std::nullopt},
+        {"an empty rectangle", all, all, {10, 0, 5, 5}, std::nullopt},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Scene scene = economy_scene(12, 12);
+        gunship(scene, 1, {2, 2}, greek, 3);
+        gunship(scene, 2, {4, 2}, persian, 1);
+        gunship(scene, 3, {6, 3}, persian, 2);
+        gunship(scene, 4, {3, 5}, egyptian, 2);
+        Object& lair = add_building(scene, 5, 70, {8, 8}, persian);
+        lair.kind.value = ObjectKind::CreatureSpawn{};
+        lair.kind.class_id = 70;
+        lair.combat.emplace();
+        lair.combat->hull = 10.0F;
+        gunship(scene, 6, {5, 3}, persian, 2);
+        EXPECT_EQ(strongest_target(scene, greek, row.players, row.classes, row.rect), row.answer);
+    }
+}
+
+} // namespace
+} // namespace saltmarch
