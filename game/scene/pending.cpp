@@ -63,10 +63,6 @@ std::shared_ptr<const std::vector<MaskImage>> load_frame_set(const GameData&, Sp
     return nullptr;
 }
 
-std::pair<std::int32_t, std::int32_t> charge_meeting_point(const Scene&, std::size_t, std::size_t) {
-    return {0, 1};
-}
-
 bool hits_object(const std::vector<Object>&, std::size_t, std::int32_t, std::int32_t) {
     return false;
 }

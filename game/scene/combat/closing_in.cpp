@@ -632,6 +632,40 @@ Closing new_load_record(const Scene& scene, std::size_t index, std::size_t targe
 
 } // namespace
 
+std::pair<std::int32_t, std::int32_t> charge_meeting_point(const Scene& scene, std::size_t rammer,
+                                                           std::size_t target) {
+    const Object& a = scene.objects[rammer];
+    const Object& b = scene.objects[target];
+    const CellXY own = position_cell(a);
+    const CellXY at = position_cell(b);
+    const CellXY entering = entering_cell(scene, target).value_or(at);
+    const auto [own_x, own_y] = own;
+    const auto [a_x, a_y] = PointXY{a.x, a.y};
+    ClosingContext context{};
+    context.reference = own;
+    context.class_figure = static_cast<std::int32_t>(class_facts(a.ship->kind).size);
+    context.way = std::max(a.ship->way, 1);
+    // The rammer first runs to the centre of its own cell.
+    const std::int64_t off_x = std::llabs(saturating_cast<std::int64_t>(a_x) - (own_x * 64LL + 32));
+    const std::int64_t off_y = std::llabs(saturating_cast<std::int64_t>(a_y) - (own_y * 64LL + 32));
+    context.time_to_centre = static_cast<std::int32_t>(
+        std::min<std::int64_t>(std::max(off_x, off_y) * 6000 / context.way, 0x7FFFFFFF));
+    context.other_way = b.ship->way;
+    context.other_heading = b.ship->heading;
+    context.other_at = PointXY{b.x, b.y};
+    // Each cell is measured on its own run: the point is the cell's centre,
+    // reached after the whole way to it, the bow striking half a hull early.
+    auto measure = [&](CellXY cell) {
+        const auto run = static_cast<std::int32_t>(
+            std::min<std::int64_t>(64 * chebyshev(own, cell), 0x7FFFFFFF));
+        context.straight = {run, run, run};
+        context.diagonal = {run, run, run};
+        const std::uint32_t rated = closing_estimate(cell, cell, context).first;
+        return static_cast<std::int32_t>(std::min<std::uint32_t>(rated, 0x7FFFFFFF));
+    };
+    return {measure(at), measure(entering)};
+}
+
 std::int64_t closing_distance(CellXY a, CellXY b) {
     const std::int64_t dx = gap(a.first, b.first);
     const std::int64_t dy = gap(a.second, b.second);
