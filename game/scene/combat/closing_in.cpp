@@ -634,8 +634,11 @@ Closing new_load_record(const Scene& scene, std::size_t index, std::size_t targe
 
 std::pair<std::int32_t, std::int32_t> charge_meeting_point(const Scene& scene, std::size_t rammer,
                                                            std::size_t target) {
+    if (rammer >= scene.objects.size() || target >= scene.objects.size()) return {0, 1};
     const Object& a = scene.objects[rammer];
     const Object& b = scene.objects[target];
+    // Without two ships there is no meeting: the target's own cell.
+    if (!a.ship || !b.ship) return {0, 1};
     const CellXY own = position_cell(a);
     const CellXY at = position_cell(b);
     const CellXY entering = entering_cell(scene, target).value_or(at);
