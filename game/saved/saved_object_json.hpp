@@ -11,7 +11,7 @@
 
 namespace saltmarch {
 
-// Stand-in until the world and economy records land with their own form.
+// A deposit: what it holds, what is left of it and how it grows back.
 template <>
 struct JsonRecord<Deposit> {
     static constexpr std::string_view name = "Deposit";

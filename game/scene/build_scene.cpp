@@ -71,9 +71,12 @@ void load_shared_sprites(Scene& scene, const GameData& data, SpriteTables& sprit
         auto sets = numbered_animations(data, sprites, NumberedFamily::Sheep, {1, 2}, d);
         for (std::size_t i = 0; i < 2; ++i)
             s.sheep_by_direction[d][i] = std::make_shared<const Animation>(std::move(sets[i]));
-        s.landing[d] = {shared(data, sprites, fmt::format("AMOST_{}", d)),
-                        shared(data, sprites, fmt::format("ANOSIL_{}", d)),
-                        shared(data, sprites, fmt::format("LNDSPR_{}", d))};
+        // The landing parties are read with colour 42 as their shadow key.
+        auto walkers = load_sprite(data, sprites, fmt::format("LNDSPR_{}", d), true, 42, 0);
+        s.landing[d] = {
+            shared(data, sprites, fmt::format("AMOST_{}", d)),
+            shared(data, sprites, fmt::format("ANOSIL_{}", d)),
+            std::make_shared<const Animation>(walkers ? std::move(*walkers) : Animation{})};
         auto piece = load_composite_layer(data, sprites, "MOST0_", d);
         s.bridge_pieces[d] =
             std::make_shared<const Animation>(piece ? std::move(*piece) : Animation{});

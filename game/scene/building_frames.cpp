@@ -1,5 +1,5 @@
-// Apart from spawn.cpp so that the order tests' recording stand-in can still
-// take its place.
+// Apart from spawn.cpp: the pictures of a building at a stage of its
+// construction, which the halt and the build steps ask for on their own.
 
 #include "game/assets/game_data.hpp"
 #include "game/scene/spawn.hpp"

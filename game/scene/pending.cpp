@@ -1,4 +1,3 @@
-#include "game/scene/combat/pending.hpp"
 
 #include "game/scene/computer/pending.hpp"
 #include "game/scene/pending.hpp"
@@ -61,10 +60,6 @@ void add_to_flotilla(Scene&, std::size_t, std::size_t, ObjectId) {}
 std::shared_ptr<const std::vector<MaskImage>> load_frame_set(const GameData&, SpriteTables&,
                                                              const std::string&) {
     return nullptr;
-}
-
-std::pair<std::int32_t, std::int32_t> charge_meeting_point(const Scene&, std::size_t, std::size_t) {
-    return {0, 1};
 }
 
 

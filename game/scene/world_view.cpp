@@ -3,10 +3,14 @@
 #include "game/assets/image.hpp"
 #include "game/scene/combat/combat.hpp"
 #include "game/scene/numeric.hpp"
+#include "game/scene/plank_ends.hpp"
 #include "game/scene/queries.hpp"
+#include "game/scene/ship_class.hpp"
 #include "game/scene/sight.hpp"
 
 #include <algorithm>
+#include <array>
+#include <optional>
 #include <variant>
 
 namespace saltmarch {
@@ -88,6 +92,61 @@ std::vector<DrawEntry> attached_sprites(const Scene& scene) {
         };
         add(scene.sprites.landing[landing.walk_dir & 7U][0], landing.plank, 0);
         add(scene.sprites.landing[landing.dir & 7U][1], landing.porters, 1);
+    }
+    return entries;
+}
+
+namespace {
+
+// The plank frame a grappled ship shows by its stage; none while no plank is
+// out.
+std::optional<std::int64_t> grapple_plank_frame(const Grapple& grapple) {
+    const std::int64_t ticks = grapple.ticks;
+    switch (grapple.stage) {
+    case GrappleStage::Plank:
+        return std::min<std::int64_t>(ticks, 17);
+    case GrappleStage::Fight:
+        return 17;
+    case GrappleStage::Retract:
+        return 17 - ticks;
+    default:
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
+std::vector<DrawEntry> grapple_sprites(const Scene& scene) {
+    constexpr std::array<std::uint8_t, 4> aligned_heading{2, 3, 0, 1};
+    std::vector<DrawEntry> entries;
+    for (const Object& object : scene.objects) {
+        if (!object.ship) continue;
+        const Ship& ship = *object.ship;
+        std::optional<std::int64_t> frame;
+        std::uint8_t facing = 0;
+        if (ship.load_run) {
+            frame = ship.load_run->plank;
+            facing = ship.load_run->facing;
+        } else if (ship.grapple) {
+            frame = grapple_plank_frame(*ship.grapple);
+            facing = ship.grapple->facing;
+        }
+        if (!frame) continue;
+        const std::uint8_t d = facing % 8;
+        const Frame* picture = frame_of(scene.sprites.bridge_pieces[d], *frame);
+        if (picture == nullptr || !picture->front().image) continue;
+        const std::uint64_t cls = ship.kind % ship_class_count;
+        const std::uint64_t group = std::min<std::uint64_t>(cls, 4);
+        const std::size_t row = group <= 1 ? group : group <= 3 ? 2 : 3;
+        const bool aligned = ship.heading == aligned_heading[facing % 4];
+        const auto [dx, dy] = plank_ends[row][aligned ? 0 : 1][d];
+        const float half = static_cast<float>(class_facts(cls).size) / 2.0F;
+        const Image& image = *picture->front().image;
+        const float x =
+            object.x - half + static_cast<float>(dx) + static_cast<float>(image.width) / 2.0F;
+        const float y =
+            object.y - half + static_cast<float>(dy) + static_cast<float>(image.height) / 2.0F;
+        entries.push_back({*picture, x, y, 0.0F, object.id, 0});
     }
     return entries;
 }

@@ -30,5 +30,8 @@ std::vector<DrawEntry> object_overlays(const Scene& scene, const Object& object)
 std::vector<LineSegment> link_lines(const Scene& scene);
 std::vector<DrawEntry> effect_sprites(const Scene& scene);
 std::vector<DrawEntry> attached_sprites(const Scene& scene);
+// The planks between grappled ships and from loading ships, in list order,
+// each at its picture's centre and with its ship's id.
+std::vector<DrawEntry> grapple_sprites(const Scene& scene);
 
 } // namespace saltmarch

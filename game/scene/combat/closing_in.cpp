@@ -4,7 +4,6 @@
 #include "game/scene/combat/attack_orders.hpp"
 #include "game/scene/combat/boarding_pieces.hpp"
 #include "game/scene/combat/landing_water.hpp"
-#include "game/scene/combat/pending.hpp"
 #include "game/scene/combat/shots.hpp"
 #include "game/scene/economy/economy.hpp"
 #include "game/scene/geometry.hpp"
@@ -631,6 +630,43 @@ Closing new_load_record(const Scene& scene, std::size_t index, std::size_t targe
 }
 
 } // namespace
+
+std::pair<std::int32_t, std::int32_t> charge_meeting_point(const Scene& scene, std::size_t rammer,
+                                                           std::size_t target) {
+    if (rammer >= scene.objects.size() || target >= scene.objects.size()) return {0, 1};
+    const Object& a = scene.objects[rammer];
+    const Object& b = scene.objects[target];
+    // Without two ships there is no meeting: the target's own cell.
+    if (!a.ship || !b.ship) return {0, 1};
+    const CellXY own = position_cell(a);
+    const CellXY at = position_cell(b);
+    const CellXY entering = entering_cell(scene, target).value_or(at);
+    const auto [own_x, own_y] = own;
+    const auto [a_x, a_y] = PointXY{a.x, a.y};
+    ClosingContext context{};
+    context.reference = own;
+    context.class_figure = static_cast<std::int32_t>(class_facts(a.ship->kind).size);
+    context.way = std::max(a.ship->way, 1);
+    // The rammer first runs to the centre of its own cell.
+    const std::int64_t off_x = std::llabs(saturating_cast<std::int64_t>(a_x) - (own_x * 64LL + 32));
+    const std::int64_t off_y = std::llabs(saturating_cast<std::int64_t>(a_y) - (own_y * 64LL + 32));
+    context.time_to_centre = static_cast<std::int32_t>(
+        std::min<std::int64_t>(std::max(off_x, off_y) * 6000 / context.way, 0x7FFFFFFF));
+    context.other_way = b.ship->way;
+    context.other_heading = b.ship->heading;
+    context.other_at = PointXY{b.x, b.y};
+    // Each cell is measured on its own run: the point is the cell's centre,
+    // reached after the whole way to it, the bow striking half a hull early.
+    auto measure = [&](CellXY cell) {
+        const auto run = static_cast<std::int32_t>(
+            std::min<std::int64_t>(64 * chebyshev(own, cell), 0x7FFFFFFF));
+        context.straight = {run, run, run};
+        context.diagonal = {run, run, run};
+        const std::uint32_t rated = closing_estimate(cell, cell, context).first;
+        return static_cast<std::int32_t>(std::min<std::uint32_t>(rated, 0x7FFFFFFF));
+    };
+    return {measure(at), measure(entering)};
+}
 
 std::int64_t closing_distance(CellXY a, CellXY b) {
     const std::int64_t dx = gap(a.first, b.first);

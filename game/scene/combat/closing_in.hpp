@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <utility>
 
 namespace saltmarch {
 
@@ -29,6 +30,12 @@ std::uint8_t plan_approach(Scene& scene, std::size_t index, CellXY goal, const R
                            bool force);
 // 0 the target is not in the window, 1 manoeuvring, 2 contact.
 std::uint8_t close_range_step(Scene& scene, std::size_t index, std::size_t target);
+// How far the target will be from each of two cells when the rammer gets
+// there: its current cell (first) and the cell it is entering (second), by
+// both ships' positions, headings, speeds and classes. The rammer charges at
+// the current cell when the first is the smaller.
+std::pair<std::int32_t, std::int32_t> charge_meeting_point(const Scene& scene, std::size_t rammer,
+                                                           std::size_t target);
 // The cell a stepping ship is entering.
 std::optional<CellXY> entering_cell(const Scene& scene, std::size_t index);
 // Whether a stepping ship reaches its next route point in this tick.

@@ -3,7 +3,6 @@
 #include "game/scene/arms.hpp"
 #include "game/scene/combat/aim.hpp"
 #include "game/scene/combat/at_will.hpp"
-#include "game/scene/combat/pending.hpp"
 #include "game/scene/combat/phases.hpp"
 #include "game/scene/combat/reach_table.hpp"
 #include "game/scene/combat/volley.hpp"

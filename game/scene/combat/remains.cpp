@@ -1,6 +1,5 @@
-// What is left when a holder of treasures or a settlement dies. Kept apart
-// from the other battle pieces: the battle tests put recording stand-ins in
-// place of these two.
+// What is left when a holder of treasures or a settlement dies: the
+// treasures on the ground, the members of the settlement on their own.
 
 #include "game/scene/building_type.hpp"
 #include "game/scene/combat/battle_pieces.hpp"

@@ -1,5 +1,5 @@
-// Kept apart from the gorgon's own step: the battle code's tests put a
-// recording stand-in in place of this one function.
+// The blows a gorgon takes, apart from its own step: the battle code deals
+// them, the gorgon's step only reads what they left.
 
 #include "game/scene/creatures/gorgon_hits.hpp"
 

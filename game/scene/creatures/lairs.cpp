@@ -3,6 +3,7 @@
 #include "game/scene/building_type.hpp"
 #include "game/scene/combat/combat.hpp"
 #include "game/scene/creatures/walker_grid.hpp"
+#include "game/scene/key_lists.hpp"
 #include "game/scene/queries.hpp"
 
 #include <algorithm>
@@ -41,11 +42,8 @@ void refresh_lairs(Scene& scene) {
 
 void lair_tick(Scene& scene, const GameData& data, SpriteTables& sprites) {
     refresh_lairs(scene);
-    std::vector<ObjectId> keys;
-    for (const auto& [id, lair] : scene.combat.lairs)
-        keys.push_back(id);
     const std::uint32_t now = scene.tick.ticks;
-    for (ObjectId id : keys) {
+    for (ObjectId id : lair_ids(scene)) {
         auto at = find_object(scene.objects, id);
         if (!at) {
             scene.combat.lairs.erase(id);

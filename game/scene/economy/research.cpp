@@ -253,7 +253,9 @@ void step_research(Scene& scene, float dt) {
     auto& research = scene.economy.research;
     for (std::size_t k = 0; k < research.size();) {
         auto& [site, upgrade, target, elapsed] = research[k];
-        if (!site_may_work(scene, site)) {
+        // A school that lost its owner studies on: what it finds goes to the
+        // human side.
+        if (!site_may_work(scene, site, false)) {
             ++k;
             continue;
         }
@@ -272,7 +274,9 @@ void step_research(Scene& scene, float dt) {
         if (!owner) continue;
         std::uint8_t& stored = level_byte(scene.sides.research_levels[*owner], done);
         stored = std::max(stored, level);
-        if (scene.is_human(owner)) scene.tick.messages.emplace_back(upgrade_name(done));
+        if (scene.is_human(owner))
+            scene.tick.messages.push_back(
+                fmt::format("Better {} (level {})", upgrade_name(done), unsigned{target}));
     }
 }
 
@@ -286,6 +290,11 @@ void step_refits(Scene& scene, float dt) {
             continue;
         }
         advanced.push_back(smithy);
+        const Object* at = object_by_id(scene.objects, smithy);
+        if (at != nullptr && is_limed(*at)) {
+            ++k;
+            continue;
+        }
         elapsed += dt;
         refit_batch_entry(scene.economy.refit_batches, smithy).elapsed += dt;
         float needed = level < 2 ? 6.0F : 8.0F;

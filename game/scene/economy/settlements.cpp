@@ -263,9 +263,14 @@ const std::vector<ObjectId>& settlement_members(const Scene& scene, ObjectId set
     return found == scene.economy.towns.lists.end() ? none : found->second;
 }
 
-bool site_may_work(const Scene& scene, ObjectId id) {
+bool is_limed(const Object& object) {
+    return !object.ship && object.combat && object.combat->lime > 0.0F;
+}
+
+bool site_may_work(const Scene& scene, ObjectId id, bool owner_needed) {
     const Object* o = object_by_id(scene.objects, id);
-    if (o == nullptr || !o->owner || under_construction(scene, id)) return false;
+    if (o == nullptr || (owner_needed && !o->owner) || under_construction(scene, id)) return false;
+    if (is_limed(*o)) return false;
     const auto& sold = scene.economy.sold;
     return std::find(sold.begin(), sold.end(), id) == sold.end() &&
            !scene.economy.selling.contains(id);

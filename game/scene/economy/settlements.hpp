@@ -46,11 +46,14 @@ bool next_to_settlement(const Scene& scene, std::optional<SidePair> owner, Objec
 std::optional<ObjectId> serving_settlement(const Scene& scene, ObjectId building);
 // The settlement's member list (empty when it has none).
 const std::vector<ObjectId>& settlement_members(const Scene& scene, ObjectId settlement);
-bool under_construction(
-    const Scene& scene,
-    ObjectId id); // A building that may work on what it makes or studies: it exists, has an
-// owner, stands finished and is not being sold.
-bool site_may_work(const Scene& scene, ObjectId id);
+bool under_construction(const Scene& scene, ObjectId id);
+// A building that may work on what it makes or studies: it exists, has an
+// owner (unless none is needed), stands finished, is not being sold and is
+// not under quick lime. Work that may not go on stands still; its record
+// stays.
+bool site_may_work(const Scene& scene, ObjectId id, bool owner_needed = true);
+// A building under quick lime: its making, studies and refits stand still.
+bool is_limed(const Object& object);
 
 // The towns phase of a tick: buildings gone or without owner leave the
 // tables; finished buildings waiting to join do.

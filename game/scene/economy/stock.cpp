@@ -3,6 +3,7 @@
 #include "game/scene/building_type.hpp"
 #include "game/scene/economy/settlements.hpp"
 #include "game/scene/economy/tables.hpp"
+#include "game/scene/key_lists.hpp"
 #include "game/scene/queries.hpp"
 
 #include <algorithm>
@@ -131,10 +132,7 @@ std::vector<std::uint8_t> weapon_items_of(const std::vector<std::uint8_t>& items
 }
 
 void normalise_stocks(Scene& scene) {
-    std::vector<ObjectId> holders;
-    for (const auto& entry : scene.economy.stock_conditions)
-        holders.push_back(entry.first);
-    for (ObjectId id : holders)
+    for (ObjectId id : stock_condition_sites(scene))
         store_settlement_stock(scene, id, settlement_stock(scene, id));
 }
 

@@ -195,12 +195,17 @@ std::vector<ObjectId> zone_ports(Scene& scene, GatherZone& zone) {
         for (const Object* o : found)
             ports.push_back(o->id);
     }
-    std::erase_if(ports, [&](ObjectId id) {
+    ports = idle_ports(scene, std::move(ports));
+    zone.ports = ports;
+    return ports;
+}
+
+std::vector<ObjectId> idle_ports(const Scene& scene, std::vector<ObjectId> ids) {
+    std::erase_if(ids, [&](ObjectId id) {
         const Object* o = object_by_id(scene.objects, id);
         return o == nullptr || !usable_port(scene, *o);
     });
-    zone.ports = ports;
-    return ports;
+    return ids;
 }
 
 std::uint32_t ships_based_at(const Scene& scene, const std::optional<SidePair>& owner,

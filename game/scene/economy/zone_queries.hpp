@@ -47,6 +47,8 @@ std::optional<CellXY> port_water_cell(const Object& port);
 // on the map.
 bool port_takes_part(const Scene& scene, const Object& port, const std::optional<SidePair>& owner);
 bool usable_port(const Scene& scene, const Object& port);
+// The listed ids that are usable ports, in list order.
+std::vector<ObjectId> idle_ports(const Scene& scene, std::vector<ObjectId> ids);
 
 std::pair<std::int32_t, std::int32_t> free_water_around(const Scene& scene, std::int32_t x,
                                                         std::int32_t y,

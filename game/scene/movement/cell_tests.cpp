@@ -1,6 +1,7 @@
 #include "game/scene/movement/cell_tests.hpp"
 
 #include "game/scene/building_type.hpp"
+#include "game/scene/economy/site_rules.hpp"
 #include "game/scene/object.hpp"
 #include "game/scene/scene.hpp"
 
@@ -122,6 +123,26 @@ std::optional<CellXY> first_open_in_square(const SeaView& sea, std::int32_t x0, 
                                            std::int32_t s, std::int32_t a) {
     return first_open(sea, std::int64_t{x0} - a, std::int64_t{y0} - a, std::int64_t{x0} + s + a - 1,
                       std::int64_t{y0} + s + a - 1);
+}
+
+std::optional<CellXY> first_workshop_site(const Scene& scene, CellXY centre, std::int32_t a,
+                                          std::int32_t row_begin, std::int32_t row_end,
+                                          ObjectId founder) {
+    const auto [cx, cy] = centre;
+    const std::int64_t width = scene.width();
+    const std::int64_t height = scene.height();
+    // The walk is bounded by the map, whatever range was asked for.
+    const std::int64_t y0 = std::max<std::int64_t>(std::int64_t{cy} + row_begin, 0);
+    const std::int64_t y1 = std::min<std::int64_t>(std::int64_t{cy} + row_end, height);
+    const std::int64_t x0 = std::max<std::int64_t>(std::int64_t{cx} - a, 0);
+    const std::int64_t x1 = std::min<std::int64_t>(std::int64_t{cx} + a, width - 1);
+    for (std::int64_t y = y0; y < y1; ++y)
+        for (std::int64_t x = x0; x <= x1; ++x) {
+            const auto cell = CellXY{static_cast<std::int32_t>(x), static_cast<std::int32_t>(y)};
+            const auto [sx, sy] = cell;
+            if (check_found_site(scene, founder, 55, sx, sy)) return cell;
+        }
+    return std::nullopt;
 }
 
 std::vector<std::size_t> collect_human_objects(const Scene& scene) {

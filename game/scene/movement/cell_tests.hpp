@@ -52,6 +52,13 @@ std::optional<CellXY> first_open_in_row(const SeaView& sea, std::int32_t y, std:
 std::optional<CellXY> first_open_in_square(const SeaView& sea, std::int32_t x0, std::int32_t y0,
                                            std::int32_t s, std::int32_t a);
 
+// The first cell where the founder may put up a workshop: rows cy + i for i
+// from row_begin up to (not including) row_end, each from cx - a to cx + a.
+// Cells off the map are never tried.
+std::optional<CellXY> first_workshop_site(const Scene& scene, CellXY centre, std::int32_t a,
+                                          std::int32_t row_begin, std::int32_t row_end,
+                                          ObjectId founder);
+
 // The indexes of the human side's ships, in list order.
 std::vector<std::size_t> collect_human_objects(const Scene& scene);
 // The ids of the first n of the listed objects.

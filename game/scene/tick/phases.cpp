@@ -104,9 +104,9 @@ void step_house_fades(Scene& scene, const GameData& data, SpriteTables& sprites)
 // pending: computer players' start and mission-script steps
 void count_script_and_computer_steps(Scene&, const GameData&, SpriteTables&) {}
 
-// The fleet tick of the mission scripts will step the human group commands
-// from its work list (and drop ships that are gone first); until it comes, the
-// human side's commands are stepped here directly, each serial once.
+// The human side's group commands are stepped here directly, each serial
+// once; the fleet tick of the mission scripts takes them into its work list
+// when it comes.
 // pending: fleet tick and the mission brain's fleet turns
 void step_fleets(Scene& scene, const GameData&, SpriteTables&) {
     step_human_commands(scene);

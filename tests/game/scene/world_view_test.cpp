@@ -111,6 +111,145 @@ TEST(WorldView, AttachedAndEffectSprites) {
     EXPECT_EQ(effect_sprites(scene).size(), 1U);
 }
 
+// n frames of one w × h picture each, the frame's number as its x offset.
+SharedAnimation numbered(std::size_t n, std::uint32_t w, std::uint32_t h) {
+    auto image = std::make_shared<Image>();
+    image->width = w;
+    image->height = h;
+    image->pixels.resize(std::size_t{w} * h);
+    auto a = std::make_shared<Animation>();
+    for (std::size_t i = 0; i < n; ++i)
+        a->push_back({FramePart{image, static_cast<std::int32_t>(i), 0}});
+    return a;
+}
+
+Object ship_at(ObjectId id, std::uint8_t cls, float x, float y) {
+    Object o{};
+    o.id = id;
+    o.kind = object_kind_of(200U + cls);
+    o.x = x;
+    o.y = y;
+    o.ship = Ship{};
+    o.ship->kind = cls;
+    return o;
+}
+
+TEST(WorldView, OverlaysOfAHuntingShip) {
+    Scene scene{};
+    scene.sprites.pair_a = {numbered(3, 4, 4), numbered(2, 4, 4)};
+    for (std::size_t n = 0; n < 4; ++n)
+        scene.sprites.grid_marks[n] = numbered(5, 2, 2);
+    Object ship = ship_at(1, 0, 100.0F, 100.0F);
+    EXPECT_TRUE(object_overlays(scene, ship).empty()) << "no hunt";
+    ship.ship->hunt = Hunt{};
+    ship.ship->hunt->gear = {40, 50};
+    ship.ship->hunt->line = 2;
+    ship.ship->hunt->haul = 1;
+    ship.ship->hunt->net = Net{.frame = 4, .shown = 3, .facing = 6, .at = {7, 8}};
+    auto entries = object_overlays(scene, ship);
+    ASSERT_EQ(entries.size(), 3U);
+    EXPECT_EQ(entries[0].frame.at(0).dx, 2);
+    EXPECT_EQ(entries[0].x, 40.0F);
+    EXPECT_EQ(entries[0].y, 50.0F);
+    EXPECT_EQ(entries[1].frame.at(0).dx, 1);
+    // The net's grid mark is chosen by its facing AND 3, drawn at its point.
+    EXPECT_EQ(entries[2].frame.at(0).dx, 3);
+    EXPECT_EQ(entries[2].x, 7.0F);
+    EXPECT_EQ(entries[2].y, 8.0F);
+    // Frames outside their lists give nothing.
+    ship.ship->hunt->line = 3;
+    ship.ship->hunt->haul = -1;
+    ship.ship->hunt->net->shown = 5;
+    EXPECT_TRUE(object_overlays(scene, ship).empty());
+    Object building{};
+    building.kind = object_kind_of(57);
+    EXPECT_TRUE(object_overlays(scene, building).empty());
+}
+
+TEST(WorldView, LinkLinesOfShotsLoadingRunsAndGrapples) {
+    Scene scene{};
+    scene.objects = {ship_at(1, 2, 10.0F, 20.0F), ship_at(2, 2, 30.0F, 40.0F)};
+    SavedShot roped{};
+    roped.from = {0.0F, 0.0F};
+    roped.to = {100.0F, 0.0F};
+    roped.flight = 4.0F;
+    roped.age = 1.0F;
+    roped.rope = 2;
+    SavedShot lost = roped;
+    lost.rope = 9;
+    SavedShot plain = roped;
+    plain.rope.reset();
+    scene.combat.shots = {roped, lost, plain};
+    scene.objects[0].ship->grapple = Grapple{.with = 2, .rope = true};
+    scene.objects[1].ship->grapple = Grapple{.with = 1, .rope = false};
+    scene.objects[1].ship->load_run = LoadRun{};
+    scene.objects[1].ship->load_run->rope = true;
+    scene.objects[1].ship->load_run->hook_at = {5.0F, 6.0F};
+    const auto lines = link_lines(scene);
+    ASSERT_EQ(lines.size(), 3U);
+    // The shot's rope runs from where it is drawn now to the ship it holds.
+    EXPECT_EQ(lines[0].from, (PointXY{25.0F, 0.0F}));
+    EXPECT_EQ(lines[0].to, (PointXY{30.0F, 40.0F}));
+    EXPECT_EQ(lines[1].from, (PointXY{10.0F, 20.0F}));
+    EXPECT_EQ(lines[1].to, (PointXY{30.0F, 40.0F}));
+    EXPECT_EQ(lines[2].from, (PointXY{30.0F, 40.0F}));
+    EXPECT_EQ(lines[2].to, (PointXY{5.0F, 6.0F}));
+    // A grapple whose partner is gone draws no rope.
+    scene.objects.pop_back();
+    scene.objects[0].ship->grapple->with = 2;
+    EXPECT_TRUE(link_lines(scene).empty());
+}
+
+TEST(WorldView, GrapplePlanksByStageAndLoadingRuns) {
+    Scene scene{};
+    for (auto& set : scene.sprites.bridge_pieces)
+        set = numbered(18, 20, 10);
+    struct Row {
+        const char* label;
+        GrappleStage stage;
+        std::uint32_t ticks;
+        std::optional<std::int32_t> frame;
+    };
+    const Row rows[] = {
+        {"plank going out", GrappleStage::Plank, 5, 5},
+        {"plank out", GrappleStage::Plank, 25, 17},
+        {"fighting", GrappleStage::Fight, 3, 17},
+        {"retracting", GrappleStage::Retract, 4, 13},
+        {"retracted", GrappleStage::Retract, 20, std::nullopt},
+        {"pulling", GrappleStage::Pull, 0, std::nullopt},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        // A Royal Ship (80 pixels) facing east with heading 2: the aligned
+        // pair (31, 17) of its group.
+        scene.objects = {ship_at(4, 2, 200.0F, 300.0F)};
+        scene.objects[0].ship->heading = 2;
+        scene.objects[0].ship->grapple =
+            Grapple{.with = 9, .stage = row.stage, .facing = 0, .ticks = row.ticks};
+        const auto entries = grapple_sprites(scene);
+        ASSERT_EQ(entries.size(), row.frame ? 1U : 0U);
+        if (!row.frame) continue;
+        EXPECT_EQ(entries[0].frame.at(0).dx, *row.frame);
+        EXPECT_EQ(entries[0].id, 4U);
+        EXPECT_EQ(entries[0].x, 200.0F - 40.0F + 31.0F + 10.0F);
+        EXPECT_EQ(entries[0].y, 300.0F - 40.0F + 17.0F + 5.0F);
+    }
+    // A Boat loading north with heading 6: the other pair (19, -33) of
+    // group 0; its frame is the loading run's plank.
+    scene.objects = {ship_at(5, 0, 100.0F, 100.0F)};
+    scene.objects[0].ship->heading = 6;
+    scene.objects[0].ship->load_run = LoadRun{};
+    scene.objects[0].ship->load_run->facing = 2;
+    scene.objects[0].ship->load_run->plank = 7;
+    auto entries = grapple_sprites(scene);
+    ASSERT_EQ(entries.size(), 1U);
+    EXPECT_EQ(entries[0].frame.at(0).dx, 7);
+    EXPECT_EQ(entries[0].x, 100.0F - 28.0F + 19.0F + 10.0F);
+    EXPECT_EQ(entries[0].y, 100.0F - 28.0F - 33.0F + 5.0F);
+    scene.objects[0].ship->load_run->plank = 18;
+    EXPECT_TRUE(grapple_sprites(scene).empty()) << "past the last frame";
+}
+
 TEST(ListHelpers, Table) {
     std::vector<std::uint8_t> flags{0, 1, 1, 0, 0, 0, 0, 0, 1};
     EXPECT_EQ(flagged_positions(flags, 0, 9), (std::vector<std::uint8_t>{1, 2, 8}));

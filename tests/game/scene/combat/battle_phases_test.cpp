@@ -1,6 +1,5 @@
 #include "game/scene/combat/battle_phases.hpp"
 #include "game/scene/queries.hpp"
-#include "tests/game/scene/combat/combat_ii_stand_ins.hpp"
 #include "tests/game/scene/orders/order_scene.hpp"
 
 #include <gtest/gtest.h>
@@ -13,7 +12,6 @@ using test::OrderWorld;
 using test::rival;
 
 TEST(FortDraws, OwnGeneratorOnceThenDrawsEveryStep) {
-    combat_stand_ins() = CombatStandIns{};
     OrderWorld world;
     Scene& scene = world.scene;
     Object& a = world.building(7, 53, human, {3, 3});
@@ -137,7 +135,6 @@ TEST(ShipFires, EverySecondTickAndGoneWithTheShip) {
 }
 
 TEST(CastleStep, DamageFramesAndTheFiringRound) {
-    combat_stand_ins() = CombatStandIns{};
     OrderWorld world;
     Scene& scene = world.scene;
     Object& castle = world.building(5, 66, std::nullopt, {4, 4});

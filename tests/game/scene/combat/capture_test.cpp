@@ -2,7 +2,6 @@
 #include "game/scene/combat/capture.hpp"
 #include "game/scene/combat/damage_resolution.hpp"
 #include "game/scene/queries.hpp"
-#include "tests/game/scene/combat/combat_ii_stand_ins.hpp"
 #include "tests/game/scene/orders/order_scene.hpp"
 
 #include <gtest/gtest.h>
@@ -16,12 +15,7 @@ using test::rival;
 
 constexpr SidePair barbarian{4, 0};
 
-struct Fresh {
-    Fresh() { combat_stand_ins() = CombatStandIns{}; }
-};
-
 TEST(RamBlow, AHeavierShipTakesLessOfTheBlow) {
-    Fresh fresh;
     OrderWorld world;
     // A Royal Ship (weight 21) laden to 30 with goods: 21 × 10 / 30 × 1.5.
     // Its one bowman takes 15 × 10 × 1 / 30 × 0.4 = 2 points of his 2860.
@@ -41,11 +35,9 @@ TEST(RamBlow, AHeavierShipTakesLessOfTheBlow) {
     EXPECT_EQ(world.scene.tick.rng, rng);
     // 58175 of 65000: 89 %, 640 - 640 × 11 / 200.
     EXPECT_EQ(world.get(1).ship->accel, 605);
-    EXPECT_TRUE(combat_stand_ins().calls.empty());
 }
 
 TEST(CaptureShip, TheShipChangesHandsWithTheBoarders) {
-    Fresh fresh;
     OrderWorld world;
     Object& prize = world.ship(1, 3, rival);
     prize.record.fields = {203, 1, 3, 1};
@@ -79,7 +71,6 @@ TEST(CaptureShip, TheShipChangesHandsWithTheBoarders) {
 TEST(CaptureShip, BarbariansTakeNoPrizes) {
     for (bool barbarian_ship : {true, false}) {
         SCOPED_TRACE(barbarian_ship);
-        Fresh fresh;
         OrderWorld world;
         world.ship(1, 12, barbarian_ship ? barbarian : rival);
         capture_ship(world.scene, 1, barbarian_ship ? human : barbarian, 0, {}, world.data,
@@ -91,7 +82,6 @@ TEST(CaptureShip, BarbariansTakeNoPrizes) {
 }
 
 TEST(CaptureShip, AScriptedMissionSendsThePrizeToADock) {
-    Fresh fresh;
     OrderWorld world;
     world.scene.script.brain = Brain{};
     world.scene.mission.mission = "miss010";
@@ -116,7 +106,6 @@ TEST(CaptureShip, AScriptedMissionSendsThePrizeToADock) {
 }
 
 TEST(CaptureShip, WithoutAScriptThePrizeStaysWhereItIs) {
-    Fresh fresh;
     OrderWorld world;
     world.ship(1, 3, human);
     world.building(7, 59, rival, {3, 3});

@@ -1,6 +1,5 @@
 #include "game/scene/combat/castles.hpp"
 #include "game/scene/queries.hpp"
-#include "tests/game/scene/combat/combat_ii_stand_ins.hpp"
 #include "tests/game/scene/orders/order_scene.hpp"
 #include "tests/support/determinism.hpp"
 
@@ -59,7 +58,6 @@ TEST(Castles, DamagePictureFromTheHull) {
 }
 
 TEST(Castles, FirstRecordsDrawFromEachCastlesOwnGenerator) {
-    combat_stand_ins() = CombatStandIns{};
     OrderWorld world;
     world.scene.tick.ticks = 1000;
     std::vector<std::uint32_t> level2(23, 0);
@@ -114,7 +112,6 @@ TEST(Castles, FirstRecordsDrawFromEachCastlesOwnGenerator) {
 }
 
 TEST(Castles, ThePictureComesFromTheWorldByStateAndDamage) {
-    combat_stand_ins() = CombatStandIns{};
     test::SyntheticGame game(test::MissionText{
         .map = {"~~~~~~", "~~C~~~", "~~~~~~", "~~~~~~"},
         .things = {{'C', test::thing(66)}},

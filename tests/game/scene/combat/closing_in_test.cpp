@@ -312,6 +312,46 @@ TEST(Closing, ARammerInLineCharges) {
     EXPECT_EQ(ramming_ships(w.scene.objects), (std::vector<ObjectId>{1}));
 }
 
+TEST(Closing, TheChargeMeetsATargetComingOnAtTheCellItEnters) {
+    // The rammer (class 5, 72 pixels) at (5, 5) with way 100; the target at
+    // (7, 5) stepping into a cell beside the rammer. Each cell's measure is
+    // closing_estimate's, on a run to that cell's centre.
+    struct Row {
+        const char* label;
+        CellXY entering;
+        std::uint8_t heading;
+        std::int32_t way;
+        float off_centre;
+        std::pair<std::int32_t, std::int32_t> expected;
+    };
+    const Row rows[] = {
+        // Run 128 - 36: t = 5520 × 100 / 3000 / 2 = 92, the target 92 pixels
+        // short of (7, 5); run 64 - 36: t = 28, 36 pixels past (6, 5).
+        {"coming west", {6, 5}, 4, 100, 0.0F, {92, 36}},
+        // A diagonal heading moves a third: 61 each way from (7, 5), 36 each
+        // way from (6, 4): (2 × 61 + 61) / 2 and (2 × 36 + 36) / 2.
+        {"coming north-west", {6, 4}, 3, 100, 0.0F, {91, 54}},
+        // Without way the target stays on its cell: struck there.
+        {"drifting", {6, 5}, 4, 0, 0.0F, {0, 64}},
+        // 10 pixels to the rammer's own centre first: 600 more to each lead.
+        {"rammer off its centre", {6, 5}, 4, 100, 10.0F, {102, 26}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        Closer w({7, 5}, false);
+        w.get(1).x -= row.off_centre;
+        w.self().way = 100;
+        w.other().move_state = MoveState::Entering;
+        w.other().between = true;
+        w.other().entering = row.entering;
+        w.other().heading = row.heading;
+        w.other().way = row.way;
+        const std::size_t rammer = *find_object(w.scene.objects, 1);
+        const std::size_t target = *find_object(w.scene.objects, 2);
+        EXPECT_EQ(charge_meeting_point(w.scene, rammer, target), row.expected);
+    }
+}
+
 TEST(Closing, ARammerThatCannotChargeWaitsOrIsSentBack) {
     // Standing: it waits for the next tick, then gives the wait up.
     Closer standing({6, 5}, false);

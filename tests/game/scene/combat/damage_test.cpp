@@ -3,7 +3,6 @@
 #include "game/scene/combat/damage_resolution.hpp"
 #include "game/scene/combat/strikes.hpp"
 #include "game/scene/queries.hpp"
-#include "tests/game/scene/combat/combat_ii_stand_ins.hpp"
 #include "tests/game/scene/orders/order_scene.hpp"
 
 #include <gtest/gtest.h>
@@ -21,10 +20,6 @@ using test::human;
 using test::OrderWorld;
 using test::rival;
 using Calls = std::vector<std::string>;
-
-struct Fresh {
-    Fresh() { combat_stand_ins() = CombatStandIns{}; }
-};
 
 Object& fort(OrderWorld& world, ObjectId id, std::vector<std::uint8_t> weapons,
              std::optional<SidePair> owner = rival) {
@@ -51,7 +46,6 @@ TEST(DamageTables, MarineFactorsAndWeights) {
 }
 
 TEST(DamageObject, BusyObjectsAndTownsGoingUpAreLeftAlone) {
-    Fresh fresh;
     OrderWorld world;
     world.ship(1, 3).asleep = 0.0F;
     world.building(2, 51, human, {4, 4});
@@ -148,7 +142,6 @@ TEST(HitByShot, HeldTreasuresOfAFort) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.label);
-        Fresh fresh;
         OrderWorld world;
         fort(world, 2, {});
         if (row.protect_magic) world.get(2).combat->protect_magic = 5.0F;
@@ -175,7 +168,6 @@ TEST(HitByShot, AnAggressorFortRemembersItsShooterBySlots) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(unsigned{row.kind});
-        Fresh fresh;
         OrderWorld world;
         fort(world, 2, {}).combat->fire.aggressor = true;
         world.ship(7, 3, human);
@@ -188,7 +180,6 @@ TEST(HitByShot, AnAggressorFortRemembersItsShooterBySlots) {
     }
     // A shot absorbed whole leaves no memory; one of no points is absorbed
     // by a ward of any amount.
-    Fresh fresh;
     OrderWorld world;
     fort(world, 2, {}).combat->fire.aggressor = true;
     world.ship(7, 3, human);
@@ -214,7 +205,6 @@ TEST(HitByShot, ProtectionsOfAShipLowerOnlyItsHull) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.label);
-        Fresh fresh;
         OrderWorld world;
         Object& ship = world.ship(1, 3, rival);
         ship.combat->protect_weapons = row.protect_weapons;
@@ -226,7 +216,6 @@ TEST(HitByShot, ProtectionsOfAShipLowerOnlyItsHull) {
 }
 
 TEST(StrikeObject, TheLoadSpreadsTheBlow) {
-    Fresh fresh;
     OrderWorld world;
     // A Boat: weight 7 and two squads make a load of 9; no marines die.
     Object& boat = world.ship(1, 0, rival);
@@ -241,7 +230,6 @@ TEST(StrikeObject, TheLoadSpreadsTheBlow) {
 
     // A Royal Ship (weight 21) with two squads and a catapult: load 21 + 1.
     // Its marines share 30 points, its catapult takes 15.
-    combat_stand_ins() = CombatStandIns{};
     Object& royal = world.ship(2, 2, rival);
     royal.ship->crew.squads = {1, 0, 1};
     royal.combat->weapons = {5};
@@ -265,13 +253,12 @@ TEST(StrikeObject, TheLoadSpreadsTheBlow) {
 }
 
 TEST(StrikeObject, AShipOnTheSlipLosesHullInFifteenthsAndDiesAtZero) {
-    Fresh fresh;
     OrderWorld world;
     world.ship(1, 3, rival).combat->hull = 10.0F;
     world.get(1).ship->build = Build{};
     strike_object(world.scene, 1, 4.0F, human, world.data, world.images);
     EXPECT_FLOAT_EQ(world.get(1).combat->hull, 6.0F);
-    EXPECT_TRUE(combat_stand_ins().calls.empty());
+    EXPECT_TRUE(find_object(world.scene.objects, 1));
     strike_object(world.scene, 1, 6.0F, human, world.data, world.images);
     EXPECT_FALSE(find_object(world.scene.objects, 1));
 }
@@ -304,7 +291,6 @@ TEST(KillMarines, OnlyWarshipsLoseMarines) {
 }
 
 TEST(HitObject, RoutesByWhatTheObjectIs) {
-    Fresh fresh;
     OrderWorld world;
     world.ship(1, 3, human);
     // Healing does not mark the attack.
@@ -315,7 +301,9 @@ TEST(HitObject, RoutesByWhatTheObjectIs) {
     EXPECT_EQ(world.scene.computer.last_attack, (std::pair{320.0F, 320.0F}));
 
     world.building(2, 506, std::nullopt, {3, 3});
-    world.scene.combat.gorgons[2] = Gorgon{};
+    Gorgon& gorgon = world.scene.combat.gorgons[2];
+    gorgon.state = GorgonState::Rising;
+    gorgon.hp = 1500;
     world.building(3, 509, std::nullopt, {4, 4});
     Siren siren{};
     siren.state = SirenState::Singing;
@@ -323,9 +311,10 @@ TEST(HitObject, RoutesByWhatTheObjectIs) {
     world.scene.combat.sirens[3] = siren;
     hit_object(world.scene, 2, 2.0F, human, true, world.data, world.images);
     hit_object(world.scene, 3, 3.0F, human, true, world.data, world.images);
-    EXPECT_EQ(combat_stand_ins().calls, (Calls{"hit_gorgon(2, 2)"}));
+    // The gorgon counts its hit points in fifteenths and shows them as hull.
+    EXPECT_EQ(world.scene.combat.gorgons.at(2).hp, 1470);
+    EXPECT_FLOAT_EQ(world.get(2).combat->hull, 98.0F);
     EXPECT_EQ(world.scene.combat.sirens.at(3).hp, 105);
-    EXPECT_FLOAT_EQ(world.get(2).combat->hull, 100.0F);
 
     world.building(4, 500, std::nullopt, {5, 5}, false);
     Walker walker{};
@@ -337,7 +326,6 @@ TEST(HitObject, RoutesByWhatTheObjectIs) {
 }
 
 TEST(HitObject, ASeaMonsterAtZeroStaysToDieByItself) {
-    Fresh fresh;
     OrderWorld world;
     world.building(5, 507, std::nullopt, {6, 6});
     world.scene.combat.sea_monster_states[5] = SeaMonster{};

@@ -2,7 +2,6 @@
 #include "game/scene/combat/death.hpp"
 #include "game/scene/orders/ship_worth.hpp"
 #include "game/scene/queries.hpp"
-#include "tests/game/scene/combat/combat_ii_stand_ins.hpp"
 #include "tests/game/scene/orders/order_scene.hpp"
 
 #include <gtest/gtest.h>
@@ -16,10 +15,6 @@ namespace {
 using test::human;
 using test::OrderWorld;
 using test::rival;
-
-struct Fresh {
-    Fresh() { combat_stand_ins() = CombatStandIns{}; }
-};
 
 std::vector<std::string> sound_names(const Scene& scene) {
     std::vector<std::string> names;
@@ -48,7 +43,6 @@ TEST(Death, SoundsByWhatDies) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.label);
-        Fresh fresh;
         OrderWorld world;
         if (!row.human_side) world.scene.sides.human.state = 2;
         if (row.class_id >= 200 && row.class_id <= 211)
@@ -63,7 +57,6 @@ TEST(Death, SoundsByWhatDies) {
 }
 
 TEST(Death, AShipSinksAndItsHeldTreasuresAreLostWithoutFrames) {
-    Fresh fresh;
     OrderWorld world;
     world.ship(1, 3, rival, 200.0F, 330.0F);
     world.ship(2, 3, rival);
@@ -79,7 +72,9 @@ TEST(Death, AShipSinksAndItsHeldTreasuresAreLostWithoutFrames) {
               (std::vector<std::pair<ObjectId, Treasure>>{{2, Treasure{4, 0, 6}}}));
     EXPECT_TRUE(world.scene.economy.ship_orders.empty());
     EXPECT_EQ(world.scene.sides.stats.ships_destroyed[3], 1U);
-    EXPECT_TRUE(combat_stand_ins().calls.empty());
+    // Lost, not dropped: no chest is told of.
+    for (const std::string& message : world.scene.tick.messages)
+        EXPECT_EQ(message.find("lies in the wreckage"), std::string::npos) << message;
 }
 
 TEST(RecordSinking, FrameCountsDecideTheChest) {
@@ -111,12 +106,22 @@ TEST(RecordSinking, FrameCountsDecideTheChest) {
 }
 
 TEST(Death, ASettlementIsDissolved) {
-    Fresh fresh;
     OrderWorld world;
     world.building(4, 50, rival, {6, 6});
+    world.building(6, 53, rival, {9, 6});
+    world.building(7, 52, rival, {11, 6});
+    Towns& towns = world.scene.economy.towns;
+    towns.lists[4] = {6, 7};
+    towns.of = {{6, 4}, {7, 4}};
+    world.scene.script.held = {{4, Treasure{3, 0, 5}}};
     hit_object(world.scene, 4, 500.0F, human, true, world.data, world.images);
-    EXPECT_EQ(combat_stand_ins().calls,
-              (std::vector<std::string>{"release_held_treasures(4)", "dissolve_settlement(4)"}));
+    // Its treasure is dropped and told of, and its members belong nowhere.
+    EXPECT_TRUE(world.scene.script.held.empty());
+    EXPECT_NE(std::find(world.scene.tick.messages.begin(), world.scene.tick.messages.end(),
+                        std::string(treasure_name(3)) + " lies in the wreckage"),
+              world.scene.tick.messages.end());
+    EXPECT_FALSE(towns.lists.contains(4));
+    EXPECT_TRUE(towns.of.empty());
     // The ground is scorched with the settlement's own generator.
     EXPECT_TRUE(world.scene.combat.building_lcgs.contains(4));
 }

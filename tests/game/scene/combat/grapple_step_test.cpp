@@ -1,6 +1,5 @@
 #include "game/scene/combat/grapple_step.hpp"
 #include "game/scene/queries.hpp"
-#include "tests/game/scene/combat/combat_ii_stand_ins.hpp"
 #include "tests/game/scene/orders/order_scene.hpp"
 
 #include <gtest/gtest.h>
@@ -18,7 +17,6 @@ using test::rival;
 // crew); both lie where they are pulled to.
 struct Boarding : OrderWorld {
     Boarding() {
-        combat_stand_ins() = CombatStandIns{};
         Object& a = ship(1, 4, human, 300.0F, 300.0F);
         a.combat->hull = a.combat->max_hull = 10000.0F;
         a.ship->crew.squads = {0, 0, 4};

@@ -1,7 +1,6 @@
 #include "game/scene/combat/battle_phases.hpp"
 #include "game/scene/combat/sea_monsters.hpp"
 #include "game/scene/queries.hpp"
-#include "tests/game/scene/combat/combat_ii_stand_ins.hpp"
 #include "tests/game/scene/orders/order_scene.hpp"
 
 #include <gtest/gtest.h>
@@ -20,7 +19,6 @@ struct MonsterWorld : OrderWorld {
     SeaMonster monster{};
 
     MonsterWorld() {
-        combat_stand_ins() = CombatStandIns{};
         scene.map.terrain = TerrainGrid{32, 32, std::vector<std::uint32_t>(32 * 32, 0)};
         building(monster_id, 507, rival, {5, 5});
         monster.area = {0, 31, 0, 31};

@@ -2,7 +2,6 @@
 #include "game/scene/combat/shot_impacts.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/rng.hpp"
-#include "tests/game/scene/combat/combat_ii_stand_ins.hpp"
 #include "tests/game/scene/orders/order_scene.hpp"
 
 #include <gtest/gtest.h>
@@ -53,7 +52,6 @@ TEST(ImpactSound, TheTableByKindAndImpact) {
 }
 
 TEST(LandShot, AShipTakesHullCrewAndTheBlowMark) {
-    combat_stand_ins() = CombatStandIns{};
     OrderWorld world;
     world.ship(1, 3, human);
     Object& target = world.ship(2, 3, rival, 640.0F, 320.0F);
@@ -68,11 +66,9 @@ TEST(LandShot, AShipTakesHullCrewAndTheBlowMark) {
     const std::uint32_t r = draw(gulls);
     EXPECT_EQ(world.scene.tick.sound_events[0].name, r % 2 == 0 ? "bowla1" : "strel1");
     EXPECT_EQ(world.scene.tick.gull_rng, gulls);
-    EXPECT_TRUE(combat_stand_ins().calls.empty());
 }
 
 TEST(LandShot, WhatTheHitDoesByWhatWasHit) {
-    combat_stand_ins() = CombatStandIns{};
     OrderWorld world;
     world.ship(1, 3, human);
     // A ship on the slip only notes the hit.
@@ -95,12 +91,18 @@ TEST(LandShot, WhatTheHitDoesByWhatWasHit) {
     fiery.flaming = true;
     land_shot(world.scene, fiery, world.data, world.images);
     EXPECT_FLOAT_EQ(world.get(4).combat->hull, 98.0F);
-    // A gorgon goes to its own hit.
+    // A gorgon goes to its own hit: 2 points are 30 of its fifteenths, and
+    // its hull shows what is left of them.
     Object& gorgon = world.building(5, 506, std::nullopt, {16, 5});
-    world.scene.combat.gorgons[5] = Gorgon{};
+    Gorgon& risen = world.scene.combat.gorgons[5];
+    risen.state = GorgonState::Gazing;
+    risen.hp = 1500;
+    world.scene.tick.sound_events.clear();
     land_shot(world.scene, at_object(gorgon, 0, 2.0F), world.data, world.images);
-    EXPECT_EQ(combat_stand_ins().calls, (std::vector<std::string>{"hit_gorgon(5, 2)"}));
-    EXPECT_EQ(world.get(5).combat->hull, 100.0F);
+    EXPECT_EQ(world.scene.combat.gorgons[5].hp, 1470);
+    EXPECT_FLOAT_EQ(world.get(5).combat->hull, 98.0F);
+    ASSERT_FALSE(world.scene.tick.sound_events.empty());
+    EXPECT_EQ(world.scene.tick.sound_events.back().name, "hitmed");
 }
 
 TEST(LandShot, MissesAndLavaBombsFindTheirCell) {

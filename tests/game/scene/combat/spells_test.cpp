@@ -2,7 +2,6 @@
 #include "game/scene/orders/dispatch.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/spawn.hpp"
-#include "tests/game/scene/combat/combat_ii_stand_ins.hpp"
 #include "tests/game/scene/orders/order_scene.hpp"
 #include "tests/support/determinism.hpp"
 
@@ -25,7 +24,6 @@ constexpr ObjectId fort = 30;
 // temple at cell (10, 10), and the human side rich.
 struct SpellWorld : OrderWorld {
     SpellWorld() {
-        combat_stand_ins() = CombatStandIns{};
         scene.map.terrain = TerrainGrid{32, 32, std::vector<std::uint32_t>(32 * 32, 0)};
         building(sea_temple, 61);
         building(war_temple, 62, human, {10, 11});
@@ -337,7 +335,6 @@ struct WorldSpells {
 };
 
 TEST(SummonHazard, ReefVariantsMonstersAndTheScenesDraw) {
-    combat_stand_ins() = CombatStandIns{};
     WorldSpells w;
     Scene& scene = w.scene;
     const ObjectId first = next_object_id(scene.objects);
@@ -390,7 +387,6 @@ TEST(SummonHazard, ReefVariantsMonstersAndTheScenesDraw) {
 }
 
 TEST(FortCast, ChargesArePaidFirstThenThePurse) {
-    combat_stand_ins() = CombatStandIns{};
     SpellWorld world;
     Scene& scene = world.scene;
     world.building(fort, 53, human, {4, 4});
@@ -426,10 +422,10 @@ TEST(FortCast, ChargesArePaidFirstThenThePurse) {
               text(texts::not_a_fort));
     // Under repair the fort answers but does not cast.
     scene.orders.mending.push_back(fort);
-    std::size_t calls = combat_stand_ins().calls.size();
+    const std::vector<SavedFireball> fireballs = scene.combat.fireballs;
     EXPECT_EQ(world.order({Order::FortCast{fort, SpellKind::Fireball, 9, 6, std::nullopt}}),
               std::nullopt);
-    EXPECT_EQ(combat_stand_ins().calls.size(), calls);
+    EXPECT_EQ(scene.combat.fireballs, fireballs);
     EXPECT_EQ(scene.sides.amber, 100000U);
 }
 

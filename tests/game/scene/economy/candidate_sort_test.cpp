@@ -4,6 +4,7 @@
 #include "game/scene/economy/candidate_sort.hpp"
 #include "game/scene/rng.hpp"
 #include "tests/game/scene/economy/python_oracle.hpp"
+#include "tests/support/tools.hpp"
 
 #include <gtest/gtest.h>
 
@@ -47,7 +48,7 @@ TEST(CandidateSort, SmallListsBySelection) {
 
 TEST(CandidateSort, MatchesThePythonTranscriptionOnTies) {
     auto python = test::python_with("sys");
-    if (!python) GTEST_SKIP() << "no python3";
+    SALTMARCH_NEED_ORACLE(python, "python3");
     std::ostringstream input;
     std::vector<std::string> ours;
     std::uint32_t state = 12345;

@@ -11,6 +11,8 @@
 
 #include <algorithm>
 #include <optional>
+#include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -162,6 +164,68 @@ TEST_F(EconomyRoad, ResearchFinishesOnItsTick) {
     // 24 s of single-precision ticks.
     EXPECT_EQ(seconds, 24.0F);
     EXPECT_EQ(done, 600U);
+    EXPECT_NE(std::find(scene.tick.messages.begin(), scene.tick.messages.end(),
+                        "Better rigging (level 1)"),
+              scene.tick.messages.end());
+}
+
+TEST_F(EconomyRoad, WorkAtALimedBuildingStandsStillAndItsRecordStays) {
+    const ObjectId town = id_of(51);
+    const ObjectId school = id_of(60);
+    ASSERT_EQ(apply(Order{Order::Train{town, 0}}), std::nullopt);
+    ASSERT_EQ(apply(Order{Order::Research{school, UpgradeKind{UpgradeKind::Speed{}}}}),
+              std::nullopt);
+    // A refit at the town itself, which is its own settlement.
+    scene.economy.refits.emplace_back(town, UpgradeKind{UpgradeKind::Armour{}}, 1, 0.0F);
+    tick();
+    ASSERT_EQ(scene.economy.trainings.size(), 1U);
+    ASSERT_EQ(scene.economy.research.size(), 1U);
+    ASSERT_EQ(scene.economy.refits.size(), 1U);
+    const float trained = scene.economy.trainings[0].elapsed;
+    const float studied = std::get<3>(scene.economy.research[0]);
+    const float refitted = std::get<3>(scene.economy.refits[0]);
+    EXPECT_GT(trained, 0.0F);
+    EXPECT_GT(studied, 0.0F);
+    EXPECT_GT(refitted, 0.0F);
+
+    for (ObjectId id : {town, school}) {
+        Object& limed = *object_by_id(scene.objects, id);
+        ASSERT_TRUE(limed.combat);
+        limed.combat->lime = 1000.0F;
+    }
+    for (int t = 0; t < 300; ++t)
+        tick();
+    ASSERT_EQ(scene.economy.trainings.size(), 1U);
+    ASSERT_EQ(scene.economy.research.size(), 1U);
+    ASSERT_EQ(scene.economy.refits.size(), 1U);
+    EXPECT_EQ(scene.economy.trainings[0].elapsed, trained);
+    EXPECT_EQ(scene.economy.trainings[0].head, 0U);
+    EXPECT_EQ(std::get<3>(scene.economy.research[0]), studied);
+    EXPECT_EQ(std::get<3>(scene.economy.refits[0]), refitted);
+
+    // The lime gone, all three go on.
+    for (ObjectId id : {town, school})
+        object_by_id(scene.objects, id)->combat->lime = 0.0F;
+    tick();
+    EXPECT_GT(scene.economy.trainings[0].elapsed, trained);
+    EXPECT_GT(std::get<3>(scene.economy.research[0]), studied);
+    EXPECT_GT(std::get<3>(scene.economy.refits[0]), refitted);
+}
+
+TEST_F(EconomyRoad, ResearchAtASchoolNobodyOwnsFinishesForNobodyWithoutAHumanSide) {
+    const ObjectId school = id_of(60);
+    ASSERT_EQ(apply(Order{Order::Research{school, UpgradeKind{UpgradeKind::Speed{}}}}),
+              std::nullopt);
+    object_by_id(scene.objects, school)->owner.reset();
+    scene.sides.human.state = 2;
+    const auto levels = scene.sides.research_levels;
+    scene.tick.messages.clear();
+    for (std::uint32_t t = 1; t <= 700 && !scene.economy.research.empty(); ++t)
+        tick();
+    EXPECT_TRUE(scene.economy.research.empty());
+    EXPECT_EQ(scene.sides.research_levels, levels);
+    for (const std::string& message : scene.tick.messages)
+        EXPECT_EQ(message.find("Better"), std::string::npos) << message;
 }
 
 } // namespace

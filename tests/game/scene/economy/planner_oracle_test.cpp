@@ -10,6 +10,7 @@
 #include "game/scene/scene_tick.hpp"
 #include "tests/game/scene/economy/python_oracle.hpp"
 #include "tests/support/mission_world.hpp"
+#include "tests/support/tools.hpp"
 
 #include <gtest/gtest.h>
 
@@ -250,7 +251,7 @@ const Object* standing(const Scene& scene, std::uint32_t type, CellXY cell) {
 
 TEST(PlannerOracle, BuildingsRiseWhereThePythonTranscriptionPlansThem) {
     auto python = test::python_with("scipy");
-    if (!python) GTEST_SKIP() << "no numpy and scipy";
+    SALTMARCH_NEED_ORACLE(python, "python3-numpy python3-scipy");
     // Each request's scene for the oracle, and what became of the request:
     // the site and facing the building rose with, or none.
     std::ostringstream cases;

@@ -5,6 +5,7 @@
 #include "game/scene/rng.hpp"
 #include "tests/game/scene/economy/coast_scene.hpp"
 #include "tests/game/scene/economy/python_oracle.hpp"
+#include "tests/support/tools.hpp"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +20,7 @@ using test::add_building;
 
 TEST(LabelRegions, MatchScipyWhereNoCoastBlocks) {
     auto python = test::python_with("scipy");
-    if (!python) GTEST_SKIP() << "no scipy";
+    SALTMARCH_NEED_ORACLE(python, "python3-numpy python3-scipy");
     std::ostringstream input;
     std::vector<std::string> ours;
     RngState state{99};

@@ -6,6 +6,7 @@
 #include "game/scene/rng.hpp"
 #include "tests/game/scene/economy/coast_scene.hpp"
 #include "tests/game/scene/economy/python_oracle.hpp"
+#include "tests/support/tools.hpp"
 
 #include <gtest/gtest.h>
 
@@ -217,7 +218,7 @@ Case random_case(RngState& state, std::size_t round, std::uint32_t w = 8, std::u
 
 TEST(SiteSearch, MatchesANumpyBruteForce) {
     auto python = test::python_with("scipy");
-    if (!python) GTEST_SKIP() << "no numpy and scipy";
+    SALTMARCH_NEED_ORACLE(python, "python3-numpy python3-scipy");
     std::ostringstream input;
     std::vector<std::string> ours;
     RngState state{2024};
@@ -324,7 +325,7 @@ TEST(SiteSearch, LairsPenaliseTheLandTheirWalkersReach) {
 
 TEST(SettlementSites, MatchAPythonTranscriptionOnSmallCoasts) {
     auto python = test::python_with("scipy");
-    if (!python) GTEST_SKIP() << "no numpy and scipy";
+    SALTMARCH_NEED_ORACLE(python, "python3-numpy python3-scipy");
     std::ostringstream input;
     std::vector<std::string> ours;
     RngState state{77};

@@ -67,5 +67,20 @@ TEST(ClosestListedCell, NoShipNoAnswer) {
     EXPECT_EQ(closest_listed_cell(scene, cells, 1, 0), (ClosestCell{std::nullopt, 2}));
 }
 
+TEST(IdlePorts, PortsFreeForWorkInListOrder) {
+    Scene scene = test::coast_scene({"~~~~~~~~", "nnnnnnnn", "........"});
+    test::add_port(scene, 1, {0, 1}, 2);
+    test::add_port(scene, 2, {2, 1}, 9);                                // no such facing
+    test::add_port(scene, 3, {4, 1}, 2);                                // mending
+    test::add_building(scene, 4, 58, {6, 1});                           // a shipyard
+    test::add_port(scene, 5, {6, 2}, 2, std::nullopt).combat.emplace(); // nobody's, but armed
+    test::add_port(scene, 6, {7, 2}, 2, std::nullopt);                  // nobody's, unarmed
+    test::add_port(scene, 7, {3, 2}, 2).asleep = 0.0F;                  // asleep
+    scene.orders.mending.push_back(3);
+    const std::vector<ObjectId> asked{6, 5, 4, 3, 2, 1, 7, 99};
+    EXPECT_EQ(idle_ports(scene, asked), (std::vector<ObjectId>{5, 1}));
+    EXPECT_TRUE(idle_ports(scene, {}).empty());
+}
+
 } // namespace
 } // namespace saltmarch

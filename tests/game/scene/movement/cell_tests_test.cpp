@@ -1,5 +1,7 @@
+#include "game/scene/economy/site_rules.hpp"
 #include "game/scene/movement/cell_tests.hpp"
 #include "game/scene/scene.hpp"
+#include "tests/game/scene/economy/coast_scene.hpp"
 #include "tests/game/scene/movement/sea_scene.hpp"
 
 #include <gtest/gtest.h>
@@ -96,6 +98,45 @@ TEST(CellSearches, RingsRowsAndSquares) {
     EXPECT_FALSE(first_open_in_row(view, 9, 0, 4));
     EXPECT_EQ(first_open_in_square(view, 2, 1, 1, 0), std::nullopt);
     EXPECT_EQ(first_open_in_square(view, 2, 1, 1, 1), (CellXY{1, 0}));
+}
+
+TEST(CellSearches, FirstWorkshopSiteRowByRow) {
+    // A settlement (id 1) on the coast; a workshop may go inland beside it.
+    Scene scene = test::coast_scene(
+        {"~~~~~~~~", "~~~~~~~~", "nnnnnnnn", "........", "........", "........", "........"});
+    test::add_building(scene, 1, 50, {1, 3});
+    auto accepted = [&](std::int32_t x, std::int32_t y) {
+        return check_found_site(scene, 1, 55, x, y).has_value();
+    };
+    // The first accepted cell of the rows 3 to 6 in reading order.
+    std::optional<CellXY> first;
+    for (std::int32_t y = 3; y < 7 && !first; ++y)
+        for (std::int32_t x = 0; x < 8 && !first; ++x)
+            if (accepted(x, y)) first = CellXY{x, y};
+    ASSERT_TRUE(first) << "the coast must allow a workshop somewhere";
+    const auto [fx, fy] = *first;
+    struct Row {
+        const char* label;
+        CellXY centre;
+        std::int32_t a;
+        std::int32_t row_begin;
+        std::int32_t row_end;
+        std::optional<CellXY> expected;
+    };
+    const Row rows[] = {
+        {"the whole map", {3, 3}, 4, 0, 4, first},
+        {"rows far past the map's edges", {3, 3}, 1000, -1000, 1000, first},
+        {"no rows", {3, 3}, 4, 2, 2, std::nullopt},
+        {"the shore row only", {3, 2}, 4, 0, 1, std::nullopt},
+        {"off the map", {40, 40}, 2, -2, 3, std::nullopt},
+        {"the found cell alone", {fx, fy}, 0, 0, 1, first},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(first_workshop_site(scene, row.centre, row.a, row.row_begin, row.row_end, 1),
+                  row.expected)
+            << row.label;
+    // Another founder nowhere near finds nothing.
+    EXPECT_EQ(first_workshop_site(scene, {3, 3}, 4, 0, 4, 77), std::nullopt);
 }
 
 TEST(MarkedNeighbours, WeightsByNumber) {

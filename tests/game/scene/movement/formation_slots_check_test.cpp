@@ -4,6 +4,7 @@
 #include "game/scene/movement/formation_slots.hpp"
 #include "tests/support/lcg.hpp"
 #include "tests/support/run_tool.hpp"
+#include "tests/support/tools.hpp"
 
 #include <gtest/gtest.h>
 
@@ -33,7 +34,7 @@ FieldGrid random_field(Lcg& rng, std::size_t n) {
 }
 
 TEST(FormationSlotsCheck, MatchesAnIndependentTranscription) {
-    if (!test::run_tool("python3 -c 'import sys'", "")) GTEST_SKIP() << "no python3";
+    SALTMARCH_NEED_ORACLE(test::run_tool("python3 -c 'import sys'", ""), "python3");
     Lcg rng{2026};
     std::ostringstream input;
     std::vector<std::string> ours;

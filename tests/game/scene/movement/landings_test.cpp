@@ -110,6 +110,52 @@ TEST(LandingSlide, ShoreLandingNeedsAStraightBeachNeighbour) {
     EXPECT_EQ(fixed->to.first, 170.0F);
 }
 
+TEST(LandingSlide, ALandingFromTheCloseInGoesOnlyToAStraightNeighbour) {
+    Scene scene = test::drawn_scene(coast);
+    const std::size_t i = test::add_ship_at(scene, 1, 1, {2, 2});
+    Object& ship = scene.objects[i];
+    ship.ship->close_in = CloseIn{.dir = 6, .group = 3, .face = 2, .turn = 1, .count = 9};
+    struct Row {
+        const char* label;
+        CellXY cell;
+        std::optional<std::uint8_t> walk;
+        float to_x;
+        float to_y;
+    };
+    const Row rows[] = {
+        {"east: 10 pixels", {3, 2}, 0, 170.0F, 160.0F},
+        {"north: 13 pixels", {2, 1}, 2, 160.0F, 147.0F},
+        {"west", {1, 2}, 4, 150.0F, 160.0F},
+        {"south", {2, 3}, 6, 160.0F, 173.0F},
+        {"diagonal", {3, 3}, std::nullopt, 0.0F, 0.0F},
+        {"two cells away", {4, 2}, std::nullopt, 0.0F, 0.0F},
+        {"its own cell", {2, 2}, std::nullopt, 0.0F, 0.0F},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        ship.ship->close_in.turn = 1;
+        ship.ship->rotation.reset();
+        ship.ship->heading = 0;
+        const std::optional<Landing> l = start_landing_from_close_in(ship, row.cell);
+        if (!row.walk) {
+            EXPECT_FALSE(l);
+            EXPECT_EQ(ship.ship->close_in.turn, 0) << "the turn shown ends";
+            continue;
+        }
+        ASSERT_TRUE(l);
+        EXPECT_EQ(l->state, LandingState::Turning);
+        // Side and shape come from the close-in, the walk from the step.
+        EXPECT_EQ(l->dir, 6);
+        EXPECT_EQ(l->group, 3);
+        EXPECT_EQ(l->walk_dir, *row.walk);
+        EXPECT_EQ(l->furl, -1);
+        EXPECT_EQ(l->from, (PointXY{160.0F, 160.0F}));
+        EXPECT_EQ(l->to, (PointXY{row.to_x, row.to_y}));
+        EXPECT_TRUE(l->line);
+        EXPECT_EQ(ship.ship->close_in.turn, 1);
+    }
+}
+
 struct Trace {
     LandingState state{};
     std::int32_t at = 0;

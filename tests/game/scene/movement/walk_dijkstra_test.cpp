@@ -4,6 +4,7 @@
 #include "game/scene/movement/walk_path.hpp"
 #include "game/scene/rng.hpp"
 #include "tests/support/run_tool.hpp"
+#include "tests/support/tools.hpp"
 
 #include <gtest/gtest.h>
 
@@ -63,7 +64,7 @@ void write_path(std::ostringstream& out, const char* kind, const RandomGrid& bef
 }
 
 TEST(WalkPathAgainstDijkstra, RandomGrids) {
-    if (!test::run_tool("python3 -c 'import networkx'", "")) GTEST_SKIP() << "no networkx";
+    SALTMARCH_NEED_ORACLE(test::run_tool("python3 -c 'import networkx'", ""), "python3-networkx");
     RngState state{0x5EA5EA};
     std::ostringstream out;
     int records = 0;

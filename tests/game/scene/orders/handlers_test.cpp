@@ -1,4 +1,5 @@
 #include "game/scene/economy/tables.hpp"
+#include "game/scene/numeric.hpp"
 #include "game/scene/orders/cargo_lists.hpp"
 #include "game/scene/orders/cargo_transfer.hpp"
 #include "game/scene/orders/halt.hpp"
@@ -8,8 +9,9 @@
 #include "game/scene/orders/tables.hpp"
 #include "game/scene/orders/town_study.hpp"
 #include "game/scene/ship_class.hpp"
+#include "game/scene/spawn.hpp"
 #include "tests/game/scene/orders/order_scene.hpp"
-#include "tests/game/scene/orders/stand_ins.hpp"
+#include "tests/support/world/synthetic_game.hpp"
 
 #include <gtest/gtest.h>
 
@@ -89,7 +91,6 @@ TEST(TownLearn, PaysOneThousandAmberAtATempleNearTheSite) {
 }
 
 TEST(TownStudy, PaysAndQueuesTheNextLevelAtTheSchoolNearTheSite) {
-    stand_ins() = StandIns{};
     OrderWorld world;
     world.building(2, 51, rival, {10, 10});
     world.building(9, 60, rival, {12, 11});
@@ -112,32 +113,43 @@ TEST(TownStudy, PaysAndQueuesTheNextLevelAtTheSchoolNearTheSite) {
 // ---- Halt ----
 
 TEST(Halt, ATownHalfUpgradedBecomesASettlementAgain) {
-    stand_ins() = StandIns{};
+    test::SyntheticGame game;
     OrderWorld world;
-    world.building(3, 51, human, {10, 10});
+    Object& upgraded = world.building(3, 51, human, {10, 10});
+    // A Greek town's record as a mission holds it: side, cell, condition.
+    upgraded.record.fields.assign(61, 0);
+    upgraded.record.fields[0] = 51;
+    upgraded.record.fields[2] = 1;
+    upgraded.record.fields[5] = 10;
+    upgraded.record.fields[6] = 10;
+    upgraded.record.fields[7] = 100;
     world.scene.economy.constructions.push_back(going_up(3, true, 40, 100));
-    Object made{};
-    made.combat = Combatant{.hull = 100.0F, .max_hull = 100.0F};
-    stand_ins().made = made;
-    stand_ins().frames = std::vector<Frame>(3);
     RngState sound_state = world.scene.tick.gull_rng;
 
-    EXPECT_EQ(order_halt(world.scene, 3, world.data, world.images), std::nullopt);
+    EXPECT_EQ(order_halt(world.scene, 3, game.data, world.images), std::nullopt);
     EXPECT_EQ(world.scene.sides.amber, 300U);
     EXPECT_EQ(world.scene.sides.stats.amber_earned, 300U);
     const Object& town = world.get(3);
     EXPECT_EQ(building_type(town), 50U);
     EXPECT_EQ(town.record.fields[0], 50U);
     EXPECT_EQ(town.owner, human);
-    EXPECT_EQ(town.combat->hull, 40.0F);
-    EXPECT_EQ(town.frames.size(), 3U);
-    EXPECT_EQ(town.frame_period, 40U * 25U);
+    EXPECT_EQ(town.cell, (CellXY{10, 10}));
+    // The settlement made afresh keeps 40 % of its own full hull.
+    ASSERT_TRUE(town.combat);
+    const std::int64_t full = round_half_away<std::int64_t>(town.combat->max_hull * 15.0F);
+    EXPECT_FLOAT_EQ(town.combat->hull, static_cast<float>(40 * full / 100) / 15.0F);
+    // Its pictures are those of its second stage, from the world's archive.
+    SpriteTables images;
+    std::optional<std::vector<Frame>> second =
+        building_frames(game.data, images, town.record, 1, 2);
+    ASSERT_TRUE(second);
+    ASSERT_FALSE(second->empty());
+    EXPECT_EQ(town.frames.size(), second->size());
+    EXPECT_EQ(town.frame_period, 40U * std::max<std::uint32_t>(75 / second->size(), 1));
     EXPECT_TRUE(world.scene.economy.constructions.empty());
-    EXPECT_EQ(stand_ins().calls,
-              (std::vector<std::string>{"new_object(50)", "building_frames(50, 1, 2)"}));
     ASSERT_TRUE(world.scene.economy.standing_frames.contains(3));
-    EXPECT_EQ(world.scene.economy.standing_frames[3].frames, 3U);
-    EXPECT_EQ(world.scene.economy.standing_frames[3].frame, 0U);
+    EXPECT_EQ(world.scene.economy.standing_frames[3].frames, second->size());
+    EXPECT_EQ(world.scene.economy.standing_frames[3].frame, 40U < second->size() ? 40U : 0U);
     // List C of a Greek settlement, one draw of the sound generator.
     ASSERT_EQ(world.scene.tick.sound_events.size(), 1U);
     const char* greek_c[] = {"re_o2a", "re_o4a", "re_o6a", "re_o5a"};
@@ -146,7 +158,6 @@ TEST(Halt, ATownHalfUpgradedBecomesASettlementAgain) {
 }
 
 TEST(Halt, AStockRepairRefundsItsUnspentShareAndMendsWithTheTimeWorked) {
-    stand_ins() = StandIns{};
     OrderWorld world;
     world.building(3, 50, human, {10, 10});
     // 2 s worked are 50 ticks: 35 + 14 mend the two crews, the ballista's 8
@@ -166,7 +177,6 @@ TEST(Halt, AStockRepairRefundsItsUnspentShareAndMendsWithTheTimeWorked) {
 }
 
 TEST(Halt, ATrainingRefundFillsTheFishStoreNoFurtherThanItHolds) {
-    stand_ins() = StandIns{};
     OrderWorld world;
     world.building(3, 50, rival, {10, 10});
     world.scene.economy.town_fish[3] = {255, 99};
@@ -199,7 +209,6 @@ TEST(Halt, TempleWorkRefundsTheShareDone) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.label);
-        stand_ins() = StandIns{};
         OrderWorld world;
         world.building(3, 62, human, {10, 10});
         world.scene.combat.magic.flame_brew = row.brew;
@@ -214,14 +223,12 @@ TEST(Halt, TempleWorkRefundsTheShareDone) {
 }
 
 TEST(Halt, AConstructionNotYetBegunIsUndoneWithItsFullPrice) {
-    stand_ins() = StandIns{};
     OrderWorld world;
     world.building(3, 56, human, {10, 10});
     world.scene.economy.constructions.push_back(going_up(3));
     EXPECT_EQ(order_halt(world.scene, 3, world.data, world.images), std::nullopt);
     EXPECT_EQ(world.scene.sides.amber, 800U);
     EXPECT_TRUE(world.scene.objects.empty());
-    EXPECT_TRUE(stand_ins().calls.empty());
     EXPECT_EQ(order_halt(world.scene, 3, world.data, world.images), text(texts::no_such_object));
 }
 
@@ -262,7 +269,6 @@ TEST(Mend, ASettlementMendsTheBuildingsOfItsArea) {
 }
 
 TEST(Repair, SellTakesAnUndamagedShipThatRepairRefuses) {
-    stand_ins() = StandIns{};
     OrderWorld world;
     world.ship(1, 3);
     world.building(2, 59, human, {10, 10});
@@ -347,7 +353,6 @@ TEST(CargoLists, AMerchantShowsItsGoodsByTheHundred) {
 }
 
 TEST(CargoTransfer, GoodsMoveTheLastPartialHundred) {
-    stand_ins() = StandIns{};
     OrderWorld world;
     world.ship(1, 1).ship->cargo = 250.0F;
     world.get(1).ship->cargo_kind = Resource::Fish;
@@ -375,7 +380,6 @@ TEST(CargoTransfer, GoodsMoveTheLastPartialHundred) {
 }
 
 TEST(CargoTransfer, ArmourIsSwappedWhenTheGiverCanTakeTheOldOne) {
-    stand_ins() = StandIns{};
     OrderWorld world;
     world.ship(1, 2).ship->armour = 1;
     world.ship(2, 3).ship->armour = 2;
@@ -392,7 +396,6 @@ TEST(CargoTransfer, ArmourIsSwappedWhenTheGiverCanTakeTheOldOne) {
 }
 
 TEST(CargoTransfer, FortRoom) {
-    stand_ins() = StandIns{};
     OrderWorld world;
     world.building(3, 52, human, {10, 10}).combat->weapons = {6, 6};
     world.building(4, 54, human, {14, 10});

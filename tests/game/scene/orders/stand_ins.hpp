@@ -1,5 +1,6 @@
 #pragma once
-// Recording stand-ins for the services of subsystems still to come: each
+// Recording stand-ins for the services of subsystems still to come (the
+// founding fleets and the story's responses): each
 // notes its call with the fields it was given and answers what the test set
 // up. Included by exactly one file of a test program, it takes the place of
 // the library's neutral answers (the linker then never pulls those in).
@@ -8,8 +9,6 @@
 #include "game/scene/computer/fleet_found.hpp"
 #include "game/scene/objects.hpp"
 #include "game/scene/orders/story_pending.hpp"
-#include "game/scene/spawn.hpp"
-#include "game/scene/sprites.hpp"
 
 #include <sstream>
 #include <string>
@@ -20,14 +19,6 @@ namespace saltmarch {
 struct StandIns {
     std::vector<std::string> calls;
     Refusal refusal;
-    std::uint32_t upgrade_price = 0;
-    float upgrade_seconds = 0.0F;
-    std::optional<ObjectId> study_site;
-    std::optional<std::vector<Frame>> frames;
-    std::optional<CellXY> front;
-    // What new_object makes of a record: the object handed in, with the
-    // record's class id and kind; none makes nothing.
-    std::optional<Object> made;
 };
 
 inline StandIns& stand_ins() {
@@ -127,15 +118,6 @@ void note_call(const char* name, const Args&... args) {
     stand_ins().calls.push_back(out.str());
 }
 
-std::optional<std::vector<Frame>> building_frames([[maybe_unused]] const GameData& data,
-                                                  [[maybe_unused]] SpriteTables& images,
-                                                  [[maybe_unused]] const ObjectRecord& record,
-                                                  [[maybe_unused]] std::uint32_t set,
-                                                  [[maybe_unused]] std::uint32_t stage) {
-    note_call("building_frames", record.class_id, set, stage);
-    return stand_ins().frames;
-}
-
 Refusal order_fleet_found([[maybe_unused]] Scene& scene,
                           [[maybe_unused]] const std::vector<ObjectId>& ships,
                           [[maybe_unused]] std::int32_t x, [[maybe_unused]] std::int32_t y,
@@ -153,19 +135,6 @@ bool miss007_switch([[maybe_unused]] Scene& scene, [[maybe_unused]] ObjectId id,
                     [[maybe_unused]] std::uint32_t code) {
     note_call("miss007_switch", id, code);
     return false;
-}
-
-Expected<std::optional<Object>> new_object([[maybe_unused]] const GameData& data,
-                                           [[maybe_unused]] SpriteTables& sprites,
-                                           const ObjectRecord& record_in) {
-    note_call("new_object", record_in.class_id);
-    if (!stand_ins().made) return std::optional<Object>{};
-    Object object = *stand_ins().made;
-    object.record = record_in;
-    object.id = record_in.id;
-    object.kind = object_kind_of(record_in.class_id);
-    object.kind.class_id = record_in.class_id;
-    return std::optional<Object>{std::move(object)};
 }
 
 } // namespace saltmarch

@@ -1,0 +1,155 @@
+// The short lists the scene's modules build from its lists: filters over an
+// index range, cell tests of positions, and the masks read by number from the
+// map archive of the synthetic world.
+
+#include "game/scene/key_lists.hpp"
+#include "game/scene/list_helpers.hpp"
+#include "game/scene/spawn.hpp"
+#include "tests/support/world/synthetic_game.hpp"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <vector>
+
+namespace saltmarch {
+namespace {
+
+Object of_class(ObjectId id, std::uint32_t class_id) {
+    Object o{};
+    o.id = id;
+    o.kind = object_kind_of(class_id);
+    o.kind.class_id = class_id;
+    return o;
+}
+
+Object building(ObjectId id, std::uint32_t type, std::optional<SidePair> owner) {
+    Object o = of_class(id, type);
+    o.owner = owner;
+    o.record.class_id = type;
+    o.record.fields = {type};
+    return o;
+}
+
+TEST(ListHelpers, FishZonesInAnIndexRange) {
+    // Fish, fish, a ship, fish, amber.
+    std::vector<Object> objects{of_class(1, 401), of_class(2, 401), of_class(3, 202),
+                                of_class(4, 401), of_class(5, 400)};
+    struct Row {
+        const char* label;
+        IndexRange range;
+        std::vector<std::size_t> expected;
+    };
+    const Row rows[] = {
+        {"all", {0, 5}, {0, 1, 3}},          {"from the second", {1, 4}, {1, 3}},
+        {"empty range", {2, 2}, {}},         {"end past the list", {3, 1000}, {3}},
+        {"begin past the list", {7, 9}, {}},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(fish_zone_indices(objects, row.range), row.expected) << row.label;
+}
+
+TEST(ListHelpers, PositionsOnASetOfCells) {
+    const std::set<CellXY> cells{{1, 1}, {-1, 0}};
+    struct Row {
+        const char* label;
+        std::vector<PointXY> first;
+        std::vector<PointXY> second;
+        bool expected;
+    };
+    const Row rows[] = {
+        {"inside a cell of the first list", {{70.0F, 127.9F}}, {}, true},
+        {"on the next cell's edge", {{128.0F, 64.0F}}, {}, false},
+        {"the second list counts too", {{0.0F, 0.0F}}, {{65.0F, 65.0F}}, true},
+        // The cell is the floor of the division: -0.5 lies in column -1.
+        {"left of the map's edge", {{-0.5F, 10.0F}}, {}, true},
+        {"no positions", {}, {}, false},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(occupied_cells_set(row.first, row.second, 64.0F, cells), row.expected)
+            << row.label;
+}
+
+TEST(ListHelpers, CellsHeldWithTheirFlagSetAreDropped) {
+    std::vector<CellXY> cells{{1, 1}, {2, 2}, {3, 3}, {1, 1}};
+    const std::map<CellXY, bool> listed{{{1, 1}, true}, {{2, 2}, false}};
+    retain_unlisted_ids(cells, listed);
+    EXPECT_EQ(cells, (std::vector<CellXY>{{2, 2}, {3, 3}}));
+}
+
+TEST(ListHelpers, PlanksStayWhileTheirShipCollectsAnythingButFish) {
+    std::vector<Object> objects{of_class(1, 201), of_class(2, 201), of_class(3, 201),
+                                of_class(4, 401)};
+    for (std::size_t i = 0; i < 3; ++i) {
+        objects[i].ship = Ship{};
+        objects[i].ship->cargo_kind = Resource::Amber;
+        objects[i].ship->task = Task{Task::Gather{7, GatherPhase{GatherPhase::Collecting{}}}};
+    }
+    objects[1].ship->cargo_kind = Resource::Fish;
+    objects[2].ship->task = Task{Task::Gather{7, GatherPhase{GatherPhase::ToPort{9}}}};
+    std::vector<SavedPlank> planks;
+    for (ObjectId id : {1U, 2U, 3U, 4U, 5U})
+        planks.push_back(SavedPlank{.ship = id});
+    retain_gathering_planks(planks, objects);
+    // The amber gatherer keeps its plank; fish, another phase, no ship part
+    // and a missing ship lose theirs.
+    ASSERT_EQ(planks.size(), 1U);
+    EXPECT_EQ(planks[0].ship, 1U);
+}
+
+TEST(ListHelpers, YardsAmongTheListedIndices) {
+    const SidePair greek{1, 0};
+    std::vector<Object> objects{building(1, 58, greek), building(2, 59, greek),
+                                building(3, 58, std::nullopt), building(4, 57, greek),
+                                of_class(5, 201)};
+    const std::vector<std::size_t> asked{4, 3, 2, 1, 0, 0, 99};
+    // In the order asked, repeats kept, unowned yards and bad indices left out.
+    EXPECT_EQ(yard_indices(objects, asked), (std::vector<std::size_t>{1, 0, 0}));
+}
+
+TEST(ListHelpers, NumberedMasksFromTheMapArchive) {
+    const test::SyntheticGame game;
+    auto masks = load_numbered_masks(game.data, "b_DARK", 3, 6);
+    ASSERT_TRUE(masks) << masks.error().display();
+    ASSERT_EQ(masks->size(), 3U);
+    EXPECT_EQ((*masks)[0].width, 64U);
+    EXPECT_EQ((*masks)[0].height, 64U);
+    EXPECT_TRUE(load_numbered_masks(game.data, "b_DARK", 5, 5).value().empty());
+    // The world has masks 0 to 15: the first missing one ends the list with
+    // the archive's not-found error for its name.
+    auto missing = load_numbered_masks(game.data, "b_DARK", 14, 17);
+    ASSERT_FALSE(missing);
+    EXPECT_NE(missing.error().display().find("b_DARK16"), std::string::npos);
+}
+
+TEST(KeyLists, StockConditionSitesAndLairsInKeyOrder) {
+    Scene scene{};
+    scene.economy.stock_conditions[9] = {};
+    scene.economy.stock_conditions[2] = {};
+    scene.combat.lairs[30] = {};
+    scene.combat.lairs[4] = {};
+    EXPECT_EQ(stock_condition_sites(scene), (std::vector<ObjectId>{2, 9}));
+    EXPECT_EQ(lair_ids(scene), (std::vector<ObjectId>{4, 30}));
+    EXPECT_TRUE(stock_condition_sites(Scene{}).empty());
+}
+
+TEST(NewSiteObject, ABuildingOfTheWorldAtTheCellWithItsLevel) {
+    const test::SyntheticGame game;
+    SpriteTables sprites;
+    Scene scene{};
+    scene.sides.human = MissionDescriptor{.nation = 3, .player = 1, .state = 0};
+    auto port = new_site_object(scene, 57, 6, 4, 2, game.data, sprites);
+    ASSERT_TRUE(port);
+    EXPECT_EQ(port->kind.class_id, 57U);
+    EXPECT_EQ(port->cell, (CellXY{6, 4}));
+    EXPECT_EQ(port->word(10), 2U);
+    EXPECT_EQ(port->owner, (SidePair{3, 1}));
+    EXPECT_FALSE(port->frames.empty());
+    // Only the human side founds sites this way.
+    scene.sides.human.state = 2;
+    EXPECT_FALSE(new_site_object(scene, 57, 6, 4, 2, game.data, sprites));
+}
+
+} // namespace
+} // namespace saltmarch
