@@ -106,12 +106,11 @@ void play_effect(Audio& audio, const Archive& archive, std::string_view name, fl
     audio.active.push_back(std::move(*sink));
 }
 
-std::optional<Sink> play_loop(Audio& audio, const Archive& archive, std::string_view name) {
+std::expected<std::optional<Sink>, std::string> try_play_loop(Audio& audio, const Archive& archive,
+                                                              std::string_view name) {
     auto loaded = load_playable(archive, name);
-    if (!loaded) {
-        report_load_error(name, loaded.error());
-        return std::nullopt;
-    }
+    if (!loaded)
+        return std::unexpected(fmt::format("could not load sound {}: {}", name, loaded.error()));
     if (!*loaded) return std::nullopt;
     auto sink = audio.handle->create_sink();
     if (!sink) return std::nullopt;
@@ -121,6 +120,15 @@ std::optional<Sink> play_loop(Audio& audio, const Archive& archive, std::string_
                                        .sample_rate = sound.sample_rate,
                                        .channels = std::max<std::uint16_t>(sound.channels, 1)}));
     if (!appended) return std::nullopt;
+    return std::move(*sink);
+}
+
+std::optional<Sink> play_loop(Audio& audio, const Archive& archive, std::string_view name) {
+    auto sink = try_play_loop(audio, archive, name);
+    if (!sink) {
+        fmt::print(stderr, "{}\n", sink.error());
+        return std::nullopt;
+    }
     return std::move(*sink);
 }
 

@@ -9,6 +9,7 @@
 #include "game/settings/config.hpp"
 
 #include <cstdint>
+#include <expected>
 #include <map>
 #include <memory>
 #include <optional>
@@ -61,5 +62,9 @@ SampleBuffer pan_samples(const SoundData& sound, std::int32_t pan);
 void play_effect(Audio& audio, const Archive& archive, std::string_view name, float volume,
                  std::int32_t pan);
 std::optional<Sink> play_loop(Audio& audio, const Archive& archive, std::string_view name);
+// As play_loop, but a sound that does not load is returned as the line
+// play_loop would print, for callers that report it less often.
+std::expected<std::optional<Sink>, std::string> try_play_loop(Audio& audio, const Archive& archive,
+                                                              std::string_view name);
 
 } // namespace saltmarch
