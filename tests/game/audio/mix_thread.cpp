@@ -46,13 +46,18 @@ bool allocations_counted() {
     return g_hooked;
 }
 
-std::vector<float> mix_on_thread(Mixer& mixer, std::size_t frames) {
+std::vector<float> mix_on_thread(Mixer& mixer, std::size_t frames, std::chrono::milliseconds pace) {
     std::vector<float> out(frames * 2);
     std::thread thread([&] {
         t_mixing = true;
         for (std::size_t at = 0; at < frames; at += kCallbackFrames) {
             const std::size_t n = std::min(kCallbackFrames, frames - at);
             mixer.mix(std::span(out).subspan(at * 2, n * 2));
+            if (pace.count() > 0) {
+                t_mixing = false;
+                std::this_thread::sleep_for(pace);
+                t_mixing = true;
+            }
         }
         t_mixing = false;
     });

@@ -5,6 +5,7 @@
 
 #include "game/audio/mixer.hpp"
 
+#include <chrono>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -22,8 +23,11 @@ std::size_t audio_thread_allocations();
 bool allocations_counted();
 
 // `frames` frames of interleaved stereo, mixed in callbacks of
-// kCallbackFrames (the last one shorter).
-std::vector<float> mix_on_thread(Mixer& mixer, std::size_t frames);
+// kCallbackFrames (the last one shorter), with `pace` between callbacks for
+// sources decoded by a thread of their own, which a mix faster than a real
+// device would outrun.
+std::vector<float> mix_on_thread(Mixer& mixer, std::size_t frames,
+                                 std::chrono::milliseconds pace = {});
 
 // A sine of `hz` per channel (one entry per channel) at `amplitude` of full
 // scale, as 16-bit samples.
