@@ -4,6 +4,7 @@
 
 #include "game/audio/music.hpp"
 #include "game/audio/music_detail.hpp"
+#include "game/audio/prefetch.hpp"
 
 #include <fmt/format.h>
 #include <sndfile.h>
@@ -20,7 +21,6 @@ namespace saltmarch {
 namespace {
 
 constexpr std::size_t kReadBuffer = 8192;
-constexpr std::size_t kDecodeFrames = 1024;
 
 // A plain file read through one buffer of kReadBuffer bytes, as libsndfile's
 // virtual input.
@@ -97,102 +97,43 @@ SF_VIRTUAL_IO virtual_io() {
     return io;
 }
 
-class CdTrackSource final : public Source {
+class CdTrackProducer final : public Producer {
 public:
-    CdTrackSource(std::unique_ptr<BufferedFile> file, SNDFILE* sound, SF_INFO info,
-                  std::shared_ptr<TrackStatus> status)
+    CdTrackProducer(std::unique_ptr<BufferedFile> file, SNDFILE* sound, SF_INFO info,
+                    std::shared_ptr<TrackStatus> status)
         : file_(std::move(file)), sound_(sound), info_(info), status_(std::move(status)),
-          // At least half a second of frames, as a power of two.
-          ring_(std::bit_ceil(std::max<std::size_t>(static_cast<std::size_t>(info.samplerate) / 2,
-                                                    kDecodeFrames * 2)) *
-                2) {
-        decoded_.resize(kDecodeFrames * static_cast<std::size_t>(info_.channels));
-        // The first half of the ring is decoded before the first pull, so
-        // that the track starts without a gap.
-        bool more = true;
-        while (more && head_.load() < ring_.size() / 4)
-            more = decode_block();
-        if (more)
-            thread_ = std::thread([this] { decode(); });
-        else
-            done_.store(true);
-    }
-    ~CdTrackSource() override {
-        stop_.store(true);
-        if (thread_.joinable()) thread_.join();
-        sf_close(sound_);
-    }
-    CdTrackSource(const CdTrackSource&) = delete;
-    CdTrackSource& operator=(const CdTrackSource&) = delete;
+          decoded_(kProduceFrames * static_cast<std::size_t>(info.channels)) {}
+    ~CdTrackProducer() override { sf_close(sound_); }
+    CdTrackProducer(const CdTrackProducer&) = delete;
+    CdTrackProducer& operator=(const CdTrackProducer&) = delete;
 
     std::uint32_t rate() const override { return static_cast<std::uint32_t>(info_.samplerate); }
 
-    bool next(float& left, float& right) override {
-        const std::size_t tail = tail_.load(std::memory_order_relaxed);
-        if (tail == head_.load(std::memory_order_acquire)) {
-            // Nothing decoded yet: silence until the decoder catches up.
-            if (!done_.load(std::memory_order_acquire)) {
-                left = right = 0.0f;
-                return true;
-            }
-            if (tail == head_.load(std::memory_order_acquire)) return false;
-        }
-        const std::size_t mask = ring_.size() - 1;
-        left = ring_[(2 * tail) & mask];
-        right = ring_[(2 * tail + 1) & mask];
-        tail_.store(tail + 1, std::memory_order_release);
-        return true;
-    }
-
-private:
-    // One block into the ring; false at the end of the track or on an error.
-    bool decode_block() {
+    std::size_t produce(std::span<float> stereo) override {
         const auto channels = static_cast<std::size_t>(info_.channels);
-        const std::size_t mask = ring_.size() - 1;
-        const std::size_t head = head_.load(std::memory_order_relaxed);
-        const sf_count_t got = sf_readf_float(sound_, decoded_.data(), kDecodeFrames);
+        const auto frames = std::min(stereo.size() / 2, kProduceFrames);
+        const sf_count_t got =
+            sf_readf_float(sound_, decoded_.data(), static_cast<sf_count_t>(frames));
         if (got <= 0) {
             if (sf_error(sound_) != SF_ERR_NO_ERROR) {
                 status_->error = sf_strerror(sound_);
                 status_->failed.store(true, std::memory_order_release);
             }
-            return false;
+            return 0;
         }
         for (std::size_t i = 0; i < static_cast<std::size_t>(got); ++i) {
-            const float l = decoded_[i * channels];
-            const float r = channels >= 2 ? decoded_[i * channels + 1] : l;
-            ring_[(2 * (head + i)) & mask] = l;
-            ring_[(2 * (head + i) + 1) & mask] = r;
+            stereo[2 * i] = decoded_[i * channels];
+            stereo[2 * i + 1] = channels >= 2 ? decoded_[i * channels + 1] : decoded_[i * channels];
         }
-        head_.store(head + static_cast<std::size_t>(got), std::memory_order_release);
-        return true;
+        return static_cast<std::size_t>(got);
     }
 
-    void decode() {
-        const std::size_t capacity = ring_.size() / 2;
-        while (!stop_.load()) {
-            const std::size_t head = head_.load(std::memory_order_relaxed);
-            if (capacity - (head - tail_.load(std::memory_order_acquire)) < kDecodeFrames) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(5));
-                continue;
-            }
-            if (!decode_block()) break;
-        }
-        done_.store(true, std::memory_order_release);
-    }
-
+private:
     std::unique_ptr<BufferedFile> file_;
     SNDFILE* sound_;
     SF_INFO info_;
     std::shared_ptr<TrackStatus> status_;
-    // Interleaved stereo frames; head and tail count frames.
-    std::vector<float> ring_;
     std::vector<float> decoded_;
-    std::atomic<std::size_t> head_{0};
-    std::atomic<std::size_t> tail_{0};
-    std::atomic<bool> done_{false};
-    std::atomic<bool> stop_{false};
-    std::thread thread_;
 };
 
 } // namespace
@@ -218,7 +159,8 @@ open_cd_track(const std::filesystem::path& path, std::shared_ptr<TrackStatus> st
             fmt::format("{} channels at {} Hz cannot be played", info.channels, info.samplerate)));
     }
     if (!status) status = std::make_shared<TrackStatus>();
-    return std::make_unique<CdTrackSource>(std::move(file), sound, info, std::move(status));
+    return prefetched_source(
+        std::make_unique<CdTrackProducer>(std::move(file), sound, info, std::move(status)));
 }
 
 } // namespace saltmarch

@@ -1,8 +1,12 @@
 // General MIDI tunes through FluidSynth: one SoundFont parsed once and lent
 // to a synthesizer made for each tune; our own sequencer sends the events
-// due before each 64-frame block, as FluidSynth's file player does.
+// due before each 64-frame block, as FluidSynth's file player does. The
+// synthesizer renders on the tune's own thread, ahead of the mixer: Debian's
+// FluidSynth enters OpenMP on every block, and OpenMP allocates, which the
+// audio thread must never do.
 
 #include "game/audio/music.hpp"
+#include "game/audio/prefetch.hpp"
 
 #include <fluidsynth.h>
 
@@ -73,7 +77,7 @@ load_sound_font(const std::filesystem::path& path) {
 
 namespace {
 
-class Tune final : public Source {
+class Tune final : public Producer {
 public:
     Tune(std::shared_ptr<const SoundFont> font, std::shared_ptr<const MidiFile> midi,
          SettingsPtr settings, SynthPtr synth)
@@ -88,17 +92,16 @@ public:
 
     std::uint32_t rate() const override { return kMixRate; }
 
-    bool next(float& left, float& right) override {
-        if (position_ >= kRenderFrames) {
-            const double played = static_cast<double>(rendered_) / kMixRate;
-            if (played > static_cast<double>(midi_->length_micros) / 1e6 + 1.0) return false;
-            render();
-            position_ = 0;
+    std::size_t produce(std::span<float> stereo) override {
+        if (stereo.size() < 2 * kRenderFrames) return 0;
+        const double played = static_cast<double>(rendered_) / kMixRate;
+        if (played > static_cast<double>(midi_->length_micros) / 1e6 + 1.0) return 0;
+        render();
+        for (std::size_t i = 0; i < kRenderFrames; ++i) {
+            stereo[2 * i] = left_[i];
+            stereo[2 * i + 1] = right_[i];
         }
-        left = left_[position_];
-        right = right_[position_];
-        ++position_;
-        return true;
+        return kRenderFrames;
     }
 
 private:
@@ -152,7 +155,6 @@ private:
     SynthPtr synth_;
     std::array<float, kRenderFrames> left_{};
     std::array<float, kRenderFrames> right_{};
-    std::size_t position_ = kRenderFrames;
     std::uint64_t rendered_ = 0;
     std::size_t next_event_ = 0;
 };
@@ -168,8 +170,8 @@ make_tune(std::shared_ptr<const SoundFont> sound_font, std::shared_ptr<const Mid
     if (fluid_synth_add_sfont(synth.get(), sound_font->font()) == FLUID_FAILED)
         return std::unexpected(ErrorChain("the SoundFont could not be given to the synthesizer"));
     fluid_synth_program_reset(synth.get());
-    return std::make_unique<Tune>(std::move(sound_font), std::move(midi), std::move(*settings),
-                                  std::move(synth));
+    return prefetched_source(std::make_unique<Tune>(std::move(sound_font), std::move(midi),
+                                                    std::move(*settings), std::move(synth)));
 }
 
 } // namespace saltmarch

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <thread>
 
 namespace saltmarch {
 namespace {
@@ -167,17 +168,26 @@ std::shared_ptr<const MidiFile> tune_of(const std::vector<std::uint8_t>& bytes) 
     return std::make_shared<const MidiFile>(std::move(*midi));
 }
 
+// Every frame of a source, pulled at about twice a device's pace so that the
+// thread rendering ahead never falls behind.
+std::vector<float> drain(Source& source) {
+    std::vector<float> out;
+    float left = 0.0f;
+    float right = 0.0f;
+    while (source.next(left, right) && out.size() < 2'000'000) {
+        out.push_back(left);
+        out.push_back(right);
+        if (out.size() % 2048 == 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return out;
+}
+
 TEST(MidiTunes, AnEmptyTuneEndsAfterOneSecondAtABlockBoundary) {
     const auto font = load_sound_font(kSoundFont);
     ASSERT_TRUE(font) << font.error().joined();
     auto tune = make_tune(*font, tune_of(test::midi_file(0, 96, {test::MidiTrack().end()})));
     ASSERT_TRUE(tune);
-    std::size_t frames = 0;
-    float left = 0.0f;
-    float right = 0.0f;
-    while ((*tune)->next(left, right) && frames < 100'000)
-        ++frames;
-    EXPECT_EQ(frames, 45'056u);
+    EXPECT_EQ(drain(**tune).size(), 2u * 45'056u);
 }
 
 // Three notes apart, a tempo change at the second and running status
@@ -203,14 +213,7 @@ std::vector<float> render_tune(const std::shared_ptr<const SoundFont>& font,
                                std::shared_ptr<const MidiFile> midi) {
     auto tune = make_tune(font, std::move(midi));
     EXPECT_TRUE(tune);
-    std::vector<float> out;
-    float left = 0.0f;
-    float right = 0.0f;
-    while ((*tune)->next(left, right)) {
-        out.push_back(left);
-        out.push_back(right);
-    }
-    return out;
+    return drain(**tune);
 }
 
 // Where a note starting near `expected` (a frame) is first heard: the first
@@ -298,7 +301,7 @@ TEST(MidiTunes, ThePlayerCyclesThroughItsTunes) {
         EXPECT_FALSE(music_sink(*player).empty());
         update_music(*player);
         EXPECT_EQ(midi.next, round);
-        test::mix_on_thread(*mixer, 2 * 44100);
+        test::mix_on_thread(*mixer, 2 * 44100, std::chrono::milliseconds(10));
         EXPECT_TRUE(music_sink(*player).empty());
     }
     set_music_volume(*player, 0.25f);
