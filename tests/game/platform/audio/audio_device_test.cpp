@@ -1,7 +1,7 @@
 // The real device through SDL's disk driver: what the mixer gave SDL lands in
 // a file of raw f32 frames, measured by numpy.
 
-#include "game/platform/audio_device.hpp"
+#include "game/platform/audio/audio_device.hpp"
 #include "tests/support/archive_writer.hpp"
 #include "tests/support/audio_measure.hpp"
 #include "tests/support/sound_writer.hpp"

@@ -1,4 +1,4 @@
-#include "game/platform/audio_device.hpp"
+#include "game/platform/audio/audio_device.hpp"
 
 #include <SDL.h>
 #include <fmt/format.h>
