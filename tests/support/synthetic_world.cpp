@@ -541,9 +541,9 @@ void write_world(const fs::path& dir, const WorldOptions& options) {
     if (options.sounds) {
         fs::create_directories(dir / "sound");
         write_archive_files(dir / "sound" / "sounds", archive_files(kSounds, left_out));
-        write_world_file(dir / "sound" / "harrow1.mid", world_tune());
+        if (options.media) write_world_file(dir / "sound" / "harrow1.mid", world_tune());
     }
-    if (options.video) {
+    if (options.media) {
         fs::create_directories(dir / "video");
         static const ArchiveFiles briefing = build_archive(world_briefing_entries());
         write_archive_files(dir / "video" / "tasks", briefing);

@@ -77,11 +77,12 @@ struct WorldOptions {
     // Entry names (of any archive and kind) that are not written.
     std::set<std::string> left_out{};
     bool controlm = true;
-    // sound/sounds.dkx (with "mus_menu" and "prib3") and sound/harrow1.mid.
+    // sound/sounds.dkx, with "mus_menu" and "prib3" among its sounds.
     bool sounds = true;
+    // The tune sound/harrow1.mid (with the sounds), the briefing archive
     // video/tasks.dkx (FON000, FON0_00, VOICE0_00, FON0_01, VOICE0_01) and
     // video/mis000.avi, a film of two frames with sound.
-    bool video = true;
+    bool media = true;
     // The named missions of shipped_missions().
     bool missions = true;
 };

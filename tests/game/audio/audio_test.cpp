@@ -19,14 +19,8 @@ namespace {
 constexpr std::uint8_t kSoundCode = 2;
 
 test::EntryData sound(std::string name, const SampleBuffer& buffer) {
-    return {.name = std::move(name),
-            .type_code = kSoundCode,
-            .bytes = test::sound_entry({.format = {.tag = 1,
-                                                   .channels = buffer.channels,
-                                                   .rate = buffer.sample_rate,
-                                                   .bits = 16},
-                                        .data_length = {},
-                                        .sample_bytes = test::s16_bytes(buffer.samples)})};
+    return test::sound_archive_entry(std::move(name), buffer.samples, buffer.sample_rate,
+                                     buffer.channels);
 }
 
 struct Fixture {

@@ -16,12 +16,7 @@ using namespace std::chrono_literals;
 
 test::EntryData sound(std::string name, std::uint16_t rate = 8000) {
     const std::vector<std::int16_t> samples(800, 1000);
-    return {.name = std::move(name),
-            .type_code = 2,
-            .bytes =
-                test::sound_entry({.format = {.tag = 1, .channels = 1, .rate = rate, .bits = 16},
-                                   .data_length = {},
-                                   .sample_bytes = test::s16_bytes(samples)})};
+    return test::sound_archive_entry(std::move(name), samples, rate);
 }
 
 Archive archive_of(const test::TempDir& dir, const char* name,

@@ -34,13 +34,7 @@ TEST(AudioDevice, AnEffectReachesSdlsDiskDriver) {
     for (int i = 0; i < 44100; ++i)
         samples.push_back(static_cast<std::int16_t>(
             std::lround(16384.0 * std::sin(2.0 * std::numbers::pi * 880.0 * i / 44100.0))));
-    test::write_archive(dir / "sounds",
-                        {{.name = "HORN",
-                          .type_code = 2,
-                          .bytes = test::sound_entry(
-                              {.format = {.tag = 1, .channels = 1, .rate = 44100, .bits = 16},
-                               .data_length = {},
-                               .sample_bytes = test::s16_bytes(samples)})}});
+    test::write_archive(dir / "sounds", {test::sound_archive_entry("HORN", samples, 44100)});
     const auto archive = open_archive(dir / "sounds");
     ASSERT_TRUE(archive);
     {
@@ -100,13 +94,7 @@ TEST(AudioDevice, LoopsFilmsAndMusicReachTheDiskDriver) {
     for (int i = 0; i < 1000; ++i)
         samples.push_back(static_cast<std::int16_t>(
             std::lround(8000.0 * std::sin(2.0 * std::numbers::pi * 441.0 * i / 44100.0 * 2.0))));
-    test::write_archive(dir / "sounds",
-                        {{.name = "WAVES",
-                          .type_code = 2,
-                          .bytes = test::sound_entry(
-                              {.format = {.tag = 1, .channels = 1, .rate = 44100, .bits = 16},
-                               .data_length = {},
-                               .sample_bytes = test::s16_bytes(samples)})}});
+    test::write_archive(dir / "sounds", {test::sound_archive_entry("WAVES", samples, 44100)});
     const auto archive = open_archive(dir / "sounds");
     ASSERT_TRUE(archive);
 
