@@ -66,4 +66,14 @@ std::vector<std::uint8_t> sound_entry_from_wav(const WavChunks& wav) {
     return entry_of(wav.format, static_cast<std::uint32_t>(wav.data.size()), wav.data);
 }
 
+EntryData sound_archive_entry(std::string name, std::span<const std::int16_t> samples,
+                              std::uint32_t rate, std::uint16_t channels) {
+    return {.name = std::move(name),
+            .type_code = 2,
+            .bytes =
+                sound_entry({.format = {.tag = 1, .channels = channels, .rate = rate, .bits = 16},
+                             .data_length = {},
+                             .sample_bytes = s16_bytes(samples)})};
+}
+
 } // namespace saltmarch::test

@@ -3,11 +3,13 @@
 // are made from: a sound entry's header is a WAV file's format chunk.
 
 #include "formats/bytes.hpp"
+#include "tests/support/archive_writer.hpp"
 #include "tests/support/avi_writer.hpp"
 
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
 namespace saltmarch::test {
@@ -20,6 +22,10 @@ struct SoundEntrySpec {
 };
 
 std::vector<std::uint8_t> sound_entry(const SoundEntrySpec& given);
+
+// A Sound entry (type code 2) of an archive holding 16-bit PCM samples.
+EntryData sound_archive_entry(std::string name, std::span<const std::int16_t> samples,
+                              std::uint32_t rate, std::uint16_t channels = 1);
 
 // 16-bit samples as the little-endian bytes a sound entry holds.
 std::vector<std::uint8_t> s16_bytes(std::span<const std::int16_t> samples);

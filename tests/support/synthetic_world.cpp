@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <fstream>
 #include <stdexcept>
 #include <utility>
 
@@ -451,9 +452,18 @@ void add_sounds(Content& out) {
     const std::vector<std::uint8_t> tone = world_sound();
     for (unsigned n = 0; n < 200; ++n)
         out.add({.name = fmt::format("{}", n), .type_code = 2, .bytes = tone});
+    // The menu music and the game view's ambient loop.
+    for (const char* name : {"mus_menu", "prib3"})
+        out.add({.name = name, .type_code = 2, .bytes = tone});
 }
 
 // ---- the world's files, built once ----
+
+void write_world_file(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+}
 
 enum Part : std::size_t { kMaplib, kObjects, kControlg, kControlm, kSounds, kParts };
 
@@ -544,6 +554,13 @@ void write_world(const fs::path& dir, const WorldOptions& options) {
     if (options.sounds) {
         fs::create_directories(dir / "sound");
         write_archive_files(dir / "sound" / "sounds", archive_files(kSounds, left_out));
+        if (options.media) write_world_file(dir / "sound" / "harrow1.mid", world_tune());
+    }
+    if (options.media) {
+        fs::create_directories(dir / "video");
+        static const ArchiveFiles briefing = build_archive(world_briefing_entries());
+        write_archive_files(dir / "video" / "tasks", briefing);
+        write_world_file(dir / "video" / "mis000.avi", world_film());
     }
     if (options.missions) {
         static const std::map<std::string, ArchiveFiles> missions = [] {

@@ -77,7 +77,12 @@ struct WorldOptions {
     // Entry names (of any archive and kind) that are not written.
     std::set<std::string> left_out{};
     bool controlm = true;
+    // sound/sounds.dkx, with "mus_menu" and "prib3" among its sounds.
     bool sounds = true;
+    // The tune sound/harrow1.mid (with the sounds), the briefing archive
+    // video/tasks.dkx (FON000, FON0_00, VOICE0_00, FON0_01, VOICE0_01) and
+    // video/mis000.avi, a film of two frames with sound.
+    bool media = true;
     // The named missions of shipped_missions().
     bool missions = true;
 };
@@ -88,6 +93,11 @@ void write_world(const std::filesystem::path& dir, const WorldOptions& options =
 // The bytes of every Sound entry of the world (named "0" to "199"): a short
 // 16-bit mono tone.
 std::vector<std::uint8_t> world_sound();
+// The entries of video/tasks.dkx, the film video/mis000.avi and the tune
+// sound/harrow1.mid.
+std::vector<EntryData> world_briefing_entries();
+std::vector<std::uint8_t> world_film();
+std::vector<std::uint8_t> world_tune();
 
 // The names of every sprite, sequence and composite objects.dkx holds, for
 // tests that leave some out or check that the scene asks for nothing else.

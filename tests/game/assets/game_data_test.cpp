@@ -237,7 +237,10 @@ class MissionFolder : public ::testing::Test {
 protected:
     void SetUp() override {
         dir_ = root_ / "game";
-        test::write_world(dir_);
+        // Without the world's tune and video folder: the tests add their own.
+        test::WorldOptions options;
+        options.media = false;
+        test::write_world(dir_, options);
         test::write_archive(dir_ / "MISS001", {map_entry()});
         test::write_archive(dir_ / "miss010", {map_entry()});
         test::write_archive(dir_ / "MISS003", {map_entry()});
