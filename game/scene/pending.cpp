@@ -42,7 +42,7 @@ void brain_fleet_take_ship(Scene&, std::size_t, ObjectId) {}
 void reset_story_item(Scene&, std::uint8_t) {}
 
 // pending: mission scripts
-std::optional<SidePair> mission_group_side(std::string_view, std::uint32_t) {
+std::optional<Side> mission_group_side(std::string_view, std::uint32_t) {
     return std::nullopt;
 }
 
@@ -71,7 +71,7 @@ bool hits_object(const std::vector<Object>&, std::size_t, std::int32_t, std::int
     return false;
 }
 
-void fleet_guard_target(Scene&, std::size_t, std::size_t, CellXY, std::optional<CellXY>,
+void fleet_guard_target(Scene&, std::size_t, std::size_t, Cell, std::optional<Cell>,
                         std::vector<std::size_t>&) {}
 
 } // namespace saltmarch

@@ -117,7 +117,7 @@ struct Seat {
     MissionDescriptor descriptor{};
 };
 
-using Purse = std::pair<std::uint32_t, std::uint32_t>;
+
 
 // ---- Drawing data shared by the set-up's sprite sets ----
 
@@ -205,8 +205,8 @@ struct Sides {
     MissionDescriptor human{.state = 2};
     std::uint32_t amber = 0;
     std::uint32_t fish = 0;
-    std::map<SidePair, Purse> purses;
-    std::map<SidePair, Levels> research_levels;
+    std::map<Side, Purse> purses;
+    std::map<Side, Levels> research_levels;
     bool default_arming = true;
     Stats stats{};
     float flame = 0.0F;
@@ -365,7 +365,7 @@ struct CombatState {
     std::vector<SavedShot> shots;
     std::vector<SavedFireball> fireballs;
     std::vector<SavedBolt> lightning;
-    std::vector<std::optional<SidePair>> lightning_by;
+    std::vector<std::optional<Side>> lightning_by;
     std::vector<SightPoint> sight_points;
     std::map<ObjectId, Charm> charmed;
     std::map<ObjectId, Siren> sirens;
@@ -404,14 +404,14 @@ struct ScriptState {
     std::vector<std::pair<ObjectId, std::uint32_t>> taken_houses;
     std::map<ObjectId, HouseFade> house_fades;
     std::map<ObjectId, std::vector<std::uint8_t>> site_heroes;
-    std::map<std::pair<std::uint32_t, std::uint32_t>, std::pair<float, float>> brain_flames;
-    std::vector<std::tuple<ObjectId, std::pair<std::uint32_t, std::uint32_t>, float>> brain_brews;
+    std::map<Side, std::pair<float, float>> brain_flames;
+    std::vector<std::tuple<ObjectId, Side, float>> brain_brews;
     std::optional<Brain> brain;
 };
 
 // The computer players.
 struct ComputerState {
-    std::optional<std::pair<float, float>> last_attack;
+    std::optional<Point> last_attack;
     std::optional<Computers> computers;
 };
 
@@ -443,9 +443,9 @@ struct Scene {
     std::uint32_t width() const { return map.masks.width; }
     std::uint32_t height() const { return map.masks.height; }
     bool has_human() const { return sides.human.state != 2; }
-    SidePair human_side() const { return {sides.human.nation, sides.human.player}; }
+    Side human_side() const { return {sides.human.nation, sides.human.player}; }
     // Whether the scene has a human side and it is this one.
-    bool is_human(const std::optional<SidePair>& side) const {
+    bool is_human(const std::optional<Side>& side) const {
         return has_human() && side && *side == human_side();
     }
 };

@@ -8,15 +8,15 @@ namespace saltmarch {
 
 namespace {
 
-SidePair side_of(const MissionDescriptor& descriptor) {
+Side side_of(const MissionDescriptor& descriptor) {
     return {descriptor.nation, descriptor.player};
 }
 
-void store_purse(Scene& scene, SidePair side) {
+void store_purse(Scene& scene, Side side) {
     scene.sides.purses[side] = {scene.sides.amber, scene.sides.fish};
 }
 
-void take_purse(Scene& scene, SidePair side, Purse otherwise) {
+void take_purse(Scene& scene, Side side, Purse otherwise) {
     auto found = scene.sides.purses.find(side);
     auto [amber, fish] = found != scene.sides.purses.end() ? found->second : otherwise;
     scene.sides.amber = amber;
@@ -38,7 +38,7 @@ void set_seats(Scene& scene, const std::vector<MissionDescriptor>& descriptors) 
     sides.acting_seat = 0;
     if (sides.seats.empty()) return;
     const MissionDescriptor& first = sides.seats.front().descriptor;
-    SidePair side = side_of(first);
+    Side side = side_of(first);
     if (scene.has_human() && scene.human_side() != side) {
         store_purse(scene, scene.human_side());
         take_purse(scene, side, {first.amber, first.fish});
@@ -71,7 +71,7 @@ void switch_seat(Scene& scene, std::size_t seat) {
 }
 
 void play_as_side(Scene& scene, const MissionDescriptor& descriptor) {
-    SidePair side = side_of(descriptor);
+    Side side = side_of(descriptor);
     if (scene.has_human()) {
         if (scene.human_side() == side) return;
         store_purse(scene, scene.human_side());

@@ -23,7 +23,7 @@ std::pair<std::int32_t, std::int32_t> charge_meeting_point(const Scene& scene, s
                                                            std::size_t target);
 // Notes a candidate for ramming or boarding at will.
 // pending: guard tasks
-void fleet_guard_target(Scene& scene, std::size_t ship, std::size_t candidate, CellXY cell,
-                        std::optional<CellXY> goal, std::vector<std::size_t>& at_will);
+void fleet_guard_target(Scene& scene, std::size_t ship, std::size_t candidate, Cell cell,
+                        std::optional<Cell> goal, std::vector<std::size_t>& at_will);
 
 } // namespace saltmarch

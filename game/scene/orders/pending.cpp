@@ -15,7 +15,7 @@ Refusal order_fleet_found(Scene&, const std::vector<ObjectId>&, std::int32_t, st
     return refuse(texts::not_available);
 }
 
-void hero_joins(Scene&, std::optional<SidePair>, std::uint8_t) {}
+void hero_joins(Scene&, std::optional<Side>, std::uint8_t) {}
 
 bool miss007_switch(Scene&, ObjectId, std::uint32_t) {
     return false;

@@ -26,7 +26,7 @@ Scene scene_of(std::optional<MissionDescriptor> human) {
 TEST(Seats, SetSeatsTakesSeatZeroAndItsPurse) {
     Scene scene = scene_of(side(1, 100, 10));
     set_seats(scene, {side(3, 500, 50), side(1, 7, 7)});
-    EXPECT_EQ(scene.human_side(), (SidePair{3, 0}));
+    EXPECT_EQ(scene.human_side(), (Side{3, 0}));
     EXPECT_EQ(scene.sides.human.state, 0);
     EXPECT_EQ(scene.sides.amber, 500U);
     EXPECT_EQ(scene.sides.purses.at({1, 0}), (Purse{100, 10}));
@@ -36,7 +36,7 @@ TEST(Seats, SetSeatsTakesSeatZeroAndItsPurse) {
     Scene none = scene_of(std::nullopt);
     none.sides.amber = 42;
     set_seats(none, {side(3, 500, 50)});
-    EXPECT_EQ(none.human_side(), (SidePair{3, 0}));
+    EXPECT_EQ(none.human_side(), (Side{3, 0}));
     EXPECT_EQ(none.sides.amber, 42U);
 }
 
@@ -53,7 +53,7 @@ TEST(Seats, SwitchingThereAndBackRestoresEverything) {
     Scene before = scene;
 
     switch_seat(scene, 1);
-    EXPECT_EQ(scene.human_side(), (SidePair{3, 0}));
+    EXPECT_EQ(scene.human_side(), (Side{3, 0}));
     // A side that never had a purse entry starts with nothing.
     EXPECT_EQ(scene.sides.amber, 0U);
     EXPECT_EQ(scene.sides.stats.buildings_lost, 0U);

@@ -122,7 +122,7 @@ TEST(ListHelpers, Table) {
     some.weapons_level = 2;
     auto levels = levels_from_descriptors(std::vector<MissionDescriptor>{none, some});
     ASSERT_EQ(levels.size(), 1U);
-    EXPECT_EQ(levels[0].first, (SidePair{3, 1}));
+    EXPECT_EQ(levels[0].first, (Side{3, 1}));
     EXPECT_EQ(levels[0].second.arms, (std::array<std::uint8_t, 3>{2, 2, 1}));
     EXPECT_EQ(levels[0].second.weapons, 1);
 
@@ -138,8 +138,8 @@ TEST(ListHelpers, Table) {
     EXPECT_EQ(advance_object_timers(objects, {0, 2}, 0.5F, 1.0F), (std::vector<std::size_t>{1}));
     EXPECT_EQ(objects[1].ship->planned, 0.0F);
     EXPECT_EQ(objects[0].ship->planned, 1.0F);
-    EXPECT_EQ(cell_centres(std::vector<CellXY>{{1, 2}}, 64.0F),
-              (std::vector<PointXY>{{96.0F, 160.0F}}));
+    EXPECT_EQ(cell_centres(std::vector<Cell>{{1, 2}}, 64.0F),
+              (std::vector<Point>{{96.0F, 160.0F}}));
 }
 
 } // namespace

@@ -14,7 +14,7 @@ using test::human;
 using test::OrderWorld;
 using test::rival;
 
-constexpr SidePair barbarian{4, 0};
+constexpr Side barbarian{4, 0};
 
 struct Fresh {
     Fresh() { combat_stand_ins() = CombatStandIns{}; }

@@ -39,7 +39,7 @@ void dissolve_settlement(Scene&, ObjectId id, const GameData&, SpriteTables&) {
     note_combat("dissolve_settlement", id);
 }
 
-void hit_gorgon(Scene&, ObjectId id, float damage, std::optional<SidePair>) {
+void hit_gorgon(Scene&, ObjectId id, float damage, std::optional<Side>) {
     note_combat("hit_gorgon", id, damage);
 }
 

@@ -30,7 +30,7 @@ namespace group_stand_in_detail {
 inline bool attackable(const Object& o) {
     return o.combat && o.combat->hull > 0.0F;
 }
-inline CellXY cell(const Object& o) {
+inline Cell cell(const Object& o) {
     return is_building_like(o) ? o.cell : position_cell(o);
 }
 } // namespace group_stand_in_detail
@@ -55,11 +55,11 @@ std::optional<std::size_t> strongest_target(const Scene& scene, std::uint32_t na
     for (std::size_t i = 0; i < scene.objects.size(); ++i) {
         const Object& o = scene.objects[i];
         if (!o.owner || !group_stand_in_detail::attackable(o)) continue;
-        const std::uint32_t code = (o.owner->first * 4 + o.owner->second) & 0xFFU;
-        if (*o.owner == SidePair{nation, player} || ((players >> (code % 32)) & 1U) == 0) continue;
-        const CellXY c = group_stand_in_detail::cell(o);
-        if (c.first < rect[0] || c.second < rect[1] || c.first >= rect[0] + rect[2] ||
-            c.second >= rect[1] + rect[3])
+        const std::uint32_t code = (o.owner->nation * 4 + o.owner->player) & 0xFFU;
+        if (*o.owner == Side{nation, player} || ((players >> (code % 32)) & 1U) == 0) continue;
+        const Cell c = group_stand_in_detail::cell(o);
+        if (c.x < rect[0] || c.y < rect[1] || c.x >= rect[0] + rect[2] ||
+            c.y >= rect[1] + rect[3])
             continue;
         if (threat_value(scene, i) > best_value) {
             best_value = threat_value(scene, i);

@@ -24,7 +24,7 @@ struct StandIns {
     float upgrade_seconds = 0.0F;
     std::optional<ObjectId> study_site;
     std::optional<std::vector<Frame>> frames;
-    std::optional<CellXY> front;
+    std::optional<Cell> front;
     // What new_object makes of a record: the object handed in, with the
     // record's class id and kind; none makes nothing.
     std::optional<Object> made;
@@ -74,6 +74,14 @@ void show(std::ostream& out, const std::pair<A, B>& v) {
     out << " ";
     show(out, v.second);
     out << ")";
+}
+template <typename T>
+    requires std::same_as<T, Cell> || std::same_as<T, Pixel> || std::same_as<T, Point>
+void show(std::ostream& out, const T& v) {
+    out << "(" << v.x << " " << v.y << ")";
+}
+inline void show(std::ostream& out, const Side& v) {
+    out << "(" << v.nation << " " << v.player << ")";
 }
 template <typename T>
 void show(std::ostream& out, const std::vector<T>& v) {
@@ -144,7 +152,7 @@ Refusal order_fleet_found([[maybe_unused]] Scene& scene,
     return stand_ins().refusal;
 }
 
-void hero_joins([[maybe_unused]] Scene& scene, [[maybe_unused]] std::optional<SidePair> side,
+void hero_joins([[maybe_unused]] Scene& scene, [[maybe_unused]] std::optional<Side> side,
                 [[maybe_unused]] std::uint8_t hero) {
     note_call("hero_joins", side, hero);
 }
