@@ -41,17 +41,17 @@ const Scene& large_scene() {
 }
 
 // Pairs whose straight line crosses islands, so every search runs the wave.
-constexpr CellXY pairs[][2] = {
+constexpr Cell pairs[][2] = {
     {{0, 7}, {127, 7}}, {{0, 0}, {127, 127}}, {{3, 120}, {125, 2}}, {{64, 0}, {64, 127}}};
 
 // Textbook Dijkstra from goal until start is settled, then the path back.
 std::size_t dijkstra_path(const std::vector<std::int16_t>& free, std::int32_t w, std::int32_t h,
-                          CellXY start, CellXY goal) {
+                          Cell start, Cell goal) {
     const auto n = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
     std::vector<std::int32_t> dist(n, std::numeric_limits<std::int32_t>::max());
     using Item = std::pair<std::int32_t, std::int32_t>;
     std::priority_queue<Item, std::vector<Item>, std::greater<>> heap;
-    const auto index = [w](CellXY c) { return c.first + c.second * w; };
+    const auto index = [w](Cell c) { return c.x + c.y * w; };
     const std::int32_t s = index(start);
     dist[static_cast<std::size_t>(index(goal))] = 0;
     heap.push({0, index(goal)});
@@ -137,10 +137,10 @@ BENCHMARK(BM_Dijkstra);
 
 void plan_round(Scene& scene) {
     for (const auto& p : pairs) {
-        scene.objects[0].x = cell_centre(p[0].first);
-        scene.objects[0].y = cell_centre(p[0].second);
+        scene.objects[0].x = cell_centre(p[0].x);
+        scene.objects[0].y = cell_centre(p[0].y);
         benchmark::DoNotOptimize(plan_route(scene, 0, scene.objects[0].x, scene.objects[0].y,
-                                            cell_centre(p[1].first), cell_centre(p[1].second), {},
+                                            cell_centre(p[1].x), cell_centre(p[1].y), {},
                                             RouteMode::ToCellOrApproach, 0));
     }
 }

@@ -45,7 +45,7 @@ void SceneTickLargeMissionUnderWay(benchmark::State& state) {
     Scene scene = test::world_scene(game, sprites, "large");
     std::vector<std::pair<ObjectId, bool>> ships;
     for (const Object& o : scene.objects)
-        if (o.ship && o.owner) ships.emplace_back(o.id, o.owner->first == 1);
+        if (o.ship && o.owner) ships.emplace_back(o.id, o.owner->nation == 1);
     for (std::size_t seat = 0; seat < scene.sides.seats.size(); ++seat) {
         switch_seat(scene, seat);
         for (auto [id, greek] : ships) {

@@ -52,7 +52,7 @@ FramePalette frame_palette(const Palette& palette, std::span<const PaletteCycle>
 }
 
 OverviewRect radar_rect(float scale, const ViewRect& map_view, std::uint32_t map_width,
-                        std::uint32_t map_height, CellXY scroll) {
+                        std::uint32_t map_height, Cell scroll) {
     const float h = scale;
     const float t = (h > 0.01F ? h : 0.01F) * 8.0F;
     const std::int64_t rows =

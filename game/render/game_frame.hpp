@@ -32,7 +32,7 @@ FramePalette frame_palette(const Palette& palette, std::span<const PaletteCycle>
 // The full-size overview centred in the map view, at `scale` canvas pixels
 // per raster pixel, scrolled to the given cell.
 OverviewRect radar_rect(float scale, const ViewRect& map_view, std::uint32_t map_width,
-                        std::uint32_t map_height, CellXY scroll);
+                        std::uint32_t map_height, Cell scroll);
 
 // What the frame needs of the screen layout.
 struct GameFrameLayout {
@@ -60,7 +60,7 @@ struct GameFrame {
     const GameFrameLayout& layout;
     OverviewSources overview;
     bool radar = false;
-    CellXY radar_scroll{};
+    Cell radar_scroll{};
     std::uint32_t clock = 0;
     std::optional<ObjectId> focus{};
 };

@@ -99,7 +99,7 @@ void draw_markers(Canvas& canvas, const Box& box, const OverviewRect& rect, cons
             !scene.is_human(o.owner)) {
             continue;
         }
-        std::optional<SidePair> side = o.owner ? o.owner : builder_of(scene, o.id);
+        std::optional<Side> side = o.owner ? o.owner : builder_of(scene, o.id);
         std::optional<MarkerRow> marker = marker_row(o, side);
         if (!marker) continue;
         std::int64_t cell_x = cell_of(o.x);
@@ -153,7 +153,7 @@ void draw_camera_rect(Canvas& canvas, const Box& box, const OverviewRect& rect, 
 
 } // namespace
 
-std::optional<MarkerRow> marker_row(const Object& object, const std::optional<SidePair>& side) {
+std::optional<MarkerRow> marker_row(const Object& object, const std::optional<Side>& side) {
     if ((is_ship(object) || is_building(object)) && side) {
         auto [nation, player] = *side;
         auto type = std::get_if<Kind::Building>(&object.kind.value);

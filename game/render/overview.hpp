@@ -57,6 +57,6 @@ struct ClassMarker {
     MarkerRow marker{};
 };
 extern const std::array<ClassMarker, 25> class_markers;
-std::optional<MarkerRow> marker_row(const Object& object, const std::optional<SidePair>& side);
+std::optional<MarkerRow> marker_row(const Object& object, const std::optional<Side>& side);
 
 } // namespace saltmarch

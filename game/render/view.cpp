@@ -82,11 +82,11 @@ void puff(SceneView& view, const SavedShot& shot, const GameData& data, SpriteTa
         w = static_cast<float>(frames[shown].front().image->width);
         h = static_cast<float>(frames[shown].front().image->height);
     }
-    const PointXY at = shot_position(shot);
+    const Point at = shot_position(shot);
     const TrailPuff made{.start = kind->scale,
                          .scale = kind->scale,
-                         .x = at.first - w / 2.0F + kind->size,
-                         .y = at.second - h / 2.0F + kind->size,
+                         .x = at.x - w / 2.0F + kind->size,
+                         .y = at.y - h / 2.0F + kind->size,
                          .counter = 0,
                          .visible = true,
                          .sprite = kind->sprite,

@@ -46,7 +46,7 @@ DataExpected<void> restore_human(Scene& scene, const GameData& data, const SaveG
     auto descriptors = mission_descriptors(*archive);
     if (!descriptors) return std::unexpected(DataError(descriptors.error()));
     for (const MissionDescriptor& d : *descriptors) {
-        if (SidePair{d.nation, d.player} != *save.human) continue;
+        if (Side{d.nation, d.player} != *save.human) continue;
         scene.sides.human = d;
         scene.sides.human.state = 0;
         break;

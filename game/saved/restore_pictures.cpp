@@ -78,8 +78,8 @@ void restore_flyers(Scene& scene, const GameData& data, SpriteTables& sprites) {
         flyer_sprite(scene, i, data, sprites);
         const Flyer& flyer = scene.combat.flyers[i];
         if (Object* object = object_by_id(scene.objects, flyer.id)) {
-            object->x = static_cast<float>(flyer.pos.first);
-            object->y = static_cast<float>(flyer.pos.second);
+            object->x = static_cast<float>(flyer.pos.x);
+            object->y = static_cast<float>(flyer.pos.y);
         }
     }
 }

@@ -22,6 +22,7 @@
 #include "game/scene/economy/construction.hpp"
 #include "game/scene/economy/gather_zone.hpp"
 #include "game/scene/economy/levels.hpp"
+#include "game/scene/geometry.hpp"
 #include "game/scene/economy/repair.hpp"
 #include "game/scene/economy/ship_order.hpp"
 #include "game/scene/economy/towns.hpp"
@@ -78,7 +79,7 @@ struct SaveGame {
     std::vector<std::pair<ObjectId, Construction>> ruins{};
     std::vector<Training> trainings{};
     std::map<ObjectId, std::array<std::uint32_t, 9>> garrisons{};
-    std::vector<std::pair<SidePair, std::pair<std::uint32_t, std::uint32_t>>> purses{};
+    std::vector<std::pair<Side, Purse>> purses{};
     std::vector<std::pair<ObjectId, float>> summons{};
     Magic magic{};
     Wind wind{};
@@ -92,7 +93,7 @@ struct SaveGame {
     std::map<ObjectId, float> shoals_shown{};
     std::map<ObjectId, float> shoals_up{};
     bool default_arming = true;
-    std::vector<std::pair<SidePair, Levels>> research_levels{};
+    std::vector<std::pair<Side, Levels>> research_levels{};
     std::vector<Upgrading> research{};
     std::vector<std::uint8_t> sight{};
     std::vector<ObjectId> mending{};
@@ -138,7 +139,7 @@ struct SaveGame {
     std::vector<std::pair<ObjectId, std::vector<std::uint8_t>>> site_heroes{};
     std::optional<Brain> brain{};
     std::optional<Computers> computers{};
-    std::optional<SidePair> human{};
+    std::optional<Side> human{};
     std::optional<uint128> permits{};
     Stats stats{};
     std::vector<Flyer> flyers{};
@@ -154,10 +155,9 @@ struct SaveGame {
     std::vector<std::pair<ObjectId, std::pair<std::uint32_t, std::uint32_t>>> mend_steps{};
     float creature_clock = 0.0F;
     std::optional<RngState> gull_rng{};
-    std::optional<std::pair<float, float>> last_attack{};
-    std::vector<std::pair<std::pair<std::uint32_t, std::uint32_t>, std::pair<float, float>>>
-        brain_flames{};
-    std::vector<std::tuple<ObjectId, std::pair<std::uint32_t, std::uint32_t>, float>> brain_brews{};
+    std::optional<Point> last_attack{};
+    std::vector<std::pair<Side, std::pair<float, float>>> brain_flames{};
+    std::vector<std::tuple<ObjectId, Side, float>> brain_brews{};
     std::map<ObjectId, Volcano> volcanoes{};
     Battle battle{};
     std::optional<std::uint32_t> game_id{};

@@ -32,12 +32,12 @@ struct Battle {
     std::vector<SavedFireball> fireballs;
     std::vector<SavedBolt> lightning;
     // The caster of the bolt of `lightning` with the same index.
-    std::vector<std::optional<SidePair>> lightning_by;
+    std::vector<std::optional<Side>> lightning_by;
     std::vector<SavedSightPoint> sight_points;
     KeyedList<Charm> charmed;
     KeyedList<Siren> sirens;
     KeyedList<Gorgon> gorgons;
-    std::vector<std::pair<ObjectId, PointXY>> sea_monsters;
+    std::vector<std::pair<ObjectId, Point>> sea_monsters;
     KeyedList<SeaMonster> sea_monster_states;
     KeyedList<Wizard> wizards;
     KeyedList<Castle> castles;

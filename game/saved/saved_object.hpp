@@ -24,7 +24,7 @@ struct SavedObject {
     float x = 0.0F;
     float y = 0.0F;
     std::string label{};
-    std::optional<SidePair> owner{};
+    std::optional<Side> owner{};
     std::optional<Ship> ship{};
     std::optional<Deposit> deposit{};
     std::optional<std::pair<Deposit, float>> dormant{};

@@ -30,7 +30,7 @@ template <>
 struct JsonEnum<TaskVariant> {
     using T = Task;
     using Rect = std::array<float, 4>;
-    using Land = std::array<CellXY, 2>;
+    using Land = std::array<Cell, 2>;
     static constexpr std::string_view name = "Task";
     static constexpr auto variants = std::tuple{
         struct_variant("Gather", field("deposit", &T::Gather::deposit),

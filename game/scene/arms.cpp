@@ -223,13 +223,13 @@ void set_behaviour(Behaviour& behaviour, std::uint32_t which, std::uint32_t play
 
 namespace {
 
-bool heal_flag(const Treasure& t, const std::optional<SidePair>& owner) {
-    return (t.kind == 15 || t.kind == 16) && owner != SidePair{4, 0};
+bool heal_flag(const Treasure& t, const std::optional<Side>& owner) {
+    return (t.kind == 15 || t.kind == 16) && owner != Side{4, 0};
 }
 
 } // namespace
 
-void add_cargo(Ship& ship, Treasure treasure, std::optional<SidePair> owner) {
+void add_cargo(Ship& ship, Treasure treasure, std::optional<Side> owner) {
     if (ship.heal_slots.size() > ship.treasures.size())
         ship.heal_slots.resize(ship.treasures.size());
     for (std::size_t i = ship.heal_slots.size(); i < ship.treasures.size(); ++i)

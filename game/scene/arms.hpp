@@ -28,7 +28,7 @@ void remove_destroyed_arms(Object& object);
 void set_aims(Object& ship, ObjectId target, std::uint8_t player, std::uint32_t groups);
 void set_behaviour(Behaviour& behaviour, std::uint32_t which, std::uint32_t players,
                    std::uint32_t classes, std::uint32_t flags, bool keep);
-void add_cargo(Ship& ship, Treasure treasure, std::optional<SidePair> owner);
+void add_cargo(Ship& ship, Treasure treasure, std::optional<Side> owner);
 Treasure remove_cargo(Ship& ship, std::size_t index);
 void add_hero(Ship& ship, std::uint8_t hero);
 

@@ -99,26 +99,26 @@ void load_shared_sprites(Scene& scene, const GameData& data, SpriteTables& sprit
 }
 
 // The map record's side: records of two words or more whose word 1 is 1.
-std::optional<SidePair> record_side(const Object& object) {
+std::optional<Side> record_side(const Object& object) {
     if (object.record.fields.size() < 2 || object.word(1) != 1) return std::nullopt;
-    return SidePair{object.word(2), object.word(3)};
+    return Side{object.word(2), object.word(3)};
 }
 
 void remove_impossible_ships(Scene& scene) {
-    std::set<CellXY> taken;
+    std::set<Cell> taken;
     for (std::size_t i = 0; i < scene.objects.size();) {
         const Object& object = scene.objects[i];
         if (!object.ship) {
             ++i;
             continue;
         }
-        CellXY cell = position_cell(object);
-        bool keep = in_map(scene, cell.first, cell.second) && !taken.contains(cell);
+        Cell cell = position_cell(object);
+        bool keep = in_map(scene, cell.x, cell.y) && !taken.contains(cell);
         if (keep) {
             std::uint32_t t =
                 scene.map.terrain
-                    .words[static_cast<std::size_t>(cell.first) +
-                           std::size_t{static_cast<std::uint32_t>(cell.second)} * scene.width()];
+                    .words[static_cast<std::size_t>(cell.x) +
+                           std::size_t{static_cast<std::uint32_t>(cell.y)} * scene.width()];
             std::uint32_t second = (t >> 4) & 15U;
             std::uint32_t c = object.ship->kind;
             keep = (t & 8U) == 0 && second != 4 && second != 5 && second != 6 &&
@@ -255,7 +255,7 @@ void place_start_heroes(Scene& scene, const StartTown& town, std::optional<Objec
         to_ship(*argo_index);
         return;
     }
-    std::optional<SidePair> side;
+    std::optional<Side> side;
     if (scene.has_human()) side = scene.human_side();
     if (auto first = first_ship_of(scene.objects, side)) to_ship(*first);
 }
@@ -284,7 +284,7 @@ void place_mission_objects(Scene& scene, std::uint32_t d, const GameData& data,
 }
 
 bool takes_object(const Object& object, const StepAreaKinds& kinds, std::uint32_t class_mask,
-                  CellXY cell) {
+                  Cell cell) {
     auto type = building_type(object);
     if (kinds.buildings) {
         if (!type) return false;
@@ -301,7 +301,7 @@ bool takes_object(const Object& object, const StepAreaKinds& kinds, std::uint32_
 
 // Objects standing on a cell: buildings on their cell, the others by their
 // position.
-bool stands_on_cell(const Object& object, CellXY cell) {
+bool stands_on_cell(const Object& object, Cell cell) {
     return is_building_like(object) ? object.cell == cell : position_cell(object) == cell;
 }
 
@@ -329,7 +329,7 @@ void create_brain(Scene& scene, const std::vector<ScriptStep>& steps, std::uint3
             auto [ax, ay, aw, ah] = area;
             for (std::int64_t y = ay; y < std::int64_t{ay} + ah; ++y) {
                 for (std::int64_t x = ax; x < std::int64_t{ax} + aw; ++x) {
-                    CellXY cell{static_cast<std::int32_t>(x), static_cast<std::int32_t>(y)};
+                    Cell cell{static_cast<std::int32_t>(x), static_cast<std::int32_t>(y)};
                     for (const Object& object : scene.objects) {
                         if (!side || object.owner != side || !stands_on_cell(object, cell))
                             continue;
@@ -554,7 +554,7 @@ DataExpected<Scene> build_scene(const GameData& data, SpriteTables& sprites,
         scene.sides.research_levels.emplace(side, levels);
     for (const MissionDescriptor& d : descriptors)
         if (d.state != 0)
-            scene.sides.purses.emplace(SidePair{d.nation, d.player}, Purse{d.amber, d.fish});
+            scene.sides.purses.emplace(Side{d.nation, d.player}, Purse{d.amber, d.fish});
     if (scene.has_human()) {
         scene.sides.amber = scene.sides.human.amber;
         scene.sides.fish = scene.sides.human.fish;

@@ -21,7 +21,7 @@ struct SceneRequest {
     // The report of the previous campaign mission.
     const Carry* carry = nullptr;
     // The sides that play; none means all.
-    std::optional<std::vector<SidePair>> sides;
+    std::optional<std::vector<Side>> sides;
     // The mission script's seed for "miss007" to "miss010"; none takes it
     // from the clock, as a single-player game does. A multiplayer host sends
     // one seed to every machine.

@@ -22,7 +22,7 @@ namespace saltmarch {
 struct Carried {
     std::uint32_t class_id = 0;
     // Where it starts in the next mission.
-    CellXY cell{};
+    Cell cell{};
     std::uint32_t facing = 0;
     std::optional<Ship> ship;
     std::optional<Combatant> combat;

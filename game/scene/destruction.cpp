@@ -4,14 +4,14 @@
 
 namespace saltmarch {
 
-void record_destruction(Scene& scene, std::size_t index, std::optional<SidePair> by) {
+void record_destruction(Scene& scene, std::size_t index, std::optional<Side> by) {
     if (index >= scene.objects.size()) return;
     const Object& object = scene.objects[index];
     bool own = scene.is_human(object.owner);
     if (by && by == object.owner) return;
     bool credit = false;
     if (scene.is_human(by)) {
-        std::uint64_t rank = std::uint64_t{by->first} * 4 + by->second;
+        std::uint64_t rank = std::uint64_t{by->nation} * 4 + by->player;
         credit = rank >= 1 && rank <= 19;
     }
     Stats& stats = scene.sides.stats;

@@ -8,6 +8,6 @@
 
 namespace saltmarch {
 
-void record_destruction(Scene& scene, std::size_t index, std::optional<SidePair> by);
+void record_destruction(Scene& scene, std::size_t index, std::optional<Side> by);
 
 } // namespace saltmarch

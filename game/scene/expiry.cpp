@@ -131,7 +131,7 @@ void remove_objects(std::vector<Object>& objects, const std::vector<ObjectId>& i
 }
 
 void brew_tick(BrainBrews& brews, BrainFlames& flames, const Selection& limed, float dt) {
-    std::vector<SidePair> done;
+    std::vector<Side> done;
     std::erase_if(brews, [&](auto& brew) {
         auto& [temple, side, seconds] = brew;
         if (listed(limed, temple)) return false;
@@ -140,7 +140,7 @@ void brew_tick(BrainBrews& brews, BrainFlames& flames, const Selection& limed, f
         done.push_back(side);
         return true;
     });
-    for (const SidePair& side : done)
+    for (const Side& side : done)
         flames[side].second += brew_flame_seconds;
 }
 

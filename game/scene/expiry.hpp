@@ -49,8 +49,8 @@ std::vector<ObjectId> expired_summons(std::vector<std::pair<ObjectId, float>>& s
 // Removes the objects with these ids, keeping the order of the others.
 void remove_objects(std::vector<Object>& objects, const std::vector<ObjectId>& ids);
 
-using BrainBrews = std::vector<std::tuple<ObjectId, SidePair, float>>;
-using BrainFlames = std::map<SidePair, std::pair<float, float>>;
+using BrainBrews = std::vector<std::tuple<ObjectId, Side, float>>;
+using BrainFlames = std::map<Side, std::pair<float, float>>;
 // Seconds of flame a finished brew gives its side.
 inline constexpr float brew_flame_seconds = 60.0F;
 // Counts the brews of unlimed temples down; a finished brew adds a minute of

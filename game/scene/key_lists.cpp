@@ -10,11 +10,11 @@ namespace {
 
 constexpr std::uint32_t barbarian_nation = 4;
 
-SidePair seat_side(const Seat& seat) {
+Side seat_side(const Seat& seat) {
     return {seat.descriptor.nation, seat.descriptor.player};
 }
 
-bool switched_off(const Scene& scene, SidePair side) {
+bool switched_off(const Scene& scene, Side side) {
     const auto& computers = scene.computer.computers;
     return computers &&
            std::find(computers->off.begin(), computers->off.end(), side) != computers->off.end();
@@ -43,24 +43,24 @@ std::vector<ObjectId> pending_building_ids(const Scene& scene) {
     return {pending.begin(), pending.end()};
 }
 
-std::vector<SidePair> seat_sides(const Scene& scene) {
+std::vector<Side> seat_sides(const Scene& scene) {
     if (scene.has_human()) return {scene.human_side()};
-    std::vector<SidePair> sides;
+    std::vector<Side> sides;
     for (const Seat& seat : scene.sides.seats)
         sides.push_back(seat_side(seat));
     return sides;
 }
 
-std::vector<std::optional<SidePair>> seat_side_options(const Scene& scene) {
-    std::vector<std::optional<SidePair>> options;
-    for (const SidePair& side : seat_sides(scene))
+std::vector<std::optional<Side>> seat_side_options(const Scene& scene) {
+    std::vector<std::optional<Side>> options;
+    for (const Side& side : seat_sides(scene))
         options.emplace_back(side);
     return options;
 }
 
-std::vector<SidePair> unseated_purse_sides(const Scene& scene) {
-    const std::vector<SidePair> seated = seat_sides(scene);
-    std::vector<SidePair> sides;
+std::vector<Side> unseated_purse_sides(const Scene& scene) {
+    const std::vector<Side> seated = seat_sides(scene);
+    std::vector<Side> sides;
     for (const auto& [side, purse] : scene.sides.purses) {
         if (std::find(seated.begin(), seated.end(), side) != seated.end()) continue;
         if (switched_off(scene, side)) continue;
@@ -69,10 +69,10 @@ std::vector<SidePair> unseated_purse_sides(const Scene& scene) {
     return sides;
 }
 
-std::vector<SidePair> contest_sides(const Scene& scene) {
-    std::vector<SidePair> sides;
-    auto add = [&](SidePair side) {
-        if (side.first != barbarian_nation && !switched_off(scene, side)) sides.push_back(side);
+std::vector<Side> contest_sides(const Scene& scene) {
+    std::vector<Side> sides;
+    auto add = [&](Side side) {
+        if (side.nation != barbarian_nation && !switched_off(scene, side)) sides.push_back(side);
     };
     for (const auto& entry : scene.sides.purses)
         add(entry.first);
@@ -85,7 +85,7 @@ void start_computer_players(Scene& scene) {
     auto& computers = scene.computer.computers;
     if (!computers || !computers->on || computers->started) return;
     computers->started = true;
-    for (const SidePair& side : unseated_purse_sides(scene))
+    for (const Side& side : unseated_purse_sides(scene))
         computers->players.push_back(new_computer(scene, side));
 }
 

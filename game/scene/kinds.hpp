@@ -108,7 +108,7 @@ enum class Outcome : std::uint8_t { Victory, Defeat };
 namespace hero_place_variants {
 
 struct Cell {
-    CellXY cell{};
+    saltmarch::Cell cell{};
     bool operator==(const Cell&) const = default;
 };
 

@@ -42,26 +42,26 @@ std::vector<std::size_t> advance_object_timers(std::vector<Object>& objects, Ind
     return due;
 }
 
-bool occupied_cells_set(std::span<const PointXY> first, std::span<const PointXY> second, float size,
-                        const std::set<CellXY>& cells) {
-    auto on_set = [&](const PointXY& p) {
-        return cells.contains({saturating_floor<std::int32_t>(p.first / size),
-                               saturating_floor<std::int32_t>(p.second / size)});
+bool occupied_cells_set(std::span<const Point> first, std::span<const Point> second, float size,
+                        const std::set<Cell>& cells) {
+    auto on_set = [&](const Point& p) {
+        return cells.contains({saturating_floor<std::int32_t>(p.x / size),
+                               saturating_floor<std::int32_t>(p.y / size)});
     };
     return std::any_of(first.begin(), first.end(), on_set) ||
            std::any_of(second.begin(), second.end(), on_set);
 }
 
-void retain_unlisted_ids(std::vector<CellXY>& cells, const std::map<CellXY, bool>& listed) {
-    std::erase_if(cells, [&](const CellXY& cell) {
+void retain_unlisted_ids(std::vector<Cell>& cells, const std::map<Cell, bool>& listed) {
+    std::erase_if(cells, [&](const Cell& cell) {
         auto found = listed.find(cell);
         return found != listed.end() && found->second;
     });
 }
 
-std::vector<std::pair<SidePair, Levels>>
+std::vector<std::pair<Side, Levels>>
 levels_from_descriptors(std::span<const MissionDescriptor> descriptors) {
-    std::vector<std::pair<SidePair, Levels>> result;
+    std::vector<std::pair<Side, Levels>> result;
     auto cap = [](std::uint8_t v) { return std::min<std::uint8_t>(v, 2); };
     auto cap3 = [&](const std::array<std::uint8_t, 3>& a) {
         return std::array<std::uint8_t, 3>{cap(a[0]), cap(a[1]), cap(a[2])};
@@ -130,8 +130,8 @@ std::vector<std::uint8_t> flagged_positions(std::span<const std::uint8_t> flags,
     return positions;
 }
 
-std::vector<PointXY> cell_centres(std::span<const CellXY> cells, float size) {
-    std::vector<PointXY> points;
+std::vector<Point> cell_centres(std::span<const Cell> cells, float size) {
+    std::vector<Point> points;
     points.reserve(cells.size());
     for (auto [x, y] : cells)
         points.push_back({static_cast<float>(x) * size + size / 2.0F,

@@ -27,10 +27,10 @@ struct IndexRange {
 std::vector<std::size_t> fish_zone_indices(const std::vector<Object>& objects, IndexRange range);
 std::vector<std::size_t> advance_object_timers(std::vector<Object>& objects, IndexRange range,
                                                float dt, float limit);
-bool occupied_cells_set(std::span<const PointXY> first, std::span<const PointXY> second, float size,
-                        const std::set<CellXY>& cells);
-void retain_unlisted_ids(std::vector<CellXY>& cells, const std::map<CellXY, bool>& listed);
-std::vector<std::pair<SidePair, Levels>>
+bool occupied_cells_set(std::span<const Point> first, std::span<const Point> second, float size,
+                        const std::set<Cell>& cells);
+void retain_unlisted_ids(std::vector<Cell>& cells, const std::map<Cell, bool>& listed);
+std::vector<std::pair<Side, Levels>>
 levels_from_descriptors(std::span<const MissionDescriptor> descriptors);
 // One mask entry of an archive by name, decoded; the archive's not-found
 // error when it is missing.
@@ -41,7 +41,7 @@ std::vector<Treasure> read_treasure_entries(const ObjectRecord& record, std::siz
                                             std::size_t first, std::size_t end);
 std::vector<std::uint8_t> flagged_positions(std::span<const std::uint8_t> flags, std::size_t first,
                                             std::size_t end);
-std::vector<PointXY> cell_centres(std::span<const CellXY> cells, float size);
+std::vector<Point> cell_centres(std::span<const Cell> cells, float size);
 void retain_gathering_planks(std::vector<SavedPlank>& planks, const std::vector<Object>& objects);
 std::vector<std::size_t> yard_indices(const std::vector<Object>& objects,
                                       std::span<const std::size_t> indices);

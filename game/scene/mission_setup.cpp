@@ -92,7 +92,7 @@ std::size_t story_object_index(bool carried, Scene& scene, const GameData& data,
 }
 
 std::optional<std::size_t> first_ship_of(const std::vector<Object>& objects,
-                                         std::optional<SidePair> side) {
+                                         std::optional<Side> side) {
     for (std::size_t i = 0; i < objects.size(); ++i)
         if (objects[i].ship && objects[i].owner == side) return i;
     return std::nullopt;

@@ -30,7 +30,7 @@ std::optional<std::uint32_t> monster_type(const Object& object) {
     return std::nullopt;
 }
 
-CellXY position_cell(const Object& object) {
+Cell position_cell(const Object& object) {
     return {cell_of(object.x), cell_of(object.y)};
 }
 
@@ -178,13 +178,13 @@ std::optional<std::int64_t> state_frame(const Scene& scene, ObjectId id, bool& s
     return std::nullopt;
 }
 
-bool stands_on(const Object& object, CellXY cell) {
+bool stands_on(const Object& object, Cell cell) {
     if (position_cell(object) != cell) return false;
     const Ship& ship = *object.ship;
     return !(ship.landing && ship.task && std::holds_alternative<Task::Repair>(ship.task->value));
 }
 
-bool enters(const Object& object, CellXY cell) {
+bool enters(const Object& object, Cell cell) {
     const Ship& ship = *object.ship;
     return ship.between &&
            (ship.move_state == MoveState::Stopping || ship.move_state == MoveState::Entering) &&
@@ -193,7 +193,7 @@ bool enters(const Object& object, CellXY cell) {
 
 // Whether the ship at index is the first standing on the cell, or with none
 // standing there the first entering it.
-bool first_on(const std::vector<Object>& objects, std::size_t index, CellXY cell) {
+bool first_on(const std::vector<Object>& objects, std::size_t index, Cell cell) {
     for (std::size_t i = 0; i < objects.size(); ++i)
         if (objects[i].ship && stands_on(objects[i], cell)) return i == index;
     for (std::size_t i = 0; i < objects.size(); ++i)

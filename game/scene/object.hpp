@@ -56,8 +56,8 @@ struct Object {
     ObjectRecord record{};
     float x = 0.0F;
     float y = 0.0F;
-    CellXY cell{};
-    std::optional<SidePair> owner{};
+    Cell cell{};
+    std::optional<Side> owner{};
     std::string label{};
     std::optional<Ship> ship{};
     std::optional<Combatant> combat{};
@@ -102,7 +102,7 @@ std::optional<std::uint32_t> building_type(const Object& object);
 std::optional<std::uint32_t> monster_type(const Object& object);
 
 // The object's cell from its position: floor(x / 64), floor(y / 64).
-CellXY position_cell(const Object& object);
+Cell position_cell(const Object& object);
 
 // Sorts by y in the IEEE total order of 32-bit floats (-0 before +0,
 // negative values first), keeping the order of equal values.

@@ -4,6 +4,7 @@
 #include "game/scene/building_type.hpp"
 #include "game/scene/economy/tables.hpp"
 #include "game/scene/numeric.hpp"
+#include "game/scene/queries.hpp"
 #include "game/scene/ship_class.hpp"
 #include "game/scene/sprites.hpp"
 
@@ -452,7 +453,7 @@ Ship make_ship(const Object& object) {
                  : raw >= 12 ? 166.66667F
                              : static_cast<float>(ship_class_table[c].speed) * third;
     ship.caps = 0;
-    if (words >= 9) ship.caps = object.word(8) & ~(c <= 1 ? 0x800U : 0x100U);
+    if (words >= 9) ship.caps = object.word(8) & ~(c <= 1 ? std::uint32_t{command_attack} : 0x100U);
     ship.experience = static_cast<std::int32_t>((object.word(13) & 255U) * 100U);
     std::uint32_t w14 = object.word(14);
     ship.ram = words >= 15 && w14 >= 3 && w14 <= 5 ? static_cast<std::uint8_t>(w14 - 3) : 0;
@@ -615,10 +616,10 @@ Expected<std::optional<Object>> new_object(const GameData& data, SpriteTables& s
     object.frame_period = (*look)->period;
 
     std::size_t k = kind_index(object);
-    if (k == 0) object.owner = SidePair{object.word(5), object.word(6)};
-    if (k == 1 || k == 2) object.owner = SidePair{object.word(2), object.word(3)};
-    if (k >= 3 && k <= 5) object.owner = SidePair{99, 0};
-    if (k == 10 && fights(object)) object.owner = SidePair{99, 0};
+    if (k == 0) object.owner = Side{object.word(5), object.word(6)};
+    if (k == 1 || k == 2) object.owner = Side{object.word(2), object.word(3)};
+    if (k >= 3 && k <= 5) object.owner = Side{99, 0};
+    if (k == 10 && fights(object)) object.owner = Side{99, 0};
     object.label = make_label(object);
 
     if (k == 0 && object.word(7) < 12) {

@@ -3,9 +3,10 @@
 // that reaches it. Walkers count places in half-cells of their walking area,
 // flyers in map cells and landing parties in map pixels.
 
+#include "game/scene/geometry.hpp"
+
 #include <array>
 #include <cstdint>
-#include <utility>
 
 namespace saltmarch {
 
@@ -16,9 +17,6 @@ struct PathStep {
 
     bool operator==(const PathStep&) const = default;
 };
-
-// A whole-pixel position.
-using PixelXY = std::pair<std::int32_t, std::int32_t>;
 
 // A box of map cells: first column, last column, first row, last row, each
 // bound included (or, for a walker's area, column, row, width and height).

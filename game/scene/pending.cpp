@@ -41,7 +41,7 @@ void brain_fleet_take_ship(Scene&, std::size_t, ObjectId) {}
 void reset_story_item(Scene&, std::uint8_t) {}
 
 // pending: mission scripts
-std::optional<SidePair> mission_group_side(std::string_view, std::uint32_t) {
+std::optional<Side> mission_group_side(std::string_view, std::uint32_t) {
     return std::nullopt;
 }
 

@@ -14,21 +14,21 @@ namespace {
 
 using Kind = ObjectKind;
 
-constexpr std::array<CellXY, 8> inside_order{CellXY{-1, -1}, CellXY{0, -1}, CellXY{1, -1},
-                                             CellXY{1, 0},   CellXY{1, 1},  CellXY{0, 1},
-                                             CellXY{-1, 1},  CellXY{-1, 0}};
-constexpr std::array<CellXY, 5> top_order{CellXY{1, 0}, CellXY{1, 1}, CellXY{0, 1}, CellXY{-1, 1},
-                                          CellXY{-1, 0}};
-constexpr std::array<CellXY, 5> bottom_order{CellXY{-1, 0}, CellXY{-1, -1}, CellXY{0, -1},
-                                             CellXY{1, -1}, CellXY{1, 0}};
-constexpr std::array<CellXY, 5> left_order{CellXY{0, -1}, CellXY{1, -1}, CellXY{1, 0}, CellXY{1, 1},
-                                           CellXY{0, 1}};
-constexpr std::array<CellXY, 5> right_order{CellXY{0, 1}, CellXY{-1, 1}, CellXY{-1, 0},
-                                            CellXY{-1, -1}, CellXY{0, -1}};
-constexpr std::array<CellXY, 3> top_left_order{CellXY{1, 0}, CellXY{1, 1}, CellXY{0, 1}};
-constexpr std::array<CellXY, 3> bottom_left_order{CellXY{0, -1}, CellXY{1, -1}, CellXY{1, 0}};
-constexpr std::array<CellXY, 3> top_right_order{CellXY{0, 1}, CellXY{-1, 1}, CellXY{-1, 0}};
-constexpr std::array<CellXY, 3> bottom_right_order{CellXY{-1, 0}, CellXY{-1, -1}, CellXY{0, -1}};
+constexpr std::array<Cell, 8> inside_order{Cell{-1, -1}, Cell{0, -1}, Cell{1, -1},
+                                             Cell{1, 0},   Cell{1, 1},  Cell{0, 1},
+                                             Cell{-1, 1},  Cell{-1, 0}};
+constexpr std::array<Cell, 5> top_order{Cell{1, 0}, Cell{1, 1}, Cell{0, 1}, Cell{-1, 1},
+                                          Cell{-1, 0}};
+constexpr std::array<Cell, 5> bottom_order{Cell{-1, 0}, Cell{-1, -1}, Cell{0, -1},
+                                             Cell{1, -1}, Cell{1, 0}};
+constexpr std::array<Cell, 5> left_order{Cell{0, -1}, Cell{1, -1}, Cell{1, 0}, Cell{1, 1},
+                                           Cell{0, 1}};
+constexpr std::array<Cell, 5> right_order{Cell{0, 1}, Cell{-1, 1}, Cell{-1, 0},
+                                            Cell{-1, -1}, Cell{0, -1}};
+constexpr std::array<Cell, 3> top_left_order{Cell{1, 0}, Cell{1, 1}, Cell{0, 1}};
+constexpr std::array<Cell, 3> bottom_left_order{Cell{0, -1}, Cell{1, -1}, Cell{1, 0}};
+constexpr std::array<Cell, 3> top_right_order{Cell{0, 1}, Cell{-1, 1}, Cell{-1, 0}};
+constexpr std::array<Cell, 3> bottom_right_order{Cell{-1, 0}, Cell{-1, -1}, Cell{0, -1}};
 
 bool opaque_at(const Image& image, std::int64_t dx, std::int64_t dy) {
     if (dx < 0 || dy < 0 || dx >= image.width || dy >= image.height) return false;
@@ -94,7 +94,7 @@ constexpr bool out_of_play(const Object&) {
 
 } // namespace
 
-std::span<const CellXY> neighbour_order(CellPlace place) {
+std::span<const Cell> neighbour_order(CellPlace place) {
     switch (place) {
     case CellPlace::Inside:
         return inside_order;

@@ -35,7 +35,7 @@ enum class CellPlace : std::uint8_t {
     TopRight,
     BottomRight,
 };
-std::span<const CellXY> neighbour_order(CellPlace place);
+std::span<const Cell> neighbour_order(CellPlace place);
 CellPlace cell_place(std::int64_t x, std::int64_t y, std::uint32_t width, std::uint32_t height);
 
 } // namespace saltmarch

@@ -47,7 +47,7 @@ std::optional<ObjectId> settlement_of(const Scene& scene, std::size_t index) {
 
 std::optional<std::size_t> object_at_cell(const Scene& scene, std::int32_t x, std::int32_t y) {
     const auto& objects = scene.objects;
-    CellXY cell{x, y};
+    Cell cell{x, y};
     for (std::size_t i = 0; i < objects.size(); ++i) {
         const Object& o = objects[i];
         if (!o.ship || position_cell(o) != cell) continue;
@@ -72,7 +72,7 @@ std::optional<std::size_t> sea_creature_at(const Scene& scene, std::int32_t x, s
     const auto& states = scene.combat.sea_monster_states;
     for (std::size_t i = 0; i < scene.objects.size(); ++i) {
         const Object& o = scene.objects[i];
-        if (monster_type(o) != 507u || o.id == excluded || position_cell(o) != CellXY{x, y})
+        if (monster_type(o) != 507u || o.id == excluded || position_cell(o) != Cell{x, y})
             continue;
         if (states.empty()) return i;
         auto state = states.find(o.id);
@@ -121,18 +121,18 @@ std::uint32_t command_bits(const Scene& scene, std::size_t index) {
     std::uint32_t c = ship.caps;
     if ((ship.hunt && ship.hunt->held) || ship.landing ||
         (ship.load_run && ship.load_run->stage != LoadRunStage::Hook))
-        c &= 0x2000U;
-    std::uint32_t k = c & 0x2000U;
+        c &= command_stop;
+    std::uint32_t k = c & command_stop;
     if (ship.ram_run &&
         (ship.ram_run->stage == RamStage::Impact || ship.ram_run->stage == RamStage::Back))
         c = k;
     if (ship.grapple) c = !ship.grapple->boarder ? 0 : ship.grapple->fight == 0 ? k : 0;
-    if (object.combat && object.combat->stone_len != 0) c = c & (c >> 1) & 0x2000U;
+    if (object.combat && object.combat->stone_len != 0) c = c & (c >> 1) & command_stop;
     if (scene.combat.charmed.contains(object.id)) c = 0;
     for (const Object& other : scene.objects) {
         if (other.ship && other.ship->ram_run && other.ship->ram_run->stage == RamStage::Charge &&
             other.ship->ram_run->target == object.id) {
-            c &= ~0x1000U;
+            c &= ~std::uint32_t{command_close_combat};
             break;
         }
     }
@@ -199,9 +199,9 @@ bool whale_mask_hit(const Scene& scene, ObjectId id, std::int32_t x, std::int32_
         h = object->frames.front().front().image->height;
     }
     const Leviathan& whale = found->second;
-    std::int64_t left = std::int64_t{whale.cell.first} * 64;
+    std::int64_t left = std::int64_t{whale.cell.x} * 64;
     std::int64_t top =
-        std::int64_t{whale.cell.second} * 64 + (whale.state == LeviathanState::Surface ? 0 : 5);
+        std::int64_t{whale.cell.y} * 64 + (whale.state == LeviathanState::Surface ? 0 : 5);
     if (x < left || y < top || x >= left + w || y >= top + h) return false;
     const auto* masks = masks_of(scene, id);
     if (masks == nullptr || masks->empty()) return false;
@@ -239,7 +239,7 @@ std::optional<ObjectId> jam_member_hit(const Scene& scene, std::int32_t cx, std:
                                        std::int32_t x, std::int32_t y) {
     const Jam* jam = nullptr;
     for (const Jam& j : scene.combat.jams)
-        if (j.cell == CellXY{cx, cy}) {
+        if (j.cell == Cell{cx, cy}) {
             jam = &j;
             break;
         }
@@ -260,8 +260,8 @@ std::optional<ObjectId> jam_member_hit(const Scene& scene, std::int32_t cx, std:
         std::int64_t ax = type == 500 ? 30 : 31;
         std::int64_t ay = type == 500 ? 48 : type == 501 ? 53 : 47;
         const Image& image = *object->frames.front().front().image;
-        std::int64_t left = walker->pos.first - ax;
-        std::int64_t top = walker->pos.second - ay;
+        std::int64_t left = walker->pos.x - ax;
+        std::int64_t top = walker->pos.y - ay;
         if (x >= left && x < left + image.width && y >= top && y < top + image.height)
             return member;
     }
@@ -271,8 +271,8 @@ std::optional<ObjectId> jam_member_hit(const Scene& scene, std::int32_t cx, std:
 std::optional<ObjectId> pick_creature(const Scene& scene, std::int32_t cx, std::int32_t cy,
                                       std::int32_t x, std::int32_t y) {
     // A creature waiting under water, dying or gone is not picked.
-    auto try_one = [&](ObjectId id, CellXY cell, std::int32_t drawn, bool hidden) -> bool {
-        if (cell != CellXY{cx, cy} || drawn != 1 || hidden) return false;
+    auto try_one = [&](ObjectId id, Cell cell, std::int32_t drawn, bool hidden) -> bool {
+        if (cell != Cell{cx, cy} || drawn != 1 || hidden) return false;
         const Object* object = object_by_id(scene.objects, id);
         if (object == nullptr || !is_object_visible(scene, *object)) return false;
         for (const FramePart& part : object_frame(scene, *object, 0)) {

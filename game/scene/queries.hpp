@@ -21,6 +21,25 @@ std::optional<std::size_t> sea_creature_at(const Scene& scene, std::int32_t x, s
 bool creature_down(const Scene& scene, ObjectId id);
 bool is_hidden_creature(const Scene& scene, ObjectId id);
 std::optional<std::uint32_t> hull_percent(const Scene& scene, ObjectId id);
+// The commands a ship accepts, one bit each, as its caps word and
+// `command_bits` hold them.
+enum CommandBit : std::uint32_t {
+    command_found = 0x1U,
+    command_repair_or_sell = 0x2U,
+    command_load = 0x4U,
+    command_ram = 0x8U,
+    command_board = 0x10U,
+    command_fish = 0x20U,
+    command_gather = 0x40U,
+    // Amber needs both gather bits.
+    command_gather_amber = 0x80U,
+    command_move = 0x400U,
+    command_attack = 0x800U,
+    // Clear while another ship's ramming charge is locked onto this one.
+    command_close_combat = 0x1000U,
+    command_stop = 0x2000U,
+    command_take = 0x8000U,
+};
 std::uint32_t command_bits(const Scene& scene, std::size_t index);
 bool object_free(const Scene& scene, ObjectId id);
 bool yard_busy(const Scene& scene, ObjectId id);

@@ -117,7 +117,7 @@ struct Seat {
     MissionDescriptor descriptor{};
 };
 
-using Purse = std::pair<std::uint32_t, std::uint32_t>;
+
 
 // The local player's view of another seat between turns (`view_seat`): the
 // seat the turns act for, and what `purses` held for its side before the
@@ -213,9 +213,9 @@ struct Sides {
     MissionDescriptor human{.state = 2};
     std::uint32_t amber = 0;
     std::uint32_t fish = 0;
-    std::map<SidePair, Purse> purses;
+    std::map<Side, Purse> purses;
     std::optional<SeatView> view;
-    std::map<SidePair, Levels> research_levels;
+    std::map<Side, Levels> research_levels;
     bool default_arming = true;
     Stats stats{};
     float flame = 0.0F;
@@ -374,7 +374,7 @@ struct CombatState {
     std::vector<SavedShot> shots;
     std::vector<SavedFireball> fireballs;
     std::vector<SavedBolt> lightning;
-    std::vector<std::optional<SidePair>> lightning_by;
+    std::vector<std::optional<Side>> lightning_by;
     std::vector<SightPoint> sight_points;
     std::map<ObjectId, Charm> charmed;
     std::map<ObjectId, Siren> sirens;
@@ -413,14 +413,14 @@ struct ScriptState {
     std::vector<std::pair<ObjectId, std::uint32_t>> taken_houses;
     std::map<ObjectId, HouseFade> house_fades;
     std::map<ObjectId, std::vector<std::uint8_t>> site_heroes;
-    std::map<std::pair<std::uint32_t, std::uint32_t>, std::pair<float, float>> brain_flames;
-    std::vector<std::tuple<ObjectId, std::pair<std::uint32_t, std::uint32_t>, float>> brain_brews;
+    std::map<Side, std::pair<float, float>> brain_flames;
+    std::vector<std::tuple<ObjectId, Side, float>> brain_brews;
     std::optional<Brain> brain;
 };
 
 // The computer players.
 struct ComputerState {
-    std::optional<std::pair<float, float>> last_attack;
+    std::optional<Point> last_attack;
     std::optional<Computers> computers;
 };
 
@@ -452,9 +452,9 @@ struct Scene {
     std::uint32_t width() const { return map.masks.width; }
     std::uint32_t height() const { return map.masks.height; }
     bool has_human() const { return sides.human.state != 2; }
-    SidePair human_side() const { return {sides.human.nation, sides.human.player}; }
+    Side human_side() const { return {sides.human.nation, sides.human.player}; }
     // Whether the scene has a human side and it is this one.
-    bool is_human(const std::optional<SidePair>& side) const {
+    bool is_human(const std::optional<Side>& side) const {
         return has_human() && side && *side == human_side();
     }
 };

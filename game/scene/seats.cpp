@@ -8,15 +8,15 @@ namespace saltmarch {
 
 namespace {
 
-SidePair side_of(const MissionDescriptor& descriptor) {
+Side side_of(const MissionDescriptor& descriptor) {
     return {descriptor.nation, descriptor.player};
 }
 
-void store_purse(Scene& scene, SidePair side) {
+void store_purse(Scene& scene, Side side) {
     scene.sides.purses[side] = {scene.sides.amber, scene.sides.fish};
 }
 
-void take_purse(Scene& scene, SidePair side, Purse otherwise) {
+void take_purse(Scene& scene, Side side, Purse otherwise) {
     auto found = scene.sides.purses.find(side);
     auto [amber, fish] = found != scene.sides.purses.end() ? found->second : otherwise;
     scene.sides.amber = amber;
@@ -34,7 +34,7 @@ void end_view(Scene& scene) {
     swap_seat_state(scene, sides.acting_seat);
     swap_seat_state(scene, view.seat);
     const MissionDescriptor& turn = sides.seats[view.seat].descriptor;
-    SidePair side = side_of(turn);
+    Side side = side_of(turn);
     take_purse(scene, side, {0, 0});
     if (view.entry)
         sides.purses[side] = *view.entry;
@@ -60,7 +60,7 @@ void set_seats(Scene& scene, const std::vector<MissionDescriptor>& descriptors) 
     sides.acting_seat = 0;
     if (sides.seats.empty()) return;
     const MissionDescriptor& first = sides.seats.front().descriptor;
-    SidePair side = side_of(first);
+    Side side = side_of(first);
     if (scene.has_human() && scene.human_side() != side) {
         store_purse(scene, scene.human_side());
         take_purse(scene, side, {first.amber, first.fish});
@@ -98,7 +98,7 @@ void view_seat(Scene& scene, std::size_t seat) {
     if (seat >= sides.seats.size()) return;
     end_view(scene);
     if (seat == sides.acting_seat || sides.acting_seat >= sides.seats.size()) return;
-    SidePair turn = side_of(sides.seats[sides.acting_seat].descriptor);
+    Side turn = side_of(sides.seats[sides.acting_seat].descriptor);
     auto found = sides.purses.find(turn);
     SeatView view{sides.acting_seat,
                   found != sides.purses.end() ? std::optional<Purse>{found->second} : std::nullopt};
@@ -123,7 +123,7 @@ void update_every_sight(Scene& scene) {
 
 void play_as_side(Scene& scene, const MissionDescriptor& descriptor) {
     end_view(scene);
-    SidePair side = side_of(descriptor);
+    Side side = side_of(descriptor);
     if (scene.has_human()) {
         if (scene.human_side() == side) return;
         store_purse(scene, scene.human_side());

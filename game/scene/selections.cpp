@@ -48,7 +48,7 @@ bool hazard_active(const Object& object, const std::map<ObjectId, Hazard>& hazar
     return found == hazards.end() || found->second.state != HazardState::Gone;
 }
 
-CellXY hazard_cell(const Object& object) {
+Cell hazard_cell(const Object& object) {
     return {field(object, 5), field(object, 6)};
 }
 
@@ -149,13 +149,13 @@ std::vector<std::pair<ObjectId, std::int32_t>> lava_objects(const std::vector<Ob
     return lava;
 }
 
-std::vector<CellXY> volcano_ring_cells(const Object& volcano, std::uint32_t map_width,
+std::vector<Cell> volcano_ring_cells(const Object& volcano, std::uint32_t map_width,
                                        std::uint32_t map_height) {
     const std::int64_t cx = field(volcano, 6);
     const std::int64_t cy = field(volcano, 7);
     const std::int64_t reach =
         std::min<std::int64_t>(field(volcano, 9), std::max(map_width, map_height));
-    std::vector<CellXY> cells;
+    std::vector<Cell> cells;
     for (std::int64_t y = cy - reach; y <= cy + reach + 1; ++y) {
         for (std::int64_t x = cx - reach; x <= cx + reach + 1; ++x) {
             bool footprint = (x == cx || x == cx + 1) && (y == cy || y == cy + 1);
@@ -177,16 +177,16 @@ std::vector<HazardCell> hazard_cells_with_flag(const std::vector<Object>& object
     return cells;
 }
 
-std::vector<CellXY> active_hazard_cells(const std::vector<Object>& objects,
+std::vector<Cell> active_hazard_cells(const std::vector<Object>& objects,
                                         const std::map<ObjectId, Hazard>& hazards) {
-    std::vector<CellXY> cells;
+    std::vector<Cell> cells;
     for (const Object& object : objects)
         if (hazard_active(object, hazards)) cells.push_back(hazard_cell(object));
     return cells;
 }
 
-std::vector<CellXY> whirl_cells(const std::vector<Object>& objects) {
-    std::vector<CellXY> cells;
+std::vector<Cell> whirl_cells(const std::vector<Object>& objects) {
+    std::vector<Cell> cells;
     for (const Object& object : objects) {
         bool whirl = kind_index(object) == whirlpool_kind ||
                      (kind_index(object) == reef_kind &&
@@ -196,21 +196,21 @@ std::vector<CellXY> whirl_cells(const std::vector<Object>& objects) {
     return cells;
 }
 
-std::vector<CellXY> hero_ships_on_whirls(const std::vector<Object>& objects,
-                                         std::span<const CellXY> whirls) {
-    std::vector<CellXY> cells;
+std::vector<Cell> hero_ships_on_whirls(const std::vector<Object>& objects,
+                                         std::span<const Cell> whirls) {
+    std::vector<Cell> cells;
     for (const Object& object : objects) {
         if (!object.ship || object.ship->move_state != MoveState::Still) continue;
         const auto& heroes = object.ship->heroes;
         if (std::find(heroes.begin(), heroes.end(), std::uint8_t{0}) == heroes.end()) continue;
-        CellXY cell = position_cell(object);
+        Cell cell = position_cell(object);
         if (std::find(whirls.begin(), whirls.end(), cell) != whirls.end()) cells.push_back(cell);
     }
     return cells;
 }
 
-std::vector<CellXY> human_building_cells(const Scene& scene) {
-    std::vector<CellXY> cells;
+std::vector<Cell> human_building_cells(const Scene& scene) {
+    std::vector<Cell> cells;
     if (!scene.has_human()) return cells;
     for (const Object& object : scene.objects)
         if (scene.is_human(object.owner) && !object.ship && object.combat)
@@ -314,8 +314,8 @@ std::vector<std::uint32_t> top_scored_weights(std::span<const ScoredCandidate> c
     return weights;
 }
 
-std::map<CellXY, bool> standing_ships(const std::vector<Object>& objects) {
-    std::map<CellXY, bool> standing;
+std::map<Cell, bool> standing_ships(const std::vector<Object>& objects) {
+    std::map<Cell, bool> standing;
     for (const Object& object : objects) {
         if (!object.ship) continue;
         const Ship& ship = *object.ship;
@@ -324,27 +324,27 @@ std::map<CellXY, bool> standing_ships(const std::vector<Object>& objects) {
     return standing;
 }
 
-std::vector<CellXY> keep_standing_cells(std::span<const CellXY> remembered,
-                                        const std::map<CellXY, bool>& standing) {
-    std::vector<CellXY> kept;
-    for (const CellXY& cell : remembered) {
+std::vector<Cell> keep_standing_cells(std::span<const Cell> remembered,
+                                        const std::map<Cell, bool>& standing) {
+    std::vector<Cell> kept;
+    for (const Cell& cell : remembered) {
         auto found = standing.find(cell);
         if (found != standing.end() && found->second) kept.push_back(cell);
     }
     return kept;
 }
 
-std::vector<CellXY> ring_cells(CellXY centre, std::int32_t d,
-                               const std::function<bool(CellXY)>& free_cell) {
-    std::vector<CellXY> cells;
+std::vector<Cell> ring_cells(Cell centre, std::int32_t d,
+                               const std::function<bool(Cell)>& free_cell) {
+    std::vector<Cell> cells;
     if (d < 0) return cells;
-    const std::int64_t cx = centre.first;
-    const std::int64_t cy = centre.second;
+    const std::int64_t cx = centre.x;
+    const std::int64_t cy = centre.y;
     for (std::int64_t x = cx - d; x <= cx + d; ++x) {
         for (std::int64_t y = cy - d; y <= cy + d; ++y) {
             if (std::max(std::llabs(x - cx), std::llabs(y - cy)) != d) continue;
             if (x < INT32_MIN || x > INT32_MAX || y < INT32_MIN || y > INT32_MAX) continue;
-            CellXY cell{static_cast<std::int32_t>(x), static_cast<std::int32_t>(y)};
+            Cell cell{static_cast<std::int32_t>(x), static_cast<std::int32_t>(y)};
             if (free_cell(cell)) cells.push_back(cell);
         }
     }

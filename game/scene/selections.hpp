@@ -59,7 +59,7 @@ void cut_to(std::map<ObjectId, T>& table, const Selection& keep) {
 // ---- With payload ----
 
 struct SheepFlock {
-    CellXY cell{};
+    Cell cell{};
     ObjectId id = 0;
     // 1 to 16.
     std::uint32_t size = 0;
@@ -73,24 +73,24 @@ std::vector<std::pair<ObjectId, std::int32_t>> lava_objects(const std::vector<Ob
 // The cells around a volcano's 2 x 2 footprint, row by row, out to its reach
 // (record words 6, 7 and 9). The reach is limited to the larger side of the
 // map: the word comes from the mission file.
-std::vector<CellXY> volcano_ring_cells(const Object& volcano, std::uint32_t map_width,
+std::vector<Cell> volcano_ring_cells(const Object& volcano, std::uint32_t map_width,
                                        std::uint32_t map_height);
 
 struct HazardCell {
-    CellXY cell{};
+    Cell cell{};
     bool reef = false;
     bool operator==(const HazardCell&) const = default;
 };
 // Whirlpools and reefs whose hazard is missing or not checking (state 3).
 std::vector<HazardCell> hazard_cells_with_flag(const std::vector<Object>& objects,
                                                const std::map<ObjectId, Hazard>& hazards);
-std::vector<CellXY> active_hazard_cells(const std::vector<Object>& objects,
+std::vector<Cell> active_hazard_cells(const std::vector<Object>& objects,
                                         const std::map<ObjectId, Hazard>& hazards);
 // Whirlpools and waterspouts (reef type 602), whatever their state.
-std::vector<CellXY> whirl_cells(const std::vector<Object>& objects);
-std::vector<CellXY> hero_ships_on_whirls(const std::vector<Object>& objects,
-                                         std::span<const CellXY> whirls);
-std::vector<CellXY> human_building_cells(const Scene& scene);
+std::vector<Cell> whirl_cells(const std::vector<Object>& objects);
+std::vector<Cell> hero_ships_on_whirls(const std::vector<Object>& objects,
+                                         std::span<const Cell> whirls);
+std::vector<Cell> human_building_cells(const Scene& scene);
 
 struct HeldFort {
     ObjectId fort = 0;
@@ -148,13 +148,13 @@ std::vector<std::uint32_t> top_scored_weights(std::span<const ScoredCandidate> c
 
 // Ships by position cell: whether the ship there stands (no route, stalled,
 // or grappled); the later ship of a shared cell decides.
-std::map<CellXY, bool> standing_ships(const std::vector<Object>& objects);
-std::vector<CellXY> keep_standing_cells(std::span<const CellXY> remembered,
-                                        const std::map<CellXY, bool>& standing);
+std::map<Cell, bool> standing_ships(const std::vector<Object>& objects);
+std::vector<Cell> keep_standing_cells(std::span<const Cell> remembered,
+                                        const std::map<Cell, bool>& standing);
 
 // The cells at exactly Chebyshev distance d, column by column, that pass the
 // cell test.
-std::vector<CellXY> ring_cells(CellXY centre, std::int32_t d,
-                               const std::function<bool(CellXY)>& free_cell);
+std::vector<Cell> ring_cells(Cell centre, std::int32_t d,
+                               const std::function<bool(Cell)>& free_cell);
 
 } // namespace saltmarch

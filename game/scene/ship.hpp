@@ -56,7 +56,7 @@ struct Ship {
     std::uint8_t heading = 0;
     float speed = 0.0F;
     // The route still to sail, the next point first.
-    std::deque<PointXY> path{};
+    std::deque<Point> path{};
     // The facing in 24 steps while a turn is under way.
     std::optional<std::uint8_t> rotation{};
     float turn_clock = 0.0F;
@@ -68,18 +68,18 @@ struct Ship {
     float waited = 0.0F;
     float stalled = 0.0F;
     // Cells noted by the Remember order, each once.
-    std::vector<CellXY> remembered{};
+    std::vector<Cell> remembered{};
     float planned = 0.0F;
-    std::optional<PointXY> pending{};
+    std::optional<Point> pending{};
     std::int32_t way = 0;
     std::int32_t way_rest = 0;
     std::int32_t brake = 0;
     std::optional<std::int32_t> accel{};
-    std::optional<CellXY> ahead{};
+    std::optional<Cell> ahead{};
     MoveState move_state{};
     bool between = false;
-    CellXY entering{};
-    std::optional<CellXY> goal{};
+    Cell entering{};
+    std::optional<Cell> goal{};
     // The heading a turn under way ends on.
     std::optional<std::uint8_t> face{};
     float furl = 0.0F;

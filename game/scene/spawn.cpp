@@ -104,8 +104,8 @@ void drop_treasure_near(Scene& scene, Treasure treasure, float x, float y, const
     words[5] = 0xFFFFFFFFU;
     words[7] = treasure.param;
     words[8] = treasure.amount;
-    words[9] = static_cast<std::uint32_t>(cell->first);
-    words[10] = static_cast<std::uint32_t>(cell->second);
+    words[9] = static_cast<std::uint32_t>(cell->x);
+    words[10] = static_cast<std::uint32_t>(cell->y);
     (void)place(scene, 700, std::move(words), data, sprites);
 }
 
@@ -121,11 +121,11 @@ void raise_reef(Scene& scene, std::uint32_t cell_x, std::uint32_t cell_y, std::u
     if (!added) std::cerr << fmt::format("could not raise a reef: {}\n", added.error().display());
 }
 
-std::uint32_t bare_layer1_code(const Scene& scene, CellXY cell) {
+std::uint32_t bare_layer1_code(const Scene& scene, Cell cell) {
     const CellGrid& grid = scene.map.map_grid;
-    const auto x = static_cast<std::uint32_t>(cell.first);
-    const auto y = static_cast<std::uint32_t>(cell.second);
-    if (cell.first < 0 || cell.second < 0 || grid.layers < 2 || x >= grid.width ||
+    const auto x = static_cast<std::uint32_t>(cell.x);
+    const auto y = static_cast<std::uint32_t>(cell.y);
+    if (cell.x < 0 || cell.y < 0 || grid.layers < 2 || x >= grid.width ||
         y >= grid.height || grid.cells.size() < std::size_t{grid.width} * grid.height * 2)
         return 0;
     const std::uint8_t set = grid_pair(grid, 1, x, y).second;

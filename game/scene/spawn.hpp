@@ -40,7 +40,7 @@ void raise_reef(Scene& scene, std::uint32_t cell_x, std::uint32_t cell_y, std::u
 // What a cell without its hazard shows in the layer-1 bits of its terrain
 // code: shallows (3) over the tile sets 2 to 6 of the map's second layer,
 // open water (0) otherwise.
-std::uint32_t bare_layer1_code(const Scene& scene, CellXY cell);
+std::uint32_t bare_layer1_code(const Scene& scene, Cell cell);
 // A whirlpool or reef goes: its cell shows the bare code again unless the
 // hazard was already down, and its record, object and summons entry go.
 void remove_hazard(Scene& scene, ObjectId id);

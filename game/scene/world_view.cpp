@@ -19,18 +19,18 @@ std::vector<DrawEntry> object_overlays(const Scene& scene, const Object& object)
     std::vector<DrawEntry> entries;
     if (!object.ship || !object.ship->hunt) return entries;
     const Hunt& hunt = *object.ship->hunt;
-    auto gear = PointXY{static_cast<float>(hunt.gear.first), static_cast<float>(hunt.gear.second)};
+    auto gear = Point{static_cast<float>(hunt.gear.x), static_cast<float>(hunt.gear.y)};
     if (hunt.line)
         if (const Frame* f = frame_of(scene.sprites.pair_a[0], *hunt.line))
-            entries.push_back({*f, gear.first, gear.second});
+            entries.push_back({*f, gear.x, gear.y});
     if (hunt.haul)
         if (const Frame* f = frame_of(scene.sprites.pair_a[1], *hunt.haul))
-            entries.push_back({*f, gear.first, gear.second});
+            entries.push_back({*f, gear.x, gear.y});
     if (hunt.net)
         if (const Frame* f =
                 frame_of(scene.sprites.grid_marks[hunt.net->facing & 3U], hunt.net->shown))
-            entries.push_back({*f, static_cast<float>(hunt.net->at.first),
-                               static_cast<float>(hunt.net->at.second)});
+            entries.push_back({*f, static_cast<float>(hunt.net->at.x),
+                               static_cast<float>(hunt.net->at.y)});
     return entries;
 }
 
@@ -44,7 +44,7 @@ std::vector<LineSegment> link_lines(const Scene& scene) {
     for (const Object& object : scene.objects) {
         if (!object.ship) continue;
         const Ship& ship = *object.ship;
-        PointXY at{object.x, object.y};
+        Point at{object.x, object.y};
         if (ship.load_run && ship.load_run->rope) lines.push_back({at, ship.load_run->hook_at});
         if (ship.grapple && ship.grapple->rope)
             if (const Object* with = object_by_id(scene.objects, ship.grapple->with))
@@ -84,9 +84,9 @@ std::vector<DrawEntry> attached_sprites(const Scene& scene) {
             const Frame* f = frame_of(set, *index);
             if (f == nullptr || !f->front().image) return;
             const FramePart& first = f->front();
-            float x = landing.plank_at.first + static_cast<float>(first.image->width) / 2.0F -
+            float x = landing.plank_at.x + static_cast<float>(first.image->width) / 2.0F -
                       static_cast<float>(first.dx);
-            float y = landing.plank_at.second + static_cast<float>(first.image->height) / 2.0F -
+            float y = landing.plank_at.y + static_cast<float>(first.image->height) / 2.0F -
                       static_cast<float>(first.dy);
             entries.push_back({*f, x, y, 0.0F, object.id, layer});
         };

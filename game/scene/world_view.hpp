@@ -22,8 +22,8 @@ struct DrawEntry {
 };
 
 struct LineSegment {
-    PointXY from{};
-    PointXY to{};
+    Point from{};
+    Point to{};
 };
 
 std::vector<DrawEntry> object_overlays(const Scene& scene, const Object& object);

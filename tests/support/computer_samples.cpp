@@ -46,7 +46,7 @@ GuardBlock sample_guard_block() {
         true,
         4294967295u,
         {5, 6, 0, 7},
-        std::vector<CellXY>{{1, -1}, {2, 3}},
+        std::vector<Cell>{{1, -1}, {2, 3}},
         std::vector<GuardBlock::Post>{{501, 4, -5, 880}},
         std::vector<GuardBlock::Engaged>{{502, 777, -6, 7}, {503, 0, 8, 9}},
         std::vector<GuardBlock::Post>{},
@@ -236,7 +236,7 @@ Fleet sample_fleet() {
     f.attack = sample_attack_block();
     f.ordered = true;
     f.build = FleetShipAsk{7, 255};
-    f.player = SidePair{3, 2};
+    f.player = Side{3, 2};
     return f;
 }
 

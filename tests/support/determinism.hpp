@@ -106,7 +106,7 @@ inline Scene hand_built_scene(std::uint32_t width, std::uint32_t height, std::ui
     }
 
     std::uint32_t id = 1;
-    auto place = [&](ObjectKind kind, std::uint32_t class_id, std::uint32_t i, SidePair owner) {
+    auto place = [&](ObjectKind kind, std::uint32_t class_id, std::uint32_t i, Side owner) {
         Object object{};
         object.id = id++;
         object.kind = kind;
@@ -124,14 +124,14 @@ inline Scene hand_built_scene(std::uint32_t width, std::uint32_t height, std::ui
         return object;
     };
     for (std::uint32_t i = 0; i < ships; ++i) {
-        SidePair owner = i % 2 == 0 ? SidePair{1, 0} : SidePair{3, 0};
+        Side owner = i % 2 == 0 ? Side{1, 0} : Side{3, 0};
         Object ship = place(ObjectKind{ObjectKind::Ship{}}, 200 + i % 12, i, owner);
         ship.ship = Ship{};
         ship.ship->kind = static_cast<std::uint8_t>(i % 12);
         scene.objects.push_back(std::move(ship));
     }
     for (std::uint32_t i = 0; i < ships / 4; ++i) {
-        SidePair owner = i % 2 == 0 ? SidePair{1, 0} : SidePair{3, 0};
+        Side owner = i % 2 == 0 ? Side{1, 0} : Side{3, 0};
         Object fort = place(ObjectKind{ObjectKind::Building{52}}, 52, i + ships, owner);
         fort.built = true;
         scene.objects.push_back(std::move(fort));

@@ -22,7 +22,7 @@ std::vector<Notice> sample_notices() {
 HumanAttack sample_human_attack() {
     return HumanAttack{
         .serial = 3,
-        .owner = SidePair{1, 2},
+        .owner = Side{1, 2},
         .ships = {40, 41, 43},
         .notices = sample_notices(),
         .elapsed = 17,
@@ -75,7 +75,7 @@ FleetAttack sample_fleet_attack() {
 GatherZone sample_gather_zone() {
     return GatherZone{
         .group = {ZoneGroup::Computer{.side = 5, .flotilla = 18446744073709551615ULL}},
-        .owner = SidePair{3, 1},
+        .owner = Side{3, 1},
         .rect = {-4, 10, 12, 8},
         .class_ = Resource::Leviathan,
         .flags = human_gather_flags,

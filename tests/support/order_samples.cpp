@@ -114,8 +114,8 @@ std::vector<Task> sample_tasks() {
         Task{Task::Zone{{0.1f, 64.2f, 128.3f, 192.4f}, true}},
         Task{Task::Convoy{9, 5}},
         Task{Task::Take{700,
-                        CellXY{3, -4},
-                        std::array<CellXY, 2>{CellXY{1, 2}, CellXY{-3, 4}},
+                        Cell{3, -4},
+                        std::array<Cell, 2>{Cell{1, 2}, Cell{-3, 4}},
                         {5, 6},
                         // A step no name is given to reads and writes as it is.
                         static_cast<TakeStep>(3),
@@ -144,7 +144,7 @@ std::vector<UpgradeKind> sample_upgrade_kinds() {
 
 std::vector<Struck> sample_strucks() {
     return {
-        Struck{Struck::Blow{-2147483647 - 1, SidePair{1, 2}}},
+        Struck{Struck::Blow{-2147483647 - 1, Side{1, 2}}},
         Struck{Struck::Blow{45, std::nullopt}},
         Struck{Struck::Death{}},
     };

@@ -239,7 +239,7 @@ SaveGame full_save_game() {
     s.site_heroes = {{56, {1, 2, 3}}};
     s.brain = sample_brain();
     s.computers = sample_computers();
-    s.human = SidePair{1, 0};
+    s.human = Side{1, 0};
     s.permits = std::numeric_limits<uint128>::max();
     s.stats = sample_stats();
     s.flyers = {sample_flyer()};

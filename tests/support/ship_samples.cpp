@@ -12,7 +12,7 @@ HealSlot sample_heal_slot() {
 
 ShipMagic sample_ship_magic() {
     return {.counts = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 4294967295U},
-            .owner = SidePair{3, 2}};
+            .owner = Side{3, 2}};
 }
 
 Gathered sample_gathered() {
@@ -38,7 +38,7 @@ Build sample_build() {
             .price = {250, 4000000000U},
             .hits = {BuildHit{3, 15}, BuildHit{255, 4294967295U}, BuildHit{9, 0}, BuildHit{1, 2}},
             .hit_count = 3,
-            .pending_move = PendingMove{CellXY{-4, 19}, 100},
+            .pending_move = PendingMove{Cell{-4, 19}, 100},
             .pictures_ready = false};
 }
 
@@ -107,7 +107,7 @@ Behaviour sample_behaviour() {
 Closing sample_closing() {
     return {.target = 17,
             .near = true,
-            .from = CellXY{-1, 2},
+            .from = Cell{-1, 2},
             .contact = -1,
             .planned = 640,
             .plan_from = {12, 30},
@@ -158,7 +158,7 @@ RamHit sample_ram_hit() {
             .frame = std::uint8_t{255},
             .step = RockStep{3},
             .from = {871.5F, 480.0F},
-            .to = PointXY{864.0F, 480.0F},
+            .to = Point{864.0F, 480.0F},
             .ticks = 9,
             .clock = 0.01F};
 }
@@ -255,16 +255,16 @@ Ship sample_ship() {
     ship.stalled = 1.9F;
     ship.remembered = {{1, 2}, {-3, 4}};
     ship.planned = 3.5F;
-    ship.pending = PointXY{12.0F, -13.5F};
+    ship.pending = Point{12.0F, -13.5F};
     ship.way = -40;
     ship.way_rest = 7;
     ship.brake = -3;
     ship.accel = -2147483647 - 1;
-    ship.ahead = CellXY{5, 6};
+    ship.ahead = Cell{5, 6};
     ship.move_state = MoveState::Entering;
     ship.between = true;
     ship.entering = {-7, 8};
-    ship.goal = CellXY{9, -10};
+    ship.goal = Cell{9, -10};
     ship.face = 255;
     ship.furl = 4.5F;
     ship.rock = 3;
@@ -328,7 +328,7 @@ SavedObject sample_saved_object() {
             .x = 871.5F,
             .y = -0.125F,
             .label = "Argo \"the swift\"\n\\ \xC3\xA9",
-            .owner = SidePair{1, 3},
+            .owner = Side{1, 3},
             .ship = sample_ship(),
             .deposit = sample_deposit(),
             .dormant = std::pair{Deposit{Resource::Fish, std::nullopt, 0, 0.0F}, 2.5F},
@@ -362,7 +362,7 @@ SavedShot sample_saved_shot() {
             .apex = 48.0F,
             .rope = 5U,
             .shooter = 6U,
-            .by = SidePair{3, 1},
+            .by = Side{3, 1},
             .volcanic = true,
             .trail = false};
 }

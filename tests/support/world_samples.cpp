@@ -134,7 +134,7 @@ Construction sample_construction() {
             .frames = 12,
             .started = true,
             .wait = 5,
-            .owner = SidePair{4, 0}};
+            .owner = Side{4, 0}};
 }
 
 Training sample_training() {
@@ -223,7 +223,7 @@ Walker sample_walker() {
     w.pct = 100;
     w.hit = true;
     w.queue = {Struck{Struck::Death{}}, Struck{Struck::Blow{5, std::nullopt}},
-               Struck{Struck::Blow{-3, SidePair{1, 2}}}};
+               Struck{Struck::Blow{-3, Side{1, 2}}}};
     w.target_cell = {11, 12};
     w.prio = 9;
     w.target_id = 300;
@@ -380,7 +380,7 @@ Siren sample_siren() {
             .rest = 1000,
             .done = true,
             .cut = true,
-            .killer = SidePair{1, 4294967295U},
+            .killer = Side{1, 4294967295U},
             .cell = {4, -9},
             .picture = true,
             .start = 11};
@@ -398,7 +398,7 @@ Gorgon sample_gorgon() {
             .loops = 2,
             .wanted = -3,
             .cut = true,
-            .killer = SidePair{3, 0},
+            .killer = Side{3, 0},
             .target = 4294967295U,
             .cell = {6, 7},
             .picture = true,
@@ -407,7 +407,7 @@ Gorgon sample_gorgon() {
 
 Charm sample_charm() {
     return {
-        .cell = {4, -9}, .share = 22, .acc = 999, .since = 30, .len = 1500, .sent = CellXY{-1, 2}};
+        .cell = {4, -9}, .share = 22, .acc = 999, .since = 30, .len = 1500, .sent = Cell{-1, 2}};
 }
 
 Castle sample_castle() {
@@ -426,7 +426,7 @@ Castle sample_castle() {
 
 SavedFireball sample_fireball() {
     return {.cell = {-8, 9},
-            .owner = SidePair{1, 0},
+            .owner = Side{1, 0},
             .state = FireballState::Striking,
             .frame = 18446744073709551615ULL,
             .clock = 0.0399F,
@@ -446,12 +446,12 @@ Battle sample_battle() {
             .fireballs = {sample_fireball(), SavedFireball{}},
             .lightning = {SavedBolt{96.0F, 160.0F, 1.68F}, SavedBolt{-32.5F, 0.0F, 0.52F},
                           SavedBolt{1e-3F, 3e38F, 0.0F}},
-            .lightning_by = {SidePair{3, 1}, std::nullopt},
+            .lightning_by = {Side{3, 1}, std::nullopt},
             .sight_points = {SavedSightPoint{-1, 2, 6, 120.0F}, SavedSightPoint{0, 0, -3, 0.04F}},
             .charmed = {{4000000000U, sample_charm()}, {2, Charm{}}},
             .sirens = {{31, sample_siren()}, {31, Siren{}}},
             .gorgons = {{32, sample_gorgon()}},
-            .sea_monsters = {{33, PointXY{1.5F, -2.25F}}},
+            .sea_monsters = {{33, Point{1.5F, -2.25F}}},
             .sea_monster_states = {{33, sample_sea_monster()}},
             .wizards = {{34, sample_wizard()}},
             .castles = {{35, sample_castle()}, {36, Castle{}}},

@@ -74,7 +74,7 @@ const std::array<WakeClass, 12> wake_classes{{
     {20000, 72, 8, false},
 }};
 
-const std::array<std::array<CellXY, 8>, 12> wake_sterns{{
+const std::array<std::array<Cell, 8>, 12> wake_sterns{{
     {{{3, 34}, {9, 48}, {28, 54}, {48, 48}, {54, 35}, {49, 13}, {28, 4}, {9, 13}}},
     {{{2, 36}, {11, 53}, {31, 60}, {54, 54}, {62, 39}, {53, 15}, {31, 4}, {8, 16}}},
     {{{9, 46}, {16, 63}, {40, 73}, {67, 64}, {75, 45}, {64, 26}, {41, 12}, {16, 25}}},
@@ -125,10 +125,10 @@ void fly_gulls(Scene& scene, float dt) {
             continue;
         }
         gull.flight_time += dt;
-        const CellXY step = direction_step(static_cast<std::uint8_t>(gull.heading));
+        const Cell step = direction_step(static_cast<std::uint8_t>(gull.heading));
         while (gull.flight_time >= 0.08F) {
-            gull.x += static_cast<float>(2 * step.first);
-            gull.y += static_cast<float>(2 * step.second);
+            gull.x += static_cast<float>(2 * step.x);
+            gull.y += static_cast<float>(2 * step.y);
             gull.flight_time -= 0.08F;
             gull.steps += 1;
         }
@@ -162,23 +162,23 @@ void step_track_marks(Scene& scene, float dt) {
             continue;
         const std::uint64_t heading = ship.heading;
         const std::size_t d = heading % 8;
-        const CellXY dir = direction_step(static_cast<std::uint8_t>(d));
-        const CellXY side = direction_step(static_cast<std::uint8_t>(d + 6));
+        const Cell dir = direction_step(static_cast<std::uint8_t>(d));
+        const Cell side = direction_step(static_cast<std::uint8_t>(d + 6));
         const std::int32_t v = ship.way;
         std::int32_t spread = static_cast<std::int32_t>(draw(tick.gull_rng) % 4) + wake.spread - 2;
         if (heading % 4 == 2) spread += 1;
         const float half = static_cast<float>(wake.size) * 0.5F;
-        const float ox = object.x - half + static_cast<float>(wake_sterns[c][d].first);
-        const float oy = object.y - half + static_cast<float>(wake_sterns[c][d].second);
+        const float ox = object.x - half + static_cast<float>(wake_sterns[c][d].x);
+        const float oy = object.y - half + static_cast<float>(wake_sterns[c][d].y);
         const std::int32_t q1 = v / 3500;
         const std::int32_t q2 = v / 9000;
         const std::int32_t q3 = v / 9500;
         for (std::int32_t s : {1, -1}) {
-            const std::int32_t sx = s * side.first;
-            const std::int32_t sy = s * side.second;
+            const std::int32_t sx = s * side.x;
+            const std::int32_t sy = s * side.y;
             TrackMark mark;
-            mark.motion = {static_cast<float>((sx * q1 + dir.first * q2) / 2) / 10.0F,
-                           static_cast<float>((sy * q1 + dir.second * q2) / 2) / 10.0F,
+            mark.motion = {static_cast<float>((sx * q1 + dir.x * q2) / 2) / 10.0F,
+                           static_cast<float>((sy * q1 + dir.y * q2) / 2) / 10.0F,
                            static_cast<float>(sx * q3) / 20.0F,
                            static_cast<float>(sy * q3) / 20.0F};
             mark.x = ox + static_cast<float>(sx * spread);

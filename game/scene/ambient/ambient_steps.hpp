@@ -25,7 +25,7 @@ struct WakeClass {
 };
 extern const std::array<WakeClass, 12> wake_classes;
 // Where the wake leaves a ship's picture, by class and heading.
-extern const std::array<std::array<CellXY, 8>, 12> wake_sterns;
+extern const std::array<std::array<Cell, 8>, 12> wake_sterns;
 
 // Ages the marks, then lets fast ships make their wakes (once per call).
 void step_track_marks(Scene& scene, float dt);

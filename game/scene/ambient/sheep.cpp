@@ -86,9 +86,9 @@ void step_sheep_of(const Scene& scene, const Pen& pen, Flock& flock, FlockSheep&
             return;
         }
         const float pace = static_cast<float>(16 / (walk + 1));
-        const CellXY step = direction_step(static_cast<std::uint8_t>(sheep.heading));
-        sheep.x += static_cast<float>(step.first) * pace;
-        sheep.y += static_cast<float>(step.second) * pace;
+        const Cell step = direction_step(static_cast<std::uint8_t>(sheep.heading));
+        sheep.x += static_cast<float>(step.x) * pace;
+        sheep.y += static_cast<float>(step.y) * pace;
         const std::int32_t col = saturating_floor<std::int32_t>(
             (sheep.x - static_cast<float>(std::int64_t{pen.cx} * 64)) / 16.0F);
         const std::int32_t row = saturating_floor<std::int32_t>(
@@ -120,9 +120,9 @@ void step_sheep_of(const Scene& scene, const Pen& pen, Flock& flock, FlockSheep&
         return;
     }
     const std::uint32_t heading = free[v % free.size()];
-    const CellXY step = direction_step(static_cast<std::uint8_t>(heading));
-    sheep.target_col = sheep.col + step.first;
-    sheep.target_row = sheep.row + step.second;
+    const Cell step = direction_step(static_cast<std::uint8_t>(heading));
+    sheep.target_col = sheep.col + step.x;
+    sheep.target_row = sheep.row + step.y;
     flock.pen[pen_index(sheep.target_col, sheep.target_row)] = 1;
     sheep.heading = heading;
     sheep.moving = true;
@@ -136,9 +136,9 @@ std::vector<std::uint32_t> sheep_step(const std::array<std::uint8_t, 16>& pen, s
                                       std::int32_t row, std::uint32_t first, std::uint32_t last) {
     std::vector<std::uint32_t> headings;
     for (std::uint32_t d = first; d <= std::min<std::uint32_t>(last, 7); ++d) {
-        const CellXY step = direction_step(static_cast<std::uint8_t>(d));
-        const std::int64_t c = std::int64_t{col} + step.first;
-        const std::int64_t r = std::int64_t{row} + step.second;
+        const Cell step = direction_step(static_cast<std::uint8_t>(d));
+        const std::int64_t c = std::int64_t{col} + step.x;
+        const std::int64_t r = std::int64_t{row} + step.y;
         if (c >= 0 && c < 4 && r >= 0 && r < 4 && pen[static_cast<std::size_t>(c + r * 4)] != 1)
             headings.push_back(d);
     }

@@ -16,10 +16,10 @@ namespace saltmarch {
 
 namespace {
 
-constexpr SidePair neutral_side{99, 0};
+constexpr Side neutral_side{99, 0};
 
-std::uint8_t side_key_byte(SidePair side) {
-    return static_cast<std::uint8_t>(side.first * 4U + side.second);
+std::uint8_t side_key_byte(Side side) {
+    return static_cast<std::uint8_t>(side.nation * 4U + side.player);
 }
 
 std::uint32_t class_of(const Object& o) {
@@ -52,7 +52,7 @@ std::pair<std::int32_t, std::int32_t> picture_size(const Object& o) {
     return {static_cast<std::int32_t>(image.width), static_cast<std::int32_t>(image.height)};
 }
 
-PixelXY clamp_to_map(const Scene& scene, std::int64_t x, std::int64_t y) {
+Pixel clamp_to_map(const Scene& scene, std::int64_t x, std::int64_t y) {
     const std::int64_t w = std::max<std::int64_t>(std::int64_t{scene.width()} * 64 - 1, 0);
     const std::int64_t h = std::max<std::int64_t>(std::int64_t{scene.height()} * 64 - 1, 0);
     return {static_cast<std::int32_t>(std::clamp<std::int64_t>(x, 0, w)),
@@ -72,7 +72,7 @@ std::int32_t in_range(std::int32_t lo, std::int32_t hi, std::uint32_t r) {
     return lo + static_cast<std::int32_t>(r % static_cast<std::uint32_t>(hi - lo + 1));
 }
 
-constexpr std::array<PixelXY, 8> leviathan_offsets{
+constexpr std::array<Pixel, 8> leviathan_offsets{
     {{42, 52}, {40, 23}, {31, 15}, {22, 20}, {23, 52}, {25, 30}, {33, 43}, {35, 29}}};
 
 constexpr std::array<std::int32_t, 35> harpy_rising{
@@ -82,7 +82,7 @@ constexpr std::array<std::int32_t, 35> harpy_diving{
     40, 40, 40, 40, 40, 40,  40,  44,  48,  52,  57,  60,  64,  67,  70,  74,  77, 81,
     85, 88, 91, 94, 97, 101, 105, 107, 110, 109, 111, 111, 112, 114, 115, 116, 116};
 
-std::optional<PixelXY> sea_monster_point(Scene& scene, std::size_t shooter, std::size_t target,
+std::optional<Pixel> sea_monster_point(Scene& scene, std::size_t shooter, std::size_t target,
                                          SeaMonster& monster) {
     const Object& o = scene.objects[target];
     std::int32_t left = 0;
@@ -97,9 +97,9 @@ std::optional<PixelXY> sea_monster_point(Scene& scene, std::size_t shooter, std:
         top = saturating_floor<std::int32_t>(static_cast<float>(part.dy) + o.y -
                                              static_cast<float>(h) * 0.5F + 0.5F);
     } else {
-        const CellXY cell = position_cell(o);
-        left = cell.first * 64;
-        top = cell.second * 64;
+        const Cell cell = position_cell(o);
+        left = cell.x * 64;
+        top = cell.y * 64;
         w = 64;
         h = 64;
     }
@@ -130,23 +130,23 @@ std::optional<PixelXY> sea_monster_point(Scene& scene, std::size_t shooter, std:
             break;
         }
     }
-    const PixelXY point{left + ox, top + oy};
-    if (hits_object(scene.objects, shooter, point.first, point.second)) return std::nullopt;
+    const Pixel point{left + ox, top + oy};
+    if (hits_object(scene.objects, shooter, point.x, point.y)) return std::nullopt;
     return point;
 }
 
 } // namespace
 
-std::optional<std::uint8_t> side_byte(const std::optional<SidePair>& owner) {
+std::optional<std::uint8_t> side_byte(const std::optional<Side>& owner) {
     if (!owner || *owner == neutral_side) return std::nullopt;
     return side_key_byte(*owner);
 }
 
-std::uint32_t side_bit(SidePair side) {
-    return 1U << ((side.first * 4U + side.second) % 32U);
+std::uint32_t side_bit(Side side) {
+    return 1U << ((side.nation * 4U + side.player) % 32U);
 }
 
-bool is_neutral(const std::optional<SidePair>& owner) {
+bool is_neutral(const std::optional<Side>& owner) {
     return owner && *owner == neutral_side;
 }
 
@@ -168,14 +168,14 @@ Around targets_around(const Scene& scene, std::size_t ship, const OccupancyMap& 
         break;
     }
     const auto r = static_cast<std::int64_t>(scan / 2);
-    const CellXY c = position_cell(o);
-    const std::int64_t y0 = std::max<std::int64_t>(0, c.second - r);
-    const std::int64_t y1 = std::min<std::int64_t>(scene.height(), c.second + r + 1);
-    const std::int64_t x0 = std::max<std::int64_t>(0, c.first - r);
-    const std::int64_t x1 = std::min<std::int64_t>(scene.width(), c.first + r + 1);
+    const Cell c = position_cell(o);
+    const std::int64_t y0 = std::max<std::int64_t>(0, c.y - r);
+    const std::int64_t y1 = std::min<std::int64_t>(scene.height(), c.y + r + 1);
+    const std::int64_t x0 = std::max<std::int64_t>(0, c.x - r);
+    const std::int64_t x1 = std::min<std::int64_t>(scene.width(), c.x + r + 1);
     for (std::int64_t y = y0; y < y1; ++y) {
         for (std::int64_t x = x0; x < x1; ++x) {
-            const CellXY cell{static_cast<std::int32_t>(x), static_cast<std::int32_t>(y)};
+            const Cell cell{static_cast<std::int32_t>(x), static_cast<std::int32_t>(y)};
             const CellSlots* slots = map.find(cell);
             if (slots == nullptr) continue;
             std::optional<Occupant> taken;
@@ -196,7 +196,7 @@ Around targets_around(const Scene& scene, std::size_t ship, const OccupancyMap& 
             }
             if (taken)
                 out.candidates.push_back(
-                    {cell.first, cell.second, taken->kind, taken->aux, taken->index});
+                    {cell.x, cell.y, taken->kind, taken->aux, taken->index});
         }
     }
     return out;
@@ -229,7 +229,7 @@ bool can_target(const Scene& scene, std::size_t shooter, std::size_t target, std
     if (!t.ship) return true;
     const Ship& ts = *t.ship;
     if ((ts.move_state == MoveState::Stopping || ts.move_state == MoveState::Entering) &&
-        ts.between && ts.entering == CellXY{x, y})
+        ts.between && ts.entering == Cell{x, y})
         return false;
     return true;
 }
@@ -244,9 +244,9 @@ void aim_weapons(Scene& scene, std::size_t ship, std::size_t target, OccupantKin
     const ObjectId value = kind == OccupantKind::Object ? t.id : aux;
     const std::uint32_t cell =
         static_cast<std::uint32_t>(x) + static_cast<std::uint32_t>(y) * scene.width();
-    const CellXY here = position_cell(o);
-    const std::int32_t dx = x - here.first;
-    const std::int32_t dy = y - here.second;
+    const Cell here = position_cell(o);
+    const std::int32_t dx = x - here.x;
+    const std::int32_t dy = y - here.y;
     const bool leviathan = class_of(t) == 402;
     const Ship& s = *o.ship;
     for (std::int32_t g = static_cast<std::int32_t>(std::min<std::uint32_t>(group, 3)); g >= 0;
@@ -279,27 +279,27 @@ std::uint8_t pick_ready_weapon(Scene& scene, std::size_t ship) {
     return groups;
 }
 
-std::optional<PixelXY> walker_aim_point(const Scene& scene, ObjectId walker) {
+std::optional<Pixel> walker_aim_point(const Scene& scene, ObjectId walker) {
     const Object* o = object_by_id(scene.objects, walker);
     auto it = std::find_if(scene.combat.walkers.begin(), scene.combat.walkers.end(),
                            [&](const Walker& w) { return w.id == walker; });
     if (o == nullptr || it == scene.combat.walkers.end()) return std::nullopt;
     const auto [w, h] = picture_size(*o);
     const auto type = monster_type(*o).value_or(0);
-    const PixelXY off = type == 500   ? PixelXY{30, 48}
-                        : type == 501 ? PixelXY{31, 53}
-                                      : PixelXY{31, 47};
-    return clamp_to_map(scene, std::int64_t{it->pos.first} + w / 2 - off.first,
-                        std::int64_t{it->pos.second} + h / 2 - off.second);
+    const Pixel off = type == 500   ? Pixel{30, 48}
+                        : type == 501 ? Pixel{31, 53}
+                                      : Pixel{31, 47};
+    return clamp_to_map(scene, std::int64_t{it->pos.x} + w / 2 - off.x,
+                        std::int64_t{it->pos.y} + h / 2 - off.y);
 }
 
-std::optional<PixelXY> flyer_aim_point(const Scene& scene, ObjectId flyer) {
+std::optional<Pixel> flyer_aim_point(const Scene& scene, ObjectId flyer) {
     const Object* o = object_by_id(scene.objects, flyer);
     auto it = std::find_if(scene.combat.flyers.begin(), scene.combat.flyers.end(),
                            [&](const Flyer& f) { return f.id == flyer; });
     if (o == nullptr || it == scene.combat.flyers.end()) return std::nullopt;
-    const std::int64_t px = it->pos.first;
-    const std::int64_t py = it->pos.second;
+    const std::int64_t px = it->pos.x;
+    const std::int64_t py = it->pos.y;
     if (monster_type(*o) == 505U) return clamp_to_map(scene, px, py - 86);
     const auto row = static_cast<std::size_t>(std::max(it->clock.frame, 0));
     std::int32_t dx = 40;
@@ -324,27 +324,27 @@ AimPoint aim_point(Scene& scene, std::size_t shooter, std::size_t target, Object
         auto jam = std::find_if(combat.jams.begin(), combat.jams.end(),
                                 [&](const Jam& j) { return j.id == value; });
         if (jam == combat.jams.end() || jam->members.empty()) return {};
-        const CellXY c = jam->cell;
-        if (strikes == 0) return {false, PixelXY{c.first * 64, c.second * 64}};
+        const Cell c = jam->cell;
+        if (strikes == 0) return {false, Pixel{c.x * 64, c.y * 64}};
         if (jam->members.size() == 1) return {false, walker_aim_point(scene, jam->members[0])};
-        return {false, PixelXY{c.first * 64 + 32, c.second * 64 + 32}};
+        return {false, Pixel{c.x * 64 + 32, c.y * 64 + 32}};
     }
     const Object& t = scene.objects[target];
     if (auto it = combat.leviathans.find(t.id); it != combat.leviathans.end()) {
         Leviathan& lev = it->second;
-        const std::int32_t bx = lev.cell.first * 64;
-        const std::int32_t by = lev.cell.second * 64;
+        const std::int32_t bx = lev.cell.x * 64;
+        const std::int32_t by = lev.cell.y * 64;
         switch (lev.state) {
         case LeviathanState::Surface: {
-            const PixelXY off = leviathan_offsets[lev.heading % 8];
-            return {false, PixelXY{bx + off.first, by + off.second}};
+            const Pixel off = leviathan_offsets[lev.heading % 8];
+            return {false, Pixel{bx + off.x, by + off.y}};
         }
         case LeviathanState::Diving:
         case LeviathanState::ComingUp:
-            return {false, PixelXY{bx + 25, by + 45}};
+            return {false, Pixel{bx + 25, by + 45}};
         case LeviathanState::Under: {
             auto [r1, r2] = two_draws(lev.lcg);
-            return {false, PixelXY{bx + 16 + static_cast<std::int32_t>(r1 % 17),
+            return {false, Pixel{bx + 16 + static_cast<std::int32_t>(r1 % 17),
                                    by + 41 + static_cast<std::int32_t>(r2 % 10)}};
         }
         case LeviathanState::WaitingBelow:
@@ -352,24 +352,24 @@ AimPoint aim_point(Scene& scene, std::size_t shooter, std::size_t target, Object
         case LeviathanState::Moving:
         case LeviathanState::Gone: {
             auto [r1, r2] = two_draws(lev.lcg);
-            return {false, PixelXY{bx + 16 + static_cast<std::int32_t>(r1 % 33),
+            return {false, Pixel{bx + 16 + static_cast<std::int32_t>(r1 % 33),
                                    by + 16 + static_cast<std::int32_t>(r2 % 33)}};
         }
         default:
             return {};
         }
     }
-    auto creature_point = [&](CellXY cell, bool picture, RngState& rng, std::int32_t base,
-                              std::uint32_t mx, std::uint32_t my) -> PixelXY {
-        if (!picture) return {cell.first * 64 + 32, cell.second * 64 + 32};
+    auto creature_point = [&](Cell cell, bool picture, RngState& rng, std::int32_t base,
+                              std::uint32_t mx, std::uint32_t my) -> Pixel {
+        if (!picture) return {cell.x * 64 + 32, cell.y * 64 + 32};
         const auto [w, h] = picture_size(t);
         auto [r1, r2] = two_draws(rng);
-        return {cell.first * 64 + (64 - w) / 2 + base + static_cast<std::int32_t>(r1 % mx),
-                cell.second * 64 + (64 - h) / 2 + base + static_cast<std::int32_t>(r2 % my)};
+        return {cell.x * 64 + (64 - w) / 2 + base + static_cast<std::int32_t>(r1 % mx),
+                cell.y * 64 + (64 - h) / 2 + base + static_cast<std::int32_t>(r2 % my)};
     };
     if (auto it = combat.gorgons.find(t.id); it != combat.gorgons.end()) {
         Gorgon& g = it->second;
-        PixelXY p = creature_point(g.cell, g.picture, g.rng, 20, 21, 16);
+        Pixel p = creature_point(g.cell, g.picture, g.rng, 20, 21, 16);
         return {false, p};
     }
     if (auto it = combat.sirens.find(t.id); it != combat.sirens.end()) {

@@ -32,10 +32,10 @@ struct Around {
 };
 
 // nation × 4 + player as a byte; none without an owner or for the neutral side.
-std::optional<std::uint8_t> side_byte(const std::optional<SidePair>& owner);
+std::optional<std::uint8_t> side_byte(const std::optional<Side>& owner);
 // The side's bit in a players mask: bit (nation × 4 + player) mod 32.
-std::uint32_t side_bit(SidePair side);
-bool is_neutral(const std::optional<SidePair>& owner);
+std::uint32_t side_bit(Side side);
+bool is_neutral(const std::optional<Side>& owner);
 // An object with a periodic timer neither shoots nor is shot at.
 bool is_immune(const Object& object);
 
@@ -52,12 +52,12 @@ std::uint8_t pick_ready_weapon(Scene& scene, std::size_t ship);
 struct AimPoint {
     // The category must not fire this time.
     bool rejected = false;
-    std::optional<PixelXY> point{};
+    std::optional<Pixel> point{};
 };
 
 AimPoint aim_point(Scene& scene, std::size_t shooter, std::size_t target, ObjectId value,
                    bool through_jam, std::uint8_t strikes);
-std::optional<PixelXY> walker_aim_point(const Scene& scene, ObjectId walker);
-std::optional<PixelXY> flyer_aim_point(const Scene& scene, ObjectId flyer);
+std::optional<Pixel> walker_aim_point(const Scene& scene, ObjectId walker);
+std::optional<Pixel> flyer_aim_point(const Scene& scene, ObjectId flyer);
 
 } // namespace saltmarch

@@ -18,7 +18,7 @@ namespace saltmarch {
 
 namespace {
 
-constexpr SidePair neutral_side{99, 0};
+constexpr Side neutral_side{99, 0};
 
 bool fire_controlled(const Object& o) {
     const std::uint32_t c = o.record.class_id;
@@ -55,10 +55,10 @@ Strike volley_at(const Object& shooter, ObjectId target, std::vector<std::uint8_
 }
 
 // The cell of the reach list that holds the target: its own, or its jam's.
-std::optional<CellXY> target_cell(const Scene& scene, const std::vector<ReachCell>& cells,
+std::optional<Cell> target_cell(const Scene& scene, const std::vector<ReachCell>& cells,
                                   std::size_t target) {
     const ObjectId id = scene.objects[target].id;
-    std::optional<CellXY> jam_cell;
+    std::optional<Cell> jam_cell;
     for (const Jam& jam : scene.combat.jams)
         if (std::find(jam.members.begin(), jam.members.end(), id) != jam.members.end()) {
             jam_cell = jam.cell;
@@ -66,11 +66,11 @@ std::optional<CellXY> target_cell(const Scene& scene, const std::vector<ReachCel
         }
     for (const ReachCell& cell : cells) {
         if (jam_cell) {
-            if (CellXY{cell.x, cell.y} == *jam_cell) return jam_cell;
+            if (Cell{cell.x, cell.y} == *jam_cell) return jam_cell;
             continue;
         }
         for (const CellOccupant& occupant : cell.occupants)
-            if (occupant.index == target) return CellXY{cell.x, cell.y};
+            if (occupant.index == target) return Cell{cell.x, cell.y};
     }
     return std::nullopt;
 }

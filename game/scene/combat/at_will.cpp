@@ -27,10 +27,10 @@ RamRecord ram_record(const Scene& scene, const Object& ship) {
 }
 
 std::uint32_t half_distance(const Object& a, const Object& b) {
-    CellXY ca = position_cell(a);
-    CellXY cb = position_cell(b);
-    std::int64_t dx = std::llabs(std::int64_t{ca.first} - cb.first);
-    std::int64_t dy = std::llabs(std::int64_t{ca.second} - cb.second);
+    Cell ca = position_cell(a);
+    Cell cb = position_cell(b);
+    std::int64_t dx = std::llabs(std::int64_t{ca.x} - cb.x);
+    std::int64_t dy = std::llabs(std::int64_t{ca.y} - cb.y);
     std::int64_t d = (2 * std::max(dx, dy) + std::min(dx, dy)) / 2;
     return static_cast<std::uint32_t>(std::min<std::int64_t>(d, 0xFFFFFFFF));
 }
@@ -89,20 +89,20 @@ void choose_at_will_target(Scene& scene, std::size_t index,
         Order{Order::Close{scene.objects[index].id, scene.objects[*pick].id, board}});
 }
 
-std::optional<CellXY> at_will_goal_cell(const Scene& scene, std::size_t index) {
+std::optional<Cell> at_will_goal_cell(const Scene& scene, std::size_t index) {
     if (index >= scene.objects.size()) return std::nullopt;
     const Object& object = scene.objects[index];
     if (!object.ship || !object.owner) return std::nullopt;
     bool seated =
         scene.is_human(object.owner) ||
         std::any_of(scene.sides.seats.begin(), scene.sides.seats.end(), [&](const Seat& seat) {
-            return SidePair{seat.descriptor.nation, seat.descriptor.player} == *object.owner;
+            return Side{seat.descriptor.nation, seat.descriptor.player} == *object.owner;
         });
     if (!seated) return std::nullopt;
-    CellXY goal = position_cell(object);
+    Cell goal = position_cell(object);
     if (!object.ship->path.empty())
-        goal = {cell_of(object.ship->path.back().first), cell_of(object.ship->path.back().second)};
-    std::int64_t i = std::int64_t{goal.first} + std::int64_t{goal.second} * scene.width();
+        goal = {cell_of(object.ship->path.back().x), cell_of(object.ship->path.back().y)};
+    std::int64_t i = std::int64_t{goal.x} + std::int64_t{goal.y} * scene.width();
     if (i < 0 || i >= std::int64_t{scene.width()} * scene.height()) return std::nullopt;
     return goal;
 }

@@ -14,6 +14,6 @@ void choose_at_will_target(Scene& scene, std::size_t index,
                            const std::vector<std::size_t>& candidates, bool may_ram,
                            bool may_board);
 // The cell a seated side's ship is bound for: its route's end, else its own.
-std::optional<CellXY> at_will_goal_cell(const Scene& scene, std::size_t index);
+std::optional<Cell> at_will_goal_cell(const Scene& scene, std::size_t index);
 
 } // namespace saltmarch

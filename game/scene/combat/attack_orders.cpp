@@ -14,7 +14,7 @@ namespace saltmarch {
 
 namespace {
 
-constexpr SidePair neutral_side{99, 0};
+constexpr Side neutral_side{99, 0};
 
 bool fort_type_building(const Object& object) {
     auto type = building_type(object);
@@ -56,7 +56,7 @@ void clear_fire_memory(FortFire& fire) {
 
 } // namespace
 
-std::optional<SidePair> builder_of(const Scene& scene, ObjectId id) {
+std::optional<Side> builder_of(const Scene& scene, ObjectId id) {
     for (const Construction& c : scene.economy.constructions)
         if (c.site == id) return c.owner;
     return std::nullopt;
@@ -76,7 +76,7 @@ std::uint8_t player_index_of(const std::vector<Object>& objects, ObjectId id) {
 
 bool held_by_other_side(const Scene& scene, const Object& attacker, const Object& target) {
     if (target.owner || !attacker.owner) return false;
-    std::optional<SidePair> builder = builder_of(scene, target.id);
+    std::optional<Side> builder = builder_of(scene, target.id);
     if (!builder) return false;
     return *builder != *attacker.owner && side_index(*builder) != side_index(*attacker.owner);
 }

@@ -19,7 +19,7 @@ Refusal order_fort_repair(Scene& scene, ObjectId site);
 
 // The side putting up a building site: it holds the site in place of an
 // owner.
-std::optional<SidePair> builder_of(const Scene& scene, ObjectId id);
+std::optional<Side> builder_of(const Scene& scene, ObjectId id);
 // A building site that another side is putting up, though it has no owner.
 bool held_by_other_side(const Scene& scene, const Object& attacker, const Object& target);
 bool are_hostile(const Object& a, const Object& b);

@@ -27,7 +27,7 @@ bool fort_class(std::uint32_t c) {
 
 // The per-frame time of a castle's picture by state mod 5.
 constexpr std::uint32_t castle_periods[5] = {300, 20, 100, 75, 64};
-constexpr SidePair castle_caster{99, 0};
+constexpr Side castle_caster{99, 0};
 // The frame of the casting picture on which the spell leaves.
 constexpr std::int32_t castle_cast_frame = 7;
 
@@ -64,13 +64,13 @@ std::uint64_t floor_sqrt(std::uint64_t n) {
 
 // The castle's aim: the most crowded enemy cell within its reach, drawn by
 // weight; none when nothing is there.
-std::optional<CellXY> castle_aim(Scene& scene, ObjectId id, const Object& castle,
+std::optional<Cell> castle_aim(Scene& scene, ObjectId id, const Object& castle,
                                  const Castle& record) {
-    CellXY origin = castle.cell;
+    Cell origin = castle.cell;
     auto rx = static_cast<std::int32_t>(std::min<std::uint32_t>(castle.word(23), 0xFFFF));
     auto ry = static_cast<std::int32_t>(std::min<std::uint32_t>(castle.word(24), 0xFFFF));
-    std::int32_t x = origin.first;
-    std::int32_t y = origin.second;
+    std::int32_t x = origin.x;
+    std::int32_t y = origin.y;
     std::vector<RectTarget> targets =
         targets_in_rect(scene, x - rx - 1, y - ry - 1, x + rx + 2, y + ry + 2);
     auto weight = [&](const RectTarget& t) -> std::int64_t {
@@ -81,14 +81,14 @@ std::optional<CellXY> castle_aim(Scene& scene, ObjectId id, const Object& castle
             static_cast<std::int64_t>(floor_sqrt(static_cast<std::uint64_t>(dx * dx + dy * dy)));
         std::uint32_t c = o.kind.class_id;
         if (c >= 200 && c <= 211) {
-            if (o.ship && o.ship->ahead == CellXY{0, 0}) return 0;
+            if (o.ship && o.ship->ahead == Cell{0, 0}) return 0;
             return 10 - d;
         }
         if (is_fortress(c)) return 10 - d;
         if (is_settlement_building(c)) return 1;
         return 0;
     };
-    std::vector<std::pair<CellXY, std::int64_t>> cells;
+    std::vector<std::pair<Cell, std::int64_t>> cells;
     std::int64_t total = 0;
     for (std::int32_t cy = y - ry; cy <= y + ry; ++cy) {
         for (std::int32_t cx = x - rx; cx <= x + rx; ++cx) {
@@ -98,12 +98,12 @@ std::optional<CellXY> castle_aim(Scene& scene, ObjectId id, const Object& castle
                 if (t.index >= scene.objects.size()) continue;
                 if (std::abs(t.x - cx) > 1 || std::abs(t.y - cy) > 1) continue;
                 const Object& o = scene.objects[t.index];
-                if (!o.owner || o.owner->first == 4 || *o.owner == castle_caster) continue;
+                if (!o.owner || o.owner->nation == 4 || *o.owner == castle_caster) continue;
                 sum += weight(t);
                 if (record.attacker != 0 && o.id == record.attacker) sum *= 4;
             }
             if (sum > 0) {
-                cells.emplace_back(CellXY{cx, cy}, sum);
+                cells.emplace_back(Cell{cx, cy}, sum);
                 total += sum;
             }
         }
@@ -155,7 +155,7 @@ void castle_step(Scene& scene, ObjectId id, Castle& castle, const GameData& data
             const Object& object = scene.objects[index];
             if (std::holds_alternative<ObjectKind::Castle>(object.kind.value)) {
                 bool sea = object.kind.class_id == 66;
-                if (std::optional<CellXY> aim = castle_aim(scene, id, object, castle)) {
+                if (std::optional<Cell> aim = castle_aim(scene, id, object, castle)) {
                     if (sea)
                         summon_hazard(scene, 3, *aim, castle_caster, std::nullopt, data, sprites);
                     else

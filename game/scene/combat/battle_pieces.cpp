@@ -64,7 +64,7 @@ std::uint32_t mend_value(std::uint32_t category, std::uint8_t level, std::uint32
     return share(group);
 }
 
-std::vector<ObjectId> side_docks(const std::vector<Object>& objects, std::optional<SidePair> side) {
+std::vector<ObjectId> side_docks(const std::vector<Object>& objects, std::optional<Side> side) {
     std::vector<ObjectId> docks;
     for (const Object& object : objects) {
         const auto* building = std::get_if<ObjectKind::Building>(&object.kind.value);

@@ -39,7 +39,7 @@ std::uint32_t mend_value(std::uint32_t category, std::uint8_t level, std::uint32
                          const std::array<std::uint32_t, 3>& percentages);
 
 // The side's docks (buildings of type 59), in object order.
-std::vector<ObjectId> side_docks(const std::vector<Object>& objects, std::optional<SidePair> side);
+std::vector<ObjectId> side_docks(const std::vector<Object>& objects, std::optional<Side> side);
 
 // Removes the object's construction records; the others keep their order.
 void drop_constructions_of(std::vector<Construction>& constructions, ObjectId id);

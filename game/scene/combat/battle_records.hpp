@@ -29,8 +29,8 @@ constexpr std::uint8_t fireball_state_number(FireballState state) {
 // One fireball spell in progress; a live fireball is made from it again with
 // its animations loaded for its state.
 struct SavedFireball {
-    CellXY cell{};
-    std::optional<SidePair> owner;
+    Cell cell{};
+    std::optional<Side> owner;
     FireballState state{};
     std::uint64_t frame = 0;
     // Seconds gathered toward the next frame.

@@ -17,7 +17,7 @@ namespace saltmarch {
 namespace {
 
 // From the centre of the ship's own cell, by direction.
-constexpr std::array<PointXY, 8> alongside_offset{{{10.0F, 0.0F},
+constexpr std::array<Point, 8> alongside_offset{{{10.0F, 0.0F},
                                                    {19.0F, -19.0F},
                                                    {0.0F, -13.0F},
                                                    {-19.0F, -19.0F},
@@ -30,7 +30,7 @@ constexpr std::array<PointXY, 8> alongside_offset{{{10.0F, 0.0F},
 constexpr std::array<std::uint8_t, 4> broadside_first{6, 7, 4, 5};
 constexpr std::array<std::uint8_t, 4> broadside_second{2, 3, 0, 1};
 
-std::optional<std::size_t> first_ship_in(const std::vector<Object>& objects, CellXY cell) {
+std::optional<std::size_t> first_ship_in(const std::vector<Object>& objects, Cell cell) {
     for (std::size_t i = 0; i < objects.size(); ++i)
         if (objects[i].ship && position_cell(objects[i]) == cell) return i;
     return std::nullopt;
@@ -46,9 +46,9 @@ std::int32_t turn_distance(std::uint8_t heading, std::int32_t from) {
     return std::min(d, 24 - d);
 }
 
-std::int64_t cell_gap(CellXY a, CellXY b) {
-    return std::max(std::llabs(std::int64_t{a.first} - b.first),
-                    std::llabs(std::int64_t{a.second} - b.second));
+std::int64_t cell_gap(Cell a, Cell b) {
+    return std::max(std::llabs(std::int64_t{a.x} - b.x),
+                    std::llabs(std::int64_t{a.y} - b.y));
 }
 
 } // namespace
@@ -70,10 +70,10 @@ bool is_engaged(const Scene& scene, std::size_t index) {
     return is_engaged(scene.objects, index);
 }
 
-bool diagonal_free(const Scene& scene, CellXY a, CellXY b) {
-    if (a.first == b.first || a.second == b.second) return true;
-    const auto first = first_ship_in(scene.objects, {b.first, a.second});
-    const auto second = first_ship_in(scene.objects, {a.first, b.second});
+bool diagonal_free(const Scene& scene, Cell a, Cell b) {
+    if (a.x == b.x || a.y == b.y) return true;
+    const auto first = first_ship_in(scene.objects, {b.x, a.y});
+    const auto second = first_ship_in(scene.objects, {a.x, b.y});
     if (!first || !second) return true;
     const Object& p = scene.objects[*first];
     const Object& q = scene.objects[*second];
@@ -87,8 +87,8 @@ bool diagonal_free(const Scene& scene, std::size_t a, std::size_t b) {
 std::uint8_t lay_alongside(std::vector<Object>& objects, std::size_t ship, std::size_t other,
                            bool boarder) {
     Object& p = objects[ship];
-    const CellXY here = position_cell(p);
-    const CellXY there = position_cell(objects[other]);
+    const Cell here = position_cell(p);
+    const Cell there = position_cell(objects[other]);
     const auto dir = static_cast<std::uint8_t>(cell_direction(here, there).value_or(0));
     Ship& s = *p.ship;
     s.path.clear();
@@ -102,13 +102,13 @@ std::uint8_t lay_alongside(std::vector<Object>& objects, std::size_t ship, std::
     const std::uint8_t second = broadside_second[dir % 4];
     const std::uint8_t face =
         turn_distance(second, from) < turn_distance(first, from) ? second : first;
-    const PointXY centre{cell_centre(here.first), cell_centre(here.second)};
+    const Point centre{cell_centre(here.x), cell_centre(here.y)};
     Grapple g{};
     g.with = objects[other].id;
     g.boarder = boarder;
     g.stage = GrappleStage::Pull;
-    g.at = {centre.first + alongside_offset[dir].first,
-            centre.second + alongside_offset[dir].second};
+    g.at = {centre.x + alongside_offset[dir].x,
+            centre.y + alongside_offset[dir].y};
     g.home = centre;
     g.from = {p.x, p.y};
     g.face = face;
@@ -139,9 +139,9 @@ std::optional<GrappleView> grapple_view(const std::vector<Object>& objects, std:
     return std::nullopt;
 }
 
-std::pair<std::uint32_t, std::uint32_t> closing_estimate(CellXY first, CellXY second,
+std::pair<std::uint32_t, std::uint32_t> closing_estimate(Cell first, Cell second,
                                                          const ClosingContext& c) {
-    auto rate = [&c](CellXY cell) -> std::uint32_t {
+    auto rate = [&c](Cell cell) -> std::uint32_t {
         const std::uint32_t dir = cell_direction(c.reference, cell).value_or(0);
         const bool diagonal = (dir & 1U) != 0;
         const auto [dx, dy] = heading_steps[dir];
@@ -151,12 +151,12 @@ std::pair<std::uint32_t, std::uint32_t> closing_estimate(CellXY first, CellXY se
         const std::int64_t t0 = h < 1 ? 0 : h * (diagonal ? 9000 : 6000) / way + c.time_to_centre;
         const std::int64_t t = t0 * c.other_way / 3000 / ((c.other_heading & 1U) != 0 ? 3 : 2);
         const auto [hx, hy] = heading_steps[c.other_heading % 8];
-        const std::int64_t bx = saturating_cast<std::int32_t>(c.other_at.first);
-        const std::int64_t by = saturating_cast<std::int32_t>(c.other_at.second);
+        const std::int64_t bx = saturating_cast<std::int32_t>(c.other_at.x);
+        const std::int64_t by = saturating_cast<std::int32_t>(c.other_at.y);
         const std::int64_t fx =
-            std::int64_t{c.reference.first} * 64 + 32 + dx * std::int64_t{u} - t * hx - bx;
+            std::int64_t{c.reference.x} * 64 + 32 + dx * std::int64_t{u} - t * hx - bx;
         const std::int64_t fy =
-            std::int64_t{c.reference.second} * 64 + 32 + dy * std::int64_t{v} - t * hy - by;
+            std::int64_t{c.reference.y} * 64 + 32 + dy * std::int64_t{v} - t * hy - by;
         const std::int64_t ax = std::llabs(fx);
         const std::int64_t ay = std::llabs(fy);
         return static_cast<std::uint32_t>(
@@ -233,7 +233,7 @@ void land_hook(Scene& scene, ObjectId thrower, ObjectId target_id, bool struck) 
         const bool taken = !target.combat && target.owner &&
                            std::any_of(berths.begin(), berths.end(),
                                        [&](const auto& berth) { return berth.first == target.id; });
-        if (water_cell_by_building(scene, *hit) != CellXY{-1, -1} && !taken) {
+        if (water_cell_by_building(scene, *hit) != Cell{-1, -1} && !taken) {
             berths.emplace_back(target.id, thrower);
             holds = true;
         }
@@ -241,7 +241,7 @@ void land_hook(Scene& scene, ObjectId thrower, ObjectId target_id, bool struck) 
         const bool fetching =
             target.ship->task && std::holds_alternative<Task::Fetch>(target.ship->task->value);
         if (!is_engaged(scene.objects, *hit) && !fetching &&
-            (command_bits(scene, *hit) & 0x2000U) != 0) {
+            (command_bits(scene, *hit) & command_stop) != 0) {
             lay_alongside(scene.objects, *hit, *at, false);
             holds = true;
         }

@@ -22,9 +22,9 @@ bool is_engaged(const Scene& scene, std::size_t index);
 
 // Whether a diagonal step between the cells is open: not when the two
 // corner cells hold ships linked to each other by a grapple or a ram run.
-bool diagonal_free(const Scene& scene, CellXY a, CellXY b);
+bool diagonal_free(const Scene& scene, Cell a, Cell b);
 bool diagonal_free(const Scene& scene, std::size_t a, std::size_t b);
-inline bool corner_passage_open(const Scene& scene, CellXY a, CellXY b) {
+inline bool corner_passage_open(const Scene& scene, Cell a, Cell b) {
     return diagonal_free(scene, a, b);
 }
 
@@ -42,7 +42,7 @@ struct GrappleView {
 std::optional<GrappleView> grapple_view(const std::vector<Object>& objects, std::size_t ship);
 
 struct ClosingContext {
-    CellXY reference{};
+    Cell reference{};
     // (u, v, reach) for straight and for diagonal steps.
     std::array<std::int32_t, 3> straight{};
     std::array<std::int32_t, 3> diagonal{};
@@ -51,11 +51,11 @@ struct ClosingContext {
     std::int32_t time_to_centre = 0;
     std::int32_t other_way = 0;
     std::uint8_t other_heading = 0;
-    PointXY other_at{};
+    Point other_at{};
 };
 // The two cells' distances to where the other ship will be when this one
 // arrives; the smaller suits better.
-std::pair<std::uint32_t, std::uint32_t> closing_estimate(CellXY first, CellXY second,
+std::pair<std::uint32_t, std::uint32_t> closing_estimate(Cell first, Cell second,
                                                          const ClosingContext& context);
 
 std::vector<ObjectId> closing_candidates(const std::vector<Object>& objects);

@@ -28,14 +28,14 @@ std::optional<MaskImage> fire_mask(const Scene& scene, const Object& o, const Ga
 
 // Whether the point falls on a set bit of the mask laid over the object's
 // current picture.
-bool on_mask(const Scene& scene, const Object& o, const MaskImage& mask, PixelXY point) {
+bool on_mask(const Scene& scene, const Object& o, const MaskImage& mask, Pixel point) {
     const Frame frame = object_frame(scene, o, 0);
     if (frame.empty() || !frame.front().image) return false;
     const FramePart& part = frame.front();
     const std::int64_t column =
-        std::int64_t{point.first} - box_start(part.dx, o.x, part.image->width);
+        std::int64_t{point.x} - box_start(part.dx, o.x, part.image->width);
     const std::int64_t row =
-        std::int64_t{point.second} - box_start(part.dy, o.y, part.image->height);
+        std::int64_t{point.y} - box_start(part.dy, o.y, part.image->height);
     if (column < 0 || row < 0 || column >= mask.width || row >= mask.height) return false;
     return mask_bit(mask, mask.width, column, row);
 }
@@ -48,7 +48,7 @@ bool burning(const Scene& scene, ObjectId id) {
 
 } // namespace
 
-void set_building_alight(Scene& scene, std::size_t index, std::uint8_t kind, PixelXY point,
+void set_building_alight(Scene& scene, std::size_t index, std::uint8_t kind, Pixel point,
                          const GameData& data, SpriteTables& sprites) {
     const Object& o = scene.objects[index];
     if (!o.combat) return;
@@ -62,8 +62,8 @@ void set_building_alight(Scene& scene, std::size_t index, std::uint8_t kind, Pix
     if (!frames.empty() && !frames.front().empty() && frames.front().front().image)
         width = frames.front().front().image->width;
     const BurnPicture flames{.x = static_cast<std::int32_t>(std::clamp<std::int64_t>(
-                                 std::int64_t{point.first} - width / 2, INT32_MIN, INT32_MAX)),
-                             .y = point.second,
+                                 std::int64_t{point.x} - width / 2, INT32_MIN, INT32_MAX)),
+                             .y = point.y,
                              .frame = 0,
                              .tick = 0};
     const SavedBuildingFire fire{.building = id, .size = size, .fire = flames, .smoke = {}};

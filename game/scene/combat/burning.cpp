@@ -115,15 +115,15 @@ void burn_ground(Scene& scene, std::size_t index, const GameData& data, SpriteTa
     const Object& site = scene.objects[index];
     const std::uint32_t type = *building_type(site);
     const std::int32_t size = is_settlement(type) ? 2 : 1;
-    const CellXY at = site.cell;
+    const Cell at = site.cell;
     std::vector<DugCell> marks;
     for (std::int32_t dy = 0; dy < size; ++dy)
         for (std::int32_t dx = 0; dx < size; ++dx) {
             // Both draws are taken for every cell, marked or not.
             const std::uint32_t a = next_object_random(scene, index);
             const std::uint32_t b = next_object_random(scene, index);
-            const std::int64_t x = std::int64_t{at.first} + dx;
-            const std::int64_t y = std::int64_t{at.second} + dy;
+            const std::int64_t x = std::int64_t{at.x} + dx;
+            const std::int64_t y = std::int64_t{at.y} + dy;
             const CellGrid& grid = scene.map.map_grid;
             const TerrainGrid& terrain = scene.map.terrain;
             if (x < 0 || y < 0 || x >= grid.width || y >= grid.height || x >= terrain.width ||

@@ -22,11 +22,11 @@ namespace saltmarch {
 
 namespace {
 
-constexpr SidePair barbarians{4, 0};
+constexpr Side barbarians{4, 0};
 
 struct Prize {
     std::string_view mission;
-    SidePair side;
+    Side side;
     std::uint32_t group;
     std::uint8_t order;
 };
@@ -55,7 +55,7 @@ void join_scripted_fleet(Scene& scene, ObjectId id, const Prize& prize) {
     }
 }
 
-void send_for_repair(Scene& scene, ObjectId id, SidePair side) {
+void send_for_repair(Scene& scene, ObjectId id, Side side) {
     std::vector<ObjectId> docks;
     for (const Object& object : scene.objects)
         if (building_type(object) == 59U &&
@@ -70,7 +70,7 @@ void send_for_repair(Scene& scene, ObjectId id, SidePair side) {
 
 } // namespace
 
-void ram_blow(Scene& scene, ObjectId id, float strength, std::optional<SidePair> attacker,
+void ram_blow(Scene& scene, ObjectId id, float strength, std::optional<Side> attacker,
               const GameData& data, SpriteTables& sprites) {
     Object* object = object_by_id(scene.objects, id);
     if (object == nullptr || !object->ship || !object->combat) return;
@@ -95,7 +95,7 @@ void ram_blow(Scene& scene, ObjectId id, float strength, std::optional<SidePair>
     refresh_acceleration(*object);
 }
 
-void capture_ship(Scene& scene, ObjectId id, std::optional<SidePair> new_owner,
+void capture_ship(Scene& scene, ObjectId id, std::optional<Side> new_owner,
                   std::uint8_t crew_class, Boarders boarders, const GameData& data,
                   SpriteTables& sprites) {
     std::optional<std::size_t> index = find_object(scene.objects, id);
@@ -113,8 +113,8 @@ void capture_ship(Scene& scene, ObjectId id, std::optional<SidePair> new_owner,
     Object& taken = scene.objects[*index];
     auto& fields = taken.record.fields;
     if (fields.size() < 7) fields.resize(7, 0);
-    fields[5] = new_owner->first;
-    fields[6] = new_owner->second;
+    fields[5] = new_owner->nation;
+    fields[6] = new_owner->player;
     taken.owner = new_owner;
     if (taken.combat) {
         taken.combat->phantom = 0.0F;
@@ -132,7 +132,7 @@ void capture_ship(Scene& scene, ObjectId id, std::optional<SidePair> new_owner,
         ship.behaviour.aims = {};
         ship.behaviour.ram = false;
         ship.behaviour.board = false;
-        ship.caps |= 0x2000U;
+        ship.caps |= command_stop;
     }
     auto fresh = new_object(data, sprites, taken.record);
     if (!fresh) {

@@ -19,10 +19,10 @@ constexpr float song_blow = 300.0F / 15.0F;
 constexpr float hero_song_blow = 75.0F / 15.0F;
 constexpr std::uint8_t deaf_hero = 5;
 
-void steer(Scene& scene, std::size_t index, CellXY lure) {
+void steer(Scene& scene, std::size_t index, Cell lure) {
     Object& ship = scene.objects[index];
-    const float gx = cell_centre(lure.first);
-    const float gy = cell_centre(lure.second);
+    const float gx = cell_centre(lure.x);
+    const float gy = cell_centre(lure.y);
     auto route =
         plan_route(scene, index, ship.x, ship.y, gx, gy, {}, RouteMode::ToCellOrApproach, 0);
     if (route) {
@@ -32,7 +32,7 @@ void steer(Scene& scene, std::size_t index, CellXY lure) {
         s.waited = 0.0F;
     } else {
         Ship& s = *scene.objects[index].ship;
-        s.pending = PointXY{gx, gy};
+        s.pending = Point{gx, gy};
         s.waited = 0.04F;
     }
     Ship& s = *scene.objects[index].ship;

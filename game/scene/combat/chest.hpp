@@ -20,7 +20,7 @@ enum class ChestState : std::uint8_t {
 };
 
 struct Chest {
-    CellXY cell{};
+    Cell cell{};
     std::uint32_t value = 0;
     // Its look, 0 to 2.
     std::uint32_t kind = 0;

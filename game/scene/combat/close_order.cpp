@@ -47,12 +47,12 @@ bool can_close_on(const Scene& scene, ObjectId ship, ObjectId target, bool board
     if (!self.ship) return false;
     std::uint32_t bits = command_bits(scene, *index);
     if (board) {
-        if ((bits & 0x10U) == 0 || !has_boarders(*self.ship)) return false;
+        if ((bits & command_board) == 0 || !has_boarders(*self.ship)) return false;
     } else if ((bits & 8U) == 0) {
         return false;
     }
     if (!scene.objects[*other].ship || self.ship->kind < 2) return false;
-    return (command_bits(scene, *other) & 0x1000U) != 0;
+    return (command_bits(scene, *other) & command_close_combat) != 0;
 }
 
 std::uint32_t crew_strength(const Scene& scene, std::size_t index) {

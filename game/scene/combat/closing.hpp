@@ -15,18 +15,18 @@ struct Closing {
     ObjectId target = 0;
     bool near = false;
     // The ship's cell when it last laid an approach path.
-    std::optional<CellXY> from{};
+    std::optional<Cell> from{};
     // Contact cell as x + y × map width, -1 when a closing starts.
     std::int32_t contact = 0;
     std::uint32_t planned = 0;
-    CellXY plan_from{};
-    CellXY plan_goal{};
+    Cell plan_from{};
+    Cell plan_goal{};
     bool first_plan = false;
     bool contact_wait = false;
     bool by_id = false;
     // Tick of the last throw of the grappling hooks.
     std::optional<std::uint32_t> thrown{};
-    CellXY hook_cell{};
+    Cell hook_cell{};
     bool called_off = false;
 
     bool operator==(const Closing&) const = default;
@@ -34,8 +34,8 @@ struct Closing {
 
 struct RoutePlan {
     std::uint32_t planned = 0;
-    CellXY plan_from{};
-    CellXY plan_goal{};
+    Cell plan_from{};
+    Cell plan_goal{};
     bool first_plan = false;
 
     bool operator==(const RoutePlan&) const = default;

@@ -47,16 +47,16 @@ ObjectId task_target(const Ship& s) {
     return 0;
 }
 
-CellXY position_cell_of(PointXY p) {
-    return {cell_of(p.first), cell_of(p.second)};
+Cell position_cell_of(Point p) {
+    return {cell_of(p.x), cell_of(p.y)};
 }
 
 std::int64_t gap(std::int32_t a, std::int32_t b) {
     return std::llabs(std::int64_t{a} - b);
 }
 
-std::int64_t chebyshev(CellXY a, CellXY b) {
-    return std::max(gap(a.first, b.first), gap(a.second, b.second));
+std::int64_t chebyshev(Cell a, Cell b) {
+    return std::max(gap(a.x, b.x), gap(a.y, b.y));
 }
 
 bool stepping(const Ship& s) {
@@ -75,7 +75,7 @@ void clear_between_at_rest(Ship& s) {
 
 // The first ship in the list on the ship's cell is the ship itself.
 bool first_on_own_cell(const Scene& scene, std::size_t index) {
-    const CellXY cell = position_cell(scene.objects[index]);
+    const Cell cell = position_cell(scene.objects[index]);
     for (std::size_t i = 0; i < scene.objects.size(); ++i)
         if (scene.objects[i].ship && position_cell(scene.objects[i]) == cell) return i == index;
     return false;
@@ -89,13 +89,13 @@ std::uint8_t rate_level(const Scene& scene, const Object& o) {
     return research_levels_of(scene, o.owner).rate[2];
 }
 
-std::uint32_t terrain_word(const Scene& scene, CellXY c) {
+std::uint32_t terrain_word(const Scene& scene, Cell c) {
     const TerrainGrid& t = scene.map.terrain;
-    if (c.first < 0 || c.second < 0 || c.first >= static_cast<std::int64_t>(t.width) ||
-        c.second >= static_cast<std::int64_t>(t.height))
+    if (c.x < 0 || c.y < 0 || c.x >= static_cast<std::int64_t>(t.width) ||
+        c.y >= static_cast<std::int64_t>(t.height))
         return 0;
-    const std::size_t i = static_cast<std::size_t>(c.first) +
-                          static_cast<std::size_t>(c.second) * static_cast<std::size_t>(t.width);
+    const std::size_t i = static_cast<std::size_t>(c.x) +
+                          static_cast<std::size_t>(c.y) * static_cast<std::size_t>(t.width);
     return i < t.words.size() ? t.words[i] : 0;
 }
 
@@ -104,19 +104,19 @@ struct Window {
     std::int32_t y0 = 0;
     std::int32_t x1 = 0;
     std::int32_t y1 = 0;
-    bool contains(CellXY c) const {
-        return c.first >= x0 && c.first < x1 && c.second >= y0 && c.second < y1;
+    bool contains(Cell c) const {
+        return c.x >= x0 && c.x < x1 && c.y >= y0 && c.y < y1;
     }
 };
 
-Window window_around(const Scene& scene, CellXY c) {
-    return {std::max(c.first - 2, 0), std::max(c.second - 2, 0),
-            static_cast<std::int32_t>(std::min<std::int64_t>(c.first + 3, scene.width())),
-            static_cast<std::int32_t>(std::min<std::int64_t>(c.second + 3, scene.height()))};
+Window window_around(const Scene& scene, Cell c) {
+    return {std::max(c.x - 2, 0), std::max(c.y - 2, 0),
+            static_cast<std::int32_t>(std::min<std::int64_t>(c.x + 3, scene.width())),
+            static_cast<std::int32_t>(std::min<std::int64_t>(c.y + 3, scene.height()))};
 }
 
 template <typename Blocked>
-RouteWindow route_window(const Window& w, CellXY goal, Blocked blocked) {
+RouteWindow route_window(const Window& w, Cell goal, Blocked blocked) {
     RouteWindow r;
     r.origin = {w.x0, w.y0};
     r.width = std::max(w.x1 - w.x0, 0);
@@ -124,10 +124,10 @@ RouteWindow route_window(const Window& w, CellXY goal, Blocked blocked) {
     r.values.assign(static_cast<std::size_t>(r.width) * static_cast<std::size_t>(r.height), 0);
     for (std::int32_t y = 0; y < r.height; ++y)
         for (std::int32_t x = 0; x < r.width; ++x)
-            if (blocked(CellXY{w.x0 + x, w.y0 + y}))
+            if (blocked(Cell{w.x0 + x, w.y0 + y}))
                 r.values[static_cast<std::size_t>(x) +
                          static_cast<std::size_t>(y) * static_cast<std::size_t>(r.width)] = -1;
-    r.goal = {goal.first - w.x0, goal.second - w.y0};
+    r.goal = {goal.x - w.x0, goal.y - w.y0};
     return r;
 }
 
@@ -138,7 +138,7 @@ std::int32_t cell_index(const Scene& scene, std::int64_t x, std::int64_t y) {
 
 Closing new_record(const Scene& scene, std::size_t index, ObjectId target, Closer aim) {
     const Object& o = scene.objects[index];
-    const CellXY cell = position_cell(o);
+    const Cell cell = position_cell(o);
     Closing c{};
     c.target = target;
     c.contact = -1;
@@ -172,14 +172,14 @@ bool far_approach(Scene& scene, std::size_t index, Closer aim) {
     Object& o = scene.objects[index];
     Ship& s = *o.ship;
     Closing& c = *s.closing;
-    const CellXY cell = position_cell(o);
+    const Cell cell = position_cell(o);
     if (aim != Closer::Ram && c.from == cell && s.waited == 0.0F) return true;
     const std::optional<std::size_t> t = find_object(scene.objects, c.target);
     if (!t || !scene.objects[*t].ship) {
         lose_target(scene, index, aim);
         return false;
     }
-    const CellXY goal = position_cell(scene.objects[*t]);
+    const Cell goal = position_cell(scene.objects[*t]);
     if (in_close_range(cell, goal)) {
         if (aim == Closer::Ram) {
             if (!are_hostile(o, scene.objects[*t])) {
@@ -210,9 +210,9 @@ bool treasure_of_kind(const Ship& s, std::uint8_t kind) {
 bool stays_in_cell(const Object& t) {
     const Ship& s = *t.ship;
     if (s.way < 1) return true;
-    const CellXY cell = position_cell(t);
-    const float left = static_cast<float>(cell.first) * 64.0F;
-    const float top = static_cast<float>(cell.second) * 64.0F;
+    const Cell cell = position_cell(t);
+    const float left = static_cast<float>(cell.x) * 64.0F;
+    const float top = static_cast<float>(cell.y) * 64.0F;
     const std::uint64_t h = s.heading % 8;
     float e = 0.0F;
     if (h <= 1)
@@ -300,13 +300,13 @@ void board_step(Scene& scene, std::size_t index) {
 
 // Where a ramming ship should strike the target: its cell, or the cell it is
 // entering when that is nearer.
-CellXY charge_point(const Scene& scene, std::size_t index, std::size_t target, CellXY own) {
-    const CellXY at = position_cell(scene.objects[target]);
-    const std::optional<CellXY> entering = entering_cell(scene, target);
+Cell charge_point(const Scene& scene, std::size_t index, std::size_t target, Cell own) {
+    const Cell at = position_cell(scene.objects[target]);
+    const std::optional<Cell> entering = entering_cell(scene, target);
     if (!entering) return at;
     const std::int64_t d_at = closing_distance(own, at);
     const std::int64_t d_in = closing_distance(own, *entering);
-    const bool straight = at.first == own.first || at.second == own.second;
+    const bool straight = at.x == own.x || at.y == own.y;
     if (straight && d_at == 4 && chebyshev(own, *entering) == 1) {
         const auto [here, there] = charge_meeting_point(scene, index, target);
         return here < there ? at : *entering;
@@ -316,22 +316,22 @@ CellXY charge_point(const Scene& scene, std::size_t index, std::size_t target, C
 
 bool can_charge(const Scene& scene, std::size_t index, std::size_t target) {
     if (is_engaged(scene, index) || is_engaged(scene, target)) return false;
-    return (command_bits(scene, target) & 0x1000U) != 0 &&
+    return (command_bits(scene, target) & command_close_combat) != 0 &&
            !scene.combat.charmed.contains(scene.objects[index].id);
 }
 
 void start_charge(Scene& scene, std::size_t index, std::size_t target) {
     Object& o = scene.objects[index];
-    const CellXY cell = position_cell(o);
+    const Cell cell = position_cell(o);
     Ship& s = *o.ship;
     s.closing->contact_wait = false;
     s.ram_run = RamRun{scene.objects[target].id,
                        RamStage::Charge,
-                       PointXY{cell_centre(cell.first), cell_centre(cell.second)},
+                       Point{cell_centre(cell.x), cell_centre(cell.y)},
                        scene.tick.ticks,
                        0.0F,
                        0};
-    const PointXY at{scene.objects[target].x, scene.objects[target].y};
+    const Point at{scene.objects[target].x, scene.objects[target].y};
     set_route(scene, index, PlannedRoute{at});
 }
 
@@ -348,9 +348,9 @@ void charge_or_wait(Scene& scene, std::size_t index, std::size_t target) {
         s.path.clear();
     } else if (stepping(s)) {
         c.contact_wait = false;
-        const CellXY cell = position_cell(o);
-        const PointXY centre{cell_centre(cell.first), cell_centre(cell.second)};
-        if (o.x != centre.first || o.y != centre.second) {
+        const Cell cell = position_cell(o);
+        const Point centre{cell_centre(cell.x), cell_centre(cell.y)};
+        if (o.x != centre.x || o.y != centre.y) {
             s.ram_run = RamRun{0, RamStage::Back, centre, 0, 0.0F, 0};
             s.path.clear();
             s.move_state = MoveState::Still;
@@ -369,7 +369,7 @@ void ram_step(Scene& scene, std::size_t index) {
     Closing& c = *o.ship->closing;
     const std::optional<std::size_t> t = find_object(scene.objects, c.target);
     c.contact = -1;
-    const CellXY own = position_cell(o);
+    const Cell own = position_cell(o);
     const Window w = window_around(scene, own);
     if (!t || !scene.objects[*t].ship || !w.contains(position_cell(scene.objects[*t]))) {
         c.near = false;
@@ -377,9 +377,9 @@ void ram_step(Scene& scene, std::size_t index) {
         return;
     }
     const std::size_t ti = *t;
-    const CellXY at = position_cell(scene.objects[ti]);
+    const Cell at = position_cell(scene.objects[ti]);
     const std::uint8_t cls = o.ship->kind;
-    auto blocked = [&](CellXY cell) {
+    auto blocked = [&](Cell cell) {
         if (!window_cell_open(scene, cell, cls)) return true;
         for (std::size_t k = 0; k < scene.objects.size(); ++k) {
             const Object& other = scene.objects[k];
@@ -387,13 +387,13 @@ void ram_step(Scene& scene, std::size_t index) {
                 continue;
             if (position_cell(other) == cell) return true;
         }
-        return chebyshev(cell, own) == 1 && cell.first != own.first && cell.second != own.second &&
+        return chebyshev(cell, own) == 1 && cell.x != own.x && cell.y != own.y &&
                !diagonal_free(scene, own, cell);
     };
     const std::int64_t d = closing_distance(own, at);
-    const bool diagonal = at.first != own.first && at.second != own.second;
+    const bool diagonal = at.x != own.x && at.y != own.y;
     const bool striking = d < 4 && (!diagonal || !blocked(at));
-    const CellXY point = charge_point(scene, index, ti, own);
+    const Cell point = charge_point(scene, index, ti, own);
     const RouteWindow window = route_window(w, point, blocked);
     if (!striking) {
         if (plan_approach(scene, index, point, &window, false) == 2) {
@@ -410,7 +410,7 @@ void ram_step(Scene& scene, std::size_t index) {
     o.ship->hook_busy = true;
     if (!in_line) {
         c.contact_wait = false;
-        c.contact = cell_index(scene, point.first, point.second);
+        c.contact = cell_index(scene, point.x, point.y);
         const std::uint8_t outcome = plan_approach(scene, index, point, &window, false);
         Ship& again = *scene.objects[index].ship;
         const bool ends_there = !again.path.empty() && position_cell_of(again.path.back()) == point;
@@ -446,13 +446,13 @@ bool is_building_kind(const Object& o) {
 }
 
 // The building's own cell: its footprint's corner, else its position's.
-CellXY own_cell(const Object& o) {
+Cell own_cell(const Object& o) {
     return is_building_kind(o) ? o.cell : position_cell(o);
 }
 
 // The cells a loading ship heads for: the water cell beside a building and
 // the building's own cell, or the ship's cell twice.
-std::pair<CellXY, CellXY> load_goals(const Scene& scene, std::size_t target) {
+std::pair<Cell, Cell> load_goals(const Scene& scene, std::size_t target) {
     const Object& t = scene.objects[target];
     if (t.ship) return {position_cell(t), position_cell(t)};
     return {water_cell_by_building(scene, target), own_cell(t)};
@@ -462,24 +462,24 @@ void throw_loading_hook(Scene& scene, std::size_t index, std::size_t target) {
     Object& o = scene.objects[index];
     Closing& c = *o.ship->closing;
     const Object& t = scene.objects[target];
-    const CellXY own = position_cell(o);
-    CellXY aimed = own_cell(t);
+    const Cell own = position_cell(o);
+    Cell aimed = own_cell(t);
     bool sure = true;
     if (!diagonal_free(scene, own, aimed)) {
         aimed = c.hook_cell;
         sure = false;
     }
     if (t.ship && !stays_in_cell(t)) sure = false;
-    PointXY aim{t.x, t.y};
+    Point aim{t.x, t.y};
     if (!t.ship) {
-        PixelXY p = impact_point(scene, target, sure);
-        if (CellXY{cell_of(p.first), cell_of(p.second)} != aimed)
+        Pixel p = impact_point(scene, target, sure);
+        if (Cell{cell_of(p.x), cell_of(p.y)} != aimed)
             p = impact_point(scene, target, false);
-        aim = {static_cast<float>(p.first), static_cast<float>(p.second)};
+        aim = {static_cast<float>(p.x), static_cast<float>(p.y)};
     }
     Object& self = scene.objects[index];
-    const std::int64_t px = std::llabs(saturating_floor<std::int64_t>(aim.first - self.x));
-    const std::int64_t py = std::llabs(saturating_floor<std::int64_t>(aim.second - self.y));
+    const std::int64_t px = std::llabs(saturating_floor<std::int64_t>(aim.x - self.x));
+    const std::int64_t py = std::llabs(saturating_floor<std::int64_t>(aim.y - self.y));
     const auto slot = static_cast<std::size_t>(
         std::min<std::int64_t>((2 * std::max(px, py) + std::min(px, py)) / 20, 47));
     Ship& s = *self.ship;
@@ -519,7 +519,7 @@ void load_contact(Scene& scene, std::size_t index, std::size_t target) {
     const Object& t = scene.objects[target];
     if (is_engaged(scene, index) || !loading_hook_ready(scene, o)) return;
     if (t.ship) {
-        if ((command_bits(scene, target) & 0x1000U) == 0) return;
+        if ((command_bits(scene, target) & command_close_combat) == 0) return;
     } else {
         if (!is_building_kind(t)) return;
         const auto type = building_type_of(t);
@@ -535,18 +535,18 @@ void load_contact(Scene& scene, std::size_t index, std::size_t target) {
 std::uint8_t building_range_step(Scene& scene, std::size_t index, std::size_t target) {
     const Object& o = scene.objects[index];
     const Object& t = scene.objects[target];
-    const std::optional<CellXY> own_entering = entering_cell(scene, index);
-    const CellXY me = own_entering.value_or(position_cell(o));
-    const CellXY own = position_cell(o);
+    const std::optional<Cell> own_entering = entering_cell(scene, index);
+    const Cell me = own_entering.value_or(position_cell(o));
+    const Cell own = position_cell(o);
     const Window w = window_around(scene, me);
     const auto type = building_type_of(t);
     const std::int32_t side = type && is_settlement(*type) ? 2 : 1;
     bool found = false;
     for (std::int32_t dy = 0; dy < side && !found; ++dy)
         for (std::int32_t dx = 0; dx < side && !found; ++dx)
-            found = w.contains({t.cell.first + dx, t.cell.second + dy});
+            found = w.contains({t.cell.x + dx, t.cell.y + dy});
     if (!found) return 0;
-    CellXY goal = water_cell_by_building(scene, target);
+    Cell goal = water_cell_by_building(scene, target);
     std::int64_t allowed = 1;
     if (type && is_waterside(*type)) {
         allowed = 0;
@@ -554,10 +554,10 @@ std::uint8_t building_range_step(Scene& scene, std::size_t index, std::size_t ta
         scene.objects[index].ship->attack_step = true;
         goal = t.cell;
     }
-    if (gap(goal.first, own.first) > 2 || gap(goal.second, own.second) > 2) return 1;
+    if (gap(goal.x, own.x) > 2 || gap(goal.y, own.y) > 2) return 1;
     if (chebyshev(goal, own) > allowed) {
         const std::uint8_t cls = o.ship->kind;
-        auto blocked = [&](CellXY cell) {
+        auto blocked = [&](Cell cell) {
             if (!window_cell_open(scene, cell, cls)) return true;
             if (own_entering && cell == *own_entering) return false;
             for (std::size_t k = 0; k < scene.objects.size(); ++k) {
@@ -587,7 +587,7 @@ void load_step(Scene& scene, std::size_t index) {
             lose_target(scene, index, Closer::Load);
             return;
         }
-        const CellXY cell = position_cell(o);
+        const Cell cell = position_cell(o);
         const auto [first, second] = load_goals(scene, *t);
         if (in_close_range(cell, first) && in_close_range(cell, second)) {
             c.near = true;
@@ -617,7 +617,7 @@ void load_step(Scene& scene, std::size_t index) {
 // A loading record starts near when the ship is already beside the target.
 Closing new_load_record(const Scene& scene, std::size_t index, std::size_t target, Closing c) {
     const Object& t = scene.objects[target];
-    CellXY goal = position_cell(t);
+    Cell goal = position_cell(t);
     if (is_building_kind(t)) {
         const auto type = building_type_of(t);
         goal = type && (is_type(*type, BuildingType::Port) || is_type(*type, BuildingType::Dock))
@@ -638,11 +638,11 @@ std::pair<std::int32_t, std::int32_t> charge_meeting_point(const Scene& scene, s
     const Object& b = scene.objects[target];
     // Without two ships there is no meeting: the target's own cell.
     if (!a.ship || !b.ship) return {0, 1};
-    const CellXY own = position_cell(a);
-    const CellXY at = position_cell(b);
-    const CellXY entering = entering_cell(scene, target).value_or(at);
+    const Cell own = position_cell(a);
+    const Cell at = position_cell(b);
+    const Cell entering = entering_cell(scene, target).value_or(at);
     const auto [own_x, own_y] = own;
-    const auto [a_x, a_y] = PointXY{a.x, a.y};
+    const auto [a_x, a_y] = Point{a.x, a.y};
     ClosingContext context{};
     context.reference = own;
     context.class_figure = static_cast<std::int32_t>(class_facts(a.ship->kind).size);
@@ -654,10 +654,10 @@ std::pair<std::int32_t, std::int32_t> charge_meeting_point(const Scene& scene, s
         std::min<std::int64_t>(std::max(off_x, off_y) * 6000 / context.way, 0x7FFFFFFF));
     context.other_way = b.ship->way;
     context.other_heading = b.ship->heading;
-    context.other_at = PointXY{b.x, b.y};
+    context.other_at = Point{b.x, b.y};
     // Each cell is measured on its own run: the point is the cell's centre,
     // reached after the whole way to it, the bow striking half a hull early.
-    auto measure = [&](CellXY cell) {
+    auto measure = [&](Cell cell) {
         const auto run = static_cast<std::int32_t>(
             std::min<std::int64_t>(64 * chebyshev(own, cell), 0x7FFFFFFF));
         context.straight = {run, run, run};
@@ -668,19 +668,19 @@ std::pair<std::int32_t, std::int32_t> charge_meeting_point(const Scene& scene, s
     return {measure(at), measure(entering)};
 }
 
-std::int64_t closing_distance(CellXY a, CellXY b) {
-    const std::int64_t dx = gap(a.first, b.first);
-    const std::int64_t dy = gap(a.second, b.second);
+std::int64_t closing_distance(Cell a, Cell b) {
+    const std::int64_t dx = gap(a.x, b.x);
+    const std::int64_t dy = gap(a.y, b.y);
     return 2 * std::max(dx, dy) + std::min(dx, dy);
 }
 
-bool in_close_range(CellXY a, CellXY b) {
+bool in_close_range(Cell a, Cell b) {
     return closing_distance(a, b) < 6 ||
-           (gap(a.first, b.first) == 2 && gap(a.second, b.second) == 2);
+           (gap(a.x, b.x) == 2 && gap(a.y, b.y) == 2);
 }
 
-bool window_cell_open(const Scene& scene, CellXY cell, std::uint8_t ship_class) {
-    if (!in_map(scene, cell.first, cell.second)) return false;
+bool window_cell_open(const Scene& scene, Cell cell, std::uint8_t ship_class) {
+    if (!in_map(scene, cell.x, cell.y)) return false;
     const std::uint32_t byte = terrain_word(scene, cell) & 0xFFU;
     const std::uint32_t family = byte >> 4;
     if ((byte & 8U) != 0 || (family >= 4 && family <= 6)) return false;
@@ -692,19 +692,19 @@ std::uint32_t hook_steps(std::uint8_t rate_level) {
     return 6000 / (rate_level == 0 ? 70U : 90U);
 }
 
-std::optional<CellXY> entering_cell(const Scene& scene, std::size_t index) {
+std::optional<Cell> entering_cell(const Scene& scene, std::size_t index) {
     if (index >= scene.objects.size() || !scene.objects[index].ship) return std::nullopt;
     const Ship& s = *scene.objects[index].ship;
     if (stepping_between(s)) return s.entering;
     return std::nullopt;
 }
 
-std::uint8_t plan_approach(Scene& scene, std::size_t index, CellXY goal, const RouteWindow* window,
+std::uint8_t plan_approach(Scene& scene, std::size_t index, Cell goal, const RouteWindow* window,
                            bool force) {
     Object& o = scene.objects[index];
     Ship& s = *o.ship;
     Closing& c = *s.closing;
-    const CellXY cell = position_cell(o);
+    const Cell cell = position_cell(o);
     const std::uint32_t now = scene.tick.ticks;
     if (!c.first_plan) {
         if (cell == c.plan_from && goal == c.plan_goal) {
@@ -718,7 +718,7 @@ std::uint8_t plan_approach(Scene& scene, std::size_t index, CellXY goal, const R
         c.plan_from = cell;
         return 0;
     }
-    if (!force && !sea_view(scene).is_open(goal.first, goal.second)) {
+    if (!force && !sea_view(scene).is_open(goal.x, goal.y)) {
         c.plan_from = cell;
         return 0;
     }
@@ -732,8 +732,8 @@ std::uint8_t plan_approach(Scene& scene, std::size_t index, CellXY goal, const R
         here = std::holds_alternative<WindowRoute::Here>(answer.value) ||
                std::holds_alternative<WindowRoute::NoStep>(answer.value);
     } else {
-        route = plan_route(scene, index, o.x, o.y, cell_centre(goal.first),
-                           cell_centre(goal.second), CellSet{}, RouteMode::ToCell, 0);
+        route = plan_route(scene, index, o.x, o.y, cell_centre(goal.x),
+                           cell_centre(goal.y), CellSet{}, RouteMode::ToCell, 0);
     }
     Closing& again = *scene.objects[index].ship->closing;
     again.plan_from = cell;
@@ -749,17 +749,17 @@ std::uint8_t plan_approach(Scene& scene, std::size_t index, CellXY goal, const R
 
 std::uint8_t close_range_step(Scene& scene, std::size_t index, std::size_t target) {
     const Object& o = scene.objects[index];
-    const std::optional<CellXY> own_entering = entering_cell(scene, index);
-    const CellXY me = own_entering.value_or(position_cell(o));
+    const std::optional<Cell> own_entering = entering_cell(scene, index);
+    const Cell me = own_entering.value_or(position_cell(o));
     const Window w = window_around(scene, me);
-    const CellXY at = position_cell(scene.objects[target]);
+    const Cell at = position_cell(scene.objects[target]);
     if (!w.contains(at)) return 0;
     if (chebyshev(at, me) <= 1) {
         scene.objects[index].ship->closing->contact = cell_index(scene, w.x1, w.y1);
         return 2;
     }
     const std::uint8_t cls = o.ship->kind;
-    auto blocked = [&](CellXY cell) {
+    auto blocked = [&](Cell cell) {
         if (!window_cell_open(scene, cell, cls)) return true;
         if (cell == at || (own_entering && cell == *own_entering)) return false;
         for (std::size_t k = 0; k < scene.objects.size(); ++k) {
@@ -772,7 +772,7 @@ std::uint8_t close_range_step(Scene& scene, std::size_t index, std::size_t targe
         }
         return false;
     };
-    CellXY goal = at;
+    Cell goal = at;
     if (const auto entering = entering_cell(scene, target);
         entering && chebyshev(*entering, me) < chebyshev(at, me))
         goal = *entering;
@@ -786,7 +786,7 @@ bool steps_on_this_tick(const Scene& scene, std::size_t index) {
     const Ship& s = *o.ship;
     if (!stepping(s)) return true;
     if (s.path.empty()) return false;
-    const PointXY q = s.path.front();
+    const Point q = s.path.front();
     const std::int64_t speed = ship_speed(scene, index);
     const Wind& wind = scene.combat.wind;
     const std::uint64_t h = s.heading % 8;
@@ -822,8 +822,8 @@ bool steps_on_this_tick(const Scene& scene, std::size_t index) {
     if (u == 0 && v == 0) return false;
     const std::int64_t x = round_half_away<std::int64_t>(o.x);
     const std::int64_t y = round_half_away<std::int64_t>(o.y);
-    const std::int64_t qx = round_half_away<std::int64_t>(q.first);
-    const std::int64_t qy = round_half_away<std::int64_t>(q.second);
+    const std::int64_t qx = round_half_away<std::int64_t>(q.x);
+    const std::int64_t qy = round_half_away<std::int64_t>(q.y);
     return ((h == 0 || h == 1) && x + u >= qx) || ((h >= 3 && h <= 5) && qx >= x + u) ||
            ((h >= 5 && h <= 7) && y + v >= qy) || ((h >= 1 && h <= 3) && qy >= y + v);
 }

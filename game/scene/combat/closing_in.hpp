@@ -19,14 +19,14 @@ struct SpriteTables;
 void closing_step(Scene& scene, const GameData& data, SpriteTables& sprites);
 
 // 2 × max + min of the cell differences.
-std::int64_t closing_distance(CellXY a, CellXY b);
+std::int64_t closing_distance(Cell a, Cell b);
 // Within 5, or two cells away on both axes.
-bool in_close_range(CellXY a, CellXY b);
+bool in_close_range(Cell a, Cell b);
 // Whether a window cell may be sailed by a ship of the class.
-bool window_cell_open(const Scene& scene, CellXY cell, std::uint8_t ship_class);
+bool window_cell_open(const Scene& scene, Cell cell, std::uint8_t ship_class);
 
 // 0 nothing done, 1 route set, 2 no route found.
-std::uint8_t plan_approach(Scene& scene, std::size_t index, CellXY goal, const RouteWindow* window,
+std::uint8_t plan_approach(Scene& scene, std::size_t index, Cell goal, const RouteWindow* window,
                            bool force);
 // 0 the target is not in the window, 1 manoeuvring, 2 contact.
 std::uint8_t close_range_step(Scene& scene, std::size_t index, std::size_t target);
@@ -37,7 +37,7 @@ std::uint8_t close_range_step(Scene& scene, std::size_t index, std::size_t targe
 std::pair<std::int32_t, std::int32_t> charge_meeting_point(const Scene& scene, std::size_t rammer,
                                                            std::size_t target);
 // The cell a stepping ship is entering.
-std::optional<CellXY> entering_cell(const Scene& scene, std::size_t index);
+std::optional<Cell> entering_cell(const Scene& scene, std::size_t index);
 // Whether a stepping ship reaches its next route point in this tick.
 bool steps_on_this_tick(const Scene& scene, std::size_t index);
 // The steps after a throw before the hook is ready again: 6000 / 70 at

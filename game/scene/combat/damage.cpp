@@ -119,7 +119,7 @@ void refresh_acceleration(Object& object) {
     object.ship->accel = class_speed(c, round_half_away<std::int32_t>(value), object.ship->armour);
 }
 
-void damage_object(Scene& scene, ObjectId id, float damage, std::optional<SidePair> attacker,
+void damage_object(Scene& scene, ObjectId id, float damage, std::optional<Side> attacker,
                    const GameData& data, SpriteTables& sprites) {
     std::optional<std::size_t> index = find_object(scene.objects, id);
     if (index) {
@@ -140,7 +140,7 @@ void damage_object(Scene& scene, ObjectId id, float damage, std::optional<SidePa
 }
 
 void hit_by_shot(Scene& scene, ObjectId id, float hull_damage, float kill_points,
-                 std::uint8_t shot_kind, bool fiery, std::optional<SidePair> attacker,
+                 std::uint8_t shot_kind, bool fiery, std::optional<Side> attacker,
                  std::optional<ObjectId> shooter, const GameData& data, SpriteTables& sprites) {
     std::optional<std::size_t> index = find_object(scene.objects, id);
     if (!index || !scene.objects[*index].combat) return;
@@ -208,7 +208,7 @@ void kill_marines(Scene& scene, ObjectId id, float points) {
     if (died) remove_destroyed_arms(*object);
 }
 
-void strike_object(Scene& scene, ObjectId id, float strength, std::optional<SidePair> attacker,
+void strike_object(Scene& scene, ObjectId id, float strength, std::optional<Side> attacker,
                    const GameData& data, SpriteTables& sprites) {
     Object* object = object_by_id(scene.objects, id);
     if (object == nullptr || !object->ship || !object->combat) {
@@ -254,12 +254,12 @@ void strike_object(Scene& scene, ObjectId id, float strength, std::optional<Side
     refresh_acceleration(*object);
 }
 
-void hit_object(Scene& scene, ObjectId id, float damage, std::optional<SidePair> attacker,
+void hit_object(Scene& scene, ObjectId id, float damage, std::optional<Side> attacker,
                 bool record, const GameData& data, SpriteTables& sprites) {
     std::optional<std::size_t> index = find_object(scene.objects, id);
     if (!index) return;
     Object& object = scene.objects[*index];
-    PointXY at{object.x, object.y};
+    Point at{object.x, object.y};
     if (damage > 0.0F && scene.is_human(object.owner)) scene.computer.last_attack = at;
     if (scene.combat.gorgons.contains(id)) {
         hit_gorgon(scene, id, damage, attacker);

@@ -21,14 +21,14 @@ inline constexpr std::uint8_t magic_hit_kind = 255;
 // Ratio of crew to hull damage that a shot kind deals to marines.
 float marine_factor(std::uint32_t shot_kind);
 
-void damage_object(Scene& scene, ObjectId id, float damage, std::optional<SidePair> attacker,
+void damage_object(Scene& scene, ObjectId id, float damage, std::optional<Side> attacker,
                    const GameData& data, SpriteTables& sprites);
-void hit_object(Scene& scene, ObjectId id, float damage, std::optional<SidePair> attacker,
+void hit_object(Scene& scene, ObjectId id, float damage, std::optional<Side> attacker,
                 bool record, const GameData& data, SpriteTables& sprites);
 void hit_by_shot(Scene& scene, ObjectId id, float hull_damage, float kill_points,
-                 std::uint8_t shot_kind, bool fiery, std::optional<SidePair> attacker,
+                 std::uint8_t shot_kind, bool fiery, std::optional<Side> attacker,
                  std::optional<ObjectId> shooter, const GameData& data, SpriteTables& sprites);
-void strike_object(Scene& scene, ObjectId id, float strength, std::optional<SidePair> attacker,
+void strike_object(Scene& scene, ObjectId id, float strength, std::optional<Side> attacker,
                    const GameData& data, SpriteTables& sprites);
 void kill_marines(Scene& scene, ObjectId id, float points);
 

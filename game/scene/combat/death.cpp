@@ -85,7 +85,7 @@ void uncount_fort(Scene& scene, ObjectId id) {
 void record_sinking(Scene& scene, std::size_t index, std::size_t frame_count,
                     std::vector<Treasure> treasures) {
     const Object& object = scene.objects[index];
-    CellXY cell = position_cell(object);
+    Cell cell = position_cell(object);
     // A frame count that does not fit the tick arithmetic is as long as it can be.
     auto frames = static_cast<std::uint32_t>(
         std::min<std::size_t>(frame_count, std::numeric_limits<std::uint32_t>::max() / 3));
@@ -101,7 +101,7 @@ void record_sinking(Scene& scene, std::size_t index, std::size_t frame_count,
                                                value, object.ship->kind, std::move(treasures)});
 }
 
-void object_dies(Scene& scene, ObjectId id, PointXY at, std::optional<SidePair> attacker,
+void object_dies(Scene& scene, ObjectId id, Point at, std::optional<Side> attacker,
                  bool record, const GameData& data, SpriteTables& sprites) {
     std::optional<std::size_t> index = find_object(scene.objects, id);
     if (!index) return;
@@ -158,7 +158,7 @@ void object_dies(Scene& scene, ObjectId id, PointXY at, std::optional<SidePair> 
         erase_object(scene, id);
         return;
     }
-    std::optional<SidePair> former = object.owner;
+    std::optional<Side> former = object.owner;
     auto count = static_cast<std::uint32_t>(ruin->size());
     object.frames = std::move(*ruin);
     object.combat.reset();

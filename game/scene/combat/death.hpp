@@ -15,7 +15,7 @@ struct GameData;
 struct SpriteTables;
 
 // `at` is where the object stood when the fatal hit began.
-void object_dies(Scene& scene, ObjectId id, PointXY at, std::optional<SidePair> attacker,
+void object_dies(Scene& scene, ObjectId id, Point at, std::optional<Side> attacker,
                  bool record, const GameData& data, SpriteTables& sprites);
 
 void remove_from_settlement(Scene& scene, ObjectId id, bool also_pending);

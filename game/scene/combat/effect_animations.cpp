@@ -11,8 +11,8 @@ float effect_period(std::string_view name) {
     return name.starts_with("BOMB") || name.starts_with("LTSPR") ? 40.0F : 70.0F;
 }
 
-void add_effect_animation(Scene& scene, std::vector<Frame> frames, PointXY at,
-                          std::optional<SidePair> caster, float period, EffectMode mode,
+void add_effect_animation(Scene& scene, std::vector<Frame> frames, Point at,
+                          std::optional<Side> caster, float period, EffectMode mode,
                           std::array<std::uint32_t, 2> depth) {
     OneShot effect{.frames = std::move(frames), .at = at};
     effect.caster = caster;
@@ -35,10 +35,10 @@ void follow_objects(std::vector<OneShot>& effects, const std::vector<Object>& ob
     });
 }
 
-std::vector<CellXY> caster_effect_cells(const Scene& scene) {
-    std::vector<CellXY> cells;
+std::vector<Cell> caster_effect_cells(const Scene& scene) {
+    std::vector<Cell> cells;
     for (const OneShot& effect : scene.combat.one_shots)
-        if (effect.caster) cells.emplace_back(cell_of(effect.at.first), cell_of(effect.at.second));
+        if (effect.caster) cells.emplace_back(cell_of(effect.at.x), cell_of(effect.at.y));
     return cells;
 }
 

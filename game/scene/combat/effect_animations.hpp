@@ -21,8 +21,8 @@ float effect_period(std::string_view name);
 // lightning, shot impacts and sinkings): it plays its frames once (a Timed
 // one would last its duration instead), `period` milliseconds a frame; `depth`
 // holds the two drawing-depth words the world view reads.
-void add_effect_animation(Scene& scene, std::vector<Frame> frames, PointXY at,
-                          std::optional<SidePair> caster, float period,
+void add_effect_animation(Scene& scene, std::vector<Frame> frames, Point at,
+                          std::optional<Side> caster, float period,
                           EffectMode mode = EffectMode::Untimed,
                           std::array<std::uint32_t, 2> depth = {});
 
@@ -31,6 +31,6 @@ void add_effect_animation(Scene& scene, std::vector<Frame> frames, PointXY at,
 void follow_objects(std::vector<OneShot>& effects, const std::vector<Object>& objects);
 
 // The cells under the effects that have a caster, in list order.
-std::vector<CellXY> caster_effect_cells(const Scene& scene);
+std::vector<Cell> caster_effect_cells(const Scene& scene);
 
 } // namespace saltmarch

@@ -16,11 +16,11 @@ namespace saltmarch {
 namespace {
 
 constexpr float step_seconds = 0.04F;
-constexpr SidePair no_caster{99, 0};
+constexpr Side no_caster{99, 0};
 
-PointXY centre(CellXY cell) {
-    return {static_cast<float>(std::int64_t{cell.first} * 64 + 32),
-            static_cast<float>(std::int64_t{cell.second} * 64 + 32)};
+Point centre(Cell cell) {
+    return {static_cast<float>(std::int64_t{cell.x} * 64 + 32),
+            static_cast<float>(std::int64_t{cell.y} * 64 + 32)};
 }
 
 // The animation of a state from Appearing to Striking ("SLIGHT" and its
@@ -48,11 +48,11 @@ void strike(Scene& scene, SavedFireball& ball, const std::vector<Frame>& strikin
     const Frame& frame = striking[std::min<std::uint64_t>(ball.frame, striking.size() - 1)];
     if (frame.empty() || !frame.front().image) return;
     auto w = static_cast<std::int64_t>(frame.front().image->width);
-    PointXY from{static_cast<float>(std::int64_t{ball.cell.first} * 64 + 32),
-                 static_cast<float>((std::int64_t{ball.cell.second} - 1) * 64 + 54 - w / 2)};
+    Point from{static_cast<float>(std::int64_t{ball.cell.x} * 64 + 32),
+                 static_cast<float>((std::int64_t{ball.cell.y} - 1) * 64 + 54 - w / 2)};
     std::vector<FireballVictim> victims =
         collect_fireball_victims(scene.objects, ball.cell, ball.owner);
-    std::optional<SidePair> by = ball.owner;
+    std::optional<Side> by = ball.owner;
     if (by && *by == no_caster) by.reset();
     for (const FireballVictim& victim : victims) {
         const Object* object = object_by_id(scene.objects, victim.id);
@@ -105,7 +105,7 @@ void play(Scene& scene, SavedFireball& ball, float dt, const GameData& data,
 
 } // namespace
 
-void cast_fireball(Scene& scene, CellXY cell, std::optional<SidePair> owner, const GameData&,
+void cast_fireball(Scene& scene, Cell cell, std::optional<Side> owner, const GameData&,
                    SpriteTables&) {
     // The pictures are looked up by state as the fireball plays, so a
     // restored fireball needs nothing more than its record.
@@ -120,12 +120,12 @@ void cast_fireball(Scene& scene, CellXY cell, std::optional<SidePair> owner, con
 }
 
 std::vector<FireballVictim> collect_fireball_victims(const std::vector<Object>& objects,
-                                                     CellXY cell, std::optional<SidePair> owner) {
+                                                     Cell cell, std::optional<Side> owner) {
     std::vector<FireballVictim> victims;
     for (const Object& object : objects) {
-        CellXY at = position_cell(object);
-        if (std::llabs(std::int64_t{at.first} - cell.first) > 2 ||
-            std::llabs(std::int64_t{at.second} - cell.second) > 2)
+        Cell at = position_cell(object);
+        if (std::llabs(std::int64_t{at.x} - cell.x) > 2 ||
+            std::llabs(std::int64_t{at.y} - cell.y) > 2)
             continue;
         if (!object.combat || object.owner == owner || !victim_kind(object)) continue;
         if (object.ship && std::any_of(object.ship->treasures.begin(), object.ship->treasures.end(),

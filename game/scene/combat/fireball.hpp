@@ -24,13 +24,13 @@ struct FireballVictim {
 };
 
 // Starts a fireball on the cell for the caster.
-void cast_fireball(Scene& scene, CellXY cell, std::optional<SidePair> owner, const GameData& data,
+void cast_fireball(Scene& scene, Cell cell, std::optional<Side> owner, const GameData& data,
                    SpriteTables& sprites);
 
 // What stands in the 5 x 5 cells around the fireball and is not of the
 // caster's side, in object order.
 std::vector<FireballVictim> collect_fireball_victims(const std::vector<Object>& objects,
-                                                     CellXY cell, std::optional<SidePair> owner);
+                                                     Cell cell, std::optional<Side> owner);
 
 // The damage of one victim's share of a strike.
 float fireball_damage(std::size_t victims, std::uint32_t strikes, bool shielded);

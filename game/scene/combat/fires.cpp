@@ -46,7 +46,7 @@ std::vector<Frame> smoke_frames(const GameData& data, SpriteTables& sprites, std
     return loaded ? std::move(*loaded) : std::vector<Frame>{};
 }
 
-PointXY fire_anchor(std::uint32_t ship_class, std::uint8_t heading) {
+Point fire_anchor(std::uint32_t ship_class, std::uint8_t heading) {
     std::size_t row = ship_class == 0 ? 0 : ship_class == 1 ? 1 : ship_class <= 3 ? 2 : 3;
     auto [x, y] = anchors[row][heading & 7U];
     return {static_cast<float>(x), static_cast<float>(y)};
@@ -78,7 +78,7 @@ void ignite_object(Scene& scene, std::size_t index, std::uint8_t shot_kind, bool
                     [](const Treasure& t) { return t.kind == 10; }))
         return;
     ObjectId id = object.id;
-    PointXY at{object.x, object.y};
+    Point at{object.x, object.y};
     if (shot_kind == greek_fire_kind) {
         add_fire(scene, id, 3, data, sprites);
     } else {
@@ -116,11 +116,11 @@ std::optional<FireSprite> fire_sprites(const Scene& scene, const Object& object,
         object.x + static_cast<float>(picture.front().dx) - static_cast<float>(ship.width) / 2.0F;
     float top =
         object.y + static_cast<float>(picture.front().dy) - static_cast<float>(ship.height) / 2.0F;
-    PointXY anchor =
+    Point anchor =
         fire_anchor(std::min<std::uint32_t>(object.ship->kind, 11), object.ship->heading);
     return FireSprite{flame.front().image,
-                      left + anchor.first - static_cast<float>(fire_image.width / 2),
-                      top + anchor.second - static_cast<float>(fire_image.height) + 23.0F};
+                      left + anchor.x - static_cast<float>(fire_image.width / 2),
+                      top + anchor.y - static_cast<float>(fire_image.height) + 23.0F};
 }
 
 } // namespace saltmarch

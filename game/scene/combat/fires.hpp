@@ -40,6 +40,6 @@ std::optional<FireSprite> fire_sprites(const Scene& scene, const Object& object,
                                        const GameData& data, SpriteTables& sprites);
 
 // The fire's anchor on the ship's picture, by class and heading.
-PointXY fire_anchor(std::uint32_t ship_class, std::uint8_t heading);
+Point fire_anchor(std::uint32_t ship_class, std::uint8_t heading);
 
 } // namespace saltmarch

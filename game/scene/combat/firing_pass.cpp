@@ -75,7 +75,7 @@ void aimed_fire(Scene& scene, std::size_t ship, const ReadyBits& bits, const Occ
     std::uint8_t ready = bits.groups & 0x0F;
     Behaviour behaviour = scene.objects[ship].ship->behaviour;
     if (behaviour.guard) clear_lists(scene, 12);
-    const std::optional<CellXY> goal = at_will_goal_cell(scene, ship);
+    const std::optional<Cell> goal = at_will_goal_cell(scene, ship);
     std::vector<std::size_t> at_will_list;
     const Around around = targets_around(scene, ship, map, true);
     const bool at_will = (bits.ram_due || bits.board_due) && (behaviour.ram || behaviour.board);
@@ -203,10 +203,10 @@ void pursuit(Scene& scene, std::size_t ship, const OccupancyMap& map, const Game
         refire_on_guard(scene, ship, map, data, sprites);
         return;
     }
-    const CellXY tc = is_building_like(t) ? t.cell : position_cell(t);
-    const CellXY sc = position_cell(scene.objects[ship]);
-    const std::int64_t dx = std::llabs(std::int64_t{tc.first} - sc.first);
-    const std::int64_t dy = std::llabs(std::int64_t{tc.second} - sc.second);
+    const Cell tc = is_building_like(t) ? t.cell : position_cell(t);
+    const Cell sc = position_cell(scene.objects[ship]);
+    const std::int64_t dx = std::llabs(std::int64_t{tc.x} - sc.x);
+    const std::int64_t dy = std::llabs(std::int64_t{tc.y} - sc.y);
     const std::int64_t dist =
         (dx == 2 && dy == 2) ? 2 : (2 * std::max(dx, dy) + std::min(dx, dy)) / 2;
     Ship& me = *scene.objects[ship].ship;
@@ -221,8 +221,8 @@ void pursuit(Scene& scene, std::size_t ship, const OccupancyMap& map, const Game
     if (plan.first_plan || (due && ((moved && me.move_state != MoveState::Turning) ||
                                     (!moved && me.move_state == MoveState::Still)))) {
         const Object& o = scene.objects[ship];
-        auto route = plan_route(scene, ship, o.x, o.y, cell_centre(tc.first),
-                                cell_centre(tc.second), {}, RouteMode::ApproachWithin, best);
+        auto route = plan_route(scene, ship, o.x, o.y, cell_centre(tc.x),
+                                cell_centre(tc.y), {}, RouteMode::ApproachWithin, best);
         if (route) set_route(scene, ship, *route);
         RoutePlan& p = scene.objects[ship].ship->attack_plan;
         p.planned = scene.tick.ticks;
@@ -248,7 +248,7 @@ void ship_fire_pass(Scene& scene, std::size_t ship, const ReadyBits& ready, cons
     const Behaviour behaviour = scene.objects[ship].ship->behaviour;
     if (behaviour.guard)
         clear_lists(scene, has_special_group(scene.objects[ship].ship->kind) ? 12 : 9);
-    const std::optional<CellXY> goal = at_will_goal_cell(scene, ship);
+    const std::optional<Cell> goal = at_will_goal_cell(scene, ship);
     std::vector<std::size_t> at_will_list;
     const Around around = targets_around(scene, ship, map, false);
     const bool at_will = (ready.ram_due || ready.board_due) && (behaviour.ram || behaviour.board);
@@ -298,7 +298,7 @@ void firing_turn(Scene& scene, ObjectId id, std::optional<OccupancyMap>& map, co
     if (s.build || (s.task && std::holds_alternative<Task::Sell>(s.task->value)) || !o.combat ||
         !(o.combat->hull > 0.0F) || scene.combat.charmed.contains(id))
         return;
-    const bool a = (command_bits(scene, ship) & 0x800U) != 0 && has_shooting_arms(o) &&
+    const bool a = (command_bits(scene, ship) & command_attack) != 0 && has_shooting_arms(o) &&
                    !(o.combat->lime > 0.0F);
     const Behaviour& b = s.behaviour;
     bool eligible = false;

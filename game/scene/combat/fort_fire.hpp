@@ -46,7 +46,7 @@ struct FortFire {
     // Target last chosen at will per weapon kind, 0 for none.
     std::array<ObjectId, weapon_kind_count> picks{};
     // Where that chosen target stood when it was chosen.
-    std::array<CellXY, weapon_kind_count> pick_cells{};
+    std::array<Cell, weapon_kind_count> pick_cells{};
     // Scene tick of each weapon kind's last turn to fire.
     WeaponKindU32 last{};
 

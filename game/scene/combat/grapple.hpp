@@ -16,10 +16,10 @@ struct Grapple {
     bool boarder = false;
     GrappleStage stage = GrappleStage::Pull;
     // Where the ship lies alongside.
-    PointXY at{};
+    Point at{};
     // The centre of the ship's cell.
-    PointXY home{};
-    PointXY from{};
+    Point home{};
+    Point from{};
     std::uint8_t face = 0;
     // Direction from the ship's cell to the other ship's cell.
     std::uint8_t facing = 0;

@@ -59,19 +59,19 @@ std::int64_t halved_strength(const Scene& scene, std::size_t index) {
 
 // Moves the ship from `from` toward `to` at 2 pixels a sub-step; true once
 // it has arrived.
-bool pull_toward(Object& ship, PointXY from, PointXY to, std::uint32_t ticks) {
-    float dx = to.first - from.first;
-    float dy = to.second - from.second;
+bool pull_toward(Object& ship, Point from, Point to, std::uint32_t ticks) {
+    float dx = to.x - from.x;
+    float dy = to.y - from.y;
     auto n = std::max(round_half_away<std::int64_t>(std::fabs(dx)),
                       round_half_away<std::int64_t>(std::fabs(dy)));
     if (n == 0) {
-        ship.x = to.first;
-        ship.y = to.second;
+        ship.x = to.x;
+        ship.y = to.y;
     } else {
         auto k = static_cast<float>(std::min<std::int64_t>(n, 2 * std::int64_t{ticks}));
         auto whole = static_cast<float>(n);
-        ship.x = from.first + dx * k / whole;
-        ship.y = from.second + dy * k / whole;
+        ship.x = from.x + dx * k / whole;
+        ship.y = from.y + dy * k / whole;
     }
     return 2 * std::int64_t{ticks} >= ((n + 1) | 1);
 }
@@ -235,8 +235,8 @@ private:
     void throw_fire(const Object& o, const Grapple& g) {
         const Object* other = object_by_id(scene_.objects, g.with);
         if (other == nullptr) return;
-        PointXY from{o.x, o.y};
-        PointXY to{other->x, other->y};
+        Point from{o.x, o.y};
+        Point to{other->x, other->y};
         launch_lobbed_shot(scene_, 16, 0, from, to, false);
         launch_lobbed_shot(scene_, 17, 0, from, to, false);
         launch_lobbed_shot(scene_, 18, 0, from, from, false);
@@ -262,7 +262,7 @@ private:
             std::int32_t& e = me.ship->experience;
             e = e >= 9550 ? 10000 : e + 450;
         }
-        PointXY at{me.x, me.y};
+        Point at{me.x, me.y};
         queue_sound(scene_, "abor6a", at);
         std::string name = std::string("ABORD_") + (won ? "0" : "1") + std::to_string(g.facing % 8);
         auto frames = load_animation(data_, sprites_, name);
@@ -270,9 +270,9 @@ private:
         g.fight = pictures.empty() ? 25 : static_cast<std::uint32_t>(pictures.size());
         std::uint32_t c = me.ship->kind % 12;
         bool set0 = me.ship->heading % 8 == (g.facing + 2U) % 4;
-        PointXY off = fight_offset(c, !set0, g.facing);
+        Point off = fight_offset(c, !set0, g.facing);
         float half = static_cast<float>(ship_size(c)) / 2.0F;
-        PointXY point{me.x - half + off.first, me.y - half + off.second};
+        Point point{me.x - half + off.x, me.y - half + off.y};
         if (!pictures.empty())
             add_effect_animation(scene_, std::move(pictures), point, me.owner, effect_period(name));
     }
@@ -292,9 +292,9 @@ private:
         auto clamp32 = [](std::int64_t v) {
             return static_cast<std::uint32_t>(std::clamp<std::int64_t>(v, 0, 0xFFFFFFFF));
         };
-        std::optional<SidePair> my_owner = me.owner;
+        std::optional<Side> my_owner = me.owner;
         ObjectId them_id = g.with;
-        std::optional<SidePair> their_owner = other ? scene_.objects[*other].owner : std::nullopt;
+        std::optional<Side> their_owner = other ? scene_.objects[*other].owner : std::nullopt;
         if (g.won) {
             lose_in_rounds(scene_, id_, clamp32(l / 10), 10, false);
             damage_object(scene_, id_, static_cast<float>(l / 10) / 15.0F, their_owner, data_,
@@ -323,7 +323,7 @@ private:
 
     // Half the boarders' squads, rounded up, man the prize, which changes
     // hands.
-    void cross_over(ObjectId prize_id, std::optional<SidePair> my_owner) {
+    void cross_over(ObjectId prize_id, std::optional<Side> my_owner) {
         Object* me = object_by_id(scene_.objects, id_);
         Object* prize = object_by_id(scene_.objects, prize_id);
         if (me == nullptr || prize == nullptr || !me->ship || !prize->ship) return;
@@ -346,8 +346,8 @@ private:
             }
         }
         std::uint8_t crew_class = prize->ship->crew.class_;
-        bool barbarian = (me->owner && *me->owner == SidePair{4, 0}) ||
-                         (prize->owner && *prize->owner == SidePair{4, 0});
+        bool barbarian = (me->owner && *me->owner == Side{4, 0}) ||
+                         (prize->owner && *prize->owner == Side{4, 0});
         capture_ship(scene_, prize_id, my_owner, crew_class, boarders, data_, sprites_);
         if (!barbarian) notify_ship_group(scene_, id_, notice::target_taken, prize_id);
     }
@@ -399,7 +399,7 @@ bool plank_fight_won(std::int64_t a, std::int64_t b, std::uint32_t draw) {
     return total > 0 && static_cast<std::int64_t>(draw) % total < edge;
 }
 
-PointXY fight_offset(std::uint32_t ship_class, bool second_set, std::uint8_t facing) {
+Point fight_offset(std::uint32_t ship_class, bool second_set, std::uint8_t facing) {
     std::uint32_t group = std::min<std::uint32_t>(ship_class, 4);
     std::size_t row = group <= 1 ? group : group <= 3 ? 2 : 3;
     const auto& o = plank_ends[row][second_set ? 1 : 0][facing % 8];

@@ -32,6 +32,6 @@ bool plank_fight_won(std::int64_t a, std::int64_t b, std::uint32_t draw);
 void wipe_out_crew(Scene& scene, ObjectId ship, std::uint32_t losses, std::uint32_t hull_damage,
                    const GameData& data, SpriteTables& sprites);
 // Where the fight picture goes, from the ship's corner.
-PointXY fight_offset(std::uint32_t ship_class, bool same_set, std::uint8_t facing);
+Point fight_offset(std::uint32_t ship_class, bool same_set, std::uint8_t facing);
 
 } // namespace saltmarch

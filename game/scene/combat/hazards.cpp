@@ -26,8 +26,8 @@ Hazard* record_of(Scene& scene, ObjectId id) {
     return it == scene.combat.hazards.end() ? nullptr : &it->second;
 }
 
-CellXY path_cell(const PointXY& point) {
-    return {cell_of(point.first), cell_of(point.second)};
+Cell path_cell(const Point& point) {
+    return {cell_of(point.x), cell_of(point.y)};
 }
 
 bool carries_hero(const Object& o, std::uint8_t hero) {
@@ -36,7 +36,7 @@ bool carries_hero(const Object& o, std::uint8_t hero) {
 }
 
 // Any ship with hero 0 aboard standing on the cell or heading into it.
-bool hero_ship_on(const Scene& scene, CellXY cell) {
+bool hero_ship_on(const Scene& scene, Cell cell) {
     return std::any_of(scene.objects.begin(), scene.objects.end(), [&](const Object& o) {
         if (!carries_hero(o, 0)) return false;
         if (position_cell(o) == cell) return true;
@@ -44,14 +44,14 @@ bool hero_ship_on(const Scene& scene, CellXY cell) {
     });
 }
 
-std::uint32_t* terrain_word(Scene& scene, CellXY cell) {
+std::uint32_t* terrain_word(Scene& scene, Cell cell) {
     TerrainGrid& terrain = scene.map.terrain;
-    if (!in_map(scene, cell.first, cell.second) ||
-        cell.first >= static_cast<std::int64_t>(terrain.width) ||
-        cell.second >= static_cast<std::int64_t>(terrain.height))
+    if (!in_map(scene, cell.x, cell.y) ||
+        cell.x >= static_cast<std::int64_t>(terrain.width) ||
+        cell.y >= static_cast<std::int64_t>(terrain.height))
         return nullptr;
-    const std::size_t i = static_cast<std::size_t>(cell.first) +
-                          static_cast<std::size_t>(cell.second) * terrain.width;
+    const std::size_t i = static_cast<std::size_t>(cell.x) +
+                          static_cast<std::size_t>(cell.y) * terrain.width;
     return i < terrain.words.size() ? &terrain.words[i] : nullptr;
 }
 
@@ -59,8 +59,8 @@ void set_layer1_code(std::uint32_t& word, std::uint32_t code) {
     word = (word & ~0xF0U) | ((code & 15U) << 4);
 }
 
-void sound_at(Scene& scene, const char* name, CellXY cell) {
-    scene.tick.sound_events.push_back({name, cell_centre(cell.first), cell_centre(cell.second)});
+void sound_at(Scene& scene, const char* name, Cell cell) {
+    scene.tick.sound_events.push_back({name, cell_centre(cell.x), cell_centre(cell.y)});
 }
 
 // The activation wait: 125 to 250 ticks for a whirlpool, 1 to 2 for reefs.
@@ -85,7 +85,7 @@ std::optional<std::uint8_t> hazard_form(const Object& object) {
     return std::nullopt;
 }
 
-CellXY hazard_cell(const Object& object) {
+Cell hazard_cell(const Object& object) {
     return {static_cast<std::int32_t>(object.word(5)), static_cast<std::int32_t>(object.word(6))};
 }
 
@@ -136,7 +136,7 @@ void hazard_step(Scene& scene, ObjectId id, HazardState to, bool flag, const Gam
     if (object == nullptr || h == nullptr) return;
     const auto form = hazard_form(*object);
     if (!form) return;
-    const CellXY cell = hazard_cell(*object);
+    const Cell cell = hazard_cell(*object);
     const std::uint32_t now = scene.tick.ticks;
     if (to == HazardState::Vanishing) {
         h->state = HazardState::Vanishing;
@@ -213,8 +213,8 @@ void start_hazard(Scene& scene, ObjectId id, const GameData& data, SpriteTables&
     if (*form == big_reef) hazard_step(scene, id, HazardState::Appearing, true, data, sprites);
 }
 
-std::vector<std::pair<CellXY, bool>> hazard_target_cells(const Scene& scene) {
-    std::vector<std::pair<CellXY, bool>> cells;
+std::vector<std::pair<Cell, bool>> hazard_target_cells(const Scene& scene) {
+    std::vector<std::pair<Cell, bool>> cells;
     for (const Object& o : scene.objects) {
         const auto form = hazard_form(o);
         if (!form) continue;
@@ -235,7 +235,7 @@ void step_hazard_records(Scene& scene, const GameData& data, SpriteTables& sprit
         const Object* object = object_by_id(scene.objects, id);
         if (object == nullptr || record_of(scene, id) == nullptr) continue;
         const std::uint8_t form = *hazard_form(*object);
-        const CellXY cell = hazard_cell(*object);
+        const Cell cell = hazard_cell(*object);
         {
             Hazard& h = *record_of(scene, id);
             if (h.state < HazardState::Gone && (!h.shown || h.shown_state != h.state)) {
@@ -313,19 +313,19 @@ void step_hazard_records(Scene& scene, const GameData& data, SpriteTables& sprit
 
     // Ships lying still with hero 0 aboard wake the whirlpools and reefs under
     // them into vanishing.
-    std::vector<CellXY> spout_cells;
+    std::vector<Cell> spout_cells;
     for (const Object& o : scene.objects)
         if (auto form = hazard_form(o); form && is_spout_form(*form))
             spout_cells.push_back(hazard_cell(o));
     if (spout_cells.empty()) return;
-    std::vector<CellXY> woken;
+    std::vector<Cell> woken;
     for (const Object& o : scene.objects) {
         if (!o.ship || o.ship->move_state != MoveState::Still || !carries_hero(o, 0)) continue;
-        const CellXY at = position_cell(o);
+        const Cell at = position_cell(o);
         if (std::find(spout_cells.begin(), spout_cells.end(), at) != spout_cells.end())
             woken.push_back(at);
     }
-    for (CellXY cell : woken) {
+    for (Cell cell : woken) {
         std::vector<ObjectId> hit;
         for (const Object& o : scene.objects)
             if (auto form = hazard_form(o); form && is_spout_form(*form) && hazard_cell(o) == cell)

@@ -21,7 +21,7 @@ struct SpriteTables;
 // the tick); none for any other object.
 std::optional<std::uint8_t> hazard_form(const Object& object);
 // Record words 5 and 6.
-CellXY hazard_cell(const Object& object);
+Cell hazard_cell(const Object& object);
 // The sprite of a state up to Vanishing: "WHIRLSPR_" + its number, or
 // "B"/"M" + "REEF" + variant 1 to 3 + "SPR_" + its number.
 std::string hazard_sprite_name(std::uint8_t form, std::uint32_t variant_word, HazardState state);
@@ -43,7 +43,7 @@ void start_hazard(Scene& scene, ObjectId id, const GameData& data, SpriteTables&
 
 // The hazard cells that are up, in object order, each with whether its
 // hazard is a reef.
-std::vector<std::pair<CellXY, bool>> hazard_target_cells(const Scene& scene);
+std::vector<std::pair<Cell, bool>> hazard_target_cells(const Scene& scene);
 
 // The tick's hazard phase: starts, times and animates every hazard, removes
 // the expired ones and wakes those a still hero-0 ship lies on.

@@ -12,6 +12,6 @@ struct Scene;
 
 // A fort's first water neighbour (below, right, left, above); any other
 // building's cell moved by its facing word. (-1, -1) for none.
-CellXY water_cell_by_building(const Scene& scene, std::size_t index);
+Cell water_cell_by_building(const Scene& scene, std::size_t index);
 
 } // namespace saltmarch

@@ -34,13 +34,13 @@ constexpr std::size_t whirlpool_kind = 11;
 constexpr std::size_t reef_kind = 12;
 constexpr std::size_t sheep_kind = 16;
 
-CellXY fields_cell(const Object& object, std::size_t first) {
+Cell fields_cell(const Object& object, std::size_t first) {
     return {static_cast<std::int32_t>(object.word(first)),
             static_cast<std::int32_t>(object.word(first + 1))};
 }
 
 template <typename Test>
-std::vector<ObjectId> near(const std::vector<Object>& objects, CellXY strike, Test test) {
+std::vector<ObjectId> near(const std::vector<Object>& objects, Cell strike, Test test) {
     std::vector<ObjectId> ids;
     for (const Object& object : objects)
         if (test(object, strike)) ids.push_back(object.id);
@@ -57,11 +57,11 @@ void count_down_lightning(CombatState& combat, float dt) {
 std::vector<DueBolt> due_lightning(CombatState& combat) {
     std::vector<DueBolt> due;
     std::vector<SavedBolt> kept;
-    std::vector<std::optional<SidePair>> kept_by;
+    std::vector<std::optional<Side>> kept_by;
     // A saved game may bring fewer casters than bolts: those bolts have none.
     for (std::size_t i = 0; i < combat.lightning.size(); ++i) {
         const auto& [x, y, delay] = combat.lightning[i];
-        std::optional<SidePair> by =
+        std::optional<Side> by =
             i < combat.lightning_by.size() ? combat.lightning_by[i] : std::nullopt;
         if (delay <= 0.0F) {
             due.push_back({{x, y}, by});
@@ -75,16 +75,16 @@ std::vector<DueBolt> due_lightning(CombatState& combat) {
     return due;
 }
 
-CellXY strike_cell(PointXY point) {
-    return {cell_of(point.first), cell_of(point.second)};
+Cell strike_cell(Point point) {
+    return {cell_of(point.x), cell_of(point.y)};
 }
 
-bool near_strike(CellXY cell, CellXY strike) {
-    return std::llabs(std::int64_t{cell.first} - strike.first) <= 1 &&
-           std::llabs(std::int64_t{cell.second} - strike.second) <= 1;
+bool near_strike(Cell cell, Cell strike) {
+    return std::llabs(std::int64_t{cell.x} - strike.x) <= 1 &&
+           std::llabs(std::int64_t{cell.y} - strike.y) <= 1;
 }
 
-std::vector<ObjectId> jammed_walkers_near(const std::vector<Jam>& jams, CellXY strike) {
+std::vector<ObjectId> jammed_walkers_near(const std::vector<Jam>& jams, Cell strike) {
     std::vector<ObjectId> ids;
     for (const Jam& jam : jams)
         if (near_strike(jam.cell, strike))
@@ -92,15 +92,15 @@ std::vector<ObjectId> jammed_walkers_near(const std::vector<Jam>& jams, CellXY s
     return ids;
 }
 
-std::vector<ObjectId> sheep_near(const std::vector<Object>& objects, CellXY strike) {
-    return near(objects, strike, [](const Object& o, CellXY c) {
+std::vector<ObjectId> sheep_near(const std::vector<Object>& objects, Cell strike) {
+    return near(objects, strike, [](const Object& o, Cell c) {
         return kind_index(o) == sheep_kind && near_strike(fields_cell(o, 4), c);
     });
 }
 
 std::vector<ObjectId> hazards_near(const std::vector<Object>& objects,
-                                   const std::map<ObjectId, Hazard>& hazards, CellXY strike) {
-    return near(objects, strike, [&](const Object& o, CellXY c) {
+                                   const std::map<ObjectId, Hazard>& hazards, Cell strike) {
+    return near(objects, strike, [&](const Object& o, Cell c) {
         if (kind_index(o) != whirlpool_kind && kind_index(o) != reef_kind) return false;
         auto found = hazards.find(o.id);
         if (found != hazards.end() && found->second.state == HazardState::Gone) return false;
@@ -108,26 +108,26 @@ std::vector<ObjectId> hazards_near(const std::vector<Object>& objects,
     });
 }
 
-std::vector<ObjectId> amber_near(const std::vector<Object>& objects, CellXY strike) {
-    return near(objects, strike, [](const Object& o, CellXY c) {
+std::vector<ObjectId> amber_near(const std::vector<Object>& objects, Cell strike) {
+    return near(objects, strike, [](const Object& o, Cell c) {
         return kind_index(o) == amber_kind && o.deposit && near_strike(fields_cell(o, 6), c);
     });
 }
 
 std::vector<ObjectId> fish_zones_near(const std::vector<Object>& objects,
-                                      const std::map<ObjectId, float>& shoals_gone, CellXY strike) {
-    return near(objects, strike, [&](const Object& o, CellXY c) {
+                                      const std::map<ObjectId, float>& shoals_gone, Cell strike) {
+    return near(objects, strike, [&](const Object& o, Cell c) {
         return kind_index(o) == fish_zone_kind && !shoals_gone.contains(o.id) &&
                near_strike(position_cell(o), c);
     });
 }
 
 std::vector<std::pair<ObjectId, bool>> summoned_monsters_near(const std::vector<Object>& objects,
-                                                              CellXY strike) {
+                                                              Cell strike) {
     std::vector<std::pair<ObjectId, bool>> monsters;
     for (const Object& object : objects) {
         if (monster_type(object) != 507u) continue;
-        CellXY cell = position_cell(object);
+        Cell cell = position_cell(object);
         if (near_strike(cell, strike)) monsters.emplace_back(object.id, cell == strike);
     }
     return monsters;
@@ -141,18 +141,18 @@ namespace saltmarch {
 
 namespace {
 
-std::optional<std::uint8_t> ground_value(const Scene& scene, CellXY c) {
+std::optional<std::uint8_t> ground_value(const Scene& scene, Cell c) {
     const CellMasks& m = scene.map.masks;
-    if (c.first < 0 || c.second < 0 || static_cast<std::uint32_t>(c.first) >= m.width ||
-        static_cast<std::uint32_t>(c.second) >= m.height)
+    if (c.x < 0 || c.y < 0 || static_cast<std::uint32_t>(c.x) >= m.width ||
+        static_cast<std::uint32_t>(c.y) >= m.height)
         return std::nullopt;
-    const std::size_t i = static_cast<std::size_t>(c.first) +
-                          static_cast<std::size_t>(c.second) * std::size_t{m.width};
+    const std::size_t i = static_cast<std::size_t>(c.x) +
+                          static_cast<std::size_t>(c.y) * std::size_t{m.width};
     if (i >= m.sea.size() || m.sea[i] == 0) return std::nullopt;
     return m.sea[i];
 }
 
-void show_bolt(Scene& scene, PointXY point, std::uint8_t ground, const GameData& data,
+void show_bolt(Scene& scene, Point point, std::uint8_t ground, const GameData& data,
                SpriteTables& sprites) {
     queue_sound(scene, "molniya2", point);
     scene.tick.screen_shake = 0.0F;
@@ -172,11 +172,11 @@ struct Scan {
     bool blocked = false;
 };
 
-Scan catch_scan(const Scene& scene, CellXY bolt) {
+Scan catch_scan(const Scene& scene, Cell bolt) {
     Scan scan;
     for (std::int32_t dy = -1; dy <= 1; ++dy) {
         for (std::int32_t dx = -1; dx <= 1; ++dx) {
-            const CellXY c{bolt.first + dx, bolt.second + dy};
+            const Cell c{bolt.x + dx, bolt.y + dy};
             for (const Object& o : scene.objects) {
                 if (!o.combat) continue;
                 if (!o.ship) {
@@ -189,14 +189,14 @@ Scan catch_scan(const Scene& scene, CellXY bolt) {
                 }
                 if (std::find(scan.caught.begin(), scan.caught.end(), o.id) != scan.caught.end())
                     continue;
-                const CellXY at = position_cell(o);
+                const Cell at = position_cell(o);
                 bool caught = at == c;
                 if (!caught && !o.ship->path.empty()) {
-                    const float ox = o.x - cell_centre(at.first);
-                    const float oy = o.y - cell_centre(at.second);
-                    const PointXY& next = o.ship->path.front();
+                    const float ox = o.x - cell_centre(at.x);
+                    const float oy = o.y - cell_centre(at.y);
+                    const Point& next = o.ship->path.front();
                     if (std::sqrt(ox * ox + oy * oy) > 0.5F &&
-                        CellXY{cell_of(next.first), cell_of(next.second)} == c)
+                        Cell{cell_of(next.x), cell_of(next.y)} == c)
                         caught = true;
                 }
                 if (caught) scan.caught.push_back(o.id);
@@ -206,10 +206,10 @@ Scan catch_scan(const Scene& scene, CellXY bolt) {
     return scan;
 }
 
-void dig_pit(Scene& scene, CellXY bolt, const GameData& data, SpriteTables&) {
+void dig_pit(Scene& scene, Cell bolt, const GameData& data, SpriteTables&) {
     const CellGrid& grid = scene.map.map_grid;
-    if (bolt.first < 0 || bolt.second < 0 || static_cast<std::uint32_t>(bolt.first) >= grid.width ||
-        static_cast<std::uint32_t>(bolt.second) >= grid.height)
+    if (bolt.x < 0 || bolt.y < 0 || static_cast<std::uint32_t>(bolt.x) >= grid.width ||
+        static_cast<std::uint32_t>(bolt.y) >= grid.height)
         return;
     const RngState start = scene.tick.navy_lcg.value_or(RngState{});
     DigContext context{.changes = {},
@@ -217,7 +217,7 @@ void dig_pit(Scene& scene, CellXY bolt, const GameData& data, SpriteTables&) {
                        .library = data.tile_sets,
                        .rng = start,
                        .border = {}};
-    dig_cell(context, bolt.first, bolt.second);
+    dig_cell(context, bolt.x, bolt.y);
     if (scene.tick.navy_lcg || context.rng != start) scene.tick.navy_lcg = context.rng;
     std::vector<DugCell> dug;
     for (const CellChange& change : context.changes)
@@ -229,7 +229,7 @@ void dig_pit(Scene& scene, CellXY bolt, const GameData& data, SpriteTables&) {
     refresh_cell_terrain(scene, dug, data);
 }
 
-void clear_hazards(Scene& scene, CellXY bolt) {
+void clear_hazards(Scene& scene, Cell bolt) {
     for (ObjectId id : hazards_near(scene.objects, scene.combat.hazards, bolt)) {
         auto found = scene.combat.hazards.find(id);
         if (found != scene.combat.hazards.end() && found->second.state >= HazardState::Gone)
@@ -239,12 +239,12 @@ void clear_hazards(Scene& scene, CellXY bolt) {
 }
 
 void land_bolt(Scene& scene, const DueBolt& bolt, const GameData& data, SpriteTables& sprites) {
-    const CellXY cell = strike_cell(bolt.point);
+    const Cell cell = strike_cell(bolt.point);
     const Scan scan = catch_scan(scene, cell);
     for (ObjectId ship : scan.caught)
         notify_ship_group(scene, ship, notice::struck,
-                          static_cast<std::uint32_t>(static_cast<std::int64_t>(cell.first) +
-                                                     std::int64_t{cell.second} * scene.width()));
+                          static_cast<std::uint32_t>(static_cast<std::int64_t>(cell.x) +
+                                                     std::int64_t{cell.y} * scene.width()));
     if (!scan.blocked) dig_pit(scene, cell, data, sprites);
 
     dig_step(scene, bolt.point, bolt.by, scan.caught, data, sprites);
@@ -333,19 +333,19 @@ void land_bolt(Scene& scene, const DueBolt& bolt, const GameData& data, SpriteTa
         }
         scene.combat.sea_monster_states[id] = m;
     }
-    if (scene.is_human(bolt.by) && cell.first >= 55 && cell.first <= 62 && cell.second >= 3 &&
-        cell.second <= 8)
+    if (scene.is_human(bolt.by) && cell.x >= 55 && cell.x <= 62 && cell.y >= 3 &&
+        cell.y <= 8)
         scene.tick.strait_struck = true;
 }
 
 } // namespace
 
 void step_lightning_bolts(Scene& scene, float dt, const GameData& data, SpriteTables& sprites) {
-    std::vector<std::pair<PointXY, std::uint8_t>> shown;
+    std::vector<std::pair<Point, std::uint8_t>> shown;
     for (const auto& [x, y, time] : scene.combat.lightning) {
         const std::optional<std::uint8_t> ground = ground_value(scene, strike_cell({x, y}));
         const float lead = ground ? sea_bolt_lead : land_bolt_lead;
-        if (time > lead && lead >= time - dt) shown.emplace_back(PointXY{x, y}, ground.value_or(0));
+        if (time > lead && lead >= time - dt) shown.emplace_back(Point{x, y}, ground.value_or(0));
     }
     count_down_lightning(scene.combat, dt);
     for (const auto& [point, ground] : shown)

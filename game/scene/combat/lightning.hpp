@@ -14,9 +14,9 @@ struct GameData;
 struct SpriteTables;
 
 struct DueBolt {
-    PointXY point{};
+    Point point{};
     // Who cast it.
-    std::optional<SidePair> by;
+    std::optional<Side> by;
     bool operator==(const DueBolt&) const = default;
 };
 
@@ -27,22 +27,22 @@ void count_down_lightning(CombatState& combat, float dt);
 std::vector<DueBolt> due_lightning(CombatState& combat);
 
 // The struck cell: the point divided by 64, floored and saturated.
-CellXY strike_cell(PointXY point);
+Cell strike_cell(Point point);
 // Whether a cell lies on the strike cell or one of its neighbours.
-bool near_strike(CellXY cell, CellXY strike);
+bool near_strike(Cell cell, Cell strike);
 
 // The members of every jam near the strike, jam after jam; a walker in two
 // such jams stands twice.
-std::vector<ObjectId> jammed_walkers_near(const std::vector<Jam>& jams, CellXY strike);
-std::vector<ObjectId> sheep_near(const std::vector<Object>& objects, CellXY strike);
+std::vector<ObjectId> jammed_walkers_near(const std::vector<Jam>& jams, Cell strike);
+std::vector<ObjectId> sheep_near(const std::vector<Object>& objects, Cell strike);
 std::vector<ObjectId> hazards_near(const std::vector<Object>& objects,
-                                   const std::map<ObjectId, Hazard>& hazards, CellXY strike);
-std::vector<ObjectId> amber_near(const std::vector<Object>& objects, CellXY strike);
+                                   const std::map<ObjectId, Hazard>& hazards, Cell strike);
+std::vector<ObjectId> amber_near(const std::vector<Object>& objects, Cell strike);
 std::vector<ObjectId> fish_zones_near(const std::vector<Object>& objects,
-                                      const std::map<ObjectId, float>& shoals_gone, CellXY strike);
+                                      const std::map<ObjectId, float>& shoals_gone, Cell strike);
 // Each with whether it lies on the strike cell itself.
 std::vector<std::pair<ObjectId, bool>> summoned_monsters_near(const std::vector<Object>& objects,
-                                                              CellXY strike);
+                                                              Cell strike);
 
 // Seconds before it lands at which a bolt is shown: on the sea, else on land.
 inline constexpr float sea_bolt_lead = 0.44F;

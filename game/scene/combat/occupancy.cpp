@@ -8,11 +8,11 @@ namespace saltmarch {
 
 namespace {
 
-void put(OccupancyMap& map, CellXY cell, Layer layer, const Occupant& who) {
+void put(OccupancyMap& map, Cell cell, Layer layer, const Occupant& who) {
     map.cells[cell][static_cast<std::size_t>(layer)] = who;
 }
 
-void put_if_empty(OccupancyMap& map, CellXY cell, Layer layer, const Occupant& who) {
+void put_if_empty(OccupancyMap& map, Cell cell, Layer layer, const Occupant& who) {
     auto& slot = map.cells[cell][static_cast<std::size_t>(layer)];
     if (!slot) slot = who;
 }
@@ -23,7 +23,7 @@ Occupant object_at(std::size_t index) {
 
 } // namespace
 
-const CellSlots* OccupancyMap::find(CellXY cell) const {
+const CellSlots* OccupancyMap::find(Cell cell) const {
     auto it = cells.find(cell);
     return it == cells.end() ? nullptr : &it->second;
 }
@@ -46,7 +46,7 @@ OccupancyMap occupied_cells(const Scene& scene) {
             const std::int32_t side = is_settlement_object(o) ? 2 : 1;
             for (std::int32_t dy = 0; dy < side; ++dy)
                 for (std::int32_t dx = 0; dx < side; ++dx)
-                    put_if_empty(map, {o.cell.first + dx, o.cell.second + dy}, Layer::Surface,
+                    put_if_empty(map, {o.cell.x + dx, o.cell.y + dy}, Layer::Surface,
                                  object_at(i));
         }
     }
@@ -67,7 +67,7 @@ OccupancyMap occupied_cells(const Scene& scene) {
     const Occupant blocked{OccupantKind::Blocked, 0, std::nullopt};
     for (const SavedFireball& ball : scene.combat.fireballs)
         put_if_empty(map, ball.cell, Layer::Air, blocked);
-    for (CellXY cell : caster_effect_cells(scene))
+    for (Cell cell : caster_effect_cells(scene))
         put_if_empty(map, cell, Layer::Air, blocked);
     for (const auto& [id, leviathan] : scene.combat.leviathans) {
         if (!leviathan.in_slot) continue;

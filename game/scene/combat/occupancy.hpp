@@ -32,18 +32,18 @@ enum class Layer : std::uint8_t { Air, Surface, Creature, Leviathan };
 using CellSlots = std::array<std::optional<Occupant>, 4>;
 
 struct CellHash {
-    std::size_t operator()(const CellXY& c) const {
+    std::size_t operator()(const Cell& c) const {
         return std::hash<std::uint64_t>{}(
-            (std::uint64_t{static_cast<std::uint32_t>(c.first)} << 32) |
-            static_cast<std::uint32_t>(c.second));
+            (std::uint64_t{static_cast<std::uint32_t>(c.x)} << 32) |
+            static_cast<std::uint32_t>(c.y));
     }
 };
 
 struct OccupancyMap {
-    std::unordered_map<CellXY, CellSlots, CellHash> cells;
+    std::unordered_map<Cell, CellSlots, CellHash> cells;
 
     // The cell's slots, or none when nothing occupies it.
-    const CellSlots* find(CellXY cell) const;
+    const CellSlots* find(Cell cell) const;
 };
 
 OccupancyMap occupied_cells(const Scene& scene);

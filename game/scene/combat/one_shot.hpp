@@ -23,7 +23,7 @@ enum class SpoutStage : std::uint8_t { Finished = 0, Appearing = 1, Wandering = 
 
 struct OneShot {
     std::vector<Frame> frames;
-    PointXY at{};
+    Point at{};
     EffectMode mode = EffectMode::Once;
     EffectMode end_mode = EffectMode::Once;
     // Milliseconds.
@@ -36,10 +36,10 @@ struct OneShot {
     // The side that put the effect on the map: a waterspout's caster, the
     // ships of a boarding fight or a ram's blow. The cell under such an
     // effect is closed to flyers.
-    std::optional<SidePair> caster{};
+    std::optional<Side> caster{};
     std::uint64_t frame = 0;
-    PointXY from{};
-    PointXY to{};
+    Point from{};
+    Point to{};
     float clock = 0.0F;
     float age = 0.0F;
     std::uint32_t steps = 0;

@@ -15,7 +15,7 @@ struct RamRun {
     // The object rammed; 0 for a run that only takes the ship back to its cell.
     ObjectId target = 0;
     RamStage stage = RamStage::Charge;
-    PointXY home{};
+    Point home{};
     // In Charge the tick the run began; afterwards the steps of the stage.
     std::uint32_t ticks = 0;
     float clock = 0.0F;
@@ -34,9 +34,9 @@ struct RamHit {
     // The sprite frame forced while the ship rocks.
     std::optional<std::uint8_t> frame{};
     RockStep step{};
-    PointXY from{};
+    Point from{};
     // Where the blow pushes the ship; none when it does not push.
-    std::optional<PointXY> to{};
+    std::optional<Point> to{};
     std::uint32_t ticks = 0;
     float clock = 0.0F;
 

@@ -93,39 +93,39 @@ std::uint32_t turn_of(const Ship& s) {
     return s.rotation ? *s.rotation % 24U : static_cast<std::uint32_t>(s.heading % 8) * 3U;
 }
 
-PointXY bow_point(const Object& o) {
+Point bow_point(const Object& o) {
     const Ship& s = *o.ship;
     const float half = static_cast<float>(ship_size(s.kind)) / 2.0F;
     const auto [bx, by] = bow_offset(s.kind, turn_of(s));
     return {o.x - half + static_cast<float>(bx), o.y - half + static_cast<float>(by)};
 }
 
-float euclid(PointXY a, PointXY b) {
-    const float dx = a.first - b.first;
-    const float dy = a.second - b.second;
+float euclid(Point a, Point b) {
+    const float dx = a.x - b.x;
+    const float dy = a.y - b.y;
     return std::sqrt(dx * dx + dy * dy);
 }
 
-void aim_at(Scene& scene, std::size_t index, PointXY target) {
+void aim_at(Scene& scene, std::size_t index, Point target) {
     const Ship& s = *scene.objects[index].ship;
     if (!s.path.empty() && !(euclid(s.path.back(), target) > 1.0F)) return;
     set_route(scene, index, PlannedRoute{target});
 }
 
 // Pushes the ship from `from` toward `to`, 2 pixels a step; true once there.
-bool push_toward(Object& ship, PointXY from, PointXY to, std::uint32_t ticks) {
-    const float dx = to.first - from.first;
-    const float dy = to.second - from.second;
+bool push_toward(Object& ship, Point from, Point to, std::uint32_t ticks) {
+    const float dx = to.x - from.x;
+    const float dy = to.y - from.y;
     const auto n = std::max(round_half_away<std::int64_t>(std::fabs(dx)),
                             round_half_away<std::int64_t>(std::fabs(dy)));
     if (n == 0) {
-        ship.x = to.first;
-        ship.y = to.second;
+        ship.x = to.x;
+        ship.y = to.y;
     } else {
         const auto k = static_cast<float>(std::min<std::int64_t>(n, 2 * std::int64_t{ticks}));
         const auto whole = static_cast<float>(n);
-        ship.x = from.first + dx * k / whole;
-        ship.y = from.second + dy * k / whole;
+        ship.x = from.x + dx * k / whole;
+        ship.y = from.y + dy * k / whole;
     }
     return 2 * std::int64_t{ticks} >= ((n + 1) | 1);
 }
@@ -154,13 +154,13 @@ void strike(Scene& scene, std::size_t index, std::size_t target, const GameData&
     const Object& t = scene.objects[target];
     if (o.ship->kind == fire_rammer)
         launch_lobbed_shot(scene, 18, 0, {o.x, o.y}, {t.x, t.y}, false);
-    const PointXY bow = bow_point(scene.objects[index]);
+    const Point bow = bow_point(scene.objects[index]);
     queue_sound(scene, "109", bow);
     const std::string impact = "BOMBH30";
     auto frames = load_animation(data, sprites, impact);
     std::vector<Frame> pictures = frames ? std::move(*frames) : std::vector<Frame>{};
     const auto count = static_cast<std::uint32_t>(pictures.size());
-    const std::optional<SidePair> owner = scene.objects[index].owner;
+    const std::optional<Side> owner = scene.objects[index].owner;
     if (!pictures.empty())
         add_effect_animation(scene, std::move(pictures), bow, owner, effect_period(impact));
 
@@ -179,12 +179,12 @@ void strike(Scene& scene, std::size_t index, std::size_t target, const GameData&
     RamHit hit{};
     hit.from = {other.x, other.y};
     if (turn != 2 && turn != 6) {
-        const CellXY cell = position_cell(other);
-        PointXY to{cell_centre(cell.first), cell_centre(cell.second)};
+        const Cell cell = position_cell(other);
+        Point to{cell_centre(cell.x), cell_centre(cell.y)};
         if ((turn == 0 || turn == 1 || turn == 7) && stepping_between(victim)) {
             const auto [hx, hy] = heading_steps[heading_of(victim)];
-            to.first += 30.0F * static_cast<float>(hx);
-            to.second += 30.0F * static_cast<float>(hy);
+            to.x += 30.0F * static_cast<float>(hx);
+            to.y += 30.0F * static_cast<float>(hy);
         }
         hit.to = to;
     }
@@ -215,8 +215,8 @@ void deal_blow(Scene& scene, std::size_t index, std::size_t target, const GameDa
     if (contains_byte(rs.heroes, 5)) to_rammer /= 4.0F;
     const ObjectId rid = r.id;
     const ObjectId tid = t.id;
-    const std::optional<SidePair> r_owner = r.owner;
-    const std::optional<SidePair> t_owner = t.owner;
+    const std::optional<Side> r_owner = r.owner;
+    const std::optional<Side> t_owner = t.owner;
     scene.objects[index].ship->task.reset();
     ram_blow(scene, tid, to_target, r_owner, data, sprites);
     ram_blow(scene, rid, to_rammer, t_owner, data, sprites);
@@ -275,15 +275,15 @@ void charge(Scene& scene, std::size_t index, const GameData& data, SpriteTables&
         return;
     }
     const Object& target = scene.objects[*t];
-    const PointXY at{target.x, target.y};
+    const Point at{target.x, target.y};
     if (run.ticks == scene.tick.ticks) {
         aim_at(scene, index, at);
         return;
     }
     if (!s.path.empty()) {
-        const PointXY bow = bow_point(o);
-        if (!hits_object(scene.objects, *t, saturating_floor<std::int32_t>(bow.first),
-                         saturating_floor<std::int32_t>(bow.second))) {
+        const Point bow = bow_point(o);
+        if (!hits_object(scene.objects, *t, saturating_floor<std::int32_t>(bow.x),
+                         saturating_floor<std::int32_t>(bow.y))) {
             aim_at(scene, index, at);
             return;
         }
@@ -313,9 +313,9 @@ bool run_sub_step(Scene& scene, std::size_t index, const GameData& data, SpriteT
         return again && scene.objects[*again].ship && scene.objects[*again].ship->ram_run;
     }
     if (run.ticks % 3 == 0) {
-        o.x += std::clamp(run.home.first - o.x, -1.0F, 1.0F);
-        o.y += std::clamp(run.home.second - o.y, -1.0F, 1.0F);
-        if (o.x == run.home.first && o.y == run.home.second) {
+        o.x += std::clamp(run.home.x - o.x, -1.0F, 1.0F);
+        o.y += std::clamp(run.home.y - o.y, -1.0F, 1.0F);
+        if (o.x == run.home.x && o.y == run.home.y) {
             end_back(scene, index);
             return false;
         }

@@ -30,7 +30,7 @@ void release_held_treasures(Scene& scene, ObjectId id, const GameData& data,
     // The story's sword rule reads the holder as it was: any building on
     // the map (a castle too) with an owner.
     const bool owned_building = is_building_like(*holder) && holder->owner &&
-                                (holder->owner->first != 99 || holder->owner->second != 0);
+                                (holder->owner->nation != 99 || holder->owner->player != 0);
     auto [own, others] = split_held(scene.script.held, id);
     scene.script.held = std::move(others);
     for (const auto& [_, treasure] : own) {

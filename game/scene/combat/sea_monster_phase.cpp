@@ -42,23 +42,23 @@ std::int64_t most_of(const Object& object) {
                                   1);
 }
 
-bool in_area(const SeaMonster& m, CellXY c) {
-    return c.first >= m.area[0] && c.first <= m.area[1] && c.second >= m.area[2] &&
-           c.second <= m.area[3];
+bool in_area(const SeaMonster& m, Cell c) {
+    return c.x >= m.area[0] && c.x <= m.area[1] && c.y >= m.area[2] &&
+           c.y <= m.area[3];
 }
 
-std::uint32_t terrain_at(const Scene& scene, CellXY c) {
+std::uint32_t terrain_at(const Scene& scene, Cell c) {
     const TerrainGrid& t = scene.map.terrain;
-    if (c.first < 0 || c.second < 0 || std::uint32_t(c.first) >= t.width ||
-        std::uint32_t(c.second) >= t.height)
+    if (c.x < 0 || c.y < 0 || std::uint32_t(c.x) >= t.width ||
+        std::uint32_t(c.y) >= t.height)
         return blocking_terrain;
-    std::size_t i = std::size_t(c.first) + std::size_t(c.second) * t.width;
+    std::size_t i = std::size_t(c.x) + std::size_t(c.y) * t.width;
     return i < t.words.size() ? t.words[i] : blocking_terrain;
 }
 
 SeaMonster new_record(const Scene& scene, const Object& object) {
     SeaMonster m{};
-    CellXY c = position_cell(object);
+    Cell c = position_cell(object);
     std::int32_t w = static_cast<std::int32_t>(scene.width());
     std::int32_t h = static_cast<std::int32_t>(scene.height());
     auto word = [&](std::size_t i) { return object.word(i); };
@@ -66,8 +66,8 @@ SeaMonster new_record(const Scene& scene, const Object& object) {
     if (object.record.fields.size() >= 13 && word(11) > 0 && word(12) > 0) {
         auto rx = static_cast<std::int32_t>(std::min<std::uint32_t>(word(11), 0xFFFF));
         auto ry = static_cast<std::int32_t>(std::min<std::uint32_t>(word(12), 0xFFFF));
-        m.area = {std::max(c.first - rx, 0), std::min(c.first + rx, w - 1),
-                  std::max(c.second - ry, 0), std::min(c.second + ry, h - 1)};
+        m.area = {std::max(c.x - rx, 0), std::min(c.x + rx, w - 1),
+                  std::max(c.y - ry, 0), std::min(c.y + ry, h - 1)};
     }
     m.mode = static_cast<SeaMonsterMode>(std::min<std::uint32_t>(word(15), 2));
     m.must_move = m.mode == SeaMonsterMode::Weak;
@@ -85,10 +85,10 @@ void set_hull(Object& object, std::int64_t strength) {
     if (object.combat) object.combat->hull = static_cast<float>(strength) / 15.0F;
 }
 
-void place_on(Object& object, SeaMonster& m, CellXY cell) {
+void place_on(Object& object, SeaMonster& m, Cell cell) {
     m.heading = monster_heading(position_cell(object), cell);
-    object.x = cell_centre(cell.first);
-    object.y = cell_centre(cell.second);
+    object.x = cell_centre(cell.x);
+    object.y = cell_centre(cell.y);
 }
 
 void rest(SeaMonster& m) {
@@ -145,14 +145,14 @@ std::optional<std::size_t> draw_by_weight(SeaMonster& m, const std::vector<Pick>
 
 struct Candidate {
     std::size_t index = 0;
-    CellXY cell{};
-    CellXY next{};
+    Cell cell{};
+    Cell next{};
     std::uint32_t weight = 0;
     std::uint32_t rank = 0;
 };
 
 struct Weighted {
-    CellXY cell{};
+    Cell cell{};
     std::uint64_t weight = 0;
 };
 
@@ -197,10 +197,10 @@ private:
             break;
         case SeaMonsterState::Attacking:
             if (m_.prey && m_.prey->kind == PreyKind::Ship) {
-                CellXY c = m_.prey->cell;
-                if (in_map(scene_, c.first, c.second) &&
+                Cell c = m_.prey->cell;
+                if (in_map(scene_, c.x, c.y) &&
                     (terrain_at(scene_, c) & blocking_terrain) == 0 &&
-                    !sea_creature_at(scene_, c.first, c.second, id_))
+                    !sea_creature_at(scene_, c.x, c.y, id_))
                     place_on(self(), m_, c);
             }
             rest(m_);
@@ -212,8 +212,8 @@ private:
     }
 
     void die() {
-        CellXY c = position_cell(self());
-        if (monster_cell_free(scene_, id_, c.first, c.second, false, false))
+        Cell c = position_cell(self());
+        if (monster_cell_free(scene_, id_, c.x, c.y, false, false))
             sea_monster_step(scene_, index(), m_, SeaMonsterState::Dying, data_, sprites_);
         else
             m_.state = SeaMonsterState::Gone;
@@ -241,7 +241,7 @@ private:
         else if (percent <= 50 && m_.mode == SeaMonsterMode::Strong)
             m_.mode = SeaMonsterMode::Normal;
 
-        CellXY at = position_cell(self());
+        Cell at = position_cell(self());
         m_.prey.reset();
         bool attacker_known = false;
         if (m_.attacker) {
@@ -249,7 +249,7 @@ private:
             if (a && scene_.objects[*a].ship && in_area(m_, position_cell(scene_.objects[*a]))) {
                 attacker_known = true;
                 const Object& target = scene_.objects[*a];
-                CellXY cell = position_cell(target);
+                Cell cell = position_cell(target);
                 if (seen(target, m_)) {
                     if (auto next = monster_path_step(scene_, id_, m_, cell, at)) {
                         m_.prey = Prey{PreyKind::Ship, cell, *next};
@@ -266,13 +266,13 @@ private:
     }
 
     // True when the monster found something to do.
-    bool scan(std::int64_t h, std::int64_t percent, CellXY at) {
+    bool scan(std::int64_t h, std::int64_t percent, Cell at) {
         std::vector<Candidate> candidates;
         const Object& me = self();
-        for (std::int32_t x = at.first - m_.scan.first; x <= at.first + m_.scan.first; ++x) {
-            for (std::int32_t y = at.second - m_.scan.second; y <= at.second + m_.scan.second;
+        for (std::int32_t x = at.x - m_.scan.x; x <= at.x + m_.scan.x; ++x) {
+            for (std::int32_t y = at.y - m_.scan.y; y <= at.y + m_.scan.y;
                  ++y) {
-                CellXY cell{x, y};
+                Cell cell{x, y};
                 if (!in_area(m_, cell)) continue;
                 for (std::size_t i = 0; i < scene_.objects.size(); ++i) {
                     const Object& o = scene_.objects[i];
@@ -326,8 +326,8 @@ private:
         return true;
     }
 
-    void eat(std::size_t eaten, CellXY cell, std::int64_t other) {
-        std::optional<SidePair> owner = self().owner;
+    void eat(std::size_t eaten, Cell cell, std::int64_t other) {
+        std::optional<Side> owner = self().owner;
         if (scene_.objects[eaten].combat) scene_.objects[eaten].combat->hull = 0.0F;
         record_destruction(scene_, eaten, owner);
         std::int64_t h = std::max<std::int64_t>(strength_of(self()) - other * 80 / 100, 0);
@@ -342,18 +342,18 @@ private:
         sea_monster_step(scene_, index(), m_, SeaMonsterState::Attacking, data_, sprites_);
     }
 
-    void roam(CellXY at, bool attacker_known) {
+    void roam(Cell at, bool attacker_known) {
         std::optional<std::uint8_t> toward;
         if (attacker_known && m_.attacker) {
             if (const Object* a = object_by_id(scene_.objects, *m_.attacker)) {
-                CellXY cell = position_cell(*a);
+                Cell cell = position_cell(*a);
                 if (seen(*a, m_) && in_area(m_, cell)) toward = monster_heading(at, cell);
             }
         }
         std::vector<Weighted> cells;
-        for (std::int32_t x = at.first - 2; x <= at.first + 2; ++x) {
-            for (std::int32_t y = at.second - 2; y <= at.second + 2; ++y) {
-                CellXY cell{x, y};
+        for (std::int32_t x = at.x - 2; x <= at.x + 2; ++x) {
+            for (std::int32_t y = at.y - 2; y <= at.y + 2; ++y) {
+                Cell cell{x, y};
                 if (!in_area(m_, cell) || !in_map(scene_, x, y)) continue;
                 if ((terrain_at(scene_, cell) & blocking_terrain) != 0) continue;
                 bool blocked = false;
@@ -363,7 +363,7 @@ private:
                     if (o.ship && position_cell(o) == cell) blocked = true;
                     if (std::holds_alternative<ObjectKind::Treasure>(k) && position_cell(o) == cell)
                         treasure = true;
-                    CellXY lies{-1, -1};
+                    Cell lies{-1, -1};
                     if (std::holds_alternative<ObjectKind::Whirlpool>(k) ||
                         std::holds_alternative<ObjectKind::Reef>(k))
                         lies = {std::int32_t(o.word(5)), std::int32_t(o.word(6))};
@@ -393,7 +393,7 @@ private:
         m_.frame = m_.first = 0;
         m_.delay = 2;
         m_.wanted = 1;
-        queue_sound(scene_, "apse", PointXY{self().x, self().y});
+        queue_sound(scene_, "apse", Point{self().x, self().y});
         sea_monster_strike(scene_, index(), m_, data_, sprites_);
     }
 

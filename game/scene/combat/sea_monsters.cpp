@@ -17,17 +17,17 @@ namespace saltmarch {
 
 namespace {
 
-constexpr std::array<CellXY, 8> neighbours{
+constexpr std::array<Cell, 8> neighbours{
     {{-1, -1}, {-1, 0}, {-1, 1}, {0, 1}, {1, 1}, {1, 0}, {1, -1}, {0, -1}}};
 
-CellXY word_cell(const Object& object, std::size_t first) {
+Cell word_cell(const Object& object, std::size_t first) {
     return {static_cast<std::int32_t>(object.word(first)),
             static_cast<std::int32_t>(object.word(first + 1))};
 }
 
 // The cell of a whirlpool, reef, lava, treasure or sheep; none for other
 // objects.
-std::optional<CellXY> lying_cell(const Object& object) {
+std::optional<Cell> lying_cell(const Object& object) {
     const auto& kind = object.kind.value;
     if (std::holds_alternative<ObjectKind::Whirlpool>(kind) ||
         std::holds_alternative<ObjectKind::Reef>(kind))
@@ -44,13 +44,13 @@ void pick_up_treasure(Scene& scene, std::size_t index) {
     auto holding = std::count_if(held.begin(), held.end(),
                                  [id](const auto& entry) { return entry.first == id; });
     if (holding > 1) return;
-    CellXY cell = position_cell(scene.objects[index]);
+    Cell cell = position_cell(scene.objects[index]);
     for (std::size_t i = 0; i < scene.objects.size(); ++i) {
-        std::optional<CellXY> at = lying_cell(scene.objects[i]);
+        std::optional<Cell> at = lying_cell(scene.objects[i]);
         if (!at || *at != cell) continue;
         Object& found = scene.objects[i];
         if (std::holds_alternative<ObjectKind::Treasure>(found.kind.value) && found.treasure) {
-            PointXY where{found.x, found.y};
+            Point where{found.x, found.y};
             held.emplace_back(id, *found.treasure);
             scene.objects.erase(scene.objects.begin() + static_cast<std::ptrdiff_t>(i));
             queue_sound(scene, "trea2", where);
@@ -82,7 +82,7 @@ void strike_prey(Scene& scene, std::size_t index, SeaMonster& monster, const Gam
     std::int64_t p = (h * 100 / m) * 375;
     if (contains_byte(target->ship->heroes, 5)) p -= p * 75 / 100;
     if (target->combat && target->combat->protect_magic > 0.0F) p = p * 20 / 100;
-    std::optional<SidePair> owner = self.owner;
+    std::optional<Side> owner = self.owner;
     strike_object(scene, target->id, static_cast<float>(p) / 15.0F, owner, data, sprites);
     if (Object* again = object_by_id(scene.objects, self_id); again && again->combat)
         again->combat->hull =
@@ -100,9 +100,9 @@ std::string monster_animation(SeaMonsterState state, std::uint8_t kind, std::uin
     return "UMON" + std::to_string(kind) + std::to_string(n) + std::to_string(heading);
 }
 
-std::uint8_t monster_heading(CellXY from, CellXY to) {
-    int dx = (to.first > from.first) - (to.first < from.first);
-    int dy = (to.second > from.second) - (to.second < from.second);
+std::uint8_t monster_heading(Cell from, Cell to) {
+    int dx = (to.x > from.x) - (to.x < from.x);
+    int dy = (to.y > from.y) - (to.y < from.y);
     if (dx == 1) return dy == 0 ? 0 : dy < 0 ? 1 : 7;
     if (dx == 0) return dy == 0 ? 0 : dy < 0 ? 2 : 6;
     return dy == 0 ? 4 : dy < 0 ? 3 : 5;
@@ -117,7 +117,7 @@ void sea_monster_step(Scene& scene, std::size_t index, SeaMonster& monster, SeaM
     monster.frame = 0;
     monster.first = 0;
     const Object& self = scene.objects[index];
-    PointXY at{self.x, self.y};
+    Point at{self.x, self.y};
     switch (state) {
     case SeaMonsterState::Rising:
         monster.delay = 2 + (draw(monster.rng) & 1U);
@@ -167,10 +167,10 @@ void sea_monster_strike(Scene& scene, std::size_t index, SeaMonster& monster, co
     if (monster.frame < frames.size()) {
         Frame frame = frames[monster.frame];
         if (monster.state == SeaMonsterState::Attacking) {
-            const CellXY& push = heading_steps[monster.heading % 8];
+            const Cell& push = heading_steps[monster.heading % 8];
             for (FramePart& part : frame) {
-                part.dx += 32 * push.first;
-                part.dy += 32 * push.second;
+                part.dx += 32 * push.x;
+                part.dy += 32 * push.y;
             }
         }
         scene.objects[index].frames = {std::move(frame)};
@@ -186,22 +186,22 @@ void sea_monster_strike(Scene& scene, std::size_t index, SeaMonster& monster, co
     }
 }
 
-std::optional<CellXY> monster_path_step(const Scene& scene, ObjectId id, const SeaMonster& monster,
-                                        CellXY goal, CellXY at) {
-    std::vector<CellXY> candidates;
-    for (const CellXY& step : neighbours) {
-        CellXY c{at.first + step.first, at.second + step.second};
-        if (c.first < monster.area[0] || c.first > monster.area[1] || c.second < monster.area[2] ||
-            c.second > monster.area[3])
+std::optional<Cell> monster_path_step(const Scene& scene, ObjectId id, const SeaMonster& monster,
+                                        Cell goal, Cell at) {
+    std::vector<Cell> candidates;
+    for (const Cell& step : neighbours) {
+        Cell c{at.x + step.x, at.y + step.y};
+        if (c.x < monster.area[0] || c.x > monster.area[1] || c.y < monster.area[2] ||
+            c.y > monster.area[3])
             continue;
-        if (std::abs(c.first - goal.first) > 2 || std::abs(c.second - goal.second) > 2) continue;
-        if (!monster_cell_free(scene, id, c.first, c.second, true, false)) continue;
+        if (std::abs(c.x - goal.x) > 2 || std::abs(c.y - goal.y) > 2) continue;
+        if (!monster_cell_free(scene, id, c.x, c.y, true, false)) continue;
         candidates.push_back(c);
     }
     if (candidates.empty()) return std::nullopt;
-    auto distance = [&goal](CellXY c) {
-        auto dx = static_cast<float>(c.first - goal.first);
-        auto dy = static_cast<float>(c.second - goal.second);
+    auto distance = [&goal](Cell c) {
+        auto dx = static_cast<float>(c.x - goal.x);
+        auto dy = static_cast<float>(c.y - goal.y);
         return std::floor(std::sqrt(dx * dx + dy * dy) + 0.5F);
     };
     float first = distance(candidates.front());
@@ -219,12 +219,12 @@ bool monster_cell_free(const Scene& scene, ObjectId id, std::int32_t x, std::int
         y >= static_cast<std::int64_t>(terrain.height) || i >= terrain.words.size())
         return false;
     if ((terrain.words[i] & (0x08U | 0x40U | 0x80U)) != 0) return false;
-    CellXY cell{x, y};
+    Cell cell{x, y};
     if (check_objects) {
         for (const Object& object : scene.objects)
             if (object.ship && position_cell(object) == cell) return false;
         for (const Object& object : scene.objects) {
-            std::optional<CellXY> at = lying_cell(object);
+            std::optional<Cell> at = lying_cell(object);
             if (!at || *at != cell) continue;
             if (allow_treasure && std::holds_alternative<ObjectKind::Treasure>(object.kind.value))
                 break;

@@ -15,7 +15,7 @@ inline constexpr std::size_t ship_spell_kinds = 14;
 struct ShipMagic {
     std::array<std::uint32_t, ship_spell_kinds> counts{};
     // The side given when the last spell item came aboard.
-    std::optional<SidePair> owner{};
+    std::optional<Side> owner{};
 
     bool operator==(const ShipMagic&) const = default;
 };

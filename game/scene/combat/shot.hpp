@@ -13,8 +13,8 @@ namespace saltmarch {
 struct SavedShot {
     std::uint8_t letter = 0;
     std::uint8_t variant = 0;
-    PointXY from{};
-    PointXY to{};
+    Point from{};
+    Point to{};
     // 0 for a lobbed shot.
     ObjectId target = 0;
     bool strikes = false;
@@ -28,7 +28,7 @@ struct SavedShot {
     float apex = 0.0F;
     std::optional<ObjectId> rope{};
     std::optional<ObjectId> shooter{};
-    std::optional<SidePair> by{};
+    std::optional<Side> by{};
     bool volcanic = false;
     bool trail = true;
 

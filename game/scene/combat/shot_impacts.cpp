@@ -107,19 +107,19 @@ bool sea_cell(const Scene& scene, std::int32_t x, std::int32_t y) {
     return at < masks.sea.size() && masks.sea[at] != 0;
 }
 
-CellXY impact_cell(const SavedShot& shot) {
-    return {cell_of(shot.to.first), cell_of(shot.to.second)};
+Cell impact_cell(const SavedShot& shot) {
+    return {cell_of(shot.to.x), cell_of(shot.to.y)};
 }
 
-bool covers(const Object& o, CellXY cell) {
+bool covers(const Object& o, Cell cell) {
     if (!is_building_like(o)) return false;
     const auto type = building_type(o);
     const std::int32_t side =
         std::holds_alternative<ObjectKind::Building>(o.kind.value) && type && is_settlement(*type)
             ? 2
             : 1;
-    return cell.first >= o.cell.first && cell.first < o.cell.first + side &&
-           cell.second >= o.cell.second && cell.second < o.cell.second + side;
+    return cell.x >= o.cell.x && cell.x < o.cell.x + side &&
+           cell.y >= o.cell.y && cell.y < o.cell.y + side;
 }
 
 std::uint32_t class_of(const Object& o) {
@@ -155,7 +155,7 @@ void heavy_blow(const Scene& scene, const Object& o, VolcanicRow row, SavedShot&
 
 // Whatever stands on a lava bomb's cell takes it.
 void volcanic_target(const Scene& scene, SavedShot& shot) {
-    const CellXY cell = impact_cell(shot);
+    const Cell cell = impact_cell(shot);
     const Object* found = nullptr;
     for (const Object& o : scene.objects)
         if (o.ship && o.combat && position_cell(o) == cell) {
@@ -199,20 +199,20 @@ void provoke(Scene& scene, const Object& monster, const SavedShot& shot) {
     SeaMonster& record = it->second;
     if (record.attacker) return;
     record.attacker = attacker->id;
-    const CellXY a = position_cell(*attacker);
+    const Cell a = position_cell(*attacker);
     CellQuad& area = record.area;
-    if (a.first >= area[0] && a.first <= area[1] && a.second >= area[2] && a.second <= area[3])
+    if (a.x >= area[0] && a.x <= area[1] && a.y >= area[2] && a.y <= area[3])
         return;
-    const CellXY m = position_cell(monster);
-    const std::int64_t reach = std::max(std::abs(std::int64_t{a.first} - m.first),
-                                        std::abs(std::int64_t{a.second} - m.second)) +
+    const Cell m = position_cell(monster);
+    const std::int64_t reach = std::max(std::abs(std::int64_t{a.x} - m.x),
+                                        std::abs(std::int64_t{a.y} - m.y)) +
                                1;
     const auto clamp_to = [](std::int64_t v, std::uint32_t size) {
         return static_cast<std::int32_t>(
             std::clamp<std::int64_t>(v, 0, std::max<std::int64_t>(std::int64_t{size} - 1, 0)));
     };
-    area = {clamp_to(m.first - reach, scene.width()), clamp_to(m.first + reach, scene.width()),
-            clamp_to(m.second - reach, scene.height()), clamp_to(m.second + reach, scene.height())};
+    area = {clamp_to(m.x - reach, scene.width()), clamp_to(m.x + reach, scene.width()),
+            clamp_to(m.y - reach, scene.height()), clamp_to(m.y + reach, scene.height())};
 }
 
 void show_impact(Scene& scene, const SavedShot& shot, std::uint32_t n, const GameData& data,
@@ -327,7 +327,7 @@ void apply_hit(Scene& scene, std::size_t index, const SavedShot& shot, const Gam
             build.hits[build.hit_count++] = {shot.letter, fifteenths(shot.damage)};
         return;
     }
-    if (o.ship && shot.by) o.ship->blow = (shot.by->first * 4U + shot.by->second) & 0xFFU;
+    if (o.ship && shot.by) o.ship->blow = (shot.by->nation * 4U + shot.by->player) & 0xFFU;
     if (scene.combat.gorgons.contains(id)) {
         hit_gorgon(scene, id, shot.damage, shot.by);
         return;
@@ -375,8 +375,8 @@ void apply_hit(Scene& scene, std::size_t index, const SavedShot& shot, const Gam
 
 std::uint32_t impact_number(const Scene& scene, const SavedShot& shot, bool hit) {
     if (!hit) {
-        const CellXY cell = impact_cell(shot);
-        return sea_cell(scene, cell.first, cell.second) ? 2 : 4;
+        const Cell cell = impact_cell(shot);
+        return sea_cell(scene, cell.x, cell.y) ? 2 : 4;
     }
     const Object* o = object_by_id(scene.objects, shot.target);
     if (o == nullptr) return 3;
@@ -410,15 +410,15 @@ void land_shot(Scene& scene, SavedShot shot, const GameData& data, SpriteTables&
         const Object& o = scene.objects[*index];
         if (sea_creature_below(scene, o.id)) hit = false;
         if (hit && std::holds_alternative<ObjectKind::WhaleZone>(o.kind.value))
-            hit = whale_mask_hit(scene, o.id, saturating_floor<std::int32_t>(shot.to.first),
-                                 saturating_floor<std::int32_t>(shot.to.second));
+            hit = whale_mask_hit(scene, o.id, saturating_floor<std::int32_t>(shot.to.x),
+                                 saturating_floor<std::int32_t>(shot.to.y));
         if (hit && scene.combat.sea_monster_states.contains(o.id)) provoke(scene, o, shot);
     }
     const std::uint32_t n = impact_number(scene, shot, hit);
     show_impact(scene, shot, n, data, sprites);
-    const CellXY cell = impact_cell(shot);
-    if (auto sound = impact_sound(scene, shot.letter, n, sea_cell(scene, cell.first, cell.second)))
-        scene.tick.sound_events.push_back({std::string(*sound), shot.to.first, shot.to.second});
+    const Cell cell = impact_cell(shot);
+    if (auto sound = impact_sound(scene, shot.letter, n, sea_cell(scene, cell.x, cell.y)))
+        scene.tick.sound_events.push_back({std::string(*sound), shot.to.x, shot.to.y});
     if (!hit) {
         if (shot.item == 254 && shot.rope) land_hook(scene, *shot.rope, shot.target, false);
         return;
@@ -430,8 +430,8 @@ void land_shot(Scene& scene, SavedShot shot, const GameData& data, SpriteTables&
     index = find_object(scene.objects, id);
     if (!index || !shot.flaming || shot.letter < 3) return;
     if (!fire_prone(scene, scene.objects[*index])) return;
-    const PixelXY point{saturating_floor<std::int32_t>(shot.to.first),
-                        saturating_floor<std::int32_t>(shot.to.second)};
+    const Pixel point{saturating_floor<std::int32_t>(shot.to.x),
+                        saturating_floor<std::int32_t>(shot.to.y)};
     set_building_alight(scene, *index, shot.letter, point, data, sprites);
 }
 

@@ -44,7 +44,7 @@ float lob_factor(std::uint32_t kind) {
     return 0.54F;
 }
 
-const std::array<std::array<PixelXY, 8>, 4> launch_offsets{{
+const std::array<std::array<Pixel, 8>, 4> launch_offsets{{
     {{{40, 26}, {30, 20}, {26, 21}, {24, 24}, {29, 25}, {20, 35}, {29, 38}, {32, 30}}},
     {{{43, 33}, {37, 20}, {29, 21}, {24, 24}, {29, 29}, {25, 40}, {29, 39}, {39, 39}}},
     {{{52, 40}, {38, 35}, {40, 36}, {36, 36}, {40, 38}, {30, 45}, {39, 51}, {50, 46}}},
@@ -88,9 +88,9 @@ std::int32_t clamp_to(std::int64_t v, std::uint32_t cells) {
         std::clamp<std::int64_t>(v, 0, std::max<std::int64_t>(high, 0)));
 }
 
-float distance(PointXY a, PointXY b) {
-    const float dx = b.first - a.first;
-    const float dy = b.second - a.second;
+float distance(Point a, Point b) {
+    const float dx = b.x - a.x;
+    const float dy = b.y - a.y;
     return std::sqrt(dx * dx + dy * dy);
 }
 
@@ -149,7 +149,7 @@ std::uint32_t next_object_random(Scene& scene, std::size_t index) {
     return v;
 }
 
-PixelXY impact_point(Scene& scene, std::size_t index, bool spread) {
+Pixel impact_point(Scene& scene, std::size_t index, bool spread) {
     const Box box = picture_box(scene.objects[index]);
     const std::uint32_t r1 = next_object_random(scene, index);
     const std::uint32_t r2 = next_object_random(scene, index);
@@ -172,7 +172,7 @@ PixelXY impact_point(Scene& scene, std::size_t index, bool spread) {
             clamp_to(std::int64_t{box.top} + dy, scene.height())};
 }
 
-PixelXY launch_point(Scene& scene, std::size_t index, bool centre_line) {
+Pixel launch_point(Scene& scene, std::size_t index, bool centre_line) {
     Object& o = scene.objects[index];
     if (!o.ship) return {saturating_cast<std::int32_t>(o.x), saturating_cast<std::int32_t>(o.y)};
     const Box box = picture_box(o);
@@ -231,15 +231,15 @@ PixelXY launch_point(Scene& scene, std::size_t index, bool centre_line) {
             static_cast<std::int32_t>(std::clamp<std::int64_t>(y, INT32_MIN, INT32_MAX))};
 }
 
-std::uint32_t flight_heading(PointXY from, PointXY to) {
-    float angle = std::atan2(-(to.second - from.second), to.first - from.first);
+std::uint32_t flight_heading(Point from, Point to) {
+    float angle = std::atan2(-(to.y - from.y), to.x - from.x);
     constexpr float two_pi = 2.0F * std::numbers::pi_v<float>;
     if (angle < 0.0F) angle += two_pi;
     const auto step = round_half_away<std::uint32_t>(angle / (std::numbers::pi_v<float> / 8.0F));
     return step % 16;
 }
 
-bool launch_shot(Scene& scene, const ShotSpec& fired, PointXY aim) {
+bool launch_shot(Scene& scene, const ShotSpec& fired, Point aim) {
     const auto [kind, variant] = shot_kind_of(fired);
     if (kind >= shot_kind_count) return false;
     const ShotKind& k = shot_kinds[kind];
@@ -259,7 +259,7 @@ bool launch_shot(Scene& scene, const ShotSpec& fired, PointXY aim) {
     if (std::min<std::uint32_t>(kind, 13) != 10 && std::min<std::uint32_t>(kind, 13) != 11) {
         const ShotKind& sound = shot_kinds[std::min<std::uint32_t>(kind, 13)];
         scene.tick.sound_events.push_back(
-            {std::string(sound.sound), fired.from.first, fired.from.second});
+            {std::string(sound.sound), fired.from.x, fired.from.y});
     }
     scene.combat.shots.push_back({.letter = kind,
                                   .variant = variant,
@@ -286,7 +286,7 @@ bool launch_shot(Scene& scene, const ShotSpec& fired, PointXY aim) {
 void shoot_at_object(Scene& scene, const ShotSpec& fired) {
     const Object* target = object_by_id(scene.objects, fired.target);
     if (target == nullptr) return;
-    PointXY aim{target->x, target->y};
+    Point aim{target->x, target->y};
     if (fired.aim) {
         aim = *fired.aim;
     } else if (!fired.strikes) {
@@ -299,8 +299,8 @@ void shoot_at_object(Scene& scene, const ShotSpec& fired) {
         auto dy = static_cast<std::int32_t>(r3 % 33) + 16;
         if (r2 & 1U) dx = -dx;
         if (r4 & 1U) dy = -dy;
-        aim.first += static_cast<float>(dx);
-        aim.second += static_cast<float>(dy);
+        aim.x += static_cast<float>(dx);
+        aim.y += static_cast<float>(dy);
     }
     launch_shot(scene, fired, aim);
 }
@@ -311,7 +311,7 @@ void launch_at_target(Scene& scene, const LaunchedShot& shot) {
     fired.by = shot.by;
     if (shot.aim)
         fired.aim =
-            PointXY{static_cast<float>(shot.aim->first), static_cast<float>(shot.aim->second)};
+            Point{static_cast<float>(shot.aim->x), static_cast<float>(shot.aim->y)};
     fired.from = shot.origin;
     fired.target = shot.target;
     fired.damage = shot.hull;
@@ -331,8 +331,8 @@ void launch_at_target(Scene& scene, const LaunchedShot& shot) {
         scene.combat.shots.back().variant = shot.variant;
 }
 
-void launch_lobbed_shot(Scene& scene, std::uint8_t kind, std::uint8_t variant, PointXY from,
-                        PointXY to, bool trail) {
+void launch_lobbed_shot(Scene& scene, std::uint8_t kind, std::uint8_t variant, Point from,
+                        Point to, bool trail) {
     const float d = distance(from, to);
     const auto i = std::min<std::int32_t>(
         saturating_floor<std::int32_t>(std::clamp(d, 30.0F, 350.0F) / 10.0F) - 3, 32);
@@ -359,10 +359,10 @@ void launch_lobbed_shot(Scene& scene, std::uint8_t kind, std::uint8_t variant, P
                                   .trail = trail});
 }
 
-PointXY shot_position(const SavedShot& shot) {
+Point shot_position(const SavedShot& shot) {
     const float f = shot.flight > 0.0F ? std::min(shot.age / shot.flight, 1.0F) : 1.0F;
-    const float x = shot.from.first + f * (shot.to.first - shot.from.first);
-    const float y = shot.from.second + f * (shot.to.second - shot.from.second) -
+    const float x = shot.from.x + f * (shot.to.x - shot.from.x);
+    const float y = shot.from.y + f * (shot.to.y - shot.from.y) -
                     4.0F * shot.apex * f * (1.0F - f);
     return {x, y};
 }
@@ -370,11 +370,11 @@ PointXY shot_position(const SavedShot& shot) {
 std::vector<RectTarget> targets_in_rect(const Scene& scene, std::int32_t x0, std::int32_t y0,
                                         std::int32_t x1, std::int32_t y1) {
     std::vector<RectTarget> out;
-    std::set<CellXY> seen;
-    auto add = [&](CellXY cell, std::size_t index) {
-        if (cell.first < x0 || cell.first >= x1 || cell.second < y0 || cell.second >= y1) return;
+    std::set<Cell> seen;
+    auto add = [&](Cell cell, std::size_t index) {
+        if (cell.x < x0 || cell.x >= x1 || cell.y < y0 || cell.y >= y1) return;
         if (!seen.insert(cell).second) return;
-        out.push_back({cell.first, cell.second, index});
+        out.push_back({cell.x, cell.y, index});
     };
     for (std::size_t i = 0; i < scene.objects.size(); ++i) {
         const Object& o = scene.objects[i];
@@ -387,7 +387,7 @@ std::vector<RectTarget> targets_in_rect(const Scene& scene, std::int32_t x0, std
                                           : 1;
             for (std::int32_t dy = 0; dy < side; ++dy)
                 for (std::int32_t dx = 0; dx < side; ++dx)
-                    add({o.cell.first + dx, o.cell.second + dy}, i);
+                    add({o.cell.x + dx, o.cell.y + dy}, i);
         } else if (std::holds_alternative<ObjectKind::Ship>(o.kind.value)) {
             if (o.ship && o.ship->landing && o.ship->task &&
                 std::holds_alternative<Task::Repair>(o.ship->task->value))

@@ -32,15 +32,15 @@ extern const std::array<std::uint32_t, 48> arc_flight;
 extern const std::array<std::uint32_t, 33> lob_height;
 float lob_factor(std::uint32_t kind);
 // Pixels from the top-left of a ship's picture by class row and heading.
-extern const std::array<std::array<PixelXY, 8>, 4> launch_offsets;
+extern const std::array<std::array<Pixel, 8>, 4> launch_offsets;
 
 // What a launcher describes.
 struct ShotSpec {
     std::optional<ObjectId> rope{};
     std::optional<ObjectId> shooter{};
-    std::optional<SidePair> by{};
-    std::optional<PointXY> aim{};
-    PointXY from{};
+    std::optional<Side> by{};
+    std::optional<Point> aim{};
+    Point from{};
     ObjectId target = 0;
     float damage = 0.0F;
     float wounds = 0.0F;
@@ -62,39 +62,39 @@ RngState object_random(Scene& scene, std::size_t index);
 std::uint32_t next_object_random(Scene& scene, std::size_t index);
 
 // A random point on the object's picture, inside the map.
-PixelXY impact_point(Scene& scene, std::size_t index, bool spread);
+Pixel impact_point(Scene& scene, std::size_t index, bool spread);
 // A random point on a ship's hull; the position of anything else.
-PixelXY launch_point(Scene& scene, std::size_t index, bool centre_line);
+Pixel launch_point(Scene& scene, std::size_t index, bool centre_line);
 
 // The heading 0 to 15 of a flight, in sixteenths of a turn counter-clockwise
 // from east.
-std::uint32_t flight_heading(PointXY from, PointXY to);
+std::uint32_t flight_heading(Point from, Point to);
 
 // Appends a shot from its `from` toward the aim; false for a kind the
 // table does not hold.
-bool launch_shot(Scene& scene, const ShotSpec& fired, PointXY aim);
+bool launch_shot(Scene& scene, const ShotSpec& fired, Point aim);
 // Launches at its target object, scattered unless it strikes.
 void shoot_at_object(Scene& scene, const ShotSpec& fired);
-void launch_lobbed_shot(Scene& scene, std::uint8_t kind, std::uint8_t variant, PointXY from,
-                        PointXY to, bool trail);
+void launch_lobbed_shot(Scene& scene, std::uint8_t kind, std::uint8_t variant, Point from,
+                        Point to, bool trail);
 
 // Where a shot in flight is now.
-PointXY shot_position(const SavedShot& shot);
+Point shot_position(const SavedShot& shot);
 
 // One resolved shot, ready to fly.
 struct LaunchedShot {
     std::uint8_t kind = 0;
     ObjectId target = 0;
     ObjectId shooter = 0;
-    PointXY origin{};
-    std::optional<std::pair<std::int32_t, std::int32_t>> aim{};
+    Point origin{};
+    std::optional<Pixel> aim{};
     float hull = 0.0F;
     float wounds = 0.0F;
     float wear = 0.0F;
     bool hit = false;
     bool flaming = false;
     std::uint8_t variant = 0;
-    std::optional<SidePair> by{};
+    std::optional<Side> by{};
     // A grappling hook that cannot miss.
     bool sure = false;
 };

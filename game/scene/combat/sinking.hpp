@@ -13,7 +13,7 @@ namespace saltmarch {
 
 struct Sinking {
     ObjectId id = 0;
-    CellXY cell{};
+    Cell cell{};
     // The tick at which the sinking ends.
     std::uint32_t until = 0;
 
@@ -23,7 +23,7 @@ struct Sinking {
 struct SinkDrop {
     // The tick at which the chest and the treasures come up.
     std::uint32_t at = 0;
-    CellXY cell{};
+    Cell cell{};
     // The worth the chest will hold.
     std::uint32_t value = 0;
     // The sunk ship's hull number: picks the chest's kind and how many

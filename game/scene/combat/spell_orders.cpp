@@ -33,16 +33,16 @@ std::optional<std::size_t> first_human_temple(const Scene& scene, std::uint32_t 
 void temple_ack(Scene& scene, std::optional<std::size_t> index) {
     if (!index || *index >= scene.objects.size()) return;
     const Object& temple = scene.objects[*index];
-    std::uint32_t nation = std::min<std::uint32_t>(temple.owner ? temple.owner->first : 0, 3);
+    std::uint32_t nation = std::min<std::uint32_t>(temple.owner ? temple.owner->nation : 0, 3);
     if (nation != 1 && nation != 3) return;
-    queue_answer(scene, temple_voices, PointXY{temple.x, temple.y});
+    queue_answer(scene, temple_voices, Point{temple.x, temple.y});
 }
 
-CellXY cell_at(std::int32_t cx, std::int32_t cy) {
+Cell cell_at(std::int32_t cx, std::int32_t cy) {
     return {cx, cy};
 }
 
-PointXY centre_of(std::int32_t cx, std::int32_t cy) {
+Point centre_of(std::int32_t cx, std::int32_t cy) {
     return {cell_centre(cx), cell_centre(cy)};
 }
 
@@ -139,7 +139,7 @@ Refusal order_cast_hazard(Scene& scene, SpellKind spell, std::int32_t cx, std::i
                           const GameData& data, SpriteTables& sprites) {
     auto kind = static_cast<std::uint32_t>(spell);
     if (kind < 1 || kind > 4) return refuse(texts::not_sea_spell);
-    CellXY cell = cell_at(cx, cy);
+    Cell cell = cell_at(cx, cy);
     if (Refusal taken = check_sea_target(scene, kind, cell, scene.human_side())) return taken;
     if (Refusal far = check_temple_reach(scene, kind, centre_of(cx, cy))) return far;
     std::size_t at = static_cast<std::size_t>(

@@ -69,19 +69,19 @@ void brew_step(Magic& magic, float dt, std::span<const ObjectId> limed) {
     }
 }
 
-Computer* computer_of(Scene& scene, SidePair side) {
+Computer* computer_of(Scene& scene, Side side) {
     if (!scene.computer.computers) return nullptr;
     for (Computer& player : scene.computer.computers->players)
         if (player.owner == side) return &player;
     return nullptr;
 }
 
-const Computer* computer_of(const Scene& scene, SidePair side) {
+const Computer* computer_of(const Scene& scene, Side side) {
     return computer_of(const_cast<Scene&>(scene), side);
 }
 
 std::optional<ObjectId> free_temple(const Scene& scene, std::span<const ObjectId> temples,
-                                    SidePair side) {
+                                    Side side) {
     const Computer* player = computer_of(scene, side);
     for (ObjectId id : temples) {
         bool busy = false;

@@ -36,11 +36,11 @@ void brew_step(Magic& magic, float dt, std::span<const ObjectId> limed);
 // side (its computer player's record), or, for a side without one, named by
 // no entry of the brew list.
 std::optional<ObjectId> free_temple(const Scene& scene, std::span<const ObjectId> temples,
-                                    SidePair side);
+                                    Side side);
 
 // The computer player of the side, the first one that has it.
-Computer* computer_of(Scene& scene, SidePair side);
-const Computer* computer_of(const Scene& scene, SidePair side);
+Computer* computer_of(Scene& scene, Side side);
+const Computer* computer_of(const Scene& scene, Side side);
 
 // The tick's temple work: every side's studies and brews, the brewed flames
 // turned into flame time, and the effects that follow objects.

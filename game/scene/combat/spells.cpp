@@ -30,27 +30,27 @@ namespace saltmarch {
 
 namespace {
 
-PointXY centre_of(CellXY cell) {
-    return {cell_centre(cell.first), cell_centre(cell.second)};
+Point centre_of(Cell cell) {
+    return {cell_centre(cell.x), cell_centre(cell.y)};
 }
 
-bool same_side(const std::optional<SidePair>& a, const std::optional<SidePair>& b) {
+bool same_side(const std::optional<Side>& a, const std::optional<Side>& b) {
     return a && b && *a == *b;
 }
 
-CellXY word_cell(const Object& object, std::size_t first) {
+Cell word_cell(const Object& object, std::size_t first) {
     return {static_cast<std::int32_t>(object.word(first)),
             static_cast<std::int32_t>(object.word(first + 1))};
 }
 
-bool covers(const Object& building, CellXY c) {
+bool covers(const Object& building, Cell c) {
     auto type = building_type(building);
     std::int32_t size = type && is_settlement(*type) ? 2 : 1;
-    return c.first >= building.cell.first && c.first < building.cell.first + size &&
-           c.second >= building.cell.second && c.second < building.cell.second + size;
+    return c.x >= building.cell.x && c.x < building.cell.x + size &&
+           c.y >= building.cell.y && c.y < building.cell.y + size;
 }
 
-bool standing_monster_at(const Scene& scene, CellXY c, std::uint32_t type_a, std::uint32_t type_b) {
+bool standing_monster_at(const Scene& scene, Cell c, std::uint32_t type_a, std::uint32_t type_b) {
     for (const Object& object : scene.objects) {
         auto type = monster_type(object);
         if (type && (*type == type_a || *type == type_b) && position_cell(object) == c) return true;
@@ -60,7 +60,7 @@ bool standing_monster_at(const Scene& scene, CellXY c, std::uint32_t type_a, std
 
 // A whirlpool, reef, lava, treasure, sheep, gorgon, siren or sea monster on
 // the cell.
-bool sea_cell_taken(const Scene& scene, CellXY c) {
+bool sea_cell_taken(const Scene& scene, Cell c) {
     for (const Object& object : scene.objects) {
         const auto& kind = object.kind.value;
         if (std::holds_alternative<ObjectKind::Whirlpool>(kind) ||
@@ -75,18 +75,18 @@ bool sea_cell_taken(const Scene& scene, CellXY c) {
         }
     }
     return standing_monster_at(scene, c, 506, 509) ||
-           sea_creature_at(scene, c.first, c.second, 0).has_value();
+           sea_creature_at(scene, c.x, c.y, 0).has_value();
 }
 
 // The first ship in the cell or sailing into it, else the first building
 // over it.
-const Object* occupant(const Scene& scene, CellXY c) {
+const Object* occupant(const Scene& scene, Cell c) {
     for (const Object& object : scene.objects) {
         if (!object.ship) continue;
         if (position_cell(object) == c) return &object;
         if (!object.ship->path.empty()) {
-            const PointXY& next = object.ship->path.front();
-            if (CellXY{cell_of(next.first), cell_of(next.second)} == c) return &object;
+            const Point& next = object.ship->path.front();
+            if (Cell{cell_of(next.x), cell_of(next.y)} == c) return &object;
         }
     }
     for (const Object& object : scene.objects)
@@ -124,12 +124,12 @@ bool temple_knows(const Scene& scene, std::uint32_t kind) {
 // What a purse held before a payment, so that a cast that fails after paying
 // can give the price back whole.
 struct PurseBefore {
-    std::optional<SidePair> side;
+    std::optional<Side> side;
     bool human = false;
     std::optional<Purse> entry;
 };
 
-PurseBefore keep_purse(const Scene& scene, std::optional<SidePair> side) {
+PurseBefore keep_purse(const Scene& scene, std::optional<Side> side) {
     PurseBefore before{side, scene.is_human(side), std::nullopt};
     if (before.human) {
         before.entry = Purse{scene.sides.amber, scene.sides.fish};
@@ -142,8 +142,8 @@ PurseBefore keep_purse(const Scene& scene, std::optional<SidePair> side) {
 
 void give_back(Scene& scene, const PurseBefore& before) {
     if (before.human) {
-        scene.sides.amber = before.entry->first;
-        scene.sides.fish = before.entry->second;
+        scene.sides.amber = before.entry->amber;
+        scene.sides.fish = before.entry->fish;
     } else if (before.side) {
         if (before.entry)
             scene.sides.purses[*before.side] = *before.entry;
@@ -157,7 +157,7 @@ bool has_charge(const SpellCharges& charges, std::uint32_t kind) {
 }
 
 // Without a charge: the owner, the permit and the purse must allow the price.
-bool payable(const Scene& scene, std::optional<SidePair> owner, std::uint32_t kind) {
+bool payable(const Scene& scene, std::optional<Side> owner, std::uint32_t kind) {
     if (!owner || kind >= priced_spell_kinds) return false;
     const SpellPrice& price = spell_prices[kind];
     return permitted(scene, price.permit) && purse_holds(scene, owner, price.amber, price.fish);
@@ -182,20 +182,20 @@ bool open_water(const Scene& scene, std::int64_t x, std::int64_t y) {
     return (word & 15U) <= 1 && ((word >> 4) & 15U) == 0;
 }
 
-std::uint64_t cell_distance(CellXY a, CellXY b) {
-    std::int64_t dx = std::int64_t{a.first} - b.first;
-    std::int64_t dy = std::int64_t{a.second} - b.second;
+std::uint64_t cell_distance(Cell a, Cell b) {
+    std::int64_t dx = std::int64_t{a.x} - b.x;
+    std::int64_t dy = std::int64_t{a.y} - b.y;
     return rounded_sqrt(static_cast<std::uint64_t>(dx * dx + dy * dy));
 }
 
 bool spell_affordable(const Scene& scene, const SpellCharges& charges,
-                      std::optional<SidePair> owner, std::uint32_t kind) {
+                      std::optional<Side> owner, std::uint32_t kind) {
     if (has_charge(charges, kind)) return true;
     return payable(scene, owner, kind);
 }
 
-Refusal cast_spell(Scene& scene, const SpellCharges& charges, std::optional<SidePair> owner,
-                   std::uint32_t kind, CellXY cell, std::optional<ObjectId> target,
+Refusal cast_spell(Scene& scene, const SpellCharges& charges, std::optional<Side> owner,
+                   std::uint32_t kind, Cell cell, std::optional<ObjectId> target,
                    std::uint32_t random, const GameData& data, SpriteTables& sprites) {
     PurseBefore before = keep_purse(scene, owner);
     if (!has_charge(charges, kind)) {
@@ -213,14 +213,14 @@ Refusal cast_spell(Scene& scene, const SpellCharges& charges, std::optional<Side
         return failed;
     }
     case 5:
-        add_sight_point(scene, cell.first, cell.second);
+        add_sight_point(scene, cell.x, cell.y);
         break;
     case 6:
-        add_sight_point(scene, cell.first, cell.second);
+        add_sight_point(scene, cell.x, cell.y);
         lightning_strike(scene, cell, owner, data, sprites);
         break;
     case 7:
-        add_sight_point(scene, cell.first, cell.second);
+        add_sight_point(scene, cell.x, cell.y);
         cast_fireball(scene, cell, owner, data, sprites);
         break;
     default:
@@ -234,8 +234,8 @@ Refusal cast_spell(Scene& scene, const SpellCharges& charges, std::optional<Side
 }
 
 Refusal check_cast_reach(const Scene& scene, const SpellCharges& charges,
-                         std::optional<SidePair> owner, CellXY from, std::uint32_t kind,
-                         CellXY cell, std::optional<ObjectId> target) {
+                         std::optional<Side> owner, Cell from, std::uint32_t kind,
+                         Cell cell, std::optional<ObjectId> target) {
     if (!has_charge(charges, kind) && !payable(scene, owner, kind)) return refuse("");
     std::uint64_t d = cell_distance(from, cell);
     switch (kind) {
@@ -272,13 +272,13 @@ Refusal check_cast_reach(const Scene& scene, const SpellCharges& charges,
     }
 }
 
-Refusal check_sea_target(const Scene& scene, std::uint32_t kind, CellXY cell,
-                         std::optional<SidePair> owner) {
-    if (!in_map(scene, cell.first, cell.second)) return refuse(texts::choose_open_water);
+Refusal check_sea_target(const Scene& scene, std::uint32_t kind, Cell cell,
+                         std::optional<Side> owner) {
+    if (!in_map(scene, cell.x, cell.y)) return refuse(texts::choose_open_water);
     switch (kind) {
     case 1:
     case 2: {
-        if (!open_water(scene, std::int64_t{cell.first}, std::int64_t{cell.second}))
+        if (!open_water(scene, std::int64_t{cell.x}, std::int64_t{cell.y}))
             return refuse(texts::choose_open_water);
         const Object* there = occupant(scene, cell);
         if (there != nullptr && same_side(there->owner, owner))
@@ -292,15 +292,15 @@ Refusal check_sea_target(const Scene& scene, std::uint32_t kind, CellXY cell,
         for (const SavedFireball& ball : scene.combat.fireballs)
             if (ball.cell == cell) return refuse(texts::something_there);
         for (const SavedBolt& bolt : scene.combat.lightning)
-            if (CellXY{cell_of(std::get<0>(bolt)), cell_of(std::get<1>(bolt))} == cell)
+            if (Cell{cell_of(std::get<0>(bolt)), cell_of(std::get<1>(bolt))} == cell)
                 return refuse(texts::something_there);
         return std::nullopt;
     }
     case 4:
-        if (!open_water(scene, std::int64_t{cell.first}, std::int64_t{cell.second}))
+        if (!open_water(scene, std::int64_t{cell.x}, std::int64_t{cell.y}))
             return refuse(texts::choose_open_water);
         if (standing_monster_at(scene, cell, 506, 509) ||
-            sea_creature_at(scene, cell.first, cell.second, 0))
+            sea_creature_at(scene, cell.x, cell.y, 0))
             return refuse(texts::something_there);
         return std::nullopt;
     default:
@@ -308,7 +308,7 @@ Refusal check_sea_target(const Scene& scene, std::uint32_t kind, CellXY cell,
     }
 }
 
-Refusal check_temple_reach(const Scene& scene, std::uint32_t kind, PointXY at) {
+Refusal check_temple_reach(const Scene& scene, std::uint32_t kind, Point at) {
     std::uint32_t reach = 0;
     switch (kind) {
     case 1:
@@ -333,8 +333,8 @@ Refusal check_temple_reach(const Scene& scene, std::uint32_t kind, PointXY at) {
         if (!std::holds_alternative<ObjectKind::Building>(object.kind.value)) continue;
         if (building_type(object) != type || !scene.is_human(object.owner)) continue;
         if (under_construction(scene, object.id)) continue;
-        float dx = object.x - at.first;
-        float dy = object.y - at.second;
+        float dx = object.x - at.x;
+        float dy = object.y - at.y;
         if (dx * dx + dy * dy <= limit * limit) return std::nullopt;
     }
     return fill_name(texts::too_far_from_temple, std::to_string(reach));
@@ -374,8 +374,8 @@ Refusal order_fort_cast(Scene& scene, ObjectId site, SpellKind spell, std::int32
     auto kind = static_cast<std::uint32_t>(spell);
     if (kind >= priced_spell_kinds) return refuse("");
     SpellCharges charges = fort_charges(scene.script.held, site);
-    std::optional<SidePair> owner = fort.owner;
-    CellXY cell{cx, cy};
+    std::optional<Side> owner = fort.owner;
+    Cell cell{cx, cy};
     if (Refusal far = check_cast_reach(scene, charges, owner, fort.cell, kind, cell, target))
         return fill_name(*far, "the fort");
 
@@ -405,7 +405,7 @@ Refusal order_fort_cast(Scene& scene, ObjectId site, SpellKind spell, std::int32
     return result;
 }
 
-Refusal summon_hazard(Scene& scene, std::uint32_t kind, CellXY cell, std::optional<SidePair> owner,
+Refusal summon_hazard(Scene& scene, std::uint32_t kind, Cell cell, std::optional<Side> owner,
                       std::optional<std::uint32_t> random, const GameData& data,
                       SpriteTables& sprites) {
     if (kind == 3) {
@@ -424,15 +424,15 @@ Refusal summon_hazard(Scene& scene, std::uint32_t kind, CellXY cell, std::option
     w[0] = type;
     w[1] = 1;
     w[4] = 1;
-    auto x = static_cast<std::uint32_t>(cell.first);
-    auto y = static_cast<std::uint32_t>(cell.second);
+    auto x = static_cast<std::uint32_t>(cell.x);
+    auto y = static_cast<std::uint32_t>(cell.y);
     if (type == 507) {
         w[5] = w[6] = 100;
         w[7] = x;
         w[8] = y;
         w[11] = w[12] = 4;
         w[13] = w[14] = w[15] = 2;
-        w[10] = owner && owner->first != 4 ? std::min<std::uint32_t>(owner->first, 3) : value() % 4;
+        w[10] = owner && owner->nation != 4 ? std::min<std::uint32_t>(owner->nation, 3) : value() % 4;
     } else {
         w[5] = x;
         w[6] = y;
@@ -440,7 +440,7 @@ Refusal summon_hazard(Scene& scene, std::uint32_t kind, CellXY cell, std::option
             w[7] = value() % 3 + 1;
         } else {
             w[7] = owner
-                       ? std::uint32_t{static_cast<std::uint8_t>(owner->first * 4 + owner->second)}
+                       ? std::uint32_t{static_cast<std::uint8_t>(owner->nation * 4 + owner->player)}
                        : 255;
         }
     }
@@ -453,9 +453,9 @@ Refusal summon_hazard(Scene& scene, std::uint32_t kind, CellXY cell, std::option
     return std::nullopt;
 }
 
-void lightning_strike(Scene& scene, CellXY cell, std::optional<SidePair> owner,
+void lightning_strike(Scene& scene, Cell cell, std::optional<Side> owner,
                       const GameData& data, SpriteTables& sprites) {
-    PointXY centre = centre_of(cell);
+    Point centre = centre_of(cell);
     queue_sound(scene, "flash", centre);
     auto frames = load_animation(data, sprites, "LTSPR_0");
     if (!frames) {
@@ -473,12 +473,12 @@ void lightning_strike(Scene& scene, CellXY cell, std::optional<SidePair> owner,
                              EffectMode::Once, {0, 1005});
     }
     float strength = 1.68F;
-    if (in_map(scene, cell.first, cell.second)) {
-        std::size_t i = static_cast<std::size_t>(cell.first) +
-                        static_cast<std::size_t>(cell.second) * scene.width();
+    if (in_map(scene, cell.x, cell.y)) {
+        std::size_t i = static_cast<std::size_t>(cell.x) +
+                        static_cast<std::size_t>(cell.y) * scene.width();
         if (i < scene.map.masks.sea.size() && scene.map.masks.sea[i] == 1) strength = 0.52F;
     }
-    scene.combat.lightning.emplace_back(centre.first, centre.second, strength);
+    scene.combat.lightning.emplace_back(centre.x, centre.y, strength);
     scene.combat.lightning_by.push_back(owner);
 }
 
@@ -492,7 +492,7 @@ void protect_object(Scene& scene, std::uint32_t kind, std::size_t index, const G
     bool active = span_of(*object.combat).has_value();
     if (kind != 9) {
         bool ship = object.ship.has_value();
-        PointXY at{object.x, object.y};
+        Point at{object.x, object.y};
         ObjectId id = object.id;
         if (!active) {
             if (ship) {

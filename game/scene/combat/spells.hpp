@@ -53,17 +53,17 @@ inline constexpr std::array<std::uint8_t, 6> war_temple_spells{10, 9, 8, 11, 7, 
 using SpellCharges = std::array<std::uint32_t, charge_kinds>;
 
 bool spell_affordable(const Scene& scene, const SpellCharges& charges,
-                      std::optional<SidePair> owner, std::uint32_t kind);
-Refusal cast_spell(Scene& scene, const SpellCharges& charges, std::optional<SidePair> owner,
-                   std::uint32_t kind, CellXY cell, std::optional<ObjectId> target,
+                      std::optional<Side> owner, std::uint32_t kind);
+Refusal cast_spell(Scene& scene, const SpellCharges& charges, std::optional<Side> owner,
+                   std::uint32_t kind, Cell cell, std::optional<ObjectId> target,
                    std::uint32_t random, const GameData& data, SpriteTables& sprites);
 // The refusal may hold "{}" for the caster's name.
 Refusal check_cast_reach(const Scene& scene, const SpellCharges& charges,
-                         std::optional<SidePair> owner, CellXY from, std::uint32_t kind,
-                         CellXY cell, std::optional<ObjectId> target);
-Refusal check_sea_target(const Scene& scene, std::uint32_t kind, CellXY cell,
-                         std::optional<SidePair> owner);
-Refusal check_temple_reach(const Scene& scene, std::uint32_t kind, PointXY at);
+                         std::optional<Side> owner, Cell from, std::uint32_t kind,
+                         Cell cell, std::optional<ObjectId> target);
+Refusal check_sea_target(const Scene& scene, std::uint32_t kind, Cell cell,
+                         std::optional<Side> owner);
+Refusal check_temple_reach(const Scene& scene, std::uint32_t kind, Point at);
 // Pays the human side's price when its temple knows the spell.
 Refusal temple_pay_spell(Scene& scene, std::uint32_t kind);
 SpellCharges fort_charges(const std::vector<std::pair<ObjectId, Treasure>>& held, ObjectId fort);
@@ -74,13 +74,13 @@ Refusal order_fort_cast(Scene& scene, ObjectId site, SpellKind spell, std::int32
 // Whether the map cell is open water: a sea spell's target.
 bool open_water(const Scene& scene, std::int64_t x, std::int64_t y);
 // The distance of two cells rounded to whole cells.
-std::uint64_t cell_distance(CellXY a, CellXY b);
+std::uint64_t cell_distance(Cell a, Cell b);
 
 // The reef, whirlpool, waterspout or sea monster a sea spell calls up.
-Refusal summon_hazard(Scene& scene, std::uint32_t kind, CellXY cell, std::optional<SidePair> owner,
+Refusal summon_hazard(Scene& scene, std::uint32_t kind, Cell cell, std::optional<Side> owner,
                       std::optional<std::uint32_t> random, const GameData& data,
                       SpriteTables& sprites);
-void lightning_strike(Scene& scene, CellXY cell, std::optional<SidePair> owner,
+void lightning_strike(Scene& scene, Cell cell, std::optional<Side> owner,
                       const GameData& data, SpriteTables& sprites);
 void protect_object(Scene& scene, std::uint32_t kind, std::size_t index, const GameData& data,
                     SpriteTables& sprites);

@@ -19,9 +19,9 @@ namespace saltmarch {
 
 namespace {
 
-constexpr SidePair neutral_side{99, 0};
+constexpr Side neutral_side{99, 0};
 
-std::uint8_t player_of(const std::optional<SidePair>& side) {
+std::uint8_t player_of(const std::optional<Side>& side) {
     if (!side || *side == neutral_side) return 255;
     return side_index(*side);
 }
@@ -31,8 +31,8 @@ void scout_turns_home(Scene& scene, std::size_t index) {
     if (!target.ship || !target.ship->task) return;
     const auto* scout = std::get_if<Task::Scout>(&target.ship->task->value);
     if (scout == nullptr) return;
-    PointXY home = scout->home;
-    auto route = plan_route(scene, index, target.x, target.y, home.first, home.second, {},
+    Point home = scout->home;
+    auto route = plan_route(scene, index, target.x, target.y, home.x, home.y, {},
                             RouteMode::NearestOpen, 0);
     if (!route) return;
     scene.objects[index].ship->task.reset();
@@ -48,7 +48,7 @@ void tell_computer(Scene& scene, const Object& target, ObjectId attacker) {
     }
 }
 
-void mission_hook(Scene& scene, ObjectId target_id, std::optional<SidePair> target_owner) {
+void mission_hook(Scene& scene, ObjectId target_id, std::optional<Side> target_owner) {
     if (!scene.script.brain || scene.mission.mission != "miss006" || scene.script.brain->joined)
         return;
     auto steps = mission_script(scene.mission.mission);
@@ -62,7 +62,7 @@ void mission_hook(Scene& scene, ObjectId target_id, std::optional<SidePair> targ
     auto b = step_of(7);
     Brain& brain = *scene.script.brain;
     if (!a || !b || *a >= brain.fleets.size() || *b >= brain.fleets.size()) return;
-    if (target_owner != SidePair{3, 2}) return;
+    if (target_owner != Side{3, 2}) return;
     const auto& ships = brain.fleets[*a].ships;
     if (std::find(ships.begin(), ships.end(), target_id) == ships.end()) return;
     merge_brain_fleets(scene, *b, *a);
@@ -151,7 +151,7 @@ float hull_fraction(const Object& attacker) {
                       1.0F);
 }
 
-std::uint32_t arms_level(const Scene& scene, const std::optional<SidePair>& owner,
+std::uint32_t arms_level(const Scene& scene, const std::optional<Side>& owner,
                          std::uint32_t kind) {
     if (!owner) return 0;
     auto levels = scene.sides.research_levels.find(*owner);
@@ -173,7 +173,7 @@ std::uint32_t hull_share(std::uint32_t kind) {
     return kind <= 2 || kind == 10 ? 0 : 100;
 }
 
-float side_flame(const Scene& scene, SidePair side) {
+float side_flame(const Scene& scene, Side side) {
     if (scene.has_human() && scene.human_side() == side) return scene.sides.flame;
     if (scene.computer.computers)
         for (const Computer& computer : scene.computer.computers->players)
@@ -183,7 +183,7 @@ float side_flame(const Scene& scene, SidePair side) {
         if (flame != scene.script.brain_flames.end()) return flame->second.first;
     }
     for (const Seat& seat : scene.sides.seats)
-        if (SidePair{seat.descriptor.nation, seat.descriptor.player} == side) return seat.flame;
+        if (Side{seat.descriptor.nation, seat.descriptor.player} == side) return seat.flame;
     return 0.0F;
 }
 
@@ -205,10 +205,10 @@ void engage_target(Scene& scene, Strike strike, const GameData&, SpriteTables&) 
     Factors k = factors_of(scene, strike, target);
     float fraction = hull_fraction(attacker);
     bool volley = strike.origin_mode == 2;
-    PointXY origin = volley ? PointXY{attacker.x, attacker.y}
-                            : PointXY{static_cast<float>(strike.launch_point.first),
-                                      static_cast<float>(strike.launch_point.second)};
-    std::optional<std::pair<std::int32_t, std::int32_t>> aim;
+    Point origin = volley ? Point{attacker.x, attacker.y}
+                            : Point{static_cast<float>(strike.launch_point.x),
+                                      static_cast<float>(strike.launch_point.y)};
+    std::optional<Pixel> aim;
     if (strike.aim && (strike.origin_mode == 2 || strike.origin_mode == 0)) aim = strike.aim;
     if (strike.origin_mode == 1) aim = strike.blow_point;
     auto monster = monster_type(attacker);
@@ -235,8 +235,8 @@ void engage_target(Scene& scene, Strike strike, const GameData&, SpriteTables&) 
         } else if (!aim) {
             std::int32_t chance = 100;
             if (kind != 9) {
-                float dx = tx - origin.first;
-                float dy = ty - origin.second;
+                float dx = tx - origin.x;
+                float dy = ty - origin.y;
                 float distance = std::sqrt(dx * dx + dy * dy);
                 std::uint32_t spread = spread_size[std::min<std::size_t>(kind, 10)];
                 std::int32_t r = saturating_cast<std::int32_t>(distance * 33.0F /

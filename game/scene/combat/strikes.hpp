@@ -54,15 +54,15 @@ std::uint32_t hull_share(std::uint32_t kind);
 // One attack: a volley of a ship or fort (origin mode 2) or a walker's blow.
 struct Strike {
     std::vector<std::uint8_t> kinds;
-    std::optional<SidePair> owner;
+    std::optional<Side> owner;
     std::int32_t origin_mode = 2;
-    std::pair<std::int32_t, std::int32_t> blow_point{};
-    std::pair<std::int32_t, std::int32_t> launch_point{};
+    Pixel blow_point{};
+    Pixel launch_point{};
     std::int32_t health = 100;
     bool blow_hit = false;
     ObjectId target = 0;
     ObjectId attacker = 0;
-    std::optional<std::pair<std::int32_t, std::int32_t>> aim;
+    std::optional<Pixel> aim;
     float damage = 0.0F;
     bool flaming = false;
     bool hit = false;
@@ -72,6 +72,6 @@ void engage_target(Scene& scene, Strike strike, const GameData& data, SpriteTabl
 
 // The side's flame time: the human side's own, else its computer player's,
 // else the mission script's, else its seat's.
-float side_flame(const Scene& scene, SidePair side);
+float side_flame(const Scene& scene, Side side);
 
 } // namespace saltmarch

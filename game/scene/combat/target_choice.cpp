@@ -59,7 +59,7 @@ bool fort_proper(const Object& object) {
            std::holds_alternative<ObjectKind::Building>(object.kind.value);
 }
 
-constexpr SidePair neutral_side{99, 0};
+constexpr Side neutral_side{99, 0};
 
 // 0 unowned, 1 the neutral side, 2 an ordinary side.
 int owner_class(const Object& object) {
@@ -114,8 +114,8 @@ ReachRows reach_template(std::uint32_t kind, std::uint32_t level) {
     }
 }
 
-std::uint8_t side_index(SidePair side) {
-    return static_cast<std::uint8_t>(side.first * 4U + side.second);
+std::uint8_t side_index(Side side) {
+    return static_cast<std::uint8_t>(side.nation * 4U + side.player);
 }
 
 std::uint32_t reach_level(const Scene& scene, const Object& object, std::uint32_t kind) {
@@ -183,7 +183,7 @@ std::uint32_t target_class_bit(std::uint32_t class_id, bool ship, std::uint32_t 
     }
 }
 
-CellXY shooter_cell(const Object& object) {
+Cell shooter_cell(const Object& object) {
     if (is_building_like(object)) return object.cell;
     return {saturating_cast<std::int32_t>(object.x / 64.0F),
             saturating_cast<std::int32_t>(object.y / 64.0F)};
@@ -224,15 +224,15 @@ std::vector<ReachCell> cells_in_reach(const Scene& scene, std::size_t index, std
     ReachRows shape = reach_template(kind, level);
     auto reach = static_cast<std::int64_t>(max_reach[level][kind]);
     auto half = static_cast<std::int64_t>(shape.size() / 2);
-    CellXY centre = shooter_cell(o);
+    Cell centre = shooter_cell(o);
     bool fogged = scene.map.fog && scene.has_human() && scene.is_human(o.owner);
-    for (std::int64_t y = centre.second - reach; y <= centre.second + reach; ++y) {
-        for (std::int64_t x = centre.first - reach; x <= centre.first + reach; ++x) {
+    for (std::int64_t y = centre.y - reach; y <= centre.y + reach; ++y) {
+        for (std::int64_t x = centre.x - reach; x <= centre.x + reach; ++x) {
             if (!in_map(scene, x, y)) continue;
             auto cell = static_cast<std::size_t>(x + y * std::int64_t{scene.width()});
             if (fogged && (cell >= scene.map.sight.size() || scene.map.sight[cell] == 0)) continue;
-            std::int64_t row = y - centre.second + half;
-            std::int64_t column = x - centre.first + half;
+            std::int64_t row = y - centre.y + half;
+            std::int64_t column = x - centre.x + half;
             if (row < 0 || column < 0 || row >= static_cast<std::int64_t>(shape.size())) continue;
             std::string_view line = shape[static_cast<std::size_t>(row)];
             if (column >= static_cast<std::int64_t>(line.size()) ||
@@ -243,9 +243,9 @@ std::vector<ReachCell> cells_in_reach(const Scene& scene, std::size_t index, std
     }
     if (cells.empty()) return cells;
 
-    auto place = [&](CellXY at, std::uint8_t occupant, std::size_t i) {
+    auto place = [&](Cell at, std::uint8_t occupant, std::size_t i) {
         for (ReachCell& cell : cells)
-            if (cell.x == at.first && cell.y == at.second) cell.occupants.push_back({occupant, i});
+            if (cell.x == at.x && cell.y == at.y) cell.occupants.push_back({occupant, i});
     };
     for (std::size_t i = 0; i < scene.objects.size(); ++i) {
         const Object& t = scene.objects[i];
@@ -261,7 +261,7 @@ std::vector<ReachCell> cells_in_reach(const Scene& scene, std::size_t index, std
             bool wide = type && is_settlement(*type);
             for (std::int32_t dy = 0; dy < (wide ? 2 : 1); ++dy)
                 for (std::int32_t dx = 0; dx < (wide ? 2 : 1); ++dx)
-                    place({t.cell.first + dx, t.cell.second + dy}, 0, i);
+                    place({t.cell.x + dx, t.cell.y + dy}, 0, i);
         } else if (auto type = monster_type(t)) {
             if (*type == 506 || *type == 507 || *type == 509) place(position_cell(t), 1, i);
             if (*type == 504 || *type == 505) place(position_cell(t), 2, i);
@@ -280,7 +280,7 @@ std::vector<ReachCell> cells_in_reach(const Scene& scene, std::size_t index, std
 }
 
 std::int32_t fire_target_score(const Scene& scene, std::size_t shooter, std::uint8_t kind,
-                               CellXY cell, std::size_t target) {
+                               Cell cell, std::size_t target) {
     const Object& s = scene.objects[shooter];
     const Object& t = scene.objects[target];
     if (!s.combat) return 0;
@@ -304,9 +304,9 @@ std::int32_t fire_target_score(const Scene& scene, std::size_t shooter, std::uin
     }
     bool kinds = kind <= 8 && (masks.kinds & (1U << (kind / 3))) != 0;
     if (!players || !kinds || (class_bit & masks.classes) == 0) return 0;
-    CellXY centre = shooter_cell(s);
-    std::int64_t dx = std::int64_t{cell.first} - centre.first;
-    std::int64_t dy = std::int64_t{cell.second} - centre.second;
+    Cell centre = shooter_cell(s);
+    std::int64_t dx = std::int64_t{cell.x} - centre.x;
+    std::int64_t dy = std::int64_t{cell.y} - centre.y;
     auto d = static_cast<std::int64_t>(rounded_sqrt(static_cast<std::uint64_t>(dx * dx + dy * dy)));
     auto reach = static_cast<std::int64_t>(max_reach[reach_level(scene, s, kind)][kind]);
     return static_cast<std::int32_t>(
@@ -324,7 +324,7 @@ std::optional<Pick> choose_fire_target(const Scene& scene, std::size_t shooter, 
     }
     struct Scored {
         std::size_t index = 0;
-        CellXY cell{};
+        Cell cell{};
         std::int32_t score = 0;
     };
     std::vector<Scored> candidates;
@@ -335,7 +335,7 @@ std::optional<Pick> choose_fire_target(const Scene& scene, std::size_t shooter, 
         for (const CellOccupant& occupant : cell.occupants) {
             const Object& t = scene.objects[occupant.index];
             if (!passes_side_rules(s, t, occupant.kind)) continue;
-            CellXY at{cell.x, cell.y};
+            Cell at{cell.x, cell.y};
             if (current_index && occupant.index == *current_index) {
                 candidates.push_back({occupant.index, at, current_score});
                 met_current = true;
@@ -363,7 +363,7 @@ std::optional<Pick> choose_fire_target(const Scene& scene, std::size_t shooter, 
 bool has_ranged_weapons(const Scene& scene, ObjectId id) {
     std::optional<std::size_t> index = find_object(scene.objects, id);
     if (!index) return false;
-    return (command_bits(scene, *index) & 0x800U) != 0 && has_shooting_arms(scene.objects[*index]);
+    return (command_bits(scene, *index) & command_attack) != 0 && has_shooting_arms(scene.objects[*index]);
 }
 
 } // namespace saltmarch

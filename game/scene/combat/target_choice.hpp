@@ -48,24 +48,24 @@ struct ReachCell {
 
 struct Pick {
     ObjectId target = 0;
-    CellXY cell{};
+    Cell cell{};
     bool operator==(const Pick&) const = default;
 };
 
 // Nation × 4 + player as a byte.
-std::uint8_t side_index(SidePair side);
+std::uint8_t side_index(Side side);
 // The reach level 0 to 2 of the object's owner for a kind's group.
 std::uint32_t reach_level(const Scene& scene, const Object& object, std::uint32_t kind);
 // The object's bit in a target-class mask: 1 << class for ships, fixed bits
 // 12 to 27 for buildings, lairs and creatures, 0 for the rest.
 std::uint32_t target_class_bit(std::uint32_t class_id, bool ship, std::uint32_t ship_class);
 // The cell a shooter fires from: its building cell, else its position.
-CellXY shooter_cell(const Object& object);
+Cell shooter_cell(const Object& object);
 
 bool in_weapon_range(const Scene& scene, std::size_t shooter, std::size_t target);
 std::vector<ReachCell> cells_in_reach(const Scene& scene, std::size_t index, std::uint8_t kind);
 std::int32_t fire_target_score(const Scene& scene, std::size_t shooter, std::uint8_t kind,
-                               CellXY cell, std::size_t target);
+                               Cell cell, std::size_t target);
 std::optional<Pick> choose_fire_target(const Scene& scene, std::size_t shooter, std::uint8_t kind,
                                        std::uint32_t draw, std::optional<Pick> current);
 bool has_ranged_weapons(const Scene& scene, ObjectId id);

@@ -35,23 +35,23 @@ std::uint64_t share_of(std::uint32_t discount) {
     return 100 - std::min<std::uint64_t>(discount, 100);
 }
 
-void acknowledge(Scene& scene, SidePair side, std::size_t temple) {
+void acknowledge(Scene& scene, Side side, std::size_t temple) {
     if (!scene.is_human(side)) return;
-    std::uint32_t nation = std::min<std::uint32_t>(side.first, 3);
+    std::uint32_t nation = std::min<std::uint32_t>(side.nation, 3);
     if (nation != 1 && nation != 3) return;
     const Object& t = scene.objects[temple];
-    queue_one_of(scene, temple_voices, PointXY{t.x, t.y});
+    queue_one_of(scene, temple_voices, Point{t.x, t.y});
 }
 
 // Pays unless the spell is free; false when the purse cannot pay.
-bool take_price(Scene& scene, SidePair side, std::uint32_t row, std::uint32_t discount) {
+bool take_price(Scene& scene, Side side, std::uint32_t row, std::uint32_t discount) {
     if (discount >= 100) return true;
-    if (!can_pay_spell(scene, side.first, side.second, row, 1, discount)) return false;
-    pay_spell(scene, side.first, side.second, row, discount);
+    if (!can_pay_spell(scene, side.nation, side.player, row, 1, discount)) return false;
+    pay_spell(scene, side.nation, side.player, row, discount);
     return true;
 }
 
-bool raise_big_reef(Scene& scene, CellXY cell, std::optional<std::uint32_t> value,
+bool raise_big_reef(Scene& scene, Cell cell, std::optional<std::uint32_t> value,
                     const GameData& data, SpriteTables& sprites) {
     ObjectId id = next_object_id(scene.objects);
     ObjectRecord record{std::vector<std::uint32_t>(17, 0), id.value, 601};
@@ -59,8 +59,8 @@ bool raise_big_reef(Scene& scene, CellXY cell, std::optional<std::uint32_t> valu
     w[0] = 601;
     w[1] = 1;
     w[4] = 1;
-    w[5] = static_cast<std::uint32_t>(cell.first);
-    w[6] = static_cast<std::uint32_t>(cell.second);
+    w[5] = static_cast<std::uint32_t>(cell.x);
+    w[6] = static_cast<std::uint32_t>(cell.y);
     w[7] = value ? *value % 3 + 1 : 1;
     auto made = new_object(data, sprites, record);
     if (!made) {
@@ -79,19 +79,19 @@ bool raise_big_reef(Scene& scene, CellXY cell, std::optional<std::uint32_t> valu
 }
 
 // Each own ship near the temple pays its own full price.
-bool protect_area(Scene& scene, SidePair side, std::size_t temple, std::uint32_t spell,
+bool protect_area(Scene& scene, Side side, std::size_t temple, std::uint32_t spell,
                   const std::array<std::int32_t, 4>& rect, const GameData& data,
                   SpriteTables& sprites) {
-    const CellXY centre = object_cell(scene.objects, temple);
+    const Cell centre = object_cell(scene.objects, temple);
     auto ships = ships_in_rect(scene.objects, side, rect);
     std::stable_sort(ships.begin(), ships.end());
     bool cast = false;
     for (const auto& [y, x, id] : ships) {
-        const double dx = static_cast<double>(std::int64_t{x} - centre.first);
-        const double dy = static_cast<double>(std::int64_t{y} - centre.second);
+        const double dx = static_cast<double>(std::int64_t{x} - centre.x);
+        const double dy = static_cast<double>(std::int64_t{y} - centre.y);
         if (!(std::floor(std::sqrt(dx * dx + dy * dy) + 0.5) < 16.0)) continue;
-        if (!can_pay_spell(scene, side.first, side.second, spell, 1, 0)) continue;
-        pay_spell(scene, side.first, side.second, spell, 0);
+        if (!can_pay_spell(scene, side.nation, side.player, spell, 1, 0)) continue;
+        pay_spell(scene, side.nation, side.player, spell, 0);
         auto index = find_object(scene.objects, id);
         if (index && scene.objects[*index].combat) {
             protect_object(scene, spell, *index, data, sprites);
@@ -140,29 +140,29 @@ bool can_pay_spell(const Scene& scene, std::uint32_t nation, std::uint32_t playe
     const std::uint64_t share = share_of(discount);
     const std::uint64_t amber = std::uint64_t{count} * spell_prices[row].amber * share / 100;
     const std::uint64_t fish = std::uint64_t{count} * spell_fish_figures[row] * share;
-    const Purse purse = purse_of(scene, SidePair{nation, player});
-    return purse.first >= amber && purse.second >= fish;
+    const Purse purse = purse_of(scene, Side{nation, player});
+    return purse.amber >= amber && purse.fish >= fish;
 }
 
 void pay_spell(Scene& scene, std::uint32_t nation, std::uint32_t player, std::uint32_t row,
                std::uint32_t discount) {
     if (discount >= 100 || row >= spell_prices.size()) return;
     const std::uint64_t share = share_of(discount);
-    pay_directly(scene, SidePair{nation, player},
+    pay_directly(scene, Side{nation, player},
                  static_cast<std::uint32_t>(spell_prices[row].amber * share / 100),
                  static_cast<std::uint32_t>(spell_fish_figures[row] * share));
 }
 
-std::vector<ObjectId> collect_spell_targets(const std::vector<Object>& objects, SidePair side,
+std::vector<ObjectId> collect_spell_targets(const std::vector<Object>& objects, Side side,
                                             std::uint32_t temple_type, const Scene& scene,
-                                            CellXY centre, std::int32_t range) {
+                                            Cell centre, std::int32_t range) {
     std::vector<ObjectId> ids;
     for (const Object& object : objects) {
         if (!std::holds_alternative<ObjectKind::Building>(object.kind.value)) continue;
         if (object.owner != side || building_type(object) != temple_type) continue;
         if (under_construction(scene, object.id)) continue;
-        if (std::llabs(std::int64_t{object.cell.first} - centre.first) > range ||
-            std::llabs(std::int64_t{object.cell.second} - centre.second) > range)
+        if (std::llabs(std::int64_t{object.cell.x} - centre.x) > range ||
+            std::llabs(std::int64_t{object.cell.y} - centre.y) > range)
             continue;
         ids.push_back(object.id);
     }
@@ -170,29 +170,29 @@ std::vector<ObjectId> collect_spell_targets(const std::vector<Object>& objects, 
 }
 
 std::vector<std::tuple<std::int32_t, std::int32_t, ObjectId>>
-ships_in_rect(const std::vector<Object>& objects, SidePair side,
+ships_in_rect(const std::vector<Object>& objects, Side side,
               const std::array<std::int32_t, 4>& rect) {
     std::vector<std::tuple<std::int32_t, std::int32_t, ObjectId>> ships;
     const auto [x, y, w, h] = rect;
     for (std::size_t i = 0; i < objects.size(); ++i) {
         const Object& object = objects[i];
         if (!object.ship || object.owner != side) continue;
-        const CellXY c = object_cell(objects, i);
-        if (c.first >= x && std::int64_t{c.first} < std::int64_t{x} + w && c.second >= y &&
-            std::int64_t{c.second} < std::int64_t{y} + h)
-            ships.emplace_back(c.second, c.first, object.id);
+        const Cell c = object_cell(objects, i);
+        if (c.x >= x && std::int64_t{c.x} < std::int64_t{x} + w && c.y >= y &&
+            std::int64_t{c.y} < std::int64_t{y} + h)
+            ships.emplace_back(c.y, c.x, object.id);
     }
     return ships;
 }
 
-void cast_at_cell(Scene& scene, std::uint32_t spell, CellXY cell, std::optional<SidePair> caster,
+void cast_at_cell(Scene& scene, std::uint32_t spell, Cell cell, std::optional<Side> caster,
                   std::optional<std::uint32_t> value, const GameData& data, SpriteTables& sprites) {
     switch (spell) {
     case 1:
     case 2:
     case 3:
     case 4:
-        if (!open_water(scene, std::int64_t{cell.first}, std::int64_t{cell.second})) return;
+        if (!open_water(scene, std::int64_t{cell.x}, std::int64_t{cell.y})) return;
         if (Refusal failed = summon_hazard(scene, spell, cell, caster, value, data, sprites))
             std::cerr << "a brain's spell failed: " << *failed << "\n";
         return;
@@ -207,15 +207,15 @@ void cast_at_cell(Scene& scene, std::uint32_t spell, CellXY cell, std::optional<
     }
 }
 
-void order_town_spell(Scene& scene, ObjectId site, std::uint32_t kind, CellXY cell,
+void order_town_spell(Scene& scene, ObjectId site, std::uint32_t kind, Cell cell,
                       std::optional<std::array<std::int32_t, 4>> rect, std::optional<ObjectId> ship,
                       std::uint32_t discount, const GameData& data, SpriteTables& sprites) {
     auto at = find_object(scene.objects, site);
     if (!at || !scene.objects[*at].owner) return;
-    const SidePair side = *scene.objects[*at].owner;
+    const Side side = *scene.objects[*at].owner;
     const std::optional<TownSpell> spell = town_spell(kind);
     if (!spell) return;
-    const CellXY centre = object_cell(scene.objects, *at);
+    const Cell centre = object_cell(scene.objects, *at);
     const std::vector<ObjectId> temples =
         collect_spell_targets(scene.objects, side, spell->temple, scene, centre, 4);
     const std::optional<ObjectId> temple_id = free_temple(scene, temples, side);
@@ -247,11 +247,11 @@ void order_town_spell(Scene& scene, ObjectId site, std::uint32_t kind, CellXY ce
     bool cast = false;
     if (kind == 8) {
         // A reef off the map would stand where no grid reaches.
-        if (!in_map(scene, cell.first, cell.second)) return;
+        if (!in_map(scene, cell.x, cell.y)) return;
         if (take_price(scene, side, spell->row, discount))
             cast = raise_big_reef(scene, cell, value, data, sprites);
     } else if (kind == 12 || kind == 15 || kind == 16) {
-        if (cell.first >= 0 && cell.second >= 0) {
+        if (cell.x >= 0 && cell.y >= 0) {
             if (take_price(scene, side, spell->row, discount) && ship) {
                 auto target = find_object(scene.objects, *ship);
                 if (target && scene.objects[*target].combat) {

@@ -37,22 +37,22 @@ void pay_spell(Scene& scene, std::uint32_t nation, std::uint32_t player, std::ui
 
 // The side's finished temples of the type whose cell lies within the range
 // of the centre on both axes, in object order.
-std::vector<ObjectId> collect_spell_targets(const std::vector<Object>& objects, SidePair side,
+std::vector<ObjectId> collect_spell_targets(const std::vector<Object>& objects, Side side,
                                             std::uint32_t temple_type, const Scene& scene,
-                                            CellXY centre, std::int32_t range);
+                                            Cell centre, std::int32_t range);
 // (cell y, cell x, id) of each of the side's ships in the rectangle (x, y,
 // width, height in cells), in object order.
 std::vector<std::tuple<std::int32_t, std::int32_t, ObjectId>>
-ships_in_rect(const std::vector<Object>& objects, SidePair side,
+ships_in_rect(const std::vector<Object>& objects, Side side,
               const std::array<std::int32_t, 4>& rect);
 
 // A spell cast at a cell: the sea spells on open water only, Lightning and
 // Fireball anywhere, others nothing.
-void cast_at_cell(Scene& scene, std::uint32_t spell, CellXY cell, std::optional<SidePair> caster,
+void cast_at_cell(Scene& scene, std::uint32_t spell, Cell cell, std::optional<Side> caster,
                   std::optional<std::uint32_t> value, const GameData& data, SpriteTables& sprites);
 
 // Never refused: what cannot be cast is not.
-void order_town_spell(Scene& scene, ObjectId site, std::uint32_t kind, CellXY cell,
+void order_town_spell(Scene& scene, ObjectId site, std::uint32_t kind, Cell cell,
                       std::optional<std::array<std::int32_t, 4>> rect, std::optional<ObjectId> ship,
                       std::uint32_t discount, const GameData& data, SpriteTables& sprites);
 

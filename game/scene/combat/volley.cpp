@@ -41,7 +41,7 @@ std::uint32_t target_code(const Object& t) {
     return 0;
 }
 
-float flame_time(const Scene& scene, const std::optional<SidePair>& side) {
+float flame_time(const Scene& scene, const std::optional<Side>& side) {
     if (!side) return 0.0F;
     if (scene.is_human(side)) return scene.sides.flame;
     if (scene.computer.computers) {
@@ -52,7 +52,7 @@ float flame_time(const Scene& scene, const std::optional<SidePair>& side) {
         it != scene.script.brain_flames.end() && it->second.first > 0.0F)
         return it->second.first;
     for (const Seat& seat : scene.sides.seats)
-        if (seat.descriptor.nation == side->first && seat.descriptor.player == side->second)
+        if (seat.descriptor.nation == side->nation && seat.descriptor.player == side->player)
             return seat.flame;
     return 0.0F;
 }
@@ -60,18 +60,18 @@ float flame_time(const Scene& scene, const std::optional<SidePair>& side) {
 namespace {
 
 // The cell a shot at the object is measured to.
-CellXY target_cell(const Object& t) {
+Cell target_cell(const Object& t) {
     return is_building_like(t) ? t.cell : position_cell(t);
 }
 
-bool reaches(const Object& t, std::uint32_t k, std::uint32_t level, CellXY from) {
-    const CellXY c = target_cell(t);
+bool reaches(const Object& t, std::uint32_t k, std::uint32_t level, Cell from) {
+    const Cell c = target_cell(t);
     const bool town = !t.ship && is_settlement_object(t);
-    const std::array<CellXY, 4> cells{
-        {c, {c.first + 1, c.second}, {c.first, c.second + 1}, {c.first + 1, c.second + 1}}};
+    const std::array<Cell, 4> cells{
+        {c, {c.x + 1, c.y}, {c.x, c.y + 1}, {c.x + 1, c.y + 1}}};
     for (std::size_t i = 0; i < (town ? 4U : 1U); ++i) {
-        const std::int64_t dx = std::llabs(std::int64_t{cells[i].first} - from.first);
-        const std::int64_t dy = std::llabs(std::int64_t{cells[i].second} - from.second);
+        const std::int64_t dx = std::llabs(std::int64_t{cells[i].x} - from.x);
+        const std::int64_t dy = std::llabs(std::int64_t{cells[i].y} - from.y);
         if (dx > 255 || dy > 255) continue;
         if (in_reach_absolute(k, level, static_cast<std::int32_t>(dx),
                               static_cast<std::int32_t>(dy)))
@@ -114,8 +114,8 @@ std::uint8_t fire_volley(Scene& scene, std::size_t ship, std::uint8_t groups, bo
     const std::uint8_t ship_class = scene.objects[ship].ship->kind;
     if (ship_class == 0 || ship_class == 1) return 0;
     const UnitCounts counts = unit_counts(scene.objects[ship]);
-    const CellXY from = position_cell(scene.objects[ship]);
-    const std::optional<SidePair> side = scene.objects[ship].owner;
+    const Cell from = position_cell(scene.objects[ship]);
+    const std::optional<Side> side = scene.objects[ship].owner;
     const bool flame = flame_time(scene, side) > 0.0F;
     const std::uint32_t group_count = has_special_group(ship_class) ? 4 : 3;
     const Levels levels = owner_levels(scene, scene.objects[ship]);

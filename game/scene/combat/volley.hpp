@@ -24,10 +24,10 @@ extern const std::array<std::array<std::uint32_t, 3>, 12> reload_rate;
 struct ShotRequest {
     std::vector<std::uint8_t> items{};
     ObjectId shooter = 0;
-    std::optional<SidePair> side{};
-    std::optional<PointXY> fixed{};
+    std::optional<Side> side{};
+    std::optional<Point> fixed{};
     ObjectId target = 0;
-    std::optional<PixelXY> aim{};
+    std::optional<Pixel> aim{};
     // Hull points.
     float damage = 0.0F;
     bool flaming = false;
@@ -44,7 +44,7 @@ void engage_target(Scene& scene, const ShotRequest& request, const GameData& dat
 std::uint32_t target_code(const Object& target);
 
 // The seconds of flame the side has left.
-float flame_time(const Scene& scene, const std::optional<SidePair>& side);
+float flame_time(const Scene& scene, const std::optional<Side>& side);
 
 // Fires the ready categories of the groups in the mask; pick mode shoots at
 // entry 0 of each category's candidate list, else at the group's aim. The

@@ -22,18 +22,18 @@ constexpr std::uint32_t leg_steps = 16;
 constexpr float wander_time = 10.0F;
 // A ship wrecked on a reef tells its group.
 
-CellXY cell_of_point(PointXY p) {
-    return {cell_of(p.first), cell_of(p.second)};
+Cell cell_of_point(Point p) {
+    return {cell_of(p.x), cell_of(p.y)};
 }
 
-PointXY centre_point(CellXY c) {
-    return {cell_centre(c.first), cell_centre(c.second)};
+Point centre_point(Cell c) {
+    return {cell_centre(c.x), cell_centre(c.y)};
 }
 
 // The next leg's end: a sea neighbour weighted toward the wind, or the cell
 // itself (without a draw) when none is open.
-PointXY next_target(Scene& scene, const SeaView& sea, PointXY at) {
-    const CellXY cell = cell_of_point(at);
+Point next_target(Scene& scene, const SeaView& sea, Point at) {
+    const Cell cell = cell_of_point(at);
     const auto cells = collect_marked_neighbours(
         cell, heading_steps, 0, static_cast<std::int32_t>(scene.combat.wind.direction), sea);
     if (cells.empty()) return at;
@@ -51,9 +51,9 @@ PointXY next_target(Scene& scene, const SeaView& sea, PointXY at) {
 
 } // namespace
 
-void add_waterspout(Scene& scene, std::vector<Frame> frames, CellXY cell,
-                    std::optional<SidePair> side) {
-    const PointXY centre = centre_point(cell);
+void add_waterspout(Scene& scene, std::vector<Frame> frames, Cell cell,
+                    std::optional<Side> side) {
+    const Point centre = centre_point(cell);
     OneShot spout{.frames = std::move(frames), .at = centre};
     spout.spout = true;
     spout.caster = side;
@@ -66,7 +66,7 @@ void add_waterspout(Scene& scene, std::vector<Frame> frames, CellXY cell,
     spout.stage = SpoutStage::Appearing;
     spout.period = 70.0F;
     scene.combat.one_shots.push_back(std::move(spout));
-    scene.tick.sound_events.push_back({"wind8", centre.first, centre.second});
+    scene.tick.sound_events.push_back({"wind8", centre.x, centre.y});
 }
 
 std::vector<SpoutStrike> step_waterspouts(Scene& scene, float dt) {
@@ -78,8 +78,8 @@ std::vector<SpoutStrike> step_waterspouts(Scene& scene, float dt) {
         const std::uint64_t n = s.frames.empty() ? 0 : s.frames.size() - 1;
         auto move = [&]() {
             const float t = static_cast<float>(s.steps);
-            s.at = {s.from.first + (s.to.first - s.from.first) * t / 16.0F,
-                    s.from.second + (s.to.second - s.from.second) * t / 16.0F};
+            s.at = {s.from.x + (s.to.x - s.from.x) * t / 16.0F,
+                    s.from.y + (s.to.y - s.from.y) * t / 16.0F};
             s.steps += 1;
             if (s.steps <= leg_steps) return;
             if (s.age > wander_time) {
@@ -88,7 +88,7 @@ std::vector<SpoutStrike> step_waterspouts(Scene& scene, float dt) {
                 return;
             }
             strikes.push_back({cell_of_point(s.to), s.caster});
-            const PointXY target = next_target(scene, sea, s.to);
+            const Point target = next_target(scene, sea, s.to);
             s.from = s.to;
             s.to = target;
             s.steps = 0;
@@ -104,7 +104,7 @@ std::vector<SpoutStrike> step_waterspouts(Scene& scene, float dt) {
                 }
                 strikes.push_back({cell_of_point(s.to), s.caster});
                 {
-                    const PointXY target = next_target(scene, sea, s.to);
+                    const Point target = next_target(scene, sea, s.to);
                     s.from = s.to;
                     s.to = target;
                 }
@@ -171,13 +171,13 @@ void hazards_against_ships(Scene& scene, const std::vector<SpoutStrike>& strikes
     struct Blow {
         ObjectId ship;
         float strength;
-        std::optional<SidePair> side;
+        std::optional<Side> side;
     };
     std::vector<Wreck> wrecks;
     std::vector<Blow> blows;
     for (Object& o : scene.objects) {
         if (!o.ship) continue;
-        const CellXY at = position_cell(o);
+        const Cell at = position_cell(o);
         const auto hazard =
             std::find_if(cells.begin(), cells.end(), [&](const auto& c) { return c.first == at; });
         if (hazard != cells.end() && !carries_hero(o, 0)) {
@@ -197,9 +197,9 @@ void hazards_against_ships(Scene& scene, const std::vector<SpoutStrike>& strikes
     for (const Wreck& wreck : wrecks) {
         if (wreck.reef) {
             if (const Object* ship = object_by_id(scene.objects, wreck.ship)) {
-                const CellXY at = position_cell(*ship);
+                const Cell at = position_cell(*ship);
                 const auto cell = static_cast<std::uint32_t>(
-                    std::int64_t{at.second} * scene.width() + std::int64_t{at.first});
+                    std::int64_t{at.y} * scene.width() + std::int64_t{at.x});
                 notify_ship_group(scene, wreck.ship, notice::struck, cell);
             }
         }

@@ -13,8 +13,8 @@ namespace {
 
 // A computer player of the shooter's side leaves the sides that fight its
 // enemy alongside it alone.
-bool spared(const Scene& scene, SidePair shooter, SidePair target) {
-    if (target.first >= 5 || !scene.computer.computers) return false;
+bool spared(const Scene& scene, Side shooter, Side target) {
+    if (target.nation >= 5 || !scene.computer.computers) return false;
     const std::uint32_t bit = side_bit(target);
     const auto& players = scene.computer.computers->players;
     return std::any_of(players.begin(), players.end(), [&](const Computer& c) {

@@ -67,7 +67,7 @@ std::optional<CloseCandidate> close_candidate_at(const Search& search, std::int3
     const Object& self = search.scene.objects[search.ship];
     const Object& other = search.scene.objects[entry->index];
     if (!other.ship || !other.owner) return std::nullopt;
-    const bool neutral = *other.owner == SidePair{99, 0} && other.kind.class_id != 507;
+    const bool neutral = *other.owner == Side{99, 0} && other.kind.class_id != 507;
     if (!neutral && self.owner && *self.owner == *other.owner) return std::nullopt;
     if ((self.ship->behaviour.players & side_bit(*other.owner)) == 0) return std::nullopt;
     return CloseCandidate{other.id, boarding_odds(search.scene, search.ship, entry->index),
@@ -92,7 +92,7 @@ std::optional<CloseCandidate> choose(std::span<const CloseCandidate> found,
 }
 
 template <std::size_t N>
-std::optional<CloseCandidate> ring_choice(const Search& search, CellXY centre,
+std::optional<CloseCandidate> ring_choice(const Search& search, Cell centre,
                                           const std::array<Offset, N>& ring,
                                           std::uint32_t single_only) {
     auto [cx, cy] = centre;
@@ -149,7 +149,7 @@ CloseTarget close_target_near(const Scene& scene, std::size_t ship, bool square,
                               std::uint32_t single_only) {
     const Object& object = scene.objects[ship];
     if (!object.ship) return {};
-    const CellXY centre = object_cell(scene.objects, ship);
+    const Cell centre = object_cell(scene.objects, ship);
     auto [cx, cy] = centre;
     const auto width = static_cast<std::int64_t>(scene.width());
     const auto height = static_cast<std::int64_t>(scene.height());

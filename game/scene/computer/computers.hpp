@@ -63,7 +63,7 @@ struct ComputerBase {
     std::uint32_t ended = 0;
     std::optional<AskRef> ask;
     CellRect rect{}; // the home of its flotillas
-    CellXY cell{};
+    Cell cell{};
     // A flotilla of the base takes one zone's rectangle by its role.
     std::array<std::pair<std::uint32_t, CellRect>, 4> zones{};
     bool operator==(const ComputerBase&) const = default;
@@ -93,7 +93,7 @@ struct SpellAsk {
     std::uint8_t letter = 0; // 6 for the base, 7 for the flotilla
     bool urgent = false;
     std::uint64_t base = 0;
-    CellXY cell{};
+    Cell cell{};
     std::optional<CellRect> rect;
     std::optional<std::uint64_t> flotilla;
     std::int32_t enemies = 0;
@@ -118,7 +118,7 @@ struct SeenAttack {
 };
 
 struct Computer {
-    SidePair owner{};
+    Side owner{};
     std::uint64_t difficulty = 0;
     RngState rng{};
     std::vector<ComputerBase> bases;
@@ -151,8 +151,8 @@ struct Computer {
 struct Computers {
     bool on = false;
     std::uint64_t level = 0;
-    std::vector<std::pair<SidePair, std::uint64_t>> levels;
-    std::vector<SidePair> off;
+    std::vector<std::pair<Side, std::uint64_t>> levels;
+    std::vector<Side> off;
     std::uint32_t tick = 0;
     bool started = false;
     std::vector<Computer> players;

@@ -52,7 +52,7 @@ void attack_target(Scene& scene, ObjectId ship, ObjectId target) {
 void order_fleet_at(Scene& scene, ZoneFleet& fleet, ObjectId target) {
     const std::optional<BehaviourValue> behaviour = fleet.behaviour();
     const std::uint32_t rule = fleet.masks() >> 16;
-    std::optional<CellXY> cache;
+    std::optional<Cell> cache;
     for (ObjectId id : std::vector<ObjectId>(fleet.ships())) {
         const auto index = find_object(scene.objects, id);
         if (!index || !scene.objects[*index].ship) continue;
@@ -102,7 +102,7 @@ std::optional<BehaviourValue> FlotillaZone::behaviour() const {
 std::uint32_t& FlotillaZone::elapsed_mut() {
     return flotilla_of(ref_).elapsed;
 }
-SidePair FlotillaZone::owner() const {
+Side FlotillaZone::owner() const {
     return ref_.computer.owner;
 }
 std::uint32_t FlotillaZone::period() const {
@@ -142,7 +142,7 @@ std::optional<BehaviourValue> BrainZone::behaviour() const {
 std::uint32_t& BrainZone::elapsed_mut() {
     return fleet_.elapsed;
 }
-SidePair BrainZone::owner() const {
+Side BrainZone::owner() const {
     return fleet_.player.value_or(no_side);
 }
 bool BrainZone::freed() const {
@@ -159,7 +159,7 @@ void BrainZone::release() {
 // ---- The task ----
 
 void order_ship_at_object(Scene& scene, std::size_t ship, ObjectId target,
-                          std::optional<CellXY>& cache) {
+                          std::optional<Cell>& cache) {
     const ObjectId id = scene.objects[ship].id;
     if (threat_value(scene, ship) != 0) {
         send_order(scene, Order{Order::Attack{id, target}});
@@ -178,7 +178,7 @@ void retarget_zone_attack(Scene& scene, ZoneFleet& fleet) {
     const ObjectId target = pick_target(scene, fleet);
     fleet.target_mut() = target;
     if (target == 0) return;
-    std::optional<CellXY> cache;
+    std::optional<Cell> cache;
     for (ObjectId id : std::vector<ObjectId>(fleet.ships()))
         if (const auto index = find_object(scene.objects, id))
             order_ship_at_object(scene, *index, target, cache);

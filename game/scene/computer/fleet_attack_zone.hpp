@@ -26,7 +26,7 @@ public:
     virtual std::uint32_t masks() const = 0;
     virtual std::optional<BehaviourValue> behaviour() const = 0;
     virtual std::uint32_t& elapsed_mut() = 0;
-    virtual SidePair owner() const = 0;
+    virtual Side owner() const = 0;
     virtual std::uint32_t period() const = 0;
     virtual bool freed() const = 0;
     virtual std::vector<TaskNotice> take_notices() = 0;
@@ -42,7 +42,7 @@ public:
     std::uint32_t masks() const override;
     std::optional<BehaviourValue> behaviour() const override;
     std::uint32_t& elapsed_mut() override;
-    SidePair owner() const override;
+    Side owner() const override;
     std::uint32_t period() const override;
     bool freed() const override;
     std::vector<TaskNotice> take_notices() override;
@@ -61,7 +61,7 @@ public:
     std::uint32_t masks() const override;
     std::optional<BehaviourValue> behaviour() const override;
     std::uint32_t& elapsed_mut() override;
-    SidePair owner() const override;
+    Side owner() const override;
     std::uint32_t period() const override { return 90; }
     bool freed() const override;
     std::vector<TaskNotice> take_notices() override;
@@ -72,13 +72,13 @@ private:
 };
 
 // The side a fleet without a player fights for.
-inline constexpr SidePair no_side{0xFFFFFFFFU, 0xFFFFFFFFU};
+inline constexpr Side no_side{0xFFFFFFFFU, 0xFFFFFFFFU};
 
 void retarget_zone_attack(Scene& scene, ZoneFleet& fleet);
 void fleet_zone_attack_step(Scene& scene, ZoneFleet& fleet);
 // An attack order for an armed ship, else a move to the target's cell, which
 // the cache keeps for the rest of the pass.
 void order_ship_at_object(Scene& scene, std::size_t ship, ObjectId target,
-                          std::optional<CellXY>& cache);
+                          std::optional<Cell>& cache);
 
 } // namespace saltmarch

@@ -18,13 +18,13 @@ namespace saltmarch {
 
 namespace {
 
-constexpr CellXY no_cell{-1, -1};
+constexpr Cell no_cell{-1, -1};
 
 bool is_founding_type(std::uint32_t type) {
     return type == 50 || type == 52 || type == 53 || type == 54;
 }
 
-std::int64_t signed_index(const Scene& scene, CellXY cell) {
+std::int64_t signed_index(const Scene& scene, Cell cell) {
     auto [x, y] = cell;
     return std::int64_t{y} * scene.width() + x;
 }
@@ -134,10 +134,10 @@ std::uint32_t on_reached(Scene& scene, FoundingFleet& fleet, const TaskNotice& n
     const Route& route = *fleet.route();
     const auto k = waypoint_index(route, index_cell(scene, n.parameter));
     if (!k) return 0;
-    const CellXY ship_cell = index ? position_cell(scene.objects[*index]) : CellXY{0, 0};
+    const Cell ship_cell = index ? position_cell(scene.objects[*index]) : Cell{0, 0};
     bool ended = true;
     if (const auto next = next_waypoint(route, n.ship, *k)) {
-        const CellXY cell = route.waypoints[next->index];
+        const Cell cell = route.waypoints[next->index];
         const std::int64_t i = signed_index(scene, cell);
         // Cell (0, 0) is a waypoint like any other.
         if (i >= 0 && i < std::int64_t{scene.width()} * scene.height()) {

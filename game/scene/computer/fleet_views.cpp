@@ -147,7 +147,7 @@ BehaviourValue FlotillaTreasure::behaviour() const {
 std::uint32_t& FlotillaTreasure::elapsed_mut() {
     return ref_.computer.flotillas[ref_.index].elapsed;
 }
-SidePair FlotillaTreasure::owner() const {
+Side FlotillaTreasure::owner() const {
     return ref_.computer.owner;
 }
 std::vector<ObjectId> FlotillaTreasure::home_sites(Scene& scene) {
@@ -182,8 +182,8 @@ BehaviourValue BrainTreasure::behaviour() const {
 std::uint32_t& BrainTreasure::elapsed_mut() {
     return fleet_.elapsed;
 }
-SidePair BrainTreasure::owner() const {
-    return fleet_.player.value_or(SidePair{0xFFFFFFFFU, 0xFFFFFFFFU});
+Side BrainTreasure::owner() const {
+    return fleet_.player.value_or(Side{0xFFFFFFFFU, 0xFFFFFFFFU});
 }
 std::vector<ObjectId> BrainTreasure::home_sites(Scene& scene) {
     if (!fleet_.treasure || !fleet_.treasure->manager || !scene.script.brain) return {};
@@ -211,7 +211,7 @@ const std::optional<GuardBlock>& FlotillaGuarding::guard_block() const {
 std::optional<GuardBlock>& FlotillaGuarding::guard_block_mut() {
     return ref_.computer.flotillas[ref_.index].guard;
 }
-SidePair FlotillaGuarding::owner() const {
+Side FlotillaGuarding::owner() const {
     return ref_.computer.owner;
 }
 BehaviourValue FlotillaGuarding::behaviour() const {
@@ -243,7 +243,7 @@ const std::optional<GuardBlock>& HumanGuarding::guard_block() const {
 std::optional<GuardBlock>& HumanGuarding::guard_block_mut() {
     return guard_.block;
 }
-SidePair HumanGuarding::owner() const {
+Side HumanGuarding::owner() const {
     return guard_.owner;
 }
 BehaviourValue HumanGuarding::behaviour() const {

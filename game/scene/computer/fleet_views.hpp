@@ -136,7 +136,7 @@ public:
     virtual const std::vector<ObjectId>& ships() const = 0;
     virtual const std::optional<GuardBlock>& guard_block() const = 0;
     virtual std::optional<GuardBlock>& guard_block_mut() = 0;
-    virtual SidePair owner() const = 0;
+    virtual Side owner() const = 0;
     virtual BehaviourValue behaviour() const = 0;
     virtual std::uint32_t period() const = 0;
     virtual std::uint32_t& elapsed_mut() = 0;
@@ -149,7 +149,7 @@ public:
     const std::vector<ObjectId>& ships() const override;
     const std::optional<GuardBlock>& guard_block() const override;
     std::optional<GuardBlock>& guard_block_mut() override;
-    SidePair owner() const override;
+    Side owner() const override;
     BehaviourValue behaviour() const override;
     std::uint32_t period() const override;
     std::uint32_t& elapsed_mut() override;
@@ -166,7 +166,7 @@ public:
     const std::vector<ObjectId>& ships() const override;
     const std::optional<GuardBlock>& guard_block() const override;
     std::optional<GuardBlock>& guard_block_mut() override;
-    SidePair owner() const override;
+    Side owner() const override;
     BehaviourValue behaviour() const override;
     std::uint32_t period() const override { return 75; }
     std::uint32_t& elapsed_mut() override;
@@ -185,7 +185,7 @@ public:
     virtual std::optional<TreasureBlock>& treasure_block_mut() = 0;
     virtual BehaviourValue behaviour() const = 0;
     virtual std::uint32_t& elapsed_mut() = 0;
-    virtual SidePair owner() const = 0;
+    virtual Side owner() const = 0;
     // The settlements (or barbarian sites) whose ports take the treasure.
     virtual std::vector<ObjectId> home_sites(Scene& scene) = 0;
     virtual bool has_notices() const = 0;
@@ -200,7 +200,7 @@ public:
     std::optional<TreasureBlock>& treasure_block_mut() override;
     BehaviourValue behaviour() const override;
     std::uint32_t& elapsed_mut() override;
-    SidePair owner() const override;
+    Side owner() const override;
     std::vector<ObjectId> home_sites(Scene& scene) override;
     bool has_notices() const override;
     std::vector<TaskNotice> take_notices() override;
@@ -219,7 +219,7 @@ public:
     std::optional<TreasureBlock>& treasure_block_mut() override;
     BehaviourValue behaviour() const override;
     std::uint32_t& elapsed_mut() override;
-    SidePair owner() const override;
+    Side owner() const override;
     std::vector<ObjectId> home_sites(Scene& scene) override;
     bool has_notices() const override;
     std::vector<TaskNotice> take_notices() override;

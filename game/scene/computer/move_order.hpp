@@ -11,9 +11,9 @@
 namespace saltmarch {
 
 struct MoveOrder {
-    CellXY to{};
+    Cell to{};
     // Each ship's formation cell; empty until the formation is laid out.
-    std::vector<std::pair<ObjectId, CellXY>> slots;
+    std::vector<std::pair<ObjectId, Cell>> slots;
     // How near its slot a ship must come to count as arrived.
     std::int32_t tol = 0;
     bool operator==(const MoveOrder&) const = default;

@@ -5,7 +5,7 @@
 namespace saltmarch {
 
 // pending: computer players
-Computer new_computer(const Scene&, SidePair side) {
+Computer new_computer(const Scene&, Side side) {
     Computer computer{};
     computer.owner = side;
     return computer;

@@ -12,7 +12,7 @@ struct Scene;
 
 // A computer player for the side.
 // pending: computer players
-Computer new_computer(const Scene& scene, SidePair side);
+Computer new_computer(const Scene& scene, Side side);
 
 // A computer player's flotilla takes a ship just launched for it.
 // pending: computer flotillas

@@ -15,7 +15,7 @@ namespace saltmarch {
 namespace {
 
 struct StrengthRecord {
-    CellXY cell{};
+    Cell cell{};
     ObjectId id = 0;
     std::int32_t firepower = 0;
     std::int32_t strength = 0;
@@ -56,7 +56,7 @@ std::vector<StrengthGroup> make_groups(std::vector<StrengthRecord> records, Obje
                          auto [bx, by] = b.cell;
                          return ay != by ? ay < by : ax < bx;
                      });
-    std::vector<CellXY> cells;
+    std::vector<Cell> cells;
     for (const StrengthRecord& r : records)
         cells.push_back(r.cell);
     const CellLabels labels = cluster_cells(cells, 4);
@@ -91,9 +91,9 @@ std::vector<StrengthGroup> make_groups(std::vector<StrengthRecord> records, Obje
 
 } // namespace
 
-CellLabels cluster_cells(const std::vector<CellXY>& cells, std::int32_t radius) {
+CellLabels cluster_cells(const std::vector<Cell>& cells, std::int32_t radius) {
     Members members;
-    for (const CellXY& cell : cells) {
+    for (const Cell& cell : cells) {
         auto [x, y] = cell;
         members.emplace(std::pair<std::int64_t, std::int64_t>{y, x}, 0U);
     }
@@ -116,14 +116,14 @@ CellLabels cluster_cells(const std::vector<CellXY>& cells, std::int32_t radius) 
     }
     CellLabels out;
     out.count = count;
-    for (const CellXY& cell : cells) {
+    for (const Cell& cell : cells) {
         auto [x, y] = cell;
         out.labels.push_back(members.at({y, x}));
     }
     return out;
 }
 
-std::vector<StrengthGroup> fleet_strength_sum(const Scene& scene, SidePair side, ObjectId target) {
+std::vector<StrengthGroup> fleet_strength_sum(const Scene& scene, Side side, ObjectId target) {
     std::vector<StrengthRecord> ships;
     std::vector<StrengthRecord> forts;
     for (std::size_t i = 0; i < scene.objects.size(); ++i) {
@@ -132,7 +132,7 @@ std::vector<StrengthGroup> fleet_strength_sum(const Scene& scene, SidePair side,
         if (o.owner ? *o.owner == side : !barbarian) continue;
         if (o.combat && o.combat->hull <= 0.0F) continue;
         const auto* building = std::get_if<ObjectKind::Building>(&o.kind.value);
-        const CellXY cell = object_cell(scene.objects, i);
+        const Cell cell = object_cell(scene.objects, i);
         if (std::holds_alternative<ObjectKind::Ship>(o.kind.value))
             ships.push_back({cell, o.id, static_cast<std::int32_t>(ship_firepower(scene, i)),
                              static_cast<std::int32_t>(crew_strength(scene, i))});

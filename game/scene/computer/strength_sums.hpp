@@ -27,7 +27,7 @@ struct StrengthGroup {
 // The groups of everything not of the side: ship groups first, then fort
 // groups. When the target is one of the ships (or forts), only its group of
 // that list is made.
-std::vector<StrengthGroup> fleet_strength_sum(const Scene& scene, SidePair side, ObjectId target);
+std::vector<StrengthGroup> fleet_strength_sum(const Scene& scene, Side side, ObjectId target);
 
 struct CellLabels {
     // Per input cell, in input order, 1 to count.
@@ -39,6 +39,6 @@ struct CellLabels {
 // A greedy pass row by row: a cell takes the first label placed within the
 // radius ahead of it, or opens a new one, and passes its label on. Labels
 // are never merged.
-CellLabels cluster_cells(const std::vector<CellXY>& cells, std::int32_t radius);
+CellLabels cluster_cells(const std::vector<Cell>& cells, std::int32_t radius);
 
 } // namespace saltmarch

@@ -20,7 +20,7 @@ struct Step {
     std::int64_t dy = 0;
 };
 
-Step step_between(CellXY a, CellXY b) {
+Step step_between(Cell a, Cell b) {
     auto [ax, ay] = a;
     auto [bx, by] = b;
     return {std::abs(std::int64_t{ax} - bx), std::abs(std::int64_t{ay} - by)};
@@ -28,7 +28,7 @@ Step step_between(CellXY a, CellXY b) {
 
 // 2 × the larger + the smaller difference; the exact (±2, ±2) diagonal
 // counts as near whatever the distance says.
-bool near_enough(CellXY a, CellXY b, std::int64_t reach) {
+bool near_enough(Cell a, Cell b, std::int64_t reach) {
     const Step s = step_between(a, b);
     if (s.dx == 2 && s.dy == 2) return true;
     return 2 * std::max(s.dx, s.dy) + std::min(s.dx, s.dy) <= reach;
@@ -46,8 +46,8 @@ bool is_busy_closing(const Object& object) {
 
 } // namespace
 
-void fleet_guard_target(Scene& scene, std::size_t ship, std::size_t candidate, CellXY cell,
-                        std::optional<CellXY> goal, std::vector<std::size_t>& at_will) {
+void fleet_guard_target(Scene& scene, std::size_t ship, std::size_t candidate, Cell cell,
+                        std::optional<Cell> goal, std::vector<std::size_t>& at_will) {
     const Object& object = scene.objects[ship];
     if (is_busy_closing(object)) return;
     if (!near_enough(position_cell(object), cell, 5)) return;
@@ -56,7 +56,7 @@ void fleet_guard_target(Scene& scene, std::size_t ship, std::size_t candidate, C
         at_will.push_back(candidate);
 }
 
-std::optional<std::size_t> strongest_target(const Scene& scene, SidePair own, std::uint32_t players,
+std::optional<std::size_t> strongest_target(const Scene& scene, Side own, std::uint32_t players,
                                             std::uint32_t classes, const CellRect& rect) {
     auto [x, y, w, h] = rect;
     const std::int32_t x0 = std::max(x, 0);

@@ -79,7 +79,7 @@ std::int32_t threat_value(const Scene& scene, std::size_t index) {
     return 0;
 }
 
-float flame_value(const Scene& scene, SidePair side) {
+float flame_value(const Scene& scene, Side side) {
     if (scene.has_human() && scene.human_side() == side) return scene.sides.flame;
     if (scene.computer.computers)
         for (const Computer& computer : scene.computer.computers->players)

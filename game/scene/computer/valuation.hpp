@@ -19,6 +19,6 @@ std::uint32_t ship_firepower(const Scene& scene, std::size_t index);
 // A fort's arms in fifteenths, half as much again while its owner burns.
 std::uint32_t fort_firepower(const Scene& scene, std::size_t index);
 // The time left of the side's brewed flame; the side burns while above 0.
-float flame_value(const Scene& scene, SidePair side);
+float flame_value(const Scene& scene, Side side);
 
 } // namespace saltmarch

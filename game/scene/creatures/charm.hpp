@@ -10,7 +10,7 @@ namespace saltmarch {
 
 struct Charm {
     // The cell of the siren whose song first charmed the ship.
-    CellXY cell{};
+    Cell cell{};
     // Strength of the last song, added to `acc` each tick.
     std::uint32_t share = 0;
     std::uint32_t acc = 0;
@@ -18,7 +18,7 @@ struct Charm {
     // Ticks from `since`.
     std::uint32_t len = 0;
     // The cell the ship is steered toward.
-    std::optional<CellXY> sent;
+    std::optional<Cell> sent;
 
     bool operator==(const Charm&) const = default;
 };

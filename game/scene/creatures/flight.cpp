@@ -24,10 +24,10 @@ namespace saltmarch {
 
 namespace {
 
-constexpr std::array<CellXY, 8> row_order{
+constexpr std::array<Cell, 8> row_order{
     {{-1, -1}, {0, -1}, {1, -1}, {-1, 0}, {1, 0}, {-1, 1}, {0, 1}, {1, 1}}};
 
-std::uint8_t direction_of(CellXY d) {
+std::uint8_t direction_of(Cell d) {
     for (std::uint8_t k = 0; k < 8; ++k)
         if (direction_step(k) == d) return k;
     return 0;
@@ -43,10 +43,10 @@ bool phantom(const Object& o) {
 
 // An owner that is neither the Barbarians nor the neutral side.
 bool foreign_owner(const Object& o) {
-    return o.owner && o.owner->first != 4 && *o.owner != SidePair{99, 0};
+    return o.owner && o.owner->nation != 4 && *o.owner != Side{99, 0};
 }
 
-bool entering(const Object& o, CellXY cell) {
+bool entering(const Object& o, Cell cell) {
     return o.ship &&
            (o.ship->move_state == MoveState::Stopping ||
             o.ship->move_state == MoveState::Entering) &&
@@ -55,7 +55,7 @@ bool entering(const Object& o, CellXY cell) {
 
 // The object on the surface of the cell: a ship or building, or a jam's
 // first walker.
-std::optional<std::size_t> surface_object(const OccupancyMap& map, CellXY cell) {
+std::optional<std::size_t> surface_object(const OccupancyMap& map, Cell cell) {
     const CellSlots* slots = map.find(cell);
     if (slots == nullptr) return std::nullopt;
     const auto& surface = (*slots)[static_cast<std::size_t>(Layer::Surface)];
@@ -140,9 +140,9 @@ std::optional<std::vector<PathStep>> attempt(std::int32_t width, std::int32_t he
         return p;
     };
     auto step = [&](std::uint8_t d) {
-        CellXY s = direction_step(d);
-        x += s.first;
-        y += s.second;
+        Cell s = direction_step(d);
+        x += s.x;
+        y += s.y;
         t = d;
         route.push_back({x, y, d});
     };
@@ -209,9 +209,9 @@ std::optional<std::vector<PathStep>> attempt(std::int32_t width, std::int32_t he
         std::optional<std::uint8_t> pick;
         for (std::int32_t k : {1, 2, 3, 4, 5, 6, -1}) {
             std::uint8_t d = wrap8(t + k * r);
-            CellXY s = direction_step(d);
-            if (x + s.first >= 0 && x + s.first < width && y + s.second >= 0 &&
-                y + s.second < height) {
+            Cell s = direction_step(d);
+            if (x + s.x >= 0 && x + s.x < width && y + s.y >= 0 &&
+                y + s.y < height) {
                 pick = d;
                 break;
             }
@@ -262,11 +262,11 @@ std::optional<std::vector<PathStep>> flight_path(std::int32_t width, std::int32_
 bool flyer_cell_test(const Scene& scene, std::size_t index, std::int32_t x, std::int32_t y) {
     const auto& flyers = scene.combat.flyers;
     for (std::size_t k = 0; k < flyers.size(); ++k)
-        if (k != index && !flyers[k].gone && flyers[k].cell == CellXY{x, y}) return false;
+        if (k != index && !flyers[k].gone && flyers[k].cell == Cell{x, y}) return false;
     for (const SavedFireball& f : scene.combat.fireballs)
-        if (f.cell == CellXY{x, y}) return false;
-    for (const CellXY& c : caster_effect_cells(scene))
-        if (c == CellXY{x, y}) return false;
+        if (f.cell == Cell{x, y}) return false;
+    for (const Cell& c : caster_effect_cells(scene))
+        if (c == Cell{x, y}) return false;
     return true;
 }
 
@@ -277,7 +277,7 @@ bool flyer_cell_free(const Scene& scene, std::size_t index, std::int32_t x, std:
         const Flyer& o = flyers[k];
         if (k == index || o.gone || o.state != FlyerState::Flying || o.index >= o.route.size())
             continue;
-        if (std::abs(o.cell.first - x) > 1 || std::abs(o.cell.second - y) > 1) continue;
+        if (std::abs(o.cell.x - x) > 1 || std::abs(o.cell.y - y) > 1) continue;
         const PathStep& p = o.route[static_cast<std::size_t>(o.index)];
         if (p.x == x && p.y == y) return false;
     }
@@ -289,7 +289,7 @@ void plan_flight(Scene& scene, std::size_t index, const GameData& data, SpriteTa
     Flyer& f = scene.combat.flyers[index];
     f.state = FlyerState::Flying;
     struct Quarry {
-        CellXY cell;
+        Cell cell;
         std::uint32_t weight;
     };
     std::vector<Quarry> candidates;
@@ -300,21 +300,21 @@ void plan_flight(Scene& scene, std::size_t index, const GameData& data, SpriteTa
         for (std::int32_t j = 0; j < 13; ++j)
             for (std::int32_t i = 0; i < 13; ++i) {
                 const Flyer& g = scene.combat.flyers[index];
-                CellXY c{g.cell.first - 6 + i, g.cell.second - 6 + j};
-                if (!in_map(scene, c.first, c.second)) continue;
-                if (std::abs(c.first - g.home.first) > g.range.first ||
-                    std::abs(c.second - g.home.second) > g.range.second)
+                Cell c{g.cell.x - 6 + i, g.cell.y - 6 + j};
+                if (!in_map(scene, c.x, c.y)) continue;
+                if (std::abs(c.x - g.home.x) > g.range.x ||
+                    std::abs(c.y - g.home.y) > g.range.y)
                     continue;
-                if (flyer_pattern(j, i) != 1 || !flyer_cell_test(scene, index, c.first, c.second))
+                if (flyer_pattern(j, i) != 1 || !flyer_cell_test(scene, index, c.x, c.y))
                     continue;
                 std::uint32_t weight = 1;
-                for (const CellXY& d : row_order) {
-                    CellXY n{c.first + d.first, c.second + d.second};
-                    if (!in_map(scene, n.first, n.second)) continue;
+                for (const Cell& d : row_order) {
+                    Cell n{c.x + d.x, c.y + d.y};
+                    if (!in_map(scene, n.x, n.y)) continue;
                     auto o = surface_object(map, n);
                     if (!o || *o >= scene.objects.size()) continue;
                     const Object& prey = scene.objects[*o];
-                    if (!prey.owner || *prey.owner == SidePair{99, 0}) continue;
+                    if (!prey.owner || *prey.owner == Side{99, 0}) continue;
                     const Flyer& h = scene.combat.flyers[index];
                     if (h.forced && *h.forced == prey.id) {
                         weight = 255;
@@ -330,7 +330,7 @@ void plan_flight(Scene& scene, std::size_t index, const GameData& data, SpriteTa
         total += c.weight;
     Flyer& p = scene.combat.flyers[index];
     std::uint32_t r = draw_below(p.rng, total);
-    std::optional<CellXY> chosen;
+    std::optional<Cell> chosen;
     std::uint32_t sum = 0;
     for (const Quarry& c : candidates) {
         sum += c.weight;
@@ -342,8 +342,8 @@ void plan_flight(Scene& scene, std::size_t index, const GameData& data, SpriteTa
     std::optional<std::vector<PathStep>> route;
     if (chosen)
         route = flight_path(static_cast<std::int32_t>(scene.width()),
-                            static_cast<std::int32_t>(scene.height()), p.cell.first, p.cell.second,
-                            p.heading, chosen->first, chosen->second);
+                            static_cast<std::int32_t>(scene.height()), p.cell.x, p.cell.y,
+                            p.heading, chosen->x, chosen->y);
     if (!route || route->size() < 2) {
         // No window cell to choose, or no way out: it hovers until the next
         // plan.
@@ -352,7 +352,7 @@ void plan_flight(Scene& scene, std::size_t index, const GameData& data, SpriteTa
     } else {
         p.route = std::move(*route);
         p.index = 1;
-        p.from = {p.cell.first * 64 + 32, p.cell.second * 64 + 32};
+        p.from = {p.cell.x * 64 + 32, p.cell.y * 64 + 32};
         p.to = {p.route[1].x * 64 + 32, p.route[1].y * 64 + 32};
         if (p.route[1].dir != p.heading) {
             flyer_set_state(scene, index, FlyerState::Turning, data, sprites);
@@ -374,10 +374,10 @@ bool flyer_attack_check(Scene& scene, std::size_t index, std::uint32_t type, con
     bool seen = false;
     bool attack = false;
     bool decided = false;
-    const CellXY at = scene.combat.flyers[index].cell;
+    const Cell at = scene.combat.flyers[index].cell;
     for (std::int32_t dy = -1; dy <= 1 && !decided; ++dy)
         for (std::int32_t dx = -1; dx <= 1 && !decided; ++dx) {
-            CellXY c{at.first + dx, at.second + dy};
+            Cell c{at.x + dx, at.y + dy};
             auto o = surface_object(map, c);
             if (o && *o < scene.objects.size()) {
                 const Object& prey = scene.objects[*o];
@@ -402,7 +402,7 @@ bool flyer_attack_check(Scene& scene, std::size_t index, std::uint32_t type, con
                 continue;
             }
             if (!dragon) continue;
-            if (!dragon_usable(scene, c.first, c.second)) continue;
+            if (!dragon_usable(scene, c.x, c.y)) continue;
             if (seen) attack = draw(scene.combat.flyers[index].rng) % 3 == 0;
             decided = true;
         }
@@ -413,14 +413,14 @@ bool flyer_attack_check(Scene& scene, std::size_t index, std::uint32_t type, con
 
 bool flyer_pick_attack(Scene& scene, std::size_t index, std::uint32_t type) {
     const OccupancyMap map = occupied_cells(scene);
-    const CellXY at = scene.combat.flyers[index].cell;
+    const Cell at = scene.combat.flyers[index].cell;
     bool building = false;
     if (type != dragon_type) {
         bool taken = false;
         bool forced = false;
         std::vector<std::size_t> noted;
-        for (const CellXY& d : row_order) {
-            CellXY c{at.first + d.first, at.second + d.second};
+        for (const Cell& d : row_order) {
+            Cell c{at.x + d.x, at.y + d.y};
             auto o = surface_object(map, c);
             if (!o || *o >= scene.objects.size()) continue;
             const Object& prey = scene.objects[*o];
@@ -453,8 +453,8 @@ bool flyer_pick_attack(Scene& scene, std::size_t index, std::uint32_t type) {
         std::uint32_t weight;
     };
     std::vector<Quarry> candidates;
-    for (const CellXY& d : row_order) {
-        CellXY c{at.first + d.first, at.second + d.second};
+    for (const Cell& d : row_order) {
+        Cell c{at.x + d.x, at.y + d.y};
         if (auto o = surface_object(map, c)) {
             if (*o < scene.objects.size()) {
                 std::uint32_t t = scene.objects[*o].kind.class_id;
@@ -462,10 +462,10 @@ bool flyer_pick_attack(Scene& scene, std::size_t index, std::uint32_t type) {
             }
             continue;
         }
-        if (!dragon_usable(scene, c.first, c.second)) continue;
+        if (!dragon_usable(scene, c.x, c.y)) continue;
         const TerrainGrid& terrain = scene.map.terrain;
         std::size_t i =
-            static_cast<std::size_t>(c.second) * terrain.width + static_cast<std::size_t>(c.first);
+            static_cast<std::size_t>(c.y) * terrain.width + static_cast<std::size_t>(c.x);
         bool land = i < terrain.words.size() && (terrain.words[i] & 0xFU) == 8;
         candidates.push_back({direction_of(d), land && building ? 50U : 0U});
     }
@@ -496,13 +496,13 @@ bool flyer_pick_attack(Scene& scene, std::size_t index, std::uint32_t type) {
 void flyer_attack(Scene& scene, std::size_t index, std::uint32_t type, ObjectId target,
                   std::int32_t x, std::int32_t y, const GameData& data, SpriteTables& sprites) {
     const Flyer f = scene.combat.flyers[index];
-    const PointXY centre{static_cast<float>(f.cell.first * 64 + 32),
-                         static_cast<float>(f.cell.second * 64 + 32)};
+    const Point centre{static_cast<float>(f.cell.x * 64 + 32),
+                         static_cast<float>(f.cell.y * 64 + 32)};
     if (type == dragon_type) {
         const bool high = (draw(scene.tick.gull_rng) & 1U) != 0;
-        scene.tick.sound_events.push_back({high ? "dr3" : "dr1", centre.first, centre.second});
+        scene.tick.sound_events.push_back({high ? "dr3" : "dr1", centre.x, centre.y});
         ShotSpec fired{};
-        fired.from = {static_cast<float>(f.pos.first - 28), static_cast<float>(f.pos.second - 107)};
+        fired.from = {static_cast<float>(f.pos.x - 28), static_cast<float>(f.pos.y - 107)};
         fired.kind = 15;
         fired.item = 4;
         launch_shot(scene, fired,
@@ -518,11 +518,11 @@ void flyer_attack(Scene& scene, std::size_t index, std::uint32_t type, ObjectId 
         } else {
             std::uint32_t v = draw(scene.combat.flyers[index].rng);
             summon_hazard(scene, static_cast<std::uint32_t>(SpellKind::Monster), {x, y},
-                          SidePair{4, 0}, v, data, sprites);
+                          Side{4, 0}, v, data, sprites);
         }
         return;
     }
-    scene.tick.sound_events.push_back({"atgarp1", centre.first, centre.second});
+    scene.tick.sound_events.push_back({"atgarp1", centre.x, centre.y});
     auto at = find_object(scene.objects, target);
     if (!at) return;
     const Object& prey = scene.objects[*at];
@@ -531,8 +531,8 @@ void flyer_attack(Scene& scene, std::size_t index, std::uint32_t type, ObjectId 
     if (std::holds_alternative<ObjectKind::Building>(prey.kind.value) && t >= 50 && t <= 54) {
         bool shielded = is_settlement(t) && prey.combat && prey.combat->protect_weapons > 0.0F;
         fired.damage = shielded ? 288.0F : 1440.0F;
-        PixelXY aim = impact_point(scene, *at, true);
-        fired.aim = PointXY{static_cast<float>(aim.first), static_cast<float>(aim.second)};
+        Pixel aim = impact_point(scene, *at, true);
+        fired.aim = Point{static_cast<float>(aim.x), static_cast<float>(aim.y)};
     } else if (prey.ship && prey.combat) {
         const Ship& ship = *prey.ship;
         float e = carries_hero(prey, 7) ? 0.0F : 1440.0F;
@@ -552,13 +552,13 @@ void flyer_attack(Scene& scene, std::size_t index, std::uint32_t type, ObjectId 
         fired.damage = static_cast<float>(ship_class_table[c].strike_weight) * e / g;
         fired.wounds = e * (c >= 2 ? static_cast<float>(crew) : 0.0F) / g * 15.0F;
         fired.wear = e * weight / g * 15.0F;
-        PixelXY aim = launch_point(scene, *at, true);
-        fired.aim = PointXY{static_cast<float>(aim.first), static_cast<float>(aim.second)};
+        Pixel aim = launch_point(scene, *at, true);
+        fired.aim = Point{static_cast<float>(aim.x), static_cast<float>(aim.y)};
     } else {
         return;
     }
     const Flyer& now = scene.combat.flyers[index];
-    fired.from = {static_cast<float>(now.pos.first - 1), static_cast<float>(now.pos.second - 81)};
+    fired.from = {static_cast<float>(now.pos.x - 1), static_cast<float>(now.pos.y - 81)};
     fired.target = target;
     fired.kind = 11;
     fired.strikes = true;

@@ -26,13 +26,13 @@ bool dragon(std::uint32_t type) {
     return type == dragon_type;
 }
 
-PointXY cell_centre_point(CellXY cell) {
-    return {static_cast<float>(cell.first * 64 + 32), static_cast<float>(cell.second * 64 + 32)};
+Point cell_centre_point(Cell cell) {
+    return {static_cast<float>(cell.x * 64 + 32), static_cast<float>(cell.y * 64 + 32)};
 }
 
 void flyer_sound(Scene& scene, const Flyer& f, std::string_view name) {
-    PointXY at = cell_centre_point(f.cell);
-    scene.tick.sound_events.push_back({std::string(name), at.first, at.second});
+    Point at = cell_centre_point(f.cell);
+    scene.tick.sound_events.push_back({std::string(name), at.x, at.y});
 }
 
 // Hit points in fifteenths, rounded; 0 without a combat part.
@@ -64,13 +64,13 @@ bool prey_in_box(const Scene& scene, const Flyer& f) {
     for (const auto& [cell, slots] : map.cells) {
         const auto& surface = slots[static_cast<std::size_t>(Layer::Surface)];
         if (!surface || surface->kind != OccupantKind::Object || !surface->index) continue;
-        if (!in_map(scene, cell.first, cell.second)) continue;
-        if (std::abs(cell.first - f.home.first) > f.range.first ||
-            std::abs(cell.second - f.home.second) > f.range.second)
+        if (!in_map(scene, cell.x, cell.y)) continue;
+        if (std::abs(cell.x - f.home.x) > f.range.x ||
+            std::abs(cell.y - f.home.y) > f.range.y)
             continue;
         if (*surface->index >= scene.objects.size()) continue;
         const Object& o = scene.objects[*surface->index];
-        if (o.owner && o.owner->first != 4 && *o.owner != SidePair{99, 0}) return true;
+        if (o.owner && o.owner->nation != 4 && *o.owner != Side{99, 0}) return true;
     }
     return false;
 }
@@ -92,11 +92,11 @@ bool head_on(const Scene& scene, std::size_t i) {
     const PathStep& ahead = f.route[static_cast<std::size_t>(f.index)];
     for (std::size_t k = 0; k < scene.combat.flyers.size(); ++k) {
         const Flyer& o = scene.combat.flyers[k];
-        if (k == i || o.gone || o.state != FlyerState::Flying || o.cell != CellXY{ahead.x, ahead.y})
+        if (k == i || o.gone || o.state != FlyerState::Flying || o.cell != Cell{ahead.x, ahead.y})
             continue;
         if (o.index >= o.route.size()) continue;
         const PathStep& theirs = o.route[static_cast<std::size_t>(o.index)];
-        if (CellXY{theirs.x, theirs.y} == f.cell) return true;
+        if (Cell{theirs.x, theirs.y} == f.cell) return true;
     }
     return false;
 }
@@ -126,7 +126,7 @@ void flying_step(Scene& scene, std::size_t i, std::uint32_t type, const GameData
         flyer_sound(scene, f, dragon(type) ? "disap1" : "harpy2");
         f.flap = now + (22500 + 375 * (draw(f.rng) % 41)) / 100;
     }
-    f.cell = {floor_div(f.pos.first, 64), floor_div(f.pos.second, 64)};
+    f.cell = {floor_div(f.pos.x, 64), floor_div(f.pos.y, 64)};
     if (!f.stepped) return;
     if (f.forced && !f.forced_done) {
         f.forced_done = true;
@@ -139,7 +139,7 @@ void flying_step(Scene& scene, std::size_t i, std::uint32_t type, const GameData
     g.index += 1;
     if (g.index < g.route.size()) {
         const PathStep p = g.route[static_cast<std::size_t>(g.index)];
-        g.from = {g.cell.first * 64 + 32, g.cell.second * 64 + 32};
+        g.from = {g.cell.x * 64 + 32, g.cell.y * 64 + 32};
         g.to = {p.x * 64 + 32, p.y * 64 + 32};
         if (p.dir != g.heading) {
             flyer_set_state(scene, i, FlyerState::Turning, data, sprites);
@@ -178,12 +178,12 @@ void animation_step(Scene& scene, std::size_t i) {
             // A loop of one frame has no steps between the ends.
             f.pos = f.to;
         } else {
-            f.pos = {f.from.first + f.clock.frame * (f.to.first - f.from.first) / span,
-                     f.from.second + f.clock.frame * (f.to.second - f.from.second) / span};
+            f.pos = {f.from.x + f.clock.frame * (f.to.x - f.from.x) / span,
+                     f.from.y + f.clock.frame * (f.to.y - f.from.y) / span};
         }
     }
-    object->x = static_cast<float>(f.pos.first);
-    object->y = static_cast<float>(f.pos.second);
+    object->x = static_cast<float>(f.pos.x);
+    object->y = static_cast<float>(f.pos.y);
     if (f.state == FlyerState::Resting && f.sub == 0) {
         f.clock.frame = 0;
     } else {
@@ -368,14 +368,14 @@ void flyer_set_state(Scene& scene, std::size_t index, FlyerState state, const Ga
         flyer_refresh_sprite(scene, index, data, sprites);
         return;
     default: {
-        f.pos = {f.cell.first * 64 + 32, f.cell.second * 64 + 32};
+        f.pos = {f.cell.x * 64 + 32, f.cell.y * 64 + 32};
         std::uint8_t h = 1;
         // A map without a cell beside this one would draw forever; the
         // number of tries is bounded.
         for (int tries = 0; tries < 256; ++tries) {
             h = static_cast<std::uint8_t>(2 * (draw(f.rng) % 4) + 1);
-            CellXY s = direction_step(h);
-            if (in_map(scene, f.cell.first + s.first, f.cell.second + s.second)) break;
+            Cell s = direction_step(h);
+            if (in_map(scene, f.cell.x + s.x, f.cell.y + s.y)) break;
         }
         f.heading = h;
         f.state = FlyerState::Appearing;
@@ -409,19 +409,19 @@ void respawn_flyers(Scene& scene, float dt, const GameData& data, SpriteTables& 
 
         const std::uint32_t type = nest_object->kind.class_id == 68 ? dragon_type : harpy_type;
         const ObjectId id = next_object_id(scene.objects);
-        const CellXY cell{cell_of(nest_object->x), cell_of(nest_object->y - 32.0F)};
-        const CellXY range{static_cast<std::int32_t>(nest_object->word(7)),
+        const Cell cell{cell_of(nest_object->x), cell_of(nest_object->y - 32.0F)};
+        const Cell range{static_cast<std::int32_t>(nest_object->word(7)),
                            static_cast<std::int32_t>(nest_object->word(8))};
         const std::uint32_t rest = nest_object->word(11);
-        ObjectRecord record{{type, 0, 0, 0, static_cast<std::uint32_t>(cell.first),
-                             static_cast<std::uint32_t>(cell.second), 0, 1, 0, 0, 0},
+        ObjectRecord record{{type, 0, 0, 0, static_cast<std::uint32_t>(cell.x),
+                             static_cast<std::uint32_t>(cell.y), 0, 1, 0, 0, 0},
                             id.value,
                             type};
         auto made = new_object(data, sprites, record);
         if (!made || !*made) continue;
         Object object = std::move(**made);
-        object.x = static_cast<float>(cell.first * 64 + 32);
-        object.y = static_cast<float>(cell.second * 64 + 32);
+        object.x = static_cast<float>(cell.x * 64 + 32);
+        object.y = static_cast<float>(cell.y * 64 + 32);
         insert_object(scene, std::move(object));
         Flyer flyer{};
         flyer.id = id;
@@ -540,9 +540,9 @@ void flyer_tick(Scene& scene, const GameData& data, SpriteTables& sprites) {
                 if (dragon(type)) {
                     if (flyer_pick_attack(scene, i, type)) {
                         const Flyer& g = scene.combat.flyers[i];
-                        CellXY s = direction_step(static_cast<std::uint8_t>(g.e4 & 7U));
-                        flyer_attack(scene, i, type, 0, g.cell.first + s.first,
-                                     g.cell.second + s.second, data, sprites);
+                        Cell s = direction_step(static_cast<std::uint8_t>(g.e4 & 7U));
+                        flyer_attack(scene, i, type, 0, g.cell.x + s.x,
+                                     g.cell.y + s.y, data, sprites);
                     }
                     scene.combat.flyers[i].fired = true;
                 } else if (object_by_id(scene.objects, f.sub) != nullptr) {

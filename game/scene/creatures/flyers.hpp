@@ -38,12 +38,12 @@ struct Flyer {
     RngState rng{};
     FlyerState state{};
     std::uint8_t heading = 0;
-    CellXY cell{};
-    CellXY home{};
+    Cell cell{};
+    Cell home{};
     // Greatest distance across and down from `home` of its destinations.
-    CellXY range{};
+    Cell range{};
     std::uint32_t rest = 0;
-    PixelXY pos{};
+    Pixel pos{};
     std::uint32_t orphan_at = 0;
     // Hit points in fifteenths when the nest was lost.
     std::uint32_t orphan_hp = 0;
@@ -65,8 +65,8 @@ struct Flyer {
     std::vector<PathStep> route;
     // The point of `route` being flown to.
     std::uint64_t index = 0;
-    PixelXY from{};
-    PixelXY to{};
+    Pixel from{};
+    Pixel to{};
     std::uint32_t flap = 0;
     AnimationClock clock{};
     bool gone = false;

@@ -35,9 +35,9 @@ void sound_at(Scene& scene, const char* name, float x, float y) {
 }
 
 // Sign-wise heading from one cell to another; 0 for the same cell.
-std::uint8_t heading_between(CellXY from, CellXY to) {
-    std::int32_t dx = to.first - from.first;
-    std::int32_t dy = to.second - from.second;
+std::uint8_t heading_between(Cell from, Cell to) {
+    std::int32_t dx = to.x - from.x;
+    std::int32_t dy = to.y - from.y;
     if (dx > 0) return dy == 0 ? 0 : dy < 0 ? 1 : 7;
     if (dx < 0) return dy == 0 ? 4 : dy < 0 ? 3 : 5;
     if (dy < 0) return 2;
@@ -45,13 +45,13 @@ std::uint8_t heading_between(CellXY from, CellXY to) {
     return 0;
 }
 
-CellXY object_cell(const Object& o) {
+Cell object_cell(const Object& o) {
     if (is_building_like(o) && !o.ship) return o.cell;
     return position_cell(o);
 }
 
-bool inside(const CellQuad& area, CellXY c) {
-    return c.first >= area[0] && c.first <= area[1] && c.second >= area[2] && c.second <= area[3];
+bool inside(const CellQuad& area, Cell c) {
+    return c.x >= area[0] && c.x <= area[1] && c.y >= area[2] && c.y <= area[3];
 }
 
 void frame_step(Gorgon& g, std::uint32_t now, bool ignore_cut) {
@@ -83,7 +83,7 @@ void restart(Scene& scene, ObjectId id, std::uint32_t delay, const GameData& dat
 // The move of a gorgon in hiding: true when it had somewhere to go.
 bool move(Scene& scene, ObjectId id) {
     Gorgon& g = *record_of(scene, id);
-    std::optional<CellXY> target_cell;
+    std::optional<Cell> target_cell;
     if (g.target) {
         const Object* t = object_by_id(scene.objects, *g.target);
         std::uint32_t c = t != nullptr ? t->kind.class_id : 0;
@@ -97,26 +97,26 @@ bool move(Scene& scene, ObjectId id) {
     const std::uint8_t toward = target_cell ? heading_between(g.cell, *target_cell) : 0;
     const bool treasure_allowed = held_count(scene, id) < 2;
     struct Victim {
-        CellXY cell;
+        Cell cell;
         std::uint32_t weight;
     };
     std::vector<Victim> candidates;
     for (std::int32_t dx = -1; dx <= 1; ++dx)
         for (std::int32_t dy = -1; dy <= 1; ++dy) {
-            CellXY c{g.cell.first + dx, g.cell.second + dy};
+            Cell c{g.cell.x + dx, g.cell.y + dy};
             if (!inside(g.area, c) ||
-                !gorgon_cell_free(scene, id, c.first, c.second, true, treasure_allowed))
+                !gorgon_cell_free(scene, id, c.x, c.y, true, treasure_allowed))
                 continue;
             std::uint32_t weight = 10;
             if (target_cell) {
-                std::int32_t ax = std::abs(c.first - target_cell->first);
-                std::int32_t ay = std::abs(c.second - target_cell->second);
+                std::int32_t ax = std::abs(c.x - target_cell->x);
+                std::int32_t ay = std::abs(c.y - target_cell->y);
                 std::int32_t lo = std::min(ax, ay);
                 std::int32_t hi = std::max(ax, ay);
                 std::int32_t d = lo + 2 * hi;
                 weight = d == 0 ? 1U : static_cast<std::uint32_t>(100 / (d / 2));
                 if (heading_between(g.cell, c) == toward) weight += 1000;
-            } else if (auto thing = sea_thing_at(scene, c.first, c.second);
+            } else if (auto thing = sea_thing_at(scene, c.x, c.y);
                        thing && std::holds_alternative<ObjectKind::Treasure>(
                                     scene.objects[*thing].kind.value)) {
                 weight = 100;
@@ -129,15 +129,15 @@ bool move(Scene& scene, ObjectId id) {
         weights.push_back(c.weight);
     g.cell = candidates[draw_weighted(g.rng, weights)].cell;
     if (Object* o = object_by_id(scene.objects, id)) {
-        o->x = cell_centre(g.cell.first);
-        o->y = cell_centre(g.cell.second);
+        o->x = cell_centre(g.cell.x);
+        o->y = cell_centre(g.cell.y);
     }
     return true;
 }
 
 void gaze(Scene& scene, ObjectId id, const GameData& data, SpriteTables& sprites) {
     Gorgon& g = *record_of(scene, id);
-    sound_at(scene, "atmed1c", cell_centre(g.cell.first), cell_centre(g.cell.second));
+    sound_at(scene, "atmed1c", cell_centre(g.cell.x), cell_centre(g.cell.y));
     std::vector<RectTarget> entries = gaze_targets(scene, g.cell, g.loops);
     if (entries.empty()) return;
     std::uint32_t points = gaze_points(entries.size());
@@ -150,7 +150,7 @@ void gaze(Scene& scene, ObjectId id, const GameData& data, SpriteTables& sprites
 std::optional<std::size_t> sea_thing_at(const Scene& scene, std::int32_t x, std::int32_t y) {
     for (std::size_t i = 0; i < scene.objects.size(); ++i) {
         const Object& o = scene.objects[i];
-        CellXY c{};
+        Cell c{};
         if (std::holds_alternative<ObjectKind::Whirlpool>(o.kind.value) ||
             std::holds_alternative<ObjectKind::Reef>(o.kind.value)) {
             c = {static_cast<std::int32_t>(o.word(5)), static_cast<std::int32_t>(o.word(6))};
@@ -163,7 +163,7 @@ std::optional<std::size_t> sea_thing_at(const Scene& scene, std::int32_t x, std:
         } else {
             continue;
         }
-        if (c == CellXY{x, y}) return i;
+        if (c == Cell{x, y}) return i;
     }
     return std::nullopt;
 }
@@ -172,7 +172,7 @@ std::optional<GorgonBase> setup_gorgon(Scene& scene, std::size_t index) {
     if (index >= scene.objects.size()) return std::nullopt;
     const Object& o = scene.objects[index];
     const ObjectId id = o.id;
-    const CellXY cell{static_cast<std::int32_t>(o.word(5)), static_cast<std::int32_t>(o.word(6))};
+    const Cell cell{static_cast<std::int32_t>(o.word(5)), static_cast<std::int32_t>(o.word(6))};
     std::uint32_t n = o.record.fields.size() < 11 ? 0 : std::min<std::uint32_t>(o.word(10), 2);
     for (std::uint32_t j = 0; j < n; ++j) {
         auto number = [&](std::size_t k) {
@@ -184,7 +184,7 @@ std::optional<GorgonBase> setup_gorgon(Scene& scene, std::size_t index) {
         t.amount = number(15 + 5 * j);
         scene.script.held.emplace_back(id, t);
     }
-    if (!gorgon_cell_free(scene, id, cell.first, cell.second, false, false)) {
+    if (!gorgon_cell_free(scene, id, cell.x, cell.y, false, false)) {
         std::erase_if(scene.script.held, [id](const auto& h) { return h.first == id; });
         scene.objects.erase(scene.objects.begin() + static_cast<std::ptrdiff_t>(index));
         return std::nullopt;
@@ -195,11 +195,11 @@ std::optional<GorgonBase> setup_gorgon(Scene& scene, std::size_t index) {
     const std::int32_t last_y = static_cast<std::int32_t>(scene.height()) - 1;
     CellQuad area{0, last_x, 0, last_y};
     if (f7 >= 1 && f8 >= 1)
-        area = {std::max(cell.first - f7, 0), std::min(last_x, cell.first + f7),
-                std::max(cell.second - f8, 0), std::min(last_y, cell.second + f8)};
+        area = {std::max(cell.x - f7, 0), std::min(last_x, cell.x + f7),
+                std::max(cell.y - f8, 0), std::min(last_y, cell.y + f8)};
     Object& placed = scene.objects[index];
-    placed.x = cell_centre(cell.first);
-    placed.y = cell_centre(cell.second);
+    placed.x = cell_centre(cell.x);
+    placed.y = cell_centre(cell.y);
     return GorgonBase{area, cell};
 }
 
@@ -223,13 +223,13 @@ void gorgon_set_state(Scene& scene, ObjectId id, GorgonState state, const GameDa
     if (state < GorgonState::Rising || state > GorgonState::Settling)
         scene.groups.target_marks.erase(id);
     const Object* o = object_by_id(scene.objects, id);
-    const PointXY at = o != nullptr ? PointXY{o->x, o->y} : PointXY{0.0F, 0.0F};
+    const Point at = o != nullptr ? Point{o->x, o->y} : Point{0.0F, 0.0F};
     switch (state) {
     case GorgonState::Rising:
         g->state = GorgonState::Rising;
         g->picture = true;
         restart(scene, id, 1, data, sprites);
-        sound_at(scene, "apmed3", at.first, at.second);
+        sound_at(scene, "apmed3", at.x, at.y);
         g->wanted = 1;
         return;
     case GorgonState::Gazing:
@@ -241,7 +241,7 @@ void gorgon_set_state(Scene& scene, ObjectId id, GorgonState state, const GameDa
         }
         g->wanted = 1 + static_cast<std::int32_t>(draw(g->rng) % 3);
         restart(scene, id, 1, data, sprites);
-        hold_treasures(scene, id, g->cell.first, g->cell.second);
+        hold_treasures(scene, id, g->cell.x, g->cell.y);
         return;
     case GorgonState::Settling:
         g->state = GorgonState::Settling;
@@ -253,8 +253,8 @@ void gorgon_set_state(Scene& scene, ObjectId id, GorgonState state, const GameDa
         restart(scene, id, 3, data, sprites);
         g->wanted = 1;
         g->cut = false;
-        sound_at(scene, "deamons", at.first, at.second);
-        drop_treasure_near(scene, Treasure{17, 0, 0}, at.first, at.second, data, sprites);
+        sound_at(scene, "deamons", at.x, at.y);
+        drop_treasure_near(scene, Treasure{17, 0, 0}, at.x, at.y, data, sprites);
         drop_held_treasures(scene, id, at, data, sprites);
         return;
     default:
@@ -327,14 +327,14 @@ void gorgon_step(Scene& scene, ObjectId id, const GameData& data, SpriteTables& 
     }
 }
 
-std::vector<RectTarget> gaze_targets(const Scene& scene, CellXY cell, std::int32_t loops) {
+std::vector<RectTarget> gaze_targets(const Scene& scene, Cell cell, std::int32_t loops) {
     std::vector<RectTarget> entries =
-        targets_in_rect(scene, cell.first - loops - 1, cell.second - loops - 1,
-                        cell.first + loops + 2, cell.second + loops + 2);
+        targets_in_rect(scene, cell.x - loops - 1, cell.y - loops - 1,
+                        cell.x + loops + 2, cell.y + loops + 2);
     std::erase_if(entries, [&](const RectTarget& e) {
         if (e.index >= scene.objects.size()) return true;
         const auto& owner = scene.objects[e.index].owner;
-        return !owner || *owner == SidePair{99, 0};
+        return !owner || *owner == Side{99, 0};
     });
     std::stable_sort(entries.begin(), entries.end(), [](const RectTarget& a, const RectTarget& b) {
         return a.x != b.x ? a.x < b.x : a.y < b.y;
@@ -419,14 +419,14 @@ bool gorgon_cell_free(const Scene& scene, ObjectId gorgon, std::int32_t x, std::
     if (i >= t.words.size()) return false;
     std::uint32_t word = t.words[i];
     if (((word >> 4) & 0xFU) >= 4 || (word & 8U) != 0) return false;
-    const CellXY cell{x, y};
+    const Cell cell{x, y};
     if (check_objects) {
         for (const Object& o : scene.objects) {
             if (!o.ship) continue;
             if (position_cell(o) == cell) return false;
             if (!o.ship->path.empty()) {
-                const PointXY& p = o.ship->path.front();
-                if (CellXY{cell_of(p.first), cell_of(p.second)} == cell) return false;
+                const Point& p = o.ship->path.front();
+                if (Cell{cell_of(p.x), cell_of(p.y)} == cell) return false;
             }
         }
         if (auto thing = sea_thing_at(scene, x, y)) {
@@ -479,7 +479,7 @@ void hold_treasures(Scene& scene, ObjectId creature, std::int32_t x, std::int32_
     scene.script.held.emplace_back(creature, t);
 }
 
-void drop_held_treasures(Scene& scene, ObjectId creature, PointXY point, const GameData& data,
+void drop_held_treasures(Scene& scene, ObjectId creature, Point point, const GameData& data,
                          SpriteTables& sprites) {
     std::vector<Treasure> dropped;
     std::erase_if(scene.script.held, [&](const auto& h) {
@@ -488,7 +488,7 @@ void drop_held_treasures(Scene& scene, ObjectId creature, PointXY point, const G
         return true;
     });
     for (const Treasure& t : dropped)
-        drop_treasure_near(scene, t, point.first, point.second, data, sprites);
+        drop_treasure_near(scene, t, point.x, point.y, data, sprites);
 }
 
 } // namespace saltmarch

@@ -20,7 +20,7 @@ struct SpriteTables;
 
 struct GorgonBase {
     CellQuad area{};
-    CellXY cell{};
+    Cell cell{};
 };
 
 // The placement at the scene's set-up: takes the treasures of the record
@@ -34,7 +34,7 @@ void gorgon_set_state(Scene& scene, ObjectId id, GorgonState state, const GameDa
                       SpriteTables& sprites);
 void gorgon_sprite(Scene& scene, ObjectId id, const GameData& data, SpriteTables& sprites);
 // The objects struck by a gaze, in strike order: by cell, column first.
-std::vector<RectTarget> gaze_targets(const Scene& scene, CellXY cell, std::int32_t loops);
+std::vector<RectTarget> gaze_targets(const Scene& scene, Cell cell, std::int32_t loops);
 std::vector<ObjectId> gorgon_targets(const std::vector<RectTarget>& entries,
                                      const std::vector<Object>& objects);
 // The points each of n struck entries takes.
@@ -54,7 +54,7 @@ std::size_t draw_weighted(RngState& rng, std::span<const std::uint64_t> weights)
 // while it holds fewer than two, and dropping all of them near a point.
 std::size_t held_count(const Scene& scene, ObjectId creature);
 void hold_treasures(Scene& scene, ObjectId creature, std::int32_t x, std::int32_t y);
-void drop_held_treasures(Scene& scene, ObjectId creature, PointXY point, const GameData& data,
+void drop_held_treasures(Scene& scene, ObjectId creature, Point point, const GameData& data,
                          SpriteTables& sprites);
 
 // The first whirlpool, reef, lava, treasure or sheep standing on the cell.

@@ -12,7 +12,7 @@
 
 namespace saltmarch {
 
-void take_gorgon_blow(Scene& scene, ObjectId id, float damage, std::optional<SidePair> attacker,
+void take_gorgon_blow(Scene& scene, ObjectId id, float damage, std::optional<Side> attacker,
                       bool take_target, std::optional<ObjectId> attacker_id) {
     auto it = scene.combat.gorgons.find(id);
     auto at = find_object(scene.objects, id);
@@ -24,7 +24,7 @@ void take_gorgon_blow(Scene& scene, ObjectId id, float damage, std::optional<Sid
     g.hp = static_cast<std::int32_t>(std::max<std::int64_t>(std::int64_t{g.hp} - blow, 0));
     Object& object = scene.objects[*at];
     if (object.combat) object.combat->hull = static_cast<float>(g.hp) / 15.0F;
-    const PointXY position{object.x, object.y};
+    const Point position{object.x, object.y};
     if (g.hp == 0) {
         // Only the blow that kills counts the kill; later blows on a dying
         // gorgon do not count it again.
@@ -34,24 +34,24 @@ void take_gorgon_blow(Scene& scene, ObjectId id, float damage, std::optional<Sid
         std::uint32_t c = a != nullptr ? a->kind.class_id : 0;
         if (a != nullptr && ((c >= 200 && c <= 211) || (c >= 50 && c <= 74))) {
             g.target = *attacker_id;
-            CellXY ac = is_building_like(*a) && !a->ship ? a->cell : position_cell(*a);
-            bool inside = ac.first >= g.area[0] && ac.first <= g.area[1] &&
-                          ac.second >= g.area[2] && ac.second <= g.area[3];
+            Cell ac = is_building_like(*a) && !a->ship ? a->cell : position_cell(*a);
+            bool inside = ac.x >= g.area[0] && ac.x <= g.area[1] &&
+                          ac.y >= g.area[2] && ac.y <= g.area[3];
             if (!inside) {
-                std::int32_t v = std::max(std::abs(ac.first - g.cell.first),
-                                          std::abs(ac.second - g.cell.second));
+                std::int32_t v = std::max(std::abs(ac.x - g.cell.x),
+                                          std::abs(ac.y - g.cell.y));
                 const std::int32_t last_x = static_cast<std::int32_t>(scene.width()) - 1;
                 const std::int32_t last_y = static_cast<std::int32_t>(scene.height()) - 1;
-                g.area = {std::max(g.cell.first - v - 1, 0), std::min(g.cell.first + v + 1, last_x),
-                          std::max(g.cell.second - v - 1, 0),
-                          std::min(g.cell.second + v + 1, last_y)};
+                g.area = {std::max(g.cell.x - v - 1, 0), std::min(g.cell.x + v + 1, last_x),
+                          std::max(g.cell.y - v - 1, 0),
+                          std::min(g.cell.y + v + 1, last_y)};
             }
         }
     }
-    scene.tick.sound_events.push_back({"hitmed", position.first, position.second});
+    scene.tick.sound_events.push_back({"hitmed", position.x, position.y});
 }
 
-void hit_gorgon(Scene& scene, ObjectId id, float damage, std::optional<SidePair> attacker) {
+void hit_gorgon(Scene& scene, ObjectId id, float damage, std::optional<Side> attacker) {
     take_gorgon_blow(scene, id, damage, attacker, false, std::nullopt);
 }
 

@@ -17,13 +17,13 @@ namespace {
 bool covers(const Object& o, std::int32_t x, std::int32_t y) {
     std::uint32_t type = o.kind.class_id;
     std::int32_t size = is_settlement(type) ? 2 : 1;
-    return x >= o.cell.first && x < o.cell.first + size && y >= o.cell.second &&
-           y < o.cell.second + size;
+    return x >= o.cell.x && x < o.cell.x + size && y >= o.cell.y &&
+           y < o.cell.y + size;
 }
 
 struct Spot {
-    CellXY cell;
-    CellXY half;
+    Cell cell;
+    Cell half;
 };
 
 } // namespace
@@ -74,14 +74,14 @@ void lair_tick(Scene& scene, const GameData& data, SpriteTables& sprites) {
                 if ((x == lx && y == ly) || !in_map(scene, x, y)) continue;
                 const Jam* jam = nullptr;
                 for (const Jam& j : scene.combat.jams)
-                    if (j.cell == CellXY{x, y}) {
+                    if (j.cell == Cell{x, y}) {
                         jam = &j;
                         break;
                     }
                 if (jam == nullptr) {
                     bool taken = std::any_of(
                         scene.objects.begin(), scene.objects.end(), [&](const Object& o) {
-                            if (o.ship) return position_cell(o) == CellXY{x, y};
+                            if (o.ship) return position_cell(o) == Cell{x, y};
                             return is_building_like(o) && o.built && covers(o, x, y) &&
                                    (!o.combat || o.combat->hull > 0.0F);
                         });
@@ -95,7 +95,7 @@ void lair_tick(Scene& scene, const GameData& data, SpriteTables& sprites) {
                 if (x < lx && (s & 2U) != 0) continue;
                 std::int32_t hx = x < lx ? 1 : x > lx ? 0 : ((s & 8U) != 0 ? 1 : 0);
                 std::int32_t hy = y < ly ? 1 : y > ly ? 0 : ((s & 1U) != 0 ? 1 : 0);
-                CellXY half{2 * x - 2 * ox + hx, 2 * y - 2 * oy + hy};
+                Cell half{2 * x - 2 * ox + hx, 2 * y - 2 * oy + hy};
                 if (jam != nullptr) {
                     bool standing =
                         std::any_of(jam->members.begin(), jam->members.end(), [&](ObjectId member) {
@@ -108,7 +108,7 @@ void lair_tick(Scene& scene, const GameData& data, SpriteTables& sprites) {
             }
         if (spots.empty()) continue;
         if (spots.size() > 1)
-            std::erase_if(spots, [&](const Spot& s) { return s.cell == CellXY{lx, ly + 1}; });
+            std::erase_if(spots, [&](const Spot& s) { return s.cell == Cell{lx, ly + 1}; });
         std::size_t pick = next_object_random(scene, *at) % spots.size();
         std::uint32_t type = lair_type == 70 ? 500 : lair_type == 71 ? 501 : 502;
         auto [made, index] = spawn_walker(scene, id, type, lx, ly, spots[pick].half, data, sprites);

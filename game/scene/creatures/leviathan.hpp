@@ -36,7 +36,7 @@ struct Leviathan {
     std::int32_t shows = 0;
     // Shortens the wait before it comes back by 3000 ticks a unit.
     std::int32_t f40 = 0;
-    CellXY cell{};
+    Cell cell{};
     bool in_slot = false;
     // First column, last column, first row, last row.
     CellQuad bounds{};

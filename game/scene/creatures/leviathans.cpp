@@ -19,7 +19,7 @@ namespace saltmarch {
 
 namespace {
 
-constexpr std::array<CellXY, 16> ring2{{{2, 0},
+constexpr std::array<Cell, 16> ring2{{{2, 0},
                                         {2, -1},
                                         {2, -2},
                                         {1, -2},
@@ -36,8 +36,8 @@ constexpr std::array<CellXY, 16> ring2{{{2, 0},
                                         {2, 2},
                                         {2, 1}}};
 
-constexpr std::size_t weight_index(CellXY d) {
-    return static_cast<std::size_t>((d.first + 2) + 5 * (d.second + 2));
+constexpr std::size_t weight_index(Cell d) {
+    return static_cast<std::size_t>((d.x + 2) + 5 * (d.y + 2));
 }
 
 // The eastward row as the zones' data gives it.
@@ -68,27 +68,27 @@ Leviathan* record_of(Scene& scene, ObjectId id) {
     return it == scene.combat.leviathans.end() ? nullptr : &it->second;
 }
 
-CellXY path_cell(const PointXY& point) {
-    return {cell_of(point.first), cell_of(point.second)};
+Cell path_cell(const Point& point) {
+    return {cell_of(point.x), cell_of(point.y)};
 }
 
-void sound_at(Scene& scene, const char* name, CellXY cell) {
-    scene.tick.sound_events.push_back({name, cell_centre(cell.first), cell_centre(cell.second)});
+void sound_at(Scene& scene, const char* name, Cell cell) {
+    scene.tick.sound_events.push_back({name, cell_centre(cell.x), cell_centre(cell.y)});
 }
 
-bool inside(const CellQuad& b, CellXY c) {
-    return c.first >= b[0] && c.first <= b[1] && c.second >= b[2] && c.second <= b[3];
+bool inside(const CellQuad& b, Cell c) {
+    return c.x >= b[0] && c.x <= b[1] && c.y >= b[2] && c.y <= b[3];
 }
 
 // The first sea thing on the cell when it is a treasure object.
-std::optional<std::size_t> treasure_at(const Scene& scene, CellXY cell) {
-    auto thing = sea_thing_at(scene, cell.first, cell.second);
+std::optional<std::size_t> treasure_at(const Scene& scene, Cell cell) {
+    auto thing = sea_thing_at(scene, cell.x, cell.y);
     if (!thing || !std::holds_alternative<ObjectKind::Treasure>(scene.objects[*thing].kind.value))
         return std::nullopt;
     return thing;
 }
 
-bool chest_blocks(const Scene& scene, CellXY cell) {
+bool chest_blocks(const Scene& scene, Cell cell) {
     return std::any_of(
         scene.combat.chests.begin(), scene.combat.chests.end(), [&](const auto& entry) {
             return entry.second.cell == cell && entry.second.state != ChestState::Sunk;
@@ -121,7 +121,7 @@ std::int32_t draw_inside(RngState& lcg, std::int32_t lo, std::int32_t hi) {
 Leviathan new_record(Scene& scene, const Object& zone) {
     Leviathan whale;
     auto word = [&](std::size_t k) { return static_cast<std::int32_t>(zone.word(k)); };
-    const CellXY centre{word(7), word(8)};
+    const Cell centre{word(7), word(8)};
     const std::int32_t w = word(10);
     const std::int32_t h = word(11);
     const auto width = static_cast<std::int32_t>(std::min<std::uint32_t>(scene.width(), INT32_MAX));
@@ -133,8 +133,8 @@ Leviathan new_record(Scene& scene, const Object& zone) {
             return static_cast<std::int32_t>(
                 std::clamp<std::int64_t>(v, 0, std::max<std::int64_t>(hi, 0)));
         };
-        const std::int64_t x = centre.first;
-        const std::int64_t y = centre.second;
+        const std::int64_t x = centre.x;
+        const std::int64_t y = centre.y;
         whale.bounds = {clamped(x - w, width - 1), clamped(x + w, width - 1),
                         clamped(y - h, height - 1), clamped(y + h, height - 1)};
     } else {
@@ -155,10 +155,10 @@ Leviathan new_record(Scene& scene, const Object& zone) {
     whale.lcg = object_seed(zone.id, scene.tick.rnd_init, scene.tick.rng);
     whale.cell = centre;
     const std::uint32_t now = scene.tick.ticks;
-    bool open = in_map(scene, centre.first, centre.second);
+    bool open = in_map(scene, centre.x, centre.y);
     if (open) {
-        const std::size_t i = static_cast<std::size_t>(centre.first) +
-                              static_cast<std::size_t>(centre.second) * scene.map.terrain.width;
+        const std::size_t i = static_cast<std::size_t>(centre.x) +
+                              static_cast<std::size_t>(centre.y) * scene.map.terrain.width;
         open = i < scene.map.terrain.words.size() && (scene.map.terrain.words[i] & 8U) == 0 &&
                (scene.map.terrain.words[i] & 0xF0U) < 64;
     }
@@ -190,10 +190,10 @@ void animate(Leviathan& whale, std::uint32_t now) {
     if (reached(now, whale.last, delay_of(whale))) advance_leviathan_frame(whale, now);
 }
 
-void place_zone(Scene& scene, ObjectId id, CellXY cell) {
+void place_zone(Scene& scene, ObjectId id, Cell cell) {
     if (Object* zone = object_by_id(scene.objects, id)) {
-        zone->x = cell_centre(cell.first);
-        zone->y = cell_centre(cell.second);
+        zone->x = cell_centre(cell.x);
+        zone->y = cell_centre(cell.y);
     }
 }
 
@@ -343,7 +343,7 @@ bool leviathan_cell_free(const Scene& scene, bool own_cell, ObjectId id, std::in
     if (x >= static_cast<std::int64_t>(terrain.width) || i >= terrain.words.size()) return false;
     const std::uint32_t word = terrain.words[i];
     if (((word >> 4) & 15U) > 3 || (word & 8U) != 0) return false;
-    const CellXY cell{x, y};
+    const Cell cell{x, y};
     if (ships_block)
         for (const Object& o : scene.objects)
             if (o.ship && (position_cell(o) == cell ||
@@ -374,15 +374,15 @@ bool leviathan_step(Scene& scene, std::size_t index, Leviathan& whale) {
     const ObjectId id = scene.objects[index].id;
     const bool treasure_allowed = held_count(scene, id) < 2;
     struct Quarry {
-        CellXY d;
+        Cell d;
         std::uint32_t weight;
     };
     std::vector<Quarry> candidates;
     for (std::int32_t dx = -2; dx <= 2; ++dx)
         for (std::int32_t dy = -2; dy <= 2; ++dy) {
-            const CellXY c{whale.cell.first + dx, whale.cell.second + dy};
+            const Cell c{whale.cell.x + dx, whale.cell.y + dy};
             if (!inside(whale.bounds, c) ||
-                !leviathan_cell_free(scene, true, id, c.first, c.second, true, treasure_allowed))
+                !leviathan_cell_free(scene, true, id, c.x, c.y, true, treasure_allowed))
                 continue;
             std::uint32_t weight = whale.weights[weight_index({dx, dy})];
             if (treasure_at(scene, c)) weight *= 10;
@@ -392,12 +392,12 @@ bool leviathan_step(Scene& scene, std::size_t index, Leviathan& whale) {
     std::vector<std::uint64_t> weights;
     for (const Quarry& c : candidates)
         weights.push_back(c.weight);
-    const CellXY d = candidates[draw_weighted(whale.lcg, weights)].d;
-    whale.heading = leviathan_heading(d.first, d.second, whale.heading);
-    whale.cell = {whale.cell.first + d.first, whale.cell.second + d.second};
+    const Cell d = candidates[draw_weighted(whale.lcg, weights)].d;
+    whale.heading = leviathan_heading(d.x, d.y, whale.heading);
+    whale.cell = {whale.cell.x + d.x, whale.cell.y + d.y};
     Object& zone = scene.objects[index];
-    zone.x = cell_centre(whale.cell.first);
-    zone.y = cell_centre(whale.cell.second);
+    zone.x = cell_centre(whale.cell.x);
+    zone.y = cell_centre(whale.cell.y);
     return true;
 }
 
@@ -481,7 +481,7 @@ void leviathan_set_state(Scene& scene, std::size_t index, Leviathan& whale, Levi
         leviathan_sprite(scene, index, whale, data, sprites);
         if (reached(now, whale.last, delay_of(whale))) advance_leviathan_frame(whale, now);
         drop_held_treasures(scene, id,
-                            {cell_centre(whale.cell.first), cell_centre(whale.cell.second)}, data,
+                            {cell_centre(whale.cell.x), cell_centre(whale.cell.y)}, data,
                             sprites);
         return;
     }
@@ -498,7 +498,7 @@ void leviathan_set_state(Scene& scene, std::size_t index, Leviathan& whale, Levi
     leviathan_sprite(scene, index, whale, data, sprites);
     whale.wanted = 1;
     if (whale.heading % 2 == 1) sound_at(scene, "kit4", whale.cell);
-    hold_treasures(scene, id, whale.cell.first, whale.cell.second);
+    hold_treasures(scene, id, whale.cell.x, whale.cell.y);
 }
 
 // Shots count against its life in fifteenths of a hull point, as the blows
@@ -540,8 +540,8 @@ void step_leviathan_records(Scene& scene, const GameData& data, SpriteTables& sp
         if (!index) continue;
         if (!scene.combat.leviathans.contains(id)) {
             Leviathan made = new_record(scene, scene.objects[*index]);
-            scene.objects[*index].x = cell_centre(made.cell.first);
-            scene.objects[*index].y = cell_centre(made.cell.second);
+            scene.objects[*index].x = cell_centre(made.cell.x);
+            scene.objects[*index].y = cell_centre(made.cell.y);
             scene.combat.leviathans[id] = made;
         }
         Leviathan& whale = scene.combat.leviathans.at(id);

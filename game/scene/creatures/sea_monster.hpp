@@ -17,9 +17,9 @@ enum class PreyKind : std::uint8_t { Monster = 1, Ship = 2 };
 
 struct Prey {
     PreyKind kind{};
-    CellXY cell{};
+    Cell cell{};
     // The cell it attacks from.
-    CellXY from{};
+    Cell from{};
 
     bool operator==(const Prey&) const = default;
 };
@@ -63,7 +63,7 @@ struct SeaMonster {
     // First column, last column, first row, last row.
     CellQuad area{};
     // Half width and height of its search box.
-    CellXY scan{};
+    Cell scan{};
     std::optional<ObjectId> attacker;
     std::optional<Prey> prey;
     RngState rng{};

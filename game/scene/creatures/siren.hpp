@@ -32,8 +32,8 @@ struct Siren {
     bool done = false;
     bool cut = false;
     // Credited with the kill.
-    std::optional<SidePair> killer;
-    CellXY cell{};
+    std::optional<Side> killer;
+    Cell cell{};
     bool picture = false;
     // The first frame of the loop.
     std::int32_t start = 0;
@@ -54,10 +54,10 @@ struct Gorgon {
     std::int32_t loops = 0;
     std::int32_t wanted = 0;
     bool cut = false;
-    std::optional<SidePair> killer;
+    std::optional<Side> killer;
     // What struck it and what it moves toward.
     std::optional<ObjectId> target;
-    CellXY cell{};
+    Cell cell{};
     bool picture = false;
     // The state whose animation is loaded; never saved, so a loaded gorgon
     // loads its picture at its first step.

@@ -32,8 +32,8 @@ Siren* record_of(Scene& scene, ObjectId id) {
     return it == scene.combat.sirens.end() ? nullptr : &it->second;
 }
 
-bool inside(const CellQuad& area, CellXY c) {
-    return c.first >= area[0] && c.first <= area[1] && c.second >= area[2] && c.second <= area[3];
+bool inside(const CellQuad& area, Cell c) {
+    return c.x >= area[0] && c.x <= area[1] && c.y >= area[2] && c.y <= area[3];
 }
 
 void animate(Siren& s, std::uint32_t now) {
@@ -75,7 +75,7 @@ void enter(Scene& scene, ObjectId id, SirenState state, const GameData& data,
     if (state == SirenState::Waiting || state == SirenState::Dying)
         scene.groups.target_marks.erase(id);
     s->state = state;
-    const PointXY at{o->x, o->y};
+    const Point at{o->x, o->y};
     switch (state) {
     case SirenState::Waiting:
         s->rest = 250 + draw(s->rng) % 751;
@@ -84,18 +84,18 @@ void enter(Scene& scene, ObjectId id, SirenState state, const GameData& data,
         return;
     case SirenState::Rising:
         start_window(*s, *o, rising, now);
-        scene.tick.sound_events.push_back({"app3", at.first, at.second});
+        scene.tick.sound_events.push_back({"app3", at.x, at.y});
         return;
     case SirenState::Singing:
         start_window(*s, *o, singing, now);
-        hold_treasures(scene, id, s->cell.first, s->cell.second);
+        hold_treasures(scene, id, s->cell.x, s->cell.y);
         return;
     case SirenState::SinkingBack:
         start_window(*s, *o, hiding, now);
         return;
     default:
         start_window(*s, *o, dying, now);
-        scene.tick.sound_events.push_back({"deamons", at.first, at.second});
+        scene.tick.sound_events.push_back({"deamons", at.x, at.y});
         drop_held_treasures(scene, id, at, data, sprites);
         return;
     }
@@ -103,11 +103,11 @@ void enter(Scene& scene, ObjectId id, SirenState state, const GameData& data,
 
 // The hop of a rested siren: true when it found a cell.
 bool hop(Scene& scene, ObjectId id, Siren& s) {
-    std::vector<CellXY> cells;
+    std::vector<Cell> cells;
     for (std::int32_t dy = -1; dy <= 1; ++dy)
         for (std::int32_t dx = -1; dx <= 1; ++dx) {
-            const CellXY c{s.cell.first + dx, s.cell.second + dy};
-            if (inside(s.area, c) && gorgon_cell_free(scene, id, c.first, c.second, true, false))
+            const Cell c{s.cell.x + dx, s.cell.y + dy};
+            if (inside(s.area, c) && gorgon_cell_free(scene, id, c.x, c.y, true, false))
                 cells.push_back(c);
         }
     if (cells.empty()) return false;
@@ -116,17 +116,17 @@ bool hop(Scene& scene, ObjectId id, Siren& s) {
     const std::size_t pick = r == 0 ? 0 : std::min<std::size_t>(r - 1, cells.size() - 1);
     s.cell = cells[pick];
     if (Object* o = object_by_id(scene.objects, id)) {
-        o->x = cell_centre(s.cell.first);
-        o->y = cell_centre(s.cell.second);
+        o->x = cell_centre(s.cell.x);
+        o->y = cell_centre(s.cell.y);
     }
     return true;
 }
 
 void sing(Scene& scene, const Siren& s) {
     scene.tick.sound_events.push_back(
-        {"sir1", cell_centre(s.cell.first), cell_centre(s.cell.second)});
-    std::vector<RectTarget> entries = targets_in_rect(scene, s.cell.first - 7, s.cell.second - 7,
-                                                      s.cell.first + 8, s.cell.second + 8);
+        {"sir1", cell_centre(s.cell.x), cell_centre(s.cell.y)});
+    std::vector<RectTarget> entries = targets_in_rect(scene, s.cell.x - 7, s.cell.y - 7,
+                                                      s.cell.x + 8, s.cell.y + 8);
     if (entries.size() >= 2)
         std::stable_sort(entries.begin(), entries.end(),
                          [](const RectTarget& a, const RectTarget& b) {
@@ -154,7 +154,7 @@ void sing(Scene& scene, const Siren& s) {
 
 } // namespace
 
-void hit_siren(Scene& scene, ObjectId id, float damage, std::optional<SidePair> attacker) {
+void hit_siren(Scene& scene, ObjectId id, float damage, std::optional<Side> attacker) {
     auto index = find_object(scene.objects, id);
     Siren* s = record_of(scene, id);
     if (!index || s == nullptr || s->state < SirenState::Rising ||

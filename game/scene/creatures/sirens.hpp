@@ -18,7 +18,7 @@ struct SpriteTables;
 // The frame at which the song is sung.
 inline constexpr std::int32_t song_frame = 45;
 
-void hit_siren(Scene& scene, ObjectId id, float damage, std::optional<SidePair> attacker);
+void hit_siren(Scene& scene, ObjectId id, float damage, std::optional<Side> attacker);
 // The ids of the objects at the entries' indices, in order, each once.
 std::vector<ObjectId> siren_targets(const std::vector<RectTarget>& entries,
                                     const std::vector<Object>& objects);

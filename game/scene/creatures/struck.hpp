@@ -15,7 +15,7 @@ namespace struck_variants {
 // counts for the human player's side.
 struct Blow {
     std::int32_t points = 0;
-    std::optional<SidePair> by;
+    std::optional<Side> by;
     bool operator==(const Blow&) const = default;
 };
 

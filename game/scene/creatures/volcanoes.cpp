@@ -30,7 +30,7 @@ struct Flags {
 struct Bomb {
     std::uint8_t kind = 0;
     std::uint8_t variant = 0;
-    PointXY to{};
+    Point to{};
     bool trail = false;
 };
 
@@ -68,21 +68,21 @@ void throw_volley(Scene& scene, Volcano& v, const Object& o) {
     const std::int64_t fx = static_cast<std::int32_t>(o.word(6));
     const std::int64_t fy = static_cast<std::int32_t>(o.word(7));
     const std::int64_t r = reach_of(scene, o);
-    std::vector<CellXY> cells;
+    std::vector<Cell> cells;
     for (std::int64_t y = fy - r; y <= fy + 1 + r; ++y)
         for (std::int64_t x = fx - r; x <= fx + 1 + r; ++x) {
             if ((x == fx || x == fx + 1) && (y == fy || y == fy + 1)) continue;
             cells.emplace_back(static_cast<std::int32_t>(x), static_cast<std::int32_t>(y));
         }
     if (cells.empty()) return;
-    const PixelXY offset = crater_offsets[std::min<std::uint32_t>(o.word(4), 10)];
-    const PointXY from{static_cast<float>(fx * 64 + 70 + offset.first),
-                       static_cast<float>(fy * 64 + 130 + offset.second)};
+    const Pixel offset = crater_offsets[std::min<std::uint32_t>(o.word(4), 10)];
+    const Point from{static_cast<float>(fx * 64 + 70 + offset.x),
+                       static_cast<float>(fy * 64 + 130 + offset.y)};
     const std::uint32_t picks = v.n >= 2 ? draw(v.rng) % v.n : 0;
     std::vector<Bomb> bombs;
     for (std::uint32_t p = 0; p < picks && !cells.empty(); ++p) {
         const std::size_t at = draw(v.rng) % cells.size();
-        const CellXY cell = cells[at];
+        const Cell cell = cells[at];
         cells.erase(cells.begin() + static_cast<std::ptrdiff_t>(at));
         const std::uint32_t d = draw(v.rng) % 6;
         Bomb bomb;
@@ -108,8 +108,8 @@ void throw_volley(Scene& scene, Volcano& v, const Object& o) {
             draw(v.rng);
         const std::uint32_t value = draw(v.rng);
         const std::int64_t spread = value & 63U;
-        bomb.to = {static_cast<float>(std::int64_t{cell.first} * 64 + spread),
-                   static_cast<float>(std::int64_t{cell.second} * 64 + spread)};
+        bomb.to = {static_cast<float>(std::int64_t{cell.x} * 64 + spread),
+                   static_cast<float>(std::int64_t{cell.y} * 64 + spread)};
         bomb.trail = value % 5 == 0;
         bombs.push_back(bomb);
     }
@@ -156,7 +156,7 @@ void effects(Scene& scene, ObjectId id, Volcano& v, const Flags& flags, const Ga
 
 } // namespace
 
-const std::array<PixelXY, 11> crater_offsets{{{-6, -100},
+const std::array<Pixel, 11> crater_offsets{{{-6, -100},
                                               {16, -110},
                                               {-2, -130},
                                               {-19, -112},

@@ -15,7 +15,7 @@ struct GameData;
 struct SpriteTables;
 
 // Crater offsets in pixels by record word 4, 0 to 10.
-extern const std::array<PixelXY, 11> crater_offsets;
+extern const std::array<Pixel, 11> crater_offsets;
 
 // A draw of 80 to 100 from the volcano's generator.
 std::uint32_t volcano_r21(RngState& rng);

@@ -170,7 +170,7 @@ void walker_animate(Scene& scene, std::size_t index, const GameData& data, Sprit
                 auto lerp = [&](std::int32_t a, std::int32_t b) {
                     return a + (b - a) * (w.clock.frame - l) / (w.clock.end - l);
                 };
-                w.pos = {lerp(w.from.first, w.to.first), lerp(w.from.second, w.to.second)};
+                w.pos = {lerp(w.from.x, w.to.x), lerp(w.from.y, w.to.y)};
             } else {
                 w.pos = w.to;
             }
@@ -201,10 +201,10 @@ void walker_sound(Scene& scene, std::size_t index, std::uint32_t type, WalkerSou
     std::size_t pick = 0;
     if (names.size() > 1) pick = draw(scene.tick.gull_rng) % names.size();
     const Walker& w = scene.combat.walkers[index];
-    CellXY cell = half_map_cell(w, w.half);
+    Cell cell = half_map_cell(w, w.half);
     scene.tick.sound_events.push_back({std::string(names[pick]),
-                                       static_cast<float>(cell.first * 64 + 32),
-                                       static_cast<float>(cell.second * 64 + 32)});
+                                       static_cast<float>(cell.x * 64 + 32),
+                                       static_cast<float>(cell.y * 64 + 32)});
 }
 
 void walker_take_hits(Scene& scene, std::size_t index, const GameData& data,

@@ -61,17 +61,17 @@ constexpr std::array<WalkerKind, 3> kinds{{
      {{{45, 19}, {41, 14}, {31, 10}, {20, 11}, {16, 17}, {19, 23}, {29, 24}, {39, 24}}}},
 }};
 
-bool inside_grid(const CellQuad& area, CellXY half) {
-    return half.first >= 0 && half.second >= 0 && half.first < 2 * area[2] &&
-           half.second < 2 * area[3];
+bool inside_grid(const CellQuad& area, Cell half) {
+    return half.x >= 0 && half.y >= 0 && half.x < 2 * area[2] &&
+           half.y < 2 * area[3];
 }
 
-std::size_t half_index(const CellQuad& area, CellXY half) {
-    return static_cast<std::size_t>(half.first) +
-           static_cast<std::size_t>(half.second) * 2U * static_cast<std::size_t>(area[2]);
+std::size_t half_index(const CellQuad& area, Cell half) {
+    return static_cast<std::size_t>(half.x) +
+           static_cast<std::size_t>(half.y) * 2U * static_cast<std::size_t>(area[2]);
 }
 
-void set_half(Walker& walker, const CellQuad& area, CellXY half, std::int16_t value) {
+void set_half(Walker& walker, const CellQuad& area, Cell half, std::int16_t value) {
     if (!inside_grid(area, half)) return;
     std::size_t i = half_index(area, half);
     if (i < walker.halves.size()) walker.halves[i] = value;
@@ -91,8 +91,8 @@ struct GridCopy {
 bool covers(const Object& o, std::int32_t x, std::int32_t y) {
     auto type = o.kind.class_id;
     std::int32_t size = is_settlement(type) ? 2 : 1;
-    return x >= o.cell.first && x < o.cell.first + size && y >= o.cell.second &&
-           y < o.cell.second + size;
+    return x >= o.cell.x && x < o.cell.x + size && y >= o.cell.y &&
+           y < o.cell.y + size;
 }
 
 bool repairing_ashore(const Object& o) {
@@ -201,31 +201,31 @@ CellQuad walker_area(const Walker& walker) {
     return walker.grid.value_or(CellQuad{0, 0, 0, 0});
 }
 
-CellXY half_map_cell(const Walker& walker, CellXY half) {
+Cell half_map_cell(const Walker& walker, Cell half) {
     CellQuad a = walker_area(walker);
-    return {a[0] + half.first / 2, a[1] + half.second / 2};
+    return {a[0] + half.x / 2, a[1] + half.y / 2};
 }
 
-PixelXY half_centre(const Walker& walker, CellXY half) {
+Pixel half_centre(const Walker& walker, Cell half) {
     CellQuad a = walker_area(walker);
-    return {a[0] * 64 + half.first * 32 + 16, a[1] * 64 + half.second * 32 + 16};
+    return {a[0] * 64 + half.x * 32 + 16, a[1] * 64 + half.y * 32 + 16};
 }
 
-std::int16_t half_value(const Walker& walker, CellXY half) {
+std::int16_t half_value(const Walker& walker, Cell half) {
     CellQuad a = walker_area(walker);
     if (!inside_grid(a, half)) return -1;
     std::size_t i = half_index(a, half);
     return i < walker.halves.size() ? walker.halves[i] : std::int16_t{-1};
 }
 
-CellXY map_cell_half(const Walker& walker, CellXY cell) {
+Cell map_cell_half(const Walker& walker, Cell cell) {
     CellQuad a = walker_area(walker);
-    return {(cell.first - a[0]) * 2, (cell.second - a[1]) * 2};
+    return {(cell.x - a[0]) * 2, (cell.y - a[1]) * 2};
 }
 
 ObjectId jam_at(Scene& scene, std::int32_t x, std::int32_t y) {
     for (const Jam& j : scene.combat.jams)
-        if (j.cell == CellXY{x, y}) return j.id;
+        if (j.cell == Cell{x, y}) return j.id;
     Jam jam{};
     jam.id = next_creature_id(scene);
     jam.cell = {x, y};
@@ -259,15 +259,15 @@ std::optional<std::size_t> walker_index(const Scene& scene, ObjectId id) {
 
 std::pair<bool, std::size_t> spawn_walker(Scene& scene, std::optional<ObjectId> lair,
                                           std::uint32_t type, std::int32_t x, std::int32_t y,
-                                          std::optional<CellXY> start, const GameData& data,
+                                          std::optional<Cell> start, const GameData& data,
                                           SpriteTables& sprites) {
     CellQuad region = land_region_bounds(scene, x, y);
     ObjectId id = next_creature_id(scene);
     std::int32_t ox = std::max(region[0] - 6, 0);
     std::int32_t oy = std::max(region[1] - 6, 0);
-    CellXY half = start.value_or(CellXY{(x - ox) * 2, (y - oy) * 2});
-    std::int32_t cx = ox + half.first / 2;
-    std::int32_t cy = oy + half.second / 2;
+    Cell half = start.value_or(Cell{(x - ox) * 2, (y - oy) * 2});
+    std::int32_t cx = ox + half.x / 2;
+    std::int32_t cy = oy + half.y / 2;
     ObjectRecord record{
         {type, 0, 0, 0, static_cast<std::uint32_t>(cx), static_cast<std::uint32_t>(cy), 0, 0},
         id.value,
@@ -299,8 +299,8 @@ std::pair<bool, std::size_t> spawn_walker(Scene& scene, std::optional<ObjectId> 
     walker.life = walker_kind(type).life;
     walker.pct = 100;
     walker.state = WalkerState::Appearing;
-    object.x = static_cast<float>(walker.pos.first);
-    object.y = static_cast<float>(walker.pos.second);
+    object.x = static_cast<float>(walker.pos.x);
+    object.y = static_cast<float>(walker.pos.y);
     insert_object(scene, std::move(object));
 
     walker.jam = jam_at(scene, cx, cy);
@@ -347,7 +347,7 @@ void walker_walk(Scene& scene, std::size_t index, bool turn_first, const GameDat
         walk_search(flood.grid, {0, 0, flood.grid.width - 1, flood.grid.height - 1}, w.half,
                     {-1, -1}, 14, no_direction, 0);
         struct Candidate {
-            CellXY half;
+            Cell half;
             std::uint32_t weight;
         };
         std::vector<Candidate> candidates;
@@ -356,16 +356,16 @@ void walker_walk(Scene& scene, std::size_t index, bool turn_first, const GameDat
             wide = walker_kind(o->kind.class_id).wide;
         for (std::int32_t wy = 0; wy < 26; ++wy)
             for (std::int32_t wx = 0; wx < 26; ++wx) {
-                CellXY h{w.half.first - 13 + wx, w.half.second - 13 + wy};
-                if (!flood.grid.inside(h.first, h.second)) continue;
+                Cell h{w.half.x - 13 + wx, w.half.y - 13 + wy};
+                if (!flood.grid.inside(h.x, h.y)) continue;
                 if (walker_pattern(wide, wy / 2, wx / 2) != 1) continue;
-                if (flood.grid.at(h.first, h.second) <= 0) continue;
-                CellXY cell = half_map_cell(w, h);
+                if (flood.grid.at(h.x, h.y) <= 0) continue;
+                Cell cell = half_map_cell(w, h);
                 std::uint32_t weight = 0;
-                if (in_map(scene, cell.first, cell.second)) {
+                if (in_map(scene, cell.x, cell.y)) {
                     const TerrainGrid& t = scene.map.terrain;
-                    std::size_t i = static_cast<std::size_t>(cell.second) * t.width +
-                                    static_cast<std::size_t>(cell.first);
+                    std::size_t i = static_cast<std::size_t>(cell.y) * t.width +
+                                    static_cast<std::size_t>(cell.x);
                     if (i < t.words.size() && (t.words[i] & 0xFU) == 8) weight = 10;
                 }
                 candidates.push_back({h, weight});
@@ -422,8 +422,8 @@ void walker_refresh_grid(Scene& scene, std::size_t index) {
     bool wide = true;
     if (const Object* o = object_by_id(scene.objects, w.id))
         wide = walker_kind(o->kind.class_id).wide;
-    std::int32_t cc = w.half.first / 2;
-    std::int32_t cr = w.half.second / 2;
+    std::int32_t cc = w.half.x / 2;
+    std::int32_t cr = w.half.y / 2;
     for (std::int32_t j = 0; j < 13; ++j)
         for (std::int32_t i = 0; i < 13; ++i) {
             if (walker_pattern(wide, j, i) == 0) continue;
@@ -434,7 +434,7 @@ void walker_refresh_grid(Scene& scene, std::size_t index) {
             std::int32_t my = area[1] + gy;
             bool ship = false;
             for (const Object& o : scene.objects) {
-                if (!o.ship || position_cell(o) != CellXY{mx, my} || repairing_ashore(o)) continue;
+                if (!o.ship || position_cell(o) != Cell{mx, my} || repairing_ashore(o)) continue;
                 ship = true;
                 break;
             }
@@ -457,7 +457,7 @@ void walker_refresh_grid(Scene& scene, std::size_t index) {
                 }
             }
             for (std::int32_t k = 0; k < 4; ++k) {
-                CellXY h{2 * gx + k % 2, 2 * gy + k / 2};
+                Cell h{2 * gx + k % 2, 2 * gy + k / 2};
                 bool marked = half_value(w, h) == -2;
                 set_half(w, area, h,
                          blocked[static_cast<std::size_t>(k)] || marked ? std::int16_t{-1}
@@ -467,7 +467,7 @@ void walker_refresh_grid(Scene& scene, std::size_t index) {
     if (w.state != WalkerState::Walking || w.path.empty()) return;
     if (w.step >= 1 && w.step - 1 >= w.path.size()) return;
     for (std::size_t k = static_cast<std::size_t>(w.step); k < w.path.size(); ++k) {
-        CellXY h{w.path[k].x, w.path[k].y};
+        Cell h{w.path[k].x, w.path[k].y};
         if (!inside_grid(area, h) || half_value(w, h) == -1) w.blocked = true;
     }
 }

@@ -36,7 +36,7 @@ struct WalkerKind {
     // The frame of the throwing animation at which the missile leaves.
     std::int32_t release = 0;
     // Where the missile starts, by heading, from the picture's left and top.
-    std::array<PixelXY, 8> throw_start{};
+    std::array<Pixel, 8> throw_start{};
 };
 
 const WalkerKind& walker_kind(std::uint32_t type);
@@ -64,13 +64,13 @@ ObjectId next_creature_id(const Scene& scene);
 // without one.
 CellQuad walker_area(const Walker& walker);
 // The map cell of one of the walker's half cells.
-CellXY half_map_cell(const Walker& walker, CellXY half);
+Cell half_map_cell(const Walker& walker, Cell half);
 // The pixel centre of one of the walker's half cells.
-PixelXY half_centre(const Walker& walker, CellXY half);
+Pixel half_centre(const Walker& walker, Cell half);
 // The half-cell value; -1 outside the grid.
-std::int16_t half_value(const Walker& walker, CellXY half);
+std::int16_t half_value(const Walker& walker, Cell half);
 // A map cell in the walker's half cells: its upper-left half.
-CellXY map_cell_half(const Walker& walker, CellXY cell);
+Cell map_cell_half(const Walker& walker, Cell cell);
 
 ObjectId jam_at(Scene& scene, std::int32_t x, std::int32_t y);
 void add_jam_member(std::vector<Jam>& jams, ObjectId jam, ObjectId walker);
@@ -82,7 +82,7 @@ std::optional<std::size_t> walker_index(const Scene& scene, ObjectId id);
 // Made and the new walker's index.
 std::pair<bool, std::size_t> spawn_walker(Scene& scene, std::optional<ObjectId> lair,
                                           std::uint32_t type, std::int32_t x, std::int32_t y,
-                                          std::optional<CellXY> start, const GameData& data,
+                                          std::optional<Cell> start, const GameData& data,
                                           SpriteTables& sprites);
 
 void walker_walk(Scene& scene, std::size_t index, bool turn_first, const GameData& data,

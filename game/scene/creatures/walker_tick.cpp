@@ -32,8 +32,8 @@ bool repairing_ashore(const Object& o) {
 bool covers(const Object& o, std::int32_t x, std::int32_t y) {
     std::uint32_t type = o.kind.class_id;
     std::int32_t size = is_settlement(type) ? 2 : 1;
-    return x >= o.cell.first && x < o.cell.first + size && y >= o.cell.second &&
-           y < o.cell.second + size;
+    return x >= o.cell.x && x < o.cell.x + size && y >= o.cell.y &&
+           y < o.cell.y + size;
 }
 
 // What a walker would throw at on the cell.
@@ -41,7 +41,7 @@ std::optional<std::size_t> walker_candidate(const Scene& scene, std::int32_t x, 
     const auto& objects = scene.objects;
     for (std::size_t i = 0; i < objects.size(); ++i) {
         const Object& o = objects[i];
-        if (o.ship && position_cell(o) == CellXY{x, y} && !repairing_ashore(o)) return i;
+        if (o.ship && position_cell(o) == Cell{x, y} && !repairing_ashore(o)) return i;
     }
     for (std::size_t i = 0; i < objects.size(); ++i) {
         const Object& o = objects[i];
@@ -66,7 +66,7 @@ std::uint8_t facing(std::int32_t dx, std::int32_t dy, std::uint8_t keep) {
     return keep;
 }
 
-CellXY walker_cell(const Walker& w) {
+Cell walker_cell(const Walker& w) {
     return half_map_cell(w, w.half);
 }
 
@@ -77,7 +77,7 @@ void scan_targets(Scene& scene, std::size_t i, const GameData& data, SpriteTable
     bool counted = false;
     if (w.state != WalkerState::Appearing && !w.crowded && self != nullptr) {
         if (w.state == WalkerState::Attacking) {
-            auto at = object_at_cell(scene, w.target_cell.first, w.target_cell.second);
+            auto at = object_at_cell(scene, w.target_cell.x, w.target_cell.y);
             bool keep = at && scene.objects[*at].id == w.target_id;
             if (keep) {
                 const Object& t = scene.objects[*at];
@@ -89,18 +89,18 @@ void scan_targets(Scene& scene, std::size_t i, const GameData& data, SpriteTable
             if (!keep) w.target = false;
         }
         const bool wide = walker_kind(self->kind.class_id).wide;
-        const CellXY c = walker_cell(w);
+        const Cell c = walker_cell(w);
         for (std::int32_t j = 0; j < 13; ++j)
             for (std::int32_t k = 0; k < 13; ++k) {
                 if (walker_pattern(wide, j, k) != 1) continue;
-                std::int32_t x = c.first - 6 + k;
-                std::int32_t y = c.second - 6 + j;
+                std::int32_t x = c.x - 6 + k;
+                std::int32_t y = c.y - 6 + j;
                 if (!in_map(scene, x, y)) continue;
                 auto found = walker_candidate(scene, x, y);
                 if (!found || !counts_as_target(scene.objects[*found])) continue;
                 counted = true;
-                std::int64_t dx = x - c.first;
-                std::int64_t dy = y - c.second;
+                std::int64_t dx = x - c.x;
+                std::int64_t dy = y - c.y;
                 std::int64_t score = 10 - isqrt(dx * dx + dy * dy);
                 if (!w.target || static_cast<std::int64_t>(w.prio) < score) {
                     w.throwing = false;
@@ -113,8 +113,8 @@ void scan_targets(Scene& scene, std::size_t i, const GameData& data, SpriteTable
                 }
             }
         CellQuad area = walker_area(w);
-        bool in_grid = w.half.first >= 0 && w.half.second >= 0 && w.half.first / 2 < area[2] &&
-                       w.half.second / 2 < area[3];
+        bool in_grid = w.half.x >= 0 && w.half.y >= 0 && w.half.x / 2 < area[2] &&
+                       w.half.y / 2 < area[3];
         if (counted && in_grid) {
             auto jam = std::find_if(scene.combat.jams.begin(), scene.combat.jams.end(),
                                     [&](const Jam& m) { return m.cell == c; });
@@ -158,13 +158,13 @@ void walking_step(Scene& scene, std::size_t i, std::uint32_t type, const GameDat
     if (w.moving) return;
     if (w.step < w.path.size()) {
         const PathStep p = w.path[static_cast<std::size_t>(w.step)];
-        CellXY ph{p.x, p.y};
+        Cell ph{p.x, p.y};
         if (half_value(w, ph) == 0) {
-            CellXY old_cell = walker_cell(w);
-            CellXY new_cell = half_map_cell(w, ph);
+            Cell old_cell = walker_cell(w);
+            Cell new_cell = half_map_cell(w, ph);
             if (new_cell != old_cell) {
                 leave_jam(scene.combat.jams, w.jam, w.id);
-                const ObjectId jam = jam_at(scene, new_cell.first, new_cell.second);
+                const ObjectId jam = jam_at(scene, new_cell.x, new_cell.y);
                 Walker& moved = scene.combat.walkers[i];
                 moved.jam = jam;
                 add_jam_member(scene.combat.jams, jam, moved.id);
@@ -213,7 +213,7 @@ void walking_step(Scene& scene, std::size_t i, std::uint32_t type, const GameDat
         return;
     }
     const PathStep p = v.path[static_cast<std::size_t>(v.step)];
-    CellXY ph{p.x, p.y};
+    Cell ph{p.x, p.y};
     if (ph != v.half) {
         v.moving = true;
         v.clock.frame = v.clock.first;
@@ -236,9 +236,9 @@ void attacking_step(Scene& scene, std::size_t i, std::uint32_t type, const GameD
     const WalkerKind& kind = walker_kind(type);
     Walker& w = scene.combat.walkers[i];
     std::uint32_t r1 = draw(w.rng);
-    const CellXY c = walker_cell(w);
-    const std::int64_t dx = w.target_cell.first - c.first;
-    const std::int64_t dy = w.target_cell.second - c.second;
+    const Cell c = walker_cell(w);
+    const std::int64_t dx = w.target_cell.x - c.x;
+    const std::int64_t dy = w.target_cell.y - c.y;
     if (w.throwing) {
         auto target = find_object(scene.objects, w.target_id);
         if (w.clock.frame != kind.release || w.thrown || !target) return;
@@ -271,12 +271,12 @@ void attacking_step(Scene& scene, std::size_t i, std::uint32_t type, const GameD
             pw = static_cast<std::int32_t>(self->frames[0][0].image->width);
             ph = static_cast<std::int32_t>(self->frames[0][0].image->height);
         }
-        PixelXY offset = kind.throw_start[std::min<std::size_t>(after.heading, 7)];
+        Pixel offset = kind.throw_start[std::min<std::size_t>(after.heading, 7)];
         out.target = after.target_id;
         out.walker = after.id;
         out.strength = after.pct;
-        out.start = {after.pos.first - pw / 2 + offset.first,
-                     after.pos.second - ph + offset.second};
+        out.start = {after.pos.x - pw / 2 + offset.x,
+                     after.pos.y - ph + offset.y};
         out.hit = hit;
         out.weapon = kind.weapon;
         scene.combat.walker_throws.push_back(out);
@@ -365,8 +365,8 @@ void walker_tick(Scene& scene, const GameData& data, SpriteTables& sprites) {
         walker_animate(scene, i, data, sprites);
         Walker& w = scene.combat.walkers[i];
         if (Object* o = object_by_id(scene.objects, w.id)) {
-            o->x = static_cast<float>(w.pos.first);
-            o->y = static_cast<float>(w.pos.second);
+            o->x = static_cast<float>(w.pos.x);
+            o->y = static_cast<float>(w.pos.y);
         }
     }
 }
@@ -407,12 +407,12 @@ void hand_over_walker_throws(Scene& scene, const GameData& data, SpriteTables& s
     }
 }
 
-void walker_hit_by_dig(Scene& scene, PointXY blast, std::optional<SidePair> side,
+void walker_hit_by_dig(Scene& scene, Point blast, std::optional<Side> side,
                        const GameData& data, SpriteTables& sprites) {
-    const CellXY b{cell_of(blast.first), cell_of(blast.second)};
+    const Cell b{cell_of(blast.x), cell_of(blast.y)};
     std::vector<ObjectId> ids;
     for (const Jam& j : scene.combat.jams)
-        if (std::abs(j.cell.first - b.first) <= 1 && std::abs(j.cell.second - b.second) <= 1)
+        if (std::abs(j.cell.x - b.x) <= 1 && std::abs(j.cell.y - b.y) <= 1)
             ids.insert(ids.end(), j.members.begin(), j.members.end());
     for (ObjectId id : ids) {
         std::optional<std::size_t> found;

@@ -48,14 +48,14 @@ struct Walker {
     WalkerState state{};
     // The state to return to when the hurt animation ends.
     WalkerState back{};
-    CellXY half{};
+    Cell half{};
     std::uint8_t heading = 0;
     std::uint8_t turn_to = 0;
     RngState rng{};
     AnimationClock clock{};
-    PixelXY pos{};
-    PixelXY from{};
-    PixelXY to{};
+    Pixel pos{};
+    Pixel from{};
+    Pixel to{};
     std::vector<PathStep> path;
     // The next step of `path`.
     std::uint64_t step = 0;
@@ -64,8 +64,8 @@ struct Walker {
     bool target = false;
     bool crowded = false;
     bool pursue = false;
-    CellXY pursue_to{};
-    CellXY dest{};
+    Cell pursue_to{};
+    Cell dest{};
     std::uint32_t wake = 0;
     std::uint32_t scan = 0;
     std::uint32_t sound_at = 0;
@@ -75,7 +75,7 @@ struct Walker {
     bool hit = false;
     // Oldest first.
     std::vector<Struck> queue;
-    CellXY target_cell{};
+    Cell target_cell{};
     std::uint32_t prio = 0;
     ObjectId target_id = 0;
     bool throwing = false;
@@ -90,7 +90,7 @@ struct Walker {
 struct Jam {
     // Drawn from the same range as object ids.
     ObjectId id = 0;
-    CellXY cell{};
+    Cell cell{};
     // In the order they joined.
     std::vector<ObjectId> members;
 
@@ -111,12 +111,12 @@ using Lairs = std::map<ObjectId, Lair>;
 // the same tick; never saved.
 struct WalkerThrow {
     bool aimed = false;
-    PixelXY aim{};
+    Pixel aim{};
     ObjectId target = 0;
     ObjectId walker = 0;
     // The walker's strength in percent.
     std::int32_t strength = 0;
-    PixelXY start{};
+    Pixel start{};
     bool hit = false;
     std::uint8_t weapon = 0;
 

@@ -35,20 +35,20 @@ std::span<const std::string_view> ack_names(AckList list, std::uint32_t nation) 
     return {};
 }
 
-void queue_acknowledgement(Scene& scene, std::span<const std::string_view> names, PointXY at) {
+void queue_acknowledgement(Scene& scene, std::span<const std::string_view> names, Point at) {
     if (names.empty()) return;
     std::size_t pick = 0;
     if (names.size() > 1)
         pick = draw_below(scene.tick.gull_rng, static_cast<std::uint32_t>(names.size()));
     // The acting seat's player's own: the other machines do not play it.
     scene.tick.sound_events.push_back(
-        SoundEvent{std::string(names[pick]), at.first, at.second, scene.sides.acting_seat});
+        SoundEvent{std::string(names[pick]), at.x, at.y, scene.sides.acting_seat});
 }
 
 void building_ack_sound(Scene& scene, ObjectId id, AckList list) {
     const Object* o = object_by_id(scene.objects, id);
     if (o == nullptr || !o->owner) return;
-    queue_acknowledgement(scene, ack_names(list, o->owner->first), {o->x, o->y});
+    queue_acknowledgement(scene, ack_names(list, o->owner->nation), {o->x, o->y});
 }
 
 void settlement_ack_sound(Scene& scene, ObjectId id) {
@@ -56,7 +56,7 @@ void settlement_ack_sound(Scene& scene, ObjectId id) {
     if (o == nullptr || !is_settlement_object(*o) || !o->owner || !scene.is_human(o->owner)) return;
     const auto& sold = scene.economy.sold;
     if (std::find(sold.begin(), sold.end(), id) != sold.end()) return;
-    queue_acknowledgement(scene, ack_names(AckList::Settlement, o->owner->first), {o->x, o->y});
+    queue_acknowledgement(scene, ack_names(AckList::Settlement, o->owner->nation), {o->x, o->y});
 }
 
 } // namespace saltmarch

@@ -15,7 +15,7 @@ enum class AckList : std::uint8_t { Settlement, Workshop, SageSchool };
 std::span<const std::string_view> ack_names(AckList list, std::uint32_t nation);
 
 // One name of the list at the point: a draw only when there is a choice.
-void queue_acknowledgement(Scene& scene, std::span<const std::string_view> names, PointXY at);
+void queue_acknowledgement(Scene& scene, std::span<const std::string_view> names, Point at);
 
 // The acknowledgement of a building from a list, for its owner's nation.
 void building_ack_sound(Scene& scene, ObjectId id, AckList list);

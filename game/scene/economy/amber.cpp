@@ -85,18 +85,18 @@ std::vector<ObjectId> gathering_ships(const std::vector<Object>& objects, std::s
     return out;
 }
 
-std::optional<CellXY> deposit_mooring_cell(const Scene& scene, std::size_t ship, std::int32_t a,
+std::optional<Cell> deposit_mooring_cell(const Scene& scene, std::size_t ship, std::int32_t a,
                                            std::int32_t b) {
     if (ship >= scene.objects.size() || !scene.objects[ship].ship) return std::nullopt;
     const Object& object = scene.objects[ship];
     const CellMasks& masks = scene.map.masks;
     bool deep = deep_draught(object.ship->kind);
-    static constexpr std::array<CellXY, 4> beside{CellXY{1, 0}, CellXY{-1, 0}, CellXY{0, 1},
-                                                  CellXY{0, -1}};
-    std::vector<CellXY> candidates;
-    for (CellXY d : beside) {
-        std::int64_t x = std::int64_t{a} + d.first;
-        std::int64_t y = std::int64_t{b} + d.second;
+    static constexpr std::array<Cell, 4> beside{Cell{1, 0}, Cell{-1, 0}, Cell{0, 1},
+                                                  Cell{0, -1}};
+    std::vector<Cell> candidates;
+    for (Cell d : beside) {
+        std::int64_t x = std::int64_t{a} + d.x;
+        std::int64_t y = std::int64_t{b} + d.y;
         if (x < 0 || y < 0 || x >= masks.width || y >= masks.height) continue;
         std::size_t i = static_cast<std::size_t>(x) + static_cast<std::size_t>(y) * masks.width;
         std::uint8_t water = grid_at(masks.sea, i);
@@ -106,14 +106,14 @@ std::optional<CellXY> deposit_mooring_cell(const Scene& scene, std::size_t ship,
     }
     if (candidates.empty()) return std::nullopt;
     if (candidates.size() == 1) return candidates.front();
-    CellXY from = object.cell;
+    Cell from = object.cell;
     if (!is_building_like(object)) from = position_cell(object);
-    std::optional<CellXY> best;
+    std::optional<Cell> best;
     std::int64_t best_distance = 0;
-    for (CellXY c : candidates) {
-        if (c == CellXY{0, 0}) continue;
-        std::int64_t dx = std::llabs(std::int64_t{c.first} - from.first);
-        std::int64_t dy = std::llabs(std::int64_t{c.second} - from.second);
+    for (Cell c : candidates) {
+        if (c == Cell{0, 0}) continue;
+        std::int64_t dx = std::llabs(std::int64_t{c.x} - from.x);
+        std::int64_t dy = std::llabs(std::int64_t{c.y} - from.y);
         std::int64_t distance = (2 * std::max(dx, dy) + std::min(dx, dy)) / 2;
         if (!best || distance < best_distance) {
             best = c;

@@ -131,7 +131,7 @@ bool fort_item_makeable(const Scene& scene, std::optional<ObjectId> settlement, 
 }
 
 FortStockArming fort_arming_from_stock(Scene& scene, bool take, ObjectId settlement,
-                                       std::optional<SidePair> side, std::uint32_t fort_type) {
+                                       std::optional<Side> side, std::uint32_t fort_type) {
     if (fort_type < 52 || fort_type > 54) return {};
     FortLists lists = fort_lists(fort_type);
     std::uint32_t room = 3 * fort_type - 152;

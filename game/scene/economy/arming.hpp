@@ -54,6 +54,6 @@ struct FortStockArming {
 // With take set the settlement's stock is drawn on and written back; without
 // it the stock counts as empty and only the price is worked out.
 FortStockArming fort_arming_from_stock(Scene& scene, bool take, ObjectId settlement,
-                                       std::optional<SidePair> side, std::uint32_t fort_type);
+                                       std::optional<Side> side, std::uint32_t fort_type);
 
 } // namespace saltmarch

@@ -14,7 +14,7 @@ namespace saltmarch {
 // A hit taken while building: the shot's kind and 15 × its damage.
 using BuildHit = std::pair<std::uint8_t, std::uint32_t>;
 // The cell to sail to when the build is done, and the move's priority.
-using PendingMove = std::pair<CellXY, std::uint8_t>;
+using PendingMove = std::pair<Cell, std::uint8_t>;
 
 // A new build's `since`, so that its first step comes at once.
 inline constexpr std::uint32_t new_build_since = 8;

@@ -34,9 +34,9 @@ std::uint32_t points_of(std::uint32_t kind) {
     return kind >= 6 ? 2 : 1;
 }
 
-bool side_has_seat(const Scene& scene, SidePair side) {
+bool side_has_seat(const Scene& scene, Side side) {
     if (scene.is_human(side)) return true;
-    std::vector<SidePair> seated = seat_sides(scene);
+    std::vector<Side> seated = seat_sides(scene);
     return std::find(seated.begin(), seated.end(), side) != seated.end();
 }
 
@@ -61,7 +61,7 @@ void rearm_fort(Scene& scene, Object& fort, std::uint32_t type) {
     if (amber == 0 && fish == 0) return;
     set_fort_arms(fort, lists);
     ObjectId id = fort.id;
-    std::optional<SidePair> owner = fort.owner;
+    std::optional<Side> owner = fort.owner;
     prune_unit_mends(scene, id);
     pay_directly(scene, owner, amber, fish);
 }
@@ -99,7 +99,7 @@ void mend_buildings(Scene& scene) {
                 rearm_fort(scene, *object, *type);
         } else {
             std::uint32_t price = repair_price_per_percent(*object);
-            if (purse_of(scene, object->owner).first >= price) {
+            if (purse_of(scene, object->owner).amber >= price) {
                 pay_directly(scene, object->owner, price, 0);
                 ++progress;
                 combat.hull = static_cast<float>(max_hull * progress / 100);

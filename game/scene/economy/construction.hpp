@@ -23,7 +23,7 @@ struct Construction {
     // Steps counted since the last frame.
     std::uint32_t wait = 0;
     // For a ruin, the side that owned the building.
-    std::optional<SidePair> owner;
+    std::optional<Side> owner;
     // A progress time and its full time from outside the system, turned into
     // a frame position when a saved game is restored; never written.
     float elapsed = 0.0F;

@@ -81,7 +81,7 @@ std::optional<PlannedRoute> route_beside(Scene& scene, std::size_t ship, std::si
     std::int32_t y0 = reach.y - reach.ring;
     std::int32_t x1 = reach.x + reach.size - 1 + reach.ring;
     std::int32_t y1 = reach.y + reach.size - 1 + reach.ring;
-    std::vector<PointXY> points;
+    std::vector<Point> points;
     const auto& sea = scene.map.masks.sea;
     for (std::int32_t x = x0; x <= x1; ++x)
         for (std::int32_t y = y0; y <= y1; ++y) {
@@ -98,16 +98,16 @@ std::optional<PlannedRoute> route_beside(Scene& scene, std::size_t ship, std::si
     const Object& s = scene.objects[ship];
     const float sx = s.x;
     const float sy = s.y;
-    auto distance = [sx, sy](const PointXY& p) {
-        float dx = p.first - sx;
-        float dy = p.second - sy;
+    auto distance = [sx, sy](const Point& p) {
+        float dx = p.x - sx;
+        float dy = p.y - sy;
         return std::sqrt(dx * dx + dy * dy);
     };
     std::stable_sort(points.begin(), points.end(),
-                     [&](const PointXY& a, const PointXY& b) { return distance(a) < distance(b); });
-    for (const PointXY& p : points) {
+                     [&](const Point& a, const Point& b) { return distance(a) < distance(b); });
+    for (const Point& p : points) {
         auto route =
-            plan_route(scene, ship, sx, sy, p.first, p.second, {}, RouteMode::NearestOpen, 0);
+            plan_route(scene, ship, sx, sy, p.x, p.y, {}, RouteMode::NearestOpen, 0);
         if (route) return route;
     }
     return std::nullopt;
@@ -166,7 +166,7 @@ Refusal order_load_crew(Scene& scene, ObjectId ship) {
             }
             if (list.empty()) scene.script.site_heroes.erase(waiting);
         }
-        std::optional<SidePair> side;
+        std::optional<Side> side;
         if (auto b = find_object(scene.objects, site)) side = scene.objects[*b].owner;
         for (std::uint8_t hero : joined)
             hero_joins(scene, side, hero);

@@ -22,8 +22,8 @@ namespace saltmarch {
 namespace {
 
 struct LandingRow {
-    CellXY water;
-    CellXY land;
+    Cell water;
+    Cell land;
 };
 
 // Rows 1 to 16 land on the ring around the 2 × 2 footprint from one cell
@@ -71,28 +71,28 @@ std::uint32_t family(const Scene& scene, std::int32_t x, std::int32_t y) {
     return (terrain_word(scene, x, y) >> 4) & 15U;
 }
 
-std::int64_t landing_distance(CellXY a, CellXY b) {
-    std::int64_t dx = std::abs(std::int64_t{a.first} - b.first);
-    std::int64_t dy = std::abs(std::int64_t{a.second} - b.second);
+std::int64_t landing_distance(Cell a, Cell b) {
+    std::int64_t dx = std::abs(std::int64_t{a.x} - b.x);
+    std::int64_t dy = std::abs(std::int64_t{a.y} - b.y);
     return (std::min(dx, dy) + 2 * std::max(dx, dy)) / 2;
 }
 
-bool seated(const Scene& scene, SidePair side) {
+bool seated(const Scene& scene, Side side) {
     if (scene.is_human(side)) return true;
     for (const Seat& seat : scene.sides.seats)
-        if (SidePair{seat.descriptor.nation, seat.descriptor.player} == side) return true;
+        if (Side{seat.descriptor.nation, seat.descriptor.player} == side) return true;
     return false;
 }
 
-std::uint32_t& amber_of(Scene& scene, SidePair side) {
+std::uint32_t& amber_of(Scene& scene, Side side) {
     if (scene.is_human(side)) return scene.sides.amber;
-    return scene.sides.purses[side].first;
+    return scene.sides.purses[side].amber;
 }
 
-std::uint32_t amber_held(const Scene& scene, SidePair side) {
+std::uint32_t amber_held(const Scene& scene, Side side) {
     if (scene.is_human(side)) return scene.sides.amber;
     auto it = scene.sides.purses.find(side);
-    return it == scene.sides.purses.end() ? 0 : it->second.first;
+    return it == scene.sides.purses.end() ? 0 : it->second.amber;
 }
 
 void take(std::uint32_t& from, std::uint32_t amount) {
@@ -106,7 +106,7 @@ void take_treasure(Scene& scene, const LandingJob& job, const GameData& data,
     for (std::size_t i = 0; i < scene.objects.size(); ++i) {
         const Object& o = scene.objects[i];
         if (kind_index(o) != 15) continue;
-        CellXY cell = is_building_like(o) ? o.cell : position_cell(o);
+        Cell cell = is_building_like(o) ? o.cell : position_cell(o);
         if (cell != job.site) continue;
         const Ship& s = *scene.objects[*ship].ship;
         bool full =
@@ -125,14 +125,14 @@ bool cell_taken(const Scene& scene, std::int32_t x, std::int32_t y) {
         if (footprint_covers(o, x, y) && (!o.combat || o.combat->hull > 0.0F)) return true;
     }
     for (const Jam& jam : scene.combat.jams)
-        if (jam.cell == CellXY{x, y}) return true;
+        if (jam.cell == Cell{x, y}) return true;
     for (const Object& o : scene.objects) {
         if (!o.ship) continue;
         // Cut toward zero, not floored: a ship a little off the left edge
         // counts on column 0.
-        CellXY c{saturating_cast<std::int32_t>(o.x / 64.0F),
+        Cell c{saturating_cast<std::int32_t>(o.x / 64.0F),
                  saturating_cast<std::int32_t>(o.y / 64.0F)};
-        if (c == CellXY{x, y}) return true;
+        if (c == Cell{x, y}) return true;
     }
     return false;
 }
@@ -142,12 +142,12 @@ std::optional<LandingCells> landing_cell_for_site(const Scene& scene, std::size_
                                                   std::int32_t cy) {
     if (ship >= scene.objects.size() || !scene.objects[ship].ship) return std::nullopt;
     const Object& s = scene.objects[ship];
-    CellXY at = position_cell(s);
+    Cell at = position_cell(s);
     bool waited = s.ship->waited > 0.0F;
     bool large = s.ship->kind == 2 || s.ship->kind == 3 || s.ship->kind == 5;
     std::optional<LandingCells> best;
     std::int64_t best_distance = 0;
-    auto offer = [&](CellXY berth, CellXY land) {
+    auto offer = [&](Cell berth, Cell land) {
         std::int64_t d = landing_distance(at, berth);
         if (!best || d < best_distance) {
             best = LandingCells{berth, land};
@@ -155,10 +155,10 @@ std::optional<LandingCells> landing_cell_for_site(const Scene& scene, std::size_
         }
     };
     if (is_fortress(class_id)) {
-        const CellXY steps[] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
-        for (CellXY step : steps) {
-            std::int64_t x = std::int64_t{cx} + step.first;
-            std::int64_t y = std::int64_t{cy} + step.second;
+        const Cell steps[] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+        for (Cell step : steps) {
+            std::int64_t x = std::int64_t{cx} + step.x;
+            std::int64_t y = std::int64_t{cy} + step.y;
             if (!in_map(scene, x, y)) continue;
             auto bx = static_cast<std::int32_t>(x);
             auto by = static_cast<std::int32_t>(y);
@@ -172,10 +172,10 @@ std::optional<LandingCells> landing_cell_for_site(const Scene& scene, std::size_
     if (class_id != 50) return std::nullopt;
     const std::int64_t half = std::int64_t{scene.width()} / 2;
     for (const LandingRow& row : settlement_landings) {
-        std::int64_t wx = std::int64_t{cx} + row.water.first;
-        std::int64_t wy = std::int64_t{cy} + row.water.second;
-        std::int64_t lx = std::int64_t{cx} + row.land.first;
-        std::int64_t ly = std::int64_t{cy} + row.land.second;
+        std::int64_t wx = std::int64_t{cx} + row.water.x;
+        std::int64_t wy = std::int64_t{cy} + row.water.y;
+        std::int64_t lx = std::int64_t{cx} + row.land.x;
+        std::int64_t ly = std::int64_t{cy} + row.land.y;
         if (!in_map(scene, wx, wy) || std::abs(wx - cx) > half) continue;
         if (is_land(scene, static_cast<std::int32_t>(wx), static_cast<std::int32_t>(wy))) continue;
         if (!in_map(scene, lx, ly)) continue;
@@ -202,8 +202,8 @@ Refusal order_found(Scene& scene, ObjectId ship, std::int32_t cx, std::int32_t c
     if (!cells) return refuse("There is no water to land from");
     const Object& s = scene.objects[*index];
     auto route = plan_route(
-        scene, *index, s.x, s.y, static_cast<float>(cells->berth.first) * 64.0F + 32.0F,
-        static_cast<float>(cells->berth.second) * 64.0F + 32.0F, {}, RouteMode::ToCell, 0);
+        scene, *index, s.x, s.y, static_cast<float>(cells->berth.x) * 64.0F + 32.0F,
+        static_cast<float>(cells->berth.y) * 64.0F + 32.0F, {}, RouteMode::ToCell, 0);
     if (!route) return refuse(texts::cannot_sail);
     scene.objects[*index].ship->task =
         Task{Task::Found{cx, cy, class_id, cells->berth, cells->land}};
@@ -229,7 +229,7 @@ void complete_founding(Scene& scene, const LandingJob& job, const GameData& data
     }
     const std::uint32_t c = job.class_id;
     if (c != 50 && !is_fortress(c)) return;
-    if (cell_taken(scene, job.site.first, job.site.second)) return;
+    if (cell_taken(scene, job.site.x, job.site.y)) return;
     const std::uint32_t price = building_price(c);
     const bool is_seated = seated(scene, job.side);
     const bool free = c == 50 && !is_seated;
@@ -237,11 +237,11 @@ void complete_founding(Scene& scene, const LandingJob& job, const GameData& data
     std::vector<std::uint32_t> words(66, 0);
     words[0] = c;
     words[1] = 1;
-    words[2] = job.side.first;
-    words[3] = job.side.second;
+    words[2] = job.side.nation;
+    words[3] = job.side.player;
     words[4] = 1;
-    words[5] = static_cast<std::uint32_t>(job.site.first);
-    words[6] = static_cast<std::uint32_t>(job.site.second);
+    words[5] = static_cast<std::uint32_t>(job.site.x);
+    words[6] = static_cast<std::uint32_t>(job.site.y);
     words[7] = 100;
     if (c != 50) words[8] = 255;
     ObjectId id = 1;
@@ -279,8 +279,8 @@ void complete_founding(Scene& scene, const LandingJob& job, const GameData& data
         }
         set_fort_arms(building, lists);
         Purse& purse = scene.sides.purses[job.side];
-        take(purse.first, amber);
-        take(purse.second, fish);
+        take(purse.amber, amber);
+        take(purse.fish, fish);
     }
     scene.objects.push_back(std::move(building));
     sort_objects(scene.objects);

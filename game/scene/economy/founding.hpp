@@ -20,8 +20,8 @@ struct GameData;
 struct SpriteTables;
 
 struct LandingCells {
-    CellXY berth{};
-    CellXY land{};
+    Cell berth{};
+    Cell land{};
     bool operator==(const LandingCells&) const = default;
 };
 
@@ -37,8 +37,8 @@ Refusal order_found(Scene& scene, ObjectId ship, std::int32_t cx, std::int32_t c
 struct LandingJob {
     std::uint32_t kind = 0;
     ObjectId target = 0;
-    SidePair side{};
-    CellXY site{};
+    Side side{};
+    Cell site{};
     std::uint32_t class_id = 0;
 };
 LandingJob landing_job_of(const Party& party);

@@ -39,7 +39,7 @@ std::optional<Resource> deposit_resource(const Object& object) {
     }
 }
 
-CellXY deposit_cell(const Object& object) {
+Cell deposit_cell(const Object& object) {
     if (kind_index(object) == 7 && object.record.fields.size() > 7)
         return {static_cast<std::int32_t>(object.record.fields[6]),
                 static_cast<std::int32_t>(object.record.fields[7])};
@@ -47,7 +47,7 @@ CellXY deposit_cell(const Object& object) {
             saturating_floor<std::int32_t>(object.y / 64.0F)};
 }
 
-std::optional<std::size_t> deposit_at(const Scene& scene, CellXY cell) {
+std::optional<std::size_t> deposit_at(const Scene& scene, Cell cell) {
     for (std::size_t i = 0; i < scene.objects.size(); ++i)
         if (deposit_resource(scene.objects[i]) && deposit_cell(scene.objects[i]) == cell) return i;
     return std::nullopt;
@@ -90,8 +90,8 @@ std::optional<std::size_t> pick_gather_cell(Scene& scene, std::size_t ship, std:
     std::optional<std::size_t> best;
     std::int64_t best_d = 0;
     for (std::size_t i : found) {
-        CellXY c = deposit_cell(scene.objects[i]);
-        std::int64_t d = half_distance(c.first - cx, c.second - cy);
+        Cell c = deposit_cell(scene.objects[i]);
+        std::int64_t d = half_distance(c.x - cx, c.y - cy);
         if (!best || d < best_d) {
             best = i;
             best_d = d;
@@ -100,14 +100,14 @@ std::optional<std::size_t> pick_gather_cell(Scene& scene, std::size_t ship, std:
     return best;
 }
 
-PointXY deposit_approach_point(const Scene& scene, std::size_t ship, std::size_t deposit) {
+Point deposit_approach_point(const Scene& scene, std::size_t ship, std::size_t deposit) {
     const Object& d = scene.objects[deposit];
     if (d.deposit && d.deposit->resource == Resource::Amber && d.record.fields.size() >= 8) {
         auto cell = deposit_mooring_cell(scene, ship, static_cast<std::int32_t>(d.record.fields[6]),
                                          static_cast<std::int32_t>(d.record.fields[7]));
         if (cell)
-            return {static_cast<float>(cell->first) * 64.0F + 32.0F,
-                    static_cast<float>(cell->second) * 64.0F + 32.0F};
+            return {static_cast<float>(cell->x) * 64.0F + 32.0F,
+                    static_cast<float>(cell->y) * 64.0F + 32.0F};
     }
     return {d.x, d.y};
 }
@@ -123,7 +123,7 @@ Refusal order_gather(Scene& scene, ObjectId ship, ObjectId deposit, ObjectId por
     const std::uint8_t kind = scene.objects[*s].ship->kind;
     if (*resource != Resource::Leviathan && kind > 1)
         return refuse("Only merchant ships can gather");
-    const CellXY cell = deposit_cell(scene.objects[*d]);
+    const Cell cell = deposit_cell(scene.objects[*d]);
     const std::int32_t w =
         static_cast<std::int32_t>(std::min<std::uint32_t>(scene.width(), INT32_MAX));
     const std::int32_t h =
@@ -132,8 +132,8 @@ Refusal order_gather(Scene& scene, ObjectId ship, ObjectId deposit, ObjectId por
         return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, 0, std::max(size - 1, 0)));
     };
     const CellRect area{
-        clip(std::int64_t{cell.first} - 2, w), clip(std::int64_t{cell.second} - 2, h),
-        clip(std::int64_t{cell.first} + 2, w), clip(std::int64_t{cell.second} + 2, h)};
+        clip(std::int64_t{cell.x} - 2, w), clip(std::int64_t{cell.y} - 2, h),
+        clip(std::int64_t{cell.x} + 2, w), clip(std::int64_t{cell.y} + 2, h)};
     std::size_t target = *d;
     if (!scene.objects[*d].deposit) {
         if (*resource != Resource::Amber) return refuse(nothing_there);
@@ -152,9 +152,9 @@ Refusal order_gather(Scene& scene, ObjectId ship, ObjectId deposit, ObjectId por
     if (*resource != Resource::Amber) {
         set_home();
         Object& o = scene.objects[*s];
-        CellXY at = position_cell(o);
-        std::int64_t dx = std::abs(std::int64_t{at.first} - area[0]);
-        std::int64_t dy = std::abs(std::int64_t{at.second} - area[1]);
+        Cell at = position_cell(o);
+        std::int64_t dx = std::abs(std::int64_t{at.x} - area[0]);
+        std::int64_t dy = std::abs(std::int64_t{at.y} - area[1]);
         std::int64_t distance = std::min(dx, dy) + 2 * std::max(dx, dy);
         GatherPhase phase = distance < 6 ? GatherPhase{GatherPhase::Collecting{}}
                                          : GatherPhase{GatherPhase::ToDeposit{}};
@@ -170,9 +170,9 @@ Refusal order_gather(Scene& scene, ObjectId ship, ObjectId deposit, ObjectId por
         sh.hunt = hunt;
         return std::nullopt;
     }
-    PointXY approach = deposit_approach_point(scene, *s, target);
+    Point approach = deposit_approach_point(scene, *s, target);
     const Object& o = scene.objects[*s];
-    auto route = plan_route(scene, *s, o.x, o.y, approach.first, approach.second, {},
+    auto route = plan_route(scene, *s, o.x, o.y, approach.x, approach.y, {},
                             RouteMode::NearestOpen, 0);
     if (!route) return refuse(texts::cannot_sail);
     set_home();

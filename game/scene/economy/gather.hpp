@@ -19,9 +19,9 @@ struct Object;
 // The resource of a deposit object's kind; none for other objects.
 std::optional<Resource> deposit_resource(const Object& object);
 // An amber bank's record cell, or the cell of the position.
-CellXY deposit_cell(const Object& object);
+Cell deposit_cell(const Object& object);
 // The first deposit object (in object order) standing on the cell.
-std::optional<std::size_t> deposit_at(const Scene& scene, CellXY cell);
+std::optional<std::size_t> deposit_at(const Scene& scene, Cell cell);
 
 // Mode 2 draws among the first 24 found (n from the ship's generator when
 // negative); any other mode takes the one nearest the centre. x1 and y1 are
@@ -30,7 +30,7 @@ std::optional<std::size_t> pick_gather_cell(Scene& scene, std::size_t ship, std:
                                             std::int32_t y0, std::int32_t x1, std::int32_t y1,
                                             Resource resource, std::int32_t mode, std::int32_t n);
 
-PointXY deposit_approach_point(const Scene& scene, std::size_t ship, std::size_t deposit);
+Point deposit_approach_point(const Scene& scene, std::size_t ship, std::size_t deposit);
 Refusal order_gather(Scene& scene, ObjectId ship, ObjectId deposit, ObjectId port);
 
 } // namespace saltmarch

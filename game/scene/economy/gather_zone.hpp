@@ -53,7 +53,7 @@ struct GatherZone {
 
     ZoneGroup group{};
     // The side of the first ship that has one, taken at every step.
-    std::optional<SidePair> owner{};
+    std::optional<Side> owner{};
     // Left cell, top cell, width, height.
     std::array<std::int32_t, 4> rect{};
     Resource class_ = Resource::Amber;

@@ -49,16 +49,16 @@ std::optional<std::size_t> zone_of_group(const Scene& scene, const ZoneGroup& gr
     return std::nullopt;
 }
 
-std::optional<SidePair> first_owner(const Scene& scene, const std::vector<ObjectId>& ships) {
+std::optional<Side> first_owner(const Scene& scene, const std::vector<ObjectId>& ships) {
     for (ObjectId id : ships)
         if (const Object* o = object_by_id(scene.objects, id); o != nullptr && o->owner)
             return o->owner;
     return std::nullopt;
 }
 
-std::int64_t cell_distance(CellXY a, CellXY b) {
-    const std::int64_t dx = std::abs(std::int64_t{a.first} - b.first);
-    const std::int64_t dy = std::abs(std::int64_t{a.second} - b.second);
+std::int64_t cell_distance(Cell a, Cell b) {
+    const std::int64_t dx = std::abs(std::int64_t{a.x} - b.x);
+    const std::int64_t dy = std::abs(std::int64_t{a.y} - b.y);
     return 2 * std::max(dx, dy) + std::min(dx, dy);
 }
 
@@ -146,13 +146,13 @@ void reached_route_cell(Scene& scene, GatherZone& zone, const Notice& notice, bo
     if (!s.ship || s.ship->task || !s.ship->goal) return;
     const Progress* p = progress_of(*zone.route, s.id);
     const std::int32_t dir = p != nullptr ? p->dir : 0;
-    const CellXY reached = index_cell(scene, notice.class_);
+    const Cell reached = index_cell(scene, notice.class_);
     const RouteCell next =
-        next_route_cell(*zone.route, reached.first, reached.second, dir, scene.width());
+        next_route_cell(*zone.route, reached.x, reached.y, dir, scene.width());
     const std::int64_t cells = std::int64_t{scene.width()} * scene.height();
     if (next.index > 0 && next.index < cells) {
-        const CellXY cell = index_cell(scene, static_cast<std::uint32_t>(next.index));
-        queue_move_to_cell(scene, s.id, cell.first, cell.second);
+        const Cell cell = index_cell(scene, static_cast<std::uint32_t>(next.index));
+        queue_move_to_cell(scene, s.id, cell.x, cell.y);
         if (set_ship_goal(*zone.route, s.id, position_cell(s), cell, next.end,
                           static_cast<std::int8_t>(dir)))
             notify_ship_group(scene, s.id, notice::reached_cell, cell_index(scene, cell));
@@ -170,7 +170,7 @@ void reached_route_cell(Scene& scene, GatherZone& zone, const Notice& notice, bo
 void building_completed(Scene& scene, GatherZone& zone, const Notice& notice) {
     const Object* b = object_by_id(scene.objects, notice.ship);
     if (b == nullptr || !std::holds_alternative<ObjectKind::Building>(b->kind.value)) return;
-    const CellXY cell = b->cell;
+    const Cell cell = b->cell;
     if (cell_index(scene, cell) != notice.class_) return;
     if (!zone.ports) zone.ports.emplace();
     push_unique(*zone.ports, b->id);
@@ -279,13 +279,13 @@ bool route_pass(Scene& scene, GatherZone& zone, const Object& s, bool& moving) {
         moving = true;
         return true;
     }
-    const CellXY at{std::max(p->at.first, 0), std::max(p->at.second, 0)};
+    const Cell at{std::max(p->at.x, 0), std::max(p->at.y, 0)};
     auto i = waypoint_index(*zone.route, at);
     if (!i) return true;
     auto next = next_waypoint(*zone.route, s.id, *i, false);
     if (!next) return false;
-    const CellXY cell = zone.route->waypoints[next->index];
-    const std::int64_t index = std::int64_t{cell.first} + std::int64_t{cell.second} * scene.width();
+    const Cell cell = zone.route->waypoints[next->index];
+    const std::int64_t index = std::int64_t{cell.x} + std::int64_t{cell.y} * scene.width();
     if (index > 0 && index < std::int64_t{scene.width()} * scene.height())
         send_move(scene, s.id, cell);
     return true;
@@ -346,11 +346,11 @@ void periodic_pass(Scene& scene, GatherZone& zone) {
 
 } // namespace
 
-bool seated_side(const Scene& scene, const std::optional<SidePair>& side) {
+bool seated_side(const Scene& scene, const std::optional<Side>& side) {
     if (!side) return false;
     if (scene.is_human(side)) return true;
     return std::any_of(scene.sides.seats.begin(), scene.sides.seats.end(), [&](const Seat& seat) {
-        return SidePair{seat.descriptor.nation, seat.descriptor.player} == *side;
+        return Side{seat.descriptor.nation, seat.descriptor.player} == *side;
     });
 }
 
@@ -358,12 +358,12 @@ void queue_move_to_cell(Scene& scene, ObjectId ship, std::int32_t x, std::int32_
     send_move(scene, ship, {x, y});
 }
 
-Refusal order_gather_zone(Scene& scene, const std::vector<ObjectId>& ships, PointXY a, PointXY b,
+Refusal order_gather_zone(Scene& scene, const std::vector<ObjectId>& ships, Point a, Point b,
                           Resource resource) {
-    const std::int64_t x1 = to_cell(a.first);
-    const std::int64_t y1 = to_cell(a.second);
-    const std::int64_t x2 = to_cell(b.first);
-    const std::int64_t y2 = to_cell(b.second);
+    const std::int64_t x1 = to_cell(a.x);
+    const std::int64_t y1 = to_cell(a.y);
+    const std::int64_t x2 = to_cell(b.x);
+    const std::int64_t y2 = to_cell(b.y);
     const ZoneRect rect = clipped_rect(scene, std::min(x1, x2), std::min(y1, y2),
                                        std::llabs(x1 - x2) + 1, std::llabs(y1 - y2) + 1);
     return make_gather_zone(scene, ships, rect, resource, human_gather_flags, 0);
@@ -375,7 +375,7 @@ Refusal order_gather_at(Scene& scene, const std::vector<ObjectId>& ships, Object
     if (d == nullptr) return refuse("No such deposit");
     auto resource = deposit_resource(*d);
     if (!resource) return refuse("Nothing to gather there");
-    const CellXY cell = deposit_cell(*d);
+    const Cell cell = deposit_cell(*d);
     const bool add = (keys & 4U) != 0;
     if (add) {
         if (auto z = find_gather_zone(scene, ships)) {
@@ -386,8 +386,8 @@ Refusal order_gather_at(Scene& scene, const std::vector<ObjectId>& ships, Object
             return std::nullopt;
         }
     }
-    const std::int64_t cx = cell.first;
-    const std::int64_t cy = cell.second;
+    const std::int64_t cx = cell.x;
+    const std::int64_t cy = cell.y;
     const std::int64_t grow = add ? 0 : 1;
     const std::int64_t x0 = std::max<std::int64_t>(cx - grow, 0);
     const std::int64_t y0 = std::max<std::int64_t>(cy - grow, 0);
@@ -453,7 +453,7 @@ void new_gather_zone(Scene& scene, const ZoneGroup& group, const std::vector<Obj
         push_unique(unique, p);
     std::optional<std::vector<ObjectId>> port_list;
     if (!unique.empty()) port_list = unique;
-    const std::optional<SidePair> owner = first_owner(scene, ships);
+    const std::optional<Side> owner = first_owner(scene, ships);
     std::size_t index = 0;
     if (auto z = zone_of_group(scene, group)) {
         index = *z;

@@ -21,9 +21,9 @@ struct Scene;
 using ZoneRect = std::array<std::int32_t, 4>;
 
 // The human side or the side of one of the scene's seats.
-bool seated_side(const Scene& scene, const std::optional<SidePair>& side);
+bool seated_side(const Scene& scene, const std::optional<Side>& side);
 
-Refusal order_gather_zone(Scene& scene, const std::vector<ObjectId>& ships, PointXY a, PointXY b,
+Refusal order_gather_zone(Scene& scene, const std::vector<ObjectId>& ships, Point a, Point b,
                           Resource resource);
 Refusal order_gather_at(Scene& scene, const std::vector<ObjectId>& ships, ObjectId deposit,
                         std::uint8_t keys);

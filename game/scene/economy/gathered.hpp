@@ -16,7 +16,7 @@ using CellRect = std::array<std::int32_t, 4>;
 struct Gathered {
     // Saved under the key "class".
     Resource class_ = Resource::Amber;
-    CellXY cell{};
+    Cell cell{};
     CellRect rect{};
 
     bool operator==(const Gathered&) const = default;

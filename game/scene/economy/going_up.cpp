@@ -67,14 +67,14 @@ void announce(Scene& scene, ObjectId id, std::uint32_t stage, const GameData& da
     }
     if (is_building_of(*object, 57) && object->built && object->owner) {
         std::uint32_t cell = wrapping_add(
-            wrapping_mul(scene.width(), static_cast<std::uint32_t>(object->cell.second)),
-            static_cast<std::uint32_t>(object->cell.first));
+            wrapping_mul(scene.width(), static_cast<std::uint32_t>(object->cell.y)),
+            static_cast<std::uint32_t>(object->cell.x));
         for (GatherZone& zone : scene.groups.gather_zones)
             if (zone.owner && *zone.owner == *object->owner)
                 zone.notices.push_back(Notice{notice::building_done, scene.tick.ticks, id, cell});
     }
     if (scene.is_human(object->owner))
-        queue_acknowledgement(scene, completion_sounds_of(object->owner->first),
+        queue_acknowledgement(scene, completion_sounds_of(object->owner->nation),
                               {object->x, object->y});
 }
 

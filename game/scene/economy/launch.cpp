@@ -68,13 +68,13 @@ void apply_arming(Object& ship, const Arming& arming) {
 
 } // namespace
 
-bool launch_cell_usable(const Scene& scene, CellXY cell, std::uint32_t ship_class) {
-    if (!in_map(scene, cell.first, cell.second)) return false;
+bool launch_cell_usable(const Scene& scene, Cell cell, std::uint32_t ship_class) {
+    if (!in_map(scene, cell.x, cell.y)) return false;
     const TerrainGrid& t = scene.map.terrain;
     std::size_t i =
-        static_cast<std::size_t>(cell.second) * t.width + static_cast<std::size_t>(cell.first);
-    std::uint32_t word = cell.first < static_cast<std::int64_t>(t.width) &&
-                                 cell.second < static_cast<std::int64_t>(t.height) &&
+        static_cast<std::size_t>(cell.y) * t.width + static_cast<std::size_t>(cell.x);
+    std::uint32_t word = cell.x < static_cast<std::int64_t>(t.width) &&
+                                 cell.y < static_cast<std::int64_t>(t.height) &&
                                  i < t.words.size()
                              ? t.words[i]
                              : 0;
@@ -90,7 +90,7 @@ Refusal start_ship(Scene& scene, ObjectId yard_id, std::uint8_t ship_class, bool
     std::optional<std::size_t> yard_index = find_object(scene.objects, yard_id);
     if (!yard_index || !scene.objects[*yard_index].owner) return refuse("No such shipyard");
     const Object& yard = scene.objects[*yard_index];
-    SidePair owner = *yard.owner;
+    Side owner = *yard.owner;
     std::optional<ObjectId> settlement = serving_settlement(scene, yard_id);
     if (!settlement) return std::nullopt;
 
@@ -122,16 +122,16 @@ Refusal start_ship(Scene& scene, ObjectId yard_id, std::uint8_t ship_class, bool
     store_fittings(scene, *settlement, offer.fittings);
     if (argo && scene.is_human(owner)) clear_permit(scene, argus_permit);
 
-    std::optional<CellXY> front = building_front_cell(scene.objects, *yard_index);
+    std::optional<Cell> front = building_front_cell(scene.objects, *yard_index);
     scene.economy.launches.push_back(Launch{.arming = offer.arming,
                                             .owner = owner,
-                                            .cell = front.value_or(CellXY{}),
+                                            .cell = front.value_or(Cell{}),
                                             .heading = launch_heading(yard),
                                             .price = {offer.amber, offer.fish},
                                             .yard = yard_id,
                                             .argo = argo,
                                             .ship_class = ship_class});
-    if (pay && scene.is_human(owner) && (owner.first == 1 || owner.first == 3)) {
+    if (pay && scene.is_human(owner) && (owner.nation == 1 || owner.nation == 3)) {
         std::uint32_t voice = draw_below(scene.tick.gull_rng, 3);
         scene.tick.sound_events.push_back(
             SoundEvent{std::string(yard_voices[voice]), yard.x, yard.y});
@@ -147,8 +147,8 @@ void launch_new_ships(Scene& scene, const GameData& data, SpriteTables& images) 
         ObjectId id = 1;
         for (const Object& o : scene.objects)
             id = std::max(id, id_after(o.id));
-        std::uint32_t nation = entry.owner ? entry.owner->first : 0;
-        std::uint32_t player = entry.owner ? entry.owner->second : 0;
+        std::uint32_t nation = entry.owner ? entry.owner->nation : 0;
+        std::uint32_t player = entry.owner ? entry.owner->player : 0;
         ObjectRecord record;
         record.class_id = 200;
         record.id = id.value;
@@ -161,8 +161,8 @@ void launch_new_ships(Scene& scene, const GameData& data, SpriteTables& images) 
                          player,
                          entry.ship_class,
                          0xFFFFFFFFU,
-                         static_cast<std::uint32_t>(entry.cell.first),
-                         static_cast<std::uint32_t>(entry.cell.second),
+                         static_cast<std::uint32_t>(entry.cell.x),
+                         static_cast<std::uint32_t>(entry.cell.y),
                          entry.heading,
                          100};
         auto made = new_object(data, images, record);
@@ -194,10 +194,10 @@ void launch_new_ships(Scene& scene, const GameData& data, SpriteTables& images) 
             build.pictures_ready = true;
             ship.ship->build = build;
         }
-        PointXY at{ship.x, ship.y};
+        Point at{ship.x, ship.y};
         scene.objects.push_back(std::move(ship));
         sort_objects(scene.objects);
-        scene.tick.sound_events.push_back(SoundEvent{"bildsh3", at.first, at.second});
+        scene.tick.sound_events.push_back(SoundEvent{"bildsh3", at.x, at.y});
     }
 }
 

@@ -22,7 +22,7 @@ Refusal start_ship(Scene& scene, ObjectId yard, std::uint8_t ship_class, bool ar
 
 // Whether a new ship of the class may appear on the cell: on the map,
 // navigable for its draught, not blocked and no ship on it.
-bool launch_cell_usable(const Scene& scene, CellXY cell, std::uint32_t ship_class);
+bool launch_cell_usable(const Scene& scene, Cell cell, std::uint32_t ship_class);
 
 // Empties the launch list, making each entry a ship under construction; an
 // entry whose cell is no longer usable is dropped.

@@ -30,18 +30,18 @@ bool is_fort_class(std::uint32_t type) {
     return is_fortress(type);
 }
 
-bool has_seat(const Scene& scene, SidePair side) {
-    std::vector<SidePair> seated = seat_sides(scene);
+bool has_seat(const Scene& scene, Side side) {
+    std::vector<Side> seated = seat_sides(scene);
     return std::find(seated.begin(), seated.end(), side) != seated.end();
 }
 
-std::vector<std::uint32_t> new_record(std::uint32_t class_id, SidePair owner, std::int32_t cx,
+std::vector<std::uint32_t> new_record(std::uint32_t class_id, Side owner, std::int32_t cx,
                                       std::int32_t cy, std::uint32_t facing) {
     std::vector<std::uint32_t> words(record_words, 0);
     words[0] = class_id;
     words[1] = 1;
-    words[2] = owner.first;
-    words[3] = owner.second;
+    words[2] = owner.nation;
+    words[3] = owner.player;
     words[5] = static_cast<std::uint32_t>(cx);
     words[6] = static_cast<std::uint32_t>(cy);
     words[7] = 100;
@@ -93,7 +93,7 @@ Refusal order_place_building(Scene& scene, ObjectId site, std::uint32_t class_id
                              const GameData& data, SpriteTables& images) {
     const Object* place = object_by_id(scene.objects, site);
     if (place == nullptr || !place->owner) return refuse("No settlement");
-    SidePair owner = *place->owner;
+    Side owner = *place->owner;
     settlement_ack_sound(scene, site);
 
     std::optional<FortOffer> fort;

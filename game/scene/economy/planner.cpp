@@ -16,7 +16,7 @@ namespace saltmarch {
 
 namespace {
 
-constexpr std::array<CellXY, 8> steps{
+constexpr std::array<Cell, 8> steps{
     {{1, 0}, {1, -1}, {0, -1}, {-1, -1}, {-1, 0}, {-1, 1}, {0, 1}, {1, 1}}};
 
 enum : std::uint8_t {
@@ -61,22 +61,22 @@ std::optional<std::uint8_t> moorage_facing(const Scene& scene, const Grids& g, s
     constexpr std::array<std::uint8_t, 4> order{6, 2, 4, 0};
     for (std::uint8_t d : order) {
         if ((passage & (1U << d)) == 0) continue;
-        const std::int64_t nx = std::int64_t{x} + steps[d].first;
-        const std::int64_t ny = std::int64_t{y} + steps[d].second;
+        const std::int64_t nx = std::int64_t{x} + steps[d].x;
+        const std::int64_t ny = std::int64_t{y} + steps[d].y;
         if (g.on(nx, ny) && open_value(scene, nx, ny) == 1 && g.cls[g.at(nx, ny)] != dock_cell)
             return d;
     }
     for (std::uint8_t d : order) {
         if ((passage & (1U << d)) == 0) continue;
-        const std::int64_t nx = std::int64_t{x} + steps[d].first;
-        const std::int64_t ny = std::int64_t{y} + steps[d].second;
+        const std::int64_t nx = std::int64_t{x} + steps[d].x;
+        const std::int64_t ny = std::int64_t{y} + steps[d].y;
         if (g.on(nx, ny) && open_value(scene, nx, ny) != 0) return d;
     }
     return std::nullopt;
 }
 
-std::vector<CellXY> cells_around(const Grids& g, std::int32_t x, std::int32_t y) {
-    std::vector<CellXY> out;
+std::vector<Cell> cells_around(const Grids& g, std::int32_t x, std::int32_t y) {
+    std::vector<Cell> out;
     for (std::int64_t cy = std::int64_t{y} - 1; cy <= std::int64_t{y} + 1; ++cy)
         for (std::int64_t cx = std::int64_t{x} - 1; cx <= std::int64_t{x} + 1; ++cx)
             if (g.on(cx, cy))
@@ -87,8 +87,8 @@ std::vector<CellXY> cells_around(const Grids& g, std::int32_t x, std::int32_t y)
 std::int32_t count_coast_neighbours(const Grids& g, std::int32_t x, std::int32_t y,
                                     std::int32_t region) {
     std::int32_t n = 0;
-    for (CellXY c : cells_around(g, x, y)) {
-        const std::size_t i = g.at(c.first, c.second);
+    for (Cell c : cells_around(g, x, y)) {
+        const std::size_t i = g.at(c.x, c.y);
         if (g.labels[i] == region && g.cls[i] == coast_cell) ++n;
     }
     return n;
@@ -113,8 +113,8 @@ std::vector<std::int32_t> label_regions(const std::vector<std::uint8_t>& bytes, 
             const std::int64_t x = static_cast<std::int64_t>(c % width);
             const std::int64_t y = static_cast<std::int64_t>(c / width);
             for (std::uint8_t k = 0; k < 8; ++k) {
-                const std::int64_t nx = x + steps[k].first;
-                const std::int64_t ny = y + steps[k].second;
+                const std::int64_t nx = x + steps[k].x;
+                const std::int64_t ny = y + steps[k].y;
                 if (nx < 0 || ny < 0 || nx >= width || ny >= height) continue;
                 const std::size_t i =
                     static_cast<std::size_t>(nx) + static_cast<std::size_t>(ny) * width;
@@ -148,7 +148,7 @@ std::vector<std::uint8_t> collect_land_cells(const Scene& scene) {
     return bytes;
 }
 
-std::vector<std::size_t> collect_site_candidates(const Scene& scene, SidePair side,
+std::vector<std::size_t> collect_site_candidates(const Scene& scene, Side side,
                                                  std::size_t first, std::size_t last) {
     std::vector<std::size_t> out;
     const std::size_t end = std::min(last, scene.objects.size());
@@ -156,23 +156,23 @@ std::vector<std::size_t> collect_site_candidates(const Scene& scene, SidePair si
         const Object& o = scene.objects[i];
         auto type = type_of(o);
         if (!type || !is_fortress(*type) || o.owner != side) continue;
-        if (o.cell.first < 0 || o.cell.second < 0 ||
-            static_cast<std::uint32_t>(o.cell.first) >= scene.map.map_grid.width ||
-            static_cast<std::uint32_t>(o.cell.second) >= scene.map.map_grid.height)
+        if (o.cell.x < 0 || o.cell.y < 0 ||
+            static_cast<std::uint32_t>(o.cell.x) >= scene.map.map_grid.width ||
+            static_cast<std::uint32_t>(o.cell.y) >= scene.map.map_grid.height)
             continue;
         out.push_back(i);
     }
     return out;
 }
 
-std::set<SidePair> owner_sides(const std::vector<Object>& objects) {
-    std::set<SidePair> sides;
+std::set<Side> owner_sides(const std::vector<Object>& objects) {
+    std::set<Side> sides;
     for (const Object& o : objects)
         if (o.owner) sides.insert(*o.owner);
     return sides;
 }
 
-std::set<SidePair> side_set(const std::vector<SidePair>& sides) {
+std::set<Side> side_set(const std::vector<Side>& sides) {
     return {sides.begin(), sides.end()};
 }
 
@@ -198,16 +198,16 @@ std::vector<SiteCandidate> building_candidates(const Scene& scene, ObjectId sett
             const std::int32_t size = is_settlement(*type) ? 2 : 1;
             for (std::int32_t dy = 0; dy < size; ++dy)
                 for (std::int32_t dx = 0; dx < size; ++dx) {
-                    const std::int64_t x = std::int64_t{o.cell.first} + dx;
-                    const std::int64_t y = std::int64_t{o.cell.second} + dy;
+                    const std::int64_t x = std::int64_t{o.cell.x} + dx;
+                    const std::int64_t y = std::int64_t{o.cell.y} + dy;
                     if (g.on(x, y)) g.footprint[g.at(x, y)] = i;
                 }
             continue;
         }
         if (o.deposit && o.deposit->resource == Resource::Amber &&
             (!o.deposit->remaining || *o.deposit->remaining > 0.0F)) {
-            const CellXY c = is_building_like(o) ? o.cell : position_cell(o);
-            if (g.on(c.first, c.second)) g.amber[g.at(c.first, c.second)] = 1;
+            const Cell c = is_building_like(o) ? o.cell : position_cell(o);
+            if (g.on(c.x, c.y)) g.amber[g.at(c.x, c.y)] = 1;
         }
     }
     const OccupiedCells occupied = occupied_site_cells(scene);
@@ -234,20 +234,20 @@ std::vector<SiteCandidate> building_candidates(const Scene& scene, ObjectId sett
     for (std::size_t i = 0; i < scene.objects.size(); ++i) {
         auto type = type_of(scene.objects[i]);
         if (!type || !is_waterside(*type)) continue;
-        if (auto c = dock_water_cell(scene, i); c && g.on(c->first, c->second))
-            g.cls[g.at(c->first, c->second)] = dock_cell;
+        if (auto c = dock_water_cell(scene, i); c && g.on(c->x, c->y))
+            g.cls[g.at(c->x, c->y)] = dock_cell;
     }
     g.labels =
         label_regions(g.passage, static_cast<std::uint32_t>(g.w), static_cast<std::uint32_t>(g.h));
-    if (g.labels.size() < n || !g.on(town.cell.first, town.cell.second)) return {};
-    const std::int32_t region = g.labels[g.at(town.cell.first, town.cell.second)];
+    if (g.labels.size() < n || !g.on(town.cell.x, town.cell.y)) return {};
+    const std::int32_t region = g.labels[g.at(town.cell.x, town.cell.y)];
     if (region == 0) return {};
     const bool fort = kind >= 52 && kind <= 54;
     const bool moorage = kind >= 57 && kind <= 59;
     std::vector<std::uint8_t> visited(n, 0);
     std::vector<SiteCandidate> candidates;
-    auto standing = [&](CellXY c) -> std::optional<std::uint32_t> {
-        const auto& f = g.footprint[g.at(c.first, c.second)];
+    auto standing = [&](Cell c) -> std::optional<std::uint32_t> {
+        const auto& f = g.footprint[g.at(c.x, c.y)];
         if (!f) return std::nullopt;
         return type_of(scene.objects[*f]);
     };
@@ -265,11 +265,11 @@ std::vector<SiteCandidate> building_candidates(const Scene& scene, ObjectId sett
             if (v != coast_cell) return;
             auto facing = moorage_facing(scene, g, x, y, g.passage[i]);
             if (!facing) return;
-            const std::int32_t wx = x + steps[*facing].first;
-            const std::int32_t wy = y + steps[*facing].second;
+            const std::int32_t wx = x + steps[*facing].x;
+            const std::int32_t wy = y + steps[*facing].y;
             std::int32_t score = g.cls[g.at(wx, wy)] == dock_cell ? -100 : 0;
-            for (CellXY c : cells_around(g, wx, wy)) {
-                const std::size_t k = g.at(c.first, c.second);
+            for (Cell c : cells_around(g, wx, wy)) {
+                const std::size_t k = g.at(c.x, c.y);
                 if (g.labels[k] != 0) {
                     if (g.cls[k] != blocked_cell) continue;
                     auto type = standing(c);
@@ -285,8 +285,8 @@ std::vector<SiteCandidate> building_candidates(const Scene& scene, ObjectId sett
         if ((v != coast_cell && v != inland_cell) || t == 1) return;
         const std::int32_t facing = moorage_facing(scene, g, x, y, g.passage[i]).value_or(0);
         std::int32_t score = ((t >= 22 && t <= 29) || t == 42 || t == 43) ? 130 : 50;
-        for (CellXY c : cells_around(g, x, y)) {
-            const auto& f = g.footprint[g.at(c.first, c.second)];
+        for (Cell c : cells_around(g, x, y)) {
+            const auto& f = g.footprint[g.at(c.x, c.y)];
             if (!f || scene.objects[*f].owner != town.owner) continue;
             const std::uint32_t type = *type_of(scene.objects[*f]);
             if (is_fortress(type)) score -= 50;
@@ -306,11 +306,11 @@ std::vector<SiteCandidate> building_candidates(const Scene& scene, ObjectId sett
         for (std::int32_t x = 0; x < g.w; ++x) {
             const std::size_t i = g.at(x, y);
             if (g.cls[i] != own_cell || g.labels[i] != region) continue;
-            for (CellXY c : cells_around(g, x, y)) {
-                const std::size_t k = g.at(c.first, c.second);
+            for (Cell c : cells_around(g, x, y)) {
+                const std::size_t k = g.at(c.x, c.y);
                 if (g.labels[k] != region || visited[k] != 0) continue;
                 visited[k] = 1;
-                judge(c.first, c.second);
+                judge(c.x, c.y);
             }
         }
     return candidates;

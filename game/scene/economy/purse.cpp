@@ -29,7 +29,7 @@ void count_gain(std::uint64_t& counter, std::int64_t amount) {
 
 } // namespace
 
-void credit_purse(Scene& scene, std::optional<SidePair> side, std::int64_t amber,
+void credit_purse(Scene& scene, std::optional<Side> side, std::int64_t amber,
                   std::int64_t fish) {
     if (!side) return;
     if (scene.is_human(side)) {
@@ -40,11 +40,11 @@ void credit_purse(Scene& scene, std::optional<SidePair> side, std::int64_t amber
         return;
     }
     Purse& purse = scene.sides.purses[*side];
-    purse.first = add_saturated(purse.first, amber);
-    purse.second = add_saturated(purse.second, fish);
+    purse.amber = add_saturated(purse.amber, amber);
+    purse.fish = add_saturated(purse.fish, fish);
 }
 
-void pay_directly(Scene& scene, std::optional<SidePair> side, std::uint32_t amber,
+void pay_directly(Scene& scene, std::optional<Side> side, std::uint32_t amber,
                   std::uint32_t fish) {
     if (!side) return;
     auto lower = [](std::uint32_t& value, std::uint32_t price) {
@@ -56,24 +56,24 @@ void pay_directly(Scene& scene, std::optional<SidePair> side, std::uint32_t ambe
         return;
     }
     Purse& purse = scene.sides.purses[*side];
-    lower(purse.first, amber);
-    lower(purse.second, fish);
+    lower(purse.amber, amber);
+    lower(purse.fish, fish);
 }
 
-Purse purse_of(const Scene& scene, std::optional<SidePair> side) {
+Purse purse_of(const Scene& scene, std::optional<Side> side) {
     if (!side) return {0, 0};
     if (scene.is_human(side)) return {scene.sides.amber, scene.sides.fish};
     auto found = scene.sides.purses.find(*side);
     return found == scene.sides.purses.end() ? Purse{0, 0} : found->second;
 }
 
-bool purse_holds(const Scene& scene, std::optional<SidePair> side, std::uint32_t amber,
+bool purse_holds(const Scene& scene, std::optional<Side> side, std::uint32_t amber,
                  std::uint32_t fish) {
     Purse purse = purse_of(scene, side);
-    return purse.first >= amber && purse.second >= fish;
+    return purse.amber >= amber && purse.fish >= fish;
 }
 
-Levels research_levels_of(const Scene& scene, std::optional<SidePair> side) {
+Levels research_levels_of(const Scene& scene, std::optional<Side> side) {
     if (!side) return {};
     auto found = scene.sides.research_levels.find(*side);
     return found == scene.sides.research_levels.end() ? Levels{} : found->second;

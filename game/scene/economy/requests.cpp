@@ -21,33 +21,33 @@ namespace {
 
 constexpr std::uint32_t no_such_code = 0xFFFFFFFFU;
 
-CellXY site_cell(const Object& object) {
+Cell site_cell(const Object& object) {
     if (is_building_like(object)) return object.cell;
     return position_cell(object);
 }
 
-bool near_cells(CellXY a, CellXY b) {
-    return std::llabs(std::int64_t{a.first} - b.first) <= 4 &&
-           std::llabs(std::int64_t{a.second} - b.second) <= 4;
+bool near_cells(Cell a, Cell b) {
+    return std::llabs(std::int64_t{a.x} - b.x) <= 4 &&
+           std::llabs(std::int64_t{a.y} - b.y) <= 4;
 }
 
 // The side's finished Buildings of the type near the site, in list order.
-std::vector<const Object*> near_buildings(const Scene& scene, ObjectId site, SidePair side,
+std::vector<const Object*> near_buildings(const Scene& scene, ObjectId site, Side side,
                                           std::uint32_t type) {
     std::vector<const Object*> out;
     const Object* place = object_by_id(scene.objects, site);
     if (place == nullptr) return out;
-    CellXY centre = site_cell(*place);
+    Cell centre = site_cell(*place);
     for (const Object& o : scene.objects) {
-        if (!is_building_of(o, type) || o.owner != std::optional<SidePair>{side}) continue;
+        if (!is_building_of(o, type) || o.owner != std::optional<Side>{side}) continue;
         if (under_construction(scene, o.id) || !near_cells(o.cell, centre)) continue;
         out.push_back(&o);
     }
     return out;
 }
 
-std::uint32_t amber_of(const Scene& scene, SidePair side) {
-    return purse_of(scene, side).first;
+std::uint32_t amber_of(const Scene& scene, Side side) {
+    return purse_of(scene, side).amber;
 }
 
 // The item a study code names.
@@ -108,9 +108,9 @@ bool same_item(const UpgradeKind& a, const UpgradeKind& b, bool any_index_of_fit
     return upgrade_index(a) == upgrade_index(b);
 }
 
-bool owned_by(const Scene& scene, ObjectId id, SidePair side) {
+bool owned_by(const Scene& scene, ObjectId id, Side side) {
     const Object* o = object_by_id(scene.objects, id);
-    return o != nullptr && o->owner == std::optional<SidePair>{side};
+    return o != nullptr && o->owner == std::optional<Side>{side};
 }
 
 std::uint32_t study_building_of(const UpgradeKind& kind) {
@@ -124,7 +124,7 @@ std::uint32_t study_building_of(const UpgradeKind& kind) {
     return 60;
 }
 
-RequestResult ship_request(Scene& scene, ObjectId site, SidePair side, const OrderStep& request,
+RequestResult ship_request(Scene& scene, ObjectId site, Side side, const OrderStep& request,
                            std::uint8_t ship_class) {
     if (request.state == JobState::UnderWay) return {0};
     if (check_ship_class(scene, side, ship_class)) return {6};
@@ -148,7 +148,7 @@ RequestResult ship_request(Scene& scene, ObjectId site, SidePair side, const Ord
     return {any_taken ? 8U : 4U};
 }
 
-RequestResult upgrade_request(Scene& scene, ObjectId site, SidePair side, const OrderStep& request,
+RequestResult upgrade_request(Scene& scene, ObjectId site, Side side, const OrderStep& request,
                               std::uint32_t value) {
     const Object* place = object_by_id(scene.objects, site);
     if (value == 50) {
@@ -176,7 +176,7 @@ RequestResult upgrade_request(Scene& scene, ObjectId site, SidePair side, const 
     return {2};
 }
 
-RequestResult temple_request(Scene& scene, ObjectId site, SidePair side, const Magic* magic,
+RequestResult temple_request(Scene& scene, ObjectId site, Side side, const Magic* magic,
                              const OrderStep& request, TempleKind temple) {
     std::size_t t = temple == TempleKind::Sea ? 0 : 1;
     if (request.state == JobState::UnderWay)
@@ -189,7 +189,7 @@ RequestResult temple_request(Scene& scene, ObjectId site, SidePair side, const M
     return {2};
 }
 
-RequestResult study_request(Scene& scene, ObjectId site, SidePair side, const Magic* magic,
+RequestResult study_request(Scene& scene, ObjectId site, Side side, const Magic* magic,
                             const OrderStep& request, std::uint32_t code) {
     if (code == 33) return temple_request(scene, site, side, magic, request, TempleKind::Sea);
     if (code == 34) return temple_request(scene, site, side, magic, request, TempleKind::War);
@@ -208,7 +208,7 @@ RequestResult study_request(Scene& scene, ObjectId site, SidePair side, const Ma
     return {2};
 }
 
-RequestResult repair_request(Scene& scene, ObjectId site, SidePair side, const OrderStep& request) {
+RequestResult repair_request(Scene& scene, ObjectId site, Side side, const OrderStep& request) {
     if (request.state == JobState::UnderWay) {
         const ObjectId target{
             static_cast<std::uint32_t>(std::min<std::uint64_t>(request.before, no_such_code))};
@@ -228,7 +228,7 @@ RequestResult repair_request(Scene& scene, ObjectId site, SidePair side, const O
     return {4};
 }
 
-RequestResult build_request(Scene& scene, ObjectId site, SidePair side, const OrderStep& request,
+RequestResult build_request(Scene& scene, ObjectId site, Side side, const OrderStep& request,
                             std::uint32_t type) {
     auto count = static_cast<std::uint32_t>(near_buildings(scene, site, side, type).size());
     if (is_type(type, BuildingType::Shipyard))
@@ -253,7 +253,7 @@ RequestResult build_request(Scene& scene, ObjectId site, SidePair side, const Or
 
 } // namespace
 
-RequestResult economy_request_order(Scene& scene, ObjectId site, SidePair side, const Magic* magic,
+RequestResult economy_request_order(Scene& scene, ObjectId site, Side side, const Magic* magic,
                                     const OrderStep& request) {
     return std::visit(
         [&](const auto& op) -> RequestResult {
@@ -274,11 +274,11 @@ RequestResult economy_request_order(Scene& scene, ObjectId site, SidePair side, 
         request.op.value);
 }
 
-StudySite study_site_check(const Scene& scene, ObjectId site, SidePair side,
+StudySite study_site_check(const Scene& scene, ObjectId site, Side side,
                            const UpgradeKind& kind, std::uint32_t level) {
     if (const auto* special = std::get_if<UpgradeKind::Special>(&kind.value)) {
         if (research_levels_of(scene, side).weapons < 1) return {};
-        bool greek = side.first == 1;
+        bool greek = side.nation == 1;
         bool suits = greek ? special->item <= 1 : special->item == 2 || special->item == 3;
         if (!suits) return {};
     }
@@ -292,27 +292,27 @@ StudySite study_site_check(const Scene& scene, ObjectId site, SidePair side,
         if (at == id) idle = false;
         if (owned_by(scene, at, side) && same_item(running, kind, fittings)) idle = false;
     }
-    bool rich = purse_of(scene, side).first >= upgrade_price(kind, level);
+    bool rich = purse_of(scene, side).amber >= upgrade_price(kind, level);
     return {id, idle && rich};
 }
 
-std::optional<ObjectId> study_site_for(const Scene& scene, ObjectId site, SidePair owner,
+std::optional<ObjectId> study_site_for(const Scene& scene, ObjectId site, Side owner,
                                        const UpgradeKind& kind, std::uint32_t level) {
     StudySite found = study_site_check(scene, site, owner, kind, level);
     if (!found.now) return std::nullopt;
     return found.building;
 }
 
-bool building_near(const Scene& scene, ObjectId site, SidePair side, std::uint32_t type) {
+bool building_near(const Scene& scene, ObjectId site, Side side, std::uint32_t type) {
     return !near_buildings(scene, site, side, type).empty();
 }
 
-std::vector<ObjectId> mend_candidates(const Scene& scene, SidePair side) {
+std::vector<ObjectId> mend_candidates(const Scene& scene, Side side) {
     std::vector<ObjectId> out;
     const auto& mending = scene.orders.mending;
     for (const Object& o : scene.objects) {
         if (!std::holds_alternative<ObjectKind::Building>(o.kind.value)) continue;
-        if (o.owner != std::optional<SidePair>{side} || !o.combat) continue;
+        if (o.owner != std::optional<Side>{side} || !o.combat) continue;
         if (!(o.combat->hull < o.combat->max_hull)) continue;
         if (std::find(mending.begin(), mending.end(), o.id) != mending.end()) continue;
         out.push_back(o.id);

@@ -27,7 +27,7 @@ struct RequestResult {
     bool operator==(const RequestResult&) const = default;
 };
 
-RequestResult economy_request_order(Scene& scene, ObjectId site, SidePair side, const Magic* magic,
+RequestResult economy_request_order(Scene& scene, ObjectId site, Side side, const Magic* magic,
                                     const OrderStep& request);
 
 struct StudySite {
@@ -38,16 +38,16 @@ struct StudySite {
 
 // Which finished building of the side near the site studies the item, and
 // whether it may start now.
-StudySite study_site_check(const Scene& scene, ObjectId site, SidePair side,
+StudySite study_site_check(const Scene& scene, ObjectId site, Side side,
                            const UpgradeKind& kind, std::uint32_t level);
 // The building when it may start now.
-std::optional<ObjectId> study_site_for(const Scene& scene, ObjectId site, SidePair owner,
+std::optional<ObjectId> study_site_for(const Scene& scene, ObjectId site, Side owner,
                                        const UpgradeKind& kind, std::uint32_t level);
 
-bool building_near(const Scene& scene, ObjectId site, SidePair side, std::uint32_t type);
+bool building_near(const Scene& scene, ObjectId site, Side side, std::uint32_t type);
 
 // The side's damaged buildings with a combat part that are not being mended,
 // in list order.
-std::vector<ObjectId> mend_candidates(const Scene& scene, SidePair side);
+std::vector<ObjectId> mend_candidates(const Scene& scene, Side side);
 
 } // namespace saltmarch

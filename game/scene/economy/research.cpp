@@ -77,8 +77,8 @@ bool study_permitted(const Scene& scene, const UpgradeKind& u, std::uint32_t lev
     }
 }
 
-std::optional<SidePair> acting(const Scene& scene) {
-    return scene.has_human() ? std::optional<SidePair>{scene.human_side()} : std::nullopt;
+std::optional<Side> acting(const Scene& scene) {
+    return scene.has_human() ? std::optional<Side>{scene.human_side()} : std::nullopt;
 }
 
 bool has_entry(const std::vector<Upgrading>& list, ObjectId id) {
@@ -266,7 +266,7 @@ void step_research(Scene& scene, float dt) {
             continue;
         }
         const Object* building = object_by_id(scene.objects, site);
-        std::optional<SidePair> owner =
+        std::optional<Side> owner =
             building != nullptr && building->owner ? building->owner : acting(scene);
         UpgradeKind done = upgrade;
         std::uint8_t level = std::min(target, last_level(done));

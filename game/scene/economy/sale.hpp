@@ -14,8 +14,8 @@ enum class SaleState : std::uint8_t { Unstarted = 0, Starting = 1, Sliding = 2, 
 
 struct Sale {
     SaleState state{};
-    PointXY from{};
-    PointXY to{};
+    Point from{};
+    Point to{};
     std::int32_t count = 0;
     std::int32_t at = 0;
     std::uint8_t face = 0;

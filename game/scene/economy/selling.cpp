@@ -109,7 +109,7 @@ Refusal order_sell_object(Scene& scene, ObjectId site, ObjectId target, const Ga
     }
     if (!std::holds_alternative<ObjectKind::Building>(thing->kind.value)) return std::nullopt;
     if (!object_idle(scene, target)) return std::nullopt;
-    SidePair owner = *thing->owner;
+    Side owner = *thing->owner;
     credit_purse(scene, owner, building_value(*thing), 0);
     scene.economy.selling[target] = 0;
     set_selling_frames(scene.objects, target, data, images);

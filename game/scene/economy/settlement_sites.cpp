@@ -47,11 +47,11 @@ std::int64_t window_start(std::int64_t v, std::int64_t size) {
 }
 
 bool keep_still_serves(const Scene& scene, const Land& land, const OccupiedCells& occupied,
-                       CellXY keep) {
+                       Cell keep) {
     for (std::int32_t dy = 0; dy < 2; ++dy)
         for (std::int32_t dx = 0; dx < 2; ++dx) {
-            const std::int64_t x = std::int64_t{keep.first} + dx;
-            const std::int64_t y = std::int64_t{keep.second} + dy;
+            const std::int64_t x = std::int64_t{keep.x} + dx;
+            const std::int64_t y = std::int64_t{keep.y} + dy;
             if (!land.on(x, y)) return false;
             const auto cx = static_cast<std::int32_t>(x);
             const auto cy = static_cast<std::int32_t>(y);
@@ -62,11 +62,11 @@ bool keep_still_serves(const Scene& scene, const Land& land, const OccupiedCells
                 return false;
         }
     if (occupied.objects.contains(keep)) return false;
-    for (std::int64_t y = std::int64_t{keep.second} - 1; y <= std::int64_t{keep.second} + 2; ++y)
-        for (std::int64_t x = std::int64_t{keep.first} - 1; x <= std::int64_t{keep.first} + 2;
+    for (std::int64_t y = std::int64_t{keep.y} - 1; y <= std::int64_t{keep.y} + 2; ++y)
+        for (std::int64_t x = std::int64_t{keep.x} - 1; x <= std::int64_t{keep.x} + 2;
              ++x) {
-            const bool inside = x >= keep.first && x <= std::int64_t{keep.first} + 1 &&
-                                y >= keep.second && y <= std::int64_t{keep.second} + 1;
+            const bool inside = x >= keep.x && x <= std::int64_t{keep.x} + 1 &&
+                                y >= keep.y && y <= std::int64_t{keep.y} + 1;
             if (!inside && land.on(x, y) &&
                 shore_cell(scene, static_cast<std::int32_t>(x), static_cast<std::int32_t>(y)))
                 return true;
@@ -76,9 +76,9 @@ bool keep_still_serves(const Scene& scene, const Land& land, const OccupiedCells
 
 } // namespace
 
-std::optional<CellXY> plan_building_sites(const Scene& scene, std::uint8_t nation,
-                                          std::uint8_t player, std::optional<CellXY> keep,
-                                          std::optional<CellXY> near) {
+std::optional<Cell> plan_building_sites(const Scene& scene, std::uint8_t nation,
+                                          std::uint8_t player, std::optional<Cell> keep,
+                                          std::optional<Cell> near) {
     Land land;
     land.w =
         static_cast<std::int32_t>(std::min<std::uint32_t>(scene.map.map_grid.width, 0x7FFFFFFF));
@@ -93,11 +93,11 @@ std::optional<CellXY> plan_building_sites(const Scene& scene, std::uint8_t natio
         const std::int64_t size = big ? 2 : 1;
         for (std::int64_t dy = 0; dy < size; ++dy)
             for (std::int64_t dx = 0; dx < size; ++dx)
-                if (land.on(o.cell.first + dx, o.cell.second + dy))
-                    land.footprint[land.at(o.cell.first + dx, o.cell.second + dy)] = 1;
+                if (land.on(o.cell.x + dx, o.cell.y + dy))
+                    land.footprint[land.at(o.cell.x + dx, o.cell.y + dy)] = 1;
     }
     const OccupiedCells occupied = occupied_site_cells(scene);
-    if (keep && keep->first >= 0 && keep->second >= 0 &&
+    if (keep && keep->x >= 0 && keep->y >= 0 &&
         keep_still_serves(scene, land, occupied, *keep))
         return keep;
 
@@ -164,15 +164,15 @@ std::optional<CellXY> plan_building_sites(const Scene& scene, std::uint8_t natio
     }
     if (candidates.empty()) return std::nullopt;
     sort_by_score(candidates);
-    const CellXY best{candidates.front().x, candidates.front().y};
+    const Cell best{candidates.front().x, candidates.front().y};
     if (!near) return best;
     const std::int64_t sides =
         std::max<std::int64_t>(1, static_cast<std::int64_t>(owner_sides(scene.objects).size()));
     const std::int64_t radius = ceil_sqrt(std::int64_t{land.w} * land.h / sides);
     for (const SiteCandidate& c : candidates) {
-        const std::int64_t dx = std::abs(std::int64_t{c.x} - near->first);
-        const std::int64_t dy = std::abs(std::int64_t{c.y} - near->second);
-        if (std::max(dx, dy) + std::min(dx, dy) / 2 <= radius) return CellXY{c.x, c.y};
+        const std::int64_t dx = std::abs(std::int64_t{c.x} - near->x);
+        const std::int64_t dy = std::abs(std::int64_t{c.y} - near->y);
+        if (std::max(dx, dy) + std::min(dx, dy) / 2 <= radius) return Cell{c.x, c.y};
     }
     return best;
 }

@@ -14,8 +14,8 @@ namespace saltmarch {
 struct Scene;
 
 // The top-left cell of the chosen site; none when no block qualifies.
-std::optional<CellXY> plan_building_sites(const Scene& scene, std::uint8_t nation,
-                                          std::uint8_t player, std::optional<CellXY> keep,
-                                          std::optional<CellXY> near);
+std::optional<Cell> plan_building_sites(const Scene& scene, std::uint8_t nation,
+                                          std::uint8_t player, std::optional<Cell> keep,
+                                          std::optional<Cell> near);
 
 } // namespace saltmarch

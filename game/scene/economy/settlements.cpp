@@ -14,7 +14,7 @@ constexpr std::uint32_t no_cell = 255;
 
 bool can_join(const Object& object) {
     auto type = building_kind_of(object);
-    return type && *type >= 52 && *type <= 62 && object.owner && object.owner->first != 4;
+    return type && *type >= 52 && *type <= 62 && object.owner && object.owner->nation != 4;
 }
 
 bool has_settlement_cell(const Object& object) {
@@ -44,7 +44,7 @@ bool is_building_of(const Object& object, std::uint32_t type) {
     return building_kind_of(object) == type;
 }
 
-std::optional<CellXY> building_cell_of(const Object& object) {
+std::optional<Cell> building_cell_of(const Object& object) {
     if (!is_building_like(object)) return std::nullopt;
     return object.cell;
 }
@@ -58,8 +58,8 @@ bool footprint_covers(const Object& object, std::int64_t x, std::int64_t y) {
     auto cell = building_cell_of(object);
     if (!cell) return false;
     std::int64_t size = is_settlement_object(object) ? 2 : 1;
-    return x >= cell->first && x < cell->first + size && y >= cell->second &&
-           y < cell->second + size;
+    return x >= cell->x && x < cell->x + size && y >= cell->y &&
+           y < cell->y + size;
 }
 
 bool is_settlement(const std::vector<Object>& objects, std::size_t index) {
@@ -101,11 +101,11 @@ void adopt_neighbours(Scene& scene, std::size_t centre, ObjectId settlement, std
     auto centre_cell = building_cell_of(scene.objects[centre]);
     if (!centre_cell) return;
     ObjectId centre_id = scene.objects[centre].id;
-    std::optional<SidePair> centre_owner = scene.objects[centre].owner;
+    std::optional<Side> centre_owner = scene.objects[centre].owner;
     for (std::int32_t dy = low; dy <= high; ++dy) {
         for (std::int32_t dx = low; dx <= high; ++dx) {
-            std::int64_t x = std::int64_t{centre_cell->first} + dx;
-            std::int64_t y = std::int64_t{centre_cell->second} + dy;
+            std::int64_t x = std::int64_t{centre_cell->x} + dx;
+            std::int64_t y = std::int64_t{centre_cell->y} + dy;
             auto found = owned_building_covering(scene, x, y);
             if (!found) continue;
             const Object& b = scene.objects[*found];
@@ -119,8 +119,8 @@ void adopt_neighbours(Scene& scene, std::size_t centre, ObjectId settlement, std
             auto s_cell = building_cell_of(*s);
             if (!s_cell) continue;
             Object& adopted = scene.objects[*found];
-            adopted.record.fields[8] = static_cast<std::uint32_t>(s_cell->first);
-            adopted.record.fields[9] = static_cast<std::uint32_t>(s_cell->second);
+            adopted.record.fields[8] = static_cast<std::uint32_t>(s_cell->x);
+            adopted.record.fields[9] = static_cast<std::uint32_t>(s_cell->y);
             ObjectId adopted_id = adopted.id;
             link_settlement(scene, *found);
             auto linked = scene.economy.towns.of.find(adopted_id);
@@ -152,8 +152,8 @@ void assign_settlement(Scene& scene, ObjectId building, ObjectId settlement) {
     const Object* s = object_by_id(scene.objects, settlement);
     if (!b || s == nullptr) return;
     auto cell = building_cell_of(*s);
-    std::uint32_t x = cell ? static_cast<std::uint32_t>(cell->first) : no_cell;
-    std::uint32_t y = cell ? static_cast<std::uint32_t>(cell->second) : no_cell;
+    std::uint32_t x = cell ? static_cast<std::uint32_t>(cell->x) : no_cell;
+    std::uint32_t y = cell ? static_cast<std::uint32_t>(cell->y) : no_cell;
     auto& fields = scene.objects[*b].record.fields;
     if (fields.size() < 10) fields.resize(10, 0);
     fields[8] = x;
@@ -219,13 +219,13 @@ std::vector<std::size_t> member_indices(const Scene& scene, const std::vector<Ob
     return out;
 }
 
-bool next_to_settlement(const Scene& scene, std::optional<SidePair> owner, ObjectId settlement,
-                        CellXY cell, std::optional<std::size_t> ignored) {
+bool next_to_settlement(const Scene& scene, std::optional<Side> owner, ObjectId settlement,
+                        Cell cell, std::optional<std::size_t> ignored) {
     for (std::int32_t dy = -1; dy <= 1; ++dy) {
         for (std::int32_t dx = -1; dx <= 1; ++dx) {
             if (dx == 0 && dy == 0) continue;
-            std::int64_t x = std::int64_t{cell.first} + dx;
-            std::int64_t y = std::int64_t{cell.second} + dy;
+            std::int64_t x = std::int64_t{cell.x} + dx;
+            std::int64_t y = std::int64_t{cell.y} + dy;
             for (std::size_t i = 0; i < scene.objects.size(); ++i) {
                 if (ignored && *ignored == i) continue;
                 const Object& o = scene.objects[i];

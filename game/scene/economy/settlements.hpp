@@ -16,7 +16,7 @@ namespace saltmarch {
 std::optional<std::uint32_t> building_kind_of(const Object& object);
 bool is_building_of(const Object& object, std::uint32_t type);
 // The top-left cell of the footprint of an object that stands on a cell.
-std::optional<CellXY> building_cell_of(const Object& object);
+std::optional<Cell> building_cell_of(const Object& object);
 // Whether the object's footprint (2 × 2 for a Settlement or Town) holds the cell.
 bool footprint_covers(const Object& object, std::int64_t x, std::int64_t y);
 
@@ -38,8 +38,8 @@ bool settlement_fort_counts(const Scene& scene, ObjectId settlement, std::uint32
 std::uint32_t count_settlement_buildings(const Scene& scene, ObjectId settlement,
                                          std::uint32_t type);
 std::vector<std::size_t> member_indices(const Scene& scene, const std::vector<ObjectId>& ids);
-bool next_to_settlement(const Scene& scene, std::optional<SidePair> owner, ObjectId settlement,
-                        CellXY cell, std::optional<std::size_t> ignored);
+bool next_to_settlement(const Scene& scene, std::optional<Side> owner, ObjectId settlement,
+                        Cell cell, std::optional<std::size_t> ignored);
 
 // The settlement a building serves: itself for a Settlement or Town, else its
 // `of` entry; none when that object is missing or has no owner.

@@ -37,9 +37,9 @@ std::int64_t points_of(const Combatant& combat) {
     return round_half_away<std::int64_t>(combat.hull * 15.0F);
 }
 
-bool side_has_seat(const Scene& scene, SidePair side) {
+bool side_has_seat(const Scene& scene, Side side) {
     if (scene.is_human(side)) return true;
-    std::vector<SidePair> seated = seat_sides(scene);
+    std::vector<Side> seated = seat_sides(scene);
     return std::find(seated.begin(), seated.end(), side) != seated.end();
 }
 
@@ -139,10 +139,10 @@ void launch(Scene& scene, ObjectId id) {
     Build build = *ship.build;
     object.fixed_frame.reset();
     ship.build.reset();
-    ship.caps = ship.kind <= 1 ? 0xFFFFF7FFU : ship.kind <= 11 ? 0xFFFFFEFFU : 0xFFFFFFFFU;
-    if (scene.is_human(object.owner) && object.owner->first >= 1 && object.owner->first <= 3)
+    ship.caps = ship.kind <= 1 ? ~std::uint32_t{command_attack} : ship.kind <= 11 ? 0xFFFFFEFFU : 0xFFFFFFFFU;
+    if (scene.is_human(object.owner) && object.owner->nation >= 1 && object.owner->nation <= 3)
         scene.tick.sound_events.push_back(
-            SoundEvent{object.owner->first == 2 ? "121~2" : "jb_d1", object.x, object.y});
+            SoundEvent{object.owner->nation == 2 ? "121~2" : "jb_d1", object.x, object.y});
     if (object.owner && side_has_seat(scene, *object.owner)) {
         Behaviour& b = ship.behaviour;
         b.guard = true;
@@ -165,7 +165,7 @@ void launch(Scene& scene, ObjectId id) {
     if (!index) return;
     if (!step_aside(scene, *index, 101) && build.pending_move) {
         auto [cell, priority] = *build.pending_move;
-        sail_to_cell(scene, *index, cell.first, cell.second, priority);
+        sail_to_cell(scene, *index, cell.x, cell.y, priority);
     }
 }
 
@@ -213,16 +213,16 @@ bool ship_at_its_yard(const Scene& scene, std::size_t index, ObjectId yard) {
     if (yard == 200U + object.ship->kind) return true;
     const Object* place = object_by_id(scene.objects, yard);
     if (place == nullptr || !place->combat || place->ship || !place->built) return false;
-    CellXY at = position_cell(object);
+    Cell at = position_cell(object);
     for (std::int32_t dy = -1; dy <= 1; ++dy)
         for (std::int32_t dx = -1; dx <= 1; ++dx) {
             if (dx == 0 && dy == 0) continue;
-            std::int64_t x = std::int64_t{at.first} + dx;
-            std::int64_t y = std::int64_t{at.second} + dy;
+            std::int64_t x = std::int64_t{at.x} + dx;
+            std::int64_t y = std::int64_t{at.y} + dy;
             if (!in_map(scene, x, y)) continue;
             std::int64_t size = is_settlement_object(*place) ? 2 : 1;
-            if (x >= place->cell.first && x < place->cell.first + size && y >= place->cell.second &&
-                y < place->cell.second + size)
+            if (x >= place->cell.x && x < place->cell.x + size && y >= place->cell.y &&
+                y < place->cell.y + size)
                 return true;
         }
     return false;

@@ -18,15 +18,15 @@ namespace {
 // A class number from the network beyond the table.
 constexpr std::string_view unknown_class = "No such ship class";
 
-bool permits_class(const Scene& scene, std::optional<SidePair> side, std::uint32_t c) {
+bool permits_class(const Scene& scene, std::optional<Side> side, std::uint32_t c) {
     return !scene.is_human(side) || permitted(scene, 38 + c);
 }
 
-bool special_studied(const Scene& scene, std::optional<SidePair> side, std::uint32_t c) {
+bool special_studied(const Scene& scene, std::optional<Side> side, std::uint32_t c) {
     return c < 8 || research_levels_of(scene, side).special[c - 8] >= 1;
 }
 
-bool buildings_met(const Scene& scene, std::optional<SidePair> side, std::uint32_t c) {
+bool buildings_met(const Scene& scene, std::optional<Side> side, std::uint32_t c) {
     bool settlement = false, town = false, yard = false, workshop = false, smithy = false;
     for (const Object& o : scene.objects) {
         auto type = building_kind_of(o);
@@ -45,7 +45,7 @@ bool buildings_met(const Scene& scene, std::optional<SidePair> side, std::uint32
 
 } // namespace
 
-Refusal check_ship_class(const Scene& scene, std::optional<SidePair> side,
+Refusal check_ship_class(const Scene& scene, std::optional<Side> side,
                          std::uint32_t ship_class) {
     if (ship_class >= ship_classes.size()) return refuse(unknown_class);
     std::string_view name = ship_class_table[ship_class].name;
@@ -62,7 +62,7 @@ Refusal check_ship_class(const Scene& scene, std::optional<SidePair> side,
     return std::nullopt;
 }
 
-Refusal check_ship_affordable(const Scene& scene, std::optional<SidePair> side,
+Refusal check_ship_affordable(const Scene& scene, std::optional<Side> side,
                               std::uint32_t ship_class) {
     if (Refusal r = check_ship_class(scene, side, ship_class)) return r;
     const ShipClassFacts& facts = ship_class_table[ship_class];
@@ -79,14 +79,14 @@ Refusal human_ship_affordable(const Scene& scene, std::uint32_t ship_class) {
 
 bool human_ship_class_open(const Scene& scene, std::uint32_t ship_class) {
     if (!scene.has_human()) return false;
-    SidePair side = scene.human_side();
+    Side side = scene.human_side();
     if (!check_ship_affordable(scene, side, ship_class)) return true;
     if (ship_class >= ship_classes.size()) return false;
     return permits_class(scene, side, ship_class) && special_studied(scene, side, ship_class) &&
            buildings_met(scene, side, ship_class);
 }
 
-bool offer_can_make(std::optional<ObjectId> settlement, std::optional<SidePair> owner,
+bool offer_can_make(std::optional<ObjectId> settlement, std::optional<Side> owner,
                     const Scene& scene, std::uint32_t kind, std::uint32_t value) {
     if (!settlement || !owner) return false;
     MakingWhat what = kind == 0   ? MakingWhat::Item
@@ -104,7 +104,7 @@ ShipOffer ship_offer(const Scene& scene, ObjectId yard, std::uint32_t ship_class
     offer.amber = facts.amber;
     offer.fish = facts.fish * 100;
     const Object* y = object_by_id(scene.objects, yard);
-    std::optional<SidePair> owner = y ? y->owner : std::nullopt;
+    std::optional<Side> owner = y ? y->owner : std::nullopt;
     if (owner) offer.settlement = serving_settlement(scene, yard);
     if (offer.settlement) {
         offer.stock = settlement_stock(scene, *offer.settlement);

@@ -21,14 +21,14 @@ struct ShipOffer {
     std::optional<ObjectId> settlement;
 };
 
-Refusal check_ship_class(const Scene& scene, std::optional<SidePair> side,
+Refusal check_ship_class(const Scene& scene, std::optional<Side> side,
                          std::uint32_t ship_class);
-Refusal check_ship_affordable(const Scene& scene, std::optional<SidePair> side,
+Refusal check_ship_affordable(const Scene& scene, std::optional<Side> side,
                               std::uint32_t ship_class);
 Refusal human_ship_affordable(const Scene& scene, std::uint32_t ship_class);
 bool human_ship_class_open(const Scene& scene, std::uint32_t ship_class);
 ShipOffer ship_offer(const Scene& scene, ObjectId yard, std::uint32_t ship_class, bool with_arming);
-bool offer_can_make(std::optional<ObjectId> settlement, std::optional<SidePair> owner,
+bool offer_can_make(std::optional<ObjectId> settlement, std::optional<Side> owner,
                     const Scene& scene, std::uint32_t kind, std::uint32_t value);
 
 } // namespace saltmarch

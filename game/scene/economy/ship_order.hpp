@@ -43,8 +43,8 @@ struct ShipOrder {
 // only within one step: whatever fills it empties it through the launch.
 struct Launch {
     std::optional<Arming> arming;
-    std::optional<SidePair> owner;
-    CellXY cell{};
+    std::optional<Side> owner;
+    Cell cell{};
     std::uint8_t heading = 0;
     // Amber and fish paid.
     std::pair<std::uint32_t, std::uint32_t> price{};

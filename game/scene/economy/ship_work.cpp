@@ -110,17 +110,17 @@ bool heal_one(Object& object) {
     return healed || hull_changed;
 }
 
-PointXY object_point(const Object& object) {
+Point object_point(const Object& object) {
     return {object.x, object.y};
 }
 
 // The barbarians pay what they can, as the seated sides do.
-bool plays_side(const Scene& scene, const std::optional<SidePair>& side) {
+bool plays_side(const Scene& scene, const std::optional<Side>& side) {
     return seated_side(scene, side) || side == barbarian_side;
 }
 
-std::uint32_t amber_of(const Scene& scene, const std::optional<SidePair>& side) {
-    return purse_of(scene, side).first;
+std::uint32_t amber_of(const Scene& scene, const std::optional<Side>& side) {
+    return purse_of(scene, side).amber;
 }
 
 // ---- The campaign's fleets take in mended ships ----
@@ -130,7 +130,7 @@ using Group = std::pair<std::uint32_t, std::uint8_t>;
 struct FleetRow {
     std::string_view mission;
     std::string_view also;
-    SidePair side;
+    Side side;
     std::uint8_t lo = 0;
     std::uint8_t hi = 0;
     Group first{};
@@ -242,10 +242,10 @@ bool settlement_may_supply(const Scene& scene, const Object& settlement) {
         std::find(scene.economy.sold.begin(), scene.economy.sold.end(), settlement.id) !=
             scene.economy.sold.end())
         return false;
-    const CellXY cell = position_cell(settlement);
-    if (cell.first < 0 || cell.second < 0 ||
-        static_cast<std::uint32_t>(cell.first) >= scene.width() ||
-        static_cast<std::uint32_t>(cell.second) >= scene.height())
+    const Cell cell = position_cell(settlement);
+    if (cell.x < 0 || cell.y < 0 ||
+        static_cast<std::uint32_t>(cell.x) >= scene.width() ||
+        static_cast<std::uint32_t>(cell.y) >= scene.height())
         return false;
     const bool going_up =
         std::any_of(scene.economy.constructions.begin(), scene.economy.constructions.end(),
@@ -263,7 +263,7 @@ void dock_refit(Scene& scene, std::size_t index, ObjectId dock) {
     if (town == scene.economy.towns.of.end()) return;
     const Object* settlement = object_by_id(scene.objects, town->second);
     if (settlement == nullptr || !settlement->owner) return;
-    const std::optional<SidePair> owner = object.owner;
+    const std::optional<Side> owner = object.owner;
     const bool supplies = settlement_may_supply(scene, *settlement);
 
     MendChoice choice{};
@@ -348,7 +348,7 @@ void mend_in_berth(Scene& scene, std::size_t index, Landing& landing) {
         return;
     }
     ship.dock_step = scene.tick.ticks;
-    const std::optional<SidePair> owner = object.owner;
+    const std::optional<Side> owner = object.owner;
     const std::uint32_t c = ship_class_of(ship);
     const std::int64_t full = class_full_hull(c);
     const std::int64_t price = hull_repair_price[c];
@@ -427,8 +427,8 @@ void approach_dock(Scene& scene, std::size_t index, const Task::Repair& repair) 
     auto quay = quay_cell(dock);
     if (!quay) return;
     if (position_cell(ship) != *quay) {
-        auto route = plan_route(scene, index, ship.x, ship.y, cell_centre(quay->first),
-                                cell_centre(quay->second), {}, RouteMode::Approach, 0);
+        auto route = plan_route(scene, index, ship.x, ship.y, cell_centre(quay->x),
+                                cell_centre(quay->y), {}, RouteMode::Approach, 0);
         if (route) set_route(scene, index, *route);
         return;
     }
@@ -450,7 +450,7 @@ void approach_dock(Scene& scene, std::size_t index, const Task::Repair& repair) 
         s.dock_step.reset();
         return;
     }
-    const CellXY berth = scene.objects[*dock_index].cell;
+    const Cell berth = scene.objects[*dock_index].cell;
     auto landing = start_shore_landing(scene, index, berth, true);
     if (!landing) return;
     Ship& berthing = *scene.objects[index].ship;
@@ -549,8 +549,8 @@ std::int32_t sign_of(std::int32_t v) {
 }
 
 std::int32_t slide_length(const Sale& sale) {
-    const float d = std::max(std::fabs(sale.to.first - sale.from.first),
-                             std::fabs(sale.to.second - sale.from.second));
+    const float d = std::max(std::fabs(sale.to.x - sale.from.x),
+                             std::fabs(sale.to.y - sale.from.y));
     return round_half_away<std::int32_t>(d);
 }
 
@@ -560,9 +560,9 @@ void start_sale(Object& object, Sale& sale) {
     ship.caps = 0;
     ship.landing.reset();
     ship.dock_step.reset();
-    const CellXY cell = position_cell(object);
+    const Cell cell = position_cell(object);
     sale.from = object_point(object);
-    sale.to = {cell_centre(cell.first), cell_centre(cell.second)};
+    sale.to = {cell_centre(cell.x), cell_centre(cell.y)};
     const std::int32_t d = slide_length(sale);
     sale.count = sale.from == sale.to ? 0 : (d & ~1) + 2;
     sale.at = 0;
@@ -597,8 +597,8 @@ void slide_to_sale(Object& object, Sale& sale, const GameData& data, SpriteTable
     const std::int32_t d = slide_length(sale);
     if (sale.at >= 0 && sale.at < sale.count && d != 0) {
         const float t = static_cast<float>(std::min(sale.at, d)) / static_cast<float>(d);
-        object.x = sale.from.first + (sale.to.first - sale.from.first) * t;
-        object.y = sale.from.second + (sale.to.second - sale.from.second) * t;
+        object.x = sale.from.x + (sale.to.x - sale.from.x) * t;
+        object.y = sale.from.y + (sale.to.y - sale.from.y) * t;
     }
     if (!reached || sale.turn != 0) return;
     const std::uint32_t level = object.record.fields.size() < 6 ? 1 : object.record.fields[5];
@@ -663,7 +663,7 @@ std::int64_t class_full_hull(std::uint32_t ship_class) {
     return 650 * std::int64_t{ship_class_table[ship_class % 12U].hull};
 }
 
-bool is_unseated_side(const Scene& scene, std::optional<SidePair> side) {
+bool is_unseated_side(const Scene& scene, std::optional<Side> side) {
     return side && !plays_side(scene, side);
 }
 

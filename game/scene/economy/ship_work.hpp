@@ -27,7 +27,7 @@ inline constexpr std::array<std::uint32_t, 12> hull_repair_price{140, 280, 800, 
 std::int64_t class_full_hull(std::uint32_t ship_class);
 
 // A side that neither a seat nor the human player plays, nor the barbarians.
-bool is_unseated_side(const Scene& scene, std::optional<SidePair> side);
+bool is_unseated_side(const Scene& scene, std::optional<Side> side);
 
 // The ship's acceleration set again from its hull as it is now.
 void reset_ship_accel(Object& ship);

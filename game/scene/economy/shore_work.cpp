@@ -79,15 +79,15 @@ void remove_occupants_of(Scene& scene, ObjectId holder) {
 
 void start_founding_landing(Scene& scene, std::size_t index, const Task::Found& f) {
     Object& s = scene.objects[index];
-    const CellXY at = position_cell(s);
-    const std::int64_t dx = std::int64_t{f.land.first} - at.first;
-    const std::int64_t dy = std::int64_t{f.land.second} - at.second;
+    const Cell at = position_cell(s);
+    const std::int64_t dx = std::int64_t{f.land.x} - at.x;
+    const std::int64_t dy = std::int64_t{f.land.y} - at.y;
     const std::uint8_t d =
         std::abs(dx) <= 1 && std::abs(dy) <= 1
             ? neighbour_direction(static_cast<std::int32_t>(dx), static_cast<std::int32_t>(dy))
                   .value_or(255)
             : 255;
-    const Shore shore = shore_at(scene.map.map_grid, f.land.first, f.land.second);
+    const Shore shore = shore_at(scene.map.map_grid, f.land.x, f.land.y);
     Landing l;
     l.state = LandingState::Turning;
     l.walk_dir = d;
@@ -166,9 +166,9 @@ void founding_step(Scene& scene, std::size_t index, const Task::Found& f, const 
         Object& s = scene.objects[index];
         const ObjectId id = s.id;
         if (s.owner) {
-            const PixelXY off = porter_offset(l.dir);
-            const PixelXY start{round_half_away<std::int32_t>(s.x) + off.first,
-                                round_half_away<std::int32_t>(s.y) + off.second};
+            const Pixel off = porter_offset(l.dir);
+            const Pixel start{round_half_away<std::int32_t>(s.x) + off.x,
+                                round_half_away<std::int32_t>(s.y) + off.y};
             // The party may found at once, and the new building reorders
             // the objects: the landing is stored first.
             s.ship->landing = l;
@@ -228,8 +228,8 @@ void land_founders(Scene& scene, const GameData& data, SpriteTables& sprites) {
         if (!s.ship->path.empty() || s.ship->move_state != MoveState::Still) continue;
         if (position_cell(s) != f.berth) {
             auto route =
-                route_to_cell(scene, *index, static_cast<float>(f.berth.first) * 64.0F + 32.0F,
-                              static_cast<float>(f.berth.second) * 64.0F + 32.0F);
+                route_to_cell(scene, *index, static_cast<float>(f.berth.x) * 64.0F + 32.0F,
+                              static_cast<float>(f.berth.y) * 64.0F + 32.0F);
             if (route) set_route(scene, *index, *route);
             continue;
         }
@@ -253,10 +253,10 @@ void walk_parties(Scene& scene, const GameData& data, SpriteTables& sprites) {
         p.frame += 1;
         const std::int32_t s = landing_frames(scene, p.dir, 2);
         if (p.frame < s) {
-            p.point = {p.from.first + static_cast<std::int32_t>(
-                                          std::int64_t{p.to.first - p.from.first} * p.frame / s),
-                       p.from.second +
-                           static_cast<std::int32_t>(std::int64_t{p.to.second - p.from.second} *
+            p.point = {p.from.x + static_cast<std::int32_t>(
+                                          std::int64_t{p.to.x - p.from.x} * p.frame / s),
+                       p.from.y +
+                           static_cast<std::int32_t>(std::int64_t{p.to.y - p.from.y} *
                                                      p.frame / s)};
             if (p.walking) {
                 ++i;
@@ -267,8 +267,8 @@ void walk_parties(Scene& scene, const GameData& data, SpriteTables& sprites) {
             p.frame = 0;
             p.point = p.to;
         }
-        const CellXY cell{saturating_floor<std::int32_t>(p.point.first / 64.0),
-                          saturating_floor<std::int32_t>(p.point.second / 64.0)};
+        const Cell cell{saturating_floor<std::int32_t>(p.point.x / 64.0),
+                          saturating_floor<std::int32_t>(p.point.y / 64.0)};
         if (cell == p.site || p.entry + 1 >= p.route.size()) {
             const LandingJob job = landing_job_of(p);
             scene.combat.parties.erase(scene.combat.parties.begin() +
@@ -292,7 +292,7 @@ namespace {
 void take_load(Scene& scene, std::size_t index, Landing& l, ObjectId deposit, const GameData& data,
                SpriteTables& sprites) {
     const Object& s = scene.objects[index];
-    const CellXY cell = s.ship->gathered->cell;
+    const Cell cell = s.ship->gathered->cell;
     auto d = deposit_at(scene, cell);
     if (!d || kind_index(scene.objects[*d]) != 7 || scene.objects[*d].id != deposit ||
         !scene.objects[*d].deposit) {
@@ -446,12 +446,12 @@ void gather_amber(Scene& scene, const GameData& data, SpriteTables& sprites) {
             continue;
         }
         auto mooring =
-            deposit_mooring_cell(scene, *index, gathered.cell.first, gathered.cell.second);
+            deposit_mooring_cell(scene, *index, gathered.cell.x, gathered.cell.y);
         if (!mooring || !s.ship->path.empty() || s.ship->move_state != MoveState::Still) continue;
         if (position_cell(s) != *mooring) {
             auto route = plan_route(
-                scene, *index, s.x, s.y, (static_cast<float>(mooring->first) + 0.5F) * 64.0F,
-                (static_cast<float>(mooring->second) + 0.5F) * 64.0F, {}, RouteMode::ToCell, 0);
+                scene, *index, s.x, s.y, (static_cast<float>(mooring->x) + 0.5F) * 64.0F,
+                (static_cast<float>(mooring->y) + 0.5F) * 64.0F, {}, RouteMode::ToCell, 0);
             if (route) set_route(scene, *index, *route);
             continue;
         }
@@ -479,7 +479,7 @@ void berth_at_port(Scene& scene, std::size_t index, ObjectId port_id) {
     if (position_cell(s) != *quay || !s.ship->path.empty() ||
         s.ship->move_state != MoveState::Still)
         return;
-    if (water_cell_by_building(scene, *p) == CellXY{-1, -1}) return;
+    if (water_cell_by_building(scene, *p) == Cell{-1, -1}) return;
     if (std::holds_alternative<ObjectKind::Building>(port.kind.value) && !port.owner &&
         !port.combat)
         return;

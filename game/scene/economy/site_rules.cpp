@@ -34,10 +34,10 @@ bool covered_by_building(const Scene& scene, std::int32_t x, std::int32_t y) {
 }
 
 // Bit of a water side toward a neighbour, and the neighbour's step.
-struct Side {
+struct Edge {
     std::uint8_t bit;
     std::uint32_t facing;
-    CellXY step;
+    Cell step;
 };
 
 } // namespace
@@ -116,11 +116,11 @@ OccupiedCells occupied_site_cells(const Scene& scene) {
             cells.objects.insert({signed_word(o, 5), signed_word(o, 6)});
             break;
         case 14: { // lava
-            CellXY c{signed_word(o, 6), signed_word(o, 7)};
+            Cell c{signed_word(o, 6), signed_word(o, 7)};
             cells.objects.insert(c);
             for (std::int32_t dy = 0; dy < 2; ++dy)
                 for (std::int32_t dx = 0; dx < 2; ++dx)
-                    cells.lava.insert({c.first + dx, c.second + dy});
+                    cells.lava.insert({c.x + dx, c.y + dy});
             break;
         }
         case 15:
@@ -154,11 +154,11 @@ SiteVerdict site_on_land(const Scene& scene, std::int32_t x, std::int32_t y, boo
 SiteVerdict site_rules(const Scene& scene, std::uint32_t kind, std::int32_t x, std::int32_t y,
                        bool count_buildings) {
     if (kind == 50) {
-        const CellXY cells[] = {{x, y}, {x + 1, y}, {x, y + 1}, {x + 1, y + 1}};
-        for (CellXY c : cells) {
-            SiteVerdict land = site_on_land(scene, c.first, c.second, count_buildings);
+        const Cell cells[] = {{x, y}, {x + 1, y}, {x, y + 1}, {x + 1, y + 1}};
+        for (Cell c : cells) {
+            SiteVerdict land = site_on_land(scene, c.x, c.y, count_buildings);
             if (!land) return land;
-            auto tile = ground_tile(scene, c.first, c.second);
+            auto tile = ground_tile(scene, c.x, c.y);
             if (tile && water_sides(*tile) != 0) return std::unexpected(std::string(inland));
         }
         for (std::int32_t cy = y - 1; cy <= y + 2; ++cy)
@@ -180,9 +180,9 @@ SiteVerdict site_rules(const Scene& scene, std::uint32_t kind, std::int32_t x, s
         if (sides == 0)
             return std::unexpected(
                 std::string("Moorages and shipyards must be built on the shore"));
-        const Side order[] = {{4, 6, {0, 1}}, {1, 2, {0, -1}}, {8, 4, {-1, 0}}};
-        for (const Side& s : order)
-            if ((sides & s.bit) != 0 && open_water(scene, x + s.step.first, y + s.step.second))
+        const Edge order[] = {{4, 6, {0, 1}}, {1, 2, {0, -1}}, {8, 4, {-1, 0}}};
+        for (const Edge& s : order)
+            if ((sides & s.bit) != 0 && open_water(scene, x + s.step.x, y + s.step.y))
                 return s.facing;
         if (open_water(scene, x + 1, y)) return 0U;
         return std::unexpected(std::string("Moorages and shipyards must face the water"));
@@ -199,9 +199,9 @@ SiteVerdict check_found_site(const Scene& scene, ObjectId founder, std::uint32_t
     if (!index) return std::unexpected(std::string("No settlement"));
     const Object& f = scene.objects[*index];
     if (f.ship) {
-        CellXY c = position_cell(f);
-        std::int64_t dx = std::abs(std::int64_t{c.first} - x);
-        std::int64_t dy = std::abs(std::int64_t{c.second} - y);
+        Cell c = position_cell(f);
+        std::int64_t dx = std::abs(std::int64_t{c.x} - x);
+        std::int64_t dy = std::abs(std::int64_t{c.y} - y);
         if (std::max(dx, dy) > 2)
             return std::unexpected(std::string("The ship must lie next to the site"));
         return site_rules(scene, kind, x, y, true);

@@ -19,8 +19,8 @@ struct Scene;
 using SiteVerdict = std::expected<std::uint32_t, std::string>;
 
 struct OccupiedCells {
-    std::set<CellXY> objects;
-    std::set<CellXY> lava;
+    std::set<Cell> objects;
+    std::set<Cell> lava;
 };
 OccupiedCells occupied_site_cells(const Scene& scene);
 

@@ -16,7 +16,7 @@ namespace saltmarch {
 
 namespace {
 
-constexpr std::array<CellXY, 8> steps{
+constexpr std::array<Cell, 8> steps{
     {{1, 0}, {1, -1}, {0, -1}, {-1, -1}, {-1, 0}, {-1, 1}, {0, 1}, {1, 1}}};
 
 struct Term {
@@ -35,7 +35,7 @@ std::int32_t signed_word(const Object& o, std::size_t i) {
 
 // The square walks visit cells of the map only, so a visited cell fits a
 // cell pair.
-std::int64_t distance_from(CellXY c, std::int64_t x, std::int64_t y) {
+std::int64_t distance_from(Cell c, std::int64_t x, std::int64_t y) {
     return octagonal_distance({static_cast<std::int32_t>(x), static_cast<std::int32_t>(y)}, c);
 }
 
@@ -80,12 +80,12 @@ struct Search {
                 visit(x, y);
     }
     // base - falloff × distance over the disc of the term's radius.
-    void disc(CellXY c, Term t) {
+    void disc(Cell c, Term t) {
         if (t.base == 0) return;
         const std::int64_t r = t.radius;
-        square(c.first, c.second, std::abs(r), std::abs(r), [&](std::int64_t x, std::int64_t y) {
-            const std::int64_t dx = x - c.first;
-            const std::int64_t dy = y - c.second;
+        square(c.x, c.y, std::abs(r), std::abs(r), [&](std::int64_t x, std::int64_t y) {
+            const std::int64_t dx = x - c.x;
+            const std::int64_t dy = y - c.y;
             if (dx * dx + dy * dy > r * r) return;
             add(x, y, std::int64_t{t.base} - std::int64_t{t.falloff} * distance_from(c, x, y));
         });
@@ -97,18 +97,18 @@ struct Search {
 void label_water(Search& s) {
     s.water.assign(s.score.size(), 0);
     std::int32_t counter = 0;
-    std::vector<CellXY> stack;
+    std::vector<Cell> stack;
     for (std::int32_t y = 0; y < s.h; ++y)
         for (std::int32_t x = 0; x < s.w; ++x) {
             if (s.open(x, y) == 0 || s.water[s.at(x, y)] != 0) continue;
             s.water[s.at(x, y)] = ++counter;
             stack.push_back({x, y});
             while (!stack.empty()) {
-                const CellXY c = stack.back();
+                const Cell c = stack.back();
                 stack.pop_back();
-                for (CellXY d : steps) {
-                    const std::int64_t nx = std::int64_t{c.first} + d.first;
-                    const std::int64_t ny = std::int64_t{c.second} + d.second;
+                for (Cell d : steps) {
+                    const std::int64_t nx = std::int64_t{c.x} + d.x;
+                    const std::int64_t ny = std::int64_t{c.y} + d.y;
                     if (!s.on(nx, ny) || s.water[s.at(nx, ny)] != 0 || s.open(nx, ny) != 1)
                         continue;
                     s.water[s.at(nx, ny)] = counter;
@@ -154,9 +154,9 @@ std::array<bool, 4> half_walls(const Scene& scene, std::int32_t x, std::int32_t 
 // The land a creature lair's walkers roam, each cell of it spread by the
 // wide search pattern of the walkers (its centre included), weighted into
 // the scores.
-void lair_term(Search& s, CellXY c, std::int32_t weight) {
-    if (weight == 0 || !s.on(c.first, c.second)) return;
-    const std::int32_t label = s.land[s.at(c.first, c.second)];
+void lair_term(Search& s, Cell c, std::int32_t weight) {
+    if (weight == 0 || !s.on(c.x, c.y)) return;
+    const std::int32_t label = s.land[s.at(c.x, c.y)];
     if (label == 0) return;
     std::int32_t bx0 = s.w, by0 = s.h, bx1 = -1, by1 = -1;
     for (std::int32_t y = 0; y < s.h; ++y)
@@ -184,8 +184,8 @@ void lair_term(Search& s, CellXY c, std::int32_t weight) {
                 wall[half(hx + static_cast<std::int64_t>(k % 2),
                           hy + static_cast<std::int64_t>(k / 2))] = walls[k] ? 1 : 0;
         }
-    const std::int64_t cx = 2 * (std::int64_t{c.first} - bx0);
-    const std::int64_t cy = 2 * (std::int64_t{c.second} - by0);
+    const std::int64_t cx = 2 * (std::int64_t{c.x} - bx0);
+    const std::int64_t cy = 2 * (std::int64_t{c.y} - by0);
     for (std::int64_t k = 0; k < 4; ++k)
         wall[half(cx + k % 2, cy + k / 2)] = 0;
     std::vector<std::pair<std::int64_t, std::int64_t>> stack{{cx, cy}};
@@ -193,9 +193,9 @@ void lair_term(Search& s, CellXY c, std::int32_t weight) {
     while (!stack.empty()) {
         const auto [x, y] = stack.back();
         stack.pop_back();
-        for (CellXY d : steps) {
-            const std::int64_t nx = x + d.first;
-            const std::int64_t ny = y + d.second;
+        for (Cell d : steps) {
+            const std::int64_t nx = x + d.x;
+            const std::int64_t ny = y + d.y;
             if (nx < 0 || ny < 0 || nx >= hw || ny >= hh) continue;
             const std::size_t i = half(nx, ny);
             if (wall[i] != 0 || reached[i] != 0) continue;
@@ -206,7 +206,7 @@ void lair_term(Search& s, CellXY c, std::int32_t weight) {
     for (std::int64_t k = 0; k < 4; ++k)
         reached[half(cx + k % 2, cy + k / 2)] = 0;
     std::vector<std::int32_t> count(s.score.size(), 0);
-    std::vector<CellXY> listed;
+    std::vector<Cell> listed;
     for (std::int32_t y = by0; y <= by1; ++y)
         for (std::int32_t x = bx0; x <= bx1; ++x) {
             const std::int64_t hx = 2 * (std::int64_t{x} - bx0);
@@ -217,11 +217,11 @@ void lair_term(Search& s, CellXY c, std::int32_t weight) {
             ++count[s.at(x, y)];
             listed.push_back({x, y});
         }
-    for (CellXY l : listed)
+    for (Cell l : listed)
         for (std::int64_t row = 0; row < 13; ++row)
             for (std::int64_t col = 0; col < 13; ++col) {
-                const std::int64_t x = std::int64_t{l.first} + col - 6;
-                const std::int64_t y = std::int64_t{l.second} + row - 6;
+                const std::int64_t x = std::int64_t{l.x} + col - 6;
+                const std::int64_t y = std::int64_t{l.y} + row - 6;
                 if (walker_pattern(true, static_cast<std::int32_t>(row),
                                    static_cast<std::int32_t>(col)) != 0 &&
                     s.on(x, y))
@@ -236,23 +236,23 @@ void lair_term(Search& s, CellXY c, std::int32_t weight) {
 }
 
 // A deposit's term reaches only the waters that touch its cell.
-void resource_term(Search& s, CellXY c, Term t) {
+void resource_term(Search& s, Cell c, Term t) {
     if (t.base == 0) return;
     std::vector<std::int32_t> bodies;
-    if (s.open(c.first, c.second) != 0) {
-        bodies.push_back(s.water[s.at(c.first, c.second)]);
+    if (s.open(c.x, c.y) != 0) {
+        bodies.push_back(s.water[s.at(c.x, c.y)]);
     } else {
-        for (CellXY d : steps) {
-            const std::int64_t nx = std::int64_t{c.first} + d.first;
-            const std::int64_t ny = std::int64_t{c.second} + d.second;
+        for (Cell d : steps) {
+            const std::int64_t nx = std::int64_t{c.x} + d.x;
+            const std::int64_t ny = std::int64_t{c.y} + d.y;
             if (s.on(nx, ny) && s.water[s.at(nx, ny)] != 0) bodies.push_back(s.water[s.at(nx, ny)]);
         }
     }
     const std::int64_t r = t.radius;
-    s.square(c.first, c.second, std::abs(r), std::abs(r), [&](std::int64_t x, std::int64_t y) {
+    s.square(c.x, c.y, std::abs(r), std::abs(r), [&](std::int64_t x, std::int64_t y) {
         const std::int64_t d = distance_from(c, x, y);
         if (d > r) return;
-        const bool own_cell = x == c.first && y == c.second;
+        const bool own_cell = x == c.x && y == c.y;
         const bool reached = s.open(x, y) != 0 && std::find(bodies.begin(), bodies.end(),
                                                             s.water[s.at(x, y)]) != bodies.end();
         if (own_cell || reached) s.add(x, y, std::int64_t{t.base} - std::int64_t{t.falloff} * d);
@@ -285,8 +285,8 @@ std::vector<std::int32_t> search_sites(const Scene& scene, std::uint8_t nation, 
             const std::int64_t size = big ? 2 : 1;
             for (std::int64_t dy = 0; dy < size; ++dy)
                 for (std::int64_t dx = 0; dx < size; ++dx)
-                    if (s.on(o.cell.first + dx, o.cell.second + dy))
-                        footprint[s.at(o.cell.first + dx, o.cell.second + dy)] = i;
+                    if (s.on(o.cell.x + dx, o.cell.y + dy))
+                        footprint[s.at(o.cell.x + dx, o.cell.y + dy)] = i;
             continue;
         }
         const std::size_t k = kind_index(o);
@@ -317,11 +317,11 @@ std::vector<std::int32_t> search_sites(const Scene& scene, std::uint8_t nation, 
         } else if (std::holds_alternative<ObjectKind::WhaleZone>(o.kind.value)) {
             auto whale = scene.combat.leviathans.find(o.id);
             if (whale == scene.combat.leviathans.end() || whale->second.shown == 0) continue;
-            const CellXY c = whale->second.cell;
-            if (s.on(c.first, c.second)) resource[s.at(c.first, c.second)] = term_at(profile, 21);
+            const Cell c = whale->second.cell;
+            if (s.on(c.x, c.y)) resource[s.at(c.x, c.y)] = term_at(profile, 21);
         } else if (k == 0 || std::holds_alternative<ObjectKind::Monster>(o.kind.value)) {
-            const CellXY c = position_cell(o);
-            if (s.on(c.first, c.second)) listed[s.at(c.first, c.second)].push_back(i);
+            const Cell c = position_cell(o);
+            if (s.on(c.x, c.y)) listed[s.at(c.x, c.y)].push_back(i);
         }
     }
     label_water(s);
@@ -334,7 +334,7 @@ std::vector<std::int32_t> search_sites(const Scene& scene, std::uint8_t nation, 
     // A source of several cells counts once, at the first the scan meets.
     std::vector<std::uint8_t> counted(objects.size(), 0);
     const auto is_searcher = [&](const Object& o) {
-        return o.owner && o.owner->first == nation && o.owner->second == player;
+        return o.owner && o.owner->nation == nation && o.owner->player == player;
     };
     for (std::int64_t y = y0; y < y1; ++y)
         for (std::int64_t x = x0; x < x1; ++x) {
@@ -345,7 +345,7 @@ std::vector<std::int32_t> search_sites(const Scene& scene, std::uint8_t nation, 
             if (const auto b = footprint[i]; b && counted[*b] == 0) {
                 counted[*b] = 1;
                 const Object& o = objects[*b];
-                const CellXY c = o.cell;
+                const Cell c = o.cell;
                 if (const auto* building = std::get_if<ObjectKind::Building>(&o.kind.value)) {
                     if (o.owner) {
                         const std::uint32_t type = building->type;
@@ -370,7 +370,7 @@ std::vector<std::int32_t> search_sites(const Scene& scene, std::uint8_t nation, 
                             o.record.fields.size() > 7 ? std::int64_t{signed_word(o, 7)} + 1 : 2;
                         const std::int64_t hy =
                             o.record.fields.size() > 8 ? std::int64_t{signed_word(o, 8)} + 1 : 2;
-                        s.square(c.first, c.second, hx, hy, [&](std::int64_t px, std::int64_t py) {
+                        s.square(c.x, c.y, hx, hy, [&](std::int64_t px, std::int64_t py) {
                             if (px <= column_bound) return;
                             s.add(px, py,
                                   std::int64_t{base} -

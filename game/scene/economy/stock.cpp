@@ -73,7 +73,7 @@ bool has_member_of_type(const Scene& scene, ObjectId settlement, std::uint32_t t
     return false;
 }
 
-bool can_make_item(const Scene& scene, ObjectId settlement, std::optional<SidePair> side,
+bool can_make_item(const Scene& scene, ObjectId settlement, std::optional<Side> side,
                    std::uint32_t item) {
     if (item >= stock_item_count) return false;
     std::uint32_t tier = item / 3;
@@ -84,7 +84,7 @@ bool can_make_item(const Scene& scene, ObjectId settlement, std::optional<SidePa
     return true;
 }
 
-bool can_arm_ship_class(const Scene& scene, std::optional<SidePair> side, ObjectId settlement,
+bool can_arm_ship_class(const Scene& scene, std::optional<Side> side, ObjectId settlement,
                         std::uint32_t ship_class) {
     std::uint32_t c = ship_class % 12;
     StockCounts counts = counts_of(scene, settlement);

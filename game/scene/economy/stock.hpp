@@ -24,9 +24,9 @@ Fittings fittings_of(const Scene& scene, ObjectId settlement);
 // Stores them; both lists empty removes the entry.
 void store_fittings(Scene& scene, ObjectId settlement, Fittings fittings);
 
-bool can_make_item(const Scene& scene, ObjectId settlement, std::optional<SidePair> side,
+bool can_make_item(const Scene& scene, ObjectId settlement, std::optional<Side> side,
                    std::uint32_t item);
-bool can_arm_ship_class(const Scene& scene, std::optional<SidePair> side, ObjectId settlement,
+bool can_arm_ship_class(const Scene& scene, std::optional<Side> side, ObjectId settlement,
                         std::uint32_t ship_class);
 bool can_arm_fort(const Scene& scene, ObjectId settlement, std::uint32_t fort_type);
 

@@ -129,7 +129,7 @@ QueueProgress queue_progress(const Training& training, std::uint8_t item, bool w
     return {.waiting = true, .fraction = done / std::max(done + left, 1.1920929e-7F)};
 }
 
-std::int32_t making_check(const Scene& scene, ObjectId settlement, std::optional<SidePair> side,
+std::int32_t making_check(const Scene& scene, ObjectId settlement, std::optional<Side> side,
                           MakingWhat what, std::uint32_t index) {
     Purse purse = purse_of(scene, side);
     Levels levels = research_levels_of(scene, side);
@@ -138,8 +138,8 @@ std::int32_t making_check(const Scene& scene, ObjectId settlement, std::optional
         std::uint32_t amber = item_amber(index);
         std::uint32_t fish = item_fish(index);
         if (under_construction(scene, settlement)) return -1;
-        if (purse.first < amber) return -2;
-        if (purse.second / 100 < fish / 100) return -3;
+        if (purse.amber < amber) return -2;
+        if (purse.fish / 100 < fish / 100) return -3;
         if (index <= 2) {
             bool repairing =
                 std::any_of(scene.economy.stock_repairs.begin(), scene.economy.stock_repairs.end(),
@@ -156,7 +156,7 @@ std::int32_t making_check(const Scene& scene, ObjectId settlement, std::optional
         return -5;
     std::uint32_t price = armour ? armour_fitting_price(index) : ram_fitting_price(index);
     if (under_construction(scene, settlement)) return -1;
-    if (purse.first < price) return -2;
+    if (purse.amber < price) return -2;
     return member_test(scene, settlement, 56);
 }
 

@@ -26,7 +26,7 @@ QueueProgress queue_progress(const Training& training, std::uint8_t item, bool w
 enum class MakingWhat : std::uint8_t { Item, Armour, Ram };
 // 0 no obstacle, -1 busy, -2 not enough amber, -3 not enough fish, -5 cannot
 // be made there.
-std::int32_t making_check(const Scene& scene, ObjectId settlement, std::optional<SidePair> side,
+std::int32_t making_check(const Scene& scene, ObjectId settlement, std::optional<Side> side,
                           MakingWhat what, std::uint32_t index);
 
 // The training phase of a tick: a site that may work makes for dt seconds;

@@ -26,25 +26,25 @@ std::optional<std::uint32_t> barbarian_number(const Object& o) {
     return std::nullopt;
 }
 
-bool on_map(const Scene& scene, CellXY c) {
-    return c.first >= 0 && c.second >= 0 && static_cast<std::uint32_t>(c.first) < scene.width() &&
-           static_cast<std::uint32_t>(c.second) < scene.height();
+bool on_map(const Scene& scene, Cell c) {
+    return c.x >= 0 && c.y >= 0 && static_cast<std::uint32_t>(c.x) < scene.width() &&
+           static_cast<std::uint32_t>(c.y) < scene.height();
 }
 
-std::uint8_t water_at(const Scene& scene, CellXY c) {
+std::uint8_t water_at(const Scene& scene, Cell c) {
     if (!on_map(scene, c)) return 0;
-    std::size_t i = static_cast<std::size_t>(c.first) +
-                    static_cast<std::size_t>(c.second) * std::size_t{scene.width()};
+    std::size_t i = static_cast<std::size_t>(c.x) +
+                    static_cast<std::size_t>(c.y) * std::size_t{scene.width()};
     return i < scene.map.masks.sea.size() ? scene.map.masks.sea[i] : 0;
 }
 
-PointXY cell_centre(CellXY c) {
-    return {static_cast<float>(c.first) * 64.0F + 32.0F,
-            static_cast<float>(c.second) * 64.0F + 32.0F};
+Point cell_centre(Cell c) {
+    return {static_cast<float>(c.x) * 64.0F + 32.0F,
+            static_cast<float>(c.y) * 64.0F + 32.0F};
 }
 
-CellXY moved(CellXY c, CellXY step) {
-    return {c.first + step.first, c.second + step.second};
+Cell moved(Cell c, Cell step) {
+    return {c.x + step.x, c.y + step.y};
 }
 
 } // namespace
@@ -58,7 +58,7 @@ std::optional<std::uint32_t> facing_word(const Object& object) {
     return object.record.fields[10];
 }
 
-std::optional<CellXY> quay_cell(const Object& object) {
+std::optional<Cell> quay_cell(const Object& object) {
     if (!is_building_like(object)) return std::nullopt;
     auto facing = facing_word(object);
     if (!facing || *facing > 8) return std::nullopt;
@@ -74,7 +74,7 @@ bool serves_as_port(const std::vector<Object>& objects, std::size_t ship, std::s
     return building_number(p) == 57u && p.owner != barbarian_side && !building_busy(p);
 }
 
-std::optional<CellXY> dock_water_cell(const Scene& scene, std::size_t building) {
+std::optional<Cell> dock_water_cell(const Scene& scene, std::size_t building) {
     if (building >= scene.objects.size()) return std::nullopt;
     const Object& o = scene.objects[building];
     auto type = building_number(o);
@@ -82,12 +82,12 @@ std::optional<CellXY> dock_water_cell(const Scene& scene, std::size_t building) 
     auto facing = facing_word(o);
     if (!facing || (*facing != 0 && *facing != 2 && *facing != 4 && *facing != 6))
         return std::nullopt;
-    CellXY c = moved(o.cell, facing_steps[*facing]);
+    Cell c = moved(o.cell, facing_steps[*facing]);
     if (water_at(scene, c) != 1) return std::nullopt;
     return c;
 }
 
-PointXY port_water_point(const Scene& scene, std::size_t object) {
+Point port_water_point(const Scene& scene, std::size_t object) {
     const Object& o = scene.objects[object];
     if (barbarian_number(o) == 64u) {
         if (auto quay = quay_cell(o)) return cell_centre(*quay);
@@ -100,13 +100,13 @@ std::optional<ObjectId> nearest_own_port(const Scene& scene, std::size_t ship) {
     if (ship >= scene.objects.size()) return std::nullopt;
     const Object& s = scene.objects[ship];
     if (!s.owner || !s.ship) return std::nullopt;
-    CellXY at = position_cell(s);
+    Cell at = position_cell(s);
     SeaView sea = sea_view(scene);
-    auto wave = water_reach(sea, at.first, at.second, needs_clear_water(s.ship->kind), 5000);
+    auto wave = water_reach(sea, at.x, at.y, needs_clear_water(s.ship->kind), 5000);
     if (!wave) return std::nullopt;
-    auto value = [&](CellXY c) -> std::int32_t {
-        std::size_t i = static_cast<std::size_t>(c.first) +
-                        static_cast<std::size_t>(c.second) * std::size_t{scene.width()};
+    auto value = [&](Cell c) -> std::int32_t {
+        std::size_t i = static_cast<std::size_t>(c.x) +
+                        static_cast<std::size_t>(c.y) * std::size_t{scene.width()};
         return i < wave->size() ? (*wave)[i] : 0;
     };
     std::int32_t here = on_map(scene, at) ? value(at) : 0;
@@ -115,7 +115,7 @@ std::optional<ObjectId> nearest_own_port(const Scene& scene, std::size_t ship) {
     std::int32_t best_cost = 0;
     for (const Object& o : scene.objects) {
         if (o.owner != s.owner) continue;
-        std::optional<CellXY> cell;
+        std::optional<Cell> cell;
         if (barbarian) {
             if (barbarian_number(o) != 64u) continue;
             cell = o.cell;
@@ -154,8 +154,8 @@ Refusal route_to_port(Scene& scene, std::size_t ship, std::size_t port, std::uin
     if (s.ship->task) {
         if (const auto* g = std::get_if<Task::Gather>(&s.ship->task->value)) deposit = g->deposit;
     }
-    PointXY target = port_water_point(scene, port);
-    auto route = plan_route(scene, ship, s.x, s.y, target.first, target.second, {},
+    Point target = port_water_point(scene, port);
+    auto route = plan_route(scene, ship, s.x, s.y, target.x, target.y, {},
                             RouteMode::NearestOpen, 0);
     if (!route) return refuse(cannot_reach);
     ObjectId port_id = scene.objects[port].id;
@@ -174,9 +174,9 @@ void head_for_port(Scene& scene, std::size_t ship, ObjectId deposit) {
     if (ship >= scene.objects.size() || !scene.objects[ship].ship) return;
     if (auto port = nearest_own_port(scene, ship)) {
         if (auto p = find_object(scene.objects, *port)) {
-            PointXY target = port_water_point(scene, *p);
+            Point target = port_water_point(scene, *p);
             const Object& s = scene.objects[ship];
-            auto route = plan_route(scene, ship, s.x, s.y, target.first, target.second, {},
+            auto route = plan_route(scene, ship, s.x, s.y, target.x, target.y, {},
                                     RouteMode::NearestOpen, 0);
             if (route) {
                 scene.objects[ship].ship->task =
@@ -193,14 +193,14 @@ SiteReach site_reach(const Scene& scene, std::size_t object) {
     const Object& o = scene.objects[object];
     SiteReach r;
     if (!o.ship && is_building_like(o)) {
-        r.x = o.cell.first;
-        r.y = o.cell.second;
+        r.x = o.cell.x;
+        r.y = o.cell.y;
         auto type = building_number(o);
         r.size = (type == 50u || type == 51u) ? 2 : 1;
     } else {
-        CellXY c = position_cell(o);
-        r.x = c.first;
-        r.y = c.second;
+        Cell c = position_cell(o);
+        r.x = c.x;
+        r.y = c.y;
         r.size = 1;
     }
     r.ring = 1;
@@ -223,14 +223,14 @@ SiteReach site_reach(const Scene& scene, std::size_t object) {
     return r;
 }
 
-bool within_reach(const SiteReach& reach, CellXY cell) {
+bool within_reach(const SiteReach& reach, Cell cell) {
     auto outside = [](std::int64_t v, std::int64_t lo, std::int64_t hi) -> std::int64_t {
         if (v < lo) return lo - v;
         if (v > hi) return v - hi;
         return 0;
     };
-    std::int64_t dx = outside(cell.first, reach.x, std::int64_t{reach.x} + reach.size - 1);
-    std::int64_t dy = outside(cell.second, reach.y, std::int64_t{reach.y} + reach.size - 1);
+    std::int64_t dx = outside(cell.x, reach.x, std::int64_t{reach.x} + reach.size - 1);
+    std::int64_t dy = outside(cell.y, reach.y, std::int64_t{reach.y} + reach.size - 1);
     return std::max(dx, dy) <= reach.ring;
 }
 

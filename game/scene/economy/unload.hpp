@@ -19,22 +19,22 @@ struct Scene;
 struct Object;
 
 // The cell steps of a building's facing word 0 to 8 (8 is the cell itself).
-inline constexpr std::array<CellXY, 9> facing_steps{
+inline constexpr std::array<Cell, 9> facing_steps{
     {{1, 0}, {1, -1}, {0, -1}, {-1, -1}, {-1, 0}, {-1, 1}, {0, 1}, {1, 1}, {0, 0}}};
 
 // The barbarians' side, whose ports are their own kind of building.
-inline constexpr SidePair barbarian_side{4, 0};
+inline constexpr Side barbarian_side{4, 0};
 
 // A building that cannot serve now (asleep) counts as busy.
 bool building_busy(const Object& object);
 // The facing word (10) of a record long enough to hold one.
 std::optional<std::uint32_t> facing_word(const Object& object);
 // The building's cell moved by its facing; none without cell or facing 0..8.
-std::optional<CellXY> quay_cell(const Object& object);
+std::optional<Cell> quay_cell(const Object& object);
 
 bool serves_as_port(const std::vector<Object>& objects, std::size_t ship, std::size_t port);
-std::optional<CellXY> dock_water_cell(const Scene& scene, std::size_t building);
-PointXY port_water_point(const Scene& scene, std::size_t object);
+std::optional<Cell> dock_water_cell(const Scene& scene, std::size_t building);
+Point port_water_point(const Scene& scene, std::size_t object);
 std::optional<ObjectId> nearest_own_port(const Scene& scene, std::size_t ship);
 
 Refusal order_unload(Scene& scene, ObjectId ship, ObjectId port, std::uint8_t prio);
@@ -51,6 +51,6 @@ struct SiteReach {
 };
 SiteReach site_reach(const Scene& scene, std::size_t object);
 // Whether the cell lies within the reach ring of the footprint.
-bool within_reach(const SiteReach& reach, CellXY cell);
+bool within_reach(const SiteReach& reach, Cell cell);
 
 } // namespace saltmarch

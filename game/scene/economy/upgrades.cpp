@@ -74,7 +74,7 @@ Refusal order_repair_stock(Scene& scene, ObjectId workshop) {
         return std::any_of(list.begin(), list.end(), [](std::uint8_t c) { return c < 100; });
     });
     if (!worn) return refuse("Nothing needs repair");
-    if (purse_of(scene, o->owner).first < amber)
+    if (purse_of(scene, o->owner).amber < amber)
         return fmt::format("Repairing costs {} amber", amber);
     credit_purse(scene, o->owner, -std::int64_t{amber}, 0);
     // A repair ordered again replaces the running one; what it was paid is
@@ -120,9 +120,9 @@ Refusal order_upgrade(Scene& scene, ObjectId id, const GameData& data, SpriteTab
     std::uint32_t p = hull_percentage(*old);
     std::uint32_t price = upgrade_cost(base, p);
     if (!old->owner) return refuse("No owner");
-    SidePair owner = *old->owner;
+    Side owner = *old->owner;
     bool has_purse = scene.is_human(owner) || scene.sides.purses.contains(owner);
-    if (!has_purse || purse_of(scene, owner).first < price)
+    if (!has_purse || purse_of(scene, owner).amber < price)
         return fmt::format("Not enough amber: {} needed", price);
     if (under_construction(scene, id)) return refuse("It is still being built");
 

@@ -17,16 +17,16 @@ namespace {
 constexpr std::uint32_t argus_permit = 80;
 constexpr std::uint8_t royal_ship = 2;
 
-constexpr std::array<CellXY, 9> facing_steps{
+constexpr std::array<Cell, 9> facing_steps{
     {{1, 0}, {1, -1}, {0, -1}, {-1, -1}, {-1, 0}, {-1, 1}, {0, 1}, {1, 1}, {0, 0}}};
 
-std::uint32_t terrain_word(const Scene& scene, CellXY cell) {
+std::uint32_t terrain_word(const Scene& scene, Cell cell) {
     const TerrainGrid& t = scene.map.terrain;
-    if (cell.first < 0 || cell.second < 0 || static_cast<std::uint32_t>(cell.first) >= t.width ||
-        static_cast<std::uint32_t>(cell.second) >= t.height)
+    if (cell.x < 0 || cell.y < 0 || static_cast<std::uint32_t>(cell.x) >= t.width ||
+        static_cast<std::uint32_t>(cell.y) >= t.height)
         return 0;
     std::size_t i =
-        static_cast<std::size_t>(cell.second) * t.width + static_cast<std::size_t>(cell.first);
+        static_cast<std::size_t>(cell.y) * t.width + static_cast<std::size_t>(cell.x);
     return i < t.words.size() ? t.words[i] : 0;
 }
 
@@ -36,7 +36,7 @@ bool deep_draught(std::uint32_t ship_class) {
 
 } // namespace
 
-std::optional<CellXY> occupied_cell(const Object& object) {
+std::optional<Cell> occupied_cell(const Object& object) {
     if (!object.ship) return std::nullopt;
     if (object.ship->landing && object.ship->task &&
         std::holds_alternative<Task::Repair>(object.ship->task->value))
@@ -44,14 +44,14 @@ std::optional<CellXY> occupied_cell(const Object& object) {
     return position_cell(object);
 }
 
-std::optional<CellXY> building_front_cell(const std::vector<Object>& objects, std::size_t index) {
+std::optional<Cell> building_front_cell(const std::vector<Object>& objects, std::size_t index) {
     if (index >= objects.size()) return std::nullopt;
     const Object& o = objects[index];
     auto cell = building_cell_of(o);
     std::uint32_t facing = o.word(10);
     if (!cell || o.frames.size() <= 10 || facing > 8) return std::nullopt;
-    return CellXY{cell->first + facing_steps[facing].first,
-                  cell->second + facing_steps[facing].second};
+    return Cell{cell->x + facing_steps[facing].x,
+                  cell->y + facing_steps[facing].y};
 }
 
 std::int32_t yard_launch_state(const Scene& scene, std::size_t yard, bool depth_check,
@@ -60,7 +60,7 @@ std::int32_t yard_launch_state(const Scene& scene, std::size_t yard, bool depth_
     if (under_construction(scene, scene.objects[yard].id)) return -5;
     auto front = building_front_cell(scene.objects, yard);
     if (!front) return -1;
-    bool on_map = in_map(scene, front->first, front->second);
+    bool on_map = in_map(scene, front->x, front->y);
     std::uint32_t word = terrain_word(scene, *front);
     std::uint32_t kind = (word >> 4) & 0xF;
     if (depth_check && on_map && deep_draught(ship_class) && kind == 3) return -5;
@@ -80,18 +80,18 @@ std::int32_t yard_launch_state_by_id(const Scene& scene, ObjectId id) {
     return yard_launch_state(scene, *index, false, 0);
 }
 
-std::vector<ObjectId> yards_near(const Scene& scene, ObjectId site, SidePair side) {
+std::vector<ObjectId> yards_near(const Scene& scene, ObjectId site, Side side) {
     const Object* s = object_by_id(scene.objects, site);
     if (s == nullptr) return {};
-    CellXY centre = building_cell_of(*s).value_or(position_cell(*s));
+    Cell centre = building_cell_of(*s).value_or(position_cell(*s));
     std::vector<ObjectId> out;
     for (const Object& o : scene.objects) {
         if (o.owner != side || !(is_building_of(o, 58) || is_building_of(o, 59))) continue;
         if (under_construction(scene, o.id)) continue;
         auto cell = building_cell_of(o);
         if (!cell) continue;
-        if (std::llabs(std::int64_t{cell->first} - centre.first) <= 4 &&
-            std::llabs(std::int64_t{cell->second} - centre.second) <= 4)
+        if (std::llabs(std::int64_t{cell->x} - centre.x) <= 4 &&
+            std::llabs(std::int64_t{cell->y} - centre.y) <= 4)
             out.push_back(o.id);
     }
     return out;
@@ -135,7 +135,7 @@ void order_structure_ship(Scene& scene, ObjectId site, std::uint8_t kind) {
     const Object& stronghold = scene.objects[*index];
     if (!std::holds_alternative<ObjectKind::Barbarian>(stronghold.kind.value) || !stronghold.owner)
         return;
-    std::optional<CellXY> front = building_front_cell(scene.objects, *index);
+    std::optional<Cell> front = building_front_cell(scene.objects, *index);
     if (!front) return;
     const ShipClassRow& row = ship_classes[kind];
     std::uint32_t facing = stronghold.word(10);

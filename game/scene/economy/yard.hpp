@@ -15,16 +15,16 @@ namespace saltmarch {
 
 // The cell a ship stands on, none when it does not occupy one (a ship lying
 // at a dock for repair).
-std::optional<CellXY> occupied_cell(const Object& object);
+std::optional<Cell> occupied_cell(const Object& object);
 // The anchor cell plus the facing's step, for a finished building (more than
 // ten frames) whose facing (record word 10) is 0 to 8.
-std::optional<CellXY> building_front_cell(const std::vector<Object>& objects, std::size_t index);
+std::optional<Cell> building_front_cell(const std::vector<Object>& objects, std::size_t index);
 // 0 a ship can be launched now, -1 not, -5 the yard is still going up (or,
 // with the depth check, the cell is too shallow for the class).
 std::int32_t yard_launch_state(const Scene& scene, std::size_t yard, bool depth_check,
                                std::uint32_t ship_class);
 std::int32_t yard_launch_state_by_id(const Scene& scene, ObjectId id);
-std::vector<ObjectId> yards_near(const Scene& scene, ObjectId site, SidePair side);
+std::vector<ObjectId> yards_near(const Scene& scene, ObjectId site, Side side);
 Refusal order_cancel_ship(Scene& scene, ObjectId site, std::uint8_t kind);
 // With pay the class must also be affordable; without it only allowed.
 Refusal order_build_ship(Scene& scene, ObjectId site, std::uint8_t kind, bool pay, bool arm);

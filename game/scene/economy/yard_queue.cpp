@@ -51,7 +51,7 @@ std::optional<std::size_t> first_order_of(const Scene& scene, ObjectId yard) {
     return std::nullopt;
 }
 
-void work_queue(Scene& scene, ObjectId yard_id, SidePair owner, ObjectId settlement) {
+void work_queue(Scene& scene, ObjectId yard_id, Side owner, ObjectId settlement) {
     while (std::optional<std::size_t> k = first_order_of(scene, yard_id)) {
         ShipOrder order = scene.economy.ship_orders[*k];
         Verdict verdict = Verdict::Refund;
@@ -87,7 +87,7 @@ void step_yards(Scene& scene, const GameData& data, SpriteTables& images) {
             under_construction(scene, id))
             continue;
         clock = 0;
-        SidePair owner = *yard->owner;
+        Side owner = *yard->owner;
         std::optional<ObjectId> settlement = serving_settlement(scene, id);
         if (!settlement) continue;
         work_queue(scene, id, owner, *settlement);

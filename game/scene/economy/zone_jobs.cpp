@@ -17,7 +17,7 @@ void queue(Scene& scene, Order order) {
     scene.orders.outbox.push_back(std::move(order));
 }
 
-void note_zone_waypoint(Scene& scene, GatherZone& zone, std::size_t ship, CellXY goal, bool end,
+void note_zone_waypoint(Scene& scene, GatherZone& zone, std::size_t ship, Cell goal, bool end,
                         std::int8_t dir) {
     if (!zone.route || ship >= scene.objects.size()) return;
     const Object& s = scene.objects[ship];
@@ -176,7 +176,7 @@ Job unload_to(ObjectId ship, ObjectId port) {
 std::uint32_t scored_choice(Scene& scene, GatherZone& zone, std::size_t ship,
                             const std::vector<DepositEntry>& entries, bool with_port, bool defer) {
     struct Candidate {
-        CellXY cell;
+        Cell cell;
         ObjectId deposit;
         std::int32_t amount;
         ObjectId port = 0;
@@ -190,7 +190,7 @@ std::uint32_t scored_choice(Scene& scene, GatherZone& zone, std::size_t ship,
     if (ports.size() > 100) return 0;
     struct PortFlood {
         bool takes_part = false;
-        CellXY water{};
+        Cell water{};
         SeaGrid flood;
         std::int64_t penalty = 0;
     };
@@ -203,8 +203,8 @@ std::uint32_t scored_choice(Scene& scene, GatherZone& zone, std::size_t ship,
         if (b == nullptr || !is_type(b->type, BuildingType::Port)) continue;
         auto cell = port_water_cell(*p);
         if (!cell) continue;
-        const std::int32_t wx = cell->first;
-        const std::int32_t wy = cell->second;
+        const std::int32_t wx = cell->x;
+        const std::int32_t wy = cell->y;
         if (wx < 0 || wy < 0 || static_cast<std::uint32_t>(wx) >= scene.width() ||
             static_cast<std::uint32_t>(wy) >= scene.height())
             continue;
@@ -236,7 +236,7 @@ std::uint32_t scored_choice(Scene& scene, GatherZone& zone, std::size_t ship,
             if (!floods[j].takes_part) continue;
             if (zone.class_ == Resource::Amber) {
                 auto beside =
-                    best_adjacent_water(scene, floods[j].flood, c.cell.first, c.cell.second);
+                    best_adjacent_water(scene, floods[j].flood, c.cell.x, c.cell.y);
                 if (!beside) {
                     c.port = 0;
                     c.score = 0;
@@ -246,9 +246,9 @@ std::uint32_t scored_choice(Scene& scene, GatherZone& zone, std::size_t ship,
             }
             const std::int64_t cost =
                 floods[j].penalty +
-                10 * (std::int64_t{flood_at(scene, floods[j].flood, c.cell.first, c.cell.second)} -
-                      flood_at(scene, floods[j].flood, floods[j].water.first,
-                               floods[j].water.second));
+                10 * (std::int64_t{flood_at(scene, floods[j].flood, c.cell.x, c.cell.y)} -
+                      flood_at(scene, floods[j].flood, floods[j].water.x,
+                               floods[j].water.y));
             costs[j] = cost;
             smallest = smallest ? std::min(*smallest, cost) : cost;
             largest = largest ? std::max(*largest, cost) : cost;
@@ -316,13 +316,13 @@ std::uint32_t simple_choice(Scene& scene, GatherZone& zone, std::size_t ship,
     if (entries.size() > 1) {
         std::optional<std::int32_t> best;
         for (std::size_t i = 0; i < entries.size(); ++i) {
-            CellXY cell{entries[i].x, entries[i].y};
+            Cell cell{entries[i].x, entries[i].y};
             if (zone.class_ == Resource::Amber) {
-                auto beside = best_adjacent_water(scene, *flood, cell.first, cell.second);
+                auto beside = best_adjacent_water(scene, *flood, cell.x, cell.y);
                 if (!beside) return 0;
                 cell = *beside;
             }
-            const std::int32_t v = flood_at(scene, *flood, cell.first, cell.second);
+            const std::int32_t v = flood_at(scene, *flood, cell.x, cell.y);
             if (!best || v < *best) {
                 best = v;
                 taken = i;
@@ -384,13 +384,13 @@ void start_along_route(Scene& scene, GatherZone& zone, std::size_t ship, ObjectI
                        ObjectId port) {
     if (!zone.route || zone.route->waypoints.empty() || ship >= scene.objects.size()) return;
     if ((deposit == 0) == (port == 0)) return;
-    const std::vector<CellXY> waypoints = zone.route->waypoints;
+    const std::vector<Cell> waypoints = zone.route->waypoints;
     std::size_t start = 0;
     std::int8_t dir = deposit != 0 ? 1 : -1;
     if (waypoints.size() >= 2) {
         const Object* target = object_by_id(scene.objects, deposit != 0 ? deposit : port);
         if (target == nullptr) return;
-        CellXY from{};
+        Cell from{};
         if (deposit != 0) {
             from = deposit_cell(*target);
         } else {
@@ -399,12 +399,12 @@ void start_along_route(Scene& scene, GatherZone& zone, std::size_t ship, ObjectI
         }
         const Object& s = scene.objects[ship];
         const bool deep = s.ship && needs_clear_water(s.ship->kind);
-        auto flood = water_reach(sea_view(scene), from.first, from.second, deep, 5000);
+        auto flood = water_reach(sea_view(scene), from.x, from.y, deep, 5000);
         if (!flood) return;
         const std::int32_t first =
-            flood_at(scene, *flood, waypoints.front().first, waypoints.front().second);
+            flood_at(scene, *flood, waypoints.front().x, waypoints.front().y);
         const std::int32_t last =
-            flood_at(scene, *flood, waypoints.back().first, waypoints.back().second);
+            flood_at(scene, *flood, waypoints.back().x, waypoints.back().y);
         if (last < first) {
             start = waypoints.size() - 1;
             dir = -1;
@@ -414,10 +414,10 @@ void start_along_route(Scene& scene, GatherZone& zone, std::size_t ship, ObjectI
         }
     }
     const Object& s = scene.objects[ship];
-    const CellXY at = position_cell(s);
-    const CellXY begin = waypoints[start];
-    const bool far = std::abs(std::int64_t{at.first} - begin.first) > 1 ||
-                     std::abs(std::int64_t{at.second} - begin.second) > 1;
+    const Cell at = position_cell(s);
+    const Cell begin = waypoints[start];
+    const bool far = std::abs(std::int64_t{at.x} - begin.x) > 1 ||
+                     std::abs(std::int64_t{at.y} - begin.y) > 1;
     if (waypoints.size() == 1 || far) {
         send_move(scene, s.id, begin);
         note_zone_waypoint(scene, zone, ship, {-1, -1}, false, dir);

@@ -61,8 +61,8 @@ std::vector<DepositEntry> zone_deposit_entries(Scene& scene, GatherZone& zone, b
                 zone.deposits.erase(zone.deposits.begin() + static_cast<std::ptrdiff_t>(k));
                 continue;
             }
-            CellXY c = deposit_cell(*o);
-            entries.push_back({c.first, c.second, amount_of(*o), o->id});
+            Cell c = deposit_cell(*o);
+            entries.push_back({c.x, c.y, amount_of(*o), o->id});
         }
         if (zone.first_only && !zone.deposits.empty()) {
             const ObjectId first = zone.deposits.front();
@@ -79,11 +79,11 @@ std::vector<DepositEntry> zone_deposit_entries(Scene& scene, GatherZone& zone, b
             std::min<std::int64_t>(std::int64_t{zone.rect[1]} + zone.rect[3], scene.height());
         for (std::int64_t y = y0; y < y1; ++y)
             for (std::int64_t x = x0; x < x1; ++x) {
-                CellXY cell{static_cast<std::int32_t>(x), static_cast<std::int32_t>(y)};
+                Cell cell{static_cast<std::int32_t>(x), static_cast<std::int32_t>(y)};
                 auto d = deposit_at(scene, cell);
                 if (!d || !class_matches(zone, scene.objects[*d])) continue;
                 const Object& o = scene.objects[*d];
-                entries.push_back({cell.first, cell.second, amount_of(o), o.id});
+                entries.push_back({cell.x, cell.y, amount_of(o), o.id});
                 if (std::find(zone.deposits.begin(), zone.deposits.end(), o.id) ==
                     zone.deposits.end())
                     zone.deposits.push_back(o.id);
@@ -93,18 +93,18 @@ std::vector<DepositEntry> zone_deposit_entries(Scene& scene, GatherZone& zone, b
     return entries;
 }
 
-std::optional<CellXY> port_water_cell(const Object& port) {
+std::optional<Cell> port_water_cell(const Object& port) {
     if (!is_building_like(port)) return std::nullopt;
     auto facing = facing_word(port);
     if (!facing || *facing > 8) return std::nullopt;
-    return CellXY{port.cell.first + facing_steps[*facing].first,
-                  port.cell.second + facing_steps[*facing].second};
+    return Cell{port.cell.x + facing_steps[*facing].x,
+                  port.cell.y + facing_steps[*facing].y};
 }
 
-bool port_takes_part(const Scene& scene, const Object& port, const std::optional<SidePair>& owner) {
+bool port_takes_part(const Scene& scene, const Object& port, const std::optional<Side>& owner) {
     if (building_number(port) != 57u || port.owner != owner) return false;
     auto cell = port_water_cell(port);
-    return cell && on_map(scene, cell->first, cell->second);
+    return cell && on_map(scene, cell->x, cell->y);
 }
 
 bool usable_port(const Scene& scene, const Object& port) {
@@ -116,7 +116,7 @@ bool usable_port(const Scene& scene, const Object& port) {
 
 std::pair<std::int32_t, std::int32_t> free_water_around(const Scene& scene, std::int32_t x,
                                                         std::int32_t y,
-                                                        const std::optional<SidePair>& owner) {
+                                                        const std::optional<Side>& owner) {
     if (!on_map(scene, x, y)) return {0, 0};
     std::int32_t n = 0;
     std::int32_t m = 0;
@@ -127,7 +127,7 @@ std::pair<std::int32_t, std::int32_t> free_water_around(const Scene& scene, std:
             const std::int64_t cy = std::int64_t{y} + dy;
             if (!water(scene, cx, cy)) continue;
             ++n;
-            const CellXY cell{static_cast<std::int32_t>(cx), static_cast<std::int32_t>(cy)};
+            const Cell cell{static_cast<std::int32_t>(cx), static_cast<std::int32_t>(cy)};
             for (const Object& o : scene.objects) {
                 if (!o.ship || position_cell(o) != cell) continue;
                 const bool repairing =
@@ -150,21 +150,21 @@ std::int32_t flood_at(const Scene& scene, const SeaGrid& flood, std::int32_t x, 
     return i < flood.size() ? flood[i] : 0;
 }
 
-std::optional<CellXY> best_adjacent_water(const Scene& scene, const SeaGrid& flood, std::int32_t x,
+std::optional<Cell> best_adjacent_water(const Scene& scene, const SeaGrid& flood, std::int32_t x,
                                           std::int32_t y) {
-    const CellXY steps[] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
-    std::optional<CellXY> best;
+    const Cell steps[] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+    std::optional<Cell> best;
     std::int32_t best_value = 0;
-    for (CellXY s : steps) {
-        const std::int64_t cx = std::int64_t{x} + s.first;
-        const std::int64_t cy = std::int64_t{y} + s.second;
+    for (Cell s : steps) {
+        const std::int64_t cx = std::int64_t{x} + s.x;
+        const std::int64_t cy = std::int64_t{y} + s.y;
         if (!water(scene, cx, cy)) continue;
         const auto bx = static_cast<std::int32_t>(cx);
         const auto by = static_cast<std::int32_t>(cy);
         const std::int32_t v = flood_at(scene, flood, bx, by);
         if (v <= 0) continue;
         if (!best || v < best_value) {
-            best = CellXY{bx, by};
+            best = Cell{bx, by};
             best_value = v;
         }
     }
@@ -189,8 +189,8 @@ std::vector<ObjectId> zone_ports(Scene& scene, GatherZone& zone) {
             found.push_back(&o);
         }
         std::stable_sort(found.begin(), found.end(), [](const Object* a, const Object* b) {
-            return std::tuple(a->cell.second, a->cell.first, a->id) <
-                   std::tuple(b->cell.second, b->cell.first, b->id);
+            return std::tuple(a->cell.y, a->cell.x, a->id) <
+                   std::tuple(b->cell.y, b->cell.x, b->id);
         });
         for (const Object* o : found)
             ports.push_back(o->id);
@@ -208,7 +208,7 @@ std::vector<ObjectId> idle_ports(const Scene& scene, std::vector<ObjectId> ids) 
     return ids;
 }
 
-std::uint32_t ships_based_at(const Scene& scene, const std::optional<SidePair>& owner,
+std::uint32_t ships_based_at(const Scene& scene, const std::optional<Side>& owner,
                              ObjectId port) {
     std::uint32_t n = 0;
     for (const GatherZone& zone : scene.groups.gather_zones) {
@@ -224,20 +224,20 @@ std::uint32_t ships_based_at(const Scene& scene, const std::optional<SidePair>& 
 std::optional<SeaGrid> ship_wave(const Scene& scene, std::size_t ship) {
     if (ship >= scene.objects.size() || !scene.objects[ship].ship) return std::nullopt;
     const Object& s = scene.objects[ship];
-    const CellXY at = position_cell(s);
-    return water_reach(sea_view(scene), at.first, at.second, needs_clear_water(s.ship->kind), 5000);
+    const Cell at = position_cell(s);
+    return water_reach(sea_view(scene), at.x, at.y, needs_clear_water(s.ship->kind), 5000);
 }
 
-ClosestCell closest_listed_cell(const Scene& scene, const std::vector<CellXY>& cells,
+ClosestCell closest_listed_cell(const Scene& scene, const std::vector<Cell>& cells,
                                 std::size_t ship, std::int32_t reference) {
     const std::optional<SeaGrid> wave = ship_wave(scene, ship);
     if (!wave) return {};
-    const CellXY own = position_cell(scene.objects[ship]);
+    const Cell own = position_cell(scene.objects[ship]);
     ClosestCell out{};
     std::int32_t best = 0;
     for (std::size_t i = 0; i < cells.size(); ++i) {
         if (cells[i] == own) continue;
-        const std::int32_t v = flood_at(scene, *wave, cells[i].first, cells[i].second);
+        const std::int32_t v = flood_at(scene, *wave, cells[i].x, cells[i].y);
         if (!out.index || v > best) {
             out.index = i;
             best = v;
@@ -251,7 +251,7 @@ ClosestCell closest_listed_cell(const Scene& scene, const std::vector<CellXY>& c
     return out;
 }
 
-SeaGrid walk_flood(const Scene& scene, SeaGrid grid, CellXY from) {
+SeaGrid walk_flood(const Scene& scene, SeaGrid grid, Cell from) {
     const auto w = static_cast<std::int32_t>(std::min<std::uint32_t>(scene.width(), 0x7FFF));
     const auto h = static_cast<std::int32_t>(std::min<std::uint32_t>(scene.height(), 0x7FFF));
     WalkGrid view{w, h, std::span<std::int16_t>(grid)};
@@ -280,7 +280,7 @@ std::optional<ObjectId> choose_port(Scene& scene, GatherZone& zone,
         std::size_t port = 0;
         std::int32_t key = 0;
         std::uint32_t load = 0;
-        CellXY cell{};
+        Cell cell{};
     };
     std::vector<Entry> list;
     std::int32_t d = 0;
@@ -288,8 +288,8 @@ std::optional<ObjectId> choose_port(Scene& scene, GatherZone& zone,
     for (std::size_t i = 0; i < ports.size(); ++i) {
         const Object* o = object_by_id(scene.objects, ports[i]);
         if (o == nullptr || !port_takes_part(scene, *o, zone.owner)) continue;
-        const CellXY cell = *port_water_cell(*o);
-        const std::int32_t c = flood_at(scene, *flood, cell.first, cell.second);
+        const Cell cell = *port_water_cell(*o);
+        const std::int32_t c = flood_at(scene, *flood, cell.x, cell.y);
         if (i == 0) {
             first_takes_part = true;
             d = c;
@@ -318,7 +318,7 @@ std::optional<ObjectId> choose_port(Scene& scene, GatherZone& zone,
     for (std::size_t i = 1; i < std::min(h, list.size()); ++i)
         if (list[i].load < list[chosen].load) chosen = i;
     auto [n, m] =
-        free_water_around(scene, list[chosen].cell.first, list[chosen].cell.second, zone.owner);
+        free_water_around(scene, list[chosen].cell.x, list[chosen].cell.y, zone.owner);
     if (n > 0 && m > 0 && n - m < 2) {
         for (std::size_t i = chosen + 1; i < list.size(); ++i)
             if (list[i].key > 0 && list[i].load < list[chosen].load) {
@@ -360,7 +360,7 @@ std::size_t port_reachable_deposits(const Scene& scene, const GatherZone& zone, 
     const Object* p = object_by_id(scene.objects, port);
     if (p == nullptr || building_number(*p) != 57u) return 0;
     auto cell = port_water_cell(*p);
-    if (!cell || !water(scene, cell->first, cell->second)) return 0;
+    if (!cell || !water(scene, cell->x, cell->y)) return 0;
     const SeaGrid flood = walk_flood(scene, sea_grid_alt(sea_view(scene)), *cell);
     std::vector<DepositCandidate> kept;
     for (DepositCandidate c : candidates) {
@@ -369,8 +369,8 @@ std::size_t port_reachable_deposits(const Scene& scene, const GatherZone& zone, 
             if (!d || kind_index(scene.objects[*d]) != 7 || scene.objects[*d].id != c.id) continue;
             auto beside = best_adjacent_water(scene, flood, c.x, c.y);
             if (!beside) continue;
-            c.x = beside->first;
-            c.y = beside->second;
+            c.x = beside->x;
+            c.y = beside->y;
         }
         kept.push_back(c);
     }
@@ -409,11 +409,11 @@ std::vector<ObjectId> deposits_still_at_cells(const Scene& scene,
 RouteCell next_route_cell(const Route& route, std::int32_t x, std::int32_t y,
                           std::int32_t direction, std::uint32_t width) {
     const auto& w = route.waypoints;
-    auto it = std::find(w.begin(), w.end(), CellXY{x, y});
+    auto it = std::find(w.begin(), w.end(), Cell{x, y});
     if (it == w.end()) return {-1, false};
     const auto i = static_cast<std::size_t>(it - w.begin());
     auto index_of = [&](std::size_t k) {
-        return std::int64_t{w[k].first} + std::int64_t{w[k].second} * width;
+        return std::int64_t{w[k].x} + std::int64_t{w[k].y} * width;
     };
     if (direction > 0) {
         if (i + 1 < w.size()) return {index_of(i + 1), false};

@@ -42,21 +42,21 @@ std::vector<DepositEntry> zone_deposit_entries(Scene& scene, GatherZone& zone, b
 
 // A port's water cell: its cell moved by its facing; none without a cell, a
 // record of 11 words or a facing 0..8.
-std::optional<CellXY> port_water_cell(const Object& port);
+std::optional<Cell> port_water_cell(const Object& port);
 // Taking part in a zone's choices: a Port of the owner whose water cell lies
 // on the map.
-bool port_takes_part(const Scene& scene, const Object& port, const std::optional<SidePair>& owner);
+bool port_takes_part(const Scene& scene, const Object& port, const std::optional<Side>& owner);
 bool usable_port(const Scene& scene, const Object& port);
 // The listed ids that are usable ports, in list order.
 std::vector<ObjectId> idle_ports(const Scene& scene, std::vector<ObjectId> ids);
 
 std::pair<std::int32_t, std::int32_t> free_water_around(const Scene& scene, std::int32_t x,
                                                         std::int32_t y,
-                                                        const std::optional<SidePair>& owner);
-std::optional<CellXY> best_adjacent_water(const Scene& scene, const SeaGrid& flood, std::int32_t x,
+                                                        const std::optional<Side>& owner);
+std::optional<Cell> best_adjacent_water(const Scene& scene, const SeaGrid& flood, std::int32_t x,
                                           std::int32_t y);
 std::vector<ObjectId> zone_ports(Scene& scene, GatherZone& zone);
-std::uint32_t ships_based_at(const Scene& scene, const std::optional<SidePair>& owner,
+std::uint32_t ships_based_at(const Scene& scene, const std::optional<Side>& owner,
                              ObjectId port);
 std::optional<ObjectId> choose_port(Scene& scene, GatherZone& zone,
                                     std::optional<std::size_t> ship);
@@ -83,7 +83,7 @@ std::int32_t flood_at(const Scene& scene, const SeaGrid& flood, std::int32_t x, 
 // The sailing wave from the ship's cell; none without a ship part.
 std::optional<SeaGrid> ship_wave(const Scene& scene, std::size_t ship);
 // The walking steps from a cell over a grid, as the gathering code floods.
-SeaGrid walk_flood(const Scene& scene, SeaGrid grid, CellXY from);
+SeaGrid walk_flood(const Scene& scene, SeaGrid grid, Cell from);
 
 struct ClosestCell {
     // Into the list.
@@ -96,7 +96,7 @@ struct ClosestCell {
 // Of the listed cells but the ship's own, the one the ship reaches best by
 // sailing (the first on ties, even unreached), compared with the reference
 // cell (x + y × width, or −1).
-ClosestCell closest_listed_cell(const Scene& scene, const std::vector<CellXY>& cells,
+ClosestCell closest_listed_cell(const Scene& scene, const std::vector<Cell>& cells,
                                 std::size_t ship, std::int32_t reference);
 
 struct RouteCell {

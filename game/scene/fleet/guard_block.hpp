@@ -58,7 +58,7 @@ struct GuardBlock {
     std::uint32_t engaged_at = 0;
     // The zone a Flotilla block forms up over; [0,0,0,0] for the human.
     std::array<std::int32_t, 4> rect2{};
-    std::optional<std::vector<CellXY>> spots{};
+    std::optional<std::vector<Cell>> spots{};
     std::optional<std::vector<Post>> posts{};
     std::optional<std::vector<Engaged>> engaged{};
     std::optional<std::vector<Post>> patrol{};

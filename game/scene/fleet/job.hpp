@@ -118,7 +118,7 @@ struct OrderStep {
 struct CastAsk {
     std::uint32_t kind = 0;
     std::optional<ObjectId> town;
-    CellXY cell{};
+    Cell cell{};
     std::optional<std::array<std::int32_t, 2>> rect;
     std::optional<ObjectId> ship;
     std::uint32_t discount = 0;
@@ -249,13 +249,13 @@ struct Attack {
 };
 
 struct Move {
-    CellXY to{};
+    Cell to{};
     bool operator==(const Move&) const = default;
 };
 
 struct Found {
     std::uint32_t first = 0;
-    CellXY cell{};
+    Cell cell{};
     std::uint32_t second = 0;
     bool operator==(const Found&) const = default;
 };

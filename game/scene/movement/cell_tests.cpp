@@ -27,7 +27,7 @@ std::pair<std::int64_t, std::int64_t> cut(std::int64_t lo, std::int64_t hi, std:
     return {std::max<std::int64_t>(lo, 0), std::min<std::int64_t>(hi, std::int64_t{size} - 1)};
 }
 
-std::optional<CellXY> first_open(const SeaView& sea, std::int64_t x0, std::int64_t y0,
+std::optional<Cell> first_open(const SeaView& sea, std::int64_t x0, std::int64_t y0,
                                  std::int64_t x1, std::int64_t y1) {
     if (!sea.valid()) return std::nullopt;
     const auto [ya, yb] = cut(y0, y1, sea.height);
@@ -35,7 +35,7 @@ std::optional<CellXY> first_open(const SeaView& sea, std::int64_t x0, std::int64
     for (std::int64_t y = ya; y <= yb; ++y)
         for (std::int64_t x = xa; x <= xb; ++x)
             if (sea.is_open(static_cast<std::int32_t>(x), static_cast<std::int32_t>(y)))
-                return CellXY{static_cast<std::int32_t>(x), static_cast<std::int32_t>(y)};
+                return Cell{static_cast<std::int32_t>(x), static_cast<std::int32_t>(y)};
     return std::nullopt;
 }
 
@@ -69,14 +69,14 @@ std::string_view face_water_message() {
     return "Moorages and shipyards must face the water";
 }
 
-std::vector<MarkedCell> collect_marked_neighbours(CellXY centre, std::span<const CellXY> offsets,
+std::vector<MarkedCell> collect_marked_neighbours(Cell centre, std::span<const Cell> offsets,
                                                   std::int32_t first, std::int32_t k,
                                                   const SeaView& sea) {
     std::vector<MarkedCell> cells;
     for (std::size_t i = 0; i < offsets.size(); ++i) {
         const std::int64_t number = std::int64_t{first} + static_cast<std::int64_t>(i);
-        const std::int64_t x = std::int64_t{centre.first} + offsets[i].first;
-        const std::int64_t y = std::int64_t{centre.second} + offsets[i].second;
+        const std::int64_t x = std::int64_t{centre.x} + offsets[i].x;
+        const std::int64_t y = std::int64_t{centre.y} + offsets[i].y;
         if (x < 0 || y < 0 || x >= sea.width || y >= sea.height) continue;
         const auto cx = static_cast<std::int32_t>(x);
         const auto cy = static_cast<std::int32_t>(y);
@@ -86,14 +86,14 @@ std::vector<MarkedCell> collect_marked_neighbours(CellXY centre, std::span<const
     return cells;
 }
 
-std::optional<CellXY> find_free_ring_cell(CellXY centre, std::int32_t r, const SeaView& sea,
+std::optional<Cell> find_free_ring_cell(Cell centre, std::int32_t r, const SeaView& sea,
                                           bool clear_water, const CellSet& taken) {
     if (r < 0 || !sea.valid()) return std::nullopt;
     const auto [cx, cy] = centre;
     auto accept = [&](std::int64_t x, std::int64_t y) {
         if (x < 0 || y < 0 || x >= sea.width || y >= sea.height) return false;
-        const CellXY c{static_cast<std::int32_t>(x), static_cast<std::int32_t>(y)};
-        return sea_cell_ok(sea, c.first, c.second, clear_water) && taken.count(c) == 0;
+        const Cell c{static_cast<std::int32_t>(x), static_cast<std::int32_t>(y)};
+        return sea_cell_ok(sea, c.x, c.y, clear_water) && taken.count(c) == 0;
     };
     // Column by column; inner columns hold only their top and bottom cells of
     // the ring. Columns outside the map hold nothing.
@@ -104,28 +104,28 @@ std::optional<CellXY> find_free_ring_cell(CellXY centre, std::int32_t r, const S
             const auto [ya, yb] = cut(std::int64_t{cy} - r, std::int64_t{cy} + r, sea.height);
             for (std::int64_t y = ya; y <= yb; ++y)
                 if (accept(x, y))
-                    return CellXY{static_cast<std::int32_t>(x), static_cast<std::int32_t>(y)};
+                    return Cell{static_cast<std::int32_t>(x), static_cast<std::int32_t>(y)};
         } else {
             for (const std::int64_t y : {std::int64_t{cy} - r, std::int64_t{cy} + r})
                 if (accept(x, y))
-                    return CellXY{static_cast<std::int32_t>(x), static_cast<std::int32_t>(y)};
+                    return Cell{static_cast<std::int32_t>(x), static_cast<std::int32_t>(y)};
         }
     }
     return std::nullopt;
 }
 
-std::optional<CellXY> first_open_in_row(const SeaView& sea, std::int32_t y, std::int32_t x1,
+std::optional<Cell> first_open_in_row(const SeaView& sea, std::int32_t y, std::int32_t x1,
                                         std::int32_t x2) {
     return first_open(sea, x1, y, x2, y);
 }
 
-std::optional<CellXY> first_open_in_square(const SeaView& sea, std::int32_t x0, std::int32_t y0,
+std::optional<Cell> first_open_in_square(const SeaView& sea, std::int32_t x0, std::int32_t y0,
                                            std::int32_t s, std::int32_t a) {
     return first_open(sea, std::int64_t{x0} - a, std::int64_t{y0} - a, std::int64_t{x0} + s + a - 1,
                       std::int64_t{y0} + s + a - 1);
 }
 
-std::optional<CellXY> first_workshop_site(const Scene& scene, CellXY centre, std::int32_t a,
+std::optional<Cell> first_workshop_site(const Scene& scene, Cell centre, std::int32_t a,
                                           std::int32_t row_begin, std::int32_t row_end,
                                           ObjectId founder) {
     const auto [cx, cy] = centre;
@@ -138,7 +138,7 @@ std::optional<CellXY> first_workshop_site(const Scene& scene, CellXY centre, std
     const std::int64_t x1 = std::min<std::int64_t>(std::int64_t{cx} + a, width - 1);
     for (std::int64_t y = y0; y < y1; ++y)
         for (std::int64_t x = x0; x <= x1; ++x) {
-            const auto cell = CellXY{static_cast<std::int32_t>(x), static_cast<std::int32_t>(y)};
+            const auto cell = Cell{static_cast<std::int32_t>(x), static_cast<std::int32_t>(y)};
             const auto [sx, sy] = cell;
             if (check_found_site(scene, founder, 55, sx, sy)) return cell;
         }
@@ -162,7 +162,7 @@ std::vector<ObjectId> collect_skirmish_ships(const Scene& scene,
 }
 
 std::pair<std::int64_t, std::optional<std::size_t>>
-nearest_own_town(const Scene& scene, CellXY cell, std::int64_t bound) {
+nearest_own_town(const Scene& scene, Cell cell, std::int64_t bound) {
     std::pair<std::int64_t, std::optional<std::size_t>> best{bound, std::nullopt};
     if (!scene.has_human()) return best;
     for (std::size_t i = 0; i < scene.objects.size(); ++i) {
@@ -170,8 +170,8 @@ nearest_own_town(const Scene& scene, CellXY cell, std::int64_t bound) {
         const auto* building = std::get_if<ObjectKind::Building>(&o.kind.value);
         if (building == nullptr || !is_settlement(building->type)) continue;
         if (!scene.is_human(o.owner)) continue;
-        const std::int64_t dx = std::int64_t{o.cell.first} - cell.first;
-        const std::int64_t dy = std::int64_t{o.cell.second} - cell.second;
+        const std::int64_t dx = std::int64_t{o.cell.x} - cell.x;
+        const std::int64_t dy = std::int64_t{o.cell.y} - cell.y;
         const std::int64_t d = dx * dx + dy * dy;
         if (d < best.first) best = {d, i};
     }

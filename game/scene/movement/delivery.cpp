@@ -16,16 +16,16 @@
 namespace saltmarch {
 namespace {
 
-constexpr SidePair barbarians{4, 0};
+constexpr Side barbarians{4, 0};
 
 bool is_fortress(std::optional<std::uint32_t> type) {
     return type && saltmarch::is_fortress(*type);
 }
 
-bool played_side(const Scene& scene, SidePair side) {
+bool played_side(const Scene& scene, Side side) {
     if (scene.is_human(side)) return true;
     return std::any_of(scene.sides.seats.begin(), scene.sides.seats.end(), [&](const Seat& s) {
-        return SidePair{s.descriptor.nation, s.descriptor.player} == side;
+        return Side{s.descriptor.nation, s.descriptor.player} == side;
     });
 }
 
@@ -48,7 +48,7 @@ std::optional<ObjectId> receiver_of(const Scene& scene, const Object& building) 
     return town->id;
 }
 
-void credit_items(Scene& scene, SidePair owner, const Treasure& item) {
+void credit_items(Scene& scene, Side owner, const Treasure& item) {
     if (item.kind <= 2)
         credit_purse(scene, owner, item.amount, 0);
     else if (item.kind <= 5)
@@ -59,7 +59,7 @@ void credit_items(Scene& scene, SidePair owner, const Treasure& item) {
 
 } // namespace
 
-void credit_cargo_delivery(Scene& scene, SidePair side, std::uint32_t class_id,
+void credit_cargo_delivery(Scene& scene, Side side, std::uint32_t class_id,
                            std::uint32_t amount) {
     const std::int64_t a = amount;
     switch (class_id) {
@@ -85,7 +85,7 @@ void deliver_at_building(Scene& scene, std::size_t index, ObjectId building_id) 
          !std::holds_alternative<ObjectKind::Barbarian>(building->kind.value)) ||
         !scene.objects[index].owner)
         return;
-    const SidePair owner = *scene.objects[index].owner;
+    const Side owner = *scene.objects[index].owner;
     const bool fortress = std::holds_alternative<ObjectKind::Building>(building->kind.value) &&
                           is_fortress(building_type(*building));
     const std::optional<ObjectId> receiver = receiver_of(scene, *building);
@@ -157,7 +157,7 @@ void deliver_at_building(Scene& scene, std::size_t index, ObjectId building_id) 
 void deliver_to_building(Scene& scene, ObjectId store, const Treasure& item) {
     const Object* holder = object_by_id(scene.objects, store);
     if (holder == nullptr || !holder->owner) return;
-    const SidePair owner = *holder->owner;
+    const Side owner = *holder->owner;
     if (item.kind <= 6) {
         credit_items(scene, owner, item);
         return;
@@ -195,7 +195,7 @@ void deliver_to_building(Scene& scene, ObjectId store, const Treasure& item) {
 void deliver_to_side(Scene& scene, ObjectId fort, const Treasure& item) {
     const Object* holder = object_by_id(scene.objects, fort);
     if (holder == nullptr || !holder->owner) return;
-    const SidePair owner = *holder->owner;
+    const Side owner = *holder->owner;
     if (item.kind <= 6) {
         credit_items(scene, owner, item);
         return;

@@ -15,7 +15,7 @@ struct Scene;
 struct Treasure;
 
 void deliver_at_building(Scene& scene, std::size_t ship, ObjectId building);
-void credit_cargo_delivery(Scene& scene, SidePair side, std::uint32_t class_id,
+void credit_cargo_delivery(Scene& scene, Side side, std::uint32_t class_id,
                            std::uint32_t amount);
 // The item has already been taken off the ship.
 void deliver_to_building(Scene& scene, ObjectId store, const Treasure& item);

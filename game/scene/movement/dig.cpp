@@ -137,7 +137,7 @@ bool shaped(std::int8_t kind) {
 // ---- The grid ----
 
 // Neighbours in the order every loop of digging uses.
-constexpr std::array<CellXY, 8> around{{
+constexpr std::array<Cell, 8> around{{
     {-1, -1},
     {-1, 0},
     {-1, 1},
@@ -148,8 +148,8 @@ constexpr std::array<CellXY, 8> around{{
     {0, -1},
 }};
 
-CellXY step(CellXY c, std::size_t dir) {
-    return {c.first + around[dir].first, c.second + around[dir].second};
+Cell step(Cell c, std::size_t dir) {
+    return {c.x + around[dir].x, c.y + around[dir].y};
 }
 
 std::int32_t width_of(const CellGrid& g) {
@@ -159,22 +159,22 @@ std::int32_t height_of(const CellGrid& g) {
     return static_cast<std::int32_t>(std::min<std::uint32_t>(g.height, 0x7FFFFFFF));
 }
 
-bool inside(const CellGrid& g, CellXY c) {
-    return c.first >= 0 && c.second >= 0 && c.first < width_of(g) && c.second < height_of(g);
+bool inside(const CellGrid& g, Cell c) {
+    return c.x >= 0 && c.y >= 0 && c.x < width_of(g) && c.y < height_of(g);
 }
 
 // The cell's place in the grid, or none when the grid holds too few cells.
-std::optional<std::size_t> index_of(const CellGrid& g, std::int32_t layer, CellXY c) {
+std::optional<std::size_t> index_of(const CellGrid& g, std::int32_t layer, Cell c) {
     if (!inside(g, c) || layer < 0) return std::nullopt;
     const std::size_t i =
-        static_cast<std::size_t>(c.first) +
-        (static_cast<std::size_t>(c.second) + static_cast<std::size_t>(layer) * g.height) * g.width;
+        static_cast<std::size_t>(c.x) +
+        (static_cast<std::size_t>(c.y) + static_cast<std::size_t>(layer) * g.height) * g.width;
     if (i >= g.cells.size()) return std::nullopt;
     return i;
 }
 
 // Cells the grid does not hold read as empty.
-std::uint16_t read(const CellGrid& g, std::int32_t layer, CellXY c) {
+std::uint16_t read(const CellGrid& g, std::int32_t layer, Cell c) {
     const auto i = index_of(g, layer, c);
     return i ? g.cells[*i] : std::uint16_t{0};
 }
@@ -186,16 +186,16 @@ std::uint8_t set_of(std::uint16_t v) {
     return static_cast<std::uint8_t>(v >> 8);
 }
 
-void put(DigContext& ctx, std::int32_t layer, CellXY c, std::uint16_t value) {
+void put(DigContext& ctx, std::int32_t layer, Cell c, std::uint16_t value) {
     const auto i = index_of(ctx.grid, layer, c);
     if (!i) return;
     ctx.grid.cells[*i] = value;
-    ctx.changes.push_back({layer, c.first, c.second, value});
+    ctx.changes.push_back({layer, c.x, c.y, value});
 }
 
-bool near_border(const CellGrid& g, CellXY c) {
-    return c.first == 1 || c.second == 1 || c.first == width_of(g) - 2 ||
-           c.second == height_of(g) - 2;
+bool near_border(const CellGrid& g, Cell c) {
+    return c.x == 1 || c.y == 1 || c.x == width_of(g) - 2 ||
+           c.y == height_of(g) - 2;
 }
 
 std::optional<std::uint8_t> exact_class(std::uint16_t mask) {
@@ -243,17 +243,17 @@ std::optional<TileSetInfo> tile_set_info(const DigContext& context, std::uint8_t
                        byte(4) | byte(5) << 8 | byte(6) << 16 | byte(7) << 24};
 }
 
-void clear_cell(DigContext& context, std::int32_t layer, CellXY cell) {
+void clear_cell(DigContext& context, std::int32_t layer, Cell cell) {
     put(context, layer, cell, layer == 0 ? 1 : 0);
 }
 
-std::optional<std::uint16_t> edge_mask(DigContext& context, std::int32_t layer, CellXY cell,
+std::optional<std::uint16_t> edge_mask(DigContext& context, std::int32_t layer, Cell cell,
                                        const TileSetInfo& shaping, bool centre_near_border) {
     std::uint16_t mask = 0;
     std::array<bool, 8> side{};
     bool any_side = false;
     for (std::size_t i = 0; i < 8; ++i) {
-        const CellXY n = step(cell, i);
+        const Cell n = step(cell, i);
         if (!inside(context.grid, n)) {
             if (i % 2 == 1) side[i] = any_side = true;
             continue;
@@ -299,11 +299,11 @@ std::optional<std::uint16_t> edge_mask(DigContext& context, std::int32_t layer, 
     return mask;
 }
 
-bool reshape_around(DigContext& context, std::int32_t layer, CellXY centre,
+bool reshape_around(DigContext& context, std::int32_t layer, Cell centre,
                     const TileSetInfo& shaping) {
     const bool border = near_border(context.grid, centre);
     for (std::size_t i = 0; i < 8; ++i) {
-        const CellXY n = step(centre, i);
+        const Cell n = step(centre, i);
         if (!inside(context.grid, n)) continue;
         if (layer == 0 && shaping.terrain == 1) {
             const auto ground = tile_set_info(context, set_of(read(context.grid, 0, n)));
@@ -335,7 +335,7 @@ bool reshape_around(DigContext& context, std::int32_t layer, CellXY centre,
     return true;
 }
 
-bool record_border_masks(DigContext& context, CellXY dug, std::int32_t layer, std::uint8_t set_id,
+bool record_border_masks(DigContext& context, Cell dug, std::int32_t layer, std::uint8_t set_id,
                          MapSide side) {
     struct SideRule {
         std::array<std::size_t, 3> dirs;
@@ -351,7 +351,7 @@ bool record_border_masks(DigContext& context, CellXY dug, std::int32_t layer, st
     };
     const SideRule& rule = rules[static_cast<std::size_t>(side)];
     for (const std::size_t k : rule.dirs) {
-        const CellXY b = step(dug, k);
+        const Cell b = step(dug, k);
         if (!inside(context.grid, b)) continue;
         const std::uint16_t v = read(context.grid, layer, b);
         if (tile_of(v) == 0) continue;
@@ -373,7 +373,7 @@ bool record_border_masks(DigContext& context, CellXY dug, std::int32_t layer, st
 
 void dig_cell(DigContext& context, std::int32_t x, std::int32_t y) {
     CellGrid& grid = context.grid;
-    const CellXY cell{x, y};
+    const Cell cell{x, y};
     if (!inside(grid, cell)) return;
     const std::int32_t layers = layer_count(grid);
     for (std::int32_t layer = 0; layer < layers; layer = layer == 0 ? 2 : layer + 1) {
@@ -398,7 +398,7 @@ void dig_cell(DigContext& context, std::int32_t x, std::int32_t y) {
         if (!struck) return;
         clear_cell(context, layer, cell);
         for (std::size_t i = 0; i < 8; ++i) {
-            const CellXY n = step(cell, i);
+            const Cell n = step(cell, i);
             if (!inside(grid, n)) continue;
             const std::uint16_t nv = read(grid, layer, n);
             if (tile_of(nv) == 0) continue;
@@ -413,10 +413,10 @@ void dig_cell(DigContext& context, std::int32_t x, std::int32_t y) {
         if (!reshape_around(context, layer, cell, *set)) return;
         if (layer == 0 && set->terrain == 8) {
             for (std::size_t i = 0; i < 8; ++i) {
-                const CellXY n = step(cell, i);
+                const Cell n = step(cell, i);
                 if (!inside(grid, n)) continue;
                 for (std::size_t j = 0; j < 8; ++j) {
-                    const CellXY m = step(n, j);
+                    const Cell m = step(n, j);
                     if (!inside(grid, m)) continue;
                     const auto ground = tile_set_info(context, set_of(read(grid, 0, m)));
                     if (ground && ground->id == 1) put(context, 0, m, 1);
@@ -425,7 +425,7 @@ void dig_cell(DigContext& context, std::int32_t x, std::int32_t y) {
             const auto sea = tile_set_info(context, 1);
             if (!sea) return;
             for (std::size_t i = 0; i < 8; ++i) {
-                const CellXY n = step(cell, i);
+                const Cell n = step(cell, i);
                 if (!inside(grid, n)) continue;
                 if (!reshape_around(context, 0, n, *sea)) return;
             }
@@ -435,7 +435,7 @@ void dig_cell(DigContext& context, std::int32_t x, std::int32_t y) {
     for (std::int32_t layer = 5; layer < layers; ++layer)
         for (std::int32_t cx = x - 2; cx <= x + 2; ++cx)
             for (std::int32_t cy = y - 2; cy <= y + 2; ++cy) {
-                const CellXY c{cx, cy};
+                const Cell c{cx, cy};
                 if (!inside(grid, c)) continue;
                 const std::uint16_t v = read(grid, layer, c);
                 if (tile_of(v) == 0) continue;

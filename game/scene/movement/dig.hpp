@@ -80,7 +80,7 @@ struct CellChange {
 };
 
 struct BorderMask {
-    CellXY cell{};
+    Cell cell{};
     std::uint16_t mask = 0;
     bool operator==(const BorderMask&) const = default;
 };
@@ -116,19 +116,19 @@ std::optional<TileSetInfo> tile_set_info(const DigContext& context, std::uint8_t
 void dig_cell(DigContext& context, std::int32_t x, std::int32_t y);
 
 // The cell becomes plain sea on the ground layer, empty above; recorded.
-void clear_cell(DigContext& context, std::int32_t layer, CellXY cell);
+void clear_cell(DigContext& context, std::int32_t layer, Cell cell);
 
 // The corner mask a cell's neighbours give it under the shaping set.
-std::optional<std::uint16_t> edge_mask(DigContext& context, std::int32_t layer, CellXY cell,
+std::optional<std::uint16_t> edge_mask(DigContext& context, std::int32_t layer, Cell cell,
                                        const TileSetInfo& shaping, bool centre_near_border);
 
 // Re-tiles the eight neighbours of centre; false on a failure.
-bool reshape_around(DigContext& context, std::int32_t layer, CellXY centre,
+bool reshape_around(DigContext& context, std::int32_t layer, Cell centre,
                     const TileSetInfo& shaping);
 
 // Notes the outer corners of the border cells beside a dug cell next to one
 // side of the map; false on a failure.
-bool record_border_masks(DigContext& context, CellXY dug, std::int32_t layer, std::uint8_t set_id,
+bool record_border_masks(DigContext& context, Cell dug, std::int32_t layer, std::uint8_t set_id,
                          MapSide side);
 
 } // namespace saltmarch

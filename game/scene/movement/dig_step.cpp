@@ -24,29 +24,29 @@ bool kind_is(const Object& o, std::size_t k) {
 
 // The (tile, set) of a layer's cell; none outside the grid or past its cells.
 std::optional<std::pair<std::uint8_t, std::uint8_t>> tile_at(const CellGrid& g, std::uint32_t layer,
-                                                             CellXY c) {
-    if (c.first < 0 || c.second < 0 || static_cast<std::uint32_t>(c.first) >= g.width ||
-        static_cast<std::uint32_t>(c.second) >= g.height || layer >= g.layers)
+                                                             Cell c) {
+    if (c.x < 0 || c.y < 0 || static_cast<std::uint32_t>(c.x) >= g.width ||
+        static_cast<std::uint32_t>(c.y) >= g.height || layer >= g.layers)
         return std::nullopt;
     const std::size_t i =
-        (std::size_t{layer} * g.height + static_cast<std::size_t>(c.second)) * g.width +
-        static_cast<std::size_t>(c.first);
+        (std::size_t{layer} * g.height + static_cast<std::size_t>(c.y)) * g.width +
+        static_cast<std::size_t>(c.x);
     if (i >= g.cells.size()) return std::nullopt;
-    return grid_pair(g, layer, static_cast<std::uint32_t>(c.first),
-                     static_cast<std::uint32_t>(c.second));
+    return grid_pair(g, layer, static_cast<std::uint32_t>(c.x),
+                     static_cast<std::uint32_t>(c.y));
 }
 
 bool site_lost(const Scene& scene, std::size_t index) {
     const Object& o = scene.objects[index];
-    const CellXY c = burst_object_cell(o);
+    const Cell c = burst_object_cell(o);
     if (kind_is(o, 5)) {
-        if (!site_on_land(scene, c.first, c.second, false)) return true;
+        if (!site_on_land(scene, c.x, c.y, false)) return true;
         const TerrainGrid& t = scene.map.terrain;
-        if (c.first < 0 || c.second < 0 || static_cast<std::uint32_t>(c.first) >= t.width ||
-            static_cast<std::uint32_t>(c.second) >= t.height)
+        if (c.x < 0 || c.y < 0 || static_cast<std::uint32_t>(c.x) >= t.width ||
+            static_cast<std::uint32_t>(c.y) >= t.height)
             return true;
-        const std::size_t i = static_cast<std::size_t>(c.first) +
-                              static_cast<std::size_t>(c.second) * std::size_t{t.width};
+        const std::size_t i = static_cast<std::size_t>(c.x) +
+                              static_cast<std::size_t>(c.y) * std::size_t{t.width};
         if (i >= t.words.size() || (t.words[i] & 15U) != 8) return true;
         auto tile = tile_at(scene.map.map_grid, 0, c);
         if (!tile) return true;
@@ -54,14 +54,14 @@ bool site_lost(const Scene& scene, std::size_t index) {
     }
     auto type = building_type(o);
     if (!type || !std::holds_alternative<ObjectKind::Building>(o.kind.value)) return false;
-    if (is_settlement(*type)) return !site_rules(scene, 50, c.first, c.second, false);
+    if (is_settlement(*type)) return !site_rules(scene, 50, c.x, c.y, false);
     if (*type < 52 || *type > 62) return false;
     if (!o.owner) return true;
     std::optional<ObjectId> settlement = serving_settlement(scene, o.id);
     if (!settlement) return true;
     if (!adjacent_settlement_building(scene, c, o.owner, *settlement, index)) return true;
-    if (*type <= 54) return !site_on_land(scene, c.first, c.second, false);
-    return !site_rules(scene, *type, c.first, c.second, false);
+    if (*type <= 54) return !site_on_land(scene, c.x, c.y, false);
+    return !site_rules(scene, *type, c.x, c.y, false);
 }
 
 // The blow of the bolt on an object; none when it is spared.
@@ -100,11 +100,11 @@ std::optional<float> bolt_damage(const Scene& scene, std::size_t index, bool cau
     return std::nullopt;
 }
 
-void kill_creature(Scene& scene, ObjectId id, std::optional<SidePair> owner, bool gorgon) {
+void kill_creature(Scene& scene, ObjectId id, std::optional<Side> owner, bool gorgon) {
     auto index = find_object(scene.objects, id);
     if (gorgon) {
         if (index)
-            queue_sound(scene, "hitmed", PointXY{scene.objects[*index].x, scene.objects[*index].y});
+            queue_sound(scene, "hitmed", Point{scene.objects[*index].x, scene.objects[*index].y});
         auto record = scene.combat.gorgons.find(id);
         if (record == scene.combat.gorgons.end() || record->second.state >= GorgonState::Dying)
             return;
@@ -120,16 +120,16 @@ void kill_creature(Scene& scene, ObjectId id, std::optional<SidePair> owner, boo
     if (index && scene.objects[*index].combat) scene.objects[*index].combat->hull = 0.0F;
 }
 
-bool within_one(CellXY a, CellXY b) {
-    return std::llabs(std::int64_t{a.first} - b.first) <= 1 &&
-           std::llabs(std::int64_t{a.second} - b.second) <= 1;
+bool within_one(Cell a, Cell b) {
+    return std::llabs(std::int64_t{a.x} - b.x) <= 1 &&
+           std::llabs(std::int64_t{a.y} - b.y) <= 1;
 }
 
 } // namespace
 
-CellXY burst_object_cell(const Object& o) {
+Cell burst_object_cell(const Object& o) {
     const auto words_cell = [&](std::size_t first) {
-        return CellXY{static_cast<std::int32_t>(o.word(first)),
+        return Cell{static_cast<std::int32_t>(o.word(first)),
                       static_cast<std::int32_t>(o.word(first + 1))};
     };
     const auto& kind = o.kind.value;
@@ -143,23 +143,23 @@ CellXY burst_object_cell(const Object& o) {
     return position_cell(o);
 }
 
-bool footprint_covers(const Object& o, CellXY footprint, CellXY c) {
+bool footprint_covers(const Object& o, Cell footprint, Cell c) {
     auto type = building_type(o);
     const std::int64_t size = type && is_settlement(*type) ? 2 : 1;
-    return c.first >= footprint.first && c.first < footprint.first + size &&
-           c.second >= footprint.second && c.second < footprint.second + size;
+    return c.x >= footprint.x && c.x < footprint.x + size &&
+           c.y >= footprint.y && c.y < footprint.y + size;
 }
 
 bool magic_protected(const Object& o) {
     return o.combat && o.combat->protect_magic > 0.0F;
 }
 
-bool adjacent_settlement_building(const Scene& scene, CellXY cell, std::optional<SidePair> owner,
+bool adjacent_settlement_building(const Scene& scene, Cell cell, std::optional<Side> owner,
                                   ObjectId settlement, std::size_t own_index) {
     for (std::int32_t dy = -1; dy <= 1; ++dy) {
         for (std::int32_t dx = -1; dx <= 1; ++dx) {
             if (dx == 0 && dy == 0) continue;
-            const CellXY c{cell.first + dx, cell.second + dy};
+            const Cell c{cell.x + dx, cell.y + dy};
             for (std::size_t i = 0; i < scene.objects.size(); ++i) {
                 if (i == own_index) continue;
                 const Object& o = scene.objects[i];
@@ -176,9 +176,9 @@ bool adjacent_settlement_building(const Scene& scene, CellXY cell, std::optional
     return false;
 }
 
-void dig_step(Scene& scene, PointXY point, std::optional<SidePair> side,
+void dig_step(Scene& scene, Point point, std::optional<Side> side,
               const std::vector<ObjectId>& caught, const GameData& data, SpriteTables& sprites) {
-    const CellXY cell{cell_of(point.first), cell_of(point.second)};
+    const Cell cell{cell_of(point.x), cell_of(point.y)};
     struct Hit {
         ObjectId id;
         float damage;
@@ -192,7 +192,7 @@ void dig_step(Scene& scene, PointXY point, std::optional<SidePair> side,
         if (!o.combat) continue;
         const bool is_caught =
             o.ship && std::find(caught.begin(), caught.end(), o.id) != caught.end();
-        const CellXY at = burst_object_cell(o);
+        const Cell at = burst_object_cell(o);
         if (!is_caught && !within_one(at, cell)) continue;
         auto monster = monster_type(o);
         if (monster == 506U || monster == 509U) {

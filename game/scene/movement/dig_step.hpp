@@ -21,21 +21,21 @@ struct SpriteTables;
 // whether their site survived the pit); gorgons and sirens in reach are
 // killed; then the walkers jammed within a cell are wounded or killed by
 // their own rule.
-void dig_step(Scene& scene, PointXY point, std::optional<SidePair> side,
+void dig_step(Scene& scene, Point point, std::optional<Side> side,
               const std::vector<ObjectId>& caught, const GameData& data, SpriteTables& sprites);
 
 // The cell a burst judges an object by: record words 5 and 6 for buildings,
 // barbarians and castles, words 4 and 5 for nests and creature spawns, the
 // position for the others.
-CellXY burst_object_cell(const Object& o);
+Cell burst_object_cell(const Object& o);
 // Whether the building's footprint from `footprint` (2 × 2 for settlements
 // and towns, else one cell) covers the cell.
-bool footprint_covers(const Object& o, CellXY footprint, CellXY c);
+bool footprint_covers(const Object& o, Cell footprint, Cell c);
 bool magic_protected(const Object& o);
 
 // Whether a cell beside the building is covered by its settlement or by
 // another building of that settlement with the same owner.
-bool adjacent_settlement_building(const Scene& scene, CellXY cell, std::optional<SidePair> owner,
+bool adjacent_settlement_building(const Scene& scene, Cell cell, std::optional<Side> owner,
                                   ObjectId settlement, std::size_t own_index);
 
 } // namespace saltmarch

@@ -12,17 +12,17 @@
 namespace saltmarch {
 namespace {
 
-bool inside(const WalkGrid& g, CellXY c) {
-    return g.inside(c.first, c.second);
+bool inside(const WalkGrid& g, Cell c) {
+    return g.inside(c.x, c.y);
 }
 
-std::int16_t value(const WalkGrid& g, CellXY c) {
-    return g.at(c.first, c.second);
+std::int16_t value(const WalkGrid& g, Cell c) {
+    return g.at(c.x, c.y);
 }
 
-CellXY step(CellXY c, std::uint8_t dir) {
-    const CellXY d = direction_step(dir);
-    return {c.first + d.first, c.second + d.second};
+Cell step(Cell c, std::uint8_t dir) {
+    const Cell d = direction_step(dir);
+    return {c.x + d.x, c.y + d.y};
 }
 
 WalkBounds whole(const WalkGrid& g) {
@@ -34,7 +34,7 @@ std::int32_t limit_of(const WalkGrid& g) {
 }
 
 // A cell's travel cost when it holds one.
-std::optional<std::int32_t> cost(const WalkGrid& g, CellXY c) {
+std::optional<std::int32_t> cost(const WalkGrid& g, Cell c) {
     const std::int16_t v = value(g, c);
     if (v <= 0) return std::nullopt;
     return walk_cost(v);
@@ -48,18 +48,18 @@ constexpr std::array<Window, 4> turn_windows{{{-1, 1}, {-2, 2}, {-3, 3}, {0, 7}}
 
 } // namespace
 
-std::optional<WalkPath> walk_with_heading(const WalkGrid& grid, CellXY start, CellXY goal,
+std::optional<WalkPath> walk_with_heading(const WalkGrid& grid, Cell start, Cell goal,
                                           std::uint8_t heading) {
     if (!grid.valid() || !inside(grid, start) || !inside(grid, goal)) return std::nullopt;
-    grid.at(start.first, start.second) = 0;
+    grid.at(start.x, start.y) = 0;
     if (value(grid, goal) != 0) return std::nullopt;
     const StraightPlan plan = plan_straight(grid, start, goal, heading, 0);
     if (plan.clear && circular_distance(plan.first, heading) <= 1) {
         if (start == goal)
-            return WalkPath{{start.first, start.second, heading},
-                            {goal.first, goal.second, heading}};
-        const std::int32_t dx = std::abs(goal.first - start.first);
-        const std::int32_t dy = std::abs(goal.second - start.second);
+            return WalkPath{{start.x, start.y, heading},
+                            {goal.x, goal.y, heading}};
+        const std::int32_t dx = std::abs(goal.x - start.x);
+        const std::int32_t dy = std::abs(goal.y - start.y);
         return emit_straight(start, goal, plan, std::max(dx, dy) + 1, false, 0);
     }
     walk_search(grid, whole(grid), goal, start, limit_of(grid), no_direction, 3);
@@ -70,19 +70,19 @@ std::optional<WalkPath> walk_with_heading(const WalkGrid& grid, CellXY start, Ce
     bool stepped = false;
     WalkPath path;
     for (const Window& window : turn_windows) {
-        path.assign(1, {start.first, start.second, 0});
+        path.assign(1, {start.x, start.y, 0});
         std::uint8_t previous = heading % 8;
-        CellXY cur = start;
+        Cell cur = start;
         while (static_cast<std::int64_t>(path.size()) < budget) {
-            std::optional<CellXY> best;
+            std::optional<Cell> best;
             std::uint8_t best_dir = 0;
             std::int32_t best_score = 0;
             for (std::int32_t j = window.from; j <= window.to; ++j) {
                 const auto d = static_cast<std::uint8_t>(((previous + j) % 8 + 8) % 8);
-                const CellXY next = step(cur, d);
+                const Cell next = step(cur, d);
                 if (!inside(grid, next)) continue;
                 if (next == goal) {
-                    path.push_back({goal.first, goal.second, d});
+                    path.push_back({goal.x, goal.y, d});
                     return path;
                 }
                 const auto c = cost(grid, next);
@@ -98,26 +98,26 @@ std::optional<WalkPath> walk_with_heading(const WalkGrid& grid, CellXY start, Ce
             }
             if (!best) {
                 if (!stepped) return std::nullopt;
-                path.push_back({cur.first, cur.second, previous});
+                path.push_back({cur.x, cur.y, previous});
                 continue;
             }
             stepped = true;
             cur = *best;
             previous = best_dir;
-            path.push_back({cur.first, cur.second, best_dir});
+            path.push_back({cur.x, cur.y, best_dir});
         }
     }
     return path;
 }
 
-std::optional<WalkPath> trace_field(const WalkGrid& field, CellXY cell) {
+std::optional<WalkPath> trace_field(const WalkGrid& field, Cell cell) {
     if (!field.valid() || !inside(field, cell)) return std::nullopt;
-    CellXY start = cell;
+    Cell start = cell;
     if (value(field, cell) <= 0) {
-        std::optional<CellXY> best;
+        std::optional<Cell> best;
         std::int32_t best_value = 30000;
         for (std::uint8_t d = 0; d < 8; ++d) {
-            const CellXY next = step(cell, d);
+            const Cell next = step(cell, d);
             if (!inside(field, next)) continue;
             const std::int16_t v = value(field, next);
             if (v == 1) break;
@@ -132,24 +132,24 @@ std::optional<WalkPath> trace_field(const WalkGrid& field, CellXY cell) {
         start = *best;
     }
     const std::int16_t start_value = value(field, start);
-    WalkPath path{{start.first, start.second, 0}};
+    WalkPath path{{start.x, start.y, 0}};
     if (start_value == 1) {
-        path.push_back({start.first, start.second, 0});
+        path.push_back({start.x, start.y, 0});
         return path;
     }
     static constexpr std::array<std::uint8_t, 8> order{1, 3, 5, 7, 0, 2, 4, 6};
     const std::int32_t steps = std::int32_t{start_value} / 2 + 3;
-    CellXY cur = start;
+    Cell cur = start;
     std::uint8_t p = no_direction;
     for (std::int32_t n = 0; n < steps; ++n) {
         std::int32_t best = 30000;
         std::uint8_t best_dir = no_direction;
         for (std::uint8_t d : order) {
-            const CellXY next = step(cur, d);
+            const Cell next = step(cur, d);
             if (!inside(field, next)) continue;
             const std::int16_t v16 = value(field, next);
             if (v16 == 1) {
-                path.push_back({next.first, next.second, d});
+                path.push_back({next.x, next.y, d});
                 return path;
             }
             if (v16 <= 0) continue;
@@ -167,9 +167,9 @@ std::optional<WalkPath> trace_field(const WalkGrid& field, CellXY cell) {
         if (best_dir < 8) {
             cur = step(cur, best_dir);
             p = best_dir;
-            path.push_back({cur.first, cur.second, best_dir});
+            path.push_back({cur.x, cur.y, best_dir});
         } else {
-            path.push_back({cur.first, cur.second, 0});
+            path.push_back({cur.x, cur.y, 0});
         }
     }
     return std::nullopt;
@@ -186,8 +186,8 @@ std::vector<std::int16_t> inverted_grid(std::span<const std::int16_t> cells) {
     return out;
 }
 
-std::optional<std::pair<CellXY, CellXY>> land_approach(const WalkGrid& water, CellXY ship,
-                                                       CellXY target, const Scene& scene) {
+std::optional<std::pair<Cell, Cell>> land_approach(const WalkGrid& water, Cell ship,
+                                                       Cell target, const Scene& scene) {
     if (!water.valid() || !inside(water, ship) || !inside(water, target)) return std::nullopt;
     const std::int16_t t = value(water, target);
     if (value(water, ship) != 0 || (t != 0 && t != -1)) return std::nullopt;
@@ -200,18 +200,18 @@ std::optional<std::pair<CellXY, CellXY>> land_approach(const WalkGrid& water, Ce
     walk_search(land, whole(land), target, {-1, -1}, limit_of(land), no_direction, 0);
 
     struct Candidate {
-        CellXY water{};
+        Cell water{};
         std::int32_t key = 0;
         std::int32_t land_cost = 0;
-        CellXY land{};
+        Cell land{};
     };
     std::vector<Candidate> candidates;
-    const auto consider = [&](CellXY cell) -> bool {
+    const auto consider = [&](Cell cell) -> bool {
         if (!inside(land, cell)) return false;
         const auto land_cost = cost(land, cell);
         if (!land_cost) return false;
         for (const std::uint8_t d : std::array<std::uint8_t, 4>{0, 2, 4, 6}) {
-            const CellXY w = step(cell, d);
+            const Cell w = step(cell, d);
             if (!inside(water, w)) continue;
             const auto water_cost = cost(water, w);
             if (!water_cost) continue;
@@ -233,10 +233,10 @@ std::optional<std::pair<CellXY, CellXY>> land_approach(const WalkGrid& water, Ce
     const std::int32_t rings = std::max(water.width, water.height);
     for (std::int32_t g = 0; g <= rings; ++g) {
         bool any = false;
-        const std::int32_t x0 = target.first - g;
-        const std::int32_t x1 = target.first + g;
-        const std::int32_t y0 = target.second - g;
-        const std::int32_t y1 = target.second + g;
+        const std::int32_t x0 = target.x - g;
+        const std::int32_t x1 = target.x + g;
+        const std::int32_t y0 = target.y - g;
+        const std::int32_t y1 = target.y + g;
         for (std::int32_t y = y0; y <= y1; ++y)
             any = consider({x1, y}) || any;
         for (std::int32_t x = x1; x >= x0; --x)
@@ -267,9 +267,9 @@ facing_fields(const std::vector<ObjectId>& ids, const Scene& scene,
         std::vector<std::int16_t> copy(grid.begin(), grid.end());
         const WalkGrid field{width, height, copy};
         const std::uint32_t facing = object->record.fields[10];
-        const CellXY offset =
-            facing == 8 ? CellXY{0, 0} : direction_step(static_cast<std::uint8_t>(facing));
-        const CellXY from{object->cell.first + offset.first, object->cell.second + offset.second};
+        const Cell offset =
+            facing == 8 ? Cell{0, 0} : direction_step(static_cast<std::uint8_t>(facing));
+        const Cell from{object->cell.x + offset.x, object->cell.y + offset.y};
         walk_search(field, whole(field), from, {-1, -1}, width + height, no_direction, 0);
         out.emplace_back(std::move(copy));
     }

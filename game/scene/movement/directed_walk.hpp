@@ -17,18 +17,18 @@ namespace saltmarch {
 
 struct Scene;
 
-std::optional<WalkPath> walk_with_heading(const WalkGrid& grid, CellXY start, CellXY goal,
+std::optional<WalkPath> walk_with_heading(const WalkGrid& grid, Cell start, Cell goal,
                                           std::uint8_t heading);
 // The field is a finished cost field whose source (value 1) is the target.
-std::optional<WalkPath> trace_field(const WalkGrid& field, CellXY cell);
+std::optional<WalkPath> trace_field(const WalkGrid& field, Cell cell);
 
 // Free cells become blocked and blocked (-1) ones free; other values stay.
 std::vector<std::int16_t> inverted_grid(std::span<const std::int16_t> cells);
 
 // (water cell, land cell): where a ship stops and where its party goes
 // ashore to reach the target. The water grid is searched in place.
-std::optional<std::pair<CellXY, CellXY>> land_approach(const WalkGrid& water, CellXY ship,
-                                                       CellXY target, const Scene& scene);
+std::optional<std::pair<Cell, Cell>> land_approach(const WalkGrid& water, Cell ship,
+                                                       Cell target, const Scene& scene);
 
 // One cost field per id, flooded from the cell in front of the building.
 std::vector<std::optional<std::vector<std::int16_t>>>

@@ -45,7 +45,7 @@ void to_deposit(Scene& scene, std::size_t index, ObjectId deposit) {
         notify_ship_group(scene, ship.id, notice::gathering_ended, 0);
         return;
     }
-    const CellXY cell = position_cell(*zone);
+    const Cell cell = position_cell(*zone);
     if (gather_chamfer(cell, position_cell(ship)) < 6)
         gather_task(s)->phase.value = GatherPhase::Collecting{};
     hunt_route_request(scene, index, cell, nullptr);
@@ -57,10 +57,10 @@ void at_shoal(Scene& scene, std::size_t index, ObjectId deposit) {
     s.net_busy = false;
     const HuntWindow window = hunting_window(scene, ship);
     const Object* zone = shoal(scene, deposit);
-    std::optional<CellXY> cell;
+    std::optional<Cell> cell;
     if (zone != nullptr) cell = position_cell(*zone);
-    const bool in_window = cell && cell->first >= window.x0 && cell->first < window.x1 &&
-                           cell->second >= window.y0 && cell->second < window.y1;
+    const bool in_window = cell && cell->x >= window.x0 && cell->x < window.x1 &&
+                           cell->y >= window.y0 && cell->y < window.y1;
     if (!in_window || gone(scene, deposit)) {
         s.task = Task{Task::Gather{deposit, GatherPhase{GatherPhase::ToDeposit{}}}};
         return;
@@ -86,7 +86,7 @@ void take_catch(Scene& scene, std::size_t index, ObjectId deposit) {
     Hunt& hunt = ensure_hunt(s);
     Object* zone = shoal(scene, deposit);
     if (zone != nullptr && position_cell(*zone) == position_cell(ship) && !gone(scene, deposit)) {
-        std::int32_t amount = fish_per_cast(s.kind, ship.owner && *ship.owner == SidePair{4, 0});
+        std::int32_t amount = fish_per_cast(s.kind, ship.owner && *ship.owner == Side{4, 0});
         if (zone->deposit->remaining) {
             amount = std::min(amount, saturating_cast<std::int32_t>(*zone->deposit->remaining));
             *zone->deposit->remaining -= static_cast<float>(amount);
@@ -118,10 +118,10 @@ void net_out(Scene& scene, std::size_t index, ObjectId deposit) {
         return;
     }
     const auto facing = static_cast<std::uint8_t>(s.heading % 4);
-    const CellXY corner = picture_corner(ship);
+    const Cell corner = picture_corner(ship);
     const auto offset = net_offsets[s.kind % 12][facing];
     Net& net = *hunt.net;
-    net.at = {corner.first + offset.first, corner.second + offset.second};
+    net.at = {corner.x + offset.first, corner.y + offset.second};
     net.shown = net.frame;
     net.frame += 1;
     net.facing = facing;

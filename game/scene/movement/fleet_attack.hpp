@@ -13,6 +13,15 @@
 
 namespace saltmarch {
 
+// The attack commands of a fleet attack (its `command`, and its queued and
+// held orders'): both attack codes give each ship the same orders.
+enum FleetCommand : std::uint8_t {
+    fleet_attack = 21,
+    fleet_attack_too = 22,
+    fleet_board = 23,
+    fleet_ram = 24,
+};
+
 struct FleetAttack {
     // A target queued by a FleetAttack order given with bit 4 of its keys.
     struct Queued {

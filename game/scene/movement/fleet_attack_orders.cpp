@@ -62,13 +62,13 @@ void issue_held_order(Scene& scene, const FleetAttack::Held& held) {
     const std::optional<std::size_t> index = find_object(scene.objects, held.ship);
     if (!index) return;
     switch (held.command) {
-    case 21:
-    case 22: {
+    case fleet_attack:
+    case fleet_attack_too: {
         if (threat_value(scene, *index) > 0) {
             scene.orders.outbox.push_back(Order{Order::Attack{held.ship, held.target}});
             return;
         }
-        CellXY cell{};
+        Cell cell{};
         if (const Object* target = object_by_id(scene.objects, held.target)) {
             cell = targeting_cell(*target);
         } else if (const Sinking* s = sinking_of(scene, held.target);
@@ -77,15 +77,15 @@ void issue_held_order(Scene& scene, const FleetAttack::Held& held) {
         } else {
             return;
         }
-        const PointXY p = cell_point(cell);
-        scene.orders.outbox.push_back(Order{Order::Move{held.ship, p.first, p.second}});
+        const Point p = cell_point(cell);
+        scene.orders.outbox.push_back(Order{Order::Move{held.ship, p.x, p.y}});
         return;
     }
-    case 23:
+    case fleet_board:
         if (crew_strength(scene, *index) > 0)
             scene.orders.outbox.push_back(Order{Order::Close{held.ship, held.target, true}});
         return;
-    case 24:
+    case fleet_ram:
         scene.orders.outbox.push_back(Order{Order::Close{held.ship, held.target, false}});
         return;
     default:
@@ -93,7 +93,7 @@ void issue_held_order(Scene& scene, const FleetAttack::Held& held) {
     }
 }
 
-void note_fleet_attack_goal(Scene& scene, FleetAttack& attack, std::size_t ship_index, CellXY goal,
+void note_fleet_attack_goal(Scene& scene, FleetAttack& attack, std::size_t ship_index, Cell goal,
                             bool remove, std::int8_t dir) {
     if (!attack.route || ship_index >= scene.objects.size()) return;
     const Object& ship = scene.objects[ship_index];
@@ -114,8 +114,8 @@ void plan_ship_attack(Scene& scene, FleetAttack& attack, ObjectId ship) {
     const Progress* progress = progress_of(*attack.route, ship);
     const bool listed_at =
         progress != nullptr &&
-        (progress->at == CellXY{-1, -1} ||
-         std::int64_t{progress->at.first} + std::int64_t{progress->at.second} * scene.width() >= 0);
+        (progress->at == Cell{-1, -1} ||
+         std::int64_t{progress->at.x} + std::int64_t{progress->at.y} * scene.width() >= 0);
     if (listed_at) {
         if (static_cast<std::int64_t>(attack.route->waypoints.size()) == progress->dir + 1)
             issue_held_order(scene, held);
@@ -128,8 +128,8 @@ void plan_ship_attack(Scene& scene, FleetAttack& attack, ObjectId ship) {
             issue_held_order(scene, held);
             return;
         }
-        const PointXY p = cell_point(attack.route->waypoints[*closest.index]);
-        scene.orders.outbox.push_back(Order{Order::Move{ship, p.first, p.second}});
+        const Point p = cell_point(attack.route->waypoints[*closest.index]);
+        scene.orders.outbox.push_back(Order{Order::Move{ship, p.x, p.y}});
         note_fleet_attack_goal(scene, attack, *index, {-1, -1}, false, 1);
     }
     std::erase_if(attack.held, [&](const FleetAttack::Held& h) { return h.ship == ship; });
@@ -178,7 +178,7 @@ Refusal order_fleet_attack(Scene& scene, const std::vector<ObjectId>& ids, Objec
         bool accepted = false;
         if (command < 23) {
             if (!t->owner && first.owner) {
-                const std::optional<SidePair> holder = builder_of(scene, target);
+                const std::optional<Side> holder = builder_of(scene, target);
                 accepted = holder && side_code(*holder) != side_code(*first.owner);
             }
             if (!accepted &&

@@ -31,44 +31,44 @@ std::int32_t shifted(std::int32_t t, std::int32_t c, std::int32_t o) {
                                  std::numeric_limits<std::int32_t>::max()));
 }
 
-std::int32_t ring_distance(std::int32_t ring, CellXY c, CellXY from) {
-    return ring + std::abs(c.first - from.first) + std::abs(c.second - from.second);
+std::int32_t ring_distance(std::int32_t ring, Cell c, Cell from) {
+    return ring + std::abs(c.x - from.x) + std::abs(c.y - from.y);
 }
 
 // The cells of the ring at Chebyshev distance i around c, clipped to the map:
 // right column upward, top row leftward, left column downward, bottom row
 // rightward ending at the bottom-right corner; each cell once.
 template <typename Visit>
-void walk_ring(CellXY c, std::int32_t i, std::int32_t width, std::int32_t height, Visit visit) {
+void walk_ring(Cell c, std::int32_t i, std::int32_t width, std::int32_t height, Visit visit) {
     if (i == 0) {
         visit(c);
         return;
     }
-    const std::int32_t x0 = std::max(c.first - i, 0);
-    const std::int32_t x1 = std::min(c.first + i, width - 1);
-    const std::int32_t y0 = std::max(c.second - i, 0);
-    const std::int32_t y1 = std::min(c.second + i, height - 1);
-    const bool right = c.first + i <= width - 1;
-    const bool top = c.second - i >= 0;
-    const bool left = c.first - i >= 0;
-    const bool bottom = c.second + i <= height - 1;
+    const std::int32_t x0 = std::max(c.x - i, 0);
+    const std::int32_t x1 = std::min(c.x + i, width - 1);
+    const std::int32_t y0 = std::max(c.y - i, 0);
+    const std::int32_t y1 = std::min(c.y + i, height - 1);
+    const bool right = c.x + i <= width - 1;
+    const bool top = c.y - i >= 0;
+    const bool left = c.x - i >= 0;
+    const bool bottom = c.y + i <= height - 1;
     if (right)
         for (std::int32_t y = bottom ? y1 - 1 : y1; y >= y0; --y)
-            visit({c.first + i, y});
+            visit({c.x + i, y});
     if (top)
         for (std::int32_t x = right ? x1 - 1 : x1; x >= x0; --x)
-            visit({x, c.second - i});
+            visit({x, c.y - i});
     if (left)
         for (std::int32_t y = top ? y0 + 1 : y0; y <= y1; ++y)
-            visit({c.first - i, y});
+            visit({c.x - i, y});
     if (bottom)
         for (std::int32_t x = left ? x0 + 1 : x0; x <= x1; ++x)
-            visit({x, c.second + i});
+            visit({x, c.y + i});
 }
 
 struct Sweep {
-    CellXY target{};
-    CellXY centre{};
+    Cell target{};
+    Cell centre{};
     std::span<const FormationShip> ships;
     const FieldGrid* centre_field = nullptr;
     std::int32_t width = 0;
@@ -85,15 +85,15 @@ bool goes_before(const SlotCandidate& n, const SlotCandidate& e) {
     return n.half + 1 < e.half;
 }
 
-void offer_cell(const Sweep& s, const FieldGrid& grid, std::vector<SlotCandidate>& list, CellXY c,
+void offer_cell(const Sweep& s, const FieldGrid& grid, std::vector<SlotCandidate>& list, Cell c,
                 std::int32_t ring) {
     if (grid[grid_index(c, s.width)] != 0) return;
     const std::int32_t pos = ring_distance(ring, c, s.target);
     if (pos > 21 || pos / 2 < s.band) return;
     bool shape = false;
     for (const FormationShip& ship : s.ships)
-        if (std::int64_t{s.target.first} + ship.cell.first - s.centre.first == c.first &&
-            std::int64_t{s.target.second} + ship.cell.second - s.centre.second == c.second) {
+        if (std::int64_t{s.target.x} + ship.cell.x - s.centre.x == c.x &&
+            std::int64_t{s.target.y} + ship.cell.y - s.centre.y == c.y) {
             shape = true;
             break;
         }
@@ -110,13 +110,13 @@ void offer_cell(const Sweep& s, const FieldGrid& grid, std::vector<SlotCandidate
 void sweep_rings(const Sweep& s, const FieldGrid& grid, std::vector<SlotCandidate>& list) {
     for (std::int32_t i = 2 * s.band / 3; i <= 10; ++i)
         walk_ring(s.target, i, s.width, s.height,
-                  [&](CellXY c) { offer_cell(s, grid, list, c, i); });
+                  [&](Cell c) { offer_cell(s, grid, list, c, i); });
 }
 
 } // namespace
 
 FormationResult lay_out_formation(const FieldGrid* ordinary, const FieldGrid* big,
-                                  std::int32_t width, std::int32_t height, CellXY target,
+                                  std::int32_t width, std::int32_t height, Cell target,
                                   std::span<const FormationShip> ships) {
     for (const FormationShip& ship : ships)
         if (ship.band > 9) return std::unexpected(FormationFailure{1});
@@ -146,10 +146,10 @@ FormationResult lay_out_formation(const FieldGrid* ordinary, const FieldGrid* bi
     std::vector<std::int32_t> xs;
     std::vector<std::int32_t> ys;
     for (const FormationShip& s : ships) {
-        xs.push_back(s.cell.first);
-        ys.push_back(s.cell.second);
+        xs.push_back(s.cell.x);
+        ys.push_back(s.cell.y);
     }
-    const CellXY median{median_of(xs), median_of(ys)};
+    const Cell median{median_of(xs), median_of(ys)};
     if (!grid_inside(median, width, height) || !grid_inside(target, width, height))
         return std::unexpected(FormationFailure{0});
 
@@ -161,13 +161,13 @@ FormationResult lay_out_formation(const FieldGrid* ordinary, const FieldGrid* bi
     const std::optional<FieldGrid> reach = reach_field(main_copy, width, height, target, sweeps);
     if (!reach) return std::unexpected(FormationFailure{0});
 
-    CellXY centre = median;
+    Cell centre = median;
     if (main_copy[grid_index(median, width)] < 0) {
-        std::optional<CellXY> best;
+        std::optional<Cell> best;
         std::int32_t best_value = 0;
         std::int32_t best_distance = 0;
         for (std::int32_t r = 1; r <= 3 && !best; ++r) {
-            const auto look = [&](CellXY c) {
+            const auto look = [&](Cell c) {
                 if (!grid_inside(c, width, height) || main_copy[grid_index(c, width)] != 0) return;
                 const std::int32_t v = (*reach)[grid_index(c, width)];
                 const std::int32_t d = ring_distance(r, c, median);
@@ -177,22 +177,22 @@ FormationResult lay_out_formation(const FieldGrid* ordinary, const FieldGrid* bi
                     best_distance = d;
                 }
             };
-            const std::int32_t x0 = std::max(median.first - r, 0);
-            const std::int32_t x1 = std::min(median.first + r, width - 1);
-            const std::int32_t y0 = std::max(median.second - r, 0);
-            const std::int32_t y1 = std::min(median.second + r, height - 1);
-            if (median.first + r < width)
+            const std::int32_t x0 = std::max(median.x - r, 0);
+            const std::int32_t x1 = std::min(median.x + r, width - 1);
+            const std::int32_t y0 = std::max(median.y - r, 0);
+            const std::int32_t y1 = std::min(median.y + r, height - 1);
+            if (median.x + r < width)
                 for (std::int32_t y = y0; y <= y1; ++y)
-                    look({median.first + r, y});
-            if (median.second - r >= 0)
+                    look({median.x + r, y});
+            if (median.y - r >= 0)
                 for (std::int32_t x = x0; x <= x1; ++x)
-                    look({x, median.second - r});
-            if (median.first - r >= 0)
+                    look({x, median.y - r});
+            if (median.x - r >= 0)
                 for (std::int32_t y = y0; y <= y1; ++y)
-                    look({median.first - r, y});
-            if (median.second + r < height)
+                    look({median.x - r, y});
+            if (median.y + r < height)
                 for (std::int32_t x = x0; x <= x1; ++x)
-                    look({x, median.second + r});
+                    look({x, median.y + r});
         }
         if (!best) return std::unexpected(FormationFailure{0});
         centre = *best;
@@ -216,7 +216,7 @@ FormationResult lay_out_formation(const FieldGrid* ordinary, const FieldGrid* bi
     }
 
     Sweep sweep{target, centre, ships, nullptr, width, height, 0, 0, 0};
-    const auto mark = [&](FieldGrid& grid, CellXY c) {
+    const auto mark = [&](FieldGrid& grid, Cell c) {
         std::int16_t& v = grid[grid_index(c, width)];
         v = static_cast<std::int16_t>(static_cast<std::uint16_t>(v) | 0x8000U);
     };
@@ -259,8 +259,8 @@ FormationResult lay_out_formation(const FieldGrid* ordinary, const FieldGrid* bi
     if (all_in_shape) {
         FormationLayout held;
         for (const FormationShip& s : ships)
-            held.slots.push_back({shifted(target.first, s.cell.first, centre.first),
-                                  shifted(target.second, s.cell.second, centre.second)});
+            held.slots.push_back({shifted(target.x, s.cell.x, centre.x),
+                                  shifted(target.y, s.cell.y, centre.y)});
         held.roles.assign(ships.size(), 0);
         return held;
     }

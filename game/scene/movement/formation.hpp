@@ -16,7 +16,7 @@
 namespace saltmarch {
 
 struct FormationShip {
-    CellXY cell{};
+    Cell cell{};
     // 0 to 9: a ship of band r stands at ring distance 2 × r or farther.
     std::int32_t band = 0;
     // 1: its slot must be free in the big-ship grid.
@@ -25,7 +25,7 @@ struct FormationShip {
 
 struct FormationLayout {
     // One per ship, in the caller's order.
-    std::vector<CellXY> slots;
+    std::vector<Cell> slots;
     // 1 left, 2 middle, 3 right of the front; all 0 when the fleet holds its
     // arrangement.
     std::vector<std::uint8_t> roles;
@@ -46,7 +46,7 @@ using FormationResult = std::expected<FormationLayout, FormationFailure>;
 // The grids are read only; either may be absent (null). A grid shorter than
 // the map counts as absent.
 FormationResult lay_out_formation(const FieldGrid* ordinary, const FieldGrid* big,
-                                  std::int32_t width, std::int32_t height, CellXY target,
+                                  std::int32_t width, std::int32_t height, Cell target,
                                   std::span<const FormationShip> ships);
 
 } // namespace saltmarch

@@ -21,17 +21,17 @@ std::size_t index_of(std::int32_t x, std::int32_t y, std::int32_t width) {
 }
 
 // Opens every blocked cell joined to the start through the eight neighbours.
-void open_blocked_stretch(FieldGrid& field, std::int32_t width, std::int32_t height, CellXY start) {
-    std::vector<CellXY> stack{start};
-    field[index_of(start.first, start.second, width)] = 0;
+void open_blocked_stretch(FieldGrid& field, std::int32_t width, std::int32_t height, Cell start) {
+    std::vector<Cell> stack{start};
+    field[index_of(start.x, start.y, width)] = 0;
     while (!stack.empty()) {
-        const CellXY c = stack.back();
+        const Cell c = stack.back();
         stack.pop_back();
         for (std::uint8_t dir = 0; dir < 8; ++dir) {
-            const CellXY step = direction_step(dir);
-            const CellXY n{c.first + step.first, c.second + step.second};
+            const Cell step = direction_step(dir);
+            const Cell n{c.x + step.x, c.y + step.y};
             if (!grid_inside(n, width, height)) continue;
-            std::int16_t& v = field[index_of(n.first, n.second, width)];
+            std::int16_t& v = field[index_of(n.x, n.y, width)];
             if (v != -1) continue;
             v = 0;
             stack.push_back(n);
@@ -41,7 +41,7 @@ void open_blocked_stretch(FieldGrid& field, std::int32_t width, std::int32_t hei
 
 } // namespace
 
-std::int32_t distance_wave(FieldGrid& field, std::int32_t width, std::int32_t height, CellXY start,
+std::int32_t distance_wave(FieldGrid& field, std::int32_t width, std::int32_t height, Cell start,
                            std::int32_t sweeps) {
     if (!fits(field, width, height)) return 0;
     const WalkGrid grid{width, height,
@@ -51,21 +51,21 @@ std::int32_t distance_wave(FieldGrid& field, std::int32_t width, std::int32_t he
 }
 
 std::optional<FieldGrid> reach_field(const FieldGrid& grid, std::int32_t width, std::int32_t height,
-                                     CellXY target, std::int32_t sweeps) {
+                                     Cell target, std::int32_t sweeps) {
     if (!fits(grid, width, height) || !grid_inside(target, width, height)) return std::nullopt;
     FieldGrid field = grid;
-    if (field[index_of(target.first, target.second, width)] == -1)
+    if (field[index_of(target.x, target.y, width)] == -1)
         open_blocked_stretch(field, width, height, target);
     if (distance_wave(field, width, height, target, sweeps) == 0) return std::nullopt;
     return field;
 }
 
 std::optional<FieldGrid> centre_field(const FieldGrid& grid, std::int32_t width,
-                                      std::int32_t height, CellXY centre, std::int32_t sweeps) {
+                                      std::int32_t height, Cell centre, std::int32_t sweeps) {
     if (!fits(grid, width, height) || !grid_inside(centre, width, height)) return std::nullopt;
     FieldGrid field = grid;
     if (distance_wave(field, width, height, centre, sweeps) == 0) return std::nullopt;
-    const std::size_t at = index_of(centre.first, centre.second, width);
+    const std::size_t at = index_of(centre.x, centre.y, width);
     if (grid[at] < 0) field[at] = grid[at];
     return field;
 }

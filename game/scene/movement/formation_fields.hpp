@@ -21,18 +21,18 @@ inline constexpr std::int16_t slot_mark = static_cast<std::int16_t>(0x8000);
 
 // The wave from start over the whole map with `sweeps` as its limit; the
 // sweeps run. A grid shorter than the map runs nothing.
-std::int32_t distance_wave(FieldGrid& field, std::int32_t width, std::int32_t height, CellXY start,
+std::int32_t distance_wave(FieldGrid& field, std::int32_t width, std::int32_t height, Cell start,
                            std::int32_t sweeps);
 
 // The field spread from the target. A blocked target first opens the whole
 // blocked stretch it belongs to, so the wave reaches the water on every side
 // of it. None when the wave cannot run.
 std::optional<FieldGrid> reach_field(const FieldGrid& grid, std::int32_t width, std::int32_t height,
-                                     CellXY target, std::int32_t sweeps);
+                                     Cell target, std::int32_t sweeps);
 
 // The field spread from the fleet's centre; a blocked centre keeps its
 // blocked value. None when the wave cannot run.
 std::optional<FieldGrid> centre_field(const FieldGrid& grid, std::int32_t width,
-                                      std::int32_t height, CellXY centre, std::int32_t sweeps);
+                                      std::int32_t height, Cell centre, std::int32_t sweeps);
 
 } // namespace saltmarch

@@ -30,13 +30,13 @@ std::int32_t middle_toward(std::vector<std::int32_t> values, std::int32_t toward
 // The neighbour of `from` with the least value (plus 1 on a diagonal) below
 // 30000; between equals the one toward `prefer`, else the lowest direction.
 template <typename Value>
-std::optional<std::uint8_t> best_heading(CellXY from, std::uint8_t prefer, std::int32_t width,
+std::optional<std::uint8_t> best_heading(Cell from, std::uint8_t prefer, std::int32_t width,
                                          std::int32_t height, Value value) {
     std::optional<std::uint8_t> best;
     std::int32_t best_value = 0;
     for (std::uint8_t dir = 0; dir < 8; ++dir) {
-        const CellXY step = direction_step(dir);
-        const CellXY n{from.first + step.first, from.second + step.second};
+        const Cell step = direction_step(dir);
+        const Cell n{from.x + step.x, from.y + step.y};
         if (!grid_inside(n, width, height)) continue;
         const std::optional<std::int32_t> v = value(n);
         if (!v) continue;
@@ -52,9 +52,9 @@ std::optional<std::uint8_t> best_heading(CellXY from, std::uint8_t prefer, std::
 
 } // namespace
 
-std::uint8_t octant(CellXY p, CellXY q) {
-    const std::int64_t dx = std::int64_t{q.first} - p.first;
-    const std::int64_t dy = std::int64_t{q.second} - p.second;
+std::uint8_t octant(Cell p, Cell q) {
+    const std::int64_t dx = std::int64_t{q.x} - p.x;
+    const std::int64_t dy = std::int64_t{q.y} - p.y;
     const std::int64_t ax = std::abs(dx);
     const std::int64_t ay = std::abs(dy);
     if (ax == 0 && ay == 0) return no_octant;
@@ -64,9 +64,9 @@ std::uint8_t octant(CellXY p, CellXY q) {
     return dx > 0 ? 7 : 5;
 }
 
-std::int32_t lateral_key(CellXY offset, std::uint8_t heading, FrontTable table) {
-    const std::int64_t dx = offset.first;
-    const std::int64_t dy = offset.second;
+std::int32_t lateral_key(Cell offset, std::uint8_t heading, FrontTable table) {
+    const std::int64_t dx = offset.x;
+    const std::int64_t dy = offset.y;
     std::int64_t x = dx;
     std::int64_t y = dy;
     // The ship table under h turns as the cell table under h + 4.
@@ -108,22 +108,22 @@ FormationResult assign_slots(SlotInputs in) {
     std::vector<std::int32_t> ys;
     for (const auto& list : in.candidates)
         for (const SlotCandidate& c : list) {
-            xs.push_back(c.cell.first);
-            ys.push_back(c.cell.second);
+            xs.push_back(c.cell.x);
+            ys.push_back(c.cell.y);
         }
     if (xs.empty()) return std::unexpected(FormationFailure{0});
-    const CellXY cell_median{middle_toward(xs, in.target.first),
-                             middle_toward(ys, in.target.second)};
+    const Cell cell_median{middle_toward(xs, in.target.x),
+                             middle_toward(ys, in.target.y)};
 
     const auto h1 = best_heading(in.centre, octant(in.centre, cell_median), w, h,
-                                 [&](CellXY n) -> std::optional<std::int32_t> {
+                                 [&](Cell n) -> std::optional<std::int32_t> {
                                      const std::int32_t v = low15(reach[grid_index(n, w)]);
                                      if (v == 0) return std::nullopt;
                                      return v;
                                  });
     if (!h1) return std::unexpected(FormationFailure{1});
     const auto h2 = best_heading(cell_median, octant(cell_median, in.centre), w, h,
-                                 [&](CellXY n) -> std::optional<std::int32_t> {
+                                 [&](Cell n) -> std::optional<std::int32_t> {
                                      const std::int32_t v = centre_field[grid_index(n, w)];
                                      if (v <= 0) return std::nullopt;
                                      return v;
@@ -133,7 +133,7 @@ FormationResult assign_slots(SlotInputs in) {
     for (auto& list : in.candidates) {
         for (SlotCandidate& c : list)
             c.key =
-                lateral_key({c.cell.first - cell_median.first, c.cell.second - cell_median.second},
+                lateral_key({c.cell.x - cell_median.x, c.cell.y - cell_median.y},
                             *h2, FrontTable::Cell);
         std::stable_sort(list.begin(), list.end(),
                          [](const SlotCandidate& a, const SlotCandidate& b) {
@@ -144,15 +144,15 @@ FormationResult assign_slots(SlotInputs in) {
 
     // A ship off the map (a caller's stale cell) reads as unreached.
     const auto ship_reach = [&](std::size_t i) {
-        const CellXY c = in.ships[i].cell;
+        const Cell c = in.ships[i].cell;
         return grid_inside(c, w, h) ? low15(reach[grid_index(c, w)]) : 0;
     };
     for (auto& list : in.band_ships) {
         if (list.size() < 2) continue;
         std::vector<std::pair<std::int32_t, std::int32_t>> keys(in.ships.size());
         for (std::size_t i : list) {
-            const CellXY c = in.ships[i].cell;
-            keys[i] = {lateral_key({c.first - in.median.first, c.second - in.median.second}, *h1,
+            const Cell c = in.ships[i].cell;
+            keys[i] = {lateral_key({c.x - in.median.x, c.y - in.median.y}, *h1,
                                    FrontTable::Ship),
                        ship_reach(i)};
         }
@@ -226,7 +226,7 @@ FormationResult assign_slots(SlotInputs in) {
     const std::size_t n = in.ships.size();
     const std::size_t third = n / 3;
     const std::size_t wing = (n - third) / 2;
-    layout.slots.assign(n, CellXY{});
+    layout.slots.assign(n, Cell{});
     layout.roles.assign(n, 0);
     for (std::size_t b = 0; b < band_count; ++b)
         for (std::size_t m = 0; m < in.band_ships[b].size() && m < in.candidates[b].size(); ++m) {

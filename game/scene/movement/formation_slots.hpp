@@ -16,16 +16,16 @@ inline constexpr std::uint8_t no_octant = 127;
 
 // The heading (0 east, counter-clockwise, y down) from p toward q; 127 when
 // they are the same cell.
-std::uint8_t octant(CellXY p, CellXY q);
+std::uint8_t octant(Cell p, Cell q);
 
 // The offset's place across the front under a heading. Cells are measured
 // from the far side, ships from their own side, so the two turnings differ by
 // half a turn.
 enum class FrontTable : std::uint8_t { Cell, Ship };
-std::int32_t lateral_key(CellXY offset, std::uint8_t heading, FrontTable table);
+std::int32_t lateral_key(Cell offset, std::uint8_t heading, FrontTable table);
 
 struct SlotCandidate {
-    CellXY cell{};
+    Cell cell{};
     std::int32_t key = 0;
     std::int32_t half = 0;
     std::int32_t centre_distance = 0;
@@ -45,9 +45,9 @@ struct SlotInputs {
     const FieldGrid* centre_field = nullptr;
     // The big-ship grid's marked copy; read only when two grids are used.
     const FieldGrid* big_marked = nullptr;
-    CellXY target{};
-    CellXY median{};
-    CellXY centre{};
+    Cell target{};
+    Cell median{};
+    Cell centre{};
     std::int32_t width = 0;
     std::int32_t height = 0;
     bool two_grids = false;

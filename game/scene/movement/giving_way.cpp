@@ -11,7 +11,6 @@ namespace saltmarch {
 
 namespace {
 
-constexpr std::uint32_t move_bit = 0x400;
 constexpr std::uint8_t yard_priority = 100;
 
 std::uint32_t terrain_at(const Scene& scene, std::int64_t x, std::int64_t y) {
@@ -21,7 +20,7 @@ std::uint32_t terrain_at(const Scene& scene, std::int64_t x, std::int64_t y) {
     return i < t.words.size() ? t.words[i] : 0;
 }
 
-std::optional<std::size_t> first_ship_on(const Scene& scene, CellXY cell) {
+std::optional<std::size_t> first_ship_on(const Scene& scene, Cell cell) {
     for (std::size_t i = 0; i < scene.objects.size(); ++i)
         if (occupied_cell(scene.objects[i]) == cell) return i;
     return std::nullopt;
@@ -35,7 +34,7 @@ bool navigable(const Scene& scene, std::int64_t x, std::int64_t y) {
 }
 
 // The corners passed on a diagonal move, as offsets from the target.
-std::pair<CellXY, CellXY> corners(std::uint8_t direction) {
+std::pair<Cell, Cell> corners(std::uint8_t direction) {
     switch (direction) {
     case 3:
         return {{0, 1}, {1, 0}};
@@ -62,16 +61,16 @@ const T& drawn_from(Scene& scene, std::size_t ship, const std::vector<T>& pool) 
 
 // Sends the ship to the cell's centre, going on along its old route when it
 // had one and a task; without both its task is dropped when `drop_idle`.
-void send_to_cell(Scene& scene, std::size_t ship, CellXY cell, std::uint8_t priority,
+void send_to_cell(Scene& scene, std::size_t ship, Cell cell, std::uint8_t priority,
                   bool drop_idle) {
-    PointXY goal{static_cast<float>(std::int64_t{cell.first} * 64 + 32),
-                 static_cast<float>(std::int64_t{cell.second} * 64 + 32)};
+    Point goal{static_cast<float>(std::int64_t{cell.x} * 64 + 32),
+                 static_cast<float>(std::int64_t{cell.y} * 64 + 32)};
     std::optional<PlannedRoute> onward;
     const Ship& before = *scene.objects[ship].ship;
     bool carries_on = !before.path.empty() && before.task.has_value();
     if (carries_on) {
-        PointXY last = before.path.back();
-        onward = plan_route(scene, ship, goal.first, goal.second, last.first, last.second,
+        Point last = before.path.back();
+        onward = plan_route(scene, ship, goal.x, goal.y, last.x, last.y,
                             CellSet{}, RouteMode::ToCellOrApproach, 0);
     }
     Ship& s = *scene.objects[ship].ship;
@@ -101,14 +100,14 @@ bool idle_for_giving_way(const Ship& s) {
 std::vector<NeighbourCell> neighbour_cells(const Scene& scene, std::size_t ship) {
     std::vector<NeighbourCell> out;
     if (ship >= scene.objects.size()) return out;
-    CellXY c = position_cell(scene.objects[ship]);
-    std::int64_t x0 = std::max<std::int64_t>(std::int64_t{c.first} - 1, 0);
-    std::int64_t y0 = std::max<std::int64_t>(std::int64_t{c.second} - 1, 0);
+    Cell c = position_cell(scene.objects[ship]);
+    std::int64_t x0 = std::max<std::int64_t>(std::int64_t{c.x} - 1, 0);
+    std::int64_t y0 = std::max<std::int64_t>(std::int64_t{c.y} - 1, 0);
     for (std::int64_t y = y0; y < y0 + 3; ++y) {
         for (std::int64_t x = x0; x < x0 + 3; ++x) {
-            if (!in_map(scene, x, y) || (x == c.first && y == c.second)) continue;
-            std::int64_t dx = x - c.first;
-            std::int64_t dy = y - c.second;
+            if (!in_map(scene, x, y) || (x == c.x && y == c.y)) continue;
+            std::int64_t dx = x - c.x;
+            std::int64_t dy = y - c.y;
             std::uint8_t direction = 255;
             static constexpr std::uint8_t codes[3][3] = {{3, 2, 1}, {4, 255, 0}, {5, 6, 7}};
             if (dx >= -1 && dx <= 1 && dy >= -1 && dy <= 1) direction = codes[dy + 1][dx + 1];
@@ -126,7 +125,7 @@ bool cell_free_for_ship(const Scene& scene, std::size_t ship, std::int32_t x, st
     std::uint32_t kind = (terrain_at(scene, x, y) >> 4) & 0xF;
     if (kind == 3 && s.ship && (s.ship->kind == 2 || s.ship->kind == 3 || s.ship->kind == 5))
         return false;
-    CellXY target{x, y};
+    Cell target{x, y};
     for (std::size_t i = 0; i < scene.objects.size(); ++i) {
         if (occupied_cell(scene.objects[i]) != target) continue;
         if (i == ship) break;
@@ -134,9 +133,9 @@ bool cell_free_for_ship(const Scene& scene, std::size_t ship, std::int32_t x, st
     }
     if (direction == 0 || direction == 2 || direction == 4 || direction == 6) return true;
     auto [first, second] = corners(direction);
-    CellXY a{x + first.first, y + first.second};
-    CellXY b{x + second.first, y + second.second};
-    if (!in_map(scene, a.first, a.second) || !in_map(scene, b.first, b.second)) return true;
+    Cell a{x + first.x, y + first.y};
+    Cell b{x + second.x, y + second.y};
+    if (!in_map(scene, a.x, a.y) || !in_map(scene, b.x, b.y)) return true;
     auto k = first_ship_on(scene, a);
     if (!k) return true;
     const Ship& ks = *scene.objects[*k].ship;
@@ -150,23 +149,23 @@ bool cell_free_for_ship(const Scene& scene, std::size_t ship, std::int32_t x, st
     return !(p != nullptr && p->ship && occupied_cell(*p) == b);
 }
 
-std::optional<CellXY> pick_aside_cell(Scene& scene, std::size_t ship, std::uint8_t priority) {
+std::optional<Cell> pick_aside_cell(Scene& scene, std::size_t ship, std::uint8_t priority) {
     if (ship >= scene.objects.size() || !scene.objects[ship].ship) return std::nullopt;
-    std::vector<CellXY> free;
-    std::vector<CellXY> taken;
+    std::vector<Cell> free;
+    std::vector<Cell> taken;
     for (const NeighbourCell& n : neighbour_cells(scene, ship)) {
-        if (cell_free_for_ship(scene, ship, n.cell.first, n.cell.second, n.direction)) {
+        if (cell_free_for_ship(scene, ship, n.cell.x, n.cell.y, n.direction)) {
             free.push_back(n.cell);
             continue;
         }
-        if (!navigable(scene, n.cell.first, n.cell.second)) continue;
+        if (!navigable(scene, n.cell.x, n.cell.y)) continue;
         auto other = first_ship_on(scene, n.cell);
         if (!other) continue;
         const Object& o = scene.objects[*other];
         if (o.owner == scene.objects[ship].owner && o.ship->priority < priority)
             taken.push_back(n.cell);
     }
-    const std::vector<CellXY>& pool = free.empty() ? taken : free;
+    const std::vector<Cell>& pool = free.empty() ? taken : free;
     if (pool.empty()) return std::nullopt;
     return drawn_from(scene, ship, pool);
 }
@@ -179,7 +178,7 @@ std::uint8_t grown_patience(std::uint8_t patience) {
 std::uint8_t sail_to_cell(Scene& scene, std::size_t ship, std::int32_t x, std::int32_t y,
                           std::uint8_t priority) {
     if (ship >= scene.objects.size() || !scene.objects[ship].ship) return 0;
-    if ((command_bits(scene, ship) & move_bit) == 0) return 0;
+    if ((command_bits(scene, ship) & command_move) == 0) return 0;
     send_to_cell(scene, ship, {x, y}, priority, false);
     return priority;
 }
@@ -187,17 +186,17 @@ std::uint8_t sail_to_cell(Scene& scene, std::size_t ship, std::int32_t x, std::i
 bool step_aside(Scene& scene, std::size_t ship, std::uint8_t priority) {
     if (ship >= scene.objects.size() || !scene.objects[ship].ship) return false;
     std::vector<NeighbourCell> around = neighbour_cells(scene, ship);
-    std::vector<CellXY> pool;
+    std::vector<Cell> pool;
     for (const NeighbourCell& n : around)
-        if (cell_free_for_ship(scene, ship, n.cell.first, n.cell.second, n.direction))
+        if (cell_free_for_ship(scene, ship, n.cell.x, n.cell.y, n.direction))
             pool.push_back(n.cell);
     if (pool.empty()) {
         const Object& s = scene.objects[ship];
         std::uint8_t own = s.ship ? s.ship->priority : 0;
         std::size_t k = 0;
         while (k < around.size()) {
-            std::int32_t row = around[k].cell.second;
-            for (; k < around.size() && around[k].cell.second == row; ++k) {
+            std::int32_t row = around[k].cell.y;
+            for (; k < around.size() && around[k].cell.y == row; ++k) {
                 auto other = first_ship_on(scene, around[k].cell);
                 if (!other) continue;
                 const Object& o = scene.objects[*other];
@@ -208,8 +207,8 @@ bool step_aside(Scene& scene, std::size_t ship, std::uint8_t priority) {
         }
     }
     if (pool.empty()) return false;
-    CellXY cell = drawn_from(scene, ship, pool);
-    sail_to_cell(scene, ship, cell.first, cell.second, priority);
+    Cell cell = drawn_from(scene, ship, pool);
+    sail_to_cell(scene, ship, cell.x, cell.y, priority);
     return true;
 }
 
@@ -224,7 +223,7 @@ bool give_way(Scene& scene, ObjectId blocking, ObjectId waiting) {
     if (ws.priority <= bs.priority) return false;
     if (!(ws.waited > static_cast<float>(ws.patience) * 0.04F)) return false;
     std::uint8_t priority = ws.priority;
-    std::optional<CellXY> cell = pick_aside_cell(scene, *b, priority);
+    std::optional<Cell> cell = pick_aside_cell(scene, *b, priority);
     if (!cell) return false;
     send_to_cell(scene, *b, *cell, priority, true);
     Ship& again = *scene.objects[*w].ship;
@@ -233,7 +232,7 @@ bool give_way(Scene& scene, ObjectId blocking, ObjectId waiting) {
     return true;
 }
 
-void clear_yard_fronts(Scene& scene, std::optional<SidePair> side,
+void clear_yard_fronts(Scene& scene, std::optional<Side> side,
                        const std::vector<ObjectId>& yards) {
     for (ObjectId id : yards) {
         std::optional<std::size_t> yard = find_object(scene.objects, id);
@@ -241,7 +240,7 @@ void clear_yard_fronts(Scene& scene, std::optional<SidePair> side,
         const Object& y = scene.objects[*yard];
         if (!y.owner || !(is_building_of(y, 58) || is_building_of(y, 59))) continue;
         if (yard_launch_state(scene, *yard, false, 0) != -1) continue;
-        std::optional<CellXY> front = building_front_cell(scene.objects, *yard);
+        std::optional<Cell> front = building_front_cell(scene.objects, *yard);
         if (!front) continue;
         std::optional<std::size_t> ship = first_ship_on(scene, *front);
         if (!ship) continue;
@@ -249,13 +248,13 @@ void clear_yard_fronts(Scene& scene, std::optional<SidePair> side,
         const auto* repair =
             s.ship->task ? std::get_if<Task::Repair>(&s.ship->task->value) : nullptr;
         if (s.owner == side && repair != nullptr && repair->dock == id) continue;
-        std::optional<CellXY> aside = pick_aside_cell(scene, *ship, yard_priority);
+        std::optional<Cell> aside = pick_aside_cell(scene, *ship, yard_priority);
         if (!aside) continue;
         Ship& moving = *scene.objects[*ship].ship;
         if (moving.build)
             moving.build->pending_move = PendingMove{*aside, yard_priority};
         else
-            sail_to_cell(scene, *ship, aside->first, aside->second, yard_priority);
+            sail_to_cell(scene, *ship, aside->x, aside->y, yard_priority);
     }
 }
 

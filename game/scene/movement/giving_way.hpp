@@ -14,7 +14,7 @@
 namespace saltmarch {
 
 struct NeighbourCell {
-    CellXY cell{};
+    Cell cell{};
     // 0 to 7, 255 for a cell two away at the map's left or top edge.
     std::uint8_t direction = 255;
 };
@@ -22,7 +22,7 @@ struct NeighbourCell {
 std::vector<NeighbourCell> neighbour_cells(const Scene& scene, std::size_t ship);
 bool cell_free_for_ship(const Scene& scene, std::size_t ship, std::int32_t x, std::int32_t y,
                         std::uint8_t direction);
-std::optional<CellXY> pick_aside_cell(Scene& scene, std::size_t ship, std::uint8_t priority);
+std::optional<Cell> pick_aside_cell(Scene& scene, std::size_t ship, std::uint8_t priority);
 
 // Sends the ship to the cell's centre with the priority; its old route
 // carries on from there when it had one and a task. 0 (and nothing changed)
@@ -35,7 +35,7 @@ bool step_aside(Scene& scene, std::size_t ship, std::uint8_t priority);
 bool give_way(Scene& scene, ObjectId blocking, ObjectId waiting);
 // Moves ships off the launch cells of the yards; a ship coming in for repair
 // at that yard stays, a ship still being built moves once it is finished.
-void clear_yard_fronts(Scene& scene, std::optional<SidePair> side,
+void clear_yard_fronts(Scene& scene, std::optional<Side> side,
                        const std::vector<ObjectId>& yards);
 
 // A waiting ship that had another move waits three times as long before it

@@ -9,14 +9,14 @@
 
 namespace saltmarch {
 
-inline bool grid_inside(CellXY c, std::int32_t width, std::int32_t height) {
-    return c.first >= 0 && c.second >= 0 && c.first < width && c.second < height;
+inline bool grid_inside(Cell c, std::int32_t width, std::int32_t height) {
+    return c.x >= 0 && c.y >= 0 && c.x < width && c.y < height;
 }
 
 // Only for cells inside the grid.
-inline std::size_t grid_index(CellXY c, std::int32_t width) {
-    return static_cast<std::size_t>(c.first) +
-           static_cast<std::size_t>(c.second) * static_cast<std::size_t>(width);
+inline std::size_t grid_index(Cell c, std::int32_t width) {
+    return static_cast<std::size_t>(c.x) +
+           static_cast<std::size_t>(c.y) * static_cast<std::size_t>(width);
 }
 
 } // namespace saltmarch

@@ -62,8 +62,8 @@ std::vector<ObjectId> living_ids(const Scene& scene, const std::vector<ObjectId>
     return living;
 }
 
-std::vector<CellXY> collect_patrol_members(const Scene& scene, const std::vector<ObjectId>& ids) {
-    std::vector<CellXY> cells;
+std::vector<Cell> collect_patrol_members(const Scene& scene, const std::vector<ObjectId>& ids) {
+    std::vector<Cell> cells;
     for (ObjectId id : ids)
         if (const Object* object = object_by_id(scene.objects, id))
             cells.push_back(position_cell(*object));
@@ -182,7 +182,7 @@ void drop_from_waypoint_moves(Scene& scene, const std::vector<ObjectId>& ids) {
     drop_empty(scene.groups.waypoint_moves);
 }
 
-RouteInsert insert_route_cell(Route& route, CellXY cell, std::uint8_t shown,
+RouteInsert insert_route_cell(Route& route, Cell cell, std::uint8_t shown,
                               std::optional<std::size_t> at) {
     if (auto i = waypoint_index(route, cell)) return {false, *i};
     // Routes read back from a save may lack their parallel lists.
@@ -203,13 +203,13 @@ const Progress* progress_of(const Route& route, ObjectId ship) {
     return nullptr;
 }
 
-std::optional<std::size_t> waypoint_index(const Route& route, CellXY cell) {
+std::optional<std::size_t> waypoint_index(const Route& route, Cell cell) {
     const auto it = std::find(route.waypoints.begin(), route.waypoints.end(), cell);
     if (it == route.waypoints.end()) return std::nullopt;
     return static_cast<std::size_t>(it - route.waypoints.begin());
 }
 
-bool set_ship_goal(Route& route, ObjectId ship, CellXY ship_cell, CellXY goal, bool remove,
+bool set_ship_goal(Route& route, ObjectId ship, Cell ship_cell, Cell goal, bool remove,
                    std::int8_t dir) {
     auto [x, y] = ship_cell;
     auto [gx, gy] = goal;
@@ -251,7 +251,7 @@ std::optional<NextWaypoint> next_waypoint(const Route& route, ObjectId ship, std
     return std::nullopt;
 }
 
-void note_waypoint_reached(Scene& scene, std::size_t move, std::size_t ship_index, CellXY goal,
+void note_waypoint_reached(Scene& scene, std::size_t move, std::size_t ship_index, Cell goal,
                            bool remove, std::int8_t dir) {
     if (move >= scene.groups.waypoint_moves.size() || ship_index >= scene.objects.size()) return;
     WaypointMove& record = scene.groups.waypoint_moves[move];
@@ -261,36 +261,36 @@ void note_waypoint_reached(Scene& scene, std::size_t move, std::size_t ship_inde
             {notice::reached_cell, scene.tick.ticks, ship.id, cell_index(scene, goal)});
 }
 
-std::uint32_t cell_index(const Scene& scene, CellXY cell) {
-    return wrapping_add(static_cast<std::uint32_t>(cell.first),
-                        wrapping_mul(static_cast<std::uint32_t>(cell.second), scene.width()));
+std::uint32_t cell_index(const Scene& scene, Cell cell) {
+    return wrapping_add(static_cast<std::uint32_t>(cell.x),
+                        wrapping_mul(static_cast<std::uint32_t>(cell.y), scene.width()));
 }
 
-CellXY index_cell(const Scene& scene, std::uint32_t index) {
+Cell index_cell(const Scene& scene, std::uint32_t index) {
     const std::uint32_t w = scene.width();
     if (w == 0) return {0, 0};
     return {static_cast<std::int32_t>(index % w),
             saturating_cast<std::int32_t>(static_cast<double>(index / w))};
 }
 
-bool index_in_map(const Scene& scene, CellXY cell) {
+bool index_in_map(const Scene& scene, Cell cell) {
     const std::int64_t w = scene.width();
-    const std::int64_t index = std::int64_t{cell.second} * w + cell.first;
+    const std::int64_t index = std::int64_t{cell.y} * w + cell.x;
     return index > 0 && index < w * std::int64_t{scene.height()};
 }
 
-CellXY targeting_cell(const Object& object) {
+Cell targeting_cell(const Object& object) {
     if (is_building_like(object)) return object.cell;
     return {saturating_cast<std::int32_t>(object.x * (1.0F / 64.0F)),
             saturating_cast<std::int32_t>(object.y * (1.0F / 64.0F))};
 }
 
-PointXY cell_point(CellXY cell) {
-    return {cell_centre(cell.first), cell_centre(cell.second)};
+Point cell_point(Cell cell) {
+    return {cell_centre(cell.x), cell_centre(cell.y)};
 }
 
-std::uint32_t side_code(SidePair side) {
-    return wrapping_add(wrapping_mul(side.first, 4), side.second) & 0xFFU;
+std::uint32_t side_code(Side side) {
+    return wrapping_add(wrapping_mul(side.nation, 4), side.player) & 0xFFU;
 }
 
 std::uint32_t navy_draw(Scene& scene) {
@@ -308,9 +308,9 @@ void send_order(Scene& scene, Order order) {
     scene.orders.outbox.push_back(std::move(order));
 }
 
-void send_move(Scene& scene, ObjectId ship, CellXY cell) {
-    const PointXY p = cell_point(cell);
-    send_order(scene, Order{Order::Move{ship, p.first, p.second}});
+void send_move(Scene& scene, ObjectId ship, Cell cell) {
+    const Point p = cell_point(cell);
+    send_order(scene, Order{Order::Move{ship, p.x, p.y}});
 }
 
 } // namespace saltmarch

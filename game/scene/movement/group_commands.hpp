@@ -23,7 +23,7 @@ struct Order;
 std::vector<ObjectId> living_ids(const Scene& scene, const std::vector<ObjectId>& ids);
 // The position cells of the given ids' objects, in order; ids that name
 // nothing are skipped.
-std::vector<CellXY> collect_patrol_members(const Scene& scene, const std::vector<ObjectId>& ids);
+std::vector<Cell> collect_patrol_members(const Scene& scene, const std::vector<ObjectId>& ids);
 
 // Whether a record's ships are exactly the given ones: both sorted, the
 // given ids without repeats, the record's with them.
@@ -72,13 +72,13 @@ struct RouteInsert {
     bool added = false;
     std::size_t position = 0;
 };
-RouteInsert insert_route_cell(Route& route, CellXY cell, std::uint8_t shown,
+RouteInsert insert_route_cell(Route& route, Cell cell, std::uint8_t shown,
                               std::optional<std::size_t> at = std::nullopt);
 
 // The ship's place on a route: set, removed (unless it goes round, dir ±2),
 // or appended; true when the ship's cell is within one cell of the goal
 // (the (2, 2) diagonal is not).
-bool set_ship_goal(Route& route, ObjectId ship, CellXY ship_cell, CellXY goal, bool remove,
+bool set_ship_goal(Route& route, ObjectId ship, Cell ship_cell, Cell goal, bool remove,
                    std::int8_t dir);
 
 // The waypoint a ship heads for after reaching waypoint i: by its direction,
@@ -90,32 +90,32 @@ struct NextWaypoint {
 std::optional<NextWaypoint> next_waypoint(const Route& route, ObjectId ship, std::size_t i,
                                           bool allow_wrap = true);
 const Progress* progress_of(const Route& route, ObjectId ship);
-std::optional<std::size_t> waypoint_index(const Route& route, CellXY cell);
+std::optional<std::size_t> waypoint_index(const Route& route, Cell cell);
 
 // The ship's place on a waypoint move's route, and notice 310 to the move
 // when it already stands by the goal.
-void note_waypoint_reached(Scene& scene, std::size_t move, std::size_t ship_index, CellXY goal,
+void note_waypoint_reached(Scene& scene, std::size_t move, std::size_t ship_index, Cell goal,
                            bool remove, std::int8_t dir);
 
 // A cell index x + y × map width as a notice carries it, and back.
-std::uint32_t cell_index(const Scene& scene, CellXY cell);
-CellXY index_cell(const Scene& scene, std::uint32_t index);
+std::uint32_t cell_index(const Scene& scene, Cell cell);
+Cell index_cell(const Scene& scene, std::uint32_t index);
 // Strictly between 0 and width × height.
-bool index_in_map(const Scene& scene, CellXY cell);
+bool index_in_map(const Scene& scene, Cell cell);
 
 // An object's cell for targeting: its building cell, else its position / 64
 // truncated toward zero.
-CellXY targeting_cell(const Object& object);
+Cell targeting_cell(const Object& object);
 // The pixel centre of a cell.
-PointXY cell_point(CellXY cell);
+Point cell_point(Cell cell);
 // The object of the id when it is a ship; none otherwise.
 const Object* living_ship(const Scene& scene, ObjectId id);
 // An order the group commands give their ships, queued for the order phase.
 void send_order(Scene& scene, Order order);
 // A move order to the middle of the cell.
-void send_move(Scene& scene, ObjectId ship, CellXY cell);
+void send_move(Scene& scene, ObjectId ship, Cell cell);
 // The side byte nation × 4 + player.
-std::uint32_t side_code(SidePair side);
+std::uint32_t side_code(Side side);
 
 // One draw of the navy stream of the group commands, which starts from the
 // seed base.

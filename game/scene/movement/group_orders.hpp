@@ -37,17 +37,17 @@ Refusal order_fleet_move(Scene& scene, const std::vector<ObjectId>& ships, std::
 std::size_t plain_move_step(Scene& scene, std::size_t group);
 // One formation cell per ship and a Move order for each; the count pushed.
 std::size_t plain_move_targets(Scene& scene, const std::vector<ObjectId>& ships, std::int32_t x,
-                               std::int32_t y, std::vector<std::pair<ObjectId, CellXY>>& slots);
+                               std::int32_t y, std::vector<std::pair<ObjectId, Cell>>& slots);
 struct FormationUnit {
-    CellXY cell{};
+    Cell cell{};
     // Needs clear water (Royal Ship, Bomber, Rammer).
     bool big = false;
 };
 // The plain-move layout shared with the mission scripts' fleets: band 0 for
 // every ship, the clear-water grid for the big ones.
-std::expected<std::vector<CellXY>, FormationFailure>
+std::expected<std::vector<Cell>, FormationFailure>
 plain_move_formation(const FieldGrid* clear, const FieldGrid* plain, std::int32_t width,
-                     std::int32_t height, CellXY target, const std::vector<FormationUnit>& units);
+                     std::int32_t height, Cell target, const std::vector<FormationUnit>& units);
 
 // ---- Waypoint moves and patrols ----
 
@@ -58,17 +58,17 @@ Refusal order_patrol(Scene& scene, const std::vector<ObjectId>& ships, std::int3
 
 // ---- Attack zones ----
 
-Refusal order_zone(Scene& scene, const std::vector<ObjectId>& ships, PointXY a, PointXY b);
+Refusal order_zone(Scene& scene, const std::vector<ObjectId>& ships, Point a, Point b);
 std::vector<HumanAttack::Target> collect_zone_targets(const Scene& scene,
                                                       const std::array<std::int32_t, 4>& rect,
-                                                      const std::optional<SidePair>& owner,
+                                                      const std::optional<Side>& owner,
                                                       std::uint32_t mask);
 void collect_attack_targets(Scene& scene, HumanAttack& attack);
 void assign_attack_targets(Scene& scene, HumanAttack& attack);
 std::int32_t plan_attack(Scene& scene, HumanAttack& attack);
 struct FormationMove {
-    CellXY from{};
-    CellXY to{};
+    Cell from{};
+    Cell to{};
     ObjectId ship = 0;
 };
 struct AttackFormation {
@@ -77,14 +77,14 @@ struct AttackFormation {
 };
 std::optional<AttackFormation> lay_out_attack_formation(Scene& scene,
                                                         const std::vector<HumanAttack::Slot>& slots,
-                                                        CellXY centre, std::int32_t band);
+                                                        Cell centre, std::int32_t band);
 void send_to_formation(Scene& scene, HumanAttack& attack, const std::vector<FormationMove>& moves);
 struct AttackWaypoint {
     // Far: the path's point 6; near: a path of at most 10 points.
     bool far = false;
-    CellXY cell{};
+    Cell cell{};
 };
-std::optional<AttackWaypoint> next_attack_waypoint(const Scene& scene, CellXY from, CellXY goal);
+std::optional<AttackWaypoint> next_attack_waypoint(const Scene& scene, Cell from, Cell goal);
 void step_human_attack(Scene& scene, HumanAttack& attack);
 std::int32_t retarget_attack_ship(Scene& scene, HumanAttack& attack, ObjectId ship);
 
@@ -94,7 +94,7 @@ Refusal order_fleet_attack(Scene& scene, const std::vector<ObjectId>& ships, Obj
                            std::uint8_t command, std::uint8_t keys);
 void plan_ship_attack(Scene& scene, FleetAttack& attack, ObjectId ship);
 void issue_held_order(Scene& scene, const FleetAttack::Held& held);
-void note_fleet_attack_goal(Scene& scene, FleetAttack& attack, std::size_t ship_index, CellXY goal,
+void note_fleet_attack_goal(Scene& scene, FleetAttack& attack, std::size_t ship_index, Cell goal,
                             bool remove, std::int8_t dir);
 bool advance_fleet_target(Scene& scene, FleetAttack& attack);
 // Whether the target still stands: an object, a jam, or a sinking object
@@ -113,7 +113,7 @@ void note_selection(Scene& scene, const std::vector<ObjectId>& ships);
 
 // ---- Guard zones ----
 
-Refusal order_guard_zone(Scene& scene, const std::vector<ObjectId>& ships, PointXY a, PointXY b);
+Refusal order_guard_zone(Scene& scene, const std::vector<ObjectId>& ships, Point a, Point b);
 // The notice operations with which a guard zone and a founding expedition
 // serve the computer players' tasks as their fleets.
 std::vector<std::pair<ObjectId, std::uint32_t>> take_notices(HumanGuard& guard);
@@ -128,6 +128,6 @@ void step_human_commands(Scene& scene);
 
 // The zone of two corner points in cells: x, y, width, height, computed in
 // 64 bits and clipped to the map so that a scan over it never leaves it.
-std::array<std::int32_t, 4> zone_of_corners(const Scene& scene, PointXY a, PointXY b);
+std::array<std::int32_t, 4> zone_of_corners(const Scene& scene, Point a, Point b);
 
 } // namespace saltmarch

@@ -9,10 +9,10 @@
 
 namespace saltmarch {
 
-Refusal order_guard_zone(Scene& scene, const std::vector<ObjectId>& ships, PointXY a, PointXY b) {
+Refusal order_guard_zone(Scene& scene, const std::vector<ObjectId>& ships, Point a, Point b) {
     const std::array<std::int32_t, 4> zone = zone_of_corners(scene, a, b);
     const std::vector<ObjectId> living = living_ids(scene, ships);
-    std::optional<SidePair> owner;
+    std::optional<Side> owner;
     for (ObjectId id : living)
         if (const Object* ship = object_by_id(scene.objects, id); ship->owner) {
             owner = ship->owner;

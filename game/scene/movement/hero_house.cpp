@@ -73,7 +73,7 @@ void hero_voice(Scene& scene, std::size_t ship, bool first) {
     const Task::Take* take = take_task(*object.ship);
     if (take == nullptr || !take->hero || *take->hero >= hero_voices.size()) return;
     if (!scene.is_human(object.owner)) return;
-    queue_sound(scene, hero_voices[*take->hero][first ? 0 : 1], PointXY{object.x, object.y});
+    queue_sound(scene, hero_voices[*take->hero][first ? 0 : 1], Point{object.x, object.y});
 }
 
 void take_hero(Scene& scene, std::size_t ship, const GameData& data, SpriteTables& images) {
@@ -85,7 +85,7 @@ void take_hero(Scene& scene, std::size_t ship, const GameData& data, SpriteTable
     if (s.heroes.size() >= hero_capacity(s.kind)) return;
     const std::uint8_t hero = *take->hero;
     const ObjectId target = take->target;
-    const std::optional<SidePair> owner = object.owner;
+    const std::optional<Side> owner = object.owner;
     add_hero(s, hero);
     if (const auto house = find_object(scene.objects, target)) {
         auto& taken = scene.script.taken_houses;

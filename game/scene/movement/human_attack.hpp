@@ -33,7 +33,7 @@ struct HumanAttack {
         // Fire power as the computer players weigh it; 0 but for ships and forts.
         std::int32_t strength = 0;
         // Where it stood when the targets were last found or refreshed.
-        CellXY cell{};
+        Cell cell{};
         // Its worth in the choice of targets.
         std::int32_t value = 0;
 
@@ -47,7 +47,7 @@ struct HumanAttack {
         // The target the ship was ordered to attack: the same as `target`
         // except for a Fire Rammer, which is sent to the target's cell.
         ObjectId target_id = 0;
-        CellXY cell{};
+        Cell cell{};
 
         bool operator==(const Slot&) const = default;
     };
@@ -55,7 +55,7 @@ struct HumanAttack {
     // Drawn from the saved game's zone serial or taken over from the
     // command the ships had before.
     std::uint32_t serial = 0;
-    std::optional<SidePair> owner{};
+    std::optional<Side> owner{};
     std::vector<ObjectId> ships{};
     std::vector<Notice> notices{};
     // Advanced every tick, set back to 0 by the step's periodic pass.
@@ -71,9 +71,9 @@ struct HumanAttack {
     AttackMode mode{};
     AttackPhase phase{};
     // The cell of the target it goes for.
-    CellXY goal{};
+    Cell goal{};
     // The cell around which the places were laid out.
-    CellXY formation{};
+    Cell formation{};
     std::vector<Target> targets{};
     std::vector<Slot> slots{};
     std::uint32_t replan_at = 0;

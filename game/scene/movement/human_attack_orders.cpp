@@ -47,19 +47,19 @@ std::int32_t corner_cell(float v) {
 }
 
 // The mean present cell of the attack's living ships.
-std::optional<CellXY> mean_cell(const Scene& scene, const HumanAttack& attack) {
+std::optional<Cell> mean_cell(const Scene& scene, const HumanAttack& attack) {
     std::int64_t sx = 0;
     std::int64_t sy = 0;
     std::int64_t n = 0;
     for (ObjectId id : attack.ships)
         if (const Object* ship = living_ship(scene, id)) {
-            const CellXY c = position_cell(*ship);
-            sx += c.first;
-            sy += c.second;
+            const Cell c = position_cell(*ship);
+            sx += c.x;
+            sy += c.y;
             ++n;
         }
     if (n == 0) return std::nullopt;
-    return CellXY{static_cast<std::int32_t>(sx / n), static_cast<std::int32_t>(sy / n)};
+    return Cell{static_cast<std::int32_t>(sx / n), static_cast<std::int32_t>(sy / n)};
 }
 
 HumanAttack::Slot* first_slot(HumanAttack& attack, ObjectId ship) {
@@ -81,9 +81,9 @@ void count_strength(Scene& scene, HumanAttack& attack) {
     }
 }
 
-bool in_map(const Scene& scene, CellXY c) {
-    return c.first >= 0 && c.second >= 0 && c.first < static_cast<std::int64_t>(scene.width()) &&
-           c.second < static_cast<std::int64_t>(scene.height());
+bool in_map(const Scene& scene, Cell c) {
+    return c.x >= 0 && c.y >= 0 && c.x < static_cast<std::int64_t>(scene.width()) &&
+           c.y < static_cast<std::int64_t>(scene.height());
 }
 
 WalkGrid grid_view(SeaGrid& grid, const Scene& scene) {
@@ -93,11 +93,11 @@ WalkGrid grid_view(SeaGrid& grid, const Scene& scene) {
 
 } // namespace
 
-std::array<std::int32_t, 4> zone_of_corners(const Scene& scene, PointXY a, PointXY b) {
-    const std::int64_t ax = corner_cell(a.first);
-    const std::int64_t bx = corner_cell(b.first);
-    const std::int64_t ay = corner_cell(a.second);
-    const std::int64_t by = corner_cell(b.second);
+std::array<std::int32_t, 4> zone_of_corners(const Scene& scene, Point a, Point b) {
+    const std::int64_t ax = corner_cell(a.x);
+    const std::int64_t bx = corner_cell(b.x);
+    const std::int64_t ay = corner_cell(a.y);
+    const std::int64_t by = corner_cell(b.y);
     // Corners far off the map would make the zone wider than 32 bits and a
     // scan over it endless; only its part on the map is kept.
     const std::int64_t w = scene.width();
@@ -116,7 +116,7 @@ std::array<std::int32_t, 4> zone_of_corners(const Scene& scene, PointXY a, Point
 
 std::vector<HumanAttack::Target> collect_zone_targets(const Scene& scene,
                                                       const std::array<std::int32_t, 4>& rect,
-                                                      const std::optional<SidePair>& owner,
+                                                      const std::optional<Side>& owner,
                                                       std::uint32_t mask) {
     const std::int64_t w = scene.width();
     const std::int64_t h = scene.height();
@@ -128,29 +128,29 @@ std::vector<HumanAttack::Target> collect_zone_targets(const Scene& scene,
     if (x1 <= std::max<std::int64_t>(x0, 0) || y1 <= std::max<std::int64_t>(y0, 0)) return found;
 
     // The first entry of each list per cell.
-    std::map<CellXY, std::size_t> in_rect;
+    std::map<Cell, std::size_t> in_rect;
     for (const RectTarget& t :
          targets_in_rect(scene, static_cast<std::int32_t>(std::max<std::int64_t>(x0, 0)),
                          static_cast<std::int32_t>(std::max<std::int64_t>(y0, 0)),
                          static_cast<std::int32_t>(x1), static_cast<std::int32_t>(y1)))
-        if (t.index < scene.objects.size()) in_rect.emplace(CellXY{t.x, t.y}, t.index);
-    std::map<CellXY, std::size_t> monsters_first;
-    std::map<CellXY, std::size_t> monsters_last;
+        if (t.index < scene.objects.size()) in_rect.emplace(Cell{t.x, t.y}, t.index);
+    std::map<Cell, std::size_t> monsters_first;
+    std::map<Cell, std::size_t> monsters_last;
     for (std::size_t i = 0; i < scene.objects.size(); ++i) {
         const std::optional<std::uint32_t> type = monster_type(scene.objects[i]);
         if (!type) continue;
-        const CellXY cell = position_cell(scene.objects[i]);
+        const Cell cell = position_cell(scene.objects[i]);
         if (*type == 504 || *type == 505) monsters_first.emplace(cell, i);
         if (*type == 506) monsters_last.emplace(cell, i);
         if (*type == 507)
-            if (auto creature = sea_creature_at(scene, cell.first, cell.second, 0))
+            if (auto creature = sea_creature_at(scene, cell.x, cell.y, 0))
                 monsters_last.emplace(cell, *creature);
     }
 
     std::vector<ObjectId> taken_once;
     for (std::int64_t y = std::max<std::int64_t>(y0, 0); y < y1; ++y)
         for (std::int64_t x = std::max<std::int64_t>(x0, 0); x < x1; ++x) {
-            const CellXY cell{static_cast<std::int32_t>(x), static_cast<std::int32_t>(y)};
+            const Cell cell{static_cast<std::int32_t>(x), static_cast<std::int32_t>(y)};
             std::optional<std::size_t> index;
             for (const auto* list : {&monsters_first, &in_rect, &monsters_last})
                 if (auto it = list->find(cell); it != list->end()) {
@@ -221,20 +221,20 @@ void assign_attack_targets(Scene& scene, HumanAttack& attack) {
         t.value = target_value(*object);
     }
     if (n == 0 || attack.targets.empty()) return;
-    std::vector<CellXY> ship_cells;
+    std::vector<Cell> ship_cells;
     std::vector<ObjectId> slot_ships;
     for (const HumanAttack::Slot& slot : attack.slots) {
         const Object* ship = living_ship(scene, slot.ship);
         ship_cells.push_back(ship != nullptr ? position_cell(*ship) : slot.cell);
         slot_ships.push_back(slot.ship);
     }
-    std::vector<CellXY> target_cells;
+    std::vector<Cell> target_cells;
     for (const HumanAttack::Target& t : attack.targets)
         target_cells.push_back(t.cell);
     const auto shared = share_targets(target_cells, ship_cells);
     if (!shared) return;
     for (std::size_t i = 0; i < slot_ships.size() && i < shared->size(); ++i) {
-        const CellXY c = (*shared)[i];
+        const Cell c = (*shared)[i];
         HumanAttack::Slot* slot = first_slot(attack, slot_ships[i]);
         auto target = std::find_if(attack.targets.begin(), attack.targets.end(),
                                    [&](const HumanAttack::Target& t) { return t.cell == c; });
@@ -242,8 +242,8 @@ void assign_attack_targets(Scene& scene, HumanAttack& attack) {
         if (slot == nullptr || target == attack.targets.end() || ship == nullptr) continue;
         slot->target = target->id;
         if (ship->ship->kind == 10) {
-            const PointXY p = cell_point(c);
-            send_order(scene, Order{Order::Move{slot->ship, p.first, p.second}});
+            const Point p = cell_point(c);
+            send_order(scene, Order{Order::Move{slot->ship, p.x, p.y}});
         } else {
             slot->target_id = target->id;
             send_order(scene, Order{Order::Attack{slot->ship, target->id}});
@@ -253,9 +253,9 @@ void assign_attack_targets(Scene& scene, HumanAttack& attack) {
 
 std::optional<AttackFormation> lay_out_attack_formation(Scene& scene,
                                                         const std::vector<HumanAttack::Slot>& slots,
-                                                        CellXY centre, std::int32_t band) {
+                                                        Cell centre, std::int32_t band) {
     struct Unit {
-        CellXY cell;
+        Cell cell;
         ObjectId ship;
         bool big;
     };
@@ -296,12 +296,12 @@ void send_to_formation(Scene& scene, HumanAttack& attack, const std::vector<Form
         } else {
             attack.slots.push_back({move.ship, 0, 0, move.to});
         }
-        const PointXY p = cell_point(move.to);
-        send_order(scene, Order{Order::Move{move.ship, p.first, p.second}});
+        const Point p = cell_point(move.to);
+        send_order(scene, Order{Order::Move{move.ship, p.x, p.y}});
     }
 }
 
-std::optional<AttackWaypoint> next_attack_waypoint(const Scene& scene, CellXY from, CellXY goal) {
+std::optional<AttackWaypoint> next_attack_waypoint(const Scene& scene, Cell from, Cell goal) {
     SeaGrid grid = collect_attack_cells(sea_view(scene), false);
     const auto path = find_walk_path_near(grid_view(grid, scene), from, goal, 0, 0);
     if (!path) return std::nullopt;
@@ -316,7 +316,7 @@ std::int32_t plan_attack(Scene& scene, HumanAttack& attack) {
         const Object* ship = living_ship(scene, id);
         if (ship == nullptr) continue;
         ++living;
-        const CellXY cell = position_cell(*ship);
+        const Cell cell = position_cell(*ship);
         if (HumanAttack::Slot* slot = first_slot(attack, id))
             *slot = {id, 0, 0, cell};
         else
@@ -391,27 +391,27 @@ std::int32_t plan_attack(Scene& scene, HumanAttack& attack) {
     if (!choice) return give_up(true);
     std::swap(attack.targets[*choice], attack.targets[0]);
 
-    const CellXY t = attack.targets[0].cell;
+    const Cell t = attack.targets[0].cell;
     const SeaView sea = sea_view(scene);
-    if (in_map(scene, t) && sea.is_route_end(t.first, t.second)) {
+    if (in_map(scene, t) && sea.is_route_end(t.x, t.y)) {
         attack.goal = t;
     } else {
-        const std::optional<CellXY> m = mean_cell(scene, attack);
+        const std::optional<Cell> m = mean_cell(scene, attack);
         SeaGrid grid = collect_attack_cells(sea, false);
         const WalkGrid view = grid_view(grid, scene);
-        if (!m || !view.inside(m->first, m->second) || view.at(m->first, m->second) < 0)
+        if (!m || !view.inside(m->x, m->y) || view.at(m->x, m->y) < 0)
             return give_up(false);
         std::optional<WalkPath> path;
-        if (view.inside(t.first, t.second) && view.at(t.first, t.second) < 0) {
+        if (view.inside(t.x, t.y) && view.at(t.x, t.y) < 0) {
             if (auto near = find_walk_path_near(view, *m, t, 0, 1)) path = std::move(near->path);
         } else {
             path = find_walk_path(view, *m, t, 0);
         }
         if (!path) return give_up(false);
-        std::optional<CellXY> goal;
+        std::optional<Cell> goal;
         for (auto it = path->rbegin(); it != path->rend(); ++it)
             if (in_map(scene, {it->x, it->y}) && sea.is_route_end(it->x, it->y)) {
-                goal = CellXY{it->x, it->y};
+                goal = Cell{it->x, it->y};
                 break;
             }
         if (!goal) return give_up(false);
@@ -424,8 +424,8 @@ std::int32_t plan_attack(Scene& scene, HumanAttack& attack) {
     attack.formation = t;
     const bool arrived =
         std::any_of(at_target->moves.begin(), at_target->moves.end(), [](const FormationMove& m) {
-            const std::int64_t dx = std::abs(std::int64_t{m.from.first} - m.to.first);
-            const std::int64_t dy = std::abs(std::int64_t{m.from.second} - m.to.second);
+            const std::int64_t dx = std::abs(std::int64_t{m.from.x} - m.to.x);
+            const std::int64_t dy = std::abs(std::int64_t{m.from.y} - m.to.y);
             return 2 * std::max(dx, dy) + std::min(dx, dy) <= 13;
         });
     if (arrived) {
@@ -443,7 +443,7 @@ std::int32_t plan_attack(Scene& scene, HumanAttack& attack) {
         }
         return give_up(false);
     }
-    const std::optional<CellXY> m = mean_cell(scene, attack);
+    const std::optional<Cell> m = mean_cell(scene, attack);
     if (m)
         if (auto next = next_attack_waypoint(scene, *m, attack.goal); next && next->far)
             if (auto formation = lay_out_attack_formation(scene, attack.slots, next->cell, 0)) {
@@ -458,11 +458,11 @@ std::int32_t plan_attack(Scene& scene, HumanAttack& attack) {
     return 0;
 }
 
-Refusal order_zone(Scene& scene, const std::vector<ObjectId>& ships, PointXY a, PointXY b) {
+Refusal order_zone(Scene& scene, const std::vector<ObjectId>& ships, Point a, Point b) {
     const std::array<std::int32_t, 4> zone = zone_of_corners(scene, a, b);
     const std::vector<ObjectId> living = living_ids(scene, ships);
     if (living.empty()) return refuse(texts::no_such_ship);
-    std::optional<SidePair> owner;
+    std::optional<Side> owner;
     for (ObjectId id : living)
         if (const Object* ship = object_by_id(scene.objects, id); ship->owner) {
             owner = ship->owner;

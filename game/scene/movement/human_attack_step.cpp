@@ -17,14 +17,14 @@ namespace saltmarch {
 
 namespace {
 
-std::int64_t octagon(CellXY a, CellXY b) {
-    const std::int64_t dx = std::abs(std::int64_t{a.first} - b.first);
-    const std::int64_t dy = std::abs(std::int64_t{a.second} - b.second);
+std::int64_t octagon(Cell a, Cell b) {
+    const std::int64_t dx = std::abs(std::int64_t{a.x} - b.x);
+    const std::int64_t dy = std::abs(std::int64_t{a.y} - b.y);
     return 2 * std::max(dx, dy) + std::min(dx, dy);
 }
 
 std::optional<std::size_t> strongest(const Scene& scene, const HumanAttack& attack) {
-    const SidePair side = attack.owner.value_or(SidePair{0, 0});
+    const Side side = attack.owner.value_or(Side{0, 0});
     return strongest_target(scene, side, attack.players, attack.classes, attack.rect);
 }
 
@@ -47,8 +47,8 @@ void approach_check(Scene& scene, HumanAttack& attack) {
     const WalkGrid view{sea.width, sea.height, grid};
     walk_search(view, {0, 0, sea.width - 1, sea.height - 1}, attack.formation, {-1, -1}, 5000,
                 no_direction, 0);
-    const auto field = [&](CellXY c) -> std::int32_t {
-        return view.inside(c.first, c.second) ? view.at(c.first, c.second) : 0;
+    const auto field = [&](Cell c) -> std::int32_t {
+        return view.inside(c.x, c.y) ? view.at(c.x, c.y) : 0;
     };
     std::size_t n = 0;
     std::int32_t low = std::numeric_limits<std::int32_t>::max();
@@ -78,13 +78,13 @@ void approach_check(Scene& scene, HumanAttack& attack) {
         return;
     }
     if (spread <= 0) return;
-    std::optional<CellXY> lead_cell;
+    std::optional<Cell> lead_cell;
     if (lead)
         if (const Object* ship = living_ship(scene, *lead)) lead_cell = position_cell(*ship);
     const auto ni = static_cast<std::int64_t>(n);
     const bool spread_out = (ni <= 5 && spread > 3) || (ni >= 6 && ni <= 9 && spread > 4) ||
                             (ni >= 10 && ni < spread / 2);
-    const auto move_on = [&](CellXY w, bool set_phase) {
+    const auto move_on = [&](Cell w, bool set_phase) {
         auto formation = lay_out_attack_formation(scene, attack.slots, w, 0);
         if (!formation) return false;
         send_to_formation(scene, attack, formation->moves);
@@ -201,8 +201,8 @@ void step_human_attack(Scene& scene, HumanAttack& attack) {
             std::size_t k = 0;
             for (const HumanAttack::Slot& slot : attack.slots)
                 if (living_ship(scene, slot.ship) != nullptr &&
-                    std::abs(std::int64_t{slot.cell.first} - attack.goal.first) <= 1 &&
-                    std::abs(std::int64_t{slot.cell.second} - attack.goal.second) <= 1)
+                    std::abs(std::int64_t{slot.cell.x} - attack.goal.x) <= 1 &&
+                    std::abs(std::int64_t{slot.cell.y} - attack.goal.y) <= 1)
                     ++k;
             if (attack_starts(n, k)) {
                 start_attack(scene, attack);
@@ -246,7 +246,7 @@ void step_human_attack(Scene& scene, HumanAttack& attack) {
             auto slot = std::find_if(attack.slots.begin(), attack.slots.end(),
                                      [&](const HumanAttack::Slot& x) { return x.ship == id; });
             if (slot == attack.slots.end()) continue;
-            const bool has_goal = attack.goal.first != -1 && attack.goal.second != -1;
+            const bool has_goal = attack.goal.x != -1 && attack.goal.y != -1;
             if (attack.mode == AttackMode::Holding ||
                 (attack.mode == AttackMode::Approaching && has_goal)) {
                 if (octagon(slot->cell, position_cell(*ship)) >= 4)

@@ -18,12 +18,12 @@ struct PlainMove {
     // The tick the FleetMove order was given.
     std::uint32_t made = 0;
     // The target cell; the ships are sent toward its centre.
-    CellXY to{};
+    Cell to{};
     // 0 when the group replaced another command of its ships, else 1.
     std::int32_t flags = 1;
     std::int32_t tol = 0;
     // Each ship's formation cell as the step last computed them.
-    std::vector<std::pair<ObjectId, CellXY>> slots{};
+    std::vector<std::pair<ObjectId, Cell>> slots{};
     std::vector<Notice> notices{};
 
     bool operator==(const PlainMove&) const = default;

@@ -17,7 +17,7 @@ namespace saltmarch {
 struct HumanGuard {
     std::uint32_t serial = 0;
     // The side of the first ship that has one.
-    SidePair owner{};
+    Side owner{};
     std::vector<ObjectId> ships{};
     std::vector<Notice> notices{};
     // The task's periodic pass runs once it exceeds 75.

@@ -14,7 +14,7 @@ struct Net {
     // The frame drawn: `frame` before its last step.
     std::int32_t shown = 0;
     std::uint8_t facing = 0;
-    CellXY at{};
+    Cell at{};
 
     bool operator==(const Net&) const = default;
 };
@@ -42,8 +42,8 @@ struct Hunt {
     HuntStep step{};
     // The route plan of the hunt, kept as four fields of its own.
     std::uint32_t planned = 0;
-    CellXY plan_from{};
-    CellXY plan_goal{};
+    Cell plan_from{};
+    Cell plan_goal{};
     bool first_plan = false;
     std::int32_t catch_ = 0;
     std::uint8_t turn_to = 0;
@@ -52,7 +52,7 @@ struct Hunt {
     std::optional<std::int32_t> line{};
     std::optional<std::int32_t> haul{};
     // Pixel point where the line was cast.
-    CellXY gear{};
+    Cell gear{};
     bool called_off = false;
     // While set the ship takes no order but Stop.
     bool held = false;

@@ -44,7 +44,7 @@ bool on_repair_landing(const Ship& s) {
     return s.landing && s.task && std::holds_alternative<Task::Repair>(s.task->value);
 }
 
-std::optional<std::size_t> first_ship_on(const Scene& scene, CellXY cell) {
+std::optional<std::size_t> first_ship_on(const Scene& scene, Cell cell) {
     for (std::size_t i = 0; i < scene.objects.size(); ++i) {
         const Object& o = scene.objects[i];
         if (o.ship && !on_repair_landing(*o.ship) && position_cell(o) == cell) return i;
@@ -108,28 +108,28 @@ void next_leviathan_or_home(Scene& scene, std::size_t index) {
         const std::int32_t y0 = std::max(r[1], 0);
         const auto x1 = static_cast<std::int32_t>(std::min<std::int64_t>(r[2], scene.width()));
         const auto y1 = static_cast<std::int32_t>(std::min<std::int64_t>(r[3], scene.height()));
-        std::vector<std::pair<ObjectId, CellXY>> found;
+        std::vector<std::pair<ObjectId, Cell>> found;
         for (std::int32_t y = y0; y < y1 && found.size() < 24; ++y)
             for (std::int32_t x = x0; x < x1 && found.size() < 24; ++x)
                 if (const auto id = leviathan_at_cell(scene, {x, y}))
-                    found.emplace_back(*id, CellXY{x, y});
+                    found.emplace_back(*id, Cell{x, y});
         const ObjectId ship_id = scene.objects[index].id;
         if (found.size() == 1) {
             order_gather(scene, ship_id, found[0].first, s.home_port);
             return;
         }
         if (found.size() > 1) {
-            const CellXY own = position_cell(scene.objects[index]);
+            const Cell own = position_cell(scene.objects[index]);
             const SeaView sea = sea_view(scene);
-            const auto reach = water_reach(sea, own.first, own.second, needs_clear_water(s.kind),
+            const auto reach = water_reach(sea, own.x, own.y, needs_clear_water(s.kind),
                                            static_cast<std::int32_t>(scene.width()));
             if (reach) {
                 std::size_t best = 0;
                 std::int32_t best_value = INT32_MIN;
                 for (std::size_t k = 0; k < found.size(); ++k) {
-                    const CellXY c = found[k].second;
+                    const Cell c = found[k].second;
                     const std::int32_t v =
-                        sea.inside(c) ? (*reach)[sea.index(c.first, c.second)] : INT32_MIN;
+                        sea.inside(c) ? (*reach)[sea.index(c.x, c.y)] : INT32_MIN;
                     if (v > best_value) {
                         best_value = v;
                         best = k;
@@ -152,7 +152,7 @@ void leviathan_to_deposit(Scene& scene, std::size_t index, ObjectId deposit) {
         notify_ship_group(scene, ship.id, notice::gathering_ended, 0);
         return;
     }
-    const CellXY cell = it->second.cell;
+    const Cell cell = it->second.cell;
     if (gather_chamfer(cell, position_cell(ship)) < 6)
         gather_task(s)->phase.value = GatherPhase::Collecting{};
     hunt_route_request(scene, index, cell, nullptr);
@@ -164,7 +164,7 @@ void leviathan_hunt(Scene& scene, std::size_t index, ObjectId deposit, const Gam
     const std::int64_t far = scene.objects[index].ship->kind > 1 ? 2 : 0;
     bool found = false;
     std::int64_t d = 0;
-    CellXY target = window.centre;
+    Cell target = window.centre;
     const ObjectId self = scene.objects[index].id;
     for (std::int32_t y = window.y0; y < window.y1; ++y) {
         for (std::int32_t x = window.x0; x < window.x1; ++x) {
@@ -178,7 +178,7 @@ void leviathan_hunt(Scene& scene, std::size_t index, ObjectId deposit, const Gam
                     const Object& o = scene.objects[*other];
                     if (same_owner(o, scene.objects[index]) && !gathers_leviathan(*o.ship)) {
                         if (const auto aside = pick_aside_cell(scene, *other, 90))
-                            sail_to_cell(scene, *other, aside->first, aside->second, 90);
+                            sail_to_cell(scene, *other, aside->x, aside->y, 90);
                     }
                 }
                 d = gather_chamfer(window.centre, {x, y}) / 2;
@@ -207,7 +207,7 @@ void leviathan_hunt(Scene& scene, std::size_t index, ObjectId deposit, const Gam
         return;
     }
     if (!window.still) return;
-    const CellXY own = position_cell(scene.objects[index]);
+    const Cell own = position_cell(scene.objects[index]);
     if (s.kind > 1) {
         const auto it = scene.combat.leviathans.find(deposit);
         if (it != scene.combat.leviathans.end() && it->second.state == leviathan_killed) {
@@ -245,10 +245,10 @@ void whale_turn(Object& ship) {
         }
         return;
     }
-    const CellXY centre = ship.frames.empty() ? CellXY{saturating_cast<std::int32_t>(ship.x),
+    const Cell centre = ship.frames.empty() ? Cell{saturating_cast<std::int32_t>(ship.x),
                                                        saturating_cast<std::int32_t>(ship.y)}
                                               : picture_centre(ship);
-    hunt.gear = {centre.first, centre.second + 5};
+    hunt.gear = {centre.x, centre.y + 5};
     hunt.line = 0;
     hunt.step = HuntStep::CastingLine;
 }
@@ -276,7 +276,7 @@ void cast_line(Scene& scene, Ship& s) {
 }
 
 void cut_meat(Scene& scene, std::size_t index, ObjectId deposit) {
-    const CellXY own = position_cell(scene.objects[index]);
+    const Cell own = position_cell(scene.objects[index]);
     const auto lev = leviathan_at_cell(scene, own);
     Hunt& hunt = ensure_hunt(*scene.objects[index].ship);
     if (lev && *lev == deposit && scene.combat.leviathans.at(*lev).state == leviathan_killed) {
@@ -380,13 +380,25 @@ std::int32_t meat_capacity(std::uint8_t ship_class) {
     return ship_class == 0 ? 400 : ship_class == 1 ? 1000 : 0;
 }
 
-std::int64_t gather_chamfer(CellXY a, CellXY b) {
-    const std::int64_t dx = std::abs(std::int64_t{a.first} - b.first);
-    const std::int64_t dy = std::abs(std::int64_t{a.second} - b.second);
+namespace {
+
+std::int64_t chamfer(std::int32_t ax, std::int32_t ay, std::int32_t bx, std::int32_t by) {
+    const std::int64_t dx = std::abs(std::int64_t{ax} - bx);
+    const std::int64_t dy = std::abs(std::int64_t{ay} - by);
     return 2 * std::max(dx, dy) + std::min(dx, dy);
 }
 
-CellXY picture_corner(const Object& object) {
+} // namespace
+
+std::int64_t gather_chamfer(Cell a, Cell b) {
+    return chamfer(a.x, a.y, b.x, b.y);
+}
+
+std::int64_t gather_chamfer(Pixel a, Pixel b) {
+    return chamfer(a.x, a.y, b.x, b.y);
+}
+
+Cell picture_corner(const Object& object) {
     if (object.frames.empty() || object.frames.front().empty() ||
         !object.frames.front().front().image)
         return {saturating_cast<std::int32_t>(object.x), saturating_cast<std::int32_t>(object.y)};
@@ -398,14 +410,14 @@ CellXY picture_corner(const Object& object) {
             axis(static_cast<float>(part.dy), object.y, static_cast<float>(part.image->height))};
 }
 
-CellXY picture_centre(const Object& object) {
-    const CellXY corner = picture_corner(object);
+Cell picture_centre(const Object& object) {
+    const Cell corner = picture_corner(object);
     if (object.frames.empty() || object.frames.front().empty() ||
         !object.frames.front().front().image)
         return corner;
     const Image& image = *object.frames.front().front().image;
-    return {corner.first + static_cast<std::int32_t>(image.width / 2),
-            corner.second + static_cast<std::int32_t>(image.height / 2)};
+    return {corner.x + static_cast<std::int32_t>(image.width / 2),
+            corner.y + static_cast<std::int32_t>(image.height / 2)};
 }
 
 HuntWindow hunting_window(const Scene& scene, const Object& ship) {
@@ -416,12 +428,12 @@ HuntWindow hunting_window(const Scene& scene, const Object& ship) {
     w.still = !passing;
     const auto width = static_cast<std::int64_t>(scene.width());
     const auto height = static_cast<std::int64_t>(scene.height());
-    w.x0 = static_cast<std::int32_t>(std::max<std::int64_t>(std::int64_t{w.centre.first} - 2, 0));
+    w.x0 = static_cast<std::int32_t>(std::max<std::int64_t>(std::int64_t{w.centre.x} - 2, 0));
     w.x1 =
-        static_cast<std::int32_t>(std::min<std::int64_t>(std::int64_t{w.centre.first} + 3, width));
-    w.y0 = static_cast<std::int32_t>(std::max<std::int64_t>(std::int64_t{w.centre.second} - 2, 0));
+        static_cast<std::int32_t>(std::min<std::int64_t>(std::int64_t{w.centre.x} + 3, width));
+    w.y0 = static_cast<std::int32_t>(std::max<std::int64_t>(std::int64_t{w.centre.y} - 2, 0));
     w.y1 = static_cast<std::int32_t>(
-        std::min<std::int64_t>(std::int64_t{w.centre.second} + 3, height));
+        std::min<std::int64_t>(std::int64_t{w.centre.y} + 3, height));
     return w;
 }
 
@@ -473,11 +485,11 @@ void start_whale_turn(Ship& ship) {
     hunt.frame = 3 * h + 32;
 }
 
-bool hunt_route_request(Scene& scene, std::size_t index, CellXY goal, const RouteWindow* window) {
+bool hunt_route_request(Scene& scene, std::size_t index, Cell goal, const RouteWindow* window) {
     Object& ship = scene.objects[index];
     Ship& s = *ship.ship;
     const std::uint32_t now = scene.tick.ticks;
-    const CellXY from = position_cell(ship);
+    const Cell from = position_cell(ship);
     if (s.hunt && !s.hunt->first_plan) {
         if (from == s.hunt->plan_from && goal == s.hunt->plan_goal) {
             if (s.move_state != MoveState::Still) return false;
@@ -498,8 +510,8 @@ bool hunt_route_request(Scene& scene, std::size_t index, CellXY goal, const Rout
             route = steps->route;
         here = std::holds_alternative<WindowRoute::Here>(answer.value);
     } else {
-        route = plan_route(scene, index, ship.x, ship.y, cell_centre(goal.first),
-                           cell_centre(goal.second), {}, RouteMode::ToCell, 0);
+        route = plan_route(scene, index, ship.x, ship.y, cell_centre(goal.x),
+                           cell_centre(goal.y), {}, RouteMode::ToCell, 0);
     }
     Hunt& hunt = ensure_hunt(*scene.objects[index].ship);
     hunt.plan_from = from;
@@ -512,7 +524,7 @@ bool hunt_route_request(Scene& scene, std::size_t index, CellXY goal, const Rout
     return true;
 }
 
-bool hunt_route_in_window(Scene& scene, std::size_t index, CellXY goal, const HuntWindow& rect) {
+bool hunt_route_in_window(Scene& scene, std::size_t index, Cell goal, const HuntWindow& rect) {
     RouteWindow window;
     window.origin = {rect.x0, rect.y0};
     window.width = std::max(rect.x1 - rect.x0, 0);
@@ -520,17 +532,17 @@ bool hunt_route_in_window(Scene& scene, std::size_t index, CellXY goal, const Hu
     window.values.assign(
         static_cast<std::size_t>(window.width) * static_cast<std::size_t>(window.height), 0);
     const Object& self = scene.objects[index];
-    std::optional<CellXY> next;
+    std::optional<Cell> next;
     if (!self.ship->path.empty())
         next =
-            CellXY{cell_of(self.ship->path.front().first), cell_of(self.ship->path.front().second)};
+            Cell{cell_of(self.ship->path.front().x), cell_of(self.ship->path.front().y)};
     for (std::int32_t y = 0; y < window.height; ++y) {
         for (std::int32_t x = 0; x < window.width; ++x) {
-            const CellXY c{rect.x0 + x, rect.y0 + y};
-            bool blocked = !in_map(scene, c.first, c.second);
+            const Cell c{rect.x0 + x, rect.y0 + y};
+            bool blocked = !in_map(scene, c.x, c.y);
             if (!blocked) {
-                const std::size_t i = static_cast<std::size_t>(c.first) +
-                                      static_cast<std::size_t>(c.second) * scene.map.terrain.width;
+                const std::size_t i = static_cast<std::size_t>(c.x) +
+                                      static_cast<std::size_t>(c.y) * scene.map.terrain.width;
                 const std::uint32_t word =
                     i < scene.map.terrain.words.size() ? scene.map.terrain.words[i] : 0;
                 const std::uint32_t layer1 = (word >> 4) & 0xFU;
@@ -550,40 +562,40 @@ bool hunt_route_in_window(Scene& scene, std::size_t index, CellXY goal, const Hu
                 blocked ? -1 : 0;
         }
     }
-    window.goal = {goal.first - rect.x0, goal.second - rect.y0};
+    window.goal = {goal.x - rect.x0, goal.y - rect.y0};
     return hunt_route_request(scene, index, goal, &window);
 }
 
 void move_off_leviathan(Scene& scene, std::size_t index) {
-    const CellXY own = position_cell(scene.objects[index]);
-    std::vector<CellXY> candidates;
+    const Cell own = position_cell(scene.objects[index]);
+    std::vector<Cell> candidates;
     for (std::int32_t dy = -1; dy <= 1; ++dy) {
         for (std::int32_t dx = -1; dx <= 1; ++dx) {
             if (dx == 0 && dy == 0) continue;
-            const CellXY c{own.first + dx, own.second + dy};
-            if (!in_map(scene, c.first, c.second)) continue;
+            const Cell c{own.x + dx, own.y + dy};
+            if (!in_map(scene, c.x, c.y)) continue;
             static constexpr std::array<std::array<std::uint8_t, 3>, 3> dirs{
                 {{3, 2, 1}, {4, 255, 0}, {5, 6, 7}}};
             const std::uint8_t dir =
                 dirs[static_cast<std::size_t>(dy + 1)][static_cast<std::size_t>(dx + 1)];
-            if (!cell_free_for_ship(scene, index, c.first, c.second, dir)) continue;
+            if (!cell_free_for_ship(scene, index, c.x, c.y, dir)) continue;
             if (leviathan_at_cell(scene, c)) continue;
             candidates.push_back(c);
         }
     }
     if (candidates.empty()) return;
     const std::uint32_t r = next_ship_random(scene, index);
-    const CellXY pick = candidates[r % candidates.size()];
-    sail_to_cell(scene, index, pick.first, pick.second, 50);
+    const Cell pick = candidates[r % candidates.size()];
+    sail_to_cell(scene, index, pick.x, pick.y, 50);
 }
 
-std::optional<ObjectId> leviathan_at_cell(const Scene& scene, CellXY cell) {
+std::optional<ObjectId> leviathan_at_cell(const Scene& scene, Cell cell) {
     for (const auto& [id, lev] : scene.combat.leviathans)
         if (lev.in_slot && lev.cell == cell) return id;
     return std::nullopt;
 }
 
-bool dead_leviathan_at_cell(const Scene& scene, CellXY cell) {
+bool dead_leviathan_at_cell(const Scene& scene, Cell cell) {
     const auto id = leviathan_at_cell(scene, cell);
     return id && scene.combat.leviathans.at(*id).state == leviathan_killed;
 }

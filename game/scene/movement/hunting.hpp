@@ -29,13 +29,15 @@ std::int32_t holds_in_use(const Ship& ship);
 std::int32_t meat_capacity(std::uint8_t ship_class);
 
 // 2 × max(|dx|, |dy|) + min(|dx|, |dy|).
-std::int64_t gather_chamfer(CellXY a, CellXY b);
+std::int64_t gather_chamfer(Cell a, Cell b);
+// The same measure in pixels, as the leviathan's gunners judge their range.
+std::int64_t gather_chamfer(Pixel a, Pixel b);
 // Top-left corner of the object's picture, or its position without one.
-CellXY picture_corner(const Object& object);
-CellXY picture_centre(const Object& object);
+Cell picture_corner(const Object& object);
+Cell picture_centre(const Object& object);
 
 struct HuntWindow {
-    CellXY centre{};
+    Cell centre{};
     bool still = false;
     // Cells x0..x1, y0..y1, ends exclusive.
     std::int32_t x0 = 0;
@@ -64,12 +66,12 @@ struct CellRectangle {
     std::int32_t y1 = 0;
 };
 struct RouteWindow;
-bool hunt_route_request(Scene& scene, std::size_t ship, CellXY goal, const RouteWindow* window);
-bool hunt_route_in_window(Scene& scene, std::size_t ship, CellXY goal, const HuntWindow& rect);
+bool hunt_route_request(Scene& scene, std::size_t ship, Cell goal, const RouteWindow* window);
+bool hunt_route_in_window(Scene& scene, std::size_t ship, Cell goal, const HuntWindow& rect);
 void move_off_leviathan(Scene& scene, std::size_t ship);
 
-std::optional<ObjectId> leviathan_at_cell(const Scene& scene, CellXY cell);
-bool dead_leviathan_at_cell(const Scene& scene, CellXY cell);
+std::optional<ObjectId> leviathan_at_cell(const Scene& scene, Cell cell);
+bool dead_leviathan_at_cell(const Scene& scene, Cell cell);
 void take_leviathan_meat(Scene& scene, ObjectId zone, std::int32_t n);
 
 void hunt_step(Scene& scene, const GameData& data, SpriteTables& images);

@@ -23,8 +23,8 @@ struct Rect {
 // The region's rectangle, cut to the map: the bounds come from a search
 // over the map, but a window is never allowed to reach past the cells the
 // scene holds.
-Rect region_rect(const Scene& scene, CellXY cell) {
-    const auto [x, y, w, h] = land_region_bounds(scene, cell.first, cell.second);
+Rect region_rect(const Scene& scene, Cell cell) {
+    const auto [x, y, w, h] = land_region_bounds(scene, cell.x, cell.y);
     const std::int64_t mw = scene.map.terrain.width;
     const std::int64_t mh = scene.map.terrain.height;
     const std::int64_t x0 = std::clamp<std::int64_t>(x, 0, mw);
@@ -35,8 +35,8 @@ Rect region_rect(const Scene& scene, CellXY cell) {
             static_cast<std::int32_t>(x1 - x0), static_cast<std::int32_t>(y1 - y0)};
 }
 
-bool in_rect(const Rect& r, CellXY c) {
-    return c.first >= r.x && c.second >= r.y && c.first < r.x + r.w && c.second < r.y + r.h;
+bool in_rect(const Rect& r, Cell c) {
+    return c.x >= r.x && c.y >= r.y && c.x < r.x + r.w && c.y < r.y + r.h;
 }
 
 std::uint32_t terrain_word(const Scene& scene, std::int32_t x, std::int32_t y) {
@@ -84,9 +84,9 @@ std::array<bool, 16> cell_blocks(std::uint32_t terrain, std::uint8_t sides) {
     return b;
 }
 
-void free_cell(LandWindow& window, CellXY cell) {
-    const std::int32_t bx = (cell.first - window.origin.first) * sub;
-    const std::int32_t by = (cell.second - window.origin.second) * sub;
+void free_cell(LandWindow& window, Cell cell) {
+    const std::int32_t bx = (cell.x - window.origin.x) * sub;
+    const std::int32_t by = (cell.y - window.origin.y) * sub;
     for (std::int32_t dy = 0; dy < sub; ++dy)
         for (std::int32_t dx = 0; dx < sub; ++dx) {
             const std::int32_t x = bx + dx;
@@ -99,7 +99,7 @@ void free_cell(LandWindow& window, CellXY cell) {
 
 } // namespace
 
-LandWindow land_walk_window(const Scene& scene, CellXY site, CellXY other) {
+LandWindow land_walk_window(const Scene& scene, Cell site, Cell other) {
     const Rect r = region_rect(scene, site);
     LandWindow window;
     window.origin = {r.x, r.y};
@@ -126,15 +126,15 @@ LandWindow land_walk_window(const Scene& scene, CellXY site, CellXY other) {
     return window;
 }
 
-bool walk_path_within_area(const Scene& scene, CellXY from, CellXY to) {
+bool walk_path_within_area(const Scene& scene, Cell from, Cell to) {
     const Rect r = region_rect(scene, to);
     if (!in_rect(r, from) || !in_rect(r, to)) return false;
     LandWindow window = land_walk_window(scene, to, from);
     const WalkGrid grid{window.width, window.height, window.cells};
-    const CellXY start{(from.first - window.origin.first) * sub + 2,
-                       (from.second - window.origin.second) * sub + 2};
-    const CellXY goal{(to.first - window.origin.first) * sub + 2,
-                      (to.second - window.origin.second) * sub + 2};
+    const Cell start{(from.x - window.origin.x) * sub + 2,
+                       (from.y - window.origin.y) * sub + 2};
+    const Cell goal{(to.x - window.origin.x) * sub + 2,
+                      (to.y - window.origin.y) * sub + 2};
     return find_walk_path(grid, start, goal, 0).has_value();
 }
 

@@ -14,7 +14,7 @@ struct Scene;
 
 struct LandWindow {
     // The map cell of sub-cell (0, 0).
-    CellXY origin{};
+    Cell origin{};
     // In sub-cells: four per map cell.
     std::int32_t width = 0;
     std::int32_t height = 0;
@@ -24,10 +24,10 @@ struct LandWindow {
 
 // The walk grid of the land region holding the site cell; the sub-cells of
 // the site and the other cell are always free.
-LandWindow land_walk_window(const Scene& scene, CellXY site, CellXY other);
+LandWindow land_walk_window(const Scene& scene, Cell site, Cell other);
 
 // Whether a party can walk from one cell to the other inside the land region
 // of the second.
-bool walk_path_within_area(const Scene& scene, CellXY from, CellXY to);
+bool walk_path_within_area(const Scene& scene, Cell from, Cell to);
 
 } // namespace saltmarch

@@ -45,8 +45,8 @@ struct Landing {
     std::uint8_t walk_dir = 0;
     // The ship follows the straight line from `from` to `to`.
     bool line = true;
-    PointXY from{};
-    PointXY to{};
+    Point from{};
+    Point to{};
     std::int32_t count = 0;
     std::int32_t at = 0;
     std::int32_t back = 0;
@@ -56,7 +56,7 @@ struct Landing {
     std::uint32_t hull_ticks = 0;
     std::optional<std::int32_t> plank{};
     std::optional<std::int32_t> porters{};
-    PointXY plank_at{};
+    Point plank_at{};
     float clock = 0.0F;
     // The object at which the ship lands.
     std::optional<ObjectId> dock{};

@@ -37,9 +37,9 @@ void shoot_with(Scene& scene, std::size_t index, ObjectId zone, std::uint8_t kin
     const std::uint32_t group = kind / 3U;
     const std::uint32_t level = weapon_level(scene, index, group);
     const auto range = static_cast<std::int64_t>(reach_template(kind, level).size() / 2);
-    const CellXY own{cell_of(ship.x), cell_of(ship.y)};
-    const std::int64_t adx = std::abs(std::int64_t{lev->second.cell.first} - own.first);
-    const std::int64_t ady = std::abs(std::int64_t{lev->second.cell.second} - own.second);
+    const Cell own{cell_of(ship.x), cell_of(ship.y)};
+    const std::int64_t adx = std::abs(std::int64_t{lev->second.cell.x} - own.x);
+    const std::int64_t ady = std::abs(std::int64_t{lev->second.cell.y} - own.y);
     if (adx > range || ady > range || !in_mask(kind, level, range, adx, ady)) return;
     // The crew learns from every chance, fired or not.
     const std::uint32_t roll = next_ship_random(scene, index) % 100;
@@ -49,10 +49,10 @@ void shoot_with(Scene& scene, std::size_t index, ObjectId zone, std::uint8_t kin
     const Leviathan& target = scene.combat.leviathans.at(zone);
     if (target.state != leviathan_alive) return;
     const auto& offset = leviathan_aim_offsets[target.heading % 8];
-    const PixelXY aim{target.cell.first * 64 + offset.first,
-                      target.cell.second * 64 + offset.second};
+    const Pixel aim{target.cell.x * 64 + offset.first,
+                      target.cell.y * 64 + offset.second};
     const Object& shooter = scene.objects[index];
-    const PixelXY at{saturating_floor<std::int32_t>(shooter.x),
+    const Pixel at{saturating_floor<std::int32_t>(shooter.x),
                      saturating_floor<std::int32_t>(shooter.y)};
     const std::int64_t dist = gather_chamfer(aim, at);
     if (ship_size(shooter.ship->kind) / 2 >= dist / 2) return;
@@ -75,7 +75,7 @@ void shoot_with(Scene& scene, std::size_t index, ObjectId zone, std::uint8_t kin
     fired.target = zone;
     fired.damage = static_cast<float>(damage);
     fired.item = kind;
-    launch_shot(scene, fired, {static_cast<float>(aim.first), static_cast<float>(aim.second)});
+    launch_shot(scene, fired, {static_cast<float>(aim.x), static_cast<float>(aim.y)});
 
     const bool hero_six = contains_byte(scene.objects[index].ship->heroes, 6);
     const std::uint32_t rate_level =

@@ -22,9 +22,9 @@ struct LoadRun {
     // Tick the hook was thrown and its flight time in ticks.
     std::uint32_t thrown = 0;
     std::uint32_t flight = 0;
-    PointXY at{};
-    PointXY home{};
-    PointXY from{};
+    Point at{};
+    Point home{};
+    Point from{};
     std::uint8_t face = 0;
     std::uint8_t facing = 0;
     // Progress and length of the return move, in steps.
@@ -34,7 +34,7 @@ struct LoadRun {
     std::int32_t plank = 0;
     std::int32_t sail = 0;
     bool rope = false;
-    PointXY hook_at{};
+    Point hook_at{};
 
     bool operator==(const LoadRun&) const = default;
 };

@@ -12,11 +12,11 @@ namespace saltmarch {
 
 namespace {
 
-CellXY point_cell(PointXY p) {
-    return {cell_of(p.first), cell_of(p.second)};
+Cell point_cell(Point p) {
+    return {cell_of(p.x), cell_of(p.y)};
 }
 
-CellXY word_cell(const Object& object) {
+Cell word_cell(const Object& object) {
     return {static_cast<std::int32_t>(object.word(5)), static_cast<std::int32_t>(object.word(6))};
 }
 
@@ -39,10 +39,10 @@ std::int32_t clamp_i32(std::int64_t v) {
 // The stop a new route asks for: the brake that bleeds `way` off over the
 // distance to the cell's centre, one cell further when the ship is entering
 // that cell.
-void brake_for_route(Ship& ship, std::int32_t x, std::int32_t y, CellXY cell) {
+void brake_for_route(Ship& ship, std::int32_t x, std::int32_t y, Cell cell) {
     ship.move_state = MoveState::Stopping;
-    std::int64_t dx = centre_distance(x, cell.first);
-    std::int64_t dy = centre_distance(y, cell.second);
+    std::int64_t dx = centre_distance(x, cell.x);
+    std::int64_t dy = centre_distance(y, cell.y);
     if (cell == ship.entering) {
         dx += 64;
         dy += 64;
@@ -58,9 +58,9 @@ void brake_for_route(Ship& ship, std::int32_t x, std::int32_t y, CellXY cell) {
 
 } // namespace
 
-std::optional<std::uint32_t> cell_direction(CellXY from, CellXY to) {
-    const std::int64_t dx = std::int64_t{to.first} - from.first;
-    const std::int64_t dy = std::int64_t{to.second} - from.second;
+std::optional<std::uint32_t> cell_direction(Cell from, Cell to) {
+    const std::int64_t dx = std::int64_t{to.x} - from.x;
+    const std::int64_t dy = std::int64_t{to.y} - from.y;
     if (dx > 0) return dy == 0 ? 0U : (dy < 0 ? 1U : 7U);
     if (dx < 0) return dy == 0 ? 4U : (dy < 0 ? 3U : 5U);
     if (dy < 0) return 2U;
@@ -74,9 +74,9 @@ ManoeuvreSnapshot manoeuvre_snapshot(const Scene& scene) {
         if (o.ship) snap.reserved.emplace(position_cell(o), o.id);
     for (const Object& o : scene.objects) {
         if (!o.ship || o.ship->path.empty()) continue;
-        const CellXY own = position_cell(o);
-        const float ex = o.x - cell_centre(own.first);
-        const float ey = o.y - cell_centre(own.second);
+        const Cell own = position_cell(o);
+        const float ex = o.x - cell_centre(own.x);
+        const float ey = o.y - cell_centre(own.y);
         if (std::sqrt(ex * ex + ey * ey) > 0.5F)
             snap.reserved.emplace(point_cell(o.ship->path.front()), o.id);
     }
@@ -112,8 +112,8 @@ ManoeuvreSnapshot manoeuvre_snapshot(const Scene& scene) {
     return snap;
 }
 
-bool step_blocked(ManoeuvreSnapshot& snap, ObjectId id, Ship& ship, CellXY cell,
-                  std::optional<CellXY> goal) {
+bool step_blocked(ManoeuvreSnapshot& snap, ObjectId id, Ship& ship, Cell cell,
+                  std::optional<Cell> goal) {
     std::optional<ObjectId> holder;
     if (auto r = snap.reserved.find(cell); r != snap.reserved.end() && r->second != id)
         holder = r->second;
@@ -167,8 +167,8 @@ void resolve_blockages(Scene& scene, const std::vector<Blockage>& blockages) {
     }
 }
 
-void wake_noted_hazards(Scene& scene, const std::vector<CellXY>& noted) {
-    for (CellXY cell : noted) {
+void wake_noted_hazards(Scene& scene, const std::vector<Cell>& noted) {
+    for (Cell cell : noted) {
         for (const Object& o : scene.objects) {
             if (!is_waking_hazard(o) || word_cell(o) != cell) continue;
             auto hazard = scene.combat.hazards.find(o.id);
@@ -187,7 +187,7 @@ void set_route(Scene& scene, std::size_t index, const PlannedRoute& route) {
     if (index >= scene.objects.size()) return;
     Object& object = scene.objects[index];
     if (!object.ship) return;
-    const CellXY here = position_cell(object);
+    const Cell here = position_cell(object);
     Ship& ship = *object.ship;
     ship.path = route;
     if (!ship.path.empty()) ship.goal = point_cell(ship.path.back());
@@ -198,8 +198,8 @@ void set_route(Scene& scene, std::size_t index, const PlannedRoute& route) {
         ship.move_state = MoveState::Entering;
         return;
     }
-    std::optional<CellXY> next;
-    for (const PointXY& p : ship.path) {
+    std::optional<Cell> next;
+    for (const Point& p : ship.path) {
         if (point_cell(p) != here) {
             next = point_cell(p);
             break;
@@ -235,7 +235,7 @@ void set_route(Scene& scene, std::size_t index, const PlannedRoute& route) {
     default:
         return;
     }
-    const CellXY goal = point_cell(ship.path.back());
+    const Cell goal = point_cell(ship.path.back());
     ManoeuvreSnapshot snap = manoeuvre_snapshot(scene);
     Ship& s = *scene.objects[index].ship;
     s.ahead.reset();

@@ -25,7 +25,7 @@ struct Ship;
 struct ManoeuvreSnapshot {
     // Cell to the ship that holds it or is about to enter it; the first
     // holder is kept.
-    std::map<CellXY, ObjectId> reserved;
+    std::map<Cell, ObjectId> reserved;
     // Ships without a route or stalled for two seconds and more.
     std::set<ObjectId> standing;
     std::set<ObjectId> stalled;
@@ -35,9 +35,9 @@ struct ManoeuvreSnapshot {
     // A ramming ship and the one object whose cell it may run into.
     std::map<ObjectId, ObjectId> charging;
     // Hazard cells; true where a ship with hero 0 aboard may pass.
-    std::map<CellXY, bool> hazard_cells;
+    std::map<Cell, bool> hazard_cells;
     // Hazard cells entered by a ship with hero 0 aboard, in order.
-    std::vector<CellXY> noted;
+    std::vector<Cell> noted;
     std::vector<Blockage> blockages;
 };
 
@@ -46,8 +46,8 @@ ManoeuvreSnapshot manoeuvre_snapshot(const Scene& scene);
 // True when the ship cannot enter the cell (then its waiting grows and a
 // standing occupant is noted as a blockage); false when the cell has been
 // claimed for it: reserved, `ahead` and `entering` set, `waited` 0.
-bool step_blocked(ManoeuvreSnapshot& snapshot, ObjectId id, Ship& ship, CellXY cell,
-                  std::optional<CellXY> goal);
+bool step_blocked(ManoeuvreSnapshot& snapshot, ObjectId id, Ship& ship, Cell cell,
+                  std::optional<Cell> goal);
 
 // Each standing occupant that blocked a ship of its own side is asked to give
 // way; the blocked ship's `waited` is lowered by what it had when listed if
@@ -56,7 +56,7 @@ void resolve_blockages(Scene& scene, const std::vector<Blockage>& blockages);
 
 // The first hazard object on each noted cell that is not already vanishing
 // goes to state 2 and is queued to be woken.
-void wake_noted_hazards(Scene& scene, const std::vector<CellXY>& noted);
+void wake_noted_hazards(Scene& scene, const std::vector<Cell>& noted);
 
 // Replaces the ship's route and decides how it starts on it: straight on,
 // turning in place, or, under way, by claiming its next cell or braking.
@@ -64,6 +64,6 @@ void set_route(Scene& scene, std::size_t index, const PlannedRoute& route);
 
 // The direction 0 to 7 of a step between two cells, by the signs of the
 // differences; none for the same cell.
-std::optional<std::uint32_t> cell_direction(CellXY from, CellXY to);
+std::optional<std::uint32_t> cell_direction(Cell from, Cell to);
 
 } // namespace saltmarch

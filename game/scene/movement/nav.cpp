@@ -16,7 +16,7 @@ namespace {
 
 // Free where usable, off the hazards, and off the caller's blocked cells but
 // for the start and, when freed, the goal.
-std::vector<std::int16_t> route_grid(const SeaView& sea, CellXY start, CellXY goal,
+std::vector<std::int16_t> route_grid(const SeaView& sea, Cell start, Cell goal,
                                      bool clear_water, const CellSet& blocked,
                                      const CellSet& hazards, bool free_goal) {
     if (!sea.valid()) return {};
@@ -25,25 +25,25 @@ std::vector<std::int16_t> route_grid(const SeaView& sea, CellXY start, CellXY go
     for (std::int32_t y = 0; y < sea.height; ++y)
         for (std::int32_t x = 0; x < sea.width; ++x)
             if (sea_cell_ok(sea, x, y, clear_water)) grid[sea.index(x, y)] = 0;
-    for (const CellXY& c : hazards)
-        if (sea.inside(c)) grid[sea.index(c.first, c.second)] = -1;
-    for (const CellXY& c : blocked) {
+    for (const Cell& c : hazards)
+        if (sea.inside(c)) grid[sea.index(c.x, c.y)] = -1;
+    for (const Cell& c : blocked) {
         if (!sea.inside(c) || c == start || (free_goal && c == goal)) continue;
-        grid[sea.index(c.first, c.second)] = -1;
+        grid[sea.index(c.x, c.y)] = -1;
     }
     return grid;
 }
 
-std::optional<std::vector<CellXY>> cells_after_start(const std::optional<WalkPath>& path) {
+std::optional<std::vector<Cell>> cells_after_start(const std::optional<WalkPath>& path) {
     if (!path) return std::nullopt;
-    std::vector<CellXY> cells;
+    std::vector<Cell> cells;
     if (path->size() == 2 && path->front() == path->back()) return cells;
     for (std::size_t i = 1; i < path->size(); ++i)
         cells.push_back({(*path)[i].x, (*path)[i].y});
     return cells;
 }
 
-std::optional<std::vector<CellXY>> near_search(const SeaView& sea, CellXY start, CellXY goal,
+std::optional<std::vector<Cell>> near_search(const SeaView& sea, Cell start, Cell goal,
                                                bool clear_water, const CellSet& blocked,
                                                const CellSet& hazards, std::int32_t near,
                                                bool free_goal) {
@@ -56,12 +56,12 @@ std::optional<std::vector<CellXY>> near_search(const SeaView& sea, CellXY start,
 
 } // namespace
 
-std::optional<CellXY> nearest_open_cell(const SeaView& sea, CellXY cell) {
+std::optional<Cell> nearest_open_cell(const SeaView& sea, Cell cell) {
     if (!sea.valid()) return std::nullopt;
     const auto [cx, cy] = cell;
     const std::int32_t last = std::max(sea.width, sea.height) - 1;
     for (std::int32_t r = 0; r <= last; ++r) {
-        std::optional<CellXY> best;
+        std::optional<Cell> best;
         std::int64_t best_d = std::numeric_limits<std::int64_t>::max();
         auto examine = [&](std::int64_t x, std::int64_t y) {
             if (x < 0 || y < 0 || x >= sea.width || y >= sea.height) return;
@@ -71,7 +71,7 @@ std::optional<CellXY> nearest_open_cell(const SeaView& sea, CellXY cell) {
             const std::int64_t d = (x - cx) * (x - cx) + (y - cy) * (y - cy);
             if (d < best_d) {
                 best_d = d;
-                best = CellXY{ix, iy};
+                best = Cell{ix, iy};
             }
         };
         for (std::int64_t y = std::int64_t{cy} - r; y <= std::int64_t{cy} + r; ++y) {
@@ -92,7 +92,7 @@ std::optional<CellXY> nearest_open_cell(const SeaView& sea, CellXY cell) {
     return std::nullopt;
 }
 
-std::optional<std::vector<CellXY>> route_path_exact(const SeaView& sea, CellXY start, CellXY goal,
+std::optional<std::vector<Cell>> route_path_exact(const SeaView& sea, Cell start, Cell goal,
                                                     bool clear_water, const CellSet& blocked,
                                                     const CellSet& hazards, std::int32_t) {
     auto grid = route_grid(sea, start, goal, clear_water, blocked, hazards, true);
@@ -100,14 +100,14 @@ std::optional<std::vector<CellXY>> route_path_exact(const SeaView& sea, CellXY s
     return cells_after_start(find_walk_path(walk, start, goal, 0));
 }
 
-std::optional<std::vector<CellXY>> route_path_near(const SeaView& sea, CellXY start, CellXY goal,
+std::optional<std::vector<Cell>> route_path_near(const SeaView& sea, Cell start, Cell goal,
                                                    bool clear_water, const CellSet& blocked,
                                                    const CellSet& hazards, std::int32_t near) {
     return near_search(sea, start, goal, clear_water, blocked, hazards, near, true);
 }
 
-std::optional<std::vector<CellXY>> route_path_approach(const SeaView& sea, CellXY start,
-                                                       CellXY goal, bool clear_water,
+std::optional<std::vector<Cell>> route_path_approach(const SeaView& sea, Cell start,
+                                                       Cell goal, bool clear_water,
                                                        const CellSet& blocked,
                                                        const CellSet& hazards, std::int32_t near) {
     return near_search(sea, start, goal, clear_water, blocked, hazards, near, false);
@@ -119,19 +119,19 @@ namespace saltmarch {
 
 namespace {
 
-bool in_cells(const CellSet& cells, CellXY c) {
+bool in_cells(const CellSet& cells, Cell c) {
     return cells.find(c) != cells.end();
 }
 
-PointXY centre_of(CellXY c) {
-    return {cell_centre(c.first), cell_centre(c.second)};
+Point centre_of(Cell c) {
+    return {cell_centre(c.x), cell_centre(c.y)};
 }
 
 // Whether the point lies more than half a pixel from the cell's centre.
-bool off_centre(CellXY cell, float x, float y) {
-    const PointXY c = centre_of(cell);
-    const float dx = x - c.first;
-    const float dy = y - c.second;
+bool off_centre(Cell cell, float x, float y) {
+    const Point c = centre_of(cell);
+    const float dx = x - c.x;
+    const float dy = y - c.y;
     return std::sqrt(dx * dx + dy * dy) > 0.5F;
 }
 
@@ -146,7 +146,7 @@ SeaView sea_view(const Scene& scene) {
             m.sea, m.shallow, m.clear};
 }
 
-std::optional<CellXY> nearest_open_cell(std::span<const std::uint8_t> open, std::uint32_t width,
+std::optional<Cell> nearest_open_cell(std::span<const std::uint8_t> open, std::uint32_t width,
                                         std::uint32_t height, std::int32_t x, std::int32_t y) {
     const SeaView sea{static_cast<std::int32_t>(
                           std::min<std::uint32_t>(width, std::numeric_limits<std::int32_t>::max())),
@@ -176,8 +176,8 @@ std::optional<PlannedRoute> plan_route(Scene& scene, std::size_t ship_index, flo
                                        float start_y, float goal_x, float goal_y,
                                        const CellSet& blocked, RouteMode mode, std::int32_t near) {
     const SeaView sea = sea_view(scene);
-    CellXY goal{cell_of(goal_x), cell_of(goal_y)};
-    const bool goal_end = sea.is_route_end(goal.first, goal.second);
+    Cell goal{cell_of(goal_x), cell_of(goal_y)};
+    const bool goal_end = sea.is_route_end(goal.x, goal.y);
     switch (mode) {
     case RouteMode::ToCell:
         if (!goal_end) return std::nullopt;
@@ -202,7 +202,7 @@ std::optional<PlannedRoute> plan_route(Scene& scene, std::size_t ship_index, flo
     if (ship_index >= scene.objects.size()) return std::nullopt;
     Object& object = scene.objects[ship_index];
 
-    CellXY start{cell_of(start_x), cell_of(start_y)};
+    Cell start{cell_of(start_x), cell_of(start_y)};
     bool from_entering = false;
     if (object.ship && start_x == object.x && start_y == object.y) {
         Ship& ship = *object.ship;
@@ -215,18 +215,18 @@ std::optional<PlannedRoute> plan_route(Scene& scene, std::size_t ship_index, flo
             from_entering = true;
         }
     }
-    if (!sea.is_open(start.first, start.second)) {
+    if (!sea.is_open(start.x, start.y)) {
         const auto open = nearest_open_cell(sea, start);
         if (!open) return std::nullopt;
         start = *open;
     }
     const bool clear_water = object.ship && needs_clear_water(object.ship->kind);
     const CellSet hazards = hazard_cells(scene);
-    auto clean = [&](CellXY c) {
-        return sea_cell_ok(sea, c.first, c.second, clear_water) && !in_cells(hazards, c);
+    auto clean = [&](Cell c) {
+        return sea_cell_ok(sea, c.x, c.y, clear_water) && !in_cells(hazards, c);
     };
 
-    std::optional<std::vector<CellXY>> path;
+    std::optional<std::vector<Cell>> path;
     switch (mode) {
     case RouteMode::Approach:
         if (!clean(start)) return std::nullopt;
@@ -248,7 +248,7 @@ std::optional<PlannedRoute> plan_route(Scene& scene, std::size_t ship_index, flo
     if (from_entering && path->empty()) return std::nullopt;
 
     PlannedRoute route;
-    for (const CellXY& c : *path)
+    for (const Cell& c : *path)
         route.push_back(centre_of(c));
     if (off_centre(start, start_x, start_y)) route.push_front(centre_of(start));
     return route;

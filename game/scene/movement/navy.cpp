@@ -47,7 +47,7 @@ bool step_fleet_attack(Scene& scene, FleetAttack& attack) {
             const auto next = next_waypoint(*attack.route, s, *reached);
             const std::size_t ship_index = *find_object(scene.objects, s);
             if (next && index_in_map(scene, attack.route->waypoints[next->index])) {
-                const CellXY w = attack.route->waypoints[next->index];
+                const Cell w = attack.route->waypoints[next->index];
                 send_move(scene, s, w);
                 note_fleet_attack_goal(scene, attack, ship_index, w, next->wrapped, 0);
             } else if (!next || next->wrapped) {
@@ -104,14 +104,14 @@ bool step_fleet_attack(Scene& scene, FleetAttack& attack) {
                 continue;
             const std::size_t index = *find_object(scene.objects, id);
             switch (attack.command) {
-            case 21:
-            case 22:
+            case fleet_attack:
+            case fleet_attack_too:
                 if (!ship->ship->firing) plan_ship_attack(scene, attack, id);
                 break;
-            case 23:
+            case fleet_board:
                 if (crew_strength(scene, index) != 0) plan_ship_attack(scene, attack, id);
                 break;
-            case 24:
+            case fleet_ram:
                 plan_ship_attack(scene, attack, id);
                 break;
             default:
@@ -138,7 +138,7 @@ void step_waypoint_move(Scene& scene, std::size_t record) {
         if (!reached) continue;
         const auto next = next_waypoint(move.route, s, *reached);
         if (!next) continue;
-        const CellXY w = move.route.waypoints[next->index];
+        const Cell w = move.route.waypoints[next->index];
         if (!index_in_map(scene, w)) continue;
         send_move(scene, s, w);
         note_waypoint_reached(scene, record, *find_object(scene.objects, s), w, next->wrapped, 0);
@@ -154,13 +154,13 @@ void step_waypoint_move(Scene& scene, std::size_t record) {
             if (ship->ship->move_state != MoveState::Still) continue;
             const Route& route = scene.groups.waypoint_moves[record].route;
             const Progress* progress = progress_of(route, id);
-            if (progress == nullptr || progress->at == CellXY{-1, -1}) continue;
+            if (progress == nullptr || progress->at == Cell{-1, -1}) continue;
             if (!index_in_map(scene, progress->at)) continue;
             const auto at = waypoint_index(route, progress->at);
             if (!at) continue;
             const auto next = next_waypoint(route, id, *at, false);
             if (!next) continue;
-            const CellXY w = route.waypoints[next->index];
+            const Cell w = route.waypoints[next->index];
             if (!index_in_map(scene, w)) continue;
             send_move(scene, id, w);
             if (position_cell(*ship) == w)
@@ -183,9 +183,9 @@ void step_human_group(Scene& scene, std::size_t index) {
         answered = true;
         if (plain_move_step(scene, index) == 0) {
             const HumanGroup& g = scene.groups.human_groups[index];
-            const PointXY p = cell_point(g.plain_move->to);
+            const Point p = cell_point(g.plain_move->to);
             const TargetFilter f = g.behaviour.value_or(TargetFilter{});
-            send_order(scene, Order{Order::MoveKeep{s, p.first, p.second}});
+            send_order(scene, Order{Order::MoveKeep{s, p.x, p.y}});
             send_order(scene, Order{Order::BehaviourCommand{s, 1, f.players, f.classes, f.third}});
         }
     }
@@ -204,15 +204,15 @@ void step_human_group(Scene& scene, std::size_t index) {
                                                                 g.behaviour->third}});
             if (ship->ship->blow) send_order(scene, Order{Order::ClearBlow{id}});
             if (ship->ship->move_state != MoveState::Still) continue;
-            CellXY place = g.plain_move->to;
+            Cell place = g.plain_move->to;
             for (const auto& slot : g.plain_move->slots)
                 if (slot.first == id) {
                     place = slot.second;
                     break;
                 }
-            const CellXY at = position_cell(*ship);
-            if (std::abs(std::int64_t{at.first} - place.first) > 1 ||
-                std::abs(std::int64_t{at.second} - place.second) > 1)
+            const Cell at = position_cell(*ship);
+            if (std::abs(std::int64_t{at.x} - place.x) > 1 ||
+                std::abs(std::int64_t{at.y} - place.y) > 1)
                 send_move(scene, id, place);
         }
     }

@@ -13,17 +13,17 @@
 namespace saltmarch {
 
 struct Party {
-    SidePair owner{};
+    Side owner{};
     // Class id of the building to take; 50 puts the goal 32 pixels across
     // and down.
     std::uint32_t class_id = 0;
-    CellXY site{};
-    PixelXY point{};
+    Cell site{};
+    Pixel point{};
     std::vector<PathStep> route;
     // The step of `route` being walked; 1 when the walk begins.
     std::uint64_t entry = 0;
-    PixelXY from{};
-    PixelXY to{};
+    Pixel from{};
+    Pixel to{};
     std::uint8_t dir = 0;
     // Ticks walked on the current step.
     std::int32_t frame = 0;

@@ -15,7 +15,7 @@ namespace {
 
 struct Unit {
     ObjectId ship = 0;
-    CellXY cell{};
+    Cell cell{};
     bool plain = true;
 };
 
@@ -31,9 +31,9 @@ std::vector<Unit> plain_move_units(const Scene& scene, const std::vector<ObjectI
 
 } // namespace
 
-std::expected<std::vector<CellXY>, FormationFailure>
+std::expected<std::vector<Cell>, FormationFailure>
 plain_move_formation(const FieldGrid* clear, const FieldGrid* plain, std::int32_t width,
-                     std::int32_t height, CellXY target, const std::vector<FormationUnit>& units) {
+                     std::int32_t height, Cell target, const std::vector<FormationUnit>& units) {
     std::vector<FormationShip> ships;
     for (const FormationUnit& u : units)
         ships.push_back({u.cell, 0, static_cast<std::uint8_t>(u.big ? 1 : 0)});
@@ -43,10 +43,10 @@ plain_move_formation(const FieldGrid* clear, const FieldGrid* plain, std::int32_
 }
 
 std::size_t plain_move_targets(Scene& scene, const std::vector<ObjectId>& ships, std::int32_t x,
-                               std::int32_t y, std::vector<std::pair<ObjectId, CellXY>>& slots) {
+                               std::int32_t y, std::vector<std::pair<ObjectId, Cell>>& slots) {
     const std::vector<Unit> units = plain_move_units(scene, ships);
     if (units.empty()) return 0;
-    std::vector<CellXY> cells;
+    std::vector<Cell> cells;
     if (units.size() == 1) {
         cells.push_back({x, y});
     } else {
@@ -75,8 +75,8 @@ std::size_t plain_move_targets(Scene& scene, const std::vector<ObjectId>& ships,
             slots.push_back({units[i].ship, cells[i]});
     }
     for (std::size_t i = 0; i < n; ++i) {
-        const PointXY p = cell_point(cells[i]);
-        send_order(scene, Order{Order::Move{units[i].ship, p.first, p.second}});
+        const Point p = cell_point(cells[i]);
+        send_order(scene, Order{Order::Move{units[i].ship, p.x, p.y}});
     }
     return n;
 }
@@ -85,10 +85,10 @@ std::size_t plain_move_step(Scene& scene, std::size_t group) {
     HumanGroup& record = scene.groups.human_groups[group];
     if (!record.plain_move) return 0;
     const std::vector<ObjectId> ships = record.ships;
-    std::vector<std::pair<ObjectId, CellXY>> slots = std::move(record.plain_move->slots);
+    std::vector<std::pair<ObjectId, Cell>> slots = std::move(record.plain_move->slots);
     record.plain_move->slots.clear();
-    const CellXY to = record.plain_move->to;
-    const std::size_t count = plain_move_targets(scene, ships, to.first, to.second, slots);
+    const Cell to = record.plain_move->to;
+    const std::size_t count = plain_move_targets(scene, ships, to.x, to.y, slots);
     // The record is looked up again: the orders went to the outbox only.
     scene.groups.human_groups[group].plain_move->slots = std::move(slots);
     return count;
@@ -117,10 +117,10 @@ Refusal order_fleet_move(Scene& scene, const std::vector<ObjectId>& ships, std::
     move.to = {x, y};
     move.tol = 0;
     if (plain_move_step(scene, *group) == 0) {
-        const PointXY p = cell_point({x, y});
+        const Point p = cell_point({x, y});
         for (ObjectId id : scene.groups.human_groups[*group].ships)
             if (object_by_id(scene.objects, id) != nullptr)
-                send_order(scene, Order{Order::MoveKeep{id, p.first, p.second}});
+                send_order(scene, Order{Order::MoveKeep{id, p.x, p.y}});
     }
     return std::nullopt;
 }

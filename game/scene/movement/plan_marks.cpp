@@ -38,14 +38,14 @@ void hide_plan(Scene& scene, const std::vector<ObjectId>& ships) {
 void mark_target(Scene& scene, ObjectId id, std::size_t index, std::uint8_t command) {
     std::uint8_t mark = 0;
     switch (command) {
-    case 21:
-    case 22:
+    case fleet_attack:
+    case fleet_attack_too:
         mark = 8;
         break;
-    case 23:
+    case fleet_board:
         mark = 6;
         break;
-    case 24:
+    case fleet_ram:
         mark = 7;
         break;
     case 30:

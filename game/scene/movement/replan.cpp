@@ -13,17 +13,17 @@ namespace saltmarch {
 namespace {
 
 struct Yielding {
-    CellXY cell{};
+    Cell cell{};
     std::uint8_t priority = 0;
     bool moves = false;
 };
 
-bool within(CellXY a, CellXY b, std::int64_t r) {
-    return std::llabs(std::int64_t{a.first} - b.first) <= r &&
-           std::llabs(std::int64_t{a.second} - b.second) <= r;
+bool within(Cell a, Cell b, std::int64_t r) {
+    return std::llabs(std::int64_t{a.x} - b.x) <= r &&
+           std::llabs(std::int64_t{a.y} - b.y) <= r;
 }
 
-void add_once(std::vector<CellXY>& cells, CellXY cell) {
+void add_once(std::vector<Cell>& cells, Cell cell) {
     if (std::ranges::find(cells, cell) == cells.end()) cells.push_back(cell);
 }
 
@@ -39,18 +39,18 @@ std::optional<PlannedRoute> replan_around_ships(Scene& scene, std::size_t index,
                                                 float goal_y) {
     if (index >= scene.objects.size() || !scene.objects[index].ship) return std::nullopt;
     const Object& self = scene.objects[index];
-    const CellXY here = position_cell(self);
+    const Cell here = position_cell(self);
     const std::uint8_t own = self.ship->priority;
     const std::uint32_t waited = saturating_cast<std::uint32_t>(self.ship->waited / tick_seconds);
     bool patient = waited <= 50;
     if (!patient) patient = draw(scene.tick.rng) % 30 + 50 >= waited;
 
     CellSet avoid;
-    std::vector<CellXY> obstacles;
+    std::vector<Cell> obstacles;
     std::vector<Yielding> yielding;
     for (const Object& p : scene.objects) {
         if (!p.ship || p.id == self.id) continue;
-        const CellXY cell = position_cell(p);
+        const Cell cell = position_cell(p);
         if (!within(cell, here, 3)) continue;
         const Ship& ps = *p.ship;
         const std::uint8_t k = ps.priority;
@@ -66,8 +66,8 @@ std::optional<PlannedRoute> replan_around_ships(Scene& scene, std::size_t index,
         }
     }
 
-    std::vector<CellXY> remembered;
-    for (CellXY cell : self.ship->remembered) {
+    std::vector<Cell> remembered;
+    for (Cell cell : self.ship->remembered) {
         const bool held = std::ranges::any_of(scene.objects, [&](const Object& o) {
             return o.id != self.id && position_cell(o) == cell;
         });
@@ -76,7 +76,7 @@ std::optional<PlannedRoute> replan_around_ships(Scene& scene, std::size_t index,
             avoid.insert(cell);
         }
     }
-    for (CellXY cell : obstacles)
+    for (Cell cell : obstacles)
         add_once(remembered, cell);
 
     const float sx = self.x;
@@ -106,27 +106,27 @@ std::optional<PlannedRoute> replan_around_ships(Scene& scene, std::size_t index,
     return answer;
 }
 
-std::optional<CellXY> free_cell_on_ring(const RingSearch& search, std::int32_t r) {
+std::optional<Cell> free_cell_on_ring(const RingSearch& search, std::int32_t r) {
     if (r < 0) return std::nullopt;
-    std::vector<CellXY> cells;
-    const std::int64_t gx = search.goal.first;
-    const std::int64_t gy = search.goal.second;
+    std::vector<Cell> cells;
+    const std::int64_t gx = search.goal.x;
+    const std::int64_t gy = search.goal.y;
     for (std::int64_t y = gy - r; y <= gy + r; ++y) {
         for (std::int64_t x = gx - r; x <= gx + r; ++x) {
             if (std::max(std::llabs(x - gx), std::llabs(y - gy)) != r) continue;
             if (x < 0 || y < 0 || x >= search.sea.width || y >= search.sea.height) continue;
-            const CellXY cell{static_cast<std::int32_t>(x), static_cast<std::int32_t>(y)};
-            if (!sea_cell_ok(search.sea, cell.first, cell.second, search.clear_water)) continue;
+            const Cell cell{static_cast<std::int32_t>(x), static_cast<std::int32_t>(y)};
+            if (!sea_cell_ok(search.sea, cell.x, cell.y, search.clear_water)) continue;
             if (search.occupied != nullptr && search.occupied->contains(cell)) continue;
             cells.push_back(cell);
         }
     }
-    auto distance = [&](CellXY c) {
-        const float dx = cell_centre(c.first) - search.position.first;
-        const float dy = cell_centre(c.second) - search.position.second;
+    auto distance = [&](Cell c) {
+        const float dx = cell_centre(c.x) - search.position.x;
+        const float dy = cell_centre(c.y) - search.position.y;
         return std::sqrt(dx * dx + dy * dy);
     };
-    std::ranges::stable_sort(cells, [&](CellXY a, CellXY b) { return distance(a) < distance(b); });
+    std::ranges::stable_sort(cells, [&](Cell a, Cell b) { return distance(a) < distance(b); });
     if (cells.empty()) return std::nullopt;
     return cells.front();
 }

@@ -26,15 +26,15 @@ std::optional<PlannedRoute> replan_around_ships(Scene& scene, std::size_t index,
 bool detour_worth(std::int64_t a, std::int64_t b);
 
 struct RingSearch {
-    CellXY goal{};
+    Cell goal{};
     SeaView sea{};
     bool clear_water = false;
-    const std::set<CellXY>* occupied = nullptr;
-    PointXY position{};
+    const std::set<Cell>* occupied = nullptr;
+    Point position{};
 };
 
 // The free usable cell at Chebyshev distance r from the goal nearest to the
 // ship's position (the first in row order among equals).
-std::optional<CellXY> free_cell_on_ring(const RingSearch& search, std::int32_t r);
+std::optional<Cell> free_cell_on_ring(const RingSearch& search, std::int32_t r);
 
 } // namespace saltmarch

@@ -17,7 +17,7 @@ struct Progress {
     // ones; 2 and -2 go round past the end, any other value stops there.
     std::int8_t dir = 0;
     // The waypoint the ship is heading for.
-    CellXY at{};
+    Cell at{};
 
     bool operator==(const Progress&) const = default;
 };
@@ -26,7 +26,7 @@ struct Route {
     // How many ships the route tracks: set to the length of `progress` when an
     // entry is appended, lowered by one when one is removed. Taken as saved.
     std::int32_t count = 0;
-    std::vector<CellXY> waypoints{};
+    std::vector<Cell> waypoints{};
     std::vector<Progress> progress{};
     // Parallel to `waypoints`: the number a waypoint got when it was added
     // (the waypoint count of that moment). A route saved without them reads

@@ -24,8 +24,8 @@ std::int32_t wrapping_mul_i32(std::int32_t a, std::int32_t b) {
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) * static_cast<std::uint32_t>(b));
 }
 
-PointXY centre_of(CellXY c) {
-    return {cell_centre(c.first), cell_centre(c.second)};
+Point centre_of(Cell c) {
+    return {cell_centre(c.x), cell_centre(c.y)};
 }
 
 } // namespace
@@ -49,16 +49,16 @@ std::optional<PlannedRoute> plan_berth_route(Scene& scene, std::size_t ship_inde
                       0);
 }
 
-WindowRoute path_in_field(Scene& scene, std::size_t ship_index, CellXY target,
+WindowRoute path_in_field(Scene& scene, std::size_t ship_index, Cell target,
                           const RouteWindow& window, bool skip_target_test) {
     if (ship_index >= scene.objects.size()) return {WindowRoute::Unreachable{}};
     Object& object = scene.objects[ship_index];
-    const CellXY cell{cell_of(object.x), cell_of(object.y)};
+    const Cell cell{cell_of(object.x), cell_of(object.y)};
     if (cell == target) return {WindowRoute::Here{}};
-    if (!skip_target_test && !sea_view(scene).is_route_end(target.first, target.second))
+    if (!skip_target_test && !sea_view(scene).is_route_end(target.x, target.y))
         return {WindowRoute::Here{}};
 
-    CellXY start = cell;
+    Cell start = cell;
     if (object.ship) {
         Ship& ship = *object.ship;
         if (ship.move_state == MoveState::Still || ship.move_state == MoveState::Turning ||
@@ -69,13 +69,13 @@ WindowRoute path_in_field(Scene& scene, std::size_t ship_index, CellXY target,
     }
     std::vector<std::int16_t> values = window.values;
     const WalkGrid grid{window.width, window.height, values};
-    const CellXY from{start.first - window.origin.first, start.second - window.origin.second};
-    if (!grid.inside(from.first, from.second) || grid.at(from.first, from.second) == -1)
+    const Cell from{start.x - window.origin.x, start.y - window.origin.y};
+    if (!grid.inside(from.x, from.y) || grid.at(from.x, from.y) == -1)
         return {WindowRoute::Unreachable{}};
 
-    const CellXY goal = window.goal;
+    const Cell goal = window.goal;
     std::optional<WalkPath> path;
-    if (grid.inside(goal.first, goal.second) && grid.at(goal.first, goal.second) != -1) {
+    if (grid.inside(goal.x, goal.y) && grid.at(goal.x, goal.y) != -1) {
         path = find_walk_path(grid, from, goal, 0);
     } else if (auto near = find_walk_path_near(grid, from, goal, 0, 1)) {
         path = std::move(near->path);
@@ -87,10 +87,10 @@ WindowRoute path_in_field(Scene& scene, std::size_t ship_index, CellXY target,
     PlannedRoute route;
     for (std::size_t i = 1; i < path->size(); ++i)
         route.push_back(
-            centre_of({(*path)[i].x + window.origin.first, (*path)[i].y + window.origin.second}));
-    const PointXY centre = centre_of(start);
-    const float dx = object.x - centre.first;
-    const float dy = object.y - centre.second;
+            centre_of({(*path)[i].x + window.origin.x, (*path)[i].y + window.origin.y}));
+    const Point centre = centre_of(start);
+    const float dx = object.x - centre.x;
+    const float dy = object.y - centre.y;
     if (std::sqrt(dx * dx + dy * dy) > 0.5F) route.push_front(centre);
     return {WindowRoute::Steps{std::move(route)}};
 }

@@ -19,11 +19,11 @@ struct Scene;
 // A rectangle of map cells with one value per cell (0 passable, −1 blocked),
 // row by row, and a goal relative to its origin.
 struct RouteWindow {
-    CellXY origin{};
+    Cell origin{};
     std::int32_t width = 0;
     std::int32_t height = 0;
     std::vector<std::int16_t> values;
-    CellXY goal{};
+    Cell goal{};
 };
 
 namespace window_route_variants {
@@ -67,7 +67,7 @@ std::optional<PlannedRoute> plan_berth_route(Scene& scene, std::size_t ship_inde
 
 // The window route search; the window itself is not changed. An index outside
 // the object list is Unreachable.
-WindowRoute path_in_field(Scene& scene, std::size_t ship_index, CellXY target,
+WindowRoute path_in_field(Scene& scene, std::size_t ship_index, Cell target,
                           const RouteWindow& window, bool skip_target_test);
 
 // The ship's speed from its class, its side's speed research and its hull;

@@ -26,8 +26,8 @@ constexpr std::size_t take_index = 12;
 
 constexpr float turn_period = 0.12F;
 
-CellXY point_cell(PointXY p) {
-    return {cell_of(p.first), cell_of(p.second)};
+Cell point_cell(Point p) {
+    return {cell_of(p.x), cell_of(p.y)};
 }
 
 std::int32_t clamp_i32(std::int64_t v) {
@@ -35,9 +35,9 @@ std::int32_t clamp_i32(std::int64_t v) {
         v, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
 }
 
-bool next_to(CellXY a, CellXY b) {
-    const std::int64_t dx = std::llabs(std::int64_t{a.first} - b.first);
-    const std::int64_t dy = std::int64_t{a.second} - b.second;
+bool next_to(Cell a, Cell b) {
+    const std::int64_t dx = std::llabs(std::int64_t{a.x} - b.x);
+    const std::int64_t dy = std::int64_t{a.y} - b.y;
     return a != b && dx <= 1 && std::llabs(dy) <= 1;
 }
 
@@ -68,9 +68,9 @@ bool turn_toward(Ship& ship, std::uint32_t target, float dt) {
 // The brake that bleeds the way off over the distance to the cell's centre,
 // one cell further when it is the cell being entered; a ship on the centre
 // keeps its brake.
-void brake_against(Ship& ship, std::int32_t x, std::int32_t y, CellXY cell) {
-    std::int64_t dx = std::llabs(std::int64_t{x} - (std::int64_t{cell.first} * 64 + 32));
-    std::int64_t dy = std::llabs(std::int64_t{y} - (std::int64_t{cell.second} * 64 + 32));
+void brake_against(Ship& ship, std::int32_t x, std::int32_t y, Cell cell) {
+    std::int64_t dx = std::llabs(std::int64_t{x} - (std::int64_t{cell.x} * 64 + 32));
+    std::int64_t dy = std::llabs(std::int64_t{y} - (std::int64_t{cell.y} * 64 + 32));
     if (cell == ship.entering) {
         dx += 64;
         dy += 64;
@@ -85,7 +85,7 @@ struct Context {
     Scene& scene;
     ManoeuvreSnapshot& snap;
     const std::set<ObjectId>& no_route;
-    const std::vector<SidePair>& played;
+    const std::vector<Side>& played;
     SailLists& out;
     float dt;
     std::uint32_t steps;
@@ -109,11 +109,11 @@ void right_of_way(const Context& c, const Object& o, Ship& ship) {
 
 // True when the ship stops here for this tick (a turn toward a far point).
 bool turn(const Context& c, Object& o, Ship& ship) {
-    const PointXY here{o.x, o.y};
+    const Point here{o.x, o.y};
     bool far = false;
     if (!ship.path.empty()) {
-        const float dx = ship.path.front().first - o.x;
-        const float dy = ship.path.front().second - o.y;
+        const float dx = ship.path.front().x - o.x;
+        const float dy = ship.path.front().y - o.y;
         far = std::sqrt(dx * dx + dy * dy) >= 24.0F;
     }
     if (far) {
@@ -158,18 +158,18 @@ void pop_point(Ship& ship) {
 void slide(const Context& c, Object& o, Ship& ship) {
     ship.way = 0;
     for (std::uint32_t k = 0; k < c.steps && !ship.path.empty(); ++k) {
-        const PointXY p = ship.path.front();
+        const Point p = ship.path.front();
         if (point_cell(p) != position_cell(o)) break;
-        const float dx = p.first - o.x;
-        const float dy = p.second - o.y;
+        const float dx = p.x - o.x;
+        const float dy = p.y - o.y;
         const std::int32_t m =
             round_half_away<std::int32_t>(std::max(std::fabs(dx), std::fabs(dy)));
         c.out.ships_moved = true;
         if (is_cell_centre(p)) {
             const std::int32_t r = ship.slide_end ? 1 : 2;
             if (m <= r) {
-                o.x = p.first;
-                o.y = p.second;
+                o.x = p.x;
+                o.y = p.y;
                 pop_point(ship);
                 ship.between = true;
             } else {
@@ -188,7 +188,7 @@ void slide(const Context& c, Object& o, Ship& ship) {
     }
 }
 
-void note_goal(const Context& c, ObjectId id, const Ship& ship, CellXY here) {
+void note_goal(const Context& c, ObjectId id, const Ship& ship, Cell here) {
     if (ship.goal && next_to(*ship.goal, here)) c.out.goal_notices.push_back({id, *ship.goal});
 }
 
@@ -232,19 +232,19 @@ void sail(const Context& c, std::size_t index) {
     Object& o = c.scene.objects[index];
     Ship& ship = *o.ship;
     for (std::uint32_t k = 0; k < c.steps && !ship.path.empty(); ++k) {
-        const PointXY p = ship.path.front();
-        const CellXY here = position_cell(o);
+        const Point p = ship.path.front();
+        const Cell here = position_cell(o);
         const std::int32_t rx = round_half_away<std::int32_t>(o.x);
         const std::int32_t ry = round_half_away<std::int32_t>(o.y);
-        const std::int32_t px = round_half_away<std::int32_t>(p.first);
-        const std::int32_t py = round_half_away<std::int32_t>(p.second);
+        const std::int32_t px = round_half_away<std::int32_t>(p.x);
+        const std::int32_t py = round_half_away<std::int32_t>(p.y);
         if (ship.move_state == MoveState::Halting && !ship.between) {
             ship.ahead.reset();
             ship.move_state = MoveState::Stopping;
             ship.goal = here;
             brake_against(ship, rx, ry, here);
         }
-        const CellXY q = point_cell(p);
+        const Cell q = point_cell(p);
         const MoveState ms = ship.move_state;
         if (q != here && (ms == MoveState::Still || ms == MoveState::Turning ||
                           ms == MoveState::UnderWay || ms > MoveState::Entering)) {
@@ -303,10 +303,10 @@ void sail(const Context& c, std::size_t index) {
             arrived = true;
         }
         if (!ship.between && !ship.ahead) {
-            const CellXY last = point_cell(ship.path.back());
+            const Cell last = point_cell(ship.path.back());
             bool stop = last == here || ship.path.size() == 1 || (arrived && ship.goal == here);
             if (!stop) {
-                const CellXY second = point_cell(ship.path[1]);
+                const Cell second = point_cell(ship.path[1]);
                 if (second != here && step_blocked(c.snap, o.id, ship, second, last)) stop = true;
             }
             if (stop) {
@@ -328,9 +328,9 @@ void sail(const Context& c, std::size_t index) {
                 return;
             }
             ship.move_state = MoveState::UnderWay;
-            const PointXY next = ship.path.front();
-            const float dx = next.first - o.x;
-            const float dy = next.second - o.y;
+            const Point next = ship.path.front();
+            const float dx = next.x - o.x;
+            const float dy = next.y - o.y;
             if (std::sqrt(dx * dx + dy * dy) > 0.5F) {
                 const std::uint8_t d = direction_toward({o.x, o.y}, next);
                 const std::uint8_t heading = heading_of(ship);
@@ -366,7 +366,7 @@ void sail_ship(const Context& c, std::size_t index) {
         if (!unloading) ship.move_state = MoveState::Still;
         return;
     }
-    const PointXY p = ship.path.front();
+    const Point p = ship.path.front();
     const bool in_own_cell = point_cell(p) == position_cell(o);
     const bool centre = is_cell_centre(p);
     if (in_own_cell && ((!centre && ship.path.size() == 1) ||
@@ -386,21 +386,21 @@ std::int32_t wind_factor(std::uint32_t strength, std::uint32_t direction, std::u
     return wind_percent[std::min<std::uint32_t>(strength, 10)][static_cast<std::size_t>(a)];
 }
 
-std::uint8_t direction_toward(PointXY from, PointXY to) {
-    const float dx = to.first - from.first;
-    const float dy = to.second - from.second;
+std::uint8_t direction_toward(Point from, Point to) {
+    const float dx = to.x - from.x;
+    const float dy = to.y - from.y;
     const float eighths = std::atan2(-dy, dx) / (std::numbers::pi_v<float> / 4.0F);
     const std::int32_t d = round_half_away<std::int32_t>(eighths);
     return static_cast<std::uint8_t>(((d % 8) + 8) % 8);
 }
 
-bool is_cell_centre(PointXY p) {
+bool is_cell_centre(Point p) {
     auto off = [](float v) {
         float m = std::fmod(v, 64.0F);
         if (m < 0.0F) m += 64.0F;
         return std::fabs(m - 32.0F) < 0.5F;
     };
-    return off(p.first) && off(p.second);
+    return off(p.x) && off(p.y);
 }
 
 void sail_ships(Scene& scene, float dt, std::uint32_t steps) {
@@ -409,7 +409,7 @@ void sail_ships(Scene& scene, float dt, std::uint32_t steps) {
     std::set<ObjectId> no_route;
     for (const Object& o : scene.objects)
         if (o.ship && o.ship->path.empty()) no_route.insert(o.id);
-    std::vector<SidePair> played;
+    std::vector<Side> played;
     if (scene.has_human()) played.emplace_back(scene.sides.human.nation, scene.sides.human.player);
     for (const Seat& seat : scene.sides.seats)
         played.emplace_back(seat.descriptor.nation, seat.descriptor.player);

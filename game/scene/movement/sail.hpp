@@ -18,10 +18,10 @@ struct Scene;
 std::int32_t wind_factor(std::uint32_t strength, std::uint32_t direction, std::uint8_t heading);
 
 // The eighth 0 to 7 from one point toward another, anticlockwise from east.
-std::uint8_t direction_toward(PointXY from, PointXY to);
+std::uint8_t direction_toward(Point from, Point to);
 
 // Whether the pixel point is a cell's centre (within half a pixel).
-bool is_cell_centre(PointXY p);
+bool is_cell_centre(Point p);
 
 // One call's sailing; dt turns the ships, `steps` fixed steps move them.
 void sail_ships(Scene& scene, float dt, std::uint32_t steps);

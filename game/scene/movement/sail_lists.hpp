@@ -20,13 +20,13 @@ struct Blockage {
 
 struct ShipCell {
     ObjectId ship = 0;
-    CellXY cell{};
+    Cell cell{};
     bool operator==(const ShipCell&) const = default;
 };
 
 struct BlockedShip {
     ObjectId ship = 0;
-    CellXY cell{};
+    Cell cell{};
     bool blocker_still = false;
     bool blocker_without_route = false;
     // 0 for a cell barred by a hazard.
@@ -35,7 +35,7 @@ struct BlockedShip {
 };
 
 struct SailLists {
-    std::vector<CellXY> hazard_cells;
+    std::vector<Cell> hazard_cells;
     std::vector<Blockage> blockages;
     std::vector<ShipCell> arrivals;
     std::vector<ShipCell> goal_notices;

@@ -52,19 +52,19 @@ std::optional<SeaGrid> water_reach(const SeaView& sea, std::int32_t x, std::int3
     at(x, y) = static_cast<std::int16_t>((range + 1) * 6);
     // Straight neighbours east, north, west, south; then the diagonals
     // north-east, north-west, south-west, south-east.
-    static constexpr std::array<CellXY, 4> straight{{{1, 0}, {0, -1}, {-1, 0}, {0, 1}}};
-    static constexpr std::array<CellXY, 4> diagonal{{{1, -1}, {-1, -1}, {-1, 1}, {1, 1}}};
-    std::vector<CellXY> frontier{{x, y}};
-    std::vector<CellXY> next;
+    static constexpr std::array<Cell, 4> straight{{{1, 0}, {0, -1}, {-1, 0}, {0, 1}}};
+    static constexpr std::array<Cell, 4> diagonal{{{1, -1}, {-1, -1}, {-1, 1}, {1, 1}}};
+    std::vector<Cell> frontier{{x, y}};
+    std::vector<Cell> next;
     for (std::int32_t round = 0; round <= range && !frontier.empty(); ++round) {
         next.clear();
-        for (const CellXY& c : frontier) {
-            const std::int16_t t = at(c.first, c.second);
+        for (const Cell& c : frontier) {
+            const std::int16_t t = at(c.x, c.y);
             if (t < 7) continue;
-            auto spread = [&](const std::array<CellXY, 4>& steps, std::int32_t cost) {
-                for (const CellXY& s : steps) {
-                    const std::int32_t nx = c.first + s.first;
-                    const std::int32_t ny = c.second + s.second;
+            auto spread = [&](const std::array<Cell, 4>& steps, std::int32_t cost) {
+                for (const Cell& s : steps) {
+                    const std::int32_t nx = c.x + s.x;
+                    const std::int32_t ny = c.y + s.y;
                     if (!sea.inside(nx, ny) || at(nx, ny) != 0) continue;
                     at(nx, ny) = static_cast<std::int16_t>(t - cost);
                     next.push_back({nx, ny});
@@ -78,14 +78,14 @@ std::optional<SeaGrid> water_reach(const SeaView& sea, std::int32_t x, std::int3
     return grid;
 }
 
-std::optional<std::vector<CellXY>> find_cell_path(const SeaView& sea, std::int32_t start_x,
+std::optional<std::vector<Cell>> find_cell_path(const SeaView& sea, std::int32_t start_x,
                                                   std::int32_t start_y, std::int32_t goal_x,
                                                   std::int32_t goal_y, bool clear_water) {
     SeaGrid grid = sea_grid(sea, clear_water);
     const WalkGrid walk{sea.valid() ? sea.width : 0, sea.valid() ? sea.height : 0, grid};
     const auto path = find_walk_path(walk, {start_x, start_y}, {goal_x, goal_y}, 0);
     if (!path) return std::nullopt;
-    std::vector<CellXY> cells;
+    std::vector<Cell> cells;
     if (path->size() == 2 && path->front() == path->back()) return cells;
     for (std::size_t i = 1; i < path->size(); ++i)
         cells.push_back({(*path)[i].x, (*path)[i].y});

@@ -32,7 +32,7 @@ std::optional<SeaGrid> water_reach(const SeaView& sea, std::int32_t x, std::int3
 
 // The cells after the start of a path over usable cells; empty from a cell to
 // itself.
-std::optional<std::vector<CellXY>> find_cell_path(const SeaView& sea, std::int32_t start_x,
+std::optional<std::vector<Cell>> find_cell_path(const SeaView& sea, std::int32_t start_x,
                                                   std::int32_t start_y, std::int32_t goal_x,
                                                   std::int32_t goal_y, bool clear_water);
 

@@ -31,7 +31,7 @@ struct SeaView {
     bool inside(std::int32_t x, std::int32_t y) const {
         return valid() && x >= 0 && y >= 0 && x < width && y < height;
     }
-    bool inside(CellXY c) const { return inside(c.first, c.second); }
+    bool inside(Cell c) const { return inside(c.x, c.y); }
     // Only for cells inside().
     std::size_t index(std::int32_t x, std::int32_t y) const {
         return static_cast<std::size_t>(x) +

@@ -14,7 +14,7 @@ namespace saltmarch {
 namespace {
 
 constexpr std::string_view no_such_spell = "The ship holds no such spell";
-constexpr SidePair neutral{99, 0};
+constexpr Side neutral{99, 0};
 
 bool matches(const Treasure& t, std::uint32_t spell) {
     if (spell == gorgon_spell) return t.kind == 17 || (t.kind == 9 && t.param == gorgon_spell);
@@ -64,7 +64,7 @@ Refusal order_ship_cast(Scene& scene, ObjectId ship_id, std::uint32_t spell, std
     }
     Object* again = object_by_id(scene.objects, ship_id);
     if (again == nullptr || !again->ship) return std::nullopt;
-    if (again->owner && *again->owner == SidePair{4, 0}) return std::nullopt;
+    if (again->owner && *again->owner == Side{4, 0}) return std::nullopt;
     auto& items = again->ship->treasures;
     const auto item = std::find_if(items.begin(), items.end(),
                                    [&](const Treasure& t) { return matches(t, spell); });

@@ -4,7 +4,7 @@
 
 namespace saltmarch {
 
-void story_item_taken(Scene&, std::optional<SidePair>, std::optional<ObjectId>, std::uint32_t,
+void story_item_taken(Scene&, std::optional<Side>, std::optional<ObjectId>, std::uint32_t,
                       std::uint8_t) {}
 
 } // namespace saltmarch

@@ -15,7 +15,7 @@ struct Scene;
 // The story's answer to a side's ship taking, using or delivering an item at
 // a holder (none for the ship itself).
 // pending: story responses
-void story_item_taken(Scene& scene, std::optional<SidePair> side, std::optional<ObjectId> holder,
+void story_item_taken(Scene& scene, std::optional<Side> side, std::optional<ObjectId> holder,
                       std::uint32_t param, std::uint8_t kind);
 
 } // namespace saltmarch

@@ -17,11 +17,11 @@
 namespace saltmarch {
 namespace {
 
-CellXY step_of(std::uint8_t dir) {
+Cell step_of(std::uint8_t dir) {
     return direction_step(dir);
 }
 
-CellXY ship_cell(const Object& ship) {
+Cell ship_cell(const Object& ship) {
     return position_cell(ship);
 }
 
@@ -40,26 +40,26 @@ std::int32_t wrapped(std::int32_t diff, std::int32_t n) {
 // The slide's length: the longer side of from -> to, rounded.
 std::int32_t slide_length(const Landing& l) {
     const float d =
-        std::max(std::fabs(l.to.first - l.from.first), std::fabs(l.to.second - l.from.second));
+        std::max(std::fabs(l.to.x - l.from.x), std::fabs(l.to.y - l.from.y));
     return round_half_away<std::int32_t>(d);
 }
 
 void place_on_slide(Object& ship, const Landing& l, std::int32_t k) {
     const std::int32_t n = slide_length(l);
     if (n == 0) {
-        ship.x = l.to.first;
-        ship.y = l.to.second;
+        ship.x = l.to.x;
+        ship.y = l.to.y;
         return;
     }
     const float f = static_cast<float>(std::min(k, n));
-    ship.x = l.from.first + (l.to.first - l.from.first) * f / static_cast<float>(n);
-    ship.y = l.from.second + (l.to.second - l.from.second) * f / static_cast<float>(n);
+    ship.x = l.from.x + (l.to.x - l.from.x) * f / static_cast<float>(n);
+    ship.y = l.from.y + (l.to.y - l.from.y) * f / static_cast<float>(n);
 }
 
 void centre_on_cell(Object& ship) {
-    const CellXY c = ship_cell(ship);
-    ship.x = cell_centre(c.first);
-    ship.y = cell_centre(c.second);
+    const Cell c = ship_cell(ship);
+    ship.x = cell_centre(c.x);
+    ship.y = cell_centre(c.y);
 }
 
 Landing fresh_landing(const Object& ship, LandingState state, std::uint8_t dir,
@@ -97,7 +97,7 @@ std::int32_t slide_distance(std::uint8_t dir, std::uint8_t ship_class, std::uint
     return slide_distances[axis][ship_class][shape];
 }
 
-PixelXY porter_offset(std::uint8_t dir) {
+Pixel porter_offset(std::uint8_t dir) {
     switch (dir) {
     case 0:
         return {46, 17};
@@ -112,17 +112,17 @@ PixelXY porter_offset(std::uint8_t dir) {
     }
 }
 
-std::optional<Landing> start_shore_landing(Scene& scene, std::size_t index, CellXY shore,
+std::optional<Landing> start_shore_landing(Scene& scene, std::size_t index, Cell shore,
                                            bool fixed) {
     if (index >= scene.objects.size() || !scene.objects[index].ship) return std::nullopt;
     Object& ship = scene.objects[index];
-    const CellXY cell = ship_cell(ship);
-    const std::int64_t dx = std::int64_t{shore.first} - cell.first;
-    const std::int64_t dy = std::int64_t{shore.second} - cell.second;
+    const Cell cell = ship_cell(ship);
+    const std::int64_t dx = std::int64_t{shore.x} - cell.x;
+    const std::int64_t dy = std::int64_t{shore.y} - cell.y;
     std::optional<std::uint8_t> dir;
     if (std::abs(dx) <= 1 && std::abs(dy) <= 1)
         dir = neighbour_direction(static_cast<std::int32_t>(dx), static_cast<std::int32_t>(dy));
-    const Shore at = shore_at(scene.map.map_grid, shore.first, shore.second);
+    const Shore at = shore_at(scene.map.map_grid, shore.x, shore.y);
     if (!at.usable) return std::nullopt;
     if (!dir || (*dir % 2) != 0) {
         centre_on_cell(ship);
@@ -135,7 +135,7 @@ std::optional<Landing> start_shore_landing(Scene& scene, std::size_t index, Cell
     return l;
 }
 
-std::optional<Landing> start_landing_from_close_in(Object& ship, CellXY cell) {
+std::optional<Landing> start_landing_from_close_in(Object& ship, Cell cell) {
     if (!ship.ship) return std::nullopt;
     const auto [own_x, own_y] = ship_cell(ship);
     const auto [x, y] = cell;
@@ -168,11 +168,11 @@ std::int32_t furl_notch(Object& object, Landing& l) {
     return next;
 }
 
-std::optional<PointXY> quay_plank_at(const Object& object, const Landing& l) {
+std::optional<Point> quay_plank_at(const Object& object, const Landing& l) {
     const auto quay = quay_offset(object.ship->kind % 12, l.dir, l.group);
     if (!quay) return std::nullopt;
     const float half = static_cast<float>(ship_size(object.ship->kind) / 2);
-    return PointXY{object.x - half + static_cast<float>(quay->first),
+    return Point{object.x - half + static_cast<float>(quay->first),
                    object.y - half + static_cast<float>(quay->second)};
 }
 
@@ -198,14 +198,14 @@ bool plank_in(Landing& l) {
     return true;
 }
 
-void start_landing_slide(Object& object, Landing& l, CellXY cell, std::uint8_t dir,
+void start_landing_slide(Object& object, Landing& l, Cell cell, std::uint8_t dir,
                          std::int32_t distance) {
     Ship& ship = *object.ship;
-    const CellXY step = step_of(dir);
-    l.to = {cell_centre(cell.first) + static_cast<float>(distance * step.first),
-            cell_centre(cell.second) + static_cast<float>(distance * step.second)};
+    const Cell step = step_of(dir);
+    l.to = {cell_centre(cell.x) + static_cast<float>(distance * step.x),
+            cell_centre(cell.y) + static_cast<float>(distance * step.y)};
     const float d =
-        std::max(std::fabs(l.to.first - l.from.first), std::fabs(l.to.second - l.from.second));
+        std::max(std::fabs(l.to.x - l.from.x), std::fabs(l.to.y - l.from.y));
     l.count = std::isnan(d) ? 1 : ((round_half_away<std::int32_t>(d) + 1) | 1);
     l.line = true;
     const bool across_x = dir == 0 || dir == 4;
@@ -297,7 +297,7 @@ bool landing_slide_back(Object& object, Landing& l, bool due) {
     return true;
 }
 
-void landing_step(Scene& scene, std::size_t index, CellXY site, const GameData& data,
+void landing_step(Scene& scene, std::size_t index, Cell site, const GameData& data,
                   SpriteTables& images) {
     if (index >= scene.objects.size() || !scene.objects[index].ship ||
         !scene.objects[index].ship->landing)
@@ -322,7 +322,7 @@ void landing_step(Scene& scene, std::size_t index, CellXY site, const GameData& 
             // Without a quay place the plank lies at the ship's corner.
             const float half = static_cast<float>(ship_size(object->ship->kind) / 2);
             l.plank_at =
-                quay_plank_at(*object, l).value_or(PointXY{object->x - half, object->y - half});
+                quay_plank_at(*object, l).value_or(Point{object->x - half, object->y - half});
             l.plank = 0;
             l.back = 0;
             l.state = LandingState::ShorePlankOut;
@@ -361,9 +361,9 @@ void landing_step(Scene& scene, std::size_t index, CellXY site, const GameData& 
         if (takes_hero(scene.objects, index)) {
             take_hero(scene, index, data, images);
         } else if (object->owner) {
-            const PixelXY offset = porter_offset(l.dir);
-            const PixelXY point{round_half_away<std::int32_t>(l.plank_at.first) + offset.first,
-                                round_half_away<std::int32_t>(l.plank_at.second) + offset.second};
+            const Pixel offset = porter_offset(l.dir);
+            const Pixel point{round_half_away<std::int32_t>(l.plank_at.x) + offset.x,
+                                round_half_away<std::int32_t>(l.plank_at.y) + offset.y};
             walk_landing_party(scene, *object->owner, 700, site, point, id, data, images);
         }
         object = object_by_id(scene.objects, id);
@@ -385,8 +385,8 @@ void landing_step(Scene& scene, std::size_t index, CellXY site, const GameData& 
     object->ship->landing = l;
 }
 
-void walk_landing_party(Scene& scene, SidePair owner, std::uint32_t class_id, CellXY site,
-                        PixelXY point, std::optional<ObjectId> take, const GameData& data,
+void walk_landing_party(Scene& scene, Side owner, std::uint32_t class_id, Cell site,
+                        Pixel point, std::optional<ObjectId> take, const GameData& data,
                         SpriteTables& images) {
     Party party{};
     party.owner = owner;
@@ -400,22 +400,22 @@ void walk_landing_party(Scene& scene, SidePair owner, std::uint32_t class_id, Ce
     party.walking = party.started = party.arrived = false;
     party.dir = 0;
     party.take = take;
-    const CellXY landing{point.first / cell_size, point.second / cell_size};
+    const Cell landing{point.x / cell_size, point.y / cell_size};
     if (landing == site) {
         complete_founding(scene, landing_job_of(party), data, images);
         return;
     }
     LandWindow window = land_walk_window(scene, site, landing);
-    const std::int64_t ox = std::int64_t{window.origin.first} * cell_size;
-    const std::int64_t oy = std::int64_t{window.origin.second} * cell_size;
+    const std::int64_t ox = std::int64_t{window.origin.x} * cell_size;
+    const std::int64_t oy = std::int64_t{window.origin.y} * cell_size;
     const std::int64_t target = class_id == 50 ? cell_size : cell_size / 2;
-    const std::int64_t tx = std::int64_t{site.first} * cell_size + target;
-    const std::int64_t ty = std::int64_t{site.second} * cell_size + target;
+    const std::int64_t tx = std::int64_t{site.x} * cell_size + target;
+    const std::int64_t ty = std::int64_t{site.y} * cell_size + target;
     const auto to_sub = [](std::int64_t v) {
         return static_cast<std::int32_t>(std::clamp<std::int64_t>(v / 16, INT32_MIN, INT32_MAX));
     };
     const WalkGrid grid{window.width, window.height, window.cells};
-    const auto path = find_walk_path(grid, {to_sub(point.first - ox), to_sub(point.second - oy)},
+    const auto path = find_walk_path(grid, {to_sub(point.x - ox), to_sub(point.y - oy)},
                                      {to_sub(tx - ox), to_sub(ty - oy)}, 0);
     if (!path || path->empty()) return;
     party.route.reserve(path->size());

@@ -94,15 +94,15 @@ std::optional<std::uint8_t> neighbour_direction(std::int32_t dx, std::int32_t dy
 // The slide distance for a direction, class and shape; 0 off the table.
 std::int32_t slide_distance(std::uint8_t dir, std::uint8_t ship_class, std::uint8_t shape);
 // Where the porters leave the plank, by landing direction.
-PixelXY porter_offset(std::uint8_t dir);
+Pixel porter_offset(std::uint8_t dir);
 
-std::optional<Landing> start_shore_landing(Scene& scene, std::size_t ship, CellXY shore,
+std::optional<Landing> start_shore_landing(Scene& scene, std::size_t ship, Cell shore,
                                            bool fixed);
 // A landing from the ship's last manoeuvre (`close_in`) toward a straight
 // neighbour, on the fixed slide; toward any other cell the turn shown ends
 // and there is none.
-std::optional<Landing> start_landing_from_close_in(Object& ship, CellXY cell);
-void start_landing_slide(Object& ship, Landing& landing, CellXY cell, std::uint8_t dir,
+std::optional<Landing> start_landing_from_close_in(Object& ship, Cell cell);
+void start_landing_slide(Object& ship, Landing& landing, Cell cell, std::uint8_t dir,
                          std::int32_t distance);
 // One tick of the slide toward the shore; true when it is done.
 bool landing_turn_step(Object& ship, Landing& landing, std::int32_t step);
@@ -125,7 +125,7 @@ std::int32_t landing_frames(const Scene& scene, std::uint8_t dir, std::size_t se
 std::int32_t furl_notch(Object& ship, Landing& landing);
 // Where the plank lies against a quay of the landing's side, from the ship's
 // corner; none where the quay table knows no place.
-std::optional<PointXY> quay_plank_at(const Object& ship, const Landing& landing);
+std::optional<Point> quay_plank_at(const Object& ship, const Landing& landing);
 // The plank goes out one frame a step; true once it shows the last frame of
 // the set for `walk_dir`.
 bool plank_out(const Scene& scene, Landing& landing);
@@ -134,12 +134,12 @@ bool plank_out(const Scene& scene, Landing& landing);
 bool plank_in(Landing& landing);
 
 // One tick of a treasure or hero landing.
-void landing_step(Scene& scene, std::size_t ship, CellXY site, const GameData& data,
+void landing_step(Scene& scene, std::size_t ship, Cell site, const GameData& data,
                   SpriteTables& images);
 
 // Sends a party from the landing point (pixels) over land to the site.
-void walk_landing_party(Scene& scene, SidePair owner, std::uint32_t class_id, CellXY site,
-                        PixelXY point, std::optional<ObjectId> take, const GameData& data,
+void walk_landing_party(Scene& scene, Side owner, std::uint32_t class_id, Cell site,
+                        Pixel point, std::optional<ObjectId> take, const GameData& data,
                         SpriteTables& images);
 
 } // namespace saltmarch

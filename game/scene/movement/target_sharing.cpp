@@ -11,15 +11,15 @@ namespace saltmarch {
 namespace {
 
 struct Record {
-    CellXY cell{};
+    Cell cell{};
     std::int32_t key = 0;
     std::int32_t from_first = 0;
     std::int32_t from_ships = 0;
     std::int32_t share = 0;
 };
 
-CellXY minus(CellXY a, CellXY b) {
-    return {a.first - b.first, a.second - b.second};
+Cell minus(Cell a, Cell b) {
+    return {a.x - b.x, a.y - b.y};
 }
 
 std::int32_t halved_toward(std::int64_t sum, std::int32_t reference) {
@@ -30,36 +30,36 @@ std::int32_t halved_toward(std::int64_t sum, std::int32_t reference) {
 
 } // namespace
 
-CellXY group_centre(std::span<const CellXY> cells, CellXY reference) {
+Cell group_centre(std::span<const Cell> cells, Cell reference) {
     std::int64_t sx = 0;
     std::int64_t sy = 0;
-    for (const CellXY& c : cells) {
-        sx += c.first;
-        sy += c.second;
+    for (const Cell& c : cells) {
+        sx += c.x;
+        sy += c.y;
     }
     if (cells.size() <= 2)
-        return {halved_toward(sx, reference.first), halved_toward(sy, reference.second)};
+        return {halved_toward(sx, reference.x), halved_toward(sy, reference.y)};
     const auto n = static_cast<std::int64_t>(cells.size());
     return {static_cast<std::int32_t>(sx / n), static_cast<std::int32_t>(sy / n)};
 }
 
-std::optional<std::vector<CellXY>> share_targets(std::span<const CellXY> targets,
-                                                 std::span<const CellXY> ships) {
+std::optional<std::vector<Cell>> share_targets(std::span<const Cell> targets,
+                                                 std::span<const Cell> ships) {
     const std::size_t b = std::min(targets.size(), ships.size());
     if (b == 0) return std::nullopt;
-    if (b == 1) return std::vector<CellXY>(ships.size(), targets.front());
+    if (b == 1) return std::vector<Cell>(ships.size(), targets.front());
 
     std::vector<Record> records;
-    for (const CellXY& t : targets)
+    for (const Cell& t : targets)
         records.push_back({t, 0, octagonal_distance(t, targets.front()), 0, 0});
     game_quicksort(records, [](const Record& r) { return r.from_first; });
     records.resize(b);
 
-    std::vector<CellXY> kept;
+    std::vector<Cell> kept;
     for (const Record& r : records)
         kept.push_back(r.cell);
-    const CellXY g = group_centre(kept, targets.front());
-    const CellXY e = group_centre(ships, targets.front());
+    const Cell g = group_centre(kept, targets.front());
+    const Cell e = group_centre(ships, targets.front());
 
     const auto n = static_cast<std::int32_t>(ships.size());
     const auto bb = static_cast<std::int32_t>(b);
@@ -103,14 +103,14 @@ std::optional<std::vector<CellXY>> share_targets(std::span<const CellXY> targets
             const std::size_t c = order[p];
             bool ahead = keys[c] < keys[a];
             if (keys[c] == keys[a] && p - 1 < cover.size()) {
-                const CellXY t = records[cover[p - 1]].cell;
+                const Cell t = records[cover[p - 1]].cell;
                 ahead = octagonal_distance(ships[c], t) < octagonal_distance(ships[a], t);
             }
             if (!ahead) break;
             std::swap(order[p - 1], order[p]);
         }
 
-    std::vector<CellXY> result(ships.size(), targets.front());
+    std::vector<Cell> result(ships.size(), targets.front());
     for (std::size_t p = 0; p < order.size() && p < cover.size(); ++p)
         result[order[p]] = records[cover[p]].cell;
     return result;

@@ -13,12 +13,12 @@ namespace saltmarch {
 
 // One target cell per ship, in the ships' order; none without targets or
 // ships. The first target is the group's main target.
-std::optional<std::vector<CellXY>> share_targets(std::span<const CellXY> targets,
-                                                 std::span<const CellXY> ships);
+std::optional<std::vector<Cell>> share_targets(std::span<const Cell> targets,
+                                                 std::span<const Cell> ships);
 
 // A centre cell of a group of cells: the midpoint of two (halved toward the
 // reference coordinate), the mean of three or more (truncated toward zero).
-CellXY group_centre(std::span<const CellXY> cells, CellXY reference);
+Cell group_centre(std::span<const Cell> cells, Cell reference);
 
 // Sorts by the key with the game's own quicksort (not a stable sort, and its
 // order among equal keys is part of what the players see).

@@ -32,7 +32,7 @@ bool is_settlement_type(const Object& o) {
 }
 
 // A cell by truncation toward zero, as the treasure rules take it.
-CellXY truncated_cell(const Object& o) {
+Cell truncated_cell(const Object& o) {
     if (is_building_like(o)) return o.cell;
     return {saturating_cast<std::int32_t>(o.x / 64.0F), saturating_cast<std::int32_t>(o.y / 64.0F)};
 }
@@ -45,29 +45,29 @@ void give_route(Scene& scene, std::size_t index, const PlannedRoute& route) {
 }
 
 // Sends the ship to the landing cell, or stops it there.
-Refusal sail_to_landing(Scene& scene, std::size_t index, CellXY landing) {
+Refusal sail_to_landing(Scene& scene, std::size_t index, Cell landing) {
     if (object_cell(scene.objects, index) == landing) {
         scene.objects[index].ship->path.clear();
         return std::nullopt;
     }
     const auto route =
-        route_to_cell(scene, index, (static_cast<float>(landing.first) + 0.5F) * 64.0F,
-                      (static_cast<float>(landing.second) + 0.5F) * 64.0F);
+        route_to_cell(scene, index, (static_cast<float>(landing.x) + 0.5F) * 64.0F,
+                      (static_cast<float>(landing.y) + 0.5F) * 64.0F);
     if (!route) return refuse(texts::cannot_sail);
     give_route(scene, index, *route);
     return std::nullopt;
 }
 
 // Objects that stand on the map: buildings and their footprints.
-std::set<CellXY> standing_cells(const Scene& scene) {
-    std::set<CellXY> cells;
+std::set<Cell> standing_cells(const Scene& scene) {
+    std::set<Cell> cells;
     for (const Object& o : scene.objects) {
         if (!is_building_like(o)) continue;
         if (o.combat && !(o.combat->hull > 0.0F)) continue;
         const std::int32_t size = is_settlement_type(o) ? 2 : 1;
         for (std::int32_t dy = 0; dy < size; ++dy)
             for (std::int32_t dx = 0; dx < size; ++dx)
-                cells.insert({o.cell.first + dx, o.cell.second + dy});
+                cells.insert({o.cell.x + dx, o.cell.y + dy});
     }
     return cells;
 }
@@ -76,7 +76,7 @@ bool on_repair_landing(const Ship& s) {
     return s.landing && s.task && std::holds_alternative<Task::Repair>(s.task->value);
 }
 
-std::optional<std::size_t> first_ship_on(const Scene& scene, CellXY cell) {
+std::optional<std::size_t> first_ship_on(const Scene& scene, Cell cell) {
     for (std::size_t i = 0; i < scene.objects.size(); ++i) {
         const Object& o = scene.objects[i];
         if (!o.ship || on_repair_landing(*o.ship)) continue;
@@ -108,7 +108,7 @@ bool carries_magic(const Ship& s) {
 
 } // namespace
 
-CellXY object_cell(const std::vector<Object>& objects, std::size_t index) {
+Cell object_cell(const std::vector<Object>& objects, std::size_t index) {
     const Object& o = objects[index];
     if (is_building_like(o)) return o.cell;
     return position_cell(o);
@@ -130,8 +130,8 @@ Refusal order_take(Scene& scene, ObjectId ship_id, ObjectId target_id) {
     if (std::holds_alternative<ObjectKind::HeroHouse>(t.kind.value)) {
         if (ship.ship->heroes.size() >= hero_capacity(ship.ship->kind))
             return refuse("Only warships with room for heroes can take them");
-        const CellXY house = truncated_cell(t);
-        const CellXY landing = water_cell_by_building(scene, *target);
+        const Cell house = truncated_cell(t);
+        const Cell landing = water_cell_by_building(scene, *target);
         if (Refusal r = sail_to_landing(scene, *index, landing)) return r;
         scene.objects[*index].ship->task = Task{Task::Take{.target = target_id,
                                                            .at = std::nullopt,
@@ -143,11 +143,11 @@ Refusal order_take(Scene& scene, ObjectId ship_id, ObjectId target_id) {
     }
     if (!std::holds_alternative<ObjectKind::Treasure>(t.kind.value))
         return refuse("Choose a treasure or a hero's house");
-    const CellXY cell = truncated_cell(t);
+    const Cell cell = truncated_cell(t);
     const SeaView sea = sea_view(scene);
-    if (sea.is_route_end(cell.first, cell.second)) {
-        const auto route = plan_route(scene, *index, ship.x, ship.y, cell_centre(cell.first),
-                                      cell_centre(cell.second), {}, RouteMode::ToCell, 0);
+    if (sea.is_route_end(cell.x, cell.y)) {
+        const auto route = plan_route(scene, *index, ship.x, ship.y, cell_centre(cell.x),
+                                      cell_centre(cell.y), {}, RouteMode::ToCell, 0);
         if (!route) return refuse(texts::cannot_sail);
         give_route(scene, *index, *route);
         scene.objects[*index].ship->task = Task{Task::Take{.target = target_id,
@@ -171,10 +171,10 @@ Refusal order_take(Scene& scene, ObjectId ship_id, ObjectId target_id) {
     return std::nullopt;
 }
 
-std::optional<std::pair<CellXY, CellXY>> plan_treasure_way(Scene& scene, std::size_t index,
-                                                           CellXY goal) {
+std::optional<std::pair<Cell, Cell>> plan_treasure_way(Scene& scene, std::size_t index,
+                                                           Cell goal) {
     if (index >= scene.objects.size() || !scene.objects[index].ship) return std::nullopt;
-    const CellXY own = truncated_cell(scene.objects[index]);
+    const Cell own = truncated_cell(scene.objects[index]);
     const bool clear = needs_clear_water(scene.objects[index].ship->kind);
     const CellSet hazards = hazard_cells(scene);
     const SeaView sea = sea_view(scene);
@@ -186,10 +186,10 @@ std::optional<std::pair<CellXY, CellXY>> plan_treasure_way(Scene& scene, std::si
         for (std::int32_t x = 0; x < w; ++x)
             if (sea_cell_ok(sea, x, y, clear) && !hazards.contains({x, y}))
                 cells[sea.index(x, y)] = 0;
-    const std::set<CellXY> standing = standing_cells(scene);
-    for (const CellXY& c : standing)
-        if (sea.inside(c) && !sea.is_route_end(c.first, c.second))
-            cells[sea.index(c.first, c.second)] -= 1;
+    const std::set<Cell> standing = standing_cells(scene);
+    for (const Cell& c : standing)
+        if (sea.inside(c) && !sea.is_route_end(c.x, c.y))
+            cells[sea.index(c.x, c.y)] -= 1;
 
     const std::uint32_t waited =
         saturating_cast<std::uint32_t>(scene.objects[index].ship->waited / 0.04F);
@@ -198,14 +198,14 @@ std::optional<std::pair<CellXY, CellXY>> plan_treasure_way(Scene& scene, std::si
 
     const Ship& self = *scene.objects[index].ship;
     const bool hero_zero = contains_byte(self.heroes, 0);
-    std::vector<CellXY> blocked;
-    const std::int32_t x0 = std::max(own.first - 3, 0);
-    const std::int32_t y0 = std::max(own.second - 3, 0);
-    const std::int32_t x1 = std::min(own.first + 3, w - 1);
-    const std::int32_t y1 = std::min(own.second + 3, h - 1);
+    std::vector<Cell> blocked;
+    const std::int32_t x0 = std::max(own.x - 3, 0);
+    const std::int32_t y0 = std::max(own.y - 3, 0);
+    const std::int32_t x1 = std::min(own.x + 3, w - 1);
+    const std::int32_t y1 = std::min(own.y + 3, h - 1);
     for (std::int32_t y = y0; y <= y1; ++y) {
         for (std::int32_t x = x0; x <= x1; ++x) {
-            const CellXY c{x, y};
+            const Cell c{x, y};
             if (hero_zero &&
                 std::any_of(scene.objects.begin(), scene.objects.end(), [&](const Object& o) {
                     return hazard_for_hero_zero(o) && truncated_cell(o) == c;
@@ -230,8 +230,8 @@ std::optional<std::pair<CellXY, CellXY>> plan_treasure_way(Scene& scene, std::si
         }
     }
 
-    std::vector<CellXY> remembered = scene.objects[index].ship->remembered;
-    std::erase_if(remembered, [&](const CellXY& c) {
+    std::vector<Cell> remembered = scene.objects[index].ship->remembered;
+    std::erase_if(remembered, [&](const Cell& c) {
         for (std::size_t i = 0; i < scene.objects.size(); ++i) {
             const Object& o = scene.objects[i];
             if (i == index || !o.ship || position_cell(o) != c) continue;
@@ -239,19 +239,19 @@ std::optional<std::pair<CellXY, CellXY>> plan_treasure_way(Scene& scene, std::si
         }
         return true;
     });
-    for (const CellXY& c : blocked)
+    for (const Cell& c : blocked)
         if (std::find(remembered.begin(), remembered.end(), c) == remembered.end())
             remembered.push_back(c);
-    for (const CellXY& c : remembered)
-        if (sea.inside(c) && c != own) cells[sea.index(c.first, c.second)] = -2;
+    for (const Cell& c : remembered)
+        if (sea.inside(c) && c != own) cells[sea.index(c.x, c.y)] = -2;
     scene.objects[index].ship->remembered = remembered;
-    if (sea.inside(goal)) cells[sea.index(goal.first, goal.second)] = -1;
+    if (sea.inside(goal)) cells[sea.index(goal.x, goal.y)] = -1;
     const WalkGrid grid{w, h, cells};
     return land_approach(grid, own, goal, scene);
 }
 
-void note_treasure_goal(std::vector<Object>& objects, std::size_t index, CellXY landing,
-                        CellXY shore) {
+void note_treasure_goal(std::vector<Object>& objects, std::size_t index, Cell landing,
+                        Cell shore) {
     if (index >= objects.size() || !objects[index].ship || !objects[index].ship->task) return;
     auto* take = std::get_if<Task::Take>(&objects[index].ship->task->value);
     if (take == nullptr) return;
@@ -267,13 +267,13 @@ void treasure_step(Scene& scene, std::size_t index, std::size_t treasure_index,
     const ObjectId ship_id = scene.objects[index].id;
     const ObjectId treasure_id = scene.objects[treasure_index].id;
     const Treasure item = *scene.objects[treasure_index].treasure;
-    const PointXY treasure_at{scene.objects[treasure_index].x, scene.objects[treasure_index].y};
-    const CellXY treasure_cell = truncated_cell(scene.objects[treasure_index]);
-    const std::optional<SidePair> owner = scene.objects[index].owner;
+    const Point treasure_at{scene.objects[treasure_index].x, scene.objects[treasure_index].y};
+    const Cell treasure_cell = truncated_cell(scene.objects[treasure_index]);
+    const std::optional<Side> owner = scene.objects[index].owner;
     if (scene.is_human(owner)) {
         scene.sides.stats.treasures_found += 1;
-        if (owner->first == 1 || owner->first == 3)
-            queue_sound(scene, "pit3", PointXY{scene.objects[index].x, scene.objects[index].y});
+        if (owner->nation == 1 || owner->nation == 3)
+            queue_sound(scene, "pit3", Point{scene.objects[index].x, scene.objects[index].y});
     }
     std::uint32_t notice = notice::treasure_used;
     if (item.kind <= 5) {
@@ -300,7 +300,7 @@ void treasure_step(Scene& scene, std::size_t index, std::size_t treasure_index,
             // summons reads its kind from it as it would from a nation.
             const std::uint32_t u = next_ship_random(scene, index) % 20;
             const std::uint32_t r = next_ship_random(scene, index);
-            summon_hazard(scene, item.param, treasure_cell, SidePair{u / 4, u % 4}, r, data,
+            summon_hazard(scene, item.param, treasure_cell, Side{u / 4, u % 4}, r, data,
                           images);
             break;
         }

@@ -23,10 +23,10 @@ struct SpriteTables;
 Refusal order_take(Scene& scene, ObjectId ship, ObjectId target);
 
 // (landing cell, shore cell) for a treasure ashore.
-std::optional<std::pair<CellXY, CellXY>> plan_treasure_way(Scene& scene, std::size_t ship,
-                                                           CellXY goal);
-void note_treasure_goal(std::vector<Object>& objects, std::size_t ship, CellXY landing,
-                        CellXY shore);
+std::optional<std::pair<Cell, Cell>> plan_treasure_way(Scene& scene, std::size_t ship,
+                                                           Cell goal);
+void note_treasure_goal(std::vector<Object>& objects, std::size_t ship, Cell landing,
+                        Cell shore);
 // The ship takes the treasure object (which carries its record).
 void treasure_step(Scene& scene, std::size_t ship, std::size_t treasure, const GameData& data,
                    SpriteTables& images);
@@ -35,6 +35,6 @@ void treasure_step(Scene& scene, std::size_t ship, std::size_t treasure, const G
 std::uint32_t next_ship_random(Scene& scene, std::size_t ship);
 // An object's building cell when it stands on one, else its position's cell
 // (rounded down).
-CellXY object_cell(const std::vector<Object>& objects, std::size_t index);
+Cell object_cell(const std::vector<Object>& objects, std::size_t index);
 
 } // namespace saltmarch

@@ -11,13 +11,13 @@ namespace saltmarch {
 
 namespace {
 
-CellXY plus(CellXY a, CellXY b) {
-    return {a.first + b.first, a.second + b.second};
+Cell plus(Cell a, Cell b) {
+    return {a.x + b.x, a.y + b.y};
 }
-CellXY minus(CellXY a, CellXY b) {
-    return {a.first - b.first, a.second - b.second};
+Cell minus(Cell a, Cell b) {
+    return {a.x - b.x, a.y - b.y};
 }
-CellXY step_from(CellXY cell, std::uint8_t dir) {
+Cell step_from(Cell cell, std::uint8_t dir) {
     return plus(cell, heading_steps[dir & 7U]);
 }
 std::uint8_t turn(std::uint8_t dir, std::uint8_t by) {
@@ -32,7 +32,7 @@ constexpr std::int32_t turn_run_cost = 32767;
 
 struct WalkRun {
     std::uint8_t dir = 0;
-    CellXY first{};
+    Cell first{};
     std::int32_t length = 0;
     std::int32_t smallest = 0;
 };
@@ -44,11 +44,11 @@ struct WalkRun {
 // on every insertion.
 class Wave {
 public:
-    Wave(const WalkGrid& grid, WalkBounds bounds, CellXY target, std::int64_t cap,
+    Wave(const WalkGrid& grid, WalkBounds bounds, Cell target, std::int64_t cap,
          std::int32_t extra)
         : grid_(grid), bounds_(bounds), target_(target), cap_(cap), extra_(extra) {}
 
-    std::int32_t run(CellXY source, std::int32_t limit, std::uint8_t bias) {
+    std::int32_t run(Cell source, std::int32_t limit, std::uint8_t bias) {
         std::vector<WalkRun> current;
         for (const std::uint8_t dir :
              {std::uint8_t{0}, std::uint8_t{2}, std::uint8_t{4}, std::uint8_t{6}})
@@ -72,7 +72,7 @@ public:
             if (advances_.empty() && turns_.empty()) return sweep - 1;
             if (--budget == 0) return sweep;
             if (sweep == 1 && is_direction(bias)) {
-                const CellXY next = step_from(source, bias);
+                const Cell next = step_from(source, bias);
                 if (in_bounds(next)) {
                     std::int16_t& value = at(next);
                     if (walk_cost(value) != 0) --value;
@@ -85,14 +85,14 @@ public:
     }
 
 private:
-    bool in_bounds(CellXY c) const {
-        return c.first >= bounds_.x0 && c.first <= bounds_.x1 && c.second >= bounds_.y0 &&
-               c.second <= bounds_.y1;
+    bool in_bounds(Cell c) const {
+        return c.x >= bounds_.x0 && c.x <= bounds_.x1 && c.y >= bounds_.y0 &&
+               c.y <= bounds_.y1;
     }
-    std::int16_t& at(CellXY c) const { return grid_.at(c.first, c.second); }
-    std::int32_t cost(CellXY c) const { return walk_cost(at(c)); }
+    std::int16_t& at(Cell c) const { return grid_.at(c.x, c.y); }
+    std::int32_t cost(Cell c) const { return walk_cost(at(c)); }
 
-    bool write(CellXY c, std::int32_t value) {
+    bool write(Cell c, std::int32_t value) {
         if (!in_bounds(c) || value > cap_) return false;
         std::int16_t& cell = at(c);
         if (cell != 0) return false;
@@ -100,7 +100,7 @@ private:
         return true;
     }
 
-    void reach(CellXY c) {
+    void reach(Cell c) {
         if (c != target_) return;
         if (extra_ < 1)
             stopped_ = true;
@@ -122,7 +122,7 @@ private:
     void advance(const WalkRun& run) {
         const std::uint8_t d = run.dir;
         const std::uint8_t e = turn(d, 2);
-        const CellXY c0 = run.first;
+        const Cell c0 = run.first;
         if (!in_bounds(step_from(c0, d))) return;
 
         std::optional<WalkRun> segment;
@@ -130,7 +130,7 @@ private:
             if (segment) add(*segment);
             segment.reset();
         };
-        auto join = [&](CellXY c, std::int32_t value) {
+        auto join = [&](Cell c, std::int32_t value) {
             if (!segment) segment = WalkRun{d, c, 0, value};
             ++segment->length;
             segment->smallest = std::min(segment->smallest, value);
@@ -138,12 +138,12 @@ private:
         // The back diagonal heads the column ahead, so it starts the first
         // segment; a wave whose back diagonals were left out of every run
         // could not turn around the end of a wall.
-        const CellXY back = minus(step_from(c0, d), heading_steps[e]);
+        const Cell back = minus(step_from(c0, d), heading_steps[e]);
         const std::int32_t back_cost = cost(c0) + 3;
         if (write(back, back_cost)) join(back, back_cost);
-        CellXY ck = c0;
+        Cell ck = c0;
         for (std::int32_t k = 0; k < run.length; ++k, ck = plus(ck, heading_steps[e])) {
-            const CellXY front = step_from(ck, d);
+            const Cell front = step_from(ck, d);
             const std::int32_t value = cost(ck) + 2;
             if (write(front, value))
                 join(front, value);
@@ -152,8 +152,8 @@ private:
             reach(front);
             if (stopped_) return;
         }
-        const CellXY last = minus(ck, heading_steps[e]);
-        const CellXY far = step_from(step_from(last, d), e);
+        const Cell last = minus(ck, heading_steps[e]);
+        const Cell far = step_from(step_from(last, d), e);
         const std::int32_t value = cost(last) + 3;
         if (write(far, value)) {
             join(far, value);
@@ -165,7 +165,7 @@ private:
 
     // Writes up to two cells of a turn and makes their run; the first cell
     // written is the run's first cell.
-    void turn_pair(std::uint8_t dir, CellXY a, std::int32_t a_cost, bool a_allowed, CellXY b,
+    void turn_pair(std::uint8_t dir, Cell a, std::int32_t a_cost, bool a_allowed, Cell b,
                    std::int32_t b_cost, bool b_allowed) {
         const bool wrote_a = a_allowed && write(a, a_cost);
         if (wrote_a) {
@@ -184,19 +184,19 @@ private:
     void turn_ends(const WalkRun& run) {
         const std::uint8_t d = run.dir;
         const std::uint8_t e = turn(d, 2);
-        const CellXY c0 = run.first;
-        const CellXY s = minus(c0, heading_steps[e]);
+        const Cell c0 = run.first;
+        const Cell s = minus(c0, heading_steps[e]);
         if (in_bounds(s)) {
-            const CellXY diagonal = minus(s, heading_steps[d]);
+            const Cell diagonal = minus(s, heading_steps[d]);
             turn_pair(turn(d, 6), diagonal, cost(c0) + 3, in_bounds(diagonal), s, cost(c0) + 2,
                       true);
             if (stopped_) return;
         }
-        const CellXY cl = {c0.first + (run.length - 1) * heading_steps[e].first,
-                           c0.second + (run.length - 1) * heading_steps[e].second};
-        const CellXY t = plus(cl, heading_steps[e]);
+        const Cell cl = {c0.x + (run.length - 1) * heading_steps[e].x,
+                           c0.y + (run.length - 1) * heading_steps[e].y};
+        const Cell t = plus(cl, heading_steps[e]);
         if (in_bounds(t)) {
-            const CellXY diagonal = minus(t, heading_steps[d]);
+            const Cell diagonal = minus(t, heading_steps[d]);
             turn_pair(turn(d, 2), t, cost(cl) + 2, true, diagonal, cost(cl) + 3,
                       in_bounds(diagonal));
         }
@@ -204,7 +204,7 @@ private:
 
     const WalkGrid& grid_;
     WalkBounds bounds_;
-    CellXY target_;
+    Cell target_;
     std::int64_t cap_;
     std::int32_t extra_;
     bool reached_ = false;
@@ -213,15 +213,15 @@ private:
     std::vector<WalkRun> turns_;
 };
 
-CellXY offsets(CellXY start, CellXY goal) {
-    return {std::abs(goal.first - start.first), std::abs(goal.second - start.second)};
+Cell offsets(Cell start, Cell goal) {
+    return {std::abs(goal.x - start.x), std::abs(goal.y - start.y)};
 }
 
 // The distance at which a line written in near mode stops: octagonal, but an
 // offset of exactly (2, 2) counts 2.
-std::int32_t emit_distance(CellXY a, CellXY b) {
-    const CellXY o = offsets(a, b);
-    if (o.first == 2 && o.second == 2) return 2;
+std::int32_t emit_distance(Cell a, Cell b) {
+    const Cell o = offsets(a, b);
+    if (o.x == 2 && o.y == 2) return 2;
     return octagonal_distance(a, b);
 }
 
@@ -235,22 +235,22 @@ WalkBounds whole(const WalkGrid& grid) {
     return {0, 0, grid.width - 1, grid.height - 1};
 }
 
-bool inside(const WalkGrid& grid, CellXY c) {
-    return grid.inside(c.first, c.second);
+bool inside(const WalkGrid& grid, Cell c) {
+    return grid.inside(c.x, c.y);
 }
-std::int16_t value_at(const WalkGrid& grid, CellXY c) {
-    return grid.at(c.first, c.second);
+std::int16_t value_at(const WalkGrid& grid, Cell c) {
+    return grid.at(c.x, c.y);
 }
 
-WalkPath clear_line(CellXY start, CellXY goal, std::uint8_t dir, const StraightPlan& plan,
+WalkPath clear_line(Cell start, Cell goal, std::uint8_t dir, const StraightPlan& plan,
                     bool near_mode, std::int32_t near) {
-    if (start == goal) return {{start.first, start.second, dir}, {goal.first, goal.second, dir}};
-    const CellXY o = offsets(start, goal);
-    return emit_straight(start, goal, plan, std::max(o.first, o.second) + 1, near_mode, near);
+    if (start == goal) return {{start.x, start.y, dir}, {goal.x, goal.y, dir}};
+    const Cell o = offsets(start, goal);
+    return emit_straight(start, goal, plan, std::max(o.x, o.y) + 1, near_mode, near);
 }
 
 // The wave of the near operations and the cell their path ends at.
-std::optional<CellXY> near_wave_end(const WalkGrid& grid, CellXY start, CellXY goal,
+std::optional<Cell> near_wave_end(const WalkGrid& grid, Cell start, Cell goal,
                                     std::uint8_t dir, std::int32_t near) {
     walk_search(grid, whole(grid), start, goal, path_limit(grid), dir, 0);
     if (near == 0 && value_at(grid, goal) > 0) return goal;
@@ -268,7 +268,7 @@ bool WalkGrid::inside(std::int32_t x, std::int32_t y) const {
     return valid() && x >= 0 && y >= 0 && x < width && y < height;
 }
 
-CellXY direction_step(std::uint8_t dir) {
+Cell direction_step(std::uint8_t dir) {
     return heading_steps[dir & 7U];
 }
 
@@ -277,36 +277,36 @@ std::int32_t circular_distance(std::uint8_t a, std::uint8_t b) {
     return d < 5 ? d : 8 - d;
 }
 
-std::int32_t octagonal_distance(CellXY a, CellXY b) {
-    const std::int64_t dx = std::abs(std::int64_t{a.first} - b.first);
-    const std::int64_t dy = std::abs(std::int64_t{a.second} - b.second);
+std::int32_t octagonal_distance(Cell a, Cell b) {
+    const std::int64_t dx = std::abs(std::int64_t{a.x} - b.x);
+    const std::int64_t dy = std::abs(std::int64_t{a.y} - b.y);
     const std::int64_t d = (2 * std::max(dx, dy) + std::min(dx, dy)) / 2;
     return static_cast<std::int32_t>(
         std::min<std::int64_t>(d, std::numeric_limits<std::int32_t>::max()));
 }
 
-std::int32_t walk_search(const WalkGrid& grid, WalkBounds bounds, CellXY source, CellXY target,
+std::int32_t walk_search(const WalkGrid& grid, WalkBounds bounds, Cell source, Cell target,
                          std::int32_t limit, std::uint8_t bias, std::int32_t extra_sweeps) {
     if (!grid.valid()) return 0;
-    if (inside(grid, source)) grid.at(source.first, source.second) = 1;
+    if (inside(grid, source)) grid.at(source.x, source.y) = 1;
     if (limit < 1) return 0;
     bounds.x0 = std::max(bounds.x0, 0);
     bounds.y0 = std::max(bounds.y0, 0);
     bounds.x1 = std::min(bounds.x1, grid.width - 1);
     bounds.y1 = std::min(bounds.y1, grid.height - 1);
-    if (source.first < bounds.x0 || source.first > bounds.x1 || source.second < bounds.y0 ||
-        source.second > bounds.y1)
+    if (source.x < bounds.x0 || source.x > bounds.x1 || source.y < bounds.y0 ||
+        source.y > bounds.y1)
         return 0;
     Wave wave(grid, bounds, target, 2 * std::int64_t{limit} + 2, extra_sweeps);
     return wave.run(source, limit, bias);
 }
 
-StraightPlan plan_straight(const WalkGrid& grid, CellXY start, CellXY goal, std::uint8_t dir,
+StraightPlan plan_straight(const WalkGrid& grid, Cell start, Cell goal, std::uint8_t dir,
                            std::int32_t stop) {
     const auto [dx, dy] = offsets(start, goal);
     if (dx == 0 && dy == 0) return {start, dir, true, dir};
-    const bool north = goal.second < start.second;
-    const bool west = goal.first < start.first;
+    const bool north = goal.y < start.y;
+    const bool west = goal.x < start.x;
     // Per quadrant: main direction along x, along y, diagonal; side direction.
     struct Quadrant {
         std::uint8_t along_x, along_y, diagonal;
@@ -338,17 +338,17 @@ StraightPlan plan_straight(const WalkGrid& grid, CellXY start, CellXY goal, std:
     return {walk.switch_cell, first, walk.clear, second};
 }
 
-StraightWalk walk_straight(const WalkGrid& grid, CellXY start, CellXY goal, CellXY offsets,
+StraightWalk walk_straight(const WalkGrid& grid, Cell start, Cell goal, Cell offsets,
                            std::uint8_t first, std::uint8_t second, std::int32_t stop) {
     auto [rx, ry] = offsets;
-    CellXY cur = start;
+    Cell cur = start;
     auto arrived = [&] { return stop > 0 && octagonal_distance(cur, goal) <= stop; };
     // One step; false when the line is blocked (or, for a malformed request,
     // when it would overshoot the offsets).
     auto step = [&](std::uint8_t dir) {
-        const CellXY s = heading_steps[dir & 7U];
-        if (s.first != 0) --rx;
-        if (s.second != 0) --ry;
+        const Cell s = heading_steps[dir & 7U];
+        if (s.x != 0) --rx;
+        if (s.y != 0) --ry;
         cur = plus(cur, s);
         return rx >= 0 && ry >= 0 && inside(grid, cur) && value_at(grid, cur) == 0;
     };
@@ -360,7 +360,7 @@ StraightWalk walk_straight(const WalkGrid& grid, CellXY start, CellXY goal, Cell
         if (!step(first)) return {false, start};
         if (diagonal ? (rx == 0 || ry == 0) : (rx == ry)) break;
     }
-    const CellXY switch_cell = cur;
+    const Cell switch_cell = cur;
     while (rx != 0 || ry != 0) {
         if (arrived()) return {true, switch_cell};
         if (!step(second)) return {false, switch_cell};
@@ -368,15 +368,15 @@ StraightWalk walk_straight(const WalkGrid& grid, CellXY start, CellXY goal, Cell
     return {true, switch_cell};
 }
 
-WalkPath emit_straight(CellXY start, CellXY goal, const StraightPlan& plan, std::int32_t points,
+WalkPath emit_straight(Cell start, Cell goal, const StraightPlan& plan, std::int32_t points,
                        bool near_mode, std::int32_t stop) {
     WalkPath path;
-    CellXY cur = start;
+    Cell cur = start;
     std::uint8_t dir = plan.first;
     for (std::int32_t i = 0; i < points; ++i) {
-        path.push_back({cur.first, cur.second, dir});
+        path.push_back({cur.x, cur.y, dir});
         if (near_mode && emit_distance(cur, goal) <= stop) {
-            if (i == 0) path.push_back({cur.first, cur.second, dir});
+            if (i == 0) path.push_back({cur.x, cur.y, dir});
             break;
         }
         if (cur == plan.switch_cell) dir = plan.second;
@@ -385,18 +385,18 @@ WalkPath emit_straight(CellXY start, CellXY goal, const StraightPlan& plan, std:
     return path;
 }
 
-std::optional<std::uint8_t> trace_down(const WalkGrid& grid, CellXY from, CellXY goal,
+std::optional<std::uint8_t> trace_down(const WalkGrid& grid, Cell from, Cell goal,
                                        std::uint8_t previous, WalkPath& path) {
     if (!grid.valid()) return std::nullopt;
     static constexpr std::array<std::uint8_t, 8> order{1, 3, 5, 7, 0, 2, 4, 6};
     const std::int64_t bound = std::int64_t{grid.width} * grid.height;
-    CellXY cur = from;
+    Cell cur = from;
     std::uint8_t p = previous;
     for (std::int64_t n = 0; n <= bound; ++n) {
         std::int32_t best = 30000;
         std::uint8_t best_dir = no_direction;
         for (std::uint8_t d : order) {
-            const CellXY next = step_from(cur, d);
+            const Cell next = step_from(cur, d);
             if (!inside(grid, next)) continue;
             if (next == goal) return d;
             const std::int16_t value = value_at(grid, next);
@@ -415,13 +415,13 @@ std::optional<std::uint8_t> trace_down(const WalkGrid& grid, CellXY from, CellXY
         }
         if (!is_direction(best_dir)) return std::nullopt;
         cur = step_from(cur, best_dir);
-        path.push_back({cur.first, cur.second, best_dir});
+        path.push_back({cur.x, cur.y, best_dir});
         p = best_dir;
     }
     return std::nullopt;
 }
 
-std::optional<WalkPath> find_walk_path(const WalkGrid& grid, CellXY start, CellXY goal,
+std::optional<WalkPath> find_walk_path(const WalkGrid& grid, Cell start, Cell goal,
                                        std::uint8_t dir) {
     if (!inside(grid, start) || !inside(grid, goal)) return std::nullopt;
     if (value_at(grid, start) != 0 || value_at(grid, goal) != 0) return std::nullopt;
@@ -429,14 +429,14 @@ std::optional<WalkPath> find_walk_path(const WalkGrid& grid, CellXY start, CellX
     if (plan.clear) return clear_line(start, goal, dir, plan, false, 0);
     walk_search(grid, whole(grid), goal, start, path_limit(grid), no_direction, 0);
     if (value_at(grid, start) == 0) return std::nullopt;
-    WalkPath path{{start.first, start.second, 0}};
+    WalkPath path{{start.x, start.y, 0}};
     const auto last = trace_down(grid, start, goal, dir, path);
     if (!last) return std::nullopt;
-    path.push_back({goal.first, goal.second, *last});
+    path.push_back({goal.x, goal.y, *last});
     return path;
 }
 
-std::optional<NearPath> find_walk_path_near(const WalkGrid& grid, CellXY start, CellXY goal,
+std::optional<NearPath> find_walk_path_near(const WalkGrid& grid, Cell start, Cell goal,
                                             std::uint8_t dir, std::int32_t near) {
     if (!inside(grid, start) || !inside(grid, goal)) return std::nullopt;
     near = std::max(near, 0);
@@ -446,13 +446,13 @@ std::optional<NearPath> find_walk_path_near(const WalkGrid& grid, CellXY start, 
     if (!end) return std::nullopt;
     const bool reached = octagonal_distance(*end, goal) <= near;
     if (*end == start)
-        return NearPath{{{start.first, start.second, 0}, {start.first, start.second, 4}}, reached};
+        return NearPath{{{start.x, start.y, 0}, {start.x, start.y, 4}}, reached};
     // Traced from the end back to the start, then turned around: each point
     // is entered by the reverse of the direction the trace left it by.
-    WalkPath back{{end->first, end->second, 0}};
+    WalkPath back{{end->x, end->y, 0}};
     const auto into_start = trace_down(grid, *end, start, no_direction, back);
     if (!into_start) return std::nullopt;
-    WalkPath path{{start.first, start.second, 0}};
+    WalkPath path{{start.x, start.y, 0}};
     std::uint8_t leaving = *into_start;
     for (auto it = back.rbegin(); it != back.rend(); ++it) {
         path.push_back({it->x, it->y, static_cast<std::uint8_t>(leaving ^ 4U)});
@@ -461,7 +461,7 @@ std::optional<NearPath> find_walk_path_near(const WalkGrid& grid, CellXY start, 
     return NearPath{std::move(path), reached};
 }
 
-std::optional<CellXY> near_end_cell(const WalkGrid& grid, CellXY start, CellXY goal,
+std::optional<Cell> near_end_cell(const WalkGrid& grid, Cell start, Cell goal,
                                     std::uint8_t dir, std::int32_t near) {
     if (!inside(grid, start) || !inside(grid, goal)) return std::nullopt;
     near = std::max(near, 0);
@@ -469,15 +469,15 @@ std::optional<CellXY> near_end_cell(const WalkGrid& grid, CellXY start, CellXY g
     if (plan.clear) {
         if (start == goal) return goal;
         const WalkPath line = clear_line(start, goal, dir, plan, true, near);
-        return CellXY{line.back().x, line.back().y};
+        return Cell{line.back().x, line.back().y};
     }
     return near_wave_end(grid, start, goal, dir, near);
 }
 
-std::optional<CellXY> nearest_reached_cell(const WalkGrid& grid, CellXY centre, std::int32_t near) {
+std::optional<Cell> nearest_reached_cell(const WalkGrid& grid, Cell centre, std::int32_t near) {
     if (!grid.valid()) return std::nullopt;
     const auto [cx, cy] = centre;
-    std::optional<CellXY> best;
+    std::optional<Cell> best;
     std::int32_t best_cost = std::numeric_limits<std::int32_t>::max();
     std::int32_t best_d2 = std::numeric_limits<std::int32_t>::max();
     auto best_distance = [&] { return best_d2 / 2; };
@@ -498,7 +498,7 @@ std::optional<CellXY> nearest_reached_cell(const WalkGrid& grid, CellXY centre, 
             replace = v < best_cost || (best && best_distance() > near);
         if (!best) replace = true;
         if (!replace) return;
-        best = CellXY{x, y};
+        best = Cell{x, y};
         best_cost = v;
         best_d2 = d2;
     };

@@ -38,11 +38,11 @@ struct WalkGrid {
 inline constexpr std::uint8_t no_direction = 0xFF;
 
 // The unit step of a direction.
-CellXY direction_step(std::uint8_t dir);
+Cell direction_step(std::uint8_t dir);
 // |a − b| below 5, else 8 − |a − b|.
 std::int32_t circular_distance(std::uint8_t a, std::uint8_t b);
 // (2 × max(dx, dy) + min(dx, dy)) / 2.
-std::int32_t octagonal_distance(CellXY a, CellXY b);
+std::int32_t octagonal_distance(Cell a, Cell b);
 // Travel costs live in the low 14 bits of a cell.
 constexpr std::int32_t walk_cost(std::int16_t value) {
     return static_cast<std::int32_t>(static_cast<std::uint16_t>(value) & 0x3FFFU);
@@ -61,7 +61,7 @@ struct WalkBounds {
 };
 
 struct StraightPlan {
-    CellXY switch_cell{};
+    Cell switch_cell{};
     std::uint8_t first = 0;
     bool clear = false;
     std::uint8_t second = 0;
@@ -71,11 +71,11 @@ struct StraightPlan {
 // sweeps run. A target outside the grid, as (−1, −1), is none; bias is a
 // direction or none; extra sweeps keep the wave going after the target.
 // Bounds are cut to the grid; a source outside them writes nothing.
-std::int32_t walk_search(const WalkGrid& grid, WalkBounds bounds, CellXY source, CellXY target,
+std::int32_t walk_search(const WalkGrid& grid, WalkBounds bounds, Cell source, Cell target,
                          std::int32_t limit, std::uint8_t bias, std::int32_t extra_sweeps);
 
 // The path between two free cells, straight when the line is clear.
-std::optional<WalkPath> find_walk_path(const WalkGrid& grid, CellXY start, CellXY goal,
+std::optional<WalkPath> find_walk_path(const WalkGrid& grid, Cell start, Cell goal,
                                        std::uint8_t dir);
 
 struct NearPath {
@@ -86,39 +86,39 @@ struct NearPath {
 
 // The path to the goal or, when it cannot be reached, to the best reached
 // cell around it; start and goal need not be free.
-std::optional<NearPath> find_walk_path_near(const WalkGrid& grid, CellXY start, CellXY goal,
+std::optional<NearPath> find_walk_path_near(const WalkGrid& grid, Cell start, Cell goal,
                                             std::uint8_t dir, std::int32_t near);
 
 // The cell at which find_walk_path_near would end.
-std::optional<CellXY> near_end_cell(const WalkGrid& grid, CellXY start, CellXY goal,
+std::optional<Cell> near_end_cell(const WalkGrid& grid, Cell start, Cell goal,
                                     std::uint8_t dir, std::int32_t near);
 
 // The best cell holding a cost in the rings around centre (never centre).
-std::optional<CellXY> nearest_reached_cell(const WalkGrid& grid, CellXY centre, std::int32_t near);
+std::optional<Cell> nearest_reached_cell(const WalkGrid& grid, Cell centre, std::int32_t near);
 
-StraightPlan plan_straight(const WalkGrid& grid, CellXY start, CellXY goal, std::uint8_t dir,
+StraightPlan plan_straight(const WalkGrid& grid, Cell start, Cell goal, std::uint8_t dir,
                            std::int32_t stop);
 
 struct StraightWalk {
     bool clear = false;
-    CellXY switch_cell{};
+    Cell switch_cell{};
 };
 
 // Walks the two stretches of a line over free cells; offsets are the
 // remaining |dx|, |dy|.
-StraightWalk walk_straight(const WalkGrid& grid, CellXY start, CellXY goal, CellXY offsets,
+StraightWalk walk_straight(const WalkGrid& grid, Cell start, Cell goal, Cell offsets,
                            std::uint8_t first, std::uint8_t second, std::int32_t stop);
 
 // The points of a clear line; in near mode only up to the first point within
 // the near distance.
-WalkPath emit_straight(CellXY start, CellXY goal, const StraightPlan& plan, std::int32_t points,
+WalkPath emit_straight(Cell start, Cell goal, const StraightPlan& plan, std::int32_t points,
                        bool near_mode, std::int32_t stop);
 
 // Follows the costs downhill from `from` until a neighbour is the goal,
 // appending each cell with the direction it is entered by; returns the
 // direction into the goal. None when the trace has nowhere to go (a grid
 // whose costs do not lead to the goal), so a bad grid cannot loop forever.
-std::optional<std::uint8_t> trace_down(const WalkGrid& grid, CellXY from, CellXY goal,
+std::optional<std::uint8_t> trace_down(const WalkGrid& grid, Cell from, Cell goal,
                                        std::uint8_t previous, WalkPath& path);
 
 } // namespace saltmarch

@@ -21,7 +21,7 @@ struct WaypointMove {
     std::uint32_t elapsed = 0;
     std::uint32_t made = 0;
     // The cell of the order that made the command.
-    CellXY cell{};
+    Cell cell{};
     // 1 for ShiftMove waypoints, 2 for a patrol.
     std::int8_t way = 1;
     // Always there, unlike the routes of the other commands.

@@ -13,7 +13,7 @@ namespace {
 
 // A new record of shift moves (way 1) or a patrol (way 2) for the ships,
 // taking over or releasing the commands they had, with its first cell.
-WaypointMove new_waypoint_move(Scene& scene, const std::vector<ObjectId>& living, CellXY cell,
+WaypointMove new_waypoint_move(Scene& scene, const std::vector<ObjectId>& living, Cell cell,
                                std::int8_t way, std::uint8_t shown) {
     const TakenCommand taken = take_or_release(scene, living);
     WaypointMove move{.serial = taken.serial,
@@ -29,7 +29,7 @@ WaypointMove new_waypoint_move(Scene& scene, const std::vector<ObjectId>& living
     return move;
 }
 
-void append_waypoint(std::optional<Route>& route, CellXY cell) {
+void append_waypoint(std::optional<Route>& route, Cell cell) {
     if (!route) route = Route{};
     insert_route_cell(*route, cell, 1);
 }
@@ -37,12 +37,12 @@ void append_waypoint(std::optional<Route>& route, CellXY cell) {
 // Each living ship that is still an object sails to the waypoint; its place
 // on the route starts with the given direction.
 void start_along(Scene& scene, std::size_t record, const std::vector<ObjectId>& living,
-                 CellXY waypoint, std::int8_t dir) {
-    const PointXY p = cell_point(waypoint);
+                 Cell waypoint, std::int8_t dir) {
+    const Point p = cell_point(waypoint);
     for (ObjectId id : living) {
         const std::optional<std::size_t> index = find_object(scene.objects, id);
         if (!index) continue;
-        scene.orders.outbox.push_back(Order{Order::Move{id, p.first, p.second}});
+        scene.orders.outbox.push_back(Order{Order::Move{id, p.x, p.y}});
         note_waypoint_reached(scene, record, *index, {-1, -1}, false, dir);
     }
 }
@@ -54,7 +54,7 @@ Refusal order_shift_move(Scene& scene, const std::vector<ObjectId>& ships, std::
     const std::vector<ObjectId> living = living_ids(scene, ships);
     if (living.empty()) return refuse(texts::no_such_ship);
     auto& g = scene.groups;
-    const CellXY cell{x, y};
+    const Cell cell{x, y};
     if (find_gather_zone(scene, living)) return order_zone_waypoint(scene, living, x, y);
     if (auto i = find_fleet_attack(scene, living)) {
         append_waypoint(g.fleet_attacks[*i].route, cell);
@@ -91,22 +91,22 @@ Refusal order_patrol(Scene& scene, const std::vector<ObjectId>& ships, std::int3
     const std::vector<ObjectId> living = living_ids(scene, ships);
     if (living.empty()) return refuse(texts::no_such_ship);
     auto& g = scene.groups;
-    const CellXY cell{x, y};
+    const Cell cell{x, y};
     if (auto i = find_waypoint_move(scene, living); i && g.waypoint_moves[*i].way == 2) {
         insert_route_cell(g.waypoint_moves[*i].route, cell, 0);
         return std::nullopt;
     }
     WaypointMove move = new_waypoint_move(scene, living, cell, 2, 0);
-    const std::vector<CellXY> members = collect_patrol_members(scene, living);
+    const std::vector<Cell> members = collect_patrol_members(scene, living);
     std::int64_t sx = 0;
     std::int64_t sy = 0;
-    for (CellXY c : members) {
-        sx += c.first;
-        sy += c.second;
+    for (Cell c : members) {
+        sx += c.x;
+        sy += c.y;
     }
     if (!members.empty()) {
         const auto count = static_cast<std::int64_t>(members.size());
-        const CellXY centre{static_cast<std::int32_t>(sx / count),
+        const Cell centre{static_cast<std::int32_t>(sx / count),
                             static_cast<std::int32_t>(sy / count)};
         insert_route_cell(move.route, centre, 0, 1);
     }

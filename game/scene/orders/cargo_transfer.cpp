@@ -212,7 +212,7 @@ std::expected<CargoItem, std::string> take_fitting(Scene& scene, ObjectId store,
 std::expected<CargoItem, std::string> take_from_store(Scene& scene, Object& store,
                                                       const Cargo& cargo, bool worst) {
     ObjectId id = store.id;
-    std::optional<SidePair> owner = store.owner;
+    std::optional<Side> owner = store.owner;
     return std::visit(
         [&](const auto& c) -> std::expected<CargoItem, std::string> {
             using T = std::decay_t<decltype(c)>;
@@ -251,7 +251,7 @@ std::expected<CargoItem, std::string> take_from_store(Scene& scene, Object& stor
 }
 
 std::expected<CargoItem, std::string> take_from_ship(Scene& scene, ObjectId id, const Cargo& cargo,
-                                                     std::optional<PointXY> drop_at,
+                                                     std::optional<Point> drop_at,
                                                      const GameData& data, SpriteTables& images) {
     Object& object = *object_by_id(scene.objects, id);
     Ship& ship = *object.ship;
@@ -268,7 +268,7 @@ std::expected<CargoItem, std::string> take_from_ship(Scene& scene, ObjectId id, 
                 if (c.index >= ship.treasures.size()) return not_there();
                 Treasure record = remove_cargo(ship, c.index);
                 if (drop_at)
-                    drop_treasure_near(scene, record, drop_at->first, drop_at->second, data,
+                    drop_treasure_near(scene, record, drop_at->x, drop_at->y, data,
                                        images);
                 return CargoItem{CargoItem::Treasure{record}};
             } else if constexpr (std::is_same_v<T, Cargo::Hero>) {
@@ -340,7 +340,7 @@ void store_into_ship(Scene& scene, Object& object, ObjectId other, const CargoIt
 
 void store_into_store(Scene& scene, const Object& store, const CargoItem& item) {
     ObjectId id = store.id;
-    std::optional<SidePair> owner = store.owner;
+    std::optional<Side> owner = store.owner;
     std::visit(
         [&](const auto& i) {
             using T = std::decay_t<decltype(i)>;
@@ -486,7 +486,7 @@ Refusal check_load(const Scene& scene, ObjectId receiver_id, ObjectId source, co
 }
 
 std::expected<CargoItem, std::string> take_cargo(Scene& scene, ObjectId holder, const Cargo& cargo,
-                                                 bool worst, std::optional<PointXY> drop_at,
+                                                 bool worst, std::optional<Point> drop_at,
                                                  const GameData& data, SpriteTables& images) {
     Object* object = object_by_id(scene.objects, holder);
     if (object == nullptr) return std::unexpected(std::string(texts::no_such_object));
@@ -544,8 +544,8 @@ Refusal order_discard(Scene& scene, ObjectId holder, const Cargo& cargo, const G
     if (!linked(scene, holder)) return refuse(texts::not_reloading);
     if (Refusal refused = check_transfer(scene, holder, cargo)) return refused;
     const Object& object = *object_by_id(scene.objects, holder);
-    std::optional<PointXY> drop_at;
-    if (object.ship) drop_at = PointXY{object.x, object.y};
+    std::optional<Point> drop_at;
+    if (object.ship) drop_at = Point{object.x, object.y};
     std::expected<CargoItem, std::string> item =
         take_cargo(scene, holder, cargo, true, drop_at, data, images);
     if (!item) return item.error();

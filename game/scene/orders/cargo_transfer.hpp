@@ -70,7 +70,7 @@ Refusal order_discard(Scene& scene, ObjectId holder, const Cargo& cargo, const G
 Refusal check_transfer(const Scene& scene, ObjectId holder, const Cargo& cargo);
 Refusal check_load(const Scene& scene, ObjectId receiver, ObjectId source, const Cargo& cargo);
 std::expected<CargoItem, std::string> take_cargo(Scene& scene, ObjectId holder, const Cargo& cargo,
-                                                 bool worst, std::optional<PointXY> drop_at,
+                                                 bool worst, std::optional<Point> drop_at,
                                                  const GameData& data, SpriteTables& images);
 void store_cargo(Scene& scene, ObjectId holder, ObjectId other, const CargoItem& item);
 std::vector<Treasure> paired_values(const std::vector<std::pair<ObjectId, Treasure>>& held,

@@ -81,7 +81,7 @@ void gather_ack_sound(Scene& scene, ObjectId ship, ObjectId deposit) {
     const Object* site = object_by_id(scene.objects, deposit);
     if (vessel == nullptr || site == nullptr || !scene.has_human()) return;
     if (!scene.is_human(vessel->owner)) return;
-    if (vessel->owner->first != 1 && vessel->owner->first != 3) return;
+    if (vessel->owner->nation != 1 && vessel->owner->nation != 3) return;
     if (!site->deposit) return;
     SoundList names;
     switch (site->deposit->resource) {

@@ -67,7 +67,7 @@ void mend_stock_with(Scene& scene, ObjectId settlement, std::uint32_t ticks) {
     store_settlement_stock(scene, settlement, std::move(stock));
 }
 
-bool halt_stock_repair(Scene& scene, ObjectId id, std::optional<SidePair> owner) {
+bool halt_stock_repair(Scene& scene, ObjectId id, std::optional<Side> owner) {
     auto& repairs = scene.economy.stock_repairs;
     auto found = std::find_if(repairs.begin(), repairs.end(),
                               [id](const StockRepair& r) { return r.site == id; });
@@ -85,7 +85,7 @@ bool in_mending(const Scene& scene, ObjectId id) {
     return std::find(list.begin(), list.end(), id) != list.end();
 }
 
-void halt_settlement(Scene& scene, ObjectId id, std::optional<SidePair> owner, PointXY at,
+void halt_settlement(Scene& scene, ObjectId id, std::optional<Side> owner, Point at,
                      const GameData& data, SpriteTables& images) {
     bool undone = undo_upgrade(scene, id, 51, 50, data, images);
     if (undone) {
@@ -104,8 +104,8 @@ void halt_settlement(Scene& scene, ObjectId id, std::optional<SidePair> owner, P
     cancel_mending_or_construction(scene, id);
 }
 
-Refusal halt_building(Scene& scene, ObjectId id, std::uint32_t type, std::optional<SidePair> owner,
-                      PointXY at, const GameData& data, SpriteTables& images) {
+Refusal halt_building(Scene& scene, ObjectId id, std::uint32_t type, std::optional<Side> owner,
+                      Point at, const GameData& data, SpriteTables& images) {
     if (is_settlement(type)) {
         halt_settlement(scene, id, owner, at, data, images);
         return std::nullopt;
@@ -177,10 +177,10 @@ std::pair<std::uint8_t, std::uint8_t> town_fish_store(std::uint64_t amount) {
     return {count, rest};
 }
 
-void building_ack_sound(Scene& scene, std::optional<SidePair> owner, AckList list,
-                        PointXY position) {
+void building_ack_sound(Scene& scene, std::optional<Side> owner, AckList list,
+                        Point position) {
     if (!scene.is_human(owner)) return;
-    queue_answer(scene, ack_names(list, owner->first), position);
+    queue_answer(scene, ack_names(list, owner->nation), position);
 }
 
 std::uint32_t cancel_mending_or_construction(Scene& scene, ObjectId id) {
@@ -337,7 +337,7 @@ void cancel_refits(Scene& scene, ObjectId id) {
 bool cancel_temple_work(Scene& scene, ObjectId id, bool war) {
     const Object* temple = object_by_id(scene.objects, id);
     if (temple == nullptr || !scene.is_human(temple->owner)) return false;
-    std::optional<SidePair> human = scene.human_side();
+    std::optional<Side> human = scene.human_side();
     Magic& magic = scene.combat.magic;
     if (war && (!magic.flame_at || *magic.flame_at == id) && magic.flame_brew) {
         std::uint64_t p =
@@ -360,8 +360,8 @@ bool cancel_temple_work(Scene& scene, ObjectId id, bool war) {
 Refusal order_halt(Scene& scene, ObjectId id, const GameData& data, SpriteTables& images) {
     const Object* object = object_by_id(scene.objects, id);
     if (object == nullptr) return refuse(texts::no_such_object);
-    std::optional<SidePair> owner = object->owner;
-    PointXY at{object->x, object->y};
+    std::optional<Side> owner = object->owner;
+    Point at{object->x, object->y};
     if (object->ship) {
         stop_order(scene, id);
         return std::nullopt;

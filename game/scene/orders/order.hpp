@@ -122,24 +122,24 @@ struct Patrol {
 
 struct Zone {
     ObjectId ship = 0;
-    PointXY a{};
-    PointXY b{};
+    Point a{};
+    Point b{};
     bool attack = false;
     bool operator==(const Zone&) const = default;
 };
 
 struct GatherZone {
     ObjectId ship = 0;
-    PointXY a{};
-    PointXY b{};
+    Point a{};
+    Point b{};
     Resource resource = Resource::Amber;
     bool operator==(const GatherZone&) const = default;
 };
 
 struct Convoy {
     ObjectId ship = 0;
-    PointXY a{};
-    PointXY b{};
+    Point a{};
+    Point b{};
     bool operator==(const Convoy&) const = default;
 };
 
@@ -182,15 +182,15 @@ struct FleetMove {
 
 struct AttackZone {
     std::vector<ObjectId> ships;
-    PointXY a{};
-    PointXY b{};
+    Point a{};
+    Point b{};
     bool operator==(const AttackZone&) const = default;
 };
 
 struct GuardZone {
     std::vector<ObjectId> ships;
-    PointXY a{};
-    PointXY b{};
+    Point a{};
+    Point b{};
     bool operator==(const GuardZone&) const = default;
 };
 
@@ -220,8 +220,8 @@ struct GatherAt {
 
 struct GatherArea {
     std::vector<ObjectId> ships;
-    PointXY a{};
-    PointXY b{};
+    Point a{};
+    Point b{};
     Resource resource = Resource::Amber;
     bool operator==(const GatherArea&) const = default;
 };
@@ -240,7 +240,7 @@ struct ClearBlow {
 
 struct Remember {
     ObjectId ship = 0;
-    CellXY cell{};
+    Cell cell{};
     bool operator==(const Remember&) const = default;
 };
 
@@ -409,7 +409,7 @@ struct TownMend {
 struct TownSpell {
     ObjectId site = 0;
     std::uint32_t kind = 0;
-    CellXY cell{};
+    Cell cell{};
     std::optional<std::array<std::int32_t, 4>> rect;
     std::optional<ObjectId> ship;
     std::uint32_t discount = 0;
@@ -418,21 +418,21 @@ struct TownSpell {
 
 struct TownStudy {
     ObjectId site = 0;
-    SidePair owner{};
+    Side owner{};
     UpgradeKind upgrade;
     bool operator==(const TownStudy&) const = default;
 };
 
 struct TownLearn {
     ObjectId site = 0;
-    SidePair owner{};
+    Side owner{};
     TempleKind temple = TempleKind::Sea;
     bool operator==(const TownLearn&) const = default;
 };
 
 struct TownBerths {
     ObjectId site = 0;
-    SidePair owner{};
+    Side owner{};
     bool operator==(const TownBerths&) const = default;
 };
 

@@ -32,30 +32,30 @@ std::optional<std::uint32_t> needed_bits(const Scene& scene, const Order& order)
         [&](const auto& o) -> std::optional<std::uint32_t> {
             using T = std::decay_t<decltype(o)>;
             if constexpr (std::is_same_v<T, Order::Move> || std::is_same_v<T, Order::MoveKeep>) {
-                return 0x400U;
+                return command_move;
             } else if constexpr (std::is_same_v<T, Order::Attack>) {
-                return 0x800U;
+                return command_attack;
             } else if constexpr (std::is_same_v<T, Order::Close>) {
-                return o.board ? 0x10U : 0x8U;
+                return o.board ? command_board : command_ram;
             } else if constexpr (std::is_same_v<T, Order::Unload> ||
                                  std::is_same_v<T, Order::LoadObject>) {
-                return 0x4U;
+                return command_load;
             } else if constexpr (std::is_same_v<T, Order::Gather>) {
                 const Object* deposit = object_by_id(scene.objects, o.deposit);
                 if (deposit != nullptr &&
                     std::holds_alternative<ObjectKind::Amber>(deposit->kind.value))
-                    return 0xC0U;
+                    return command_gather | command_gather_amber;
                 if (deposit != nullptr &&
                     std::holds_alternative<ObjectKind::FishZone>(deposit->kind.value))
-                    return 0x20U;
-                return 0x40U;
+                    return command_fish;
+                return command_gather;
             } else if constexpr (std::is_same_v<T, Order::Take>) {
-                return 0x8000U;
+                return command_take;
             } else if constexpr (std::is_same_v<T, Order::Found>) {
-                return 0x1U;
+                return command_found;
             } else if constexpr (std::is_same_v<T, Order::Repair> ||
                                  std::is_same_v<T, Order::Sell>) {
-                return 0x2U;
+                return command_repair_or_sell;
             } else {
                 return std::nullopt;
             }
@@ -171,7 +171,7 @@ Refusal ranked_order(Scene& scene, const Order& order, ObjectId id, std::uint8_t
 Refusal stop_order_record(Scene& scene, const Order& order, ObjectId id, const GameData& data,
                           SpriteTables& images) {
     std::size_t index = *find_object(scene.objects, id);
-    if ((command_bits(scene, index) & 0x2000U) != 0) {
+    if ((command_bits(scene, index) & command_stop) != 0) {
         auto found = scene.orders.tick_orders.find(id);
         if (found != scene.orders.tick_orders.end()) {
             Ship& ship = *scene.objects[index].ship;

@@ -8,7 +8,7 @@
 
 namespace saltmarch {
 
-void hero_joins(Scene&, std::optional<SidePair>, std::uint8_t) {}
+void hero_joins(Scene&, std::optional<Side>, std::uint8_t) {}
 
 bool miss007_switch(Scene&, ObjectId, std::uint32_t) {
     return false;

@@ -2,7 +2,7 @@
 
 namespace saltmarch {
 
-Purse& side_purse_entry(Scene& scene, SidePair side) {
+Purse& side_purse_entry(Scene& scene, Side side) {
     return scene.sides.purses[side];
 }
 

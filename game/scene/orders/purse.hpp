@@ -8,6 +8,6 @@
 namespace saltmarch {
 
 // The side's purse in the purse map, made empty when missing.
-Purse& side_purse_entry(Scene& scene, SidePair side);
+Purse& side_purse_entry(Scene& scene, Side side);
 
 } // namespace saltmarch

@@ -74,10 +74,10 @@ Refusal order_repair(Scene& scene, ObjectId ship_id, ObjectId dock_id, bool sell
     if (!sell && !next_damaged(ship_arms_conditions(object)) &&
         !(object.combat->hull < object.combat->max_hull))
         return refuse(texts::needs_no_repair);
-    std::optional<CellXY> front = building_front_cell(scene.objects, *dock_index);
+    std::optional<Cell> front = building_front_cell(scene.objects, *dock_index);
     if (!front) return refuse(texts::choose_dock);
     std::optional<PlannedRoute> route =
-        route_to_cell(scene, *index, cell_centre(front->first), cell_centre(front->second));
+        route_to_cell(scene, *index, cell_centre(front->x), cell_centre(front->y));
     if (!route) return refuse(texts::cannot_reach_dock);
     index = find_object(scene.objects, ship_id);
     if (!index || !scene.objects[*index].ship) return refuse(texts::not_a_ship);
@@ -99,8 +99,8 @@ Refusal check_building_repair(const Scene& scene, ObjectId site_id, ObjectId tar
         target->owner != site->owner)
         return refuse(texts::choose_building);
     if (target_id != site_id) {
-        std::int64_t gap = std::max(axis_gap(target->cell.first, site->cell.first),
-                                    axis_gap(target->cell.second, site->cell.second));
+        std::int64_t gap = std::max(axis_gap(target->cell.x, site->cell.x),
+                                    axis_gap(target->cell.y, site->cell.y));
         if (gap >= 3) return refuse(texts::not_settlement_building);
     }
     if (!target->combat) return refuse(texts::nothing_to_repair);
@@ -157,9 +157,9 @@ void fort_ack_sound(Scene& scene, ObjectId id) {
     if (fort == nullptr) return;
     std::optional<std::uint32_t> type = building_kind_type(*fort);
     if (!type || !is_fortress(*type) || !scene.is_human(fort->owner)) return;
-    std::uint32_t nation = fort->owner->first;
+    std::uint32_t nation = fort->owner->nation;
     if (nation == 0 || nation == 2) return;
-    queue_answer(scene, fort_sounds, PointXY{fort->x, fort->y});
+    queue_answer(scene, fort_sounds, Point{fort->x, fort->y});
 }
 
 } // namespace saltmarch

@@ -28,7 +28,7 @@ std::pair<float, float> span_of(float a, float b) {
 bool move_order(Scene& scene, ObjectId id, float x, float y) {
     std::optional<std::size_t> index = find_object(scene.objects, id);
     if (!index) return false;
-    if (scene.objects[*index].ship && (command_bits(scene, *index) & 0x400U) == 0) return false;
+    if (scene.objects[*index].ship && (command_bits(scene, *index) & command_move) == 0) return false;
     // The cell of an order's point is taken in 64 bits, so no coordinate of a
     // peer's order wraps into the map.
     if (!in_map(scene, cell_of(x), cell_of(y))) return false;
@@ -44,7 +44,7 @@ bool move_order(Scene& scene, ObjectId id, float x, float y) {
         ship.pending.reset();
         ship.waited = 0;
     } else {
-        ship.pending = PointXY{x, y};
+        ship.pending = Point{x, y};
         ship.waited = 0.04F;
     }
     ship.task.reset();
@@ -58,9 +58,9 @@ bool add_waypoint(Scene& scene, ObjectId id, float x, float y) {
     std::optional<std::size_t> index = find_object(scene.objects, id);
     if (!index || !scene.objects[*index].ship || in_yard(*scene.objects[*index].ship)) return false;
     const Object& object = scene.objects[*index];
-    PointXY start =
-        object.ship->path.empty() ? PointXY{object.x, object.y} : object.ship->path.back();
-    std::optional<PlannedRoute> route = plan_route(scene, *index, start.first, start.second, x, y,
+    Point start =
+        object.ship->path.empty() ? Point{object.x, object.y} : object.ship->path.back();
+    std::optional<PlannedRoute> route = plan_route(scene, *index, start.x, start.y, x, y,
                                                    CellSet{}, RouteMode::NearestOpen, 0);
     if (!route) return false;
     Ship& ship = *scene.objects[*index].ship;
@@ -74,7 +74,7 @@ void stop_order(Scene& scene, ObjectId id) {
     if (!index) return;
     Object& object = scene.objects[*index];
     if (object.ship) {
-        if ((command_bits(scene, *index) & 0x2000U) == 0) return;
+        if ((command_bits(scene, *index) & command_stop) == 0) return;
         if (in_yard(*object.ship)) {
             if (object.ship->build) object.ship->build->cancelled = true;
             return;
@@ -96,8 +96,8 @@ Refusal order_follow(Scene& scene, ObjectId id, ObjectId ward, std::uint8_t rang
 Refusal order_scout(Scene& scene, ObjectId id, float x, float y) {
     std::optional<std::size_t> index = find_object(scene.objects, id);
     if (!index) return refuse(texts::no_such_ship);
-    PointXY home{scene.objects[*index].x, scene.objects[*index].y};
-    std::optional<PlannedRoute> route = plan_route(scene, *index, home.first, home.second, x, y,
+    Point home{scene.objects[*index].x, scene.objects[*index].y};
+    std::optional<PlannedRoute> route = plan_route(scene, *index, home.x, home.y, x, y,
                                                    CellSet{}, RouteMode::NearestOpen, 0);
     if (!route) return refuse(texts::cannot_sail);
     if (!scene.objects[*index].ship) return refuse(texts::not_a_ship);
@@ -106,13 +106,13 @@ Refusal order_scout(Scene& scene, ObjectId id, float x, float y) {
     return std::nullopt;
 }
 
-Refusal order_convoy(Scene& scene, ObjectId id, PointXY a, PointXY b) {
+Refusal order_convoy(Scene& scene, ObjectId id, Point a, Point b) {
     Object* object = object_by_id(scene.objects, id);
     if (object == nullptr) return refuse(texts::no_such_ship);
     std::optional<ObjectId> ward;
     if (scene.has_human()) {
-        auto [x0, x1] = span_of(a.first, b.first);
-        auto [y0, y1] = span_of(a.second, b.second);
+        auto [x0, x1] = span_of(a.x, b.x);
+        auto [y0, y1] = span_of(a.y, b.y);
         for (const Object& other : scene.objects) {
             if (other.id == id || !other.ship || !scene.is_human(other.owner)) continue;
             if (other.x >= x0 && other.x <= x1 && other.y >= y0 && other.y <= y1) {

@@ -17,6 +17,6 @@ void stop_order(Scene& scene, ObjectId id);
 Refusal order_follow(Scene& scene, ObjectId ship, ObjectId ward, std::uint8_t range);
 Refusal order_scout(Scene& scene, ObjectId ship, float x, float y);
 // `a` and `b` are two corners of the rectangle dragged around the ward.
-Refusal order_convoy(Scene& scene, ObjectId ship, PointXY a, PointXY b);
+Refusal order_convoy(Scene& scene, ObjectId ship, Point a, Point b);
 
 } // namespace saltmarch

@@ -7,16 +7,16 @@
 
 namespace saltmarch {
 
-void queue_sound(Scene& scene, std::string_view name, std::optional<PointXY> at,
+void queue_sound(Scene& scene, std::string_view name, std::optional<Point> at,
                  std::optional<std::uint64_t> seat) {
     constexpr float nowhere = std::numeric_limits<float>::quiet_NaN();
-    PointXY point = at.value_or(PointXY{nowhere, nowhere});
+    Point point = at.value_or(Point{nowhere, nowhere});
     scene.tick.sound_events.push_back(
-        SoundEvent{std::string(name), point.first, point.second, seat});
+        SoundEvent{std::string(name), point.x, point.y, seat});
 }
 
 void queue_one_of(Scene& scene, std::span<const std::string_view> names,
-                  std::optional<PointXY> at) {
+                  std::optional<Point> at) {
     if (names.empty()) return;
     std::size_t pick = 0;
     if (names.size() > 1)
@@ -25,7 +25,7 @@ void queue_one_of(Scene& scene, std::span<const std::string_view> names,
 }
 
 void queue_answer(Scene& scene, std::span<const std::string_view> names,
-                  std::optional<PointXY> at) {
+                  std::optional<Point> at) {
     const std::size_t before = scene.tick.sound_events.size();
     queue_one_of(scene, names, at);
     if (scene.tick.sound_events.size() > before)

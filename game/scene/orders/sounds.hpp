@@ -12,15 +12,15 @@ namespace saltmarch {
 
 // Appends the sound at the point, or without a place (both coordinates NaN);
 // a sound with a seat plays only for that seat's player.
-void queue_sound(Scene& scene, std::string_view name, std::optional<PointXY> at,
+void queue_sound(Scene& scene, std::string_view name, std::optional<Point> at,
                  std::optional<std::uint64_t> seat = std::nullopt);
 
 // One name of the list: a draw only when there is a choice; nothing for an
 // empty list.
-void queue_one_of(Scene& scene, std::span<const std::string_view> names, std::optional<PointXY> at);
+void queue_one_of(Scene& scene, std::span<const std::string_view> names, std::optional<Point> at);
 
 // The same, spoken to the acting seat's player alone: an answer to an order
 // or an acknowledgement is not heard on the other players' machines.
-void queue_answer(Scene& scene, std::span<const std::string_view> names, std::optional<PointXY> at);
+void queue_answer(Scene& scene, std::span<const std::string_view> names, std::optional<Point> at);
 
 } // namespace saltmarch

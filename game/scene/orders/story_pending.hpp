@@ -13,7 +13,7 @@ namespace saltmarch {
 struct Scene;
 
 // pending: story responses
-void hero_joins(Scene& scene, std::optional<SidePair> side, std::uint8_t hero);
+void hero_joins(Scene& scene, std::optional<Side> side, std::uint8_t hero);
 // pending: story responses
 bool miss007_switch(Scene& scene, ObjectId id, std::uint32_t code);
 

@@ -72,8 +72,8 @@ struct Found {
     std::int32_t cx = 0;
     std::int32_t cy = 0;
     std::uint32_t class_id = 50;
-    CellXY berth{};
-    CellXY land{};
+    Cell berth{};
+    Cell land{};
     bool operator==(const Found&) const = default;
 };
 
@@ -110,13 +110,13 @@ struct Fetch {
 
 // `home` is where the ship was when it was sent.
 struct Scout {
-    PointXY home{};
+    Point home{};
     bool operator==(const Scout&) const = default;
 };
 
 struct Patrol {
-    PointXY from{};
-    PointXY to{};
+    Point from{};
+    Point to{};
     bool operator==(const Patrol&) const = default;
 };
 
@@ -137,9 +137,9 @@ struct Convoy {
 // treasure step sets `land` anew.
 struct Take {
     ObjectId target = 0;
-    std::optional<CellXY> at;
-    std::optional<std::array<CellXY, 2>> land;
-    CellXY site{};
+    std::optional<Cell> at;
+    std::optional<std::array<Cell, 2>> land;
+    Cell site{};
     TakeStep step{};
     std::optional<std::uint8_t> hero;
     bool operator==(const Take&) const = default;

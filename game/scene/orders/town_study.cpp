@@ -12,13 +12,13 @@ namespace saltmarch {
 
 namespace {
 
-std::uint32_t& side_amber(Scene& scene, SidePair owner) {
+std::uint32_t& side_amber(Scene& scene, Side owner) {
     if (scene.is_human(owner)) return scene.sides.amber;
-    return side_purse_entry(scene, owner).first;
+    return side_purse_entry(scene, owner).amber;
 }
 
 // A site's cell: its building cell when it stands on one, else its position.
-CellXY site_cell(const Object& object) {
+Cell site_cell(const Object& object) {
     if (is_building_like(object)) return object.cell;
     return position_cell(object);
 }
@@ -58,7 +58,7 @@ std::uint8_t research_level(const Levels& levels, const UpgradeKind& kind) {
         kind.value);
 }
 
-Refusal order_town_study(Scene& scene, ObjectId site, SidePair owner, const UpgradeKind& upgrade) {
+Refusal order_town_study(Scene& scene, ObjectId site, Side owner, const UpgradeKind& upgrade) {
     auto levels = scene.sides.research_levels.find(owner);
     std::uint8_t level =
         levels == scene.sides.research_levels.end() ? 0 : research_level(levels->second, upgrade);
@@ -73,18 +73,18 @@ Refusal order_town_study(Scene& scene, ObjectId site, SidePair owner, const Upgr
     return std::nullopt;
 }
 
-Refusal order_town_learn(Scene& scene, ObjectId site, SidePair owner, TempleKind temple) {
+Refusal order_town_learn(Scene& scene, ObjectId site, Side owner, TempleKind temple) {
     const Object* place = object_by_id(scene.objects, site);
     if (place == nullptr) return refuse(texts::no_temple);
-    CellXY at = site_cell(*place);
+    Cell at = site_cell(*place);
     std::uint32_t type = temple == TempleKind::Sea ? 61 : 62;
     const Object* found = nullptr;
     for (const Object& object : scene.objects) {
         const auto* building = std::get_if<ObjectKind::Building>(&object.kind.value);
         if (building == nullptr || building->type != type) continue;
         if (object.owner != owner || under_construction(scene, object.id)) continue;
-        if (distance(object.cell.first, at.first) <= 4 &&
-            distance(object.cell.second, at.second) <= 4) {
+        if (distance(object.cell.x, at.x) <= 4 &&
+            distance(object.cell.y, at.y) <= 4) {
             found = &object;
             break;
         }
@@ -96,7 +96,7 @@ Refusal order_town_learn(Scene& scene, ObjectId site, SidePair owner, TempleKind
     auto purse = scene.sides.purses.find(owner);
     std::uint32_t amber = human                               ? scene.sides.amber
                           : purse == scene.sides.purses.end() ? 0
-                                                              : purse->second.first;
+                                                              : purse->second.amber;
     if ((!human && purse == scene.sides.purses.end()) || amber < 1000)
         return refuse(texts::not_enough_amber);
 
@@ -115,7 +115,7 @@ Refusal order_town_learn(Scene& scene, ObjectId site, SidePair owner, TempleKind
         return refuse(texts::nothing_to_learn);
     player->magic.learning[k] = 0.0F;
     player->magic.at[k] = temple_id;
-    std::uint32_t& pay = human ? scene.sides.amber : purse->second.first;
+    std::uint32_t& pay = human ? scene.sides.amber : purse->second.amber;
     pay -= 1000;
     return std::nullopt;
 }

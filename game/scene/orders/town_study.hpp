@@ -15,7 +15,7 @@ namespace saltmarch {
 // and the grouped kinds above 2 read their last entry).
 std::uint8_t research_level(const Levels& levels, const UpgradeKind& kind);
 
-Refusal order_town_study(Scene& scene, ObjectId site, SidePair owner, const UpgradeKind& upgrade);
-Refusal order_town_learn(Scene& scene, ObjectId site, SidePair owner, TempleKind temple);
+Refusal order_town_study(Scene& scene, ObjectId site, Side owner, const UpgradeKind& upgrade);
+Refusal order_town_learn(Scene& scene, ObjectId site, Side owner, TempleKind temple);
 
 } // namespace saltmarch

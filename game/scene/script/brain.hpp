@@ -89,7 +89,7 @@ struct Fleet {
     std::optional<AttackBlock> attack;
     bool ordered = false;
     std::optional<FleetShipAsk> build;
-    std::optional<SidePair> player;
+    std::optional<Side> player;
     bool operator==(const Fleet&) const = default;
 };
 

@@ -49,7 +49,7 @@ std::vector<std::uint8_t> mission_heroes(std::string_view mission);
 // pending: mission scripts
 std::optional<std::vector<ScriptStep>> mission_script(std::string_view mission);
 // pending: mission scripts
-std::optional<SidePair> mission_group_side(std::string_view mission, std::uint32_t group);
+std::optional<Side> mission_group_side(std::string_view mission, std::uint32_t group);
 // pending: mission scripts
 StepAreaKinds step_area_kinds(std::string_view mission, std::uint32_t group, std::uint8_t order);
 // Fleet `from`'s ships go to fleet `into`, which keeps its own first.

@@ -21,12 +21,12 @@ namespace {
 
 constexpr std::array<const char*, 3> chest_sounds{"piw1a", "piw3a", "piw4a"};
 
-CellXY point_cell(PointXY p) {
-    return {cell_of(p.first), cell_of(p.second)};
+Cell point_cell(Point p) {
+    return {cell_of(p.x), cell_of(p.y)};
 }
 
-std::set<CellXY> occupied_cells(const Scene& scene, ObjectId except) {
-    std::set<CellXY> cells;
+std::set<Cell> occupied_cells(const Scene& scene, ObjectId except) {
+    std::set<Cell> cells;
     for (const Object& o : scene.objects)
         if (o.id != except) cells.insert(position_cell(o));
     return cells;
@@ -39,16 +39,16 @@ void take_chest(Scene& scene, const ShipCell& arrival, std::set<ObjectId>& taken
     for (auto& [id, chest] : scene.combat.chests) {
         if (chest.cell != arrival.cell || chest.state == ChestState::Sunk || taken.contains(id))
             continue;
-        const std::optional<SidePair> owner = ship->owner;
+        const std::optional<Side> owner = ship->owner;
         if (scene.is_human(owner)) {
             const std::uint32_t k = draw(scene.tick.gull_rng) % 3;
-            scene.tick.sound_events.push_back({chest_sounds[k], cell_centre(arrival.cell.first),
-                                               cell_centre(arrival.cell.second)});
+            scene.tick.sound_events.push_back({chest_sounds[k], cell_centre(arrival.cell.x),
+                                               cell_centre(arrival.cell.y)});
             scene.sides.amber = wrapping_add(scene.sides.amber, chest.value);
             scene.sides.stats.amber_earned += chest.value;
         } else if (owner) {
             Purse& purse = side_purse_entry(scene, *owner);
-            purse.first = wrapping_add(purse.first, chest.value);
+            purse.amber = wrapping_add(purse.amber, chest.value);
         }
         chest.hurried = true;
         taken.insert(id);
@@ -79,16 +79,16 @@ void take_treasure(Scene& scene, const ShipCell& arrival, const GameData& data,
     }
 }
 
-bool same_cells(const PlannedRoute& a, const std::deque<PointXY>& b) {
+bool same_cells(const PlannedRoute& a, const std::deque<Point>& b) {
     return std::ranges::equal(a, b,
-                              [](PointXY p, PointXY q) { return point_cell(p) == point_cell(q); });
+                              [](Point p, Point q) { return point_cell(p) == point_cell(q); });
 }
 
 // Whether a new route must start with a turn: its first cell away from the
 // ship lies off the ship's heading.
 bool asks_for_turn(const Object& o, const PlannedRoute& route) {
-    const CellXY here = position_cell(o);
-    for (const PointXY& p : route) {
+    const Cell here = position_cell(o);
+    for (const Point& p : route) {
         std::optional<std::uint32_t> d = cell_direction(here, point_cell(p));
         if (d) return *d != o.ship->heading % 8;
     }
@@ -121,24 +121,24 @@ void unblock(Scene& scene, const BlockedShip& entry) {
         return;
     }
     if (ship.path.empty()) return;
-    const PointXY last = ship.path.back();
+    const Point last = ship.path.back();
     const bool at_goal = entry.cell == point_cell(last) && entry.blocker_without_route;
     if (!at_goal && !(ship.blocked > 1.0F)) return;
     const bool repairing = ship.task && std::holds_alternative<Task::Repair>(ship.task->value);
     std::optional<PlannedRoute> route;
     if (at_goal && !repairing) {
-        const std::set<CellXY> occupied = occupied_cells(scene, o.id);
+        const std::set<Cell> occupied = occupied_cells(scene, o.id);
         const RingSearch search{
             point_cell(last), sea_view(scene), needs_clear_water(ship.kind), &occupied, {o.x, o.y}};
         for (std::int32_t r = 1; r <= 8 && !route; ++r) {
-            std::optional<CellXY> cell = free_cell_on_ring(search, r);
+            std::optional<Cell> cell = free_cell_on_ring(search, r);
             if (!cell) continue;
-            route = plan_route(scene, *index, o.x, o.y, cell_centre(cell->first),
-                               cell_centre(cell->second), CellSet{}, RouteMode::ToCell, 0);
+            route = plan_route(scene, *index, o.x, o.y, cell_centre(cell->x),
+                               cell_centre(cell->y), CellSet{}, RouteMode::ToCell, 0);
             break;
         }
     } else {
-        route = replan_around_ships(scene, *index, last.first, last.second);
+        route = replan_around_ships(scene, *index, last.x, last.y);
     }
     scene.objects[*index].ship->blocked = 0.0F;
     if (route) put_route(scene, *index, *route);
@@ -154,14 +154,14 @@ void replan_pending(Scene& scene, float dt) {
             continue;
         }
         if (!(ship.planned + dt >= 1.0F)) continue;
-        const PointXY target = *ship.pending;
+        const Point target = *ship.pending;
         if (ship.waited >= 6.0F || position_cell(o) == point_cell(target)) {
             ship.pending.reset();
             ship.waited = 0.0F;
             continue;
         }
         std::optional<PlannedRoute> route =
-            replan_around_ships(scene, i, target.first, target.second);
+            replan_around_ships(scene, i, target.x, target.y);
         Ship& again = *scene.objects[i].ship;
         again.planned = 0.0F;
         if (route && !same_cells(*route, again.path)) {
@@ -179,16 +179,16 @@ void refresh_memories(Scene& scene, float dt) {
     for (std::size_t index : due) {
         Object& o = scene.objects[index];
         if (!o.ship || o.ship->face || o.ship->ram_run) continue;
-        const std::set<CellXY> occupied = occupied_cells(scene, o.id);
-        const CellXY here = position_cell(o);
-        std::vector<CellXY> kept;
-        for (CellXY cell : o.ship->remembered)
+        const std::set<Cell> occupied = occupied_cells(scene, o.id);
+        const Cell here = position_cell(o);
+        std::vector<Cell> kept;
+        for (Cell cell : o.ship->remembered)
             if (occupied.contains(cell) && std::ranges::find(kept, cell) == kept.end())
                 kept.push_back(cell);
-        for (CellXY cell : occupied) {
+        for (Cell cell : occupied) {
             if (cell == here) continue;
-            if (std::llabs(std::int64_t{cell.first} - here.first) > 3 ||
-                std::llabs(std::int64_t{cell.second} - here.second) > 3)
+            if (std::llabs(std::int64_t{cell.x} - here.x) > 3 ||
+                std::llabs(std::int64_t{cell.y} - here.y) > 3)
                 continue;
             if (std::ranges::find(kept, cell) == kept.end()) kept.push_back(cell);
         }
@@ -196,14 +196,14 @@ void refresh_memories(Scene& scene, float dt) {
         if (o.ship->path.empty()) continue;
         // A route whose goal is itself taken is the blocked-ship rules' to
         // settle; a route crossing a remembered cell is planned anew.
-        const PointXY last = o.ship->path.back();
-        const std::array<PointXY, 1> end{last};
+        const Point last = o.ship->path.back();
+        const std::array<Point, 1> end{last};
         if (occupied_cells_set(end, {}, 64.0F, occupied)) continue;
-        const std::set<CellXY> avoid(kept.begin(), kept.end());
-        const std::vector<PointXY> points(o.ship->path.begin(), o.ship->path.end());
+        const std::set<Cell> avoid(kept.begin(), kept.end());
+        const std::vector<Point> points(o.ship->path.begin(), o.ship->path.end());
         if (!occupied_cells_set(points, {}, 64.0F, avoid)) continue;
-        std::optional<PlannedRoute> route = plan_route(scene, index, o.x, o.y, last.first,
-                                                       last.second, avoid, RouteMode::ToCell, 0);
+        std::optional<PlannedRoute> route = plan_route(scene, index, o.x, o.y, last.x,
+                                                       last.y, avoid, RouteMode::ToCell, 0);
         if (route) set_route(scene, index, *route);
     }
 }

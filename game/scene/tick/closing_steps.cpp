@@ -37,16 +37,16 @@ bool any_ship(const Scene& scene, Test test) {
                                [&](const Object& o) { return o.ship && test(*o.ship); });
 }
 
-float distance(PointXY a, PointXY b) {
-    const float dx = a.first - b.first;
-    const float dy = a.second - b.second;
+float distance(Point a, Point b) {
+    const float dx = a.x - b.x;
+    const float dy = a.y - b.y;
     return std::sqrt(dx * dx + dy * dy);
 }
 
 // A found route is set; a failed plan leaves the route as it was.
-bool route_to(Scene& scene, std::size_t index, PointXY goal) {
+bool route_to(Scene& scene, std::size_t index, Point goal) {
     const Object& o = scene.objects[index];
-    std::optional<PlannedRoute> route = plan_route(scene, index, o.x, o.y, goal.first, goal.second,
+    std::optional<PlannedRoute> route = plan_route(scene, index, o.x, o.y, goal.x, goal.y,
                                                    CellSet{}, RouteMode::ToCellOrApproach, 0);
     if (!route) return false;
     set_route(scene, index, *route);
@@ -60,12 +60,12 @@ void keep_convoy(Scene& scene, std::size_t index, Task::Convoy convoy) {
         o.ship->task.reset();
         return;
     }
-    const CellXY a = position_cell(o);
-    const CellXY b = position_cell(*ward);
-    const std::int64_t dx = std::llabs(std::int64_t{a.first} - b.first);
-    const std::int64_t dy = std::llabs(std::int64_t{a.second} - b.second);
+    const Cell a = position_cell(o);
+    const Cell b = position_cell(*ward);
+    const std::int64_t dx = std::llabs(std::int64_t{a.x} - b.x);
+    const std::int64_t dy = std::llabs(std::int64_t{a.y} - b.y);
     if ((std::min(dx, dy) + 2 * std::max(dx, dy)) / 2 <= convoy.range) return;
-    const PointXY at{ward->x, ward->y};
+    const Point at{ward->x, ward->y};
     if (!o.ship->path.empty() && distance(o.ship->path.back(), at) <= 64.0F) return;
     route_to(scene, index, at);
 }
@@ -77,7 +77,7 @@ void keep_zone(Scene& scene, std::size_t index, Task::Zone zone) {
         o.ship->task.reset();
         return;
     }
-    const PointXY centre{(zone.rect[0] + zone.rect[2]) / 2.0F,
+    const Point centre{(zone.rect[0] + zone.rect[2]) / 2.0F,
                          (zone.rect[1] + zone.rect[3]) / 2.0F};
     if (o.ship->path.empty() && distance({o.x, o.y}, centre) > 64.0F)
         route_to(scene, index, centre);
@@ -157,7 +157,7 @@ void keep_task_routes(Scene& scene) {
         const auto* scout = std::get_if<Task::Scout>(&ship.task->value);
         const auto* patrol = std::get_if<Task::Patrol>(&ship.task->value);
         if (scout == nullptr && patrol == nullptr) continue;
-        const PointXY goal = scout != nullptr ? scout->home : patrol->from;
+        const Point goal = scout != nullptr ? scout->home : patrol->from;
         const std::optional<Task::Patrol> turned =
             patrol != nullptr ? std::optional{Task::Patrol{patrol->to, patrol->from}}
                               : std::nullopt;

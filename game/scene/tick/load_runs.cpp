@@ -23,28 +23,28 @@ bool loads_at(const Ship& s) {
                       std::holds_alternative<Task::LoadRuins>(s.task->value));
 }
 
-CellXY target_cell(const Object& o) {
+Cell target_cell(const Object& o) {
     return is_building_like(o) ? o.cell : position_cell(o);
 }
 
-std::uint32_t distance(PointXY a, PointXY b) {
-    const float d = std::max(std::fabs(b.first - a.first), std::fabs(b.second - a.second));
+std::uint32_t distance(Point a, Point b) {
+    const float d = std::max(std::fabs(b.x - a.x), std::fabs(b.y - a.y));
     return round_half_away<std::uint32_t>(d);
 }
 
-PointXY along(PointXY a, PointXY b, std::uint64_t done, std::uint32_t d) {
+Point along(Point a, Point b, std::uint64_t done, std::uint32_t d) {
     if (d == 0) return b;
     const float f = static_cast<float>(std::min<std::uint64_t>(done, d)) / static_cast<float>(d);
-    return {a.first + (b.first - a.first) * f, a.second + (b.second - a.second) * f};
+    return {a.x + (b.x - a.x) * f, a.y + (b.y - a.y) * f};
 }
 
 bool arrived(std::uint32_t ticks, std::uint32_t d) {
     return 2ULL * ticks >= ((std::uint64_t{d} + 1) | 1U);
 }
 
-bool adjacent(CellXY a, CellXY b) {
-    const std::int64_t dx = std::abs(std::int64_t{a.first} - b.first);
-    const std::int64_t dy = std::abs(std::int64_t{a.second} - b.second);
+bool adjacent(Cell a, Cell b) {
+    const std::int64_t dx = std::abs(std::int64_t{a.x} - b.x);
+    const std::int64_t dy = std::abs(std::int64_t{a.y} - b.y);
     return 2 * std::max(dx, dy) + std::min(dx, dy) <= 3;
 }
 
@@ -85,20 +85,20 @@ bool turn_toward(Ship& s, std::uint8_t face) {
 void moor(Scene& scene, std::size_t index, LoadRun& run, const Object& target) {
     Object& ship = scene.objects[index];
     Ship& s = *ship.ship;
-    const CellXY c = position_cell(ship);
-    const CellXY t = target_cell(target);
+    const Cell c = position_cell(ship);
+    const Cell t = target_cell(target);
     std::uint8_t code = 0;
     if (t != c) {
-        const std::int32_t sx = (t.first > c.first) - (t.first < c.first);
-        const std::int32_t sy = (t.second > c.second) - (t.second < c.second);
+        const std::int32_t sx = (t.x > c.x) - (t.x < c.x);
+        const std::int32_t sy = (t.y > c.y) - (t.y < c.y);
         code = neighbour_direction(sx, sy).value_or(0);
     }
-    run.home = {cell_centre(c.first), cell_centre(c.second)};
-    const CellXY step = direction_step(code);
+    run.home = {cell_centre(c.x), cell_centre(c.y)};
+    const Cell step = direction_step(code);
     const float ox = (code % 2 == 1) ? 19.0F : (code == 0 || code == 4) ? 10.0F : 0.0F;
     const float oy = (code % 2 == 1) ? 19.0F : (code == 2 || code == 6) ? 13.0F : 0.0F;
-    run.at = {run.home.first + ox * static_cast<float>(step.first),
-              run.home.second + oy * static_cast<float>(step.second)};
+    run.at = {run.home.x + ox * static_cast<float>(step.x),
+              run.home.y + oy * static_cast<float>(step.y)};
     static constexpr std::array<std::array<std::uint8_t, 2>, 8> across{
         {{6, 2}, {7, 3}, {4, 0}, {5, 1}, {6, 2}, {7, 3}, {4, 0}, {5, 1}}};
     const auto [first, second] = across[code];
@@ -120,7 +120,7 @@ void moor(Scene& scene, std::size_t index, LoadRun& run, const Object& target) {
 void start_back(Scene& scene, Object& ship, LoadRun& run) {
     if (run.building && run.contact == HookFlight::Taken) drop_occupant(scene, run.target, ship.id);
     run.from = {ship.x, ship.y};
-    const PointXY here{ship.x, ship.y};
+    const Point here{ship.x, ship.y};
     run.count = here == run.home ? 0 : ((distance(here, run.home) + 1) | 1U);
     run.point = 0;
     run.stage = LoadRunStage::Back;
@@ -138,7 +138,7 @@ bool of_a_player(const Scene& scene, const Object& ship) {
     if (!ship.owner) return false;
     if (scene.is_human(ship.owner)) return true;
     return std::any_of(scene.sides.seats.begin(), scene.sides.seats.end(), [&](const Seat& seat) {
-        return SidePair{seat.descriptor.nation, seat.descriptor.player} == *ship.owner;
+        return Side{seat.descriptor.nation, seat.descriptor.player} == *ship.owner;
     });
 }
 
@@ -177,7 +177,7 @@ RunEnd hook_stage(Scene& scene, std::size_t index, LoadRun& run) {
         return RunEnd::Goes;
     }
     const auto type = building_type(*target);
-    const CellXY own = position_cell(ship);
+    const Cell own = position_cell(ship);
     if (type && is_waterside(*type)) {
         const auto t = find_object(scene.objects, run.target);
         if (water_cell_by_building(scene, *t) != own) {
@@ -211,9 +211,9 @@ void pull_stage(Scene& scene, std::size_t index, LoadRun& run) {
         return;
     }
     const std::uint32_t d = distance(run.from, run.at);
-    const PointXY p = along(run.from, run.at, 2ULL * run.ticks, d);
-    ship.x = p.first;
-    ship.y = p.second;
+    const Point p = along(run.from, run.at, 2ULL * run.ticks, d);
+    ship.x = p.x;
+    ship.y = p.y;
     if (!turn_toward(*ship.ship, run.face)) return;
     if (!arrived(run.ticks, d)) return;
     if (!run.building) {
@@ -302,9 +302,9 @@ RunEnd back_stage(Scene& scene, Object& ship, LoadRun& run) {
     if (run.point + 1 < run.count) {
         run.point += 2;
         if (run.point < run.count) {
-            const PointXY p = along(run.from, run.home, run.point, distance(run.from, run.home));
-            ship.x = p.first;
-            ship.y = p.second;
+            const Point p = along(run.from, run.home, run.point, distance(run.from, run.home));
+            ship.x = p.x;
+            ship.y = p.y;
         }
     }
     if (run.sail > 1) {

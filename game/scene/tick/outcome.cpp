@@ -12,7 +12,7 @@ namespace saltmarch {
 
 namespace {
 
-constexpr SidePair no_side{99, 0};
+constexpr Side no_side{99, 0};
 
 bool real_owner(const Object& object) {
     return object.owner && *object.owner != no_side;
@@ -39,14 +39,14 @@ bool human_settlement(const Scene& scene, const Object& object) {
     return scene.is_human(object.owner) && building_of_type(object, 50, 51);
 }
 
-bool inside(const GoalRect& rect, CellXY cell) {
-    return rect.x0 <= cell.first && cell.first <= rect.x1 && rect.y0 <= cell.second &&
-           cell.second <= rect.y1;
+bool inside(const GoalRect& rect, Cell cell) {
+    return rect.x0 <= cell.x && cell.x <= rect.x1 && rect.y0 <= cell.y &&
+           cell.y <= rect.y1;
 }
 
 // The cell the position tests use: truncated toward zero, unlike the
 // floored cell of the map modules.
-CellXY truncated_cell(const Object& object) {
+Cell truncated_cell(const Object& object) {
     return {saturating_cast<std::int32_t>(object.x / 64.0F),
             saturating_cast<std::int32_t>(object.y / 64.0F)};
 }
@@ -118,7 +118,7 @@ bool treasure_kept(const Scene& scene, std::uint8_t kind) {
 bool rivals_beaten(const Scene& scene, bool any_building) {
     const std::uint32_t last_type = any_building ? 62 : 51;
     return std::none_of(scene.objects.begin(), scene.objects.end(), [&](const Object& object) {
-        if (!object.owner || (*object.owner != SidePair{3, 2} && *object.owner != SidePair{3, 3}))
+        if (!object.owner || (*object.owner != Side{3, 2} && *object.owner != Side{3, 3}))
             return false;
         if (!object.combat || !(object.combat->hull > 0.0F)) return false;
         return is_kind(object, ship_kind) || building_of_type(object, 50, last_type);

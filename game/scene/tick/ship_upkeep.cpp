@@ -30,14 +30,14 @@ void finish_fetch_tasks(Scene& scene) {
         if (!ship || !site || !scene.objects[*ship].ship) continue;
         scene.objects[*ship].ship->task.reset();
         const auto [cx, cy, size, ring] = site_reach(scene, *site);
-        const CellXY s = position_cell(scene.objects[*ship]);
+        const Cell s = position_cell(scene.objects[*ship]);
         const std::int64_t dx = std::max<std::int64_t>(
-            {std::int64_t{cx} - s.first, std::int64_t{s.first} - (std::int64_t{cx} + size - 1), 0});
+            {std::int64_t{cx} - s.x, std::int64_t{s.x} - (std::int64_t{cx} + size - 1), 0});
         const std::int64_t dy =
-            std::max<std::int64_t>({std::int64_t{cy} - s.second,
-                                    std::int64_t{s.second} - (std::int64_t{cy} + size - 1), 0});
+            std::max<std::int64_t>({std::int64_t{cy} - s.y,
+                                    std::int64_t{s.y} - (std::int64_t{cy} + size - 1), 0});
         if (std::max(dx, dy) > ring) continue;
-        const std::optional<SidePair> owner = scene.objects[*ship].owner;
+        const std::optional<Side> owner = scene.objects[*ship].owner;
         Refusal refusal = order_load_item(scene, fetch.site, fetch.ship, fetch.item);
         if (refusal && !refusal->empty() && scene.is_human(owner))
             scene.tick.messages.push_back(std::move(*refusal));

@@ -35,8 +35,8 @@ std::int64_t footprint_size(const Object& object) {
 
 Box footprint(const Object& object) {
     const std::int64_t n = footprint_size(object);
-    return {object.cell.first, object.cell.second, object.cell.first + n - 1,
-            object.cell.second + n - 1};
+    return {object.cell.x, object.cell.y, object.cell.x + n - 1,
+            object.cell.y + n - 1};
 }
 
 // The footprint and a ring of one cell around it.
@@ -48,8 +48,8 @@ Box look_box(const Object& object) {
 bool wakes(const Object& other, const Object& sleeper, const Box& box) {
     if (other.asleep || other.owner != sleeper.owner) return false;
     if (other.ship) {
-        const CellXY cell = position_cell(other);
-        return box.holds(cell.first, cell.second);
+        const Cell cell = position_cell(other);
+        return box.holds(cell.x, cell.y);
     }
     const auto type = building_type(other);
     return std::holds_alternative<ObjectKind::Building>(other.kind.value) && type &&
@@ -91,7 +91,7 @@ void spread_wake(Scene& scene, ObjectId first) {
         if (scene.is_human(object.owner)) first_human_wake(scene);
         if (!is_building_like(object)) continue;
         const Box box = look_box(object);
-        const std::optional<SidePair> owner = object.owner;
+        const std::optional<Side> owner = object.owner;
         for (const Object& other : scene.objects)
             if (other.id != id && other.asleep && other.owner == owner && is_building_like(other) &&
                 footprint(other).meets(box))

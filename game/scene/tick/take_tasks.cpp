@@ -32,23 +32,23 @@ bool under_way(const Ship& s) {
     return !s.path.empty() || s.move_state != MoveState::Still;
 }
 
-bool covers(const Object& o, CellXY cell) {
+bool covers(const Object& o, Cell cell) {
     if (!is_building_like(o)) return false;
     const auto type = building_type(o);
     const std::int32_t size = type && is_settlement(*type) ? 2 : 1;
-    return cell.first >= o.cell.first && cell.first < o.cell.first + size &&
-           cell.second >= o.cell.second && cell.second < o.cell.second + size;
+    return cell.x >= o.cell.x && cell.x < o.cell.x + size &&
+           cell.y >= o.cell.y && cell.y < o.cell.y + size;
 }
 
 void sail_or_look(Scene& scene, std::size_t index, const Task::Take& task) {
     Object& ship = scene.objects[index];
     if (under_way(*ship.ship)) return;
-    const CellXY landing = (*task.land)[0];
-    const CellXY goal = (*task.land)[1];
+    const Cell landing = (*task.land)[0];
+    const Cell goal = (*task.land)[1];
     if (object_cell(scene.objects, index) != landing) {
         const auto route = plan_route(
-            scene, index, ship.x, ship.y, (static_cast<float>(landing.first) + 0.5F) * 64.0F,
-            (static_cast<float>(landing.second) + 0.5F) * 64.0F, {}, RouteMode::ToCell, 0);
+            scene, index, ship.x, ship.y, (static_cast<float>(landing.x) + 0.5F) * 64.0F,
+            (static_cast<float>(landing.y) + 0.5F) * 64.0F, {}, RouteMode::ToCell, 0);
         if (!route)
             scene.objects[index].ship->task.reset();
         else
@@ -63,7 +63,7 @@ void sail_or_look(Scene& scene, std::size_t index, const Task::Take& task) {
     for (std::size_t k = 0; k < scene.objects.size(); ++k) {
         const Object& o = scene.objects[k];
         if (!covers(o, goal) || (o.combat && !(o.combat->hull > 0.0F))) continue;
-        const CellXY cell = object_cell(scene.objects, k);
+        const Cell cell = object_cell(scene.objects, k);
         if (const auto way = plan_treasure_way(scene, index, cell))
             note_treasure_goal(scene.objects, index, way->first, way->second);
         return;

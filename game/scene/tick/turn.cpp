@@ -55,10 +55,10 @@ std::uint64_t check_value(const Scene& scene) {
     fnv.wide(scene.sides.fish);
     // The purse map's fields go second key half first and fish before amber.
     for (const auto& [side, purse] : scene.sides.purses) {
-        fnv.u32(side.second);
-        fnv.u32(side.first);
-        fnv.u32(purse.second);
-        fnv.u32(purse.first);
+        fnv.u32(side.player);
+        fnv.u32(side.nation);
+        fnv.u32(purse.fish);
+        fnv.u32(purse.amber);
     }
     fnv.wide(scene.tick.rng.value);
     return fnv.hash;

@@ -59,7 +59,7 @@ void frame_step_forward(const Scene& scene, Chest& chest) {
     }
 }
 
-bool chest_on(const Scene& scene, CellXY cell) {
+bool chest_on(const Scene& scene, Cell cell) {
     return std::any_of(scene.combat.chests.begin(), scene.combat.chests.end(), [&](const auto& c) {
         return c.second.state != ChestState::Sunk && c.second.cell == cell;
     });
@@ -70,8 +70,8 @@ void surface_chest(Scene& scene, const SinkDrop& drop, const GameData& data,
     const ObjectId id = next_object_id(scene.objects);
     const std::uint32_t kind = wreck_size(drop.hull);
     ObjectRecord record{.fields = {chest_class, 0, 0, 0,
-                                   static_cast<std::uint32_t>(drop.cell.first),
-                                   static_cast<std::uint32_t>(drop.cell.second), kind, 0},
+                                   static_cast<std::uint32_t>(drop.cell.x),
+                                   static_cast<std::uint32_t>(drop.cell.y), kind, 0},
                         .id = id.value,
                         .class_id = chest_class};
     auto made = new_object(data, sprites, record);
@@ -108,7 +108,7 @@ void surface_chest(Scene& scene, const SinkDrop& drop, const GameData& data,
     show_on_object(scene, id, std::move(look.frames), 0);
     scene.combat.chests[id] = chest;
     scene.tick.sound_events.push_back(
-        {"wreck1", cell_centre(drop.cell.first), cell_centre(drop.cell.second)});
+        {"wreck1", cell_centre(drop.cell.x), cell_centre(drop.cell.y)});
 }
 
 // Takes one step of a chest; false once it has sunk for good.
@@ -206,7 +206,7 @@ void step_wrecks(Scene& scene, const GameData& data, SpriteTables& sprites) {
         (drop.at <= now ? due : waiting).push_back(std::move(drop));
     scene.combat.sink_drops = std::move(waiting);
     for (const SinkDrop& drop : due) {
-        if (leviathan_cell_free(scene, false, 0, drop.cell.first, drop.cell.second, true, false) &&
+        if (leviathan_cell_free(scene, false, 0, drop.cell.x, drop.cell.y, true, false) &&
             !chest_on(scene, drop.cell))
             surface_chest(scene, drop, data, sprites);
         const std::size_t k = std::min(drifting_treasures(drop.hull), drop.treasures.size());
@@ -214,8 +214,8 @@ void step_wrecks(Scene& scene, const GameData& data, SpriteTables& sprites) {
             const Treasure& treasure = drop.treasures[i];
             if (scene.mission.mission == "miss007" && treasure.kind == 22 && scene.script.brain)
                 scene.script.brain->fields[0] = 0;
-            drop_treasure_near(scene, treasure, cell_centre(drop.cell.first),
-                               cell_centre(drop.cell.second), data, sprites);
+            drop_treasure_near(scene, treasure, cell_centre(drop.cell.x),
+                               cell_centre(drop.cell.y), data, sprites);
         }
     }
 

@@ -66,10 +66,10 @@ enum class Temple : std::uint8_t { Sea, War };
 enum class Resource : std::uint8_t { Amber, Fish, Leviathan };
 enum class Plank : std::uint8_t { Amber };
 
-struct Cell {
+struct Square {
     std::int32_t x = 0;
     std::int32_t y = 0;
-    bool operator==(const Cell&) const = default;
+    bool operator==(const Square&) const = default;
 };
 using Area = std::array<std::int32_t, 4>;
 struct Gather {
@@ -79,7 +79,7 @@ struct Gather {
 };
 struct Found {
     std::uint32_t a = 0;
-    Cell cell;
+    Square cell;
     std::uint32_t b = 0;
     bool operator==(const Found&) const = default;
 };
@@ -170,8 +170,8 @@ struct JsonEnum<Plank> {
 };
 
 template <>
-struct JsonTuple<Cell> {
-    static constexpr auto members = std::tuple{&Cell::x, &Cell::y};
+struct JsonTuple<Square> {
+    static constexpr auto members = std::tuple{&Square::x, &Square::y};
 };
 
 template <>

@@ -35,9 +35,9 @@ TEST(DrawDepth, ByKindClassAndPicture) {
     Object lava = object_of(606, 500.0F);
     Object nest = object_of(68, 1000.0F);
     Object beast = object_of(507, 1000.0F);
-    beast.cell = CellXY{3, 30};
+    beast.cell = Cell{3, 30};
     Object tower = object_of(57, 1000.0F);
-    tower.cell = CellXY{3, 30};
+    tower.cell = Cell{3, 30};
     struct Row {
         const char* label;
         Object object;

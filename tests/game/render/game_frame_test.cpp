@@ -37,7 +37,7 @@ TEST(RadarRect, CentredInTheView) {
     struct Row {
         const char* label;
         float scale;
-        CellXY scroll;
+        Cell scroll;
         OverviewRect want;
     };
     const std::vector<Row> rows{

@@ -84,19 +84,19 @@ TEST(MarkerRows, TableAndSides) {
     struct Row {
         const char* label;
         Object object;
-        std::optional<SidePair> side;
+        std::optional<Side> side;
         std::optional<MarkerRow> want;
     };
     const std::vector<Row> rows{
-        {"ship of nation 2, player 3", ship, SidePair{2, 3}, MarkerRow{false, 11}},
-        {"ship of nation 4", ship, SidePair{4, 1}, MarkerRow{false, 16}},
-        {"town", town, SidePair{1, 0}, MarkerRow{true, 4}},
-        {"fort", fort, SidePair{0, 2}, MarkerRow{false, 2}},
+        {"ship of nation 2, player 3", ship, Side{2, 3}, MarkerRow{false, 11}},
+        {"ship of nation 4", ship, Side{4, 1}, MarkerRow{false, 16}},
+        {"town", town, Side{1, 0}, MarkerRow{true, 4}},
+        {"fort", fort, Side{0, 2}, MarkerRow{false, 2}},
         {"fort without a side", fort, std::nullopt, std::nullopt},
         {"lava", lava, std::nullopt, MarkerRow{true, 17}},
         {"amber", object_of(5, 400, 0, 0), std::nullopt, MarkerRow{false, 17}},
         {"reef 602", object_of(6, 602, 0, 0), std::nullopt, MarkerRow{false, 24}},
-        {"monster 505", object_of(7, 505, 0, 0), SidePair{1, 1}, MarkerRow{false, 35}},
+        {"monster 505", object_of(7, 505, 0, 0), Side{1, 1}, MarkerRow{false, 35}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.label);
@@ -108,12 +108,12 @@ TEST(Overview, TerrainMarkersAndHoles) {
     OverviewCase c;
     Object own = object_of(1, 202, 64.0F + 10.0F, 10.0F);
     own.ship = Ship{};
-    own.owner = SidePair{1, 0};
+    own.owner = Side{1, 0};
     own.combat = Combatant{};
     own.combat->phantom = 1.0F;
     Object enemy = own;
     enemy.id = 2;
-    enemy.owner = SidePair{2, 0};
+    enemy.owner = Side{2, 0};
     enemy.x = 10.0F;
     enemy.y = 64.0F * 2 + 10.0F;
     Object reef = object_of(3, 601, 64.0F * 3, 64.0F * 3);

@@ -89,7 +89,7 @@ TEST(SceneView, FogEdgesFollowTheSight) {
     ship.kind = object_kind_of(200);
     ship.x = cell_centre(2);
     ship.y = cell_centre(2);
-    ship.owner = SidePair{1, 0};
+    ship.owner = Side{1, 0};
     ship.ship = Ship{};
     ship.combat = Combatant{};
     scene.objects.push_back(ship);
@@ -138,7 +138,7 @@ TEST(SceneView, TrailsMakeNoPuffsWithoutPictures) {
 std::vector<test::ScriptedOrder> large_script(const Scene& scene, std::uint32_t turns) {
     std::array<std::vector<ObjectId>, 2> own;
     for (const Object& o : scene.objects)
-        if (o.ship && o.owner) own[o.owner->first == 1 ? 0 : 1].push_back(o.id);
+        if (o.ship && o.owner) own[o.owner->nation == 1 ? 0 : 1].push_back(o.id);
     RngState state{0x51EA};
     std::vector<test::ScriptedOrder> script;
     if (own[0].empty() || own[1].empty()) return script;

@@ -75,7 +75,7 @@ TEST(BattleRecords, ReadTheirShortForms) {
         from_json<Carried>(R"({"class":55,"cell":[-1,300],"facing":2,"treasures":[]})").value();
     EXPECT_EQ(bare.ship, std::nullopt);
     EXPECT_EQ(bare.combat, std::nullopt);
-    EXPECT_EQ(bare.cell, (CellXY{-1, 300}));
+    EXPECT_EQ(bare.cell, (Cell{-1, 300}));
 }
 
 TEST(BattleRecords, WriteTheQuotedTexts) {
@@ -88,9 +88,9 @@ TEST(BattleRecords, WriteTheQuotedTexts) {
 
     Battle battle;
     battle.sirens = {{7, Siren{}}};
-    battle.lightning_by = {SidePair{3, 1}, std::nullopt};
+    battle.lightning_by = {Side{3, 1}, std::nullopt};
     battle.sight_points = {SavedSightPoint{-1, 2, 2, 120.0F}};
-    battle.sea_monsters = {{3, PointXY{1.5F, 2.0F}}};
+    battle.sea_monsters = {{3, Point{1.5F, 2.0F}}};
     EXPECT_EQ(
         to_json(battle),
         R"({"shots":[],"fireballs":[],"lightning":[],"lightning_by":[[3,1],null],"sight_points":[[-1,2,2,120.0]],"charmed":[],)"

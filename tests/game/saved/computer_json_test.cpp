@@ -62,7 +62,7 @@ TEST(ComputersJson, LevelsAndOffAreTheOnlyDefaults) {
     const auto without = read_ok<Computers>(computers_text.object_without({"levels", "off"}));
     EXPECT_TRUE(without.levels.empty() && without.off.empty());
     EXPECT_EQ(read_ok<Computers>(computers_text.object()).levels,
-              (std::vector<std::pair<SidePair, std::uint64_t>>{{{3, 1}, 7}}));
+              (std::vector<std::pair<Side, std::uint64_t>>{{{3, 1}, 7}}));
     test::expect_read_cases({
         {"without tick", test::read_message<Computers>, computers_text.object_without({"tick"}),
          "missing field `tick`"},

@@ -59,20 +59,20 @@ TEST(Snapshot, CopiesTheSceneWithoutChangingIt) {
     scene.combat.charmed[9] = Charm{};
     scene.combat.charmed[3] = Charm{};
     scene.combat.lightning = {{1.0F, 2.0F, 3.0F}, {4.0F, 5.0F, 6.0F}};
-    scene.combat.lightning_by = {SidePair{1, 0}};
+    scene.combat.lightning_by = {Side{1, 0}};
     SaveGame first = snapshot_scene(scene);
     EXPECT_EQ(first, snapshot_scene(scene));
     EXPECT_EQ(first.version, 1U);
     EXPECT_EQ(first.mission, "two_sides");
     EXPECT_FALSE(first.game_id);
     ASSERT_TRUE(first.towns && first.computers && first.permits && first.gull_rng);
-    EXPECT_EQ(first.human, (SidePair{1, 0}));
+    EXPECT_EQ(first.human, (Side{1, 0}));
     EXPECT_EQ(first.objects.size(), scene.objects.size());
     EXPECT_EQ(first.sight, scene.map.sight);
     ASSERT_EQ(first.battle.charmed.size(), 2U);
     EXPECT_EQ(first.battle.charmed[0].first, 3U);
     EXPECT_EQ(first.battle.lightning_by,
-              (std::vector<std::optional<SidePair>>{SidePair{1, 0}, std::nullopt}));
+              (std::vector<std::optional<Side>>{Side{1, 0}, std::nullopt}));
     EXPECT_TRUE(first.battle.sea_monsters.empty());
     EXPECT_TRUE(first.battle.wizards.empty());
     EXPECT_EQ(first.amber, scene.sides.amber);

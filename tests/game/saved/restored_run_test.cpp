@@ -25,7 +25,7 @@ Scene single_player_scene(const test::SyntheticGame& game, SpriteTables& sprites
     return std::move(*scene);
 }
 
-std::vector<ObjectId> ships_of(const Scene& scene, SidePair owner) {
+std::vector<ObjectId> ships_of(const Scene& scene, Side owner) {
     std::vector<ObjectId> ships;
     for (const Object& object : scene.objects)
         if (object.ship && object.owner == owner) ships.push_back(object.id);

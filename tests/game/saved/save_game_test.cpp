@@ -291,7 +291,7 @@ TEST(SaveGame, TheCheckedWriterNamesTheFirstFieldThatWouldNotReadBack) {
         {"summons", [](SaveGame& s, float v) { s.summons = {{1, v}}; }},
         {"clock", [](SaveGame& s, float v) { s.clock = v; }},
         {"objects", [](SaveGame& s, float v) { s.objects.at(0).x = v; }},
-        {"last_attack", [](SaveGame& s, float v) { s.last_attack = std::pair{0.0F, v}; }},
+        {"last_attack", [](SaveGame& s, float v) { s.last_attack = Point{0.0F, v}; }},
     };
     for (const Row& row : rows) {
         for (const float bad : {inf, -inf, std::nanf("")}) {

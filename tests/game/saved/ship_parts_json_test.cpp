@@ -70,7 +70,7 @@ TEST(ShipPartsJson, WritesTheExamplesByteForByte) {
                     .from = {796.5F, 478.25F},
                     .face = 2};
     RamRun run{.target = 33, .home = {800.0F, 480.0F}, .ticks = 512};
-    RamHit hit{.from = {871.5F, 480.0F}, .to = PointXY{864.0F, 480.0F}};
+    RamHit hit{.from = {871.5F, 480.0F}, .to = Point{864.0F, 480.0F}};
     struct Row {
         std::string_view label;
         std::string written;
@@ -345,7 +345,7 @@ TEST(ShipPartsJson, FillsInWhatMayBeLeftOut) {
                                 .first_plan = true}));
     const JsonText full_closing = JsonText::of_object(to_json(test::sample_closing()));
     Closing short_closing = read<Closing>(full_closing.array(8));
-    EXPECT_EQ(short_closing.hook_cell, (CellXY{0, 0}));
+    EXPECT_EQ(short_closing.hook_cell, (Cell{0, 0}));
     EXPECT_FALSE(short_closing.thrown);
     EXPECT_FALSE(short_closing.called_off);
 
@@ -394,7 +394,7 @@ TEST(ShipPartsJson, LandingAndHuntDefaultsDependOnTheForm) {
         read<Hunt>(hunt.object_without({"line", "haul", "gear", "called_off", "net"}));
     EXPECT_FALSE(sparse_hunt.line);
     EXPECT_FALSE(sparse_hunt.haul);
-    EXPECT_EQ(sparse_hunt.gear, (CellXY{0, 0}));
+    EXPECT_EQ(sparse_hunt.gear, (Cell{0, 0}));
     EXPECT_FALSE(sparse_hunt.called_off);
     EXPECT_FALSE(sparse_hunt.net);
     EXPECT_FALSE(read<Hunt>(hunt.array(14)).net);

@@ -52,7 +52,7 @@ TEST(TaskJson, WritesTheQuotedTexts) {
          R"({"Gather":{"deposit":417,"phase":{"ToPort":12}}})"},
         {Task{Task::Take{8,
                          std::nullopt,
-                         std::array<CellXY, 2>{CellXY{1, 2}, CellXY{3, -4}},
+                         std::array<Cell, 2>{Cell{1, 2}, Cell{3, -4}},
                          {5, 6},
                          TakeStep::Sailing,
                          std::nullopt}},

@@ -109,9 +109,9 @@ TEST(Arms, AimsAndBehaviour) {
 
 TEST(Arms, Cargo) {
     Ship ship{};
-    add_cargo(ship, {15, 0, 0}, SidePair{1, 0});
-    add_cargo(ship, {16, 0, 0}, SidePair{4, 0});
-    add_cargo(ship, {17, 0, 0}, SidePair{1, 0});
+    add_cargo(ship, {15, 0, 0}, Side{1, 0});
+    add_cargo(ship, {16, 0, 0}, Side{4, 0});
+    add_cargo(ship, {17, 0, 0}, Side{1, 0});
     ASSERT_EQ(ship.heal_slots.size(), 3U);
     EXPECT_TRUE(ship.heal_slots[0].mends);
     EXPECT_FALSE(ship.heal_slots[1].mends);

@@ -36,7 +36,7 @@ SceneRequest with_difficulty(std::uint32_t difficulty) {
     return request;
 }
 
-SceneRequest with_sides(std::vector<SidePair> sides) {
+SceneRequest with_sides(std::vector<Side> sides) {
     SceneRequest request;
     request.sides = std::move(sides);
     return request;
@@ -57,7 +57,7 @@ TEST(BuildScene, ShippedMissionsBuildWithTheirSidesAndSortedObjects) {
         const Scene& scene = *built.scene;
         EXPECT_EQ(built.warnings, "");
         EXPECT_EQ(scene.mission.mission, name);
-        EXPECT_EQ(scene.human_side(), (SidePair{1, 0}));
+        EXPECT_EQ(scene.human_side(), (Side{1, 0}));
         EXPECT_TRUE(std::is_sorted(scene.objects.begin(), scene.objects.end(),
                                    [](const Object& a, const Object& b) { return a.y < b.y; }));
         EXPECT_EQ(scene.map.sight.size(), std::size_t{scene.width()} * scene.height());
@@ -307,10 +307,10 @@ TEST(BuildScene, CampaignCastleFollowsTheFirstDraw) {
     auto castle = std::find_if(scene.objects.begin(), scene.objects.end(),
                                [](const Object& o) { return o.kind.class_id == 66; });
     ASSERT_NE(castle, scene.objects.end());
-    EXPECT_EQ(castle->cell, first ? CellXY(16, 74) : CellXY(46, 73));
+    EXPECT_EQ(castle->cell, first ? Cell(16, 74) : Cell(46, 73));
     EXPECT_EQ(castle->word(22), 7U);
     EXPECT_EQ(castle->word(23), 12U);
-    EXPECT_EQ(castle->owner, (SidePair{99, 0}));
+    EXPECT_EQ(castle->owner, (Side{99, 0}));
     // Level word 7: a spell every 1250 - 125 x 7 ticks.
     expect_castle_record(scene, *castle, drawn, 375);
     EXPECT_EQ(scene.mission.permits, campaign_permits(7));
@@ -328,7 +328,7 @@ TEST(BuildScene, Miss009CastleHoldsItsTwoTreasures) {
     auto castle = std::find_if(scene.objects.begin(), scene.objects.end(),
                                [](const Object& o) { return o.kind.class_id == 67; });
     ASSERT_NE(castle, scene.objects.end());
-    EXPECT_EQ(castle->cell, (CellXY{30, 1}));
+    EXPECT_EQ(castle->cell, (Cell{30, 1}));
     EXPECT_EQ(castle->word(22), 7U);
     std::vector<std::pair<ObjectId, Treasure>> held{{castle->id, {27, 13, 0}},
                                                     {castle->id, {9, 6, 0}}};
@@ -388,7 +388,7 @@ TEST(BuildScene, AbsentSidesLoseTheirObjects) {
     auto some = build(game, game.mission, with_sides({{1, 0}}));
     ASSERT_TRUE(some.scene);
     ASSERT_EQ(some.scene->objects.size(), 1U);
-    EXPECT_EQ(some.scene->objects[0].owner, (SidePair{1, 0}));
+    EXPECT_EQ(some.scene->objects[0].owner, (Side{1, 0}));
 }
 
 TEST(BuildScene, WithoutAHumanSideNothingIsSeen) {

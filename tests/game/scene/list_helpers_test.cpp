@@ -24,7 +24,7 @@ Object of_class(ObjectId id, std::uint32_t class_id) {
     return o;
 }
 
-Object building(ObjectId id, std::uint32_t type, std::optional<SidePair> owner) {
+Object building(ObjectId id, std::uint32_t type, std::optional<Side> owner) {
     Object o = of_class(id, type);
     o.owner = owner;
     o.record.class_id = type;
@@ -51,11 +51,11 @@ TEST(ListHelpers, FishZonesInAnIndexRange) {
 }
 
 TEST(ListHelpers, PositionsOnASetOfCells) {
-    const std::set<CellXY> cells{{1, 1}, {-1, 0}};
+    const std::set<Cell> cells{{1, 1}, {-1, 0}};
     struct Row {
         const char* label;
-        std::vector<PointXY> first;
-        std::vector<PointXY> second;
+        std::vector<Point> first;
+        std::vector<Point> second;
         bool expected;
     };
     const Row rows[] = {
@@ -72,10 +72,10 @@ TEST(ListHelpers, PositionsOnASetOfCells) {
 }
 
 TEST(ListHelpers, CellsHeldWithTheirFlagSetAreDropped) {
-    std::vector<CellXY> cells{{1, 1}, {2, 2}, {3, 3}, {1, 1}};
-    const std::map<CellXY, bool> listed{{{1, 1}, true}, {{2, 2}, false}};
+    std::vector<Cell> cells{{1, 1}, {2, 2}, {3, 3}, {1, 1}};
+    const std::map<Cell, bool> listed{{{1, 1}, true}, {{2, 2}, false}};
     retain_unlisted_ids(cells, listed);
-    EXPECT_EQ(cells, (std::vector<CellXY>{{2, 2}, {3, 3}}));
+    EXPECT_EQ(cells, (std::vector<Cell>{{2, 2}, {3, 3}}));
 }
 
 TEST(ListHelpers, PlanksStayWhileTheirShipCollectsAnythingButFish) {
@@ -99,7 +99,7 @@ TEST(ListHelpers, PlanksStayWhileTheirShipCollectsAnythingButFish) {
 }
 
 TEST(ListHelpers, YardsAmongTheListedIndices) {
-    const SidePair greek{1, 0};
+    const Side greek{1, 0};
     std::vector<Object> objects{building(1, 58, greek), building(2, 59, greek),
                                 building(3, 58, std::nullopt), building(4, 57, greek),
                                 of_class(5, 201)};
@@ -142,9 +142,9 @@ TEST(NewSiteObject, ABuildingOfTheWorldAtTheCellWithItsLevel) {
     auto port = new_site_object(scene, 57, 6, 4, 2, game.data, sprites);
     ASSERT_TRUE(port);
     EXPECT_EQ(port->kind.class_id, 57U);
-    EXPECT_EQ(port->cell, (CellXY{6, 4}));
+    EXPECT_EQ(port->cell, (Cell{6, 4}));
     EXPECT_EQ(port->word(10), 2U);
-    EXPECT_EQ(port->owner, (SidePair{3, 1}));
+    EXPECT_EQ(port->owner, (Side{3, 1}));
     EXPECT_FALSE(port->frames.empty());
     // Only the human side founds sites this way.
     scene.sides.human.state = 2;

@@ -93,7 +93,7 @@ TEST_F(Objects, LabelsPortraitsAndPlacement) {
     EXPECT_EQ(royal->ship->heading, 5U);
     ASSERT_TRUE(royal->portrait);
     EXPECT_EQ(royal->portrait->name, "1INF_SHIP16");
-    EXPECT_EQ(royal->owner, (SidePair{1, 0}));
+    EXPECT_EQ(royal->owner, (Side{1, 0}));
     // Stage 1 hull, no ram or armour: parts 0, 1 and 7.
     EXPECT_EQ(royal->frames.size(), 88U);
     EXPECT_EQ(royal->frames[0].size(), 3U);
@@ -112,7 +112,7 @@ TEST_F(Objects, LabelsPortraitsAndPlacement) {
 
     auto fish = make(record(401, 10, {{4, 5}, {6, 10}, {7, 20}, {8, 5}, {9, 7}}));
     ASSERT_TRUE(fish);
-    EXPECT_EQ(fish->cell, (CellXY{12, 23}));
+    EXPECT_EQ(fish->cell, (Cell{12, 23}));
     EXPECT_EQ(fish->deposit->remaining, 500.0F);
 
     auto scroll = make(record(700, 11, {{4, 40}, {5, 0xFFFFFFFF}, {7, 3}, {8, 4}}));
@@ -126,7 +126,7 @@ TEST_F(Objects, LabelsPortraitsAndPlacement) {
     EXPECT_EQ(house->label, "House of Zetes");
     auto nest = make(record(68, 10));
     EXPECT_EQ(nest->frames.size(), 1U);
-    EXPECT_EQ(nest->owner, (SidePair{99, 0}));
+    EXPECT_EQ(nest->owner, (Side{99, 0}));
 }
 
 // Whirlpools and reefs: a frame period from their frame count, placed by the
@@ -137,7 +137,7 @@ TEST_F(Objects, WhirlpoolsAndReefs) {
     ASSERT_TRUE(whirl);
     EXPECT_EQ(whirl->frames.size(), 6U);
     EXPECT_EQ(whirl->frame_period, 400U);
-    EXPECT_EQ(whirl->cell, (CellXY{3, 4}));
+    EXPECT_EQ(whirl->cell, (Cell{3, 4}));
     EXPECT_EQ(whirl->x, 3 * 64 + 64.0F);
     EXPECT_EQ(whirl->y, 4 * 64 + 64.0F);
 
@@ -145,7 +145,7 @@ TEST_F(Objects, WhirlpoolsAndReefs) {
     ASSERT_TRUE(reef);
     EXPECT_EQ(reef->frames.size(), 4U);
     EXPECT_EQ(reef->frame_period, 600U);
-    EXPECT_EQ(reef->cell, (CellXY{2, 1}));
+    EXPECT_EQ(reef->cell, (Cell{2, 1}));
     EXPECT_EQ(reef->x, 2 * 64 + 32.0F);
     EXPECT_EQ(reef->y, 1 * 64 + 32.0F);
 }

@@ -55,7 +55,7 @@ TEST(NeighbourOrder, EveryPlaceAClockwiseArcOnTheMap) {
         std::int64_t x;
         std::int64_t y;
         CellPlace place;
-        std::vector<CellXY> order;
+        std::vector<Cell> order;
     };
     const std::vector<Row> rows{
         {"inside",
@@ -76,9 +76,9 @@ TEST(NeighbourOrder, EveryPlaceAClockwiseArcOnTheMap) {
         SCOPED_TRACE(row.label);
         EXPECT_EQ(cell_place(row.x, row.y, 10, 10), row.place);
         auto order = neighbour_order(row.place);
-        EXPECT_EQ(std::vector<CellXY>(order.begin(), order.end()), row.order);
+        EXPECT_EQ(std::vector<Cell>(order.begin(), order.end()), row.order);
         for (auto [dx, dy] : order) {
-            auto [x, y] = CellXY{static_cast<std::int32_t>(row.x + dx),
+            auto [x, y] = Cell{static_cast<std::int32_t>(row.x + dx),
                                  static_cast<std::int32_t>(row.y + dy)};
             EXPECT_TRUE(x >= 0 && y >= 0 && x < 10 && y < 10);
         }

@@ -8,27 +8,27 @@
 namespace saltmarch {
 namespace {
 
-Object ship(ObjectId id, CellXY cell, std::uint32_t caps = 0xFFFF) {
+Object ship(ObjectId id, Cell cell, std::uint32_t caps = 0xFFFF) {
     Object o{};
     o.id = id;
     o.kind = object_kind_of(202);
-    o.x = cell_centre(cell.first);
-    o.y = cell_centre(cell.second);
+    o.x = cell_centre(cell.x);
+    o.y = cell_centre(cell.y);
     o.ship = Ship{};
     o.ship->caps = caps;
     o.combat = Combatant{};
     return o;
 }
 
-Object building(ObjectId id, std::uint32_t type, CellXY cell) {
+Object building(ObjectId id, std::uint32_t type, Cell cell) {
     Object o{};
     o.id = id;
     o.kind = object_kind_of(type);
     o.record.fields = {type};
     o.cell = cell;
-    o.x = cell_centre(cell.first);
-    o.y = cell_centre(cell.second);
-    o.owner = SidePair{1, 0};
+    o.x = cell_centre(cell.x);
+    o.y = cell_centre(cell.y);
+    o.owner = Side{1, 0};
     o.combat = Combatant{100.0F, 100.0F};
     o.built = true;
     return o;
@@ -204,22 +204,22 @@ TEST(Destruction, Counts) {
     struct Row {
         const char* label;
         std::uint32_t class_id;
-        std::optional<SidePair> owner;
-        std::optional<SidePair> by;
+        std::optional<Side> owner;
+        std::optional<Side> by;
         bool human;
         std::uint32_t Stats::* field;
         std::uint32_t expected;
     };
     const Row rows[] = {
-        {"own ship by itself", 202, SidePair{1, 0}, SidePair{1, 0}, true, nullptr, 0},
-        {"lost town", 51, SidePair{1, 0}, SidePair{3, 0}, true, &Stats::buildings_lost, 1},
-        {"lost nest", 68, SidePair{1, 0}, SidePair{3, 0}, true, &Stats::buildings_lost, 0},
-        {"destroyed nest", 68, SidePair{99, 0}, SidePair{1, 0}, true, &Stats::lairs_destroyed, 1},
-        {"destroyed fort", 53, SidePair{3, 0}, SidePair{1, 0}, true, &Stats::buildings_destroyed,
+        {"own ship by itself", 202, Side{1, 0}, Side{1, 0}, true, nullptr, 0},
+        {"lost town", 51, Side{1, 0}, Side{3, 0}, true, &Stats::buildings_lost, 1},
+        {"lost nest", 68, Side{1, 0}, Side{3, 0}, true, &Stats::buildings_lost, 0},
+        {"destroyed nest", 68, Side{99, 0}, Side{1, 0}, true, &Stats::lairs_destroyed, 1},
+        {"destroyed fort", 53, Side{3, 0}, Side{1, 0}, true, &Stats::buildings_destroyed,
          1},
-        {"no human side", 53, SidePair{3, 0}, SidePair{1, 0}, false, &Stats::buildings_destroyed,
+        {"no human side", 53, Side{3, 0}, Side{1, 0}, false, &Stats::buildings_destroyed,
          0},
-        {"class 74", 74, SidePair{3, 0}, SidePair{1, 0}, true, &Stats::lairs_destroyed, 0},
+        {"class 74", 74, Side{3, 0}, Side{1, 0}, true, &Stats::lairs_destroyed, 0},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.label);
@@ -240,13 +240,13 @@ TEST(Destruction, Counts) {
     Object dragon{};
     dragon.kind = object_kind_of(505);
     scene.objects.push_back(dragon);
-    record_destruction(scene, 0, SidePair{1, 0});
+    record_destruction(scene, 0, Side{1, 0});
     EXPECT_EQ(scene.sides.stats.monsters_killed[5], 1U);
     Object enemy = ship(2, {1, 1});
     enemy.ship->kind = 3;
-    enemy.owner = SidePair{3, 0};
+    enemy.owner = Side{3, 0};
     scene.objects.push_back(enemy);
-    record_destruction(scene, 1, SidePair{1, 0});
+    record_destruction(scene, 1, Side{1, 0});
     EXPECT_EQ(scene.sides.stats.ships_destroyed[3], 1U);
 }
 
@@ -291,7 +291,7 @@ TEST(Restore, HazardMarksAndBuildingFlags) {
     bare.kind = object_kind_of(55);
     Object owned = bare;
     owned.id = 8;
-    owned.owner = SidePair{1, 0};
+    owned.owner = Side{1, 0};
     Construction rising{};
     rising.site = 8;
     scene.economy.constructions.push_back(rising);

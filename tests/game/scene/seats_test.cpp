@@ -29,7 +29,7 @@ Scene scene_of(std::optional<MissionDescriptor> human) {
 TEST(Seats, SetSeatsTakesSeatZeroAndItsPurse) {
     Scene scene = scene_of(side(1, 100, 10));
     set_seats(scene, {side(3, 500, 50), side(1, 7, 7)});
-    EXPECT_EQ(scene.human_side(), (SidePair{3, 0}));
+    EXPECT_EQ(scene.human_side(), (Side{3, 0}));
     EXPECT_EQ(scene.sides.human.state, 0);
     EXPECT_EQ(scene.sides.amber, 500U);
     EXPECT_EQ(scene.sides.purses.at({1, 0}), (Purse{100, 10}));
@@ -39,7 +39,7 @@ TEST(Seats, SetSeatsTakesSeatZeroAndItsPurse) {
     Scene none = scene_of(std::nullopt);
     none.sides.amber = 42;
     set_seats(none, {side(3, 500, 50)});
-    EXPECT_EQ(none.human_side(), (SidePair{3, 0}));
+    EXPECT_EQ(none.human_side(), (Side{3, 0}));
     EXPECT_EQ(none.sides.amber, 42U);
 }
 
@@ -56,7 +56,7 @@ TEST(Seats, SwitchingThereAndBackRestoresEverything) {
     Scene before = scene;
 
     switch_seat(scene, 1);
-    EXPECT_EQ(scene.human_side(), (SidePair{3, 0}));
+    EXPECT_EQ(scene.human_side(), (Side{3, 0}));
     // A side that never had a purse entry starts with nothing.
     EXPECT_EQ(scene.sides.amber, 0U);
     EXPECT_EQ(scene.sides.stats.buildings_lost, 0U);
@@ -115,7 +115,7 @@ TEST(Seats, AViewOfAnotherSeatEndsExactlyWhereItBegan) {
         const Scene before = scene;
 
         view_seat(scene, 1);
-        EXPECT_EQ(scene.human_side(), (SidePair{3, 0}));
+        EXPECT_EQ(scene.human_side(), (Side{3, 0}));
         EXPECT_EQ(scene.sides.acting_seat, 1U);
         EXPECT_EQ(scene.sides.amber, 0U);
         EXPECT_EQ(scene.map.sight[4], 0);
@@ -168,7 +168,7 @@ TEST(Seats, EverySeatsSightIsUpdatedAsIfItActed) {
 
     update_every_sight(scene);
     EXPECT_EQ(scene.sides.acting_seat, 0U);
-    EXPECT_EQ(scene.human_side(), (SidePair{1, 0}));
+    EXPECT_EQ(scene.human_side(), (Side{1, 0}));
     EXPECT_EQ(scene.map.sight, as_zero.map.sight);
     EXPECT_EQ(scene.sides.seats[1].sight, as_one.map.sight);
     EXPECT_NE(as_one.map.sight, as_zero.map.sight);

@@ -20,7 +20,7 @@ std::size_t seen_now(const Scene& scene) {
     return static_cast<std::size_t>(std::count(scene.map.sight.begin(), scene.map.sight.end(), 2));
 }
 
-Object ship_at(ObjectId id, std::int32_t cx, std::int32_t cy, SidePair owner,
+Object ship_at(ObjectId id, std::int32_t cx, std::int32_t cy, Side owner,
                std::uint8_t kind = 0) {
     Object o{};
     o.id = id;
@@ -34,13 +34,13 @@ Object ship_at(ObjectId id, std::int32_t cx, std::int32_t cy, SidePair owner,
     return o;
 }
 
-Object building_at(ObjectId id, std::uint32_t type, CellXY cell, SidePair owner) {
+Object building_at(ObjectId id, std::uint32_t type, Cell cell, Side owner) {
     Object o{};
     o.id = id;
     o.kind = object_kind_of(type);
     o.cell = cell;
-    o.x = cell_centre(cell.first);
-    o.y = cell_centre(cell.second);
+    o.x = cell_centre(cell.x);
+    o.y = cell_centre(cell.y);
     o.owner = owner;
     o.combat = Combatant{};
     o.built = true;

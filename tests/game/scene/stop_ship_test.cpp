@@ -6,12 +6,12 @@
 namespace saltmarch {
 namespace {
 
-Object ship_on(ObjectId id, CellXY cell) {
+Object ship_on(ObjectId id, Cell cell) {
     Object o{};
     o.id = id;
     o.kind = object_kind_of(202);
-    o.x = cell_centre(cell.first);
-    o.y = cell_centre(cell.second);
+    o.x = cell_centre(cell.x);
+    o.y = cell_centre(cell.y);
     o.ship = Ship{};
     return o;
 }
@@ -44,7 +44,7 @@ TEST(StopShip, TasksDroppedHeldOrKeptByCell) {
     objects[0].ship->behaviour.guard = true;
     objects[0].ship->move_state = MoveState::Turning;
     objects[0].ship->path = {{1.0F, 1.0F}, {2.0F, 2.0F}};
-    objects[0].ship->pending = PointXY{3.0F, 3.0F};
+    objects[0].ship->pending = Point{3.0F, 3.0F};
     stop_ship(objects, 0);
     EXPECT_FALSE(objects[0].ship->task);
     EXPECT_TRUE(objects[0].ship->firing);

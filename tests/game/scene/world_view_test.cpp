@@ -188,12 +188,12 @@ TEST(WorldView, LinkLinesOfShotsLoadingRunsAndGrapples) {
     const auto lines = link_lines(scene);
     ASSERT_EQ(lines.size(), 3U);
     // The shot's rope runs from where it is drawn now to the ship it holds.
-    EXPECT_EQ(lines[0].from, (PointXY{25.0F, 0.0F}));
-    EXPECT_EQ(lines[0].to, (PointXY{30.0F, 40.0F}));
-    EXPECT_EQ(lines[1].from, (PointXY{10.0F, 20.0F}));
-    EXPECT_EQ(lines[1].to, (PointXY{30.0F, 40.0F}));
-    EXPECT_EQ(lines[2].from, (PointXY{30.0F, 40.0F}));
-    EXPECT_EQ(lines[2].to, (PointXY{5.0F, 6.0F}));
+    EXPECT_EQ(lines[0].from, (Point{25.0F, 0.0F}));
+    EXPECT_EQ(lines[0].to, (Point{30.0F, 40.0F}));
+    EXPECT_EQ(lines[1].from, (Point{10.0F, 20.0F}));
+    EXPECT_EQ(lines[1].to, (Point{30.0F, 40.0F}));
+    EXPECT_EQ(lines[2].from, (Point{30.0F, 40.0F}));
+    EXPECT_EQ(lines[2].to, (Point{5.0F, 6.0F}));
     // A grapple whose partner is gone draws no rope.
     scene.objects.pop_back();
     scene.objects[0].ship->grapple->with = 2;
@@ -261,7 +261,7 @@ TEST(ListHelpers, Table) {
     some.weapons_level = 2;
     auto levels = levels_from_descriptors(std::vector<MissionDescriptor>{none, some});
     ASSERT_EQ(levels.size(), 1U);
-    EXPECT_EQ(levels[0].first, (SidePair{3, 1}));
+    EXPECT_EQ(levels[0].first, (Side{3, 1}));
     EXPECT_EQ(levels[0].second.arms, (std::array<std::uint8_t, 3>{2, 2, 1}));
     EXPECT_EQ(levels[0].second.weapons, 1);
 
@@ -277,8 +277,8 @@ TEST(ListHelpers, Table) {
     EXPECT_EQ(advance_object_timers(objects, {0, 2}, 0.5F, 1.0F), (std::vector<std::size_t>{1}));
     EXPECT_EQ(objects[1].ship->planned, 0.0F);
     EXPECT_EQ(objects[0].ship->planned, 1.0F);
-    EXPECT_EQ(cell_centres(std::vector<CellXY>{{1, 2}}, 64.0F),
-              (std::vector<PointXY>{{96.0F, 160.0F}}));
+    EXPECT_EQ(cell_centres(std::vector<Cell>{{1, 2}}, 64.0F),
+              (std::vector<Point>{{96.0F, 160.0F}}));
 }
 
 } // namespace

@@ -14,7 +14,7 @@ struct Field : Small {
         scene.map.masks.height = 20;
     }
     // An armed ship of class 3 with bowmen and ballistas, aiming at will.
-    Object& armed(SidePair side, CellXY cell) {
+    Object& armed(Side side, Cell cell) {
         Object& o = ship(side, cell, 3);
         o.ship->crew.squads = {2, 0, 0};
         o.combat->weapons = {6};
@@ -24,8 +24,8 @@ struct Field : Small {
     }
 };
 
-std::vector<CellXY> cells_of(const Around& around) {
-    std::vector<CellXY> out;
+std::vector<Cell> cells_of(const Around& around) {
+    std::vector<Cell> out;
     for (const Candidate& c : around.candidates)
         out.emplace_back(c.x, c.y);
     return out;
@@ -39,17 +39,17 @@ TEST(TargetsAround, ScanByTheFarthestReadyGroup) {
     f.ship(persian, {10 + 7, 10}); // 3: beyond every scan
     OccupancyMap map = occupied_cells(f.scene);
     Around a = targets_around(f.scene, 0, map, false);
-    EXPECT_EQ(cells_of(a), (std::vector<CellXY>{{10, 10}}));
+    EXPECT_EQ(cells_of(a), (std::vector<Cell>{{10, 10}}));
     EXPECT_EQ(a.group, 0U);
     f.scene.objects[0].ship->behaviour.ram = true;
     EXPECT_EQ(targets_around(f.scene, 0, map, false).candidates.size(), 1U);
     f.scene.objects[0].ship->positions_ready[0] = true;
     a = targets_around(f.scene, 0, map, false);
-    EXPECT_EQ(cells_of(a), (std::vector<CellXY>{{10, 10}, {10, 14}}));
+    EXPECT_EQ(cells_of(a), (std::vector<Cell>{{10, 10}, {10, 14}}));
     f.scene.objects[0].ship->positions_ready[2] = true;
     a = targets_around(f.scene, 0, map, false);
     EXPECT_EQ(a.group, 2U);
-    EXPECT_EQ(cells_of(a), (std::vector<CellXY>{{10, 10}, {16, 10}, {10, 14}}));
+    EXPECT_EQ(cells_of(a), (std::vector<Cell>{{10, 10}, {16, 10}, {10, 14}}));
 }
 
 TEST(TargetsAround, LeviathansOnlyOnTheSurfaceAndWhenAsked) {
@@ -200,15 +200,15 @@ TEST(AimPoint, JamsWalkersFlyersAndCreatures) {
     f.scene.combat.jams.push_back({.id = 91, .cell = {3, 4}, .members = {walker.id, 50, 51}});
     f.scene.combat.jams.push_back({.id = 92, .cell = {3, 4}, .members = {}});
 
-    EXPECT_EQ(aim_point(f.scene, 0, 1, 90, true, 0).point, (PixelXY{192, 256}));
+    EXPECT_EQ(aim_point(f.scene, 0, 1, 90, true, 0).point, (Pixel{192, 256}));
     // A walker at the left edge: no negative coordinate.
-    EXPECT_EQ(aim_point(f.scene, 0, 1, 90, true, 100).point, (PixelXY{0, 52}));
-    EXPECT_EQ(aim_point(f.scene, 0, 1, 91, true, 100).point, (PixelXY{224, 288}));
+    EXPECT_EQ(aim_point(f.scene, 0, 1, 90, true, 100).point, (Pixel{0, 52}));
+    EXPECT_EQ(aim_point(f.scene, 0, 1, 91, true, 100).point, (Pixel{224, 288}));
     EXPECT_EQ(aim_point(f.scene, 0, 1, 92, true, 100).point, std::nullopt);
-    EXPECT_EQ(aim_point(f.scene, 0, 2, harpy.id, false, 100).point, (PixelXY{460, 280}));
+    EXPECT_EQ(aim_point(f.scene, 0, 2, harpy.id, false, 100).point, (Pixel{460, 280}));
     f.scene.combat.flyers[0].clock.frame = 3;
-    EXPECT_EQ(aim_point(f.scene, 0, 2, harpy.id, false, 100).point, (PixelXY{500, 395}));
-    EXPECT_EQ(aim_point(f.scene, 0, 3, gorgon.id, false, 100).point, (PixelXY{480, 544}));
+    EXPECT_EQ(aim_point(f.scene, 0, 2, harpy.id, false, 100).point, (Pixel{500, 395}));
+    EXPECT_EQ(aim_point(f.scene, 0, 3, gorgon.id, false, 100).point, (Pixel{480, 544}));
     EXPECT_EQ(f.scene.combat.gorgons[gorgon.id].rng.value, 0U);
 }
 
@@ -218,13 +218,13 @@ TEST(AimPoint, LeviathansBySurfacingState) {
     Object& whale = f.add(ObjectKind{ObjectKind::WhaleZone{}}, 402, std::nullopt, {0, 0});
     f.scene.combat.leviathans[whale.id] = Leviathan{
         .state = LeviathanState::Surface, .cell = {2, 3}, .heading = 9, .lcg = RngState{5}};
-    EXPECT_EQ(aim_point(f.scene, 0, 1, whale.id, false, 100).point, (PixelXY{128 + 40, 192 + 23}));
+    EXPECT_EQ(aim_point(f.scene, 0, 1, whale.id, false, 100).point, (Pixel{128 + 40, 192 + 23}));
     f.scene.combat.leviathans[whale.id].state = LeviathanState::Under;
     RngState st{5};
     const std::uint32_t r1 = draw(st);
     const std::uint32_t r2 = draw(st);
     EXPECT_EQ(aim_point(f.scene, 0, 1, whale.id, false, 100).point,
-              (PixelXY{128 + 16 + static_cast<std::int32_t>(r1 % 17),
+              (Pixel{128 + 16 + static_cast<std::int32_t>(r1 % 17),
                        192 + 41 + static_cast<std::int32_t>(r2 % 10)}));
     EXPECT_EQ(f.scene.combat.leviathans[whale.id].lcg, st);
 }

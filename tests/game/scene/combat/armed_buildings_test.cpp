@@ -54,7 +54,7 @@ TEST(DirectFire, WhoIsPassedOver) {
         {"beyond the bow's reach", [](Harbour& w) { w.get(3).x = 15 * 64 + 32; }},
         {"a neutral shooter and swordsmen's arms",
          [](Harbour& w) {
-             w.get(2).owner = SidePair{99, 0};
+             w.get(2).owner = Side{99, 0};
              w.get(3).combat->weapons = {2};
          }},
         {"a petrified shooter", [](Harbour& w) { w.get(2).combat->stone_len = 5; }},

@@ -62,7 +62,7 @@ TEST(OrderAttack, Refusals) {
         {"one cell beyond the fort's reach", 4, 6,
          [](AttackWorld& w) {
              w.get(6).x += 64.0F;
-             w.get(6).cell.first += 1;
+             w.get(6).cell.x += 1;
          },
          text(texts::out_of_fort_reach)},
         {"a ship is never refused for reach", 1, 6, nullptr, std::nullopt},

@@ -54,7 +54,7 @@ Fight fight(const test::SyntheticGame& game) {
     for (int round = 0; round < 400 && object_by_id(scene.objects, 2) != nullptr; ++round) {
         Strike volley{};
         volley.kinds = {5, 5};
-        volley.owner = SidePair{1, 0};
+        volley.owner = Side{1, 0};
         volley.target = 2;
         volley.attacker = 1;
         engage_target(scene, volley, game.data, sprites);
@@ -75,10 +75,10 @@ TEST(BattleScenario, TwoShipsFightUntilOneSinksAndLeavesAChest) {
     ASSERT_TRUE(first.sunk);
     ASSERT_EQ(first.sinkings.size(), 1U);
     EXPECT_EQ(first.sinkings[0].id, 2U);
-    EXPECT_EQ(first.sinkings[0].cell, (CellXY{4, 1}));
+    EXPECT_EQ(first.sinkings[0].cell, (Cell{4, 1}));
     // The sinking animation has four frames: the chest comes up at 12 - 6.
     ASSERT_EQ(first.drops.size(), 1U);
-    EXPECT_EQ(first.drops[0].cell, (CellXY{4, 1}));
+    EXPECT_EQ(first.drops[0].cell, (Cell{4, 1}));
     EXPECT_EQ(first.drops[0].hull, 2U);
     EXPECT_EQ(first.drops[0].at + 6, first.sinkings[0].until);
     // Every shot drew: the same fight again ends the same.
@@ -124,8 +124,8 @@ TEST(FireScenario, GreekFireBurnsAndFlamesDrawTheSecondGenerator) {
     ignite_object(scene, other, greek_fire_kind, true, 2700.0F, game.data, sprites);
     EXPECT_TRUE(scene.combat.fires.empty());
     EXPECT_EQ(scene.tick.sound_events.size(), sounds);
-    EXPECT_EQ(fire_anchor(3, 9), (PointXY{38.0F, 35.0F}));
-    EXPECT_EQ(fire_anchor(40, 7), (PointXY{42.0F, 39.0F}));
+    EXPECT_EQ(fire_anchor(3, 9), (Point{38.0F, 35.0F}));
+    EXPECT_EQ(fire_anchor(40, 7), (Point{42.0F, 39.0F}));
 }
 
 } // namespace

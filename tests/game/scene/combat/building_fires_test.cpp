@@ -109,7 +109,7 @@ protected:
         o.cell = {5, 5};
         o.x = 352.0F;
         o.y = 352.0F;
-        o.owner = SidePair{3, 0};
+        o.owner = Side{3, 0};
         o.combat = Combatant{.hull = hull, .max_hull = 100.0F};
         auto picture = std::make_shared<const Image>(
             Image{.pixels = std::vector<std::optional<std::uint32_t>>(64 * 64),
@@ -134,7 +134,7 @@ TEST_F(BuildingFires, ASetBitAndALuckyDrawStartTheFire) {
     struct Row {
         const char* label;
         std::uint8_t kind;
-        PixelXY point;
+        Pixel point;
         bool lucky;
         bool mask;
         std::optional<std::uint8_t> size; // none: no fire
@@ -175,8 +175,8 @@ TEST_F(BuildingFires, ASetBitAndALuckyDrawStartTheFire) {
         ASSERT_TRUE(fire.fire);
         EXPECT_FALSE(fire.smoke);
         // Half the fire's 24 pixels to the left of the hit point.
-        EXPECT_EQ(fire.fire->x, r.point.first - 12);
-        EXPECT_EQ(fire.fire->y, r.point.second);
+        EXPECT_EQ(fire.fire->x, r.point.x - 12);
+        EXPECT_EQ(fire.fire->y, r.point.y);
         EXPECT_EQ(fire.fire->frame, 0U);
         EXPECT_EQ(fire.fire->tick, 0U);
     }
@@ -253,7 +253,7 @@ TEST_F(BuildingFires, AFireArrowBurnsTheBuildingThroughToItsSmoke) {
     shot.strikes = true;
     shot.flaming = true;
     shot.damage = 1.0F;
-    shot.by = SidePair{1, 0};
+    shot.by = Side{1, 0};
     land_shot(scene, shot, data(), sprites);
     EXPECT_FLOAT_EQ(scene.objects[i].combat->hull, 99.0F);
     ASSERT_EQ(scene.combat.building_fires.size(), 1U);

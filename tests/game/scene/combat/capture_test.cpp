@@ -13,7 +13,7 @@ using test::human;
 using test::OrderWorld;
 using test::rival;
 
-constexpr SidePair barbarian{4, 0};
+constexpr Side barbarian{4, 0};
 
 TEST(RamBlow, AHeavierShipTakesLessOfTheBlow) {
     OrderWorld world;

@@ -134,8 +134,8 @@ struct AtWill : OrderWorld {
         scene.tick.ticks = 77;
     }
 
-    std::size_t enemy(ObjectId id, CellXY cell, std::uint32_t squads, std::uint8_t cls = 4) {
-        Object& e = ship(id, cls, rival, cell_centre(cell.first), cell_centre(cell.second));
+    std::size_t enemy(ObjectId id, Cell cell, std::uint32_t squads, std::uint8_t cls = 4) {
+        Object& e = ship(id, cls, rival, cell_centre(cell.x), cell_centre(cell.y));
         e.ship->crew.squads = {squads, squads, squads};
         return *find_object(scene.objects, id);
     }
@@ -191,18 +191,18 @@ TEST(AtWillGoal, SeatedSidesOnly) {
     world.ship(1, 4, human, cell_centre(3), cell_centre(4));
     world.ship(2, 4, rival, cell_centre(3), cell_centre(4));
     world.ship(3, 4, std::nullopt);
-    EXPECT_EQ(at_will_goal_cell(world.scene, 0), (CellXY{3, 4}));
+    EXPECT_EQ(at_will_goal_cell(world.scene, 0), (Cell{3, 4}));
     world.get(1).ship->path = {{cell_centre(1), cell_centre(1)}, {cell_centre(7), cell_centre(9)}};
-    EXPECT_EQ(at_will_goal_cell(world.scene, 0), (CellXY{7, 9}));
+    EXPECT_EQ(at_will_goal_cell(world.scene, 0), (Cell{7, 9}));
     world.get(1).ship->path = {{-100.0F, 10.0F}};
     EXPECT_EQ(at_will_goal_cell(world.scene, 0), std::nullopt);
     // A computer side in no seat gets none; a seated one does.
     EXPECT_EQ(at_will_goal_cell(world.scene, 1), std::nullopt);
     Seat seat{};
-    seat.descriptor.nation = rival.first;
-    seat.descriptor.player = rival.second;
+    seat.descriptor.nation = rival.nation;
+    seat.descriptor.player = rival.player;
     world.scene.sides.seats.push_back(seat);
-    EXPECT_EQ(at_will_goal_cell(world.scene, 1), (CellXY{3, 4}));
+    EXPECT_EQ(at_will_goal_cell(world.scene, 1), (Cell{3, 4}));
     EXPECT_EQ(at_will_goal_cell(world.scene, 2), std::nullopt);
 }
 

@@ -28,14 +28,14 @@ constexpr float centre(std::int32_t cell) {
 
 // Ship 1 (human) at (5, 5) closes on ship 2 (rival).
 struct Closer : OrderWorld {
-    Closer(CellXY target, bool board, std::uint8_t cls = 5) {
+    Closer(Cell target, bool board, std::uint8_t cls = 5) {
         Object& a = ship(1, cls, human, centre(5), centre(5));
         a.ship->crew.squads = {0, 0, 2};
         if (board)
             a.ship->task = Task{Task::Board{2, std::nullopt, false}};
         else
             a.ship->task = Task{Task::Ram{2}};
-        ship(2, 2, rival, centre(target.first), centre(target.second));
+        ship(2, 2, rival, centre(target.x), centre(target.y));
     }
     Ship& self() { return *get(1).ship; }
     Ship& other() { return *get(2).ship; }
@@ -44,7 +44,7 @@ struct Closer : OrderWorld {
 
 TEST(Closing, CloseRangeAndDistance) {
     struct Row {
-        CellXY to;
+        Cell to;
         std::int64_t d;
         bool close;
     };
@@ -53,8 +53,8 @@ TEST(Closing, CloseRangeAndDistance) {
         {{1, 3}, 7, false}, {{-1, -1}, 3, true}, {{0, 0}, 0, true},
     };
     for (const Row& r : rows) {
-        EXPECT_EQ(closing_distance({0, 0}, r.to), r.d) << r.to.first << "," << r.to.second;
-        EXPECT_EQ(in_close_range({0, 0}, r.to), r.close) << r.to.first << "," << r.to.second;
+        EXPECT_EQ(closing_distance({0, 0}, r.to), r.d) << r.to.x << "," << r.to.y;
+        EXPECT_EQ(in_close_range({0, 0}, r.to), r.close) << r.to.x << "," << r.to.y;
     }
 }
 
@@ -121,7 +121,7 @@ TEST(Closing, ACaughtHookLaysBothShipsAlongside) {
     EXPECT_EQ(g.facing, 0);
     // Heading 0 lies as far from 6 as from 2: the first choice.
     EXPECT_EQ(g.face, 6);
-    EXPECT_EQ(g.at, (PointXY{centre(5) + 10.0F, centre(5)}));
+    EXPECT_EQ(g.at, (Point{centre(5) + 10.0F, centre(5)}));
     EXPECT_FALSE(g.rope);
     EXPECT_EQ(w.self().move_state, MoveState::Still);
     const Grapple& h = *w.other().grapple;
@@ -140,7 +140,7 @@ TEST(Closing, ACaughtHookLaysBothShipsAlongside) {
 TEST(Closing, AHookCatchesOnlyAFreeEnemyBesideTheThrower) {
     struct Row {
         const char* why;
-        CellXY at;
+        Cell at;
         bool same_side;
         bool linked_corners;
     };
@@ -304,8 +304,8 @@ TEST(Closing, ARammerInLineCharges) {
     EXPECT_EQ(run.stage, RamStage::Charge);
     EXPECT_EQ(run.target, 2U);
     EXPECT_EQ(run.ticks, w.scene.tick.ticks);
-    EXPECT_EQ(run.home, (PointXY{centre(5), centre(5)}));
-    EXPECT_EQ(w.self().path.back(), (PointXY{centre(6), centre(5)}));
+    EXPECT_EQ(run.home, (Point{centre(5), centre(5)}));
+    EXPECT_EQ(w.self().path.back(), (Point{centre(6), centre(5)}));
     EXPECT_TRUE(w.self().hook_busy);
     // The target may no longer be rammed by anyone else.
     EXPECT_EQ(command_bits(w.scene, 1) & 0x1000U, 0U);
@@ -318,7 +318,7 @@ TEST(Closing, TheChargeMeetsATargetComingOnAtTheCellItEnters) {
     // closing_estimate's, on a run to that cell's centre.
     struct Row {
         const char* label;
-        CellXY entering;
+        Cell entering;
         std::uint8_t heading;
         std::int32_t way;
         float off_centre;
@@ -427,7 +427,7 @@ test::MissionText boarding_waters() {
 struct BoardStory {
     bool hooked = false;
     bool grappled = false;
-    std::optional<SidePair> prize_owner;
+    std::optional<Side> prize_owner;
     std::uint32_t ticks = 0;
     RngState rng{};
     RngState gull_rng{};
@@ -462,7 +462,7 @@ TEST(BoardScenario, AnOrderedBoardingClosesHooksAndTakesTheShip) {
     const BoardStory first = board(game);
     EXPECT_TRUE(first.hooked);
     EXPECT_TRUE(first.grappled);
-    EXPECT_EQ(first.prize_owner, (SidePair{1, 0}));
+    EXPECT_EQ(first.prize_owner, (Side{1, 0}));
     const BoardStory second = board(game);
     EXPECT_EQ(second.ticks, first.ticks);
     EXPECT_EQ(second.rng, first.rng);

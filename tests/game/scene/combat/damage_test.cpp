@@ -22,7 +22,7 @@ using test::rival;
 using Calls = std::vector<std::string>;
 
 Object& fort(OrderWorld& world, ObjectId id, std::vector<std::uint8_t> weapons,
-             std::optional<SidePair> owner = rival) {
+             std::optional<Side> owner = rival) {
     Object& f = world.building(id, 52, owner, {10, 10});
     f.combat->weapons = std::move(weapons);
     return f;
@@ -298,7 +298,7 @@ TEST(HitObject, RoutesByWhatTheObjectIs) {
     EXPECT_FLOAT_EQ(world.get(1).combat->hull, 105.0F);
     EXPECT_FALSE(world.scene.computer.last_attack);
     hit_object(world.scene, 1, 5.0F, rival, true, world.data, world.images);
-    EXPECT_EQ(world.scene.computer.last_attack, (std::pair{320.0F, 320.0F}));
+    EXPECT_EQ(world.scene.computer.last_attack, (Point{320.0F, 320.0F}));
 
     world.building(2, 506, std::nullopt, {3, 3});
     Gorgon& gorgon = world.scene.combat.gorgons[2];

@@ -27,7 +27,7 @@ TEST(Death, SoundsByWhatDies) {
     struct Row {
         const char* label;
         std::uint32_t class_id;
-        std::optional<SidePair> owner;
+        std::optional<Side> owner;
         bool human_side;
         std::vector<std::string> sounds;
     };
@@ -92,7 +92,7 @@ TEST(RecordSinking, FrameCountsDecideTheChest) {
         record_sinking(world.scene, 0, row.frames, {Treasure{5, 1, 2}});
         ASSERT_EQ(world.scene.combat.sinkings.size(), 1U);
         EXPECT_EQ(world.scene.combat.sinkings[0].until, 100 + row.until);
-        EXPECT_EQ(world.scene.combat.sinkings[0].cell, (CellXY{2, -1}));
+        EXPECT_EQ(world.scene.combat.sinkings[0].cell, (Cell{2, -1}));
         ASSERT_EQ(world.scene.combat.sink_drops.size(), row.drop ? 1U : 0U);
         if (!row.drop) continue;
         const SinkDrop& drop = world.scene.combat.sink_drops[0];

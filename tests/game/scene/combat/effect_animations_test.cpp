@@ -13,7 +13,7 @@
 namespace saltmarch {
 namespace {
 
-constexpr SidePair greek{1, 0};
+constexpr Side greek{1, 0};
 
 std::vector<Frame> frames(std::size_t n) {
     return std::vector<Frame>(n, Frame{FramePart{nullptr, 0, 0}});
@@ -36,7 +36,7 @@ TEST(EffectAnimations, AddedFreeWithTheirCasterPeriodModeAndDepth) {
     ASSERT_EQ(scene.combat.one_shots.size(), 2U);
     const OneShot& fight = scene.combat.one_shots[0];
     EXPECT_EQ(fight.frames.size(), 3U);
-    EXPECT_EQ(fight.at, (PointXY{10.0F, 20.0F}));
+    EXPECT_EQ(fight.at, (Point{10.0F, 20.0F}));
     EXPECT_EQ(fight.caster, greek);
     EXPECT_EQ(fight.period, 70.0F);
     EXPECT_EQ(fight.mode, EffectMode::Untimed);
@@ -64,10 +64,10 @@ TEST(EffectAnimations, FollowersTakeTheirObjectsPlaceOrGo) {
     effects[3].frame = 3;
     follow_objects(effects, objects);
     ASSERT_EQ(effects.size(), 3U);
-    EXPECT_EQ(effects[0].at, (PointXY{300.0F, 400.0F}));
-    EXPECT_EQ(effects[1].at, (PointXY{5.0F, 6.0F}));
+    EXPECT_EQ(effects[0].at, (Point{300.0F, 400.0F}));
+    EXPECT_EQ(effects[1].at, (Point{5.0F, 6.0F}));
     EXPECT_EQ(effects[2].frame, 3U);
-    EXPECT_EQ(effects[2].at, (PointXY{300.0F, 400.0F}));
+    EXPECT_EQ(effects[2].at, (Point{300.0F, 400.0F}));
 }
 
 // A waterspout and a boarding fight close their cells to flyers and fill the
@@ -75,12 +75,12 @@ TEST(EffectAnimations, FollowersTakeTheirObjectsPlaceOrGo) {
 TEST(EffectAnimations, EffectsWithACasterCloseTheirCells) {
     Scene scene;
     add_waterspout(scene, frames(1), {3, 4}, greek);
-    add_effect_animation(scene, frames(1), {-10.0F, 130.0F}, SidePair{3, 0}, 70.0F);
+    add_effect_animation(scene, frames(1), {-10.0F, 130.0F}, Side{3, 0}, 70.0F);
     add_effect_animation(scene, frames(1), {600.0F, 600.0F}, std::nullopt, 40.0F);
-    EXPECT_EQ(caster_effect_cells(scene), (std::vector<CellXY>{{3, 4}, {-1, 2}}));
+    EXPECT_EQ(caster_effect_cells(scene), (std::vector<Cell>{{3, 4}, {-1, 2}}));
     // A spout raised by no side blocks nothing.
     scene.combat.one_shots[0].caster.reset();
-    EXPECT_EQ(caster_effect_cells(scene), (std::vector<CellXY>{{-1, 2}}));
+    EXPECT_EQ(caster_effect_cells(scene), (std::vector<Cell>{{-1, 2}}));
     scene.combat.one_shots[0].caster = greek;
 
     const OccupancyMap map = occupied_cells(scene);

@@ -19,7 +19,7 @@ struct Battle : Small {
         scene.map.masks.width = 16;
         scene.map.masks.height = 16;
     }
-    Object& armed(SidePair side, CellXY cell, std::uint8_t ship_class, std::uint32_t bowmen) {
+    Object& armed(Side side, Cell cell, std::uint8_t ship_class, std::uint32_t bowmen) {
         Object& o = ship(side, cell, ship_class);
         o.ship->crew.squads = {bowmen, 0, 0};
         sync_arms_conditions(o);

@@ -137,10 +137,10 @@ TEST(GrappleStep, APartnerGoneSendsTheShipHome) {
 }
 
 TEST(GrappleStep, FightOffsets) {
-    EXPECT_EQ(fight_offset(0, false, 2), (PointXY{3.0F, -33.0F}));
-    EXPECT_EQ(fight_offset(1, true, 0), (PointXY{23.0F, 8.0F}));
-    EXPECT_EQ(fight_offset(3, true, 1), (PointXY{32.0F, 2.0F}));
-    EXPECT_EQ(fight_offset(9, true, 6), (PointXY{30.0F, 22.0F}));
+    EXPECT_EQ(fight_offset(0, false, 2), (Point{3.0F, -33.0F}));
+    EXPECT_EQ(fight_offset(1, true, 0), (Point{23.0F, 8.0F}));
+    EXPECT_EQ(fight_offset(3, true, 1), (Point{32.0F, 2.0F}));
+    EXPECT_EQ(fight_offset(9, true, 6), (Point{30.0F, 22.0F}));
 }
 
 } // namespace

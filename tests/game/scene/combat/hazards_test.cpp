@@ -24,7 +24,7 @@
 namespace saltmarch {
 namespace {
 
-constexpr SidePair greek{1, 0};
+constexpr Side greek{1, 0};
 constexpr test::Owner greek_owner{1, 0};
 
 test::MissionText sea_with(std::vector<std::string> rows, std::map<char, test::Thing> things) {
@@ -47,8 +47,8 @@ struct World : test::MissionWorld {
         scene.tick.ticks += 1;
         step_hazard_records(scene, game->data, sprites);
     }
-    std::uint32_t layer1(CellXY c) const {
-        return (scene.map.terrain.words[c.first + c.second * scene.map.terrain.width] >> 4) & 15U;
+    std::uint32_t layer1(Cell c) const {
+        return (scene.map.terrain.words[c.x + c.y * scene.map.terrain.width] >> 4) & 15U;
     }
 };
 
@@ -62,7 +62,7 @@ const std::vector<std::string> empty_rows{
 TEST(HazardCycle, AMapWhirlpoolRunsItsFourStatesOnItsOwnTimers) {
     World w(sea_with(open_rows, {{'W', whirlpool()}}));
     const ObjectId id = w.id_of(600);
-    const CellXY cell{3, 2};
+    const Cell cell{3, 2};
     w.phase();
     ASSERT_TRUE(w.scene.combat.hazards.contains(id));
     // Started up, with no sound: one draw of its generator for the wait.
@@ -236,7 +236,7 @@ TEST(HazardNames, SpritesAndLengthsByFormAndState) {
 // ---- Waterspouts ----
 
 // A waterspout of the spell's 125 frames, run in 0.04 s steps to its end.
-std::vector<SpoutStrike> run_spout(World& w, CellXY cell) {
+std::vector<SpoutStrike> run_spout(World& w, Cell cell) {
     add_waterspout(w.scene, *load_animation(w.game->data, w.sprites, "TRNDSPR"), cell, greek);
     std::vector<SpoutStrike> strikes;
     for (int k = 0; k < 1000 && !w.scene.combat.one_shots.empty(); ++k) {
@@ -253,7 +253,7 @@ TEST(Waterspout, StrikesEightTimesAndDrawsOncePerLeg) {
     const RngState rng = w.scene.tick.rng;
     const auto strikes = run_spout(w, {3, 2});
     ASSERT_EQ(strikes.size(), 8U);
-    EXPECT_EQ(strikes.front().cell, (CellXY{3, 2}));
+    EXPECT_EQ(strikes.front().cell, (Cell{3, 2}));
     EXPECT_EQ(strikes.front().side, greek);
     // One target draw after the rise and one at each of the 7 striking
     // arrivals; the last arrival vanishes without one.
@@ -262,9 +262,9 @@ TEST(Waterspout, StrikesEightTimesAndDrawsOncePerLeg) {
         draw(expect);
     EXPECT_EQ(w.scene.tick.rng, expect);
     for (std::size_t k = 1; k < strikes.size(); ++k) {
-        const CellXY a = strikes[k - 1].cell;
-        const CellXY b = strikes[k].cell;
-        EXPECT_LE(std::max(std::abs(a.first - b.first), std::abs(a.second - b.second)), 1);
+        const Cell a = strikes[k - 1].cell;
+        const Cell b = strikes[k].cell;
+        EXPECT_LE(std::max(std::abs(a.x - b.x), std::abs(a.y - b.y)), 1);
     }
 }
 
@@ -274,7 +274,7 @@ TEST(Waterspout, WithNoSeaAroundItStaysAndStrikesItsCell) {
     const auto strikes = run_spout(w, {2, 2});
     ASSERT_EQ(strikes.size(), 8U);
     for (const SpoutStrike& s : strikes)
-        EXPECT_EQ(s.cell, (CellXY{2, 2}));
+        EXPECT_EQ(s.cell, (Cell{2, 2}));
     EXPECT_EQ(w.scene.tick.rng, rng);
 }
 
@@ -289,7 +289,7 @@ TEST(Waterspout, TheWindWeighsTheNeighbours) {
     // Weights 3, 3, 2, 2, 2, 2, 2, 2 for east, north-east, then the others.
     RngState rng = before;
     const std::uint32_t r = draw(rng) % 18;
-    const std::array<CellXY, 8> order{
+    const std::array<Cell, 8> order{
         {{4, 2}, {4, 1}, {3, 1}, {2, 1}, {2, 2}, {2, 3}, {3, 3}, {4, 3}}};
     const std::array<std::uint32_t, 8> weights{3, 3, 2, 2, 2, 2, 2, 2};
     std::uint32_t sum = 0;
@@ -299,7 +299,7 @@ TEST(Waterspout, TheWindWeighsTheNeighbours) {
         if (sum > r) break;
     }
     const OneShot& spout = w.scene.combat.one_shots.back();
-    EXPECT_EQ(spout.to, (PointXY{cell_centre(order[pick].first), cell_centre(order[pick].second)}));
+    EXPECT_EQ(spout.to, (Point{cell_centre(order[pick].x), cell_centre(order[pick].y)}));
     EXPECT_EQ(spout.stage, SpoutStage::Wandering);
     EXPECT_EQ(spout.frame, 42U);
     EXPECT_EQ(spout.steps, 1U);

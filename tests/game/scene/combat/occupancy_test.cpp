@@ -6,7 +6,7 @@
 namespace saltmarch {
 namespace {
 
-std::optional<Occupant> slot(const OccupancyMap& map, CellXY cell, Layer layer) {
+std::optional<Occupant> slot(const OccupancyMap& map, Cell cell, Layer layer) {
     const CellSlots* slots = map.find(cell);
     if (slots == nullptr) return std::nullopt;
     return (*slots)[static_cast<std::size_t>(layer)];
@@ -44,7 +44,7 @@ TEST(OccupiedCells, EveryLayerAndItsPrecedence) {
     s.scene.combat.jams.push_back({.id = 70, .cell = {2, 8}, .members = {harpy.id}});
     s.scene.combat.jams.push_back({.id = 71, .cell = {2, 9}, .members = {}});
     s.scene.combat.jams.push_back({.id = 72, .cell = {2, 10}, .members = {555}});
-    for (CellXY cell : {CellXY{5, 5}, CellXY{7, 0}}) {
+    for (Cell cell : {Cell{5, 5}, Cell{7, 0}}) {
         SavedFireball ball{};
         ball.cell = cell;
         s.scene.combat.fireballs.push_back(ball);

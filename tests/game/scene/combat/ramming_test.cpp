@@ -65,12 +65,12 @@ TEST(Ramming, ChargeFollowsTheTargetAndStrikesOnArrival) {
     w.charge(w.scene.tick.ticks);
     step_ram_runs(w.scene, 0.04F, w.data, w.images);
     ASSERT_EQ(w.rammer().path.size(), 1U);
-    EXPECT_EQ(w.rammer().path.back(), (PointXY{416.0F, 352.0F}));
+    EXPECT_EQ(w.rammer().path.back(), (Point{416.0F, 352.0F}));
     // The target turns away: the route's end follows it.
     w.scene.tick.ticks += 1;
     w.get(2).x = 420.0F;
     step_ram_runs(w.scene, 0.04F, w.data, w.images);
-    EXPECT_EQ(w.rammer().path.back(), (PointXY{420.0F, 352.0F}));
+    EXPECT_EQ(w.rammer().path.back(), (Point{420.0F, 352.0F}));
     // Arrived: the route is spent, and the blow lands.
     w.rammer().path.clear();
     w.scene.tick.ticks += 1;
@@ -205,7 +205,7 @@ TEST(Ramming, RockingPushesOrShakesTheShipAndSettles) {
     // Pushed 6 pixels, the rocked frame first.
     Ramming pushed;
     pushed.target().ram_hit = RamHit{
-        2, std::nullopt, RockStep::Tilted, {410.0F, 352.0F}, PointXY{416.0F, 352.0F}, 0, 0.0F};
+        2, std::nullopt, RockStep::Tilted, {410.0F, 352.0F}, Point{416.0F, 352.0F}, 0, 0.0F};
     pushed.target().hook_busy = true;
     std::vector<std::optional<std::uint8_t>> frames;
     for (int i = 0; i < 5 && pushed.target().ram_hit; ++i) {
@@ -239,7 +239,7 @@ struct RamStory {
     bool rocked = false;
     bool struck = false;
     float target_hull = 0.0F;
-    PointXY rammer_at{};
+    Point rammer_at{};
     bool task_left = true;
     std::uint32_t ticks = 0;
     RngState rng{};
@@ -284,8 +284,8 @@ TEST(RamScenario, AnOrderedRamClosesStrikesAndBacksOff) {
     EXPECT_TRUE(first.struck);
     EXPECT_FALSE(first.task_left);
     // Back on the centre of the cell it charged from.
-    EXPECT_EQ(static_cast<std::int32_t>(first.rammer_at.first) % 64, 32);
-    EXPECT_EQ(static_cast<std::int32_t>(first.rammer_at.second) % 64, 32);
+    EXPECT_EQ(static_cast<std::int32_t>(first.rammer_at.x) % 64, 32);
+    EXPECT_EQ(static_cast<std::int32_t>(first.rammer_at.y) % 64, 32);
     const RamStory second = ram(game);
     EXPECT_EQ(second.ticks, first.ticks);
     EXPECT_EQ(second.rng, first.rng);

@@ -27,19 +27,19 @@ struct MonsterWorld : OrderWorld {
 
     std::size_t index() { return *find_object(scene.objects, monster_id); }
 
-    Object& lying(ObjectId id, std::uint32_t type, CellXY cell) {
+    Object& lying(ObjectId id, std::uint32_t type, Cell cell) {
         Object& o = building(id, type, std::nullopt, cell, false);
         // Reefs and whirlpools lie by words 5 and 6, sheep by 4 and 5.
         o.record.fields = {type,
                            0,
                            0,
                            0,
-                           std::uint32_t(cell.first),
-                           std::uint32_t(cell.second),
-                           std::uint32_t(cell.second)};
+                           std::uint32_t(cell.x),
+                           std::uint32_t(cell.y),
+                           std::uint32_t(cell.y)};
         if (type == 600 || type == 602)
             o.record.fields = {
-                type, 0, 0, 0, 0, std::uint32_t(cell.first), std::uint32_t(cell.second)};
+                type, 0, 0, 0, 0, std::uint32_t(cell.x), std::uint32_t(cell.y)};
         return o;
     }
 };
@@ -193,16 +193,16 @@ TEST(MonsterPath, NextCellTowardTheGoal) {
     EXPECT_EQ(monster_path_step(w.scene, monster_id, w.monster, {10, 5}, {5, 5}), std::nullopt);
     // Two east: the first candidate nearer than (4, 4) searching from the
     // last; the neighbour order ends (1, 1), (1, 0), (1, -1), (0, -1).
-    EXPECT_EQ(monster_path_step(w.scene, monster_id, w.monster, {7, 5}, {5, 5}), (CellXY{6, 4}));
+    EXPECT_EQ(monster_path_step(w.scene, monster_id, w.monster, {7, 5}, {5, 5}), (Cell{6, 4}));
     // With the area ending at x = 5 nothing eastward remains.
     w.monster.area = {0, 5, 0, 31};
     auto step = monster_path_step(w.scene, monster_id, w.monster, {7, 5}, {5, 5});
     ASSERT_TRUE(step);
-    EXPECT_LE(step->first, 5);
+    EXPECT_LE(step->x, 5);
     // A ship in the way blocks its cell.
     w.monster.area = {0, 31, 0, 31};
     w.ship(1, 2, human, cell_centre(6), cell_centre(4));
-    EXPECT_EQ(monster_path_step(w.scene, monster_id, w.monster, {7, 5}, {5, 5}), (CellXY{6, 5}));
+    EXPECT_EQ(monster_path_step(w.scene, monster_id, w.monster, {7, 5}, {5, 5}), (Cell{6, 5}));
 }
 
 TEST(MonsterCellFree, TerrainObjectsAndTreasure) {
@@ -234,7 +234,7 @@ TEST(SeaMonsterPictures, NamesAndHeadings) {
     EXPECT_EQ(monster_animation(SeaMonsterState::Resting, 3, 7), "UMON337");
     EXPECT_EQ(monster_animation(SeaMonsterState::Dying, 3, 7), "UMON040");
     struct Row {
-        CellXY to;
+        Cell to;
         std::uint8_t heading;
     };
     const Row rows[] = {{{6, 5}, 0}, {{6, 4}, 1}, {{5, 4}, 2}, {{4, 4}, 3}, {{4, 5}, 4},
@@ -271,7 +271,7 @@ TEST(SeaMonsterPhase, ANewRecordFromTheMapWords) {
 
 struct Hunt {
     RngState rng{};
-    CellXY cell{};
+    Cell cell{};
     std::optional<Prey> prey;
     std::uint32_t steps_to_prey = 0;
 };
@@ -304,10 +304,10 @@ TEST(SeaMonsterPhase, AMonsterHuntsTheEnemyShipInReach) {
     Hunt first = hunt();
     ASSERT_TRUE(first.prey);
     EXPECT_EQ(first.prey->kind, PreyKind::Ship);
-    EXPECT_EQ(first.prey->cell, (CellXY{7, 5}));
-    EXPECT_EQ(first.prey->from, (CellXY{6, 4}));
+    EXPECT_EQ(first.prey->cell, (Cell{7, 5}));
+    EXPECT_EQ(first.prey->from, (Cell{6, 4}));
     // It closed in and then moved onto the ship's cell after its attack.
-    EXPECT_EQ(first.cell, (CellXY{7, 5}));
+    EXPECT_EQ(first.cell, (Cell{7, 5}));
     Hunt second = hunt();
     EXPECT_EQ(second.rng, first.rng);
     EXPECT_EQ(second.steps_to_prey, first.steps_to_prey);

@@ -26,7 +26,7 @@ TEST(MoveShots, AgesEveryShotAndListsTheArrivedInOrder) {
     // The arc's top: half-way through, 4 × apex × ¼ above the line.
     SavedShot arc = flying(5, 1.0F, 0.5F);
     arc.apex = 20.0F;
-    EXPECT_EQ(shot_position(arc), (PointXY{50.0F, -20.0F}));
+    EXPECT_EQ(shot_position(arc), (Point{50.0F, -20.0F}));
 }
 
 TEST(ShotClock, WholeStepsLeaveTheRestAndReportTrailsWhileTheyAreOn) {

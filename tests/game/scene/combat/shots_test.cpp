@@ -7,7 +7,7 @@
 namespace saltmarch {
 namespace {
 
-ShotSpec spec_from(PointXY from, std::uint8_t item) {
+ShotSpec spec_from(Point from, std::uint8_t item) {
     ShotSpec fired;
     fired.from = from;
     fired.item = item;
@@ -44,7 +44,7 @@ TEST(LaunchShot, FlightTimesAndArcs) {
         EXPECT_FLOAT_EQ(shot.apex, c.apex);
         EXPECT_TRUE(shot.trail);
         EXPECT_FALSE(shot.volcanic);
-        EXPECT_EQ(shot_position(shot), (PointXY{100.0F, 100.0F}));
+        EXPECT_EQ(shot_position(shot), (Point{100.0F, 100.0F}));
     }
     Small s;
     ShotSpec bad = spec_from({0, 0}, 0);
@@ -109,9 +109,9 @@ TEST(LaunchLobbedShot, ApexFromTheLobTable) {
     // Half way the arc stands apex pixels above the line.
     SavedShot mid = shot;
     mid.age = 0.5F;
-    EXPECT_EQ(shot_position(mid), (PointXY{55.0F, 50.0F - shot.apex}));
+    EXPECT_EQ(shot_position(mid), (Point{55.0F, 50.0F - shot.apex}));
     mid.age = 3.0F;
-    EXPECT_EQ(shot_position(mid), (PointXY{60.0F, 50.0F}));
+    EXPECT_EQ(shot_position(mid), (Point{60.0F, 50.0F}));
 }
 
 TEST(ShootAtObject, ScattersFromTheGullGeneratorUnlessItStrikes) {
@@ -127,15 +127,15 @@ TEST(ShootAtObject, ScattersFromTheGullGeneratorUnlessItStrikes) {
     const auto mag = [](std::uint32_t r) { return static_cast<float>(r % 33 + 16); };
     const float dx = (r2 & 1U) ? -mag(r1) : mag(r1);
     const float dy = (r4 & 1U) ? -mag(r3) : mag(r3);
-    EXPECT_EQ(s.scene.combat.shots.back().to, (PointXY{target.x + dx, target.y + dy}));
+    EXPECT_EQ(s.scene.combat.shots.back().to, (Point{target.x + dx, target.y + dy}));
 
     fired.strikes = true;
     shoot_at_object(s.scene, fired);
-    EXPECT_EQ(s.scene.combat.shots.back().to, (PointXY{target.x, target.y}));
-    fired.aim = PointXY{1.0F, 2.0F};
+    EXPECT_EQ(s.scene.combat.shots.back().to, (Point{target.x, target.y}));
+    fired.aim = Point{1.0F, 2.0F};
     fired.strikes = false;
     shoot_at_object(s.scene, fired);
-    EXPECT_EQ(s.scene.combat.shots.back().to, (PointXY{1.0F, 2.0F}));
+    EXPECT_EQ(s.scene.combat.shots.back().to, (Point{1.0F, 2.0F}));
     EXPECT_EQ(s.scene.tick.gull_rng, g);
     fired.target = 999;
     shoot_at_object(s.scene, fired);
@@ -175,7 +175,7 @@ TEST(ImpactPoint, WithoutPicturesThePositionInsideTheMap) {
     Object& o = s.building(55, greek, {0, 0});
     o.x = -20.0F;
     o.y = 5000.0F;
-    EXPECT_EQ(impact_point(s.scene, 0, true), (PixelXY{0, 639}));
+    EXPECT_EQ(impact_point(s.scene, 0, true), (Pixel{0, 639}));
     EXPECT_EQ(s.scene.combat.building_lcgs.size(), 1U);
 }
 
@@ -189,16 +189,16 @@ TEST(LaunchPoint, AlongTheHull) {
     RngState st{12345U};
     const std::uint32_t r = draw(st);
     const auto s9 = static_cast<std::int32_t>(r % 20) - 9;
-    EXPECT_EQ(launch_point(s.scene, 0, true), (PixelXY{160 + 33, 160 - s9 + 28}));
+    EXPECT_EQ(launch_point(s.scene, 0, true), (Pixel{160 + 33, 160 - s9 + 28}));
     EXPECT_EQ(*s.scene.objects[0].ship->lcg, st);
-    EXPECT_EQ(launch_point(s.scene, 0, false), (PixelXY{160, 160}));
+    EXPECT_EQ(launch_point(s.scene, 0, false), (Pixel{160, 160}));
     s.scene.objects[0].ship->way = 20000;
     s.scene.objects[0].ship->move_state = MoveState::Halting;
     st = *s.scene.objects[0].ship->lcg;
     const auto s2 = static_cast<std::int32_t>(draw(st) % 20) - 9;
-    EXPECT_EQ(launch_point(s.scene, 0, true), (PixelXY{193, 160 - s2 + 28 - 3}));
+    EXPECT_EQ(launch_point(s.scene, 0, true), (Pixel{193, 160 - s2 + 28 - 3}));
     Object& fort = s.building(52, greek, {1, 1});
-    EXPECT_EQ(launch_point(s.scene, 1, true), (PixelXY{96, 96}));
+    EXPECT_EQ(launch_point(s.scene, 1, true), (Pixel{96, 96}));
     EXPECT_FALSE(fort.ship);
 }
 

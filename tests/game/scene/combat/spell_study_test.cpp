@@ -113,7 +113,7 @@ TEST(FreeTemple, ComputerWorkOrTheBrewList) {
     Scene& scene = world.scene;
     const std::vector<ObjectId> temples{20, 21};
     // Without a computer player: the brew list, whoever's entry it is.
-    scene.script.brain_brews.emplace_back(20, SidePair{4, 4}, 10.0F);
+    scene.script.brain_brews.emplace_back(20, Side{4, 4}, 10.0F);
     EXPECT_EQ(free_temple(scene, temples, rival), std::optional<ObjectId>{21});
     scene.script.brain_brews.emplace_back(21, rival, 10.0F);
     EXPECT_EQ(free_temple(scene, temples, rival), std::nullopt);

@@ -70,7 +70,7 @@ TEST(SpellAffordable, ChargesPurseAndPermits) {
     scene.sides.purses[rival] = {2999, 700};
     EXPECT_FALSE(spell_affordable(scene, none, rival, 7));
     // A side with no entry holds nothing.
-    EXPECT_FALSE(spell_affordable(scene, none, SidePair{2, 2}, 5));
+    EXPECT_FALSE(spell_affordable(scene, none, Side{2, 2}, 5));
     EXPECT_FALSE(spell_affordable(scene, none, std::nullopt, 5));
     // Without permit 61 Lightning is never offered; a charge needs no permit.
     scene.mission.permits &= ~(uint128{1} << 61);
@@ -84,7 +84,7 @@ TEST(SpellAffordable, ChargesPurseAndPermits) {
 TEST(CastReach, DistancesAndTheSeaTarget) {
     struct Row {
         std::uint32_t kind;
-        CellXY cell;
+        Cell cell;
         Refusal result;
     };
     // From cell (2, 2): 12 cells reach for Reef and Lightning, 15 for the
@@ -105,7 +105,7 @@ TEST(CastReach, DistancesAndTheSeaTarget) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.kind);
-        SCOPED_TRACE(row.cell.first);
+        SCOPED_TRACE(row.cell.x);
         SpellWorld world;
         EXPECT_EQ(
             check_cast_reach(world.scene, {}, human, {2, 2}, row.kind, row.cell, std::nullopt),
@@ -289,7 +289,7 @@ TEST(SpellOrders, AreasAndLightningStrength) {
     ASSERT_EQ(scene.combat.lightning.size(), 2U);
     EXPECT_EQ(scene.combat.lightning[0], (SavedBolt{cell_centre(11), cell_centre(11), 0.52F}));
     EXPECT_FLOAT_EQ(std::get<2>(scene.combat.lightning[1]), 1.68F);
-    EXPECT_EQ(scene.combat.lightning_by, (std::vector<std::optional<SidePair>>{human, human}));
+    EXPECT_EQ(scene.combat.lightning_by, (std::vector<std::optional<Side>>{human, human}));
     EXPECT_EQ(scene.combat.sight_points.size(), 2U);
     // Off the map the bolt is the strong one.
     lightning_strike(scene, {-3, 40}, std::nullopt, world.data, world.images);
@@ -297,7 +297,7 @@ TEST(SpellOrders, AreasAndLightningStrength) {
 
     ASSERT_EQ(world.order({Order::CastArea{SpellKind::Fireball, 12, 9}}), std::nullopt);
     ASSERT_EQ(scene.combat.fireballs.size(), 1U);
-    EXPECT_EQ(scene.combat.fireballs[0].cell, (CellXY{12, 9}));
+    EXPECT_EQ(scene.combat.fireballs[0].cell, (Cell{12, 9}));
     EXPECT_EQ(scene.combat.fireballs[0].state, FireballState::Appearing);
     EXPECT_EQ(world.order({Order::CastArea{SpellKind::Reef, 12, 9}}),
               text(texts::not_cast_on_area));
@@ -338,9 +338,9 @@ TEST(SummonHazard, ReefVariantsMonstersAndTheScenesDraw) {
     WorldSpells w;
     Scene& scene = w.scene;
     const ObjectId first = next_object_id(scene.objects);
-    ASSERT_EQ(summon_hazard(scene, 1, {2, 1}, SidePair{1, 0}, 5, w.game.data, w.sprites),
+    ASSERT_EQ(summon_hazard(scene, 1, {2, 1}, Side{1, 0}, 5, w.game.data, w.sprites),
               std::nullopt);
-    ASSERT_EQ(summon_hazard(scene, 1, {3, 1}, SidePair{1, 0}, 6, w.game.data, w.sprites),
+    ASSERT_EQ(summon_hazard(scene, 1, {3, 1}, Side{1, 0}, 6, w.game.data, w.sprites),
               std::nullopt);
     const Object* five = object_by_id(scene.objects, first);
     const Object* six = object_by_id(scene.objects, ObjectId{first.value + 1});
@@ -364,7 +364,7 @@ TEST(SummonHazard, ReefVariantsMonstersAndTheScenesDraw) {
     EXPECT_EQ(scene.tick.rng, rng);
     EXPECT_EQ(object_by_id(scene.objects, ObjectId{first.value + 2})->word(7), expect % 3 + 1);
     // A Persian monster looks Persian and joins the summons for good.
-    ASSERT_EQ(summon_hazard(scene, 4, {5, 2}, SidePair{3, 1}, 9, w.game.data, w.sprites),
+    ASSERT_EQ(summon_hazard(scene, 4, {5, 2}, Side{3, 1}, 9, w.game.data, w.sprites),
               std::nullopt);
     const Object* monster = object_by_id(scene.objects, ObjectId{first.value + 3});
     ASSERT_NE(monster, nullptr);

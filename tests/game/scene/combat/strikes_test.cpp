@@ -47,9 +47,9 @@ TEST(EngageTarget, AVolleyWithoutAimDrawsOncePerShot) {
         // Size 21 (class) + 0: the hull takes d × 21 / 21.
         EXPECT_FLOAT_EQ(shot.damage, d);
         EXPECT_TRUE(shot.strikes);
-        EXPECT_EQ(shot.from, (PointXY{320.0F, 320.0F}));
+        EXPECT_EQ(shot.from, (Point{320.0F, 320.0F}));
         // No aim point: a shot that strikes flies at the target itself.
-        EXPECT_EQ(shot.to, (PointXY{512.0F, 320.0F}));
+        EXPECT_EQ(shot.to, (Point{512.0F, 320.0F}));
         EXPECT_EQ(shot.letter, 5);
         EXPECT_EQ(shot.shooter, 1U);
         EXPECT_EQ(shot.by, human);
@@ -85,8 +85,8 @@ TEST(EngageTarget, AMissByASingleCatapultOnAShipCarriesNothing) {
     EXPECT_FALSE(miss.strikes);
     EXPECT_EQ(miss.damage, 0.0F);
     // It flies 16 to 48 pixels wide of the target on each axis.
-    const float dx = std::fabs(miss.to.first - (320.0F + 64.0F * 30.0F));
-    const float dy = std::fabs(miss.to.second - 320.0F);
+    const float dx = std::fabs(miss.to.x - (320.0F + 64.0F * 30.0F));
+    const float dy = std::fabs(miss.to.y - 320.0F);
     EXPECT_TRUE(dx >= 16.0F && dx <= 48.0F) << dx;
     EXPECT_TRUE(dy >= 16.0F && dy <= 48.0F) << dy;
 }
@@ -101,7 +101,7 @@ TEST(EngageTarget, ProtectionArmourAndTheSplitOverAShip) {
     target.combat->weapons = {6};
     world.scene.sides.research_levels[rival].armour_kinds[1] = 2;
     Strike s = volley(1, 2, {6});
-    s.aim = std::pair{640, 320};
+    s.aim = Pixel{640, 320};
     s.damage = 100.0F;
     s.hit = true;
     s.flaming = true;
@@ -114,7 +114,7 @@ TEST(EngageTarget, ProtectionArmourAndTheSplitOverAShip) {
     EXPECT_FLOAT_EQ(shot.wounds, d * 2.0F / 21.0F * 15.0F * (80.0F / 200.0F));
     EXPECT_FLOAT_EQ(shot.wear, d * 2.0F / 21.0F * 15.0F);
     EXPECT_TRUE(shot.flaming);
-    EXPECT_EQ(shot.to, (PointXY{640.0F, 320.0F}));
+    EXPECT_EQ(shot.to, (Point{640.0F, 320.0F}));
     // A fort under the same protection takes it whole.
     world.building(3, 52, rival, {12, 12}).combat->protect_weapons = 10.0F;
     s.target = 3;
@@ -144,8 +144,8 @@ TEST(EngageTarget, AWalkersBlowIsItsStrengthByHealth) {
     float d = 81.0F / 15.0F;
     EXPECT_FLOAT_EQ(shot.wounds, 0.0F);
     EXPECT_FLOAT_EQ(shot.damage, d);
-    EXPECT_EQ(shot.to, (PointXY{300.0F, 310.0F}));
-    EXPECT_EQ(shot.from, (PointXY{200.0F, 210.0F}));
+    EXPECT_EQ(shot.to, (Point{300.0F, 310.0F}));
+    EXPECT_EQ(shot.from, (Point{200.0F, 210.0F}));
     EXPECT_EQ(shot.variant, 6);
     EXPECT_FALSE(shot.by);
     EXPECT_TRUE(shot.strikes);

@@ -33,7 +33,7 @@ struct TempleWorld : OrderWorld {
         scene.sides.amber = 100000;
         scene.sides.fish = 100000;
     }
-    void cast(std::uint32_t kind, CellXY cell, std::optional<std::array<std::int32_t, 4>> rect = {},
+    void cast(std::uint32_t kind, Cell cell, std::optional<std::array<std::int32_t, 4>> rect = {},
               std::optional<ObjectId> ship = {}, std::uint32_t discount = 0) {
         order_town_spell(scene, town, kind, cell, rect, ship, discount, data, images);
     }
@@ -66,19 +66,19 @@ TEST(SpellPurse, DiscountsAndThePurseTable) {
     Scene& scene = w.scene;
     scene.sides.purses[rival] = {1500, 350};
     // Fireball: 3000 amber, 700 fish; half price passes with 1500 and 350.
-    EXPECT_TRUE(can_pay_spell(scene, rival.first, rival.second, 7, 1, 50));
-    EXPECT_FALSE(can_pay_spell(scene, rival.first, rival.second, 7, 1, 49));
-    EXPECT_FALSE(can_pay_spell(scene, rival.first, rival.second, 7, 2, 50));
+    EXPECT_TRUE(can_pay_spell(scene, rival.nation, rival.player, 7, 1, 50));
+    EXPECT_FALSE(can_pay_spell(scene, rival.nation, rival.player, 7, 1, 49));
+    EXPECT_FALSE(can_pay_spell(scene, rival.nation, rival.player, 7, 2, 50));
     EXPECT_TRUE(can_pay_spell(scene, 2, 2, 7, 1, 150)) << "above 100 counts as 100";
     EXPECT_FALSE(can_pay_spell(scene, 2, 2, 5, 1, 0)) << "no entry holds nothing";
     EXPECT_TRUE(can_pay_spell(scene, 2, 2, 5, 0, 0));
-    pay_spell(scene, rival.first, rival.second, 7, 50);
+    pay_spell(scene, rival.nation, rival.player, 7, 50);
     EXPECT_EQ(scene.sides.purses[rival], (Purse{0, 0}));
     pay_spell(scene, 2, 2, 7, 0);
-    EXPECT_EQ(scene.sides.purses[(SidePair{2, 2})], (Purse{0, 0})) << "created, floored at 0";
-    pay_spell(scene, human.first, human.second, 0, 100);
+    EXPECT_EQ(scene.sides.purses[(Side{2, 2})], (Purse{0, 0})) << "created, floored at 0";
+    pay_spell(scene, human.nation, human.player, 0, 100);
     EXPECT_EQ(scene.sides.amber, 100000U);
-    pay_spell(scene, human.first, human.second, 0, 0);
+    pay_spell(scene, human.nation, human.player, 0, 0);
     EXPECT_EQ(scene.sides.amber, 99600U);
     EXPECT_EQ(scene.sides.fish, 99900U);
 }
@@ -108,7 +108,7 @@ TEST(TownSpell, FreeCastsAndThePurse) {
     TempleWorld w;
     w.cast(10, {12, 12});
     EXPECT_EQ(w.scene.combat.lightning.size(), 1U);
-    EXPECT_EQ(w.scene.combat.lightning_by, (std::vector<std::optional<SidePair>>{human}));
+    EXPECT_EQ(w.scene.combat.lightning_by, (std::vector<std::optional<Side>>{human}));
 }
 
 TEST(TownSpell, NothingHappensWithoutSiteTempleOrPrice) {
@@ -358,7 +358,7 @@ TEST(FireballScenario, ATemplesFireballStrikesItsVictims) {
             const SavedShot& shot = scene.combat.shots[i];
             if (shot.item != 255) continue;
             EXPECT_EQ(shot.target, target);
-            EXPECT_EQ(shot.by, (std::optional<SidePair>{human}));
+            EXPECT_EQ(shot.by, (std::optional<Side>{human}));
             EXPECT_EQ(shot.damage, fireball_damage(1, strikes, false));
             blows.push_back(shot.damage);
         }

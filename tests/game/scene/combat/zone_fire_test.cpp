@@ -24,7 +24,7 @@ struct Keeper : Small {
     std::optional<ObjectId> target(bool attack = false) {
         return zone_fire_target(scene, 0, zone, attack);
     }
-    void computer(SidePair side, std::uint32_t spared) {
+    void computer(Side side, std::uint32_t spared) {
         if (!scene.computer.computers) scene.computer.computers = Computers{};
         Computer c{};
         c.owner = side;
@@ -93,7 +93,7 @@ TEST(ZoneFire, TheFilterTakesShipsOfOtherSidesInsideTheZone) {
         {"spared by another side's computer",
          [&](Keeper& k) {
              rival(k);
-             k.computer(SidePair{2, 0}, 1U << 12);
+             k.computer(Side{2, 0}, 1U << 12);
          },
          false, true},
         {"a mask bit of another side",
@@ -105,7 +105,7 @@ TEST(ZoneFire, TheFilterTakesShipsOfOtherSidesInsideTheZone) {
         // Nation 5 has key 20: the mask never spares it.
         {"nation 5 is never spared",
          [&](Keeper& k) {
-             k.ship(SidePair{5, 0}, {6, 6});
+             k.ship(Side{5, 0}, {6, 6});
              k.computer(greek, 1U << 20);
          },
          false, true},

@@ -16,11 +16,11 @@ using test::add_ship;
 using test::economy_scene;
 using test::greek;
 
-constexpr SidePair persian{3, 0};
+constexpr Side persian{3, 0};
 
 // A ship with n squads of bowmen at the condition (each worth condition ×
 // 525 / 1000 of boarding strength).
-Object& crewed(Scene& scene, ObjectId id, std::uint8_t ship_class, CellXY cell, SidePair owner,
+Object& crewed(Scene& scene, ObjectId id, std::uint8_t ship_class, Cell cell, Side owner,
                std::uint8_t bowmen, std::uint8_t condition = 100, std::uint8_t heading = 0) {
     Object& o = add_ship(scene, id, ship_class, cell, owner);
     o.ship->crew.squads[0] = bowmen;
@@ -89,7 +89,7 @@ TEST(CloseCombat, RammingOddsByClassHeadingAndRam) {
 
 TEST(CloseCombat, TheVictimBesideTheShip) {
     struct Enemy {
-        CellXY cell;
+        Cell cell;
         std::uint8_t ship_class;
         std::uint8_t bowmen;
         std::uint8_t heading = 0;
@@ -139,7 +139,7 @@ TEST(CloseCombat, OwnSideAndMaskedSidesAreNoVictims) {
     Object& self = crewed(scene, 1, 1, {10, 10}, greek, 1);
     self.ship->behaviour.players = 1U << 12; // the Persians only
     crewed(scene, 2, 1, {11, 10}, greek, 0);
-    crewed(scene, 3, 1, {9, 10}, SidePair{2, 0}, 0);
+    crewed(scene, 3, 1, {9, 10}, Side{2, 0}, 0);
     EXPECT_EQ(close_target_near(scene, 0, false, 0), CloseTarget{});
     crewed(scene, 4, 1, {10, 11}, persian, 0);
     EXPECT_EQ(close_target_near(scene, 0, false, 0), (CloseTarget{4, 200, 0}));

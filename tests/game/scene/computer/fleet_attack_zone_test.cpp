@@ -18,7 +18,7 @@ using test::add_ship;
 using test::economy_scene;
 using test::greek;
 
-constexpr SidePair persian{3, 0};
+constexpr Side persian{3, 0};
 constexpr std::uint32_t all = 0xFFFFFFFFU;
 
 // Two armed Greek ships of a flotilla attacking the whole map, and two

@@ -23,7 +23,7 @@ using test::greek;
 TEST(FoundingRoute, SetShipGoal) {
     struct Row {
         std::string name;
-        CellXY goal;
+        Cell goal;
         bool near;
     };
     const std::vector<Row> rows = {
@@ -98,7 +98,7 @@ struct Expedition {
         found.ships = {1, 2};
     }
     std::vector<Order> outbox() { return std::exchange(scene.orders.outbox, {}); }
-    std::uint32_t cell(CellXY c, std::uint32_t type) { return cell_index(scene, c) | (type << 24); }
+    std::uint32_t cell(Cell c, std::uint32_t type) { return cell_index(scene, c) | (type << 24); }
 };
 
 Order found_at(ObjectId ship, std::int32_t x, std::int32_t y, std::uint32_t type) {

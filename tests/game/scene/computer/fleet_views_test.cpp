@@ -52,7 +52,7 @@ TEST(GuardingViews, PeriodsOwnersAndNotices) {
     f.joined = {{1, 110, 300, 0}, {2, 140, 304, 0}, {3, 110, 314, 9}};
     FlotillaGuarding flotilla{FlotillaRef{computer, 0}};
     EXPECT_EQ(flotilla.period(), 60U);
-    EXPECT_EQ(flotilla.owner(), (SidePair{3, 0}));
+    EXPECT_EQ(flotilla.owner(), (Side{3, 0}));
     f.no_notices = true;
     EXPECT_TRUE(flotilla.take_notices().empty());
     EXPECT_EQ(f.joined.size(), 3U);
@@ -99,7 +99,7 @@ TEST(TreasureViews, LivingShipsHomeSitesAndNotices) {
     fleets[1].ships = {5, 2, 8};
     fleets[0].treasure.emplace();
     BrainTreasure brain{fleets[0]};
-    EXPECT_EQ(brain.owner(), (SidePair{0xFFFFFFFFU, 0xFFFFFFFFU}));
+    EXPECT_EQ(brain.owner(), (Side{0xFFFFFFFFU, 0xFFFFFFFFU}));
     EXPECT_TRUE(brain.home_sites(scene).empty());
     fleets[0].treasure->manager = 1;
     EXPECT_EQ(brain.home_sites(scene), (std::vector<ObjectId>{5}));

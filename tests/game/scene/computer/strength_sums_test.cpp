@@ -22,12 +22,12 @@ using test::add_ship;
 using test::economy_scene;
 using test::greek;
 
-constexpr SidePair persian{3, 0};
+constexpr Side persian{3, 0};
 
 TEST(StrengthSums, TheWorkedGroupings) {
     struct Row {
         std::string name;
-        std::vector<CellXY> ships;
+        std::vector<Cell> ships;
         std::vector<StrengthGroup> groups;
     };
     const std::vector<Row> rows = {
@@ -43,7 +43,7 @@ TEST(StrengthSums, TheWorkedGroupings) {
         SCOPED_TRACE(row.name);
         Scene scene = economy_scene(40, 40);
         std::uint32_t id = 1;
-        for (const CellXY& cell : row.ships)
+        for (const Cell& cell : row.ships)
             add_ship(scene, id++, 1, cell, persian);
         EXPECT_EQ(fleet_strength_sum(scene, greek, 0), row.groups);
     }
@@ -100,12 +100,12 @@ TEST(StrengthSums, GroupingMatchesAnIndependentTranscription) {
         const std::uint32_t n = 1 + rng.next(14);
         const auto r = static_cast<std::int32_t>(rng.next(6));
         const std::uint32_t span = 3 + rng.next(20);
-        std::vector<CellXY> cells;
+        std::vector<Cell> cells;
         for (std::uint32_t i = 0; i < n; ++i)
             cells.push_back({static_cast<std::int32_t>(rng.next(span)),
                              static_cast<std::int32_t>(rng.next(span))});
         input << n << ' ' << r << '\n';
-        for (const CellXY& c : cells) {
+        for (const Cell& c : cells) {
             auto [x, y] = c;
             input << x << ' ' << y << '\n';
         }

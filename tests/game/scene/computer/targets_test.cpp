@@ -18,15 +18,15 @@ using test::add_ship;
 using test::economy_scene;
 using test::greek;
 
-constexpr SidePair persian{3, 0};
-constexpr SidePair egyptian{2, 1};
+constexpr Side persian{3, 0};
+constexpr Side egyptian{2, 1};
 constexpr std::uint32_t all = 0xFFFFFFFFU;
 
 TEST(GuardTarget, NearTheShipAndTheGuardPointAndFree) {
     struct Row {
         std::string name;
-        CellXY target;
-        std::optional<CellXY> goal;
+        Cell target;
+        std::optional<Cell> goal;
         bool busy = false;
         bool locked = false;
         bool noted = true;
@@ -38,9 +38,9 @@ TEST(GuardTarget, NearTheShipAndTheGuardPointAndFree) {
         {"the (-2, -2) diagonal", {8, 8}, std::nullopt},
         {"three columns away, distance 6", {13, 10}, std::nullopt, false, false, false},
         {"(2, 1), distance 5", {12, 11}, std::nullopt},
-        {"beside but 12 cells from the guard point", {11, 10}, CellXY{23, 10}, false, false, false},
-        {"beside and 11 from the guard point", {11, 10}, CellXY{11, 21}, false, false, false},
-        {"(2, 2) from the guard point", {11, 10}, CellXY{13, 12}},
+        {"beside but 12 cells from the guard point", {11, 10}, Cell{23, 10}, false, false, false},
+        {"beside and 11 from the guard point", {11, 10}, Cell{11, 21}, false, false, false},
+        {"(2, 2) from the guard point", {11, 10}, Cell{13, 12}},
         {"the guard is ramming", {11, 10}, std::nullopt, true, false, false},
         {"another ship charges it", {11, 10}, std::nullopt, false, true, false},
     };
@@ -74,7 +74,7 @@ TEST(GuardTarget, TheFiftyFirstCandidateIsLeftOut) {
 }
 
 // A ship of the class at the cell, armed with n ballistas (threat 30 each).
-Object& gunship(Scene& scene, ObjectId id, CellXY cell, SidePair owner, std::size_t n) {
+Object& gunship(Scene& scene, ObjectId id, Cell cell, Side owner, std::size_t n) {
     Object& o = add_ship(scene, id, 1, cell, owner);
     o.combat->weapons.assign(n, 6);
     return o;

@@ -18,12 +18,12 @@ using test::add_ship;
 using test::economy_scene;
 using test::greek;
 
-constexpr SidePair persian{3, 0};
+constexpr Side persian{3, 0};
 
 // A ship (class 1) with the squads and weapons of the lists, each unit at
 // its condition.
 Object& armed_ship(Scene& scene, ObjectId id, const std::vector<std::uint8_t>& bowmen,
-                   const std::vector<std::uint8_t>& ballistas, SidePair owner) {
+                   const std::vector<std::uint8_t>& ballistas, Side owner) {
     Object& o = add_ship(scene, id, 1, {2, 2}, owner);
     o.ship->crew.squads[0] = static_cast<std::uint8_t>(bowmen.size());
     o.ship->conditions[0] = bowmen;
@@ -33,7 +33,7 @@ Object& armed_ship(Scene& scene, ObjectId id, const std::vector<std::uint8_t>& b
 }
 
 Object& armed_fort(Scene& scene, ObjectId id, std::uint32_t type, std::uint8_t kind,
-                   const std::vector<std::uint8_t>& conditions, std::optional<SidePair> owner) {
+                   const std::vector<std::uint8_t>& conditions, std::optional<Side> owner) {
     Object& o = add_building(scene, id, type, {5, 5}, owner);
     o.combat.emplace();
     o.combat->hull = 100.0F;

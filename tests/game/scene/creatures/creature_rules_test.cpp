@@ -150,14 +150,14 @@ TEST(IntegerRoot, RoundsDown) {
         EXPECT_EQ(isqrt(v), r) << v;
 }
 
-void expect_connected(const std::vector<PathStep>& route, CellXY start, CellXY goal) {
+void expect_connected(const std::vector<PathStep>& route, Cell start, Cell goal) {
     ASSERT_FALSE(route.empty());
-    EXPECT_EQ((CellXY{route.front().x, route.front().y}), start);
-    EXPECT_EQ((CellXY{route.back().x, route.back().y}), goal);
+    EXPECT_EQ((Cell{route.front().x, route.front().y}), start);
+    EXPECT_EQ((Cell{route.back().x, route.back().y}), goal);
     for (std::size_t k = 1; k < route.size(); ++k) {
-        CellXY d = direction_step(route[k].dir);
-        EXPECT_EQ(route[k].x - route[k - 1].x, d.first) << "entry " << k;
-        EXPECT_EQ(route[k].y - route[k - 1].y, d.second) << "entry " << k;
+        Cell d = direction_step(route[k].dir);
+        EXPECT_EQ(route[k].x - route[k - 1].x, d.x) << "entry " << k;
+        EXPECT_EQ(route[k].y - route[k - 1].y, d.y) << "entry " << k;
     }
 }
 
@@ -170,7 +170,7 @@ TEST(FlightPath, StraightAheadIsTheStartAndEachCell) {
 TEST(FlightPath, TurnsTowardGoalsOnEverySideAndArrives) {
     struct Row {
         std::uint8_t heading;
-        CellXY start, goal;
+        Cell start, goal;
     };
     const Row rows[] = {
         {0, {5, 5}, {10, 7}},   {4, {5, 5}, {8, 5}}, {2, {5, 5}, {7, 6}}, {6, {5, 5}, {6, 7}},
@@ -178,8 +178,8 @@ TEST(FlightPath, TurnsTowardGoalsOnEverySideAndArrives) {
         {5, {10, 10}, {12, 4}}, {2, {1, 1}, {2, 3}},
     };
     for (const Row& r : rows) {
-        auto route = flight_path(20, 20, r.start.first, r.start.second, r.heading, r.goal.first,
-                                 r.goal.second);
+        auto route = flight_path(20, 20, r.start.x, r.start.y, r.heading, r.goal.x,
+                                 r.goal.y);
         ASSERT_TRUE(route) << int{r.heading};
         expect_connected(*route, r.start, r.goal);
         EXPECT_GE(route->size(), 2U);

@@ -30,7 +30,7 @@
 namespace saltmarch {
 namespace {
 
-constexpr SidePair greek{1, 0};
+constexpr Side greek{1, 0};
 
 std::vector<std::string> island_rows() {
     return {
@@ -76,10 +76,10 @@ TEST(LairScenario, BreedsWalkersThatGoForTheSettlementAndAreKilledOnce) {
     EXPECT_EQ(first.lair, lair);
     EXPECT_EQ(w.scene.combat.lairs[lair].creatures, (std::vector<ObjectId>{first.id}));
     // The new walker stands beside the lair, in a jam of its own.
-    const CellXY cell = half_map_cell(first, first.half);
-    EXPECT_LE(std::abs(cell.first - 5), 1);
-    EXPECT_LE(std::abs(cell.second - 3), 1);
-    EXPECT_NE(cell, (CellXY{5, 4})) << "the cell below is taken only when it is the only one";
+    const Cell cell = half_map_cell(first, first.half);
+    EXPECT_LE(std::abs(cell.x - 5), 1);
+    EXPECT_LE(std::abs(cell.y - 3), 1);
+    EXPECT_NE(cell, (Cell{5, 4})) << "the cell below is taken only when it is the only one";
     ASSERT_EQ(w.scene.combat.jams.size(), 1U);
     EXPECT_EQ(w.scene.combat.jams[0].members, (std::vector<ObjectId>{first.id}));
     EXPECT_EQ(w.scene.combat.jams[0].cell, cell);
@@ -171,7 +171,7 @@ TEST(Lairs, TheCellBelowServesWhenItIsTheOnlyOne) {
     w.tick();
     ASSERT_EQ(w.scene.combat.walkers.size(), 1U);
     const Walker& k = w.scene.combat.walkers[0];
-    EXPECT_EQ(half_map_cell(k, k.half), (CellXY{2, 3}));
+    EXPECT_EQ(half_map_cell(k, k.half), (Cell{2, 3}));
 }
 
 // A jam on the lair's only free cell: while a member stands on the half
@@ -182,9 +182,9 @@ TEST(Lairs, AJamCellServesWhileNoMemberStandsOnTheStartHalf) {
     const ObjectId lair = w.id_of(70);
     w.tick();
     ASSERT_EQ(w.scene.combat.walkers.size(), 1U);
-    const CellXY start = w.scene.combat.walkers[0].half;
+    const Cell start = w.scene.combat.walkers[0].half;
     ASSERT_EQ(w.scene.combat.jams.size(), 1U);
-    ASSERT_EQ(w.scene.combat.jams[0].cell, (CellXY{2, 3}));
+    ASSERT_EQ(w.scene.combat.jams[0].cell, (Cell{2, 3}));
 
     const std::uint32_t lcg = w.scene.combat.building_lcgs.at(lair).value;
     w.tick();
@@ -193,13 +193,13 @@ TEST(Lairs, AJamCellServesWhileNoMemberStandsOnTheStartHalf) {
 
     // The member steps to the other half of the same cell.
     Walker& first = w.scene.combat.walkers[0];
-    first.half.first ^= 1;
+    first.half.x ^= 1;
     first.state = WalkerState::Idle;
     w.tick();
     ASSERT_EQ(w.scene.combat.walkers.size(), 2U);
     const Walker& second = w.scene.combat.walkers[1];
     EXPECT_EQ(second.half, start);
-    EXPECT_EQ(half_map_cell(second, second.half), (CellXY{2, 3}));
+    EXPECT_EQ(half_map_cell(second, second.half), (Cell{2, 3}));
     EXPECT_EQ(w.scene.combat.lairs.at(lair).creatures.size(), 2U);
 }
 
@@ -225,9 +225,9 @@ struct Spawned {
     ObjectId id = 0;
 };
 
-std::unique_ptr<Spawned> spawned(std::uint32_t type, CellXY cell) {
+std::unique_ptr<Spawned> spawned(std::uint32_t type, Cell cell) {
     auto s = std::make_unique<Spawned>(Spawned{World(lair_island(0))});
-    auto [made, index] = spawn_walker(s->world.scene, std::nullopt, type, cell.first, cell.second,
+    auto [made, index] = spawn_walker(s->world.scene, std::nullopt, type, cell.x, cell.y,
                                       std::nullopt, s->world.game->data, s->world.sprites);
     EXPECT_TRUE(made);
     s->index = index;
@@ -243,7 +243,7 @@ TEST(WalkerSpawn, StartsAppearingWithItsSoundAndItsDraws) {
     EXPECT_EQ(k.life, 16000);
     EXPECT_EQ(k.pct, 100);
     EXPECT_EQ(k.lair, no_lair);
-    EXPECT_EQ(half_map_cell(k, k.half), (CellXY{8, 2}));
+    EXPECT_EQ(half_map_cell(k, k.half), (Cell{8, 2}));
     EXPECT_EQ(k.pos, half_centre(k, k.half));
     // One step after the seed.
     EXPECT_EQ(k.rng.value, lcg_step(id_seed(k.id, *scene.tick.rnd_init)));
@@ -296,7 +296,7 @@ TEST(WalkerHits, BlowsAfterTheKillingOneCountNoKill) {
 TEST(DigBlast, WoundsBesideAndKillsOnTheCell) {
     struct Row {
         std::int32_t pct;
-        CellXY blast;
+        Cell blast;
         std::int32_t after;
         bool dead;
     };
@@ -311,11 +311,11 @@ TEST(DigBlast, WoundsBesideAndKillsOnTheCell) {
         k.state = WalkerState::Idle;
         k.pct = r.pct;
         k.life = r.pct * 300;
-        PointXY at{static_cast<float>(r.blast.first * 64 + 10),
-                   static_cast<float>(r.blast.second * 64 + 50)};
+        Point at{static_cast<float>(r.blast.x * 64 + 10),
+                   static_cast<float>(r.blast.y * 64 + 50)};
         walker_hit_by_dig(scene, at, greek, s->world.game->data, s->world.sprites);
         const Walker& after = scene.combat.walkers[s->index];
-        EXPECT_EQ(after.pct, r.after) << r.pct << " at " << r.blast.first;
+        EXPECT_EQ(after.pct, r.after) << r.pct << " at " << r.blast.x;
         EXPECT_EQ(after.gone, r.dead);
         EXPECT_EQ(scene.sides.stats.monsters_killed[0], r.dead ? 1U : 0U);
         if (!r.dead && r.after != 100) {
@@ -337,16 +337,16 @@ TEST(DigScenario, ABurstWoundsTheWalkerBesideItAndKillsTheOneOnItsCell) {
     const Walker* k = w.walker(id);
     ASSERT_NE(k, nullptr);
     ASSERT_EQ(k->pct, 100);
-    const CellXY at = half_map_cell(*k, k->half);
+    const Cell at = half_map_cell(*k, k->half);
     ASSERT_EQ(half_value(*k, k->half), 0);
-    auto point = [](CellXY c) {
-        return PointXY{static_cast<float>(c.first * 64 + 20),
-                       static_cast<float>(c.second * 64 + 40)};
+    auto point = [](Cell c) {
+        return Point{static_cast<float>(c.x * 64 + 20),
+                       static_cast<float>(c.y * 64 + 40)};
     };
     const RngState gull = w.scene.tick.gull_rng;
     const RngState own = k->rng;
 
-    dig_step(w.scene, point({at.first + 1, at.second}), greek, {}, w.game->data, w.sprites);
+    dig_step(w.scene, point({at.x + 1, at.y}), greek, {}, w.game->data, w.sprites);
     k = w.walker(id);
     ASSERT_NE(k, nullptr);
     EXPECT_FALSE(k->gone);
@@ -356,7 +356,7 @@ TEST(DigScenario, ABurstWoundsTheWalkerBesideItAndKillsTheOneOnItsCell) {
     EXPECT_EQ(w.scene.sides.stats.monsters_killed[0], 0U);
 
     // Two cells off, the burst does not reach it.
-    dig_step(w.scene, point({at.first + 2, at.second}), greek, {}, w.game->data, w.sprites);
+    dig_step(w.scene, point({at.x + 2, at.y}), greek, {}, w.game->data, w.sprites);
     EXPECT_EQ(w.walker(id)->pct, 75);
 
     dig_step(w.scene, point(at), greek, {}, w.game->data, w.sprites);
@@ -393,18 +393,18 @@ TEST(DigScenario, ABoltLandingAmongWalkersBurstsThroughTheDig) {
     w.tick(40);
     const Walker* k = w.walker(id);
     ASSERT_NE(k, nullptr);
-    const CellXY at = half_map_cell(*k, k->half);
-    auto bolt_on = [&](CellXY c) {
-        w.scene.combat.lightning = {SavedBolt{static_cast<float>(c.first * 64 + 32),
-                                              static_cast<float>(c.second * 64 + 32), 0.01F}};
+    const Cell at = half_map_cell(*k, k->half);
+    auto bolt_on = [&](Cell c) {
+        w.scene.combat.lightning = {SavedBolt{static_cast<float>(c.x * 64 + 32),
+                                              static_cast<float>(c.y * 64 + 32), 0.01F}};
         w.scene.combat.lightning_by = {greek};
         step_lightning_bolts(w.scene, 0.04F, w.game->data, w.sprites);
         EXPECT_TRUE(w.scene.combat.lightning.empty());
     };
     // Two rows down the burst's square leaves the walker's cell out.
-    bolt_on({at.first, at.second + 2});
+    bolt_on({at.x, at.y + 2});
     EXPECT_EQ(w.walker(id)->pct, 100);
-    bolt_on({at.first, at.second + 1});
+    bolt_on({at.x, at.y + 1});
     k = w.walker(id);
     ASSERT_NE(k, nullptr);
     EXPECT_FALSE(k->gone);
@@ -440,8 +440,8 @@ TEST(NestScenario, AHarpyLeavesItsNestForAShip) {
     ASSERT_EQ(w.scene.combat.flyers.size(), 1U) << "the first flyer comes at the set-up";
     const Flyer born = w.scene.combat.flyers[0];
     EXPECT_EQ(born.nest, nest);
-    EXPECT_EQ(born.home, (CellXY{4, 3}));
-    EXPECT_EQ(born.range, (CellXY{4, 3}));
+    EXPECT_EQ(born.home, (Cell{4, 3}));
+    EXPECT_EQ(born.range, (Cell{4, 3}));
     EXPECT_EQ(born.state, FlyerState::Appearing);
     EXPECT_EQ(born.heading % 2, 1) << "it appears facing a diagonal";
     EXPECT_EQ(w.scene.combat.nests[0].left, 2U);
@@ -583,7 +583,7 @@ TEST(DragonScenario, WithNothingOfASideInItsBoxItRestsAgainAndAgain) {
     ASSERT_EQ(w.scene.combat.flyers.size(), 1U);
     const Flyer born = w.scene.combat.flyers[0];
     EXPECT_EQ(object_by_id(w.scene.objects, born.id)->kind.class_id, 505U);
-    EXPECT_EQ(born.home, (CellXY{4, 3}));
+    EXPECT_EQ(born.home, (Cell{4, 3}));
     w.tick();
     for (int t = 0; t < 300; ++t) {
         const std::uint32_t before = w.scene.combat.flyers[0].rng.value;
@@ -641,7 +641,7 @@ TEST(DragonScenario, ItLeavesForTheSettlementAndItsFireballBreedsACreatureWhereI
     EXPECT_LE(type, 502U);
     EXPECT_TRUE(homed);
     EXPECT_TRUE(landed) << "home again, it lands";
-    EXPECT_EQ(w.scene.combat.flyers[0].cell, (CellXY{4, 3}));
+    EXPECT_EQ(w.scene.combat.flyers[0].cell, (Cell{4, 3}));
     EXPECT_NE(object_by_id(w.scene.objects, town), nullptr);
 }
 
@@ -661,7 +661,7 @@ TEST(Gorgon, SetUpPlacesItHiddenInItsArea) {
     const ObjectId id = w.id_of(506);
     ASSERT_TRUE(w.scene.combat.gorgons.contains(id));
     const Gorgon& g = w.scene.combat.gorgons.at(id);
-    EXPECT_EQ(g.cell, (CellXY{4, 3}));
+    EXPECT_EQ(g.cell, (Cell{4, 3}));
     EXPECT_EQ(g.area, (CellQuad{3, 5, 2, 4}));
     EXPECT_EQ(g.state, GorgonState::Waiting);
     EXPECT_EQ(g.hp, 150000);
@@ -694,10 +694,10 @@ TEST(Gorgon, GazeStrikesByColumnThenRow) {
     for (char c : {'a', 'b', 'c', 'd'})
         text.things[c] = test::ship(3, {1, 0});
     World w(text);
-    std::vector<CellXY> cells;
+    std::vector<Cell> cells;
     for (const RectTarget& e : gaze_targets(w.scene, {4, 3}, 0))
         cells.push_back({e.x, e.y});
-    EXPECT_EQ(cells, (std::vector<CellXY>{{3, 2}, {3, 4}, {5, 2}, {5, 4}}));
+    EXPECT_EQ(cells, (std::vector<Cell>{{3, 2}, {3, 4}, {5, 2}, {5, 4}}));
 }
 
 TEST(GorgonScenario, TurnsAShipToStone) {

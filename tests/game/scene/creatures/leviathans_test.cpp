@@ -132,7 +132,7 @@ TEST(LeviathanCycle, ARecordIsMadeFromTheZoneAndSurfacesAfterItsPause) {
         const Leviathan& l = w.whale();
         EXPECT_EQ(l.state, LeviathanState::WaitingBelow);
         EXPECT_TRUE(l.in_slot);
-        EXPECT_EQ(l.cell, (CellXY{3, 2}));
+        EXPECT_EQ(l.cell, (Cell{3, 2}));
         EXPECT_EQ(l.wait, pause);
         EXPECT_EQ(l.lcg, lcg);
         EXPECT_EQ(l.max_life, 60000);
@@ -154,7 +154,7 @@ TEST(LeviathanCycle, ARecordIsMadeFromTheZoneAndSurfacesAfterItsPause) {
     const int dy = static_cast<int>(pick % 5) - 2;
     Leviathan& l = w.whale();
     EXPECT_EQ(l.state, LeviathanState::Surface);
-    EXPECT_EQ(l.cell, (CellXY{3 + dx, 2 + dy}));
+    EXPECT_EQ(l.cell, (Cell{3 + dx, 2 + dy}));
     EXPECT_EQ(l.heading, leviathan_heading(dx, dy, 0));
     EXPECT_EQ(w.heard("kit4"), l.heading % 2 == 1 ? 1U : 0U);
     EXPECT_TRUE(l.picture);
@@ -249,7 +249,7 @@ TEST(LeviathanMoves, OnlyCellsInsideTheBoundsAndTreasureWeighsTenfold) {
     RngState lcg = before;
     const std::uint32_t t = draw(lcg) % 13; // weights 1, 10, 1
     const int moved = t <= 1 ? 0 : t <= 11 ? 1 : 2;
-    EXPECT_EQ(l.cell, (CellXY{3 + moved, 2}));
+    EXPECT_EQ(l.cell, (Cell{3 + moved, 2}));
     EXPECT_EQ(l.lcg, lcg);
     // Holding two treasures it does not enter the treasure's cell.
     l.cell = {3, 2};
@@ -257,7 +257,7 @@ TEST(LeviathanMoves, OnlyCellsInsideTheBoundsAndTreasureWeighsTenfold) {
     l.bounds = {4, 4, 2, 2};
     const std::uint8_t heading = l.heading;
     EXPECT_FALSE(leviathan_step(w.scene, w.index(), l));
-    EXPECT_EQ(l.cell, (CellXY{3, 2}));
+    EXPECT_EQ(l.cell, (Cell{3, 2}));
     EXPECT_EQ(l.heading, heading);
 }
 
@@ -314,7 +314,7 @@ TEST(LeviathanCycle, AGoneZoneTakesItsRecordAndAHazardHurriesIt) {
               }()}});
     w.phase();
     Leviathan& l = w.whale();
-    CellXY pool{};
+    Cell pool{};
     for (const Object& o : w.scene.objects)
         if (o.kind.class_id == 600)
             pool = {static_cast<std::int32_t>(o.word(5)), static_cast<std::int32_t>(o.word(6))};

@@ -20,7 +20,7 @@
 namespace saltmarch {
 namespace {
 
-constexpr SidePair greek{1, 0};
+constexpr Side greek{1, 0};
 constexpr test::Owner greek_owner{1, 0};
 
 using World = test::MissionWorld;
@@ -81,7 +81,7 @@ TEST(SirenCycle, RisesSingsAtFrame45AndHidesThenRests) {
     Siren& s = w.scene.combat.sirens[id];
     s.hp = 150;
     s.cell = position_cell(w.get(id));
-    s.area = {s.cell.first, s.cell.first, s.cell.second, s.cell.second};
+    s.area = {s.cell.x, s.cell.x, s.cell.y, s.cell.y};
     s.rng = RngState{1234};
     s.state = SirenState::Waiting;
     s.rest = 0;
@@ -109,8 +109,8 @@ TEST(SirenCycle, RisesSingsAtFrame45AndHidesThenRests) {
     ASSERT_TRUE(w.scene.combat.charmed.contains(a));
     EXPECT_FALSE(w.scene.combat.charmed.contains(b));
     const Charm& charm = w.scene.combat.charmed.at(a);
-    std::vector<RectTarget> entries = targets_in_rect(w.scene, s.cell.first - 7, s.cell.second - 7,
-                                                      s.cell.first + 8, s.cell.second + 8);
+    std::vector<RectTarget> entries = targets_in_rect(w.scene, s.cell.x - 7, s.cell.y - 7,
+                                                      s.cell.x + 8, s.cell.y + 8);
     EXPECT_EQ(charm.share, song_share(entries.size()));
     EXPECT_EQ(charm.len, 750U);
     EXPECT_EQ(charm.cell, s.cell);
@@ -126,7 +126,7 @@ TEST(SirenCycle, ADeadSirenDiesAndLeavesAtTheEndOfItsRest) {
     w.get(id).frames.assign(163, Frame{});
     Siren& s = w.scene.combat.sirens[id];
     s.cell = position_cell(w.get(id));
-    s.area = {s.cell.first, s.cell.first, s.cell.second, s.cell.second};
+    s.area = {s.cell.x, s.cell.x, s.cell.y, s.cell.y};
     s.state = SirenState::SinkingBack;
     s.done = true;
     s.hp = 0;
@@ -185,12 +185,12 @@ TEST(BurnGround, ATownScorchesItsLandCellsEachWithItsOwnDraws) {
     six_layers(w.scene);
     const ObjectId town = w.id_of(51);
     const std::size_t index = *find_object(w.scene.objects, town);
-    const CellXY at = w.scene.objects[index].cell;
+    const Cell at = w.scene.objects[index].cell;
     // One cell of the footprint already has an overlay: it keeps it.
     CellGrid& grid = w.scene.map.map_grid;
     const std::size_t per = std::size_t{grid.width} * grid.height;
     const std::size_t right =
-        static_cast<std::size_t>(at.first + 1) + static_cast<std::size_t>(at.second) * grid.width;
+        static_cast<std::size_t>(at.x + 1) + static_cast<std::size_t>(at.y) * grid.width;
     const std::size_t kept = per * 5 + right;
     grid.cells[kept] = 0x0801;
     w.scene.map.terrain.words[right] |= 0x800000;
@@ -211,8 +211,8 @@ TEST(BurnGround, ATownScorchesItsLandCellsEachWithItsOwnDraws) {
         const DugCell& d = w.scene.map.dug[k];
         const auto [a, b] = draws[which[k]];
         EXPECT_EQ(d.layer, 5U);
-        EXPECT_EQ(d.x, static_cast<std::uint32_t>(at.first) + which[k] % 2);
-        EXPECT_EQ(d.y, static_cast<std::uint32_t>(at.second) + which[k] / 2);
+        EXPECT_EQ(d.x, static_cast<std::uint32_t>(at.x) + which[k] % 2);
+        EXPECT_EQ(d.y, static_cast<std::uint32_t>(at.y) + which[k] / 2);
         EXPECT_EQ(std::uint32_t{d.set}, 38 + 3 * (a % 3) + b % 3);
         EXPECT_EQ(d.tile, burn_shape(static_cast<std::uint8_t>(
                               grid.cells[d.x + std::size_t{d.y} * grid.width] & 0xFF)));

@@ -54,12 +54,12 @@ TEST(AmberPicture, FamilyFollowsTheTileOfTheDepositCell) {
     EXPECT_EQ(amber_picture_family(scene, amber), 8U);
 }
 
-Object ship_at(ObjectId id, std::uint8_t ship_class, CellXY cell) {
+Object ship_at(ObjectId id, std::uint8_t ship_class, Cell cell) {
     Object o;
     o.id = id;
     o.kind.value = ObjectKind::Ship{};
-    o.x = static_cast<float>(cell.first * 64 + 32);
-    o.y = static_cast<float>(cell.second * 64 + 32);
+    o.x = static_cast<float>(cell.x * 64 + 32);
+    o.y = static_cast<float>(cell.y * 64 + 32);
     o.ship = Ship{};
     o.ship->kind = ship_class;
     return o;
@@ -73,9 +73,9 @@ Scene water_scene(std::uint32_t w, std::uint32_t h) {
     return scene;
 }
 
-void set_water(Scene& scene, CellXY c, std::uint8_t sea, std::uint8_t shallow = 0) {
+void set_water(Scene& scene, Cell c, std::uint8_t sea, std::uint8_t shallow = 0) {
     std::size_t i =
-        static_cast<std::size_t>(c.first) + static_cast<std::size_t>(c.second) * scene.width();
+        static_cast<std::size_t>(c.x) + static_cast<std::size_t>(c.y) * scene.width();
     scene.map.masks.sea[i] = sea;
     scene.map.masks.shallow[i] = shallow;
 }
@@ -86,7 +86,7 @@ TEST(DepositMooring, DeepShipsKeepOutOfShallowWater) {
     scene.objects.push_back(ship_at(1, 3, {6, 3}));
     scene.objects.push_back(ship_at(2, 1, {6, 3}));
     EXPECT_EQ(deposit_mooring_cell(scene, 0, 3, 3), std::nullopt);
-    EXPECT_EQ(deposit_mooring_cell(scene, 1, 3, 3), (std::optional<CellXY>{CellXY{4, 3}}));
+    EXPECT_EQ(deposit_mooring_cell(scene, 1, 3, 3), (std::optional<Cell>{Cell{4, 3}}));
 }
 
 TEST(DepositMooring, TheFirstNearestInTheOrderEastWestSouthNorth) {
@@ -96,16 +96,16 @@ TEST(DepositMooring, TheFirstNearestInTheOrderEastWestSouthNorth) {
     set_water(scene, {2, 3}, 1);
     // East and north are equally near the ship at (4, 2); east comes first.
     scene.objects.push_back(ship_at(1, 1, {4, 2}));
-    EXPECT_EQ(deposit_mooring_cell(scene, 0, 3, 3), (std::optional<CellXY>{CellXY{4, 3}}));
+    EXPECT_EQ(deposit_mooring_cell(scene, 0, 3, 3), (std::optional<Cell>{Cell{4, 3}}));
     // The map's first cell is not chosen among several.
     Scene corner = water_scene(4, 4);
     set_water(corner, {0, 0}, 1);
     set_water(corner, {1, 1}, 1);
     corner.objects.push_back(ship_at(1, 1, {0, 0}));
-    EXPECT_EQ(deposit_mooring_cell(corner, 0, 1, 0), (std::optional<CellXY>{CellXY{1, 1}}));
-    EXPECT_EQ(deposit_mooring_cell(corner, 0, 0, 1), (std::optional<CellXY>{CellXY{1, 1}}));
+    EXPECT_EQ(deposit_mooring_cell(corner, 0, 1, 0), (std::optional<Cell>{Cell{1, 1}}));
+    EXPECT_EQ(deposit_mooring_cell(corner, 0, 0, 1), (std::optional<Cell>{Cell{1, 1}}));
     set_water(corner, {1, 1}, 0);
-    EXPECT_EQ(deposit_mooring_cell(corner, 0, 1, 0), (std::optional<CellXY>{CellXY{0, 0}}));
+    EXPECT_EQ(deposit_mooring_cell(corner, 0, 1, 0), (std::optional<Cell>{Cell{0, 0}}));
 }
 
 TEST(GatheringShips, OnlyAmberBoundShipsWithoutAHunt) {

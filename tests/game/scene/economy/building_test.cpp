@@ -154,7 +154,7 @@ TEST(BuildingRepairs, AHitDuringTheRepairStartsFromTheLowerShare) {
 TEST(BuildingRepairs, AComputerSidesMediumFortressRearmsWhenWhole) {
     Scene scene = economy_scene();
     add_building(scene, 1, 51, {4, 4}, persian);
-    add_building(scene, 2, 53, {6, 4}, persian, CellXY{4, 4});
+    add_building(scene, 2, 53, {6, 4}, persian, Cell{4, 4});
     rebuild_towns(scene);
     scene.sides.purses[persian] = {1000, 500};
     scene.objects[1].combat = hull_of(100.0F, 100.0F);
@@ -216,12 +216,12 @@ TEST(Upgrades, RefuseBeforeAnythingChanges) {
 
 // ---- Ships on the slip ----
 
-Object slip_ship(ObjectId id, std::uint8_t ship_class, CellXY cell, std::uint32_t yard) {
+Object slip_ship(ObjectId id, std::uint8_t ship_class, Cell cell, std::uint32_t yard) {
     Object o;
     o.id = id;
     o.kind.value = ObjectKind::Ship{};
-    o.x = static_cast<float>(cell.first * 64 + 32);
-    o.y = static_cast<float>(cell.second * 64 + 32);
+    o.x = static_cast<float>(cell.x * 64 + 32);
+    o.y = static_cast<float>(cell.y * 64 + 32);
     o.owner = greek;
     o.ship = Ship{};
     o.ship->kind = ship_class;
@@ -367,7 +367,7 @@ TEST_F(BuildingRoad, AWorkshopIsPlacedRaisedTheSettlementRebuiltAndTheWorkshopSo
     ASSERT_NE(object_by_id(scene.objects, shop), nullptr);
     EXPECT_EQ(scene.sides.amber, 5000U - 700);
     EXPECT_EQ(object(shop).word(10), 0U);
-    EXPECT_EQ(object(shop).owner, (std::optional<SidePair>{SidePair{1, 0}}));
+    EXPECT_EQ(object(shop).owner, (std::optional<Side>{Side{1, 0}}));
     ASSERT_TRUE(object(shop).combat);
     EXPECT_EQ(object(shop).combat->hull, object(shop).combat->max_hull / 10.0F);
     EXPECT_TRUE(rising(shop));

@@ -55,14 +55,14 @@ inline Scene coast_scene(const std::vector<std::string>& rows) {
 }
 
 // A ship of the class at the cell's centre, with a combat part.
-inline Object& add_ship(Scene& scene, ObjectId id, std::uint8_t kind, CellXY cell,
-                        std::optional<SidePair> owner = greek) {
+inline Object& add_ship(Scene& scene, ObjectId id, std::uint8_t kind, Cell cell,
+                        std::optional<Side> owner = greek) {
     Object o;
     o.id = id;
     o.kind.value = ObjectKind::Ship{};
     o.kind.class_id = kind;
-    o.x = static_cast<float>(cell.first * 64 + 32);
-    o.y = static_cast<float>(cell.second * 64 + 32);
+    o.x = static_cast<float>(cell.x * 64 + 32);
+    o.y = static_cast<float>(cell.y * 64 + 32);
     o.owner = owner;
     o.ship.emplace();
     o.ship->kind = kind;
@@ -74,8 +74,8 @@ inline Object& add_ship(Scene& scene, ObjectId id, std::uint8_t kind, CellXY cel
 }
 
 // A port (type 57) whose facing word 10 is the given one.
-inline Object& add_port(Scene& scene, ObjectId id, CellXY cell, std::uint32_t facing,
-                        std::optional<SidePair> owner = greek) {
+inline Object& add_port(Scene& scene, ObjectId id, Cell cell, std::uint32_t facing,
+                        std::optional<Side> owner = greek) {
     Object& o = add_building(scene, id, 57, cell, owner);
     o.record.fields[10] = facing;
     return o;

@@ -92,7 +92,7 @@ TEST_F(EconomyRoad, AShipIsBuiltLaunchedAndTheYardGivesWay) {
 
     // The yard gives way (the scripts' berth order, which no seat sends): the
     // boat still being built will sail aside.
-    clear_yard_fronts(scene, SidePair{1, 0}, yards_near(scene, id_of(51), {1, 0}));
+    clear_yard_fronts(scene, Side{1, 0}, yards_near(scene, id_of(51), {1, 0}));
     const Object* built = nullptr;
     for (const Object& o : scene.objects)
         if (o.id == first_boat) built = &o;
@@ -160,7 +160,7 @@ TEST_F(EconomyRoad, ResearchFinishesOnItsTick) {
         tick();
         if (scene.economy.research.empty()) done = t;
     }
-    EXPECT_EQ(scene.sides.research_levels[SidePair(1, 0)].speed, 1U);
+    EXPECT_EQ(scene.sides.research_levels[Side(1, 0)].speed, 1U);
     // 24 s of single-precision ticks.
     EXPECT_EQ(seconds, 24.0F);
     EXPECT_EQ(done, 600U);

@@ -11,8 +11,8 @@
 
 namespace saltmarch::test {
 
-inline constexpr SidePair greek{1, 0};
-inline constexpr SidePair persian{3, 1};
+inline constexpr Side greek{1, 0};
+inline constexpr Side persian{3, 1};
 
 inline Scene economy_scene(std::uint32_t width = 32, std::uint32_t height = 32) {
     Scene scene;
@@ -25,23 +25,23 @@ inline Scene economy_scene(std::uint32_t width = 32, std::uint32_t height = 32) 
 
 // A Building of the type at the cell; its settlement cell words 8 and 9 are
 // the given cell, or 255 without one.
-inline Object& add_building(Scene& scene, ObjectId id, std::uint32_t type, CellXY cell,
-                            std::optional<SidePair> owner = greek,
-                            std::optional<CellXY> settlement_cell = std::nullopt) {
+inline Object& add_building(Scene& scene, ObjectId id, std::uint32_t type, Cell cell,
+                            std::optional<Side> owner = greek,
+                            std::optional<Cell> settlement_cell = std::nullopt) {
     Object o;
     o.id = id;
     o.kind.value = ObjectKind::Building{type};
     o.cell = cell;
-    o.x = static_cast<float>(cell.first * 64 + 32);
-    o.y = static_cast<float>(cell.second * 64 + 32);
+    o.x = static_cast<float>(cell.x * 64 + 32);
+    o.y = static_cast<float>(cell.y * 64 + 32);
     o.owner = owner;
     o.record.class_id = type;
     o.record.id = id.value;
     o.record.fields.assign(11, 0);
     o.record.fields[0] = type;
-    o.record.fields[8] = settlement_cell ? static_cast<std::uint32_t>(settlement_cell->first) : 255;
+    o.record.fields[8] = settlement_cell ? static_cast<std::uint32_t>(settlement_cell->x) : 255;
     o.record.fields[9] =
-        settlement_cell ? static_cast<std::uint32_t>(settlement_cell->second) : 255;
+        settlement_cell ? static_cast<std::uint32_t>(settlement_cell->y) : 255;
     scene.objects.push_back(o);
     return scene.objects.back();
 }
@@ -54,7 +54,7 @@ inline Scene settlement_with(std::vector<std::uint32_t> member_types, std::uint3
     std::int32_t x = 6;
     std::uint32_t id = 2;
     for (std::uint32_t t : member_types)
-        add_building(scene, id++, t, {x++, 4}, greek, CellXY{4, 4});
+        add_building(scene, id++, t, {x++, 4}, greek, Cell{4, 4});
     rebuild_towns(scene);
     return scene;
 }

@@ -25,7 +25,7 @@ TEST(SiteRules, SettlementsForTsAndMoorages) {
         const char* name;
         std::vector<std::string> map;
         std::uint32_t kind;
-        CellXY cell;
+        Cell cell;
         std::string result;
     };
     const std::vector<std::string> coast{"~~~~~~", "nnnnnn", "......", "......", "......"};
@@ -65,7 +65,7 @@ TEST(SiteRules, SettlementsForTsAndMoorages) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         Scene scene = coast_scene(row.map);
-        EXPECT_EQ(verdict(site_rules(scene, row.kind, row.cell.first, row.cell.second, true)),
+        EXPECT_EQ(verdict(site_rules(scene, row.kind, row.cell.x, row.cell.y, true)),
                   row.result);
     }
 }
@@ -105,8 +105,8 @@ TEST(Landing, FortBerthEastFirstOnTies) {
     add_ship(scene, 5, 1, {3, 1});
     auto cells = landing_cell_for_site(scene, 0, 52, 2, 2);
     ASSERT_TRUE(cells);
-    EXPECT_EQ(cells->berth, CellXY(3, 2));
-    EXPECT_EQ(cells->land, CellXY(2, 2));
+    EXPECT_EQ(cells->berth, Cell(3, 2));
+    EXPECT_EQ(cells->land, Cell(2, 2));
 }
 
 TEST(Landing, SettlementCornerRowsAndTheMapsSide) {
@@ -115,13 +115,13 @@ TEST(Landing, SettlementCornerRowsAndTheMapsSide) {
     add_ship(scene, 5, 1, {0, 3});
     auto cells = landing_cell_for_site(scene, 0, 50, 1, 1);
     ASSERT_TRUE(cells);
-    EXPECT_EQ(cells->berth, CellXY(0, 3));
-    EXPECT_EQ(cells->land, CellXY(0, 2));
+    EXPECT_EQ(cells->berth, Cell(0, 3));
+    EXPECT_EQ(cells->land, Cell(0, 2));
     // With (-1, 1) taken by a building the party lands at (0, 2) instead.
     add_building(scene, 9, 55, {0, 2});
     cells = landing_cell_for_site(scene, 0, 50, 1, 1);
     ASSERT_TRUE(cells);
-    EXPECT_EQ(cells->land, CellXY(1, 3));
+    EXPECT_EQ(cells->land, Cell(1, 3));
     // A site on the left column: water beyond the map is never used.
     Scene edge = coast_scene({"...~", "...~", "...~", "...."});
     add_ship(edge, 5, 1, {3, 0});

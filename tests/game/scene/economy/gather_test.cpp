@@ -16,7 +16,7 @@ using test::add_port;
 using test::add_ship;
 using test::greek;
 
-Object& add_deposit(Scene& scene, ObjectId id, std::size_t kind, CellXY cell,
+Object& add_deposit(Scene& scene, ObjectId id, std::size_t kind, Cell cell,
                     std::optional<float> remaining = 500.0F, bool with_part = true) {
     Object o;
     o.id = id;
@@ -31,11 +31,11 @@ Object& add_deposit(Scene& scene, ObjectId id, std::size_t kind, CellXY cell,
         o.kind.value = ObjectKind::WhaleZone{};
         break;
     }
-    o.x = static_cast<float>(cell.first * 64 + 20);
-    o.y = static_cast<float>(cell.second * 64 + 20);
+    o.x = static_cast<float>(cell.x * 64 + 20);
+    o.y = static_cast<float>(cell.y * 64 + 20);
     o.record.fields.assign(10, 0);
-    o.record.fields[6] = static_cast<std::uint32_t>(cell.first);
-    o.record.fields[7] = static_cast<std::uint32_t>(cell.second);
+    o.record.fields[6] = static_cast<std::uint32_t>(cell.x);
+    o.record.fields[7] = static_cast<std::uint32_t>(cell.y);
     if (with_part) o.deposit = Deposit{static_cast<Resource>(kind - 7), remaining, 0, 0.0F};
     scene.objects.push_back(o);
     return scene.objects.back();
@@ -81,7 +81,7 @@ TEST(GatherOrder, FishKeepsItsOwnCatchAndPicksThePhaseByDistance) {
     ASSERT_TRUE(s.hunt);
     EXPECT_EQ(s.hunt->step, HuntStep::Approach);
     EXPECT_TRUE(s.hunt->first_plan);
-    EXPECT_EQ(s.hunt->plan_goal, CellXY(-1, -1));
+    EXPECT_EQ(s.hunt->plan_goal, Cell(-1, -1));
     // Four cells straight from (4, 8) is 8: on the way first.
     scene.objects[3].x = 0 * 64 + 32;
     scene.objects[3].y = 8 * 64 + 32;

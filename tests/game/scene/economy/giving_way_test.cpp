@@ -9,15 +9,15 @@
 namespace saltmarch {
 namespace {
 
-Object& add_ship(Scene& scene, ObjectId id, CellXY cell, std::uint8_t priority = 0) {
+Object& add_ship(Scene& scene, ObjectId id, Cell cell, std::uint8_t priority = 0) {
     Object o;
     o.id = id;
     o.kind.value = ObjectKind::Ship{};
     o.ship = Ship{};
     o.ship->priority = priority;
     o.owner = test::greek;
-    o.x = static_cast<float>(cell.first * 64 + 32);
-    o.y = static_cast<float>(cell.second * 64 + 32);
+    o.x = static_cast<float>(cell.x * 64 + 32);
+    o.y = static_cast<float>(cell.y * 64 + 32);
     scene.objects.push_back(o);
     return scene.objects.back();
 }
@@ -33,9 +33,9 @@ TEST(GivingWay, TheWindowAtTheEdgeHoldsCellsTwoAway) {
     add_ship(scene, 1, {0, 3});
     auto cells = neighbour_cells(scene, 0);
     ASSERT_EQ(cells.size(), 8U);
-    EXPECT_EQ(cells[0].cell, (CellXY{0, 2}));
+    EXPECT_EQ(cells[0].cell, (Cell{0, 2}));
     EXPECT_EQ(cells[0].direction, 2);
-    EXPECT_EQ(cells[2].cell, (CellXY{2, 2}));
+    EXPECT_EQ(cells[2].cell, (Cell{2, 2}));
     EXPECT_EQ(cells[2].direction, 255);
     EXPECT_EQ(cells[3].direction, 0); // (1, 3), then (2, 3) two away
 }
@@ -68,7 +68,7 @@ TEST(GivingWay, WithNoFreeCellALowerShipOfTheSideIsChosen) {
             if (x > 1 || y > 1) scene.map.terrain.words[y * 8 + x] = 8;
     RngState rng = scene.tick.rng;
     auto cell = pick_aside_cell(scene, 0, 50);
-    EXPECT_EQ(cell, (CellXY{1, 0}));
+    EXPECT_EQ(cell, (Cell{1, 0}));
     // The first draw of the ship made the scene's seed from two steps.
     EXPECT_NE(scene.tick.rng, rng);
     EXPECT_TRUE(scene.objects[0].ship->lcg.has_value());

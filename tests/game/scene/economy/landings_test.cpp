@@ -39,7 +39,7 @@ Scene shore() {
         {"~~~~~~~~", "~~~~~~~~", "nnnnnnnn", "........", "........", "........"});
 }
 
-Party party_to(CellXY site, std::vector<PathStep> route, std::uint32_t class_id = 50) {
+Party party_to(Cell site, std::vector<PathStep> route, std::uint32_t class_id = 50) {
     Party p;
     p.owner = greek;
     p.class_id = class_id;
@@ -67,7 +67,7 @@ TEST_F(Landings, APartyFoundsAtItsSiteOrAtTheEndOfItsRoute) {
         if (std::holds_alternative<ObjectKind::Building>(o.kind.value)) town = &o;
     ASSERT_NE(town, nullptr);
     EXPECT_EQ(town->id, 8U);
-    EXPECT_EQ(town->cell, CellXY(3, 3));
+    EXPECT_EQ(town->cell, Cell(3, 3));
     EXPECT_EQ(town->owner, greek);
     EXPECT_EQ(scene.sides.amber, 50U);
     ASSERT_EQ(scene.economy.constructions.size(), 1U);
@@ -77,7 +77,7 @@ TEST_F(Landings, APartyFoundsAtItsSiteOrAtTheEndOfItsRoute) {
 TEST_F(Landings, FoundingPaysOrIsFreeAndNeedsAFreeCell) {
     struct Row {
         const char* name;
-        SidePair side;
+        Side side;
         std::uint32_t amber;
         bool founded;
         std::uint32_t left;
@@ -107,7 +107,7 @@ TEST_F(Landings, FoundingPaysOrIsFreeAndNeedsAFreeCell) {
 
 TEST_F(Landings, AnUnseatedFortIsArmedAndPaysForEveryListedItem) {
     Scene scene = shore();
-    const SidePair wild{2, 1};
+    const Side wild{2, 1};
     scene.sides.purses[wild] = {1000, 1000};
     complete_founding(scene, {0, 0, wild, {3, 2}, 52}, game->data, sprites);
     ASSERT_EQ(scene.objects.size(), 1U);
@@ -151,7 +151,7 @@ TEST_F(Landings, AmberTripsFillTheHoldAndEmptyTheDeposit) {
     struct Row {
         const char* name;
         std::uint8_t kind;
-        SidePair owner;
+        Side owner;
         float remaining;
         float cargo;
         bool deposit_left;

@@ -26,7 +26,7 @@ namespace {
 
 const test::Owner greek{1, 0};
 const test::Owner persian{3, 0};
-constexpr SidePair computer{3, 0};
+constexpr Side computer{3, 0};
 
 // One coast. `tiles` overrides the layer-0 tile of land cells: ',' tile 1,
 // 'a' tile 22, 'c' tile 42, 'o' tile 0; elsewhere land beside water takes the
@@ -37,7 +37,7 @@ struct Coast {
     std::vector<std::string> map{};
     std::vector<std::string> tiles{};
     std::map<char, test::Thing> things{};
-    std::vector<CellXY> closed{};
+    std::vector<Cell> closed{};
     // The kinds the town asks for, in order.
     std::vector<std::uint32_t> kinds{};
 };
@@ -91,11 +91,11 @@ void lay_tiles(Scene& scene, const Coast& coast) {
             std::uint16_t& cell = grid.cells[static_cast<std::size_t>(x + y * w)];
             cell = static_cast<std::uint16_t>((cell & 0xFF00U) | tile);
         }
-    for (const CellXY& c : coast.closed) {
+    for (const Cell& c : coast.closed) {
         ASSERT_GT(grid.layers, 5U) << coast.name << ": an overlay needs the rock layers";
         std::uint16_t& cell =
-            grid.cells[static_cast<std::size_t>(c.first) +
-                       (static_cast<std::size_t>(c.second) + 5 * grid.height) * grid.width];
+            grid.cells[static_cast<std::size_t>(c.x) +
+                       (static_cast<std::size_t>(c.y) + 5 * grid.height) * grid.width];
         cell = static_cast<std::uint16_t>((26U << 8) | (cell & 0xFFU));
     }
 }
@@ -150,11 +150,11 @@ std::string case_json(const Scene& scene, ObjectId town, std::uint32_t kind) {
         out << (n ? "," : "") << "{\"id\":" << o.id << ",\"kind\":\"" << kind_name(o)
             << "\",\"type\":" << building_type(o).value_or(0) << ",\"owner\":";
         if (o.owner)
-            out << "[" << o.owner->first << "," << o.owner->second << "]";
+            out << "[" << o.owner->nation << "," << o.owner->player << "]";
         else
             out << "null";
         if (is_building_like(o))
-            out << ",\"cell\":[" << o.cell.first << "," << o.cell.second << "]";
+            out << ",\"cell\":[" << o.cell.x << "," << o.cell.y << "]";
         else
             out << ",\"cell\":null";
         out << ",\"pixel\":[" << number(o.x) << "," << number(o.y) << "],\"fields\":[";
@@ -239,11 +239,11 @@ void settlement_site_case(const Scene& scene, ObjectId town, std::ostringstream&
     json.pop_back();
     cases << json << ",\"profile\":" << settlement_weights << ",\"side\":[3,0]}\n";
     const auto site = plan_building_sites(scene, 3, 0, std::nullopt, std::nullopt);
-    ours.push_back(site ? std::to_string(site->first) + " " + std::to_string(site->second)
+    ours.push_back(site ? std::to_string(site->x) + " " + std::to_string(site->y)
                         : "none");
 }
 
-const Object* standing(const Scene& scene, std::uint32_t type, CellXY cell) {
+const Object* standing(const Scene& scene, std::uint32_t type, Cell cell) {
     for (const Object& o : scene.objects)
         if (o.kind.class_id == type && o.cell == cell) return &o;
     return nullptr;
@@ -296,7 +296,7 @@ TEST(PlannerOracle, BuildingsRiseWhereThePythonTranscriptionPlansThem) {
             EXPECT_TRUE(scene.orders.outbox.empty()) << label;
             const Object* built = standing(scene, kind, {asked.cx, asked.cy});
             ASSERT_NE(built, nullptr) << label << " at (" << asked.cx << ", " << asked.cy << ")";
-            EXPECT_EQ(built->owner, (std::optional<SidePair>{computer})) << label;
+            EXPECT_EQ(built->owner, (std::optional<Side>{computer})) << label;
             // An inland kind goes without a facing; a moorage stands facing
             // the way it was planned.
             const std::uint32_t facing = asked.facing.value_or(255);

@@ -61,9 +61,9 @@ protected:
     RequestResult request(std::uint32_t type) {
         OrderStep part;
         part.op = PartOp{PartOp::Build{type}};
-        return economy_request_order(scene, town, SidePair{3, 0}, nullptr, part);
+        return economy_request_order(scene, town, Side{3, 0}, nullptr, part);
     }
-    const Object* building_at(std::uint32_t type, CellXY cell) const {
+    const Object* building_at(std::uint32_t type, Cell cell) const {
         for (const Object& o : scene.objects)
             if (o.kind.class_id == type && o.cell == cell) return &o;
         return nullptr;
@@ -77,7 +77,7 @@ TEST_F(PlannerRoad, APortGoesWhereThePlannerChoseFacingTheWater) {
     const auto planned = plan_building(scene, town, 57);
     ASSERT_TRUE(planned);
     EXPECT_EQ(planned->facing, 2U) << "the port faces the sea to the north";
-    const std::uint32_t amber = purse_of(scene, SidePair{3, 0}).first;
+    const std::uint32_t amber = purse_of(scene, Side{3, 0}).amber;
     ASSERT_GE(amber, building_price(57));
     const RngState rng = scene.tick.rng;
     const RngState gulls = scene.tick.gull_rng;
@@ -93,9 +93,9 @@ TEST_F(PlannerRoad, APortGoesWhereThePlannerChoseFacingTheWater) {
     EXPECT_TRUE(scene.orders.outbox.empty());
     const Object* port = building_at(57, {planned->x, planned->y});
     ASSERT_NE(port, nullptr);
-    EXPECT_EQ(port->owner, (std::optional<SidePair>{{3, 0}}));
+    EXPECT_EQ(port->owner, (std::optional<Side>{{3, 0}}));
     EXPECT_EQ(port->word(10), 2U);
-    EXPECT_EQ(purse_of(scene, SidePair{3, 0}).first, amber - building_price(57));
+    EXPECT_EQ(purse_of(scene, Side{3, 0}).amber, amber - building_price(57));
     EXPECT_TRUE(std::any_of(scene.economy.constructions.begin(), scene.economy.constructions.end(),
                             [&](const Construction& c) { return c.site == port->id; }));
     // A computer side's order speaks no acknowledgement: neither generator
@@ -110,7 +110,7 @@ TEST_F(PlannerRoad, APortGoesWhereThePlannerChoseFacingTheWater) {
     // A second port goes beside the first, not onto it.
     const auto second = plan_building(scene, town, 57);
     ASSERT_TRUE(second);
-    EXPECT_NE((CellXY{second->x, second->y}), (CellXY{planned->x, planned->y}));
+    EXPECT_NE((Cell{second->x, second->y}), (Cell{planned->x, planned->y}));
 }
 
 TEST_F(PlannerRoad, AnInlandBuildingIsTestedByTheSiteRulesAndFacesEast) {
@@ -131,7 +131,7 @@ TEST_F(PlannerRoad, AnInlandBuildingIsTestedByTheSiteRulesAndFacesEast) {
     // The next Workshop goes elsewhere: the first one's cell is taken.
     const auto next = plan_building(scene, town, 55);
     ASSERT_TRUE(next);
-    EXPECT_NE((CellXY{next->x, next->y}), (CellXY{planned->x, planned->y}));
+    EXPECT_NE((Cell{next->x, next->y}), (Cell{planned->x, planned->y}));
 }
 
 TEST_F(PlannerRoad, WithoutAmberOrPlaceNothingIsQueued) {

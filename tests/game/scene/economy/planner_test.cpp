@@ -136,9 +136,9 @@ TEST(Planner, LandCellsFortsAndSides) {
     add_building(scene, 3, 54, {5, 1});
     add_building(scene, 4, 55, {2, 2});
     EXPECT_EQ(collect_site_candidates(scene, test::greek, 0, 9), (std::vector<std::size_t>{0}));
-    EXPECT_EQ(owner_sides(scene.objects), (std::set<SidePair>{test::greek, test::persian}));
+    EXPECT_EQ(owner_sides(scene.objects), (std::set<Side>{test::greek, test::persian}));
     EXPECT_TRUE(owner_sides({}).empty());
-    EXPECT_EQ(side_set({{3, 1}, {1, 0}, {3, 1}}), (std::set<SidePair>{{1, 0}, {3, 1}}));
+    EXPECT_EQ(side_set({{3, 1}, {1, 0}, {3, 1}}), (std::set<Side>{{1, 0}, {3, 1}}));
 }
 
 } // namespace

@@ -30,7 +30,7 @@ PartOp study(std::uint8_t code) {
 
 struct StudyRow {
     const char* label;
-    SidePair side;
+    Side side;
     std::uint8_t code;
     JobState state;
     std::uint32_t code_back;
@@ -52,7 +52,7 @@ TEST(EconomyRequests, StudiesByCode) {
         SCOPED_TRACE(row.label);
         Scene scene = economy_scene();
         add_building(scene, 1, 51, {4, 4}, row.side);
-        add_building(scene, 2, 60, {6, 4}, row.side, CellXY{4, 4});
+        add_building(scene, 2, 60, {6, 4}, row.side, Cell{4, 4});
         rebuild_towns(scene);
         scene.sides.amber = 100000;
         scene.sides.purses[row.side] = {100000, 0};
@@ -67,7 +67,7 @@ TEST(EconomyRequests, StudiesByCode) {
 TEST(EconomyRequests, ARunningStudyIsStillRunning) {
     Scene scene = economy_scene();
     add_building(scene, 1, 51, {4, 4});
-    add_building(scene, 2, 60, {6, 4}, greek, CellXY{4, 4});
+    add_building(scene, 2, 60, {6, 4}, greek, Cell{4, 4});
     scene.economy.research.emplace_back(2, UpgradeKind{UpgradeKind::Speed{}}, 1, 0.0F);
     EXPECT_EQ(
         economy_request_order(scene, 1, greek, nullptr, request(study(17), JobState::UnderWay))
@@ -81,7 +81,7 @@ TEST(EconomyRequests, ARunningStudyIsStillRunning) {
 TEST(EconomyRequests, ASecondShipyardIsSatisfiedByADockNearTheSite) {
     Scene scene = economy_scene();
     add_building(scene, 1, 51, {4, 4});
-    add_building(scene, 2, 59, {7, 4}, greek, CellXY{4, 4});
+    add_building(scene, 2, 59, {7, 4}, greek, Cell{4, 4});
     scene.sides.amber = 5000;
     RequestResult got = economy_request_order(
         scene, 1, greek, nullptr, request(PartOp{PartOp::Build{58}}, JobState::New, true));
@@ -102,7 +102,7 @@ TEST(EconomyRequests, ASecondShipyardIsSatisfiedByADockNearTheSite) {
 TEST(EconomyRequests, UpgradesOfTheSettlementAndItsShipyard) {
     Scene scene = economy_scene();
     add_building(scene, 1, 50, {4, 4});
-    add_building(scene, 2, 58, {7, 4}, greek, CellXY{4, 4});
+    add_building(scene, 2, 58, {7, 4}, greek, Cell{4, 4});
     scene.sides.amber = 499;
     PartOp town{PartOp::Upgrade{50}};
     PartOp dock{PartOp::Upgrade{58}};
@@ -127,7 +127,7 @@ TEST(EconomyRequests, RepairsOfDamagedBuildings) {
     OrderStep done = request(PartOp{PartOp::Repair{}}, JobState::UnderWay);
     done.before = 7;
     EXPECT_EQ(economy_request_order(scene, 1, greek, nullptr, done).code, 9U);
-    Object& fort = add_building(scene, 7, 52, {6, 4}, greek, CellXY{4, 4});
+    Object& fort = add_building(scene, 7, 52, {6, 4}, greek, Cell{4, 4});
     fort.combat = Combatant{};
     fort.combat->hull = 40.0F;
     fort.combat->max_hull = 100.0F;
@@ -143,7 +143,7 @@ TEST(EconomyRequests, RepairsOfDamagedBuildings) {
 TEST(EconomyRequests, TemplesNeedTheMagicRecord) {
     Scene scene = economy_scene();
     add_building(scene, 1, 51, {4, 4});
-    add_building(scene, 2, 61, {6, 4}, greek, CellXY{4, 4});
+    add_building(scene, 2, 61, {6, 4}, greek, Cell{4, 4});
     scene.sides.amber = 1000;
     EXPECT_EQ(economy_request_order(scene, 1, greek, nullptr, request(study(33))).code, 9U);
     Magic magic;

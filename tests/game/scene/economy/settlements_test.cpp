@@ -21,12 +21,12 @@ TEST(Settlements, MembersJoinThroughTheirNeighboursOnly) {
     add_building(scene, 1, 51, {4, 4});
     // Workshop beside the footprint, Smithy two cells east of it: reached
     // only through the Workshop.
-    add_building(scene, 2, 55, {6, 4}, greek, CellXY{4, 4});
-    add_building(scene, 3, 56, {7, 4}, greek, CellXY{4, 4});
+    add_building(scene, 2, 55, {6, 4}, greek, Cell{4, 4});
+    add_building(scene, 3, 56, {7, 4}, greek, Cell{4, 4});
     // Never linked without a stored settlement cell.
     add_building(scene, 4, 55, {4, 6}, greek);
     // A Barbarian fort never joins.
-    add_building(scene, 5, 52, {3, 4}, SidePair{4, 0}, CellXY{4, 4});
+    add_building(scene, 5, 52, {3, 4}, Side{4, 0}, Cell{4, 4});
     rebuild_towns(scene);
     const Towns& towns = scene.economy.towns;
     EXPECT_EQ(towns.lists.at(1), (std::vector<ObjectId>{2, 3}));
@@ -43,7 +43,7 @@ TEST(Settlements, MembersJoinThroughTheirNeighboursOnly) {
 TEST(Settlements, AStoredCellCoveredByAnotherSideUnlinks) {
     Scene scene = test::economy_scene();
     add_building(scene, 1, 51, {4, 4}, test::persian);
-    add_building(scene, 2, 55, {6, 4}, greek, CellXY{4, 4});
+    add_building(scene, 2, 55, {6, 4}, greek, Cell{4, 4});
     scene.economy.towns.of[2] = 1;
     link_settlement(scene, 1);
     link_settlement(scene, 1 /* index of the workshop */);

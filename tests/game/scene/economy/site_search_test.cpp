@@ -23,15 +23,15 @@ using test::greek;
 using test::persian;
 
 // An object of any kind standing at the cell, with its record words.
-Object& add_thing(Scene& scene, ObjectId id, decltype(ObjectKind{}.value) kind, CellXY cell,
+Object& add_thing(Scene& scene, ObjectId id, decltype(ObjectKind{}.value) kind, Cell cell,
                   std::vector<std::uint32_t> fields = {},
-                  std::optional<SidePair> owner = std::nullopt) {
+                  std::optional<Side> owner = std::nullopt) {
     Object o;
     o.id = id;
     o.kind.value = kind;
     o.cell = cell;
-    o.x = static_cast<float>(cell.first * 64 + 32);
-    o.y = static_cast<float>(cell.second * 64 + 32);
+    o.x = static_cast<float>(cell.x * 64 + 32);
+    o.y = static_cast<float>(cell.y * 64 + 32);
     o.owner = owner;
     o.record.fields = std::move(fields);
     scene.objects.push_back(o);
@@ -45,9 +45,9 @@ std::string joined(const std::vector<std::int32_t>& values) {
     return out;
 }
 
-std::string side_json(const std::optional<SidePair>& side) {
+std::string side_json(const std::optional<Side>& side) {
     if (!side) return "null";
-    return "[" + std::to_string(side->first) + "," + std::to_string(side->second) + "]";
+    return "[" + std::to_string(side->nation) + "," + std::to_string(side->player) + "]";
 }
 
 // One random case: the scene and its JSON for the oracle.
@@ -57,7 +57,7 @@ struct Case {
     SiteProfile profile{};
     SiteWindow window;
     std::int32_t bound = 0;
-    std::vector<CellXY> excluded;
+    std::vector<Cell> excluded;
 };
 
 // Land south of water is coast facing north, and so on round; the rest plain
@@ -100,12 +100,12 @@ Case random_case(RngState& state, std::size_t round, std::uint32_t w = 8, std::u
     std::ostringstream objects;
     std::uint32_t id = 1;
     auto cell = [&] {
-        return CellXY{static_cast<std::int32_t>(pick(w)), static_cast<std::int32_t>(pick(h))};
+        return Cell{static_cast<std::int32_t>(pick(w)), static_cast<std::int32_t>(pick(h))};
     };
-    const std::optional<SidePair> owners[] = {greek, persian, std::nullopt};
-    auto emit = [&](const std::string& kind, CellXY at, const std::string& extra) {
-        objects << (id == 1 ? "" : ",") << "{\"kind\":\"" << kind << "\",\"cell\":[" << at.first
-                << "," << at.second << "]" << extra << "}";
+    const std::optional<Side> owners[] = {greek, persian, std::nullopt};
+    auto emit = [&](const std::string& kind, Cell at, const std::string& extra) {
+        objects << (id == 1 ? "" : ",") << "{\"kind\":\"" << kind << "\",\"cell\":[" << at.x
+                << "," << at.y << "]" << extra << "}";
         ++id;
     };
     auto fields_json = [](const std::vector<std::uint32_t>& f) {
@@ -116,7 +116,7 @@ Case random_case(RngState& state, std::size_t round, std::uint32_t w = 8, std::u
     };
     const std::size_t count = 3 + pick(8);
     for (std::size_t k = 0; k < count; ++k) {
-        const CellXY at = cell();
+        const Cell at = cell();
         switch (pick(11)) {
         case 0:
         case 1: {
@@ -166,8 +166,8 @@ Case random_case(RngState& state, std::size_t round, std::uint32_t w = 8, std::u
         case 8: {
             const bool fish = pick(2) == 0;
             std::vector<std::uint32_t> f(7 + pick(4), 0);
-            if (f.size() > 6) f[6] = static_cast<std::uint32_t>(at.first);
-            if (f.size() > 7) f[7] = static_cast<std::uint32_t>(at.second);
+            if (f.size() > 6) f[6] = static_cast<std::uint32_t>(at.x);
+            if (f.size() > 7) f[7] = static_cast<std::uint32_t>(at.y);
             if (f.size() > 8) f[8] = pick(3);
             if (f.size() > 9) f[9] = pick(3);
             if (fish)
@@ -179,8 +179,8 @@ Case random_case(RngState& state, std::size_t round, std::uint32_t w = 8, std::u
         }
         default: {
             std::vector<std::uint32_t> f(8 + pick(3), 0);
-            f[6] = static_cast<std::uint32_t>(at.first);
-            f[7] = static_cast<std::uint32_t>(at.second);
+            f[6] = static_cast<std::uint32_t>(at.x);
+            f[7] = static_cast<std::uint32_t>(at.y);
             if (f.size() > 8) f[8] = pick(4);
             if (f.size() > 9) f[9] = pick(3);
             add_thing(scene, id, ObjectKind::Lava{}, {0, 0}, f);
@@ -210,7 +210,7 @@ Case random_case(RngState& state, std::size_t round, std::uint32_t w = 8, std::u
     json << "],\"window\":[" << c.window.x << "," << c.window.y << "," << c.window.width << ","
          << c.window.height << "],\"bound\":" << c.bound << ",\"side\":[1,0],\"excluded\":[";
     for (std::size_t i = 0; i < c.excluded.size(); ++i)
-        json << (i ? "," : "") << "[" << c.excluded[i].first << "," << c.excluded[i].second << "]";
+        json << (i ? "," : "") << "[" << c.excluded[i].x << "," << c.excluded[i].y << "]";
     json << "]}";
     c.json = json.str();
     return c;
@@ -228,7 +228,7 @@ TEST(SiteSearch, MatchesANumpyBruteForce) {
         const auto excluded = c.excluded;
         ours.push_back(joined(search_sites(
             c.scene, 1, 0, c.profile, c.window, c.bound, [&](std::int32_t x, std::int32_t y) {
-                return std::find(excluded.begin(), excluded.end(), CellXY{x, y}) != excluded.end();
+                return std::find(excluded.begin(), excluded.end(), Cell{x, y}) != excluded.end();
             })));
     }
     test::expect_script_lines(*python, "site_scores.py", input.str(), ours);
@@ -332,19 +332,19 @@ TEST(SettlementSites, MatchAPythonTranscriptionOnSmallCoasts) {
     std::size_t found = 0;
     for (std::size_t round = 0; round < 60; ++round) {
         Case c = random_case(state, 0, 10 + draw(state) % 8, 8 + draw(state) % 6, true);
-        std::optional<CellXY> near;
+        std::optional<Cell> near;
         std::string json = c.json;
         if (round % 2 == 1) {
-            near = CellXY{static_cast<std::int32_t>(draw(state) % 16),
+            near = Cell{static_cast<std::int32_t>(draw(state) % 16),
                           static_cast<std::int32_t>(draw(state) % 12)};
             json.pop_back();
-            json += ",\"near\":[" + std::to_string(near->first) + "," +
-                    std::to_string(near->second) + "]}";
+            json += ",\"near\":[" + std::to_string(near->x) + "," +
+                    std::to_string(near->y) + "]}";
         }
         input << json << "\n";
         auto site = plan_building_sites(c.scene, 1, 0, std::nullopt, near);
         found += site ? 1 : 0;
-        ours.push_back(site ? std::to_string(site->first) + " " + std::to_string(site->second)
+        ours.push_back(site ? std::to_string(site->x) + " " + std::to_string(site->y)
                             : "none");
     }
     // Most coasts hold a site; the rest check the empty answer.
@@ -361,20 +361,20 @@ TEST(SettlementSites, KeepNearAndSmallIslands) {
     auto best = plan_building_sites(scene, 1, 0, std::nullopt, std::nullopt);
     ASSERT_TRUE(best);
     // A valid keep is kept, wherever the best site lies.
-    EXPECT_EQ(plan_building_sites(scene, 1, 0, CellXY{9, 2}, std::nullopt), (CellXY{9, 2}));
+    EXPECT_EQ(plan_building_sites(scene, 1, 0, Cell{9, 2}, std::nullopt), (Cell{9, 2}));
     // A keep away from the shore, or under a building, is searched again.
-    EXPECT_EQ(plan_building_sites(scene, 1, 0, CellXY{9, 5}, std::nullopt), best);
+    EXPECT_EQ(plan_building_sites(scene, 1, 0, Cell{9, 5}, std::nullopt), best);
     test::add_building(scene, 1, 55, {10, 3}, persian);
-    EXPECT_NE(plan_building_sites(scene, 1, 0, CellXY{9, 2}, std::nullopt), (CellXY{9, 2}));
+    EXPECT_NE(plan_building_sites(scene, 1, 0, Cell{9, 2}, std::nullopt), (Cell{9, 2}));
     scene.objects.clear();
     // Near a far corner: the first site within the radius (ceil sqrt of
     // 140 / 1 = 12) of it; a near cell out of every site's reach gives the best.
-    auto near = plan_building_sites(scene, 1, 0, std::nullopt, CellXY{13, 2});
+    auto near = plan_building_sites(scene, 1, 0, std::nullopt, Cell{13, 2});
     ASSERT_TRUE(near);
-    EXPECT_LE(std::max(std::abs(near->first - 13), std::abs(near->second - 2)) +
-                  std::min(std::abs(near->first - 13), std::abs(near->second - 2)) / 2,
+    EXPECT_LE(std::max(std::abs(near->x - 13), std::abs(near->y - 2)) +
+                  std::min(std::abs(near->x - 13), std::abs(near->y - 2)) / 2,
               12);
-    EXPECT_EQ(plan_building_sites(scene, 1, 0, std::nullopt, CellXY{1000, 1000}), best);
+    EXPECT_EQ(plan_building_sites(scene, 1, 0, std::nullopt, Cell{1000, 1000}), best);
     // An island of eight inland cells holds no settlement, whatever it scores.
     Scene island =
         test::coast_scene({"~~~~~~~~", "~nnnnnn~", "~w....e~", "~w....e~", "~ssssss~", "~~~~~~~~"});

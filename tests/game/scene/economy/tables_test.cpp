@@ -181,7 +181,7 @@ TEST(Purse, OtherSidesUseThePurseMapAndNeverWrap) {
     credit_purse(scene, test::persian, 4'000'000'000LL, 1);
     EXPECT_EQ(scene.sides.purses[test::persian], (Purse{0xFFFFFFFFU, 0xFFFFFFFFU}));
     credit_purse(scene, test::persian, std::numeric_limits<std::int64_t>::min(), 0);
-    EXPECT_EQ(scene.sides.purses[test::persian].first, 0U);
+    EXPECT_EQ(scene.sides.purses[test::persian].amber, 0U);
     EXPECT_EQ(scene.sides.stats.amber_earned, 0U);
 
     // Without an acting side the first seat's side is a map entry too.
@@ -190,7 +190,7 @@ TEST(Purse, OtherSidesUseThePurseMapAndNeverWrap) {
     EXPECT_EQ(scene.sides.amber, 0U);
     EXPECT_EQ(scene.sides.purses[test::greek], (Purse{70, 0}));
     EXPECT_EQ(purse_of(scene, test::greek), (Purse{70, 0}));
-    EXPECT_EQ(purse_of(scene, SidePair{2, 2}), (Purse{0, 0}));
+    EXPECT_EQ(purse_of(scene, Side{2, 2}), (Purse{0, 0}));
 }
 
 } // namespace

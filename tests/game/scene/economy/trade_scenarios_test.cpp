@@ -52,9 +52,9 @@ struct Story {
     }
     Object* find(ObjectId id) { return object_by_id(scene.objects, id); }
     // The cell turned into a beach a ship can lie against.
-    void beach(CellXY cell) {
-        scene.map.map_grid.cells[static_cast<std::size_t>(cell.first) +
-                                 static_cast<std::size_t>(cell.second) * scene.map.map_grid.width] =
+    void beach(Cell cell) {
+        scene.map.map_grid.cells[static_cast<std::size_t>(cell.x) +
+                                 static_cast<std::size_t>(cell.y) * scene.map.map_grid.width] =
             test::beach_cell;
     }
 };
@@ -95,7 +95,7 @@ constexpr ObjectId persian_port = 1;
 constexpr ObjectId greek_port = 2;
 constexpr ObjectId merchant = 3;
 constexpr ObjectId amber = 4;
-constexpr CellXY greek_quay{3, 4};
+constexpr Cell greek_quay{3, 4};
 
 struct TradeLog {
     std::vector<std::uint64_t> checks;
@@ -176,7 +176,7 @@ TradeLog trade_for_ten_minutes() {
         }
     }
     log.draws = s.draws;
-    log.persian_amber = s.scene.sides.purses[{3, 0}].first;
+    log.persian_amber = s.scene.sides.purses[{3, 0}].amber;
     log.purse = s.scene.sides.amber;
     log.checks = std::move(s.checks);
     return log;
@@ -268,7 +268,7 @@ FoundingLog found_on_the_coast() {
     const Refusal settle = s.order(Order{Order::Found{ship, 6, 6, 50}});
     if (settle) ADD_FAILURE() << *settle;
     const Task::Found* task = std::get_if<Task::Found>(&s.find(ship)->ship->task->value);
-    if (task == nullptr || task->berth != CellXY(5, 4) || task->land != CellXY(5, 5))
+    if (task == nullptr || task->berth != Cell(5, 4) || task->land != Cell(5, 5))
         ADD_FAILURE() << "berth and landing cell";
     for (std::uint32_t t = 0; t < 3 * steps_per_minute; ++t) {
         s.step();
@@ -316,15 +316,15 @@ TEST(TradeScenarios, ASettlementAndAFortAreFoundedFromTheSea) {
     EXPECT_EQ(first.amber_after_settlement, 600U);
     const Object& town = *first.settlement;
     EXPECT_EQ(town.id, 2U);
-    EXPECT_EQ(town.cell, CellXY(6, 6));
-    EXPECT_EQ(town.owner, SidePair(1, 0));
+    EXPECT_EQ(town.cell, Cell(6, 6));
+    EXPECT_EQ(town.owner, Side(1, 0));
     ASSERT_GE(town.record.fields.size(), 8U);
     EXPECT_EQ(town.record.fields[5], 6U);
     EXPECT_EQ(town.record.fields[6], 6U);
     ASSERT_TRUE(first.fort_founded);
     EXPECT_EQ(first.amber_after_fort, 0U);
     EXPECT_EQ(first.fort->id, 3U);
-    EXPECT_EQ(first.fort->cell, CellXY(10, 5));
+    EXPECT_EQ(first.fort->cell, Cell(10, 5));
     // A side with a seat arms its own forts.
     ASSERT_TRUE(first.fort->combat);
     EXPECT_TRUE(first.fort->combat->weapons.empty());
@@ -391,7 +391,7 @@ SchoolLog school_and_study() {
         if (log.standing && s.scene.economy.research.empty()) log.studied = t;
     }
     log.draws = s.draws;
-    log.speed_level = s.scene.sides.research_levels[SidePair(1, 0)].speed;
+    log.speed_level = s.scene.sides.research_levels[Side(1, 0)].speed;
     if (auto at = find_object(s.scene.objects, school)) log.member_of = settlement_of(s.scene, *at);
     log.checks = std::move(s.checks);
     return log;

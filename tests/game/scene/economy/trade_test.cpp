@@ -33,7 +33,7 @@ TEST(Unload, RefusesInOrderAndTakesAShipWithAnythingAboard) {
         bool hero;
         ObjectId port;
         bool busy;
-        std::optional<SidePair> port_owner;
+        std::optional<Side> port_owner;
         Refusal result;
     };
     const Row rows[] = {
@@ -89,8 +89,8 @@ TEST(Ports, NearestOwnPortBySailingFirstOnTiesNeverBusy) {
     EXPECT_EQ(nearest_own_port(scene, 2), ObjectId{21});
     // A barbarian ship goes to its own kind of port only.
     Scene wild = test::coast_scene(bay());
-    add_port(wild, 20, {2, 3}, 0, SidePair{4, 0});
-    add_ship(wild, 5, 1, {5, 3}, SidePair{4, 0});
+    add_port(wild, 20, {2, 3}, 0, Side{4, 0});
+    add_ship(wild, 5, 1, {5, 3}, Side{4, 0});
     EXPECT_EQ(nearest_own_port(wild, 1), std::nullopt);
 }
 
@@ -98,12 +98,12 @@ TEST(Ports, DockWaterCellNeedsAStraightFacingOntoWater) {
     Scene scene = test::coast_scene(bay());
     add_port(scene, 20, {2, 3}, 0);
     add_port(scene, 21, {2, 1}, 1);
-    EXPECT_EQ(dock_water_cell(scene, 0), CellXY(3, 3));
-    EXPECT_EQ(port_water_point(scene, 0), PointXY(3 * 64 + 32, 3 * 64 + 32));
+    EXPECT_EQ(dock_water_cell(scene, 0), Cell(3, 3));
+    EXPECT_EQ(port_water_point(scene, 0), Point(3 * 64 + 32, 3 * 64 + 32));
     // North-east: no dock cell, the port's own position is the target, but
     // the quay cell still counts for the nearest port.
     EXPECT_EQ(dock_water_cell(scene, 1), std::nullopt);
-    EXPECT_EQ(port_water_point(scene, 1), PointXY(2 * 64 + 32, 1 * 64 + 32));
+    EXPECT_EQ(port_water_point(scene, 1), Point(2 * 64 + 32, 1 * 64 + 32));
     add_ship(scene, 5, 1, {3, 0 + 1});
     scene.objects[0].asleep = 1.0F;
     EXPECT_EQ(nearest_own_port(scene, 2), ObjectId{21});

@@ -89,7 +89,7 @@ TEST(Training, MakingCheckCodes) {
     }
     // The only Workshop still going up is no member yet: -5, not -1.
     Scene scene = test::settlement_with({});
-    test::add_building(scene, 2, 55, {6, 4}, greek, CellXY{4, 4});
+    test::add_building(scene, 2, 55, {6, 4}, greek, Cell{4, 4});
     scene.economy.constructions.push_back(test::going_up_at(2));
     rebuild_towns(scene);
     scene.sides.amber = 500;

@@ -21,7 +21,7 @@ Scene yard_scene(std::uint32_t facing) {
 
 TEST(Yard, LaunchCellAndItsState) {
     Scene scene = yard_scene(6);
-    EXPECT_EQ(building_front_cell(scene.objects, 1), (CellXY{6, 5}));
+    EXPECT_EQ(building_front_cell(scene.objects, 1), (Cell{6, 5}));
     EXPECT_EQ(yard_launch_state(scene, 1, false, 0), 0);
     // Shallow water: only the deep-draught classes, only with the depth check.
     scene.map.terrain.words[5 * 32 + 6] = 3 << 4;

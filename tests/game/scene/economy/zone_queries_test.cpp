@@ -22,19 +22,19 @@ Scene walled() {
     return scene;
 }
 
-std::int32_t at(CellXY c) {
-    return c.first + c.second * 8;
+std::int32_t at(Cell c) {
+    return c.x + c.y * 8;
 }
 
 TEST(ClosestListedCell, TheCellReachedBestBySailing) {
     const Scene scene = walled();
-    const CellXY own{1, 1};
-    const CellXY behind{4, 1};
-    const CellXY below{1, 4};
-    const CellXY land{3, 0};
+    const Cell own{1, 1};
+    const Cell behind{4, 1};
+    const Cell below{1, 4};
+    const Cell land{3, 0};
     struct Row {
         const char* why;
-        std::vector<CellXY> cells;
+        std::vector<Cell> cells;
         std::int32_t reference;
         ClosestCell out;
     };
@@ -58,7 +58,7 @@ TEST(ClosestListedCell, TheCellReachedBestBySailing) {
 
 TEST(ClosestListedCell, NoShipNoAnswer) {
     Scene scene = walled();
-    const std::vector<CellXY> cells{{1, 4}};
+    const std::vector<Cell> cells{{1, 4}};
     EXPECT_EQ(closest_listed_cell(scene, cells, 7, 0), (ClosestCell{std::nullopt, 2}));
     scene.objects[0].ship.reset();
     EXPECT_EQ(closest_listed_cell(scene, cells, 0, 0), (ClosestCell{std::nullopt, 2}));

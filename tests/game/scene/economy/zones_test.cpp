@@ -17,7 +17,7 @@ using test::add_port;
 using test::add_ship;
 using test::greek;
 
-Object& add_fish(Scene& scene, ObjectId id, CellXY cell, float remaining = 500.0F,
+Object& add_fish(Scene& scene, ObjectId id, Cell cell, float remaining = 500.0F,
                  std::size_t kind = 8) {
     Object o;
     o.id = id;
@@ -25,8 +25,8 @@ Object& add_fish(Scene& scene, ObjectId id, CellXY cell, float remaining = 500.0
         o.kind.value = ObjectKind::FishZone{};
     else
         o.kind.value = ObjectKind::WhaleZone{};
-    o.x = static_cast<float>(cell.first * 64 + 32);
-    o.y = static_cast<float>(cell.second * 64 + 32);
+    o.x = static_cast<float>(cell.x * 64 + 32);
+    o.y = static_cast<float>(cell.y * 64 + 32);
     o.record.fields.assign(10, 0);
     o.deposit = Deposit{kind == 8 ? Resource::Fish : Resource::Leviathan, remaining, 0, 0.0F};
     scene.objects.push_back(o);
@@ -47,7 +47,7 @@ Scene fishing_grounds() {
     return scene;
 }
 
-PointXY pixel(std::int32_t x, std::int32_t y) {
+Point pixel(std::int32_t x, std::int32_t y) {
     return {static_cast<float>(x * 64 + 10), static_cast<float>(y * 64 + 10)};
 }
 
@@ -154,7 +154,7 @@ TEST(ZoneOrders, GatherAtTheCornerAndAddingToAZone) {
     ASSERT_EQ(order_zone_waypoint(scene, {1, 2}, 3, 3), std::nullopt);
     ASSERT_EQ(order_zone_waypoint(scene, {1, 2}, 3, 3), std::nullopt);
     EXPECT_EQ(order_zone_waypoint(scene, {1, 2}, 16, 3), refuse("The ship cannot go there"));
-    EXPECT_EQ(only_zone(scene).route->waypoints, (std::vector<CellXY>{{3, 3}}));
+    EXPECT_EQ(only_zone(scene).route->waypoints, (std::vector<Cell>{{3, 3}}));
 }
 
 TEST(ZoneOrders, SixGatherersTakeTheGroundsInTurn) {

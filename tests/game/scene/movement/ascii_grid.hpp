@@ -29,7 +29,7 @@ struct AsciiGrid {
     WalkGrid view() { return {width, height, cells}; }
 
     // The first cell marked with c.
-    CellXY find(char c) const {
+    Cell find(char c) const {
         for (std::int32_t y = 0; y < height; ++y)
             for (std::int32_t x = 0; x < width; ++x)
                 if (rows[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] == c)
@@ -85,7 +85,7 @@ struct AsciiSea {
 
     SeaView view() const { return {width, height, open, closed_to_large, route_end}; }
 
-    CellXY find(char c) const {
+    Cell find(char c) const {
         for (std::int32_t y = 0; y < height; ++y)
             for (std::int32_t x = 0; x < width; ++x)
                 if (rows[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] == c)

@@ -25,15 +25,15 @@ Scene site_scene(const std::vector<std::string>& sea_rows, std::vector<std::uint
 TEST(ProbeSiteCell, CellsAroundTheFootprint) {
     // A 6 × 6 land map; footprint top-left (2, 2), so rows 1 to 4 are probed.
     const std::vector<std::string> land(6, "######");
-    auto tiles_with = [](std::vector<std::pair<CellXY, std::uint16_t>> set) {
+    auto tiles_with = [](std::vector<std::pair<Cell, std::uint16_t>> set) {
         std::vector<std::uint16_t> tiles(36, 0x0501); // tile 1: not a coast tile
         for (const auto& [c, t] : set)
-            tiles[static_cast<std::size_t>(c.first + c.second * 6)] = t;
+            tiles[static_cast<std::size_t>(c.x + c.y * 6)] = t;
         return tiles;
     };
     struct Row {
         std::string_view label;
-        std::vector<std::pair<CellXY, std::uint16_t>> tiles;
+        std::vector<std::pair<Cell, std::uint16_t>> tiles;
         std::vector<std::string> sea;
         std::int32_t row;
         bool found;
@@ -83,21 +83,21 @@ TEST(RingHasWater, TheSquareAroundTheFootprint) {
 TEST(CellSearches, RingsRowsAndSquares) {
     const AsciiSea sea({".....", ".s#..", "..C..", "....#", "....."});
     const SeaView view = sea.view();
-    const CellXY c = sea.find('C');
+    const Cell c = sea.find('C');
     EXPECT_EQ(find_free_ring_cell(c, 0, view, false, {}), c) << "radius 0: the centre alone";
-    EXPECT_EQ(find_free_ring_cell(c, 1, view, false, {}), (CellXY{1, 1}));
-    EXPECT_EQ(find_free_ring_cell(c, 1, view, true, {}), (CellXY{1, 2}))
+    EXPECT_EQ(find_free_ring_cell(c, 1, view, false, {}), (Cell{1, 1}));
+    EXPECT_EQ(find_free_ring_cell(c, 1, view, true, {}), (Cell{1, 2}))
         << "shallows are no use to a large ship; then down the first column";
-    EXPECT_EQ(find_free_ring_cell(c, 1, view, true, {{1, 2}, {1, 3}}), (CellXY{2, 3}))
+    EXPECT_EQ(find_free_ring_cell(c, 1, view, true, {{1, 2}, {1, 3}}), (Cell{2, 3}))
         << "inner columns: top, then bottom";
     EXPECT_FALSE(find_free_ring_cell(c, -1, view, false, {}));
     EXPECT_EQ(find_free_ring_cell(c, 3, view, false, {}), std::nullopt) << "all outside";
 
-    EXPECT_EQ(first_open_in_row(view, 1, 2, 4), (CellXY{3, 1}));
-    EXPECT_EQ(first_open_in_row(view, 1, -50, 0), (CellXY{0, 1}));
+    EXPECT_EQ(first_open_in_row(view, 1, 2, 4), (Cell{3, 1}));
+    EXPECT_EQ(first_open_in_row(view, 1, -50, 0), (Cell{0, 1}));
     EXPECT_FALSE(first_open_in_row(view, 9, 0, 4));
     EXPECT_EQ(first_open_in_square(view, 2, 1, 1, 0), std::nullopt);
-    EXPECT_EQ(first_open_in_square(view, 2, 1, 1, 1), (CellXY{1, 0}));
+    EXPECT_EQ(first_open_in_square(view, 2, 1, 1, 1), (Cell{1, 0}));
 }
 
 TEST(CellSearches, FirstWorkshopSiteRowByRow) {
@@ -109,19 +109,19 @@ TEST(CellSearches, FirstWorkshopSiteRowByRow) {
         return check_found_site(scene, 1, 55, x, y).has_value();
     };
     // The first accepted cell of the rows 3 to 6 in reading order.
-    std::optional<CellXY> first;
+    std::optional<Cell> first;
     for (std::int32_t y = 3; y < 7 && !first; ++y)
         for (std::int32_t x = 0; x < 8 && !first; ++x)
-            if (accepted(x, y)) first = CellXY{x, y};
+            if (accepted(x, y)) first = Cell{x, y};
     ASSERT_TRUE(first) << "the coast must allow a workshop somewhere";
     const auto [fx, fy] = *first;
     struct Row {
         const char* label;
-        CellXY centre;
+        Cell centre;
         std::int32_t a;
         std::int32_t row_begin;
         std::int32_t row_end;
-        std::optional<CellXY> expected;
+        std::optional<Cell> expected;
     };
     const Row rows[] = {
         {"the whole map", {3, 3}, 4, 0, 4, first},
@@ -141,7 +141,7 @@ TEST(CellSearches, FirstWorkshopSiteRowByRow) {
 
 TEST(MarkedNeighbours, WeightsByNumber) {
     const AsciiSea sea({"...", ".C.", "..#"});
-    const CellXY eight[] = {{1, 0}, {1, -1}, {0, -1}, {-1, -1}, {-1, 0}, {-1, 1}, {0, 1}, {1, 1}};
+    const Cell eight[] = {{1, 0}, {1, -1}, {0, -1}, {-1, -1}, {-1, 0}, {-1, 1}, {0, 1}, {1, 1}};
     const auto cells = collect_marked_neighbours(sea.find('C'), eight, 0, 0, sea.view());
     EXPECT_EQ(cells,
               (std::vector<MarkedCell>{
@@ -159,10 +159,10 @@ TEST(ScreenshotLookups, HumanShipsAndTowns) {
     test::add_ship(scene, 1, 0, 32, 32);
     test::add_ship(scene, 2, 0, 96, 32);
     test::add_ship(scene, 3, 0, 160, 32);
-    scene.objects[0].owner = SidePair{1, 0};
-    scene.objects[1].owner = SidePair{2, 0};
-    scene.objects[2].owner = SidePair{1, 0};
-    auto town = [&](ObjectId id, std::uint32_t type, CellXY cell, SidePair owner) {
+    scene.objects[0].owner = Side{1, 0};
+    scene.objects[1].owner = Side{2, 0};
+    scene.objects[2].owner = Side{1, 0};
+    auto town = [&](ObjectId id, std::uint32_t type, Cell cell, Side owner) {
         Object o;
         o.id = id;
         o.kind = object_kind_of(type);

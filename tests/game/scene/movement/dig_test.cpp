@@ -238,7 +238,7 @@ TEST(DigCell, BorderCellsKeepTheirOuterCorners) {
     EXPECT_EQ(at(grid, 0, 0, 2) >> 8, land);
     EXPECT_EQ(cls(0, 2), 11);
     EXPECT_EQ(cls(0, 3), 7);
-    EXPECT_EQ(ctx.border[1].cell, (CellXY{0, 3}));
+    EXPECT_EQ(ctx.border[1].cell, (Cell{0, 3}));
     EXPECT_EQ(ctx.border[1].mask, 0xC00);
     EXPECT_EQ(at(grid, 0, 1, 3), 1);
     expect_one_draw_per_tile(ctx, 77);

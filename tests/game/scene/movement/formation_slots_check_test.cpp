@@ -51,7 +51,7 @@ TEST(FormationSlotsCheck, MatchesAnIndependentTranscription) {
             v = r == 0 ? std::int16_t{-1} : r == 1 ? slot_mark : std::int16_t{0};
         }
         const auto cell = [&] {
-            return CellXY{static_cast<std::int32_t>(rng.next(static_cast<std::uint32_t>(w))),
+            return Cell{static_cast<std::int32_t>(rng.next(static_cast<std::uint32_t>(w))),
                           static_cast<std::int32_t>(rng.next(static_cast<std::uint32_t>(h)))};
         };
         std::vector<FormationShip> ships(1 + rng.next(8));
@@ -60,19 +60,19 @@ TEST(FormationSlotsCheck, MatchesAnIndependentTranscription) {
                  static_cast<std::uint8_t>(two ? rng.next(2) : 0)};
         SlotInputs in;
         in.ships = ships;
-        std::set<CellXY> used;
+        std::set<Cell> used;
         for (std::size_t i = 0; i < ships.size(); ++i) {
             const auto b = static_cast<std::size_t>(ships[i].band);
             in.band_ships[b].push_back(i);
             if (!two || ships[i].big == 0) ++in.main_ships[b];
-            CellXY c = cell();
+            Cell c = cell();
             while (!used.insert(c).second)
                 c = cell();
             in.candidates[b].push_back({c, 0, 0, static_cast<std::int32_t>(rng.next(30)), 0});
         }
         for (std::size_t b = 0; b < band_count; ++b)
             for (const SlotCandidate& c : in.candidates[b])
-                if (big[static_cast<std::size_t>(c.cell.first + c.cell.second * w)] == -1 &&
+                if (big[static_cast<std::size_t>(c.cell.x + c.cell.y * w)] == -1 &&
                     in.blocked_cells[b] < in.main_ships[b])
                     ++in.blocked_cells[b];
         in.reach = &reach;
@@ -85,20 +85,20 @@ TEST(FormationSlotsCheck, MatchesAnIndependentTranscription) {
         in.height = h;
         in.two_grids = two;
 
-        input << "case " << w << ' ' << h << ' ' << in.target.first << ' ' << in.target.second
-              << ' ' << in.median.first << ' ' << in.median.second << ' ' << in.centre.first << ' '
-              << in.centre.second << ' ' << (two ? 1 : 0) << ' ' << ships.size() << '\n';
+        input << "case " << w << ' ' << h << ' ' << in.target.x << ' ' << in.target.y
+              << ' ' << in.median.x << ' ' << in.median.y << ' ' << in.centre.x << ' '
+              << in.centre.y << ' ' << (two ? 1 : 0) << ' ' << ships.size() << '\n';
         put_grid(input, reach);
         put_grid(input, centre);
         if (two) put_grid(input, big);
         for (const FormationShip& s : ships)
-            input << s.cell.first << ' ' << s.cell.second << ' ' << s.band << ' ' << unsigned{s.big}
+            input << s.cell.x << ' ' << s.cell.y << ' ' << s.band << ' ' << unsigned{s.big}
                   << '\n';
         for (std::size_t b = 0; b < band_count; ++b) {
             input << in.main_ships[b] << ' ' << in.blocked_cells[b] << ' '
                   << in.candidates[b].size() << '\n';
             for (const SlotCandidate& c : in.candidates[b])
-                input << c.cell.first << ' ' << c.cell.second << ' ' << c.centre_distance << '\n';
+                input << c.cell.x << ' ' << c.cell.y << ' ' << c.centre_distance << '\n';
         }
 
         const FormationResult result = assign_slots(in);
@@ -107,8 +107,8 @@ TEST(FormationSlotsCheck, MatchesAnIndependentTranscription) {
             line << "fail " << unsigned{result.error().kind};
         } else {
             for (std::size_t i = 0; i < ships.size(); ++i)
-                line << (i == 0 ? "" : " ") << result->slots[i].first << ' '
-                     << result->slots[i].second << ' ' << unsigned{result->roles[i]};
+                line << (i == 0 ? "" : " ") << result->slots[i].x << ' '
+                     << result->slots[i].y << ' ' << unsigned{result->roles[i]};
         }
         ours.push_back(line.str());
     }

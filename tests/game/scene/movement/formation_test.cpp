@@ -76,11 +76,11 @@ TEST(FormationLayout, OctagonHoldsItsCellsPerBand) {
                  0});
         const auto ok = lay_out_formation(&sea, nullptr, w, h, {20, 20}, ships);
         ASSERT_TRUE(ok) << c.band;
-        std::set<CellXY> distinct(ok->slots.begin(), ok->slots.end());
+        std::set<Cell> distinct(ok->slots.begin(), ok->slots.end());
         EXPECT_EQ(distinct.size(), c.cells);
-        for (const CellXY& s : ok->slots) {
-            const std::int32_t dx = std::abs(s.first - 20);
-            const std::int32_t dy = std::abs(s.second - 20);
+        for (const Cell& s : ok->slots) {
+            const std::int32_t dx = std::abs(s.x - 20);
+            const std::int32_t dy = std::abs(s.y - 20);
             const std::int32_t pos = std::max(dx, dy) + dx + dy;
             EXPECT_LE(pos, 21);
             EXPECT_GE(pos / 2, c.band);
@@ -96,7 +96,7 @@ TEST(FormationLayout, HoldsArrangementOrFails) {
     const FormationShip one{{3, 3}, 0, 0};
     const auto single = lay_out_formation(&sea, nullptr, 20, 20, {10, 12}, {&one, 1});
     ASSERT_TRUE(single);
-    EXPECT_EQ(single->slots, (std::vector<CellXY>{{10, 12}}));
+    EXPECT_EQ(single->slots, (std::vector<Cell>{{10, 12}}));
     EXPECT_EQ(single->roles, (std::vector<std::uint8_t>{0}));
     EXPECT_EQ(single->spread, 0);
 
@@ -104,13 +104,13 @@ TEST(FormationLayout, HoldsArrangementOrFails) {
     const std::vector<FormationShip> block{{{2, 2}, 0, 0}, {{3, 2}, 0, 0}, {{2, 3}, 0, 0}};
     const auto held = lay_out_formation(&sea, nullptr, 20, 20, {10, 10}, block);
     ASSERT_TRUE(held);
-    EXPECT_EQ(held->slots, (std::vector<CellXY>{{10, 10}, {11, 10}, {10, 11}}));
+    EXPECT_EQ(held->slots, (std::vector<Cell>{{10, 10}, {11, 10}, {10, 11}}));
     EXPECT_EQ(held->roles, (std::vector<std::uint8_t>{0, 0, 0}));
 
     struct Failure {
         const char* name;
         std::vector<FormationShip> ships;
-        CellXY target;
+        Cell target;
         std::uint8_t kind;
     };
     const std::vector<Failure> failures{
@@ -130,7 +130,7 @@ TEST(FormationLayout, HoldsArrangementOrFails) {
     const FormationShip negative{{3, 3}, -3, 0};
     const auto low = lay_out_formation(&sea, nullptr, 20, 20, {8, 8}, {&negative, 1});
     ASSERT_TRUE(low);
-    EXPECT_EQ(low->slots, (std::vector<CellXY>{{8, 8}}));
+    EXPECT_EQ(low->slots, (std::vector<Cell>{{8, 8}}));
 }
 
 std::vector<FormationShip> line_of(std::size_t n, std::int32_t y) {
@@ -171,8 +171,8 @@ TEST(FormationLayout, LeftFlankStaysOnTheLeft) {
     const std::vector<FormationShip> ships{{{10, 30}, 2, 0}, {{20, 30}, 2, 0}, {{30, 30}, 2, 0}};
     const auto layout = lay_out_formation(&sea, nullptr, 40, 40, {20, 5}, ships);
     ASSERT_TRUE(layout);
-    EXPECT_LT(layout->slots[0].first, layout->slots[1].first);
-    EXPECT_LT(layout->slots[1].first, layout->slots[2].first);
+    EXPECT_LT(layout->slots[0].x, layout->slots[1].x);
+    EXPECT_LT(layout->slots[1].x, layout->slots[2].x);
 }
 
 TEST(FormationLayout, BigShipsStandWhereTheBigGridAllows) {
@@ -190,14 +190,14 @@ TEST(FormationLayout, BigShipsStandWhereTheBigGridAllows) {
     const auto layout = lay_out_formation(&plain.cells, &bigs.cells, 20, 10, {4, 4}, ships);
     ASSERT_TRUE(layout);
     for (std::size_t i : {0U, 3U})
-        EXPECT_EQ(bigs.at(layout->slots[i].first, layout->slots[i].second), 0) << i;
-    std::set<CellXY> distinct(layout->slots.begin(), layout->slots.end());
+        EXPECT_EQ(bigs.at(layout->slots[i].x, layout->slots[i].y), 0) << i;
+    std::set<Cell> distinct(layout->slots.begin(), layout->slots.end());
     EXPECT_EQ(distinct.size(), ships.size());
 }
 
 TEST(FrontMeasures, OctantsAndKeys) {
     struct Octant {
-        CellXY p, q;
+        Cell p, q;
         std::uint8_t expected;
     };
     for (const Octant& c : std::vector<Octant>{{{0, 0}, {0, 0}, 127},
@@ -209,7 +209,7 @@ TEST(FrontMeasures, OctantsAndKeys) {
                                                {{0, 0}, {-3, -2}, 3},
                                                {{0, 0}, {-3, 2}, 5},
                                                {{0, 0}, {3, 2}, 7}})
-        EXPECT_EQ(octant(c.p, c.q), c.expected) << c.q.first << "," << c.q.second;
+        EXPECT_EQ(octant(c.p, c.q), c.expected) << c.q.x << "," << c.q.y;
     // Even headings: 2 × y′; odd: (4 × (y′ − x′) − 1) / 3 toward zero.
     EXPECT_EQ(lateral_key({1, 2}, 4, FrontTable::Cell), 4);
     EXPECT_EQ(lateral_key({1, 2}, 0, FrontTable::Cell), -4);
@@ -225,44 +225,44 @@ TEST(FrontMeasures, OctantsAndKeys) {
 }
 
 TEST(TargetSharing, SharesAndKeptTargets) {
-    const std::vector<CellXY> three_targets{{10, 10}, {14, 10}, {20, 10}};
-    std::vector<CellXY> ten;
+    const std::vector<Cell> three_targets{{10, 10}, {14, 10}, {20, 10}};
+    std::vector<Cell> ten;
     for (std::int32_t i = 0; i < 10; ++i)
         ten.push_back({5 + i, 20});
     const auto shares = share_targets(three_targets, ten);
     ASSERT_TRUE(shares);
-    std::map<CellXY, std::size_t> count;
-    for (const CellXY& c : *shares)
+    std::map<Cell, std::size_t> count;
+    for (const Cell& c : *shares)
         ++count[c];
-    EXPECT_EQ(count[CellXY(10, 10)], 6U);
-    EXPECT_EQ(count[CellXY(14, 10)], 3U);
-    EXPECT_EQ(count[CellXY(20, 10)], 1U);
+    EXPECT_EQ(count[Cell(10, 10)], 6U);
+    EXPECT_EQ(count[Cell(14, 10)], 3U);
+    EXPECT_EQ(count[Cell(20, 10)], 1U);
 
     // One target: every ship takes it.
-    const std::vector<CellXY> one{{4, 4}};
-    const std::vector<CellXY> ships3{{1, 1}, {2, 2}, {3, 3}};
-    EXPECT_EQ(*share_targets(one, ships3), (std::vector<CellXY>(3, {4, 4})));
+    const std::vector<Cell> one{{4, 4}};
+    const std::vector<Cell> ships3{{1, 1}, {2, 2}, {3, 3}};
+    EXPECT_EQ(*share_targets(one, ships3), (std::vector<Cell>(3, {4, 4})));
     // Two ships and five targets: the first and its nearest remain.
-    const std::vector<CellXY> five{{10, 10}, {30, 30}, {12, 10}, {25, 2}, {2, 30}};
-    const std::vector<CellXY> two{{10, 20}, {12, 20}};
+    const std::vector<Cell> five{{10, 10}, {30, 30}, {12, 10}, {25, 2}, {2, 30}};
+    const std::vector<Cell> two{{10, 20}, {12, 20}};
     const auto pair = share_targets(five, two);
     ASSERT_TRUE(pair);
-    EXPECT_EQ(std::set<CellXY>(pair->begin(), pair->end()), (std::set<CellXY>{{10, 10}, {12, 10}}));
+    EXPECT_EQ(std::set<Cell>(pair->begin(), pair->end()), (std::set<Cell>{{10, 10}, {12, 10}}));
     // Four and four: one each, the west ship to the west target.
-    const std::vector<CellXY> four_t{{10, 5}, {13, 5}, {16, 5}, {19, 5}};
-    const std::vector<CellXY> four_s{{19, 20}, {10, 20}, {16, 20}, {13, 20}};
+    const std::vector<Cell> four_t{{10, 5}, {13, 5}, {16, 5}, {19, 5}};
+    const std::vector<Cell> four_s{{19, 20}, {10, 20}, {16, 20}, {13, 20}};
     EXPECT_EQ(*share_targets(four_t, four_s),
-              (std::vector<CellXY>{{19, 5}, {10, 5}, {16, 5}, {13, 5}}));
+              (std::vector<Cell>{{19, 5}, {10, 5}, {16, 5}, {13, 5}}));
     EXPECT_FALSE(share_targets({}, ships3));
     EXPECT_FALSE(share_targets(one, {}));
 }
 
 TEST(TargetSharing, CentresAndTheQuicksort) {
-    const std::vector<CellXY> pair{{3, 4}, {6, 9}};
+    const std::vector<Cell> pair{{3, 4}, {6, 9}};
     // 9 / 2 = 4, raised to 5 because 4 lies below the reference's 5.
-    EXPECT_EQ(group_centre(pair, {5, 0}), (CellXY{5, 6}));
-    const std::vector<CellXY> three{{0, 0}, {3, 3}, {7, 1}};
-    EXPECT_EQ(group_centre(three, {0, 0}), (CellXY{3, 1}));
+    EXPECT_EQ(group_centre(pair, {5, 0}), (Cell{5, 6}));
+    const std::vector<Cell> three{{0, 0}, {3, 3}, {7, 1}};
+    EXPECT_EQ(group_centre(three, {0, 0}), (Cell{3, 1}));
 
     // Larger ranges go through the partition; the result is sorted by key
     // and holds every element.

@@ -30,9 +30,9 @@ struct World {
 
     World() { scene.tick.ticks = 50; }
 
-    std::size_t ship(ObjectId id, CellXY cell, SidePair owner = {1, 0}, std::uint8_t kind = 1) {
+    std::size_t ship(ObjectId id, Cell cell, Side owner = {1, 0}, std::uint8_t kind = 1) {
         const std::size_t i =
-            test::add_ship(scene, id, kind, centre(cell.first), centre(cell.second));
+            test::add_ship(scene, id, kind, centre(cell.x), centre(cell.y));
         scene.objects[i].kind = object_kind_of(200U + kind);
         scene.objects[i].owner = owner;
         scene.objects[i].combat = Combatant{};
@@ -45,8 +45,8 @@ struct World {
     std::vector<Order> take_outbox() { return std::exchange(scene.orders.outbox, {}); }
 };
 
-Order move(ObjectId ship, CellXY cell) {
-    return Order{Order::Move{ship, centre(cell.first), centre(cell.second)}};
+Order move(ObjectId ship, Cell cell) {
+    return Order{Order::Move{ship, centre(cell.x), centre(cell.y)}};
 }
 
 TEST(GroupMatching, ExactSetsOfShips) {
@@ -92,7 +92,7 @@ TEST(GroupMatching, PatrolMembersAreTheCellsOfWhatExists) {
     // Just off the map's west edge floors to column -1, not 0.
     w.scene.objects[eight].x = -0.5F;
     EXPECT_EQ(collect_patrol_members(w.scene, {8, 9, 3, 8}),
-              (std::vector<CellXY>{{-1, 2}, {4, 5}, {-1, 2}}));
+              (std::vector<Cell>{{-1, 2}, {4, 5}, {-1, 2}}));
     EXPECT_TRUE(collect_patrol_members(w.scene, {}).empty());
 }
 
@@ -106,7 +106,7 @@ TEST(WaypointOrders, PatrolStartsAtTheShipsCentre) {
     const WaypointMove& patrol = w.scene.groups.waypoint_moves[0];
     EXPECT_EQ(patrol.way, 2);
     EXPECT_EQ(patrol.serial, 1U);
-    EXPECT_EQ(patrol.route.waypoints, (std::vector<CellXY>{{20, 5}, {11, 10}}));
+    EXPECT_EQ(patrol.route.waypoints, (std::vector<Cell>{{20, 5}, {11, 10}}));
     EXPECT_EQ(patrol.route.waypoint_flags, (std::vector<std::uint8_t>{0, 0}));
     EXPECT_EQ(w.take_outbox(),
               (std::vector<Order>{move(1, {11, 10}), move(2, {11, 10}), move(3, {11, 10})}));
@@ -118,7 +118,7 @@ TEST(WaypointOrders, PatrolStartsAtTheShipsCentre) {
     // Again for the same ships: one more point, nothing else.
     EXPECT_EQ(order_patrol(w.scene, {3, 2, 1}, 25, 5), std::nullopt);
     EXPECT_EQ(w.scene.groups.waypoint_moves[0].route.waypoints,
-              (std::vector<CellXY>{{20, 5}, {11, 10}, {25, 5}}));
+              (std::vector<Cell>{{20, 5}, {11, 10}, {25, 5}}));
     EXPECT_TRUE(w.scene.orders.outbox.empty());
 
     // A shift move for the patrol's ships appends a shown waypoint and makes
@@ -143,7 +143,7 @@ TEST(WaypointOrders, SingleShipPatrolOnItsPointAndShiftMoves) {
     World w;
     w.ship(1, {6, 6});
     EXPECT_EQ(order_patrol(w.scene, {1}, 6, 6), std::nullopt);
-    EXPECT_EQ(w.scene.groups.waypoint_moves[0].route.waypoints, (std::vector<CellXY>{{6, 6}}));
+    EXPECT_EQ(w.scene.groups.waypoint_moves[0].route.waypoints, (std::vector<Cell>{{6, 6}}));
     EXPECT_TRUE(w.scene.orders.outbox.empty());
 
     // Ships of a fleet attack without a route: the attack gets one waypoint
@@ -153,7 +153,7 @@ TEST(WaypointOrders, SingleShipPatrolOnItsPointAndShiftMoves) {
     w.scene.groups.fleet_attacks.push_back(FleetAttack{.serial = 7, .ships = {2, 3}});
     EXPECT_EQ(order_shift_move(w.scene, {3, 2}, 12, 2), std::nullopt);
     ASSERT_TRUE(w.scene.groups.fleet_attacks[0].route);
-    EXPECT_EQ(w.scene.groups.fleet_attacks[0].route->waypoints, (std::vector<CellXY>{{12, 2}}));
+    EXPECT_EQ(w.scene.groups.fleet_attacks[0].route->waypoints, (std::vector<Cell>{{12, 2}}));
     EXPECT_TRUE(w.scene.orders.outbox.empty());
 
     // drop_from_waypoint_moves: each record holding the ship hears 311.
@@ -169,7 +169,7 @@ TEST(NavyStep, PatrolWrapsAndOneShipIgnoresOtherCells) {
     w.ship(1, {20, 5});
     w.scene.groups.waypoint_moves.push_back(WaypointMove{.serial = 4, .ships = {1}, .way = 2});
     WaypointMove& m = w.scene.groups.waypoint_moves[0];
-    for (CellXY c : {CellXY{5, 5}, CellXY{12, 5}, CellXY{20, 5}})
+    for (Cell c : {Cell{5, 5}, Cell{12, 5}, Cell{20, 5}})
         insert_route_cell(m.route, c, 0);
     m.route.progress.push_back({1, 2, {20, 5}});
     const std::uint32_t last = cell_index(w.scene, {20, 5});
@@ -201,7 +201,7 @@ TEST(NavyStep, PatrolWrapsAndOneShipIgnoresOtherCells) {
 TEST(AttackZones, CornersInAnyOrderAndFarCornersClipped) {
     World w;
     struct Case {
-        PointXY a, b;
+        Point a, b;
         std::array<std::int32_t, 4> rect;
     };
     const float huge = std::numeric_limits<float>::max();
@@ -241,7 +241,7 @@ TEST(AttackZones, StartsAtOnceWhenAShipStandsNearItsCell) {
     // Found with the ship's firepower, refreshed with its threat when shared.
     EXPECT_EQ(a.targets[0].strength, 30);
     EXPECT_EQ(a.armed, 1);
-    EXPECT_EQ(a.goal, (CellXY{13, 10}));
+    EXPECT_EQ(a.goal, (Cell{13, 10}));
     const std::uint32_t mask = ~(1U << 4);
     EXPECT_EQ(w.take_outbox(), (std::vector<Order>{Order{Order::BehaviourCommand{
                                                        1, 1, mask, all_mask_bits, all_mask_bits}},
@@ -254,7 +254,7 @@ TEST(AttackZones, NoEnemyLeavesTheGroupWithoutAGoal) {
     World w;
     w.ship(1, {10, 10});
     EXPECT_EQ(order_zone(w.scene, {1}, {0, 0}, {300, 300}), std::nullopt);
-    EXPECT_EQ(w.scene.groups.human_attacks[0].goal, (CellXY{-1, -1}));
+    EXPECT_EQ(w.scene.groups.human_attacks[0].goal, (Cell{-1, -1}));
     EXPECT_EQ(w.scene.groups.human_attacks[0].mode, AttackMode::Approaching);
     EXPECT_EQ(order_zone(w.scene, {99}, {0, 0}, {1, 1}), refuse(texts::no_such_ship));
 }
@@ -276,14 +276,14 @@ TEST(AttackStep, NoticeOfTheGoalStartsTheAttackWhenEnoughStandByIt) {
         World w;
         HumanAttack a;
         a.serial = 1;
-        a.owner = SidePair{1, 0};
+        a.owner = Side{1, 0};
         a.mode = AttackMode::Approaching;
         a.goal = {16, 12};
         for (std::size_t i = 0; i < c.slots; ++i) {
             const ObjectId id{static_cast<std::uint32_t>(i + 1)};
             w.ship(id, {static_cast<std::int32_t>(i), 0});
             a.ships.push_back(id);
-            const CellXY cell = i < c.near ? CellXY{17, 11} : CellXY{2, 2};
+            const Cell cell = i < c.near ? Cell{17, 11} : Cell{2, 2};
             a.slots.push_back({id, 0, 0, cell});
         }
         a.notices = {{310, 0, 1, 0}};
@@ -298,7 +298,7 @@ TEST(AttackStep, JoiningAndTakenAwayShips) {
     w.ship(1, {3, 3});
     w.ship(2, {4, 3});
     HumanAttack a;
-    a.owner = SidePair{1, 0};
+    a.owner = Side{1, 0};
     a.ships = {1, 2};
     a.mode = AttackMode::Approaching;
     a.players = 5;
@@ -406,7 +406,7 @@ TEST(PlainMoves, OneShipAndAFailedLayout) {
     const HumanGroup& g = w.scene.groups.human_groups[0];
     ASSERT_TRUE(g.plain_move);
     EXPECT_EQ(g.plain_move->flags, 1);
-    EXPECT_EQ(g.plain_move->slots, (std::vector<std::pair<ObjectId, CellXY>>{{1, {9, 9}}}));
+    EXPECT_EQ(g.plain_move->slots, (std::vector<std::pair<ObjectId, Cell>>{{1, {9, 9}}}));
     EXPECT_EQ(w.take_outbox(), (std::vector<Order>{move(1, {9, 9})}));
 
     // Two ships sent off the map: the layout fails and both sail straight.
@@ -433,7 +433,7 @@ TEST(GuardZones, MakeOrReuseTheRecord) {
     w.ship(2, {5, 5}, {3, 1});
     EXPECT_EQ(order_guard_zone(w.scene, {1, 2}, {640, 320}, {130, 700}), std::nullopt);
     ASSERT_EQ(w.scene.groups.human_guards.size(), 1U);
-    EXPECT_EQ(w.scene.groups.human_guards[0].owner, (SidePair{3, 1}));
+    EXPECT_EQ(w.scene.groups.human_guards[0].owner, (Side{3, 1}));
     EXPECT_EQ(order_guard_zone(w.scene, {2, 1}, {0, 0}, {0, 0}), std::nullopt);
     EXPECT_EQ(w.scene.groups.human_guards.size(), 1U);
     EXPECT_EQ(group_stand_ins().guard_zones,
@@ -508,7 +508,7 @@ TEST(AttackZones, ValuesAndFireRammers) {
     w.ship(8, {13, 10}, {3, 0}, 3);
     w.ship(7, {14, 10}, {6, 0}, 0);
     w.scene.objects.back().ship->argo = false;
-    const auto targets = collect_zone_targets(w.scene, {11, 9, 5, 3}, SidePair{1, 0}, ~(1U << 4));
+    const auto targets = collect_zone_targets(w.scene, {11, 9, 5, 3}, Side{1, 0}, ~(1U << 4));
     ASSERT_EQ(targets.size(), 3U);
     EXPECT_EQ(targets[0].value, 350);
     EXPECT_EQ(targets[1].value, 340);

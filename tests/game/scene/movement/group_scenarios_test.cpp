@@ -58,7 +58,7 @@ struct Voyage {
         return ObjectId{static_cast<std::uint32_t>(order.find(letter) + 1)};
     }
     Object& ship(ObjectId id) { return *object_by_id(scene.objects, id); }
-    CellXY cell(ObjectId id) { return position_cell(ship(id)); }
+    Cell cell(ObjectId id) { return position_cell(ship(id)); }
 
     Refusal order(const Order& o) { return apply_order(scene, o, game().data, sprites); }
 
@@ -79,7 +79,7 @@ struct Voyage {
             Object& s = ship(m->ship);
             s.x = m->x;
             s.y = m->y;
-            const CellXY at = position_cell(s);
+            const Cell at = position_cell(s);
             for (WaypointMove& w : scene.groups.waypoint_moves)
                 if (std::find(w.ships.begin(), w.ships.end(), m->ship) != w.ships.end() &&
                     waypoint_index(w.route, at))
@@ -103,19 +103,19 @@ std::vector<ObjectId> greek_ships(const Voyage& r) {
 
 TEST(GroupScenarios, FleetMoveKeepsItsFormationAndArrives) {
     Voyage r;
-    ASSERT_EQ(r.ship(r.id_of('A')).owner, (SidePair{1, 0}));
+    ASSERT_EQ(r.ship(r.id_of('A')).owner, (Side{1, 0}));
     r.ticks(2);
     const std::vector<ObjectId> fleet = greek_ships(r);
     EXPECT_EQ(r.order(Order{Order::FleetMove{fleet, 26, 14}}), std::nullopt);
     // The order itself sends every ship to its own cell.
     std::vector<Order> first = std::exchange(r.scene.orders.outbox, {});
     ASSERT_EQ(first.size(), 6U);
-    std::set<CellXY> cells;
+    std::set<Cell> cells;
     for (const Order& o : first) {
         const auto& m = std::get<Order::Move>(o.value);
-        const CellXY c{cell_of(m.x), cell_of(m.y)};
+        const Cell c{cell_of(m.x), cell_of(m.y)};
         cells.insert(c);
-        EXPECT_LE(std::max(std::abs(c.first - 26), std::abs(c.second - 14)), 3);
+        EXPECT_LE(std::max(std::abs(c.x - 26), std::abs(c.y - 14)), 3);
     }
     EXPECT_EQ(cells.size(), 6U);
     ASSERT_EQ(r.scene.groups.human_groups.size(), 1U);
@@ -127,20 +127,20 @@ TEST(GroupScenarios, FleetMoveKeepsItsFormationAndArrives) {
         r.ship(m.ship).y = m.y;
     }
     // The west flank stays west.
-    EXPECT_LT(r.cell(r.id_of('A')).first, r.cell(r.id_of('C')).first);
+    EXPECT_LT(r.cell(r.id_of('A')).x, r.cell(r.id_of('C')).x);
     // Standing on their slots, nothing is sent again, also at the periodic
     // check after 101 steps.
     for (int i = 0; i < 110; ++i)
         EXPECT_TRUE(r.tick().empty()) << i;
     // A ship pushed two cells off its slot is sent back at the next check.
     const ObjectId a = r.id_of('A');
-    const CellXY slot = r.cell(a);
+    const Cell slot = r.cell(a);
     r.ship(a).x += 128.0F;
     std::vector<Order> resent;
     for (int i = 0; i < 110 && resent.empty(); ++i)
         resent = r.tick();
     EXPECT_EQ(resent, (std::vector<Order>{Order{
-                          Order::Move{a, cell_centre(slot.first), cell_centre(slot.second)}}}));
+                          Order::Move{a, cell_centre(slot.x), cell_centre(slot.y)}}}));
     EXPECT_EQ(r.cell(a), slot);
 }
 
@@ -199,14 +199,14 @@ TEST(GroupScenarios, PatrolCyclesItsWaypoints) {
     const ObjectId a = r.id_of('A');
     const ObjectId b = r.id_of('B');
     EXPECT_EQ(r.order(Order{Order::Patrol{{a, b}, 10, 8}}), std::nullopt);
-    const CellXY home{4, 14};
+    const Cell home{4, 14};
     ASSERT_EQ(r.scene.groups.waypoint_moves.size(), 1U);
     EXPECT_EQ(r.scene.groups.waypoint_moves[0].route.waypoints,
-              (std::vector<CellXY>{{10, 8}, home}));
+              (std::vector<Cell>{{10, 8}, home}));
     // First to the ships' centre.
     std::vector<Order> first = std::exchange(r.scene.orders.outbox, {});
-    const auto to = [](ObjectId ship, CellXY c) {
-        return Order{Order::Move{ship, cell_centre(c.first), cell_centre(c.second)}};
+    const auto to = [](ObjectId ship, Cell c) {
+        return Order{Order::Move{ship, cell_centre(c.x), cell_centre(c.y)}};
     };
     EXPECT_EQ(first, (std::vector<Order>{to(a, home), to(b, home)}));
     r.scene.orders.outbox = first;
@@ -218,7 +218,7 @@ TEST(GroupScenarios, PatrolCyclesItsWaypoints) {
     EXPECT_EQ(r.tick(), (std::vector<Order>{to(b, {10, 8}), to(a, {10, 8})}));
     EXPECT_EQ(r.tick(), (std::vector<Order>{to(a, home), to(b, home)}));
     EXPECT_EQ(r.tick(), (std::vector<Order>{to(b, {10, 8}), to(a, {10, 8})}));
-    EXPECT_EQ(r.cell(a), (CellXY{10, 8}));
+    EXPECT_EQ(r.cell(a), (Cell{10, 8}));
 }
 
 TEST(GroupScenarios, GuardZoneRunsTheGuardTaskEveryStep) {

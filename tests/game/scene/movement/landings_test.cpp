@@ -64,7 +64,7 @@ TEST(LandingSlide, DistanceCountAndTurn) {
         Landing l{};
         l.from = l.to = {scene.objects[i].x, scene.objects[i].y};
         start_landing_slide(scene.objects[i], l, {2, 2}, 0, slide_distance(0, 1, row.shape));
-        EXPECT_EQ(l.to, (PointXY{row.to_x, 160.0F})) << int{row.shape};
+        EXPECT_EQ(l.to, (Point{row.to_x, 160.0F})) << int{row.shape};
         EXPECT_EQ(l.count, row.count) << int{row.shape};
     }
     struct Turn {
@@ -107,7 +107,7 @@ TEST(LandingSlide, ShoreLandingNeedsAStraightBeachNeighbour) {
     EXPECT_EQ(l->count, 39);
     const auto fixed = start_shore_landing(scene, i, {3, 2}, true);
     ASSERT_TRUE(fixed);
-    EXPECT_EQ(fixed->to.first, 170.0F);
+    EXPECT_EQ(fixed->to.x, 170.0F);
 }
 
 TEST(LandingSlide, ALandingFromTheCloseInGoesOnlyToAStraightNeighbour) {
@@ -117,7 +117,7 @@ TEST(LandingSlide, ALandingFromTheCloseInGoesOnlyToAStraightNeighbour) {
     ship.ship->close_in = CloseIn{.dir = 6, .group = 3, .face = 2, .turn = 1, .count = 9};
     struct Row {
         const char* label;
-        CellXY cell;
+        Cell cell;
         std::optional<std::uint8_t> walk;
         float to_x;
         float to_y;
@@ -149,8 +149,8 @@ TEST(LandingSlide, ALandingFromTheCloseInGoesOnlyToAStraightNeighbour) {
         EXPECT_EQ(l->group, 3);
         EXPECT_EQ(l->walk_dir, *row.walk);
         EXPECT_EQ(l->furl, -1);
-        EXPECT_EQ(l->from, (PointXY{160.0F, 160.0F}));
-        EXPECT_EQ(l->to, (PointXY{row.to_x, row.to_y}));
+        EXPECT_EQ(l->from, (Point{160.0F, 160.0F}));
+        EXPECT_EQ(l->to, (Point{row.to_x, row.to_y}));
         EXPECT_TRUE(l->line);
         EXPECT_EQ(ship.ship->close_in.turn, 1);
     }
@@ -172,7 +172,7 @@ TEST(TreasureLanding, RunsEveryStageInItsTicks) {
     const std::size_t i = test::add_ship_at(scene, 1, 1, {2, 2});
     scene.objects[i].ship->task = Task{Task::Take{.target = 9,
                                                   .at = std::nullopt,
-                                                  .land = std::array{CellXY{2, 2}, CellXY{3, 2}},
+                                                  .land = std::array{Cell{2, 2}, Cell{3, 2}},
                                                   .site = {5, 3},
                                                   .step = TakeStep::Landing,
                                                   .hero = std::nullopt}};
@@ -270,7 +270,7 @@ TEST(TreasureLanding, PlankLiesAtTheQuayPlaceOfTheShipsClass) {
         const char* name;
         std::uint8_t kind;
         std::uint8_t dir;
-        PointXY at;
+        Point at;
     };
     // A merchant at (160, 160): its corner lies 32 pixels up and left.
     const Row rows[] = {
@@ -344,7 +344,7 @@ TEST(LandWalk, SidesOfCoastTilesBlockTheirHalves) {
     scene.map.map_grid.cells[4 + 3 * 8] = 0x0323;
     // The window is the land's own rectangle, (3, 2) to (7, 4).
     const LandWindow w = land_walk_window(scene, {6, 4}, {7, 4});
-    EXPECT_EQ(w.origin, (CellXY{3, 2}));
+    EXPECT_EQ(w.origin, (Cell{3, 2}));
     EXPECT_EQ(w.width, 20);
     EXPECT_EQ(w.height, 12);
     ASSERT_EQ(w.cells.size(), 20U * 12U);
@@ -399,15 +399,15 @@ TEST(LandApproach, FindsTheWaterCellBesideTheLanding) {
         test::AsciiGrid copy = water;
         const auto here = land_approach(copy.view(), {0, 0}, {5, 5}, scene);
         ASSERT_TRUE(here);
-        EXPECT_EQ(here->first, (CellXY{5, 5}));
+        EXPECT_EQ(here->first, (Cell{5, 5}));
     }
     test::AsciiGrid copy = water;
     const auto way = land_approach(copy.view(), {0, 2}, {5, 3}, scene);
     ASSERT_TRUE(way);
     // North of the target: water 12 + 4 x land 3 = 24; west of it, by the
     // nearer water, 6 + 4 x 5 = 26. The land walk counts four times.
-    EXPECT_EQ(way->first, (CellXY{5, 1}));
-    EXPECT_EQ(way->second, (CellXY{5, 2}));
+    EXPECT_EQ(way->first, (Cell{5, 1}));
+    EXPECT_EQ(way->second, (Cell{5, 2}));
     EXPECT_EQ(inverted_grid(std::vector<std::int16_t>{0, -1, -2, 5}),
               (std::vector<std::int16_t>{-1, 0, -2, 5}));
 }

@@ -13,22 +13,22 @@ namespace {
 using test::AsciiSea;
 using test::centre;
 
-PointXY at(std::int32_t x, std::int32_t y) {
+Point at(std::int32_t x, std::int32_t y) {
     return {centre(x), centre(y)};
 }
 
-CellXY last_cell(const PlannedRoute& route) {
-    return {cell_of(route.back().first), cell_of(route.back().second)};
+Cell last_cell(const PlannedRoute& route) {
+    return {cell_of(route.back().x), cell_of(route.back().y)};
 }
 
-void add_hazard(Scene& scene, ObjectId id, std::uint32_t class_id, CellXY cell,
+void add_hazard(Scene& scene, ObjectId id, std::uint32_t class_id, Cell cell,
                 std::optional<HazardState> state) {
     Object object;
     object.id = id;
     object.kind = object_kind_of(class_id);
     object.record.fields.assign(7, 0);
-    object.record.fields[5] = static_cast<std::uint32_t>(cell.first);
-    object.record.fields[6] = static_cast<std::uint32_t>(cell.second);
+    object.record.fields[5] = static_cast<std::uint32_t>(cell.x);
+    object.record.fields[6] = static_cast<std::uint32_t>(cell.y);
     scene.objects.push_back(object);
     if (state) scene.combat.hazards[id].state = *state;
 }
@@ -38,38 +38,38 @@ TEST(PlanRoute, GoalRules) {
     const AsciiSea sea({"S.....", "....w.", "##....", "......"});
     struct Row {
         std::string_view label;
-        CellXY goal;
+        Cell goal;
         RouteMode mode;
         std::int32_t near;
-        std::optional<CellXY> end;
+        std::optional<Cell> end;
     };
     const Row rows[] = {
-        {"ToCell to a route end", {5, 3}, RouteMode::ToCell, 0, CellXY{5, 3}},
+        {"ToCell to a route end", {5, 3}, RouteMode::ToCell, 0, Cell{5, 3}},
         {"ToCell to open water that is no route end", {4, 1}, RouteMode::ToCell, 0, std::nullopt},
         {"ToCellOrApproach there ends beside it",
          {4, 1},
          RouteMode::ToCellOrApproach,
          0,
-         CellXY{3, 0}},
+         Cell{3, 0}},
         {"ToCellOrApproach outside the map", {9, 1}, RouteMode::ToCellOrApproach, 0, std::nullopt},
         {"NearestOpen to land goes to the nearest water",
          {0, 2},
          RouteMode::NearestOpen,
          0,
-         CellXY{0, 1}},
-        {"Approach to a route end sails onto it", {5, 3}, RouteMode::Approach, 0, CellXY{5, 3}},
+         Cell{0, 1}},
+        {"Approach to a route end sails onto it", {5, 3}, RouteMode::Approach, 0, Cell{5, 3}},
         {"Approach outside the map", {-1, 0}, RouteMode::Approach, 0, std::nullopt},
         {"ApproachWithin stops at the distance",
          {5, 0},
          RouteMode::ApproachWithin,
          2,
-         CellXY{3, 0}},
+         Cell{3, 0}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.label);
         Scene scene = test::sea_scene(sea);
         const std::size_t ship = test::add_ship(scene, 1, 1, centre(0), centre(0));
-        const auto [gx, gy] = at(row.goal.first, row.goal.second);
+        const auto [gx, gy] = at(row.goal.x, row.goal.y);
         const auto route =
             plan_route(scene, ship, centre(0), centre(0), gx, gy, {}, row.mode, row.near);
         ASSERT_EQ(route.has_value(), row.end.has_value());
@@ -90,8 +90,8 @@ TEST(PlanRoute, ClearWaterBlockedCellsAndHazards) {
                           0);
     };
     auto none = [](Scene&) {};
-    auto passes = [](const PlannedRoute& route, CellXY cell) {
-        return std::find(route.begin(), route.end(), at(cell.first, cell.second)) != route.end();
+    auto passes = [](const PlannedRoute& route, Cell cell) {
+        return std::find(route.begin(), route.end(), at(cell.x, cell.y)) != route.end();
     };
     {
         SCOPED_TRACE("a merchant sails the shallows, a rammer goes around");
@@ -101,14 +101,14 @@ TEST(PlanRoute, ClearWaterBlockedCellsAndHazards) {
         const auto rammer = plan(5, {}, RouteMode::ToCell, none);
         ASSERT_TRUE(rammer);
         EXPECT_FALSE(passes(*rammer, {2, 1}));
-        EXPECT_EQ(last_cell(*rammer), (CellXY{5, 1}));
+        EXPECT_EQ(last_cell(*rammer), (Cell{5, 1}));
     }
     {
         SCOPED_TRACE("a goal held by another ship: reached with ToCell, approached otherwise");
         const CellSet blocked{{5, 1}};
         const auto to_cell = plan(1, blocked, RouteMode::ToCell, none);
         ASSERT_TRUE(to_cell);
-        EXPECT_EQ(last_cell(*to_cell), (CellXY{5, 1}));
+        EXPECT_EQ(last_cell(*to_cell), (Cell{5, 1}));
         const auto approach = plan(1, blocked, RouteMode::Approach, none);
         ASSERT_TRUE(approach);
         EXPECT_EQ(octagonal_distance(last_cell(*approach), {5, 1}), 1);
@@ -127,7 +127,7 @@ TEST(PlanRoute, ClearWaterBlockedCellsAndHazards) {
             add_hazard(s, 10, 602, {3, 1}, HazardState::Vanishing);
         });
         ASSERT_TRUE(route);
-        EXPECT_EQ(last_cell(*route), (CellXY{5, 1}));
+        EXPECT_EQ(last_cell(*route), (Cell{5, 1}));
         EXPECT_FALSE(passes(*route, {3, 1}));
     }
     {
@@ -189,8 +189,8 @@ TEST(PlanRoute, StartCellAndFirstPoint) {
             return scene;
         };
         const float x = centre(2) + 30.0F;
-        auto plan = [&](Scene& scene, CellXY goal) {
-            return plan_route(scene, 0, x, centre(1), centre(goal.first), centre(goal.second), {},
+        auto plan = [&](Scene& scene, Cell goal) {
+            return plan_route(scene, 0, x, centre(1), centre(goal.x), centre(goal.y), {},
                               RouteMode::ToCell, 0);
         };
         Scene moving = between(MoveState::Halting);

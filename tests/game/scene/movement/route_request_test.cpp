@@ -12,7 +12,7 @@ namespace {
 using test::AsciiSea;
 using test::centre;
 
-PointXY at(std::int32_t x, std::int32_t y) {
+Point at(std::int32_t x, std::int32_t y) {
     return {centre(x), centre(y)};
 }
 
@@ -43,7 +43,7 @@ TEST(ShipSpeed, ByClassResearchAndHull) {
         const std::size_t i = test::add_ship(scene, 4, row.kind, 32.0F, 32.0F);
         Object& ship = scene.objects[i];
         if (row.level) {
-            ship.owner = SidePair{1, 2};
+            ship.owner = Side{1, 2};
             scene.sides.research_levels[{1, 2}].speed = *row.level;
         }
         if (row.hull) {
@@ -77,13 +77,13 @@ TEST(RouteRequests, GoalRulesFromTheShip) {
 
 TEST(PathInField, WindowSearch) {
     const AsciiSea sea({"......", "......", "......", "...w.."});
-    auto window = [](std::vector<std::int16_t> values, CellXY goal) {
+    auto window = [](std::vector<std::int16_t> values, Cell goal) {
         return RouteWindow{{1, 1}, 3, 2, std::move(values), goal};
     };
     struct Row {
         std::string_view label;
-        PointXY ship;
-        CellXY target;
+        Point ship;
+        Cell target;
         RouteWindow window;
         bool skip;
         WindowRoute result;
@@ -154,7 +154,7 @@ TEST(PathInField, WindowSearch) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.label);
         Scene scene = test::sea_scene(sea);
-        const std::size_t ship = test::add_ship(scene, 1, 0, row.ship.first, row.ship.second);
+        const std::size_t ship = test::add_ship(scene, 1, 0, row.ship.x, row.ship.y);
         const RouteWindow before = row.window;
         EXPECT_EQ(path_in_field(scene, ship, row.target, row.window, row.skip), row.result);
         EXPECT_EQ(row.window.values, before.values);

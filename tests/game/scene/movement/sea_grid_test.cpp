@@ -57,9 +57,9 @@ TEST(WaterReach, SpreadsStraightThenDiagonally) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.label);
         const AsciiSea sea(row.map);
-        CellXY start = sea.find('S');
-        if (start.first < 0) start = {1, 1};
-        const auto reach = water_reach(sea.view(), start.first, start.second, false, row.range);
+        Cell start = sea.find('S');
+        if (start.x < 0) start = {1, 1};
+        const auto reach = water_reach(sea.view(), start.x, start.y, false, row.range);
         ASSERT_TRUE(reach);
         EXPECT_EQ(grid_rows(*reach, sea.width), row.reach);
     }
@@ -75,13 +75,13 @@ TEST(CellPath, PathsOverUsableCells) {
     const AsciiSea sea({"S.s.G", "..#..", "....."});
     const auto any = find_cell_path(sea.view(), 0, 0, 4, 0, false);
     ASSERT_TRUE(any);
-    EXPECT_EQ(*any, (std::vector<CellXY>{{1, 0}, {2, 0}, {3, 0}, {4, 0}}));
+    EXPECT_EQ(*any, (std::vector<Cell>{{1, 0}, {2, 0}, {3, 0}, {4, 0}}));
     // A ship that needs clear water goes around the shallows.
     const auto large = find_cell_path(sea.view(), 0, 0, 4, 0, true);
     ASSERT_TRUE(large);
-    EXPECT_EQ(std::count(large->begin(), large->end(), CellXY{2, 0}), 0);
-    EXPECT_EQ(large->back(), (CellXY{4, 0}));
-    EXPECT_EQ(find_cell_path(sea.view(), 1, 1, 1, 1, false), std::vector<CellXY>{});
+    EXPECT_EQ(std::count(large->begin(), large->end(), Cell{2, 0}), 0);
+    EXPECT_EQ(large->back(), (Cell{4, 0}));
+    EXPECT_EQ(find_cell_path(sea.view(), 1, 1, 1, 1, false), std::vector<Cell>{});
     EXPECT_FALSE(find_cell_path(sea.view(), 2, 1, 0, 0, false));
     EXPECT_FALSE(find_cell_path(sea.view(), 0, 0, 9, 0, false));
 }
@@ -118,24 +118,24 @@ TEST(NearestOpenCell, FirstRingHoldingWaterThenSquaredDistance) {
     struct Row {
         std::string_view label;
         Rows map;
-        CellXY from;
-        std::optional<CellXY> cell;
+        Cell from;
+        std::optional<Cell> cell;
     };
     const Row rows[] = {
-        {"an open cell is its own nearest", {"...", "...", "..."}, {1, 1}, CellXY{1, 1}},
+        {"an open cell is its own nearest", {"...", "...", "..."}, {1, 1}, Cell{1, 1}},
         {"a straight neighbour beats a diagonal of the same ring",
          {".###", "####", "###.", "##.#"},
          {2, 1},
-         CellXY{3, 2}},
+         Cell{3, 2}},
         {"at equal distance the first examined, row by row",
          {"#####", "#.#.#", "#####", "#####"},
          {2, 1},
-         CellXY{1, 1}},
+         Cell{1, 1}},
         {"rings grow until water appears",
          {"#####", "#####", "#####", "####."},
          {0, 0},
-         CellXY{4, 3}},
-        {"from outside the map", {"###", "##.", "###"}, {4, 1}, CellXY{2, 1}},
+         Cell{4, 3}},
+        {"from outside the map", {"###", "##.", "###"}, {4, 1}, Cell{2, 1}},
         {"all land", {"###", "###"}, {1, 1}, std::nullopt},
     };
     for (const Row& row : rows) {
@@ -149,8 +149,8 @@ TEST(NearestOpenCell, FirstRingHoldingWaterThenSquaredDistance) {
 TEST(RoutePaths, BlockedCellsAndHazards) {
     const AsciiSea sea({"S...G", "....."});
     const SeaView view = sea.view();
-    const CellXY start{0, 0};
-    const CellXY goal{4, 0};
+    const Cell start{0, 0};
+    const Cell goal{4, 0};
     const CellSet none;
     {
         SCOPED_TRACE("the goal held by another ship is freed for the exact search");
@@ -160,7 +160,7 @@ TEST(RoutePaths, BlockedCellsAndHazards) {
         EXPECT_EQ(exact->back(), goal);
         const auto near = route_path_near(view, start, goal, false, blocked, none, 1);
         ASSERT_TRUE(near);
-        EXPECT_EQ(near->back(), (CellXY{3, 0}));
+        EXPECT_EQ(near->back(), (Cell{3, 0}));
         // The approach keeps it blocked: the path ends beside it.
         const auto approach = route_path_approach(view, start, goal, false, blocked, none, 0);
         ASSERT_TRUE(approach);
@@ -171,10 +171,10 @@ TEST(RoutePaths, BlockedCellsAndHazards) {
         const CellSet hazards{{2, 0}};
         const auto around = route_path_exact(view, start, goal, false, none, hazards, 0);
         ASSERT_TRUE(around);
-        EXPECT_EQ(std::count(around->begin(), around->end(), CellXY{2, 0}), 0);
+        EXPECT_EQ(std::count(around->begin(), around->end(), Cell{2, 0}), 0);
         EXPECT_FALSE(route_path_exact(view, start, goal, false, none, CellSet{{4, 0}}, 0));
     }
-    EXPECT_EQ(route_path_exact(view, start, start, false, none, none, 0), std::vector<CellXY>{});
+    EXPECT_EQ(route_path_exact(view, start, start, false, none, none, 0), std::vector<Cell>{});
 }
 
 } // namespace

@@ -72,9 +72,9 @@ struct Coast {
     std::size_t index(ObjectId id) { return *find_object(scene.objects, id); }
     Refusal order(const Order& o) { return apply_order(scene, o, game().data, sprites); }
     void tick() { scene_tick(scene, 0.04F, game().data, sprites); }
-    void arrive(ObjectId id, CellXY cell) {
-        obj(id).x = test::mid(cell.first);
-        obj(id).y = test::mid(cell.second);
+    void arrive(ObjectId id, Cell cell) {
+        obj(id).x = test::mid(cell.x);
+        obj(id).y = test::mid(cell.y);
         obj(id).ship->path.clear();
         obj(id).ship->move_state = MoveState::Still;
     }
@@ -93,13 +93,13 @@ TEST(ShipWorkScenarios, LandingPartyGoesAshoreAndTheShipComesBack) {
     ASSERT_EQ(c.order(Order{Order::Take{Coast::royal, Coast::treasure}}), std::nullopt);
     const auto take = std::get<Task::Take>(c.obj(Coast::royal).ship->task->value);
     ASSERT_TRUE(take.land);
-    const CellXY landing = (*take.land)[0];
-    const CellXY shore = (*take.land)[1];
-    EXPECT_EQ(take.site, (CellXY{7, 3}));
+    const Cell landing = (*take.land)[0];
+    const Cell shore = (*take.land)[1];
+    EXPECT_EQ(take.site, (Cell{7, 3}));
     // The shore cell is a beach the ship can land on.
     c.scene.map.map_grid
-        .cells[static_cast<std::size_t>(shore.first) +
-               static_cast<std::size_t>(shore.second) * c.scene.map.map_grid.width] =
+        .cells[static_cast<std::size_t>(shore.x) +
+               static_cast<std::size_t>(shore.y) * c.scene.map.map_grid.width] =
         test::beach_cell;
     c.arrive(Coast::royal, landing);
     // The porters take 40 frames a leg: the ship is back on its cell before
@@ -126,12 +126,12 @@ TEST(ShipWorkScenarios, LandingPartyGoesAshoreAndTheShipComesBack) {
     const Object& ship = c.obj(Coast::royal);
     EXPECT_FALSE(ship.ship->landing);
     EXPECT_EQ(position_cell(ship), landing);
-    EXPECT_EQ(ship.x, test::mid(landing.first)) << "back on its cell's centre";
+    EXPECT_EQ(ship.x, test::mid(landing.x)) << "back on its cell's centre";
     ASSERT_EQ(c.scene.combat.parties.size(), 1U);
     const Party& party = c.scene.combat.parties[0];
-    EXPECT_EQ(party.owner, (SidePair{1, 0}));
+    EXPECT_EQ(party.owner, (Side{1, 0}));
     EXPECT_EQ(party.take, Coast::royal);
-    EXPECT_EQ(party.site, (CellXY{7, 3}));
+    EXPECT_EQ(party.site, (Cell{7, 3}));
     EXPECT_EQ(party.route.back().x / 64, 7);
     EXPECT_EQ(party.route.back().y / 64, 3);
     // A landing draws nothing from the scene's generator.
@@ -152,7 +152,7 @@ TEST(ShipWorkScenarios, TreasureAtSeaIsTakenOnArrival) {
     const std::uint32_t amber = c.scene.sides.amber;
     ASSERT_EQ(c.order(Order{Order::Take{Coast::royal, Coast::chest}}), std::nullopt);
     const auto take = std::get<Task::Take>(c.obj(Coast::royal).ship->task->value);
-    EXPECT_EQ(take.at, (CellXY{7, 6}));
+    EXPECT_EQ(take.at, (Cell{7, 6}));
     c.tick();
     EXPECT_TRUE(c.obj(Coast::royal).ship->task) << "still on its way";
     c.arrive(Coast::royal, {7, 6});
@@ -168,21 +168,21 @@ TEST(ShipWorkScenarios, TreasureAtSeaIsTakenOnArrival) {
 
 TEST(ShipWorkScenarios, HeroJoinsFromItsHouse) {
     Coast c;
-    add_cargo(*c.obj(Coast::royal).ship, {20, 0, 0}, SidePair{1, 0});
+    add_cargo(*c.obj(Coast::royal).ship, {20, 0, 0}, Side{1, 0});
     // The house faces east (its word 10 is 0): the ship lands from the water
     // east of it.
     ASSERT_EQ(c.order(Order{Order::Take{Coast::royal, Coast::house}}), std::nullopt);
-    const CellXY house = c.obj(Coast::house).cell;
-    ASSERT_EQ(house, (CellXY{9, 3}));
-    const CellXY landing{10, 3};
+    const Cell house = c.obj(Coast::house).cell;
+    ASSERT_EQ(house, (Cell{9, 3}));
+    const Cell landing{10, 3};
     const auto take = std::get<Task::Take>(c.obj(Coast::royal).ship->task->value);
     ASSERT_TRUE(take.land);
     EXPECT_EQ(*take.land, (std::array{landing, house}));
     EXPECT_EQ(take.site, house);
     // The house stands on a beach.
     c.scene.map.map_grid
-        .cells[static_cast<std::size_t>(house.first) +
-               static_cast<std::size_t>(house.second) * c.scene.map.map_grid.width] =
+        .cells[static_cast<std::size_t>(house.x) +
+               static_cast<std::size_t>(house.y) * c.scene.map.map_grid.width] =
         test::beach_cell;
     c.arrive(Coast::royal, landing);
     for (int t = 0; t < 200; ++t) {
@@ -204,7 +204,7 @@ TEST(ShipWorkScenarios, FishingShipFillsItsHoldsAndDelivers) {
     Coast c;
     const std::size_t b = c.index(Coast::boat);
     Ship& s = *c.scene.objects[b].ship;
-    const CellXY shoal = position_cell(c.obj(Coast::fish));
+    const Cell shoal = position_cell(c.obj(Coast::fish));
     const float shoal_fish = *c.obj(Coast::fish).deposit->remaining;
     s.task = Task{Task::Gather{Coast::fish, GatherPhase{GatherPhase::ToDeposit{}}}};
     s.gathered = Gathered{.class_ = Resource::Fish, .cell = shoal, .rect = {0, 0, 14, 10}};
@@ -230,7 +230,7 @@ TEST(ShipWorkScenarios, FishingShipFillsItsHoldsAndDelivers) {
     Object port;
     port.id = 50;
     port.kind = ObjectKind{ObjectKind::Building{57}, 57};
-    port.owner = SidePair{1, 0};
+    port.owner = Side{1, 0};
     port.x = test::mid(11);
     port.y = test::mid(8);
     c.scene.objects.push_back(port);

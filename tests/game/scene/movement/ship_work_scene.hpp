@@ -85,10 +85,10 @@ inline float mid(std::int32_t cell) {
 }
 
 // A ship of the class at the centre of the cell, owned by the side.
-inline std::size_t add_ship_at(Scene& scene, ObjectId id, std::uint8_t kind, CellXY cell,
-                               std::optional<SidePair> owner = SidePair{1, 0}) {
+inline std::size_t add_ship_at(Scene& scene, ObjectId id, std::uint8_t kind, Cell cell,
+                               std::optional<Side> owner = Side{1, 0}) {
     const std::size_t i =
-        place(scene, id, 1, ObjectKind{ObjectKind::Ship{}, 1}, mid(cell.first), mid(cell.second));
+        place(scene, id, 1, ObjectKind{ObjectKind::Ship{}, 1}, mid(cell.x), mid(cell.y));
     scene.objects[i].ship = Ship{};
     scene.objects[i].ship->kind = kind;
     scene.objects[i].owner = owner;

@@ -26,22 +26,22 @@ const std::vector<std::string> island = {
     "~~~~....~~", "~~~~~~~~~~", "~~~~~~~~~~",
 };
 
-void make_human(Scene& scene, SidePair side = {1, 0}) {
+void make_human(Scene& scene, Side side = {1, 0}) {
     scene.sides.human.state = 0;
-    scene.sides.human.nation = side.first;
-    scene.sides.human.player = side.second;
+    scene.sides.human.nation = side.nation;
+    scene.sides.human.player = side.player;
 }
 
-std::size_t add_treasure(Scene& scene, ObjectId id, CellXY cell, Treasure t) {
+std::size_t add_treasure(Scene& scene, ObjectId id, Cell cell, Treasure t) {
     const std::size_t i = test::place(scene, id, 700, ObjectKind{ObjectKind::Treasure{}, 700},
-                                      mid(cell.first), mid(cell.second));
+                                      mid(cell.x), mid(cell.y));
     scene.objects[i].treasure = t;
     return i;
 }
 
-std::size_t add_house(Scene& scene, ObjectId id, CellXY cell, std::uint32_t hero) {
+std::size_t add_house(Scene& scene, ObjectId id, Cell cell, std::uint32_t hero) {
     const std::size_t i = test::place(scene, id, 73, ObjectKind{ObjectKind::HeroHouse{}, 73},
-                                      mid(cell.first), mid(cell.second));
+                                      mid(cell.x), mid(cell.y));
     scene.objects[i].record.fields.assign(23, 0);
     scene.objects[i].record.fields[22] = hero;
     return i;
@@ -83,7 +83,7 @@ TEST(OrderTake, SailsOntoATreasureAtSeaAndLandsForOneAshore) {
     add_treasure(scene, 3, {6, 3}, {20, 0, 0});
     ASSERT_EQ(order_take(scene, 1, 2), std::nullopt);
     const auto sea = std::get<Task::Take>(scene.objects[0].ship->task->value);
-    EXPECT_EQ(sea.at, (CellXY{2, 5}));
+    EXPECT_EQ(sea.at, (Cell{2, 5}));
     EXPECT_FALSE(sea.land);
     EXPECT_FALSE(sea.hero);
     scene.objects[0].ship->waited = 5.0F;
@@ -91,11 +91,11 @@ TEST(OrderTake, SailsOntoATreasureAtSeaAndLandsForOneAshore) {
     const auto ashore = std::get<Task::Take>(scene.objects[0].ship->task->value);
     EXPECT_FALSE(ashore.at);
     ASSERT_TRUE(ashore.land);
-    EXPECT_EQ(ashore.site, (CellXY{6, 3}));
+    EXPECT_EQ(ashore.site, (Cell{6, 3}));
     // West of the treasure and north of it both key 25 (water 5 + 4 x 5,
     // water 13 + 4 x 3): the shorter walk ashore wins the tie.
-    EXPECT_EQ((*ashore.land)[0], (CellXY{6, 1}));
-    EXPECT_EQ((*ashore.land)[1], (CellXY{6, 2}));
+    EXPECT_EQ((*ashore.land)[0], (Cell{6, 1}));
+    EXPECT_EQ((*ashore.land)[1], (Cell{6, 2}));
     EXPECT_EQ(scene.objects[0].ship->waited, 0.0F);
     // Already on the landing cell: it stops there.
     scene.objects[0].x = mid(6);
@@ -120,7 +120,7 @@ TEST(PlanTreasureWay, ImpatienceIsOneDrawAgainstTheWait) {
         plan_treasure_way(scene, 0, {6, 3});
         EXPECT_EQ(scene.tick.rng, w >= 51 ? copy : initial_scene_rng) << waited;
         const auto& remembered = scene.objects[0].ship->remembered;
-        EXPECT_EQ(std::find(remembered.begin(), remembered.end(), CellXY{2, 3}) != remembered.end(),
+        EXPECT_EQ(std::find(remembered.begin(), remembered.end(), Cell{2, 3}) != remembered.end(),
                   impatient)
             << waited;
     }
@@ -185,7 +185,7 @@ TEST(HeroHouse, TheHouseHeroComesAboardWithItsToken) {
     s.argus_count = 7;
     s.task = Task{Task::Take{.target = 2,
                              .at = std::nullopt,
-                             .land = std::array{CellXY{3, 3}, CellXY{4, 3}},
+                             .land = std::array{Cell{3, 3}, Cell{4, 3}},
                              .site = {4, 3},
                              .step = TakeStep::Sailing,
                              .hero = 255}};
@@ -224,7 +224,7 @@ TEST(HeroHouse, NumbersBeyondTheHeroesAndArgus) {
     Ship& s = *scene.objects[0].ship;
     s.task = Task{Task::Take{.target = 2,
                              .at = std::nullopt,
-                             .land = std::array{CellXY{3, 3}, CellXY{4, 3}},
+                             .land = std::array{Cell{3, 3}, Cell{4, 3}},
                              .site = {},
                              .step = TakeStep::Sailing,
                              .hero = 255}};
@@ -246,13 +246,13 @@ TEST(ShipCast, GorgonHeadAndRefusals) {
     Scene scene = test::drawn_scene(island);
     test::add_ship_at(scene, 1, 2, {1, 1});
     test::add_ship_at(scene, 2, 2, {2, 1});
-    test::add_ship_at(scene, 3, 2, {3, 1}, SidePair{99, 0});
+    test::add_ship_at(scene, 3, 2, {3, 1}, Side{99, 0});
     test::add_ship_at(scene, 4, 2, {5, 1}, std::nullopt);
     EXPECT_EQ(order_ship_cast(scene, 9, 13, 0, 0, 2, test::no_data(), test::no_images()),
               "No such ship");
     EXPECT_EQ(order_ship_cast(scene, 1, 13, 0, 0, 2, test::no_data(), test::no_images()),
               "The ship holds no such spell");
-    add_cargo(*scene.objects[0].ship, {17, 0, 0}, SidePair{1, 0});
+    add_cargo(*scene.objects[0].ship, {17, 0, 0}, Side{1, 0});
     EXPECT_EQ(order_ship_cast(scene, 1, 12, 0, 0, 2, test::no_data(), test::no_images()),
               "The ship holds no such spell");
     EXPECT_EQ(order_ship_cast(scene, 1, 14, 0, 0, 2, test::no_data(), test::no_images()),
@@ -275,14 +275,14 @@ TEST(ShipCast, GorgonHeadAndRefusals) {
 
 TEST(ShipCast, BarbariansKeepTheirItemAndReachRefusalsNameTheShip) {
     Scene scene = test::drawn_scene(island);
-    test::add_ship_at(scene, 1, 2, {1, 1}, SidePair{4, 0});
-    test::add_ship_at(scene, 2, 2, {2, 1}, SidePair{1, 0});
-    add_cargo(*scene.objects[0].ship, {17, 0, 0}, SidePair{4, 0});
+    test::add_ship_at(scene, 1, 2, {1, 1}, Side{4, 0});
+    test::add_ship_at(scene, 2, 2, {2, 1}, Side{1, 0});
+    add_cargo(*scene.objects[0].ship, {17, 0, 0}, Side{4, 0});
     EXPECT_EQ(order_ship_cast(scene, 1, 13, 0, 0, 2, test::no_data(), test::no_images()),
               std::nullopt);
     EXPECT_EQ(scene.objects[0].ship->treasures.size(), 1U);
     EXPECT_EQ(scene.objects[0].ship->magic->counts[13], 0U);
-    add_cargo(*scene.objects[0].ship, {9, 7, 0}, SidePair{4, 0});
+    add_cargo(*scene.objects[0].ship, {9, 7, 0}, Side{4, 0});
     // Thirteen cells off: too far for a fireball, and nothing is spent.
     const auto lcg = scene.objects[0].ship->lcg;
     EXPECT_EQ(order_ship_cast(scene, 1, 7, 14, 1, std::nullopt, test::no_data(), test::no_images()),
@@ -345,20 +345,20 @@ TEST(Hunting, HoldsAndStowing) {
     Ship empty{};
     empty.kind = 1;
     EXPECT_EQ(fish_room(empty), 1000);
-    EXPECT_EQ(gather_chamfer({0, 0}, {3, -1}), 7);
+    EXPECT_EQ(gather_chamfer(Cell{0, 0}, Cell{3, -1}), 7);
 }
 
 struct Hunters {
     Scene scene = test::drawn_scene(island);
     std::size_t ship = 0;
 
-    Hunters(std::uint8_t kind, Resource resource, ObjectId zone, CellXY zone_cell) {
+    Hunters(std::uint8_t kind, Resource resource, ObjectId zone, Cell zone_cell) {
         test::set_pictures(scene, 5, 6, 4, 3, 3);
         ship = test::add_ship_at(scene, 1, kind, {1, 1});
         const ObjectKind k = resource == Resource::Fish ? ObjectKind{ObjectKind::FishZone{}, 401}
                                                         : ObjectKind{ObjectKind::WhaleZone{}, 402};
         const std::size_t z =
-            test::place(scene, zone, 401, k, mid(zone_cell.first), mid(zone_cell.second));
+            test::place(scene, zone, 401, k, mid(zone_cell.x), mid(zone_cell.y));
         scene.objects[z].deposit = Deposit{.resource = resource};
         Ship& s = *scene.objects[ship].ship;
         s.task = Task{Task::Gather{zone, GatherPhase{GatherPhase::Collecting{}}}};
@@ -481,7 +481,7 @@ TEST(LeviathanHunt, GoneLeviathansAndRouteRequests) {
     h.scene.tick.ticks = 100;
     EXPECT_TRUE(hunt_route_request(h.scene, 0, {6, 5}, nullptr));
     EXPECT_EQ(h.s().hunt->planned, 100U);
-    EXPECT_EQ(h.s().hunt->plan_goal, (CellXY{6, 5}));
+    EXPECT_EQ(h.s().hunt->plan_goal, (Cell{6, 5}));
     // Same goal while moving: nothing; a new goal within 25 ticks: nothing.
     h.s().move_state = MoveState::Halting;
     h.scene.tick.ticks = 140;
@@ -552,9 +552,9 @@ struct Port {
         make_human(scene);
         ship = test::add_ship_at(scene, 1, kind, {3, 3});
         test::place(scene, 2, type, ObjectKind{ObjectKind::Building{type}, type}, mid(4), mid(3));
-        scene.objects[1].owner = SidePair{1, 0};
+        scene.objects[1].owner = Side{1, 0};
         test::place(scene, 3, 50, ObjectKind{ObjectKind::Building{50}, 50}, mid(5), mid(2));
-        scene.objects[2].owner = SidePair{1, 0};
+        scene.objects[2].owner = Side{1, 0};
         scene.economy.towns.of[2] = 3;
         Ship& s = *scene.objects[ship].ship;
         s.cargo = amount;
@@ -619,7 +619,7 @@ TEST(Delivery, PriorityDrawAndResourceLoads) {
     credit_cargo_delivery(scene, {2, 0}, 400, 1001);
     credit_cargo_delivery(scene, {2, 0}, 402, 3);
     credit_cargo_delivery(scene, {2, 0}, 403, 3);
-    EXPECT_EQ(purse_of(scene, SidePair{2, 0}), (Purse{1201 + 150, 0}));
+    EXPECT_EQ(purse_of(scene, Side{2, 0}), (Purse{1201 + 150, 0}));
 }
 
 TEST(Delivery, ItemsToTheSettlementOfAPort) {

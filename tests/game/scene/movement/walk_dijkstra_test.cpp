@@ -33,7 +33,7 @@ RandomGrid random_grid(RngState& state) {
     return g;
 }
 
-CellXY random_free(const RandomGrid& g, RngState& state) {
+Cell random_free(const RandomGrid& g, RngState& state) {
     for (int tries = 0; tries < 1000; ++tries) {
         const auto x =
             static_cast<std::int32_t>(draw_below(state, static_cast<std::uint32_t>(g.width)));
@@ -52,10 +52,10 @@ void write_cells(std::ostringstream& out, const RandomGrid& g) {
     }
 }
 
-void write_path(std::ostringstream& out, const char* kind, const RandomGrid& before, CellXY start,
-                CellXY goal, std::int32_t near, const std::optional<WalkPath>& path, bool reached) {
-    out << kind << ' ' << before.width << ' ' << before.height << ' ' << start.first << ' '
-        << start.second << ' ' << goal.first << ' ' << goal.second << ' ' << near << ' '
+void write_path(std::ostringstream& out, const char* kind, const RandomGrid& before, Cell start,
+                Cell goal, std::int32_t near, const std::optional<WalkPath>& path, bool reached) {
+    out << kind << ' ' << before.width << ' ' << before.height << ' ' << start.x << ' '
+        << start.y << ' ' << goal.x << ' ' << goal.y << ' ' << near << ' '
         << (reached ? 1 : 0) << ' ' << (path ? static_cast<long>(path->size()) : -1L) << '\n';
     write_cells(out, before);
     if (path)
@@ -70,16 +70,16 @@ TEST(WalkPathAgainstDijkstra, RandomGrids) {
     int records = 0;
     for (int n = 0; n < 300; ++n) {
         const RandomGrid base = random_grid(state);
-        const CellXY a = random_free(base, state);
-        const CellXY b = random_free(base, state);
-        if (a.first < 0 || b.first < 0) continue;
+        const Cell a = random_free(base, state);
+        const Cell b = random_free(base, state);
+        if (a.x < 0 || b.x < 0) continue;
         const std::uint8_t dirs[] = {0, 7, no_direction, 3};
         const std::uint8_t dir = dirs[draw_below(state, 4)];
 
         RandomGrid wave = base;
         walk_search(wave.view(), {0, 0, wave.width - 1, wave.height - 1}, a, {-1, -1},
                     2 * (wave.width + wave.height), no_direction, 0);
-        out << "wave " << wave.width << ' ' << wave.height << ' ' << a.first << ' ' << a.second
+        out << "wave " << wave.width << ' ' << wave.height << ' ' << a.x << ' ' << a.y
             << '\n';
         write_cells(out, wave);
 
@@ -96,7 +96,7 @@ TEST(WalkPathAgainstDijkstra, RandomGrids) {
         const auto end = near_end_cell(end_grid.view(), a, b, dir, near);
         ASSERT_EQ(end.has_value(), found.has_value()) << "grid " << n;
         if (found) {
-            EXPECT_EQ(*end, (CellXY{found->path.back().x, found->path.back().y})) << "grid " << n;
+            EXPECT_EQ(*end, (Cell{found->path.back().x, found->path.back().y})) << "grid " << n;
         }
         records += 3;
     }

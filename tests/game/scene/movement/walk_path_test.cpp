@@ -185,7 +185,7 @@ TEST(WalkPath, StraightLines) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.label);
         AsciiGrid g(row.map);
-        const CellXY goal = g.find('G').first < 0 ? g.find('S') : g.find('G');
+        const Cell goal = g.find('G').x < 0 ? g.find('S') : g.find('G');
         EXPECT_EQ(find_walk_path(g.view(), g.find('S'), goal, row.dir), row.path);
     }
 }
@@ -237,7 +237,7 @@ TEST(WalkPathNear, EndsNearTheGoal) {
         ASSERT_TRUE(near);
         EXPECT_TRUE(near->reached);
         EXPECT_EQ(near->path.back(), (WalkStep{4, 1, 7}));
-        EXPECT_EQ(near_end_cell(g.view(), {0, 0}, {5, 2}, 0, 1), (CellXY{4, 1}));
+        EXPECT_EQ(near_end_cell(g.view(), {0, 0}, {5, 2}, 0, 1), (Cell{4, 1}));
     }
     {
         SCOPED_TRACE("near 1 after a wave ends beside the goal, never on it");
@@ -249,7 +249,7 @@ TEST(WalkPathNear, EndsNearTheGoal) {
         EXPECT_EQ(octagonal_distance({end.x, end.y}, g.find('G')), 1);
         AsciiGrid again({"S.#...", "..#...", "..#..G", "......"});
         EXPECT_EQ(near_end_cell(again.view(), again.find('S'), again.find('G'), 0, 1),
-                  (CellXY{end.x, end.y}));
+                  (Cell{end.x, end.y}));
     }
     {
         SCOPED_TRACE("from beside the goal the start comes twice");
@@ -288,9 +288,9 @@ TEST(WalkPathNear, EndsNearTheGoal) {
 TEST(WalkPath, OutsideOrBrokenGridsGiveNothingAndWriteNothing) {
     AsciiGrid g({"....", "....", "...."});
     const WalkGrid grid = g.view();
-    const CellXY inside{1, 1};
-    for (const CellXY& outside : {CellXY{-1, 0}, CellXY{4, 0}, CellXY{0, 3}, CellXY{0, -7}}) {
-        SCOPED_TRACE(testing::Message() << outside.first << "," << outside.second);
+    const Cell inside{1, 1};
+    for (const Cell& outside : {Cell{-1, 0}, Cell{4, 0}, Cell{0, 3}, Cell{0, -7}}) {
+        SCOPED_TRACE(testing::Message() << outside.x << "," << outside.y);
         EXPECT_FALSE(find_walk_path(grid, inside, outside, 0));
         EXPECT_FALSE(find_walk_path(grid, outside, inside, 0));
         EXPECT_FALSE(find_walk_path_near(grid, inside, outside, 0, 1));

@@ -52,7 +52,7 @@ TEST(TownLearn, PaysOneThousandAmberAtATempleNearTheSite) {
     struct Row {
         std::string_view label;
         std::uint32_t amber;
-        CellXY temple;
+        Cell temple;
         bool player;
         Refusal result;
     };
@@ -76,15 +76,15 @@ TEST(TownLearn, PaysOneThousandAmberAtATempleNearTheSite) {
         }
         EXPECT_EQ(order_town_learn(world.scene, 2, rival, TempleKind::War), row.result);
         if (row.result) {
-            EXPECT_EQ(world.scene.sides.purses[rival].first, row.amber);
+            EXPECT_EQ(world.scene.sides.purses[rival].amber, row.amber);
             continue;
         }
-        EXPECT_EQ(world.scene.sides.purses[rival].first, 0U);
+        EXPECT_EQ(world.scene.sides.purses[rival].amber, 0U);
         const Magic& magic = world.scene.computer.computers->players[0].magic;
         EXPECT_EQ(magic.learning[1], 0.0F);
         EXPECT_EQ(magic.at[1], 3U);
         EXPECT_FALSE(magic.learning[0]);
-        world.scene.sides.purses[rival].first = 1000;
+        world.scene.sides.purses[rival].amber = 1000;
         EXPECT_EQ(order_town_learn(world.scene, 2, rival, TempleKind::War),
                   text(texts::nothing_to_learn));
     }
@@ -133,7 +133,7 @@ TEST(Halt, ATownHalfUpgradedBecomesASettlementAgain) {
     EXPECT_EQ(building_type(town), 50U);
     EXPECT_EQ(town.record.fields[0], 50U);
     EXPECT_EQ(town.owner, human);
-    EXPECT_EQ(town.cell, (CellXY{10, 10}));
+    EXPECT_EQ(town.cell, (Cell{10, 10}));
     // The settlement made afresh keeps 40 % of its own full hull.
     ASSERT_TRUE(town.combat);
     const std::int64_t full = round_half_away<std::int64_t>(town.combat->max_hull * 15.0F);
@@ -183,7 +183,7 @@ TEST(Halt, ATrainingRefundFillsTheFishStoreNoFurtherThanItHolds) {
     world.scene.economy.trainings.push_back(training(3, {0, 1, 2}));
     world.scene.economy.trainings.push_back(training(3, {8}));
     EXPECT_EQ(order_halt(world.scene, 3, world.data, world.images), std::nullopt);
-    EXPECT_EQ(world.scene.sides.purses[rival].first, 90U);
+    EXPECT_EQ(world.scene.sides.purses[rival].amber, 90U);
     // 25,499 + 7 would need a count of 256: the store stays at 25,500.
     EXPECT_EQ(world.scene.economy.town_fish[3], (std::pair<std::uint8_t, std::uint8_t>{255, 100}));
     EXPECT_TRUE(world.scene.economy.trainings.empty());
@@ -236,7 +236,7 @@ TEST(Halt, AConstructionNotYetBegunIsUndoneWithItsFullPrice) {
 
 TEST(Mend, ASettlementMendsTheBuildingsOfItsArea) {
     struct Row {
-        CellXY cell;
+        Cell cell;
         Refusal result;
     };
     const Row rows[] = {
@@ -246,7 +246,7 @@ TEST(Mend, ASettlementMendsTheBuildingsOfItsArea) {
         {{14, 10}, text(texts::not_settlement_building)},
     };
     for (const Row& row : rows) {
-        SCOPED_TRACE(row.cell.first);
+        SCOPED_TRACE(row.cell.x);
         OrderWorld world;
         world.building(3, 50, human, {10, 10});
         world.building(4, 53, human, row.cell).combat->hull = 40.0F;
@@ -277,7 +277,7 @@ TEST(Repair, SellTakesAnUndamagedShipThatRepairRefuses) {
     EXPECT_EQ(order_repair(world.scene, 1, 2, false), text(texts::needs_no_repair));
     EXPECT_EQ(order_repair(world.scene, 1, 2, true), std::nullopt);
     EXPECT_EQ(world.get(1).ship->task, (Task{Task::Repair{2, true}}));
-    EXPECT_EQ(world.get(1).ship->path.back(), (PointXY{11 * 64 + 32, 10 * 64 + 32}));
+    EXPECT_EQ(world.get(1).ship->path.back(), (Point{11 * 64 + 32, 10 * 64 + 32}));
     // A worn squad is reason enough to repair.
     world.get(1).ship->crew.squads[0] = 1;
     world.get(1).ship->conditions[0] = {80};

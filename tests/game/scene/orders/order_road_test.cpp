@@ -156,7 +156,7 @@ TEST(Dispatch, TheVariantsCarriedOutInPlace) {
     Order remember{Order::Remember{1, {4, 5}}};
     dispatch_order(scene, remember, world.data, world.images);
     dispatch_order(scene, remember, world.data, world.images);
-    EXPECT_EQ(world.get(1).ship->remembered, (std::vector<CellXY>{{4, 5}}));
+    EXPECT_EQ(world.get(1).ship->remembered, (std::vector<Cell>{{4, 5}}));
 
     world.get(1).ship->blow = 3;
     dispatch_order(scene, {Order::ClearBlow{1}}, world.data, world.images);
@@ -167,7 +167,7 @@ TEST(Dispatch, TheVariantsCarriedOutInPlace) {
     EXPECT_EQ(dispatch_order(scene, {Order::MoveKeep{1, 400, 400}}, world.data, world.images),
               std::nullopt);
     EXPECT_EQ(world.get(1).ship->priority, 9);
-    EXPECT_EQ(world.get(1).ship->path.back(), (PointXY{416, 416}));
+    EXPECT_EQ(world.get(1).ship->path.back(), (Point{416, 416}));
     dispatch_order(scene, {Order::Move{1, 400, 400}}, world.data, world.images);
     EXPECT_EQ(world.get(1).ship->priority, 0);
 
@@ -199,7 +199,7 @@ TEST(Dispatch, GatherAtAcknowledgesOnlyTakenOrdersOfGreeksAndPersians) {
         SCOPED_TRACE(row.label);
         OrderWorld world;
         world.scene.sides.human.nation = row.nation;
-        world.ship(1, 1, SidePair{row.nation, 0});
+        world.ship(1, 1, Side{row.nation, 0});
         Object& deposit = world.building(2, 401, std::nullopt, {3, 3}, false);
         deposit.deposit = Deposit{.resource = Resource::Fish};
         stand_ins() = StandIns{};

@@ -12,8 +12,8 @@
 
 namespace saltmarch::test {
 
-inline constexpr SidePair human{1, 0};
-inline constexpr SidePair rival{3, 1};
+inline constexpr Side human{1, 0};
+inline constexpr Side rival{3, 1};
 
 struct OrderWorld {
     Scene scene;
@@ -28,8 +28,8 @@ struct OrderWorld {
         scene.map.masks.shallow.assign(32 * 32, 0);
         scene.map.masks.clear.assign(32 * 32, 1);
         scene.sides.human = MissionDescriptor{};
-        scene.sides.human.nation = human.first;
-        scene.sides.human.player = human.second;
+        scene.sides.human.nation = human.nation;
+        scene.sides.human.player = human.player;
         scene.sides.human.state = 0;
         scene.tick.ticks = 5;
     }
@@ -39,7 +39,7 @@ struct OrderWorld {
                          [](const Object& a, const Object& b) { return a.id < b.id; });
     }
 
-    Object& ship(ObjectId id, std::uint8_t cls, std::optional<SidePair> owner = human,
+    Object& ship(ObjectId id, std::uint8_t cls, std::optional<Side> owner = human,
                  float x = 320.0F, float y = 320.0F) {
         Object object{};
         object.id = id;
@@ -57,8 +57,8 @@ struct OrderWorld {
         return get(id);
     }
 
-    Object& building(ObjectId id, std::uint32_t type, std::optional<SidePair> owner = human,
-                     CellXY cell = {10, 10}, bool combat = true) {
+    Object& building(ObjectId id, std::uint32_t type, std::optional<Side> owner = human,
+                     Cell cell = {10, 10}, bool combat = true) {
         Object object{};
         object.id = id;
         object.kind = object_kind_of(type);
@@ -67,8 +67,8 @@ struct OrderWorld {
         object.record.id = id.value;
         object.record.fields = {type, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
         object.cell = cell;
-        object.x = static_cast<float>(cell.first * 64 + 32);
-        object.y = static_cast<float>(cell.second * 64 + 32);
+        object.x = static_cast<float>(cell.x * 64 + 32);
+        object.y = static_cast<float>(cell.y * 64 + 32);
         object.owner = owner;
         if (combat) {
             object.combat = Combatant{};

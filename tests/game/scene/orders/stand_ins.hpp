@@ -67,6 +67,14 @@ void show(std::ostream& out, const std::pair<A, B>& v) {
     out << ")";
 }
 template <typename T>
+    requires std::same_as<T, Cell> || std::same_as<T, Pixel> || std::same_as<T, Point>
+void show(std::ostream& out, const T& v) {
+    out << "(" << v.x << " " << v.y << ")";
+}
+inline void show(std::ostream& out, const Side& v) {
+    out << "(" << v.nation << " " << v.player << ")";
+}
+template <typename T>
 void show(std::ostream& out, const std::vector<T>& v) {
     out << "[";
     for (std::size_t i = 0; i < v.size(); ++i) {
@@ -126,7 +134,7 @@ Refusal order_fleet_found([[maybe_unused]] Scene& scene,
     return stand_ins().refusal;
 }
 
-void hero_joins([[maybe_unused]] Scene& scene, [[maybe_unused]] std::optional<SidePair> side,
+void hero_joins([[maybe_unused]] Scene& scene, [[maybe_unused]] std::optional<Side> side,
                 [[maybe_unused]] std::uint8_t hero) {
     note_call("hero_joins", side, hero);
 }

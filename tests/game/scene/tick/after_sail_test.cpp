@@ -47,7 +47,7 @@ TEST(AfterSailing, ChestsAreTakenOnce) {
     EXPECT_EQ(end.scene.combat.chests.at(41).state, ChestState::Sunk);
     EXPECT_FALSE(end.scene.combat.chests.at(41).hurried);
     EXPECT_EQ(end.scene.combat.chests.at(42).state, ChestState::Sinking);
-    EXPECT_EQ(end.scene.sides.purses.at(persian).first, 9U);
+    EXPECT_EQ(end.scene.sides.purses.at(persian).amber, 9U);
 }
 
 TEST(AfterSailing, IdleShipStuckForSixSecondsGivesUp) {
@@ -81,7 +81,7 @@ TEST(AfterSailing, TakenGoalIsSwappedForTheNearestFreeRingCell) {
     const Ship& s = *end.at(0).ship;
     ASSERT_FALSE(s.path.empty());
     // Ring 1 around (5, 5) without (4, 5): (4, 4) and (4, 6) are nearest.
-    EXPECT_EQ(s.path.back(), (PointXY{288.0F, 288.0F}));
+    EXPECT_EQ(s.path.back(), (Point{288.0F, 288.0F}));
     EXPECT_EQ(s.blocked, 0.0F);
 }
 
@@ -119,9 +119,9 @@ TEST(Replan, YieldingByPriority) {
     end.ship(greek, {3, 5}).ship->priority = 10;
     auto route = replan_around_ships(end.scene, 0, 352.0F, 352.0F);
     ASSERT_TRUE(route.has_value());
-    EXPECT_EQ(end.at(0).ship->remembered, (std::vector<CellXY>{{3, 5}}));
-    for (const PointXY& p : *route)
-        EXPECT_NE(cell_of(p.first) * 100 + cell_of(p.second), 305);
+    EXPECT_EQ(end.at(0).ship->remembered, (std::vector<Cell>{{3, 5}}));
+    for (const Point& p : *route)
+        EXPECT_NE(cell_of(p.x) * 100 + cell_of(p.y), 305);
 
     // At 51 the standing low-priority ship yields: nothing remembered, and
     // the direct route through its cell is taken.
@@ -141,7 +141,7 @@ TEST(Replan, EqualPriorityYieldsToTheSmallerId) {
     replan_around_ships(end.scene, 0, 352.0F, 352.0F);
     EXPECT_TRUE(end.at(0).ship->remembered.empty());
     replan_around_ships(end.scene, 1, 32.0F, 352.0F);
-    EXPECT_EQ(end.at(1).ship->remembered, (std::vector<CellXY>{{1, 5}}));
+    EXPECT_EQ(end.at(1).ship->remembered, (std::vector<Cell>{{1, 5}}));
 }
 
 TEST(Replan, ForgetsCellsNobodyHolds) {
@@ -151,7 +151,7 @@ TEST(Replan, ForgetsCellsNobodyHolds) {
     end.ship(persian, {9, 9});
     replan_around_ships(end.scene, 0, 352.0F, 352.0F);
     // (9, 9) is four cells away, so no obstacle, but it is still held.
-    EXPECT_EQ(end.at(0).ship->remembered, (std::vector<CellXY>{{9, 9}}));
+    EXPECT_EQ(end.at(0).ship->remembered, (std::vector<Cell>{{9, 9}}));
 }
 
 TEST(Replan, ImpatienceDrawsAndPlansAroundStandingShipsOnly) {
@@ -167,7 +167,7 @@ TEST(Replan, ImpatienceDrawsAndPlansAroundStandingShipsOnly) {
     replan_around_ships(end.scene, 0, 352.0F, 352.0F);
     EXPECT_EQ(end.scene.tick.rng, rng);
     // The stalled mover does not count as moving, so both are obstacles.
-    EXPECT_EQ(end.at(0).ship->remembered, (std::vector<CellXY>{{2, 5}, {2, 4}}));
+    EXPECT_EQ(end.at(0).ship->remembered, (std::vector<Cell>{{2, 5}, {2, 4}}));
 
     End patient;
     Object& p = patient.ship(greek, {1, 5});
@@ -179,12 +179,12 @@ TEST(Replan, ImpatienceDrawsAndPlansAroundStandingShipsOnly) {
 
 TEST(Replan, FreeCellOnRing) {
     Sea sea;
-    const std::set<CellXY> occupied{{4, 4}, {5, 4}};
+    const std::set<Cell> occupied{{4, 4}, {5, 4}};
     RingSearch search{{5, 5}, sea_view(sea.scene), false, &occupied, {400.0F, 200.0F}};
-    EXPECT_EQ(free_cell_on_ring(search, 1), (CellXY{6, 4}));
-    EXPECT_EQ(free_cell_on_ring(search, 0), (CellXY{5, 5}));
+    EXPECT_EQ(free_cell_on_ring(search, 1), (Cell{6, 4}));
+    EXPECT_EQ(free_cell_on_ring(search, 0), (Cell{5, 5}));
     RingSearch corner{{0, 0}, sea_view(sea.scene), false, &occupied, {0.0F, 0.0F}};
-    EXPECT_EQ(free_cell_on_ring(corner, 1), (CellXY{1, 0}));
+    EXPECT_EQ(free_cell_on_ring(corner, 1), (Cell{1, 0}));
     EXPECT_EQ(free_cell_on_ring(corner, 12), std::nullopt);
 }
 

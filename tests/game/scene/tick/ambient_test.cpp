@@ -137,7 +137,7 @@ TEST(TrackMarks, AFastShipLeavesTwoMarksOncePerCall) {
     EXPECT_NEAR(s.scene.tick.wake_accumulator, 0.2F, 1e-6F);
 }
 
-Object& amber_bank(Small& s, float remaining, CellXY cell = {2, 3}) {
+Object& amber_bank(Small& s, float remaining, Cell cell = {2, 3}) {
     Object& o = s.add(ObjectKind{ObjectKind::Amber{}}, 400, std::nullopt, cell, false);
     o.deposit = Deposit{.resource = Resource::Amber, .remaining = remaining};
     o.frames = {Frame{}};
@@ -147,8 +147,8 @@ Object& amber_bank(Small& s, float remaining, CellXY cell = {2, 3}) {
                        0,
                        0,
                        0,
-                       static_cast<std::uint32_t>(cell.first),
-                       static_cast<std::uint32_t>(cell.second)};
+                       static_cast<std::uint32_t>(cell.x),
+                       static_cast<std::uint32_t>(cell.y)};
     return o;
 }
 

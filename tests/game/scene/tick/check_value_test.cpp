@@ -32,8 +32,8 @@ std::uint64_t python_check(const Scene& scene) {
     program += "b+=struct.pack('<QQ'," + number(scene.sides.amber) + "," +
                number(scene.sides.fish) + ")\n";
     for (const auto& [side, purse] : scene.sides.purses)
-        program += "b+=struct.pack('<IIII'," + number(side.second) + "," + number(side.first) +
-                   "," + number(purse.second) + "," + number(purse.first) + ")\n";
+        program += "b+=struct.pack('<IIII'," + number(side.player) + "," + number(side.nation) +
+                   "," + number(purse.fish) + "," + number(purse.amber) + ")\n";
     program += "b+=struct.pack('<Q'," + number(scene.tick.rng.value) + ")\n";
     program += "h=0xcbf29ce484222325\n"
                "for c in b: h=((h^c)*0x100000001b3)%(1<<64)\n"
@@ -98,7 +98,7 @@ TEST(CheckValue, OnlyTheHashedFieldsCount) {
          }},
         {"amber", [](Scene& s) { s.sides.amber ^= 1U; }},
         {"fish", [](Scene& s) { s.sides.fish ^= 1U << 20; }},
-        {"purse map", [](Scene& s) { s.sides.purses.begin()->second.second ^= 1U; }},
+        {"purse map", [](Scene& s) { s.sides.purses.begin()->second.fish ^= 1U; }},
         {"rng", [](Scene& s) { s.tick.rng.value ^= 1U << 31; }},
         {"order", [](Scene& s) { std::swap(s.objects[0], s.objects[1]); }},
     };

@@ -112,21 +112,21 @@ TEST(TaskRoutes, ConvoyKeepsItsRange) {
 
 TEST(TaskRoutes, PatrolTurnsRoundAndScoutGoesHome) {
     Sea sea;
-    const PointXY a{96.0F, 96.0F};
-    const PointXY b{480.0F, 96.0F};
+    const Point a{96.0F, 96.0F};
+    const Point b{480.0F, 96.0F};
     sea.ship(greek, {7, 1}).ship->task = Task{Task::Patrol{a, b}};
     sea.ship(greek, {5, 5}).ship->task = Task{Task::Scout{{32.0F, 608.0F}}};
     keep_task_routes(sea.scene);
     EXPECT_EQ(sea.at(0).ship->path.back(), a);
     EXPECT_EQ(sea.at(0).ship->task, (Task{Task::Patrol{b, a}}));
-    EXPECT_EQ(sea.at(1).ship->path.back(), (PointXY{32.0F, 608.0F}));
+    EXPECT_EQ(sea.at(1).ship->path.back(), (Point{32.0F, 608.0F}));
     EXPECT_EQ(sea.at(1).ship->task, std::nullopt);
     // Under way nothing changes; idle at the end it turns again.
     keep_task_routes(sea.scene);
     EXPECT_EQ(sea.at(0).ship->task, (Task{Task::Patrol{b, a}}));
     sea.at(0).ship->path.clear();
-    sea.at(0).x = a.first;
-    sea.at(0).y = a.second;
+    sea.at(0).x = a.x;
+    sea.at(0).y = a.y;
     keep_task_routes(sea.scene);
     EXPECT_EQ(sea.at(0).ship->path.back(), b);
 
@@ -152,7 +152,7 @@ TEST(TaskRoutes, PeacefulZoneKeeperReturnsWhenIdle) {
     Object& fighter = sea.ship(greek, {8, 1});
     fighter.ship->task = Task{Task::Zone{rect, true}};
     keep_task_routes(sea.scene);
-    EXPECT_EQ(sea.at(0).ship->path.back(), (PointXY{480.0F, 480.0F}));
+    EXPECT_EQ(sea.at(0).ship->path.back(), (Point{480.0F, 480.0F}));
     EXPECT_EQ(sea.at(1).ship->path.size(), 1U);
     EXPECT_EQ(sea.at(2).ship->task, std::nullopt);
 }

@@ -26,7 +26,7 @@
 namespace saltmarch {
 namespace {
 
-constexpr CellXY bolt_cell{15, 4};
+constexpr Cell bolt_cell{15, 4};
 
 // Letters in reading order take the ids 1, 2, ...: T 1, S 2, F 3, W 4,
 // P 5, V 6, Q 7, G 8.
@@ -92,7 +92,7 @@ struct Story {
     std::optional<std::uint32_t> first_volley;
     std::uint32_t rng_after_first_volley = 0;
     std::vector<Bomb> first_bombs;
-    std::vector<PointXY> launch_points;
+    std::vector<Point> launch_points;
     std::size_t bombs = 0;
     std::size_t ejects = 0;
     bool bombed_ship_hurt = false;
@@ -100,9 +100,9 @@ struct Story {
     bool settlement_hurt = false;
 };
 
-bool is_sea(const Scene& scene, CellXY c) {
-    const std::size_t i = static_cast<std::size_t>(c.first) +
-                          static_cast<std::size_t>(c.second) * scene.map.masks.width;
+bool is_sea(const Scene& scene, Cell c) {
+    const std::size_t i = static_cast<std::size_t>(c.x) +
+                          static_cast<std::size_t>(c.y) * scene.map.masks.width;
     return i < scene.map.masks.sea.size() && scene.map.masks.sea[i] != 0;
 }
 
@@ -130,8 +130,8 @@ Story tell(std::uint32_t turns) {
         if (!story.cast_turn && turn >= 2) {
             if (magic.known[1] >= 6) {
                 orders.push_back({0, 0,
-                                  Order{Order::CastArea{SpellKind::Lightning, bolt_cell.first,
-                                                        bolt_cell.second}}});
+                                  Order{Order::CastArea{SpellKind::Lightning, bolt_cell.x,
+                                                        bolt_cell.y}}});
                 story.cast_turn = turn;
             } else if (!magic.learning[1]) {
                 orders.push_back({0, 0, Order{Order::LearnSpell{TempleKind::War, std::nullopt}}});
@@ -163,8 +163,8 @@ Story tell(std::uint32_t turns) {
             story.cell_became_sea = is_sea(scene, bolt_cell);
             story.dug_at_bolt =
                 std::any_of(scene.map.dug.begin(), scene.map.dug.end(), [](const DugCell& d) {
-                    return d.x == static_cast<std::uint32_t>(bolt_cell.first) &&
-                           d.y == static_cast<std::uint32_t>(bolt_cell.second);
+                    return d.x == static_cast<std::uint32_t>(bolt_cell.x) &&
+                           d.y == static_cast<std::uint32_t>(bolt_cell.y);
                 });
             story.fort_after_bolt = hull_of(scene, fort);
         }
@@ -185,7 +185,7 @@ Story tell(std::uint32_t turns) {
         std::vector<Bomb> thrown;
         for (const SavedShot& s : scene.combat.shots) {
             if (!s.volcanic || !(s.age < 0.09F)) continue;
-            thrown.emplace_back(s.letter, s.variant, s.to.first, s.to.second, s.trail);
+            thrown.emplace_back(s.letter, s.variant, s.to.x, s.to.y, s.trail);
             story.launch_points.push_back(s.from);
         }
         story.bombs += thrown.size();
@@ -254,8 +254,8 @@ TEST(LightningAndVolcano, StrikeOnTheSyntheticWorldTheSameTwice) {
     // Every bomb leaves the crater: cell (11, 6) plus (70, 130) and the
     // offset (-2, -130).
     ASSERT_FALSE(story.launch_points.empty());
-    for (const PointXY& p : story.launch_points)
-        EXPECT_EQ(p, (PointXY{11 * 64 + 70 - 2, 6 * 64 + 130 - 130}));
+    for (const Point& p : story.launch_points)
+        EXPECT_EQ(p, (Point{11 * 64 + 70 - 2, 6 * 64 + 130 - 130}));
     EXPECT_GE(story.ejects, 100U) << "a volley every 0.16 to 0.2 s";
     EXPECT_GT(story.bombs, story.ejects) << "up to eight bombs a volley";
 

@@ -32,7 +32,7 @@ TEST(LightningPhase, ShownBeforeItLandsThenStrikes) {
     // Protected and outside the square, but sailing into it: caught.
     Object& moving = w.ship(2, 4, rival, centre(7) + 10.0F, centre(5));
     moving.combat->protect_magic = 5.0F;
-    moving.ship->path = {PointXY{centre(6), centre(5)}};
+    moving.ship->path = {Point{centre(6), centre(5)}};
     w.ship(3, 4, human, centre(6), centre(6));
     w.ship(4, 4, rival, centre(6), centre(4)).combat->protect_magic = 5.0F;
     w.ship(5, 4, rival, centre(9), centre(9));
@@ -99,7 +99,7 @@ TEST(CharmPhase, BlowsByTheShareAndTheLapse) {
             if (w.get(1).combat->hull < 100.0F) first = t;
         }
         EXPECT_EQ(first, row.first_blow);
-        EXPECT_EQ(scene.combat.charmed.at(1).sent, (std::optional<CellXY>{CellXY{2, 2}}));
+        EXPECT_EQ(scene.combat.charmed.at(1).sent, (std::optional<Cell>{Cell{2, 2}}));
     }
 
     // A stoned ship is not steered and takes no blow; a lapsed charm gives
@@ -130,10 +130,10 @@ TEST(QueuedPhase, CastsFlamesAndBrews) {
     w.building(20, 62, rival).combat->lime = 3.0F;
     w.building(21, 62, rival);
     scene.tick.queued_casts = {QueuedCast{3, 4, 6, std::nullopt}, QueuedCast{3, 4, 5, 9}};
-    scene.script.brain_flames[SidePair{4, 0}] = {0.03F, 0.0F};
-    scene.script.brain_flames[SidePair{4, 1}] = {0.0F, 0.0F};
-    scene.script.brain_flames[SidePair{4, 2}] = {0.0F, 5.0F};
-    scene.script.brain_brews = {{20, rival, 0.01F}, {21, SidePair{2, 2}, 0.04F}};
+    scene.script.brain_flames[Side{4, 0}] = {0.03F, 0.0F};
+    scene.script.brain_flames[Side{4, 1}] = {0.0F, 0.0F};
+    scene.script.brain_flames[Side{4, 2}] = {0.0F, 5.0F};
+    scene.script.brain_brews = {{20, rival, 0.01F}, {21, Side{2, 2}, 0.04F}};
     step_queued_reefs_and_casts(scene, 0.04F, w.data, w.images);
     EXPECT_TRUE(scene.tick.queued_casts.empty());
     EXPECT_EQ(scene.combat.lightning.size(), 1U) << "Lightning cast, ViewMap nothing";

@@ -81,7 +81,7 @@ TEST(Rocking, AnIdleShipRocksOneDrawPerStepAndAMovingOneNever) {
     EXPECT_EQ(s.scene.objects[0].ship->way, 0); // halved at every change
 }
 
-Object& sleeping(Small& s, std::uint32_t type, SidePair owner, CellXY cell, float asleep = 0.0F) {
+Object& sleeping(Small& s, std::uint32_t type, Side owner, Cell cell, float asleep = 0.0F) {
     Object& o = s.building(type, owner, cell);
     o.asleep = asleep;
     o.record.fields.assign(8, 7);

@@ -19,14 +19,14 @@ struct Sea : Small {
     // A ship on the centre of the cell, already heading for and entering the
     // cell of the point, with hero 3 aboard (no wind) and no acceleration,
     // so that only its way and `way_rest` move it.
-    Ship& under_way(CellXY cell, PointXY point, std::uint8_t heading) {
+    Ship& under_way(Cell cell, Point point, std::uint8_t heading) {
         Object& o = ship(greek, cell, 1);
         Ship& s = *o.ship;
         s.path = {point};
         s.heading = heading;
         s.move_state = MoveState::Entering;
         s.between = true;
-        s.entering = {cell_of(point.first), cell_of(point.second)};
+        s.entering = {cell_of(point.x), cell_of(point.y)};
         s.heroes = {3};
         s.accel = 0;
         return s;

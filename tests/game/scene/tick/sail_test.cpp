@@ -31,7 +31,7 @@ TEST(Sailing, WindFactorTable) {
 }
 
 TEST(Sailing, DirectionsAndCentres) {
-    const PointXY o{100.0F, 100.0F};
+    const Point o{100.0F, 100.0F};
     EXPECT_EQ(direction_toward(o, {200.0F, 100.0F}), 0U);
     EXPECT_EQ(direction_toward(o, {200.0F, 0.0F}), 1U);
     EXPECT_EQ(direction_toward(o, {100.0F, 0.0F}), 2U);
@@ -50,9 +50,9 @@ TEST(Sailing, DirectionsAndCentres) {
 TEST(Sailing, WayRestTurnsIntoPixels) {
     struct Row {
         std::int32_t rest;
-        PointXY point;
+        Point point;
         std::uint8_t heading;
-        PointXY after;
+        Point after;
         std::int32_t kept;
     };
     const Row rows[] = {
@@ -70,11 +70,11 @@ TEST(Sailing, WayRestTurnsIntoPixels) {
         s.way_rest = r.rest;
         sail_ships(sea.scene, 0.04F, 1);
         const Object& o = sea.at(0);
-        EXPECT_EQ(o.x, r.after.first);
-        EXPECT_EQ(o.y, r.after.second);
+        EXPECT_EQ(o.x, r.after.x);
+        EXPECT_EQ(o.y, r.after.y);
         EXPECT_EQ(o.ship->way_rest, r.kept);
         EXPECT_EQ(o.ship->way, 0);
-        EXPECT_EQ(sea.scene.tick.sailed.ships_moved, (r.after != PointXY{160.0F, 160.0F}));
+        EXPECT_EQ(sea.scene.tick.sailed.ships_moved, (r.after != Point{160.0F, 160.0F}));
     }
 }
 
@@ -139,7 +139,7 @@ TEST(Sailing, TurnTowardFarPointHoldsTheShip) {
     EXPECT_EQ(sea.at(0).x, 224.0F);
     sail_ships(sea.scene, 0.04F, 1);
     EXPECT_EQ(sea.at(0).ship->move_state, MoveState::Entering);
-    EXPECT_EQ(sea.at(0).ship->entering, (CellXY{4, 3}));
+    EXPECT_EQ(sea.at(0).ship->entering, (Cell{4, 3}));
 }
 
 TEST(Sailing, RightOfWayFromTask) {
@@ -223,7 +223,7 @@ TEST(Sailing, SailsAcrossCellsAndStops) {
     Object& o = sea.ship(greek, {1, 4}, 1);
     o.ship->path = {{160.0F, 288.0F}, {224.0F, 288.0F}, {288.0F, 288.0F}};
     o.ship->move_state = MoveState::UnderWay;
-    o.ship->goal = CellXY{4, 4};
+    o.ship->goal = Cell{4, 4};
     std::vector<ShipCell> arrivals;
     std::uint32_t steps = 0;
     std::int32_t top_way = 0;
@@ -276,7 +276,7 @@ TEST(Sailing, HazardBarsOrIsNoted) {
         EXPECT_EQ(sea.at(0).ship->move_state, r.enters ? MoveState::Entering : MoveState::UnderWay);
         const SailLists& lists = sea.scene.tick.sailed;
         EXPECT_EQ(lists.hazard_cells,
-                  (r.enters ? std::vector<CellXY>{{3, 2}} : std::vector<CellXY>{}));
+                  (r.enters ? std::vector<Cell>{{3, 2}} : std::vector<Cell>{}));
         if (!r.enters) {
             ASSERT_EQ(lists.blocked.size(), 1U);
             EXPECT_EQ(lists.blocked[0], (BlockedShip{1, {3, 2}, false, false, 0}));
@@ -301,7 +301,7 @@ TEST(SetRoute, StartsByTurnOrStraight) {
         MoveState state;
         std::uint8_t heading;
         std::optional<std::uint8_t> rotation;
-        CellXY first;
+        Cell first;
         MoveState expect;
         bool between;
     };
@@ -314,17 +314,17 @@ TEST(SetRoute, StartsByTurnOrStraight) {
         {Entering, 0, std::nullopt, {4, 2}, Entering, false},
     };
     for (const Row& r : rows) {
-        SCOPED_TRACE(::testing::Message() << int(r.state) << " " << r.first.first);
+        SCOPED_TRACE(::testing::Message() << int(r.state) << " " << r.first.x);
         Sea sea;
         Object& o = sea.ship(greek, {3, 3});
         o.ship->move_state = r.state;
         o.ship->heading = r.heading;
         o.ship->rotation = r.rotation;
         set_route(sea.scene, 0,
-                  {{cell_centre(r.first.first), cell_centre(r.first.second)}, {32.0F, 32.0F}});
+                  {{cell_centre(r.first.x), cell_centre(r.first.y)}, {32.0F, 32.0F}});
         EXPECT_EQ(sea.at(0).ship->move_state, r.expect);
         EXPECT_EQ(sea.at(0).ship->between, r.between);
-        EXPECT_EQ(sea.at(0).ship->goal, (CellXY{0, 0}));
+        EXPECT_EQ(sea.at(0).ship->goal, (Cell{0, 0}));
     }
 }
 
@@ -337,7 +337,7 @@ TEST(SetRoute, SharpTurnUnderWayClaimsOrBrakes) {
     o.x = 200.0F;
     set_route(sea.scene, 0, {{224.0F, 160.0F}, {224.0F, 96.0F}});
     EXPECT_EQ(sea.at(0).ship->move_state, MoveState::Entering);
-    EXPECT_EQ(sea.at(0).ship->ahead, (CellXY{3, 2}));
+    EXPECT_EQ(sea.at(0).ship->ahead, (Cell{3, 2}));
     EXPECT_FLOAT_EQ(sea.at(0).ship->waited, 0.0F);
 
     Sea blocked;
@@ -357,7 +357,7 @@ TEST(SetRoute, SharpTurnUnderWayClaimsOrBrakes) {
 TEST(SetRoute, TurnsCountTheShortWayRound) {
     struct Row {
         std::uint8_t heading;
-        CellXY first;
+        Cell first;
         MoveState state;
         bool claims;
     };
@@ -371,7 +371,7 @@ TEST(SetRoute, TurnsCountTheShortWayRound) {
         Object& o = sea.ship(greek, {3, 3});
         o.ship->move_state = MoveState::Entering;
         o.ship->heading = r.heading;
-        set_route(sea.scene, 0, {{cell_centre(r.first.first), cell_centre(r.first.second)}});
+        set_route(sea.scene, 0, {{cell_centre(r.first.x), cell_centre(r.first.y)}});
         EXPECT_EQ(sea.at(0).ship->move_state, r.state);
         EXPECT_EQ(sea.at(0).ship->ahead.has_value(), r.claims);
     }
@@ -384,7 +384,7 @@ TEST(SetRoute, ARouteInsideTheShipsCellOnlyReplacesTheRoute) {
     set_route(sea.scene, 0, {{200.0F, 210.0F}, {220.0F, 220.0F}});
     EXPECT_EQ(sea.at(0).ship->move_state, MoveState::Still);
     EXPECT_EQ(sea.at(0).ship->path.size(), 2U);
-    EXPECT_EQ(sea.at(0).ship->goal, (CellXY{3, 3}));
+    EXPECT_EQ(sea.at(0).ship->goal, (Cell{3, 3}));
 }
 
 TEST(SetRoute, AChargingShipIsNotBlockedByItsTarget) {
@@ -397,7 +397,7 @@ TEST(SetRoute, AChargingShipIsNotBlockedByItsTarget) {
     o.ship->ram_run = RamRun{target.id, RamStage::Charge, {224.0F, 224.0F}, 0, 0.0F, 0};
     set_route(sea.scene, 0, {{224.0F, 160.0F}});
     EXPECT_EQ(sea.at(0).ship->move_state, MoveState::Entering);
-    EXPECT_EQ(sea.at(0).ship->ahead, (CellXY{3, 2}));
+    EXPECT_EQ(sea.at(0).ship->ahead, (Cell{3, 2}));
 }
 
 } // namespace

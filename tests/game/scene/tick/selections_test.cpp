@@ -188,8 +188,8 @@ TEST(Selections, HazardCellsAndWhirls) {
     EXPECT_EQ(hazard_cells_with_flag(objects, s.scene.combat.hazards),
               (std::vector<HazardCell>{{{3, 4}, false}, {{7, 0}, true}, {{0, 0}, true}}));
     EXPECT_EQ(active_hazard_cells(objects, s.scene.combat.hazards),
-              (std::vector<CellXY>{{3, 4}, {7, 0}, {0, 0}}));
-    EXPECT_EQ(whirl_cells(objects), (std::vector<CellXY>{{3, 4}, {5, 6}, {0, 0}}));
+              (std::vector<Cell>{{3, 4}, {7, 0}, {0, 0}}));
+    EXPECT_EQ(whirl_cells(objects), (std::vector<Cell>{{3, 4}, {5, 6}, {0, 0}}));
 
     // Hero ships: move state 0 and hero 0 aboard, on a whirl's cell.
     Object& on = s.ship(greek, {5, 6});
@@ -200,7 +200,7 @@ TEST(Selections, HazardCellsAndWhirls) {
     Object& no_hero = s.ship(greek, {0, 0});
     no_hero.ship->heroes = {1};
     const auto whirls = whirl_cells(s.scene.objects);
-    EXPECT_EQ(hero_ships_on_whirls(s.scene.objects, whirls), (std::vector<CellXY>{{5, 6}}));
+    EXPECT_EQ(hero_ships_on_whirls(s.scene.objects, whirls), (std::vector<Cell>{{5, 6}}));
 }
 
 TEST(Selections, VolcanoRing) {
@@ -211,10 +211,10 @@ TEST(Selections, VolcanoRing) {
     EXPECT_TRUE(volcano_ring_cells(r0, 64, 64).empty());
     auto ring = volcano_ring_cells(r1, 64, 64);
     ASSERT_EQ(ring.size(), 12U);
-    EXPECT_EQ(ring.front(), (CellXY{9, 19}));
-    EXPECT_EQ(ring[4], (CellXY{9, 20}));
-    EXPECT_EQ(ring[5], (CellXY{12, 20}));
-    EXPECT_EQ(ring.back(), (CellXY{12, 22}));
+    EXPECT_EQ(ring.front(), (Cell{9, 19}));
+    EXPECT_EQ(ring[4], (Cell{9, 20}));
+    EXPECT_EQ(ring[5], (Cell{12, 20}));
+    EXPECT_EQ(ring.back(), (Cell{12, 22}));
     // A reach from a hostile file is held to the map's size.
     EXPECT_EQ(volcano_ring_cells(huge, 4, 3).size(), 10U * 10U - 4U);
     EXPECT_EQ(lava_objects(s.scene.objects),
@@ -256,7 +256,7 @@ TEST(Selections, HumanBuildingsAndHeldForts) {
     s.ship(greek);
     Object& bare = s.building(57, greek, {6, 6});
     bare.combat.reset();
-    EXPECT_EQ(human_building_cells(s.scene), (std::vector<CellXY>{{2, 3}}));
+    EXPECT_EQ(human_building_cells(s.scene), (std::vector<Cell>{{2, 3}}));
     Scene no_human = s.scene;
     no_human.sides.human.state = 2;
     EXPECT_TRUE(human_building_cells(no_human).empty());
@@ -295,12 +295,12 @@ TEST(Selections, SmallPayloadLists) {
     stalled.ship->stalled = 1.0F;
     s.ship(greek, {1, 1}).ship->path.push_back({0.0F, 0.0F}); // the later one decides
     const auto standing = standing_ships(s.scene.objects);
-    const CellXY remembered[] = {{1, 1}, {2, 2}, {3, 3}, {4, 4}};
-    EXPECT_EQ(keep_standing_cells(remembered, standing), (std::vector<CellXY>{{3, 3}}));
+    const Cell remembered[] = {{1, 1}, {2, 2}, {3, 3}, {4, 4}};
+    EXPECT_EQ(keep_standing_cells(remembered, standing), (std::vector<Cell>{{3, 3}}));
 
-    auto ring = ring_cells({5, 5}, 1, [](CellXY c) { return c != CellXY{4, 4}; });
-    EXPECT_EQ(ring, (std::vector<CellXY>{{4, 5}, {4, 6}, {5, 4}, {5, 6}, {6, 4}, {6, 5}, {6, 6}}));
-    EXPECT_EQ(ring_cells({0, 0}, 0, [](CellXY) { return true; }), (std::vector<CellXY>{{0, 0}}));
+    auto ring = ring_cells({5, 5}, 1, [](Cell c) { return c != Cell{4, 4}; });
+    EXPECT_EQ(ring, (std::vector<Cell>{{4, 5}, {4, 6}, {5, 4}, {5, 6}, {6, 4}, {6, 5}, {6, 6}}));
+    EXPECT_EQ(ring_cells({0, 0}, 0, [](Cell) { return true; }), (std::vector<Cell>{{0, 0}}));
 }
 
 } // namespace

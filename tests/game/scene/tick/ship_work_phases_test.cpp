@@ -27,7 +27,7 @@ struct HookedShip {
         ship = test::add_ship_at(scene, 1, 1, {4, 4});
         test::place(scene, 2, target_type,
                     ObjectKind{ObjectKind::Building{target_type}, target_type}, mid(5), mid(4));
-        scene.objects[1].owner = SidePair{1, 0};
+        scene.objects[1].owner = Side{1, 0};
         LoadRun run{};
         run.target = 2;
         run.building = true;
@@ -44,11 +44,11 @@ TEST(LoadRuns, PullArrivesAtTheSixteenthStepOfThirtyPixels) {
     HookedShip r;
     r.run().stage = LoadRunStage::Pull;
     r.run().from = {r.scene.objects[0].x, r.scene.objects[0].y};
-    r.run().at = {r.run().from.first + 30.0F, r.run().from.second};
+    r.run().at = {r.run().from.x + 30.0F, r.run().from.y};
     r.run().face = 0;
     for (int k = 1; k <= 15; ++k)
         r.step();
-    EXPECT_EQ(r.scene.objects[0].x, r.run().at.first);
+    EXPECT_EQ(r.scene.objects[0].x, r.run().at.x);
     EXPECT_EQ(r.run().stage, LoadRunStage::Pull);
     r.step();
     EXPECT_EQ(r.run().stage, LoadRunStage::Furl);
@@ -145,7 +145,7 @@ TEST(LoadRuns, HookRunsDropAndFree) {
         r.scene.economy.occupants = {{2, 1}};
         r.step();
         EXPECT_EQ(r.run().stage, LoadRunStage::Pull);
-        EXPECT_EQ(r.run().at, (PointXY{mid(4) + 10.0F, mid(4)}));
+        EXPECT_EQ(r.run().at, (Point{mid(4) + 10.0F, mid(4)}));
         EXPECT_EQ(r.run().face, 6);
         EXPECT_TRUE(r.s().path.empty());
         EXPECT_TRUE(r.s().hook_busy);
@@ -155,7 +155,7 @@ TEST(LoadRuns, HookRunsDropAndFree) {
 TEST(ShipUpkeep, LimeFetchAndLinks) {
     Scene scene = test::drawn_scene(sea(16, 14));
     const std::size_t a = test::add_ship_at(scene, 1, 1, {12, 11});
-    const std::size_t b = test::add_ship_at(scene, 2, 1, {13, 11}, SidePair{3, 0});
+    const std::size_t b = test::add_ship_at(scene, 2, 1, {13, 11}, Side{3, 0});
     scene.objects[a].combat->lime = 0.03F;
     scene.objects[a].combat->lime_total = 5.0F;
     scene.objects[b].combat->lime_total = 5.0F;
@@ -167,7 +167,7 @@ TEST(ShipUpkeep, LimeFetchAndLinks) {
     scene.sides.human.state = 0;
     scene.sides.human.nation = 1;
     test::place(scene, 3, 50, ObjectKind{ObjectKind::Building{50}, 50}, mid(10), mid(10));
-    scene.objects[2].owner = SidePair{1, 0};
+    scene.objects[2].owner = Side{1, 0};
     scene.objects[a].ship->task = Task{Task::Fetch{3, 2}};
     scene.objects[b].ship->task = Task{Task::Fetch{3, 2}};
     finish_fetch_tasks(scene);
@@ -192,7 +192,7 @@ TEST(TakeTasks, SailLandAndGoneTargets) {
     test::place(scene, 9, 700, ObjectKind{ObjectKind::Treasure{}, 700}, mid(5), mid(2));
     const Task take{Task::Take{.target = 9,
                                .at = std::nullopt,
-                               .land = std::array{CellXY{2, 1}, CellXY{3, 1}},
+                               .land = std::array{Cell{2, 1}, Cell{3, 1}},
                                .site = {5, 2},
                                .step = TakeStep::Sailing,
                                .hero = std::nullopt}};
@@ -219,7 +219,7 @@ TEST(TakeTasks, SailLandAndGoneTargets) {
     EXPECT_FALSE(scene.objects[s].ship->task);
     // Sailing onto a treasure at sea: done once the ship is on its cell.
     scene.objects[s].ship->task = Task{Task::Take{.target = 9,
-                                                  .at = CellXY{2, 1},
+                                                  .at = Cell{2, 1},
                                                   .land = std::nullopt,
                                                   .site = {2, 1},
                                                   .step = TakeStep::Sailing,

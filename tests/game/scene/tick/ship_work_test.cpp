@@ -23,8 +23,8 @@
 namespace saltmarch {
 namespace {
 
-constexpr SidePair computer{3, 0};
-constexpr SidePair barbarian{4, 0};
+constexpr Side computer{3, 0};
+constexpr Side barbarian{4, 0};
 
 // A small scene on an open sea of 10 × 10 cells.
 struct Harbour : Small {
@@ -42,7 +42,7 @@ struct Harbour : Small {
     }
 
     // A Royal Ship (class 2) unless told otherwise, at hull `h` fifteenths.
-    Object& hull_ship(std::optional<SidePair> owner, std::int64_t h, std::uint8_t c = 2) {
+    Object& hull_ship(std::optional<Side> owner, std::int64_t h, std::uint8_t c = 2) {
         Object& s = ship(owner, {5, 5}, c);
         s.combat->max_hull = static_cast<float>(class_full_hull(c)) / 15.0F;
         s.combat->hull = static_cast<float>(h) / 15.0F;
@@ -152,7 +152,7 @@ TEST(HealingAtSea, CountersKeepTheRestWrapAndSpeedFollowsTheHull) {
 TEST(MendingInABerth, TheHullIsMendedATenthAtATimeWhileTheSidePays) {
     struct Row {
         const char* what;
-        SidePair owner;
+        Side owner;
         std::uint32_t amber;
         std::int64_t hull;
         std::uint32_t since;
@@ -185,7 +185,7 @@ TEST(MendingInABerth, TheHullIsMendedATenthAtATimeWhileTheSidePays) {
         EXPECT_EQ(h.fifteenths(id), row.hull_after);
         const std::uint32_t amber = h.scene.is_human(row.owner)
                                         ? h.scene.sides.amber
-                                        : h.scene.sides.purses[row.owner].first;
+                                        : h.scene.sides.purses[row.owner].amber;
         EXPECT_EQ(amber, row.amber_after);
         ASSERT_TRUE(h.get(id).ship->landing);
         EXPECT_EQ(h.get(id).ship->landing->state, row.state_after);
@@ -311,7 +311,7 @@ TEST(DockRefit, AFullHullAtADockBuysArmsTheSettlementCanMake) {
 }
 
 TEST(DockRefit, ASideThatCannotPayGoesWithoutUnlessNoSeatPlaysIt) {
-    for (const SidePair& owner : {greek, computer}) {
+    for (const Side& owner : {greek, computer}) {
         Harbour h;
         const ObjectId town = h.building(50, owner, {2, 2}).id;
         const ObjectId workshop = h.building(55, owner, {2, 4}).id;
@@ -325,7 +325,7 @@ TEST(DockRefit, ASideThatCannotPayGoesWithoutUnlessNoSeatPlaysIt) {
         const Object& s = h.get(id);
         const std::uint32_t squads =
             s.ship->crew.squads[0] + s.ship->crew.squads[1] + s.ship->crew.squads[2];
-        EXPECT_EQ(squads, owner == computer ? 5U : 0U) << owner.first;
+        EXPECT_EQ(squads, owner == computer ? 5U : 0U) << owner.nation;
     }
 }
 
@@ -336,7 +336,7 @@ struct DockingCase : Harbour {
     ObjectId dock = 0;
     ObjectId ship_id = 0;
 
-    explicit DockingCase(CellXY at, SidePair dock_owner = greek) {
+    explicit DockingCase(Cell at, Side dock_owner = greek) {
         town = building(50, dock_owner, {2, 2}).id;
         Object& d = building(57, dock_owner, {3, 3});
         d.record.fields.resize(11, 0);
@@ -355,7 +355,7 @@ TEST(Docking, TheShipSailsToTheQuayAndASoldShipStartsItsSale) {
         DockingCase d({7, 3});
         step_repairs_and_sales(d.scene, d.data, d.sprites);
         ASSERT_FALSE(d.get(d.ship_id).ship->path.empty());
-        EXPECT_EQ(d.get(d.ship_id).ship->path.back(), (PointXY{4 * 64 + 32, 3 * 64 + 32}));
+        EXPECT_EQ(d.get(d.ship_id).ship->path.back(), (Point{4 * 64 + 32, 3 * 64 + 32}));
     }
     {
         DockingCase d({4, 3});
@@ -397,7 +397,7 @@ TEST(Docking, TheShipSailsToTheQuayAndASoldShipStartsItsSale) {
 TEST(Docking, LeavingTheBerthHandsCampaignShipsToTheirFleets) {
     struct Row {
         const char* mission;
-        SidePair owner;
+        Side owner;
         std::uint8_t ship_class;
         bool draws;
     };

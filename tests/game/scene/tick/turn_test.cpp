@@ -25,7 +25,7 @@ struct Turn {
         return advance_turn(scene, items, local_seat, 5, 0.02F, data, sprites);
     }
     // Takes every combat part of one side's objects away.
-    void disarm(SidePair side) {
+    void disarm(Side side) {
         for (Object& object : scene.objects)
             if (object.owner == side) object.combat.reset();
     }
@@ -60,7 +60,7 @@ TEST(AdvanceTurn, ItemsOfUnknownSeatsLeaveTheLastSeatActing) {
     TurnResult result = turn.run(0, items);
     EXPECT_TRUE(result.refusals.empty());
     EXPECT_EQ(turn.scene.sides.acting_seat, 0U);
-    EXPECT_EQ(turn.scene.human_side(), (SidePair{1, 0}));
+    EXPECT_EQ(turn.scene.human_side(), (Side{1, 0}));
 }
 
 // Each seat's default arming is its own: a peer turning it off leaves the
@@ -118,7 +118,7 @@ TEST(AdvanceTurn, EachMachineKeepsOnlyItsOwnSeatsAnswers) {
         Scene& scene = turn.scene;
         switch_seat(scene, 1);
         RngState gulls = scene.tick.gull_rng;
-        queue_answer(scene, names, PointXY{1.0F, 2.0F});
+        queue_answer(scene, names, Point{1.0F, 2.0F});
         // The pick draws as any other choice of a name does.
         const std::uint32_t pick = draw_below(gulls, 2);
         EXPECT_EQ(scene.tick.gull_rng, gulls);
@@ -129,7 +129,7 @@ TEST(AdvanceTurn, EachMachineKeepsOnlyItsOwnSeatsAnswers) {
                               {3.0F, 4.0F});
         switch_seat(scene, 0);
         queue_answer(scene, std::span<const std::string_view>(names.data() + 1, 1), std::nullopt);
-        queue_sound(scene, "world", PointXY{5.0F, 6.0F});
+        queue_sound(scene, "world", Point{5.0F, 6.0F});
         ASSERT_EQ(scene.tick.sound_events.size(), 4U);
         EXPECT_EQ(scene.tick.sound_events[1].seat, std::optional<std::uint64_t>{1});
         EXPECT_EQ(scene.tick.sound_events[2].seat, std::optional<std::uint64_t>{0});

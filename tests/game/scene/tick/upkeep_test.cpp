@@ -137,10 +137,10 @@ TEST(KeyLists, KeysAndPendingBuildings) {
     EXPECT_FALSE(under_construction(s.scene, 4));
 }
 
-Seat seat_of(SidePair side) {
+Seat seat_of(Side side) {
     Seat seat{};
-    seat.descriptor.nation = side.first;
-    seat.descriptor.player = side.second;
+    seat.descriptor.nation = side.nation;
+    seat.descriptor.player = side.player;
     return seat;
 }
 
@@ -150,13 +150,13 @@ TEST(KeyLists, SideListsAndTheStartOfTheComputerPlayers) {
     s.scene.sides.purses = {{{4, 0}, {}}, {persian, {}}, {{2, 1}, {}}, {{3, 1}, {}}};
     s.scene.computer.computers = Computers{.on = true, .off = {{3, 1}}};
 
-    EXPECT_EQ(seat_sides(s.scene), (std::vector<SidePair>{greek}));
-    EXPECT_EQ(seat_side_options(s.scene), (std::vector<std::optional<SidePair>>{greek}));
+    EXPECT_EQ(seat_sides(s.scene), (std::vector<Side>{greek}));
+    EXPECT_EQ(seat_side_options(s.scene), (std::vector<std::optional<Side>>{greek}));
     // The seat of (2, 1) is no seat side while a human side acts.
-    EXPECT_EQ(unseated_purse_sides(s.scene), (std::vector<SidePair>{{2, 1}, persian, {4, 0}}));
+    EXPECT_EQ(unseated_purse_sides(s.scene), (std::vector<Side>{{2, 1}, persian, {4, 0}}));
     // Purse holders first, then seats: (2, 1) stands twice; (3, 1) is off and
     // (4, 0) Barbarian.
-    EXPECT_EQ(contest_sides(s.scene), (std::vector<SidePair>{{2, 1}, persian, greek, {2, 1}}));
+    EXPECT_EQ(contest_sides(s.scene), (std::vector<Side>{{2, 1}, persian, greek, {2, 1}}));
 
     start_computer_players(s.scene);
     const auto& players = s.scene.computer.computers->players;
@@ -168,7 +168,7 @@ TEST(KeyLists, SideListsAndTheStartOfTheComputerPlayers) {
 
     Scene seats_only = s.scene;
     seats_only.sides.human.state = 2;
-    EXPECT_EQ(seat_sides(seats_only), (std::vector<SidePair>{greek, {2, 1}}));
+    EXPECT_EQ(seat_sides(seats_only), (std::vector<Side>{greek, {2, 1}}));
 }
 
 TEST(Lightning, DueBoltsLeaveTheListWithTheirCasters) {
@@ -183,14 +183,14 @@ TEST(Lightning, DueBoltsLeaveTheListWithTheirCasters) {
     EXPECT_EQ(due, (std::vector<DueBolt>{{{10.0F, 20.0F}, greek}, {{70.0F, 80.0F}, std::nullopt}}));
     ASSERT_EQ(combat.lightning.size(), 1U);
     EXPECT_EQ(std::get<0>(combat.lightning[0]), 30.0F);
-    EXPECT_EQ(combat.lightning_by, (std::vector<std::optional<SidePair>>{persian}));
+    EXPECT_EQ(combat.lightning_by, (std::vector<std::optional<Side>>{persian}));
 }
 
 TEST(Lightning, StrikeArea) {
-    EXPECT_EQ(strike_cell({-1.0F, 64.0F}), (CellXY{-1, 1}));
+    EXPECT_EQ(strike_cell({-1.0F, 64.0F}), (Cell{-1, 1}));
     EXPECT_EQ(strike_cell({std::numeric_limits<float>::quiet_NaN(), 1e30F}),
-              (CellXY{0, std::numeric_limits<std::int32_t>::max()}));
-    const CellXY c{5, 5};
+              (Cell{0, std::numeric_limits<std::int32_t>::max()}));
+    const Cell c{5, 5};
 
     std::vector<Jam> jams = {{.id = 1, .cell = {6, 6}, .members = {20, 21}},
                              {.id = 2, .cell = {7, 5}, .members = {22}},
@@ -199,7 +199,7 @@ TEST(Lightning, StrikeArea) {
 
     Small s;
     auto with = [&](ObjectKind kind, std::uint32_t class_id, std::vector<std::uint32_t> fields,
-                    CellXY cell) -> Object& {
+                    Cell cell) -> Object& {
         Object& o = s.add(kind, class_id, {}, cell, false);
         o.record.fields = std::move(fields);
         return o;

@@ -134,8 +134,8 @@ TEST(VolcanoScenario, AVolcanoRestsEruptsAndThrowsItsBombs) {
     EXPECT_EQ(bomb.variant, 1U);
     EXPECT_TRUE(bomb.volcanic);
     EXPECT_TRUE(bomb.trail);
-    EXPECT_EQ(bomb.from, (PointXY{3 * 64 + 70 - 2, 2 * 64 + 130 - 130}));
-    EXPECT_EQ(bomb.to, (PointXY{376.0F, 184.0F}));
+    EXPECT_EQ(bomb.from, (Point{3 * 64 + 70 - 2, 2 * 64 + 130 - 130}));
+    EXPECT_EQ(bomb.to, (Point{376.0F, 184.0F}));
 
     // Frames loop through 60 to 119 while the eruption lasts, then run to
     // 180 and the eruption ends with its picture and a new rest.

@@ -15,8 +15,8 @@ namespace saltmarch {
 namespace {
 
 struct Leg {
-    CellXY from;
-    CellXY to;
+    Cell from;
+    Cell to;
 };
 
 // The boat, the trireme and the galley of the north-western island. The
@@ -33,7 +33,7 @@ struct Story {
     std::array<bool, 3> line_over_land{};
 };
 
-ObjectId ship_on(const Scene& scene, CellXY cell) {
+ObjectId ship_on(const Scene& scene, Cell cell) {
     for (const Object& o : scene.objects)
         if (o.ship && position_cell(o) == cell) return o.id;
     return 0;
@@ -49,8 +49,8 @@ Story sail_story() {
         ids[i] = ship_on(scene, legs[i].from);
         script.push_back({0, 0,
                           Order{Order::Move{.ship = ids[i],
-                                            .x = cell_centre(legs[i].to.first),
-                                            .y = cell_centre(legs[i].to.second)}}});
+                                            .x = cell_centre(legs[i].to.x),
+                                            .y = cell_centre(legs[i].to.y)}}});
     }
     Story story;
     // The straight line of each leg crosses land, so arriving without ever
@@ -62,9 +62,9 @@ Story sail_story() {
                 return cell_of(cell_centre(a) + t * (cell_centre(b) - cell_centre(a)));
             };
             const std::size_t c =
-                static_cast<std::size_t>(at(legs[i].from.second, legs[i].to.second)) *
+                static_cast<std::size_t>(at(legs[i].from.y, legs[i].to.y)) *
                     scene.width() +
-                static_cast<std::size_t>(at(legs[i].from.first, legs[i].to.first));
+                static_cast<std::size_t>(at(legs[i].from.x, legs[i].to.x));
             if (scene.map.masks.sea.at(c) == 0) story.line_over_land[i] = true;
         }
     }
@@ -79,9 +79,9 @@ Story sail_story() {
         for (std::size_t i = 0; i < ids.size(); ++i) {
             const Object* o = object_by_id(scene.objects, ids[i]);
             if (o == nullptr) return story;
-            const CellXY cell = position_cell(*o);
-            const std::size_t k = static_cast<std::size_t>(cell.second) * scene.width() +
-                                  static_cast<std::size_t>(cell.first);
+            const Cell cell = position_cell(*o);
+            const std::size_t k = static_cast<std::size_t>(cell.y) * scene.width() +
+                                  static_cast<std::size_t>(cell.x);
             if (k >= scene.map.masks.sea.size() || scene.map.masks.sea[k] == 0) ++story.off_sea;
             if (!story.arrived[i] && cell == legs[i].to && o->ship->path.empty())
                 story.arrived[i] = turn;

@@ -47,16 +47,16 @@ protected:
     }
     void SetUp() override { scene = test::world_scene(*game, sprites, game->mission); }
     const GameData& data() const { return game->data; }
-    Object& building(ObjectId id, std::uint32_t type, CellXY cell) {
+    Object& building(ObjectId id, std::uint32_t type, Cell cell) {
         Object o;
         o.id = id;
         o.kind.value = ObjectKind::Building{type};
         o.kind.class_id = type;
         o.record = {.fields = std::vector<std::uint32_t>(30, 0), .id = id.value, .class_id = type};
         o.cell = cell;
-        o.x = static_cast<float>(cell.first * 64 + 32);
-        o.y = static_cast<float>(cell.second * 64 + 32);
-        o.owner = SidePair{1, 0};
+        o.x = static_cast<float>(cell.x * 64 + 32);
+        o.y = static_cast<float>(cell.y * 64 + 32);
+        o.owner = Side{1, 0};
         o.combat = Combatant{.hull = 10.0F, .max_hull = 10.0F};
         scene.objects.push_back(o);
         return scene.objects.back();
@@ -179,7 +179,7 @@ TEST_F(WorldPhases, ASinkDropSurfacesAsAChestAndCastsItsTreasuresAdrift) {
     // Chests on (5, 5) and (3, 3); the second drop on (5, 5) finds the first.
     ASSERT_EQ(scene.combat.chests.size(), 2U);
     const auto& [first_id, first] = *scene.combat.chests.begin();
-    EXPECT_EQ(first.cell, (CellXY{5, 5}));
+    EXPECT_EQ(first.cell, (Cell{5, 5}));
     EXPECT_EQ(first.kind, 2U); // a royal ship's big chest
     // rnd_init made once from two steps of the scene generator.
     const std::uint32_t seed = test::lcg_seed_base(rng);
