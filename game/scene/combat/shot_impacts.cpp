@@ -257,7 +257,7 @@ std::uint32_t fifteenths(float damage) {
 void damage_hit(Scene& scene, std::size_t index, const SavedShot& shot, const GameData& data,
                 SpriteTables& sprites) {
     const ObjectId id = scene.objects[index].id;
-    ignite_object(scene, index, shot.letter, shot.flaming, shot.damage, data, sprites);
+    ignite_object(scene, index, shot.letter, shot.flaming, shot.damage);
     auto found = find_object(scene.objects, id);
     if (!found) return;
     const Object& o = scene.objects[*found];
@@ -432,7 +432,7 @@ void land_shot(Scene& scene, SavedShot shot, const GameData& data, SpriteTables&
     if (!fire_prone(scene, scene.objects[*index])) return;
     const PixelXY point{saturating_floor<std::int32_t>(shot.to.first),
                         saturating_floor<std::int32_t>(shot.to.second)};
-    set_building_alight(scene, *index, shot.letter, point, data, sprites);
+    set_building_alight(scene, *index, shot.letter, point, data);
 }
 
 void step_shot_impacts(Scene& scene, const TickCall&, const GameData& data, SpriteTables& sprites) {

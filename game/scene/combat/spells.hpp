@@ -80,8 +80,7 @@ std::uint64_t cell_distance(CellXY a, CellXY b);
 Refusal summon_hazard(Scene& scene, std::uint32_t kind, CellXY cell, std::optional<SidePair> owner,
                       std::optional<std::uint32_t> random, const GameData& data,
                       SpriteTables& sprites);
-void lightning_strike(Scene& scene, CellXY cell, std::optional<SidePair> owner,
-                      const GameData& data, SpriteTables& sprites);
+void lightning_strike(Scene& scene, CellXY cell, std::optional<SidePair> owner);
 void protect_object(Scene& scene, std::uint32_t kind, std::size_t index, const GameData& data,
                     SpriteTables& sprites);
 

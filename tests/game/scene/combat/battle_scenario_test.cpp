@@ -47,7 +47,7 @@ Fight fight(const test::SyntheticGame& game) {
     EXPECT_NE(greek, nullptr);
     greek->combat->weapons = {5, 5};
     // The order entry holds orders back before the second tick.
-    scene_tick(scene, 0.08F, game.data, sprites);
+    scene_tick(scene, 0.08F);
     EXPECT_EQ(apply_order(scene, {Order::Attack{1, 2}}, game.data, sprites), std::nullopt);
     EXPECT_EQ(object_by_id(scene.objects, 1)->ship->task, (Task{Task::Attack{2, std::nullopt}}));
     Fight out;
@@ -57,9 +57,9 @@ Fight fight(const test::SyntheticGame& game) {
         volley.owner = SidePair{1, 0};
         volley.target = 2;
         volley.attacker = 1;
-        engage_target(scene, volley, game.data, sprites);
-        land_shots(scene, game.data, sprites);
-        scene_tick(scene, 0.04F, game.data, sprites);
+        engage_target(scene, volley);
+        land_shots(scene);
+        scene_tick(scene, 0.04F);
     }
     out.sunk = object_by_id(scene.objects, 2) == nullptr;
     out.rng = scene.tick.rng;
@@ -95,23 +95,23 @@ TEST(FireScenario, GreekFireBurnsAndFlamesDrawTheSecondGenerator) {
     std::size_t ship = *find_object(scene.objects, 2);
     RngState gulls = scene.tick.gull_rng;
     // A plain hit neither burns nor draws.
-    ignite_object(scene, ship, 5, false, 0.0F, game.data, sprites);
+    ignite_object(scene, ship, 5, false, 0.0F);
     EXPECT_TRUE(scene.combat.fires.empty());
     EXPECT_EQ(scene.tick.gull_rng, gulls);
     // Greek fire starts the largest fire half-way through its six frames.
-    ignite_object(scene, ship, greek_fire_kind, false, 0.0F, game.data, sprites);
+    ignite_object(scene, ship, greek_fire_kind, false, 0.0F);
     ASSERT_EQ(scene.combat.fires.size(), 1U);
     EXPECT_EQ(scene.combat.fires[0].size, 2U);
     EXPECT_EQ(scene.combat.fires[0].frame, 3U);
     EXPECT_EQ(scene.tick.sound_events.back().name, "firee1");
     scene.combat.fires[0].frame = 5;
-    ignite_object(scene, ship, greek_fire_kind, false, 0.0F, game.data, sprites);
+    ignite_object(scene, ship, greek_fire_kind, false, 0.0F);
     EXPECT_EQ(scene.combat.fires[0].frame, 5U);
     EXPECT_EQ(scene.tick.gull_rng, gulls);
     // A flaming hit on the other, undamaged ship with a bonus of 2700 always
     // burns: a size-0 fire, one draw.
     std::size_t other = *find_object(scene.objects, 1);
-    ignite_object(scene, other, 5, true, 2700.0F, game.data, sprites);
+    ignite_object(scene, other, 5, true, 2700.0F);
     draw(gulls);
     EXPECT_EQ(scene.tick.gull_rng, gulls);
     ASSERT_EQ(scene.combat.fires.size(), 2U);
@@ -121,7 +121,7 @@ TEST(FireScenario, GreekFireBurnsAndFlamesDrawTheSecondGenerator) {
     scene.combat.fires.clear();
     scene.objects[other].ship->treasures.push_back(Treasure{10, 0, 0});
     std::size_t sounds = scene.tick.sound_events.size();
-    ignite_object(scene, other, greek_fire_kind, true, 2700.0F, game.data, sprites);
+    ignite_object(scene, other, greek_fire_kind, true, 2700.0F);
     EXPECT_TRUE(scene.combat.fires.empty());
     EXPECT_EQ(scene.tick.sound_events.size(), sounds);
     EXPECT_EQ(fire_anchor(3, 9), (PointXY{38.0F, 35.0F}));
