@@ -47,7 +47,7 @@ Fight fight(const test::SyntheticGame& game) {
     EXPECT_NE(greek, nullptr);
     greek->combat->weapons = {5, 5};
     // The order entry holds orders back before the second tick.
-    scene_tick(scene, 0.08F);
+    scene_tick(scene, 0.08F, game.data, sprites);
     EXPECT_EQ(apply_order(scene, {Order::Attack{1, 2}}, game.data, sprites), std::nullopt);
     EXPECT_EQ(object_by_id(scene.objects, 1)->ship->task, (Task{Task::Attack{2, std::nullopt}}));
     Fight out;
@@ -57,9 +57,9 @@ Fight fight(const test::SyntheticGame& game) {
         volley.owner = SidePair{1, 0};
         volley.target = 2;
         volley.attacker = 1;
-        engage_target(scene, volley);
-        land_shots(scene);
-        scene_tick(scene, 0.04F);
+        engage_target(scene, volley, game.data, sprites);
+        land_shots(scene, game.data, sprites);
+        scene_tick(scene, 0.04F, game.data, sprites);
     }
     out.sunk = object_by_id(scene.objects, 2) == nullptr;
     out.rng = scene.tick.rng;

@@ -254,7 +254,7 @@ TEST_F(BuildingFires, AFireArrowBurnsTheBuildingThroughToItsSmoke) {
     shot.flaming = true;
     shot.damage = 1.0F;
     shot.by = SidePair{1, 0};
-    land_shot(scene, shot, data());
+    land_shot(scene, shot, data(), sprites);
     EXPECT_FLOAT_EQ(scene.objects[i].combat->hull, 99.0F);
     ASSERT_EQ(scene.combat.building_fires.size(), 1U);
     EXPECT_EQ(scene.combat.building_fires[0].fire->x, 318);
@@ -262,7 +262,7 @@ TEST_F(BuildingFires, AFireArrowBurnsTheBuildingThroughToItsSmoke) {
     std::vector<std::pair<std::uint64_t, std::uint64_t>> shown;
     for (int step = 0; step < 20 && !scene.combat.building_fires.empty(); ++step) {
         scene.tick.ticks += 1;
-        step_building_fires(scene, data());
+        step_building_fires(scene, data(), sprites);
         if (scene.combat.building_fires.empty()) break;
         const SavedBuildingFire& e = scene.combat.building_fires[0];
         shown.emplace_back(e.fire ? e.fire->frame : 99, e.smoke ? e.smoke->frame : 99);
