@@ -125,6 +125,8 @@ void apply_view_events(SceneView& view, const Scene& scene, std::span<const View
             redraw_cells(view, scene, changed->cells, data, sprites);
         } else if (const auto* trail = std::get_if<ViewEvent::ShotTrail>(&event.value)) {
             if (view.graphic_trails) puff(view, trail->shot, data, sprites);
+        } else if (std::holds_alternative<ViewEvent::ScreenShake>(event.value)) {
+            view.screen_shake = 0.0F;
         }
         // Fires and sinkings are drawn from the scene's own tables; the
         // view keeps nothing of them yet.

@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -48,6 +49,8 @@ struct SceneView {
     std::vector<TrailPuff> trail_puffs;
     // Smoke pictures by sprite number; an empty list for one that is missing.
     std::map<std::uint8_t, std::vector<Frame>> trail_sprites;
+    // The screen shake the world view plays: on with its time.
+    std::optional<float> screen_shake;
 };
 
 // The view of a scene as it stands: a new mission's, or a restored game's
@@ -60,7 +63,7 @@ void follow_scene(SceneView& view, Scene& scene, const GameData& data, SpriteTab
 
 // The events in order: changed cells are drawn again (a picture that cannot
 // be redrawn keeps what it showed), shot trails leave puffs while trails
-// are on.
+// are on, a bolt starts the screen shake.
 void apply_view_events(SceneView& view, const Scene& scene, std::span<const ViewEvent> events,
                        const GameData& data, SpriteTables& sprites);
 

@@ -161,7 +161,7 @@ DataExpected<Scene> restore_scene(const GameData& data, SpriteTables& sprites,
 
     if (save.gull_rng) scene.tick.gull_rng = *save.gull_rng;
     restore_planks(scene, save);
-    restore_fires(scene, save, data, sprites);
+    restore_fires(scene, save);
 
     // The brain keeps its own saved difficulty.
     if (save.permits) scene.mission.permits = *save.permits;

@@ -100,11 +100,10 @@ void restore_planks(Scene& scene, const SaveGame& save) {
     }
 }
 
-void restore_fires(Scene& scene, const SaveGame& save, const GameData& data,
-                   SpriteTables& sprites) {
+void restore_fires(Scene& scene, const SaveGame& save) {
     scene.combat.fires.clear();
     for (const SavedFire& saved : save.fires) {
-        add_fire(scene, saved.ship, saved.size, data, sprites);
+        add_fire(scene, saved.ship, saved.size);
         auto& fires = scene.combat.fires;
         auto fire = std::find_if(fires.begin(), fires.end(),
                                  [&](const SavedFire& f) { return f.ship == saved.ship; });

@@ -21,7 +21,7 @@ void mark_hazard_cells(Scene& scene);
 void restore_amber_pictures(Scene& scene, const GameData& data, SpriteTables& sprites);
 void restore_flyers(Scene& scene, const GameData& data, SpriteTables& sprites);
 void restore_planks(Scene& scene, const SaveGame& save);
-void restore_fires(Scene& scene, const SaveGame& save, const GameData& data, SpriteTables& sprites);
+void restore_fires(Scene& scene, const SaveGame& save);
 void restore_battle_lists(Scene& scene, const Battle& battle);
 void restore_building_pictures(Scene& scene, const GameData& data, SpriteTables& sprites);
 

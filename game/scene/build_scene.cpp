@@ -98,6 +98,29 @@ void load_shared_sprites(Scene& scene, const GameData& data, SpriteTables& sprit
     }
 }
 
+SharedAnimation optional_shared(Expected<Animation> frames) {
+    return frames ? std::make_shared<const Animation>(std::move(*frames)) : nullptr;
+}
+
+void load_effect_sprites(Scene& scene, const GameData& data, SpriteTables& sprites) {
+    SharedSprites& s = scene.sprites;
+    for (std::size_t size = 0; size < s.fires.size(); ++size) {
+        s.fires[size] =
+            optional_shared(load_sprite(data, sprites, fmt::format("FIRE{}", size), false, 0, 1));
+        s.smokes[size] =
+            optional_shared(load_sprite(data, sprites, fmt::format("SMOKE{}", size), true, 38, 0));
+    }
+    for (std::size_t n = 0; n < s.fireball.size(); ++n)
+        s.fireball[n] =
+            optional_shared(load_animation(data, sprites, fmt::format("SLIGHT{}", n + 1)));
+    for (std::size_t n = 0; n < s.bolts.size(); ++n)
+        s.bolts[n] = optional_shared(load_animation(data, sprites, fmt::format("LTSPR_{}", n)));
+    s.eruption = optional_shared(load_animation(data, sprites, "VOLCANOERAPTION"));
+    s.ram_impact = optional_shared(load_animation(data, sprites, "BOMBH30"));
+    for (std::size_t n = 0; n < s.gorgon.size(); ++n)
+        s.gorgon[n] = optional_shared(load_animation(data, sprites, fmt::format("GORG{}", n)));
+}
+
 // The map record's side: records of two words or more whose word 1 is 1.
 std::optional<Side> record_side(const Object& object) {
     if (object.record.fields.size() < 2 || object.word(1) != 1) return std::nullopt;
@@ -562,6 +585,7 @@ DataExpected<Scene> build_scene(const GameData& data, SpriteTables& sprites,
 
     // Shared sprites, views and texts, the empty tables.
     load_shared_sprites(scene, data, sprites);
+    load_effect_sprites(scene, data, sprites);
     for (std::uint32_t i = 0; i < 20; ++i)
         scene.mission.views[i] = win_view(*archive, i / 4, i % 4);
     if (auto lines = description_lines(*archive))

@@ -54,6 +54,12 @@ constexpr bool is_settlement(std::uint32_t type) {
     return type == 50 || type == 51;
 }
 
+// The buildings a settlement serves, 52 to 62: all of a settlement's but the
+// settlement itself.
+constexpr bool is_outbuilding(std::uint32_t type) {
+    return type >= 52 && type <= 62;
+}
+
 // The small, medium and big fortresses.
 constexpr bool is_fortress(std::uint32_t type) {
     return type >= 52 && type <= 54;

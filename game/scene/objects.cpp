@@ -192,7 +192,7 @@ Expected<std::optional<Look>> look_of(const GameData& data, SpriteTables& sprite
         } else if (is_fortress(type)) {
             look = Look{std::move(look.frames), look.period, 5, 6, Placement::Offset, 4, 12, {}};
         } else if (is_type(type, BuildingType::Workshop) || is_type(type, BuildingType::Smithy) ||
-                   (type >= 60 && type <= 62)) {
+                   is_type(type, BuildingType::SageSchool) || is_temple(type)) {
             look = Look{std::move(look.frames), look.period, 5, 6, Placement::Offset, 4, 4, {}};
         } else if (is_waterside(type)) {
             look = Look{std::move(look.frames), look.period, 5, 6, Placement::Offset, 0, 7, {}};
@@ -546,7 +546,7 @@ Combatant make_combat(const Object& object) {
 Expected<void> add_flag(const GameData& data, SpriteTables& sprites, Object& object) {
     std::uint32_t nation = object.word(2);
     std::uint32_t type = *building_type(object);
-    if (nation >= 4 || type < 50 || type > 62) return {};
+    if (nation >= 4 || !is_settlement_building(type)) return {};
     auto composite =
         resolve_composite(data, sprites, fmt::format("FLAGSPR_{}{}", nation, object.word(3)));
     if (!composite) return std::unexpected(composite.error());

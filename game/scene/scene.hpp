@@ -177,6 +177,23 @@ struct SharedSprites {
     // "N_CLOUD", "OBL_BIG", "OBL_SM", "b_DARK", "b_FOG", "s_DARK", "s_FOG";
     // none when it failed.
     std::array<std::shared_ptr<const Image>, 7> overlays{};
+    // The effects the tick starts, so that it never reads the archive. Unlike
+    // the sets above, none when it failed: a set that loads empty still
+    // plays.
+    // By size: "FIRE0" to "FIRE3" and "SMOKE0" to "SMOKE3" (the tick makes
+    // sizes 0 to 2; only saved games name 3).
+    std::array<SharedAnimation, 4> fires{};
+    std::array<SharedAnimation, 4> smokes{};
+    // A fireball's states Appearing to Striking: "SLIGHT1" to "SLIGHT4".
+    std::array<SharedAnimation, 4> fireball{};
+    // "LTSPR_0" (the spell's strike), "LTSPR_1" and "LTSPR_2" (the storm's
+    // bolts).
+    std::array<SharedAnimation, 3> bolts{};
+    SharedAnimation eruption;
+    // "BOMBH30", the ram's blow: its length times the ram's impact.
+    SharedAnimation ram_impact;
+    // By gorgon state, "GORG0" to "GORG5".
+    std::array<SharedAnimation, 6> gorgon{};
 };
 
 // ---- The tables, by the subsystem that owns them ----
@@ -283,8 +300,6 @@ struct TickState {
     std::map<std::uint8_t, SharedAnimation> keyed_animations;
     std::map<ObjectId, Glint> glints;
     std::map<ObjectId, Flock> flocks;
-    // The screen shake the world view plays: on with its time.
-    std::optional<float> screen_shake;
     // The ruins and faded houses of the running fixed step that go at its end.
     std::vector<ObjectId> finished;
     SailLists sailed;

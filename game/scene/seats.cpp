@@ -68,6 +68,14 @@ void set_seats(Scene& scene, const std::vector<MissionDescriptor>& descriptors) 
     sides.human = first;
 }
 
+std::uint64_t owner_seat(const Scene& scene, std::optional<Side> owner) {
+    const auto& sides = scene.sides;
+    if (!owner || scene.is_human(owner)) return sides.acting_seat;
+    for (std::size_t seat = 0; seat < sides.seats.size(); ++seat)
+        if (side_of(sides.seats[seat].descriptor) == *owner) return seat;
+    return sides.acting_seat;
+}
+
 void swap_seat_state(Scene& scene, std::size_t index) {
     if (index >= scene.sides.seats.size()) return;
     Seat& seat = scene.sides.seats[index];

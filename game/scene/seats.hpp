@@ -5,6 +5,8 @@
 #include "game/scene/scene.hpp"
 
 #include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace saltmarch {
@@ -22,5 +24,10 @@ void view_seat(Scene& scene, std::size_t seat);
 void update_every_sight(Scene& scene);
 void play_as_side(Scene& scene, const MissionDescriptor& descriptor);
 void swap_seat_state(Scene& scene, std::size_t seat);
+// The seat whose player an object of `owner` answers: the acting seat for
+// its own side, else the first seat that plays the owner. During the ticks
+// the acting seat is 0, yet a ship or building speaks to its own player. A
+// side no seat plays keeps the acting seat.
+std::uint64_t owner_seat(const Scene& scene, std::optional<Side> owner);
 
 } // namespace saltmarch

@@ -44,7 +44,11 @@ struct ViewEvent {
         ObjectId ship = 0;
         bool operator==(const SinkingStarted&) const = default;
     };
-    std::variant<CellsChanged, ShotTrail, FireStarted, SinkingStarted> value;
+    // A bolt of the storm struck: the screen shakes.
+    struct ScreenShake {
+        bool operator==(const ScreenShake&) const = default;
+    };
+    std::variant<CellsChanged, ShotTrail, FireStarted, SinkingStarted, ScreenShake> value;
     bool operator==(const ViewEvent&) const = default;
 };
 

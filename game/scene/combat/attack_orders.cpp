@@ -23,7 +23,7 @@ bool fort_type_building(const Object& object) {
 
 bool fort_proper(const Object& object) {
     auto type = building_type(object);
-    return fort_type_building(object) && *type <= 54;
+    return fort_type_building(object) && is_fortress(*type);
 }
 
 bool working(const Scene& scene, ObjectId id) {

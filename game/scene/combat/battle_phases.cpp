@@ -313,8 +313,7 @@ void heal_forts(Scene& scene, float dt) {
     for (Object& object : scene.objects) {
         if (object.ship || !object.combat) continue;
         bool fort = std::holds_alternative<ObjectKind::Building>(object.kind.value)
-                        ? building_type(object).has_value() && *building_type(object) >= 52 &&
-                              *building_type(object) <= 54
+                        ? building_type(object).has_value() && is_fortress(*building_type(object))
                         : is_stronghold(object.kind.class_id);
         if (!fort) continue;
         std::optional<std::uint32_t> rate;

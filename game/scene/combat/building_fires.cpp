@@ -49,7 +49,7 @@ bool burning(const Scene& scene, ObjectId id) {
 } // namespace
 
 void set_building_alight(Scene& scene, std::size_t index, std::uint8_t kind, Pixel point,
-                         const GameData& data, SpriteTables& sprites) {
+                         const GameData& data) {
     const Object& o = scene.objects[index];
     if (!o.combat) return;
     const std::optional<MaskImage> mask = fire_mask(scene, o, data);
@@ -57,7 +57,7 @@ void set_building_alight(Scene& scene, std::size_t index, std::uint8_t kind, Pix
     const ObjectId id = o.id;
     if (next_object_random(scene, index) % (kind < 6 ? 5U : 3U) != 0) return;
     const auto size = static_cast<std::uint8_t>(kind >= 9 ? 2 : kind / 3);
-    const std::vector<Frame> frames = fire_frames(data, sprites, size);
+    const Animation& frames = fire_frames(scene, size);
     std::int64_t width = 0;
     if (!frames.empty() && !frames.front().empty() && frames.front().front().image)
         width = frames.front().front().image->width;

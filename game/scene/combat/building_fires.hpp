@@ -20,6 +20,6 @@ struct SpriteTables;
 // fire mask, a building not yet burning draws from its own generator and
 // may catch fire: size kind / 3 (2 from kind 9), "FIRE" of that size.
 void set_building_alight(Scene& scene, std::size_t index, std::uint8_t kind, Pixel point,
-                         const GameData& data, SpriteTables& sprites);
+                         const GameData& data);
 
 } // namespace saltmarch

@@ -40,7 +40,7 @@ std::int32_t clamp_i32(std::int64_t v) {
 
 } // namespace
 
-void step_burning_buildings(Scene& scene, const GameData& data, SpriteTables& sprites) {
+void step_burning_buildings(Scene& scene) {
     std::vector<ObjectId> burnable;
     for (const Object& object : scene.objects)
         if (std::holds_alternative<ObjectKind::Building>(object.kind.value) && object.combat)
@@ -52,12 +52,12 @@ void step_burning_buildings(Scene& scene, const GameData& data, SpriteTables& sp
     const std::uint32_t ticks = scene.tick.ticks;
     for (SavedBuildingFire& entry : fires) {
         if (entry.fire && advance(*entry.fire, ticks)) {
-            const std::vector<Frame> flames = fire_frames(data, sprites, entry.size);
+            const Animation& flames = fire_frames(scene, entry.size);
             const std::uint64_t count = flames.size();
             if (entry.fire->frame >= count) {
                 entry.fire.reset();
             } else if (entry.fire->frame + smoke_lead >= count && !entry.smoke) {
-                const std::vector<Frame> smoke = smoke_frames(data, sprites, entry.size);
+                const Animation& smoke = smoke_frames(scene, entry.size);
                 const auto [w, h] = first_size(flames);
                 const auto [sw, sh] = first_size(smoke);
                 // In 64 bits: a loaded fire may stand anywhere.
@@ -68,7 +68,7 @@ void step_burning_buildings(Scene& scene, const GameData& data, SpriteTables& sp
             }
         }
         if (entry.smoke && advance(*entry.smoke, ticks) &&
-            entry.smoke->frame >= smoke_frames(data, sprites, entry.size).size())
+            entry.smoke->frame >= smoke_frames(scene, entry.size).size())
             entry.smoke.reset();
     }
     std::erase_if(fires, [](const SavedBuildingFire& f) { return !f.fire && !f.smoke; });

@@ -17,7 +17,7 @@ struct SpriteTables;
 // The smoke starts this many frames before the fire's end.
 inline constexpr std::uint64_t smoke_lead = 14;
 
-void step_burning_buildings(Scene& scene, const GameData& data, SpriteTables& sprites);
+void step_burning_buildings(Scene& scene);
 
 // The burnt shape 1 to 19 of a layer-0 tile number; 0 for a tile that
 // leaves no mark.

@@ -1,6 +1,7 @@
 #include "game/scene/combat/capture.hpp"
 
 #include "game/scene/arms.hpp"
+#include "game/scene/building_type.hpp"
 #include "game/scene/combat/combat_ii.hpp"
 #include "game/scene/combat/damage.hpp"
 #include "game/scene/combat/damage_resolution.hpp"
@@ -58,7 +59,7 @@ void join_scripted_fleet(Scene& scene, ObjectId id, const Prize& prize) {
 void send_for_repair(Scene& scene, ObjectId id, Side side) {
     std::vector<ObjectId> docks;
     for (const Object& object : scene.objects)
-        if (building_type(object) == 59U &&
+        if (building_type(object) == type_number(BuildingType::Dock) &&
             std::holds_alternative<ObjectKind::Building>(object.kind.value) && object.owner == side)
             docks.push_back(object.id);
     if (docks.empty()) return;

@@ -25,11 +25,12 @@ Point centre(Cell cell) {
 
 // The animation of a state from Appearing to Striking ("SLIGHT" and its
 // number, 1 to 4); empty when it does not load or for any other state.
-std::vector<Frame> state_frames(const GameData& data, SpriteTables& sprites, FireballState state) {
-    if (state < FireballState::Appearing || state > FireballState::Striking) return {};
-    auto frames =
-        load_animation(data, sprites, "SLIGHT" + std::to_string(fireball_state_number(state)));
-    return frames ? std::move(*frames) : std::vector<Frame>{};
+const Animation& state_frames(const Scene& scene, FireballState state) {
+    static const Animation none;
+    if (state < FireballState::Appearing || state > FireballState::Striking) return none;
+    const std::size_t n = fireball_state_number(state) - std::size_t{1};
+    const auto& sets = scene.sprites.fireball;
+    return n < sets.size() && sets[n] ? *sets[n] : none;
 }
 
 bool victim_kind(const Object& object) {
@@ -67,13 +68,12 @@ void strike(Scene& scene, SavedFireball& ball, const std::vector<Frame>& strikin
     }
 }
 
-void play(Scene& scene, SavedFireball& ball, float dt, const GameData& data,
-          SpriteTables& sprites) {
+void play(Scene& scene, SavedFireball& ball, float dt) {
     ball.clock += dt;
     while (ball.clock >= step_seconds && ball.state != FireballState::Finished) {
         ball.clock -= step_seconds;
         ball.frame += 1;
-        std::vector<Frame> frames = state_frames(data, sprites, ball.state);
+        const Animation& frames = state_frames(scene, ball.state);
         if (ball.state == FireballState::Striking && ball.frame == 4) strike(scene, ball, frames);
         std::uint64_t n = std::max<std::uint64_t>(frames.size(), 1);
         if (ball.frame < n) continue;
@@ -147,12 +147,12 @@ float fireball_damage(std::size_t victims, std::uint32_t strikes, bool shielded)
     return shielded ? d * 0.2F : d;
 }
 
-void step_fireball_list(Scene& scene, float dt, const GameData& data, SpriteTables& sprites) {
+void step_fireball_list(Scene& scene, float dt, const GameData&, SpriteTables&) {
     // By index: a strike launches shots, never fireballs, but the list is
     // the scene's.
     for (std::size_t i = 0; i < scene.combat.fireballs.size(); ++i) {
         SavedFireball ball = scene.combat.fireballs[i];
-        play(scene, ball, dt, data, sprites);
+        play(scene, ball, dt);
         scene.combat.fireballs[i] = ball;
     }
     std::erase_if(scene.combat.fireballs,

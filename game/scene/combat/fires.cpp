@@ -34,16 +34,21 @@ const SavedFire* fire_of(const Scene& scene, ObjectId ship) {
     return nullptr;
 }
 
-} // namespace
-
-std::vector<Frame> fire_frames(const GameData& data, SpriteTables& sprites, std::uint32_t size) {
-    auto loaded = load_sprite(data, sprites, "FIRE" + std::to_string(size), false, 0, 1);
-    return loaded ? std::move(*loaded) : std::vector<Frame>{};
+const Animation& loaded_or_none(const SharedAnimation& set) {
+    static const Animation none;
+    return set ? *set : none;
 }
 
-std::vector<Frame> smoke_frames(const GameData& data, SpriteTables& sprites, std::uint32_t size) {
-    auto loaded = load_sprite(data, sprites, "SMOKE" + std::to_string(size), true, 38, 0);
-    return loaded ? std::move(*loaded) : std::vector<Frame>{};
+} // namespace
+
+const Animation& fire_frames(const Scene& scene, std::uint32_t size) {
+    const auto& fires = scene.sprites.fires;
+    return size < fires.size() ? loaded_or_none(fires[size]) : loaded_or_none(nullptr);
+}
+
+const Animation& smoke_frames(const Scene& scene, std::uint32_t size) {
+    const auto& smokes = scene.sprites.smokes;
+    return size < smokes.size() ? loaded_or_none(smokes[size]) : loaded_or_none(nullptr);
 }
 
 Point fire_anchor(std::uint32_t ship_class, std::uint8_t heading) {
@@ -52,15 +57,14 @@ Point fire_anchor(std::uint32_t ship_class, std::uint8_t heading) {
     return {static_cast<float>(x), static_cast<float>(y)};
 }
 
-void add_fire(Scene& scene, ObjectId ship, std::uint8_t size, const GameData& data,
-              SpriteTables& sprites) {
+void add_fire(Scene& scene, ObjectId ship, std::uint8_t size) {
     if (SavedFire* fire = fire_of(scene, ship)) {
-        std::uint64_t half = fire_frames(data, sprites, fire->size).size() / 2;
+        std::uint64_t half = fire_frames(scene, fire->size).size() / 2;
         fire->frame = std::max(fire->frame, half);
         return;
     }
     auto shown = static_cast<std::uint8_t>(std::min<std::uint8_t>(size, 2));
-    std::vector<Frame> frames = fire_frames(data, sprites, shown);
+    const Animation& frames = fire_frames(scene, shown);
     if (frames.empty()) return;
     scene.combat.fires.push_back(SavedFire{.ship = ship,
                                            .size = shown,
@@ -70,7 +74,7 @@ void add_fire(Scene& scene, ObjectId ship, std::uint8_t size, const GameData& da
 }
 
 void ignite_object(Scene& scene, std::size_t index, std::uint8_t shot_kind, bool flaming,
-                   float bonus, const GameData& data, SpriteTables& sprites) {
+                   float bonus) {
     const Object& object = scene.objects[index];
     if (!object.ship) return;
     const auto& treasures = object.ship->treasures;
@@ -80,7 +84,7 @@ void ignite_object(Scene& scene, std::size_t index, std::uint8_t shot_kind, bool
     ObjectId id = object.id;
     Point at{object.x, object.y};
     if (shot_kind == greek_fire_kind) {
-        add_fire(scene, id, 3, data, sprites);
+        add_fire(scene, id, 3);
     } else {
         if (!flaming) return;
         std::int32_t c = 0;
@@ -95,16 +99,16 @@ void ignite_object(Scene& scene, std::size_t index, std::uint8_t shot_kind, bool
         if (chance < static_cast<std::int64_t>(r)) return;
         const SavedFire* burning = fire_of(scene, id);
         std::uint8_t size = burning != nullptr ? std::min<std::uint8_t>(burning->size + 1, 2) : 0;
-        add_fire(scene, id, size, data, sprites);
+        add_fire(scene, id, size);
     }
     queue_sound(scene, "firee1", at);
 }
 
-std::optional<FireSprite> fire_sprites(const Scene& scene, const Object& object, std::uint64_t time,
-                                       const GameData& data, SpriteTables& sprites) {
+std::optional<FireSprite> fire_sprites(const Scene& scene, const Object& object,
+                                       std::uint64_t time) {
     const SavedFire* fire = fire_of(scene, object.id);
     if (fire == nullptr || !object.ship) return std::nullopt;
-    std::vector<Frame> frames = fire_frames(data, sprites, fire->size);
+    const Animation& frames = fire_frames(scene, fire->size);
     if (frames.empty()) return std::nullopt;
     const Frame& flame = frames[fire->frame % frames.size()];
     if (flame.empty() || !flame.front().image) return std::nullopt;

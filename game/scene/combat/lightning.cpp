@@ -152,18 +152,18 @@ std::optional<std::uint8_t> ground_value(const Scene& scene, Cell c) {
     return m.sea[i];
 }
 
-void show_bolt(Scene& scene, Point point, std::uint8_t ground, const GameData& data,
-               SpriteTables& sprites) {
+void show_bolt(Scene& scene, Point point, std::uint8_t ground) {
     queue_sound(scene, "molniya2", point);
-    scene.tick.screen_shake = 0.0F;
-    const std::string name = (ground & 1U) != 0 ? "LTSPR_1" : "LTSPR_2";
-    auto frames = load_animation(data, sprites, name);
+    scene.tick.view_events.push_back({ViewEvent::ScreenShake{}});
+    const std::size_t bolt = (ground & 1U) != 0 ? 1 : 2;
+    const std::string_view name = bolt == 1 ? "LTSPR_1" : "LTSPR_2";
+    const SharedAnimation& frames = scene.sprites.bolts[bolt];
     if (!frames) {
-        std::cerr << "could not load effect " << name << ": " << frames.error().display() << "\n";
+        std::cerr << "could not load effect " << name << "\n";
         return;
     }
     if (frames->empty()) return;
-    add_effect_animation(scene, std::move(*frames), point, std::nullopt, effect_period(name),
+    add_effect_animation(scene, *frames, point, std::nullopt, effect_period(name),
                          EffectMode::Untimed, {1, 1015});
 }
 
@@ -349,7 +349,7 @@ void step_lightning_bolts(Scene& scene, float dt, const GameData& data, SpriteTa
     }
     count_down_lightning(scene.combat, dt);
     for (const auto& [point, ground] : shown)
-        show_bolt(scene, point, ground, data, sprites);
+        show_bolt(scene, point, ground);
     for (const DueBolt& bolt : due_lightning(scene.combat))
         land_bolt(scene, bolt, data, sprites);
 }

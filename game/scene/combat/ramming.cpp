@@ -148,17 +148,16 @@ std::uint8_t heading_of(const Ship& s) {
 
 // The impact: the picture and sound at the bow, both ships stop, and the
 // target starts to rock.
-void strike(Scene& scene, std::size_t index, std::size_t target, const GameData& data,
-            SpriteTables& sprites) {
+void strike(Scene& scene, std::size_t index, std::size_t target) {
     Object& o = scene.objects[index];
     const Object& t = scene.objects[target];
     if (o.ship->kind == fire_rammer)
         launch_lobbed_shot(scene, 18, 0, {o.x, o.y}, {t.x, t.y}, false);
     const Point bow = bow_point(scene.objects[index]);
     queue_sound(scene, "109", bow);
-    const std::string impact = "BOMBH30";
-    auto frames = load_animation(data, sprites, impact);
-    std::vector<Frame> pictures = frames ? std::move(*frames) : std::vector<Frame>{};
+    const std::string_view impact = "BOMBH30";
+    std::vector<Frame> pictures =
+        scene.sprites.ram_impact ? *scene.sprites.ram_impact : std::vector<Frame>{};
     const auto count = static_cast<std::uint32_t>(pictures.size());
     const std::optional<Side> owner = scene.objects[index].owner;
     if (!pictures.empty())
@@ -243,7 +242,7 @@ void end_back(Scene& scene, std::size_t index) {
 }
 
 // Once a tick: aims, tests the bow and strikes.
-void charge(Scene& scene, std::size_t index, const GameData& data, SpriteTables& sprites) {
+void charge(Scene& scene, std::size_t index) {
     Object& o = scene.objects[index];
     Ship& s = *o.ship;
     const RamRun run = *s.ram_run;
@@ -288,7 +287,7 @@ void charge(Scene& scene, std::size_t index, const GameData& data, SpriteTables&
             return;
         }
     }
-    strike(scene, index, *t, data, sprites);
+    strike(scene, index, *t);
 }
 
 // One sub-step of Impact or Back; false once the run has ended.
@@ -392,7 +391,7 @@ void step_ram_runs(Scene& scene, float dt, const GameData& data, SpriteTables& s
         // The charge is judged once a tick; the impact's sub-steps count from
         // the next tick's time.
         if (scene.objects[*index].ship->ram_run->stage == RamStage::Charge) {
-            charge(scene, *index, data, sprites);
+            charge(scene, *index);
             continue;
         }
         scene.objects[*index].ship->ram_run->clock += dt;

@@ -257,7 +257,7 @@ std::uint32_t fifteenths(float damage) {
 void damage_hit(Scene& scene, std::size_t index, const SavedShot& shot, const GameData& data,
                 SpriteTables& sprites) {
     const ObjectId id = scene.objects[index].id;
-    ignite_object(scene, index, shot.letter, shot.flaming, shot.damage, data, sprites);
+    ignite_object(scene, index, shot.letter, shot.flaming, shot.damage);
     auto found = find_object(scene.objects, id);
     if (!found) return;
     const Object& o = scene.objects[*found];
@@ -430,9 +430,9 @@ void land_shot(Scene& scene, SavedShot shot, const GameData& data, SpriteTables&
     index = find_object(scene.objects, id);
     if (!index || !shot.flaming || shot.letter < 3) return;
     if (!fire_prone(scene, scene.objects[*index])) return;
-    const Pixel point{saturating_floor<std::int32_t>(shot.to.x),
-                        saturating_floor<std::int32_t>(shot.to.y)};
-    set_building_alight(scene, *index, shot.letter, point, data, sprites);
+    const Pixel point{saturating_floor<std::int32_t>(shot.to.first),
+                        saturating_floor<std::int32_t>(shot.to.second)};
+    set_building_alight(scene, *index, shot.letter, point, data);
 }
 
 void step_shot_impacts(Scene& scene, const TickCall&, const GameData& data, SpriteTables& sprites) {

@@ -35,7 +35,7 @@ void temple_ack(Scene& scene, std::optional<std::size_t> index) {
     const Object& temple = scene.objects[*index];
     std::uint32_t nation = std::min<std::uint32_t>(temple.owner ? temple.owner->nation : 0, 3);
     if (nation != 1 && nation != 3) return;
-    queue_answer(scene, temple_voices, Point{temple.x, temple.y});
+    queue_answer(scene, temple_voices, Point{temple.x, temple.y}, temple.owner);
 }
 
 Cell cell_at(std::int32_t cx, std::int32_t cy) {
@@ -121,7 +121,7 @@ Refusal order_cast_area(Scene& scene, SpellKind spell, std::int32_t cx, std::int
     case 6:
         if (Refusal refused = temple_pay_spell(scene, kind)) return refused;
         add_sight_point(scene, cx, cy);
-        if (kind == 6) lightning_strike(scene, cell_at(cx, cy), scene.human_side(), data, sprites);
+        if (kind == 6) lightning_strike(scene, cell_at(cx, cy), scene.human_side());
         return std::nullopt;
     case 7:
         if (Refusal taken = check_sea_target(scene, 7, cell_at(cx, cy), scene.human_side()))

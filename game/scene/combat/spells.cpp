@@ -216,8 +216,8 @@ Refusal cast_spell(Scene& scene, const SpellCharges& charges, std::optional<Side
         add_sight_point(scene, cell.x, cell.y);
         break;
     case 6:
-        add_sight_point(scene, cell.x, cell.y);
-        lightning_strike(scene, cell, owner, data, sprites);
+        add_sight_point(scene, cell.first, cell.second);
+        lightning_strike(scene, cell, owner);
         break;
     case 7:
         add_sight_point(scene, cell.x, cell.y);
@@ -453,15 +453,14 @@ Refusal summon_hazard(Scene& scene, std::uint32_t kind, Cell cell, std::optional
     return std::nullopt;
 }
 
-void lightning_strike(Scene& scene, Cell cell, std::optional<Side> owner,
-                      const GameData& data, SpriteTables& sprites) {
+void lightning_strike(Scene& scene, Cell cell, std::optional<Side> owner) {
     Point centre = centre_of(cell);
     queue_sound(scene, "flash", centre);
-    auto frames = load_animation(data, sprites, "LTSPR_0");
-    if (!frames) {
-        std::cerr << "could not load effect LTSPR_0: " << frames.error().display() << "\n";
+    if (const SharedAnimation& strike = scene.sprites.bolts[0]; !strike) {
+        std::cerr << "could not load effect LTSPR_0\n";
     } else {
-        for (Frame& frame : *frames) {
+        Animation frames = *strike;
+        for (Frame& frame : frames) {
             for (FramePart& part : frame) {
                 std::int32_t w = part.image ? static_cast<std::int32_t>(part.image->width) : 0;
                 std::int32_t h = part.image ? static_cast<std::int32_t>(part.image->height) : 0;
@@ -469,7 +468,7 @@ void lightning_strike(Scene& scene, Cell cell, std::optional<Side> owner,
                 part.dy = h / 2 - 513;
             }
         }
-        add_effect_animation(scene, std::move(*frames), centre, std::nullopt, 80.0F,
+        add_effect_animation(scene, std::move(frames), centre, std::nullopt, 80.0F,
                              EffectMode::Once, {0, 1005});
     }
     float strength = 1.68F;

@@ -80,8 +80,7 @@ std::uint64_t cell_distance(Cell a, Cell b);
 Refusal summon_hazard(Scene& scene, std::uint32_t kind, Cell cell, std::optional<Side> owner,
                       std::optional<std::uint32_t> random, const GameData& data,
                       SpriteTables& sprites);
-void lightning_strike(Scene& scene, Cell cell, std::optional<Side> owner,
-                      const GameData& data, SpriteTables& sprites);
+void lightning_strike(Scene& scene, Cell cell, std::optional<Side> owner);
 void protect_object(Scene& scene, std::uint32_t kind, std::size_t index, const GameData& data,
                     SpriteTables& sprites);
 

@@ -197,7 +197,7 @@ void cast_at_cell(Scene& scene, std::uint32_t spell, Cell cell, std::optional<Si
             std::cerr << "a brain's spell failed: " << *failed << "\n";
         return;
     case 6:
-        lightning_strike(scene, cell, caster, data, sprites);
+        lightning_strike(scene, cell, caster);
         return;
     case 7:
         cast_fireball(scene, cell, caster, data, sprites);

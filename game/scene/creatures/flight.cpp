@@ -427,8 +427,8 @@ bool flyer_pick_attack(Scene& scene, std::size_t index, std::uint32_t type) {
             std::uint32_t t = prey.kind.class_id;
             if (phantom(prey) && (prey.ship || is_settlement_building(t))) continue;
             Flyer& f = scene.combat.flyers[index];
-            bool kind_building =
-                std::holds_alternative<ObjectKind::Building>(prey.kind.value) && t >= 50 && t <= 54;
+            bool kind_building = std::holds_alternative<ObjectKind::Building>(prey.kind.value) &&
+                                 (is_settlement(t) || is_fortress(t));
             if (f.forced && *f.forced == prey.id) {
                 f.sub = prey.id.value;
                 f.e4 = direction_of(d);
@@ -528,7 +528,8 @@ void flyer_attack(Scene& scene, std::size_t index, std::uint32_t type, ObjectId 
     const Object& prey = scene.objects[*at];
     ShotSpec fired{};
     std::uint32_t t = prey.kind.class_id;
-    if (std::holds_alternative<ObjectKind::Building>(prey.kind.value) && t >= 50 && t <= 54) {
+    if (std::holds_alternative<ObjectKind::Building>(prey.kind.value) &&
+        (is_settlement(t) || is_fortress(t))) {
         bool shielded = is_settlement(t) && prey.combat && prey.combat->protect_weapons > 0.0F;
         fired.damage = shielded ? 288.0F : 1440.0F;
         Pixel aim = impact_point(scene, *at, true);

@@ -66,15 +66,14 @@ void frame_step(Gorgon& g, std::uint32_t now, bool ignore_cut) {
     }
 }
 
-void restart(Scene& scene, ObjectId id, std::uint32_t delay, const GameData& data,
-             SpriteTables& sprites) {
+void restart(Scene& scene, ObjectId id, std::uint32_t delay) {
     Gorgon* g = record_of(scene, id);
     if (g == nullptr) return;
     g->clock.last = 0;
     g->clock.delay = delay;
     g->clock.frame = 0;
     g->clock.drawn = 0;
-    gorgon_sprite(scene, id, data, sprites);
+    gorgon_sprite(scene, id);
     const Object* o = object_by_id(scene.objects, id);
     g->clock.end = static_cast<std::int32_t>(o != nullptr ? o->frames.size() : 0) - 1;
     frame_step(*g, scene.tick.ticks, g->state == GorgonState::Dying);
@@ -203,13 +202,13 @@ std::optional<GorgonBase> setup_gorgon(Scene& scene, std::size_t index) {
     return GorgonBase{area, cell};
 }
 
-void gorgon_sprite(Scene& scene, ObjectId id, const GameData& data, SpriteTables& sprites) {
+void gorgon_sprite(Scene& scene, ObjectId id) {
     Gorgon* g = record_of(scene, id);
     Object* o = object_by_id(scene.objects, id);
     if (g == nullptr || o == nullptr || !g->picture || g->loaded_for == g->state) return;
-    auto frames =
-        load_animation(data, sprites, fmt::format("GORG{}", static_cast<unsigned>(g->state)));
-    if (frames) o->frames = std::move(*frames);
+    const auto state = static_cast<std::size_t>(g->state);
+    const auto& sets = scene.sprites.gorgon;
+    if (state < sets.size() && sets[state]) o->frames = *sets[state];
     g->loaded_for = g->state;
 }
 
@@ -228,8 +227,8 @@ void gorgon_set_state(Scene& scene, ObjectId id, GorgonState state, const GameDa
     case GorgonState::Rising:
         g->state = GorgonState::Rising;
         g->picture = true;
-        restart(scene, id, 1, data, sprites);
-        sound_at(scene, "apmed3", at.x, at.y);
+        restart(scene, id, 1);
+        sound_at(scene, "apmed3", at.first, at.second);
         g->wanted = 1;
         return;
     case GorgonState::Gazing:
@@ -240,17 +239,17 @@ void gorgon_set_state(Scene& scene, ObjectId id, GorgonState state, const GameDa
             return;
         }
         g->wanted = 1 + static_cast<std::int32_t>(draw(g->rng) % 3);
-        restart(scene, id, 1, data, sprites);
-        hold_treasures(scene, id, g->cell.x, g->cell.y);
+        restart(scene, id, 1);
+        hold_treasures(scene, id, g->cell.first, g->cell.second);
         return;
     case GorgonState::Settling:
         g->state = GorgonState::Settling;
-        restart(scene, id, 1, data, sprites);
+        restart(scene, id, 1);
         g->wanted = 1;
         return;
     case GorgonState::Dying:
         g->state = GorgonState::Dying;
-        restart(scene, id, 3, data, sprites);
+        restart(scene, id, 3);
         g->wanted = 1;
         g->cut = false;
         sound_at(scene, "deamons", at.x, at.y);
@@ -270,7 +269,7 @@ void gorgon_step(Scene& scene, ObjectId id, const GameData& data, SpriteTables& 
     if (record_of(scene, id) == nullptr) return;
     auto at = find_object(scene.objects, id);
     if (!at) return;
-    gorgon_sprite(scene, id, data, sprites);
+    gorgon_sprite(scene, id);
     Gorgon& g = *record_of(scene, id);
     const std::uint32_t now = scene.tick.ticks;
     switch (g.state) {

@@ -32,7 +32,7 @@ std::optional<GorgonBase> setup_gorgon(Scene& scene, std::size_t index);
 void gorgon_step(Scene& scene, ObjectId id, const GameData& data, SpriteTables& sprites);
 void gorgon_set_state(Scene& scene, ObjectId id, GorgonState state, const GameData& data,
                       SpriteTables& sprites);
-void gorgon_sprite(Scene& scene, ObjectId id, const GameData& data, SpriteTables& sprites);
+void gorgon_sprite(Scene& scene, ObjectId id);
 // The objects struck by a gaze, in strike order: by cell, column first.
 std::vector<RectTarget> gaze_targets(const Scene& scene, Cell cell, std::int32_t loops);
 std::vector<ObjectId> gorgon_targets(const std::vector<RectTarget>& entries,

@@ -125,17 +125,15 @@ OneShot* eruption_picture(Scene& scene, ObjectId id) {
     return nullptr;
 }
 
-void effects(Scene& scene, ObjectId id, Volcano& v, const Flags& flags, const GameData& data,
-             SpriteTables& sprites) {
+void effects(Scene& scene, ObjectId id, Volcano& v, const Flags& flags) {
     const Object* o = object_by_id(scene.objects, id);
     if (o == nullptr) return;
     if (flags.rumble) scene.tick.sound_events.push_back({"shum2", o->x, o->y});
     constexpr float forever = std::numeric_limits<float>::max();
     if (v.erupting) {
         if (eruption_picture(scene, id) == nullptr) {
-            auto frames = load_animation(data, sprites, "VOLCANOERAPTION");
-            if (frames) {
-                OneShot shot{.frames = std::move(*frames), .at = {o->x, o->y}};
+            if (const SharedAnimation& frames = scene.sprites.eruption) {
+                OneShot shot{.frames = *frames, .at = {o->x, o->y}};
                 shot.mode = EffectMode::Timed;
                 shot.duration = forever;
                 shot.period = frame_ms;
@@ -184,7 +182,7 @@ float volcano_volley_time(std::uint32_t level, std::uint32_t r21) {
     return 0.04F * static_cast<float>((r21 * (50 - 5 * level)) % 65536 / 100);
 }
 
-void step_volcano_records(Scene& scene, float dt, const GameData& data, SpriteTables& sprites) {
+void step_volcano_records(Scene& scene, float dt) {
     std::vector<std::pair<ObjectId, std::uint32_t>> lava;
     for (const Object& o : scene.objects)
         if (std::holds_alternative<ObjectKind::Lava>(o.kind.value))
@@ -222,7 +220,7 @@ void step_volcano_records(Scene& scene, float dt, const GameData& data, SpriteTa
                 flags.rumble = true;
             }
         }
-        effects(scene, id, v, flags, data, sprites);
+        effects(scene, id, v, flags);
     }
 }
 

@@ -25,6 +25,6 @@ float volcano_eruption(std::uint32_t level, std::uint32_t r21);
 float volcano_volley_time(std::uint32_t level, std::uint32_t r21);
 
 // The tick's volcano phase, with the call's dt.
-void step_volcano_records(Scene& scene, float dt, const GameData& data, SpriteTables& sprites);
+void step_volcano_records(Scene& scene, float dt);
 
 } // namespace saltmarch

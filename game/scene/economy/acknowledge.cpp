@@ -3,6 +3,7 @@
 #include "game/scene/economy/settlements.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/rng.hpp"
+#include "game/scene/seats.hpp"
 
 #include <algorithm>
 #include <array>
@@ -35,20 +36,22 @@ std::span<const std::string_view> ack_names(AckList list, std::uint32_t nation) 
     return {};
 }
 
-void queue_acknowledgement(Scene& scene, std::span<const std::string_view> names, Point at) {
+void queue_acknowledgement(Scene& scene, std::span<const std::string_view> names, Point at,
+                           std::optional<Side> owner) {
     if (names.empty()) return;
     std::size_t pick = 0;
     if (names.size() > 1)
         pick = draw_below(scene.tick.gull_rng, static_cast<std::uint32_t>(names.size()));
-    // The acting seat's player's own: the other machines do not play it.
+    // The owner's player's own: the other machines do not play it.
+    auto [x, y] = at;
     scene.tick.sound_events.push_back(
-        SoundEvent{std::string(names[pick]), at.x, at.y, scene.sides.acting_seat});
+        SoundEvent{std::string(names[pick]), x, y, owner_seat(scene, owner)});
 }
 
 void building_ack_sound(Scene& scene, ObjectId id, AckList list) {
     const Object* o = object_by_id(scene.objects, id);
     if (o == nullptr || !o->owner) return;
-    queue_acknowledgement(scene, ack_names(list, o->owner->nation), {o->x, o->y});
+    queue_acknowledgement(scene, ack_names(list, o->owner->first), {o->x, o->y}, o->owner);
 }
 
 void settlement_ack_sound(Scene& scene, ObjectId id) {
@@ -56,7 +59,8 @@ void settlement_ack_sound(Scene& scene, ObjectId id) {
     if (o == nullptr || !is_settlement_object(*o) || !o->owner || !scene.is_human(o->owner)) return;
     const auto& sold = scene.economy.sold;
     if (std::find(sold.begin(), sold.end(), id) != sold.end()) return;
-    queue_acknowledgement(scene, ack_names(AckList::Settlement, o->owner->nation), {o->x, o->y});
+    queue_acknowledgement(scene, ack_names(AckList::Settlement, o->owner->first), {o->x, o->y},
+                          o->owner);
 }
 
 } // namespace saltmarch

@@ -14,8 +14,10 @@ enum class AckList : std::uint8_t { Settlement, Workshop, SageSchool };
 // The list for the nation (capped at 3); empty for nations 0 and 2.
 std::span<const std::string_view> ack_names(AckList list, std::uint32_t nation);
 
-// One name of the list at the point: a draw only when there is a choice.
-void queue_acknowledgement(Scene& scene, std::span<const std::string_view> names, Point at);
+// One name of the list at the point: a draw only when there is a choice. It
+// plays for the player of `owner` alone.
+void queue_acknowledgement(Scene& scene, std::span<const std::string_view> names, Point at,
+                           std::optional<Side> owner);
 
 // The acknowledgement of a building from a list, for its owner's nation.
 void building_ack_sound(Scene& scene, ObjectId id, AckList list);

@@ -1,5 +1,6 @@
 #include "game/scene/economy/arming.hpp"
 
+#include "game/scene/building_type.hpp"
 #include "game/scene/economy/stock.hpp"
 #include "game/scene/economy/tables.hpp"
 #include "game/scene/economy/training.hpp"
@@ -132,7 +133,7 @@ bool fort_item_makeable(const Scene& scene, std::optional<ObjectId> settlement, 
 
 FortStockArming fort_arming_from_stock(Scene& scene, bool take, ObjectId settlement,
                                        std::optional<Side> side, std::uint32_t fort_type) {
-    if (fort_type < 52 || fort_type > 54) return {};
+    if (!is_fortress(fort_type)) return {};
     FortLists lists = fort_lists(fort_type);
     std::uint32_t room = 3 * fort_type - 152;
     Stock stock = take ? settlement_stock(scene, settlement) : Stock{};

@@ -70,7 +70,7 @@ void rearm_fort(Scene& scene, Object& fort, std::uint32_t type) {
 
 std::uint32_t repair_price_per_percent(const Object& object) {
     std::optional<std::uint32_t> type = building_kind_of(object);
-    if (!type || *type < 50 || *type > 62) return 0;
+    if (!type || !is_settlement_building(*type)) return 0;
     return price_per_percent[*type - 50];
 }
 

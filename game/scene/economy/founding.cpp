@@ -169,7 +169,7 @@ std::optional<LandingCells> landing_cell_for_site(const Scene& scene, std::size_
         }
         return best;
     }
-    if (class_id != 50) return std::nullopt;
+    if (!is_type(class_id, BuildingType::Settlement)) return std::nullopt;
     const std::int64_t half = std::int64_t{scene.width()} / 2;
     for (const LandingRow& row : settlement_landings) {
         std::int64_t wx = std::int64_t{cx} + row.water.x;
@@ -192,7 +192,7 @@ Refusal order_found(Scene& scene, ObjectId ship, std::int32_t cx, std::int32_t c
     auto index = find_object(scene.objects, ship);
     if (!index) return refuse(texts::no_such_ship);
     if (!scene.objects[*index].ship) return refuse("Only ships can found settlements");
-    if (class_id != 50 && !is_fortress(class_id))
+    if (!is_type(class_id, BuildingType::Settlement) && !is_fortress(class_id))
         return refuse("Ships found settlements and forts");
     // The expedition sails to its site: only the site itself is tested here.
     SiteVerdict site = site_rules(scene, class_id, cx, cy, true);
@@ -228,11 +228,12 @@ void complete_founding(Scene& scene, const LandingJob& job, const GameData& data
         return;
     }
     const std::uint32_t c = job.class_id;
-    if (c != 50 && !is_fortress(c)) return;
-    if (cell_taken(scene, job.site.x, job.site.y)) return;
+    const bool settlement = is_type(c, BuildingType::Settlement);
+    if (!settlement && !is_fortress(c)) return;
+    if (cell_taken(scene, job.site.first, job.site.second)) return;
     const std::uint32_t price = building_price(c);
     const bool is_seated = seated(scene, job.side);
-    const bool free = c == 50 && !is_seated;
+    const bool free = settlement && !is_seated;
     if (!free && amber_held(scene, job.side) < price) return;
     std::vector<std::uint32_t> words(66, 0);
     words[0] = c;
@@ -243,7 +244,7 @@ void complete_founding(Scene& scene, const LandingJob& job, const GameData& data
     words[5] = static_cast<std::uint32_t>(job.site.x);
     words[6] = static_cast<std::uint32_t>(job.site.y);
     words[7] = 100;
-    if (c != 50) words[8] = 255;
+    if (!settlement) words[8] = 255;
     ObjectId id = 1;
     for (const Object& o : scene.objects)
         id = std::max(id, id_after(o.id));
@@ -257,7 +258,7 @@ void complete_founding(Scene& scene, const LandingJob& job, const GameData& data
     } else {
         take(amber_of(scene, job.side), price);
     }
-    if (c != 50 && !is_seated) {
+    if (!settlement && !is_seated) {
         FortArming arming = unseated_fort_arming(c);
         ArmsConditions lists{};
         std::uint32_t used = 0;

@@ -180,7 +180,7 @@ void building_completed(Scene& scene, GatherZone& zone, const Notice& notice) {
             const Object* p = object_by_id(scene.objects, id);
             if (p == nullptr || id == b->id) continue;
             const auto* pb = std::get_if<ObjectKind::Building>(&p->kind.value);
-            if (pb == nullptr || pb->type != 57) continue;
+            if (pb == nullptr || !is_type(pb->type, BuildingType::Port)) continue;
             if (cell_distance(p->cell, cell) <= 21 && ships_based_at(scene, zone.owner, id) > 2) {
                 again = true;
                 break;

@@ -57,7 +57,8 @@ void announce(Scene& scene, ObjectId id, std::uint32_t stage, const GameData& da
     if (object->combat) object->combat->hull = object->combat->max_hull;
     reload_building_frames(scene.objects, id, data, sprites);
     object = object_by_id(scene.objects, id);
-    if (is_building_of(*object, 50) || is_building_of(*object, 58)) {
+    if (is_building_of(*object, BuildingType::Settlement) ||
+        is_building_of(*object, BuildingType::Shipyard)) {
         auto n = static_cast<std::uint32_t>(object->frames.size());
         Construction standing;
         standing.site = id;
@@ -65,7 +66,7 @@ void announce(Scene& scene, ObjectId id, std::uint32_t stage, const GameData& da
         standing.frames = n;
         scene.economy.standing_frames[id] = standing;
     }
-    if (is_building_of(*object, 57) && object->built && object->owner) {
+    if (is_building_of(*object, BuildingType::Port) && object->built && object->owner) {
         std::uint32_t cell = wrapping_add(
             wrapping_mul(scene.width(), static_cast<std::uint32_t>(object->cell.y)),
             static_cast<std::uint32_t>(object->cell.x));
@@ -74,8 +75,8 @@ void announce(Scene& scene, ObjectId id, std::uint32_t stage, const GameData& da
                 zone.notices.push_back(Notice{notice::building_done, scene.tick.ticks, id, cell});
     }
     if (scene.is_human(object->owner))
-        queue_acknowledgement(scene, completion_sounds_of(object->owner->nation),
-                              {object->x, object->y});
+        queue_acknowledgement(scene, completion_sounds_of(object->owner->first),
+                              {object->x, object->y}, object->owner);
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "game/scene/objects.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/rng.hpp"
+#include "game/scene/seats.hpp"
 #include "game/scene/sprites.hpp"
 
 #include <fmt/format.h>
@@ -134,7 +135,7 @@ Refusal start_ship(Scene& scene, ObjectId yard_id, std::uint8_t ship_class, bool
     if (pay && scene.is_human(owner) && (owner.nation == 1 || owner.nation == 3)) {
         std::uint32_t voice = draw_below(scene.tick.gull_rng, 3);
         scene.tick.sound_events.push_back(
-            SoundEvent{std::string(yard_voices[voice]), yard.x, yard.y});
+            SoundEvent{std::string(yard_voices[voice]), yard.x, yard.y, owner_seat(scene, owner)});
     }
     return std::nullopt;
 }

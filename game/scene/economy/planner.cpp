@@ -228,7 +228,7 @@ std::vector<SiteCandidate> building_candidates(const Scene& scene, ObjectId sett
             const std::uint32_t type = *type_of(o);
             const bool own = o.owner == town.owner &&
                              ((o.id == settlement && is_settlement(type)) ||
-                              (type >= 52 && type <= 62 && settlement_of(scene, b) == settlement));
+                              (is_outbuilding(type) && settlement_of(scene, b) == settlement));
             g.cls[i] = own ? own_cell : foreign_cell;
         }
     for (std::size_t i = 0; i < scene.objects.size(); ++i) {
@@ -242,8 +242,8 @@ std::vector<SiteCandidate> building_candidates(const Scene& scene, ObjectId sett
     if (g.labels.size() < n || !g.on(town.cell.x, town.cell.y)) return {};
     const std::int32_t region = g.labels[g.at(town.cell.x, town.cell.y)];
     if (region == 0) return {};
-    const bool fort = kind >= 52 && kind <= 54;
-    const bool moorage = kind >= 57 && kind <= 59;
+    const bool fort = is_fortress(kind);
+    const bool moorage = is_waterside(kind);
     std::vector<std::uint8_t> visited(n, 0);
     std::vector<SiteCandidate> candidates;
     auto standing = [&](Cell c) -> std::optional<std::uint32_t> {

@@ -154,9 +154,12 @@ RequestResult upgrade_request(Scene& scene, ObjectId site, Side side, const Orde
     if (value == 50) {
         if (request.state == JobState::UnderWay) {
             if (place == nullptr) return {9};
-            return {is_building_of(*place, 51) && !under_construction(scene, site) ? 0U : 4U};
+            return {is_building_of(*place, BuildingType::Town) && !under_construction(scene, site)
+                        ? 0U
+                        : 4U};
         }
-        if (place != nullptr && is_building_of(*place, 51) && request.once) return {0};
+        if (place != nullptr && is_building_of(*place, BuildingType::Town) && request.once)
+            return {0};
         if (amber_of(scene, side) < 500) return {7};
         scene.orders.outbox.push_back(Order{Order::Upgrade{site}});
         return {2};
@@ -235,9 +238,10 @@ RequestResult build_request(Scene& scene, ObjectId site, Side side, const OrderS
         count += static_cast<std::uint32_t>(near_buildings(scene, site, side, 59).size());
     if (request.state == JobState::UnderWay) return {request.before < count ? 0U : 4U, 0, count};
     if (count > 0 && request.once) return {0, 0, count};
-    if (is_type(type, BuildingType::BigFortress) || (type >= 60 && type <= 62)) {
+    if (is_type(type, BuildingType::BigFortress) || is_type(type, BuildingType::SageSchool) ||
+        is_temple(type)) {
         const Object* place = object_by_id(scene.objects, site);
-        if (place == nullptr || !is_building_of(*place, 51)) return {4, 0, count};
+        if (place == nullptr || !is_building_of(*place, BuildingType::Town)) return {4, 0, count};
     }
     if (amber_of(scene, side) < building_price(type)) return {7, 0, count};
     auto planned = plan_building(scene, site, type);

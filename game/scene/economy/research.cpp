@@ -191,7 +191,7 @@ Batch& refit_batch_entry(std::map<ObjectId, Batch>& batches, ObjectId smithy) {
 Refusal order_refit(Scene& scene, ObjectId smithy, UpgradeKind upgrade, std::uint8_t level) {
     const Object* o = object_by_id(scene.objects, smithy);
     if (o == nullptr) return refuse("No such building");
-    if (!is_building_of(*o, 56) || !scene.is_human(o->owner))
+    if (!is_building_of(*o, BuildingType::Smithy) || !scene.is_human(o->owner))
         return refuse("Only your smithy can do that");
     building_ack_sound(scene, smithy, AckList::Workshop);
     Levels levels = research_levels_of(scene, scene.human_side());

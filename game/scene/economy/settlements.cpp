@@ -14,7 +14,7 @@ constexpr std::uint32_t no_cell = 255;
 
 bool can_join(const Object& object) {
     auto type = building_kind_of(object);
-    return type && *type >= 52 && *type <= 62 && object.owner && object.owner->nation != 4;
+    return type && is_outbuilding(*type) && object.owner && object.owner->first != 4;
 }
 
 bool has_settlement_cell(const Object& object) {
@@ -42,6 +42,15 @@ std::optional<std::uint32_t> building_kind_of(const Object& object) {
 
 bool is_building_of(const Object& object, std::uint32_t type) {
     return building_kind_of(object) == type;
+}
+
+bool is_building_of(const Object& object, BuildingType type) {
+    return is_building_of(object, type_number(type));
+}
+
+bool is_yard_building(const Object& object) {
+    const std::optional<std::uint32_t> type = building_kind_of(object);
+    return type && is_yard(*type);
 }
 
 std::optional<Cell> building_cell_of(const Object& object) {
@@ -111,7 +120,7 @@ void adopt_neighbours(Scene& scene, std::size_t centre, ObjectId settlement, std
             const Object& b = scene.objects[*found];
             if (b.id == centre_id || b.owner != centre_owner) continue;
             auto type = building_kind_of(b);
-            if (!type || *type < 52 || *type > 62) continue;
+            if (!type || !is_outbuilding(*type)) continue;
             if (scene.economy.towns.of.contains(b.id)) continue;
             if (!has_settlement_cell(b) || !can_join(b)) continue;
             const Object* s = object_by_id(scene.objects, settlement);
@@ -181,7 +190,7 @@ void join_settlement(Scene& scene, ObjectId building) {
 void adjust_going_up(Scene& scene, ObjectId settlement, std::uint32_t fort_type,
                      std::int32_t delta) {
     auto& counters = scene.economy.towns.going_up[settlement];
-    if (fort_type < 52 || fort_type > 54) return;
+    if (!is_fortress(fort_type)) return;
     std::uint32_t& counter = counters[fort_type - 52];
     if (delta > 0)
         ++counter;
@@ -234,7 +243,7 @@ bool next_to_settlement(const Scene& scene, std::optional<Side> owner, ObjectId 
                 if (!type) continue;
                 if (o.owner ? o.owner != owner : owner.has_value()) continue;
                 if (is_settlement(*type) && o.id == settlement) return true;
-                if (*type >= 52 && *type <= 62 && o.owner) {
+                if (is_outbuilding(*type) && o.owner) {
                     auto of = scene.economy.towns.of.find(o.id);
                     if (of == scene.economy.towns.of.end() || of->second != settlement) continue;
                     const Object* s = object_by_id(scene.objects, of->second);

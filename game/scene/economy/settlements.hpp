@@ -3,6 +3,7 @@
 // it is derived from the objects and kept up to date, and the questions the
 // rest of the economy asks of it.
 
+#include "game/scene/building_type.hpp"
 #include "game/scene/scene.hpp"
 
 #include <cstddef>
@@ -15,6 +16,9 @@ namespace saltmarch {
 // The type of a Building object; none for every other kind.
 std::optional<std::uint32_t> building_kind_of(const Object& object);
 bool is_building_of(const Object& object, std::uint32_t type);
+bool is_building_of(const Object& object, BuildingType type);
+// A Building that is a shipyard or a dock.
+bool is_yard_building(const Object& object);
 // The top-left cell of the footprint of an object that stands on a cell.
 std::optional<Cell> building_cell_of(const Object& object);
 // Whether the object's footprint (2 × 2 for a Settlement or Town) holds the cell.

@@ -90,8 +90,7 @@ bool settlement_holds_yard(const Scene& scene, ObjectId settlement, ObjectId yar
     for (ObjectId member : list->second) {
         if (member != yard) continue;
         const Object* o = object_by_id(scene.objects, member);
-        if (o != nullptr && o->owner && (is_building_of(*o, 58) || is_building_of(*o, 59)))
-            return true;
+        if (o != nullptr && o->owner && is_yard_building(*o)) return true;
     }
     return false;
 }

@@ -30,7 +30,7 @@ bool buildings_met(const Scene& scene, std::optional<Side> side, std::uint32_t c
     bool settlement = false, town = false, yard = false, workshop = false, smithy = false;
     for (const Object& o : scene.objects) {
         auto type = building_kind_of(o);
-        if (!type || *type < 50 || *type > 62 || !o.owner || o.owner != side) continue;
+        if (!type || !is_settlement_building(*type) || !o.owner || o.owner != side) continue;
         if (under_construction(scene, o.id)) continue;
         settlement = settlement || is_settlement(*type);
         town = town || is_type(*type, BuildingType::Town);

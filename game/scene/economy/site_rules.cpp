@@ -153,10 +153,10 @@ SiteVerdict site_on_land(const Scene& scene, std::int32_t x, std::int32_t y, boo
 
 SiteVerdict site_rules(const Scene& scene, std::uint32_t kind, std::int32_t x, std::int32_t y,
                        bool count_buildings) {
-    if (kind == 50) {
+    if (is_type(kind, BuildingType::Settlement)) {
         const Cell cells[] = {{x, y}, {x + 1, y}, {x, y + 1}, {x + 1, y + 1}};
         for (Cell c : cells) {
-            SiteVerdict land = site_on_land(scene, c.x, c.y, count_buildings);
+            SiteVerdict land = site_on_land(scene, c.first, c.second, count_buildings);
             if (!land) return land;
             auto tile = ground_tile(scene, c.x, c.y);
             if (tile && water_sides(*tile) != 0) return std::unexpected(std::string(inland));
@@ -172,11 +172,11 @@ SiteVerdict site_rules(const Scene& scene, std::uint32_t kind, std::int32_t x, s
     if (!land) return land;
     auto tile = ground_tile(scene, x, y);
     std::uint8_t sides = tile ? water_sides(*tile) : 0;
-    if (kind >= 52 && kind <= 54) {
+    if (is_fortress(kind)) {
         if (sides == 0) return std::unexpected(std::string("Forts are founded on the shore"));
         return 0U;
     }
-    if (kind >= 57 && kind <= 59) {
+    if (is_waterside(kind)) {
         if (sides == 0)
             return std::unexpected(
                 std::string("Moorages and shipyards must be built on the shore"));
@@ -212,7 +212,7 @@ SiteVerdict check_found_site(const Scene& scene, ObjectId founder, std::uint32_t
             auto type = building_kind_of(o);
             if (!type || o.owner != f.owner || !footprint_covers(o, cx, cy)) continue;
             if (o.id == f.id && is_settlement(*type)) return true;
-            if (*type >= 52 && *type <= 62 && settlement_of(scene, i) == f.id) return true;
+            if (is_outbuilding(*type) && settlement_of(scene, i) == f.id) return true;
         }
         return false;
     };
@@ -222,7 +222,7 @@ SiteVerdict check_found_site(const Scene& scene, ObjectId founder, std::uint32_t
             if ((dx != 0 || dy != 0) && belongs(std::int64_t{x} + dx, std::int64_t{y} + dy))
                 near = true;
     if (!near) return std::unexpected(std::string("Too far from the settlement"));
-    if (kind >= 52 && kind <= 54) return site_on_land(scene, x, y, true);
+    if (is_fortress(kind)) return site_on_land(scene, x, y, true);
     return site_rules(scene, kind, x, y, true);
 }
 

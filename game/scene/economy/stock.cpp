@@ -117,7 +117,7 @@ bool can_arm_fort(const Scene& scene, ObjectId settlement, std::uint32_t fort_ty
         if (!permitted(scene, 1)) return false;
     } else {
         type = 54;
-        if (!permitted(scene, 74) || !is_building_of(*s, 51)) return false;
+        if (!permitted(scene, 74) || !is_building_of(*s, BuildingType::Town)) return false;
     }
     for (std::uint8_t item : fort_lists(type).spare)
         if (counts[item] == 0 && !can_make_item(scene, settlement, s->owner, item)) return false;

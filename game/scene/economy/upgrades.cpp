@@ -105,11 +105,11 @@ Refusal order_upgrade(Scene& scene, ObjectId id, const GameData& data, SpriteTab
     if (old == nullptr) return refuse("No such object");
     std::uint32_t to = 0;
     std::uint32_t base = 0;
-    if (is_building_of(*old, 50)) {
+    if (is_building_of(*old, BuildingType::Settlement)) {
         settlement_ack_sound(scene, id);
         to = 51;
         base = 500;
-    } else if (is_building_of(*old, 58)) {
+    } else if (is_building_of(*old, BuildingType::Shipyard)) {
         if (scene.is_human(old->owner)) building_ack_sound(scene, id, AckList::SageSchool);
         to = 59;
         base = 600;

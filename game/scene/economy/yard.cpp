@@ -76,7 +76,7 @@ std::int32_t yard_launch_state_by_id(const Scene& scene, ObjectId id) {
     auto index = find_object(scene.objects, id);
     if (!index) return -5;
     const Object& o = scene.objects[*index];
-    if (!(is_building_of(o, 58) || is_building_of(o, 59)) || !o.owner) return -5;
+    if (!is_yard_building(o) || !o.owner) return -5;
     return yard_launch_state(scene, *index, false, 0);
 }
 
@@ -86,7 +86,7 @@ std::vector<ObjectId> yards_near(const Scene& scene, ObjectId site, Side side) {
     Cell centre = building_cell_of(*s).value_or(position_cell(*s));
     std::vector<ObjectId> out;
     for (const Object& o : scene.objects) {
-        if (o.owner != side || !(is_building_of(o, 58) || is_building_of(o, 59))) continue;
+        if (o.owner != side || !is_yard_building(o)) continue;
         if (under_construction(scene, o.id)) continue;
         auto cell = building_cell_of(o);
         if (!cell) continue;

@@ -18,10 +18,6 @@ namespace {
 
 constexpr std::uint32_t yard_period = 24;
 
-bool is_yard(const Object& o) {
-    return is_building_of(o, 58) || is_building_of(o, 59);
-}
-
 enum class Verdict : std::uint8_t { Wait, Refund, Start };
 
 // What the settlement's own yards say about launching the class now.
@@ -32,7 +28,7 @@ Verdict ask_yards(const Scene& scene, ObjectId settlement, const ShipOrder& orde
     yards.push_back(settlement);
     for (std::size_t i : member_indices(scene, yards)) {
         const Object& o = scene.objects[i];
-        if (!o.owner || !is_yard(o)) continue;
+        if (!o.owner || !is_yard_building(o)) continue;
         std::int32_t state = yard_launch_state(scene, i, true, order.ship);
         any_free = any_free || state == 0;
         any_taken = any_taken || state == -1;
@@ -83,7 +79,7 @@ void step_yards(Scene& scene, const GameData& data, SpriteTables& images) {
         std::uint32_t before = clock;
         if (clock < std::numeric_limits<std::uint32_t>::max()) ++clock;
         const Object* yard = object_by_id(scene.objects, id);
-        if (before < yard_period || yard == nullptr || !yard->owner || !is_yard(*yard) ||
+        if (before < yard_period || yard == nullptr || !yard->owner || !is_yard_building(*yard) ||
             under_construction(scene, id))
             continue;
         clock = 0;

@@ -54,14 +54,14 @@ bool site_lost(const Scene& scene, std::size_t index) {
     }
     auto type = building_type(o);
     if (!type || !std::holds_alternative<ObjectKind::Building>(o.kind.value)) return false;
-    if (is_settlement(*type)) return !site_rules(scene, 50, c.x, c.y, false);
-    if (*type < 52 || *type > 62) return false;
+    if (is_settlement(*type)) return !site_rules(scene, 50, c.first, c.second, false);
+    if (!is_outbuilding(*type)) return false;
     if (!o.owner) return true;
     std::optional<ObjectId> settlement = serving_settlement(scene, o.id);
     if (!settlement) return true;
     if (!adjacent_settlement_building(scene, c, o.owner, *settlement, index)) return true;
-    if (*type <= 54) return !site_on_land(scene, c.x, c.y, false);
-    return !site_rules(scene, *type, c.x, c.y, false);
+    if (is_fortress(*type)) return !site_on_land(scene, c.first, c.second, false);
+    return !site_rules(scene, *type, c.first, c.second, false);
 }
 
 // The blow of the bolt on an object; none when it is spared.
@@ -168,7 +168,7 @@ bool adjacent_settlement_building(const Scene& scene, Cell cell, std::optional<S
                 auto type = building_type(o);
                 if (!type) continue;
                 if (is_settlement(*type) && o.id == settlement) return true;
-                if (*type >= 52 && *type <= 62 && serving_settlement(scene, o.id) == settlement)
+                if (is_outbuilding(*type) && serving_settlement(scene, o.id) == settlement)
                     return true;
             }
         }

@@ -238,7 +238,7 @@ void clear_yard_fronts(Scene& scene, std::optional<Side> side,
         std::optional<std::size_t> yard = find_object(scene.objects, id);
         if (!yard) continue;
         const Object& y = scene.objects[*yard];
-        if (!y.owner || !(is_building_of(y, 58) || is_building_of(y, 59))) continue;
+        if (!y.owner || !is_yard_building(y)) continue;
         if (yard_launch_state(scene, *yard, false, 0) != -1) continue;
         std::optional<Cell> front = building_front_cell(scene.objects, *yard);
         if (!front) continue;

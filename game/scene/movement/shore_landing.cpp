@@ -1,5 +1,6 @@
 #include "game/scene/movement/shore_landing.hpp"
 
+#include "game/scene/building_type.hpp"
 #include "game/scene/economy/economy.hpp"
 #include "game/scene/movement/hero_house.hpp"
 #include "game/scene/movement/land_walk.hpp"
@@ -406,11 +407,12 @@ void walk_landing_party(Scene& scene, Side owner, std::uint32_t class_id, Cell s
         return;
     }
     LandWindow window = land_walk_window(scene, site, landing);
-    const std::int64_t ox = std::int64_t{window.origin.x} * cell_size;
-    const std::int64_t oy = std::int64_t{window.origin.y} * cell_size;
-    const std::int64_t target = class_id == 50 ? cell_size : cell_size / 2;
-    const std::int64_t tx = std::int64_t{site.x} * cell_size + target;
-    const std::int64_t ty = std::int64_t{site.y} * cell_size + target;
+    const std::int64_t ox = std::int64_t{window.origin.first} * cell_size;
+    const std::int64_t oy = std::int64_t{window.origin.second} * cell_size;
+    const std::int64_t target =
+        is_type(class_id, BuildingType::Settlement) ? cell_size : cell_size / 2;
+    const std::int64_t tx = std::int64_t{site.first} * cell_size + target;
+    const std::int64_t ty = std::int64_t{site.second} * cell_size + target;
     const auto to_sub = [](std::int64_t v) {
         return static_cast<std::int32_t>(std::clamp<std::int64_t>(v / 16, INT32_MIN, INT32_MAX));
     };

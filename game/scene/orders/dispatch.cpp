@@ -13,6 +13,7 @@
 #include "game/scene/orders/sounds.hpp"
 #include "game/scene/orders/town_study.hpp"
 #include "game/scene/queries.hpp"
+#include "game/scene/seats.hpp"
 
 #include <algorithm>
 #include <array>
@@ -96,7 +97,7 @@ void gather_ack_sound(Scene& scene, ObjectId ship, ObjectId deposit) {
         break;
     }
     std::uint32_t pick = draw_below(scene.tick.gull_rng, static_cast<std::uint32_t>(names.size()));
-    queue_sound(scene, names[pick], std::nullopt, scene.sides.acting_seat);
+    queue_sound(scene, names[pick], std::nullopt, owner_seat(scene, vessel->owner));
 }
 
 Refusal dispatch_order(Scene& scene, const Order& order, const GameData& data,

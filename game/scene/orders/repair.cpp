@@ -159,7 +159,7 @@ void fort_ack_sound(Scene& scene, ObjectId id) {
     if (!type || !is_fortress(*type) || !scene.is_human(fort->owner)) return;
     std::uint32_t nation = fort->owner->nation;
     if (nation == 0 || nation == 2) return;
-    queue_answer(scene, fort_sounds, Point{fort->x, fort->y});
+    queue_answer(scene, fort_sounds, Point{fort->x, fort->y}, fort->owner);
 }
 
 } // namespace saltmarch

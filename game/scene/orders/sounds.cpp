@@ -1,6 +1,7 @@
 #include "game/scene/orders/sounds.hpp"
 
 #include "game/scene/rng.hpp"
+#include "game/scene/seats.hpp"
 
 #include <limits>
 #include <string>
@@ -24,12 +25,12 @@ void queue_one_of(Scene& scene, std::span<const std::string_view> names,
     queue_sound(scene, names[pick], at);
 }
 
-void queue_answer(Scene& scene, std::span<const std::string_view> names,
-                  std::optional<Point> at) {
+void queue_answer(Scene& scene, std::span<const std::string_view> names, std::optional<Point> at,
+                  std::optional<Side> owner) {
     const std::size_t before = scene.tick.sound_events.size();
     queue_one_of(scene, names, at);
     if (scene.tick.sound_events.size() > before)
-        scene.tick.sound_events.back().seat = scene.sides.acting_seat;
+        scene.tick.sound_events.back().seat = owner_seat(scene, owner);
 }
 
 } // namespace saltmarch

@@ -19,8 +19,10 @@ void queue_sound(Scene& scene, std::string_view name, std::optional<Point> at,
 // empty list.
 void queue_one_of(Scene& scene, std::span<const std::string_view> names, std::optional<Point> at);
 
-// The same, spoken to the acting seat's player alone: an answer to an order
-// or an acknowledgement is not heard on the other players' machines.
-void queue_answer(Scene& scene, std::span<const std::string_view> names, std::optional<Point> at);
+// The same, spoken to the player of the answering object's owner alone: an
+// answer to an order or an acknowledgement is not heard on the other
+// players' machines.
+void queue_answer(Scene& scene, std::span<const std::string_view> names, std::optional<Point> at,
+                  std::optional<Side> owner);
 
 } // namespace saltmarch

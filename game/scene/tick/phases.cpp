@@ -179,8 +179,8 @@ void step_standing_animations(Scene& scene, const GameData&, SpriteTables&) {
     step_standing_frames(scene);
 }
 
-void step_building_fires(Scene& scene, const GameData& data, SpriteTables& sprites) {
-    step_burning_buildings(scene, data, sprites);
+void step_building_fires(Scene& scene, const GameData&, SpriteTables&) {
+    step_burning_buildings(scene);
 }
 
 void step_queued_reefs_and_casts(Scene& scene, float dt, const GameData& data,
@@ -326,9 +326,8 @@ void step_spouts_summons_and_hazards(Scene& scene, const TickCall& call, const G
     hazards_against_ships(scene, strikes, data, sprites);
 }
 
-void step_volcanoes(Scene& scene, const TickCall& call, const GameData& data,
-                    SpriteTables& sprites) {
-    step_volcano_records(scene, call.dt, data, sprites);
+void step_volcanoes(Scene& scene, const TickCall& call, const GameData&, SpriteTables&) {
+    step_volcano_records(scene, call.dt);
 }
 
 void wake_sleepers(Scene& scene, const TickCall& call, const GameData&, SpriteTables&) {

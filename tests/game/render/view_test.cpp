@@ -109,6 +109,19 @@ TEST(SceneView, FogEdgesFollowTheSight) {
     EXPECT_TRUE(none.now.empty());
 }
 
+TEST(SceneView, ABoltShakesTheViewNotTheScene) {
+    GameData data;
+    SpriteTables sprites;
+    Scene scene;
+    SceneView view;
+    follow_scene(view, scene, data, sprites);
+    EXPECT_FALSE(view.screen_shake);
+    scene.tick.view_events.push_back({ViewEvent::ScreenShake{}});
+    follow_scene(view, scene, data, sprites);
+    EXPECT_EQ(view.screen_shake, 0.0F);
+    EXPECT_TRUE(scene.tick.view_events.empty());
+}
+
 TEST(SceneView, TrailsMakeNoPuffsWithoutPictures) {
     const struct {
         bool trails;

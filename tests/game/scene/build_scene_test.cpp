@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <sstream>
+#include <string>
 #include <variant>
 
 namespace saltmarch {
@@ -68,6 +69,36 @@ TEST(BuildScene, ShippedMissionsBuildWithTheirSidesAndSortedObjects) {
         for (const Object& object : scene.objects)
             EXPECT_FALSE(object.frames.empty());
     }
+}
+
+// The tick plays these effects and counts their frames; it never reads the
+// archive, so the set-up loads them all. The synthetic world has no bolts
+// and no ram's blow, and of the gorgon's states none for Gone: a name the
+// archive lacks loads as no frames.
+TEST(BuildScene, LoadsTheEffectsTheTickPlays) {
+    test::SyntheticGame game;
+    auto built = build(game, "two_sides");
+    ASSERT_TRUE(built.scene) << built.scene.error().display();
+    const SharedSprites& s = built.scene->sprites;
+    const struct {
+        std::string label;
+        const SharedAnimation& set;
+        std::size_t frames;
+    } rows[] = {
+        {"FIRE0", s.fires[0], 6},      {"FIRE2", s.fires[2], 6},
+        {"FIRE3", s.fires[3], 40},     {"SMOKE1", s.smokes[1], 5},
+        {"SMOKE3", s.smokes[3], 20},   {"SLIGHT1", s.fireball[0], 4},
+        {"SLIGHT4", s.fireball[3], 4}, {"VOLCANOERAPTION", s.eruption, 4},
+        {"GORG0", s.gorgon[0], 16},    {"GORG1", s.gorgon[1], 4},
+        {"GORG5", s.gorgon[5], 0},     {"LTSPR_0", s.bolts[0], 0},
+        {"LTSPR_2", s.bolts[2], 0},    {"BOMBH30", s.ram_impact, 0},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.label);
+        ASSERT_NE(row.set, nullptr);
+        EXPECT_EQ(row.set->size(), row.frames);
+    }
+    EXPECT_EQ(built.warnings, "");
 }
 
 TEST(BuildScene, TwoSidesHasPursesShipsAndSight) {

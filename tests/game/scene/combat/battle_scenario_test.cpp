@@ -95,23 +95,23 @@ TEST(FireScenario, GreekFireBurnsAndFlamesDrawTheSecondGenerator) {
     std::size_t ship = *find_object(scene.objects, 2);
     RngState gulls = scene.tick.gull_rng;
     // A plain hit neither burns nor draws.
-    ignite_object(scene, ship, 5, false, 0.0F, game.data, sprites);
+    ignite_object(scene, ship, 5, false, 0.0F);
     EXPECT_TRUE(scene.combat.fires.empty());
     EXPECT_EQ(scene.tick.gull_rng, gulls);
     // Greek fire starts the largest fire half-way through its six frames.
-    ignite_object(scene, ship, greek_fire_kind, false, 0.0F, game.data, sprites);
+    ignite_object(scene, ship, greek_fire_kind, false, 0.0F);
     ASSERT_EQ(scene.combat.fires.size(), 1U);
     EXPECT_EQ(scene.combat.fires[0].size, 2U);
     EXPECT_EQ(scene.combat.fires[0].frame, 3U);
     EXPECT_EQ(scene.tick.sound_events.back().name, "firee1");
     scene.combat.fires[0].frame = 5;
-    ignite_object(scene, ship, greek_fire_kind, false, 0.0F, game.data, sprites);
+    ignite_object(scene, ship, greek_fire_kind, false, 0.0F);
     EXPECT_EQ(scene.combat.fires[0].frame, 5U);
     EXPECT_EQ(scene.tick.gull_rng, gulls);
     // A flaming hit on the other, undamaged ship with a bonus of 2700 always
     // burns: a size-0 fire, one draw.
     std::size_t other = *find_object(scene.objects, 1);
-    ignite_object(scene, other, 5, true, 2700.0F, game.data, sprites);
+    ignite_object(scene, other, 5, true, 2700.0F);
     draw(gulls);
     EXPECT_EQ(scene.tick.gull_rng, gulls);
     ASSERT_EQ(scene.combat.fires.size(), 2U);
@@ -121,7 +121,7 @@ TEST(FireScenario, GreekFireBurnsAndFlamesDrawTheSecondGenerator) {
     scene.combat.fires.clear();
     scene.objects[other].ship->treasures.push_back(Treasure{10, 0, 0});
     std::size_t sounds = scene.tick.sound_events.size();
-    ignite_object(scene, other, greek_fire_kind, true, 2700.0F, game.data, sprites);
+    ignite_object(scene, other, greek_fire_kind, true, 2700.0F);
     EXPECT_TRUE(scene.combat.fires.empty());
     EXPECT_EQ(scene.tick.sound_events.size(), sounds);
     EXPECT_EQ(fire_anchor(3, 9), (Point{38.0F, 35.0F}));

@@ -159,7 +159,7 @@ TEST_F(BuildingFires, ASetBitAndALuckyDrawStartTheFire) {
         const std::size_t i = building(700, 55);
         const RngState seed = seed_drawing(r.kind < 6 ? 5 : 3, r.lucky);
         scene.combat.building_lcgs[700] = seed;
-        set_building_alight(scene, i, r.kind, r.point, data(), sprites);
+        set_building_alight(scene, i, r.kind, r.point, data());
         RngState after = seed;
         if (r.draws) draw(after);
         EXPECT_EQ(scene.combat.building_lcgs.at(700), after);
@@ -209,7 +209,7 @@ TEST_F(BuildingFires, TheMaskOfTheDamageStageAndTheKind) {
         SetUp();
         const std::size_t i = building(700, r.kind, r.class_id, r.hull);
         if (r.lair) scene.combat.lairs[700] = Lair{};
-        set_building_alight(scene, i, 3, {352, 350}, data(), sprites);
+        set_building_alight(scene, i, 3, {352, 350}, data());
         EXPECT_EQ(masks().calls, (std::vector<std::string>{r.asked}));
     }
 }
@@ -220,7 +220,7 @@ TEST_F(BuildingFires, OneFireAtATimeAndAFreshOneOverOldSmoke) {
         {.building = 700, .size = 1, .fire = BurnPicture{.x = 1, .y = 2, .frame = 3}, .smoke = {}}};
     const RngState seed = seed_drawing(5, true);
     scene.combat.building_lcgs[700] = seed;
-    set_building_alight(scene, i, 6, {330, 350}, data(), sprites);
+    set_building_alight(scene, i, 6, {330, 350}, data());
     EXPECT_EQ(scene.combat.building_lcgs.at(700), seed) << "a burning building draws nothing";
     EXPECT_EQ(scene.combat.building_fires[0].fire->frame, 3U);
 
@@ -229,7 +229,7 @@ TEST_F(BuildingFires, OneFireAtATimeAndAFreshOneOverOldSmoke) {
         {.building = 700, .size = 1, .fire = {}, .smoke = BurnPicture{.x = 5, .y = 6, .frame = 2}},
         {.building = 701, .size = 2, .fire = BurnPicture{}, .smoke = {}}};
     scene.combat.building_lcgs[700] = seed_drawing(3, true);
-    set_building_alight(scene, i, 6, {330, 350}, data(), sprites);
+    set_building_alight(scene, i, 6, {330, 350}, data());
     ASSERT_EQ(scene.combat.building_fires.size(), 2U);
     const SavedBuildingFire& fire = scene.combat.building_fires[0];
     EXPECT_EQ(fire.building, 700U);

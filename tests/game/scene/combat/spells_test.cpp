@@ -292,7 +292,7 @@ TEST(SpellOrders, AreasAndLightningStrength) {
     EXPECT_EQ(scene.combat.lightning_by, (std::vector<std::optional<Side>>{human, human}));
     EXPECT_EQ(scene.combat.sight_points.size(), 2U);
     // Off the map the bolt is the strong one.
-    lightning_strike(scene, {-3, 40}, std::nullopt, world.data, world.images);
+    lightning_strike(scene, {-3, 40}, std::nullopt);
     EXPECT_FLOAT_EQ(std::get<2>(scene.combat.lightning.back()), 1.68F);
 
     ASSERT_EQ(world.order({Order::CastArea{SpellKind::Fireball, 12, 9}}), std::nullopt);

@@ -101,7 +101,7 @@ TEST(Acknowledgement, AListOfOneNameDrawsNothing) {
     Scene scene = test::economy_scene();
     RngState before = scene.tick.gull_rng;
     const std::string_view one[] = {"re_o2a"};
-    queue_acknowledgement(scene, one, {1.0F, 2.0F});
+    queue_acknowledgement(scene, one, {1.0F, 2.0F}, std::nullopt);
     EXPECT_EQ(scene.tick.gull_rng, before);
     ASSERT_EQ(scene.tick.sound_events.size(), 1U);
     EXPECT_EQ(scene.tick.sound_events[0], (SoundEvent{"re_o2a", 1.0F, 2.0F, 0}));

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <variant>
 
 namespace saltmarch {
 namespace {
@@ -23,6 +24,13 @@ std::size_t heard(const Scene& scene, std::string_view name) {
     return static_cast<std::size_t>(
         std::count_if(scene.tick.sound_events.begin(), scene.tick.sound_events.end(),
                       [&](const SoundEvent& e) { return e.name == name; }));
+}
+
+std::size_t shakes(const Scene& scene) {
+    return static_cast<std::size_t>(std::count_if(
+        scene.tick.view_events.begin(), scene.tick.view_events.end(), [](const ViewEvent& e) {
+            return std::holds_alternative<ViewEvent::ScreenShake>(e.value);
+        }));
 }
 
 TEST(LightningPhase, ShownBeforeItLandsThenStrikes) {
@@ -44,7 +52,7 @@ TEST(LightningPhase, ShownBeforeItLandsThenStrikes) {
     for (int step = 1; step <= 25; ++step) {
         step_lightning_bolts(scene, 0.04F, w.data, w.images);
         EXPECT_EQ(heard(scene, "molniya2"), step >= 14 ? 1U : 0U) << step;
-        EXPECT_EQ(scene.tick.screen_shake.has_value(), step >= 14) << step;
+        EXPECT_EQ(shakes(scene), step >= 14 ? 1U : 0U) << step;
         EXPECT_EQ(scene.combat.lightning.size(), step < 25 ? 1U : 0U) << step;
     }
     auto hull = [&](ObjectId id) {

@@ -118,7 +118,7 @@ TEST(AdvanceTurn, EachMachineKeepsOnlyItsOwnSeatsAnswers) {
         Scene& scene = turn.scene;
         switch_seat(scene, 1);
         RngState gulls = scene.tick.gull_rng;
-        queue_answer(scene, names, Point{1.0F, 2.0F});
+        queue_answer(scene, names, Point{1.0F, 2.0F}, std::nullopt);
         // The pick draws as any other choice of a name does.
         const std::uint32_t pick = draw_below(gulls, 2);
         EXPECT_EQ(scene.tick.gull_rng, gulls);
@@ -126,9 +126,10 @@ TEST(AdvanceTurn, EachMachineKeepsOnlyItsOwnSeatsAnswers) {
         EXPECT_EQ(scene.tick.sound_events[0],
                   (SoundEvent{std::string(names[pick]), 1.0F, 2.0F, 1}));
         queue_acknowledgement(scene, std::span<const std::string_view>(names.data(), 1),
-                              {3.0F, 4.0F});
+                              {3.0F, 4.0F}, std::nullopt);
         switch_seat(scene, 0);
-        queue_answer(scene, std::span<const std::string_view>(names.data() + 1, 1), std::nullopt);
+        queue_answer(scene, std::span<const std::string_view>(names.data() + 1, 1), std::nullopt,
+                     std::nullopt);
         queue_sound(scene, "world", Point{5.0F, 6.0F});
         ASSERT_EQ(scene.tick.sound_events.size(), 4U);
         EXPECT_EQ(scene.tick.sound_events[1].seat, std::optional<std::uint64_t>{1});
@@ -148,6 +149,36 @@ TEST(AdvanceTurn, EachMachineKeepsOnlyItsOwnSeatsAnswers) {
                       (std::vector<std::string>{std::string(names[pick]), "ans1"}));
         }
         EXPECT_NE(std::find(heard.begin(), heard.end(), "world"), heard.end());
+    }
+}
+
+// During the ticks seat 0 acts, yet a building finished or a ship arriving
+// speaks to its own owner's player.
+TEST(AdvanceTurn, AnAnswerBelongsToTheSeatOfItsOwner) {
+    constexpr std::array<std::string_view, 1> names{"ans"};
+    const struct {
+        const char* label;
+        std::size_t acting;
+        std::optional<Side> owner;
+        std::uint64_t seat;
+    } rows[] = {
+        {"seat 1's side while seat 0 acts", 0, Side{3, 0}, 1},
+        {"the acting side", 0, Side{1, 0}, 0},
+        {"seat 0's side while seat 1 acts", 1, Side{1, 0}, 0},
+        {"a side no seat plays", 1, Side{4, 1}, 1},
+        {"no owner", 1, std::nullopt, 1},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.label);
+        Turn turn;
+        Scene& scene = turn.scene;
+        switch_seat(scene, row.acting);
+        queue_answer(scene, names, std::nullopt, row.owner);
+        queue_acknowledgement(scene, names, {1.0F, 2.0F}, row.owner);
+        ASSERT_EQ(scene.tick.sound_events.size(), 2U);
+        EXPECT_EQ(scene.tick.sound_events[0].seat, std::optional<std::uint64_t>{row.seat});
+        EXPECT_EQ(scene.tick.sound_events[1].seat, std::optional<std::uint64_t>{row.seat});
+        EXPECT_EQ(owner_seat(scene, row.owner), row.seat);
     }
 }
 

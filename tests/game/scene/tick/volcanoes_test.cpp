@@ -59,7 +59,7 @@ struct World {
         std::erase_if(scene.objects,
                       [this](const Object& o) { return o.kind.class_id == 606 && o.id != id; });
     }
-    void phase() { step_volcano_records(scene, 0.04F, game->data, sprites); }
+    void phase() { step_volcano_records(scene, 0.04F); }
     std::size_t heard(const std::string& name) const {
         return static_cast<std::size_t>(
             std::count_if(scene.tick.sound_events.begin(), scene.tick.sound_events.end(),
