@@ -22,7 +22,6 @@
 #include "game/scene/economy/construction.hpp"
 #include "game/scene/economy/gather_zone.hpp"
 #include "game/scene/economy/levels.hpp"
-#include "game/scene/geometry.hpp"
 #include "game/scene/economy/repair.hpp"
 #include "game/scene/economy/ship_order.hpp"
 #include "game/scene/economy/towns.hpp"

@@ -1,5 +1,6 @@
 
 #include "game/scene/computer/pending.hpp"
+
 #include "game/scene/pending.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/script/pending.hpp"
@@ -61,6 +62,5 @@ std::shared_ptr<const std::vector<MaskImage>> load_frame_set(const GameData&, Sp
                                                              const std::string&) {
     return nullptr;
 }
-
 
 } // namespace saltmarch

@@ -14,17 +14,16 @@ namespace {
 
 using Kind = ObjectKind;
 
-constexpr std::array<Cell, 8> inside_order{Cell{-1, -1}, Cell{0, -1}, Cell{1, -1},
-                                             Cell{1, 0},   Cell{1, 1},  Cell{0, 1},
-                                             Cell{-1, 1},  Cell{-1, 0}};
+constexpr std::array<Cell, 8> inside_order{Cell{-1, -1}, Cell{0, -1}, Cell{1, -1}, Cell{1, 0},
+                                           Cell{1, 1},   Cell{0, 1},  Cell{-1, 1}, Cell{-1, 0}};
 constexpr std::array<Cell, 5> top_order{Cell{1, 0}, Cell{1, 1}, Cell{0, 1}, Cell{-1, 1},
-                                          Cell{-1, 0}};
-constexpr std::array<Cell, 5> bottom_order{Cell{-1, 0}, Cell{-1, -1}, Cell{0, -1},
-                                             Cell{1, -1}, Cell{1, 0}};
+                                        Cell{-1, 0}};
+constexpr std::array<Cell, 5> bottom_order{Cell{-1, 0}, Cell{-1, -1}, Cell{0, -1}, Cell{1, -1},
+                                           Cell{1, 0}};
 constexpr std::array<Cell, 5> left_order{Cell{0, -1}, Cell{1, -1}, Cell{1, 0}, Cell{1, 1},
-                                           Cell{0, 1}};
-constexpr std::array<Cell, 5> right_order{Cell{0, 1}, Cell{-1, 1}, Cell{-1, 0},
-                                            Cell{-1, -1}, Cell{0, -1}};
+                                         Cell{0, 1}};
+constexpr std::array<Cell, 5> right_order{Cell{0, 1}, Cell{-1, 1}, Cell{-1, 0}, Cell{-1, -1},
+                                          Cell{0, -1}};
 constexpr std::array<Cell, 3> top_left_order{Cell{1, 0}, Cell{1, 1}, Cell{0, 1}};
 constexpr std::array<Cell, 3> bottom_left_order{Cell{0, -1}, Cell{1, -1}, Cell{1, 0}};
 constexpr std::array<Cell, 3> top_right_order{Cell{0, 1}, Cell{-1, 1}, Cell{-1, 0}};

@@ -72,8 +72,7 @@ std::optional<std::size_t> sea_creature_at(const Scene& scene, std::int32_t x, s
     const auto& states = scene.combat.sea_monster_states;
     for (std::size_t i = 0; i < scene.objects.size(); ++i) {
         const Object& o = scene.objects[i];
-        if (monster_type(o) != 507u || o.id == excluded || position_cell(o) != Cell{x, y})
-            continue;
+        if (monster_type(o) != 507u || o.id == excluded || position_cell(o) != Cell{x, y}) continue;
         if (states.empty()) return i;
         auto state = states.find(o.id);
         if (state == states.end() || state->second.state != SeaMonsterState::Gone) return i;

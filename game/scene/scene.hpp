@@ -117,8 +117,6 @@ struct Seat {
     MissionDescriptor descriptor{};
 };
 
-
-
 // The local player's view of another seat between turns (`view_seat`): the
 // seat the turns act for, and what `purses` held for its side before the
 // view filed that seat's purse there (nothing: no entry).

@@ -150,7 +150,7 @@ std::vector<std::pair<ObjectId, std::int32_t>> lava_objects(const std::vector<Ob
 }
 
 std::vector<Cell> volcano_ring_cells(const Object& volcano, std::uint32_t map_width,
-                                       std::uint32_t map_height) {
+                                     std::uint32_t map_height) {
     const std::int64_t cx = field(volcano, 6);
     const std::int64_t cy = field(volcano, 7);
     const std::int64_t reach =
@@ -178,7 +178,7 @@ std::vector<HazardCell> hazard_cells_with_flag(const std::vector<Object>& object
 }
 
 std::vector<Cell> active_hazard_cells(const std::vector<Object>& objects,
-                                        const std::map<ObjectId, Hazard>& hazards) {
+                                      const std::map<ObjectId, Hazard>& hazards) {
     std::vector<Cell> cells;
     for (const Object& object : objects)
         if (hazard_active(object, hazards)) cells.push_back(hazard_cell(object));
@@ -197,7 +197,7 @@ std::vector<Cell> whirl_cells(const std::vector<Object>& objects) {
 }
 
 std::vector<Cell> hero_ships_on_whirls(const std::vector<Object>& objects,
-                                         std::span<const Cell> whirls) {
+                                       std::span<const Cell> whirls) {
     std::vector<Cell> cells;
     for (const Object& object : objects) {
         if (!object.ship || object.ship->move_state != MoveState::Still) continue;
@@ -325,7 +325,7 @@ std::map<Cell, bool> standing_ships(const std::vector<Object>& objects) {
 }
 
 std::vector<Cell> keep_standing_cells(std::span<const Cell> remembered,
-                                        const std::map<Cell, bool>& standing) {
+                                      const std::map<Cell, bool>& standing) {
     std::vector<Cell> kept;
     for (const Cell& cell : remembered) {
         auto found = standing.find(cell);
@@ -335,7 +335,7 @@ std::vector<Cell> keep_standing_cells(std::span<const Cell> remembered,
 }
 
 std::vector<Cell> ring_cells(Cell centre, std::int32_t d,
-                               const std::function<bool(Cell)>& free_cell) {
+                             const std::function<bool(Cell)>& free_cell) {
     std::vector<Cell> cells;
     if (d < 0) return cells;
     const std::int64_t cx = centre.x;

@@ -74,7 +74,7 @@ std::vector<std::pair<ObjectId, std::int32_t>> lava_objects(const std::vector<Ob
 // (record words 6, 7 and 9). The reach is limited to the larger side of the
 // map: the word comes from the mission file.
 std::vector<Cell> volcano_ring_cells(const Object& volcano, std::uint32_t map_width,
-                                       std::uint32_t map_height);
+                                     std::uint32_t map_height);
 
 struct HazardCell {
     Cell cell{};
@@ -85,11 +85,11 @@ struct HazardCell {
 std::vector<HazardCell> hazard_cells_with_flag(const std::vector<Object>& objects,
                                                const std::map<ObjectId, Hazard>& hazards);
 std::vector<Cell> active_hazard_cells(const std::vector<Object>& objects,
-                                        const std::map<ObjectId, Hazard>& hazards);
+                                      const std::map<ObjectId, Hazard>& hazards);
 // Whirlpools and waterspouts (reef type 602), whatever their state.
 std::vector<Cell> whirl_cells(const std::vector<Object>& objects);
 std::vector<Cell> hero_ships_on_whirls(const std::vector<Object>& objects,
-                                         std::span<const Cell> whirls);
+                                       std::span<const Cell> whirls);
 std::vector<Cell> human_building_cells(const Scene& scene);
 
 struct HeldFort {
@@ -150,11 +150,11 @@ std::vector<std::uint32_t> top_scored_weights(std::span<const ScoredCandidate> c
 // or grappled); the later ship of a shared cell decides.
 std::map<Cell, bool> standing_ships(const std::vector<Object>& objects);
 std::vector<Cell> keep_standing_cells(std::span<const Cell> remembered,
-                                        const std::map<Cell, bool>& standing);
+                                      const std::map<Cell, bool>& standing);
 
 // The cells at exactly Chebyshev distance d, column by column, that pass the
 // cell test.
 std::vector<Cell> ring_cells(Cell centre, std::int32_t d,
-                               const std::function<bool(Cell)>& free_cell);
+                             const std::function<bool(Cell)>& free_cell);
 
 } // namespace saltmarch

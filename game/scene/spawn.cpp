@@ -125,8 +125,8 @@ std::uint32_t bare_layer1_code(const Scene& scene, Cell cell) {
     const CellGrid& grid = scene.map.map_grid;
     const auto x = static_cast<std::uint32_t>(cell.x);
     const auto y = static_cast<std::uint32_t>(cell.y);
-    if (cell.x < 0 || cell.y < 0 || grid.layers < 2 || x >= grid.width ||
-        y >= grid.height || grid.cells.size() < std::size_t{grid.width} * grid.height * 2)
+    if (cell.x < 0 || cell.y < 0 || grid.layers < 2 || x >= grid.width || y >= grid.height ||
+        grid.cells.size() < std::size_t{grid.width} * grid.height * 2)
         return 0;
     const std::uint8_t set = grid_pair(grid, 1, x, y).second;
     return set >= 2 && set <= 6 ? 3 : 0;

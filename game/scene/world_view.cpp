@@ -29,8 +29,8 @@ std::vector<DrawEntry> object_overlays(const Scene& scene, const Object& object)
     if (hunt.net)
         if (const Frame* f =
                 frame_of(scene.sprites.grid_marks[hunt.net->facing & 3U], hunt.net->shown))
-            entries.push_back({*f, static_cast<float>(hunt.net->at.x),
-                               static_cast<float>(hunt.net->at.y)});
+            entries.push_back(
+                {*f, static_cast<float>(hunt.net->at.x), static_cast<float>(hunt.net->at.y)});
     return entries;
 }
 

@@ -83,7 +83,7 @@ constexpr std::array<std::int32_t, 35> harpy_diving{
     85, 88, 91, 94, 97, 101, 105, 107, 110, 109, 111, 111, 112, 114, 115, 116, 116};
 
 std::optional<Pixel> sea_monster_point(Scene& scene, std::size_t shooter, std::size_t target,
-                                         SeaMonster& monster) {
+                                       SeaMonster& monster) {
     const Object& o = scene.objects[target];
     std::int32_t left = 0;
     std::int32_t top = 0;
@@ -195,8 +195,7 @@ Around targets_around(const Scene& scene, std::size_t ship, const OccupancyMap& 
                 }
             }
             if (taken)
-                out.candidates.push_back(
-                    {cell.x, cell.y, taken->kind, taken->aux, taken->index});
+                out.candidates.push_back({cell.x, cell.y, taken->kind, taken->aux, taken->index});
         }
     }
     return out;
@@ -286,9 +285,7 @@ std::optional<Pixel> walker_aim_point(const Scene& scene, ObjectId walker) {
     if (o == nullptr || it == scene.combat.walkers.end()) return std::nullopt;
     const auto [w, h] = picture_size(*o);
     const auto type = monster_type(*o).value_or(0);
-    const Pixel off = type == 500   ? Pixel{30, 48}
-                        : type == 501 ? Pixel{31, 53}
-                                      : Pixel{31, 47};
+    const Pixel off = type == 500 ? Pixel{30, 48} : type == 501 ? Pixel{31, 53} : Pixel{31, 47};
     return clamp_to_map(scene, std::int64_t{it->pos.x} + w / 2 - off.x,
                         std::int64_t{it->pos.y} + h / 2 - off.y);
 }
@@ -345,7 +342,7 @@ AimPoint aim_point(Scene& scene, std::size_t shooter, std::size_t target, Object
         case LeviathanState::Under: {
             auto [r1, r2] = two_draws(lev.lcg);
             return {false, Pixel{bx + 16 + static_cast<std::int32_t>(r1 % 17),
-                                   by + 41 + static_cast<std::int32_t>(r2 % 10)}};
+                                 by + 41 + static_cast<std::int32_t>(r2 % 10)}};
         }
         case LeviathanState::WaitingBelow:
         case LeviathanState::WaitingToMove:
@@ -353,7 +350,7 @@ AimPoint aim_point(Scene& scene, std::size_t shooter, std::size_t target, Object
         case LeviathanState::Gone: {
             auto [r1, r2] = two_draws(lev.lcg);
             return {false, Pixel{bx + 16 + static_cast<std::int32_t>(r1 % 33),
-                                   by + 16 + static_cast<std::int32_t>(r2 % 33)}};
+                                 by + 16 + static_cast<std::int32_t>(r2 % 33)}};
         }
         default:
             return {};

@@ -56,7 +56,7 @@ Strike volley_at(const Object& shooter, ObjectId target, std::vector<std::uint8_
 
 // The cell of the reach list that holds the target: its own, or its jam's.
 std::optional<Cell> target_cell(const Scene& scene, const std::vector<ReachCell>& cells,
-                                  std::size_t target) {
+                                std::size_t target) {
     const ObjectId id = scene.objects[target].id;
     std::optional<Cell> jam_cell;
     for (const Jam& jam : scene.combat.jams)

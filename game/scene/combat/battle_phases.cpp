@@ -65,7 +65,7 @@ std::uint64_t floor_sqrt(std::uint64_t n) {
 // The castle's aim: the most crowded enemy cell within its reach, drawn by
 // weight; none when nothing is there.
 std::optional<Cell> castle_aim(Scene& scene, ObjectId id, const Object& castle,
-                                 const Castle& record) {
+                               const Castle& record) {
     Cell origin = castle.cell;
     auto rx = static_cast<std::int32_t>(std::min<std::uint32_t>(castle.word(23), 0xFFFF));
     auto ry = static_cast<std::int32_t>(std::min<std::uint32_t>(castle.word(24), 0xFFFF));

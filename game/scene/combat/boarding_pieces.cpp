@@ -18,13 +18,13 @@ namespace {
 
 // From the centre of the ship's own cell, by direction.
 constexpr std::array<Point, 8> alongside_offset{{{10.0F, 0.0F},
-                                                   {19.0F, -19.0F},
-                                                   {0.0F, -13.0F},
-                                                   {-19.0F, -19.0F},
-                                                   {-10.0F, 0.0F},
-                                                   {-19.0F, 19.0F},
-                                                   {0.0F, 13.0F},
-                                                   {19.0F, 19.0F}}};
+                                                 {19.0F, -19.0F},
+                                                 {0.0F, -13.0F},
+                                                 {-19.0F, -19.0F},
+                                                 {-10.0F, 0.0F},
+                                                 {-19.0F, 19.0F},
+                                                 {0.0F, 13.0F},
+                                                 {19.0F, 19.0F}}};
 
 // The headings across the line between the ships, by direction mod 4.
 constexpr std::array<std::uint8_t, 4> broadside_first{6, 7, 4, 5};
@@ -47,8 +47,7 @@ std::int32_t turn_distance(std::uint8_t heading, std::int32_t from) {
 }
 
 std::int64_t cell_gap(Cell a, Cell b) {
-    return std::max(std::llabs(std::int64_t{a.x} - b.x),
-                    std::llabs(std::int64_t{a.y} - b.y));
+    return std::max(std::llabs(std::int64_t{a.x} - b.x), std::llabs(std::int64_t{a.y} - b.y));
 }
 
 } // namespace
@@ -107,8 +106,7 @@ std::uint8_t lay_alongside(std::vector<Object>& objects, std::size_t ship, std::
     g.with = objects[other].id;
     g.boarder = boarder;
     g.stage = GrappleStage::Pull;
-    g.at = {centre.x + alongside_offset[dir].x,
-            centre.y + alongside_offset[dir].y};
+    g.at = {centre.x + alongside_offset[dir].x, centre.y + alongside_offset[dir].y};
     g.home = centre;
     g.from = {p.x, p.y};
     g.face = face;

@@ -32,10 +32,8 @@ bool on_mask(const Scene& scene, const Object& o, const MaskImage& mask, Pixel p
     const Frame frame = object_frame(scene, o, 0);
     if (frame.empty() || !frame.front().image) return false;
     const FramePart& part = frame.front();
-    const std::int64_t column =
-        std::int64_t{point.x} - box_start(part.dx, o.x, part.image->width);
-    const std::int64_t row =
-        std::int64_t{point.y} - box_start(part.dy, o.y, part.image->height);
+    const std::int64_t column = std::int64_t{point.x} - box_start(part.dx, o.x, part.image->width);
+    const std::int64_t row = std::int64_t{point.y} - box_start(part.dy, o.y, part.image->height);
     if (column < 0 || row < 0 || column >= mask.width || row >= mask.height) return false;
     return mask_bit(mask, mask.width, column, row);
 }

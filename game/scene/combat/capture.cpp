@@ -96,9 +96,8 @@ void ram_blow(Scene& scene, ObjectId id, float strength, std::optional<Side> att
     refresh_acceleration(*object);
 }
 
-void capture_ship(Scene& scene, ObjectId id, std::optional<Side> new_owner,
-                  std::uint8_t crew_class, Boarders boarders, const GameData& data,
-                  SpriteTables& sprites) {
+void capture_ship(Scene& scene, ObjectId id, std::optional<Side> new_owner, std::uint8_t crew_class,
+                  Boarders boarders, const GameData& data, SpriteTables& sprites) {
     std::optional<std::size_t> index = find_object(scene.objects, id);
     if (!index || !new_owner) return;
     Object& object = scene.objects[*index];

@@ -17,9 +17,8 @@ struct SpriteTables;
 // swordsmen.
 using Boarders = std::array<std::vector<std::uint8_t>, 3>;
 
-void capture_ship(Scene& scene, ObjectId id, std::optional<Side> new_owner,
-                  std::uint8_t crew_class, Boarders boarders, const GameData& data,
-                  SpriteTables& sprites);
+void capture_ship(Scene& scene, ObjectId id, std::optional<Side> new_owner, std::uint8_t crew_class,
+                  Boarders boarders, const GameData& data, SpriteTables& sprites);
 void ram_blow(Scene& scene, ObjectId id, float strength, std::optional<Side> attacker,
               const GameData& data, SpriteTables& sprites);
 

@@ -104,9 +104,7 @@ struct Window {
     std::int32_t y0 = 0;
     std::int32_t x1 = 0;
     std::int32_t y1 = 0;
-    bool contains(Cell c) const {
-        return c.x >= x0 && c.x < x1 && c.y >= y0 && c.y < y1;
-    }
+    bool contains(Cell c) const { return c.x >= x0 && c.x < x1 && c.y >= y0 && c.y < y1; }
 };
 
 Window window_around(const Scene& scene, Cell c) {
@@ -473,8 +471,7 @@ void throw_loading_hook(Scene& scene, std::size_t index, std::size_t target) {
     Point aim{t.x, t.y};
     if (!t.ship) {
         Pixel p = impact_point(scene, target, sure);
-        if (Cell{cell_of(p.x), cell_of(p.y)} != aimed)
-            p = impact_point(scene, target, false);
+        if (Cell{cell_of(p.x), cell_of(p.y)} != aimed) p = impact_point(scene, target, false);
         aim = {static_cast<float>(p.x), static_cast<float>(p.y)};
     }
     Object& self = scene.objects[index];
@@ -675,8 +672,7 @@ std::int64_t closing_distance(Cell a, Cell b) {
 }
 
 bool in_close_range(Cell a, Cell b) {
-    return closing_distance(a, b) < 6 ||
-           (gap(a.x, b.x) == 2 && gap(a.y, b.y) == 2);
+    return closing_distance(a, b) < 6 || (gap(a.x, b.x) == 2 && gap(a.y, b.y) == 2);
 }
 
 bool window_cell_open(const Scene& scene, Cell cell, std::uint8_t ship_class) {
@@ -732,8 +728,8 @@ std::uint8_t plan_approach(Scene& scene, std::size_t index, Cell goal, const Rou
         here = std::holds_alternative<WindowRoute::Here>(answer.value) ||
                std::holds_alternative<WindowRoute::NoStep>(answer.value);
     } else {
-        route = plan_route(scene, index, o.x, o.y, cell_centre(goal.x),
-                           cell_centre(goal.y), CellSet{}, RouteMode::ToCell, 0);
+        route = plan_route(scene, index, o.x, o.y, cell_centre(goal.x), cell_centre(goal.y),
+                           CellSet{}, RouteMode::ToCell, 0);
     }
     Closing& again = *scene.objects[index].ship->closing;
     again.plan_from = cell;

@@ -254,8 +254,8 @@ void strike_object(Scene& scene, ObjectId id, float strength, std::optional<Side
     refresh_acceleration(*object);
 }
 
-void hit_object(Scene& scene, ObjectId id, float damage, std::optional<Side> attacker,
-                bool record, const GameData& data, SpriteTables& sprites) {
+void hit_object(Scene& scene, ObjectId id, float damage, std::optional<Side> attacker, bool record,
+                const GameData& data, SpriteTables& sprites) {
     std::optional<std::size_t> index = find_object(scene.objects, id);
     if (!index) return;
     Object& object = scene.objects[*index];

@@ -23,8 +23,8 @@ float marine_factor(std::uint32_t shot_kind);
 
 void damage_object(Scene& scene, ObjectId id, float damage, std::optional<Side> attacker,
                    const GameData& data, SpriteTables& sprites);
-void hit_object(Scene& scene, ObjectId id, float damage, std::optional<Side> attacker,
-                bool record, const GameData& data, SpriteTables& sprites);
+void hit_object(Scene& scene, ObjectId id, float damage, std::optional<Side> attacker, bool record,
+                const GameData& data, SpriteTables& sprites);
 void hit_by_shot(Scene& scene, ObjectId id, float hull_damage, float kill_points,
                  std::uint8_t shot_kind, bool fiery, std::optional<Side> attacker,
                  std::optional<ObjectId> shooter, const GameData& data, SpriteTables& sprites);

@@ -101,8 +101,8 @@ void record_sinking(Scene& scene, std::size_t index, std::size_t frame_count,
                                                value, object.ship->kind, std::move(treasures)});
 }
 
-void object_dies(Scene& scene, ObjectId id, Point at, std::optional<Side> attacker,
-                 bool record, const GameData& data, SpriteTables& sprites) {
+void object_dies(Scene& scene, ObjectId id, Point at, std::optional<Side> attacker, bool record,
+                 const GameData& data, SpriteTables& sprites) {
     std::optional<std::size_t> index = find_object(scene.objects, id);
     if (!index) return;
     if (record) record_destruction(scene, *index, attacker);

@@ -15,8 +15,8 @@ struct GameData;
 struct SpriteTables;
 
 // `at` is where the object stood when the fatal hit began.
-void object_dies(Scene& scene, ObjectId id, Point at, std::optional<Side> attacker,
-                 bool record, const GameData& data, SpriteTables& sprites);
+void object_dies(Scene& scene, ObjectId id, Point at, std::optional<Side> attacker, bool record,
+                 const GameData& data, SpriteTables& sprites);
 
 void remove_from_settlement(Scene& scene, ObjectId id, bool also_pending);
 void uncount_fort(Scene& scene, ObjectId id);

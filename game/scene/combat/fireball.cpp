@@ -50,7 +50,7 @@ void strike(Scene& scene, SavedFireball& ball, const std::vector<Frame>& strikin
     if (frame.empty() || !frame.front().image) return;
     auto w = static_cast<std::int64_t>(frame.front().image->width);
     Point from{static_cast<float>(std::int64_t{ball.cell.x} * 64 + 32),
-                 static_cast<float>((std::int64_t{ball.cell.y} - 1) * 64 + 54 - w / 2)};
+               static_cast<float>((std::int64_t{ball.cell.y} - 1) * 64 + 54 - w / 2)};
     std::vector<FireballVictim> victims =
         collect_fireball_victims(scene.objects, ball.cell, ball.owner);
     std::optional<Side> by = ball.owner;
@@ -119,8 +119,8 @@ void cast_fireball(Scene& scene, Cell cell, std::optional<Side> owner, const Gam
                                       .struck = 0});
 }
 
-std::vector<FireballVictim> collect_fireball_victims(const std::vector<Object>& objects,
-                                                     Cell cell, std::optional<Side> owner) {
+std::vector<FireballVictim> collect_fireball_victims(const std::vector<Object>& objects, Cell cell,
+                                                     std::optional<Side> owner) {
     std::vector<FireballVictim> victims;
     for (const Object& object : objects) {
         Cell at = position_cell(object);

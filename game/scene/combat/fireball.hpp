@@ -29,8 +29,8 @@ void cast_fireball(Scene& scene, Cell cell, std::optional<Side> owner, const Gam
 
 // What stands in the 5 x 5 cells around the fireball and is not of the
 // caster's side, in object order.
-std::vector<FireballVictim> collect_fireball_victims(const std::vector<Object>& objects,
-                                                     Cell cell, std::optional<Side> owner);
+std::vector<FireballVictim> collect_fireball_victims(const std::vector<Object>& objects, Cell cell,
+                                                     std::optional<Side> owner);
 
 // The damage of one victim's share of a strike.
 float fireball_damage(std::size_t victims, std::uint32_t strikes, bool shielded);

@@ -221,8 +221,8 @@ void pursuit(Scene& scene, std::size_t ship, const OccupancyMap& map, const Game
     if (plan.first_plan || (due && ((moved && me.move_state != MoveState::Turning) ||
                                     (!moved && me.move_state == MoveState::Still)))) {
         const Object& o = scene.objects[ship];
-        auto route = plan_route(scene, ship, o.x, o.y, cell_centre(tc.x),
-                                cell_centre(tc.y), {}, RouteMode::ApproachWithin, best);
+        auto route = plan_route(scene, ship, o.x, o.y, cell_centre(tc.x), cell_centre(tc.y), {},
+                                RouteMode::ApproachWithin, best);
         if (route) set_route(scene, ship, *route);
         RoutePlan& p = scene.objects[ship].ship->attack_plan;
         p.planned = scene.tick.ticks;

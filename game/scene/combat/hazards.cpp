@@ -46,12 +46,11 @@ bool hero_ship_on(const Scene& scene, Cell cell) {
 
 std::uint32_t* terrain_word(Scene& scene, Cell cell) {
     TerrainGrid& terrain = scene.map.terrain;
-    if (!in_map(scene, cell.x, cell.y) ||
-        cell.x >= static_cast<std::int64_t>(terrain.width) ||
+    if (!in_map(scene, cell.x, cell.y) || cell.x >= static_cast<std::int64_t>(terrain.width) ||
         cell.y >= static_cast<std::int64_t>(terrain.height))
         return nullptr;
-    const std::size_t i = static_cast<std::size_t>(cell.x) +
-                          static_cast<std::size_t>(cell.y) * terrain.width;
+    const std::size_t i =
+        static_cast<std::size_t>(cell.x) + static_cast<std::size_t>(cell.y) * terrain.width;
     return i < terrain.words.size() ? &terrain.words[i] : nullptr;
 }
 

@@ -146,8 +146,8 @@ std::optional<std::uint8_t> ground_value(const Scene& scene, Cell c) {
     if (c.x < 0 || c.y < 0 || static_cast<std::uint32_t>(c.x) >= m.width ||
         static_cast<std::uint32_t>(c.y) >= m.height)
         return std::nullopt;
-    const std::size_t i = static_cast<std::size_t>(c.x) +
-                          static_cast<std::size_t>(c.y) * std::size_t{m.width};
+    const std::size_t i =
+        static_cast<std::size_t>(c.x) + static_cast<std::size_t>(c.y) * std::size_t{m.width};
     if (i >= m.sea.size() || m.sea[i] == 0) return std::nullopt;
     return m.sea[i];
 }
@@ -333,8 +333,7 @@ void land_bolt(Scene& scene, const DueBolt& bolt, const GameData& data, SpriteTa
         }
         scene.combat.sea_monster_states[id] = m;
     }
-    if (scene.is_human(bolt.by) && cell.x >= 55 && cell.x <= 62 && cell.y >= 3 &&
-        cell.y <= 8)
+    if (scene.is_human(bolt.by) && cell.x >= 55 && cell.x <= 62 && cell.y >= 3 && cell.y <= 8)
         scene.tick.strait_struck = true;
 }
 

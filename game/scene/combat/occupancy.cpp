@@ -46,8 +46,7 @@ OccupancyMap occupied_cells(const Scene& scene) {
             const std::int32_t side = is_settlement_object(o) ? 2 : 1;
             for (std::int32_t dy = 0; dy < side; ++dy)
                 for (std::int32_t dx = 0; dx < side; ++dx)
-                    put_if_empty(map, {o.cell.x + dx, o.cell.y + dy}, Layer::Surface,
-                                 object_at(i));
+                    put_if_empty(map, {o.cell.x + dx, o.cell.y + dy}, Layer::Surface, object_at(i));
         }
     }
     for (std::size_t i = 0; i < objects.size(); ++i) {

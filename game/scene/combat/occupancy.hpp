@@ -33,9 +33,8 @@ using CellSlots = std::array<std::optional<Occupant>, 4>;
 
 struct CellHash {
     std::size_t operator()(const Cell& c) const {
-        return std::hash<std::uint64_t>{}(
-            (std::uint64_t{static_cast<std::uint32_t>(c.x)} << 32) |
-            static_cast<std::uint32_t>(c.y));
+        return std::hash<std::uint64_t>{}((std::uint64_t{static_cast<std::uint32_t>(c.x)} << 32) |
+                                          static_cast<std::uint32_t>(c.y));
     }
 };
 

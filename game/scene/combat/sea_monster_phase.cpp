@@ -43,14 +43,12 @@ std::int64_t most_of(const Object& object) {
 }
 
 bool in_area(const SeaMonster& m, Cell c) {
-    return c.x >= m.area[0] && c.x <= m.area[1] && c.y >= m.area[2] &&
-           c.y <= m.area[3];
+    return c.x >= m.area[0] && c.x <= m.area[1] && c.y >= m.area[2] && c.y <= m.area[3];
 }
 
 std::uint32_t terrain_at(const Scene& scene, Cell c) {
     const TerrainGrid& t = scene.map.terrain;
-    if (c.x < 0 || c.y < 0 || std::uint32_t(c.x) >= t.width ||
-        std::uint32_t(c.y) >= t.height)
+    if (c.x < 0 || c.y < 0 || std::uint32_t(c.x) >= t.width || std::uint32_t(c.y) >= t.height)
         return blocking_terrain;
     std::size_t i = std::size_t(c.x) + std::size_t(c.y) * t.width;
     return i < t.words.size() ? t.words[i] : blocking_terrain;
@@ -66,8 +64,8 @@ SeaMonster new_record(const Scene& scene, const Object& object) {
     if (object.record.fields.size() >= 13 && word(11) > 0 && word(12) > 0) {
         auto rx = static_cast<std::int32_t>(std::min<std::uint32_t>(word(11), 0xFFFF));
         auto ry = static_cast<std::int32_t>(std::min<std::uint32_t>(word(12), 0xFFFF));
-        m.area = {std::max(c.x - rx, 0), std::min(c.x + rx, w - 1),
-                  std::max(c.y - ry, 0), std::min(c.y + ry, h - 1)};
+        m.area = {std::max(c.x - rx, 0), std::min(c.x + rx, w - 1), std::max(c.y - ry, 0),
+                  std::min(c.y + ry, h - 1)};
     }
     m.mode = static_cast<SeaMonsterMode>(std::min<std::uint32_t>(word(15), 2));
     m.must_move = m.mode == SeaMonsterMode::Weak;
@@ -198,8 +196,7 @@ private:
         case SeaMonsterState::Attacking:
             if (m_.prey && m_.prey->kind == PreyKind::Ship) {
                 Cell c = m_.prey->cell;
-                if (in_map(scene_, c.x, c.y) &&
-                    (terrain_at(scene_, c) & blocking_terrain) == 0 &&
+                if (in_map(scene_, c.x, c.y) && (terrain_at(scene_, c) & blocking_terrain) == 0 &&
                     !sea_creature_at(scene_, c.x, c.y, id_))
                     place_on(self(), m_, c);
             }
@@ -270,8 +267,7 @@ private:
         std::vector<Candidate> candidates;
         const Object& me = self();
         for (std::int32_t x = at.x - m_.scan.x; x <= at.x + m_.scan.x; ++x) {
-            for (std::int32_t y = at.y - m_.scan.y; y <= at.y + m_.scan.y;
-                 ++y) {
+            for (std::int32_t y = at.y - m_.scan.y; y <= at.y + m_.scan.y; ++y) {
                 Cell cell{x, y};
                 if (!in_area(m_, cell)) continue;
                 for (std::size_t i = 0; i < scene_.objects.size(); ++i) {

@@ -187,7 +187,7 @@ void sea_monster_strike(Scene& scene, std::size_t index, SeaMonster& monster, co
 }
 
 std::optional<Cell> monster_path_step(const Scene& scene, ObjectId id, const SeaMonster& monster,
-                                        Cell goal, Cell at) {
+                                      Cell goal, Cell at) {
     std::vector<Cell> candidates;
     for (const Cell& step : neighbours) {
         Cell c{at.x + step.x, at.y + step.y};

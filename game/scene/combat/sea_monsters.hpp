@@ -28,7 +28,7 @@ void sea_monster_step(Scene& scene, std::size_t index, SeaMonster& monster, SeaM
 void sea_monster_strike(Scene& scene, std::size_t index, SeaMonster& monster, const GameData& data,
                         SpriteTables& sprites);
 std::optional<Cell> monster_path_step(const Scene& scene, ObjectId id, const SeaMonster& monster,
-                                        Cell goal, Cell at);
+                                      Cell goal, Cell at);
 bool monster_cell_free(const Scene& scene, ObjectId id, std::int32_t x, std::int32_t y,
                        bool check_objects, bool allow_treasure);
 

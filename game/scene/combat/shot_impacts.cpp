@@ -118,8 +118,8 @@ bool covers(const Object& o, Cell cell) {
         std::holds_alternative<ObjectKind::Building>(o.kind.value) && type && is_settlement(*type)
             ? 2
             : 1;
-    return cell.x >= o.cell.x && cell.x < o.cell.x + side &&
-           cell.y >= o.cell.y && cell.y < o.cell.y + side;
+    return cell.x >= o.cell.x && cell.x < o.cell.x + side && cell.y >= o.cell.y &&
+           cell.y < o.cell.y + side;
 }
 
 std::uint32_t class_of(const Object& o) {
@@ -201,12 +201,10 @@ void provoke(Scene& scene, const Object& monster, const SavedShot& shot) {
     record.attacker = attacker->id;
     const Cell a = position_cell(*attacker);
     CellQuad& area = record.area;
-    if (a.x >= area[0] && a.x <= area[1] && a.y >= area[2] && a.y <= area[3])
-        return;
+    if (a.x >= area[0] && a.x <= area[1] && a.y >= area[2] && a.y <= area[3]) return;
     const Cell m = position_cell(monster);
-    const std::int64_t reach = std::max(std::abs(std::int64_t{a.x} - m.x),
-                                        std::abs(std::int64_t{a.y} - m.y)) +
-                               1;
+    const std::int64_t reach =
+        std::max(std::abs(std::int64_t{a.x} - m.x), std::abs(std::int64_t{a.y} - m.y)) + 1;
     const auto clamp_to = [](std::int64_t v, std::uint32_t size) {
         return static_cast<std::int32_t>(
             std::clamp<std::int64_t>(v, 0, std::max<std::int64_t>(std::int64_t{size} - 1, 0)));
@@ -430,8 +428,8 @@ void land_shot(Scene& scene, SavedShot shot, const GameData& data, SpriteTables&
     index = find_object(scene.objects, id);
     if (!index || !shot.flaming || shot.letter < 3) return;
     if (!fire_prone(scene, scene.objects[*index])) return;
-    const Pixel point{saturating_floor<std::int32_t>(shot.to.first),
-                        saturating_floor<std::int32_t>(shot.to.second)};
+    const Pixel point{saturating_floor<std::int32_t>(shot.to.x),
+                      saturating_floor<std::int32_t>(shot.to.y)};
     set_building_alight(scene, *index, shot.letter, point, data);
 }
 

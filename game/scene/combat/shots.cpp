@@ -258,8 +258,7 @@ bool launch_shot(Scene& scene, const ShotSpec& fired, Point aim) {
     }
     if (std::min<std::uint32_t>(kind, 13) != 10 && std::min<std::uint32_t>(kind, 13) != 11) {
         const ShotKind& sound = shot_kinds[std::min<std::uint32_t>(kind, 13)];
-        scene.tick.sound_events.push_back(
-            {std::string(sound.sound), fired.from.x, fired.from.y});
+        scene.tick.sound_events.push_back({std::string(sound.sound), fired.from.x, fired.from.y});
     }
     scene.combat.shots.push_back({.letter = kind,
                                   .variant = variant,
@@ -310,8 +309,7 @@ void launch_at_target(Scene& scene, const LaunchedShot& shot) {
     fired.shooter = shot.shooter;
     fired.by = shot.by;
     if (shot.aim)
-        fired.aim =
-            Point{static_cast<float>(shot.aim->x), static_cast<float>(shot.aim->y)};
+        fired.aim = Point{static_cast<float>(shot.aim->x), static_cast<float>(shot.aim->y)};
     fired.from = shot.origin;
     fired.target = shot.target;
     fired.damage = shot.hull;
@@ -331,8 +329,8 @@ void launch_at_target(Scene& scene, const LaunchedShot& shot) {
         scene.combat.shots.back().variant = shot.variant;
 }
 
-void launch_lobbed_shot(Scene& scene, std::uint8_t kind, std::uint8_t variant, Point from,
-                        Point to, bool trail) {
+void launch_lobbed_shot(Scene& scene, std::uint8_t kind, std::uint8_t variant, Point from, Point to,
+                        bool trail) {
     const float d = distance(from, to);
     const auto i = std::min<std::int32_t>(
         saturating_floor<std::int32_t>(std::clamp(d, 30.0F, 350.0F) / 10.0F) - 3, 32);
@@ -362,8 +360,7 @@ void launch_lobbed_shot(Scene& scene, std::uint8_t kind, std::uint8_t variant, P
 Point shot_position(const SavedShot& shot) {
     const float f = shot.flight > 0.0F ? std::min(shot.age / shot.flight, 1.0F) : 1.0F;
     const float x = shot.from.x + f * (shot.to.x - shot.from.x);
-    const float y = shot.from.y + f * (shot.to.y - shot.from.y) -
-                    4.0F * shot.apex * f * (1.0F - f);
+    const float y = shot.from.y + f * (shot.to.y - shot.from.y) - 4.0F * shot.apex * f * (1.0F - f);
     return {x, y};
 }
 

@@ -75,8 +75,8 @@ std::uint32_t flight_heading(Point from, Point to);
 bool launch_shot(Scene& scene, const ShotSpec& fired, Point aim);
 // Launches at its target object, scattered unless it strikes.
 void shoot_at_object(Scene& scene, const ShotSpec& fired);
-void launch_lobbed_shot(Scene& scene, std::uint8_t kind, std::uint8_t variant, Point from,
-                        Point to, bool trail);
+void launch_lobbed_shot(Scene& scene, std::uint8_t kind, std::uint8_t variant, Point from, Point to,
+                        bool trail);
 
 // Where a shot in flight is now.
 Point shot_position(const SavedShot& shot);

@@ -46,8 +46,8 @@ Cell word_cell(const Object& object, std::size_t first) {
 bool covers(const Object& building, Cell c) {
     auto type = building_type(building);
     std::int32_t size = type && is_settlement(*type) ? 2 : 1;
-    return c.x >= building.cell.x && c.x < building.cell.x + size &&
-           c.y >= building.cell.y && c.y < building.cell.y + size;
+    return c.x >= building.cell.x && c.x < building.cell.x + size && c.y >= building.cell.y &&
+           c.y < building.cell.y + size;
 }
 
 bool standing_monster_at(const Scene& scene, Cell c, std::uint32_t type_a, std::uint32_t type_b) {
@@ -188,8 +188,8 @@ std::uint64_t cell_distance(Cell a, Cell b) {
     return rounded_sqrt(static_cast<std::uint64_t>(dx * dx + dy * dy));
 }
 
-bool spell_affordable(const Scene& scene, const SpellCharges& charges,
-                      std::optional<Side> owner, std::uint32_t kind) {
+bool spell_affordable(const Scene& scene, const SpellCharges& charges, std::optional<Side> owner,
+                      std::uint32_t kind) {
     if (has_charge(charges, kind)) return true;
     return payable(scene, owner, kind);
 }
@@ -216,7 +216,7 @@ Refusal cast_spell(Scene& scene, const SpellCharges& charges, std::optional<Side
         add_sight_point(scene, cell.x, cell.y);
         break;
     case 6:
-        add_sight_point(scene, cell.first, cell.second);
+        add_sight_point(scene, cell.x, cell.y);
         lightning_strike(scene, cell, owner);
         break;
     case 7:
@@ -233,9 +233,8 @@ Refusal cast_spell(Scene& scene, const SpellCharges& charges, std::optional<Side
     return std::nullopt;
 }
 
-Refusal check_cast_reach(const Scene& scene, const SpellCharges& charges,
-                         std::optional<Side> owner, Cell from, std::uint32_t kind,
-                         Cell cell, std::optional<ObjectId> target) {
+Refusal check_cast_reach(const Scene& scene, const SpellCharges& charges, std::optional<Side> owner,
+                         Cell from, std::uint32_t kind, Cell cell, std::optional<ObjectId> target) {
     if (!has_charge(charges, kind) && !payable(scene, owner, kind)) return refuse("");
     std::uint64_t d = cell_distance(from, cell);
     switch (kind) {
@@ -299,8 +298,7 @@ Refusal check_sea_target(const Scene& scene, std::uint32_t kind, Cell cell,
     case 4:
         if (!open_water(scene, std::int64_t{cell.x}, std::int64_t{cell.y}))
             return refuse(texts::choose_open_water);
-        if (standing_monster_at(scene, cell, 506, 509) ||
-            sea_creature_at(scene, cell.x, cell.y, 0))
+        if (standing_monster_at(scene, cell, 506, 509) || sea_creature_at(scene, cell.x, cell.y, 0))
             return refuse(texts::something_there);
         return std::nullopt;
     default:
@@ -432,7 +430,8 @@ Refusal summon_hazard(Scene& scene, std::uint32_t kind, Cell cell, std::optional
         w[8] = y;
         w[11] = w[12] = 4;
         w[13] = w[14] = w[15] = 2;
-        w[10] = owner && owner->nation != 4 ? std::min<std::uint32_t>(owner->nation, 3) : value() % 4;
+        w[10] =
+            owner && owner->nation != 4 ? std::min<std::uint32_t>(owner->nation, 3) : value() % 4;
     } else {
         w[5] = x;
         w[6] = y;
@@ -473,8 +472,8 @@ void lightning_strike(Scene& scene, Cell cell, std::optional<Side> owner) {
     }
     float strength = 1.68F;
     if (in_map(scene, cell.x, cell.y)) {
-        std::size_t i = static_cast<std::size_t>(cell.x) +
-                        static_cast<std::size_t>(cell.y) * scene.width();
+        std::size_t i =
+            static_cast<std::size_t>(cell.x) + static_cast<std::size_t>(cell.y) * scene.width();
         if (i < scene.map.masks.sea.size() && scene.map.masks.sea[i] == 1) strength = 0.52F;
     }
     scene.combat.lightning.emplace_back(centre.x, centre.y, strength);

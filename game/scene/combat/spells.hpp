@@ -52,15 +52,14 @@ inline constexpr std::array<std::uint8_t, 6> war_temple_spells{10, 9, 8, 11, 7, 
 
 using SpellCharges = std::array<std::uint32_t, charge_kinds>;
 
-bool spell_affordable(const Scene& scene, const SpellCharges& charges,
-                      std::optional<Side> owner, std::uint32_t kind);
+bool spell_affordable(const Scene& scene, const SpellCharges& charges, std::optional<Side> owner,
+                      std::uint32_t kind);
 Refusal cast_spell(Scene& scene, const SpellCharges& charges, std::optional<Side> owner,
                    std::uint32_t kind, Cell cell, std::optional<ObjectId> target,
                    std::uint32_t random, const GameData& data, SpriteTables& sprites);
 // The refusal may hold "{}" for the caster's name.
-Refusal check_cast_reach(const Scene& scene, const SpellCharges& charges,
-                         std::optional<Side> owner, Cell from, std::uint32_t kind,
-                         Cell cell, std::optional<ObjectId> target);
+Refusal check_cast_reach(const Scene& scene, const SpellCharges& charges, std::optional<Side> owner,
+                         Cell from, std::uint32_t kind, Cell cell, std::optional<ObjectId> target);
 Refusal check_sea_target(const Scene& scene, std::uint32_t kind, Cell cell,
                          std::optional<Side> owner);
 Refusal check_temple_reach(const Scene& scene, std::uint32_t kind, Point at);

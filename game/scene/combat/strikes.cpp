@@ -32,8 +32,8 @@ void scout_turns_home(Scene& scene, std::size_t index) {
     const auto* scout = std::get_if<Task::Scout>(&target.ship->task->value);
     if (scout == nullptr) return;
     Point home = scout->home;
-    auto route = plan_route(scene, index, target.x, target.y, home.x, home.y, {},
-                            RouteMode::NearestOpen, 0);
+    auto route =
+        plan_route(scene, index, target.x, target.y, home.x, home.y, {}, RouteMode::NearestOpen, 0);
     if (!route) return;
     scene.objects[index].ship->task.reset();
     set_route(scene, index, *route);
@@ -151,8 +151,7 @@ float hull_fraction(const Object& attacker) {
                       1.0F);
 }
 
-std::uint32_t arms_level(const Scene& scene, const std::optional<Side>& owner,
-                         std::uint32_t kind) {
+std::uint32_t arms_level(const Scene& scene, const std::optional<Side>& owner, std::uint32_t kind) {
     if (!owner) return 0;
     auto levels = scene.sides.research_levels.find(*owner);
     if (levels == scene.sides.research_levels.end()) return 0;
@@ -206,8 +205,8 @@ void engage_target(Scene& scene, Strike strike, const GameData&, SpriteTables&) 
     float fraction = hull_fraction(attacker);
     bool volley = strike.origin_mode == 2;
     Point origin = volley ? Point{attacker.x, attacker.y}
-                            : Point{static_cast<float>(strike.launch_point.x),
-                                      static_cast<float>(strike.launch_point.y)};
+                          : Point{static_cast<float>(strike.launch_point.x),
+                                  static_cast<float>(strike.launch_point.y)};
     std::optional<Pixel> aim;
     if (strike.aim && (strike.origin_mode == 2 || strike.origin_mode == 0)) aim = strike.aim;
     if (strike.origin_mode == 1) aim = strike.blow_point;

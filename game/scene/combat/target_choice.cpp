@@ -363,7 +363,8 @@ std::optional<Pick> choose_fire_target(const Scene& scene, std::size_t shooter, 
 bool has_ranged_weapons(const Scene& scene, ObjectId id) {
     std::optional<std::size_t> index = find_object(scene.objects, id);
     if (!index) return false;
-    return (command_bits(scene, *index) & command_attack) != 0 && has_shooting_arms(scene.objects[*index]);
+    return (command_bits(scene, *index) & command_attack) != 0 &&
+           has_shooting_arms(scene.objects[*index]);
 }
 
 } // namespace saltmarch

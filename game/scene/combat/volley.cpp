@@ -67,8 +67,7 @@ Cell target_cell(const Object& t) {
 bool reaches(const Object& t, std::uint32_t k, std::uint32_t level, Cell from) {
     const Cell c = target_cell(t);
     const bool town = !t.ship && is_settlement_object(t);
-    const std::array<Cell, 4> cells{
-        {c, {c.x + 1, c.y}, {c.x, c.y + 1}, {c.x + 1, c.y + 1}}};
+    const std::array<Cell, 4> cells{{c, {c.x + 1, c.y}, {c.x, c.y + 1}, {c.x + 1, c.y + 1}}};
     for (std::size_t i = 0; i < (town ? 4U : 1U); ++i) {
         const std::int64_t dx = std::llabs(std::int64_t{cells[i].x} - from.x);
         const std::int64_t dy = std::llabs(std::int64_t{cells[i].y} - from.y);

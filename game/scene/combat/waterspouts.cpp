@@ -51,8 +51,7 @@ Point next_target(Scene& scene, const SeaView& sea, Point at) {
 
 } // namespace
 
-void add_waterspout(Scene& scene, std::vector<Frame> frames, Cell cell,
-                    std::optional<Side> side) {
+void add_waterspout(Scene& scene, std::vector<Frame> frames, Cell cell, std::optional<Side> side) {
     const Point centre = centre_point(cell);
     OneShot spout{.frames = std::move(frames), .at = centre};
     spout.spout = true;
@@ -198,8 +197,8 @@ void hazards_against_ships(Scene& scene, const std::vector<SpoutStrike>& strikes
         if (wreck.reef) {
             if (const Object* ship = object_by_id(scene.objects, wreck.ship)) {
                 const Cell at = position_cell(*ship);
-                const auto cell = static_cast<std::uint32_t>(
-                    std::int64_t{at.y} * scene.width() + std::int64_t{at.x});
+                const auto cell = static_cast<std::uint32_t>(std::int64_t{at.y} * scene.width() +
+                                                             std::int64_t{at.x});
                 notify_ship_group(scene, wreck.ship, notice::struck, cell);
             }
         }

@@ -32,8 +32,7 @@ inline constexpr float spout_ship_blow = 2000.0F;
 inline constexpr float spout_shielded_blow = 400.0F;
 
 // A new waterspout on the centre of the cell, rising.
-void add_waterspout(Scene& scene, std::vector<Frame> frames, Cell cell,
-                    std::optional<Side> side);
+void add_waterspout(Scene& scene, std::vector<Frame> frames, Cell cell, std::optional<Side> side);
 
 // Moves every waterspout on by dt; the strikes they made, in order.
 std::vector<SpoutStrike> step_waterspouts(Scene& scene, float dt);

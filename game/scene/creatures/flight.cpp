@@ -210,8 +210,7 @@ std::optional<std::vector<PathStep>> attempt(std::int32_t width, std::int32_t he
         for (std::int32_t k : {1, 2, 3, 4, 5, 6, -1}) {
             std::uint8_t d = wrap8(t + k * r);
             Cell s = direction_step(d);
-            if (x + s.x >= 0 && x + s.x < width && y + s.y >= 0 &&
-                y + s.y < height) {
+            if (x + s.x >= 0 && x + s.x < width && y + s.y >= 0 && y + s.y < height) {
                 pick = d;
                 break;
             }
@@ -302,11 +301,9 @@ void plan_flight(Scene& scene, std::size_t index, const GameData& data, SpriteTa
                 const Flyer& g = scene.combat.flyers[index];
                 Cell c{g.cell.x - 6 + i, g.cell.y - 6 + j};
                 if (!in_map(scene, c.x, c.y)) continue;
-                if (std::abs(c.x - g.home.x) > g.range.x ||
-                    std::abs(c.y - g.home.y) > g.range.y)
+                if (std::abs(c.x - g.home.x) > g.range.x || std::abs(c.y - g.home.y) > g.range.y)
                     continue;
-                if (flyer_pattern(j, i) != 1 || !flyer_cell_test(scene, index, c.x, c.y))
-                    continue;
+                if (flyer_pattern(j, i) != 1 || !flyer_cell_test(scene, index, c.x, c.y)) continue;
                 std::uint32_t weight = 1;
                 for (const Cell& d : row_order) {
                     Cell n{c.x + d.x, c.y + d.y};
@@ -497,7 +494,7 @@ void flyer_attack(Scene& scene, std::size_t index, std::uint32_t type, ObjectId 
                   std::int32_t x, std::int32_t y, const GameData& data, SpriteTables& sprites) {
     const Flyer f = scene.combat.flyers[index];
     const Point centre{static_cast<float>(f.cell.x * 64 + 32),
-                         static_cast<float>(f.cell.y * 64 + 32)};
+                       static_cast<float>(f.cell.y * 64 + 32)};
     if (type == dragon_type) {
         const bool high = (draw(scene.tick.gull_rng) & 1U) != 0;
         scene.tick.sound_events.push_back({high ? "dr3" : "dr1", centre.x, centre.y});
@@ -517,8 +514,8 @@ void flyer_attack(Scene& scene, std::size_t index, std::uint32_t type, ObjectId 
             spawn_walker(scene, std::nullopt, 500 + v % 3, x, y, std::nullopt, data, sprites);
         } else {
             std::uint32_t v = draw(scene.combat.flyers[index].rng);
-            summon_hazard(scene, static_cast<std::uint32_t>(SpellKind::Monster), {x, y},
-                          Side{4, 0}, v, data, sprites);
+            summon_hazard(scene, static_cast<std::uint32_t>(SpellKind::Monster), {x, y}, Side{4, 0},
+                          v, data, sprites);
         }
         return;
     }

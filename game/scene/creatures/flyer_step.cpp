@@ -65,8 +65,7 @@ bool prey_in_box(const Scene& scene, const Flyer& f) {
         const auto& surface = slots[static_cast<std::size_t>(Layer::Surface)];
         if (!surface || surface->kind != OccupantKind::Object || !surface->index) continue;
         if (!in_map(scene, cell.x, cell.y)) continue;
-        if (std::abs(cell.x - f.home.x) > f.range.x ||
-            std::abs(cell.y - f.home.y) > f.range.y)
+        if (std::abs(cell.x - f.home.x) > f.range.x || std::abs(cell.y - f.home.y) > f.range.y)
             continue;
         if (*surface->index >= scene.objects.size()) continue;
         const Object& o = scene.objects[*surface->index];
@@ -411,7 +410,7 @@ void respawn_flyers(Scene& scene, float dt, const GameData& data, SpriteTables& 
         const ObjectId id = next_object_id(scene.objects);
         const Cell cell{cell_of(nest_object->x), cell_of(nest_object->y - 32.0F)};
         const Cell range{static_cast<std::int32_t>(nest_object->word(7)),
-                           static_cast<std::int32_t>(nest_object->word(8))};
+                         static_cast<std::int32_t>(nest_object->word(8))};
         const std::uint32_t rest = nest_object->word(11);
         ObjectRecord record{{type, 0, 0, 0, static_cast<std::uint32_t>(cell.x),
                              static_cast<std::uint32_t>(cell.y), 0, 1, 0, 0, 0},
@@ -541,8 +540,8 @@ void flyer_tick(Scene& scene, const GameData& data, SpriteTables& sprites) {
                     if (flyer_pick_attack(scene, i, type)) {
                         const Flyer& g = scene.combat.flyers[i];
                         Cell s = direction_step(static_cast<std::uint8_t>(g.e4 & 7U));
-                        flyer_attack(scene, i, type, 0, g.cell.x + s.x,
-                                     g.cell.y + s.y, data, sprites);
+                        flyer_attack(scene, i, type, 0, g.cell.x + s.x, g.cell.y + s.y, data,
+                                     sprites);
                     }
                     scene.combat.flyers[i].fired = true;
                 } else if (object_by_id(scene.objects, f.sub) != nullptr) {

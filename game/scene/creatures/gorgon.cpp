@@ -194,8 +194,8 @@ std::optional<GorgonBase> setup_gorgon(Scene& scene, std::size_t index) {
     const std::int32_t last_y = static_cast<std::int32_t>(scene.height()) - 1;
     CellQuad area{0, last_x, 0, last_y};
     if (f7 >= 1 && f8 >= 1)
-        area = {std::max(cell.x - f7, 0), std::min(last_x, cell.x + f7),
-                std::max(cell.y - f8, 0), std::min(last_y, cell.y + f8)};
+        area = {std::max(cell.x - f7, 0), std::min(last_x, cell.x + f7), std::max(cell.y - f8, 0),
+                std::min(last_y, cell.y + f8)};
     Object& placed = scene.objects[index];
     placed.x = cell_centre(cell.x);
     placed.y = cell_centre(cell.y);
@@ -228,7 +228,7 @@ void gorgon_set_state(Scene& scene, ObjectId id, GorgonState state, const GameDa
         g->state = GorgonState::Rising;
         g->picture = true;
         restart(scene, id, 1);
-        sound_at(scene, "apmed3", at.first, at.second);
+        sound_at(scene, "apmed3", at.x, at.y);
         g->wanted = 1;
         return;
     case GorgonState::Gazing:
@@ -240,7 +240,7 @@ void gorgon_set_state(Scene& scene, ObjectId id, GorgonState state, const GameDa
         }
         g->wanted = 1 + static_cast<std::int32_t>(draw(g->rng) % 3);
         restart(scene, id, 1);
-        hold_treasures(scene, id, g->cell.first, g->cell.second);
+        hold_treasures(scene, id, g->cell.x, g->cell.y);
         return;
     case GorgonState::Settling:
         g->state = GorgonState::Settling;
@@ -327,9 +327,8 @@ void gorgon_step(Scene& scene, ObjectId id, const GameData& data, SpriteTables& 
 }
 
 std::vector<RectTarget> gaze_targets(const Scene& scene, Cell cell, std::int32_t loops) {
-    std::vector<RectTarget> entries =
-        targets_in_rect(scene, cell.x - loops - 1, cell.y - loops - 1,
-                        cell.x + loops + 2, cell.y + loops + 2);
+    std::vector<RectTarget> entries = targets_in_rect(scene, cell.x - loops - 1, cell.y - loops - 1,
+                                                      cell.x + loops + 2, cell.y + loops + 2);
     std::erase_if(entries, [&](const RectTarget& e) {
         if (e.index >= scene.objects.size()) return true;
         const auto& owner = scene.objects[e.index].owner;

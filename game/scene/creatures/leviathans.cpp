@@ -20,21 +20,21 @@ namespace saltmarch {
 namespace {
 
 constexpr std::array<Cell, 16> ring2{{{2, 0},
-                                        {2, -1},
-                                        {2, -2},
-                                        {1, -2},
-                                        {0, -2},
-                                        {-1, -2},
-                                        {-2, -2},
-                                        {-2, -1},
-                                        {-2, 0},
-                                        {-2, 1},
-                                        {-2, 2},
-                                        {-1, 2},
-                                        {0, 2},
-                                        {1, 2},
-                                        {2, 2},
-                                        {2, 1}}};
+                                      {2, -1},
+                                      {2, -2},
+                                      {1, -2},
+                                      {0, -2},
+                                      {-1, -2},
+                                      {-2, -2},
+                                      {-2, -1},
+                                      {-2, 0},
+                                      {-2, 1},
+                                      {-2, 2},
+                                      {-1, 2},
+                                      {0, 2},
+                                      {1, 2},
+                                      {2, 2},
+                                      {2, 1}}};
 
 constexpr std::size_t weight_index(Cell d) {
     return static_cast<std::size_t>((d.x + 2) + 5 * (d.y + 2));
@@ -480,8 +480,7 @@ void leviathan_set_state(Scene& scene, std::size_t index, Leviathan& whale, Levi
         whale.wanted = static_cast<std::int32_t>(40 + draw(whale.lcg) % 41);
         leviathan_sprite(scene, index, whale, data, sprites);
         if (reached(now, whale.last, delay_of(whale))) advance_leviathan_frame(whale, now);
-        drop_held_treasures(scene, id,
-                            {cell_centre(whale.cell.x), cell_centre(whale.cell.y)}, data,
+        drop_held_treasures(scene, id, {cell_centre(whale.cell.x), cell_centre(whale.cell.y)}, data,
                             sprites);
         return;
     }

@@ -123,10 +123,9 @@ bool hop(Scene& scene, ObjectId id, Siren& s) {
 }
 
 void sing(Scene& scene, const Siren& s) {
-    scene.tick.sound_events.push_back(
-        {"sir1", cell_centre(s.cell.x), cell_centre(s.cell.y)});
-    std::vector<RectTarget> entries = targets_in_rect(scene, s.cell.x - 7, s.cell.y - 7,
-                                                      s.cell.x + 8, s.cell.y + 8);
+    scene.tick.sound_events.push_back({"sir1", cell_centre(s.cell.x), cell_centre(s.cell.y)});
+    std::vector<RectTarget> entries =
+        targets_in_rect(scene, s.cell.x - 7, s.cell.y - 7, s.cell.x + 8, s.cell.y + 8);
     if (entries.size() >= 2)
         std::stable_sort(entries.begin(), entries.end(),
                          [](const RectTarget& a, const RectTarget& b) {

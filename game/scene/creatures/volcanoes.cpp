@@ -77,7 +77,7 @@ void throw_volley(Scene& scene, Volcano& v, const Object& o) {
     if (cells.empty()) return;
     const Pixel offset = crater_offsets[std::min<std::uint32_t>(o.word(4), 10)];
     const Point from{static_cast<float>(fx * 64 + 70 + offset.x),
-                       static_cast<float>(fy * 64 + 130 + offset.y)};
+                     static_cast<float>(fy * 64 + 130 + offset.y)};
     const std::uint32_t picks = v.n >= 2 ? draw(v.rng) % v.n : 0;
     std::vector<Bomb> bombs;
     for (std::uint32_t p = 0; p < picks && !cells.empty(); ++p) {
@@ -155,16 +155,16 @@ void effects(Scene& scene, ObjectId id, Volcano& v, const Flags& flags) {
 } // namespace
 
 const std::array<Pixel, 11> crater_offsets{{{-6, -100},
-                                              {16, -110},
-                                              {-2, -130},
-                                              {-19, -112},
-                                              {-3, -95},
-                                              {-16, -126},
-                                              {13, -120},
-                                              {-13, -93},
-                                              {12, -98},
-                                              {0, -83},
-                                              {-17, -120}}};
+                                            {16, -110},
+                                            {-2, -130},
+                                            {-19, -112},
+                                            {-3, -95},
+                                            {-16, -126},
+                                            {13, -120},
+                                            {-13, -93},
+                                            {12, -98},
+                                            {0, -83},
+                                            {-17, -120}}};
 
 std::uint32_t volcano_r21(RngState& rng) {
     return draw(rng) % 21 + 80;

@@ -62,8 +62,7 @@ constexpr std::array<WalkerKind, 3> kinds{{
 }};
 
 bool inside_grid(const CellQuad& area, Cell half) {
-    return half.x >= 0 && half.y >= 0 && half.x < 2 * area[2] &&
-           half.y < 2 * area[3];
+    return half.x >= 0 && half.y >= 0 && half.x < 2 * area[2] && half.y < 2 * area[3];
 }
 
 std::size_t half_index(const CellQuad& area, Cell half) {
@@ -91,8 +90,7 @@ struct GridCopy {
 bool covers(const Object& o, std::int32_t x, std::int32_t y) {
     auto type = o.kind.class_id;
     std::int32_t size = is_settlement(type) ? 2 : 1;
-    return x >= o.cell.x && x < o.cell.x + size && y >= o.cell.y &&
-           y < o.cell.y + size;
+    return x >= o.cell.x && x < o.cell.x + size && y >= o.cell.y && y < o.cell.y + size;
 }
 
 bool repairing_ashore(const Object& o) {

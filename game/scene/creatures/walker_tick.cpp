@@ -32,8 +32,7 @@ bool repairing_ashore(const Object& o) {
 bool covers(const Object& o, std::int32_t x, std::int32_t y) {
     std::uint32_t type = o.kind.class_id;
     std::int32_t size = is_settlement(type) ? 2 : 1;
-    return x >= o.cell.x && x < o.cell.x + size && y >= o.cell.y &&
-           y < o.cell.y + size;
+    return x >= o.cell.x && x < o.cell.x + size && y >= o.cell.y && y < o.cell.y + size;
 }
 
 // What a walker would throw at on the cell.
@@ -113,8 +112,8 @@ void scan_targets(Scene& scene, std::size_t i, const GameData& data, SpriteTable
                 }
             }
         CellQuad area = walker_area(w);
-        bool in_grid = w.half.x >= 0 && w.half.y >= 0 && w.half.x / 2 < area[2] &&
-                       w.half.y / 2 < area[3];
+        bool in_grid =
+            w.half.x >= 0 && w.half.y >= 0 && w.half.x / 2 < area[2] && w.half.y / 2 < area[3];
         if (counted && in_grid) {
             auto jam = std::find_if(scene.combat.jams.begin(), scene.combat.jams.end(),
                                     [&](const Jam& m) { return m.cell == c; });
@@ -275,8 +274,7 @@ void attacking_step(Scene& scene, std::size_t i, std::uint32_t type, const GameD
         out.target = after.target_id;
         out.walker = after.id;
         out.strength = after.pct;
-        out.start = {after.pos.x - pw / 2 + offset.x,
-                     after.pos.y - ph + offset.y};
+        out.start = {after.pos.x - pw / 2 + offset.x, after.pos.y - ph + offset.y};
         out.hit = hit;
         out.weapon = kind.weapon;
         scene.combat.walker_throws.push_back(out);
@@ -407,8 +405,8 @@ void hand_over_walker_throws(Scene& scene, const GameData& data, SpriteTables& s
     }
 }
 
-void walker_hit_by_dig(Scene& scene, Point blast, std::optional<Side> side,
-                       const GameData& data, SpriteTables& sprites) {
+void walker_hit_by_dig(Scene& scene, Point blast, std::optional<Side> side, const GameData& data,
+                       SpriteTables& sprites) {
     const Cell b{cell_of(blast.x), cell_of(blast.y)};
     std::vector<ObjectId> ids;
     for (const Jam& j : scene.combat.jams)

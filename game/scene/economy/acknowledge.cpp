@@ -51,7 +51,7 @@ void queue_acknowledgement(Scene& scene, std::span<const std::string_view> names
 void building_ack_sound(Scene& scene, ObjectId id, AckList list) {
     const Object* o = object_by_id(scene.objects, id);
     if (o == nullptr || !o->owner) return;
-    queue_acknowledgement(scene, ack_names(list, o->owner->first), {o->x, o->y}, o->owner);
+    queue_acknowledgement(scene, ack_names(list, o->owner->nation), {o->x, o->y}, o->owner);
 }
 
 void settlement_ack_sound(Scene& scene, ObjectId id) {
@@ -59,7 +59,7 @@ void settlement_ack_sound(Scene& scene, ObjectId id) {
     if (o == nullptr || !is_settlement_object(*o) || !o->owner || !scene.is_human(o->owner)) return;
     const auto& sold = scene.economy.sold;
     if (std::find(sold.begin(), sold.end(), id) != sold.end()) return;
-    queue_acknowledgement(scene, ack_names(AckList::Settlement, o->owner->first), {o->x, o->y},
+    queue_acknowledgement(scene, ack_names(AckList::Settlement, o->owner->nation), {o->x, o->y},
                           o->owner);
 }
 

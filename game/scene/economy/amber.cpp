@@ -86,13 +86,12 @@ std::vector<ObjectId> gathering_ships(const std::vector<Object>& objects, std::s
 }
 
 std::optional<Cell> deposit_mooring_cell(const Scene& scene, std::size_t ship, std::int32_t a,
-                                           std::int32_t b) {
+                                         std::int32_t b) {
     if (ship >= scene.objects.size() || !scene.objects[ship].ship) return std::nullopt;
     const Object& object = scene.objects[ship];
     const CellMasks& masks = scene.map.masks;
     bool deep = deep_draught(object.ship->kind);
-    static constexpr std::array<Cell, 4> beside{Cell{1, 0}, Cell{-1, 0}, Cell{0, 1},
-                                                  Cell{0, -1}};
+    static constexpr std::array<Cell, 4> beside{Cell{1, 0}, Cell{-1, 0}, Cell{0, 1}, Cell{0, -1}};
     std::vector<Cell> candidates;
     for (Cell d : beside) {
         std::int64_t x = std::int64_t{a} + d.x;

@@ -30,6 +30,6 @@ std::vector<ObjectId> gathering_ships(const std::vector<Object>& objects, std::s
 
 // The water cell beside the deposit's cell where the ship should lie.
 std::optional<Cell> deposit_mooring_cell(const Scene& scene, std::size_t ship, std::int32_t a,
-                                           std::int32_t b);
+                                         std::int32_t b);
 
 } // namespace saltmarch

@@ -106,8 +106,7 @@ std::optional<PlannedRoute> route_beside(Scene& scene, std::size_t ship, std::si
     std::stable_sort(points.begin(), points.end(),
                      [&](const Point& a, const Point& b) { return distance(a) < distance(b); });
     for (const Point& p : points) {
-        auto route =
-            plan_route(scene, ship, sx, sy, p.x, p.y, {}, RouteMode::NearestOpen, 0);
+        auto route = plan_route(scene, ship, sx, sy, p.x, p.y, {}, RouteMode::NearestOpen, 0);
         if (route) return route;
     }
     return std::nullopt;

@@ -131,7 +131,7 @@ bool cell_taken(const Scene& scene, std::int32_t x, std::int32_t y) {
         // Cut toward zero, not floored: a ship a little off the left edge
         // counts on column 0.
         Cell c{saturating_cast<std::int32_t>(o.x / 64.0F),
-                 saturating_cast<std::int32_t>(o.y / 64.0F)};
+               saturating_cast<std::int32_t>(o.y / 64.0F)};
         if (c == Cell{x, y}) return true;
     }
     return false;
@@ -201,9 +201,9 @@ Refusal order_found(Scene& scene, ObjectId ship, std::int32_t cx, std::int32_t c
     scene.objects[*index].ship->waited = 0.0F;
     if (!cells) return refuse("There is no water to land from");
     const Object& s = scene.objects[*index];
-    auto route = plan_route(
-        scene, *index, s.x, s.y, static_cast<float>(cells->berth.x) * 64.0F + 32.0F,
-        static_cast<float>(cells->berth.y) * 64.0F + 32.0F, {}, RouteMode::ToCell, 0);
+    auto route =
+        plan_route(scene, *index, s.x, s.y, static_cast<float>(cells->berth.x) * 64.0F + 32.0F,
+                   static_cast<float>(cells->berth.y) * 64.0F + 32.0F, {}, RouteMode::ToCell, 0);
     if (!route) return refuse(texts::cannot_sail);
     scene.objects[*index].ship->task =
         Task{Task::Found{cx, cy, class_id, cells->berth, cells->land}};
@@ -230,7 +230,7 @@ void complete_founding(Scene& scene, const LandingJob& job, const GameData& data
     const std::uint32_t c = job.class_id;
     const bool settlement = is_type(c, BuildingType::Settlement);
     if (!settlement && !is_fortress(c)) return;
-    if (cell_taken(scene, job.site.first, job.site.second)) return;
+    if (cell_taken(scene, job.site.x, job.site.y)) return;
     const std::uint32_t price = building_price(c);
     const bool is_seated = seated(scene, job.side);
     const bool free = settlement && !is_seated;

@@ -131,9 +131,8 @@ Refusal order_gather(Scene& scene, ObjectId ship, ObjectId deposit, ObjectId por
     auto clip = [](std::int64_t v, std::int32_t size) {
         return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, 0, std::max(size - 1, 0)));
     };
-    const CellRect area{
-        clip(std::int64_t{cell.x} - 2, w), clip(std::int64_t{cell.y} - 2, h),
-        clip(std::int64_t{cell.x} + 2, w), clip(std::int64_t{cell.y} + 2, h)};
+    const CellRect area{clip(std::int64_t{cell.x} - 2, w), clip(std::int64_t{cell.y} - 2, h),
+                        clip(std::int64_t{cell.x} + 2, w), clip(std::int64_t{cell.y} + 2, h)};
     std::size_t target = *d;
     if (!scene.objects[*d].deposit) {
         if (*resource != Resource::Amber) return refuse(nothing_there);
@@ -172,8 +171,8 @@ Refusal order_gather(Scene& scene, ObjectId ship, ObjectId deposit, ObjectId por
     }
     Point approach = deposit_approach_point(scene, *s, target);
     const Object& o = scene.objects[*s];
-    auto route = plan_route(scene, *s, o.x, o.y, approach.x, approach.y, {},
-                            RouteMode::NearestOpen, 0);
+    auto route =
+        plan_route(scene, *s, o.x, o.y, approach.x, approach.y, {}, RouteMode::NearestOpen, 0);
     if (!route) return refuse(texts::cannot_sail);
     set_home();
     Ship& sh = *scene.objects[*s].ship;

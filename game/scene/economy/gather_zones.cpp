@@ -147,8 +147,7 @@ void reached_route_cell(Scene& scene, GatherZone& zone, const Notice& notice, bo
     const Progress* p = progress_of(*zone.route, s.id);
     const std::int32_t dir = p != nullptr ? p->dir : 0;
     const Cell reached = index_cell(scene, notice.class_);
-    const RouteCell next =
-        next_route_cell(*zone.route, reached.x, reached.y, dir, scene.width());
+    const RouteCell next = next_route_cell(*zone.route, reached.x, reached.y, dir, scene.width());
     const std::int64_t cells = std::int64_t{scene.width()} * scene.height();
     if (next.index > 0 && next.index < cells) {
         const Cell cell = index_cell(scene, static_cast<std::uint32_t>(next.index));

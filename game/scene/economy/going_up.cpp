@@ -67,15 +67,15 @@ void announce(Scene& scene, ObjectId id, std::uint32_t stage, const GameData& da
         scene.economy.standing_frames[id] = standing;
     }
     if (is_building_of(*object, BuildingType::Port) && object->built && object->owner) {
-        std::uint32_t cell = wrapping_add(
-            wrapping_mul(scene.width(), static_cast<std::uint32_t>(object->cell.y)),
-            static_cast<std::uint32_t>(object->cell.x));
+        std::uint32_t cell =
+            wrapping_add(wrapping_mul(scene.width(), static_cast<std::uint32_t>(object->cell.y)),
+                         static_cast<std::uint32_t>(object->cell.x));
         for (GatherZone& zone : scene.groups.gather_zones)
             if (zone.owner && *zone.owner == *object->owner)
                 zone.notices.push_back(Notice{notice::building_done, scene.tick.ticks, id, cell});
     }
     if (scene.is_human(object->owner))
-        queue_acknowledgement(scene, completion_sounds_of(object->owner->first),
+        queue_acknowledgement(scene, completion_sounds_of(object->owner->nation),
                               {object->x, object->y}, object->owner);
 }
 

@@ -72,11 +72,9 @@ void apply_arming(Object& ship, const Arming& arming) {
 bool launch_cell_usable(const Scene& scene, Cell cell, std::uint32_t ship_class) {
     if (!in_map(scene, cell.x, cell.y)) return false;
     const TerrainGrid& t = scene.map.terrain;
-    std::size_t i =
-        static_cast<std::size_t>(cell.y) * t.width + static_cast<std::size_t>(cell.x);
+    std::size_t i = static_cast<std::size_t>(cell.y) * t.width + static_cast<std::size_t>(cell.x);
     std::uint32_t word = cell.x < static_cast<std::int64_t>(t.width) &&
-                                 cell.y < static_cast<std::int64_t>(t.height) &&
-                                 i < t.words.size()
+                                 cell.y < static_cast<std::int64_t>(t.height) && i < t.words.size()
                              ? t.words[i]
                              : 0;
     std::uint32_t kind = (word >> 4) & 0xF;

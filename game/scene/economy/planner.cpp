@@ -148,8 +148,8 @@ std::vector<std::uint8_t> collect_land_cells(const Scene& scene) {
     return bytes;
 }
 
-std::vector<std::size_t> collect_site_candidates(const Scene& scene, Side side,
-                                                 std::size_t first, std::size_t last) {
+std::vector<std::size_t> collect_site_candidates(const Scene& scene, Side side, std::size_t first,
+                                                 std::size_t last) {
     std::vector<std::size_t> out;
     const std::size_t end = std::min(last, scene.objects.size());
     for (std::size_t i = first; i < end; ++i) {

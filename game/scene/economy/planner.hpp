@@ -29,8 +29,8 @@ std::vector<std::uint8_t> collect_land_cells(const Scene& scene);
 
 // The side's forts at positions first to last - 1 of the object list that
 // stand on the map, in list order.
-std::vector<std::size_t> collect_site_candidates(const Scene& scene, Side side,
-                                                 std::size_t first, std::size_t last);
+std::vector<std::size_t> collect_site_candidates(const Scene& scene, Side side, std::size_t first,
+                                                 std::size_t last);
 // The distinct owners of the objects (or the sides), by nation then player.
 std::set<Side> owner_sides(const std::vector<Object>& objects);
 std::set<Side> side_set(const std::vector<Side>& sides);

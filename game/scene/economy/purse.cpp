@@ -29,8 +29,7 @@ void count_gain(std::uint64_t& counter, std::int64_t amount) {
 
 } // namespace
 
-void credit_purse(Scene& scene, std::optional<Side> side, std::int64_t amber,
-                  std::int64_t fish) {
+void credit_purse(Scene& scene, std::optional<Side> side, std::int64_t amber, std::int64_t fish) {
     if (!side) return;
     if (scene.is_human(side)) {
         count_gain(scene.sides.stats.amber_earned, amber);
@@ -44,8 +43,7 @@ void credit_purse(Scene& scene, std::optional<Side> side, std::int64_t amber,
     purse.fish = add_saturated(purse.fish, fish);
 }
 
-void pay_directly(Scene& scene, std::optional<Side> side, std::uint32_t amber,
-                  std::uint32_t fish) {
+void pay_directly(Scene& scene, std::optional<Side> side, std::uint32_t amber, std::uint32_t fish) {
     if (!side) return;
     auto lower = [](std::uint32_t& value, std::uint32_t price) {
         value = value > price ? value - price : 0;

@@ -18,13 +18,11 @@ using Stock = std::array<std::vector<std::uint8_t>, 9>;
 // Adds the amounts (negative to pay) to the side's purse. Each sum is taken
 // in 64 bits and saturated into 0 to 2^32 - 1, so a purse never wraps. What
 // the acting side receives also counts into its statistics. No side: nothing.
-void credit_purse(Scene& scene, std::optional<Side> side, std::int64_t amber,
-                  std::int64_t fish);
+void credit_purse(Scene& scene, std::optional<Side> side, std::int64_t amber, std::int64_t fish);
 
 // Lowers both amounts by the price, each floored at 0, without statistics;
 // the entry of a side other than the acting one is created when missing.
-void pay_directly(Scene& scene, std::optional<Side> side, std::uint32_t amber,
-                  std::uint32_t fish);
+void pay_directly(Scene& scene, std::optional<Side> side, std::uint32_t amber, std::uint32_t fish);
 
 // The side's (amber, fish); (0, 0) for no side or a side without an entry.
 Purse purse_of(const Scene& scene, std::optional<Side> side);

@@ -27,8 +27,7 @@ Cell site_cell(const Object& object) {
 }
 
 bool near_cells(Cell a, Cell b) {
-    return std::llabs(std::int64_t{a.x} - b.x) <= 4 &&
-           std::llabs(std::int64_t{a.y} - b.y) <= 4;
+    return std::llabs(std::int64_t{a.x} - b.x) <= 4 && std::llabs(std::int64_t{a.y} - b.y) <= 4;
 }
 
 // The side's finished Buildings of the type near the site, in list order.
@@ -278,8 +277,8 @@ RequestResult economy_request_order(Scene& scene, ObjectId site, Side side, cons
         request.op.value);
 }
 
-StudySite study_site_check(const Scene& scene, ObjectId site, Side side,
-                           const UpgradeKind& kind, std::uint32_t level) {
+StudySite study_site_check(const Scene& scene, ObjectId site, Side side, const UpgradeKind& kind,
+                           std::uint32_t level) {
     if (const auto* special = std::get_if<UpgradeKind::Special>(&kind.value)) {
         if (research_levels_of(scene, side).weapons < 1) return {};
         bool greek = side.nation == 1;

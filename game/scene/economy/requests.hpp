@@ -38,8 +38,8 @@ struct StudySite {
 
 // Which finished building of the side near the site studies the item, and
 // whether it may start now.
-StudySite study_site_check(const Scene& scene, ObjectId site, Side side,
-                           const UpgradeKind& kind, std::uint32_t level);
+StudySite study_site_check(const Scene& scene, ObjectId site, Side side, const UpgradeKind& kind,
+                           std::uint32_t level);
 // The building when it may start now.
 std::optional<ObjectId> study_site_for(const Scene& scene, ObjectId site, Side owner,
                                        const UpgradeKind& kind, std::uint32_t level);

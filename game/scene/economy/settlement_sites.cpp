@@ -63,10 +63,9 @@ bool keep_still_serves(const Scene& scene, const Land& land, const OccupiedCells
         }
     if (occupied.objects.contains(keep)) return false;
     for (std::int64_t y = std::int64_t{keep.y} - 1; y <= std::int64_t{keep.y} + 2; ++y)
-        for (std::int64_t x = std::int64_t{keep.x} - 1; x <= std::int64_t{keep.x} + 2;
-             ++x) {
-            const bool inside = x >= keep.x && x <= std::int64_t{keep.x} + 1 &&
-                                y >= keep.y && y <= std::int64_t{keep.y} + 1;
+        for (std::int64_t x = std::int64_t{keep.x} - 1; x <= std::int64_t{keep.x} + 2; ++x) {
+            const bool inside = x >= keep.x && x <= std::int64_t{keep.x} + 1 && y >= keep.y &&
+                                y <= std::int64_t{keep.y} + 1;
             if (!inside && land.on(x, y) &&
                 shore_cell(scene, static_cast<std::int32_t>(x), static_cast<std::int32_t>(y)))
                 return true;
@@ -77,8 +76,8 @@ bool keep_still_serves(const Scene& scene, const Land& land, const OccupiedCells
 } // namespace
 
 std::optional<Cell> plan_building_sites(const Scene& scene, std::uint8_t nation,
-                                          std::uint8_t player, std::optional<Cell> keep,
-                                          std::optional<Cell> near) {
+                                        std::uint8_t player, std::optional<Cell> keep,
+                                        std::optional<Cell> near) {
     Land land;
     land.w =
         static_cast<std::int32_t>(std::min<std::uint32_t>(scene.map.map_grid.width, 0x7FFFFFFF));
@@ -97,8 +96,7 @@ std::optional<Cell> plan_building_sites(const Scene& scene, std::uint8_t nation,
                     land.footprint[land.at(o.cell.x + dx, o.cell.y + dy)] = 1;
     }
     const OccupiedCells occupied = occupied_site_cells(scene);
-    if (keep && keep->x >= 0 && keep->y >= 0 &&
-        keep_still_serves(scene, land, occupied, *keep))
+    if (keep && keep->x >= 0 && keep->y >= 0 && keep_still_serves(scene, land, occupied, *keep))
         return keep;
 
     std::vector<std::uint8_t> passage(n, 255);

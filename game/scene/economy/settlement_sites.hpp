@@ -15,7 +15,7 @@ struct Scene;
 
 // The top-left cell of the chosen site; none when no block qualifies.
 std::optional<Cell> plan_building_sites(const Scene& scene, std::uint8_t nation,
-                                          std::uint8_t player, std::optional<Cell> keep,
-                                          std::optional<Cell> near);
+                                        std::uint8_t player, std::optional<Cell> keep,
+                                        std::optional<Cell> near);
 
 } // namespace saltmarch

@@ -14,7 +14,7 @@ constexpr std::uint32_t no_cell = 255;
 
 bool can_join(const Object& object) {
     auto type = building_kind_of(object);
-    return type && is_outbuilding(*type) && object.owner && object.owner->first != 4;
+    return type && is_outbuilding(*type) && object.owner && object.owner->nation != 4;
 }
 
 bool has_settlement_cell(const Object& object) {
@@ -67,8 +67,7 @@ bool footprint_covers(const Object& object, std::int64_t x, std::int64_t y) {
     auto cell = building_cell_of(object);
     if (!cell) return false;
     std::int64_t size = is_settlement_object(object) ? 2 : 1;
-    return x >= cell->x && x < cell->x + size && y >= cell->y &&
-           y < cell->y + size;
+    return x >= cell->x && x < cell->x + size && y >= cell->y && y < cell->y + size;
 }
 
 bool is_settlement(const std::vector<Object>& objects, std::size_t index) {

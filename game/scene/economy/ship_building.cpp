@@ -138,7 +138,9 @@ void launch(Scene& scene, ObjectId id) {
     Build build = *ship.build;
     object.fixed_frame.reset();
     ship.build.reset();
-    ship.caps = ship.kind <= 1 ? ~std::uint32_t{command_attack} : ship.kind <= 11 ? 0xFFFFFEFFU : 0xFFFFFFFFU;
+    ship.caps = ship.kind <= 1    ? ~std::uint32_t{command_attack}
+                : ship.kind <= 11 ? 0xFFFFFEFFU
+                                  : 0xFFFFFFFFU;
     if (scene.is_human(object.owner) && object.owner->nation >= 1 && object.owner->nation <= 3)
         scene.tick.sound_events.push_back(
             SoundEvent{object.owner->nation == 2 ? "121~2" : "jb_d1", object.x, object.y});

@@ -45,8 +45,7 @@ bool buildings_met(const Scene& scene, std::optional<Side> side, std::uint32_t c
 
 } // namespace
 
-Refusal check_ship_class(const Scene& scene, std::optional<Side> side,
-                         std::uint32_t ship_class) {
+Refusal check_ship_class(const Scene& scene, std::optional<Side> side, std::uint32_t ship_class) {
     if (ship_class >= ship_classes.size()) return refuse(unknown_class);
     std::string_view name = ship_class_table[ship_class].name;
     if (!permits_class(scene, side, ship_class)) return fmt::format("{} cannot be built yet", name);

@@ -21,8 +21,7 @@ struct ShipOffer {
     std::optional<ObjectId> settlement;
 };
 
-Refusal check_ship_class(const Scene& scene, std::optional<Side> side,
-                         std::uint32_t ship_class);
+Refusal check_ship_class(const Scene& scene, std::optional<Side> side, std::uint32_t ship_class);
 Refusal check_ship_affordable(const Scene& scene, std::optional<Side> side,
                               std::uint32_t ship_class);
 Refusal human_ship_affordable(const Scene& scene, std::uint32_t ship_class);

@@ -243,8 +243,7 @@ bool settlement_may_supply(const Scene& scene, const Object& settlement) {
             scene.economy.sold.end())
         return false;
     const Cell cell = position_cell(settlement);
-    if (cell.x < 0 || cell.y < 0 ||
-        static_cast<std::uint32_t>(cell.x) >= scene.width() ||
+    if (cell.x < 0 || cell.y < 0 || static_cast<std::uint32_t>(cell.x) >= scene.width() ||
         static_cast<std::uint32_t>(cell.y) >= scene.height())
         return false;
     const bool going_up =
@@ -549,8 +548,8 @@ std::int32_t sign_of(std::int32_t v) {
 }
 
 std::int32_t slide_length(const Sale& sale) {
-    const float d = std::max(std::fabs(sale.to.x - sale.from.x),
-                             std::fabs(sale.to.y - sale.from.y));
+    const float d =
+        std::max(std::fabs(sale.to.x - sale.from.x), std::fabs(sale.to.y - sale.from.y));
     return round_half_away<std::int32_t>(d);
 }
 

@@ -168,7 +168,7 @@ void founding_step(Scene& scene, std::size_t index, const Task::Found& f, const 
         if (s.owner) {
             const Pixel off = porter_offset(l.dir);
             const Pixel start{round_half_away<std::int32_t>(s.x) + off.x,
-                                round_half_away<std::int32_t>(s.y) + off.y};
+                              round_half_away<std::int32_t>(s.y) + off.y};
             // The party may found at once, and the new building reorders
             // the objects: the landing is stored first.
             s.ship->landing = l;
@@ -227,9 +227,8 @@ void land_founders(Scene& scene, const GameData& data, SpriteTables& sprites) {
         }
         if (!s.ship->path.empty() || s.ship->move_state != MoveState::Still) continue;
         if (position_cell(s) != f.berth) {
-            auto route =
-                route_to_cell(scene, *index, static_cast<float>(f.berth.x) * 64.0F + 32.0F,
-                              static_cast<float>(f.berth.y) * 64.0F + 32.0F);
+            auto route = route_to_cell(scene, *index, static_cast<float>(f.berth.x) * 64.0F + 32.0F,
+                                       static_cast<float>(f.berth.y) * 64.0F + 32.0F);
             if (route) set_route(scene, *index, *route);
             continue;
         }
@@ -253,11 +252,10 @@ void walk_parties(Scene& scene, const GameData& data, SpriteTables& sprites) {
         p.frame += 1;
         const std::int32_t s = landing_frames(scene, p.dir, 2);
         if (p.frame < s) {
-            p.point = {p.from.x + static_cast<std::int32_t>(
-                                          std::int64_t{p.to.x - p.from.x} * p.frame / s),
-                       p.from.y +
-                           static_cast<std::int32_t>(std::int64_t{p.to.y - p.from.y} *
-                                                     p.frame / s)};
+            p.point = {
+                p.from.x + static_cast<std::int32_t>(std::int64_t{p.to.x - p.from.x} * p.frame / s),
+                p.from.y +
+                    static_cast<std::int32_t>(std::int64_t{p.to.y - p.from.y} * p.frame / s)};
             if (p.walking) {
                 ++i;
                 continue;
@@ -268,7 +266,7 @@ void walk_parties(Scene& scene, const GameData& data, SpriteTables& sprites) {
             p.point = p.to;
         }
         const Cell cell{saturating_floor<std::int32_t>(p.point.x / 64.0),
-                          saturating_floor<std::int32_t>(p.point.y / 64.0)};
+                        saturating_floor<std::int32_t>(p.point.y / 64.0)};
         if (cell == p.site || p.entry + 1 >= p.route.size()) {
             const LandingJob job = landing_job_of(p);
             scene.combat.parties.erase(scene.combat.parties.begin() +
@@ -445,8 +443,7 @@ void gather_amber(Scene& scene, const GameData& data, SpriteTables& sprites) {
             }
             continue;
         }
-        auto mooring =
-            deposit_mooring_cell(scene, *index, gathered.cell.x, gathered.cell.y);
+        auto mooring = deposit_mooring_cell(scene, *index, gathered.cell.x, gathered.cell.y);
         if (!mooring || !s.ship->path.empty() || s.ship->move_state != MoveState::Still) continue;
         if (position_cell(s) != *mooring) {
             auto route = plan_route(

@@ -156,7 +156,7 @@ SiteVerdict site_rules(const Scene& scene, std::uint32_t kind, std::int32_t x, s
     if (is_type(kind, BuildingType::Settlement)) {
         const Cell cells[] = {{x, y}, {x + 1, y}, {x, y + 1}, {x + 1, y + 1}};
         for (Cell c : cells) {
-            SiteVerdict land = site_on_land(scene, c.first, c.second, count_buildings);
+            SiteVerdict land = site_on_land(scene, c.x, c.y, count_buildings);
             if (!land) return land;
             auto tile = ground_tile(scene, c.x, c.y);
             if (tile && water_sides(*tile) != 0) return std::unexpected(std::string(inland));

@@ -33,14 +33,13 @@ bool on_map(const Scene& scene, Cell c) {
 
 std::uint8_t water_at(const Scene& scene, Cell c) {
     if (!on_map(scene, c)) return 0;
-    std::size_t i = static_cast<std::size_t>(c.x) +
-                    static_cast<std::size_t>(c.y) * std::size_t{scene.width()};
+    std::size_t i =
+        static_cast<std::size_t>(c.x) + static_cast<std::size_t>(c.y) * std::size_t{scene.width()};
     return i < scene.map.masks.sea.size() ? scene.map.masks.sea[i] : 0;
 }
 
 Point cell_centre(Cell c) {
-    return {static_cast<float>(c.x) * 64.0F + 32.0F,
-            static_cast<float>(c.y) * 64.0F + 32.0F};
+    return {static_cast<float>(c.x) * 64.0F + 32.0F, static_cast<float>(c.y) * 64.0F + 32.0F};
 }
 
 Cell moved(Cell c, Cell step) {
@@ -155,8 +154,8 @@ Refusal route_to_port(Scene& scene, std::size_t ship, std::size_t port, std::uin
         if (const auto* g = std::get_if<Task::Gather>(&s.ship->task->value)) deposit = g->deposit;
     }
     Point target = port_water_point(scene, port);
-    auto route = plan_route(scene, ship, s.x, s.y, target.x, target.y, {},
-                            RouteMode::NearestOpen, 0);
+    auto route =
+        plan_route(scene, ship, s.x, s.y, target.x, target.y, {}, RouteMode::NearestOpen, 0);
     if (!route) return refuse(cannot_reach);
     ObjectId port_id = scene.objects[port].id;
     Ship& sh = *scene.objects[ship].ship;

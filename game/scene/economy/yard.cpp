@@ -25,8 +25,7 @@ std::uint32_t terrain_word(const Scene& scene, Cell cell) {
     if (cell.x < 0 || cell.y < 0 || static_cast<std::uint32_t>(cell.x) >= t.width ||
         static_cast<std::uint32_t>(cell.y) >= t.height)
         return 0;
-    std::size_t i =
-        static_cast<std::size_t>(cell.y) * t.width + static_cast<std::size_t>(cell.x);
+    std::size_t i = static_cast<std::size_t>(cell.y) * t.width + static_cast<std::size_t>(cell.x);
     return i < t.words.size() ? t.words[i] : 0;
 }
 
@@ -50,8 +49,7 @@ std::optional<Cell> building_front_cell(const std::vector<Object>& objects, std:
     auto cell = building_cell_of(o);
     std::uint32_t facing = o.word(10);
     if (!cell || o.frames.size() <= 10 || facing > 8) return std::nullopt;
-    return Cell{cell->x + facing_steps[facing].x,
-                  cell->y + facing_steps[facing].y};
+    return Cell{cell->x + facing_steps[facing].x, cell->y + facing_steps[facing].y};
 }
 
 std::int32_t yard_launch_state(const Scene& scene, std::size_t yard, bool depth_check,

@@ -235,8 +235,7 @@ std::uint32_t scored_choice(Scene& scene, GatherZone& zone, std::size_t ship,
         for (std::size_t j = 0; j < ports.size(); ++j) {
             if (!floods[j].takes_part) continue;
             if (zone.class_ == Resource::Amber) {
-                auto beside =
-                    best_adjacent_water(scene, floods[j].flood, c.cell.x, c.cell.y);
+                auto beside = best_adjacent_water(scene, floods[j].flood, c.cell.x, c.cell.y);
                 if (!beside) {
                     c.port = 0;
                     c.score = 0;
@@ -247,8 +246,7 @@ std::uint32_t scored_choice(Scene& scene, GatherZone& zone, std::size_t ship,
             const std::int64_t cost =
                 floods[j].penalty +
                 10 * (std::int64_t{flood_at(scene, floods[j].flood, c.cell.x, c.cell.y)} -
-                      flood_at(scene, floods[j].flood, floods[j].water.x,
-                               floods[j].water.y));
+                      flood_at(scene, floods[j].flood, floods[j].water.x, floods[j].water.y));
             costs[j] = cost;
             smallest = smallest ? std::min(*smallest, cost) : cost;
             largest = largest ? std::max(*largest, cost) : cost;
@@ -403,8 +401,7 @@ void start_along_route(Scene& scene, GatherZone& zone, std::size_t ship, ObjectI
         if (!flood) return;
         const std::int32_t first =
             flood_at(scene, *flood, waypoints.front().x, waypoints.front().y);
-        const std::int32_t last =
-            flood_at(scene, *flood, waypoints.back().x, waypoints.back().y);
+        const std::int32_t last = flood_at(scene, *flood, waypoints.back().x, waypoints.back().y);
         if (last < first) {
             start = waypoints.size() - 1;
             dir = -1;
@@ -416,8 +413,8 @@ void start_along_route(Scene& scene, GatherZone& zone, std::size_t ship, ObjectI
     const Object& s = scene.objects[ship];
     const Cell at = position_cell(s);
     const Cell begin = waypoints[start];
-    const bool far = std::abs(std::int64_t{at.x} - begin.x) > 1 ||
-                     std::abs(std::int64_t{at.y} - begin.y) > 1;
+    const bool far =
+        std::abs(std::int64_t{at.x} - begin.x) > 1 || std::abs(std::int64_t{at.y} - begin.y) > 1;
     if (waypoints.size() == 1 || far) {
         send_move(scene, s.id, begin);
         note_zone_waypoint(scene, zone, ship, {-1, -1}, false, dir);

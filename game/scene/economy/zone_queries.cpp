@@ -97,8 +97,7 @@ std::optional<Cell> port_water_cell(const Object& port) {
     if (!is_building_like(port)) return std::nullopt;
     auto facing = facing_word(port);
     if (!facing || *facing > 8) return std::nullopt;
-    return Cell{port.cell.x + facing_steps[*facing].x,
-                  port.cell.y + facing_steps[*facing].y};
+    return Cell{port.cell.x + facing_steps[*facing].x, port.cell.y + facing_steps[*facing].y};
 }
 
 bool port_takes_part(const Scene& scene, const Object& port, const std::optional<Side>& owner) {
@@ -151,7 +150,7 @@ std::int32_t flood_at(const Scene& scene, const SeaGrid& flood, std::int32_t x, 
 }
 
 std::optional<Cell> best_adjacent_water(const Scene& scene, const SeaGrid& flood, std::int32_t x,
-                                          std::int32_t y) {
+                                        std::int32_t y) {
     const Cell steps[] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
     std::optional<Cell> best;
     std::int32_t best_value = 0;
@@ -208,8 +207,7 @@ std::vector<ObjectId> idle_ports(const Scene& scene, std::vector<ObjectId> ids) 
     return ids;
 }
 
-std::uint32_t ships_based_at(const Scene& scene, const std::optional<Side>& owner,
-                             ObjectId port) {
+std::uint32_t ships_based_at(const Scene& scene, const std::optional<Side>& owner, ObjectId port) {
     std::uint32_t n = 0;
     for (const GatherZone& zone : scene.groups.gather_zones) {
         if (zone.owner != owner) continue;
@@ -317,8 +315,7 @@ std::optional<ObjectId> choose_port(Scene& scene, GatherZone& zone,
     std::size_t chosen = 0;
     for (std::size_t i = 1; i < std::min(h, list.size()); ++i)
         if (list[i].load < list[chosen].load) chosen = i;
-    auto [n, m] =
-        free_water_around(scene, list[chosen].cell.x, list[chosen].cell.y, zone.owner);
+    auto [n, m] = free_water_around(scene, list[chosen].cell.x, list[chosen].cell.y, zone.owner);
     if (n > 0 && m > 0 && n - m < 2) {
         for (std::size_t i = chosen + 1; i < list.size(); ++i)
             if (list[i].key > 0 && list[i].load < list[chosen].load) {

@@ -54,10 +54,9 @@ std::pair<std::int32_t, std::int32_t> free_water_around(const Scene& scene, std:
                                                         std::int32_t y,
                                                         const std::optional<Side>& owner);
 std::optional<Cell> best_adjacent_water(const Scene& scene, const SeaGrid& flood, std::int32_t x,
-                                          std::int32_t y);
+                                        std::int32_t y);
 std::vector<ObjectId> zone_ports(Scene& scene, GatherZone& zone);
-std::uint32_t ships_based_at(const Scene& scene, const std::optional<Side>& owner,
-                             ObjectId port);
+std::uint32_t ships_based_at(const Scene& scene, const std::optional<Side>& owner, ObjectId port);
 std::optional<ObjectId> choose_port(Scene& scene, GatherZone& zone,
                                     std::optional<std::size_t> ship);
 

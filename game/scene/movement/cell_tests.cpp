@@ -28,7 +28,7 @@ std::pair<std::int64_t, std::int64_t> cut(std::int64_t lo, std::int64_t hi, std:
 }
 
 std::optional<Cell> first_open(const SeaView& sea, std::int64_t x0, std::int64_t y0,
-                                 std::int64_t x1, std::int64_t y1) {
+                               std::int64_t x1, std::int64_t y1) {
     if (!sea.valid()) return std::nullopt;
     const auto [ya, yb] = cut(y0, y1, sea.height);
     const auto [xa, xb] = cut(x0, x1, sea.width);
@@ -87,7 +87,7 @@ std::vector<MarkedCell> collect_marked_neighbours(Cell centre, std::span<const C
 }
 
 std::optional<Cell> find_free_ring_cell(Cell centre, std::int32_t r, const SeaView& sea,
-                                          bool clear_water, const CellSet& taken) {
+                                        bool clear_water, const CellSet& taken) {
     if (r < 0 || !sea.valid()) return std::nullopt;
     const auto [cx, cy] = centre;
     auto accept = [&](std::int64_t x, std::int64_t y) {
@@ -115,19 +115,19 @@ std::optional<Cell> find_free_ring_cell(Cell centre, std::int32_t r, const SeaVi
 }
 
 std::optional<Cell> first_open_in_row(const SeaView& sea, std::int32_t y, std::int32_t x1,
-                                        std::int32_t x2) {
+                                      std::int32_t x2) {
     return first_open(sea, x1, y, x2, y);
 }
 
 std::optional<Cell> first_open_in_square(const SeaView& sea, std::int32_t x0, std::int32_t y0,
-                                           std::int32_t s, std::int32_t a) {
+                                         std::int32_t s, std::int32_t a) {
     return first_open(sea, std::int64_t{x0} - a, std::int64_t{y0} - a, std::int64_t{x0} + s + a - 1,
                       std::int64_t{y0} + s + a - 1);
 }
 
 std::optional<Cell> first_workshop_site(const Scene& scene, Cell centre, std::int32_t a,
-                                          std::int32_t row_begin, std::int32_t row_end,
-                                          ObjectId founder) {
+                                        std::int32_t row_begin, std::int32_t row_end,
+                                        ObjectId founder) {
     const auto [cx, cy] = centre;
     const std::int64_t width = scene.width();
     const std::int64_t height = scene.height();
@@ -161,8 +161,8 @@ std::vector<ObjectId> collect_skirmish_ships(const Scene& scene,
     return ids;
 }
 
-std::pair<std::int64_t, std::optional<std::size_t>>
-nearest_own_town(const Scene& scene, Cell cell, std::int64_t bound) {
+std::pair<std::int64_t, std::optional<std::size_t>> nearest_own_town(const Scene& scene, Cell cell,
+                                                                     std::int64_t bound) {
     std::pair<std::int64_t, std::optional<std::size_t>> best{bound, std::nullopt};
     if (!scene.has_human()) return best;
     for (std::size_t i = 0; i < scene.objects.size(); ++i) {

@@ -46,18 +46,18 @@ std::vector<MarkedCell> collect_marked_neighbours(Cell centre, std::span<const C
 // The first usable cell at Chebyshev distance r not in taken, column by
 // column.
 std::optional<Cell> find_free_ring_cell(Cell centre, std::int32_t r, const SeaView& sea,
-                                          bool clear_water, const CellSet& taken);
+                                        bool clear_water, const CellSet& taken);
 std::optional<Cell> first_open_in_row(const SeaView& sea, std::int32_t y, std::int32_t x1,
-                                        std::int32_t x2);
+                                      std::int32_t x2);
 std::optional<Cell> first_open_in_square(const SeaView& sea, std::int32_t x0, std::int32_t y0,
-                                           std::int32_t s, std::int32_t a);
+                                         std::int32_t s, std::int32_t a);
 
 // The first cell where the founder may put up a workshop: rows cy + i for i
 // from row_begin up to (not including) row_end, each from cx - a to cx + a.
 // Cells off the map are never tried.
 std::optional<Cell> first_workshop_site(const Scene& scene, Cell centre, std::int32_t a,
-                                          std::int32_t row_begin, std::int32_t row_end,
-                                          ObjectId founder);
+                                        std::int32_t row_begin, std::int32_t row_end,
+                                        ObjectId founder);
 
 // The indexes of the human side's ships, in list order.
 std::vector<std::size_t> collect_human_objects(const Scene& scene);
@@ -66,7 +66,7 @@ std::vector<ObjectId> collect_skirmish_ships(const Scene& scene,
                                              std::span<const std::size_t> objects, std::size_t n);
 // The human side's settlement or town whose cell is nearest to cell, below
 // the bound: the squared distance (the bound when none) and its index.
-std::pair<std::int64_t, std::optional<std::size_t>>
-nearest_own_town(const Scene& scene, Cell cell, std::int64_t bound);
+std::pair<std::int64_t, std::optional<std::size_t>> nearest_own_town(const Scene& scene, Cell cell,
+                                                                     std::int64_t bound);
 
 } // namespace saltmarch

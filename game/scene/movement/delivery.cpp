@@ -59,8 +59,7 @@ void credit_items(Scene& scene, Side owner, const Treasure& item) {
 
 } // namespace
 
-void credit_cargo_delivery(Scene& scene, Side side, std::uint32_t class_id,
-                           std::uint32_t amount) {
+void credit_cargo_delivery(Scene& scene, Side side, std::uint32_t class_id, std::uint32_t amount) {
     const std::int64_t a = amount;
     switch (class_id) {
     case 400:

@@ -194,8 +194,7 @@ void put(DigContext& ctx, std::int32_t layer, Cell c, std::uint16_t value) {
 }
 
 bool near_border(const CellGrid& g, Cell c) {
-    return c.x == 1 || c.y == 1 || c.x == width_of(g) - 2 ||
-           c.y == height_of(g) - 2;
+    return c.x == 1 || c.y == 1 || c.x == width_of(g) - 2 || c.y == height_of(g) - 2;
 }
 
 std::optional<std::uint8_t> exact_class(std::uint16_t mask) {

@@ -32,8 +32,7 @@ std::optional<std::pair<std::uint8_t, std::uint8_t>> tile_at(const CellGrid& g, 
         (std::size_t{layer} * g.height + static_cast<std::size_t>(c.y)) * g.width +
         static_cast<std::size_t>(c.x);
     if (i >= g.cells.size()) return std::nullopt;
-    return grid_pair(g, layer, static_cast<std::uint32_t>(c.x),
-                     static_cast<std::uint32_t>(c.y));
+    return grid_pair(g, layer, static_cast<std::uint32_t>(c.x), static_cast<std::uint32_t>(c.y));
 }
 
 bool site_lost(const Scene& scene, std::size_t index) {
@@ -45,8 +44,8 @@ bool site_lost(const Scene& scene, std::size_t index) {
         if (c.x < 0 || c.y < 0 || static_cast<std::uint32_t>(c.x) >= t.width ||
             static_cast<std::uint32_t>(c.y) >= t.height)
             return true;
-        const std::size_t i = static_cast<std::size_t>(c.x) +
-                              static_cast<std::size_t>(c.y) * std::size_t{t.width};
+        const std::size_t i =
+            static_cast<std::size_t>(c.x) + static_cast<std::size_t>(c.y) * std::size_t{t.width};
         if (i >= t.words.size() || (t.words[i] & 15U) != 8) return true;
         auto tile = tile_at(scene.map.map_grid, 0, c);
         if (!tile) return true;
@@ -54,14 +53,14 @@ bool site_lost(const Scene& scene, std::size_t index) {
     }
     auto type = building_type(o);
     if (!type || !std::holds_alternative<ObjectKind::Building>(o.kind.value)) return false;
-    if (is_settlement(*type)) return !site_rules(scene, 50, c.first, c.second, false);
+    if (is_settlement(*type)) return !site_rules(scene, 50, c.x, c.y, false);
     if (!is_outbuilding(*type)) return false;
     if (!o.owner) return true;
     std::optional<ObjectId> settlement = serving_settlement(scene, o.id);
     if (!settlement) return true;
     if (!adjacent_settlement_building(scene, c, o.owner, *settlement, index)) return true;
-    if (is_fortress(*type)) return !site_on_land(scene, c.first, c.second, false);
-    return !site_rules(scene, *type, c.first, c.second, false);
+    if (is_fortress(*type)) return !site_on_land(scene, c.x, c.y, false);
+    return !site_rules(scene, *type, c.x, c.y, false);
 }
 
 // The blow of the bolt on an object; none when it is spared.
@@ -121,8 +120,7 @@ void kill_creature(Scene& scene, ObjectId id, std::optional<Side> owner, bool go
 }
 
 bool within_one(Cell a, Cell b) {
-    return std::llabs(std::int64_t{a.x} - b.x) <= 1 &&
-           std::llabs(std::int64_t{a.y} - b.y) <= 1;
+    return std::llabs(std::int64_t{a.x} - b.x) <= 1 && std::llabs(std::int64_t{a.y} - b.y) <= 1;
 }
 
 } // namespace
@@ -130,7 +128,7 @@ bool within_one(Cell a, Cell b) {
 Cell burst_object_cell(const Object& o) {
     const auto words_cell = [&](std::size_t first) {
         return Cell{static_cast<std::int32_t>(o.word(first)),
-                      static_cast<std::int32_t>(o.word(first + 1))};
+                    static_cast<std::int32_t>(o.word(first + 1))};
     };
     const auto& kind = o.kind.value;
     if (std::holds_alternative<ObjectKind::Building>(kind) ||
@@ -146,8 +144,8 @@ Cell burst_object_cell(const Object& o) {
 bool footprint_covers(const Object& o, Cell footprint, Cell c) {
     auto type = building_type(o);
     const std::int64_t size = type && is_settlement(*type) ? 2 : 1;
-    return c.x >= footprint.x && c.x < footprint.x + size &&
-           c.y >= footprint.y && c.y < footprint.y + size;
+    return c.x >= footprint.x && c.x < footprint.x + size && c.y >= footprint.y &&
+           c.y < footprint.y + size;
 }
 
 bool magic_protected(const Object& o) {

@@ -55,9 +55,7 @@ std::optional<WalkPath> walk_with_heading(const WalkGrid& grid, Cell start, Cell
     if (value(grid, goal) != 0) return std::nullopt;
     const StraightPlan plan = plan_straight(grid, start, goal, heading, 0);
     if (plan.clear && circular_distance(plan.first, heading) <= 1) {
-        if (start == goal)
-            return WalkPath{{start.x, start.y, heading},
-                            {goal.x, goal.y, heading}};
+        if (start == goal) return WalkPath{{start.x, start.y, heading}, {goal.x, goal.y, heading}};
         const std::int32_t dx = std::abs(goal.x - start.x);
         const std::int32_t dy = std::abs(goal.y - start.y);
         return emit_straight(start, goal, plan, std::max(dx, dy) + 1, false, 0);
@@ -186,8 +184,8 @@ std::vector<std::int16_t> inverted_grid(std::span<const std::int16_t> cells) {
     return out;
 }
 
-std::optional<std::pair<Cell, Cell>> land_approach(const WalkGrid& water, Cell ship,
-                                                       Cell target, const Scene& scene) {
+std::optional<std::pair<Cell, Cell>> land_approach(const WalkGrid& water, Cell ship, Cell target,
+                                                   const Scene& scene) {
     if (!water.valid() || !inside(water, ship) || !inside(water, target)) return std::nullopt;
     const std::int16_t t = value(water, target);
     if (value(water, ship) != 0 || (t != 0 && t != -1)) return std::nullopt;

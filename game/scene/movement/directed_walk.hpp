@@ -27,8 +27,8 @@ std::vector<std::int16_t> inverted_grid(std::span<const std::int16_t> cells);
 
 // (water cell, land cell): where a ship stops and where its party goes
 // ashore to reach the target. The water grid is searched in place.
-std::optional<std::pair<Cell, Cell>> land_approach(const WalkGrid& water, Cell ship,
-                                                       Cell target, const Scene& scene);
+std::optional<std::pair<Cell, Cell>> land_approach(const WalkGrid& water, Cell ship, Cell target,
+                                                   const Scene& scene);
 
 // One cost field per id, flooded from the cell in front of the building.
 std::vector<std::optional<std::vector<std::int16_t>>>

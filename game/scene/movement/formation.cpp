@@ -109,8 +109,7 @@ void offer_cell(const Sweep& s, const FieldGrid& grid, std::vector<SlotCandidate
 
 void sweep_rings(const Sweep& s, const FieldGrid& grid, std::vector<SlotCandidate>& list) {
     for (std::int32_t i = 2 * s.band / 3; i <= 10; ++i)
-        walk_ring(s.target, i, s.width, s.height,
-                  [&](Cell c) { offer_cell(s, grid, list, c, i); });
+        walk_ring(s.target, i, s.width, s.height, [&](Cell c) { offer_cell(s, grid, list, c, i); });
 }
 
 } // namespace
@@ -259,8 +258,8 @@ FormationResult lay_out_formation(const FieldGrid* ordinary, const FieldGrid* bi
     if (all_in_shape) {
         FormationLayout held;
         for (const FormationShip& s : ships)
-            held.slots.push_back({shifted(target.x, s.cell.x, centre.x),
-                                  shifted(target.y, s.cell.y, centre.y)});
+            held.slots.push_back(
+                {shifted(target.x, s.cell.x, centre.x), shifted(target.y, s.cell.y, centre.y)});
         held.roles.assign(ships.size(), 0);
         return held;
     }

@@ -112,8 +112,7 @@ FormationResult assign_slots(SlotInputs in) {
             ys.push_back(c.cell.y);
         }
     if (xs.empty()) return std::unexpected(FormationFailure{0});
-    const Cell cell_median{middle_toward(xs, in.target.x),
-                             middle_toward(ys, in.target.y)};
+    const Cell cell_median{middle_toward(xs, in.target.x), middle_toward(ys, in.target.y)};
 
     const auto h1 = best_heading(in.centre, octant(in.centre, cell_median), w, h,
                                  [&](Cell n) -> std::optional<std::int32_t> {
@@ -132,9 +131,8 @@ FormationResult assign_slots(SlotInputs in) {
 
     for (auto& list : in.candidates) {
         for (SlotCandidate& c : list)
-            c.key =
-                lateral_key({c.cell.x - cell_median.x, c.cell.y - cell_median.y},
-                            *h2, FrontTable::Cell);
+            c.key = lateral_key({c.cell.x - cell_median.x, c.cell.y - cell_median.y}, *h2,
+                                FrontTable::Cell);
         std::stable_sort(list.begin(), list.end(),
                          [](const SlotCandidate& a, const SlotCandidate& b) {
                              if (a.key != b.key) return a.key < b.key;
@@ -152,8 +150,7 @@ FormationResult assign_slots(SlotInputs in) {
         std::vector<std::pair<std::int32_t, std::int32_t>> keys(in.ships.size());
         for (std::size_t i : list) {
             const Cell c = in.ships[i].cell;
-            keys[i] = {lateral_key({c.x - in.median.x, c.y - in.median.y}, *h1,
-                                   FrontTable::Ship),
+            keys[i] = {lateral_key({c.x - in.median.x, c.y - in.median.y}, *h1, FrontTable::Ship),
                        ship_reach(i)};
         }
         std::stable_sort(list.begin(), list.end(),

@@ -64,14 +64,14 @@ const T& drawn_from(Scene& scene, std::size_t ship, const std::vector<T>& pool) 
 void send_to_cell(Scene& scene, std::size_t ship, Cell cell, std::uint8_t priority,
                   bool drop_idle) {
     Point goal{static_cast<float>(std::int64_t{cell.x} * 64 + 32),
-                 static_cast<float>(std::int64_t{cell.y} * 64 + 32)};
+               static_cast<float>(std::int64_t{cell.y} * 64 + 32)};
     std::optional<PlannedRoute> onward;
     const Ship& before = *scene.objects[ship].ship;
     bool carries_on = !before.path.empty() && before.task.has_value();
     if (carries_on) {
         Point last = before.path.back();
-        onward = plan_route(scene, ship, goal.x, goal.y, last.x, last.y,
-                            CellSet{}, RouteMode::ToCellOrApproach, 0);
+        onward = plan_route(scene, ship, goal.x, goal.y, last.x, last.y, CellSet{},
+                            RouteMode::ToCellOrApproach, 0);
     }
     Ship& s = *scene.objects[ship].ship;
     if (!carries_on && drop_idle) s.task.reset();
@@ -232,8 +232,7 @@ bool give_way(Scene& scene, ObjectId blocking, ObjectId waiting) {
     return true;
 }
 
-void clear_yard_fronts(Scene& scene, std::optional<Side> side,
-                       const std::vector<ObjectId>& yards) {
+void clear_yard_fronts(Scene& scene, std::optional<Side> side, const std::vector<ObjectId>& yards) {
     for (ObjectId id : yards) {
         std::optional<std::size_t> yard = find_object(scene.objects, id);
         if (!yard) continue;

@@ -35,8 +35,7 @@ bool step_aside(Scene& scene, std::size_t ship, std::uint8_t priority);
 bool give_way(Scene& scene, ObjectId blocking, ObjectId waiting);
 // Moves ships off the launch cells of the yards; a ship coming in for repair
 // at that yard stays, a ship still being built moves once it is finished.
-void clear_yard_fronts(Scene& scene, std::optional<Side> side,
-                       const std::vector<ObjectId>& yards);
+void clear_yard_fronts(Scene& scene, std::optional<Side> side, const std::vector<ObjectId>& yards);
 
 // A waiting ship that had another move waits three times as long before it
 // asks again, while its patience is below 200; the byte saturates at 255.

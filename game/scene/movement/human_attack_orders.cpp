@@ -399,8 +399,7 @@ std::int32_t plan_attack(Scene& scene, HumanAttack& attack) {
         const std::optional<Cell> m = mean_cell(scene, attack);
         SeaGrid grid = collect_attack_cells(sea, false);
         const WalkGrid view = grid_view(grid, scene);
-        if (!m || !view.inside(m->x, m->y) || view.at(m->x, m->y) < 0)
-            return give_up(false);
+        if (!m || !view.inside(m->x, m->y) || view.at(m->x, m->y) < 0) return give_up(false);
         std::optional<WalkPath> path;
         if (view.inside(t.x, t.y) && view.at(t.x, t.y) < 0) {
             if (auto near = find_walk_path_near(view, *m, t, 0, 1)) path = std::move(near->path);

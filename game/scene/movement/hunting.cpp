@@ -246,8 +246,8 @@ void whale_turn(Object& ship) {
         return;
     }
     const Cell centre = ship.frames.empty() ? Cell{saturating_cast<std::int32_t>(ship.x),
-                                                       saturating_cast<std::int32_t>(ship.y)}
-                                              : picture_centre(ship);
+                                                   saturating_cast<std::int32_t>(ship.y)}
+                                            : picture_centre(ship);
     hunt.gear = {centre.x, centre.y + 5};
     hunt.line = 0;
     hunt.step = HuntStep::CastingLine;
@@ -429,11 +429,9 @@ HuntWindow hunting_window(const Scene& scene, const Object& ship) {
     const auto width = static_cast<std::int64_t>(scene.width());
     const auto height = static_cast<std::int64_t>(scene.height());
     w.x0 = static_cast<std::int32_t>(std::max<std::int64_t>(std::int64_t{w.centre.x} - 2, 0));
-    w.x1 =
-        static_cast<std::int32_t>(std::min<std::int64_t>(std::int64_t{w.centre.x} + 3, width));
+    w.x1 = static_cast<std::int32_t>(std::min<std::int64_t>(std::int64_t{w.centre.x} + 3, width));
     w.y0 = static_cast<std::int32_t>(std::max<std::int64_t>(std::int64_t{w.centre.y} - 2, 0));
-    w.y1 = static_cast<std::int32_t>(
-        std::min<std::int64_t>(std::int64_t{w.centre.y} + 3, height));
+    w.y1 = static_cast<std::int32_t>(std::min<std::int64_t>(std::int64_t{w.centre.y} + 3, height));
     return w;
 }
 
@@ -510,8 +508,8 @@ bool hunt_route_request(Scene& scene, std::size_t index, Cell goal, const RouteW
             route = steps->route;
         here = std::holds_alternative<WindowRoute::Here>(answer.value);
     } else {
-        route = plan_route(scene, index, ship.x, ship.y, cell_centre(goal.x),
-                           cell_centre(goal.y), {}, RouteMode::ToCell, 0);
+        route = plan_route(scene, index, ship.x, ship.y, cell_centre(goal.x), cell_centre(goal.y),
+                           {}, RouteMode::ToCell, 0);
     }
     Hunt& hunt = ensure_hunt(*scene.objects[index].ship);
     hunt.plan_from = from;
@@ -534,8 +532,7 @@ bool hunt_route_in_window(Scene& scene, std::size_t index, Cell goal, const Hunt
     const Object& self = scene.objects[index];
     std::optional<Cell> next;
     if (!self.ship->path.empty())
-        next =
-            Cell{cell_of(self.ship->path.front().x), cell_of(self.ship->path.front().y)};
+        next = Cell{cell_of(self.ship->path.front().x), cell_of(self.ship->path.front().y)};
     for (std::int32_t y = 0; y < window.height; ++y) {
         for (std::int32_t x = 0; x < window.width; ++x) {
             const Cell c{rect.x0 + x, rect.y0 + y};

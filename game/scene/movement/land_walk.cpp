@@ -131,10 +131,8 @@ bool walk_path_within_area(const Scene& scene, Cell from, Cell to) {
     if (!in_rect(r, from) || !in_rect(r, to)) return false;
     LandWindow window = land_walk_window(scene, to, from);
     const WalkGrid grid{window.width, window.height, window.cells};
-    const Cell start{(from.x - window.origin.x) * sub + 2,
-                       (from.y - window.origin.y) * sub + 2};
-    const Cell goal{(to.x - window.origin.x) * sub + 2,
-                      (to.y - window.origin.y) * sub + 2};
+    const Cell start{(from.x - window.origin.x) * sub + 2, (from.y - window.origin.y) * sub + 2};
+    const Cell goal{(to.x - window.origin.x) * sub + 2, (to.y - window.origin.y) * sub + 2};
     return find_walk_path(grid, start, goal, 0).has_value();
 }
 

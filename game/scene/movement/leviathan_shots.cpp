@@ -49,11 +49,10 @@ void shoot_with(Scene& scene, std::size_t index, ObjectId zone, std::uint8_t kin
     const Leviathan& target = scene.combat.leviathans.at(zone);
     if (target.state != leviathan_alive) return;
     const auto& offset = leviathan_aim_offsets[target.heading % 8];
-    const Pixel aim{target.cell.x * 64 + offset.first,
-                      target.cell.y * 64 + offset.second};
+    const Pixel aim{target.cell.x * 64 + offset.first, target.cell.y * 64 + offset.second};
     const Object& shooter = scene.objects[index];
     const Pixel at{saturating_floor<std::int32_t>(shooter.x),
-                     saturating_floor<std::int32_t>(shooter.y)};
+                   saturating_floor<std::int32_t>(shooter.y)};
     const std::int64_t dist = gather_chamfer(aim, at);
     if (ship_size(shooter.ship->kind) / 2 >= dist / 2) return;
 

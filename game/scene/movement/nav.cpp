@@ -16,9 +16,9 @@ namespace {
 
 // Free where usable, off the hazards, and off the caller's blocked cells but
 // for the start and, when freed, the goal.
-std::vector<std::int16_t> route_grid(const SeaView& sea, Cell start, Cell goal,
-                                     bool clear_water, const CellSet& blocked,
-                                     const CellSet& hazards, bool free_goal) {
+std::vector<std::int16_t> route_grid(const SeaView& sea, Cell start, Cell goal, bool clear_water,
+                                     const CellSet& blocked, const CellSet& hazards,
+                                     bool free_goal) {
     if (!sea.valid()) return {};
     std::vector<std::int16_t> grid(
         static_cast<std::size_t>(sea.width) * static_cast<std::size_t>(sea.height), -1);
@@ -44,9 +44,9 @@ std::optional<std::vector<Cell>> cells_after_start(const std::optional<WalkPath>
 }
 
 std::optional<std::vector<Cell>> near_search(const SeaView& sea, Cell start, Cell goal,
-                                               bool clear_water, const CellSet& blocked,
-                                               const CellSet& hazards, std::int32_t near,
-                                               bool free_goal) {
+                                             bool clear_water, const CellSet& blocked,
+                                             const CellSet& hazards, std::int32_t near,
+                                             bool free_goal) {
     auto grid = route_grid(sea, start, goal, clear_water, blocked, hazards, free_goal);
     const WalkGrid walk{grid.empty() ? 0 : sea.width, grid.empty() ? 0 : sea.height, grid};
     const auto found = find_walk_path_near(walk, start, goal, 0, near);
@@ -93,23 +93,22 @@ std::optional<Cell> nearest_open_cell(const SeaView& sea, Cell cell) {
 }
 
 std::optional<std::vector<Cell>> route_path_exact(const SeaView& sea, Cell start, Cell goal,
-                                                    bool clear_water, const CellSet& blocked,
-                                                    const CellSet& hazards, std::int32_t) {
+                                                  bool clear_water, const CellSet& blocked,
+                                                  const CellSet& hazards, std::int32_t) {
     auto grid = route_grid(sea, start, goal, clear_water, blocked, hazards, true);
     const WalkGrid walk{grid.empty() ? 0 : sea.width, grid.empty() ? 0 : sea.height, grid};
     return cells_after_start(find_walk_path(walk, start, goal, 0));
 }
 
 std::optional<std::vector<Cell>> route_path_near(const SeaView& sea, Cell start, Cell goal,
-                                                   bool clear_water, const CellSet& blocked,
-                                                   const CellSet& hazards, std::int32_t near) {
+                                                 bool clear_water, const CellSet& blocked,
+                                                 const CellSet& hazards, std::int32_t near) {
     return near_search(sea, start, goal, clear_water, blocked, hazards, near, true);
 }
 
-std::optional<std::vector<Cell>> route_path_approach(const SeaView& sea, Cell start,
-                                                       Cell goal, bool clear_water,
-                                                       const CellSet& blocked,
-                                                       const CellSet& hazards, std::int32_t near) {
+std::optional<std::vector<Cell>> route_path_approach(const SeaView& sea, Cell start, Cell goal,
+                                                     bool clear_water, const CellSet& blocked,
+                                                     const CellSet& hazards, std::int32_t near) {
     return near_search(sea, start, goal, clear_water, blocked, hazards, near, false);
 }
 
@@ -147,7 +146,7 @@ SeaView sea_view(const Scene& scene) {
 }
 
 std::optional<Cell> nearest_open_cell(std::span<const std::uint8_t> open, std::uint32_t width,
-                                        std::uint32_t height, std::int32_t x, std::int32_t y) {
+                                      std::uint32_t height, std::int32_t x, std::int32_t y) {
     const SeaView sea{static_cast<std::int32_t>(
                           std::min<std::uint32_t>(width, std::numeric_limits<std::int32_t>::max())),
                       static_cast<std::int32_t>(std::min<std::uint32_t>(

@@ -34,7 +34,7 @@ using PlannedRoute = std::deque<Point>;
 std::optional<Cell> nearest_open_cell(const SeaView& sea, Cell cell);
 // The same over an open grid alone (one byte per cell, row by row).
 std::optional<Cell> nearest_open_cell(std::span<const std::uint8_t> open, std::uint32_t width,
-                                        std::uint32_t height, std::int32_t x, std::int32_t y);
+                                      std::uint32_t height, std::int32_t x, std::int32_t y);
 
 // The cells whirlpools and reefs hold, but for hazards past their third
 // state.
@@ -51,16 +51,15 @@ std::optional<PlannedRoute> plan_route(Scene& scene, std::size_t ship_index, flo
 // The route grid's searches: the path's cells after its start (empty when the
 // ship is already there), or none.
 std::optional<std::vector<Cell>> route_path_exact(const SeaView& sea, Cell start, Cell goal,
-                                                    bool clear_water, const CellSet& blocked,
-                                                    const CellSet& hazards, std::int32_t near);
+                                                  bool clear_water, const CellSet& blocked,
+                                                  const CellSet& hazards, std::int32_t near);
 std::optional<std::vector<Cell>> route_path_near(const SeaView& sea, Cell start, Cell goal,
-                                                   bool clear_water, const CellSet& blocked,
-                                                   const CellSet& hazards, std::int32_t near);
+                                                 bool clear_water, const CellSet& blocked,
+                                                 const CellSet& hazards, std::int32_t near);
 // As route_path_near, but a goal cell in the caller's blocked cells stays
 // blocked.
-std::optional<std::vector<Cell>> route_path_approach(const SeaView& sea, Cell start,
-                                                       Cell goal, bool clear_water,
-                                                       const CellSet& blocked,
-                                                       const CellSet& hazards, std::int32_t near);
+std::optional<std::vector<Cell>> route_path_approach(const SeaView& sea, Cell start, Cell goal,
+                                                     bool clear_water, const CellSet& blocked,
+                                                     const CellSet& hazards, std::int32_t near);
 
 } // namespace saltmarch

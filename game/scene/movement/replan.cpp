@@ -19,8 +19,7 @@ struct Yielding {
 };
 
 bool within(Cell a, Cell b, std::int64_t r) {
-    return std::llabs(std::int64_t{a.x} - b.x) <= r &&
-           std::llabs(std::int64_t{a.y} - b.y) <= r;
+    return std::llabs(std::int64_t{a.x} - b.x) <= r && std::llabs(std::int64_t{a.y} - b.y) <= r;
 }
 
 void add_once(std::vector<Cell>& cells, Cell cell) {

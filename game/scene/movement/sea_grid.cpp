@@ -79,8 +79,8 @@ std::optional<SeaGrid> water_reach(const SeaView& sea, std::int32_t x, std::int3
 }
 
 std::optional<std::vector<Cell>> find_cell_path(const SeaView& sea, std::int32_t start_x,
-                                                  std::int32_t start_y, std::int32_t goal_x,
-                                                  std::int32_t goal_y, bool clear_water) {
+                                                std::int32_t start_y, std::int32_t goal_x,
+                                                std::int32_t goal_y, bool clear_water) {
     SeaGrid grid = sea_grid(sea, clear_water);
     const WalkGrid walk{sea.valid() ? sea.width : 0, sea.valid() ? sea.height : 0, grid};
     const auto path = find_walk_path(walk, {start_x, start_y}, {goal_x, goal_y}, 0);

@@ -33,8 +33,8 @@ std::optional<SeaGrid> water_reach(const SeaView& sea, std::int32_t x, std::int3
 // The cells after the start of a path over usable cells; empty from a cell to
 // itself.
 std::optional<std::vector<Cell>> find_cell_path(const SeaView& sea, std::int32_t start_x,
-                                                  std::int32_t start_y, std::int32_t goal_x,
-                                                  std::int32_t goal_y, bool clear_water);
+                                                std::int32_t start_y, std::int32_t goal_x,
+                                                std::int32_t goal_y, bool clear_water);
 
 // Whether water joins the strait's mouth (55, 10) with (60, 0).
 bool strait_open(const SeaView& sea);

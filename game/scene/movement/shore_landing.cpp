@@ -40,8 +40,7 @@ std::int32_t wrapped(std::int32_t diff, std::int32_t n) {
 
 // The slide's length: the longer side of from -> to, rounded.
 std::int32_t slide_length(const Landing& l) {
-    const float d =
-        std::max(std::fabs(l.to.x - l.from.x), std::fabs(l.to.y - l.from.y));
+    const float d = std::max(std::fabs(l.to.x - l.from.x), std::fabs(l.to.y - l.from.y));
     return round_half_away<std::int32_t>(d);
 }
 
@@ -174,7 +173,7 @@ std::optional<Point> quay_plank_at(const Object& object, const Landing& l) {
     if (!quay) return std::nullopt;
     const float half = static_cast<float>(ship_size(object.ship->kind) / 2);
     return Point{object.x - half + static_cast<float>(quay->first),
-                   object.y - half + static_cast<float>(quay->second)};
+                 object.y - half + static_cast<float>(quay->second)};
 }
 
 bool plank_out(const Scene& scene, Landing& l) {
@@ -205,8 +204,7 @@ void start_landing_slide(Object& object, Landing& l, Cell cell, std::uint8_t dir
     const Cell step = step_of(dir);
     l.to = {cell_centre(cell.x) + static_cast<float>(distance * step.x),
             cell_centre(cell.y) + static_cast<float>(distance * step.y)};
-    const float d =
-        std::max(std::fabs(l.to.x - l.from.x), std::fabs(l.to.y - l.from.y));
+    const float d = std::max(std::fabs(l.to.x - l.from.x), std::fabs(l.to.y - l.from.y));
     l.count = std::isnan(d) ? 1 : ((round_half_away<std::int32_t>(d) + 1) | 1);
     l.line = true;
     const bool across_x = dir == 0 || dir == 4;
@@ -364,7 +362,7 @@ void landing_step(Scene& scene, std::size_t index, Cell site, const GameData& da
         } else if (object->owner) {
             const Pixel offset = porter_offset(l.dir);
             const Pixel point{round_half_away<std::int32_t>(l.plank_at.x) + offset.x,
-                                round_half_away<std::int32_t>(l.plank_at.y) + offset.y};
+                              round_half_away<std::int32_t>(l.plank_at.y) + offset.y};
             walk_landing_party(scene, *object->owner, 700, site, point, id, data, images);
         }
         object = object_by_id(scene.objects, id);
@@ -386,9 +384,8 @@ void landing_step(Scene& scene, std::size_t index, Cell site, const GameData& da
     object->ship->landing = l;
 }
 
-void walk_landing_party(Scene& scene, Side owner, std::uint32_t class_id, Cell site,
-                        Pixel point, std::optional<ObjectId> take, const GameData& data,
-                        SpriteTables& images) {
+void walk_landing_party(Scene& scene, Side owner, std::uint32_t class_id, Cell site, Pixel point,
+                        std::optional<ObjectId> take, const GameData& data, SpriteTables& images) {
     Party party{};
     party.owner = owner;
     party.class_id = class_id;
@@ -407,12 +404,12 @@ void walk_landing_party(Scene& scene, Side owner, std::uint32_t class_id, Cell s
         return;
     }
     LandWindow window = land_walk_window(scene, site, landing);
-    const std::int64_t ox = std::int64_t{window.origin.first} * cell_size;
-    const std::int64_t oy = std::int64_t{window.origin.second} * cell_size;
+    const std::int64_t ox = std::int64_t{window.origin.x} * cell_size;
+    const std::int64_t oy = std::int64_t{window.origin.y} * cell_size;
     const std::int64_t target =
         is_type(class_id, BuildingType::Settlement) ? cell_size : cell_size / 2;
-    const std::int64_t tx = std::int64_t{site.first} * cell_size + target;
-    const std::int64_t ty = std::int64_t{site.second} * cell_size + target;
+    const std::int64_t tx = std::int64_t{site.x} * cell_size + target;
+    const std::int64_t ty = std::int64_t{site.y} * cell_size + target;
     const auto to_sub = [](std::int64_t v) {
         return static_cast<std::int32_t>(std::clamp<std::int64_t>(v / 16, INT32_MIN, INT32_MAX));
     };

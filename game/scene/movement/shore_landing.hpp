@@ -96,8 +96,7 @@ std::int32_t slide_distance(std::uint8_t dir, std::uint8_t ship_class, std::uint
 // Where the porters leave the plank, by landing direction.
 Pixel porter_offset(std::uint8_t dir);
 
-std::optional<Landing> start_shore_landing(Scene& scene, std::size_t ship, Cell shore,
-                                           bool fixed);
+std::optional<Landing> start_shore_landing(Scene& scene, std::size_t ship, Cell shore, bool fixed);
 // A landing from the ship's last manoeuvre (`close_in`) toward a straight
 // neighbour, on the fixed slide; toward any other cell the turn shown ends
 // and there is none.
@@ -138,8 +137,7 @@ void landing_step(Scene& scene, std::size_t ship, Cell site, const GameData& dat
                   SpriteTables& images);
 
 // Sends a party from the landing point (pixels) over land to the site.
-void walk_landing_party(Scene& scene, Side owner, std::uint32_t class_id, Cell site,
-                        Pixel point, std::optional<ObjectId> take, const GameData& data,
-                        SpriteTables& images);
+void walk_landing_party(Scene& scene, Side owner, std::uint32_t class_id, Cell site, Pixel point,
+                        std::optional<ObjectId> take, const GameData& data, SpriteTables& images);
 
 } // namespace saltmarch

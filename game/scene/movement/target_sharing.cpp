@@ -37,14 +37,13 @@ Cell group_centre(std::span<const Cell> cells, Cell reference) {
         sx += c.x;
         sy += c.y;
     }
-    if (cells.size() <= 2)
-        return {halved_toward(sx, reference.x), halved_toward(sy, reference.y)};
+    if (cells.size() <= 2) return {halved_toward(sx, reference.x), halved_toward(sy, reference.y)};
     const auto n = static_cast<std::int64_t>(cells.size());
     return {static_cast<std::int32_t>(sx / n), static_cast<std::int32_t>(sy / n)};
 }
 
 std::optional<std::vector<Cell>> share_targets(std::span<const Cell> targets,
-                                                 std::span<const Cell> ships) {
+                                               std::span<const Cell> ships) {
     const std::size_t b = std::min(targets.size(), ships.size());
     if (b == 0) return std::nullopt;
     if (b == 1) return std::vector<Cell>(ships.size(), targets.front());

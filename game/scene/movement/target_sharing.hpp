@@ -14,7 +14,7 @@ namespace saltmarch {
 // One target cell per ship, in the ships' order; none without targets or
 // ships. The first target is the group's main target.
 std::optional<std::vector<Cell>> share_targets(std::span<const Cell> targets,
-                                                 std::span<const Cell> ships);
+                                               std::span<const Cell> ships);
 
 // A centre cell of a group of cells: the midpoint of two (halved toward the
 // reference coordinate), the mean of three or more (truncated toward zero).

@@ -50,9 +50,8 @@ Refusal sail_to_landing(Scene& scene, std::size_t index, Cell landing) {
         scene.objects[index].ship->path.clear();
         return std::nullopt;
     }
-    const auto route =
-        route_to_cell(scene, index, (static_cast<float>(landing.x) + 0.5F) * 64.0F,
-                      (static_cast<float>(landing.y) + 0.5F) * 64.0F);
+    const auto route = route_to_cell(scene, index, (static_cast<float>(landing.x) + 0.5F) * 64.0F,
+                                     (static_cast<float>(landing.y) + 0.5F) * 64.0F);
     if (!route) return refuse(texts::cannot_sail);
     give_route(scene, index, *route);
     return std::nullopt;
@@ -171,8 +170,7 @@ Refusal order_take(Scene& scene, ObjectId ship_id, ObjectId target_id) {
     return std::nullopt;
 }
 
-std::optional<std::pair<Cell, Cell>> plan_treasure_way(Scene& scene, std::size_t index,
-                                                           Cell goal) {
+std::optional<std::pair<Cell, Cell>> plan_treasure_way(Scene& scene, std::size_t index, Cell goal) {
     if (index >= scene.objects.size() || !scene.objects[index].ship) return std::nullopt;
     const Cell own = truncated_cell(scene.objects[index]);
     const bool clear = needs_clear_water(scene.objects[index].ship->kind);
@@ -188,8 +186,7 @@ std::optional<std::pair<Cell, Cell>> plan_treasure_way(Scene& scene, std::size_t
                 cells[sea.index(x, y)] = 0;
     const std::set<Cell> standing = standing_cells(scene);
     for (const Cell& c : standing)
-        if (sea.inside(c) && !sea.is_route_end(c.x, c.y))
-            cells[sea.index(c.x, c.y)] -= 1;
+        if (sea.inside(c) && !sea.is_route_end(c.x, c.y)) cells[sea.index(c.x, c.y)] -= 1;
 
     const std::uint32_t waited =
         saturating_cast<std::uint32_t>(scene.objects[index].ship->waited / 0.04F);
@@ -250,8 +247,7 @@ std::optional<std::pair<Cell, Cell>> plan_treasure_way(Scene& scene, std::size_t
     return land_approach(grid, own, goal, scene);
 }
 
-void note_treasure_goal(std::vector<Object>& objects, std::size_t index, Cell landing,
-                        Cell shore) {
+void note_treasure_goal(std::vector<Object>& objects, std::size_t index, Cell landing, Cell shore) {
     if (index >= objects.size() || !objects[index].ship || !objects[index].ship->task) return;
     auto* take = std::get_if<Task::Take>(&objects[index].ship->task->value);
     if (take == nullptr) return;
@@ -300,8 +296,7 @@ void treasure_step(Scene& scene, std::size_t index, std::size_t treasure_index,
             // summons reads its kind from it as it would from a nation.
             const std::uint32_t u = next_ship_random(scene, index) % 20;
             const std::uint32_t r = next_ship_random(scene, index);
-            summon_hazard(scene, item.param, treasure_cell, Side{u / 4, u % 4}, r, data,
-                          images);
+            summon_hazard(scene, item.param, treasure_cell, Side{u / 4, u % 4}, r, data, images);
             break;
         }
         case static_cast<std::uint32_t>(SpellKind::Phantom):

@@ -23,10 +23,8 @@ struct SpriteTables;
 Refusal order_take(Scene& scene, ObjectId ship, ObjectId target);
 
 // (landing cell, shore cell) for a treasure ashore.
-std::optional<std::pair<Cell, Cell>> plan_treasure_way(Scene& scene, std::size_t ship,
-                                                           Cell goal);
-void note_treasure_goal(std::vector<Object>& objects, std::size_t ship, Cell landing,
-                        Cell shore);
+std::optional<std::pair<Cell, Cell>> plan_treasure_way(Scene& scene, std::size_t ship, Cell goal);
+void note_treasure_goal(std::vector<Object>& objects, std::size_t ship, Cell landing, Cell shore);
 // The ship takes the treasure object (which carries its record).
 void treasure_step(Scene& scene, std::size_t ship, std::size_t treasure, const GameData& data,
                    SpriteTables& images);

@@ -44,8 +44,7 @@ struct WalkRun {
 // on every insertion.
 class Wave {
 public:
-    Wave(const WalkGrid& grid, WalkBounds bounds, Cell target, std::int64_t cap,
-         std::int32_t extra)
+    Wave(const WalkGrid& grid, WalkBounds bounds, Cell target, std::int64_t cap, std::int32_t extra)
         : grid_(grid), bounds_(bounds), target_(target), cap_(cap), extra_(extra) {}
 
     std::int32_t run(Cell source, std::int32_t limit, std::uint8_t bias) {
@@ -86,8 +85,7 @@ public:
 
 private:
     bool in_bounds(Cell c) const {
-        return c.x >= bounds_.x0 && c.x <= bounds_.x1 && c.y >= bounds_.y0 &&
-               c.y <= bounds_.y1;
+        return c.x >= bounds_.x0 && c.x <= bounds_.x1 && c.y >= bounds_.y0 && c.y <= bounds_.y1;
     }
     std::int16_t& at(Cell c) const { return grid_.at(c.x, c.y); }
     std::int32_t cost(Cell c) const { return walk_cost(at(c)); }
@@ -193,7 +191,7 @@ private:
             if (stopped_) return;
         }
         const Cell cl = {c0.x + (run.length - 1) * heading_steps[e].x,
-                           c0.y + (run.length - 1) * heading_steps[e].y};
+                         c0.y + (run.length - 1) * heading_steps[e].y};
         const Cell t = plus(cl, heading_steps[e]);
         if (in_bounds(t)) {
             const Cell diagonal = minus(t, heading_steps[d]);
@@ -250,8 +248,8 @@ WalkPath clear_line(Cell start, Cell goal, std::uint8_t dir, const StraightPlan&
 }
 
 // The wave of the near operations and the cell their path ends at.
-std::optional<Cell> near_wave_end(const WalkGrid& grid, Cell start, Cell goal,
-                                    std::uint8_t dir, std::int32_t near) {
+std::optional<Cell> near_wave_end(const WalkGrid& grid, Cell start, Cell goal, std::uint8_t dir,
+                                  std::int32_t near) {
     walk_search(grid, whole(grid), start, goal, path_limit(grid), dir, 0);
     if (near == 0 && value_at(grid, goal) > 0) return goal;
     return nearest_reached_cell(grid, goal, near);
@@ -445,8 +443,7 @@ std::optional<NearPath> find_walk_path_near(const WalkGrid& grid, Cell start, Ce
     const auto end = near_wave_end(grid, start, goal, dir, near);
     if (!end) return std::nullopt;
     const bool reached = octagonal_distance(*end, goal) <= near;
-    if (*end == start)
-        return NearPath{{{start.x, start.y, 0}, {start.x, start.y, 4}}, reached};
+    if (*end == start) return NearPath{{{start.x, start.y, 0}, {start.x, start.y, 4}}, reached};
     // Traced from the end back to the start, then turned around: each point
     // is entered by the reverse of the direction the trace left it by.
     WalkPath back{{end->x, end->y, 0}};
@@ -461,8 +458,8 @@ std::optional<NearPath> find_walk_path_near(const WalkGrid& grid, Cell start, Ce
     return NearPath{std::move(path), reached};
 }
 
-std::optional<Cell> near_end_cell(const WalkGrid& grid, Cell start, Cell goal,
-                                    std::uint8_t dir, std::int32_t near) {
+std::optional<Cell> near_end_cell(const WalkGrid& grid, Cell start, Cell goal, std::uint8_t dir,
+                                  std::int32_t near) {
     if (!inside(grid, start) || !inside(grid, goal)) return std::nullopt;
     near = std::max(near, 0);
     const StraightPlan plan = plan_straight(grid, start, goal, dir, near);

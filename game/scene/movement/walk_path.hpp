@@ -90,8 +90,8 @@ std::optional<NearPath> find_walk_path_near(const WalkGrid& grid, Cell start, Ce
                                             std::uint8_t dir, std::int32_t near);
 
 // The cell at which find_walk_path_near would end.
-std::optional<Cell> near_end_cell(const WalkGrid& grid, Cell start, Cell goal,
-                                    std::uint8_t dir, std::int32_t near);
+std::optional<Cell> near_end_cell(const WalkGrid& grid, Cell start, Cell goal, std::uint8_t dir,
+                                  std::int32_t near);
 
 // The best cell holding a cost in the rings around centre (never centre).
 std::optional<Cell> nearest_reached_cell(const WalkGrid& grid, Cell centre, std::int32_t near);

@@ -107,7 +107,7 @@ Refusal order_patrol(Scene& scene, const std::vector<ObjectId>& ships, std::int3
     if (!members.empty()) {
         const auto count = static_cast<std::int64_t>(members.size());
         const Cell centre{static_cast<std::int32_t>(sx / count),
-                            static_cast<std::int32_t>(sy / count)};
+                          static_cast<std::int32_t>(sy / count)};
         insert_route_cell(move.route, centre, 0, 1);
     }
     g.waypoint_moves.push_back(std::move(move));

@@ -268,8 +268,7 @@ std::expected<CargoItem, std::string> take_from_ship(Scene& scene, ObjectId id, 
                 if (c.index >= ship.treasures.size()) return not_there();
                 Treasure record = remove_cargo(ship, c.index);
                 if (drop_at)
-                    drop_treasure_near(scene, record, drop_at->x, drop_at->y, data,
-                                       images);
+                    drop_treasure_near(scene, record, drop_at->x, drop_at->y, data, images);
                 return CargoItem{CargoItem::Treasure{record}};
             } else if constexpr (std::is_same_v<T, Cargo::Hero>) {
                 auto found = std::find(ship.heroes.begin(), ship.heroes.end(), c.hero);

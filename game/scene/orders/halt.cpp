@@ -177,10 +177,9 @@ std::pair<std::uint8_t, std::uint8_t> town_fish_store(std::uint64_t amount) {
     return {count, rest};
 }
 
-void building_ack_sound(Scene& scene, std::optional<Side> owner, AckList list,
-                        Point position) {
+void building_ack_sound(Scene& scene, std::optional<Side> owner, AckList list, Point position) {
     if (!scene.is_human(owner)) return;
-    queue_answer(scene, ack_names(list, owner->first), position, owner);
+    queue_answer(scene, ack_names(list, owner->nation), position, owner);
 }
 
 std::uint32_t cancel_mending_or_construction(Scene& scene, ObjectId id) {

@@ -27,8 +27,7 @@ bool cancel_training(Scene& scene, ObjectId id);
 bool cancel_research(Scene& scene, ObjectId id);
 void cancel_refits(Scene& scene, ObjectId id);
 bool cancel_temple_work(Scene& scene, ObjectId id, bool war);
-void building_ack_sound(Scene& scene, std::optional<Side> owner, AckList list,
-                        Point position);
+void building_ack_sound(Scene& scene, std::optional<Side> owner, AckList list, Point position);
 
 // A time kept in seconds as whole ticks: seconds / 0.04 + 0.001, truncated
 // and saturated.

@@ -28,7 +28,8 @@ std::pair<float, float> span_of(float a, float b) {
 bool move_order(Scene& scene, ObjectId id, float x, float y) {
     std::optional<std::size_t> index = find_object(scene.objects, id);
     if (!index) return false;
-    if (scene.objects[*index].ship && (command_bits(scene, *index) & command_move) == 0) return false;
+    if (scene.objects[*index].ship && (command_bits(scene, *index) & command_move) == 0)
+        return false;
     // The cell of an order's point is taken in 64 bits, so no coordinate of a
     // peer's order wraps into the map.
     if (!in_map(scene, cell_of(x), cell_of(y))) return false;
@@ -58,10 +59,9 @@ bool add_waypoint(Scene& scene, ObjectId id, float x, float y) {
     std::optional<std::size_t> index = find_object(scene.objects, id);
     if (!index || !scene.objects[*index].ship || in_yard(*scene.objects[*index].ship)) return false;
     const Object& object = scene.objects[*index];
-    Point start =
-        object.ship->path.empty() ? Point{object.x, object.y} : object.ship->path.back();
-    std::optional<PlannedRoute> route = plan_route(scene, *index, start.x, start.y, x, y,
-                                                   CellSet{}, RouteMode::NearestOpen, 0);
+    Point start = object.ship->path.empty() ? Point{object.x, object.y} : object.ship->path.back();
+    std::optional<PlannedRoute> route =
+        plan_route(scene, *index, start.x, start.y, x, y, CellSet{}, RouteMode::NearestOpen, 0);
     if (!route) return false;
     Ship& ship = *scene.objects[*index].ship;
     ship.path.insert(ship.path.end(), route->begin(), route->end());
@@ -97,8 +97,8 @@ Refusal order_scout(Scene& scene, ObjectId id, float x, float y) {
     std::optional<std::size_t> index = find_object(scene.objects, id);
     if (!index) return refuse(texts::no_such_ship);
     Point home{scene.objects[*index].x, scene.objects[*index].y};
-    std::optional<PlannedRoute> route = plan_route(scene, *index, home.x, home.y, x, y,
-                                                   CellSet{}, RouteMode::NearestOpen, 0);
+    std::optional<PlannedRoute> route =
+        plan_route(scene, *index, home.x, home.y, x, y, CellSet{}, RouteMode::NearestOpen, 0);
     if (!route) return refuse(texts::cannot_sail);
     if (!scene.objects[*index].ship) return refuse(texts::not_a_ship);
     scene.objects[*index].ship->task = Task{Task::Scout{home}};

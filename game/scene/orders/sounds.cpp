@@ -12,12 +12,10 @@ void queue_sound(Scene& scene, std::string_view name, std::optional<Point> at,
                  std::optional<std::uint64_t> seat) {
     constexpr float nowhere = std::numeric_limits<float>::quiet_NaN();
     Point point = at.value_or(Point{nowhere, nowhere});
-    scene.tick.sound_events.push_back(
-        SoundEvent{std::string(name), point.x, point.y, seat});
+    scene.tick.sound_events.push_back(SoundEvent{std::string(name), point.x, point.y, seat});
 }
 
-void queue_one_of(Scene& scene, std::span<const std::string_view> names,
-                  std::optional<Point> at) {
+void queue_one_of(Scene& scene, std::span<const std::string_view> names, std::optional<Point> at) {
     if (names.empty()) return;
     std::size_t pick = 0;
     if (names.size() > 1)

@@ -83,8 +83,7 @@ Refusal order_town_learn(Scene& scene, ObjectId site, Side owner, TempleKind tem
         const auto* building = std::get_if<ObjectKind::Building>(&object.kind.value);
         if (building == nullptr || building->type != type) continue;
         if (object.owner != owner || under_construction(scene, object.id)) continue;
-        if (distance(object.cell.x, at.x) <= 4 &&
-            distance(object.cell.y, at.y) <= 4) {
+        if (distance(object.cell.x, at.x) <= 4 && distance(object.cell.y, at.y) <= 4) {
             found = &object;
             break;
         }

@@ -42,8 +42,8 @@ void take_chest(Scene& scene, const ShipCell& arrival, std::set<ObjectId>& taken
         const std::optional<Side> owner = ship->owner;
         if (scene.is_human(owner)) {
             const std::uint32_t k = draw(scene.tick.gull_rng) % 3;
-            scene.tick.sound_events.push_back({chest_sounds[k], cell_centre(arrival.cell.x),
-                                               cell_centre(arrival.cell.y)});
+            scene.tick.sound_events.push_back(
+                {chest_sounds[k], cell_centre(arrival.cell.x), cell_centre(arrival.cell.y)});
             scene.sides.amber = wrapping_add(scene.sides.amber, chest.value);
             scene.sides.stats.amber_earned += chest.value;
         } else if (owner) {
@@ -133,8 +133,8 @@ void unblock(Scene& scene, const BlockedShip& entry) {
         for (std::int32_t r = 1; r <= 8 && !route; ++r) {
             std::optional<Cell> cell = free_cell_on_ring(search, r);
             if (!cell) continue;
-            route = plan_route(scene, *index, o.x, o.y, cell_centre(cell->x),
-                               cell_centre(cell->y), CellSet{}, RouteMode::ToCell, 0);
+            route = plan_route(scene, *index, o.x, o.y, cell_centre(cell->x), cell_centre(cell->y),
+                               CellSet{}, RouteMode::ToCell, 0);
             break;
         }
     } else {
@@ -160,8 +160,7 @@ void replan_pending(Scene& scene, float dt) {
             ship.waited = 0.0F;
             continue;
         }
-        std::optional<PlannedRoute> route =
-            replan_around_ships(scene, i, target.x, target.y);
+        std::optional<PlannedRoute> route = replan_around_ships(scene, i, target.x, target.y);
         Ship& again = *scene.objects[i].ship;
         again.planned = 0.0F;
         if (route && !same_cells(*route, again.path)) {
@@ -202,8 +201,8 @@ void refresh_memories(Scene& scene, float dt) {
         const std::set<Cell> avoid(kept.begin(), kept.end());
         const std::vector<Point> points(o.ship->path.begin(), o.ship->path.end());
         if (!occupied_cells_set(points, {}, 64.0F, avoid)) continue;
-        std::optional<PlannedRoute> route = plan_route(scene, index, o.x, o.y, last.x,
-                                                       last.y, avoid, RouteMode::ToCell, 0);
+        std::optional<PlannedRoute> route =
+            plan_route(scene, index, o.x, o.y, last.x, last.y, avoid, RouteMode::ToCell, 0);
         if (route) set_route(scene, index, *route);
     }
 }

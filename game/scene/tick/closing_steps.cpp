@@ -77,8 +77,7 @@ void keep_zone(Scene& scene, std::size_t index, Task::Zone zone) {
         o.ship->task.reset();
         return;
     }
-    const Point centre{(zone.rect[0] + zone.rect[2]) / 2.0F,
-                         (zone.rect[1] + zone.rect[3]) / 2.0F};
+    const Point centre{(zone.rect[0] + zone.rect[2]) / 2.0F, (zone.rect[1] + zone.rect[3]) / 2.0F};
     if (o.ship->path.empty() && distance({o.x, o.y}, centre) > 64.0F)
         route_to(scene, index, centre);
 }

@@ -40,8 +40,7 @@ bool human_settlement(const Scene& scene, const Object& object) {
 }
 
 bool inside(const GoalRect& rect, Cell cell) {
-    return rect.x0 <= cell.x && cell.x <= rect.x1 && rect.y0 <= cell.y &&
-           cell.y <= rect.y1;
+    return rect.x0 <= cell.x && cell.x <= rect.x1 && rect.y0 <= cell.y && cell.y <= rect.y1;
 }
 
 // The cell the position tests use: truncated toward zero, unlike the

@@ -33,9 +33,8 @@ void finish_fetch_tasks(Scene& scene) {
         const Cell s = position_cell(scene.objects[*ship]);
         const std::int64_t dx = std::max<std::int64_t>(
             {std::int64_t{cx} - s.x, std::int64_t{s.x} - (std::int64_t{cx} + size - 1), 0});
-        const std::int64_t dy =
-            std::max<std::int64_t>({std::int64_t{cy} - s.y,
-                                    std::int64_t{s.y} - (std::int64_t{cy} + size - 1), 0});
+        const std::int64_t dy = std::max<std::int64_t>(
+            {std::int64_t{cy} - s.y, std::int64_t{s.y} - (std::int64_t{cy} + size - 1), 0});
         if (std::max(dx, dy) > ring) continue;
         const std::optional<Side> owner = scene.objects[*ship].owner;
         Refusal refusal = order_load_item(scene, fetch.site, fetch.ship, fetch.item);

@@ -35,8 +35,7 @@ std::int64_t footprint_size(const Object& object) {
 
 Box footprint(const Object& object) {
     const std::int64_t n = footprint_size(object);
-    return {object.cell.x, object.cell.y, object.cell.x + n - 1,
-            object.cell.y + n - 1};
+    return {object.cell.x, object.cell.y, object.cell.x + n - 1, object.cell.y + n - 1};
 }
 
 // The footprint and a ring of one cell around it.

@@ -36,8 +36,8 @@ bool covers(const Object& o, Cell cell) {
     if (!is_building_like(o)) return false;
     const auto type = building_type(o);
     const std::int32_t size = type && is_settlement(*type) ? 2 : 1;
-    return cell.x >= o.cell.x && cell.x < o.cell.x + size &&
-           cell.y >= o.cell.y && cell.y < o.cell.y + size;
+    return cell.x >= o.cell.x && cell.x < o.cell.x + size && cell.y >= o.cell.y &&
+           cell.y < o.cell.y + size;
 }
 
 void sail_or_look(Scene& scene, std::size_t index, const Task::Take& task) {
@@ -46,9 +46,9 @@ void sail_or_look(Scene& scene, std::size_t index, const Task::Take& task) {
     const Cell landing = (*task.land)[0];
     const Cell goal = (*task.land)[1];
     if (object_cell(scene.objects, index) != landing) {
-        const auto route = plan_route(
-            scene, index, ship.x, ship.y, (static_cast<float>(landing.x) + 0.5F) * 64.0F,
-            (static_cast<float>(landing.y) + 0.5F) * 64.0F, {}, RouteMode::ToCell, 0);
+        const auto route =
+            plan_route(scene, index, ship.x, ship.y, (static_cast<float>(landing.x) + 0.5F) * 64.0F,
+                       (static_cast<float>(landing.y) + 0.5F) * 64.0F, {}, RouteMode::ToCell, 0);
         if (!route)
             scene.objects[index].ship->task.reset();
         else

@@ -69,8 +69,7 @@ void surface_chest(Scene& scene, const SinkDrop& drop, const GameData& data,
                    SpriteTables& sprites) {
     const ObjectId id = next_object_id(scene.objects);
     const std::uint32_t kind = wreck_size(drop.hull);
-    ObjectRecord record{.fields = {chest_class, 0, 0, 0,
-                                   static_cast<std::uint32_t>(drop.cell.x),
+    ObjectRecord record{.fields = {chest_class, 0, 0, 0, static_cast<std::uint32_t>(drop.cell.x),
                                    static_cast<std::uint32_t>(drop.cell.y), kind, 0},
                         .id = id.value,
                         .class_id = chest_class};
@@ -214,8 +213,8 @@ void step_wrecks(Scene& scene, const GameData& data, SpriteTables& sprites) {
             const Treasure& treasure = drop.treasures[i];
             if (scene.mission.mission == "miss007" && treasure.kind == 22 && scene.script.brain)
                 scene.script.brain->fields[0] = 0;
-            drop_treasure_near(scene, treasure, cell_centre(drop.cell.x),
-                               cell_centre(drop.cell.y), data, sprites);
+            drop_treasure_near(scene, treasure, cell_centre(drop.cell.x), cell_centre(drop.cell.y),
+                               data, sprites);
         }
     }
 

@@ -78,8 +78,8 @@ TEST(NeighbourOrder, EveryPlaceAClockwiseArcOnTheMap) {
         auto order = neighbour_order(row.place);
         EXPECT_EQ(std::vector<Cell>(order.begin(), order.end()), row.order);
         for (auto [dx, dy] : order) {
-            auto [x, y] = Cell{static_cast<std::int32_t>(row.x + dx),
-                                 static_cast<std::int32_t>(row.y + dy)};
+            auto [x, y] =
+                Cell{static_cast<std::int32_t>(row.x + dx), static_cast<std::int32_t>(row.y + dy)};
             EXPECT_TRUE(x >= 0 && y >= 0 && x < 10 && y < 10);
         }
     }

@@ -215,10 +215,8 @@ TEST(Destruction, Counts) {
         {"lost town", 51, Side{1, 0}, Side{3, 0}, true, &Stats::buildings_lost, 1},
         {"lost nest", 68, Side{1, 0}, Side{3, 0}, true, &Stats::buildings_lost, 0},
         {"destroyed nest", 68, Side{99, 0}, Side{1, 0}, true, &Stats::lairs_destroyed, 1},
-        {"destroyed fort", 53, Side{3, 0}, Side{1, 0}, true, &Stats::buildings_destroyed,
-         1},
-        {"no human side", 53, Side{3, 0}, Side{1, 0}, false, &Stats::buildings_destroyed,
-         0},
+        {"destroyed fort", 53, Side{3, 0}, Side{1, 0}, true, &Stats::buildings_destroyed, 1},
+        {"no human side", 53, Side{3, 0}, Side{1, 0}, false, &Stats::buildings_destroyed, 0},
         {"class 74", 74, Side{3, 0}, Side{1, 0}, true, &Stats::lairs_destroyed, 0},
     };
     for (const Row& row : rows) {

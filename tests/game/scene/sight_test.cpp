@@ -20,8 +20,7 @@ std::size_t seen_now(const Scene& scene) {
     return static_cast<std::size_t>(std::count(scene.map.sight.begin(), scene.map.sight.end(), 2));
 }
 
-Object ship_at(ObjectId id, std::int32_t cx, std::int32_t cy, Side owner,
-               std::uint8_t kind = 0) {
+Object ship_at(ObjectId id, std::int32_t cx, std::int32_t cy, Side owner, std::uint8_t kind = 0) {
     Object o{};
     o.id = id;
     o.kind = object_kind_of(200 + kind);

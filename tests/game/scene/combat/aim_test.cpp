@@ -225,7 +225,7 @@ TEST(AimPoint, LeviathansBySurfacingState) {
     const std::uint32_t r2 = draw(st);
     EXPECT_EQ(aim_point(f.scene, 0, 1, whale.id, false, 100).point,
               (Pixel{128 + 16 + static_cast<std::int32_t>(r1 % 17),
-                       192 + 41 + static_cast<std::int32_t>(r2 % 10)}));
+                     192 + 41 + static_cast<std::int32_t>(r2 % 10)}));
     EXPECT_EQ(f.scene.combat.leviathans[whale.id].lcg, st);
 }
 

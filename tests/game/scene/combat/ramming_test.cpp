@@ -204,8 +204,8 @@ TEST(Ramming, BackingOffThirtyPixelsTakesNinetySubSteps) {
 TEST(Ramming, RockingPushesOrShakesTheShipAndSettles) {
     // Pushed 6 pixels, the rocked frame first.
     Ramming pushed;
-    pushed.target().ram_hit = RamHit{
-        2, std::nullopt, RockStep::Tilted, {410.0F, 352.0F}, Point{416.0F, 352.0F}, 0, 0.0F};
+    pushed.target().ram_hit =
+        RamHit{2, std::nullopt, RockStep::Tilted, {410.0F, 352.0F}, Point{416.0F, 352.0F}, 0, 0.0F};
     pushed.target().hook_busy = true;
     std::vector<std::optional<std::uint8_t>> frames;
     for (int i = 0; i < 5 && pushed.target().ram_hit; ++i) {

@@ -30,16 +30,10 @@ struct MonsterWorld : OrderWorld {
     Object& lying(ObjectId id, std::uint32_t type, Cell cell) {
         Object& o = building(id, type, std::nullopt, cell, false);
         // Reefs and whirlpools lie by words 5 and 6, sheep by 4 and 5.
-        o.record.fields = {type,
-                           0,
-                           0,
-                           0,
-                           std::uint32_t(cell.x),
-                           std::uint32_t(cell.y),
-                           std::uint32_t(cell.y)};
+        o.record.fields = {
+            type, 0, 0, 0, std::uint32_t(cell.x), std::uint32_t(cell.y), std::uint32_t(cell.y)};
         if (type == 600 || type == 602)
-            o.record.fields = {
-                type, 0, 0, 0, 0, std::uint32_t(cell.x), std::uint32_t(cell.y)};
+            o.record.fields = {type, 0, 0, 0, 0, std::uint32_t(cell.x), std::uint32_t(cell.y)};
         return o;
     }
 };

@@ -338,10 +338,8 @@ TEST(SummonHazard, ReefVariantsMonstersAndTheScenesDraw) {
     WorldSpells w;
     Scene& scene = w.scene;
     const ObjectId first = next_object_id(scene.objects);
-    ASSERT_EQ(summon_hazard(scene, 1, {2, 1}, Side{1, 0}, 5, w.game.data, w.sprites),
-              std::nullopt);
-    ASSERT_EQ(summon_hazard(scene, 1, {3, 1}, Side{1, 0}, 6, w.game.data, w.sprites),
-              std::nullopt);
+    ASSERT_EQ(summon_hazard(scene, 1, {2, 1}, Side{1, 0}, 5, w.game.data, w.sprites), std::nullopt);
+    ASSERT_EQ(summon_hazard(scene, 1, {3, 1}, Side{1, 0}, 6, w.game.data, w.sprites), std::nullopt);
     const Object* five = object_by_id(scene.objects, first);
     const Object* six = object_by_id(scene.objects, ObjectId{first.value + 1});
     ASSERT_TRUE(five && six);
@@ -364,8 +362,7 @@ TEST(SummonHazard, ReefVariantsMonstersAndTheScenesDraw) {
     EXPECT_EQ(scene.tick.rng, rng);
     EXPECT_EQ(object_by_id(scene.objects, ObjectId{first.value + 2})->word(7), expect % 3 + 1);
     // A Persian monster looks Persian and joins the summons for good.
-    ASSERT_EQ(summon_hazard(scene, 4, {5, 2}, Side{3, 1}, 9, w.game.data, w.sprites),
-              std::nullopt);
+    ASSERT_EQ(summon_hazard(scene, 4, {5, 2}, Side{3, 1}, 9, w.game.data, w.sprites), std::nullopt);
     const Object* monster = object_by_id(scene.objects, ObjectId{first.value + 3});
     ASSERT_NE(monster, nullptr);
     EXPECT_EQ(monster->word(7), 5U);

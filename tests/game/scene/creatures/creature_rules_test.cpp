@@ -178,8 +178,7 @@ TEST(FlightPath, TurnsTowardGoalsOnEverySideAndArrives) {
         {5, {10, 10}, {12, 4}}, {2, {1, 1}, {2, 3}},
     };
     for (const Row& r : rows) {
-        auto route = flight_path(20, 20, r.start.x, r.start.y, r.heading, r.goal.x,
-                                 r.goal.y);
+        auto route = flight_path(20, 20, r.start.x, r.start.y, r.heading, r.goal.x, r.goal.y);
         ASSERT_TRUE(route) << int{r.heading};
         expect_connected(*route, r.start, r.goal);
         EXPECT_GE(route->size(), 2U);

@@ -311,8 +311,7 @@ TEST(DigBlast, WoundsBesideAndKillsOnTheCell) {
         k.state = WalkerState::Idle;
         k.pct = r.pct;
         k.life = r.pct * 300;
-        Point at{static_cast<float>(r.blast.x * 64 + 10),
-                   static_cast<float>(r.blast.y * 64 + 50)};
+        Point at{static_cast<float>(r.blast.x * 64 + 10), static_cast<float>(r.blast.y * 64 + 50)};
         walker_hit_by_dig(scene, at, greek, s->world.game->data, s->world.sprites);
         const Walker& after = scene.combat.walkers[s->index];
         EXPECT_EQ(after.pct, r.after) << r.pct << " at " << r.blast.x;
@@ -340,8 +339,7 @@ TEST(DigScenario, ABurstWoundsTheWalkerBesideItAndKillsTheOneOnItsCell) {
     const Cell at = half_map_cell(*k, k->half);
     ASSERT_EQ(half_value(*k, k->half), 0);
     auto point = [](Cell c) {
-        return Point{static_cast<float>(c.x * 64 + 20),
-                       static_cast<float>(c.y * 64 + 40)};
+        return Point{static_cast<float>(c.x * 64 + 20), static_cast<float>(c.y * 64 + 40)};
     };
     const RngState gull = w.scene.tick.gull_rng;
     const RngState own = k->rng;
@@ -395,8 +393,8 @@ TEST(DigScenario, ABoltLandingAmongWalkersBurstsThroughTheDig) {
     ASSERT_NE(k, nullptr);
     const Cell at = half_map_cell(*k, k->half);
     auto bolt_on = [&](Cell c) {
-        w.scene.combat.lightning = {SavedBolt{static_cast<float>(c.x * 64 + 32),
-                                              static_cast<float>(c.y * 64 + 32), 0.01F}};
+        w.scene.combat.lightning = {
+            SavedBolt{static_cast<float>(c.x * 64 + 32), static_cast<float>(c.y * 64 + 32), 0.01F}};
         w.scene.combat.lightning_by = {greek};
         step_lightning_bolts(w.scene, 0.04F, w.game->data, w.sprites);
         EXPECT_TRUE(w.scene.combat.lightning.empty());

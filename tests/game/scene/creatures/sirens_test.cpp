@@ -109,8 +109,8 @@ TEST(SirenCycle, RisesSingsAtFrame45AndHidesThenRests) {
     ASSERT_TRUE(w.scene.combat.charmed.contains(a));
     EXPECT_FALSE(w.scene.combat.charmed.contains(b));
     const Charm& charm = w.scene.combat.charmed.at(a);
-    std::vector<RectTarget> entries = targets_in_rect(w.scene, s.cell.x - 7, s.cell.y - 7,
-                                                      s.cell.x + 8, s.cell.y + 8);
+    std::vector<RectTarget> entries =
+        targets_in_rect(w.scene, s.cell.x - 7, s.cell.y - 7, s.cell.x + 8, s.cell.y + 8);
     EXPECT_EQ(charm.share, song_share(entries.size()));
     EXPECT_EQ(charm.len, 750U);
     EXPECT_EQ(charm.cell, s.cell);

@@ -74,8 +74,7 @@ Scene water_scene(std::uint32_t w, std::uint32_t h) {
 }
 
 void set_water(Scene& scene, Cell c, std::uint8_t sea, std::uint8_t shallow = 0) {
-    std::size_t i =
-        static_cast<std::size_t>(c.x) + static_cast<std::size_t>(c.y) * scene.width();
+    std::size_t i = static_cast<std::size_t>(c.x) + static_cast<std::size_t>(c.y) * scene.width();
     scene.map.masks.sea[i] = sea;
     scene.map.masks.shallow[i] = shallow;
 }

@@ -40,8 +40,7 @@ inline Object& add_building(Scene& scene, ObjectId id, std::uint32_t type, Cell 
     o.record.fields.assign(11, 0);
     o.record.fields[0] = type;
     o.record.fields[8] = settlement_cell ? static_cast<std::uint32_t>(settlement_cell->x) : 255;
-    o.record.fields[9] =
-        settlement_cell ? static_cast<std::uint32_t>(settlement_cell->y) : 255;
+    o.record.fields[9] = settlement_cell ? static_cast<std::uint32_t>(settlement_cell->y) : 255;
     scene.objects.push_back(o);
     return scene.objects.back();
 }

@@ -65,8 +65,7 @@ TEST(SiteRules, SettlementsForTsAndMoorages) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         Scene scene = coast_scene(row.map);
-        EXPECT_EQ(verdict(site_rules(scene, row.kind, row.cell.x, row.cell.y, true)),
-                  row.result);
+        EXPECT_EQ(verdict(site_rules(scene, row.kind, row.cell.x, row.cell.y, true)), row.result);
     }
 }
 

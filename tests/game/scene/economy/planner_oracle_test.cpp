@@ -239,8 +239,7 @@ void settlement_site_case(const Scene& scene, ObjectId town, std::ostringstream&
     json.pop_back();
     cases << json << ",\"profile\":" << settlement_weights << ",\"side\":[3,0]}\n";
     const auto site = plan_building_sites(scene, 3, 0, std::nullopt, std::nullopt);
-    ours.push_back(site ? std::to_string(site->x) + " " + std::to_string(site->y)
-                        : "none");
+    ours.push_back(site ? std::to_string(site->x) + " " + std::to_string(site->y) : "none");
 }
 
 const Object* standing(const Scene& scene, std::uint32_t type, Cell cell) {

@@ -104,8 +104,8 @@ Case random_case(RngState& state, std::size_t round, std::uint32_t w = 8, std::u
     };
     const std::optional<Side> owners[] = {greek, persian, std::nullopt};
     auto emit = [&](const std::string& kind, Cell at, const std::string& extra) {
-        objects << (id == 1 ? "" : ",") << "{\"kind\":\"" << kind << "\",\"cell\":[" << at.x
-                << "," << at.y << "]" << extra << "}";
+        objects << (id == 1 ? "" : ",") << "{\"kind\":\"" << kind << "\",\"cell\":[" << at.x << ","
+                << at.y << "]" << extra << "}";
         ++id;
     };
     auto fields_json = [](const std::vector<std::uint32_t>& f) {
@@ -336,16 +336,14 @@ TEST(SettlementSites, MatchAPythonTranscriptionOnSmallCoasts) {
         std::string json = c.json;
         if (round % 2 == 1) {
             near = Cell{static_cast<std::int32_t>(draw(state) % 16),
-                          static_cast<std::int32_t>(draw(state) % 12)};
+                        static_cast<std::int32_t>(draw(state) % 12)};
             json.pop_back();
-            json += ",\"near\":[" + std::to_string(near->x) + "," +
-                    std::to_string(near->y) + "]}";
+            json += ",\"near\":[" + std::to_string(near->x) + "," + std::to_string(near->y) + "]}";
         }
         input << json << "\n";
         auto site = plan_building_sites(c.scene, 1, 0, std::nullopt, near);
         found += site ? 1 : 0;
-        ours.push_back(site ? std::to_string(site->x) + " " + std::to_string(site->y)
-                            : "none");
+        ours.push_back(site ? std::to_string(site->x) + " " + std::to_string(site->y) : "none");
     }
     // Most coasts hold a site; the rest check the empty answer.
     EXPECT_GT(found, 30U);

@@ -52,7 +52,7 @@ TEST(FormationSlotsCheck, MatchesAnIndependentTranscription) {
         }
         const auto cell = [&] {
             return Cell{static_cast<std::int32_t>(rng.next(static_cast<std::uint32_t>(w))),
-                          static_cast<std::int32_t>(rng.next(static_cast<std::uint32_t>(h)))};
+                        static_cast<std::int32_t>(rng.next(static_cast<std::uint32_t>(h)))};
         };
         std::vector<FormationShip> ships(1 + rng.next(8));
         for (FormationShip& s : ships)
@@ -85,15 +85,14 @@ TEST(FormationSlotsCheck, MatchesAnIndependentTranscription) {
         in.height = h;
         in.two_grids = two;
 
-        input << "case " << w << ' ' << h << ' ' << in.target.x << ' ' << in.target.y
-              << ' ' << in.median.x << ' ' << in.median.y << ' ' << in.centre.x << ' '
-              << in.centre.y << ' ' << (two ? 1 : 0) << ' ' << ships.size() << '\n';
+        input << "case " << w << ' ' << h << ' ' << in.target.x << ' ' << in.target.y << ' '
+              << in.median.x << ' ' << in.median.y << ' ' << in.centre.x << ' ' << in.centre.y
+              << ' ' << (two ? 1 : 0) << ' ' << ships.size() << '\n';
         put_grid(input, reach);
         put_grid(input, centre);
         if (two) put_grid(input, big);
         for (const FormationShip& s : ships)
-            input << s.cell.x << ' ' << s.cell.y << ' ' << s.band << ' ' << unsigned{s.big}
-                  << '\n';
+            input << s.cell.x << ' ' << s.cell.y << ' ' << s.band << ' ' << unsigned{s.big} << '\n';
         for (std::size_t b = 0; b < band_count; ++b) {
             input << in.main_ships[b] << ' ' << in.blocked_cells[b] << ' '
                   << in.candidates[b].size() << '\n';
@@ -107,8 +106,8 @@ TEST(FormationSlotsCheck, MatchesAnIndependentTranscription) {
             line << "fail " << unsigned{result.error().kind};
         } else {
             for (std::size_t i = 0; i < ships.size(); ++i)
-                line << (i == 0 ? "" : " ") << result->slots[i].x << ' '
-                     << result->slots[i].y << ' ' << unsigned{result->roles[i]};
+                line << (i == 0 ? "" : " ") << result->slots[i].x << ' ' << result->slots[i].y
+                     << ' ' << unsigned{result->roles[i]};
         }
         ours.push_back(line.str());
     }

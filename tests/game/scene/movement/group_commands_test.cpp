@@ -31,8 +31,7 @@ struct World {
     World() { scene.tick.ticks = 50; }
 
     std::size_t ship(ObjectId id, Cell cell, Side owner = {1, 0}, std::uint8_t kind = 1) {
-        const std::size_t i =
-            test::add_ship(scene, id, kind, centre(cell.x), centre(cell.y));
+        const std::size_t i = test::add_ship(scene, id, kind, centre(cell.x), centre(cell.y));
         scene.objects[i].kind = object_kind_of(200U + kind);
         scene.objects[i].owner = owner;
         scene.objects[i].combat = Combatant{};

@@ -139,8 +139,8 @@ TEST(GroupScenarios, FleetMoveKeepsItsFormationAndArrives) {
     std::vector<Order> resent;
     for (int i = 0; i < 110 && resent.empty(); ++i)
         resent = r.tick();
-    EXPECT_EQ(resent, (std::vector<Order>{Order{
-                          Order::Move{a, cell_centre(slot.x), cell_centre(slot.y)}}}));
+    EXPECT_EQ(resent, (std::vector<Order>{
+                          Order{Order::Move{a, cell_centre(slot.x), cell_centre(slot.y)}}}));
     EXPECT_EQ(r.cell(a), slot);
 }
 
@@ -201,8 +201,7 @@ TEST(GroupScenarios, PatrolCyclesItsWaypoints) {
     EXPECT_EQ(r.order(Order{Order::Patrol{{a, b}, 10, 8}}), std::nullopt);
     const Cell home{4, 14};
     ASSERT_EQ(r.scene.groups.waypoint_moves.size(), 1U);
-    EXPECT_EQ(r.scene.groups.waypoint_moves[0].route.waypoints,
-              (std::vector<Cell>{{10, 8}, home}));
+    EXPECT_EQ(r.scene.groups.waypoint_moves[0].route.waypoints, (std::vector<Cell>{{10, 8}, home}));
     // First to the ships' centre.
     std::vector<Order> first = std::exchange(r.scene.orders.outbox, {});
     const auto to = [](ObjectId ship, Cell c) {

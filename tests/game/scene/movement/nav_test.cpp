@@ -59,11 +59,7 @@ TEST(PlanRoute, GoalRules) {
          Cell{0, 1}},
         {"Approach to a route end sails onto it", {5, 3}, RouteMode::Approach, 0, Cell{5, 3}},
         {"Approach outside the map", {-1, 0}, RouteMode::Approach, 0, std::nullopt},
-        {"ApproachWithin stops at the distance",
-         {5, 0},
-         RouteMode::ApproachWithin,
-         2,
-         Cell{3, 0}},
+        {"ApproachWithin stops at the distance", {5, 0}, RouteMode::ApproachWithin, 2, Cell{3, 0}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.label);

@@ -97,9 +97,8 @@ TEST(ShipWorkScenarios, LandingPartyGoesAshoreAndTheShipComesBack) {
     const Cell shore = (*take.land)[1];
     EXPECT_EQ(take.site, (Cell{7, 3}));
     // The shore cell is a beach the ship can land on.
-    c.scene.map.map_grid
-        .cells[static_cast<std::size_t>(shore.x) +
-               static_cast<std::size_t>(shore.y) * c.scene.map.map_grid.width] =
+    c.scene.map.map_grid.cells[static_cast<std::size_t>(shore.x) +
+                               static_cast<std::size_t>(shore.y) * c.scene.map.map_grid.width] =
         test::beach_cell;
     c.arrive(Coast::royal, landing);
     // The porters take 40 frames a leg: the ship is back on its cell before
@@ -180,9 +179,8 @@ TEST(ShipWorkScenarios, HeroJoinsFromItsHouse) {
     EXPECT_EQ(*take.land, (std::array{landing, house}));
     EXPECT_EQ(take.site, house);
     // The house stands on a beach.
-    c.scene.map.map_grid
-        .cells[static_cast<std::size_t>(house.x) +
-               static_cast<std::size_t>(house.y) * c.scene.map.map_grid.width] =
+    c.scene.map.map_grid.cells[static_cast<std::size_t>(house.x) +
+                               static_cast<std::size_t>(house.y) * c.scene.map.map_grid.width] =
         test::beach_cell;
     c.arrive(Coast::royal, landing);
     for (int t = 0; t < 200; ++t) {

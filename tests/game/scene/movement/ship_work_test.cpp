@@ -357,8 +357,7 @@ struct Hunters {
         ship = test::add_ship_at(scene, 1, kind, {1, 1});
         const ObjectKind k = resource == Resource::Fish ? ObjectKind{ObjectKind::FishZone{}, 401}
                                                         : ObjectKind{ObjectKind::WhaleZone{}, 402};
-        const std::size_t z =
-            test::place(scene, zone, 401, k, mid(zone_cell.x), mid(zone_cell.y));
+        const std::size_t z = test::place(scene, zone, 401, k, mid(zone_cell.x), mid(zone_cell.y));
         scene.objects[z].deposit = Deposit{.resource = resource};
         Ship& s = *scene.objects[ship].ship;
         s.task = Task{Task::Gather{zone, GatherPhase{GatherPhase::Collecting{}}}};

@@ -54,9 +54,9 @@ void write_cells(std::ostringstream& out, const RandomGrid& g) {
 
 void write_path(std::ostringstream& out, const char* kind, const RandomGrid& before, Cell start,
                 Cell goal, std::int32_t near, const std::optional<WalkPath>& path, bool reached) {
-    out << kind << ' ' << before.width << ' ' << before.height << ' ' << start.x << ' '
-        << start.y << ' ' << goal.x << ' ' << goal.y << ' ' << near << ' '
-        << (reached ? 1 : 0) << ' ' << (path ? static_cast<long>(path->size()) : -1L) << '\n';
+    out << kind << ' ' << before.width << ' ' << before.height << ' ' << start.x << ' ' << start.y
+        << ' ' << goal.x << ' ' << goal.y << ' ' << near << ' ' << (reached ? 1 : 0) << ' '
+        << (path ? static_cast<long>(path->size()) : -1L) << '\n';
     write_cells(out, before);
     if (path)
         for (const WalkStep& s : *path)
@@ -79,8 +79,7 @@ TEST(WalkPathAgainstDijkstra, RandomGrids) {
         RandomGrid wave = base;
         walk_search(wave.view(), {0, 0, wave.width - 1, wave.height - 1}, a, {-1, -1},
                     2 * (wave.width + wave.height), no_direction, 0);
-        out << "wave " << wave.width << ' ' << wave.height << ' ' << a.x << ' ' << a.y
-            << '\n';
+        out << "wave " << wave.width << ' ' << wave.height << ' ' << a.x << ' ' << a.y << '\n';
         write_cells(out, wave);
 
         RandomGrid exact = base;

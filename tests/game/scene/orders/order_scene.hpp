@@ -39,8 +39,8 @@ struct OrderWorld {
                          [](const Object& a, const Object& b) { return a.id < b.id; });
     }
 
-    Object& ship(ObjectId id, std::uint8_t cls, std::optional<Side> owner = human,
-                 float x = 320.0F, float y = 320.0F) {
+    Object& ship(ObjectId id, std::uint8_t cls, std::optional<Side> owner = human, float x = 320.0F,
+                 float y = 320.0F) {
         Object object{};
         object.id = id;
         object.kind = object_kind_of(200U + cls);

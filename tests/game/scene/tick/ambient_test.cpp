@@ -141,14 +141,8 @@ Object& amber_bank(Small& s, float remaining, Cell cell = {2, 3}) {
     Object& o = s.add(ObjectKind{ObjectKind::Amber{}}, 400, std::nullopt, cell, false);
     o.deposit = Deposit{.resource = Resource::Amber, .remaining = remaining};
     o.frames = {Frame{}};
-    o.record.fields = {400,
-                       0,
-                       0,
-                       0,
-                       0,
-                       0,
-                       static_cast<std::uint32_t>(cell.x),
-                       static_cast<std::uint32_t>(cell.y)};
+    o.record.fields = {
+        400, 0, 0, 0, 0, 0, static_cast<std::uint32_t>(cell.x), static_cast<std::uint32_t>(cell.y)};
     return o;
 }
 

@@ -19,14 +19,9 @@ namespace {
 
 Object& flock(Small& s, std::uint32_t count, Cell pen = {3, 2}) {
     Object& o = s.add(ObjectKind{ObjectKind::Sheep{}}, 702, std::nullopt, pen, false);
-    o.record.fields = {702,
-                       0,
-                       0,
-                       0,
-                       static_cast<std::uint32_t>(pen.x),
-                       static_cast<std::uint32_t>(pen.y),
-                       0,
-                       count};
+    o.record.fields = {
+        702, 0,    0, 0, static_cast<std::uint32_t>(pen.x), static_cast<std::uint32_t>(pen.y),
+        0,   count};
     return o;
 }
 

@@ -101,8 +101,8 @@ struct Story {
 };
 
 bool is_sea(const Scene& scene, Cell c) {
-    const std::size_t i = static_cast<std::size_t>(c.x) +
-                          static_cast<std::size_t>(c.y) * scene.map.masks.width;
+    const std::size_t i =
+        static_cast<std::size_t>(c.x) + static_cast<std::size_t>(c.y) * scene.map.masks.width;
     return i < scene.map.masks.sea.size() && scene.map.masks.sea[i] != 0;
 }
 
@@ -129,9 +129,8 @@ Story tell(std::uint32_t turns) {
         const Magic& magic = scene.combat.magic;
         if (!story.cast_turn && turn >= 2) {
             if (magic.known[1] >= 6) {
-                orders.push_back({0, 0,
-                                  Order{Order::CastArea{SpellKind::Lightning, bolt_cell.x,
-                                                        bolt_cell.y}}});
+                orders.push_back(
+                    {0, 0, Order{Order::CastArea{SpellKind::Lightning, bolt_cell.x, bolt_cell.y}}});
                 story.cast_turn = turn;
             } else if (!magic.learning[1]) {
                 orders.push_back({0, 0, Order{Order::LearnSpell{TempleKind::War, std::nullopt}}});

@@ -275,8 +275,7 @@ TEST(Sailing, HazardBarsOrIsNoted) {
         sail_ships(sea.scene, 0.04F, 1);
         EXPECT_EQ(sea.at(0).ship->move_state, r.enters ? MoveState::Entering : MoveState::UnderWay);
         const SailLists& lists = sea.scene.tick.sailed;
-        EXPECT_EQ(lists.hazard_cells,
-                  (r.enters ? std::vector<Cell>{{3, 2}} : std::vector<Cell>{}));
+        EXPECT_EQ(lists.hazard_cells, (r.enters ? std::vector<Cell>{{3, 2}} : std::vector<Cell>{}));
         if (!r.enters) {
             ASSERT_EQ(lists.blocked.size(), 1U);
             EXPECT_EQ(lists.blocked[0], (BlockedShip{1, {3, 2}, false, false, 0}));
@@ -320,8 +319,7 @@ TEST(SetRoute, StartsByTurnOrStraight) {
         o.ship->move_state = r.state;
         o.ship->heading = r.heading;
         o.ship->rotation = r.rotation;
-        set_route(sea.scene, 0,
-                  {{cell_centre(r.first.x), cell_centre(r.first.y)}, {32.0F, 32.0F}});
+        set_route(sea.scene, 0, {{cell_centre(r.first.x), cell_centre(r.first.y)}, {32.0F, 32.0F}});
         EXPECT_EQ(sea.at(0).ship->move_state, r.expect);
         EXPECT_EQ(sea.at(0).ship->between, r.between);
         EXPECT_EQ(sea.at(0).ship->goal, (Cell{0, 0}));

@@ -47,10 +47,10 @@ Story sail_story() {
     std::vector<test::ScriptedOrder> script;
     for (std::size_t i = 0; i < legs.size(); ++i) {
         ids[i] = ship_on(scene, legs[i].from);
-        script.push_back({0, 0,
-                          Order{Order::Move{.ship = ids[i],
-                                            .x = cell_centre(legs[i].to.x),
-                                            .y = cell_centre(legs[i].to.y)}}});
+        script.push_back(
+            {0, 0,
+             Order{Order::Move{
+                 .ship = ids[i], .x = cell_centre(legs[i].to.x), .y = cell_centre(legs[i].to.y)}}});
     }
     Story story;
     // The straight line of each leg crosses land, so arriving without ever
@@ -62,8 +62,7 @@ Story sail_story() {
                 return cell_of(cell_centre(a) + t * (cell_centre(b) - cell_centre(a)));
             };
             const std::size_t c =
-                static_cast<std::size_t>(at(legs[i].from.y, legs[i].to.y)) *
-                    scene.width() +
+                static_cast<std::size_t>(at(legs[i].from.y, legs[i].to.y)) * scene.width() +
                 static_cast<std::size_t>(at(legs[i].from.x, legs[i].to.x));
             if (scene.map.masks.sea.at(c) == 0) story.line_over_land[i] = true;
         }
@@ -80,8 +79,8 @@ Story sail_story() {
             const Object* o = object_by_id(scene.objects, ids[i]);
             if (o == nullptr) return story;
             const Cell cell = position_cell(*o);
-            const std::size_t k = static_cast<std::size_t>(cell.y) * scene.width() +
-                                  static_cast<std::size_t>(cell.x);
+            const std::size_t k =
+                static_cast<std::size_t>(cell.y) * scene.width() + static_cast<std::size_t>(cell.x);
             if (k >= scene.map.masks.sea.size() || scene.map.masks.sea[k] == 0) ++story.off_sea;
             if (!story.arrived[i] && cell == legs[i].to && o->ship->path.empty())
                 story.arrived[i] = turn;
