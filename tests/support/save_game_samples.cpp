@@ -255,7 +255,7 @@ SaveGame full_save_game() {
     s.mend_steps = {{59, {60, 61}}};
     s.creature_clock = 7.125F;
     s.gull_rng = RngState{62};
-    s.last_attack = std::pair{100.5F, -64.0F};
+    s.last_attack = Point{100.5F, -64.0F};
     s.brain_flames = {{{63, 64}, {1.5F, 2.5F}}};
     s.brain_brews = {{65, {66, 67}, 8.5F}};
     s.volcanoes = {{68, sample_volcano()}};

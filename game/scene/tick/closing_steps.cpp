@@ -157,15 +157,16 @@ void keep_task_routes(Scene& scene) {
         const auto* patrol = std::get_if<Task::Patrol>(&ship.task->value);
         if (scout == nullptr && patrol == nullptr) continue;
         const Point goal = scout != nullptr ? scout->home : patrol->from;
-        const std::optional<Task::Patrol> turned =
-            patrol != nullptr ? std::optional{Task::Patrol{patrol->to, patrol->from}}
-                              : std::nullopt;
+        // Copied before the route is set, which may move the ship's task.
+        const bool patrols = patrol != nullptr;
+        Task::Patrol turned{};
+        if (patrols) turned = Task::Patrol{patrol->to, patrol->from};
         const bool sent = route_to(scene, *index, goal);
         Ship& again = *scene.objects[*index].ship;
-        if (!sent || !turned)
+        if (!sent || !patrols)
             again.task.reset();
         else
-            again.task = Task{*turned};
+            again.task = Task{turned};
     }
 }
 
