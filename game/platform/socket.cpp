@@ -121,7 +121,13 @@ std::string SocketAddress::text() const {
         std::memcpy(&a, bytes.data(), sizeof a);
         if (a.sin6_family == AF_INET6) {
             ::inet_ntop(AF_INET6, &a.sin6_addr, host, sizeof host);
-            return "[" + std::string(host) + "]:" + std::to_string(ntohs(a.sin6_port));
+            // Appended in turn: g++ 12 misreads a "[" + string chain as an
+            // overlapping copy and warns.
+            std::string text = "[";
+            text += host;
+            text += "]:";
+            text += std::to_string(ntohs(a.sin6_port));
+            return text;
         }
     }
     if (bytes.size() >= sizeof(sockaddr_in)) {
