@@ -1,5 +1,6 @@
 #include "game/render/terrain_picture.hpp"
 #include "game/scene/sprites.hpp"
+#include "tests/support/cell_grid.hpp"
 #include "tests/support/world/synthetic_game.hpp"
 
 #include <gtest/gtest.h>
@@ -7,23 +8,14 @@
 namespace saltmarch {
 namespace {
 
-CellGrid grid(std::uint32_t width, std::uint32_t height,
-              std::vector<std::vector<std::uint16_t>> layers) {
-    CellGrid g{};
-    g.width = width;
-    g.height = height;
-    g.layers = static_cast<std::uint32_t>(layers.size());
-    for (const auto& layer : layers)
-        g.cells.insert(g.cells.end(), layer.begin(), layer.end());
-    return g;
-}
+using test::grid_of;
 
 TEST(TerrainPicture, PicturesOfTheSyntheticWorld) {
     test::SyntheticGame game;
     SpriteTables sprites;
     // Layer 0: open sea (set 0) and shelf water (set 2); layer 1: an unknown
     // set on one cell and nothing elsewhere.
-    CellGrid map = grid(
+    CellGrid map = grid_of(
         3, 2, {{0x0001, 0x0211, 0x0001, 0x0001, 0x0001, 0x0001}, {0, 0x2A01, 0, 0, 0, 0x2A02}});
     auto drawn = draw_terrain_picture(game.data, sprites, map);
     ASSERT_TRUE(drawn) << drawn.error().display();
@@ -55,7 +47,7 @@ TEST(TerrainPicture, PicturesOfTheSyntheticWorld) {
 TEST(TerrainPicture, OversizedMapsAreNotDrawn) {
     test::SyntheticGame game;
     SpriteTables sprites;
-    CellGrid map = grid(2048, 2048, {std::vector<std::uint16_t>(2048 * 2048, 1)});
+    CellGrid map = grid_of(2048, 2048, {std::vector<std::uint16_t>(2048 * 2048, 1)});
     EXPECT_FALSE(draw_terrain_picture(game.data, sprites, map));
 }
 
