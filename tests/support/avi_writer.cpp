@@ -161,7 +161,7 @@ ByteList audio_format(const AudioFormat& format) {
     return out;
 }
 
-ByteList write_avi(const AviSpec& given) {
+ByteList write_avi(const AviMovie& given) {
     RiffWriter riff;
     riff.begin_list("hdrl");
     if (given.micros_per_frame) riff.chunk("avih", avi_main_header(*given.micros_per_frame));

@@ -57,7 +57,7 @@ struct AviAudio {
 // A plain file: header list with an optional main header, the video stream
 // (stream 0) and an optional audio stream (stream 1), then a "movi" list of
 // "00dc" frames, the audio chunks after the first frame.
-struct AviSpec {
+struct AviMovie {
     std::uint32_t width = 8;
     std::uint32_t height = 8;
     std::string codec = "cvid";
@@ -65,7 +65,7 @@ struct AviSpec {
     std::vector<ByteList> frames;
     std::optional<AviAudio> audio;
 };
-ByteList write_avi(const AviSpec& given);
+ByteList write_avi(const AviMovie& given);
 
 // ---- Cinepak
 

@@ -23,21 +23,21 @@ std::vector<EntryData> world_briefing_entries() {
 
 // A film of two 8 x 8 Video 1 frames with a short PCM sound.
 std::vector<std::uint8_t> world_film() {
-    AviSpec spec{.width = 8,
-                 .height = 8,
-                 .codec = "CRAM",
-                 .micros_per_frame = 100000,
-                 .frames = {},
-                 .audio = {}};
+    AviMovie movie{.width = 8,
+                   .height = 8,
+                   .codec = "CRAM",
+                   .micros_per_frame = 100000,
+                   .frames = {},
+                   .audio = {}};
     for (std::uint16_t green : {std::uint16_t{10}, std::uint16_t{20}}) {
         Video1Writer frame;
         for (int block = 0; block < 4; ++block)
             frame.fill(rgb555(0, green, 0));
-        spec.frames.push_back(frame.bytes());
+        movie.frames.push_back(frame.bytes());
     }
     const std::int16_t samples[] = {0, 1000, 2000, 1000, 0, -1000, -2000, -1000};
-    spec.audio = AviAudio{.format = {}, .chunks = {s16_bytes(samples)}};
-    return write_avi(spec);
+    movie.audio = AviAudio{.format = {}, .chunks = {s16_bytes(samples)}};
+    return write_avi(movie);
 }
 
 // A tune of two notes in running status, ended after a tempo change.

@@ -23,20 +23,20 @@ using test::rgb555;
 // An 8 x 8 Video 1 film whose frame i is one solid colour of green i + 1.
 std::filesystem::path solid_film(const test::TempDir& dir, std::size_t frames,
                                  std::optional<std::uint32_t> micros = 100000) {
-    test::AviSpec spec{.width = 8,
-                       .height = 8,
-                       .codec = "CRAM",
-                       .micros_per_frame = micros,
-                       .frames = {},
-                       .audio = {}};
+    test::AviMovie movie{.width = 8,
+                         .height = 8,
+                         .codec = "CRAM",
+                         .micros_per_frame = micros,
+                         .frames = {},
+                         .audio = {}};
     for (std::size_t i = 0; i < frames; ++i) {
         test::Video1Writer writer;
         for (int block = 0; block < 4; ++block)
             writer.fill(rgb555(0, static_cast<std::uint16_t>(i + 1), 0));
-        spec.frames.push_back(writer.bytes());
+        movie.frames.push_back(writer.bytes());
     }
     const auto path = dir / "solid.avi";
-    EXPECT_TRUE(write_file(path, test::write_avi(spec)));
+    EXPECT_TRUE(write_file(path, test::write_avi(movie)));
     return path;
 }
 

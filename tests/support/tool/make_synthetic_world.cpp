@@ -42,15 +42,15 @@ std::string upper(std::string text) {
 
 // Sixty frames of 8 x 8 pixels, each filled with a colour of its own.
 std::vector<std::uint8_t> intro_video() {
-    test::AviSpec spec;
-    spec.codec = "msvc";
+    test::AviMovie movie;
+    movie.codec = "msvc";
     for (std::uint16_t i = 0; i < 60; ++i) {
         test::Video1Writer frame;
         for (int block = 0; block < 4; ++block)
             frame.fill(test::rgb555(i % 32, (i * 3) % 32, 31 - i % 32));
-        spec.frames.push_back(frame.bytes());
+        movie.frames.push_back(frame.bytes());
     }
-    return test::write_avi(spec);
+    return test::write_avi(movie);
 }
 
 // The CD names things in capitals, as the old one does: the world's data and
