@@ -17,6 +17,10 @@ struct Scene;
 // pending: computer players
 Computer new_computer(const Scene& scene, Side side);
 
+// One planning step of a flotilla task other than the base manager.
+// pending: computer flotilla tasks
+void plan_flotilla_task(Scene& scene, Computer& computer, std::size_t flotilla, std::uint32_t tick);
+
 // A mission fleet's towns and yards asked for a part of its land agenda.
 // pending: mission-script land agendas
 TownAnswer brain_fleet_town_orders(Scene& scene, std::uint64_t fleet,
