@@ -152,6 +152,36 @@ TEST(BaseManager, ARequestOfATownPostsAShipAsk) {
     EXPECT_EQ(ask.flags, 1160U);
 }
 
+TEST(BaseManager, UnfoundedBasesDrawAndTheFirstSeeksNearItsFleetEarly) {
+    Managed m = managed(0);
+    m.computer.bases = {ComputerBase{}, ComputerBase{}};
+    m.computer.rng = RngState{5};
+    RngState rng{5};
+    const std::uint32_t r = draw(rng);
+    draw(rng);
+    const std::uint32_t limit = 15000 + 5 * (r % 3001);
+    base_manager_step(m.scene, m.computer, 0, limit - 1);
+    EXPECT_EQ(m.computer.rng, rng); // one draw for each base
+    EXPECT_EQ(m.computer.bases[0].state, BaseState::SeekingNearFleet);
+    EXPECT_EQ(m.computer.bases[1].state, BaseState::Seeking);
+    m.computer.bases = {ComputerBase{}};
+    m.computer.rng = RngState{5};
+    base_manager_step(m.scene, m.computer, 0, limit);
+    EXPECT_EQ(m.computer.bases[0].state, BaseState::Seeking);
+    // With no flotilla to found with, the base waits in state 30.
+    base_manager_step(m.scene, m.computer, 0, limit + 1);
+    EXPECT_EQ(m.computer.bases[0].state, BaseState::NoSite);
+    base_manager_step(m.scene, m.computer, 0, limit + 2);
+    base_manager_step(m.scene, m.computer, 0, limit + 2 + 1500);
+    EXPECT_EQ(m.computer.bases[0].state, BaseState::NoSite);
+    base_manager_step(m.scene, m.computer, 0, limit + 3 + 1500);
+    EXPECT_EQ(m.computer.bases[0].state, BaseState::Start);
+    // A state no table names starts over.
+    m.computer.bases[0].state = static_cast<BaseState>(77);
+    base_manager_step(m.scene, m.computer, 0, limit + 4 + 1500);
+    EXPECT_EQ(m.computer.bases[0].state, BaseState::Start);
+}
+
 // Open water but for the land column 0 and row 0.
 Scene open_sea(std::uint32_t w, std::uint32_t h) {
     std::vector<std::string> rows(h, std::string(w, '~'));

@@ -2,6 +2,7 @@
 // town orders, the answers of `job_state`, repeating repairs and casts.
 
 #include "game/scene/computer/land_agenda.hpp"
+#include "game/scene/computer/planner.hpp"
 #include "game/scene/computer/planner_core.hpp"
 #include "game/scene/computer/town_checks.hpp"
 #include "tests/game/scene/economy/coast_scene.hpp"
@@ -281,6 +282,61 @@ TEST(PlannerCore, WeightedPick) {
         EXPECT_EQ(computer.rng, expected);
         EXPECT_LE(pick, row.weights.empty() ? 0U : row.weights.size() - 1);
     }
+}
+
+TEST(PlannerCore, FleetOrderDone) {
+    Scene scene = test::coast_scene({"~~~~~~", "~~~~~~", "~~~~~~"});
+    test::add_ship(scene, 1, 4, {0, 0});
+    Computer computer;
+    computer.owner = test::greek;
+    computer.flotillas.resize(1);
+    Flotilla& f = computer.flotillas[0];
+    f.ships = {1, 9};
+    struct Row {
+        std::string name;
+        FleetOrder order;
+        bool done;
+    };
+    const std::vector<Row> rows = {
+        {"none", FleetOrder{FleetOrder::None{}}, true},
+        {"gather never", FleetOrder{FleetOrder::Gather{}}, false},
+        {"guard never", FleetOrder{FleetOrder::Guard{}}, false},
+        {"a move with no route left", FleetOrder{FleetOrder::Move{{3, 1}}}, true},
+        {"founding not done", FleetOrder{FleetOrder::Found{}}, false},
+        {"treasure still hunted", FleetOrder{FleetOrder::Treasure{}}, false},
+        {"dock without a block", FleetOrder{FleetOrder::Dock{}}, true},
+        {"an attack on an empty area", FleetOrder{FleetOrder::Attack{{{3, 0, 2, 2}}}}, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        f.order = row.order;
+        EXPECT_EQ(fleet_order_done(scene, computer, 0), row.done);
+    }
+    f.order = FleetOrder{FleetOrder::Move{{3, 1}}};
+    scene.objects[0].ship->path.push_back(Point{224.0F, 96.0F});
+    EXPECT_FALSE(fleet_order_done(scene, computer, 0));
+    f.order = FleetOrder{FleetOrder::Treasure{}};
+    f.treasure = TreasureBlock{};
+    f.treasure->status = HuntStatus::NoneFound;
+    EXPECT_TRUE(fleet_order_done(scene, computer, 0));
+    f.order = FleetOrder{FleetOrder::Found{}};
+    f.founding = FoundBlock{};
+    f.founding->done = true;
+    EXPECT_TRUE(fleet_order_done(scene, computer, 0));
+}
+
+TEST(PlannerCore, TheManagerTaskAloneIsPlannedHere) {
+    Scene scene = test::coast_scene({"~~~~~~", "~~~~~~", "~~~~~~"});
+    Computer computer;
+    computer.flotillas.resize(2);
+    computer.flotillas[0].task = 3;
+    computer.flotillas[1].task = 2;
+    const Computer before = computer;
+    plan_flotilla(scene, computer, 0, 10);
+    EXPECT_EQ(computer, before);
+    plan_flotilla(scene, computer, 1, 10);
+    EXPECT_EQ(computer.flotillas[1].state, 5U);
+    EXPECT_EQ(computer.flotillas[1].p[4], 10);
 }
 
 TEST(PlannerCore, AttackOrderStatus) {
