@@ -179,19 +179,6 @@ void build_programme(const Scene& scene, Computer& computer, std::size_t b, std:
         set_state(base, building);
 }
 
-std::optional<Cell> mean_ship_cell(const Scene& scene, const Flotilla& flotilla) {
-    const std::vector<Cell> cells = ship_cells(scene, flotilla.ships);
-    if (cells.empty()) return std::nullopt;
-    std::int64_t sx = 0;
-    std::int64_t sy = 0;
-    for (const Cell c : cells) {
-        sx += c.x;
-        sy += c.y;
-    }
-    const auto n = static_cast<std::int64_t>(cells.size());
-    return Cell{static_cast<std::int32_t>(sx / n), static_cast<std::int32_t>(sy / n)};
-}
-
 // States 5 and 50: a site and a flotilla to found there.
 void seek_site(const Scene& scene, Computer& computer, std::size_t b, std::uint32_t tick) {
     ComputerBase& base = computer.bases[b];
@@ -208,7 +195,8 @@ void seek_site(const Scene& scene, Computer& computer, std::size_t b, std::uint3
     const auto nation = static_cast<std::uint8_t>(computer.owner.nation);
     const auto player = static_cast<std::uint8_t>(computer.owner.player);
     if (near_fleet) {
-        const std::optional<Cell> mean = mean_ship_cell(scene, computer.flotillas[*chosen]);
+        const std::optional<Cell> mean =
+            mean_cell(ship_cells(scene, computer.flotillas[*chosen].ships));
         if (!mean) {
             set_state(base, failed);
             return;

@@ -36,7 +36,8 @@ std::size_t new_flotilla(Computer& computer, std::uint8_t role, std::uint64_t ba
     flotilla.base = base;
     flotilla.period = 25 + draw(computer.rng) % 51;
     if (flotilla.role != 0)
-        flotilla.behaviour = std::array<std::uint32_t, 3>{~computer.spared, every_class, every_class};
+        flotilla.behaviour =
+            std::array<std::uint32_t, 3>{~computer.spared, every_class, every_class};
     computer.flotillas.push_back(flotilla);
     const std::size_t index = computer.flotillas.size() - 1;
     computer.by_role[flotilla.role] = index;
@@ -114,6 +115,18 @@ std::vector<Cell> ship_cells(const Scene& scene, std::span<const ObjectId> ids) 
     return cells;
 }
 
+std::optional<Cell> mean_cell(std::span<const Cell> cells) {
+    if (cells.empty()) return std::nullopt;
+    std::int64_t sx = 0;
+    std::int64_t sy = 0;
+    for (const Cell c : cells) {
+        sx += c.x;
+        sy += c.y;
+    }
+    const auto n = static_cast<std::int64_t>(cells.size());
+    return Cell{static_cast<std::int32_t>(sx / n), static_cast<std::int32_t>(sy / n)};
+}
+
 std::optional<std::size_t> pick_flotilla_near(const Scene& scene, Computer& computer,
                                               bool only_base, std::uint64_t base,
                                               std::optional<Cell> cell) {
@@ -130,16 +143,9 @@ std::optional<std::size_t> pick_flotilla_near(const Scene& scene, Computer& comp
         if (only_base && f.base != base) continue;
         const std::vector<Cell> cells = ship_cells(scene, f.ships);
         std::int64_t g = 1;
-        if (!cells.empty()) {
-            std::int64_t sx = 0;
-            std::int64_t sy = 0;
-            for (const Cell c : cells) {
-                sx += c.x;
-                sy += c.y;
-            }
-            const auto n = static_cast<std::int64_t>(cells.size());
-            const std::int64_t d =
-                std::llabs(reference.x - sx / n) + std::llabs(reference.y - sy / n);
+        if (const std::optional<Cell> mean = mean_cell(cells)) {
+            const std::int64_t d = std::llabs(std::int64_t{reference.x} - mean->x) +
+                                   std::llabs(std::int64_t{reference.y} - mean->y);
             g = d < 2 ? 1 : d;
         }
         candidates.push_back(i);

@@ -56,6 +56,8 @@ std::optional<std::size_t> pick_flotilla_near(const Scene& scene, Computer& comp
                                               bool only_base, std::uint64_t base,
                                               std::optional<Cell> cell);
 std::vector<Cell> ship_cells(const Scene& scene, std::span<const ObjectId> ids);
+// The integer mean of the cells; none for no cells.
+std::optional<Cell> mean_cell(std::span<const Cell> cells);
 void refresh_base_rect(const Scene& scene, Computer& computer, std::size_t base);
 
 struct BuildingTarget {
