@@ -205,6 +205,34 @@ TEST(LandAgenda, ARepairOrderNeverEnds) {
     EXPECT_EQ(scene.orders.outbox[0], (Order{Order::TownMend{40, 7}}));
 }
 
+TEST(LandAgenda, EveryTwentyFifthRefusalForBerthsAsksTheTown) {
+    Scene scene = agenda_scene();
+    scene.sides.amber = 100000;
+    scene.sides.fish = 100000;
+    // The town is going up: a ship there is refused for lack of berths,
+    // while the yard and the other settlement keep the class open.
+    test::add_building(scene, 41, 58, {3, 1});
+    test::add_building(scene, 42, 50, {0, 2});
+    scene.economy.constructions.push_back(test::going_up_at(40));
+    land(scene).queue.push_back(ask_entry(80, 8, ObjectId{40}));
+    const Order berths{Order::TownBerths{40, test::greek}};
+    std::optional<std::uint32_t> asked;
+    for (std::uint32_t t = 50; t < 5000 && !asked; ++t) {
+        run_computer_land(scene, 0, t);
+        if (std::find(scene.orders.outbox.begin(), scene.orders.outbox.end(), berths) !=
+            scene.orders.outbox.end())
+            asked = t;
+    }
+    ASSERT_TRUE(asked);
+    const std::vector<OrderStep> jobs = part_jobs(land(scene));
+    ASSERT_EQ(jobs.size(), 1U);
+    EXPECT_EQ(jobs[0].berths, 0U);
+    EXPECT_TRUE(jobs[0].refused);
+    // Refusals cost no attempts.
+    EXPECT_EQ(jobs[0].tries, 25U);
+    EXPECT_EQ(std::count(scene.orders.outbox.begin(), scene.orders.outbox.end(), berths), 1);
+}
+
 TEST(LandAgenda, ACastForAFlotillaWithoutShipsIsDone) {
     Scene scene = agenda_scene();
     scene.computer.computers->players[0].flotillas.resize(2);
@@ -337,6 +365,22 @@ TEST(PlannerCore, TheManagerTaskAloneIsPlannedHere) {
     plan_flotilla(scene, computer, 1, 10);
     EXPECT_EQ(computer.flotillas[1].state, 5U);
     EXPECT_EQ(computer.flotillas[1].p[4], 10);
+}
+
+TEST(PlannerCore, FlotillaPlainMoveKeepsTheNewSlots) {
+    Scene scene = test::coast_scene({"~~~~~~", "~~~~~~", "~~~~~~"});
+    test::add_ship(scene, 1, 4, {0, 0});
+    test::add_ship(scene, 2, 4, {0, 1});
+    Computer computer;
+    computer.flotillas.resize(1);
+    computer.flotillas[0].ships = {1, 2};
+    EXPECT_EQ(flotilla_plain_move(scene, computer, 0), 0U);
+    EXPECT_TRUE(scene.orders.outbox.empty());
+    computer.flotillas[0].move_order = MoveOrder{{4, 1}, {}, 1};
+    const std::size_t sent = flotilla_plain_move(scene, computer, 0);
+    EXPECT_EQ(sent, 2U);
+    EXPECT_EQ(computer.flotillas[0].move_order->slots.size(), 2U);
+    EXPECT_EQ(scene.orders.outbox.size(), sent);
 }
 
 TEST(PlannerCore, AttackOrderStatus) {
