@@ -1,0 +1,159 @@
+#include "game/scene/computer/base_sites.hpp"
+
+#include "game/scene/computer/computers.hpp"
+#include "game/scene/economy/settlements.hpp"
+#include "game/scene/economy/site_search.hpp"
+#include "game/scene/movement/nav.hpp"
+#include "game/scene/movement/sea_grid.hpp"
+#include "game/scene/movement/sea_view.hpp"
+#include "game/scene/object.hpp"
+#include "game/scene/queries.hpp"
+#include "game/scene/scene.hpp"
+
+#include <algorithm>
+#include <cstdlib>
+#include <set>
+#include <tuple>
+
+namespace saltmarch {
+
+namespace {
+
+constexpr std::int32_t window_side = 31;
+constexpr std::uint32_t fewest_ships = 5;
+constexpr std::uint32_t most_ships = 12;
+
+Cell cell_of(const Object& object) {
+    return is_building_like(object) && !object.ship ? object.cell : position_cell(object);
+}
+
+bool overlaps(const CellRect& a, const CellRect& b) {
+    return std::int64_t{a[0]} < std::int64_t{b[0]} + b[2] &&
+           std::int64_t{b[0]} < std::int64_t{a[0]} + a[2] &&
+           std::int64_t{a[1]} < std::int64_t{b[1]} + b[3] &&
+           std::int64_t{b[1]} < std::int64_t{a[1]} + a[3];
+}
+
+std::uint32_t zone_ships(const Scene& scene, const Computer& computer, std::size_t base,
+                         std::uint8_t role) {
+    for (const Flotilla& f : computer.flotillas) {
+        if (f.role != role || f.base != base) continue;
+        std::uint32_t n = 0;
+        for (const ObjectId id : f.ships)
+            if (const Object* o = object_by_id(scene.objects, id); o != nullptr && o->ship) ++n;
+        return std::clamp(n, fewest_ships, most_ships);
+    }
+    return fewest_ships;
+}
+
+std::int32_t zone_side(std::uint32_t n) {
+    std::int32_t v = 1;
+    while (static_cast<std::uint32_t>(v * v) < n + n / 4)
+        ++v;
+    return v;
+}
+
+} // namespace
+
+void plan_base_site(const Scene& scene, Computer& computer, std::size_t base) {
+    if (base >= computer.bases.size() || !computer.bases[base].site) return;
+    const Object* site = object_by_id(scene.objects, *computer.bases[base].site);
+    if (site == nullptr) return;
+    const Cell c = cell_of(*site);
+    const std::int32_t w_map = static_cast<std::int32_t>(scene.width());
+    const std::int32_t h_map = static_cast<std::int32_t>(scene.height());
+    const std::int32_t x0 = std::max(std::min(std::max(c.x - 15, 0), w_map - window_side), 0);
+    const std::int32_t y0 = std::max(std::min(std::max(c.y - 15, 0), h_map - window_side), 0);
+    const std::int32_t w = std::min(w_map - x0, window_side);
+    const std::int32_t h = std::min(h_map - y0, window_side);
+    const Side side = computer.owner;
+    const SeaView sea = sea_view(scene);
+
+    std::vector<Cell> yards;
+    std::vector<Cell> port_water;
+    std::vector<Cell> amber_water;
+    for (const Object& o : scene.objects) {
+        const std::optional<std::uint32_t> type = building_type(o);
+        if (o.owner == std::optional<Side>{side} && type && *type >= 57 && *type <= 59 &&
+            !under_construction(scene, o.id))
+            yards.push_back(o.cell);
+        if (o.owner == std::optional<Side>{side} && type == std::optional<std::uint32_t>{57})
+            if (const auto water = nearest_open_cell(sea, o.cell)) port_water.push_back(*water);
+        if (o.deposit && o.deposit->resource == Resource::Amber) {
+            const Cell d = position_cell(o);
+            if (d.x >= x0 && d.x < x0 + w && d.y >= y0 && d.y < y0 + h)
+                if (const auto water = nearest_open_cell(sea, d)) amber_water.push_back(*water);
+        }
+    }
+    std::set<Cell> lanes;
+    for (const Cell a : port_water)
+        for (const Cell b : amber_water)
+            if (const auto path = find_cell_path(sea, a.x, a.y, b.x, b.y, false))
+                lanes.insert(path->begin(), path->end());
+
+    const std::vector<std::int32_t> scores =
+        search_sites(scene, static_cast<std::uint8_t>(side.nation),
+                     static_cast<std::uint8_t>(side.player), base_profile, SiteWindow{x0, y0, w, h},
+                     x0, [](std::int32_t, std::int32_t) { return false; });
+    auto score_at = [&](std::int32_t x, std::int32_t y) {
+        const std::size_t i = static_cast<std::size_t>(x) +
+                              static_cast<std::size_t>(y) * static_cast<std::size_t>(w_map);
+        return i < scores.size() ? scores[i] : 0;
+    };
+    auto near_yard = [&](std::int32_t x, std::int32_t y) {
+        return std::any_of(yards.begin(), yards.end(), [&](Cell yard) {
+            return std::abs(std::int64_t{x} - yard.x) <= 1 &&
+                   std::abs(std::int64_t{y} - yard.y) <= 1;
+        });
+    };
+
+    auto zones = computer.bases[base].zones;
+    std::vector<CellRect> taken;
+    const std::size_t count = base == 0 ? 4 : 3;
+    for (std::size_t k = 0; k < count; ++k) {
+        const std::uint32_t n = zone_ships(scene, computer, base, static_cast<std::uint8_t>(6 + k));
+        const std::int32_t v = zone_side(n);
+        using Key = std::tuple<std::int64_t, std::int64_t, std::int64_t, std::int64_t, std::int64_t,
+                               std::int64_t>;
+        std::optional<std::pair<Key, Cell>> best;
+        for (std::int32_t y = y0; y < y0 + h - v; ++y)
+            for (std::int32_t x = x0; x < x0 + w - v; ++x) {
+                const CellRect square{x, y, v, v};
+                if (std::any_of(taken.begin(), taken.end(),
+                                [&](const CellRect& t) { return overlaps(square, t); }))
+                    continue;
+                std::int64_t counted = 0, yard_cells = 0, lane_cells = 0, open_cells = 0, score = 0;
+                for (std::int32_t cy = y; cy < y + v; ++cy)
+                    for (std::int32_t cx = x; cx < x + v; ++cx) {
+                        if (!sea.is_open(cx, cy) || sea.closed_to_large[sea.index(cx, cy)] != 0)
+                            continue;
+                        ++counted;
+                        score += score_at(cx, cy);
+                        if (near_yard(cx, cy))
+                            ++yard_cells;
+                        else if (lanes.contains(Cell{cx, cy}))
+                            ++lane_cells;
+                        else
+                            ++open_cells;
+                    }
+                if (counted < n) continue;
+                const std::int64_t dx = std::abs(std::int64_t{x} + v / 2 - c.x);
+                const std::int64_t dy = std::abs(std::int64_t{y} + v / 2 - c.y);
+                const std::int64_t d = (2 * std::max(dx, dy) + std::min(dx, dy)) / 2;
+                const Key key{yard_cells, -score, d, -open_cells, lane_cells, -counted};
+                if (!best || key < best->first) best = std::pair{key, Cell{x, y}};
+            }
+        if (best) {
+            zones[k] = {n, {best->second.x, best->second.y, v, v}};
+            taken.push_back(zones[k].second);
+        } else {
+            // Only this zone goes to the corner: zone 0 keeps its square, so
+            // the home guard is not parked there.
+            zones[k] = {n, {0, 0, v, v}};
+            if (x0 == 0 && y0 == 0) taken.push_back(zones[k].second);
+        }
+    }
+    computer.bases[base].zones = zones;
+}
+
+} // namespace saltmarch
