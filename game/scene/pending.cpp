@@ -1,7 +1,6 @@
 
 #include "game/scene/computer/pending.hpp"
 
-#include "game/scene/pending.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/script/pending.hpp"
 
@@ -56,11 +55,5 @@ void run_script_setup(Scene&, const GameData&, SpriteTables&, std::uint32_t) {}
 
 // pending: computer flotillas
 void add_to_flotilla(Scene&, std::size_t, std::size_t, ObjectId) {}
-
-// pending: frame sets
-std::shared_ptr<const std::vector<MaskImage>> load_frame_set(const GameData&, SpriteTables&,
-                                                             const std::string&) {
-    return nullptr;
-}
 
 } // namespace saltmarch
