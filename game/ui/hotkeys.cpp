@@ -1,5 +1,7 @@
 #include "game/ui/hotkeys.hpp"
 
+#include "formats/bytes.hpp"
+
 #include <utility>
 
 namespace saltmarch {
@@ -108,17 +110,6 @@ const std::array<KeyName, 99> key_names = {{
 
 namespace {
 
-char fold(char c) {
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
-bool same_name(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (fold(a[i]) != fold(b[i])) return false;
-    return true;
-}
-
 bool is_blank(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
 }
@@ -181,7 +172,7 @@ std::optional<HotkeyBinding> binding_of(std::string_view value) {
 
 std::optional<std::uint8_t> key_name_scan_code(std::string_view name) {
     for (const KeyName& row : key_names)
-        if (same_name(row.name, name)) return row.scan;
+        if (ascii_iequals(row.name, name)) return row.scan;
     return std::nullopt;
 }
 
