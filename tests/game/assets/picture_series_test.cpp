@@ -2,6 +2,7 @@
 #include "tests/support/archive_writer.hpp"
 #include "tests/support/image_writer.hpp"
 #include "tests/support/temp_dir.hpp"
+#include "tests/support/world/synthetic_game.hpp"
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
@@ -196,6 +197,16 @@ TEST(PictureSeries, FrameSetsStopAtTheFirstMissingMask) {
     EXPECT_EQ(find_frame_set(sprites, "WHALEM_03")->size(), 4u);
     EXPECT_EQ(find_frame_set(sprites, "HUGE")->size(), 2u);
     EXPECT_EQ(find_frame_set(sprites, "NONE"), nullptr);
+}
+
+TEST(PictureSeries, TheWorldsPanelPictures) {
+    const test::SyntheticGame game;
+    auto indicators = load_numbered_images(game.data, "CIND_HTR_", {0, 10});
+    ASSERT_EQ(indicators.size(), 11u);
+    for (const auto& indicator : indicators)
+        EXPECT_TRUE(indicator);
+    EXPECT_EQ(load_variant_image('0', game.data, "CHT_BKINFO")->width, 200u);
+    EXPECT_EQ(load_variant_image('0', game.data, "GAME_INDOBJ")->width, 40u);
 }
 
 } // namespace

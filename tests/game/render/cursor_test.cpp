@@ -3,6 +3,7 @@
 #include "tests/support/archive_writer.hpp"
 #include "tests/support/image_writer.hpp"
 #include "tests/support/temp_dir.hpp"
+#include "tests/support/world/synthetic_game.hpp"
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
@@ -166,6 +167,23 @@ TEST(CursorFrames, HotSpotsScaleWithTheZoom) {
             EXPECT_EQ(canvas.pixels[x + y * 8],
                       (x >= 3 && x < 5 && y >= 3 && y < 5) ? 0x123456u : 0u)
                 << x << "," << y;
+}
+
+TEST(CursorFrames, TheWorldsCursors) {
+    const test::SyntheticGame game;
+    CursorSet set;
+    EXPECT_TRUE(has_standard_cursor(set, game.data));
+    EXPECT_EQ(cursor_frames(set, game.data, 7, true)->size(), 6u);
+    EXPECT_EQ(cursor_frames(set, game.data, 19, false)->size(), 2u);
+    EXPECT_EQ(cursor_frames(set, game.data, 19, true)->size(), 2u);
+    // The attack cursor has no N frames: the standard cursor's are shown,
+    // at t = 1250 its frame 12 mod 4 = 0.
+    EXPECT_TRUE(cursor_frames(set, game.data, 7, false)->empty());
+    const Image* shown = shown_cursor(set, game.data, 7, false, 1250);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown, &(*cursor_frames(set, game.data, 0, false))[0]);
+    EXPECT_EQ(shown_cursor(set, game.data, 7, true, 1250),
+              &(*cursor_frames(set, game.data, 7, true))[0]);
 }
 
 } // namespace
