@@ -17,14 +17,7 @@ namespace {
 using test::EntryData;
 
 EntryData sprite(const std::string& name, std::uint32_t width) {
-    test::SpritePicture p;
-    p.header.frame_width = width;
-    p.header.frame_height = 1;
-    p.header.box_width = static_cast<std::uint16_t>(width);
-    p.header.box_height = 1;
-    p.pixels.assign(width, 9);
-    p.mask.assign(width, 1);
-    return test::sprite_entry(name, p);
+    return test::sprite_entry(name, test::opaque_picture(width, 1, 9));
 }
 
 EntryData bitmap(const std::string& name, std::int32_t width) {

@@ -19,14 +19,7 @@ using test::EntryData;
 
 // A frame told apart from its neighbours by its width.
 EntryData frame(const std::string& name, std::uint32_t width) {
-    test::SpritePicture p;
-    p.header.frame_width = width;
-    p.header.frame_height = 2;
-    p.header.box_width = static_cast<std::uint16_t>(width);
-    p.header.box_height = 2;
-    p.pixels.assign(std::size_t{width} * 2, 7);
-    p.mask.assign(p.pixels.size(), 1);
-    return test::sprite_entry(name, p);
+    return test::sprite_entry(name, test::opaque_picture(width, 2, 7));
 }
 
 // A data set whose controlm holds the named frames (widths 1, 2, … in the
