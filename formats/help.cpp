@@ -12,8 +12,10 @@ constexpr std::size_t kTextSize = 32;
 HelpItem decode_item(const std::uint8_t* p) {
     const std::uint8_t type = p[1];
     if (type == kHelpPictureType) {
-        return HelpPicture{le32(p + 54), le32(p + 58), le32(p + 62), le32(p + 66),
-                           le16(p + 70), le16(p + 72), type};
+        return HelpPicture{le32(p + 54), le32(p + 58),
+                           le32(p + 62), le32(p + 66),
+                           le16(p + 70), le16(p + 72),
+                           type,         latin1_until_nul(Bytes(p + kTextAt, kTextSize))};
     }
     return HelpText{latin1_until_nul(Bytes(p + kTextAt, kTextSize)),
                     le16(p + 34),

@@ -36,6 +36,8 @@ struct HelpPicture {
     std::uint16_t word_70 = 0;
     std::uint16_t word_72 = 0;
     std::uint8_t type_byte = kHelpPictureType;
+    // Bytes 2 to 33, read as a text item's text.
+    std::string name{};
     bool operator==(const HelpPicture&) const = default;
 };
 

@@ -8,6 +8,7 @@
 #include "formats/anim.hpp"
 #include "formats/archive.hpp"
 #include "formats/bytes.hpp"
+#include "formats/image.hpp"
 
 #include <cstdint>
 #include <functional>
@@ -66,9 +67,13 @@ struct FramePart {
 // One animation frame: its parts, drawn in order.
 using Frame = std::vector<FramePart>;
 
-// The four name-keyed caches of object drawing: frame names of sequences,
-// decoded composites, sprite sets by load options, and the pictures (terrain
-// tiles from the map archive, object sprites from the objects archive).
+// A creature's hit masks by frame, shared and never changed.
+using FrameSet = std::shared_ptr<const std::vector<MaskImage>>;
+
+// The name-keyed caches of object drawing: frame names of sequences,
+// decoded composites, sprite sets by load options, the pictures (terrain
+// tiles from the map archive, object sprites from the objects archive) and
+// the creatures' mask sets.
 struct SpriteTables {
     SpriteCache tiles{.entries = {}, .objects = false};
     SpriteCache pictures{.entries = {}, .objects = true};
@@ -76,6 +81,9 @@ struct SpriteTables {
     // A null entry remembers a missing composite.
     std::map<std::string, std::shared_ptr<const CompositeImage>> composites;
     std::map<std::pair<std::string, std::uint32_t>, std::vector<Frame>> sprite_sets;
+    // Every mask set of the objects archive, read before the first tick.
+    std::map<std::string, FrameSet, std::less<>> frame_sets;
+    bool frame_sets_loaded = false;
 };
 
 // A read or decoding error is returned and not remembered, so the next call

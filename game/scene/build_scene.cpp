@@ -1,6 +1,7 @@
 #include "game/scene/build_scene.hpp"
 
 #include "game/assets/image.hpp"
+#include "game/assets/picture_series.hpp"
 #include "game/scene/arms.hpp"
 #include "game/scene/building_type.hpp"
 #include "game/scene/carry.hpp"
@@ -517,6 +518,10 @@ DataExpected<Scene> build_scene(const GameData& data, SpriteTables& sprites,
     if (!archive) return std::unexpected(archive.error());
     auto grid = load_terrain_map(*archive, name);
     if (!grid) return std::unexpected(grid.error());
+
+    // The creatures' hit masks are read here, for a new game and a restore
+    // alike, so that the tick only looks them up.
+    load_frame_sets(data, sprites);
 
     Scene scene{};
     MapState& map = scene.map;

@@ -1,7 +1,6 @@
 
 #include "game/scene/computer/pending.hpp"
 
-#include "game/scene/pending.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/script/pending.hpp"
 
@@ -54,10 +53,5 @@ StepAreaKinds step_area_kinds(std::string_view, std::uint32_t, std::uint8_t) {
 // pending: mission scripts
 void run_script_setup(Scene&, const GameData&, SpriteTables&, std::uint32_t) {}
 
-// pending: frame sets
-std::shared_ptr<const std::vector<MaskImage>> load_frame_set(const GameData&, SpriteTables&,
-                                                             const std::string&) {
-    return nullptr;
-}
 
 } // namespace saltmarch

@@ -10,12 +10,12 @@ TEST(HelpPage, ItemsByTheirTypeByte) {
     test::HelpTextSpec title{3, 1, "Harbours", 34, 36, 40, 42};
     test::HelpTextSpec latin{0, 24, "Ath\xE8nes", 1, 2, 3, 4};
     test::HelpTextSpec full{9, 0, std::string(32, 'x') + "tail", 0xFFFF, 0, 0, 1};
-    HelpPicture picture{54, 0x58585858, 62, 0xFFFFFFFF, 70, 0x7272};
+    HelpPicture picture{54, 0x58585858, 62, 0xFFFFFFFF, 70, 0x7272, 25, "Ath\xE8nes_PIC"};
     const auto page = decode_help_page(test::help_page_entry({title, picture, latin, full}));
     ASSERT_TRUE(page) << page.error().debug();
     const std::vector<HelpItem> want = {
         HelpText{"Harbours", 34, 36, 40, 42, 3, 1},
-        HelpPicture{54, 0x58585858, 62, 0xFFFFFFFF, 70, 0x7272, 25},
+        HelpPicture{54, 0x58585858, 62, 0xFFFFFFFF, 70, 0x7272, 25, "Ath\xC3\xA8nes_PIC"},
         HelpText{"Ath\xC3\xA8nes", 1, 2, 3, 4, 0, 24},
         // A text filling its 32 bytes has no NUL; it stops at the field's end.
         HelpText{std::string(32, 'x'), 0xFFFF, 0, 0, 1, 9, 0},

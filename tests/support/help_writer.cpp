@@ -22,7 +22,9 @@ void put(LeBytes& out, const HelpTextSpec& t) {
 
 void put(LeBytes& out, const HelpPicture& p) {
     const std::size_t start = out.size();
-    out.fill(1).u8(kHelpPictureType).fill(52);
+    out.fill(1).u8(kHelpPictureType);
+    const std::string stored = p.name.substr(0, std::min(p.name.size(), kText));
+    out.text(stored).fill(kText - stored.size(), 0).fill(20);
     out.u32(p.dword_54).u32(p.dword_58).u32(p.dword_62).u32(p.dword_66);
     out.u16(p.word_70).u16(p.word_72);
     out.size_to(start + kItem);

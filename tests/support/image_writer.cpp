@@ -243,4 +243,15 @@ EntryData font_entry(std::string name, const FontSpec& given, bool compressed) {
             .compressed = compressed};
 }
 
+SpritePicture opaque_picture(std::uint32_t width, std::uint32_t height, std::uint8_t index) {
+    SpritePicture p;
+    p.header.frame_width = width;
+    p.header.frame_height = height;
+    p.header.box_width = static_cast<std::uint16_t>(width);
+    p.header.box_height = static_cast<std::uint16_t>(height);
+    p.pixels.assign(std::size_t{width} * height, index);
+    p.mask.assign(p.pixels.size(), 1);
+    return p;
+}
+
 } // namespace saltmarch::test

@@ -88,6 +88,9 @@ struct SpriteCoding {
 std::vector<SpriteRow> encode_sprite_rows(const SpritePicture& picture, SpriteCoding coding = {});
 ByteVec write_sprite(const SpritePicture& picture, SpriteCoding coding = {});
 
+// A width × height picture of one opaque index filling its box.
+SpritePicture opaque_picture(std::uint32_t width, std::uint32_t height, std::uint8_t index);
+
 struct CycleSpec {
     std::uint8_t palette_index = 0;
     std::uint16_t ticks_per_step = 0;

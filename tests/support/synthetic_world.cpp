@@ -446,6 +446,17 @@ void add_controlm(Content& out) {
     // Marker sheets: a column of square markers, 20 of them.
     out.sprite("LMAP8X8", solid(8, 8 * 20, 180));
     out.sprite("LMAP16X16", solid(16, 16 * 20, 181));
+    // Cursors: the standard one in four frames, the attack cursor's G
+    // variant in six, the help text cursor (no variant letter) in two.
+    for (unsigned n = 0; n < 4; ++n)
+        out.sprite(fmt::format("CUR_STD_N{:02}", n),
+                   solid(16, 16, static_cast<std::uint8_t>(190 + n)));
+    for (unsigned n = 0; n < 6; ++n)
+        out.sprite(fmt::format("CUR_ATAK_G{:02}", n),
+                   solid(48, 48, static_cast<std::uint8_t>(200 + n)));
+    for (unsigned n = 0; n < 2; ++n)
+        out.sprite(fmt::format("CUR_HTEXT_{:02}", n),
+                   solid(20, 8, static_cast<std::uint8_t>(210 + n)));
 }
 
 void add_sounds(Content& out) {
@@ -484,6 +495,13 @@ const std::array<Content, kParts>& world_content() {
         for (unsigned n = 0; n < 4; ++n)
             out[kControlg].sprite(fmt::format("COBJ_SSPEC_{:02}", n),
                                   solid(10, 10, static_cast<std::uint8_t>(80 + n)));
+        // The information panel: its background, object picture and the
+        // eleven indicators.
+        out[kControlg].sprite("0CHT_BKINFO", solid(200, 60, 84));
+        out[kControlg].sprite("0GAME_INDOBJ", solid(40, 40, 85));
+        for (unsigned n = 0; n <= 10; ++n)
+            out[kControlg].sprite(fmt::format("CIND_HTR_{:02}", n),
+                                  solid(12, 12, static_cast<std::uint8_t>(100 + n)));
         add_controlm(out[kControlm]);
         add_sounds(out[kSounds]);
         return out;

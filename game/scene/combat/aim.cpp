@@ -5,7 +5,7 @@
 #include "game/scene/combat/reach_table.hpp"
 #include "game/scene/combat/shots.hpp"
 #include "game/scene/numeric.hpp"
-#include "game/scene/pending.hpp"
+#include "game/scene/object.hpp"
 #include "game/scene/picking.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/rng.hpp"

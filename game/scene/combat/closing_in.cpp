@@ -11,7 +11,6 @@
 #include "game/scene/movement/ship_work_pending.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/object.hpp"
-#include "game/scene/pending.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/ship_class.hpp"
 #include "game/scene/world_view.hpp"

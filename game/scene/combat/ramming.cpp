@@ -13,7 +13,6 @@
 #include "game/scene/numeric.hpp"
 #include "game/scene/object.hpp"
 #include "game/scene/orders/orders.hpp"
-#include "game/scene/pending.hpp"
 #include "game/scene/picking.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/sprites.hpp"

@@ -1,11 +1,11 @@
 #include "game/scene/creatures/flyer_step.hpp"
 
+#include "game/assets/picture_series.hpp"
 #include "game/scene/combat/combat.hpp"
 #include "game/scene/creatures/flight.hpp"
 #include "game/scene/movement/movement.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/objects.hpp"
-#include "game/scene/pending.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/rng.hpp"
 #include "game/scene/spawn.hpp"
@@ -266,7 +266,7 @@ std::pair<bool, std::int32_t> flyer_sprite(Scene& scene, std::size_t index, cons
         object->frames.clear();
     }
     auto n = static_cast<std::int32_t>(object->frames.size());
-    scene.combat.creature_masks[f.id] = load_frame_set(data, sprites, name + "M");
+    scene.combat.creature_masks[f.id] = find_frame_set(sprites, name + "M");
     return {true, n};
 }
 

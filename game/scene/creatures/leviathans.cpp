@@ -1,10 +1,10 @@
 #include "game/scene/creatures/leviathans.hpp"
 
+#include "game/assets/picture_series.hpp"
 #include "game/scene/combat/combat.hpp"
 #include "game/scene/creatures/gorgon.hpp"
 #include "game/scene/movement/movement.hpp"
 #include "game/scene/numeric.hpp"
-#include "game/scene/pending.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/rng.hpp"
 #include "game/scene/spawn.hpp"
@@ -441,7 +441,7 @@ void leviathan_sprite(Scene& scene, std::size_t index, Leviathan& whale, const G
     zone.frames = leviathan_animation(whale, data, sprites);
     whale.loaded = true;
     whale.loaded_state = whale.state;
-    scene.combat.creature_masks[zone.id] = load_frame_set(data, sprites, mask_name(whale));
+    scene.combat.creature_masks[zone.id] = find_frame_set(sprites, mask_name(whale));
     const auto n = static_cast<std::int32_t>(std::min<std::size_t>(zone.frames.size(), INT32_MAX));
     const std::int32_t last = std::max(n - 1, 0);
     whale.first = whale.forward ? 0 : last;
@@ -549,7 +549,7 @@ void step_leviathan_records(Scene& scene, const GameData& data, SpriteTables& sp
             (!whale.loaded || whale.loaded_state != whale.state)) {
             if (Object* zone = object_by_id(scene.objects, id)) {
                 zone->frames = leviathan_animation(whale, data, sprites);
-                scene.combat.creature_masks[id] = load_frame_set(data, sprites, mask_name(whale));
+                scene.combat.creature_masks[id] = find_frame_set(sprites, mask_name(whale));
                 whale.loaded = true;
                 whale.loaded_state = whale.state;
             }

@@ -1,0 +1,153 @@
+#include "game/platform/window.hpp"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+
+namespace saltmarch {
+
+namespace {
+
+bool whole(FramePixels frame) {
+    return frame.pixels.size() >= std::size_t{frame.width} * frame.height;
+}
+
+class SdlWindow final : public Window {
+public:
+    explicit SdlWindow(SDL_Window* window) : window_(window) {}
+    ~SdlWindow() override {
+        SDL_DestroyWindow(window_);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+    SdlWindow(const SdlWindow&) = delete;
+    SdlWindow& operator=(const SdlWindow&) = delete;
+
+    WindowSize size() const override {
+        int w = 0;
+        int h = 0;
+        SDL_GetWindowSizeInPixels(window_, &w, &h);
+        return {static_cast<std::uint32_t>(std::max(w, 0)),
+                static_cast<std::uint32_t>(std::max(h, 0))};
+    }
+
+    void resize(WindowSize size) override {
+        SDL_SetWindowSize(window_, static_cast<int>(std::min<std::uint32_t>(size.width, 16384)),
+                          static_cast<int>(std::min<std::uint32_t>(size.height, 16384)));
+    }
+
+    void present(FramePixels frame) override {
+        if (!whole(frame)) return;
+        SDL_Surface* surface = SDL_GetWindowSurface(window_);
+        if (surface == nullptr || surface->w <= 0 || surface->h <= 0) return;
+        const auto sw = static_cast<std::uint32_t>(surface->w);
+        const auto sh = static_cast<std::uint32_t>(surface->h);
+        const std::uint32_t w = std::min(frame.width, sw);
+        const std::uint32_t h = std::min(frame.height, sh);
+        if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+        auto* base = static_cast<std::uint8_t*>(surface->pixels);
+        const auto pitch = static_cast<std::size_t>(surface->pitch);
+        if (w != sw || h != sh) {
+            // Black where the frame does not reach, before the overlap.
+            for (std::uint32_t y = 0; y < sh; ++y)
+                std::memset(base + y * pitch, 0, std::size_t{sw} * surface->format->BytesPerPixel);
+        }
+        if (w > 0 && h > 0) {
+            const std::uint32_t* source = frame.pixels.data();
+            if (surface->format->format == SDL_PIXELFORMAT_XRGB8888) {
+                for (std::uint32_t y = 0; y < h; ++y)
+                    std::memcpy(base + y * pitch, source + std::size_t{y} * frame.width,
+                                std::size_t{w} * 4);
+            } else {
+                SDL_ConvertPixels(static_cast<int>(w), static_cast<int>(h),
+                                  SDL_PIXELFORMAT_XRGB8888, source,
+                                  static_cast<int>(frame.width * 4), surface->format->format, base,
+                                  surface->pitch);
+            }
+        }
+        if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+        SDL_UpdateWindowSurface(window_);
+    }
+
+    void hide_pointer(bool hidden) override { SDL_ShowCursor(hidden ? SDL_DISABLE : SDL_ENABLE); }
+
+    bool wait_event(std::uint32_t timeout_ms) override {
+        // SDL may wake early without an event: the wait goes on to its end.
+        const std::uint64_t end = SDL_GetTicks64() + timeout_ms;
+        for (;;) {
+            const std::uint64_t now = SDL_GetTicks64();
+            if (now >= end) return SDL_PollEvent(nullptr) == 1;
+            const auto left = static_cast<int>(std::min<std::uint64_t>(end - now, 0x7FFFFFFF));
+            if (SDL_WaitEventTimeout(nullptr, left) == 1) return true;
+        }
+    }
+
+private:
+    SDL_Window* window_;
+};
+
+class SteadyClock final : public Clock {
+public:
+    std::uint64_t now_ms() const override {
+        const auto since = std::chrono::steady_clock::now() - start_;
+        return static_cast<std::uint64_t>(
+            std::chrono::duration_cast<std::chrono::milliseconds>(since).count());
+    }
+
+private:
+    std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+};
+
+} // namespace
+
+std::expected<std::unique_ptr<Window>, std::string> open_window(const WindowSpec& spec) {
+    // The frame is copied into the window's own surface: no GL context (and
+    // no driver loaded and unloaded behind it) is wanted for that.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return std::unexpected(std::string(SDL_GetError()));
+    Uint32 flags = 0;
+    if (spec.mode == WindowMode::Borderless) flags |= SDL_WINDOW_BORDERLESS;
+    if (spec.mode == WindowMode::Fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    if (spec.mode == WindowMode::Windowed) flags |= SDL_WINDOW_RESIZABLE;
+    auto side = [](std::uint32_t v) {
+        return static_cast<int>(std::clamp<std::uint32_t>(v, 1, 16384));
+    };
+    SDL_Window* window =
+        SDL_CreateWindow(spec.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                         side(spec.width), side(spec.height), flags);
+    if (window == nullptr) {
+        std::string error = SDL_GetError();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return std::unexpected(error);
+    }
+    if (spec.min_width > 0 || spec.min_height > 0)
+        SDL_SetWindowMinimumSize(window, side(spec.min_width), side(spec.min_height));
+    return std::make_unique<SdlWindow>(window);
+}
+
+std::unique_ptr<Clock> steady_clock() {
+    return std::make_unique<SteadyClock>();
+}
+
+std::vector<std::uint32_t> frame_on_window(FramePixels frame, WindowSize window) {
+    if (!whole(frame)) return {};
+    std::vector<std::uint32_t> out(std::size_t{window.width} * window.height, 0);
+    const std::uint32_t w = std::min(frame.width, window.width);
+    const std::uint32_t h = std::min(frame.height, window.height);
+    for (std::uint32_t y = 0; y < h; ++y)
+        std::copy_n(frame.pixels.begin() +
+                        static_cast<std::ptrdiff_t>(std::size_t{y} * frame.width),
+                    w, out.begin() + static_cast<std::ptrdiff_t>(std::size_t{y} * window.width));
+    return out;
+}
+
+void NullWindow::present(FramePixels frame) {
+    if (size_.width == 0 || size_.height == 0) return;
+    auto laid = frame_on_window(frame, size_);
+    if (laid.empty()) return;
+    shown = std::move(laid);
+    ++presents;
+}
+
+} // namespace saltmarch

@@ -1,0 +1,106 @@
+#pragma once
+// The game's one window: created with its title, size, mode and minimum
+// size, shown frame by frame from 0RGB pixels, with the system pointer
+// hidden while the game draws its own; and the program's clock, monotonic
+// milliseconds and a wait for the next event. The null twins stand in for
+// them in a headless run: the null window keeps what was presented, the
+// fake clock moves only when told or waited on.
+
+#include <cstdint>
+#include <expected>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace saltmarch {
+
+enum class WindowMode : std::uint8_t { Windowed, Borderless, Fullscreen };
+
+struct WindowSpec {
+    std::string title;
+    std::uint32_t width = 800;
+    std::uint32_t height = 600;
+    WindowMode mode = WindowMode::Windowed;
+    std::uint32_t min_width = 0;
+    std::uint32_t min_height = 0;
+};
+
+struct WindowSize {
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    bool operator==(const WindowSize&) const = default;
+};
+
+// A frame to show: width × height 0RGB pixels, row-major.
+struct FramePixels {
+    std::span<const std::uint32_t> pixels;
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+};
+
+class Window {
+public:
+    virtual ~Window() = default;
+    // The size of what a present fills, in pixels.
+    virtual WindowSize size() const = 0;
+    virtual void resize(WindowSize size) = 0;
+    // Shows the frame; where its size is not the window's the overlap is
+    // shown and the rest is black. A frame with fewer pixels than its size
+    // says, or a 0 × 0 window, shows nothing.
+    virtual void present(FramePixels frame) = 0;
+    virtual void hide_pointer(bool hidden) = 0;
+    // Waits until an event is queued, leaving it queued, or the time is up:
+    // whether one is.
+    virtual bool wait_event(std::uint32_t timeout_ms) = 0;
+};
+
+// An SDL window; the video subsystem is started for it and ended with it.
+std::expected<std::unique_ptr<Window>, std::string> open_window(const WindowSpec& spec);
+
+class Clock {
+public:
+    virtual ~Clock() = default;
+    // Milliseconds since the clock was made, never going back.
+    virtual std::uint64_t now_ms() const = 0;
+};
+
+std::unique_ptr<Clock> steady_clock();
+
+class FakeClock final : public Clock {
+public:
+    std::uint64_t now = 0;
+    std::uint64_t now_ms() const override { return now; }
+};
+
+// Keeps each presented frame as the window would show it; waits pass on the
+// fake clock, if it has one, and no event ever comes.
+class NullWindow final : public Window {
+public:
+    explicit NullWindow(WindowSize window, FakeClock* clock = nullptr)
+        : size_(window), clock_(clock) {}
+
+    WindowSize size() const override { return size_; }
+    void resize(WindowSize window) override { size_ = window; }
+    void present(FramePixels frame) override;
+    void hide_pointer(bool hidden) override { pointer_hidden = hidden; }
+    bool wait_event(std::uint32_t timeout_ms) override {
+        if (clock_ != nullptr) clock_->now += timeout_ms;
+        return false;
+    }
+
+    // What the window shows, its size × its size pixels.
+    std::vector<std::uint32_t> shown;
+    std::uint32_t presents = 0;
+    bool pointer_hidden = false;
+
+private:
+    WindowSize size_;
+    FakeClock* clock_ = nullptr;
+};
+
+// The frame laid on a window of that size: the overlap copied, the rest
+// black; empty when the frame has fewer pixels than its size says.
+std::vector<std::uint32_t> frame_on_window(FramePixels frame, WindowSize window);
+
+} // namespace saltmarch
