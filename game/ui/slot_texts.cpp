@@ -115,7 +115,7 @@ std::string two_digits(std::string_view base, std::uint32_t number) {
 std::uint32_t hover_kind_text(const Object& object) {
     if (std::holds_alternative<ObjectKind::Ship>(object.kind.value))
         return 724 + (object.ship ? object.ship->kind : 0u);
-    const std::uint32_t class_id = object.record.class_id;
+    const std::uint32_t class_id = object.kind.class_id;
     if (class_id >= 50 && class_id <= 73) return class_id + 650;
     constexpr std::array<std::pair<std::uint32_t, std::uint32_t>, 19> by_class{{
         {400, 738}, {401, 736}, {402, 737}, {500, 745}, {501, 746}, {502, 747}, {504, 748},
@@ -212,6 +212,18 @@ std::optional<Treasure> slot_treasure(const Scene& scene, const Object& holder,
         ++seen;
     }
     return std::nullopt;
+}
+
+std::string button_shortcut_text(const HotkeyTable& keys, const CommandSlot& slot) {
+    if (slot.cancel) return "Escape";
+    const auto binding = keys.slot(slot.id);
+    if (!binding) return {};
+    const auto key = binding->key == 0 ? std::nullopt : scan_code_name(binding->key);
+    const auto modifier = binding->modifier == 0 ? std::nullopt : scan_code_name(binding->modifier);
+    if (key && modifier) return fmt::format("{}-{}", *modifier, *key);
+    if (key) return std::string{*key};
+    if (modifier) return std::string{*modifier};
+    return {};
 }
 
 std::string object_hover_text(const ExeStrings& texts, const Object& object) {

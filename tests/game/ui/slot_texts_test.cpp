@@ -154,11 +154,37 @@ TEST(SlotTexts, TreasureOfAShipAndOfABuilding) {
     EXPECT_EQ(slot_treasure(scene, fort, treasure_entry(2)), std::nullopt);
 }
 
+TEST(SlotTexts, ShortcutTexts) {
+    HotkeyTable keys;
+    keys.slots[0] = {2, 29};    // id 1
+    keys.slots[1] = {2, 0};     // id 2
+    keys.slots[2] = {0, 0};     // id 3
+    keys.slots[3] = {0, 56};    // id 4
+    keys.slots[4] = {0x85, 42}; // id 5: no key of that code
+    keys.slots[5] = {0xC8, 0x9D};
+    keys.slots[128] = {59, 0}; // id 129
+    struct Case {
+        std::uint8_t id;
+        bool cancel;
+        std::string text;
+    };
+    const std::vector<Case> cases = {
+        {1, false, "Ctrl-1"}, {2, false, "1"},       {3, false, ""},      {4, false, "Alt"},
+        {5, false, "Shift"},  {6, false, "Ctrl-Up"}, {129, false, "F1"},  {0, false, ""},
+        {130, false, ""},     {1, true, "Escape"},   {0, true, "Escape"},
+    };
+    for (const Case& c : cases) {
+        CommandSlot slot;
+        slot.id = c.id;
+        slot.cancel = c.cancel;
+        EXPECT_EQ(button_shortcut_text(keys, slot), c.text) << int{c.id};
+    }
+}
+
 TEST(SlotTexts, HoverLabels) {
     const auto object = [](bool ship, std::uint8_t ship_class, std::uint32_t class_id,
                            std::optional<Side> owner) {
         Object made;
-        made.record.class_id = class_id;
         made.owner = owner;
         if (ship) {
             made.kind = ObjectKind{ObjectKind::Ship{}};
@@ -167,6 +193,7 @@ TEST(SlotTexts, HoverLabels) {
         } else {
             made.kind = ObjectKind{ObjectKind::Building{}};
         }
+        made.kind.class_id = class_id;
         return made;
     };
     struct Case {
