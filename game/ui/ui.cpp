@@ -1,0 +1,137 @@
+#include "game/ui/ui.hpp"
+
+#include "formats/archive.hpp"
+
+#include <fmt/format.h>
+
+namespace saltmarch {
+
+namespace {
+
+std::uint32_t colour_of(const Rgb& rgb) {
+    return (std::uint32_t{rgb.red} << 16) | (std::uint32_t{rgb.green} << 8) |
+           std::uint32_t{rgb.blue};
+}
+
+Image image_of(const BitmapImage& bitmap, bool key_transparent) {
+    Image image;
+    image.width = bitmap.width;
+    image.height = bitmap.height;
+    image.pixels.reserve(bitmap.pixels.size());
+    for (const std::uint8_t index : bitmap.pixels) {
+        if (key_transparent && index == 0)
+            image.pixels.emplace_back(std::nullopt);
+        else
+            image.pixels.emplace_back(colour_of(bitmap.palette[index]));
+    }
+    return image;
+}
+
+std::optional<Image> optional_bitmap(const Archive& archive, char prefix, std::string_view name) {
+    auto image = load_ui_bitmap(archive, prefix, name, false);
+    if (!image) return std::nullopt;
+    return std::move(*image);
+}
+
+// The interface's sprites and masked bitmaps: shadow key 254, no shades.
+std::optional<Image> interface_image(const GameData& data, const Archive& archive,
+                                     std::string_view name) {
+    auto image = load_image(data, archive, name, std::uint8_t{254}, false);
+    if (!image || !*image) return std::nullopt;
+    return std::move(**image);
+}
+
+std::optional<TextFont> optional_font(const Archive& archive, std::string_view name,
+                                      std::uint32_t atlas, const std::optional<Palette>& palette) {
+    auto font = load_font(archive, name, atlas, palette);
+    if (!font) return std::nullopt;
+    return std::move(*font);
+}
+
+UiRect hole_at_centre(const Image& image) {
+    return free_rect_around(image, image.width / 2, image.height / 2);
+}
+
+} // namespace
+
+std::expected<Image, ErrorChain> load_ui_bitmap(const Archive& archive, char prefix,
+                                                std::string_view name, bool key_transparent) {
+    const std::string full = prefix + std::string{name};
+    auto bytes = load_entry(archive, full, EntryKind::Bitmap);
+    if (!bytes) return std::unexpected(ErrorChain(std::move(bytes).error()));
+    auto bitmap = context_decoding(decode_bitmap(*bytes), full);
+    if (!bitmap) return std::unexpected(std::move(bitmap).error());
+    return image_of(*bitmap, key_transparent);
+}
+
+std::expected<Ui, ErrorChain> load_ui(const GameData& data, char prefix) {
+    const Archive& archive = data.controlg;
+    const std::optional<Palette> game_palette = data.palette;
+    Ui ui;
+    const auto required = [&](Image& field, std::string_view name, bool key) {
+        auto image = load_ui_bitmap(archive, prefix, name, key);
+        if (!image) return std::optional<ErrorChain>{std::move(image).error()};
+        field = std::move(*image);
+        return std::optional<ErrorChain>{};
+    };
+    const auto required_font = [&](TextFont& field, std::string_view name, std::uint32_t atlas) {
+        auto font = load_font(archive, name, atlas, game_palette);
+        if (!font) return std::optional<ErrorChain>{std::move(font).error()};
+        field = std::move(*font);
+        return std::optional<ErrorChain>{};
+    };
+#define SALTMARCH_REQUIRE(call)                                                                    \
+    if (auto failed = (call)) return std::unexpected(std::move(*failed))
+
+    SALTMARCH_REQUIRE(required(ui.game_field, "GAME_FIELD", true));
+    SALTMARCH_REQUIRE(required(ui.game_field_fs, "GAME_FIELD_FS", true));
+    SALTMARCH_REQUIRE(required(ui.lmap_back, "BKGND_LMAPA", false));
+    SALTMARCH_REQUIRE(required(ui.obj_back, "COBJ_BKMAIN", false));
+    ui.view_hole = hole_at_centre(ui.game_field);
+    ui.lmap_hole = hole_at_centre(ui.lmap_back);
+    ui.obj_hole = free_rect_around(ui.obj_back, 20, 20);
+    SALTMARCH_REQUIRE(required(ui.money_back, "GAME_BKMONEY", false));
+    SALTMARCH_REQUIRE(required(ui.medit, "GAME_MEDIT", false));
+    ui.medit_hole = hole_at_centre(ui.medit);
+    SALTMARCH_REQUIRE(required(ui.medit_fs, "GAME_MEDIT_FS", false));
+    SALTMARCH_REQUIRE(required(ui.ctrlbar, "GAME_CTRLBAR", false));
+    ui.clear_defaults = {optional_bitmap(archive, prefix, "CCTRL_CLRDEF1"),
+                         optional_bitmap(archive, prefix, "CCTRL_CLRDEF2")};
+    ui.small_slot = optional_bitmap(archive, prefix, "COBJ_BKSMSLOT");
+    SALTMARCH_REQUIRE(required_font(ui.number_font, "NUMBER_FONT", 0));
+    ui.colour_remap = colour_remap(data.palette);
+    ui.ui_colours = palette_colours(data.palette, ui_colour_indices);
+    SALTMARCH_REQUIRE(required(ui.rose_wind, "GAME_ROSEWIND", false));
+    for (unsigned n = 0; n < 24; ++n)
+        ui.wind_arrows.push_back(interface_image(data, archive, fmt::format("GAME_WIND_{:02}", n)));
+    SALTMARCH_REQUIRE(required_font(ui.money_font, "MONEY_FONT", 0));
+    SALTMARCH_REQUIRE(required_font(ui.fish_font, "FISH_FONT", 0));
+    ui.message_font = optional_font(archive, "MESS_FONT", 0, std::nullopt);
+    // The run of atlases ends at the first that fails, and after atlas 14.
+    for (std::uint32_t atlas = 1; atlas <= 14; ++atlas) {
+        auto font = optional_font(archive, "0SYSTEM_FONT", atlas, std::nullopt);
+        if (!font) break;
+        ui.system_fonts.push_back(std::move(*font));
+    }
+    if (data.controlm) {
+        for (unsigned n = 0; n < 4; ++n)
+            if (auto image = interface_image(data, *data.controlm, fmt::format("TAKE_CMD{:02}", n)))
+                ui.take_buttons.push_back(std::move(*image));
+        for (unsigned n = 0; n < 2; ++n)
+            if (auto image = interface_image(data, *data.controlm, fmt::format("VETOBUILD_{}", n)))
+                ui.veto_build.push_back(std::move(*image));
+    }
+    if (auto image = interface_image(data, archive, "CBUT_BK"))
+        ui.button_back = std::make_shared<const Image>(std::move(*image));
+    SALTMARCH_REQUIRE(required_font(ui.button_fonts[0], "BUT_FONT", 0));
+    SALTMARCH_REQUIRE(required_font(ui.button_fonts[1], "BUT_FONT", 1));
+#undef SALTMARCH_REQUIRE
+    ui.trigger_back = optional_bitmap(archive, prefix, "TRIGGER_BKGND");
+    ui.marker = interface_image(data, archive, prefix + std::string{"MARKER"});
+    for (unsigned n = 0; n < 6; ++n)
+        ui.special_buttons.push_back(
+            interface_image(data, archive, fmt::format("CBUT_SPEC_{:02}", n)));
+    return ui;
+}
+
+} // namespace saltmarch
