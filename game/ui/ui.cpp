@@ -1,5 +1,6 @@
 #include "game/ui/ui.hpp"
 
+#include "formats/anim.hpp"
 #include "formats/archive.hpp"
 
 #include <fmt/format.h>
@@ -46,6 +47,58 @@ std::optional<TextFont> optional_font(const Archive& archive, std::string_view n
     auto font = load_font(archive, name, atlas, palette);
     if (!font) return std::nullopt;
     return std::move(*font);
+}
+
+// 0base00, 0base01, ... up to the first that is none.
+std::vector<Image> bitmap_run(const Archive& archive, char prefix, std::string_view base) {
+    std::vector<Image> run;
+    for (unsigned n = 0; n < 100; ++n) {
+        auto image = optional_bitmap(archive, prefix, fmt::format("{}{:02}", base, n));
+        if (!image) break;
+        run.push_back(std::move(*image));
+    }
+    return run;
+}
+
+std::optional<SharedImage> shared(std::optional<Image> image) {
+    if (!image) return std::nullopt;
+    return std::make_shared<const Image>(std::move(*image));
+}
+
+std::string prefixed(char prefix, std::string_view name) {
+    return prefix + std::string{name};
+}
+
+LoadPanelImages load_load_panel_images(const GameData& data, char prefix) {
+    const Archive& archive = data.controlg;
+    LoadPanelImages images;
+    images.end_buttons = bitmap_run(archive, prefix, "CLOAD_END");
+    images.kill_buttons = bitmap_run(archive, prefix, "CLOAD_KILL");
+    images.slider_up = bitmap_run(archive, prefix, "SLIDER_UP_");
+    images.slider_down = bitmap_run(archive, prefix, "SLIDER_DN_");
+    images.load_back = optional_bitmap(archive, prefix, "CLOAD_BKMAIN");
+    images.scroll_backs = {optional_bitmap(archive, prefix, "COBJ_BKGSCROLL"),
+                           optional_bitmap(archive, prefix, "CLOAD_BKGSCROLL")};
+    images.scroll_bars = {optional_bitmap(archive, prefix, "COBJ_BKSCROLL"),
+                          optional_bitmap(archive, prefix, "CLOAD_BKSCROLL")};
+    images.slider_knob = interface_image(data, archive, prefixed(prefix, "SLIDER_BB"));
+    images.list_font = optional_font(archive, prefixed(prefix, "INT_FONT"), 0, data.palette);
+    images.action_mark = shared(interface_image(data, archive, "COBJ_SACT"));
+    return images;
+}
+
+GroupPanelImages load_group_images(const GameData& data, char prefix) {
+    const Archive& archive = data.controlg;
+    GroupPanelImages images;
+    images.group_back = optional_bitmap(archive, prefix, "CGRP_BKG");
+    images.group_scroll_back = optional_bitmap(archive, prefix, "CGRP_BKGSCROLL");
+    images.group_scroll_bar = optional_bitmap(archive, prefix, "CGRP_BKSCROLL");
+    images.button_frame = optional_bitmap(archive, prefix, "CGRP_BUTFRAME");
+    images.button_back_small = interface_image(data, archive, prefixed(prefix, "CGRP_BUTBK"));
+    images.clear_back = optional_bitmap(archive, prefix, "COBJ_CLEAR");
+    images.big_slot = optional_bitmap(archive, prefix, "COBJ_BKBIGSLOT");
+    images.slot_font = optional_font(archive, "BSLT_FONT", 0, data.palette);
+    return images;
 }
 
 UiRect hole_at_centre(const Image& image) {
@@ -106,6 +159,9 @@ std::expected<Ui, ErrorChain> load_ui(const GameData& data, char prefix) {
         ui.wind_arrows.push_back(interface_image(data, archive, fmt::format("GAME_WIND_{:02}", n)));
     SALTMARCH_REQUIRE(required_font(ui.money_font, "MONEY_FONT", 0));
     SALTMARCH_REQUIRE(required_font(ui.fish_font, "FISH_FONT", 0));
+    ui.money_anim = load_ui_sequence(data, archive, "GAME_MONEY");
+    ui.fish_anim = load_ui_sequence(data, archive, "GAME_FISH");
+    ui.pause_anim = load_ui_sequence(data, archive, prefixed(prefix, "WIN_PAUSE"));
     ui.message_font = optional_font(archive, "MESS_FONT", 0, std::nullopt);
     // The run of atlases ends at the first that fails, and after atlas 14.
     for (std::uint32_t atlas = 1; atlas <= 14; ++atlas) {
@@ -113,6 +169,7 @@ std::expected<Ui, ErrorChain> load_ui(const GameData& data, char prefix) {
         if (!font) break;
         ui.system_fonts.push_back(std::move(*font));
     }
+    ui.load_panel = load_load_panel_images(data, prefix);
     if (data.controlm) {
         for (unsigned n = 0; n < 4; ++n)
             if (auto image = interface_image(data, *data.controlm, fmt::format("TAKE_CMD{:02}", n)))
@@ -126,12 +183,51 @@ std::expected<Ui, ErrorChain> load_ui(const GameData& data, char prefix) {
     SALTMARCH_REQUIRE(required_font(ui.button_fonts[0], "BUT_FONT", 0));
     SALTMARCH_REQUIRE(required_font(ui.button_fonts[1], "BUT_FONT", 1));
 #undef SALTMARCH_REQUIRE
+    ui.group = load_group_images(data, prefix);
     ui.trigger_back = optional_bitmap(archive, prefix, "TRIGGER_BKGND");
-    ui.marker = interface_image(data, archive, prefix + std::string{"MARKER"});
+    ui.marker = interface_image(data, archive, prefixed(prefix, "MARKER"));
     for (unsigned n = 0; n < 6; ++n)
         ui.special_buttons.push_back(
             interface_image(data, archive, fmt::format("CBUT_SPEC_{:02}", n)));
     return ui;
+}
+
+std::optional<SharedImage> cached_bitmap(const Ui& ui, const GameData& data,
+                                         std::string_view name) {
+    if (const auto found = ui.bitmap_cache.find(name); found != ui.bitmap_cache.end())
+        return found->second;
+    std::optional<SharedImage> image;
+    if (auto bytes = load_entry(data.controlg, name, EntryKind::Bitmap))
+        if (auto bitmap = decode_bitmap(*bytes))
+            image = std::make_shared<const Image>(image_of(*bitmap, false));
+    ui.bitmap_cache.emplace(std::string{name}, image);
+    return image;
+}
+
+std::vector<SharedImage> cached_frames(const Ui& ui, const GameData& data, std::string_view base,
+                                       std::uint32_t first) {
+    std::vector<SharedImage> frames;
+    for (std::uint32_t n = first; n < 100; ++n) {
+        auto image = cached_bitmap(ui, data, fmt::format("{}_{:02}", base, n));
+        if (!image) break;
+        frames.push_back(std::move(*image));
+    }
+    return frames;
+}
+
+std::vector<SharedImage> load_ui_sequence(const GameData& data, const Archive& archive,
+                                          std::string_view name) {
+    const ArchiveEntry* entry = find_entry(archive, name, EntryKind::Sequence);
+    if (entry == nullptr) return {};
+    auto bytes = read_entry(archive, *entry);
+    if (!bytes) return {};
+    auto sequence = read_sequence(*bytes, *entry);
+    if (!sequence) return {};
+    std::vector<SharedImage> frames;
+    for (const std::string& frame : sequence_frames(*sequence, archive))
+        if (auto image = shared(interface_image(data, archive, frame)))
+            frames.push_back(std::move(*image));
+    return frames;
 }
 
 } // namespace saltmarch

@@ -1,5 +1,6 @@
 #include "tests/support/interface_writer.hpp"
 
+#include "tests/support/anim_writer.hpp"
 #include "tests/support/image_writer.hpp"
 
 #include <fmt/format.h>
@@ -66,6 +67,22 @@ std::vector<EntryData> interface_entries() {
                              "CBUT_SPEC_05", "0COBJ_BKSMSLOT"})
         entries.push_back(frame_bitmap(name));
     entries.push_back(interface_font("MESS_FONT", 1));
+    // The money counter's three frames; the second is missing and left out.
+    entries.push_back(sequence_entry("GAME_MONEY", "GAME_MONEY", 3));
+    for (const char* name : {"GAME_MONEY00", "GAME_MONEY02"}) {
+        SpritePicture frame;
+        frame.header.frame_width = 8;
+        frame.header.frame_height = 8;
+        frame.header.box_width = 8;
+        frame.header.box_height = 8;
+        frame.pixels.assign(64, 7);
+        frame.mask.assign(64, 1);
+        entries.push_back(sprite_entry(name, frame));
+    }
+    // A run of two end buttons, the group panel's back, two button frames.
+    for (const char* name : {"0CLOAD_END00", "0CLOAD_END01", "0CGRP_BKG", "CBUT_STOP_00",
+                             "CBUT_STOP_01", "CBUT_STOP_03"})
+        entries.push_back(frame_bitmap(name));
     // Atlases 1 to 3 load; the run stops at atlas 4.
     entries.push_back(interface_font("0SYSTEM_FONT", 4));
     return entries;

@@ -22,7 +22,8 @@ EntryData frame_bitmap(std::string name);
 EntryData interface_font(std::string name, std::size_t atlases = 2);
 
 // The fourteen required entries, in the order they are looked for, and the
-// optional wind arrows, special buttons, message font and system font.
+// optional wind arrows, special buttons, message and system fonts, the money
+// sequence, load and group panel pictures and the frames CBUT_STOP_00 to _01.
 std::vector<EntryData> interface_entries();
 
 } // namespace saltmarch::test

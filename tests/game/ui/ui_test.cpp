@@ -60,6 +60,12 @@ TEST(LoadUi, TheSyntheticInterfaceLoads) {
     EXPECT_TRUE(ui->small_slot);
     EXPECT_FALSE(ui->clear_defaults[0]);
     EXPECT_FALSE(ui->trigger_back);
+    EXPECT_EQ(ui->money_anim.size(), 2u);
+    EXPECT_TRUE(ui->fish_anim.empty());
+    EXPECT_EQ(ui->load_panel.end_buttons.size(), 2u);
+    EXPECT_TRUE(ui->load_panel.kill_buttons.empty());
+    EXPECT_TRUE(ui->group.group_back);
+    EXPECT_FALSE(ui->group.big_slot);
     EXPECT_EQ(ui->colour_remap.size(), 256u);
     EXPECT_EQ(ui->ui_colours.size(), 6u);
     // Fonts in the game palette: the atlases' ink 10 and 11 by the game's colours.
@@ -70,6 +76,25 @@ TEST(LoadUi, TheSyntheticInterfaceLoads) {
     EXPECT_EQ(ui->button_fonts[0].pixels[1], game_colour(10));
     EXPECT_EQ(ui->button_fonts[1].pixels[1], game_colour(11));
     EXPECT_FALSE(ui->button_fonts[0].pixels[0]);
+}
+
+TEST(LoadUi, CachesRememberEveryAnswer) {
+    test::TempDir dir;
+    const GameData data = game_with(dir, test::interface_entries());
+    auto ui = load_ui(data, '0');
+    ASSERT_TRUE(ui) << ui.error().joined();
+    const auto frames = cached_frames(*ui, data, "CBUT_STOP", 0);
+    ASSERT_EQ(frames.size(), 2u);
+    EXPECT_EQ(cached_frames(*ui, data, "CBUT_STOP", 1).size(), 1u);
+    EXPECT_TRUE(cached_frames(*ui, data, "CBUT_STOP", 3).size() == 1u);
+    const auto again = cached_bitmap(*ui, data, "CBUT_STOP_00");
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->get(), frames[0].get());
+    // Every pixel opaque, index 0 included.
+    EXPECT_TRUE((*again)->pixels[std::size_t{10} * test::kFrameWidth + 10]);
+    EXPECT_FALSE(cached_bitmap(*ui, data, "CBUT_NONE"));
+    EXPECT_TRUE(ui->bitmap_cache.contains("CBUT_NONE"));
+    EXPECT_FALSE(ui->bitmap_cache.at("CBUT_NONE"));
 }
 
 TEST(LoadUi, EachRequiredResourceLeftOutFailsWithItsOwnError) {
