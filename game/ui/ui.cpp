@@ -69,6 +69,85 @@ std::string prefixed(char prefix, std::string_view name) {
     return prefix + std::string{name};
 }
 
+// The prefixed Bitmap entry when there is one, else the plain one.
+std::optional<Image> bitmap_fallback(const Archive& archive, char prefix, std::string_view name) {
+    std::string chosen = prefixed(prefix, name);
+    if (find_entry(archive, chosen, EntryKind::Bitmap) == nullptr) chosen = std::string{name};
+    auto bytes = load_entry(archive, chosen, EntryKind::Bitmap);
+    if (!bytes) return std::nullopt;
+    auto bitmap = decode_bitmap(*bytes);
+    if (!bitmap) return std::nullopt;
+    return image_of(*bitmap, false);
+}
+
+std::optional<Image> image_fallback(const GameData& data, char prefix, std::string_view name) {
+    if (auto image = interface_image(data, data.controlg, prefixed(prefix, name))) return image;
+    return interface_image(data, data.controlg, name);
+}
+
+ButtonSeries bitmap_series(const Archive& archive, char prefix, std::string_view base) {
+    ButtonSeries series;
+    for (unsigned n = 0; n < series.size(); ++n)
+        series[n] = bitmap_fallback(archive, prefix, fmt::format("{}{:02}", base, n));
+    return series;
+}
+
+PanelImages load_panel_images(const GameData& data, char prefix) {
+    const Archive& archive = data.controlg;
+    const auto series = [&](std::string_view base) { return bitmap_series(archive, prefix, base); };
+    const auto fallback = [&](std::string_view name) {
+        return bitmap_fallback(archive, prefix, name);
+    };
+    const auto font_set = [&](std::string_view name, std::int32_t spacing, std::int32_t gap) {
+        return load_font_set(archive, prefix, name, spacing, gap);
+    };
+    PanelImages images;
+    constexpr std::array<std::string_view, 5> tabs{"COBJ", "FILE", "CFG", "VHELP", "VTASK"};
+    for (std::size_t i = 0; i < tabs.size(); ++i)
+        images.tabs[i] = series(fmt::format("BMARK_{}_", tabs[i]));
+    images.file_marks = {series("CFILE_BMRKSAVE"), series("CFILE_BMRKLOAD"),
+                         series("CFILE_BMRKDEL")};
+    images.load_game_button = series("CFILE_SLDGAME");
+    images.restart_button = series("CFILE_RSTART");
+    images.main_menu_button = series("CFILE_MMENU");
+    images.quit_button = series("CFILE_QUIT");
+    images.slider_up = series("SLIDER_UP_");
+    images.slider_down = series("SLIDER_DN_");
+    images.sound_buttons = {series("CFGSND_MARK_"), series("CFGSND_UP_"), series("CFGSND_DN_"),
+                            series("CFGSND_PLAY_")};
+    constexpr std::array<std::string_view, 9> captions{
+        "CFGSCR_GSPD",   "CFGSCR_MSPD",   "CFGSCR_KSPD",  "CFGSCR_CHATSPD", "CFGSCR_CHATSTR",
+        "CFGSND_MUSVOL", "CFGSND_EFFVOL", "CFGSND_WAVOL", "CFGSND_MAINVOL"};
+    for (std::size_t i = 0; i < captions.size(); ++i)
+        images.captions.emplace_back(static_cast<std::uint8_t>(i), fallback(captions[i]));
+    images.view_buttons = {series("VIEW_BUTUP_"), series("VIEW_BUTDN_")};
+    images.view_tabs = {series("HVIEW_TASK"), series("HVIEW_HELP")};
+    images.message_buttons = {series("MESS_BUT01"), series("MESS_BUT11"), series("MESS_BUT12")};
+    images.int_font = font_set("INT_FONT", 1, 1);
+    images.int_font_tight = font_set("INT_FONT", 0, -2);
+    images.little_font = font_set("LITTLE_FONT", 2, 1);
+    images.system_font_spaced = font_set("SYSTEM_FONT", 2, 1);
+    images.system_font_tight = font_set("SYSTEM_FONT", 1, 0);
+    images.help_font = optional_font(archive, prefixed(prefix, "HELP_FONT"), 0, std::nullopt);
+    images.file_back = fallback("CFILE_BKGND");
+    images.file_list_back = fallback("CFILE_SLSL");
+    images.slider_knob = image_fallback(data, prefix, "SLIDER_BB");
+    images.config_back = fallback("CCFG_BKGND");
+    images.sound_list_back = fallback("CFGSND_BKLIST");
+    images.sound_slider_back = fallback("CFGSND_BKSLLIST");
+    images.sound_slider = fallback("CFGSND_SLLIST");
+    images.chat_indicator = fallback("CFGSCR_CHATIND");
+    images.trigger_box = fallback("TRIGGER_BKGND");
+    images.trigger_knob = image_fallback(data, prefix, "TRIGGER_BB");
+    images.view_back = fallback("HVIEW_BKGND");
+    images.message_back = fallback("MESS_BKGND");
+    images.system_font_wide = font_set("SYSTEM_FONT", 2, 5);
+    images.system_font_plain = font_set("SYSTEM_FONT", 1, 1);
+    images.strings = data.strings;
+    images.trackbar_knob = shared(image_fallback(data, prefix, "TRACKBAR_BB"));
+    return images;
+}
+
 LoadPanelImages load_load_panel_images(const GameData& data, char prefix) {
     const Archive& archive = data.controlg;
     LoadPanelImages images;
@@ -169,6 +248,7 @@ std::expected<Ui, ErrorChain> load_ui(const GameData& data, char prefix) {
         if (!font) break;
         ui.system_fonts.push_back(std::move(*font));
     }
+    ui.panel_images = load_panel_images(data, prefix);
     ui.load_panel = load_load_panel_images(data, prefix);
     if (data.controlm) {
         for (unsigned n = 0; n < 4; ++n)
@@ -190,6 +270,24 @@ std::expected<Ui, ErrorChain> load_ui(const GameData& data, char prefix) {
         ui.special_buttons.push_back(
             interface_image(data, archive, fmt::format("CBUT_SPEC_{:02}", n)));
     return ui;
+}
+
+std::optional<FontSet> load_font_set(const Archive& archive, char prefix, std::string_view name,
+                                     std::int32_t spacing, std::int32_t line_gap) {
+    std::string found = prefixed(prefix, name);
+    if (find_entry(archive, found, EntryKind::Font) == nullptr) {
+        found = std::string{name};
+        if (find_entry(archive, found, EntryKind::Font) == nullptr) return std::nullopt;
+    }
+    FontSet set{.fonts = {}, .line_gap = line_gap};
+    for (std::uint32_t atlas = 0; atlas < 2; ++atlas) {
+        auto font = optional_font(archive, found, atlas, std::nullopt);
+        if (!font) continue;
+        font->spacing = spacing;
+        set.fonts.push_back(std::move(*font));
+    }
+    if (set.fonts.empty()) return std::nullopt;
+    return set;
 }
 
 std::optional<SharedImage> cached_bitmap(const Ui& ui, const GameData& data,

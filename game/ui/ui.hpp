@@ -17,6 +17,61 @@
 
 namespace saltmarch {
 
+// One font entry in its atlases 0 and 1 (those that load), each with the
+// set's letter spacing.
+struct FontSet {
+    std::vector<TextFont> fonts;
+    std::int32_t line_gap = 0;
+};
+
+// Three states of one button: X00, X01, X02.
+using ButtonSeries = std::array<std::optional<Image>, 3>;
+
+// The side panels' pictures and fonts: file, settings, help and task views
+// and the message box.
+struct PanelImages {
+    std::array<ButtonSeries, 5> tabs;
+    std::array<ButtonSeries, 3> file_marks;
+    ButtonSeries load_game_button;
+    ButtonSeries restart_button;
+    ButtonSeries main_menu_button;
+    ButtonSeries quit_button;
+    ButtonSeries slider_up;
+    ButtonSeries slider_down;
+    std::array<ButtonSeries, 4> sound_buttons;
+    std::vector<std::pair<std::uint8_t, std::optional<Image>>> captions;
+    std::array<ButtonSeries, 2> view_buttons;
+    std::array<ButtonSeries, 2> view_tabs;
+    std::array<ButtonSeries, 3> message_buttons;
+    std::optional<FontSet> int_font;
+    std::optional<FontSet> int_font_tight;
+    std::optional<FontSet> little_font;
+    std::optional<FontSet> system_font_spaced;
+    std::optional<FontSet> system_font_tight;
+    std::optional<TextFont> help_font;
+    std::optional<Image> file_back;
+    std::optional<Image> file_list_back;
+    std::optional<Image> slider_knob;
+    std::optional<Image> config_back;
+    std::optional<Image> sound_list_back;
+    std::optional<Image> sound_slider_back;
+    std::optional<Image> sound_slider;
+    std::optional<Image> chat_indicator;
+    std::optional<Image> trigger_box;
+    std::optional<Image> trigger_knob;
+    std::optional<Image> view_back;
+    std::optional<Image> message_back;
+    std::optional<FontSet> system_font_wide;
+    std::optional<FontSet> system_font_plain;
+    ExeStrings strings;
+    std::optional<SharedImage> trackbar_knob;
+};
+
+// The font entry `prefix` + name, else name, in its own colours; none when
+// neither exists or no atlas loads.
+std::optional<FontSet> load_font_set(const Archive& archive, char prefix, std::string_view name,
+                                     std::int32_t spacing, std::int32_t line_gap);
+
 // The load panel's pictures; a run lists 0X00, 0X01, ... up to the first
 // that is missing.
 struct LoadPanelImages {
@@ -64,6 +119,7 @@ struct Ui {
     std::vector<SharedImage> fish_anim;
     std::vector<SharedImage> pause_anim;
     std::vector<TextFont> system_fonts;
+    PanelImages panel_images;
     LoadPanelImages load_panel;
     GroupPanelImages group;
     std::vector<Image> take_buttons;

@@ -83,6 +83,12 @@ std::vector<EntryData> interface_entries() {
     for (const char* name : {"0CLOAD_END00", "0CLOAD_END01", "0CGRP_BKG", "CBUT_STOP_00",
                              "CBUT_STOP_01", "CBUT_STOP_03"})
         entries.push_back(frame_bitmap(name));
+    // The side panels: a font set by its plain name, a quit button of two
+    // states (the second by its prefixed name), and the trigger box by its
+    // plain name only.
+    entries.push_back(interface_font("INT_FONT"));
+    for (const char* name : {"CFILE_QUIT00", "0CFILE_QUIT01", "TRIGGER_BKGND"})
+        entries.push_back(frame_bitmap(name));
     // Atlases 1 to 3 load; the run stops at atlas 4.
     entries.push_back(interface_font("0SYSTEM_FONT", 4));
     return entries;

@@ -23,7 +23,8 @@ EntryData interface_font(std::string name, std::size_t atlases = 2);
 
 // The fourteen required entries, in the order they are looked for, and the
 // optional wind arrows, special buttons, message and system fonts, the money
-// sequence, load and group panel pictures and the frames CBUT_STOP_00 to _01.
+// sequence, load, group and side panel pictures, INT_FONT and the frames
+// CBUT_STOP_00 to _01.
 std::vector<EntryData> interface_entries();
 
 } // namespace saltmarch::test

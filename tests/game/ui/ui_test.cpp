@@ -78,6 +78,47 @@ TEST(LoadUi, TheSyntheticInterfaceLoads) {
     EXPECT_FALSE(ui->button_fonts[0].pixels[0]);
 }
 
+TEST(LoadUi, SidePanels) {
+    test::TempDir dir;
+    GameData data = game_with(dir, test::interface_entries());
+    data.strings = {{40, "forty"}};
+    auto ui = load_ui(data, '0');
+    ASSERT_TRUE(ui) << ui.error().joined();
+    const PanelImages& panels = ui->panel_images;
+    struct SetCase {
+        std::string label;
+        const std::optional<FontSet>* set;
+        std::size_t fonts;
+        std::int32_t spacing;
+        std::int32_t gap;
+    };
+    const std::vector<SetCase> sets = {
+        {"int", &panels.int_font, 2, 1, 1},
+        {"int tight", &panels.int_font_tight, 2, 0, -2},
+        {"system wide", &panels.system_font_wide, 2, 2, 5},
+        {"system tight", &panels.system_font_tight, 2, 1, 0},
+        {"little", &panels.little_font, 0, 0, 0},
+    };
+    for (const SetCase& c : sets) {
+        ASSERT_EQ(c.set->has_value(), c.fonts != 0) << c.label;
+        if (!*c.set) continue;
+        EXPECT_EQ((*c.set)->fonts.size(), c.fonts) << c.label;
+        EXPECT_EQ((*c.set)->line_gap, c.gap) << c.label;
+        for (const TextFont& font : (*c.set)->fonts)
+            EXPECT_EQ(font.spacing, c.spacing) << c.label;
+    }
+    EXPECT_TRUE(panels.quit_button[0]);
+    EXPECT_TRUE(panels.quit_button[1]);
+    EXPECT_FALSE(panels.quit_button[2]);
+    EXPECT_FALSE(panels.restart_button[0]);
+    // 0TRIGGER_BKGND is missing: the field stays none, the panel's box comes
+    // from the plain name.
+    EXPECT_FALSE(ui->trigger_back);
+    EXPECT_TRUE(panels.trigger_box);
+    EXPECT_EQ(panels.captions.size(), 9u);
+    EXPECT_EQ(panels.strings, data.strings);
+}
+
 TEST(LoadUi, CachesRememberEveryAnswer) {
     test::TempDir dir;
     const GameData data = game_with(dir, test::interface_entries());
