@@ -45,6 +45,7 @@ TEST(UiResources, FreeRectangles) {
     const Image open = picture({"#  ", "#  ", "###"});
     EXPECT_EQ(free_rect_around(open, 2, 0), (UiRect{1, 0, 2, 2}));
     EXPECT_EQ(free_rect_around(Image{}, 20, 20), (UiRect{0, 0, 0, 0}));
+    EXPECT_EQ(free_rect_around(picture({"  ..", ". . ", "...."}), 1, 1), (UiRect{0, 0, 4, 3}));
     // Pixels the picture lacks count as drawn.
     Image short_of_pixels = picture({"...", "...", "..."});
     short_of_pixels.pixels.resize(4);

@@ -119,6 +119,19 @@ TEST(LoadUi, SidePanels) {
     EXPECT_EQ(panels.strings, data.strings);
 }
 
+TEST(LoadUi, TheSystemFontRunStopsAtItsFirstMissingAtlas) {
+    std::vector<test::EntryData> entries = test::interface_entries();
+    for (test::EntryData& e : entries)
+        if (e.name == "0SYSTEM_FONT") e = test::interface_font("0SYSTEM_FONT", 1);
+    test::TempDir dir;
+    auto ui = load_ui(game_with(dir, entries), '0');
+    ASSERT_TRUE(ui) << ui.error().joined();
+    EXPECT_TRUE(ui->system_fonts.empty());
+    // The set of the same entry keeps the one atlas that loads.
+    ASSERT_TRUE(ui->panel_images.system_font_plain);
+    EXPECT_EQ(ui->panel_images.system_font_plain->fonts.size(), 1u);
+}
+
 TEST(LoadUi, CachesRememberEveryAnswer) {
     test::TempDir dir;
     const GameData data = game_with(dir, test::interface_entries());
