@@ -9,11 +9,6 @@ namespace saltmarch {
 
 namespace {
 
-std::uint32_t colour_of(const Rgb& rgb) {
-    return (std::uint32_t{rgb.red} << 16) | (std::uint32_t{rgb.green} << 8) |
-           std::uint32_t{rgb.blue};
-}
-
 Image image_of(const BitmapImage& bitmap, bool key_transparent) {
     Image image;
     image.width = bitmap.width;
@@ -23,7 +18,7 @@ Image image_of(const BitmapImage& bitmap, bool key_transparent) {
         if (key_transparent && index == 0)
             image.pixels.emplace_back(std::nullopt);
         else
-            image.pixels.emplace_back(colour_of(bitmap.palette[index]));
+            image.pixels.emplace_back(rgb_colour(bitmap.palette[index]));
     }
     return image;
 }

@@ -27,11 +27,6 @@ constexpr std::array<std::uint8_t, 256> remap_table{
 };
 // clang-format on
 
-std::uint32_t colour_of(const Rgb& rgb) {
-    return (std::uint32_t{rgb.red} << 16) | (std::uint32_t{rgb.green} << 8) |
-           std::uint32_t{rgb.blue};
-}
-
 // A pixel the picture does not hold counts as drawn.
 bool free_pixel(const Image& image, std::uint32_t x, std::uint32_t y) {
     const std::size_t at = std::size_t{y} * image.width + x;
@@ -41,6 +36,11 @@ bool free_pixel(const Image& image, std::uint32_t x, std::uint32_t y) {
 }
 
 } // namespace
+
+std::uint32_t rgb_colour(const Rgb& rgb) {
+    return (std::uint32_t{rgb.red} << 16) | (std::uint32_t{rgb.green} << 8) |
+           std::uint32_t{rgb.blue};
+}
 
 UiRect free_rect_around(const Image& image, std::uint32_t x, std::uint32_t y) {
     if (image.width == 0 || image.height == 0) return {};
@@ -82,7 +82,7 @@ UiRect free_rect_around(const Image& image, std::uint32_t x, std::uint32_t y) {
 std::map<std::uint32_t, std::uint32_t> colour_remap(const Palette& palette) {
     std::map<std::uint32_t, std::uint32_t> remap;
     for (std::size_t i = 0; i < palette.size(); ++i)
-        remap.emplace(colour_of(palette[i]), colour_of(palette[remap_table[i]]));
+        remap.emplace(rgb_colour(palette[i]), rgb_colour(palette[remap_table[i]]));
     return remap;
 }
 
@@ -91,7 +91,7 @@ std::vector<std::uint32_t> palette_colours(const Palette& palette,
     std::vector<std::uint32_t> colours;
     colours.reserve(indices.size());
     for (const std::uint8_t index : indices)
-        colours.push_back(colour_of(palette[index]));
+        colours.push_back(rgb_colour(palette[index]));
     return colours;
 }
 

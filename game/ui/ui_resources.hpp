@@ -35,6 +35,9 @@ std::map<std::uint32_t, std::uint32_t> colour_remap(const Palette& palette);
 std::vector<std::uint32_t> palette_colours(const Palette& palette,
                                            std::span<const std::uint8_t> indices);
 
+// A palette entry as a 0RGB colour.
+std::uint32_t rgb_colour(const Rgb& rgb);
+
 // The entries `ui_colours` takes.
 inline constexpr std::array<std::uint8_t, 6> ui_colour_indices{200, 199, 203, 157, 65, 68};
 
