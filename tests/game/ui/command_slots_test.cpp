@@ -441,6 +441,21 @@ TEST(CommandSlots, YardsByNation) {
     EXPECT_EQ(greek_town.page(yard, 0)[8], "-");
 }
 
+TEST(CommandSlots, SchoolShowsTheNextStepsPrice) {
+    TownWorld w(5000, 5000);
+    const ObjectId school = w.id_of(60);
+    EXPECT_EQ(w.page(school, 0), (Row{"60$1300/0", "72$1000/0", "71$1000/0", "79$2000/0", "-", "-",
+                                      "-", "-", "-", "-", "-", "-"}));
+    w.scene.sides.research_levels[Side{1, 0}].ram = 1;
+    EXPECT_EQ(w.page(school, 0)[1], "72$1500/0");
+    // A study under way greys the other cells and shows its own in progress.
+    w.scene.economy.research.emplace_back(school, UpgradeKind{UpgradeKind::Speed{}}, 1, 0.0F);
+    const CommandSlots slots = command_slots(w.scene, w.get(school), 0);
+    EXPECT_EQ(describe(slots), (Row{"60x$1300/0", "72x$1500/0", "71x$1000/0", "79~$2000/0", "-",
+                                    "-", "-", "-", "-", "-", "-", "-"}));
+    EXPECT_FLOAT_EQ(slots[3].progress, 0.0F);
+}
+
 TEST(CommandSlots, ProgressShares) {
     EXPECT_FLOAT_EQ(progress_share(5.0F, 10.0F), 0.5F);
     EXPECT_FLOAT_EQ(progress_share(15.0F, 10.0F), 1.0F);
