@@ -64,6 +64,18 @@ std::optional<SpellKind> spell_of_code(std::uint8_t code) {
     }
 }
 
+std::uint8_t spell_code(SpellKind spell) {
+    for (std::uint8_t code = 85; code <= 106; ++code)
+        if (spell_of_code(code) == spell) return code;
+    return 0;
+}
+
+std::optional<std::uint8_t> ship_code(std::uint32_t ship_class) {
+    for (std::uint8_t code = 33; code <= 44; ++code)
+        if (ship_class_of_code(code) == ship_class) return code;
+    return std::nullopt;
+}
+
 std::uint8_t research_code(const UpgradeKind& kind, std::uint8_t level) {
     const auto l = static_cast<std::uint8_t>(std::min<std::uint8_t>(level, 2));
     switch (kind.value.index()) {

@@ -13,6 +13,10 @@ namespace saltmarch {
 std::optional<std::uint8_t> ship_class_of_code(std::uint8_t code);
 
 std::optional<SpellKind> spell_of_code(std::uint8_t code);
+// The cast button of a spell: the code that spell_of_code reads back.
+std::uint8_t spell_code(SpellKind spell);
+// The ship-building button of a ship class; none beyond the last class.
+std::optional<std::uint8_t> ship_code(std::uint32_t ship_class);
 
 struct ResearchButton {
     // A grouped kind's item is the level.

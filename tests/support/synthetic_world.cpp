@@ -2,6 +2,7 @@
 
 #include "tests/support/anim_writer.hpp"
 #include "tests/support/image_writer.hpp"
+#include "tests/support/interface_writer.hpp"
 
 #include <fmt/format.h>
 
@@ -486,6 +487,9 @@ const std::array<Content, kParts>& world_content() {
         add_ships(out[kObjects]);
         add_creatures(out[kObjects]);
         add_scene_sets(out[kObjects]);
+        // The interface's required pictures and fonts and a few optional ones.
+        for (EntryData& entry : interface_entries())
+            out[kControlg].add(std::move(entry));
         out[kControlg].add(
             bitmap_entry("PANEL", bitmap_of(4, 4, std::vector<std::uint8_t>(16, 3))));
         // The selection panel's ship pictures by class and its special marks.

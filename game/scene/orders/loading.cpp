@@ -85,6 +85,17 @@ bool load_link_alive(const Scene& scene, const LoadLink& link) {
     return party->owner && intact(*party) && other->owner && intact(*other);
 }
 
+std::vector<ObjectId> loaded_members(const Scene& scene, ObjectId holder) {
+    std::vector<ObjectId> members;
+    for (const LoadLink& link : scene.orders.loads) {
+        if (link.ship == holder)
+            members.push_back(link.other);
+        else if (link.other == holder)
+            members.push_back(link.ship);
+    }
+    return members;
+}
+
 bool is_fortress(const Scene& scene, ObjectId id) {
     const Object* object = object_by_id(scene.objects, id);
     return object != nullptr && type_between(*object, 52, 54);

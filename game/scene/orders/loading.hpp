@@ -7,6 +7,7 @@
 #include "game/scene/scene.hpp"
 
 #include <optional>
+#include <vector>
 
 namespace saltmarch {
 
@@ -16,6 +17,8 @@ Refusal order_end_load(Scene& scene, ObjectId id);
 Refusal check_own_object(const Scene& scene, ObjectId id);
 void link_load(Scene& scene, ObjectId first, ObjectId second);
 bool load_link_alive(const Scene& scene, const LoadLink& link);
+// The partners the load links join to the holder, in the links' order.
+std::vector<ObjectId> loaded_members(const Scene& scene, ObjectId holder);
 bool is_fortress(const Scene& scene, ObjectId id);
 bool is_ruin(const Scene& scene, ObjectId id);
 bool port_has_settlement(const Scene& scene, ObjectId id);

@@ -1,0 +1,199 @@
+// Loading the interface's pictures and fonts: everything of the synthetic
+// interface archive, and the exact error of each required resource left out.
+
+#include "formats/archive.hpp"
+#include "game/assets/game_data.hpp"
+#include "game/ui/ui.hpp"
+#include "tests/support/archive_writer.hpp"
+#include "tests/support/interface_writer.hpp"
+#include "tests/support/synthetic_world.hpp"
+#include "tests/support/temp_dir.hpp"
+
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace saltmarch {
+namespace {
+
+// The synthetic world's data with the interface archive replaced by `entries`.
+GameData game_with(const test::TempDir& dir, const std::vector<test::EntryData>& entries) {
+    const char* world = std::getenv("SALTMARCH_SYNTHETIC_WORLD");
+    EXPECT_NE(world, nullptr);
+    auto data = open_game_data(world);
+    EXPECT_TRUE(data);
+    test::write_archive(dir.path() / "controlg", entries);
+    auto archive = open_archive(dir.path() / "controlg");
+    EXPECT_TRUE(archive);
+    data->controlg = std::move(*archive);
+    return std::move(*data);
+}
+
+TEST(LoadUi, TheSyntheticInterfaceLoads) {
+    const char* world = std::getenv("SALTMARCH_SYNTHETIC_WORLD");
+    ASSERT_NE(world, nullptr);
+    auto data = open_game_data(world);
+    ASSERT_TRUE(data);
+    auto ui = load_ui(*data, '0');
+    ASSERT_TRUE(ui) << ui.error().joined();
+    const UiRect hole{test::kFrameBorder, test::kFrameBorder,
+                      test::kFrameWidth - 2u * test::kFrameBorder,
+                      test::kFrameHeight - 2u * test::kFrameBorder};
+    EXPECT_EQ(ui->view_hole, hole);
+    EXPECT_EQ(ui->lmap_hole, hole);
+    EXPECT_EQ(ui->obj_hole, hole);
+    EXPECT_EQ(ui->medit_hole, hole);
+    // The game field's index 0 is no pixel; the other frames keep it black.
+    EXPECT_FALSE(ui->game_field.pixels[std::size_t{10} * test::kFrameWidth + 10]);
+    EXPECT_EQ(ui->lmap_back.pixels[std::size_t{10} * test::kFrameWidth + 10], 0u);
+    // Bitmaps take their own palette: index 5 is (5, 40, 250).
+    EXPECT_EQ(ui->ctrlbar.pixels[0], (5u << 16) | (40u << 8) | 250u);
+    ASSERT_EQ(ui->wind_arrows.size(), 24u);
+    for (std::size_t i = 0; i < 24; ++i)
+        EXPECT_EQ(ui->wind_arrows[i].has_value(), i == 0 || i == 5 || i == 23) << i;
+    ASSERT_EQ(ui->special_buttons.size(), 6u);
+    for (std::size_t i = 0; i < 6; ++i)
+        EXPECT_EQ(ui->special_buttons[i].has_value(), i == 1 || i == 5) << i;
+    EXPECT_EQ(ui->system_fonts.size(), 3u);
+    EXPECT_TRUE(ui->message_font);
+    EXPECT_TRUE(ui->small_slot);
+    EXPECT_FALSE(ui->clear_defaults[0]);
+    EXPECT_FALSE(ui->trigger_back);
+    EXPECT_EQ(ui->money_anim.size(), 2u);
+    EXPECT_TRUE(ui->fish_anim.empty());
+    EXPECT_EQ(ui->load_panel.end_buttons.size(), 2u);
+    EXPECT_TRUE(ui->load_panel.kill_buttons.empty());
+    EXPECT_TRUE(ui->group.group_back);
+    EXPECT_FALSE(ui->group.big_slot);
+    EXPECT_EQ(ui->colour_remap.size(), 256u);
+    EXPECT_EQ(ui->ui_colours.size(), 6u);
+    // Fonts in the game palette: the atlases' ink 10 and 11 by the game's colours.
+    const auto game_colour = [&](std::uint8_t i) {
+        const Rgb& c = data->palette[i];
+        return (std::uint32_t{c.red} << 16) | (std::uint32_t{c.green} << 8) | c.blue;
+    };
+    EXPECT_EQ(ui->button_fonts[0].pixels[1], game_colour(10));
+    EXPECT_EQ(ui->button_fonts[1].pixels[1], game_colour(11));
+    EXPECT_FALSE(ui->button_fonts[0].pixels[0]);
+}
+
+TEST(LoadUi, SidePanels) {
+    test::TempDir dir;
+    GameData data = game_with(dir, test::interface_entries());
+    data.strings = {{40, "forty"}};
+    auto ui = load_ui(data, '0');
+    ASSERT_TRUE(ui) << ui.error().joined();
+    const PanelImages& panels = ui->panel_images;
+    struct SetCase {
+        std::string label;
+        const std::optional<FontSet>* set;
+        std::size_t fonts;
+        std::int32_t spacing;
+        std::int32_t gap;
+    };
+    const std::vector<SetCase> sets = {
+        {"int", &panels.int_font, 2, 1, 1},
+        {"int tight", &panels.int_font_tight, 2, 0, -2},
+        {"system wide", &panels.system_font_wide, 2, 2, 5},
+        {"system tight", &panels.system_font_tight, 2, 1, 0},
+        {"little", &panels.little_font, 0, 0, 0},
+    };
+    for (const SetCase& c : sets) {
+        ASSERT_EQ(c.set->has_value(), c.fonts != 0) << c.label;
+        if (!*c.set) continue;
+        EXPECT_EQ((*c.set)->fonts.size(), c.fonts) << c.label;
+        EXPECT_EQ((*c.set)->line_gap, c.gap) << c.label;
+        for (const TextFont& font : (*c.set)->fonts)
+            EXPECT_EQ(font.spacing, c.spacing) << c.label;
+    }
+    EXPECT_TRUE(panels.quit_button[0]);
+    EXPECT_TRUE(panels.quit_button[1]);
+    EXPECT_FALSE(panels.quit_button[2]);
+    EXPECT_FALSE(panels.restart_button[0]);
+    // 0TRIGGER_BKGND is missing: the field stays none, the panel's box comes
+    // from the plain name.
+    EXPECT_FALSE(ui->trigger_back);
+    EXPECT_TRUE(panels.trigger_box);
+    EXPECT_EQ(panels.captions.size(), 9u);
+    EXPECT_EQ(panels.strings, data.strings);
+}
+
+TEST(LoadUi, TheSystemFontRunStopsAtItsFirstMissingAtlas) {
+    std::vector<test::EntryData> entries = test::interface_entries();
+    for (test::EntryData& e : entries)
+        if (e.name == "0SYSTEM_FONT") e = test::interface_font("0SYSTEM_FONT", 1);
+    test::TempDir dir;
+    auto ui = load_ui(game_with(dir, entries), '0');
+    ASSERT_TRUE(ui) << ui.error().joined();
+    EXPECT_TRUE(ui->system_fonts.empty());
+    // The set of the same entry keeps the one atlas that loads.
+    ASSERT_TRUE(ui->panel_images.system_font_plain);
+    EXPECT_EQ(ui->panel_images.system_font_plain->fonts.size(), 1u);
+}
+
+TEST(LoadUi, CachesRememberEveryAnswer) {
+    test::TempDir dir;
+    const GameData data = game_with(dir, test::interface_entries());
+    auto ui = load_ui(data, '0');
+    ASSERT_TRUE(ui) << ui.error().joined();
+    const auto frames = cached_frames(*ui, data, "CBUT_STOP", 0);
+    ASSERT_EQ(frames.size(), 2u);
+    EXPECT_EQ(cached_frames(*ui, data, "CBUT_STOP", 1).size(), 1u);
+    EXPECT_TRUE(cached_frames(*ui, data, "CBUT_STOP", 3).size() == 1u);
+    const auto again = cached_bitmap(*ui, data, "CBUT_STOP_00");
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->get(), frames[0].get());
+    // Every pixel opaque, index 0 included.
+    EXPECT_TRUE((*again)->pixels[std::size_t{10} * test::kFrameWidth + 10]);
+    EXPECT_FALSE(cached_bitmap(*ui, data, "CBUT_NONE"));
+    EXPECT_TRUE(ui->bitmap_cache.contains("CBUT_NONE"));
+    EXPECT_FALSE(ui->bitmap_cache.at("CBUT_NONE"));
+}
+
+TEST(LoadUi, EachRequiredResourceLeftOutFailsWithItsOwnError) {
+    const std::vector<test::EntryData> all = test::interface_entries();
+    const std::vector<std::pair<std::string, std::string>> required = {
+        {"0GAME_FIELD", "Bitmap"},    {"0GAME_FIELD_FS", "Bitmap"}, {"0BKGND_LMAPA", "Bitmap"},
+        {"0COBJ_BKMAIN", "Bitmap"},   {"0GAME_BKMONEY", "Bitmap"},  {"0GAME_MEDIT", "Bitmap"},
+        {"0GAME_MEDIT_FS", "Bitmap"}, {"0GAME_CTRLBAR", "Bitmap"},  {"NUMBER_FONT", "Font"},
+        {"0GAME_ROSEWIND", "Bitmap"}, {"MONEY_FONT", "Font"},       {"FISH_FONT", "Font"},
+        {"BUT_FONT", "Font"},
+    };
+    for (const auto& [name, kind] : required) {
+        test::TempDir dir;
+        std::vector<test::EntryData> entries;
+        for (const test::EntryData& e : all)
+            if (e.name != name) entries.push_back(e);
+        // Every later required resource is missing too: the first one tried decides.
+        const GameData data = game_with(dir, entries);
+        auto ui = load_ui(data, '0');
+        ASSERT_FALSE(ui) << name;
+        EXPECT_EQ(ui.error().joined(), fmt::format("resource not found: {} ({}) in {}", name, kind,
+                                                   (dir.path() / "controlg.dkd").string()));
+    }
+}
+
+TEST(LoadUi, UndecodableBitmapAndAMissingSecondAtlas) {
+    std::vector<test::EntryData> entries = test::interface_entries();
+    for (test::EntryData& e : entries)
+        if (e.name == "0GAME_MEDIT") e.bytes.resize(20);
+    {
+        test::TempDir dir;
+        auto ui = load_ui(game_with(dir, entries), '0');
+        ASSERT_FALSE(ui);
+        EXPECT_TRUE(ui.error().joined().starts_with("decoding 0GAME_MEDIT: "))
+            << ui.error().joined();
+    }
+    entries = test::interface_entries();
+    for (test::EntryData& e : entries)
+        if (e.name == "BUT_FONT") e = test::interface_font("BUT_FONT", 1);
+    test::TempDir dir;
+    auto ui = load_ui(game_with(dir, entries), '0');
+    ASSERT_FALSE(ui);
+    EXPECT_TRUE(ui.error().joined().starts_with("loading BUT_FONT atlas 1: "))
+        << ui.error().joined();
+}
+
+} // namespace
+} // namespace saltmarch
