@@ -55,6 +55,19 @@ std::uint8_t command_mark(std::uint8_t command) {
     }
 }
 
+// A siren or gorgon under the sea and a dying creature carry no mark, though
+// they stand as targets.
+bool out_of_reach(const Scene& scene, ObjectId id) {
+    const CombatState& c = scene.combat;
+    if (auto s = c.sirens.find(id); s != c.sirens.end())
+        return s->second.state == SirenState::Waiting || s->second.state == SirenState::Dying;
+    if (auto g = c.gorgons.find(id); g != c.gorgons.end())
+        return g->second.state < GorgonState::Rising || g->second.state > GorgonState::Settling;
+    if (auto m = c.sea_monster_states.find(id); m != c.sea_monster_states.end())
+        return m->second.state == SeaMonsterState::Dying;
+    return false;
+}
+
 TargetMark numbered(std::uint8_t kind, std::size_t index) {
     return {kind, static_cast<std::uint8_t>(index + 1)};
 }
@@ -133,7 +146,7 @@ PlanMarks plan_marks(const Scene& scene, const PlanView& plan) {
         const std::vector<FleetAttack::Queued>& queue = scene.groups.fleet_attacks[*attack].queue;
         for (std::size_t i = 0; i < queue.size(); ++i) {
             const FleetAttack::Queued& q = queue[i];
-            if (!target_stands(scene, q.target)) continue;
+            if (!target_stands(scene, q.target) || out_of_reach(scene, q.target)) continue;
             if (!plan.show_plans && !holds(plan.queued, q.target)) continue;
             const Object* object = object_by_id(scene.objects, q.target);
             if (object == nullptr) continue;

@@ -62,7 +62,8 @@ void follow_plan(PlanView& plan, const ViewEvent& event);
 // one.
 std::optional<TargetMark> target_mark(const Object& object, std::size_t index,
                                       std::uint8_t command);
-// The marks the map shows now. A target that is gone shows none.
+// The marks the map shows now. A target that is gone, a creature under the
+// sea and a dying one show none.
 PlanMarks plan_marks(const Scene& scene, const PlanView& plan);
 
 } // namespace saltmarch

@@ -144,6 +144,54 @@ TEST(PlanMarks, PatrolPointsShowWithThePlans) {
     EXPECT_EQ(w.marks().waypoints, (std::vector<Cell>{{20, 5}, {10, 10}}));
 }
 
+// A creature under the sea or dying stands as a target but shows no mark.
+TEST(PlanMarks, CreaturesOutOfReachShowNone) {
+    const struct {
+        const char* label;
+        void (*set)(CombatState&, ObjectId);
+        bool marked;
+    } rows[] = {
+        {"no creature record", [](CombatState&, ObjectId) {}, true},
+        {"a singing siren",
+         [](CombatState& c, ObjectId id) { c.sirens[id].state = SirenState::Singing; }, true},
+        {"a siren waiting below",
+         [](CombatState& c, ObjectId id) { c.sirens[id].state = SirenState::Waiting; }, false},
+        {"a dying siren",
+         [](CombatState& c, ObjectId id) { c.sirens[id].state = SirenState::Dying; }, false},
+        {"a gazing gorgon",
+         [](CombatState& c, ObjectId id) { c.gorgons[id].state = GorgonState::Gazing; }, true},
+        {"a gorgon waiting",
+         [](CombatState& c, ObjectId id) { c.gorgons[id].state = GorgonState::Waiting; }, false},
+        {"a dying gorgon",
+         [](CombatState& c, ObjectId id) { c.gorgons[id].state = GorgonState::Dying; }, false},
+        {"a moving sea monster",
+         [](CombatState& c, ObjectId id) {
+             c.sea_monster_states[id].state = SeaMonsterState::Moving;
+         },
+         true},
+        {"a dying sea monster",
+         [](CombatState& c, ObjectId id) {
+             c.sea_monster_states[id].state = SeaMonsterState::Dying;
+         },
+         false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.label);
+        World w;
+        w.ship(1, {3, 3});
+        Object creature{};
+        creature.id = 40;
+        creature.kind = object_kind_of(500);
+        w.scene.objects.push_back(creature);
+        w.scene.groups.fleet_attacks.push_back(
+            FleetAttack{.serial = 2, .ships = {1}, .queue = {{40, 21, 0}}});
+        row.set(w.scene.combat, 40);
+        note_selection(w.view.plan, {1});
+        show_group_plan(w.view.plan, true);
+        EXPECT_EQ(w.marks().targets, (row.marked ? Marks{{40, {8, 1}}} : Marks{}));
+    }
+}
+
 TEST(PlanMarks, WhichKindsTakeAMark) {
     World w;
     w.ship(1, {3, 3});
