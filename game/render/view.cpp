@@ -127,6 +127,8 @@ void apply_view_events(SceneView& view, const Scene& scene, std::span<const View
             if (view.graphic_trails) puff(view, trail->shot, data, sprites);
         } else if (std::holds_alternative<ViewEvent::ScreenShake>(event.value)) {
             view.screen_shake = 0.0F;
+        } else {
+            follow_plan(view.plan, event);
         }
         // Fires and sinkings are drawn from the scene's own tables; the
         // view keeps nothing of them yet.

@@ -6,6 +6,7 @@
 
 #include "formats/bytes.hpp"
 #include "game/render/fog_edges.hpp"
+#include "game/render/plan_marks.hpp"
 #include "game/render/terrain_picture.hpp"
 #include "game/scene/object.hpp"
 #include "game/scene/scene.hpp"
@@ -51,6 +52,8 @@ struct SceneView {
     std::map<std::uint8_t, std::vector<Frame>> trail_sprites;
     // The screen shake the world view plays: on with its time.
     std::optional<float> screen_shake;
+    // The selected group and what of its plan shows (`plan_marks`).
+    PlanView plan;
 };
 
 // The view of a scene as it stands: a new mission's, or a restored game's
@@ -63,7 +66,8 @@ void follow_scene(SceneView& view, Scene& scene, const GameData& data, SpriteTab
 
 // The events in order: changed cells are drawn again (a picture that cannot
 // be redrawn keeps what it showed), shot trails leave puffs while trails
-// are on, a bolt starts the screen shake.
+// are on, a bolt starts the screen shake, the selected group's new targets
+// and waypoints show.
 void apply_view_events(SceneView& view, const Scene& scene, std::span<const ViewEvent> events,
                        const GameData& data, SpriteTables& sprites);
 

@@ -24,8 +24,6 @@ extern template struct JsonCompiled<Progress>;
 template <>
 struct JsonRecord<Route> {
     static constexpr std::string_view name = "Route";
-    // Live only, never saved: the waypoint flags of the game screen.
-    static constexpr std::size_t unsaved = 1;
     static constexpr auto fields = std::tuple{
         field("count", &Route::count),
         field("waypoints", &Route::waypoints),

@@ -137,11 +137,8 @@ void restore_building_pictures(Scene& scene, const GameData& data, SpriteTables&
         // Mode 0: the picture of a building being built or of its ruin.
         auto frames = building_frames(data, sprites, building->record, 0, flags.bare ? 2 : 0);
         if (frames && !frames->empty()) building->frames = std::move(*frames);
-        if (flags.bare) {
-            // A ruin shows its last frame and no panel picture.
-            building->portrait.reset();
-            building->fixed_frame = 1.0F;
-        }
+        // A ruin shows its last frame.
+        if (flags.bare) building->fixed_frame = 1.0F;
     }
 }
 

@@ -459,7 +459,6 @@ void setup_gorgons(Scene& scene) {
         RngState own = object_seed(object.id, scene.tick.rnd_init, scene.tick.rng);
         const std::uint32_t first = draw(own);
         if (object.combat) object.combat->hull = *type == 506 ? 10000.0F : 6666.6665F;
-        scene.groups.target_marks.erase(object.id);
         // Gorgons and sirens share their set-up; only the strength and the
         // range of the first delay differ.
         auto place = [&](auto& records, std::int32_t hp, std::uint32_t spread,

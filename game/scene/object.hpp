@@ -33,14 +33,6 @@ struct FlagAnimation {
     bool operator==(const FlagAnimation&) const = default;
 };
 
-// The picture of the information panel and where on the panel it goes.
-struct Portrait {
-    std::string name;
-    std::int32_t x = 0;
-    std::int32_t y = 0;
-    bool operator==(const Portrait&) const = default;
-};
-
 struct Object {
     // Defined once in object.cpp: the members' copies and destructors are
     // large, and every unit that keeps objects would compile them again.
@@ -73,7 +65,6 @@ struct Object {
     // A chosen frame as a fraction of the list: (k + 0.5) / n.
     std::optional<float> fixed_frame{};
     std::optional<FlagAnimation> flag{};
-    std::optional<Portrait> portrait{};
     bool built = false;
 
     // Record word i, 0 when the record is too short.

@@ -23,8 +23,6 @@ namespace {
 constexpr std::array<std::string_view, 9> hero_names{
     "Jason", "Theseus", "Orpheus", "Zetes", "Hercules", "Argus", "Atalanta", "Odysseus", "Perseus"};
 
-constexpr std::array<std::uint32_t, 12> portrait_base{0, 8, 16, 32, 40, 48, 56, 64, 72, 80, 72, 80};
-
 // The hull of buildings and lairs by class id 50 to 73, in fifteenths.
 constexpr std::array<std::uint32_t, 24> building_hull{
     160000, 220000, 180000, 180000, 180000, 100000, 130000, 130000, 100000, 140000, 81500, 67500,
@@ -622,17 +620,6 @@ Expected<std::optional<Object>> new_object(const GameData& data, SpriteTables& s
     if (k == 10 && fights(object)) object.owner = Side{99, 0};
     object.label = make_label(object);
 
-    if (k == 0 && object.word(7) < 12) {
-        std::uint32_t c = object.word(7);
-        std::uint32_t nation = object.word(5);
-        std::uint32_t player = object.word(6);
-        std::uint32_t n = portrait_base[c] + (nation == 1 ? player : nation == 3 ? player + 4 : 0);
-        object.portrait = Portrait{fmt::format("1INF_SHIP{:02}", n), 10, 9};
-    }
-    if (k == 1) {
-        std::uint64_t n = std::uint64_t{object.word(2)} * 13 + *building_type(object) - 50;
-        object.portrait = Portrait{fmt::format("INF_OBJ{:02}", n), 8, 6};
-    }
     if (k == 15) {
         object.treasure =
             Treasure{static_cast<std::uint8_t>(std::min<std::uint32_t>(object.word(4), 27)),

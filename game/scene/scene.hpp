@@ -323,10 +323,6 @@ struct GroupState {
     std::vector<HumanFound> human_founds;
     std::vector<HumanGroup> human_groups;
     std::uint32_t zone_serial = 0;
-    // Live only: the plan marks the map shows on targets (mark kind, number)
-    // and the human player's selection they were shown for.
-    std::map<ObjectId, std::pair<std::uint8_t, std::uint8_t>> target_marks;
-    std::vector<ObjectId> selection;
 };
 
 // A research item under way or a refit queued: building, kind, level, time.

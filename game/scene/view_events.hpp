@@ -4,6 +4,7 @@
 // a scene without a view runs exactly as one with a view. Live only.
 
 #include "game/scene/combat/shot.hpp"
+#include "game/scene/geometry.hpp"
 #include "game/scene/ids.hpp"
 
 #include <cstdint>
@@ -48,7 +49,23 @@ struct ViewEvent {
     struct ScreenShake {
         bool operator==(const ScreenShake&) const = default;
     };
-    std::variant<CellsChanged, ShotTrail, FireStarted, SinkingStarted, ScreenShake> value;
+    // A group's fleet attack was given a target with the queue key: the
+    // group's player sees it marked at once, plans shown or not.
+    struct TargetQueued {
+        std::vector<ObjectId> ships;
+        ObjectId target = 0;
+        bool operator==(const TargetQueued&) const = default;
+    };
+    // A waypoint a group's player sees at once (a shift move's or a zone
+    // waypoint's; a patrol's points show only with the plans).
+    struct WaypointShown {
+        std::vector<ObjectId> ships;
+        Cell cell{};
+        bool operator==(const WaypointShown&) const = default;
+    };
+    std::variant<CellsChanged, ShotTrail, FireStarted, SinkingStarted, ScreenShake, TargetQueued,
+                 WaypointShown>
+        value;
     bool operator==(const ViewEvent&) const = default;
 };
 

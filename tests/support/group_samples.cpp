@@ -10,7 +10,6 @@ Route sample_route() {
         .waypoints = {{12, 9}, {-3, 40}, {7, 7}},
         .progress = {{.ship = 40, .dir = -2, .at = {-3, 40}}, {.ship = 41, .dir = 1, .at = {7, 7}}},
         .numbers = {0, 2, 1},
-        .waypoint_flags = {},
     };
 }
 

@@ -141,7 +141,6 @@ void sea_monster_step(Scene& scene, std::size_t index, SeaMonster& monster, SeaM
         queue_sound(scene, "atmons3", at);
         break;
     case SeaMonsterState::Dying:
-        scene.groups.target_marks.erase(self.id);
         monster.heading = 0;
         monster.kind = 0;
         monster.first = 3;

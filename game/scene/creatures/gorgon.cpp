@@ -219,8 +219,6 @@ void gorgon_set_state(Scene& scene, ObjectId id, GorgonState state, const GameDa
     const std::uint32_t now = scene.tick.ticks;
     g->loops = 0;
     g->since = now;
-    if (state < GorgonState::Rising || state > GorgonState::Settling)
-        scene.groups.target_marks.erase(id);
     const Object* o = object_by_id(scene.objects, id);
     const Point at = o != nullptr ? Point{o->x, o->y} : Point{0.0F, 0.0F};
     switch (state) {

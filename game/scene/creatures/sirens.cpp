@@ -72,8 +72,6 @@ void enter(Scene& scene, ObjectId id, SirenState state, const GameData& data,
     if (s == nullptr || o == nullptr) return;
     const std::uint32_t now = scene.tick.ticks;
     if (state == SirenState::Singing && (s->hp <= 0 || s->cut)) state = SirenState::SinkingBack;
-    if (state == SirenState::Waiting || state == SirenState::Dying)
-        scene.groups.target_marks.erase(id);
     s->state = state;
     const Point at{o->x, o->y};
     switch (state) {

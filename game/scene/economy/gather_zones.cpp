@@ -406,7 +406,7 @@ Refusal order_zone_waypoint(Scene& scene, const std::vector<ObjectId>& ships, st
         return refuse(texts::cannot_go);
     GatherZone& zone = scene.groups.gather_zones[*z];
     if (!zone.route) zone.route.emplace();
-    insert_route_cell(*zone.route, {x, y}, 1);
+    insert_shown_waypoint(scene, *zone.route, zone.ships, {x, y});
     return std::nullopt;
 }
 

@@ -43,12 +43,6 @@ void queue_target(FleetAttack& attack, ObjectId target, std::uint8_t command) {
     attack.queue.push_back({target, command, 0});
 }
 
-std::size_t queue_position(const FleetAttack& attack, ObjectId target) {
-    for (std::size_t i = 0; i < attack.queue.size(); ++i)
-        if (attack.queue[i].target == target) return i;
-    return 0;
-}
-
 } // namespace
 
 bool target_stands(const Scene& scene, ObjectId target) {
@@ -195,7 +189,7 @@ Refusal order_fleet_attack(Scene& scene, const std::vector<ObjectId>& ids, Objec
     if (queue_mode && found) {
         FleetAttack& attack = scene.groups.fleet_attacks[*found];
         queue_target(attack, target, command);
-        mark_target(scene, target, queue_position(attack, target), command);
+        scene.tick.view_events.push_back({ViewEvent::TargetQueued{attack.ships, target}});
         return std::nullopt;
     }
     if (!found) {
@@ -220,7 +214,8 @@ Refusal order_fleet_attack(Scene& scene, const std::vector<ObjectId>& ids, Objec
     else if (const Object* t = object_by_id(scene.objects, target))
         attack.cell = static_cast<std::int32_t>(cell_index(scene, targeting_cell(*t)));
     queue_target(attack, target, command);
-    if (queue_mode) mark_target(scene, target, queue_position(attack, target), command);
+    if (queue_mode)
+        scene.tick.view_events.push_back({ViewEvent::TargetQueued{attack.ships, target}});
     if (target_stands(scene, target)) {
         const std::vector<ObjectId> members = attack.ships;
         for (ObjectId ship : members)

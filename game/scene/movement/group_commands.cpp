@@ -101,9 +101,9 @@ std::optional<std::size_t> find_human_group(const Scene& scene, const std::vecto
     return find_in(scene.groups.human_groups, ids, [](const HumanGroup& r) { return r.ships; });
 }
 
-Route* group_route(Scene& scene, const std::vector<ObjectId>& ids) {
-    auto& g = scene.groups;
-    const auto of = [](std::optional<Route>& route) { return route ? &*route : nullptr; };
+const Route* group_route(const Scene& scene, const std::vector<ObjectId>& ids) {
+    const auto& g = scene.groups;
+    const auto of = [](const std::optional<Route>& route) { return route ? &*route : nullptr; };
     if (auto i = find_gather_zone(scene, ids)) return of(g.gather_zones[*i].route);
     if (auto i = find_fleet_attack(scene, ids)) return of(g.fleet_attacks[*i].route);
     if (auto i = find_human_attack(scene, ids)) return of(g.human_attacks[*i].route);
@@ -182,19 +182,22 @@ void drop_from_waypoint_moves(Scene& scene, const std::vector<ObjectId>& ids) {
     drop_empty(scene.groups.waypoint_moves);
 }
 
-RouteInsert insert_route_cell(Route& route, Cell cell, std::uint8_t shown,
-                              std::optional<std::size_t> at) {
+RouteInsert insert_route_cell(Route& route, Cell cell, std::optional<std::size_t> at) {
     if (auto i = waypoint_index(route, cell)) return {false, *i};
-    // Routes read back from a save may lack their parallel lists.
+    // Routes read back from a save may lack their numbers.
     route.numbers.resize(route.waypoints.size(), 0);
-    route.waypoint_flags.resize(route.waypoints.size(), 0);
     const std::size_t p = std::min(at.value_or(route.waypoints.size()), route.waypoints.size());
     const auto number = static_cast<std::uint8_t>(route.waypoints.size());
     const auto offset = static_cast<std::ptrdiff_t>(p);
     route.waypoints.insert(route.waypoints.begin() + offset, cell);
     route.numbers.insert(route.numbers.begin() + offset, number);
-    route.waypoint_flags.insert(route.waypoint_flags.begin() + offset, shown);
     return {true, p};
+}
+
+void insert_shown_waypoint(Scene& scene, Route& route, const std::vector<ObjectId>& ships,
+                           Cell cell) {
+    if (insert_route_cell(route, cell).added)
+        scene.tick.view_events.push_back({ViewEvent::WaypointShown{ships, cell}});
 }
 
 const Progress* progress_of(const Route& route, ObjectId ship) {

@@ -39,7 +39,7 @@ std::optional<std::size_t> find_human_group(const Scene& scene, const std::vecto
 
 // The route of the command these ships form: gather zone, fleet attack,
 // attack zone or waypoint move, the first kind that has one of exactly them.
-Route* group_route(Scene& scene, const std::vector<ObjectId>& ids);
+const Route* group_route(const Scene& scene, const std::vector<ObjectId>& ids);
 
 // What a new command keeps of the one its ships formed.
 struct TakenCommand {
@@ -72,8 +72,12 @@ struct RouteInsert {
     bool added = false;
     std::size_t position = 0;
 };
-RouteInsert insert_route_cell(Route& route, Cell cell, std::uint8_t shown,
+RouteInsert insert_route_cell(Route& route, Cell cell,
                               std::optional<std::size_t> at = std::nullopt);
+// Appends a waypoint that the ships' player sees at once: the view hears of
+// it when it was added.
+void insert_shown_waypoint(Scene& scene, Route& route, const std::vector<ObjectId>& ships,
+                           Cell cell);
 
 // The ship's place on a route: set, removed (unless it goes round, dir ±2),
 // or appended; true when the ship's cell is within one cell of the goal

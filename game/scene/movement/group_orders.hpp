@@ -101,16 +101,6 @@ bool advance_fleet_target(Scene& scene, FleetAttack& attack);
 // whose sinking has not ended.
 bool target_stands(const Scene& scene, ObjectId target);
 
-// ---- Plan marks ----
-
-// The mark of a command's target, numbered index + 1 in 8 bits, where its
-// kind takes one.
-void mark_target(Scene& scene, ObjectId id, std::size_t index, std::uint8_t command);
-void mark_zone_targets(Scene& scene, std::size_t zone, bool show);
-void show_group_plan(Scene& scene, const std::vector<ObjectId>& ships, bool show);
-// The selection of this frame; a change hides the previous one's plan.
-void note_selection(Scene& scene, const std::vector<ObjectId>& ships);
-
 // ---- Guard zones ----
 
 Refusal order_guard_zone(Scene& scene, const std::vector<ObjectId>& ships, Point a, Point b);

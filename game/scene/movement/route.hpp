@@ -32,9 +32,6 @@ struct Route {
     // (the waypoint count of that moment). A route saved without them reads
     // back with this empty or short.
     std::vector<std::uint8_t> numbers{};
-    // Parallel to `waypoints`, 1 or 0: whether the game screen shows the
-    // waypoint. Never saved, so always empty after a load.
-    std::vector<std::uint8_t> waypoint_flags{};
 
     bool operator==(const Route&) const = default;
 };

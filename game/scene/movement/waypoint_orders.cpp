@@ -14,7 +14,7 @@ namespace {
 // A new record of shift moves (way 1) or a patrol (way 2) for the ships,
 // taking over or releasing the commands they had, with its first cell.
 WaypointMove new_waypoint_move(Scene& scene, const std::vector<ObjectId>& living, Cell cell,
-                               std::int8_t way, std::uint8_t shown) {
+                               std::int8_t way, bool shown) {
     const TakenCommand taken = take_or_release(scene, living);
     WaypointMove move{.serial = taken.serial,
                       .ships = living,
@@ -25,13 +25,17 @@ WaypointMove new_waypoint_move(Scene& scene, const std::vector<ObjectId>& living
                       .way = way,
                       .route = {},
                       .behaviour = taken.behaviour};
-    insert_route_cell(move.route, cell, shown);
+    if (shown)
+        insert_shown_waypoint(scene, move.route, living, cell);
+    else
+        insert_route_cell(move.route, cell);
     return move;
 }
 
-void append_waypoint(std::optional<Route>& route, Cell cell) {
+void append_waypoint(Scene& scene, std::optional<Route>& route, const std::vector<ObjectId>& living,
+                     Cell cell) {
     if (!route) route = Route{};
-    insert_route_cell(*route, cell, 1);
+    insert_shown_waypoint(scene, *route, living, cell);
 }
 
 // Each living ship that is still an object sails to the waypoint; its place
@@ -57,19 +61,19 @@ Refusal order_shift_move(Scene& scene, const std::vector<ObjectId>& ships, std::
     const Cell cell{x, y};
     if (find_gather_zone(scene, living)) return order_zone_waypoint(scene, living, x, y);
     if (auto i = find_fleet_attack(scene, living)) {
-        append_waypoint(g.fleet_attacks[*i].route, cell);
+        append_waypoint(scene, g.fleet_attacks[*i].route, living, cell);
         return std::nullopt;
     }
     if (auto i = find_human_attack(scene, living)) {
-        append_waypoint(g.human_attacks[*i].route, cell);
+        append_waypoint(scene, g.human_attacks[*i].route, living, cell);
         return std::nullopt;
     }
     if (auto i = find_human_guard(scene, living)) {
-        append_waypoint(g.human_guards[*i].route, cell);
+        append_waypoint(scene, g.human_guards[*i].route, living, cell);
         return std::nullopt;
     }
     if (auto i = find_human_found(scene, living)) {
-        append_waypoint(g.human_founds[*i].route, cell);
+        append_waypoint(scene, g.human_founds[*i].route, living, cell);
         return std::nullopt;
     }
     if (auto i = find_waypoint_move(scene, living)) {
@@ -77,10 +81,10 @@ Refusal order_shift_move(Scene& scene, const std::vector<ObjectId>& ships, std::
         move.made = scene.tick.ticks;
         move.cell = cell;
         move.way = 1;
-        insert_route_cell(move.route, cell, 1);
+        insert_shown_waypoint(scene, move.route, living, cell);
         return std::nullopt;
     }
-    WaypointMove move = new_waypoint_move(scene, living, cell, 1, 1);
+    WaypointMove move = new_waypoint_move(scene, living, cell, 1, true);
     g.waypoint_moves.push_back(std::move(move));
     start_along(scene, g.waypoint_moves.size() - 1, living, cell, 1);
     return std::nullopt;
@@ -93,10 +97,10 @@ Refusal order_patrol(Scene& scene, const std::vector<ObjectId>& ships, std::int3
     auto& g = scene.groups;
     const Cell cell{x, y};
     if (auto i = find_waypoint_move(scene, living); i && g.waypoint_moves[*i].way == 2) {
-        insert_route_cell(g.waypoint_moves[*i].route, cell, 0);
+        insert_route_cell(g.waypoint_moves[*i].route, cell);
         return std::nullopt;
     }
-    WaypointMove move = new_waypoint_move(scene, living, cell, 2, 0);
+    WaypointMove move = new_waypoint_move(scene, living, cell, 2, false);
     const std::vector<Cell> members = collect_patrol_members(scene, living);
     std::int64_t sx = 0;
     std::int64_t sy = 0;
@@ -108,7 +112,7 @@ Refusal order_patrol(Scene& scene, const std::vector<ObjectId>& ships, std::int3
         const auto count = static_cast<std::int64_t>(members.size());
         const Cell centre{static_cast<std::int32_t>(sx / count),
                           static_cast<std::int32_t>(sy / count)};
-        insert_route_cell(move.route, centre, 0, 1);
+        insert_route_cell(move.route, centre, 1);
     }
     g.waypoint_moves.push_back(std::move(move));
     const std::size_t record = g.waypoint_moves.size() - 1;

@@ -31,19 +31,16 @@ TEST(GroupRouteJson, RecordsReadBackEqualInEveryForm) {
     EXPECT_TRUE(test::round_trips(test::sample_notices().front()));
 }
 
-TEST(GroupRouteJson, WaypointFlagsStayInMemory) {
-    Route flagged = test::sample_route();
-    flagged.waypoint_flags = {1, 0, 1};
-    const std::string written = to_json(flagged);
-    EXPECT_EQ(written, to_json(test::sample_route()));
+TEST(GroupRouteJson, WaypointFlagsAreNeitherWrittenNorRead) {
+    const std::string written = to_json(test::sample_route());
     EXPECT_EQ(written.find("waypoint_flags"), std::string::npos);
 
-    // Even a text that names them reads back without them.
+    // A text that names them, as an older writer's might, reads back as the
+    // route without them.
     const std::string named =
         JsonText::of_object(written).with_extra("waypoint_flags", "[1,1,1]").object();
     auto read = from_json<Route>(named);
     ASSERT_TRUE(read) << read.error().text();
-    EXPECT_TRUE(read->waypoint_flags.empty());
     EXPECT_EQ(*read, test::sample_route());
 }
 

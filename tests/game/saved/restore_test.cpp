@@ -423,7 +423,6 @@ TEST(RestoreScene, PlanksFiresAndRuins) {
     const Object* ruin = object_by_id(ruined->objects, target);
     ASSERT_NE(ruin, nullptr);
     EXPECT_EQ(ruin->fixed_frame, 1.0F);
-    EXPECT_FALSE(ruin->portrait);
     EXPECT_FALSE(ruin->frames.empty());
 }
 

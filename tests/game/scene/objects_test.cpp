@@ -84,15 +84,13 @@ TEST_F(Objects, ShipCapsCrewAndArms) {
     EXPECT_EQ(merchant->label, "Merchant (Neutral, player 1)");
 }
 
-TEST_F(Objects, LabelsPortraitsAndPlacement) {
+TEST_F(Objects, LabelsAndPlacement) {
     auto royal = make(record(202, 16, {{5, 1}, {6, 0}, {7, 2}, {9, 3}, {10, 4}, {11, 13}}));
     ASSERT_TRUE(royal);
     EXPECT_EQ(royal->label, "Royal Ship (Greek, player 1)");
     EXPECT_EQ(royal->x, 3 * 64 + 32.0F);
     EXPECT_EQ(royal->y, 4 * 64 + 32.0F);
     EXPECT_EQ(royal->ship->heading, 5U);
-    ASSERT_TRUE(royal->portrait);
-    EXPECT_EQ(royal->portrait->name, "1INF_SHIP16");
     EXPECT_EQ(royal->owner, (Side{1, 0}));
     // Stage 1 hull, no ram or armour: parts 0, 1 and 7.
     EXPECT_EQ(royal->frames.size(), 88U);
@@ -101,7 +99,6 @@ TEST_F(Objects, LabelsPortraitsAndPlacement) {
     auto port = make(record(57, 11, {{2, 3}, {3, 1}, {5, 2}, {6, 3}, {7, 100}}));
     ASSERT_TRUE(port);
     EXPECT_EQ(port->label, "Port (Persian, player 2)");
-    EXPECT_EQ(port->portrait->name, "INF_OBJ46");
     EXPECT_TRUE(port->built);
     // Offset (0, 7) from the cell corner, the picture's centre at half its size.
     EXPECT_EQ(port->x, 2 * 64 + 32.0F);

@@ -132,8 +132,7 @@ TEST(SeaMonsterStep, EnteringStates) {
     EXPECT_EQ(w.monster.rng.value, first);
     EXPECT_EQ(w.monster.wanted, 0U);
 
-    // Dying starts at frame 3 and leaves the marks.
-    w.scene.groups.target_marks[monster_id] = {1, 1};
+    // Dying starts at frame 3.
     w.monster.heading = 5;
     w.monster.kind = 2;
     sea_monster_step(w.scene, w.index(), w.monster, SeaMonsterState::Dying, w.data, w.images);
@@ -141,7 +140,6 @@ TEST(SeaMonsterStep, EnteringStates) {
     EXPECT_EQ(w.monster.frame, 3U);
     EXPECT_EQ(w.monster.heading, 0U);
     EXPECT_EQ(w.monster.kind, 0U);
-    EXPECT_FALSE(w.scene.groups.target_marks.contains(monster_id));
     EXPECT_EQ(w.scene.tick.sound_events.back().name, "deamons");
     // Other states only reset the counters.
     w.monster.frame = 7;

@@ -106,7 +106,8 @@ TEST(WaypointOrders, PatrolStartsAtTheShipsCentre) {
     EXPECT_EQ(patrol.way, 2);
     EXPECT_EQ(patrol.serial, 1U);
     EXPECT_EQ(patrol.route.waypoints, (std::vector<Cell>{{20, 5}, {11, 10}}));
-    EXPECT_EQ(patrol.route.waypoint_flags, (std::vector<std::uint8_t>{0, 0}));
+    // A patrol's points show only with the plans.
+    EXPECT_TRUE(w.scene.tick.view_events.empty());
     EXPECT_EQ(w.take_outbox(),
               (std::vector<Order>{move(1, {11, 10}), move(2, {11, 10}), move(3, {11, 10})}));
     ASSERT_EQ(patrol.route.progress.size(), 3U);
@@ -126,7 +127,8 @@ TEST(WaypointOrders, PatrolStartsAtTheShipsCentre) {
     EXPECT_EQ(order_shift_move(w.scene, {1, 2, 3}, 4, 4), std::nullopt);
     EXPECT_EQ(w.scene.groups.waypoint_moves[0].way, 1);
     EXPECT_EQ(w.scene.groups.waypoint_moves[0].route.waypoints.size(), 4U);
-    EXPECT_EQ(w.scene.groups.waypoint_moves[0].route.waypoint_flags.back(), 1);
+    EXPECT_EQ(w.scene.tick.view_events,
+              (std::vector<ViewEvent>{{ViewEvent::WaypointShown{{1, 2, 3}, {4, 4}}}}));
     EXPECT_TRUE(w.scene.orders.outbox.empty());
 
     // A patrol for ships on a shift move replaces it, keeping its serial.
@@ -169,7 +171,7 @@ TEST(NavyStep, PatrolWrapsAndOneShipIgnoresOtherCells) {
     w.scene.groups.waypoint_moves.push_back(WaypointMove{.serial = 4, .ships = {1}, .way = 2});
     WaypointMove& m = w.scene.groups.waypoint_moves[0];
     for (Cell c : {Cell{5, 5}, Cell{12, 5}, Cell{20, 5}})
-        insert_route_cell(m.route, c, 0);
+        insert_route_cell(m.route, c);
     m.route.progress.push_back({1, 2, {20, 5}});
     const std::uint32_t last = cell_index(w.scene, {20, 5});
     m.notices = {{310, 1, 1, cell_index(w.scene, {12, 5})}, {310, 2, 1, last}};
@@ -354,7 +356,8 @@ TEST(FleetAttacks, RefusalsQueueAndHeldOrders) {
     EXPECT_EQ(order_fleet_attack(w.scene, {2, 1}, 9, 21, 4), std::nullopt);
     EXPECT_EQ(f.target, 8U);
     EXPECT_EQ(f.queue, (std::vector<FleetAttack::Queued>{{8, 21, 0}, {9, 21, 0}}));
-    EXPECT_EQ(w.scene.groups.target_marks.at(9), (std::pair<std::uint8_t, std::uint8_t>{8, 2}));
+    EXPECT_EQ(w.scene.tick.view_events,
+              (std::vector<ViewEvent>{{ViewEvent::TargetQueued{{1, 2}, 9}}}));
     EXPECT_TRUE(w.scene.orders.outbox.empty());
     // Again with another command: to the end of the queue.
     EXPECT_EQ(order_fleet_attack(w.scene, {2, 1}, 8, 24, 4), std::nullopt);
@@ -445,59 +448,6 @@ TEST(GuardZones, MakeOrReuseTheRecord) {
     EXPECT_TRUE(w.scene.groups.waypoint_moves.empty());
     EXPECT_EQ(w.scene.groups.human_guards.back().serial, 30U);
     EXPECT_EQ(w.scene.groups.human_guards.back().elapsed, 8U);
-}
-
-TEST(PlanMarks, QueuedTargetsRoutesAndSelection) {
-    World w;
-    w.ship(1, {3, 3});
-    for (std::uint32_t id = 10; id < 10 + 257; ++id)
-        w.ship(id, {static_cast<std::int32_t>(id % 30), 20}, {3, 0});
-    FleetAttack f{.serial = 5, .ships = {1}};
-    for (std::uint32_t id = 10; id < 10 + 257; ++id)
-        f.queue.push_back({id, 21, 0});
-    f.queue[2].command = 24;
-    f.route = Route{};
-    insert_route_cell(*f.route, {4, 4}, 0);
-    w.scene.groups.fleet_attacks.push_back(f);
-    // The second queued target is gone, its sinking over.
-    w.scene.objects.erase(w.scene.objects.begin() + 2);
-    w.scene.combat.sinkings.push_back({11, {0, 0}, 10});
-
-    show_group_plan(w.scene, {1}, true);
-    const auto& marks = w.scene.groups.target_marks;
-    using Mark = std::pair<std::uint8_t, std::uint8_t>;
-    EXPECT_EQ(marks.at(10), (Mark{8, 1}));
-    EXPECT_FALSE(marks.contains(11));
-    EXPECT_EQ(marks.at(12), (Mark{7, 3}));
-    // Numbers wrap in 8 bits: the 256th target gets 0.
-    EXPECT_EQ(marks.at(10 + 255), (Mark{8, 0}));
-    EXPECT_EQ(w.scene.groups.fleet_attacks[0].route->waypoint_flags,
-              (std::vector<std::uint8_t>{1}));
-
-    // A new selection hides the previous one's plan; the same ids in another
-    // order are a new selection too.
-    note_selection(w.scene, {1});
-    note_selection(w.scene, {1, 10});
-    EXPECT_TRUE(marks.empty());
-    EXPECT_EQ(w.scene.groups.fleet_attacks[0].route->waypoint_flags,
-              (std::vector<std::uint8_t>{0}));
-    show_group_plan(w.scene, {1}, true);
-    note_selection(w.scene, {1, 10});
-    EXPECT_FALSE(marks.empty());
-    note_selection(w.scene, {10, 1});
-    EXPECT_FALSE(marks.empty());
-
-    // A gather zone of the same ships without a route hides the attack's.
-    GatherZone zone{};
-    zone.ships = {1};
-    zone.group.value = ZoneGroup::Computer{7, 0};
-    zone.deposits = {10};
-    w.scene.groups.gather_zones.push_back(zone);
-    EXPECT_EQ(group_route(w.scene, {1}), nullptr);
-    // A computer player's zone is never marked.
-    w.scene.groups.target_marks.clear();
-    mark_zone_targets(w.scene, 0, true);
-    EXPECT_TRUE(marks.empty());
 }
 
 TEST(AttackZones, ValuesAndFireRammers) {
