@@ -21,9 +21,15 @@ TEST(ScriptRegistry, OnlyTheFourteenCampaignNamesAreCampaigns) {
         const char* name;
         std::optional<std::uint32_t> number;
     };
-    const Row rows[] = {{"miss000", 0},          {"miss013", 13},          {"miss014", std::nullopt},
-                        {"Miss004", std::nullopt}, {"MISS004", std::nullopt}, {"miss04", std::nullopt},
-                        {"miss0040", std::nullopt}, {"miss 04", std::nullopt}, {"", std::nullopt},
+    const Row rows[] = {{"miss000", 0},
+                        {"miss013", 13},
+                        {"miss014", std::nullopt},
+                        {"Miss004", std::nullopt},
+                        {"MISS004", std::nullopt},
+                        {"miss04", std::nullopt},
+                        {"miss0040", std::nullopt},
+                        {"miss 04", std::nullopt},
+                        {"", std::nullopt},
                         {"two_sides", std::nullopt}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -79,13 +85,13 @@ TEST(ScriptRegistry, StepAreaKinds) {
         std::uint32_t mask;
     };
     const Row rows[] = {
-        {"miss000", 0, 0, false, 0},       {"miss001", 0, 0, true, 0xE000},
-        {"miss002", 1, 7, true, 0x1FFF},   {"miss003", 0, 3, true, 0x1FFF},
-        {"miss003", 0, 1, false, 0},       {"miss007", 0, 5, true, 0xE000},
-        {"miss007", 0, 6, false, 0},       {"miss010", 1, 0, true, 0x001C},
-        {"miss010", 1, 1, true, 0x1FFF},   {"miss010", 1, 2, true, 0x1FFF},
-        {"miss011", 0, 4, true, 0xE000},   {"miss011", 0, 2, false, 0},
-        {"miss013", 2, 0, true, 0x1FFF},   {"test", 0, 0, false, 0},
+        {"miss000", 0, 0, false, 0},     {"miss001", 0, 0, true, 0xE000},
+        {"miss002", 1, 7, true, 0x1FFF}, {"miss003", 0, 3, true, 0x1FFF},
+        {"miss003", 0, 1, false, 0},     {"miss007", 0, 5, true, 0xE000},
+        {"miss007", 0, 6, false, 0},     {"miss010", 1, 0, true, 0x001C},
+        {"miss010", 1, 1, true, 0x1FFF}, {"miss010", 1, 2, true, 0x1FFF},
+        {"miss011", 0, 4, true, 0xE000}, {"miss011", 0, 2, false, 0},
+        {"miss013", 2, 0, true, 0x1FFF}, {"test", 0, 0, false, 0},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(std::string(row.mission) + " " + std::to_string(row.group) + " " +
