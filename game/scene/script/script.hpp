@@ -8,4 +8,5 @@
 #include "game/scene/script/jobs.hpp"
 #include "game/scene/script/registry.hpp"
 #include "game/scene/script/runner.hpp"
+#include "game/scene/script/shared_steps.hpp"
 #include "game/scene/script/wind.hpp"
