@@ -104,7 +104,7 @@ void migrate_brain_layout(Brain& brain) {
     if (const MissionScript* script = mission_script(brain.mission))
         for (const ScriptStep& step : script->steps)
             keys.push_back({static_cast<std::uint8_t>(step.group & 0xFFU), step.order});
-    renumber_brain_fleets(brain, keys);
+    upgrade_brain_layout(brain, keys);
     carry_brain_jobs(brain);
 }
 

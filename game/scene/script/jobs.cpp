@@ -40,15 +40,15 @@ std::optional<std::size_t> step_index(const MissionScript& script, std::uint8_t 
 
 } // namespace
 
+LandFleet& brain_fleet_land(Brain& brain, std::uint64_t fleet) {
+    auto [place, made] = brain.lands.try_emplace(fleet);
+    if (made) place->second.last = brain.tick == 0 ? 0 : (brain.tick - 1) / 50 * 50;
+    return place->second;
+}
+
 LandFleet* brain_fleet_jobs(Scene& scene, std::size_t fleet) {
     if (!scene.script.brain || fleet >= scene.script.brain->fleets.size()) return nullptr;
-    Brain& brain = *scene.script.brain;
-    auto [it, made] = brain.lands.try_emplace(fleet);
-    if (made) {
-        const std::uint32_t t = brain.tick;
-        it->second.last = t % 50 != 0 ? t - t % 50 : (t >= 50 ? t - 50 : 0);
-    }
-    return &it->second;
+    return &brain_fleet_land(*scene.script.brain, fleet);
 }
 
 bool brain_ask_cast(Scene& scene, std::size_t fleet, std::uint32_t kind, std::uint32_t priority,

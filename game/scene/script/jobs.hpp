@@ -17,6 +17,12 @@ namespace saltmarch {
 
 struct Scene;
 
+struct Brain;
+
+// The agenda of fleet `fleet`, made empty when the fleet has none, its clock
+// on the last run cycle strictly before the brain's tick.
+LandFleet& brain_fleet_land(Brain& brain, std::uint64_t fleet);
+
 // Fleet's agenda, made on first use; none for a fleet that does not exist.
 LandFleet* brain_fleet_jobs(Scene& scene, std::size_t fleet);
 
