@@ -6,6 +6,7 @@
 #include "game/scene/script/brain.hpp"
 #include "game/scene/script/fleet_ops.hpp"
 #include "game/scene/script/jobs.hpp"
+#include "game/scene/script/object_queries.hpp"
 #include "game/scene/script/registry.hpp"
 #include "game/scene/script/runner.hpp"
 #include "game/scene/script/shared_steps.hpp"
