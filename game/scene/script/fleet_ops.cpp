@@ -25,6 +25,13 @@ void queue_behaviour(Scene& scene, const std::vector<ObjectId>& ships,
             send_order(scene, Order{Order::BehaviourCommand{id, 1, value[0], value[1], value[2]}});
 }
 
+// The ship's slot in the move, else the move's target.
+Cell slot_of(const MoveOrder& order, ObjectId id) {
+    for (const auto& [ship, cell] : order.slots)
+        if (ship == id) return cell;
+    return order.to;
+}
+
 bool holds(const std::vector<ObjectId>& ids, ObjectId id) {
     return std::find(ids.begin(), ids.end(), id) != ids.end();
 }
@@ -260,12 +267,7 @@ std::optional<std::pair<std::uint32_t, std::uint32_t>> move_order_status(const S
         if (object == nullptr) continue;
         ++named;
         if (!object->ship) continue;
-        Cell goal = order.to;
-        for (const auto& [ship, cell] : order.slots)
-            if (ship == id) {
-                goal = cell;
-                break;
-            }
+        const Cell goal = slot_of(order, id);
         const Cell at = position_cell(*object);
         const std::int64_t dx = std::abs(std::int64_t{at.x} - goal.x);
         const std::int64_t dy = std::abs(std::int64_t{at.y} - goal.y);
@@ -324,12 +326,7 @@ void brain_fleet_move_step(Scene& scene, std::size_t i) {
             if (b && ((*b)[0] != own.players || (*b)[1] != own.classes))
                 send_order(scene, Order{Order::BehaviourCommand{id, 1, (*b)[0], (*b)[1], (*b)[2]}});
             if (object->ship->move_state != MoveState{}) continue;
-            Cell goal = order.to;
-            for (const auto& [ship, cell] : order.slots)
-                if (ship == id) {
-                    goal = cell;
-                    break;
-                }
+            const Cell goal = slot_of(order, id);
             const Cell at = position_cell(*object);
             if (std::abs(std::int64_t{at.x} - goal.x) >= 2 ||
                 std::abs(std::int64_t{at.y} - goal.y) >= 2)

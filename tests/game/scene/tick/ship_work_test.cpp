@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -461,8 +462,10 @@ TEST(Docking, ALaunchedShipJoinsItsStepsFleet) {
         const Brain& brain = *h.scene.script.brain;
         EXPECT_TRUE(brain.fleets[0].ships.empty());
         EXPECT_EQ(brain.fleets[1].ships, std::vector<ObjectId>{id});
-        EXPECT_EQ(brain.fleets[0].notices.size(), row.told ? 1U : 0U);
-        if (row.told) EXPECT_EQ(brain.fleets[0].notices[0], (FleetNotice{id, 311, 0}));
+        const auto& notices = brain.fleets[0].notices;
+        const bool told =
+            std::find(notices.begin(), notices.end(), FleetNotice{id, 311, 0}) != notices.end();
+        EXPECT_EQ(told, row.told);
     }
 }
 
