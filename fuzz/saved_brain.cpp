@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!again || !(*again == written) || to_json(*again) != text) __builtin_trap();
 
     constexpr std::array<ScriptStepKey, 6> script{{{0, 1}, {2, 4}, {0, 6}, {1, 8}, {0, 4}, {1, 5}}};
-    renumber_brain_fleets(*read, script);
+    upgrade_brain_layout(*read, script);
     carry_brain_jobs(*read);
     if (!read->jobs.empty() || !read->casts.empty()) __builtin_trap();
     return 0;

@@ -1,5 +1,8 @@
 #include "game/saved/brain_upgrade.hpp"
 
+#include "game/scene/script/jobs.hpp"
+#include "game/scene/script/registry.hpp"
+
 #include <algorithm>
 #include <array>
 #include <map>
@@ -29,20 +32,14 @@ constexpr std::array<Renumbering, 4> renumberings{{
 
 constexpr std::uint32_t current_layout = 1;
 
-bool is_campaign_mission(std::string_view mission) {
-    if (mission.size() != 7 || mission.substr(0, 4) != "miss") return false;
-    for (char c : mission.substr(4))
-        if (c < '0' || c > '9') return false;
-    const int number = (mission[4] - '0') * 100 + (mission[5] - '0') * 10 + (mission[6] - '0');
-    return number <= 13;
-}
-
 void raise(std::uint64_t& fleet, std::uint64_t from) {
     if (fleet >= from) ++fleet;
 }
 
+// The map's entries keyed anew: every step index at or above the inserted
+// step grows by one.
 template <typename V>
-void raise_keys(std::map<std::uint64_t, V>& map, std::uint64_t from) {
+void renumber_steps(std::map<std::uint64_t, V>& map, std::uint64_t from) {
     std::map<std::uint64_t, V> raised;
     for (auto& [key, value] : map)
         raised.emplace(key >= from ? key + 1 : key, std::move(value));
@@ -66,40 +63,38 @@ void insert_fleet(Brain& brain, std::uint64_t index) {
     }
     for (auto& fleet : brain.side)
         raise(fleet, index);
-    raise_keys(brain.casts, index);
-    raise_keys(brain.lands, index);
+    renumber_steps(brain.casts, index);
+    renumber_steps(brain.lands, index);
     for (auto& fleet : brain.fleets)
         if (fleet.build) raise(fleet.build->fleet, index);
 }
 
 } // namespace
 
-void renumber_brain_fleets(Brain& brain, std::span<const ScriptStepKey> script) {
-    if (!is_campaign_mission(brain.mission)) return;
+std::vector<std::uint64_t> fleet_positions_for_keys(std::span<const ScriptStepKey> keys,
+                                                    std::span<const ScriptStepKey> script) {
+    std::vector<std::uint64_t> positions;
+    for (const ScriptStepKey& key : keys) {
+        const auto step = std::find(script.begin(), script.end(), key);
+        if (step != script.end())
+            positions.push_back(static_cast<std::uint64_t>(step - script.begin()));
+    }
+    return positions;
+}
+
+void upgrade_brain_layout(Brain& brain, std::span<const ScriptStepKey> script) {
+    if (!campaign_number(brain.mission)) return;
     const auto* entry =
         std::find_if(renumberings.begin(), renumberings.end(),
                      [&](const Renumbering& r) { return r.mission == brain.mission; });
     if (entry != renumberings.end() && brain.layout < entry->version) {
-        std::vector<std::uint64_t> indexes;
-        for (std::size_t i = 0; i < entry->count; ++i) {
-            const auto step = std::find(script.begin(), script.end(), entry->steps[i]);
-            if (step != script.end())
-                indexes.push_back(static_cast<std::uint64_t>(step - script.begin()));
-        }
+        std::vector<std::uint64_t> indexes = fleet_positions_for_keys(
+            std::span<const ScriptStepKey>(entry->steps.data(), entry->count), script);
         std::sort(indexes.begin(), indexes.end());
         for (std::uint64_t index : indexes)
             if (index <= brain.fleets.size()) insert_fleet(brain, index);
     }
     brain.layout = current_layout;
-}
-
-LandFleet& brain_fleet_land(Brain& brain, std::uint64_t fleet) {
-    auto [place, made] = brain.lands.try_emplace(fleet);
-    if (made) {
-        // The last run cycle strictly before the current tick.
-        place->second.last = brain.tick == 0 ? 0 : (brain.tick - 1) / 50 * 50;
-    }
-    return place->second;
 }
 
 void carry_brain_jobs(Brain& brain) {

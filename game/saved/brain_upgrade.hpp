@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <span>
+#include <vector>
 
 namespace saltmarch {
 
@@ -17,15 +18,17 @@ struct ScriptStepKey {
     bool operator==(const ScriptStepKey&) const = default;
 };
 
+// For each key, the position of the first step of `script` it names; keys
+// naming no step are skipped.
+std::vector<std::uint64_t> fleet_positions_for_keys(std::span<const ScriptStepKey> keys,
+                                                    std::span<const ScriptStepKey> script);
+
 // `script` is the step list of the brain's mission, in step order. Brains of
 // missions outside the campaign are left alone.
-void renumber_brain_fleets(Brain& brain, std::span<const ScriptStepKey> script);
+void upgrade_brain_layout(Brain& brain, std::span<const ScriptStepKey> script);
 
 // Takes `jobs` and `casts` out of the brain and carries what still counts
 // into `lands`.
 void carry_brain_jobs(Brain& brain);
-
-// The agenda of fleet `fleet`, made empty when the fleet has none.
-LandFleet& brain_fleet_land(Brain& brain, std::uint64_t fleet);
 
 } // namespace saltmarch

@@ -8,7 +8,7 @@
 #include "game/scene/numeric.hpp"
 #include "game/scene/objects.hpp"
 #include "game/scene/queries.hpp"
-#include "game/scene/script/pending.hpp"
+#include "game/scene/script/registry.hpp"
 #include "game/scene/sight.hpp"
 #include "game/scene/sprites.hpp"
 
@@ -101,10 +101,10 @@ void convert_trainings(std::vector<Training>& trainings) {
 
 void migrate_brain_layout(Brain& brain) {
     std::vector<ScriptStepKey> keys;
-    if (auto script = mission_script(brain.mission))
-        for (const ScriptStep& step : *script)
+    if (const MissionScript* script = mission_script(brain.mission))
+        for (const ScriptStep& step : script->steps)
             keys.push_back({static_cast<std::uint8_t>(step.group & 0xFFU), step.order});
-    renumber_brain_fleets(brain, keys);
+    upgrade_brain_layout(brain, keys);
     carry_brain_jobs(brain);
 }
 
@@ -163,9 +163,13 @@ DataExpected<Scene> restore_scene(const GameData& data, SpriteTables& sprites,
     restore_planks(scene, save);
     restore_fires(scene, save);
 
-    // The brain keeps its own saved difficulty.
+    // The brain keeps its own saved difficulty, held to the three there are:
+    // the scripts index their triples with it.
     if (save.permits) scene.mission.permits = *save.permits;
-    if (brain) scene.script.brain = std::move(brain);
+    if (brain) {
+        brain->difficulty = std::min<std::uint64_t>(brain->difficulty, 2);
+        scene.script.brain = std::move(brain);
+    }
     if (save.computers) scene.computer.computers = save.computers;
 
     restore_battle_lists(scene, save.battle);

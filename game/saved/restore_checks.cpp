@@ -79,7 +79,10 @@ std::optional<std::string> check_battle(const Battle& battle) {
     return std::nullopt;
 }
 
-std::optional<std::string> check_brain(const Brain& brain) {
+std::optional<std::string> check_brain(const Brain& brain, const std::string& mission) {
+    if (brain.mission != mission)
+        return refuse("brain", "the brain is of mission \"{}\", the game of \"{}\"", brain.mission,
+                      mission);
     std::size_t n = brain.fleets.size();
     auto bad = [n](std::uint64_t fleet) { return fleet >= n; };
     auto refuse_fleet = [n](std::string_view what, std::uint64_t fleet) {
@@ -90,7 +93,11 @@ std::optional<std::string> check_brain(const Brain& brain) {
             return refuse_fleet("a build", fleet.build->fleet);
         if (fleet.repair && bad(fleet.repair->yard))
             return refuse_fleet("a repair", fleet.repair->yard);
+        if (fleet.treasure && fleet.treasure->manager && bad(*fleet.treasure->manager))
+            return refuse_fleet("a treasure hunt", *fleet.treasure->manager);
     }
+    for (std::uint64_t fleet : brain.side)
+        if (bad(fleet)) return refuse_fleet("a home ask", fleet);
     for (const auto& [fleet, code] : brain.requests)
         if (bad(fleet)) return refuse_fleet("a request", fleet);
     for (const auto& [ship, code, fleet] : brain.building)
@@ -225,7 +232,7 @@ std::optional<std::string> check_save(const SaveGame& save, const std::optional<
                        check_routes(save), check_battle(save.battle)})
         if (check) return check;
     if (brain)
-        if (auto check = check_brain(*brain)) return check;
+        if (auto check = check_brain(*brain, save.mission)) return check;
     if (save.computers)
         if (auto check = check_computers(*save.computers)) return check;
     return std::nullopt;

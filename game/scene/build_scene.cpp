@@ -16,6 +16,7 @@
 #include "game/scene/objects.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/script/pending.hpp"
+#include "game/scene/script/script.hpp"
 #include "game/scene/sight.hpp"
 #include "game/scene/spawn.hpp"
 #include "game/scene/sprites.hpp"
@@ -25,7 +26,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <limits>
 #include <set>
+#include <tuple>
 #include <variant>
 
 namespace saltmarch {
@@ -323,48 +326,79 @@ bool takes_object(const Object& object, const StepAreaKinds& kinds, std::uint32_
     return !(ship.between && ship.move_state >= MoveState::Stopping && ship.entering == cell);
 }
 
-// Objects standing on a cell: buildings on their cell, the others by their
-// position.
-bool stands_on_cell(const Object& object, Cell cell) {
-    return is_building_like(object) ? object.cell == cell : position_cell(object) == cell;
+// The cell the brain collects an object on: its pixel position / 64,
+// truncated toward zero.
+Cell collect_cell(const Object& object) {
+    return {saturating_cast<std::int32_t>(object.x / 64.0F),
+            saturating_cast<std::int32_t>(object.y / 64.0F)};
 }
 
-void create_brain(Scene& scene, const std::vector<ScriptStep>& steps, std::uint32_t difficulty,
+// A script area with a negative width or height starts that much earlier.
+CellRect normalised(const CellRect& area) {
+    auto [x, y, w, h] = area;
+    const auto fix = [](std::int32_t& origin, std::int32_t& size) {
+        if (size >= 0) return;
+        const std::int64_t start = std::int64_t{origin} + size;
+        origin = static_cast<std::int32_t>(
+            std::clamp<std::int64_t>(start, std::numeric_limits<std::int32_t>::min(), origin));
+        size = size == std::numeric_limits<std::int32_t>::min()
+                   ? std::numeric_limits<std::int32_t>::max()
+                   : -size;
+    };
+    fix(x, w);
+    fix(y, h);
+    return {x, y, w, h};
+}
+
+// The ids a step's areas collect: the cells row by row, each cell's objects
+// in list order. The objects are sorted into that order rather than the
+// cells walked, so an area of any size costs one pass over the list.
+std::vector<ObjectId> collect_step(const Scene& scene, const ScriptStep& step, Side side,
+                                   const StepAreaKinds& kinds, std::uint32_t class_mask) {
+    std::vector<ObjectId> ids;
+    for (const CellRect& area : step.areas) {
+        const auto [ax, ay, aw, ah] = normalised(area);
+        std::vector<std::tuple<std::int64_t, std::int64_t, std::size_t>> found;
+        for (std::size_t k = 0; k < scene.objects.size(); ++k) {
+            const Object& object = scene.objects[k];
+            if (object.owner != side) continue;
+            const Cell cell = collect_cell(object);
+            if (cell.x < ax || cell.y < ay || std::int64_t{cell.x} >= std::int64_t{ax} + aw ||
+                std::int64_t{cell.y} >= std::int64_t{ay} + ah)
+                continue;
+            if (!takes_object(object, kinds, class_mask, cell)) continue;
+            found.emplace_back(cell.y, cell.x, k);
+        }
+        std::stable_sort(found.begin(), found.end());
+        for (const auto& [y, x, k] : found) {
+            const ObjectId id = scene.objects[k].id;
+            if (std::find(ids.begin(), ids.end(), id) == ids.end()) ids.push_back(id);
+        }
+    }
+    return ids;
+}
+
+void create_brain(Scene& scene, const MissionScript& script, std::uint32_t difficulty,
                   std::uint32_t seed, const GameData& data, SpriteTables& sprites) {
     const std::string& name = scene.mission.mission;
-    std::uint32_t d = std::min<std::uint32_t>(difficulty, 2);
     Brain brain{};
     brain.mission = name;
-    brain.difficulty = d;
+    brain.difficulty = std::min<std::uint32_t>(difficulty, 2);
     brain.rng = RngState{seed};
     brain.fleet_rng = RngState{};
     brain.layout = 1;
+    brain.watch = {1, 0, 0};
     std::vector<bool> takes_buildings;
-    for (const ScriptStep& step : steps) {
+    for (const ScriptStep& step : script.steps) {
         Fleet fleet{};
-        auto side = mission_group_side(name, step.group);
-        if (side) fleet.player = side;
+        const auto side = mission_group_side(name, step.group);
+        fleet.player = side;
         std::uint32_t class_mask = 4095;
         if (step.group == 0 && ((name == "miss009" && (step.order == 4 || step.order == 6)) ||
                                 (name == "miss010" && step.order == 4)))
             class_mask = 110;
-        StepAreaKinds kinds = step_area_kinds(name, step.group, step.order);
-        for (const CellRect& area : step.areas) {
-            auto [ax, ay, aw, ah] = area;
-            for (std::int64_t y = ay; y < std::int64_t{ay} + ah; ++y) {
-                for (std::int64_t x = ax; x < std::int64_t{ax} + aw; ++x) {
-                    Cell cell{static_cast<std::int32_t>(x), static_cast<std::int32_t>(y)};
-                    for (const Object& object : scene.objects) {
-                        if (!side || object.owner != side || !stands_on_cell(object, cell))
-                            continue;
-                        if (!takes_object(object, kinds, class_mask, cell)) continue;
-                        if (std::find(fleet.ships.begin(), fleet.ships.end(), object.id) ==
-                            fleet.ships.end())
-                            fleet.ships.push_back(object.id);
-                    }
-                }
-            }
-        }
+        const StepAreaKinds kinds = step_area_kinds(name, step.group, step.order);
+        if (side) fleet.ships = collect_step(scene, step, *side, kinds, class_mask);
         if (!kinds.buildings) {
             for (std::size_t earlier = 0; earlier < brain.fleets.size(); ++earlier) {
                 if (takes_buildings[earlier] || brain.fleets[earlier].player != fleet.player)
@@ -379,7 +413,7 @@ void create_brain(Scene& scene, const std::vector<ScriptStep>& steps, std::uint3
         brain.fleets.push_back(std::move(fleet));
     }
     scene.script.brain = std::move(brain);
-    run_script_setup(scene, data, sprites, d);
+    if (script.setup != nullptr) script.setup(scene, data, sprites);
 }
 
 void campaign_setup(Scene& scene, const GameData& data, SpriteTables& sprites,
@@ -415,7 +449,7 @@ void campaign_setup(Scene& scene, const GameData& data, SpriteTables& sprites,
                                      goals->victory.end());
     place_mission_heroes(scene, heroes_here, data, sprites);
     rebuild_towns(scene);
-    if (auto script = mission_script(name)) {
+    if (const MissionScript* script = mission_script(name)) {
         std::uint32_t seed = request.brain_seed ? *request.brain_seed : mission_time_seed(name);
         create_brain(scene, *script, request.difficulty, seed, data, sprites);
     }

@@ -29,29 +29,7 @@ std::vector<std::uint8_t> mission_heroes(std::string_view) {
     return {};
 }
 
-// pending: mission scripts
-std::optional<std::vector<ScriptStep>> mission_script(std::string_view) {
-    return std::nullopt;
-}
-
-void merge_brain_fleets(Scene&, std::size_t, std::size_t) {}
-
-void brain_fleet_take_ship(Scene&, std::size_t, ObjectId) {}
-
 void reset_story_item(Scene&, std::uint8_t) {}
-
-// pending: mission scripts
-std::optional<Side> mission_group_side(std::string_view, std::uint32_t) {
-    return std::nullopt;
-}
-
-// pending: mission scripts
-StepAreaKinds step_area_kinds(std::string_view, std::uint32_t, std::uint8_t) {
-    return {};
-}
-
-// pending: mission scripts
-void run_script_setup(Scene&, const GameData&, SpriteTables&, std::uint32_t) {}
 
 
 } // namespace saltmarch

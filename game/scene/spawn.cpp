@@ -4,6 +4,7 @@
 #include "game/scene/movement/movement.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/objects.hpp"
+#include "game/scene/placing.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/sprites.hpp"
 #include "game/scene/terrain.hpp"
@@ -29,12 +30,11 @@ void insert_object(Scene& scene, Object object) {
     sort_objects(scene.objects);
 }
 
-namespace {
-
 // Makes the object of a record built here and adds it; the error is the
 // caller's to report.
-Expected<Added> place(Scene& scene, std::uint32_t class_id, std::vector<std::uint32_t> words,
-                      const GameData& data, SpriteTables& sprites) {
+Expected<Added> place_record_object(Scene& scene, std::uint32_t class_id,
+                                    std::vector<std::uint32_t> words, const GameData& data,
+                                    SpriteTables& sprites) {
     ObjectId id = next_object_id(scene.objects);
     ObjectRecord record{std::move(words), id.value, class_id};
     auto made = new_object(data, sprites, record);
@@ -44,12 +44,10 @@ Expected<Added> place(Scene& scene, std::uint32_t class_id, std::vector<std::uin
     return Added{true, id};
 }
 
-} // namespace
-
 Added add_object(Scene& scene, std::uint32_t class_id, std::vector<std::uint32_t> words,
                  const GameData& data, SpriteTables& sprites) {
     ObjectId id = next_object_id(scene.objects);
-    auto added = place(scene, class_id, std::move(words), data, sprites);
+    auto added = place_record_object(scene, class_id, std::move(words), data, sprites);
     if (!added) {
         std::cerr << fmt::format("could not place a scripted {}: {}\n", class_id,
                                  added.error().display());
@@ -106,7 +104,7 @@ void drop_treasure_near(Scene& scene, Treasure treasure, float x, float y, const
     words[8] = treasure.amount;
     words[9] = static_cast<std::uint32_t>(cell->x);
     words[10] = static_cast<std::uint32_t>(cell->y);
-    (void)place(scene, 700, std::move(words), data, sprites);
+    (void)place_record_object(scene, 700, std::move(words), data, sprites);
 }
 
 void raise_reef(Scene& scene, std::uint32_t cell_x, std::uint32_t cell_y, std::uint32_t variant,
@@ -117,7 +115,7 @@ void raise_reef(Scene& scene, std::uint32_t cell_x, std::uint32_t cell_y, std::u
     words[5] = cell_x;
     words[6] = cell_y;
     words[7] = variant;
-    auto added = place(scene, 601, std::move(words), data, sprites);
+    auto added = place_record_object(scene, 601, std::move(words), data, sprites);
     if (!added) std::cerr << fmt::format("could not raise a reef: {}\n", added.error().display());
 }
 

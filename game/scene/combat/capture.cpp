@@ -14,6 +14,7 @@
 #include "game/scene/queries.hpp"
 #include "game/scene/rng.hpp"
 #include "game/scene/script/pending.hpp"
+#include "game/scene/script/script.hpp"
 #include "game/scene/ship_class.hpp"
 
 #include <algorithm>
@@ -44,10 +45,11 @@ bool early_campaign(std::string_view mission) {
 }
 
 void join_scripted_fleet(Scene& scene, ObjectId id, const Prize& prize) {
-    auto steps = mission_script(scene.mission.mission);
-    if (!steps || !scene.script.brain) return;
-    for (std::size_t i = 0; i < steps->size(); ++i) {
-        if ((*steps)[i].group != prize.group || (*steps)[i].order != prize.order) continue;
+    const MissionScript* script = mission_script(scene.mission.mission);
+    if (script == nullptr || !scene.script.brain) return;
+    const auto& steps = script->steps;
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        if (steps[i].group != prize.group || steps[i].order != prize.order) continue;
         if (i >= scene.script.brain->fleets.size()) return;
         auto& ships = scene.script.brain->fleets[i].ships;
         if (std::find(ships.begin(), ships.end(), id) == ships.end()) ships.push_back(id);

@@ -9,6 +9,7 @@
 #include "game/scene/queries.hpp"
 #include "game/scene/rng.hpp"
 #include "game/scene/script/pending.hpp"
+#include "game/scene/script/script.hpp"
 #include "game/scene/ship_class.hpp"
 #include "game/scene/stop_ship.hpp"
 
@@ -51,11 +52,12 @@ void tell_computer(Scene& scene, const Object& target, ObjectId attacker) {
 void mission_hook(Scene& scene, ObjectId target_id, std::optional<Side> target_owner) {
     if (!scene.script.brain || scene.mission.mission != "miss006" || scene.script.brain->joined)
         return;
-    auto steps = mission_script(scene.mission.mission);
-    if (!steps) return;
+    const MissionScript* script = mission_script(scene.mission.mission);
+    if (script == nullptr) return;
+    const auto& steps = script->steps;
     auto step_of = [&](std::uint8_t order) -> std::optional<std::size_t> {
-        for (std::size_t i = 0; i < steps->size(); ++i)
-            if ((*steps)[i].group == 2 && (*steps)[i].order == order) return i;
+        for (std::size_t i = 0; i < steps.size(); ++i)
+            if (steps[i].group == 2 && steps[i].order == order) return i;
         return std::nullopt;
     };
     auto a = step_of(6);

@@ -15,6 +15,7 @@
 #include "game/scene/rng.hpp"
 #include "game/scene/scene.hpp"
 #include "game/scene/script/pending.hpp"
+#include "game/scene/script/script.hpp"
 #include "game/scene/selections.hpp"
 #include "game/scene/ship_class.hpp"
 #include "game/scene/sprites.hpp"
@@ -189,17 +190,18 @@ void join_campaign_fleet(Scene& scene, ObjectId id) {
     if (row->second) {
         if ((draw(brain.rng) & 1U) != 0) group = *row->second;
     }
-    auto steps = mission_script(mission);
-    if (!steps) return;
-    auto step = std::find_if(steps->begin(), steps->end(), [&](const ScriptStep& s) {
+    const MissionScript* script = mission_script(mission);
+    if (script == nullptr) return;
+    const auto& steps = script->steps;
+    auto step = std::find_if(steps.begin(), steps.end(), [&](const ScriptStep& s) {
         return s.group == group.first && s.order == group.second;
     });
-    if (step == steps->end()) return;
-    const auto fleet = static_cast<std::size_t>(step - steps->begin());
+    if (step == steps.end()) return;
+    const auto fleet = static_cast<std::size_t>(step - steps.begin());
     for (Fleet& f : brain.fleets) {
         auto at = std::find(f.ships.begin(), f.ships.end(), id);
         if (at == f.ships.end()) continue;
-        if (f.state == 140 || f.state == 190) f.notices.push_back({id, notice::taken_away, 0});
+        if (f.block == 140 || f.block == 190) f.notices.push_back({id, notice::taken_away, 0});
         f.ships.erase(at);
     }
     if (fleet >= brain.fleets.size()) return;

@@ -9,7 +9,7 @@ struct GameData;
 struct SpriteTables;
 
 // Once per fixed step of 0.04 s.
-// pending: computer players' start and mission-script steps
+// pending: computer players' start
 void count_script_and_computer_steps(Scene& scene, const GameData& data, SpriteTables& sprites);
 
 // Once per call, after the fixed steps.

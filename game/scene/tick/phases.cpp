@@ -18,6 +18,7 @@
 #include "game/scene/queries.hpp"
 #include "game/scene/scene.hpp"
 #include "game/scene/script/phases.hpp"
+#include "game/scene/script/runner.hpp"
 #include "game/scene/script/wind.hpp"
 #include "game/scene/selections.hpp"
 #include "game/scene/spawn.hpp"
@@ -101,8 +102,10 @@ void step_house_fades(Scene& scene, const GameData& data, SpriteTables& sprites)
     step_fades(scene, data, sprites);
 }
 
-// pending: computer players' start and mission-script steps
-void count_script_and_computer_steps(Scene&, const GameData&, SpriteTables&) {}
+// pending: computer players' start
+void count_script_and_computer_steps(Scene& scene, const GameData&, SpriteTables&) {
+    if (scene.script.brain) scene.script.brain->tick += 1;
+}
 
 // The human side's group commands are stepped here directly, each serial
 // once; the fleet tick of the mission scripts takes them into its work list
@@ -110,6 +113,7 @@ void count_script_and_computer_steps(Scene&, const GameData&, SpriteTables&) {}
 // pending: fleet tick and the mission brain's fleet turns
 void step_fleets(Scene& scene, const GameData&, SpriteTables&) {
     step_human_commands(scene);
+    run_brain(scene);
 }
 
 void step_ship_work(Scene& scene, const GameData& data, SpriteTables& sprites) {
@@ -195,7 +199,8 @@ void step_queued_reefs_and_casts(Scene& scene, float dt, const GameData& data,
     for (const QueuedCast& cast : casts)
         cast_at_cell(scene, cast.spell,
                      {static_cast<std::int32_t>(cast.x), static_cast<std::int32_t>(cast.y)},
-                     std::nullopt, 0U, data, sprites);
+                     cast.target ? std::optional<Side>(queued_caster(*cast.target)) : std::nullopt,
+                     0U, data, sprites);
     for (auto& [side, flame] : scene.script.brain_flames) {
         auto& [delay, left] = flame;
         if (delay > 0.0F) {

@@ -340,7 +340,7 @@ TEST(BrainRenumbering, OlderCampaignBrainsGainTheirNewSteps) {
     // "miss004" gained (0, 6) and (2, 4); here they stand at steps 3 and 1.
     const std::vector<ScriptStepKey> script{{0, 1}, {2, 4}, {0, 2}, {0, 6}, {1, 1}, {1, 2}};
     Brain brain = numbered_brain("miss004", 0);
-    renumber_brain_fleets(brain, script);
+    upgrade_brain_layout(brain, script);
 
     ASSERT_EQ(brain.fleets.size(), 6u);
     std::vector<std::vector<ObjectId>> ships;
@@ -380,7 +380,7 @@ TEST(BrainRenumbering, OnlyOlderCampaignBrainsChange) {
     };
     for (const auto& c : cases) {
         Brain brain = numbered_brain(c.mission, c.layout);
-        renumber_brain_fleets(brain, script);
+        upgrade_brain_layout(brain, script);
         EXPECT_EQ(brain.fleets.size(), c.fleets) << c.label;
         EXPECT_EQ(brain.layout, c.layout_after) << c.label;
     }
@@ -388,10 +388,26 @@ TEST(BrainRenumbering, OnlyOlderCampaignBrainsChange) {
     // everything moves up.
     Brain brain = numbered_brain("miss003", 0);
     const std::vector<ScriptStepKey> with_step{{0, 4}, {0, 1}};
-    renumber_brain_fleets(brain, with_step);
+    upgrade_brain_layout(brain, with_step);
     EXPECT_EQ(brain.fleets.size(), 5u);
     EXPECT_TRUE(brain.fleets[0].ships.empty());
     EXPECT_EQ(brain.served, std::uint64_t{3});
+}
+
+TEST(BrainRenumbering, KeysFindTheFirstStepTheyName) {
+    const std::vector<ScriptStepKey> script{{0, 1}, {2, 4}, {0, 1}, {0, 6}};
+    struct Case {
+        std::vector<ScriptStepKey> keys;
+        std::vector<std::uint64_t> positions;
+    };
+    const Case cases[] = {
+        {{{0, 6}, {2, 4}}, {3, 1}},
+        {{{0, 1}}, {0}},
+        {{{1, 9}, {0, 6}}, {3}},
+        {{}, {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(fleet_positions_for_keys(c.keys, script), c.positions);
 }
 
 TEST(BrainCarry, OldJobsAndSpellQueuesMoveIntoTheAgendas) {

@@ -126,11 +126,16 @@ TEST(RestoreScene, RoundTripsAFullRecord) {
         radius = std::abs(radius);
     if (full.brain) {
         Brain& brain = *full.brain;
+        // A brain is only ever of the game's own mission.
+        brain.mission = full.mission;
         std::uint64_t last = brain.fleets.empty() ? 0 : brain.fleets.size() - 1;
         for (Fleet& fleet : brain.fleets) {
             if (fleet.build) fleet.build->fleet = last;
             if (fleet.repair) fleet.repair->yard = last;
+            if (fleet.treasure && fleet.treasure->manager) fleet.treasure->manager = last;
         }
+        for (std::uint64_t& fleet : brain.side)
+            fleet = std::min(fleet, last);
         for (auto& [fleet, code] : brain.requests)
             fleet = last;
         for (auto& [ship, code, fleet] : brain.building)
@@ -218,6 +223,7 @@ TEST(RestoreScene, BuildsAtNormalDifficultyAndKeepsTheSavedBrain) {
     SaveGame save = snapshot_scene(hard);
     save.computers.reset();
     save.brain = Brain{};
+    save.brain->mission = save.mission;
     save.brain->difficulty = 2;
     save.brain->layout = 1;
     auto back = restored(game, save);
@@ -225,6 +231,11 @@ TEST(RestoreScene, BuildsAtNormalDifficultyAndKeepsTheSavedBrain) {
     ASSERT_TRUE(back->computer.computers);
     EXPECT_EQ(back->computer.computers->level, 1U);
     ASSERT_TRUE(back->script.brain);
+    EXPECT_EQ(back->script.brain->difficulty, 2U);
+    // The scripts index their triples with it: a larger one is held to Hard.
+    save.brain->difficulty = 7;
+    back = restored(game, save);
+    ASSERT_TRUE(back) << back.error().display();
     EXPECT_EQ(back->script.brain->difficulty, 2U);
 }
 
@@ -506,10 +517,37 @@ TEST(RestoreScene, CorruptSavesFailWithTheirField) {
         {"brain fleet",
          [](SaveGame& s) {
              s.brain = Brain{};
+             s.brain->mission = s.mission;
              s.brain->layout = 1;
              s.brain->requests = {{5, 1}};
          },
          "cannot load `brain`: a request names fleet 5 of 0"},
+        {"brain of another mission",
+         [](SaveGame& s) {
+             s.brain = Brain{};
+             s.brain->mission = "miss004";
+             s.brain->layout = 1;
+         },
+         "cannot load `brain`: the brain is of mission \"miss004\", the game of \"two_sides\""},
+        {"brain home ask",
+         [](SaveGame& s) {
+             s.brain = Brain{};
+             s.brain->mission = s.mission;
+             s.brain->layout = 1;
+             s.brain->fleets.resize(2);
+             s.brain->side = {1, 2};
+         },
+         "cannot load `brain`: a home ask names fleet 2 of 2"},
+        {"brain treasure manager",
+         [](SaveGame& s) {
+             s.brain = Brain{};
+             s.brain->mission = s.mission;
+             s.brain->layout = 1;
+             s.brain->fleets.resize(1);
+             s.brain->fleets[0].treasure = TreasureBlock{};
+             s.brain->fleets[0].treasure->manager = 1;
+         },
+         "cannot load `brain`: a treasure hunt names fleet 1 of 1"},
         {"flotilla ring",
          [](SaveGame& s) {
              Computer player{};

@@ -11,12 +11,14 @@
 #include "game/scene/queries.hpp"
 #include "game/scene/rng.hpp"
 #include "game/scene/scene_tick.hpp"
+#include "game/scene/script/registry.hpp"
 #include "game/scene/sprites.hpp"
 #include "tests/game/scene/tick/small_scene.hpp"
 #include "tests/support/determinism.hpp"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -421,6 +423,49 @@ TEST(Docking, LeavingTheBerthHandsCampaignShipsToTheirFleets) {
         EXPECT_EQ(h.get(id).ship->landing, std::nullopt);
         EXPECT_EQ(h.get(id).ship->task, std::nullopt);
         EXPECT_EQ(h.scene.script.brain->rng.value, row.draws ? lcg_step(77) : 77U);
+    }
+}
+
+StepAction idle_step(std::uint32_t) {
+    return {StepAction::Wait{0, 1000}};
+}
+
+// A launched ship leaves the fleets that held it, and one whose task mode
+// (not its script state) is founding or hunting is told so.
+TEST(Docking, ALaunchedShipJoinsItsStepsFleet) {
+    MissionScript script{};
+    script.steps = {ScriptStep{{}, idle_step, {}, 0, 1}, ScriptStep{{}, idle_step, {}, 0, 0}};
+    ScriptOverride active("miss003", script);
+    struct Row {
+        std::uint32_t block;
+        std::uint32_t state;
+        bool told;
+    };
+    for (const Row row : {Row{140, 0, true}, Row{190, 0, true}, Row{0, 140, false}}) {
+        SCOPED_TRACE(row.block);
+        Harbour h;
+        h.scene.mission.mission = "miss003";
+        h.scene.script.brain = Brain{};
+        h.scene.script.brain->mission = "miss003";
+        h.scene.script.brain->fleets.resize(2);
+        const Side owner{3, 3};
+        const ObjectId dock = h.building(57, owner, {5, 4}).id;
+        Object& s = h.ship(owner, {5, 5}, 0);
+        s.ship->task = Task{Task::Repair{dock, false}};
+        s.ship->landing = Landing{.state = LandingState::SlidingOff, .hull_ticks = 2, .dock = dock};
+        const ObjectId id = s.id;
+        Fleet& before = h.scene.script.brain->fleets[0];
+        before.ships = {id};
+        before.block = row.block;
+        before.state = row.state;
+        step_repairs_and_sales(h.scene, h.data, h.sprites);
+        const Brain& brain = *h.scene.script.brain;
+        EXPECT_TRUE(brain.fleets[0].ships.empty());
+        EXPECT_EQ(brain.fleets[1].ships, std::vector<ObjectId>{id});
+        const auto& notices = brain.fleets[0].notices;
+        const bool told =
+            std::find(notices.begin(), notices.end(), FleetNotice{id, 311, 0}) != notices.end();
+        EXPECT_EQ(told, row.told);
     }
 }
 
