@@ -1,43 +1,14 @@
 #include "game/ui/key_tables.hpp"
 
+#include "game/ui/hotkeys.hpp"
+
 #include <array>
 
 namespace saltmarch {
 
-namespace {
-
-struct KeyCode {
-    std::string_view key;
-    std::uint8_t code;
-};
-
-// The keys of the input controls only: set 1 has codes for more keys
-// (PageUp among them), which the controls never read.
-constexpr std::array<KeyCode, 67> scan_codes = {{
-    {"Escape", 0x01},      {"Digit1", 0x02},       {"Digit2", 0x03},       {"Digit3", 0x04},
-    {"Digit4", 0x05},      {"Digit5", 0x06},       {"Digit6", 0x07},       {"Digit7", 0x08},
-    {"Digit8", 0x09},      {"Digit9", 0x0A},       {"Digit0", 0x0B},       {"Minus", 0x0C},
-    {"Equal", 0x0D},       {"Backspace", 0x0E},    {"Tab", 0x0F},          {"KeyQ", 0x10},
-    {"KeyW", 0x11},        {"KeyE", 0x12},         {"KeyR", 0x13},         {"KeyT", 0x14},
-    {"KeyY", 0x15},        {"KeyU", 0x16},         {"KeyI", 0x17},         {"KeyO", 0x18},
-    {"KeyP", 0x19},        {"BracketLeft", 0x1A},  {"BracketRight", 0x1B}, {"Enter", 0x1C},
-    {"ControlLeft", 0x1D}, {"KeyA", 0x1E},         {"KeyS", 0x1F},         {"KeyD", 0x20},
-    {"KeyF", 0x21},        {"KeyG", 0x22},         {"KeyH", 0x23},         {"KeyJ", 0x24},
-    {"KeyK", 0x25},        {"KeyL", 0x26},         {"Semicolon", 0x27},    {"Quote", 0x28},
-    {"Backquote", 0x29},   {"ShiftLeft", 0x2A},    {"Backslash", 0x2B},    {"KeyZ", 0x2C},
-    {"KeyX", 0x2D},        {"KeyC", 0x2E},         {"KeyV", 0x2F},         {"KeyB", 0x30},
-    {"KeyN", 0x31},        {"KeyM", 0x32},         {"Comma", 0x33},        {"Period", 0x34},
-    {"Slash", 0x35},       {"ShiftRight", 0x36},   {"AltLeft", 0x38},      {"Space", 0x39},
-    {"NumpadEnter", 0x9C}, {"ControlRight", 0x9D}, {"AltRight", 0xB8},     {"Home", 0xC7},
-    {"ArrowUp", 0xC8},     {"ArrowLeft", 0xCB},    {"ArrowRight", 0xCD},   {"End", 0xCF},
-    {"ArrowDown", 0xD0},   {"Insert", 0xD2},       {"Delete", 0xD3},
-}};
-
-} // namespace
-
 std::optional<std::uint8_t> scan_code(std::string_view key) {
-    for (const KeyCode& entry : scan_codes)
-        if (entry.key == key) return entry.code;
+    for (const KeyName& row : key_names)
+        if (row.controls && row.code == key) return row.scan;
     return std::nullopt;
 }
 

@@ -12,8 +12,8 @@
 
 namespace saltmarch {
 
-// The PC set-1 make code of the keys the input controls know, plus 0x80 for
-// the keys sent with the E0 prefix; none for every other key.
+// The scan code of the key-name table's row for a physical key the input
+// controls read (key_names in hotkeys.hpp); none for every other key.
 std::optional<std::uint8_t> scan_code(std::string_view key);
 
 // Digit1 to Digit9 are groups 0 to 8, Digit0 group 9.
