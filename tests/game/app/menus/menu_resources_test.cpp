@@ -158,12 +158,20 @@ TEST(MenuResources, WithoutABackgroundTheGeneralLoaderColoursThePictures) {
     EXPECT_EQ(menus->label_font.pixels[1], colour_of(test::world_colour(22)));
 }
 
+std::vector<test::EntryData> menu_fonts() {
+    std::vector<test::EntryData> entries;
+    for (const char* font : {"LH", "BH", "BS", "MH", "MS", "SH", "SS"})
+        entries.push_back(test::menu_font_entry(fmt::format("0S_FNT_{}", font), 4));
+    return entries;
+}
+
 // A data set whose controlm holds only the given entries.
 struct OwnControlm {
     test::SyntheticGame game{test::WorldOptions{.controlm = false}};
     GameData data;
-    explicit OwnControlm(const std::vector<test::EntryData>& entries) {
-        test::write_archive(game.dir() / "controlm", entries);
+    explicit OwnControlm(const std::vector<test::EntryData>& entries,
+                         const test::ArchiveLayout& layout = {}) {
+        test::write_archive(game.dir() / "controlm", entries, layout);
         auto opened = open_game_data(game.dir());
         if (!opened) throw std::runtime_error(opened.error().display());
         data = std::move(*opened);
@@ -171,10 +179,8 @@ struct OwnControlm {
 };
 
 TEST(MenuResources, FontsLoadByAtlasAndAFixedFontMustLoad) {
-    std::vector<test::EntryData> entries;
-    for (const char* font : {"LH", "BH", "BS", "MH", "SH", "SS"})
-        entries.push_back(test::menu_font_entry(fmt::format("0S_FNT_{}", font), 4));
-    entries.push_back(test::menu_font_entry("0S_FNT_MS", 2));
+    std::vector<test::EntryData> entries = menu_fonts();
+    entries[4] = test::menu_font_entry("0S_FNT_MS", 2);
     const OwnControlm two_atlases(entries);
     const auto menus = load_menus(two_atlases.data, '0');
     ASSERT_TRUE(menus) << menus.error().joined();
@@ -186,7 +192,7 @@ TEST(MenuResources, FontsLoadByAtlasAndAFixedFontMustLoad) {
     EXPECT_TRUE(menus->pictures.empty());
     EXPECT_FALSE(menus->loading);
 
-    entries.back() = test::menu_font_entry("0S_FNT_MS", 4);
+    entries[4] = test::menu_font_entry("0S_FNT_MS", 4);
     entries[2] = test::menu_font_entry("0S_FNT_BS", 2);
     const OwnControlm fixed_short(entries);
     const auto failed = load_menus(fixed_short.data, '0');
@@ -198,6 +204,38 @@ TEST(MenuResources, FontsLoadByAtlasAndAFixedFontMustLoad) {
     const auto none = load_menus(empty.data, '0');
     ASSERT_FALSE(none);
     EXPECT_NE(none.error().joined().find("0S_FNT_BS"), std::string::npos) << none.error().joined();
+}
+
+TEST(MenuResources, AFlagThatDoesNotDecodeIsSkippedOneThatDoesNotReadFails) {
+    test::BitmapSpec background{.width = 2, .height = -2, .pixels = {1, 2, 3, 4}};
+    for (unsigned i = 0; i < 256; ++i)
+        background.colours.push_back(test::menu_colour(3, static_cast<std::uint8_t>(i)));
+    std::vector<test::EntryData> entries = menu_fonts();
+    entries.push_back(test::bitmap_entry("0M_BKGND_04", background));
+    entries.push_back({.name = "M_FLAGS001", .type_code = 6, .bytes = {1, 2, 3}});
+    test::SpritePicture flag;
+    flag.header.frame_width = flag.header.box_width = 2;
+    flag.header.frame_height = flag.header.box_height = 1;
+    flag.pixels = {5, 6};
+    flag.mask = {1, 1};
+    entries.push_back(test::sprite_entry("M_FLAGS002", flag));
+    const OwnControlm skipped(entries);
+    const auto menus = load_menus(skipped.data, '0');
+    ASSERT_TRUE(menus) << menus.error().joined();
+    EXPECT_FALSE(menus->pictures.contains("M_FLAGS001"));
+    ASSERT_TRUE(menus->pictures.contains("M_FLAGS002"));
+    EXPECT_EQ(menus->pictures.at("M_FLAGS002").pixels[1], colour_of(test::menu_colour(3, 6)));
+
+    // Stored packed with a wrong unpacked size: the entry is there, its
+    // bytes do not read.
+    entries.back().compressed = true;
+    const OwnControlm unreadable(entries, {.tamper = [](test::IndexRecord& r) {
+                                     if (r.name == "M_FLAGS002") r.unpacked_size += 7;
+                                 }});
+    const auto failed = load_menus(unreadable.data, '0');
+    ASSERT_FALSE(failed);
+    EXPECT_NE(failed.error().joined().find("M_FLAGS002"), std::string::npos)
+        << failed.error().joined();
 }
 
 TEST(MenuResources, WithoutControlmThereAreNoMenus) {
