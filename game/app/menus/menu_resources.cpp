@@ -1,6 +1,7 @@
 #include "game/app/menus/menu_resources.hpp"
 
 #include "game/app/menus/menu_names.hpp"
+#include "game/assets/sprite_frame.hpp"
 
 #include <fmt/format.h>
 
@@ -12,38 +13,12 @@ namespace {
 
 constexpr std::uint32_t kFlagPictures = 160;
 constexpr std::array<std::string_view, 7> kFontNames{"LH", "BH", "BS", "MH", "MS", "SH", "SS"};
-// A sprite's frame size comes from the entry and is allocated whole; no
-// picture of the game comes near this.
-constexpr std::uint64_t kMaxFramePixels = std::uint64_t{1} << 24;
-
 std::uint32_t colour_of(const Rgb& c) {
     return (std::uint32_t{c.red} << 16) | (std::uint32_t{c.green} << 8) | c.blue;
 }
 
 std::string prefixed(char prefix, std::string_view name) {
     return std::string(1, prefix) + std::string(name);
-}
-
-// The frame, transparent but for the box pixels the mask marks.
-std::optional<Image> sprite_picture(const SpriteImage& sprite, const Palette& palette) {
-    if (std::uint64_t{sprite.frame_width} * sprite.frame_height > kMaxFramePixels) {
-        return std::nullopt;
-    }
-    Image image;
-    image.width = sprite.frame_width;
-    image.height = sprite.frame_height;
-    image.pixels.assign(std::size_t{image.width} * image.height, std::nullopt);
-    for (std::size_t r = 0; r < sprite.box_height; ++r) {
-        for (std::size_t c = 0; c < sprite.box_width; ++c) {
-            const std::size_t from = c + r * sprite.box_width;
-            if (from >= sprite.mask.size() || sprite.mask[from] == 0) continue;
-            const std::size_t x = sprite.box_x + c;
-            const std::size_t y = sprite.box_y + r;
-            if (x >= image.width || y >= image.height) continue;
-            image.pixels[x + y * image.width] = colour_of(palette[sprite.pixels[from]]);
-        }
-    }
-    return image;
 }
 
 // Every pixel opaque, through the bitmap's own palette.
@@ -107,7 +82,7 @@ std::optional<Image> load_menu_image(const MenuContext& context, std::string_vie
     if (!bytes) return std::nullopt;
     auto sprite = decode_sprite(*bytes);
     if (!sprite) return std::nullopt;
-    return sprite_picture(*sprite, colours);
+    return sprite_frame(*sprite, colours_of(colours));
 }
 
 std::expected<Menus, ErrorChain> load_menus(const GameData& data, char prefix) {
@@ -146,6 +121,7 @@ std::expected<Menus, ErrorChain> load_menus(const GameData& data, char prefix) {
     }
 
     if (menu_palette) {
+        const std::array<std::uint32_t, 256> flag_colours = colours_of(*menu_palette);
         for (std::uint32_t i = 0; i < kFlagPictures; ++i) {
             const std::string name = fmt::format("M_FLAGS{:03}", i);
             const ArchiveEntry* entry = find_entry(archive, name, EntryKind::Sprite);
@@ -154,7 +130,7 @@ std::expected<Menus, ErrorChain> load_menus(const GameData& data, char prefix) {
             if (!bytes) return std::unexpected(ErrorChain(std::move(bytes).error()));
             auto sprite = decode_sprite(*bytes);
             if (!sprite) continue;
-            if (auto image = sprite_picture(*sprite, *menu_palette)) {
+            if (auto image = sprite_frame(*sprite, flag_colours)) {
                 menus.pictures.emplace(name, std::move(*image));
             }
         }
