@@ -57,48 +57,73 @@ struct BarState {
     Music music = Music::Cd;
 };
 
-struct NoBarHit {};
+struct NoBarHit {
+    bool operator==(const NoBarHit&) const = default;
+};
 struct TabHit {
     std::uint8_t panel = 0;
+    bool operator==(const TabHit&) const = default;
 };
 // 0 save, 1 load, 2 delete.
 struct ChooserHit {
     std::uint8_t action = 0;
+    bool operator==(const ChooserHit&) const = default;
 };
 struct SavedGameHit {
     std::uint64_t row = 0;
+    bool operator==(const SavedGameHit&) const = default;
 };
 struct ScrollArrowHit {
     std::int32_t step = 0;
+    bool operator==(const ScrollArrowHit&) const = default;
 };
 struct ScrollTrackHit {
     std::uint64_t first_row = 0;
+    bool operator==(const ScrollTrackHit&) const = default;
 };
-struct FileActionHit {};
-struct RestartHit {};
-struct MainMenuHit {};
-struct QuitHit {};
+struct FileActionHit {
+    bool operator==(const FileActionHit&) const = default;
+};
+struct RestartHit {
+    bool operator==(const RestartHit&) const = default;
+};
+struct MainMenuHit {
+    bool operator==(const MainMenuHit&) const = default;
+};
+struct QuitHit {
+    bool operator==(const QuitHit&) const = default;
+};
 struct SliderHit {
     std::uint8_t slider = 0;
     std::int32_t step = 0;
+    bool operator==(const SliderHit&) const = default;
 };
 struct CheckBoxHit {
     std::uint8_t box = 0;
+    bool operator==(const CheckBoxHit&) const = default;
 };
 // True for the upper button.
 struct ChoiceHit {
     bool upper = false;
+    bool operator==(const ChoiceHit&) const = default;
 };
 struct MusicHit {
     Music music = Music::None;
+    bool operator==(const MusicHit&) const = default;
 };
-struct HelpLeftHit {};
-struct HelpRightHit {};
+struct HelpLeftHit {
+    bool operator==(const HelpLeftHit&) const = default;
+};
+struct HelpRightHit {
+    bool operator==(const HelpRightHit&) const = default;
+};
 struct HelpBottomHit {
     bool right = false;
+    bool operator==(const HelpBottomHit&) const = default;
 };
 struct HelpLinkHit {
     std::uint64_t target = 0;
+    bool operator==(const HelpLinkHit&) const = default;
 };
 
 using BarHit =
@@ -132,23 +157,30 @@ struct SlotsShown {
 };
 using ObjectPanelShown = std::variant<NothingShown, GroupShown, SlotsShown>;
 
-struct NoPanelHit {};
+struct NoPanelHit {
+    bool operator==(const NoPanelHit&) const = default;
+};
 struct SlotHit {
     std::uint32_t number = 0;
+    bool operator==(const SlotHit&) const = default;
 };
 struct MemberHit {
     std::uint32_t index = 0;
+    bool operator==(const MemberHit&) const = default;
 };
 // The scroll arrows and the back button carry the number of slots or
 // members.
 struct PanelScrollUpHit {
     std::uint32_t count = 0;
+    bool operator==(const PanelScrollUpHit&) const = default;
 };
 struct PanelScrollDownHit {
     std::uint32_t count = 0;
+    bool operator==(const PanelScrollDownHit&) const = default;
 };
 struct PanelBackHit {
     std::uint32_t count = 0;
+    bool operator==(const PanelBackHit&) const = default;
 };
 using ObjectPanelHit = std::variant<NoPanelHit, SlotHit, MemberHit, PanelScrollUpHit,
                                     PanelScrollDownHit, PanelBackHit>;

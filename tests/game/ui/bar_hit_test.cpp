@@ -2,9 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <string>
-#include <type_traits>
 
 namespace saltmarch {
 namespace {
@@ -13,17 +11,6 @@ namespace {
 template <typename Variant>
 std::string describe(const Variant& hit) {
     return std::to_string(hit.index());
-}
-
-template <typename T>
-bool same_as(const BarHit& a, const T& b) {
-    const auto* got = std::get_if<T>(&a);
-    if (got == nullptr) return false;
-    if constexpr (std::is_empty_v<T>) {
-        return true;
-    } else {
-        return std::memcmp(got, &b, sizeof(T)) == 0;
-    }
 }
 
 constexpr std::uint8_t kObject = 0;
@@ -48,7 +35,7 @@ struct Case {
 };
 
 bool hit_equal(const BarHit& a, const BarHit& b) {
-    return std::visit([&](const auto& want) { return same_as(a, want); }, b);
+    return a == b;
 }
 
 TEST(BarHitTest, EachPanelsControlsAnswerAsDrawn) {
@@ -161,17 +148,7 @@ TEST(ScrollPosition, TheThumbsMiddleFollowsThePointer) {
 }
 
 bool panel_equal(const ObjectPanelHit& a, const ObjectPanelHit& b) {
-    if (a.index() != b.index()) return false;
-    return std::visit(
-        [&](const auto& want) {
-            using T = std::decay_t<decltype(want)>;
-            if constexpr (std::is_empty_v<T>) {
-                return true;
-            } else {
-                return std::memcmp(&std::get<T>(a), &want, sizeof(T)) == 0;
-            }
-        },
-        b);
+    return a == b;
 }
 
 TEST(ObjectPanelHit, SlotsMembersArrowsAndTheBackButton) {
