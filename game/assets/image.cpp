@@ -3,6 +3,7 @@
 #include "formats/image.hpp"
 #include "formats/try.hpp"
 #include "game/assets/game_data.hpp"
+#include "game/assets/sprite_frame.hpp"
 
 #include <fmt/format.h>
 
@@ -26,32 +27,24 @@ Expected<Image> image_from_sprite(const GameData& data, const Archive& archive,
                                   bool shades) {
     SALTMARCH_TRY(const std::vector<std::uint8_t> bytes, read_entry(archive, entry));
     SALTMARCH_TRY(const SpriteImage sprite, decode_sprite(bytes));
-    if (std::uint64_t{sprite.frame_width} * sprite.frame_height > kMaxFramePixels) {
+    std::array<std::uint32_t, 256> values{};
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        const auto p = static_cast<std::uint8_t>(i);
+        if (shadow_key && p == *shadow_key)
+            values[i] = kShadow;
+        else if (shades && p >= 1 && p <= 7)
+            values[i] = kShadeLevel | p;
+        else if (data.animated[p])
+            values[i] = kPaletteEntry | p;
+        else
+            values[i] = colour_of(data.palette[p]);
+    }
+    auto image = sprite_frame(sprite, values);
+    if (!image) {
         return invalid("sprite", fmt::format("frame {}x{} is too large", sprite.frame_width,
                                              sprite.frame_height));
     }
-    Image image;
-    image.width = sprite.frame_width;
-    image.height = sprite.frame_height;
-    image.pixels.assign(std::size_t{image.width} * image.height, std::nullopt);
-    for (std::size_t by = 0; by < sprite.box_height; ++by) {
-        for (std::size_t bx = 0; bx < sprite.box_width; ++bx) {
-            const std::size_t from = bx + by * sprite.box_width;
-            if (sprite.mask[from] == 0) continue;
-            const std::uint8_t p = sprite.pixels[from];
-            std::uint32_t value = 0;
-            if (shadow_key && p == *shadow_key)
-                value = kShadow;
-            else if (shades && p >= 1 && p <= 7)
-                value = kShadeLevel | p;
-            else if (data.animated[p])
-                value = kPaletteEntry | p;
-            else
-                value = colour_of(data.palette[p]);
-            image.pixels[sprite.box_x + bx + (sprite.box_y + by) * image.width] = value;
-        }
-    }
-    return image;
+    return std::move(*image);
 }
 
 Expected<Image> image_from_bitmap(const GameData& data, const Archive& archive,
@@ -122,6 +115,27 @@ Expected<std::optional<SharedImage>> cached_sprite(SpriteCache& cache, const Gam
     if (image) shared = std::make_shared<const Image>(std::move(*image));
     cache.entries.emplace(std::string(name), shared);
     return shared;
+}
+
+std::optional<Image> sprite_frame(const SpriteImage& sprite,
+                                  const std::array<std::uint32_t, 256>& values) {
+    if (std::uint64_t{sprite.frame_width} * sprite.frame_height > kMaxFramePixels) {
+        return std::nullopt;
+    }
+    Image image;
+    image.width = sprite.frame_width;
+    image.height = sprite.frame_height;
+    image.pixels.assign(std::size_t{image.width} * image.height, std::nullopt);
+    // The decoder keeps the box inside the frame and its two tables whole.
+    for (std::size_t by = 0; by < sprite.box_height; ++by) {
+        for (std::size_t bx = 0; bx < sprite.box_width; ++bx) {
+            const std::size_t from = bx + by * sprite.box_width;
+            if (sprite.mask[from] == 0) continue;
+            image.pixels[sprite.box_x + bx + (sprite.box_y + by) * image.width] =
+                values[sprite.pixels[from]];
+        }
+    }
+    return image;
 }
 
 } // namespace saltmarch

@@ -1,5 +1,6 @@
 #include "tests/support/synthetic_world.hpp"
 
+#include "game/app/menus/menu_names.hpp"
 #include "tests/support/anim_writer.hpp"
 #include "tests/support/image_writer.hpp"
 #include "tests/support/interface_writer.hpp"
@@ -428,6 +429,58 @@ void add_scene_sets(Content& out) {
 
 // ---- controlm, controlg, sounds ----
 
+// ---- the front-end's pictures and fonts in controlm ----
+
+BitmapSpec menu_background(std::uint8_t background) {
+    BitmapSpec b;
+    b.width = 16;
+    b.height = -12;
+    for (unsigned i = 0; i < 256; ++i)
+        b.colours.push_back(menu_colour(background, static_cast<std::uint8_t>(i)));
+    for (std::uint32_t i = 0; i < 16 * 12; ++i)
+        b.pixels.push_back(static_cast<std::uint8_t>((i * 5 + background) % 256));
+    return b;
+}
+
+// A box inside a larger frame with holes in its mask, in several indices.
+SpritePicture menu_sprite(std::uint8_t index) {
+    SpritePicture p;
+    p.header.frame_width = 12;
+    p.header.frame_height = 10;
+    p.header.box_x = 2;
+    p.header.box_y = 3;
+    p.header.box_width = 6;
+    p.header.box_height = 4;
+    for (std::uint8_t i = 0; i < 24; ++i) {
+        p.pixels.push_back(static_cast<std::uint8_t>(index + i % 4));
+        p.mask.push_back(i % 5 == 0 ? 0 : 1);
+    }
+    return p;
+}
+
+void add_menus(Content& out) {
+    for (std::uint8_t n = 0; n < 6; ++n)
+        out.add(bitmap_entry(fmt::format("0M_BKGND_{:02}", n), menu_background(n)));
+    for (unsigned b = 0; b < 4; ++b) {
+        for (unsigned lit = 0; lit < 2; ++lit) {
+            const std::string name = fmt::format("0M_BUT{}_{:02}", b, lit);
+            out.sprite(name, menu_sprite(index_for(name)));
+        }
+    }
+    // One named picture is a Bitmap only: the sprite loader finds none.
+    out.add(bitmap_entry("0MP_MAP", bitmap_of(4, 3, std::vector<std::uint8_t>(12, 77))));
+    for (std::string_view name : menu_picture_names) {
+        if (name == "MP_MAP") continue;
+        const std::string entry = "0" + std::string(name);
+        out.sprite(entry, menu_sprite(index_for(entry)));
+    }
+    for (const std::string& name : menu_flag_names())
+        out.sprite(name, menu_sprite(index_for(name)));
+    for (const char* font : {"LH", "BH", "BS", "MH", "MS", "SH", "SS"})
+        out.add(menu_font_entry(fmt::format("0S_FNT_{}", font), 4));
+    out.add(bitmap_entry("0LOADING", bitmap_of(8, 6, std::vector<std::uint8_t>(48, 90))));
+}
+
 void add_controlm(Content& out) {
     for (unsigned d = 0; d <= 9; ++d)
         out.sprite(fmt::format("WPDIG{}", d), solid(8, 12, static_cast<std::uint8_t>(30 + d)));
@@ -458,6 +511,7 @@ void add_controlm(Content& out) {
     for (unsigned n = 0; n < 2; ++n)
         out.sprite(fmt::format("CUR_HTEXT_{:02}", n),
                    solid(20, 8, static_cast<std::uint8_t>(210 + n)));
+    add_menus(out);
 }
 
 void add_sounds(Content& out) {
@@ -566,6 +620,48 @@ Rgb world_colour(std::uint8_t index) {
     return {index, static_cast<std::uint8_t>(3 * index), static_cast<std::uint8_t>(255 - index)};
 }
 
+Rgb menu_colour(std::uint8_t background, std::uint8_t index) {
+    return {static_cast<std::uint8_t>(255 - index),
+            static_cast<std::uint8_t>(index + 50 * background),
+            static_cast<std::uint8_t>(7 * index + 40 * background)};
+}
+
+std::vector<std::string> menu_flag_names() {
+    return {"M_FLAGS000", "M_FLAGS007", "M_FLAGS159"};
+}
+
+EntryData menu_font_entry(std::string name, unsigned atlases) {
+    FontSpec font;
+    font.transparent_index = 0;
+    font.header_word = 7;
+    for (std::uint16_t code = 32; code < 127; ++code) {
+        font.glyphs.push_back({.x = static_cast<std::uint16_t>(4 * (code - 32)),
+                               .y = 0,
+                               .width = static_cast<std::uint16_t>(code == ' ' ? 3 : 4),
+                               .height = static_cast<std::uint16_t>(5 + code % 3),
+                               .code = code});
+    }
+    for (unsigned a = 0; a < atlases; ++a) {
+        ByteVec pixels;
+        for (std::uint32_t y = 0; y < 7; ++y) {
+            for (std::uint32_t x = 0; x < 4 * 95; ++x) {
+                const bool key = (x * 7 + y * 3) % 5 == 0;
+                pixels.push_back(key ? 0 : static_cast<std::uint8_t>(1 + 10 * a + (x + y) % 8));
+            }
+        }
+        font.atlases.push_back(write_bitmap(bitmap_of(4 * 95, 7, std::move(pixels))));
+    }
+    return font_entry(std::move(name), font);
+}
+
+std::vector<std::uint8_t> world_table_titles() {
+    std::vector<std::uint8_t> bytes{0x01, 0, 0, 0};
+    for (char c : std::string_view("Aegean"))
+        bytes.push_back(static_cast<std::uint8_t>(c));
+    bytes.push_back(0);
+    return bytes;
+}
+
 void write_world(const fs::path& dir, const WorldOptions& options) {
     const auto& left_out = options.left_out;
     fs::create_directories(dir / "data");
@@ -573,6 +669,7 @@ void write_world(const fs::path& dir, const WorldOptions& options) {
     write_archive_files(dir / "data" / "objects", archive_files(kObjects, left_out));
     write_archive_files(dir / "data" / "controlg", archive_files(kControlg, left_out));
     if (options.controlm) write_archive_files(dir / "controlm", archive_files(kControlm, left_out));
+    if (!left_out.contains("id_cd.dsk")) write_world_file(dir / "id_cd.dsk", world_table_titles());
     if (options.sounds) {
         fs::create_directories(dir / "sound");
         write_archive_files(dir / "sound" / "sounds", archive_files(kSounds, left_out));

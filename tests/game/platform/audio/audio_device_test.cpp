@@ -144,6 +144,19 @@ TEST(AudioDevice, WithoutADeviceThereIsNoSoundAndOneLineSaysWhy) {
     EXPECT_EQ(std::ranges::count(printed, '\n'), 1);
 }
 
+TEST(AudioDevice, TheDummyDriverOpensAFreshOutputSilently) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    testing::internal::CaptureStderr();
+    auto audio = open_audio();
+    const std::string printed = testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(audio);
+    EXPECT_EQ(printed, "");
+    EXPECT_TRUE(audio->handle);
+    EXPECT_TRUE(audio->active.empty());
+    EXPECT_EQ(audio->gain, 0.6f);
+    EXPECT_FALSE(audio->muted);
+}
+
 TEST(AudioDevice, TheNullTwinOpensAMixerNoDevicePulls) {
     Audio audio = open_null_audio();
     ASSERT_TRUE(audio.handle);
