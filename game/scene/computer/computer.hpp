@@ -11,6 +11,8 @@
 #include "game/scene/computer/docking.hpp"
 #include "game/scene/computer/fleet_attack_zone.hpp"
 #include "game/scene/computer/fleet_found.hpp"
+#include "game/scene/computer/fleet_guard.hpp"
+#include "game/scene/computer/fleet_treasure.hpp"
 #include "game/scene/computer/fleet_views.hpp"
 #include "game/scene/computer/flotilla.hpp"
 #include "game/scene/computer/flotilla_notice.hpp"
