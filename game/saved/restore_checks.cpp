@@ -102,17 +102,118 @@ std::optional<std::string> check_brain(const Brain& brain) {
     return std::nullopt;
 }
 
-std::optional<std::string> check_computers(const Computers& computers) {
-    for (const Computer& player : computers.players) {
-        for (const Flotilla& flotilla : player.flotillas)
-            if (flotilla.sp >= flotilla.stack.size())
-                return refuse("computers", "a flotilla's newest task state is {} of {}",
-                              flotilla.sp, flotilla.stack.size());
-        for (const SpellAsk& ask : player.asks)
-            if (ask.flotilla && *ask.flotilla >= player.flotillas.size())
-                return refuse("computers", "a spell asks for flotilla {} of {}", *ask.flotilla,
-                              player.flotillas.size());
+// An index into a list, or 0 into an empty one: a player made before its
+// flotillas and bases holds zeros.
+bool points_into(std::uint64_t index, std::size_t size) {
+    return index < size || (index == 0 && size == 0);
+}
+
+constexpr std::size_t most_bases = 9;
+constexpr std::uint8_t last_role = 11;
+
+std::optional<std::string> check_index(const std::string& path, std::uint64_t index,
+                                       std::size_t size, std::string_view what) {
+    if (points_into(index, size)) return std::nullopt;
+    return refuse(path, "names {} {} of {}", what, index, size);
+}
+
+std::optional<std::string> check_ask_key(const std::string& path, const computer::AskKey& key,
+                                         std::size_t bases, std::size_t flotillas) {
+    if (auto bad = check_index(path + ".base", key.base, bases, "base")) return bad;
+    if (key.flotilla)
+        if (auto bad = check_index(path + ".flotilla", *key.flotilla, flotillas, "flotilla"))
+            return bad;
+    return std::nullopt;
+}
+
+std::optional<std::string> check_land(const std::string& path, const LandFleet& land,
+                                      std::size_t bases, std::size_t flotillas) {
+    for (std::size_t i = 0; i < land.queue.size(); ++i) {
+        const std::string at = fmt::format("{}.queue[{}]", path, i);
+        const auto& job = land.queue[i].job.value;
+        std::optional<std::string> bad;
+        if (const auto* ask = std::get_if<computer::Job::Ask>(&job)) {
+            bad = check_ask_key(at + ".ask", ask->ask, bases, flotillas);
+        } else if (const auto* part = std::get_if<computer::Job::Part>(&job)) {
+            bad = check_index(at + ".base", part->base, bases, "base");
+            if (!bad && part->fleet)
+                bad = check_index(at + ".fleet", *part->fleet, flotillas, "flotilla");
+        } else if (const auto& cast = std::get<computer::Job::Cast>(job); cast.fleet) {
+            bad = check_index(at + ".fleet", *cast.fleet, flotillas, "flotilla");
+        }
+        if (bad) return bad;
     }
+    for (std::size_t i = 0; i < land.orders.size(); ++i) {
+        const std::string at = fmt::format("{}.orders[{}]", path, i);
+        if (auto bad = check_index(at + ".base", land.orders[i].base, bases, "base")) return bad;
+        if (land.orders[i].fleet)
+            if (auto bad = check_index(at + ".fleet", *land.orders[i].fleet, flotillas, "flotilla"))
+                return bad;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> check_computer(const std::string& path, const Computer& player) {
+    const std::size_t bases = player.bases.size();
+    const std::size_t flotillas = player.flotillas.size();
+    if (bases > most_bases)
+        return refuse(path + ".bases", "{} bases, more than {}", bases, most_bases);
+    const std::pair<std::string_view, std::uint64_t> named[] = {{"manager", player.manager},
+                                                                {"forts", player.forts},
+                                                                {"reserve", player.reserve},
+                                                                {"commander", player.commander}};
+    for (const auto& [field, index] : named)
+        if (auto bad = check_index(fmt::format("{}.{}", path, field), index, flotillas, "flotilla"))
+            return bad;
+    for (std::size_t role = 0; role < player.by_role.size(); ++role)
+        if (auto bad = check_index(fmt::format("{}.by_role[{}]", path, role), player.by_role[role],
+                                   flotillas, "flotilla"))
+            return bad;
+    for (std::size_t i = 0; i < flotillas; ++i) {
+        const Flotilla& flotilla = player.flotillas[i];
+        const std::string at = fmt::format("{}.flotillas[{}]", path, i);
+        if (flotilla.sp >= flotilla.stack.size())
+            return refuse(at + ".sp", "a flotilla's newest task state is {} of {}", flotilla.sp,
+                          flotilla.stack.size());
+        if (auto bad = check_index(at + ".base", flotilla.base, bases, "base")) return bad;
+        if (flotilla.role > last_role)
+            return refuse(at + ".role", "role {} is past the last role {}", flotilla.role,
+                          last_role);
+    }
+    if (bases == 0 && flotillas > 0)
+        return refuse(path + ".bases", "{} flotillas without a base", flotillas);
+    for (std::size_t i = 0; i < bases; ++i)
+        if (player.bases[i].ask)
+            if (auto bad = check_ask_key(fmt::format("{}.bases[{}].ask", path, i),
+                                         *player.bases[i].ask, bases, flotillas))
+                return bad;
+    for (std::size_t i = 0; i < player.requests.size(); ++i) {
+        const ComputerRequest& request = player.requests[i];
+        const std::string at = fmt::format("{}.requests[{}]", path, i);
+        if (auto bad = check_index(at + ".fleet", request.fleet, flotillas, "flotilla")) return bad;
+        if (auto bad = check_index(at + ".base", request.base, bases, "base")) return bad;
+        if (request.ask)
+            if (auto bad = check_ask_key(at + ".ask", *request.ask, bases, flotillas)) return bad;
+    }
+    for (std::size_t i = 0; i < player.helps.size(); ++i) {
+        const auto& [helped, helping] = player.helps[i];
+        const std::string at = fmt::format("{}.helps[{}]", path, i);
+        if (auto bad = check_index(at, helped, flotillas, "flotilla")) return bad;
+        if (auto bad = check_index(at, helping, flotillas, "flotilla")) return bad;
+    }
+    for (std::size_t i = 0; i < player.asks.size(); ++i)
+        if (player.asks[i].flotilla && *player.asks[i].flotilla >= flotillas)
+            return refuse(fmt::format("{}.asks[{}].flotilla", path, i),
+                          "a spell asks for flotilla {} of {}", *player.asks[i].flotilla,
+                          flotillas);
+    return check_land(path + ".land", player.land, bases, flotillas);
+}
+
+std::optional<std::string> check_computers(const Computers& computers) {
+    for (std::size_t p = 0; p < computers.players.size(); ++p)
+        if (auto bad =
+                check_computer(fmt::format("computers.players[{}]", p), computers.players[p]))
+            return bad;
     return std::nullopt;
 }
 

@@ -54,9 +54,6 @@ StepAreaKinds step_area_kinds(std::string_view, std::uint32_t, std::uint8_t) {
 // pending: mission scripts
 void run_script_setup(Scene&, const GameData&, SpriteTables&, std::uint32_t) {}
 
-// pending: computer flotillas
-void add_to_flotilla(Scene&, std::size_t, std::size_t, ObjectId) {}
-
 // pending: frame sets
 std::shared_ptr<const std::vector<MaskImage>> load_frame_set(const GameData&, SpriteTables&,
                                                              const std::string&) {

@@ -11,4 +11,10 @@ Computer new_computer(const Scene&, Side side) {
     return computer;
 }
 
+// pending: mission-script land agendas
+TownAnswer brain_fleet_town_orders(Scene&, std::uint64_t, std::span<const ObjectId>, bool,
+                                   std::optional<std::uint64_t>, const OrderStep&) {
+    return {9};
+}
+
 } // namespace saltmarch

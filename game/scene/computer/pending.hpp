@@ -3,8 +3,11 @@
 // yet: the least answer its caller needs.
 
 #include "game/scene/computer/computers.hpp"
+#include "game/scene/computer/town_orders.hpp"
 
 #include <cstddef>
+#include <optional>
+#include <span>
 
 namespace saltmarch {
 
@@ -14,8 +17,10 @@ struct Scene;
 // pending: computer players
 Computer new_computer(const Scene& scene, Side side);
 
-// A computer player's flotilla takes a ship just launched for it.
-// pending: computer flotillas
-void add_to_flotilla(Scene& scene, std::size_t player, std::size_t flotilla, ObjectId ship);
+// A mission fleet's towns and yards asked for a part of its land agenda.
+// pending: mission-script land agendas
+TownAnswer brain_fleet_town_orders(Scene& scene, std::uint64_t fleet,
+                                   std::span<const ObjectId> allowed, bool record,
+                                   std::optional<std::uint64_t> target, const OrderStep& ask);
 
 } // namespace saltmarch

@@ -1,7 +1,7 @@
 #include "game/scene/economy/ship_building.hpp"
 
 #include "game/scene/combat/combat.hpp"
-#include "game/scene/computer/pending.hpp"
+#include "game/scene/computer/upkeep.hpp"
 #include "game/scene/destruction.hpp"
 #include "game/scene/economy/purse.hpp"
 #include "game/scene/economy/settlements.hpp"
@@ -126,7 +126,7 @@ void hand_to_computers(Scene& scene, ObjectId ship, ObjectId yard, std::uint8_t 
         std::uint64_t flotilla = taken->flotilla;
         wanted.erase(taken);
         if (flotilla < players[p].flotillas.size())
-            add_to_flotilla(scene, p, static_cast<std::size_t>(flotilla), ship);
+            add_flotilla_ship(players[p], static_cast<std::size_t>(flotilla), ship);
         players[p].known.push_back(ship);
         return;
     }

@@ -142,10 +142,46 @@ TEST(RestoreScene, RoundTripsAFullRecord) {
         brain.lands = lands;
     }
     for (Computer& player : full.computers->players) {
-        for (Flotilla& flotilla : player.flotillas)
+        const std::size_t bases = player.bases.size();
+        const std::size_t flotillas = player.flotillas.size();
+        auto into = [](std::uint64_t& index, std::size_t size) {
+            index = size == 0 ? 0 : index % size;
+        };
+        auto key_into = [&](computer::AskKey& key) {
+            into(key.base, bases);
+            if (key.flotilla) into(*key.flotilla, flotillas);
+        };
+        for (Flotilla& flotilla : player.flotillas) {
             flotilla.sp %= flotilla.stack.size();
+            into(flotilla.base, bases);
+        }
         for (SpellAsk& ask : player.asks)
             if (ask.flotilla) ask.flotilla = player.flotillas.size() - 1;
+        for (std::uint64_t* index :
+             {&player.manager, &player.forts, &player.reserve, &player.commander})
+            into(*index, flotillas);
+        for (std::uint64_t& index : player.by_role)
+            into(index, flotillas);
+        for (ComputerBase& base : player.bases)
+            if (base.ask) key_into(*base.ask);
+        for (ComputerRequest& request : player.requests) {
+            into(request.fleet, flotillas);
+            into(request.base, bases);
+            if (request.ask) key_into(*request.ask);
+        }
+        for (AgendaEntry& entry : player.land.queue) {
+            if (auto* ask = std::get_if<computer::Job::Ask>(&entry.job.value)) key_into(ask->ask);
+            if (auto* part = std::get_if<computer::Job::Part>(&entry.job.value)) {
+                into(part->base, bases);
+                if (part->fleet) into(*part->fleet, flotillas);
+            }
+            if (auto* cast = std::get_if<computer::Job::Cast>(&entry.job.value))
+                if (cast->fleet) into(*cast->fleet, flotillas);
+        }
+        for (TownOrder& order : player.land.orders) {
+            into(order.base, bases);
+            if (order.fleet) into(*order.fleet, flotillas);
+        }
     }
     auto first = restored(game, full);
     ASSERT_TRUE(first) << first.error().display();
@@ -482,7 +518,8 @@ TEST(RestoreScene, CorruptSavesFailWithTheirField) {
              player.flotillas[0].sp = 10;
              s.computers->players = {player};
          },
-         "cannot load `computers`: a flotilla's newest task state is 10 of 10"},
+         "cannot load `computers.players[0].flotillas[0].sp`: a flotilla's newest task state is "
+         "10 of 10"},
         {"spell for a flotilla",
          [](SaveGame& s) {
              Computer player{};
@@ -491,8 +528,79 @@ TEST(RestoreScene, CorruptSavesFailWithTheirField) {
              player.asks = {ask};
              s.computers->players = {player};
          },
-         "cannot load `computers`: a spell asks for flotilla 2 of 0"},
+         "cannot load `computers.players[0].asks[0].flotilla`: a spell asks for flotilla 2 of 0"},
     };
+    // Each index of a computer player's record must point into its list.
+    const auto two = [] {
+        Computer player{};
+        player.bases.resize(2);
+        player.flotillas.resize(2);
+        return player;
+    };
+    const std::vector<std::pair<std::function<void(Computer&)>, std::string>> indices{
+        {[](Computer& c) { c.manager = 2; }, "manager`: names flotilla 2 of 2"},
+        {[](Computer& c) { c.forts = 5; }, "forts`: names flotilla 5 of 2"},
+        {[](Computer& c) { c.reserve = 2; }, "reserve`: names flotilla 2 of 2"},
+        {[](Computer& c) { c.commander = ~std::uint64_t{0}; }, "commander`: names flotilla"},
+        {[](Computer& c) { c.by_role[11] = 3; }, "by_role[11]`: names flotilla 3 of 2"},
+        {[](Computer& c) { c.flotillas[1].base = 2; }, "flotillas[1].base`: names base 2 of 2"},
+        {[](Computer& c) { c.flotillas[0].role = 12; }, "flotillas[0].role`: role 12"},
+        {[](Computer& c) { c.bases.clear(); }, "bases`: 2 flotillas without a base"},
+        {[](Computer& c) { c.bases.resize(10); }, "bases`: 10 bases, more than 9"},
+        {[](Computer& c) {
+             c.requests.resize(1);
+             c.requests[0].fleet = 2;
+         },
+         "requests[0].fleet`: names flotilla 2 of 2"},
+        {[](Computer& c) {
+             c.requests.resize(1);
+             c.requests[0].base = 7;
+         },
+         "requests[0].base`: names base 7 of 2"},
+        {[](Computer& c) { c.helps = {{0, 1}, {1, 4}}; }, "helps[1]`: names flotilla 4 of 2"},
+        {[](Computer& c) { c.bases[1].ask = computer::AskKey{1, 0, 0, 9}; },
+         "bases[1].ask.flotilla`: names flotilla 9 of 2"},
+        {[](Computer& c) {
+             computer::Job::Ask ask;
+             ask.ask.base = 3;
+             c.land.queue = {AgendaEntry{0, computer::Job{ask}}};
+         },
+         "land.queue[0].ask.base`: names base 3 of 2"},
+        {[](Computer& c) {
+             computer::Job::Part part;
+             part.fleet = 2;
+             c.land.queue = {AgendaEntry{0, computer::Job{part}}};
+         },
+         "land.queue[0].fleet`: names flotilla 2 of 2"},
+        {[](Computer& c) {
+             computer::Job::Cast cast;
+             cast.fleet = 6;
+             c.land.queue = {AgendaEntry{0, computer::Job{cast}}, AgendaEntry{}};
+         },
+         "land.queue[0].fleet`: names flotilla 6 of 2"},
+        {[](Computer& c) {
+             c.land.orders.resize(1);
+             c.land.orders[0].base = 2;
+         },
+         "land.orders[0].base`: names base 2 of 2"},
+    };
+    for (const auto& [spoil, message] : indices) {
+        SCOPED_TRACE(message);
+        SaveGame save = good;
+        Computer player = two();
+        spoil(player);
+        save.computers->players = {Computer{}, player};
+        auto back = restored(game, save);
+        ASSERT_FALSE(back);
+        EXPECT_THAT(back.error().display(),
+                    StartsWith("cannot load `computers.players[1]." + message));
+    }
+    {
+        // A player made before its flotillas and bases holds zeros.
+        SaveGame save = good;
+        save.computers->players = {Computer{}};
+        EXPECT_TRUE(restored(game, save));
+    }
     for (const CorruptCase& c : cases) {
         SCOPED_TRACE(c.name);
         SaveGame save = good;

@@ -1,0 +1,155 @@
+#include "game/scene/computer/ship_requests.hpp"
+
+#include "game/scene/computer/upkeep.hpp"
+#include "game/scene/computer/valuation.hpp"
+#include "game/scene/economy/settlements.hpp"
+#include "game/scene/economy/ship_offers.hpp"
+#include "game/scene/economy/stock.hpp"
+#include "game/scene/object.hpp"
+#include "game/scene/queries.hpp"
+#include "game/scene/scene.hpp"
+
+#include <algorithm>
+#include <map>
+
+namespace saltmarch {
+
+namespace {
+
+constexpr std::uint32_t town_type = 51;
+
+// A town going up takes requests only once it is a Town.
+bool town_open(const Scene& scene, ObjectId town) {
+    if (!under_construction(scene, town)) return true;
+    const Object* object = object_by_id(scene.objects, town);
+    return object != nullptr && building_type(*object) == std::optional<std::uint32_t>{town_type};
+}
+
+bool town_fits(const Scene& scene, Side side, ObjectId town, std::uint32_t ship_class) {
+    return special_class_of(side.nation, ship_class) &&
+           !check_ship_class(scene, side, ship_class) &&
+           can_arm_ship_class(scene, side, town, ship_class);
+}
+
+std::map<std::uint8_t, std::uint32_t> count_by_class(const Scene& scene,
+                                                     const std::vector<ObjectId>& ships) {
+    std::map<std::uint8_t, std::uint32_t> counts;
+    for (const ObjectId id : ships)
+        if (const Object* o = object_by_id(scene.objects, id); o != nullptr && o->ship)
+            ++counts[o->ship->kind];
+    return counts;
+}
+
+Cell cell_of(const Object& object) {
+    return is_building_like(object) && !object.ship ? object.cell : position_cell(object);
+}
+
+} // namespace
+
+bool special_class_of(std::uint32_t nation, std::uint32_t ship_class) {
+    if (ship_class <= 7) return true;
+    if (nation == 1) return ship_class <= 11;
+    if (nation == 3) return ship_class == 10 || ship_class == 11;
+    return false;
+}
+
+bool can_arm_at_town(const Scene& scene, std::uint32_t nation, std::uint32_t player, ObjectId town,
+                     std::uint32_t ship_class) {
+    return town_open(scene, town) && town_fits(scene, Side{nation, player}, town, ship_class);
+}
+
+void request_missing_ships(const Scene& scene, Computer& computer, std::size_t flotilla,
+                           std::uint32_t tick) {
+    if (flotilla >= computer.flotillas.size()) return;
+    const Flotilla& f = computer.flotillas[flotilla];
+    if (f.base >= computer.bases.size() || !computer.bases[f.base].site) return;
+    const ObjectId town = *computer.bases[f.base].site;
+    const std::map<std::uint8_t, std::uint32_t> own = count_by_class(scene, f.ships);
+    std::map<std::uint8_t, std::uint32_t> reserve;
+    if (computer.reserve < computer.flotillas.size())
+        reserve = count_by_class(scene, computer.flotillas[computer.reserve].ships);
+    const std::uint64_t base = f.base;
+    const std::vector<WishSlot>& slots = ships_wanted(computer, f.role);
+    for (const WishSlot& slot : slots) {
+        for (const ShipWish& wish : slot) {
+            if (!town_open(scene, town) || !town_fits(scene, computer.owner, town, wish.ship_class))
+                continue;
+            const auto have = own.find(wish.ship_class);
+            const bool filled =
+                (have != own.end() && have->second >= wish.n) || reserve.contains(wish.ship_class);
+            const bool asked =
+                std::any_of(computer.requests.begin(), computer.requests.end(), [&](const auto& r) {
+                    return r.kind == wish.ship_class &&
+                           r.count == static_cast<std::int32_t>(wish.n) && r.fleet == flotilla &&
+                           r.base == base;
+                });
+            if (!filled && !asked) {
+                ComputerRequest request;
+                request.kind = wish.ship_class;
+                request.count = static_cast<std::int32_t>(wish.n);
+                request.flag = static_cast<std::int32_t>(wish.flag);
+                request.prio = wish.prio;
+                request.fleet = flotilla;
+                request.base = base;
+                request.key = wish_key(wish);
+                request.delay = 12 + draw(computer.rng) % 39;
+                request.at = tick;
+                computer.requests.push_back(request);
+            }
+            break;
+        }
+    }
+}
+
+std::uint32_t raid_size(const Scene& scene, Computer& computer, std::size_t flotilla, bool heavy) {
+    // A saved difficulty past the hardest raids with five, drawing nothing.
+    if (computer.difficulty > 2) return 5;
+    const std::uint64_t d = computer.difficulty;
+    const Flotilla& f = computer.flotillas.at(flotilla);
+    const std::optional<ObjectId> town =
+        f.base < computer.bases.size() ? computer.bases[f.base].site : std::nullopt;
+    if (!town) return (heavy ? 6 : 5) + draw(computer.rng) % 3;
+    const Side side = computer.owner;
+    auto arms = [&](std::uint32_t c) {
+        return can_arm_at_town(scene, side.nation, side.player, *town, c);
+    };
+    const bool bombers = arms(3);
+    const bool fire = arms(8) || arms(10);
+    const bool lime = arms(9) || arms(11);
+    // (base, spread) by form, difficulty and what the town arms.
+    struct Size {
+        std::uint32_t base;
+        std::uint32_t spread;
+    };
+    // Columns: no bombers; both specials; exactly one; neither.
+    static constexpr Size light[3][4] = {{{6, 3}, {8, 5}, {7, 4}, {7, 3}},
+                                         {{5, 3}, {9, 4}, {7, 4}, {6, 3}},
+                                         {{6, 3}, {12, 3}, {10, 3}, {8, 3}}};
+    static constexpr Size heavy_sizes[3][4] = {{{6, 3}, {12, 3}, {10, 3}, {8, 3}},
+                                               {{6, 2}, {12, 5}, {12, 3}, {9, 3}},
+                                               {{6, 3}, {12, 3}, {10, 3}, {8, 3}}};
+    const std::size_t column = !bombers ? 0 : (fire && lime) ? 1 : (fire || lime) ? 2 : 3;
+    const Size size = (heavy ? heavy_sizes : light)[d][column];
+    return size.base + draw(computer.rng) % size.spread;
+}
+
+std::int32_t enemy_threat_in(const Scene& scene, std::uint32_t nation, std::uint32_t player,
+                             const CellRect& rect) {
+    const Side side{nation, player};
+    std::int64_t sum = 0;
+    for (std::size_t i = 0; i < scene.objects.size(); ++i) {
+        const Object& o = scene.objects[i];
+        if (!o.combat) continue;
+        const bool enemy = o.owner ? *o.owner != side : monster_type(o).has_value();
+        if (!enemy) continue;
+        const Cell c = cell_of(o);
+        if (c.x < rect[0] || std::int64_t{c.x} >= std::int64_t{rect[0]} + rect[2] ||
+            c.y < rect[1] || std::int64_t{c.y} >= std::int64_t{rect[1]} + rect[3])
+            continue;
+        sum += threat_value(scene, i);
+    }
+    // The old arithmetic summed in 32 bits.
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(sum - 1));
+}
+
+} // namespace saltmarch

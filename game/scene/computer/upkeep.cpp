@@ -1,0 +1,240 @@
+#include "game/scene/computer/upkeep.hpp"
+
+#include "game/scene/computer/planner_core.hpp"
+#include "game/scene/object.hpp"
+#include "game/scene/queries.hpp"
+#include "game/scene/scene.hpp"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace saltmarch {
+
+namespace {
+
+constexpr std::uint8_t last_role = 11;
+constexpr std::uint32_t every_class = 0xFFFFFFFFU;
+
+Cell cell_of(const Object& object) {
+    return is_building_like(object) && !object.ship ? object.cell : position_cell(object);
+}
+
+void notice(Flotilla& flotilla, ObjectId ship, std::uint32_t code) {
+    if (flotilla.block != 0 && !flotilla.no_notices)
+        flotilla.joined.push_back(FlotillaNotice{ship, flotilla.block, code, 0});
+}
+
+bool holds(const std::vector<ObjectId>& ships, ObjectId ship) {
+    return std::find(ships.begin(), ships.end(), ship) != ships.end();
+}
+
+} // namespace
+
+std::size_t new_flotilla(Computer& computer, std::uint8_t role, std::uint64_t base) {
+    Flotilla flotilla;
+    flotilla.role = std::min(role, last_role);
+    flotilla.base = base;
+    flotilla.period = 25 + draw(computer.rng) % 51;
+    if (flotilla.role != 0)
+        flotilla.behaviour = std::array<std::uint32_t, 3>{~computer.spared, every_class, every_class};
+    computer.flotillas.push_back(flotilla);
+    const std::size_t index = computer.flotillas.size() - 1;
+    computer.by_role[flotilla.role] = index;
+    return index;
+}
+
+void end_flotilla_task(Computer& computer, std::size_t flotilla, std::int32_t continuation) {
+    if (continuation == keep_task) return;
+    if (continuation == 0) {
+        push_flotilla_state(computer.flotillas, flotilla, 0);
+        return;
+    }
+    Flotilla& f = computer.flotillas.at(flotilla);
+    if (continuation == 1) {
+        f.mail.push_back(Mail{2, 0, 0, {}});
+        return;
+    }
+    f.task = static_cast<std::uint8_t>(static_cast<std::uint32_t>(continuation) & 0xFFU);
+    f.state = 0;
+    f.step = false;
+    f.p = {};
+    f.stack = {};
+    f.sp = 0;
+}
+
+void add_flotilla_ship(Computer& computer, std::size_t flotilla, ObjectId ship) {
+    if (flotilla >= computer.flotillas.size()) return;
+    if (!holds(computer.flotillas[flotilla].ships, ship)) {
+        for (std::size_t other = 0; other < computer.flotillas.size(); ++other)
+            if (other != flotilla) remove_flotilla_ship(computer, other, ship);
+        computer.flotillas[flotilla].ships.push_back(ship);
+    }
+    notice(computer.flotillas[flotilla], ship, notice_joined);
+}
+
+void remove_flotilla_ship(Computer& computer, std::size_t flotilla, ObjectId ship) {
+    Flotilla& f = computer.flotillas.at(flotilla);
+    if (!holds(f.ships, ship)) return;
+    notice(f, ship, notice_taken);
+    std::erase(f.ships, ship);
+}
+
+void prune_flotilla_ships(const std::vector<Object>& objects, Computer& computer) {
+    for (std::size_t f = 0; f < computer.flotillas.size(); ++f) {
+        const std::vector<ObjectId> ships = computer.flotillas[f].ships;
+        for (const ObjectId ship : ships) {
+            const Object* object = object_by_id(objects, ship);
+            if (object == nullptr || object->owner != std::optional<Side>{computer.owner})
+                remove_flotilla_ship(computer, f, ship);
+        }
+    }
+}
+
+void post_mail(Computer& computer, std::size_t flotilla, const Mail& mail) {
+    if (flotilla < computer.flotillas.size()) computer.flotillas[flotilla].mail.push_back(mail);
+}
+
+std::optional<Mail> take_mail(Computer& computer, std::size_t flotilla) {
+    if (flotilla >= computer.flotillas.size()) return std::nullopt;
+    std::vector<Mail>& mail = computer.flotillas[flotilla].mail;
+    if (mail.empty()) return std::nullopt;
+    auto newest = mail.begin();
+    for (auto it = mail.begin(); it != mail.end(); ++it)
+        if (it->at > newest->at) newest = it;
+    Mail taken = *newest;
+    mail.erase(newest);
+    return taken;
+}
+
+std::vector<Cell> ship_cells(const Scene& scene, std::span<const ObjectId> ids) {
+    std::vector<Cell> cells;
+    for (const ObjectId id : ids)
+        if (const Object* object = object_by_id(scene.objects, id))
+            cells.push_back(cell_of(*object));
+    return cells;
+}
+
+std::optional<std::size_t> pick_flotilla_near(const Scene& scene, Computer& computer,
+                                              bool only_base, std::uint64_t base,
+                                              std::optional<Cell> cell) {
+    Cell reference{};
+    if (cell)
+        reference = *cell;
+    else if (!computer.bases.empty())
+        reference = computer.bases.front().cell;
+    std::vector<std::size_t> candidates;
+    std::vector<std::uint32_t> weights;
+    for (std::size_t i = 0; i < computer.flotillas.size(); ++i) {
+        const Flotilla& f = computer.flotillas[i];
+        if (f.role == 0 || f.role == 1 || f.role == 4 || f.ships.empty()) continue;
+        if (only_base && f.base != base) continue;
+        const std::vector<Cell> cells = ship_cells(scene, f.ships);
+        std::int64_t g = 1;
+        if (!cells.empty()) {
+            std::int64_t sx = 0;
+            std::int64_t sy = 0;
+            for (const Cell c : cells) {
+                sx += c.x;
+                sy += c.y;
+            }
+            const auto n = static_cast<std::int64_t>(cells.size());
+            const std::int64_t d =
+                std::llabs(reference.x - sx / n) + std::llabs(reference.y - sy / n);
+            g = d < 2 ? 1 : d;
+        }
+        candidates.push_back(i);
+        weights.push_back(static_cast<std::uint32_t>(
+            10000 / g + 100 * static_cast<std::int64_t>(f.ships.size())));
+    }
+    if (candidates.empty()) return std::nullopt;
+    return candidates[weighted_pick(computer, weights)];
+}
+
+void refresh_base_rect(const Scene& scene, Computer& computer, std::size_t base) {
+    if (base >= computer.bases.size() || !computer.bases[base].site) return;
+    const Object* site = object_by_id(scene.objects, *computer.bases[base].site);
+    if (site == nullptr) return;
+    const Cell b = site->cell;
+    std::int64_t min_x = b.x;
+    std::int64_t min_y = b.y;
+    std::int64_t max_x = std::int64_t{b.x} + 1;
+    std::int64_t max_y = std::int64_t{b.y} + 1;
+    for (const Object& object : scene.objects) {
+        if (!std::holds_alternative<ObjectKind::Building>(object.kind.value) ||
+            object.owner != std::optional<Side>{computer.owner})
+            continue;
+        const Cell a = object.cell;
+        if (std::llabs(std::int64_t{a.x} - b.x) > 4 || std::llabs(std::int64_t{a.y} - b.y) > 4)
+            continue;
+        min_x = std::min<std::int64_t>(min_x, a.x);
+        min_y = std::min<std::int64_t>(min_y, a.y);
+        max_x = std::max<std::int64_t>(max_x, a.x);
+        max_y = std::max<std::int64_t>(max_y, a.y);
+    }
+    const std::int64_t w = scene.width();
+    const std::int64_t h = scene.height();
+    const std::int64_t x0 = std::max<std::int64_t>(min_x - 2, 0);
+    const std::int64_t y0 = std::max<std::int64_t>(min_y - 2, 0);
+    computer.bases[base].rect = {static_cast<std::int32_t>(x0), static_cast<std::int32_t>(y0),
+                                 static_cast<std::int32_t>(std::min(max_x + 2, w - 1) - x0 + 1),
+                                 static_cast<std::int32_t>(std::min(max_y + 2, h - 1) - y0 + 1)};
+}
+
+std::vector<BuildingTarget> building_targets(const Scene& scene, std::uint32_t side_key,
+                                             std::size_t limit) {
+    std::vector<BuildingTarget> targets;
+    const Side side{side_key / 4, side_key % 4};
+    const std::int64_t w = scene.width();
+    const std::int64_t h = scene.height();
+    for (const Object& object : scene.objects) {
+        if (targets.size() >= limit) break;
+        const std::optional<std::uint32_t> type = building_type(object);
+        if (object.owner != std::optional<Side>{side} ||
+            !std::holds_alternative<ObjectKind::Building>(object.kind.value) || !type ||
+            *type < 50 || *type > 62)
+            continue;
+        const std::int64_t x0 = std::max<std::int64_t>(std::int64_t{object.cell.x} - 3, 0);
+        const std::int64_t y0 = std::max<std::int64_t>(std::int64_t{object.cell.y} - 3, 0);
+        targets.push_back({10,
+                           {static_cast<std::int32_t>(x0), static_cast<std::int32_t>(y0),
+                            static_cast<std::int32_t>(std::min<std::int64_t>(w - x0, 7)),
+                            static_cast<std::int32_t>(std::min<std::int64_t>(h - y0, 7))}});
+    }
+    return targets;
+}
+
+void release_helper(std::vector<std::pair<std::uint64_t, std::uint64_t>>& helps,
+                    std::uint64_t flotilla) {
+    std::erase_if(helps, [flotilla](const auto& pair) { return pair.second == flotilla; });
+}
+
+std::vector<std::int64_t> category_means(const std::array<std::vector<std::int64_t>, 9>& lists) {
+    std::vector<std::int64_t> means;
+    for (const auto& list : lists) {
+        if (list.empty()) continue;
+        std::int64_t sum = 0;
+        for (const std::int64_t v : list)
+            sum += v;
+        const auto n = static_cast<std::int64_t>(list.size());
+        if (sum >= n) means.push_back(sum / n);
+    }
+    return means;
+}
+
+std::vector<std::size_t> objects_of_side(const Scene& scene, Side side, std::size_t from,
+                                         std::size_t to) {
+    std::vector<std::size_t> out;
+    for (std::size_t i = from; i < std::min(to, scene.objects.size()); ++i)
+        if (scene.objects[i].owner == std::optional<Side>{side} && scene.objects[i].combat)
+            out.push_back(i);
+    return out;
+}
+
+std::vector<ObjectId> indices_to_ids(const Scene& scene, std::span<const std::size_t> indices) {
+    std::vector<ObjectId> ids;
+    for (const std::size_t i : indices)
+        if (i < scene.objects.size()) ids.push_back(scene.objects[i].id);
+    return ids;
+}
+
+} // namespace saltmarch

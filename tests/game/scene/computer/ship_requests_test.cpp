@@ -1,0 +1,178 @@
+// The computer's ship requests, raid sizes, enemy strength in a window and
+// the temple spell check.
+
+#include "game/scene/computer/ship_requests.hpp"
+#include "game/scene/computer/town_checks.hpp"
+#include "game/scene/computer/upkeep.hpp"
+#include "game/scene/computer/valuation.hpp"
+#include "tests/game/scene/economy/coast_scene.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace saltmarch {
+namespace {
+
+// A Greek computer with town 1 (type given) at (4, 4) and a gatherer
+// flotilla 0 of base 0, the reserve flotilla 1.
+struct Harbour {
+    Scene scene;
+    Computer computer;
+};
+
+Harbour harbour(std::uint32_t town_type, Side owner = test::greek) {
+    Harbour h{test::settlement_with({57, 58, 55, 56}, town_type), {}};
+    for (Object& o : h.scene.objects)
+        o.owner = owner;
+    h.computer.owner = owner;
+    h.computer.bases.resize(1);
+    h.computer.bases[0].site = 1;
+    h.computer.flotillas.resize(2);
+    h.computer.flotillas[0].role = 2;
+    h.computer.reserve = 1;
+    return h;
+}
+
+std::vector<std::uint8_t> kinds(const Computer& computer) {
+    std::vector<std::uint8_t> out;
+    for (const ComputerRequest& r : computer.requests)
+        out.push_back(r.kind);
+    return out;
+}
+
+TEST(ShipRequests, AGatherersWishes) {
+    // Merchants need a Town.
+    Harbour h = harbour(51);
+    h.computer.rng = RngState{9};
+    request_missing_ships(h.scene, h.computer, 0, 400);
+    ASSERT_EQ(kinds(h.computer), (std::vector<std::uint8_t>{1, 0, 1}));
+    RngState rng{9};
+    const ComputerRequest& first = h.computer.requests[0];
+    EXPECT_EQ(first.count, 1);
+    EXPECT_EQ(first.prio, 45);
+    EXPECT_EQ(first.key, 45 + 22767);
+    EXPECT_EQ(first.delay, 12 + draw(rng) % 39);
+    EXPECT_EQ(first.at, 400U);
+    EXPECT_EQ(first.state, RequestState::New);
+    EXPECT_EQ(h.computer.requests[2].key, 45 - 2500 + 22767);
+    // Nothing changed: nothing more.
+    request_missing_ships(h.scene, h.computer, 0, 450);
+    EXPECT_EQ(h.computer.requests.size(), 3U);
+}
+
+TEST(ShipRequests, ATownGoingUpStillRequestsASettlementDoesNot) {
+    for (const std::uint32_t type : {50U, 51U}) {
+        SCOPED_TRACE(type);
+        Harbour h = harbour(type);
+        h.scene.economy.constructions.push_back(test::going_up_at(1));
+        // Another finished settlement of the side keeps the classes open.
+        test::add_building(h.scene, 30, 50, {20, 20}, test::greek);
+        request_missing_ships(h.scene, h.computer, 0, 0);
+        EXPECT_EQ(h.computer.requests.empty(), type == 50);
+    }
+}
+
+TEST(ShipRequests, OwnShipsAndTheReserveSatisfy) {
+    Harbour h = harbour(51);
+    test::add_ship(h.scene, 20, 1, {10, 10});
+    test::add_ship(h.scene, 21, 0, {10, 11});
+    h.computer.flotillas[0].ships = {20, 99};
+    h.computer.flotillas[1].ships = {21};
+    request_missing_ships(h.scene, h.computer, 0, 0);
+    // One merchant of two and the reserve's boat: only the second merchant.
+    ASSERT_EQ(kinds(h.computer), (std::vector<std::uint8_t>{1}));
+    EXPECT_EQ(h.computer.requests[0].count, 2);
+}
+
+TEST(ShipRequests, SpecialClassesByNation) {
+    struct Row {
+        std::uint32_t nation;
+        std::vector<std::uint32_t> classes;
+    };
+    const std::vector<Row> rows = {{1, {8, 9, 10, 11}}, {3, {10, 11}}, {4, {}}};
+    for (const Row& row : rows)
+        for (std::uint32_t c = 8; c < 13; ++c) {
+            const bool has =
+                std::find(row.classes.begin(), row.classes.end(), c) != row.classes.end();
+            EXPECT_EQ(special_class_of(row.nation, c), has) << row.nation << " " << c;
+        }
+    EXPECT_TRUE(special_class_of(4, 7));
+    // A Persian raider's slots of fire and lime ships alone ask for neither.
+    Harbour h = harbour(51, test::persian);
+    h.computer.flotillas[0].role = 8;
+    request_missing_ships(h.scene, h.computer, 0, 0);
+    for (const ComputerRequest& r : h.computer.requests)
+        EXPECT_TRUE(r.kind != 8 && r.kind != 9);
+}
+
+TEST(ShipRequests, RaidSizeWithoutATown) {
+    Harbour h = harbour(50);
+    h.computer.bases[0].site.reset();
+    h.computer.rng = RngState{3};
+    RngState rng{3};
+    EXPECT_EQ(raid_size(h.scene, h.computer, 0, false), 5 + draw(rng) % 3);
+    EXPECT_EQ(raid_size(h.scene, h.computer, 0, true), 6 + draw(rng) % 3);
+    h.computer.difficulty = 3;
+    EXPECT_EQ(raid_size(h.scene, h.computer, 0, true), 5U);
+    EXPECT_EQ(h.computer.rng, rng);
+}
+
+TEST(ShipRequests, EnemyThreatIn) {
+    Scene scene = test::coast_scene(std::vector<std::string>(6, "~~~~~~"));
+    test::add_ship(scene, 1, 4, {3, 3}, test::persian).ship->armour = 2;
+    test::add_ship(scene, 2, 4, {1, 1}); // own
+    const std::int32_t threat = threat_value(scene, 0);
+    ASSERT_EQ(threat, 70);
+    EXPECT_EQ(enemy_threat_in(scene, 1, 0, {2, 2, 2, 2}), threat - 1);
+    EXPECT_EQ(enemy_threat_in(scene, 1, 0, {0, 0, 3, 3}), -1);
+    EXPECT_EQ(enemy_threat_in(scene, 1, 0, {4, 4, 2, 2}), -1);
+}
+
+TEST(TownSpells, CheckTownSpell) {
+    Scene scene = test::settlement_with({62});
+    Magic magic;
+    magic.known = {0, 2};
+    EXPECT_EQ(check_town_spell(scene, 1, 9, &magic, std::nullopt), -7);
+    magic.known = {0, 3};
+    EXPECT_EQ(check_town_spell(scene, 1, 9, &magic, std::nullopt), 0);
+    EXPECT_EQ(check_town_spell(scene, 1, 4, &magic, std::nullopt), -5);  // not a town spell
+    EXPECT_EQ(check_town_spell(scene, 1, 6, &magic, std::nullopt), -5);  // no sea temple
+    EXPECT_EQ(check_town_spell(scene, 77, 9, &magic, std::nullopt), -5); // no town
+    scene.sides.amber = 0;
+    EXPECT_EQ(check_town_spell(scene, 1, 9, &magic, SpellPayment{1, 0}), -2);
+    EXPECT_EQ(check_town_spell(scene, 1, 9, &magic, SpellPayment{1, 100}), 0);
+    // The temple brews for the record given.
+    magic.flame_brew = 3.0F;
+    magic.flame_at = 2;
+    EXPECT_EQ(check_town_spell(scene, 1, 9, &magic, SpellPayment{1, 100}), -1);
+}
+
+TEST(TownSpells, QueueSpellCast) {
+    Harbour h = harbour(51);
+    test::add_building(h.scene, 5, 62, {8, 4}, test::greek, Cell{4, 4});
+    h.computer.magic.known = {0, 6};
+    h.computer.difficulty = 1;
+    h.computer.rng = RngState{11};
+    h.computer.land.queue = {AgendaEntry{32757, computer::Job{computer::Job::Ask{}}},
+                             AgendaEntry{3, computer::Job{computer::Job::Ask{}}}};
+    ASSERT_TRUE(queue_spell_cast(h.scene, h.computer, 0, 12, Cell{5, 6}, std::nullopt, true, 1));
+    ASSERT_TRUE(queue_spell_cast(h.scene, h.computer, 0, 9, Cell{5, 6}, std::nullopt, true, 1));
+    EXPECT_FALSE(queue_spell_cast(h.scene, h.computer, 0, 6, Cell{5, 6}, std::nullopt, false, 0));
+    EXPECT_FALSE(queue_spell_cast(h.scene, h.computer, 3, 12, Cell{5, 6}, std::nullopt, false, 0));
+    ASSERT_EQ(h.computer.land.queue.size(), 4U);
+    RngState rng{11};
+    const auto& phantom = std::get<computer::Job::Cast>(h.computer.land.queue[1].job.value);
+    EXPECT_EQ(h.computer.land.queue[1].prio, 32757);
+    EXPECT_EQ(phantom.fleet, std::optional<std::uint64_t>{1});
+    EXPECT_EQ(phantom.ask.cell, (Cell{0, 0}));
+    EXPECT_EQ(phantom.ask.town, std::optional<ObjectId>{1});
+    EXPECT_EQ(phantom.ask.discount, draw(rng) % 21 + 10);
+    EXPECT_EQ(phantom.tries, 10U);
+    const auto& flame = std::get<computer::Job::Cast>(h.computer.land.queue[2].job.value);
+    EXPECT_FALSE(flame.fleet);
+}
+
+} // namespace
+} // namespace saltmarch
