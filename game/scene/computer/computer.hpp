@@ -12,6 +12,7 @@
 #include "game/scene/computer/fleet_attack_zone.hpp"
 #include "game/scene/computer/fleet_found.hpp"
 #include "game/scene/computer/fleet_guard.hpp"
+#include "game/scene/computer/fleet_orders.hpp"
 #include "game/scene/computer/fleet_treasure.hpp"
 #include "game/scene/computer/fleet_views.hpp"
 #include "game/scene/computer/flotilla.hpp"
