@@ -7,7 +7,9 @@
 
 #include <fmt/format.h>
 
+#include <array>
 #include <set>
+#include <utility>
 
 namespace saltmarch {
 
@@ -224,12 +226,52 @@ std::optional<std::string> check_computers(const Computers& computers) {
     return std::nullopt;
 }
 
+// The guard task sweeps its rectangles ring by ring, so a saved one must be
+// a rectangle of the map: no negative size, and nowhere past the map by more
+// than the map's own width or height.
+std::optional<std::string> check_guard_block(const std::string& path, const GuardBlock& block,
+                                             const Scene& fresh) {
+    const std::int64_t w = fresh.width();
+    const std::int64_t h = fresh.height();
+    const std::pair<std::string_view, std::array<std::int32_t, 4>> rects[] = {
+        {"rect", block.rect}, {"rect2", block.rect2}};
+    for (const auto& [field, r] : rects) {
+        const auto [x, y, rw, rh] = r;
+        if (rw < 0 || rh < 0 || x < -w || y < -h || std::int64_t{x} + rw > 2 * w ||
+            std::int64_t{y} + rh > 2 * h)
+            return refuse(fmt::format("{}.{}", path, field),
+                          "({}, {}, {}, {}) is no guard zone of a map {} by {}", x, y, rw, rh, w,
+                          h);
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> check_guard_blocks(const SaveGame& save, const Scene& fresh) {
+    for (std::size_t i = 0; i < save.human_guards.size(); ++i)
+        if (const auto& block = save.human_guards[i].block)
+            if (auto bad =
+                    check_guard_block(fmt::format("human_guards[{}].block", i), *block, fresh))
+                return bad;
+    if (!save.computers) return std::nullopt;
+    for (std::size_t p = 0; p < save.computers->players.size(); ++p) {
+        const auto& flotillas = save.computers->players[p].flotillas;
+        for (std::size_t i = 0; i < flotillas.size(); ++i)
+            if (const auto& block = flotillas[i].guard)
+                if (auto bad = check_guard_block(
+                        fmt::format("computers.players[{}].flotillas[{}].guard", p, i), *block,
+                        fresh))
+                    return bad;
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 std::optional<std::string> check_save(const SaveGame& save, const std::optional<Brain>& brain,
                                       const Scene& fresh) {
-    for (auto check : {check_objects(save), check_dug(save, fresh), check_trainings(save),
-                       check_routes(save), check_battle(save.battle)})
+    for (auto check :
+         {check_objects(save), check_dug(save, fresh), check_trainings(save), check_routes(save),
+          check_battle(save.battle), check_guard_blocks(save, fresh)})
         if (check) return check;
     if (brain)
         if (auto check = check_brain(*brain, save.mission)) return check;

@@ -1,8 +1,20 @@
 #include "game/scene/computer/docking.hpp"
 
+#include "game/scene/computer/computers.hpp"
+#include "game/scene/computer/fleet_views.hpp"
+#include "game/scene/economy/unload.hpp"
+#include "game/scene/movement/formation.hpp"
+#include "game/scene/movement/group_commands.hpp"
+#include "game/scene/movement/sea_grid.hpp"
+#include "game/scene/movement/sea_view.hpp"
+#include "game/scene/queries.hpp"
+#include "game/scene/rng.hpp"
 #include "game/scene/scene.hpp"
 
 #include <algorithm>
+#include <cassert>
+#include <optional>
+#include <variant>
 
 namespace saltmarch {
 
@@ -36,6 +48,172 @@ std::int32_t first_open_cell_in(const Scene& scene, const CellRect& rect) {
         for (std::int64_t column = x0; column < x1; ++column)
             if (open_at(scene, column, row)) return static_cast<std::int32_t>(row * width + column);
     return answer;
+}
+
+namespace {
+
+constexpr std::uint32_t dock_type = 59;
+constexpr std::size_t docks_weighed = 10;
+
+std::optional<std::uint32_t> building_number(const Object& o) {
+    if (const auto* b = std::get_if<ObjectKind::Building>(&o.kind.value)) return b->type;
+    return std::nullopt;
+}
+
+std::int32_t signed_index(const Scene& scene, Cell cell) {
+    return static_cast<std::int32_t>(std::int64_t{cell.y} * scene.width() + cell.x);
+}
+
+std::vector<ObjectId> own_base_docks(const Scene& scene, const Computer& computer) {
+    std::vector<ObjectId> docks;
+    for (const ComputerBase& base : computer.bases) {
+        if (!base.site) continue;
+        const Object* site = object_by_id(scene.objects, *base.site);
+        if (site == nullptr || ship_leaves_fleet(scene, *base.site)) continue;
+        const auto type = building_number(*site);
+        if (type != 50U && type != 51U) continue;
+        const auto members = scene.economy.towns.lists.find(*base.site);
+        if (members == scene.economy.towns.lists.end()) continue;
+        for (ObjectId id : members->second)
+            if (const Object* o = object_by_id(scene.objects, id);
+                o != nullptr && building_number(*o) == dock_type)
+                docks.push_back(id);
+    }
+    return docks;
+}
+
+std::vector<ObjectId> side_docks(const Scene& scene, const Computer& computer) {
+    std::vector<const Object*> found;
+    for (const Object& o : scene.objects) {
+        if (!is_building_like(o)) continue;
+        const bool dock =
+            building_number(o) == dock_type && o.owner == computer.owner && !building_busy(o);
+        const auto* barbarian = std::get_if<ObjectKind::Barbarian>(&o.kind.value);
+        const bool haven =
+            barbarian != nullptr && barbarian->type == 64 && o.owner == barbarian_side;
+        if (dock || haven) found.push_back(&o);
+    }
+    std::stable_sort(found.begin(), found.end(), [&](const Object* a, const Object* b) {
+        return signed_index(scene, a->cell) < signed_index(scene, b->cell);
+    });
+    std::vector<ObjectId> ids;
+    for (const Object* o : found)
+        ids.push_back(o->id);
+    return ids;
+}
+
+struct DockChoice {
+    ObjectId dock = 0;
+    std::optional<std::int32_t> berth;
+};
+
+} // namespace
+
+std::uint32_t flotilla_pick_target(Scene& scene, Computer& computer, std::size_t flotilla) {
+    assert(flotilla < computer.flotillas.size() && computer.flotillas[flotilla].dock_block);
+    DockBlock& b = *computer.flotillas[flotilla].dock_block;
+    if (b.dock != 0 && object_by_id(scene.objects, b.dock) == nullptr &&
+        draw(computer.rng) % 5 != 0)
+        return 1;
+    b.dock = 0;
+    b.berth = 0;
+    std::vector<ObjectId> candidates;
+    if (b.hand >= 0 && static_cast<std::uint64_t>(b.hand) == computer.manager)
+        candidates = own_base_docks(scene, computer);
+    if (candidates.empty()) candidates = side_docks(scene, computer);
+    for (ObjectId id : candidates)
+        if (std::find(b.docks.begin(), b.docks.end(), id) == b.docks.end()) b.docks.push_back(id);
+    std::vector<DockChoice> newest_first;
+    for (std::size_t k = b.docks.size(); k-- > 0;) {
+        const Object* o = object_by_id(scene.objects, b.docks[k]);
+        if (o == nullptr) {
+            b.docks.erase(b.docks.begin() + static_cast<std::ptrdiff_t>(k));
+            continue;
+        }
+        DockChoice choice{o->id, std::nullopt};
+        if (const auto quay = quay_cell(*o)) choice.berth = signed_index(scene, *quay);
+        newest_first.push_back(choice);
+    }
+    if (newest_first.empty()) return 0;
+    if (newest_first.size() == 1) {
+        b.dock = newest_first.front().dock;
+        b.berth = newest_first.front().berth.value_or(0);
+        return 1;
+    }
+    const std::int32_t c = first_open_cell_in(scene, b.area);
+    const std::int32_t width = std::max<std::int32_t>(static_cast<std::int32_t>(scene.width()), 1);
+    const SeaView sea = sea_view(scene);
+    // Without a reach from the gathering cell the plain sea grid serves: it
+    // holds nothing above 0, so no dock is chosen.
+    const SeaGrid field =
+        water_reach(sea, c % width, c / width, false, 5000).value_or(sea_grid_alt(sea));
+    const std::size_t weighed = std::min(newest_first.size(), docks_weighed);
+    std::int32_t best = 0;
+    for (std::size_t k = 0; k < weighed; ++k) {
+        const auto& berth = newest_first[k].berth;
+        std::int32_t value = 0;
+        if (berth && *berth >= 0 && static_cast<std::size_t>(*berth) < field.size())
+            value = field[static_cast<std::size_t>(*berth)];
+        if (value > best) {
+            best = value;
+            b.dock = newest_first[k].dock;
+            b.berth = berth.value_or(0);
+        }
+    }
+    return static_cast<std::uint32_t>(weighed);
+}
+
+std::uint32_t flotilla_move_to(Scene& scene, std::vector<Flotilla>& flotillas, std::size_t flotilla,
+                               Cell to) {
+    if (flotilla >= flotillas.size() || !flotillas[flotilla].dock_block) return 0;
+    Flotilla& f = flotillas[flotilla];
+    DockBlock& b = *f.dock_block;
+    if (b.ships.empty()) return 0;
+    const auto slot_record = [&](ObjectId ship) {
+        return DockRec{ship, 0, 0, to.x, to.y, DockShipState::Lost};
+    };
+    if (b.ships.size() == 1) {
+        if (f.ships.empty() || object_by_id(scene.objects, f.ships.front()) == nullptr) return 0;
+        const ObjectId s = f.ships.front();
+        if (b.ships.front().ship == s) {
+            b.ships.front() = slot_record(s);
+            return 0;
+        }
+        b.ships.push_back(slot_record(s));
+        send_move(scene, s, to);
+        return 1;
+    }
+    std::vector<ObjectId> ids;
+    std::vector<FormationShip> entries;
+    bool any_small = false;
+    bool any_big = false;
+    for (const DockRec& rec : b.ships) {
+        if (rec.state == DockShipState::Sent) continue;
+        const Object* o = living_ship(scene, rec.ship);
+        if (o == nullptr) continue;
+        const std::uint8_t k = o->ship->kind;
+        const bool big = k == 2 || k == 3 || k == 5;
+        ids.push_back(rec.ship);
+        entries.push_back({position_cell(*o), 0, static_cast<std::uint8_t>(big ? 1 : 0)});
+        any_small = any_small || !big;
+        any_big = any_big || big;
+    }
+    const SeaView sea = sea_view(scene);
+    const SeaGrid small_grid = any_small ? sea_grid(sea, false) : SeaGrid{};
+    const SeaGrid big_grid = any_big ? sea_grid(sea, true) : SeaGrid{};
+    const FormationResult layout =
+        lay_out_formation(any_small ? &small_grid : nullptr, any_big ? &big_grid : nullptr,
+                          sea.width, sea.height, to, entries);
+    if (!layout) return 0;
+    for (std::size_t i = 0; i < layout->slots.size() && i < ids.size(); ++i) {
+        const Cell slot = layout->slots[i];
+        auto it = std::find_if(b.ships.begin(), b.ships.end(),
+                               [&](const DockRec& r) { return r.ship == ids[i]; });
+        if (it == b.ships.end()) it = b.ships.insert(b.ships.end(), DockRec{});
+        *it = DockRec{ids[i], 0, 0, slot.x, slot.y, DockShipState::Lost};
+        if (it != b.ships.begin()) send_move(scene, ids[i], slot);
+    }
+    return 0;
 }
 
 } // namespace saltmarch

@@ -1,5 +1,5 @@
-// The handler of Order::FleetFound, apart from the task so that the order
-// tests can put their own in its place.
+// The handler of Order::FleetFound: the human expedition that founds along
+// its sites.
 
 #include "game/scene/computer/fleet_found.hpp"
 #include "game/scene/movement/group_commands.hpp"

@@ -4,6 +4,7 @@
 #include "game/scene/economy/gather.hpp"
 #include "game/scene/economy/unload.hpp"
 #include "game/scene/economy/zone_jobs.hpp"
+#include "game/scene/movement/group_orders.hpp"
 #include "game/scene/movement/movement.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/queries.hpp"
@@ -581,6 +582,14 @@ std::optional<std::pair<std::uint32_t, std::uint32_t>> gather_zone_status(Scene&
     if (zone_deposit_entries(scene, zone, true).empty()) return std::pair{501U, 10U};
     if (zone.ports && !zone.ports->empty()) return std::pair{500U, 0U};
     return std::pair{501U, 11U};
+}
+
+void end_gather_zone_of(Scene& scene, const ZoneGroup& group) {
+    const auto z = zone_of_group(scene, group);
+    if (!z) return;
+    mark_zone_targets(scene, *z, false);
+    std::erase_if(scene.groups.gather_zones,
+                  [&](const GatherZone& zone) { return zone.group == group; });
 }
 
 } // namespace saltmarch

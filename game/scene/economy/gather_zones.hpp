@@ -40,6 +40,9 @@ void gather_zone_step(Scene& scene, std::size_t zone);
 // (500, 0) working, (501, 1) no gatherer, (501, 10) dry, (501, 11) no port.
 std::optional<std::pair<std::uint32_t, std::uint32_t>> gather_zone_status(Scene& scene,
                                                                           const ZoneGroup& group);
+// Ends the group's gather zone: the first one's marks are taken down, then
+// every record of exactly that group is removed.
+void end_gather_zone_of(Scene& scene, const ZoneGroup& group);
 void queue_move_to_cell(Scene& scene, ObjectId ship, std::int32_t x, std::int32_t y);
 
 } // namespace saltmarch

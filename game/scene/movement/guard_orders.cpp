@@ -1,9 +1,9 @@
 // Guard zones: the human player's ships guard a rectangle of the map. The
-// computer players' guard task does the guarding; the record carries its
-// state.
+// guard-zone task the computer players share does the guarding; the record
+// carries its state.
 
+#include "game/scene/computer/fleet_guard.hpp"
 #include "game/scene/movement/group_orders.hpp"
-#include "game/scene/movement/pending.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/scene.hpp"
 
@@ -32,7 +32,8 @@ Refusal order_guard_zone(Scene& scene, const std::vector<ObjectId>& ships, Point
                                              .route = std::nullopt});
         found = scene.groups.human_guards.size() - 1;
     }
-    start_guard(scene, scene.groups.human_guards[*found], zone, std::nullopt, 0, 2);
+    HumanGuarding view{scene.groups.human_guards[*found]};
+    start_guard(scene, view, zone, {0, 0, 0, 0}, 0, 2);
     return std::nullopt;
 }
 

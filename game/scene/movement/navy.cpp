@@ -6,7 +6,6 @@
 #include "game/scene/economy/economy.hpp"
 #include "game/scene/movement/group_notices.hpp"
 #include "game/scene/movement/group_orders.hpp"
-#include "game/scene/movement/pending.hpp"
 #include "game/scene/object.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/scene.hpp"
@@ -261,7 +260,8 @@ void navy_step(Scene& scene, std::uint32_t serial) {
     if (auto i = with_serial(g.waypoint_moves, serial)) step_waypoint_move(scene, *i);
     if (auto i = with_serial(g.human_guards, serial))
         step_out_of_list(g.human_guards, *i, [&](HumanGuard& guard) {
-            fleet_guard_step(scene, guard);
+            HumanGuarding view{guard};
+            fleet_guard_step(scene, view);
             return true;
         });
     if (auto i = with_serial(g.human_founds, serial))

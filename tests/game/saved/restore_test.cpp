@@ -566,6 +566,26 @@ TEST(RestoreScene, CorruptSavesFailWithTheirField) {
              s.computers->players = {player};
          },
          "cannot load `computers.players[0].asks[0].flotilla`: a spell asks for flotilla 2 of 0"},
+        // The two islands' map is 32 by 12.
+        {"guard zone of negative width",
+         [](SaveGame& s) {
+             HumanGuard guard{};
+             guard.block = GuardBlock{};
+             guard.block->rect = {0, 0, -1, 3};
+             s.human_guards = {guard};
+         },
+         "cannot load `human_guards[0].block.rect`: (0, 0, -1, 3) is no guard zone of a map 32 "
+         "by 12"},
+        {"flotilla guard zone far past the map",
+         [](SaveGame& s) {
+             Computer player{};
+             player.bases.resize(1);
+             player.flotillas.resize(1);
+             player.flotillas[0].guard = GuardBlock{};
+             player.flotillas[0].guard->rect2 = {2147483000, 0, 4, 4};
+             s.computers->players = {player};
+         },
+         "cannot load `computers.players[0].flotillas[0].guard.rect2`: (2147483000, 0, 4, 4)"},
     };
     // Each index of a computer player's record must point into its list.
     const auto two = [] {

@@ -1,12 +1,15 @@
 // The open cell of a rectangle where docking ships gather.
 
+#include "game/scene/computer/computers.hpp"
 #include "game/scene/computer/docking.hpp"
+#include "game/scene/rng.hpp"
 #include "game/scene/scene.hpp"
 #include "tests/game/scene/economy/coast_scene.hpp"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace saltmarch {
@@ -36,6 +39,158 @@ TEST(Docking, FirstOpenCellIn) {
         SCOPED_TRACE(row.name);
         EXPECT_EQ(first_open_cell_in(scene, row.rect), row.cell);
     }
+}
+
+// Open water 14 × 8 over a land bottom row; the computer's docks stand on
+// the land row facing north.
+struct Docking {
+    Scene scene =
+        test::coast_scene({"~~~~~~~~~~~~~~", "~~~~~~~~~~~~~~", "~~~~~~~~~~~~~~", "~~~~~~~~~~~~~~",
+                           "~~~~~~~~~~~~~~", "~~~~~~~~~~~~~~", "~~~~~~~~~~~~~~", ".............."});
+    Computer computer;
+
+    Docking() {
+        computer.owner = test::greek;
+        computer.manager = 7;
+        Flotilla& f = computer.flotillas.emplace_back();
+        DockBlock b;
+        b.hand = -1;
+        b.area = {0, 0, 3, 3};
+        f.dock_block = b;
+    }
+    DockBlock& block() { return *computer.flotillas[0].dock_block; }
+    void add_dock(ObjectId id, std::int32_t x) {
+        test::add_building(scene, id, 59, {x, 7}).record.fields[10] = 2;
+    }
+    std::uint32_t pick() { return flotilla_pick_target(scene, computer, 0); }
+};
+
+TEST(Docking, OneDockIsChosenWhereverItLies) {
+    Docking d;
+    EXPECT_EQ(d.pick(), 0U);
+    EXPECT_EQ(d.block().dock, 0U);
+    d.add_dock(30, 13);
+    EXPECT_EQ(d.pick(), 1U);
+    EXPECT_EQ(d.block().dock, 30U);
+    EXPECT_EQ(d.block().berth, 6 * 14 + 13);
+    EXPECT_EQ(d.block().docks, (std::vector<ObjectId>{30}));
+}
+
+TEST(Docking, SeveralDocksNeedAReachAboveZero) {
+    struct Row {
+        std::string name;
+        CellRect area;
+        ObjectId dock;
+    };
+    const std::vector<Row> rows = {
+        {"the nearer berth by sailing", {0, 0, 3, 3}, 31},
+        {"from the far side the other", {11, 4, 3, 3}, 30},
+        // Off the map the reach gives nothing; the plain sea grid holds no
+        // value above 0.
+        {"a gathering cell off the map chooses none", {20, 10, 3, 3}, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Docking d;
+        d.block().area = row.area;
+        d.add_dock(30, 12);
+        d.add_dock(31, 2);
+        // Docks are candidates by cell index: 31 first, so 30 is the newest.
+        EXPECT_EQ(d.pick(), 2U);
+        EXPECT_EQ(d.block().docks, (std::vector<ObjectId>{31, 30}));
+        EXPECT_EQ(d.block().dock, row.dock);
+    }
+}
+
+TEST(Docking, OnlyTheTenNewestDocksAreWeighed) {
+    Docking d;
+    // The oldest dock, 40, lies beside the gathering area; the ten newer
+    // ones far off.
+    d.add_dock(40, 1);
+    for (std::int32_t k = 0; k < 10; ++k)
+        d.add_dock(41 + static_cast<std::uint32_t>(k), 4 + k);
+    d.block().docks = {40};
+    EXPECT_EQ(d.pick(), 10U);
+    EXPECT_EQ(d.block().docks.size(), 11U);
+    EXPECT_EQ(d.block().dock, 41U);
+}
+
+TEST(Docking, AVanishedDockIsKeptFourTimesInFive) {
+    // A seed whose first draw is not a multiple of 5, and one whose is.
+    std::uint32_t keeps = 0;
+    std::uint32_t drops = 0;
+    for (std::uint32_t seed = 1; keeps == 0 || drops == 0; ++seed) {
+        RngState r{seed};
+        (draw(r) % 5 == 0 ? drops : keeps) = seed;
+    }
+    for (const auto& [seed, dock] :
+         {std::pair{keeps, ObjectId{99}}, std::pair{drops, ObjectId{30}}}) {
+        SCOPED_TRACE(seed);
+        Docking d;
+        d.add_dock(30, 5);
+        d.block().dock = 99;
+        d.computer.rng = RngState{seed};
+        EXPECT_EQ(d.pick(), 1U);
+        EXPECT_EQ(d.block().dock, dock);
+        EXPECT_EQ(d.computer.rng, RngState{lcg_step(seed)});
+    }
+}
+
+TEST(Docking, TheOwnBasesDocksComeFirstWhileTheHandHolds) {
+    Docking d;
+    test::add_building(d.scene, 5, 50, {6, 7});
+    d.add_dock(30, 2);
+    d.add_dock(31, 9);
+    d.scene.economy.towns.lists[5] = {31};
+    d.computer.bases.emplace_back().site = ObjectId{5};
+    d.block().hand = 7;
+    EXPECT_EQ(d.pick(), 1U);
+    EXPECT_EQ(d.block().dock, 31U);
+    d.block().hand = 6;
+    d.block().dock = 0;
+    EXPECT_EQ(d.pick(), 2U);
+    EXPECT_EQ(d.block().docks, (std::vector<ObjectId>{31, 30}));
+}
+
+TEST(Docking, MovesSkipTheFirstRecord) {
+    Docking d;
+    for (ObjectId id : {ObjectId{1}, ObjectId{2}, ObjectId{3}})
+        test::add_ship(d.scene, id, 0, {static_cast<std::int32_t>(id.value), 1});
+    Flotilla& f = d.computer.flotillas[0];
+    f.ships = {1, 2, 3};
+    // A lone record of the first ship: the target is noted, nothing sent.
+    d.block().ships = {{1, 0, 0, 0, 0, DockShipState::Waiting}};
+    EXPECT_EQ(flotilla_move_to(d.scene, d.computer.flotillas, 0, {6, 4}), 0U);
+    EXPECT_EQ(d.block().ships, (std::vector<DockRec>{{1, 0, 0, 6, 4, DockShipState::Lost}}));
+    EXPECT_TRUE(d.scene.orders.outbox.empty());
+    // A lone record of another ship: the first ship is added and sent.
+    d.block().ships = {{3, 0, 0, 0, 0, DockShipState::Waiting}};
+    EXPECT_EQ(flotilla_move_to(d.scene, d.computer.flotillas, 0, {6, 4}), 1U);
+    EXPECT_EQ(d.block().ships.size(), 2U);
+    EXPECT_EQ(std::exchange(d.scene.orders.outbox, {}),
+              (std::vector<Order>{Order{Order::Move{1, 6 * 64 + 32, 4 * 64 + 32}}}));
+    // The formation: every ship gets a slot, all but the first a move.
+    d.block().ships = {{1, 0, 0, 0, 0, DockShipState::Waiting},
+                       {2, 0, 0, 0, 0, DockShipState::Waiting},
+                       {3, 0, 0, 0, 0, DockShipState::Waiting}};
+    EXPECT_EQ(flotilla_move_to(d.scene, d.computer.flotillas, 0, {6, 4}), 0U);
+    const auto outbox = std::exchange(d.scene.orders.outbox, {});
+    ASSERT_EQ(outbox.size(), 2U);
+    for (std::size_t i = 0; i < 3; ++i) {
+        const DockRec& rec = d.block().ships[i];
+        EXPECT_EQ(rec.state, DockShipState::Lost);
+        if (i == 0) continue;
+        const auto* move = std::get_if<Order::Move>(&outbox[i - 1].value);
+        ASSERT_NE(move, nullptr);
+        EXPECT_EQ(move->ship, rec.ship);
+        EXPECT_EQ(move->x, static_cast<float>(rec.x * 64 + 32));
+        EXPECT_EQ(move->y, static_cast<float>(rec.y * 64 + 32));
+    }
+    // An off-map target is refused by the layout: nothing changes.
+    const std::vector<DockRec> before = d.block().ships;
+    EXPECT_EQ(flotilla_move_to(d.scene, d.computer.flotillas, 0, {-1, 0}), 0U);
+    EXPECT_EQ(d.block().ships, before);
+    EXPECT_TRUE(d.scene.orders.outbox.empty());
 }
 
 } // namespace

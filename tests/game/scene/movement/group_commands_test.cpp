@@ -6,7 +6,6 @@
 #include "game/scene/movement/group_orders.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/rng.hpp"
-#include "tests/game/scene/movement/guard_stand_ins.hpp"
 #include "tests/game/scene/movement/sea_scene.hpp"
 
 #include <gtest/gtest.h>
@@ -429,17 +428,22 @@ TEST(PlainMoves, OneShipAndAFailedLayout) {
 
 TEST(GuardZones, MakeOrReuseTheRecord) {
     World w;
-    group_stand_ins() = {};
     w.scene.objects.emplace_back().id = 1;
     w.scene.objects.back().ship = Ship{};
     w.ship(2, {5, 5}, {3, 1});
     EXPECT_EQ(order_guard_zone(w.scene, {1, 2}, {640, 320}, {130, 700}), std::nullopt);
     ASSERT_EQ(w.scene.groups.human_guards.size(), 1U);
     EXPECT_EQ(w.scene.groups.human_guards[0].owner, (Side{3, 1}));
+    // The guard task starts on the zone the two points span.
+    const auto guarded = [&] {
+        const auto& block = w.scene.groups.human_guards[0].block;
+        return block ? block->rect : std::array<std::int32_t, 4>{-1, -1, -1, -1};
+    };
+    EXPECT_EQ(guarded(), (std::array<std::int32_t, 4>{2, 5, 9, 6}));
+    EXPECT_EQ(w.scene.groups.human_guards[0].block->mode, GuardMode::HumanZone);
     EXPECT_EQ(order_guard_zone(w.scene, {2, 1}, {0, 0}, {0, 0}), std::nullopt);
     EXPECT_EQ(w.scene.groups.human_guards.size(), 1U);
-    EXPECT_EQ(group_stand_ins().guard_zones,
-              (std::vector<std::array<std::int32_t, 4>>{{2, 5, 9, 6}, {0, 0, 1, 1}}));
+    EXPECT_EQ(guarded(), (std::array<std::int32_t, 4>{0, 0, 1, 1}));
     EXPECT_EQ(order_guard_zone(w.scene, {1}, {0, 0}, {0, 0}), refuse(texts::no_such_ship));
     // A waypoint move of the same ships is taken over with its serial.
     w.ship(3, {6, 6});

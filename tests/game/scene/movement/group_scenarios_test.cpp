@@ -10,7 +10,6 @@
 #include "game/scene/orders/order_entry.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/scene_tick.hpp"
-#include "tests/game/scene/movement/guard_stand_ins.hpp"
 #include "tests/support/determinism.hpp"
 
 #include <gtest/gtest.h>
@@ -222,20 +221,18 @@ TEST(GroupScenarios, PatrolCyclesItsWaypoints) {
 
 TEST(GroupScenarios, GuardZoneRunsTheGuardTaskEveryStep) {
     Voyage r;
-    group_stand_ins() = {};
     r.ticks(2);
     const std::vector<ObjectId> fleet{r.id_of('A'), r.id_of('B')};
     EXPECT_EQ(r.order(Order{Order::GuardZone{fleet, {64.0F * 20, 64.0F * 12}, {64.0F, 64.0F}}}),
               std::nullopt);
     ASSERT_EQ(r.scene.groups.human_guards.size(), 1U);
-    const std::uint32_t serial = r.scene.groups.human_guards[0].serial;
-    EXPECT_EQ(group_stand_ins().guard_zones,
-              (std::vector<std::array<std::int32_t, 4>>{{1, 1, 20, 12}}));
+    ASSERT_TRUE(r.scene.groups.human_guards[0].block);
+    EXPECT_EQ(r.scene.groups.human_guards[0].block->rect,
+              (std::array<std::int32_t, 4>{1, 1, 20, 12}));
+    // Each step of the task counts one on the command's counter.
+    const std::uint32_t before = r.scene.groups.human_guards[0].elapsed;
     r.ticks(3);
-    const std::string step = "guard_step " + std::to_string(serial);
-    EXPECT_EQ(
-        group_stand_ins().guard_calls,
-        (std::vector<std::string>{"start_guard " + std::to_string(serial), step, step, step}));
+    EXPECT_EQ(r.scene.groups.human_guards[0].elapsed, before + 3);
     // The intruder's notices reach the task through its notice operation.
     r.scene.groups.human_guards[0].notices.push_back({314, 9, fleet[0], r.id_of('X').value});
     EXPECT_EQ(take_notices(r.scene.groups.human_guards[0]),

@@ -69,9 +69,7 @@ TEST(Dispatch, EveryVariantReachesItsHandlerWithItsFields) {
         {{Order::AttackZone{ships, {1, 2}, {3, 4}}}, {}, text(texts::no_such_ship)},
         {{Order::GuardZone{ships, {1, 2}, {3, 4}}}, {}, text(texts::no_such_ship)},
         {{Order::FleetAttack{ships, 9, 2, 1}}, {}, text("Nothing is selected")},
-        {{Order::FleetFound{ships, 3, 4, 5, 1}},
-         {"order_fleet_found([7 8], 3, 4, 5, 1)"},
-         stand_in},
+        {{Order::FleetFound{ships, 3, 4, 5, 1}}, {}, text(texts::no_such_ship)},
         {{Order::GatherAt{ships, 9, 1}}, {}, text("No such deposit")},
         {{Order::GatherArea{ships, {1, 2}, {3, 4}, Resource::Amber}},
          {},
@@ -181,6 +179,19 @@ TEST(Dispatch, TheVariantsCarriedOutInPlace) {
     EXPECT_EQ(
         dispatch_order(scene, {Order::BehaviourCommand{21, 1, 2, 3, 4}}, world.data, world.images),
         text(texts::not_a_ship));
+
+    // FleetFound: the living ships form a founding expedition for the site;
+    // with the queue key a second site joins the same expedition.
+    EXPECT_EQ(
+        dispatch_order(scene, {Order::FleetFound{{1, 99}, 3, 4, 1, 0}}, world.data, world.images),
+        std::nullopt);
+    ASSERT_EQ(scene.groups.human_founds.size(), 1U);
+    EXPECT_EQ(scene.groups.human_founds[0].ships, (std::vector<ObjectId>{1}));
+    EXPECT_EQ(dispatch_order(scene, {Order::FleetFound{{1}, 6, 7, 1, 4}}, world.data, world.images),
+              std::nullopt);
+    ASSERT_EQ(scene.groups.human_founds.size(), 1U);
+    ASSERT_TRUE(scene.groups.human_founds[0].block);
+    EXPECT_EQ(scene.groups.human_founds[0].block->sites.size(), 2U);
 }
 
 TEST(Dispatch, GatherAtAcknowledgesOnlyTakenOrdersOfGreeksAndPersians) {

@@ -1,12 +1,11 @@
 #pragma once
 // Recording stand-ins for the services of subsystems still to come (the
-// founding fleets and the story's responses): each
+// story's responses): each
 // notes its call with the fields it was given and answers what the test set
 // up. Included by exactly one file of a test program, it takes the place of
 // the library's neutral answers (the linker then never pulls those in).
 
 #include "game/assets/game_data.hpp"
-#include "game/scene/computer/fleet_found.hpp"
 #include "game/scene/objects.hpp"
 #include "game/scene/orders/story_pending.hpp"
 
@@ -124,14 +123,6 @@ void note_call(const char* name, const Args&... args) {
     ((out << (first ? "" : ", "), first = false, stand_in_detail::show(out, args)), ...);
     out << ")";
     stand_ins().calls.push_back(out.str());
-}
-
-Refusal order_fleet_found([[maybe_unused]] Scene& scene,
-                          [[maybe_unused]] const std::vector<ObjectId>& ships,
-                          [[maybe_unused]] std::int32_t x, [[maybe_unused]] std::int32_t y,
-                          [[maybe_unused]] std::uint8_t code, [[maybe_unused]] std::uint8_t keys) {
-    note_call("order_fleet_found", ships, x, y, code, keys);
-    return stand_ins().refusal;
 }
 
 void hero_joins([[maybe_unused]] Scene& scene, [[maybe_unused]] std::optional<Side> side,

@@ -1,0 +1,261 @@
+#include "game/scene/computer/fleet_orders.hpp"
+
+#include "game/scene/computer/computers.hpp"
+#include "game/scene/computer/docking.hpp"
+#include "game/scene/computer/fleet_attack_zone.hpp"
+#include "game/scene/computer/fleet_guard.hpp"
+#include "game/scene/computer/fleet_treasure.hpp"
+#include "game/scene/computer/fleet_views.hpp"
+#include "game/scene/computer/flotilla_block.hpp"
+#include "game/scene/economy/candidate_sort.hpp"
+#include "game/scene/economy/gather_zones.hpp"
+#include "game/scene/economy/site_search.hpp"
+#include "game/scene/economy/unload.hpp"
+#include "game/scene/movement/group_commands.hpp"
+#include "game/scene/movement/sea_grid.hpp"
+#include "game/scene/movement/sea_view.hpp"
+#include "game/scene/movement/walk_path.hpp"
+#include "game/scene/queries.hpp"
+#include "game/scene/scene.hpp"
+
+#include <algorithm>
+#include <cassert>
+#include <limits>
+#include <optional>
+#include <variant>
+
+namespace saltmarch {
+
+namespace {
+
+constexpr std::size_t most_deposits = 4;
+// A route that leaves the area scores this, below every route inside it.
+constexpr std::int32_t outside_route = -50000;
+
+struct ModeOf {
+    std::uint32_t operator()(const FleetOrder::None&) const { return 0; }
+    std::uint32_t operator()(const FleetOrder::Move&) const { return 100; }
+    std::uint32_t operator()(const FleetOrder::Guard&) const { return 110; }
+    std::uint32_t operator()(const FleetOrder::Attack&) const { return 112; }
+    std::uint32_t operator()(const FleetOrder::Gather&) const { return 120; }
+    std::uint32_t operator()(const FleetOrder::Found&) const { return 140; }
+    std::uint32_t operator()(const FleetOrder::Treasure&) const { return 190; }
+    std::uint32_t operator()(const FleetOrder::Dock&) const { return 200; }
+    std::uint32_t operator()(const FleetOrder::Sell&) const { return 200; }
+};
+
+ZoneGroup owner_group(const Computer& computer, std::size_t flotilla) {
+    return ZoneGroup{ZoneGroup::Computer{side_code(computer.owner), flotilla}};
+}
+
+// The kind of deposit object a resource is gathered from.
+bool deposit_of(const Object& o, Resource resource) {
+    switch (resource) {
+    case Resource::Amber:
+        return std::holds_alternative<ObjectKind::Amber>(o.kind.value);
+    case Resource::Fish:
+        return std::holds_alternative<ObjectKind::FishZone>(o.kind.value);
+    case Resource::Leviathan:
+        return std::holds_alternative<ObjectKind::WhaleZone>(o.kind.value);
+    }
+    return false;
+}
+
+bool any_deposit(const Object& o) {
+    return deposit_of(o, Resource::Amber) || deposit_of(o, Resource::Fish) ||
+           deposit_of(o, Resource::Leviathan);
+}
+
+Cell deposit_cell(const Object& o) {
+    if (std::holds_alternative<ObjectKind::Amber>(o.kind.value) && o.record.fields.size() >= 8)
+        return {static_cast<std::int32_t>(o.word(6)), static_cast<std::int32_t>(o.word(7))};
+    return position_cell(o);
+}
+
+// The first deposit object at the cell, when it is of the resource's kind.
+const Object* deposit_at(const Scene& scene, Cell cell, Resource resource) {
+    for (const Object& o : scene.objects)
+        if (any_deposit(o) && deposit_cell(o) == cell)
+            return deposit_of(o, resource) ? &o : nullptr;
+    return nullptr;
+}
+
+struct PortField {
+    Cell berth{};
+    std::vector<std::int16_t> cells;
+};
+
+void make_gather_zone_for(Scene& scene, Computer& computer, std::size_t flotilla,
+                          const FleetOrder::Gather& gather) {
+    const Flotilla& f = computer.flotillas[flotilla];
+    const std::vector<ObjectId> ships = f.ships;
+    const std::vector<ObjectId> ports = base_ports(scene, computer, flotilla);
+    std::vector<DepositCandidate> deposits;
+    if (f.base < computer.bases.size() && !ports.empty()) {
+        const ComputerBase& base = computer.bases[static_cast<std::size_t>(f.base)];
+        const Object* site = base.site ? object_by_id(scene.objects, *base.site) : nullptr;
+        if (site != nullptr && site->owner)
+            deposits = choose_gather_deposits(scene, *site->owner, ports, gather.area.cells,
+                                              gather.resource);
+    }
+    new_gather_zone(scene, owner_group(computer, flotilla), ships, gather.area.cells,
+                    gather.resource, 0, false, ports, deposits, false);
+}
+
+} // namespace
+
+std::vector<ObjectId> base_ports(const Scene& scene, const Computer& computer,
+                                 std::size_t flotilla) {
+    const std::uint64_t base = computer.flotillas[flotilla].base;
+    if (base >= computer.bases.size()) return {};
+    const auto& site = computer.bases[static_cast<std::size_t>(base)].site;
+    if (!site || ship_leaves_fleet(scene, *site)) return {};
+    const auto members = scene.economy.towns.lists.find(*site);
+    if (members == scene.economy.towns.lists.end()) return {};
+    std::vector<ObjectId> ports;
+    for (ObjectId id : members->second)
+        if (const Object* o = object_by_id(scene.objects, id)) {
+            const auto* b = std::get_if<ObjectKind::Building>(&o->kind.value);
+            if (b != nullptr && b->type == 57) ports.push_back(id);
+        }
+    return ports;
+}
+
+std::vector<DepositCandidate> choose_gather_deposits(const Scene& scene, Side owner,
+                                                     const std::vector<ObjectId>& ports,
+                                                     const CellRect& area, Resource resource) {
+    const auto [x, y, w, h] = area;
+    const auto width = static_cast<std::int32_t>(scene.width());
+    const auto height = static_cast<std::int32_t>(scene.height());
+    const std::vector<std::int32_t> scores = search_sites(
+        scene, static_cast<std::uint8_t>(owner.nation), static_cast<std::uint8_t>(owner.player),
+        fleet_order_profile, {x, y, w, h}, x, [](std::int32_t, std::int32_t) { return false; });
+    const SeaView sea = sea_view(scene);
+    const SeaGrid plain = sea_grid_alt(sea);
+    std::vector<PortField> fields;
+    for (ObjectId id : ports) {
+        const Object* o = object_by_id(scene.objects, id);
+        if (o == nullptr) continue;
+        const auto berth = quay_cell(*o);
+        // A berth off the map (a port on the edge facing out) has no field.
+        if (!berth || berth->x < 0 || berth->y < 0 || berth->x >= width || berth->y >= height)
+            continue;
+        PortField field{*berth, plain};
+        const WalkGrid grid{width, height, field.cells};
+        walk_search(grid, {0, 0, width - 1, height - 1}, *berth, {-1, -1}, width + height,
+                    no_direction, 0);
+        fields.push_back(std::move(field));
+    }
+    const auto in_area = [&](Cell c) {
+        return c.x >= x && std::int64_t{c.x} < std::int64_t{x} + w && c.y >= y &&
+               std::int64_t{c.y} < std::int64_t{y} + h;
+    };
+    const auto score_at = [&](Cell c) -> std::int64_t {
+        const std::int64_t i = std::int64_t{c.y} * width + c.x;
+        return c.x >= 0 && c.y >= 0 && c.x < width && i < std::int64_t(scores.size())
+                   ? scores[static_cast<std::size_t>(i)]
+                   : 0;
+    };
+    std::vector<RankedRecord> records;
+    // The area's last column and row hold no candidate; cells off the map
+    // hold no deposit.
+    const std::int64_t x1 = std::min<std::int64_t>(std::int64_t{x} + w - 2, width - 1);
+    const std::int64_t y1 = std::min<std::int64_t>(std::int64_t{y} + h - 2, height - 1);
+    for (std::int64_t cy = std::max(y, 0); cy <= y1; ++cy)
+        for (std::int64_t cx = std::max(x, 0); cx <= x1; ++cx) {
+            const Cell cell{static_cast<std::int32_t>(cx), static_cast<std::int32_t>(cy)};
+            if (deposit_at(scene, cell, resource) == nullptr) continue;
+            std::optional<std::pair<std::int32_t, std::int32_t>> best; // (length, score)
+            for (PortField& field : fields) {
+                const WalkGrid grid{width, height, field.cells};
+                WalkPath path;
+                if (cell != field.berth && !trace_down(grid, cell, field.berth, no_direction, path))
+                    continue;
+                std::int64_t sum = 0;
+                bool inside = true;
+                for (const WalkStep& step : path) {
+                    inside = inside && in_area(Cell{step.x, step.y});
+                    sum += score_at(Cell{step.x, step.y});
+                }
+                const auto length = static_cast<std::int32_t>(path.size());
+                const std::int32_t score =
+                    inside ? static_cast<std::int32_t>(std::clamp<std::int64_t>(
+                                 sum, outside_route + 1, std::numeric_limits<std::int32_t>::max()))
+                           : outside_route;
+                if (!best || score > best->second ||
+                    (score == best->second && length < best->first))
+                    best = std::pair{length, score};
+            }
+            const auto [length, score] = best.value_or(std::pair{0, 0});
+            records.push_back({cell.x, cell.y, 0, length, score});
+        }
+    sort_ranked_records(records);
+    std::vector<DepositCandidate> deposits;
+    for (std::size_t k = 0; k < records.size() && k < most_deposits; ++k) {
+        const Cell cell{records[k][0], records[k][1]};
+        if (const Object* o = deposit_at(scene, cell, resource))
+            deposits.push_back({o->id, cell.x, cell.y});
+    }
+    return deposits;
+}
+
+void start_docking(Scene& scene, Computer& computer, std::size_t flotilla, DockMode mode) {
+    Flotilla& f = computer.flotillas[flotilla];
+    if (!f.dock_block) f.dock_block = DockBlock{};
+    DockBlock& b = *f.dock_block;
+    b.dock = 0;
+    b.hand = static_cast<std::int32_t>(computer.manager & 0xFFFFFFFFU);
+    b.area = f.zone;
+    b.mode = mode;
+    flotilla_pick_target(scene, computer, flotilla);
+    std::size_t after_first = 0;
+    for (ObjectId id : std::vector<ObjectId>(computer.flotillas[flotilla].ships)) {
+        if (object_by_id(scene.objects, id) == nullptr) continue;
+        auto& ships = computer.flotillas[flotilla].dock_block->ships;
+        auto it = std::find_if(ships.begin(), ships.end(),
+                               [&](const DockRec& r) { return r.ship == id; });
+        if (it == ships.end()) it = ships.insert(ships.end(), DockRec{});
+        *it = DockRec{id, 0, 0, 0, 0, DockShipState::Waiting};
+        if (it != ships.begin()) ++after_first;
+    }
+    if (after_first == 0) return;
+    const std::int32_t c = first_open_cell_in(scene, computer.flotillas[flotilla].dock_block->area);
+    const std::int32_t width = std::max<std::int32_t>(static_cast<std::int32_t>(scene.width()), 1);
+    // −1 gives (−1, 0), which the formation refuses: nothing moves.
+    flotilla_move_to(scene, computer.flotillas, flotilla, {c % width, c / width});
+}
+
+void apply_fleet_order(Scene& scene, Computer& computer, std::size_t flotilla) {
+    assert(flotilla < computer.flotillas.size());
+    const FleetOrder order = computer.flotillas[flotilla].order;
+    if (!std::holds_alternative<FleetOrder::None>(order.value))
+        set_flotilla_block(scene, computer.flotillas, flotilla, std::visit(ModeOf{}, order.value));
+    if (const auto* gather = std::get_if<FleetOrder::Gather>(&order.value)) {
+        make_gather_zone_for(scene, computer, flotilla, *gather);
+        return;
+    }
+    end_gather_zone_of(scene, owner_group(computer, flotilla));
+    Flotilla& f = computer.flotillas[flotilla];
+    if (std::holds_alternative<FleetOrder::Guard>(order.value)) {
+        const std::uint32_t flags =
+            (f.task == 7 ? 1U : 0U) + (computer.difficulty == 0 ? 0x10000U : 0U);
+        FlotillaGuarding view{FlotillaRef{computer, flotilla}};
+        start_guard(scene, view, f.home, f.zone, flags, 3);
+    } else if (std::holds_alternative<FleetOrder::Attack>(order.value)) {
+        FlotillaZone view{FlotillaRef{computer, flotilla}};
+        retarget_zone_attack(scene, view);
+    } else if (std::holds_alternative<FleetOrder::Dock>(order.value)) {
+        start_docking(scene, computer, flotilla, DockMode::Dock);
+    } else if (std::holds_alternative<FleetOrder::Sell>(order.value)) {
+        start_docking(scene, computer, flotilla, DockMode::Sell);
+    } else if (const auto* treasure = std::get_if<FleetOrder::Treasure>(&order.value)) {
+        const std::vector<ObjectId> ports = base_ports(scene, computer, flotilla);
+        FlotillaTreasure view{FlotillaRef{computer, flotilla}};
+        start_treasure_hunt(scene, view, treasure->area.cells, 0xFFFFFFFFU, ports, std::nullopt);
+    } else if (const auto* move = std::get_if<FleetOrder::Move>(&order.value)) {
+        for (ObjectId id : std::vector<ObjectId>(f.ships))
+            if (object_by_id(scene.objects, id) != nullptr) send_move(scene, id, move->to);
+    }
+}
+
+} // namespace saltmarch
