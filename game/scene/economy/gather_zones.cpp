@@ -585,9 +585,8 @@ std::optional<std::pair<std::uint32_t, std::uint32_t>> gather_zone_status(Scene&
 }
 
 void end_gather_zone_of(Scene& scene, const ZoneGroup& group) {
-    const auto z = zone_of_group(scene, group);
-    if (!z) return;
-    mark_zone_targets(scene, *z, false);
+    // The view works its marks out from the zones there are, so ending one
+    // takes its marks with it.
     std::erase_if(scene.groups.gather_zones,
                   [&](const GatherZone& zone) { return zone.group == group; });
 }

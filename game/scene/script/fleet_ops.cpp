@@ -119,13 +119,6 @@ Fleet* brain_fleet(Scene& scene, std::size_t fleet) {
     return &scene.script.brain->fleets[fleet];
 }
 
-void end_gather_zone_of(Scene& scene, const ZoneGroup& owner) {
-    auto& zones = scene.groups.gather_zones;
-    auto zone = std::find_if(zones.begin(), zones.end(),
-                             [&](const GatherZone& z) { return z.group == owner; });
-    if (zone != zones.end()) zones.erase(zone);
-}
-
 void set_brain_fleet_mode(Scene& scene, std::size_t i, std::uint32_t mode) {
     Fleet* fleet = brain_fleet(scene, i);
     if (fleet == nullptr || fleet->block == mode) return;

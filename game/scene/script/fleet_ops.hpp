@@ -4,6 +4,7 @@
 // (or a scene without a brain) does nothing and answers the empty value.
 // Orders to ships are queued, never carried out here.
 
+#include "game/scene/economy/gather_zones.hpp"
 #include "game/scene/computer/cell_rect.hpp"
 #include "game/scene/ids.hpp"
 #include "game/scene/script/records.hpp"
@@ -48,7 +49,5 @@ std::size_t brain_fleet_formation(Scene& scene, std::size_t fleet);
 // One tick of a fleet under way: ships that joined are placed, drifted
 // ships sent back about every 101 ticks.
 void brain_fleet_move_step(Scene& scene, std::size_t fleet);
-// Ends the first gather zone the owner has.
-void end_gather_zone_of(Scene& scene, const ZoneGroup& owner);
 
 } // namespace saltmarch

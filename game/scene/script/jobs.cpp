@@ -6,7 +6,7 @@
 #include "game/scene/economy/settlements.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/scene.hpp"
-#include "game/scene/script/ai_seams.hpp"
+#include "game/scene/computer/land_agenda.hpp"
 #include "game/scene/script/registry.hpp"
 
 #include <algorithm>
@@ -57,7 +57,7 @@ bool brain_ask_cast(Scene& scene, std::size_t fleet, std::uint32_t kind, std::ui
     if (land == nullptr) return false;
     Fleet& f = scene.script.brain->fleets[fleet];
     if (f.ordered) {
-        const std::uint8_t state = job_state(land->queue, {kind, 1, 0, target});
+        const std::uint8_t state = job_state(land->queue, computer::AskKey{kind, 1, 0, target});
         return state == 3 || state == 4;
     }
     f.ordered = true;

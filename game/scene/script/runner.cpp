@@ -11,7 +11,9 @@
 #include "game/scene/economy/gather_zones.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/scene.hpp"
-#include "game/scene/script/ai_seams.hpp"
+#include "game/scene/computer/fleet_treasure.hpp"
+#include "game/scene/computer/land_agenda.hpp"
+#include "game/scene/computer/planner_core.hpp"
 #include "game/scene/script/fleet_ops.hpp"
 #include "game/scene/script/jobs.hpp"
 #include "game/scene/script/registry.hpp"
@@ -250,7 +252,7 @@ void act(const Turn& turn, const StepAction::Treasure& a) {
         std::optional<std::uint64_t> manager;
         if (auto k = turn.step_of(turn.group(), a.partner)) manager = *k;
         BrainTreasure view(*f);
-        start_treasure_hunt(turn.scene, view, area, a.kinds, manager);
+        start_treasure_hunt(turn.scene, view, area, a.kinds, std::nullopt, manager);
         return;
     }
     const Fleet* f = turn.fleet();
@@ -324,9 +326,11 @@ void act(const Turn& turn, const StepAction::Attack& a) {
     }
     Fleet* f = turn.fleet();
     if (f == nullptr) return;
-    BrainZone view(*f);
-    const auto status = attack_order_status(turn.scene, view);
-    if (status.first == 501) turn.go(status.second == 10 ? a.done : a.lost);
+    // Entering the attack made the block, so the area is there.
+    const CellRect area = f->attack ? f->attack->area : CellRect{};
+    const TaskStatus status =
+        attack_order_status(turn.scene, f->ships, f->player.value_or(no_side), f->behaviour, area);
+    if (status.code == status_finished) turn.go(status.parameter == 10 ? a.done : a.lost);
 }
 
 void serve(const Turn& turn, FleetClosure before, std::uint32_t next) {
@@ -429,7 +433,7 @@ void fleet_turn(Scene& scene, const MissionScript& script, std::size_t i) {
     auto& side = scene.script.brain->side;
     if (std::find(side.begin(), side.end(), i) != side.end()) {
         LandFleet* land = brain_fleet_jobs(scene, i);
-        const std::uint8_t state = job_state(land->queue, {1, 1, 0, std::nullopt});
+        const std::uint8_t state = job_state(land->queue, computer::AskKey{1, 1, 0, std::nullopt});
         if (state == 3 || state == 4) {
             auto& list = scene.script.brain->side;
             list.erase(std::find(list.begin(), list.end(), i));
