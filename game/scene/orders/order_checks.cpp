@@ -1,10 +1,8 @@
 #include "game/scene/orders/order_checks.hpp"
 
 #include "game/scene/orders/dispatch.hpp"
-#include "game/scene/orders/order_entry.hpp"
 #include "game/scene/orders/tables.hpp"
 #include "game/scene/queries.hpp"
-#include "game/scene/seats.hpp"
 #include "game/scene/ship_class.hpp"
 #include "game/scene/stop_ship.hpp"
 
@@ -237,20 +235,8 @@ bool room_aboard(const Ship& ship) {
            ship.heroes.size() < ship_class_table[cls].hero_rooms;
 }
 
-namespace {
-
-// The seat whose player gave the order: that of the owner of the first of its
-// objects that exists and has one. An order waiting in the outbox runs in the
-// ticks, where seat 0 acts whoever gave it.
-std::uint64_t giving_seat(const Scene& scene, const Order& order) {
-    for (ObjectId id : order_actors(order))
-        if (const Object* object = object_by_id(scene.objects, id); object && object->owner)
-            return owner_seat(scene, object->owner);
-    return scene.sides.acting_seat;
-}
-
-Refusal check_for_acting_seat(Scene& scene, const Order& order, const GameData& data,
-                              SpriteTables& images) {
+Refusal check_ship_order(Scene& scene, const Order& order, const GameData& data,
+                         SpriteTables& images) {
     if (std::optional<ObjectId> id = one_ship_of(order)) {
         const Object* object = object_by_id(scene.objects, *id);
         const Ship* ship = object != nullptr && object->ship ? &*object->ship : nullptr;
@@ -275,19 +261,6 @@ Refusal check_for_acting_seat(Scene& scene, const Order& order, const GameData& 
             return stop_order_record(scene, order, stop->id, data, images);
     }
     return dispatch_order(scene, order, data, images);
-}
-
-} // namespace
-
-Refusal check_ship_order(Scene& scene, const Order& order, const GameData& data,
-                         SpriteTables& images) {
-    const std::size_t acting = scene.sides.acting_seat;
-    const std::uint64_t seat = giving_seat(scene, order);
-    if (seat == acting) return check_for_acting_seat(scene, order, data, images);
-    switch_seat(scene, static_cast<std::size_t>(seat));
-    Refusal result = check_for_acting_seat(scene, order, data, images);
-    switch_seat(scene, acting);
-    return result;
 }
 
 } // namespace saltmarch

@@ -113,10 +113,6 @@ bool is_computer_only(const Order& order) {
            std::holds_alternative<Order::TownBerths>(order.value);
 }
 
-std::vector<ObjectId> order_actors(const Order& order) {
-    return actors_of(order).ids;
-}
-
 Refusal check_sender(const Scene& scene, const Order& order) {
     if (is_computer_only(order)) return refuse(texts::not_yours);
     for (ObjectId id : actors_of(order).ids) {

@@ -20,9 +20,6 @@ bool is_computer_only(const Order& order);
 // settlement) that exists is owned by the acting side; else the refusal.
 Refusal check_sender(const Scene& scene, const Order& order);
 
-// The objects the order acts through, in its fields' order.
-std::vector<ObjectId> order_actors(const Order& order);
-
 Refusal apply_order(Scene& scene, const Order& order, const GameData& data, SpriteTables& images);
 
 } // namespace saltmarch

@@ -1,6 +1,5 @@
 #include "game/scene/economy/acknowledge.hpp"
 #include "game/scene/orders/sounds.hpp"
-#include "game/scene/queries.hpp"
 #include "game/scene/seats.hpp"
 #include "game/scene/turn.hpp"
 #include "tests/support/determinism.hpp"
@@ -180,46 +179,6 @@ TEST(AdvanceTurn, AnAnswerBelongsToTheSeatOfItsOwner) {
         EXPECT_EQ(scene.tick.sound_events[0].seat, std::optional<std::uint64_t>{row.seat});
         EXPECT_EQ(scene.tick.sound_events[1].seat, std::optional<std::uint64_t>{row.seat});
         EXPECT_EQ(owner_seat(scene, row.owner), row.seat);
-    }
-}
-
-// An order given in the first two ticks waits in the outbox and runs inside
-// the ticks, where seat 0 acts; it is judged for the seat that gave it. A
-// convoy looks for a ward among its own player's ships, so seat 1's ship
-// guards seat 1's, and seat 0's its.
-TEST(AdvanceTurn, AnOrderWaitingForTheTicksIsJudgedForItsSeat) {
-    const struct {
-        const char* label;
-        std::uint64_t seat;
-        ObjectId ship;
-        ObjectId ward;
-    } rows[] = {
-        {"seat 1's ship", 1, 2, 4},
-        {"seat 0's ship", 0, 1, 3},
-    };
-    for (const auto& row : rows) {
-        SCOPED_TRACE(row.label);
-        Turn turn;
-        Scene& scene = turn.scene;
-        const Object* ward = object_by_id(scene.objects, row.ward);
-        ASSERT_NE(ward, nullptr);
-        const Point a{ward->x - 8.0F, ward->y - 8.0F};
-        const Point b{ward->x + 8.0F, ward->y + 8.0F};
-        const TurnResult given = turn.run(0, {{row.seat, Order{Order::Convoy{row.ship, a, b}}}});
-        EXPECT_TRUE(given.refusals.empty());
-        turn.run(0);
-        EXPECT_TRUE(scene.orders.outbox.empty());
-        const Object* ship = object_by_id(scene.objects, row.ship);
-        ASSERT_NE(ship, nullptr);
-        ASSERT_TRUE(ship->ship->task);
-        const auto* convoy = std::get_if<Task::Convoy>(&ship->ship->task->value);
-        ASSERT_NE(convoy, nullptr);
-        EXPECT_EQ(convoy->ward, row.ward);
-        // Seat 0 acts again, with its own purse.
-        EXPECT_EQ(scene.sides.acting_seat, 0U);
-        EXPECT_EQ(scene.human_side(), (Side{1, 0}));
-        EXPECT_EQ(scene.sides.amber, 500U);
-        EXPECT_EQ(scene.sides.purses.at(Side{3, 0}), (Purse{300, 70}));
     }
 }
 
