@@ -238,9 +238,14 @@ TEST(FleetOrders, SendFlotillaHome) {
         // living ships.
         const std::vector<Order> orders = f.outbox();
         ASSERT_EQ(orders.size(), 5U);
-        EXPECT_EQ(orders[0], behaviour(1));
-        for (std::size_t i = 3; i < 5; ++i)
-            EXPECT_TRUE(std::holds_alternative<Order::Move>(orders[i].value)) << i;
+        EXPECT_EQ(std::vector<Order>(orders.begin(), orders.begin() + 3),
+                  (std::vector<Order>{behaviour(1), behaviour(77), behaviour(2)}));
+        const std::vector<ObjectId> moved{1, 2};
+        for (std::size_t i = 0; i < moved.size(); ++i) {
+            const auto* move = std::get_if<Order::Move>(&orders[3 + i].value);
+            ASSERT_NE(move, nullptr) << i;
+            EXPECT_EQ(move->ship, moved[i]);
+        }
     }
 }
 
