@@ -2,13 +2,18 @@
 
 #include "game/scene/computer/base_manager.hpp"
 #include "game/scene/computer/computers.hpp"
+#include "game/scene/computer/flotilla_block.hpp"
 #include "game/scene/computer/pending.hpp"
 #include "game/scene/computer/planner_core.hpp"
+#include "game/scene/economy/gather_zones.hpp"
+#include "game/scene/movement/group_commands.hpp"
 #include "game/scene/movement/group_orders.hpp"
+#include "game/scene/numeric.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/scene.hpp"
 
 #include <algorithm>
+#include <limits>
 
 namespace saltmarch {
 
@@ -18,6 +23,14 @@ constexpr std::uint8_t base_manager_task = 2;
 constexpr std::uint8_t first_other_task = 4;
 constexpr std::uint8_t last_task = 13;
 constexpr std::uint32_t all_classes = 0xFFFFFFFFU;
+constexpr std::uint32_t plain_move_block = 100;
+
+// A saved zone may hold any words: the centre saturates instead of wrapping.
+std::int32_t centre_word(std::int32_t start, std::int32_t half) {
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(
+        std::int64_t{start} + half, std::numeric_limits<std::int32_t>::min(),
+        std::numeric_limits<std::int32_t>::max()));
+}
 
 bool live_ship(const Scene& scene, ObjectId id) {
     const Object* o = object_by_id(scene.objects, id);
@@ -42,6 +55,24 @@ void set_flotilla_behaviour(Scene& scene, Computer& computer, std::size_t flotil
     for (const ObjectId ship : f.ships)
         scene.orders.outbox.push_back(
             Order{Order::BehaviourCommand{ship, 1, behaviour[0], behaviour[1], behaviour[2]}});
+}
+
+void send_flotilla_home(Scene& scene, Computer& computer, std::size_t flotilla) {
+    const auto [x, y, w, h] = computer.flotillas.at(flotilla).zone;
+    const std::int32_t half_x = w / 2;
+    const Cell centre{centre_word(x, half_x), centre_word(y, h / 2)};
+    computer.flotillas[flotilla].order = FleetOrder{FleetOrder::Move{centre}};
+    set_flotilla_block(scene, computer.flotillas, flotilla, plain_move_block);
+    end_gather_zone_of(scene, ZoneGroup{ZoneGroup::Computer{side_code(computer.owner), flotilla}});
+    Flotilla& f = computer.flotillas[flotilla];
+    if (!f.move_order) f.move_order = MoveOrder{};
+    f.move_order->to = centre;
+    f.move_order->tol = half_x < 2 ? 1 : half_x;
+    if (flotilla_plain_move(scene, computer, flotilla) != 0) return;
+    for (ObjectId id : std::vector<ObjectId>(computer.flotillas[flotilla].ships))
+        if (object_by_id(scene.objects, id) != nullptr)
+            send_order(scene,
+                       Order{Order::MoveKeep{id, cell_centre(centre.x), cell_centre(centre.y)}});
 }
 
 std::size_t flotilla_plain_move(Scene& scene, Computer& computer, std::size_t flotilla) {

@@ -16,6 +16,10 @@ void plan_flotilla(Scene& scene, Computer& computer, std::size_t flotilla, std::
 void set_flotilla_behaviour(Scene& scene, Computer& computer, std::size_t flotilla,
                             std::uint32_t third);
 
+// Sends the flotilla to the centre of its zone with a plain move; ships the
+// formation cannot place are sent to the centre itself.
+void send_flotilla_home(Scene& scene, Computer& computer, std::size_t flotilla);
+
 // The formation move again toward the move order's cell; the count sent, 0
 // without a move order.
 std::size_t flotilla_plain_move(Scene& scene, Computer& computer, std::size_t flotilla);

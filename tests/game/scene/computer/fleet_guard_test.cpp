@@ -9,10 +9,15 @@
 #include "game/scene/queries.hpp"
 #include "game/scene/rng.hpp"
 #include "game/scene/scene.hpp"
+#include "tests/game/scene/computer/transcription.hpp"
 #include "tests/game/scene/economy/coast_scene.hpp"
+#include "tests/support/lcg.hpp"
+#include "tests/support/run_tool.hpp"
+#include "tests/support/tools.hpp"
 
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -107,6 +112,58 @@ TEST(GuardSpots, LandZonesAndMasksLookFurther) {
     sweep_guard_spots(open.scene, {0, 0, 3, 3}, std::vector<std::int16_t>{0, 0, 0, 0, -1}, 2,
                       spots);
     EXPECT_EQ(spots, (std::vector<Cell>{{2, 0}, {1, 0}}));
+}
+
+TEST(GuardSpots, SweepAgreesWithAnIndependentTranscription) {
+    SALTMARCH_NEED_ORACLE(test::run_tool("python3 -c 'import sys'", ""), "python3");
+    test::Lcg rng{9001};
+    std::ostringstream input;
+    std::vector<std::string> ours;
+    for (int round = 0; round < 300; ++round) {
+        const auto width = static_cast<std::int32_t>(4 + rng.next(17));
+        const auto height = static_cast<std::int32_t>(4 + rng.next(17));
+        // Zones lie partly off the map now and then, and may be empty.
+        const GuardRect rect{
+            static_cast<std::int32_t>(rng.next(static_cast<std::uint32_t>(width) + 6)) - 3,
+            static_cast<std::int32_t>(rng.next(static_cast<std::uint32_t>(height) + 6)) - 3,
+            static_cast<std::int32_t>(rng.next(10)), static_cast<std::int32_t>(rng.next(10))};
+        const std::size_t n = rng.next(13);
+        const std::uint32_t land_share = rng.next(100);
+        std::vector<std::string> rows;
+        for (std::int32_t y = 0; y < height; ++y) {
+            std::string row;
+            for (std::int32_t x = 0; x < width; ++x)
+                row += rng.next(100) < land_share ? '.' : '~';
+            rows.push_back(row);
+        }
+        std::optional<std::vector<std::int16_t>> mask;
+        if (rng.next(3) != 0) {
+            mask.emplace(rng.next(static_cast<std::uint32_t>(width * height) + 8));
+            for (auto& m : *mask)
+                m = rng.next(3) == 0 ? std::int16_t{-1} : static_cast<std::int16_t>(rng.next(5));
+        }
+        input << width << ' ' << height << ' ' << rect[0] << ' ' << rect[1] << ' ' << rect[2] << ' '
+              << rect[3] << ' ' << n << ' ' << (mask ? static_cast<std::int64_t>(mask->size()) : -1)
+              << '\n';
+        for (const std::string& row : rows) {
+            for (char c : row)
+                input << (c == '~' ? '1' : '0');
+            input << '\n';
+        }
+        if (mask) {
+            for (std::int16_t m : *mask)
+                input << m << ' ';
+            input << '\n';
+        }
+        Guard g(rows);
+        std::vector<Cell> spots;
+        sweep_guard_spots(g.scene, rect, mask, n, spots);
+        std::ostringstream line;
+        for (std::size_t i = 0; i < spots.size(); ++i)
+            line << (i == 0 ? "" : " ") << spots[i].x << ',' << spots[i].y;
+        ours.push_back(line.str());
+    }
+    test::expect_transcription_agrees("guard_sweep_check.py", input.str(), ours);
 }
 
 TEST(GuardPosts, TheFirstIsDrawnTheSecondTakesTheFirstFreeSpot) {

@@ -3,6 +3,7 @@
 
 #include "game/scene/computer/computers.hpp"
 #include "game/scene/computer/fleet_orders.hpp"
+#include "game/scene/computer/planner.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/scene.hpp"
 #include "tests/game/scene/economy/coast_scene.hpp"
@@ -31,15 +32,19 @@ Object& add_fish(Scene& scene, ObjectId id, Cell cell) {
     return scene.objects.back();
 }
 
+std::vector<std::string> coast_rows() {
+    std::vector<std::string> rows(16, std::string(16, '~'));
+    rows[0] = std::string(16, '.');
+    return rows;
+}
+
 // A coast along the top row with a Greek settlement and its port at (2, 0)
 // facing south; a Greek flotilla of two merchants.
 struct Fleet {
     Scene scene;
     Computer computer;
 
-    Fleet() {
-        std::vector<std::string> rows(16, std::string(16, '~'));
-        rows[0] = std::string(16, '.');
+    explicit Fleet(const std::vector<std::string>& rows = coast_rows()) {
         scene = test::coast_scene(rows);
         test::add_building(scene, 40, 50, {6, 0});
         add_port(scene, 30, {2, 0}, 6);
@@ -94,14 +99,43 @@ TEST(FleetOrders, GatherMakesAZoneAndOtherOrdersEndIt) {
     EXPECT_TRUE(f.flotilla().guard);
 }
 
-TEST(FleetOrders, AGatherZoneWithoutPortsIsMadeAllTheSame) {
-    Fleet f;
-    add_fish(f.scene, 20, {8, 8});
-    f.scene.economy.towns.lists[40] = {};
-    EXPECT_TRUE(base_ports(f.scene, f.computer, 0).empty());
-    f.apply(FleetOrder{FleetOrder::Gather{FleetArea{{6, 6, 6, 6}}, Resource::Fish}});
-    // The zone is handed no ports and no deposits; it looks for its own.
-    EXPECT_EQ(f.scene.groups.gather_zones.size(), 1U);
+TEST(FleetOrders, AGatherZoneWithoutPortsOrSiteIsHandedNoDeposits) {
+    // (10, 8) lies farther from the port than (6, 6): the zone puts the
+    // deposits it is handed farthest first, and finds its own row by row.
+    struct Row {
+        std::string name;
+        void (*change)(Fleet&);
+        std::vector<ObjectId> ports;
+        std::vector<ObjectId> deposits;
+    };
+    const std::vector<Row> rows = {
+        {"the settlement's Port chooses", [](Fleet&) {}, {30}, {21, 20}},
+        {"the settlement has no Port",
+         [](Fleet& f) { f.scene.economy.towns.lists[40] = {}; },
+         {},
+         {20, 21}},
+        {"the settlement has no member list",
+         [](Fleet& f) { f.scene.economy.towns.lists.erase(40); },
+         {},
+         {20, 21}},
+        {"the flotilla's base is no base", [](Fleet& f) { f.flotilla().base = 5; }, {}, {20, 21}},
+        {"the site has no owner",
+         [](Fleet& f) { object_by_id(f.scene.objects, 40)->owner.reset(); },
+         {},
+         {20, 21}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Fleet f;
+        add_fish(f.scene, 20, {6, 6});
+        add_fish(f.scene, 21, {10, 8});
+        row.change(f);
+        EXPECT_EQ(base_ports(f.scene, f.computer, 0), row.ports);
+        f.apply(FleetOrder{FleetOrder::Gather{FleetArea{{6, 6, 6, 6}}, Resource::Fish}});
+        // The order makes the zone all the same.
+        ASSERT_EQ(f.scene.groups.gather_zones.size(), 1U);
+        EXPECT_EQ(f.scene.groups.gather_zones[0].deposits, row.deposits);
+    }
 }
 
 TEST(FleetOrders, DepositChoice) {
@@ -126,6 +160,107 @@ TEST(FleetOrders, DepositChoice) {
         for (const DepositCandidate& d : deposits)
             EXPECT_EQ(d.x, 4);
     }
+}
+
+// A wall of land along row 3 from column 1 to 9: below it, (2, 4) reaches the
+// port's berth (2, 1) shortest round the wall's west end through column 0;
+// (9, 2) lies above it; (6, 6) is a pond that no route leaves.
+Fleet walled_fleet() {
+    std::vector<std::string> rows = coast_rows();
+    rows[3].replace(1, 9, std::string(9, '.'));
+    rows[5].replace(5, 3, "...");
+    rows[6].replace(5, 3, ".~.");
+    rows[7].replace(5, 3, "...");
+    Fleet f(rows);
+    add_fish(f.scene, 20, {2, 4});
+    add_fish(f.scene, 21, {9, 2});
+    add_fish(f.scene, 22, {6, 6});
+    return f;
+}
+
+TEST(FleetOrders, ARouteLeavingTheAreaSortsAfterEveryRouteInside) {
+    struct Row {
+        std::string name;
+        CellRect area;
+        std::vector<ObjectId> deposits;
+    };
+    const std::vector<Row> rows = {
+        {"column 0 inside: the shorter route first", {0, 1, 11, 10}, {20, 21, 22}},
+        {"column 0 one cell outside: -50000 after the longer route", {1, 1, 10, 10}, {21, 20, 22}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Fleet f = walled_fleet();
+        std::vector<ObjectId> ids;
+        for (const DepositCandidate& d :
+             choose_gather_deposits(f.scene, test::greek, {30}, row.area, Resource::Fish))
+            ids.push_back(d.id);
+        EXPECT_EQ(ids, row.deposits);
+    }
+}
+
+TEST(FleetOrders, SendFlotillaHome) {
+    struct Row {
+        std::string name;
+        CellRect zone;
+        Cell centre;
+        std::int32_t tol;
+    };
+    const std::vector<Row> rows = {
+        {"a 4 x 4 zone", {8, 8, 4, 4}, {10, 10}, 2},
+        {"a 6 x 6 zone", {2, 2, 6, 6}, {5, 5}, 3},
+        {"width 3: tolerance 1", {8, 8, 3, 3}, {9, 9}, 1},
+        {"width 1", {8, 8, 1, 1}, {8, 8}, 1},
+        {"width 0", {8, 8, 0, 5}, {8, 10}, 1},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Fleet f;
+        f.flotilla().ships = {1, 77, 2};
+        add_fish(f.scene, 20, {8, 8});
+        f.apply(FleetOrder{FleetOrder::Gather{FleetArea{{6, 6, 6, 6}}, Resource::Fish}});
+        // Another flotilla's zone is not this one's to end.
+        GatherZone other = f.scene.groups.gather_zones.at(0);
+        other.group = ZoneGroup{ZoneGroup::Computer{side_code(test::greek), 1}};
+        f.scene.groups.gather_zones.push_back(other);
+        f.outbox();
+        f.flotilla().zone = row.zone;
+        send_flotilla_home(f.scene, f.computer, 0);
+        EXPECT_EQ(f.flotilla().order, (FleetOrder{FleetOrder::Move{row.centre}}));
+        EXPECT_EQ(f.flotilla().block, 100U);
+        ASSERT_EQ(f.scene.groups.gather_zones.size(), 1U);
+        EXPECT_EQ(f.scene.groups.gather_zones[0].group, other.group);
+        ASSERT_TRUE(f.flotilla().move_order);
+        EXPECT_EQ(f.flotilla().move_order->to, row.centre);
+        EXPECT_EQ(f.flotilla().move_order->tol, row.tol);
+        EXPECT_EQ(f.flotilla().move_order->slots.size(), 2U);
+        // The new mode queues the behaviours, then the formation moves the
+        // living ships.
+        const std::vector<Order> orders = f.outbox();
+        ASSERT_EQ(orders.size(), 5U);
+        EXPECT_EQ(std::vector<Order>(orders.begin(), orders.begin() + 3),
+                  (std::vector<Order>{behaviour(1), behaviour(77), behaviour(2)}));
+        const std::vector<ObjectId> moved{1, 2};
+        for (std::size_t i = 0; i < moved.size(); ++i) {
+            const auto* move = std::get_if<Order::Move>(&orders[3 + i].value);
+            ASSERT_NE(move, nullptr) << i;
+            EXPECT_EQ(move->ship, moved[i]);
+        }
+    }
+}
+
+TEST(FleetOrders, SendFlotillaHomeOutsideTheFormationSendsEachShip) {
+    // The formation refuses a centre off the map: each living ship is sent
+    // there itself, keeping its formation place.
+    Fleet f;
+    f.flotilla().ships = {1, 77, 2};
+    f.flotilla().block = 100;
+    f.flotilla().zone = {20, 8, 2, 2};
+    send_flotilla_home(f.scene, f.computer, 0);
+    EXPECT_EQ(f.flotilla().move_order->tol, 1);
+    EXPECT_EQ(f.outbox(),
+              (std::vector<Order>{Order{Order::MoveKeep{1, 21 * 64 + 32, 9 * 64 + 32}},
+                                  Order{Order::MoveKeep{2, 21 * 64 + 32, 9 * 64 + 32}}}));
 }
 
 TEST(FleetOrders, GuardStartsOnTheHomeWithTheZoneAsFormationArea) {

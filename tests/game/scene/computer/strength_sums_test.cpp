@@ -3,6 +3,7 @@
 
 #include "game/scene/computer/strength_sums.hpp"
 #include "game/scene/scene.hpp"
+#include "tests/game/scene/computer/transcription.hpp"
 #include "tests/game/scene/economy/coast_scene.hpp"
 #include "tests/support/lcg.hpp"
 #include "tests/support/run_tool.hpp"
@@ -116,16 +117,7 @@ TEST(StrengthSums, GroupingMatchesAnIndependentTranscription) {
             line << ' ' << l;
         ours.push_back(line.str());
     }
-    const auto report = test::run_tool("python3 '" SALTMARCH_SOURCE_DIR
-                                       "/tests/game/scene/computer/cluster_check.py'",
-                                       input.str());
-    ASSERT_TRUE(report);
-    std::istringstream theirs(*report);
-    std::string expected;
-    for (std::size_t i = 0; i < ours.size(); ++i) {
-        ASSERT_TRUE(std::getline(theirs, expected)) << i;
-        EXPECT_EQ(ours[i], expected) << "case " << i;
-    }
+    test::expect_transcription_agrees("cluster_check.py", input.str(), ours);
 }
 
 } // namespace
