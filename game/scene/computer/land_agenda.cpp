@@ -6,7 +6,7 @@
 #include "game/scene/object.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/scene.hpp"
-#include "game/scene/script/pending.hpp"
+#include "game/scene/script/registry.hpp"
 
 #include <algorithm>
 #include <array>
@@ -347,10 +347,9 @@ bool in_rect(Cell c, const CellRect& r) {
 std::vector<ObjectId> brain_cast_towns(const Scene& scene, std::uint64_t fleet) {
     std::vector<ObjectId> towns;
     if (!scene.script.brain) return towns;
-    const std::optional<std::vector<ScriptStep>> steps =
-        mission_script(scene.script.brain->mission);
-    if (!steps || fleet >= steps->size()) return towns;
-    const auto& areas = (*steps)[fleet].areas;
+    const MissionScript* script = mission_script(scene.script.brain->mission);
+    if (script == nullptr || fleet >= script->steps.size()) return towns;
+    const auto& areas = script->steps[fleet].areas;
     for (const Object& object : scene.objects)
         if (is_town(object) && std::any_of(areas.begin(), areas.end(), [&](const CellRect& a) {
                 return in_rect(object.cell, a);
