@@ -6,6 +6,7 @@
 #include "game/scene/object.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/scene.hpp"
+#include "game/scene/script/pending.hpp"
 #include "game/scene/script/registry.hpp"
 
 #include <algorithm>
