@@ -58,9 +58,10 @@ OrderStep repair_ask(std::optional<ObjectId> at = std::nullopt) {
     return ask;
 }
 
-OrderStep build_ask(std::uint32_t building) {
+OrderStep build_ask(std::uint32_t building, bool once = false) {
     OrderStep ask;
     ask.op.value = PartOp::Build{building};
+    ask.once = once;
     return ask;
 }
 
@@ -198,6 +199,34 @@ TEST(BrainTownOrders, EachOfTheFleetsBuildingsIsAskedInTurn) {
          false,
          {7},
          {},
+         {}},
+        {"a town that has the building is done",
+         [](BrainScene& b) {
+             b.fleet().ships.push_back(b.building(50, barbarian, {4, 4}).id);
+             b.building(57, barbarian, {5, 4});
+         },
+         build_ask(57, true),
+         false,
+         {0},
+         {},
+         {}},
+        {"a town too poor is passed over for one that has the building",
+         [](BrainScene& b) {
+             b.fleet().ships.push_back(b.building(50, barbarian, {1, 1}).id);
+             b.fleet().ships.push_back(b.building(50, barbarian, {12, 12}).id);
+             b.building(57, barbarian, {13, 12});
+         },
+         build_ask(57, true),
+         false,
+         {0},
+         {},
+         {}},
+        {"a town mending a building of its side is under way there",
+         [](BrainScene& b) { b.fleet().ships.push_back(b.building(50, barbarian, {4, 4}).id); },
+         repair_ask(),
+         false,
+         {3, 1},
+         {Order{Order::TownMend{1, 1}}},
          {}},
         {"a sunk or unknown member is not asked",
          [](BrainScene& b) { b.fleet().ships = {0, 77}; },
