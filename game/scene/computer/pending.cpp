@@ -14,10 +14,4 @@ Computer new_computer(const Scene&, Side side) {
 // pending: computer flotilla tasks
 void plan_flotilla_task(Scene&, Computer&, std::size_t, std::uint32_t) {}
 
-// pending: mission-script land agendas
-TownAnswer brain_fleet_town_orders(Scene&, std::uint64_t, std::span<const ObjectId>, bool,
-                                   std::optional<std::uint64_t>, const OrderStep&) {
-    return {9};
-}
-
 } // namespace saltmarch

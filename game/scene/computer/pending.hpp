@@ -3,11 +3,9 @@
 // yet: the least answer its caller needs.
 
 #include "game/scene/computer/computers.hpp"
-#include "game/scene/computer/town_orders.hpp"
 
 #include <cstddef>
-#include <optional>
-#include <span>
+#include <cstdint>
 
 namespace saltmarch {
 
@@ -20,11 +18,5 @@ Computer new_computer(const Scene& scene, Side side);
 // One planning step of a flotilla task other than the base manager.
 // pending: computer flotilla tasks
 void plan_flotilla_task(Scene& scene, Computer& computer, std::size_t flotilla, std::uint32_t tick);
-
-// A mission fleet's towns and yards asked for a part of its land agenda.
-// pending: mission-script land agendas
-TownAnswer brain_fleet_town_orders(Scene& scene, std::uint64_t fleet,
-                                   std::span<const ObjectId> allowed, bool record,
-                                   std::optional<std::uint64_t> target, const OrderStep& ask);
 
 } // namespace saltmarch

@@ -1,7 +1,8 @@
 #include "game/scene/computer/town_orders.hpp"
 
-#include "game/scene/computer/pending.hpp"
+#include "game/scene/computer/fleet_views.hpp"
 #include "game/scene/economy/requests.hpp"
+#include "game/scene/economy/yard.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/scene.hpp"
 
@@ -33,6 +34,143 @@ TownAnswer computer_town_orders(Scene& scene, std::size_t player, std::span<cons
     return {answer.code, answer.code == 1 ? answer.id : *town, answer.number};
 }
 
+bool town_object(const Object& o) {
+    const std::optional<std::uint32_t> type = building_type(o);
+    return kind_index(o) == 1 && type && (*type == 50 || *type == 51);
+}
+
+bool fortress_object(const Object& o) {
+    const std::optional<std::uint32_t> type = building_type(o);
+    return kind_index(o) == 1 && type && *type >= 52 && *type <= 54;
+}
+
+// The barbarian strongholds and sites.
+bool structure_object(const Object& o) {
+    return kind_index(o) == 2;
+}
+
+bool being_mended(const Scene& scene, ObjectId id) {
+    const auto& ids = scene.orders.mending;
+    const auto& units = scene.orders.unit_mends;
+    return std::find(ids.begin(), ids.end(), id) != ids.end() ||
+           std::any_of(units.begin(), units.end(), [&](const UnitMend& m) { return m.site == id; });
+}
+
+bool has_lost_hull(const Object& o) {
+    return o.combat && o.combat->hull < o.combat->max_hull;
+}
+
+std::int32_t launch_state(const Scene& scene, ObjectId id) {
+    const std::optional<std::size_t> index = find_object(scene.objects, id);
+    return index ? yard_launch_state(scene, *index, false, 0) : -1;
+}
+
+void note_ship(Scene& scene, bool record, std::optional<std::uint64_t> fleet, ObjectId yard,
+               const OrderStep& ask) {
+    const auto* ship = std::get_if<PartOp::Ship>(&ask.op.value);
+    // A ship ordered for no fleet has nobody waiting for it.
+    if (ship != nullptr && record && fleet)
+        scene.script.brain->building.push_back(FleetShipBuild{yard, ship->ship_class, *fleet});
+}
+
+// The ask at one building the fleet names: its town, or the target itself.
+TownAnswer brain_target_orders(Scene& scene, const std::vector<ObjectId>& living, ObjectId target,
+                               const OrderStep& ask) {
+    if (std::find(living.begin(), living.end(), target) == living.end()) return {9};
+    const Object* o = object_by_id(scene.objects, target);
+    if (o == nullptr) return {9};
+    const bool repair = std::holds_alternative<PartOp::Repair>(ask.op.value);
+    if (town_object(*o) || !repair) {
+        if (!o->owner) return {9};
+        const RequestResult answer = economy_request_order(scene, target, *o->owner, nullptr, ask);
+        return {answer.code, answer.code == 1 ? answer.id : target, answer.number};
+    }
+    if (has_lost_hull(*o)) return {7};
+    scene.orders.outbox.push_back(Order{Order::Halt{target}});
+    return {0};
+}
+
+// Every town, stronghold and fort of the fleet is asked in turn; the last
+// refusal decides between "too poor or not yet" and "no berth".
+TownAnswer brain_fleet_town_orders(Scene& scene, std::uint64_t fleet, bool record,
+                                   std::optional<std::uint64_t> target_fleet,
+                                   const OrderStep& ask) {
+    if (!scene.script.brain || fleet >= scene.script.brain->fleets.size()) return {9};
+    // A copy: the requests below may change the fleet's list.
+    const std::vector<ObjectId> living =
+        collect_living_ships(scene, scene.script.brain->fleets[fleet].ships);
+    // A part under way is watched where it went under way.
+    const std::optional<ObjectId> target = ask.at ? ask.at : ask.town;
+    if (target) return brain_target_orders(scene, living, *target, ask);
+    const bool ship = std::holds_alternative<PartOp::Ship>(ask.op.value);
+    const bool repair = std::holds_alternative<PartOp::Repair>(ask.op.value);
+    std::int32_t last = -5;
+    bool refused = false;
+    for (const ObjectId id : living) {
+        const Object* o = object_by_id(scene.objects, id);
+        if (o == nullptr) continue;
+        if (town_object(*o)) {
+            if (!o->owner) continue;
+            const RequestResult answer = economy_request_order(scene, id, *o->owner, nullptr, ask);
+            switch (answer.code) {
+            case 0:
+                return {0};
+            case 1:
+                // Noted by the town, which is what the fleet's list holds.
+                note_ship(scene, record, target_fleet, id, ask);
+                return {1, id, answer.number};
+            case 2:
+            case 3:
+                return {3, id, answer.number};
+            case 4:
+                last = -5;
+                break;
+            case 7:
+                last = -2;
+                refused = true;
+                break;
+            case 8:
+                last = -1;
+                refused = true;
+                break;
+            default:
+                break;
+            }
+        } else if (ship && structure_object(*o) && building_type(*o) == 64U) {
+            const std::int32_t state = launch_state(scene, id);
+            if (state != 0) {
+                last = state;
+                continue;
+            }
+            const auto ship_class = std::get<PartOp::Ship>(ask.op.value).ship_class;
+            scene.orders.outbox.push_back(Order{Order::StructureShip{id, ship_class}});
+            note_ship(scene, record, target_fleet, id, ask);
+            return {1, id};
+        } else if (repair && (fortress_object(*o) || structure_object(*o))) {
+            if (being_mended(scene, id) || !has_lost_hull(*o)) {
+                last = -5;
+                continue;
+            }
+            if (structure_object(*o)) {
+                const std::int32_t state = launch_state(scene, id);
+                if (state == -1) {
+                    last = -1;
+                    refused = true;
+                    continue;
+                }
+                if (state != 0) {
+                    last = -5;
+                    continue;
+                }
+            }
+            scene.orders.outbox.push_back(Order{Order::SelfMend{id}});
+            return {3, id};
+        }
+    }
+    if (!refused) return {4};
+    return {last == -1 ? 8U : 7U};
+}
+
 } // namespace
 
 TownAnswer brain_town_orders(Scene& scene, const LandOwner& owner,
@@ -41,7 +179,7 @@ TownAnswer brain_town_orders(Scene& scene, const LandOwner& owner,
     if (const auto* computer = std::get_if<LandOwner::Computer>(&owner.value))
         return computer_town_orders(scene, computer->player, allowed, home, record, fleet, ask);
     const auto& brain = std::get<LandOwner::Brain>(owner.value);
-    return brain_fleet_town_orders(scene, brain.fleet, allowed, record, fleet, ask);
+    return brain_fleet_town_orders(scene, brain.fleet, record, fleet, ask);
 }
 
 } // namespace saltmarch
