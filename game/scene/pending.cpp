@@ -31,5 +31,4 @@ std::vector<std::uint8_t> mission_heroes(std::string_view) {
 
 void reset_story_item(Scene&, std::uint8_t) {}
 
-
 } // namespace saltmarch

@@ -1,6 +1,8 @@
 #include "game/ui/bar_hit.hpp"
 
 #include "game/scene/numeric.hpp"
+#include "game/ui/text_wrap.hpp"
+#include "game/ui/ui.hpp"
 
 #include <algorithm>
 
@@ -250,6 +252,12 @@ ObjectPanelHit object_panel_hit(const ObjectPanelShown& shown, std::uint32_t scr
     if (const auto* group = std::get_if<GroupShown>(&shown))
         return group_hit(group->members, scroll, point);
     return NoPanelHit{};
+}
+
+std::size_t objective_line_count(const Ui& ui, std::span<const std::string> lines,
+                                 const TextFont& font) {
+    const auto& help = ui.panel_images.help_font;
+    return wrap_paragraphs(help ? *help : font, lines).size();
 }
 
 } // namespace saltmarch

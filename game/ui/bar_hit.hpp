@@ -12,10 +12,14 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 #include <variant>
 #include <vector>
 
 namespace saltmarch {
+
+struct TextFont;
+struct Ui;
 
 struct PictureSize {
     std::uint32_t width = 0;
@@ -137,6 +141,11 @@ BarHit bar_hit_test(const BarState& state, const BarPictures& pictures, Pixel po
 // pixels with a thumb of `thumb` pixels: 0 to positions − 1.
 std::uint64_t scroll_position(std::int32_t offset, std::uint64_t positions, std::int32_t track,
                               std::int32_t thumb);
+
+// The lines the objectives take on the help panel, wrapped as the panel lays
+// them out: in the interface's help font when it has one, else in `font`.
+std::size_t objective_line_count(const Ui& ui, std::span<const std::string> lines,
+                                 const TextFont& font);
 
 // The number of steps of each slider.
 extern const std::array<std::uint32_t, 9> slider_steps;

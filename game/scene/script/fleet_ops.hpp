@@ -4,8 +4,8 @@
 // (or a scene without a brain) does nothing and answers the empty value.
 // Orders to ships are queued, never carried out here.
 
-#include "game/scene/economy/gather_zones.hpp"
 #include "game/scene/computer/cell_rect.hpp"
+#include "game/scene/economy/gather_zones.hpp"
 #include "game/scene/ids.hpp"
 #include "game/scene/script/records.hpp"
 

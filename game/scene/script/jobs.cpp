@@ -2,11 +2,11 @@
 
 #include "game/scene/combat/spells.hpp"
 #include "game/scene/computer/fleet_views.hpp"
+#include "game/scene/computer/land_agenda.hpp"
 #include "game/scene/economy/purse.hpp"
 #include "game/scene/economy/settlements.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/scene.hpp"
-#include "game/scene/computer/land_agenda.hpp"
 #include "game/scene/script/registry.hpp"
 
 #include <algorithm>

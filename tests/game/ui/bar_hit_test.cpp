@@ -1,4 +1,5 @@
 #include "game/ui/bar_hit.hpp"
+#include "game/ui/ui.hpp"
 
 #include <gtest/gtest.h>
 
@@ -193,6 +194,30 @@ TEST(ObjectPanelHit, SlotsMembersArrowsAndTheBackButton) {
 TEST(BarHitTest, TheStepCountsOfTheSliders) {
     EXPECT_EQ(slider_steps,
               (std::array<std::uint32_t, 9>{9, 10, 10, 13, 23, 4001, 4001, 4001, 4001}));
+}
+
+TextFont letters_of_width(std::uint16_t width) {
+    TextFont font;
+    for (char c = 'a'; c <= 'z'; ++c)
+        font.glyphs[static_cast<unsigned char>(c)] = Glyph{0, 0, width, 7};
+    font.glyphs[' '] = Glyph{0, 0, width, 0};
+    return font;
+}
+
+TEST(ObjectiveLineCount, CountsTheHelpPanelsLinesInItsOwnFontFirst) {
+    // Ten five-letter words: 9-wide letters need several 188-pixel lines,
+    // 1-wide ones fit on one.
+    std::string words;
+    for (int i = 0; i < 10; ++i)
+        words += "abcde ";
+    const std::vector<std::string> objectives = {words, "", "short"};
+    const TextFont wide = letters_of_width(9);
+    Ui ui{};
+    const std::size_t in_given = objective_line_count(ui, objectives, wide);
+    EXPECT_GT(in_given, 3u);
+    ui.panel_images.help_font = letters_of_width(1);
+    EXPECT_EQ(objective_line_count(ui, objectives, wide), 3u) << "one line each, the empty one too";
+    EXPECT_EQ(objective_line_count(ui, {}, wide), 0u);
 }
 
 } // namespace
