@@ -3,6 +3,7 @@
 #include "game/scene/computer/computers.hpp"
 #include "game/scene/computer/fleet_views.hpp"
 #include "game/scene/economy/unload.hpp"
+#include "game/scene/kind_types.hpp"
 #include "game/scene/movement/formation.hpp"
 #include "game/scene/movement/group_commands.hpp"
 #include "game/scene/movement/sea_grid.hpp"
@@ -54,11 +55,6 @@ namespace {
 
 constexpr std::uint32_t dock_type = 59;
 constexpr std::size_t docks_weighed = 10;
-
-std::optional<std::uint32_t> building_number(const Object& o) {
-    if (const auto* b = std::get_if<ObjectKind::Building>(&o.kind.value)) return b->type;
-    return std::nullopt;
-}
 
 std::int32_t signed_index(const Scene& scene, Cell cell) {
     return static_cast<std::int32_t>(std::int64_t{cell.y} * scene.width() + cell.x);

@@ -2,6 +2,7 @@
 
 #include "game/scene/economy/settlements.hpp"
 #include "game/scene/economy/unload.hpp"
+#include "game/scene/kind_types.hpp"
 #include "game/scene/movement/group_commands.hpp"
 #include "game/scene/movement/group_notices.hpp"
 #include "game/scene/movement/sea_grid.hpp"
@@ -23,16 +24,6 @@ namespace {
 
 constexpr std::uint32_t port_type = 57;
 constexpr std::uint32_t barbarian_port_type = 64;
-
-std::optional<std::uint32_t> building_number(const Object& o) {
-    if (const auto* b = std::get_if<ObjectKind::Building>(&o.kind.value)) return b->type;
-    return std::nullopt;
-}
-
-std::optional<std::uint32_t> barbarian_number(const Object& o) {
-    if (const auto* b = std::get_if<ObjectKind::Barbarian>(&o.kind.value)) return b->type;
-    return std::nullopt;
-}
 
 bool is_barbarian_port(const Object& o) {
     return barbarian_number(o) == barbarian_port_type;

@@ -1,6 +1,7 @@
 #include "game/scene/economy/unload.hpp"
 
 #include "game/scene/building_type.hpp"
+#include "game/scene/kind_types.hpp"
 #include "game/scene/movement/movement.hpp"
 #include "game/scene/orders/story_pending.hpp"
 #include "game/scene/queries.hpp"
@@ -15,16 +16,6 @@ namespace {
 constexpr std::string_view choose_port = "Choose one of your ports";
 constexpr std::string_view nothing_to_unload = "The ship has nothing to unload";
 constexpr std::string_view cannot_reach = "The ship cannot reach it";
-
-std::optional<std::uint32_t> building_number(const Object& o) {
-    if (const auto* b = std::get_if<ObjectKind::Building>(&o.kind.value)) return b->type;
-    return std::nullopt;
-}
-
-std::optional<std::uint32_t> barbarian_number(const Object& o) {
-    if (const auto* b = std::get_if<ObjectKind::Barbarian>(&o.kind.value)) return b->type;
-    return std::nullopt;
-}
 
 bool on_map(const Scene& scene, Cell c) {
     return c.x >= 0 && c.y >= 0 && static_cast<std::uint32_t>(c.x) < scene.width() &&
