@@ -101,28 +101,28 @@ private:
 
 } // namespace
 
-std::expected<std::unique_ptr<Window>, std::string> open_window(const WindowSpec& spec) {
+std::expected<std::unique_ptr<Window>, std::string> open_window(const WindowOptions& options) {
     // The frame is copied into the window's own surface: no GL context (and
     // no driver loaded and unloaded behind it) is wanted for that.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return std::unexpected(std::string(SDL_GetError()));
     Uint32 flags = 0;
-    if (spec.mode == WindowMode::Borderless) flags |= SDL_WINDOW_BORDERLESS;
-    if (spec.mode == WindowMode::Fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    if (spec.mode == WindowMode::Windowed) flags |= SDL_WINDOW_RESIZABLE;
+    if (options.mode == WindowMode::Borderless) flags |= SDL_WINDOW_BORDERLESS;
+    if (options.mode == WindowMode::Fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    if (options.mode == WindowMode::Windowed) flags |= SDL_WINDOW_RESIZABLE;
     auto side = [](std::uint32_t v) {
         return static_cast<int>(std::clamp<std::uint32_t>(v, 1, 16384));
     };
     SDL_Window* window =
-        SDL_CreateWindow(spec.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                         side(spec.width), side(spec.height), flags);
+        SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                         side(options.width), side(options.height), flags);
     if (window == nullptr) {
         std::string error = SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return std::unexpected(error);
     }
-    if (spec.min_width > 0 || spec.min_height > 0)
-        SDL_SetWindowMinimumSize(window, side(spec.min_width), side(spec.min_height));
+    if (options.min_width > 0 || options.min_height > 0)
+        SDL_SetWindowMinimumSize(window, side(options.min_width), side(options.min_height));
     return std::make_unique<SdlWindow>(window);
 }
 

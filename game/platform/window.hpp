@@ -17,7 +17,7 @@ namespace saltmarch {
 
 enum class WindowMode : std::uint8_t { Windowed, Borderless, Fullscreen };
 
-struct WindowSpec {
+struct WindowOptions {
     std::string title;
     std::uint32_t width = 800;
     std::uint32_t height = 600;
@@ -56,7 +56,7 @@ public:
 };
 
 // An SDL window; the video subsystem is started for it and ended with it.
-std::expected<std::unique_ptr<Window>, std::string> open_window(const WindowSpec& spec);
+std::expected<std::unique_ptr<Window>, std::string> open_window(const WindowOptions& options);
 
 class Clock {
 public:

@@ -43,13 +43,13 @@ EntryData frame_bitmap(std::string name) {
 }
 
 EntryData interface_font(std::string name, std::size_t atlases) {
-    FontSpec spec{.transparent_index = 0,
+    FontSpec font{.transparent_index = 0,
                   .header_word = 7,
                   .glyphs = {{.x = 0, .y = 0, .width = 5, .height = 7, .code = 'A'},
                              {.x = 5, .y = 0, .width = 6, .height = 7, .code = 'B'}}};
     for (std::size_t a = 0; a < atlases; ++a)
-        spec.atlases.push_back(glyph_atlas(static_cast<std::uint8_t>(10 + a)));
-    return font_entry(std::move(name), spec);
+        font.atlases.push_back(glyph_atlas(static_cast<std::uint8_t>(10 + a)));
+    return font_entry(std::move(name), font);
 }
 
 std::vector<EntryData> interface_entries() {

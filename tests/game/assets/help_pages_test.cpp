@@ -21,9 +21,9 @@ EntryData sprite(const std::string& name, std::uint32_t width) {
 }
 
 EntryData bitmap(const std::string& name, std::int32_t width) {
-    test::BitmapSpec spec{.width = width, .height = 1, .colours = {Rgb{}, Rgb{1, 2, 3}}};
-    spec.pixels.assign(static_cast<std::size_t>(width), 1);
-    return test::bitmap_entry(name, spec);
+    test::BitmapSpec picture{.width = width, .height = 1, .colours = {Rgb{}, Rgb{1, 2, 3}}};
+    picture.pixels.assign(static_cast<std::size_t>(width), 1);
+    return test::bitmap_entry(name, picture);
 }
 
 Archive open(const test::TempDir& dir, const std::string& name, std::vector<EntryData> entries) {

@@ -23,9 +23,9 @@ EntryData sprite(const std::string& name, std::uint32_t width) {
 }
 
 EntryData bitmap(const std::string& name, std::int32_t width, Rgb colour) {
-    test::BitmapSpec spec{.width = width, .height = 1, .colours = {Rgb{}, colour}};
-    spec.pixels.assign(static_cast<std::size_t>(width), 1);
-    return test::bitmap_entry(name, spec);
+    test::BitmapSpec picture{.width = width, .height = 1, .colours = {Rgb{}, colour}};
+    picture.pixels.assign(static_cast<std::size_t>(width), 1);
+    return test::bitmap_entry(name, picture);
 }
 
 EntryData mask(const std::string& name, std::uint16_t width) {
