@@ -471,7 +471,8 @@ void add_menus(Content& out) {
     out.add(bitmap_entry("0MP_MAP", bitmap_of(4, 3, std::vector<std::uint8_t>(12, 77))));
     for (std::string_view name : menu_picture_names) {
         if (name == "MP_MAP") continue;
-        const std::string entry = "0" + std::string(name);
+        // Formatted, not added: g++ 12 misreads "0" + name as an overlapping copy.
+        const std::string entry = fmt::format("0{}", name);
         out.sprite(entry, menu_sprite(index_for(entry)));
     }
     for (const std::string& name : menu_flag_names())
