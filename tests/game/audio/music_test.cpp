@@ -177,7 +177,10 @@ std::vector<float> drain(Source& source) {
     while (source.next(left, right) && out.size() < 2'000'000) {
         out.push_back(left);
         out.push_back(right);
-        if (out.size() % 2048 == 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        // A little slower than the tune plays (1,024 frames are 23 ms), so the
+        // producer thread stays ahead even on a loaded machine: a ring it has
+        // not filled yet plays silence, which a comparison would take for a fault.
+        if (out.size() % 2048 == 0) std::this_thread::sleep_for(std::chrono::milliseconds(25));
     }
     return out;
 }
