@@ -102,14 +102,6 @@ std::vector<Image> load_command_pictures(const GameData& data, std::string_view 
     return images;
 }
 
-std::optional<FrameSet> load_frame_set(const GameData& data, std::string_view name) {
-    const ArchiveEntry* entry = find_entry(data.objects, name, frame_set_kind);
-    if (entry == nullptr) return std::nullopt;
-    FrameSet set = frame_set_of(data.objects, *entry);
-    if (!set) return std::nullopt;
-    return set;
-}
-
 void load_frame_sets(const GameData& data, SpriteTables& sprites) {
     if (sprites.frame_sets_loaded) return;
     sprites.frame_sets_loaded = true;

@@ -51,12 +51,9 @@ enum class NumberDigits : std::uint8_t { Two, Plain };
 std::vector<Image> load_command_pictures(const GameData& data, std::string_view stem,
                                          NumberDigits digits, NumberRange range);
 
-// The masks of the objects archive's set of that name (raw type 11), up to
-// the first that is missing or does not read; none when there is no set.
-std::optional<FrameSet> load_frame_set(const GameData& data, std::string_view name);
-
-// Every set of the objects archive into the tables, once: the tick then only
-// looks them up.
+// Every set of the objects archive (raw type 11) into the tables, once, each
+// with its masks up to the first that is missing or does not read: the tick
+// then only looks them up.
 void load_frame_sets(const GameData& data, SpriteTables& sprites);
 
 // A set loaded by load_frame_sets; null when there is none.

@@ -167,8 +167,12 @@ TEST(PictureSeries, FrameSetsStopAtTheFirstMissingMask) {
     objects.push_back(mask("BMASK02", 8));
     Data d({}, std::nullopt, objects);
 
-    auto count = [](const std::optional<FrameSet>& set) {
-        return set && *set ? static_cast<int>((*set)->size()) : -1;
+    SpriteTables sprites;
+    load_frame_sets(d.data, sprites);
+    EXPECT_EQ(sprites.frame_sets.size(), 4u) << "a sprite of a set's name is no set";
+    auto count = [&](const char* name) {
+        const FrameSet set = find_frame_set(sprites, name);
+        return set ? static_cast<int>(set->size()) : -1;
     };
     struct Row {
         const char* name;
@@ -177,19 +181,9 @@ TEST(PictureSeries, FrameSetsStopAtTheFirstMissingMask) {
     for (Row row : {Row{"WHALEM_03", 4}, Row{"whalem_03", 4}, Row{"EMPTY", 0}, Row{"HUGE", 2},
                     Row{"BAD", 1}, Row{"WMASK05", -1}, Row{"NONE", -1}}) {
         SCOPED_TRACE(row.name);
-        EXPECT_EQ(count(load_frame_set(d.data, row.name)), row.masks);
+        EXPECT_EQ(count(row.name), row.masks);
     }
-    auto whale = load_frame_set(d.data, "WHALEM_03");
-    ASSERT_TRUE(whale);
-    EXPECT_EQ((**whale)[3].width, 4u);
-
-    SpriteTables sprites;
-    load_frame_sets(d.data, sprites);
-    EXPECT_EQ(sprites.frame_sets.size(), 4u);
-    ASSERT_TRUE(find_frame_set(sprites, "whalem_03"));
-    EXPECT_EQ(find_frame_set(sprites, "WHALEM_03")->size(), 4u);
-    EXPECT_EQ(find_frame_set(sprites, "HUGE")->size(), 2u);
-    EXPECT_EQ(find_frame_set(sprites, "NONE"), nullptr);
+    EXPECT_EQ((*find_frame_set(sprites, "WHALEM_03"))[3].width, 4u);
 }
 
 TEST(PictureSeries, TheWorldsPanelPictures) {
