@@ -8,12 +8,16 @@
 
 #include "game/scene/orders/order_entry.hpp"
 #include "game/scene/queries.hpp"
+#include "game/scene/script/script.hpp"
 #include "game/scene/seats.hpp"
 #include "game/scene/sprites.hpp"
 #include "tests/support/determinism.hpp"
 #include "tests/support/world/synthetic_game.hpp"
 
 #include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <vector>
 
 namespace {
 
@@ -67,6 +71,52 @@ void SceneTickLargeMissionUnderWay(benchmark::State& state) {
     state.counters["realtime"] = benchmark::Counter(steps / 25.0, benchmark::Counter::kIsRate);
 }
 BENCHMARK(SceneTickLargeMissionUnderWay);
+
+// The large map under a campaign name whose eastern second ships are
+// barbarians, and a test brain of 20 fleets, each collecting the barbarians
+// of one strip of the map, sailing out and patrolling: the mission brain's
+// runner and the fleet tick are in the figure.
+StepAction campaign_patrol(std::uint32_t state) {
+    if (state == 0) return {StepAction::MoveTo{{}, 96, 64, 1, 1, 2, 1500}};
+    return {StepAction::Patrol{{{100, 20, 50}, {100, 108, 50}}, {}, 2, 1, 1, 3000}};
+}
+
+void SceneTickCampaign(benchmark::State& state) {
+    constexpr const char* mission = "miss005";
+    static const test::SyntheticGame game = [] {
+        test::MissionText text = test::island_grid(128);
+        text.things['m'] = test::ship(1, {4, 0});
+        text.sides.push_back(test::computer_side({4, 0}));
+        return test::SyntheticGame(text, {}, mission);
+    }();
+    MissionScript script{};
+    for (std::uint8_t i = 0; i < 20; ++i) {
+        const std::int32_t y = static_cast<std::int32_t>(i) * 128 / 20;
+        script.steps.push_back({{{64, y, 64, 128 / 20 + 1}},
+                                campaign_patrol,
+                                {},
+                                0,
+                                static_cast<std::uint8_t>(i + 1)});
+    }
+    ScriptOverride active(mission, script);
+    SpriteTables sprites;
+    Scene scene = test::world_scene(game, sprites, mission);
+    std::size_t members = 0;
+    if (scene.script.brain)
+        for (const Fleet& fleet : scene.script.brain->fleets)
+            members += fleet.ships.size();
+    const std::uint32_t first = scene.tick.ticks;
+    for (auto _ : state) {
+        scene_tick(scene, tick_seconds, game.data, sprites);
+        benchmark::DoNotOptimize(scene.tick.ticks);
+    }
+    const auto steps = static_cast<double>(scene.tick.ticks - first);
+    state.SetItemsProcessed(static_cast<std::int64_t>(steps));
+    state.counters["fleets"] = static_cast<double>(script.steps.size());
+    state.counters["fleet ships"] = static_cast<double>(members);
+    state.counters["realtime"] = benchmark::Counter(steps / 25.0, benchmark::Counter::kIsRate);
+}
+BENCHMARK(SceneTickCampaign);
 
 } // namespace
 
