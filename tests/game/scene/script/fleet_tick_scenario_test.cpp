@@ -5,13 +5,16 @@
 
 #include "game/scene/queries.hpp"
 #include "game/scene/script/script.hpp"
+#include "game/scene/script/shared_steps.hpp"
 #include "game/scene/sprites.hpp"
+#include "game/scene/turn.hpp"
 #include "tests/support/determinism.hpp"
 #include "tests/support/world/synthetic_game.hpp"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -86,6 +89,86 @@ TEST(FleetTickScenario, ABrainFleetAndAHumanGroupSailTheSameWayTwice) {
         EXPECT_LE(std::abs(at.x - 15), 2) << "ship " << id.value;
         EXPECT_LE(std::abs(at.y - 15), 2) << "ship " << id.value;
     }
+}
+
+// A red island with a town and a dock facing north, and three damaged red
+// ships to the west.
+test::MissionText harbour_text() {
+    test::MissionText text;
+    text.map = {
+        "~~~~~~~~~~~~~~~~~~~~", //
+        "~~B~~~~~~~~~~~~~~~~~", //
+        "~~~~B~~~~~~~~~~~~~~~", //
+        "~~B~~~~~~~~~~~~~~~~~", //
+        "~~~~~~~~~~~~~~~~~~~~", //
+        "~~~~~~~~~~~~~~~~~~~~", //
+        "~~~~~~~~~~~~~d~~~~~~", //
+        "~~~~~~~~~~~~...t..~~", //
+        "~~~~~~~~~~~~......~~", //
+        "~~~~~~~~~~~~~~~~~~~~", //
+    };
+    text.things['B'] = test::ship(4, {3, 3});
+    text.things['t'] = test::building(50, {3, 3});
+    text.things['d'] = test::building(59, {3, 3}, 2);
+    text.things['d'].ground = '.';
+    // The dock belongs to the town at (15, 7).
+    text.things['d'].words[8] = 15;
+    text.things['d'].words[9] = 7;
+    text.sides = {test::human_side({1, 0}, 100, 10), test::computer_side({3, 3})};
+    return text;
+}
+
+StepAction idle(std::uint32_t) {
+    return {StepAction::Wait{0, 100000}};
+}
+
+struct HoldRun {
+    std::vector<std::uint64_t> checks;
+    ObjectId dock = 0;
+    std::set<ObjectId> repairing;
+    std::uint32_t block = 0;
+};
+
+HoldRun run_hold(const test::SyntheticGame& game) {
+    MissionScript script{};
+    // Step (1, 0) holds the red town; step (1, 1) the red ships, which hold
+    // at that town's dock.
+    script.steps = {{{{10, 5, 10, 5}}, idle, {}, 1, 0}, {{{0, 0, 8, 5}}, hold_step_0, {}, 1, 1}};
+    ScriptOverride active(mission, script);
+    SpriteTables sprites;
+    Scene scene = test::world_scene(game, sprites, mission);
+    HoldRun out;
+    for (Object& o : scene.objects) {
+        // The dock's berth is known from its pictures' count, as the game
+        // loads them.
+        if (building_type(o) == 59U) {
+            o.frames.resize(11);
+            out.dock = o.id;
+        }
+        if (o.ship) o.combat->hull = o.combat->max_hull / 2;
+    }
+    for (std::uint32_t turn = 0; turn < 600; ++turn) {
+        out.checks.push_back(advance_turn(scene, {}, 0, 5, 0.02F, game.data, sprites).check);
+        for (const Object& o : scene.objects)
+            if (o.ship && o.ship->task && std::holds_alternative<Task::Repair>(o.ship->task->value))
+                out.repairing.insert(o.id);
+    }
+    if (scene.script.brain && scene.script.brain->fleets.size() > 1) {
+        const Fleet& fleet = scene.script.brain->fleets[1];
+        out.block = fleet.block;
+        if (fleet.repair && fleet.repair->dock != out.dock) out.dock = 0;
+    }
+    return out;
+}
+
+TEST(FleetTickScenario, AHoldingFleetSendsItsDamagedShipsToItsTownsDock) {
+    test::SyntheticGame game(harbour_text(), {}, mission);
+    const HoldRun first = run_hold(game);
+    const HoldRun second = run_hold(game);
+    EXPECT_EQ(first.checks, second.checks);
+    EXPECT_EQ(first.block, 130U);
+    EXPECT_NE(first.dock, 0U) << "the fleet's repair order names the town's dock";
+    EXPECT_EQ(first.repairing.size(), 3U) << "every damaged ship was sent to the dock";
 }
 
 } // namespace
