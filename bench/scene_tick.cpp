@@ -23,17 +23,24 @@ namespace {
 
 using namespace saltmarch;
 
-void SceneTickLargeMission(benchmark::State& state) {
-    static const test::SyntheticGame game;
-    SpriteTables sprites;
-    Scene scene = test::world_scene(game, sprites, "large");
+// One fixed step per iteration; the items are the steps.
+double run_steps(benchmark::State& state, Scene& scene, const GameData& data,
+                 SpriteTables& sprites) {
     const std::uint32_t first = scene.tick.ticks;
     for (auto _ : state) {
-        scene_tick(scene, tick_seconds, game.data, sprites);
+        scene_tick(scene, tick_seconds, data, sprites);
         benchmark::DoNotOptimize(scene.tick.ticks);
     }
     const auto steps = static_cast<double>(scene.tick.ticks - first);
     state.SetItemsProcessed(static_cast<std::int64_t>(steps));
+    return steps;
+}
+
+void SceneTickLargeMission(benchmark::State& state) {
+    static const test::SyntheticGame game;
+    SpriteTables sprites;
+    Scene scene = test::world_scene(game, sprites, "large");
+    const double steps = run_steps(state, scene, game.data, sprites);
     state.counters["objects"] = static_cast<double>(scene.objects.size());
     state.counters["realtime"] = benchmark::Counter(steps / 25.0, benchmark::Counter::kIsRate);
 }
@@ -61,13 +68,7 @@ void SceneTickLargeMissionUnderWay(benchmark::State& state) {
         }
     }
     switch_seat(scene, 0);
-    const std::uint32_t first = scene.tick.ticks;
-    for (auto _ : state) {
-        scene_tick(scene, tick_seconds, game.data, sprites);
-        benchmark::DoNotOptimize(scene.tick.ticks);
-    }
-    const auto steps = static_cast<double>(scene.tick.ticks - first);
-    state.SetItemsProcessed(static_cast<std::int64_t>(steps));
+    const double steps = run_steps(state, scene, game.data, sprites);
     state.counters["realtime"] = benchmark::Counter(steps / 25.0, benchmark::Counter::kIsRate);
 }
 BENCHMARK(SceneTickLargeMissionUnderWay);
@@ -105,13 +106,7 @@ void SceneTickCampaign(benchmark::State& state) {
     if (scene.script.brain)
         for (const Fleet& fleet : scene.script.brain->fleets)
             members += fleet.ships.size();
-    const std::uint32_t first = scene.tick.ticks;
-    for (auto _ : state) {
-        scene_tick(scene, tick_seconds, game.data, sprites);
-        benchmark::DoNotOptimize(scene.tick.ticks);
-    }
-    const auto steps = static_cast<double>(scene.tick.ticks - first);
-    state.SetItemsProcessed(static_cast<std::int64_t>(steps));
+    const double steps = run_steps(state, scene, game.data, sprites);
     state.counters["fleets"] = static_cast<double>(script.steps.size());
     state.counters["fleet ships"] = static_cast<double>(members);
     state.counters["realtime"] = benchmark::Counter(steps / 25.0, benchmark::Counter::kIsRate);

@@ -10,6 +10,7 @@
 #include "game/scene/computer/land_agenda.hpp"
 #include "game/scene/computer/planner.hpp"
 #include "game/scene/economy/gather_zones.hpp"
+#include "game/scene/fleet/fleet_step.hpp"
 #include "game/scene/movement/group_commands.hpp"
 #include "game/scene/movement/group_notices.hpp"
 #include "game/scene/movement/sea_grid.hpp"
@@ -28,13 +29,6 @@ namespace saltmarch {
 
 namespace {
 
-constexpr std::uint32_t mode_move = 100;
-constexpr std::uint32_t mode_guard = 110;
-constexpr std::uint32_t mode_zone_attack = 112;
-constexpr std::uint32_t mode_gather = 120;
-constexpr std::uint32_t mode_found = 140;
-constexpr std::uint32_t mode_treasure = 190;
-constexpr std::uint32_t mode_dock = 200;
 constexpr std::uint32_t move_resend_after = 101;
 constexpr std::uint32_t admit_every = 96;
 constexpr std::size_t dock_places = 2;
@@ -53,12 +47,6 @@ void send_behaviour(Scene& scene, ObjectId ship, const BehaviourValue& masks) {
 
 void send_to_centre(Scene& scene, ObjectId ship, Cell cell) {
     send_order(scene, Order{Order::Move{ship, cell_centre(cell.x), cell_centre(cell.y)}});
-}
-
-std::int64_t cell_steps(Cell a, Cell b) {
-    const std::int64_t dx = std::abs(std::int64_t{a.x} - b.x);
-    const std::int64_t dy = std::abs(std::int64_t{a.y} - b.y);
-    return 2 * std::max(dx, dy) + std::min(dx, dy);
 }
 
 bool on_map(const Scene& scene, Cell cell) {
@@ -84,7 +72,7 @@ void handle_joined(Scene& scene, Computer& computer, std::size_t f) {
         if (entry.block != mode || entry.code != notice::joined ||
             !holds(computer.flotillas[f].ships, entry.ship))
             continue;
-        if (mode != mode_gather) {
+        if (mode != task_mode::gather) {
             send_behaviour(scene, entry.ship, masks);
         } else if (const auto zone = flotilla_zone(scene, computer, f)) {
             scene.groups.gather_zones[*zone].notices.push_back(
@@ -98,7 +86,7 @@ void flotilla_move_step(Scene& scene, Computer& computer, std::size_t f) {
     const std::vector<FlotillaNotice> joined = std::exchange(computer.flotillas[f].joined, {});
     bool fresh = true;
     for (auto it = joined.rbegin(); it != joined.rend(); ++it) {
-        if (it->block != mode_move || it->code != notice::joined ||
+        if (it->block != task_mode::move || it->code != notice::joined ||
             !holds(computer.flotillas[f].ships, it->ship) ||
             object_by_id(scene.objects, it->ship) == nullptr)
             continue;
@@ -140,13 +128,13 @@ void run_flotilla_task(Scene& scene, Computer& computer, std::size_t f) {
     Flotilla& flotilla = computer.flotillas[f];
     const FlotillaRef ref{computer, f};
     switch (flotilla.block) {
-    case mode_move:
+    case task_mode::move:
         if (flotilla.move_order)
             flotilla_move_step(scene, computer, f);
         else
             handle_joined(scene, computer, f);
         return;
-    case mode_guard:
+    case task_mode::guard:
         if (flotilla.guard) {
             FlotillaGuarding view{ref};
             fleet_guard_step(scene, view);
@@ -154,22 +142,22 @@ void run_flotilla_task(Scene& scene, Computer& computer, std::size_t f) {
             handle_joined(scene, computer, f);
         }
         return;
-    case mode_zone_attack: {
+    case task_mode::zone_attack: {
         FlotillaZone view{ref};
         fleet_zone_attack_step(scene, view);
         return;
     }
-    case mode_found: {
+    case task_mode::found: {
         FlotillaFounding view{ref};
         fleet_found_step(scene, view);
         return;
     }
-    case mode_treasure: {
+    case task_mode::treasure: {
         FlotillaTreasure view{ref};
         fleet_treasure_step(scene, view);
         return;
     }
-    case mode_dock:
+    case task_mode::dock:
         if (flotilla.dock_block)
             flotilla_dock_step(scene, computer, f);
         else
@@ -272,7 +260,7 @@ std::uint32_t take_dock_notices(Scene& scene, Computer& computer, std::size_t f)
     std::uint32_t r = 0;
     const std::vector<FlotillaNotice> joined = std::exchange(computer.flotillas[f].joined, {});
     for (auto it = joined.rbegin(); it != joined.rend(); ++it) {
-        if (it->block != mode_dock) continue;
+        if (it->block != task_mode::dock) continue;
         const ObjectId s = it->ship;
         const bool member =
             holds(computer.flotillas[f].ships, s) && object_by_id(scene.objects, s) != nullptr;

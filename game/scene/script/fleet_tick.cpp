@@ -10,6 +10,7 @@
 #include "game/scene/economy/gather_zones.hpp"
 #include "game/scene/economy/settlements.hpp"
 #include "game/scene/economy/zone_queries.hpp"
+#include "game/scene/fleet/fleet_step.hpp"
 #include "game/scene/movement/giving_way.hpp"
 #include "game/scene/movement/group_commands.hpp"
 #include "game/scene/movement/group_notices.hpp"
@@ -46,12 +47,6 @@ std::optional<Cell> berth_of(const Scene& scene, ObjectId port_id) {
     if (!cell || direction >= BERTH_OFFSETS.size()) return std::nullopt;
     const Cell step = BERTH_OFFSETS[direction];
     return Cell{cell->x + step.x, cell->y + step.y};
-}
-
-std::int64_t cell_steps(Cell a, Cell b) {
-    const std::int64_t dx = std::abs(std::int64_t{a.x} - b.x);
-    const std::int64_t dy = std::abs(std::int64_t{a.y} - b.y);
-    return 2 * std::max(dx, dy) + std::min(dx, dy);
 }
 
 std::optional<ObjectId> port_ahead(const Ship& ship) {
@@ -242,12 +237,6 @@ void fleet_tick(Scene& scene) {
 
 namespace {
 
-constexpr std::uint32_t mode_move = 100;
-constexpr std::uint32_t mode_zone_attack = 112;
-constexpr std::uint32_t mode_gather = 120;
-constexpr std::uint32_t mode_repair = 130;
-constexpr std::uint32_t mode_found = 140;
-constexpr std::uint32_t mode_treasure = 190;
 constexpr std::uint32_t resend_after = 96;
 
 bool holds(const std::vector<ObjectId>& ids, ObjectId id) {
@@ -313,15 +302,15 @@ void brain_land_step(Scene& scene, std::size_t i) {
 void brain_fleet_step(Scene& scene, std::size_t i) {
     if (!scene.script.brain || i >= scene.script.brain->fleets.size()) return;
     switch (scene.script.brain->fleets[i].block) {
-    case mode_move:
+    case task_mode::move:
         brain_fleet_move_step(scene, i);
         break;
-    case mode_zone_attack:
+    case task_mode::zone_attack:
         if (scene.script.brain->fleets[i].attack)
             with_brain_fleet_detached<BrainZone>(
                 scene, i, [&](BrainZone& view) { fleet_zone_attack_step(scene, view); });
         break;
-    case mode_gather: {
+    case task_mode::gather: {
         const ZoneGroup group{ZoneGroup::Brain{i}};
         auto& zones = scene.groups.gather_zones;
         const auto zone = std::find_if(zones.begin(), zones.end(),
@@ -330,14 +319,14 @@ void brain_fleet_step(Scene& scene, std::size_t i) {
             gather_zone_step(scene, static_cast<std::size_t>(zone - zones.begin()));
         break;
     }
-    case mode_repair:
+    case task_mode::repair:
         repair_step(scene, i);
         break;
-    case mode_found:
+    case task_mode::found:
         with_brain_fleet_detached<BrainFounding>(
             scene, i, [&](BrainFounding& view) { fleet_found_step(scene, view); });
         break;
-    case mode_treasure:
+    case task_mode::treasure:
         with_brain_fleet_detached<BrainTreasure>(
             scene, i, [&](BrainTreasure& view) { fleet_treasure_step(scene, view); });
         break;

@@ -383,6 +383,10 @@ TEST(GuardReview, EnemyEstimate) {
 
 TEST(GuardPatrol, RotatingIndicesAndPatrolSizes) {
     EXPECT_EQ(rotating_indices(5, 3, 3), (std::vector<std::size_t>{4, 3, 0}));
+    EXPECT_EQ(rotating_indices(5, 3, 4), (std::vector<std::size_t>{4, 3, 1, 0}));
+    EXPECT_EQ(rotating_indices(3, 1, 9), (std::vector<std::size_t>{2, 1, 0}));
+    // A start at or past the count, as a saved game may hold, wraps.
+    EXPECT_EQ(rotating_indices(5, 8, 2), (std::vector<std::size_t>{4, 3}));
     EXPECT_EQ(rotating_indices(2, 1, 3), (std::vector<std::size_t>{1, 0}));
     EXPECT_TRUE(rotating_indices(0, 0, 3).empty());
     const std::vector<std::pair<std::size_t, std::size_t>> sizes{{0, 0},  {2, 2},  {3, 2},

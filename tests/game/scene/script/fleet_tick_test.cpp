@@ -187,7 +187,7 @@ TEST(FleetTick, PortsThatCannotBeWatched) {
         {"eleven words, direction 0", 11, 0, true},
         {"ten words", 10, 0, false},
         {"direction 9", 11, 9, false},
-        {"direction 8: the port's own cell", 11, 8, false},
+        {"direction 8: the berth is the port's cell, two away", 11, 8, false},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
