@@ -262,6 +262,21 @@ TEST(FlotillaStep, AGatheringFlotillaTellsItsZoneInsteadOrNobody) {
     EXPECT_EQ(notices.back(), (Notice{notice::joined, 77, 1, 0}));
 }
 
+TEST(FlotillaStep, TheFlotillasGatherZoneIsSteppedInAnyMode) {
+    FlotillaScene s;
+    s.ship(1, {2, 2});
+    s.flotilla().block = 110;
+    GatherZone other;
+    other.group = ZoneGroup{ZoneGroup::Computer{4, 1}};
+    GatherZone own;
+    own.group = ZoneGroup{ZoneGroup::Computer{4, 0}};
+    s.scene.groups.gather_zones = {other, own};
+    s.step();
+    EXPECT_EQ(s.scene.groups.gather_zones[1].elapsed, 1U);
+    EXPECT_EQ(s.scene.groups.gather_zones[1].ships, (std::vector<ObjectId>{1}));
+    EXPECT_EQ(s.scene.groups.gather_zones[0].elapsed, 0U);
+}
+
 TEST(FlotillaStep, AMovingFlotillaSendsDriftedShipsBackEvery101Ticks) {
     FlotillaScene s;
     s.ship(1, {2, 2});

@@ -301,6 +301,22 @@ TEST(BrainFleetStep, UnmendedShipsAreSentAgainEvery96Ticks) {
     EXPECT_EQ(r.fleet().repair->elapsed, 1U);
 }
 
+TEST(BrainFleetStep, AGatheringFleetStepsItsOwnZoneOnly) {
+    BrainScene s({step_of(0, 0), step_of(0, 1)});
+    const ObjectId ship = s.fleet_ship(1, {2, 2});
+    s.fleet(1).block = 120;
+    GatherZone other;
+    other.group = ZoneGroup{ZoneGroup::Brain{0}};
+    GatherZone own;
+    own.group = ZoneGroup{ZoneGroup::Brain{1}};
+    s.scene.groups.gather_zones = {other, own, own};
+    brain_fleet_step(s.scene, 1);
+    EXPECT_EQ(s.scene.groups.gather_zones[0].elapsed, 0U);
+    EXPECT_EQ(s.scene.groups.gather_zones[1].elapsed, 1U);
+    EXPECT_EQ(s.scene.groups.gather_zones[1].ships, (std::vector<ObjectId>{ship}));
+    EXPECT_EQ(s.scene.groups.gather_zones[2].elapsed, 0U) << "the first zone of the fleet only";
+}
+
 TEST(BrainFleetStep, ModesWithoutTheirRecordOnlyWorkTheLandAgenda) {
     struct Row {
         std::string name;
