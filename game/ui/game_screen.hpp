@@ -24,13 +24,14 @@ struct Scene;
 struct SceneView;
 struct FogPictures;
 struct SpriteCache;
+struct SpriteTables;
 struct TextFont;
 struct HotkeyTable;
 struct Ui;
 struct Object;
 
 // Where the last order was given, and how long ago.
-struct OrderMarker {
+struct OrderMark {
     Point point{};
     std::uint64_t age_ms = 0;
 };
@@ -85,9 +86,12 @@ struct GameScreenInput {
     SpriteCache& sprites;
     // None: no fog pictures, the fog is not drawn.
     const FogPictures* fog_pictures = nullptr;
+    // The sprite tables the shots in flight load their pictures from; none:
+    // no shot is drawn.
+    SpriteTables* sprite_tables = nullptr;
     std::optional<std::uint8_t> hovered_slot{};
     GroupPanelState group_panel_state{};
-    std::optional<OrderMarker> order_marker{};
+    std::optional<OrderMark> order_marker{};
     std::optional<SettingsPanelState> settings_panel{};
     std::optional<BarPointer> bar_pointer{};
     std::optional<CargoPanelState> cargo_panel{};
@@ -113,6 +117,9 @@ struct GameScreenInput {
 // The map view into `rect`: terrain, objects, fog and the interface's marks.
 void draw_game_view(const GameScreenInput& input, Canvas& canvas, const ViewRect& rect,
                     const View& view, MapColours& colours);
+
+// Map pixels the camera moves down at a screen shake's time in milliseconds.
+float shake_offset(std::optional<float> shake_ms);
 
 // Everything of the screen that is not the map, over what is drawn.
 void draw_interface(const GameScreenInput& input, Canvas& canvas, const ScreenLayout& layout,
