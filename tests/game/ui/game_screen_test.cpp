@@ -12,6 +12,7 @@
 #include "game/scene/sprites.hpp"
 #include "game/ui/game_screen.hpp"
 #include "game/ui/hotkeys.hpp"
+#include "game/ui/interface_parts.hpp"
 #include "game/ui/ui.hpp"
 #include "tests/support/determinism.hpp"
 #include "tests/support/golden.hpp"
@@ -24,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -48,6 +50,19 @@ struct TwoSides {
         return std::move(*loaded);
     }();
     HotkeyTable keys{};
+    // The interface font: every printable character a 3 × 8 block.
+    TextFont font = [] {
+        TextFont f;
+        f.height = 8;
+        f.atlas_width = 3;
+        f.pixels.assign(24, 0xFEFEFEU);
+        f.spacing = 1;
+        f.default_advance = 3;
+        for (int c = 33; c < 127; ++c)
+            f.glyphs[c] = Glyph{0, 0, 3, 8};
+        f.glyphs[32] = Glyph{0, 0, 3, 0};
+        return f;
+    }();
     SpriteCache cache{};
     MapColours colours{.palette = {},
                        .shades = make_shade_tables(game.data.palette),
@@ -154,7 +169,7 @@ Frame draw_shot(const Shot& shot, const std::function<void(GameScreenInput&)>& a
                           .scene_view = w.view,
                           .view = camera,
                           .ui = w.ui,
-                          .font = w.ui.system_fonts.at(0),
+                          .font = w.font,
                           .keys = w.keys,
                           .sprites = w.cache,
                           .fog_pictures = &w.fog};
@@ -225,6 +240,22 @@ TEST(GameScreen, PinnedPicturesAtEverySizeAndLayout) {
         ASSERT_TRUE(test::write_png(folder / (shot.name + ".png"), frame.canvas.width,
                                     frame.canvas.height, frame.canvas.pixels));
     }
+    // Over the map: a message line, the status line in two fonts, the
+    // outcome and the pause sign, at zoom 1.5 and text scale 2.
+    TwoSides& w = world();
+    w.scene.tick.outcome = Outcome::Defeat;
+    const Shot over{.name = "overlays", .width = 1200, .height = 900};
+    const Frame frame = draw_shot(over, [](GameScreenInput& in) {
+        static const std::vector<std::string> messages{"Ships sighted in the north"};
+        in.messages = messages;
+        in.shown_text = "&2Amber &Fis low";
+        in.paused = true;
+    });
+    w.scene.tick.outcome.reset();
+    text +=
+        fmt::format("{} {}x{} {:016x}\n", over.name, over.width, over.height, fnv(frame.canvas));
+    ASSERT_TRUE(test::write_png(folder / "overlays.png", frame.canvas.width, frame.canvas.height,
+                                frame.canvas.pixels));
     EXPECT_TRUE(test::matches_golden("game_screen.txt", text));
 }
 
@@ -312,7 +343,7 @@ TEST(GameScreen, BackgroundsAsPillowCompositesThemPerPanelMode) {
                                   .scene_view = w.view,
                                   .view = camera,
                                   .ui = w.ui,
-                                  .font = w.ui.system_fonts.at(0),
+                                  .font = w.font,
                                   .keys = w.keys,
                                   .sprites = mutable_world.cache,
                                   .fog_pictures = &w.fog};
@@ -377,6 +408,117 @@ TEST(GameScreen, BackgroundsAsPillowCompositesThemPerPanelMode) {
         }
         EXPECT_GT(compared, std::size_t{row.shot.width} * row.shot.height / 2);
     }
+}
+
+} // namespace
+} // namespace saltmarch
+
+namespace saltmarch {
+namespace {
+
+TEST(Darkening, AsNumpyComputesItWithEdgesOffTheCanvas) {
+    SALTMARCH_NEED_ORACLE(std::system("/usr/bin/python3 -c 'import numpy' 2>/dev/null") == 0,
+                          "python3-numpy");
+    struct Row {
+        std::int64_t x, y, w, h;
+    };
+    // The second keeps its size after its raised edges, as the game computes it.
+    const std::vector<Row> rows{
+        {10, 5, 40, 30}, {-20, -10, 50, 30}, {70, 50, 100, 100}, {5, 5, 0, 9}};
+    for (const Row& r : rows) {
+        test::TempDir dir;
+        Canvas canvas = make_canvas(96, 64);
+        std::uint32_t v = 12345;
+        for (std::uint32_t& p : canvas.pixels) {
+            v = v * 1103515245U + 12345U;
+            p = (v >> 4) & 0xFFFFFFU;
+        }
+        {
+            std::ofstream in(dir / "in.raw", std::ios::binary);
+            in.write(reinterpret_cast<const char*>(canvas.pixels.data()),
+                     static_cast<std::streamsize>(canvas.pixels.size() * 4));
+        }
+        darken_rect(canvas, r.x, r.y, r.w, r.h);
+        const std::string command = fmt::format(
+            "/usr/bin/python3 '{}/tests/game/ui/data/darken.py' 96 64 {} {} {} {} '{}' '{}'",
+            SALTMARCH_SOURCE_DIR, r.x, r.y, r.w, r.h, (dir / "in.raw").string(),
+            (dir / "out.raw").string());
+        ASSERT_EQ(std::system(command.c_str()), 0);
+        auto want = read_file(dir / "out.raw");
+        ASSERT_TRUE(want);
+        ASSERT_EQ(want->size(), canvas.pixels.size() * 4);
+        EXPECT_EQ(std::memcmp(want->data(), canvas.pixels.data(), want->size()), 0)
+            << r.x << "," << r.y;
+    }
+}
+
+std::uint32_t pixel(const Canvas& c, std::int64_t x, std::int64_t y) {
+    return c.pixels[static_cast<std::size_t>(y * c.width + x)];
+}
+
+TEST(GameScreen, ANarrowWindowShowsTheFramesEndsAndTheMoneyBoxAt94) {
+    const Ui& ui = world().ui;
+    const Frame frame = draw_shot({.name = "narrow", .width = 400, .height = 600});
+    ASSERT_EQ(frame.layout.game_width, 200U);
+    const auto field = [&](std::uint32_t x, std::uint32_t y) {
+        return ui.game_field.pixels[y * ui.game_field.width + x].value();
+    };
+    EXPECT_EQ(pixel(frame.canvas, 99, 3), field(99, 3));
+    EXPECT_EQ(pixel(frame.canvas, 100, 3), field(492, 3));
+    EXPECT_EQ(pixel(frame.canvas, 199, 3), field(591, 3));
+    // The wind rose, drawn after it, covers the money box's left end.
+    EXPECT_EQ(pixel(frame.canvas, 93, 527), ui.rose_wind.pixels[90].value());
+    EXPECT_EQ(pixel(frame.canvas, 94, 527), ui.rose_wind.pixels[91].value());
+    EXPECT_EQ(pixel(frame.canvas, 110, 527), ui.money_back.pixels[16].value());
+}
+
+TEST(GameScreen, ThePauseSignIsDrawnOverTheOutcome) {
+    TwoSides& w = world();
+    w.scene.tick.outcome = Outcome::Victory;
+    const Frame outcome = draw_shot({.name = "outcome"});
+    const Frame both = draw_shot({.name = "both"}, [](GameScreenInput& in) { in.paused = true; });
+    w.scene.tick.outcome.reset();
+    const Frame plain = draw_shot({.name = "plain"});
+    std::size_t darkened = 0;
+    std::size_t changed_by_pause = 0;
+    for (std::size_t i = 0; i < plain.canvas.pixels.size(); ++i) {
+        if (outcome.canvas.pixels[i] != plain.canvas.pixels[i]) ++darkened;
+        if (both.canvas.pixels[i] != outcome.canvas.pixels[i]) {
+            ++changed_by_pause;
+            // The sign's pixels are the font's own, not darkened afterwards.
+            const TextFont& font = w.font;
+            EXPECT_NE(std::find(font.pixels.begin(), font.pixels.end(), both.canvas.pixels[i]),
+                      font.pixels.end());
+        }
+    }
+    EXPECT_GT(darkened, 1000U);
+    EXPECT_GT(changed_by_pause, 0U);
+}
+
+TEST(GameScreen, WhatDrawsNothing) {
+    TwoSides& w = world();
+    const Frame plain = draw_shot({.name = "plain"});
+    const auto same = [&](const char* label, const std::function<void(GameScreenInput&)>& adjust) {
+        const Frame frame = draw_shot({.name = label}, adjust);
+        EXPECT_EQ(frame.canvas.pixels, plain.canvas.pixels) << label;
+    };
+    const std::optional<Image> back = w.ui.panel_images.message_back;
+    w.ui.panel_images.message_back.reset();
+    same("a message box without its background",
+         [](GameScreenInput& in) { in.message_box = MessageBox{"Quit?", true, 2}; });
+    w.ui.panel_images.message_back = back;
+    const std::vector<std::string> goals = w.scene.mission.description_lines;
+    w.scene.mission.description_lines.clear();
+    same("a mission without goal lines", [](GameScreenInput& in) { in.awaiting_begin = true; });
+    w.scene.mission.description_lines = {"", ""};
+    const Frame empty_goals =
+        draw_shot({.name = "empty goals"}, [](GameScreenInput& in) { in.awaiting_begin = true; });
+    EXPECT_NE(empty_goals.canvas.pixels, plain.canvas.pixels);
+    w.scene.mission.description_lines = goals;
+    same("an order marker past its last picture",
+         [](GameScreenInput& in) { in.order_marker = OrderMark{Point{500.0F, 500.0F}, 100000}; });
+    const std::map<ObjectId, std::uint64_t> long_gone{{w.scene.objects.front().id, 800}};
+    same("a fading frame 434 ms old", [&](GameScreenInput& in) { in.deselected_at = &long_gone; });
 }
 
 } // namespace
