@@ -14,6 +14,7 @@
 #include "game/ui/hotkeys.hpp"
 #include "game/ui/interface_parts.hpp"
 #include "game/ui/ui.hpp"
+#include "tests/support/designed_interface.hpp"
 #include "tests/support/determinism.hpp"
 #include "tests/support/golden.hpp"
 #include "tests/support/png_writer.hpp"
@@ -70,50 +71,10 @@ struct TwoSides {
                        .nearest = {}};
 };
 
-// A picture of the game's own size: a pattern no two places share, with a
-// see-through rectangle.
-Image designed(std::uint32_t w, std::uint32_t h, std::uint32_t seed, UiRect hole = {}) {
-    Image image{.pixels = {}, .width = w, .height = h};
-    for (std::uint32_t y = 0; y < h; ++y) {
-        for (std::uint32_t x = 0; x < w; ++x) {
-            const bool see_through =
-                x >= hole.x && x < hole.x + hole.width && y >= hole.y && y < hole.y + hole.height;
-            if (see_through)
-                image.pixels.emplace_back(std::nullopt);
-            else
-                image.pixels.emplace_back(((seed * 53 + x) & 0xFF) << 16 | ((y * 3) & 0xFF) << 8 |
-                                          ((x ^ y ^ seed * 29) & 0xFF));
-        }
-    }
-    return image;
-}
-
-// The interface's large pictures at the game's sizes, so the layout is the
-// game's; the synthetic archive's are too small for a frame.
-void design(Ui& ui) {
-    ui.view_hole = {10, 12, 570, 576};
-    ui.lmap_hole = {8, 6, 192, 192};
-    ui.game_field = designed(592, 600, 1, ui.view_hole);
-    ui.game_field_fs = designed(800, 600, 2, {16, 8, 768, 552});
-    ui.ctrlbar = designed(208, 600, 3, {4, 4, 200, 200});
-    ui.lmap_back = designed(200, 200, 4, {4, 2, 192, 192});
-    ui.obj_back = designed(202, 160, 5);
-    ui.clear_defaults[0] = designed(208, 34, 6);
-    ui.group.clear_back = designed(208, 194, 7);
-    ui.group.group_back = designed(202, 160, 8);
-    ui.money_back = designed(106, 73, 9);
-    ui.rose_wind = designed(104, 73, 10);
-    ui.medit = designed(485, 32, 11, {4, 4, 477, 24});
-    ui.medit_fs = designed(693, 32, 12, {4, 4, 685, 24});
-    ui.medit_hole = {4, 4, 477, 24};
-    ui.money_anim.clear();
-    ui.fish_anim.clear();
-}
-
 TwoSides& world() {
     static TwoSides w;
     static const bool ready = [] {
-        design(w.ui);
+        test::design_interface(w.ui);
         w.scene.combat.wind.strength = 0;
         return true;
     }();
