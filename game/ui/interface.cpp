@@ -108,6 +108,7 @@ InterfaceSet slot_set(const GameScreenInput& in) {
     const Ui& ui = in.ui;
     InterfaceSet set;
     if (ui.small_slot) set.slot_background = std::make_shared<const Image>(*ui.small_slot);
+    if (ui.load_panel.action_mark) set.highlight = *ui.load_panel.action_mark;
     for (std::size_t i = 0; i < 3; ++i) {
         if (2 * i + 1 < ui.ui_colours.size())
             set.bar_colours[i] = {ui.ui_colours[2 * i], ui.ui_colours[2 * i + 1]};
@@ -209,8 +210,88 @@ void draw_group_panel(const GameScreenInput& in, Canvas& canvas, const Place& p,
     }
 }
 
+void draw_load_panel(const GameScreenInput& in, Canvas& canvas, const Place& p,
+                     const LoadPanel& panel) {
+    const Ui& ui = in.ui;
+    const LoadPanelImages& images = ui.load_panel;
+    const CargoPanelState state = in.cargo_panel.value_or(CargoPanelState{});
+    const CargoControl& pressed = in.pressed_cargo_control;
+    const InterfaceSet set = slot_set(in);
+    constexpr std::array<float, 2> tops{206.0F, 400.0F};
+    for (std::uint8_t k = 0; k < 2; ++k) {
+        const auto& entries = panel.lists[k];
+        const std::int64_t b = load_list_base[k];
+        const std::optional<Image>& back =
+            k == 0 ? std::optional<Image>{ui.obj_back} : images.load_back;
+        if (back) draw_at(canvas, p.bar, *back, 3.0F, tops[k]);
+        const bool scrolls = entries.size() > 10 && has_head(entries);
+        if (scrolls && images.scroll_backs[k])
+            draw_at(canvas, p.bar, *images.scroll_backs[k], 168.0F, k == 0 ? 212.0F : 404.0F);
+        const Object* holder = object_by_id(in.scene.objects, panel.holders[k]);
+        if (holder != nullptr) {
+            if (auto portrait = portrait_of(*holder)) {
+                if (auto picture = cached_bitmap(ui, in.data, portrait->name); picture && *picture)
+                    draw_at(canvas, p.bar, **picture, f(3 + portrait->x), tops[k] + f(portrait->y));
+            }
+        }
+        const std::uint32_t base =
+            holder != nullptr && holder->owner && holder->owner->nation == 3 ? 13 : 10;
+        for (const LoadSlot& s : load_slots(entries, k, state.scroll[k])) {
+            const bool chosen = state.chosen_list == k && state.chosen_entry == s.entry;
+            draw_slot(set, canvas, p, entries[s.entry], s.x, s.y, base, chosen);
+        }
+        if (!scrolls) continue;
+        const std::uint64_t n = entries.size();
+        const std::uint64_t m = 2 * n - 2 * ((n - 1) / 2) - 8;
+        if (images.scroll_bars[k])
+            draw_at(canvas, p.bar, *images.scroll_bars[k], 168.0F, f(b + 28));
+        if (images.slider_knob) {
+            const std::int64_t t = thumb_offset(96, images.slider_knob->height, state.scroll[k], m);
+            draw_at(canvas, p.bar, *images.slider_knob, 172.0F, f(b + 28 + t));
+        }
+        const auto arrow = [&](const std::vector<Image>& run, std::int8_t kind, std::int64_t y) {
+            if (run.empty()) return;
+            const bool lit = pressed.kind == kind && pressed.list == k && run.size() > 1;
+            draw_at(canvas, p.bar, lit ? run[1] : run[0], 172.0F, f(y));
+        };
+        arrow(images.slider_up, 3, b + 6);
+        arrow(images.slider_down, 4, b + 124);
+    }
+    const auto& chosen = panel.lists[state.chosen_list & 1U];
+    const bool discard = std::any_of(chosen.begin(), chosen.end(), [](const load_panel::Entry& e) {
+        return e.cargo.has_value() && (e.flags & 0x09U) == 0;
+    });
+    struct Button {
+        const std::vector<Image>& run;
+        std::int64_t x;
+        std::uint32_t text;
+        std::string_view fallback;
+        bool enabled;
+        std::int8_t kind;
+    };
+    const std::array<Button, 2> buttons{{{images.kill_buttons, 4, 474, "Kill item", discard, 1},
+                                         {images.end_buttons, 105, 473, "Finish reload", true, 2}}};
+    for (const Button& button : buttons) {
+        if (button.run.empty()) continue;
+        const bool lit = pressed.kind == button.kind && button.enabled && button.run.size() > 1;
+        draw_at(canvas, p.bar, button.run[lit ? 1 : 0], f(button.x), 365.0F);
+        const TextFont* font = button.enabled ? (images.list_font ? &*images.list_font : nullptr)
+                                              : &ui.button_fonts[1];
+        if (font == nullptr) continue;
+        auto found = in.data.strings.find(button.text);
+        const std::string label =
+            found != in.data.strings.end() ? found->second : std::string{button.fallback};
+        const float d = lit ? 2.0F : 0.0F;
+        const float w = f(label_width(*font, label));
+        const float h = f(font->height);
+        draw_text(*font, canvas, px(p.bar.x + (f(button.x) + (100.0F - w) / 2.0F - d) * p.z),
+                  px((365.0F + (34.0F - h) / 2.0F + d) * p.z), p.s, label, no_right_limit);
+    }
+}
+
 void draw_panels(const GameScreenInput& in, Canvas& canvas, const Place& p,
-                 const PanelContent& content, PanelMode mode, bool load_open) {
+                 const PanelContent& content, PanelMode mode,
+                 const std::optional<LoadPanel>& load) {
     const Ui& ui = in.ui;
     switch (mode) {
     case PanelMode::One:
@@ -235,9 +316,10 @@ void draw_panels(const GameScreenInput& in, Canvas& canvas, const Place& p,
                 draw_at(canvas, p.bar, **picture, f(3 + portrait->x), f(206 + portrait->y));
         }
     }
-    // The load panel's lists come with the loading partner, which is not
-    // found yet: its panel never opens.
-    if (load_open) return;
+    if (load) {
+        draw_load_panel(in, canvas, p, *load);
+        return;
+    }
     draw_command_panel(in, canvas, p.bar, *focus, mode == PanelMode::Group);
     if (const auto* one = std::get_if<OneSelected>(&content)) draw_one_list(in, canvas, p, *one);
     if (const auto* group = std::get_if<GroupSelected>(&content))
@@ -377,11 +459,11 @@ void draw_interface(const GameScreenInput& in, Canvas& canvas, const ScreenLayou
     if (in.selected) ids.push_back(*in.selected);
     ids.insert(ids.end(), in.selection.begin(), in.selection.end());
     const PanelContent content = selection_panel(scene, ids, in.group_panel_state);
-    bool load_open = false;
+    std::optional<LoadPanel> load;
     if (in.selected && in.cargo_panel)
-        load_open = load_panel_lists(scene, *in.selected, *in.cargo_panel).has_value();
+        load = load_panel_lists(scene, *in.selected, *in.cargo_panel);
     PanelMode mode = PanelMode::None;
-    if (load_open || std::holds_alternative<OneSelected>(content))
+    if (load || std::holds_alternative<OneSelected>(content))
         mode = PanelMode::One;
     else if (std::holds_alternative<GroupSelected>(content))
         mode = PanelMode::Group;
@@ -399,12 +481,12 @@ void draw_interface(const GameScreenInput& in, Canvas& canvas, const ScreenLayou
     if (!p.full) {
         draw_at(canvas, p.bar, ui.ctrlbar, 0.0F, 0.0F);
         draw_at(canvas, p.bar, ui.lmap_back, 4.0F, 4.0F);
-        draw_panels(in, canvas, p, content, mode, load_open);
-        if (in.radar_view) {
-            if (frame.colours != nullptr)
-                draw_game_view(in, canvas, in.radar_view->rect, in.radar_view->view,
-                               *frame.colours);
-        } else {
+        draw_panels(in, canvas, p, content, mode, load);
+        // An open page of the settings panel takes the overview box's place.
+        const bool page_open = in.settings_panel && in.settings_panel->tab != PanelTab::Object;
+        if (!page_open && in.radar_view && frame.colours != nullptr) {
+            draw_game_view(in, canvas, in.radar_view->rect, in.radar_view->view, *frame.colours);
+        } else if (!page_open && !in.radar_view) {
             const FogEdges& edges = in.scene_view.fog_edges;
             const OverviewSources sources{
                 in.scene_view.small_picture,

@@ -2,6 +2,7 @@
 
 #include "game/render/draw_order.hpp"
 #include "game/render/selection.hpp"
+#include "game/scene/ambient/records.hpp"
 #include "game/scene/combat/fires.hpp"
 #include "game/scene/combat/one_shot.hpp"
 #include "game/scene/combat/shot_flight.hpp"
@@ -217,6 +218,34 @@ void add_animations(std::vector<DrawItem>& items, const Scene& scene) {
     }
 }
 
+// A ship's wake or a keyed mark plays its animation once, one frame a tick,
+// on the water under what stands on the same row.
+void add_track_marks(std::vector<DrawItem>& items, const Scene& scene) {
+    for (std::size_t i = 0; i < scene.tick.track_marks.size(); ++i) {
+        const TrackMark& mark = scene.tick.track_marks[i];
+        const SharedAnimation* animation = &scene.sprites.tracks[mark.small != 0 ? 0 : 1];
+        if (mark.keyed) {
+            auto found = scene.tick.keyed_animations.find(mark.key);
+            if (found == scene.tick.keyed_animations.end()) continue;
+            animation = &found->second;
+        }
+        if (!*animation || !seen_now(scene, Point{mark.x, mark.y})) continue;
+        const auto k = frame_by_time(mark.age, tick_seconds);
+        if (!k || *k >= (*animation)->size()) continue;
+        const Frame& frame = (**animation)[*k];
+        const Point at{mark.x, mark.y};
+        add(items, DrawLayer::Animation, static_cast<std::uint32_t>(i),
+            at_least(20000 - saturating_floor<std::int32_t>(mark.y), 10000),
+            [frame, at](DrawTarget& t) {
+                for (const FramePart& part : frame) {
+                    if (!part.image) continue;
+                    draw_picture(t, *part.image, saturating_floor<std::int32_t>(at.x) + part.dx,
+                                 saturating_floor<std::int32_t>(at.y) + part.dy);
+                }
+            });
+    }
+}
+
 } // namespace
 
 std::vector<DrawItem> object_draw_list(const Scene& scene, std::uint64_t clock_ms,
@@ -246,6 +275,7 @@ std::vector<DrawItem> object_draw_list(const Scene& scene, std::uint64_t clock_m
             [a, b](DrawTarget& t) { draw_dotted_line(t, a, b); });
     }
     if (shots != nullptr) add_shots(items, scene, *shots);
+    add_track_marks(items, scene);
     add_animations(items, scene);
     return items;
 }
@@ -336,19 +366,9 @@ void draw_selection_mark(Canvas& canvas, const ViewRect& rect, const Scene& scen
     const auto [upper, lower] = r >= 0.5F    ? std::pair{200, 199}
                                 : r >= 0.25F ? std::pair{203, 157}
                                              : std::pair{65, 68};
-    const CornerBlocks bar{
-        .canvas = canvas,
-        .x0 = blocks.x0 + saturating_cast<std::int64_t>(14.0F * z),
-        .y0 = blocks.y0,
-        .width = 0,
-        .height = 0,
-        .block = s,
-        .scale = z,
-        .clip_x = rect.x,
-        .clip_y = rect.y,
-        .clip_width = rect.width,
-        .clip_height = rect.height,
-    };
+    // The bar's blocks start 14 pixels into the box's top edge.
+    CornerBlocks bar = blocks;
+    bar.x0 += saturating_cast<std::int64_t>(14.0F * z);
     for (std::int64_t row = 0; row < 4; ++row) {
         for (std::int64_t c = 0; c <= bw - 29; ++c) {
             std::uint32_t colour = 0;

@@ -4,6 +4,7 @@
 // interface's backgrounds from the same bitmaps.
 
 #include "formats/files.hpp"
+#include "formats/mission.hpp"
 #include "game/assets/fog_pictures.hpp"
 #include "game/render/game_frame.hpp"
 #include "game/render/screen_layout.hpp"
@@ -14,6 +15,7 @@
 #include "game/ui/hotkeys.hpp"
 #include "game/ui/interface_parts.hpp"
 #include "game/ui/ui.hpp"
+#include "tests/game/ui/block_font.hpp"
 #include "tests/support/designed_interface.hpp"
 #include "tests/support/determinism.hpp"
 #include "tests/support/golden.hpp"
@@ -52,18 +54,7 @@ struct TwoSides {
     }();
     HotkeyTable keys{};
     // The interface font: every printable character a 3 × 8 block.
-    TextFont font = [] {
-        TextFont f;
-        f.height = 8;
-        f.atlas_width = 3;
-        f.pixels.assign(24, 0xFEFEFEU);
-        f.spacing = 1;
-        f.default_advance = 3;
-        for (int c = 33; c < 127; ++c)
-            f.glyphs[c] = Glyph{0, 0, 3, 8};
-        f.glyphs[32] = Glyph{0, 0, 3, 0};
-        return f;
-    }();
+    TextFont font = test::block_font(3, 8, 0xFEFEFE);
     SpriteCache cache{};
     MapColours colours{.palette = {},
                        .shades = make_shade_tables(game.data.palette),
@@ -97,7 +88,8 @@ struct Frame {
     GameFrameLayout frame_layout;
 };
 
-Frame draw_shot(const Shot& shot, const std::function<void(GameScreenInput&)>& adjust = {}) {
+Frame draw_shot(const Shot& shot, const std::function<void(GameScreenInput&)>& adjust = {},
+                bool with_interface = true) {
     TwoSides& w = world();
     View camera{};
     const ScreenHoles holes{.view_hole = {w.ui.view_hole.x, w.ui.view_hole.y, w.ui.view_hole.width,
@@ -167,7 +159,7 @@ Frame draw_shot(const Shot& shot, const std::function<void(GameScreenInput&)>& a
                           .clock = 0,
                           .focus = input.selected};
     draw_game_frame(out.canvas, w.colours, frame, game_view_draw(input),
-                    interface_draw(input, out.layout));
+                    with_interface ? interface_draw(input, out.layout) : InterfaceDraw{});
     return out;
 }
 
@@ -282,35 +274,7 @@ TEST(GameScreen, BackgroundsAsPillowCompositesThemPerPanelMode) {
         };
         const Frame drawn = draw_shot(row.shot, one);
         // The same frame with an interface that draws nothing.
-        Canvas base = drawn.canvas;
-        {
-            TwoSides& mutable_world = world();
-            const ViewRect rect = drawn.frame_layout.map_view;
-            View camera{};
-            clamp_camera(camera, rect, w.scene.width() * 64, w.scene.height() * 64);
-            base = make_canvas(row.shot.width, row.shot.height);
-            const GameFrame frame{.data = w.game.data,
-                                  .scene = w.scene,
-                                  .view = camera,
-                                  .layout = drawn.frame_layout,
-                                  .overview =
-                                      OverviewSources{w.view.small_picture, FogCells{}, nullptr},
-                                  .radar = false,
-                                  .radar_scroll = {},
-                                  .clock = 0,
-                                  .focus = {}};
-            GameScreenInput input{.data = w.game.data,
-                                  .scene = w.scene,
-                                  .scene_view = w.view,
-                                  .view = camera,
-                                  .ui = w.ui,
-                                  .font = w.font,
-                                  .keys = w.keys,
-                                  .sprites = mutable_world.cache,
-                                  .fog_pictures = &w.fog};
-            input.now_ms = 1234;
-            draw_game_frame(base, mutable_world.colours, frame, game_view_draw(input), {});
-        }
+        const Canvas base = draw_shot(row.shot, one, false).canvas;
         write_canvas(dir / "base.rgba", base);
         const Ui& ui = w.ui;
         write_rgba(dir.path(), "game_field", ui.game_field);
@@ -480,6 +444,39 @@ TEST(GameScreen, WhatDrawsNothing) {
          [](GameScreenInput& in) { in.order_marker = OrderMark{Point{500.0F, 500.0F}, 100000}; });
     const std::map<ObjectId, std::uint64_t> long_gone{{w.scene.objects.front().id, 800}};
     same("a fading frame 434 ms old", [&](GameScreenInput& in) { in.deselected_at = &long_gone; });
+}
+
+} // namespace
+} // namespace saltmarch
+
+namespace saltmarch {
+namespace {
+
+TEST(CommandArea, AnOwnDockAloneShowsTheAreaAndTheSwitchAForeignOneNeither) {
+    TwoSides& w = world();
+    w.ui.clear_defaults[1] = test::designed_picture(208, 34, 13);
+    w.ui.trigger_back = test::designed_picture(20, 20, 14);
+    const auto draw_with_dock = [&](std::optional<Side> owner) {
+        Object dock;
+        dock.id = 900001;
+        dock.kind = object_kind_of(59);
+        dock.record.class_id = 59;
+        dock.owner = owner;
+        dock.x = 200.0F;
+        dock.y = 200.0F;
+        w.scene.objects.push_back(dock);
+        Frame frame =
+            draw_shot({.name = "dock"}, [](GameScreenInput& in) { in.selected = 900001; });
+        w.scene.objects.pop_back();
+        return frame;
+    };
+    const Frame own = draw_with_dock(w.scene.human_side());
+    const std::int64_t bx = static_cast<std::int64_t>(own.layout.bar_x);
+    EXPECT_EQ(pixel(own.canvas, bx, 366), w.ui.clear_defaults[1]->pixels[0].value());
+    EXPECT_EQ(pixel(own.canvas, bx + 7, 371), w.ui.trigger_back->pixels[0].value());
+    const Frame foreign = draw_with_dock(Side{4, 9});
+    EXPECT_EQ(pixel(foreign.canvas, bx, 366), w.ui.clear_defaults[0]->pixels[0].value());
+    EXPECT_NE(pixel(foreign.canvas, bx + 7, 371), w.ui.trigger_back->pixels[0].value());
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "game/ui/load_panel.hpp"
 #include "game/ui/object_panel.hpp"
 #include "game/ui/settings_panel.hpp"
+#include "tests/game/ui/block_font.hpp"
 
 #include <gtest/gtest.h>
 
@@ -138,21 +139,9 @@ TEST(ThumbOffset, NeverBelowZeroAndZeroMaximumDividesByOne) {
     EXPECT_EQ(thumb_offset(96, 22, 5, 0), 0);
 }
 
-// A font of one column per character, 7 high, spacing 1.
-TextFont narrow_font() {
-    TextFont font;
-    font.height = 7;
-    font.atlas_width = 1;
-    font.pixels.assign(7, 0xFFFFFFU);
-    font.spacing = 1;
-    font.default_advance = 1;
-    for (int c = 32; c < 127; ++c)
-        font.glyphs[c] = Glyph{0, 0, 1, 7};
-    return font;
-}
-
 TEST(BigSlotLines, ParagraphsWordsAndTheClosingSpace) {
-    const TextFont font = narrow_font();
+    // One column per character, 7 high, spacing 1.
+    const TextFont font = test::block_font(1, 7, 0xFFFFFF);
     // Each character is 1 wide with spacing 1: n characters are 2n − 1 wide.
     const auto two = big_slot_lines(font, "Oar#Sail");
     ASSERT_EQ(two.size(), 2U);
