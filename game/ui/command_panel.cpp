@@ -108,7 +108,8 @@ void draw_command_panel(const GameScreenInput& in, Canvas& canvas, const PanelOr
         const float gy = 403.0F + 52.0F * row;
         const float ox = bar.x + gx * z;
         const float oy = gy * z;
-        if (ui.button_back && *ui.button_back) draw_at(canvas, bar, **ui.button_back, gx, gy + 2.0F);
+        if (ui.button_back && *ui.button_back)
+            draw_at(canvas, bar, **ui.button_back, gx, gy + 2.0F);
         const bool hovered = in.hovered_slot && *in.hovered_slot == i;
         const SharedImage& face =
             series[button_face_frame(series.size(), slot.enabled, hovered, animating, in.now_ms)];
