@@ -213,7 +213,7 @@ void add_animations(std::vector<DrawItem>& items, const Scene& scene) {
         } else {
             shown = std::min<std::uint64_t>(*f, a.frames.size() - 1);
         }
-        add(items, DrawLayer::Animation, static_cast<std::uint32_t>(i), 10000,
+        add(items, DrawLayer::FreeAnimation, static_cast<std::uint32_t>(i), 10000,
             [frame = a.frames[shown], at = a.at](DrawTarget& t) { draw_frame_at(t, frame, at); });
     }
 }
@@ -234,7 +234,7 @@ void add_track_marks(std::vector<DrawItem>& items, const Scene& scene) {
         if (!k || *k >= (*animation)->size()) continue;
         const Frame& frame = (**animation)[*k];
         const Point at{mark.x, mark.y};
-        add(items, DrawLayer::Animation, static_cast<std::uint32_t>(i),
+        add(items, DrawLayer::FreeAnimation, static_cast<std::uint32_t>(i),
             at_least(20000 - saturating_floor<std::int32_t>(mark.y), 10000),
             [frame, at](DrawTarget& t) {
                 for (const FramePart& part : frame) {

@@ -28,7 +28,7 @@ enum class DrawLayer : std::uint8_t {
     Effect,
     Line,
     Shot,
-    Animation,
+    FreeAnimation,
 };
 
 struct DrawTarget {

@@ -114,7 +114,7 @@ std::uint32_t slot_icon(const load_panel::Entry& entry, std::uint32_t base) {
 std::vector<std::uint8_t> slot_marks(std::uint8_t flags) {
     std::vector<std::uint8_t> marks;
     const std::uint8_t extra = (flags & 2U) == 0 ? 1 : 0;
-    for (const auto [bit, mark] : {std::pair{2, 0}, std::pair{4, 2}, std::pair{3, 4}}) {
+    for (const auto& [bit, mark] : {std::pair{2, 0}, std::pair{4, 2}, std::pair{3, 4}}) {
         if ((flags >> bit) & 1U) marks.push_back(static_cast<std::uint8_t>(mark + extra));
     }
     return marks;

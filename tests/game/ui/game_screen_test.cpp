@@ -74,7 +74,7 @@ TwoSides& world() {
 }
 
 struct Shot {
-    std::string name;
+    std::string_view name;
     std::uint32_t width = 800;
     std::uint32_t height = 600;
     bool full_field = false;
@@ -190,7 +190,7 @@ TEST(GameScreen, PinnedPicturesAtEverySizeAndLayout) {
         const Frame frame = draw_shot(shot);
         text += fmt::format("{} {}x{} {:016x}\n", shot.name, shot.width, shot.height,
                             fnv(frame.canvas));
-        ASSERT_TRUE(test::write_png(folder / (shot.name + ".png"), frame.canvas.width,
+        ASSERT_TRUE(test::write_png(folder / fmt::format("{}.png", shot.name), frame.canvas.width,
                                     frame.canvas.height, frame.canvas.pixels));
     }
     // Over the map: a message line, the status line in two fonts, the
@@ -260,7 +260,7 @@ TEST(GameScreen, BackgroundsAsPillowCompositesThemPerPanelMode) {
         {{.name = "one", .width = 1600, .height = 1200}, "one"},
     };
     for (const Row& row : rows) {
-        SCOPED_TRACE(row.shot.name);
+        SCOPED_TRACE(std::string{row.shot.name});
         test::TempDir dir;
         // The one-object panel: the first own ship alone.
         const auto one = [&](GameScreenInput& in) {

@@ -84,8 +84,8 @@ TEST(ObjectLayer, TiesGoUnderInListOrderAndFarDownRowsTie) {
     // line at 19936 - 118, the fort at its made depth, the splash and both
     // far ships at 10000.
     const std::vector<std::pair<DrawLayer, std::uint32_t>> want{
-        {L::Body, 2}, {L::Body, 1},      {L::Body, 3}, {L::Line, 0},
-        {L::Body, 4}, {L::Animation, 0}, {L::Body, 6}, {L::Body, 5},
+        {L::Body, 2}, {L::Body, 1},          {L::Body, 3}, {L::Line, 0},
+        {L::Body, 4}, {L::FreeAnimation, 0}, {L::Body, 6}, {L::Body, 5},
     };
     EXPECT_EQ(order, want);
     EXPECT_EQ(items[6].depth, 10000);
@@ -106,7 +106,7 @@ TEST(ObjectLayer, OverlappingPicturesAsNumpyPaintsThem) {
                 const Image& image = *o.frames[0][0].image;
                 in << fmt::format("rect {} {} {} {} {:06x} {}\n", o.x, o.y, image.width,
                                   image.height, *image.pixels[0], item.depth);
-            } else if (item.layer == DrawLayer::Animation) {
+            } else if (item.layer == DrawLayer::FreeAnimation) {
                 in << fmt::format("rect 160 150 20 20 00c0c0 {}\n", item.depth);
             } else if (item.layer == DrawLayer::Line) {
                 in << fmt::format("line 20 20 112 118 {}\n", item.depth);

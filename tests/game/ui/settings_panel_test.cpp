@@ -336,9 +336,12 @@ TEST(SettingsPanelDrawing, SliderKnobsSitAtTheirDrawnSteps) {
         state.settings = row.settings;
         draw_settings_panel(images, canvas, 0.0F, 1.0F, state, TextFont{}, std::nullopt);
         EXPECT_EQ(at(canvas, row.knob_x, row.y), 0xEEEEEEU) << row.label;
-        if (row.knob_x + 20 < 33 + 141)
+        if (row.knob_x + 20 < 33 + 141) {
             EXPECT_EQ(at(canvas, row.knob_x + 20, row.y), 0x111111U) << row.label;
-        if (row.knob_x > 33) EXPECT_EQ(at(canvas, row.knob_x - 1, row.y), 0x111111U) << row.label;
+        }
+        if (row.knob_x > 33) {
+            EXPECT_EQ(at(canvas, row.knob_x - 1, row.y), 0x111111U) << row.label;
+        }
     }
 }
 
