@@ -213,11 +213,9 @@ void draw_settings_page(const Pen& pen, const SettingsPanelState& st) {
     const std::int64_t w = width_or(im.config_back, 202);
     pen.picture(im.config_back, 3, 5);
     const std::span<const SliderRow> rows(slider_rows.data(), 5);
+    // The check boxes' labels and the sliders' texts do not overlap.
+    draw_slider_texts(pen, rows, w, true);
     if (const TextFont* font = first_font(im.int_font)) {
-        for (const SliderRow& r : rows) {
-            pen.centred(*font, 3, r.kind >= 3 ? w - 50 : w, r.label_top, 22,
-                        ui_text(im, r.label, r.fallback));
-        }
         constexpr std::array<std::pair<std::int64_t, std::uint32_t>, 6> boxes{
             {{205, 122}, {390, 115}, {415, 120}, {440, 126}, {465, 127}, {490, 128}}};
         for (const auto& [y, id] : boxes)
@@ -225,13 +223,6 @@ void draw_settings_page(const Pen& pen, const SettingsPanelState& st) {
         pen.line(*font, 47, 515, 20, "modern mouse");
         pen.line(*font, 47, 340, 20, ui_text(im, 116, ""));
         pen.line(*font, 47, 365, 20, ui_text(im, 117, ""));
-    }
-    if (const TextFont* little = second_font(im.little_font)) {
-        for (const SliderRow& r : rows) {
-            pen.centred(*little, 3, 25, r.range_top, 15, ui_text(im, 118, "MIN"));
-            pen.centred(*little, r.kind >= 3 ? w - 69 : w - 22, 25, r.range_top, 15,
-                        ui_text(im, 119, "MAX"));
-        }
     }
     if (im.chat_indicator) {
         if (const TextFont* tight = first_font(im.system_font_tight)) {

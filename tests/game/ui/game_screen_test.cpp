@@ -209,6 +209,25 @@ TEST(GameScreen, PinnedPicturesAtEverySizeAndLayout) {
         fmt::format("{} {}x{} {:016x}\n", over.name, over.width, over.height, fnv(frame.canvas));
     ASSERT_TRUE(test::write_png(folder / "overlays.png", frame.canvas.width, frame.canvas.height,
                                 frame.canvas.pixels));
+    // The settings panel's pages over the bar, from the synthetic pictures.
+    static const std::vector<std::string> saves{"first", "second", "third"};
+    for (const PanelTab tab :
+         {PanelTab::File, PanelTab::Settings, PanelTab::Sound, PanelTab::Help}) {
+        const Frame page = draw_shot({.name = "page"}, [tab](GameScreenInput& in) {
+            SettingsPanelState state;
+            state.tab = tab;
+            state.saves = saves;
+            state.selected = 1;
+            state.save_name = "second";
+            state.task_lines = saves;
+            in.settings_panel = state;
+            in.bar_pointer = BarPointer{10, 570};
+        });
+        const std::string name = fmt::format("page_{}", static_cast<int>(tab));
+        text += fmt::format("{} 800x600 {:016x}\n", name, fnv(page.canvas));
+        ASSERT_TRUE(test::write_png(folder / (name + ".png"), page.canvas.width, page.canvas.height,
+                                    page.canvas.pixels));
+    }
     EXPECT_TRUE(test::matches_golden("game_screen.txt", text));
 }
 
