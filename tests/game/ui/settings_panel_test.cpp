@@ -1,0 +1,362 @@
+// What a press on the settings panel does to the application's fields, seen
+// through a table of operations that records every call.
+
+#include "game/render/canvas.hpp"
+#include "game/ui/settings_panel.hpp"
+#include "game/ui/ui.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace saltmarch {
+namespace {
+
+struct Recorder {
+    std::vector<std::string> calls;
+    std::vector<std::string> saves{"alpha", "beta", "gamma"};
+    PanelActions actions() {
+        return PanelActions{
+            .refresh_lists =
+                [this] {
+                    calls.push_back("refresh");
+                    return saves;
+                },
+            .file_action =
+                [this](std::uint8_t mode) { calls.push_back("file " + std::to_string(mode)); },
+            .set_status =
+                [this](std::string_view text) { calls.push_back("status " + std::string{text}); },
+            .save_panel_settings = [this](const PanelSettings&) { calls.push_back("save"); },
+            .save_modern_mouse =
+                [this](bool on) { calls.push_back(on ? "mouse on" : "mouse off"); },
+            .apply_volumes = [this](const PanelSettings&) { calls.push_back("volumes"); },
+            .restart_music = [this] { calls.push_back("music"); },
+        };
+    }
+};
+
+PanelFields with_saves(std::size_t n) {
+    PanelFields f;
+    for (std::size_t i = 0; i < n; ++i)
+        f.save_names.push_back("save " + std::to_string(i));
+    return f;
+}
+
+TEST(SettingsPress, EachKindChangesItsFieldsAndCallsItsActions) {
+    struct Row {
+        const char* label;
+        PanelHit hit;
+        std::vector<std::string> calls;
+        std::function<void(const PanelFields&)> check;
+    };
+    const std::vector<Row> rows{
+        {"tab",
+         TabHit{3},
+         {"refresh"},
+         [](const PanelFields& f) { EXPECT_EQ(f.panel_tab, PanelTab::Sound); }},
+        {"mode", ChooserHit{2}, {}, [](const PanelFields& f) { EXPECT_EQ(f.file_mode, 2); }},
+        {"row",
+         SavedGameHit{1},
+         {},
+         [](const PanelFields& f) {
+             EXPECT_EQ(f.chosen_save, 1U);
+             EXPECT_EQ(f.save_name, "save 1");
+         }},
+        {"row past the end",
+         SavedGameHit{40},
+         {},
+         [](const PanelFields& f) { EXPECT_FALSE(f.chosen_save); }},
+        {"arrow up at the top",
+         ScrollArrowHit{-1},
+         {},
+         [](const PanelFields& f) { EXPECT_EQ(f.save_scroll, 0U); }},
+        {"arrow down",
+         ScrollArrowHit{1},
+         {},
+         [](const PanelFields& f) { EXPECT_EQ(f.save_scroll, 1U); }},
+        {"track",
+         ScrollTrackHit{4},
+         {},
+         [](const PanelFields& f) { EXPECT_EQ(f.save_scroll, 4U); }},
+        {"action", FileActionHit{}, {"file 0"}, [](const PanelFields&) {}},
+        {"restart",
+         RestartHit{},
+         {},
+         [](const PanelFields& f) { EXPECT_EQ(f.pending_confirm, 2); }},
+        {"main menu",
+         MainMenuHit{},
+         {},
+         [](const PanelFields& f) { EXPECT_EQ(f.pending_confirm, 1); }},
+        {"quit", QuitHit{}, {}, [](const PanelFields& f) { EXPECT_EQ(f.pending_confirm, 0); }},
+        {"slider",
+         SliderHit{1, 9},
+         {"save", "volumes"},
+         [](const PanelFields& f) {
+             EXPECT_EQ(f.active_slider, 1);
+             EXPECT_EQ(f.panels.mouse_scroll, 29U);
+         }},
+        {"check box",
+         CheckBoxHit{4},
+         {"save", "volumes"},
+         [](const PanelFields& f) { EXPECT_FALSE(f.panels.lighting); }},
+        {"sound box",
+         CheckBoxHit{9},
+         {"save", "volumes"},
+         [](const PanelFields& f) { EXPECT_FALSE(f.panels.ambient_sounds); }},
+        {"modern mouse",
+         CheckBoxHit{6},
+         {"mouse on", "status Modern mouse: right click gives orders"},
+         [](const PanelFields& f) { EXPECT_TRUE(f.modern_mouse); }},
+        {"bar left",
+         ChoiceHit{true},
+         {"save", "volumes"},
+         [](const PanelFields& f) { EXPECT_TRUE(f.panels.bar_left); }},
+        {"same music",
+         MusicHit{Music::Cd},
+         {},
+         [](const PanelFields& f) { EXPECT_EQ(f.panels.music, Music::Cd); }},
+        {"other music",
+         MusicHit{Music::Midi},
+         {"save", "volumes", "music"},
+         [](const PanelFields& f) { EXPECT_EQ(f.panels.music, Music::Midi); }},
+        {"help up at 0",
+         HelpLeftHit{},
+         {},
+         [](const PanelFields& f) { EXPECT_EQ(f.help_scroll, 0U); }},
+        {"help down",
+         HelpRightHit{},
+         {},
+         [](const PanelFields& f) { EXPECT_EQ(f.help_scroll, 1U); }},
+        {"help mode",
+         HelpBottomHit{true},
+         {},
+         [](const PanelFields& f) {
+             EXPECT_EQ(f.help_mode, 1);
+             EXPECT_EQ(f.help_page, 0U);
+         }},
+        {"link",
+         HelpLinkHit{3},
+         {},
+         [](const PanelFields& f) {
+             EXPECT_EQ(f.help_mode, 1);
+             EXPECT_EQ(f.help_page, 3U);
+         }},
+        {"nothing", NoBarHit{}, {}, [](const PanelFields&) {}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        Recorder recorder;
+        PanelFields fields = with_saves(17);
+        recorder.saves = fields.save_names;
+        press_settings_panel(fields, row.hit,
+                             HelpCounts{.pages = 5, .lines = 30, .lines_per_page = 22},
+                             recorder.actions());
+        EXPECT_EQ(fields.panel_pressed, row.hit);
+        EXPECT_EQ(recorder.calls, row.calls);
+        row.check(fields);
+    }
+}
+
+TEST(SettingsPress, SixteenSavesDoNotScrollSeventeenScrollByOne) {
+    Recorder recorder;
+    PanelFields sixteen = with_saves(16);
+    press_settings_panel(sixteen, ScrollArrowHit{1}, {}, recorder.actions());
+    EXPECT_EQ(sixteen.save_scroll, 0U);
+    PanelFields seventeen = with_saves(17);
+    for (int i = 0; i < 3; ++i)
+        press_settings_panel(seventeen, ScrollArrowHit{1}, {}, recorder.actions());
+    EXPECT_EQ(seventeen.save_scroll, 1U);
+    press_settings_panel(seventeen, ScrollArrowHit{-1}, {}, recorder.actions());
+    press_settings_panel(seventeen, ScrollArrowHit{-1}, {}, recorder.actions());
+    EXPECT_EQ(seventeen.save_scroll, 0U);
+}
+
+TEST(SettingsPress, ReReadingTheListsKeepsTheChosenSaveByName) {
+    Recorder recorder;
+    PanelFields fields = with_saves(0);
+    fields.save_names = {"alpha", "beta", "gamma"};
+    fields.chosen_save = 1;
+    recorder.saves = {"aardvark", "alpha", "beta"};
+    press_settings_panel(fields, TabHit{1}, {}, recorder.actions());
+    EXPECT_EQ(fields.chosen_save, 2U);
+    recorder.saves = {"delta"};
+    press_settings_panel(fields, TabHit{1}, {}, recorder.actions());
+    EXPECT_FALSE(fields.chosen_save);
+}
+
+TEST(SettingsPress, HelpPagesAndTaskLinesStopAtTheirEnds) {
+    Recorder recorder;
+    PanelFields fields;
+    fields.help_mode = 1;
+    const HelpCounts counts{.pages = 2, .lines = 10, .lines_per_page = 22};
+    for (int i = 0; i < 4; ++i)
+        press_settings_panel(fields, HelpRightHit{}, counts, recorder.actions());
+    EXPECT_EQ(fields.help_page, 1U);
+    press_settings_panel(fields, HelpRightHit{}, HelpCounts{}, recorder.actions());
+    EXPECT_EQ(fields.help_page, 0U);
+    fields.help_mode = 0;
+    press_settings_panel(fields, HelpRightHit{}, counts, recorder.actions());
+    EXPECT_EQ(fields.help_scroll, 0U);
+}
+
+TEST(SettingsDrag, WritesOnlyWhenTheSettingChanges) {
+    Recorder recorder;
+    PanelFields fields;
+    press_settings_panel(fields, SliderHit{5, 100}, {}, recorder.actions());
+    recorder.calls.clear();
+    drag_settings_slider(fields, 100, recorder.actions());
+    EXPECT_TRUE(recorder.calls.empty());
+    drag_settings_slider(fields, 200, recorder.actions());
+    EXPECT_EQ(fields.panels.music_volume, 200);
+    EXPECT_EQ(recorder.calls, (std::vector<std::string>{"save", "volumes"}));
+    fields.active_slider = 255;
+    drag_settings_slider(fields, 300, recorder.actions());
+    EXPECT_EQ(fields.panels.music_volume, 200);
+}
+
+} // namespace
+} // namespace saltmarch
+
+namespace saltmarch {
+namespace {
+
+// Each press region at its first and last pixel, and just past it.
+TEST(SettingsHit, RegionsIncludeTheirFirstValueAndExcludeTheLast) {
+    const auto at = [](std::uint8_t panel, std::int32_t x, std::int32_t y,
+                       std::uint64_t saves = 0) {
+        return bar_hit_test(BarState{.panel = panel,
+                                     .saved_games = saves,
+                                     .first_row = 0,
+                                     .help_page = std::nullopt,
+                                     .music = Music::Cd},
+                            BarPictures{}, Pixel{x, y});
+    };
+    struct Row {
+        const char* label;
+        PanelHit got;
+        PanelHit want;
+    };
+    const std::vector<Row> rows{
+        {"tab row first", at(2, 0, 558), TabHit{0}},
+        {"tab row last", at(2, 43, 599), TabHit{0}},
+        {"the next tab", at(2, 44, 599), TabHit{1}},
+        {"tab row first over a page", at(1, 5, 558), TabHit{0}},
+        {"above the tab row", at(0, 5, 557), NoBarHit{}},
+        {"save mode first", at(1, 5, 388), ChooserHit{0}},
+        {"save mode last", at(1, 70, 457), ChooserHit{0}},
+        {"load mode first", at(1, 71, 388), ChooserHit{1}},
+        {"action first", at(1, 9, 340), FileActionHit{}},
+        {"action last", at(1, 30, 361), FileActionHit{}},
+        {"quit last", at(1, 127, 531), QuitHit{}},
+        {"row first", at(1, 14, 44, 20), SavedGameHit{0}},
+        {"row last", at(1, 153, 323, 20), SavedGameHit{16}},
+        {"row past", at(1, 154, 100, 20), NoBarHit{}},
+        {"settings box first", at(2, 17, 205), CheckBoxHit{0}},
+        {"settings box last", at(2, 36, 224), CheckBoxHit{0}},
+        {"settings box past", at(2, 37, 224), NoBarHit{}},
+        {"bar left last", at(2, 36, 359), ChoiceHit{true}},
+        {"between the bar sides", at(2, 20, 360), NoBarHit{}},
+        {"source first", at(3, 10, 25), MusicHit{Music::None}},
+        {"source last", at(3, 29, 44), MusicHit{Music::None}},
+        {"between sources", at(3, 20, 45), NoBarHit{}},
+        {"help task first", at(4, 3, 513), HelpBottomHit{false}},
+        {"help task last", at(4, 102, 556), HelpBottomHit{false}},
+        {"help pictures first", at(4, 103, 513), HelpBottomHit{true}},
+        {"help up first", at(4, 10, 460), HelpLeftHit{}},
+        {"help up last", at(4, 99, 505), HelpLeftHit{}},
+        {"help down last", at(4, 197, 505), HelpRightHit{}},
+        {"below the help arrows", at(4, 50, 506), NoBarHit{}},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(row.got, row.want) << row.label;
+}
+
+} // namespace
+} // namespace saltmarch
+
+namespace saltmarch {
+namespace {
+
+Image plain(std::uint32_t w, std::uint32_t h, std::uint32_t colour) {
+    return Image{.pixels = std::vector<std::optional<std::uint32_t>>(std::size_t{w} * h, colour),
+                 .width = w,
+                 .height = h};
+}
+
+std::uint32_t at(const Canvas& c, std::uint32_t x, std::uint32_t y) {
+    return c.pixels[std::size_t{y} * c.width + x];
+}
+
+TEST(SettingsPanelDrawing, TheFileTabShowsTheFifthGroupAndTheHoveredTabLights) {
+    PanelImages images;
+    for (std::uint32_t g = 0; g < 5; ++g) {
+        images.tabs[g][0] = plain(41, 42, 0x100000 * (g + 1));
+        images.tabs[g][1] = plain(41, 42, 0x100000 * (g + 1) + 1);
+    }
+    Canvas canvas = make_canvas(208, 600);
+    const TextFont font{};
+    SettingsPanelState state;
+    state.tab = PanelTab::File;
+    draw_settings_panel(images, canvas, 0.0F, 1.0F, state, font, BarPointer{130, 580});
+    EXPECT_EQ(at(canvas, 0, 558), 0x100000U);   // object: group 0, not lit
+    EXPECT_EQ(at(canvas, 44, 599), 0x500001U);  // file: group 4, open
+    EXPECT_EQ(at(canvas, 85, 558), 0x200000U);  // settings: group 1
+    EXPECT_EQ(at(canvas, 126, 558), 0x300001U); // sound: group 2, under the pointer
+    EXPECT_EQ(at(canvas, 167, 558), 0x400000U); // help: group 3
+    EXPECT_EQ(at(canvas, 0, 557), 0U);
+}
+
+TEST(SettingsPanelDrawing, SliderKnobsSitAtTheirDrawnSteps) {
+    PanelImages images;
+    for (std::uint8_t k = 0; k < 9; ++k)
+        images.captions.emplace_back(k, plain(141, 14, 0x111111));
+    images.trackbar_knob = std::make_shared<const Image>(plain(20, 14, 0xEEEEEE));
+    struct Row {
+        const char* label;
+        PanelSettings settings;
+        std::uint32_t y;
+        std::uint32_t knob_x;
+    };
+    const auto with = [](auto set) {
+        PanelSettings s;
+        set(s);
+        return s;
+    };
+    const std::vector<Row> rows{
+        // Step 8 of 10: (8 + 0.5) × (121 / 10) = 102.85.
+        {"mouse scroll 59", with([](PanelSettings& s) { s.mouse_scroll = 59; }), 111, 33 + 102},
+        {"mouse scroll 200", with([](PanelSettings& s) { s.mouse_scroll = 200; }), 111, 33},
+        {"game speed 0", with([](PanelSettings& s) { s.game_speed = 0; }), 68, 33 + 121},
+    };
+    for (const Row& row : rows) {
+        Canvas canvas = make_canvas(208, 600);
+        SettingsPanelState state;
+        state.tab = PanelTab::Settings;
+        state.settings = row.settings;
+        draw_settings_panel(images, canvas, 0.0F, 1.0F, state, TextFont{}, std::nullopt);
+        EXPECT_EQ(at(canvas, row.knob_x, row.y), 0xEEEEEEU) << row.label;
+        if (row.knob_x + 20 < 33 + 141) {
+            EXPECT_EQ(at(canvas, row.knob_x + 20, row.y), 0x111111U) << row.label;
+        }
+        if (row.knob_x > 33) {
+            EXPECT_EQ(at(canvas, row.knob_x - 1, row.y), 0x111111U) << row.label;
+        }
+    }
+}
+
+TEST(SettingsPanelDrawing, WithoutMusicTheMusicVolumeSliderIsAbsent) {
+    PanelImages images;
+    for (std::uint8_t k = 0; k < 9; ++k)
+        images.captions.emplace_back(k, plain(141, 14, 0x111111));
+    Canvas canvas = make_canvas(208, 600);
+    SettingsPanelState state;
+    state.tab = PanelTab::Sound;
+    state.settings.music = Music::None;
+    draw_settings_panel(images, canvas, 0.0F, 1.0F, state, TextFont{}, std::nullopt);
+    EXPECT_EQ(at(canvas, 40, 410), 0U);
+    EXPECT_EQ(at(canvas, 40, 445), 0x111111U);
+}
+
+} // namespace
+} // namespace saltmarch
