@@ -7,6 +7,7 @@
 
 #include "game/app/sinput/controls.hpp"
 #include "game/app/startup/args.hpp"
+#include "game/app/startup/settings_file.hpp"
 #include "game/platform/window.hpp"
 #include "game/render/map_view.hpp"
 #include "game/scene/geometry.hpp"
@@ -27,6 +28,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -84,8 +86,6 @@ struct AppServices {
         open_window{};
     // Where the settings file lies; none: the platform's folder.
     std::optional<std::filesystem::path> config_home{};
-    // The saved-games folder; none: `saves` in the data folder.
-    std::optional<std::filesystem::path> saves_folder{};
     // Where the printed lines go; null: the error stream.
     std::ostream* errors = nullptr;
 };
@@ -255,6 +255,13 @@ struct App {
     ~App();
 
     AppServices services{};
+
+    // Where the printed lines go.
+    std::ostream& err() const;
+    std::uint64_t monotonic_ns() const;
+    SettingsPlace settings_place() const;
+    // `saves` in the data folder.
+    std::filesystem::path saves_folder() const;
 
     // Data and the running game.
     std::unique_ptr<GameData> game_data;
@@ -434,5 +441,26 @@ make_app(std::unique_ptr<GameData> data, std::vector<std::string> missions, std:
 
 // (Re)starts the music from the settings' music option.
 void start_music(App& app);
+
+// The machine's own clocks, sound device and window.
+AppServices real_services();
+
+// The low 32 bits of the time in 100 ns steps since 1601, at whole
+// milliseconds, from nanoseconds since 1970.
+std::uint32_t game_id_at(std::int64_t unix_ns);
+std::uint32_t clock_game_id(const App& app);
+
+// The three digits of a campaign mission's name, "miss" and three digits.
+std::optional<std::uint32_t> campaign_digits(std::string_view mission);
+// 1 << the first of those digits; 0 for any other name.
+std::uint32_t campaign_bit(std::string_view mission);
+
+std::uint32_t difficulty_value(Difficulty difficulty);
+
+// The settings' volumes on the effects, the music and the cue.
+void apply_app_volumes(App& app);
+
+// The CD identity file of the data folder; empty when it does not read.
+CdIdentity read_cd_identity(const std::filesystem::path& data_folder);
 
 } // namespace saltmarch
