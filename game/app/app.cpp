@@ -22,6 +22,7 @@
 #include "game/scene/build_scene.hpp"
 #include "game/scene/carry.hpp"
 #include "game/scene/scene.hpp"
+#include "game/ui/panel_states.hpp"
 #include "game/ui/ui.hpp"
 
 #include <fmt/format.h>
@@ -32,7 +33,9 @@
 
 namespace saltmarch {
 
-App::App() = default;
+App::App()
+    : pressed_cargo_control(std::make_unique<CargoControl>()),
+      group_panel_state(std::make_unique<GroupPanelState>()) {}
 App::App(App&&) noexcept = default;
 App& App::operator=(App&&) noexcept = default;
 App::~App() = default;

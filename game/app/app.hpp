@@ -40,10 +40,13 @@ class ErrorChain;
 class Sink;
 struct Audio;
 struct Carry;
+struct CargoControl;
+struct CargoPanelState;
 struct CdTracks;
 struct CueState;
 struct CursorSet;
 struct GameData;
+struct GroupPanelState;
 struct HostLobby;
 struct Image;
 struct JoinLobby;
@@ -207,32 +210,6 @@ struct MissionPreview {
     std::shared_ptr<const Image> picture{};
 };
 
-// The object panel's group list: the chosen slot, the pressed control (1 a
-// group icon, 2 the up arrow, 3 the down arrow), the first icon shown and
-// the open heading.
-struct GroupPanelState {
-    std::optional<std::uint64_t> chosen{};
-    std::optional<std::pair<std::uint8_t, std::uint64_t>> pressed{};
-    std::uint64_t first = 0;
-    std::array<std::uint8_t, 3> heading{};
-};
-
-// The load panel of one object: per list its first entry shown and its open
-// heading (open, cat, sub), and the chosen list and entry.
-struct CargoPanelState {
-    ObjectId object{};
-    std::array<std::uint64_t, 2> scroll{};
-    std::array<std::array<std::uint8_t, 3>, 2> heading{};
-    std::optional<std::pair<std::uint8_t, std::uint64_t>> chosen{};
-};
-
-// The load panel's pressed control: kind, list, entry.
-struct PressedCargoControl {
-    std::uint8_t kind = 0;
-    std::uint8_t list = 0;
-    std::uint64_t entry = 0;
-};
-
 // What the CD's identity file says: four texts and the flags byte; all
 // empty without the file.
 struct CdIdentity {
@@ -353,9 +330,10 @@ struct App {
     std::uint64_t help_page = 0;
     std::uint64_t help_scroll = 0;
     std::vector<std::string> task_lines{};
-    std::optional<CargoPanelState> cargo_panel{};
-    std::optional<PressedCargoControl> pressed_cargo_control{};
-    GroupPanelState group_panel_state{};
+    // Null: no load panel state. The other two are always there.
+    std::unique_ptr<CargoPanelState> cargo_panel;
+    std::unique_ptr<CargoControl> pressed_cargo_control;
+    std::unique_ptr<GroupPanelState> group_panel_state;
     PanelSettings panels{};
     HotkeyTable key_table{};
     bool modern_mouse = false;
