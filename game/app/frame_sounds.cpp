@@ -155,6 +155,10 @@ std::optional<HeardSound> hear_from(const PanelSettings& panels, const Listener&
 
 } // namespace
 
+Cell listening_cell(const App& app) {
+    return listener_of(app).cell;
+}
+
 std::optional<HeardSound> hear_sound(const App& app, const SoundEvent& event) {
     return hear_from(app.panels, listener_of(app), event);
 }

@@ -2,6 +2,8 @@
 // The sounds the scene's ticks asked for in one frame, heard from the centre
 // of the map view with the settings' switches; and the surf under the game.
 
+#include "game/scene/geometry.hpp"
+
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -25,6 +27,9 @@ struct HeardSound {
 
 // How the event is heard from the view's centre now; none: not at all.
 std::optional<HeardSound> hear_sound(const App& app, const SoundEvent& event);
+
+// The cell at the centre of the map view, that sounds are heard from.
+Cell listening_cell(const App& app);
 
 // Takes the scene's sound events and plays what is heard.
 void play_frame_sounds(App& app);
