@@ -14,6 +14,7 @@
 #include "game/app/startup/score_summary.hpp"
 #include "game/app/status.hpp"
 #include "game/app/transition.hpp"
+#include "game/app/view_modes.hpp"
 #include "game/assets/error_chain.hpp"
 #include "game/assets/game_data.hpp"
 #include "game/audio/audio.hpp"
@@ -49,18 +50,6 @@ Sink* music_sink_of(App& app) {
     return app.music_player ? &music_sink(*app.music_player) : nullptr;
 }
 
-const Archive* tasks_archive(App& app) {
-    if (std::holds_alternative<TasksNotTried>(app.tasks_archive)) {
-        app.tasks_archive = TasksFailed{};
-        if (auto path = video_path(*app.game_data, "tasks.dkx"))
-            if (auto opened = open_archive(*path))
-                app.tasks_archive = std::make_shared<const Archive>(std::move(*opened));
-    }
-    if (auto* opened = std::get_if<std::shared_ptr<const Archive>>(&app.tasks_archive))
-        return opened->get();
-    return nullptr;
-}
-
 void update_cue(App& app) {
     std::uint8_t side_mask = 0;
     if (app.scene->has_human() && app.scene->human_side().nation < 8)
@@ -73,7 +62,7 @@ void update_cue(App& app) {
         .side_mask = side_mask,
         .campaign_number = campaign_number(app),
         .sounds = app.game_data->sounds ? &*app.game_data->sounds : nullptr,
-        .briefing = tasks_archive(app),
+        .briefing = open_tasks_archive(app),
         .audio = app.audio.get(),
         .music_sink = music_sink_of(app),
         .now = CueClock::time_point(std::chrono::nanoseconds(app.monotonic_ns())),
