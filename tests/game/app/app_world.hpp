@@ -12,8 +12,6 @@
 #include "tests/support/synthetic_world.hpp"
 #include "tests/support/temp_dir.hpp"
 
-#include <gtest/gtest.h>
-
 #include <memory>
 #include <sstream>
 #include <stdexcept>
