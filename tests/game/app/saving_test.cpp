@@ -10,6 +10,7 @@
 #include "game/scene/carry.hpp"
 #include "game/scene/scene.hpp"
 #include "tests/game/app/app_world.hpp"
+#include "tests/support/run_tool.hpp"
 #include "tests/support/tools.hpp"
 
 #include <fmt/format.h>
@@ -25,14 +26,7 @@ namespace saltmarch {
 namespace {
 
 std::string output_of(const std::string& command) {
-    std::string out;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) return out;
-    char buffer[256];
-    while (fgets(buffer, sizeof buffer, pipe) != nullptr)
-        out += buffer;
-    pclose(pipe);
-    return out;
+    return test::run_tool(command, "").value_or("");
 }
 
 TEST(CleanSaveName, RemovesOnlyTheNineCharacters) {

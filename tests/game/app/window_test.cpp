@@ -3,6 +3,7 @@
 // pointer and the size follow xdotool, SIGINT ends it cleanly, and the loop
 // keeps to about sixty frames a second.
 
+#include "tests/support/run_tool.hpp"
 #include "tests/support/synthetic_world.hpp"
 #include "tests/support/temp_dir.hpp"
 #include "tests/support/tools.hpp"
@@ -37,14 +38,7 @@ Seen seen(const std::filesystem::path& path) {
 }
 
 std::string output_of(const std::string& command) {
-    std::string out;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) return out;
-    std::array<char, 256> buffer{};
-    while (fgets(buffer.data(), buffer.size(), pipe) != nullptr)
-        out += buffer.data();
-    pclose(pipe);
-    return out;
+    return test::run_tool(command, "").value_or("");
 }
 
 bool have(const char* tool) {
