@@ -26,6 +26,7 @@
 #include "game/net/session.hpp"
 #include "game/render/canvas.hpp"
 #include "game/render/cursor.hpp"
+#include "game/render/plan_marks.hpp"
 #include "game/render/view.hpp"
 #include "game/scene/scene.hpp"
 
@@ -257,6 +258,13 @@ std::expected<void, std::string> run_frame(App& app) {
     app.last_frame_time = now;
     app.now_ms = (now > app.start_time ? now - app.start_time : 0) / 1'000'000;
     const float step = std::min(dt, kLongestStep);
+    // 2. The selection's plan marks are the view's: a new selection hides
+    // the previous one's.
+    std::vector<ObjectId> selected;
+    selected.reserve(app.selection.size() + 1);
+    if (app.selected) selected.push_back(*app.selected);
+    selected.insert(selected.end(), app.selection.begin(), app.selection.end());
+    note_selection(app.scene_view->plan, selected);
     // 3.
     if (app.transition) {
         update_cue(app);

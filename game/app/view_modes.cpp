@@ -9,6 +9,10 @@
 #include "game/audio/music.hpp"
 #include "game/audio/video.hpp"
 #include "game/render/map_view.hpp"
+#include "game/render/plan_marks.hpp"
+#include "game/render/view.hpp"
+#include "game/scene/queries.hpp"
+#include "game/scene/scene.hpp"
 
 #include <cmath>
 
@@ -47,9 +51,16 @@ void toggle_bar(App& app) {
 }
 
 void mark_selection_group(App& app, bool on) {
-    // The scene's side of the mark (the group command's own flag) is the
-    // movement code's; here the selection's mark is kept.
     app.group_marked = on;
+    // The live selection: ids that still name an object.
+    std::vector<ObjectId> ships;
+    const auto alive = [&](ObjectId id) { return object_by_id(app.scene->objects, id) != nullptr; };
+    if (app.selected && alive(*app.selected)) ships.push_back(*app.selected);
+    for (const ObjectId id : app.selection)
+        if (alive(id)) ships.push_back(id);
+    // The marks of a group's plan are the view's, not the scene's.
+    note_selection(app.scene_view->plan, ships);
+    show_group_plan(app.scene_view->plan, on);
 }
 
 void stop_video(App& app, bool skip_all) {

@@ -4,6 +4,8 @@
 #include "game/app/app.hpp"
 #include "game/app/view_modes.hpp"
 #include "game/audio/video.hpp"
+#include "game/render/view.hpp"
+#include "game/scene/scene.hpp"
 #include "tests/game/app/app_world.hpp"
 
 #include <gtest/gtest.h>
@@ -37,6 +39,20 @@ TEST(ViewModes, TabDoesNothingWithTheBarHiddenAndHidingItEndsTheRadarMap) {
     EXPECT_FALSE(app->map_drag);
     EXPECT_FALSE(app->group_marked);
     EXPECT_EQ(app->panel_tab, 0);
+}
+
+TEST(ViewModes, MarkingTheGroupShowsThePlanOfTheLiveSelection) {
+    test::AppWorld world;
+    auto app = world.make();
+    const ObjectId first = app->scene->objects.front().id;
+    app->selected = first;
+    app->selection = {ObjectId{999'999}};
+    mark_selection_group(*app, true);
+    EXPECT_TRUE(app->group_marked);
+    EXPECT_EQ(app->scene_view->plan.selection, std::vector<ObjectId>{first});
+    EXPECT_TRUE(app->scene_view->plan.show_plans);
+    mark_selection_group(*app, false);
+    EXPECT_FALSE(app->scene_view->plan.show_plans);
 }
 
 TEST(ViewModes, FilmsAreQueuedByNameAndSkippedOneOrAll) {
