@@ -21,23 +21,6 @@ constexpr std::array<const char*, 6> kSoundFontPlaces = {
     "/opt/homebrew/share/soundfonts/default.sf2", "/usr/local/share/soundfonts/default.sf2",
 };
 
-// The track number of a file name, when it names a track at all.
-std::optional<std::uint32_t> track_number(const std::filesystem::path& path) {
-    const std::string name = path.filename().string();
-    if (!valid_utf8(name)) return std::nullopt;
-    const std::string extension = ascii_lower(path.extension().string());
-    if (extension != ".wav" && extension != ".flac" && extension != ".ogg") return std::nullopt;
-    const std::string stem = path.stem().string();
-    const auto digit = std::ranges::find_if(stem, [](char c) { return c >= '0' && c <= '9'; });
-    if (digit == stem.end()) return std::nullopt;
-    const auto end = std::find_if(digit, stem.end(), [](char c) { return c < '0' || c > '9'; });
-    std::uint32_t number = 0;
-    const auto [ptr, error] = std::from_chars(&*digit, stem.data() + (end - stem.begin()), number);
-    if (error != std::errc{}) return std::nullopt;
-    if (number < 2 || number > 9) return std::nullopt;
-    return number;
-}
-
 template <typename T>
 std::size_t pick(std::vector<T>& items, std::uint64_t& next) {
     const auto i = static_cast<std::size_t>(next % items.size());
@@ -84,6 +67,22 @@ void update_midi(MidiTunes& midi) {
 }
 
 } // namespace
+
+std::optional<std::uint32_t> track_number(const std::filesystem::path& path) {
+    const std::string name = path.filename().string();
+    if (!valid_utf8(name)) return std::nullopt;
+    const std::string extension = ascii_lower(path.extension().string());
+    if (extension != ".wav" && extension != ".flac" && extension != ".ogg") return std::nullopt;
+    const std::string stem = path.stem().string();
+    const auto digit = std::ranges::find_if(stem, [](char c) { return c >= '0' && c <= '9'; });
+    if (digit == stem.end()) return std::nullopt;
+    const auto end = std::find_if(digit, stem.end(), [](char c) { return c < '0' || c > '9'; });
+    std::uint32_t number = 0;
+    const auto [ptr, error] = std::from_chars(&*digit, stem.data() + (end - stem.begin()), number);
+    if (error != std::errc{}) return std::nullopt;
+    if (number < 2 || number > 9) return std::nullopt;
+    return number;
+}
 
 std::optional<std::filesystem::path>
 find_soundfont(const std::optional<std::filesystem::path>& given) {

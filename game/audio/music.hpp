@@ -43,6 +43,9 @@ using MusicPlayer = std::variant<CdTracks, MidiTunes>;
 
 std::optional<std::filesystem::path>
 find_soundfont(const std::optional<std::filesystem::path>& given);
+// The track number of a file name (a wav, flac or ogg file, any case, with
+// a number from 2 to 9), when it names a track at all.
+std::optional<std::uint32_t> track_number(const std::filesystem::path& path);
 std::vector<std::filesystem::path> list_cd_tracks(const std::filesystem::path& folder);
 
 std::expected<MusicPlayer, ErrorChain> open_cd_music(Mixer& output,

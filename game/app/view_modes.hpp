@@ -1,0 +1,26 @@
+#pragma once
+// The game screen's view modes (the radar map, the full field without the
+// control bar), the marking of the selection's group, and the films and
+// sounds started or stopped outside the frame's own schedule.
+
+#include <string_view>
+
+namespace saltmarch {
+
+struct App;
+class Archive;
+
+void toggle_radar(App& app);
+void toggle_bar(App& app);
+void mark_selection_group(App& app, bool on);
+// Ends the playing film; with `skip_all` the queued ones too.
+void stop_video(App& app, bool skip_all);
+// A film of the video folder appended to the queue; nothing when missing.
+void queue_video(App& app, std::string_view name);
+// The video folder's tasks.dkx, opened on the first call; none after a
+// failure, which is not tried again.
+const Archive* open_tasks_archive(App& app);
+// The sound effects and the cue stopped when the menus take over.
+void stop_game_sounds(App& app);
+
+} // namespace saltmarch

@@ -1,0 +1,155 @@
+// The loop on the null window: the window made once, its title, the pointer,
+// the redraws, the exits; and the frame's view-only switches leaving the
+// simulation as it is.
+
+#include "game/app/app.hpp"
+#include "game/app/event_loop.hpp"
+#include "game/app/frame.hpp"
+#include "game/scene/scene.hpp"
+#include "game/scene/turn.hpp"
+#include "tests/game/app/app_world.hpp"
+
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+
+namespace saltmarch {
+namespace {
+
+struct Looping {
+    test::AppWorld world;
+    std::unique_ptr<App> app;
+    NullWindow* window = nullptr;
+    int opened = 0;
+    std::optional<WindowOptions> asked;
+
+    explicit Looping(const test::WorldOptions& options = {}) : world(options) {
+        app = world.make("two_sides", false);
+        app->services.open_window =
+            [this](const WindowOptions& o) -> std::expected<std::unique_ptr<Window>, std::string> {
+            ++opened;
+            asked = o;
+            auto made = std::make_unique<NullWindow>(WindowSize{o.width, o.height});
+            window = made.get();
+            return made;
+        };
+    }
+};
+
+TEST(EventLoop, ResumedMakesOneWindowTitledForTheMission) {
+    Looping l;
+    LoopControl control;
+    on_loop_event(*l.app, control, LoopEvent{LoopEvent::Resumed{}});
+    on_loop_event(*l.app, control, LoopEvent{LoopEvent::Resumed{}});
+    EXPECT_EQ(l.opened, 1);
+    ASSERT_TRUE(l.asked);
+    EXPECT_EQ(l.asked->min_width, 400U);
+    EXPECT_EQ(l.asked->min_height, 300U);
+    EXPECT_EQ(l.asked->width, 1280U);
+    EXPECT_EQ(l.asked->mode, WindowMode::Windowed);
+    const Scene& scene = *l.app->scene;
+    EXPECT_EQ(l.window->title,
+              fmt::format("Saltmarch — two_sides ({}x{}) — PgUp/PgDn: mission · Tab: radar map · "
+                          "F11: fullscreen",
+                          scene.width(), scene.height()));
+}
+
+TEST(EventLoop, AFailedWindowEndsTheLoopWithItsError) {
+    Looping l;
+    l.app->services.open_window =
+        [](const WindowOptions&) -> std::expected<std::unique_ptr<Window>, std::string> {
+        return std::unexpected(std::string("no display"));
+    };
+    run_event_loop(*l.app);
+    EXPECT_EQ(l.app->loop_error, "no display");
+}
+
+TEST(EventLoop, IdleAsksARedrawAndSleepsSixteenMillisecondsUnlessQuitting) {
+    Looping l;
+    LoopControl control;
+    on_loop_event(*l.app, control, LoopEvent{LoopEvent::AboutToWait{}});
+    EXPECT_FALSE(control.redraw_requested);
+    on_loop_event(*l.app, control, LoopEvent{LoopEvent::Resumed{}});
+    on_loop_event(*l.app, control, LoopEvent{LoopEvent::AboutToWait{}});
+    EXPECT_TRUE(control.redraw_requested);
+    EXPECT_EQ(control.wait_until_ns, *l.world.now_ns + kFramePeriodNs);
+    EXPECT_FALSE(control.exit);
+    LoopControl quitting;
+    l.app->quit_requested = true;
+    on_loop_event(*l.app, quitting, LoopEvent{LoopEvent::AboutToWait{}});
+    EXPECT_TRUE(quitting.exit);
+    EXPECT_FALSE(quitting.redraw_requested);
+}
+
+TEST(EventLoop, ThePointerIsHiddenOnlyWithTheGamesOwnCursor) {
+    Looping with;
+    LoopControl control;
+    on_loop_event(*with.app, control, LoopEvent{LoopEvent::Resumed{}});
+    EXPECT_TRUE(with.window->pointer_hidden);
+
+    test::WorldOptions options;
+    options.controlm = false;
+    Looping without(options);
+    on_loop_event(*without.app, control, LoopEvent{LoopEvent::Resumed{}});
+    EXPECT_FALSE(without.window->pointer_hidden);
+}
+
+TEST(EventLoop, RunsFramesOnRedrawsKeepsThePointerAndEndsOnClose) {
+    Looping l;
+    l.app->services.open_window =
+        [&l](const WindowOptions& o) -> std::expected<std::unique_ptr<Window>, std::string> {
+        auto made = std::make_unique<NullWindow>(WindowSize{o.width, o.height});
+        made->events = {WindowEvent{WindowEvent::Focus{false}},
+                        WindowEvent{WindowEvent::PointerMoved{100.0, 50.0}},
+                        WindowEvent{WindowEvent::Redraw{}},
+                        WindowEvent{WindowEvent::CloseRequested{}}};
+        l.window = made.get();
+        return made;
+    };
+    run_event_loop(*l.app);
+    EXPECT_FALSE(l.app->loop_error);
+    EXPECT_EQ(l.window->presents, 1U);
+    EXPECT_FALSE(l.app->focused);
+    ASSERT_TRUE(l.app->pointer);
+    EXPECT_EQ(l.app->pointer->x, 100.0);
+    EXPECT_EQ(l.window->shown.size(), std::size_t{1280} * 720);
+}
+
+TEST(EventLoop, AQuitRequestEndsTheLoopAtTheNextIdlePoint) {
+    Looping l;
+    int frames = 0;
+    l.app->services.open_window =
+        [&](const WindowOptions&) -> std::expected<std::unique_ptr<Window>, std::string> {
+        auto made = std::make_unique<NullWindow>(WindowSize{320, 240});
+        l.window = made.get();
+        return made;
+    };
+    // Each wait passes on the fake clock: the loop asks for 16 ms at a time.
+    l.app->services.monotonic_ns = [&] {
+        const std::uint64_t now = *l.world.now_ns;
+        if (l.window != nullptr) frames = static_cast<int>(l.window->presents);
+        if (frames >= 5) l.app->quit_requested = true;
+        *l.world.now_ns += 16'000'000;
+        return now;
+    };
+    run_event_loop(*l.app);
+    EXPECT_EQ(l.window->presents, 5U);
+}
+
+TEST(Determinism, GraphicTrailsOnOrOffGiveOneCheckValue) {
+    test::AppWorld world;
+    std::vector<std::uint64_t> checks;
+    for (const bool trails : {true, false}) {
+        auto app = world.make("two_sides", false);
+        app->awaiting_begin = false;
+        app->panels.graphic_trails = trails;
+        for (int frame = 0; frame < 300; ++frame) {
+            world.advance_ms(16.7);
+            ASSERT_TRUE(run_frame(*app));
+        }
+        checks.push_back(check_value(*app->scene));
+    }
+    EXPECT_EQ(checks[0], checks[1]);
+}
+
+} // namespace
+} // namespace saltmarch

@@ -1,0 +1,91 @@
+// The radar map and the full field, the films skipped and queued, and the
+// task archive opened once.
+
+#include "game/app/app.hpp"
+#include "game/app/view_modes.hpp"
+#include "game/audio/video.hpp"
+#include "game/render/view.hpp"
+#include "game/scene/scene.hpp"
+#include "tests/game/app/app_world.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace saltmarch {
+namespace {
+
+TEST(ViewModes, TabDoesNothingWithTheBarHiddenAndHidingItEndsTheRadarMap) {
+    test::AppWorld world;
+    auto app = world.make();
+    app->bar_hidden = true;
+    toggle_radar(*app);
+    EXPECT_FALSE(app->radar_shown);
+    app->bar_hidden = false;
+    app->view.x = 300.0F;
+    toggle_radar(*app);
+    EXPECT_TRUE(app->radar_shown);
+    toggle_radar(*app);
+    EXPECT_FALSE(app->radar_shown);
+    toggle_radar(*app);
+    EXPECT_TRUE(app->radar_shown);
+    EXPECT_EQ(app->radar_view.zoom, app->view.zoom);
+    app->map_drag = true;
+    app->panel_tab = 3;
+    app->group_marked = true;
+    toggle_bar(*app);
+    EXPECT_FALSE(app->radar_shown);
+    EXPECT_TRUE(app->bar_hidden);
+    EXPECT_FALSE(app->map_drag);
+    EXPECT_FALSE(app->group_marked);
+    EXPECT_EQ(app->panel_tab, 0);
+}
+
+TEST(ViewModes, MarkingTheGroupShowsThePlanOfTheLiveSelection) {
+    test::AppWorld world;
+    auto app = world.make();
+    const ObjectId first = app->scene->objects.front().id;
+    app->selected = first;
+    app->selection = {ObjectId{999'999}};
+    mark_selection_group(*app, true);
+    EXPECT_TRUE(app->group_marked);
+    EXPECT_EQ(app->scene_view->plan.selection, std::vector<ObjectId>{first});
+    EXPECT_TRUE(app->scene_view->plan.show_plans);
+    mark_selection_group(*app, false);
+    EXPECT_FALSE(app->scene_view->plan.show_plans);
+}
+
+TEST(ViewModes, FilmsAreQueuedByNameAndSkippedOneOrAll) {
+    test::AppWorld world;
+    auto app = world.make("two_sides", true);
+    queue_video(*app, "MIS000.AVI");
+    queue_video(*app, "missing.avi");
+    ASSERT_EQ(app->intro_videos.size(), 1U);
+    queue_video(*app, "mis000.avi");
+    auto film = open_video(app->intro_videos.front(), nullptr, 0.0F);
+    ASSERT_TRUE(film);
+    app->playing_video = std::make_unique<Video>(std::move(*film));
+    stop_video(*app, false);
+    EXPECT_EQ(app->playing_video, nullptr);
+    EXPECT_EQ(app->intro_videos.size(), 2U);
+    stop_video(*app, true);
+    EXPECT_TRUE(app->intro_videos.empty());
+}
+
+TEST(ViewModes, AMissingTaskArchiveIsLookedUpOnce) {
+    test::AppWorld world;
+    auto app = world.make();
+    EXPECT_NE(open_tasks_archive(*app), nullptr);
+    test::WorldOptions options;
+    options.media = false;
+    test::AppWorld bare(options);
+    auto without = bare.make();
+    EXPECT_EQ(open_tasks_archive(*without), nullptr);
+    std::filesystem::copy(world.data / "video", bare.data / "video",
+                          std::filesystem::copy_options::recursive |
+                              std::filesystem::copy_options::overwrite_existing);
+    EXPECT_EQ(open_tasks_archive(*without), nullptr);
+}
+
+} // namespace
+} // namespace saltmarch
