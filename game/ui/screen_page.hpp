@@ -5,6 +5,7 @@
 // state, so a page can never disagree with it.
 
 #include "game/assets/image.hpp"
+#include "game/ui/screen_state.hpp"
 #include "game/ui/text_style.hpp"
 
 #include <cstdint>
@@ -17,29 +18,6 @@ namespace saltmarch {
 
 inline constexpr float menu_canvas_width = 800.0f;
 inline constexpr float menu_canvas_height = 600.0f;
-
-enum class MenuScreen : std::uint8_t {
-    Main = 0,
-    MissionList = 1,
-    SavedGames = 2,
-    Briefing = 3,
-    Outcome = 4,
-    BestPlayers = 5,
-    Connection = 6,
-    MultiplayerSetup = 7,
-    MultiplayerWaiting = 8,
-    // The game runs.
-    None = 255,
-};
-
-struct ScreenState {
-    MenuScreen screen = MenuScreen::Main;
-    // Screen 1: the list kind (0 campaign, 1 custom, 2 battles); screen 4:
-    // 0 victory, 1 defeat.
-    std::uint8_t flag = 0;
-    std::optional<std::uint64_t> selection{};
-    bool operator==(const ScreenState&) const = default;
-};
 
 // The lists a Scroll or a slider moves.
 enum class PageList : std::uint8_t {
