@@ -16,6 +16,7 @@
 #include "game/net/lobby.hpp"
 #include "game/net/session.hpp"
 #include "game/platform/audio/audio_device.hpp"
+#include "game/render/canvas.hpp"
 #include "game/render/cursor.hpp"
 #include "game/render/view.hpp"
 #include "game/saved/restore.hpp"
@@ -23,6 +24,7 @@
 #include "game/scene/build_scene.hpp"
 #include "game/scene/carry.hpp"
 #include "game/scene/scene.hpp"
+#include "game/ui/panel_states.hpp"
 #include "game/ui/ui.hpp"
 
 #include <fmt/format.h>
@@ -33,7 +35,9 @@
 
 namespace saltmarch {
 
-App::App() = default;
+App::App()
+    : pressed_cargo_control(std::make_unique<CargoControl>()),
+      group_panel_state(std::make_unique<GroupPanelState>()) {}
 App::App(App&&) noexcept = default;
 App& App::operator=(App&&) noexcept = default;
 App::~App() = default;
@@ -196,6 +200,9 @@ make_app(std::unique_ptr<GameData> data, std::vector<std::string> missions, std:
     a.start_time = a.monotonic_ns();
     a.last_frame_time = a.start_time;
     a.cursor = std::make_unique<CursorSet>();
+    a.frame = std::make_unique<Canvas>();
+    a.map_colours = std::make_unique<MapColours>();
+    a.map_colours->shades = make_shade_tables(a.game_data->palette);
     a.cue = std::make_unique<CueState>();
     // 13.
     if (show_menus && options.intro)

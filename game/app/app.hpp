@@ -13,6 +13,7 @@
 #include "game/scene/geometry.hpp"
 #include "game/scene/ids.hpp"
 #include "game/settings/config.hpp"
+#include "game/ui/bar_hit.hpp"
 #include "game/ui/hotkeys.hpp"
 #include "game/ui/screen_state.hpp"
 
@@ -40,13 +41,18 @@ class ErrorChain;
 class Sink;
 struct Audio;
 struct Carry;
+struct CargoControl;
+struct CargoPanelState;
+struct Canvas;
 struct CdTracks;
 struct CueState;
 struct CursorSet;
 struct GameData;
+struct GroupPanelState;
 struct HostLobby;
 struct Image;
 struct JoinLobby;
+struct MapColours;
 struct Menus;
 struct MidiTunes;
 struct NetSession;
@@ -235,30 +241,11 @@ struct SetupSeat {
     bool operator==(const SetupSeat&) const = default;
 };
 
-// The object panel's group list: the chosen slot, the pressed control (1 a
-// group icon, 2 the up arrow, 3 the down arrow), the first icon shown and
-// the open heading.
-struct GroupPanelState {
-    std::optional<std::uint64_t> chosen{};
-    std::optional<std::pair<std::uint8_t, std::uint64_t>> pressed{};
-    std::uint64_t first = 0;
-    std::array<std::uint8_t, 3> heading{};
-};
-
-// The load panel of one object: per list its first entry shown and its open
-// heading (open, cat, sub), and the chosen list and entry.
-struct CargoPanelState {
-    ObjectId object{};
-    std::array<std::uint64_t, 2> scroll{};
-    std::array<std::array<std::uint8_t, 3>, 2> heading{};
-    std::optional<std::pair<std::uint8_t, std::uint64_t>> chosen{};
-};
-
-// The load panel's pressed control: kind, list, entry.
-struct PressedCargoControl {
-    std::uint8_t kind = 0;
-    std::uint8_t list = 0;
-    std::uint64_t entry = 0;
+// The game screen coming up from black: the step reached and when it was
+// taken (`now_ms`).
+struct FadeIn {
+    std::uint32_t count = 0;
+    std::uint64_t last_ms = 0;
 };
 
 // What the CD's identity file says: four texts and the flags byte; all
@@ -357,15 +344,16 @@ struct App {
     std::uint64_t status_time = 0;
     std::vector<std::string> messages{};
     std::uint64_t message_time = 0;
-    // Screen-shake origin of the map view, live only.
-    Point shake_offset{};
+    // The top-left cell of the bar's overview map of a larger map; live
+    // only, a saved game does not keep it.
+    Cell overview_origin{};
 
     // Control bar panels.
     std::uint8_t panel_tab = 0;
     std::uint8_t panel_page = 0;
     std::uint8_t active_slider = 255;
-    // The settings-panel element pressed: a panel hit's index, none when absent.
-    std::optional<std::uint32_t> panel_pressed{};
+    // The settings-panel element pressed.
+    BarHit panel_pressed{};
     std::uint8_t pending_confirm = 255;
     std::uint8_t dialog_button = 2;
     std::uint8_t file_mode = 0;
@@ -383,9 +371,10 @@ struct App {
     std::uint64_t help_page = 0;
     std::uint64_t help_scroll = 0;
     std::vector<std::string> task_lines{};
-    std::optional<CargoPanelState> cargo_panel{};
-    std::optional<PressedCargoControl> pressed_cargo_control{};
-    GroupPanelState group_panel_state{};
+    // Null: no load panel state. The other two are always there.
+    std::unique_ptr<CargoPanelState> cargo_panel;
+    std::unique_ptr<CargoControl> pressed_cargo_control;
+    std::unique_ptr<GroupPanelState> group_panel_state;
     PanelSettings panels{};
     HotkeyTable key_table{};
     bool modern_mouse = false;
@@ -439,6 +428,10 @@ struct App {
 
     // Window, loop and frame timing.
     std::unique_ptr<Window> window;
+    // The frame drawn and presented, reused from frame to frame, and the
+    // map's colour state.
+    std::unique_ptr<Canvas> frame;
+    std::unique_ptr<MapColours> map_colours;
     WindowSize window_px{.width = 1, .height = 1};
     std::optional<std::string> loop_error{};
     bool quit_requested = false;
@@ -452,8 +445,7 @@ struct App {
     std::vector<std::uint32_t> snapshot{};
     WindowSize snapshot_size{};
     std::optional<std::uint8_t> snapshot_screen{};
-    // Started when a fade-in began, in `now_ms`.
-    std::optional<std::uint64_t> fade_in{};
+    std::optional<FadeIn> fade_in{};
     bool loading_picture = false;
     bool loading_black = false;
     std::string typed_text{};
