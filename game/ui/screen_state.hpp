@@ -27,6 +27,8 @@ struct ScreenState {
     // 0 victory, 1 defeat.
     std::uint8_t flag = 0;
     std::optional<std::uint64_t> selection{};
+    // No front-end screen: the game runs.
+    bool game() const { return screen == MenuScreen::None; }
     bool operator==(const ScreenState&) const = default;
 };
 
