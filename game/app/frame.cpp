@@ -111,7 +111,8 @@ void note_best_player(App& app) {
     if (app.scene->tick.outcome != Outcome::Victory || !campaign_number(app)) return;
     const auto table = lowest_flag(static_cast<std::uint8_t>(app.campaign_mask & 0xFF));
     if (!table || *table >= table_kinds) return;
-    const ScoreFigures figures = score_summary(app.scene->sides.stats, app.scene->sides.amber);
+    // The mission script's own share of the score is not reckoned yet.
+    const ScoreFigures figures = score_summary(app.scene->sides.stats, app.scene->sides.amber, 0);
     const std::int32_t score = static_cast<std::int32_t>(
         std::min<std::uint64_t>(figures.back(), std::numeric_limits<std::int32_t>::max()));
     const std::string name =

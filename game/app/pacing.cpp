@@ -10,6 +10,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -20,6 +21,9 @@ namespace {
 constexpr std::array<float, 10> kSpeedTable = {40.0F, 13.0F, 17.0F, 20.0F, 33.0F,
                                                40.0F, 50.0F, 60.0F, 70.0F, 80.0F};
 constexpr float kTurnTime = 0.1F;
+// Ten tenths taken from 1.0 in f32 leave a hair under the last tenth: a
+// full second owed must still give its ten turns.
+constexpr float kTurnSlack = 1e-6F;
 constexpr float kTurnsOwed = 1.0F;
 constexpr std::uint32_t kTicksPerTurn = 5;
 constexpr float kTickTime = 0.02F;
@@ -54,12 +58,12 @@ void run_turns(App& app, TurnFeed& feed, float step) {
     for (const auto& [seat, text] : feed.take_chat())
         set_status(app, fmt::format("Player {}: {}", seat + 1, text));
     app.turn_time = std::min(app.turn_time + step, kTurnsOwed);
-    while (app.turn_time >= kTurnTime) {
+    while (app.turn_time >= kTurnTime - kTurnSlack) {
         const std::uint64_t seat = feed.seat();
         const std::uint64_t turn = feed.turn();
         auto items = feed.next_turn();
         if (!items) break;
-        app.turn_time -= kTurnTime;
+        app.turn_time = std::max(app.turn_time - kTurnTime, 0.0F);
         TurnResult result = advance_turn(*app.scene, *items, seat, kTicksPerTurn, kTickTime,
                                          *app.game_data, *app.sprite_caches);
         feed.record_check(turn, result.check);
