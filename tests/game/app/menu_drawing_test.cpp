@@ -1,10 +1,11 @@
 // The lists the front-end screens and the file panel show, read again from
 // the data folder, and the front-end screen of the record drawn.
 
-#include "game/app/menu_drawing.hpp"
-
 #include "game/app/app.hpp"
 #include "game/app/campaign_report.hpp"
+#include "game/app/menu_drawing.hpp"
+#include "game/app/menu_pages.hpp"
+#include "game/app/menus/menu_drawing.hpp"
 #include "game/app/menus/menu_resources.hpp"
 #include "game/assets/game_data.hpp"
 #include "game/render/canvas.hpp"
@@ -35,12 +36,14 @@ void write_save(const fs::path& path, const std::string& mission) {
 void write_bytes(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
     fs::create_directories(path.parent_path());
     std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
 }
 
 std::vector<std::string> labels(const App& app) {
     std::vector<std::string> out;
-    for (const SavedGameEntry& game : app.saved_games) out.push_back(game.label);
+    for (const SavedGameEntry& game : app.saved_games)
+        out.push_back(game.label);
     return out;
 }
 
@@ -72,7 +75,8 @@ TEST(RefreshLists, EqualLabelsKeepTheListingOrder) {
     for (const char* name : {"Harbour", "hARBOUR", "HARBOUR", "harbour"})
         write_save(saves / fmt::format("{}.json", name), "single01");
     std::vector<std::string> listed;
-    for (const auto& entry : fs::directory_iterator(saves)) listed.push_back(entry.path().stem().string());
+    for (const auto& entry : fs::directory_iterator(saves))
+        listed.push_back(entry.path().stem().string());
     refresh_lists(app);
     EXPECT_EQ(labels(app), listed);
 }
@@ -97,7 +101,8 @@ TEST(RefreshLists, TheSelectionFollowsItsFile) {
     refresh_lists(app);
     EXPECT_EQ(app.chosen_save, std::nullopt);
     // The file panel's first row stays within 16 rows of the end.
-    for (int i = 0; i < 20; ++i) write_save(saves / fmt::format("s{:02}.json", i), "single01");
+    for (int i = 0; i < 20; ++i)
+        write_save(saves / fmt::format("s{:02}.json", i), "single01");
     app.save_scroll = 50;
     refresh_lists(app);
     EXPECT_EQ(app.save_scroll, app.saved_games.size() - 16);
@@ -173,17 +178,35 @@ TEST(MenuOfTheRecord, DrawsItsScreenOrBlack) {
     ASSERT_TRUE(menus);
     app.menus = std::make_unique<Menus>(std::move(*menus));
     app.screen = {MenuScreen::Main};
-    draw_menu(app, canvas);
-    // The first button's picture at the staircase's top.
-    const Image& button = *app.menus->button_pictures[0][0].first;
-    const std::optional<std::uint32_t> inside = button.pixels[button.width * 4 + 3];
-    ASSERT_TRUE(inside);
-    EXPECT_EQ(canvas.pixels[(232 + 4) * 800 + 70 + 3], *inside);
-    // The pointer over it lights it.
-    app.pointer = WindowPoint{72, 234};
-    draw_menu(app, canvas);
-    const Image& lit = *app.menus->button_pictures[0][0].second;
-    EXPECT_EQ(canvas.pixels[(232 + 4) * 800 + 70 + 3], *lit.pixels[lit.width * 4 + 3]);
+    // The record's screen as its page draws, the pointer brought into the
+    // menu canvas: at 1280 × 720 the canvas lies 160 pixels in at 1.2.
+    struct Case {
+        std::optional<WindowPoint> pointer;
+        std::optional<std::uint64_t> pressed;
+        std::optional<Point> menu_pointer;
+    };
+    const Case cases[] = {
+        {std::nullopt, std::nullopt, std::nullopt},
+        {WindowPoint{160 + 72 * 1.2, 234 * 1.2}, std::nullopt, Point{72, 234}},
+        {std::nullopt, 2, std::nullopt},
+    };
+    Canvas wide = make_canvas(1280, 720);
+    for (const Case& c : cases) {
+        app.pointer = c.pointer;
+        app.pressed_button = c.pressed;
+        draw_menu(app, wide);
+        Canvas want = make_canvas(1280, 720);
+        std::optional<std::size_t> pressed;
+        if (c.pressed) pressed = static_cast<std::size_t>(*c.pressed);
+        draw_menu(*app.menus, want, build_page(app, app.screen), pressed, c.menu_pointer);
+        EXPECT_EQ(wide.pixels, want.pixels);
+    }
+    // The hovered frame differs from the resting one.
+    app.pointer = cases[1].pointer;
+    draw_menu(app, wide);
+    Canvas resting = make_canvas(1280, 720);
+    draw_menu(*app.menus, resting, build_page(app, app.screen), std::nullopt, std::nullopt);
+    EXPECT_NE(wide.pixels, resting.pixels);
 }
 
 } // namespace
