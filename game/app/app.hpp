@@ -324,6 +324,8 @@ struct App {
     std::optional<WindowPoint> right_press{};
     std::optional<OrderMarker> order_marker{};
     std::uint32_t modifiers = 0;
+    // The left and the right Shift key held, as the shift mode saw them.
+    std::array<bool, 2> shift_held{};
     std::set<std::uint32_t> held_keys{};
     std::optional<WindowPoint> pointer{};
     bool map_drag = false;
