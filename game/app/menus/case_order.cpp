@@ -47,7 +47,9 @@ std::optional<Decoded> decode(std::string_view text, std::size_t i) {
     return Decoded{code, length};
 }
 
-void encode(std::string& out, std::uint32_t code) {
+} // namespace
+
+void append_utf8(std::string& out, std::uint32_t code) {
     if (code < 0x80) {
         out.push_back(static_cast<char>(code));
     } else if (code < 0x800) {
@@ -65,8 +67,6 @@ void encode(std::string& out, std::uint32_t code) {
     }
 }
 
-} // namespace
-
 std::string lower_case(std::string_view text) {
     std::string out;
     out.reserve(text.size());
@@ -80,8 +80,8 @@ std::string lower_case(std::string_view text) {
         const auto* row =
             std::ranges::lower_bound(lower_case_table, decoded->code, {}, &LowerCase::code);
         if (row != lower_case_table.end() && row->code == decoded->code) {
-            encode(out, row->first);
-            if (row->second != 0) encode(out, row->second);
+            append_utf8(out, row->first);
+            if (row->second != 0) append_utf8(out, row->second);
         } else {
             out.append(text.substr(i, decoded->length));
         }

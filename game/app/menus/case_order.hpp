@@ -20,6 +20,9 @@ struct LowerCase {
 // Ascending by `code`.
 extern const std::array<LowerCase, 1433> lower_case_table;
 
+// A scalar value's UTF-8 bytes added to `out`.
+void append_utf8(std::string& out, std::uint32_t code);
+
 // The text with every character mapped to its lower-case form; a byte that
 // starts no valid UTF-8 sequence is kept as it is.
 std::string lower_case(std::string_view text);
