@@ -115,7 +115,7 @@ TEST(Dialog, NoChangesNothingAndLoadOrDeleteUseTheEntryChosenWhenAsked) {
     save_game(*app);
     const auto first = world.data / "saves" / "first.json";
     const auto second = world.data / "saves" / "second.json";
-    app->save_entries = {first, second};
+    app->saved_games = {{.path = first, .mission = {}, .label = {}}, {.path = second, .mission = {}, .label = {}}};
 
     app->pending_confirm = 2;
     app->scene->tick.clock = 9.0F;
@@ -129,14 +129,14 @@ TEST(Dialog, NoChangesNothingAndLoadOrDeleteUseTheEntryChosenWhenAsked) {
     file_panel_action(*app);
     ASSERT_EQ(app->pending_confirm, 5);
     // The lists are read again while the question shows.
-    app->save_entries = {second, first};
+    app->saved_games = {{.path = second, .mission = {}, .label = {}}, {.path = first, .mission = {}, .label = {}}};
     answer_dialog(*app, true);
     EXPECT_FALSE(std::filesystem::exists(second));
     EXPECT_TRUE(std::filesystem::exists(first));
     EXPECT_FALSE(app->chosen_save);
 
     app->chosen_save = 5;
-    app->save_entries = {first};
+    app->saved_games = {{.path = first, .mission = {}, .label = {}}};
     app->file_mode = 1;
     file_panel_action(*app);
     answer_dialog(*app, true);
@@ -259,7 +259,7 @@ TEST(GameStart, AMenuStartShowsTheBriefingAndClearsTheOutcomeSeen) {
     app->outcome_seen_at = 4.0F;
     app->selected = ObjectId{2};
     start_mission(*app, world.index_of("miss004"), std::nullopt);
-    EXPECT_EQ(app->screen.kind, kBriefingScreenKind);
+    EXPECT_EQ(app->screen.screen, MenuScreen::Briefing);
     EXPECT_EQ(app->scene->mission.mission, "miss004");
     EXPECT_FALSE(app->outcome_seen_at);
     EXPECT_FALSE(app->selected);
