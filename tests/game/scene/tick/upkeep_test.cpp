@@ -152,19 +152,20 @@ TEST(KeyLists, SideListsAndTheStartOfTheComputerPlayers) {
 
     EXPECT_EQ(seat_sides(s.scene), (std::vector<Side>{greek}));
     EXPECT_EQ(seat_side_options(s.scene), (std::vector<std::optional<Side>>{greek}));
-    // The seat of (2, 1) is no seat side while a human side acts.
-    EXPECT_EQ(unseated_purse_sides(s.scene), (std::vector<Side>{{2, 1}, persian, {4, 0}}));
+    // The seat of (2, 1) is no seat side while a human side acts, but its
+    // peer plays it: no computer takes it on this machine.
+    EXPECT_EQ(unseated_purse_sides(s.scene), (std::vector<Side>{persian, {4, 0}}));
     // Purse holders first, then seats: (2, 1) stands twice; (3, 1) is off and
     // (4, 0) Barbarian.
     EXPECT_EQ(contest_sides(s.scene), (std::vector<Side>{{2, 1}, persian, greek, {2, 1}}));
 
     start_computer_players(s.scene);
     const auto& players = s.scene.computer.computers->players;
-    ASSERT_EQ(players.size(), 3U);
-    EXPECT_EQ(players[1].owner, persian);
+    ASSERT_EQ(players.size(), 2U);
+    EXPECT_EQ(players[0].owner, persian);
     s.scene.sides.purses[{5, 0}] = {};
     start_computer_players(s.scene);
-    EXPECT_EQ(s.scene.computer.computers->players.size(), 3U);
+    EXPECT_EQ(s.scene.computer.computers->players.size(), 2U);
 
     Scene seats_only = s.scene;
     seats_only.sides.human.state = 2;
