@@ -98,6 +98,25 @@ void hand_over(Scene& scene, Computer& computer, std::size_t i) {
 
 } // namespace
 
+bool found_phase(Scene& scene, Computer& computer, std::size_t i, std::uint32_t tick) {
+    Flotilla& f = computer.flotillas[i];
+    if (!f.step) {
+        start_phase(f, tick, static_cast<std::uint32_t>(f.p[1]));
+        const ObjectId first = f.ships.empty() ? 0 : f.ships.front();
+        f.order = FleetOrder{FleetOrder::Found{
+            first.value, {f.home[0], f.home[1]}, static_cast<std::uint32_t>(f.p[0])}};
+        set_flotilla_block(scene, computer.flotillas, i, founding_block);
+        FlotillaFounding view{FlotillaRef{computer, i}};
+        start_founding(scene, view, static_cast<std::uint32_t>(computer.flotillas[i].p[0]),
+                       computer.flotillas[i].home);
+        return false;
+    }
+    const FoundingStatus status = founding_status(scene, f.ships, f.founding);
+    if (status.code != status_finished || (status.detail != 1 && status.detail != 10)) return false;
+    end_flotilla_task(computer, i, status.detail == 1 ? f.p[5] : f.p[7]);
+    return true;
+}
+
 void founding_task(Scene& scene, Computer& computer, std::size_t i, std::uint32_t tick) {
     Flotilla& f = computer.flotillas[i];
     if (f.state == 0) {
@@ -110,22 +129,7 @@ void founding_task(Scene& scene, Computer& computer, std::size_t i, std::uint32_
         push_flotilla_state(computer.flotillas, i, 5);
         return;
     }
-    if (f.state == 5 && !f.step) {
-        start_phase(f, tick, static_cast<std::uint32_t>(f.p[1]));
-        const ObjectId first = f.ships.empty() ? 0 : f.ships.front();
-        f.order = FleetOrder{FleetOrder::Found{
-            first.value, {f.home[0], f.home[1]}, static_cast<std::uint32_t>(f.p[0])}};
-        set_flotilla_block(scene, computer.flotillas, i, founding_block);
-        FlotillaFounding view{FlotillaRef{computer, i}};
-        start_founding(scene, view, static_cast<std::uint32_t>(computer.flotillas[i].p[0]),
-                       computer.flotillas[i].home);
-    } else if (f.state == 5) {
-        const FoundingStatus status = founding_status(scene, f.ships, f.founding);
-        if (status.code == status_finished && (status.detail == 1 || status.detail == 10)) {
-            end_flotilla_task(computer, i, status.detail == 1 ? f.p[5] : f.p[7]);
-            return;
-        }
-    }
+    if (f.state == 5 && found_phase(scene, computer, i, tick)) return;
     const Flotilla& now = computer.flotillas[i];
     if (time_up(now.p[1], now.p[2], tick)) end_flotilla_task(computer, i, now.p[3]);
 }

@@ -40,6 +40,15 @@ std::int64_t set_gather_area(const Scene& scene, Computer& computer, std::size_t
 void next_gather_kind(const Scene& scene, Computer& computer, std::size_t flotilla);
 bool treasure_in_window(const Object& object, const CellRect& rect);
 
+// The founding phase of a fort or a settlement: the Found order and the
+// founding task started on entry, then their status watched; whether the
+// task ended.
+bool found_phase(Scene& scene, Computer& computer, std::size_t flotilla, std::uint32_t tick);
+
+// Where the side's next fort goes near the site cell: a shore cell that
+// its forts do not cover yet, close by, facing much connected open water.
+std::optional<Cell> plan_fort_site(const Scene& scene, Side side, Cell site);
+
 // The tasks, one planning call each.
 void gathering_task(Scene& scene, Computer& computer, std::size_t flotilla, std::uint32_t tick);
 void hunting_task(Scene& scene, Computer& computer, std::size_t flotilla, std::uint32_t tick);

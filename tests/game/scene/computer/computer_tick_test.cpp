@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -144,6 +145,54 @@ TEST(ComputerTick, MailOnAFlotillasTurn) {
         computer_tick(scene, c);
         EXPECT_EQ(c.flotillas[gatherers].mail.size(), row.left);
         EXPECT_EQ(c.flotillas[gatherers].zone == (CellRect{1, 2, 3, 4}), row.zone_set);
+    }
+}
+
+TEST(ComputerTick, WornShipsLeaveForTheReserve) {
+    struct Row {
+        std::string name;
+        float hull;
+        bool dock;
+        bool dock_building;
+        bool leaves;
+    };
+    const std::vector<Row> rows = {
+        {"a Boat at 20 %", 20.0F, true, false, true},
+        {"a Boat at 50 %", 50.0F, true, false, false},
+        {"a Boat at 20 % without a Dock", 20.0F, false, false, false},
+        {"a Boat at 20 % beside a Dock going up", 20.0F, true, true, false},
+        {"a Boat without hull points", std::numeric_limits<float>::quiet_NaN(), true, false, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Scene scene = open_scene();
+        fighting_building(scene, 70, 50, {5, 5}, persian);
+        if (row.dock) fighting_building(scene, 71, 59, {8, 5}, persian);
+        if (row.dock_building) {
+            Construction going_up{};
+            going_up.site = 71;
+            scene.economy.constructions.push_back(going_up);
+        }
+        Object& boat = test::add_ship(scene, 72, 0, {9, 9}, persian);
+        boat.combat->hull = row.hull;
+        Computer c = made(scene);
+        computer_tick(scene, c); // first turns
+        const std::size_t guard = 7;
+        ASSERT_EQ(c.flotillas[guard].role, 6U);
+        for (Flotilla& f : c.flotillas)
+            f.last = 2000; // none due but the guard
+        Flotilla& g = c.flotillas[guard];
+        g.last = 0;
+        g.task = 7;
+        g.state = 5;
+        g.step = true;
+        add_flotilla_ship(c, guard, 72);
+        scene.computer.computers->tick = 1500;
+        computer_tick(scene, c);
+        const auto& reserve = c.flotillas[c.reserve].ships;
+        EXPECT_EQ(std::find(reserve.begin(), reserve.end(), ObjectId{72}) != reserve.end(),
+                  row.leaves);
+        EXPECT_EQ(c.flotillas[guard].worn_at, 1500U);
     }
 }
 

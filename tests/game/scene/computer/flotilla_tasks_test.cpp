@@ -176,5 +176,69 @@ TEST(FoundingTask, NegativeSiteWordsFoundAtTheBasesCell) {
     EXPECT_EQ(c.flotillas[0].p[2], 40);
 }
 
+Scene two_islands(std::size_t own_length, bool second_island) {
+    std::vector<std::string> rows(10, std::string(30, '~'));
+    for (std::size_t x = 2; x < 2 + own_length; ++x) {
+        rows[2][x] = 'n';
+        for (std::size_t y = 3; y <= 5; ++y)
+            rows[y][x] = '.';
+    }
+    if (second_island)
+        for (std::size_t x = 20; x <= 26; ++x) {
+            rows[2][x] = 'n';
+            for (std::size_t y = 3; y <= 5; ++y)
+                rows[y][x] = '.';
+        }
+    Scene scene = test::coast_scene(rows);
+    test::add_building(scene, 1, 50, {3, 4}, persian);
+    return scene;
+}
+
+TEST(FortPhase, ShoreCellsOfTheOwnLandWithin17AreNoCandidates) {
+    struct Row {
+        std::string name;
+        std::size_t own_length;
+        bool second_island;
+        std::optional<Cell> expected;
+    };
+    const std::vector<Row> rows = {
+        {"a short island alone", 7, false, std::nullopt},
+        // (20, 2) and (21, 2) are equal in every key; the candidate order
+        // of the planners puts (21, 2) first.
+        {"another island at any distance", 7, true, Cell{21, 2}},
+        {"the own island beyond 17", 13, false, Cell{11, 2}},
+        {"the nearer class wins", 13, true, Cell{11, 2}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const Scene scene = two_islands(row.own_length, row.second_island);
+        EXPECT_EQ(plan_fort_site(scene, persian, {3, 4}), row.expected);
+    }
+}
+
+TEST(FortPhase, ASideWithTooManyFortsBuildsNoMore) {
+    Scene scene = two_islands(7, true);
+    Computer c = one_base({3, 4});
+    c.flotillas[0].role = 5;
+    c.flotillas[0].task = 6;
+    Flotilla forts{};
+    forts.role = 1;
+    // 30 x 10 cells allow 300 / 70 + 10 = 14.
+    for (std::uint32_t k = 0; k < 15; ++k)
+        forts.ships.push_back(ObjectId{100 + k});
+    c.flotillas.push_back(forts);
+    c.forts = 1;
+    fort_task(scene, c, 0, 10);
+    ASSERT_EQ(c.flotillas[0].mail.size(), 1U);
+    EXPECT_EQ(c.flotillas[0].mail[0].kind, 2U);
+    EXPECT_EQ(c.flotillas[0].state, 0U);
+    // At the limit the phase goes on to the site search.
+    c.flotillas[1].ships.pop_back();
+    c.flotillas[0].mail.clear();
+    fort_task(scene, c, 0, 10);
+    EXPECT_EQ(c.flotillas[0].p[2], 10);
+    EXPECT_GE(c.flotillas[0].p[1], 6000);
+}
+
 } // namespace
 } // namespace saltmarch
