@@ -141,19 +141,6 @@ void new_objects(Scene& scene, Computer& computer, const std::vector<ObjectId>& 
     }
 }
 
-std::int32_t threat_of_ships(const Scene& scene, const Flotilla& f) {
-    std::int64_t sum = 0;
-    for (const ObjectId id : f.ships)
-        if (const std::optional<std::size_t> index = find_object(scene.objects, id))
-            sum += threat_value(scene, *index);
-    return static_cast<std::int32_t>(std::clamp<std::int64_t>(sum, INT32_MIN, INT32_MAX));
-}
-
-// Tables by difficulty hold three rows; a harder saved level takes the last.
-std::size_t level_row(const Computer& computer) {
-    return static_cast<std::size_t>(std::min<std::uint64_t>(computer.difficulty, 2));
-}
-
 // Whether the wish passes and, when it does, whether it is urgent.
 std::optional<bool> weigh_wish(Computer& computer, std::int32_t n, bool condition) {
     static constexpr std::array<std::int32_t, 3> passes{7, 6, 5};
@@ -209,19 +196,9 @@ void base_attacked(Scene& scene, Computer& computer, std::size_t b, Cell at, std
             static_cast<std::uint64_t>(guard - computer.flotillas.begin()), *urgent);
 }
 
+// A home guard helps only with more than three ships.
 bool free_to_help(const Flotilla& g) {
-    switch (g.role) {
-    case 6:
-        return g.task == 7 && g.ships.size() > 3;
-    case 7:
-        return g.task == 8 && g.p[0] < 0;
-    case 8:
-        return g.task == 9 && g.state != 12;
-    case 9:
-        return g.task == 10 && g.state != 12;
-    default:
-        return false;
-    }
+    return guarding_warships(g) && (g.role != 6 || g.ships.size() > 3);
 }
 
 void help(Scene& scene, Computer& computer, std::size_t f, const Object& attacker,
@@ -241,14 +218,14 @@ void help(Scene& scene, Computer& computer, std::size_t f, const Object& attacke
     const std::int32_t e =
         enemy_threat_in(scene, computer.owner.nation, computer.owner.player, area);
     if (computer.flotillas[f].ships.empty()) return;
-    const std::int32_t s = threat_of_ships(scene, computer.flotillas[f]);
+    const std::int32_t s = flotilla_threat(scene, computer.flotillas[f]);
     if (s < 0 || s > e) return;
     std::vector<std::size_t> candidates;
     std::vector<std::uint32_t> weights;
     for (std::size_t i = 0; i < computer.flotillas.size(); ++i) {
         const Flotilla& other = computer.flotillas[i];
         if (i == f || !free_to_help(other)) continue;
-        const std::int32_t sg = threat_of_ships(scene, other);
+        const std::int32_t sg = flotilla_threat(scene, other);
         if (sg <= 0) continue;
         candidates.push_back(i);
         weights.push_back((other.base == computer.flotillas[f].base ? 110U : 20U) +

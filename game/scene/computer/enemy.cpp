@@ -4,6 +4,7 @@
 #include "game/scene/computer/land_agenda.hpp"
 #include "game/scene/computer/planner.hpp"
 #include "game/scene/computer/planner_core.hpp"
+#include "game/scene/computer/task_common.hpp"
 #include "game/scene/computer/town_checks.hpp"
 #include "game/scene/computer/upkeep.hpp"
 #include "game/scene/economy/settlement_sites.hpp"
@@ -39,23 +40,10 @@ bool side_fights(const Scene& scene, std::uint32_t key) {
                        [&](const Object& o) { return o.owner == side && o.combat; });
 }
 
-// Tables by difficulty hold three rows; a harder saved level takes the last.
-std::size_t level_row(const Computer& computer) {
-    return static_cast<std::size_t>(std::min<std::uint64_t>(computer.difficulty, 2));
-}
-
 struct Target {
     std::uint32_t weight = 0;
     CellRect window{};
 };
-
-CellRect window_around(const Scene& scene, Cell cell, std::int64_t size) {
-    const std::int64_t x0 = std::max<std::int64_t>(std::int64_t{cell.x} - 3, 0);
-    const std::int64_t y0 = std::max<std::int64_t>(std::int64_t{cell.y} - 3, 0);
-    return {static_cast<std::int32_t>(x0), static_cast<std::int32_t>(y0),
-            static_cast<std::int32_t>(std::min<std::int64_t>(scene.width() - x0, size)),
-            static_cast<std::int32_t>(std::min<std::int64_t>(scene.height() - y0, size))};
-}
 
 std::vector<Target> raid_targets(const Scene& scene, std::uint32_t enemy) {
     std::vector<Target> targets;
@@ -67,27 +55,12 @@ std::vector<Target> raid_targets(const Scene& scene, std::uint32_t enemy) {
             continue;
         const std::optional<std::uint32_t> type = building_type(object);
         if (type == 50U || type == 51U)
-            targets.push_back({*type == 51U ? 100U : 50U, window_around(scene, object.cell, 8)});
+            targets.push_back({*type == 51U ? 100U : 50U, window_at(scene, object.cell, 8)});
     }
     if (targets.empty())
         for (const BuildingTarget& b : building_targets(scene, enemy, 10))
             targets.push_back({b.weight, b.rect});
     return targets;
-}
-
-bool ready_warships(const Flotilla& f) {
-    switch (f.role) {
-    case 6:
-        return f.task == 7;
-    case 7:
-        return f.task == 8 && f.p[0] < 0;
-    case 8:
-        return f.task == 9 && f.state != 12;
-    case 9:
-        return f.task == 10 && f.state != 12;
-    default:
-        return false;
-    }
 }
 
 void raid(Scene& scene, Computer& computer, Flotilla& commander, std::uint32_t tick) {
@@ -109,7 +82,7 @@ void raid(Scene& scene, Computer& computer, Flotilla& commander, std::uint32_t t
         std::min<std::uint32_t>(computer.difficulty == 0 ? 30 : 35, (warships / 5) * 5 + 12);
     std::size_t available = 0;
     for (const Flotilla& f : computer.flotillas)
-        if (ready_warships(f)) available += f.ships.size();
+        if (guarding_warships(f)) available += f.ships.size();
     if (needed > available) return;
 
     const std::vector<Target> targets = raid_targets(scene, enemy);

@@ -55,22 +55,6 @@ std::int32_t tick_word(std::uint32_t tick) {
     return static_cast<std::int32_t>(tick);
 }
 
-std::int32_t summed_threat(const Scene& scene, const Flotilla& f) {
-    std::int64_t sum = 0;
-    for (const ObjectId id : f.ships)
-        if (const std::optional<std::size_t> index = find_object(scene.objects, id))
-            sum += threat_value(scene, *index);
-    return static_cast<std::int32_t>(std::clamp<std::int64_t>(sum, INT32_MIN, INT32_MAX));
-}
-
-CellRect window_at(const Scene& scene, Cell c, std::int64_t size) {
-    const std::int64_t x0 = std::max<std::int64_t>(std::int64_t{c.x} - 3, 0);
-    const std::int64_t y0 = std::max<std::int64_t>(std::int64_t{c.y} - 3, 0);
-    return {static_cast<std::int32_t>(x0), static_cast<std::int32_t>(y0),
-            static_cast<std::int32_t>(std::min<std::int64_t>(scene.width() - x0, size)),
-            static_cast<std::int32_t>(std::min<std::int64_t>(scene.height() - y0, size))};
-}
-
 bool settlement_like(const Object& o) {
     const bool kind = std::holds_alternative<ObjectKind::Building>(o.kind.value) ||
                       std::holds_alternative<ObjectKind::Barbarian>(o.kind.value);
@@ -84,7 +68,7 @@ std::optional<Side> enemy_side(const Computer& computer) {
 }
 
 bool choose_raid_settlement(const Scene& scene, Computer& computer, std::size_t i) {
-    const std::int32_t strength = summed_threat(scene, computer.flotillas[i]);
+    const std::int32_t strength = flotilla_threat(scene, computer.flotillas[i]);
     const std::optional<Side> enemy = enemy_side(computer);
     if (strength <= 0 || !enemy) return false;
     std::vector<CellRect> windows;

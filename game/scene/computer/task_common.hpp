@@ -29,6 +29,16 @@ void start_phase(Flotilla& flotilla, std::uint32_t tick, std::uint32_t len);
 // Whether the time limit counted from the start word has passed.
 bool time_up(std::int32_t limit, std::int32_t start, std::uint32_t tick);
 
+// The window of at most size × size cells whose corner is three cells up
+// and left of the cell, cut to the map.
+CellRect window_at(const Scene& scene, Cell cell, std::int64_t size);
+// The summed threat of the flotilla's ships that exist.
+std::int32_t flotilla_threat(const Scene& scene, const Flotilla& flotilla);
+// A warship flotilla that guards and is free to strike.
+bool guarding_warships(const Flotilla& flotilla);
+// Tables by difficulty hold three rows; a harder saved level takes the last.
+std::size_t level_row(const Computer& computer);
+
 // One planning step of the flotilla's task other than the base manager.
 void plan_flotilla_task(Scene& scene, Computer& computer, std::size_t flotilla, std::uint32_t tick);
 

@@ -7,7 +7,7 @@
 #include "game/scene/computer/creation.hpp"
 #include "game/scene/computer/enemy.hpp"
 #include "game/scene/computer/upkeep.hpp"
-#include "tests/game/scene/economy/coast_scene.hpp"
+#include "tests/game/scene/computer/computer_scene.hpp"
 
 #include <gtest/gtest.h>
 
@@ -21,20 +21,10 @@ namespace {
 constexpr Side persian{3, 0};
 
 Scene open_scene(std::uint32_t size = 40) {
-    Scene scene = test::coast_scene(std::vector<std::string>(size, std::string(size, '~')));
-    scene.computer.computers = Computers{};
-    scene.computer.computers->on = true;
+    Scene scene = test::computer_sea(size);
     scene.computer.computers->tick = 1000;
     scene.sides.purses = {{persian, {}}, {test::greek, {}}};
     return scene;
-}
-
-Object& fighting_building(Scene& scene, ObjectId id, std::uint32_t type, Cell cell, Side side) {
-    Object& o = test::add_building(scene, id, type, cell, side);
-    o.combat.emplace();
-    o.combat->hull = 100.0F;
-    o.combat->max_hull = 100.0F;
-    return o;
 }
 
 // A Persian computer of one base without a site at (5, 5), made with a
@@ -69,7 +59,7 @@ TEST(ComputerTick, NewSettlementsTakeABaseOrFoundOne) {
             c.bases.push_back(b);
         }
         const std::size_t flotillas = c.flotillas.size();
-        fighting_building(scene, 70, 50, row.cell, persian);
+        test::fighting_building(scene, 70, 50, row.cell, persian);
         computer_tick(scene, c);
         EXPECT_EQ(c.bases.size(), row.bases);
         EXPECT_EQ(c.bases[0].site == std::optional<ObjectId>{70}, row.site_of_first);
@@ -166,8 +156,8 @@ TEST(ComputerTick, WornShipsLeaveForTheReserve) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         Scene scene = open_scene();
-        fighting_building(scene, 70, 50, {5, 5}, persian);
-        if (row.dock) fighting_building(scene, 71, 59, {8, 5}, persian);
+        test::fighting_building(scene, 70, 50, {5, 5}, persian);
+        if (row.dock) test::fighting_building(scene, 71, 59, {8, 5}, persian);
         if (row.dock_building) {
             Construction going_up{};
             going_up.site = 71;
@@ -218,7 +208,7 @@ TEST(Commander, RaidNeedsEnoughReadyShips) {
         c.difficulty = row.difficulty;
         c.enemy = 4;
         c.bases.clear(); // no raid spell
-        fighting_building(scene, 300, 50, {20, 10}, test::greek);
+        test::fighting_building(scene, 300, 50, {20, 10}, test::greek);
         for (std::size_t k = 0; k < row.enemy_warships; ++k)
             test::add_ship(scene, ObjectId{static_cast<std::uint32_t>(400 + k)}, 3, {1, 1},
                            test::greek);

@@ -5,7 +5,7 @@
 #include "game/scene/computer/creation.hpp"
 #include "game/scene/computer/enemy.hpp"
 #include "game/scene/key_lists.hpp"
-#include "tests/game/scene/economy/coast_scene.hpp"
+#include "tests/game/scene/computer/computer_scene.hpp"
 #include "tests/support/lcg.hpp"
 
 #include <gtest/gtest.h>
@@ -20,18 +20,7 @@ constexpr Side persian{3, 0};
 constexpr Side neutral{2, 0};
 
 Scene open_scene(std::uint32_t size = 40) {
-    Scene scene = test::coast_scene(std::vector<std::string>(size, std::string(size, '~')));
-    scene.computer.computers = Computers{};
-    scene.computer.computers->on = true;
-    return scene;
-}
-
-Object& fighting_building(Scene& scene, ObjectId id, std::uint32_t type, Cell cell, Side side) {
-    Object& o = test::add_building(scene, id, type, cell, side);
-    o.combat.emplace();
-    o.combat->hull = 100.0F;
-    o.combat->max_hull = 100.0F;
-    return o;
+    return test::computer_sea(size);
 }
 
 std::vector<std::uint8_t> roles_of(const Computer& computer) {
@@ -126,10 +115,11 @@ TEST(Creation, TwelveSettlementsMakeNineBasesAndForts) {
     Scene scene = open_scene();
     scene.sides.purses = {{persian, {}}};
     std::vector<ObjectId> expected_members;
-    fighting_building(scene, 100, 52, {30, 30}, persian);
+    test::fighting_building(scene, 100, 52, {30, 30}, persian);
     for (std::uint32_t k = 0; k < 12; ++k)
-        fighting_building(scene, 1 + k, 50, {static_cast<std::int32_t>(3 * k % 36), 5}, persian);
-    fighting_building(scene, 50, 51, {20, 20}, persian);
+        test::fighting_building(scene, 1 + k, 50, {static_cast<std::int32_t>(3 * k % 36), 5},
+                                persian);
+    test::fighting_building(scene, 50, 51, {20, 20}, persian);
     // A town is listed before the settlements, whatever their order.
     expected_members.push_back(50);
     for (std::uint32_t k = 0; k < 12; ++k)
