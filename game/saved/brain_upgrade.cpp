@@ -97,31 +97,4 @@ void upgrade_brain_layout(Brain& brain, std::span<const ScriptStepKey> script) {
     brain.layout = current_layout;
 }
 
-void carry_brain_jobs(Brain& brain) {
-    const auto jobs = std::exchange(brain.jobs, {});
-    const auto casts = std::exchange(brain.casts, {});
-    for (const auto& job : jobs) {
-        const auto* repair = std::get_if<brain::Job::Repair>(&job.value);
-        if (!repair) continue;
-        auto& queue = brain_fleet_land(brain, repair->fleet).queue;
-        const AgendaEntry entry{1, computer::Job{computer::Job::Ask{
-                                       {96, 1, 0, std::nullopt}, 0, JobState::New, {}, {}}}};
-        const auto first_zero = std::find_if(queue.begin(), queue.end(),
-                                             [](const AgendaEntry& e) { return e.prio == 0; });
-        queue.insert(first_zero, entry);
-    }
-    for (const auto& [fleet, cast_queue] : casts) {
-        auto& land = brain_fleet_land(brain, fleet);
-        if (land.queue.empty()) {
-            land.last = cast_queue.last;
-            land.started = cast_queue.started;
-            land.woken = cast_queue.woken;
-        }
-        for (const auto& [ask, tries] : cast_queue.entries)
-            land.queue.push_back(AgendaEntry{
-                0,
-                computer::Job{computer::Job::Cast{ask, std::nullopt, JobState::New, tries, true}}});
-    }
-}
-
 } // namespace saltmarch

@@ -1,9 +1,10 @@
 #pragma once
 // Bringing a brain read from an older saved game to the current form: the
-// fleet numbering of the campaign scripts that gained steps, and the old job
-// and spell queues that now live in the fleets' land agendas.
+// fleet numbering of the campaign scripts that gained steps; the old job and
+// spell queues are carried into the fleets' land agendas by `carry_brain_jobs`.
 
 #include "game/scene/script/brain.hpp"
+#include "game/scene/script/jobs.hpp"
 
 #include <cstdint>
 #include <span>
@@ -26,9 +27,5 @@ std::vector<std::uint64_t> fleet_positions_for_keys(std::span<const ScriptStepKe
 // `script` is the step list of the brain's mission, in step order. Brains of
 // missions outside the campaign are left alone.
 void upgrade_brain_layout(Brain& brain, std::span<const ScriptStepKey> script);
-
-// Takes `jobs` and `casts` out of the brain and carries what still counts
-// into `lands`.
-void carry_brain_jobs(Brain& brain);
 
 } // namespace saltmarch

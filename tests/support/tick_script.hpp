@@ -4,9 +4,11 @@
 // processes replay exactly the same turns.
 
 #include "game/scene/rng.hpp"
+#include "game/scene/script/script.hpp"
 #include "tests/support/determinism.hpp"
 
 #include <array>
+#include <string>
 #include <vector>
 
 namespace saltmarch::test {
@@ -68,6 +70,66 @@ inline std::vector<ScriptedOrder> long_run_script() {
         }
     }
     return script;
+}
+
+// The brain's long run: a campaign-named mission of its own, 30 × 20 cells
+// of open sea, whose script's barbarian fleet sails out, patrols and
+// attacks the Greek ships in its zone, and whose red fleet waits and then
+// sails west, while the Greek player moves its ships to and fro in a group.
+inline constexpr const char* brain_run_mission = "miss005";
+inline constexpr std::uint32_t brain_run_turns = 4000;
+
+inline MissionText brain_run_text() {
+    std::vector<std::string> map(20, std::string(30, '~'));
+    map[1][1] = 'B';
+    map[2][2] = 'B';
+    map[1][3] = 'B';
+    map[17][27] = 'P';
+    map[18][26] = 'P';
+    map[15][4] = 'G';
+    map[16][5] = 'G';
+    return {.map = map,
+            .things = {{'B', ship(4, {4, 0})}, {'P', ship(4, {3, 3})}, {'G', ship(4, {1, 0})}},
+            .sides = {human_side({1, 0}, 500, 50), computer_side({4, 0}), computer_side({3, 3})}};
+}
+
+inline StepAction brain_run_barbarians(std::uint32_t state) {
+    switch (state) {
+    case 0:
+        return {StepAction::MoveTo{{}, 12, 4, 1, 1, 1, 1500}};
+    case 1:
+        return {StepAction::Patrol{{{12, 12, 50}, {6, 10, 0}}, {}, 1, 2, 2, 900}};
+    case 2:
+        return {StepAction::Attack{ZoneTarget::Rect, {0, 8, 20, 12}, nullptr, {}, 3, 3, 1200}};
+    default:
+        return {StepAction::MoveTo{{}, 2, 2, 1, 1, 1, 1500}};
+    }
+}
+
+inline StepAction brain_run_reds(std::uint32_t state) {
+    if (state == 0) return {StepAction::Wait{1, 400}};
+    if (state == 1) return {StepAction::MoveTo{{}, 16, 16, 2, 2, 1, 1500}};
+    return {StepAction::Wait{2, 100000}};
+}
+
+inline MissionScript brain_run_script() {
+    MissionScript script{};
+    script.steps = {{{{0, 0, 5, 5}}, brain_run_barbarians, {}, 0, 1},
+                    {{{25, 15, 5, 5}}, brain_run_reds, {}, 1, 3}};
+    return script;
+}
+
+// The Greek ships sail between two cells as one group, every 150 turns.
+inline std::vector<ScriptedOrder> brain_run_orders(const Scene& scene) {
+    std::vector<ObjectId> greeks;
+    for (const Object& o : scene.objects)
+        if (o.ship && o.owner == Side{1, 0}) greeks.push_back(o.id);
+    std::vector<ScriptedOrder> orders;
+    for (std::uint32_t turn = 2; turn < brain_run_turns; turn += 150)
+        orders.push_back({turn, 0,
+                          Order{Order::FleetMove{greeks, (turn / 150) % 2 == 0 ? 10 : 4,
+                                                 (turn / 150) % 2 == 0 ? 12 : 16}}});
+    return orders;
 }
 
 } // namespace saltmarch::test

@@ -122,6 +122,14 @@ void release_found_ships(Scene& scene, const std::vector<ObjectId>& ships) {
     release_all(scene.groups.human_founds, ships, scene.tick.ticks);
 }
 
+void release_fleet_attack_ships(Scene& scene, const std::vector<ObjectId>& ships) {
+    release_all(scene.groups.fleet_attacks, ships, scene.tick.ticks);
+}
+
+void release_guard_ships(Scene& scene, const std::vector<ObjectId>& ships) {
+    release_all(scene.groups.human_guards, ships, scene.tick.ticks);
+}
+
 void drop_empty_groups(std::vector<HumanGroup>& groups) {
     std::erase_if(groups, [](const HumanGroup& g) { return g.ships.empty(); });
 }
@@ -141,9 +149,9 @@ void release_ships(Scene& scene, const std::vector<ObjectId>& ships) {
         std::erase_if(group.ships, [&](ObjectId ship) { return holds(ships, ship); });
     drop_empty_groups(g.human_groups);
     drop_from_human_attacks(scene, ships);
-    release_all(g.fleet_attacks, ships, tick);
+    release_fleet_attack_ships(scene, ships);
     drop_from_waypoint_moves(scene, ships);
-    release_all(g.human_guards, ships, tick);
+    release_guard_ships(scene, ships);
     release_found_ships(scene, ships);
 }
 

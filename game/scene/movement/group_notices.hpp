@@ -74,6 +74,10 @@ bool notify_ship_group(Scene& scene, ObjectId ship, std::uint32_t code, ObjectId
 
 void release_ships(Scene& scene, const std::vector<ObjectId>& ships);
 void release_found_ships(Scene& scene, const std::vector<ObjectId>& ships);
+// Each record holding one of the ships is told (311) and loses it; records
+// left without ships go.
+void release_fleet_attack_ships(Scene& scene, const std::vector<ObjectId>& ships);
+void release_guard_ships(Scene& scene, const std::vector<ObjectId>& ships);
 void drop_empty_groups(std::vector<HumanGroup>& groups);
 void order_new_group(Scene& scene, const std::vector<ObjectId>& ships);
 void order_join_group(Scene& scene, ObjectId member, ObjectId ship);

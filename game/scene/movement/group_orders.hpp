@@ -113,8 +113,6 @@ void post_notice(HumanFound& found, const Notice& notice);
 // ---- The navy step ----
 
 void navy_step(Scene& scene, std::uint32_t serial);
-// Every human group command once, by serial, in the order of their lists.
-void step_human_commands(Scene& scene);
 
 // The zone of two corner points in cells: x, y, width, height, computed in
 // 64 bits and clipped to the map so that a scan over it never leaves it.

@@ -11,7 +11,6 @@
 #include "game/scene/scene.hpp"
 
 #include <algorithm>
-#include <set>
 
 namespace saltmarch {
 
@@ -271,31 +270,6 @@ void navy_step(Scene& scene, std::uint32_t serial) {
         });
     if (auto i = with_serial(g.human_groups, serial); i && g.human_groups[*i].plain_move)
         step_human_group(scene, *i);
-}
-
-void step_human_commands(Scene& scene) {
-    std::vector<std::uint32_t> serials;
-    std::set<std::uint32_t> seen;
-    const auto add = [&](std::uint32_t serial) {
-        if (seen.insert(serial).second) serials.push_back(serial);
-    };
-    const auto& g = scene.groups;
-    for (const GatherZone& z : g.gather_zones)
-        if (const auto* human = std::get_if<ZoneGroup::Human>(&z.group.value)) add(human->serial);
-    for (const auto& r : g.human_attacks)
-        add(r.serial);
-    for (const auto& r : g.fleet_attacks)
-        add(r.serial);
-    for (const auto& r : g.waypoint_moves)
-        add(r.serial);
-    for (const auto& r : g.human_guards)
-        add(r.serial);
-    for (const auto& r : g.human_founds)
-        add(r.serial);
-    for (const auto& r : g.human_groups)
-        add(r.serial);
-    for (std::uint32_t serial : serials)
-        navy_step(scene, serial);
 }
 
 } // namespace saltmarch

@@ -150,4 +150,26 @@ void pick_repair_dock(Scene& scene, std::size_t fleet) {
     brain.fleets[fleet].repair->dock = docks[k];
 }
 
+void carry_brain_jobs(Brain& brain) {
+    const auto jobs = std::exchange(brain.jobs, {});
+    const auto casts = std::exchange(brain.casts, {});
+    for (const auto& job : jobs) {
+        const auto* repair = std::get_if<brain::Job::Repair>(&job.value);
+        if (!repair) continue;
+        insert_first(brain_fleet_land(brain, repair->fleet), ask_job(96, 0, std::nullopt));
+    }
+    for (const auto& [fleet, cast_queue] : casts) {
+        auto& land = brain_fleet_land(brain, fleet);
+        if (land.queue.empty()) {
+            land.last = cast_queue.last;
+            land.started = cast_queue.started;
+            land.woken = cast_queue.woken;
+        }
+        for (const auto& [ask, tries] : cast_queue.entries)
+            land.queue.push_back(AgendaEntry{
+                0,
+                computer::Job{computer::Job::Cast{ask, std::nullopt, JobState::New, tries, true}}});
+    }
+}
+
 } // namespace saltmarch

@@ -41,6 +41,10 @@ void ask_for_steps(Scene& scene, const std::vector<StepKey>& home,
 void queue_ship_spells(Scene& scene, Side side, bool queue, std::uint64_t home,
                        std::vector<ObjectId> ships, SpellKind spell, bool pay);
 
+// Takes `jobs` and `casts` (the queues of older saves) out of the brain and
+// carries what still counts into `lands`.
+void carry_brain_jobs(Brain& brain);
+
 // Fleet's repair dock, drawn among the docks of its partner step's towns.
 void pick_repair_dock(Scene& scene, std::size_t fleet);
 

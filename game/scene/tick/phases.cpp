@@ -19,6 +19,7 @@
 #include "game/scene/orders/phases.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/scene.hpp"
+#include "game/scene/script/fleet_tick.hpp"
 #include "game/scene/script/phases.hpp"
 #include "game/scene/script/runner.hpp"
 #include "game/scene/script/wind.hpp"
@@ -113,12 +114,10 @@ void count_script_and_computer_steps(Scene& scene, const GameData&, SpriteTables
     scene.computer.computers->tick += 1;
 }
 
-// The human side's group commands are stepped here directly, each serial
-// once; the fleet tick of the mission scripts takes them into its work list
-// when it comes.
-// pending: fleet tick and the mission brain's fleet turns
+// Every fleet's tick first, then the script's turns, which change the fleets'
+// tasks only on their own schedule.
 void step_fleets(Scene& scene, const GameData&, SpriteTables&) {
-    step_human_commands(scene);
+    fleet_tick(scene);
     run_brain(scene);
 }
 

@@ -1,5 +1,6 @@
 // Prints one check value per line for the harness's standard script (or,
-// with a second argument "long", for the long run's script), so that two
+// with a second argument "long", for the long run's script, or with "brain"
+// for the long run of a mission with a brain), so that two
 // processes (or two builds) can be compared line by line. With the argument
 // "--compiler" it prints the name of the compiler that built it, so that a
 // comparison knows which builds it has seen.
@@ -26,8 +27,18 @@ int main(int argc, char** argv) {
     }
     std::uint32_t turns =
         argc > 1 ? static_cast<std::uint32_t>(std::strtoul(argv[1], nullptr, 10)) : 40;
-    test::SyntheticGame game;
     SpriteTables sprites{};
+    if (argc > 2 && std::string_view(argv[2]) == "brain") {
+        test::SyntheticGame game(test::brain_run_text(), {}, test::brain_run_mission);
+        const MissionScript script = test::brain_run_script();
+        ScriptOverride active(test::brain_run_mission, script);
+        Scene scene = test::world_scene(game, sprites, test::brain_run_mission);
+        const auto orders = test::brain_run_orders(scene);
+        test::TurnRun run = test::run_turns(scene, orders, turns, 0, game.data, sprites);
+        std::fputs(test::check_lines(run.checks).c_str(), stdout);
+        return 0;
+    }
+    test::SyntheticGame game;
     Scene scene = test::tick_sample_scene(game, sprites);
     const bool long_run = argc > 2 && std::string_view(argv[2]) == "long";
     const auto script = long_run ? test::long_run_script() : test::tick_sample_script();

@@ -138,6 +138,57 @@ TEST(Determinism, ALongRunAgreesInEveryRunAndBuild) {
     }
 }
 
+struct BrainRun {
+    test::TurnRun run;
+    std::uint32_t brain_tick = 0;
+    std::vector<std::uint32_t> states;
+    std::size_t ships_moved = 0;
+};
+
+BrainRun run_brain_long() {
+    static const test::SyntheticGame game(test::brain_run_text(), {}, test::brain_run_mission);
+    const MissionScript script = test::brain_run_script();
+    ScriptOverride active(test::brain_run_mission, script);
+    SpriteTables sprites{};
+    Scene scene = test::world_scene(game, sprites, test::brain_run_mission);
+    const Scene start = scene;
+    BrainRun out;
+    out.run = test::run_turns(scene, test::brain_run_orders(scene), test::brain_run_turns, 0,
+                              game.data, sprites);
+    if (scene.script.brain) {
+        out.brain_tick = scene.script.brain->tick;
+        for (const Fleet& fleet : scene.script.brain->fleets)
+            out.states.push_back(fleet.state);
+    }
+    for (const Object& before : start.objects) {
+        const Object* now = object_by_id(scene.objects, before.id);
+        if (before.ship && (now == nullptr || now->x != before.x || now->y != before.y))
+            ++out.ships_moved;
+    }
+    return out;
+}
+
+// 10,000 fixed steps of a mission with a brain, whose fleets are stepped by
+// the fleet tick on every tick: the same check values twice in this process,
+// in a second process and in the printers of every build beside it.
+TEST(Determinism, ALongRunWithABrainAgreesInEveryRunAndBuild) {
+    const BrainRun first = run_brain_long();
+    const BrainRun second = run_brain_long();
+    ASSERT_EQ(first.run.checks.size(), test::brain_run_turns);
+    EXPECT_EQ(first.run.checks, second.run.checks);
+    EXPECT_EQ(first.brain_tick, 10'000U);
+    EXPECT_EQ(first.states, second.states);
+    EXPECT_GE(first.ships_moved, 5U) << "the brain's fleets and the human group sailed";
+    const std::string expected = test::check_lines(first.run.checks);
+    for (const auto& printer : printers(1)) {
+        SCOPED_TRACE(printer.string());
+        auto output = test::run_tool(
+            "'" + printer.string() + "' " + std::to_string(test::brain_run_turns) + " brain", "");
+        ASSERT_TRUE(output.has_value());
+        EXPECT_EQ(*output, expected);
+    }
+}
+
 // The long run's check values as recorded in tests/golden/: any change to
 // them is a change of the simulation, meant or not. Recorded again only when
 // asked (SALTMARCH_UPDATE_GOLDEN=1, or ./test.sh --update-golden).

@@ -1,0 +1,319 @@
+// A computer flotilla's tick: the ships that joined it, its move, its land
+// agenda and its docking, two ships in the dock at a time.
+
+#include "game/scene/computer/computers.hpp"
+#include "game/scene/computer/flotilla_step.hpp"
+#include "game/scene/movement/group_notices.hpp"
+#include "game/scene/queries.hpp"
+#include "game/scene/scene.hpp"
+#include "tests/game/scene/economy/coast_scene.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace saltmarch {
+namespace {
+
+// Open water 14 × 8 over a land bottom row; dock 30 stands at (6, 7)
+// facing north, its berth (6, 6). Column 13 is water of terrain kind 3.
+struct DockScene {
+    Scene scene =
+        test::coast_scene({"~~~~~~~~~~~~~W", "~~~~~~~~~~~~~W", "~~~~~~~~~~~~~W", "~~~~~~~~~~~~~W",
+                           "~~~~~~~~~~~~~W", "~~~~~~~~~~~~~W", "~~~~~~~~~~~~~W", ".............."});
+    Computer computer;
+    static constexpr std::int32_t berth = 6 * 14 + 6;
+
+    DockScene() {
+        computer.owner = test::greek;
+        Flotilla& f = computer.flotillas.emplace_back();
+        f.block = 200;
+        DockBlock b;
+        b.hand = -1;
+        b.area = {0, 0, 3, 3};
+        b.mode = DockMode::Dock;
+        f.dock_block = b;
+        test::add_building(scene, 30, 59, {6, 7}).record.fields[10] = 2;
+    }
+    Flotilla& flotilla() { return computer.flotillas[0]; }
+    DockBlock& block() { return *flotilla().dock_block; }
+    ObjectId ship(ObjectId id, Cell cell, std::uint8_t kind = 4) {
+        test::add_ship(scene, id, kind, cell);
+        flotilla().ships.push_back(id);
+        return id;
+    }
+    void record(ObjectId id, DockShipState state, Cell at = {6, 6}) {
+        block().ships.push_back({id, 30, berth, at.x, at.y, state});
+    }
+    std::vector<Order> step() {
+        scene.orders.outbox.clear();
+        flotilla_dock_step(scene, computer, 0);
+        return scene.orders.outbox;
+    }
+};
+
+TEST(FlotillaDockStep, TheNearestWaitingShipTakesTheFreePlaceTiesInRecordOrder) {
+    DockScene d;
+    d.record(90, DockShipState::Sent); // in the dock already: one place left
+    // Three waiting ships: the far one first, then two equally near.
+    d.ship(1, {6, 0});
+    d.ship(2, {3, 6});
+    d.ship(3, {9, 6});
+    for (ObjectId id : {1, 2, 3})
+        d.record(id, DockShipState::Waiting, {0, 0});
+    d.flotilla().elapsed = 96;
+    const std::vector<Order> orders = d.step();
+    EXPECT_EQ(d.block().ships[2], (DockRec{2, 30, DockScene::berth, 6, 6, DockShipState::Sent}));
+    EXPECT_EQ(d.block().ships[1].state, DockShipState::Waiting);
+    EXPECT_EQ(d.block().ships[3].state, DockShipState::Waiting);
+    // Sent in, then asked again by the ships' pass.
+    EXPECT_EQ(orders,
+              (std::vector<Order>{Order{Order::Repair{2, 30}}, Order{Order::Repair{2, 30}}}));
+    EXPECT_EQ(d.flotilla().elapsed, 1U);
+}
+
+TEST(FlotillaDockStep, TwoShipsInTheDockAdmitNobody) {
+    DockScene d;
+    d.record(90, DockShipState::Sent);
+    d.record(91, DockShipState::Sent);
+    d.ship(1, {6, 3});
+    d.record(1, DockShipState::Waiting, {0, 0});
+    for (std::uint32_t tick = 0; tick < 300; ++tick)
+        for (const Order& order : d.step())
+            EXPECT_FALSE(std::holds_alternative<Order::Repair>(order.value));
+    EXPECT_EQ(d.block().ships[2].state, DockShipState::Waiting);
+}
+
+TEST(FlotillaDockStep, AJoiningShipWhoseGatheringSentAShipPutsAdmissionOff) {
+    DockScene d;
+    d.ship(1, {10, 3});
+    d.ship(2, {11, 3});
+    d.flotilla().joined = {{2, 200, notice::joined, 0}, {2, 110, notice::joined, 0}};
+    d.flotilla().elapsed = 96;
+    // The lone record is ship 2's; the flotilla's first ship 1 is sent to the
+    // gathering cell, and the move's answer 1 puts admission off.
+    const std::vector<Order> orders = d.step();
+    ASSERT_EQ(orders.size(), 2U);
+    EXPECT_TRUE(std::holds_alternative<Order::Move>(orders[0].value));
+    EXPECT_EQ(orders[1], (Order{Order::BehaviourCommand{2, 1, 0, 0, 0}}));
+    EXPECT_EQ(d.flotilla().elapsed, 97U);
+    EXPECT_TRUE(d.flotilla().joined.empty());
+    // Next tick the dock takes both.
+    d.step();
+    ASSERT_EQ(d.block().ships.size(), 2U);
+    EXPECT_EQ(d.block().ships[0].state, DockShipState::Sent);
+    EXPECT_EQ(d.block().ships[1].state, DockShipState::Sent);
+    EXPECT_EQ(d.flotilla().elapsed, 1U);
+}
+
+TEST(FlotillaDockStep, NoticesAboutDockedShips) {
+    DockScene d;
+    d.ship(1, {6, 3});
+    d.ship(2, {6, 2});
+    d.record(1, DockShipState::Sent);
+    d.record(2, DockShipState::Sent);
+    d.record(5, DockShipState::Sent); // no longer in the flotilla
+    // Read last to first: 308 about ship 5 removes its record without a halt;
+    // 323 frees every ship in the dock; 311 about ship 2 removes its record.
+    d.flotilla().joined = {{2, 200, notice::taken_away, 0},
+                           {1, 200, notice::cannot_repair, 0},
+                           {5, 200, notice::left_berth, 0},
+                           {1, 120, notice::left_berth, 0}};
+    d.flotilla().elapsed = 96;
+    const std::vector<Order> orders = d.step();
+    EXPECT_TRUE(orders.empty()) << "323 left r = 2: no admission, no halt for ship 5";
+    ASSERT_EQ(d.block().ships.size(), 1U);
+    EXPECT_EQ(d.block().ships[0].ship, 1U);
+    EXPECT_EQ(d.block().ships[0].state, DockShipState::Lost);
+    // 308 about a member halts it.
+    d.flotilla().joined = {{1, 200, notice::left_berth, 0}};
+    EXPECT_EQ(d.step(), (std::vector<Order>{Order{Order::Halt{1}}}));
+    EXPECT_TRUE(d.block().ships.empty());
+}
+
+TEST(FlotillaDockStep, LostShipsComeBackOntoFreeBerthWaterOnly) {
+    struct Row {
+        std::string name;
+        Cell at;
+        std::uint8_t kind;
+        Cell record;
+        bool other_on_berth;
+        bool moved;
+    };
+    const std::vector<Row> rows = {
+        {"on the berth cell (d = 0)", {6, 6}, 4, {6, 6}, false, false},
+        {"diagonally next to it, the berth free", {7, 5}, 4, {6, 6}, false, true},
+        {"next to it, another ship on the berth", {7, 6}, 4, {6, 6}, true, false},
+        {"far off, another ship on the berth", {6, 2}, 4, {6, 6}, true, true},
+        {"next to kind-3 water with a Royal Ship", {12, 6}, 2, {13, 6}, false, false},
+        {"next to kind-3 water with a small ship", {12, 6}, 4, {13, 6}, false, true},
+        {"next to a land cell", {6, 6}, 4, {7, 7}, false, false},
+        {"far from a cell off the map", {6, 2}, 4, {6, 20}, false, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        DockScene d;
+        // The dock is full, so the pass only moves ships.
+        d.record(90, DockShipState::Sent);
+        d.record(91, DockShipState::Sent);
+        d.ship(1, row.at, row.kind);
+        d.record(1, DockShipState::Lost, row.record);
+        if (row.other_on_berth) test::add_ship(d.scene, 50, 4, row.record);
+        d.flotilla().elapsed = 96;
+        const std::vector<Order> orders = d.step();
+        const std::vector<Order> move = {
+            Order{Order::Move{1, cell_centre(row.record.x), cell_centre(row.record.y)}}};
+        EXPECT_EQ(orders, row.moved ? move : std::vector<Order>{});
+    }
+}
+
+TEST(FlotillaDockStep, SellingSendsSellOrdersAndBlowsAreCleared) {
+    DockScene d;
+    d.block().mode = DockMode::Sell;
+    d.ship(1, {6, 3});
+    d.record(1, DockShipState::Waiting, {0, 0});
+    d.scene.objects.back().ship->blow = 7;
+    d.flotilla().elapsed = 96;
+    EXPECT_EQ(d.step(), (std::vector<Order>{Order{Order::Sell{1, 30}}, Order{Order::ClearBlow{1}},
+                                            Order{Order::Sell{1, 30}}}));
+}
+
+TEST(FlotillaDockStep, ABerthOutsideTheMapAdmitsNobody) {
+    DockScene d;
+    d.scene.objects.clear(); // no dock: the saved berth stays
+    d.block().berth = 14 * 8 + 3;
+    d.block().dock = 30;
+    d.ship(1, {6, 3});
+    d.record(1, DockShipState::Waiting, {0, 0});
+    d.flotilla().elapsed = 96;
+    d.step();
+    EXPECT_EQ(d.block().ships[0].state, DockShipState::Waiting);
+}
+
+// ---- The flotilla step ----
+
+struct FlotillaScene {
+    Scene scene = test::coast_scene({"~~~~~~~~~~", "~~~~~~~~~~", "~~~~~~~~~~", "~~~~~~~~~~",
+                                     "~~~~~~~~~~", "~~~~~~~~~~", "~~~~~~~~~~", "~~~~~~~~~~"});
+
+    FlotillaScene() {
+        Computers computers;
+        computers.on = true;
+        Computer& c = computers.players.emplace_back();
+        c.owner = test::greek;
+        Flotilla& f = c.flotillas.emplace_back();
+        f.role = 1;
+        scene.computer.computers = std::move(computers);
+    }
+    Computer& computer() { return scene.computer.computers->players[0]; }
+    Flotilla& flotilla() { return computer().flotillas[0]; }
+    ObjectId ship(ObjectId id, Cell cell) {
+        test::add_ship(scene, id, 4, cell);
+        flotilla().ships.push_back(id);
+        return id;
+    }
+    std::vector<Order> step() {
+        scene.orders.outbox.clear();
+        flotilla_step(scene, 0, 0);
+        return scene.orders.outbox;
+    }
+};
+
+TEST(FlotillaStep, JoinedShipsGetTheBehaviourOfTheModeTheyJoinedIn) {
+    struct Row {
+        std::string name;
+        std::uint32_t block;
+    };
+    for (const Row& row : std::vector<Row>{{"guard without a block", 110},
+                                           {"dock without a block", 200},
+                                           {"move without an order", 100},
+                                           {"no task", 7}}) {
+        SCOPED_TRACE(row.name);
+        FlotillaScene s;
+        s.ship(1, {2, 2});
+        s.ship(2, {3, 3});
+        s.flotilla().block = row.block;
+        s.flotilla().behaviour = std::array<std::uint32_t, 3>{1, 2, 3};
+        s.flotilla().joined = {{1, row.block, notice::joined, 0},
+                               {2, row.block + 1, notice::joined, 0},
+                               {2, row.block, notice::left_berth, 0},
+                               {9, row.block, notice::joined, 0}};
+        EXPECT_EQ(s.step(), (std::vector<Order>{Order{Order::BehaviourCommand{1, 1, 1, 2, 3}}}));
+        EXPECT_TRUE(s.flotilla().joined.empty());
+    }
+}
+
+TEST(FlotillaStep, AGatheringFlotillaTellsItsZoneInsteadOrNobody) {
+    FlotillaScene s;
+    s.ship(1, {2, 2});
+    s.flotilla().block = 120;
+    s.scene.tick.ticks = 77;
+    s.flotilla().joined = {{1, 120, notice::joined, 0}};
+    EXPECT_TRUE(s.step().empty()) << "no zone: the notice is lost";
+    GatherZone zone;
+    zone.group = ZoneGroup{ZoneGroup::Computer{4, 0}};
+    s.scene.groups.gather_zones.push_back(zone);
+    s.flotilla().joined = {{1, 120, notice::joined, 0}};
+    EXPECT_TRUE(s.step().empty());
+    const auto& notices = s.scene.groups.gather_zones[0].notices;
+    ASSERT_FALSE(notices.empty());
+    EXPECT_EQ(notices.back(), (Notice{notice::joined, 77, 1, 0}));
+}
+
+TEST(FlotillaStep, AMovingFlotillaSendsDriftedShipsBackEvery101Ticks) {
+    FlotillaScene s;
+    s.ship(1, {2, 2});
+    s.ship(2, {5, 5});
+    s.ship(3, {8, 1});
+    s.flotilla().block = 100;
+    s.flotilla().behaviour = std::array<std::uint32_t, 3>{0, 0, 9};
+    MoveOrder move;
+    move.to = {8, 2};
+    move.slots = {{1, {3, 3}}, {2, {7, 5}}};
+    s.flotilla().move_order = move;
+    s.flotilla().elapsed = 100;
+    EXPECT_TRUE(s.step().empty());
+    s.scene.objects[2].ship->blow = 3;
+    // Ship 1 one cell off diagonally stays; ship 2 two cells off in x goes
+    // back; ship 3 is within a cell of the target but has a blow.
+    EXPECT_EQ(s.step(), (std::vector<Order>{Order{Order::Move{2, cell_centre(7), cell_centre(5)}},
+                                            Order{Order::ClearBlow{3}}}));
+    EXPECT_EQ(s.flotilla().elapsed, 1U);
+}
+
+TEST(FlotillaStep, TheLandFlotillaTakesOverTheOrdersAndListsTheBasesOnce) {
+    FlotillaScene s;
+    s.flotilla().role = 0;
+    for (std::uint32_t id : {60U, 61U, 62U})
+        test::add_building(s.scene, id, 50, {static_cast<std::int32_t>(id - 60), 0});
+    s.computer().orders.resize(2);
+    s.computer().next_order = 12;
+    s.computer().land.next_order = 5;
+    ComputerBase with_site;
+    with_site.site = 60;
+    s.computer().bases = {with_site, ComputerBase{}, with_site};
+    s.computer().bases[2].site = 61;
+    s.step();
+    EXPECT_TRUE(s.computer().orders.empty());
+    EXPECT_EQ(s.computer().next_order, 0U);
+    EXPECT_EQ(s.computer().land.next_order, 12U);
+    EXPECT_EQ(s.computer().land.members, (std::vector<ObjectId>{60, 61}));
+    EXPECT_TRUE(s.computer().land.listed);
+    s.computer().bases.push_back(with_site);
+    s.computer().bases.back().site = 62;
+    s.step();
+    EXPECT_EQ(s.computer().land.members, (std::vector<ObjectId>{60, 61}));
+}
+
+TEST(FlotillaStep, AFlotillaOrComputerThatIsGoneIsSkipped) {
+    FlotillaScene s;
+    flotilla_step(s.scene, 0, 3);
+    flotilla_step(s.scene, 2, 0);
+    EXPECT_EQ(s.scene.computer.computers->players.size(), 1U);
+    EXPECT_EQ(s.computer().owner, test::greek);
+}
+
+} // namespace
+} // namespace saltmarch

@@ -1,0 +1,92 @@
+// The fleet tick through the scene tick: a campaign-named mission of the
+// synthetic world whose brain fleet sails in formation while the human
+// player's group sails under a group command, twice with the same check
+// values.
+
+#include "game/scene/queries.hpp"
+#include "game/scene/script/script.hpp"
+#include "game/scene/sprites.hpp"
+#include "tests/support/determinism.hpp"
+#include "tests/support/world/synthetic_game.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace saltmarch {
+namespace {
+
+constexpr const char* mission = "miss005";
+
+// 20 × 20 cells of open sea: barbarian ships B in the north-west, Greek
+// ships G (the human side) in the south-west.
+test::MissionText sea_text() {
+    std::vector<std::string> map(20, std::string(20, '~'));
+    map[1][1] = 'B';
+    map[2][2] = 'B';
+    map[1][3] = 'B';
+    map[16][2] = 'G';
+    map[17][3] = 'G';
+    return {.map = map,
+            .things = {{'B', test::ship(4, {4, 0})}, {'G', test::ship(4, {1, 0})}},
+            .sides = {test::human_side({1, 0}, 500, 50), test::computer_side({4, 0})}};
+}
+
+StepAction sail_east(std::uint32_t state) {
+    if (state == 0) return {StepAction::MoveTo{{}, 15, 3, 1, 1, 1, 1500}};
+    return {StepAction::Wait{1, 100000}};
+}
+
+struct SeaRun {
+    std::vector<std::uint64_t> checks;
+    Scene scene;
+};
+
+SeaRun run_sea(const test::SyntheticGame& game) {
+    MissionScript script{};
+    script.steps = {{{{0, 0, 5, 5}}, sail_east, {}, 0, 1}};
+    ScriptOverride active(mission, script);
+    SpriteTables sprites;
+    Scene scene = test::world_scene(game, sprites, mission);
+    std::vector<ObjectId> greeks;
+    for (const Object& o : scene.objects)
+        if (o.ship && o.owner == Side{1, 0}) greeks.push_back(o.id);
+    const std::vector<test::ScriptedOrder> orders = {
+        {2, 0, Order{Order::FleetMove{greeks, 15, 15}}}};
+    auto turns = test::run_turns(scene, orders, 500, 0, game.data, sprites);
+    return {std::move(turns.checks), std::move(scene)};
+}
+
+TEST(FleetTickScenario, ABrainFleetAndAHumanGroupSailTheSameWayTwice) {
+    test::SyntheticGame game(sea_text(), {}, mission);
+    const SeaRun first = run_sea(game);
+    const SeaRun second = run_sea(game);
+    EXPECT_EQ(first.checks, second.checks);
+    ASSERT_TRUE(first.scene.script.brain);
+    const Brain& brain = *first.scene.script.brain;
+    ASSERT_EQ(brain.fleets.size(), 1U);
+    const Fleet& fleet = brain.fleets[0];
+    ASSERT_EQ(fleet.ships.size(), 3U);
+    // The tick rewrote the fleet's player from its group.
+    EXPECT_EQ(fleet.player, (Side{4, 0}));
+    for (ObjectId id : fleet.ships) {
+        const Object* ship = object_by_id(first.scene.objects, id);
+        ASSERT_NE(ship, nullptr);
+        const Cell at = position_cell(*ship);
+        EXPECT_LE(std::abs(at.x - 15), 2) << "ship " << id.value;
+        EXPECT_LE(std::abs(at.y - 3), 2) << "ship " << id.value;
+    }
+    ASSERT_EQ(first.scene.groups.human_groups.size(), 1U);
+    for (ObjectId id : first.scene.groups.human_groups[0].ships) {
+        const Object* ship = object_by_id(first.scene.objects, id);
+        ASSERT_NE(ship, nullptr);
+        const Cell at = position_cell(*ship);
+        EXPECT_LE(std::abs(at.x - 15), 2) << "ship " << id.value;
+        EXPECT_LE(std::abs(at.y - 15), 2) << "ship " << id.value;
+    }
+}
+
+} // namespace
+} // namespace saltmarch

@@ -1,0 +1,334 @@
+// The fleet tick: the berth watch of gathering ships, the pruning of gone
+// ships, the old job queues handed over, the work list in stepping order and
+// the brain fleets' steps.
+
+#include "game/scene/computer/computers.hpp"
+#include "game/scene/movement/group_notices.hpp"
+#include "game/scene/movement/human_group.hpp"
+#include "game/scene/script/fleet_tick.hpp"
+#include "game/scene/script/script.hpp"
+#include "tests/game/scene/economy/coast_scene.hpp"
+#include "tests/game/scene/script/brain_scene.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace saltmarch {
+namespace {
+
+StepAction idle(std::uint32_t) {
+    return {StepAction::Wait{0, 100000}};
+}
+
+ScriptStep step_of(std::uint8_t group, std::uint8_t order) {
+    return {{}, idle, {}, group, order};
+}
+
+TEST(FleetTick, WorkListRunsSidesByKeyThenSubInInsertionOrder) {
+    // miss005: group 0 barbarians (4, 0) key 16, group 1 red (3, 3) key 15,
+    // group 2 no side. The Greek human (1, 0) has key 4.
+    BrainScene s({step_of(2, 0), step_of(0, 5), step_of(1, 0), step_of(1, 0), step_of(0, 2)});
+    s.fleet(0).player = Side{1, 0}; // rewritten every tick
+    for (std::uint32_t serial : {7U, 3U, 7U})
+        s.scene.groups.human_groups.push_back({serial, {}, 0, std::nullopt, std::nullopt});
+    Computers computers;
+    computers.on = true;
+    Computer& red = computers.players.emplace_back();
+    red.owner = {3, 3};
+    red.flotillas.resize(2);
+    s.scene.computer.computers = computers;
+
+    const std::vector<FleetWork> work = fleet_work_list(s.scene);
+    const std::vector<FleetWork> expected = {
+        {4, 3, FleetOwner::Human, 0, 0},
+        {4, 7, FleetOwner::Human, 0, 0}, // the duplicate serial once
+        {15, 0, FleetOwner::Computer, 0, 0},
+        {15, 0, FleetOwner::Brain, 2, 0}, // same side and order: step order
+        {15, 0, FleetOwner::Brain, 3, 0},
+        {15, 1, FleetOwner::Computer, 0, 1},
+        {16, 2, FleetOwner::Brain, 4, 0},
+        {16, 5, FleetOwner::Brain, 1, 0},
+        {0xFFFFFFFFU, 0, FleetOwner::Brain, 0, 0}, // no side: last
+    };
+    EXPECT_EQ(work, expected);
+    EXPECT_EQ(s.fleet(0).player, std::nullopt);
+    EXPECT_EQ(s.fleet(2).player, (Side{3, 3}));
+
+    // Computers switched off are neither listed nor pruned.
+    s.scene.computer.computers->on = false;
+    s.scene.computer.computers->players[0].flotillas[0].ships = {999};
+    fleet_tick(s.scene);
+    EXPECT_EQ(s.scene.computer.computers->players[0].flotillas[0].ships,
+              (std::vector<ObjectId>{999}));
+    for (const FleetWork& entry : fleet_work_list(s.scene))
+        EXPECT_NE(entry.owner, FleetOwner::Computer);
+    s.scene.computer.computers->on = true;
+    fleet_tick(s.scene);
+    EXPECT_TRUE(s.scene.computer.computers->players[0].flotillas[0].ships.empty());
+}
+
+TEST(FleetTick, WithoutHumanSideTheHumanKeyIsZero) {
+    BrainScene s({step_of(0, 1)});
+    s.scene.sides.human.state = 2;
+    s.scene.groups.human_groups.push_back({9, {}, 0, std::nullopt, std::nullopt});
+    const std::vector<FleetWork> work = fleet_work_list(s.scene);
+    ASSERT_EQ(work.size(), 2U);
+    EXPECT_EQ(work[0], (FleetWork{0, 9, FleetOwner::Human, 0, 0}));
+    EXPECT_EQ(work[1], (FleetWork{16, 1, FleetOwner::Brain, 0, 0}));
+}
+
+TEST(FleetTick, SerialsAreCollectedListByList) {
+    Small s;
+    GatherZone zone;
+    zone.group = ZoneGroup{ZoneGroup::Human{12}};
+    s.scene.groups.gather_zones.push_back(zone);
+    GatherZone brain_zone;
+    brain_zone.group = ZoneGroup{ZoneGroup::Brain{0}};
+    s.scene.groups.gather_zones.push_back(brain_zone);
+    s.scene.groups.human_groups.push_back({5, {}, 0, std::nullopt, std::nullopt});
+    s.scene.groups.human_groups.push_back({2, {}, 0, std::nullopt, std::nullopt});
+    EXPECT_EQ(collect_group_serials(s.scene), (std::vector<std::uint32_t>{12, 5, 2}));
+}
+
+// A port at (5, 5) whose berth lies east at (6, 5); the water runs east from
+// the berth along row 5 only, so fewer than two berth cells are ever free.
+struct Berth {
+    Scene scene =
+        test::coast_scene({"............", "............", "............", "............",
+                           "............", "......~~~~~~", "............", "............"});
+    ObjectId port = 40;
+    ObjectId ship = 41;
+
+    explicit Berth(std::uint32_t words = 11, std::uint32_t direction = 0) {
+        Object& p = test::add_building(scene, port, 57, {5, 5});
+        p.record.fields.resize(words);
+        if (words > 10) p.record.fields[10] = direction;
+        Object& o = test::add_ship(scene, ship, 0, {8, 5});
+        o.ship->task = Task{Task::Gather{0, GatherPhase{GatherPhase::ToPort{port}}}};
+        o.ship->home_port = port;
+        GatherZone zone;
+        zone.group = ZoneGroup{ZoneGroup::Human{1}};
+        zone.ships = {ship};
+        scene.groups.gather_zones.push_back(zone);
+    }
+    Ship& s() { return *scene.objects[1].ship; }
+    Object& o() { return scene.objects[1]; }
+    void at(std::uint32_t tick) {
+        scene.tick.ticks = tick;
+        watch_berths(scene);
+    }
+    void place(Cell cell) {
+        o().x = static_cast<float>(cell.x * 64 + 32);
+        o().y = static_cast<float>(cell.y * 64 + 32);
+    }
+};
+
+TEST(FleetTick, ACrowdedBerthIsWaitedForThenGivenWayThenGivenUp) {
+    Berth b;
+    ASSERT_EQ(b.scene.objects[1].id, b.ship);
+    b.at(1000);
+    EXPECT_EQ(b.s().berth_wait, 0U) << "two cells away it does not wait";
+    b.place({7, 5});
+    b.at(1000);
+    EXPECT_EQ(b.s().berth_wait, 1000U);
+    b.at(1299);
+    EXPECT_TRUE(b.s().path.empty());
+    b.at(1300);
+    EXPECT_EQ(b.s().berth_wait, 1000U) << "moving aside keeps the wait";
+    EXPECT_FALSE(b.s().path.empty()) << "moved aside at T + 300";
+    b.s().path.clear();
+    b.at(1301);
+    EXPECT_TRUE(b.s().path.empty()) << "once";
+    b.at(1349);
+    EXPECT_EQ(b.s().home_port, b.port);
+    b.at(1350);
+    EXPECT_EQ(b.s().berth_wait, 0U);
+    EXPECT_EQ(b.s().home_port, 0U);
+    const auto& notices = b.scene.groups.gather_zones[0].notices;
+    ASSERT_EQ(notices.size(), 1U);
+    EXPECT_EQ(notices[0].code, notice::gathering_ended);
+    EXPECT_EQ(notices[0].ship, b.ship);
+    EXPECT_EQ(notices[0].tick, 1350U);
+    b.at(1400);
+    EXPECT_EQ(b.s().berth_wait, 1400U) << "a new wait starts next to the berth";
+}
+
+TEST(FleetTick, AWaitPastItsTimeEndsEvenWhenTheBerthHasRoom) {
+    Berth b;
+    // Open the water above and below the berth: three cells free.
+    for (std::int32_t x : {5, 6, 7})
+        for (std::int32_t y : {4, 6}) {
+            const std::size_t i = static_cast<std::size_t>(y * 12 + x);
+            b.scene.map.masks.sea[i] = 1;
+            b.scene.map.masks.clear[i] = 1;
+            b.scene.map.terrain.words[i] = 0;
+        }
+    b.place({7, 5});
+    b.s().berth_wait = 1;
+    b.at(301);
+    EXPECT_TRUE(b.s().path.empty()) << "room enough: no move aside";
+    b.at(0xFFFFFFFFU); // T − W taken unsigned
+    EXPECT_EQ(b.s().berth_wait, 0U);
+    EXPECT_EQ(b.s().home_port, b.port);
+    EXPECT_TRUE(b.scene.groups.gather_zones[0].notices.empty());
+}
+
+TEST(FleetTick, PortsThatCannotBeWatched) {
+    struct Row {
+        std::string name;
+        std::uint32_t words;
+        std::uint32_t direction;
+        bool watched;
+    };
+    const std::vector<Row> rows = {
+        {"eleven words, direction 0", 11, 0, true},
+        {"ten words", 10, 0, false},
+        {"direction 9", 11, 9, false},
+        {"direction 8: the port's own cell", 11, 8, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Berth b(row.words, row.direction);
+        b.place({7, 5});
+        b.at(500);
+        EXPECT_EQ(b.s().berth_wait != 0, row.watched);
+    }
+}
+
+TEST(FleetTick, GoneShipsLeaveTheHumanCommandsAndEmptyZonesGo) {
+    Small s;
+    const ObjectId kept = s.ship(greek, {1, 1}).id;
+    s.scene.groups.human_groups.push_back({3, {kept, 77}, 0, std::nullopt, std::nullopt});
+    s.scene.groups.human_groups.push_back({4, {78}, 0, std::nullopt, std::nullopt});
+    HumanGuard guard;
+    guard.serial = 5;
+    guard.ships = {kept, 79};
+    s.scene.groups.human_guards.push_back(guard);
+    GatherZone empty;
+    empty.group = ZoneGroup{ZoneGroup::Human{6}};
+    s.scene.groups.gather_zones.push_back(empty);
+    GatherZone brains;
+    brains.group = ZoneGroup{ZoneGroup::Brain{0}};
+    s.scene.groups.gather_zones.push_back(brains);
+    prune_human_commands(s.scene);
+    ASSERT_EQ(s.scene.groups.human_groups.size(), 1U);
+    EXPECT_EQ(s.scene.groups.human_groups[0].ships, (std::vector<ObjectId>{kept}));
+    ASSERT_EQ(s.scene.groups.human_guards.size(), 1U);
+    EXPECT_EQ(s.scene.groups.human_guards[0].ships, (std::vector<ObjectId>{kept}));
+    ASSERT_FALSE(s.scene.groups.human_guards[0].notices.empty());
+    EXPECT_EQ(s.scene.groups.human_guards[0].notices.back().code, notice::taken_away);
+    ASSERT_EQ(s.scene.groups.gather_zones.size(), 2U) << "zones are not pruned";
+    fleet_tick(s.scene);
+    ASSERT_EQ(s.scene.groups.gather_zones.size(), 1U) << "only the human zone goes";
+    EXPECT_TRUE(
+        std::holds_alternative<ZoneGroup::Brain>(s.scene.groups.gather_zones[0].group.value));
+}
+
+TEST(FleetTick, OldRepairJobsGoToTheFrontOfTheFleetsQueue) {
+    BrainScene s({step_of(0, 0), step_of(0, 1), step_of(0, 2), step_of(0, 3)});
+    LandFleet& land = s.brain().lands[3];
+    land.queue.push_back(AgendaEntry{0, computer::Job{computer::Job::Ask{}}});
+    s.brain().jobs.push_back(brain::Job{brain::Job::Repair{3}});
+    fleet_tick(s.scene);
+    EXPECT_TRUE(s.brain().jobs.empty());
+    const auto& queue = s.brain().lands.at(3).queue;
+    ASSERT_GE(queue.size(), 2U);
+    EXPECT_EQ(queue[0].prio, 1);
+    const auto* ask = std::get_if<computer::Job::Ask>(&queue[0].job.value);
+    ASSERT_NE(ask, nullptr);
+    EXPECT_EQ(ask->ask.kind, 96U);
+    EXPECT_EQ(ask->flags, 0U);
+}
+
+// ---- The brain fleet step ----
+
+struct Repairing : BrainScene {
+    ObjectId a = 0;
+    ObjectId b = 0;
+    Repairing() : BrainScene({step_of(0, 0)}) {
+        a = fleet_ship(0, {2, 2});
+        b = fleet_ship(0, {3, 3});
+        fleet().block = 130;
+        fleet().repair = RepairOrder{};
+        fleet().repair->dock = 50;
+    }
+    std::vector<Order> step() {
+        scene.orders.outbox.clear();
+        brain_fleet_step(scene, 0);
+        return scene.orders.outbox;
+    }
+};
+
+TEST(BrainFleetStep, RepairNoticesAreReadLastToFirst) {
+    Repairing r;
+    r.fleet().repair->mended = {r.a, r.b};
+    r.fleet().notices = {{r.b, notice::joined, 0}, {r.a, notice::left_berth, 0}, {99, 300, 0}};
+    const std::vector<Order> orders = r.step();
+    // 308 about a: a moves to the end of mended, once; the halt is queued.
+    EXPECT_EQ(r.fleet().repair->mended, (std::vector<ObjectId>{r.b, r.a}));
+    ASSERT_EQ(orders.size(), 3U);
+    EXPECT_EQ(orders[0], (Order{Order::Halt{r.a}}));
+    // 300 about b: no candidate docks, the dock stays 50 and b is sent.
+    EXPECT_EQ(orders[1], (Order{Order::Repair{r.b, 50}}));
+    EXPECT_EQ(orders[2], (Order{Order::BehaviourCommand{r.b, 1, 0, 0, 0}}));
+    EXPECT_TRUE(r.fleet().notices.empty());
+    EXPECT_EQ(r.fleet().repair->elapsed, 1U);
+}
+
+TEST(BrainFleetStep, UnmendedShipsAreSentAgainEvery96Ticks) {
+    Repairing r;
+    r.fleet().repair->mended = {r.b};
+    r.fleet().repair->elapsed = 95;
+    EXPECT_TRUE(r.step().empty());
+    EXPECT_EQ(r.step(), (std::vector<Order>{Order{Order::Repair{r.a, 50}}}));
+    EXPECT_EQ(r.fleet().repair->elapsed, 1U);
+    // Not in a tick in which a joining ship was sent.
+    r.fleet().repair->elapsed = 200;
+    r.fleet().notices = {{r.b, notice::joined, 0}};
+    EXPECT_EQ(r.step().size(), 2U);
+    EXPECT_EQ(r.fleet().repair->elapsed, 201U);
+    // Without a dock the joining ship gets only its behaviour; the re-send
+    // still resets its counter.
+    r.fleet().repair->dock = 0;
+    r.fleet().notices = {{r.a, notice::joined, 0}};
+    EXPECT_EQ(r.step(), (std::vector<Order>{Order{Order::BehaviourCommand{r.a, 1, 0, 0, 0}}}));
+    EXPECT_EQ(r.fleet().repair->elapsed, 1U);
+    r.fleet().repair->elapsed = 96;
+    EXPECT_TRUE(r.step().empty());
+    EXPECT_EQ(r.fleet().repair->elapsed, 1U);
+}
+
+TEST(BrainFleetStep, ModesWithoutTheirRecordOnlyWorkTheLandAgenda) {
+    struct Row {
+        std::string name;
+        std::uint32_t block;
+    };
+    const std::vector<Row> rows = {
+        {"repair without a repair order", 130}, {"zone attack without a block", 112},
+        {"gather without a zone", 120},         {"an odd mode", 111},
+        {"an unlisted even mode", 150},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        BrainScene s({step_of(0, 0)});
+        const ObjectId ship = s.fleet_ship(0, {2, 2});
+        s.fleet().block = row.block;
+        s.fleet().notices = {{ship, notice::joined, 0}};
+        s.brain().tick = 100;
+        brain_fleet_land(s.brain(), 0).last = 0;
+        brain_fleet_step(s.scene, 0);
+        EXPECT_TRUE(s.scene.orders.outbox.empty());
+        EXPECT_EQ(s.fleet().notices.size(), 1U) << "the notices stay";
+        EXPECT_EQ(s.brain().lands.at(0).last, 100U) << "the agenda ran";
+    }
+    // No agenda, no land step.
+    BrainScene s({step_of(0, 0)});
+    brain_fleet_step(s.scene, 0);
+    EXPECT_TRUE(s.brain().lands.empty());
+}
+
+} // namespace
+} // namespace saltmarch
