@@ -176,6 +176,58 @@ TEST(FoundingTask, NegativeSiteWordsFoundAtTheBasesCell) {
     EXPECT_EQ(c.flotillas[0].p[2], 40);
 }
 
+TEST(RaidTask, TheStrikeAreaIsCutAtTheMapsEdges) {
+    struct Row {
+        std::string name;
+        Cell settlement;
+        CellRect expected;
+    };
+    const std::vector<Row> rows = {
+        {"near the top left", {1, 1}, {0, 0, 8, 8}},
+        {"in the open", {20, 10}, {17, 7, 8, 8}},
+        {"near the bottom right", {38, 37}, {35, 34, 5, 6}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Scene scene = sea();
+        Object& target = test::add_building(scene, 50, 50, row.settlement, test::greek);
+        target.combat.emplace();
+        Computer c = one_base({5, 5});
+        c.enemy = 4;
+        Flotilla& f = c.flotillas[0];
+        f.role = 8;
+        f.task = 9;
+        f.state = 10;
+        const RngState before = c.rng;
+        raid_task(scene, c, 0, 100);
+        EXPECT_EQ(c.flotillas[0].area, row.expected);
+        EXPECT_EQ(c.flotillas[0].state, 12U);
+        EXPECT_EQ(c.rng, before); // one target: no draw
+    }
+}
+
+TEST(RaidTask, AHeavyRaidLeavesItsGuardOnlyWithItsRaidSize) {
+    for (const std::size_t ships : {4U, 5U}) {
+        SCOPED_TRACE(ships);
+        Scene scene = sea();
+        Computer c = one_base({5, 5});
+        Flotilla& f = c.flotillas[0];
+        f.role = 9;
+        f.task = 10;
+        f.state = 5;
+        f.step = true;
+        f.len = 0; // guard length 0
+        f.since = 0;
+        f.order = FleetOrder{FleetOrder::Guard{}};
+        f.p[3] = 5;
+        for (std::uint32_t k = 0; k < ships; ++k)
+            f.ships.push_back(ObjectId{70 + k});
+        raid_task(scene, c, 0, 1000000);
+        EXPECT_EQ(c.flotillas[0].state, ships >= 5 ? 7U : 5U);
+        EXPECT_TRUE(c.flotillas[0].worn);
+    }
+}
+
 Scene two_islands(std::size_t own_length, bool second_island) {
     std::vector<std::string> rows(10, std::string(30, '~'));
     for (std::size_t x = 2; x < 2 + own_length; ++x) {
