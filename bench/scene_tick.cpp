@@ -17,6 +17,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <sstream>
 #include <vector>
 
 namespace {
@@ -45,6 +46,35 @@ void SceneTickLargeMission(benchmark::State& state) {
     state.counters["realtime"] = benchmark::Counter(steps / 25.0, benchmark::Counter::kIsRate);
 }
 BENCHMARK(SceneTickLargeMission);
+
+// Both sides of the large mission played by computers (Greek strong, Persian
+// weak) and no human side; one iteration is thirty minutes of play.
+void SceneTickLargeMissionComputers(benchmark::State& state) {
+    static const test::SyntheticGame game;
+    SpriteTables sprites;
+    SceneRequest request;
+    request.mission = "large";
+    request.computer_sides = {{Side{1, 0}, 2}, {Side{3, 0}, 0}};
+    std::ostringstream warnings;
+    DataExpected<Scene> built = build_scene(game.data, sprites, request, warnings);
+    if (!built) {
+        state.SkipWithError(built.error().display().c_str());
+        return;
+    }
+    constexpr std::uint32_t steps_per_run = 45000;
+    double steps = 0;
+    for (auto _ : state) {
+        Scene scene = *built;
+        for (std::uint32_t k = 0; k < steps_per_run; ++k)
+            scene_tick(scene, tick_seconds, game.data, sprites);
+        benchmark::DoNotOptimize(scene.tick.ticks);
+        steps += steps_per_run;
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(steps));
+    state.counters["steps"] = benchmark::Counter(steps, benchmark::Counter::kIsRate);
+    state.counters["realtime"] = benchmark::Counter(steps / 25.0, benchmark::Counter::kIsRate);
+}
+BENCHMARK(SceneTickLargeMissionComputers)->Iterations(1)->Unit(benchmark::kSecond);
 
 // The same with every ship of both sides sent across the map at the start,
 // the Greek ones east and the Persian ones west, so that the sailing, the

@@ -38,9 +38,13 @@ Expected<std::optional<Object>> restore_object(const GameData& data, SpriteTable
 }
 
 // The mission's descriptor of the saved acting side becomes the acting
-// side's block; without one the set-up's block stays.
+// side's block. A game saved without one (computers on every side) has
+// none: the set-up's human side would play on after the load.
 DataExpected<void> restore_human(Scene& scene, const GameData& data, const SaveGame& save) {
-    if (!save.human) return {};
+    if (!save.human) {
+        scene.sides.human = MissionDescriptor{.state = 2};
+        return {};
+    }
     auto archive = open_mission(data, save.mission);
     if (!archive) return std::unexpected(archive.error());
     auto descriptors = mission_descriptors(*archive);

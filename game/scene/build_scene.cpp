@@ -599,13 +599,19 @@ DataExpected<Scene> build_scene(const GameData& data, SpriteTables& sprites,
 
     // Descriptors, conditions, name, levels and purses.
     std::vector<MissionDescriptor> descriptors;
+    auto computer_played = [&request](const MissionDescriptor& d) {
+        return std::any_of(
+            request.computer_sides.begin(), request.computer_sides.end(),
+            [&d](const auto& entry) { return entry.first == Side{d.nation, d.player}; });
+    };
     if (auto read = mission_descriptors(*archive)) {
-        auto human = std::find_if(read->begin(), read->end(),
-                                  [](const MissionDescriptor& d) { return d.state != 1; });
-        if (human != read->end()) {
-            scene.sides.human = *human;
-            descriptors = std::move(*read);
-        }
+        auto human = std::find_if(read->begin(), read->end(), [&](const MissionDescriptor& d) {
+            return d.state != 1 && !computer_played(d);
+        });
+        if (human != read->end()) scene.sides.human = *human;
+        // The computer sides take their purses and levels from their
+        // descriptors, also without a human side.
+        if (human != read->end() || !request.computer_sides.empty()) descriptors = std::move(*read);
     }
     auto conditions = mission_conditions(*archive);
     if (!conditions) return std::unexpected(DataError(conditions.error()));
@@ -614,7 +620,7 @@ DataExpected<Scene> build_scene(const GameData& data, SpriteTables& sprites,
     for (auto& [side, levels] : levels_from_descriptors(descriptors))
         scene.sides.research_levels.emplace(side, levels);
     for (const MissionDescriptor& d : descriptors)
-        if (d.state != 0)
+        if (d.state != 0 || computer_played(d))
             scene.sides.purses.emplace(Side{d.nation, d.player}, Purse{d.amber, d.fish});
     if (scene.has_human()) {
         scene.sides.amber = scene.sides.human.amber;
@@ -634,7 +640,10 @@ DataExpected<Scene> build_scene(const GameData& data, SpriteTables& sprites,
         scene.mission.description_pieces = std::move(*pieces);
     Computers computers{};
     computers.on = name.starts_with("battle") || name.starts_with("single");
+    if (!request.computer_sides.empty() || !request.computers_off.empty()) computers.on = true;
     computers.level = request.difficulty;
+    computers.levels = request.computer_sides;
+    computers.off = request.computers_off;
     scene.computer.computers = std::move(computers);
     map.sight.assign(std::size_t{width} * height, 0);
 

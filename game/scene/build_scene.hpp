@@ -8,6 +8,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace saltmarch {
@@ -26,6 +27,11 @@ struct SceneRequest {
     // from the clock, as a single-player game does. A multiplayer host sends
     // one seed to every machine.
     std::optional<std::uint32_t> brain_seed;
+    // Sides a computer plays ("AI Weak", "AI Medium", "AI Strong" give 0, 1,
+    // 2), never the human side nor a seat's; and sides no computer plays.
+    // Either list switches the computer players on.
+    std::vector<std::pair<Side, std::uint64_t>> computer_sides;
+    std::vector<Side> computers_off;
 };
 
 // Warnings go to `warnings` (the error stream in the program).

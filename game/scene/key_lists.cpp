@@ -1,6 +1,6 @@
 #include "game/scene/key_lists.hpp"
 
-#include "game/scene/computer/pending.hpp"
+#include "game/scene/computer/creation.hpp"
 
 #include <algorithm>
 
@@ -59,7 +59,12 @@ std::vector<std::optional<Side>> seat_side_options(const Scene& scene) {
 }
 
 std::vector<Side> unseated_purse_sides(const Scene& scene) {
-    const std::vector<Side> seated = seat_sides(scene);
+    // Every seat counts, also beside a human side: a seat's side played by
+    // its peer must not become a computer on this machine only.
+    std::vector<Side> seated;
+    if (scene.has_human()) seated.push_back(scene.human_side());
+    for (const Seat& seat : scene.sides.seats)
+        seated.push_back(seat_side(seat));
     std::vector<Side> sides;
     for (const auto& [side, purse] : scene.sides.purses) {
         if (std::find(seated.begin(), seated.end(), side) != seated.end()) continue;
@@ -86,7 +91,7 @@ void start_computer_players(Scene& scene) {
     if (!computers || !computers->on || computers->started) return;
     computers->started = true;
     for (const Side& side : unseated_purse_sides(scene))
-        computers->players.push_back(new_computer(scene, side));
+        computers->players.push_back(create_computer(scene, side));
 }
 
 } // namespace saltmarch

@@ -33,14 +33,15 @@ std::vector<ObjectId> pending_building_ids(const Scene& scene);
 // The human side, or without one every seat's side in seat order.
 std::vector<Side> seat_sides(const Scene& scene);
 std::vector<std::optional<Side>> seat_side_options(const Scene& scene);
-// Purse holders, ascending, that neither sit nor are switched off.
+// Purse holders, ascending, that are neither the human side nor a seat's
+// side nor switched off.
 std::vector<Side> unseated_purse_sides(const Scene& scene);
 // Purse holders, then the seats' sides, without Barbarians and switched-off
 // sides; a side may stand twice.
 std::vector<Side> contest_sides(const Scene& scene);
 
 // Once per scene, when the computer players are on: one player for every
-// side that holds a purse and has no seat.
+// side that holds a purse and is played by no one.
 void start_computer_players(Scene& scene);
 
 } // namespace saltmarch

@@ -1,8 +1,8 @@
 
-#include "game/scene/computer/pending.hpp"
+
+#include "game/scene/script/pending.hpp"
 
 #include "game/scene/queries.hpp"
-#include "game/scene/script/pending.hpp"
 
 namespace saltmarch {
 

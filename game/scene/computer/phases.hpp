@@ -8,8 +8,7 @@ namespace saltmarch {
 struct GameData;
 struct SpriteTables;
 
-// Once per fixed step of 0.04 s.
-// pending: the computer players' turn
+// Once per fixed step of 0.04 s: every computer player's turn in list order.
 void step_computer_players(Scene& scene, const GameData& data, SpriteTables& sprites);
 
 } // namespace saltmarch

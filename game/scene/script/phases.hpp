@@ -8,8 +8,8 @@ namespace saltmarch {
 struct GameData;
 struct SpriteTables;
 
-// Once per fixed step of 0.04 s.
-// pending: computer players' start
+// Once per fixed step of 0.04 s: the brain's and the computer players'
+// clocks, and the computer players' making on their first step.
 void count_script_and_computer_steps(Scene& scene, const GameData& data, SpriteTables& sprites);
 
 // Once per call, after the fixed steps.

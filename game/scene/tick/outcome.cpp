@@ -1,5 +1,6 @@
 #include "game/scene/tick/outcome.hpp"
 
+#include "game/scene/computer/computer.hpp"
 #include "game/scene/movement/movement.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/object.hpp"
@@ -263,13 +264,10 @@ std::optional<Outcome> check_outcome(const Scene& scene) {
     if (!scene.tick.goal_tests.empty())
         return all_hold(scene, scene.tick.goal_tests) ? std::optional{Outcome::Victory}
                                                       : std::nullopt;
-    bool any = false;
-    for (std::size_t index = 0; index < standard_goal_count; ++index) {
-        if (!scene.mission.standard_goals.flags[index]) continue;
-        any = true;
+    const std::vector<std::uint64_t> goals = active_goal_indices(scene, 0, standard_goal_count);
+    for (const std::uint64_t index : goals)
         if (!standard_goal_met(scene, index)) return std::nullopt;
-    }
-    return any ? std::optional{Outcome::Victory} : std::nullopt;
+    return goals.empty() ? std::nullopt : std::optional{Outcome::Victory};
 }
 
 void outcome_countdown(Scene& scene, float dt) {

@@ -5,12 +5,14 @@
 #include "game/scene/arms.hpp"
 #include "game/scene/combat/combat.hpp"
 #include "game/scene/combat/phases.hpp"
+#include "game/scene/computer/computer.hpp"
 #include "game/scene/computer/phases.hpp"
 #include "game/scene/creatures/creatures.hpp"
 #include "game/scene/creatures/phases.hpp"
 #include "game/scene/economy/economy.hpp"
 #include "game/scene/economy/phases.hpp"
 #include "game/scene/expiry.hpp"
+#include "game/scene/key_lists.hpp"
 #include "game/scene/movement/movement.hpp"
 #include "game/scene/movement/phases.hpp"
 #include "game/scene/orders/orders.hpp"
@@ -34,6 +36,7 @@
 #include "game/scene/tick/wrecks.hpp"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace saltmarch {
@@ -103,9 +106,12 @@ void step_house_fades(Scene& scene, const GameData& data, SpriteTables& sprites)
     step_fades(scene, data, sprites);
 }
 
-// pending: computer players' start
 void count_script_and_computer_steps(Scene& scene, const GameData&, SpriteTables&) {
     if (scene.script.brain) scene.script.brain->tick += 1;
+    auto& computers = scene.computer.computers;
+    if (!computers || !computers->on) return;
+    start_computer_players(scene);
+    scene.computer.computers->tick += 1;
 }
 
 // Every fleet's tick first, then the script's turns, which change the fleets'
@@ -175,8 +181,17 @@ void step_ship_spells(Scene& scene, const GameData& data, SpriteTables& sprites)
     step_ship_shields(scene, data, sprites);
 }
 
-// pending: the computer players' turn
-void step_computer_players(Scene&, const GameData&, SpriteTables&) {}
+void step_computer_players(Scene& scene, const GameData&, SpriteTables&) {
+    if (!scene.computer.computers || !scene.computer.computers->on) return;
+    const std::size_t count = scene.computer.computers->players.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        // A default record stands in while the player acts, so that its
+        // own record is not found in the scene during its turn.
+        Computer player = std::exchange(scene.computer.computers->players.at(i), Computer{});
+        computer_tick(scene, player);
+        scene.computer.computers->players.at(i) = std::move(player);
+    }
+}
 
 void step_standing_animations(Scene& scene, const GameData&, SpriteTables&) {
     step_standing_frames(scene);

@@ -1,0 +1,568 @@
+#include "game/scene/computer/computer_tick.hpp"
+
+#include "game/scene/arms.hpp"
+#include "game/scene/computer/base_sites.hpp"
+#include "game/scene/computer/computers.hpp"
+#include "game/scene/computer/enemy.hpp"
+#include "game/scene/computer/flotilla_block.hpp"
+#include "game/scene/computer/planner.hpp"
+#include "game/scene/computer/planner_core.hpp"
+#include "game/scene/computer/ship_requests.hpp"
+#include "game/scene/computer/strength_sums.hpp"
+#include "game/scene/computer/task_common.hpp"
+#include "game/scene/computer/upkeep.hpp"
+#include "game/scene/computer/valuation.hpp"
+#include "game/scene/movement/group_commands.hpp"
+#include "game/scene/numeric.hpp"
+#include "game/scene/object.hpp"
+#include "game/scene/queries.hpp"
+#include "game/scene/scene.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+
+namespace saltmarch {
+
+namespace {
+
+constexpr std::size_t most_bases = 9;
+constexpr std::array<std::uint8_t, 7> base_roles{2, 3, 6, 7, 8, 5, 11};
+constexpr std::uint32_t forts_block = 210;
+
+using Wants = std::vector<WishSlot>;
+
+bool building_or_barbarian(const Object& o) {
+    return std::holds_alternative<ObjectKind::Building>(o.kind.value) ||
+           std::holds_alternative<ObjectKind::Barbarian>(o.kind.value);
+}
+
+bool near(Cell a, Cell b, std::int64_t reach) {
+    return std::llabs(std::int64_t{a.x} - b.x) <= reach &&
+           std::llabs(std::int64_t{a.y} - b.y) <= reach;
+}
+
+void mail_base(Computer& computer, std::uint64_t base, std::uint32_t kind, std::uint32_t tick) {
+    for (std::size_t f = 0; f < computer.flotillas.size(); ++f)
+        if (computer.flotillas[f].base == base) post_mail(computer, f, Mail{kind, tick, 0, {}});
+}
+
+bool in_any_flotilla(const Computer& computer, ObjectId id) {
+    return std::any_of(computer.flotillas.begin(), computer.flotillas.end(),
+                       [id](const Flotilla& f) {
+                           return std::find(f.ships.begin(), f.ships.end(), id) != f.ships.end();
+                       });
+}
+
+bool wished_anywhere(const Computer& computer, std::uint8_t ship_class) {
+    for (const Flotilla& f : computer.flotillas)
+        for (const WishSlot& slot : ships_wanted(computer, f.role))
+            for (const ShipWish& wish : slot)
+                if (wish.ship_class == ship_class) return true;
+    return false;
+}
+
+void take_site(Scene& scene, Computer& computer, const Object& site, std::uint32_t tick) {
+    if (std::find(computer.land.members.begin(), computer.land.members.end(), site.id) ==
+        computer.land.members.end())
+        computer.land.members.push_back(site.id);
+    auto& bases = computer.bases;
+    if (std::any_of(bases.begin(), bases.end(),
+                    [&](const ComputerBase& b) { return b.site == site.id; }))
+        return;
+    const Cell cell = object_cell(site);
+    std::size_t b = 0;
+    while (b < bases.size() && (bases[b].site || !near(bases[b].cell, cell, 1)))
+        ++b;
+    if (b < bases.size()) {
+        bases[b].site = site.id;
+        bases[b].cell = cell;
+        bases[b].step = 0;
+        bases[b].state = BaseState::Building;
+        bases[b].started = false;
+    } else {
+        if (bases.size() >= most_bases) return;
+        ComputerBase base{};
+        base.site = site.id;
+        base.cell = cell;
+        bases.push_back(base);
+        for (const std::uint8_t role : base_roles)
+            new_flotilla(computer, role, b);
+    }
+    plan_base_site(scene, computer, b);
+    refresh_base_rect(scene, computer, b);
+    mail_base(computer, b, 3, tick);
+    mail_base(computer, b, 4, tick);
+}
+
+void new_building(Scene& scene, Computer& computer, const Object& object, std::uint32_t type,
+                  std::uint32_t tick) {
+    if (type == 50 || type == 51) {
+        take_site(scene, computer, object, tick);
+        return;
+    }
+    if (type >= 52 && type <= 54) {
+        add_flotilla_ship(computer, computer.forts, object.id);
+        return;
+    }
+    const Cell cell = object_cell(object);
+    for (std::size_t b = 0; b < computer.bases.size(); ++b) {
+        if (!computer.bases[b].site || !near(computer.bases[b].cell, cell, 4)) continue;
+        if (type >= 57 && type <= 59) {
+            plan_base_site(scene, computer, b);
+            mail_base(computer, b, 3, tick);
+        }
+        refresh_base_rect(scene, computer, b);
+        mail_base(computer, b, 4, tick);
+        return;
+    }
+}
+
+void new_objects(Scene& scene, Computer& computer, const std::vector<ObjectId>& own,
+                 std::uint32_t tick) {
+    std::vector<ObjectId> fresh;
+    for (const ObjectId id : own)
+        if (std::find(computer.known.begin(), computer.known.end(), id) == computer.known.end())
+            fresh.push_back(id);
+    computer.known = own;
+    for (const ObjectId id : fresh) {
+        const Object* object = object_by_id(scene.objects, id);
+        if (object == nullptr) continue;
+        if (object->ship) {
+            if (in_any_flotilla(computer, id)) continue;
+            const std::uint8_t ship_class = object->ship->kind;
+            const bool trader = ship_class <= 1 && !wished_anywhere(computer, ship_class);
+            add_flotilla_ship(computer, trader ? computer.by_role[11] : computer.reserve, id);
+            continue;
+        }
+        const std::optional<std::uint32_t> type = building_type(*object);
+        if (building_or_barbarian(*object) && type)
+            new_building(scene, computer, *object, *type, tick);
+    }
+}
+
+// Whether the wish passes and, when it does, whether it is urgent.
+std::optional<bool> weigh_wish(Computer& computer, std::int32_t n, bool condition) {
+    static constexpr std::array<std::int32_t, 3> passes{7, 6, 5};
+    static constexpr std::array<std::int32_t, 3> urgencies{12, 10, 8};
+    const std::size_t row = level_row(computer);
+    const std::int32_t bit = static_cast<std::int32_t>(draw(computer.rng) & 1);
+    if (n < passes[row] + bit || !condition) return std::nullopt;
+    const std::uint32_t r2 = draw(computer.rng);
+    if (n >= urgencies[row] + static_cast<std::int32_t>(r2 % 3)) return true;
+    const std::uint32_t r3 = draw(computer.rng);
+    static constexpr std::array<std::array<std::uint32_t, 2>, 3> odds{{{9, 1}, {8, 1}, {6, 2}}};
+    return r3 % odds[row][0] == odds[row][1];
+}
+
+void base_attacked(Scene& scene, Computer& computer, std::size_t b, Cell at, std::uint32_t tick) {
+    mail_base(computer, b, 101, tick);
+    const std::int64_t x0 = std::max<std::int64_t>(std::int64_t{at.x} - 2, 0);
+    const std::int64_t y0 = std::max<std::int64_t>(std::int64_t{at.y} - 2, 0);
+    const std::int64_t x1 = std::min<std::int64_t>(x0 + 5, scene.width());
+    const std::int64_t y1 = std::min<std::int64_t>(y0 + 5, scene.height());
+    std::int32_t n = -1;
+    for (const Object& o : scene.objects) {
+        if (!o.owner || *o.owner == computer.owner) continue;
+        if (!o.ship && !std::holds_alternative<ObjectKind::Building>(o.kind.value)) continue;
+        const Cell c = object_cell(o);
+        if (c.x >= x0 && c.x < x1 && c.y >= y0 && c.y < y1) ++n;
+    }
+    auto ask = [&](std::uint8_t letter, std::optional<std::uint32_t> kind,
+                   std::optional<CellRect> rect, std::optional<std::uint64_t> flotilla,
+                   bool urgent) {
+        SpellAsk wish{};
+        wish.letter = letter;
+        wish.urgent = urgent;
+        wish.base = b;
+        wish.cell = at;
+        wish.rect = rect;
+        wish.flotilla = flotilla;
+        wish.enemies = n;
+        wish.kind = kind;
+        computer.asks.push_back(wish);
+    };
+    if (const auto urgent = weigh_wish(computer, n, true))
+        ask(6, std::nullopt, std::nullopt, std::nullopt, *urgent);
+    const bool forts = !computer.flotillas.at(computer.forts).ships.empty();
+    if (const auto urgent = weigh_wish(computer, n, forts))
+        ask(7, 9, std::nullopt, computer.forts, *urgent);
+    if (const auto urgent = weigh_wish(computer, n, true))
+        ask(6, 15, computer.bases[b].rect, std::nullopt, *urgent);
+    const auto guard = std::find_if(computer.flotillas.begin(), computer.flotillas.end(),
+                                    [b](const Flotilla& f) { return f.role == 6 && f.base == b; });
+    if (const auto urgent = weigh_wish(computer, n, guard != computer.flotillas.end()))
+        ask(7, std::nullopt, std::nullopt,
+            static_cast<std::uint64_t>(guard - computer.flotillas.begin()), *urgent);
+}
+
+// A home guard helps only with more than three ships.
+bool free_to_help(const Flotilla& g) {
+    return guarding_warships(g) && (g.role != 6 || g.ships.size() > 3);
+}
+
+void help(Scene& scene, Computer& computer, std::size_t f, const Object& attacker,
+          std::uint32_t tick) {
+    const std::vector<StrengthGroup> groups =
+        fleet_strength_sum(scene, computer.owner, attacker.id);
+    if (groups.empty()) return;
+    const StrengthGroup& g = groups.front();
+    const std::int64_t w = scene.width();
+    const std::int64_t h = scene.height();
+    const std::int64_t x0 = std::max<std::int64_t>(std::int64_t{g.x} - 2, 0);
+    const std::int64_t y0 = std::max<std::int64_t>(std::int64_t{g.y} - 2, 0);
+    const std::int64_t w2 = x0 + g.w + 4 < w ? std::int64_t{g.w} + 4 : w - x0;
+    const std::int64_t h2 = y0 + g.h + 4 < h ? std::int64_t{g.h} + 4 : h - y0;
+    const CellRect area{static_cast<std::int32_t>(x0), static_cast<std::int32_t>(y0),
+                        static_cast<std::int32_t>(w2), static_cast<std::int32_t>(h2)};
+    const std::int32_t e =
+        enemy_threat_in(scene, computer.owner.nation, computer.owner.player, area);
+    if (computer.flotillas[f].ships.empty()) return;
+    const std::int32_t s = flotilla_threat(scene, computer.flotillas[f]);
+    if (s < 0 || s > e) return;
+    std::vector<std::size_t> candidates;
+    std::vector<std::uint32_t> weights;
+    for (std::size_t i = 0; i < computer.flotillas.size(); ++i) {
+        const Flotilla& other = computer.flotillas[i];
+        if (i == f || !free_to_help(other)) continue;
+        const std::int32_t sg = flotilla_threat(scene, other);
+        if (sg <= 0) continue;
+        candidates.push_back(i);
+        weights.push_back((other.base == computer.flotillas[f].base ? 110U : 20U) +
+                          (sg >= e ? 90U : 0U));
+    }
+    if (candidates.empty()) return;
+    const std::size_t chosen = candidates[weighted_pick(computer, weights)];
+    const std::int32_t strike = 9000 + static_cast<std::int32_t>(draw(computer.rng) % 9001);
+    post_mail(computer, chosen,
+              Mail{1,
+                   tick,
+                   8,
+                   {static_cast<std::int32_t>(f), area[0], area[1], area[2], area[3], 0, 0, strike,
+                    1, 1, 0, 0}});
+    computer.helps.emplace_back(f, chosen);
+    computer.helps.emplace_back(chosen, chosen);
+}
+
+void attack_reports(Scene& scene, Computer& computer, std::uint32_t tick) {
+    std::vector<SeenAttack> reports = std::move(computer.attacks);
+    computer.attacks.clear();
+    for (const SeenAttack& report : reports) {
+        const std::uint32_t pause = 50 + draw(computer.rng) % 51;
+        if (std::uint64_t{tick} < std::uint64_t{computer.helped_at} + pause) continue;
+        computer.helped_at = tick;
+        const Object* victim = object_by_id(scene.objects, report.attacked);
+        const Object* attacker = object_by_id(scene.objects, report.attacker);
+        if (victim == nullptr || attacker == nullptr) continue;
+        // Copies: weighing and help may queue orders but never move objects;
+        // the copies keep that from mattering.
+        const Object a = *attacker;
+        const bool victim_ship = victim->ship.has_value();
+        const ObjectId victim_id = victim->id;
+        const std::optional<std::uint32_t> type = building_type(*victim);
+        const bool victim_site = building_or_barbarian(*victim) && (type == 50U || type == 51U);
+        if (a.owner && a.owner->nation <= 4) weigh_enemy(scene, computer, side_code(*a.owner));
+        if (!victim_ship) {
+            if (!victim_site) continue;
+            const auto base =
+                std::find_if(computer.bases.begin(), computer.bases.end(),
+                             [&](const ComputerBase& b) { return b.site == victim_id; });
+            if (base != computer.bases.end())
+                base_attacked(scene, computer,
+                              static_cast<std::size_t>(base - computer.bases.begin()),
+                              object_cell(a), tick);
+            continue;
+        }
+        const auto holder = std::find_if(
+            computer.flotillas.begin(), computer.flotillas.end(), [&](const Flotilla& f) {
+                return std::find(f.ships.begin(), f.ships.end(), victim_id) != f.ships.end();
+            });
+        if (holder == computer.flotillas.end()) continue;
+        const auto f = static_cast<std::size_t>(holder - computer.flotillas.begin());
+        if (std::any_of(computer.helps.begin(), computer.helps.end(),
+                        [f](const auto& pair) { return pair.first == f || pair.second == f; }))
+            continue;
+        help(scene, computer, f, a, tick);
+    }
+}
+
+void reset_task(Flotilla& f, std::uint8_t task, const std::array<std::int32_t, 12>& p) {
+    f.task = task;
+    f.p = p;
+    f.state = 0;
+    f.step = false;
+    f.stack = {};
+    f.sp = 0;
+}
+
+void first_task(Scene& scene, Computer& computer, std::size_t i) {
+    Flotilla& f = computer.flotillas[i];
+    std::array<std::int32_t, 12> p{};
+    auto spread = [&computer](std::int32_t lo, std::uint32_t n) {
+        return lo + static_cast<std::int32_t>(draw(computer.rng) % n);
+    };
+    std::uint8_t task = 0;
+    switch (f.role) {
+    case 0:
+        task = 2;
+        break;
+    case 2:
+        task = 4;
+        p[0] = p[1] = 400;
+        p[2] = 7500;
+        break;
+    case 3:
+        task = 4;
+        p[0] = p[1] = 401;
+        p[2] = 15000;
+        break;
+    case 5:
+        task = 6;
+        p[7] = 1;
+        break;
+    case 6:
+        task = 7;
+        break;
+    case 7:
+        task = 8;
+        p[0] = -1;
+        p[7] = spread(9000, 9001);
+        break;
+    case 8:
+        task = 9;
+        p[1] = spread(6000, 9001);
+        p[2] = spread(6000, 9001);
+        p[3] = static_cast<std::int32_t>(raid_size(scene, computer, i, false));
+        p[4] = 3;
+        break;
+    case 9:
+        task = 10;
+        p[2] = spread(6000, 9001);
+        p[3] = static_cast<std::int32_t>(raid_size(scene, computer, i, true));
+        p[4] = 3;
+        break;
+    case 10:
+        task = 11;
+        break;
+    case 11:
+        task = 13;
+        break;
+    default:
+        break;
+    }
+    reset_task(computer.flotillas[i], task, p);
+}
+
+bool accepts(std::uint8_t role, std::uint32_t kind) {
+    switch (role) {
+    case 0:
+        return kind == 1;
+    case 2:
+    case 3:
+        return kind >= 1 && kind <= 3;
+    case 10:
+    case 11:
+        return kind == 1 || kind == 2;
+    case 5:
+    case 6:
+    case 7:
+    case 8:
+    case 9:
+        return (kind >= 1 && kind <= 4) || kind == 101;
+    default:
+        return false;
+    }
+}
+
+void handle_mail(Computer& computer, std::size_t i, const Mail& mail) {
+    Flotilla& f = computer.flotillas[i];
+    const std::uint8_t role = f.role;
+    const bool valid_base = f.base < computer.bases.size();
+    switch (mail.kind) {
+    case 1: {
+        const std::uint8_t t = mail.task;
+        bool give = false;
+        if (role == 0)
+            give = t == 2;
+        else if (role == 2 || role == 3) {
+            if (t == 4) f.started = false;
+            give = t == 12;
+        } else if (role == 5 || role == 10 || role == 11)
+            give = t == 12;
+        else if (role >= 6 && role <= 9)
+            give = t == 8 || t == 12;
+        if (give) reset_task(f, t, mail.p);
+        break;
+    }
+    case 2:
+        if (role == 5) {
+            const std::int32_t was_hunting = f.task == 5 ? 1 : 0;
+            reset_task(
+                f, f.task == 5 ? 6 : 5,
+                {0, 0, 0, was_hunting, was_hunting, was_hunting, was_hunting, 1, 0, 0, 0, 0});
+        } else {
+            f.started = false;
+        }
+        break;
+    case 3:
+        if (role != 2 && role != 3 && (role < 5 || role > 11)) break;
+        if (!valid_base) break;
+        copy_role_zone(computer, i);
+        if (role >= 5 && role <= 9 && f.state == 5) push_flotilla_state(computer.flotillas, i, 5);
+        break;
+    case 4:
+        if (valid_base) f.home = computer.bases[f.base].rect;
+        break;
+    case 101: {
+        if (role < 6 || role > 9 || (f.task != role + 1 && f.task != 8)) break;
+        const auto manager = static_cast<std::int32_t>(computer.manager);
+        if (f.task == 8 && f.p[0] == manager) break;
+        if (f.task == 8) release_helper(computer.helps, i);
+        const std::int32_t strike = 9000 + static_cast<std::int32_t>(draw(computer.rng) % 9001);
+        const CellRect rect = valid_base ? computer.bases[f.base].rect : CellRect{};
+        reset_task(computer.flotillas[i], 8,
+                   {manager, rect[0], rect[1], rect[2], rect[3], 0, 0, strike, 1, 1, 0, 0});
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void read_mail(Computer& computer, std::size_t i) {
+    while (const std::optional<Mail> mail = take_mail(computer, i)) {
+        const std::uint32_t kind = mail->kind;
+        const bool accepted = accepts(computer.flotillas[i].role, kind);
+        if (accepted) handle_mail(computer, i, *mail);
+        std::erase_if(computer.flotillas[i].mail, [kind](const Mail& m) { return m.kind == kind; });
+        if (accepted) return;
+    }
+}
+
+std::uint32_t hull_share(const Combatant& combat) {
+    const float share = combat.hull * 100.0F / std::max(combat.max_hull, 1.0F);
+    return saturating_cast<std::uint32_t>(share);
+}
+
+std::uint32_t worn_threshold(Computer& computer, const Object& ship) {
+    const std::uint8_t c = ship.ship->kind;
+    if (c <= 1) return 25 + draw(computer.rng) % 21;
+    if (c >= 8) return 50 + draw(computer.rng) % 26;
+    const std::uint32_t r1 = draw(computer.rng);
+    const std::uint32_t r2 = draw(computer.rng);
+    const ArmsConditions arms = ship_arms_conditions(ship);
+    std::array<std::vector<std::int64_t>, 9> lists;
+    for (std::size_t k = 0; k < lists.size(); ++k)
+        lists[k].assign(arms[k].begin(), arms[k].end());
+    const std::vector<std::int64_t> means = category_means(lists);
+    std::int64_t condition = 0;
+    if (!means.empty()) {
+        for (const std::int64_t m : means)
+            condition += m;
+        condition /= static_cast<std::int64_t>(means.size());
+    }
+    return condition < 35 + r2 % 31 ? 101 : 50 + r1 % 26;
+}
+
+void worn_ships(Scene& scene, Computer& computer, std::size_t i, std::uint32_t tick) {
+    Flotilla& f = computer.flotillas[i];
+    f.worn_at = tick;
+    if (f.base >= computer.bases.size() || !computer.bases[f.base].site) return;
+    const Object* site = object_by_id(scene.objects, *computer.bases[f.base].site);
+    if (site == nullptr) return;
+    const Cell s = object_cell(*site);
+    const std::optional<Side> own = computer.owner;
+    const bool dock = std::any_of(scene.objects.begin(), scene.objects.end(), [&](const Object& o) {
+        return std::holds_alternative<ObjectKind::Building>(o.kind.value) &&
+               building_type(o) == 59U && o.owner == own && near(o.cell, s, 4) &&
+               std::none_of(scene.economy.constructions.begin(), scene.economy.constructions.end(),
+                            [&](const Construction& c) { return c.site == o.id; });
+    });
+    if (!dock) return;
+    for (const ObjectId id : std::vector<ObjectId>(f.ships)) {
+        const Object* ship = object_by_id(scene.objects, id);
+        if (ship == nullptr || !ship->ship || !ship->combat || ship->ship->build) continue;
+        if (ship->ship->task && std::holds_alternative<Task::Sell>(ship->ship->task->value))
+            continue;
+        const std::uint32_t share = hull_share(*ship->combat);
+        if (share < worn_threshold(computer, *ship)) {
+            remove_flotilla_ship(computer, i, id);
+            add_flotilla_ship(computer, computer.reserve, id);
+        }
+    }
+}
+
+bool due(const Flotilla& f, std::uint32_t tick) {
+    return std::uint64_t{f.period} + f.last <= tick;
+}
+
+void flotilla_turn(Scene& scene, Computer& computer, std::size_t i, std::uint32_t tick) {
+    Flotilla& f = computer.flotillas[i];
+    const std::uint8_t role = f.role;
+    if (role == 1) {
+        if (!f.started) {
+            f.started = true;
+            set_flotilla_block(scene, computer.flotillas, i, forts_block);
+        } else if (due(f, tick)) {
+            f.last = tick;
+        }
+        return;
+    }
+    if (role == 4) {
+        if (!f.started) {
+            f.started = true;
+            refresh_spared(scene, computer);
+        } else if (due(f, tick)) {
+            f.last = tick;
+            commander_duties(scene, computer, i, tick);
+        }
+        return;
+    }
+    if (!f.started) {
+        f.started = true;
+        first_task(scene, computer, i);
+        return;
+    }
+    if (!due(f, tick)) return;
+    f.last = tick;
+    const bool warship = role >= 5 && role <= 9;
+    if (warship) {
+        f.wants = true;
+        f.worn = false;
+    }
+    read_mail(computer, i);
+    plan_flotilla(scene, computer, i, tick);
+    const Flotilla& after = computer.flotillas[i];
+    if (warship) {
+        if (after.wants) request_missing_ships(scene, computer, i, tick);
+        const Flotilla& now = computer.flotillas[i];
+        if (now.worn && std::uint64_t{now.worn_at} + 375 <= tick)
+            worn_ships(scene, computer, i, tick);
+    } else if (role == 2 || role == 3) {
+        request_missing_ships(scene, computer, i, tick);
+    }
+}
+
+} // namespace
+
+void computer_tick(Scene& scene, Computer& computer) {
+    const std::uint32_t tick = scene.computer.computers ? scene.computer.computers->tick : 0;
+    prune_flotilla_ships(scene.objects, computer);
+    for (ComputerBase& base : computer.bases)
+        if (base.site && object_by_id(scene.objects, *base.site) == nullptr) {
+            base.site.reset();
+            base.state = BaseState::Start;
+            base.started = false;
+        }
+    const std::vector<std::size_t> own_indices =
+        objects_of_side(scene, computer.owner, 0, scene.objects.size());
+    const std::vector<ObjectId> own = indices_to_ids(scene, own_indices);
+    new_objects(scene, computer, own, tick);
+    attack_reports(scene, computer, tick);
+    if (own.empty()) return;
+    const std::size_t count = computer.flotillas.size();
+    for (std::size_t i = 0; i < count; ++i)
+        flotilla_turn(scene, computer, i, tick);
+}
+
+} // namespace saltmarch

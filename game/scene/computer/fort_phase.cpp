@@ -1,0 +1,265 @@
+// The fort phase of the hunters: a shore cell near the base for a new fort,
+// the largest fort the settlement can arm, and its founding.
+
+#include "game/scene/arms.hpp"
+#include "game/scene/combat/firepower.hpp"
+#include "game/scene/combat/target_choice.hpp"
+#include "game/scene/computer/computers.hpp"
+#include "game/scene/computer/planner_core.hpp"
+#include "game/scene/computer/task_common.hpp"
+#include "game/scene/computer/upkeep.hpp"
+#include "game/scene/computer/valuation.hpp"
+#include "game/scene/economy/candidate_sort.hpp"
+#include "game/scene/economy/planner.hpp"
+#include "game/scene/economy/site_rules.hpp"
+#include "game/scene/economy/stock.hpp"
+#include "game/scene/economy/unload.hpp"
+#include "game/scene/object.hpp"
+#include "game/scene/queries.hpp"
+#include "game/scene/scene.hpp"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace saltmarch {
+
+namespace {
+
+constexpr std::int64_t disc_reach = 6;
+
+// The grids of one run of the planner, row by row.
+struct FortGrids {
+    std::int64_t w = 0;
+    std::int64_t h = 0;
+    std::vector<std::uint8_t> shape;
+    std::vector<std::uint8_t> sea;
+    std::vector<std::int32_t> cover;
+    std::vector<std::int32_t> near;
+
+    bool inside(std::int64_t x, std::int64_t y) const { return x >= 0 && y >= 0 && x < w && y < h; }
+    std::size_t at(std::int64_t x, std::int64_t y) const {
+        return static_cast<std::size_t>(x + y * w);
+    }
+};
+
+std::int64_t cell_distance(std::int64_t dx, std::int64_t dy) {
+    dx = std::llabs(dx);
+    dy = std::llabs(dy);
+    return 2 * std::max(dx, dy) + std::min(dx, dy);
+}
+
+// Calls visit(x, y) for every cell of the fort disc around (cx, cy) on the
+// map, row by row, left to right.
+template <typename Visit>
+void for_disc(const FortGrids& g, std::int64_t cx, std::int64_t cy, Visit visit) {
+    for (std::int64_t y = cy - disc_reach; y <= cy + disc_reach; ++y)
+        for (std::int64_t x = cx - disc_reach; x <= cx + disc_reach; ++x)
+            if (g.inside(x, y) && cell_distance(x - cx, y - cy) < 14) visit(x, y);
+}
+
+std::vector<std::uint8_t> taken_cells(const Scene& scene, const FortGrids& g) {
+    std::vector<std::uint8_t> taken(g.shape.size(), 0);
+    for (const Object& o : scene.objects) {
+        if (!std::holds_alternative<ObjectKind::Building>(o.kind.value)) continue;
+        const std::optional<std::uint32_t> type = building_type(o);
+        const std::int64_t size = type == 50U || type == 51U ? 2 : 1;
+        for (std::int64_t dy = 0; dy < size; ++dy)
+            for (std::int64_t dx = 0; dx < size; ++dx)
+                if (g.inside(o.cell.x + dx, o.cell.y + dy))
+                    taken[g.at(o.cell.x + dx, o.cell.y + dy)] = 1;
+    }
+    return taken;
+}
+
+void shape_cells(const Scene& scene, FortGrids& g, Cell site) {
+    const std::vector<std::uint8_t> taken = taken_cells(scene, g);
+    const OccupiedCells occupied = occupied_site_cells(scene);
+    g.shape.assign(g.shape.size(), 255);
+    for (std::int64_t y = 0; y < g.h; ++y)
+        for (std::int64_t x = 0; x < g.w; ++x) {
+            const auto cx = static_cast<std::int32_t>(x);
+            const auto cy = static_cast<std::int32_t>(y);
+            const bool is_site = x == site.x && y == site.y;
+            if (!is_site && (open_water(scene, cx, cy) || blocking_overlay(scene, cx, cy) ||
+                             occupied.objects.contains(Cell{cx, cy}) ||
+                             occupied.lava.contains(Cell{cx, cy}) || taken[g.at(x, y)] != 0))
+                continue;
+            const std::optional<std::uint32_t> tile = ground_tile(scene, cx, cy);
+            g.shape[g.at(x, y)] = tile ? passage_byte(*tile) : 0;
+        }
+}
+
+void flood_sea(const Scene& scene, FortGrids& g, Cell seed) {
+    if (!(seed.x > 0 && seed.x < g.w && seed.y > 0 && seed.y < g.h)) return;
+    if (!open_water(scene, seed.x, seed.y) || g.sea[g.at(seed.x, seed.y)] != 0) return;
+    std::vector<Cell> stack{seed};
+    g.sea[g.at(seed.x, seed.y)] = 1;
+    while (!stack.empty()) {
+        const Cell c = stack.back();
+        stack.pop_back();
+        for (std::int32_t dy = -1; dy <= 1; ++dy)
+            for (std::int32_t dx = -1; dx <= 1; ++dx) {
+                const Cell n{c.x + dx, c.y + dy};
+                if (!g.inside(n.x, n.y) || g.sea[g.at(n.x, n.y)] != 0 ||
+                    !open_water(scene, n.x, n.y))
+                    continue;
+                g.sea[g.at(n.x, n.y)] = 1;
+                stack.push_back(n);
+            }
+    }
+}
+
+void sea_cells(const Scene& scene, FortGrids& g) {
+    g.sea.assign(g.shape.size(), 0);
+    for (std::size_t i = 0; i < scene.objects.size(); ++i) {
+        const Object& o = scene.objects[i];
+        if (o.ship) flood_sea(scene, g, floored_cell(o));
+        const std::optional<std::uint32_t> type = building_type(o);
+        if (type == 58U || type == 59U)
+            if (const std::optional<Cell> water = dock_water_cell(scene, i))
+                flood_sea(scene, g, *water);
+    }
+}
+
+bool template_marks(ReachRows rows, std::int64_t dx, std::int64_t dy) {
+    const auto half = static_cast<std::int64_t>(rows.size() / 2);
+    const std::int64_t row = dy + half;
+    const std::int64_t column = dx + half;
+    if (row < 0 || column < 0 || row >= static_cast<std::int64_t>(rows.size())) return false;
+    const std::string_view line = rows[static_cast<std::size_t>(row)];
+    return column < static_cast<std::int64_t>(line.size()) &&
+           line[static_cast<std::size_t>(column)] == '#';
+}
+
+void cover_cells(const Scene& scene, FortGrids& g, Side side) {
+    g.cover.assign(g.shape.size(), 0);
+    const bool burning = flame_value(scene, side) > 0.0F;
+    Levels levels{};
+    if (const auto it = scene.sides.research_levels.find(side);
+        it != scene.sides.research_levels.end())
+        levels = it->second;
+    std::vector<std::size_t> forts = collect_site_candidates(scene, side, 0, scene.objects.size());
+    std::stable_sort(forts.begin(), forts.end(), [&](std::size_t a, std::size_t b) {
+        const Cell ca = scene.objects[a].cell;
+        const Cell cb = scene.objects[b].cell;
+        return ca.y != cb.y ? ca.y < cb.y : ca.x < cb.x;
+    });
+    for (const std::size_t index : forts) {
+        const Object& fort = scene.objects[index];
+        const ArmsConditions arms = fort_arms_conditions(fort);
+        std::array<std::uint32_t, 9> fire{};
+        for (std::size_t k = 0; k < fire.size(); ++k) {
+            const std::size_t group = std::min<std::size_t>(k / 3, 2);
+            const std::uint32_t d =
+                arms_strength_of(k, std::min<std::uint32_t>(levels.arms[group], 2)) * 1500U / 100U;
+            for (const std::uint8_t condition : arms[k])
+                fire[k] += d * condition / 100U;
+            if (burning) fire[k] = fire[k] * 150U / 100U;
+        }
+        const Cell at = fort.cell;
+        for_disc(g, at.x, at.y, [&](std::int64_t x, std::int64_t y) {
+            std::uint32_t sum = 0;
+            for (std::size_t k = 0; k < fire.size(); ++k) {
+                const std::size_t group = std::min<std::size_t>(k / 3, 2);
+                if (template_marks(
+                        reach_template(static_cast<std::uint32_t>(k), levels.reach[group]),
+                        x - at.x, y - at.y))
+                    sum += fire[k];
+            }
+            g.cover[g.at(x, y)] = static_cast<std::int32_t>(sum / 100);
+        });
+    }
+}
+
+} // namespace
+
+std::optional<Cell> plan_fort_site(const Scene& scene, Side side, Cell site) {
+    FortGrids g;
+    g.w = scene.width();
+    g.h = scene.height();
+    if (!g.inside(site.x, site.y)) return std::nullopt;
+    g.shape.assign(static_cast<std::size_t>(g.w * g.h), 255);
+    shape_cells(scene, g, site);
+    sea_cells(scene, g);
+    cover_cells(scene, g, side);
+    const std::vector<std::int32_t> region =
+        label_regions(g.shape, static_cast<std::uint32_t>(g.w), static_cast<std::uint32_t>(g.h));
+    const std::int32_t own_region = region[g.at(site.x, site.y)];
+    if (own_region == 0) return std::nullopt;
+    g.near.assign(g.shape.size(), 0);
+    for (std::int64_t fy = site.y; fy <= site.y + 1; ++fy)
+        for (std::int64_t fx = site.x; fx <= site.x + 1; ++fx)
+            for_disc(g, fx, fy, [&](std::int64_t x, std::int64_t y) { g.near[g.at(x, y)] += 1; });
+    std::vector<FlotillaRecord> candidates;
+    for (std::int64_t y = 0; y < g.h; ++y)
+        for (std::int64_t x = 0; x < g.w; ++x) {
+            const std::size_t c = g.at(x, y);
+            if (region[c] == 0 || g.shape[c] == 0) continue;
+            const std::int64_t d = cell_distance(x - site.x, y - site.y);
+            if (d <= 17 && region[c] == own_region) continue;
+            std::int64_t water = 0;
+            std::int64_t fire = 0;
+            std::int64_t near = 0;
+            for_disc(g, x, y, [&](std::int64_t dx, std::int64_t dy) {
+                water += g.sea[g.at(dx, dy)];
+                fire += g.cover[g.at(dx, dy)];
+                near += g.near[g.at(dx, dy)];
+            });
+            auto word = [](std::int64_t v) {
+                return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX));
+            };
+            candidates.push_back(
+                {word(x), word(y), word(d / 10), word(water), word(fire), word(near)});
+        }
+    if (candidates.empty()) return std::nullopt;
+    sort_flotilla_records(candidates);
+    return Cell{candidates.front()[0], candidates.front()[1]};
+}
+
+void fort_task(Scene& scene, Computer& computer, std::size_t i, std::uint32_t tick) {
+    Flotilla& f = computer.flotillas[i];
+    if (f.state == 0) {
+        const std::uint32_t r = draw(computer.rng);
+        f.p[2] = static_cast<std::int32_t>(tick);
+        f.p[1] = static_cast<std::int32_t>(6000 + r % 3001);
+        const std::uint64_t most = std::uint64_t{scene.width()} * scene.height() / 70 + 10;
+        if (computer.flotillas.at(computer.forts).ships.size() > most) {
+            end_flotilla_task(computer, i, 1);
+            return;
+        }
+        const Object* site = nullptr;
+        if (f.base < computer.bases.size() && computer.bases[f.base].site)
+            site = object_by_id(scene.objects, *computer.bases[f.base].site);
+        if (site == nullptr || !site->owner || !is_building_like(*site)) {
+            end_flotilla_task(computer, i, 1);
+            return;
+        }
+        const ObjectId site_id = site->id;
+        const std::optional<Cell> fort = plan_fort_site(scene, *site->owner, site->cell);
+        std::uint32_t type = 0;
+        if (fort) {
+            if (can_arm_fort(scene, site_id, 54))
+                type = (draw(computer.rng) & 3) == 0 ? 53 : 54;
+            else if (can_arm_fort(scene, site_id, 53))
+                type = 53;
+            else if (can_arm_fort(scene, site_id, 52))
+                type = 52;
+        }
+        if (type == 0) {
+            end_flotilla_task(computer, i, 1);
+            return;
+        }
+        Flotilla& g = computer.flotillas[i];
+        g.p[0] = static_cast<std::int32_t>(type);
+        g.home = {fort->x, fort->y, 1, 1};
+        push_flotilla_state(computer.flotillas, i, 5);
+    } else if (f.state == 5) {
+        if (found_phase(scene, computer, i, tick)) return;
+    } else {
+        return;
+    }
+    const Flotilla& now = computer.flotillas[i];
+    if (time_up(now.p[1], now.p[2], tick)) end_flotilla_task(computer, i, now.p[3]);
+}
+
+} // namespace saltmarch

@@ -1,0 +1,85 @@
+// Two computer players play the large mission: the saved games at the end
+// of two runs are the same bytes, and a run saved and restored half way
+// gives the same check values as one that went on.
+
+#include "game/saved/restore.hpp"
+#include "game/saved/save_file.hpp"
+#include "game/saved/snapshot.hpp"
+#include "game/scene/build_scene.hpp"
+#include "game/scene/sprites.hpp"
+#include "tests/support/determinism.hpp"
+#include "tests/support/temp_dir.hpp"
+#include "tests/support/world/synthetic_game.hpp"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+
+namespace saltmarch {
+namespace {
+
+constexpr std::uint32_t half = 200;
+
+Scene computers_game(const test::SyntheticGame& game, SpriteTables& sprites) {
+    SceneRequest request;
+    request.mission = "large";
+    request.computer_sides = {{Side{1, 0}, 2}, {Side{3, 0}, 0}};
+    std::ostringstream warnings;
+    DataExpected<Scene> built = build_scene(game.data, sprites, request, warnings);
+    if (!built) throw std::runtime_error(built.error().display());
+    return std::move(*built);
+}
+
+std::vector<std::uint8_t> saved_bytes(const Scene& scene, const test::TempDir& dir,
+                                      const char* name) {
+    const auto path = dir.path() / name;
+    auto written = write_save_file(snapshot_scene(scene), path, false);
+    if (!written) throw std::runtime_error(written.error().text());
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// The first place two saved games differ, with some text around it.
+std::string first_difference(const std::vector<std::uint8_t>& a,
+                             const std::vector<std::uint8_t>& b) {
+    std::size_t i = 0;
+    while (i < a.size() && i < b.size() && a[i] == b[i])
+        ++i;
+    if (i == a.size() && i == b.size()) return "";
+    const std::size_t from = i < 120 ? 0 : i - 120;
+    auto around = [&](const std::vector<std::uint8_t>& v) {
+        return std::string(v.begin() + static_cast<std::ptrdiff_t>(std::min(from, v.size())),
+                           v.begin() + static_cast<std::ptrdiff_t>(std::min(i + 80, v.size())));
+    };
+    return "at byte " + std::to_string(i) + ":\n" + around(a) + "\n" + around(b);
+}
+
+TEST(ComputerPlayersGame, SavedAndRestoredHalfWayPlaysOnAlike) {
+    static const test::SyntheticGame game;
+    test::TempDir dir;
+    SpriteTables sprites{};
+    Scene straight = computers_game(game, sprites);
+    test::run_turns(straight, {}, half, 0, game.data, sprites);
+    DataExpected<Scene> restored = restore_scene(game.data, sprites, snapshot_scene(straight));
+    ASSERT_TRUE(restored) << restored.error().display();
+    // No human side before the save, none after the load.
+    EXPECT_FALSE(restored->has_human());
+    const test::TurnRun on = test::run_turns(straight, {}, half, 0, game.data, sprites);
+    const test::TurnRun after = test::run_turns(*restored, {}, half, 0, game.data, sprites);
+    EXPECT_EQ(on.checks, after.checks);
+
+    SpriteTables other_sprites{};
+    Scene again = computers_game(game, other_sprites);
+    test::run_turns(again, {}, 2 * half, 0, game.data, other_sprites);
+    EXPECT_EQ(first_difference(saved_bytes(straight, dir, "straight.json"),
+                               saved_bytes(again, dir, "again.json")),
+              "");
+    ASSERT_TRUE(straight.computer.computers);
+    EXPECT_EQ(straight.computer.computers->players.size(), 2U);
+}
+
+} // namespace
+} // namespace saltmarch

@@ -1,0 +1,297 @@
+// One computer step: new settlements and bases, attack reports, the mail a
+// flotilla takes on its turn, the commander's raids and expansion, and the
+// standard goals the outcome check asks for.
+
+#include "game/scene/computer/active_goals.hpp"
+#include "game/scene/computer/computer_tick.hpp"
+#include "game/scene/computer/creation.hpp"
+#include "game/scene/computer/enemy.hpp"
+#include "game/scene/computer/upkeep.hpp"
+#include "tests/game/scene/computer/computer_scene.hpp"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace saltmarch {
+namespace {
+
+constexpr Side persian{3, 0};
+
+Scene open_scene(std::uint32_t size = 40) {
+    Scene scene = test::computer_sea(size);
+    scene.computer.computers->tick = 1000;
+    scene.sides.purses = {{persian, {}}, {test::greek, {}}};
+    return scene;
+}
+
+// A Persian computer of one base without a site at (5, 5), made with a
+// ship so that its turns run.
+Computer made(Scene& scene) {
+    test::add_ship(scene, 90, 2, {30, 30}, persian);
+    Computer c = create_computer(scene, persian);
+    c.bases[0].cell = {5, 5};
+    return c;
+}
+
+TEST(ComputerTick, NewSettlementsTakeABaseOrFoundOne) {
+    struct Row {
+        std::string name;
+        Cell cell;
+        std::size_t extra_bases; // bases already there beside base 0
+        std::size_t bases;
+        bool site_of_first;
+    };
+    const std::vector<Row> rows = {
+        {"one cell diagonally", {6, 6}, 0, 1, true},
+        {"two cells away", {7, 7}, 0, 2, false},
+        {"two cells away with nine bases", {7, 7}, 8, 9, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Scene scene = open_scene();
+        Computer c = made(scene);
+        for (std::size_t k = 0; k < row.extra_bases; ++k) {
+            ComputerBase b{};
+            b.site = ObjectId{static_cast<std::uint32_t>(500 + k)};
+            c.bases.push_back(b);
+        }
+        const std::size_t flotillas = c.flotillas.size();
+        test::fighting_building(scene, 70, 50, row.cell, persian);
+        computer_tick(scene, c);
+        EXPECT_EQ(c.bases.size(), row.bases);
+        EXPECT_EQ(c.bases[0].site == std::optional<ObjectId>{70}, row.site_of_first);
+        EXPECT_EQ(c.flotillas.size(), flotillas + 7 * (row.bases - 1 - row.extra_bases));
+        EXPECT_NE(std::find(c.land.members.begin(), c.land.members.end(), ObjectId{70}),
+                  c.land.members.end());
+        EXPECT_NE(std::find(c.known.begin(), c.known.end(), ObjectId{70}), c.known.end());
+    }
+}
+
+TEST(ComputerTick, WithoutFightingObjectsOnlyTheBookkeepingRuns) {
+    Scene scene = open_scene();
+    Computer c = made(scene);
+    scene.objects.clear();
+    c.attacks = {{90, 91}, {90, 92}};
+    c.bases[0].site = 999; // gone
+    c.bases[0].state = BaseState::Watching;
+    const std::vector<Flotilla> before = c.flotillas;
+    computer_tick(scene, c);
+    EXPECT_TRUE(c.attacks.empty());
+    EXPECT_FALSE(c.bases[0].site);
+    EXPECT_EQ(c.bases[0].state, BaseState::Start);
+    for (std::size_t i = 0; i < c.flotillas.size(); ++i)
+        EXPECT_EQ(c.flotillas[i].started, before[i].started) << i;
+    EXPECT_TRUE(c.flotillas[0].ships.empty());
+}
+
+TEST(ComputerTick, OneAttackReportIsHandledPerStep) {
+    Scene scene = open_scene();
+    Computer c = made(scene);
+    test::add_ship(scene, 91, 2, {31, 30}, Side{2, 0});
+    ASSERT_EQ(c.enemy, std::optional<std::uint32_t>{4});
+    c.helped_at = 0;
+    c.attacks = {{90, 91}, {90, 91}, {90, 91}};
+    computer_tick(scene, c);
+    EXPECT_EQ(c.helped_at, 1000U);
+    EXPECT_TRUE(c.attacks.empty());
+    // Only the first report weighed the attacker's side.
+    EXPECT_EQ(c.hitter, std::optional<std::uint32_t>{8});
+    EXPECT_EQ(c.hits, 1U);
+}
+
+TEST(ComputerTick, MailOnAFlotillasTurn) {
+    struct Row {
+        std::string name;
+        std::vector<Mail> mail;
+        std::size_t left;
+        bool zone_set;
+    };
+    const std::vector<Row> rows = {
+        {"kind 4 dropped with its kind, kind 3 taken",
+         {{4, 10, 0, {}}, {4, 5, 0, {}}, {3, 1, 0, {}}},
+         0,
+         true},
+        {"kind 3 taken, both other kind 3 dropped, kind 1 kept",
+         {{3, 10, 0, {}}, {3, 10, 0, {}}, {3, 8, 0, {}}, {1, 2, 9, {}}},
+         1,
+         true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Scene scene = open_scene();
+        Computer c = made(scene);
+        const std::size_t gatherers = 5; // role 2 of base 0
+        ASSERT_EQ(c.flotillas[gatherers].role, 2U);
+        c.bases[0].zones[2].second = {1, 2, 3, 4};
+        Flotilla& f = c.flotillas[gatherers];
+        f.started = true;
+        f.task = 3; // idle: the planner leaves it
+        f.last = 0;
+        f.period = 10;
+        f.mail = row.mail;
+        computer_tick(scene, c);
+        EXPECT_EQ(c.flotillas[gatherers].mail.size(), row.left);
+        EXPECT_EQ(c.flotillas[gatherers].zone == (CellRect{1, 2, 3, 4}), row.zone_set);
+    }
+}
+
+TEST(ComputerTick, WornShipsLeaveForTheReserve) {
+    struct Row {
+        std::string name;
+        float hull;
+        bool dock;
+        bool dock_building;
+        bool leaves;
+    };
+    const std::vector<Row> rows = {
+        {"a Boat at 20 %", 20.0F, true, false, true},
+        {"a Boat at 50 %", 50.0F, true, false, false},
+        {"a Boat at 20 % without a Dock", 20.0F, false, false, false},
+        {"a Boat at 20 % beside a Dock going up", 20.0F, true, true, false},
+        {"a Boat without hull points", std::numeric_limits<float>::quiet_NaN(), true, false, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Scene scene = open_scene();
+        test::fighting_building(scene, 70, 50, {5, 5}, persian);
+        if (row.dock) test::fighting_building(scene, 71, 59, {8, 5}, persian);
+        if (row.dock_building) {
+            Construction going_up{};
+            going_up.site = 71;
+            scene.economy.constructions.push_back(going_up);
+        }
+        Object& boat = test::add_ship(scene, 72, 0, {9, 9}, persian);
+        boat.combat->hull = row.hull;
+        Computer c = made(scene);
+        computer_tick(scene, c); // first turns
+        const std::size_t guard = 7;
+        ASSERT_EQ(c.flotillas[guard].role, 6U);
+        for (Flotilla& f : c.flotillas)
+            f.last = 2000; // none due but the guard
+        Flotilla& g = c.flotillas[guard];
+        g.last = 0;
+        g.task = 7;
+        g.state = 5;
+        g.step = true;
+        add_flotilla_ship(c, guard, 72);
+        scene.computer.computers->tick = 1500;
+        computer_tick(scene, c);
+        const auto& reserve = c.flotillas[c.reserve].ships;
+        EXPECT_EQ(std::find(reserve.begin(), reserve.end(), ObjectId{72}) != reserve.end(),
+                  row.leaves);
+        EXPECT_EQ(c.flotillas[guard].worn_at, 1500U);
+    }
+}
+
+TEST(Commander, RaidNeedsEnoughReadyShips) {
+    struct Row {
+        std::string name;
+        std::size_t enemy_warships;
+        std::uint64_t difficulty;
+        std::size_t ready;
+        bool raids;
+    };
+    const std::vector<Row> rows = {
+        {"7 warships need 17", 7, 0, 17, true},
+        {"7 warships, 16 ready", 7, 0, 16, false},
+        {"40 warships need 30 at 0", 40, 0, 30, true},
+        {"40 warships need 35 at 1", 40, 1, 34, false},
+        {"40 warships, 35 ready at 2", 40, 2, 35, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Scene scene = open_scene();
+        Computer c = made(scene);
+        c.difficulty = row.difficulty;
+        c.enemy = 4;
+        c.bases.clear(); // no raid spell
+        test::fighting_building(scene, 300, 50, {20, 10}, test::greek);
+        for (std::size_t k = 0; k < row.enemy_warships; ++k)
+            test::add_ship(scene, ObjectId{static_cast<std::uint32_t>(400 + k)}, 3, {1, 1},
+                           test::greek);
+        Flotilla guard{};
+        guard.role = 6;
+        guard.task = 7;
+        for (std::size_t k = 0; k < row.ready; ++k)
+            guard.ships.push_back(ObjectId{static_cast<std::uint32_t>(600 + k)});
+        c.flotillas.push_back(guard);
+        const std::size_t g = c.flotillas.size() - 1;
+        commander_duties(scene, c, c.commander, 60000);
+        EXPECT_EQ(c.flotillas[c.commander].clocks[3], 60000U);
+        ASSERT_EQ(c.flotillas[g].mail.empty(), !row.raids);
+        if (!row.raids) continue;
+        const Mail& m = c.flotillas[g].mail.back();
+        EXPECT_EQ(m.kind, 1U);
+        EXPECT_EQ(m.at, 120000U);
+        EXPECT_EQ(m.task, 8U);
+        // The Settlement's window: three cells back, eight wide.
+        EXPECT_EQ((std::array<std::int32_t, 4>{m.p[1], m.p[2], m.p[3], m.p[4]}),
+                  (std::array<std::int32_t, 4>{17, 7, 8, 8}));
+    }
+}
+
+TEST(Commander, ASmallMapAllowsNoExpansion) {
+    Scene scene = open_scene(20);
+    Computer c = made(scene);
+    c.bases.clear();
+    scene.sides.research_levels[persian].special = {1, 1, 1, 1};
+    commander_duties(scene, c, c.commander, 60000);
+    EXPECT_EQ(c.flotillas[c.commander].clocks[2], 0U);
+    for (const Flotilla& f : c.flotillas)
+        for (const Mail& m : f.mail)
+            EXPECT_NE(m.task, 12U);
+}
+
+TEST(Commander, AnEnemyWithoutFightersIsChosenAgain) {
+    Scene scene = open_scene();
+    Computer c = made(scene);
+    c.enemy = 8; // nobody's
+    commander_duties(scene, c, c.commander, 10);
+    EXPECT_EQ(c.enemy, std::optional<std::uint32_t>{4});
+}
+
+TEST(EnemySide, WeighingAnAttacker) {
+    Scene scene = open_scene();
+    Computer c{};
+    c.owner = persian;
+    c.enemy = 8;
+    weigh_enemy(scene, c, 12); // its own side
+    EXPECT_FALSE(c.hitter);
+    weigh_enemy(scene, c, 4);
+    EXPECT_EQ(c.hits, 1U);
+    EXPECT_EQ(c.hitter, std::optional<std::uint32_t>{4});
+    // The human side against a non-player enemy: 1 + r mod 3 reports at most.
+    for (int k = 0; k < 4 && c.enemy != std::optional<std::uint32_t>{4}; ++k)
+        weigh_enemy(scene, c, 4);
+    EXPECT_EQ(c.enemy, std::optional<std::uint32_t>{4});
+    EXPECT_EQ(c.hits, 0U);
+}
+
+TEST(ActiveGoals, SetFlagsInTheRange) {
+    struct Row {
+        std::string name;
+        std::vector<std::size_t> set;
+        std::size_t first;
+        std::size_t end;
+        std::vector<std::uint64_t> expected;
+    };
+    const std::vector<Row> rows = {
+        {"none set", {}, 0, 11, {}},
+        {"2 and 9", {2, 9}, 0, 11, {2, 9}},
+        {"an empty range", {2, 3, 9}, 3, 3, {}},
+        {"a range past the table", {10}, 5, 40, {10}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Scene scene;
+        for (const std::size_t i : row.set)
+            scene.mission.standard_goals.flags[i] = true;
+        EXPECT_EQ(active_goal_indices(scene, row.first, row.end), row.expected);
+    }
+}
+
+} // namespace
+} // namespace saltmarch

@@ -1,0 +1,296 @@
+// The flotilla tasks of the gatherers, hunters, docks and founders: their
+// areas, resource choice, time budgets and ends.
+
+#include "game/scene/computer/computers.hpp"
+#include "game/scene/computer/planner_core.hpp"
+#include "game/scene/computer/task_common.hpp"
+#include "game/scene/computer/upkeep.hpp"
+#include "tests/game/scene/economy/coast_scene.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace saltmarch {
+namespace {
+
+constexpr Side persian{3, 0};
+
+Scene sea(std::uint32_t size = 40) {
+    return test::coast_scene(std::vector<std::string>(size, std::string(size, '~')));
+}
+
+Computer one_base(Cell site_cell, std::optional<ObjectId> site = ObjectId{1}) {
+    Computer c{};
+    c.owner = persian;
+    ComputerBase base{};
+    base.site = site;
+    base.cell = site_cell;
+    c.bases.push_back(base);
+    Flotilla f{};
+    f.role = 2;
+    c.flotillas.push_back(f);
+    return c;
+}
+
+void deposit(Scene& scene, ObjectId id, Cell cell, Resource resource) {
+    Object o{};
+    o.id = id;
+    o.kind.value = ObjectKind::Other{};
+    o.x = static_cast<float>(cell.x * 64 + 32);
+    o.y = static_cast<float>(cell.y * 64 + 32);
+    o.deposit.emplace();
+    o.deposit->resource = resource;
+    scene.objects.push_back(o);
+}
+
+TEST(GatheringTask, TheAreaGrowsUntilItHoldsEnoughDeposits) {
+    struct Row {
+        std::string name;
+        Cell site;
+        std::vector<Cell> deposits;
+        std::int32_t kind;
+        CellRect expected;
+    };
+    const std::vector<Row> rows = {
+        {"four within half 4", {10, 10}, {{6, 6}, {14, 14}, {10, 7}, {12, 12}}, 400, {6, 6, 9, 9}},
+        {"three are too few: grown by 2",
+         {10, 10},
+         {{6, 6}, {14, 14}, {10, 7}, {16, 10}},
+         400,
+         {4, 4, 13, 13}},
+        {"one whale is enough at half 10", {15, 15}, {{25, 15}}, 402, {5, 5, 21, 21}},
+        {"none: the whole map", {10, 10}, {}, 401, {0, 0, 40, 40}},
+        {"a stored cell far off the map", {-100000, 3}, {}, 401, {0, 0, 40, 40}},
+        {"off the map with deposits near the edge",
+         {-100000, 3},
+         {{0, 0}, {1, 1}, {2, 2}, {0, 4}},
+         400,
+         {0, 0, 9, 9}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Scene scene = sea();
+        test::add_building(scene, 1, 50, row.site, persian);
+        std::uint32_t id = 10;
+        const Resource resource = row.kind == 400   ? Resource::Amber
+                                  : row.kind == 402 ? Resource::Leviathan
+                                                    : Resource::Fish;
+        for (const Cell cell : row.deposits)
+            deposit(scene, id++, cell, resource);
+        deposit(scene, id++, row.site,
+                Resource::Amber == resource ? Resource::Fish : Resource::Amber);
+        Computer c = one_base(row.site);
+        set_gather_area(scene, c, 0, row.kind == 402 ? 10 : 4, row.kind);
+        EXPECT_EQ(c.flotillas[0].area, row.expected);
+    }
+}
+
+TEST(GatheringTask, WithoutASiteTheAreaIsTheWholeMap) {
+    Scene scene = sea(30);
+    Computer c = one_base({5, 5}, std::nullopt);
+    set_gather_area(scene, c, 0, 4, 400);
+    EXPECT_EQ(c.flotillas[0].area, (CellRect{0, 0, 30, 30}));
+}
+
+TEST(GatheringTask, TheNextKindByThePurse) {
+    struct Row {
+        std::string name;
+        std::int32_t current;
+        std::int32_t preferred;
+        Purse purse;
+        std::int32_t kind;
+        std::int32_t time;
+    };
+    const std::vector<Row> rows = {
+        {"amber lover, rich in amber, short of fish", 400, 400, {5000, 2000}, 401, 9000},
+        {"amber lover otherwise", 400, 400, {4000, 2000}, 400, 7500},
+        {"fish lover back to fish", 400, 401, {0, 0}, 401, 22500},
+        {"after fish, amber lover", 401, 400, {0, 0}, 400, 7500},
+        {"fish rich, amber poor", 401, 401, {1000, 4000}, 400, 3000},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Scene scene = sea();
+        scene.sides.purses[persian] = row.purse;
+        Computer c = one_base({5, 5});
+        c.flotillas[0].p[0] = row.current;
+        c.flotillas[0].p[1] = row.preferred;
+        const RngState before = c.rng;
+        next_gather_kind(scene, c, 0);
+        EXPECT_EQ(c.flotillas[0].p[0], row.kind);
+        EXPECT_EQ(c.flotillas[0].p[2], row.time);
+        EXPECT_EQ(c.rng, before); // decided without a draw
+    }
+}
+
+TEST(HuntingTask, TheTotalTimeShrinksWithDifficulty) {
+    std::vector<std::int32_t> totals;
+    for (std::uint64_t level : {0U, 1U, 2U, 7U}) {
+        Scene scene = sea();
+        Computer c = one_base({5, 5});
+        c.difficulty = level;
+        c.rng = RngState{99};
+        c.flotillas[0].role = 5;
+        c.flotillas[0].task = 5;
+        hunting_task(scene, c, 0, 100);
+        const Flotilla& f = c.flotillas[0];
+        EXPECT_EQ(f.state, 2U);
+        EXPECT_EQ(f.p[2], 100);
+        const std::int32_t sum = f.p[3] + f.p[4] + f.p[5] + f.p[6];
+        totals.push_back(f.p[1]);
+        EXPECT_EQ(f.p[1], level == 0 ? sum : level == 1 ? sum * 2 / 3 : sum / 2);
+    }
+    EXPECT_GT(totals[0], totals[1]);
+    EXPECT_GT(totals[1], totals[2]);
+    EXPECT_EQ(totals[2], totals[3]);
+}
+
+TEST(DockingTask, ShipsAllSunkWhileDockedEndTheTask) {
+    Scene scene = sea();
+    Computer c = one_base({5, 5});
+    Flotilla& f = c.flotillas[0];
+    f.role = 10;
+    f.task = 11;
+    f.state = 10;
+    f.step = true;
+    f.ships = {70, 71}; // gone from the scene
+    f.dock_block = DockBlock{};
+    f.dock_block->dock = 5;
+    f.p[4] = 12; // the continuation: the founding task
+    docking_task(scene, c, 0, 500);
+    EXPECT_EQ(c.flotillas[0].task, 12U);
+    EXPECT_EQ(c.flotillas[0].state, 0U);
+}
+
+TEST(FoundingTask, NegativeSiteWordsFoundAtTheBasesCell) {
+    Scene scene = sea();
+    Computer c = one_base({7, 9});
+    Flotilla& f = c.flotillas[0];
+    f.task = 12;
+    f.p = {50, 3000, 0, 1, 1, 1, 1, 1, -1, -1, 0, 0};
+    founding_task(scene, c, 0, 40);
+    EXPECT_EQ(c.flotillas[0].home, (CellRect{7, 9, 1, 1}));
+    EXPECT_EQ(c.flotillas[0].state, 5U);
+    EXPECT_EQ(c.flotillas[0].p[2], 40);
+}
+
+TEST(RaidTask, TheStrikeAreaIsCutAtTheMapsEdges) {
+    struct Row {
+        std::string name;
+        Cell settlement;
+        CellRect expected;
+    };
+    const std::vector<Row> rows = {
+        {"near the top left", {1, 1}, {0, 0, 8, 8}},
+        {"in the open", {20, 10}, {17, 7, 8, 8}},
+        {"near the bottom right", {38, 37}, {35, 34, 5, 6}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Scene scene = sea();
+        Object& target = test::add_building(scene, 50, 50, row.settlement, test::greek);
+        target.combat.emplace();
+        Computer c = one_base({5, 5});
+        c.enemy = 4;
+        Flotilla& f = c.flotillas[0];
+        f.role = 8;
+        f.task = 9;
+        f.state = 10;
+        const RngState before = c.rng;
+        raid_task(scene, c, 0, 100);
+        EXPECT_EQ(c.flotillas[0].area, row.expected);
+        EXPECT_EQ(c.flotillas[0].state, 12U);
+        EXPECT_EQ(c.rng, before); // one target: no draw
+    }
+}
+
+TEST(RaidTask, AHeavyRaidLeavesItsGuardOnlyWithItsRaidSize) {
+    for (const std::size_t ships : {4U, 5U}) {
+        SCOPED_TRACE(ships);
+        Scene scene = sea();
+        Computer c = one_base({5, 5});
+        Flotilla& f = c.flotillas[0];
+        f.role = 9;
+        f.task = 10;
+        f.state = 5;
+        f.step = true;
+        f.len = 0; // guard length 0
+        f.since = 0;
+        f.order = FleetOrder{FleetOrder::Guard{}};
+        f.p[3] = 5;
+        for (std::uint32_t k = 0; k < ships; ++k)
+            f.ships.push_back(ObjectId{70 + k});
+        raid_task(scene, c, 0, 1000000);
+        EXPECT_EQ(c.flotillas[0].state, ships >= 5 ? 7U : 5U);
+        EXPECT_TRUE(c.flotillas[0].worn);
+    }
+}
+
+Scene two_islands(std::size_t own_length, bool second_island) {
+    std::vector<std::string> rows(10, std::string(30, '~'));
+    for (std::size_t x = 2; x < 2 + own_length; ++x) {
+        rows[2][x] = 'n';
+        for (std::size_t y = 3; y <= 5; ++y)
+            rows[y][x] = '.';
+    }
+    if (second_island)
+        for (std::size_t x = 20; x <= 26; ++x) {
+            rows[2][x] = 'n';
+            for (std::size_t y = 3; y <= 5; ++y)
+                rows[y][x] = '.';
+        }
+    Scene scene = test::coast_scene(rows);
+    test::add_building(scene, 1, 50, {3, 4}, persian);
+    return scene;
+}
+
+TEST(FortPhase, ShoreCellsOfTheOwnLandWithin17AreNoCandidates) {
+    struct Row {
+        std::string name;
+        std::size_t own_length;
+        bool second_island;
+        std::optional<Cell> expected;
+    };
+    const std::vector<Row> rows = {
+        {"a short island alone", 7, false, std::nullopt},
+        // (20, 2) and (21, 2) are equal in every key; the candidate order
+        // of the planners puts (21, 2) first.
+        {"another island at any distance", 7, true, Cell{21, 2}},
+        {"the own island beyond 17", 13, false, Cell{11, 2}},
+        {"the nearer class wins", 13, true, Cell{11, 2}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const Scene scene = two_islands(row.own_length, row.second_island);
+        EXPECT_EQ(plan_fort_site(scene, persian, {3, 4}), row.expected);
+    }
+}
+
+TEST(FortPhase, ASideWithTooManyFortsBuildsNoMore) {
+    Scene scene = two_islands(7, true);
+    Computer c = one_base({3, 4});
+    c.flotillas[0].role = 5;
+    c.flotillas[0].task = 6;
+    Flotilla forts{};
+    forts.role = 1;
+    // 30 x 10 cells allow 300 / 70 + 10 = 14.
+    for (std::uint32_t k = 0; k < 15; ++k)
+        forts.ships.push_back(ObjectId{100 + k});
+    c.flotillas.push_back(forts);
+    c.forts = 1;
+    fort_task(scene, c, 0, 10);
+    ASSERT_EQ(c.flotillas[0].mail.size(), 1U);
+    EXPECT_EQ(c.flotillas[0].mail[0].kind, 2U);
+    EXPECT_EQ(c.flotillas[0].state, 0U);
+    // At the limit the phase goes on to the site search.
+    c.flotillas[1].ships.pop_back();
+    c.flotillas[0].mail.clear();
+    fort_task(scene, c, 0, 10);
+    EXPECT_EQ(c.flotillas[0].p[2], 10);
+    EXPECT_GE(c.flotillas[0].p[1], 6000);
+}
+
+} // namespace
+} // namespace saltmarch
