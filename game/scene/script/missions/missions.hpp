@@ -8,5 +8,6 @@ namespace saltmarch {
 
 const MissionScript& miss000_script();
 const MissionScript& miss001_script();
+const MissionScript& miss002_script();
 
 } // namespace saltmarch
