@@ -125,11 +125,16 @@ Added place_script_record(Scene& scene, std::uint32_t class_id, std::vector<std:
 
 Added place_script_object(Scene& scene, std::uint32_t class_id, const CellRect& rect,
                           const GameData& data, SpriteTables& sprites) {
+    const ObjectId id = next_object_id(scene.objects);
+    // A rectangle that starts off the map (a map smaller than the mission's
+    // own) places nothing rather than an object no cell holds.
+    if (rect[0] < 0 || rect[1] < 0 || static_cast<std::uint32_t>(rect[0]) >= scene.width() ||
+        static_cast<std::uint32_t>(rect[1]) >= scene.height())
+        return {false, id};
     std::vector<std::uint32_t> words(10, 0);
     words[0] = class_id;
     for (std::size_t k = 0; k < 4; ++k)
         words[6 + k] = static_cast<std::uint32_t>(rect[k]);
-    const ObjectId id = next_object_id(scene.objects);
     auto placed = place_record_object(scene, class_id, std::move(words), data, sprites);
     if (!placed || !placed->added) return {false, id};
     if (class_id == 400)

@@ -9,5 +9,6 @@ namespace saltmarch {
 const MissionScript& miss000_script();
 const MissionScript& miss001_script();
 const MissionScript& miss002_script();
+const MissionScript& miss003_script();
 
 } // namespace saltmarch
