@@ -18,8 +18,8 @@ namespace {
 // program has none. Each mission file defines its script's function
 // (missions/missions.hpp); adding a mission is adding its entry here.
 using ScriptSource = const MissionScript& (*)();
-constexpr std::array<ScriptSource, 14> mission_scripts{miss000_script, miss001_script,
-                                                       miss002_script, miss003_script};
+constexpr std::array<ScriptSource, 14> mission_scripts{
+    miss000_script, miss001_script, miss002_script, miss003_script, miss004_script};
 
 const MissionScript* own_script(std::uint32_t number) {
     if (number >= mission_scripts.size() || mission_scripts[number] == nullptr) return nullptr;

@@ -10,5 +10,6 @@ const MissionScript& miss000_script();
 const MissionScript& miss001_script();
 const MissionScript& miss002_script();
 const MissionScript& miss003_script();
+const MissionScript& miss004_script();
 
 } // namespace saltmarch
