@@ -14,6 +14,7 @@
 #include "game/scene/placing.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/scene.hpp"
+#include "game/scene/script/fleet_ops.hpp"
 #include "game/scene/script/script.hpp"
 #include "game/scene/script/shared_steps.hpp"
 
@@ -409,14 +410,6 @@ std::optional<std::size_t> step_fleet(const Scene& scene, std::uint32_t group,
     return std::nullopt;
 }
 
-void restart_in(Fleet& fleet, std::uint32_t state) {
-    fleet.previous = fleet.state;
-    fleet.state = state;
-    fleet.started = false;
-    fleet.ordered = false;
-    fleet.paused_at.reset();
-}
-
 } // namespace
 
 std::optional<std::uint32_t> story_number(std::string_view mission) {
@@ -612,7 +605,7 @@ void hero_joins(Scene& scene, std::optional<Side> taker, bool taken, std::uint8_
     add_once(scene.script.joined, hero);
     if (name != "miss002") return;
     for (std::uint32_t order : {3U, 2U})
-        if (auto fleet = step_fleet(scene, 1, order)) restart_in(brain.fleets[*fleet], 70);
+        if (auto fleet = step_fleet(scene, 1, order)) set_brain_fleet_state(scene, *fleet, 70);
 }
 
 void story_item_taken(Scene& scene, std::optional<Side> taker, bool into_holder,

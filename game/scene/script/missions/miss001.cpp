@@ -18,21 +18,6 @@ using namespace missions;
 
 constexpr std::uint32_t attack_state = 20;
 
-StepAction camp(std::uint32_t state) {
-    switch (state) {
-    case 0:
-        return {StepAction::ServeRequests{11}};
-    case 11: {
-        static const ByDifficulty wait{{StepAction{StepAction::Wait{12, 2000}},
-                                        StepAction{StepAction::Wait{12, 1750}},
-                                        StepAction{StepAction::Wait{12, 1000}}}};
-        return wait.action();
-    }
-    default:
-        return {StepAction::ClearBuild{0}};
-    }
-}
-
 StepAction patrol(std::uint32_t state) {
     switch (state) {
     case 0:
@@ -140,7 +125,7 @@ void setup(Scene& scene, const GameData& data, SpriteTables& sprites) {
 const MissionScript& miss001_script() {
     static const MissionScript script = [] {
         MissionScript s{};
-        s.steps = {{{{25, 1, 1, 1}, {27, 3, 1, 1}}, camp, {}, 0, 0},
+        s.steps = {{{{25, 1, 1, 1}, {27, 3, 1, 1}}, serving_camp, {}, 0, 0},
                    {{{23, 4, 1, 1}, {23, 7, 1, 1}}, patrol, {{2, {0, 0, 1}}, {5, {0, 0, 1}}}, 0, 1},
                    {{}, merchant, {{1, {1, 1, 1}}, {6, {1, 1, 1}}}, 0, 2},
                    {{}, guard, {{6, {2, 3, 4}}}, 0, 3},

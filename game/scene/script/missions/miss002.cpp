@@ -5,7 +5,6 @@
 
 #include "game/scene/rng.hpp"
 #include "game/scene/scene.hpp"
-#include "game/scene/script/jobs.hpp"
 #include "game/scene/script/missions/missions.hpp"
 #include "game/scene/script/missions/steps.hpp"
 #include "game/scene/script/shared_steps.hpp"
@@ -19,31 +18,12 @@ using namespace missions;
 constexpr std::uint32_t attack_state = 20;
 constexpr CellRect home_waters{27, 25, 9, 10};
 
-StepAction own_area(const Triggers& triggers, std::uint32_t timeout, std::uint32_t next) {
-    return {StepAction::Attack{ZoneTarget::OwnArea, {}, nullptr, triggers, next, next, timeout}};
-}
-
-StepAction camp(std::uint32_t state) {
-    switch (state) {
-    case 0:
-        return {StepAction::ServeRequests{11}};
-    case 11: {
-        static const ByDifficulty wait{{StepAction{StepAction::Wait{12, 2000}},
-                                        StepAction{StepAction::Wait{12, 1750}},
-                                        StepAction{StepAction::Wait{12, 1000}}}};
-        return wait.action();
-    }
-    default:
-        return {StepAction::ClearBuild{0}};
-    }
-}
-
 StepAction barbarian_patrol(std::uint32_t state) {
     switch (state) {
     case 0:
         return {StepAction::TargetAll{5}};
     case attack_state:
-        return own_area({}, 1500, previous_state);
+        return attack_own_area({}, 1500, previous_state);
     default:
         return {StepAction::Patrol{{{24, 2, 750}, {24, 7, 1000}, {33, 9, 750}},
                                    {human_in({26, 4, 10, 9}, attack_state),
@@ -68,7 +48,7 @@ StepAction merchant_south(std::uint32_t state) {
     case 17:
         return {StepAction::Wait{5, 3000}};
     default:
-        return own_area({}, 1500, 0);
+        return attack_own_area({}, 1500, 0);
     }
 }
 
@@ -80,7 +60,7 @@ StepAction merchant_west(std::uint32_t state) {
         return {
             StepAction::Gather{{human_in(home_waters, attack_state)}, {23, 32, 8, 13}, 0, 4500, 1}};
     default:
-        return own_area({}, 1500, 0);
+        return attack_own_area({}, 1500, 0);
     }
 }
 
@@ -98,7 +78,7 @@ StepAction war_waters(std::uint32_t state) {
     case 70:
         return {StepAction::Attack{ZoneTarget::Rect, {33, 24, 10, 13}, nullptr, w4(), 0, 0, 7500}};
     default:
-        return own_area(w4(), 1500, 0);
+        return attack_own_area(w4(), 1500, 0);
     }
 }
 
@@ -145,12 +125,12 @@ StepAction war_north_west(std::uint32_t state) {
     case 50: {
         Triggers triggers = w5();
         triggers.push_back(ships_at_most(1, 0));
-        return own_area(triggers, 4500, 0);
+        return attack_own_area(triggers, 4500, 0);
     }
     case 70:
         return {StepAction::Attack{ZoneTarget::Rect, {2, 0, 10, 13}, nullptr, w5(), 0, 0, 7500}};
     default:
-        return own_area(w5(), 1500, 0);
+        return attack_own_area(w5(), 1500, 0);
     }
 }
 
@@ -174,11 +154,11 @@ StepAction west_fleet(std::uint32_t state, const WestFleet& fleet) {
     case 5:
         return {StepAction::MoveTo{at_start, fleet.start.x, fleet.start.y, 0, 0, 2, 3000}};
     case attack_state:
-        return own_area(at_start, 1500, 0);
+        return attack_own_area(at_start, 1500, 0);
     case 30:
         return {StepAction::Patrol{fleet.points, triggers_p(), 2, 5, 5, 0}};
     default:
-        return own_area(triggers_p(), 1500, 30);
+        return attack_own_area(triggers_p(), 1500, 30);
     }
 }
 
@@ -188,10 +168,6 @@ StepAction war_west(std::uint32_t state) {
 
 StepAction war_south_west(std::uint32_t state) {
     return west_fleet(state, {{23, 35}, {20, 32, 16, 8}, {{9, 27, 1000}, {13, 34, 750}}});
-}
-
-std::uint32_t ask_job_240(Scene& scene, std::size_t i) {
-    return brain_ask_cast(scene, i, 240, 16, std::nullopt) ? 1 : 0;
 }
 
 StepAction persian_home(std::uint32_t state) {
@@ -221,7 +197,7 @@ void setup(Scene& scene, const GameData& data, SpriteTables& sprites) {
 const MissionScript& miss002_script() {
     static const MissionScript script = [] {
         MissionScript s{};
-        s.steps = {{{{33, 3, 1, 1}}, camp, {}, 0, 0},
+        s.steps = {{{{33, 3, 1, 1}}, serving_camp, {}, 0, 0},
                    {{{30, 4, 3, 3}}, barbarian_patrol, {{5, {2, 3, 3}}, {2, {1, 1, 2}}}, 0, 1},
                    {{}, merchant_south, {{1, {1, 1, 1}}, {6, {1, 1, 1}}}, 1, 0},
                    {{}, merchant_west, {{1, {1, 1, 1}}, {6, {1, 1, 1}}}, 1, 1},

@@ -8,7 +8,6 @@
 #include "game/scene/economy/founding.hpp"
 #include "game/scene/rng.hpp"
 #include "game/scene/scene.hpp"
-#include "game/scene/script/jobs.hpp"
 #include "game/scene/script/missions/missions.hpp"
 #include "game/scene/script/missions/steps.hpp"
 #include "game/scene/script/shared_steps.hpp"
@@ -22,10 +21,6 @@ namespace {
 using namespace missions;
 
 constexpr std::uint32_t attack_state = 20;
-
-StepAction own_area(const Triggers& triggers, std::uint32_t timeout, std::uint32_t next) {
-    return {StepAction::Attack{ZoneTarget::OwnArea, {}, nullptr, triggers, next, next, timeout}};
-}
 
 StepAction persian_merchant(std::uint32_t state) {
     const Triggers m{human_in({43, 0, 15, 7}, attack_state)};
@@ -45,7 +40,7 @@ StepAction persian_merchant(std::uint32_t state) {
     case 35:
         return {StepAction::Wait{0, 3000}};
     default:
-        return own_area({}, 1500, 0);
+        return attack_own_area({}, 1500, 0);
     }
 }
 
@@ -57,7 +52,7 @@ StepAction persian_guard(std::uint32_t state) {
     case 5:
         return {StepAction::MoveTo{near, 54, 4, 0, 0, 2, 3000}};
     default:
-        return own_area(near, 1500, 0);
+        return attack_own_area(near, 1500, 0);
     }
 }
 
@@ -101,12 +96,8 @@ StepAction persian_war(std::uint32_t state) {
     case 46:
         return {StepAction::Attack{ZoneTarget::Rect, {32, 16, 7, 7}, nullptr, w, 0, 0, 3000}};
     default:
-        return own_area(home, 1500, 0);
+        return attack_own_area(home, 1500, 0);
     }
-}
-
-std::uint32_t ask_job_240(Scene& scene, std::size_t i) {
-    return brain_ask_cast(scene, i, 240, 16, std::nullopt) ? 1 : 0;
 }
 
 StepAction persian_home(std::uint32_t state) {
@@ -129,7 +120,7 @@ StepAction south_east_patrol(std::uint32_t state) {
     case 0:
         return {StepAction::TargetAll{5}};
     case attack_state:
-        return own_area(p, 1500, 0);
+        return attack_own_area(p, 1500, 0);
     default:
         return {
             StepAction::Patrol{{{52, 46, 500}, {50, 39, 500}, {58, 40, 500}}, p, 3, 0, 0, 4500}};
@@ -193,7 +184,7 @@ StepAction barbarian_guard(std::uint32_t state) {
     case 30:
         return {StepAction::Attack{ZoneTarget::LastArea, {}, nullptr, {}, 0, 0, 250}};
     default:
-        return own_area({}, 1500, 0);
+        return attack_own_area({}, 1500, 0);
     }
 }
 
@@ -230,7 +221,7 @@ StepAction barbarian_war(std::uint32_t state) {
     case 30:
         return {StepAction::Attack{ZoneTarget::LastArea, {}, nullptr, {}, 0, 0, 250}};
     default:
-        return own_area({}, 1500, 0);
+        return attack_own_area({}, 1500, 0);
     }
 }
 

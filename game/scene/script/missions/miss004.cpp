@@ -33,10 +33,6 @@ Brain& brain_of(Scene& scene) {
     return *scene.script.brain;
 }
 
-StepAction own_area(const Triggers& triggers, std::uint32_t timeout, std::uint32_t next) {
-    return {StepAction::Attack{ZoneTarget::OwnArea, {}, nullptr, triggers, next, next, timeout}};
-}
-
 std::uint32_t stay(Scene& scene, std::size_t i) {
     return brain_of(scene).fleets[i].state;
 }
@@ -131,7 +127,7 @@ StepAction guard(std::uint32_t state, bool second) {
         return {StepAction::Watch{g, 0, 1500}};
     case attack_state:
         if (second) return {StepAction::Attack{ZoneTarget::Computed, {}, zone_3, g, 0, 0, 1500}};
-        return own_area(g, 1500, 0);
+        return attack_own_area(g, 1500, 0);
     default:
         return same_state();
     }
@@ -213,7 +209,7 @@ StepAction war_fleet(std::uint32_t state) {
     case 7:
         return {StepAction::WatchSpan{war_span, war_a(), 40}};
     case attack_state:
-        return own_area(war_a(), 1500, 0);
+        return attack_own_area(war_a(), 1500, 0);
     case 40: {
         static const StepAction first = war_patrol(50, true);
         static const StepAction other = war_patrol(60, false);
@@ -225,7 +221,7 @@ StepAction war_fleet(std::uint32_t state) {
     case 60: {
         Triggers t = war_a();
         t.push_back(ships_at_most(1, 0));
-        return own_area(t, 4500, 80);
+        return attack_own_area(t, 4500, 80);
     }
     case 80:
         return {StepAction::Decide{war_rest}};
@@ -354,7 +350,7 @@ StepAction barbarian_merchant(std::uint32_t state) {
     case 15:
         return {StepAction::Wait{0, 1500}};
     default:
-        return own_area({}, 1500, 0);
+        return attack_own_area({}, 1500, 0);
     }
 }
 
@@ -371,7 +367,7 @@ StepAction barbarian_guard(std::uint32_t state) {
     case 5:
         return {StepAction::Wait{0, 500}};
     default:
-        return own_area({}, 1500, 0);
+        return attack_own_area({}, 1500, 0);
     }
 }
 
@@ -394,7 +390,7 @@ StepAction barbarian_patrol(std::uint32_t state) {
             StepAction::Patrol{{{32, 22, 750}, {38, 22, 1000}, {36, 30, 750}}, t, 3, 0, 0, 4500}};
     }
     default:
-        return own_area(barbarian_c(), 3000, 0);
+        return attack_own_area(barbarian_c(), 3000, 0);
     }
 }
 
@@ -443,11 +439,11 @@ StepAction south_war(std::uint32_t state) {
     case 7:
         return {StepAction::WatchSpan{war_span, south_d(), 40}};
     case attack_state:
-        return own_area(south_d(), 1500, 0);
+        return attack_own_area(south_d(), 1500, 0);
     case 30:
-        return own_area({ships_at_most(1, 0), human_in({0, 22, 11, 14}, attack_state),
-                         human_in(west_strike, 30)},
-                        4500, 80);
+        return attack_own_area({ships_at_most(1, 0), human_in({0, 22, 11, 14}, attack_state),
+                                human_in(west_strike, 30)},
+                               4500, 80);
     case 40:
         return {
             StepAction::Patrol{{{17, 28, 500}, {21, 24, 750}, {7, 24, 750}},
@@ -471,10 +467,6 @@ StepAction south_war(std::uint32_t state) {
     }
 }
 
-std::uint32_t ask_job_240(Scene& scene, std::size_t i) {
-    return brain_ask_cast(scene, i, 240, 16, std::nullopt) ? 1 : 0;
-}
-
 StepAction south_home(std::uint32_t state) {
     switch (state) {
     case 0:
@@ -488,26 +480,17 @@ StepAction south_home(std::uint32_t state) {
     }
 }
 
-void send_to_90(Scene& scene, std::size_t fleet) {
-    Fleet& f = brain_of(scene).fleets[fleet];
-    f.previous = f.state;
-    f.state = 90;
-    f.started = false;
-    f.ordered = false;
-    f.paused_at.reset();
-}
-
 void fleet_turn(Scene& scene, std::size_t i) {
     Brain& brain = brain_of(scene);
     if (brain.fleets.size() < 16) return;
     if (i == 3) {
         if (brain.fleets[3].state == attack_state && brain.fields[3] == 0) {
-            send_to_90(scene, 13);
+            set_brain_fleet_state(scene, 13, 90);
             brain_of(scene).fields[3] = 1;
         }
     } else if (i == 13) {
         if (brain.fleets[13].state == attack_state && brain.fields[4] == 0) {
-            send_to_90(scene, 4);
+            set_brain_fleet_state(scene, 4, 90);
             brain_of(scene).fields[4] = 1;
         }
     } else if (i == 4) {

@@ -10,6 +10,7 @@
 #include "game/scene/script/records.hpp"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace saltmarch {
@@ -33,6 +34,16 @@ private:
     std::array<StepAction, 3> actions_;
     StepAction later_;
 };
+
+// `Attack` on the fleet's own area, done and lost both to `next`.
+StepAction attack_own_area(const Triggers& triggers, std::uint32_t timeout, std::uint32_t next);
+
+// A camp that serves its group's requests, waits (2000, 1750, 1000) ticks
+// and starts over.
+StepAction serving_camp(std::uint32_t state);
+
+// Asks once for the home's job of kind 240; 1 once it is finished, else 0.
+std::uint32_t ask_job_240(Scene& scene, std::size_t fleet);
 
 // The brain's difficulty's entry of an (Easy, Normal, Hard) triple.
 std::uint32_t by_difficulty(const Scene& scene, const std::array<std::uint32_t, 3>& triple);

@@ -17,22 +17,15 @@ namespace {
 
 constexpr Side human{1, 0};
 
-void land(std::vector<std::string>& map, std::size_t x0, std::size_t x1, std::size_t y0,
-          std::size_t y1) {
-    for (std::size_t y = y0; y <= y1; ++y)
-        for (std::size_t x = x0; x <= x1; ++x)
-            map[y][x] = '.';
-}
-
 // 45 × 45 cells of sea: the barbarian camp C and its ships B, the Persian
 // home P with two Persian ships Q near (34, 19), hero 5's house H, the human
 // town T at (0, 2) and its Royal Ship R.
 test::MissionText miss002_text() {
     std::vector<std::string> map(45, std::string(45, '~'));
-    land(map, 32, 36, 1, 3);
-    land(map, 33, 37, 28, 31);
-    land(map, 0, 2, 1, 4);
-    land(map, 10, 11, 40, 41);
+    test::land(map, 32, 36, 1, 3);
+    test::land(map, 33, 37, 28, 31);
+    test::land(map, 0, 2, 1, 4);
+    test::land(map, 10, 11, 40, 41);
     map[3][33] = 'C';
     map[5][30] = 'B';
     map[5][31] = 'B';

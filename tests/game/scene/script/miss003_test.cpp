@@ -19,23 +19,16 @@ namespace {
 
 constexpr Side human{1, 0};
 
-void land(std::vector<std::string>& map, std::size_t x0, std::size_t x1, std::size_t y0,
-          std::size_t y1) {
-    for (std::size_t y = y0; y <= y1; ++y)
-        for (std::size_t x = x0; x <= x1; ++x)
-            map[y][x] = '.';
-}
-
 // 60 × 48 cells of sea: the Persian home P with guards G, war fleet W, spare
 // ships Q and the south-eastern patrol S; the barbarian camp C, merchants M
 // and guards B; lava L; the human towns T and the Royal Ship R.
 test::MissionText miss003_text() {
     std::vector<std::string> map(48, std::string(60, '~'));
-    land(map, 56, 59, 0, 3);
-    land(map, 15, 17, 30, 32);
-    land(map, 27, 33, 33, 38);
-    land(map, 34, 37, 19, 22);
-    land(map, 0, 3, 41, 44);
+    test::land(map, 56, 59, 0, 3);
+    test::land(map, 15, 17, 30, 32);
+    test::land(map, 27, 33, 33, 38);
+    test::land(map, 34, 37, 19, 22);
+    test::land(map, 0, 3, 41, 44);
     for (Cell c : {Cell{53, 24}, Cell{48, 26}, Cell{55, 30}, Cell{46, 14}, Cell{52, 14}})
         map[c.y][c.x] = '.';
     map[1][58] = 'P';
@@ -78,11 +71,6 @@ Object* human_ship(test::MissionRun& run, std::uint8_t ship_class) {
     for (Object& o : run.scene.objects)
         if (o.ship && o.owner == human && o.ship->kind == ship_class) return &o;
     return nullptr;
-}
-
-void move_to(Object& object, Cell cell) {
-    object.x = static_cast<float>(cell.x * 64 + 32);
-    object.y = static_cast<float>(cell.y * 64 + 32);
 }
 
 TEST(Miss003, ClocksByDifficulty) {
@@ -133,18 +121,18 @@ TEST(Miss003, TheSouthernAmbushHappensOnce) {
                 // A Persian ship aground on the cell of the second row.
                 Object* ship = object_by_id(run.scene.objects, run.ship_at({56, 8}));
                 ASSERT_NE(ship, nullptr);
-                move_to(*ship, {48, 26});
+                test::move_to(*ship, {48, 26});
             }
             run.scene.combat.queued_walkers.clear();
             script.last(run.scene);
             EXPECT_TRUE(run.scene.combat.queued_walkers.empty()) << "no human ship there yet";
-            move_to(*human_ship(run, 4), {50, 27});
+            test::move_to(*human_ship(run, 4), {50, 27});
             script.last(run.scene);
             EXPECT_EQ(run.scene.combat.queued_walkers, expected_walkers(d, taken));
             EXPECT_TRUE(run.brain().landed[0]);
             EXPECT_FALSE(run.brain().landed[1]);
             run.scene.combat.queued_walkers.clear();
-            move_to(*human_ship(run, 2), {51, 28});
+            test::move_to(*human_ship(run, 2), {51, 28});
             script.last(run.scene);
             EXPECT_TRUE(run.scene.combat.queued_walkers.empty()) << "once";
         }
@@ -154,7 +142,7 @@ TEST(Miss003, TheSouthernAmbushHappensOnce) {
 TEST(Miss003, TheNorthernAmbushAndTheVolcanoes) {
     test::SyntheticGame game(miss003_text(), {}, "miss003");
     test::MissionRun run(game, "miss003", 2);
-    move_to(*human_ship(run, 4), {49, 12});
+    test::move_to(*human_ship(run, 4), {49, 12});
     run.scene.combat.queued_walkers.clear();
     miss003_script().last(run.scene);
     Queue wanted(5, {502, 46, 14});
@@ -193,7 +181,7 @@ Played play(const test::SyntheticGame& game, bool win) {
     EXPECT_TRUE(run.until_state(2, 46, 60)) << "nobody armed in the west: the centre";
     run.age(2, 3000);
     EXPECT_TRUE(run.until_state(2, 6, 200));
-    move_to(*human_ship(run, 4), {10, 8});
+    test::move_to(*human_ship(run, 4), {10, 8});
     run.age(2, run.fleet(2).vars[0]);
     EXPECT_TRUE(run.until_state(2, 45, 60)) << "an armed human ship in the west";
     EXPECT_TRUE(run.until_state(10, 6, 100));

@@ -18,22 +18,15 @@ namespace {
 
 constexpr Side human{1, 0};
 
-void land(std::vector<std::string>& map, std::size_t x0, std::size_t x1, std::size_t y0,
-          std::size_t y1) {
-    for (std::size_t y = y0; y <= y1; ++y)
-        for (std::size_t x = x0; x <= x1; ++x)
-            map[y][x] = '.';
-}
-
 // 48 × 36 cells of sea: the (3, 3) home P and Royal Ships G, the barbarian
 // camp C, merchant M and patrol B, the (3, 2) home Q, the human town T and
 // an armed human ship h.
 test::MissionText miss004_text() {
     std::vector<std::string> map(36, std::string(48, '~'));
-    land(map, 0, 3, 7, 10);
-    land(map, 29, 31, 33, 35);
-    land(map, 0, 2, 28, 31);
-    land(map, 24, 28, 4, 8);
+    test::land(map, 0, 3, 7, 10);
+    test::land(map, 29, 31, 33, 35);
+    test::land(map, 0, 2, 28, 31);
+    test::land(map, 24, 28, 4, 8);
     map[8][1] = 'P';
     map[12][8] = 'G';
     map[12][9] = 'G';
@@ -57,11 +50,6 @@ test::MissionText miss004_text() {
             .sides = {test::human_side({1, 0}, 500, 50), test::computer_side({3, 3}, 5000, 500),
                       test::computer_side({4, 0}, 5000, 500),
                       test::computer_side({3, 2}, 5000, 500)}};
-}
-
-void move_to(Object& object, Cell cell) {
-    object.x = static_cast<float>(cell.x * 64 + 32);
-    object.y = static_cast<float>(cell.y * 64 + 32);
 }
 
 TEST(Miss004, SetUpCountersAndFleets) {
@@ -102,7 +90,7 @@ Played play(const test::SyntheticGame& game, bool win) {
     // An armed human ship at the post: the guard engages and sends the
     // (3, 2) war fleet north once.
     for (Object& o : run.scene.objects)
-        if (o.ship && o.owner == human) move_to(o, {7, 9});
+        if (o.ship && o.owner == human) test::move_to(o, {7, 9});
     EXPECT_TRUE(run.until_state(3, 20, 100));
     EXPECT_TRUE(run.until_state(13, 90, 100));
     EXPECT_EQ(run.brain().fields[3], 1U);
