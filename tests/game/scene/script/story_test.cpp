@@ -381,6 +381,24 @@ TEST(PlaceStoryEvents, TheScrollBoatOfMissionOne) {
         std::equal(listed->victory.begin(), listed->victory.end(), joined + 1, goals.end()));
 }
 
+TEST(PlaceStoryEvents, TheFleeceAboardTheArgoFromMissionEleven) {
+    SpriteTables sprites;
+    for (const char* mission : {"miss011", "miss013"}) {
+        SCOPED_TRACE(mission);
+        test::SyntheticGame game(island(20), {}, mission);
+        const Scene scene = build(game, sprites, mission);
+        const Object* royal = nullptr;
+        for (const Object& o : scene.objects)
+            if (o.ship && o.ship->argo) royal = &o;
+        ASSERT_NE(royal, nullptr);
+        EXPECT_EQ(royal->ship->treasures, (std::vector<Treasure>{{16, 0, 0}}));
+    }
+    test::SyntheticGame game(island(20), {}, "miss010");
+    const Scene scene = build(game, sprites, "miss010");
+    for (const Object& o : scene.objects)
+        if (o.ship && o.ship->argo) EXPECT_TRUE(o.ship->treasures.empty()) << "not in miss010";
+}
+
 // ---- Story events ----
 
 struct StoryScene : BrainScene {
