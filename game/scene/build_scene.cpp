@@ -15,8 +15,8 @@
 #include "game/scene/numeric.hpp"
 #include "game/scene/objects.hpp"
 #include "game/scene/queries.hpp"
-#include "game/scene/script/pending.hpp"
 #include "game/scene/script/script.hpp"
+#include "game/scene/script/story.hpp"
 #include "game/scene/sight.hpp"
 #include "game/scene/spawn.hpp"
 #include "game/scene/sprites.hpp"
@@ -426,19 +426,17 @@ void campaign_setup(Scene& scene, const GameData& data, SpriteTables& sprites,
         request.carry != nullptr && place_carried_ships(scene, *request.carry, data, sprites);
     StartTown town{};
     if (!carried) {
-        scene.mission.start_heroes = start_heroes_of(data, name);
+        scene.mission.start_heroes = heroes_before(data, name);
         town = ensure_start_town(scene, data, sprites);
     }
     scene.script.start_sites = human_start_sites(scene);
     std::optional<ObjectId> argo;
-    if (!carried && name > "miss002") argo = ensure_argo(scene, carried, data, sprites);
-    if (argo) {
-        story_object_index(carried, scene, data, sprites, *argo);
-    } else if (!carried) {
-        place_story_events(scene, carried, std::nullopt, data, sprites);
-    }
+    std::optional<std::size_t> argo_index;
+    if (!carried && name > "miss002") argo_index = ensure_argo(scene, data, sprites);
+    if (argo_index) argo = scene.objects[*argo_index].id;
+    if (!carried) place_story_events(scene, argo_index, data, sprites);
     if (!carried && !scene.mission.start_heroes.empty()) place_start_heroes(scene, town, argo);
-    place_mission_objects(scene, request.difficulty, data, sprites);
+    place_mission_objects(scene, std::min<std::uint32_t>(request.difficulty, 2), data, sprites);
 
     auto flags = hero_flags(archive);
     std::array<bool, 9> heroes_here = flags ? *flags : std::array<bool, 9>{};

@@ -4,7 +4,7 @@
 #include "game/scene/carry.hpp"
 #include "game/scene/economy/economy.hpp"
 #include "game/scene/queries.hpp"
-#include "game/scene/script/pending.hpp"
+#include "game/scene/script/story.hpp"
 
 #include <algorithm>
 #include <array>
@@ -83,12 +83,6 @@ StartTown ensure_start_town(Scene& scene, const GameData& data, SpriteTables& sp
     auto sites = human_start_sites(scene);
     if (sites.empty()) return {};
     return {true, sites.front()};
-}
-
-std::size_t story_object_index(bool carried, Scene& scene, const GameData& data,
-                               SpriteTables& sprites, ObjectId id) {
-    if (!carried) place_story_events(scene, carried, find_object(scene.objects, id), data, sprites);
-    return find_object(scene.objects, id).value_or(0);
 }
 
 std::optional<std::size_t> first_ship_of(const std::vector<Object>& objects,

@@ -25,8 +25,6 @@ struct StartTown {
 };
 
 StartTown ensure_start_town(Scene& scene, const GameData& data, SpriteTables& sprites);
-std::size_t story_object_index(bool carried, Scene& scene, const GameData& data,
-                               SpriteTables& sprites, ObjectId id);
 std::optional<std::size_t> first_ship_of(const std::vector<Object>& objects,
                                          std::optional<Side> side);
 

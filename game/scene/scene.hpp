@@ -425,6 +425,9 @@ struct ScriptState {
     std::map<Side, std::pair<float, float>> brain_flames;
     std::vector<std::tuple<ObjectId, Side, float>> brain_brews;
     std::optional<Brain> brain;
+    // Live only: text ids of story messages, shown and emptied by the shell
+    // every frame.
+    std::vector<std::uint32_t> story_texts;
 };
 
 // The computer players.

@@ -1,6 +1,7 @@
 #pragma once
 // The twelve figures of the outcome screen, from the mission's statistics.
 
+#include "game/scene/mission_score.hpp"
 #include "game/scene/stats.hpp"
 
 #include <array>
@@ -10,9 +11,6 @@ namespace saltmarch {
 
 inline constexpr std::size_t score_figure_count = 12;
 using ScoreFigures = std::array<std::uint64_t, score_figure_count>;
-
-// pending: mission scripts
-std::uint64_t mission_score(const Stats& stats);
 
 // With the mission's own score given. Counts are summed in 64 bits; the
 // total saturates rather than wrap (`earlier` is carried from save to save).

@@ -13,8 +13,8 @@
 #include "game/scene/orders/orders.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/rng.hpp"
-#include "game/scene/script/pending.hpp"
 #include "game/scene/script/script.hpp"
+#include "game/scene/script/story.hpp"
 #include "game/scene/ship_class.hpp"
 
 #include <algorithm>

@@ -8,7 +8,6 @@
 #include "game/scene/economy/economy.hpp"
 #include "game/scene/geometry.hpp"
 #include "game/scene/movement/movement.hpp"
-#include "game/scene/movement/ship_work_pending.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/object.hpp"
 #include "game/scene/queries.hpp"

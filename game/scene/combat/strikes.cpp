@@ -8,7 +8,6 @@
 #include "game/scene/numeric.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/rng.hpp"
-#include "game/scene/script/pending.hpp"
 #include "game/scene/script/script.hpp"
 #include "game/scene/ship_class.hpp"
 #include "game/scene/stop_ship.hpp"

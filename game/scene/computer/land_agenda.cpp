@@ -6,7 +6,6 @@
 #include "game/scene/object.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/scene.hpp"
-#include "game/scene/script/pending.hpp"
 #include "game/scene/script/registry.hpp"
 
 #include <algorithm>

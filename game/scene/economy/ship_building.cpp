@@ -9,7 +9,6 @@
 #include "game/scene/movement/movement.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/queries.hpp"
-#include "game/scene/script/pending.hpp"
 #include "game/scene/script/script.hpp"
 #include "game/scene/ship_class.hpp"
 #include "game/scene/sprites.hpp"

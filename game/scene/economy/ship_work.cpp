@@ -14,7 +14,6 @@
 #include "game/scene/queries.hpp"
 #include "game/scene/rng.hpp"
 #include "game/scene/scene.hpp"
-#include "game/scene/script/pending.hpp"
 #include "game/scene/script/script.hpp"
 #include "game/scene/selections.hpp"
 #include "game/scene/ship_class.hpp"

@@ -2,9 +2,9 @@
 
 #include "game/scene/arms.hpp"
 #include "game/scene/orders/orders.hpp"
-#include "game/scene/orders/story_pending.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/scene.hpp"
+#include "game/scene/script/story.hpp"
 #include "game/scene/ship_class.hpp"
 #include "game/scene/sprites.hpp"
 
@@ -110,7 +110,7 @@ void take_hero(Scene& scene, std::size_t ship, const GameData& data, SpriteTable
                                                      .wait = 0};
     }
     const ObjectId id = object.id;
-    hero_joins(scene, owner, hero);
+    hero_joins(scene, owner, true, hero);
     // The story's answer may change the object list: the ship is found again.
     Object* again = object_by_id(scene.objects, id);
     if (again == nullptr || !again->ship) return;

@@ -11,12 +11,12 @@
 #include "game/scene/movement/manoeuvre.hpp"
 #include "game/scene/movement/nav.hpp"
 #include "game/scene/movement/route_request.hpp"
-#include "game/scene/movement/ship_work_pending.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/orders/orders.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/rng.hpp"
 #include "game/scene/scene.hpp"
+#include "game/scene/script/story.hpp"
 
 #include <algorithm>
 #include <set>
@@ -336,7 +336,7 @@ void treasure_step(Scene& scene, std::size_t index, std::size_t treasure_index,
         notice = notice::cargo_taken;
     }
     notify_ship_group(scene, ship_id, notice, 0);
-    story_item_taken(scene, owner, std::nullopt, item.param, item.kind);
+    story_item_taken(scene, owner, false, std::nullopt, item.param, item.kind, true);
     queue_sound(scene, "trea2", treasure_at);
     if (const auto t = find_object(scene.objects, treasure_id))
         scene.objects.erase(scene.objects.begin() + static_cast<std::ptrdiff_t>(*t));

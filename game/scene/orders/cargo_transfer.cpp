@@ -5,9 +5,9 @@
 #include "game/scene/movement/movement.hpp"
 #include "game/scene/orders/loading.hpp"
 #include "game/scene/orders/purse.hpp"
-#include "game/scene/orders/story_pending.hpp"
 #include "game/scene/orders/tables.hpp"
 #include "game/scene/queries.hpp"
+#include "game/scene/script/story.hpp"
 #include "game/scene/ship_class.hpp"
 #include "game/scene/spawn.hpp"
 
@@ -237,7 +237,7 @@ std::expected<CargoItem, std::string> take_from_store(Scene& scene, Object& stor
                 if (found == entry->second.end()) return not_there();
                 entry->second.erase(found);
                 if (entry->second.empty()) scene.script.site_heroes.erase(entry);
-                hero_joins(scene, owner, c.hero);
+                hero_joins(scene, owner, false, c.hero);
                 return CargoItem{CargoItem::Hero{c.hero}};
             } else if constexpr (std::is_same_v<T, Cargo::Armour>) {
                 return take_fitting(scene, id, false, c.kind);
@@ -356,7 +356,7 @@ void store_into_store(Scene& scene, const Object& store, const CargoItem& item) 
                 deliver_to_building(scene, id, i.record);
             } else if constexpr (std::is_same_v<T, CargoItem::Hero>) {
                 scene.script.site_heroes[id].push_back(i.number);
-                hero_joins(scene, owner, i.number);
+                hero_joins(scene, owner, false, i.number);
             }
         },
         item.value);

@@ -1,5 +1,7 @@
 #include "game/scene/script/registry.hpp"
 
+#include "game/scene/script/missions/missions.hpp"
+
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -13,8 +15,16 @@ namespace saltmarch {
 namespace {
 
 // The missions' own scripts, by number; a mission whose script is not in the
-// program has none.
-constexpr std::array<const MissionScript*, 14> mission_scripts{};
+// program has none. Each mission file defines its script's function
+// (missions/missions.hpp); adding a mission is adding its entry here.
+using ScriptSource = const MissionScript& (*)();
+constexpr std::array<ScriptSource, 14> mission_scripts{
+    miss000_script, miss001_script, miss002_script, miss003_script, miss004_script};
+
+const MissionScript* own_script(std::uint32_t number) {
+    if (number >= mission_scripts.size() || mission_scripts[number] == nullptr) return nullptr;
+    return &mission_scripts[number]();
+}
 
 struct Override {
     std::string mission;
@@ -119,7 +129,7 @@ const MissionScript* mission_script(std::string_view mission) {
     const auto& list = overrides();
     for (auto it = list.rbegin(); it != list.rend(); ++it)
         if (it->mission == mission) return it->script;
-    return mission_scripts[*number];
+    return own_script(*number);
 }
 
 ScriptOverride::ScriptOverride(std::string mission, const MissionScript& script) {
@@ -221,7 +231,7 @@ std::vector<std::string> script_faults(const MissionScript& script) {
 std::vector<std::pair<std::uint32_t, const MissionScript*>> registered_scripts() {
     std::vector<std::pair<std::uint32_t, const MissionScript*>> list;
     for (std::uint32_t i = 0; i < mission_scripts.size(); ++i)
-        if (mission_scripts[i] != nullptr) list.emplace_back(i, mission_scripts[i]);
+        if (const MissionScript* script = own_script(i)) list.emplace_back(i, script);
     return list;
 }
 

@@ -1,5 +1,6 @@
 #include "game/scene/script/shared_steps.hpp"
 
+#include "game/scene/economy/amber.hpp"
 #include "game/scene/economy/levels.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/placing.hpp"
@@ -119,6 +120,26 @@ Added place_script_record(Scene& scene, std::uint32_t class_id, std::vector<std:
         std::cerr << fmt::format("could not put a {}: {}\n", class_id, placed.error().display());
         return {false, id};
     }
+    return *placed;
+}
+
+Added place_script_object(Scene& scene, std::uint32_t class_id, const CellRect& rect,
+                          const GameData& data, SpriteTables& sprites) {
+    const ObjectId id = next_object_id(scene.objects);
+    // A rectangle that starts off the map (a map smaller than the mission's
+    // own) places nothing rather than an object no cell holds.
+    if (rect[0] < 0 || rect[1] < 0 || static_cast<std::uint32_t>(rect[0]) >= scene.width() ||
+        static_cast<std::uint32_t>(rect[1]) >= scene.height())
+        return {false, id};
+    std::vector<std::uint32_t> words(10, 0);
+    words[0] = class_id;
+    for (std::size_t k = 0; k < 4; ++k)
+        words[6 + k] = static_cast<std::uint32_t>(rect[k]);
+    auto placed = place_record_object(scene, class_id, std::move(words), data, sprites);
+    if (!placed || !placed->added) return {false, id};
+    if (class_id == 400)
+        if (auto index = find_object(scene.objects, placed->id))
+            refresh_amber_picture(scene, *index, data, sprites);
     return *placed;
 }
 

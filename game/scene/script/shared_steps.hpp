@@ -39,6 +39,10 @@ void raise_human_levels(Scene& scene, std::uint16_t rates, std::uint8_t armour);
 
 Added place_script_record(Scene& scene, std::uint32_t class_id, std::vector<std::uint32_t> words,
                           const GameData& data, SpriteTables& sprites);
+// An unowned object of the class over the rectangle (amber deposits, fish
+// zones); nothing, and no word, when it cannot be made.
+Added place_script_object(Scene& scene, std::uint32_t class_id, const CellRect& rect,
+                          const GameData& data, SpriteTables& sprites);
 Added place_leviathan_zone(Scene& scene, const CellRect& rect, std::uint32_t parameter,
                            const GameData& data, SpriteTables& sprites);
 

@@ -3,7 +3,6 @@
 #include "game/scene/building_type.hpp"
 #include "game/scene/movement/movement.hpp"
 #include "game/scene/object.hpp"
-#include "game/scene/orders/story_pending.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/scene.hpp"
 

@@ -66,8 +66,10 @@ TEST(BuildScene, ShippedMissionsBuildWithTheirSidesAndSortedObjects) {
         EXPECT_FALSE(scene.computer.computers->on);
         EXPECT_EQ(scene.combat.wind.rng.value, 0x3FC4DF32U);
         EXPECT_EQ(scene.combat.wind.period, 10000.0F);
+        // A deposit waiting to grow again (the campaign script's own deposits
+        // start so) shows nothing until it has amber.
         for (const Object& object : scene.objects)
-            EXPECT_FALSE(object.frames.empty());
+            EXPECT_TRUE(!object.frames.empty() || object.dormant) << object.kind.class_id;
     }
 }
 

@@ -7,7 +7,6 @@
 
 #include "game/assets/game_data.hpp"
 #include "game/scene/objects.hpp"
-#include "game/scene/orders/story_pending.hpp"
 
 #include <sstream>
 #include <string>
@@ -123,17 +122,6 @@ void note_call(const char* name, const Args&... args) {
     ((out << (first ? "" : ", "), first = false, stand_in_detail::show(out, args)), ...);
     out << ")";
     stand_ins().calls.push_back(out.str());
-}
-
-void hero_joins([[maybe_unused]] Scene& scene, [[maybe_unused]] std::optional<Side> side,
-                [[maybe_unused]] std::uint8_t hero) {
-    note_call("hero_joins", side, hero);
-}
-
-bool miss007_switch([[maybe_unused]] Scene& scene, [[maybe_unused]] ObjectId id,
-                    [[maybe_unused]] std::uint32_t code) {
-    note_call("miss007_switch", id, code);
-    return false;
 }
 
 } // namespace saltmarch

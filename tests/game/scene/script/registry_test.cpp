@@ -11,6 +11,13 @@
 namespace saltmarch {
 namespace {
 
+// The mission's own script as the registry lists it; none when it holds none.
+const MissionScript* registered(std::uint32_t number) {
+    for (const auto& [n, script] : registered_scripts())
+        if (n == number) return script;
+    return nullptr;
+}
+
 StepAction current{};
 StepAction answer(std::uint32_t) {
     return current;
@@ -34,8 +41,8 @@ TEST(ScriptRegistry, OnlyTheFourteenCampaignNamesAreCampaigns) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         EXPECT_EQ(campaign_number(row.name), row.number);
-        // No mission's own script is in the program yet.
-        EXPECT_EQ(mission_script(row.name), nullptr);
+        // A campaign name answers its own script when the program holds one.
+        EXPECT_EQ(mission_script(row.name), row.number ? registered(*row.number) : nullptr);
     }
 }
 
@@ -48,13 +55,13 @@ TEST(ScriptRegistry, AnOverrideHoldsForItsScopeOnly) {
         {
             ScriptOverride b("miss003", inner);
             EXPECT_EQ(mission_script("miss003"), &inner);
-            EXPECT_EQ(mission_script("miss002"), nullptr);
+            EXPECT_EQ(mission_script("miss002"), registered(2));
         }
         EXPECT_EQ(mission_script("miss003"), &outer);
         ScriptOverride wrong("miss3", inner);
         EXPECT_EQ(mission_script("miss3"), nullptr) << "not a campaign name";
     }
-    EXPECT_EQ(mission_script("miss003"), nullptr);
+    EXPECT_EQ(mission_script("miss003"), registered(3));
 }
 
 TEST(ScriptRegistry, GroupSides) {

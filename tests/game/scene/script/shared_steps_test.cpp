@@ -167,5 +167,44 @@ TEST(SharedSteps, PlacedObjectsTakeTheNextIdAndFailuresAreReported) {
     EXPECT_FALSE(broken.added);
 }
 
+TEST(SharedSteps, ScriptObjectsNameTheirClassAndRectangle) {
+    test::SyntheticGame game;
+    SpriteTables sprites;
+    Small s;
+    s.scene.map.masks.width = 16;
+    s.scene.map.masks.height = 20;
+    s.ship(barbarian, {1, 1});
+    const Added amber = place_script_object(s.scene, 400, {2, 11, 1, 1}, game.data, sprites);
+    const Added fish = place_script_object(s.scene, 401, {4, 4, 2, 3}, game.data, sprites);
+    const std::size_t before = s.scene.objects.size();
+    std::ostringstream errors;
+    auto* old = std::cerr.rdbuf(errors.rdbuf());
+    const Added none = place_script_object(s.scene, 999999, {1, 1, 1, 1}, game.data, sprites);
+    const Added off_map = place_script_object(s.scene, 400, {16, 3, 1, 1}, game.data, sprites);
+    const Added below = place_script_object(s.scene, 400, {3, 20, 1, 1}, game.data, sprites);
+    const Added negative = place_script_object(s.scene, 401, {-1, 3, 2, 2}, game.data, sprites);
+    std::cerr.rdbuf(old);
+    EXPECT_EQ(amber.id, 2U);
+    EXPECT_EQ(fish.id, 3U);
+    ASSERT_TRUE(amber.added);
+    ASSERT_TRUE(fish.added);
+    const Object* deposit = object_by_id(s.scene.objects, amber.id);
+    const Object* zone = object_by_id(s.scene.objects, fish.id);
+    ASSERT_NE(deposit, nullptr);
+    ASSERT_NE(zone, nullptr);
+    EXPECT_EQ(deposit->record.fields,
+              (std::vector<std::uint32_t>{400, 0, 0, 0, 0, 0, 2, 11, 1, 1}));
+    EXPECT_EQ(zone->record.fields, (std::vector<std::uint32_t>{401, 0, 0, 0, 0, 0, 4, 4, 2, 3}));
+    EXPECT_FALSE(deposit->owner);
+    EXPECT_TRUE(std::holds_alternative<ObjectKind::Amber>(deposit->kind.value));
+    EXPECT_TRUE(std::holds_alternative<ObjectKind::FishZone>(zone->kind.value));
+    EXPECT_FALSE(none.added);
+    EXPECT_FALSE(off_map.added) << "a rectangle off the map places nothing";
+    EXPECT_FALSE(below.added);
+    EXPECT_FALSE(negative.added);
+    EXPECT_EQ(s.scene.objects.size(), before);
+    EXPECT_EQ(errors.str(), "") << "no word of a failure";
+}
+
 } // namespace
 } // namespace saltmarch
