@@ -1,0 +1,150 @@
+#include "game/app/play/play.hpp"
+
+#include "game/scene/orders/order_entry.hpp"
+#include "game/scene/queries.hpp"
+
+#include <algorithm>
+
+namespace saltmarch {
+
+namespace {
+
+constexpr std::uint64_t status_ms = 3000;
+
+// The one-ship orders that form the selection into a group when their ship
+// is in it.
+std::optional<ObjectId> grouping_ship(const Order& order) {
+    return std::visit(
+        [](const auto& o) -> std::optional<ObjectId> {
+            using T = std::decay_t<decltype(o)>;
+            if constexpr (std::is_same_v<T, Order::Move> || std::is_same_v<T, Order::MoveKeep> ||
+                          std::is_same_v<T, Order::Waypoint> || std::is_same_v<T, Order::Attack> ||
+                          std::is_same_v<T, Order::Close> || std::is_same_v<T, Order::Behaviour> ||
+                          std::is_same_v<T, Order::Scout> || std::is_same_v<T, Order::Zone> ||
+                          std::is_same_v<T, Order::GatherZone> ||
+                          std::is_same_v<T, Order::Convoy> || std::is_same_v<T, Order::Unload> ||
+                          std::is_same_v<T, Order::Gather> || std::is_same_v<T, Order::Follow> ||
+                          std::is_same_v<T, Order::Take> || std::is_same_v<T, Order::Found> ||
+                          std::is_same_v<T, Order::Repair> || std::is_same_v<T, Order::Sell> ||
+                          std::is_same_v<T, Order::LoadCrew> ||
+                          std::is_same_v<T, Order::LoadObject>)
+                return o.ship;
+            else
+                return std::nullopt;
+        },
+        order.value);
+}
+
+bool is_group_order(const Order& order) {
+    return std::visit(
+        [](const auto& o) {
+            using T = std::decay_t<decltype(o)>;
+            return std::is_same_v<T, Order::KeepGroup> || std::is_same_v<T, Order::Patrol> ||
+                   std::is_same_v<T, Order::ZoneWaypoint> || std::is_same_v<T, Order::ShiftMove> ||
+                   std::is_same_v<T, Order::FleetMove> || std::is_same_v<T, Order::AttackZone> ||
+                   std::is_same_v<T, Order::GuardZone> || std::is_same_v<T, Order::FleetAttack> ||
+                   std::is_same_v<T, Order::FleetFound> || std::is_same_v<T, Order::GatherAt> ||
+                   std::is_same_v<T, Order::GatherArea>;
+        },
+        order.value);
+}
+
+std::vector<ObjectId> sorted_live(const Scene& scene, std::vector<ObjectId> ids) {
+    std::erase_if(ids, [&](ObjectId id) { return !find_object(scene.objects, id); });
+    std::sort(ids.begin(), ids.end());
+    return ids;
+}
+
+Refusal hand_on(Play& play, const Order& order) {
+    if (play.queue) {
+        play.queue(order);
+        return std::nullopt;
+    }
+    return apply_order(play.scene, order, play.data, play.sprites);
+}
+
+} // namespace
+
+void set_status(PlayState& state, std::string_view text) {
+    if (text.empty()) return;
+    state.status = std::string(text);
+    state.status_time = state.now_ms;
+}
+
+void clear_status(PlayState& state) {
+    state.status.reset();
+}
+
+bool status_shown(const PlayState& state) {
+    return state.status && state.now_ms >= state.status_time &&
+           state.now_ms - state.status_time < status_ms;
+}
+
+std::uint8_t order_keys(const PlayState& state) {
+    std::uint8_t keys = 0;
+    if (state.right_held) keys |= 2;
+    if ((state.modifiers & modifier_shift) != 0) keys |= 4;
+    if ((state.modifiers & modifier_control) != 0) keys |= 8;
+    return keys;
+}
+
+std::vector<ObjectId> live_ids(const Play& play) {
+    std::vector<ObjectId> ids;
+    const auto keep = [&](ObjectId id) {
+        if (find_object(play.scene.objects, id)) ids.push_back(id);
+    };
+    if (play.state.selected) keep(*play.state.selected);
+    for (ObjectId id : play.state.selection)
+        keep(id);
+    return ids;
+}
+
+void set_selection(PlayState& state, const std::vector<ObjectId>& list) {
+    std::optional<ObjectId> first;
+    if (!list.empty()) first = list.front();
+    if (first != state.selected) state.panel_page = 0;
+    state.selected = first;
+    state.selection.clear();
+    for (std::size_t i = 1; i < list.size(); ++i) {
+        const ObjectId id = list[i];
+        // A list may name an object twice; the selection holds it once.
+        if (id == *first ||
+            std::find(state.selection.begin(), state.selection.end(), id) != state.selection.end())
+            continue;
+        state.selection.push_back(id);
+    }
+    state.selection_group.reset();
+}
+
+bool selection_is_group(const Play& play) {
+    if (!play.state.selection_group) return false;
+    const std::vector<ObjectId> live = live_ids(play);
+    if (live.empty()) return false;
+    return sorted_live(play.scene, live) == sorted_live(play.scene, *play.state.selection_group);
+}
+
+Refusal issue_order(Play& play, const Order& order) {
+    bool groups = is_group_order(order);
+    const std::vector<ObjectId> live = live_ids(play);
+    if (!groups) {
+        if (auto ship = grouping_ship(order))
+            groups = std::find(live.begin(), live.end(), *ship) != live.end();
+    }
+    if (groups && !selection_is_group(play)) {
+        std::vector<ObjectId> ships;
+        if (play.scene.has_human()) {
+            for (ObjectId id : live) {
+                const Object* object = object_by_id(play.scene.objects, id);
+                if (object->ship && play.scene.is_human(object->owner)) ships.push_back(id);
+            }
+        }
+        if (!ships.empty()) {
+            // The group's refusal is of no interest to the player.
+            (void)hand_on(play, Order{Order::NewGroup{ships}});
+            play.state.selection_group = std::move(ships);
+        }
+    }
+    return hand_on(play, order);
+}
+
+} // namespace saltmarch
