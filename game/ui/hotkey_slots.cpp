@@ -42,7 +42,7 @@ bool slot_matches(const CommandSlot& slot, const HotkeyTable& table, std::uint8_
 
 } // namespace
 
-const KeyName* key_of_window_key(std::uint16_t window_key) {
+const KeyName* key_of_window_key(std::uint32_t window_key) {
     for (const KeyName& row : key_names)
         if (row.window_key == window_key) return &row;
     return nullptr;
@@ -69,14 +69,14 @@ bool key_held(std::uint8_t scan, std::uint32_t modifiers, const HeldKeys& held) 
         break;
     }
     for (const KeyName& row : key_names)
-        if (row.scan == scan) return held.contains(row.code);
+        if (row.scan == scan) return held.contains(row.window_key);
     return false;
 }
 
 std::vector<std::size_t> slots_for_key(const CommandSlots& slots, const HotkeyTable& table,
-                                       std::string_view key, std::uint32_t modifiers,
+                                       std::uint32_t window_key, std::uint32_t modifiers,
                                        const HeldKeys& held) {
-    const KeyName* row = key_of_code(key);
+    const KeyName* row = key_of_window_key(window_key);
     if (row == nullptr) return {};
     std::vector<std::size_t> enabled;
     std::optional<std::size_t> first_disabled;

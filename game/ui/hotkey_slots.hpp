@@ -1,24 +1,22 @@
 #pragma once
 // Which command-panel buttons a key press triggers: the bindings of the
-// slots' buttons against the key and the modifiers held. Keys are named by
-// the W3C `code` of the physical key, as the key-name table holds them.
+// slots' buttons against the key and the modifiers held. Keys are the
+// window layer's key numbers, as the key-name table holds them.
 
 #include "game/ui/command_slots.hpp"
 #include "game/ui/hotkeys.hpp"
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <set>
-#include <string>
 #include <string_view>
 #include <vector>
 
 namespace saltmarch {
 
-// The physical keys held down now, by their `code`.
-using HeldKeys = std::set<std::string, std::less<>>;
+// The window layer's numbers of the keys held down now.
+using HeldKeys = std::set<std::uint32_t>;
 
 // The modifier bits of the window layer's state.
 inline constexpr std::uint32_t modifier_shift = 0x4;
@@ -28,7 +26,7 @@ inline constexpr std::uint32_t modifier_logo = 0x800;
 
 // The key-name row of a window-layer key number; none for a key the table
 // does not name.
-const KeyName* key_of_window_key(std::uint16_t window_key);
+const KeyName* key_of_window_key(std::uint32_t window_key);
 // The first row whose `code` is the key.
 const KeyName* key_of_code(std::string_view code);
 
@@ -41,7 +39,7 @@ bool key_held(std::uint8_t scan, std::uint32_t modifiers, const HeldKeys& held);
 // else the first disabled match alone. A slot that closes its page answers to
 // Escape whatever its button is bound to.
 std::vector<std::size_t> slots_for_key(const CommandSlots& slots, const HotkeyTable& table,
-                                       std::string_view key, std::uint32_t modifiers,
+                                       std::uint32_t window_key, std::uint32_t modifiers,
                                        const HeldKeys& held);
 
 } // namespace saltmarch

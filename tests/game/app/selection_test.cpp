@@ -1,10 +1,10 @@
 // What clicks and drags on the map select, and the rectangles that armed
 // zone and escort commands wait for.
 
-#include "game/app/play/orders.hpp"
-#include "game/app/play/selection.hpp"
+#include "game/app/orders.hpp"
+#include "game/app/selection.hpp"
 #include "game/scene/movement/group_notices.hpp"
-#include "tests/game/app/play/play_world.hpp"
+#include "tests/game/app/play_world.hpp"
 
 #include <gtest/gtest.h>
 
@@ -46,10 +46,10 @@ TEST(Selection, ClickInEachMouseMode) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.modern ? "modern " : "original ") + c.target);
         test::PlayWorld world;
-        world.state.modern_mouse = c.modern;
+        world.app.modern_mouse = c.modern;
         const ObjectId before = world.ship(human, 2);
-        world.state.selected = before;
-        world.state.panel_page = 4;
+        world.app.selected = before;
+        world.app.panel_page = 4;
         Play play = world.play();
         std::optional<ObjectId> target;
         WindowPoint at{};
@@ -72,12 +72,12 @@ TEST(Selection, ClickInEachMouseMode) {
         ASSERT_EQ(object_under(play, at), target);
         end_drag(play, at, offset(at, 3, 3));
         if (c.selects) {
-            EXPECT_EQ(world.state.selected, target);
-            EXPECT_TRUE(world.state.selection.empty());
-            EXPECT_EQ(world.state.panel_page, 0);
+            EXPECT_EQ(world.app.selected, target);
+            EXPECT_TRUE(world.app.selection.empty());
+            EXPECT_EQ(world.app.panel_page, 0);
         } else {
-            EXPECT_EQ(world.state.selected, before);
-            EXPECT_EQ(world.state.panel_page, 4);
+            EXPECT_EQ(world.app.selected, before);
+            EXPECT_EQ(world.app.panel_page, 4);
         }
     }
 }
@@ -91,7 +91,7 @@ TEST(Selection, RectangleOnlyInTheModernModeAndPastSixPixels) {
     for (const Case c : {Case{true, 6.0, false}, Case{true, 7.0, true}, Case{false, 40.0, false}}) {
         SCOPED_TRACE(testing::Message() << c.modern << " " << c.moved);
         test::PlayWorld world;
-        world.state.modern_mouse = c.modern;
+        world.app.modern_mouse = c.modern;
         Play play = world.play();
         // From water left of the own ships to beyond them, round them all.
         const ObjectId boat = world.ship(human, 0);
@@ -103,15 +103,15 @@ TEST(Selection, RectangleOnlyInTheModernModeAndPastSixPixels) {
         }
         if (c.rectangle) {
             // The smallest drag holds no ship: nothing changes.
-            EXPECT_EQ(world.state.selected, std::nullopt);
+            EXPECT_EQ(world.app.selected, std::nullopt);
             end_drag(play, start, world.at_map({13 * 64, 8 * 64}));
             EXPECT_EQ(selected_list(play), world.ships(human));
-            EXPECT_EQ(world.state.selected, boat);
+            EXPECT_EQ(world.app.selected, boat);
         } else if (c.modern) {
             // A click on water clears.
-            EXPECT_EQ(world.state.selected, std::nullopt);
+            EXPECT_EQ(world.app.selected, std::nullopt);
         } else {
-            EXPECT_EQ(world.state.selected, std::nullopt);
+            EXPECT_EQ(world.app.selected, std::nullopt);
         }
     }
 }
@@ -121,9 +121,9 @@ TEST(Selection, ShiftRectangleKeepsOwnShipsAndAddsTheNewOnes) {
     Play play = world.play();
     const ObjectId enemy = world.ship(computer, 0);
     const ObjectId rower = world.ship(human, 2);
-    world.state.selected = enemy;
-    world.state.selection = {rower};
-    world.state.modifiers = modifier_shift;
+    world.app.selected = enemy;
+    world.app.selection = {rower};
+    world.app.modifiers = modifier_shift;
     end_drag(play, world.at_map({9 * 64, 4 * 64}), world.at_map({12 * 64, 7 * 64 - 1}));
     // The enemy is dropped, the rower kept first, the two others added.
     EXPECT_EQ(selected_list(play),
@@ -145,18 +145,18 @@ TEST(Selection, DoubleClickSelectsTheClassInView) {
         sort_objects(world.scene.objects);
         Play play = world.play();
         const WindowPoint at = world.at(world.ship(human, 0));
-        world.state.now_ms = 10'000;
+        world.app.now_ms = 10'000;
         end_drag(play, at, at);
-        ASSERT_EQ(world.state.selected, world.ship(human, 0));
-        world.state.now_ms += gap;
+        ASSERT_EQ(world.app.selected, world.ship(human, 0));
+        world.app.now_ms += gap;
         end_drag(play, at, at);
         if (gap < 400) {
             EXPECT_EQ(selected_list(play), (std::vector<ObjectId>{world.ship(human, 0), 9001}));
-            EXPECT_FALSE(world.state.last_click);
+            EXPECT_FALSE(world.app.last_click);
         } else {
             EXPECT_EQ(selected_list(play), std::vector<ObjectId>{world.ship(human, 0)});
-            ASSERT_TRUE(world.state.last_click);
-            EXPECT_EQ(world.state.last_click->time_ms, 10'000 + gap);
+            ASSERT_TRUE(world.app.last_click);
+            EXPECT_EQ(world.app.last_click->at_ms, 10'000 + gap);
         }
     }
 }
@@ -166,24 +166,24 @@ TEST(Selection, ControlClickTakesTheShipsGroup) {
     Play play = world.play();
     const std::vector<ObjectId> own = world.ships(human);
     const ObjectId merchant = world.ship(human, 1);
-    world.state.modifiers = modifier_control;
+    world.app.modifiers = modifier_control;
     // No group yet: the ship alone.
     end_drag(play, world.at(merchant), world.at(merchant));
     EXPECT_EQ(selected_list(play), std::vector<ObjectId>{merchant});
-    EXPECT_FALSE(world.state.selection_group);
+    EXPECT_FALSE(world.app.selection_group);
 
-    world.state.modifiers = 0;
-    set_selection(world.state, own);
+    world.app.modifiers = 0;
+    set_selection(world.app, own);
     ASSERT_FALSE(issue_order(play, Order{Order::KeepGroup{own}}));
     ASSERT_EQ(group_ships_of(world.scene, merchant), own);
-    set_selection(world.state, {});
+    set_selection(world.app, {});
     // Not so soon that it makes a double click.
-    world.state.now_ms += 400;
-    world.state.modifiers = modifier_control;
+    world.app.now_ms += 400;
+    world.app.modifiers = modifier_control;
     end_drag(play, world.at(merchant), world.at(merchant));
-    EXPECT_EQ(world.state.selected, merchant);
-    EXPECT_EQ(world.state.selection, (std::vector<ObjectId>{own[0], own[2]}));
-    EXPECT_EQ(world.state.selection_group, own);
+    EXPECT_EQ(world.app.selected, merchant);
+    EXPECT_EQ(world.app.selection, (std::vector<ObjectId>{own[0], own[2]}));
+    EXPECT_EQ(world.app.selection_group, own);
     EXPECT_TRUE(selection_is_group(play));
 }
 
@@ -193,11 +193,11 @@ TEST(Selection, ShiftClickOnAGroupJoinsAndLeaves) {
     const ObjectId boat = world.ship(human, 0);
     const ObjectId merchant = world.ship(human, 1);
     const ObjectId rower = world.ship(human, 2);
-    set_selection(world.state, {boat, merchant});
+    set_selection(world.app, {boat, merchant});
     ASSERT_FALSE(issue_order(play, Order{Order::KeepGroup{{boat, merchant}}}));
     ASSERT_TRUE(selection_is_group(play));
 
-    world.state.modifiers = modifier_shift;
+    world.app.modifiers = modifier_shift;
     end_drag(play, world.at(rower), world.at(rower));
     EXPECT_EQ(selected_list(play), (std::vector<ObjectId>{boat, merchant, rower}));
     EXPECT_EQ(group_ships_of(world.scene, rower), (std::vector<ObjectId>{boat, merchant, rower}));
@@ -206,10 +206,10 @@ TEST(Selection, ShiftClickOnAGroupJoinsAndLeaves) {
     end_drag(play, world.at(merchant), world.at(merchant));
     EXPECT_EQ(selected_list(play), (std::vector<ObjectId>{boat, rower}));
     EXPECT_EQ(group_ships_of(world.scene, merchant), std::nullopt);
-    EXPECT_EQ(world.state.selection_group, (std::vector<ObjectId>{boat, rower}));
+    EXPECT_EQ(world.app.selection_group, (std::vector<ObjectId>{boat, rower}));
 
     // Without a group a shift click toggles only the selection.
-    world.state.selection_group.reset();
+    world.app.selection_group.reset();
     end_drag(play, world.at(boat), world.at(boat));
     EXPECT_EQ(selected_list(play), std::vector<ObjectId>{rower});
     EXPECT_EQ(group_ships_of(world.scene, boat), (std::vector<ObjectId>{boat, rower}));
@@ -219,7 +219,7 @@ TEST(Selection, ShiftClickOnAGroupJoinsAndLeaves) {
 }
 
 TEST(Selection, SettingFromAListDropsRepeats) {
-    PlayState state;
+    App state;
     set_selection(state, {4, 7, 4, 7, 9});
     EXPECT_EQ(state.selected, 4u);
     EXPECT_EQ(state.selection, (std::vector<ObjectId>{7, 9}));
@@ -248,16 +248,16 @@ TEST(Selection, RectangleCommands) {
         std::vector<Order> queued;
         Play play = world.play(&queued);
         const std::vector<ObjectId> own = world.ships(human);
-        set_selection(world.state,
+        set_selection(world.app,
                       std::vector<ObjectId>(own.begin(), own.begin() + std::ptrdiff_t(c.selected)));
-        world.state.pending_command = c.code;
-        set_status(world.state, "armed");
+        world.app.pending_command = c.code;
+        set_status(world.app, "armed");
         const WindowPoint from = world.at_map({14 * 64, 2 * 64});
         // The bar, beside the overview map.
         const WindowPoint to = c.off_map ? WindowPoint{1500, 300} : world.at_map({18 * 64, 6 * 64});
         end_drag(play, from, to);
-        EXPECT_EQ(world.state.status, c.status ? c.status : std::optional<std::string>{});
-        EXPECT_EQ(world.state.pending_command.has_value(), c.stays);
+        EXPECT_EQ(world.app.status, c.status ? c.status : std::optional<std::string>{});
+        EXPECT_EQ(world.app.pending_command.has_value(), c.stays);
         if (c.off_map || c.selected == 0) {
             EXPECT_TRUE(queued.empty() || c.code != 109);
             continue;
@@ -278,45 +278,45 @@ TEST(Selection, ConvoyTakesTheFirstRefusalUnlessOneShipTookIt) {
     test::PlayWorld world;
     Play play = world.play();
     // An enemy ship first: its escort is refused, the own ship's is taken.
-    set_selection(world.state, {world.ship(computer, 1), world.ship(human, 1)});
-    world.state.pending_command = 109;
+    set_selection(world.app, {world.ship(computer, 1), world.ship(human, 1)});
+    world.app.pending_command = 109;
     const WindowPoint from = world.at_map({10 * 64 + 10, 5 * 64 + 10});
     const WindowPoint to = world.at_map({11 * 64 + 60, 6 * 64 + 60});
     end_drag(play, from, to);
-    EXPECT_EQ(world.state.pending_command, std::nullopt);
-    EXPECT_EQ(world.state.status, std::nullopt);
+    EXPECT_EQ(world.app.pending_command, std::nullopt);
+    EXPECT_EQ(world.app.status, std::nullopt);
 
-    set_selection(world.state, {world.ship(computer, 1), world.ship(computer, 2)});
-    world.state.pending_command = 109;
+    set_selection(world.app, {world.ship(computer, 1), world.ship(computer, 2)});
+    world.app.pending_command = 109;
     end_drag(play, from, to);
-    EXPECT_EQ(world.state.pending_command, 109);
-    ASSERT_TRUE(world.state.status);
-    EXPECT_EQ(*world.state.status, "Not your ship");
+    EXPECT_EQ(world.app.pending_command, 109);
+    ASSERT_TRUE(world.app.status);
+    EXPECT_EQ(*world.app.status, "Not your ship");
 }
 
 TEST(Selection, RightClicksCountOnOneTarget) {
     test::PlayWorld world;
-    world.state.modern_mouse = false;
+    world.app.modern_mouse = false;
     Play play = world.play();
     const WindowPoint ship = world.at(world.ship(computer, 0));
     count_right_clicks(play, ship);
     count_right_clicks(play, offset(ship, 1, 0));
-    EXPECT_EQ(world.state.pointer_cycle, 2u);
-    EXPECT_EQ(world.state.pointer_target.kind, PointerTarget::Kind::Object);
+    EXPECT_EQ(world.app.pointer_cycle, 2u);
+    EXPECT_EQ(world.app.pointer_target, PointerTarget{world.ship(computer, 0)});
     const WindowPoint water = world.at_map({16 * 64 + 5, 1 * 64 + 5});
     count_right_clicks(play, water);
-    EXPECT_EQ(world.state.pointer_cycle, 1u);
-    EXPECT_EQ(world.state.pointer_target.cell, (Cell{16, 1}));
+    EXPECT_EQ(world.app.pointer_cycle, 1u);
+    EXPECT_EQ(world.app.pointer_target, (PointerTarget{Cell{16, 1}}));
     count_right_clicks(play, {1500, 100});
     count_right_clicks(play, {1510, 100});
-    EXPECT_EQ(world.state.pointer_cycle, 2u);
-    EXPECT_EQ(world.state.pointer_target.kind, PointerTarget::Kind::Nothing);
-    world.state.pending_command = 4;
-    set_status(world.state, "Choose a destination");
+    EXPECT_EQ(world.app.pointer_cycle, 2u);
+    EXPECT_EQ(world.app.pointer_target, PointerTarget{});
+    world.app.pending_command = 4;
+    set_status(world.app, "Choose a destination");
     count_right_clicks(play, water);
-    EXPECT_EQ(world.state.pending_command, std::nullopt);
-    EXPECT_EQ(world.state.status, std::nullopt);
-    EXPECT_EQ(world.state.pointer_cycle, 2u);
+    EXPECT_EQ(world.app.pending_command, std::nullopt);
+    EXPECT_EQ(world.app.status, std::nullopt);
+    EXPECT_EQ(world.app.pointer_cycle, 2u);
 }
 
 TEST(Selection, PressMayDrag) {
@@ -324,13 +324,13 @@ TEST(Selection, PressMayDrag) {
     Play play = world.play();
     const WindowPoint water = world.at_map({16 * 64, 1 * 64});
     EXPECT_FALSE(press_may_drag(play, water));
-    world.state.selected = world.ship(human, 0);
+    world.app.selected = world.ship(human, 0);
     EXPECT_TRUE(press_may_drag(play, water));
     EXPECT_FALSE(press_may_drag(play, {1500, 300}));
-    world.state.pending_command = 3;
+    world.app.pending_command = 3;
     EXPECT_FALSE(press_may_drag(play, water));
-    world.state.pending_command.reset();
-    world.state.screen = 0;
+    world.app.pending_command.reset();
+    world.app.screen.kind = 0;
     EXPECT_FALSE(press_may_drag(play, water));
 }
 

@@ -1,10 +1,10 @@
 // Orders given to the selection: the group formed first, the refusal the
 // player sees, the right click, the numbered groups and the status line.
 
-#include "game/app/play/orders.hpp"
+#include "game/app/orders.hpp"
 #include "game/scene/arms.hpp"
 #include "game/scene/movement/group_notices.hpp"
-#include "tests/game/app/play/play_world.hpp"
+#include "tests/game/app/play_world.hpp"
 
 #include <gtest/gtest.h>
 
@@ -29,7 +29,7 @@ TEST(OrderIssue, TheSelectionsOwnShipsAreGroupedOnce) {
     Play play = world.play(&queued);
     const std::vector<ObjectId> own = world.ships(human);
     const ObjectId enemy = world.ship(computer, 0);
-    set_selection(world.state, {own[0], own[1]});
+    set_selection(world.app, {own[0], own[1]});
     const Order move{Order::FleetMove{{own[0], own[1]}, 16, 1}};
 
     EXPECT_EQ(issue_order(play, move), std::nullopt);
@@ -40,12 +40,12 @@ TEST(OrderIssue, TheSelectionsOwnShipsAreGroupedOnce) {
     EXPECT_EQ(queued[2], move);
     // Queued, never applied.
     EXPECT_EQ(group_ships_of(world.scene, own[0]), std::nullopt);
-    EXPECT_EQ(world.state.selection_group, (std::vector<ObjectId>{own[0], own[1]}));
+    EXPECT_EQ(world.app.selection_group, (std::vector<ObjectId>{own[0], own[1]}));
 
     // Only the own ships join; with another side's ship selected the
     // selection is never the group, and each order groups again.
     queued.clear();
-    set_selection(world.state, {own[0], enemy, own[1]});
+    set_selection(world.app, {own[0], enemy, own[1]});
     EXPECT_EQ(issue_order(play, move), std::nullopt);
     EXPECT_EQ(issue_order(play, move), std::nullopt);
     ASSERT_EQ(queued.size(), 4u);
@@ -70,9 +70,9 @@ TEST(OrderIssue, WhichOrdersGroup) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::vector<Order> queued;
-        world.state.selection_group.reset();
+        world.app.selection_group.reset();
         Play play = world.play(&queued);
-        set_selection(world.state, {own[0], own[1]});
+        set_selection(world.app, {own[0], own[1]});
         (void)issue_order(play, c.order);
         ASSERT_EQ(queued.size(), c.groups ? 2u : 1u);
         EXPECT_EQ(queued.back(), c.order);
@@ -83,7 +83,7 @@ TEST(OrderIssue, SinglePlayerAppliesAtOnce) {
     test::PlayWorld world;
     Play play = world.play();
     const std::vector<ObjectId> own = world.ships(human);
-    set_selection(world.state, own);
+    set_selection(world.app, own);
     EXPECT_EQ(issue_order(play, Order{Order::KeepGroup{own}}), std::nullopt);
     EXPECT_EQ(group_ships_of(world.scene, own[2]), own);
     EXPECT_TRUE(selection_is_group(play));
@@ -112,7 +112,7 @@ TEST(OrderIssue, PerShipOrdersShowTheFirstRefusalOnlyWhenNoneTookIt) {
         {{9999, enemy2}, "Not your ship"},
     };
     for (const Case& c : cases) {
-        set_selection(world.state, c.selection);
+        set_selection(world.app, c.selection);
         EXPECT_EQ(scout_each(play, sea), c.result);
     }
 }
@@ -123,10 +123,10 @@ TEST(OrderIssue, RightClickByWhatLiesUnderThePointer) {
     Play play = world.play(&queued);
     const std::vector<ObjectId> own = world.ships(human);
     const ObjectId enemy = world.ship(computer, 1);
-    set_selection(world.state, {own[0], own[1], own[2], enemy});
-    world.state.selection_group = std::vector<ObjectId>{own[0], own[1], own[2], enemy};
-    world.state.right_held = true;
-    world.state.now_ms = 77;
+    set_selection(world.app, {own[0], own[1], own[2], enemy});
+    world.app.selection_group = std::vector<ObjectId>{own[0], own[1], own[2], enemy};
+    world.app.right_press = WindowPoint{1, 1};
+    world.app.now_ms = 77;
 
     const WindowPoint sea = world.at_map({16 * 64 + 32, 1 * 64 + 32});
     order_at_point(play, sea);
@@ -134,18 +134,18 @@ TEST(OrderIssue, RightClickByWhatLiesUnderThePointer) {
     EXPECT_EQ(as<Order::FleetMove>(queued[0]).ships, own);
     EXPECT_EQ(as<Order::FleetMove>(queued[0]).x, 16);
     EXPECT_EQ(as<Order::FleetMove>(queued[0]).y, 1);
-    ASSERT_TRUE(world.state.order_marker);
-    EXPECT_EQ(world.state.order_marker->time_ms, 77u);
+    ASSERT_TRUE(world.app.order_marker);
+    EXPECT_EQ(world.app.order_marker->at_ms, 77u);
 
     queued.clear();
-    world.state.modifiers = modifier_shift;
+    world.app.modifiers = modifier_shift;
     order_at_point(play, sea);
     ASSERT_EQ(queued.size(), 1u);
     EXPECT_EQ(as<Order::ShiftMove>(queued[0]).ships, live_ids(play));
 
     // Each ship on its own at an enemy: fire with shooting arms, else ram.
     queued.clear();
-    world.state.modifiers = 0;
+    world.app.modifiers = 0;
     const ObjectId target = world.ship(computer, 2);
     order_at_point(play, world.at(target));
     std::vector<Order> expected;
@@ -160,7 +160,7 @@ TEST(OrderIssue, RightClickByWhatLiesUnderThePointer) {
 
     // A deposit: the gatherers take the whole selection to it.
     queued.clear();
-    world.view.y = 100;
+    world.app.view.y = 100;
     world.relayout();
     const ObjectId amber = world.deposit();
     order_at_point(play, world.at(amber));
@@ -172,37 +172,37 @@ TEST(OrderIssue, RightClickByWhatLiesUnderThePointer) {
 TEST(OrderIssue, RefusalsOfTheRightClickThatReachTheStatusLine) {
     test::PlayWorld world;
     Play play = world.play();
-    world.state.now_ms = 5000;
+    world.app.now_ms = 5000;
     // An enemy ship in the selection: its move is refused, but a plain move's
     // refusal is dropped.
-    set_selection(world.state, {world.ship(computer, 0)});
+    set_selection(world.app, {world.ship(computer, 0)});
     order_at_point(play, world.at_map({16 * 64 + 32, 1 * 64 + 32}));
-    EXPECT_EQ(world.state.status, std::nullopt);
+    EXPECT_EQ(world.app.status, std::nullopt);
 }
 
 TEST(OrderIssue, RecallingASelectionGroup) {
     test::PlayWorld world;
     Play play = world.play();
     const std::vector<ObjectId> own = world.ships(human);
-    world.state.selection_groups[3] = {9999, own[2], own[0]};
-    set_selection(world.state, {own[1]});
-    world.state.panel_page = 4;
+    world.app.selection_groups[3] = {9999, own[2], own[0]};
+    set_selection(world.app, {own[1]});
+    world.app.panel_page = 4;
     recall_selection_group(play, 3);
     EXPECT_EQ(live_ids(play), (std::vector<ObjectId>{own[2], own[0]}));
-    EXPECT_EQ(world.state.panel_page, 0);
+    EXPECT_EQ(world.app.panel_page, 0);
     // The same group again, in another order: nothing changes.
-    set_selection(world.state, {own[0], own[2]});
-    world.state.selection_group = std::vector<ObjectId>{own[0], own[2]};
+    set_selection(world.app, {own[0], own[2]});
+    world.app.selection_group = std::vector<ObjectId>{own[0], own[2]};
     recall_selection_group(play, 3);
-    EXPECT_EQ(world.state.selected, own[0]);
-    EXPECT_TRUE(world.state.selection_group);
+    EXPECT_EQ(world.app.selected, own[0]);
+    EXPECT_TRUE(world.app.selection_group);
     // An empty group changes nothing.
     recall_selection_group(play, 5);
-    EXPECT_EQ(world.state.selected, own[0]);
+    EXPECT_EQ(world.app.selected, own[0]);
 }
 
 TEST(OrderIssue, TheStatusLineShowsForThreeSeconds) {
-    PlayState state;
+    App state;
     state.now_ms = 1000;
     set_status(state, "Choose a destination");
     set_status(state, "");
@@ -214,9 +214,9 @@ TEST(OrderIssue, TheStatusLineShowsForThreeSeconds) {
 }
 
 TEST(OrderIssue, OrderKeys) {
-    PlayState state;
+    App state;
     EXPECT_EQ(order_keys(state), 0);
-    state.right_held = true;
+    state.right_press = WindowPoint{1, 1};
     state.modifiers = modifier_shift | modifier_control | modifier_alt;
     EXPECT_EQ(order_keys(state), 14);
     state.modifiers = modifier_logo;

@@ -1,7 +1,12 @@
-#include "game/app/play/play.hpp"
+#include "game/app/play.hpp"
 
+#include "game/assets/game_data.hpp"
+#include "game/assets/image.hpp"
+#include "game/net/session.hpp"
 #include "game/scene/orders/order_entry.hpp"
 #include "game/scene/queries.hpp"
+#include "game/scene/scene.hpp"
+#include "game/ui/ui.hpp"
 
 #include <algorithm>
 
@@ -65,26 +70,52 @@ Refusal hand_on(Play& play, const Order& order) {
 
 } // namespace
 
-void set_status(PlayState& state, std::string_view text) {
+ScreenLayout app_screen_layout(const App& app) {
+    ScreenHoles holes{};
+    if (app.ui) {
+        const auto hole = [](const UiRect& r) { return HoleRect{r.x, r.y, r.width, r.height}; };
+        holes = {hole(app.ui->view_hole), hole(app.ui->lmap_hole)};
+    }
+    MapExtent map{};
+    if (app.scene) {
+        map = {.map_width = app.scene->width() * 64,
+               .map_height = app.scene->height() * 64,
+               .overview_width = app.scene->width() * 8,
+               .overview_height = app.scene->height() * 8};
+    }
+    return screen_layout(holes, app.window_px.width, app.window_px.height, app.view, map,
+                         app.panels.bar_left, app.bar_hidden);
+}
+
+std::optional<Play> play_of(App& app) {
+    if (!app.scene || !app.game_data || !app.sprite_caches) return std::nullopt;
+    Play play{app, *app.scene, *app.game_data, *app.sprite_caches, app_screen_layout(app)};
+    if (app.session) {
+        NetSession* session = app.session.get();
+        play.queue = [session](Order order) { queue_order(*session, std::move(order)); };
+    }
+    return play;
+}
+
+void set_status(App& app, std::string_view text) {
     if (text.empty()) return;
-    state.status = std::string(text);
-    state.status_time = state.now_ms;
+    app.status = std::string(text);
+    app.status_time = app.now_ms;
 }
 
-void clear_status(PlayState& state) {
-    state.status.reset();
+void clear_status(App& app) {
+    app.status.reset();
 }
 
-bool status_shown(const PlayState& state) {
-    return state.status && state.now_ms >= state.status_time &&
-           state.now_ms - state.status_time < status_ms;
+bool status_shown(const App& app) {
+    return app.status && app.now_ms >= app.status_time && app.now_ms - app.status_time < status_ms;
 }
 
-std::uint8_t order_keys(const PlayState& state) {
+std::uint8_t order_keys(const App& app) {
     std::uint8_t keys = 0;
-    if (state.right_held) keys |= 2;
-    if ((state.modifiers & modifier_shift) != 0) keys |= 4;
-    if ((state.modifiers & modifier_control) != 0) keys |= 8;
+    if (app.right_press) keys |= 2;
+    if ((app.modifiers & modifier_shift) != 0) keys |= 4;
+    if ((app.modifiers & modifier_control) != 0) keys |= 8;
     return keys;
 }
 
@@ -93,34 +124,34 @@ std::vector<ObjectId> live_ids(const Play& play) {
     const auto keep = [&](ObjectId id) {
         if (find_object(play.scene.objects, id)) ids.push_back(id);
     };
-    if (play.state.selected) keep(*play.state.selected);
-    for (ObjectId id : play.state.selection)
+    if (play.app.selected) keep(*play.app.selected);
+    for (ObjectId id : play.app.selection)
         keep(id);
     return ids;
 }
 
-void set_selection(PlayState& state, const std::vector<ObjectId>& list) {
+void set_selection(App& app, const std::vector<ObjectId>& list) {
     std::optional<ObjectId> first;
     if (!list.empty()) first = list.front();
-    if (first != state.selected) state.panel_page = 0;
-    state.selected = first;
-    state.selection.clear();
+    if (first != app.selected) app.panel_page = 0;
+    app.selected = first;
+    app.selection.clear();
     for (std::size_t i = 1; i < list.size(); ++i) {
         const ObjectId id = list[i];
         // A list may name an object twice; the selection holds it once.
         if (id == *first ||
-            std::find(state.selection.begin(), state.selection.end(), id) != state.selection.end())
+            std::find(app.selection.begin(), app.selection.end(), id) != app.selection.end())
             continue;
-        state.selection.push_back(id);
+        app.selection.push_back(id);
     }
-    state.selection_group.reset();
+    app.selection_group.reset();
 }
 
 bool selection_is_group(const Play& play) {
-    if (!play.state.selection_group) return false;
+    if (!play.app.selection_group) return false;
     const std::vector<ObjectId> live = live_ids(play);
     if (live.empty()) return false;
-    return sorted_live(play.scene, live) == sorted_live(play.scene, *play.state.selection_group);
+    return sorted_live(play.scene, live) == sorted_live(play.scene, *play.app.selection_group);
 }
 
 Refusal issue_order(Play& play, const Order& order) {
@@ -141,7 +172,7 @@ Refusal issue_order(Play& play, const Order& order) {
         if (!ships.empty()) {
             // The group's refusal is of no interest to the player.
             (void)hand_on(play, Order{Order::NewGroup{ships}});
-            play.state.selection_group = std::move(ships);
+            play.app.selection_group = std::move(ships);
         }
     }
     return hand_on(play, order);

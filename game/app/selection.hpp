@@ -2,7 +2,7 @@
 // What a left click or drag on the map selects, the rectangles that some
 // armed commands wait for, and the right clicks the original mouse counts.
 
-#include "game/app/play/play.hpp"
+#include "game/app/play.hpp"
 
 namespace saltmarch {
 

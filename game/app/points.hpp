@@ -1,7 +1,7 @@
 #pragma once
 // Window points turned into map points, cells and the object under them.
 
-#include "game/app/play/play.hpp"
+#include "game/app/play.hpp"
 
 #include <optional>
 

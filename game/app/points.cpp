@@ -1,4 +1,4 @@
-#include "game/app/play/points.hpp"
+#include "game/app/points.hpp"
 
 #include "game/scene/numeric.hpp"
 #include "game/scene/picking.hpp"
@@ -14,7 +14,7 @@ bool inside(double v, std::uint32_t start, std::uint32_t size) {
     return v >= static_cast<double>(start) && v < static_cast<double>(start) + size;
 }
 
-bool overview_shown(const PlayState& state) {
+bool overview_shown(const App& state) {
     return !state.radar_shown || state.bar_hidden;
 }
 
@@ -22,9 +22,9 @@ bool overview_shown(const PlayState& state) {
 
 Point map_point_unclamped(const Play& play, WindowPoint at) {
     const ViewRect rect = view_rect(play.layout);
-    const double scale = view_scale(play.view, rect);
-    return {static_cast<float>(play.view.x + (at.x - rect.x) / scale),
-            static_cast<float>(play.view.y + (at.y - rect.y) / scale)};
+    const double scale = view_scale(play.app.view, rect);
+    return {static_cast<float>(play.app.view.x + (at.x - rect.x) / scale),
+            static_cast<float>(play.app.view.y + (at.y - rect.y) / scale)};
 }
 
 std::optional<Point> map_point_in_view(const Play& play, WindowPoint at) {
@@ -37,7 +37,7 @@ std::optional<Point> map_point_in_view(const Play& play, WindowPoint at) {
 std::optional<Point> map_point_or_overview(const Play& play, WindowPoint at) {
     if (auto point = map_point_in_view(play, at)) return point;
     const ScreenLayout& l = play.layout;
-    if (!overview_shown(play.state) || !inside(at.x, l.overview_x, l.overview_width) ||
+    if (!overview_shown(play.app) || !inside(at.x, l.overview_x, l.overview_width) ||
         !inside(at.y, l.overview_y, l.overview_height))
         return std::nullopt;
     const double scale = l.overview_scale > 0.0F ? l.overview_scale : 1.0;
@@ -59,14 +59,14 @@ std::optional<Cell> map_cell_at(const Play& play, WindowPoint at) {
 std::optional<ObjectId> object_under(const Play& play, WindowPoint at) {
     auto point = map_point_in_view(play, at);
     if (!point) return std::nullopt;
-    return object_at(play.scene, point->x, point->y, play.state.now_ms);
+    return object_at(play.scene, point->x, point->y, play.app.now_ms);
 }
 
 std::optional<std::size_t> command_slot_at(const Play& play, WindowPoint at) {
     constexpr std::array<double, 4> columns = {2, 53, 104, 155};
     constexpr std::array<double, 3> rows = {403, 455, 507};
     constexpr double side = 49;
-    if (play.state.bar_hidden || play.state.panel_tab != 0) return std::nullopt;
+    if (play.app.bar_hidden || play.app.panel_tab != 0) return std::nullopt;
     const double z = play.layout.zoom;
     const double bx = (at.x - play.layout.bar_x) / z;
     const double by = at.y / z;
@@ -79,7 +79,7 @@ std::optional<std::size_t> command_slot_at(const Play& play, WindowPoint at) {
 
 void mark_order_point(Play& play, WindowPoint at) {
     if (auto point = map_point_or_overview(play, at))
-        play.state.order_marker = OrderMarker{*point, play.state.now_ms};
+        play.app.order_marker = OrderMarker{*point, play.app.now_ms};
 }
 
 } // namespace saltmarch

@@ -3,7 +3,7 @@
 // target, the right click of the modern mouse, the pointer's action of the
 // original mouse, and the numbered selection groups.
 
-#include "game/app/play/play.hpp"
+#include "game/app/play.hpp"
 
 #include <functional>
 

@@ -1,14 +1,16 @@
 #pragma once
 // The two islands of the synthetic world on a 1600 × 600 window, the map
-// view's camera showing both, and the game screen's input state: the
-// tests give it presses, drags and keys at the window points of objects.
+// view's camera showing both, in an application record that holds only the
+// game screen's state: the tests give it presses, drags and keys at the
+// window points of objects.
 
-#include "game/app/play/play.hpp"
-#include "game/app/play/points.hpp"
+#include "game/app/play.hpp"
+#include "game/app/points.hpp"
 #include "game/assets/image.hpp"
 #include "game/render/screen_layout.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/scene.hpp"
+#include "game/ui/menu_screen.hpp"
 #include "tests/support/determinism.hpp"
 #include "tests/support/world/synthetic_game.hpp"
 
@@ -25,11 +27,16 @@ inline const SyntheticGame& play_game() {
 
 struct PlayWorld {
     explicit PlayWorld(const std::string& mission = "two_sides")
-        : scene(world_scene(play_game(), sprites, mission)) {
+        : scene(
+              *(app.scene = std::make_unique<Scene>(world_scene(play_game(), sprites, mission)))) {
         // Everything in sight, so the other side's ships can be pointed at.
         scene.map.fog = false;
-        view.x = 200.0F;
-        view.y = 0.0F;
+        app.view.x = 200.0F;
+        app.view.y = 0.0F;
+        app.window_px = {1600, 600};
+        app.modern_mouse = true;
+        app.key_table = default_hotkeys();
+        app.screen.kind = kNoMenuScreen;
         relayout();
     }
 
@@ -40,11 +47,11 @@ struct PlayWorld {
                             .overview_width = scene.width() * 8,
                             .overview_height = scene.height() * 8,
                             .overview_origin = {0, 0}};
-        layout = screen_layout(holes, 1600, 600, view, map, false, state.bar_hidden);
+        layout = screen_layout(holes, 1600, 600, app.view, map, false, app.bar_hidden);
     }
 
     Play play(std::vector<Order>* queued = nullptr) {
-        Play p{state, scene, play_game().data, sprites, view, layout, hotkeys};
+        Play p{app, scene, play_game().data, sprites, layout};
         if (queued != nullptr) p.queue = [queued](Order order) { queued->push_back(order); };
         return p;
     }
@@ -57,8 +64,8 @@ struct PlayWorld {
     }
     WindowPoint at_map(Point map) const {
         const ViewRect rect = view_rect(layout);
-        const double s = view_scale(view, rect);
-        return {(map.x - view.x) * s + rect.x, (map.y - view.y) * s + rect.y};
+        const double s = view_scale(app.view, rect);
+        return {(map.x - app.view.x) * s + rect.x, (map.y - app.view.y) * s + rect.y};
     }
 
     // The ships of a side (nation, player) and class, in the scene's order.
@@ -81,11 +88,9 @@ struct PlayWorld {
     }
 
     SpriteTables sprites;
-    Scene scene;
-    View view;
+    App app;
+    Scene& scene;
     ScreenLayout layout;
-    PlayState state;
-    HotkeyTable hotkeys = default_hotkeys();
 };
 
 inline constexpr Side human{1, 0};

@@ -1,7 +1,7 @@
-#include "game/app/play/selection.hpp"
+#include "game/app/selection.hpp"
 
-#include "game/app/play/orders.hpp"
-#include "game/app/play/points.hpp"
+#include "game/app/orders.hpp"
+#include "game/app/points.hpp"
 #include "game/app/shell/camera_moves.hpp"
 #include "game/scene/combat/attack_orders.hpp"
 #include "game/scene/movement/group_notices.hpp"
@@ -45,7 +45,7 @@ std::pair<float, float> span(float a, float b) {
 
 // The rectangle orders; false when the armed command waits for none.
 bool rectangle_command(Play& play, WindowPoint from, WindowPoint to) {
-    const std::optional<std::uint8_t> code = play.state.pending_command;
+    const std::optional<std::uint8_t> code = play.app.pending_command;
     if (!code) return false;
     const bool convoy = *code == 109;
     const bool zone = *code == 116 || *code == 117 || (*code >= 122 && *code <= 124);
@@ -53,7 +53,7 @@ bool rectangle_command(Play& play, WindowPoint from, WindowPoint to) {
     const std::optional<Point> a = map_point_or_overview(play, from);
     const std::optional<Point> b = map_point_or_overview(play, to);
     if (!a || !b) {
-        set_status(play.state, convoy ? drag_escort : drag_zone);
+        set_status(play.app, convoy ? drag_escort : drag_zone);
         return true;
     }
     const std::vector<ObjectId> ids = live_ids(play);
@@ -70,10 +70,10 @@ bool rectangle_command(Play& play, WindowPoint from, WindowPoint to) {
         message = issue_order(play, Order{Order::GatherArea{ids, *a, *b, resources[*code - 122u]}});
     }
     if (!message) {
-        play.state.pending_command.reset();
-        clear_status(play.state);
+        play.app.pending_command.reset();
+        clear_status(play.app);
     } else if (!message->empty()) {
-        set_status(play.state, *message);
+        set_status(play.app, *message);
     }
     return true;
 }
@@ -81,14 +81,14 @@ bool rectangle_command(Play& play, WindowPoint from, WindowPoint to) {
 // The own ships of a class inside the shown part of the map, in the scene's
 // order, the clicked one first.
 std::vector<ObjectId> class_in_view(const Play& play, const Object& clicked) {
-    const Point extent = view_extent(play.view, play.layout);
+    const Point extent = view_extent(play.app.view, play.layout);
     std::vector<ObjectId> list{clicked.id};
     for (const Object& o : play.scene.objects) {
         if (o.id == clicked.id || !o.ship || !play.scene.is_human(o.owner) ||
             o.ship->kind != clicked.ship->kind)
             continue;
-        if (play.view.x <= o.x && o.x < play.view.x + extent.x && play.view.y <= o.y &&
-            o.y < play.view.y + extent.y)
+        if (play.app.view.x <= o.x && o.x < play.app.view.x + extent.x && play.app.view.y <= o.y &&
+            o.y < play.app.view.y + extent.y)
             list.push_back(o.id);
     }
     return list;
@@ -104,8 +104,8 @@ void shift_click(Play& play, ObjectId ship) {
             (void)issue_order(play, Order{Order::JoinGroup{s.front(), ship}});
             s.push_back(ship);
         }
-        set_selection(play.state, s);
-        if (!s.empty()) play.state.selection_group = s;
+        set_selection(play.app, s);
+        if (!s.empty()) play.app.selection_group = s;
         return;
     }
     if (contains(s, ship)) {
@@ -114,7 +114,7 @@ void shift_click(Play& play, ObjectId ship) {
         s = own_ships_of(play.scene, s);
         s.push_back(ship);
     }
-    set_selection(play.state, s);
+    set_selection(play.app, s);
 }
 
 } // namespace
@@ -128,7 +128,7 @@ bool is_human_held(const Scene& scene, const Object& object) {
 
 void end_drag(Play& play, WindowPoint from, WindowPoint to) {
     if (rectangle_command(play, from, to)) return;
-    PlayState& state = play.state;
+    App& state = play.app;
     const Scene& scene = play.scene;
     const double moved = std::abs(from.x - to.x) + std::abs(from.y - to.y);
     const bool rectangle = state.modern_mouse && moved > click_slack;
@@ -139,10 +139,9 @@ void end_drag(Play& play, WindowPoint from, WindowPoint to) {
         if (!hit || !own_ship(scene, *hit)) {
             state.last_click.reset();
         } else {
-            const LastClick last = state.last_click.value_or(LastClick{0, 0});
-            const std::uint64_t elapsed =
-                state.now_ms > last.time_ms ? state.now_ms - last.time_ms : 0;
-            if (state.last_click && last.ship == *hit && elapsed < double_click_ms) {
+            const LastClick last = state.last_click.value_or(LastClick{});
+            const std::uint64_t elapsed = state.now_ms > last.at_ms ? state.now_ms - last.at_ms : 0;
+            if (state.last_click && last.id == *hit && elapsed < double_click_ms) {
                 set_selection(state, class_in_view(play, *object_by_id(scene.objects, *hit)));
                 state.last_click.reset();
                 return;
@@ -202,8 +201,8 @@ void end_drag(Play& play, WindowPoint from, WindowPoint to) {
 }
 
 bool press_may_drag(const Play& play, WindowPoint at) {
-    const PlayState& state = play.state;
-    if (!state.selected || state.pending_command || state.screen != 255) return false;
+    const App& state = play.app;
+    if (!state.selected || state.pending_command || !state.screen.game()) return false;
     if (!map_point_in_view(play, at)) return false;
     if (!(state.radar_shown && !state.bar_hidden)) {
         const ScreenLayout& l = play.layout;
@@ -216,7 +215,7 @@ bool press_may_drag(const Play& play, WindowPoint at) {
 }
 
 void count_right_clicks(Play& play, WindowPoint at) {
-    PlayState& state = play.state;
+    App& state = play.app;
     if (state.pending_command) {
         state.pending_command.reset();
         clear_status(state);
@@ -224,9 +223,9 @@ void count_right_clicks(Play& play, WindowPoint at) {
     }
     PointerTarget target;
     if (auto id = object_under(play, at)) {
-        target = {PointerTarget::Kind::Object, *id, {}};
+        target = *id;
     } else if (auto cell = map_cell_at(play, at)) {
-        target = {PointerTarget::Kind::Cell, 0, *cell};
+        target = *cell;
     }
     state.pointer_cycle = target == state.pointer_target ? state.pointer_cycle + 1 : 1;
     state.pointer_target = target;

@@ -1,6 +1,6 @@
-#include "game/app/play/orders.hpp"
+#include "game/app/orders.hpp"
 
-#include "game/app/play/points.hpp"
+#include "game/app/points.hpp"
 #include "game/scene/arms.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/scene.hpp"
@@ -56,7 +56,7 @@ bool enemies(const Scene& scene, const Object& object, const Object& ship) {
            object.owner && ship.owner && *object.owner != *ship.owner;
 }
 
-void show(PlayState& state, const Refusal& refusal) {
+void show(App& state, const Refusal& refusal) {
     if (refusal) set_status(state, *refusal);
 }
 
@@ -86,7 +86,7 @@ Refusal take_each(Play& play, ObjectId target) {
 
 Refusal fire_at(Play& play, ObjectId target) {
     return issue_order(play, Order{Order::FleetAttack{live_ids(play), target, fire_command,
-                                                      order_keys(play.state)}});
+                                                      order_keys(play.app)}});
 }
 
 ObjectId attack_substitute(const Play&, ObjectId target) {
@@ -97,7 +97,7 @@ void order_at_point(Play& play, WindowPoint at) {
     Scene& scene = play.scene;
     const std::vector<ObjectId> ids = live_ids(play);
     const std::optional<ObjectId> under = object_under(play, at);
-    const std::uint8_t keys = order_keys(play.state);
+    const std::uint8_t keys = order_keys(play.app);
     for (std::size_t i = 0; i < ids.size(); ++i) {
         const ObjectId t = ids[i];
         // Orders may change the list; look both up afresh each time.
@@ -109,12 +109,12 @@ void order_at_point(Play& play, WindowPoint at) {
             const ObjectId target = object->id;
             Refusal refusal = issue_order(play, Order{Order::Take{t, target}});
             if (!refusal && i == 0) mark_order_point(play, at);
-            show(play.state, refusal);
+            show(play.app, refusal);
             continue;
         }
         if (object != nullptr && object->deposit && ship->ship && ship->ship->kind <= 1 &&
             scene.is_human(ship->owner)) {
-            show(play.state, issue_order(play, Order{Order::GatherAt{ids, object->id, keys}}));
+            show(play.app, issue_order(play, Order{Order::GatherAt{ids, object->id, keys}}));
             continue;
         }
         if (object != nullptr && enemies(scene, *object, *ship)) {
@@ -133,9 +133,9 @@ void order_at_point(Play& play, WindowPoint at) {
         if (!point) continue;
         const Cell cell = cell_of_point(*point);
         Refusal refusal;
-        if ((play.state.modifiers & modifier_shift) != 0 && human_ship(scene, *ship)) {
+        if ((play.app.modifiers & modifier_shift) != 0 && human_ship(scene, *ship)) {
             refusal = issue_order(play, Order{Order::ShiftMove{ids, cell.x, cell.y}});
-            show(play.state, refusal);
+            show(play.app, refusal);
         } else {
             std::vector<ObjectId> ships;
             for (ObjectId id : ids) {
@@ -144,13 +144,13 @@ void order_at_point(Play& play, WindowPoint at) {
             }
             refusal = issue_order(play, Order{Order::FleetMove{ships, cell.x, cell.y}});
         }
-        if (!refusal) play.state.order_marker = OrderMarker{*point, play.state.now_ms};
+        if (!refusal) play.app.order_marker = OrderMarker{*point, play.app.now_ms};
     }
 }
 
 void context_order(Play& play, PointerKind kind, WindowPoint at) {
     const std::optional<ObjectId> under = object_under(play, at);
-    const std::uint8_t keys = order_keys(play.state);
+    const std::uint8_t keys = order_keys(play.app);
     const auto fleet = [&](ObjectId target, std::uint8_t command) {
         (void)issue_order(play, Order{Order::FleetAttack{live_ids(play), target, command, keys}});
     };
@@ -175,22 +175,22 @@ void context_order(Play& play, PointerKind kind, WindowPoint at) {
         break;
     default: {
         // The right click's refusals reach the status line; these must not.
-        const std::optional<std::string> status = play.state.status;
-        const std::uint64_t status_time = play.state.status_time;
+        const std::optional<std::string> status = play.app.status;
+        const std::uint64_t status_time = play.app.status_time;
         order_at_point(play, at);
-        play.state.status = status;
-        play.state.status_time = status_time;
+        play.app.status = status;
+        play.app.status_time = status_time;
         break;
     }
     }
-    play.state.pointer_target = PointerTarget{};
-    play.state.pointer_cycle = 0;
+    play.app.pointer_target = PointerTarget{};
+    play.app.pointer_cycle = 0;
 }
 
 void recall_selection_group(Play& play, std::size_t n) {
-    if (n >= selection_group_count) return;
+    if (n >= play.app.selection_groups.size()) return;
     std::vector<ObjectId> members;
-    for (ObjectId id : play.state.selection_groups[n])
+    for (ObjectId id : play.app.selection_groups[n])
         if (find_object(play.scene.objects, id)) members.push_back(id);
     if (members.empty()) return;
     std::vector<ObjectId> live = live_ids(play);
@@ -198,8 +198,8 @@ void recall_selection_group(Play& play, std::size_t n) {
     std::sort(sorted_members.begin(), sorted_members.end());
     std::sort(live.begin(), live.end());
     if (sorted_members == live) return;
-    set_selection(play.state, members);
-    play.state.panel_page = 0;
+    set_selection(play.app, members);
+    play.app.panel_page = 0;
 }
 
 } // namespace saltmarch
