@@ -31,6 +31,9 @@ struct PlayWorld {
               *(app.scene = std::make_unique<Scene>(world_scene(play_game(), sprites, mission)))) {
         // Everything in sight, so the other side's ships can be pointed at.
         scene.map.fog = false;
+        // Past the first two fixed steps, whose orders wait for the tick: an
+        // order applies at once, as in a game under way.
+        scene.tick.ticks = 2;
         app.view.x = 200.0F;
         app.view.y = 0.0F;
         app.window_px = {1600, 600};

@@ -1,0 +1,17 @@
+#pragma once
+// The left press on the game screen: the control bar's pages, the command
+// buttons, the default-arming switch, the target of an armed command, the
+// original mouse's context order, the overview map, or the start of a drag.
+
+#include "game/app/play.hpp"
+
+namespace saltmarch {
+
+void press_game_screen(Play& play, WindowPoint at);
+
+// Centres the map view on the overview map's point under a window point;
+// false when the overview is not shown there.
+bool overview_click(Play& play, WindowPoint at);
+void centre_on_object(Play& play, ObjectId id);
+
+} // namespace saltmarch
