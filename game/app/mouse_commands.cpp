@@ -52,6 +52,7 @@ PanelFields fields_of(const App& app) {
     f.pending_confirm = app.pending_confirm;
     f.panels = app.panels;
     f.modern_mouse = app.modern_mouse;
+    f.panel_pressed = app.panel_pressed;
     return f;
 }
 
@@ -69,7 +70,7 @@ void store_fields(App& app, const PanelFields& f) {
     app.pending_confirm = f.pending_confirm;
     app.panels = f.panels;
     app.modern_mouse = f.modern_mouse;
-    app.panel_pressed = static_cast<std::uint32_t>(f.panel_pressed.index());
+    app.panel_pressed = f.panel_pressed;
 }
 
 // Step 1: the tab row and an open page; true when it took the press.

@@ -1,5 +1,6 @@
 #include "game/app/play.hpp"
 
+#include "game/app/camera.hpp"
 #include "game/assets/game_data.hpp"
 #include "game/assets/image.hpp"
 #include "game/net/session.hpp"
@@ -70,26 +71,11 @@ Refusal hand_on(Play& play, const Order& order) {
 
 } // namespace
 
-ScreenLayout app_screen_layout(const App& app) {
-    ScreenHoles holes{};
-    if (app.ui) {
-        const auto hole = [](const UiRect& r) { return HoleRect{r.x, r.y, r.width, r.height}; };
-        holes = {hole(app.ui->view_hole), hole(app.ui->lmap_hole)};
-    }
-    MapExtent map{};
-    if (app.scene) {
-        map = {.map_width = app.scene->width() * 64,
-               .map_height = app.scene->height() * 64,
-               .overview_width = app.scene->width() * 8,
-               .overview_height = app.scene->height() * 8};
-    }
-    return screen_layout(holes, app.window_px.width, app.window_px.height, app.view, map,
-                         app.panels.bar_left, app.bar_hidden);
-}
-
 std::optional<Play> play_of(App& app) {
-    if (!app.scene || !app.game_data || !app.sprite_caches) return std::nullopt;
-    Play play{app, *app.scene, *app.game_data, *app.sprite_caches, app_screen_layout(app)};
+    if (!app.scene || !app.scene_view || !app.game_data || !app.sprite_caches || !app.ui)
+        return std::nullopt;
+    Play play{app, *app.scene, *app.game_data, *app.sprite_caches,
+              app_layout(app, frame_size(app), app.bar_hidden)};
     if (app.session) {
         NetSession* session = app.session.get();
         play.queue = [session](Order order) { queue_order(*session, std::move(order)); };

@@ -30,9 +30,8 @@ struct Play {
     std::function<void(Order)> queue{};
 };
 
-// The game screen's layout for the record's window, view and bar.
-ScreenLayout app_screen_layout(const App& app);
-// The record's own: none without a scene, data or sprite tables.
+// The record's own, laid out for its window: none without a scene, its
+// view, the data, the sprite tables or the interface.
 std::optional<Play> play_of(App& app);
 
 // The status line, shown for 3 seconds; an empty text changes nothing.

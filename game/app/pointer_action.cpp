@@ -281,4 +281,10 @@ PointerAction pointer_action_at(Play& play, WindowPoint at) {
     return choice;
 }
 
+PointerAction pointer_action_at(App& app, WindowPoint at) {
+    std::optional<Play> play = play_of(app);
+    if (!play) return app.pointer_kind = PointerAction{};
+    return pointer_action_at(*play, at);
+}
+
 } // namespace saltmarch

@@ -83,7 +83,78 @@ public:
         }
     }
 
+    std::optional<WindowEvent> poll_event() override {
+        SDL_Event event;
+        while (SDL_PollEvent(&event) == 1)
+            if (auto translated = translate(event)) return translated;
+        return std::nullopt;
+    }
+
+    void set_title(const std::string& title) override {
+        SDL_SetWindowTitle(window_, title.c_str());
+    }
+
+    bool fullscreen() const override {
+        return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+    }
+
 private:
+    // Window points are logical; the frame is drawn in drawable pixels.
+    std::pair<double, double> drawable_point(std::int32_t x, std::int32_t y) const {
+        int lw = 0;
+        int lh = 0;
+        SDL_GetWindowSize(window_, &lw, &lh);
+        const WindowSize pixels = size();
+        const double sx = lw > 0 ? static_cast<double>(pixels.width) / lw : 1.0;
+        const double sy = lh > 0 ? static_cast<double>(pixels.height) / lh : 1.0;
+        return {x * sx, y * sy};
+    }
+
+    std::optional<WindowEvent> translate(const SDL_Event& event) const {
+        using E = WindowEvent;
+        switch (event.type) {
+        case SDL_QUIT:
+            return E{E::CloseRequested{}};
+        case SDL_WINDOWEVENT:
+            switch (event.window.event) {
+            case SDL_WINDOWEVENT_CLOSE:
+                return E{E::CloseRequested{}};
+            case SDL_WINDOWEVENT_SIZE_CHANGED:
+                return E{E::Resized{size()}};
+            case SDL_WINDOWEVENT_FOCUS_GAINED:
+                return E{E::Focus{true}};
+            case SDL_WINDOWEVENT_FOCUS_LOST:
+                return E{E::Focus{false}};
+            case SDL_WINDOWEVENT_LEAVE:
+                return E{E::PointerLeft{}};
+            case SDL_WINDOWEVENT_EXPOSED:
+                return E{E::Redraw{}};
+            default:
+                return std::nullopt;
+            }
+        case SDL_MOUSEMOTION: {
+            const auto [x, y] = drawable_point(event.motion.x, event.motion.y);
+            return E{E::PointerMoved{x, y}};
+        }
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            const auto [x, y] = drawable_point(event.button.x, event.button.y);
+            return E{E::Button{event.button.button, event.type == SDL_MOUSEBUTTONDOWN, x, y}};
+        }
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            return E{E::Key{static_cast<std::uint32_t>(event.key.keysym.scancode),
+                            event.type == SDL_KEYDOWN, event.key.repeat != 0,
+                            static_cast<std::uint16_t>(event.key.keysym.mod)}};
+        case SDL_MOUSEWHEEL:
+            return E{E::Wheel{event.wheel.preciseX, event.wheel.preciseY}};
+        case SDL_TEXTINPUT:
+            return E{E::Text{event.text.text}};
+        default:
+            return std::nullopt;
+        }
+    }
+
     SDL_Window* window_;
 };
 
@@ -140,6 +211,13 @@ std::vector<std::uint32_t> frame_on_window(FramePixels frame, WindowSize window)
                         static_cast<std::ptrdiff_t>(std::size_t{y} * frame.width),
                     w, out.begin() + static_cast<std::ptrdiff_t>(std::size_t{y} * window.width));
     return out;
+}
+
+std::optional<WindowEvent> NullWindow::poll_event() {
+    if (events.empty()) return std::nullopt;
+    WindowEvent event = std::move(events.front());
+    events.pop_front();
+    return event;
 }
 
 void NullWindow::present(FramePixels frame) {

@@ -7,10 +7,13 @@
 // fake clock moves only when told or waited on.
 
 #include <cstdint>
+#include <deque>
 #include <expected>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
+#include <variant>
 #include <vector>
 
 namespace saltmarch {
@@ -39,6 +42,61 @@ struct FramePixels {
     std::uint32_t height = 0;
 };
 
+// What the window tells the program, in the drawable's pixels.
+struct WindowEvent {
+    struct Redraw {
+        bool operator==(const Redraw&) const = default;
+    };
+    struct CloseRequested {
+        bool operator==(const CloseRequested&) const = default;
+    };
+    struct Resized {
+        WindowSize size{};
+        bool operator==(const Resized&) const = default;
+    };
+    struct Focus {
+        bool gained = true;
+        bool operator==(const Focus&) const = default;
+    };
+    struct PointerMoved {
+        double x = 0.0;
+        double y = 0.0;
+        bool operator==(const PointerMoved&) const = default;
+    };
+    struct PointerLeft {
+        bool operator==(const PointerLeft&) const = default;
+    };
+    // Buttons 1 left, 2 middle, 3 right.
+    struct Button {
+        std::uint8_t button = 1;
+        bool down = true;
+        double x = 0.0;
+        double y = 0.0;
+        bool operator==(const Button&) const = default;
+    };
+    // The key's USB scan code as SDL gives it, and SDL's modifier bits.
+    struct Key {
+        std::uint32_t scancode = 0;
+        bool down = true;
+        bool repeat = false;
+        std::uint16_t modifiers = 0;
+        bool operator==(const Key&) const = default;
+    };
+    struct Wheel {
+        float dx = 0.0F;
+        float dy = 0.0F;
+        bool operator==(const Wheel&) const = default;
+    };
+    struct Text {
+        std::string text;
+        bool operator==(const Text&) const = default;
+    };
+    std::variant<Redraw, CloseRequested, Resized, Focus, PointerMoved, PointerLeft, Button, Key,
+                 Wheel, Text>
+        value;
+    bool operator==(const WindowEvent&) const = default;
+};
+
 class Window {
 public:
     virtual ~Window() = default;
@@ -53,6 +111,10 @@ public:
     // Waits until an event is queued, leaving it queued, or the time is up:
     // whether one is.
     virtual bool wait_event(std::uint32_t timeout_ms) = 0;
+    // The next queued event, none when the queue is empty.
+    virtual std::optional<WindowEvent> poll_event() = 0;
+    virtual void set_title(const std::string& title) = 0;
+    virtual bool fullscreen() const = 0;
 };
 
 // An SDL window; the video subsystem is started for it and ended with it.
@@ -84,15 +146,24 @@ public:
     void resize(WindowSize window) override { size_ = window; }
     void present(FramePixels frame) override;
     void hide_pointer(bool hidden) override { pointer_hidden = hidden; }
+    // Waits pass on the fake clock; queued events are there at once.
     bool wait_event(std::uint32_t timeout_ms) override {
+        if (!events.empty()) return true;
         if (clock_ != nullptr) clock_->now += timeout_ms;
         return false;
     }
+    std::optional<WindowEvent> poll_event() override;
+    void set_title(const std::string& text) override { title = text; }
+    bool fullscreen() const override { return full; }
 
     // What the window shows, its size × its size pixels.
     std::vector<std::uint32_t> shown;
     std::uint32_t presents = 0;
     bool pointer_hidden = false;
+    // The events a script queued, in order.
+    std::deque<WindowEvent> events;
+    std::string title;
+    bool full = false;
 
 private:
     WindowSize size_;
