@@ -230,5 +230,50 @@ TEST(MouseCommands, ThePagesOfTheBar) {
     EXPECT_EQ(world.app.pending_command, 4);
 }
 
+TEST(MouseCommands, SlidersAreSavedAtOnce) {
+    test::PlayWorld world;
+    test::TempDir config;
+    world.app.services.config_home = config.path();
+    struct Case {
+        std::uint8_t slider;
+        std::uint32_t step;
+        std::uint8_t chat_speed;
+    };
+    for (const Case c : {Case{3, 11, 4}, Case{3, 12, 3}, Case{12, 0, 3}}) {
+        apply_slider(world.app, c.slider, c.step);
+        EXPECT_EQ(world.app.panels.chat_speed, c.chat_speed);
+    }
+    // Slider 12 is taken as the game speed's: step 0 is the slowest.
+    EXPECT_EQ(world.app.panels.game_speed, 9);
+    EXPECT_TRUE(std::filesystem::exists(config.path() / "Saltmarch" / "config.json"));
+}
+
+TEST(MouseCommands, TheConfirmationBoxsButtons) {
+    test::PlayWorld world;
+    Play play = world.play();
+    // The box of 205 × 197 game pixels centred in the map area of 1392.
+    const double left = (1392 - 205) / 2.0;
+    const double top = (600 - 197) / 2.0;
+    struct Case {
+        std::uint8_t box;
+        double x;
+        double y;
+        std::uint8_t button;
+    };
+    const Case cases[] = {
+        {1, 7, 152, 1},   {1, 97, 197, 1},    {1, 98, 160, 2}, {1, 99, 160, 0},
+        {1, 189, 160, 0}, {1, 190, 160, 2},   {1, 50, 151, 2}, {6, 53, 160, 1},
+        {6, 20, 160, 2},  {255, 143, 197, 1}, {1, -5, 160, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << int{c.box} << " " << c.x << " " << c.y);
+        world.app.pending_confirm = c.box;
+        world.app.pointer = WindowPoint{left + c.x + 0.5, top + c.y + 0.5};
+        EXPECT_EQ(dialog_button_at(play), c.button);
+    }
+    world.app.pointer.reset();
+    EXPECT_EQ(dialog_button_at(play), 2);
+}
+
 } // namespace
 } // namespace saltmarch
