@@ -17,6 +17,7 @@ constexpr std::uint32_t key_backspace = 42;
 constexpr std::uint32_t key_keypad_enter = 88;
 constexpr std::uint8_t connect_screen = 6;
 constexpr std::uint8_t outcome_screen = 4;
+constexpr std::uint8_t multiplayer_screen = 7;
 
 // A stretch of characters measured as the field draws it: its width and one
 // pixel, nothing for an empty stretch.
@@ -66,7 +67,41 @@ void place_cursor(float click_x, float left, std::string_view text, TextFieldSta
     state.cursor_x = stretch_width(font, all.substr(f, i - f));
 }
 
+namespace {
+
+// The save panel's name and the multiplayer screen's host address have no
+// field state of their own: printable text is appended and Backspace takes
+// the last character back, within the connect name's length.
+std::string* plain_field(App& app) {
+    if (app.screen.game() && app.panel_tab == 1 && app.file_mode == 0) return &app.save_name;
+    if (app.screen.kind == multiplayer_screen) return &app.address_input;
+    return nullptr;
+}
+
+bool type_plain(std::string& field, std::uint32_t window_key, std::string_view text,
+                std::uint32_t modifiers) {
+    if ((modifiers & modifier_alt) != 0) return false;
+    std::u32string chars = decode_characters(field);
+    if (window_key == key_backspace) {
+        if (!chars.empty()) chars.pop_back();
+        field = encode_characters(chars);
+        return true;
+    }
+    bool typed = false;
+    for (char32_t c : decode_characters(text)) {
+        if (is_control_character(c)) continue;
+        typed = true;
+        if (chars.size() < name_field_chars) chars.push_back(c);
+    }
+    field = encode_characters(chars);
+    return typed;
+}
+
+} // namespace
+
 bool type_text(App& app, std::uint32_t window_key, std::string_view text) {
+    if (std::string* field = plain_field(app))
+        return type_plain(*field, window_key, text, app.modifiers);
     const bool connect = app.screen.kind == connect_screen && app.name_editing;
     const bool best =
         app.screen.kind == outcome_screen && app.best_entry && app.best_entry->editing;

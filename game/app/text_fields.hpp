@@ -20,6 +20,8 @@ inline constexpr std::size_t best_name_chars = 39;
 inline constexpr float best_name_width = 286.0F;
 
 // Whether the key belongs to an open field; the typed text goes into it.
+// The save panel's name and the host address take printable text and
+// Backspace too.
 bool type_text(App& app, std::uint32_t window_key, std::string_view text);
 
 // Inserts one character at the cursor, the field scrolled so the cursor

@@ -131,5 +131,24 @@ TEST(TextFields, StoringTheBestName) {
     EXPECT_EQ(app.best_tables.types[2][6].name, std::string(39, 'n'));
 }
 
+TEST(TextFields, TheSaveNameAndTheHostAddressTakeTypingToo) {
+    App app;
+    app.screen.kind = kNoMenuScreen;
+    app.panel_tab = 1;
+    app.file_mode = 0;
+    EXPECT_TRUE(type_text(app, key_a, "Harbour \xC3\xA9"));
+    EXPECT_TRUE(type_text(app, key_backspace, "\b"));
+    EXPECT_EQ(app.save_name, "Harbour ");
+    // Escape is left to the other keys.
+    EXPECT_FALSE(type_text(app, key_escape, "\x1b"));
+    // The load mode has no name to type.
+    app.file_mode = 1;
+    EXPECT_FALSE(type_text(app, key_a, "x"));
+    app.screen.kind = 7;
+    for (int i = 0; i < 300; ++i)
+        type_text(app, key_a, "1");
+    EXPECT_EQ(app.address_input, std::string(name_field_chars, '1'));
+}
+
 } // namespace
 } // namespace saltmarch
