@@ -2,6 +2,7 @@
 
 #include "formats/mission.hpp"
 #include "game/app/menus/menu_resources.hpp"
+#include "game/app/mission_panel.hpp"
 #include "game/app/startup/settings_file.hpp"
 #include "game/app/transition.hpp"
 #include "game/assets/error_chain.hpp"
@@ -114,28 +115,12 @@ void apply_app_volumes(App& app) {
 
 namespace {
 
-// The first paragraph of the mission's description, quotes trimmed; the
-// name when the archive or its description does not read.
-std::string mission_title(const Archive* archive, const std::string& name) {
-    if (archive == nullptr) return name;
-    auto paragraphs = description_paragraphs(*archive);
-    if (!paragraphs || paragraphs->empty()) return name;
-    std::string_view title = paragraphs->front();
-    while (!title.empty() && title.front() == '"')
-        title.remove_prefix(1);
-    while (!title.empty() && title.back() == '"')
-        title.remove_suffix(1);
-    return std::string(title);
-}
-
 void read_mission_list(App& app) {
     app.mission_titles.reserve(app.missions.size());
     app.mission_flags.reserve(app.missions.size());
     for (const std::string& name : app.missions) {
-        auto archive = open_mission(*app.game_data, name);
-        const Archive* opened = archive ? &*archive : nullptr;
-        app.mission_titles.push_back(mission_title(opened, name));
-        app.mission_flags.push_back(opened != nullptr && custom_header(*opened).first != 0);
+        app.mission_titles.push_back(mission_title(*app.game_data, name));
+        app.mission_flags.push_back(mission_custom_flag(*app.game_data, name));
     }
 }
 
@@ -233,7 +218,7 @@ make_app(std::unique_ptr<GameData> data, std::vector<std::string> missions, std:
     // 15.
     a.audio = a.services.open_audio();
     // 16.
-    a.screen = MenuScreen{.kind = show_menus ? kMainMenuScreen : kNoMenuScreen};
+    a.screen = ScreenState{.screen = show_menus ? MenuScreen::Main : MenuScreen::None};
     a.in_game = !show_menus;
     a.awaiting_begin = !saved;
     a.mission_pick = start;

@@ -15,7 +15,7 @@
 #include "game/settings/config.hpp"
 #include "game/ui/bar_hit.hpp"
 #include "game/ui/hotkeys.hpp"
-#include "game/ui/menu_screen.hpp"
+#include "game/ui/screen_state.hpp"
 
 #include <array>
 #include <cstdint>
@@ -147,9 +147,21 @@ struct OrderMarker {
     std::uint64_t at_ms = 0;
 };
 
-struct CustomSave {
+// A saved game of the data folder's `saves`: its file, the mission it
+// holds and the label the lists show (the file name without its extension).
+struct SavedGameEntry {
+    std::filesystem::path path;
+    std::string mission;
+    std::string label;
+    bool operator==(const SavedGameEntry&) const = default;
+};
+
+// A start report of `saves/MISSIONS`, with its campaign number.
+struct StartReportEntry {
+    std::filesystem::path path;
     std::string label;
     std::uint32_t mission = 0;
+    bool operator==(const StartReportEntry&) const = default;
 };
 
 // A text field's view: the first visible character, the cursor's offset from
@@ -206,11 +218,27 @@ struct PreviewRequest {
     std::uint64_t due_ms = 0;
 };
 
-// The mission preview of a front-end screen: the mission it shows and its
-// picture.
+// The mission preview of a front-end screen: the mission it shows, its map
+// picture at 8 pixels a cell, its description lines, its map size in cells
+// and the start cell of its first used descriptor.
 struct MissionPreview {
     std::size_t mission = 0;
     std::shared_ptr<const Image> picture{};
+    std::vector<std::string> lines{};
+    std::uint32_t map_width = 0;
+    std::uint32_t map_height = 0;
+    std::optional<std::pair<std::uint32_t, std::uint32_t>> start{};
+};
+
+// A seat of the custom set-up: the typed name of the Human seat (else
+// empty), the descriptor's side and the seat's kind (0 Disable, 1
+// Available, 2 Human, 3 AI Weak, 4 AI Medium, 5 AI Strong).
+struct SetupSeat {
+    std::string name{};
+    std::uint32_t nation = 0;
+    std::uint32_t player = 0;
+    std::uint8_t kind = 0;
+    bool operator==(const SetupSeat&) const = default;
 };
 
 // The game screen coming up from black: the step reached and when it was
@@ -296,6 +324,8 @@ struct App {
     std::optional<WindowPoint> right_press{};
     std::optional<OrderMarker> order_marker{};
     std::uint32_t modifiers = 0;
+    // The left and the right Shift key held, as the shift mode saw them.
+    std::array<bool, 2> shift_held{};
     std::set<std::uint32_t> held_keys{};
     std::optional<WindowPoint> pointer{};
     bool map_drag = false;
@@ -329,14 +359,16 @@ struct App {
     std::uint8_t pending_confirm = 255;
     std::uint8_t dialog_button = 2;
     std::uint8_t file_mode = 0;
-    std::vector<std::filesystem::path> save_entries{};
+    // Sorted by label; `save_names` holds copies of the labels in that order.
+    std::vector<SavedGameEntry> saved_games{};
     std::vector<std::string> save_names{};
     std::string save_name{};
     std::optional<std::size_t> chosen_save{};
     std::size_t save_scroll = 0;
     // The saved game a pending load or delete acts on, taken when asked.
     std::optional<std::filesystem::path> confirm_path{};
-    std::vector<CustomSave> custom_saves{};
+    // In path order.
+    std::vector<StartReportEntry> start_reports{};
     std::uint8_t help_mode = 0;
     std::uint64_t help_page = 0;
     std::uint64_t help_scroll = 0;
@@ -351,7 +383,7 @@ struct App {
 
     // Front-end screens.
     std::unique_ptr<Menus> menus;
-    MenuScreen screen{};
+    ScreenState screen{};
     ControlTable controls{};
     std::optional<std::uint64_t> pressed_button{};
     HeldArrow held_arrow{};
@@ -365,7 +397,7 @@ struct App {
     std::optional<PreviewRequest> preview_request{};
     std::optional<std::pair<std::uint32_t, std::uint32_t>> start_view{};
     // Seat kinds of the custom set-up (0 Disable .. 5 AI Strong).
-    std::vector<std::uint8_t> seats{};
+    std::vector<SetupSeat> seats{};
     std::uint32_t mission_header = 0;
     std::vector<std::pair<std::size_t, std::uint64_t>> multiplayer_missions{};
     std::string name_field{};

@@ -24,11 +24,11 @@ void start_transition(App& app, std::vector<std::uint32_t> pixels, std::uint32_t
 }
 
 bool menu_shown(const App& app) {
-    return !app.screen.game() && app.menus != nullptr;
+    return app.screen.screen != MenuScreen::None && app.menus != nullptr;
 }
 
 std::uint8_t shown_kind(const App& app) {
-    return menu_shown(app) ? app.screen.kind : kSnapshotGame;
+    return menu_shown(app) ? static_cast<std::uint8_t>(app.screen.screen) : kSnapshotGame;
 }
 
 void draw_faded(Canvas& canvas, const std::vector<std::uint32_t>& pixels,
@@ -107,7 +107,7 @@ void keep_snapshot(App& app, const Canvas& canvas) {
 
 // The game screen's fade-in over what was drawn; whether it still runs.
 bool game_fade_in(App& app, Canvas& canvas) {
-    if (!app.fade_in || !app.screen.game()) return false;
+    if (!app.fade_in || app.screen.screen != MenuScreen::None) return false;
     FadeIn& fade = *app.fade_in;
     if (fade.count == 0 || app.now_ms > fade.last_ms) {
         ++fade.count;

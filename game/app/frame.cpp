@@ -66,7 +66,7 @@ void update_cue(App& app) {
     if (app.scene->has_human() && app.scene->human_side().nation < 8)
         side_mask = static_cast<std::uint8_t>(1U << app.scene->human_side().nation);
     const CueInputs inputs{
-        .screen = app.screen.kind,
+        .screen = static_cast<std::uint8_t>(app.screen.screen),
         .game_in_progress = app.in_game,
         .video_playing = app.playing_video != nullptr,
         .music = app.panels.music,
@@ -128,9 +128,12 @@ void time_outcome(App& app) {
     if (!outcome) return;
     const float now = app.scene->tick.clock;
     if (!app.outcome_seen_at) app.outcome_seen_at = now;
-    if (!app.screen.game() || !(now > *app.outcome_seen_at + kOutcomeWait) || !app.menus) return;
-    app.screen = MenuScreen{.kind = kOutcomeScreen,
-                            .sub = static_cast<std::uint8_t>(*outcome == Outcome::Victory ? 0 : 1)};
+    if (app.screen.screen != MenuScreen::None || !(now > *app.outcome_seen_at + kOutcomeWait) ||
+        !app.menus)
+        return;
+    app.screen =
+        ScreenState{.screen = MenuScreen::Outcome,
+                    .flag = static_cast<std::uint8_t>(*outcome == Outcome::Victory ? 0 : 1)};
     note_best_player(app);
     app.in_game = false;
     app.bar_hidden = false;
@@ -144,7 +147,7 @@ void close_lobbies(App& app) {
 void back_to_multiplayer(App& app, std::string status) {
     close_lobbies(app);
     set_status(app, std::move(status));
-    app.screen = MenuScreen{.kind = kMultiplayerScreen};
+    app.screen = ScreenState{.screen = MenuScreen::MultiplayerSetup};
 }
 
 void run_lobby(App& app) {
@@ -157,10 +160,10 @@ void run_lobby(App& app) {
         app.selected.reset();
         app.selection.clear();
         app.pending_command.reset();
-        app.screen = MenuScreen{.kind = kMainMenuScreen};
+        app.screen = ScreenState{.screen = MenuScreen::Main};
         return;
     }
-    if (app.screen.kind != kLobbyWaitScreen) return;
+    if (app.screen.screen != MenuScreen::MultiplayerWaiting) return;
     LobbyPoll poll = app.host_lobby   ? poll_host_lobby(*app.host_lobby)
                      : app.join_lobby ? poll_join_lobby(*app.join_lobby)
                                       : LobbyPoll(std::optional<NetSession>{});
@@ -187,7 +190,7 @@ void simulate(App& app, float step) {
 }
 
 void draw_current(App& app, Canvas& canvas) {
-    if (app.screen.game() || !app.menus)
+    if (app.screen.screen == MenuScreen::None || !app.menus)
         draw_game_screen(app, canvas);
     else
         draw_menu(app, canvas);
@@ -295,7 +298,8 @@ std::expected<void, std::string> run_frame(App& app) {
     }
     // 13.
     load_mission_preview(app);
-    if (!app.screen.game() && app.menus && !app.playing_video) run_front_end_input(app);
+    if (app.screen.screen != MenuScreen::None && app.menus && !app.playing_video)
+        run_front_end_input(app);
     // 14.
     return draw_frame(app);
 }

@@ -93,7 +93,7 @@ std::expected<void, ErrorChain> start_network_game(App& app, NetSession session)
     app.center_camera = true;
     app.awaiting_begin = false;
     if (!app.screen.game()) app.loading_picture = true;
-    app.screen = MenuScreen{.kind = kNoMenuScreen};
+    app.screen = ScreenState{.screen = MenuScreen::None};
     app.in_game = true;
     app.intro_videos.clear();
     set_status(app, fmt::format("Multiplayer: you are player {} of {}", session.seat + 1,
@@ -132,7 +132,7 @@ void start_mission(App& app, std::size_t index, std::optional<std::vector<Side>>
     app.awaiting_begin = false;
     refresh_lists(app);
     update_window_title(app);
-    app.screen = MenuScreen{.kind = kBriefingScreenKind};
+    app.screen = ScreenState{.screen = MenuScreen::Briefing};
 }
 
 bool start_mission_at(App& app, std::int64_t step) {

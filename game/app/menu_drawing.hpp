@@ -8,13 +8,12 @@ struct App;
 struct Canvas;
 
 // The current front-end screen, with the pointer in menu space, into the
-// canvas.
-// pending: front-end screens and menus
+// canvas; black without the menus.
 void draw_menu(App& app, Canvas& canvas);
 
-// The saved games, the saved custom missions and the screens' lists read
-// again from the application and the folders.
-// pending: front-end screens and menus
+// The saved games and the start reports read again from the data folder,
+// the file panel's selection kept by path, and the running scene's
+// objective lines rebuilt. Never fails: what does not read is left out.
 void refresh_lists(App& app);
 
 } // namespace saltmarch

@@ -93,7 +93,7 @@ void leave_for_main_menu(App& app) {
     app.selected.reset();
     app.selection.clear();
     app.pending_command.reset();
-    app.screen = MenuScreen{.kind = kMainMenuScreen};
+    app.screen = ScreenState{.screen = MenuScreen::Main};
 }
 
 } // namespace
@@ -181,8 +181,8 @@ void file_panel_action(App& app) {
         app.pending_confirm = app.file_mode == 1 ? 4 : 5;
         // The entry is the one chosen now: the lists may be rebuilt before
         // the answer comes.
-        app.confirm_path = *app.chosen_save < app.save_entries.size()
-                               ? std::optional(app.save_entries[*app.chosen_save])
+        app.confirm_path = *app.chosen_save < app.saved_games.size()
+                               ? std::optional(app.saved_games[*app.chosen_save].path)
                                : std::nullopt;
         return;
     }

@@ -10,8 +10,8 @@ namespace saltmarch {
 struct Scene;
 
 // Only for an object of the scene's human side in loading contact with a
-// partner; none otherwise.
-// pending: loading panel lookup
+// partner; none otherwise. `state` serves when it is the object's own, else
+// the panel opens fresh.
 std::optional<LoadPanel> load_panel_lists(const Scene& scene, ObjectId focus,
                                           const CargoPanelState& state);
 

@@ -4,8 +4,8 @@
 
 namespace saltmarch {
 
-std::vector<MenuItem> layout_main_menu(std::span<const std::string_view> texts) {
-    std::vector<MenuItem> items;
+std::vector<PageButton> layout_main_menu(std::span<const std::string_view> texts) {
+    std::vector<PageButton> items;
     items.reserve(texts.size());
     for (std::size_t i = 0; i < texts.size(); ++i) {
         const auto step = static_cast<float>(i + 1);
@@ -15,10 +15,10 @@ std::vector<MenuItem> layout_main_menu(std::span<const std::string_view> texts) 
     return items;
 }
 
-std::vector<MenuItem> layout_button_column(std::span<const std::string_view> texts,
-                                           std::size_t count) {
+std::vector<PageButton> layout_button_column(std::span<const std::string_view> texts,
+                                             std::size_t count) {
     const float step = std::min(count < 3 ? 300.0f : 300.0f / static_cast<float>(count - 1), 52.0f);
-    std::vector<MenuItem> items;
+    std::vector<PageButton> items;
     const std::size_t shown = std::min(count, texts.size());
     items.reserve(shown);
     for (std::size_t i = 0; i < shown; ++i)
@@ -26,9 +26,9 @@ std::vector<MenuItem> layout_button_column(std::span<const std::string_view> tex
     return items;
 }
 
-std::vector<MenuItem> layout_difficulty(std::span<const std::string_view> texts,
-                                        std::uint8_t difficulty) {
-    std::vector<MenuItem> items;
+std::vector<PageButton> layout_difficulty(std::span<const std::string_view> texts,
+                                          std::uint8_t difficulty) {
+    std::vector<PageButton> items;
     items.reserve(texts.size());
     for (std::size_t i = 0; i < texts.size(); ++i)
         items.push_back({std::string{texts[i]}, 660.0f, 440.0f + 30.0f * static_cast<float>(i),

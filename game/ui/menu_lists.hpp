@@ -2,6 +2,8 @@
 // The fixed label lists of the main menu, the multiplayer screens' buttons
 // and the difficulty choice, placed on the 800 × 600 menu screen.
 
+#include "game/ui/screen_page.hpp"
+
 #include <cstdint>
 #include <span>
 #include <string>
@@ -9,14 +11,6 @@
 #include <vector>
 
 namespace saltmarch {
-
-struct MenuItem {
-    std::string text;
-    float x = 0;
-    float y = 0;
-    std::uint8_t flag = 0;
-    bool operator==(const MenuItem&) const = default;
-};
 
 inline constexpr std::string_view main_menu_texts[] = {
     "Best Conquerors", "Start scenario",   "Load game",
@@ -28,15 +22,15 @@ inline constexpr std::string_view multiplayer_button_texts[] = {
 inline constexpr std::string_view cancel_button_texts[] = {"Cancel"};
 inline constexpr std::string_view difficulty_texts[] = {"Easy", "Normal", "Hard"};
 
-std::vector<MenuItem> layout_main_menu(std::span<const std::string_view> texts);
+std::vector<PageButton> layout_main_menu(std::span<const std::string_view> texts);
 
 // The column's step shrinks with `count` so that it never reaches below
 // y = 520.
-std::vector<MenuItem> layout_button_column(std::span<const std::string_view> texts,
-                                           std::size_t count);
+std::vector<PageButton> layout_button_column(std::span<const std::string_view> texts,
+                                             std::size_t count);
 
-// `difficulty` is the application's; the item of that index is flagged.
-std::vector<MenuItem> layout_difficulty(std::span<const std::string_view> texts,
-                                        std::uint8_t difficulty);
+// `difficulty` is the application's; the entry of that index has style 1.
+std::vector<PageButton> layout_difficulty(std::span<const std::string_view> texts,
+                                          std::uint8_t difficulty);
 
 } // namespace saltmarch

@@ -54,7 +54,7 @@ TEST(AppConstruction, ACommandLineStartPlaysAtOnceWithTheCampaignBit) {
     *world.unix_ns = -1;
     const auto app = world.make("miss004", false);
     EXPECT_EQ(app->scene->mission.mission, "miss004");
-    EXPECT_EQ(app->screen.kind, kNoMenuScreen);
+    EXPECT_EQ(app->screen.screen, MenuScreen::None);
     EXPECT_TRUE(app->in_game);
     EXPECT_TRUE(app->awaiting_begin);
     EXPECT_EQ(app->campaign_mask, 1U);
@@ -73,7 +73,7 @@ TEST(AppConstruction, TheMenusStartHasNoCampaignBitAndQueuesTheFilmsFound) {
         std::filesystem::copy_file(world.data / "video" / "mis000.avi",
                                    world.data / "video" / name);
     const auto app = world.make("miss004", true);
-    EXPECT_EQ(app->screen.kind, kMainMenuScreen);
+    EXPECT_EQ(app->screen.screen, MenuScreen::Main);
     EXPECT_FALSE(app->in_game);
     EXPECT_EQ(app->campaign_mask, 0U);
     ASSERT_EQ(app->intro_videos.size(), 2U);

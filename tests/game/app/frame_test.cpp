@@ -63,7 +63,7 @@ TEST(Pacing, APausedUnbegunOrDialogBlockedGameDoesNotTick) {
         p.app->paused = blocker == 0;
         p.app->awaiting_begin = blocker == 1;
         p.app->pending_confirm = blocker == 2 ? 3 : 255;
-        p.app->screen.kind = blocker == 3 ? kMainMenuScreen : kNoMenuScreen;
+        p.app->screen.screen = blocker == 3 ? MenuScreen::Main : MenuScreen::None;
         const float before = p.clock();
         p.frame(16.7);
         EXPECT_EQ(p.clock(), before) << blocker;
@@ -155,8 +155,8 @@ TEST(Outcome, ADefeatSeenAt100ShowsTheDefeatScreenPast103WithTheMenus) {
     EXPECT_TRUE(p.app->screen.game());
     p.app->scene->tick.clock = 103.01F;
     p.frame(16.7);
-    EXPECT_EQ(p.app->screen.kind, kOutcomeScreen);
-    EXPECT_EQ(p.app->screen.sub, 1);
+    EXPECT_EQ(p.app->screen.screen, MenuScreen::Outcome);
+    EXPECT_EQ(p.app->screen.flag, 1);
     EXPECT_FALSE(p.app->in_game);
     EXPECT_FALSE(p.app->best_entry);
 }
@@ -191,12 +191,12 @@ TEST(Transitions, LeavingTheGameFadesItsLastFrameAndNothingAdvancesMeanwhile) {
     p.app->window = std::make_unique<NullWindow>(WindowSize{640, 480});
     p.frame(16.7);
     ASSERT_EQ(p.app->snapshot_screen, kSnapshotGame);
-    p.app->screen = MenuScreen{.kind = kMainMenuScreen};
+    p.app->screen = ScreenState{.screen = MenuScreen::Main};
     p.frame(16.7);
     ASSERT_NE(p.app->transition, nullptr);
     EXPECT_EQ(p.app->transition->direction, 0);
     EXPECT_EQ(p.app->transition->next, TransitionNext::MenuFadeIn);
-    p.app->screen = MenuScreen{.kind = kNoMenuScreen};
+    p.app->screen = ScreenState{.screen = MenuScreen::None};
     const float clock = p.clock();
     p.frame(16.7);
     EXPECT_EQ(p.clock(), clock);

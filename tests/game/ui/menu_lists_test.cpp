@@ -10,7 +10,7 @@ namespace {
 TEST(MenuLists, MainMenuStaircase) {
     const auto items = layout_main_menu(main_menu_texts);
     ASSERT_EQ(items.size(), 6u);
-    const std::vector<MenuItem> expected = {
+    const std::vector<PageButton> expected = {
         {"Best Conquerors", 70, 232, 0},   {"Start scenario", 110, 284, 1},
         {"Load game", 150, 336, 0},        {"Custom missions", 190, 388, 1},
         {"MultiPlayer game", 230, 440, 0}, {"Quit game", 270, 492, 1},
@@ -34,15 +34,15 @@ TEST(MenuLists, ButtonColumnSteps) {
             EXPECT_EQ(items[i].text, texts[i]);
             EXPECT_EQ(items[i].x, 590.0f);
             EXPECT_EQ(items[i].y, 220.0f + static_cast<float>(i) * c.step) << c.n << " " << i;
-            EXPECT_EQ(items[i].flag, 0);
+            EXPECT_EQ(items[i].style, 0);
         }
         EXPECT_LE(items.back().y, 520.0f) << c.n;
     }
     const auto cancel = layout_button_column(cancel_button_texts, 1);
     ASSERT_EQ(cancel.size(), 1u);
-    EXPECT_EQ(cancel[0], (MenuItem{"Cancel", 590, 220, 0}));
+    EXPECT_EQ(cancel[0], (PageButton{"Cancel", 590, 220, 0}));
     const auto buttons = layout_button_column(multiplayer_button_texts, 5);
-    EXPECT_EQ(buttons[4], (MenuItem{"Back", 590, 428, 0}));
+    EXPECT_EQ(buttons[4], (PageButton{"Back", 590, 428, 0}));
     // A count beyond the texts places only the texts there are.
     EXPECT_EQ(layout_button_column(std::span{texts}.first(2), 8).size(), 2u);
 }
@@ -56,7 +56,7 @@ TEST(MenuLists, DifficultyFlagsTheChosenItem) {
             EXPECT_EQ(items[i].text, difficulty_texts[i]);
             EXPECT_EQ(items[i].x, 660.0f);
             EXPECT_EQ(items[i].y, 440.0f + 30.0f * static_cast<float>(i));
-            EXPECT_EQ(items[i].flag, i == difficulty ? 1 : 0) << int{difficulty};
+            EXPECT_EQ(items[i].style, i == difficulty ? 1 : 0) << int{difficulty};
         }
     }
 }

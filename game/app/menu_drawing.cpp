@@ -1,0 +1,145 @@
+// The front-end screen of the record drawn, and the lists of saved games and
+// start reports read again from the data folder.
+
+#include "game/app/menu_drawing.hpp"
+
+#include "game/app/app.hpp"
+#include "game/app/menu_pages.hpp"
+#include "game/app/menus/case_order.hpp"
+#include "game/app/menus/menu_drawing.hpp"
+#include "game/app/saving.hpp"
+#include "game/app/startup/objective_lines.hpp"
+#include "game/assets/game_data.hpp"
+#include "game/render/canvas.hpp"
+#include "game/saved/save_file.hpp"
+#include "game/saved/start_report.hpp"
+#include "game/scene/scene.hpp"
+
+#include <algorithm>
+#include <filesystem>
+
+namespace saltmarch {
+
+namespace fs = std::filesystem;
+
+void draw_menu(App& app, Canvas& canvas) {
+    if (!app.menus) {
+        std::ranges::fill(canvas.pixels, 0u);
+        return;
+    }
+    const ScreenPage page = build_page(app, app.screen);
+    std::optional<Point> pointer;
+    if (app.pointer) {
+        const MenuScale scale = menu_scale(canvas.width, canvas.height);
+        pointer = menu_point(
+            scale, {static_cast<float>(app.pointer->x), static_cast<float>(app.pointer->y)});
+    }
+    std::optional<std::size_t> pressed;
+    if (app.pressed_button) pressed = static_cast<std::size_t>(*app.pressed_button);
+    draw_menu(*app.menus, canvas, page, pressed, pointer);
+}
+
+namespace {
+
+// A file no larger than `limit`: everything here reads files whole.
+bool small_enough(const fs::path& path, std::size_t limit) {
+    std::error_code error;
+    const std::uintmax_t size = fs::file_size(path, error);
+    return !error && size <= limit;
+}
+
+// The folder's entries in the order the system lists them; none when it
+// cannot be listed.
+std::vector<fs::directory_entry> listing(const fs::path& folder) {
+    std::vector<fs::directory_entry> entries;
+    std::error_code error;
+    fs::directory_iterator it(folder, error);
+    if (error) return {};
+    for (; it != fs::directory_iterator(); it.increment(error)) {
+        if (error) return {};
+        entries.push_back(*it);
+    }
+    return entries;
+}
+
+bool json_named(const fs::path& path) {
+    const std::string name = path.filename().string();
+    const std::size_t dot = name.rfind('.');
+    return dot != std::string::npos && name.compare(dot + 1, std::string::npos, "json") == 0;
+}
+
+std::vector<SavedGameEntry> read_saved_games(const fs::path& folder) {
+    std::vector<SavedGameEntry> games;
+    for (const fs::directory_entry& entry : listing(folder)) {
+        const fs::path& path = entry.path();
+        if (!json_named(path) || !small_enough(path, unpacked_save_limit)) continue;
+        if (auto read = load_panel_entry(path))
+            games.push_back(
+                {std::move(read->path), std::move(read->mission), std::move(read->name)});
+    }
+    std::ranges::stable_sort(games, [](const SavedGameEntry& a, const SavedGameEntry& b) {
+        return less_ignoring_case(a.label, b.label);
+    });
+    return games;
+}
+
+std::vector<StartReportEntry> read_start_reports(const App& app, const fs::path& folder) {
+    std::vector<fs::path> paths;
+    for (const fs::directory_entry& entry : listing(folder)) {
+        std::error_code error;
+        if (entry.is_regular_file(error) && !error) paths.push_back(entry.path());
+    }
+    std::ranges::sort(paths);
+    const ExeStrings none;
+    const ExeStrings& strings = app.game_data ? app.game_data->strings : none;
+    const auto order = strings.find(10000);
+    const bool month_first =
+        order == strings.end() || order->second.empty() || order->second.front() == '0';
+    std::vector<StartReportEntry> reports;
+    for (const fs::path& path : paths) {
+        if (!small_enough(path, start_report_limit)) continue;
+        if (auto label = mission_save_label(path, month_first, strings))
+            reports.push_back({std::move(label->path), std::move(label->label), label->mission});
+    }
+    return reports;
+}
+
+void refresh_objectives(App& app) {
+    if (!app.scene) return;
+    const MissionData& mission = app.scene->mission;
+    const std::string_view name = mission.mission;
+    const bool battle_or_single =
+        name.size() >= 6 && (name.starts_with("battle") || name.starts_with("single"));
+    std::array<std::uint8_t, kill_condition_count> kills{};
+    for (std::size_t i = 0; i < kills.size(); ++i)
+        kills[i] = mission.standard_goals.flags[i] ? 1 : 0;
+    std::vector<std::string> lines =
+        objective_lines(mission.description_lines, battle_or_single, kills);
+    if (lines != app.task_lines) app.help_scroll = 0;
+    app.task_lines = std::move(lines);
+}
+
+} // namespace
+
+void refresh_lists(App& app) {
+    const fs::path saves = app.saves_folder();
+    std::vector<SavedGameEntry> games = read_saved_games(saves);
+    app.start_reports = read_start_reports(app, saves / "MISSIONS");
+
+    std::optional<std::size_t> chosen;
+    if (app.chosen_save && *app.chosen_save < app.saved_games.size()) {
+        const fs::path& old = app.saved_games[*app.chosen_save].path;
+        const auto found = std::ranges::find(games, old, &SavedGameEntry::path);
+        if (found != games.end()) chosen = static_cast<std::size_t>(found - games.begin());
+    }
+    app.chosen_save = chosen;
+    app.save_names.clear();
+    for (const SavedGameEntry& game : games)
+        app.save_names.push_back(game.label);
+    app.saved_games = std::move(games);
+    const std::size_t last = app.saved_games.size() > 16 ? app.saved_games.size() - 16 : 0;
+    app.save_scroll = std::min(app.save_scroll, last);
+    refresh_objectives(app);
+}
+
+} // namespace saltmarch

@@ -1,0 +1,61 @@
+#pragma once
+// The pages of the front-end screens, built from the application record for
+// every draw, hit test and action. One builder a screen; `build_page` is the
+// only way a page is made.
+
+#include "game/ui/screen_page.hpp"
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <variant>
+
+namespace saltmarch {
+
+struct App;
+struct LoadRow;
+
+ScreenPage build_page(const App& app, const ScreenState& state);
+
+// Fills the page for the state's screen (0 to 8).
+void build_screen(ScreenPage& page, const App& app, const ScreenState& state);
+
+// The state of a lobby being hosted or joined, as the waiting screen tells
+// it.
+struct HostingStatus {
+    std::string mission;
+    std::uint64_t seats = 0;
+    std::uint64_t connected = 0;
+    std::uint16_t port = 0;
+};
+struct JoiningStatus {
+    std::string address;
+    std::optional<std::uint64_t> seat{};
+};
+using LobbyStatus = std::variant<std::monostate, HostingStatus, JoiningStatus>;
+
+// The screens' builders, with what they take from outside the record.
+void main_menu_page(ScreenPage& page);
+void briefing_page(ScreenPage& page, const App& app);
+void outcome_page(ScreenPage& page, const App& app, const ScreenState& state);
+void best_players_page(ScreenPage& page, const App& app);
+void connection_page(ScreenPage& page, const App& app);
+void multiplayer_setup_page(ScreenPage& page, const App& app,
+                            const std::optional<std::string>& local_address);
+void multiplayer_waiting_page(ScreenPage& page, const LobbyStatus& lobby,
+                              const std::optional<std::string>& local_address);
+void mission_list_page(ScreenPage& page, const App& app, const ScreenState& state,
+                       std::span<const std::size_t> entries);
+void saved_games_page(ScreenPage& page, const App& app, const ScreenState& state,
+                      std::span<const LoadRow> entries);
+
+// The best-players table kind a mask shows; none on the outcome screen
+// when the mask names no kind.
+std::optional<std::uint32_t> table_kind(std::uint32_t mask, bool best_screen);
+
+// The campaign number of a mission named "miss" and three digits: its last
+// two digits.
+std::optional<std::uint32_t> menu_campaign_number(std::string_view mission);
+
+} // namespace saltmarch

@@ -1,0 +1,49 @@
+#pragma once
+// Questions the game screen's commands ask about the pointer and the
+// selection again and again: the layout of the window, the control-bar
+// point and the command button under the pointer, the loading panel of the
+// selection, the selected ids, and the Shift keys' switch of the shift mode.
+
+#include "game/render/screen_layout.hpp"
+#include "game/scene/geometry.hpp"
+#include "game/scene/ids.hpp"
+#include "game/ui/panel_states.hpp"
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
+namespace saltmarch {
+
+struct App;
+
+ScreenLayout current_layout(const App& app);
+
+// Game pixels from the control bar's top-left corner; none while the bar is
+// hidden or the point lies beside it.
+std::optional<Pixel> bar_point(const App& app, Point window);
+
+// The selected object first, then the selected ships, each only while the
+// scene still has it.
+std::vector<ObjectId> selection_ids(const App& app);
+
+bool not_in_selection(std::span<const ObjectId> ids, ObjectId id);
+
+// Side 0 the left Shift key, 1 the right. Refused, clearing the side's flag,
+// while a film plays or a screen transition runs, or while a front-end
+// screen is shown.
+void shift_key(App& app, std::uint8_t side, bool down);
+
+// The loading panel of the selected object, while the bar shows its Object
+// panel.
+std::optional<LoadPanel> load_panel_of_selection(const App& app);
+
+// The command slot under the window point, while the bar shows its Object
+// panel and the selection has no loading panel open.
+std::optional<std::uint32_t> command_button_at(const App& app, float x, float y);
+
+// pending: keys and buttons of the window
+void set_shift_mode(App& app, bool on);
+
+} // namespace saltmarch

@@ -1,0 +1,127 @@
+// The pointer and selection queries of the game screen on the application
+// built on the synthetic world.
+
+#include "game/app/app.hpp"
+#include "game/app/camera.hpp"
+#include "game/app/menus/menu_resources.hpp"
+#include "game/app/pointer_queries.hpp"
+#include "game/app/transition.hpp"
+#include "game/scene/scene.hpp"
+#include "tests/game/app/app_world.hpp"
+
+#include <gtest/gtest.h>
+
+namespace saltmarch {
+namespace {
+
+TEST(PointerQueries, BarPointAtZoomTwoOnTheLeft) {
+    test::AppWorld world;
+    auto app = world.make();
+    app->panels.bar_left = true;
+    app->start_options.window_size = {.width = 1600, .height = 1200};
+    const ScreenLayout layout = current_layout(*app);
+    ASSERT_EQ(layout.bar_x, 0);
+    ASSERT_EQ(layout.zoom, 2);
+    struct Case {
+        float x, y;
+        std::optional<Pixel> point;
+    };
+    const Case cases[] = {
+        {415, 10, Pixel{207, 5}},  {416, 10, std::nullopt}, {0, 0, Pixel{0, 0}},
+        {10, 1500, Pixel{5, 750}}, {-1, 10, std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(bar_point(*app, {c.x, c.y}), c.point) << c.x << "," << c.y;
+    app->bar_hidden = true;
+    EXPECT_EQ(bar_point(*app, {10, 10}), std::nullopt);
+}
+
+TEST(PointerQueries, SelectionIdsKeepWhatStillExists) {
+    test::AppWorld world;
+    auto app = world.make();
+    ASSERT_GE(app->scene->objects.size(), 3u);
+    const ObjectId a = app->scene->objects[0].id;
+    const ObjectId b = app->scene->objects[1].id;
+    const ObjectId c = app->scene->objects[2].id;
+    app->selected = b;
+    app->selection = {a, b, c};
+    EXPECT_EQ(selection_ids(*app), (std::vector<ObjectId>{b, a, b, c}));
+    // The selected object sunk: only the ships that are still there.
+    app->scene->objects.erase(app->scene->objects.begin() + 1);
+    EXPECT_EQ(selection_ids(*app), (std::vector<ObjectId>{a, c}));
+    EXPECT_TRUE(not_in_selection(std::vector<ObjectId>{a, c}, b));
+    EXPECT_FALSE(not_in_selection(std::vector<ObjectId>{a, c}, c));
+}
+
+TEST(PointerQueries, ShiftKeys) {
+    test::AppWorld world;
+    auto app = world.make("two_sides", true);
+    ASSERT_TRUE(app->menus);
+    struct Case {
+        const char* label;
+        MenuScreen screen;
+        bool menus;
+        bool held;
+    };
+    const Case cases[] = {
+        {"in play", MenuScreen::None, true, true},
+        {"a front-end screen with the menus", MenuScreen::Main, true, false},
+        {"a screen without the menus shows nothing", MenuScreen::Main, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        auto menus = std::move(app->menus);
+        if (c.menus) app->menus = std::move(menus);
+        app->screen = {c.screen};
+        app->shift_held = {};
+        shift_key(*app, 0, true);
+        shift_key(*app, 0, true);
+        EXPECT_EQ(app->shift_held[0], c.held);
+        EXPECT_FALSE(app->shift_held[1]);
+        shift_key(*app, 1, true);
+        EXPECT_EQ(app->shift_held[1], c.held);
+        shift_key(*app, 0, false);
+        EXPECT_FALSE(app->shift_held[0]);
+        if (!app->menus && menus) app->menus = std::move(menus);
+    }
+    // A screen transition clears the side's flag.
+    app->screen = {MenuScreen::None};
+    app->shift_held = {true, true};
+    app->transition = std::make_unique<Transition>();
+    shift_key(*app, 1, true);
+    EXPECT_EQ(app->shift_held, (std::array<bool, 2>{true, false}));
+}
+
+TEST(PointerQueries, CommandButtonsOnlyOnTheObjectPanel) {
+    test::AppWorld world;
+    auto app = world.make();
+    app->panels.bar_left = true;
+    app->start_options.window_size = {.width = 800, .height = 600};
+    ASSERT_EQ(current_layout(*app).zoom, 1);
+    EXPECT_EQ(command_button_at(*app, 2, 403), 0u);
+    EXPECT_EQ(command_button_at(*app, 204, 556), std::nullopt);
+    app->panel_tab = 1;
+    EXPECT_EQ(command_button_at(*app, 2, 403), std::nullopt);
+    app->panel_tab = 0;
+    app->bar_hidden = true;
+    EXPECT_EQ(command_button_at(*app, 2, 403), std::nullopt);
+}
+
+TEST(PointerQueries, NoLoadingPanelForAnEnemyOrWithoutAHumanSide) {
+    test::AppWorld world;
+    auto app = world.make();
+    const Scene& scene = *app->scene;
+    for (const Object& object : scene.objects) {
+        if (!object.owner || scene.is_human(object.owner)) continue;
+        app->selected = object.id;
+        EXPECT_FALSE(load_panel_of_selection(*app)) << object.id;
+    }
+    app->scene->sides.human.state = 2;
+    for (const Object& object : scene.objects) {
+        app->selected = object.id;
+        EXPECT_FALSE(load_panel_of_selection(*app)) << object.id;
+    }
+}
+
+} // namespace
+} // namespace saltmarch
