@@ -147,20 +147,41 @@ std::string_view gather_prompt(std::uint8_t code) {
                         : "Choose a leviathan";
 }
 
-// A per-ship result: shown and the command kept, or the command done.
-void per_ship_result(Play& play, WindowPoint at, std::uint8_t code, const Refusal& result) {
-    App& app = play.app;
-    if (result) {
-        set_status(app, *result);
-        return;
+// The prompt of a command that wants an object when none lies there.
+std::string_view target_prompt(std::uint8_t code) {
+    switch (code) {
+    case 3:
+        return "Choose an enemy ship or building";
+    case 5:
+        return "Choose your port, shipyard, dock, fort or ship";
+    case 8:
+        return "Choose a treasure or a hero's house";
+    case 11:
+        return "Choose one of your ports or settlements";
+    default:
+        return "Choose a building";
     }
-    if (code == 17) {
-        mark_order_point(play, at);
+}
+
+// An order that ends the armed command when taken; a refusal keeps it.
+void finish_armed(App& app, const Refusal& refusal) {
+    if (refusal) {
+        set_status(app, *refusal);
         return;
     }
     app.pending_command.reset();
     clear_status(app);
-    if (code != 3 && code != 9 && code != 10) mark_order_point(play, at);
+}
+
+// A per-ship result: shown and the command kept, or the command done.
+void per_ship_result(Play& play, WindowPoint at, std::uint8_t code, const Refusal& result) {
+    App& app = play.app;
+    if (!result && code == 17) {
+        mark_order_point(play, at);
+        return;
+    }
+    finish_armed(app, result);
+    if (!result && code != 3 && code != 9 && code != 10) mark_order_point(play, at);
 }
 
 // Steps 8 to 10: the target of an armed command; false when the press falls
@@ -218,12 +239,7 @@ bool press_pending(Play& play, WindowPoint at, std::uint8_t code) {
             cast = true;
         }
         if (cast) {
-            if (refusal) {
-                set_status(app, *refusal);
-            } else {
-                app.pending_command.reset();
-                clear_status(app);
-            }
+            finish_armed(app, refusal);
             return true;
         }
     }
@@ -251,13 +267,7 @@ bool press_pending(Play& play, WindowPoint at, std::uint8_t code) {
             break;
         }
         if (order) {
-            const Refusal refusal = issue_order(play, *order);
-            if (refusal) {
-                set_status(app, *refusal);
-            } else {
-                app.pending_command.reset();
-                clear_status(app);
-            }
+            finish_armed(app, issue_order(play, *order));
             return true;
         }
         if (code == 85 || code == 105 || code == 106 || code == 101 || code == 102 || code == 104) {
@@ -285,42 +295,32 @@ bool press_pending(Play& play, WindowPoint at, std::uint8_t code) {
         return true;
     case 6:
     case 17:
-        if (!under) {
-            set_status(app, "Choose a building");
-        } else {
-            per_ship_result(play, at, code,
-                            code == 6 ? repair_each(play, *under) : mend_each(play, *under));
-        }
-        return true;
     case 3:
-        if (!under) {
-            set_status(app, "Choose an enemy ship or building");
-        } else {
-            per_ship_result(play, at, code, fire_at(play, attack_substitute(play, *under)));
-        }
-        return true;
     case 5:
-        if (!under) {
-            set_status(app, "Choose your port, shipyard, dock, fort or ship");
-        } else {
-            per_ship_result(play, at, code, load_each(play, *under));
-        }
-        return true;
     case 8:
+    case 11: {
         if (!under) {
-            set_status(app, "Choose a treasure or a hero's house");
-        } else {
+            set_status(app, target_prompt(code));
+            return true;
+        }
+        Refusal result;
+        if (code == 6) {
+            result = repair_each(play, *under);
+        } else if (code == 17) {
+            result = mend_each(play, *under);
+        } else if (code == 3) {
+            result = fire_at(play, attack_substitute(play, *under));
+        } else if (code == 5) {
+            result = load_each(play, *under);
+        } else if (code == 8) {
             (void)issue_order(play, Order{Order::KeepGroup{live_ids(play)}});
-            per_ship_result(play, at, code, take_each(play, *under));
-        }
-        return true;
-    case 11:
-        if (!under) {
-            set_status(app, "Choose one of your ports or settlements");
+            result = take_each(play, *under);
         } else {
-            per_ship_result(play, at, code, unload_each(play, *under));
+            result = unload_each(play, *under);
         }
+        per_ship_result(play, at, code, result);
         return true;
+    }
     case 110:
     case 118: {
         const std::optional<Point> point = map_point_or_overview(play, at);

@@ -217,9 +217,15 @@ void order_button(Play& play, const Object& site, const CommandSlot& slot) {
     }
 }
 
-const Object* focus_object(const Play& play) {
-    if (play.app.paused || !play.app.selected) return nullptr;
-    return object_by_id(play.scene.objects, *play.app.selected);
+// The focus object, copied since orders may move the object list, and its
+// slot; none while paused, without a focus object or for an empty slot.
+std::optional<std::pair<Object, CommandSlot>> focus_slot(const Play& play, std::size_t index) {
+    if (play.app.paused || !play.app.selected || index >= command_slot_count) return std::nullopt;
+    const Object* found = object_by_id(play.scene.objects, *play.app.selected);
+    if (found == nullptr) return std::nullopt;
+    const CommandSlot slot = command_slots(play.scene, *found, play.app.panel_page)[index];
+    if (slot.state == SlotState::Empty) return std::nullopt;
+    return std::pair{*found, slot};
 }
 
 } // namespace
@@ -233,12 +239,9 @@ std::optional<TempleKind> temple_kind(const Object& object) {
 
 void press_command_button(Play& play, std::size_t index) {
     App& app = play.app;
-    const Object* found = focus_object(play);
-    if (found == nullptr || index >= command_slot_count) return;
-    // Orders may move the object list; keep a copy of what is read.
-    const Object site = *found;
-    const CommandSlot slot = command_slots(play.scene, site, app.panel_page)[index];
-    if (slot.state == SlotState::Empty) return;
+    const auto focus = focus_slot(play, index);
+    if (!focus) return;
+    const auto& [site, slot] = *focus;
     const std::uint8_t code = slot.id;
 
     if (auto ship_class = ship_class_of_code(code)) {
@@ -275,11 +278,9 @@ void press_command_button(Play& play, std::size_t index) {
 
 void cancel_command_button(Play& play, std::size_t index) {
     App& app = play.app;
-    const Object* found = focus_object(play);
-    if (found == nullptr || index >= command_slot_count) return;
-    const Object site = *found;
-    const CommandSlot slot = command_slots(play.scene, site, app.panel_page)[index];
-    if (slot.state == SlotState::Empty) return;
+    const auto focus = focus_slot(play, index);
+    if (!focus) return;
+    const auto& [site, slot] = *focus;
     const std::uint8_t code = slot.id;
     if (code == 20 || code == 21 || code == 103 || code == 125 ||
         (code >= 33 && code <= 84 && code != 61))

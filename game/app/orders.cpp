@@ -37,11 +37,6 @@ Refusal issue_each(Play& play, const std::function<Order(ObjectId)>& order_for) 
 
 namespace {
 
-bool is_sinking(const Scene& scene, ObjectId id) {
-    const auto& list = scene.combat.sinkings;
-    return std::any_of(list.begin(), list.end(), [&](const Sinking& s) { return s.id == id; });
-}
-
 bool human_ship(const Scene& scene, const Object& object) {
     return object.ship && scene.is_human(object.owner);
 }

@@ -1,6 +1,7 @@
 #include "game/app/play.hpp"
 
 #include "game/app/camera.hpp"
+#include "game/app/pointer_queries.hpp"
 #include "game/assets/game_data.hpp"
 #include "game/assets/image.hpp"
 #include "game/net/session.hpp"
@@ -106,14 +107,12 @@ std::uint8_t order_keys(const App& app) {
 }
 
 std::vector<ObjectId> live_ids(const Play& play) {
-    std::vector<ObjectId> ids;
-    const auto keep = [&](ObjectId id) {
-        if (find_object(play.scene.objects, id)) ids.push_back(id);
-    };
-    if (play.app.selected) keep(*play.app.selected);
-    for (ObjectId id : play.app.selection)
-        keep(id);
-    return ids;
+    return selection_ids(play.app);
+}
+
+bool is_sinking(const Scene& scene, ObjectId id) {
+    const auto& list = scene.combat.sinkings;
+    return std::any_of(list.begin(), list.end(), [&](const Sinking& s) { return s.id == id; });
 }
 
 void set_selection(App& app, const std::vector<ObjectId>& list) {

@@ -46,6 +46,9 @@ std::uint8_t order_keys(const App& app);
 // `selected` then `selection`, only ids of objects still in the scene.
 std::vector<ObjectId> live_ids(const Play& play);
 
+// Whether the object is going down.
+bool is_sinking(const Scene& scene, ObjectId id);
+
 // `selected` to the list's first id (the page back to 0 when that changes
 // it), `selection` to the rest without repeats, `selection_group` none.
 void set_selection(App& app, const std::vector<ObjectId>& list);

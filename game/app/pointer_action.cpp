@@ -40,15 +40,10 @@ bool settlement_or_town(const Object& o) {
     return type_in(o, 50, 51);
 }
 
-bool sinking(const Scene& scene, ObjectId id) {
-    const auto& list = scene.combat.sinkings;
-    return std::any_of(list.begin(), list.end(), [&](const Sinking& s) { return s.id == id; });
-}
-
 // Of another side than the focus object's, and not the human side's (any
 // side when the scene has none).
 bool is_enemy_of(const Scene& scene, const Object& f, const Object& x) {
-    if (!x.combat || sinking(scene, x.id) || sinking(scene, f.id) || !x.owner || !f.owner ||
+    if (!x.combat || is_sinking(scene, x.id) || is_sinking(scene, f.id) || !x.owner || !f.owner ||
         *x.owner == *f.owner)
         return false;
     return !scene.is_human(x.owner);
@@ -231,10 +226,7 @@ PointerAction pointer_action_at(Play& play, WindowPoint at) {
     const auto under = object_at_point(play, at);
     const Object* x = under ? object_by_id(scene.objects, *under) : nullptr;
     if (!app.pending_command && f != nullptr && x != nullptr) {
-        const bool hostile =
-            (x->combat && !sinking(scene, x->id) && !sinking(scene, f->id) && x->owner &&
-             f->owner && *x->owner != *f->owner && !scene.is_human(x->owner)) ||
-            held_by_other_side(scene, *f, *x);
+        const bool hostile = is_enemy_of(scene, *f, *x) || held_by_other_side(scene, *f, *x);
         const auto add = [&](K kind) {
             const bool present = std::any_of(candidates.begin(), candidates.end(),
                                              [&](PointerAction a) { return a.kind == kind; });

@@ -1,9 +1,10 @@
 #include "game/app/points.hpp"
 
+#include "game/app/pointer_queries.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/picking.hpp"
+#include "game/ui/page_hit.hpp"
 
-#include <array>
 #include <cmath>
 
 namespace saltmarch {
@@ -63,18 +64,9 @@ std::optional<ObjectId> object_under(const Play& play, WindowPoint at) {
 }
 
 std::optional<std::size_t> command_slot_at(const Play& play, WindowPoint at) {
-    constexpr std::array<double, 4> columns = {2, 53, 104, 155};
-    constexpr std::array<double, 3> rows = {403, 455, 507};
-    constexpr double side = 49;
-    if (play.app.bar_hidden || play.app.panel_tab != 0) return std::nullopt;
-    const double z = play.layout.zoom;
-    const double bx = (at.x - play.layout.bar_x) / z;
-    const double by = at.y / z;
-    for (std::size_t r = 0; r < rows.size(); ++r)
-        for (std::size_t c = 0; c < columns.size(); ++c)
-            if (bx >= columns[c] && bx < columns[c] + side && by >= rows[r] && by < rows[r] + side)
-                return r * columns.size() + c;
-    return std::nullopt;
+    const App& app = play.app;
+    if (app.bar_hidden || app.panel_tab != 0 || load_panel_of_selection(app)) return std::nullopt;
+    return command_grid_slot(play.layout, static_cast<float>(at.x), static_cast<float>(at.y));
 }
 
 void mark_order_point(Play& play, WindowPoint at) {

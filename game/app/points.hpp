@@ -24,8 +24,8 @@ void mark_order_point(Play& play, WindowPoint at);
 
 Cell cell_of_point(Point point);
 
-// The command button (0 to 11) under a window point: 3 rows of 4 buttons of
-// 49 × 49 game pixels on the object tab of a shown bar.
+// The command button (0 to 11) under a window point, on the object tab of
+// a shown bar while the selection shows no load panel.
 std::optional<std::size_t> command_slot_at(const Play& play, WindowPoint at);
 
 } // namespace saltmarch

@@ -15,9 +15,6 @@ constexpr std::uint32_t key_enter = 40;
 constexpr std::uint32_t key_escape = 41;
 constexpr std::uint32_t key_backspace = 42;
 constexpr std::uint32_t key_keypad_enter = 88;
-constexpr std::uint8_t connect_screen = 6;
-constexpr std::uint8_t outcome_screen = 4;
-constexpr std::uint8_t multiplayer_screen = 7;
 
 // A stretch of characters measured as the field draws it: its width and one
 // pixel, nothing for an empty stretch.
@@ -74,7 +71,7 @@ namespace {
 // the last character back, within the connect name's length.
 std::string* plain_field(App& app) {
     if (app.screen.game() && app.panel_tab == 1 && app.file_mode == 0) return &app.save_name;
-    if (app.screen.kind == multiplayer_screen) return &app.address_input;
+    if (app.screen.screen == MenuScreen::MultiplayerSetup) return &app.address_input;
     return nullptr;
 }
 
@@ -102,9 +99,9 @@ bool type_plain(std::string& field, std::uint32_t window_key, std::string_view t
 bool type_text(App& app, std::uint32_t window_key, std::string_view text) {
     if (std::string* field = plain_field(app))
         return type_plain(*field, window_key, text, app.modifiers);
-    const bool connect = app.screen.kind == connect_screen && app.name_editing;
+    const bool connect = app.screen.screen == MenuScreen::Connection && app.name_editing;
     const bool best =
-        app.screen.kind == outcome_screen && app.best_entry && app.best_entry->editing;
+        app.screen.screen == MenuScreen::Outcome && app.best_entry && app.best_entry->editing;
     if (!connect && !best) return false;
     if ((app.modifiers & modifier_alt) != 0 || window_key == key_backspace ||
         window_key == key_enter || window_key == key_keypad_enter || window_key == key_escape)

@@ -10,7 +10,7 @@
 #include "game/render/screen_layout.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/scene.hpp"
-#include "game/ui/menu_screen.hpp"
+#include "game/ui/screen_state.hpp"
 #include "tests/support/determinism.hpp"
 #include "tests/support/world/synthetic_game.hpp"
 
@@ -39,7 +39,7 @@ struct PlayWorld {
         app.window_px = {1600, 600};
         app.modern_mouse = true;
         app.key_table = default_hotkeys();
-        app.screen.kind = kNoMenuScreen;
+        app.screen.screen = MenuScreen::None;
         relayout();
     }
 

@@ -112,9 +112,9 @@ TEST(PointerAction, NothingButStandardOffTheGameScreen) {
     Play play = world.play();
     world.app.selected = world.ship(human, 0);
     const WindowPoint sea = world.at_map({16 * 64 + 32, 2 * 64 + 32});
-    world.app.screen.kind = 1;
+    world.app.screen.screen = MenuScreen::MissionList;
     EXPECT_EQ(pointer_kind_at(play, sea), PointerAction{});
-    world.app.screen.kind = kNoMenuScreen;
+    world.app.screen.screen = MenuScreen::None;
     // Over a command button.
     test::InputScript script{world};
     EXPECT_EQ(pointer_kind_at(play, script.slot_point(3)), PointerAction{});

@@ -330,7 +330,7 @@ TEST(Selection, PressMayDrag) {
     world.app.pending_command = 3;
     EXPECT_FALSE(press_may_drag(play, water));
     world.app.pending_command.reset();
-    world.app.screen.kind = 0;
+    world.app.screen.screen = MenuScreen::Main;
     EXPECT_FALSE(press_may_drag(play, water));
 }
 

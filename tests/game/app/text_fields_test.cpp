@@ -29,7 +29,7 @@ App outcome_app() {
     App app;
     app.menus = std::make_unique<Menus>();
     app.menus->body_font = even_font();
-    app.screen.kind = 4;
+    app.screen.screen = MenuScreen::Outcome;
     app.best_entry = BestEntry{};
     return app;
 }
@@ -64,7 +64,7 @@ TEST(TextFields, KeysThatTypeNothing) {
     // No open field: the key is not the field's.
     app.best_entry->editing = false;
     EXPECT_FALSE(type_text(app, key_a, "x"));
-    app.screen.kind = 6;
+    app.screen.screen = MenuScreen::Connection;
     EXPECT_FALSE(type_text(app, key_a, "x"));
     app.name_editing = true;
     EXPECT_TRUE(type_text(app, key_a, "xy"));
@@ -133,7 +133,7 @@ TEST(TextFields, StoringTheBestName) {
 
 TEST(TextFields, TheSaveNameAndTheHostAddressTakeTypingToo) {
     App app;
-    app.screen.kind = kNoMenuScreen;
+    app.screen.screen = MenuScreen::None;
     app.panel_tab = 1;
     app.file_mode = 0;
     EXPECT_TRUE(type_text(app, key_a, "Harbour \xC3\xA9"));
@@ -144,7 +144,7 @@ TEST(TextFields, TheSaveNameAndTheHostAddressTakeTypingToo) {
     // The load mode has no name to type.
     app.file_mode = 1;
     EXPECT_FALSE(type_text(app, key_a, "x"));
-    app.screen.kind = 7;
+    app.screen.screen = MenuScreen::MultiplayerSetup;
     for (int i = 0; i < 300; ++i)
         type_text(app, key_a, "1");
     EXPECT_EQ(app.address_input, std::string(name_field_chars, '1'));
