@@ -22,8 +22,8 @@ std::optional<std::size_t> entry_mission(const App&, const LoadRow&) {
 }
 
 // pending: front-end input
-ListScroller list_scroller(const App& app, const ListScrollerSpec& spec) {
-    const std::uint64_t last = spec.entries > spec.rows ? spec.entries - spec.rows : 0;
+ListScroller list_scroller(const App& app, const ScrollerPlace& place) {
+    const std::uint64_t last = place.entries > place.rows ? place.entries - place.rows : 0;
     ListScroller scroller;
     scroller.first_row = std::min<std::uint64_t>(app.menu_scroll, last);
     return scroller;

@@ -34,7 +34,7 @@ struct ListScroller {
     std::uint64_t first_row = 0;
 };
 
-struct ListScrollerSpec {
+struct ScrollerPlace {
     std::uint64_t entries = 0;
     std::optional<std::uint64_t> selected{};
     std::uint64_t rows = 0;
@@ -58,7 +58,7 @@ std::vector<LoadRow> load_rows(const App& app, std::uint8_t kind);
 std::optional<std::size_t> entry_mission(const App& app, const LoadRow& row);
 
 // pending: front-end input
-ListScroller list_scroller(const App& app, const ListScrollerSpec& spec);
+ListScroller list_scroller(const App& app, const ScrollerPlace& place);
 
 // pending: front-end input
 // Sets the list or preview coordinate a slider of `page` stands for.

@@ -2,7 +2,9 @@
 
 #include "game/app/app.hpp"
 #include "game/app/camera.hpp"
+#include "game/render/view.hpp"
 #include "game/scene/numeric.hpp"
+#include "game/scene/picking.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/scene.hpp"
 #include "game/ui/load_panel_lists.hpp"
@@ -14,6 +16,63 @@ namespace saltmarch {
 
 ScreenLayout current_layout(const App& app) {
     return app_layout(app, frame_size(app), app.bar_hidden);
+}
+
+namespace {
+
+bool inside(float x, float y, std::uint32_t left, std::uint32_t top, std::uint32_t width,
+            std::uint32_t height) {
+    const auto l = static_cast<float>(left);
+    const auto t = static_cast<float>(top);
+    return x >= l && y >= t && x < l + static_cast<float>(width) &&
+           y < t + static_cast<float>(height);
+}
+
+} // namespace
+
+std::optional<Point> map_point_at(const App& app, Point window) {
+    if (!app.scene || !app.scene_view) return std::nullopt;
+    const ScreenLayout layout = current_layout(app);
+    if (app.radar_shown && !app.bar_hidden) {
+        const OverviewGeometry radar = radar_geometry(layout, map_extent(app), app.radar_origin);
+        if (!inside(window.x, window.y, radar.drawn_x, radar.drawn_y, radar.drawn_width,
+                    radar.drawn_height))
+            return std::nullopt;
+        // One radar-picture pixel is 8 map pixels.
+        return Point{((window.x - static_cast<float>(radar.drawn_x)) / radar.scale +
+                      static_cast<float>(radar.origin_x)) *
+                         8.0F,
+                     ((window.y - static_cast<float>(radar.drawn_y)) / radar.scale +
+                      static_cast<float>(radar.origin_y)) *
+                         8.0F};
+    }
+    if (!inside(window.x, window.y, layout.view_x, layout.view_y, layout.view_width,
+                layout.view_height))
+        return std::nullopt;
+    const float zoom = camera_zoom(app.view, frame_size(app).height);
+    return Point{app.view.x + (window.x - static_cast<float>(layout.view_x)) / zoom,
+                 app.view.y + (window.y - static_cast<float>(layout.view_y)) / zoom};
+}
+
+std::optional<Point> map_point_with_overview(const App& app, Point window) {
+    if (const auto point = map_point_at(app, window)) return point;
+    if (!app.scene || !app.scene_view || (app.radar_shown && !app.bar_hidden)) return std::nullopt;
+    const ScreenLayout layout = current_layout(app);
+    if (!inside(window.x, window.y, layout.overview_x, layout.overview_y, layout.overview_width,
+                layout.overview_height))
+        return std::nullopt;
+    return Point{((window.x - static_cast<float>(layout.overview_x)) / layout.overview_scale +
+                  static_cast<float>(layout.overview_origin.x)) *
+                     8.0F,
+                 ((window.y - static_cast<float>(layout.overview_y)) / layout.overview_scale +
+                  static_cast<float>(layout.overview_origin.y)) *
+                     8.0F};
+}
+
+std::optional<ObjectId> object_under_point(const App& app, Point window) {
+    const auto point = map_point_at(app, window);
+    if (!point) return std::nullopt;
+    return object_at(*app.scene, point->x, point->y, app.now_ms);
 }
 
 std::optional<Pixel> bar_point(const App& app, Point window) {

@@ -20,6 +20,18 @@ struct App;
 
 ScreenLayout current_layout(const App& app);
 
+// The map point (map pixels) under a window point: on the radar map while it
+// is shown beside a visible bar (none off its picture), else on the map
+// view (none outside it).
+std::optional<Point> map_point_at(const App& app, Point window);
+
+// The map point under the window point, or on the bar's overview box while
+// the radar map is off or the bar hidden.
+std::optional<Point> map_point_with_overview(const App& app, Point window);
+
+// The object drawn under the window point on the map, at the App's clock.
+std::optional<ObjectId> object_under_point(const App& app, Point window);
+
 // Game pixels from the control bar's top-left corner; none while the bar is
 // hidden or the point lies beside it.
 std::optional<Pixel> bar_point(const App& app, Point window);

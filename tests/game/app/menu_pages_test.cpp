@@ -8,6 +8,7 @@
 #include "game/app/mission_panel.hpp"
 #include "game/assets/game_data.hpp"
 #include "game/scene/scene.hpp"
+#include "tests/game/app/menus/world_menus.hpp"
 #include "tests/support/world/synthetic_game.hpp"
 
 #include <fmt/format.h>
@@ -18,15 +19,7 @@
 namespace saltmarch {
 namespace {
 
-const Menus& world_menus() {
-    static const Menus menus = [] {
-        const test::SyntheticGame game;
-        auto loaded = load_menus(game.data, '0');
-        if (!loaded) throw std::runtime_error(loaded.error().joined());
-        return std::move(*loaded);
-    }();
-    return menus;
-}
+using test::world_menus;
 
 void give_menus(App& app) {
     app.menus = std::make_unique<Menus>(world_menus());

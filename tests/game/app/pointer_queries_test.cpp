@@ -123,5 +123,33 @@ TEST(PointerQueries, NoLoadingPanelForAnEnemyOrWithoutAHumanSide) {
     }
 }
 
+TEST(PointerQueries, MapPointsOnTheViewAndTheOverview) {
+    test::AppWorld world;
+    auto app = world.make();
+    app->start_options.window_size = {.width = 800, .height = 600};
+    app->view.x = 640;
+    app->view.y = 320;
+    const ScreenLayout layout = current_layout(*app);
+    const float zoom = camera_zoom(app->view, 600);
+    const auto vx = static_cast<float>(layout.view_x);
+    const auto vy = static_cast<float>(layout.view_y);
+    EXPECT_EQ(map_point_at(*app, {vx + 10, vy + 20}), (Point{640 + 10 / zoom, 320 + 20 / zoom}));
+    EXPECT_EQ(map_point_at(*app, {vx + static_cast<float>(layout.view_width), vy}), std::nullopt);
+    ASSERT_GT(layout.overview_width, 0u);
+    const Point box{static_cast<float>(layout.overview_x) + 4,
+                    static_cast<float>(layout.overview_y) + 6};
+    const Point want{(4 / layout.overview_scale + static_cast<float>(layout.overview_origin.x)) * 8,
+                     (6 / layout.overview_scale + static_cast<float>(layout.overview_origin.y)) *
+                         8};
+    EXPECT_EQ(map_point_at(*app, box), std::nullopt);
+    EXPECT_EQ(map_point_with_overview(*app, box), want);
+    // With the radar map shown beside a visible bar the box gives nothing.
+    app->radar_shown = true;
+    EXPECT_EQ(map_point_with_overview(*app, box), std::nullopt);
+    app->radar_shown = false;
+    // Nothing lies under a point off the map.
+    EXPECT_EQ(object_under_point(*app, box), std::nullopt);
+}
+
 } // namespace
 } // namespace saltmarch

@@ -5,6 +5,7 @@
 #include "game/app/menus/menu_drawing.hpp"
 #include "game/render/text.hpp"
 #include "game/ui/menu_lists.hpp"
+#include "tests/game/app/menus/world_menus.hpp"
 #include "tests/support/png_writer.hpp"
 #include "tests/support/temp_dir.hpp"
 #include "tests/support/tools.hpp"
@@ -16,15 +17,7 @@
 namespace saltmarch {
 namespace {
 
-const Menus& world_menus() {
-    static const Menus menus = [] {
-        const test::SyntheticGame game;
-        auto loaded = load_menus(game.data, '0');
-        if (!loaded) throw std::runtime_error(loaded.error().joined());
-        return std::move(*loaded);
-    }();
-    return menus;
-}
+using test::world_menus;
 
 // The same pictures without a glyph anywhere: nothing textual is drawn.
 Menus untexted(Menus menus) {
