@@ -80,6 +80,43 @@ std::string printable_text(std::string_view text) {
     return out;
 }
 
+std::u32string decode_characters(std::string_view text) {
+    std::u32string out;
+    while (!text.empty()) {
+        if (const auto d = decode(text)) {
+            out.push_back(d->c);
+            text.remove_prefix(d->length);
+        } else {
+            out.push_back(U'\uFFFD');
+            text.remove_prefix(1);
+        }
+    }
+    return out;
+}
+
+std::string encode_characters(std::u32string_view characters) {
+    std::string out;
+    for (char32_t c : characters) {
+        if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) c = U'\uFFFD';
+        if (c < 0x80) {
+            out.push_back(static_cast<char>(c));
+        } else if (c < 0x800) {
+            out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+        } else if (c < 0x10000) {
+            out.push_back(static_cast<char>(0xE0 | (c >> 12)));
+            out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+        } else {
+            out.push_back(static_cast<char>(0xF0 | (c >> 18)));
+            out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+        }
+    }
+    return out;
+}
+
 std::string first_chars(std::string_view text, std::size_t n) {
     std::string out;
     std::size_t count = 0;

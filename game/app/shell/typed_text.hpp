@@ -20,6 +20,10 @@ bool is_control_character(char32_t c);
 std::string printable_text(std::string_view text);
 // Appends what `printable_text` keeps.
 void push_printable(std::string& target, std::string_view text);
+// The characters of a text, each malformed sequence as U+FFFD.
+std::u32string decode_characters(std::string_view text);
+std::string encode_characters(std::u32string_view characters);
+
 // At most the first n characters; a character is never cut.
 std::string first_chars(std::string_view text, std::size_t n);
 

@@ -1,0 +1,77 @@
+#include "game/app/hotkey_buttons.hpp"
+
+#include "game/app/order_buttons.hpp"
+#include "game/scene/kind_types.hpp"
+#include "game/scene/queries.hpp"
+#include "game/scene/scene.hpp"
+#include "game/ui/command_slots.hpp"
+
+namespace saltmarch {
+
+namespace {
+
+const Object* focus(const Play& play) {
+    if (!play.app.selected) return nullptr;
+    return object_by_id(play.scene.objects, *play.app.selected);
+}
+
+// The holder the panel shows for a party of the transfer.
+std::optional<ObjectId> panel_holder(const Scene& scene, ObjectId id) {
+    const auto index = find_object(scene.objects, id);
+    if (!index) return std::nullopt;
+    const Object& object = scene.objects[*index];
+    if (object.ship) return id;
+    const auto type = building_type(object);
+    if (!type) return std::nullopt;
+    if (*type >= 50 && *type <= 54) return id;
+    if (*type >= 57 && *type <= 59 && object.owner) {
+        const auto settlement = settlement_of(scene, *index);
+        if (!settlement) return std::nullopt;
+        const Object* town = object_by_id(scene.objects, *settlement);
+        if (town == nullptr || !town->owner) return std::nullopt;
+        return *settlement;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<std::pair<ObjectId, ObjectId>> transfer_pair(const Scene& scene, ObjectId id) {
+    for (const LoadLink& link : scene.orders.loads) {
+        if (link.ship != id && link.other != id) continue;
+        const ObjectId partner = link.ship == id ? link.other : link.ship;
+        const auto holder = panel_holder(scene, id);
+        const auto other = panel_holder(scene, partner);
+        if (!holder || !other) return std::nullopt;
+        return std::pair{*holder, *other};
+    }
+    return std::nullopt;
+}
+
+std::optional<std::uint8_t> slot_id_at(const Play& play, std::size_t slot) {
+    const Object* object = focus(play);
+    if (object == nullptr || slot >= command_slot_count) return std::nullopt;
+    const CommandSlot found = command_slots(play.scene, *object, play.app.panel_page)[slot];
+    if (found.state == SlotState::Empty) return std::nullopt;
+    return found.id;
+}
+
+std::vector<HotkeyButton> hotkey_buttons(const Play& play, std::uint32_t window_key) {
+    const App& app = play.app;
+    const Object* object = focus(play);
+    if (app.bar_hidden || app.panel_tab != 0 || object == nullptr) return {};
+    if (transfer_pair(play.scene, object->id)) return {};
+    const CommandSlots slots = command_slots(play.scene, *object, app.panel_page);
+    std::vector<HotkeyButton> buttons;
+    for (std::size_t i :
+         slots_for_key(slots, app.key_table, window_key, app.modifiers, app.held_keys))
+        if (slots[i].state != SlotState::Empty) buttons.push_back({i, slots[i].id});
+    return buttons;
+}
+
+void press_hotkey(Play& play, std::uint32_t window_key) {
+    for (const HotkeyButton& button : hotkey_buttons(play, window_key))
+        if (slot_id_at(play, button.slot) == button.id) press_command_button(play, button.slot);
+}
+
+} // namespace saltmarch

@@ -1,0 +1,501 @@
+#include "game/app/mouse_commands.hpp"
+
+#include "game/app/order_buttons.hpp"
+#include "game/app/orders.hpp"
+#include "game/app/pointer_action.hpp"
+#include "game/app/points.hpp"
+#include "game/app/startup/settings_file.hpp"
+#include "game/scene/kind_types.hpp"
+#include "game/scene/queries.hpp"
+#include "game/scene/scene.hpp"
+#include "game/ui/command_codes.hpp"
+#include "game/ui/key_tables.hpp"
+#include "game/ui/settings_panel.hpp"
+#include "game/ui/ui.hpp"
+
+#include <fmt/format.h>
+
+#include <cmath>
+
+namespace saltmarch {
+
+namespace {
+
+constexpr float bar_width = 208.0F;
+constexpr float tab_row_top = 558.0F;
+
+const Object* focus(const Play& play) {
+    if (!play.app.selected) return nullptr;
+    return object_by_id(play.scene.objects, *play.app.selected);
+}
+
+std::optional<std::uint32_t> type_of(const Object* o) {
+    if (o == nullptr) return std::nullopt;
+    return building_type(*o);
+}
+
+void show(App& app, const Refusal& refusal) {
+    if (refusal) set_status(app, *refusal);
+}
+
+PanelFields fields_of(const App& app) {
+    PanelFields f;
+    f.panel_tab = static_cast<PanelTab>(app.panel_tab);
+    f.file_mode = app.file_mode;
+    f.save_names = app.save_names;
+    f.chosen_save = app.chosen_save;
+    f.save_name = app.save_name;
+    f.save_scroll = app.save_scroll;
+    f.active_slider = app.active_slider;
+    f.help_mode = app.help_mode;
+    f.help_page = app.help_page;
+    f.help_scroll = app.help_scroll;
+    f.pending_confirm = app.pending_confirm;
+    f.panels = app.panels;
+    f.modern_mouse = app.modern_mouse;
+    f.panel_pressed = app.panel_pressed;
+    return f;
+}
+
+void store_fields(App& app, const PanelFields& f) {
+    app.panel_tab = static_cast<std::uint8_t>(f.panel_tab);
+    app.file_mode = f.file_mode;
+    app.save_names = f.save_names;
+    app.chosen_save = f.chosen_save ? std::optional<std::size_t>{*f.chosen_save} : std::nullopt;
+    app.save_name = f.save_name;
+    app.save_scroll = f.save_scroll;
+    app.active_slider = f.active_slider;
+    app.help_mode = f.help_mode;
+    app.help_page = f.help_page;
+    app.help_scroll = f.help_scroll;
+    app.pending_confirm = f.pending_confirm;
+    app.panels = f.panels;
+    app.modern_mouse = f.modern_mouse;
+    app.panel_pressed = f.panel_pressed;
+}
+
+// Step 1: the tab row and an open page; true when it took the press.
+bool press_bar_pages(Play& play, WindowPoint at) {
+    App& app = play.app;
+    if (app.bar_hidden) return false;
+    const double z = play.layout.zoom;
+    const double bx = (at.x - play.layout.bar_x) / z;
+    const double by = at.y / z;
+    if (!(bx >= 0.0 && bx < bar_width && by >= 0.0)) return false;
+    const BarState state{.panel = app.panel_tab,
+                         .saved_games = app.save_names.size(),
+                         .first_row = app.save_scroll,
+                         .help_page = app.help_page,
+                         .music = app.panels.music};
+    const BarHit hit = bar_hit_test(state, BarPictures{},
+                                    Pixel{static_cast<std::int32_t>(std::trunc(bx)),
+                                          static_cast<std::int32_t>(std::trunc(by))});
+    if (std::holds_alternative<NoBarHit>(hit)) return by < tab_row_top && app.panel_tab != 0;
+    PanelFields fields = fields_of(app);
+    PanelActions actions;
+    const SettingsPlace place = app.settings_place();
+    actions.set_status = [&app](std::string_view text) { set_status(app, text); };
+    actions.save_panel_settings = [place](const PanelSettings& p) {
+        save_panel_settings(place, p);
+    };
+    actions.save_modern_mouse = [place](bool modern) { save_modern_mouse(place, modern); };
+    actions.apply_volumes = [&app](const PanelSettings& p) {
+        app.panels = p;
+        apply_app_volumes(app);
+    };
+    press_settings_panel(fields, hit, HelpCounts{}, actions);
+    store_fields(app, fields);
+    return true;
+}
+
+// Step 5: the default-arming switch of the build pages and the yards.
+bool press_default_arming(Play& play, WindowPoint at) {
+    App& app = play.app;
+    if (app.bar_hidden || app.panel_tab != 0) return false;
+    const Object* f = focus(play);
+    const auto type = type_of(f);
+    const bool yard =
+        f != nullptr && type && (*type == 58 || *type == 59) && play.scene.is_human(f->owner);
+    if (!(app.panel_page == 1 || app.panel_page == 6 || (app.panel_page == 0 && yard)))
+        return false;
+    if (live_ids(play).empty()) return false;
+    const double z = play.layout.zoom;
+    const double left = play.layout.bar_x;
+    if (!(at.x >= left + 7 * z && at.x < left + 147 * z && at.y >= 371 * z && at.y < 391 * z))
+        return false;
+    show(app, issue_order(play, Order{Order::DefaultArming{!play.scene.sides.default_arming}}));
+    return true;
+}
+
+// The deposit of the gathering commands.
+std::optional<Resource> gathered(std::uint8_t code) {
+    switch (code) {
+    case 13:
+        return Resource::Fish;
+    case 14:
+        return Resource::Amber;
+    case 15:
+        return Resource::Leviathan;
+    default:
+        return std::nullopt;
+    }
+}
+
+std::string_view gather_prompt(std::uint8_t code) {
+    return code == 13   ? "Choose a fishing ground"
+           : code == 14 ? "Choose an amber deposit"
+                        : "Choose a leviathan";
+}
+
+// The prompt of a command that wants an object when none lies there.
+std::string_view target_prompt(std::uint8_t code) {
+    switch (code) {
+    case 3:
+        return "Choose an enemy ship or building";
+    case 5:
+        return "Choose your port, shipyard, dock, fort or ship";
+    case 8:
+        return "Choose a treasure or a hero's house";
+    case 11:
+        return "Choose one of your ports or settlements";
+    default:
+        return "Choose a building";
+    }
+}
+
+// An order that ends the armed command when taken; a refusal keeps it.
+void finish_armed(App& app, const Refusal& refusal) {
+    if (refusal) {
+        set_status(app, *refusal);
+        return;
+    }
+    app.pending_command.reset();
+    clear_status(app);
+}
+
+// A per-ship result: shown and the command kept, or the command done.
+void per_ship_result(Play& play, WindowPoint at, std::uint8_t code, const Refusal& result) {
+    App& app = play.app;
+    if (!result && code == 17) {
+        mark_order_point(play, at);
+        return;
+    }
+    finish_armed(app, result);
+    if (!result && code != 3 && code != 9 && code != 10) mark_order_point(play, at);
+}
+
+// Steps 8 to 10: the target of an armed command; false when the press falls
+// through to the plain click.
+bool press_pending(Play& play, WindowPoint at, std::uint8_t code) {
+    App& app = play.app;
+    Scene& scene = play.scene;
+    const std::optional<Cell> cell = map_cell_at(play, at);
+    const std::optional<ObjectId> under = object_under(play, at);
+    const Object* f = focus(play);
+    const std::optional<ObjectId> site = app.selected;
+
+    if (auto kind = build_button_kind(code)) {
+        if (!cell || !site) return true;
+        if (f != nullptr && f->ship) {
+            const Refusal refusal =
+                issue_order(play, Order{Order::FleetFound{live_ids(play), cell->x, cell->y,
+                                                          static_cast<std::uint8_t>(code - 21),
+                                                          order_keys(app)}});
+            if (refusal) {
+                set_status(app, *refusal);
+            } else {
+                app.pending_command.reset();
+                app.panel_page = 0;
+                clear_status(app);
+            }
+            return true;
+        }
+        const Refusal refusal = issue_order(
+            play, Order{Order::PlaceBuilding{*site, *kind, cell->x, cell->y, std::nullopt}});
+        if (refusal) {
+            set_status(app, *refusal);
+        } else {
+            app.pending_command.reset();
+            app.panel_page = 0;
+            set_status(app, fmt::format("Building a {}", building_name(*kind)));
+        }
+        return true;
+    }
+
+    const std::optional<SpellKind> spell = spell_of_code(code);
+    const bool gorgon = code == 107;
+    if ((spell || gorgon) && cell && f != nullptr) {
+        Refusal refusal;
+        bool cast = false;
+        const auto type = type_of(f);
+        if (f->ship) {
+            const std::uint32_t number = gorgon ? 13 : static_cast<std::uint32_t>(*spell);
+            refusal =
+                issue_order(play, Order{Order::ShipCast{f->id, number, cell->x, cell->y, under}});
+            cast = true;
+        } else if (spell && type && *type >= 52 && *type <= 54) {
+            refusal =
+                issue_order(play, Order{Order::FortCast{f->id, *spell, cell->x, cell->y, under}});
+            cast = true;
+        }
+        if (cast) {
+            finish_armed(app, refusal);
+            return true;
+        }
+    }
+    if (spell) {
+        std::optional<Order> order;
+        switch (code) {
+        case 85:
+        case 105:
+        case 106:
+            if (cell) order = Order{Order::CastArea{*spell, cell->x, cell->y}};
+            break;
+        case 101:
+        case 102:
+        case 104:
+            if (under) order = Order{Order::CastOn{*spell, *under}};
+            break;
+        case 96:
+        case 97:
+        case 98:
+        case 99:
+            if (!cell) return true;
+            order = Order{Order::CastHazard{*spell, cell->x, cell->y}};
+            break;
+        default:
+            break;
+        }
+        if (order) {
+            finish_armed(app, issue_order(play, *order));
+            return true;
+        }
+        if (code == 85 || code == 105 || code == 106 || code == 101 || code == 102 || code == 104) {
+            set_status(app, spell_prompt(*spell));
+            return true;
+        }
+    }
+    switch (code) {
+    case 9:
+    case 10:
+        if (!under) {
+            set_status(app, "Choose an enemy ship");
+        } else {
+            per_ship_result(play, at, code, close_each(play, *under, code == 9));
+        }
+        return true;
+    case 109:
+    case 116:
+    case 117:
+    case 122:
+    case 123:
+    case 124:
+        if (!map_point_or_overview(play, at)) return false;
+        app.drag_start = at;
+        return true;
+    case 6:
+    case 17:
+    case 3:
+    case 5:
+    case 8:
+    case 11: {
+        if (!under) {
+            set_status(app, target_prompt(code));
+            return true;
+        }
+        Refusal result;
+        if (code == 6) {
+            result = repair_each(play, *under);
+        } else if (code == 17) {
+            result = mend_each(play, *under);
+        } else if (code == 3) {
+            result = fire_at(play, attack_substitute(play, *under));
+        } else if (code == 5) {
+            result = load_each(play, *under);
+        } else if (code == 8) {
+            (void)issue_order(play, Order{Order::KeepGroup{live_ids(play)}});
+            result = take_each(play, *under);
+        } else {
+            result = unload_each(play, *under);
+        }
+        per_ship_result(play, at, code, result);
+        return true;
+    }
+    case 110:
+    case 118: {
+        const std::optional<Point> point = map_point_or_overview(play, at);
+        if (!point) {
+            set_status(app, "Choose a place at sea");
+            return true;
+        }
+        Refusal result;
+        if (code == 110) {
+            const Cell c = cell_of_point(*point);
+            result = issue_order(play, Order{Order::Patrol{live_ids(play), c.x, c.y}});
+        } else {
+            result = scout_each(play, *point);
+        }
+        per_ship_result(play, at, code, result);
+        return true;
+    }
+    case 13:
+    case 14:
+    case 15: {
+        const Object* x = under ? object_by_id(scene.objects, *under) : nullptr;
+        if (x != nullptr && x->deposit && x->deposit->resource == gathered(code) && site) {
+            app.pending_command.reset();
+            clear_status(app);
+            show(app, issue_order(play,
+                                  Order{Order::GatherAt{live_ids(play), *under, order_keys(app)}}));
+        } else {
+            set_status(app, gather_prompt(code));
+        }
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+bool context_kind(PointerKind kind) {
+    switch (kind) {
+    case PointerKind::Fish:
+    case PointerKind::Whale:
+    case PointerKind::Amber:
+    case PointerKind::Sea:
+    case PointerKind::Attack:
+    case PointerKind::Board:
+    case PointerKind::Ram:
+    case PointerKind::Repair:
+    case PointerKind::Treasure:
+    case PointerKind::Load:
+    case PointerKind::Unload:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void plain_click(Play& play, WindowPoint at) {
+    App& app = play.app;
+    if (overview_click(play, at)) {
+        app.overview_drag = true;
+        return;
+    }
+    app.overview_drag = false;
+    if (map_point_in_view(play, at)) {
+        app.drag_start = at;
+        app.pending_command.reset();
+    }
+}
+
+} // namespace
+
+bool overview_click(Play& play, WindowPoint at) {
+    App& app = play.app;
+    if (app.bar_hidden || app.panel_tab != 0 || app.radar_shown) return false;
+    const ScreenLayout& l = play.layout;
+    if (at.x < l.overview_x || at.y < l.overview_y ||
+        at.x >= static_cast<double>(l.overview_x) + l.overview_width ||
+        at.y >= static_cast<double>(l.overview_y) + l.overview_height)
+        return false;
+    const auto point = map_point_or_overview(play, at);
+    if (!point) return false;
+    const ViewRect rect = view_rect(l);
+    const float s = view_scale(app.view, rect);
+    app.view.x = point->x - static_cast<float>(rect.width) / s * 0.5F;
+    app.view.y = point->y - static_cast<float>(rect.height) / s * 0.5F;
+    clamp_camera(app.view, rect, play.scene.width() * 64, play.scene.height() * 64);
+    return true;
+}
+
+void centre_on_object(Play& play, ObjectId id) {
+    const Object* object = object_by_id(play.scene.objects, id);
+    if (object == nullptr) return;
+    App& app = play.app;
+    const ViewRect rect = view_rect(play.layout);
+    const float s = view_scale(app.view, rect);
+    app.view.x = object->x - static_cast<float>(rect.width) / s * 0.5F;
+    app.view.y = object->y - static_cast<float>(rect.height) / s * 0.5F;
+    clamp_camera(app.view, rect, play.scene.width() * 64, play.scene.height() * 64);
+}
+
+void press_game_screen(Play& play, WindowPoint at) {
+    App& app = play.app;
+    if (press_bar_pages(play, at)) return;
+    if (auto slot = command_slot_at(play, at)) {
+        press_command_button(play, *slot);
+        return;
+    }
+    if (press_default_arming(play, at)) return;
+    const std::optional<std::uint8_t> code = app.pending_command;
+    if (code == 18 && map_point_in_view(play, at)) {
+        const PointerAction action = pointer_kind_at(play, at);
+        if (action.kind == PointerKind::Sell) {
+            const std::optional<ObjectId> under = object_under(play, at);
+            if (!action.forbidden && app.selected && under) {
+                const Refusal refusal =
+                    issue_order(play, Order{Order::SellObject{*app.selected, *under}});
+                if (refusal) {
+                    set_status(app, *refusal);
+                } else {
+                    mark_order_point(play, at);
+                }
+            }
+            return;
+        }
+        plain_click(play, at);
+        return;
+    }
+    if (code == 4) {
+        app.pending_command.reset();
+        clear_status(app);
+        order_at_point(play, at);
+        return;
+    }
+    if (code && press_pending(play, at, *code)) return;
+    if (!code && !app.modern_mouse) {
+        const PointerAction action = pointer_action_at(play, at);
+        if (context_kind(action.kind) && !action.forbidden) {
+            context_order(play, action.kind, at);
+            return;
+        }
+    }
+    plain_click(play, at);
+}
+
+void apply_slider(App& app, std::uint8_t slider, std::uint32_t step) {
+    const std::int32_t s = static_cast<std::int32_t>(std::min<std::uint32_t>(step, 1'000'000));
+    set_slider_step(app.panels, slider > 8 ? 0 : slider, s);
+    save_panel_settings(app.settings_place(), app.panels);
+    apply_app_volumes(app);
+}
+
+std::uint8_t dialog_button_at(const Play& play) {
+    const App& app = play.app;
+    if (!app.pointer) return 2;
+    double width = 205.0;
+    double height = 197.0;
+    if (app.ui && app.ui->panel_images.message_back) {
+        width = app.ui->panel_images.message_back->width;
+        height = app.ui->panel_images.message_back->height;
+    }
+    const ScreenLayout& l = play.layout;
+    const double z = l.zoom > 0.0F ? l.zoom : 1.0;
+    const WindowSize window = app.window_px;
+    if (app.pointer->x < 0 || app.pointer->y < 0 || app.pointer->x >= window.width ||
+        app.pointer->y >= window.height)
+        return 2;
+    const double left = l.field_offset + (l.game_width - width) / 2.0;
+    const double top = (600.0 - height) / 2.0;
+    const double x = std::floor(app.pointer->x / z - left);
+    const double y = std::floor(app.pointer->y / z - top);
+    if (x < 0 || y < 0 || y < 152 || y > 197) return 2;
+    const std::uint8_t box = app.pending_confirm;
+    if (box == 6 || box == 7 || box == 255) return x >= 53 && x <= 143 ? 1 : 2;
+    if (x >= 7 && x <= 97) return 1;
+    if (x >= 99 && x <= 189) return 0;
+    return 2;
+}
+
+} // namespace saltmarch

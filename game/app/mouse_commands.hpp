@@ -1,0 +1,24 @@
+#pragma once
+// The left press on the game screen: the control bar's pages, the command
+// buttons, the default-arming switch, the target of an armed command, the
+// original mouse's context order, the overview map, or the start of a drag.
+
+#include "game/app/play.hpp"
+
+namespace saltmarch {
+
+void press_game_screen(Play& play, WindowPoint at);
+
+// Centres the map view on the overview map's point under a window point;
+// false when the overview is not shown there.
+bool overview_click(Play& play, WindowPoint at);
+void centre_on_object(Play& play, ObjectId id);
+
+// Sets a slider's option from a step (a kind above 8 counts as 0), writes
+// the panel options into the settings file and applies the volumes.
+void apply_slider(App& app, std::uint8_t slider, std::uint32_t step);
+// The confirmation box's button under the pointer: 1 the left or only one,
+// 0 the right one, 2 none.
+std::uint8_t dialog_button_at(const Play& play);
+
+} // namespace saltmarch

@@ -1,0 +1,77 @@
+#include "game/app/points.hpp"
+
+#include "game/app/pointer_queries.hpp"
+#include "game/scene/numeric.hpp"
+#include "game/scene/picking.hpp"
+#include "game/ui/page_hit.hpp"
+
+#include <cmath>
+
+namespace saltmarch {
+
+namespace {
+
+bool inside(double v, std::uint32_t start, std::uint32_t size) {
+    return v >= static_cast<double>(start) && v < static_cast<double>(start) + size;
+}
+
+bool overview_shown(const App& state) {
+    return !state.radar_shown || state.bar_hidden;
+}
+
+} // namespace
+
+Point map_point_unclamped(const Play& play, WindowPoint at) {
+    const ViewRect rect = view_rect(play.layout);
+    const double scale = view_scale(play.app.view, rect);
+    return {static_cast<float>(play.app.view.x + (at.x - rect.x) / scale),
+            static_cast<float>(play.app.view.y + (at.y - rect.y) / scale)};
+}
+
+std::optional<Point> map_point_in_view(const Play& play, WindowPoint at) {
+    const ViewRect rect = view_rect(play.layout);
+    if (!inside(at.x, rect.x, rect.width) || !inside(at.y, rect.y, rect.height))
+        return std::nullopt;
+    return map_point_unclamped(play, at);
+}
+
+std::optional<Point> map_point_or_overview(const Play& play, WindowPoint at) {
+    if (auto point = map_point_in_view(play, at)) return point;
+    const ScreenLayout& l = play.layout;
+    if (!overview_shown(play.app) || !inside(at.x, l.overview_x, l.overview_width) ||
+        !inside(at.y, l.overview_y, l.overview_height))
+        return std::nullopt;
+    const double scale = l.overview_scale > 0.0F ? l.overview_scale : 1.0;
+    return Point{static_cast<float>(((at.x - l.overview_x) / scale + l.overview_origin.x) * 8.0),
+                 static_cast<float>(((at.y - l.overview_y) / scale + l.overview_origin.y) * 8.0)};
+}
+
+Cell cell_of_point(Point point) {
+    return {saturating_cast<std::int32_t>(std::floor(point.x / 64.0F)),
+            saturating_cast<std::int32_t>(std::floor(point.y / 64.0F))};
+}
+
+std::optional<Cell> map_cell_at(const Play& play, WindowPoint at) {
+    auto point = map_point_in_view(play, at);
+    if (!point) return std::nullopt;
+    return cell_of_point(*point);
+}
+
+std::optional<ObjectId> object_under(const Play& play, WindowPoint at) {
+    auto point = map_point_in_view(play, at);
+    if (!point) return std::nullopt;
+    return object_at(play.scene, point->x, point->y, play.app.now_ms);
+}
+
+std::optional<std::size_t> command_slot_at(const Play& play, WindowPoint at) {
+    const App& app = play.app;
+    if (app.bar_hidden || app.panel_tab != 0 || load_panel_of_selection(app)) return std::nullopt;
+    return command_grid_slot(play.layout, static_cast<float>(at.x), static_cast<float>(at.y));
+}
+
+void mark_order_point(Play& play, WindowPoint at) {
+    if (auto point = map_point_or_overview(play, at))
+        play.app.order_marker = OrderMarker{*point, play.app.now_ms};
+}
+
+} // namespace saltmarch

@@ -1,0 +1,130 @@
+#include "game/app/text_fields.hpp"
+
+#include "game/app/menus/menu_resources.hpp"
+#include "game/app/shell/typed_text.hpp"
+#include "game/render/text.hpp"
+#include "game/ui/hotkey_slots.hpp"
+
+#include <algorithm>
+
+namespace saltmarch {
+
+namespace {
+
+constexpr std::uint32_t key_enter = 40;
+constexpr std::uint32_t key_escape = 41;
+constexpr std::uint32_t key_backspace = 42;
+constexpr std::uint32_t key_keypad_enter = 88;
+
+// A stretch of characters measured as the field draws it: its width and one
+// pixel, nothing for an empty stretch.
+float stretch_width(const TextFont& font, std::u32string_view characters) {
+    if (characters.empty()) return 0.0F;
+    return static_cast<float>(text_width(font, encode_characters(characters))) + 1.0F;
+}
+
+} // namespace
+
+void insert_char(std::string& text, TextFieldState& state, char32_t character,
+                 std::size_t max_chars, float width, const TextFont& font) {
+    std::u32string chars = decode_characters(text);
+    if (chars.size() >= max_chars) return;
+    const std::size_t cursor =
+        static_cast<std::size_t>(std::min<std::uint64_t>(state.first + state.cursor, chars.size()));
+    chars.insert(chars.begin() + static_cast<std::ptrdiff_t>(cursor), character);
+    const std::size_t p = std::min(cursor + 1, chars.size());
+    std::size_t first = static_cast<std::size_t>(std::min<std::uint64_t>(p, state.first));
+    const std::u32string_view all(chars);
+    // Stops at the cursor, so a field too narrow for one character still
+    // ends on it.
+    while (first < p && stretch_width(font, all.substr(first, p - first)) >= width)
+        ++first;
+    state.first = first;
+    state.cursor = p - first;
+    state.cursor_x = stretch_width(font, all.substr(first, p - first));
+    text = encode_characters(chars);
+}
+
+void place_cursor(float click_x, float left, std::string_view text, TextFieldState& state,
+                  const TextFont& font) {
+    const std::u32string chars = decode_characters(text);
+    const std::u32string_view all(chars);
+    const float d = click_x - left;
+    const std::size_t f =
+        static_cast<std::size_t>(std::min<std::uint64_t>(state.first, chars.size()));
+    std::size_t i = chars.size();
+    for (std::size_t k = f; k < chars.size(); ++k) {
+        if (stretch_width(font, all.substr(f, k - f)) <= d &&
+            d < stretch_width(font, all.substr(f, k + 1 - f))) {
+            i = k;
+            break;
+        }
+    }
+    state.cursor = i - f;
+    state.cursor_x = stretch_width(font, all.substr(f, i - f));
+}
+
+namespace {
+
+// The save panel's name and the multiplayer screen's host address have no
+// field state of their own: printable text is appended and Backspace takes
+// the last character back, within the connect name's length.
+std::string* plain_field(App& app) {
+    if (app.screen.game() && app.panel_tab == 1 && app.file_mode == 0) return &app.save_name;
+    if (app.screen.screen == MenuScreen::MultiplayerSetup) return &app.address_input;
+    return nullptr;
+}
+
+bool type_plain(std::string& field, std::uint32_t window_key, std::string_view text,
+                std::uint32_t modifiers) {
+    if ((modifiers & modifier_alt) != 0) return false;
+    std::u32string chars = decode_characters(field);
+    if (window_key == key_backspace) {
+        if (!chars.empty()) chars.pop_back();
+        field = encode_characters(chars);
+        return true;
+    }
+    bool typed = false;
+    for (char32_t c : decode_characters(text)) {
+        if (is_control_character(c)) continue;
+        typed = true;
+        if (chars.size() < name_field_chars) chars.push_back(c);
+    }
+    field = encode_characters(chars);
+    return typed;
+}
+
+} // namespace
+
+bool type_text(App& app, std::uint32_t window_key, std::string_view text) {
+    if (std::string* field = plain_field(app))
+        return type_plain(*field, window_key, text, app.modifiers);
+    const bool connect = app.screen.screen == MenuScreen::Connection && app.name_editing;
+    const bool best =
+        app.screen.screen == MenuScreen::Outcome && app.best_entry && app.best_entry->editing;
+    if (!connect && !best) return false;
+    if ((app.modifiers & modifier_alt) != 0 || window_key == key_backspace ||
+        window_key == key_enter || window_key == key_keypad_enter || window_key == key_escape)
+        return true;
+    if (!app.menus) return true;
+    const TextFont& font = app.menus->body_font;
+    for (char32_t c : decode_characters(text)) {
+        if (connect) {
+            insert_char(app.name_field, app.name_field_state, c, name_field_chars, name_field_width,
+                        font);
+        } else {
+            insert_char(app.best_entry->name, app.best_entry->field, c, best_name_chars,
+                        best_name_width, font);
+        }
+    }
+    return true;
+}
+
+void store_best_name(App& app) {
+    if (!app.best_entry) return;
+    const BestEntry& entry = *app.best_entry;
+    if (entry.table >= 4 || entry.row >= 7) return;
+    name_best(app.best_tables, entry.table, static_cast<std::size_t>(entry.row), entry.name);
+}
+
+} // namespace saltmarch

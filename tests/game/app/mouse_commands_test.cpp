@@ -1,0 +1,279 @@
+// Scripted sessions on the two islands: presses, drags, right clicks and
+// keys select, order, build, found and gather, in both mouse modes.
+
+#include "game/app/pointer_action.hpp"
+#include "game/scene/movement/group_notices.hpp"
+#include "game/scene/scene.hpp"
+#include "tests/game/app/input_script.hpp"
+#include "tests/support/temp_dir.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace saltmarch {
+namespace {
+
+using test::computer;
+using test::human;
+
+const Point open_sea{16 * 64 + 32, 1 * 64 + 32};
+
+// The group move leaves a move of the ship for the tick to route.
+bool move_waits(const Scene& scene, ObjectId ship) {
+    for (const Order& order : scene.orders.outbox)
+        if (const auto* move = std::get_if<Order::Move>(&order.value); move && move->ship == ship)
+            return true;
+    return false;
+}
+
+TEST(MouseCommands, SelectThenMoveByTheRightButton) {
+    test::PlayWorld world;
+    test::InputScript script{world};
+    const ObjectId boat = world.ship(human, 0);
+    script.click(world.at(boat));
+    ASSERT_EQ(world.app.selected, boat);
+    world.app.now_ms = 1234;
+    script.right_click(world.at_map(open_sea));
+    EXPECT_TRUE(move_waits(world.scene, boat));
+    ASSERT_TRUE(world.app.order_marker);
+    EXPECT_EQ(world.app.order_marker->at_ms, 1234u);
+    EXPECT_EQ(world.app.order_marker->at, open_sea);
+}
+
+TEST(MouseCommands, TheOriginalMouseCarriesOutThePointersAction) {
+    test::PlayWorld world;
+    world.app.modern_mouse = false;
+    test::InputScript script{world};
+    const ObjectId boat = world.ship(human, 0);
+    script.click(world.at(boat));
+    ASSERT_EQ(world.app.selected, boat);
+    Play play = world.play();
+    EXPECT_EQ(pointer_action_at(play, world.at_map(open_sea)), (PointerAction{PointerKind::Sea}));
+    script.click(world.at_map(open_sea));
+    EXPECT_EQ(world.app.selected, boat);
+    EXPECT_TRUE(move_waits(world.scene, boat));
+    EXPECT_TRUE(world.app.order_marker);
+    // An enemy clicked in the original mode is no selection.
+    world.app.selected.reset();
+    script.click(world.at(world.ship(computer, 0)));
+    EXPECT_EQ(world.app.selected, std::nullopt);
+}
+
+TEST(MouseCommands, ArmedFireBoardAndRamTakeAnEnemy) {
+    for (const std::size_t slot : {std::size_t{4}, std::size_t{5}, std::size_t{6}}) {
+        SCOPED_TRACE(slot);
+        test::PlayWorld world;
+        std::vector<Order> queued;
+        test::InputScript script{world, &queued};
+        const ObjectId rower = world.ship(human, 2);
+        const ObjectId enemy = world.ship(computer, 2);
+        set_selection(world.app, {rower});
+        script.click(script.slot_point(slot));
+        ASSERT_TRUE(world.app.pending_command);
+        // A press on nothing asks again.
+        script.click(world.at_map(open_sea));
+        if (slot == 4) {
+            EXPECT_EQ(world.app.status, "Choose an enemy ship or building");
+        } else {
+            EXPECT_EQ(world.app.status, "Choose an enemy ship");
+        }
+        queued.clear();
+        script.click(world.at(enemy));
+        EXPECT_EQ(world.app.pending_command, std::nullopt);
+        EXPECT_EQ(world.app.status, std::nullopt);
+        ASSERT_FALSE(queued.empty());
+        if (slot == 4) {
+            EXPECT_EQ(queued.back(), (Order{Order::FleetAttack{{rower}, enemy, 22, 0}}));
+        } else {
+            EXPECT_EQ(queued.back(), (Order{Order::Close{rower, enemy, slot == 5}}));
+        }
+        EXPECT_EQ(world.app.selected, rower);
+    }
+}
+
+TEST(MouseCommands, FoundBySelectedShips) {
+    test::PlayWorld world;
+    std::vector<Order> queued;
+    test::InputScript script{world, &queued};
+    const ObjectId boat = world.ship(human, 0);
+    set_selection(world.app, {boat, world.ship(human, 1)});
+    script.click(script.slot_point(10));
+    ASSERT_EQ(world.app.panel_page, 6);
+    script.click(script.slot_point(0));
+    ASSERT_EQ(world.app.pending_command, 22);
+    EXPECT_EQ(world.app.status, "Choose where to build the Settlement");
+    world.app.modifiers = modifier_shift;
+    script.click(world.at_map({6 * 64 + 32, 5 * 64 + 32}));
+    ASSERT_FALSE(queued.empty());
+    EXPECT_EQ(queued.back(), (Order{Order::FleetFound{{boat, world.ship(human, 1)}, 6, 5, 1, 4}}));
+    // Queued orders are never refused at the click.
+    EXPECT_EQ(world.app.pending_command, std::nullopt);
+    EXPECT_EQ(world.app.panel_page, 0);
+    EXPECT_EQ(world.app.status, std::nullopt);
+}
+
+TEST(MouseCommands, BuildBySettlement) {
+    test::PlayWorld world;
+    test::InputScript script{world};
+    const ObjectId town = world.building(human, 50);
+    set_selection(world.app, {town});
+    script.click(script.slot_point(0));
+    ASSERT_EQ(world.app.panel_page, 1);
+    // The smithy: found on a free land cell of the home island.
+    script.click(script.slot_point(3));
+    ASSERT_EQ(world.app.pending_command, 29);
+    // Water is no site: refused, still armed.
+    script.click(world.at_map(open_sea));
+    EXPECT_EQ(world.app.pending_command, 29);
+    ASSERT_TRUE(world.app.status);
+    EXPECT_NE(*world.app.status, "Choose where to build the Smithy");
+    bool built = false;
+    for (std::int32_t y = 3; y <= 6 && !built; ++y) {
+        for (std::int32_t x = 2; x <= 7 && !built; ++x) {
+            script.click(world.at_map({x * 64.0F + 32, y * 64.0F + 32}));
+            built = !world.app.pending_command;
+        }
+    }
+    ASSERT_TRUE(built);
+    EXPECT_EQ(world.app.status, "Building a Smithy");
+    EXPECT_EQ(world.app.panel_page, 0);
+}
+
+TEST(MouseCommands, GatheringZoneDragAndAGatherButtonOnTheWrongDeposit) {
+    test::PlayWorld world;
+    std::vector<Order> queued;
+    test::InputScript script{world, &queued};
+    const ObjectId boat = world.ship(human, 0);
+    set_selection(world.app, {boat});
+    world.app.view.y = 100;
+    world.relayout();
+    // Fish armed, an amber deposit pressed: the prompt stays.
+    script.click(script.slot_point(5));
+    ASSERT_EQ(world.app.pending_command, 13);
+    script.click(world.at(world.deposit()));
+    EXPECT_EQ(world.app.pending_command, 13);
+    EXPECT_EQ(world.app.status, "Choose a fishing ground");
+    // Amber armed: the same press gathers.
+    script.click(script.slot_point(4));
+    script.click(world.at(world.deposit()));
+    EXPECT_EQ(world.app.pending_command, std::nullopt);
+    EXPECT_EQ(queued.back(), (Order{Order::GatherAt{{boat}, world.deposit(), 0}}));
+
+    // The gathering zones' page, the amber zone: a drag on the map.
+    script.click(script.slot_point(7));
+    ASSERT_EQ(world.app.panel_page, 5);
+    std::optional<std::size_t> amber_zone;
+    Play play = world.play();
+    for (std::size_t slot = 0; slot < 12; ++slot)
+        if (slot_id_at(play, slot) == 122) amber_zone = slot;
+    ASSERT_TRUE(amber_zone);
+    script.click(script.slot_point(*amber_zone));
+    ASSERT_EQ(world.app.pending_command, 122);
+    EXPECT_EQ(world.app.status, "Drag a rectangle around the zone");
+    // Ending on the bar beside the overview: asked again.
+    script.drag(world.at_map({14 * 64, 2 * 64}), script.bar_point(100, 300));
+    EXPECT_EQ(world.app.pending_command, 122);
+    EXPECT_EQ(world.app.status, "Drag a rectangle around the zone");
+    script.drag(world.at_map({14 * 64, 2 * 64}), world.at_map({18 * 64, 6 * 64}));
+    EXPECT_EQ(world.app.pending_command, std::nullopt);
+    EXPECT_EQ(world.app.status, std::nullopt);
+    const auto* area = std::get_if<Order::GatherArea>(&queued.back().value);
+    ASSERT_NE(area, nullptr);
+    EXPECT_EQ(area->ships, std::vector<ObjectId>{boat});
+    EXPECT_EQ(area->resource, Resource::Amber);
+}
+
+TEST(MouseCommands, DragsSelectInTheModernModeOnly) {
+    for (const bool modern : {true, false}) {
+        SCOPED_TRACE(modern);
+        test::PlayWorld world;
+        world.app.modern_mouse = modern;
+        test::InputScript script{world};
+        script.drag(world.at_map({9 * 64, 4 * 64}), world.at_map({13 * 64, 8 * 64 - 1}));
+        if (modern) {
+            EXPECT_EQ(live_ids(world.play()), world.ships(human));
+        } else {
+            EXPECT_EQ(world.app.selected, std::nullopt);
+        }
+    }
+}
+
+TEST(MouseCommands, ThePagesOfTheBar) {
+    test::PlayWorld world;
+    test::TempDir config;
+    world.app.services.config_home = config.path();
+    test::InputScript script{world};
+    set_selection(world.app, {world.ship(human, 0)});
+    // The settings tab.
+    script.click(script.bar_point(100, 580));
+    EXPECT_EQ(world.app.panel_tab, 2);
+    // An open page covers the buttons: a press on a slot does nothing.
+    script.click(script.slot_point(0));
+    EXPECT_EQ(world.app.pending_command, std::nullopt);
+    // A check box: the settings file is written at once.
+    const bool before = world.app.panels.message_popup;
+    script.click(script.bar_point(27, 210));
+    EXPECT_NE(world.app.panels.message_popup, before);
+    const auto file = config.path() / "Saltmarch" / "config.json";
+    ASSERT_TRUE(std::filesystem::exists(file));
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_NE(text.str().find("message_popup"), std::string::npos);
+    // Back to the object tab: the buttons answer again.
+    script.click(script.bar_point(20, 580));
+    EXPECT_EQ(world.app.panel_tab, 0);
+    script.click(script.slot_point(0));
+    EXPECT_EQ(world.app.pending_command, 4);
+}
+
+TEST(MouseCommands, SlidersAreSavedAtOnce) {
+    test::PlayWorld world;
+    test::TempDir config;
+    world.app.services.config_home = config.path();
+    struct Case {
+        std::uint8_t slider;
+        std::uint32_t step;
+        std::uint8_t chat_speed;
+    };
+    for (const Case c : {Case{3, 11, 4}, Case{3, 12, 3}, Case{12, 0, 3}}) {
+        apply_slider(world.app, c.slider, c.step);
+        EXPECT_EQ(world.app.panels.chat_speed, c.chat_speed);
+    }
+    // Slider 12 is taken as the game speed's: step 0 is the slowest.
+    EXPECT_EQ(world.app.panels.game_speed, 9);
+    EXPECT_TRUE(std::filesystem::exists(config.path() / "Saltmarch" / "config.json"));
+}
+
+TEST(MouseCommands, TheConfirmationBoxsButtons) {
+    test::PlayWorld world;
+    Play play = world.play();
+    // The box of 205 × 197 game pixels centred in the map area of 1392.
+    const double left = (1392 - 205) / 2.0;
+    const double top = (600 - 197) / 2.0;
+    struct Case {
+        std::uint8_t box;
+        double x;
+        double y;
+        std::uint8_t button;
+    };
+    const Case cases[] = {
+        {1, 7, 152, 1},   {1, 97, 197, 1},    {1, 98, 160, 2}, {1, 99, 160, 0},
+        {1, 189, 160, 0}, {1, 190, 160, 2},   {1, 50, 151, 2}, {6, 53, 160, 1},
+        {6, 20, 160, 2},  {255, 143, 197, 1}, {1, -5, 160, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << int{c.box} << " " << c.x << " " << c.y);
+        world.app.pending_confirm = c.box;
+        world.app.pointer = WindowPoint{left + c.x + 0.5, top + c.y + 0.5};
+        EXPECT_EQ(dialog_button_at(play), c.button);
+    }
+    world.app.pointer.reset();
+    EXPECT_EQ(dialog_button_at(play), 2);
+}
+
+} // namespace
+} // namespace saltmarch

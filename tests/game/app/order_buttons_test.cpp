@@ -1,0 +1,188 @@
+// The command panel's buttons pressed with the mouse and with keys on the
+// two islands: the orders, the armed commands with their prompts, the pages
+// and the reasons of the greyed buttons.
+
+#include "game/app/hotkey_buttons.hpp"
+#include "game/app/order_buttons.hpp"
+#include "game/scene/movement/group_notices.hpp"
+#include "game/ui/command_slots.hpp"
+#include "game/ui/hotkeys.hpp"
+#include "tests/game/app/play_world.hpp"
+
+#include <gtest/gtest.h>
+
+namespace saltmarch {
+namespace {
+
+using test::computer;
+using test::human;
+
+enum class Focus : std::uint8_t { Boat, Rower, Settlement };
+
+ObjectId focus_id(const test::PlayWorld& world, Focus focus) {
+    switch (focus) {
+    case Focus::Boat:
+        return world.ship(human, 0);
+    case Focus::Rower:
+        return world.ship(human, 2);
+    case Focus::Settlement:
+        break;
+    }
+    return world.building(human, 50);
+}
+
+struct ButtonCase {
+    Focus focus;
+    std::uint8_t page;
+    std::size_t slot;
+    std::optional<std::uint8_t> pending;
+    std::uint8_t page_after;
+    std::optional<std::string> status;
+};
+
+TEST(OrderButtons, PressesArmPromptTurnPagesAndExplain) {
+    const ButtonCase cases[] = {
+        {Focus::Boat, 0, 0, 4, 0, "Choose a destination"},
+        {Focus::Boat, 0, 9, std::nullopt, 0, "The ship needs no repair"},
+        {Focus::Boat, 0, 11, 8, 0, "Choose a treasure or a hero's house"},
+        {Focus::Boat, 0, 4, 14, 0, "Choose an amber deposit"},
+        {Focus::Boat, 0, 10, std::nullopt, 6, std::nullopt},
+        {Focus::Boat, 0, 7, std::nullopt, 5, std::nullopt},
+        {Focus::Boat, 6, 0, 22, 6, "Choose where to build the Settlement"},
+        {Focus::Rower, 0, 4, 3, 0, "Choose an enemy ship or building"},
+        {Focus::Rower, 0, 5, 9, 0, "Choose an enemy ship"},
+        {Focus::Rower, 0, 7, std::nullopt, 4, std::nullopt},
+        {Focus::Settlement, 0, 0, std::nullopt, 1, std::nullopt},
+        {Focus::Settlement, 0, 1, std::nullopt, 0, "The settlement is busy, or has no fort"},
+        {Focus::Settlement, 0, 2, 17, 0, "Choose a damaged building of yours"},
+        {Focus::Settlement, 0, 4, std::nullopt, 0, "Not enough amber"},
+        {Focus::Settlement, 0, 5, 18, 0, "Choose an item, building or ship to sell"},
+        {Focus::Settlement, 1, 0, 26, 1, "Choose where to build the Port"},
+        // The page's closing button; it drops the armed command too.
+        {Focus::Settlement, 1, 11, std::nullopt, 0, std::nullopt},
+        // An empty slot does nothing.
+        {Focus::Settlement, 0, 9, 99, 0, "before"},
+    };
+    for (const ButtonCase& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << int(c.focus) << " page " << int(c.page) << " slot " << c.slot);
+        test::PlayWorld world;
+        Play play = world.play();
+        set_selection(world.app, {focus_id(world, c.focus)});
+        world.app.panel_page = c.page;
+        world.app.pending_command = 99;
+        set_status(world.app, "before");
+        const bool keeps = c.pending == 99;
+        press_command_button(play, c.slot);
+        if (!c.pending && !keeps && c.status && c.page_after == c.page) {
+            // A greyed button leaves the armed command alone.
+            EXPECT_EQ(world.app.pending_command, 99);
+        } else if (c.slot == 11 && c.page == 1) {
+            EXPECT_EQ(world.app.pending_command, std::nullopt);
+        } else if (c.pending) {
+            EXPECT_EQ(world.app.pending_command, c.pending);
+        }
+        EXPECT_EQ(world.app.panel_page, c.page_after);
+        EXPECT_EQ(world.app.status, c.status.value_or("before"));
+    }
+}
+
+TEST(OrderButtons, StopGroupsAndStopsTheSelectionWithoutAWord) {
+    test::PlayWorld world;
+    Play play = world.play();
+    const std::vector<ObjectId> own = world.ships(human);
+    set_selection(world.app, own);
+    world.app.pending_command = 4;
+    press_command_button(play, 1);
+    EXPECT_EQ(world.app.pending_command, std::nullopt);
+    EXPECT_EQ(world.app.status, std::nullopt);
+    EXPECT_EQ(group_ships_of(world.scene, own[1]), own);
+}
+
+TEST(OrderButtons, NothingWhilePausedOrWithoutAFocusObject) {
+    test::PlayWorld world;
+    Play play = world.play();
+    press_command_button(play, 0);
+    EXPECT_EQ(world.app.pending_command, std::nullopt);
+    world.app.selected = world.ship(human, 0);
+    world.app.paused = true;
+    press_command_button(play, 0);
+    EXPECT_EQ(world.app.pending_command, std::nullopt);
+    world.app.paused = false;
+    world.app.selected = 9999;
+    press_command_button(play, 0);
+    cancel_command_button(play, 0);
+    EXPECT_EQ(world.app.pending_command, std::nullopt);
+}
+
+TEST(OrderButtons, RightClickOnAShipButton) {
+    test::PlayWorld world;
+    Play play = world.play();
+    // A slot with no count does nothing; the Move button cancels nothing.
+    set_selection(world.app, {world.building(human, 50)});
+    world.app.pending_command = 17;
+    cancel_command_button(play, 2);
+    EXPECT_EQ(world.app.pending_command, 17);
+    EXPECT_EQ(world.app.status, std::nullopt);
+}
+
+// The window layer's numbers of a few keys.
+constexpr std::uint32_t key_d = 7;
+constexpr std::uint32_t key_m = 16;
+constexpr std::uint32_t key_p = 19;
+constexpr std::uint32_t key_escape = 41;
+
+TEST(OrderButtons, KeysPressTheirButtons) {
+    struct Case {
+        Focus focus;
+        std::uint8_t page;
+        std::uint32_t key;
+        std::uint32_t modifiers;
+        std::vector<HotkeyButton> buttons;
+    };
+    const Case cases[] = {
+        {Focus::Boat, 0, key_m, 0, {{0, 4}}},
+        {Focus::Boat, 0, key_m, modifier_shift, {}},
+        // The only match is greyed: pressed, so that it explains.
+        {Focus::Boat, 0, key_p, 0, {{9, 6}}},
+        {Focus::Settlement, 0, key_d, 0, {{0, 16}}},
+        {Focus::Settlement, 1, key_escape, 0, {{11, 16}}},
+        {Focus::Settlement, 1, key_d, 0, {{2, 27}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << int(c.focus) << " key " << c.key);
+        test::PlayWorld world;
+        Play play = world.play();
+        set_selection(world.app, {focus_id(world, c.focus)});
+        world.app.panel_page = c.page;
+        world.app.modifiers = c.modifiers;
+        EXPECT_EQ(hotkey_buttons(play, c.key), c.buttons);
+    }
+    // Pressing through the key: the slot still holds the button.
+    test::PlayWorld world;
+    Play play = world.play();
+    set_selection(world.app, {focus_id(world, Focus::Settlement)});
+    press_hotkey(play, key_d);
+    EXPECT_EQ(world.app.panel_page, 1);
+    press_hotkey(play, key_escape);
+    EXPECT_EQ(world.app.panel_page, 0);
+    // Another tab open or the bar hidden: no key reaches the buttons.
+    world.app.panel_tab = 2;
+    EXPECT_TRUE(hotkey_buttons(play, key_d).empty());
+    world.app.panel_tab = 0;
+    world.app.bar_hidden = true;
+    EXPECT_TRUE(hotkey_buttons(play, key_d).empty());
+}
+
+TEST(OrderButtons, SlotIdAt) {
+    test::PlayWorld world;
+    Play play = world.play();
+    EXPECT_EQ(slot_id_at(play, 0), std::nullopt);
+    set_selection(world.app, {focus_id(world, Focus::Boat)});
+    EXPECT_EQ(slot_id_at(play, 0), 4);
+    EXPECT_EQ(slot_id_at(play, 3), std::nullopt);
+    EXPECT_EQ(slot_id_at(play, 12), std::nullopt);
+}
+
+} // namespace
+} // namespace saltmarch
