@@ -1,5 +1,7 @@
 #include "game/platform/window.hpp"
 
+#include "game/platform/sdl_events.hpp"
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -83,8 +85,38 @@ public:
         }
     }
 
+    std::vector<WindowEvent> poll_events() override {
+        std::vector<SDL_Event> events;
+        SDL_Event event;
+        while (SDL_PollEvent(&event) == 1)
+            events.push_back(event);
+        if (events.empty()) return {};
+        return translator_.translate(events, pixel_ratio());
+    }
+
+    bool fullscreen() const override {
+        return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) ==
+               SDL_WINDOW_FULLSCREEN_DESKTOP;
+    }
+
+    void set_fullscreen(bool on) override {
+        SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    }
+
 private:
+    // Positions come in window units; the frame is drawn in pixels.
+    PixelRatio pixel_ratio() const {
+        int w = 0, h = 0, pw = 0, ph = 0;
+        SDL_GetWindowSize(window_, &w, &h);
+        SDL_GetWindowSizeInPixels(window_, &pw, &ph);
+        PixelRatio ratio;
+        if (w > 0 && pw > 0) ratio.x = static_cast<double>(pw) / w;
+        if (h > 0 && ph > 0) ratio.y = static_cast<double>(ph) / h;
+        return ratio;
+    }
+
     SDL_Window* window_;
+    SdlEventTranslator translator_;
 };
 
 class SteadyClock final : public Clock {
@@ -139,6 +171,12 @@ std::vector<std::uint32_t> frame_on_window(FramePixels frame, WindowSize window)
         std::copy_n(frame.pixels.begin() +
                         static_cast<std::ptrdiff_t>(std::size_t{y} * frame.width),
                     w, out.begin() + static_cast<std::ptrdiff_t>(std::size_t{y} * window.width));
+    return out;
+}
+
+std::vector<WindowEvent> NullWindow::poll_events() {
+    std::vector<WindowEvent> out(script.begin(), script.end());
+    script.clear();
     return out;
 }
 

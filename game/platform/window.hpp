@@ -1,12 +1,17 @@
 #pragma once
 // The game's one window: created with its title, size, mode and minimum
 // size, shown frame by frame from 0RGB pixels, with the system pointer
-// hidden while the game draws its own; and the program's clock, monotonic
-// milliseconds and a wait for the next event. The null twins stand in for
-// them in a headless run: the null window keeps what was presented, the
-// fake clock moves only when told or waited on.
+// hidden while the game draws its own, its events translated once into the
+// game's, switched between full screen and a window; and the program's
+// clock, monotonic milliseconds and a wait for the next event. The null
+// twins stand in for them in a headless run: the null window keeps what was
+// presented and hands out the events a test queued, the fake clock moves
+// only when told or waited on.
+
+#include "game/platform/window_events.hpp"
 
 #include <cstdint>
+#include <deque>
 #include <expected>
 #include <memory>
 #include <span>
@@ -53,6 +58,12 @@ public:
     // Waits until an event is queued, leaving it queued, or the time is up:
     // whether one is.
     virtual bool wait_event(std::uint32_t timeout_ms) = 0;
+    // Everything that came since the last poll, in order.
+    virtual std::vector<WindowEvent> poll_events() = 0;
+    // Full screen is the desktop's size on the monitor that holds the
+    // window; off, the window as it was before.
+    virtual bool fullscreen() const = 0;
+    virtual void set_fullscreen(bool on) = 0;
 };
 
 // An SDL window; the video subsystem is started for it and ended with it.
@@ -73,8 +84,9 @@ public:
     std::uint64_t now_ms() const override { return now; }
 };
 
-// Keeps each presented frame as the window would show it; waits pass on the
-// fake clock, if it has one, and no event ever comes.
+// Keeps each presented frame as the window would show it; the events are
+// those queued in `script`; a wait with none queued passes on the fake clock,
+// if it has one.
 class NullWindow final : public Window {
 public:
     explicit NullWindow(WindowSize window, FakeClock* clock = nullptr)
@@ -85,17 +97,23 @@ public:
     void present(FramePixels frame) override;
     void hide_pointer(bool hidden) override { pointer_hidden = hidden; }
     bool wait_event(std::uint32_t timeout_ms) override {
+        if (!script.empty()) return true;
         if (clock_ != nullptr) clock_->now += timeout_ms;
         return false;
     }
+    std::vector<WindowEvent> poll_events() override;
+    bool fullscreen() const override { return fullscreen_; }
+    void set_fullscreen(bool on) override { fullscreen_ = on; }
 
     // What the window shows, its size × its size pixels.
     std::vector<std::uint32_t> shown;
     std::uint32_t presents = 0;
     bool pointer_hidden = false;
+    std::deque<WindowEvent> script;
 
 private:
     WindowSize size_;
+    bool fullscreen_ = false;
     FakeClock* clock_ = nullptr;
 };
 

@@ -1,0 +1,87 @@
+#pragma once
+// What the window tells the game, once translated from the system's events:
+// physical keys by their W3C UI Events `code` names, the text a key
+// produced, the four modifier bits, pointer positions in frame-buffer
+// pixels, buttons, wheel steps, pinches and the window's own changes.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace saltmarch {
+
+inline constexpr std::uint32_t modifier_shift = 0x4;
+inline constexpr std::uint32_t modifier_control = 0x20;
+inline constexpr std::uint32_t modifier_alt = 0x100;
+inline constexpr std::uint32_t modifier_super = 0x800;
+
+enum class MouseButton : std::uint8_t { Left, Right, Middle };
+
+namespace window_event {
+
+struct Resized {
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    bool operator==(const Resized&) const = default;
+};
+struct CloseRequested {
+    bool operator==(const CloseRequested&) const = default;
+};
+struct FocusChanged {
+    bool focused = false;
+    bool operator==(const FocusChanged&) const = default;
+};
+struct RedrawRequested {
+    bool operator==(const RedrawRequested&) const = default;
+};
+struct Key {
+    // A name of the fixed table of codes, or empty for a key it lacks.
+    std::string_view code;
+    // UTF-8, as the system composed it.
+    std::optional<std::string> text;
+    bool pressed = false;
+    bool repeat = false;
+    bool operator==(const Key&) const = default;
+};
+struct ModifiersChanged {
+    std::uint32_t modifiers = 0;
+    bool operator==(const ModifiersChanged&) const = default;
+};
+struct PointerMoved {
+    double x = 0;
+    double y = 0;
+    bool operator==(const PointerMoved&) const = default;
+};
+struct PointerLeft {
+    bool operator==(const PointerLeft&) const = default;
+};
+struct Button {
+    MouseButton button = MouseButton::Left;
+    bool pressed = false;
+    bool operator==(const Button&) const = default;
+};
+// Positive away from the user.
+struct WheelLines {
+    float lines = 0;
+    bool operator==(const WheelLines&) const = default;
+};
+struct WheelPixels {
+    double pixels = 0;
+    bool operator==(const WheelPixels&) const = default;
+};
+struct Pinch {
+    double delta = 0;
+    bool operator==(const Pinch&) const = default;
+};
+
+} // namespace window_event
+
+using WindowEvent =
+    std::variant<window_event::Resized, window_event::CloseRequested, window_event::FocusChanged,
+                 window_event::RedrawRequested, window_event::Key, window_event::ModifiersChanged,
+                 window_event::PointerMoved, window_event::PointerLeft, window_event::Button,
+                 window_event::WheelLines, window_event::WheelPixels, window_event::Pinch>;
+
+} // namespace saltmarch
