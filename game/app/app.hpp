@@ -1,0 +1,438 @@
+#pragma once
+// The application record: everything the program keeps from one frame to the
+// next once the data set is open. The frame, the commands and the screens read
+// and change its fields on the main thread only. Large parts are held behind
+// pointers to types declared elsewhere, so that every file of the application
+// can include this one cheaply; a null pointer is an absent part.
+
+#include "game/app/sinput/controls.hpp"
+#include "game/app/startup/args.hpp"
+#include "game/platform/window.hpp"
+#include "game/render/map_view.hpp"
+#include "game/scene/geometry.hpp"
+#include "game/scene/ids.hpp"
+#include "game/settings/config.hpp"
+#include "game/ui/hotkeys.hpp"
+#include "game/ui/menu_screen.hpp"
+
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <expected>
+#include <filesystem>
+#include <functional>
+#include <iosfwd>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <utility>
+#include <variant>
+#include <vector>
+
+namespace saltmarch {
+
+class Archive;
+class ErrorChain;
+class Sink;
+struct Audio;
+struct Carry;
+struct CdTracks;
+struct CueState;
+struct CursorSet;
+struct GameData;
+struct HostLobby;
+struct Image;
+struct JoinLobby;
+struct Menus;
+struct MidiTunes;
+struct NetSession;
+struct SaveGame;
+struct Scene;
+struct SceneView;
+struct SpriteTables;
+struct TextFont;
+struct Transition;
+struct Ui;
+struct Video;
+using MusicPlayer = std::variant<CdTracks, MidiTunes>;
+
+// What main hands to the constructor besides the data, from the command line.
+struct StartOptions {
+    std::optional<std::filesystem::path> soundfont{};
+    std::optional<std::filesystem::path> cd_audio{};
+    WindowSize window_size{.width = 1280, .height = 720};
+    Difficulty difficulty = Difficulty::Normal;
+    bool fullscreen = false;
+    bool edge_scroll = false;
+    bool mute = false;
+    bool intro = true;
+    bool fog = true;
+};
+
+// What the record asks of the machine; the real services by default, fakes
+// in tests. Each is read by the constructor and kept.
+struct AppServices {
+    // Monotonic nanoseconds, never going back.
+    std::function<std::uint64_t()> monotonic_ns{};
+    // Nanoseconds since 1970 (negative before), for the game id.
+    std::function<std::int64_t()> system_ns{};
+    // Null: no sound device (the opener has said why).
+    std::function<std::unique_ptr<Audio>()> open_audio{};
+    std::function<std::expected<std::unique_ptr<Window>, std::string>(const WindowOptions&)>
+        open_window{};
+    // Where the settings file lies; none: the platform's folder.
+    std::optional<std::filesystem::path> config_home{};
+    // The saved-games folder; none: `saves` in the data folder.
+    std::optional<std::filesystem::path> saves_folder{};
+    // Where the printed lines go; null: the error stream.
+    std::ostream* errors = nullptr;
+};
+
+// A point in window pixels.
+struct WindowPoint {
+    double x = 0.0;
+    double y = 0.0;
+    bool operator==(const WindowPoint&) const = default;
+};
+
+// What a click at the pointer would do, numbered as the cursor pictures.
+enum class PointerKind : std::uint8_t {
+    Standard,
+    Fish,
+    Whale,
+    Amber,
+    Own,
+    Select,
+    Sea,
+    Attack,
+    Board,
+    Ram,
+    Build,
+    Repair,
+    Magic,
+    Treasure,
+    Behaviour,
+    Ban,
+    Load,
+    Unload,
+    GetWhale,
+    HelpText,
+    Sell,
+};
+
+struct PointerAction {
+    PointerKind kind = PointerKind::Standard;
+    bool forbidden = false;
+    bool operator==(const PointerAction&) const = default;
+};
+
+// The last right click's target: nothing, an object or a cell.
+using PointerTarget = std::variant<std::monostate, ObjectId, Cell>;
+
+struct LastClick {
+    ObjectId id{};
+    std::uint64_t at_ms = 0;
+};
+
+struct OrderMarker {
+    Point at{};
+    std::uint64_t at_ms = 0;
+};
+
+struct CustomSave {
+    std::string label;
+    std::uint32_t mission = 0;
+};
+
+// A text field's view: the first visible character, the cursor's offset from
+// it (both in characters), and the cursor's x in pixels.
+struct TextFieldState {
+    std::uint64_t first = 0;
+    std::uint64_t cursor = 0;
+    float cursor_x = 0.0F;
+    bool operator==(const TextFieldState&) const = default;
+};
+
+// The best-players row being named on the victory screen.
+struct BestEntry {
+    std::string name;
+    TextFieldState field{};
+    bool editing = true;
+    std::uint8_t table = 0;
+    std::uint64_t row = 0;
+};
+
+// The open seat-kind list of a custom set-up.
+struct Dropdown {
+    // 0 open, 1 a row is pressed.
+    std::uint8_t state = 0;
+    std::optional<std::uint64_t> pressed_row{};
+    bool repeat_on = false;
+    std::int32_t repeat_step = 0;
+    std::uint64_t repeat_at_ms = 0;
+    std::vector<std::uint8_t> choices{};
+    std::uint64_t seat = 0;
+    std::uint64_t highlighted = 0;
+    float left = 0.0F;
+    float top = 0.0F;
+    bool closing = false;
+};
+
+// The list arrow held down on a front-end screen; kind 255 is none.
+struct HeldArrow {
+    std::uint8_t kind = 255;
+    std::uint8_t list = 0;
+    std::int64_t first = 0;
+    std::int64_t direction = 0;
+    std::uint64_t value = 0;
+    std::uint64_t repeat_at_ms = 0;
+};
+
+struct PressedSeat {
+    std::uint64_t value = 0;
+    std::uint8_t byte = 0;
+};
+
+struct PreviewRequest {
+    std::size_t mission = 0;
+    std::uint64_t due_ms = 0;
+};
+
+// The mission preview of a front-end screen: the mission it shows and its
+// picture.
+struct MissionPreview {
+    std::size_t mission = 0;
+    std::shared_ptr<const Image> picture{};
+};
+
+// The object panel's group list: the chosen slot, the pressed control (1 a
+// group icon, 2 the up arrow, 3 the down arrow), the first icon shown and
+// the open heading.
+struct GroupPanelState {
+    std::optional<std::uint64_t> chosen{};
+    std::optional<std::pair<std::uint8_t, std::uint64_t>> pressed{};
+    std::uint64_t first = 0;
+    std::array<std::uint8_t, 3> heading{};
+};
+
+// The load panel of one object: per list its first entry shown and its open
+// heading (open, cat, sub), and the chosen list and entry.
+struct CargoPanelState {
+    ObjectId object{};
+    std::array<std::uint64_t, 2> scroll{};
+    std::array<std::array<std::uint8_t, 3>, 2> heading{};
+    std::optional<std::pair<std::uint8_t, std::uint64_t>> chosen{};
+};
+
+// The load panel's pressed control: kind, list, entry.
+struct PressedCargoControl {
+    std::uint8_t kind = 0;
+    std::uint8_t list = 0;
+    std::uint64_t entry = 0;
+};
+
+// What the CD's identity file says: four texts and the flags byte; all
+// empty without the file.
+struct CdIdentity {
+    std::array<std::string, 4> texts{};
+    std::uint8_t flags = 0;
+    bool operator==(const CdIdentity&) const = default;
+};
+
+// The archive of the task pictures, opened on first use.
+struct TasksNotTried {};
+struct TasksFailed {};
+using TasksArchive = std::variant<TasksNotTried, std::shared_ptr<const Archive>, TasksFailed>;
+
+struct App {
+    App();
+    App(App&&) noexcept;
+    App& operator=(App&&) noexcept;
+    App(const App&) = delete;
+    App& operator=(const App&) = delete;
+    ~App();
+
+    AppServices services{};
+
+    // Data and the running game.
+    std::unique_ptr<GameData> game_data;
+    std::filesystem::path data_folder{};
+    std::unique_ptr<Scene> scene;
+    // What only the drawing keeps of the scene; replaced with it.
+    std::unique_ptr<SceneView> scene_view;
+    std::unique_ptr<SpriteTables> sprite_caches;
+    std::vector<std::string> missions{};
+    std::vector<std::string> mission_titles{};
+    std::vector<bool> mission_flags{};
+    std::size_t mission_pick = 0;
+    std::optional<std::size_t> mission_index{};
+    Difficulty difficulty = Difficulty::Normal;
+    bool fog = true;
+    std::uint32_t game_id = 0;
+    std::uint32_t campaign_mask = 0;
+    std::unique_ptr<Carry> campaign_carry;
+    bool awaiting_begin = true;
+    bool in_game = false;
+    bool paused = false;
+    std::optional<float> outcome_seen_at{};
+    float turn_time = 0.0F;
+    std::unique_ptr<NetSession> session;
+    std::unique_ptr<HostLobby> host_lobby;
+    std::unique_ptr<JoinLobby> join_lobby;
+    std::uint64_t players = 2;
+
+    // Selection and commands of the game screen.
+    std::optional<ObjectId> selected{};
+    std::vector<ObjectId> selection{};
+    std::optional<std::vector<ObjectId>> selection_group{};
+    std::array<std::vector<ObjectId>, 10> selection_groups{};
+    bool group_marked = false;
+    std::map<ObjectId, std::uint64_t> selected_since{};
+    std::map<ObjectId, std::uint64_t> deselected_at{};
+    std::optional<LastClick> last_click{};
+    std::optional<std::uint8_t> pending_command{};
+    PointerTarget pointer_target{};
+    std::uint32_t pointer_cycle = 0;
+    PointerAction pointer_kind{};
+    std::optional<WindowPoint> drag_start{};
+    std::optional<WindowPoint> deferred_click{};
+    // Where the right button went down.
+    std::optional<WindowPoint> right_press{};
+    std::optional<OrderMarker> order_marker{};
+    std::uint32_t modifiers = 0;
+    std::set<std::uint32_t> held_keys{};
+    std::optional<WindowPoint> pointer{};
+    bool map_drag = false;
+    bool overview_drag = false;
+    bool focused = true;
+    bool center_camera = true;
+    View view{};
+    std::array<std::optional<Point>, 10> camera_marks{};
+    bool radar_shown = false;
+    View radar_view{};
+    Cell radar_origin{};
+    bool bar_hidden = false;
+    // The object under the pointer last described, and the building-site
+    // preview's key and object.
+    std::optional<ObjectId> pointed_info{};
+    std::optional<std::pair<std::uint64_t, ObjectId>> site_cache{};
+    std::optional<std::string> status{};
+    std::uint64_t status_time = 0;
+    std::vector<std::string> messages{};
+    std::uint64_t message_time = 0;
+    // Screen-shake origin of the map view, live only.
+    Point shake_offset{};
+
+    // Control bar panels.
+    std::uint8_t panel_tab = 0;
+    std::uint8_t panel_page = 0;
+    std::uint8_t active_slider = 255;
+    // The settings-panel element pressed: a panel hit's index, none when absent.
+    std::optional<std::uint32_t> panel_pressed{};
+    std::uint8_t pending_confirm = 255;
+    std::uint8_t dialog_button = 2;
+    std::uint8_t file_mode = 0;
+    std::vector<std::filesystem::path> save_entries{};
+    std::vector<std::string> save_names{};
+    std::string save_name{};
+    std::optional<std::size_t> chosen_save{};
+    std::size_t save_scroll = 0;
+    // The saved game a pending load or delete acts on, taken when asked.
+    std::optional<std::filesystem::path> confirm_path{};
+    std::vector<CustomSave> custom_saves{};
+    std::uint8_t help_mode = 0;
+    std::uint64_t help_page = 0;
+    std::uint64_t help_scroll = 0;
+    std::vector<std::string> task_lines{};
+    std::optional<CargoPanelState> cargo_panel{};
+    std::optional<PressedCargoControl> pressed_cargo_control{};
+    GroupPanelState group_panel_state{};
+    PanelSettings panels{};
+    HotkeyTable key_table{};
+    bool modern_mouse = false;
+
+    // Front-end screens.
+    std::unique_ptr<Menus> menus;
+    MenuScreen screen{};
+    ControlTable controls{};
+    std::optional<std::uint64_t> pressed_button{};
+    HeldArrow held_arrow{};
+    std::optional<Dropdown> dropdown{};
+    std::optional<PressedSeat> pressed_seat{};
+    bool map_tick_armed = false;
+    std::uint8_t pressed_control = 255;
+    std::size_t menu_scroll = 0;
+    std::size_t text_scroll = 0;
+    std::optional<MissionPreview> preview{};
+    std::optional<PreviewRequest> preview_request{};
+    std::optional<std::pair<std::uint32_t, std::uint32_t>> start_view{};
+    // Seat kinds of the custom set-up (0 Disable .. 5 AI Strong).
+    std::vector<std::uint8_t> seats{};
+    std::uint32_t mission_header = 0;
+    std::vector<std::pair<std::size_t, std::uint64_t>> multiplayer_missions{};
+    std::string name_field{};
+    TextFieldState name_field_state{};
+    bool name_editing = false;
+    bool name_field_set = false;
+    std::string address_input{};
+    std::optional<BestEntry> best_entry{};
+    Table best_tables{};
+    std::string player_name{};
+    std::unique_ptr<TextFont> system_font;
+    std::unique_ptr<Ui> ui;
+    CdIdentity cd_identity{};
+
+    // Media.
+    std::unique_ptr<Audio> audio;
+    bool muted = false;
+    std::unique_ptr<MusicPlayer> music_player;
+    std::vector<std::string> music_titles{};
+    float music_gain = 0.5F;
+    std::optional<std::filesystem::path> soundfont_path{};
+    std::optional<std::filesystem::path> cd_audio_dir{};
+    // The background cue: its name and sink live in the cue's state.
+    std::unique_ptr<CueState> cue;
+    std::unique_ptr<Sink> surf_sound;
+    bool surf_failed = false;
+    std::deque<std::filesystem::path> intro_videos{};
+    std::unique_ptr<Video> playing_video;
+    TasksArchive tasks_archive{};
+
+    // Window, loop and frame timing.
+    std::unique_ptr<Window> window;
+    WindowSize window_px{.width = 1, .height = 1};
+    std::optional<std::string> loop_error{};
+    bool quit_requested = false;
+    std::unique_ptr<CursorSet> cursor;
+    // Monotonic nanoseconds.
+    std::uint64_t start_time = 0;
+    std::uint64_t last_frame_time = 0;
+    std::uint64_t now_ms = 0;
+    std::unique_ptr<Transition> transition;
+    // The last finished frame and the screen it showed (255 the game).
+    std::vector<std::uint32_t> snapshot{};
+    WindowSize snapshot_size{};
+    std::optional<std::uint8_t> snapshot_screen{};
+    // Started when a fade-in began, in `now_ms`.
+    std::optional<std::uint64_t> fade_in{};
+    bool loading_picture = false;
+    bool loading_black = false;
+    std::string typed_text{};
+    StartOptions start_options{};
+};
+
+// Builds the record: the scene of the start mission or of the saved game,
+// the interface, the menus, the settings, the sound and the music. Fails on
+// the scene, the system font or the interface, and on a mission list that
+// has no entry at the start index.
+std::expected<std::unique_ptr<App>, ErrorChain>
+make_app(std::unique_ptr<GameData> data, std::vector<std::string> missions, std::size_t start,
+         View view, StartOptions options, std::unique_ptr<SaveGame> saved, bool show_menus,
+         AppServices services);
+
+// (Re)starts the music from the settings' music option.
+void start_music(App& app);
+
+} // namespace saltmarch
