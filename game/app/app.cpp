@@ -1,7 +1,10 @@
 #include "game/app/app.hpp"
 
+#include "formats/mission.hpp"
 #include "game/app/menus/menu_resources.hpp"
+#include "game/app/startup/settings_file.hpp"
 #include "game/app/transition.hpp"
+#include "game/assets/error_chain.hpp"
 #include "game/assets/game_data.hpp"
 #include "game/assets/text_font.hpp"
 #include "game/audio/audio.hpp"
@@ -11,17 +14,245 @@
 #include "game/audio/video.hpp"
 #include "game/net/lobby.hpp"
 #include "game/net/session.hpp"
+#include "game/platform/audio/audio_device.hpp"
 #include "game/render/cursor.hpp"
 #include "game/render/view.hpp"
+#include "game/saved/restore.hpp"
+#include "game/saved/save_game.hpp"
+#include "game/scene/build_scene.hpp"
 #include "game/scene/carry.hpp"
 #include "game/scene/scene.hpp"
+#include "game/ui/panel_states.hpp"
 #include "game/ui/ui.hpp"
+
+#include <fmt/format.h>
+#include <fmt/ostream.h>
+
+#include <chrono>
+#include <iostream>
 
 namespace saltmarch {
 
-App::App() = default;
+App::App()
+    : pressed_cargo_control(std::make_unique<CargoControl>()),
+      group_panel_state(std::make_unique<GroupPanelState>()) {}
 App::App(App&&) noexcept = default;
 App& App::operator=(App&&) noexcept = default;
 App::~App() = default;
+
+std::ostream& App::err() const {
+    return services.errors != nullptr ? *services.errors : std::cerr;
+}
+
+std::uint64_t App::monotonic_ns() const {
+    return services.monotonic_ns();
+}
+
+SettingsPlace App::settings_place() const {
+    return services.config_home ? SettingsPlace{.config_home = services.config_home}
+                                : SettingsPlace::system();
+}
+
+std::filesystem::path App::saves_folder() const {
+    return data_folder / "saves";
+}
+
+AppServices real_services() {
+    AppServices services;
+    services.monotonic_ns = [] {
+        const auto now = std::chrono::steady_clock::now().time_since_epoch();
+        return static_cast<std::uint64_t>(
+            std::chrono::duration_cast<std::chrono::nanoseconds>(now).count());
+    };
+    services.system_ns = [] {
+        const auto now = std::chrono::system_clock::now().time_since_epoch();
+        return static_cast<std::int64_t>(
+            std::chrono::duration_cast<std::chrono::nanoseconds>(now).count());
+    };
+    services.open_audio = []() -> std::unique_ptr<Audio> {
+        auto audio = open_audio();
+        if (!audio) return nullptr;
+        return std::make_unique<Audio>(std::move(*audio));
+    };
+    services.open_window = [](const WindowOptions& options) { return open_window(options); };
+    return services;
+}
+
+std::uint32_t game_id_at(std::int64_t unix_ns) {
+    // The low 32 bits of the time in 100 ns steps since 1601, at whole
+    // milliseconds; a clock before 1970 gives that epoch itself.
+    constexpr std::uint64_t epoch_1601 = 116'444'736'000'000'000ULL;
+    const std::uint64_t ms = unix_ns > 0 ? static_cast<std::uint64_t>(unix_ns) / 1'000'000 : 0;
+    return static_cast<std::uint32_t>((ms * 10'000 + epoch_1601) & 0xFFFF'FFFFULL);
+}
+
+std::uint32_t clock_game_id(const App& app) {
+    return game_id_at(app.services.system_ns());
+}
+
+std::optional<std::uint32_t> campaign_digits(std::string_view mission) {
+    if (mission.size() != 7 || !mission.starts_with("miss")) return std::nullopt;
+    std::uint32_t value = 0;
+    for (const char c : mission.substr(4)) {
+        if (c < '0' || c > '9') return std::nullopt;
+        value = value * 10 + static_cast<std::uint32_t>(c - '0');
+    }
+    return value;
+}
+
+std::uint32_t campaign_bit(std::string_view mission) {
+    const auto digits = campaign_digits(mission);
+    return digits ? std::uint32_t{1} << (*digits / 100) : 0;
+}
+
+void apply_app_volumes(App& app) {
+    Sink* music = app.music_player ? &music_sink(*app.music_player) : nullptr;
+    Sink* cue = app.cue && app.cue->sink ? &*app.cue->sink : nullptr;
+    apply_volumes(app.panels, app.audio.get(), VolumeTargets{app.music_gain, music, cue});
+}
+
+namespace {
+
+// The first paragraph of the mission's description, quotes trimmed; the
+// name when the archive or its description does not read.
+std::string mission_title(const Archive* archive, const std::string& name) {
+    if (archive == nullptr) return name;
+    auto paragraphs = description_paragraphs(*archive);
+    if (!paragraphs || paragraphs->empty()) return name;
+    std::string_view title = paragraphs->front();
+    while (!title.empty() && title.front() == '"')
+        title.remove_prefix(1);
+    while (!title.empty() && title.back() == '"')
+        title.remove_suffix(1);
+    return std::string(title);
+}
+
+void read_mission_list(App& app) {
+    app.mission_titles.reserve(app.missions.size());
+    app.mission_flags.reserve(app.missions.size());
+    for (const std::string& name : app.missions) {
+        auto archive = open_mission(*app.game_data, name);
+        const Archive* opened = archive ? &*archive : nullptr;
+        app.mission_titles.push_back(mission_title(opened, name));
+        app.mission_flags.push_back(opened != nullptr && custom_header(*opened).first != 0);
+    }
+}
+
+std::vector<std::filesystem::path> intro_paths(const GameData& data) {
+    std::vector<std::filesystem::path> found;
+    for (const char* name : {"logo1.avi", "logo2.avi", "logo3.avi", "title.avi"})
+        if (auto path = video_path(data, name)) found.push_back(std::move(*path));
+    return found;
+}
+
+} // namespace
+
+std::expected<std::unique_ptr<App>, ErrorChain>
+make_app(std::unique_ptr<GameData> data, std::vector<std::string> missions, std::size_t start,
+         View view, StartOptions options, std::unique_ptr<SaveGame> saved, bool show_menus,
+         AppServices services) {
+    // A caller's index past the list, or an empty list, would leave every
+    // later mission step dividing by zero.
+    if (missions.empty() || start >= missions.size())
+        return std::unexpected(
+            ErrorChain(fmt::format("{} holds no mission {}", display_path(data->dir), start + 1)));
+    const AppServices real = real_services();
+    if (!services.monotonic_ns) services.monotonic_ns = real.monotonic_ns;
+    if (!services.system_ns) services.system_ns = real.system_ns;
+    if (!services.open_audio) services.open_audio = real.open_audio;
+    if (!services.open_window) services.open_window = real.open_window;
+
+    auto app = std::make_unique<App>();
+    App& a = *app;
+    a.services = std::move(services);
+    // 1.
+    a.soundfont_path = options.soundfont;
+    a.cd_audio_dir = options.cd_audio;
+    a.data_folder = data->dir;
+    a.game_data = std::move(data);
+    a.missions = std::move(missions);
+    // 2, 3.
+    a.best_tables = load_config(a.settings_place(), a.err()).best;
+    a.cd_identity = read_cd_identity(a.data_folder);
+    // 4.
+    if (auto menus = load_menus(*a.game_data, '0'))
+        a.menus = std::make_unique<Menus>(std::move(*menus));
+    else
+        fmt::print(a.err(), "no menus: {}\n", menus.error().joined());
+    // 5, 6, 7.
+    read_mission_list(a);
+    a.sprite_caches = std::make_unique<SpriteTables>();
+    // 8.
+    a.game_id = saved && saved->game_id ? *saved->game_id : clock_game_id(a);
+    // 9.
+    const std::string& start_name = a.missions[start];
+    auto scene = saved
+                     ? restore_scene(*a.game_data, *a.sprite_caches, *saved)
+                     : build_scene(*a.game_data, *a.sprite_caches,
+                                   SceneRequest{.mission = start_name,
+                                                .difficulty = difficulty_value(options.difficulty),
+                                                .carry = nullptr,
+                                                .sides = std::nullopt,
+                                                .brain_seed = std::nullopt},
+                                   a.err());
+    if (!scene) return std::unexpected(ErrorChain(scene.error()));
+    a.scene = std::make_unique<Scene>(std::move(*scene));
+    if (auto made = make_view(*a.scene, *a.game_data, *a.sprite_caches))
+        a.scene_view = std::make_unique<SceneView>(std::move(*made));
+    else
+        return std::unexpected(ErrorChain(made.error()));
+    // 10. The system font has neither a second atlas nor a palette of its
+    // own choosing: its first atlas in the colours it was drawn with.
+    auto font = load_font(a.game_data->controlg, "0SYSTEM_FONT", 0, std::nullopt);
+    if (!font) return std::unexpected(font.error());
+    a.system_font = std::make_unique<TextFont>(std::move(*font));
+    // 11.
+    auto ui = load_ui(*a.game_data, '0');
+    if (!ui) return std::unexpected(ui.error());
+    a.ui = std::make_unique<Ui>(std::move(*ui));
+    // 12.
+    a.start_time = a.monotonic_ns();
+    a.last_frame_time = a.start_time;
+    a.cursor = std::make_unique<CursorSet>();
+    a.cue = std::make_unique<CueState>();
+    // 13.
+    if (show_menus && options.intro)
+        for (auto& path : intro_paths(*a.game_data))
+            a.intro_videos.push_back(std::move(path));
+    // 14.
+    a.last_frame_time = a.monotonic_ns();
+    const Config config = load_config(a.settings_place(), a.err());
+    a.panels = config.panels;
+    a.modern_mouse = config.modern_mouse;
+    a.key_table = parse_hotkeys(config.hotkeys);
+    a.player_name = config.player_name;
+    // 15.
+    a.audio = a.services.open_audio();
+    // 16.
+    a.screen = MenuScreen{.kind = show_menus ? kMainMenuScreen : kNoMenuScreen};
+    a.in_game = !show_menus;
+    a.awaiting_begin = !saved;
+    a.mission_pick = start;
+    a.view = view;
+    a.radar_view = view;
+    a.music_gain = 0.5F;
+    a.pending_confirm = 255;
+    a.fog = options.fog;
+    a.difficulty = options.difficulty;
+    a.muted = options.mute;
+    if (a.audio) a.audio->muted = a.muted;
+    a.scene->map.fog = a.fog;
+    a.start_options = std::move(options);
+    // 17.
+    a.campaign_mask = show_menus ? 0 : campaign_bit(start_name);
+    // 18.
+    apply_app_volumes(a);
+    start_music(a);
+    return app;
+}
+
+std::uint32_t difficulty_value(Difficulty difficulty) {
+    return static_cast<std::uint32_t>(difficulty);
+}
 
 } // namespace saltmarch

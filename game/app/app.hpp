@@ -7,6 +7,7 @@
 
 #include "game/app/sinput/controls.hpp"
 #include "game/app/startup/args.hpp"
+#include "game/app/startup/settings_file.hpp"
 #include "game/platform/window.hpp"
 #include "game/render/map_view.hpp"
 #include "game/scene/geometry.hpp"
@@ -27,6 +28,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -38,10 +40,13 @@ class ErrorChain;
 class Sink;
 struct Audio;
 struct Carry;
+struct CargoControl;
+struct CargoPanelState;
 struct CdTracks;
 struct CueState;
 struct CursorSet;
 struct GameData;
+struct GroupPanelState;
 struct HostLobby;
 struct Image;
 struct JoinLobby;
@@ -84,8 +89,6 @@ struct AppServices {
         open_window{};
     // Where the settings file lies; none: the platform's folder.
     std::optional<std::filesystem::path> config_home{};
-    // The saved-games folder; none: `saves` in the data folder.
-    std::optional<std::filesystem::path> saves_folder{};
     // Where the printed lines go; null: the error stream.
     std::ostream* errors = nullptr;
 };
@@ -207,32 +210,6 @@ struct MissionPreview {
     std::shared_ptr<const Image> picture{};
 };
 
-// The object panel's group list: the chosen slot, the pressed control (1 a
-// group icon, 2 the up arrow, 3 the down arrow), the first icon shown and
-// the open heading.
-struct GroupPanelState {
-    std::optional<std::uint64_t> chosen{};
-    std::optional<std::pair<std::uint8_t, std::uint64_t>> pressed{};
-    std::uint64_t first = 0;
-    std::array<std::uint8_t, 3> heading{};
-};
-
-// The load panel of one object: per list its first entry shown and its open
-// heading (open, cat, sub), and the chosen list and entry.
-struct CargoPanelState {
-    ObjectId object{};
-    std::array<std::uint64_t, 2> scroll{};
-    std::array<std::array<std::uint8_t, 3>, 2> heading{};
-    std::optional<std::pair<std::uint8_t, std::uint64_t>> chosen{};
-};
-
-// The load panel's pressed control: kind, list, entry.
-struct PressedCargoControl {
-    std::uint8_t kind = 0;
-    std::uint8_t list = 0;
-    std::uint64_t entry = 0;
-};
-
 // What the CD's identity file says: four texts and the flags byte; all
 // empty without the file.
 struct CdIdentity {
@@ -255,6 +232,13 @@ struct App {
     ~App();
 
     AppServices services{};
+
+    // Where the printed lines go.
+    std::ostream& err() const;
+    std::uint64_t monotonic_ns() const;
+    SettingsPlace settings_place() const;
+    // `saves` in the data folder.
+    std::filesystem::path saves_folder() const;
 
     // Data and the running game.
     std::unique_ptr<GameData> game_data;
@@ -346,9 +330,10 @@ struct App {
     std::uint64_t help_page = 0;
     std::uint64_t help_scroll = 0;
     std::vector<std::string> task_lines{};
-    std::optional<CargoPanelState> cargo_panel{};
-    std::optional<PressedCargoControl> pressed_cargo_control{};
-    GroupPanelState group_panel_state{};
+    // Null: no load panel state. The other two are always there.
+    std::unique_ptr<CargoPanelState> cargo_panel;
+    std::unique_ptr<CargoControl> pressed_cargo_control;
+    std::unique_ptr<GroupPanelState> group_panel_state;
     PanelSettings panels{};
     HotkeyTable key_table{};
     bool modern_mouse = false;
@@ -434,5 +419,26 @@ make_app(std::unique_ptr<GameData> data, std::vector<std::string> missions, std:
 
 // (Re)starts the music from the settings' music option.
 void start_music(App& app);
+
+// The machine's own clocks, sound device and window.
+AppServices real_services();
+
+// The low 32 bits of the time in 100 ns steps since 1601, at whole
+// milliseconds, from nanoseconds since 1970.
+std::uint32_t game_id_at(std::int64_t unix_ns);
+std::uint32_t clock_game_id(const App& app);
+
+// The three digits of a campaign mission's name, "miss" and three digits.
+std::optional<std::uint32_t> campaign_digits(std::string_view mission);
+// 1 << the first of those digits; 0 for any other name.
+std::uint32_t campaign_bit(std::string_view mission);
+
+std::uint32_t difficulty_value(Difficulty difficulty);
+
+// The settings' volumes on the effects, the music and the cue.
+void apply_app_volumes(App& app);
+
+// The CD identity file of the data folder; empty when it does not read.
+CdIdentity read_cd_identity(const std::filesystem::path& data_folder);
 
 } // namespace saltmarch

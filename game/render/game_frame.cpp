@@ -102,6 +102,7 @@ void draw_game_frame(Canvas& canvas, MapColours& colours, const GameFrame& frame
         interface(canvas, InterfaceFrame{.layout = layout,
                                          .overview = overview,
                                          .palette = colours.palette,
+                                         .colours = &colours,
                                          .game_view_drawn = !frame.radar,
                                          .focus = focus,
                                          .base_scale = base,

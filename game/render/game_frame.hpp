@@ -47,6 +47,8 @@ struct InterfaceFrame {
     const GameFrameLayout& layout;
     OverviewRect overview{};
     const FramePalette& palette;
+    // The frame's map colours, for a game view the interface draws itself.
+    MapColours* colours = nullptr;
     bool game_view_drawn = false;
     const Object* focus = nullptr;
     float base_scale = 1.0F;

@@ -122,6 +122,13 @@ bool draw_selection_frame(Canvas& canvas, const ViewRect& rect, const View& view
     return true;
 }
 
+void CornerBlocks::plot_one(std::int64_t a, std::int64_t b, std::uint32_t colour) const {
+    const std::int64_t px = x0 + saturating_cast<std::int64_t>(scale * static_cast<float>(a));
+    const std::int64_t py = y0 + saturating_cast<std::int64_t>(scale * static_cast<float>(b));
+    fill_block(canvas, px, py, block, clip_x, clip_y, clip_x + clip_width, clip_y + clip_height,
+               colour);
+}
+
 void CornerBlocks::plot(std::int64_t a, std::int64_t b, std::uint32_t colour) const {
     const std::int64_t points[4][2] = {
         {a, b}, {width - 1 - a, b}, {a, height - 1 - b}, {width - 1 - a, height - 1 - b}};

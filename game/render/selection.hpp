@@ -50,6 +50,8 @@ struct CornerBlocks {
     std::int64_t clip_height = 0;
 
     void plot(std::int64_t a, std::int64_t b, std::uint32_t colour) const;
+    // The one block at (a, b).
+    void plot_one(std::int64_t a, std::int64_t b, std::uint32_t colour) const;
 };
 
 } // namespace saltmarch

@@ -1,0 +1,359 @@
+#include "game/ui/object_layer.hpp"
+
+#include "game/render/draw_order.hpp"
+#include "game/render/selection.hpp"
+#include "game/scene/combat/fires.hpp"
+#include "game/scene/combat/one_shot.hpp"
+#include "game/scene/combat/shot_flight.hpp"
+#include "game/scene/combat/shots.hpp"
+#include "game/scene/kind_types.hpp"
+#include "game/scene/numeric.hpp"
+#include "game/scene/object.hpp"
+#include "game/scene/queries.hpp"
+#include "game/scene/scene.hpp"
+#include "game/scene/sight.hpp"
+#include "game/scene/world_view.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <utility>
+
+namespace saltmarch {
+
+namespace {
+
+constexpr std::int32_t at_least(std::int32_t depth, std::int32_t low) {
+    return std::max(depth, low);
+}
+
+float width_of(const FramePart& part) {
+    return part.image ? static_cast<float>(part.image->width) : 0.0F;
+}
+float height_of(const FramePart& part) {
+    return part.image ? static_cast<float>(part.image->height) : 0.0F;
+}
+
+// Each part centred at the anchor plus its offset.
+void draw_frame_at(DrawTarget& t, const Frame& frame, Point anchor) {
+    for (const FramePart& part : frame) {
+        if (!part.image) continue;
+        const float x = anchor.x + static_cast<float>(part.dx) - width_of(part) / 2.0F;
+        const float y = anchor.y + static_cast<float>(part.dy) - height_of(part) / 2.0F;
+        draw_sprite(t.canvas, t.rect, t.view, t.colours, *part.image,
+                    saturating_floor<std::int32_t>(x + 0.5F),
+                    saturating_floor<std::int32_t>(y + 0.5F));
+    }
+}
+
+void draw_picture(DrawTarget& t, const Image& image, std::int32_t x, std::int32_t y) {
+    draw_sprite(t.canvas, t.rect, t.view, t.colours, image, x, y);
+}
+
+// The visible map rectangle in map pixels, one pixel wider on each side.
+struct MapWindow {
+    float x0 = 0.0F;
+    float y0 = 0.0F;
+    float x1 = 0.0F;
+    float y1 = 0.0F;
+};
+MapWindow map_window(const DrawTarget& t) {
+    const float s = view_scale(t.view, t.rect);
+    const float k = s > 0.0F && std::isfinite(s) ? s : 1.0F;
+    return {t.view.x - 1.0F, t.view.y - 1.0F,
+            t.view.x + static_cast<float>(t.rect.width) / k + 1.0F,
+            t.view.y + static_cast<float>(t.rect.height) / k + 1.0F};
+}
+
+// The dotted line of one-pixel points from `a` to `b`: the points are those
+// of the whole line, but only the stretch inside the view is stepped.
+void draw_dotted_line(DrawTarget& t, Pixel a, Pixel b) {
+    const std::int64_t dx = std::int64_t{b.x} - a.x;
+    const std::int64_t dy = std::int64_t{b.y} - a.y;
+    const std::int64_t steps = std::max({std::abs(dx), std::abs(dy), std::int64_t{1}});
+    const MapWindow w = map_window(t);
+    // Clip the parameter range [0, 1] to the window on both axes.
+    double lo = 0.0;
+    double hi = 1.0;
+    const auto clip = [&](double p0, double d, double min, double max) {
+        if (d == 0.0) {
+            if (p0 < min || p0 > max) hi = -1.0;
+            return;
+        }
+        double ta = (min - p0) / d;
+        double tb = (max - p0) / d;
+        if (ta > tb) std::swap(ta, tb);
+        lo = std::max(lo, ta);
+        hi = std::min(hi, tb);
+    };
+    clip(a.x, static_cast<double>(dx), w.x0, w.x1);
+    clip(a.y, static_cast<double>(dy), w.y0, w.y1);
+    if (!(lo <= hi)) return;
+    const double n = static_cast<double>(steps);
+    const std::int64_t first =
+        std::max<std::int64_t>(saturating_floor<std::int64_t>(lo * n) - 1, 0);
+    const std::int64_t last =
+        std::min<std::int64_t>(saturating_cast<std::int64_t>(std::ceil(hi * n)) + 1, steps);
+    static const Image dot{.pixels = {kPaletteEntry | 109U}, .width = 1, .height = 1};
+    for (std::int64_t i = first; i <= last; ++i) {
+        const std::int64_t x = a.x + dx * i / steps;
+        const std::int64_t y = a.y + dy * i / steps;
+        draw_picture(t, dot, static_cast<std::int32_t>(x), static_cast<std::int32_t>(y));
+    }
+}
+
+// A frame index from elapsed time over a period; none for a period that is
+// zero or not finite, or a time that is not.
+std::optional<std::uint64_t> frame_by_time(float elapsed, float period) {
+    if (!(period > 0.0F) || !std::isfinite(period) || !std::isfinite(elapsed)) return std::nullopt;
+    const float q = std::floor(elapsed / period);
+    if (!std::isfinite(q)) return std::nullopt;
+    return saturating_cast<std::uint64_t>(std::max(q, 0.0F));
+}
+
+bool seen_now(const Scene& scene, Point p) {
+    if (!scene.map.fog || !scene.has_human()) return true;
+    const std::int32_t cx = saturating_floor<std::int32_t>(p.x / 64.0F);
+    const std::int32_t cy = saturating_floor<std::int32_t>(p.y / 64.0F);
+    return in_map(scene, cx, cy) && sight_at(scene, cx, cy) == 2;
+}
+
+void add(std::vector<DrawItem>& items, DrawLayer layer, std::uint32_t key, std::int32_t depth,
+         std::function<void(DrawTarget&)> draw) {
+    items.push_back(DrawItem{layer, key, depth, std::move(draw)});
+}
+
+void add_object(std::vector<DrawItem>& items, const Scene& scene, const Object& o,
+                std::uint64_t clock_ms) {
+    Frame frame = object_frame(scene, o, clock_ms);
+    const std::int32_t depth = draw_depth(o, frame.empty() ? nullptr : &frame.front());
+    const bool building = building_number(o).has_value();
+    // A phantom is seen only by its own side.
+    const bool outlined = (o.ship || building) && o.combat && o.combat->phantom > 0.0F;
+    const bool hidden = outlined && !scene.is_human(o.owner);
+    const Point at{o.x, o.y};
+    if (!hidden) {
+        add(items, DrawLayer::Body, o.id.value, depth,
+            [frame = std::move(frame), at](DrawTarget& t) { draw_frame_at(t, frame, at); });
+    }
+    if (o.ship && hidden) return;
+    if (auto fire = fire_sprites(scene, o, clock_ms); fire && fire->image) {
+        const auto x = round_half_away<std::int32_t>(fire->x);
+        const auto y = round_half_away<std::int32_t>(fire->y);
+        add(items, DrawLayer::Fire, o.id.value, depth - 72,
+            [image = fire->image, x, y](DrawTarget& t) { draw_picture(t, *image, x, y); });
+    }
+    // The flag over an owned building: its frame by the clock, placed from
+    // the top-left of the object's picture.
+    if (o.owner && o.flag && o.flag->pictures && !o.flag->pictures->empty() && !hidden) {
+        const Frame shown = animation_frame(o, clock_ms);
+        if (!shown.empty() && shown.front().image) {
+            const auto& pictures = *o.flag->pictures;
+            const auto& picture = pictures[(clock_ms / 75) % pictures.size()];
+            if (picture) {
+                const std::int32_t x =
+                    round_half_away<std::int32_t>(o.x - width_of(shown.front()) / 2.0F) +
+                    o.flag->dx;
+                const std::int32_t y =
+                    round_half_away<std::int32_t>(o.y - height_of(shown.front()) / 2.0F) +
+                    o.flag->dy;
+                add(items, DrawLayer::Banner, o.id.value, depth - 1,
+                    [picture, x, y](DrawTarget& t) { draw_picture(t, *picture, x, y); });
+            }
+        }
+    }
+}
+
+void add_attached(std::vector<DrawItem>& items, const Scene& scene, std::vector<DrawEntry> entries,
+                  bool with_slot, std::uint64_t clock_ms) {
+    for (DrawEntry& e : entries) {
+        const Object* o = object_by_id(scene.objects, e.id);
+        if (o == nullptr) continue;
+        Frame shown = object_frame(scene, *o, clock_ms);
+        const std::int32_t v = with_slot ? e.layer : 0;
+        const std::int32_t depth =
+            draw_depth(*o, shown.empty() ? nullptr : &shown.front()) - v - 70;
+        add(items, DrawLayer::Attached, e.id.value, depth,
+            [frame = std::move(e.frame), at = Point{e.x, e.y}](DrawTarget& t) {
+                draw_frame_at(t, frame, at);
+            });
+    }
+}
+
+void add_shots(std::vector<DrawItem>& items, const Scene& scene, const ShotPictures& pictures) {
+    for (std::size_t i = 0; i < scene.combat.shots.size(); ++i) {
+        const SavedShot& shot = scene.combat.shots[i];
+        const auto k = frame_by_time(shot.age, shot_step);
+        if (!k) continue;
+        std::vector<Frame> frames =
+            shot_frames(shot.letter, shot.variant, flight_heading(shot.from, shot.to),
+                        pictures.data, pictures.sprites);
+        if (*k >= frames.size()) continue;
+        const Point p = shot_position(shot);
+        const bool arcing = shot.target.value == 0;
+        const std::int32_t depth =
+            arcing ? at_least(10000 - saturating_floor<std::int32_t>(p.y), 1000) : 20300;
+        add(items, DrawLayer::Shot, static_cast<std::uint32_t>(i), depth,
+            [frame = std::move(frames[*k]), p](DrawTarget& t) { draw_frame_at(t, frame, p); });
+    }
+}
+
+// The effect animations play as free animations: a once-only one holds its
+// last frame, the others loop; a timed one ends with its duration.
+void add_animations(std::vector<DrawItem>& items, const Scene& scene) {
+    for (std::size_t i = 0; i < scene.combat.one_shots.size(); ++i) {
+        const OneShot& a = scene.combat.one_shots[i];
+        if (a.frames.empty() || !seen_now(scene, a.at)) continue;
+        const auto f = frame_by_time(a.elapsed, a.period);
+        if (!f) continue;
+        std::uint64_t shown = *f % a.frames.size();
+        if (a.mode == EffectMode::Timed) {
+            if (!(a.elapsed < a.duration)) continue;
+        } else {
+            shown = std::min<std::uint64_t>(*f, a.frames.size() - 1);
+        }
+        add(items, DrawLayer::Animation, static_cast<std::uint32_t>(i), 10000,
+            [frame = a.frames[shown], at = a.at](DrawTarget& t) { draw_frame_at(t, frame, at); });
+    }
+}
+
+} // namespace
+
+std::vector<DrawItem> object_draw_list(const Scene& scene, std::uint64_t clock_ms,
+                                       const ShotPictures* shots) {
+    std::vector<DrawItem> items;
+    items.reserve(scene.objects.size() + 16);
+    for (const Object& o : scene.objects) {
+        if (is_object_visible(scene, o)) add_object(items, scene, o, clock_ms);
+    }
+    add_attached(items, scene, grapple_sprites(scene), false, clock_ms);
+    add_attached(items, scene, attached_sprites(scene), true, clock_ms);
+    for (DrawEntry& e : effect_sprites(scene)) {
+        add(items, DrawLayer::Effect, e.id.value,
+            at_least(20000 - saturating_cast<std::int32_t>(e.depth), 10000),
+            [frame = std::move(e.frame), at = Point{e.x, e.y}](DrawTarget& t) {
+                draw_frame_at(t, frame, at);
+            });
+    }
+    const std::vector<LineSegment> lines = link_lines(scene);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const Pixel a{round_half_away<std::int32_t>(lines[i].from.x),
+                      round_half_away<std::int32_t>(lines[i].from.y)};
+        const Pixel b{round_half_away<std::int32_t>(lines[i].to.x),
+                      round_half_away<std::int32_t>(lines[i].to.y)};
+        add(items, DrawLayer::Line, static_cast<std::uint32_t>(i),
+            at_least(19936 - std::max(a.y, b.y), 10000),
+            [a, b](DrawTarget& t) { draw_dotted_line(t, a, b); });
+    }
+    if (shots != nullptr) add_shots(items, scene, *shots);
+    add_animations(items, scene);
+    return items;
+}
+
+void order_draw_list(std::vector<DrawItem>& items) {
+    std::reverse(items.begin(), items.end());
+    std::stable_sort(items.begin(), items.end(),
+                     [](const DrawItem& a, const DrawItem& b) { return a.depth > b.depth; });
+}
+
+void draw_object_layer(Canvas& canvas, const ViewRect& rect, const Scene& scene, const View& view,
+                       MapColours& colours, std::uint64_t clock_ms, const ShotPictures* shots) {
+    std::vector<DrawItem> items = object_draw_list(scene, clock_ms, shots);
+    order_draw_list(items);
+    DrawTarget target{canvas, rect, view, colours};
+    for (DrawItem& item : items) {
+        if (item.draw) item.draw(target);
+        item.draw = nullptr;
+    }
+}
+
+void draw_selection_mark(Canvas& canvas, const ViewRect& rect, const Scene& scene, const View& view,
+                         MapColours& colours, ObjectId id, std::uint64_t time) {
+    const Object* o = object_by_id(scene.objects, id);
+    if (o == nullptr) return;
+    const Frame frame = animation_frame(*o, time);
+    if (frame.empty() || !frame.front().image) return;
+    const float z = view_scale(view, rect);
+    const std::int64_t s = std::max<std::int64_t>(round_half_away<std::int64_t>(z), 1);
+    std::int64_t bx = 0;
+    std::int64_t by = 0;
+    std::int64_t bw = 0;
+    std::int64_t bh = 0;
+    if (const auto kind = building_number(*o)) {
+        const std::int64_t side = *kind == 50 || *kind == 51 ? 132 : 68;
+        bx = std::int64_t{o->cell.x} * 64;
+        by = std::int64_t{o->cell.y} * 64;
+        bw = side;
+        bh = side;
+    } else {
+        const FramePart& first = frame.front();
+        bx = saturating_floor<std::int64_t>(o->x + static_cast<float>(first.dx) -
+                                            width_of(first) / 2.0F + 0.5F) -
+             2;
+        by = saturating_floor<std::int64_t>(o->y + static_cast<float>(first.dy) -
+                                            height_of(first) / 2.0F + 0.5F) -
+             2;
+        bw = std::int64_t{first.image->width} + 4;
+        bh = std::int64_t{first.image->height} + 4;
+    }
+    const CornerBlocks blocks{
+        .canvas = canvas,
+        .x0 = std::int64_t{rect.x} +
+              saturating_cast<std::int64_t>((static_cast<float>(bx) - view.x) * z),
+        .y0 = std::int64_t{rect.y} +
+              saturating_cast<std::int64_t>((static_cast<float>(by) - view.y) * z),
+        .width = bw,
+        .height = bh,
+        .block = s,
+        .scale = z,
+        .clip_x = rect.x,
+        .clip_y = rect.y,
+        .clip_width = rect.width,
+        .clip_height = rect.height,
+    };
+    const FramePalette& p = colours.palette;
+    for (std::int64_t i = 0; i < 13; ++i) {
+        blocks.plot(i, 0, p[248]);
+        blocks.plot(0, i, p[248]);
+    }
+    for (std::int64_t i = 1; i < 12; ++i) {
+        blocks.plot(i, 1, p[247]);
+        blocks.plot(1, i, p[247]);
+    }
+    blocks.plot(3, 3, 0xF3F39E);
+    for (auto [a, b] : {std::pair{4, 3}, std::pair{3, 4}})
+        blocks.plot(a, b, 0xE4E47B);
+    for (auto [a, b] : {std::pair{5, 3}, std::pair{6, 3}, std::pair{3, 5}, std::pair{3, 6}})
+        blocks.plot(a, b, 0xD0D05C);
+    blocks.plot(4, 4, p[117]);
+    if (!o->combat || bw - 28 <= 0) return;
+    const float r = o->combat->max_hull > 0.0F ? o->combat->hull / o->combat->max_hull : 0.0F;
+    const float shown = std::isfinite(r) ? std::clamp(r, 0.0F, 1.0F) : 0.0F;
+    const std::int64_t length = saturating_floor<std::int64_t>(shown * static_cast<float>(bw - 30));
+    const auto [upper, lower] = r >= 0.5F    ? std::pair{200, 199}
+                                : r >= 0.25F ? std::pair{203, 157}
+                                             : std::pair{65, 68};
+    const CornerBlocks bar{
+        .canvas = canvas,
+        .x0 = blocks.x0 + saturating_cast<std::int64_t>(14.0F * z),
+        .y0 = blocks.y0,
+        .width = 0,
+        .height = 0,
+        .block = s,
+        .scale = z,
+        .clip_x = rect.x,
+        .clip_y = rect.y,
+        .clip_width = rect.width,
+        .clip_height = rect.height,
+    };
+    for (std::int64_t row = 0; row < 4; ++row) {
+        for (std::int64_t c = 0; c <= bw - 29; ++c) {
+            std::uint32_t colour = 0;
+            if (c >= 1 && c <= length && (row == 1 || row == 2))
+                colour = p[row == 1 ? upper : lower];
+            bar.plot_one(c, row, colour);
+        }
+    }
+}
+
+} // namespace saltmarch

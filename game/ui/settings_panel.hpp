@@ -1,0 +1,118 @@
+#pragma once
+// The tab row at the foot of the control bar and the file, settings, sound
+// and help pages it opens: their drawing, and what a press on each element
+// does to the application's panel fields.
+
+#include "game/settings/config.hpp"
+#include "game/ui/bar_hit.hpp"
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace saltmarch {
+
+struct Canvas;
+struct TextFont;
+struct PanelImages;
+
+enum class PanelTab : std::uint8_t { Object = 0, File = 1, Settings = 2, Sound = 3, Help = 4 };
+
+// The element of the bar under a point; kinds as the hit test names them.
+using PanelHit = BarHit;
+
+// One frame's read-only view of the panel's fields: lists and texts are
+// borrowed from the application.
+struct SettingsPanelState {
+    PanelTab tab = PanelTab::Object;
+    std::optional<std::uint64_t> selected{};
+    std::uint8_t help_mode = 0;
+    std::uint64_t help_page = 0;
+    PanelHit pressed{};
+    std::span<const std::string> saves{};
+    std::string_view save_name{};
+    PanelSettings settings{};
+    std::span<const std::string> music_titles{};
+    std::span<const std::string> task_lines{};
+    std::uint64_t save_scroll = 0;
+    std::uint64_t help_scroll = 0;
+    std::uint64_t now_ms = 0;
+    bool modern_mouse = false;
+    std::uint8_t file_mode = 0;
+};
+
+// The pointer in panel coordinates, while it is over the control bar.
+struct BarPointer {
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+};
+
+// Draws the tab row and, unless the object tab is open, the open page.
+// `fallback_font` writes the task text when the panels have no help font.
+void draw_settings_panel(const PanelImages& images, Canvas& canvas, float bar_x, float zoom,
+                         const SettingsPanelState& state, const TextFont& fallback_font,
+                         std::optional<BarPointer> pointer);
+
+// The text of string `id` of the panels' copy of the string table, else the
+// fallback.
+std::string ui_text(const PanelImages& images, std::uint32_t id, std::string_view fallback);
+
+// The fields of the application that a press on the panel changes.
+struct PanelFields {
+    PanelTab panel_tab = PanelTab::Object;
+    std::uint8_t file_mode = 0;
+    std::vector<std::string> save_names;
+    std::optional<std::uint64_t> chosen_save{};
+    std::string save_name;
+    std::uint64_t save_scroll = 0;
+    PanelHit panel_pressed{};
+    // 255: none.
+    std::uint8_t active_slider = 255;
+    std::uint8_t help_mode = 0;
+    std::uint64_t help_page = 0;
+    std::uint64_t help_scroll = 0;
+    // 255: none.
+    std::uint8_t pending_confirm = 255;
+    PanelSettings panels{};
+    bool modern_mouse = false;
+};
+
+// What the panel asks of the application; an empty operation does nothing.
+struct PanelActions {
+    // Reads the saved-game names again (and the task lines).
+    std::function<std::vector<std::string>()> refresh_lists{};
+    // The file page's action in its mode, for the chosen saved game.
+    std::function<void(std::uint8_t mode)> file_action{};
+    std::function<void(std::string_view)> set_status{};
+    // Writes the panel options, or the mouse mode, into the settings file.
+    std::function<void(const PanelSettings&)> save_panel_settings{};
+    std::function<void(bool)> save_modern_mouse{};
+    std::function<void(const PanelSettings&)> apply_volumes{};
+    std::function<void()> restart_music{};
+};
+
+// What the help page's hit test and its scrolling count.
+struct HelpCounts {
+    std::uint64_t pages = 0;
+    // Task-text lines as wrapped on the page, and those a page shows.
+    std::uint64_t lines = 0;
+    std::uint64_t lines_per_page = 1;
+};
+
+// The effect of a press on `hit` (stored in `panel_pressed` first).
+void press_settings_panel(PanelFields& fields, const PanelHit& hit, const HelpCounts& help,
+                          const PanelActions& actions);
+
+// A drag of the active slider to a step: sets, saves and applies only when
+// the setting changes.
+void drag_settings_slider(PanelFields& fields, std::int32_t step, const PanelActions& actions);
+
+// The setting slider `kind` (0 to 8) takes at `step`, and the step it shows.
+void set_slider_step(PanelSettings& settings, std::uint8_t kind, std::int32_t step);
+std::uint32_t slider_drawn_step(const PanelSettings& settings, std::uint8_t kind);
+
+} // namespace saltmarch
