@@ -192,10 +192,10 @@ std::string_view key_code_name(SDL_Scancode scancode) {
 
 std::uint32_t modifier_bits(std::uint16_t sdl_modifiers) {
     std::uint32_t bits = 0;
-    if (sdl_modifiers & KMOD_SHIFT) bits |= modifier_shift;
-    if (sdl_modifiers & KMOD_CTRL) bits |= modifier_control;
-    if (sdl_modifiers & KMOD_ALT) bits |= modifier_alt;
-    if (sdl_modifiers & KMOD_GUI) bits |= modifier_super;
+    if (sdl_modifiers & KMOD_SHIFT) bits |= window_modifier::shift;
+    if (sdl_modifiers & KMOD_CTRL) bits |= window_modifier::control;
+    if (sdl_modifiers & KMOD_ALT) bits |= window_modifier::alt;
+    if (sdl_modifiers & KMOD_GUI) bits |= window_modifier::super;
     return bits;
 }
 
@@ -224,8 +224,9 @@ std::vector<WindowEvent> SdlEventTranslator::translate(std::span<const SDL_Event
             // The state the key leaves behind comes before the key, so that a
             // press of Alt is seen as held by the key that follows it.
             note_modifiers(event.key.keysym.mod, out);
-            window_event::Key key{key_code_name(event.key.keysym.scancode), std::nullopt,
-                                  event.type == SDL_KEYDOWN, event.key.repeat != 0};
+            const SDL_Scancode scancode = event.key.keysym.scancode;
+            window_event::Key key{key_code_name(scancode), static_cast<std::uint32_t>(scancode),
+                                  std::nullopt, event.type == SDL_KEYDOWN, event.key.repeat != 0};
             if (key.pressed && i + 1 < events.size() && events[i + 1].type == SDL_TEXTINPUT) {
                 const char* text = events[i + 1].text.text;
                 key.text = std::string(text, strnlen(text, sizeof events[i + 1].text.text));

@@ -12,10 +12,12 @@
 
 namespace saltmarch {
 
-inline constexpr std::uint32_t modifier_shift = 0x4;
-inline constexpr std::uint32_t modifier_control = 0x20;
-inline constexpr std::uint32_t modifier_alt = 0x100;
-inline constexpr std::uint32_t modifier_super = 0x800;
+namespace window_modifier {
+inline constexpr std::uint32_t shift = 0x4;
+inline constexpr std::uint32_t control = 0x20;
+inline constexpr std::uint32_t alt = 0x100;
+inline constexpr std::uint32_t super = 0x800;
+} // namespace window_modifier
 
 enum class MouseButton : std::uint8_t { Left, Right, Middle };
 
@@ -39,6 +41,8 @@ struct RedrawRequested {
 struct Key {
     // A name of the fixed table of codes, or empty for a key it lacks.
     std::string_view code;
+    // The window layer's number of the physical key: its USB HID usage.
+    std::uint32_t number = 0;
     // UTF-8, as the system composed it.
     std::optional<std::string> text;
     bool pressed = false;

@@ -75,13 +75,14 @@ TEST(SdlEvents, AKeyTakesTheTextThatFollowsItsPress) {
                                            key_event(SDL_KEYDOWN, SDL_SCANCODE_Q),
                                            text_event("\xc3\xa9"),
                                            key_event(SDL_KEYDOWN, SDL_SCANCODE_KP_ENTER)};
-    EXPECT_EQ(translate(events), (std::vector<WindowEvent>{
-                                     Key{"KeyA", "a", true, false},
-                                     Key{"KeyA", std::nullopt, false, false},
-                                     Key{"Backspace", std::nullopt, true, true},
-                                     Key{"KeyQ", "\xc3\xa9", true, false},
-                                     Key{"NumpadEnter", std::nullopt, true, false},
-                                 }));
+    EXPECT_EQ(translate(events),
+              (std::vector<WindowEvent>{
+                  Key{"KeyA", SDL_SCANCODE_A, "a", true, false},
+                  Key{"KeyA", SDL_SCANCODE_A, std::nullopt, false, false},
+                  Key{"Backspace", SDL_SCANCODE_BACKSPACE, std::nullopt, true, true},
+                  Key{"KeyQ", SDL_SCANCODE_Q, "\xc3\xa9", true, false},
+                  Key{"NumpadEnter", SDL_SCANCODE_KP_ENTER, std::nullopt, true, false},
+              }));
 }
 
 TEST(SdlEvents, ModifierChangesComeBeforeTheKeyThatMadeThem) {
@@ -94,19 +95,20 @@ TEST(SdlEvents, ModifierChangesComeBeforeTheKeyThatMadeThem) {
         key_event(SDL_KEYDOWN, SDL_SCANCODE_LGUI, KMOD_LGUI | KMOD_NUM),
         key_event(SDL_KEYUP, SDL_SCANCODE_LGUI, KMOD_NUM | KMOD_CAPS),
     };
-    EXPECT_EQ(translator.translate(events, {}), (std::vector<WindowEvent>{
-                                                    ModifiersChanged{0x100},
-                                                    Key{"AltLeft", std::nullopt, true, false},
-                                                    Key{"KeyQ", std::nullopt, true, false},
-                                                    ModifiersChanged{0x104},
-                                                    Key{"ShiftRight", std::nullopt, true, false},
-                                                    ModifiersChanged{0x124},
-                                                    Key{"ControlRight", std::nullopt, true, false},
-                                                    ModifiersChanged{0x800},
-                                                    Key{"MetaLeft", std::nullopt, true, false},
-                                                    ModifiersChanged{0},
-                                                    Key{"MetaLeft", std::nullopt, false, false},
-                                                }));
+    EXPECT_EQ(translator.translate(events, {}),
+              (std::vector<WindowEvent>{
+                  ModifiersChanged{0x100},
+                  Key{"AltLeft", SDL_SCANCODE_LALT, std::nullopt, true, false},
+                  Key{"KeyQ", SDL_SCANCODE_Q, std::nullopt, true, false},
+                  ModifiersChanged{0x104},
+                  Key{"ShiftRight", SDL_SCANCODE_RSHIFT, std::nullopt, true, false},
+                  ModifiersChanged{0x124},
+                  Key{"ControlRight", SDL_SCANCODE_RCTRL, std::nullopt, true, false},
+                  ModifiersChanged{0x800},
+                  Key{"MetaLeft", SDL_SCANCODE_LGUI, std::nullopt, true, false},
+                  ModifiersChanged{0},
+                  Key{"MetaLeft", SDL_SCANCODE_LGUI, std::nullopt, false, false},
+              }));
     EXPECT_EQ(translator.modifiers(), 0u);
     // The state carries from one poll to the next.
     const std::vector<SDL_Event> later = {key_event(SDL_KEYDOWN, SDL_SCANCODE_B, 0)};
@@ -170,7 +172,8 @@ TEST(SdlEvents, PointerAndWindowInFrameBufferPixels) {
 
 TEST(SdlEvents, AKeyOutsideTheTableHasNoCode) {
     const std::vector<SDL_Event> events = {key_event(SDL_KEYDOWN, SDL_SCANCODE_VOLUMEUP)};
-    EXPECT_EQ(translate(events), (std::vector<WindowEvent>{Key{"", std::nullopt, true, false}}));
+    EXPECT_EQ(translate(events), (std::vector<WindowEvent>{
+                                     Key{"", SDL_SCANCODE_VOLUMEUP, std::nullopt, true, false}}));
 }
 
 // Every key the game's tables name can be pressed, and no two SDL keys but
@@ -206,7 +209,8 @@ TEST(SdlEvents, AWindowPollsAndTranslates) {
     ASSERT_EQ(SDL_PushEvent(&text), 1);
     EXPECT_TRUE(window.wait_event(100));
     EXPECT_EQ(window.poll_events(),
-              (std::vector<WindowEvent>{ModifiersChanged{0x4}, Key{"KeyY", "Y", true, false}}));
+              (std::vector<WindowEvent>{ModifiersChanged{0x4},
+                                        Key{"KeyY", SDL_SCANCODE_Y, "Y", true, false}}));
     EXPECT_TRUE(window.poll_events().empty());
     EXPECT_FALSE(window.fullscreen());
 }
