@@ -13,12 +13,14 @@
 
 namespace saltmarch {
 
-// One key: its name, the W3C UI Events `code` of the physical key, and its
-// set-1 make code (0x80 plus the code for keys sent with the E0 prefix).
+// One key: its name, the W3C UI Events `code` of the physical key, its
+// set-1 make code (0x80 plus the code for keys sent with the E0 prefix) and
+// the window layer's number for it (the USB HID usage, as SDL numbers keys).
 struct KeyName {
     std::string_view name;
     std::string_view code;
     std::uint8_t scan = 0;
+    std::uint16_t window_key = 0;
     // Whether the game screen's input controls read the key.
     bool controls = true;
 };

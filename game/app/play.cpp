@@ -1,0 +1,181 @@
+#include "game/app/play.hpp"
+
+#include "game/assets/game_data.hpp"
+#include "game/assets/image.hpp"
+#include "game/net/session.hpp"
+#include "game/scene/orders/order_entry.hpp"
+#include "game/scene/queries.hpp"
+#include "game/scene/scene.hpp"
+#include "game/ui/ui.hpp"
+
+#include <algorithm>
+
+namespace saltmarch {
+
+namespace {
+
+constexpr std::uint64_t status_ms = 3000;
+
+// The one-ship orders that form the selection into a group when their ship
+// is in it.
+std::optional<ObjectId> grouping_ship(const Order& order) {
+    return std::visit(
+        [](const auto& o) -> std::optional<ObjectId> {
+            using T = std::decay_t<decltype(o)>;
+            if constexpr (std::is_same_v<T, Order::Move> || std::is_same_v<T, Order::MoveKeep> ||
+                          std::is_same_v<T, Order::Waypoint> || std::is_same_v<T, Order::Attack> ||
+                          std::is_same_v<T, Order::Close> || std::is_same_v<T, Order::Behaviour> ||
+                          std::is_same_v<T, Order::Scout> || std::is_same_v<T, Order::Zone> ||
+                          std::is_same_v<T, Order::GatherZone> ||
+                          std::is_same_v<T, Order::Convoy> || std::is_same_v<T, Order::Unload> ||
+                          std::is_same_v<T, Order::Gather> || std::is_same_v<T, Order::Follow> ||
+                          std::is_same_v<T, Order::Take> || std::is_same_v<T, Order::Found> ||
+                          std::is_same_v<T, Order::Repair> || std::is_same_v<T, Order::Sell> ||
+                          std::is_same_v<T, Order::LoadCrew> ||
+                          std::is_same_v<T, Order::LoadObject>)
+                return o.ship;
+            else
+                return std::nullopt;
+        },
+        order.value);
+}
+
+bool is_group_order(const Order& order) {
+    return std::visit(
+        [](const auto& o) {
+            using T = std::decay_t<decltype(o)>;
+            return std::is_same_v<T, Order::KeepGroup> || std::is_same_v<T, Order::Patrol> ||
+                   std::is_same_v<T, Order::ZoneWaypoint> || std::is_same_v<T, Order::ShiftMove> ||
+                   std::is_same_v<T, Order::FleetMove> || std::is_same_v<T, Order::AttackZone> ||
+                   std::is_same_v<T, Order::GuardZone> || std::is_same_v<T, Order::FleetAttack> ||
+                   std::is_same_v<T, Order::FleetFound> || std::is_same_v<T, Order::GatherAt> ||
+                   std::is_same_v<T, Order::GatherArea>;
+        },
+        order.value);
+}
+
+std::vector<ObjectId> sorted_live(const Scene& scene, std::vector<ObjectId> ids) {
+    std::erase_if(ids, [&](ObjectId id) { return !find_object(scene.objects, id); });
+    std::sort(ids.begin(), ids.end());
+    return ids;
+}
+
+Refusal hand_on(Play& play, const Order& order) {
+    if (play.queue) {
+        play.queue(order);
+        return std::nullopt;
+    }
+    return apply_order(play.scene, order, play.data, play.sprites);
+}
+
+} // namespace
+
+ScreenLayout app_screen_layout(const App& app) {
+    ScreenHoles holes{};
+    if (app.ui) {
+        const auto hole = [](const UiRect& r) { return HoleRect{r.x, r.y, r.width, r.height}; };
+        holes = {hole(app.ui->view_hole), hole(app.ui->lmap_hole)};
+    }
+    MapExtent map{};
+    if (app.scene) {
+        map = {.map_width = app.scene->width() * 64,
+               .map_height = app.scene->height() * 64,
+               .overview_width = app.scene->width() * 8,
+               .overview_height = app.scene->height() * 8};
+    }
+    return screen_layout(holes, app.window_px.width, app.window_px.height, app.view, map,
+                         app.panels.bar_left, app.bar_hidden);
+}
+
+std::optional<Play> play_of(App& app) {
+    if (!app.scene || !app.game_data || !app.sprite_caches) return std::nullopt;
+    Play play{app, *app.scene, *app.game_data, *app.sprite_caches, app_screen_layout(app)};
+    if (app.session) {
+        NetSession* session = app.session.get();
+        play.queue = [session](Order order) { queue_order(*session, std::move(order)); };
+    }
+    return play;
+}
+
+void set_status(App& app, std::string_view text) {
+    if (text.empty()) return;
+    app.status = std::string(text);
+    app.status_time = app.now_ms;
+}
+
+void clear_status(App& app) {
+    app.status.reset();
+}
+
+bool status_shown(const App& app) {
+    return app.status && app.now_ms >= app.status_time && app.now_ms - app.status_time < status_ms;
+}
+
+std::uint8_t order_keys(const App& app) {
+    std::uint8_t keys = 0;
+    if (app.right_press) keys |= 2;
+    if ((app.modifiers & modifier_shift) != 0) keys |= 4;
+    if ((app.modifiers & modifier_control) != 0) keys |= 8;
+    return keys;
+}
+
+std::vector<ObjectId> live_ids(const Play& play) {
+    std::vector<ObjectId> ids;
+    const auto keep = [&](ObjectId id) {
+        if (find_object(play.scene.objects, id)) ids.push_back(id);
+    };
+    if (play.app.selected) keep(*play.app.selected);
+    for (ObjectId id : play.app.selection)
+        keep(id);
+    return ids;
+}
+
+void set_selection(App& app, const std::vector<ObjectId>& list) {
+    std::optional<ObjectId> first;
+    if (!list.empty()) first = list.front();
+    if (first != app.selected) app.panel_page = 0;
+    app.selected = first;
+    app.selection.clear();
+    for (std::size_t i = 1; i < list.size(); ++i) {
+        const ObjectId id = list[i];
+        // A list may name an object twice; the selection holds it once.
+        if (id == *first ||
+            std::find(app.selection.begin(), app.selection.end(), id) != app.selection.end())
+            continue;
+        app.selection.push_back(id);
+    }
+    app.selection_group.reset();
+}
+
+bool selection_is_group(const Play& play) {
+    if (!play.app.selection_group) return false;
+    const std::vector<ObjectId> live = live_ids(play);
+    if (live.empty()) return false;
+    return sorted_live(play.scene, live) == sorted_live(play.scene, *play.app.selection_group);
+}
+
+Refusal issue_order(Play& play, const Order& order) {
+    bool groups = is_group_order(order);
+    const std::vector<ObjectId> live = live_ids(play);
+    if (!groups) {
+        if (auto ship = grouping_ship(order))
+            groups = std::find(live.begin(), live.end(), *ship) != live.end();
+    }
+    if (groups && !selection_is_group(play)) {
+        std::vector<ObjectId> ships;
+        if (play.scene.has_human()) {
+            for (ObjectId id : live) {
+                const Object* object = object_by_id(play.scene.objects, id);
+                if (object->ship && play.scene.is_human(object->owner)) ships.push_back(id);
+            }
+        }
+        if (!ships.empty()) {
+            // The group's refusal is of no interest to the player.
+            (void)hand_on(play, Order{Order::NewGroup{ships}});
+            play.app.selection_group = std::move(ships);
+        }
+    }
+    return hand_on(play, order);
+}
+
+} // namespace saltmarch

@@ -1,0 +1,62 @@
+#pragma once
+// The game screen's input over the application record: the selection and
+// its remembered groups, the armed command, the status line; and the one
+// road by which an order leaves the interface. Each input call borrows the
+// record with the scene, the data and the layout of this frame as a `Play`.
+
+#include "game/app/app.hpp"
+#include "game/render/screen_layout.hpp"
+#include "game/scene/orders/order.hpp"
+#include "game/scene/orders/refusal.hpp"
+#include "game/ui/hotkey_slots.hpp"
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+namespace saltmarch {
+
+// One input call's view of the application: the record it changes, the
+// scene the orders act on and the layout it reads points through. `queue`
+// is set in a multiplayer game: orders go to the session, none is applied.
+struct Play {
+    App& app;
+    Scene& scene;
+    const GameData& data;
+    SpriteTables& sprites;
+    ScreenLayout layout;
+    std::function<void(Order)> queue{};
+};
+
+// The game screen's layout for the record's window, view and bar.
+ScreenLayout app_screen_layout(const App& app);
+// The record's own: none without a scene, data or sprite tables.
+std::optional<Play> play_of(App& app);
+
+// The status line, shown for 3 seconds; an empty text changes nothing.
+void set_status(App& app, std::string_view text);
+void clear_status(App& app);
+// Whether the line still shows: fewer than 3 whole seconds since it was set.
+bool status_shown(const App& app);
+
+// The keys byte of the group orders: 2 right button, 4 Shift, 8 Control.
+std::uint8_t order_keys(const App& app);
+
+// `selected` then `selection`, only ids of objects still in the scene.
+std::vector<ObjectId> live_ids(const Play& play);
+
+// `selected` to the list's first id (the page back to 0 when that changes
+// it), `selection` to the rest without repeats, `selection_group` none.
+void set_selection(App& app, const std::vector<ObjectId>& list);
+
+// Whether the live selection is exactly the remembered group.
+bool selection_is_group(const Play& play);
+
+// Hands the order on, forming the selection's own ships into a group first
+// where the order acts through them: applied at once with its refusal as the
+// answer, or queued in a multiplayer game, whose answer is always none.
+Refusal issue_order(Play& play, const Order& order);
+
+} // namespace saltmarch

@@ -1,0 +1,31 @@
+#pragma once
+// Window points turned into map points, cells and the object under them.
+
+#include "game/app/play.hpp"
+
+#include <optional>
+
+namespace saltmarch {
+
+// The map pixel under a window point inside the drawn map view; none
+// elsewhere.
+std::optional<Point> map_point_in_view(const Play& play, WindowPoint at);
+// The same transform without the test, so a corner beyond the view still
+// gives a map point.
+Point map_point_unclamped(const Play& play, WindowPoint at);
+// The map view's point, else the overview map's point when the overview is
+// shown and the point lies on it.
+std::optional<Point> map_point_or_overview(const Play& play, WindowPoint at);
+std::optional<Cell> map_cell_at(const Play& play, WindowPoint at);
+// The object drawn under a window point of the map view.
+std::optional<ObjectId> object_under(const Play& play, WindowPoint at);
+// The last order's marker at the map point under the window point.
+void mark_order_point(Play& play, WindowPoint at);
+
+Cell cell_of_point(Point point);
+
+// The command button (0 to 11) under a window point: 3 rows of 4 buttons of
+// 49 × 49 game pixels on the object tab of a shown bar.
+std::optional<std::size_t> command_slot_at(const Play& play, WindowPoint at);
+
+} // namespace saltmarch

@@ -1,0 +1,234 @@
+#include "game/app/selection.hpp"
+
+#include "game/app/orders.hpp"
+#include "game/app/points.hpp"
+#include "game/app/shell/camera_moves.hpp"
+#include "game/scene/combat/attack_orders.hpp"
+#include "game/scene/movement/group_notices.hpp"
+#include "game/scene/queries.hpp"
+#include "game/ui/command_slots.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace saltmarch {
+
+namespace {
+
+constexpr double click_slack = 6.0;
+constexpr std::uint64_t double_click_ms = 400;
+constexpr std::string_view drag_zone = "Drag a rectangle around the zone";
+constexpr std::string_view drag_escort = "Drag a rectangle around the ship to escort";
+
+bool own_ship(const Scene& scene, ObjectId id) {
+    const Object* object = object_by_id(scene.objects, id);
+    return object != nullptr && object->ship && scene.is_human(object->owner);
+}
+
+std::vector<ObjectId> own_ships_of(const Scene& scene, const std::vector<ObjectId>& ids) {
+    std::vector<ObjectId> ships;
+    for (ObjectId id : ids)
+        if (own_ship(scene, id)) ships.push_back(id);
+    return ships;
+}
+
+bool contains(const std::vector<ObjectId>& ids, ObjectId id) {
+    return std::find(ids.begin(), ids.end(), id) != ids.end();
+}
+
+// The smaller and larger of two values, a NaN side left out.
+std::pair<float, float> span(float a, float b) {
+    if (std::isnan(a)) return {b, b};
+    if (std::isnan(b)) return {a, a};
+    return {std::min(a, b), std::max(a, b)};
+}
+
+// The rectangle orders; false when the armed command waits for none.
+bool rectangle_command(Play& play, WindowPoint from, WindowPoint to) {
+    const std::optional<std::uint8_t> code = play.app.pending_command;
+    if (!code) return false;
+    const bool convoy = *code == 109;
+    const bool zone = *code == 116 || *code == 117 || (*code >= 122 && *code <= 124);
+    if (!convoy && !zone) return false;
+    const std::optional<Point> a = map_point_or_overview(play, from);
+    const std::optional<Point> b = map_point_or_overview(play, to);
+    if (!a || !b) {
+        set_status(play.app, convoy ? drag_escort : drag_zone);
+        return true;
+    }
+    const std::vector<ObjectId> ids = live_ids(play);
+    Refusal message;
+    if (convoy) {
+        message = issue_each(play, [&](ObjectId id) { return Order{Order::Convoy{id, *a, *b}}; });
+    } else if (*code == 116) {
+        message = issue_order(play, Order{Order::GuardZone{ids, *a, *b}});
+    } else if (*code == 117) {
+        message = issue_order(play, Order{Order::AttackZone{ids, *a, *b}});
+    } else {
+        constexpr std::array<Resource, 3> resources = {Resource::Amber, Resource::Fish,
+                                                       Resource::Leviathan};
+        message = issue_order(play, Order{Order::GatherArea{ids, *a, *b, resources[*code - 122u]}});
+    }
+    if (!message) {
+        play.app.pending_command.reset();
+        clear_status(play.app);
+    } else if (!message->empty()) {
+        set_status(play.app, *message);
+    }
+    return true;
+}
+
+// The own ships of a class inside the shown part of the map, in the scene's
+// order, the clicked one first.
+std::vector<ObjectId> class_in_view(const Play& play, const Object& clicked) {
+    const Point extent = view_extent(play.app.view, play.layout);
+    std::vector<ObjectId> list{clicked.id};
+    for (const Object& o : play.scene.objects) {
+        if (o.id == clicked.id || !o.ship || !play.scene.is_human(o.owner) ||
+            o.ship->kind != clicked.ship->kind)
+            continue;
+        if (play.app.view.x <= o.x && o.x < play.app.view.x + extent.x && play.app.view.y <= o.y &&
+            o.y < play.app.view.y + extent.y)
+            list.push_back(o.id);
+    }
+    return list;
+}
+
+void shift_click(Play& play, ObjectId ship) {
+    std::vector<ObjectId> s = live_ids(play);
+    if (selection_is_group(play)) {
+        if (contains(s, ship)) {
+            std::erase(s, ship);
+            (void)issue_order(play, Order{Order::LeaveGroup{ship}});
+        } else {
+            (void)issue_order(play, Order{Order::JoinGroup{s.front(), ship}});
+            s.push_back(ship);
+        }
+        set_selection(play.app, s);
+        if (!s.empty()) play.app.selection_group = s;
+        return;
+    }
+    if (contains(s, ship)) {
+        std::erase(s, ship);
+    } else {
+        s = own_ships_of(play.scene, s);
+        s.push_back(ship);
+    }
+    set_selection(play.app, s);
+}
+
+} // namespace
+
+bool is_human_held(const Scene& scene, const Object& object) {
+    if (object.owner) return scene.is_human(object.owner);
+    if (!scene.has_human()) return false;
+    const std::optional<Side> builder = builder_of(scene, object.id);
+    return builder && *builder == scene.human_side();
+}
+
+void end_drag(Play& play, WindowPoint from, WindowPoint to) {
+    if (rectangle_command(play, from, to)) return;
+    App& state = play.app;
+    const Scene& scene = play.scene;
+    const double moved = std::abs(from.x - to.x) + std::abs(from.y - to.y);
+    const bool rectangle = state.modern_mouse && moved > click_slack;
+    const bool shift = (state.modifiers & modifier_shift) != 0;
+    const std::optional<ObjectId> hit = rectangle ? std::nullopt : object_under(play, to);
+
+    if (state.modern_mouse && !rectangle && !shift) {
+        if (!hit || !own_ship(scene, *hit)) {
+            state.last_click.reset();
+        } else {
+            const LastClick last = state.last_click.value_or(LastClick{});
+            const std::uint64_t elapsed = state.now_ms > last.at_ms ? state.now_ms - last.at_ms : 0;
+            if (state.last_click && last.id == *hit && elapsed < double_click_ms) {
+                set_selection(state, class_in_view(play, *object_by_id(scene.objects, *hit)));
+                state.last_click.reset();
+                return;
+            }
+            state.last_click = LastClick{*hit, state.now_ms};
+        }
+    }
+
+    const bool control = (state.modifiers & modifier_control) != 0;
+    const bool logo = (state.modifiers & modifier_logo) != 0;
+    if ((control || (logo && !shift)) && !rectangle && hit && own_ship(scene, *hit)) {
+        auto group = group_ships_of(scene, *hit);
+        if (*hit != state.selected) state.panel_page = 0;
+        state.selected = *hit;
+        state.selection.clear();
+        if (group) {
+            for (ObjectId id : *group)
+                if (id != *hit) state.selection.push_back(id);
+        }
+        state.selection_group = group;
+        return;
+    }
+
+    if (rectangle) {
+        const Point a = map_point_unclamped(play, from);
+        const Point b = map_point_unclamped(play, to);
+        const auto [x0, x1] = span(a.x, b.x);
+        const auto [y0, y1] = span(a.y, b.y);
+        std::vector<ObjectId> hits;
+        for (const Object& o : scene.objects)
+            if (o.ship && scene.is_human(o.owner) && o.x >= x0 && o.x <= x1 && o.y >= y0 &&
+                o.y <= y1)
+                hits.push_back(o.id);
+        if (!shift) {
+            if (!hits.empty()) set_selection(state, hits);
+            return;
+        }
+        std::vector<ObjectId> list = own_ships_of(scene, live_ids(play));
+        for (ObjectId id : hits)
+            if (!contains(list, id)) list.push_back(id);
+        set_selection(state, list);
+        return;
+    }
+
+    if (shift) {
+        if (hit && own_ship(scene, *hit)) shift_click(play, *hit);
+        return;
+    }
+    if (state.modern_mouse) {
+        set_selection(state, hit ? std::vector<ObjectId>{*hit} : std::vector<ObjectId>{});
+        return;
+    }
+    if (hit) {
+        const Object* object = object_by_id(scene.objects, *hit);
+        if (object != nullptr && is_human_held(scene, *object)) set_selection(state, {*hit});
+    }
+}
+
+bool press_may_drag(const Play& play, WindowPoint at) {
+    const App& state = play.app;
+    if (!state.selected || state.pending_command || !state.screen.game()) return false;
+    if (!map_point_in_view(play, at)) return false;
+    if (!(state.radar_shown && !state.bar_hidden)) {
+        const ScreenLayout& l = play.layout;
+        if (at.x >= l.overview_x && at.y >= l.overview_y &&
+            at.x < static_cast<double>(l.overview_x) + l.overview_width &&
+            at.y < static_cast<double>(l.overview_y) + l.overview_height)
+            return false;
+    }
+    return !command_slot_at(play, at);
+}
+
+void count_right_clicks(Play& play, WindowPoint at) {
+    App& state = play.app;
+    if (state.pending_command) {
+        state.pending_command.reset();
+        clear_status(state);
+        return;
+    }
+    PointerTarget target;
+    if (auto id = object_under(play, at)) {
+        target = *id;
+    } else if (auto cell = map_cell_at(play, at)) {
+        target = *cell;
+    }
+    state.pointer_cycle = target == state.pointer_target ? state.pointer_cycle + 1 : 1;
+    state.pointer_target = target;
+}
+
+} // namespace saltmarch
