@@ -406,6 +406,18 @@ struct App {
     bool loading_black = false;
     std::string typed_text{};
     StartOptions start_options{};
+
+    // Keyboard and pointer state of the window-event handling.
+    // Scan codes of the keys' automatic repetitions since the last frame.
+    std::vector<std::uint8_t> repeat_keys{};
+    // Left and right Shift held, and the Shift mode last passed on.
+    std::array<bool, 2> shift_down{};
+    bool shift_mode = false;
+    // The chat line being typed; none while it is closed.
+    std::optional<std::string> chat_line{};
+    bool objectives_shown = false;
+    // The part of a wheel line a front-end list has not scrolled yet.
+    float wheel_carry = 0.0F;
 };
 
 // Builds the record: the scene of the start mission or of the saved game,

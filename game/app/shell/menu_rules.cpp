@@ -124,7 +124,7 @@ bool scroll_resets(const MenuScreen& before, const MenuScreen& after) {
     }
 }
 
-std::string_view trim_address(std::string_view text) {
+std::string_view trim_white_space(std::string_view text) {
     while (!text.empty()) {
         const auto [c, n] = first_code_point(text);
         if (!is_white(c)) break;

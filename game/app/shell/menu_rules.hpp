@@ -50,9 +50,9 @@ inline constexpr std::uint64_t most_players = 8;
 // from `before` to `after`.
 bool scroll_resets(const MenuScreen& before, const MenuScreen& after);
 
-// The typed address without white space at either end (any Unicode white
-// space, in UTF-8).
-std::string_view trim_address(std::string_view text);
+// A typed line (the host address, the chat line) without white space at
+// either end: any Unicode white space, in UTF-8.
+std::string_view trim_white_space(std::string_view text);
 
 // The multiplayer screen's address takes typed text of letters, digits, '-',
 // '.' and ':' while it holds at most 59 bytes.

@@ -88,15 +88,15 @@ TEST(MenuRules, ScrollResets) {
 }
 
 TEST(MenuRules, TheAddressIsTrimmedOfUnicodeWhiteSpace) {
-    EXPECT_EQ(trim_address(" 10.0.0.5 "), "10.0.0.5");
-    EXPECT_EQ(trim_address("\t127.0.0.1:18000\n"), "127.0.0.1:18000");
+    EXPECT_EQ(trim_white_space(" 10.0.0.5 "), "10.0.0.5");
+    EXPECT_EQ(trim_white_space("\t127.0.0.1:18000\n"), "127.0.0.1:18000");
     // No-break space and ideographic space on either side.
-    EXPECT_EQ(trim_address("\xc2\xa0host\xe3\x80\x80"), "host");
-    EXPECT_EQ(trim_address("   "), "");
-    EXPECT_EQ(trim_address(""), "");
+    EXPECT_EQ(trim_white_space("\xc2\xa0host\xe3\x80\x80"), "host");
+    EXPECT_EQ(trim_white_space("   "), "");
+    EXPECT_EQ(trim_white_space(""), "");
     // Inside, and a broken sequence at the end, stay.
-    EXPECT_EQ(trim_address(" a b "), "a b");
-    EXPECT_EQ(trim_address("host\xc2"), "host\xc2");
+    EXPECT_EQ(trim_white_space(" a b "), "a b");
+    EXPECT_EQ(trim_white_space("host\xc2"), "host\xc2");
 }
 
 TEST(MenuRules, TheAddressTakesHostCharactersOnly) {

@@ -1,0 +1,32 @@
+#include "game/app/key_services.hpp"
+
+namespace saltmarch {
+
+// pending: answering a question box
+void answer_question(App&, bool) {}
+// pending: films
+void stop_video(App&, bool) {}
+// pending: front-end text fields
+bool type_into_menu_field(App&, std::string_view, const std::optional<std::string>&) {
+    return false;
+}
+// pending: front-end screens and menus
+void set_shift_mode(App&, bool) {}
+// pending: the file panel
+void file_action(App&) {}
+// pending: quick save and load
+void quick_save(App&) {}
+// pending: quick save and load
+void quick_load(App&) {}
+// pending: control bar
+void toggle_bar(App&) {}
+// pending: radar map
+void toggle_radar(App&) {}
+// pending: mission switch
+void switch_mission(App&, int) {}
+// pending: command-button shortcuts
+bool press_shortcut_buttons(App&, std::string_view) {
+    return false;
+}
+
+} // namespace saltmarch
