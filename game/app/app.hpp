@@ -418,6 +418,11 @@ struct App {
     bool objectives_shown = false;
     // The part of a wheel line a front-end list has not scrolled yet.
     float wheel_carry = 0.0F;
+    // The right or middle button is held: the camera follows the pointer
+    // from this point.
+    std::optional<WindowPoint> pan_from{};
+    // Since the right press: 0 still, 1 moved, 2 no press.
+    std::uint8_t right_press_state = 2;
 };
 
 // Builds the record: the scene of the start mission or of the saved game,
