@@ -15,6 +15,7 @@
 #include "game/net/lobby.hpp"
 #include "game/net/session.hpp"
 #include "game/platform/audio/audio_device.hpp"
+#include "game/render/canvas.hpp"
 #include "game/render/cursor.hpp"
 #include "game/render/view.hpp"
 #include "game/saved/restore.hpp"
@@ -214,6 +215,9 @@ make_app(std::unique_ptr<GameData> data, std::vector<std::string> missions, std:
     a.start_time = a.monotonic_ns();
     a.last_frame_time = a.start_time;
     a.cursor = std::make_unique<CursorSet>();
+    a.frame = std::make_unique<Canvas>();
+    a.map_colours = std::make_unique<MapColours>();
+    a.map_colours->shades = make_shade_tables(a.game_data->palette);
     a.cue = std::make_unique<CueState>();
     // 13.
     if (show_menus && options.intro)

@@ -13,6 +13,7 @@
 #include "game/scene/geometry.hpp"
 #include "game/scene/ids.hpp"
 #include "game/settings/config.hpp"
+#include "game/ui/bar_hit.hpp"
 #include "game/ui/hotkeys.hpp"
 #include "game/ui/menu_screen.hpp"
 
@@ -42,6 +43,7 @@ struct Audio;
 struct Carry;
 struct CargoControl;
 struct CargoPanelState;
+struct Canvas;
 struct CdTracks;
 struct CueState;
 struct CursorSet;
@@ -50,6 +52,7 @@ struct GroupPanelState;
 struct HostLobby;
 struct Image;
 struct JoinLobby;
+struct MapColours;
 struct Menus;
 struct MidiTunes;
 struct NetSession;
@@ -210,6 +213,13 @@ struct MissionPreview {
     std::shared_ptr<const Image> picture{};
 };
 
+// The game screen coming up from black: the step reached and when it was
+// taken (`now_ms`).
+struct FadeIn {
+    std::uint32_t count = 0;
+    std::uint64_t last_ms = 0;
+};
+
 // What the CD's identity file says: four texts and the flags byte; all
 // empty without the file.
 struct CdIdentity {
@@ -306,15 +316,16 @@ struct App {
     std::uint64_t status_time = 0;
     std::vector<std::string> messages{};
     std::uint64_t message_time = 0;
-    // Screen-shake origin of the map view, live only.
-    Point shake_offset{};
+    // The top-left cell of the bar's overview map of a larger map; live
+    // only, a saved game does not keep it.
+    Cell overview_origin{};
 
     // Control bar panels.
     std::uint8_t panel_tab = 0;
     std::uint8_t panel_page = 0;
     std::uint8_t active_slider = 255;
-    // The settings-panel element pressed: a panel hit's index, none when absent.
-    std::optional<std::uint32_t> panel_pressed{};
+    // The settings-panel element pressed.
+    BarHit panel_pressed{};
     std::uint8_t pending_confirm = 255;
     std::uint8_t dialog_button = 2;
     std::uint8_t file_mode = 0;
@@ -387,6 +398,10 @@ struct App {
 
     // Window, loop and frame timing.
     std::unique_ptr<Window> window;
+    // The frame drawn and presented, reused from frame to frame, and the
+    // map's colour state.
+    std::unique_ptr<Canvas> frame;
+    std::unique_ptr<MapColours> map_colours;
     WindowSize window_px{.width = 1, .height = 1};
     std::optional<std::string> loop_error{};
     bool quit_requested = false;
@@ -400,8 +415,7 @@ struct App {
     std::vector<std::uint32_t> snapshot{};
     WindowSize snapshot_size{};
     std::optional<std::uint8_t> snapshot_screen{};
-    // Started when a fade-in began, in `now_ms`.
-    std::optional<std::uint64_t> fade_in{};
+    std::optional<FadeIn> fade_in{};
     bool loading_picture = false;
     bool loading_black = false;
     std::string typed_text{};

@@ -13,20 +13,12 @@ namespace saltmarch {
 struct App;
 struct WindowPoint;
 
-// pending: answering a question box
-void answer_question(App& app, bool yes);
 // pending: films
 void stop_video(App& app, bool drop_queue);
 // pending: front-end text fields
 bool type_into_menu_field(App& app, std::string_view code, const std::optional<std::string>& text);
 // pending: front-end screens and menus
 void set_shift_mode(App& app, bool on);
-// pending: the file panel
-void file_action(App& app);
-// pending: quick save and load
-void quick_save(App& app);
-// pending: quick save and load
-void quick_load(App& app);
 // pending: control bar
 void toggle_bar(App& app);
 // pending: radar map

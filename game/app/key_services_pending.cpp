@@ -3,8 +3,6 @@
 
 namespace saltmarch {
 
-// pending: answering a question box
-void answer_question(App&, bool) {}
 // pending: films
 void stop_video(App&, bool) {}
 // pending: front-end text fields
@@ -13,12 +11,6 @@ bool type_into_menu_field(App&, std::string_view, const std::optional<std::strin
 }
 // pending: front-end screens and menus
 void set_shift_mode(App&, bool) {}
-// pending: the file panel
-void file_action(App&) {}
-// pending: quick save and load
-void quick_save(App&) {}
-// pending: quick save and load
-void quick_load(App&) {}
 // pending: control bar
 void toggle_bar(App&) {}
 // pending: radar map

@@ -1,6 +1,7 @@
 #include "game/app/start_up.hpp"
 
 #include "formats/mission.hpp"
+#include "game/app/game_start.hpp"
 #include "game/app/startup/data_folder.hpp"
 #include "game/app/startup/network_seats.hpp"
 #include "game/assets/game_data.hpp"
@@ -47,7 +48,7 @@ host_game(const Args& args, const GameData& data, std::ostream& err) {
     if (!archive) return std::unexpected(ErrorChain(archive.error()));
     auto descriptors = mission_descriptors(*archive);
     if (!descriptors) return std::unexpected(ErrorChain(descriptors.error()));
-    std::vector<SeatSide> seats = pick_start_sites(*descriptors, args.players);
+    auto seats = pick_start_sites(*descriptors, args.players);
     if (args.players < 2 || seats.size() != args.players)
         return std::unexpected(
             ErrorChain(fmt::format("{} has no room for {} players", mission, args.players)));

@@ -4,6 +4,7 @@
 #include "game/app/key_services.hpp"
 #include "game/app/orders.hpp"
 #include "game/app/play.hpp"
+#include "game/app/saving.hpp"
 #include "game/app/shell/camera_moves.hpp"
 #include "game/app/shell/input_rules.hpp"
 #include "game/app/shell/menu_rules.hpp"
@@ -24,7 +25,7 @@ namespace saltmarch {
 
 namespace {
 
-using window_event::Key;
+using window_events::Key;
 
 constexpr std::uint32_t ctrl_bits = window_modifier::control | window_modifier::super;
 constexpr std::uint8_t no_question = 255;
@@ -72,13 +73,13 @@ bool question_key(App& app, const Key& key) {
     if (app.pending_confirm == no_question) return false;
     if (app.pending_confirm <= 5) {
         if (key.code == "KeyY") {
-            answer_question(app, true);
+            answer_dialog(app, true);
         } else if (key.code == "KeyN") {
             app.pending_confirm = no_question;
             app.dialog_button = 2;
         }
     } else if (is_enter(key.code)) {
-        answer_question(app, true);
+        answer_dialog(app, true);
     }
     return true;
 }
@@ -121,7 +122,7 @@ bool save_name_key(App& app, const Key& key) {
     if (key.code == "Backspace") {
         remove_last_character(app.save_name);
     } else if (is_enter(key.code)) {
-        file_action(app);
+        file_panel_action(app);
     } else if (save_name_takes(app.save_name)) {
         app.save_name += text;
     }

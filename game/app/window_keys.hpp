@@ -14,7 +14,7 @@ struct App;
 
 void focus_changed(App& app, bool focused);
 void modifiers_changed(App& app, std::uint32_t modifiers);
-void key_event(App& app, const window_event::Key& key);
+void key_event(App& app, const window_events::Key& key);
 
 // The Escape cascade of the game screen, first step that applies.
 void escape_cascade(App& app);

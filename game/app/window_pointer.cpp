@@ -4,6 +4,7 @@
 #include "game/app/key_services.hpp"
 #include "game/app/orders.hpp"
 #include "game/app/play.hpp"
+#include "game/app/saving.hpp"
 #include "game/app/selection.hpp"
 #include "game/app/shell/camera_moves.hpp"
 #include "game/app/shell/input_rules.hpp"
@@ -79,7 +80,7 @@ void release_presses(App& app) {
     app.pressed_control = 255;
     app.overview_drag = false;
     app.active_slider = no_slider;
-    app.panel_pressed.reset();
+    app.panel_pressed = BarHit{};
 }
 
 void left_pressed(App& app) {
@@ -112,7 +113,7 @@ void left_released(App& app) {
         const std::uint8_t pressed = app.dialog_button;
         app.dialog_button = no_answer;
         if (pressed < no_answer && app.pointer && question_button_at(app, *app.pointer) == pressed)
-            answer_question(app, pressed == 0);
+            answer_dialog(app, pressed == 0);
         return;
     }
     const bool front_end_press = app.pressed_button || app.pressed_seat ||

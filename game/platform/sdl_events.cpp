@@ -159,23 +159,23 @@ void translate_window_event(const SDL_WindowEvent& event, PixelRatio ratio,
                             std::vector<WindowEvent>& out) {
     switch (event.event) {
     case SDL_WINDOWEVENT_SIZE_CHANGED:
-        out.emplace_back(window_event::Resized{scaled_size(event.data1, ratio.x),
-                                               scaled_size(event.data2, ratio.y)});
+        out.emplace_back(window_events::Resized{scaled_size(event.data1, ratio.x),
+                                                scaled_size(event.data2, ratio.y)});
         break;
     case SDL_WINDOWEVENT_CLOSE:
-        out.emplace_back(window_event::CloseRequested{});
+        out.emplace_back(window_events::CloseRequested{});
         break;
     case SDL_WINDOWEVENT_FOCUS_GAINED:
-        out.emplace_back(window_event::FocusChanged{true});
+        out.emplace_back(window_events::FocusChanged{true});
         break;
     case SDL_WINDOWEVENT_FOCUS_LOST:
-        out.emplace_back(window_event::FocusChanged{false});
+        out.emplace_back(window_events::FocusChanged{false});
         break;
     case SDL_WINDOWEVENT_EXPOSED:
-        out.emplace_back(window_event::RedrawRequested{});
+        out.emplace_back(window_events::RedrawRequested{});
         break;
     case SDL_WINDOWEVENT_LEAVE:
-        out.emplace_back(window_event::PointerLeft{});
+        out.emplace_back(window_events::PointerLeft{});
         break;
     default:
         break;
@@ -204,7 +204,7 @@ void SdlEventTranslator::note_modifiers(std::uint16_t sdl_modifiers,
     const std::uint32_t bits = modifier_bits(sdl_modifiers);
     if (bits == modifiers_) return;
     modifiers_ = bits;
-    out.emplace_back(window_event::ModifiersChanged{bits});
+    out.emplace_back(window_events::ModifiersChanged{bits});
 }
 
 std::vector<WindowEvent> SdlEventTranslator::translate(std::span<const SDL_Event> events,
@@ -214,7 +214,7 @@ std::vector<WindowEvent> SdlEventTranslator::translate(std::span<const SDL_Event
         const SDL_Event& event = events[i];
         switch (event.type) {
         case SDL_QUIT:
-            out.emplace_back(window_event::CloseRequested{});
+            out.emplace_back(window_events::CloseRequested{});
             break;
         case SDL_WINDOWEVENT:
             translate_window_event(event.window, ratio, out);
@@ -225,8 +225,8 @@ std::vector<WindowEvent> SdlEventTranslator::translate(std::span<const SDL_Event
             // press of Alt is seen as held by the key that follows it.
             note_modifiers(event.key.keysym.mod, out);
             const SDL_Scancode scancode = event.key.keysym.scancode;
-            window_event::Key key{key_code_name(scancode), static_cast<std::uint32_t>(scancode),
-                                  std::nullopt, event.type == SDL_KEYDOWN, event.key.repeat != 0};
+            window_events::Key key{key_code_name(scancode), static_cast<std::uint32_t>(scancode),
+                                   std::nullopt, event.type == SDL_KEYDOWN, event.key.repeat != 0};
             if (key.pressed && i + 1 < events.size() && events[i + 1].type == SDL_TEXTINPUT) {
                 const char* text = events[i + 1].text.text;
                 key.text = std::string(text, strnlen(text, sizeof events[i + 1].text.text));
@@ -236,26 +236,26 @@ std::vector<WindowEvent> SdlEventTranslator::translate(std::span<const SDL_Event
             break;
         }
         case SDL_MOUSEMOTION:
-            out.emplace_back(window_event::PointerMoved{scaled(event.motion.x, ratio.x),
-                                                        scaled(event.motion.y, ratio.y)});
+            out.emplace_back(window_events::PointerMoved{scaled(event.motion.x, ratio.x),
+                                                         scaled(event.motion.y, ratio.y)});
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
             if (auto button = button_of(event.button.button))
-                out.emplace_back(window_event::Button{*button, event.type == SDL_MOUSEBUTTONDOWN});
+                out.emplace_back(window_events::Button{*button, event.type == SDL_MOUSEBUTTONDOWN});
             break;
         case SDL_MOUSEWHEEL: {
             // Whole notches, or the fractions a smooth wheel reports.
             float lines = event.wheel.preciseY;
             if (lines == 0 && event.wheel.y != 0) lines = static_cast<float>(event.wheel.y);
             if (event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) lines = -lines;
-            if (lines != 0) out.emplace_back(window_event::WheelLines{lines});
+            if (lines != 0) out.emplace_back(window_events::WheelLines{lines});
             break;
         }
         case SDL_MULTIGESTURE:
             // A turn of the fingers without a change of their distance is no pinch.
             if (event.mgesture.dDist != 0)
-                out.emplace_back(window_event::Pinch{static_cast<double>(event.mgesture.dDist)});
+                out.emplace_back(window_events::Pinch{static_cast<double>(event.mgesture.dDist)});
             break;
         default:
             break;

@@ -99,6 +99,10 @@ public:
                SDL_WINDOW_FULLSCREEN_DESKTOP;
     }
 
+    void set_title(const std::string& title) override {
+        SDL_SetWindowTitle(window_, title.c_str());
+    }
+
     void set_fullscreen(bool on) override {
         SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     }
@@ -175,8 +179,8 @@ std::vector<std::uint32_t> frame_on_window(FramePixels frame, WindowSize window)
 }
 
 std::vector<WindowEvent> NullWindow::poll_events() {
-    std::vector<WindowEvent> out(script.begin(), script.end());
-    script.clear();
+    std::vector<WindowEvent> out(events.begin(), events.end());
+    events.clear();
     return out;
 }
 

@@ -14,8 +14,10 @@
 #include <deque>
 #include <expected>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
+#include <variant>
 #include <vector>
 
 namespace saltmarch {
@@ -60,6 +62,7 @@ public:
     virtual bool wait_event(std::uint32_t timeout_ms) = 0;
     // Everything that came since the last poll, in order.
     virtual std::vector<WindowEvent> poll_events() = 0;
+    virtual void set_title(const std::string& title) = 0;
     // Full screen is the desktop's size on the monitor that holds the
     // window; off, the window as it was before.
     virtual bool fullscreen() const = 0;
@@ -85,7 +88,7 @@ public:
 };
 
 // Keeps each presented frame as the window would show it; the events are
-// those queued in `script`; a wait with none queued passes on the fake clock,
+// those queued in `events`; a wait with none queued passes on the fake clock,
 // if it has one.
 class NullWindow final : public Window {
 public:
@@ -96,24 +99,28 @@ public:
     void resize(WindowSize window) override { size_ = window; }
     void present(FramePixels frame) override;
     void hide_pointer(bool hidden) override { pointer_hidden = hidden; }
+    // Waits pass on the fake clock; queued events are there at once.
     bool wait_event(std::uint32_t timeout_ms) override {
-        if (!script.empty()) return true;
+        if (!events.empty()) return true;
         if (clock_ != nullptr) clock_->now += timeout_ms;
         return false;
     }
     std::vector<WindowEvent> poll_events() override;
-    bool fullscreen() const override { return fullscreen_; }
-    void set_fullscreen(bool on) override { fullscreen_ = on; }
+    void set_title(const std::string& text) override { title = text; }
+    bool fullscreen() const override { return full; }
+    void set_fullscreen(bool on) override { full = on; }
 
     // What the window shows, its size × its size pixels.
     std::vector<std::uint32_t> shown;
     std::uint32_t presents = 0;
     bool pointer_hidden = false;
-    std::deque<WindowEvent> script;
+    // The events a script queued, in order.
+    std::deque<WindowEvent> events;
+    std::string title;
+    bool full = false;
 
 private:
     WindowSize size_;
-    bool fullscreen_ = false;
     FakeClock* clock_ = nullptr;
 };
 

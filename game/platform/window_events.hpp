@@ -21,7 +21,7 @@ inline constexpr std::uint32_t super = 0x800;
 
 enum class MouseButton : std::uint8_t { Left, Right, Middle };
 
-namespace window_event {
+namespace window_events {
 
 struct Resized {
     std::uint32_t width = 0;
@@ -80,12 +80,13 @@ struct Pinch {
     bool operator==(const Pinch&) const = default;
 };
 
-} // namespace window_event
+} // namespace window_events
 
 using WindowEvent =
-    std::variant<window_event::Resized, window_event::CloseRequested, window_event::FocusChanged,
-                 window_event::RedrawRequested, window_event::Key, window_event::ModifiersChanged,
-                 window_event::PointerMoved, window_event::PointerLeft, window_event::Button,
-                 window_event::WheelLines, window_event::WheelPixels, window_event::Pinch>;
+    std::variant<window_events::Resized, window_events::CloseRequested, window_events::FocusChanged,
+                 window_events::RedrawRequested, window_events::Key,
+                 window_events::ModifiersChanged, window_events::PointerMoved,
+                 window_events::PointerLeft, window_events::Button, window_events::WheelLines,
+                 window_events::WheelPixels, window_events::Pinch>;
 
 } // namespace saltmarch

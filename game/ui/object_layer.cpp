@@ -268,9 +268,12 @@ void draw_object_layer(Canvas& canvas, const ViewRect& rect, const Scene& scene,
 }
 
 void draw_selection_mark(Canvas& canvas, const ViewRect& rect, const Scene& scene, const View& view,
-                         MapColours& colours, ObjectId id, std::uint64_t time) {
+                         MapColours& colours, SpriteCache& cache, const GameData& data, ObjectId id,
+                         std::uint64_t time, std::optional<std::uint64_t> age) {
     const Object* o = object_by_id(scene.objects, id);
     if (o == nullptr) return;
+    const auto n = static_cast<std::uint32_t>(std::min<std::uint64_t>(age.value_or(9), 9));
+    if (draw_selection_frame(canvas, rect, view, colours, cache, data, *o, time, n, true)) return;
     const Frame frame = animation_frame(*o, time);
     if (frame.empty() || !frame.front().image) return;
     const float z = view_scale(view, rect);

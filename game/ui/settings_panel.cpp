@@ -239,7 +239,4 @@ void drag_settings_slider(PanelFields& f, std::int32_t step, const PanelActions&
     save_and_apply(f, actions);
 }
 
-void draw_settings_panel(const PanelImages&, Canvas&, float, float, const SettingsPanelState&,
-                         const TextFont&, std::optional<BarPointer>) {}
-
 } // namespace saltmarch

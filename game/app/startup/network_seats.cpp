@@ -26,20 +26,6 @@ bool free_seat(const MissionDescriptor& descriptor) {
 
 } // namespace
 
-std::vector<SeatSide> pick_start_sites(const std::vector<MissionDescriptor>& descriptors,
-                                       std::uint64_t players) {
-    std::vector<SeatSide> sides;
-    for (const bool free_pass : {false, true}) {
-        for (const MissionDescriptor& descriptor : descriptors) {
-            if (sides.size() >= players) return sides;
-            if (free_seat(descriptor) != free_pass) continue;
-            if (free_pass && descriptor.nation == barbarian_nation) continue;
-            sides.emplace_back(descriptor.nation, descriptor.player);
-        }
-    }
-    return sides;
-}
-
 std::uint64_t seat_count(const std::vector<MissionDescriptor>& descriptors) {
     std::uint64_t count = 0;
     for (const MissionDescriptor& descriptor : descriptors)

@@ -25,11 +25,6 @@ std::vector<MissionDescriptor> match_start_sites(const std::vector<SeatSide>& si
 // Nation 4, whose free seats are never offered to a player.
 inline constexpr std::uint32_t barbarian_nation = 4;
 
-// The sides of up to `players` seats: first those the map plays, in table
-// order, then its free seats that are not barbarian, in table order.
-std::vector<SeatSide> pick_start_sites(const std::vector<MissionDescriptor>& descriptors,
-                                       std::uint64_t players);
-
 // How many players the map seats: every seat but the free barbarian ones.
 std::uint64_t seat_count(const std::vector<MissionDescriptor>& descriptors);
 

@@ -4,6 +4,7 @@
 // unless a test opens the null one.
 
 #include "game/app/app.hpp"
+#include "game/assets/error_chain.hpp"
 #include "game/assets/game_data.hpp"
 #include "game/audio/audio.hpp"
 #include "game/platform/audio/audio_device.hpp"

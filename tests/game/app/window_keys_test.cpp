@@ -15,7 +15,7 @@
 namespace saltmarch {
 namespace {
 
-using window_event::Key;
+using window_events::Key;
 
 Key press(std::string_view code, std::uint32_t number, std::optional<std::string> text = {},
           bool repeat = false) {
@@ -181,7 +181,7 @@ TEST(WindowKeys, TheFilePanelsNameTakesFortyCharacters) {
     EXPECT_FALSE(app.held_keys.contains(SDL_SCANCODE_BACKSPACE));
     // With Ctrl the keys are the game's.
     modifiers_changed(app, window_modifier::control);
-    key_event(app, press("KeyS", SDL_SCANCODE_S, "s"));
+    key_event(app, press("KeyW", SDL_SCANCODE_W, "w"));
     EXPECT_EQ(app.save_name.size(), 78u);
     // A key without text goes on to the game keys.
     modifiers_changed(app, window_modifier::alt);

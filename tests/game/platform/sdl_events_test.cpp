@@ -17,7 +17,7 @@
 namespace saltmarch {
 namespace {
 
-using namespace window_event;
+using namespace window_events;
 
 SDL_Event key_event(Uint32 type, SDL_Scancode scancode, Uint16 mod = 0, Uint8 repeat = 0) {
     SDL_Event event{};
@@ -218,7 +218,7 @@ TEST(SdlEvents, AWindowPollsAndTranslates) {
 TEST(NullWindowEvents, HandsOutWhatWasQueued) {
     FakeClock clock;
     NullWindow window({8, 8}, &clock);
-    window.script = {FocusChanged{true}, WheelPixels{120.0}};
+    window.events = {FocusChanged{true}, WheelPixels{120.0}};
     EXPECT_TRUE(window.wait_event(16));
     EXPECT_EQ(clock.now_ms(), 0u);
     EXPECT_EQ(window.poll_events(),

@@ -1,0 +1,137 @@
+#include "game/app/camera.hpp"
+
+#include "game/app/app.hpp"
+#include "game/render/view.hpp"
+#include "game/scene/scene.hpp"
+#include "game/ui/ui.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace saltmarch {
+
+namespace {
+
+HoleRect hole(const UiRect& rect) {
+    return HoleRect{.x = rect.x, .y = rect.y, .width = rect.width, .height = rect.height};
+}
+
+float sign(std::int32_t direction) {
+    return direction > 0 ? 1.0F : (direction < 0 ? -1.0F : 0.0F);
+}
+
+std::int32_t axis(const App& app, std::uint32_t minus, std::uint32_t plus) {
+    return (app.held_keys.contains(plus) ? 1 : 0) - (app.held_keys.contains(minus) ? 1 : 0);
+}
+
+// Where the scene's start table places the human side, in cells.
+std::optional<Cell> human_start(const Scene& scene) {
+    if (!scene.has_human()) return std::nullopt;
+    const Side side = scene.human_side();
+    const std::size_t index = std::size_t{side.nation} * 4 + side.player;
+    if (index >= scene.mission.views.size() || !scene.mission.views[index]) return std::nullopt;
+    return Cell{scene.mission.views[index]->first, scene.mission.views[index]->second};
+}
+
+} // namespace
+
+WindowSize frame_size(const App& app) {
+    WindowSize size = app.window ? app.window->size() : app.start_options.window_size;
+    size.width = std::max<std::uint32_t>(size.width, 1);
+    size.height = std::max<std::uint32_t>(size.height, 1);
+    return size;
+}
+
+MapExtent map_extent(const App& app) {
+    return MapExtent{.map_width = app.scene->width() * 64,
+                     .map_height = app.scene->height() * 64,
+                     .overview_width = app.scene_view->small_picture.width,
+                     .overview_height = app.scene_view->small_picture.height,
+                     .overview_origin = app.overview_origin};
+}
+
+ScreenLayout app_layout(const App& app, WindowSize size, bool full_field) {
+    const ScreenHoles holes{.view_hole = hole(app.ui->view_hole),
+                            .overview_hole = hole(app.ui->lmap_hole)};
+    return screen_layout(holes, size.width, size.height, app.view, map_extent(app),
+                         app.panels.bar_left, full_field);
+}
+
+void move_camera(App& app, float step) {
+    const WindowSize size = frame_size(app);
+    const ScreenLayout layout = app_layout(app, size, app.bar_hidden);
+    const ViewRect rect = view_rect(layout);
+    const MapExtent map = map_extent(app);
+    const float z0 = layout_zoom(app.view, size.height);
+    const float z = camera_zoom(app.view, size.height);
+    if (std::exchange(app.center_camera, false)) {
+        if (const auto start = human_start(*app.scene)) {
+            app.view.x = static_cast<float>(start->x) * 64.0F;
+            app.view.y = static_cast<float>(start->y) * 64.0F;
+        } else if (app.scene->has_human()) {
+            app.view.x = static_cast<float>(map.map_width) / 2.0F -
+                         static_cast<float>(rect.width) / z / 2.0F;
+            app.view.y = static_cast<float>(map.map_height) / 2.0F -
+                         static_cast<float>(rect.height) / z / 2.0F;
+        } else {
+            app.view.x = 0.0F;
+            app.view.y = 0.0F;
+        }
+    }
+    const std::int32_t kx = axis(app, kKeyLeft, kKeyRight);
+    const std::int32_t ky = axis(app, kKeyUp, kKeyDown);
+    std::int32_t ex = 0;
+    std::int32_t ey = 0;
+    const bool fullscreen = app.window ? app.window->fullscreen() : app.start_options.fullscreen;
+    if ((app.start_options.edge_scroll || fullscreen) && app.focused && app.pointer &&
+        !app.map_drag) {
+        const double w = size.width;
+        const double h = size.height;
+        if (app.pointer->x < 8.0) ex -= 1;
+        if (app.pointer->x > w - 8.0) ex += 1;
+        if (app.pointer->y < 8.0) ey -= 1;
+        if (app.pointer->y > h - 8.0) ey += 1;
+    }
+    const std::int32_t dx = kx + ex;
+    const std::int32_t dy = ky + ey;
+    if (dx != 0 || dy != 0) {
+        const bool keys = kx != 0 || ky != 0;
+        const float constant = keys ? 14.0F : 59.0F;
+        const std::uint32_t setting = keys ? app.panels.key_scroll : app.panels.mouse_scroll;
+        const float v =
+            constant / static_cast<float>(std::max<std::uint32_t>(setting, 1)) * 1400.0F;
+        app.view.x += sign(dx) * step * v * z0 / z;
+        app.view.y += sign(dy) * step * v * z0 / z;
+    }
+    clamp_camera(app.view, rect, map.map_width, map.map_height);
+    if (app.radar_shown && !app.bar_hidden) {
+        const ScreenLayout field = app_layout(app, size, false);
+        app.radar_origin = view_cell_bounds(field, map, app.view, app.radar_origin);
+    }
+}
+
+void follow_overview(App& app, const ScreenLayout& layout) {
+    const MapExtent map = map_extent(app);
+    const float z = camera_zoom(app.view, layout.window_height);
+    const auto follow = [](std::int32_t o, std::int32_t c, std::int32_t n, std::int32_t m,
+                           std::int32_t size) {
+        std::int32_t moved = std::min(o, c);
+        if (c + n > moved + m) moved = c + n - m;
+        return std::clamp(moved, 0, std::max(size - m, 0));
+    };
+    const auto cells_w = static_cast<std::int32_t>(app.scene->width());
+    const auto cells_h = static_cast<std::int32_t>(app.scene->height());
+    const std::int32_t mx = std::min(cells_w, 24);
+    const std::int32_t my = std::min(cells_h, 24);
+    const auto cx = static_cast<std::int32_t>(std::floor(app.view.x / 64.0F));
+    const auto cy = static_cast<std::int32_t>(std::floor(app.view.y / 64.0F));
+    const auto nx =
+        static_cast<std::int32_t>(std::ceil(static_cast<float>(layout.view_width) / z / 64.0F));
+    const auto ny =
+        static_cast<std::int32_t>(std::ceil(static_cast<float>(layout.view_height) / z / 64.0F));
+    (void)map;
+    app.overview_origin.x = follow(app.overview_origin.x, cx, nx, mx, cells_w);
+    app.overview_origin.y = follow(app.overview_origin.y, cy, ny, my, cells_h);
+}
+
+} // namespace saltmarch

@@ -1,0 +1,34 @@
+#pragma once
+// The game screen's layout for the window, and the camera moved by the
+// start of a game, the arrow keys and the window's edges.
+
+#include "game/platform/window.hpp"
+#include "game/render/screen_layout.hpp"
+
+#include <cstdint>
+
+namespace saltmarch {
+
+struct App;
+
+// Key codes of the arrow keys as `held_keys` keeps them.
+inline constexpr std::uint32_t kKeyLeft = 0xCB;
+inline constexpr std::uint32_t kKeyRight = 0xCD;
+inline constexpr std::uint32_t kKeyUp = 0xC8;
+inline constexpr std::uint32_t kKeyDown = 0xD0;
+
+// The window's size with no side below 1 (the window itself, else the
+// start options' size when no window is open).
+WindowSize frame_size(const App& app);
+
+MapExtent map_extent(const App& app);
+
+ScreenLayout app_layout(const App& app, WindowSize size, bool full_field);
+
+// One frame of camera movement, `step` seconds long.
+void move_camera(App& app, float step);
+
+// The bar's overview-map window moved to keep the camera's cells in it.
+void follow_overview(App& app, const ScreenLayout& layout);
+
+} // namespace saltmarch

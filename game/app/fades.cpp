@@ -1,0 +1,198 @@
+#include "game/app/app.hpp"
+#include "game/app/menu_drawing.hpp"
+#include "game/app/menus/menu_resources.hpp"
+#include "game/app/transition.hpp"
+#include "game/render/canvas.hpp"
+#include "game/render/fade.hpp"
+
+#include <algorithm>
+
+namespace saltmarch {
+
+namespace {
+
+constexpr std::uint32_t kFadeInSteps = 25;
+
+void start_transition(App& app, std::vector<std::uint32_t> pixels, std::uint32_t width,
+                      std::uint32_t height, std::uint8_t direction, TransitionNext next) {
+    app.transition = std::make_unique<Transition>(Transition{.pixels = std::move(pixels),
+                                                             .started_ms = app.now_ms,
+                                                             .width = width,
+                                                             .height = height,
+                                                             .direction = direction,
+                                                             .next = next});
+}
+
+bool menu_shown(const App& app) {
+    return !app.screen.game() && app.menus != nullptr;
+}
+
+std::uint8_t shown_kind(const App& app) {
+    return menu_shown(app) ? app.screen.kind : kSnapshotGame;
+}
+
+void draw_faded(Canvas& canvas, const std::vector<std::uint32_t>& pixels,
+                std::optional<std::uint8_t> level) {
+    Fade fade = make_fade(level);
+    if (level && *level >= 100) {
+        std::copy_n(pixels.begin(), std::min(pixels.size(), canvas.pixels.size()),
+                    canvas.pixels.begin());
+        return;
+    }
+    apply(fade, pixels, canvas.pixels);
+}
+
+// What follows a transition whose time is up; false when it ended.
+bool follow_transition(App& app, std::uint32_t width, std::uint32_t height) {
+    switch (app.transition->next) {
+    case TransitionNext::End:
+        app.transition.reset();
+        return false;
+    case TransitionNext::MenuFadeIn:
+        fade_in_menu_screen(app, width, height);
+        return app.transition != nullptr;
+    case TransitionNext::LoadingIn:
+        start_picture_transition(app, 1, width, height, TransitionNext::LoadingOut);
+        return true;
+    case TransitionNext::LoadingOut:
+        start_picture_transition(app, 0, width, height, TransitionNext::GameFadeIn);
+        return true;
+    case TransitionNext::GameFadeIn:
+        app.transition.reset();
+        app.fade_in = FadeIn{.count = 0, .last_ms = app.now_ms};
+        return false;
+    case TransitionNext::Black:
+        start_transition(app, std::vector<std::uint32_t>(std::size_t{width} * height, 0), width,
+                         height, 0, TransitionNext::LoadingIn);
+        return true;
+    case TransitionNext::Quit:
+        app.quit_requested = true;
+        return true;
+    }
+    return false;
+}
+
+// Step 2 of the decision: what the last frame showed against what shows now.
+void compare_snapshot(App& app, std::uint32_t width, std::uint32_t height) {
+    if (!app.snapshot_screen) {
+        fade_in_menu_screen(app, width, height);
+        return;
+    }
+    const std::uint8_t now_shown = shown_kind(app);
+    if (*app.snapshot_screen == now_shown) return;
+    app.snapshot_screen.reset();
+    const bool fits = app.snapshot_size == WindowSize{width, height} &&
+                      app.snapshot.size() == std::size_t{width} * height;
+    if (!fits) {
+        app.snapshot.clear();
+        fade_in_menu_screen(app, width, height);
+        return;
+    }
+    TransitionNext next = TransitionNext::MenuFadeIn;
+    if (now_shown == kSnapshotGame)
+        next = app.loading_picture && app.loading_black ? TransitionNext::Black
+               : app.loading_picture                    ? TransitionNext::LoadingIn
+                                                        : TransitionNext::End;
+    app.loading_picture = false;
+    app.loading_black = false;
+    start_transition(app, std::move(app.snapshot), width, height, 0, next);
+    app.snapshot.clear();
+}
+
+void keep_snapshot(App& app, const Canvas& canvas) {
+    app.snapshot.assign(canvas.pixels.begin(), canvas.pixels.end());
+    app.snapshot_size = WindowSize{canvas.width, canvas.height};
+    app.snapshot_screen = shown_kind(app);
+}
+
+// The game screen's fade-in over what was drawn; whether it still runs.
+bool game_fade_in(App& app, Canvas& canvas) {
+    if (!app.fade_in || !app.screen.game()) return false;
+    FadeIn& fade = *app.fade_in;
+    if (fade.count == 0 || app.now_ms > fade.last_ms) {
+        ++fade.count;
+        fade.last_ms = app.now_ms;
+    }
+    if (fade.count > kFadeInSteps) {
+        app.fade_in.reset();
+        return false;
+    }
+    const std::vector<std::uint32_t> drawn = canvas.pixels;
+    Fade faded = make_fade(static_cast<std::uint8_t>(4 * (fade.count - 1)));
+    apply(faded, drawn, canvas.pixels);
+    return true;
+}
+
+} // namespace
+
+std::optional<std::uint8_t> transition_level(std::uint64_t elapsed_ms, std::uint8_t direction) {
+    const std::uint64_t q = std::min<std::uint64_t>(elapsed_ms / 5, 50);
+    if (q == 50) return std::nullopt;
+    if (q == 0) return direction == 0 ? std::optional<std::uint8_t>{100} : std::nullopt;
+    const auto level = static_cast<std::uint8_t>(2 * (q - 1));
+    return direction == 1 ? level : static_cast<std::uint8_t>(100 - level);
+}
+
+void begin_fade(App& app, TransitionNext next) {
+    const bool usable =
+        app.snapshot_screen && !app.snapshot.empty() &&
+        app.snapshot.size() == std::size_t{app.snapshot_size.width} * app.snapshot_size.height;
+    if (!usable) {
+        app.snapshot.clear();
+        app.snapshot_screen.reset();
+        if (next == TransitionNext::Quit) app.quit_requested = true;
+        return;
+    }
+    const WindowSize size = app.snapshot_size;
+    start_transition(app, std::move(app.snapshot), size.width, size.height, 0, next);
+    app.snapshot.clear();
+}
+
+void fade_in_menu_screen(App& app, std::uint32_t width, std::uint32_t height) {
+    app.transition.reset();
+    if (!menu_shown(app)) return;
+    Canvas picture = make_canvas(width, height);
+    draw_menu(app, picture);
+    start_transition(app, std::move(picture.pixels), width, height, 1, TransitionNext::End);
+}
+
+void start_picture_transition(App& app, std::uint8_t direction, std::uint32_t width,
+                              std::uint32_t height, TransitionNext next) {
+    Canvas picture = make_canvas(width, height);
+    if (app.menus && app.menus->loading) {
+        const float s =
+            std::min(static_cast<float>(width) / 800.0F, static_cast<float>(height) / 600.0F);
+        draw_image_rect(picture, *app.menus->loading, whole(*app.menus->loading),
+                        (static_cast<float>(width) - 800.0F * s) / 2.0F,
+                        (static_cast<float>(height) - 600.0F * s) / 2.0F, s);
+    }
+    start_transition(app, std::move(picture.pixels), width, height, direction, next);
+}
+
+bool draw_with_transitions(App& app, Canvas& canvas, void (*draw_screen)(App&, Canvas&)) {
+    const std::uint32_t width = canvas.width;
+    const std::uint32_t height = canvas.height;
+    if (!app.transition) compare_snapshot(app, width, height);
+    if (app.transition && (app.transition->width != width || app.transition->height != height)) {
+        if (app.transition->next == TransitionNext::Quit) app.quit_requested = true;
+        app.transition.reset();
+    }
+    while (app.transition && app.now_ms - app.transition->started_ms >= kTransitionMs &&
+           app.transition->next != TransitionNext::Quit) {
+        if (!follow_transition(app, width, height)) break;
+    }
+    if (app.transition && app.transition->next == TransitionNext::Quit &&
+        app.now_ms - app.transition->started_ms >= kTransitionMs)
+        app.quit_requested = true;
+    if (app.transition) {
+        const Transition& t = *app.transition;
+        draw_faded(canvas, t.pixels, transition_level(app.now_ms - t.started_ms, t.direction));
+        return false;
+    }
+    draw_screen(app, canvas);
+    const bool fading = game_fade_in(app, canvas);
+    keep_snapshot(app, canvas);
+    return !fading;
+}
+
+} // namespace saltmarch

@@ -1,0 +1,303 @@
+#include "game/app/frame.hpp"
+
+#include "game/app/app.hpp"
+#include "game/app/camera.hpp"
+#include "game/app/event_loop.hpp"
+#include "game/app/frame_sounds.hpp"
+#include "game/app/front_end_input.hpp"
+#include "game/app/game_screen_draw.hpp"
+#include "game/app/game_start.hpp"
+#include "game/app/menu_drawing.hpp"
+#include "game/app/pacing.hpp"
+#include "game/app/pointer_action.hpp"
+#include "game/app/shell/typed_text.hpp"
+#include "game/app/startup/score_summary.hpp"
+#include "game/app/status.hpp"
+#include "game/app/transition.hpp"
+#include "game/assets/error_chain.hpp"
+#include "game/assets/game_data.hpp"
+#include "game/audio/audio.hpp"
+#include "game/audio/background_cue.hpp"
+#include "game/audio/mixer.hpp"
+#include "game/audio/music.hpp"
+#include "game/audio/video.hpp"
+#include "game/net/lobby.hpp"
+#include "game/net/session.hpp"
+#include "game/render/canvas.hpp"
+#include "game/render/cursor.hpp"
+#include "game/render/view.hpp"
+#include "game/scene/scene.hpp"
+
+#include <fmt/format.h>
+#include <fmt/ostream.h>
+
+#include <algorithm>
+#include <limits>
+
+namespace saltmarch {
+
+namespace {
+
+constexpr float kLongestStep = 0.1F;
+constexpr float kOutcomeWait = 3.0F;
+
+Mixer* mixer_of(App& app) {
+    return app.audio ? app.audio->handle.get() : nullptr;
+}
+
+Sink* music_sink_of(App& app) {
+    return app.music_player ? &music_sink(*app.music_player) : nullptr;
+}
+
+const Archive* tasks_archive(App& app) {
+    if (std::holds_alternative<TasksNotTried>(app.tasks_archive)) {
+        app.tasks_archive = TasksFailed{};
+        if (auto path = video_path(*app.game_data, "tasks.dkx"))
+            if (auto opened = open_archive(*path))
+                app.tasks_archive = std::make_shared<const Archive>(std::move(*opened));
+    }
+    if (auto* opened = std::get_if<std::shared_ptr<const Archive>>(&app.tasks_archive))
+        return opened->get();
+    return nullptr;
+}
+
+void update_cue(App& app) {
+    std::uint8_t side_mask = 0;
+    if (app.scene->has_human() && app.scene->human_side().nation < 8)
+        side_mask = static_cast<std::uint8_t>(1U << app.scene->human_side().nation);
+    const CueInputs inputs{
+        .screen = app.screen.kind,
+        .game_in_progress = app.in_game,
+        .video_playing = app.playing_video != nullptr,
+        .music = app.panels.music,
+        .side_mask = side_mask,
+        .campaign_number = campaign_number(app),
+        .sounds = app.game_data->sounds ? &*app.game_data->sounds : nullptr,
+        .briefing = tasks_archive(app),
+        .audio = app.audio.get(),
+        .music_sink = music_sink_of(app),
+        .now = CueClock::time_point(std::chrono::nanoseconds(app.monotonic_ns())),
+    };
+    update_background_cue(*app.cue, inputs);
+}
+
+// Step 4: whether a film started this frame (the frame then skips to the
+// front-end input).
+bool run_video(App& app, float step) {
+    const bool was_playing = app.playing_video != nullptr;
+    if (app.playing_video && !advance_video(*app.playing_video, step)) app.playing_video.reset();
+    while (!app.playing_video && !app.intro_videos.empty()) {
+        const std::filesystem::path path = std::move(app.intro_videos.front());
+        app.intro_videos.pop_front();
+        const float volume = app.audio && !app.muted ? app.audio->gain : 0.0F;
+        auto video = open_video(path, mixer_of(app), app.audio ? volume : 0.0F);
+        if (!video) {
+            fmt::print(app.err(), "video: {}\n", video.error().joined());
+            continue;
+        }
+        app.playing_video = std::make_unique<Video>(std::move(*video));
+        if (app.music_player) set_music_volume(*app.music_player, 0.0F);
+        app.surf_sound.reset();
+        stop_background_cue(*app.cue, music_sink_of(app));
+        return true;
+    }
+    if (!app.playing_video && was_playing && app.music_player && app.audio)
+        set_music_volume(*app.music_player, app.muted ? 0.0F : app.music_gain);
+    return false;
+}
+
+void note_best_player(App& app) {
+    app.best_entry.reset();
+    if (app.scene->tick.outcome != Outcome::Victory || !campaign_number(app)) return;
+    const auto table = lowest_flag(static_cast<std::uint8_t>(app.campaign_mask & 0xFF));
+    if (!table || *table >= table_kinds) return;
+    // The mission script's own share of the score is not reckoned yet.
+    const ScoreFigures figures = score_summary(app.scene->sides.stats, app.scene->sides.amber, 0);
+    const std::int32_t score = static_cast<std::int32_t>(
+        std::min<std::uint64_t>(figures.back(), std::numeric_limits<std::int32_t>::max()));
+    const std::string name =
+        app.name_field_set && !app.name_field.empty() ? app.name_field : app.player_name;
+    const auto row = enter_best(app.best_tables, *table, score, app.game_id, name);
+    if (!row) return;
+    app.best_entry =
+        BestEntry{.name = name, .field = {}, .editing = true, .table = *table, .row = *row};
+}
+
+void time_outcome(App& app) {
+    const auto& outcome = app.scene->tick.outcome;
+    if (!outcome) return;
+    const float now = app.scene->tick.clock;
+    if (!app.outcome_seen_at) app.outcome_seen_at = now;
+    if (!app.screen.game() || !(now > *app.outcome_seen_at + kOutcomeWait) || !app.menus) return;
+    app.screen = MenuScreen{.kind = kOutcomeScreen,
+                            .sub = static_cast<std::uint8_t>(*outcome == Outcome::Victory ? 0 : 1)};
+    note_best_player(app);
+    app.in_game = false;
+    app.bar_hidden = false;
+}
+
+void close_lobbies(App& app) {
+    app.host_lobby.reset();
+    app.join_lobby.reset();
+}
+
+void back_to_multiplayer(App& app, std::string status) {
+    close_lobbies(app);
+    set_status(app, std::move(status));
+    app.screen = MenuScreen{.kind = kMultiplayerScreen};
+}
+
+void run_lobby(App& app) {
+    if (app.session && game_over(*app.scene) && app.in_game) {
+        app.in_game = false;
+        app.bar_hidden = false;
+        app.awaiting_begin = false;
+        app.session.reset();
+        close_lobbies(app);
+        app.selected.reset();
+        app.selection.clear();
+        app.pending_command.reset();
+        app.screen = MenuScreen{.kind = kMainMenuScreen};
+        return;
+    }
+    if (app.screen.kind != kLobbyWaitScreen) return;
+    LobbyPoll poll = app.host_lobby   ? poll_host_lobby(*app.host_lobby)
+                     : app.join_lobby ? poll_join_lobby(*app.join_lobby)
+                                      : LobbyPoll(std::optional<NetSession>{});
+    if (!poll) {
+        back_to_multiplayer(app, poll.error().text());
+        return;
+    }
+    if (!*poll) return;
+    NetSession session = std::move(**poll);
+    close_lobbies(app);
+    if (auto started = start_network_game(app, std::move(session)); !started)
+        back_to_multiplayer(app,
+                            fmt::format("Could not start the game: {}", started.error().joined()));
+}
+
+void simulate(App& app, float step) {
+    if (app.session) {
+        TurnFeed feed = session_feed(*app.session);
+        run_turns(app, feed, step);
+    } else {
+        run_single_player(app, step);
+    }
+    follow_scene(*app.scene_view, *app.scene, *app.game_data, *app.sprite_caches);
+}
+
+void draw_current(App& app, Canvas& canvas) {
+    if (app.screen.game() || !app.menus)
+        draw_game_screen(app, canvas);
+    else
+        draw_menu(app, canvas);
+}
+
+std::expected<void, std::string> draw_frame(App& app) {
+    const WindowSize size = frame_size(app);
+    const ScreenLayout layout = app_layout(app, size, app.bar_hidden);
+    follow_overview(app, layout);
+    app.window_px = size;
+    if (!app.window) return {};
+    if (size.width > 0x7FFF'FFFFU || size.height > 0x7FFF'FFFFU)
+        return std::unexpected(fmt::format("a window of {}x{} pixels", size.width, size.height));
+    Canvas& canvas = *app.frame;
+    if (canvas.width != size.width || canvas.height != size.height) {
+        canvas.width = size.width;
+        canvas.height = size.height;
+        canvas.pixels.assign(std::size_t{size.width} * size.height, 0);
+    }
+    bool cursor = true;
+    if (app.playing_video) {
+        draw_video_frame(*app.playing_video, canvas);
+        app.snapshot.clear();
+        app.snapshot_screen.reset();
+        app.transition.reset();
+    } else {
+        cursor = draw_with_transitions(app, canvas, &draw_current);
+    }
+    if (cursor && !app.fade_in && app.pointer) {
+        const PointerAction action = pointer_action_at(app, *app.pointer);
+        draw_cursor(canvas, *app.cursor, *app.game_data, static_cast<std::uint8_t>(action.kind),
+                    action.forbidden, app.now_ms,
+                    Pixel{static_cast<std::int32_t>(app.pointer->x),
+                          static_cast<std::int32_t>(app.pointer->y)},
+                    layout_zoom(app.view, size.height));
+    }
+    app.window->present(FramePixels{canvas.pixels, canvas.width, canvas.height});
+    return {};
+}
+
+} // namespace
+
+bool game_over(const Scene& scene) {
+    std::size_t fighting = 0;
+    for (const Seat& seat : scene.sides.seats) {
+        const Side side{seat.descriptor.nation, seat.descriptor.player};
+        const bool fights = std::ranges::any_of(scene.objects, [&](const Object& o) {
+            const std::size_t kind = kind_index(o);
+            return (kind == 0 || kind == 1) && o.owner == side && o.combat && o.combat->hull > 0.0F;
+        });
+        if (fights && ++fighting >= 2) return false;
+    }
+    return true;
+}
+
+void update_messages(App& app) {
+    for (std::string& text : app.scene->tick.messages)
+        app.messages.push_back(std::move(text));
+    app.scene->tick.messages.clear();
+    const std::size_t lines = std::max<std::size_t>(app.panels.chat_lines, 1);
+    const std::uint64_t speed = std::max<std::uint64_t>(app.panels.chat_speed, 1);
+    if (app.messages.size() > lines || (app.now_ms - app.message_time) / 1000 >= speed) {
+        app.message_time = app.now_ms;
+        if (!app.messages.empty()) app.messages.erase(app.messages.begin());
+    }
+    if (app.messages.size() > lines)
+        app.messages.erase(app.messages.begin(),
+                           app.messages.begin() +
+                               static_cast<std::ptrdiff_t>(app.messages.size() - lines));
+}
+
+std::expected<void, std::string> run_frame(App& app) {
+    // 1.
+    const std::uint64_t now = app.monotonic_ns();
+    const std::uint64_t elapsed = now > app.last_frame_time ? now - app.last_frame_time : 0;
+    const float dt = static_cast<float>(elapsed / 1'000'000'000) +
+                     static_cast<float>(elapsed % 1'000'000'000) / 1e9F;
+    app.last_frame_time = now;
+    app.now_ms = (now > app.start_time ? now - app.start_time : 0) / 1'000'000;
+    const float step = std::min(dt, kLongestStep);
+    // 3.
+    if (app.transition) {
+        update_cue(app);
+        return draw_frame(app);
+    }
+    // 4.
+    const bool video_started = run_video(app, step);
+    if (!video_started) {
+        // 5, 6.
+        time_outcome(app);
+        run_lobby(app);
+        // 7.
+        set_graphic_trails(*app.scene_view, *app.scene, app.panels.graphic_trails);
+        app.map_colours->lighting = app.panels.lighting;
+        // 8, 9.
+        simulate(app, step);
+        play_frame_sounds(app);
+        // 10.
+        update_cue(app);
+        update_surf(app, app.playing_video != nullptr);
+        if (app.music_player) update_music(*app.music_player);
+        // 11, 12.
+        update_messages(app);
+        move_camera(app, step);
+    }
+    // 13.
+    load_mission_preview(app);
+    if (!app.screen.game() && app.menus && !app.playing_video) run_front_end_input(app);
+    // 14.
+    return draw_frame(app);
+}
+
+} // namespace saltmarch

@@ -1,0 +1,35 @@
+#pragma once
+// The sounds the scene's ticks asked for in one frame, heard from the centre
+// of the map view with the settings' switches; and the surf under the game.
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+namespace saltmarch {
+
+struct App;
+struct SoundEvent;
+
+// 0 report, 1 battle, 2 ambient, 3 always heard.
+std::uint8_t sound_category(std::string_view name);
+
+// Whether the name falls with the distance in cells by the game's own table.
+bool cell_attenuated(std::string_view name);
+
+struct HeardSound {
+    float gain = 1.0F;
+    std::int32_t pan = 0;
+    bool operator==(const HeardSound&) const = default;
+};
+
+// How the event is heard from the view's centre now; none: not at all.
+std::optional<HeardSound> hear_sound(const App& app, const SoundEvent& event);
+
+// Takes the scene's sound events and plays what is heard.
+void play_frame_sounds(App& app);
+
+// Starts, keeps or stops the surf.
+void update_surf(App& app, bool video_playing);
+
+} // namespace saltmarch

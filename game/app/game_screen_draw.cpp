@@ -1,0 +1,201 @@
+#include "game/app/game_screen_draw.hpp"
+
+#include "game/app/camera.hpp"
+#include "game/assets/game_data.hpp"
+#include "game/assets/image.hpp"
+#include "game/assets/text_font.hpp"
+#include "game/render/canvas.hpp"
+#include "game/render/game_frame.hpp"
+#include "game/render/screen_layout.hpp"
+#include "game/render/view.hpp"
+#include "game/scene/scene.hpp"
+#include "game/ui/game_screen.hpp"
+#include "game/ui/panel_states.hpp"
+#include "game/ui/ui.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdlib>
+
+namespace saltmarch {
+
+namespace {
+
+constexpr std::uint64_t kStatusMs = 3000;
+constexpr std::uint64_t kDeselectedMs = 400;
+
+struct DialogText {
+    std::uint32_t string;
+    const char* text;
+};
+constexpr std::array<DialogText, 8> kDialogs = {{
+    {13, "Exit to Windows.\nAre you sure?"},
+    {15, "Exit to main menu.\nAre you sure?"},
+    {16, "Restart mission.\nAre you sure?"},
+    {18, "Slot already exists.\nOverwrite saved game?"},
+    {17, "Load game.\nAre you sure?"},
+    {14, "Delete game.\nAre you sure?"},
+    {19, "Slot name is\nnot entered!"},
+    {20, "Error while saving\ngame!"},
+}};
+
+std::vector<ObjectId> selected_list(const App& app) {
+    std::vector<ObjectId> ids;
+    ids.reserve(app.selection.size() + 1);
+    if (app.selected) ids.push_back(*app.selected);
+    ids.insert(ids.end(), app.selection.begin(), app.selection.end());
+    return ids;
+}
+
+std::optional<DragRect> drag_rect(const App& app, const ScreenLayout&) {
+    if (!app.pointer || !app.drag_start || !app.pending_command) return std::nullopt;
+    const double moved =
+        std::abs(app.pointer->x - app.drag_start->x) + std::abs(app.pointer->y - app.drag_start->y);
+    if (moved <= 6.0) return std::nullopt;
+    return DragRect{static_cast<float>(app.drag_start->x), static_cast<float>(app.drag_start->y),
+                    static_cast<float>(app.pointer->x), static_cast<float>(app.pointer->y)};
+}
+
+std::optional<BarPointer> bar_pointer(const App& app, const ScreenLayout& layout) {
+    if (!app.pointer || app.bar_hidden) return std::nullopt;
+    const double x = (app.pointer->x - layout.bar_x) / layout.zoom;
+    const double y = app.pointer->y / layout.zoom;
+    if (x < 0.0 || x >= 208.0 || y < 0.0) return std::nullopt;
+    return BarPointer{static_cast<std::int32_t>(x), static_cast<std::int32_t>(y)};
+}
+
+} // namespace
+
+std::optional<Point> map_point_in_view(const App& app, WindowPoint point) {
+    const WindowSize size = frame_size(app);
+    if (!app.radar_shown || app.bar_hidden) {
+        const ScreenLayout layout = app_layout(app, size, app.bar_hidden);
+        const double x = layout.view_x;
+        const double y = layout.view_y;
+        if (point.x < x || point.x >= x + layout.view_width || point.y < y ||
+            point.y >= y + layout.view_height)
+            return std::nullopt;
+        const double z = camera_zoom(app.view, size.height);
+        return Point{static_cast<float>((point.x - x) / z + app.view.x),
+                     static_cast<float>((point.y - y) / z + app.view.y)};
+    }
+    const ScreenLayout layout = app_layout(app, size, false);
+    const double f = std::max(0.01, static_cast<double>(layout.overview_scale));
+    const auto along = [&](double p, double origin, double area, std::uint32_t cells,
+                           std::int32_t first) -> std::optional<double> {
+        const double n = std::floor(area / (8.0 * f));
+        const double o = std::min(n, static_cast<double>(cells));
+        const double corner = origin + std::floor((n - o) / 2.0) * 8.0 * f;
+        if (p < corner || p >= corner + o * 8.0 * f) return std::nullopt;
+        return ((p - corner) / f + 8.0 * std::max(first, 0)) * 8.0;
+    };
+    const auto mx =
+        along(point.x, layout.view_x, layout.view_width, app.scene->width(), app.radar_origin.x);
+    const auto my =
+        along(point.y, layout.view_y, layout.view_height, app.scene->height(), app.radar_origin.y);
+    if (!mx || !my) return std::nullopt;
+    return Point{static_cast<float>(*mx), static_cast<float>(*my)};
+}
+
+void note_selection_times(App& app) {
+    const std::vector<ObjectId> now = selected_list(app);
+    const auto selected_now = [&](ObjectId id) { return std::ranges::find(now, id) != now.end(); };
+    for (auto it = app.selected_since.begin(); it != app.selected_since.end();) {
+        if (selected_now(it->first)) {
+            ++it;
+            continue;
+        }
+        app.deselected_at[it->first] = app.now_ms;
+        it = app.selected_since.erase(it);
+    }
+    std::erase_if(app.deselected_at, [&](const auto& entry) {
+        return selected_now(entry.first) || app.now_ms - entry.second >= kDeselectedMs;
+    });
+    for (const ObjectId id : now)
+        app.selected_since.try_emplace(id, app.now_ms);
+}
+
+std::optional<std::string> shown_text(const App& app) {
+    if (app.status && app.now_ms - app.status_time < kStatusMs) return app.status;
+    return std::nullopt;
+}
+
+std::string dialog_text(const App& app, std::uint8_t kind) {
+    if (kind >= kDialogs.size()) return {};
+    const auto found = app.game_data->strings.find(kDialogs[kind].string);
+    return found != app.game_data->strings.end() ? found->second : kDialogs[kind].text;
+}
+
+void draw_game_screen(App& app, Canvas& canvas) {
+    const WindowSize size{canvas.width, canvas.height};
+    const ScreenLayout layout = app_layout(app, size, app.bar_hidden);
+    note_selection_times(app);
+    const std::vector<ObjectId> ids = selected_list(app);
+    const bool radar = app.radar_shown && !app.bar_hidden;
+    GameScreenInput input{
+        .data = *app.game_data,
+        .scene = *app.scene,
+        .scene_view = *app.scene_view,
+        .view = app.view,
+        .ui = *app.ui,
+        .font = *app.system_font,
+        .keys = app.key_table,
+        .sprites = app.sprite_caches->pictures,
+        .fog_pictures = nullptr,
+        .sprite_tables = app.sprite_caches.get(),
+    };
+    input.group_panel_state = *app.group_panel_state;
+    if (app.order_marker)
+        input.order_marker = OrderMark{.point = app.order_marker->at,
+                                       .age_ms = app.now_ms >= app.order_marker->at_ms
+                                                     ? app.now_ms - app.order_marker->at_ms
+                                                     : 0};
+    input.bar_pointer = bar_pointer(app, layout);
+    if (app.cargo_panel && app.selected && app.cargo_panel->owner == *app.selected)
+        input.cargo_panel = *app.cargo_panel;
+    input.pressed_cargo_control = *app.pressed_cargo_control;
+    if (app.pending_confirm != 255)
+        input.message_box = MessageBox{.text = dialog_text(app, app.pending_confirm),
+                                       .two_buttons = app.pending_confirm <= 5,
+                                       .pressed = app.dialog_button};
+    input.selected = app.selected;
+    input.selection = app.selection;
+    input.selected_since = &app.selected_since;
+    input.deselected_at = &app.deselected_at;
+    if (app.panels.message_popup) input.messages = app.messages;
+    input.shown_text = shown_text(app);
+    input.now_ms = app.now_ms;
+    input.drag_rect = drag_rect(app, layout);
+    input.button_animation = app.panels.button_animation;
+    input.awaiting_begin = app.awaiting_begin;
+    input.paused = app.paused;
+    input.panel_page = app.panel_page;
+    if (radar) input.radar_view = RadarView{.rect = view_rect(layout), .view = app.radar_view};
+
+    const ViewRect rect = view_rect(layout);
+    const GameFrameLayout frame_layout{
+        .map_view = rect,
+        .overview =
+            OverviewRect{.first_column = static_cast<std::uint32_t>(layout.overview_origin.x),
+                         .first_row = static_cast<std::uint32_t>(layout.overview_origin.y),
+                         .x = layout.overview_x,
+                         .y = layout.overview_y,
+                         .width = layout.overview_width,
+                         .height = layout.overview_height,
+                         .scale = layout.overview_scale},
+        .overview_scale = layout.overview_scale};
+    const GameFrame frame{.data = *app.game_data,
+                          .scene = *app.scene,
+                          .view = app.view,
+                          .layout = frame_layout,
+                          .overview = OverviewSources{app.scene_view->small_picture},
+                          .radar = radar,
+                          .radar_scroll = app.radar_origin,
+                          .clock = static_cast<std::uint32_t>(app.now_ms),
+                          .focus = app.selected};
+    draw_game_frame(canvas, *app.map_colours, frame, game_view_draw(input),
+                    interface_draw(input, layout));
+}
+
+} // namespace saltmarch

@@ -1,0 +1,29 @@
+#pragma once
+// The game screen of one frame: the pointer's feedback worked out, the
+// drawing inputs gathered and the map view and interface drawn.
+
+#include "game/app/app.hpp"
+
+#include <optional>
+#include <string>
+
+namespace saltmarch {
+
+struct Canvas;
+
+// The map point under a window point, none off the map view.
+std::optional<Point> map_point_in_view(const App& app, WindowPoint point);
+
+// When objects entered and left the selection, for its marks.
+void note_selection_times(App& app);
+
+// The status line while it is fresh, else nothing.
+std::optional<std::string> shown_text(const App& app);
+
+// The confirmation dialog's text: the executable's string, else the
+// built-in one.
+std::string dialog_text(const App& app, std::uint8_t kind);
+
+void draw_game_screen(App& app, Canvas& canvas);
+
+} // namespace saltmarch

@@ -1,0 +1,197 @@
+#include "game/app/game_start.hpp"
+
+#include "formats/mission.hpp"
+#include "game/app/app.hpp"
+#include "game/app/campaign_report.hpp"
+#include "game/app/event_loop.hpp"
+#include "game/app/menu_drawing.hpp"
+#include "game/app/startup/network_seats.hpp"
+#include "game/app/status.hpp"
+#include "game/assets/error_chain.hpp"
+#include "game/assets/game_data.hpp"
+#include "game/net/session.hpp"
+#include "game/render/view.hpp"
+#include "game/scene/build_scene.hpp"
+#include "game/scene/scene.hpp"
+#include "game/scene/seats.hpp"
+#include "game/scene/sight.hpp"
+
+#include <fmt/format.h>
+#include <fmt/ostream.h>
+
+#include <algorithm>
+
+namespace saltmarch {
+
+namespace {
+
+DataExpected<Scene> build_for(App& app, const std::string& mission, std::uint32_t difficulty,
+                              const Carry* carry, std::optional<std::vector<Side>> sides) {
+    return build_scene(*app.game_data, *app.sprite_caches,
+                       SceneRequest{.mission = mission,
+                                    .difficulty = difficulty,
+                                    .carry = carry,
+                                    .sides = std::move(sides),
+                                    .brain_seed = std::nullopt},
+                       app.err());
+}
+
+void clear_selection(App& app) {
+    app.selected.reset();
+    app.selection.clear();
+    app.pending_command.reset();
+}
+
+} // namespace
+
+void reset_game_state(App& app) {
+    clear_selection(app);
+    app.bar_hidden = false;
+    // A scene's outcome is its own: the next one is waited for afresh.
+    app.outcome_seen_at.reset();
+}
+
+std::expected<void, ErrorChain> replace_scene(App& app, Scene scene) {
+    auto view = make_view(scene, *app.game_data, *app.sprite_caches);
+    if (!view) return std::unexpected(ErrorChain(view.error()));
+    *app.scene = std::move(scene);
+    *app.scene_view = std::move(*view);
+    reset_game_state(app);
+    return {};
+}
+
+std::expected<void, ErrorChain> start_network_game(App& app, NetSession session) {
+    const Setup& setup = session.setup;
+    const std::uint32_t difficulty =
+        static_cast<std::uint32_t>(std::min<std::uint64_t>(setup.difficulty, 2));
+    // The set-up is a peer's: a difficulty or a local seat outside what the
+    // game has is refused rather than quietly changed.
+    if (setup.difficulty > 2)
+        return std::unexpected(ErrorChain(fmt::format("no difficulty {}", setup.difficulty)));
+    if (session.seat >= setup.seats.size())
+        return std::unexpected(
+            ErrorChain(fmt::format("no seat {} among {}", session.seat + 1, setup.seats.size())));
+    auto scene = build_for(app, setup.mission, difficulty, nullptr, std::nullopt);
+    if (!scene) return std::unexpected(ErrorChain(scene.error()));
+    scene->map.fog = setup.fog;
+    auto archive = open_mission(*app.game_data, setup.mission);
+    if (!archive) return std::unexpected(ErrorChain(archive.error()));
+    auto descriptors = mission_descriptors(*archive);
+    if (!descriptors) return std::unexpected(ErrorChain(descriptors.error()));
+    const auto matched = match_start_sites(setup.seats, *descriptors);
+    if (matched.size() < setup.seats.size())
+        return std::unexpected(ErrorChain(fmt::format("{} has no such players", setup.mission)));
+    set_seats(*scene, matched);
+    switch_seat(*scene, session.seat);
+    update_sight(*scene);
+    if (auto found = std::ranges::find(app.missions, setup.mission); found != app.missions.end())
+        app.mission_pick = static_cast<std::size_t>(found - app.missions.begin());
+    app.game_id = clock_game_id(app);
+    if (auto placed = replace_scene(app, std::move(*scene)); !placed) return placed;
+    app.fog = setup.fog;
+    app.panel_page = 0;
+    app.center_camera = true;
+    app.awaiting_begin = false;
+    if (!app.screen.game()) app.loading_picture = true;
+    app.screen = MenuScreen{.kind = kNoMenuScreen};
+    app.in_game = true;
+    app.intro_videos.clear();
+    set_status(app, fmt::format("Multiplayer: you are player {} of {}", session.seat + 1,
+                                setup.seats.size()));
+    app.session = std::make_unique<NetSession>(std::move(session));
+    app.turn_time = 0.0F;
+    refresh_lists(app);
+    update_window_title(app);
+    return {};
+}
+
+void start_mission(App& app, std::size_t index, std::optional<std::vector<Side>> sides) {
+    if (app.session) {
+        set_status(app, "Not in a multiplayer game");
+        return;
+    }
+    if (index >= app.missions.size()) return;
+    const Carry* carry = sides ? nullptr : app.campaign_carry.get();
+    auto scene = build_for(app, app.missions[index], difficulty_value(app.difficulty), carry,
+                           std::move(sides));
+    if (scene) scene->map.fog = app.fog;
+    if (scene && app.campaign_carry) apply_carry(*scene, *app.campaign_carry);
+    auto placed = scene
+                      ? replace_scene(app, std::move(*scene))
+                      : std::expected<void, ErrorChain>(std::unexpected(ErrorChain(scene.error())));
+    if (!placed) {
+        set_status(app, fmt::format("Could not open the mission: {}", placed.error().joined()));
+        return;
+    }
+    app.mission_pick = index;
+    app.game_id = clock_game_id(app);
+    note_campaign(app);
+    app.panel_page = 0;
+    app.panel_tab = 0;
+    app.center_camera = true;
+    app.awaiting_begin = false;
+    refresh_lists(app);
+    update_window_title(app);
+    app.screen = MenuScreen{.kind = kBriefingScreenKind};
+}
+
+bool start_mission_at(App& app, std::int64_t step) {
+    if (app.session) {
+        set_status(app, "Not in a multiplayer game");
+        return false;
+    }
+    // The constructor refuses an empty list, so the modulo has a divisor.
+    if (app.missions.empty()) return false;
+    const auto count = static_cast<std::int64_t>(app.missions.size());
+    const std::int64_t shifted =
+        (static_cast<std::int64_t>(app.mission_pick) + step % count) % count;
+    const auto index = static_cast<std::size_t>(shifted < 0 ? shifted + count : shifted);
+    const std::string& name = app.missions[index];
+    auto scene = build_for(app, name, difficulty_value(app.difficulty), nullptr, std::nullopt);
+    if (scene) scene->map.fog = app.fog;
+    auto placed = scene
+                      ? replace_scene(app, std::move(*scene))
+                      : std::expected<void, ErrorChain>(std::unexpected(ErrorChain(scene.error())));
+    if (!placed) {
+        fmt::print(app.err(), "failed to load {}: {}\n", name, placed.error().joined());
+        return false;
+    }
+    app.mission_pick = index;
+    app.center_camera = true;
+    app.awaiting_begin = true;
+    refresh_lists(app);
+    update_window_title(app);
+    return true;
+}
+
+void note_campaign(App& app) {
+    if (const std::uint32_t bit = campaign_bit(app.scene->mission.mission); bit != 0)
+        app.campaign_mask = bit;
+}
+
+std::optional<std::uint32_t> campaign_number(const App& app) {
+    const auto digits = campaign_digits(app.scene->mission.mission);
+    if (!digits) return std::nullopt;
+    return *digits % 100;
+}
+
+std::optional<std::uint32_t> mission_digit(const std::vector<std::string>& names,
+                                           std::size_t index) {
+    if (index >= names.size() || names[index].size() < 5) return std::nullopt;
+    const char c = names[index][4];
+    if (c < '0' || c > '9') return std::nullopt;
+    return static_cast<std::uint32_t>(c - '0');
+}
+
+std::vector<std::pair<std::uint32_t, std::uint32_t>>
+pick_start_sites(const std::vector<MissionDescriptor>& descriptors, std::size_t n) {
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> sites;
+    for (const MissionDescriptor& d : descriptors)
+        if (sites.size() < n && d.state != 1) sites.emplace_back(d.nation, d.player);
+    for (const MissionDescriptor& d : descriptors)
+        if (sites.size() < n && d.state == 1 && d.nation != 4)
+            sites.emplace_back(d.nation, d.player);
+    return sites;
+}
+
+} // namespace saltmarch

@@ -1,0 +1,285 @@
+#include "game/app/saving.hpp"
+
+#include "game/app/app.hpp"
+#include "game/app/event_loop.hpp"
+#include "game/app/game_start.hpp"
+#include "game/app/menu_drawing.hpp"
+#include "game/app/status.hpp"
+#include "game/app/transition.hpp"
+#include "game/assets/error_chain.hpp"
+#include "game/net/lobby.hpp"
+#include "game/net/session.hpp"
+#include "game/saved/restore.hpp"
+#include "game/saved/save_file.hpp"
+#include "game/saved/save_game.hpp"
+#include "game/saved/snapshot.hpp"
+#include "game/saved/start_report.hpp"
+#include "game/scene/scene.hpp"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <chrono>
+#include <system_error>
+
+namespace saltmarch {
+
+namespace {
+
+constexpr std::string_view kRemoved = "\"*/:<>?\\|";
+
+bool is_space(char32_t c) {
+    return c == U' ' || (c >= U'\t' && c <= U'\r') || c == 0x85 || c == 0xA0 || c == 0x1680 ||
+           (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F ||
+           c == 0x205F || c == 0x3000;
+}
+
+// The code point starting at `at` and its length; a stray byte counts alone.
+std::pair<char32_t, std::size_t> code_point(std::string_view text, std::size_t at) {
+    const auto b = static_cast<unsigned char>(text[at]);
+    std::size_t length = b < 0x80         ? 1
+                         : (b >> 5) == 6  ? 2
+                         : (b >> 4) == 14 ? 3
+                         : (b >> 3) == 30 ? 4
+                                          : 1;
+    if (at + length > text.size()) return {b, 1};
+    char32_t c = length == 1 ? b : b & (0x7F >> length);
+    for (std::size_t i = 1; i < length; ++i)
+        c = (c << 6) | (static_cast<unsigned char>(text[at + i]) & 0x3F);
+    return {c, length};
+}
+
+// White space (as Unicode counts it) taken off both ends.
+std::string_view trim_spaces(std::string_view text) {
+    std::size_t begin = 0;
+    while (begin < text.size()) {
+        const auto [c, length] = code_point(text, begin);
+        if (!is_space(c)) break;
+        begin += length;
+    }
+    std::size_t end = begin;
+    for (std::size_t at = begin; at < text.size();) {
+        const auto [c, length] = code_point(text, at);
+        at += length;
+        if (!is_space(c)) end = at;
+    }
+    return text.substr(begin, end - begin);
+}
+
+std::filesystem::path quick_path(const App& app) {
+    return app.saves_folder() / "quick.json";
+}
+
+std::expected<void, std::string> write_running_game(App& app, const std::filesystem::path& path) {
+    SaveGame save = snapshot_scene(*app.scene);
+    save.game_id = app.game_id;
+    auto written = write_save_file(save, path, app.panels.pack_saves);
+    if (!written) return std::unexpected(written.error().text());
+    return {};
+}
+
+std::string typed_name(const App& app) {
+    return clean_save_name(trim_spaces(app.save_name));
+}
+
+void leave_for_main_menu(App& app) {
+    if (!app.menus) return;
+    app.in_game = false;
+    app.bar_hidden = false;
+    app.session.reset();
+    app.host_lobby.reset();
+    app.join_lobby.reset();
+    app.paused = false;
+    app.selected.reset();
+    app.selection.clear();
+    app.pending_command.reset();
+    app.screen = MenuScreen{.kind = kMainMenuScreen};
+}
+
+} // namespace
+
+std::string clean_save_name(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text)
+        if (kRemoved.find(c) == std::string_view::npos) out.push_back(c);
+    return out;
+}
+
+void quick_save(App& app) {
+    if (app.session) {
+        set_status(app, "Multiplayer games cannot be saved");
+        return;
+    }
+    if (auto saved = write_running_game(app, quick_path(app)); !saved)
+        set_status(app, fmt::format("Could not save: {}", saved.error()));
+    else
+        set_status(app, "Game saved");
+}
+
+void quick_load(App& app) {
+    load_game(app, quick_path(app));
+}
+
+void save_game(App& app) {
+    const std::string name = typed_name(app);
+    if (auto saved = write_running_game(app, app.saves_folder() / (name + ".json")); !saved) {
+        set_status(app, fmt::format("Could not save: {}", saved.error()));
+        app.pending_confirm = 7;
+        return;
+    }
+    set_status(app, "Game saved");
+    refresh_lists(app);
+    const auto found = std::ranges::find(app.save_names, name);
+    app.chosen_save = found == app.save_names.end()
+                          ? std::nullopt
+                          : std::optional<std::size_t>(found - app.save_names.begin());
+}
+
+void load_game(App& app, const std::filesystem::path& path) {
+    if (app.session) {
+        set_status(app, "Not in a multiplayer game");
+        return;
+    }
+    auto save = read_save_file(path);
+    if (!save) {
+        set_status(app, fmt::format("Could not load: {}", save.error().text()));
+        return;
+    }
+    auto scene = restore_scene(*app.game_data, *app.sprite_caches, *save);
+    if (!scene) {
+        set_status(app, fmt::format("Could not load: {}", ErrorChain(scene.error()).joined()));
+        return;
+    }
+    const std::string mission = save->mission;
+    const std::optional<std::uint32_t> id = save->game_id;
+    save.value() = SaveGame{};
+    scene->map.fog = app.fog;
+    if (auto placed = replace_scene(app, std::move(*scene)); !placed) {
+        set_status(app, fmt::format("Could not load: {}", placed.error().joined()));
+        return;
+    }
+    if (auto found = std::ranges::find(app.missions, mission); found != app.missions.end())
+        app.mission_pick = static_cast<std::size_t>(found - app.missions.begin());
+    app.game_id = id ? *id : clock_game_id(app);
+    app.awaiting_begin = false;
+    if (app.screen.game()) {
+        begin_fade(app, TransitionNext::Black);
+    } else {
+        app.loading_picture = true;
+        app.loading_black = true;
+    }
+    note_campaign(app);
+    refresh_lists(app);
+    update_window_title(app);
+    set_status(app, "Game loaded");
+}
+
+void file_panel_action(App& app) {
+    if (app.file_mode == 1 || app.file_mode == 2) {
+        if (!app.chosen_save) return;
+        app.pending_confirm = app.file_mode == 1 ? 4 : 5;
+        // The entry is the one chosen now: the lists may be rebuilt before
+        // the answer comes.
+        app.confirm_path = *app.chosen_save < app.save_entries.size()
+                               ? std::optional(app.save_entries[*app.chosen_save])
+                               : std::nullopt;
+        return;
+    }
+    if (app.session) {
+        set_status(app, "Multiplayer games cannot be saved");
+        return;
+    }
+    const std::string name = typed_name(app);
+    if (name.empty())
+        app.pending_confirm = 6;
+    else if (std::ranges::find(app.save_names, name) != app.save_names.end())
+        app.pending_confirm = 3;
+    else
+        save_game(app);
+}
+
+void answer_dialog(App& app, bool yes) {
+    const std::uint8_t kind = std::exchange(app.pending_confirm, std::uint8_t{255});
+    app.dialog_button = 2;
+    const std::optional<std::filesystem::path> path = std::exchange(app.confirm_path, std::nullopt);
+    if (kind == 255 || !yes) return;
+    switch (kind) {
+    case 0:
+        begin_fade(app, TransitionNext::Quit);
+        break;
+    case 1:
+        leave_for_main_menu(app);
+        break;
+    case 2:
+        if (start_mission_at(app, 0)) {
+            if (app.screen.game()) {
+                begin_fade(app, TransitionNext::Black);
+            } else {
+                app.loading_picture = true;
+                app.loading_black = true;
+            }
+        }
+        break;
+    case 3:
+        save_game(app);
+        break;
+    case 4:
+        if (path) load_game(app, *path);
+        break;
+    case 5:
+        if (path) {
+            std::error_code error;
+            if (!std::filesystem::remove(*path, error) || error)
+                set_status(app, fmt::format("Could not delete {}: {}", display_path(*path),
+                                            error ? error.message() : "no such file"));
+            app.chosen_save.reset();
+            app.save_name.clear();
+            refresh_lists(app);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+std::optional<LoadPanelEntry> load_panel_entry(const std::filesystem::path& path) {
+    auto save = read_save_file(path);
+    if (!save || !path.has_filename()) return std::nullopt;
+    return LoadPanelEntry{
+        .path = path, .name = display_path(path.stem()), .mission = save->mission};
+}
+
+std::string report_date(std::int64_t unix_seconds, bool month_first) {
+    using namespace std::chrono;
+    const std::int64_t seconds = std::max<std::int64_t>(unix_seconds, 0);
+    const sys_days day{days{seconds / 86'400}};
+    const year_month_day date{day};
+    const std::int64_t of_day = seconds % 86'400;
+    const unsigned d = static_cast<unsigned>(date.day());
+    const unsigned m = static_cast<unsigned>(date.month());
+    return fmt::format("{:02}/{:02}/{:04}, {:02}:{:02}", month_first ? m : d, month_first ? d : m,
+                       static_cast<int>(date.year()), of_day / 3600, of_day % 3600 / 60);
+}
+
+std::optional<MissionSaveLabel>
+mission_save_label(const std::filesystem::path& path, bool month_first,
+                   const std::map<std::uint32_t, std::string>& texts) {
+    const auto report = read_start_report(path);
+    if (!report) return std::nullopt;
+    std::string name = display_path(path.stem());
+    if (name.starts_with("SAVE_")) name.erase(0, 5);
+    std::error_code error;
+    const auto modified = std::filesystem::last_write_time(path, error);
+    MissionSaveLabel entry{.path = path, .label = name, .mission = report->body.mission};
+    if (error) return entry;
+    const auto since = std::chrono::file_clock::to_sys(modified);
+    const std::int64_t seconds =
+        std::chrono::duration_cast<std::chrono::seconds>(since.time_since_epoch()).count();
+    const auto title = texts.find(106U + report->difficulty);
+    entry.label = fmt::format("{}  [{}, {}]", name, report_date(seconds, month_first),
+                              title != texts.end() ? title->second : std::string());
+    return entry;
+}
+
+} // namespace saltmarch

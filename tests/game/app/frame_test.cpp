@@ -1,0 +1,234 @@
+// The frame on the null twins: a fake monotonic clock, null sound, and no
+// window unless a test opens the null one. Frame times are given in
+// milliseconds, as the Parts' examples give them.
+
+#include "game/app/app.hpp"
+#include "game/app/frame.hpp"
+#include "game/app/pacing.hpp"
+#include "game/app/transition.hpp"
+#include "game/render/view.hpp"
+#include "game/scene/scene.hpp"
+#include "tests/game/app/app_world.hpp"
+
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+
+namespace saltmarch {
+namespace {
+
+struct Playing {
+    test::AppWorld world;
+    std::unique_ptr<App> app = world.make("two_sides", false);
+
+    Playing() {
+        app->awaiting_begin = false;
+        frame(16.7);
+    }
+    void frame(double ms) {
+        world.advance_ms(ms);
+        ASSERT_TRUE(run_frame(*app));
+    }
+    float clock() const { return app->scene->tick.clock; }
+};
+
+TEST(Pacing, TheGameSpeedScalesOneFramesTickAndOutOfRangeSettingsAreClamped) {
+    struct Row {
+        std::uint8_t speed;
+        double advanced_ms;
+    };
+    Playing p;
+    for (const Row row : {Row{5, 16.7}, Row{1, 51.4}, Row{9, 8.35}, Row{0, 51.4}, Row{12, 8.35}}) {
+        p.app->panels.game_speed = row.speed;
+        const float before = p.clock();
+        p.frame(16.7);
+        EXPECT_NEAR((p.clock() - before) * 1000.0, row.advanced_ms, 0.05) << int{row.speed};
+    }
+    EXPECT_FLOAT_EQ(speed_factor(4), 40.0F / 33.0F);
+}
+
+TEST(Pacing, AFrameAfterAStallAdvancesByATenthOfASecond) {
+    Playing p;
+    const float before = p.clock();
+    p.frame(2000.0);
+    EXPECT_NEAR(p.clock() - before, 0.1F, 1e-5F);
+}
+
+TEST(Pacing, APausedUnbegunOrDialogBlockedGameDoesNotTick) {
+    Playing p;
+    for (int blocker = 0; blocker < 4; ++blocker) {
+        p.app->paused = blocker == 0;
+        p.app->awaiting_begin = blocker == 1;
+        p.app->pending_confirm = blocker == 2 ? 3 : 255;
+        p.app->screen.kind = blocker == 3 ? kMainMenuScreen : kNoMenuScreen;
+        const float before = p.clock();
+        p.frame(16.7);
+        EXPECT_EQ(p.clock(), before) << blocker;
+    }
+}
+
+TEST(Pacing, ALightningStrikeFreezesEightFramesThenRunsExactlyOneStep) {
+    Playing p;
+    p.app->scene_view->screen_shake = 0.0F;
+    const std::uint32_t ticks = p.app->scene->tick.ticks;
+    const float clock = p.clock();
+    for (int frame = 1; frame <= 8; ++frame) {
+        p.frame(16.7);
+        EXPECT_EQ(p.app->scene->tick.ticks, ticks) << frame;
+        EXPECT_EQ(p.clock(), clock) << frame;
+    }
+    p.frame(16.7);
+    EXPECT_FALSE(p.app->scene_view->screen_shake);
+    EXPECT_EQ(p.app->scene->tick.ticks, ticks + 1);
+    EXPECT_GE(p.app->scene->tick.step_accumulator, 0.0F);
+    EXPECT_LT(p.app->scene->tick.step_accumulator, 0.04F);
+}
+
+TEST(Pacing, AStalledLockstepHoldsOneSecondAndThenRunsTenTurns) {
+    Playing p;
+    bool stalled = true;
+    std::uint64_t turn = 4;
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> checks;
+    std::vector<std::string> notices{"", "the host waits"};
+    TurnFeed feed{
+        .pump = [] {},
+        .take_notices = [&] { return std::exchange(notices, {}); },
+        .take_chat = [] { return std::vector<std::pair<std::uint64_t, std::string>>{{1, "hi"}}; },
+        .seat = [] { return std::uint64_t{0}; },
+        .turn = [&] { return turn; },
+        .next_turn = [&]() -> std::optional<std::vector<TurnItem>> {
+            if (stalled) return std::nullopt;
+            ++turn;
+            return std::vector<TurnItem>{};
+        },
+        .record_check = [&](std::uint64_t t, std::uint64_t c) { checks.emplace_back(t, c); },
+    };
+    for (int frame = 0; frame < 120; ++frame)
+        run_turns(*p.app, feed, 1.0F / 60.0F);
+    EXPECT_FLOAT_EQ(p.app->turn_time, 1.0F);
+    EXPECT_TRUE(checks.empty());
+    EXPECT_EQ(p.app->status, "Player 2: hi");
+    stalled = false;
+    run_turns(*p.app, feed, 1.0F / 60.0F);
+    ASSERT_EQ(checks.size(), 10U);
+    // Each check is kept under the turn that was current before it ran.
+    EXPECT_EQ(checks.front().first, 4U);
+    EXPECT_EQ(checks.back().first, 13U);
+    EXPECT_LT(p.app->turn_time, 0.1F);
+}
+
+TEST(Messages, ABurstIsCutToTheLineCountAndThenOneGoesEachChatSpeed) {
+    Playing p;
+    p.app->panels.chat_lines = 10;
+    p.app->panels.chat_speed = 5;
+    for (int i = 0; i < 14; ++i)
+        p.app->scene->tick.messages.push_back(fmt::format("line {}", i));
+    p.frame(16.7);
+    ASSERT_EQ(p.app->messages.size(), 10U);
+    EXPECT_EQ(p.app->messages.front(), "line 4");
+    p.frame(4900.0);
+    for (int i = 0; i < 40; ++i)
+        p.frame(100.0);
+    EXPECT_EQ(p.app->messages.size(), 9U);
+    for (int i = 0; i < 50; ++i)
+        p.frame(100.0);
+    EXPECT_EQ(p.app->messages.size(), 8U);
+
+    p.app->messages.clear();
+    p.app->message_time = p.app->now_ms - 6000;
+    p.frame(16.7);
+    EXPECT_TRUE(p.app->messages.empty());
+}
+
+TEST(Outcome, ADefeatSeenAt100ShowsTheDefeatScreenPast103WithTheMenus) {
+    Playing p;
+    p.app->scene->tick.outcome = Outcome::Defeat;
+    p.app->scene->tick.clock = 100.0F;
+    p.app->paused = true;
+    p.frame(16.7);
+    ASSERT_EQ(p.app->outcome_seen_at, 100.0F);
+    p.app->scene->tick.clock = 103.0F;
+    p.frame(16.7);
+    EXPECT_TRUE(p.app->screen.game());
+    p.app->scene->tick.clock = 103.01F;
+    p.frame(16.7);
+    EXPECT_EQ(p.app->screen.kind, kOutcomeScreen);
+    EXPECT_EQ(p.app->screen.sub, 1);
+    EXPECT_FALSE(p.app->in_game);
+    EXPECT_FALSE(p.app->best_entry);
+}
+
+TEST(Video, AMissingFirstIntroPrintsOneLineAndTheNextStartsInTheSameFrame) {
+    test::AppWorld world;
+    auto app = world.make("two_sides", true);
+    app->intro_videos = {world.data / "video" / "gone.avi", world.data / "video" / "mis000.avi",
+                         world.data / "video" / "mis000.avi"};
+    world.advance_ms(16.7);
+    ASSERT_TRUE(run_frame(*app));
+    EXPECT_NE(app->playing_video, nullptr);
+    EXPECT_EQ(app->intro_videos.size(), 1U);
+    const std::string printed = world.errors.str();
+    EXPECT_TRUE(printed.starts_with("video: ")) << printed;
+    EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), 1);
+}
+
+TEST(Transitions, AFadeIsAtItsLevelsByTheFiveMillisecondStep) {
+    struct Row {
+        std::uint64_t ms;
+        std::uint8_t direction;
+        std::optional<std::uint8_t> level;
+    };
+    for (const Row row : {Row{0, 0, 100}, Row{0, 1, std::nullopt}, Row{160, 1, 62}, Row{160, 0, 38},
+                          Row{5, 1, 0}, Row{250, 0, std::nullopt}, Row{999, 1, std::nullopt}})
+        EXPECT_EQ(transition_level(row.ms, row.direction), row.level) << row.ms;
+}
+
+TEST(Transitions, LeavingTheGameFadesItsLastFrameAndNothingAdvancesMeanwhile) {
+    Playing p;
+    p.app->window = std::make_unique<NullWindow>(WindowSize{640, 480});
+    p.frame(16.7);
+    ASSERT_EQ(p.app->snapshot_screen, kSnapshotGame);
+    p.app->screen = MenuScreen{.kind = kMainMenuScreen};
+    p.frame(16.7);
+    ASSERT_NE(p.app->transition, nullptr);
+    EXPECT_EQ(p.app->transition->direction, 0);
+    EXPECT_EQ(p.app->transition->next, TransitionNext::MenuFadeIn);
+    p.app->screen = MenuScreen{.kind = kNoMenuScreen};
+    const float clock = p.clock();
+    p.frame(16.7);
+    EXPECT_EQ(p.clock(), clock);
+    for (int i = 0; i < 20; ++i)
+        p.frame(16.7);
+    EXPECT_EQ(p.app->transition, nullptr);
+}
+
+TEST(Transitions, QuitWithoutAFrameEndsAtOnce) {
+    Playing p;
+    p.app->snapshot_screen.reset();
+    begin_fade(*p.app, TransitionNext::Quit);
+    EXPECT_TRUE(p.app->quit_requested);
+}
+
+TEST(GameOver, IsFewerThanTwoSidesThatCanStillFight) {
+    Playing p;
+    Scene& scene = *p.app->scene;
+    std::vector<Side> sides;
+    for (const Object& o : scene.objects)
+        if (o.owner && std::ranges::find(sides, *o.owner) == sides.end()) sides.push_back(*o.owner);
+    ASSERT_GE(sides.size(), 2U);
+    scene.sides.seats.resize(2);
+    for (std::size_t i = 0; i < 2; ++i) {
+        scene.sides.seats[i].descriptor.nation = sides[i].nation;
+        scene.sides.seats[i].descriptor.player = sides[i].player;
+    }
+    EXPECT_FALSE(game_over(scene));
+    for (Object& o : scene.objects)
+        if (o.owner == sides[1] && o.combat) o.combat->hull = 0.0F;
+    EXPECT_TRUE(game_over(scene));
+}
+
+} // namespace
+} // namespace saltmarch

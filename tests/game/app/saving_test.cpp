@@ -1,0 +1,301 @@
+// Saving and loading the running game inside the world's own data folder,
+// the dialog's answers, and the campaign report read back by python3.
+
+#include "game/app/app.hpp"
+#include "game/app/campaign_report.hpp"
+#include "game/app/game_start.hpp"
+#include "game/app/saving.hpp"
+#include "game/net/session.hpp"
+#include "game/saved/campaign_report.hpp"
+#include "game/scene/carry.hpp"
+#include "game/scene/scene.hpp"
+#include "tests/game/app/app_world.hpp"
+#include "tests/support/tools.hpp"
+
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+namespace saltmarch {
+namespace {
+
+std::string output_of(const std::string& command) {
+    std::string out;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) return out;
+    char buffer[256];
+    while (fgets(buffer, sizeof buffer, pipe) != nullptr)
+        out += buffer;
+    pclose(pipe);
+    return out;
+}
+
+TEST(CleanSaveName, RemovesOnlyTheNineCharacters) {
+    EXPECT_EQ(clean_save_name("a\"b*c/d:e<f>g?h\\i|j"), "abcdefghij");
+    EXPECT_EQ(clean_save_name("x.y\tz"), "x.y\tz");
+    EXPECT_EQ(clean_save_name("*?|"), "");
+}
+
+TEST(QuickSave, TwiceReplacesTheFileAndLoadsBack) {
+    test::AppWorld world;
+    auto app = world.make();
+    app->game_id = 4242;
+    quick_save(*app);
+    EXPECT_EQ(app->status, "Game saved");
+    app->scene->tick.clock = 55.0F;
+    quick_save(*app);
+    EXPECT_EQ(app->status, "Game saved");
+    const auto path = world.data / "saves" / "quick.json";
+    ASSERT_TRUE(std::filesystem::exists(path));
+    app->scene->tick.clock = 1.0F;
+    app->game_id = 1;
+    app->selected = ObjectId{3};
+    quick_load(*app);
+    EXPECT_EQ(app->status, "Game loaded");
+    EXPECT_EQ(app->scene->tick.clock, 55.0F);
+    EXPECT_EQ(app->game_id, 4242U);
+    EXPECT_FALSE(app->selected);
+}
+
+TEST(QuickSave, LoadWithoutAFileSaysWhyAndKeepsTheGame) {
+    test::AppWorld world;
+    auto app = world.make();
+    app->scene->tick.clock = 7.0F;
+    quick_load(*app);
+    ASSERT_TRUE(app->status);
+    EXPECT_TRUE(app->status->starts_with("Could not load: ")) << *app->status;
+    EXPECT_GT(app->status->size(), std::string("Could not load: ").size());
+    EXPECT_EQ(app->scene->tick.clock, 7.0F);
+}
+
+TEST(QuickSave, AMultiplayerGameIsNeitherSavedNorLoaded) {
+    test::AppWorld world;
+    auto app = world.make();
+    app->session = std::make_unique<NetSession>();
+    quick_save(*app);
+    EXPECT_EQ(app->status, "Multiplayer games cannot be saved");
+    EXPECT_FALSE(std::filesystem::exists(world.data / "saves" / "quick.json"));
+    quick_load(*app);
+    EXPECT_EQ(app->status, "Not in a multiplayer game");
+    app->file_mode = 0;
+    app->save_name = "slot";
+    file_panel_action(*app);
+    EXPECT_EQ(app->status, "Multiplayer games cannot be saved");
+}
+
+TEST(FileTab, TheTypedNameIsCleanedAndAskedAbout) {
+    test::AppWorld world;
+    auto app = world.make();
+    struct Row {
+        const char* typed;
+        std::uint8_t dialog;
+    };
+    app->save_names = {"abc"};
+    for (const Row row : {Row{"   ", 6}, Row{"  a:b?c ", 3}, Row{"*?", 6}}) {
+        app->pending_confirm = 255;
+        app->save_name = row.typed;
+        file_panel_action(*app);
+        EXPECT_EQ(app->pending_confirm, row.dialog) << row.typed;
+    }
+    answer_dialog(*app, true);
+    app->pending_confirm = 255;
+    app->save_name = "  a:b?c ";
+    app->save_names.clear();
+    file_panel_action(*app);
+    EXPECT_EQ(app->pending_confirm, 255);
+    EXPECT_TRUE(std::filesystem::exists(world.data / "saves" / "abc.json"));
+    EXPECT_EQ(app->status, "Game saved");
+}
+
+TEST(Dialog, NoChangesNothingAndLoadOrDeleteUseTheEntryChosenWhenAsked) {
+    test::AppWorld world;
+    auto app = world.make();
+    app->save_name = "first";
+    save_game(*app);
+    app->save_name = "second";
+    save_game(*app);
+    const auto first = world.data / "saves" / "first.json";
+    const auto second = world.data / "saves" / "second.json";
+    app->save_entries = {first, second};
+
+    app->pending_confirm = 2;
+    app->scene->tick.clock = 9.0F;
+    answer_dialog(*app, false);
+    EXPECT_EQ(app->pending_confirm, 255);
+    EXPECT_EQ(app->dialog_button, 2);
+    EXPECT_EQ(app->scene->tick.clock, 9.0F);
+
+    app->file_mode = 2;
+    app->chosen_save = 1;
+    file_panel_action(*app);
+    ASSERT_EQ(app->pending_confirm, 5);
+    // The lists are read again while the question shows.
+    app->save_entries = {second, first};
+    answer_dialog(*app, true);
+    EXPECT_FALSE(std::filesystem::exists(second));
+    EXPECT_TRUE(std::filesystem::exists(first));
+    EXPECT_FALSE(app->chosen_save);
+
+    app->chosen_save = 5;
+    app->save_entries = {first};
+    app->file_mode = 1;
+    file_panel_action(*app);
+    answer_dialog(*app, true);
+    EXPECT_EQ(app->scene->tick.clock, 9.0F);
+
+    app->pending_confirm = 0;
+    app->snapshot_screen.reset();
+    answer_dialog(*app, true);
+    EXPECT_TRUE(app->quit_requested);
+}
+
+TEST(LoadPanelEntry, NamesTheFileAndItsMissionAndSkipsWhatDoesNotRead) {
+    test::AppWorld world;
+    auto app = world.make();
+    app->save_name = "slot one";
+    save_game(*app);
+    const auto entry = load_panel_entry(world.data / "saves" / "slot one.json");
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(entry->name, "slot one");
+    EXPECT_EQ(entry->mission, "two_sides");
+    std::ofstream(world.data / "saves" / "bad.json") << "{\"version\":7}";
+    EXPECT_FALSE(load_panel_entry(world.data / "saves" / "bad.json"));
+}
+
+TEST(MissionSaveLabel, IsTheNameTheDateAndTheTitle) {
+    EXPECT_EQ(report_date(1'709'629'620, false), "05/03/2024, 09:07");
+    EXPECT_EQ(report_date(1'709'629'620, true), "03/05/2024, 09:07");
+    EXPECT_EQ(report_date(-50, false), "01/01/1970, 00:00");
+
+    test::TempDir dir;
+    const auto path = dir / "SAVE_MISSION_03.RPM";
+    const auto bytes = report_bytes(1, ReportBody{.mission = 2, .carry = std::nullopt});
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+    const auto when = std::chrono::file_clock::from_sys(
+        std::chrono::sys_seconds{std::chrono::seconds{1'709'629'620}});
+    std::filesystem::last_write_time(path, when);
+    const auto label = mission_save_label(path, false, {{107, "The Strait"}});
+    ASSERT_TRUE(label);
+    EXPECT_EQ(label->label, "MISSION_03  [05/03/2024, 09:07, The Strait]");
+    EXPECT_EQ(label->mission, 2U);
+    std::ofstream(dir / "SAVE") << "no report";
+    EXPECT_FALSE(mission_save_label(dir / "SAVE", false, {}));
+}
+
+TEST(CampaignReport, PythonReadsTheHeaderAndTheCompactBody) {
+    SALTMARCH_NEED_ORACLE(std::filesystem::exists("/usr/bin/python3"), "python3");
+    test::AppWorld world;
+    auto app = world.make("miss004", false);
+    // miss004 is campaign number 4: without a carry nothing is written.
+    save_mission_report(*app);
+    EXPECT_FALSE(std::filesystem::exists(world.data / "saves" / "MISSIONS"));
+
+    auto scene = *app->scene;
+    scene.mission.mission = "miss000";
+    *app->scene = scene;
+    app->difficulty = Difficulty::Hard;
+    save_mission_report(*app);
+    const auto path = world.data / "saves" / "MISSIONS" / "SAVE_MISSION_01.RPM";
+    ASSERT_TRUE(std::filesystem::exists(path));
+    const std::string read = output_of(fmt::format(
+        "/usr/bin/python3 -c \"import json,sys; b=open(sys.argv[1],'rb').read(); "
+        "print(b[:4].hex(' ')); d=json.loads(b[4:]); print(list(d), d['mission'], d['carry']); "
+        "print(b[4:].decode() == json.dumps(d, separators=(',', ':')))\" '{}'",
+        path.string()));
+    EXPECT_EQ(read, "52 50 02 00\n['mission', 'carry'] 0 None\nTrue\n");
+
+    app->campaign_carry = std::make_unique<Carry>();
+    app->campaign_carry->score = 77;
+    scene.mission.mission = "miss006";
+    *app->scene = scene;
+    save_mission_report(*app);
+    const auto later = world.data / "saves" / "MISSIONS" / "SAVE_MISSION_07.RPM";
+    const std::string carried = output_of(fmt::format(
+        "/usr/bin/python3 -c \"import json,sys; d=json.loads(open(sys.argv[1],'rb').read()[4:]); "
+        "print(d['mission'], d['carry']['score'])\" '{}'",
+        later.string()));
+    EXPECT_EQ(carried, "6 77\n");
+}
+
+TEST(CampaignCarry, AddsTheMissionsOwnPermitsToTheCarriedOnes) {
+    test::AppWorld world;
+    auto app = world.make("miss004", false);
+    Carry carry;
+    carry.permits = uint128{1} << 100;
+    carry.score = 12;
+    Scene scene = *app->scene;
+    apply_carry(scene, carry);
+    uint128 expected = carry.permits;
+    for (const int bit : {27, 29, 32, 35, 51, 52, 59, 64, 74})
+        expected |= uint128{1} << bit;
+    EXPECT_TRUE(scene.mission.permits == expected);
+    EXPECT_EQ(scene.sides.stats.earlier, 12U);
+    scene.mission.mission = "miss012";
+    apply_carry(scene, carry);
+    EXPECT_TRUE(scene.mission.permits == carry.permits);
+}
+
+TEST(GameStart, SteppingWrapsAndAMissingMissionKeepsTheGame) {
+    test::AppWorld world;
+    auto app = world.make(world.missions().front(), false);
+    ASSERT_TRUE(start_mission_at(*app, -1));
+    EXPECT_EQ(app->mission_pick, app->missions.size() - 1);
+    EXPECT_TRUE(app->awaiting_begin);
+    ASSERT_TRUE(start_mission_at(*app, 1));
+    EXPECT_EQ(app->mission_pick, 0U);
+    const std::string running = app->scene->mission.mission;
+    std::filesystem::remove(world.data / (app->missions[1] + ".dkx"));
+    EXPECT_FALSE(start_mission_at(*app, 1));
+    EXPECT_EQ(app->scene->mission.mission, running);
+    EXPECT_TRUE(world.errors.str().find("failed to load " + app->missions[1] + ": ") !=
+                std::string::npos)
+        << world.errors.str();
+}
+
+TEST(GameStart, AMenuStartShowsTheBriefingAndClearsTheOutcomeSeen) {
+    test::AppWorld world;
+    auto app = world.make("two_sides", true);
+    app->outcome_seen_at = 4.0F;
+    app->selected = ObjectId{2};
+    start_mission(*app, world.index_of("miss004"), std::nullopt);
+    EXPECT_EQ(app->screen.kind, kBriefingScreenKind);
+    EXPECT_EQ(app->scene->mission.mission, "miss004");
+    EXPECT_FALSE(app->outcome_seen_at);
+    EXPECT_FALSE(app->selected);
+    EXPECT_EQ(app->campaign_mask, 1U);
+    EXPECT_EQ(campaign_number(*app), 4U);
+}
+
+TEST(GameStart, APeersSetupWithASeatOrDifficultyOutOfRangeIsRefused) {
+    test::AppWorld world;
+    auto app = world.make();
+    const auto session = [](std::uint64_t seat, std::uint64_t difficulty) {
+        NetSession s;
+        s.setup.mission = "two_sides";
+        s.setup.seats = {{1, 0}};
+        s.setup.difficulty = difficulty;
+        s.seat = seat;
+        return s;
+    };
+    EXPECT_FALSE(start_network_game(*app, session(3, 1)));
+    EXPECT_FALSE(start_network_game(*app, session(0, 9)));
+    EXPECT_FALSE(app->session);
+}
+
+TEST(MissionDigit, IsTheFifthCharacterWhenADigit) {
+    const std::vector<std::string> names{"miss107", "abcd", "missx07"};
+    EXPECT_EQ(mission_digit(names, 0), 1U);
+    EXPECT_FALSE(mission_digit(names, 1));
+    EXPECT_FALSE(mission_digit(names, 2));
+    EXPECT_FALSE(mission_digit(names, 9));
+}
+
+} // namespace
+} // namespace saltmarch
