@@ -52,7 +52,7 @@ void follow_settings_slider(App& app, WindowPoint p) {
         slider_position_at(p.x, layout.bar_x, layout.zoom, slider_track, slider_knob,
                            slider_positions(app.active_slider));
     if (!set_slider_setting(app.panels, app.active_slider, position)) return;
-    save_panel_settings(SettingsPlace{app.services.config_home}, app.panels);
+    save_panel_settings(app.settings_place(), app.panels);
     apply_app_volumes(app);
 }
 
