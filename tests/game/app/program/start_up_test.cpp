@@ -61,6 +61,15 @@ TEST_F(StartUp, RefusalsAreFatalWithTheirMessage) {
     }
 }
 
+// The name is looked up with ASCII letters folded: the run goes on past the
+// lookup to its screenshot.
+TEST_F(StartUp, AMissionNameMatchesWithoutRegardToCase) {
+    const test::ProgramRun ran = run(with_world(
+        fmt::format("--mission BATTLE01 --screenshot '{}'", (home_ / "shot.png").string())));
+    EXPECT_EQ(ran.err.find("unknown mission"), std::string::npos) << ran.err;
+    EXPECT_NE(ran.code, 124);
+}
+
 TEST_F(StartUp, ListsTheMissionsSortedAndNothingElse) {
     const test::ProgramRun ran = run(with_world("--list-missions"));
     EXPECT_EQ(ran.code, 0);
