@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what the build needs, builds the program (release, without tests or
-# benchmarks) and starts it with the given options: the game once it is built,
-# until then the installer and inspector.
+# benchmarks) and starts it with the given options: the game, or, when the
+# first argument is one of the installer's commands (install, list, dump,
+# video), the installer and inspector.
 # The build's progress goes to the terminal's error stream, so the program's
 # own output stays clean; every run's build output is kept, appended, in
 # build/run/build.log (the previous log moves to build.log.1 past 10 MB).
@@ -29,7 +30,23 @@ if [ ! -f "$build/build.ninja" ]; then
   fi
 fi
 
-read -r target program <"$build/programs.txt"
+# The first line is the game; the installer's commands start their own line.
+case "${1:-}" in
+  install | list | dump | video) wanted=saltmarch_extract ;;
+  *) wanted=$(head -n 1 "$build/programs.txt" | cut -d ' ' -f 1) ;;
+esac
+target=""
+program=""
+while read -r name path; do
+  if [ "$name" = "$wanted" ]; then
+    target=$name
+    program=$path
+  fi
+done <"$build/programs.txt"
+if [ -z "$target" ]; then
+  echo "run.sh: no program $wanted in $build/programs.txt" >&2
+  exit 1
+fi
 
 # ninja would start a job per core; a first build's units take up to about
 # 2 GB each, so no more jobs start than the free memory holds (the saved-record

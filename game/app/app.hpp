@@ -452,6 +452,23 @@ struct App {
     bool loading_black = false;
     std::string typed_text{};
     StartOptions start_options{};
+
+    // Keyboard and pointer state of the window-event handling.
+    // Scan codes of the keys' automatic repetitions since the last frame.
+    std::vector<std::uint8_t> repeat_keys{};
+    // Left and right Shift held, and the Shift mode last passed on.
+    std::array<bool, 2> shift_down{};
+    bool shift_mode = false;
+    // The chat line being typed; none while it is closed.
+    std::optional<std::string> chat_line{};
+    bool objectives_shown = false;
+    // The part of a wheel line a front-end list has not scrolled yet.
+    float wheel_carry = 0.0F;
+    // The right or middle button is held: the camera follows the pointer
+    // from this point.
+    std::optional<WindowPoint> pan_from{};
+    // Since the right press: 0 still, 1 moved, 2 no press.
+    std::uint8_t right_press_state = 2;
 };
 
 // Builds the record: the scene of the start mission or of the saved game,

@@ -3,7 +3,8 @@
 #include "game/app/app.hpp"
 #include "game/app/frame.hpp"
 #include "game/app/game_start.hpp"
-#include "game/app/window_input.hpp"
+#include "game/app/window_keys.hpp"
+#include "game/app/window_pointer.hpp"
 #include "game/assets/game_data.hpp"
 #include "game/render/cursor.hpp"
 #include "game/scene/scene.hpp"
@@ -51,34 +52,38 @@ void window_event(App& app, LoopControl& control, const WindowEvent& event) {
     std::visit(
         [&](const auto& e) {
             using E = std::decay_t<decltype(e)>;
-            if constexpr (std::is_same_v<E, WindowEvent::Redraw>) {
+            if constexpr (std::is_same_v<E, window_events::RedrawRequested>) {
                 if (auto drawn = run_frame(app); !drawn) {
                     app.loop_error = drawn.error();
                     control.exit = true;
                 }
-            } else if constexpr (std::is_same_v<E, WindowEvent::CloseRequested>) {
+            } else if constexpr (std::is_same_v<E, window_events::CloseRequested>) {
                 control.exit = true;
-            } else if constexpr (std::is_same_v<E, WindowEvent::Resized>) {
+            } else if constexpr (std::is_same_v<E, window_events::Resized>) {
                 // The frame lays the screen out for the size it finds.
-                app.window_px = WindowSize{std::max<std::uint32_t>(e.size.width, 1),
-                                           std::max<std::uint32_t>(e.size.height, 1)};
-            } else if constexpr (std::is_same_v<E, WindowEvent::Focus>) {
-                app.focused = e.gained;
-            } else if constexpr (std::is_same_v<E, WindowEvent::PointerMoved>) {
-                app.pointer = WindowPoint{e.x, e.y};
-            } else if constexpr (std::is_same_v<E, WindowEvent::PointerLeft>) {
-                app.pointer.reset();
-            } else if constexpr (std::is_same_v<E, WindowEvent::Button>) {
-                window_button(app, control, e);
-            } else if constexpr (std::is_same_v<E, WindowEvent::Key>) {
-                window_key(app, control, e);
-            } else if constexpr (std::is_same_v<E, WindowEvent::Wheel>) {
-                window_wheel(app, e);
-            } else if constexpr (std::is_same_v<E, WindowEvent::Text>) {
-                window_text(app, e);
+                app.window_px = WindowSize{std::max<std::uint32_t>(e.width, 1),
+                                           std::max<std::uint32_t>(e.height, 1)};
+            } else if constexpr (std::is_same_v<E, window_events::FocusChanged>) {
+                focus_changed(app, e.focused);
+            } else if constexpr (std::is_same_v<E, window_events::ModifiersChanged>) {
+                modifiers_changed(app, e.modifiers);
+            } else if constexpr (std::is_same_v<E, window_events::PointerMoved>) {
+                pointer_moved(app, WindowPoint{e.x, e.y});
+            } else if constexpr (std::is_same_v<E, window_events::PointerLeft>) {
+                pointer_left(app);
+            } else if constexpr (std::is_same_v<E, window_events::Button>) {
+                button_event(app, e.button, e.pressed);
+            } else if constexpr (std::is_same_v<E, window_events::Key>) {
+                key_event(app, e);
+            } else if constexpr (std::is_same_v<E, window_events::WheelLines>) {
+                wheel_lines(app, e.lines);
+            } else if constexpr (std::is_same_v<E, window_events::WheelPixels>) {
+                wheel_pixels(app, e.pixels);
+            } else if constexpr (std::is_same_v<E, window_events::Pinch>) {
+                pinch(app, e.delta);
             }
         },
-        event.value);
+        event);
 }
 
 void on_loop_event(App& app, LoopControl& control, const LoopEvent& event) {
@@ -100,16 +105,17 @@ void run_event_loop(App& app) {
     LoopControl control;
     on_loop_event(app, control, LoopEvent{LoopEvent::Resumed{}});
     while (!control.exit) {
-        while (!control.exit && app.window) {
-            auto event = app.window->poll_event();
-            if (!event) break;
-            on_loop_event(app, control, LoopEvent{std::move(*event)});
+        if (app.window) {
+            for (WindowEvent& event : app.window->poll_events()) {
+                if (control.exit) break;
+                on_loop_event(app, control, LoopEvent{std::move(event)});
+            }
         }
         if (control.exit) break;
         on_loop_event(app, control, LoopEvent{LoopEvent::AboutToWait{}});
         if (control.exit) break;
         if (std::exchange(control.redraw_requested, false))
-            on_loop_event(app, control, LoopEvent{WindowEvent{WindowEvent::Redraw{}}});
+            on_loop_event(app, control, LoopEvent{WindowEvent{window_events::RedrawRequested{}}});
         if (control.exit || !app.window) continue;
         if (control.wait_until_ns) {
             const std::uint64_t now = app.monotonic_ns();

@@ -1,5 +1,7 @@
 #include "game/platform/window.hpp"
 
+#include "game/platform/sdl_events.hpp"
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -83,79 +85,42 @@ public:
         }
     }
 
-    std::optional<WindowEvent> poll_event() override {
+    std::vector<WindowEvent> poll_events() override {
+        std::vector<SDL_Event> events;
         SDL_Event event;
         while (SDL_PollEvent(&event) == 1)
-            if (auto translated = translate(event)) return translated;
-        return std::nullopt;
+            events.push_back(event);
+        if (events.empty()) return {};
+        return translator_.translate(events, pixel_ratio());
+    }
+
+    bool fullscreen() const override {
+        return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) ==
+               SDL_WINDOW_FULLSCREEN_DESKTOP;
     }
 
     void set_title(const std::string& title) override {
         SDL_SetWindowTitle(window_, title.c_str());
     }
 
-    bool fullscreen() const override {
-        return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+    void set_fullscreen(bool on) override {
+        SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     }
 
 private:
-    // Window points are logical; the frame is drawn in drawable pixels.
-    std::pair<double, double> drawable_point(std::int32_t x, std::int32_t y) const {
-        int lw = 0;
-        int lh = 0;
-        SDL_GetWindowSize(window_, &lw, &lh);
-        const WindowSize pixels = size();
-        const double sx = lw > 0 ? static_cast<double>(pixels.width) / lw : 1.0;
-        const double sy = lh > 0 ? static_cast<double>(pixels.height) / lh : 1.0;
-        return {x * sx, y * sy};
-    }
-
-    std::optional<WindowEvent> translate(const SDL_Event& event) const {
-        using E = WindowEvent;
-        switch (event.type) {
-        case SDL_QUIT:
-            return E{E::CloseRequested{}};
-        case SDL_WINDOWEVENT:
-            switch (event.window.event) {
-            case SDL_WINDOWEVENT_CLOSE:
-                return E{E::CloseRequested{}};
-            case SDL_WINDOWEVENT_SIZE_CHANGED:
-                return E{E::Resized{size()}};
-            case SDL_WINDOWEVENT_FOCUS_GAINED:
-                return E{E::Focus{true}};
-            case SDL_WINDOWEVENT_FOCUS_LOST:
-                return E{E::Focus{false}};
-            case SDL_WINDOWEVENT_LEAVE:
-                return E{E::PointerLeft{}};
-            case SDL_WINDOWEVENT_EXPOSED:
-                return E{E::Redraw{}};
-            default:
-                return std::nullopt;
-            }
-        case SDL_MOUSEMOTION: {
-            const auto [x, y] = drawable_point(event.motion.x, event.motion.y);
-            return E{E::PointerMoved{x, y}};
-        }
-        case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP: {
-            const auto [x, y] = drawable_point(event.button.x, event.button.y);
-            return E{E::Button{event.button.button, event.type == SDL_MOUSEBUTTONDOWN, x, y}};
-        }
-        case SDL_KEYDOWN:
-        case SDL_KEYUP:
-            return E{E::Key{static_cast<std::uint32_t>(event.key.keysym.scancode),
-                            event.type == SDL_KEYDOWN, event.key.repeat != 0,
-                            static_cast<std::uint16_t>(event.key.keysym.mod)}};
-        case SDL_MOUSEWHEEL:
-            return E{E::Wheel{event.wheel.preciseX, event.wheel.preciseY}};
-        case SDL_TEXTINPUT:
-            return E{E::Text{event.text.text}};
-        default:
-            return std::nullopt;
-        }
+    // Positions come in window units; the frame is drawn in pixels.
+    PixelRatio pixel_ratio() const {
+        int w = 0, h = 0, pw = 0, ph = 0;
+        SDL_GetWindowSize(window_, &w, &h);
+        SDL_GetWindowSizeInPixels(window_, &pw, &ph);
+        PixelRatio ratio;
+        if (w > 0 && pw > 0) ratio.x = static_cast<double>(pw) / w;
+        if (h > 0 && ph > 0) ratio.y = static_cast<double>(ph) / h;
+        return ratio;
     }
 
     SDL_Window* window_;
+    SdlEventTranslator translator_;
 };
 
 class SteadyClock final : public Clock {
@@ -213,11 +178,10 @@ std::vector<std::uint32_t> frame_on_window(FramePixels frame, WindowSize window)
     return out;
 }
 
-std::optional<WindowEvent> NullWindow::poll_event() {
-    if (events.empty()) return std::nullopt;
-    WindowEvent event = std::move(events.front());
-    events.pop_front();
-    return event;
+std::vector<WindowEvent> NullWindow::poll_events() {
+    std::vector<WindowEvent> out(events.begin(), events.end());
+    events.clear();
+    return out;
 }
 
 void NullWindow::present(FramePixels frame) {

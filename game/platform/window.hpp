@@ -1,10 +1,14 @@
 #pragma once
 // The game's one window: created with its title, size, mode and minimum
 // size, shown frame by frame from 0RGB pixels, with the system pointer
-// hidden while the game draws its own; and the program's clock, monotonic
-// milliseconds and a wait for the next event. The null twins stand in for
-// them in a headless run: the null window keeps what was presented, the
-// fake clock moves only when told or waited on.
+// hidden while the game draws its own, its events translated once into the
+// game's, switched between full screen and a window; and the program's
+// clock, monotonic milliseconds and a wait for the next event. The null
+// twins stand in for them in a headless run: the null window keeps what was
+// presented and hands out the events a test queued, the fake clock moves
+// only when told or waited on.
+
+#include "game/platform/window_events.hpp"
 
 #include <cstdint>
 #include <deque>
@@ -42,61 +46,6 @@ struct FramePixels {
     std::uint32_t height = 0;
 };
 
-// What the window tells the program, in the drawable's pixels.
-struct WindowEvent {
-    struct Redraw {
-        bool operator==(const Redraw&) const = default;
-    };
-    struct CloseRequested {
-        bool operator==(const CloseRequested&) const = default;
-    };
-    struct Resized {
-        WindowSize size{};
-        bool operator==(const Resized&) const = default;
-    };
-    struct Focus {
-        bool gained = true;
-        bool operator==(const Focus&) const = default;
-    };
-    struct PointerMoved {
-        double x = 0.0;
-        double y = 0.0;
-        bool operator==(const PointerMoved&) const = default;
-    };
-    struct PointerLeft {
-        bool operator==(const PointerLeft&) const = default;
-    };
-    // Buttons 1 left, 2 middle, 3 right.
-    struct Button {
-        std::uint8_t button = 1;
-        bool down = true;
-        double x = 0.0;
-        double y = 0.0;
-        bool operator==(const Button&) const = default;
-    };
-    // The key's USB scan code as SDL gives it, and SDL's modifier bits.
-    struct Key {
-        std::uint32_t scancode = 0;
-        bool down = true;
-        bool repeat = false;
-        std::uint16_t modifiers = 0;
-        bool operator==(const Key&) const = default;
-    };
-    struct Wheel {
-        float dx = 0.0F;
-        float dy = 0.0F;
-        bool operator==(const Wheel&) const = default;
-    };
-    struct Text {
-        std::string text;
-        bool operator==(const Text&) const = default;
-    };
-    std::variant<Redraw, CloseRequested, Resized, Focus, PointerMoved, PointerLeft, Button, Key,
-                 Wheel, Text>
-        value;
-    bool operator==(const WindowEvent&) const = default;
-};
-
 class Window {
 public:
     virtual ~Window() = default;
@@ -111,10 +60,13 @@ public:
     // Waits until an event is queued, leaving it queued, or the time is up:
     // whether one is.
     virtual bool wait_event(std::uint32_t timeout_ms) = 0;
-    // The next queued event, none when the queue is empty.
-    virtual std::optional<WindowEvent> poll_event() = 0;
+    // Everything that came since the last poll, in order.
+    virtual std::vector<WindowEvent> poll_events() = 0;
     virtual void set_title(const std::string& title) = 0;
+    // Full screen is the desktop's size on the monitor that holds the
+    // window; off, the window as it was before.
     virtual bool fullscreen() const = 0;
+    virtual void set_fullscreen(bool on) = 0;
 };
 
 // An SDL window; the video subsystem is started for it and ended with it.
@@ -135,8 +87,9 @@ public:
     std::uint64_t now_ms() const override { return now; }
 };
 
-// Keeps each presented frame as the window would show it; waits pass on the
-// fake clock, if it has one, and no event ever comes.
+// Keeps each presented frame as the window would show it; the events are
+// those queued in `events`; a wait with none queued passes on the fake clock,
+// if it has one.
 class NullWindow final : public Window {
 public:
     explicit NullWindow(WindowSize window, FakeClock* clock = nullptr)
@@ -152,9 +105,10 @@ public:
         if (clock_ != nullptr) clock_->now += timeout_ms;
         return false;
     }
-    std::optional<WindowEvent> poll_event() override;
+    std::vector<WindowEvent> poll_events() override;
     void set_title(const std::string& text) override { title = text; }
     bool fullscreen() const override { return full; }
+    void set_fullscreen(bool on) override { full = on; }
 
     // What the window shows, its size × its size pixels.
     std::vector<std::uint32_t> shown;

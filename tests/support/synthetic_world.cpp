@@ -680,7 +680,10 @@ void write_world(const fs::path& dir, const WorldOptions& options) {
         fs::create_directories(dir / "video");
         static const ArchiveFiles briefing = build_archive(world_briefing_entries());
         write_archive_files(dir / "video" / "tasks", briefing);
-        write_world_file(dir / "video" / "mis000.avi", world_film());
+        // The campaign's opening film, the film before miss005 and the end of
+        // chapter 0, named as a CD names them.
+        for (const char* film : {"mis000.avi", "MIS005.AVI", "OUTRO0.AVI"})
+            write_world_file(dir / "video" / film, world_film());
     }
     if (options.missions) {
         static const std::map<std::string, ArchiveFiles> missions = [] {
@@ -949,11 +952,27 @@ MissionText island_grid(std::uint16_t side) {
     };
 }
 
+namespace {
+
+// The map a network game is hosted on when no other is named.
+MissionText battle() {
+    MissionText text = two_sides();
+    text.briefing = {"\"Two islands at war\"", "@Sink the other fleet."};
+    return text;
+}
+
+// The campaign mission after miss004.
+MissionText next_campaign() {
+    MissionText text = campaign();
+    text.briefing = {"\"The fifth voyage\"", "@Hold the sea again."};
+    return text;
+}
+
+} // namespace
+
 std::map<std::string, MissionText> shipped_missions() {
-    return {{"empty_sea", empty_sea()},
-            {"two_sides", two_sides()},
-            {"miss004", campaign()},
-            {"large", island_grid(128)}};
+    return {{"empty_sea", empty_sea()}, {"two_sides", two_sides()},   {"battle01", battle()},
+            {"miss004", campaign()},    {"miss005", next_campaign()}, {"large", island_grid(128)}};
 }
 
 } // namespace saltmarch::test

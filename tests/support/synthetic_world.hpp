@@ -97,7 +97,8 @@ struct WorldOptions {
     bool sounds = true;
     // The tune sound/harrow1.mid (with the sounds), the briefing archive
     // video/tasks.dkx (FON000, FON0_00, VOICE0_00, FON0_01, VOICE0_01) and
-    // video/mis000.avi, a film of two frames with sound.
+    // video/mis000.avi, MIS005.AVI and OUTRO0.AVI, a film of two frames with
+    // sound.
     bool media = true;
     // The named missions of shipped_missions().
     bool missions = true;
@@ -186,7 +187,9 @@ MissionText island_grid(std::uint16_t side);
 //   empty_sea  16 × 16 cells of open sea, one Greek side, no objects;
 //   two_sides  a Greek and a Persian island, each with a town, a port, amber
 //              at sea and ships;
+//   battle01   two_sides under a battle's name, the map hosted by default;
 //   miss004    a campaign-named mission with a descriptor for every nation;
+//   miss005    the same map as the campaign mission after it;
 //   large      island_grid(128), for benchmarks.
 std::map<std::string, MissionText> shipped_missions();
 

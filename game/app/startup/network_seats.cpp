@@ -18,4 +18,19 @@ match_start_sites(const std::vector<SeatSide>& sides,
     return matched;
 }
 
+namespace {
+
+bool free_seat(const MissionDescriptor& descriptor) {
+    return descriptor.state == 1;
+}
+
+} // namespace
+
+std::uint64_t seat_count(const std::vector<MissionDescriptor>& descriptors) {
+    std::uint64_t count = 0;
+    for (const MissionDescriptor& descriptor : descriptors)
+        if (!(free_seat(descriptor) && descriptor.nation == barbarian_nation)) ++count;
+    return count;
+}
+
 } // namespace saltmarch

@@ -22,4 +22,10 @@ using SeatSide = std::pair<std::uint32_t, std::uint32_t>; // nation, player
 std::vector<MissionDescriptor> match_start_sites(const std::vector<SeatSide>& sides,
                                                  const std::vector<MissionDescriptor>& descriptors);
 
+// Nation 4, whose free seats are never offered to a player.
+inline constexpr std::uint32_t barbarian_nation = 4;
+
+// How many players the map seats: every seat but the free barbarian ones.
+std::uint64_t seat_count(const std::vector<MissionDescriptor>& descriptors);
+
 } // namespace saltmarch

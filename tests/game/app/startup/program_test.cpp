@@ -26,8 +26,11 @@ std::string slurp(const std::filesystem::path& path) {
 ProgramRun run_program(const std::string& arguments) {
     test::TempDir dir;
     const int code = test::run_command(
-        fmt::format("env -u DISPLAY -u WAYLAND_DISPLAY timeout 20 {} {} >{} 2>{} </dev/null",
-                    SALTMARCH_PROGRAM, arguments, (dir / "out").string(), (dir / "err").string()));
+        fmt::format("env -u DISPLAY -u WAYLAND_DISPLAY -u SALTMARCH_DATA HOME={0} "
+                    "XDG_CONFIG_HOME={0}/config XDG_DATA_HOME={0}/data timeout 20 {1} {2} >{3} "
+                    "2>{4} </dev/null",
+                    dir.path().string(), SALTMARCH_PROGRAM, arguments, (dir / "out").string(),
+                    (dir / "err").string()));
     return {code, slurp(dir / "out"), slurp(dir / "err")};
 }
 
@@ -58,13 +61,15 @@ TEST(Program, UsageErrorsExitWithTwo) {
     }
 }
 
-// With the error stream in a file and no display the error box cannot be
-// shown: the report still reaches the file and the status is 1.
+// With the error stream in a file and no display neither the first run's
+// questions nor the error box can be shown: the report still reaches the
+// file and the status is 1.
 TEST(Program, AFatalErrorIsReportedWithoutADisplay) {
     const ProgramRun run = run_program("--mission miss000");
     EXPECT_EQ(run.code, 1);
     EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err, "Error: only the command line of the game is built so far\n");
+    EXPECT_EQ(run.err, "Error: cannot ask for the game data folder (no display); start with "
+                       "--data FOLDER or set SALTMARCH_DATA\n");
 }
 
 } // namespace

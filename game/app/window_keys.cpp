@@ -1,0 +1,361 @@
+#include "game/app/window_keys.hpp"
+
+#include "game/app/app.hpp"
+#include "game/app/key_services.hpp"
+#include "game/app/orders.hpp"
+#include "game/app/play.hpp"
+#include "game/app/saving.hpp"
+#include "game/app/shell/camera_moves.hpp"
+#include "game/app/shell/input_rules.hpp"
+#include "game/app/shell/menu_rules.hpp"
+#include "game/app/shell/typed_text.hpp"
+#include "game/audio/audio.hpp"
+#include "game/audio/background_cue.hpp"
+#include "game/audio/music.hpp"
+#include "game/net/session.hpp"
+#include "game/scene/scene.hpp"
+#include "game/ui/key_tables.hpp"
+#include "game/ui/load_panel_lists.hpp"
+
+#include <fmt/format.h>
+
+#include <string_view>
+
+namespace saltmarch {
+
+namespace {
+
+using window_events::Key;
+
+constexpr std::uint32_t ctrl_bits = window_modifier::control | window_modifier::super;
+constexpr std::uint8_t no_question = 255;
+constexpr float zoom_step = 1.15F;
+constexpr float zoom_back = 0.86956525F;
+constexpr std::uint8_t file_panel = 1;
+
+bool is_enter(std::string_view code) {
+    return code == "Enter" || code == "NumpadEnter";
+}
+
+bool has(const App& app, std::uint32_t bits) {
+    return (app.modifiers & bits) != 0;
+}
+
+void release_key(App& app, const Key& key) {
+    app.held_keys.erase(key.number);
+}
+
+MapSize map_size(const Scene& scene) {
+    return {scene.width() * 64, scene.height() * 64};
+}
+
+void toggle_fullscreen(App& app) {
+    if (app.window) app.window->set_fullscreen(!app.window->fullscreen());
+}
+
+// The side's Shift flag, and the Shift mode when either side's changes it.
+void shift_key(App& app, std::size_t side, bool down) {
+    app.shift_down[side] = down;
+    const bool mode = app.shift_down[0] || app.shift_down[1];
+    if (mode == app.shift_mode) return;
+    app.shift_mode = mode;
+    set_shift_mode(app, mode);
+}
+
+void shift_mode_off(App& app) {
+    if (!app.shift_mode) return;
+    app.shift_mode = false;
+    set_shift_mode(app, false);
+}
+
+// Whether a waiting question took the key; every key is swallowed then.
+bool question_key(App& app, const Key& key) {
+    if (app.pending_confirm == no_question) return false;
+    if (app.pending_confirm <= 5) {
+        if (key.code == "KeyY") {
+            answer_dialog(app, true);
+        } else if (key.code == "KeyN") {
+            app.pending_confirm = no_question;
+            app.dialog_button = 2;
+        }
+    } else if (is_enter(key.code)) {
+        answer_dialog(app, true);
+    }
+    return true;
+}
+
+bool chat_key(App& app, const Key& key) {
+    if (!app.screen.game() || app.session == nullptr) return false;
+    if (!app.chat_line) {
+        if (!is_enter(key.code) || has(app, window_modifier::alt)) return false;
+        app.chat_line.emplace();
+        set_status(app, chat_prompt(""));
+    } else if (key.code == "Backspace") {
+        remove_last_character(*app.chat_line);
+        set_status(app, chat_prompt(*app.chat_line));
+    } else if (is_enter(key.code)) {
+        const std::string said(trim_white_space(*app.chat_line));
+        app.chat_line.reset();
+        if (said.empty()) {
+            clear_status(app);
+        } else {
+            send_chat(*app.session, said);
+            set_status(app, fmt::format("You: {}", said));
+        }
+    } else if (key.code == "Escape") {
+        app.chat_line.reset();
+        clear_status(app);
+    } else {
+        if (key.text && chat_line_takes(*app.chat_line)) push_printable(*app.chat_line, *key.text);
+        set_status(app, chat_prompt(*app.chat_line));
+    }
+    release_key(app, key);
+    return true;
+}
+
+bool save_name_key(App& app, const Key& key) {
+    if (!app.screen.game() || app.bar_hidden || app.panel_tab != file_panel || app.file_mode != 0 ||
+        has(app, ctrl_bits))
+        return false;
+    const std::string text = key.text ? printable_text(*key.text) : std::string();
+    const bool special = key.code == "Backspace" || is_enter(key.code);
+    if (key.code == "Backspace") {
+        remove_last_character(app.save_name);
+    } else if (is_enter(key.code)) {
+        file_panel_action(app);
+    } else if (save_name_takes(app.save_name)) {
+        app.save_name += text;
+    }
+    if (text.empty() && !special) return false;
+    release_key(app, key);
+    return true;
+}
+
+void address_key(App& app, const Key& key) {
+    if (key.code == "Backspace") {
+        remove_last_character(app.address_input);
+    } else if (key.text && address_takes(app.address_input, *key.text)) {
+        app.address_input += *key.text;
+    }
+}
+
+void front_end_key(App& app, const Key& key) {
+    if (key.code == "F11") {
+        toggle_fullscreen(app);
+    } else if (key.code == "Escape" &&
+               (app.screen.kind == kMultiplayerScreen || app.screen.kind == kLobbyWaitScreen)) {
+        app.screen = MenuScreen{};
+        app.menu_scroll = 0;
+    }
+}
+
+bool loading_panel_open(const App& app) {
+    if (!app.scene || !app.selected || !app.cargo_panel) return false;
+    return load_panel_lists(*app.scene, *app.selected, *app.cargo_panel).has_value();
+}
+
+void sound_switch(App& app) {
+    if (app.audio == nullptr) return;
+    app.muted = !app.muted;
+    if (app.muted) {
+        // Music and effects silent; the settings keep their levels.
+        PanelSettings silent = app.panels;
+        silent.music_volume = 0;
+        silent.effects_volume = 0;
+        Sink* music = app.music_player ? &music_sink(*app.music_player) : nullptr;
+        Sink* cue = app.cue && app.cue->sink ? &*app.cue->sink : nullptr;
+        apply_volumes(silent, app.audio.get(), VolumeTargets{app.music_gain, music, cue});
+    } else {
+        apply_app_volumes(app);
+    }
+    set_status(app, app.muted ? "Sound off" : "Sound on");
+}
+
+void bring_last_hit_into_view(App& app, const ScreenLayout& layout) {
+    if (!app.scene || !app.scene->computer.last_attack) return;
+    const Point at = *app.scene->computer.last_attack;
+    centre_view_on(app.view, at.x, at.y, layout, map_size(*app.scene));
+}
+
+// Groups and bookmarks: whether the key was one.
+bool group_or_bookmark_key(App& app, const Key& key, const ScreenLayout& layout) {
+    if (const auto group = digit_group(key.code)) {
+        if (has(app, ctrl_bits)) {
+            std::vector<ObjectId> ids;
+            if (app.selected) ids.push_back(*app.selected);
+            ids.insert(ids.end(), app.selection.begin(), app.selection.end());
+            app.selection_groups[*group] = ids;
+            if (!ids.empty()) set_status(app, fmt::format("Group {} set", (*group + 1) % 10));
+        } else {
+            shift_mode_off(app);
+            if (auto play = play_of(app)) recall_selection_group(*play, *group);
+        }
+        return true;
+    }
+    static constexpr std::string_view bookmark_keys[] = {"F1", "F2", "F3", "F4", "F5",
+                                                         "F6", "F7", "F8", "F9", "F10"};
+    for (std::size_t i = 0; i < std::size(bookmark_keys); ++i) {
+        if (key.code != bookmark_keys[i]) continue;
+        if (has(app, window_modifier::shift)) {
+            const Point extent = view_extent(app.view, layout);
+            app.camera_marks[i] = Point{app.view.x + extent.x / 2.0F, app.view.y + extent.y / 2.0F};
+        } else {
+            shift_mode_off(app);
+            if (app.camera_marks[i] && app.scene)
+                centre_view_on(app.view, app.camera_marks[i]->x, app.camera_marks[i]->y, layout,
+                               map_size(*app.scene));
+        }
+        return true;
+    }
+    return false;
+}
+
+void zoom(App& app, float factor, const ScreenLayout& layout) {
+    if (!app.scene) return;
+    const float cx =
+        static_cast<float>(layout.view_x) + static_cast<float>(layout.view_width) / 2.0F;
+    const float cy =
+        static_cast<float>(layout.view_y) + static_cast<float>(layout.view_height) / 2.0F;
+    zoom_view_at(app.view, factor, cx, cy, layout, map_size(*app.scene));
+}
+
+void game_key(App& app, const Key& key) {
+    const std::string_view code = key.code;
+    if (code == "KeyB" && has(app, window_modifier::alt)) {
+        app.objectives_shown = !app.objectives_shown;
+        return;
+    }
+    if (app.objectives_shown && (is_enter(code) || code == "Space" || code == "Escape")) {
+        app.objectives_shown = false;
+        return;
+    }
+    const ScreenLayout layout = app_screen_layout(app);
+    if (group_or_bookmark_key(app, key, layout)) return;
+    const bool escape_first_to_buttons =
+        code == "Escape" && !app.pending_command && !loading_panel_open(app);
+    if ((code != "Escape" || escape_first_to_buttons) && press_shortcut_buttons(app, code)) return;
+
+    if (code == "Equal" || code == "NumpadAdd") {
+        zoom(app, zoom_step, layout);
+    } else if (code == "Minus" || code == "NumpadSubtract") {
+        zoom(app, zoom_back, layout);
+    } else if (code == "Home") {
+        zoom(app, 1.0F / app.view.zoom, layout);
+    } else if ((code == "Enter" && has(app, window_modifier::alt)) || code == "F11") {
+        toggle_fullscreen(app);
+    } else if (code == "KeyO" && has(app, ctrl_bits)) {
+        quick_load(app);
+    } else if (code == "KeyS" && has(app, ctrl_bits)) {
+        quick_save(app);
+    } else if (code == "Space") {
+        toggle_bar(app);
+    } else if (code == "Tab") {
+        toggle_radar(app);
+    } else if (code == "KeyM" && has(app, window_modifier::alt)) {
+        sound_switch(app);
+    } else if ((code == "KeyP" && has(app, window_modifier::alt)) || code == "Pause") {
+        app.paused = !app.paused;
+    } else if (code == "Backspace") {
+        bring_last_hit_into_view(app, layout);
+    } else if (code == "PageDown") {
+        switch_mission(app, 1);
+    } else if (code == "PageUp") {
+        switch_mission(app, -1);
+    } else if (code == "Escape") {
+        escape_cascade(app);
+    }
+}
+
+void route_press(App& app, const Key& key) {
+    if (app.transition != nullptr) return;
+    const bool menus = app.menus != nullptr;
+    if (app.playing_video == nullptr && menus && type_into_menu_field(app, key.code, key.text))
+        return;
+    if (question_key(app, key)) return;
+    if (app.screen.game() && has(app, window_modifier::alt)) {
+        if (key.code == "KeyX") {
+            app.pending_confirm = 1;
+            return;
+        }
+        if (key.code == "KeyQ") {
+            app.pending_confirm = 0;
+            return;
+        }
+    }
+    if (key.repeat) return;
+    if (app.playing_video != nullptr) {
+        stop_video(app, key.code == "Escape");
+        return;
+    }
+    if (chat_key(app, key)) return;
+    if (save_name_key(app, key)) return;
+    if (!app.screen.game() && menus) {
+        if (app.screen.kind == kMultiplayerScreen)
+            address_key(app, key);
+        else
+            front_end_key(app, key);
+        return;
+    }
+    game_key(app, key);
+}
+
+} // namespace
+
+void focus_changed(App& app, bool focused) {
+    app.focused = focused;
+    if (!focused) app.held_keys.clear();
+}
+
+void modifiers_changed(App& app, std::uint32_t modifiers) {
+    app.modifiers = modifiers;
+    // The window misses the releases of keys held while the system has them.
+    if (modifiers & window_modifier::super) app.held_keys.clear();
+}
+
+void key_event(App& app, const Key& key) {
+    if (key.code.empty()) return;
+    const bool shift = key.code == "ShiftLeft" || key.code == "ShiftRight";
+    const std::size_t side = key.code == "ShiftRight" ? 1 : 0;
+    if (!key.pressed) {
+        release_key(app, key);
+        if (shift) shift_key(app, side, false);
+        return;
+    }
+    if (shift) shift_key(app, side, true);
+    if (!has(app, window_modifier::super)) app.held_keys.insert(key.number);
+    if (key.repeat) {
+        if (const auto scan = scan_code(key.code)) app.repeat_keys.push_back(*scan);
+    }
+    route_press(app, key);
+}
+
+void escape_cascade(App& app) {
+    if (app.pending_command) {
+        app.pending_command.reset();
+        clear_status(app);
+        return;
+    }
+    if (loading_panel_open(app)) {
+        if (auto play = play_of(app); play && app.selected) {
+            const Refusal refusal = issue_order(*play, Order{Order::EndLoad{*app.selected}});
+            if (refusal) set_status(app, *refusal);
+        }
+        return;
+    }
+    if (app.panel_page != 0) {
+        app.panel_page = 0;
+        return;
+    }
+    if (app.panel_tab != 0) {
+        app.panel_tab = 0;
+        return;
+    }
+    if (app.selected || !app.selection.empty()) {
+        app.selected.reset();
+        app.selection.clear();
+        return;
+    }
+    if (app.menus == nullptr) app.quit_requested = true;
+}
+
+} // namespace saltmarch

@@ -1,0 +1,287 @@
+// The keyboard half of the window-event handling, fed with made key events:
+// the held keys, repetitions and modifiers, the question box, the chat line,
+// the text fields, the front-end keys and the game screen's keys.
+
+#include "game/app/app.hpp"
+#include "game/app/menus/menu_resources.hpp"
+#include "game/app/window_keys.hpp"
+#include "game/net/session.hpp"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace saltmarch {
+namespace {
+
+using window_events::Key;
+
+Key press(std::string_view code, std::uint32_t number, std::optional<std::string> text = {},
+          bool repeat = false) {
+    return Key{code, number, std::move(text), true, repeat};
+}
+
+Key release(std::string_view code, std::uint32_t number) {
+    return Key{code, number, std::nullopt, false, false};
+}
+
+// Types each character of `text` as the key of that letter would.
+void type(App& app, std::string_view text) {
+    for (char c : text) {
+        const std::string s(1, c);
+        key_event(app, press("KeyA", SDL_SCANCODE_A, s));
+        key_event(app, release("KeyA", SDL_SCANCODE_A));
+    }
+}
+
+App game_screen() {
+    App app;
+    app.screen = MenuScreen{kNoMenuScreen};
+    app.menus = std::make_unique<Menus>();
+    return app;
+}
+
+TEST(WindowKeys, HeldKeysRepetitionsAndModifiers) {
+    App app = game_screen();
+    key_event(app, press("ArrowUp", SDL_SCANCODE_UP));
+    key_event(app, press("ArrowUp", SDL_SCANCODE_UP, {}, true));
+    key_event(app, press("KeyZ", SDL_SCANCODE_Z, "z", true));
+    EXPECT_EQ(app.held_keys, (std::set<std::uint32_t>{SDL_SCANCODE_UP, SDL_SCANCODE_Z}));
+    // Repetitions go to the frame by their scan codes, the E0 keys with 0x80.
+    EXPECT_EQ(app.repeat_keys, (std::vector<std::uint8_t>{0xC8, 0x2C}));
+    key_event(app, release("KeyZ", SDL_SCANCODE_Z));
+    EXPECT_EQ(app.held_keys, (std::set<std::uint32_t>{SDL_SCANCODE_UP}));
+    // Losing the focus stops the scrolling: the arrow is no longer held.
+    focus_changed(app, false);
+    EXPECT_FALSE(app.focused);
+    EXPECT_TRUE(app.held_keys.empty());
+    focus_changed(app, true);
+    key_event(app, press("ArrowLeft", SDL_SCANCODE_LEFT));
+    // Super down: the window misses releases, so nothing counts as held.
+    modifiers_changed(app, window_modifier::super);
+    EXPECT_EQ(app.modifiers, 0x800u);
+    EXPECT_TRUE(app.held_keys.empty());
+    key_event(app, press("ArrowRight", SDL_SCANCODE_RIGHT));
+    EXPECT_TRUE(app.held_keys.empty());
+    modifiers_changed(app, window_modifier::shift | window_modifier::alt);
+    EXPECT_EQ(app.modifiers, 0x104u);
+    // A key without a code is not looked at.
+    key_event(app, press("", 300));
+    EXPECT_TRUE(app.held_keys.empty());
+}
+
+TEST(WindowKeys, ShiftKeysKeepTheirSidesAndTheMode) {
+    App app = game_screen();
+    key_event(app, press("ShiftLeft", SDL_SCANCODE_LSHIFT));
+    key_event(app, press("ShiftRight", SDL_SCANCODE_RSHIFT));
+    EXPECT_EQ(app.shift_down, (std::array<bool, 2>{true, true}));
+    EXPECT_TRUE(app.shift_mode);
+    key_event(app, release("ShiftLeft", SDL_SCANCODE_LSHIFT));
+    EXPECT_TRUE(app.shift_mode);
+    key_event(app, release("ShiftRight", SDL_SCANCODE_RSHIFT));
+    EXPECT_FALSE(app.shift_mode);
+    EXPECT_TRUE(app.held_keys.empty());
+}
+
+TEST(WindowKeys, QuestionsTakeYesOrNoOrEnterAndSwallowTheRest) {
+    App app = game_screen();
+    app.pending_confirm = 3;
+    key_event(app, press("KeyP", SDL_SCANCODE_P));
+    modifiers_changed(app, window_modifier::alt);
+    key_event(app, press("KeyP", SDL_SCANCODE_P));
+    EXPECT_FALSE(app.paused);
+    key_event(app, press("Enter", SDL_SCANCODE_RETURN));
+    EXPECT_EQ(app.pending_confirm, 3);
+    modifiers_changed(app, 0);
+    app.dialog_button = 0;
+    key_event(app, press("KeyN", SDL_SCANCODE_N));
+    EXPECT_EQ(app.pending_confirm, 255);
+    EXPECT_EQ(app.dialog_button, 2);
+    // A notice: N and Y do nothing.
+    app.pending_confirm = 6;
+    key_event(app, press("KeyN", SDL_SCANCODE_N));
+    key_event(app, press("KeyY", SDL_SCANCODE_Y));
+    EXPECT_EQ(app.pending_confirm, 6);
+}
+
+TEST(WindowKeys, AltXAndAltQAskOnlyOnTheGameScreen) {
+    App app = game_screen();
+    modifiers_changed(app, window_modifier::alt);
+    key_event(app, press("KeyX", SDL_SCANCODE_X));
+    EXPECT_EQ(app.pending_confirm, 1);
+    app.pending_confirm = 255;
+    key_event(app, press("KeyQ", SDL_SCANCODE_Q));
+    EXPECT_EQ(app.pending_confirm, 0);
+    app.pending_confirm = 255;
+    app.screen = MenuScreen{kMainMenuScreen};
+    key_event(app, press("KeyX", SDL_SCANCODE_X));
+    key_event(app, press("KeyQ", SDL_SCANCODE_Q));
+    EXPECT_EQ(app.pending_confirm, 255);
+}
+
+TEST(WindowKeys, TheChatLine) {
+    App app = game_screen();
+    // Enter in a single-player game opens no chat line.
+    key_event(app, press("Enter", SDL_SCANCODE_RETURN));
+    EXPECT_FALSE(app.chat_line);
+
+    app.session = std::make_unique<NetSession>(new_session({}, NetRole{NetRole::Host{}}, 0));
+    modifiers_changed(app, window_modifier::alt);
+    key_event(app, press("Enter", SDL_SCANCODE_RETURN));
+    EXPECT_FALSE(app.chat_line);
+    modifiers_changed(app, 0);
+    key_event(app, press("NumpadEnter", SDL_SCANCODE_KP_ENTER));
+    ASSERT_TRUE(app.chat_line);
+    EXPECT_EQ(app.status, "Say: _");
+    type(app, " ahoy\x01!");
+    EXPECT_EQ(*app.chat_line, " ahoy!");
+    EXPECT_EQ(app.status, "Say:  ahoy!_");
+    // Held Backspace deletes one character: its repetitions stop before the
+    // line, but reach the frame's list.
+    key_event(app, press("Backspace", SDL_SCANCODE_BACKSPACE));
+    key_event(app, press("Backspace", SDL_SCANCODE_BACKSPACE, {}, true));
+    key_event(app, press("Backspace", SDL_SCANCODE_BACKSPACE, {}, true));
+    EXPECT_EQ(*app.chat_line, " ahoy");
+    EXPECT_EQ(app.repeat_keys, (std::vector<std::uint8_t>{0x0E, 0x0E}));
+    // The bookkeeping holds a repetition again; only a press the line takes
+    // leaves the held keys.
+    EXPECT_TRUE(app.held_keys.contains(SDL_SCANCODE_BACKSPACE));
+    key_event(app, press("Enter", SDL_SCANCODE_RETURN));
+    EXPECT_FALSE(app.chat_line);
+    EXPECT_EQ(app.status, "You: ahoy");
+    EXPECT_FALSE(app.held_keys.contains(SDL_SCANCODE_RETURN));
+    // An empty line only clears the status; Escape closes.
+    key_event(app, press("Enter", SDL_SCANCODE_RETURN));
+    type(app, "  ");
+    key_event(app, press("Enter", SDL_SCANCODE_RETURN));
+    EXPECT_FALSE(app.chat_line);
+    EXPECT_FALSE(app.status);
+    key_event(app, press("Enter", SDL_SCANCODE_RETURN));
+    type(app, "x");
+    key_event(app, press("Escape", SDL_SCANCODE_ESCAPE));
+    EXPECT_FALSE(app.chat_line);
+    EXPECT_FALSE(app.status);
+    // The line takes text while it holds at most 199 bytes.
+    key_event(app, press("Enter", SDL_SCANCODE_RETURN));
+    type(app, std::string(205, 'w'));
+    EXPECT_EQ(app.chat_line->size(), 200u);
+}
+
+TEST(WindowKeys, TheFilePanelsNameTakesFortyCharacters) {
+    App app = game_screen();
+    app.panel_tab = 1;
+    for (int i = 0; i < 45; ++i) {
+        key_event(app, press("KeyE", SDL_SCANCODE_E, "\xc3\xa9"));
+        key_event(app, release("KeyE", SDL_SCANCODE_E));
+    }
+    EXPECT_EQ(app.save_name.size(), 80u);
+    key_event(app, press("Backspace", SDL_SCANCODE_BACKSPACE));
+    EXPECT_EQ(app.save_name.size(), 78u);
+    EXPECT_FALSE(app.held_keys.contains(SDL_SCANCODE_BACKSPACE));
+    // With Ctrl the keys are the game's.
+    modifiers_changed(app, window_modifier::control);
+    key_event(app, press("KeyW", SDL_SCANCODE_W, "w"));
+    EXPECT_EQ(app.save_name.size(), 78u);
+    // A key without text goes on to the game keys.
+    modifiers_changed(app, window_modifier::alt);
+    key_event(app, press("KeyP", SDL_SCANCODE_P));
+    EXPECT_TRUE(app.paused);
+}
+
+TEST(WindowKeys, TheHostAddressTakesHostCharacters) {
+    App app;
+    app.menus = std::make_unique<Menus>();
+    app.screen = MenuScreen{kMultiplayerScreen};
+    for (const char* c : {"1", "0", ".", " ", "0", "/", ".", "0", ".", "5", ":", "4", "0"}) {
+        key_event(app, press("Digit1", SDL_SCANCODE_1, c));
+        key_event(app, release("Digit1", SDL_SCANCODE_1));
+    }
+    EXPECT_EQ(app.address_input, "10.0.0.5:40");
+    key_event(app, press("Backspace", SDL_SCANCODE_BACKSPACE));
+    EXPECT_EQ(app.address_input, "10.0.0.5:4");
+    // Escape leaves the multiplayer screens for the main menu.
+    app.menu_scroll = 4;
+    app.screen = MenuScreen{kLobbyWaitScreen, 0, 2};
+    key_event(app, press("Escape", SDL_SCANCODE_ESCAPE));
+    EXPECT_EQ(app.screen, MenuScreen{});
+    EXPECT_EQ(app.menu_scroll, 0u);
+    // F11 on a front-end screen toggles full screen.
+    app.window = std::make_unique<NullWindow>(WindowSize{8, 8});
+    key_event(app, press("F11", SDL_SCANCODE_F11));
+    EXPECT_TRUE(app.window->fullscreen());
+}
+
+TEST(WindowKeys, GroupsStoreTheSelectionAndSayWhichDigit) {
+    App app = game_screen();
+    app.now_ms = 500;
+    app.selected = ObjectId{7};
+    app.selection = {ObjectId{3}, ObjectId{9}};
+    modifiers_changed(app, window_modifier::control);
+    key_event(app, press("Digit0", SDL_SCANCODE_0));
+    EXPECT_EQ(app.selection_groups[9], (std::vector<ObjectId>{7, 3, 9}));
+    EXPECT_EQ(app.status, "Group 0 set");
+    modifiers_changed(app, window_modifier::super);
+    key_event(app, press("Digit3", SDL_SCANCODE_3));
+    EXPECT_EQ(app.selection_groups[2], (std::vector<ObjectId>{7, 3, 9}));
+    EXPECT_EQ(app.status, "Group 3 set");
+    // An empty selection empties the group and says nothing.
+    app.status.reset();
+    app.selected.reset();
+    app.selection.clear();
+    modifiers_changed(app, window_modifier::control);
+    key_event(app, press("Digit0", SDL_SCANCODE_0));
+    EXPECT_TRUE(app.selection_groups[9].empty());
+    EXPECT_FALSE(app.status);
+}
+
+TEST(WindowKeys, TheEscapeCascade) {
+    App app = game_screen();
+    app.pending_command = 4;
+    app.status = "Choose a target";
+    app.panel_page = 2;
+    app.panel_tab = 3;
+    app.selected = ObjectId{5};
+    const auto escape = [&] { key_event(app, press("Escape", SDL_SCANCODE_ESCAPE)); };
+    escape();
+    EXPECT_FALSE(app.pending_command);
+    EXPECT_FALSE(app.status);
+    EXPECT_EQ(app.panel_page, 2);
+    escape();
+    EXPECT_EQ(app.panel_page, 0);
+    EXPECT_EQ(app.panel_tab, 3);
+    escape();
+    EXPECT_EQ(app.panel_tab, 0);
+    EXPECT_TRUE(app.selected);
+    escape();
+    EXPECT_FALSE(app.selected);
+    escape();
+    EXPECT_FALSE(app.quit_requested);
+    // Without the front-end resources nothing is left to go back to.
+    app.menus.reset();
+    escape();
+    EXPECT_TRUE(app.quit_requested);
+}
+
+TEST(WindowKeys, PauseObjectivesAndTransitions) {
+    App app = game_screen();
+    key_event(app, press("Pause", SDL_SCANCODE_PAUSE));
+    EXPECT_TRUE(app.paused);
+    modifiers_changed(app, window_modifier::alt);
+    key_event(app, press("KeyP", SDL_SCANCODE_P));
+    EXPECT_FALSE(app.paused);
+    key_event(app, press("KeyB", SDL_SCANCODE_B));
+    EXPECT_TRUE(app.objectives_shown);
+    modifiers_changed(app, 0);
+    // While the box shows, Escape closes it and does nothing else.
+    app.selected = ObjectId{1};
+    key_event(app, press("Escape", SDL_SCANCODE_ESCAPE));
+    EXPECT_FALSE(app.objectives_shown);
+    EXPECT_TRUE(app.selected);
+    // Repetitions stop before the game keys.
+    key_event(app, press("Pause", SDL_SCANCODE_PAUSE, {}, true));
+    EXPECT_FALSE(app.paused);
+}
+
+} // namespace
+} // namespace saltmarch

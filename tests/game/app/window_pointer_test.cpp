@@ -1,0 +1,156 @@
+// The pointer half of the window-event handling, fed with made pointer,
+// button, wheel and pinch events.
+
+#include "game/app/app.hpp"
+#include "game/app/menus/menu_resources.hpp"
+#include "game/app/startup/settings_file.hpp"
+#include "game/app/transition.hpp"
+#include "game/app/window_pointer.hpp"
+#include "game/ui/ui.hpp"
+#include "tests/game/app/play_world.hpp"
+#include "tests/support/temp_dir.hpp"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace saltmarch {
+namespace {
+
+TEST(WindowPointer, RightPressesPanAndCountOnlyWhenStill) {
+    test::PlayWorld world;
+    App& app = world.app;
+    const float x0 = app.view.x;
+    pointer_moved(app, {300, 300});
+    button_event(app, MouseButton::Right, true);
+    EXPECT_EQ(app.right_press_state, 0);
+    ASSERT_TRUE(app.pan_from);
+    pointer_moved(app, {303, 304});
+    EXPECT_EQ(app.right_press_state, 0);
+    // A drag pans the camera the other way and is no click any more.
+    pointer_moved(app, {280, 304});
+    EXPECT_EQ(app.right_press_state, 1);
+    EXPECT_GT(app.view.x, x0);
+    button_event(app, MouseButton::Right, false);
+    EXPECT_FALSE(app.pan_from);
+    EXPECT_EQ(app.right_press_state, 2);
+    // The middle button pans too, and no right click is recorded.
+    button_event(app, MouseButton::Middle, true);
+    EXPECT_TRUE(app.pan_from);
+    EXPECT_EQ(app.right_press_state, 2);
+    button_event(app, MouseButton::Middle, false);
+    EXPECT_FALSE(app.pan_from);
+    // A right press with no pointer known is no click.
+    pointer_left(app);
+    button_event(app, MouseButton::Right, true);
+    EXPECT_EQ(app.right_press_state, 2);
+}
+
+TEST(WindowPointer, ALeftPressBecomesADragPastFivePixelsWithTheModernMouse) {
+    test::PlayWorld world;
+    App& app = world.app;
+    app.deferred_click = WindowPoint{100, 100};
+    pointer_moved(app, {104, 103});
+    EXPECT_TRUE(app.deferred_click);
+    pointer_moved(app, {104, 104});
+    EXPECT_FALSE(app.deferred_click);
+    EXPECT_EQ(app.drag_start, (WindowPoint{100, 100}));
+    button_event(app, MouseButton::Left, false);
+    EXPECT_FALSE(app.drag_start);
+    // The original mouse never drags a rectangle.
+    app.modern_mouse = false;
+    app.deferred_click = WindowPoint{100, 100};
+    pointer_moved(app, {200, 200});
+    EXPECT_TRUE(app.deferred_click);
+    EXPECT_FALSE(app.drag_start);
+    button_event(app, MouseButton::Left, false);
+    EXPECT_FALSE(app.deferred_click);
+}
+
+TEST(WindowPointer, LeftPressesCloseTheObjectivesAndAskTheQuestion) {
+    test::PlayWorld world;
+    App& app = world.app;
+    pointer_moved(app, {100, 100});
+    app.objectives_shown = true;
+    button_event(app, MouseButton::Left, true);
+    EXPECT_FALSE(app.objectives_shown);
+    EXPECT_FALSE(app.deferred_click);
+    app.pending_confirm = 0;
+    app.dialog_button = 0;
+    button_event(app, MouseButton::Left, true);
+    EXPECT_EQ(app.dialog_button, 2);
+    // During a transition buttons do nothing.
+    app.pending_confirm = 255;
+    app.objectives_shown = true;
+    app.transition = std::make_unique<Transition>();
+    button_event(app, MouseButton::Left, true);
+    EXPECT_TRUE(app.objectives_shown);
+}
+
+TEST(WindowPointer, WheelAndPinchZoomTheGameScreenAboutThePointer) {
+    test::PlayWorld world;
+    App& app = world.app;
+    // The interface's map view hole, as the world's layout has it.
+    app.ui = std::make_unique<Ui>();
+    app.ui->view_hole = {0, 0, 592, 600};
+    app.ui->lmap_hole = {8, 6, 192, 192};
+    const float zoom = app.view.zoom;
+    wheel_lines(app, 1.0F);
+    EXPECT_FLOAT_EQ(app.view.zoom, zoom * 1.15F);
+    pinch(app, -0.5);
+    EXPECT_FLOAT_EQ(app.view.zoom, zoom * 1.15F * 0.5F);
+    pinch(app, -4.0);
+    EXPECT_FLOAT_EQ(app.view.zoom, 0.25F);
+    // Outside the map view nothing happens.
+    pointer_moved(app, {1590, 590});
+    wheel_lines(app, 2.0F);
+    EXPECT_FLOAT_EQ(app.view.zoom, 0.25F);
+}
+
+TEST(WindowPointer, AFrontEndWheelCarriesItsFraction) {
+    App app;
+    app.menus = std::make_unique<Menus>();
+    wheel_pixels(app, 30.0);
+    EXPECT_FLOAT_EQ(app.wheel_carry, 0.5F);
+    wheel_pixels(app, 30.0);
+    EXPECT_FLOAT_EQ(app.wheel_carry, 0.0F);
+    wheel_lines(app, 2.25F);
+    EXPECT_FLOAT_EQ(app.wheel_carry, 0.25F);
+}
+
+TEST(WindowPointer, TheMusicSliderAtItsEndsIsWrittenOnlyWhenItChanges) {
+    test::PlayWorld world;
+    App& app = world.app;
+    test::TempDir home;
+    app.services.config_home = home.path();
+    const SettingsPlace place{home.path()};
+    app.active_slider = 5;
+    pointer_moved(app, {1e6, 10});
+    EXPECT_EQ(app.panels.music_volume, 4000);
+    std::ostringstream warnings;
+    EXPECT_EQ(load_config(place, warnings).panels.music_volume, 4000);
+    pointer_moved(app, {-1e6, 10});
+    EXPECT_EQ(app.panels.music_volume, 0);
+    EXPECT_EQ(load_config(place, warnings).panels.music_volume, 0);
+    // The same value again leaves the file alone.
+    std::filesystem::remove(*place.config_path());
+    pointer_moved(app, {-5e5, 10});
+    EXPECT_FALSE(std::filesystem::exists(*place.config_path()));
+    // Released, the slider no longer follows.
+    button_event(app, MouseButton::Left, false);
+    pointer_moved(app, {1e6, 10});
+    EXPECT_EQ(app.panels.music_volume, 0);
+    EXPECT_EQ(warnings.str(), "");
+}
+
+TEST(WindowPointer, MenuPoints) {
+    App app;
+    app.window_px = {1600, 1200};
+    EXPECT_EQ(menu_point(app, {800, 600}), (WindowPoint{400, 300}));
+    app.window_px = {1000, 600};
+    EXPECT_EQ(menu_point(app, {100, 0}), (WindowPoint{0, 0}));
+    EXPECT_EQ(menu_point(app, {900, 600}), (WindowPoint{800, 600}));
+}
+
+} // namespace
+} // namespace saltmarch
