@@ -179,7 +179,9 @@ make_app(std::unique_ptr<GameData> data, std::vector<std::string> missions, std:
                                                 .difficulty = difficulty_value(options.difficulty),
                                                 .carry = nullptr,
                                                 .sides = std::nullopt,
-                                                .brain_seed = std::nullopt},
+                                                .brain_seed = std::nullopt,
+                                                .computer_sides = {},
+                                                .computers_off = {}},
                                    a.err());
     if (!scene) return std::unexpected(ErrorChain(scene.error()));
     a.scene = std::make_unique<Scene>(std::move(*scene));

@@ -32,7 +32,9 @@ DataExpected<Scene> build_for(App& app, const std::string& mission, std::uint32_
                                     .difficulty = difficulty,
                                     .carry = carry,
                                     .sides = std::move(sides),
-                                    .brain_seed = std::nullopt},
+                                    .brain_seed = std::nullopt,
+                                    .computer_sides = {},
+                                    .computers_off = {}},
                        app.err());
 }
 

@@ -4,6 +4,7 @@
 #include "game/app/key_services.hpp"
 #include "game/app/orders.hpp"
 #include "game/app/play.hpp"
+#include "game/app/pointer_queries.hpp"
 #include "game/app/saving.hpp"
 #include "game/app/shell/camera_moves.hpp"
 #include "game/app/shell/input_rules.hpp"
@@ -142,9 +143,9 @@ void address_key(App& app, const Key& key) {
 void front_end_key(App& app, const Key& key) {
     if (key.code == "F11") {
         toggle_fullscreen(app);
-    } else if (key.code == "Escape" &&
-               (app.screen.kind == kMultiplayerScreen || app.screen.kind == kLobbyWaitScreen)) {
-        app.screen = MenuScreen{};
+    } else if (key.code == "Escape" && (app.screen.screen == MenuScreen::MultiplayerSetup ||
+                                        app.screen.screen == MenuScreen::MultiplayerWaiting)) {
+        app.screen = ScreenState{};
         app.menu_scroll = 0;
     }
 }
@@ -229,7 +230,7 @@ void game_key(App& app, const Key& key) {
         app.objectives_shown = false;
         return;
     }
-    const ScreenLayout layout = app_screen_layout(app);
+    const ScreenLayout layout = current_layout(app);
     if (group_or_bookmark_key(app, key, layout)) return;
     const bool escape_first_to_buttons =
         code == "Escape" && !app.pending_command && !loading_panel_open(app);
@@ -290,7 +291,7 @@ void route_press(App& app, const Key& key) {
     if (chat_key(app, key)) return;
     if (save_name_key(app, key)) return;
     if (!app.screen.game() && menus) {
-        if (app.screen.kind == kMultiplayerScreen)
+        if (app.screen.screen == MenuScreen::MultiplayerSetup)
             address_key(app, key);
         else
             front_end_key(app, key);

@@ -4,6 +4,7 @@
 #include "game/app/key_services.hpp"
 #include "game/app/orders.hpp"
 #include "game/app/play.hpp"
+#include "game/app/pointer_queries.hpp"
 #include "game/app/saving.hpp"
 #include "game/app/selection.hpp"
 #include "game/app/shell/camera_moves.hpp"
@@ -47,7 +48,7 @@ WindowPoint view_centre(const ScreenLayout& layout) {
 // when the value changes.
 void follow_settings_slider(App& app, WindowPoint p) {
     if (app.active_slider == no_slider || app.bar_hidden) return;
-    const ScreenLayout layout = app_screen_layout(app);
+    const ScreenLayout layout = current_layout(app);
     const std::int64_t position =
         slider_position_at(p.x, layout.bar_x, layout.zoom, slider_track, slider_knob,
                            slider_positions(app.active_slider));
@@ -152,7 +153,7 @@ void right_released(App& app) {
 // lies on the map view.
 void zoom_at_pointer(App& app, float factor) {
     if (!app.scene) return;
-    const ScreenLayout layout = app_screen_layout(app);
+    const ScreenLayout layout = current_layout(app);
     const WindowPoint at = app.pointer.value_or(view_centre(layout));
     if (!inside_view(layout, at)) return;
     zoom_view_at(app.view, factor, static_cast<float>(at.x), static_cast<float>(at.y), layout,
@@ -179,7 +180,7 @@ void pointer_moved(App& app, WindowPoint p) {
         moved_past_click(app.right_press->x, app.right_press->y, p.x, p.y))
         app.right_press_state = 1;
     if (app.scene) {
-        const ScreenLayout layout = app_screen_layout(app);
+        const ScreenLayout layout = current_layout(app);
         if (app.pan_from) {
             pan_view(app.view, static_cast<float>(app.pan_from->x - p.x),
                      static_cast<float>(app.pan_from->y - p.y), layout, map_size(*app.scene));
@@ -235,7 +236,7 @@ void wheel_pixels(App& app, double pixels) {
         return;
     }
     if (!app.scene) return;
-    const ScreenLayout layout = app_screen_layout(app);
+    const ScreenLayout layout = current_layout(app);
     const WindowPoint at = app.pointer.value_or(view_centre(layout));
     if (!inside_view(layout, at)) return;
     pan_view(app.view, 0.0F, static_cast<float>(-pixels), layout, map_size(*app.scene));

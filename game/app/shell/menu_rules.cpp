@@ -109,16 +109,16 @@ std::uint64_t fewer_players(std::uint64_t players) {
     return players > 2 ? players - 1 : 2;
 }
 
-bool scroll_resets(const MenuScreen& before, const MenuScreen& after) {
-    if (before.kind != after.kind) return true;
-    switch (after.kind) {
-    case kCustomMissionsScreen:
-    case kLoadScreen:
-        return before.sub != after.sub || before.row != after.row;
-    case kOutcomeScreen:
-        return before.sub != after.sub;
-    case kMultiplayerScreen:
-        return before.row != after.row;
+bool scroll_resets(const ScreenState& before, const ScreenState& after) {
+    if (before.screen != after.screen) return true;
+    switch (after.screen) {
+    case MenuScreen::MissionList:
+    case MenuScreen::SavedGames:
+        return before.flag != after.flag || before.selection != after.selection;
+    case MenuScreen::Outcome:
+        return before.flag != after.flag;
+    case MenuScreen::MultiplayerSetup:
+        return before.selection != after.selection;
     default:
         return false;
     }

@@ -4,7 +4,7 @@
 // that follow a campaign victory, the player count of a hosted game, when a
 // screen change resets the lists' scrolling, and the host address as typed.
 
-#include "game/ui/menu_screen.hpp"
+#include "game/ui/screen_state.hpp"
 
 #include <cstdint>
 #include <optional>
@@ -48,7 +48,7 @@ inline constexpr std::uint64_t most_players = 8;
 
 // Whether the lists' scrolling starts again after an action took the screen
 // from `before` to `after`.
-bool scroll_resets(const MenuScreen& before, const MenuScreen& after);
+bool scroll_resets(const ScreenState& before, const ScreenState& after);
 
 // A typed line (the host address, the chat line) without white space at
 // either end: any Unicode white space, in UTF-8.

@@ -37,7 +37,7 @@ void type(App& app, std::string_view text) {
 
 App game_screen() {
     App app;
-    app.screen = MenuScreen{kNoMenuScreen};
+    app.screen = ScreenState{.screen = MenuScreen::None};
     app.menus = std::make_unique<Menus>();
     return app;
 }
@@ -114,7 +114,7 @@ TEST(WindowKeys, AltXAndAltQAskOnlyOnTheGameScreen) {
     key_event(app, press("KeyQ", SDL_SCANCODE_Q));
     EXPECT_EQ(app.pending_confirm, 0);
     app.pending_confirm = 255;
-    app.screen = MenuScreen{kMainMenuScreen};
+    app.screen = ScreenState{.screen = MenuScreen::Main};
     key_event(app, press("KeyX", SDL_SCANCODE_X));
     key_event(app, press("KeyQ", SDL_SCANCODE_Q));
     EXPECT_EQ(app.pending_confirm, 255);
@@ -192,7 +192,7 @@ TEST(WindowKeys, TheFilePanelsNameTakesFortyCharacters) {
 TEST(WindowKeys, TheHostAddressTakesHostCharacters) {
     App app;
     app.menus = std::make_unique<Menus>();
-    app.screen = MenuScreen{kMultiplayerScreen};
+    app.screen = ScreenState{.screen = MenuScreen::MultiplayerSetup};
     for (const char* c : {"1", "0", ".", " ", "0", "/", ".", "0", ".", "5", ":", "4", "0"}) {
         key_event(app, press("Digit1", SDL_SCANCODE_1, c));
         key_event(app, release("Digit1", SDL_SCANCODE_1));
@@ -202,9 +202,9 @@ TEST(WindowKeys, TheHostAddressTakesHostCharacters) {
     EXPECT_EQ(app.address_input, "10.0.0.5:4");
     // Escape leaves the multiplayer screens for the main menu.
     app.menu_scroll = 4;
-    app.screen = MenuScreen{kLobbyWaitScreen, 0, 2};
+    app.screen = ScreenState{.screen = MenuScreen::MultiplayerWaiting, .flag = 0, .selection = 2};
     key_event(app, press("Escape", SDL_SCANCODE_ESCAPE));
-    EXPECT_EQ(app.screen, MenuScreen{});
+    EXPECT_EQ(app.screen, ScreenState{});
     EXPECT_EQ(app.menu_scroll, 0u);
     // F11 on a front-end screen toggles full screen.
     app.window = std::make_unique<NullWindow>(WindowSize{8, 8});

@@ -70,21 +70,32 @@ TEST(MenuRules, PlayerCounts) {
 }
 
 TEST(MenuRules, ScrollResets) {
+    const auto S = [](int screen, std::uint8_t flag, std::optional<std::uint64_t> selection) {
+        return ScreenState{
+            .screen = static_cast<MenuScreen>(screen), .flag = flag, .selection = selection};
+    };
     const struct {
-        MenuScreen before, after;
+        ScreenState before, after;
         bool resets;
     } cases[] = {
-        {{0, 0, {}}, {1, 1, {}}, true},     {{3, 0, {}}, {255, 0, {}}, true},
-        {{1, 1, 2}, {1, 1, 2}, false},      {{1, 1, 2}, {1, 0, 2}, true},
-        {{2, 0, {}}, {2, 0, 0}, true},      {{2, 0, 1}, {2, 0, 3}, true},
-        {{4, 0, {}}, {4, 1, {}}, true},     {{4, 0, 1}, {4, 0, 2}, false},
-        {{7, 0, 1}, {7, 3, 1}, false},      {{7, 0, 1}, {7, 0, {}}, true},
-        {{0, 0, 1}, {0, 2, 4}, false},      {{8, 0, {}}, {8, 1, 2}, false},
-        {{255, 0, {}}, {255, 0, 1}, false}, {{5, 0, {}}, {5, 1, {}}, false},
+        {S(0, 0, std::nullopt), S(1, 1, std::nullopt), true},
+        {S(3, 0, std::nullopt), S(255, 0, std::nullopt), true},
+        {S(1, 1, 2), S(1, 1, 2), false},
+        {S(1, 1, 2), S(1, 0, 2), true},
+        {S(2, 0, std::nullopt), S(2, 0, 0), true},
+        {S(2, 0, 1), S(2, 0, 3), true},
+        {S(4, 0, std::nullopt), S(4, 1, std::nullopt), true},
+        {S(4, 0, 1), S(4, 0, 2), false},
+        {S(7, 0, 1), S(7, 3, 1), false},
+        {S(7, 0, 1), S(7, 0, std::nullopt), true},
+        {S(0, 0, 1), S(0, 2, 4), false},
+        {S(8, 0, std::nullopt), S(8, 1, 2), false},
+        {S(255, 0, std::nullopt), S(255, 0, 1), false},
+        {S(5, 0, std::nullopt), S(5, 1, std::nullopt), false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(scroll_resets(c.before, c.after), c.resets)
-            << int(c.before.kind) << " -> " << int(c.after.kind);
+            << int(c.before.screen) << " -> " << int(c.after.screen);
 }
 
 TEST(MenuRules, TheAddressIsTrimmedOfUnicodeWhiteSpace) {
