@@ -85,6 +85,23 @@ TEST(AfterSailing, TakenGoalIsSwappedForTheNearestFreeRingCell) {
     EXPECT_EQ(s.blocked, 0.0F);
 }
 
+TEST(AfterSailing, SubstituteGoalAvoidsRouteEndsButNotCreatures) {
+    End end;
+    Object& o = end.ship(greek, {2, 5});
+    o.ship->path = {{224.0F, 352.0F}, {288.0F, 352.0F}, {352.0F, 352.0F}};
+    o.ship->task = Task{Task::Attack{}};
+    end.ship(persian, {5, 5});
+    end.ship(persian, {4, 5});
+    // Another ship bound for (4, 4); a creature afloat on (4, 6).
+    end.ship(persian, {8, 8}).ship->path = {{288.0F, 288.0F}};
+    end.add(ObjectKind{ObjectKind::Monster{504}}, 504, std::nullopt, {4, 6});
+    end.scene.tick.sailed.blocked = {{1, {5, 5}, false, true, 2}};
+    end.run();
+    const Ship& s = *end.at(0).ship;
+    ASSERT_FALSE(s.path.empty());
+    EXPECT_EQ(s.path.back(), (Point{288.0F, 416.0F}));
+}
+
 TEST(AfterSailing, ObjectOrderKeptWithoutMoves) {
     End end;
     end.ship(greek, {2, 6});
