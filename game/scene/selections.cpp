@@ -218,6 +218,22 @@ std::vector<Cell> human_building_cells(const Scene& scene) {
     return cells;
 }
 
+std::optional<HeldFort> last_held_of_kinds(const std::vector<std::pair<ObjectId, Treasure>>& held,
+                                           const Object& fortress) {
+    HeldFort fort{.fort = fortress.id};
+    bool found = false;
+    for (const auto& [holder, treasure] : held) {
+        if (holder != fortress.id) continue;
+        if (treasure.kind == 15) fort.holds_15 = true;
+        if (treasure.kind == 15 || treasure.kind == 16) {
+            fort.amount = static_cast<float>(treasure.amount);
+            found = true;
+        }
+    }
+    if (!found) return std::nullopt;
+    return fort;
+}
+
 std::vector<HeldFort>
 forts_with_held_items(const std::vector<Object>& objects,
                       const std::vector<std::pair<ObjectId, Treasure>>& held) {
@@ -225,18 +241,7 @@ forts_with_held_items(const std::vector<Object>& objects,
     for (const Object& object : objects) {
         auto type = kind_index(object) == 1 ? building_type(object) : std::nullopt;
         if (!type || !is_fortress(*type) || object.ship || !object.combat) continue;
-        HeldFort fort{.fort = object.id};
-        bool found = false;
-        for (const auto& [holder, treasure] : held) {
-            if (holder != object.id) continue;
-            if (treasure.kind == 15) fort.holds_15 = true;
-            // The last item of kind 15 or 16 decides the amount.
-            if (treasure.kind == 15 || treasure.kind == 16) {
-                fort.amount = treasure.amount;
-                found = true;
-            }
-        }
-        if (found) forts.push_back(fort);
+        if (std::optional<HeldFort> fort = last_held_of_kinds(held, object)) forts.push_back(*fort);
     }
     return forts;
 }

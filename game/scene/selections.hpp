@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <span>
 #include <utility>
 #include <vector>
@@ -95,9 +96,13 @@ std::vector<Cell> human_building_cells(const Scene& scene);
 struct HeldFort {
     ObjectId fort = 0;
     bool holds_15 = false;
-    std::uint32_t amount = 0;
+    // The amount of the last item of kind 15 or 16.
+    float amount = 0.0F;
     bool operator==(const HeldFort&) const = default;
 };
+// None when the fortress holds no item of kind 15 or 16.
+std::optional<HeldFort> last_held_of_kinds(const std::vector<std::pair<ObjectId, Treasure>>& held,
+                                           const Object& fortress);
 std::vector<HeldFort> forts_with_held_items(const std::vector<Object>& objects,
                                             const std::vector<std::pair<ObjectId, Treasure>>& held);
 

@@ -3,6 +3,7 @@
 #include "game/scene/arms.hpp"
 #include "game/scene/combat/aim.hpp"
 #include "game/scene/combat/firepower.hpp"
+#include "game/scene/combat/fort_targets.hpp"
 #include "game/scene/combat/phases.hpp"
 #include "game/scene/combat/target_choice.hpp"
 #include "game/scene/combat/volley.hpp"
@@ -64,15 +65,9 @@ std::optional<Cell> target_cell(const Scene& scene, const std::vector<ReachCell>
             jam_cell = jam.cell;
             break;
         }
-    for (const ReachCell& cell : cells) {
-        if (jam_cell) {
-            if (Cell{cell.x, cell.y} == *jam_cell) return jam_cell;
-            continue;
-        }
-        for (const CellOccupant& occupant : cell.occupants)
-            if (occupant.index == target) return Cell{cell.x, cell.y};
-    }
-    return std::nullopt;
+    const std::optional<ReachCell> found = find_target_reach_cell(cells, jam_cell, target);
+    if (!found) return std::nullopt;
+    return Cell{found->x, found->y};
 }
 
 std::vector<Strike> fire_control(Scene& scene, std::size_t index,

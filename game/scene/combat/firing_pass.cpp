@@ -3,6 +3,7 @@
 #include "game/scene/arms.hpp"
 #include "game/scene/combat/aim.hpp"
 #include "game/scene/combat/at_will.hpp"
+#include "game/scene/combat/fort_targets.hpp"
 #include "game/scene/combat/phases.hpp"
 #include "game/scene/combat/reach_table.hpp"
 #include "game/scene/combat/volley.hpp"
@@ -125,11 +126,6 @@ void aimed_fire(Scene& scene, std::size_t ship, const ReadyBits& bits, const Occ
         scene.objects[*index].ship->behaviour.fire_state = FireState::Pursuit;
 }
 
-bool pursued_class(std::uint32_t c) {
-    return (c >= 50 && c <= 74) || (c >= 200 && c <= 211) || (c >= 500 && c <= 502) ||
-           (c >= 504 && c <= 507);
-}
-
 void drop_target(Scene& scene, std::size_t ship, ObjectId target) {
     Object& o = scene.objects[ship];
     Ship& s = *o.ship;
@@ -199,7 +195,7 @@ void pursuit(Scene& scene, std::size_t ship, const OccupancyMap& map, const Game
         return;
     }
     const Object& t = scene.objects[*target];
-    if (!t.ship && !pursued_class(t.kind.class_id)) {
+    if (plain_object_class(t)) {
         refire_on_guard(scene, ship, map, data, sprites);
         return;
     }

@@ -10,6 +10,7 @@
 #include "game/scene/rng.hpp"
 #include "game/scene/spawn.hpp"
 #include "game/scene/sprites.hpp"
+#include "game/scene/tick/list_splits.hpp"
 
 #include <fmt/format.h>
 
@@ -568,14 +569,9 @@ void flyer_tick(Scene& scene, const GameData& data, SpriteTables& sprites) {
 
 void nest_tick(Scene& scene, float dt, const GameData& data, SpriteTables& sprites) {
     respawn_flyers(scene, dt, data, sprites);
-    std::vector<Flyer> kept;
-    std::vector<Flyer> removed;
-    for (Flyer& f : scene.combat.flyers) {
-        bool keep = !f.gone && object_by_id(scene.objects, f.id) != nullptr;
-        (keep ? kept : removed).push_back(std::move(f));
-    }
-    scene.combat.flyers = std::move(kept);
-    for (const Flyer& f : removed) {
+    FlyerSplit split = split_ended_flyers(std::move(scene.combat.flyers), scene.objects);
+    scene.combat.flyers = std::move(split.continuing);
+    for (const Flyer& f : split.ended) {
         std::erase_if(scene.objects, [&](const Object& o) { return o.id == f.id; });
         scene.combat.creature_masks.erase(f.id);
         auto nest = std::find_if(scene.combat.nests.begin(), scene.combat.nests.end(),

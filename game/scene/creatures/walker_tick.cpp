@@ -10,6 +10,7 @@
 #include "game/scene/numeric.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/rng.hpp"
+#include "game/scene/tick/list_splits.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -370,15 +371,9 @@ void walker_tick(Scene& scene, const GameData& data, SpriteTables& sprites) {
 }
 
 void clean_up_walkers(Scene& scene) {
-    std::vector<Walker> kept;
-    std::vector<Walker> removed;
-    for (Walker& w : scene.combat.walkers) {
-        const Object* o = object_by_id(scene.objects, w.id);
-        bool keep = !w.gone && o != nullptr && o->combat && o->combat->hull > 0.0F;
-        (keep ? kept : removed).push_back(std::move(w));
-    }
-    scene.combat.walkers = std::move(kept);
-    for (const Walker& w : removed) {
+    WalkerSplit split = split_ended_walkers(std::move(scene.combat.walkers), scene.objects);
+    scene.combat.walkers = std::move(split.continuing);
+    for (const Walker& w : split.ended) {
         leave_jam(scene.combat.jams, w.jam, w.id);
         if (auto lair = scene.combat.lairs.find(w.lair); lair != scene.combat.lairs.end())
             std::erase(lair->second.creatures, w.id);

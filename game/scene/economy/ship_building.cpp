@@ -6,6 +6,7 @@
 #include "game/scene/economy/purse.hpp"
 #include "game/scene/economy/settlements.hpp"
 #include "game/scene/key_lists.hpp"
+#include "game/scene/movement/cell_searches.hpp"
 #include "game/scene/movement/movement.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/queries.hpp"
@@ -214,18 +215,11 @@ bool ship_at_its_yard(const Scene& scene, std::size_t index, ObjectId yard) {
     if (yard == 200U + object.ship->kind) return true;
     const Object* place = object_by_id(scene.objects, yard);
     if (place == nullptr || !place->combat || place->ship || !place->built) return false;
-    Cell at = position_cell(object);
-    for (std::int32_t dy = -1; dy <= 1; ++dy)
-        for (std::int32_t dx = -1; dx <= 1; ++dx) {
-            if (dx == 0 && dy == 0) continue;
-            std::int64_t x = std::int64_t{at.x} + dx;
-            std::int64_t y = std::int64_t{at.y} + dy;
-            if (!in_map(scene, x, y)) continue;
-            std::int64_t size = is_settlement_object(*place) ? 2 : 1;
-            if (x >= place->cell.x && x < place->cell.x + size && y >= place->cell.y &&
-                y < place->cell.y + size)
-                return true;
-        }
+    const std::int64_t size = is_settlement_object(*place) ? 2 : 1;
+    for (Cell c : map_neighbour_cells(position_cell(object), scene.width(), scene.height()))
+        if (c.x >= place->cell.x && c.x < place->cell.x + size && c.y >= place->cell.y &&
+            c.y < place->cell.y + size)
+            return true;
     return false;
 }
 

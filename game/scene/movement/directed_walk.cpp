@@ -1,5 +1,6 @@
 #include "game/scene/movement/directed_walk.hpp"
 
+#include "game/scene/movement/cell_searches.hpp"
 #include "game/scene/movement/land_walk.hpp"
 #include "game/scene/object.hpp"
 #include "game/scene/queries.hpp"
@@ -245,9 +246,11 @@ std::optional<std::pair<Cell, Cell>> land_approach(const WalkGrid& water, Cell s
             any = consider({x, y1}) || any;
         if (!any) break;
     }
-    for (const Candidate& c : candidates)
-        if (walk_path_within_area(scene, c.land, target)) return std::pair{c.water, c.land};
-    return std::nullopt;
+    const std::optional<Candidate> found =
+        first_walkable_candidate(std::span<const Candidate>(candidates), scene, target,
+                                 [](const Candidate& c) { return c.land; });
+    if (!found) return std::nullopt;
+    return std::pair{found->water, found->land};
 }
 
 std::vector<std::optional<std::vector<std::int16_t>>>

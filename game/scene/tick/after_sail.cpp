@@ -2,6 +2,7 @@
 
 #include "game/scene/combat/combat.hpp"
 #include "game/scene/list_helpers.hpp"
+#include "game/scene/movement/cell_searches.hpp"
 #include "game/scene/movement/movement.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/orders/orders.hpp"
@@ -127,7 +128,10 @@ void unblock(Scene& scene, const BlockedShip& entry) {
     const bool repairing = ship.task && std::holds_alternative<Task::Repair>(ship.task->value);
     std::optional<PlannedRoute> route;
     if (at_goal && !repairing) {
-        const std::set<Cell> occupied = occupied_cells(scene, o.id);
+        // Only ships and the cells they are bound for keep a ship off a
+        // substitute goal.
+        std::set<Cell> occupied;
+        ship_course_cells(scene.objects, o.id, 64.0F, occupied);
         const RingSearch search{
             point_cell(last), sea_view(scene), needs_clear_water(ship.kind), &occupied, {o.x, o.y}};
         for (std::int32_t r = 1; r <= 8 && !route; ++r) {

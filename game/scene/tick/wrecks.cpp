@@ -9,6 +9,7 @@
 #include "game/scene/ship_class.hpp"
 #include "game/scene/spawn.hpp"
 #include "game/scene/sprites.hpp"
+#include "game/scene/tick/list_splits.hpp"
 
 #include <algorithm>
 #include <array>
@@ -199,11 +200,9 @@ void step_wrecks(Scene& scene, const GameData& data, SpriteTables& sprites) {
     const std::uint32_t now = scene.tick.ticks;
     std::erase_if(scene.combat.sinkings, [&](const Sinking& s) { return s.until <= now; });
 
-    std::vector<SinkDrop> due;
-    std::vector<SinkDrop> waiting;
-    for (SinkDrop& drop : scene.combat.sink_drops)
-        (drop.at <= now ? due : waiting).push_back(std::move(drop));
-    scene.combat.sink_drops = std::move(waiting);
+    SinkDropSplit drops = split_due_sink_drops(std::move(scene.combat.sink_drops), now);
+    scene.combat.sink_drops = std::move(drops.later);
+    const std::vector<SinkDrop>& due = drops.due;
     for (const SinkDrop& drop : due) {
         if (leviathan_cell_free(scene, false, 0, drop.cell.x, drop.cell.y, true, false) &&
             !chest_on(scene, drop.cell))

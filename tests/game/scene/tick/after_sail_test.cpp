@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace saltmarch {
 namespace {
 
@@ -69,20 +71,38 @@ TEST(AfterSailing, IdleShipStuckForSixSecondsGivesUp) {
     EXPECT_EQ(end.scene.tick.rng, rng);
 }
 
-TEST(AfterSailing, TakenGoalIsSwappedForTheNearestFreeRingCell) {
+// A Greek attacker at (2, 5) bound for (5, 5), where a Persian ship stands
+// without a route; another Persian ship lies at (4, 5). `extra` adds objects
+// before the tick runs.
+Ship taken_goal_run(const std::function<void(End&)>& extra) {
     End end;
     Object& o = end.ship(greek, {2, 5});
     o.ship->path = {{224.0F, 352.0F}, {288.0F, 352.0F}, {352.0F, 352.0F}};
     o.ship->task = Task{Task::Attack{}};
     end.ship(persian, {5, 5});
     end.ship(persian, {4, 5});
+    extra(end);
     end.scene.tick.sailed.blocked = {{1, {5, 5}, false, true, 2}};
     end.run();
-    const Ship& s = *end.at(0).ship;
+    return *end.at(0).ship;
+}
+
+TEST(AfterSailing, TakenGoalIsSwappedForTheNearestFreeRingCell) {
+    const Ship s = taken_goal_run([](End&) {});
     ASSERT_FALSE(s.path.empty());
     // Ring 1 around (5, 5) without (4, 5): (4, 4) and (4, 6) are nearest.
     EXPECT_EQ(s.path.back(), (Point{288.0F, 288.0F}));
     EXPECT_EQ(s.blocked, 0.0F);
+}
+
+TEST(AfterSailing, SubstituteGoalAvoidsRouteEndsButNotCreatures) {
+    // Another ship bound for (4, 4); a creature afloat on (4, 6).
+    const Ship s = taken_goal_run([](End& end) {
+        end.ship(persian, {8, 8}).ship->path = {{288.0F, 288.0F}};
+        end.add(ObjectKind{ObjectKind::Monster{504}}, 504, std::nullopt, {4, 6});
+    });
+    ASSERT_FALSE(s.path.empty());
+    EXPECT_EQ(s.path.back(), (Point{288.0F, 416.0F}));
 }
 
 TEST(AfterSailing, ObjectOrderKeptWithoutMoves) {

@@ -272,6 +272,12 @@ TEST(Selections, HumanBuildingsAndHeldForts) {
                            {a, {.kind = 7, .amount = 6}}};
     EXPECT_EQ(forts_with_held_items(s.scene.objects, s.scene.script.held),
               (std::vector<HeldFort>{{a, true, 4}, {c, false, 5}}));
+    // Kinds 16, 15, 16: the amount of the last item of kind 16.
+    s.scene.script.held = {{b, {.kind = 16, .amount = 1}},
+                           {b, {.kind = 15, .amount = 2}},
+                           {b, {.kind = 16, .amount = 3}}};
+    EXPECT_EQ(forts_with_held_items(s.scene.objects, s.scene.script.held),
+              (std::vector<HeldFort>{{b, true, 3}}));
 }
 
 TEST(Selections, SmallPayloadLists) {

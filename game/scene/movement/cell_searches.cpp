@@ -1,0 +1,92 @@
+#include "game/scene/movement/cell_searches.hpp"
+
+#include "game/scene/numeric.hpp"
+#include "game/scene/object.hpp"
+
+#include <array>
+#include <cstddef>
+#include <limits>
+
+namespace saltmarch {
+
+namespace {
+
+// Clockwise from the north-west; a run may wrap past the west.
+constexpr std::array<Cell, 8> ring{
+    {{-1, -1}, {0, -1}, {1, -1}, {1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}}};
+constexpr std::size_t nw = 0, n = 1, e = 3, s = 5, w = 7;
+
+struct Run {
+    std::size_t start;
+    std::size_t length;
+};
+
+// The rows are tried in this order, so on a map one cell wide every cell
+// below the top row counts as in the right column.
+Run neighbour_run(std::int64_t x, std::int64_t y, std::int64_t width, std::int64_t height) {
+    const bool right = x == width - 1;
+    const bool bottom = y == height - 1;
+    if (x == 0 && y == 0) return {e, 3};
+    if (y == 0) return right ? Run{s, 3} : Run{e, 5};
+    if (right) return bottom ? Run{w, 3} : Run{s, 5};
+    if (x > 0 && x < width - 1) return bottom ? Run{w, 5} : Run{nw, 8};
+    if (x == 0) return bottom ? Run{n, 3} : Run{n, 5};
+    return {nw, 8};
+}
+
+Cell cell_at(Point p, float size) {
+    return {saturating_floor<std::int32_t>(p.x / size), saturating_floor<std::int32_t>(p.y / size)};
+}
+
+} // namespace
+
+std::vector<Cell> map_neighbour_cells(Cell cell, std::int64_t width, std::int64_t height) {
+    const Run run = neighbour_run(cell.x, cell.y, width, height);
+    std::vector<Cell> out;
+    out.reserve(run.length);
+    for (std::size_t k = 0; k < run.length; ++k) {
+        const Cell step = ring[(run.start + k) % ring.size()];
+        const std::int64_t x = std::int64_t{cell.x} + step.x;
+        const std::int64_t y = std::int64_t{cell.y} + step.y;
+        // A map one cell wide or high puts some cells of a run off it.
+        if (x < 0 || y < 0 || x >= width || y >= height) continue;
+        out.push_back({static_cast<std::int32_t>(x), static_cast<std::int32_t>(y)});
+    }
+    return out;
+}
+
+void ship_course_cells(const std::vector<Object>& objects, ObjectId excluded, float size,
+                       std::set<Cell>& cells) {
+    for (const Object& o : objects) {
+        if (o.id == excluded || !o.ship) continue;
+        cells.insert(cell_at({o.x, o.y}, size));
+        if (!o.ship->path.empty()) cells.insert(cell_at(o.ship->path.back(), size));
+    }
+}
+
+SquareCellsAround::SquareCellsAround(std::int32_t centre, std::int32_t half, std::int32_t first_row,
+                                     std::int32_t last_row, Cell block)
+    : x_(std::int64_t{centre} - half), y_(first_row), x_first_(std::int64_t{centre} - half),
+      x_last_(std::int64_t{centre} + half), y_last_(last_row), block_(block) {}
+
+std::optional<Cell> SquareCellsAround::next() {
+    while (y_ <= y_last_ && x_first_ <= x_last_) {
+        if (x_ > x_last_) {
+            x_ = x_first_;
+            ++y_;
+            continue;
+        }
+        const std::int64_t x = x_++;
+        const bool in_block = x >= block_.x && x <= std::int64_t{block_.x} + 1 && y_ >= block_.y &&
+                              y_ <= std::int64_t{block_.y} + 1;
+        if (in_block) continue;
+        // A column past the i32 range (centre +- half beyond it) is on no map.
+        if (x < std::numeric_limits<std::int32_t>::min() ||
+            x > std::numeric_limits<std::int32_t>::max())
+            continue;
+        return Cell{static_cast<std::int32_t>(x), static_cast<std::int32_t>(y_)};
+    }
+    return std::nullopt;
+}
+
+} // namespace saltmarch

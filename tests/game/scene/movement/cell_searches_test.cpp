@@ -1,0 +1,161 @@
+// The cell searches on hand-made maps: neighbours on the map by where a cell
+// lies, the cells ships hold and sail to, the square around a block and the
+// first landing candidate a party can walk from.
+
+#include "game/scene/movement/cell_searches.hpp"
+#include "game/scene/scene.hpp"
+#include "tests/game/scene/movement/ship_work_scene.hpp"
+#include "tests/game/scene/tick/small_scene.hpp"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <string_view>
+#include <vector>
+
+namespace saltmarch {
+namespace {
+
+TEST(MapNeighbourCells, RunsByWhereTheCellLies) {
+    struct Row {
+        std::string_view label;
+        Cell cell;
+        std::int64_t width, height;
+        std::vector<Cell> cells;
+    };
+    const std::vector<Row> rows = {
+        {"top-left corner", {0, 0}, 10, 10, {{1, 0}, {1, 1}, {0, 1}}},
+        {"top-right corner", {9, 0}, 10, 10, {{9, 1}, {8, 1}, {8, 0}}},
+        {"top row", {4, 0}, 10, 10, {{5, 0}, {5, 1}, {4, 1}, {3, 1}, {3, 0}}},
+        {"inside",
+         {5, 5},
+         10,
+         10,
+         {{4, 4}, {5, 4}, {6, 4}, {6, 5}, {6, 6}, {5, 6}, {4, 6}, {4, 5}}},
+        {"bottom-right corner", {9, 9}, 10, 10, {{8, 9}, {8, 8}, {9, 8}}},
+        {"right column", {9, 4}, 10, 10, {{9, 5}, {8, 5}, {8, 4}, {8, 3}, {9, 3}}},
+        {"bottom row", {4, 9}, 10, 10, {{3, 9}, {3, 8}, {4, 8}, {5, 8}, {5, 9}}},
+        {"bottom-left corner", {0, 9}, 10, 10, {{0, 8}, {1, 8}, {1, 9}}},
+        {"left column", {0, 4}, 10, 10, {{0, 3}, {1, 3}, {1, 4}, {1, 5}, {0, 5}}},
+        // One cell wide: below the top row every cell is in the right column;
+        // the run's cells beyond the edge are left out.
+        {"one wide, top", {0, 0}, 1, 5, {{0, 1}}},
+        {"one wide, middle", {0, 2}, 1, 5, {{0, 3}, {0, 1}}},
+        {"one wide, bottom", {0, 4}, 1, 5, {{0, 3}}},
+        {"one high, middle", {2, 0}, 5, 1, {{3, 0}, {1, 0}}},
+        {"one cell", {0, 0}, 1, 1, {}},
+        {"empty map", {0, 0}, 0, 0, {}},
+        {"off the right edge", {10, 4}, 10, 10, {{9, 3}, {9, 5}, {9, 4}}},
+        {"off the top", {0, -1}, 10, 10, {{1, 0}, {0, 0}}},
+        {"far off", {-5, -5}, 10, 10, {}},
+    };
+    for (const Row& r : rows)
+        EXPECT_EQ(map_neighbour_cells(r.cell, r.width, r.height), r.cells) << r.label;
+}
+
+TEST(ShipCourseCells, ShipsAndTheEndsOfTheirRoutes) {
+    Small s;
+    s.ship(greek, {1, 1});
+    Object& sailing = s.ship(persian, {3, 3});
+    sailing.ship->path = {{100.0F, 100.0F}, {-0.5F, 700.0F}};
+    Object& home = s.ship(greek, {4, 4});
+    home.ship->path = {{288.0F, 288.0F}};
+    s.building(52, greek, {6, 6});
+    s.creature(504, std::nullopt);
+    Object& lost = s.ship(greek, {0, 0});
+    lost.x = std::numeric_limits<float>::quiet_NaN();
+    lost.y = 1.0e12F;
+
+    std::set<Cell> cells{{9, 9}};
+    ship_course_cells(s.scene.objects, s.scene.objects[0].id, 64.0F, cells);
+    // The excluded ship, the building and the creature add nothing; a route
+    // ending on its own cell adds it once; a cell beyond i32 saturates.
+    const std::set<Cell> want{{9, 9}, {3, 3}, {-1, 10}, {4, 4}, {0, 2147483647}};
+    EXPECT_EQ(cells, want);
+
+    std::set<Cell> halves;
+    ship_course_cells(s.scene.objects, ObjectId{999}, 32.0F, halves);
+    EXPECT_TRUE(halves.contains(Cell{3, 3})) << "the first ship at the cell size 32";
+    EXPECT_TRUE(halves.contains(Cell{7, 7}));
+}
+
+std::vector<Cell> all_cells(SquareCellsAround cells) {
+    std::vector<Cell> out;
+    while (std::optional<Cell> c = cells.next())
+        out.push_back(*c);
+    return out;
+}
+
+TEST(SquareCellsAround, RowsAndColumnsWithoutTheBlock) {
+    struct Row {
+        std::string_view label;
+        std::int32_t centre, half, first_row, last_row;
+        Cell block;
+        std::vector<Cell> cells;
+    };
+    const std::vector<Row> rows = {
+        {"block on the centre column", 4, 1, 0, 1, {4, 0}, {{3, 0}, {3, 1}}},
+        {"block off the square",
+         4,
+         1,
+         0,
+         1,
+         {9, 9},
+         {{3, 0}, {4, 0}, {5, 0}, {3, 1}, {4, 1}, {5, 1}}},
+        {"block in the middle", 2, 1, 1, 3, {2, 2}, {{1, 1}, {2, 1}, {3, 1}, {1, 2}, {1, 3}}},
+        {"no rows", 4, 1, 3, 2, {0, 0}, {}},
+        {"no columns", 4, -1, 0, 3, {0, 0}, {}},
+        {"one cell", -3, 0, -2, -2, {0, 0}, {{-3, -2}}},
+    };
+    for (const Row& r : rows)
+        EXPECT_EQ(all_cells(SquareCellsAround(r.centre, r.half, r.first_row, r.last_row, r.block)),
+                  r.cells)
+            << r.label;
+}
+
+TEST(SquareCellsAround, ResumesWhereItStopped) {
+    SquareCellsAround cells(0, 1, 0, 0, {5, 5});
+    EXPECT_EQ(cells.next(), (Cell{-1, 0}));
+    EXPECT_EQ(cells.next(), (Cell{0, 0}));
+    EXPECT_EQ(cells.next(), (Cell{1, 0}));
+    EXPECT_EQ(cells.next(), std::nullopt);
+    EXPECT_EQ(cells.next(), std::nullopt);
+}
+
+struct Landing {
+    std::uint32_t words[4];
+    Cell cell;
+};
+
+TEST(FirstWalkableCandidate, FirstWithAWayWholeAndEmptyAsksNothing) {
+    const std::vector<std::string> coast = {
+        "~~~~~~~~", "~~~~~~~~", "~~~b....", "~~~.....", "~~~.....", "~~~~~~~~",
+    };
+    Scene scene = test::drawn_scene(coast);
+    scene.map.map_grid.cells[4 + 3 * 8] = 0x0323;
+    const std::vector<Landing> candidates = {
+        {{1, 2, 3, 4}, {1, 1}}, {{5, 6, 7, 8}, {7, 4}}, {{9, 9, 9, 9}, {6, 3}}};
+    std::size_t asked = 0;
+    const auto cell = [&](const Landing& l) {
+        ++asked;
+        return l.cell;
+    };
+    const std::optional<Landing> found =
+        first_walkable_candidate(std::span<const Landing>(candidates), scene, {3, 2}, cell);
+    ASSERT_TRUE(found.has_value());
+    EXPECT_EQ(found->cell, (Cell{7, 4}));
+    EXPECT_EQ(found->words[0], 5U);
+    EXPECT_EQ(found->words[3], 8U);
+    EXPECT_EQ(asked, 2U) << "the candidates after the found one stay untouched";
+
+    asked = 0;
+    EXPECT_FALSE(first_walkable_candidate(std::span<const Landing>(candidates.data(), 1), scene,
+                                          {3, 2}, cell));
+    EXPECT_EQ(asked, 1U);
+    asked = 0;
+    EXPECT_FALSE(first_walkable_candidate(std::span<const Landing>{}, scene, {3, 2}, cell));
+    EXPECT_EQ(asked, 0U);
+}
+
+} // namespace
+} // namespace saltmarch

@@ -1,0 +1,123 @@
+// A script's fleet through the scene tick on a mission of the synthetic
+// world: Persian warships and a merchant sail out, sink the Greek player's
+// ship, then the merchant gathers amber from the Persian shore into the
+// Persian port; twice with the same check values.
+
+#include "game/scene/queries.hpp"
+#include "game/scene/scene_tick.hpp"
+#include "game/scene/script/script.hpp"
+#include "game/scene/sprites.hpp"
+#include "game/scene/turn.hpp"
+#include "tests/game/scene/movement/ship_work_scene.hpp"
+#include "tests/support/determinism.hpp"
+#include "tests/support/world/synthetic_game.hpp"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <vector>
+
+namespace saltmarch {
+namespace {
+
+constexpr const char* mission = "miss005";
+const test::Owner greek{1, 0};
+const test::Owner persian{3, 3};
+
+// Persian warships W and a merchant M in the north-west, a lone Greek ship G
+// in the south, the Persian port p over amber A on the eastern shore.
+test::MissionText raid_text() {
+    return test::MissionText{
+        .map = {"~~~~~~~~~~~~~~~~~~~~~~", //
+                "~W~M~~~~~~~~~~~~~~~~~~", //
+                "~~W~~~~~~~~~~~~~~~p...", //
+                "~~~~~~~~~~~~~~~~~~....", //
+                "~~~~~~~~~~~~~~~~~~A...", //
+                "~~~~~~~~~~~~~~~~~~....", //
+                "~~~~~~~~~G~~~~~~~~~~~~", //
+                "~~~~~~~~~~~~~~~~~~~~~~"},
+        .things = {{'W', test::ship(4, persian)},
+                   {'M', test::ship(1, persian)},
+                   {'G', test::ship(0, greek)},
+                   {'p', test::building(57, persian, 4)},
+                   {'A', test::amber(200)}},
+        .sides = {test::human_side(greek, 1000, 50), test::computer_side(persian, 700, 30)},
+    };
+}
+
+StepAction raid(std::uint32_t state) {
+    switch (state) {
+    case 0:
+        // Done when no target is left in the zone; a lost fleet only waits.
+        return {StepAction::Attack{ZoneTarget::Rect, {5, 4, 14, 7}, nullptr, {}, 1, 3, 0}};
+    case 1:
+        return {StepAction::Gather{{}, {17, 3, 19, 5}, 2, 0, 0}};
+    case 2:
+        return {StepAction::Wait{2, 100000}};
+    default:
+        return {StepAction::Wait{3, 100000}};
+    }
+}
+
+// The fleet fights every side and every class of target.
+void fight_all(Scene& scene, const GameData&, SpriteTables&) {
+    for (Fleet& fleet : scene.script.brain->fleets)
+        fleet.behaviour = std::array<std::uint32_t, 3>{0xFFFFFFFFU, 0xFFFFFFFFU, 0};
+}
+
+struct RaidLog {
+    std::vector<std::uint64_t> checks;
+    std::uint32_t sunk_at = 0;
+    std::uint32_t persian_amber = 0;
+    std::uint32_t gathering_from = 0;
+    std::uint32_t state = 0;
+};
+
+RaidLog run_raid(const test::SyntheticGame& game) {
+    MissionScript script{};
+    script.steps = {{{{0, 0, 4, 3}}, raid, {}, 1, 1}};
+    script.setup = fight_all;
+    ScriptOverride active(mission, script);
+    SpriteTables sprites;
+    Scene scene = test::world_scene(game, sprites, mission);
+    test::set_pictures(scene, 5, 6);
+    for (const Cell c : {Cell{18, 2}, Cell{18, 4}})
+        scene.map.map_grid.cells[static_cast<std::size_t>(c.x) +
+                                 static_cast<std::size_t>(c.y) * scene.map.map_grid.width] =
+            test::beach_cell;
+    ObjectId greek_ship = 0;
+    // The Greek ship comes out of an earlier fight badly damaged.
+    for (Object& o : scene.objects)
+        if (o.ship && o.owner == Side{1, 0}) {
+            greek_ship = o.id;
+            o.combat->hull = 100.0F;
+        }
+    RaidLog log;
+    for (std::uint32_t t = 0; t < 15000; ++t) {
+        scene_tick(scene, 0.04F, game.data, sprites);
+        log.checks.push_back(check_value(scene));
+        if (log.sunk_at == 0 && object_by_id(scene.objects, greek_ship) == nullptr) log.sunk_at = t;
+        if (log.gathering_from == 0)
+            for (const Object& o : scene.objects)
+                if (o.ship && o.owner == Side{3, 3} && o.ship->cargo > 0.0F) log.gathering_from = t;
+    }
+    log.persian_amber = scene.sides.purses[{3, 3}].amber;
+    if (scene.script.brain && !scene.script.brain->fleets.empty())
+        log.state = scene.script.brain->fleets[0].state;
+    return log;
+}
+
+TEST(FleetGatherScenario, AScriptFleetSinksAHumanShipAndGathersAmberHome) {
+    test::SyntheticGame game(raid_text(), {}, mission);
+    const RaidLog first = run_raid(game);
+    EXPECT_NE(first.sunk_at, 0U) << "the Greek ship was sunk";
+    EXPECT_NE(first.gathering_from, 0U) << "the merchant loaded amber";
+    EXPECT_GT(first.gathering_from, first.sunk_at) << "gathering follows the attack";
+    EXPECT_GT(first.persian_amber, 700U) << "amber came into the Persian purse";
+    EXPECT_EQ(first.state, 2U) << "the attack was won (not lost), then the gathering ended";
+    const RaidLog second = run_raid(game);
+    EXPECT_EQ(first.checks, second.checks);
+}
+
+} // namespace
+} // namespace saltmarch
