@@ -13,16 +13,8 @@ namespace saltmarch {
 struct App;
 struct WindowPoint;
 
-// pending: films
-void stop_video(App& app, bool drop_queue);
 // pending: front-end text fields
 bool type_into_menu_field(App& app, std::string_view code, const std::optional<std::string>& text);
-// pending: front-end screens and menus
-void set_shift_mode(App& app, bool on);
-// pending: control bar
-void toggle_bar(App& app);
-// pending: radar map
-void toggle_radar(App& app);
 // pending: mission switch
 void switch_mission(App& app, int step);
 // pending: command-button shortcuts

@@ -3,18 +3,10 @@
 
 namespace saltmarch {
 
-// pending: films
-void stop_video(App&, bool) {}
 // pending: front-end text fields
 bool type_into_menu_field(App&, std::string_view, const std::optional<std::string>&) {
     return false;
 }
-// pending: front-end screens and menus
-void set_shift_mode(App&, bool) {}
-// pending: control bar
-void toggle_bar(App&) {}
-// pending: radar map
-void toggle_radar(App&) {}
 // pending: mission switch
 void switch_mission(App&, int) {}
 // pending: command-button shortcuts

@@ -5,6 +5,7 @@
 #include "game/app/front_end_pending.hpp"
 #include "game/app/menus/menu_resources.hpp"
 #include "game/app/mission_panel.hpp"
+#include "game/app/shell/menu_rules.hpp"
 #include "game/app/startup/score_summary.hpp"
 #include "game/assets/game_data.hpp"
 #include "game/net/lobby.hpp"
@@ -97,12 +98,6 @@ void typed_caret(ScreenPage& page, const App& app, std::size_t background, float
 }
 
 } // namespace
-
-std::optional<std::uint32_t> menu_campaign_number(std::string_view mission) {
-    const auto digits = campaign_digits(mission);
-    if (!digits) return std::nullopt;
-    return *digits % 100;
-}
 
 std::optional<std::uint32_t> table_kind(std::uint32_t mask, bool best_screen) {
     if (best_screen && mask == 0) mask = 1;

@@ -54,8 +54,4 @@ void saved_games_page(ScreenPage& page, const App& app, const ScreenState& state
 // when the mask names no kind.
 std::optional<std::uint32_t> table_kind(std::uint32_t mask, bool best_screen);
 
-// The campaign number of a mission named "miss" and three digits: its last
-// two digits.
-std::optional<std::uint32_t> menu_campaign_number(std::string_view mission);
-
 } // namespace saltmarch

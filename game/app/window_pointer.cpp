@@ -10,6 +10,7 @@
 #include "game/app/shell/camera_moves.hpp"
 #include "game/app/shell/input_rules.hpp"
 #include "game/app/startup/settings_file.hpp"
+#include "game/app/view_modes.hpp"
 #include "game/scene/scene.hpp"
 
 #include <algorithm>

@@ -98,10 +98,10 @@ TEST(EventLoop, RunsFramesOnRedrawsKeepsThePointerAndEndsOnClose) {
     l.app->services.open_window =
         [&l](const WindowOptions& o) -> std::expected<std::unique_ptr<Window>, std::string> {
         auto made = std::make_unique<NullWindow>(WindowSize{o.width, o.height});
-        made->events = {WindowEvent{WindowEvent::Focus{false}},
-                        WindowEvent{WindowEvent::PointerMoved{100.0, 50.0}},
-                        WindowEvent{WindowEvent::Redraw{}},
-                        WindowEvent{WindowEvent::CloseRequested{}}};
+        made->events = {WindowEvent{window_events::FocusChanged{false}},
+                        WindowEvent{window_events::PointerMoved{100.0, 50.0}},
+                        WindowEvent{window_events::RedrawRequested{}},
+                        WindowEvent{window_events::CloseRequested{}}};
         l.window = made.get();
         return made;
     };

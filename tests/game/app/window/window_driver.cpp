@@ -56,9 +56,10 @@ public:
     }
     void hide_pointer(bool hidden) override { inner_->hide_pointer(hidden); }
     bool wait_event(std::uint32_t ms) override { return inner_->wait_event(ms); }
-    std::optional<saltmarch::WindowEvent> poll_event() override { return inner_->poll_event(); }
+    std::vector<saltmarch::WindowEvent> poll_events() override { return inner_->poll_events(); }
     void set_title(const std::string& t) override { inner_->set_title(t); }
     bool fullscreen() const override { return inner_->fullscreen(); }
+    void set_fullscreen(bool on) override { inner_->set_fullscreen(on); }
 
     std::vector<std::uint32_t> last;
     std::uint32_t width = 0;
