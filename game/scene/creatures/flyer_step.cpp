@@ -10,7 +10,7 @@
 #include "game/scene/rng.hpp"
 #include "game/scene/spawn.hpp"
 #include "game/scene/sprites.hpp"
-#include "game/scene/tick/list_splits.hpp"
+#include "game/scene/list_splits.hpp"
 
 #include <fmt/format.h>
 

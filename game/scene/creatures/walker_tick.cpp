@@ -10,7 +10,7 @@
 #include "game/scene/numeric.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/rng.hpp"
-#include "game/scene/tick/list_splits.hpp"
+#include "game/scene/list_splits.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -9,7 +9,7 @@
 #include "game/scene/ship_class.hpp"
 #include "game/scene/spawn.hpp"
 #include "game/scene/sprites.hpp"
-#include "game/scene/tick/list_splits.hpp"
+#include "game/scene/list_splits.hpp"
 
 #include <algorithm>
 #include <array>

@@ -115,7 +115,8 @@ TEST(Dialog, NoChangesNothingAndLoadOrDeleteUseTheEntryChosenWhenAsked) {
     save_game(*app);
     const auto first = world.data / "saves" / "first.json";
     const auto second = world.data / "saves" / "second.json";
-    app->saved_games = {{.path = first, .mission = {}, .label = {}}, {.path = second, .mission = {}, .label = {}}};
+    app->saved_games = {{.path = first, .mission = {}, .label = {}},
+                        {.path = second, .mission = {}, .label = {}}};
 
     app->pending_confirm = 2;
     app->scene->tick.clock = 9.0F;
@@ -129,7 +130,8 @@ TEST(Dialog, NoChangesNothingAndLoadOrDeleteUseTheEntryChosenWhenAsked) {
     file_panel_action(*app);
     ASSERT_EQ(app->pending_confirm, 5);
     // The lists are read again while the question shows.
-    app->saved_games = {{.path = second, .mission = {}, .label = {}}, {.path = first, .mission = {}, .label = {}}};
+    app->saved_games = {{.path = second, .mission = {}, .label = {}},
+                        {.path = first, .mission = {}, .label = {}}};
     answer_dialog(*app, true);
     EXPECT_FALSE(std::filesystem::exists(second));
     EXPECT_TRUE(std::filesystem::exists(first));

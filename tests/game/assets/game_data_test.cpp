@@ -268,8 +268,8 @@ TEST_F(MissionFolder, ListsArchivesWithATerrainMapSorted) {
     const auto names = list_missions(data_);
     ASSERT_TRUE(names) << names.error().display();
     // badmap is listed: its map is looked for, not read.
-    const std::vector<std::string> want = {"badmap",  "empty_sea", "large",
-                                           "miss001", "miss003",   "miss004",
+    const std::vector<std::string> want = {"badmap",  "battle01",  "empty_sea", "large",
+                                           "miss001", "miss003",   "miss004",   "miss005",
                                            "miss010", "two_sides", "user"};
     EXPECT_EQ(*names, want);
 }

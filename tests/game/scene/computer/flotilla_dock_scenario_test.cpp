@@ -80,10 +80,11 @@ DockLog dock_run() {
     computer.flotillas.push_back(flotilla);
     scene.computer.computers = Computers{};
     scene.computer.computers->on = true;
+    // The one computer is this test's own: none is made at the first tick.
+    scene.computer.computers->started = true;
     scene.computer.computers->players.push_back(computer);
     DockLog log;
     for (int t = 0; t < 3000; ++t) {
-        ++scene.computer.computers->tick;
         scene_tick(scene, 0.04F, game.data, sprites);
         log.checks.push_back(check_value(scene));
         const Flotilla& f = scene.computer.computers->players.at(0).flotillas.at(0);

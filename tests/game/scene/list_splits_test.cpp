@@ -1,7 +1,7 @@
 // The tick's list splits: due sink drops, ended flyers and ended walkers,
 // each part in the input order.
 
-#include "game/scene/tick/list_splits.hpp"
+#include "game/scene/list_splits.hpp"
 #include "tests/game/scene/tick/small_scene.hpp"
 
 #include <gtest/gtest.h>

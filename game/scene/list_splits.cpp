@@ -1,4 +1,4 @@
-#include "game/scene/tick/list_splits.hpp"
+#include "game/scene/list_splits.hpp"
 
 #include "game/scene/object.hpp"
 #include "game/scene/queries.hpp"
