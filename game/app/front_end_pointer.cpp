@@ -1,9 +1,12 @@
 #include "game/app/app.hpp"
+#include "game/app/campaign_report.hpp"
 #include "game/app/front_end_pending.hpp"
+#include "game/app/game_start.hpp"
 #include "game/app/key_services.hpp"
 #include "game/app/menu_pages.hpp"
 #include "game/app/menus/menu_drawing.hpp"
 #include "game/app/shell/menu_rules.hpp"
+#include "game/scene/carry.hpp"
 #include "game/ui/page_hit.hpp"
 
 #include <algorithm>
@@ -27,9 +30,28 @@ void request_preview(App& app, std::size_t mission) {
     app.preview_request = PreviewRequest{mission, app.now_ms + preview_delay_ms};
 }
 
-// The labels whose whole effect is a change of screen; the others wait for
-// the actions that start and load games.
+// The mission list's Start: a campaign mission or a battle shows its
+// briefing; a custom game waits for its seats' set-up.
+void start_listed(App& app, const ScreenState& state) {
+    if (!state.selection || state.flag == 1) return;
+    const std::vector<std::size_t> rows = mission_list(app, state.flag);
+    if (*state.selection >= rows.size()) return;
+    app.campaign_carry.reset();
+    start_mission(app, rows[*state.selection], std::nullopt);
+}
+
+// The labels that change the screen or start a mission; the others wait for
+// the actions that load games and play over the network.
 void screen_label(App& app, const ScreenState& state, std::string_view label) {
+    if (label == "Start" && state.screen == MenuScreen::MissionList) {
+        start_listed(app, state);
+        return;
+    }
+    if (label == "Start" && state.screen == MenuScreen::Briefing) {
+        save_mission_report(app);
+        app.screen = ScreenState{.screen = MenuScreen::None};
+        return;
+    }
     ScreenState next = app.screen;
     if (label == "Custom missions") {
         next = ScreenState{.screen = MenuScreen::MissionList, .flag = 1};
@@ -37,8 +59,9 @@ void screen_label(App& app, const ScreenState& state, std::string_view label) {
         next.screen = MenuScreen::BestPlayers;
     } else if (label == "Back" || label == "Main menu" ||
                (label == "OK" && state.screen == MenuScreen::BestPlayers) ||
-               (label == "Cancel" && (state.screen == MenuScreen::MissionList ||
-                                      state.screen == MenuScreen::SavedGames))) {
+               (label == "Cancel" &&
+                (state.screen == MenuScreen::MissionList ||
+                 state.screen == MenuScreen::SavedGames || state.screen == MenuScreen::Briefing))) {
         next.screen = MenuScreen::Main;
     } else {
         return;

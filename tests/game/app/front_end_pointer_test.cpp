@@ -9,6 +9,7 @@
 #include "game/app/menus/menu_drawing.hpp"
 #include "game/app/menus/menu_resources.hpp"
 #include "game/ui/page_hit.hpp"
+#include "tests/game/app/app_world.hpp"
 #include "tests/game/app/menus/world_menus.hpp"
 
 #include <gtest/gtest.h>
@@ -91,6 +92,39 @@ TEST(FrontEndPointer, CancelGoesBackToTheMainMenu) {
     menu_press(app, cancel);
     menu_release(app, cancel);
     EXPECT_EQ(app.screen.screen, MenuScreen::Main);
+}
+
+TEST(FrontEndPointer, StartOnTheListShowsTheBriefingAndItsStartRunsTheGame) {
+    test::AppWorld world;
+    const std::unique_ptr<App> app = world.make("two_sides", true);
+    app->menus = std::make_unique<Menus>(test::world_menus());
+    const auto click = [&](std::string_view label) {
+        const WindowPoint at = centre_of(*app, label);
+        menu_press(*app, at);
+        menu_release(*app, at);
+    };
+    app->screen = ScreenState{.screen = MenuScreen::MissionList, .flag = 2};
+    // Start without a selected row does nothing.
+    click("Start");
+    EXPECT_EQ(app->screen.screen, MenuScreen::MissionList);
+    select_row(*app, app->screen, 0);
+    click("Start");
+    ASSERT_EQ(app->screen.screen, MenuScreen::Briefing);
+    ASSERT_TRUE(app->scene);
+    EXPECT_EQ(app->mission_pick, world.index_of("battle01"));
+    click("Start");
+    EXPECT_TRUE(app->screen.game());
+}
+
+TEST(FrontEndPointer, CancelOnTheBriefingGoesBackToTheMainMenu) {
+    test::AppWorld world;
+    const std::unique_ptr<App> app = world.make("two_sides", true);
+    app->menus = std::make_unique<Menus>(test::world_menus());
+    app->screen = ScreenState{.screen = MenuScreen::Briefing};
+    const WindowPoint cancel = centre_of(*app, "Cancel");
+    menu_press(*app, cancel);
+    menu_release(*app, cancel);
+    EXPECT_EQ(app->screen.screen, MenuScreen::Main);
 }
 
 } // namespace
