@@ -8,6 +8,7 @@
 #include "game/app/menu_pages.hpp"
 #include "game/app/menus/menu_drawing.hpp"
 #include "game/app/menus/menu_resources.hpp"
+#include "game/app/window_pointer.hpp"
 #include "game/ui/page_hit.hpp"
 #include "tests/game/app/app_world.hpp"
 #include "tests/game/app/menus/world_menus.hpp"
@@ -59,6 +60,19 @@ TEST(FrontEndPointer, APressAndReleaseOnAButtonChangesTheScreen) {
     ASSERT_TRUE(app.preview_request);
     EXPECT_EQ(app.preview_request->mission, 2U);
     EXPECT_EQ(app.preview_request->due_ms, 1200U);
+}
+
+TEST(FrontEndPointer, TheWindowsButtonsReachTheMenuScaledAndCentred) {
+    App app = menu_app();
+    // Scale 2, a margin of 200 pixels each side.
+    app.window_px = {2000, 1200};
+    const WindowPoint at = centre_of(app, "Custom missions");
+    pointer_moved(app, {200 + at.x * 2, at.y * 2});
+    button_event(app, MouseButton::Left, true);
+    EXPECT_EQ(app.screen.screen, MenuScreen::Main);
+    button_event(app, MouseButton::Left, false);
+    EXPECT_EQ(app.screen.screen, MenuScreen::MissionList);
+    EXPECT_FALSE(app.pressed_button);
 }
 
 TEST(FrontEndPointer, AReleaseOverAnotherButtonRunsNothing) {
