@@ -25,9 +25,9 @@ bool press_shortcut_buttons(App& app, std::string_view code);
 std::uint8_t question_button_at(const App& app, WindowPoint point);
 // pending: mouse commands of the game screen
 void mouse_command(App& app, WindowPoint point);
-// pending: front-end screens and menus
+// A press on a front-end screen records what it hit; the release over the
+// same button performs it. Both points are in menu-canvas coordinates.
 void menu_press(App& app, WindowPoint point);
-// pending: front-end screens and menus
 void menu_release(App& app, WindowPoint menu_point);
 // pending: front-end screens and menus
 void close_popup(App& app);

@@ -21,10 +21,6 @@ std::uint8_t question_button_at(const App&, WindowPoint) {
 // pending: mouse commands of the game screen
 void mouse_command(App&, WindowPoint) {}
 // pending: front-end screens and menus
-void menu_press(App&, WindowPoint) {}
-// pending: front-end screens and menus
-void menu_release(App&, WindowPoint) {}
-// pending: front-end screens and menus
 void close_popup(App&) {}
 // pending: front-end screens and menus
 void scroll_front_end(App&, std::optional<WindowPoint>, std::int64_t) {}

@@ -107,7 +107,7 @@ void left_pressed(App& app) {
             mouse_command(app, *app.pointer);
         return;
     }
-    if (app.pointer) menu_press(app, *app.pointer);
+    if (app.pointer) menu_press(app, menu_point(app, *app.pointer));
 }
 
 void left_released(App& app) {
