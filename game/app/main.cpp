@@ -53,7 +53,8 @@ std::expected<void, ErrorChain> run(const Args& args) {
     if (args.screenshot && args.menu_shot) return menu_shot(args, std::move(prepared));
     if (args.screenshot)
         return take_screenshot(std::move(prepared.data), std::move(prepared.missions),
-                               prepared.selected, args, prepared.view, *args.screenshot, std::cout);
+                               prepared.selected, args, prepared.view, *args.screenshot, std::cout,
+                               std::cerr);
 
     const bool front_end = prepared.front_end(args);
     auto app = make_app(std::move(prepared.data), std::move(prepared.missions), prepared.selected,

@@ -13,9 +13,14 @@
 #include "game/assets/game_data.hpp"
 #include "game/render/canvas.hpp"
 #include "game/saved/save_game.hpp"
+#include "game/scene/numeric.hpp"
+#include "game/scene/orders/ship_orders.hpp"
 #include "game/scene/scene.hpp"
 #include "game/scene/scene_tick.hpp"
 
+#include <fmt/format.h>
+
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -70,6 +75,56 @@ bool set_shot_screen(App& app, std::string_view word) {
     }
     app.screen = state;
     return true;
+}
+
+// The object nearest the point that `keep` accepts; the first in the list
+// among equal distances.
+template <typename Keep>
+Object* nearest_object(Scene& scene, Point point, Keep keep) {
+    Object* best = nullptr;
+    float best_distance = 0;
+    for (Object& object : scene.objects) {
+        if (!keep(object)) continue;
+        const float dx = object.x - point.x;
+        const float dy = object.y - point.y;
+        const float distance = dx * dx + dy * dy;
+        if (!best || distance < best_distance) {
+            best = &object;
+            best_distance = distance;
+        }
+    }
+    return best;
+}
+
+// The centre of a command-line cell in map pixels; a cell past the map gives
+// a point past it, which the scene's checks find nothing at.
+float centre_of(std::uint32_t cell) {
+    return static_cast<float>(cell) * 64.0F + 32.0F;
+}
+
+Point focus_point(const Args& args) {
+    if (!args.focus) return {0, 0};
+    return {centre_of(args.focus->first), centre_of(args.focus->second)};
+}
+
+// The hull of every ship at that share of its maximum; a share outside
+// 0..100 is taken at the nearer end, where the damage pictures end.
+void set_hulls(Scene& scene, float percent) {
+    const float share = std::isnan(percent) ? 0.0F : std::clamp(percent, 0.0F, 100.0F);
+    for (Object& object : scene.objects)
+        if (object.ship && object.combat)
+            object.combat->hull = object.combat->max_hull * share / 100;
+}
+
+void sail(Scene& scene, const Args& args, std::ostream& errors) {
+    Object* ship = nearest_object(scene, focus_point(args), [&](const Object& object) {
+        return object.ship && scene.is_human(object.owner);
+    });
+    if (!ship) return;
+    const auto [x, y] = *args.sail;
+    const ObjectId id = ship->id;
+    const bool accepted = move_order(scene, id, centre_of(x), centre_of(y));
+    errors << fmt::format("sail: ship {} to ({},{}): {}\n", id.value, x, y, accepted);
 }
 
 } // namespace
@@ -133,7 +188,7 @@ std::expected<void, ErrorChain> take_screenshot(std::unique_ptr<GameData> data,
                                                 std::vector<std::string> missions,
                                                 std::size_t selected, const Args& args,
                                                 const View& view, const std::filesystem::path& png,
-                                                std::ostream& out) {
+                                                std::ostream& out, std::ostream& errors) {
     StartOptions options = menu_shot_options(args);
     options.fog = !args.no_fog;
     auto built = make_app(std::move(data), std::move(missions), selected, view, options, nullptr,
@@ -141,6 +196,8 @@ std::expected<void, ErrorChain> take_screenshot(std::unique_ptr<GameData> data,
     if (!built) return std::unexpected(built.error());
     App& app = **built;
     app.scene->map.fog = !args.no_fog;
+    if (args.hull) set_hulls(*app.scene, *args.hull);
+    if (args.sail) sail(*app.scene, args, errors);
 
     // Whole ticks of 0.02 s; a negative or huge time saturates.
     const float ticks = args.simulate * 50.0F;

@@ -39,11 +39,11 @@ std::expected<void, ErrorChain> menu_shot(App& app, std::string_view shot,
                                           std::span<std::uint32_t> frame);
 
 // The game screen of the selected mission after `--simulate` seconds,
-// written to `png`; "wrote {}" goes to `out`.
+// written to `png`; "wrote {}" goes to `out`, the aids' lines to `errors`.
 std::expected<void, ErrorChain> take_screenshot(std::unique_ptr<GameData> data,
                                                 std::vector<std::string> missions,
                                                 std::size_t selected, const Args& args,
                                                 const View& view, const std::filesystem::path& png,
-                                                std::ostream& out);
+                                                std::ostream& out, std::ostream& errors);
 
 } // namespace saltmarch

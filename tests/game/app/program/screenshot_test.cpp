@@ -64,6 +64,29 @@ TEST_F(Screenshot, BothModesWriteAnRgbPictureOfTheWindowSize) {
     }
 }
 
+// The human side's ship nearest the focus is sent; a cell past the map
+// is refused by the move order, never read from a grid.
+TEST_F(Screenshot, TheSailAidSendsTheNearestHumanShip) {
+    struct SailCase {
+        const char* arguments;
+        const char* line;
+    };
+    const SailCase cases[] = {
+        {"--sail 3,3", "sail: ship 4 to (3,3): true\n"},
+        {"--focus 2,2 --sail 9999,9999", "sail: ship 4 to (9999,9999): false\n"},
+        {"--focus 4294967295,4294967295 --sail 4294967295,0",
+         "sail: ship 4 to (4294967295,0): false\n"},
+    };
+    for (const SailCase& sail : cases) {
+        const test::ProgramRun ran =
+            run(fmt::format("--mission two_sides --window 320x240 --hull 250 {} --screenshot '{}'",
+                            sail.arguments, png().string()));
+        EXPECT_EQ(ran.code, 0) << sail.arguments << "\n" << ran.err;
+        EXPECT_NE(ran.err.find(sail.line), std::string::npos) << sail.arguments << "\n" << ran.err;
+        EXPECT_EQ(ran.out, "wrote " + png().string() + "\n");
+    }
+}
+
 TEST_F(Screenshot, AnUnknownScreenWordIsFatalAndWritesNothing) {
     const test::ProgramRun ran =
         run(fmt::format("--menu-shot nowhere@1,2+3,4 --screenshot '{}'", png().string()));
