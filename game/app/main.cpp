@@ -38,7 +38,7 @@ std::expected<void, ErrorChain> menu_shot(const Args& args, Prepared prepared) {
     if (!app) return std::unexpected(app.error());
     const auto [width, height] = args.window;
     std::vector<std::uint32_t> frame(std::size_t{width} * height, 0);
-    if (auto drawn = render_menu_shot(**app, *args.menu_shot, frame); !drawn)
+    if (auto drawn = saltmarch::menu_shot(**app, *args.menu_shot, frame); !drawn)
         return std::unexpected(drawn.error());
     return write_rgb_png(*args.screenshot, width, height, frame, std::cout);
 }
@@ -52,8 +52,9 @@ std::expected<void, ErrorChain> run(const Args& args) {
 
     if (args.screenshot && args.menu_shot) return menu_shot(args, std::move(prepared));
     if (args.screenshot)
-        return take_screenshot(*prepared.data, args, prepared.missions[prepared.selected],
-                               prepared.view, *args.screenshot);
+        return take_screenshot(std::move(prepared.data), std::move(prepared.missions),
+                               prepared.selected, args, prepared.view, *args.screenshot, std::cout,
+                               std::cerr);
 
     const bool front_end = prepared.front_end(args);
     auto app = make_app(std::move(prepared.data), std::move(prepared.missions), prepared.selected,
