@@ -43,16 +43,22 @@ WindowSize frame_size(const App& app) {
 }
 
 MapExtent map_extent(const App& app) {
+    // Before a scene is there (or its view), the layout has no map to fit.
+    if (!app.scene) return MapExtent{};
     return MapExtent{.map_width = app.scene->width() * 64,
                      .map_height = app.scene->height() * 64,
-                     .overview_width = app.scene_view->small_picture.width,
-                     .overview_height = app.scene_view->small_picture.height,
+                     .overview_width = app.scene_view ? app.scene_view->small_picture.width
+                                                      : app.scene->width() * 8,
+                     .overview_height = app.scene_view ? app.scene_view->small_picture.height
+                                                       : app.scene->height() * 8,
                      .overview_origin = app.overview_origin};
 }
 
 ScreenLayout app_layout(const App& app, WindowSize size, bool full_field) {
-    const ScreenHoles holes{.view_hole = hole(app.ui->view_hole),
-                            .overview_hole = hole(app.ui->lmap_hole)};
+    // Without the interface's pictures the whole window is the map view.
+    const ScreenHoles holes = app.ui ? ScreenHoles{.view_hole = hole(app.ui->view_hole),
+                                                   .overview_hole = hole(app.ui->lmap_hole)}
+                                     : ScreenHoles{};
     return screen_layout(holes, size.width, size.height, app.view, map_extent(app),
                          app.panels.bar_left, full_field);
 }
