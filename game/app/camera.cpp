@@ -43,10 +43,13 @@ WindowSize frame_size(const App& app) {
 }
 
 MapExtent map_extent(const App& app) {
+    // Until the scene's pictures are made the overview map has no size.
+    const std::uint32_t overview_width = app.scene_view ? app.scene_view->small_picture.width : 0;
+    const std::uint32_t overview_height = app.scene_view ? app.scene_view->small_picture.height : 0;
     return MapExtent{.map_width = app.scene->width() * 64,
                      .map_height = app.scene->height() * 64,
-                     .overview_width = app.scene_view->small_picture.width,
-                     .overview_height = app.scene_view->small_picture.height,
+                     .overview_width = overview_width,
+                     .overview_height = overview_height,
                      .overview_origin = app.overview_origin};
 }
 
