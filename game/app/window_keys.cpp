@@ -1,6 +1,7 @@
 #include "game/app/window_keys.hpp"
 
 #include "game/app/app.hpp"
+#include "game/app/camera.hpp"
 #include "game/app/game_start.hpp"
 #include "game/app/hotkey_buttons.hpp"
 #include "game/app/key_services.hpp"
@@ -47,10 +48,6 @@ bool has(const App& app, std::uint32_t bits) {
 
 void release_key(App& app, const Key& key) {
     app.held_keys.erase(key.number);
-}
-
-MapSize map_size(const Scene& scene) {
-    return {scene.width() * 64, scene.height() * 64};
 }
 
 void toggle_fullscreen(App& app) {

@@ -1,6 +1,7 @@
 #include "game/app/window_pointer.hpp"
 
 #include "game/app/app.hpp"
+#include "game/app/camera.hpp"
 #include "game/app/key_services.hpp"
 #include "game/app/mouse_commands.hpp"
 #include "game/app/order_buttons.hpp"
@@ -29,10 +30,6 @@ constexpr std::uint8_t no_answer = 2;
 // The settings panel's track and knob, in game pixels.
 constexpr std::int64_t slider_track = 141;
 constexpr std::int64_t slider_knob = 20;
-
-MapSize map_size(const Scene& scene) {
-    return {scene.width() * 64, scene.height() * 64};
-}
 
 bool front_end(const App& app) {
     return !app.screen.game() && app.menus != nullptr;
