@@ -1,6 +1,7 @@
 #include "game/app/camera.hpp"
 
 #include "game/app/app.hpp"
+#include "game/app/shell/camera_moves.hpp"
 #include "game/render/view.hpp"
 #include "game/scene/scene.hpp"
 #include "game/ui/ui.hpp"
@@ -52,6 +53,10 @@ MapExtent map_extent(const App& app) {
                      .overview_height = app.scene_view ? app.scene_view->small_picture.height
                                                        : app.scene->height() * 8,
                      .overview_origin = app.overview_origin};
+}
+
+MapSize map_size(const Scene& scene) {
+    return {scene.width() * 64, scene.height() * 64};
 }
 
 ScreenLayout app_layout(const App& app, WindowSize size, bool full_field) {

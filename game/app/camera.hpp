@@ -10,6 +10,8 @@
 namespace saltmarch {
 
 struct App;
+struct MapSize;
+struct Scene;
 
 // Key codes of the arrow keys as `held_keys` keeps them.
 inline constexpr std::uint32_t kKeyLeft = 0xCB;
@@ -22,6 +24,8 @@ inline constexpr std::uint32_t kKeyDown = 0xD0;
 WindowSize frame_size(const App& app);
 
 MapExtent map_extent(const App& app);
+// The map's size in map pixels.
+MapSize map_size(const Scene& scene);
 
 ScreenLayout app_layout(const App& app, WindowSize size, bool full_field);
 

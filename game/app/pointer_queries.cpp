@@ -15,6 +15,9 @@
 namespace saltmarch {
 
 ScreenLayout current_layout(const App& app) {
+    // Without an interface or a map there is nothing to lay out; the empty
+    // layout keeps every hole and field at zero.
+    if (!app.ui || !app.scene) return ScreenLayout{};
     return app_layout(app, frame_size(app), app.bar_hidden);
 }
 

@@ -1,6 +1,9 @@
 #include "game/app/window_keys.hpp"
 
 #include "game/app/app.hpp"
+#include "game/app/camera.hpp"
+#include "game/app/game_start.hpp"
+#include "game/app/hotkey_buttons.hpp"
 #include "game/app/key_services.hpp"
 #include "game/app/orders.hpp"
 #include "game/app/play.hpp"
@@ -45,10 +48,6 @@ bool has(const App& app, std::uint32_t bits) {
 
 void release_key(App& app, const Key& key) {
     app.held_keys.erase(key.number);
-}
-
-MapSize map_size(const Scene& scene) {
-    return {scene.width() * 64, scene.height() * 64};
 }
 
 void toggle_fullscreen(App& app) {
@@ -156,6 +155,14 @@ bool loading_panel_open(const App& app) {
     return load_panel_lists(*app.scene, *app.selected, *app.cargo_panel).has_value();
 }
 
+// Whether the key pressed any command button of the focus object's panel.
+bool press_shortcut_buttons(App& app, const Key& key) {
+    auto play = play_of(app);
+    if (!play || hotkey_buttons(*play, key.number).empty()) return false;
+    press_hotkey(*play, key.number);
+    return true;
+}
+
 void sound_switch(App& app) {
     if (app.audio == nullptr) return;
     app.muted = !app.muted;
@@ -235,7 +242,7 @@ void game_key(App& app, const Key& key) {
     if (group_or_bookmark_key(app, key, layout)) return;
     const bool escape_first_to_buttons =
         code == "Escape" && !app.pending_command && !loading_panel_open(app);
-    if ((code != "Escape" || escape_first_to_buttons) && press_shortcut_buttons(app, code)) return;
+    if ((code != "Escape" || escape_first_to_buttons) && press_shortcut_buttons(app, key)) return;
 
     if (code == "Equal" || code == "NumpadAdd") {
         zoom(app, zoom_step, layout);
@@ -260,9 +267,9 @@ void game_key(App& app, const Key& key) {
     } else if (code == "Backspace") {
         bring_last_hit_into_view(app, layout);
     } else if (code == "PageDown") {
-        switch_mission(app, 1);
+        start_mission_at(app, 1);
     } else if (code == "PageUp") {
-        switch_mission(app, -1);
+        start_mission_at(app, -1);
     } else if (code == "Escape") {
         escape_cascade(app);
     }

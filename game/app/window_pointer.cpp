@@ -1,10 +1,14 @@
 #include "game/app/window_pointer.hpp"
 
 #include "game/app/app.hpp"
+#include "game/app/camera.hpp"
 #include "game/app/key_services.hpp"
+#include "game/app/mouse_commands.hpp"
+#include "game/app/order_buttons.hpp"
 #include "game/app/orders.hpp"
 #include "game/app/play.hpp"
 #include "game/app/pointer_queries.hpp"
+#include "game/app/points.hpp"
 #include "game/app/saving.hpp"
 #include "game/app/selection.hpp"
 #include "game/app/shell/camera_moves.hpp"
@@ -26,10 +30,6 @@ constexpr std::uint8_t no_answer = 2;
 // The settings panel's track and knob, in game pixels.
 constexpr std::int64_t slider_track = 141;
 constexpr std::int64_t slider_knob = 20;
-
-MapSize map_size(const Scene& scene) {
-    return {scene.width() * 64, scene.height() * 64};
-}
 
 bool front_end(const App& app) {
     return !app.screen.game() && app.menus != nullptr;
@@ -85,13 +85,34 @@ void release_presses(App& app) {
     app.panel_pressed = BarHit{};
 }
 
+// The confirmation box's button under the pointer; none without a game
+// screen to lay the box out on.
+std::uint8_t question_button_at(App& app) {
+    const auto play = play_of(app);
+    return play ? dialog_button_at(*play) : no_answer;
+}
+
+void mouse_command(App& app, WindowPoint point) {
+    if (auto play = play_of(app)) press_game_screen(*play, point);
+}
+
+// Whether the right click fell on a command button, which takes it.
+bool right_click_button(App& app, WindowPoint point) {
+    auto play = play_of(app);
+    if (!play) return false;
+    const std::optional<std::size_t> slot = command_slot_at(*play, point);
+    if (!slot) return false;
+    cancel_command_button(*play, *slot);
+    return true;
+}
+
 void left_pressed(App& app) {
     if (app.playing_video != nullptr) {
         stop_video(app, false);
         return;
     }
     if (app.pending_confirm != no_question) {
-        if (app.pointer) app.dialog_button = question_button_at(app, *app.pointer);
+        if (app.pointer) app.dialog_button = question_button_at(app);
         return;
     }
     if (app.screen.game() || app.menus == nullptr) {
@@ -114,7 +135,7 @@ void left_released(App& app) {
     if (app.pending_confirm != no_question) {
         const std::uint8_t pressed = app.dialog_button;
         app.dialog_button = no_answer;
-        if (pressed < no_answer && app.pointer && question_button_at(app, *app.pointer) == pressed)
+        if (pressed < no_answer && app.pointer && question_button_at(app) == pressed)
             answer_dialog(app, pressed == 0);
         return;
     }
