@@ -3,6 +3,7 @@
 #include "game/assets/picture_series.hpp"
 #include "game/scene/combat/combat.hpp"
 #include "game/scene/creatures/flight.hpp"
+#include "game/scene/list_splits.hpp"
 #include "game/scene/movement/movement.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/objects.hpp"
@@ -10,7 +11,6 @@
 #include "game/scene/rng.hpp"
 #include "game/scene/spawn.hpp"
 #include "game/scene/sprites.hpp"
-#include "game/scene/list_splits.hpp"
 
 #include <fmt/format.h>
 

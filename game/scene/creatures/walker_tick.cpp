@@ -7,10 +7,10 @@
 #include "game/scene/creatures/walker_grid.hpp"
 #include "game/scene/destruction.hpp"
 #include "game/scene/heroes.hpp"
+#include "game/scene/list_splits.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/rng.hpp"
-#include "game/scene/list_splits.hpp"
 
 #include <algorithm>
 #include <cmath>

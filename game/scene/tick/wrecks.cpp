@@ -2,6 +2,7 @@
 
 #include "game/scene/creatures/creatures.hpp"
 #include "game/scene/key_lists.hpp"
+#include "game/scene/list_splits.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/objects.hpp"
 #include "game/scene/queries.hpp"
@@ -9,7 +10,6 @@
 #include "game/scene/ship_class.hpp"
 #include "game/scene/spawn.hpp"
 #include "game/scene/sprites.hpp"
-#include "game/scene/list_splits.hpp"
 
 #include <algorithm>
 #include <array>
