@@ -29,10 +29,11 @@ std::uint64_t slider_position(const Slider& slider, float x, float y) {
     const std::int64_t g = std::max<std::int64_t>(std::int64_t{track} - 15, 1);
     if (d >= g + 7) return positions - 1;
     // d − 7 lies below g, so the quotient lies below `positions`; the product
-    // needs more than 64 bits for a count a peer could send.
-    const auto product =
-        static_cast<unsigned __int128>(positions) * static_cast<unsigned __int128>(d - 7);
-    const auto position = static_cast<std::uint64_t>(product / static_cast<unsigned __int128>(g));
+    // would need more than 64 bits for a count a peer could send, so it is
+    // split over the quotient and remainder of `positions` by g (both exact).
+    const auto m = static_cast<std::uint64_t>(d - 7);
+    const auto divisor = static_cast<std::uint64_t>(g);
+    const std::uint64_t position = positions / divisor * m + positions % divisor * m / divisor;
     return std::min(positions - 1, position);
 }
 

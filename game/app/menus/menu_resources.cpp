@@ -18,7 +18,10 @@ std::uint32_t colour_of(const Rgb& c) {
 }
 
 std::string prefixed(char prefix, std::string_view name) {
-    return std::string(1, prefix) + std::string(name);
+    // Built by appending: g++ 12 takes the concatenation for an overlapping copy.
+    std::string out(1, prefix);
+    out.append(name);
+    return out;
 }
 
 // Every pixel opaque, through the bitmap's own palette.
