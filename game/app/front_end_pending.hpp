@@ -44,10 +44,6 @@ struct ScrollerPlace {
     float track_height = 0;
 };
 
-// The mission indices of a list kind of the mission-list screen: kind 1 the
-// playable single and battle missions by name, the others by category.
-std::vector<std::size_t> mission_list(const App& app, std::uint8_t kind);
-
 // pending: front-end input
 // The rows of a tab of the saved-game screen.
 std::vector<LoadRow> load_rows(const App& app, std::uint8_t kind);
@@ -56,10 +52,6 @@ std::vector<LoadRow> load_rows(const App& app, std::uint8_t kind);
 // The mission a row of the saved-game screen starts, as an index of the
 // App's missions.
 std::optional<std::size_t> entry_mission(const App& app, const LoadRow& row);
-
-// Selects a row of the state's list (also one past its end) and asks for
-// the preview of the row's mission.
-void select_row(App& app, const ScreenState& state, std::uint64_t row);
 
 // pending: front-end input
 ListScroller list_scroller(const App& app, const ScrollerPlace& place);

@@ -1,3 +1,5 @@
+#include "game/app/front_end_pointer.hpp"
+
 #include "game/app/app.hpp"
 #include "game/app/campaign_report.hpp"
 #include "game/app/front_end_pending.hpp"

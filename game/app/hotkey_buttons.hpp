@@ -26,11 +26,6 @@ std::vector<HotkeyButton> hotkey_buttons(const Play& play, std::uint32_t window_
 // slot or without a focus object.
 std::optional<std::uint8_t> slot_id_at(const Play& play, std::size_t slot);
 
-// The two holders of the reloading transfer the object takes part in, each
-// as the panel shows it: a port, shipyard or dock stands for its
-// settlement.
-std::optional<std::pair<ObjectId, ObjectId>> transfer_pair(const Scene& scene, ObjectId id);
-
 // Presses each button the key names, as long as its slot still holds it.
 void press_hotkey(Play& play, std::uint32_t window_key);
 

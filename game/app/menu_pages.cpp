@@ -3,6 +3,7 @@
 #include "formats/bytes.hpp"
 #include "game/app/app.hpp"
 #include "game/app/front_end_pending.hpp"
+#include "game/app/front_end_pointer.hpp"
 #include "game/app/menus/menu_resources.hpp"
 #include "game/app/mission_panel.hpp"
 #include "game/app/shell/menu_rules.hpp"

@@ -4,6 +4,7 @@
 #include "formats/mission.hpp"
 #include "game/app/app.hpp"
 #include "game/app/front_end_pending.hpp"
+#include "game/app/front_end_pointer.hpp"
 #include "game/app/menus/menu_panels.hpp"
 #include "game/app/menus/menu_resources.hpp"
 #include "game/assets/game_data.hpp"

@@ -55,7 +55,7 @@ std::optional<LoadPanel> load_panel_of_selection(const App& app);
 // panel and the selection has no loading panel open.
 std::optional<std::uint32_t> command_button_at(const App& app, float x, float y);
 
-// pending: keys and buttons of the window
+// pending: group behaviour of the selected ships
 void set_shift_mode(App& app, bool on);
 
 } // namespace saltmarch

@@ -2,7 +2,7 @@
 
 namespace saltmarch {
 
-// pending: keys and buttons of the window
+// pending: group behaviour of the selected ships
 void set_shift_mode(App&, bool) {}
 
 } // namespace saltmarch

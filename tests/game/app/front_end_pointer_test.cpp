@@ -4,6 +4,7 @@
 
 #include "game/app/app.hpp"
 #include "game/app/front_end_pending.hpp"
+#include "game/app/front_end_pointer.hpp"
 #include "game/app/key_services.hpp"
 #include "game/app/menu_pages.hpp"
 #include "game/app/menus/menu_drawing.hpp"

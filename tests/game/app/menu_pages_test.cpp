@@ -3,6 +3,7 @@
 
 #include "game/app/app.hpp"
 #include "game/app/front_end_pending.hpp"
+#include "game/app/front_end_pointer.hpp"
 #include "game/app/menu_pages.hpp"
 #include "game/app/menus/menu_resources.hpp"
 #include "game/app/mission_panel.hpp"

@@ -1,0 +1,23 @@
+#pragma once
+// The front-end screens' lists as presses reach them: which missions a list
+// shows and the choice of a row.
+
+#include "game/ui/screen_state.hpp"
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace saltmarch {
+
+struct App;
+
+// The mission indices of a list kind of the mission-list screen: kind 1 the
+// playable single and battle missions by name, the others by category.
+std::vector<std::size_t> mission_list(const App& app, std::uint8_t kind);
+
+// Selects a row of the state's list (also one past its end) and asks for
+// the preview of the row's mission.
+void select_row(App& app, const ScreenState& state, std::uint64_t row);
+
+} // namespace saltmarch
