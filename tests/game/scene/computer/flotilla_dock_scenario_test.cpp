@@ -4,6 +4,8 @@
 // check values.
 
 #include "game/scene/computer/computers.hpp"
+#include "game/scene/computer/creation.hpp"
+#include "game/scene/computer/upkeep.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/scene_tick.hpp"
 #include "tests/support/determinism.hpp"
@@ -42,7 +44,11 @@ test::MissionText dock_mission() {
     text.things['t'] = test::building(50, {3, 0});
     text.things['d'] = test::building(59, {3, 0}, 2);
     text.things['d'].ground = '.';
-    text.sides = {test::human_side({1, 0}, 100, 10), test::computer_side({3, 0}, 100, 10)};
+    // The dock belongs to the town at (15, 9): a dock mends only for its
+    // settlement, and only while its side can pay.
+    text.things['d'].words[8] = 15;
+    text.things['d'].words[9] = 9;
+    text.sides = {test::human_side({1, 0}, 100, 10), test::computer_side({3, 0}, 5000, 10)};
     return text;
 }
 
@@ -51,44 +57,49 @@ struct DockLog {
     std::size_t most_in_dock = 0;
     std::set<ObjectId> sent;
     std::set<ObjectId> repair_tasks;
+    std::set<ObjectId> mended;
+    std::uint32_t block = 0;
 };
 
+// The Persian computer as the game makes it, with its worn ships handed to
+// its reserve, the flotilla that docks ships for repairs: what the computer
+// does with ships that come back from a fight at half hull.
 DockLog dock_run() {
     static const test::SyntheticGame game(dock_mission());
     SpriteTables sprites{};
     Scene scene = test::world_scene(game, sprites, game.mission);
-    Flotilla flotilla;
-    flotilla.role = 1;
-    flotilla.block = 200;
-    DockBlock block;
-    block.hand = -1;
-    block.area = {3, 2, 5, 6};
-    block.mode = DockMode::Dock;
-    flotilla.dock_block = block;
+    std::vector<ObjectId> worn;
     for (Object& o : scene.objects) {
         // The dock's berth is known from its pictures' count, as the game
         // loads them.
         if (building_type(o) == 59U) o.frames.resize(11);
         if (o.ship && o.owner == persian) {
             o.combat->hull = o.combat->max_hull / 2;
-            flotilla.ships.push_back(o.id);
-            flotilla.joined.push_back({o.id, 200, 300, 0});
+            worn.push_back(o.id);
         }
     }
-    Computer computer;
-    computer.owner = persian;
-    computer.flotillas.push_back(flotilla);
     scene.computer.computers = Computers{};
     scene.computer.computers->on = true;
     // The one computer is this test's own: none is made at the first tick.
     scene.computer.computers->started = true;
-    scene.computer.computers->players.push_back(computer);
+    Computer computer = create_computer(scene, persian);
+    const std::size_t reserve = static_cast<std::size_t>(computer.reserve);
+    for (ObjectId id : worn) {
+        for (std::size_t f = 0; f < computer.flotillas.size(); ++f)
+            remove_flotilla_ship(computer, f, id);
+        add_flotilla_ship(computer, reserve, id);
+    }
+    scene.computer.computers->players.push_back(std::move(computer));
     DockLog log;
-    for (int t = 0; t < 3000; ++t) {
+    for (int t = 0; t < 6000; ++t) {
         scene_tick(scene, 0.04F, game.data, sprites);
         log.checks.push_back(check_value(scene));
-        const Flotilla& f = scene.computer.computers->players.at(0).flotillas.at(0);
+        const Flotilla& f = scene.computer.computers->players.at(0).flotillas.at(reserve);
+        for (const Object& o : scene.objects)
+            if (o.ship && o.owner == persian && o.combat->hull >= o.combat->max_hull)
+                log.mended.insert(o.id);
         if (!f.dock_block) continue;
+        log.block = f.block;
         std::size_t in_dock = 0;
         for (const DockRec& r : f.dock_block->ships)
             if (r.state == DockShipState::Sent) {
@@ -103,15 +114,15 @@ DockLog dock_run() {
     return log;
 }
 
-// Off until the fixture is a computer its own turn keeps: the computer turn
-// now re-plans this hand-made flotilla at its first tick and drops the dock.
-TEST(FlotillaDockScenario, DISABLED_TwoShipsAtATimeAndTheSameWayTwice) {
+TEST(FlotillaDockScenario, TwoShipsAtATimeAndTheSameWayTwice) {
     const DockLog first = dock_run();
     const DockLog second = dock_run();
     EXPECT_EQ(first.checks, second.checks);
+    EXPECT_EQ(first.block, 200U) << "the reserve docks";
     EXPECT_EQ(first.most_in_dock, 2U);
     EXPECT_GE(first.sent.size(), 2U);
     EXPECT_FALSE(first.repair_tasks.empty()) << "the dock orders reach the ships";
+    EXPECT_FALSE(first.mended.empty()) << "a docked ship comes out whole";
 }
 
 } // namespace

@@ -92,23 +92,27 @@ TEST(FleetTickScenario, ABrainFleetAndAHumanGroupSailTheSameWayTwice) {
 }
 
 // A red island with a town and a dock facing north, and three damaged red
-// ships to the west.
+// ships to the west. Far to the east the human side has its own town and a
+// royal ship, so the campaign's set-up finds its start town and its Argo
+// there and adds nothing near the red side.
 test::MissionText harbour_text() {
     test::MissionText text;
     text.map = {
-        "~~~~~~~~~~~~~~~~~~~~", //
-        "~~B~~~~~~~~~~~~~~~~~", //
-        "~~~~B~~~~~~~~~~~~~~~", //
-        "~~B~~~~~~~~~~~~~~~~~", //
-        "~~~~~~~~~~~~~~~~~~~~", //
-        "~~~~~~~~~~~~~~~~~~~~", //
-        "~~~~~~~~~~~~~d~~~~~~", //
-        "~~~~~~~~~~~~...t..~~", //
-        "~~~~~~~~~~~~......~~", //
-        "~~~~~~~~~~~~~~~~~~~~", //
+        "~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~", //
+        "~~B~~~~~~~~~~~~~~~~~~~~~~~~~~~", //
+        "~~~~B~~~~~~~~~~~~~~~~~~~~~~~~~", //
+        "~~B~~~~~~~~~~~~~~~~~~~~~~~~~~~", //
+        "~~~~~~~~~~~~~~~~~~~~~~~~~~~A~~", //
+        "~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~", //
+        "~~~~~~~~~~~~~d~~~~~~~~~~~~~~~~", //
+        "~~~~~~~~~~~~...t..~~~~~~..h..~", //
+        "~~~~~~~~~~~~......~~~~~~.....~", //
+        "~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~", //
     };
     text.things['B'] = test::ship(4, {3, 3});
+    text.things['A'] = test::ship(2, {1, 0});
     text.things['t'] = test::building(50, {3, 3});
+    text.things['h'] = test::building(51, {1, 0});
     text.things['d'] = test::building(59, {3, 3}, 2);
     text.things['d'].ground = '.';
     // The dock belongs to the town at (15, 7).
@@ -145,7 +149,7 @@ HoldRun run_hold(const test::SyntheticGame& game) {
             o.frames.resize(11);
             out.dock = o.id;
         }
-        if (o.ship) o.combat->hull = o.combat->max_hull / 2;
+        if (o.ship && o.owner == Side{3, 3}) o.combat->hull = o.combat->max_hull / 2;
     }
     for (std::uint32_t turn = 0; turn < 600; ++turn) {
         out.checks.push_back(advance_turn(scene, {}, 0, 5, 0.02F, game.data, sprites).check);
@@ -161,9 +165,7 @@ HoldRun run_hold(const test::SyntheticGame& game) {
     return out;
 }
 
-// Off until found why, with the campaign story set up for the mission, no
-// ship of the holding fleet takes the repair task.
-TEST(FleetTickScenario, DISABLED_AHoldingFleetSendsItsDamagedShipsToItsTownsDock) {
+TEST(FleetTickScenario, AHoldingFleetSendsItsDamagedShipsToItsTownsDock) {
     test::SyntheticGame game(harbour_text(), {}, mission);
     const HoldRun first = run_hold(game);
     const HoldRun second = run_hold(game);
