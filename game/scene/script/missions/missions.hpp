@@ -12,4 +12,9 @@ const MissionScript& miss002_script();
 const MissionScript& miss003_script();
 const MissionScript& miss004_script();
 
+const MissionScript& miss008_script();
+const MissionScript& miss009_script();
+const MissionScript& miss010_script();
+const MissionScript& miss011_script();
+
 } // namespace saltmarch
