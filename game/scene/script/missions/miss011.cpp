@@ -35,6 +35,11 @@ Brain& brain_of(Scene& scene) {
     return *scene.script.brain;
 }
 
+// Whether the brain holds every fleet of the script (a save might not).
+bool whole(const Scene& scene) {
+    return scene.script.brain && scene.script.brain->fleets.size() >= fleet_count;
+}
+
 std::uint32_t by_d(const Scene& scene, std::array<std::uint32_t, 3> triple) {
     return triple[brain_difficulty(scene)];
 }
@@ -57,6 +62,7 @@ void give_up(Scene& scene, std::size_t i, bool rest) {
 }
 
 std::uint32_t settlement_choose(Scene& scene, std::size_t i) {
+    if (!whole(scene)) return 0;
     Brain& brain = brain_of(scene);
     if (brain.fleets[i].vars[0] == 0) {
         const std::uint32_t r = draw(brain.rng) % 31;
@@ -102,6 +108,7 @@ StepAction settlement(std::uint32_t state) {
 }
 
 std::uint32_t town_choose(Scene& scene, std::size_t i) {
+    if (!whole(scene)) return 5;
     for (std::size_t c = 12; c <= 16; ++c)
         if (brain_of(scene).fleets[c].vars[2] != 0) {
             brain_of(scene).fleets[i].vars[3] = static_cast<std::uint32_t>(c);
@@ -384,6 +391,7 @@ StepAction town_lookout_15(std::uint32_t s) {
 }
 
 void spell_request(Scene& scene) {
+    if (!whole(scene)) return;
     std::uint32_t& wanted = brain_of(scene).fleets[18].vars[2];
     std::optional<SpellKind> spell;
     switch (wanted) {
@@ -412,6 +420,7 @@ Triggers strike_watch() {
 }
 
 std::uint32_t strike_muster(Scene& scene, std::size_t i) {
+    if (!whole(scene)) return 5;
     Brain& brain = brain_of(scene);
     const std::uint32_t r = draw(brain.rng) & 3U;
     brain.fleets[i].vars[1] = (r + by_d(scene, {8, 6, 4})) * 1500;
@@ -488,7 +497,7 @@ StepAction caster(std::uint32_t) {
 }
 
 void fleet_turn(Scene& scene, std::size_t i) {
-    if (brain_of(scene).fleets.size() < fleet_count) return;
+    if (!whole(scene)) return;
     const ClassCounts h = fleet_class_counts(scene, i);
     const auto ask = [&](bool short_of, std::uint32_t ship_class) {
         if (short_of) set_ship_request(scene, i, ship_class);
@@ -558,7 +567,7 @@ bool settlement_gone(const Scene& scene) {
 }
 
 void last_hook(Scene& scene) {
-    if (!scene.script.brain || scene.script.brain->fleets.size() < fleet_count) return;
+    if (!whole(scene)) return;
     if (brain_of(scene).fleets[0].vars[1] == 0 || !settlement_gone(scene)) return;
     brain_of(scene).fleets[0].vars[1] = 0;
     set_brain_fleet_state(scene, 16, 0);

@@ -57,7 +57,7 @@ test::MissionText miss008_text() {
                        {'A', test::ship(2, {1, 0})},
                        {'h', test::ship(4, {1, 0})}},
             .sides = {test::human_side({1, 0}, 500, 50), test::computer_side({4, 0}, 5000, 500),
-                      test::computer_side(persian, 5000, 500)}};
+                      test::computer_side({3, 3}, 5000, 500)}};
 }
 
 const test::SyntheticGame& world() {

@@ -63,16 +63,16 @@ test::MissionText miss009_text() {
                        {'V', test::ship(3, {4, 0})},
                        {'G', test::ship(5, {4, 0})},
                        {'S', test::ship(2, {4, 0})},
-                       {'P', test::building(51, persian)},
-                       {'Q', test::ship(2, persian)},
-                       {'R', test::ship(4, persian)},
+                       {'P', test::building(51, {3, 2})},
+                       {'Q', test::ship(2, {3, 2})},
+                       {'R', test::ship(4, {3, 2})},
                        {'L', test::thing(606)},
-                       {'t', test::building(62, human)},
-                       {'T', test::building(51, human)},
-                       {'A', test::ship(2, human)},
-                       {'h', test::ship(4, human)}},
-            .sides = {test::human_side(human, 500, 50), test::computer_side({4, 0}, 5000, 500),
-                      test::computer_side(persian, 5000, 500)}};
+                       {'t', test::building(62, {1, 0})},
+                       {'T', test::building(51, {1, 0})},
+                       {'A', test::ship(2, {1, 0})},
+                       {'h', test::ship(4, {1, 0})}},
+            .sides = {test::human_side({1, 0}, 500, 50), test::computer_side({4, 0}, 5000, 500),
+                      test::computer_side({3, 2}, 5000, 500)}};
 }
 
 const test::SyntheticGame& world() {

@@ -21,7 +21,6 @@ namespace {
 
 constexpr Side human{1, 0};
 constexpr Side persian{3, 3};
-constexpr Side barbarian{4, 0};
 
 // 65 × 43 cells of sea: the barbarian buildings b, towns C and ships W;
 // the Persian fortress F, towns P and patrol ships Q, the Persian building
@@ -52,21 +51,21 @@ test::MissionText miss010_text() {
     for (std::size_t x = 40; x <= 43; ++x)
         map[20][x] = 'S';
     return {.map = map,
-            .things = {{'b', test::building(63, barbarian)},
-                       {'C', test::building(64, barbarian)},
-                       {'W', test::ship(2, barbarian)},
-                       {'V', test::ship(3, barbarian)},
-                       {'S', test::ship(3, barbarian)},
-                       {'F', test::building(52, persian)},
-                       {'P', test::building(51, persian)},
-                       {'Q', test::ship(2, persian)},
-                       {'o', test::building(56, persian)},
+            .things = {{'b', test::building(63, {4, 0})},
+                       {'C', test::building(64, {4, 0})},
+                       {'W', test::ship(2, {4, 0})},
+                       {'V', test::ship(3, {4, 0})},
+                       {'S', test::ship(3, {4, 0})},
+                       {'F', test::building(52, {3, 3})},
+                       {'P', test::building(51, {3, 3})},
+                       {'Q', test::ship(2, {3, 3})},
+                       {'o', test::building(56, {3, 3})},
                        {'L', test::thing(606)},
-                       {'T', test::building(51, human)},
-                       {'A', test::ship(2, human)},
-                       {'H', test::ship(4, human)}},
-            .sides = {test::human_side(human, 500, 50), test::computer_side(barbarian, 5000, 500),
-                      test::computer_side(persian, 5000, 500)}};
+                       {'T', test::building(51, {1, 0})},
+                       {'A', test::ship(2, {1, 0})},
+                       {'H', test::ship(4, {1, 0})}},
+            .sides = {test::human_side({1, 0}, 500, 50), test::computer_side({4, 0}, 5000, 500),
+                      test::computer_side({3, 3}, 5000, 500)}};
 }
 
 const test::SyntheticGame& world() {
@@ -195,6 +194,8 @@ TEST(Miss010, TheRaiderGoesAfterAHeroShipOnlyWithThreeWarships) {
     test::MissionRun run(world(), "miss010", 1);
     Object* hero = find_ship(run, human, 4);
     ASSERT_NE(hero, nullptr);
+    for (Object& o : run.scene.objects)
+        if (o.ship && o.owner == human) o.ship->heroes.clear();
     hero->ship->heroes = {3};
     test::move_to(*hero, {45, 5});
     miss010_script().turn(run.scene, 6);

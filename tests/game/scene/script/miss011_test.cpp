@@ -20,7 +20,6 @@ namespace {
 
 constexpr Side human{1, 0};
 constexpr Side persian{3, 2};
-constexpr Side barbarian{4, 0};
 
 // 64 × 36 cells of sea: the barbarian settlements C, merchant M, guard
 // ships G and lookouts K; the Persian town P, lookout and strike ships Q,
@@ -54,20 +53,20 @@ test::MissionText miss011_text() {
     map[8][40] = 'U';
     map[30][60] = 'A';
     return {.map = map,
-            .things = {{'C', test::building(64, barbarian)},
-                       {'M', test::ship(1, barbarian)},
-                       {'G', test::ship(2, barbarian)},
-                       {'R', test::ship(5, barbarian)},
-                       {'K', test::ship(2, barbarian)},
-                       {'P', test::building(51, persian)},
-                       {'Q', test::ship(2, persian)},
-                       {'W', test::building(62, persian)},
-                       {'o', test::building(56, persian)},
-                       {'T', test::building(51, human)},
-                       {'U', test::building(51, human)},
-                       {'A', test::ship(2, human)}},
-            .sides = {test::human_side(human, 500, 50), test::computer_side(barbarian, 5000, 500),
-                      test::computer_side(persian, 5000, 500)}};
+            .things = {{'C', test::building(64, {4, 0})},
+                       {'M', test::ship(1, {4, 0})},
+                       {'G', test::ship(2, {4, 0})},
+                       {'R', test::ship(5, {4, 0})},
+                       {'K', test::ship(2, {4, 0})},
+                       {'P', test::building(51, {3, 2})},
+                       {'Q', test::ship(2, {3, 2})},
+                       {'W', test::building(62, {3, 2})},
+                       {'o', test::building(56, {3, 2})},
+                       {'T', test::building(51, {1, 0})},
+                       {'U', test::building(51, {1, 0})},
+                       {'A', test::ship(2, {1, 0})}},
+            .sides = {test::human_side({1, 0}, 500, 50), test::computer_side({4, 0}, 5000, 500),
+                      test::computer_side({3, 2}, 5000, 500)}};
 }
 
 const test::SyntheticGame& world() {
@@ -89,8 +88,10 @@ TEST(Miss011, SetUpByDifficulty) {
         EXPECT_EQ(amber, 3U);
         EXPECT_EQ(fish, 1U);
         const Purse purse = purse_of(run.scene, persian);
-        EXPECT_EQ(purse.amber, 5000 + std::array<std::uint32_t, 3>{12000, 17000, 25000}[d]);
-        EXPECT_EQ(purse.fish, 500 + std::array<std::uint32_t, 3>{8000, 10000, 15000}[d]);
+        constexpr std::array<std::uint32_t, 3> amber_credit{12000, 17000, 25000};
+        constexpr std::array<std::uint32_t, 3> fish_credit{8000, 10000, 15000};
+        EXPECT_EQ(purse.amber, 5000 + amber_credit[d]);
+        EXPECT_EQ(purse.fish, 500 + fish_credit[d]);
         EXPECT_EQ(run.fleet(11).vars[0], 3U);
         EXPECT_EQ(run.fleet(11).vars[1], 3U) << "player 2, plus one";
         for (std::size_t k : {0, 4, 11})
