@@ -15,6 +15,7 @@
 #include "game/scene/script/missions/casters.hpp"
 #include "game/scene/script/missions/missions.hpp"
 #include "game/scene/script/missions/steps.hpp"
+#include "game/scene/script/missions/towns.hpp"
 #include "game/scene/script/missions/yards.hpp"
 #include "game/scene/script/object_queries.hpp"
 #include "game/scene/script/runner.hpp"
@@ -48,106 +49,22 @@ StepAction attack_last(std::uint32_t timeout) {
     return {StepAction::Attack{ZoneTarget::LastArea, {}, nullptr, {}, 0, 0, timeout}};
 }
 
-// The settlement's served client and its request, clearing a client number
-// beyond the fleets.
-std::optional<std::size_t> client(Scene& scene, std::size_t i) {
-    return served_client(scene, i);
-}
-
-void give_up(Scene& scene, std::size_t i, bool rest) {
-    Fleet& fleet = brain_of(scene).fleets[i];
-    if (const auto c = client(scene, i)) brain_of(scene).fleets[*c].vars[2] = 0;
-    fleet.vars[3] = none;
-    if (rest) fleet.vars[0] = 0;
-}
-
-std::uint32_t settlement_choose(Scene& scene, std::size_t i) {
+std::uint32_t settlement_clients(Scene& scene, std::size_t i) {
     if (!whole(scene)) return 0;
-    Brain& brain = brain_of(scene);
-    if (brain.fleets[i].vars[0] == 0) {
-        const std::uint32_t r = draw(brain.rng) % 31;
-        brain.fleets[i].vars[0] = (r + by_d(scene, {50, 30, 10})) * 25;
-    }
-    for (std::size_t c :
-         i == 0 ? std::array<std::size_t, 2>{1, 3} : std::array<std::size_t, 2>{5, 6})
-        if (brain.fleets[c].vars[2] != 0) {
-            brain.fleets[i].vars[3] = static_cast<std::uint32_t>(c);
-            return 10;
-        }
-    return 0;
-}
-
-std::uint32_t settlement_order(Scene& scene, std::size_t i) {
-    const auto c = client(scene, i);
-    if (!c) return 0;
-    const std::uint32_t ship_class = (brain_of(scene).fleets[*c].vars[2] & 0xFFU) - 1;
-    if (ship_class < 32 && ((camp_classes >> ship_class) & 1U) != 0)
-        return brain_ask_cast(scene, i, 80 + ship_class, 1024, *c) ? 20 : 10;
-    give_up(scene, i, true);
-    return 10;
-}
-
-std::uint32_t settlement_done(Scene& scene, std::size_t i) {
-    if (brain_of(scene).fleets[i].vars[3] != none) give_up(scene, i, true);
-    return 0;
+    return i == 0 ? settlement_choose(scene, i, {1, 3}) : settlement_choose(scene, i, {5, 6});
 }
 
 StepAction settlement(std::uint32_t state) {
-    switch (state) {
-    case 0:
-        return {StepAction::Decide{settlement_choose}};
-    case 10:
-        return {StepAction::Decide{settlement_order}};
-    case 11:
-        return {StepAction::WaitVar{0, 12}};
-    case 20:
-        return {StepAction::Decide{await_delivery}};
-    default:
-        return {StepAction::Decide{settlement_done}};
-    }
+    return settlement_step(state, settlement_clients);
 }
 
-std::uint32_t town_choose(Scene& scene, std::size_t i) {
+std::uint32_t town_clients(Scene& scene, std::size_t i) {
     if (!whole(scene)) return 5;
-    for (std::size_t c = 12; c <= 16; ++c)
-        if (brain_of(scene).fleets[c].vars[2] != 0) {
-            brain_of(scene).fleets[i].vars[3] = static_cast<std::uint32_t>(c);
-            return 10;
-        }
-    return 5;
-}
-
-std::uint32_t town_order(Scene& scene, std::size_t i) {
-    const auto c = client(scene, i);
-    if (!c) return 0;
-    const std::uint32_t r = brain_of(scene).fleets[*c].vars[2] & 0xFFU;
-    if (!(r >= 1 && r <= 7) && r != 11 && r != 12) {
-        give_up(scene, i, false);
-        return 10;
-    }
-    return brain_ask_cast(scene, i, 80 + r - 1, 1024, *c) ? 20 : 10;
-}
-
-std::uint32_t town_done(Scene& scene, std::size_t i) {
-    if (brain_of(scene).fleets[i].vars[3] != none) give_up(scene, i, false);
-    return 0;
+    return town_choose(scene, i, {12, 13, 14, 15, 16});
 }
 
 StepAction persian_town(std::uint32_t state) {
-    switch (state) {
-    case 0:
-        return {StepAction::Decide{await_town_job}};
-    case 5:
-        return {StepAction::Decide{town_choose}};
-    case 10:
-        return {StepAction::Decide{town_order}};
-    case 11:
-        return {StepAction::Wait{12, 500}};
-    case 20:
-        return {StepAction::Decide{await_delivery}};
-    default:
-        return {StepAction::Decide{town_done}};
-    }
+    return town_step(state, town_clients);
 }
 
 bool fleet_ready(Scene& scene, std::size_t i) {
