@@ -19,7 +19,9 @@ namespace {
 // (missions/missions.hpp); adding a mission is adding its entry here.
 using ScriptSource = const MissionScript& (*)();
 constexpr std::array<ScriptSource, 14> mission_scripts{
-    miss000_script, miss001_script, miss002_script, miss003_script, miss004_script};
+    miss000_script, miss001_script, miss002_script, miss003_script, miss004_script,
+    nullptr,        nullptr,        nullptr,        miss008_script, miss009_script,
+    miss010_script, miss011_script, miss012_script};
 
 const MissionScript* own_script(std::uint32_t number) {
     if (number >= mission_scripts.size() || mission_scripts[number] == nullptr) return nullptr;

@@ -1,0 +1,27 @@
+#pragma once
+// The spell caster of the last missions: a fleet whose state only its
+// mission's turn hook moves. Every so often it looks for human objects near
+// its side's Temple of War and casts at the first it finds, a few times per
+// mission; the side is the one recorded in another fleet's vars[0] (nation)
+// and vars[1] (player + 1, 0 for none).
+
+#include "game/scene/geometry.hpp"
+
+#include <cstddef>
+#include <optional>
+
+namespace saltmarch {
+
+struct Scene;
+
+namespace missions {
+
+std::optional<Side> recorded_side(const Scene& scene, std::size_t side_fleet);
+
+// One turn of the caster fleet: 0 starts the clock in 10, 10 waits 1500 ×
+// (3, 2, 1) ticks, 15 casts (while fewer than d + 1 casts were made) and
+// starts over.
+void run_spell_caster(Scene& scene, std::size_t caster, std::size_t side_fleet);
+
+} // namespace missions
+} // namespace saltmarch

@@ -1,0 +1,197 @@
+// miss012 on a synthetic mission of its name: the two Persian sides
+// recorded and credited, each caster casting in its own side's name, the
+// rich side's strike fleet and its call-off, the hunter's choice of prey,
+// and the mission won and lost.
+
+#include "game/scene/economy/purse.hpp"
+#include "game/scene/script/fleet_ops.hpp"
+#include "game/scene/script/missions/missions.hpp"
+#include "game/scene/script/registry.hpp"
+#include "game/scene/script/runner.hpp"
+#include "tests/game/scene/script/mission_run.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace saltmarch {
+namespace {
+
+constexpr Side human{1, 0};
+constexpr Side north{3, 3};
+constexpr Side south{3, 2};
+
+// 56 × 72 cells of sea: the barbarian camp C and ships B; the northern
+// Persian town N, ships Q and Temple of War V; the southern town S, ships R
+// and Temple of War W; the human towns T (x 2 to 8, y 48 to 52, near the
+// southern temple) and U near the northern one; the Argo A.
+test::MissionText miss012_text() {
+    std::vector<std::string> map(72, std::string(56, '~'));
+    test::land(map, 49, 51, 31, 33);
+    test::land(map, 14, 17, 11, 14);
+    test::land(map, 3, 6, 49, 52);
+    test::land(map, 7, 9, 47, 48);
+    test::land(map, 19, 21, 19, 21);
+    test::land(map, 17, 19, 55, 57);
+    test::land(map, 24, 26, 25, 27);
+    test::land(map, 6, 8, 60, 62);
+    map[32][50] = 'C';
+    map[27][50] = 'B';
+    map[31][48] = 'B';
+    map[26][53] = 'B';
+    map[12][15] = 'N';
+    map[10][10] = 'Q';
+    map[10][11] = 'Q';
+    map[10][12] = 'Q';
+    map[12][22] = 'Q';
+    map[15][19] = 'Q';
+    map[20][20] = 'V';
+    map[50][4] = 'S';
+    map[46][1] = 'R';
+    map[49][10] = 'R';
+    map[56][18] = 'W';
+    map[48][8] = 'T';
+    map[26][25] = 'U';
+    map[66][40] = 'A';
+    return {.map = map,
+            .things = {{'C', test::building(64, {4, 0})},
+                       {'B', test::ship(2, {4, 0})},
+                       {'N', test::building(51, {3, 3})},
+                       {'Q', test::ship(2, {3, 3})},
+                       {'V', test::building(62, {3, 3})},
+                       {'S', test::building(51, {3, 2})},
+                       {'R', test::ship(2, {3, 2})},
+                       {'W', test::building(62, {3, 2})},
+                       {'T', test::building(51, {1, 0})},
+                       {'U', test::building(51, {1, 0})},
+                       {'A', test::ship(2, {1, 0})}},
+            .sides = {test::human_side({1, 0}, 500, 50), test::computer_side({4, 0}, 5000, 500),
+                      test::computer_side({3, 3}, 1000, 500),
+                      test::computer_side({3, 2}, 1000, 500)}};
+}
+
+const test::SyntheticGame& world() {
+    static const test::SyntheticGame game(miss012_text(), {}, "miss012");
+    return game;
+}
+
+TEST(Miss012, SetUpRecordsAndCreditsBothPersianSides) {
+    for (std::uint32_t d = 0; d < 3; ++d) {
+        SCOPED_TRACE(d);
+        test::MissionRun run(world(), "miss012", d);
+        ASSERT_EQ(run.brain().fleets.size(), 20U);
+        constexpr std::array<std::uint32_t, 3> north_amber{10000, 15000, 25000};
+        constexpr std::array<std::uint32_t, 3> south_amber{15000, 15000, 25000};
+        EXPECT_EQ(purse_of(run.scene, north).amber, 1000 + north_amber[d]);
+        EXPECT_EQ(purse_of(run.scene, south).amber, 1000 + south_amber[d]);
+        EXPECT_EQ(run.fleet(9).vars[0], 3U);
+        EXPECT_EQ(run.fleet(9).vars[1], 4U);
+        EXPECT_EQ(run.fleet(18).vars[1], 3U);
+        for (std::size_t k : {0, 4, 12})
+            EXPECT_EQ(run.fleet(k).vars[3], 0xFFFFFFFFU);
+        EXPECT_EQ(run.fleet(3).vars[3], 2U);
+        EXPECT_EQ(run.fleet(7).vars[3], 1U);
+        EXPECT_EQ(run.fleet(8).vars[3], 1U);
+        EXPECT_TRUE(persian_side_rich(run.scene));
+    }
+    EXPECT_EQ(mission_script("miss012"), &miss012_script());
+    EXPECT_TRUE(script_faults(miss012_script()).empty());
+}
+
+TEST(Miss012, EachCasterCastsInItsOwnSidesName) {
+    test::MissionRun run(world(), "miss012", 2);
+    std::vector<QueuedCast> north_casts;
+    std::vector<QueuedCast> south_casts;
+    for (std::uint32_t k = 0; k < 600; ++k) {
+        run.brain().tick = 35 + 50 * k;
+        miss012_script().turn(run.scene, 10);
+        north_casts.insert(north_casts.end(), run.scene.tick.queued_casts.begin(),
+                           run.scene.tick.queued_casts.end());
+        run.scene.tick.queued_casts.clear();
+        miss012_script().turn(run.scene, 19);
+        south_casts.insert(south_casts.end(), run.scene.tick.queued_casts.begin(),
+                           run.scene.tick.queued_casts.end());
+        run.scene.tick.queued_casts.clear();
+    }
+    ASSERT_EQ(north_casts.size(), 3U);
+    ASSERT_EQ(south_casts.size(), 3U);
+    for (const QueuedCast& cast : north_casts) {
+        EXPECT_EQ((std::pair{cast.x, cast.y}), (std::pair{25U, 26U}));
+        EXPECT_EQ(cast.target, queued_caster_key(north));
+    }
+    for (const QueuedCast& cast : south_casts) {
+        EXPECT_EQ((std::pair{cast.x, cast.y}), (std::pair{8U, 48U}));
+        EXPECT_EQ(cast.target, queued_caster_key(south));
+    }
+}
+
+TEST(Miss012, TheHuntersPreyAndTheStrikeCalledOffWhenTheSideRunsShort) {
+    test::MissionRun run(world(), "miss012", 1);
+    // The Argo carries a hero: the hunter's 35 on the box around it.
+    Object* argo = nullptr;
+    for (Object& o : run.scene.objects)
+        if (o.ship && o.owner == human) argo = &o;
+    ASSERT_NE(argo, nullptr);
+    argo->ship->heroes = {0};
+    set_brain_fleet_state(run.scene, 8, 10);
+    ASSERT_TRUE(run.until_state(8, 35, 100));
+    EXPECT_EQ(run.fleet(8).area, (CellRect{38, 64, 5, 5}));
+    // Without a hero aboard, a human town is picked for the strike fleet.
+    argo->ship->heroes.clear();
+    set_brain_fleet_state(run.scene, 8, 10);
+    ASSERT_TRUE(run.until_state(7, 35, 100));
+    EXPECT_EQ(run.fleet(8).state, 0U);
+    // Rich, the strike fleet attacks from 25; once short it is called off.
+    set_brain_fleet_state(run.scene, 7, 25);
+    ASSERT_TRUE(run.until_state(7, 26, 100));
+    miss012_script().turn(run.scene, 7);
+    EXPECT_EQ(run.fleet(7).state, 26U) << "still rich";
+    run.scene.sides.purses[north] = {100, 100};
+    miss012_script().turn(run.scene, 7);
+    EXPECT_EQ(run.fleet(7).state, 0U);
+    EXPECT_EQ(run.fleet(7).previous, 26U);
+}
+
+struct Played {
+    std::vector<std::uint64_t> checks;
+    std::optional<Outcome> outcome;
+};
+
+Played play(bool win) {
+    test::MissionRun run(world(), "miss012", 2);
+    Played played;
+    for (Object& o : run.scene.objects)
+        if (o.ship && o.owner == human) {
+            o.ship->argo = true;
+            o.ship->heroes = {0};
+        }
+    run.turns(400);
+    if (win) {
+        for (Object& o : run.scene.objects)
+            if (o.ship && o.ship->argo) o.ship->heroes.clear();
+        ObjectId town = 0;
+        for (const Object& o : run.scene.objects)
+            if (o.owner == human && !o.ship && o.cell == Cell{8, 48}) town = o.id;
+        EXPECT_NE(town, ObjectId{0});
+        run.scene.script.site_heroes[town] = {0};
+        run.scene.script.held.push_back({town, {16, 0, 0}});
+    } else {
+        std::erase_if(run.scene.objects, [](const Object& o) { return o.ship && o.ship->argo; });
+    }
+    EXPECT_TRUE(run.until_outcome(800));
+    played.outcome = run.scene.tick.outcome;
+    played.checks = run.checks;
+    return played;
+}
+
+TEST(Miss012, TheMissionEndsTheSameWayTwice) {
+    const Played won = play(true);
+    const Played again = play(true);
+    EXPECT_EQ(won.checks, again.checks);
+    EXPECT_EQ(won.outcome, Outcome::Victory);
+    EXPECT_EQ(play(false).outcome, Outcome::Defeat);
+}
+
+} // namespace
+} // namespace saltmarch
