@@ -19,7 +19,8 @@ namespace {
 // (missions/missions.hpp); adding a mission is adding its entry here.
 using ScriptSource = const MissionScript& (*)();
 constexpr std::array<ScriptSource, 14> mission_scripts{
-    miss000_script, miss001_script, miss002_script, miss003_script, miss004_script};
+    miss000_script, miss001_script, miss002_script, miss003_script,
+    miss004_script, miss005_script, miss006_script, miss007_script};
 
 const MissionScript* own_script(std::uint32_t number) {
     if (number >= mission_scripts.size() || mission_scripts[number] == nullptr) return nullptr;

@@ -11,5 +11,8 @@ const MissionScript& miss001_script();
 const MissionScript& miss002_script();
 const MissionScript& miss003_script();
 const MissionScript& miss004_script();
+const MissionScript& miss005_script();
+const MissionScript& miss006_script();
+const MissionScript& miss007_script();
 
 } // namespace saltmarch
