@@ -44,8 +44,9 @@ std::unique_ptr<App> finished(test::AppWorld& world, const std::string& mission,
     auto app = world.make(mission, true);
     app->menus = std::make_unique<Menus>(test::world_menus());
     app->scene->tick.outcome = outcome;
-    app->screen = ScreenState{.screen = MenuScreen::Outcome,
-                              .flag = static_cast<std::uint8_t>(outcome == Outcome::Victory ? 0 : 1)};
+    app->screen =
+        ScreenState{.screen = MenuScreen::Outcome,
+                    .flag = static_cast<std::uint8_t>(outcome == Outcome::Victory ? 0 : 1)};
     return app;
 }
 
@@ -119,8 +120,9 @@ TEST(CampaignNext, TheNextEntryIsTheChosenNumberPlusOne) {
     };
     App app;
     app.missions = {"miss112", "miss113", "miss1x3", "miss004", "two_sides", "miss105", "miss106"};
-    for (const Row row : {Row{0, 1}, Row{1, std::nullopt}, Row{2, std::nullopt},
-                          Row{3, std::nullopt}, Row{4, std::nullopt}, Row{5, 6}, Row{9, std::nullopt}}) {
+    for (const Row row :
+         {Row{0, 1}, Row{1, std::nullopt}, Row{2, std::nullopt}, Row{3, std::nullopt},
+          Row{4, std::nullopt}, Row{5, 6}, Row{9, std::nullopt}}) {
         app.mission_pick = row.pick;
         EXPECT_EQ(next_campaign_entry(app), row.next) << row.pick;
     }

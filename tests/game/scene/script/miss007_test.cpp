@@ -69,9 +69,9 @@ test::MissionText miss007_text() {
 }
 
 std::size_t of_class(const Scene& scene, std::uint32_t class_id) {
-    return static_cast<std::size_t>(std::count_if(
-        scene.objects.begin(), scene.objects.end(),
-        [&](const Object& o) { return o.kind.class_id == class_id; }));
+    return static_cast<std::size_t>(
+        std::count_if(scene.objects.begin(), scene.objects.end(),
+                      [&](const Object& o) { return o.kind.class_id == class_id; }));
 }
 
 TEST(Miss007, SetUpByDifficulty) {
