@@ -82,7 +82,10 @@ TEST(CampaignNext, AWonMissionsCarryStartsTheNextMissionsBriefing) {
     // The Argo sails on, at the cell the carry gave it.
     const Object* carried = argo_of(*app->scene);
     ASSERT_NE(carried, nullptr);
-    EXPECT_EQ(position_cell(*carried), expected.objects.front().cell);
+    const auto sailing = std::ranges::find_if(
+        expected.objects, [](const Carried& c) { return c.ship && c.ship->argo; });
+    ASSERT_NE(sailing, expected.objects.end());
+    EXPECT_EQ(position_cell(*carried), sailing->cell);
 }
 
 TEST(CampaignNext, ADefeatOrTheChaptersLastMissionGoesBackToTheMainMenu) {

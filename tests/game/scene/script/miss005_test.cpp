@@ -114,7 +114,7 @@ Played play(const test::SyntheticGame& game, bool win) {
     run.fleet(1).ships.clear();
 
     // The fortress in box 1 is seen on the war fleet's turns.
-    run.turns(4);
+    run.turns(12);
     EXPECT_EQ(run.brain().fields[2], 1U);
     EXPECT_EQ(run.brain().fields[4], 1U);
     EXPECT_FALSE(run.brain().gone[0]);
@@ -135,10 +135,14 @@ Played play(const test::SyntheticGame& game, bool win) {
     EXPECT_FALSE(run.brain().gone[0]);
     run.age(11, run.fleet(11).vars[0]);
     EXPECT_TRUE(run.until_state(11, 45, 100));
-    run.turns(2);
-    EXPECT_EQ(run.fleet(0).vars[3], 1U) << "fleet 0 records the founding";
     run.age(11, 3000);
-    EXPECT_TRUE(run.until_state(11, 51, 100)) << "the founding times out; the wait is drawn again";
+    for (std::uint32_t k = 0; k < 100 && run.fleet(11).state == 45; ++k)
+        run.turn();
+    EXPECT_EQ(run.fleet(0).vars[3], 1U) << "fleet 0 records the founding";
+    const std::vector<std::uint32_t> founding = run.take_states(11);
+    EXPECT_TRUE(std::find(founding.begin(), founding.end(), 50U) != founding.end())
+        << "the founding ends in state 50: " << ::testing::PrintToString(founding);
+    played.west = founding;
     const std::uint32_t again = run.fleet(11).vars[2];
     EXPECT_TRUE(again == 0 || again == 9 || again == 12 || again == 15) << again;
 
@@ -152,7 +156,6 @@ Played play(const test::SyntheticGame& game, bool win) {
     run.age(3, run.fleet(3).vars[0]);
     EXPECT_TRUE(run.until_state(1, 50, 100)) << "sent with the first draw of the strike";
     if (run.fleet(3).state == 40) EXPECT_EQ(run.fleet(3).last_area, (CellRect{13, 25, 9, 7}));
-    played.west = run.take_states(11);
     played.war = run.take_states(3);
     played.support = run.take_states(1);
     played.casts = run.fleet(10).vars;

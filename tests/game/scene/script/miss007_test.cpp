@@ -131,16 +131,18 @@ Played play(const test::SyntheticGame& game, bool win) {
     const std::size_t reefs = of_class(run.scene, 601);
 
     // A human ship in the channel raises the reef once.
-    Object* rammer = nullptr;
-    for (Object& o : run.scene.objects)
-        if (o.ship && o.owner == human && o.ship->kind == 5) rammer = &o;
-    EXPECT_NE(rammer, nullptr);
-    test::move_to(*rammer, {15, 20});
+    ObjectId rammer = 0;
+    for (const Object& o : run.scene.objects)
+        if (o.ship && o.owner == human && o.ship->kind == 5) rammer = o.id;
+    const auto move_rammer = [&](Cell cell) {
+        if (Object* o = object_by_id(run.scene.objects, rammer)) test::move_to(*o, cell);
+    };
+    EXPECT_NE(rammer, ObjectId{0});
+    move_rammer({15, 20});
     run.turns(2);
     EXPECT_EQ(run.fleet(0).vars[0], 1U);
     EXPECT_EQ(of_class(run.scene, 601), reefs + 1);
-    for (Object& o : run.scene.objects)
-        if (o.ship && o.owner == human) test::move_to(o, {18, 28});
+    move_rammer({18, 28});
     run.turns(20);
     played.reefs = of_class(run.scene, 601);
     EXPECT_EQ(played.reefs, reefs + 1) << "once per mission";
