@@ -25,6 +25,7 @@
 #include <fmt/ostream.h>
 
 #include <algorithm>
+#include <string_view>
 
 namespace saltmarch {
 
@@ -192,7 +193,7 @@ void leave_outcome(App& app) {
     store_best_name(app);
     const bool won = app.screen.flag == 0;
     app.screen = ScreenState{.screen = MenuScreen::Main};
-    if (!won) return;
+    if (!won || !app.scene) return;
     const std::string finished = app.scene->mission.mission;
     const auto chapter = menu_campaign_chapter(finished);
     if (!menu_campaign_number(finished) || !chapter) return;
