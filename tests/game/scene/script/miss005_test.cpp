@@ -19,8 +19,6 @@ namespace saltmarch {
 namespace {
 
 constexpr Side human{1, 0};
-constexpr Side barbarian{4, 0};
-constexpr Side red{3, 3};
 
 // 36 × 36 cells of sea: the barbarian camp C and its Royal Ships B, the
 // (3, 3) home P and its ships S (two Rammers and a Royal Ship), the
@@ -50,19 +48,19 @@ test::MissionText miss005_text() {
     map[4][4] = 'R';
     map[33][33] = 'H';
     return {.map = map,
-            .things = {{'C', test::building(64, barbarian)},
-                       {'B', test::ship(2, barbarian)},
-                       {'P', test::building(51, red)},
-                       {'S', test::ship(5, red)},
-                       {'Q', test::ship(2, red)},
-                       {'L', test::building(63, barbarian)},
-                       {'F', test::building(53, human)},
-                       {'T', test::building(51, human)},
-                       {'U', test::building(51, human)},
-                       {'R', test::ship(2, human)},
+            .things = {{'C', test::building(64, {4, 0})},
+                       {'B', test::ship(2, {4, 0})},
+                       {'P', test::building(51, {3, 3})},
+                       {'S', test::ship(5, {3, 3})},
+                       {'Q', test::ship(2, {3, 3})},
+                       {'L', test::building(63, {4, 0})},
+                       {'F', test::building(53, {1, 0})},
+                       {'T', test::building(51, {1, 0})},
+                       {'U', test::building(51, {1, 0})},
+                       {'R', test::ship(2, {1, 0})},
                        {'H', test::thing(73, {{22, 7}}, 25)}},
-            .sides = {test::human_side(human, 500, 50), test::computer_side(barbarian, 5000, 500),
-                      test::computer_side(red, 5000, 500)}};
+            .sides = {test::human_side({1, 0}, 500, 50), test::computer_side({4, 0}, 5000, 500),
+                      test::computer_side({3, 3}, 5000, 500)}};
 }
 
 std::size_t of_class(const Scene& scene, std::uint32_t class_id) {
@@ -164,7 +162,8 @@ Played play(const test::SyntheticGame& game, bool win) {
         for (Object& o : run.scene.objects)
             if (o.ship) o.ship->heroes.clear();
         run.scene.script.site_heroes.erase(other);
-        run.scene.script.site_heroes[town] = {0};
+        run.scene.script.site_heroes[town] = {0, 7};
+        hero_joins(run.scene, human, true, 7);
     } else {
         std::erase_if(run.scene.objects, [](const Object& o) { return o.ship && o.ship->argo; });
     }
