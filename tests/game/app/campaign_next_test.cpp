@@ -7,6 +7,7 @@
 #include "game/app/frame.hpp"
 #include "game/app/front_end_pointer.hpp"
 #include "game/app/game_start.hpp"
+#include "game/app/key_services.hpp"
 #include "game/app/menu_pages.hpp"
 #include "game/app/menus/menu_drawing.hpp"
 #include "game/app/menus/menu_resources.hpp"
