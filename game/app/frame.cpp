@@ -101,8 +101,7 @@ void note_best_player(App& app) {
     if (app.scene->tick.outcome != Outcome::Victory || !campaign_number(app)) return;
     const auto table = lowest_flag(static_cast<std::uint8_t>(app.campaign_mask & 0xFF));
     if (!table || *table >= table_kinds) return;
-    // The mission script's own share of the score is not reckoned yet.
-    const ScoreFigures figures = score_summary(app.scene->sides.stats, app.scene->sides.amber, 0);
+    const ScoreFigures figures = score_summary(app.scene->sides.stats, app.scene->sides.amber);
     const std::int32_t score = static_cast<std::int32_t>(
         std::min<std::uint64_t>(figures.back(), std::numeric_limits<std::int32_t>::max()));
     const std::string name =
@@ -240,6 +239,12 @@ void update_messages(App& app) {
     for (std::string& text : app.scene->tick.messages)
         app.messages.push_back(std::move(text));
     app.scene->tick.messages.clear();
+    // The story's texts are numbers of the executable's strings; a number
+    // the table lacks shows nothing.
+    for (std::uint32_t id : app.scene->script.story_texts)
+        if (auto found = app.game_data->strings.find(id); found != app.game_data->strings.end())
+            app.messages.push_back(found->second);
+    app.scene->script.story_texts.clear();
     const std::size_t lines = std::max<std::size_t>(app.panels.chat_lines, 1);
     const std::uint64_t speed = std::max<std::uint64_t>(app.panels.chat_speed, 1);
     if (app.messages.size() > lines || (app.now_ms - app.message_time) / 1000 >= speed) {

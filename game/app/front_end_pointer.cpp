@@ -54,6 +54,15 @@ void screen_label(App& app, const ScreenState& state, std::string_view label) {
         app.screen = ScreenState{.screen = MenuScreen::None};
         return;
     }
+    if (label == "OK" && state.screen == MenuScreen::Outcome) {
+        const ScreenState before = app.screen;
+        leave_outcome(app);
+        if (scroll_resets(before, app.screen)) {
+            app.menu_scroll = 0;
+            app.text_scroll = 0;
+        }
+        return;
+    }
     ScreenState next = app.screen;
     if (label == "Custom missions") {
         next = ScreenState{.screen = MenuScreen::MissionList, .flag = 1};

@@ -5,14 +5,19 @@
 #include "game/app/campaign_report.hpp"
 #include "game/app/event_loop.hpp"
 #include "game/app/menu_drawing.hpp"
+#include "game/app/shell/menu_rules.hpp"
 #include "game/app/startup/network_seats.hpp"
 #include "game/app/status.hpp"
+#include "game/app/text_fields.hpp"
+#include "game/app/view_modes.hpp"
 #include "game/assets/error_chain.hpp"
 #include "game/assets/game_data.hpp"
 #include "game/net/session.hpp"
 #include "game/render/view.hpp"
 #include "game/scene/build_scene.hpp"
+#include "game/scene/carry.hpp"
 #include "game/scene/scene.hpp"
+#include "game/scene/script/story.hpp"
 #include "game/scene/seats.hpp"
 #include "game/scene/sight.hpp"
 
@@ -20,6 +25,7 @@
 #include <fmt/ostream.h>
 
 #include <algorithm>
+#include <string_view>
 
 namespace saltmarch {
 
@@ -164,6 +170,44 @@ bool start_mission_at(App& app, std::int64_t step) {
     refresh_lists(app);
     update_window_title(app);
     return true;
+}
+
+namespace {
+
+std::optional<std::size_t> mission_after(const App& app, std::string_view name) {
+    const auto next = next_campaign_name(name);
+    if (!next) return std::nullopt;
+    const auto found = std::ranges::find(app.missions, *next);
+    if (found == app.missions.end()) return std::nullopt;
+    return static_cast<std::size_t>(found - app.missions.begin());
+}
+
+} // namespace
+
+std::optional<std::size_t> next_campaign_entry(const App& app) {
+    if (app.mission_pick >= app.missions.size()) return std::nullopt;
+    return mission_after(app, app.missions[app.mission_pick]);
+}
+
+void leave_outcome(App& app) {
+    store_best_name(app);
+    const bool won = app.screen.flag == 0;
+    app.screen = ScreenState{.screen = MenuScreen::Main};
+    if (!won || !app.scene) return;
+    const std::string finished = app.scene->mission.mission;
+    const auto chapter = menu_campaign_chapter(finished);
+    if (!menu_campaign_number(finished) || !chapter) return;
+    // The scene's own name: a saved game loaded from the menus need not be
+    // the mission the list has chosen.
+    const auto next = mission_after(app, finished);
+    if (!next) {
+        queue_video(app, outro_film(*chapter));
+        return;
+    }
+    queue_video(app, campaign_film(*chapter, app.missions[*next]));
+    // What the won mission hands on: its fleet, heroes, levels and score.
+    app.campaign_carry = std::make_unique<Carry>(build_carry(*app.scene));
+    start_mission(app, *next, std::nullopt);
 }
 
 void note_campaign(App& app) {

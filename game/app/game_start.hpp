@@ -32,6 +32,15 @@ void start_mission(App& app, std::size_t index, std::optional<std::vector<Side>>
 // a new scene was made.
 bool start_mission_at(App& app, std::int64_t step);
 
+// The campaign mission after the chosen one (its number plus one, in two
+// digits), when the list has it; none after number 12.
+std::optional<std::size_t> next_campaign_entry(const App& app);
+
+// The outcome screen's "OK": a defeat, or a mission outside the campaign,
+// goes back to the main menu; a won campaign mission goes on to the next one
+// with what it carries (its briefing follows), or closes the chapter.
+void leave_outcome(App& app);
+
 void note_campaign(App& app);
 // The last two digits of the current mission "miss" + three digits.
 std::optional<std::uint32_t> campaign_number(const App& app);

@@ -146,8 +146,7 @@ void outcome_page(ScreenPage& page, const App& app, const ScreenState& state) {
     const std::int32_t value_font = font_height(app, caption);
     const std::int64_t line = app.menus ? std::int64_t{label_font} + 7 : 0;
     ScoreFigures figures{};
-    // The mission's own score waits for the mission scripts: counted as 0.
-    if (app.scene) figures = score_summary(app.scene->sides.stats, app.scene->sides.amber, 0);
+    if (app.scene) figures = score_summary(app.scene->sides.stats, app.scene->sides.amber);
     for (std::size_t i = 0; i < figures.size(); ++i) {
         std::int64_t y = line * static_cast<std::int64_t>(i) + 85;
         y += (i >= 5 ? 15 : 0) + (i >= 7 ? 15 : 0) + (i >= 11 ? 30 : 0);

@@ -20,7 +20,7 @@ namespace {
 using ScriptSource = const MissionScript& (*)();
 constexpr std::array<ScriptSource, 14> mission_scripts{
     miss000_script, miss001_script, miss002_script, miss003_script, miss004_script,
-    nullptr,        nullptr,        nullptr,        miss008_script, miss009_script,
+    miss005_script, miss006_script, miss007_script, miss008_script, miss009_script,
     miss010_script, miss011_script, miss012_script};
 
 const MissionScript* own_script(std::uint32_t number) {

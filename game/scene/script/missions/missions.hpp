@@ -13,6 +13,9 @@ const MissionScript& miss001_script();
 const MissionScript& miss002_script();
 const MissionScript& miss003_script();
 const MissionScript& miss004_script();
+const MissionScript& miss005_script();
+const MissionScript& miss006_script();
+const MissionScript& miss007_script();
 
 const MissionScript& miss008_script();
 const MissionScript& miss009_script();
