@@ -1,5 +1,6 @@
 #include "game/scene/economy/acknowledge.hpp"
 #include "game/scene/orders/sounds.hpp"
+#include "game/scene/queries.hpp"
 #include "game/scene/seats.hpp"
 #include "game/scene/turn.hpp"
 #include "tests/support/determinism.hpp"
@@ -179,6 +180,37 @@ TEST(AdvanceTurn, AnAnswerBelongsToTheSeatOfItsOwner) {
         EXPECT_EQ(scene.tick.sound_events[0].seat, std::optional<std::uint64_t>{row.seat});
         EXPECT_EQ(scene.tick.sound_events[1].seat, std::optional<std::uint64_t>{row.seat});
         EXPECT_EQ(owner_seat(scene, row.owner), row.seat);
+    }
+}
+
+// An order given before the second fixed step waits for it, and then runs for
+// the seat that gave it, though seat 0 acts in the ticks.
+TEST(AdvanceTurn, AnEarlyOrderRunsForTheSeatThatGaveIt) {
+    const struct {
+        const char* label;
+        std::uint64_t seat;
+        bool moves;
+    } rows[] = {
+        {"the owner's seat", 1, true},
+        {"another seat", 0, false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.label);
+        Turn turn;
+        const Object* ship = object_by_id(turn.scene.objects, ObjectId{2});
+        ASSERT_NE(ship, nullptr);
+        ASSERT_EQ(ship->owner, (Side{3, 0}));
+        const float x = ship->x;
+        const std::vector<TurnItem> items = {
+            {row.seat, Order{Order::Move{.ship = ObjectId{2}, .x = 2 * 64 + 32, .y = ship->y}}}};
+        turn.run(0, items);
+        EXPECT_TRUE(turn.scene.orders.outbox_seats.empty());
+        for (int i = 0; i < 10; ++i)
+            turn.run(0);
+        ship = object_by_id(turn.scene.objects, ObjectId{2});
+        ASSERT_NE(ship, nullptr);
+        EXPECT_EQ(ship->x != x, row.moves);
+        EXPECT_EQ(turn.scene.sides.acting_seat, 0U);
     }
 }
 
