@@ -1,5 +1,6 @@
 #include "game/scene/tick/phases.hpp"
 
+#include "game/scene/ambient/ambient.hpp"
 #include "game/scene/combat/combat.hpp"
 #include "game/scene/combat/phases.hpp"
 #include "game/scene/computer/computer.hpp"
