@@ -136,8 +136,11 @@ TEST(SceneTick, ViewEventsStayBoundedWithoutAView) {
     const DugCell other{.layer = 0, .x = 1, .y = 2, .tile = 4, .set = 1};
     events.push_back({ViewEvent::CellsChanged{{early, other}}});
     while (events.size() < view_event_limit) {
-        events.push_back({ViewEvent::ScreenShake{}});
-        events.push_back({ViewEvent::FireStarted{ObjectId{5}}});
+        if (events.size() % 2 == 0) {
+            events.push_back({ViewEvent::ScreenShake{}});
+        } else {
+            events.push_back({ViewEvent::FireStarted{ObjectId{5}}});
+        }
     }
     // At the limit nothing is touched: a view that follows every frame sees
     // every event.
@@ -147,8 +150,9 @@ TEST(SceneTick, ViewEventsStayBoundedWithoutAView) {
 
     events.push_back({ViewEvent::CellsChanged{{late}}});
     tick.run(0.04F);
-    // Only the changed cells are left, each once, with its last tiles.
-    EXPECT_EQ(events, (std::vector<ViewEvent>{{ViewEvent::CellsChanged{{other, late}}}}));
+    // Only the changed cells are left, each once with its last tiles, row by
+    // row.
+    EXPECT_EQ(events, (std::vector<ViewEvent>{{ViewEvent::CellsChanged{{late, other}}}}));
 }
 
 TEST(SceneTick, ViewEventBoundWithoutChangedCellsLeavesNothing) {

@@ -4,6 +4,8 @@
 #include "game/scene/seats.hpp"
 #include "game/scene/turn.hpp"
 #include "tests/support/determinism.hpp"
+#include "tests/support/tick_script.hpp"
+#include "tests/support/world/synthetic_game.hpp"
 
 #include <gtest/gtest.h>
 
@@ -186,6 +188,7 @@ TEST(AdvanceTurn, AnAnswerBelongsToTheSeatOfItsOwner) {
 // An order given before the second fixed step waits for it, and then runs for
 // the seat that gave it, though seat 0 acts in the ticks.
 TEST(AdvanceTurn, AnEarlyOrderRunsForTheSeatThatGaveIt) {
+    static const test::SyntheticGame game;
     const struct {
         const char* label;
         std::uint64_t seat;
@@ -196,21 +199,19 @@ TEST(AdvanceTurn, AnEarlyOrderRunsForTheSeatThatGaveIt) {
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.label);
-        Turn turn;
-        const Object* ship = object_by_id(turn.scene.objects, ObjectId{2});
+        SpriteTables sprites{};
+        Scene scene = test::tick_sample_scene(game, sprites);
+        const Object* ship = object_by_id(scene.objects, ObjectId{5});
         ASSERT_NE(ship, nullptr);
-        ASSERT_EQ(ship->owner, (Side{3, 0}));
         const float x = ship->x;
-        const std::vector<TurnItem> items = {
-            {row.seat, Order{Order::Move{.ship = ObjectId{2}, .x = 2 * 64 + 32, .y = ship->y}}}};
-        turn.run(0, items);
-        EXPECT_TRUE(turn.scene.orders.outbox_seats.empty());
-        for (int i = 0; i < 10; ++i)
-            turn.run(0);
-        ship = object_by_id(turn.scene.objects, ObjectId{2});
+        const std::vector<test::ScriptedOrder> script{
+            {0, row.seat, Order{Order::Move{.ship = ObjectId{5}, .x = 1000.0F, .y = 416.0F}}}};
+        test::run_turns(scene, script, 40, 0, game.data, sprites);
+        EXPECT_TRUE(scene.orders.outbox_seats.empty());
+        EXPECT_EQ(scene.sides.acting_seat, 0U);
+        ship = object_by_id(scene.objects, ObjectId{5});
         ASSERT_NE(ship, nullptr);
         EXPECT_EQ(ship->x != x, row.moves);
-        EXPECT_EQ(turn.scene.sides.acting_seat, 0U);
     }
 }
 
