@@ -185,8 +185,9 @@ TEST(AdvanceTurn, AnAnswerBelongsToTheSeatOfItsOwner) {
     }
 }
 
-// An order given before the second fixed step waits for it, and then runs for
-// the seat that gave it, though seat 0 acts in the ticks.
+// An order given before the second fixed step waits for it and runs with the
+// second; the seat that gave it is taken off the list as it runs, and seat 0
+// acts again afterwards.
 TEST(AdvanceTurn, AnEarlyOrderRunsForTheSeatThatGaveIt) {
     static const test::SyntheticGame game;
     const struct {
