@@ -307,6 +307,12 @@ struct TickState {
 struct OrderState {
     std::map<ObjectId, TickOrder> tick_orders;
     std::vector<Order> outbox;
+    // The outbox places, in increasing order, of the orders a seat gave
+    // before the second fixed step, each with that seat: they run for the
+    // seat that gave them, not for whichever acts in the ticks. What the
+    // simulation queues has none. Live only: a restored outbox runs for the
+    // acting seat.
+    std::vector<std::pair<std::size_t, std::size_t>> outbox_seats;
     std::vector<ObjectId> mending;
     std::vector<UnitMend> unit_mends;
     std::map<ObjectId, std::pair<std::uint32_t, std::uint32_t>> mend_steps;

@@ -7,6 +7,7 @@
 #include "game/scene/geometry.hpp"
 #include "game/scene/ids.hpp"
 
+#include <cstddef>
 #include <cstdint>
 #include <variant>
 #include <vector>
@@ -68,5 +69,16 @@ struct ViewEvent {
         value;
     bool operator==(const ViewEvent&) const = default;
 };
+
+// More events than a view that follows every frame ever finds waiting.
+inline constexpr std::size_t view_event_limit = 4096;
+
+// Keeps the list from growing without bound when no view takes it. Past the
+// limit, the changed cells are merged into one event that names each cell
+// once (a view redraws them from the map grid, so their order and their
+// earlier tiles do not matter) and everything else is dropped: trails,
+// shakes and marks only decorate the moment they were made. The merged
+// event holds at most one entry per layer and cell of the map.
+void bound_view_events(std::vector<ViewEvent>& events);
 
 } // namespace saltmarch

@@ -31,19 +31,29 @@ constexpr std::array<std::uint32_t, 3> guard_periods{105, 75, 60};
 
 } // namespace
 
-std::vector<TaskNotice> take_joined(std::vector<FlotillaNotice>& joined, std::uint32_t mode) {
+std::vector<TaskNotice> pairs_of_kind(std::span<const FlotillaNotice> joined, std::uint32_t mode) {
     std::vector<TaskNotice> out;
     for (const FlotillaNotice& n : joined)
         if (n.block == mode) out.push_back({n.ship, n.code, n.parameter});
+    return out;
+}
+
+std::vector<TaskNotice> leading_fields(std::span<const FleetNotice> notices) {
+    std::vector<TaskNotice> out;
+    out.reserve(notices.size());
+    for (const FleetNotice& n : notices)
+        out.push_back({n.ship, n.code, n.parameter});
+    return out;
+}
+
+std::vector<TaskNotice> take_joined(std::vector<FlotillaNotice>& joined, std::uint32_t mode) {
+    std::vector<TaskNotice> out = pairs_of_kind(joined, mode);
     joined.clear();
     return out;
 }
 
 std::vector<TaskNotice> take_fleet_notices(Fleet& fleet) {
-    std::vector<TaskNotice> out;
-    for (const FleetNotice& n : std::exchange(fleet.notices, {}))
-        out.push_back({n.ship, n.code, n.parameter});
-    return out;
+    return leading_fields(std::exchange(fleet.notices, {}));
 }
 
 // ---- Computer flotilla ----

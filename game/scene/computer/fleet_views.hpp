@@ -15,6 +15,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -26,6 +27,7 @@ struct Fleet;
 struct HumanFound;
 struct HumanGuard;
 struct FlotillaNotice;
+struct FleetNotice;
 
 // A notice as a task reads it.
 struct TaskNotice {
@@ -38,6 +40,12 @@ struct TaskNotice {
 // Players mask, classes mask, third value; zeros when the fleet has none.
 using BehaviourValue = std::array<std::uint32_t, 3>;
 
+// The notices posted under one task mode (founding 140, treasure 190, zone
+// attack 112), in posting order, without the mode they were posted under.
+std::vector<TaskNotice> pairs_of_kind(std::span<const FlotillaNotice> joined, std::uint32_t mode);
+// A mission-script fleet's notices as a task reads them: each copied field
+// for field.
+std::vector<TaskNotice> leading_fields(std::span<const FleetNotice> notices);
 // A flotilla's notices posted under the task mode; the list is emptied
 // whatever was kept, so a notice of another task is lost.
 std::vector<TaskNotice> take_joined(std::vector<FlotillaNotice>& joined, std::uint32_t mode);

@@ -167,6 +167,7 @@ Refusal apply_order(Scene& scene, const Order& order, const GameData& data, Spri
 
     if (std::holds_alternative<Order::DefaultArming>(order.value) || scene.tick.ticks >= 2)
         return check_ship_order(scene, order, data, images);
+    scene.orders.outbox_seats.emplace_back(scene.orders.outbox.size(), scene.sides.acting_seat);
     scene.orders.outbox.push_back(order);
     return std::nullopt;
 }

@@ -1,14 +1,10 @@
 #include "game/scene/tick/phases.hpp"
 
 #include "game/scene/ambient/ambient.hpp"
-#include "game/scene/ambient/phases.hpp"
-#include "game/scene/arms.hpp"
 #include "game/scene/combat/combat.hpp"
 #include "game/scene/combat/phases.hpp"
 #include "game/scene/computer/computer.hpp"
 #include "game/scene/computer/phases.hpp"
-#include "game/scene/creatures/creatures.hpp"
-#include "game/scene/creatures/phases.hpp"
 #include "game/scene/economy/economy.hpp"
 #include "game/scene/economy/phases.hpp"
 #include "game/scene/expiry.hpp"
@@ -23,6 +19,7 @@
 #include "game/scene/script/phases.hpp"
 #include "game/scene/script/runner.hpp"
 #include "game/scene/script/wind.hpp"
+#include "game/scene/seats.hpp"
 #include "game/scene/selections.hpp"
 #include "game/scene/spawn.hpp"
 #include "game/scene/tick/after_sail.hpp"
@@ -40,36 +37,6 @@
 #include <vector>
 
 namespace saltmarch {
-
-void wake_queued_hazards(Scene& scene, float, const GameData& data, SpriteTables& sprites) {
-    // Taken whole: ids queued while these wake wait for the next call.
-    std::vector<ObjectId> queue = std::move(scene.tick.hazard_wakes);
-    scene.tick.hazard_wakes.clear();
-    for (ObjectId id : queue)
-        if (object_by_id(scene.objects, id) != nullptr) wake_hazard(scene, id, data, sprites);
-}
-
-void fit_arms_condition_lists(Scene& scene, float, const GameData&, SpriteTables&) {
-    for (Object& object : scene.objects)
-        sync_arms_conditions(object);
-}
-
-void step_fish_shoals(Scene& scene, float dt, const GameData&, SpriteTables&) {
-    step_shoals(scene, dt);
-}
-
-void step_gulls(Scene& scene, float dt, const GameData&, SpriteTables&) {
-    fly_gulls(scene, dt);
-}
-
-void step_sparkles(Scene& scene, float dt, const GameData&, SpriteTables&) {
-    step_track_marks(scene, dt);
-    step_glints(scene, dt);
-}
-
-void step_sheep(Scene& scene, float dt, const GameData&, SpriteTables&) {
-    step_flocks(scene, dt);
-}
 
 void step_purse_counters(Scene& scene, float dt, const GameData&, SpriteTables&) {
     count_purses(scene, dt);
@@ -127,58 +94,8 @@ void step_ship_work(Scene& scene, const GameData& data, SpriteTables& sprites) {
     step_repairs_and_sales(scene, data, sprites);
 }
 
-void step_walkers(Scene& scene, const GameData& data, SpriteTables& sprites) {
-    walker_tick(scene, data, sprites);
-}
-
-void step_flyers(Scene& scene, const GameData& data, SpriteTables& sprites) {
-    expire_nest_alarms(scene);
-    flyer_tick(scene, data, sprites);
-}
-
-void step_sirens_and_gorgons(Scene& scene, const GameData& data, SpriteTables& sprites) {
-    // Records whose object is gone are dropped first; the others step in
-    // the order of their objects.
-    std::vector<ObjectId> ids;
-    for (const Object& object : scene.objects)
-        if (scene.combat.sirens.contains(object.id) || scene.combat.gorgons.contains(object.id))
-            ids.push_back(object.id);
-    auto listed = [&ids](ObjectId id) {
-        return std::find(ids.begin(), ids.end(), id) != ids.end();
-    };
-    std::erase_if(scene.combat.sirens, [&](const auto& entry) { return !listed(entry.first); });
-    std::erase_if(scene.combat.gorgons, [&](const auto& entry) { return !listed(entry.first); });
-    for (ObjectId id : ids) {
-        if (scene.combat.sirens.contains(id)) {
-            siren_step(scene, id, data, sprites);
-        } else {
-            gorgon_step(scene, id, data, sprites);
-        }
-    }
-}
-
-void step_castles(Scene& scene, const GameData& data, SpriteTables& sprites) {
-    step_castle_records(scene, data, sprites);
-}
-
 void step_sinkings(Scene& scene, const GameData& data, SpriteTables& sprites) {
     step_wrecks(scene, data, sprites);
-}
-
-void step_lairs(Scene& scene, const GameData& data, SpriteTables& sprites) {
-    lair_tick(scene, data, sprites);
-}
-
-void step_stone_and_charms(Scene& scene, const GameData& data, SpriteTables& sprites) {
-    end_stone(scene);
-    step_charms(scene, data, sprites);
-    for (const LimeWornOff& thawed : step_building_spells(scene, data, sprites))
-        lime_worn_off(scene, thawed.building, thawed.seconds);
-}
-
-void step_ship_spells(Scene& scene, const GameData& data, SpriteTables& sprites) {
-    step_ship_spell_spans(scene);
-    step_ship_shields(scene, data, sprites);
 }
 
 void step_computer_players(Scene& scene, const GameData&, SpriteTables&) {
@@ -195,10 +112,6 @@ void step_computer_players(Scene& scene, const GameData&, SpriteTables&) {
 
 void step_standing_animations(Scene& scene, const GameData&, SpriteTables&) {
     step_standing_frames(scene);
-}
-
-void step_building_fires(Scene& scene, const GameData&, SpriteTables&) {
-    step_burning_buildings(scene);
 }
 
 void step_queued_reefs_and_casts(Scene& scene, float dt, const GameData& data,
@@ -231,14 +144,6 @@ void step_queued_reefs_and_casts(Scene& scene, float dt, const GameData& data,
               limed_building_ids(scene.objects), dt);
 }
 
-void step_sea_hazards(Scene& scene, const GameData& data, SpriteTables& sprites) {
-    step_hazard_records(scene, data, sprites);
-}
-
-void step_leviathans(Scene& scene, const GameData& data, SpriteTables& sprites) {
-    step_leviathan_records(scene, data, sprites);
-}
-
 void step_hunting_and_loading(Scene& scene, const GameData& data, SpriteTables& sprites) {
     hunt_step(scene, data, sprites);
     closing_step(scene, data, sprites);
@@ -269,27 +174,26 @@ void run_queued_orders(Scene& scene, const GameData& data, SpriteTables& sprites
     // Taken whole: what these orders queue runs at the next step.
     std::vector<Order> queued = std::move(scene.orders.outbox);
     scene.orders.outbox.clear();
-    for (const Order& order : queued)
-        (void)check_ship_order(scene, order, data, sprites);
+    const std::vector<std::pair<std::size_t, std::size_t>> seats =
+        std::exchange(scene.orders.outbox_seats, {});
+    auto seat = seats.begin();
+    for (std::size_t k = 0; k < queued.size(); ++k) {
+        while (seat != seats.end() && seat->first < k)
+            ++seat;
+        const std::size_t acting = scene.sides.acting_seat;
+        // A seat the list no longer holds cannot be acted for: the order is
+        // judged as the simulation's own.
+        const bool other = seat != seats.end() && seat->first == k && seat->second != acting &&
+                           seat->second < scene.sides.seats.size();
+        if (other) switch_seat(scene, seat->second);
+        (void)check_ship_order(scene, queued[k], data, sprites);
+        if (other) switch_seat(scene, acting);
+    }
 }
 
 // Once per call with the call's whole dt, though the wind counts in ticks.
 void wind_step(Scene& scene, const TickCall& call, const GameData&, SpriteTables&) {
     wind_step(scene.combat.wind, call.dt);
-}
-
-void step_spell_study(Scene& scene, const TickCall& call, const GameData&, SpriteTables&) {
-    step_spell_work(scene, call.dt);
-}
-
-void step_fireballs(Scene& scene, const TickCall& call, const GameData& data,
-                    SpriteTables& sprites) {
-    step_fireball_list(scene, call.dt, data, sprites);
-}
-
-void step_lightning(Scene& scene, const TickCall& call, const GameData& data,
-                    SpriteTables& sprites) {
-    step_lightning_bolts(scene, call.dt, data, sprites);
 }
 
 void step_sight_points_and_stock_repairs(Scene& scene, const TickCall& call, const GameData&,
@@ -324,12 +228,6 @@ void step_lime_fetch_and_loads(Scene& scene, const TickCall& call, const GameDat
     prune_load_links(scene);
 }
 
-void clean_up_flyers_and_walkers(Scene& scene, const TickCall& call, const GameData& data,
-                                 SpriteTables& sprites) {
-    nest_tick(scene, call.dt, data, sprites);
-    clean_up_walkers(scene);
-}
-
 void step_planks_sails_and_rocking(Scene& scene, const TickCall& call, const GameData& data,
                                    SpriteTables& sprites) {
     step_planks_and_sails(scene, call.dt);
@@ -337,26 +235,8 @@ void step_planks_sails_and_rocking(Scene& scene, const TickCall& call, const Gam
     regrow_deposits(scene, call.dt, data, sprites);
 }
 
-void step_spouts_summons_and_hazards(Scene& scene, const TickCall& call, const GameData& data,
-                                     SpriteTables& sprites) {
-    const std::vector<SpoutStrike> strikes = step_waterspouts(scene, call.dt);
-    strike_leviathans(scene, strikes);
-    expire_summons(scene, call.dt);
-    hazards_against_ships(scene, strikes, data, sprites);
-}
-
-void step_volcanoes(Scene& scene, const TickCall& call, const GameData&, SpriteTables&) {
-    step_volcano_records(scene, call.dt);
-}
-
 void wake_sleepers(Scene& scene, const TickCall& call, const GameData&, SpriteTables&) {
     step_sleepers(scene, call.dt);
-}
-
-void grapple_step(Scene& scene, const TickCall& call, const GameData& data, SpriteTables& sprites) {
-    step_grapples(scene, call.dt, data, sprites);
-    step_ram_hits(scene, call.dt);
-    step_ram_runs(scene, call.dt, data, sprites);
 }
 
 void step_sailing(Scene& scene, const TickCall& call, const GameData&, SpriteTables&) {

@@ -12,6 +12,7 @@
 #include "game/scene/sight.hpp"
 #include "game/scene/tick/outcome.hpp"
 #include "game/scene/tick/phases.hpp"
+#include "game/scene/view_events.hpp"
 
 namespace saltmarch {
 
@@ -110,6 +111,7 @@ void scene_tick(Scene& scene, float dt, const GameData& data, SpriteTables& spri
     grapple_step(scene, call, data, sprites);
     step_sailing(scene, call, data, sprites);
     step_after_sailing(scene, call, data, sprites);
+    bound_view_events(scene.tick.view_events);
 }
 
 } // namespace saltmarch

@@ -2,6 +2,7 @@
 #include "game/scene/numeric.hpp"
 #include "game/scene/scene_tick.hpp"
 #include "game/scene/sprites.hpp"
+#include "game/scene/view_events.hpp"
 #include "tests/support/determinism.hpp"
 
 #include <gtest/gtest.h>
@@ -124,6 +125,40 @@ TEST(SceneTick, ClosingPhasesRunOncePerCall) {
     EXPECT_EQ(tick.scene.tick.ai_timer, 9.0F);
     tick.run(0.02F);
     EXPECT_EQ(tick.scene.tick.ai_timer, 9.0F - 0.02F);
+}
+
+// A scene that nobody draws must not keep every event it ever made.
+TEST(SceneTick, ViewEventsStayBoundedWithoutAView) {
+    Tick tick;
+    auto& events = tick.scene.tick.view_events;
+    const DugCell early{.layer = 0, .x = 3, .y = 1, .tile = 7, .set = 1};
+    const DugCell late{.layer = 0, .x = 3, .y = 1, .tile = 9, .set = 2};
+    const DugCell other{.layer = 0, .x = 1, .y = 2, .tile = 4, .set = 1};
+    events.push_back({ViewEvent::CellsChanged{{early, other}}});
+    while (events.size() < view_event_limit) {
+        if (events.size() % 2 == 0) {
+            events.push_back({ViewEvent::ScreenShake{}});
+        } else {
+            events.push_back({ViewEvent::FireStarted{ObjectId{5}}});
+        }
+    }
+    // At the limit nothing is touched: a view that follows every frame sees
+    // every event.
+    const std::vector<ViewEvent> at_limit = events;
+    tick.run(0.0F);
+    EXPECT_EQ(events, at_limit);
+
+    events.push_back({ViewEvent::CellsChanged{{late}}});
+    tick.run(0.04F);
+    // Only the changed cells are left, each once with its last tiles, row by
+    // row.
+    EXPECT_EQ(events, (std::vector<ViewEvent>{{ViewEvent::CellsChanged{{late, other}}}}));
+}
+
+TEST(SceneTick, ViewEventBoundWithoutChangedCellsLeavesNothing) {
+    std::vector<ViewEvent> events(view_event_limit + 1, ViewEvent{ViewEvent::ScreenShake{}});
+    bound_view_events(events);
+    EXPECT_TRUE(events.empty());
 }
 
 } // namespace

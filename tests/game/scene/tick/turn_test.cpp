@@ -1,8 +1,11 @@
 #include "game/scene/economy/acknowledge.hpp"
 #include "game/scene/orders/sounds.hpp"
+#include "game/scene/queries.hpp"
 #include "game/scene/seats.hpp"
 #include "game/scene/turn.hpp"
 #include "tests/support/determinism.hpp"
+#include "tests/support/tick_script.hpp"
+#include "tests/support/world/synthetic_game.hpp"
 
 #include <gtest/gtest.h>
 
@@ -179,6 +182,37 @@ TEST(AdvanceTurn, AnAnswerBelongsToTheSeatOfItsOwner) {
         EXPECT_EQ(scene.tick.sound_events[0].seat, std::optional<std::uint64_t>{row.seat});
         EXPECT_EQ(scene.tick.sound_events[1].seat, std::optional<std::uint64_t>{row.seat});
         EXPECT_EQ(owner_seat(scene, row.owner), row.seat);
+    }
+}
+
+// An order given before the second fixed step waits for it and runs with the
+// second; the seat that gave it is taken off the list as it runs, and seat 0
+// acts again afterwards.
+TEST(AdvanceTurn, AnEarlyOrderRunsForTheSeatThatGaveIt) {
+    static const test::SyntheticGame game;
+    const struct {
+        const char* label;
+        std::uint64_t seat;
+        bool moves;
+    } rows[] = {
+        {"the owner's seat", 1, true},
+        {"another seat", 0, false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.label);
+        SpriteTables sprites{};
+        Scene scene = test::tick_sample_scene(game, sprites);
+        const Object* ship = object_by_id(scene.objects, ObjectId{5});
+        ASSERT_NE(ship, nullptr);
+        const float x = ship->x;
+        const std::vector<test::ScriptedOrder> script{
+            {0, row.seat, Order{Order::Move{.ship = ObjectId{5}, .x = 1000.0F, .y = 416.0F}}}};
+        test::run_turns(scene, script, 40, 0, game.data, sprites);
+        EXPECT_TRUE(scene.orders.outbox_seats.empty());
+        EXPECT_EQ(scene.sides.acting_seat, 0U);
+        ship = object_by_id(scene.objects, ObjectId{5});
+        ASSERT_NE(ship, nullptr);
+        EXPECT_EQ(ship->x != x, row.moves);
     }
 }
 
