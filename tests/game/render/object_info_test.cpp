@@ -389,7 +389,9 @@ TEST(InfoStrip, CellsInOrderOverTheBackground) {
     // Fire without life: its cell at x 0, its two bars at rows 11 and 14.
     const Strip fire = draw(ObjectInfo{.fire = Fire{1550, 250}});
     EXPECT_EQ(fire.run(2, 11, kOutline), 67);
-    EXPECT_EQ(fire.run(2, 14, kOutline), 33);
+    // The second bar's top is the first one's bottom row.
+    EXPECT_EQ(fire.run(2, 14, kOutline), 67);
+    EXPECT_EQ(fire.run(2, 17, kOutline), 33);
     EXPECT_EQ(fire.run(3, 12, kFills[0]), 65);
     EXPECT_EQ(fire.at(0, 0), kBack);
     EXPECT_EQ(fire.at(1, 0), kCell);
@@ -431,8 +433,8 @@ TEST(InfoStrip, CentredLabels) {
     EXPECT_EQ(s.run(36, 8, kLabel), 3);
     EXPECT_EQ(s.at(32, 3), kCell);
     EXPECT_EQ(s.at(32, 9), kCell);
-    // Every cell at once: the last label box passes the strip's right edge
-    // and is cut there.
+    // Every cell at once: the last cell and its label box pass the strip's
+    // right edge and are cut there.
     const Strip all = draw(ObjectInfo{.life = 100,
                                       .fire = Fire{1, 1},
                                       .board = 1,
@@ -440,7 +442,8 @@ TEST(InfoStrip, CentredLabels) {
                                       .cargo = Pair{1, 10},
                                       .volume = Pair{1, 4}},
                            true);
-    EXPECT_EQ(all.run(390 + 2 + 32, 4, kLabel), 3);
+    EXPECT_EQ(all.run(312 + 2 + 32, 4, kLabel), 3);
+    EXPECT_EQ(all.at(399, 4), kCell);
 }
 
 TEST(InfoStrip, ScaledAndPlaced) {
