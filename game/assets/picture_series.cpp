@@ -52,6 +52,23 @@ FrameSet frame_set_of(const Archive& objects, const ArchiveEntry& entry) {
 
 } // namespace
 
+std::optional<VariantFonts> load_variant_fonts(const GameData& data, char variant,
+                                               std::string_view name, std::int32_t tag,
+                                               std::int32_t extra) {
+    std::string found = fmt::format("{}{}", variant, name);
+    if (find_entry(data.controlg, found, EntryKind::Font) == nullptr) {
+        found = std::string{name};
+        if (find_entry(data.controlg, found, EntryKind::Font) == nullptr) return std::nullopt;
+    }
+    VariantFonts set{.fonts = {}, .extra = extra};
+    for (std::uint32_t atlas = 0; atlas < 2; ++atlas) {
+        auto font = load_font(data.controlg, found, atlas, std::nullopt);
+        if (font) set.fonts.emplace_back(std::move(*font), tag);
+    }
+    if (set.fonts.empty()) return std::nullopt;
+    return set;
+}
+
 std::vector<Image> load_named_images(const GameData& data, const Archive& archive,
                                      const std::vector<std::string>& names) {
     std::vector<Image> images;

@@ -7,6 +7,7 @@
 #include "formats/image.hpp"
 #include "game/assets/game_data.hpp"
 #include "game/assets/image.hpp"
+#include "game/assets/text_font.hpp"
 
 #include <cstdint>
 #include <map>
@@ -14,6 +15,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace saltmarch {
@@ -29,6 +31,20 @@ std::optional<Image> load_variant_image(char variant, const GameData& data, std:
 // pixel opaque: no mask and no palette entries.
 std::optional<Image> load_opaque_bitmap(char variant, const Archive& archive,
                                         std::string_view name);
+
+// The atlases of one Font entry that load, each with the caller's tag, and
+// the caller's extra value.
+struct VariantFonts {
+    std::vector<std::pair<TextFont, std::int32_t>> fonts;
+    std::int32_t extra = 0;
+};
+
+// The Font entry "{c}{name}" of controlg, else the plain one, in atlases 0
+// and 1 in their own colours; none when neither entry exists or no atlas
+// loads.
+std::optional<VariantFonts> load_variant_fonts(const GameData& data, char variant,
+                                               std::string_view name, std::int32_t tag,
+                                               std::int32_t extra);
 
 // Numbers first to last inclusive.
 struct NumberRange {

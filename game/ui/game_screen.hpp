@@ -5,6 +5,7 @@
 // `draw_game_frame`; nothing here changes the scene.
 
 #include "game/render/game_frame.hpp"
+#include "game/render/object_info.hpp"
 #include "game/render/screen_layout.hpp"
 #include "game/scene/geometry.hpp"
 #include "game/scene/ids.hpp"
@@ -100,6 +101,8 @@ struct GameScreenInput {
     std::optional<ObjectId> selected{};
     std::optional<HoveredObject> hovered_object{};
     std::optional<RadarView> radar_view{};
+    // The strip below the view; none draws no strip.
+    std::optional<ObjectInfo> object_info{};
     std::span<const ObjectId> selection{};
     const std::map<ObjectId, std::uint64_t>* selected_since = nullptr;
     const std::map<ObjectId, std::uint64_t>* deselected_at = nullptr;

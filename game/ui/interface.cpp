@@ -2,6 +2,7 @@
 // panels, counters, messages, overlays and the status line.
 
 #include "game/assets/fog_pictures.hpp"
+#include "game/render/object_info.hpp"
 #include "game/render/portraits.hpp"
 #include "game/render/text.hpp"
 #include "game/render/view.hpp"
@@ -569,6 +570,12 @@ void draw_interface(const GameScreenInput& in, Canvas& canvas, const ScreenLayou
                                                                                 : 16U);
         if (arrow < ui.wind_arrows.size() && ui.wind_arrows[arrow])
             draw_at(canvas, p.frame, *ui.wind_arrows[arrow], 3.0F, 527.0F);
+    }
+
+    // 14. The object information strip.
+    if (in.object_info) {
+        draw_info_strip(ui.info, canvas, (p.ox + 107.0F) * p.z, 527.0F * p.z, p.z, *in.object_info,
+                        p.full ? 1 : 0);
     }
 
     // 15. The status line.

@@ -51,6 +51,33 @@ void draw_picture(DrawTarget& t, const Image& image, std::int32_t x, std::int32_
     draw_sprite(t.canvas, t.rect, t.view, t.colours, image, x, y);
 }
 
+// How a phantom or a stone object is drawn: stippled, the stipple's rows as
+// wide as a ship's picture part (128 for the others), and recoloured.
+struct BodyLook {
+    bool outline = false;
+    bool ship = false;
+    const StoneColours* recolour = nullptr;
+
+    SpriteOptions options(const Image& image) const {
+        SpriteOptions o;
+        o.recolour = recolour;
+        o.stipple = outline;
+        o.stipple_width = ship ? image.width : 128;
+        return o;
+    }
+};
+
+void draw_body(DrawTarget& t, const Frame& frame, Point anchor, const BodyLook& look) {
+    for (const FramePart& part : frame) {
+        if (!part.image) continue;
+        const float x = anchor.x + static_cast<float>(part.dx) - width_of(part) / 2.0F;
+        const float y = anchor.y + static_cast<float>(part.dy) - height_of(part) / 2.0F;
+        draw_sprite(t.canvas, t.rect, t.view, t.colours, *part.image,
+                    saturating_floor<std::int32_t>(x + 0.5F),
+                    saturating_floor<std::int32_t>(y + 0.5F), look.options(*part.image));
+    }
+}
+
 // The visible map rectangle in map pixels, one pixel wider on each side.
 struct MapWindow {
     float x0 = 0.0F;
@@ -125,7 +152,7 @@ void add(std::vector<DrawItem>& items, DrawLayer layer, std::uint32_t key, std::
 }
 
 void add_object(std::vector<DrawItem>& items, const Scene& scene, const Object& o,
-                std::uint64_t clock_ms) {
+                std::uint64_t clock_ms, const StoneColours* stone) {
     Frame frame = object_frame(scene, o, clock_ms);
     const std::int32_t depth = draw_depth(o, frame.empty() ? nullptr : &frame.front());
     const bool building = building_number(o).has_value();
@@ -133,16 +160,23 @@ void add_object(std::vector<DrawItem>& items, const Scene& scene, const Object& 
     const bool outlined = (o.ship || building) && o.combat && o.combat->phantom > 0.0F;
     const bool hidden = outlined && !scene.is_human(o.owner);
     const Point at{o.x, o.y};
+    const bool stoned = o.combat && o.combat->stone > 0.0F && stone != nullptr && !stone->empty();
+    const BodyLook look{
+        .outline = outlined, .ship = o.ship.has_value(), .recolour = stoned ? stone : nullptr};
     if (!hidden) {
         add(items, DrawLayer::Body, o.id.value, depth,
-            [frame = std::move(frame), at](DrawTarget& t) { draw_frame_at(t, frame, at); });
+            [frame = std::move(frame), at, look](DrawTarget& t) { draw_body(t, frame, at, look); });
     }
     if (o.ship && hidden) return;
     if (auto fire = fire_sprites(scene, o, clock_ms); fire && fire->image) {
         const auto x = round_half_away<std::int32_t>(fire->x);
         const auto y = round_half_away<std::int32_t>(fire->y);
+        const BodyLook fire_look{.outline = false, .ship = false, .recolour = look.recolour};
         add(items, DrawLayer::Fire, o.id.value, depth - 72,
-            [image = fire->image, x, y](DrawTarget& t) { draw_picture(t, *image, x, y); });
+            [image = fire->image, x, y, fire_look](DrawTarget& t) {
+                draw_sprite(t.canvas, t.rect, t.view, t.colours, *image, x, y,
+                            fire_look.options(*image));
+            });
     }
     // The flag over an owned building: its frame by the clock, placed from
     // the top-left of the object's picture.
@@ -159,7 +193,10 @@ void add_object(std::vector<DrawItem>& items, const Scene& scene, const Object& 
                     round_half_away<std::int32_t>(o.y - height_of(shown.front()) / 2.0F) +
                     o.flag->dy;
                 add(items, DrawLayer::Banner, o.id.value, depth - 1,
-                    [picture, x, y](DrawTarget& t) { draw_picture(t, *picture, x, y); });
+                    [picture, x, y, look](DrawTarget& t) {
+                        draw_sprite(t.canvas, t.rect, t.view, t.colours, *picture, x, y,
+                                    look.options(*picture));
+                    });
             }
         }
     }
@@ -249,11 +286,11 @@ void add_track_marks(std::vector<DrawItem>& items, const Scene& scene) {
 } // namespace
 
 std::vector<DrawItem> object_draw_list(const Scene& scene, std::uint64_t clock_ms,
-                                       const ShotPictures* shots) {
+                                       const ShotPictures* shots, const StoneColours* stone) {
     std::vector<DrawItem> items;
     items.reserve(scene.objects.size() + 16);
     for (const Object& o : scene.objects) {
-        if (is_object_visible(scene, o)) add_object(items, scene, o, clock_ms);
+        if (is_object_visible(scene, o)) add_object(items, scene, o, clock_ms, stone);
     }
     add_attached(items, scene, grapple_sprites(scene), false, clock_ms);
     add_attached(items, scene, attached_sprites(scene), true, clock_ms);
@@ -287,8 +324,9 @@ void order_draw_list(std::vector<DrawItem>& items) {
 }
 
 void draw_object_layer(Canvas& canvas, const ViewRect& rect, const Scene& scene, const View& view,
-                       MapColours& colours, std::uint64_t clock_ms, const ShotPictures* shots) {
-    std::vector<DrawItem> items = object_draw_list(scene, clock_ms, shots);
+                       MapColours& colours, std::uint64_t clock_ms, const ShotPictures* shots,
+                       const StoneColours* stone) {
+    std::vector<DrawItem> items = object_draw_list(scene, clock_ms, shots, stone);
     order_draw_list(items);
     DrawTarget target{canvas, rect, view, colours};
     for (DrawItem& item : items) {

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -52,15 +53,22 @@ struct ShotPictures {
     SpriteTables& sprites;
 };
 
-// The items of the scene in the order they are appended.
+// Colour to colour: how an object turned to stone is drawn.
+using StoneColours = std::map<std::uint32_t, std::uint32_t>;
+
+// The items of the scene in the order they are appended. A phantom is drawn
+// stippled for its own side; without `stone` a stone object keeps its
+// colours.
 std::vector<DrawItem> object_draw_list(const Scene& scene, std::uint64_t clock_ms,
-                                       const ShotPictures* shots);
+                                       const ShotPictures* shots,
+                                       const StoneColours* stone = nullptr);
 
 // Largest depth first; of equal depths the one appended last comes first.
 void order_draw_list(std::vector<DrawItem>& items);
 
 void draw_object_layer(Canvas& canvas, const ViewRect& rect, const Scene& scene, const View& view,
-                       MapColours& colours, std::uint64_t clock_ms, const ShotPictures* shots);
+                       MapColours& colours, std::uint64_t clock_ms, const ShotPictures* shots,
+                       const StoneColours* stone = nullptr);
 
 // A selected object's frame picture at its age in frames (none: grown),
 // else corner brackets and a health bar; nothing for an object not in the

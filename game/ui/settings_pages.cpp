@@ -311,9 +311,16 @@ void draw_help_page(const Pen& pen, const SettingsPanelState& st, const TextFont
     if (lh == 0) lh = 1;
     const auto per_page = static_cast<std::uint64_t>(447 / lh);
     const std::uint64_t n = lines.size();
-    // The help pictures' pages are not among the panel pictures: that mode
-    // shows its background and arrows alone.
-    const std::uint64_t pages = 0;
+    const std::uint64_t pages = im.help_pages.size();
+    if (st.help_mode == 1 && st.help_page < pages) {
+        for (const HelpPagePicture& shown : im.help_pages[st.help_page].pictures) {
+            std::size_t frame = 0;
+            if (shown.frames.size() > 1 && shown.number != 0)
+                frame = static_cast<std::size_t>((st.now_ms / shown.number) % shown.frames.size());
+            draw_at(pen.canvas, pen.origin, shown.frames[frame], static_cast<float>(shown.x + 6),
+                    static_cast<float>(shown.y));
+        }
+    }
     if (st.help_mode == 0 && st.help_scroll < n) {
         for (std::uint64_t i = 0; i < per_page && st.help_scroll + i < n; ++i)
             pen.text(font, 12, 11 + static_cast<std::int64_t>(i) * lh, lines[st.help_scroll + i]);

@@ -117,6 +117,13 @@ PanelImages load_panel_images(const GameData& data, char prefix) {
         images.captions.emplace_back(static_cast<std::uint8_t>(i), fallback(captions[i]));
     images.view_buttons = {series("VIEW_BUTUP_"), series("VIEW_BUTDN_")};
     images.view_tabs = {series("HVIEW_TASK"), series("HVIEW_HELP")};
+    for (const std::vector<HelpItem>& items : load_help_pages(data)) {
+        std::vector<HelpElement> elements;
+        elements.reserve(items.size());
+        for (const HelpItem& item : items)
+            elements.push_back(help_element(item));
+        images.help_pages.push_back(load_help_page_pictures(data, elements, prefix));
+    }
     images.message_buttons = {series("MESS_BUT01"), series("MESS_BUT11"), series("MESS_BUT12")};
     images.int_font = font_set("INT_FONT", 1, 1);
     images.int_font_tight = font_set("INT_FONT", 0, -2);
@@ -258,6 +265,7 @@ std::expected<Ui, ErrorChain> load_ui(const GameData& data, char prefix) {
     SALTMARCH_REQUIRE(required_font(ui.button_fonts[0], "BUT_FONT", 0));
     SALTMARCH_REQUIRE(required_font(ui.button_fonts[1], "BUT_FONT", 1));
 #undef SALTMARCH_REQUIRE
+    ui.info = load_info_panel_pictures(data, prefix);
     ui.group = load_group_images(data, prefix);
     ui.trigger_back = optional_bitmap(archive, prefix, "TRIGGER_BKGND");
     ui.marker = interface_image(data, archive, prefixed(prefix, "MARKER"));
@@ -265,6 +273,18 @@ std::expected<Ui, ErrorChain> load_ui(const GameData& data, char prefix) {
         ui.special_buttons.push_back(
             interface_image(data, archive, fmt::format("CBUT_SPEC_{:02}", n)));
     return ui;
+}
+
+std::vector<std::vector<HelpItem>> load_help_pages(const GameData& data) {
+    std::vector<std::vector<HelpItem>> pages;
+    for (unsigned n = 0; n < 1000; ++n) {
+        auto bytes =
+            load_entry(data.controlg, fmt::format("SPHELP_{:03}", n), EntryKind::other(24));
+        if (!bytes) break;
+        auto page = decode_help_page(*bytes);
+        pages.push_back(page ? std::move(*page) : std::vector<HelpItem>{});
+    }
+    return pages;
 }
 
 std::optional<FontSet> load_font_set(const Archive& archive, char prefix, std::string_view name,

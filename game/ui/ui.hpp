@@ -5,7 +5,9 @@
 
 #include "game/assets/error_chain.hpp"
 #include "game/assets/game_data.hpp"
+#include "game/assets/help_pages.hpp"
 #include "game/assets/image.hpp"
+#include "game/assets/info_pictures.hpp"
 #include "game/assets/text_font.hpp"
 #include "game/ui/ui_resources.hpp"
 
@@ -42,6 +44,8 @@ struct PanelImages {
     std::vector<std::pair<std::uint8_t, std::optional<Image>>> captions;
     std::array<ButtonSeries, 2> view_buttons;
     std::array<ButtonSeries, 2> view_tabs;
+    // The help pictures' pages with the pictures their elements name.
+    std::vector<HelpPagePictures> help_pages;
     std::array<ButtonSeries, 3> message_buttons;
     std::optional<FontSet> int_font;
     std::optional<FontSet> int_font_tight;
@@ -66,6 +70,11 @@ struct PanelImages {
     ExeStrings strings;
     std::optional<SharedImage> trackbar_knob;
 };
+
+// The items of SPHELP_000, SPHELP_001, ... up to the first that is missing or
+// cannot be read (at most SPHELP_999); one that does not decode is an empty
+// page.
+std::vector<std::vector<HelpItem>> load_help_pages(const GameData& data);
 
 // The font entry `prefix` + name, else name, in its own colours; none when
 // neither exists or no atlas loads.
@@ -124,6 +133,7 @@ struct Ui {
     GroupPanelImages group;
     std::vector<Image> take_buttons;
     std::vector<Image> veto_build;
+    InfoPanelPictures info;
     std::array<std::optional<Image>, 2> clear_defaults;
     std::optional<Image> small_slot;
     std::optional<Image> trigger_back;

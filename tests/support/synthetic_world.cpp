@@ -558,6 +558,7 @@ const std::array<Content, kParts>& world_content() {
         // eleven indicators.
         out[kControlg].sprite("0CHT_BKINFO", solid(200, 60, 84));
         out[kControlg].sprite("0GAME_INDOBJ", solid(40, 40, 85));
+        out[kControlg].add(interface_font("0IND_FONT", 1));
         for (unsigned n = 0; n <= 10; ++n)
             out[kControlg].sprite(fmt::format("CIND_HTR_{:02}", n),
                                   solid(12, 12, static_cast<std::uint8_t>(100 + n)));

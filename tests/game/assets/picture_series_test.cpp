@@ -1,6 +1,7 @@
 #include "game/assets/picture_series.hpp"
 #include "tests/support/archive_writer.hpp"
 #include "tests/support/image_writer.hpp"
+#include "tests/support/interface_writer.hpp"
 #include "tests/support/temp_dir.hpp"
 #include "tests/support/world/synthetic_game.hpp"
 
@@ -184,6 +185,34 @@ TEST(PictureSeries, FrameSetsStopAtTheFirstMissingMask) {
         EXPECT_EQ(count(row.name), row.masks);
     }
     EXPECT_EQ((*find_frame_set(sprites, "WHALEM_03"))[3].width, 4u);
+}
+
+TEST(PictureSeries, VariantFontsTakeTheLoadedAtlases) {
+    // The variant of one font and only the plain form of another; a font
+    // whose second atlas is missing gives one pair.
+    Data d({test::interface_font("0INT_FONT", 2), test::interface_font("LITTLE_FONT", 1),
+            test::interface_font("SYSTEM_FONT", 2), test::interface_font("0SYSTEM_FONT", 1)},
+           std::nullopt);
+    struct Row {
+        const char* name;
+        std::size_t fonts;
+    };
+    for (const Row row :
+         {Row{"INT_FONT", 2}, Row{"LITTLE_FONT", 1}, Row{"SYSTEM_FONT", 1}, Row{"NONE_FONT", 0}}) {
+        SCOPED_TRACE(row.name);
+        const auto set = load_variant_fonts(d.data, '0', row.name, 2, -2);
+        if (row.fonts == 0) {
+            EXPECT_FALSE(set);
+            continue;
+        }
+        ASSERT_TRUE(set);
+        ASSERT_EQ(set->fonts.size(), row.fonts);
+        EXPECT_EQ(set->extra, -2);
+        for (const auto& [font, tag] : set->fonts) {
+            EXPECT_EQ(tag, 2);
+            EXPECT_TRUE(font.glyphs['A']);
+        }
+    }
 }
 
 TEST(PictureSeries, TheWorldsPanelPictures) {

@@ -7,6 +7,7 @@
 #include "formats/mission.hpp"
 #include "game/assets/fog_pictures.hpp"
 #include "game/render/game_frame.hpp"
+#include "game/render/object_info.hpp"
 #include "game/render/screen_layout.hpp"
 #include "game/render/view.hpp"
 #include "game/scene/queries.hpp"
@@ -228,7 +229,42 @@ TEST(GameScreen, PinnedPicturesAtEverySizeAndLayout) {
         ASSERT_TRUE(test::write_png(folder / (name + ".png"), page.canvas.width, page.canvas.height,
                                     page.canvas.pixels));
     }
+    // The information strip below the view, with and without the bar.
+    const ObjectInfo info{.life = 49,
+                          .fire = std::pair<std::uint16_t, std::uint16_t>{600, 300},
+                          .hero = 0,
+                          .treasure = true};
+    for (const Shot& shot : {Shot{.name = "info_strip", .width = 1200, .height = 900},
+                             Shot{.name = "info_strip_full", .full_field = true}}) {
+        const Frame strip = draw_shot(shot, [&](GameScreenInput& in) { in.object_info = info; });
+        text += fmt::format("{} {}x{} {:016x}\n", shot.name, shot.width, shot.height,
+                            fnv(strip.canvas));
+        ASSERT_TRUE(test::write_png(folder / fmt::format("{}.png", shot.name), strip.canvas.width,
+                                    strip.canvas.height, strip.canvas.pixels));
+    }
     EXPECT_TRUE(test::matches_golden("game_screen.txt", text));
+}
+
+TEST(GameScreen, InfoStripDrawnAtItsFramePosition) {
+    TwoSides& w = world();
+    const ObjectInfo info{.life = 100, .board = 500, .hero = 1};
+    for (const Shot& shot : {Shot{.name = "bar", .width = 1200, .height = 900},
+                             Shot{.name = "full field", .full_field = true}}) {
+        SCOPED_TRACE(shot.name);
+        const Frame without = draw_shot(shot);
+        const Frame with = draw_shot(shot, [&](GameScreenInput& in) { in.object_info = info; });
+        const float z = with.layout.zoom;
+        Canvas expected = without.canvas;
+        draw_info_strip(w.ui.info, expected,
+                        (static_cast<float>(with.layout.field_offset) + 107.0F) * z, 527.0F * z, z,
+                        info, shot.full_field ? 1 : 0);
+        EXPECT_EQ(with.canvas.pixels, expected.pixels);
+        // The synthetic world has no full-field background: nothing changes.
+        if (shot.full_field)
+            EXPECT_EQ(with.canvas.pixels, without.canvas.pixels);
+        else
+            EXPECT_NE(with.canvas.pixels, without.canvas.pixels);
+    }
 }
 
 } // namespace

@@ -140,5 +140,55 @@ TEST(ObjectLayer, OverlappingPicturesAsNumpyPaintsThem) {
         EXPECT_NE(std::count(canvas.pixels.begin(), canvas.pixels.end(), colour), 0) << colour;
 }
 
+TEST(ObjectLayer, PhantomsStippledForTheirSideAndStoneRecoloured) {
+    struct Row {
+        const char* label;
+        bool own;
+        float phantom;
+        float stone;
+        // Pixels of the ship's colour, of the stone colour.
+        std::size_t plain;
+        std::size_t grey;
+        // The picture's first pixel and its right neighbour drawn.
+        bool first;
+        bool second;
+    };
+    constexpr std::size_t all = 40 * 30;
+    for (const Row& row :
+         {Row{"plain", true, 0.0F, 0.0F, all, 0, true, true},
+          Row{"own phantom", true, 2.0F, 0.0F, all / 2, 0, true, false},
+          Row{"enemy phantom", false, 2.0F, 0.0F, 0, 0, false, false},
+          Row{"stone", false, 0.0F, 3.0F, 0, all, true, true},
+          Row{"own phantom of stone", true, 2.0F, 3.0F, 0, all / 2, true, false}}) {
+        SCOPED_TRACE(row.label);
+        Scene scene;
+        test::blank_map(scene, 4, 4);
+        scene.map.fog = false;
+        scene.sides.human.state = 0;
+        scene.sides.human.nation = 1;
+        Object ship = object(1, 200, 100.0F, 100.0F, solid(40, 30, 0xC00000));
+        ship.ship = Ship{};
+        ship.owner = row.own ? Side{1, 0} : Side{3, 0};
+        ship.combat = Combatant{};
+        ship.combat->phantom = row.phantom;
+        ship.combat->stone = row.stone;
+        scene.objects.push_back(ship);
+        const StoneColours stone{{0xC00000, 0x606060}};
+        Canvas canvas = make_canvas(200, 200);
+        MapColours colours{};
+        const ViewRect rect{.x = 0, .y = 0, .width = 200, .height = 200, .window_height = 200};
+        draw_object_layer(canvas, rect, scene, View{.scale = 1.0F}, colours, 0, nullptr, &stone);
+        const auto count = [&](std::uint32_t c) {
+            return static_cast<std::size_t>(
+                std::count(canvas.pixels.begin(), canvas.pixels.end(), c));
+        };
+        EXPECT_EQ(count(0xC00000), row.plain);
+        EXPECT_EQ(count(0x606060), row.grey);
+        // The picture's top left is at (80, 85).
+        EXPECT_EQ(canvas.pixels[85 * 200 + 80] != 0, row.first);
+        EXPECT_EQ(canvas.pixels[85 * 200 + 81] != 0, row.second);
+    }
+}
+
 } // namespace
 } // namespace saltmarch

@@ -358,5 +358,51 @@ TEST(SettingsPanelDrawing, WithoutMusicTheMusicVolumeSliderIsAbsent) {
     EXPECT_EQ(at(canvas, 40, 445), 0x111111U);
 }
 
+TEST(SettingsPanelDrawing, HelpPicturesByPageAndClock) {
+    PanelImages images;
+    HelpPagePictures first;
+    // A still picture, and one of three frames changing every 100 ms.
+    first.pictures.push_back(HelpPagePicture{.frames = {plain(4, 4, 0x11)}, .x = 10, .y = 20});
+    first.pictures.push_back(
+        HelpPagePicture{.frames = {plain(2, 2, 0x21), plain(2, 2, 0x22), plain(2, 2, 0x23)},
+                        .x = 40,
+                        .y = 50,
+                        .number = 100});
+    HelpPagePictures second;
+    second.pictures.push_back(
+        HelpPagePicture{.frames = {plain(2, 2, 0x31), plain(2, 2, 0x32)}, .x = 0, .y = 0});
+    images.help_pages = {first, second};
+    const TextFont font{};
+    struct Row {
+        const char* label;
+        std::uint8_t mode;
+        std::uint64_t page;
+        std::uint64_t now;
+        std::uint32_t still;
+        std::uint32_t moving;
+        std::uint32_t other;
+    };
+    for (const Row& row :
+         {Row{"page 0 at 0", 1, 0, 0, 0x11, 0x21, 0},
+          Row{"page 0 at 250 ms", 1, 0, 250, 0x11, 0x23, 0},
+          Row{"page 0 at 399 ms", 1, 0, 399, 0x11, 0x21, 0},
+          Row{"page 1: no period, frame 0", 1, 1, 399, 0, 0, 0x31},
+          Row{"past the last page", 1, 2, 0, 0, 0, 0}, Row{"task mode", 0, 0, 0, 0, 0, 0}}) {
+        SCOPED_TRACE(row.label);
+        Canvas canvas = make_canvas(208, 600);
+        SettingsPanelState state;
+        state.tab = PanelTab::Help;
+        state.help_mode = row.mode;
+        state.help_page = row.page;
+        state.now_ms = row.now;
+        draw_settings_panel(images, canvas, 0.0F, 1.0F, state, font, std::nullopt);
+        EXPECT_EQ(at(canvas, 16, 20), row.still);
+        EXPECT_EQ(at(canvas, 16 + 3, 23), row.still);
+        EXPECT_EQ(at(canvas, 15, 20), 0u);
+        EXPECT_EQ(at(canvas, 46, 50), row.moving);
+        EXPECT_EQ(at(canvas, 6, 0), row.other);
+    }
+}
+
 } // namespace
 } // namespace saltmarch

@@ -5,6 +5,7 @@
 #include "game/assets/game_data.hpp"
 #include "game/ui/ui.hpp"
 #include "tests/support/archive_writer.hpp"
+#include "tests/support/help_writer.hpp"
 #include "tests/support/interface_writer.hpp"
 #include "tests/support/synthetic_world.hpp"
 #include "tests/support/temp_dir.hpp"
@@ -193,6 +194,49 @@ TEST(LoadUi, UndecodableBitmapAndAMissingSecondAtlas) {
     ASSERT_FALSE(ui);
     EXPECT_TRUE(ui.error().joined().starts_with("loading BUT_FONT atlas 1: "))
         << ui.error().joined();
+}
+
+TEST(LoadUi, HelpPagesUpToTheFirstMissing) {
+    std::vector<test::EntryData> entries = test::interface_entries();
+    const auto page = [](std::string name, std::vector<std::uint8_t> bytes) {
+        return test::EntryData{.name = std::move(name), .type_code = 24, .bytes = std::move(bytes)};
+    };
+    // Page 0: a text, a bitmap picture by its plain name and a picture that
+    // is not there; page 1 does not decode; page 3 follows a gap.
+    entries.push_back(
+        page("SPHELP_000",
+             test::help_page_entry(
+                 {test::HelpTextSpec{.text = "Ships", .word_34 = 2, .word_36 = 1},
+                  HelpPicture{.dword_54 = 0xFFF6,
+                              .dword_58 = 30,
+                              .dword_62 = 250,
+                              .word_70 = 1,
+                              .name = "TRIGGER_BKGND"},
+                  HelpPicture{.dword_54 = 1, .dword_58 = 2, .word_70 = 1, .name = "NOT_THERE"}})));
+    entries.push_back(page("SPHELP_001", std::vector<std::uint8_t>(7, 1)));
+    entries.push_back(page("SPHELP_003", test::help_page_entry({test::HelpTextSpec{.text = "X"}})));
+    test::TempDir dir;
+    auto ui = load_ui(game_with(dir, entries), '0');
+    ASSERT_TRUE(ui) << ui.error().joined();
+    const auto& pages = ui->panel_images.help_pages;
+    ASSERT_EQ(pages.size(), 2u);
+    ASSERT_EQ(pages[0].texts.size(), 1u);
+    EXPECT_EQ(pages[0].texts[0], (HelpTextElement{"Ships", 65538}));
+    ASSERT_EQ(pages[0].pictures.size(), 1u);
+    EXPECT_EQ(pages[0].pictures[0].x, -10);
+    EXPECT_EQ(pages[0].pictures[0].y, 30);
+    EXPECT_EQ(pages[0].pictures[0].number, 250);
+    ASSERT_EQ(pages[0].pictures[0].frames.size(), 1u);
+    EXPECT_EQ(pages[0].pictures[0].frames[0].width, test::kFrameWidth);
+    EXPECT_TRUE(pages[1].pictures.empty());
+    EXPECT_TRUE(pages[1].texts.empty());
+
+    // Without SPHELP_000 there are none, whatever follows.
+    std::erase_if(entries, [](const test::EntryData& e) { return e.name == "SPHELP_000"; });
+    test::TempDir other;
+    auto without = load_ui(game_with(other, entries), '0');
+    ASSERT_TRUE(without);
+    EXPECT_TRUE(without->panel_images.help_pages.empty());
 }
 
 } // namespace
