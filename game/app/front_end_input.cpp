@@ -53,8 +53,8 @@ constexpr std::uint64_t main_list_extra_ms = 25;
 
 const ControlAction none{};
 
-void add(App& app, const KeyState& keys, std::uint8_t k, std::uint8_t modifier,
-         ControlAction press, ControlAction release = {}) {
+void add(App& app, const KeyState& keys, std::uint8_t k, std::uint8_t modifier, ControlAction press,
+         ControlAction release = {}) {
     add_control(app.controls, 0, k, modifier, 0, press, release, keys);
 }
 
@@ -149,8 +149,7 @@ void edit_field(App& app, std::uint8_t action) {
     if (app.screen.screen == MenuScreen::Connection && app.name_editing) {
         edit_text_field(action, app.name_field, app.name_field_state, font, name_field_width);
     } else if (app.screen.screen == MenuScreen::Outcome && app.best_entry) {
-        edit_text_field(action, app.best_entry->name, app.best_entry->field, font,
-                        best_name_width);
+        edit_text_field(action, app.best_entry->name, app.best_entry->field, font, best_name_width);
     }
 }
 

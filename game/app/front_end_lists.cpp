@@ -69,8 +69,8 @@ ListScroller list_scroller(const App& app, const ScrollerPlace& place) {
     if (count > 0 && o + 1 >= count && o > 0) {
         t = whole;
     } else if (o > 0) {
-        t = static_cast<std::uint64_t>((static_cast<double>(o) + 0.5) *
-                                       static_cast<double>(whole) / static_cast<double>(count));
+        t = static_cast<std::uint64_t>((static_cast<double>(o) + 0.5) * static_cast<double>(whole) /
+                                       static_cast<double>(count));
     }
     ListScroller scroller;
     scroller.images = {
@@ -85,8 +85,7 @@ ListScroller list_scroller(const App& app, const ScrollerPlace& place) {
     };
     // The thumb's track: 7 pixels lead in and 8 follow, as a slider's.
     if (count > 0)
-        scroller.slider =
-            Slider{place.x + 4, 269, 15, length + 15, count, o, PageList::Main, true};
+        scroller.slider = Slider{place.x + 4, 269, 15, length + 15, count, o, PageList::Main, true};
     const std::uint64_t last = count > place.rows ? count - place.rows : 0;
     scroller.first_row = std::min<std::uint64_t>(app.menu_scroll, last);
     return scroller;

@@ -1,16 +1,16 @@
 #include "game/app/front_end_pointer.hpp"
 
 #include "game/app/app.hpp"
+#include "game/app/front_end_input.hpp"
 #include "game/app/front_end_lists.hpp"
 #include "game/app/game_start.hpp"
-#include "game/app/front_end_input.hpp"
 #include "game/app/key_services.hpp"
 #include "game/app/menu_actions.hpp"
+#include "game/app/menu_pages.hpp"
+#include "game/app/menus/menu_drawing.hpp"
 #include "game/app/mission_panel.hpp"
 #include "game/app/text_fields.hpp"
 #include "game/app/window_pointer.hpp"
-#include "game/app/menu_pages.hpp"
-#include "game/app/menus/menu_drawing.hpp"
 #include "game/ui/page_hit.hpp"
 
 #include <algorithm>
@@ -92,7 +92,8 @@ struct Field {
 
 std::optional<Field> screen_field(App& app) {
     if (app.screen.screen == MenuScreen::Connection)
-        return Field{{43, 256, 463, 280}, &app.name_field, &app.name_field_state, &app.name_editing};
+        return Field{
+            {43, 256, 463, 280}, &app.name_field, &app.name_field_state, &app.name_editing};
     if (app.screen.screen == MenuScreen::Outcome && app.best_entry && app.menus) {
         const float f = style_font_height(app.menus->fonts, TextStyle{"MH", 2, 1});
         const auto row = static_cast<float>(std::min<std::uint64_t>(app.best_entry->row, 64));
@@ -114,8 +115,8 @@ void press_field(App& app, WindowPoint point) {
             add_text_edit_controls(app);
         }
         if (app.menus)
-            place_cursor(static_cast<float>(point.x), field->box.left, *field->text,
-                         *field->state, app.menus->body_font);
+            place_cursor(static_cast<float>(point.x), field->box.left, *field->text, *field->state,
+                         app.menus->body_font);
     } else if (*field->focus) {
         end_text_entry(app);
     }
@@ -135,8 +136,7 @@ std::optional<std::uint64_t> dropdown_row(const Dropdown& open, WindowPoint p) {
 
 bool in_dropdown_box(const Dropdown& open, WindowPoint p) {
     const double height = open.choices.size() == 3 ? 87 : 131;
-    return p.x > open.left && p.x < open.left + 146.0 && p.y > open.top &&
-           p.y < open.top + height;
+    return p.x > open.left && p.x < open.left + 146.0 && p.y > open.top && p.y < open.top + height;
 }
 
 void press_dropdown(App& app, WindowPoint point) {
@@ -178,9 +178,10 @@ void press_hit(App& app, const ScreenState& state, const ScreenPage& page, const
         app.pressed_control = static_cast<std::uint8_t>(slider->kind);
     } else if (const auto* tab = std::get_if<TabAction>(&hit)) {
         if (state.screen != MenuScreen::SavedGames) return;
-        app.screen = ScreenState{.screen = MenuScreen::SavedGames,
-                                 .flag = static_cast<std::uint8_t>(std::min<std::uint64_t>(tab->kind, 2)),
-                                 .selection = std::nullopt};
+        app.screen =
+            ScreenState{.screen = MenuScreen::SavedGames,
+                        .flag = static_cast<std::uint8_t>(std::min<std::uint64_t>(tab->kind, 2)),
+                        .selection = std::nullopt};
         app.start_view.reset();
         app.menu_scroll = 0;
         app.text_scroll = 0;
@@ -278,25 +279,25 @@ void scroll_front_end(App& app, std::optional<WindowPoint> pointer, std::int64_t
     if (app.screen.game() || !app.menus || steps == 0) return;
     const ScreenPage page = build_page(app, app.screen);
     const auto description = std::ranges::find(page.sliders, PageList::Description, &Slider::kind);
-    if (pointer && page.text_block && description != page.sliders.end() &&
-        description->count > 0) {
+    if (pointer && page.text_block && description != page.sliders.end() && description->count > 0) {
         const WindowPoint at = menu_point(app, *pointer);
         const TextBlock& block = *page.text_block;
         if (at.x >= block.x && at.y >= block.y && at.x < block.x + block.width + 30 &&
             at.y < block.y + block.height) {
             const auto last = static_cast<std::int64_t>(
                 std::min<std::uint64_t>(description->count - 1, INT64_MAX / 2));
-            const auto value =
-                static_cast<std::int64_t>(std::min<std::uint64_t>(description->value, INT64_MAX / 2));
-            app.text_scroll = static_cast<std::size_t>(std::clamp(value + steps, std::int64_t{0}, last));
+            const auto value = static_cast<std::int64_t>(
+                std::min<std::uint64_t>(description->value, INT64_MAX / 2));
+            app.text_scroll =
+                static_cast<std::size_t>(std::clamp(value + steps, std::int64_t{0}, last));
             return;
         }
     }
     const std::uint64_t lines = page.lines.size();
-    const auto last = static_cast<std::int64_t>(
-        std::min<std::uint64_t>(lines > page.visible_rows ? lines - page.visible_rows : 0,
-                                INT64_MAX / 2));
-    const auto first = static_cast<std::int64_t>(std::min<std::uint64_t>(page.first_row, INT64_MAX / 2));
+    const auto last = static_cast<std::int64_t>(std::min<std::uint64_t>(
+        lines > page.visible_rows ? lines - page.visible_rows : 0, INT64_MAX / 2));
+    const auto first =
+        static_cast<std::int64_t>(std::min<std::uint64_t>(page.first_row, INT64_MAX / 2));
     app.menu_scroll = static_cast<std::size_t>(std::clamp(first + steps, std::int64_t{0}, last));
 }
 

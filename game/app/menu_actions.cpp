@@ -93,9 +93,8 @@ void load_row(App& app, const ScreenState& state) {
     const std::optional<std::size_t> mission = entry_mission(app, row);
     if (!mission) return;
     const std::optional<StartReport> report =
-        row.index < app.start_reports.size()
-            ? read_start_report(app.start_reports[row.index].path)
-            : std::nullopt;
+        row.index < app.start_reports.size() ? read_start_report(app.start_reports[row.index].path)
+                                             : std::nullopt;
     // A difficulty past the three the game has is no report of ours.
     if (!report || report->difficulty > 2) {
         set_status(app, "Not a start report");
@@ -122,7 +121,8 @@ void leave_outcome(App& app, const ScreenState& state) {
         return;
     }
     const std::optional<std::string> next_name = next_campaign_name(current);
-    const std::optional<std::size_t> next = next_name ? mission_named(app, *next_name) : std::nullopt;
+    const std::optional<std::size_t> next =
+        next_name ? mission_named(app, *next_name) : std::nullopt;
     if (!next) {
         queue_video(app, outro_film(*chapter));
         show(app, MenuScreen::Main);

@@ -201,8 +201,9 @@ std::vector<PageText> layout_best_table(const App& app, std::uint32_t table, boo
         if (empty_row(rows[i])) continue;
         const std::int64_t y = static_cast<std::int64_t>(i) * (6 + d) + 344;
         if (!editing || i != edit_row)
-            items.push_back({rows[i].name, 286.0f, style, 410,
-                             static_cast<float>(y) + half(d - height_of(app, style, rows[i].name))});
+            items.push_back(
+                {rows[i].name, 286.0f, style, 410,
+                 static_cast<float>(y) + half(d - height_of(app, style, rows[i].name))});
         const std::string score = fmt::format("{}", rows[i].score);
         TextStyle score_style = style;
         score_style.colour = highlight && i == highlight_row ? 2 : 1;

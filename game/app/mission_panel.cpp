@@ -157,8 +157,9 @@ MissionPanel mission_description(const App& app, const MissionPreview* loaded) {
 void scroll_list(App& app, const ScreenState&, const ScreenPage& page, PageList list,
                  std::int32_t step) {
     // The main list's arrows scroll it; its selection stays.
-    const auto slider = list == PageList::Main ? page.sliders.end()
-                                               : std::ranges::find(page.sliders, list, &Slider::kind);
+    const auto slider = list == PageList::Main
+                            ? page.sliders.end()
+                            : std::ranges::find(page.sliders, list, &Slider::kind);
     if (slider != page.sliders.end()) {
         const std::uint64_t v = slider->value;
         if (step < 0) {

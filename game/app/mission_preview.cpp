@@ -62,7 +62,8 @@ std::expected<MissionPreview, std::string> read_preview(App& app, std::size_t mi
     preview.map_width = grid->width;
     preview.map_height = grid->height;
     if (auto descriptors = mission_descriptors(*archive)) {
-        const auto used = std::ranges::find(*descriptors, std::uint8_t{0}, &MissionDescriptor::state);
+        const auto used =
+            std::ranges::find(*descriptors, std::uint8_t{0}, &MissionDescriptor::state);
         if (used != descriptors->end())
             if (auto view = win_view(*archive, used->nation, used->player))
                 preview.start = std::pair<std::uint32_t, std::uint32_t>{view->first, view->second};

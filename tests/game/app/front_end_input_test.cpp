@@ -60,10 +60,12 @@ struct Session {
         if (code == "AltLeft") modifiers_changed(*app, app->modifiers & ~0x100U);
     }
     // A key pressed and released with a frame after each.
+    // A frame more after the release: a screen it changed to has its keys.
     void tap(std::string_view code, std::optional<std::string> text = {}) {
         down(code, std::move(text));
         frame();
         up(code);
+        frame();
         frame();
     }
     void alt(std::string_view code) {
@@ -72,6 +74,7 @@ struct Session {
         frame();
         up(code);
         up("AltLeft");
+        frame();
         frame();
     }
     void type(std::string_view text) {
@@ -99,6 +102,7 @@ struct Session {
         press(menu);
         frame();
         release(menu);
+        frame();
         frame();
     }
     WindowPoint button(std::string_view label) const {
@@ -128,8 +132,9 @@ TEST(FrontEndInput, AltLRunsLoadGameOnceOnTheRelease) {
     EXPECT_EQ(s.screen(), MenuScreen::SavedGames);
     EXPECT_EQ(s.app->screen.flag, 0);
     EXPECT_FALSE(s.app->pressed_button);
-    // Cancel by Escape; the load screen's own Alt+L has no row to load.
+    // Cancel by Escape, once the load screen has its keys.
     s.up("AltLeft");
+    s.frame();
     s.tap("Escape");
     EXPECT_EQ(s.screen(), MenuScreen::Main);
 }
@@ -142,6 +147,11 @@ TEST(FrontEndInput, StartScenarioShowsTheFirstCampaignBriefingAndEnterStartsTheG
     EXPECT_EQ(s.app->scene->mission.mission, "miss004");
     // The player's name from the settings is taken over for the run.
     EXPECT_TRUE(s.app->name_field_set);
+    // The campaign's opening film comes first; Escape skips it.
+    EXPECT_TRUE(s.app->playing_video || !s.app->intro_videos.empty());
+    s.tap("Escape");
+    EXPECT_FALSE(s.app->playing_video);
+    EXPECT_EQ(s.screen(), MenuScreen::Briefing);
     s.tap("Enter");
     EXPECT_TRUE(s.app->screen.game());
     EXPECT_TRUE(s.app->in_game);
@@ -183,12 +193,12 @@ TEST(FrontEndInput, TheCustomListStartsItsMissionWithTheSeatsSetUp) {
     EXPECT_FALSE(s.app->dropdown);
     EXPECT_EQ(s.app->seats[0].kind, 2);
     EXPECT_EQ(s.app->seats[0].name, "Ada");
-    // The second seat by the keyboard: down three times to AI Strong.
+    // The second seat by the keyboard: down four times to AI Strong.
     s.click(WindowPoint{285, 259 + 27});
     ASSERT_TRUE(s.app->dropdown);
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 4; ++i)
         s.tap("ArrowDown");
-    EXPECT_EQ(s.app->dropdown->highlighted, 3U);
+    EXPECT_EQ(s.app->dropdown->highlighted, 4U);
     s.tap("Enter");
     EXPECT_FALSE(s.app->dropdown);
     EXPECT_EQ(s.app->seats[1].kind, 5);
@@ -251,9 +261,9 @@ TEST(FrontEndInput, ADropDownKeyStepsAtOnceAfter500MsThenEvery50) {
 void add_saves(App& app, std::size_t count) {
     app.saved_games.clear();
     for (std::size_t i = 0; i < count; ++i)
-        app.saved_games.push_back(
-            {"/nowhere/" + std::to_string(i), i % 2 == 0 ? "miss004" : "miss005",
-             "save " + std::to_string(i)});
+        app.saved_games.push_back({"/nowhere/" + std::to_string(i),
+                                   i % 2 == 0 ? "miss004" : "miss005",
+                                   "save " + std::to_string(i)});
     app.saved_games.push_back({"/nowhere/b", "battle01", "battle"});
 }
 
@@ -266,8 +276,7 @@ TEST(FrontEndInput, TheLoadScreensRowsAndTheirMissions) {
     EXPECT_EQ(load_rows(*s.app, 0),
               (std::vector<LoadRow>{{false, 0, "save 0"}, {false, 1, "save 1"}}));
     EXPECT_EQ(load_rows(*s.app, 1), (std::vector<LoadRow>{{false, 2, "battle"}}));
-    EXPECT_EQ(load_rows(*s.app, 2),
-              (std::vector<LoadRow>{{true, 0, "report"}, {true, 1, "far"}}));
+    EXPECT_EQ(load_rows(*s.app, 2), (std::vector<LoadRow>{{true, 0, "report"}, {true, 1, "far"}}));
     EXPECT_EQ(entry_mission(*s.app, {false, 1, ""}), miss005);
     EXPECT_EQ(entry_mission(*s.app, {true, 0, ""}), miss004);
     EXPECT_EQ(entry_mission(*s.app, {true, 1, ""}), std::nullopt);
@@ -378,9 +387,8 @@ TEST(FrontEndInput, TheMultiplayerScreenHostsAndJoinsOrSaysWhy) {
     s.alt("KeyM");
     s.click("New");
     ASSERT_EQ(s.screen(), MenuScreen::MultiplayerSetup);
-    EXPECT_EQ(s.app->multiplayer_missions,
-              (std::vector<std::pair<std::size_t, std::uint64_t>>{
-                  {s.world.index_of("battle01"), 2}}));
+    EXPECT_EQ(s.app->multiplayer_missions, (std::vector<std::pair<std::size_t, std::uint64_t>>{
+                                               {s.world.index_of("battle01"), 2}}));
     s.click("Host");
     EXPECT_EQ(s.app->status, "Choose a map to host");
     s.app->address_input = "   ";
