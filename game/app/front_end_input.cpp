@@ -267,7 +267,7 @@ void repeat_dropdown(App& app) {
 KeyState held_scan_codes(const App& app) {
     KeyState keys{};
     for (const KeyName& name : key_names)
-        if (app.held_keys.contains(name.window_key)) keys[name.scan] = 1;
+        if (name.controls && app.held_keys.contains(name.window_key)) keys[name.scan] = 1;
     return keys;
 }
 

@@ -141,14 +141,18 @@ TEST(FrontEndInput, AltLRunsLoadGameOnceOnTheRelease) {
 
 TEST(FrontEndInput, StartScenarioShowsTheFirstCampaignBriefingAndEnterStartsTheGame) {
     Session s;
-    s.click("Start scenario");
+    const WindowPoint start = s.button("Start scenario");
+    s.press(start);
+    s.release(start);
     ASSERT_EQ(s.screen(), MenuScreen::Briefing);
+    // The campaign's opening film comes first; Escape skips it.
+    ASSERT_EQ(s.app->intro_videos.size(), 1U);
+    EXPECT_EQ(s.app->intro_videos.front().filename(), "mis000.avi");
+    s.frame();
     EXPECT_EQ(s.app->missions[s.app->mission_pick], "miss004");
     EXPECT_EQ(s.app->scene->mission.mission, "miss004");
     // The player's name from the settings is taken over for the run.
     EXPECT_TRUE(s.app->name_field_set);
-    // The campaign's opening film comes first; Escape skips it.
-    EXPECT_TRUE(s.app->playing_video || !s.app->intro_videos.empty());
     s.tap("Escape");
     EXPECT_FALSE(s.app->playing_video);
     EXPECT_EQ(s.screen(), MenuScreen::Briefing);
@@ -255,6 +259,31 @@ TEST(FrontEndInput, ADropDownKeyStepsAtOnceAfter500MsThenEvery50) {
     EXPECT_EQ(s.screen(), MenuScreen::MissionList);
     s.tap("Escape");
     EXPECT_EQ(s.screen(), MenuScreen::Main);
+}
+
+TEST(FrontEndInput, PickingHumanMovesTheHumanSeatAndAFixedHumanSeatHasNoList) {
+    App app;
+    app.menus = std::make_unique<Menus>(test::world_menus());
+    app.name_field = "Ada";
+    app.seats = {{.name = "Bo", .nation = 1, .player = 0, .kind = 2},
+                 {.name = {}, .nation = 3, .player = 0, .kind = 3}};
+    app.mission_header = {1, 1, 0};
+    open_dropdown(app, 1);
+    ASSERT_TRUE(app.dropdown);
+    pick_choice(app, 1);
+    EXPECT_FALSE(app.dropdown);
+    EXPECT_EQ(app.seats[0], (SetupSeat{.name = {}, .nation = 1, .player = 0, .kind = 3}));
+    EXPECT_EQ(app.seats[1], (SetupSeat{.name = "Ada", .nation = 3, .player = 0, .kind = 2}));
+    // A header that fixes the Human seat: the computers choose among their
+    // levels, the Human seat has no list.
+    app.mission_header = {1, 0, 12};
+    open_dropdown(app, 0);
+    ASSERT_TRUE(app.dropdown);
+    EXPECT_EQ(app.dropdown->choices, (std::vector<std::uint8_t>{3, 4, 5}));
+    close_dropdown(app);
+    open_dropdown(app, 1);
+    EXPECT_FALSE(app.dropdown);
+    EXPECT_TRUE(app.controls.controls.empty());
 }
 
 // Saved games of the two campaign missions, labelled in list order.
