@@ -232,6 +232,12 @@ void menu_action(App& app, const ScreenState& state, std::string_view label) {
     } else {
         screen_label(app, state, label);
     }
+    // The game screen has no front-end keys; a screen shown after it
+    // registers its own afresh.
+    if (app.screen.game()) {
+        app.controls = ControlTable{};
+        app.controls_screen.reset();
+    }
     if (scroll_resets(before, app.screen)) {
         app.menu_scroll = 0;
         app.text_scroll = 0;
