@@ -27,7 +27,7 @@ TEST(Menus, TheMainMenuStartsTheCampaignThroughItsBriefingIntoTheGame) {
     // The synthetic buttons are 12 × 10 pictures: each click hits a
     // button's middle in the 800 × 600 window, which is the menu's space.
     std::ofstream(script) << fmt::format(
-        R"(set -u
+        R"sh(set -u
 '{program}' --data '{world}' --window 800x600 --no-intro \
   >'{home}/stdout' 2>'{home}/stderr' </dev/null &
 pid=$!
@@ -65,40 +65,41 @@ do
 sleep 0.2; done
 wait $pid
 echo $? >'{home}/status'
-)",
+)sh",
         fmt::arg("program", SALTMARCH_PROGRAM), fmt::arg("world", world.path().string()),
         fmt::arg("home", home.path().string()));
-const int code = test::run_command(
-    fmt::format("env HOME='{0}' XDG_CONFIG_HOME='{0}/config' XDG_DATA_HOME='{0}/data' "
-                "SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 timeout 150 xvfb-run -a "
-                "-s '-screen 0 1024x768x24' bash '{1}'",
-                home.path().string(), script.string()));
-ASSERT_EQ(code, 0) << test::slurp(home / "stderr");
-EXPECT_EQ(test::slurp(home / "status"), "0\n") << test::slurp(home / "stderr");
-// The briefing is of the first campaign mission, built for the window.
-EXPECT_NE(test::slurp(home / "title").find("miss004"), std::string::npos)
-    << test::slurp(home / "title");
+    const int code = test::run_command(
+        fmt::format("env HOME='{0}' XDG_CONFIG_HOME='{0}/config' XDG_DATA_HOME='{0}/data' "
+                    "SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 timeout 150 xvfb-run -a "
+                    "-s '-screen 0 1024x768x24' bash '{1}'",
+                    home.path().string(), script.string()));
+    ASSERT_EQ(code, 0) << test::slurp(home / "stderr");
+    EXPECT_EQ(test::slurp(home / "status"), "0\n") << test::slurp(home / "stderr");
+    // The briefing is of the first campaign mission, built for the window.
+    EXPECT_NE(test::slurp(home / "title").find("miss004"), std::string::npos)
+        << test::slurp(home / "title");
 
-// Each step shows another picture: the share of pixels that changed
-// between the grabs, and the briefing's frame against the main menu's.
-const auto checker = home / "check.py";
-std::ofstream(checker) << "import sys\n"
-                          "from PIL import Image, ImageChops\n"
-                          "d = sys.argv[1]\n"
-                          "shots = {n: Image.open(f'{d}/{n}.png').convert('RGB')\n"
-                          "         for n in ('main', 'briefing', 'game')}\n"
-                          "print(*(s.size for s in shots.values()))\n"
-                          "def changed(a, b):\n"
-                          "    diff = ImageChops.difference(shots[a], shots[b]).convert('L')\n"
-                          "    moved = sum(1 for p in diff.getdata() if p > 8)\n"
-                          "    return moved / (diff.width * diff.height) > 0.2\n"
-                          "print(changed('main', 'briefing'), changed('briefing', 'game'),\n"
-                          "      changed('main', 'game'))\n";
-const int checked =
-    test::run_command(fmt::format("/usr/bin/python3 '{}' '{}' >'{}' 2>&1", checker.string(),
-                                  home.path().string(), (home / "check.out").string()));
-EXPECT_EQ(checked, 0) << test::slurp(home / "check.out");
-EXPECT_EQ(test::slurp(home / "check.out"), "(800, 600) (800, 600) (800, 600)\nTrue True True\n");
+    // Each step shows another picture: the share of pixels that changed
+    // between the grabs, and the briefing's frame against the main menu's.
+    const auto checker = home / "check.py";
+    std::ofstream(checker) << "import sys\n"
+                              "from PIL import Image, ImageChops\n"
+                              "d = sys.argv[1]\n"
+                              "shots = {n: Image.open(f'{d}/{n}.png').convert('RGB')\n"
+                              "         for n in ('main', 'briefing', 'game')}\n"
+                              "print(*(s.size for s in shots.values()))\n"
+                              "def changed(a, b):\n"
+                              "    diff = ImageChops.difference(shots[a], shots[b]).convert('L')\n"
+                              "    moved = sum(1 for p in diff.getdata() if p > 8)\n"
+                              "    return moved / (diff.width * diff.height) > 0.2\n"
+                              "print(changed('main', 'briefing'), changed('briefing', 'game'),\n"
+                              "      changed('main', 'game'))\n";
+    const int checked =
+        test::run_command(fmt::format("/usr/bin/python3 '{}' '{}' >'{}' 2>&1", checker.string(),
+                                      home.path().string(), (home / "check.out").string()));
+    EXPECT_EQ(checked, 0) << test::slurp(home / "check.out");
+    EXPECT_EQ(test::slurp(home / "check.out"),
+              "(800, 600) (800, 600) (800, 600)\nTrue True True\n");
 }
 
 } // namespace
