@@ -385,6 +385,8 @@ struct App {
     std::unique_ptr<Menus> menus;
     ScreenState screen{};
     ControlTable controls{};
+    // The screen the controls were registered for; none: not yet.
+    std::optional<MenuScreen> controls_screen{};
     std::optional<std::uint64_t> pressed_button{};
     HeldArrow held_arrow{};
     std::optional<Dropdown> dropdown{};
@@ -398,7 +400,8 @@ struct App {
     std::optional<std::pair<std::uint32_t, std::uint32_t>> start_view{};
     // Seat kinds of the custom set-up (0 Disable .. 5 AI Strong).
     std::vector<SetupSeat> seats{};
-    std::uint32_t mission_header = 0;
+    // The mission's custom header: its three numbers.
+    std::array<std::uint32_t, 3> mission_header{1, 1, 0};
     std::vector<std::pair<std::size_t, std::uint64_t>> multiplayer_missions{};
     std::string name_field{};
     TextFieldState name_field_state{};

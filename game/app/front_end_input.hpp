@@ -1,18 +1,45 @@
 #pragma once
-// The front-end screens' input of one frame and the mission preview they
-// show.
+// The front-end screens' input of one frame: the held list arrow and
+// drop-down step repeating, each screen's keys registered when it shows and
+// the actions they fire carried out; and the editing of the two one-line
+// text fields.
+
+#include "game/app/mission_preview.hpp"
+#include "game/app/sinput/controls.hpp"
+#include "game/ui/screen_state.hpp"
+
+#include <cstdint>
+#include <string>
 
 namespace saltmarch {
 
 struct App;
+struct TextFieldState;
+struct TextFont;
 
-// The held list arrow and drop-down step repeat; on a front-end screen with
-// the menus and no film, its controls are registered and their actions run.
-// pending: front-end screen input
+// On a front-end screen with the menus and no film.
 void run_front_end_input(App& app);
 
-// Loads the requested mission preview once it is due.
-// pending: mission preview
-void load_mission_preview(App& app);
+// Scan codes of the keys held now.
+KeyState held_scan_codes(const App& app);
+
+// The editing keys of a focused field, above every other control.
+void add_text_edit_controls(App& app);
+// Ends the typing into the screen's field and gives its keys back.
+void end_text_entry(App& app);
+
+// An editing key's action (Backspace 54, Delete 55, Down 59, Right 60, Left
+// 61, Home 62, End 63) on a field `width` pixels wide; the others do
+// nothing.
+void edit_text_field(std::uint8_t action, std::string& text, TextFieldState& state,
+                     const TextFont& font, float width);
+
+// Opens the seat-kind list of seat `seat` below its row (above it for the
+// last row); a fixed Human seat has none.
+void open_dropdown(App& app, std::uint64_t seat);
+// The open seat-kind list closed, its keys given back.
+void close_dropdown(App& app);
+// Row `row` of the open seat-kind list applied to its seat.
+void pick_choice(App& app, std::uint64_t row);
 
 } // namespace saltmarch

@@ -1,14 +1,16 @@
 #include "game/app/front_end_pointer.hpp"
 
 #include "game/app/app.hpp"
-#include "game/app/campaign_report.hpp"
-#include "game/app/front_end_pending.hpp"
+#include "game/app/front_end_input.hpp"
+#include "game/app/front_end_lists.hpp"
 #include "game/app/game_start.hpp"
 #include "game/app/key_services.hpp"
+#include "game/app/menu_actions.hpp"
 #include "game/app/menu_pages.hpp"
 #include "game/app/menus/menu_drawing.hpp"
-#include "game/app/shell/menu_rules.hpp"
-#include "game/scene/carry.hpp"
+#include "game/app/mission_panel.hpp"
+#include "game/app/text_fields.hpp"
+#include "game/app/window_pointer.hpp"
 #include "game/ui/page_hit.hpp"
 
 #include <algorithm>
@@ -30,61 +32,6 @@ void request_preview(App& app, std::size_t mission) {
     app.text_scroll = 0;
     app.start_view.reset();
     app.preview_request = PreviewRequest{mission, app.now_ms + preview_delay_ms};
-}
-
-// The mission list's Start: a campaign mission or a battle shows its
-// briefing; a custom game waits for its seats' set-up.
-void start_listed(App& app, const ScreenState& state) {
-    if (!state.selection || state.flag == 1) return;
-    const std::vector<std::size_t> rows = mission_list(app, state.flag);
-    if (*state.selection >= rows.size()) return;
-    app.campaign_carry.reset();
-    start_mission(app, rows[*state.selection], std::nullopt);
-}
-
-// The labels that change the screen or start a mission; the others wait for
-// the actions that load games and play over the network.
-void screen_label(App& app, const ScreenState& state, std::string_view label) {
-    if (label == "Start" && state.screen == MenuScreen::MissionList) {
-        start_listed(app, state);
-        return;
-    }
-    if (label == "Start" && state.screen == MenuScreen::Briefing) {
-        save_mission_report(app);
-        app.screen = ScreenState{.screen = MenuScreen::None};
-        return;
-    }
-    if (label == "OK" && state.screen == MenuScreen::Outcome) {
-        const ScreenState before = app.screen;
-        leave_outcome(app);
-        if (scroll_resets(before, app.screen)) {
-            app.menu_scroll = 0;
-            app.text_scroll = 0;
-        }
-        return;
-    }
-    ScreenState next = app.screen;
-    if (label == "Custom missions") {
-        next = ScreenState{.screen = MenuScreen::MissionList, .flag = 1};
-    } else if (label == "Best Conquerors") {
-        next.screen = MenuScreen::BestPlayers;
-    } else if (label == "Back" || label == "Main menu" ||
-               (label == "OK" && state.screen == MenuScreen::BestPlayers) ||
-               (label == "Cancel" &&
-                (state.screen == MenuScreen::MissionList ||
-                 state.screen == MenuScreen::SavedGames || state.screen == MenuScreen::Briefing))) {
-        next.screen = MenuScreen::Main;
-    } else {
-        return;
-    }
-    if (scroll_resets(app.screen, next)) {
-        app.menu_scroll = 0;
-        app.text_scroll = 0;
-    }
-    app.screen = next;
-    if (next.screen == MenuScreen::MissionList && !mission_list(app, next.flag).empty()) {
-        select_row(app, next, 0);
-    }
 }
 
 } // namespace
@@ -123,28 +70,235 @@ void select_row(App& app, const ScreenState& state, std::uint64_t row) {
     app.screen = next;
 }
 
-void menu_press(App& app, WindowPoint point) {
-    if (app.screen.game() || !app.menus) return;
-    const ScreenState state = app.screen;
-    const ScreenPage page = build_page(app, state);
-    const MenuAction hit = hit_at(app, page, point);
+namespace {
+
+struct FieldBox {
+    float left = 0;
+    float top = 0;
+    float right = 0;
+    float bottom = 0;
+    bool contains(WindowPoint p) const {
+        return p.x > left && p.x < right && p.y > top && p.y < bottom;
+    }
+};
+
+// The screen's text field: its box, its text, its state and its focus.
+struct Field {
+    FieldBox box;
+    std::string* text = nullptr;
+    TextFieldState* state = nullptr;
+    bool* focus = nullptr;
+};
+
+std::optional<Field> screen_field(App& app) {
+    if (app.screen.screen == MenuScreen::Connection)
+        return Field{
+            {43, 256, 463, 280}, &app.name_field, &app.name_field_state, &app.name_editing};
+    if (app.screen.screen == MenuScreen::Outcome && app.best_entry && app.menus) {
+        const float f = style_font_height(app.menus->fonts, TextStyle{"MH", 2, 1});
+        const auto row = static_cast<float>(std::min<std::uint64_t>(app.best_entry->row, 64));
+        const float top = 344 + (6 + f) * row;
+        return Field{{410, top, 696, top + f + 1},
+                     &app.best_entry->name,
+                     &app.best_entry->field,
+                     &app.best_entry->editing};
+    }
+    return std::nullopt;
+}
+
+void press_field(App& app, WindowPoint point) {
+    std::optional<Field> field = screen_field(app);
+    if (!field) return;
+    if (field->box.contains(point)) {
+        if (!*field->focus) {
+            *field->focus = true;
+            add_text_edit_controls(app);
+        }
+        if (app.menus)
+            place_cursor(static_cast<float>(point.x), field->box.left, *field->text, *field->state,
+                         app.menus->body_font);
+    } else if (*field->focus) {
+        end_text_entry(app);
+    }
+}
+
+// The drop-down's row under the point, the first that holds it.
+std::optional<std::uint64_t> dropdown_row(const Dropdown& open, WindowPoint p) {
+    const double left = open.left;
+    const double top = open.top;
+    if (p.x < left + 16 || p.x >= left + 126) return std::nullopt;
+    for (std::uint64_t i = 0; i < open.choices.size(); ++i) {
+        const double row_top = top + 12 + 21 * static_cast<double>(i);
+        if (p.y >= row_top && p.y <= row_top + 21) return i;
+    }
+    return std::nullopt;
+}
+
+bool in_dropdown_box(const Dropdown& open, WindowPoint p) {
+    const double height = open.choices.size() == 3 ? 87 : 131;
+    return p.x > open.left && p.x < open.left + 146.0 && p.y > open.top && p.y < open.top + height;
+}
+
+void press_dropdown(App& app, WindowPoint point) {
+    Dropdown& open = *app.dropdown;
+    if (!in_dropdown_box(open, point)) {
+        close_dropdown(app);
+        return;
+    }
+    if (const auto row = dropdown_row(open, point)) {
+        open.state = 1;
+        open.pressed_row = *row;
+        open.closing = false;
+    }
+}
+
+void choose_difficulty(App& app, std::uint64_t value) {
+    if (app.screen.screen != MenuScreen::Briefing || value > 2 ||
+        value == difficulty_value(app.difficulty))
+        return;
+    app.difficulty = static_cast<Difficulty>(value);
+    start_mission(app, app.mission_pick, std::nullopt);
+}
+
+void press_hit(App& app, const ScreenState& state, const ScreenPage& page, const MenuAction& hit) {
     if (const auto* row = std::get_if<ListRowAction>(&hit)) {
         select_row(app, state, row->row);
+    } else if (const auto* option = std::get_if<OptionAction>(&hit)) {
+        choose_difficulty(app, option->index);
+    } else if (const auto* arrow = std::get_if<ScrollAction>(&hit)) {
+        scroll_list(app, state, page, arrow->list, arrow->step);
+        app.held_arrow = HeldArrow{.kind = 3,
+                                   .list = static_cast<std::uint8_t>(arrow->list),
+                                   .first = 0,
+                                   .direction = arrow->step,
+                                   .value = 0,
+                                   .repeat_at_ms = app.now_ms + 500};
+    } else if (const auto* slider = std::get_if<SliderAction>(&hit)) {
+        set_slider(app, page, slider->kind, slider->position);
+        app.pressed_control = static_cast<std::uint8_t>(slider->kind);
+    } else if (const auto* tab = std::get_if<TabAction>(&hit)) {
+        if (state.screen != MenuScreen::SavedGames) return;
+        app.screen =
+            ScreenState{.screen = MenuScreen::SavedGames,
+                        .flag = static_cast<std::uint8_t>(std::min<std::uint64_t>(tab->kind, 2)),
+                        .selection = std::nullopt};
+        app.start_view.reset();
+        app.menu_scroll = 0;
+        app.text_scroll = 0;
+    } else if (const auto* seat = std::get_if<SeatCellAction>(&hit)) {
+        app.pressed_seat = PressedSeat{seat->seat, seat->column};
+    } else if (std::holds_alternative<CornerAction>(hit)) {
+        app.map_tick_armed = true;
     } else if (const auto* button = std::get_if<ButtonAction>(&hit)) {
         app.pressed_button = button->index;
     }
 }
 
+void release_seat(App& app, const MenuAction& hit) {
+    const PressedSeat pressed = *app.pressed_seat;
+    app.pressed_seat.reset();
+    const auto* seat = std::get_if<SeatCellAction>(&hit);
+    if (!seat || seat->seat != pressed.value || seat->column != pressed.byte || seat->column != 0)
+        return;
+    const bool listed = app.preview && app.mission_index == app.preview->mission;
+    if (app.dropdown || !listed || seat->seat >= std::min<std::size_t>(app.seats.size(), 11))
+        return;
+    open_dropdown(app, seat->seat);
+}
+
+} // namespace
+
+void menu_press(App& app, WindowPoint point) {
+    if (app.dropdown) {
+        press_dropdown(app, point);
+        return;
+    }
+    if (app.screen.game()) return;
+    press_field(app, point);
+    if (!app.menus) return;
+    const ScreenState state = app.screen;
+    const ScreenPage page = build_page(app, state);
+    press_hit(app, state, page, hit_at(app, page, point));
+}
+
 void menu_release(App& app, WindowPoint menu_point) {
-    if (!app.pressed_button || app.screen.game() || !app.menus) return;
-    const std::uint64_t pressed = *app.pressed_button;
-    app.pressed_button.reset();
+    if (app.dropdown) {
+        Dropdown& open = *app.dropdown;
+        const bool pressed = open.state == 1;
+        open.state = 0;
+        const auto row = dropdown_row(open, menu_point);
+        if (pressed && !open.closing && row && row == open.pressed_row) {
+            open.highlighted = *row;
+            pick_choice(app, *row);
+        }
+        return;
+    }
+    if (app.screen.game() || !app.menus) return;
     const ScreenState state = app.screen;
     const ScreenPage page = build_page(app, state);
     const MenuAction hit = hit_at(app, page, menu_point);
+    if (app.pressed_seat) {
+        release_seat(app, hit);
+        return;
+    }
+    if (app.map_tick_armed) {
+        app.map_tick_armed = false;
+        if (std::holds_alternative<CornerAction>(hit)) {
+            app.panels.map_tick = !app.panels.map_tick;
+            if (state.screen == MenuScreen::MissionList) human_start_view(app);
+        }
+        return;
+    }
+    if (!app.pressed_button) return;
+    const std::uint64_t pressed = *app.pressed_button;
+    app.pressed_button.reset();
     const auto* button = std::get_if<ButtonAction>(&hit);
     if (!button || button->index != pressed || pressed >= page.buttons.size()) return;
-    screen_label(app, state, page.buttons[pressed].text);
+    menu_action(app, state, page.buttons[pressed].text);
+}
+
+void drag_menu_slider(App& app, WindowPoint menu_point) {
+    if (app.pressed_control == 255 || app.screen.game() || !app.menus) return;
+    const ScreenPage page = build_page(app, app.screen);
+    const auto kind = static_cast<PageList>(app.pressed_control);
+    const auto slider = std::ranges::find(page.sliders, kind, &Slider::kind);
+    if (slider == page.sliders.end() || slider->count == 0) return;
+    const std::uint64_t position = slider_position(*slider, static_cast<float>(menu_point.x),
+                                                   static_cast<float>(menu_point.y));
+    if (position == slider->value) return;
+    set_slider(app, page, kind, position);
+}
+
+void close_popup(App& app) {
+    if (!app.dropdown) return;
+    if (app.pointer && in_dropdown_box(*app.dropdown, menu_point(app, *app.pointer))) return;
+    close_dropdown(app);
+}
+
+void scroll_front_end(App& app, std::optional<WindowPoint> pointer, std::int64_t steps) {
+    if (app.screen.game() || !app.menus || steps == 0) return;
+    const ScreenPage page = build_page(app, app.screen);
+    const auto description = std::ranges::find(page.sliders, PageList::Description, &Slider::kind);
+    if (pointer && page.text_block && description != page.sliders.end() && description->count > 0) {
+        const WindowPoint at = menu_point(app, *pointer);
+        const TextBlock& block = *page.text_block;
+        if (at.x >= block.x && at.y >= block.y && at.x < block.x + block.width + 30 &&
+            at.y < block.y + block.height) {
+            const auto last = static_cast<std::int64_t>(
+                std::min<std::uint64_t>(description->count - 1, INT64_MAX / 2));
+            const auto value = static_cast<std::int64_t>(
+                std::min<std::uint64_t>(description->value, INT64_MAX / 2));
+            app.text_scroll =
+                static_cast<std::size_t>(std::clamp(value + steps, std::int64_t{0}, last));
+            return;
+        }
+    }
+    const std::uint64_t lines = page.lines.size();
+    const auto last = static_cast<std::int64_t>(std::min<std::uint64_t>(
+        lines > page.visible_rows ? lines - page.visible_rows : 0, INT64_MAX / 2));
+    const auto first =
+        static_cast<std::int64_t>(std::min<std::uint64_t>(page.first_row, INT64_MAX / 2));
+    app.menu_scroll = static_cast<std::size_t>(std::clamp(first + steps, std::int64_t{0}, last));
 }
 
 } // namespace saltmarch

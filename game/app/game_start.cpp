@@ -191,6 +191,7 @@ std::optional<std::size_t> next_campaign_entry(const App& app) {
 
 void leave_outcome(App& app) {
     store_best_name(app);
+    app.best_entry.reset();
     const bool won = app.screen.flag == 0;
     app.screen = ScreenState{.screen = MenuScreen::Main};
     if (!won || !app.scene) return;

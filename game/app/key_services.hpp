@@ -1,7 +1,6 @@
 #pragma once
-// What the window-event handling asks of the front end, where it is not
-// built yet. Each gives the neutral answer:
-// nothing happens, nothing is taken.
+// What the window-event handling asks of the front end: typing into its
+// fields, its presses and releases, closing its pop-up list, its wheel.
 
 #include <cstdint>
 #include <optional>
@@ -13,16 +12,17 @@ namespace saltmarch {
 struct App;
 struct WindowPoint;
 
-// pending: front-end text fields
+// Whether the key belongs to the connect screen's name or the best player's
+// name being typed; its text goes into the field.
 bool type_into_menu_field(App& app, std::string_view code, const std::optional<std::string>& text);
 
 // A press on a front-end screen records what it hit; the release over the
 // same button performs it. Both points are in menu-canvas coordinates.
 void menu_press(App& app, WindowPoint point);
 void menu_release(App& app, WindowPoint menu_point);
-// pending: front-end screens and menus
+// A right press outside the open seat-kind list closes it.
 void close_popup(App& app);
-// pending: front-end screens and menus
+// Wheel steps over the description scroll it, elsewhere the main list.
 void scroll_front_end(App& app, std::optional<WindowPoint> pointer, std::int64_t steps);
 
 } // namespace saltmarch

@@ -2,7 +2,7 @@
 // mission's description panel, the seats or the tabs below.
 
 #include "game/app/app.hpp"
-#include "game/app/front_end_pending.hpp"
+#include "game/app/front_end_lists.hpp"
 #include "game/app/front_end_pointer.hpp"
 #include "game/app/menu_pages.hpp"
 #include "game/app/menus/menu_resources.hpp"

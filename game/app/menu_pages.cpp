@@ -2,7 +2,7 @@
 
 #include "formats/bytes.hpp"
 #include "game/app/app.hpp"
-#include "game/app/front_end_pending.hpp"
+#include "game/app/front_end_lists.hpp"
 #include "game/app/front_end_pointer.hpp"
 #include "game/app/menus/menu_resources.hpp"
 #include "game/app/mission_panel.hpp"
@@ -169,23 +169,12 @@ void outcome_page(ScreenPage& page, const App& app, const ScreenState& state) {
         app.best_entry ? std::optional<std::uint32_t>{app.best_entry->table}
                        : table_kind(app.campaign_mask, false);
     if (!app.menus || !kind) return;
-    const TextStyle row_style{"MH", 1, 1};
-    const std::int64_t h = font_height(app, row_style);
-    const auto& rows = app.best_tables.types[std::min<std::uint32_t>(*kind, 3)];
-    for (std::size_t j = 0; j < rows.size(); ++j) {
-        if (empty_row(rows[j])) continue;
-        const bool entry_row = app.best_entry && app.best_entry->row == j;
-        const std::int64_t y = static_cast<std::int64_t>(j) * (h + 6) + 344;
-        if (!entry_row)
-            page.texts.push_back(
-                {rows[j].name, 286.0f, row_style, 410,
-                 static_cast<float>(y) + half(h - height_of(app, row_style, rows[j].name))});
-        const std::string score = fmt::format("{}", rows[j].score);
-        const TextStyle score_style{"MH", static_cast<std::uint8_t>(entry_row ? 2 : 1), 1};
-        page.texts.push_back(
-            {score, std::nullopt, score_style, 696 + half(75 - width_of(app, score_style, score)),
-             static_cast<float>(y) + half(h - height_of(app, score_style, score))});
-    }
+    const bool entering = app.best_entry.has_value();
+    const std::uint64_t entry_row = entering ? app.best_entry->row : 0;
+    std::vector<PageText> rows = layout_best_table(app, *kind, entering, entry_row,
+                                                   TextStyle{"MH", 1, 1}, entering, entry_row);
+    page.texts.insert(page.texts.end(), std::make_move_iterator(rows.begin()),
+                      std::make_move_iterator(rows.end()));
     if (app.best_entry) {
         const TextStyle entry_style{"MH", 2, 1};
         const std::int64_t eh = font_height(app, entry_style);
@@ -198,6 +187,30 @@ void outcome_page(ScreenPage& page, const App& app, const ScreenState& state) {
             typed_caret(page, app, 3, app.best_entry->field.cursor_x + 410, y,
                         static_cast<float>(eh));
     }
+}
+
+std::vector<PageText> layout_best_table(const App& app, std::uint32_t table, bool editing,
+                                        std::uint64_t edit_row, const TextStyle& style,
+                                        bool highlight, std::uint64_t highlight_row) {
+    std::vector<PageText> items;
+    if (!app.menus) return items;
+    const std::int64_t d = font_height(app, style);
+    const auto& rows = app.best_tables.types[std::min<std::uint32_t>(table, 3)];
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (empty_row(rows[i])) continue;
+        const std::int64_t y = static_cast<std::int64_t>(i) * (6 + d) + 344;
+        if (!editing || i != edit_row)
+            items.push_back(
+                {rows[i].name, 286.0f, style, 410,
+                 static_cast<float>(y) + half(d - height_of(app, style, rows[i].name))});
+        const std::string score = fmt::format("{}", rows[i].score);
+        TextStyle score_style = style;
+        score_style.colour = highlight && i == highlight_row ? 2 : 1;
+        items.push_back({score, std::nullopt, score_style,
+                         696 + half(75 - width_of(app, score_style, score)),
+                         static_cast<float>(y) + half(d - height_of(app, score_style, score))});
+    }
+    return items;
 }
 
 void best_players_page(ScreenPage& page, const App& app) {

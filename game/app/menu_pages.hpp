@@ -10,6 +10,7 @@
 #include <span>
 #include <string>
 #include <variant>
+#include <vector>
 
 namespace saltmarch {
 
@@ -49,6 +50,13 @@ void mission_list_page(ScreenPage& page, const App& app, const ScreenState& stat
                        std::span<const std::size_t> entries);
 void saved_games_page(ScreenPage& page, const App& app, const ScreenState& state,
                       std::span<const LoadRow> entries);
+
+// The rows of best-players table `table` (3 for any above) as the outcome
+// screen shows them: names and scores of the rows that have both, the
+// edited row's name left to its field, the highlighted row's score lit.
+std::vector<PageText> layout_best_table(const App& app, std::uint32_t table, bool editing,
+                                        std::uint64_t edit_row, const TextStyle& style,
+                                        bool highlight, std::uint64_t highlight_row);
 
 // The best-players table kind a mask shows; none on the outcome screen
 // when the mask names no kind.

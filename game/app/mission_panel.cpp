@@ -3,7 +3,7 @@
 #include "formats/bytes.hpp"
 #include "formats/mission.hpp"
 #include "game/app/app.hpp"
-#include "game/app/front_end_pending.hpp"
+#include "game/app/front_end_lists.hpp"
 #include "game/app/front_end_pointer.hpp"
 #include "game/app/menus/menu_panels.hpp"
 #include "game/app/menus/menu_resources.hpp"
@@ -156,7 +156,10 @@ MissionPanel mission_description(const App& app, const MissionPreview* loaded) {
 
 void scroll_list(App& app, const ScreenState&, const ScreenPage& page, PageList list,
                  std::int32_t step) {
-    const auto slider = std::ranges::find(page.sliders, list, &Slider::kind);
+    // The main list's arrows scroll it; its selection stays.
+    const auto slider = list == PageList::Main
+                            ? page.sliders.end()
+                            : std::ranges::find(page.sliders, list, &Slider::kind);
     if (slider != page.sliders.end()) {
         const std::uint64_t v = slider->value;
         if (step < 0) {

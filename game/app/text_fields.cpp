@@ -1,5 +1,6 @@
 #include "game/app/text_fields.hpp"
 
+#include "game/app/front_end_input.hpp"
 #include "game/app/menus/menu_resources.hpp"
 #include "game/app/shell/typed_text.hpp"
 #include "game/render/text.hpp"
@@ -43,6 +44,55 @@ void insert_char(std::string& text, TextFieldState& state, char32_t character,
     state.cursor = p - first;
     state.cursor_x = stretch_width(font, all.substr(first, p - first));
     text = encode_characters(chars);
+}
+
+void edit_text_field(std::uint8_t action, std::string& text, TextFieldState& state,
+                     const TextFont& font, float width) {
+    std::u32string chars = decode_characters(text);
+    const std::size_t count = chars.size();
+    std::size_t n =
+        static_cast<std::size_t>(std::min<std::uint64_t>(state.first + state.cursor, count));
+    bool removed = false;
+    switch (action) {
+    case 54:
+        if (n == 0) return;
+        --n;
+        chars.erase(chars.begin() + static_cast<std::ptrdiff_t>(n));
+        removed = true;
+        break;
+    case 55:
+        if (n < count) {
+            chars.erase(chars.begin() + static_cast<std::ptrdiff_t>(n));
+            removed = true;
+        }
+        break;
+    case 59:
+        break;
+    case 60:
+        n = std::min(n + 1, count);
+        break;
+    case 61:
+        if (n > 0) --n;
+        break;
+    case 62:
+        n = 0;
+        break;
+    case 63:
+        n = count;
+        break;
+    default:
+        return;
+    }
+    const std::u32string_view all(chars);
+    const std::size_t p = std::min(n, chars.size());
+    std::size_t first = static_cast<std::size_t>(std::min<std::uint64_t>(p, state.first));
+    // Stops at the cursor, so a zero width never runs past the text.
+    while (first < p && stretch_width(font, all.substr(first, p - first)) > width)
+        ++first;
+    state.first = first;
+    state.cursor = p - first;
+    state.cursor_x = stretch_width(font, all.substr(first, p - first));
+    if (removed) text = encode_characters(chars);
 }
 
 void place_cursor(float click_x, float left, std::string_view text, TextFieldState& state,

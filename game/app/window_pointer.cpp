@@ -2,6 +2,7 @@
 
 #include "game/app/app.hpp"
 #include "game/app/camera.hpp"
+#include "game/app/front_end_pointer.hpp"
 #include "game/app/key_services.hpp"
 #include "game/app/mouse_commands.hpp"
 #include "game/app/order_buttons.hpp"
@@ -80,6 +81,8 @@ void release_presses(App& app) {
     app.pressed_button.reset();
     app.pressed_seat.reset();
     app.pressed_control = 255;
+    app.map_tick_armed = false;
+    app.held_arrow = HeldArrow{};
     app.overview_drag = false;
     app.active_slider = no_slider;
     app.panel_pressed = BarHit{};
@@ -139,7 +142,7 @@ void left_released(App& app) {
             answer_dialog(app, pressed == 0);
         return;
     }
-    const bool front_end_press = app.pressed_button || app.pressed_seat ||
+    const bool front_end_press = app.pressed_button || app.pressed_seat || app.map_tick_armed ||
                                  app.pressed_control != 255 || app.dropdown.has_value();
     if (front_end_press && app.pointer) menu_release(app, menu_point(app, *app.pointer));
     release_presses(app);
@@ -192,6 +195,7 @@ WindowPoint menu_point(const App& app, WindowPoint point) {
 }
 
 void pointer_moved(App& app, WindowPoint p) {
+    if (front_end(app)) drag_menu_slider(app, menu_point(app, p));
     follow_settings_slider(app, p);
     if (app.deferred_click && app.modern_mouse &&
         moved_past_click(app.deferred_click->x, app.deferred_click->y, p.x, p.y)) {

@@ -3,7 +3,7 @@
 // and asks for its mission's preview.
 
 #include "game/app/app.hpp"
-#include "game/app/front_end_pending.hpp"
+#include "game/app/front_end_lists.hpp"
 #include "game/app/front_end_pointer.hpp"
 #include "game/app/key_services.hpp"
 #include "game/app/menu_pages.hpp"

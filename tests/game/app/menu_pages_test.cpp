@@ -2,7 +2,7 @@
 // record, one table a screen, with and without the menu fonts.
 
 #include "game/app/app.hpp"
-#include "game/app/front_end_pending.hpp"
+#include "game/app/front_end_lists.hpp"
 #include "game/app/front_end_pointer.hpp"
 #include "game/app/menu_pages.hpp"
 #include "game/app/menus/menu_resources.hpp"

@@ -1,7 +1,6 @@
 #pragma once
-// What the front-end screens take from the front-end input: the entries of
-// each list, the list's scroll bar and the setting of a slider. Declared
-// here so that the pages are built whole; the input's own code answers them.
+// The rows of the saved-game screen's tabs, the mission a row starts, the
+// scroll bar of a main list and the setting of a list's position.
 
 #include "game/ui/screen_page.hpp"
 
@@ -44,20 +43,21 @@ struct ScrollerPlace {
     float track_height = 0;
 };
 
-// pending: front-end input
-// The rows of a tab of the saved-game screen.
+// The rows of a tab of the saved-game screen: 0 the saved campaign
+// missions, 1 the other saved games, 2 the start reports.
 std::vector<LoadRow> load_rows(const App& app, std::uint8_t kind);
 
-// pending: front-end input
 // The mission a row of the saved-game screen starts, as an index of the
 // App's missions.
 std::optional<std::size_t> entry_mission(const App& app, const LoadRow& row);
 
-// pending: front-end input
+// The main list's arrows, bar and thumb for its current row; the first row
+// shown never leaves rows unused below the list's end.
 ListScroller list_scroller(const App& app, const ScrollerPlace& place);
 
-// pending: front-end input
-// Sets the list or preview coordinate a slider of `page` stands for.
+// Sets the list or preview coordinate a slider of `page` stands for: the
+// main list's row (selected and scrolled into sight), the description's
+// first line, the preview's start across or down.
 void set_slider(App& app, const ScreenPage& page, PageList list, std::uint64_t value);
 
 } // namespace saltmarch

@@ -1,0 +1,33 @@
+#pragma once
+// The preview of the mission chosen on a list screen: its map drawn small in
+// the menu background's colours, its description, its start view; and the
+// seats of its custom set-up.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+namespace saltmarch {
+
+struct App;
+struct GameData;
+
+// Loads the requested preview once it is due; a mission that does not open
+// leaves the old preview and says why on the status line.
+void load_mission_preview(App& app);
+
+// The seats of mission `mission`'s custom set-up, with its Human seat.
+void load_mission_seats(App& app, std::size_t mission);
+
+// Where the Human seat's view starts, when the mission says.
+void human_start_view(App& app);
+
+// Each game colour replaced by the nearest of the menu palette's, the lowest
+// index winning ties.
+std::array<std::uint32_t, 256> menu_mapped_colours(const std::array<std::uint32_t, 256>& game,
+                                                   const std::array<std::uint32_t, 256>& menu);
+
+// The data set's palette in 0RGB, each cycling entry at its first colour.
+std::array<std::uint32_t, 256> still_palette(const GameData& data);
+
+} // namespace saltmarch

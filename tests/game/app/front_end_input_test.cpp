@@ -1,0 +1,482 @@
+// The front-end screens played through the window's own events on the null
+// twins: keys pressed and released, the pointer moved and clicked, text
+// typed, with a frame run between the steps as the event loop runs them.
+
+#include "game/app/app.hpp"
+#include "game/app/frame.hpp"
+#include "game/app/front_end_input.hpp"
+#include "game/app/front_end_lists.hpp"
+#include "game/app/front_end_pointer.hpp"
+#include "game/app/menu_actions.hpp"
+#include "game/app/menu_pages.hpp"
+#include "game/app/menus/menu_drawing.hpp"
+#include "game/app/menus/menu_resources.hpp"
+#include "game/app/window_keys.hpp"
+#include "game/app/window_pointer.hpp"
+#include "game/assets/image.hpp"
+#include "game/scene/scene.hpp"
+#include "game/ui/hotkeys.hpp"
+#include "game/ui/page_hit.hpp"
+#include "tests/game/app/app_world.hpp"
+#include "tests/game/app/menus/world_menus.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+namespace saltmarch {
+namespace {
+
+using window_events::Key;
+
+std::uint32_t window_key(std::string_view code) {
+    const auto row = std::ranges::find(key_names, code, &KeyName::code);
+    EXPECT_NE(row, key_names.end()) << code;
+    return row == key_names.end() ? 0 : row->window_key;
+}
+
+// An application on the synthetic world at its main menu, played by events.
+struct Session {
+    test::AppWorld world;
+    std::unique_ptr<App> app = world.make("two_sides", true);
+
+    Session() {
+        app->menus = std::make_unique<Menus>(test::world_menus());
+        app->intro_videos.clear();
+        app->screen = ScreenState{};
+        frame();
+    }
+    void frame(double ms = 16) {
+        world.advance_ms(ms);
+        ASSERT_TRUE(run_frame(*app));
+    }
+    void down(std::string_view code, std::optional<std::string> text = {}) {
+        if (code == "AltLeft") modifiers_changed(*app, app->modifiers | 0x100);
+        key_event(*app, Key{code, window_key(code), std::move(text), true, false});
+    }
+    void up(std::string_view code) {
+        key_event(*app, Key{code, window_key(code), std::nullopt, false, false});
+        if (code == "AltLeft") modifiers_changed(*app, app->modifiers & ~0x100U);
+    }
+    // A key pressed and released with a frame after each.
+    // A frame more after the release: a screen it changed to has its keys.
+    void tap(std::string_view code, std::optional<std::string> text = {}) {
+        down(code, std::move(text));
+        frame();
+        up(code);
+        frame();
+        frame();
+    }
+    void alt(std::string_view code) {
+        down("AltLeft");
+        down(code);
+        frame();
+        up(code);
+        up("AltLeft");
+        frame();
+        frame();
+    }
+    void type(std::string_view text) {
+        for (const char c : text) {
+            down("KeyA", std::string(1, c));
+            up("KeyA");
+        }
+        frame();
+    }
+    // The menu point in window pixels, the window being the record's size.
+    WindowPoint window_point(WindowPoint menu) const {
+        const double w = app->window_px.width, h = app->window_px.height;
+        const double s = std::min(w / 800.0, h / 600.0);
+        return {menu.x * s + (w - 800.0 * s) / 2.0, menu.y * s + (h - 600.0 * s) / 2.0};
+    }
+    void press(WindowPoint menu) {
+        pointer_moved(*app, window_point(menu));
+        button_event(*app, MouseButton::Left, true);
+    }
+    void release(WindowPoint menu) {
+        pointer_moved(*app, window_point(menu));
+        button_event(*app, MouseButton::Left, false);
+    }
+    void click(WindowPoint menu) {
+        press(menu);
+        frame();
+        release(menu);
+        frame();
+        frame();
+    }
+    WindowPoint button(std::string_view label) const {
+        const ScreenPage page = build_page(*app, app->screen);
+        for (const PageButton& b : page.buttons) {
+            if (b.text != label) continue;
+            const PictureSize size = button_size(button_sizes(*app->menus), b.style);
+            return {b.x + size.width / 2.0, b.y + size.height / 2.0};
+        }
+        ADD_FAILURE() << "no button " << label;
+        return {};
+    }
+    void click(std::string_view label) { click(button(label)); }
+    MenuScreen screen() const { return app->screen.screen; }
+};
+
+TEST(FrontEndInput, AltLRunsLoadGameOnceOnTheRelease) {
+    Session s;
+    s.down("AltLeft");
+    s.down("KeyL");
+    s.frame();
+    s.frame();
+    EXPECT_EQ(s.screen(), MenuScreen::Main);
+    EXPECT_TRUE(s.app->pressed_button);
+    s.up("KeyL");
+    s.frame();
+    EXPECT_EQ(s.screen(), MenuScreen::SavedGames);
+    EXPECT_EQ(s.app->screen.flag, 0);
+    EXPECT_FALSE(s.app->pressed_button);
+    // Cancel by Escape, once the load screen has its keys.
+    s.up("AltLeft");
+    s.frame();
+    s.tap("Escape");
+    EXPECT_EQ(s.screen(), MenuScreen::Main);
+}
+
+TEST(FrontEndInput, StartScenarioShowsTheFirstCampaignBriefingAndEnterStartsTheGame) {
+    Session s;
+    const WindowPoint start = s.button("Start scenario");
+    s.press(start);
+    s.release(start);
+    ASSERT_EQ(s.screen(), MenuScreen::Briefing);
+    // The campaign's opening film comes first; Escape skips it.
+    ASSERT_EQ(s.app->intro_videos.size(), 1U);
+    EXPECT_EQ(s.app->intro_videos.front().filename(), "mis000.avi");
+    s.frame();
+    EXPECT_EQ(s.app->missions[s.app->mission_pick], "miss004");
+    EXPECT_EQ(s.app->scene->mission.mission, "miss004");
+    // The player's name from the settings is taken over for the run.
+    EXPECT_TRUE(s.app->name_field_set);
+    s.tap("Escape");
+    EXPECT_FALSE(s.app->playing_video);
+    EXPECT_EQ(s.screen(), MenuScreen::Briefing);
+    s.tap("Enter");
+    EXPECT_TRUE(s.app->screen.game());
+    EXPECT_TRUE(s.app->in_game);
+}
+
+TEST(FrontEndInput, TheCustomListStartsItsMissionWithTheSeatsSetUp) {
+    Session s;
+    s.alt("KeyC");
+    ASSERT_EQ(s.screen(), MenuScreen::MissionList);
+    ASSERT_EQ(s.app->screen.selection, 0U);
+    // The preview comes 200 ms after the row was chosen, with the seats.
+    s.frame(100);
+    EXPECT_FALSE(s.app->preview);
+    s.frame(120);
+    ASSERT_TRUE(s.app->preview);
+    EXPECT_EQ(s.app->missions[s.app->preview->mission], "battle01");
+    ASSERT_NE(s.app->preview->picture, nullptr);
+    EXPECT_EQ(s.app->preview->picture->width, s.app->preview->map_width * 8);
+    ASSERT_EQ(s.app->seats.size(), 2U);
+    // The header names no seat as the Human one: both are computers.
+    EXPECT_EQ(s.app->seats[0].kind, 3);
+    EXPECT_EQ(s.app->seats[1].kind, 3);
+
+    // The first seat's kind opens the list below its row; picking Human on
+    // it takes the typed name.
+    s.app->name_field = "Ada";
+    const WindowPoint kind{285, 259};
+    s.click(kind);
+    ASSERT_TRUE(s.app->dropdown);
+    EXPECT_EQ(s.app->dropdown->top, 258.0F);
+    EXPECT_EQ(s.app->dropdown->choices, (std::vector<std::uint8_t>{0, 2, 3, 4, 5}));
+    const auto row = [](int i) { return WindowPoint{260, 258 + 12 + 21 * i + 10.0}; };
+    // Pressed on one row, released on another: nothing is picked.
+    s.press(row(1));
+    s.release(row(2));
+    ASSERT_TRUE(s.app->dropdown);
+    EXPECT_EQ(s.app->seats[0].kind, 3);
+    s.click(row(1));
+    EXPECT_FALSE(s.app->dropdown);
+    EXPECT_EQ(s.app->seats[0].kind, 2);
+    EXPECT_EQ(s.app->seats[0].name, "Ada");
+    // The second seat by the keyboard: down four times to AI Strong.
+    s.click(WindowPoint{285, 259 + 27});
+    ASSERT_TRUE(s.app->dropdown);
+    for (int i = 0; i < 4; ++i)
+        s.tap("ArrowDown");
+    EXPECT_EQ(s.app->dropdown->highlighted, 4U);
+    s.tap("Enter");
+    EXPECT_FALSE(s.app->dropdown);
+    EXPECT_EQ(s.app->seats[1].kind, 5);
+
+    s.alt("KeyS");
+    ASSERT_TRUE(s.app->screen.game());
+    const Scene& scene = *s.app->scene;
+    EXPECT_EQ(scene.mission.mission, "battle01");
+    EXPECT_TRUE(scene.has_human());
+    EXPECT_EQ(scene.human_side(), (Side{s.app->seats[0].nation, s.app->seats[0].player}));
+    ASSERT_TRUE(scene.computer.computers);
+    EXPECT_EQ(scene.computer.computers->levels,
+              (std::vector<std::pair<Side, std::uint64_t>>{
+                  {Side{s.app->seats[1].nation, s.app->seats[1].player}, 2}}));
+}
+
+TEST(FrontEndInput, WithoutAHumanSeatTheCustomGameIsWatched) {
+    Session s;
+    s.alt("KeyC");
+    s.frame(250);
+    ASSERT_EQ(s.app->seats.size(), 2U);
+    s.click("Start");
+    ASSERT_TRUE(s.app->screen.game());
+    EXPECT_FALSE(s.app->scene->has_human());
+}
+
+TEST(FrontEndInput, ADropDownKeyStepsAtOnceAfter500MsThenEvery50) {
+    Session s;
+    s.app->screen = ScreenState{.screen = MenuScreen::MissionList, .flag = 1};
+    s.app->seats.assign(11, SetupSeat{.kind = 3});
+    s.app->mission_header = {0, 0, 0};
+    s.frame();
+    open_dropdown(*s.app, 10);
+    ASSERT_TRUE(s.app->dropdown);
+    // The last row opens upwards.
+    EXPECT_EQ(s.app->dropdown->top, 258.0F + 270.0F - 131.0F);
+    s.down("ArrowDown");
+    s.frame();
+    EXPECT_EQ(s.app->dropdown->highlighted, 1U);
+    s.frame(490);
+    EXPECT_EQ(s.app->dropdown->highlighted, 1U);
+    s.frame(20);
+    EXPECT_EQ(s.app->dropdown->highlighted, 2U);
+    s.frame(50);
+    EXPECT_EQ(s.app->dropdown->highlighted, 3U);
+    s.frame(50);
+    EXPECT_EQ(s.app->dropdown->highlighted, 4U);
+    s.frame(50);
+    EXPECT_EQ(s.app->dropdown->highlighted, 4U); // the last row
+    s.up("ArrowDown");
+    // Escape closes the list and leaves the screen's own Escape alone.
+    s.tap("Escape");
+    EXPECT_FALSE(s.app->dropdown);
+    EXPECT_EQ(s.screen(), MenuScreen::MissionList);
+    s.tap("Escape");
+    EXPECT_EQ(s.screen(), MenuScreen::Main);
+}
+
+TEST(FrontEndInput, PickingHumanMovesTheHumanSeatAndAFixedHumanSeatHasNoList) {
+    App app;
+    app.menus = std::make_unique<Menus>(test::world_menus());
+    app.name_field = "Ada";
+    app.seats = {{.name = "Bo", .nation = 1, .player = 0, .kind = 2},
+                 {.name = {}, .nation = 3, .player = 0, .kind = 3}};
+    app.mission_header = {1, 1, 0};
+    open_dropdown(app, 1);
+    ASSERT_TRUE(app.dropdown);
+    pick_choice(app, 1);
+    EXPECT_FALSE(app.dropdown);
+    EXPECT_EQ(app.seats[0], (SetupSeat{.name = {}, .nation = 1, .player = 0, .kind = 3}));
+    EXPECT_EQ(app.seats[1], (SetupSeat{.name = "Ada", .nation = 3, .player = 0, .kind = 2}));
+    // A header that fixes the Human seat: the computers choose among their
+    // levels, the Human seat has no list.
+    app.mission_header = {1, 0, 12};
+    open_dropdown(app, 0);
+    ASSERT_TRUE(app.dropdown);
+    EXPECT_EQ(app.dropdown->choices, (std::vector<std::uint8_t>{3, 4, 5}));
+    close_dropdown(app);
+    open_dropdown(app, 1);
+    EXPECT_FALSE(app.dropdown);
+    EXPECT_TRUE(app.controls.controls.empty());
+}
+
+// Saved games of the two campaign missions, labelled in list order.
+void add_saves(App& app, std::size_t count) {
+    app.saved_games.clear();
+    for (std::size_t i = 0; i < count; ++i)
+        app.saved_games.push_back({"/nowhere/" + std::to_string(i),
+                                   i % 2 == 0 ? "miss004" : "miss005",
+                                   "save " + std::to_string(i)});
+    app.saved_games.push_back({"/nowhere/b", "battle01", "battle"});
+}
+
+TEST(FrontEndInput, TheLoadScreensRowsAndTheirMissions) {
+    Session s;
+    add_saves(*s.app, 2);
+    s.app->start_reports = {{"/nowhere/r", "report", 4}, {"/nowhere/q", "far", 77}};
+    const std::size_t miss004 = s.world.index_of("miss004");
+    const std::size_t miss005 = s.world.index_of("miss005");
+    EXPECT_EQ(load_rows(*s.app, 0),
+              (std::vector<LoadRow>{{false, 0, "save 0"}, {false, 1, "save 1"}}));
+    EXPECT_EQ(load_rows(*s.app, 1), (std::vector<LoadRow>{{false, 2, "battle"}}));
+    EXPECT_EQ(load_rows(*s.app, 2), (std::vector<LoadRow>{{true, 0, "report"}, {true, 1, "far"}}));
+    EXPECT_EQ(entry_mission(*s.app, {false, 1, ""}), miss005);
+    EXPECT_EQ(entry_mission(*s.app, {true, 0, ""}), miss004);
+    EXPECT_EQ(entry_mission(*s.app, {true, 1, ""}), std::nullopt);
+    EXPECT_EQ(entry_mission(*s.app, {false, 9, ""}), std::nullopt);
+}
+
+TEST(FrontEndInput, RowsChosenFasterThan200MsLoadOnlyTheLastPreview) {
+    Session s;
+    add_saves(*s.app, 2);
+    s.app->screen = ScreenState{.screen = MenuScreen::SavedGames, .flag = 0};
+    s.frame();
+    const WindowPoint first{100, 248 + 13}, second{100, 248 + 27 + 13};
+    s.click(first);
+    EXPECT_EQ(s.app->screen.selection, 0U);
+    s.frame(100);
+    s.click(second);
+    EXPECT_EQ(s.app->screen.selection, 1U);
+    s.frame(150);
+    EXPECT_FALSE(s.app->preview);
+    s.frame(60);
+    ASSERT_TRUE(s.app->preview);
+    EXPECT_EQ(s.app->preview->mission, s.world.index_of("miss005"));
+    // The row of the mission shown asks for nothing more.
+    s.click(second);
+    EXPECT_FALSE(s.app->preview_request);
+}
+
+TEST(FrontEndInput, HoldingTheMainListsDownArrowStepsEvery75Ms) {
+    Session s;
+    add_saves(*s.app, 16);
+    s.app->screen = ScreenState{.screen = MenuScreen::SavedGames, .flag = 0};
+    s.frame();
+    const WindowPoint arrow{767 + 11, 500 + 11};
+    s.press(arrow);
+    EXPECT_EQ(s.app->menu_scroll, 1U);
+    s.frame(480);
+    EXPECT_EQ(s.app->menu_scroll, 1U);
+    s.frame(30);
+    EXPECT_EQ(s.app->menu_scroll, 2U);
+    s.frame(60);
+    EXPECT_EQ(s.app->menu_scroll, 2U);
+    s.frame(20);
+    EXPECT_EQ(s.app->menu_scroll, 3U);
+    // Off the arrow the steps stop; the selection never moved.
+    pointer_moved(*s.app, s.window_point({400, 300}));
+    s.frame(200);
+    EXPECT_EQ(s.app->menu_scroll, 3U);
+    EXPECT_EQ(s.app->screen.selection, std::nullopt);
+    s.release({400, 300});
+    EXPECT_EQ(s.app->held_arrow.kind, 255);
+    // The wheel: 120 pixels scroll two rows back, two 30-pixel turns one.
+    wheel_pixels(*s.app, 120);
+    EXPECT_EQ(s.app->menu_scroll, 1U);
+    wheel_pixels(*s.app, 30);
+    wheel_pixels(*s.app, 30);
+    EXPECT_EQ(s.app->menu_scroll, 0U);
+}
+
+TEST(FrontEndInput, TheLoadTabsSwitchTheListWithoutARow) {
+    Session s;
+    add_saves(*s.app, 2);
+    s.app->screen = ScreenState{.screen = MenuScreen::SavedGames, .flag = 0, .selection = 1};
+    s.app->menu_scroll = 3;
+    s.frame();
+    s.click(WindowPoint{452 + 60, 528 + 14});
+    EXPECT_EQ(s.app->screen, (ScreenState{MenuScreen::SavedGames, 1, std::nullopt}));
+    EXPECT_EQ(s.app->menu_scroll, 0U);
+}
+
+TEST(FrontEndInput, TheConnectNameIsTypedEditedAndLeftWithEscape) {
+    Session s;
+    s.alt("KeyM");
+    ASSERT_EQ(s.screen(), MenuScreen::Connection);
+    ASSERT_TRUE(s.app->name_editing);
+    s.app->name_field.clear();
+    s.type("abcdef");
+    EXPECT_EQ(s.app->name_field, "abcdef");
+    // Home, three to the right, Backspace: the third letter goes.
+    s.tap("Home");
+    for (int i = 0; i < 3; ++i)
+        s.tap("ArrowRight");
+    s.tap("Backspace");
+    EXPECT_EQ(s.app->name_field, "abdef");
+    EXPECT_EQ(s.app->name_field_state.first + s.app->name_field_state.cursor, 2U);
+    // Delete at the end does nothing; End then Left stands before the last.
+    s.tap("End");
+    s.tap("Delete");
+    EXPECT_EQ(s.app->name_field, "abdef");
+    s.tap("ArrowLeft");
+    EXPECT_EQ(s.app->name_field_state.first + s.app->name_field_state.cursor, 4U);
+    // The first Escape ends the typing, the second cancels.
+    s.tap("Escape");
+    EXPECT_FALSE(s.app->name_editing);
+    EXPECT_EQ(s.screen(), MenuScreen::Connection);
+    s.type("x");
+    EXPECT_EQ(s.app->name_field, "abdef");
+    // A click into the field types again, at the clicked character.
+    s.click(WindowPoint{44, 268});
+    EXPECT_TRUE(s.app->name_editing);
+    EXPECT_EQ(s.app->name_field_state.cursor, 0U);
+    s.tap("Escape");
+    s.tap("Escape");
+    EXPECT_EQ(s.screen(), MenuScreen::Main);
+}
+
+TEST(FrontEndInput, TheMultiplayerScreenHostsAndJoinsOrSaysWhy) {
+    Session s;
+    s.alt("KeyM");
+    s.click("New");
+    ASSERT_EQ(s.screen(), MenuScreen::MultiplayerSetup);
+    EXPECT_EQ(s.app->multiplayer_missions, (std::vector<std::pair<std::size_t, std::uint64_t>>{
+                                               {s.world.index_of("battle01"), 2}}));
+    s.click("Host");
+    EXPECT_EQ(s.app->status, "Choose a map to host");
+    s.app->address_input = "   ";
+    s.click("Join");
+    EXPECT_EQ(s.app->status, "Type the host's address first");
+    EXPECT_EQ(s.screen(), MenuScreen::MultiplayerSetup);
+    s.click("More players");
+    EXPECT_EQ(s.app->players, 3U);
+    s.click("Fewer players");
+    s.click("Fewer players");
+    EXPECT_EQ(s.app->players, 2U);
+}
+
+TEST(FrontEndInput, QuitGameEndsTheProgram) {
+    Session s;
+    s.app->snapshot_screen.reset();
+    s.app->snapshot.clear();
+    s.click("Quit game");
+    EXPECT_TRUE(s.app->quit_requested || s.app->transition != nullptr);
+}
+
+TEST(FrontEndInput, TheBestTableLaysOutItsNamedScoredRows) {
+    Session s;
+    auto& rows = s.app->best_tables.types[3];
+    rows[0] = Row{"Ada", 300, 1};
+    rows[1] = Row{"Nil", 0, 2};
+    rows[2] = Row{"Bo", 200, 3};
+    const TextStyle style{"MH", 1, 1};
+    // Table 7 lays out table 3; the row without a score is left out.
+    const std::vector<PageText> all = layout_best_table(*s.app, 7, false, 0, style, true, 2);
+    ASSERT_EQ(all.size(), 4U);
+    EXPECT_EQ(all[0].text, "Ada");
+    EXPECT_EQ(all[0].x, 410.0F);
+    EXPECT_EQ(all[1].text, "300");
+    EXPECT_EQ(all[1].style.colour, 1);
+    EXPECT_EQ(all[2].text, "Bo");
+    EXPECT_EQ(all[3].text, "200");
+    EXPECT_EQ(all[3].style.colour, 2);
+    EXPECT_GT(all[2].y, all[0].y);
+    // While row 2's name is typed, only its score shows.
+    const std::vector<PageText> typing = layout_best_table(*s.app, 3, true, 2, style, false, 0);
+    ASSERT_EQ(typing.size(), 3U);
+    EXPECT_EQ(typing[2].text, "200");
+}
+
+TEST(FrontEndInput, TheBestPlayerNameIsStoredByEnterThenEnterPressesOk) {
+    Session s;
+    s.app->best_tables.types[0][0] = Row{"Old", 10, 1};
+    s.app->best_entry = BestEntry{.name = "", .field = {}, .editing = true, .table = 0, .row = 0};
+    s.app->screen = ScreenState{.screen = MenuScreen::Outcome, .flag = 1};
+    s.frame();
+    s.type("Zoe");
+    s.tap("Enter");
+    EXPECT_EQ(s.app->best_tables.types[0][0].name, "Zoe");
+    EXPECT_EQ(s.screen(), MenuScreen::Outcome);
+    s.tap("Escape");
+    s.tap("Enter");
+    EXPECT_EQ(s.screen(), MenuScreen::Main);
+}
+
+} // namespace
+} // namespace saltmarch
