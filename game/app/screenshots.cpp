@@ -21,17 +21,23 @@
 #include "game/scene/combat/attack_orders.hpp"
 #include "game/scene/combat/close_order.hpp"
 #include "game/scene/combat/fires.hpp"
+#include "game/scene/combat/ship_fire.hpp"
 #include "game/scene/combat/target_choice.hpp"
 #include "game/scene/economy/gather.hpp"
+#include "game/scene/economy/place_building.hpp"
+#include "game/scene/economy/settlements.hpp"
 #include "game/scene/economy/site_rules.hpp"
+#include "game/scene/economy/training.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/object.hpp"
+#include "game/scene/orders/loading.hpp"
 #include "game/scene/orders/refusal.hpp"
 #include "game/scene/orders/ship_orders.hpp"
 #include "game/scene/picking.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/scene.hpp"
 #include "game/scene/scene_tick.hpp"
+#include "game/ui/panel_states.hpp"
 
 #include <fmt/format.h>
 
@@ -251,6 +257,86 @@ std::optional<ObjectId> sail(Scene& scene, Point focus, const Args& args, std::o
     return id;
 }
 
+bool human_building(const Scene& scene, const Object& object, std::uint32_t type) {
+    return building_type(object) == type && scene.is_human(object.owner);
+}
+
+// A port, shipyard or dock of the human side beside its ship nearest the
+// focus, and the ship sent to load there; the building, whatever the answer.
+std::optional<ObjectId> reload(Scene& scene, Point focus, std::ostream& errors) {
+    if (!scene.has_human()) return std::nullopt;
+    Object* ship = nearest_object(scene, focus, [&](const Object& object) {
+        return object.ship && scene.is_human(object.owner) && object.ship->kind < 10;
+    });
+    if (!ship) return std::nullopt;
+    const ObjectId id = ship->id;
+    const Point at{ship->x, ship->y};
+    Object* building = nearest_object(scene, at, [&](const Object& object) {
+        return human_building(scene, object, 57) || human_building(scene, object, 58) ||
+               human_building(scene, object, 59);
+    });
+    if (!building) return std::nullopt;
+    const ObjectId target = building->id;
+    if (const Refusal refused = order_load_object(scene, id, target))
+        errors << fmt::format("reload: {}\n", *refused);
+    else
+        errors << fmt::format("reload: ship {} at ({:.0f}, {:.0f}) to {}\n", id.value, at.x, at.y,
+                              target.value);
+    return target;
+}
+
+// The human side's workshop, the first in the list.
+const Object* workshop_of(const Scene& scene) {
+    const auto found = std::ranges::find_if(
+        scene.objects, [&](const Object& object) { return human_building(scene, object, 55); });
+    return found == scene.objects.end() ? nullptr : &*found;
+}
+
+// Items trained at the human side's settlement nearest the corner of the
+// focus cell (0 to 2) and at its workshop (the rest), a workshop put up
+// beside the settlement first when there is none; the settlement when the
+// items were ordered.
+std::optional<ObjectId> train(App& app, const Args& args, std::ostream& errors) {
+    Scene& scene = *app.scene;
+    if (!scene.has_human()) return std::nullopt;
+    const Point corner = args.focus ? Point{static_cast<float>(args.focus->first) * 64.0F,
+                                            static_cast<float>(args.focus->second) * 64.0F}
+                                    : Point{0, 0};
+    Object* found = nearest_object(scene, corner, [&](const Object& object) {
+        return human_building(scene, object, 50) || human_building(scene, object, 51);
+    });
+    if (!found) return std::nullopt;
+    const auto cell = building_cell_of(*found);
+    if (!cell) return std::nullopt;
+    const ObjectId town = found->id;
+    // Saturating: a purse never wraps.
+    const auto add = [](std::uint32_t& amount) {
+        amount = static_cast<std::uint32_t>(
+            std::min<std::uint64_t>(std::uint64_t{amount} + 10000, 0xFFFFFFFFU));
+    };
+    add(scene.sides.amber);
+    add(scene.sides.fish);
+    const Object* workshop = workshop_of(scene);
+    if (!workshop) {
+        std::optional<Cell> site;
+        for (std::int32_t dy = -2; !site && dy <= 2; ++dy)
+            for (std::int32_t dx = -2; !site && dx <= 2; ++dx)
+                if (check_found_site(scene, town, 55, cell->x + dx, cell->y + dy))
+                    site = Cell{cell->x + dx, cell->y + dy};
+        if (!site) return std::nullopt;
+        if (order_place_building(scene, town, 55, site->x, site->y, 0, *app.game_data,
+                                 *app.sprite_caches))
+            return std::nullopt;
+        workshop = workshop_of(scene);
+    }
+    if (!workshop) return std::nullopt;
+    const ObjectId shop = workshop->id;
+    for (const std::uint8_t item : args.train)
+        if (const Refusal refused = order_train(scene, item <= 2 ? town : shop, item))
+            errors << fmt::format("train: {}\n", *refused);
+    return town;
+}
+
 // The first aid given of the four; the ship that acted.
 std::optional<ObjectId> ship_aid(Scene& scene, const Args& args, std::ostream& errors) {
     const Point focus = focus_point(args);
@@ -444,10 +530,14 @@ std::expected<void, ErrorChain> take_screenshot(std::unique_ptr<GameData> data,
     App& app = **built;
     app.scene->map.fog = !args.no_fog;
     Scene& scene = *app.scene;
+    const std::optional<ObjectId> reloaded =
+        args.reload ? reload(scene, focus_point(args), errors) : std::nullopt;
     if (args.hull) set_hulls(scene, *args.hull);
     if (args.burn)
         for (Object& object : scene.objects)
             if (object.ship) add_fire(scene, object.id, 3);
+    const std::optional<ObjectId> trained =
+        args.train.empty() ? std::nullopt : train(app, args, errors);
     std::optional<ObjectId> actor = ship_aid(scene, args, errors);
 
     // Whole ticks of 0.02 s; a negative or huge time saturates.
@@ -497,9 +587,20 @@ std::expected<void, ErrorChain> take_screenshot(std::unique_ptr<GameData> data,
         if (const Object* nearest = nearest_object(
                 scene, focus_point(args), [](const Object& object) { return !destroyed(object); }))
             app.selected = nearest->id;
+    if (trained) app.selected = trained;
     if (!group.empty()) {
         app.selected = group.front();
         app.selection.assign(group.begin() + 1, group.end());
+    }
+    if (reloaded) {
+        app.selected = *reloaded;
+        app.selection.clear();
+        app.panel_tab = 0;
+        app.cargo_panel = std::make_unique<CargoPanelState>(CargoPanelState{.owner = *reloaded});
+        const bool alongside = std::ranges::any_of(scene.orders.loads, [&](const LoadLink& link) {
+            return link.ship == *reloaded || link.other == *reloaded;
+        });
+        if (!alongside) errors << "reload: the ship has not got alongside yet\n";
     }
     if (args.hover) hover(app, *args.hover, errors);
 
