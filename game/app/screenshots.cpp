@@ -37,6 +37,7 @@
 #include "game/scene/queries.hpp"
 #include "game/scene/scene.hpp"
 #include "game/scene/scene_tick.hpp"
+#include "game/ui/object_panel.hpp"
 #include "game/ui/panel_states.hpp"
 
 #include <fmt/format.h>
@@ -337,6 +338,36 @@ std::optional<ObjectId> train(App& app, const Args& args, std::ostream& errors) 
     return town;
 }
 
+// Each cell pressed in turn on the selection's object panel: a folder opens
+// (or an open one closes), any other pressable slot is held down.
+void press_slots(App& app, std::span<const std::uint64_t> cells, std::ostream& errors) {
+    GroupPanelState& state = *app.group_panel_state;
+    for (const std::uint64_t cell : cells) {
+        std::vector<ObjectId> ids;
+        if (app.selected) ids.push_back(*app.selected);
+        ids.insert(ids.end(), app.selection.begin(), app.selection.end());
+        const PanelContent panel = selection_panel(*app.scene, ids, state);
+        const auto* one = std::get_if<OneSelected>(&panel);
+        if (!one) continue;
+        const load_panel::Entry* entry = cell < one->entries.size() ? &one->entries[cell] : nullptr;
+        if (!entry || (entry->flags & 1) != 0 || entry->flags == 0) {
+            const std::string slot =
+                entry ? fmt::format("Slot {{ cat: {}, sub: {}, flags: {}, count: {} }}", entry->cat,
+                                    entry->sub, entry->flags, entry->count)
+                      : std::string("None");
+            errors << fmt::format("slot {}: nothing to press ({})\n", cell, slot);
+            continue;
+        }
+        if ((entry->flags & 2) != 0 && (entry->flags & (4 | 16)) != 0) {
+            state.heading = (entry->flags & 16) != 0
+                                ? OpenHeading{}
+                                : OpenHeading{.open = true, .cat = entry->cat, .sub = entry->sub};
+            continue;
+        }
+        state.chosen_slot = cell;
+    }
+}
+
 // The first aid given of the four; the ship that acted.
 std::optional<ObjectId> ship_aid(Scene& scene, const Args& args, std::ostream& errors) {
     const Point focus = focus_point(args);
@@ -592,6 +623,7 @@ std::expected<void, ErrorChain> take_screenshot(std::unique_ptr<GameData> data,
         app.selected = group.front();
         app.selection.assign(group.begin() + 1, group.end());
     }
+    if (!args.slot_press.empty()) press_slots(app, args.slot_press, errors);
     if (reloaded) {
         app.selected = *reloaded;
         app.selection.clear();
