@@ -23,16 +23,17 @@ bool have(const char* tool) {
 }
 
 // A zenity that answers its folder chooser with the folder in `answer` and
-// any other question with OK, noting every call.
+// fails to show anything else, noting every call: SDL asks zenity for a
+// message box first and takes its own box when zenity fails so.
 void write_fake_zenity(const fs::path& bin, const fs::path& answer) {
     fs::create_directories(bin);
     const fs::path zenity = bin / "zenity";
     std::ofstream(zenity) << fmt::format(R"(#!/bin/sh
 echo "$@" >>'{log}'
 case "$*" in
-  *--file-selection*) cat '{answer}' ;;
+  *--file-selection*) cat '{answer}'; exit 0 ;;
 esac
-exit 0
+exit 200
 )",
                                          fmt::arg("log", (bin / "zenity.log").string()),
                                          fmt::arg("answer", answer.string()));
@@ -55,7 +56,7 @@ pid=$!
 box=$(timeout 60 xdotool search --sync --name '^Saltmarch$' | head -n 1)
 [ -n "$box" ] || {{ kill $pid; exit 3; }}
 sleep 0.5
-xdotool windowfocus --sync "$box" 2>/dev/null
+timeout 5 xdotool windowfocus --sync "$box" 2>/dev/null
 {lines}
 for i in $(seq 1 100); do kill -0 $pid 2>/dev/null || break; sleep 0.2; done
 kill -0 $pid 2>/dev/null && kill -9 $pid
@@ -86,7 +87,7 @@ TEST(FirstRun, EscapeInTheWelcomeBoxEndsTheProgramQuietly) {
     EXPECT_EQ(ran.out, "");
     EXPECT_EQ(ran.err, "");
     // The folder was never asked for.
-    EXPECT_FALSE(fs::exists(home / "bin/zenity.log"));
+    EXPECT_EQ(test::slurp(home / "bin/zenity.log").find("--file-selection"), std::string::npos);
     EXPECT_FALSE(fs::exists(home / "config/Saltmarch/config.json"));
 }
 
