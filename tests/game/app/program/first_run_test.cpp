@@ -105,22 +105,21 @@ TEST(FirstRun, TheChosenFolderOpensTheMainMenuAsItsScreenshotShowsIt) {
     fs::create_directories(config.parent_path());
     std::ofstream(config) << "{\"panels\":";
 
-    const Session ran =
-        run_first(home.path(), "--window 640x480 --no-intro",
-                  R"(xdotool key Return
+    const std::string lines = R"sh(xdotool key Return
 sleep 1
 game=$(timeout 60 xdotool search --sync --name '^Saltmarch' | head -n 1)
 sleep 3
 xdotool mousemove --window "$game" 600 20
 sleep 1
-eval "$(xdotool getwindowgeometry --shell "$game")" ffmpeg -
-                              hide_banner - loglevel error - nostdin - y - f x11grab -
-                              video_size "${WIDTH}x${HEIGHT}" - i "$DISPLAY+$X,$Y" - frames : v 1 -
-                              update 1 "$HOME/grab.png" kill - INT $pid sleep 2 kill - 0 $pid 2 >
-                          / dev / null &&
-                      xdotool key y) ");
-        ASSERT_EQ(ran.code, 0)
-        << test::slurp(home / "session.log") << ran.err;
+eval "$(xdotool getwindowgeometry --shell "$game")"
+ffmpeg -hide_banner -loglevel error -nostdin -y -f x11grab -video_size "${WIDTH}x${HEIGHT}" \
+  -i "$DISPLAY+$X,$Y" -frames:v 1 -update 1 "$HOME/grab.png"
+kill -INT $pid
+sleep 2
+kill -0 $pid 2>/dev/null && xdotool key y
+)sh";
+    const Session ran = run_first(home.path(), "--window 640x480 --no-intro", lines);
+    ASSERT_EQ(ran.code, 0) << test::slurp(home / "session.log") << ran.err;
     EXPECT_EQ(ran.status, "0\n") << ran.err;
     EXPECT_EQ(ran.out, "");
     // The one warning, naming the file.
