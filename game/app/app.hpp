@@ -48,6 +48,7 @@ struct CdTracks;
 struct CueState;
 struct CursorSet;
 struct GameData;
+struct FogPictures;
 struct GroupPanelState;
 struct HostLobby;
 struct Image;
@@ -55,6 +56,7 @@ struct JoinLobby;
 struct MapColours;
 struct Menus;
 struct MidiTunes;
+struct Object;
 struct NetSession;
 struct SaveGame;
 struct Scene;
@@ -103,6 +105,15 @@ struct WindowPoint {
     bool operator==(const WindowPoint&) const = default;
 };
 
+// A building site and what the site rules say of it.
+struct BuildSite {
+    Cell cell{};
+    std::uint32_t kind = 0;
+    bool allowed = false;
+    // The facing the site rules give an allowed site.
+    std::uint32_t variant = 0;
+};
+
 // What a click at the pointer would do, numbered as the cursor pictures.
 enum class PointerKind : std::uint8_t {
     Standard,
@@ -142,7 +153,9 @@ struct LastClick {
     std::uint64_t at_ms = 0;
 };
 
-struct OrderMarker {
+// Where the last order went and when, for its marker on the map. Not the
+// overview's order-marker pictures.
+struct GivenOrderMark {
     Point at{};
     std::uint64_t at_ms = 0;
 };
@@ -285,6 +298,11 @@ struct App {
     // What only the drawing keeps of the scene; replaced with it.
     std::unique_ptr<SceneView> scene_view;
     std::unique_ptr<SpriteTables> sprite_caches;
+    // The fog pictures of the mission they were loaded for (none when they
+    // do not load: the fog is not drawn); loaded again when the scene's
+    // mission changes.
+    std::shared_ptr<const FogPictures> fog_pictures{};
+    std::optional<std::string> fog_pictures_mission{};
     std::vector<std::string> missions{};
     std::vector<std::string> mission_titles{};
     std::vector<bool> mission_flags{};
@@ -322,7 +340,7 @@ struct App {
     std::optional<WindowPoint> deferred_click{};
     // Where the right button went down.
     std::optional<WindowPoint> right_press{};
-    std::optional<OrderMarker> order_marker{};
+    std::optional<GivenOrderMark> order_marker{};
     std::uint32_t modifiers = 0;
     // The left and the right Shift key held, as the shift mode saw them.
     std::array<bool, 2> shift_held{};
@@ -339,9 +357,19 @@ struct App {
     Cell radar_origin{};
     bool bar_hidden = false;
     // The object under the pointer last described, and the building-site
-    // preview's key and object.
+    // preview's key (cell x, cell y, building kind, site variant) and the
+    // building made for it.
     std::optional<ObjectId> pointed_info{};
-    std::optional<std::pair<std::uint64_t, ObjectId>> site_cache{};
+    struct SiteCache {
+        std::array<std::uint32_t, 4> key{};
+        std::shared_ptr<const Object> building{};
+    };
+    std::optional<SiteCache> site_cache{};
+    // What a picture taken without a pointer shows as hovered: the object
+    // described below the view, the command slot and the building site.
+    std::optional<ObjectId> shown_object{};
+    std::optional<std::uint8_t> shown_slot{};
+    std::optional<BuildSite> shown_site{};
     std::optional<std::string> status{};
     std::uint64_t status_time = 0;
     std::vector<std::string> messages{};

@@ -1,14 +1,21 @@
 #include "game/app/game_screen_draw.hpp"
 
 #include "game/app/camera.hpp"
+#include "game/app/pointer_queries.hpp"
+#include "game/assets/fog_pictures.hpp"
 #include "game/assets/game_data.hpp"
 #include "game/assets/image.hpp"
 #include "game/assets/text_font.hpp"
 #include "game/render/canvas.hpp"
 #include "game/render/game_frame.hpp"
+#include "game/render/map_layers.hpp"
+#include "game/render/overview.hpp"
 #include "game/render/screen_layout.hpp"
 #include "game/render/view.hpp"
+#include "game/scene/object.hpp"
+#include "game/scene/picking.hpp"
 #include "game/scene/scene.hpp"
+#include "game/scene/spawn.hpp"
 #include "game/ui/game_screen.hpp"
 #include "game/ui/panel_states.hpp"
 #include "game/ui/ui.hpp"
@@ -65,6 +72,77 @@ std::optional<BarPointer> bar_pointer(const App& app, const ScreenLayout& layout
     return BarPointer{static_cast<std::int32_t>(x), static_cast<std::int32_t>(y)};
 }
 
+// The preview of the site under the pointer; the building shown on an
+// allowed site is made again only when the site's key changes.
+std::optional<SitePreview> site_preview(App& app) {
+    auto site = app.shown_site;
+    if (!site && app.pointer) site = build_site_preview(app, *app.pointer);
+    if (!site) return std::nullopt;
+    SitePreview preview{.allowed = site->allowed,
+                        .cell = site->cell,
+                        .shape = static_cast<std::uint8_t>(site->kind == 50 ? 2 : 1)};
+    if (!site->allowed) {
+        app.site_cache.reset();
+        return preview;
+    }
+    const std::array<std::uint32_t, 4> key = {static_cast<std::uint32_t>(site->cell.x),
+                                              static_cast<std::uint32_t>(site->cell.y), site->kind,
+                                              site->variant};
+    if (!app.site_cache || app.site_cache->key != key) {
+        App::SiteCache cache{.key = key};
+        if (site->cell.x >= 0 && site->cell.y >= 0)
+            if (auto made = new_site_object(*app.scene, site->kind, key[0], key[1], site->variant,
+                                            *app.game_data, *app.sprite_caches))
+                cache.building = std::make_shared<const Object>(std::move(*made));
+        app.site_cache = std::move(cache);
+    }
+    preview.building = app.site_cache->building.get();
+    return preview;
+}
+
+// The object under the pointer, noted while no command is armed and the
+// setting asks for the help strings.
+std::optional<HoveredObject> hovered_object(const App& app) {
+    if (!app.panels.help_string || app.pending_command || !app.pointer) return std::nullopt;
+    const auto at = map_point_in_view(app, *app.pointer);
+    if (!at) return std::nullopt;
+    const auto id = object_at(*app.scene, at->x, at->y, app.now_ms);
+    if (!id) return std::nullopt;
+    return HoveredObject{.id = *id, .shown = true};
+}
+
+std::optional<std::uint8_t> hovered_slot(const App& app) {
+    if (!app.pointer) return std::nullopt;
+    const auto slot = command_button_at(app, static_cast<float>(app.pointer->x),
+                                        static_cast<float>(app.pointer->y));
+    if (!slot || *slot > 255) return std::nullopt;
+    return static_cast<std::uint8_t>(*slot);
+}
+
+// The overview's fog and markers only while the map view draws its fog.
+OverviewSources overview_sources(const App& app, const FogPictures* pictures) {
+    OverviewSources sources{app.scene_view->small_picture};
+    if (pictures == nullptr || !app.scene->map.fog || !app.scene->has_human()) return sources;
+    const FogEdges& edges = app.scene_view->fog_edges;
+    sources.cells = FogCells{app.scene->width(), app.scene->height(), edges.seen, edges.now};
+    sources.pictures = pictures;
+    return sources;
+}
+
+// The mission's fog pictures, loaded once for each mission the scene plays.
+const FogPictures* fog_pictures(App& app) {
+    if (app.fog_pictures_mission != app.scene->mission.mission) {
+        app.fog_pictures_mission = app.scene->mission.mission;
+        app.fog_pictures.reset();
+        if (auto archive = open_mission(*app.game_data, app.scene->mission.mission)) {
+            // Without them the mission plays on and its fog is not drawn.
+            if (auto loaded = load_fog_pictures(*app.game_data, *archive))
+                app.fog_pictures = std::make_shared<const FogPictures>(std::move(*loaded));
+        }
+    }
+    return app.fog_pictures.get();
+}
+
 } // namespace
 
 std::optional<Point> map_point_in_view(const App& app, WindowPoint point) {
@@ -118,7 +196,13 @@ void note_selection_times(App& app) {
 
 std::optional<std::string> shown_text(const App& app) {
     if (app.status && app.now_ms - app.status_time < kStatusMs) return app.status;
-    return std::nullopt;
+    if (!app.pointer) return std::nullopt;
+    // Over the load panel's two buttons, the executable's texts for them.
+    const auto hit = load_panel_hover(app, *app.pointer);
+    if (!hit || (hit->kind != 1 && hit->kind != 2)) return std::nullopt;
+    const auto found = app.game_data->strings.find(hit->kind == 1 ? 401U : 400U);
+    if (found == app.game_data->strings.end()) return std::nullopt;
+    return found->second;
 }
 
 std::string dialog_text(const App& app, std::uint8_t kind) {
@@ -142,10 +226,15 @@ void draw_game_screen(App& app, Canvas& canvas) {
         .font = *app.system_font,
         .keys = app.key_table,
         .sprites = app.sprite_caches->pictures,
-        .fog_pictures = nullptr,
+        .fog_pictures = fog_pictures(app),
         .sprite_tables = app.sprite_caches.get(),
     };
     input.group_panel_state = *app.group_panel_state;
+    input.site_preview = site_preview(app);
+    input.hovered_object =
+        app.shown_object ? std::optional(HoveredObject{.id = *app.shown_object, .shown = true})
+                         : hovered_object(app);
+    input.hovered_slot = app.shown_slot ? app.shown_slot : hovered_slot(app);
     if (app.order_marker)
         input.order_marker = OrderMark{.point = app.order_marker->at,
                                        .age_ms = app.now_ms >= app.order_marker->at_ms
@@ -189,7 +278,7 @@ void draw_game_screen(App& app, Canvas& canvas) {
                           .scene = *app.scene,
                           .view = app.view,
                           .layout = frame_layout,
-                          .overview = OverviewSources{app.scene_view->small_picture},
+                          .overview = overview_sources(app, input.fog_pictures),
                           .radar = radar,
                           .radar_scroll = app.radar_origin,
                           .clock = static_cast<std::uint32_t>(app.now_ms),

@@ -139,7 +139,7 @@ void order_at_point(Play& play, WindowPoint at) {
             }
             refusal = issue_order(play, Order{Order::FleetMove{ships, cell.x, cell.y}});
         }
-        if (!refusal) play.app.order_marker = OrderMarker{*point, play.app.now_ms};
+        if (!refusal) play.app.order_marker = GivenOrderMark{*point, play.app.now_ms};
     }
 }
 

@@ -3,6 +3,7 @@
 #include "game/app/app.hpp"
 #include "game/app/camera.hpp"
 #include "game/render/view.hpp"
+#include "game/scene/economy/site_rules.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/picking.hpp"
 #include "game/scene/queries.hpp"
@@ -11,6 +12,8 @@
 #include "game/ui/page_hit.hpp"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 
 namespace saltmarch {
 
@@ -130,6 +133,41 @@ std::optional<std::uint32_t> command_button_at(const App& app, float x, float y)
     if (app.bar_hidden || app.panel_tab != 0 || !app.scene) return std::nullopt;
     if (load_panel_of_selection(app)) return std::nullopt;
     return command_grid_slot(current_layout(app), x, y);
+}
+
+std::optional<LoadHit> load_panel_hover(const App& app, WindowPoint point) {
+    const auto panel = load_panel_of_selection(app);
+    if (!panel) return std::nullopt;
+    const ScreenLayout layout = current_layout(app);
+    const double z = std::max(static_cast<double>(layout.zoom), 0.01);
+    const auto x = saturating_cast<std::int64_t>(std::floor((point.x - layout.bar_x) / z));
+    const auto y = saturating_cast<std::int64_t>(std::floor(point.y / z));
+    const CargoPanelState fresh{};
+    const CargoPanelState& state = app.cargo_panel ? *app.cargo_panel : fresh;
+    return load_panel_hit(*panel, state.scroll, x, y);
+}
+
+std::optional<std::uint32_t> build_command_kind(std::uint8_t command) {
+    // The build commands in their order.
+    constexpr std::array<std::uint32_t, 11> kinds = {50, 52, 53, 54, 57, 58, 55, 56, 60, 61, 62};
+    if (command < 22 || command > 32) return std::nullopt;
+    return kinds[command - 22];
+}
+
+std::optional<BuildSite> build_site_preview(const App& app, WindowPoint point) {
+    if (!app.pending_command || !app.selected || !app.scene) return std::nullopt;
+    const auto kind = build_command_kind(*app.pending_command);
+    if (!kind) return std::nullopt;
+    const auto at =
+        map_point_at(app, Point{static_cast<float>(point.x), static_cast<float>(point.y)});
+    if (!at) return std::nullopt;
+    const Cell cell{saturating_floor<std::int32_t>(at->x / 64.0F),
+                    saturating_floor<std::int32_t>(at->y / 64.0F)};
+    const SiteVerdict verdict = check_found_site(*app.scene, *app.selected, *kind, cell.x, cell.y);
+    return BuildSite{.cell = cell,
+                     .kind = *kind,
+                     .allowed = verdict.has_value(),
+                     .variant = verdict.value_or(0)};
 }
 
 } // namespace saltmarch

@@ -4,9 +4,11 @@
 // point and the command button under the pointer, the loading panel of the
 // selection, the selected ids, and the Shift keys' switch of the shift mode.
 
+#include "game/app/app.hpp"
 #include "game/render/screen_layout.hpp"
 #include "game/scene/geometry.hpp"
 #include "game/scene/ids.hpp"
+#include "game/ui/load_panel.hpp"
 #include "game/ui/panel_states.hpp"
 
 #include <cstdint>
@@ -15,8 +17,6 @@
 #include <vector>
 
 namespace saltmarch {
-
-struct App;
 
 ScreenLayout current_layout(const App& app);
 
@@ -55,7 +55,21 @@ std::optional<LoadPanel> load_panel_of_selection(const App& app);
 // panel and the selection has no loading panel open.
 std::optional<std::uint32_t> command_button_at(const App& app, float x, float y);
 
-// pending: group behaviour of the selected ships
+// The hit of the selection's load panel under the window point, whatever
+// its kind; none while the bar is hidden, off its Object panel or without an
+// open load panel.
+std::optional<LoadHit> load_panel_hover(const App& app, WindowPoint point);
+
+// The building kind of a build command; none for any other command.
+std::optional<std::uint32_t> build_command_kind(std::uint8_t command);
+
+// The building site an armed build command would take at the window point.
+// None without an armed build command, a selected object, or a map point
+// under the window point.
+std::optional<BuildSite> build_site_preview(const App& app, WindowPoint point);
+
+// Stores the mode; the group the selection forms shows its whole plan while
+// it is on.
 void set_shift_mode(App& app, bool on);
 
 } // namespace saltmarch

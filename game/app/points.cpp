@@ -71,7 +71,7 @@ std::optional<std::size_t> command_slot_at(const Play& play, WindowPoint at) {
 
 void mark_order_point(Play& play, WindowPoint at) {
     if (auto point = map_point_or_overview(play, at))
-        play.app.order_marker = OrderMarker{*point, play.app.now_ms};
+        play.app.order_marker = GivenOrderMark{*point, play.app.now_ms};
 }
 
 } // namespace saltmarch

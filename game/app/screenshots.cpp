@@ -4,6 +4,7 @@
 #include "game/app/screenshots.hpp"
 
 #include "game/app/app.hpp"
+#include "game/app/camera.hpp"
 #include "game/app/game_screen_draw.hpp"
 #include "game/app/key_services.hpp"
 #include "game/app/menu_drawing.hpp"
@@ -12,15 +13,37 @@
 #include "game/app/startup/rgb_png.hpp"
 #include "game/assets/game_data.hpp"
 #include "game/render/canvas.hpp"
+#include "game/render/screen_layout.hpp"
+#include "game/render/view.hpp"
 #include "game/saved/save_game.hpp"
+#include "game/scene/arms.hpp"
+#include "game/scene/combat/aim.hpp"
+#include "game/scene/combat/attack_orders.hpp"
+#include "game/scene/combat/close_order.hpp"
+#include "game/scene/combat/fires.hpp"
+#include "game/scene/combat/ship_fire.hpp"
+#include "game/scene/combat/target_choice.hpp"
+#include "game/scene/economy/gather.hpp"
+#include "game/scene/economy/place_building.hpp"
+#include "game/scene/economy/settlements.hpp"
+#include "game/scene/economy/site_rules.hpp"
+#include "game/scene/economy/training.hpp"
 #include "game/scene/numeric.hpp"
+#include "game/scene/object.hpp"
+#include "game/scene/orders/loading.hpp"
+#include "game/scene/orders/refusal.hpp"
 #include "game/scene/orders/ship_orders.hpp"
+#include "game/scene/picking.hpp"
+#include "game/scene/queries.hpp"
 #include "game/scene/scene.hpp"
 #include "game/scene/scene_tick.hpp"
+#include "game/ui/object_panel.hpp"
+#include "game/ui/panel_states.hpp"
 
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -116,15 +139,356 @@ void set_hulls(Scene& scene, float percent) {
             object.combat->hull = object.combat->max_hull * share / 100;
 }
 
-void sail(Scene& scene, const Args& args, std::ostream& errors) {
-    Object* ship = nearest_object(scene, focus_point(args), [&](const Object& object) {
+bool owned_ship(const Object& object) {
+    return object.ship && object.owner;
+}
+
+bool destroyed(const Object& object) {
+    return object.combat && !(object.combat->hull > 0.0F);
+}
+
+// Two owners of different sides, neither object protected.
+bool enemies(const Object& a, const Object& b) {
+    return a.owner && b.owner && side_index(*a.owner) != side_index(*b.owner) && !is_immune(a) &&
+           !is_immune(b);
+}
+
+// A cell's position in cells, the nearest whole number.
+std::int64_t cell_of(float pixels) {
+    return round_half_away<std::int64_t>(pixels / 64.0F);
+}
+
+std::optional<ObjectId> skirmish(Scene& scene, Point focus, std::ostream& errors) {
+    Object* attacker = nearest_object(scene, focus, [](const Object& object) {
+        return owned_ship(object) && has_shooting_arms(object);
+    });
+    if (!attacker) return std::nullopt;
+    const Object& a = *attacker;
+    Object* target = nearest_object(scene, Point{a.x, a.y}, [&](const Object& object) {
+        return owned_ship(object) && enemies(a, object);
+    });
+    if (!target) return std::nullopt;
+    const ObjectId id = a.id;
+    errors << fmt::format("skirmish: {} at ({},{}) attacks {} at ({},{})\n", id.value, cell_of(a.x),
+                          cell_of(a.y), target->id.value, cell_of(target->x), cell_of(target->y));
+    if (const Refusal refused = order_attack(scene, id, target->id))
+        errors << fmt::format("skirmish: {}\n", *refused);
+    return id;
+}
+
+std::optional<ObjectId> close_with(Scene& scene, Point focus, bool board, std::ostream& errors) {
+    Object* ship = nearest_object(scene, focus, [&](const Object& object) {
+        if (!owned_ship(object)) return false;
+        const auto& squads = object.ship->crew.squads;
+        return !board || std::uint64_t{squads[0]} + squads[1] + squads[2] != 0;
+    });
+    if (!ship) return std::nullopt;
+    const ObjectId id = ship->id;
+    const Object& own = *ship;
+    Object* enemy = nearest_object(scene, Point{own.x, own.y}, [&](const Object& object) {
+        return object.ship && enemies(own, object);
+    });
+    if (!enemy) return std::nullopt;
+    const ObjectId enemy_id = enemy->id;
+    const Cell at = position_cell(own);
+    const std::array<Cell, 6> offsets = {Cell{2, 0},  Cell{-2, 0}, Cell{0, 2},
+                                         Cell{0, -2}, Cell{2, 2},  Cell{-2, -2}};
+    std::optional<Cell> free;
+    for (const Cell offset : offsets) {
+        const Cell cell{at.x + offset.x, at.y + offset.y};
+        if (cell.x < 0 || cell.y < 0 || static_cast<std::uint32_t>(cell.x) >= scene.width() ||
+            static_cast<std::uint32_t>(cell.y) >= scene.height() ||
+            !open_water(scene, cell.x, cell.y))
+            continue;
+        const bool taken = std::ranges::any_of(scene.objects, [&](const Object& object) {
+            return object.ship && position_cell(object) == cell;
+        });
+        if (!taken) {
+            free = cell;
+            break;
+        }
+    }
+    if (!free) return std::nullopt;
+    for (Object& object : scene.objects) {
+        if (object.id != enemy_id) continue;
+        object.x = centre_of(static_cast<std::uint32_t>(free->x));
+        object.y = centre_of(static_cast<std::uint32_t>(free->y));
+        object.cell = *free;
+        object.ship->path.clear();
+        object.ship->goal.reset();
+        object.ship->pending.reset();
+        object.ship->task.reset();
+        object.ship->speed = 0.0F;
+        object.ship->move_state = MoveState::Still;
+    }
+    sort_objects(scene.objects);
+    if (const Refusal refused = order_close(scene, id, enemy_id, board))
+        errors << fmt::format("close: {}\n", *refused);
+    errors << fmt::format("close: {} at ({},{}) goes for {} at ({}, {})\n", id.value, at.x, at.y,
+                          enemy_id.value, free->x, free->y);
+    return id;
+}
+
+std::optional<ObjectId> gather(Scene& scene, Point focus, bool fish, std::ostream& errors) {
+    Object* merchant = nearest_object(scene, focus, [&](const Object& object) {
+        return object.ship && scene.is_human(object.owner) && object.ship->kind <= 1;
+    });
+    if (!merchant) return std::nullopt;
+    const ObjectId id = merchant->id;
+    const Resource wanted = fish ? Resource::Fish : Resource::Amber;
+    Object* deposit =
+        nearest_object(scene, Point{merchant->x, merchant->y}, [&](const Object& object) {
+            return object.deposit && object.deposit->resource == wanted;
+        });
+    if (!deposit) return std::nullopt;
+    if (const Refusal refused = order_gather(scene, id, deposit->id, ObjectId{0}))
+        errors << fmt::format("gather: {}\n", *refused);
+    return id;
+}
+
+std::optional<ObjectId> sail(Scene& scene, Point focus, const Args& args, std::ostream& errors) {
+    Object* ship = nearest_object(scene, focus, [&](const Object& object) {
         return object.ship && scene.is_human(object.owner);
     });
-    if (!ship) return;
+    if (!ship) return std::nullopt;
     const auto [x, y] = *args.sail;
     const ObjectId id = ship->id;
     const bool accepted = move_order(scene, id, centre_of(x), centre_of(y));
     errors << fmt::format("sail: ship {} to ({},{}): {}\n", id.value, x, y, accepted);
+    return id;
+}
+
+bool human_building(const Scene& scene, const Object& object, std::uint32_t type) {
+    return building_type(object) == type && scene.is_human(object.owner);
+}
+
+// A port, shipyard or dock of the human side beside its ship nearest the
+// focus, and the ship sent to load there; the building, whatever the answer.
+std::optional<ObjectId> reload(Scene& scene, Point focus, std::ostream& errors) {
+    if (!scene.has_human()) return std::nullopt;
+    Object* ship = nearest_object(scene, focus, [&](const Object& object) {
+        return object.ship && scene.is_human(object.owner) && object.ship->kind < 10;
+    });
+    if (!ship) return std::nullopt;
+    const ObjectId id = ship->id;
+    const Point at{ship->x, ship->y};
+    Object* building = nearest_object(scene, at, [&](const Object& object) {
+        return human_building(scene, object, 57) || human_building(scene, object, 58) ||
+               human_building(scene, object, 59);
+    });
+    if (!building) return std::nullopt;
+    const ObjectId target = building->id;
+    if (const Refusal refused = order_load_object(scene, id, target))
+        errors << fmt::format("reload: {}\n", *refused);
+    else
+        errors << fmt::format("reload: ship {} at ({:.0f}, {:.0f}) to {}\n", id.value, at.x, at.y,
+                              target.value);
+    return target;
+}
+
+// The human side's workshop, the first in the list.
+const Object* workshop_of(const Scene& scene) {
+    const auto found = std::ranges::find_if(
+        scene.objects, [&](const Object& object) { return human_building(scene, object, 55); });
+    return found == scene.objects.end() ? nullptr : &*found;
+}
+
+// Items trained at the human side's settlement nearest the corner of the
+// focus cell (0 to 2) and at its workshop (the rest), a workshop put up
+// beside the settlement first when there is none; the settlement when the
+// items were ordered.
+std::optional<ObjectId> train(App& app, const Args& args, std::ostream& errors) {
+    Scene& scene = *app.scene;
+    if (!scene.has_human()) return std::nullopt;
+    const Point corner = args.focus ? Point{static_cast<float>(args.focus->first) * 64.0F,
+                                            static_cast<float>(args.focus->second) * 64.0F}
+                                    : Point{0, 0};
+    Object* found = nearest_object(scene, corner, [&](const Object& object) {
+        return human_building(scene, object, 50) || human_building(scene, object, 51);
+    });
+    if (!found) return std::nullopt;
+    const auto cell = building_cell_of(*found);
+    if (!cell) return std::nullopt;
+    const ObjectId town = found->id;
+    // Saturating: a purse never wraps.
+    const auto add = [](std::uint32_t& amount) {
+        amount = static_cast<std::uint32_t>(
+            std::min<std::uint64_t>(std::uint64_t{amount} + 10000, 0xFFFFFFFFU));
+    };
+    add(scene.sides.amber);
+    add(scene.sides.fish);
+    const Object* workshop = workshop_of(scene);
+    if (!workshop) {
+        std::optional<Cell> site;
+        for (std::int32_t dy = -2; !site && dy <= 2; ++dy)
+            for (std::int32_t dx = -2; !site && dx <= 2; ++dx)
+                if (check_found_site(scene, town, 55, cell->x + dx, cell->y + dy))
+                    site = Cell{cell->x + dx, cell->y + dy};
+        if (!site) return std::nullopt;
+        if (order_place_building(scene, town, 55, site->x, site->y, 0, *app.game_data,
+                                 *app.sprite_caches))
+            return std::nullopt;
+        workshop = workshop_of(scene);
+    }
+    if (!workshop) return std::nullopt;
+    const ObjectId shop = workshop->id;
+    for (const std::uint8_t item : args.train)
+        if (const Refusal refused = order_train(scene, item <= 2 ? town : shop, item))
+            errors << fmt::format("train: {}\n", *refused);
+    return town;
+}
+
+// Each cell pressed in turn on the selection's object panel: a folder opens
+// (or an open one closes), any other pressable slot is held down.
+void press_slots(App& app, std::span<const std::uint64_t> cells, std::ostream& errors) {
+    GroupPanelState& state = *app.group_panel_state;
+    for (const std::uint64_t cell : cells) {
+        std::vector<ObjectId> ids;
+        if (app.selected) ids.push_back(*app.selected);
+        ids.insert(ids.end(), app.selection.begin(), app.selection.end());
+        const PanelContent panel = selection_panel(*app.scene, ids, state);
+        const auto* one = std::get_if<OneSelected>(&panel);
+        if (!one) continue;
+        const load_panel::Entry* entry = cell < one->entries.size() ? &one->entries[cell] : nullptr;
+        if (!entry || (entry->flags & 1) != 0 || entry->flags == 0) {
+            const std::string slot =
+                entry ? fmt::format("Slot {{ cat: {}, sub: {}, flags: {}, count: {} }}", entry->cat,
+                                    entry->sub, entry->flags, entry->count)
+                      : std::string("None");
+            errors << fmt::format("slot {}: nothing to press ({})\n", cell, slot);
+            continue;
+        }
+        if ((entry->flags & 2) != 0 && (entry->flags & (4 | 16)) != 0) {
+            state.heading = (entry->flags & 16) != 0
+                                ? OpenHeading{}
+                                : OpenHeading{.open = true, .cat = entry->cat, .sub = entry->sub};
+            continue;
+        }
+        state.chosen_slot = cell;
+    }
+}
+
+// The first aid given of the four; the ship that acted.
+std::optional<ObjectId> ship_aid(Scene& scene, const Args& args, std::ostream& errors) {
+    const Point focus = focus_point(args);
+    if (args.skirmish) return skirmish(scene, focus, errors);
+    if (args.close) return close_with(scene, focus, *args.close == "board", errors);
+    if (args.gather) return gather(scene, focus, *args.gather == "fish", errors);
+    if (args.sail) return sail(scene, focus, args, errors);
+    return std::nullopt;
+}
+
+// The site a workshop would take at the cell, judged for the human side's
+// settlement nearest it.
+std::optional<BuildSite> build_site(App& app, Pair cell) {
+    const Scene& scene = *app.scene;
+    const Object* best = nullptr;
+    std::uint64_t best_distance = 0;
+    for (const Object& object : scene.objects) {
+        const auto type = building_type(object);
+        if (!type || (*type != 50 && *type != 51) || !scene.is_human(object.owner)) continue;
+        const std::int64_t dx = std::int64_t{object.cell.x} - cell.first;
+        const std::int64_t dy = std::int64_t{object.cell.y} - cell.second;
+        const auto distance = static_cast<std::uint64_t>(dx * dx + dy * dy);
+        if (!best || distance < best_distance) {
+            best = &object;
+            best_distance = distance;
+        }
+    }
+    if (!best) return std::nullopt;
+    // A cell past the map stays past it, where the site rules find nothing.
+    const auto to_cell = [](std::uint32_t v) {
+        return static_cast<std::int32_t>(std::min<std::uint32_t>(v, 0x7FFFFFFF));
+    };
+    const Cell at{to_cell(cell.first), to_cell(cell.second)};
+    const SiteVerdict verdict = check_found_site(scene, best->id, 55, at.x, at.y);
+    return BuildSite{
+        .cell = at, .kind = 55, .allowed = verdict.has_value(), .variant = verdict.value_or(0)};
+}
+
+// The human side's ships nearest the focus, nearest first.
+std::vector<ObjectId> nearest_ships(const Scene& scene, Point focus, std::uint64_t count) {
+    std::vector<std::pair<float, ObjectId>> ships;
+    for (const Object& object : scene.objects) {
+        if (!object.ship || !scene.is_human(object.owner)) continue;
+        const float dx = object.x - focus.x;
+        const float dy = object.y - focus.y;
+        ships.emplace_back(dx * dx + dy * dy, object.id);
+    }
+    std::ranges::stable_sort(ships, {}, &std::pair<float, ObjectId>::first);
+    std::vector<ObjectId> group;
+    for (const auto& [distance, id] : ships) {
+        if (group.size() >= count) break;
+        group.push_back(id);
+    }
+    return group;
+}
+
+std::uint8_t page_number(const std::optional<std::string>& word) {
+    if (word == "structures") return 1;
+    if (word == "wind") return 2;
+    if (word == "research") return 3;
+    if (word == "behaviour") return 4;
+    return 0;
+}
+
+// Where the seat of the human side starts, in cells.
+std::optional<Cell> start_view(const Scene& scene) {
+    if (!scene.has_human()) return std::nullopt;
+    const Side side = scene.human_side();
+    const std::size_t index = std::size_t{side.nation} * 4 + side.player;
+    if (index >= scene.mission.views.size() || !scene.mission.views[index]) return std::nullopt;
+    return Cell{scene.mission.views[index]->first, scene.mission.views[index]->second};
+}
+
+// The camera over the ship that acted, else the focus cell, else the map's
+// centre; with --at-start over the seat's start view where it has one.
+void place_camera(App& app, const Args& args, std::optional<ObjectId> actor,
+                  const ScreenLayout& layout) {
+    ViewRect rect = view_rect(layout);
+    if (app.radar_shown && !app.bar_hidden) {
+        const auto side = round_half_away<std::uint32_t>(192.0F * layout.overview_scale);
+        rect = ViewRect{.x = layout.overview_x,
+                        .y = layout.overview_y,
+                        .width = side,
+                        .height = side,
+                        .window_height = layout.window_height};
+    }
+    const MapExtent map = map_extent(app);
+    Point centre{static_cast<float>(map.map_width) / 2.0F,
+                 static_cast<float>(map.map_height) / 2.0F};
+    const Object* acted =
+        actor && !args.at_start ? object_by_id(app.scene->objects, *actor) : nullptr;
+    if (acted)
+        centre = Point{acted->x, acted->y};
+    else if (!args.at_start && args.focus)
+        centre = focus_point(args);
+    const float z = camera_zoom(app.view, layout.window_height);
+    app.view.x = centre.x - static_cast<float>(rect.width) / z / 2.0F;
+    app.view.y = centre.y - static_cast<float>(rect.height) / z / 2.0F;
+    clamp_camera(app.view, rect, map.map_width, map.map_height);
+    if (args.at_start) {
+        if (const auto start = start_view(*app.scene)) {
+            app.view.x = static_cast<float>(start->x) * 64.0F;
+            app.view.y = static_cast<float>(start->y) * 64.0F;
+            clamp_camera(app.view, rect, map.map_width, map.map_height);
+        }
+    }
+}
+
+// The object under the cell's centre, else the one nearest it.
+void hover(App& app, Pair cell, std::ostream& errors) {
+    const Point at{centre_of(cell.first), centre_of(cell.second)};
+    std::optional<ObjectId> id = object_at(*app.scene, at.x, at.y, app.now_ms);
+    if (!id)
+        if (const Object* nearest =
+                nearest_object(*app.scene, at, [](const Object&) { return true; }))
+            id = nearest->id;
+    if (!id) return;
+    const Object* object = object_by_id(app.scene->objects, *id);
+    if (!object) return;
+    app.shown_object = *id;
+    errors << fmt::format("hover: {} {}: {}\n", id->value, kind_index(*object), object->label);
 }
 
 } // namespace
@@ -196,21 +560,82 @@ std::expected<void, ErrorChain> take_screenshot(std::unique_ptr<GameData> data,
     if (!built) return std::unexpected(built.error());
     App& app = **built;
     app.scene->map.fog = !args.no_fog;
-    if (args.hull) set_hulls(*app.scene, *args.hull);
-    if (args.sail) sail(*app.scene, args, errors);
+    Scene& scene = *app.scene;
+    const std::optional<ObjectId> reloaded =
+        args.reload ? reload(scene, focus_point(args), errors) : std::nullopt;
+    if (args.hull) set_hulls(scene, *args.hull);
+    if (args.burn)
+        for (Object& object : scene.objects)
+            if (object.ship) add_fire(scene, object.id, 3);
+    const std::optional<ObjectId> trained =
+        args.train.empty() ? std::nullopt : train(app, args, errors);
+    std::optional<ObjectId> actor = ship_aid(scene, args, errors);
 
     // Whole ticks of 0.02 s; a negative or huge time saturates.
     const float ticks = args.simulate * 50.0F;
     const std::uint64_t count =
         ticks > 0 ? saturating_cast<std::uint64_t>(std::floor(ticks)) : std::uint64_t{0};
     for (std::uint64_t i = 0; i < count; ++i)
-        scene_tick(*app.scene, 0.02F, *app.game_data, *app.sprite_caches);
+        scene_tick(scene, 0.02F, *app.game_data, *app.sprite_caches);
+    if (actor && !object_by_id(scene.objects, *actor)) actor.reset();
 
+    if (args.build_site) app.shown_site = build_site(app, *args.build_site);
+    std::vector<ObjectId> group;
+    if (args.select_group && args.focus)
+        group = nearest_ships(scene, focus_point(args), *args.select_group);
+
+    app.screen = ScreenState{.screen = MenuScreen::None};
     app.bar_hidden = args.bar_hidden;
     app.paused = args.paused;
+    app.awaiting_begin = false;
     app.panels.bar_left = args.bar_left;
+    app.panel_tab = static_cast<std::uint8_t>(args.panel);
+    app.panel_page = page_number(args.page);
+    if (args.help_page) app.help_page = *args.help_page;
+    if (args.hover_button && *args.hover_button < 256)
+        app.shown_slot = static_cast<std::uint8_t>(*args.hover_button);
+    // The game clock, saturating.
+    const float ms = args.simulate * 1000.0F;
+    app.now_ms = ms > 0 ? saturating_cast<std::uint64_t>(ms) : 0;
 
     const auto [width, height] = args.window;
+    app.start_options.window_size = {.width = std::max<std::uint32_t>(width, 1),
+                                     .height = std::max<std::uint32_t>(height, 1)};
+    const WindowSize size = frame_size(app);
+    if (args.radar && !app.bar_hidden) {
+        const ScreenLayout field = app_layout(app, size, false);
+        app.radar_origin = view_cell_bounds(field, map_extent(app), app.view, Cell{0, 0});
+        app.radar_shown = true;
+        app.radar_view = app.view;
+    }
+    const ScreenLayout layout = app_layout(app, size, app.bar_hidden);
+    place_camera(app, args, actor, layout);
+    follow_overview(app, layout);
+
+    app.selected.reset();
+    app.selection.clear();
+    if (args.focus)
+        if (const Object* nearest = nearest_object(
+                scene, focus_point(args), [](const Object& object) { return !destroyed(object); }))
+            app.selected = nearest->id;
+    if (trained) app.selected = trained;
+    if (!group.empty()) {
+        app.selected = group.front();
+        app.selection.assign(group.begin() + 1, group.end());
+    }
+    if (!args.slot_press.empty()) press_slots(app, args.slot_press, errors);
+    if (reloaded) {
+        app.selected = *reloaded;
+        app.selection.clear();
+        app.panel_tab = 0;
+        app.cargo_panel = std::make_unique<CargoPanelState>(CargoPanelState{.owner = *reloaded});
+        const bool alongside = std::ranges::any_of(scene.orders.loads, [&](const LoadLink& link) {
+            return link.ship == *reloaded || link.other == *reloaded;
+        });
+        if (!alongside) errors << "reload: the ship has not got alongside yet\n";
+    }
+    if (args.hover) hover(app, *args.hover, errors);
+
     Canvas canvas = make_canvas(width, height);
     draw_game_screen(app, canvas);
     return write_rgb_png(png, width, height, canvas.pixels, out);

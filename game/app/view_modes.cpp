@@ -2,6 +2,7 @@
 
 #include "game/app/app.hpp"
 #include "game/app/camera.hpp"
+#include "game/app/pointer_queries.hpp"
 #include "game/assets/game_data.hpp"
 #include "game/audio/audio.hpp"
 #include "game/audio/background_cue.hpp"
@@ -50,17 +51,32 @@ void toggle_bar(App& app) {
                  map.map_height);
 }
 
-void mark_selection_group(App& app, bool on) {
-    app.group_marked = on;
-    // The live selection: ids that still name an object.
+namespace {
+
+// The group the live selection forms (ids that still name an object) shows
+// its whole plan, or only what it was given since it was selected. The marks
+// of a group's plan are the view's, not the scene's.
+void show_selection_plan(App& app, bool on) {
+    if (!app.scene || !app.scene_view) return;
     std::vector<ObjectId> ships;
     const auto alive = [&](ObjectId id) { return object_by_id(app.scene->objects, id) != nullptr; };
     if (app.selected && alive(*app.selected)) ships.push_back(*app.selected);
     for (const ObjectId id : app.selection)
         if (alive(id)) ships.push_back(id);
-    // The marks of a group's plan are the view's, not the scene's.
     note_selection(app.scene_view->plan, ships);
     show_group_plan(app.scene_view->plan, on);
+}
+
+} // namespace
+
+void mark_selection_group(App& app, bool on) {
+    app.group_marked = on;
+    show_selection_plan(app, on);
+}
+
+void set_shift_mode(App& app, bool on) {
+    app.shift_mode = on;
+    show_selection_plan(app, on);
 }
 
 void stop_video(App& app, bool skip_all) {

@@ -102,19 +102,33 @@ Config load_config() {
     return load_config(SettingsPlace::system(), std::cerr);
 }
 
-void save_config(const SettingsPlace& place, const Config& config) {
+bool save_config(const SettingsPlace& place, const Config& config, std::ostream& warnings) {
     const auto path = place.config_path();
-    if (!path) return;
+    if (!path) return false;
     const auto text = config_json(config);
-    if (!text) return;
-    (void)create_dirs(path->parent_path());
+    if (!text) {
+        warnings << "could not save the settings: " << text.error() << '\n' << std::flush;
+        return false;
+    }
+    const auto failed = [&](const FormatError& error) {
+        warnings << "could not save the settings: " << error.display() << '\n' << std::flush;
+        return false;
+    };
+    if (auto made = create_dirs(path->parent_path()); !made) return failed(made.error());
     if (std::holds_alternative<Broken>(read_settings(*path))) {
         std::filesystem::path kept = *path;
         kept += ".broken";
-        (void)rename_file(*path, kept);
+        // Not kept aside, the file would be lost to the write below.
+        if (auto moved = rename_file(*path, kept); !moved) return failed(moved.error());
     }
-    (void)replace_file(*path,
-                       Bytes(reinterpret_cast<const std::uint8_t*>(text->data()), text->size()));
+    auto written = replace_file(
+        *path, Bytes(reinterpret_cast<const std::uint8_t*>(text->data()), text->size()));
+    if (!written) return failed(written.error());
+    return true;
+}
+
+void save_config(const SettingsPlace& place, const Config& config) {
+    (void)save_config(place, config, std::cerr);
 }
 
 void save_config(const Config& config) {

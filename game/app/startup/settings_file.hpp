@@ -34,7 +34,11 @@ std::optional<std::filesystem::path> config_path();
 Config load_config(const SettingsPlace& place, std::ostream& warnings);
 Config load_config();
 
-// Failures are dropped: the change stays in the caller's copy.
+// A failure is named on `warnings` ("could not save the settings: ...") and
+// otherwise dropped: the change stays in the caller's copy. A file there that
+// does not read is kept aside as config.json.broken first.
+bool save_config(const SettingsPlace& place, const Config& config, std::ostream& warnings);
+// The same, naming a failure on the error stream.
 void save_config(const SettingsPlace& place, const Config& config);
 void save_config(const Config& config);
 

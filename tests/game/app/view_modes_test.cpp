@@ -3,17 +3,23 @@
 
 #include "game/app/app.hpp"
 #include "game/app/view_modes.hpp"
+#include "game/app/window_keys.hpp"
 #include "game/audio/video.hpp"
 #include "game/render/view.hpp"
 #include "game/scene/scene.hpp"
 #include "tests/game/app/app_world.hpp"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
 namespace saltmarch {
 namespace {
+
+window_events::Key shift_press(std::string_view code, std::uint32_t number, bool down) {
+    return window_events::Key{code, number, std::nullopt, down, false};
+}
 
 TEST(ViewModes, TabDoesNothingWithTheBarHiddenAndHidingItEndsTheRadarMap) {
     test::AppWorld world;
@@ -53,6 +59,28 @@ TEST(ViewModes, MarkingTheGroupShowsThePlanOfTheLiveSelection) {
     EXPECT_TRUE(app->scene_view->plan.show_plans);
     mark_selection_group(*app, false);
     EXPECT_FALSE(app->scene_view->plan.show_plans);
+}
+
+TEST(ViewModes, TheShiftModeShowsThePlanOfTheSelectionWhileAShiftKeyIsHeld) {
+    test::AppWorld world;
+    auto app = world.make();
+    app->screen = {MenuScreen::None};
+    const ObjectId first = app->scene->objects.front().id;
+    const ObjectId second = app->scene->objects.back().id;
+    app->selected = first;
+    app->selection = {second, ObjectId{999'999}};
+    key_event(*app, shift_press("ShiftLeft", SDL_SCANCODE_LSHIFT, true));
+    EXPECT_TRUE(app->shift_mode);
+    EXPECT_EQ(app->scene_view->plan.selection, (std::vector<ObjectId>{first, second}));
+    EXPECT_TRUE(app->scene_view->plan.show_plans);
+    // The other side's key keeps the mode until both are up.
+    key_event(*app, shift_press("ShiftRight", SDL_SCANCODE_RSHIFT, true));
+    key_event(*app, shift_press("ShiftLeft", SDL_SCANCODE_LSHIFT, false));
+    EXPECT_TRUE(app->scene_view->plan.show_plans);
+    key_event(*app, shift_press("ShiftRight", SDL_SCANCODE_RSHIFT, false));
+    EXPECT_FALSE(app->shift_mode);
+    EXPECT_FALSE(app->scene_view->plan.show_plans);
+    EXPECT_FALSE(app->group_marked);
 }
 
 TEST(ViewModes, FilmsAreQueuedByNameAndSkippedOneOrAll) {

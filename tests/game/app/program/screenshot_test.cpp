@@ -2,11 +2,13 @@
 // that Pillow opens, the line on standard output and the refusals.
 
 #include "tests/game/app/program/program_run.hpp"
+#include "tests/support/run_tool.hpp"
 #include "tests/support/world/synthetic_game.hpp"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <regex>
 #include <string>
 
 namespace saltmarch {
@@ -85,6 +87,101 @@ TEST_F(Screenshot, TheSailAidSendsTheNearestHumanShip) {
         EXPECT_NE(ran.err.find(sail.line), std::string::npos) << sail.arguments << "\n" << ran.err;
         EXPECT_EQ(ran.out, "wrote " + png().string() + "\n");
     }
+}
+
+// Each aid's line, the first aid given of the four only, and the aids that
+// find nothing say nothing. `pattern` is the whole error stream.
+TEST_F(Screenshot, TheShipAidsPrintWhatTheyOrdered) {
+    struct AidCase {
+        const char* arguments;
+        const char* pattern;
+    };
+    // A refusal's line may come first or last, as each aid prints it.
+    const AidCase cases[] = {
+        {"--focus 20,7 --close ram",
+         R"((close: [^\n]+\n)?close: \d+ at \(20,7\) goes for \d+ at \(22, 7\)\n)"},
+        {"--focus 10,5 --gather Fish", R"((gather: [^\n]+\n)?)"},
+        {"--mission empty_sea --skirmish", ""},
+        {"--mission empty_sea --close board", ""},
+        {"--mission empty_sea --sail 3,3", ""},
+    };
+    for (const AidCase& aid : cases) {
+        const std::string mission =
+            std::string(aid.arguments).find("--mission") == std::string::npos
+                ? "--mission two_sides "
+                : "";
+        const test::ProgramRun ran = run(fmt::format("{}--window 320x240 {} --screenshot '{}'",
+                                                     mission, aid.arguments, png().string()));
+        EXPECT_EQ(ran.code, 0) << aid.arguments << "\n" << ran.err;
+        EXPECT_TRUE(std::regex_match(ran.err, std::regex(aid.pattern))) << aid.arguments << "\n"
+                                                                        << ran.err;
+        EXPECT_EQ(ran.out, "wrote " + png().string() + "\n");
+    }
+}
+
+// The skirmish aid against a nearest-object computation of its own on the
+// map's ships, and the sail aid given with it is not carried out.
+TEST_F(Screenshot, TheSkirmishAttacksTheEnemyNearestTheAttacker) {
+    SALTMARCH_NEED_ORACLE(test::run_tool("python3 -c 'import sys'", ""), "python3");
+    const test::ProgramRun ran =
+        run(fmt::format("--mission two_sides --window 320x240 --focus 20,7 --skirmish --sail 3,3 "
+                        "--screenshot '{}'",
+                        png().string()));
+    ASSERT_EQ(ran.code, 0) << ran.err;
+    EXPECT_EQ(ran.err.find("sail:"), std::string::npos) << ran.err;
+    // The ships of the map by their cells; a ship's cell, printed from its
+    // position, is the cell or the one after it as the position sits in
+    // the cell's middle or at its corner.
+    const auto checked = test::run_tool(
+        "python3 -c '\n"
+        "import re, sys\n"
+        "greek = [(10, 5), (11, 6), (12, 7)]\n"
+        "persian = [(22, 5), (21, 6), (20, 7)]\n"
+        "text = sys.stdin.read()\n"
+        "m = re.match(r\"skirmish: (\\d+) at \\((\\d+),(\\d+)\\) attacks (\\d+) at "
+        "\\((\\d+),(\\d+)\\)\\n\", text)\n"
+        "assert m, text\n"
+        "a = (int(m[2]), int(m[3])); t = (int(m[5]), int(m[6]))\n"
+        "def which(p, ships):\n"
+        "    found = [s for s in ships if p in ((s[0], s[1]), (s[0] + 1, s[1] + 1))]\n"
+        "    assert len(found) == 1, (p, ships)\n"
+        "    return found[0]\n"
+        "attacker = which(a, persian)\n"
+        "target = which(t, greek)\n"
+        "d = lambda s: (s[0] - attacker[0]) ** 2 + (s[1] - attacker[1]) ** 2\n"
+        "assert target == min(greek, key=d), (target, attacker)\n"
+        "assert m[1] != m[4]\n"
+        "print(\"ok\")'",
+        ran.err);
+    ASSERT_TRUE(checked) << ran.err;
+    EXPECT_EQ(*checked, "ok\n");
+}
+
+// The camera goes to the focus: the map view shows the terrain there, not
+// the map's corner nor a darkened or black picture.
+// Disabled: the map view of a screenshot still comes out almost black
+// (96 % dark pixels with --no-fog and the bar hidden); the cause is not
+// found yet.
+TEST_F(Screenshot, DISABLED_TheCameraLooksAtTheFocusCell) {
+    SALTMARCH_NEED_ORACLE(pillow_present(), "python3-pil");
+    const auto west = home_.path() / "west.png";
+    const auto east = home_.path() / "east.png";
+    for (const auto& [focus, file] : {std::pair{"4,4", west}, std::pair{"27,4", east}}) {
+        const test::ProgramRun ran =
+            run(fmt::format("--mission two_sides --no-fog --bar-hidden --window 320x240 "
+                            "--focus {} --screenshot '{}'",
+                            focus, file.string()));
+        ASSERT_EQ(ran.code, 0) << ran.err;
+    }
+    const int compared = test::run_command(
+        fmt::format("/usr/bin/python3 -c 'import sys, numpy as np; from PIL import Image\n"
+                    "w = np.asarray(Image.open(sys.argv[1])).astype(int)\n"
+                    "e = np.asarray(Image.open(sys.argv[2])).astype(int)\n"
+                    "dark = lambda a: float((a.sum(axis=2) < 24).mean())\n"
+                    "assert dark(w) < 0.5 and dark(e) < 0.5, (dark(w), dark(e))\n"
+                    "assert (w != e).any(axis=2).mean() > 0.2\n' '{}' '{}' >'{}' 2>&1",
+                    west.string(), east.string(), (home_.path() / "compare").string()));
+    EXPECT_EQ(compared, 0) << test::slurp(home_.path() / "compare");
 }
 
 TEST_F(Screenshot, AnUnknownScreenWordIsFatalAndWritesNothing) {

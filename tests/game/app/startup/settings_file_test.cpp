@@ -4,7 +4,9 @@
 
 #include "game/app/startup/settings_file.hpp"
 #include "game/settings/config_json.hpp"
+#include "tests/support/run_tool.hpp"
 #include "tests/support/temp_dir.hpp"
+#include "tests/support/tools.hpp"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -157,8 +159,10 @@ TEST_F(SettingsFile, AWriteCutShortKeepsTheOldFile) {
     struct rlimit small = old_limit;
     small.rlim_cur = 1000;
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-    save_config(place, bigger);
+    const bool saved = save_config(place, bigger, warnings);
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &old_limit), 0);
+    EXPECT_FALSE(saved);
+    EXPECT_TRUE(warnings.str().starts_with("could not save the settings: ")) << warnings.str();
     std::signal(SIGXFSZ, old_handler);
 
     EXPECT_EQ(slurp(file), before);
@@ -171,8 +175,36 @@ TEST_F(SettingsFile, ADataPathThatIsNotUnicodeIsNotWritten) {
     save_config(place, with_speed(4));
     Config config = with_speed(5);
     config.data = fs::path("/media/\xff");
-    save_config(place, config);
+    EXPECT_FALSE(save_config(place, config, warnings));
+    EXPECT_TRUE(warnings.str().starts_with("could not save the settings: ")) << warnings.str();
     EXPECT_EQ(load(), with_speed(4));
+}
+
+TEST_F(SettingsFile, AFolderThatCannotBeMadeIsNamedAndNothingIsWritten) {
+    // A plain file where the settings folder belongs.
+    put(home / "Saltmarch", "");
+    EXPECT_FALSE(save_config(place, with_speed(4), warnings));
+    const std::string said = warnings.str();
+    EXPECT_TRUE(said.starts_with("could not save the settings: ")) << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    EXPECT_EQ(slurp(home / "Saltmarch"), "");
+}
+
+TEST_F(SettingsFile, ABrokenFileKeptAsideLeavesTheSavedEntriesReadableByPython) {
+    put(file, "{\"player_name\":");
+    save_modern_mouse(place, true);
+    EXPECT_EQ(slurp(home / "Saltmarch/config.json.broken"), "{\"player_name\":");
+    // A second saving keeps what the first wrote and the broken copy.
+    PanelSettings panels;
+    panels.game_speed = 9;
+    save_panel_settings(place, panels);
+    EXPECT_EQ(slurp(home / "Saltmarch/config.json.broken"), "{\"player_name\":");
+    SALTMARCH_NEED_ORACLE(test::run_tool("python3 -c 'import sys'", ""), "python3");
+    const auto python = test::run_tool("python3 -c 'import json,sys; c=json.load(sys.stdin); "
+                                       "print(c[\"modern_mouse\"], c[\"panels\"][\"game_speed\"])'",
+                                       slurp(file));
+    ASSERT_TRUE(python);
+    EXPECT_EQ(*python, "True 9\n");
 }
 
 } // namespace

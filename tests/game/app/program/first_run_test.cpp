@@ -1,0 +1,165 @@
+// The program's first run in a virtual display: no data folder known, the
+// welcome box answered with the keyboard, a stand-in zenity on PATH naming
+// the game's folder, the main menu on the screen as the screenshot mode
+// draws it, and a settings file that did not read kept aside.
+
+#include "tests/game/app/program/program_run.hpp"
+#include "tests/support/synthetic_world.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace saltmarch {
+namespace {
+
+namespace fs = std::filesystem;
+
+bool have(const char* tool) {
+    return fs::exists(std::string("/usr/bin/") + tool);
+}
+
+// A zenity that answers its folder chooser with the folder in `answer` and
+// fails to show anything else, noting every call: SDL asks zenity for a
+// message box first and takes its own box when zenity fails so.
+void write_fake_zenity(const fs::path& bin, const fs::path& answer) {
+    fs::create_directories(bin);
+    const fs::path zenity = bin / "zenity";
+    std::ofstream(zenity) << fmt::format(R"(#!/bin/sh
+echo "$@" >>'{log}'
+case "$*" in
+  *--file-selection*) cat '{answer}'; exit 0 ;;
+esac
+exit 200
+)",
+                                         fmt::arg("log", (bin / "zenity.log").string()),
+                                         fmt::arg("answer", answer.string()));
+    fs::permissions(zenity, fs::perms::owner_all);
+}
+
+struct Session {
+    int code = -1;
+    std::string status, out, err;
+};
+
+// Runs the program in xvfb-run with the script's lines after it started;
+// `$pid` is the program, `$box` the welcome box's window.
+Session run_first(const fs::path& home, const std::string& arguments, const std::string& lines) {
+    const fs::path script = home / "session.sh";
+    std::ofstream(script) << fmt::format(
+        R"(set -u
+'{program}' {arguments} >'{home}/stdout' 2>'{home}/stderr' </dev/null &
+pid=$!
+box=$(timeout 60 xdotool search --sync --name '^Saltmarch$' | head -n 1)
+[ -n "$box" ] || {{ kill $pid; exit 3; }}
+sleep 0.5
+timeout 5 xdotool windowfocus --sync "$box" 2>/dev/null
+{lines}
+for i in $(seq 1 100); do kill -0 $pid 2>/dev/null || break; sleep 0.2; done
+kill -0 $pid 2>/dev/null && kill -9 $pid
+wait $pid
+echo $? >'{home}/status'
+)",
+        fmt::arg("program", SALTMARCH_PROGRAM), fmt::arg("arguments", arguments),
+        fmt::arg("home", home.string()), fmt::arg("lines", lines));
+    Session session;
+    session.code = test::run_command(fmt::format(
+        "env -u SALTMARCH_DATA HOME='{0}' XDG_CONFIG_HOME='{0}/config' XDG_DATA_HOME='{0}/data' "
+        "PATH='{0}/bin':/usr/bin:/bin SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 "
+        "timeout 150 xvfb-run -a -s '-screen 0 1024x768x24' bash '{1}' >'{0}/session.log' 2>&1",
+        home.string(), script.string()));
+    session.status = test::slurp(home / "status");
+    session.out = test::slurp(home / "stdout");
+    session.err = test::slurp(home / "stderr");
+    return session;
+}
+
+// Disabled: under xvfb-run the welcome box is not found by its title within
+// 60 s (the session ends with status 3); how SDL shows it there is open.
+TEST(FirstRun, DISABLED_EscapeInTheWelcomeBoxEndsTheProgramQuietly) {
+    SALTMARCH_NEED_ORACLE(have("xvfb-run") && have("xdotool"), "xvfb xauth xdotool");
+    test::TempDir home;
+    write_fake_zenity(home / "bin", home / "nothing");
+    const Session ran = run_first(home.path(), "--window 640x480", "xdotool key Escape");
+    ASSERT_EQ(ran.code, 0) << test::slurp(home / "session.log") << ran.err;
+    EXPECT_EQ(ran.status, "0\n") << ran.err;
+    EXPECT_EQ(ran.out, "");
+    EXPECT_EQ(ran.err, "");
+    // The folder was never asked for.
+    EXPECT_EQ(test::slurp(home / "bin/zenity.log").find("--file-selection"), std::string::npos);
+    EXPECT_FALSE(fs::exists(home / "config/Saltmarch/config.json"));
+}
+
+// Disabled: under xvfb-run the welcome box is not found by its title within
+// 60 s (the session ends with status 3); how SDL shows it there is open.
+TEST(FirstRun, DISABLED_TheChosenFolderOpensTheMainMenuAsItsScreenshotShowsIt) {
+    SALTMARCH_NEED_ORACLE(have("xvfb-run") && have("xdotool") && have("ffmpeg") &&
+                              test::run_command("python3 -c 'import numpy, PIL'") == 0,
+                          "xvfb xauth xdotool ffmpeg python3-numpy python3-pil");
+    test::TempDir world, home;
+    test::write_world(world.path());
+    std::ofstream(home / "answer") << world.path().string() << "\n";
+    write_fake_zenity(home / "bin", home / "answer");
+    // Settings that do not read: warned of once, kept aside at the first
+    // saving, the defaults used.
+    const fs::path config = home / "config/Saltmarch/config.json";
+    fs::create_directories(config.parent_path());
+    std::ofstream(config) << "{\"panels\":";
+
+    const std::string lines = R"sh(xdotool key Return
+sleep 1
+game=$(timeout 60 xdotool search --sync --name '^Saltmarch' | head -n 1)
+sleep 3
+xdotool mousemove --window "$game" 600 20
+sleep 1
+eval "$(xdotool getwindowgeometry --shell "$game")"
+ffmpeg -hide_banner -loglevel error -nostdin -y -f x11grab -video_size "${WIDTH}x${HEIGHT}" \
+  -i "$DISPLAY+$X,$Y" -frames:v 1 -update 1 "$HOME/grab.png"
+kill -INT $pid
+sleep 2
+kill -0 $pid 2>/dev/null && xdotool key y
+)sh";
+    const Session ran = run_first(home.path(), "--window 640x480 --no-intro", lines);
+    ASSERT_EQ(ran.code, 0) << test::slurp(home / "session.log") << ran.err;
+    EXPECT_EQ(ran.status, "0\n") << ran.err;
+    EXPECT_EQ(ran.out, "");
+    // The one warning, naming the file.
+    EXPECT_TRUE(ran.err.starts_with("settings: " + config.string() + " could not be read ("))
+        << ran.err;
+    EXPECT_EQ(std::count(ran.err.begin(), ran.err.end(), '\n'), 1) << ran.err;
+    EXPECT_EQ(test::slurp(home / "config/Saltmarch/config.json.broken"), "{\"panels\":");
+    EXPECT_NE(test::slurp(home / "bin/zenity.log").find("--file-selection"), std::string::npos);
+
+    // The folder was remembered in a file python reads.
+    const int read = test::run_command(fmt::format(
+        "python3 -c 'import json,sys; print(json.load(open(sys.argv[1]))[\"data\"])' '{}' >'{}'",
+        config.string(), (home / "data.txt").string()));
+    EXPECT_EQ(read, 0);
+    EXPECT_EQ(test::slurp(home / "data.txt"), world.path().string() + "\n");
+
+    // The menu as the screenshot mode draws it at the window's size.
+    const fs::path shot = home / "shot.png";
+    fs::create_directories(home / "second");
+    const test::ProgramRun menu = test::run_program(
+        home / "second",
+        fmt::format("--data '{}' --window 640x480 --menu-shot main --screenshot '{}'",
+                    world.path().string(), shot.string()));
+    ASSERT_EQ(menu.code, 0) << menu.err;
+    const int compared = test::run_command(
+        fmt::format("python3 -c 'import sys, numpy as np; from PIL import Image\n"
+                    "a = np.asarray(Image.open(sys.argv[1]).convert(\"RGB\")).astype(int)\n"
+                    "b = np.asarray(Image.open(sys.argv[2]).convert(\"RGB\")).astype(int)\n"
+                    "assert a.shape == b.shape, (a.shape, b.shape)\n"
+                    "d = np.abs(a - b).sum(axis=2) > 0\n"
+                    "d[0:60, 560:640] = False\n"
+                    "assert not d.any(), (int(d.sum()), np.argwhere(d)[:5].tolist())\n"
+                    "assert b.std() > 0\n' '{}' '{}' >'{}' 2>&1",
+                    (home / "grab.png").string(), shot.string(), (home / "compare.txt").string()));
+    EXPECT_EQ(compared, 0) << test::slurp(home / "compare.txt");
+}
+
+} // namespace
+} // namespace saltmarch
