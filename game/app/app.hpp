@@ -10,6 +10,7 @@
 #include "game/app/startup/settings_file.hpp"
 #include "game/platform/window.hpp"
 #include "game/render/map_view.hpp"
+#include "game/render/object_info.hpp"
 #include "game/scene/geometry.hpp"
 #include "game/scene/ids.hpp"
 #include "game/settings/config.hpp"
@@ -359,7 +360,7 @@ struct App {
     // The object under the pointer last described, and the building-site
     // preview's key (cell x, cell y, building kind, site variant) and the
     // building made for it.
-    std::optional<ObjectId> pointed_info{};
+    std::optional<ObjectInfo> pointed_info{};
     struct SiteCache {
         std::array<std::uint32_t, 4> key{};
         std::shared_ptr<const Object> building{};

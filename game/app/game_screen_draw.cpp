@@ -14,6 +14,7 @@
 #include "game/render/view.hpp"
 #include "game/scene/object.hpp"
 #include "game/scene/picking.hpp"
+#include "game/scene/queries.hpp"
 #include "game/scene/scene.hpp"
 #include "game/scene/spawn.hpp"
 #include "game/ui/game_screen.hpp"
@@ -109,6 +110,19 @@ std::optional<HoveredObject> hovered_object(const App& app) {
     const auto id = object_at(*app.scene, at->x, at->y, app.now_ms);
     if (!id) return std::nullopt;
     return HoveredObject{.id = *id, .shown = true};
+}
+
+// The strip below the view keeps the last object it described: an object it
+// has nothing to say of, or empty water, leaves it as it was.
+void note_pointed_info(App& app) {
+    if (!app.panels.help_string || !app.pointer || !app.scene->has_human()) return;
+    const auto at = map_point_in_view(app, *app.pointer);
+    if (!at) return;
+    const auto id = object_at(*app.scene, at->x, at->y, app.now_ms);
+    if (!id) return;
+    const Object* object = object_by_id(app.scene->objects, *id);
+    if (object == nullptr) return;
+    if (auto info = object_info(*app.scene, *object)) app.pointed_info = std::move(info);
 }
 
 std::optional<std::uint8_t> hovered_slot(const App& app) {
@@ -235,6 +249,8 @@ void draw_game_screen(App& app, Canvas& canvas) {
         app.shown_object ? std::optional(HoveredObject{.id = *app.shown_object, .shown = true})
                          : hovered_object(app);
     input.hovered_slot = app.shown_slot ? app.shown_slot : hovered_slot(app);
+    note_pointed_info(app);
+    input.object_info = app.pointed_info;
     if (app.order_marker)
         input.order_marker = OrderMark{.point = app.order_marker->at,
                                        .age_ms = app.now_ms >= app.order_marker->at_ms
