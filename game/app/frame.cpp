@@ -302,6 +302,9 @@ std::expected<void, std::string> run_frame(App& app) {
     load_mission_preview(app);
     if (app.screen.screen != MenuScreen::None && app.menus && !app.playing_video)
         run_front_end_input(app);
+    // Key repeats are the front end's; a frame that did not read them, in play
+    // or under a film, lets them go so that they do not pile up.
+    app.repeat_keys.clear();
     // 14.
     return draw_frame(app);
 }
