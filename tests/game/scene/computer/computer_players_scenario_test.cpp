@@ -1,20 +1,48 @@
 // Two computer players play the large mission against each other, with no
 // human side: the same check values in two runs, ships in one flotilla at
-// most, and small land agendas.
+// most, and small land agendas; over a long match both sides build and
+// have their ship requests filled, with the same check values in a second
+// process and in the other builds' printers.
 
 #include "game/scene/build_scene.hpp"
 #include "game/scene/computer/computers.hpp"
+#include "tests/support/computer_match.hpp"
 #include "tests/support/determinism.hpp"
+#include "tests/support/run_tool.hpp"
+#include "tests/support/text.hpp"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
 #include <set>
-#include <sstream>
+#include <string>
+#include <vector>
 
 namespace saltmarch {
 namespace {
 
 constexpr std::uint32_t turns = 250;
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool sanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool sanitized = true;
+#else
+constexpr bool sanitized = false;
+#endif
+#else
+constexpr bool sanitized = false;
+#endif
+#if defined(NDEBUG)
+constexpr bool optimised = !sanitized;
+#else
+constexpr bool optimised = false;
+#endif
 
 struct Played {
     test::TurnRun run;
@@ -24,15 +52,25 @@ struct Played {
 Played play() {
     static const test::SyntheticGame game;
     SpriteTables sprites{};
-    SceneRequest request;
-    request.mission = "large";
-    request.computer_sides = {{Side{1, 0}, 2}, {Side{3, 0}, 0}};
-    std::ostringstream warnings;
-    DataExpected<Scene> built = build_scene(game.data, sprites, request, warnings);
-    if (!built) throw std::runtime_error(built.error().display());
-    Played out{{}, std::move(*built)};
+    Played out{{}, test::computer_match_scene(game, sprites)};
     out.run = test::run_turns(out.scene, {}, turns, 0, game.data, sprites);
     return out;
+}
+
+// No ship in two flotillas, little mail and a small land agenda.
+void expect_tidy(const Computers& computers) {
+    for (const Computer& c : computers.players) {
+        std::set<ObjectId> seen;
+        std::size_t listed = 0;
+        for (const Flotilla& f : c.flotillas) {
+            seen.insert(f.ships.begin(), f.ships.end());
+            listed += f.ships.size();
+            EXPECT_LT(f.mail.size(), 50U);
+        }
+        EXPECT_EQ(seen.size(), listed) << "a ship in two flotillas";
+        EXPECT_LT(c.land.queue.size(), 100U);
+        EXPECT_FALSE(c.known.empty());
+    }
 }
 
 TEST(ComputerPlayersScenario, TwoComputersPlayTheLargeMissionAlike) {
@@ -50,17 +88,78 @@ TEST(ComputerPlayersScenario, TwoComputersPlayTheLargeMissionAlike) {
     EXPECT_EQ(computers.players[1].difficulty, 0U);
     EXPECT_EQ(computers.players[0].enemy, std::optional<std::uint32_t>{12});
     EXPECT_EQ(computers.players[1].enemy, std::optional<std::uint32_t>{4});
-    for (const Computer& c : computers.players) {
-        std::set<ObjectId> seen;
-        std::size_t listed = 0;
-        for (const Flotilla& f : c.flotillas) {
-            seen.insert(f.ships.begin(), f.ships.end());
-            listed += f.ships.size();
-            EXPECT_LT(f.mail.size(), 50U);
-        }
-        EXPECT_EQ(seen.size(), listed) << "a ship in two flotillas";
-        EXPECT_LT(c.land.queue.size(), 100U);
-        EXPECT_FALSE(c.known.empty());
+    expect_tidy(computers);
+}
+
+// The match's turns: the whole match in a release build, a part of it under
+// the sanitizers and in a debug build; SALTMARCH_COMPUTER_TURNS sets another
+// number.
+std::uint32_t long_match_turns() {
+    if (const char* text = std::getenv("SALTMARCH_COMPUTER_TURNS"))
+        return static_cast<std::uint32_t>(std::strtoul(text, nullptr, 10));
+    return optimised ? test::computer_match_turns : test::computer_match_turns / 9;
+}
+
+std::size_t buildings_of(const Scene& scene, Side side) {
+    std::size_t n = 0;
+    for (const Object& o : scene.objects)
+        if (std::holds_alternative<ObjectKind::Building>(o.kind.value) && o.owner == side) ++n;
+    return n;
+}
+
+// The printer of this build and of every other preset built beside it.
+std::vector<std::filesystem::path> printers() {
+    const std::filesystem::path own =
+        std::filesystem::path(SALTMARCH_BINARY_DIR) / "tests/game/scene/tick/tick_check_values";
+    EXPECT_TRUE(std::filesystem::exists(own)) << own;
+    std::vector<std::filesystem::path> found{own};
+    const std::filesystem::path builds = std::filesystem::path(SALTMARCH_SOURCE_DIR) / "build";
+    for (const char* preset : {"release", "debug", "asan"}) {
+        auto other = builds / preset / "tests/game/scene/tick/tick_check_values";
+        if (std::filesystem::exists(other) && !std::filesystem::equivalent(other, own))
+            found.push_back(other);
+    }
+    return found;
+}
+
+TEST(ComputerPlayersScenario, ALongMatchBuildsAndFillsRequestsAlikeInEveryBuild) {
+    static const test::SyntheticGame game;
+    SpriteTables sprites{};
+    Scene scene = test::computer_match_scene(game, sprites);
+    const std::uint32_t total = long_match_turns();
+    const std::array<Side, 2> sides{Side{1, 0}, Side{3, 0}};
+    std::map<Side, std::size_t> buildings_at_start;
+    for (const Side side : sides)
+        buildings_at_start[side] = buildings_of(scene, side);
+
+    // A filled request stays in its list for a while before it goes: looked
+    // at every 100 turns, none is missed.
+    std::map<Side, std::size_t> filled;
+    std::vector<std::uint64_t> checks;
+    for (std::uint32_t done = 0; done < total;) {
+        const std::uint32_t chunk = std::min<std::uint32_t>(100, total - done);
+        const test::TurnRun run = test::run_turns(scene, {}, chunk, 0, game.data, sprites);
+        checks.insert(checks.end(), run.checks.begin(), run.checks.end());
+        done += chunk;
+        ASSERT_TRUE(scene.computer.computers);
+        for (const Computer& c : scene.computer.computers->players)
+            for (const ComputerRequest& r : c.requests)
+                if (r.state == RequestState::Done) ++filled[c.owner];
+        expect_tidy(*scene.computer.computers);
+    }
+    for (const Side side : sides) {
+        SCOPED_TRACE(side.nation);
+        EXPECT_GT(buildings_of(scene, side), buildings_at_start[side]) << "no building gained";
+        EXPECT_GT(filled[side], 0U) << "no ship request filled";
+    }
+
+    const std::string expected = test::check_lines(checks);
+    for (const auto& printer : printers()) {
+        SCOPED_TRACE(printer.string());
+        auto output = test::run_tool(
+            "'" + printer.string() + "' " + std::to_string(total) + " computers", "");
+        ASSERT_TRUE(output.has_value());
+        EXPECT_EQ(*output, expected);
     }
 }
 
