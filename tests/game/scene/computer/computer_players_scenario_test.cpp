@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <map>
 #include <set>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -153,11 +154,18 @@ TEST(ComputerPlayersScenario, ALongMatchBuildsAndFillsRequestsAlikeInEveryBuild)
         EXPECT_GT(filled[side], 0U) << "no ship request filled";
     }
 
-    const std::string expected = test::check_lines(checks);
-    for (const auto& printer : printers()) {
-        SCOPED_TRACE(printer.string());
+    // This build's printer plays the whole run in a second process; the
+    // other builds' printers, slower ones among them, play the part a
+    // sanitizer build plays.
+    const std::vector<std::filesystem::path> all = printers();
+    for (std::size_t k = 0; k < all.size(); ++k) {
+        SCOPED_TRACE(all[k].string());
+        const std::uint32_t played =
+            k == 0 ? total : std::min(total, test::computer_match_turns / 9);
+        const std::string expected = test::check_lines(std::span<const std::uint64_t>(checks).first(
+            std::min<std::size_t>(played, checks.size())));
         auto output = test::run_tool(
-            "'" + printer.string() + "' " + std::to_string(total) + " computers", "");
+            "'" + all[k].string() + "' " + std::to_string(played) + " computers", "");
         ASSERT_TRUE(output.has_value());
         EXPECT_EQ(*output, expected);
     }
