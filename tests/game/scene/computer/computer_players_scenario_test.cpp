@@ -40,10 +40,11 @@ constexpr bool sanitized = false;
 constexpr bool sanitized = false;
 #endif
 #if defined(NDEBUG)
-constexpr bool optimised = !sanitized;
+constexpr bool release = true;
 #else
-constexpr bool optimised = false;
+constexpr bool release = false;
 #endif
+constexpr bool optimised = release && !sanitized;
 
 struct Played {
     test::TurnRun run;
