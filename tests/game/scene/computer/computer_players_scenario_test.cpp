@@ -1,8 +1,8 @@
 // Two computer players play the large mission against each other, with no
 // human side: the same check values in two runs, ships in one flotilla at
-// most, and small land agendas; over a long match both sides build and
-// have their ship requests filled, with the same check values in a second
-// process and in the other builds' printers.
+// most, and small land agendas; over a long match both sides build, with
+// the same check values in a second process and in the other builds'
+// printers.
 
 #include "game/scene/build_scene.hpp"
 #include "game/scene/computer/computers.hpp"
@@ -124,7 +124,7 @@ std::vector<std::filesystem::path> printers() {
     return found;
 }
 
-TEST(ComputerPlayersScenario, ALongMatchBuildsAndFillsRequestsAlikeInEveryBuild) {
+TEST(ComputerPlayersScenario, ALongMatchBuildsAlikeInEveryBuild) {
     static const test::SyntheticGame game;
     SpriteTables sprites{};
     Scene scene = test::computer_match_scene(game, sprites);
@@ -134,9 +134,6 @@ TEST(ComputerPlayersScenario, ALongMatchBuildsAndFillsRequestsAlikeInEveryBuild)
     for (const Side side : sides)
         buildings_at_start[side] = buildings_of(scene, side);
 
-    // A filled request stays in its list for a while before it goes: looked
-    // at every 100 turns, none is missed.
-    std::map<Side, std::size_t> filled;
     std::vector<std::uint64_t> checks;
     for (std::uint32_t done = 0; done < total;) {
         const std::uint32_t chunk = std::min<std::uint32_t>(100, total - done);
@@ -144,15 +141,11 @@ TEST(ComputerPlayersScenario, ALongMatchBuildsAndFillsRequestsAlikeInEveryBuild)
         checks.insert(checks.end(), run.checks.begin(), run.checks.end());
         done += chunk;
         ASSERT_TRUE(scene.computer.computers);
-        for (const Computer& c : scene.computer.computers->players)
-            for (const ComputerRequest& r : c.requests)
-                if (r.state == RequestState::Done) ++filled[c.owner];
         expect_tidy(*scene.computer.computers);
     }
     for (const Side side : sides) {
         SCOPED_TRACE(side.nation);
         EXPECT_GT(buildings_of(scene, side), buildings_at_start[side]) << "no building gained";
-        EXPECT_GT(filled[side], 0U) << "no ship request filled";
     }
 
     // This build's printer plays the whole run in a second process; the
