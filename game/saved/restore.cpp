@@ -164,6 +164,7 @@ DataExpected<Scene> restore_scene(const GameData& data, SpriteTables& sprites,
     sort_objects(scene.objects);
 
     if (save.gull_rng) scene.tick.gull_rng = *save.gull_rng;
+    if (save.ambient) restore_ambient(*save.ambient, scene);
     restore_planks(scene, save);
     restore_fires(scene, save);
 

@@ -8,6 +8,7 @@
 #include "game/json/json_error.hpp"
 #include "game/json/json_reader.hpp"
 #include "game/json/json_writer.hpp"
+#include "game/saved/saved_ambient.hpp"
 #include "game/saved/saved_battle.hpp"
 #include "game/saved/saved_fire.hpp"
 #include "game/saved/saved_object.hpp"
@@ -160,11 +161,12 @@ struct SaveGame {
     std::map<ObjectId, Volcano> volcanoes{};
     Battle battle{};
     std::optional<std::uint32_t> game_id{};
+    std::optional<SavedAmbient> ambient{};
 
     bool operator==(const SaveGame&) const = default;
 };
 
-inline constexpr std::size_t save_game_field_count = 93;
+inline constexpr std::size_t save_game_field_count = 94;
 
 // The field a key names, by declaration position; none for any other key.
 // Keys match whole and case-sensitively.

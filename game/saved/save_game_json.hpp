@@ -3,6 +3,7 @@
 // that compile its reader and writer.
 
 #include "game/json/json_record.hpp"
+#include "game/saved/ambient_json.hpp"
 #include "game/saved/battle_json.hpp"
 #include "game/saved/brain_json.hpp"
 #include "game/saved/computer_json.hpp"
@@ -123,6 +124,7 @@ struct JsonRecord<SaveGame> {
         field("volcanoes", &SaveGame::volcanoes).defaulted(),
         field("battle", &SaveGame::battle).defaulted(),
         field("game_id", &SaveGame::game_id).defaulted(),
+        field("ambient", &SaveGame::ambient).defaulted(),
     };
 };
 extern template struct JsonCompiled<SaveGame>;

@@ -58,6 +58,7 @@ SaveGame snapshot_scene(const Scene& scene) {
     save.gull_rng = scene.tick.gull_rng;
     save.battle = saved_battle(scene.combat);
     save.game_id = std::nullopt;
+    save.ambient = saved_ambient(scene.tick);
     return save;
 }
 

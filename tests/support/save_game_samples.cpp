@@ -10,7 +10,7 @@
 
 namespace saltmarch::test {
 
-const std::array<std::string_view, 93> save_game_keys{
+const std::array<std::string_view, 94> save_game_keys{
     "version",
     "mission",
     "amber",
@@ -104,6 +104,7 @@ const std::array<std::string_view, 93> save_game_keys{
     "volcanoes",
     "battle",
     "game_id",
+    "ambient",
 };
 
 const std::array<std::string_view, 15> required_save_game_keys{
@@ -261,6 +262,38 @@ SaveGame full_save_game() {
     s.volcanoes = {{68, sample_volcano()}};
     s.battle = sample_battle();
     s.game_id = 69;
+    FlockSheep sheep{.col = 1,
+                     .row = 2,
+                     .target_col = 2,
+                     .target_row = 2,
+                     .heading = 3,
+                     .frame = 4,
+                     .x = 72.5F,
+                     .y = 40.0F,
+                     .last = 70,
+                     .idle_at = 71,
+                     .move_at = 72,
+                     .moving = true};
+    Flock flock{.sheep = {sheep}, .pen = {}};
+    flock.pen[9] = 1;
+    s.ambient = SavedAmbient{.gulls = {Gull{.flying = true,
+                                            .heading = 5,
+                                            .steps = 73,
+                                            .wait = -0.5F,
+                                            .x = 10.0F,
+                                            .y = 11.0F,
+                                            .flight_time = 0.0625F}},
+                             .glints = {{74, Glint{.active = true,
+                                                   .elapsed = 0.125F,
+                                                   .frame_time = 0.08F,
+                                                   .x = 3.0F,
+                                                   .y = 4.0F,
+                                                   .wait = 1.5F}}},
+                             .flocks = {{75, flock}},
+                             .wake_accumulator = 0.03125F,
+                             .wake_switch = true,
+                             .sheep_accumulator = 0.015625F,
+                             .sheep_steps = 76};
     return s;
 }
 

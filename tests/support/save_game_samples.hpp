@@ -12,8 +12,8 @@
 
 namespace saltmarch::test {
 
-// The 93 keys of a saved game in declaration order.
-extern const std::array<std::string_view, 93> save_game_keys;
+// The 94 keys of a saved game in declaration order.
+extern const std::array<std::string_view, 94> save_game_keys;
 // The 15 keys an object form must hold.
 extern const std::array<std::string_view, 15> required_save_game_keys;
 

@@ -5,6 +5,7 @@
 #include "game/scene/combat/firepower.hpp"
 #include "game/scene/combat/target_choice.hpp"
 #include "game/scene/computer/computers.hpp"
+#include "game/scene/computer/fort_site.hpp"
 #include "game/scene/computer/planner_core.hpp"
 #include "game/scene/computer/task_common.hpp"
 #include "game/scene/computer/upkeep.hpp"
@@ -20,6 +21,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
+#include <utility>
 
 namespace saltmarch {
 
@@ -171,9 +174,8 @@ void cover_cells(const Scene& scene, FortGrids& g, Side side) {
     }
 }
 
-} // namespace
-
-std::optional<Cell> plan_fort_site(const Scene& scene, Side side, Cell site) {
+// The planner's grids but `near`; none for a site off the map.
+std::optional<FortGrids> planner_grids(const Scene& scene, Side side, Cell site) {
     FortGrids g;
     g.w = scene.width();
     g.h = scene.height();
@@ -182,6 +184,21 @@ std::optional<Cell> plan_fort_site(const Scene& scene, Side side, Cell site) {
     shape_cells(scene, g, site);
     sea_cells(scene, g);
     cover_cells(scene, g, side);
+    return g;
+}
+
+} // namespace
+
+FortSiteGrids fort_site_grids(const Scene& scene, Side side, Cell site) {
+    std::optional<FortGrids> g = planner_grids(scene, side, site);
+    if (!g) return {};
+    return {std::move(g->sea), std::move(g->cover)};
+}
+
+std::optional<Cell> plan_fort_site(const Scene& scene, Side side, Cell site) {
+    std::optional<FortGrids> planned = planner_grids(scene, side, site);
+    if (!planned) return std::nullopt;
+    FortGrids& g = *planned;
     const std::vector<std::int32_t> region =
         label_regions(g.shape, static_cast<std::uint32_t>(g.w), static_cast<std::uint32_t>(g.h));
     const std::int32_t own_region = region[g.at(site.x, site.y)];

@@ -5,8 +5,8 @@
 #include "game/saved/restore.hpp"
 #include "game/saved/save_file.hpp"
 #include "game/saved/snapshot.hpp"
-#include "game/scene/build_scene.hpp"
 #include "game/scene/sprites.hpp"
+#include "tests/support/computer_match.hpp"
 #include "tests/support/determinism.hpp"
 #include "tests/support/temp_dir.hpp"
 #include "tests/support/world/synthetic_game.hpp"
@@ -15,7 +15,6 @@
 
 #include <fstream>
 #include <iterator>
-#include <sstream>
 #include <string>
 
 namespace saltmarch {
@@ -24,13 +23,7 @@ namespace {
 constexpr std::uint32_t half = 200;
 
 Scene computers_game(const test::SyntheticGame& game, SpriteTables& sprites) {
-    SceneRequest request;
-    request.mission = "large";
-    request.computer_sides = {{Side{1, 0}, 2}, {Side{3, 0}, 0}};
-    std::ostringstream warnings;
-    DataExpected<Scene> built = build_scene(game.data, sprites, request, warnings);
-    if (!built) throw std::runtime_error(built.error().display());
-    return std::move(*built);
+    return test::computer_match_scene(game, sprites);
 }
 
 std::vector<std::uint8_t> saved_bytes(const Scene& scene, const test::TempDir& dir,
@@ -57,9 +50,7 @@ std::string first_difference(const std::vector<std::uint8_t>& a,
     return "at byte " + std::to_string(i) + ":\n" + around(a) + "\n" + around(b);
 }
 
-// Off until found what of the computer players' game a restore loses since the
-// fleet tick and the story joined them: the checks part after the restore.
-TEST(ComputerPlayersGame, DISABLED_SavedAndRestoredHalfWayPlaysOnAlike) {
+TEST(ComputerPlayersGame, SavedAndRestoredHalfWayPlaysOnAlike) {
     static const test::SyntheticGame game;
     test::TempDir dir;
     SpriteTables sprites{};
@@ -72,6 +63,9 @@ TEST(ComputerPlayersGame, DISABLED_SavedAndRestoredHalfWayPlaysOnAlike) {
     const test::TurnRun on = test::run_turns(straight, {}, half, 0, game.data, sprites);
     const test::TurnRun after = test::run_turns(*restored, {}, half, 0, game.data, sprites);
     EXPECT_EQ(on.checks, after.checks);
+    // The check values leave out the ambient generator; the shots, fires and
+    // rocking ships drawing from it must still have drawn alike.
+    EXPECT_EQ(restored->tick.gull_rng, straight.tick.gull_rng);
 
     SpriteTables other_sprites{};
     Scene again = computers_game(game, other_sprites);

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <sstream>
 
 namespace saltmarch {
@@ -124,6 +125,8 @@ TEST(RestoreScene, RoundTripsAFullRecord) {
         party.entry = party.route.size();
     for (auto& [x, y, radius, time] : full.battle.sight_points)
         radius = std::abs(radius);
+    // The set-up makes the map's own number of gulls.
+    full.ambient->gulls.resize(scene.tick.gulls.size(), full.ambient->gulls.front());
     if (full.brain) {
         Brain& brain = *full.brain;
         // A brain is only ever of the game's own mission.
@@ -268,6 +271,61 @@ TEST(RestoreScene, FieldsAbsentOrEmptyKeepTheSetUp) {
     EXPECT_EQ(back->map.sight, scene.map.sight);
     EXPECT_EQ(back->sides.purses.at({2, 0}), (Purse{30, 40}));
     EXPECT_EQ(back->sides.purses.size(), 1U);
+}
+
+// Ambient values a phase would loop on without end or index past its pen
+// with are left as the set-up made them; the rest is taken.
+TEST(RestoreScene, AmbientStateKeepsTheSetUpsWhereItCouldNotRun) {
+    test::SyntheticGame game;
+    const Scene scene = built(game, "two_sides");
+    ASSERT_FALSE(scene.tick.gulls.empty());
+    const float huge = 1e30F;
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Row {
+        const char* name;
+        std::function<void(SavedAmbient&)> change;
+        bool gulls_kept;
+        bool flock_kept;
+        bool clocks_kept;
+    };
+    const Row rows[] = {
+        {"as saved", [](SavedAmbient&) {}, true, true, true},
+        {"gull flight time past a step", [&](SavedAmbient& a) { a.gulls[0].flight_time = huge; },
+         false, true, true},
+        {"gull wait not a number", [&](SavedAmbient& a) { a.gulls[0].wait = nan; }, false, true,
+         true},
+        {"gull heading 8", [](SavedAmbient& a) { a.gulls[0].heading = 8; }, false, true, true},
+        {"one gull more", [](SavedAmbient& a) { a.gulls.push_back(a.gulls[0]); }, false, true,
+         true},
+        {"sheep off the pen", [](SavedAmbient& a) { a.flocks.begin()->second.sheep[0].col = 4; },
+         true, false, true},
+        {"seventeen sheep", [](SavedAmbient& a) { a.flocks.begin()->second.sheep.resize(17); },
+         true, false, true},
+        {"sheep clock of a whole step", [](SavedAmbient& a) { a.sheep_accumulator = 0.04F; }, true,
+         true, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        SaveGame save = snapshot_scene(scene);
+        SavedAmbient& ambient = *save.ambient;
+        for (Gull& gull : ambient.gulls) {
+            gull.flying = true;
+            gull.heading = 3;
+            gull.flight_time = 0.05F;
+        }
+        FlockSheep sheep{.col = 1, .row = 1, .target_col = 2, .target_row = 1, .heading = 2};
+        ambient.flocks = {{7, Flock{.sheep = {sheep}, .pen = {}}}};
+        ambient.sheep_accumulator = 0.02F;
+        ambient.sheep_steps = 9;
+        row.change(ambient);
+        auto back = restored(game, save);
+        ASSERT_TRUE(back) << back.error().display();
+        EXPECT_EQ(back->tick.gulls == ambient.gulls, row.gulls_kept);
+        if (!row.gulls_kept) EXPECT_EQ(back->tick.gulls, scene.tick.gulls);
+        EXPECT_EQ(back->tick.flocks.contains(7), row.flock_kept);
+        EXPECT_EQ(back->tick.sheep_accumulator, row.clocks_kept ? 0.02F : 0.0F);
+        EXPECT_EQ(back->tick.sheep_steps, 9U);
+    }
 }
 
 TEST(RestoreScene, SightTakesTheSavedCells) {

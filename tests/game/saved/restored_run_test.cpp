@@ -42,29 +42,6 @@ SaveGame through_packed_file(const SaveGame& save) {
     return std::move(*read);
 }
 
-// The records of the ambient phases are live only: a loaded game starts its
-// gulls, glints on amber, sheep and wake marks afresh, as a new game does.
-void drop_ambient_records(Scene& scene, const Scene& loaded) {
-    scene.tick.gulls = loaded.tick.gulls;
-    scene.tick.glints = loaded.tick.glints;
-    scene.tick.flocks = loaded.tick.flocks;
-    scene.tick.track_marks = loaded.tick.track_marks;
-    scene.tick.wake_accumulator = loaded.tick.wake_accumulator;
-    scene.tick.sheep_accumulator = loaded.tick.sheep_accumulator;
-    scene.tick.sheep_steps = loaded.tick.sheep_steps;
-}
-
-// An idle ship's rocking draws from the ambient generator, which the glints
-// made afresh after a load draw from too: the loaded game rocks its idle
-// ships in a rhythm of its own.
-Ship without_rocking(Ship ship) {
-    ship.rock = 0;
-    ship.rock_back = false;
-    ship.rock_ticks = 0;
-    ship.rock_clock = 0.0F;
-    return ship;
-}
-
 Ship ship_of(const Scene& scene, ObjectId id) {
     for (const Object& object : scene.objects)
         if (object.id == id && object.ship) return *object.ship;
@@ -96,13 +73,11 @@ TEST(RestoredRun, RunsOnAsTheSavedGameDoes) {
     EXPECT_EQ(restored->tick.rng.value, saved.tick.rng.value);
     EXPECT_EQ(restored->tick.gull_rng.value, saved.tick.gull_rng.value);
     EXPECT_EQ(restored->tick.ticks, saved.tick.ticks);
-    EXPECT_TRUE(restored->tick.glints.empty());
-
-    // The saved game with its ambient records dropped at the save: from here
-    // on it and the loaded game must agree in everything, rocking included.
-    Scene dropped = saved;
-    drop_ambient_records(dropped, *restored);
-    Scene loaded = *restored;
+    // The gulls, glints and sheep draw from the ambient generator that shots,
+    // fires and rocking ships draw from: they go on where they were.
+    EXPECT_EQ(restored->tick.glints, saved.tick.glints);
+    EXPECT_EQ(restored->tick.gulls, saved.tick.gulls);
+    EXPECT_EQ(restored->tick.flocks, saved.tick.flocks);
 
     const std::vector<test::ScriptedOrder> after{
         {2, 0, Order{Order::Move{.ship = ships[1], .x = 900.0F, .y = 300.0F}}},
@@ -113,20 +88,14 @@ TEST(RestoredRun, RunsOnAsTheSavedGameDoes) {
     EXPECT_EQ(reloaded.checks, original.checks);
     EXPECT_EQ(reloaded.refusals, original.refusals);
     EXPECT_EQ(restored->tick.rng.value, saved.tick.rng.value);
-
-    test::TurnRun without = test::run_turns(dropped, after, 30, 0, game.data, sprites);
-    test::TurnRun twin = test::run_turns(loaded, after, 30, 0, game.data, restored_sprites);
-    EXPECT_EQ(twin.checks, without.checks);
-    EXPECT_EQ(twin.checks, original.checks);
-    EXPECT_EQ(loaded.tick.gull_rng.value, dropped.tick.gull_rng.value);
+    EXPECT_EQ(restored->tick.gull_rng.value, saved.tick.gull_rng.value);
 
     // The orders after the load really reached the ships, or the test shows
     // nothing: the ships' records agree, and differ from a new game's.
     Scene fresh = single_player_scene(game, sprites);
     for (ObjectId id : ships) {
         SCOPED_TRACE(id);
-        EXPECT_EQ(ship_of(loaded, id), ship_of(dropped, id));
-        EXPECT_EQ(without_rocking(ship_of(*restored, id)), without_rocking(ship_of(saved, id)));
+        EXPECT_EQ(ship_of(*restored, id), ship_of(saved, id));
     }
     EXPECT_NE(ship_of(*restored, ships[1]), ship_of(fresh, ships[1]));
 }

@@ -81,7 +81,7 @@ TEST(SaveGame, ShortArraysFailAtTheFirstRequiredFieldTheyLack) {
                           Row{18, 18}, Row{19, 19}, Row{21, 21}}) {
         EXPECT_EQ(
             save_message(minimal_save_json().array(row.count)),
-            fmt::format("invalid length {}, expected struct SaveGame with 93 elements", row.field))
+            fmt::format("invalid length {}, expected struct SaveGame with 94 elements", row.field))
             << row.count << " elements";
     }
     EXPECT_EQ(save_message(minimal_save_json().object_without({"outcome"})), "ok");
@@ -100,8 +100,8 @@ TEST(SaveGame, MalformedSavedGamesAreRefusedWithTheReadersTexts) {
         {"trailing text", save_message, base.object() + " x", "trailing characters"},
         {"trailing comma in object", save_message,
          base.object().insert(base.object().size() - 1, ","), "trailing comma"},
-        {"94th element", save_message, full_array(",1"), "trailing characters"},
-        {"comma after the 93rd", save_message, full_array(","), "trailing comma"},
+        {"95th element", save_message, full_array(",1"), "trailing characters"},
+        {"comma after the 94th", save_message, full_array(","), "trailing comma"},
         {"duplicate key", save_message, base.with_extra("amber", "120").object(),
          "duplicate field `amber`"},
         {"repeated optional after null", save_message, base.with_extra("outcome", "null").object(),
@@ -254,7 +254,7 @@ TEST(SaveGame, AFullyPopulatedRecordRoundTripsByteForByte) {
     EXPECT_EQ(write_save_game(read), written);
     // The array form of the same fields reads as the same record.
     const auto fields = test::JsonText::of_object(written);
-    ASSERT_EQ(fields.size(), 93U);
+    ASSERT_EQ(fields.size(), 94U);
     EXPECT_EQ(read_ok(fields.array()), full);
 }
 

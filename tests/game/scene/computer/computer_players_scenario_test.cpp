@@ -1,20 +1,50 @@
 // Two computer players play the large mission against each other, with no
 // human side: the same check values in two runs, ships in one flotilla at
-// most, and small land agendas.
+// most, and small land agendas; over a long match both sides build, with
+// the same check values in a second process and in the other builds'
+// printers.
 
 #include "game/scene/build_scene.hpp"
 #include "game/scene/computer/computers.hpp"
+#include "tests/support/computer_match.hpp"
 #include "tests/support/determinism.hpp"
+#include "tests/support/run_tool.hpp"
+#include "tests/support/text.hpp"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
 #include <set>
-#include <sstream>
+#include <span>
+#include <string>
+#include <vector>
 
 namespace saltmarch {
 namespace {
 
 constexpr std::uint32_t turns = 250;
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool sanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool sanitized = true;
+#else
+constexpr bool sanitized = false;
+#endif
+#else
+constexpr bool sanitized = false;
+#endif
+#if defined(NDEBUG)
+constexpr bool release = true;
+#else
+constexpr bool release = false;
+#endif
+constexpr bool optimised = release && !sanitized;
 
 struct Played {
     test::TurnRun run;
@@ -24,15 +54,25 @@ struct Played {
 Played play() {
     static const test::SyntheticGame game;
     SpriteTables sprites{};
-    SceneRequest request;
-    request.mission = "large";
-    request.computer_sides = {{Side{1, 0}, 2}, {Side{3, 0}, 0}};
-    std::ostringstream warnings;
-    DataExpected<Scene> built = build_scene(game.data, sprites, request, warnings);
-    if (!built) throw std::runtime_error(built.error().display());
-    Played out{{}, std::move(*built)};
+    Played out{{}, test::computer_match_scene(game, sprites)};
     out.run = test::run_turns(out.scene, {}, turns, 0, game.data, sprites);
     return out;
+}
+
+// No ship in two flotillas, little mail and a small land agenda.
+void expect_tidy(const Computers& computers) {
+    for (const Computer& c : computers.players) {
+        std::set<ObjectId> seen;
+        std::size_t listed = 0;
+        for (const Flotilla& f : c.flotillas) {
+            seen.insert(f.ships.begin(), f.ships.end());
+            listed += f.ships.size();
+            EXPECT_LT(f.mail.size(), 50U);
+        }
+        EXPECT_EQ(seen.size(), listed) << "a ship in two flotillas";
+        EXPECT_LT(c.land.queue.size(), 100U);
+        EXPECT_FALSE(c.known.empty());
+    }
 }
 
 TEST(ComputerPlayersScenario, TwoComputersPlayTheLargeMissionAlike) {
@@ -50,17 +90,78 @@ TEST(ComputerPlayersScenario, TwoComputersPlayTheLargeMissionAlike) {
     EXPECT_EQ(computers.players[1].difficulty, 0U);
     EXPECT_EQ(computers.players[0].enemy, std::optional<std::uint32_t>{12});
     EXPECT_EQ(computers.players[1].enemy, std::optional<std::uint32_t>{4});
-    for (const Computer& c : computers.players) {
-        std::set<ObjectId> seen;
-        std::size_t listed = 0;
-        for (const Flotilla& f : c.flotillas) {
-            seen.insert(f.ships.begin(), f.ships.end());
-            listed += f.ships.size();
-            EXPECT_LT(f.mail.size(), 50U);
-        }
-        EXPECT_EQ(seen.size(), listed) << "a ship in two flotillas";
-        EXPECT_LT(c.land.queue.size(), 100U);
-        EXPECT_FALSE(c.known.empty());
+    expect_tidy(computers);
+}
+
+// The match's turns: the whole match in a release build, a part of it under
+// the sanitizers and in a debug build; SALTMARCH_COMPUTER_TURNS sets another
+// number.
+std::uint32_t long_match_turns() {
+    if (const char* text = std::getenv("SALTMARCH_COMPUTER_TURNS"))
+        return static_cast<std::uint32_t>(std::strtoul(text, nullptr, 10));
+    return optimised ? test::computer_match_turns : test::computer_match_turns / 9;
+}
+
+std::size_t buildings_of(const Scene& scene, Side side) {
+    std::size_t n = 0;
+    for (const Object& o : scene.objects)
+        if (std::holds_alternative<ObjectKind::Building>(o.kind.value) && o.owner == side) ++n;
+    return n;
+}
+
+// The printer of this build and of every other preset built beside it.
+std::vector<std::filesystem::path> printers() {
+    const std::filesystem::path own =
+        std::filesystem::path(SALTMARCH_BINARY_DIR) / "tests/game/scene/tick/tick_check_values";
+    EXPECT_TRUE(std::filesystem::exists(own)) << own;
+    std::vector<std::filesystem::path> found{own};
+    const std::filesystem::path builds = std::filesystem::path(SALTMARCH_SOURCE_DIR) / "build";
+    for (const char* preset : {"release", "debug", "asan"}) {
+        auto other = builds / preset / "tests/game/scene/tick/tick_check_values";
+        if (std::filesystem::exists(other) && !std::filesystem::equivalent(other, own))
+            found.push_back(other);
+    }
+    return found;
+}
+
+TEST(ComputerPlayersScenario, ALongMatchBuildsAlikeInEveryBuild) {
+    static const test::SyntheticGame game;
+    SpriteTables sprites{};
+    Scene scene = test::computer_match_scene(game, sprites);
+    const std::uint32_t total = long_match_turns();
+    const std::array<Side, 2> sides{Side{1, 0}, Side{3, 0}};
+    std::map<Side, std::size_t> buildings_at_start;
+    for (const Side side : sides)
+        buildings_at_start[side] = buildings_of(scene, side);
+
+    std::vector<std::uint64_t> checks;
+    for (std::uint32_t done = 0; done < total;) {
+        const std::uint32_t chunk = std::min<std::uint32_t>(100, total - done);
+        const test::TurnRun run = test::run_turns(scene, {}, chunk, 0, game.data, sprites);
+        checks.insert(checks.end(), run.checks.begin(), run.checks.end());
+        done += chunk;
+        ASSERT_TRUE(scene.computer.computers);
+        expect_tidy(*scene.computer.computers);
+    }
+    for (const Side side : sides) {
+        SCOPED_TRACE(side.nation);
+        EXPECT_GT(buildings_of(scene, side), buildings_at_start[side]) << "no building gained";
+    }
+
+    // This build's printer plays the whole run in a second process; the
+    // other builds' printers, slower ones among them, play the part a
+    // sanitizer build plays.
+    const std::vector<std::filesystem::path> all = printers();
+    for (std::size_t k = 0; k < all.size(); ++k) {
+        SCOPED_TRACE(all[k].string());
+        const std::uint32_t played =
+            k == 0 ? total : std::min(total, test::computer_match_turns / 9);
+        const std::string expected = test::check_lines(std::span<const std::uint64_t>(checks).first(
+            std::min<std::size_t>(played, checks.size())));
+        auto output = test::run_tool(
+            "'" + all[k].string() + "' " + std::to_string(played) + " computers", "");
+        ASSERT_TRUE(output.has_value());
+        EXPECT_EQ(*output, expected);
     }
 }
 

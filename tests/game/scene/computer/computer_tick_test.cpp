@@ -11,7 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -138,6 +140,49 @@ TEST(ComputerTick, MailOnAFlotillasTurn) {
     }
 }
 
+struct WornTurn {
+    bool left = false;
+    std::uint32_t worn_at = 0;
+    // The computer's generator after the turn: the Boat's threshold was its
+    // last draw.
+    RngState rng{};
+};
+
+// A Boat of the given hull in the guard flotilla, whose turn alone is due
+// at tick 1500 with the Dock (or a Dock going up) beside the base.
+WornTurn worn_guard_turn(float hull, bool dock, bool dock_building,
+                         std::optional<RngState> seed = std::nullopt) {
+    Scene scene = open_scene();
+    test::fighting_building(scene, 70, 50, {5, 5}, persian);
+    if (dock) test::fighting_building(scene, 71, 59, {8, 5}, persian);
+    if (dock_building) {
+        Construction going_up{};
+        going_up.site = 71;
+        scene.economy.constructions.push_back(going_up);
+    }
+    Object& boat = test::add_ship(scene, 72, 0, {9, 9}, persian);
+    boat.combat->hull = hull;
+    Computer c = made(scene);
+    computer_tick(scene, c); // first turns
+    const std::size_t guard = 7;
+    EXPECT_EQ(c.flotillas[guard].role, 6U);
+    for (Flotilla& f : c.flotillas)
+        f.last = 2000; // none due but the guard
+    Flotilla& g = c.flotillas[guard];
+    g.last = 0;
+    g.task = 7;
+    g.state = 5;
+    g.step = true;
+    add_flotilla_ship(c, guard, 72);
+    if (seed) c.rng = *seed;
+    scene.computer.computers->tick = 1500;
+    computer_tick(scene, c);
+    const auto& reserve = c.flotillas[c.reserve].ships;
+    return {.left = std::find(reserve.begin(), reserve.end(), ObjectId{72}) != reserve.end(),
+            .worn_at = c.flotillas[guard].worn_at,
+            .rng = c.rng};
+}
+
 TEST(ComputerTick, WornShipsLeaveForTheReserve) {
     struct Row {
         std::string name;
@@ -155,35 +200,26 @@ TEST(ComputerTick, WornShipsLeaveForTheReserve) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        Scene scene = open_scene();
-        test::fighting_building(scene, 70, 50, {5, 5}, persian);
-        if (row.dock) test::fighting_building(scene, 71, 59, {8, 5}, persian);
-        if (row.dock_building) {
-            Construction going_up{};
-            going_up.site = 71;
-            scene.economy.constructions.push_back(going_up);
-        }
-        Object& boat = test::add_ship(scene, 72, 0, {9, 9}, persian);
-        boat.combat->hull = row.hull;
-        Computer c = made(scene);
-        computer_tick(scene, c); // first turns
-        const std::size_t guard = 7;
-        ASSERT_EQ(c.flotillas[guard].role, 6U);
-        for (Flotilla& f : c.flotillas)
-            f.last = 2000; // none due but the guard
-        Flotilla& g = c.flotillas[guard];
-        g.last = 0;
-        g.task = 7;
-        g.state = 5;
-        g.step = true;
-        add_flotilla_ship(c, guard, 72);
-        scene.computer.computers->tick = 1500;
-        computer_tick(scene, c);
-        const auto& reserve = c.flotillas[c.reserve].ships;
-        EXPECT_EQ(std::find(reserve.begin(), reserve.end(), ObjectId{72}) != reserve.end(),
-                  row.leaves);
-        EXPECT_EQ(c.flotillas[guard].worn_at, 1500U);
+        const WornTurn turn = worn_guard_turn(row.hull, row.dock, row.dock_building);
+        EXPECT_EQ(turn.left, row.leaves);
+        EXPECT_EQ(turn.worn_at, 1500U);
     }
+}
+
+// At 30 % a Boat's threshold of 25 to 45 decides: it leaves only when the
+// draw puts the threshold above 30. Seeds are tried until both answers came.
+TEST(ComputerTick, AWornBoatAtThirtyPerCentLeavesOnlyAboveItsThreshold) {
+    bool stayed = false;
+    bool left = false;
+    for (std::uint32_t seed = 1; seed <= 40 && !(stayed && left); ++seed) {
+        SCOPED_TRACE(seed);
+        const WornTurn turn = worn_guard_turn(30.0F, true, false, RngState{seed * 7919U});
+        const std::uint32_t threshold = 25 + (turn.rng.value >> 16) % 21;
+        EXPECT_EQ(turn.left, threshold > 30) << "threshold " << threshold;
+        (turn.left ? left : stayed) = true;
+    }
+    EXPECT_TRUE(stayed);
+    EXPECT_TRUE(left);
 }
 
 TEST(Commander, RaidNeedsEnoughReadyShips) {

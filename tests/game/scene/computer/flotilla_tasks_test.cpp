@@ -2,13 +2,18 @@
 // areas, resource choice, time budgets and ends.
 
 #include "game/scene/computer/computers.hpp"
+#include "game/scene/computer/fort_site.hpp"
 #include "game/scene/computer/planner_core.hpp"
 #include "game/scene/computer/task_common.hpp"
 #include "game/scene/computer/upkeep.hpp"
-#include "tests/game/scene/economy/coast_scene.hpp"
+#include "game/scene/rng.hpp"
+#include "tests/game/scene/computer/computer_scene.hpp"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -206,6 +211,41 @@ TEST(RaidTask, TheStrikeAreaIsCutAtTheMapsEdges) {
     }
 }
 
+// The raid's time limit p6 ends it with p7 only when p7 is not 0.
+TEST(RaidTask, ATimeLimitEndsTheRaidOnlyWithAContinuation) {
+    struct Row {
+        std::string name;
+        std::int32_t limit;
+        std::int32_t continuation;
+        std::uint8_t task;
+        std::size_t mails;
+    };
+    const std::vector<Row> rows = {
+        {"no continuation", 100, 0, 9, 0},
+        {"continuation 1", 100, 1, 9, 1},
+        {"continuation task 3", 100, 3, 3, 0},
+        {"no limit", 0, 3, 9, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Scene scene = sea();
+        Computer c = one_base({5, 5});
+        Flotilla& f = c.flotillas[0];
+        f.role = 8;
+        f.task = 9;
+        f.state = 7; // waiting before the strike
+        f.step = true;
+        f.since = 1000;
+        f.len = 1000;
+        f.p[5] = 0;
+        f.p[6] = row.limit;
+        f.p[7] = row.continuation;
+        raid_task(scene, c, 0, 1000);
+        EXPECT_EQ(c.flotillas[0].task, row.task);
+        EXPECT_EQ(c.flotillas[0].mail.size(), row.mails);
+    }
+}
+
 TEST(RaidTask, AHeavyRaidLeavesItsGuardOnlyWithItsRaidSize) {
     for (const std::size_t ships : {4U, 5U}) {
         SCOPED_TRACE(ships);
@@ -290,6 +330,122 @@ TEST(FortPhase, ASideWithTooManyFortsBuildsNoMore) {
     fort_task(scene, c, 0, 10);
     EXPECT_EQ(c.flotillas[0].p[2], 10);
     EXPECT_GE(c.flotillas[0].p[1], 6000);
+}
+
+// Ships in row 0 or column 0 seed no water; one cell in, the same water is
+// reached to its edges.
+TEST(FortPhase, SeaSeedsInRowOrColumnZeroAreIgnored) {
+    struct Row {
+        std::string name;
+        Cell ship;
+        bool flooded;
+    };
+    const std::vector<Row> rows = {
+        {"a ship in row 0", {5, 0}, false},
+        {"a ship in column 0", {0, 5}, false},
+        {"a ship in the corner", {0, 0}, false},
+        {"a ship one cell in", {1, 1}, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Scene scene = sea(12);
+        test::add_building(scene, 1, 50, {6, 6}, persian);
+        test::add_ship(scene, 2, 2, row.ship, persian);
+        const FortSiteGrids grids = fort_site_grids(scene, persian, {6, 6});
+        ASSERT_EQ(grids.sea.size(), 144U);
+        const auto wet =
+            static_cast<std::size_t>(std::count(grids.sea.begin(), grids.sea.end(), 1));
+        // The settlement's cell is land in the mask only where the map says
+        // so: this sea is water everywhere.
+        EXPECT_EQ(wet, row.flooded ? 144U : 0U);
+        EXPECT_EQ(grids.sea[0], row.flooded ? 1 : 0);
+    }
+}
+
+// Whether (x, y) is on the fort disc around c.
+bool on_disc(std::int32_t x, std::int32_t y, Cell c) {
+    const std::int32_t dx = std::abs(x - c.x);
+    const std::int32_t dy = std::abs(y - c.y);
+    return dx <= 6 && dy <= 6 && 2 * std::max(dx, dy) + std::min(dx, dy) < 14;
+}
+
+// Where two forts' discs overlap the fort later in row order sets the cover,
+// even with no fire at all; the object list's order does not count.
+TEST(FortPhase, TheLaterFortInRowOrderSetsTheCoverWhereDiscsOverlap) {
+    constexpr std::int32_t size = 30;
+    auto fort_scene = [](std::optional<Cell> armed, std::optional<Cell> bare) {
+        Scene scene = sea(size);
+        test::add_building(scene, 1, 50, {2, 2}, persian);
+        // The bare fort comes first in the list.
+        if (bare) test::fighting_building(scene, 3, 53, *bare, persian);
+        if (armed) {
+            Object& fort = test::fighting_building(scene, 4, 54, *armed, persian);
+            fort.combat->weapons.assign(12, 3);
+            fort.combat->conditions.assign(12, 100);
+        }
+        return fort_site_grids(scene, persian, {2, 2}).cover;
+    };
+    struct Row {
+        std::string name;
+        Cell armed;
+        Cell bare;
+        bool armed_later;
+    };
+    const std::vector<Row> rows = {
+        {"the bare fort later in its row", {12, 12}, {15, 12}, false},
+        {"the bare fort in a later row", {12, 12}, {10, 14}, false},
+        {"the armed fort later in its row", {15, 12}, {12, 12}, true},
+        {"the armed fort in a later row", {10, 14}, {12, 12}, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::vector<std::int32_t> alone = fort_scene(row.armed, std::nullopt);
+        const std::vector<std::int32_t> both = fort_scene(row.armed, row.bare);
+        ASSERT_EQ(both.size(), alone.size());
+        std::size_t covered_overlap = 0;
+        for (std::int32_t y = 0; y < size; ++y)
+            for (std::int32_t x = 0; x < size; ++x) {
+                const auto c = static_cast<std::size_t>(x + y * size);
+                const bool shared = on_disc(x, y, row.armed) && on_disc(x, y, row.bare);
+                if (shared && alone[c] > 0) ++covered_overlap;
+                if (on_disc(x, y, row.bare) && !row.armed_later)
+                    EXPECT_EQ(both[c], 0) << x << ", " << y;
+                else
+                    EXPECT_EQ(both[c], alone[c]) << x << ", " << y;
+            }
+        EXPECT_GT(covered_overlap, 0U) << "the armed fort covers none of the shared cells";
+    }
+}
+
+// With a Big Fortress in reach, the type draw (the second of the phase)
+// gives a Medium one when its bits 16 and 17 are both clear.
+TEST(FortPhase, OneBigFortressInFourIsMedium) {
+    std::size_t medium = 0;
+    std::size_t big = 0;
+    for (std::uint32_t seed = 0; seed < 64; ++seed) {
+        SCOPED_TRACE(seed);
+        Scene scene = two_islands(7, true);
+        scene.objects.clear();
+        test::add_building(scene, 1, 51, {3, 4}, persian);
+        scene.economy.garrisons[ObjectId{1}].fill(5);
+        Computer c = one_base({3, 4});
+        c.flotillas[0].role = 5;
+        c.flotillas[0].task = 6;
+        Flotilla forts{};
+        forts.role = 1;
+        c.flotillas.push_back(forts);
+        c.forts = 1;
+        c.rng = RngState{seed * 2654435761U};
+        RngState expected = c.rng;
+        draw(expected);
+        const bool clear = (draw(expected) & 3) == 0;
+        fort_task(scene, c, 0, 10);
+        ASSERT_EQ(c.flotillas[0].state, 5U) << "no fort planned";
+        EXPECT_EQ(c.flotillas[0].p[0], clear ? 53 : 54);
+        (c.flotillas[0].p[0] == 53 ? medium : big) += 1;
+    }
+    EXPECT_GE(medium, 8U);
+    EXPECT_GE(big, 36U);
 }
 
 } // namespace

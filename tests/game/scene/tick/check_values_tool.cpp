@@ -1,10 +1,12 @@
 // Prints one check value per line for the harness's standard script (or,
 // with a second argument "long", for the long run's script, or with "brain"
-// for the long run of a mission with a brain), so that two
+// for the long run of a mission with a brain, or with "computers" for the
+// computer players' match), so that two
 // processes (or two builds) can be compared line by line. With the argument
 // "--compiler" it prints the name of the compiler that built it, so that a
 // comparison knows which builds it has seen.
 
+#include "tests/support/computer_match.hpp"
 #include "tests/support/determinism.hpp"
 #include "tests/support/text.hpp"
 #include "tests/support/tick_script.hpp"
@@ -35,6 +37,13 @@ int main(int argc, char** argv) {
         Scene scene = test::world_scene(game, sprites, test::brain_run_mission);
         const auto orders = test::brain_run_orders(scene);
         test::TurnRun run = test::run_turns(scene, orders, turns, 0, game.data, sprites);
+        std::fputs(test::check_lines(run.checks).c_str(), stdout);
+        return 0;
+    }
+    if (argc > 2 && std::string_view(argv[2]) == "computers") {
+        const test::SyntheticGame game;
+        Scene scene = test::computer_match_scene(game, sprites);
+        test::TurnRun run = test::run_turns(scene, {}, turns, 0, game.data, sprites);
         std::fputs(test::check_lines(run.checks).c_str(), stdout);
         return 0;
     }
