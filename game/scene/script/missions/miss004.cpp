@@ -29,10 +29,6 @@ constexpr std::uint32_t rivals = 0x10020U;
 constexpr std::uint32_t everything = 0xFFFFFFFFU;
 constexpr CellRect west_strike{13, 23, 13, 12};
 
-Brain& brain_of(Scene& scene) {
-    return *scene.script.brain;
-}
-
 std::uint32_t stay(Scene& scene, std::size_t i) {
     return brain_of(scene).fleets[i].state;
 }

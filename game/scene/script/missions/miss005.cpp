@@ -33,10 +33,6 @@ constexpr std::array<CellRect, 3> boxes{{{11, 18, 6, 6}, {13, 25, 9, 7}, {9, 32,
 constexpr CellRect whole_map{0, 0, 35, 35};
 constexpr CellRect south_east{27, 28, 9, 8};
 
-Brain& brain_of(Scene& scene) {
-    return *scene.script.brain;
-}
-
 std::uint32_t stay(Scene& scene, std::size_t i) {
     return brain_of(scene).fleets[i].state;
 }

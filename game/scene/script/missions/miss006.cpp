@@ -40,10 +40,6 @@ constexpr CellRect north_waters{8, 13, 14, 15};
 constexpr Side south{3, 3};
 constexpr Side north{3, 2};
 
-Brain& brain_of(Scene& scene) {
-    return *scene.script.brain;
-}
-
 std::uint32_t stay(Scene& scene, std::size_t i) {
     return brain_of(scene).fleets[i].state;
 }

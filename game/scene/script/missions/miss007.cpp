@@ -36,10 +36,6 @@ constexpr std::uint8_t item_kind = 22;
 
 enum : std::uint8_t { boat = 0, merchant = 1, royal = 2, bomber = 3, boarder = 4, killer = 6 };
 
-Brain& brain_of(Scene& scene) {
-    return *scene.script.brain;
-}
-
 std::uint32_t difficulty(const Scene& scene) {
     return brain_difficulty(scene);
 }

@@ -32,10 +32,6 @@ constexpr std::uint8_t rammer = 5;
 constexpr std::uint8_t ship_killer = 6;
 constexpr std::uint8_t ship_of_the_dead = 11;
 
-Brain& brain_of(Scene& scene) {
-    return *scene.script.brain;
-}
-
 std::size_t for_fleet_4(std::size_t, std::size_t, std::uint32_t) {
     return 4;
 }
@@ -79,10 +75,6 @@ StepAction yard(std::uint32_t state) {
 
 StepAction patrol(std::vector<PatrolPoint> points, Triggers triggers, std::uint32_t timeout) {
     return {StepAction::Patrol{std::move(points), std::move(triggers), 2, 0, 0, timeout}};
-}
-
-StepAction attack_last(std::uint32_t timeout) {
-    return {StepAction::Attack{ZoneTarget::LastArea, {}, nullptr, {}, 0, 0, timeout}};
 }
 
 std::uint32_t west_start(Scene& scene, std::size_t i) {

@@ -33,10 +33,6 @@ using namespace missions;
 constexpr std::size_t fleet_count = 15;
 constexpr Side persian{3, 2};
 
-Brain& brain_of(Scene& scene) {
-    return *scene.script.brain;
-}
-
 std::size_t camp_target(std::size_t camp, std::size_t, std::uint32_t ship_class) {
     return ship_class == 1 ? 7 : camp + 3;
 }
@@ -66,10 +62,6 @@ StepAction yard(std::uint32_t state) {
 
 StepAction patrol(std::vector<PatrolPoint> points, Triggers triggers, std::uint32_t timeout) {
     return {StepAction::Patrol{std::move(points), std::move(triggers), 2, 0, 0, timeout}};
-}
-
-StepAction attack_last(std::uint32_t timeout) {
-    return {StepAction::Attack{ZoneTarget::LastArea, {}, nullptr, {}, 0, 0, timeout}};
 }
 
 bool roused(Scene& scene) {

@@ -32,10 +32,6 @@ using namespace missions;
 constexpr std::size_t fleet_count = 19;
 constexpr YardStates town_states{20, 11, 12};
 
-Brain& brain_of(Scene& scene) {
-    return *scene.script.brain;
-}
-
 std::size_t camp_target(std::size_t camp, std::size_t, std::uint32_t ship_class) {
     return ship_class == 1 ? 7 : camp + 3;
 }

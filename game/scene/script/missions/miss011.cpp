@@ -32,21 +32,9 @@ using namespace missions;
 constexpr std::size_t fleet_count = 19;
 constexpr std::uint32_t none = no_client;
 
-Brain& brain_of(Scene& scene) {
-    return *scene.script.brain;
-}
-
 // Whether the brain holds every fleet of the script (a save might not).
 bool whole(const Scene& scene) {
     return scene.script.brain && scene.script.brain->fleets.size() >= fleet_count;
-}
-
-std::uint32_t by_d(const Scene& scene, std::array<std::uint32_t, 3> triple) {
-    return triple[brain_difficulty(scene)];
-}
-
-StepAction attack_last(std::uint32_t timeout) {
-    return {StepAction::Attack{ZoneTarget::LastArea, {}, nullptr, {}, 0, 0, timeout}};
 }
 
 std::uint32_t settlement_clients(Scene& scene, std::size_t i) {
@@ -70,7 +58,7 @@ StepAction persian_town(std::uint32_t state) {
 bool fleet_ready(Scene& scene, std::size_t i) {
     const ClassCounts h = fleet_class_counts(scene, i);
     const std::uint32_t n = h[2] + h[5] + (i == 3 ? h[3] : 0);
-    return n >= by_d(scene, {4, 5, 5});
+    return n >= by_difficulty(scene, {4, 5, 5});
 }
 
 StepAction patrol(std::uint32_t state, std::vector<PatrolPoint> points, Triggers g) {
@@ -131,7 +119,7 @@ StepAction north_east_guard(std::uint32_t state) {
 std::uint32_t raid_start(Scene& scene, std::size_t i) {
     set_fleet_behaviour(scene, i, all_players, warship_classes, all_players);
     const std::uint32_t r = draw(brain_of(scene).rng) & 3U;
-    brain_of(scene).fleets[i].vars[0] = (r + by_d(scene, {10, 8, 6})) * 1500;
+    brain_of(scene).fleets[i].vars[0] = (r + by_difficulty(scene, {10, 8, 6})) * 1500;
     return 5;
 }
 
@@ -340,10 +328,10 @@ std::uint32_t strike_muster(Scene& scene, std::size_t i) {
     if (!whole(scene)) return 5;
     Brain& brain = brain_of(scene);
     const std::uint32_t r = draw(brain.rng) & 3U;
-    brain.fleets[i].vars[1] = (r + by_d(scene, {8, 6, 4})) * 1500;
+    brain.fleets[i].vars[1] = (r + by_difficulty(scene, {8, 6, 4})) * 1500;
     const std::uint32_t second = draw(brain.rng);
     if (brain.fleets[18].vars[2] == none) {
-        const std::uint32_t f = second % (by_d(scene, {10, 6, 3}) + 1);
+        const std::uint32_t f = second % (by_difficulty(scene, {10, 6, 3}) + 1);
         constexpr std::array<std::uint32_t, 4> kinds{9, 9, 12, 15};
         brain.fleets[18].vars[2] = f < kinds.size() ? kinds[f] : none;
     }
@@ -421,19 +409,19 @@ void fleet_turn(Scene& scene, std::size_t i) {
     };
     switch (i) {
     case 1:
-        ask(h[2] < by_d(scene, {1, 1, 2}), 2);
+        ask(h[2] < by_difficulty(scene, {1, 1, 2}), 2);
         ask(h[3] == 0, 3);
         break;
     case 3:
     case 6:
-        ask(h[2] < by_d(scene, {2, 2, 3}), 2);
-        ask(h[5] < by_d(scene, {2, 3, 2}), 5);
+        ask(h[2] < by_difficulty(scene, {2, 2, 3}), 2);
+        ask(h[5] < by_difficulty(scene, {2, 3, 2}), 5);
         if (brain_of(scene).fleets[i].state == 105 && fleet_ready(scene, i))
             set_brain_fleet_state(scene, i, i == 3 ? 10 : 6);
         break;
     case 5:
-        ask(h[2] < by_d(scene, {2, 2, 3}), 2);
-        ask(h[3] < by_d(scene, {2, 3, 2}), 3);
+        ask(h[2] < by_difficulty(scene, {2, 2, 3}), 2);
+        ask(h[3] < by_difficulty(scene, {2, 3, 2}), 3);
         break;
     case 7:
     case 8:
@@ -454,17 +442,17 @@ void fleet_turn(Scene& scene, std::size_t i) {
         break;
     case 14:
         ask(h[2] < 2, 2);
-        ask(h[10] < by_d(scene, {1, 1, 2}), 10);
+        ask(h[10] < by_difficulty(scene, {1, 1, 2}), 10);
         break;
     case 15:
         ask(h[2] < 2, 2);
-        ask(h[11] < by_d(scene, {1, 1, 2}), 11);
+        ask(h[11] < by_difficulty(scene, {1, 1, 2}), 11);
         break;
     case 16:
         ask(h[3] < 2, 3);
-        ask(h[2] < by_d(scene, {1, 2, 2}), 2);
-        ask(h[11] < by_d(scene, {1, 1, 2}), 11);
-        ask(h[10] < by_d(scene, {1, 1, 2}), 10);
+        ask(h[2] < by_difficulty(scene, {1, 2, 2}), 2);
+        ask(h[11] < by_difficulty(scene, {1, 1, 2}), 11);
+        ask(h[10] < by_difficulty(scene, {1, 1, 2}), 10);
         if (brain_of(scene).fleets[16].state == 85) spell_request(scene);
         break;
     case 18:
@@ -498,8 +486,8 @@ void setup(Scene& scene, const GameData& data, SpriteTables& sprites) {
     place_script_object(scene, 401, {53, 31, 2, 2}, data, sprites);
     if (!scene.script.brain || scene.script.brain->fleets.size() < fleet_count) return;
     if (const auto owner = first_fleet_owner(scene, 11, 17)) {
-        credit_purse(scene, *owner, by_d(scene, {12000, 17000, 25000}),
-                     by_d(scene, {8000, 10000, 15000}));
+        credit_purse(scene, *owner, by_difficulty(scene, {12000, 17000, 25000}),
+                     by_difficulty(scene, {8000, 10000, 15000}));
         brain_of(scene).fleets[11].vars[0] = owner->nation;
         brain_of(scene).fleets[11].vars[1] = owner->player + 1;
     }

@@ -32,20 +32,8 @@ using namespace missions;
 
 constexpr std::size_t fleet_count = 20;
 
-Brain& brain_of(Scene& scene) {
-    return *scene.script.brain;
-}
-
 bool whole(const Scene& scene) {
     return scene.script.brain && scene.script.brain->fleets.size() >= fleet_count;
-}
-
-std::uint32_t by_d(const Scene& scene, std::array<std::uint32_t, 3> triple) {
-    return triple[brain_difficulty(scene)];
-}
-
-StepAction attack_last(std::uint32_t timeout) {
-    return {StepAction::Attack{ZoneTarget::LastArea, {}, nullptr, {}, 0, 0, timeout}};
 }
 
 Cell cell_of(const Object& o) {
@@ -83,8 +71,8 @@ StepAction persian_town(std::uint32_t state) {
 
 bool fleet_ready(Scene& scene, std::size_t i) {
     const ClassCounts h = fleet_class_counts(scene, i);
-    if (i == 3) return h[2] + h[3] + h[5] >= by_d(scene, {3, 4, 4});
-    return h[2] + h[10] + h[11] >= by_d(scene, {5, 6, 7});
+    if (i == 3) return h[2] + h[3] + h[5] >= by_difficulty(scene, {3, 4, 4});
+    return h[2] + h[10] + h[11] >= by_difficulty(scene, {5, 6, 7});
 }
 
 } // namespace
@@ -134,7 +122,7 @@ StepAction merchants(std::uint32_t state) {
 
 std::uint32_t patrol_time(Scene& scene, std::size_t i) {
     const std::uint32_t r = draw(brain_of(scene).rng) & 3U;
-    brain_of(scene).fleets[i].vars[0] = (r + by_d(scene, {10, 8, 6})) * 1500;
+    brain_of(scene).fleets[i].vars[0] = (r + by_difficulty(scene, {10, 8, 6})) * 1500;
     return 5;
 }
 
@@ -346,7 +334,7 @@ std::uint32_t spell_raider_start(Scene& scene, std::size_t i) {
     const std::uint32_t r = draw(brain_of(scene).rng) & 3U;
     constexpr std::array<std::uint32_t, 4> kinds{9, 9, 12, 15};
     brain_of(scene).fleets[i].vars[1] = kinds[r];
-    brain_of(scene).fleets[i].vars[0] = (r + by_d(scene, {20, 15, 10})) * 1500;
+    brain_of(scene).fleets[i].vars[0] = (r + by_difficulty(scene, {20, 15, 10})) * 1500;
     return 5;
 }
 
@@ -414,11 +402,11 @@ void fleet_turn(Scene& scene, std::size_t i) {
     switch (i) {
     case 1:
         ask(h[2] < 2, 2);
-        ask(h[3] < by_d(scene, {1, 1, 2}), 3);
+        ask(h[3] < by_difficulty(scene, {1, 1, 2}), 3);
         break;
     case 3:
         ask(h[2] < 2, 2);
-        ask(h[5] < by_d(scene, {1, 2, 2}), 5);
+        ask(h[5] < by_difficulty(scene, {1, 2, 2}), 5);
         back_to_patrol();
         break;
     case 5:
@@ -429,13 +417,13 @@ void fleet_turn(Scene& scene, std::size_t i) {
         break;
     case 7:
         ask(h[2] < 2, 2);
-        ask(h[10] < by_d(scene, {1, 1, 2}), 10);
-        ask(h[11] < by_d(scene, {1, 2, 2}), 11);
+        ask(h[10] < by_difficulty(scene, {1, 1, 2}), 10);
+        ask(h[11] < by_difficulty(scene, {1, 2, 2}), 11);
         if (brain_of(scene).fleets[7].state == 26 && !persian_side_rich(scene))
             set_brain_fleet_state(scene, 7, 0);
         break;
     case 8:
-        ask(h[2] < by_d(scene, {0, 1, 2}), 2);
+        ask(h[2] < by_difficulty(scene, {0, 1, 2}), 2);
         ask(h[11] < 2, 11);
         ask(h[10] < 2, 10);
         break;
@@ -444,23 +432,23 @@ void fleet_turn(Scene& scene, std::size_t i) {
         break;
     case 11:
         ask(h[3] < 2, 3);
-        ask(h[10] < by_d(scene, {1, 2, 2}), 10);
-        ask(h[11] < by_d(scene, {1, 1, 2}), 11);
+        ask(h[10] < by_difficulty(scene, {1, 2, 2}), 10);
+        ask(h[11] < by_difficulty(scene, {1, 1, 2}), 11);
         break;
     case 15:
-        ask(h[2] < by_d(scene, {2, 3, 3}), 2);
-        ask(h[10] < by_d(scene, {1, 2, 2}), 10);
-        ask(h[11] < by_d(scene, {1, 2, 3}), 11);
+        ask(h[2] < by_difficulty(scene, {2, 3, 3}), 2);
+        ask(h[10] < by_difficulty(scene, {1, 2, 2}), 10);
+        ask(h[11] < by_difficulty(scene, {1, 2, 3}), 11);
         break;
     case 16:
         ask(h[3] < 2, 3);
-        ask(h[11] < by_d(scene, {0, 1, 2}), 11);
+        ask(h[11] < by_difficulty(scene, {0, 1, 2}), 11);
         ask(h[10] < 2, 10);
         break;
     case 17:
         ask(h[2] < 3, 2);
-        ask(h[11] < by_d(scene, {1, 2, 2}), 11);
-        ask(h[10] < by_d(scene, {1, 1, 2}), 10);
+        ask(h[11] < by_difficulty(scene, {1, 2, 2}), 11);
+        ask(h[10] < by_difficulty(scene, {1, 1, 2}), 10);
         back_to_patrol();
         break;
     case 19:
@@ -475,7 +463,7 @@ void record_side(Scene& scene, std::size_t first, std::size_t end, std::size_t k
                  std::array<std::uint32_t, 3> amber, std::array<std::uint32_t, 3> fish) {
     const auto owner = first_fleet_owner(scene, first, end);
     if (!owner) return;
-    credit_purse(scene, *owner, by_d(scene, amber), by_d(scene, fish));
+    credit_purse(scene, *owner, by_difficulty(scene, amber), by_difficulty(scene, fish));
     brain_of(scene).fleets[keeper].vars[0] = owner->nation;
     brain_of(scene).fleets[keeper].vars[1] = owner->player + 1;
 }

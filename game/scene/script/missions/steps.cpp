@@ -1,5 +1,7 @@
 #include "game/scene/script/missions/steps.hpp"
 
+#include "game/scene/scene.hpp"
+#include "game/scene/script/brain.hpp"
 #include "game/scene/script/jobs.hpp"
 #include "game/scene/script/runner.hpp"
 
@@ -46,6 +48,14 @@ StepAction serving_camp(std::uint32_t state) {
 
 std::uint32_t ask_job_240(Scene& scene, std::size_t fleet) {
     return brain_ask_cast(scene, fleet, 240, 16, std::nullopt) ? 1 : 0;
+}
+
+Brain& brain_of(Scene& scene) {
+    return *scene.script.brain;
+}
+
+StepAction attack_last(std::uint32_t timeout) {
+    return {StepAction::Attack{ZoneTarget::LastArea, {}, nullptr, {}, 0, 0, timeout}};
 }
 
 std::uint32_t by_difficulty(const Scene& scene, const std::array<std::uint32_t, 3>& triple) {

@@ -15,6 +15,7 @@
 
 namespace saltmarch {
 
+struct Brain;
 struct Scene;
 
 namespace missions {
@@ -44,6 +45,12 @@ StepAction serving_camp(std::uint32_t state);
 
 // Asks once for the home's job of kind 240; 1 once it is finished, else 0.
 std::uint32_t ask_job_240(Scene& scene, std::size_t fleet);
+
+// The mission's brain; a script's hooks and steps run only while it exists.
+Brain& brain_of(Scene& scene);
+
+// `Attack` on the last area the fleet was given.
+StepAction attack_last(std::uint32_t timeout);
 
 // The brain's difficulty's entry of an (Easy, Normal, Hard) triple.
 std::uint32_t by_difficulty(const Scene& scene, const std::array<std::uint32_t, 3>& triple);

@@ -5,6 +5,7 @@
 #include "game/scene/script/brain.hpp"
 #include "game/scene/script/fleet_ops.hpp"
 #include "game/scene/script/jobs.hpp"
+#include "game/scene/script/missions/steps.hpp"
 #include "game/scene/script/missions/yards.hpp"
 #include "game/scene/script/runner.hpp"
 
@@ -13,10 +14,6 @@ namespace saltmarch::missions {
 namespace {
 
 constexpr std::uint32_t none = no_client;
-
-Brain& brain_of(Scene& scene) {
-    return *scene.script.brain;
-}
 
 void give_up(Scene& scene, std::size_t i, bool rest) {
     if (const auto c = served_client(scene, i)) brain_of(scene).fleets[*c].vars[2] = 0;
