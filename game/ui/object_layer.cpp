@@ -35,18 +35,6 @@ float height_of(const FramePart& part) {
     return part.image ? static_cast<float>(part.image->height) : 0.0F;
 }
 
-// Each part centred at the anchor plus its offset.
-void draw_frame_at(DrawTarget& t, const Frame& frame, Point anchor) {
-    for (const FramePart& part : frame) {
-        if (!part.image) continue;
-        const float x = anchor.x + static_cast<float>(part.dx) - width_of(part) / 2.0F;
-        const float y = anchor.y + static_cast<float>(part.dy) - height_of(part) / 2.0F;
-        draw_sprite(t.canvas, t.rect, t.view, t.colours, *part.image,
-                    saturating_floor<std::int32_t>(x + 0.5F),
-                    saturating_floor<std::int32_t>(y + 0.5F));
-    }
-}
-
 void draw_picture(DrawTarget& t, const Image& image, std::int32_t x, std::int32_t y) {
     draw_sprite(t.canvas, t.rect, t.view, t.colours, image, x, y);
 }
@@ -76,6 +64,11 @@ void draw_body(DrawTarget& t, const Frame& frame, Point anchor, const BodyLook& 
                     saturating_floor<std::int32_t>(x + 0.5F),
                     saturating_floor<std::int32_t>(y + 0.5F), look.options(*part.image));
     }
+}
+
+// Each part centred at the anchor plus its offset, as it is.
+void draw_frame_at(DrawTarget& t, const Frame& frame, Point anchor) {
+    draw_body(t, frame, anchor, BodyLook{});
 }
 
 // The visible map rectangle in map pixels, one pixel wider on each side.
