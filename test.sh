@@ -52,7 +52,14 @@ gcc_jobs=$((jobs / 2 > 0 ? jobs / 2 : 1))
 gcc_log=build/release/build.log
 cmake --build --preset release-programs -j "$gcc_jobs" >"$gcc_log" 2>&1 &
 gcc_build=$!
-cmake --build --preset asan -j "$jobs"
+# A failed clang build ends the run: the g++ build goes with it, or it would
+# go on writing into build/release under the next run's.
+if ! cmake --build --preset asan -j "$jobs"; then
+  kill -- "$gcc_build" 2>/dev/null || true
+  pkill -P "$gcc_build" 2>/dev/null || true
+  wait "$gcc_build" 2>/dev/null || true
+  exit 1
+fi
 if ! wait "$gcc_build"; then
   cat "$gcc_log" >&2
   echo "test.sh: the g++ build failed (above; $gcc_log)" >&2

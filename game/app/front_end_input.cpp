@@ -329,7 +329,7 @@ void open_dropdown(App& app, std::uint64_t seat) {
     open.seat = seat;
     open.left = 215;
     open.top = 258 + 27 * static_cast<float>(seat);
-    if (seat == 10) open.top -= open.choices.size() == 3 ? 87 : 131;
+    if (seat == 10) open.top -= open.choices.size() == 3 ? 87.0F : 131.0F;
     app.dropdown = std::move(open);
 }
 
