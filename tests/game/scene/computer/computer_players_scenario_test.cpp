@@ -93,13 +93,18 @@ TEST(ComputerPlayersScenario, TwoComputersPlayTheLargeMissionAlike) {
     expect_tidy(computers);
 }
 
+// The part of the match a sanitizer or debug build plays: its run, its own
+// printer's and the other builds' printers' fit a minute or two of a
+// parallel test run.
+constexpr std::uint32_t checked_part = test::computer_match_turns / 36;
+
 // The match's turns: the whole match in a release build, a part of it under
 // the sanitizers and in a debug build; SALTMARCH_COMPUTER_TURNS sets another
 // number.
 std::uint32_t long_match_turns() {
     if (const char* text = std::getenv("SALTMARCH_COMPUTER_TURNS"))
         return static_cast<std::uint32_t>(std::strtoul(text, nullptr, 10));
-    return optimised ? test::computer_match_turns : test::computer_match_turns / 9;
+    return optimised ? test::computer_match_turns : checked_part;
 }
 
 std::size_t buildings_of(const Scene& scene, Side side) {
@@ -154,8 +159,7 @@ TEST(ComputerPlayersScenario, ALongMatchBuildsAlikeInEveryBuild) {
     const std::vector<std::filesystem::path> all = printers();
     for (std::size_t k = 0; k < all.size(); ++k) {
         SCOPED_TRACE(all[k].string());
-        const std::uint32_t played =
-            k == 0 ? total : std::min(total, test::computer_match_turns / 9);
+        const std::uint32_t played = k == 0 ? total : std::min(total, checked_part);
         const std::string expected = test::check_lines(std::span<const std::uint64_t>(checks).first(
             std::min<std::size_t>(played, checks.size())));
         auto output = test::run_tool(
