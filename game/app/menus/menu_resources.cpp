@@ -18,7 +18,7 @@ std::uint32_t colour_of(const Rgb& c) {
 }
 
 std::string prefixed(char prefix, std::string_view name) {
-    // Built by appending: g++ 12 takes the concatenation for an overlapping copy.
+    // Built by appending, as g++ 12 takes the concatenation for an overlapping copy.
     std::string out(1, prefix);
     out.append(name);
     return out;
