@@ -28,10 +28,6 @@ if(SALTMARCH_SANITIZE)
   add_link_options(${SALTMARCH_SAN_FLAGS})
 endif()
 add_compile_options(${SALTMARCH_COMMON_FLAGS})
-if(SALTMARCH_FUZZ)
-  # Coverage for every library the fuzz targets link, not only the targets.
-  add_compile_options(-fsanitize=fuzzer-no-link)
-endif()
 
 # The saved records' codecs and the JSON engine's tests compile to units of
 # gigabytes each (several under ASan): at most SALTMARCH_HEAVY_JOBS of them
@@ -100,6 +96,12 @@ function(saltmarch_library name)
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
     target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
     saltmarch_flags(${name})
+    # Coverage for every library the fuzz targets link, not only the targets;
+    # tests, benchmarks and programs are never fuzzed, and the instrumentation
+    # would only make them larger and slower to build and run.
+    if(SALTMARCH_FUZZ)
+      target_compile_options(${name} PRIVATE -fsanitize=fuzzer-no-link)
+    endif()
     if(SALTMARCH_PCH AND ARG_PCH)
       list(TRANSFORM ARG_PCH PREPEND ${PROJECT_SOURCE_DIR}/)
       target_precompile_headers(${name} PRIVATE ${ARG_PCH})
