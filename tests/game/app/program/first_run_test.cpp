@@ -4,11 +4,13 @@
 // draws it, and a settings file that did not read kept aside.
 
 #include "tests/game/app/program/program_run.hpp"
+#include "tests/support/cd_writer.hpp"
 #include "tests/support/synthetic_world.hpp"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -118,6 +120,66 @@ TEST(FirstRun, EscapeInTheWelcomeBoxEndsTheProgramQuietly) {
     // The folder was never asked for.
     EXPECT_EQ(test::slurp(home / "bin/zenity.log").find("--file-selection"), std::string::npos);
     EXPECT_FALSE(fs::exists(home / "config/Saltmarch/config.json"));
+}
+
+// The folder picked is the CD: the copy is confirmed in a second box, the
+// data lands in the program's own folder and is remembered, and the game
+// opens its window on what it copied.
+TEST(FirstRun, TheCdNamedIsCopiedOnceConfirmedAndTheGameOpens) {
+    SALTMARCH_NEED_ORACLE(have("xvfb-run") && have("xdotool") && box_fonts(),
+                          "xvfb xauth xdotool xfonts-base");
+    test::TempDir world, cd, home;
+    test::write_world(world.path());
+    test::build_world_cd(cd.path(), world.path());
+    std::ofstream(home / "answer") << cd.path().string() << "\n";
+    write_fake_zenity(home / "bin", home / "answer");
+
+    // The confirmation comes once the picker has answered, and so once the
+    // welcome box is gone: the two boxes may share a window id.
+    const std::string lines = R"sh(xdotool key Return
+for i in $(seq 1 300); do grep -q -- --file-selection "$HOME/bin/zenity.log" 2>/dev/null && break; sleep 0.2; done
+confirm=$(titled Saltmarch)
+[ -n "$confirm" ] || { kill $pid; exit 4; }
+sleep 0.5
+timeout 5 xdotool windowfocus --sync "$confirm"
+xdotool key Return
+game=$(window_of $pid)
+[ -n "$game" ] || { kill $pid; exit 5; }
+sleep 2
+kill -INT $pid
+sleep 2
+if kill -0 $pid 2>/dev/null; then
+  timeout 5 xdotool windowfocus --sync "$game"
+  xdotool key y
+fi
+)sh";
+    const Session ran = run_first(home.path(), "--window 640x480 --no-intro", lines);
+    ASSERT_EQ(ran.code, 0) << test::slurp(home / "session.log") << ran.err;
+    EXPECT_EQ(ran.status, "0\n") << ran.err;
+    EXPECT_EQ(ran.out, "");
+    // The copy's progress lines, a folder's file and a member of SETUP.DAT.
+    EXPECT_NE(ran.err.find("copy    data/objects.dkx\n"), std::string::npos) << ran.err;
+    EXPECT_NE(ran.err.find("unpack  maplib.dkx ("), std::string::npos) << ran.err;
+    const std::string zenity = test::slurp(home / "bin/zenity.log");
+    EXPECT_EQ(std::count(zenity.begin(), zenity.end(), '\n'), 1) << zenity;
+
+    // Every file of the world, under its lower-case name, in the target.
+    const fs::path target = home / "data/Saltmarch/gamedata";
+    const test::InstalledFiles copied = test::files_under(target);
+    test::InstalledFiles lowered;
+    for (auto& [name, bytes] : test::files_under(world.path())) {
+        std::string lower = name;
+        std::transform(lower.begin(), lower.end(), lower.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        lowered[lower] = bytes;
+    }
+    EXPECT_TRUE(copied == lowered) << copied.size() << " files, want " << lowered.size();
+    const int read = test::run_command(fmt::format(
+        "/usr/bin/python3 -c 'import json,sys; print(json.load(open(sys.argv[1]))[\"data\"])' "
+        "'{}' >'{}'",
+        (home / "config/Saltmarch/config.json").string(), (home / "data.txt").string()));
+    EXPECT_EQ(read, 0);
+    EXPECT_EQ(test::slurp(home / "data.txt"), target.string() + "\n");
 }
 
 TEST(FirstRun, TheChosenFolderOpensTheMainMenuAsItsScreenshotShowsIt) {
