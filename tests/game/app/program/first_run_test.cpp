@@ -6,6 +6,7 @@
 #include "tests/game/app/program/program_run.hpp"
 #include "tests/support/cd_writer.hpp"
 #include "tests/support/synthetic_world.hpp"
+#include "tests/support/world/synthetic_game.hpp"
 
 #include <gtest/gtest.h>
 
@@ -128,9 +129,9 @@ TEST(FirstRun, EscapeInTheWelcomeBoxEndsTheProgramQuietly) {
 TEST(FirstRun, TheCdNamedIsCopiedOnceConfirmedAndTheGameOpens) {
     SALTMARCH_NEED_ORACLE(have("xvfb-run") && have("xdotool") && box_fonts(),
                           "xvfb xauth xdotool xfonts-base");
-    test::TempDir world, cd, home;
-    test::write_world(world.path());
-    test::build_world_cd(cd.path(), world.path());
+    const test::SyntheticGame world;
+    test::TempDir cd, home;
+    test::build_world_cd(cd.path(), world.dir());
     std::ofstream(home / "answer") << cd.path().string() << "\n";
     write_fake_zenity(home / "bin", home / "answer");
 
@@ -167,7 +168,7 @@ fi
     const fs::path target = home / "data/Saltmarch/gamedata";
     const test::InstalledFiles copied = test::files_under(target);
     test::InstalledFiles lowered;
-    for (auto& [name, bytes] : test::files_under(world.path())) {
+    for (auto& [name, bytes] : test::files_under(world.dir())) {
         std::string lower = name;
         std::transform(lower.begin(), lower.end(), lower.begin(),
                        [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
