@@ -12,6 +12,8 @@
 
 #include <array>
 #include <fstream>
+#include <mutex>
+#include <string_view>
 
 namespace saltmarch {
 
@@ -40,6 +42,21 @@ std::expected<SettingsPtr, ErrorChain> tune_settings() {
     return settings;
 }
 
+// A tune's synthesizer gives the font back when it ends, and FluidSynth then
+// sets every channel's program again with no font left to find it in: one
+// "No preset found" warning a channel for a font that was only returned.
+// Those are dropped; every other message goes out as FluidSynth prints it.
+void fluid_message(int level, const char* message, void*) {
+    constexpr std::string_view kReturnedFont = "No preset found on channel";
+    if (level == FLUID_WARN && std::string_view(message).starts_with(kReturnedFont)) return;
+    fluid_default_log_function(level, message, nullptr);
+}
+
+void route_fluid_messages() {
+    static std::once_flag routed;
+    std::call_once(routed, [] { fluid_set_log_function(FLUID_WARN, fluid_message, nullptr); });
+}
+
 } // namespace
 
 // The synthesizer that parsed the file owns it; tunes' synthesizers borrow it.
@@ -62,6 +79,7 @@ load_sound_font(const std::filesystem::path& path) {
         return std::unexpected(ErrorChain::wrap(
             "opening " + display_path(path),
             ErrorChain(std::make_error_code(std::errc::no_such_file_or_directory))));
+    route_fluid_messages();
     auto settings = tune_settings();
     if (!settings) return std::unexpected(std::move(settings).error());
     SynthPtr owner(new_fluid_synth(settings->get()));

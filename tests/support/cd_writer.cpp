@@ -4,7 +4,9 @@
 #include "tests/support/image_writer.hpp"
 #include "tests/support/pe_writer.hpp"
 
+#include <algorithm>
 #include <fstream>
+#include <iterator>
 #include <stdexcept>
 
 namespace saltmarch::test {
@@ -68,6 +70,31 @@ InstalledFiles build_fake_cd(const fs::path& root, const FakeCd& given) {
     members.insert(members.end(), given.extra_members.begin(), given.extra_members.end());
     put(root / "SETUP.DAT", build_setup(members));
     return installed;
+}
+
+void build_world_cd(const fs::path& root, const fs::path& world) {
+    std::vector<fs::directory_entry> entries(fs::directory_iterator(world), {});
+    std::sort(entries.begin(), entries.end());
+    std::vector<SetupMember> members;
+    for (const fs::directory_entry& entry : entries) {
+        const std::string name = entry.path().filename().string();
+        if (entry.is_directory()) {
+            std::string upper = name;
+            for (char& c : upper)
+                if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+            fs::create_directories(root / upper);
+            for (const auto& file : fs::directory_iterator(entry.path()))
+                fs::copy_file(file.path(), root / upper / file.path().filename());
+        } else if (name == "id_cd.dsk") {
+            fs::copy_file(entry.path(), root / "ID_CD.DSK");
+        } else {
+            std::ifstream in(entry.path(), std::ios::binary);
+            members.push_back(
+                {.name = name,
+                 .bytes = std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {})});
+        }
+    }
+    put(root / "SETUP.DAT", build_setup(members));
 }
 
 InstalledFiles files_under(const fs::path& root) {

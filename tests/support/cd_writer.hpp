@@ -34,6 +34,11 @@ using InstalledFiles = std::map<std::string, std::vector<std::uint8_t>>;
 
 InstalledFiles build_fake_cd(const std::filesystem::path& root, const FakeCd& given = {});
 
+// A CD whose installation is the world written in `world` (write_world):
+// its data, sound and video folders under upper-case names, ID_CD.DSK, and
+// every other file at the world's top as a member of SETUP.DAT.
+void build_world_cd(const std::filesystem::path& root, const std::filesystem::path& world);
+
 // Every file and link under `root`, by relative path ("sound/boom.wav").
 InstalledFiles files_under(const std::filesystem::path& root);
 

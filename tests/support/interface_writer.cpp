@@ -28,18 +28,45 @@ ByteVec glyph_atlas(std::uint8_t ink) {
 
 } // namespace
 
+const InterfacePicture& interface_picture(const std::string& name) {
+    for (const InterfacePicture& picture : kInterfacePictures)
+        if (name == picture.name) return picture;
+    return kInterfacePictures.front();
+}
+
 EntryData frame_bitmap(std::string name) {
+    return frame_bitmap(std::move(name), kFrameWidth, kFrameHeight,
+                        {kFrameBorder, kFrameBorder, kFrameWidth - 2 * kFrameBorder,
+                         kFrameHeight - 2 * kFrameBorder},
+                        0, false);
+}
+
+EntryData frame_bitmap(std::string name, std::uint16_t width, std::uint16_t height, FrameHole hole,
+                       std::uint8_t rim, bool compressed) {
+    // Without a hole the rim runs just inside the edge, so that the corner
+    // pixel stays the body's colour either way.
+    const bool holed = hole.width != 0 && hole.height != 0;
+    const int x0 = holed ? hole.x : 2, y0 = holed ? hole.y : 2;
+    const int x1 = holed ? hole.x + hole.width : width - 2;
+    const int y1 = holed ? hole.y + hole.height : height - 2;
     ByteVec pixels;
-    for (std::uint16_t y = 0; y < kFrameHeight; ++y)
-        for (std::uint16_t x = 0; x < kFrameWidth; ++x) {
-            const bool hole = x >= kFrameBorder && x < kFrameWidth - kFrameBorder &&
-                              y >= kFrameBorder && y < kFrameHeight - kFrameBorder;
-            pixels.push_back(hole ? 0 : 5);
+    pixels.reserve(std::size_t{width} * height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const bool inside = x >= x0 && x < x1 && y >= y0 && y < y1;
+            const bool near = x >= x0 - rim && x < x1 + rim && y >= y0 - rim && y < y1 + rim;
+            if (holed)
+                pixels.push_back(inside ? 0 : near ? kFrameRim : kFrameBody);
+            else
+                pixels.push_back(
+                    inside && !(x >= x0 + rim && x < x1 - rim && y >= y0 + rim && y < y1 - rim)
+                        ? kFrameRim
+                        : kFrameBody);
         }
-    return bitmap_entry(std::move(name), {.width = kFrameWidth,
-                                          .height = kFrameHeight,
-                                          .colours = frame_colours(),
-                                          .pixels = pixels});
+    return bitmap_entry(
+        std::move(name),
+        {.width = width, .height = height, .colours = frame_colours(), .pixels = pixels},
+        compressed);
 }
 
 EntryData interface_font(std::string name, std::size_t atlases) {
@@ -54,11 +81,15 @@ EntryData interface_font(std::string name, std::size_t atlases) {
 
 std::vector<EntryData> interface_entries() {
     std::vector<EntryData> entries;
+    const auto big = [](const char* name) {
+        const InterfacePicture& p = interface_picture(name);
+        return frame_bitmap(name, p.width, p.height, p.hole, 3, true);
+    };
     for (const char* name : {"0GAME_FIELD", "0GAME_FIELD_FS", "0BKGND_LMAPA", "0COBJ_BKMAIN",
                              "0GAME_BKMONEY", "0GAME_MEDIT", "0GAME_MEDIT_FS", "0GAME_CTRLBAR"})
-        entries.push_back(frame_bitmap(name));
+        entries.push_back(big(name));
     entries.push_back(interface_font("NUMBER_FONT"));
-    entries.push_back(frame_bitmap("0GAME_ROSEWIND"));
+    entries.push_back(big("0GAME_ROSEWIND"));
     entries.push_back(interface_font("MONEY_FONT"));
     entries.push_back(interface_font("FISH_FONT"));
     entries.push_back(interface_font("BUT_FONT"));

@@ -114,6 +114,9 @@ std::vector<std::uint8_t> lz_compress(Bytes data) {
                 while (n < kMaxLength && i + n < data.size() && data[c + n] == data[i + n])
                     ++n;
                 if (n > best_length) best_length = n, best_distance = i - c;
+                // Nothing farther can be longer; runs of one colour would
+                // otherwise walk the whole chain at every step.
+                if (best_length == kMaxLength) break;
                 candidate = previous[c];
             }
         }

@@ -433,12 +433,14 @@ void add_scene_sets(Content& out) {
 
 BitmapSpec menu_background(std::uint8_t background) {
     BitmapSpec b;
-    b.width = 16;
-    b.height = -12;
+    b.width = kMenuBackgroundWidth;
+    b.height = -static_cast<std::int32_t>(kMenuBackgroundHeight);
     for (unsigned i = 0; i < 256; ++i)
         b.colours.push_back(menu_colour(background, static_cast<std::uint8_t>(i)));
-    for (std::uint32_t i = 0; i < 16 * 12; ++i)
-        b.pixels.push_back(static_cast<std::uint8_t>((i * 5 + background) % 256));
+    b.pixels.reserve(std::size_t{kMenuBackgroundWidth} * kMenuBackgroundHeight);
+    for (std::uint32_t y = 0; y < kMenuBackgroundHeight; ++y)
+        for (std::uint32_t x = 0; x < kMenuBackgroundWidth; ++x)
+            b.pixels.push_back(menu_background_index(background, x, y));
     return b;
 }
 
@@ -460,7 +462,7 @@ SpritePicture menu_sprite(std::uint8_t index) {
 
 void add_menus(Content& out) {
     for (std::uint8_t n = 0; n < 6; ++n)
-        out.add(bitmap_entry(fmt::format("0M_BKGND_{:02}", n), menu_background(n)));
+        out.add(bitmap_entry(fmt::format("0M_BKGND_{:02}", n), menu_background(n), true));
     for (unsigned b = 0; b < 4; ++b) {
         for (unsigned lit = 0; lit < 2; ++lit) {
             const std::string name = fmt::format("0M_BUT{}_{:02}", b, lit);
@@ -626,6 +628,12 @@ Rgb menu_colour(std::uint8_t background, std::uint8_t index) {
     return {static_cast<std::uint8_t>(255 - index),
             static_cast<std::uint8_t>(index + 50 * background),
             static_cast<std::uint8_t>(7 * index + 40 * background)};
+}
+
+std::uint8_t menu_background_index(std::uint8_t background, std::uint32_t x, std::uint32_t y) {
+    const std::uint32_t band = std::min<std::uint32_t>(y, kMenuBackgroundHeight - 1) / 40;
+    const std::uint32_t column = (x / 200 + background) % 2;
+    return static_cast<std::uint8_t>(100 + band + 20 * column);
 }
 
 std::vector<std::string> menu_flag_names() {

@@ -38,18 +38,48 @@ TEST(LoadUi, TheSyntheticInterfaceLoads) {
     ASSERT_TRUE(data);
     auto ui = load_ui(*data, '0');
     ASSERT_TRUE(ui) << ui.error().joined();
-    const UiRect hole{test::kFrameBorder, test::kFrameBorder,
-                      test::kFrameWidth - 2u * test::kFrameBorder,
-                      test::kFrameHeight - 2u * test::kFrameBorder};
-    EXPECT_EQ(ui->view_hole, hole);
-    EXPECT_EQ(ui->lmap_hole, hole);
-    EXPECT_EQ(ui->obj_hole, hole);
-    EXPECT_EQ(ui->medit_hole, hole);
+    // Each hole is the picture's whole black rectangle, grown from its
+    // centre (the panel's from (20, 20)) up to the rim round it.
+    const auto hole_of = [](const char* name) {
+        const test::FrameHole h = test::interface_picture(name).hole;
+        return UiRect{h.x, h.y, h.width, h.height};
+    };
+    EXPECT_EQ(ui->view_hole, (UiRect{10, 12, 570, 576}));
+    EXPECT_EQ(ui->view_hole, hole_of("0GAME_FIELD"));
+    EXPECT_EQ(ui->lmap_hole, hole_of("0BKGND_LMAPA"));
+    EXPECT_EQ(ui->obj_hole, hole_of("0COBJ_BKMAIN"));
+    EXPECT_EQ(ui->medit_hole, hole_of("0GAME_MEDIT"));
+    // Every required picture at the size the screen is laid out for.
+    const std::vector<std::pair<const char*, const Image*>> pictures = {
+        {"0GAME_FIELD", &ui->game_field},   {"0GAME_FIELD_FS", &ui->game_field_fs},
+        {"0BKGND_LMAPA", &ui->lmap_back},   {"0COBJ_BKMAIN", &ui->obj_back},
+        {"0GAME_BKMONEY", &ui->money_back}, {"0GAME_MEDIT", &ui->medit},
+        {"0GAME_MEDIT_FS", &ui->medit_fs},  {"0GAME_CTRLBAR", &ui->ctrlbar},
+        {"0GAME_ROSEWIND", &ui->rose_wind},
+    };
+    for (const auto& [name, image] : pictures) {
+        const test::InterfacePicture& want = test::interface_picture(name);
+        EXPECT_EQ(image->width, want.width) << name;
+        EXPECT_EQ(image->height, want.height) << name;
+        EXPECT_EQ(image->pixels.size(), std::size_t{want.width} * want.height) << name;
+    }
     // The game field's index 0 is no pixel; the other frames keep it black.
-    EXPECT_FALSE(ui->game_field.pixels[std::size_t{10} * test::kFrameWidth + 10]);
-    EXPECT_EQ(ui->lmap_back.pixels[std::size_t{10} * test::kFrameWidth + 10], 0u);
-    // Bitmaps take their own palette: index 5 is (5, 40, 250).
-    EXPECT_EQ(ui->ctrlbar.pixels[0], (5u << 16) | (40u << 8) | 250u);
+    const auto at = [](const Image& image, std::uint32_t x, std::uint32_t y) {
+        return image.pixels[std::size_t{y} * image.width + x];
+    };
+    EXPECT_FALSE(at(ui->game_field, 296, 300));
+    EXPECT_FALSE(at(ui->game_field_fs, 400, 300));
+    EXPECT_EQ(at(ui->lmap_back, 100, 100), 0u);
+    // Bitmaps take their own palette: the body's index 5 is (5, 40, 250),
+    // the rim's index 40 is (40, 40, 215).
+    constexpr std::uint32_t body = (5u << 16) | (40u << 8) | 250u;
+    constexpr std::uint32_t rim = (40u << 16) | (40u << 8) | 215u;
+    EXPECT_EQ(ui->ctrlbar.pixels[0], body);
+    EXPECT_EQ(at(ui->ctrlbar, 3, 300), rim);
+    EXPECT_EQ(at(ui->ctrlbar, 100, 300), body);
+    EXPECT_EQ(at(ui->game_field, 8, 300), rim);
+    EXPECT_EQ(at(ui->game_field, 6, 300), body);
+    EXPECT_EQ(at(ui->game_field, 296, 589), rim);
     ASSERT_EQ(ui->wind_arrows.size(), 24u);
     for (std::size_t i = 0; i < 24; ++i)
         EXPECT_EQ(ui->wind_arrows[i].has_value(), i == 0 || i == 5 || i == 23) << i;

@@ -68,11 +68,14 @@ TEST(MenuResources, TheWholeWorldLoadsEveryPictureAndFont) {
         ASSERT_TRUE(menus->backgrounds[k]);
         ASSERT_TRUE(menus->background_palettes[k]);
         const Image& bg = *menus->backgrounds[k];
-        ASSERT_EQ(bg.width, 16u);
-        ASSERT_EQ(bg.height, 12u);
-        for (std::uint32_t i = 0; i < 16 * 12; ++i)
-            ASSERT_EQ(bg.pixels[i], colour_of(test::menu_colour(
-                                        k, static_cast<std::uint8_t>((i * 5 + k) % 256))));
+        ASSERT_EQ(bg.width, test::kMenuBackgroundWidth);
+        ASSERT_EQ(bg.height, test::kMenuBackgroundHeight);
+        ASSERT_EQ(bg.pixels.size(), std::size_t{bg.width} * bg.height);
+        for (std::uint32_t y = 0; y < bg.height; ++y)
+            for (std::uint32_t x = 0; x < bg.width; ++x)
+                ASSERT_EQ(bg.pixels[std::size_t{y} * bg.width + x],
+                          colour_of(test::menu_colour(k, test::menu_background_index(k, x, y))))
+                    << x << "," << y;
         EXPECT_EQ((*menus->background_palettes[k])[251], colour_of(test::menu_colour(k, 251)));
         // Each background's buttons and check boxes in its own colours.
         const auto own = [k](std::uint8_t index) { return colour_of(test::menu_colour(k, index)); };

@@ -4,11 +4,14 @@
 // draws it, and a settings file that did not read kept aside.
 
 #include "tests/game/app/program/program_run.hpp"
+#include "tests/support/cd_writer.hpp"
 #include "tests/support/synthetic_world.hpp"
+#include "tests/support/world/synthetic_game.hpp"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -23,8 +26,9 @@ bool have(const char* tool) {
 }
 
 // A zenity that answers its folder chooser with the folder in `answer` and
-// fails to show anything else, noting every call: SDL asks zenity for a
-// message box first and takes its own box when zenity fails so.
+// fails to show anything else, noting every call: SDL shows its own X box
+// first and asks zenity only when that box cannot be drawn, which then
+// ends the run with zenity's failure instead of passing unseen.
 void write_fake_zenity(const fs::path& bin, const fs::path& answer) {
     fs::create_directories(bin);
     const fs::path zenity = bin / "zenity";
@@ -40,6 +44,14 @@ exit 200
     fs::permissions(zenity, fs::perms::owner_all);
 }
 
+// SDL's X box draws with the server's core fonts of the medium-r-normal
+// kind; a virtual display without them has none, and the box fails.
+bool box_fonts() {
+    return test::run_command(
+               "grep -q -- '-medium-r-normal-' /usr/share/fonts/X11/misc/fonts.dir 2>/dev/null") ==
+           0;
+}
+
 struct Session {
     int code = -1;
     std::string status, out, err;
@@ -50,10 +62,29 @@ struct Session {
 Session run_first(const fs::path& home, const std::string& arguments, const std::string& lines) {
     const fs::path script = home / "session.sh";
     std::ofstream(script) << fmt::format(
-        R"(set -u
-'{program}' {arguments} >'{home}/stdout' 2>'{home}/stderr' </dev/null &
+        R"sh(set -u
+# A job started with & in a script ignores SIGINT, and SDL keeps a signal
+# it finds ignored: the program gets the default back.
+env --default-signal=INT '{program}' {arguments} >'{home}/stdout' 2>'{home}/stderr' </dev/null &
 pid=$!
-box=$(timeout 60 xdotool search --sync --name '^Saltmarch$' | head -n 1)
+# The first window titled $1, within 60 s. SDL's box stores its WM_NAME
+# in a type xdotool's --name search cannot convert, so the search goes by
+# the title xdotool reads back.
+titled() {{
+  for i in $(seq 1 300); do
+    for w in $(xdotool search --class '.*' 2>/dev/null); do
+      [ "$(xdotool getwindowname "$w" 2>/dev/null)" = "$1" ] && {{ echo "$w"; return 0; }}
+    done
+    sleep 0.2
+  done
+  return 1
+}}
+# The program's own window, which names its process as the box does not
+# (and the box's id may come back as the window's).
+window_of() {{
+  timeout 60 xdotool search --sync --pid "$1" 2>/dev/null | head -n 1
+}}
+box=$(titled Saltmarch)
 [ -n "$box" ] || {{ kill $pid; exit 3; }}
 sleep 0.5
 timeout 5 xdotool windowfocus --sync "$box" 2>/dev/null
@@ -62,7 +93,7 @@ for i in $(seq 1 100); do kill -0 $pid 2>/dev/null || break; sleep 0.2; done
 kill -0 $pid 2>/dev/null && kill -9 $pid
 wait $pid
 echo $? >'{home}/status'
-)",
+)sh",
         fmt::arg("program", SALTMARCH_PROGRAM), fmt::arg("arguments", arguments),
         fmt::arg("home", home.string()), fmt::arg("lines", lines));
     Session session;
@@ -77,10 +108,9 @@ echo $? >'{home}/status'
     return session;
 }
 
-// Disabled: under xvfb-run the welcome box is not found by its title within
-// 60 s (the session ends with status 3); how SDL shows it there is open.
-TEST(FirstRun, DISABLED_EscapeInTheWelcomeBoxEndsTheProgramQuietly) {
-    SALTMARCH_NEED_ORACLE(have("xvfb-run") && have("xdotool"), "xvfb xauth xdotool");
+TEST(FirstRun, EscapeInTheWelcomeBoxEndsTheProgramQuietly) {
+    SALTMARCH_NEED_ORACLE(have("xvfb-run") && have("xdotool") && box_fonts(),
+                          "xvfb xauth xdotool xfonts-base");
     test::TempDir home;
     write_fake_zenity(home / "bin", home / "nothing");
     const Session ran = run_first(home.path(), "--window 640x480", "xdotool key Escape");
@@ -93,12 +123,70 @@ TEST(FirstRun, DISABLED_EscapeInTheWelcomeBoxEndsTheProgramQuietly) {
     EXPECT_FALSE(fs::exists(home / "config/Saltmarch/config.json"));
 }
 
-// Disabled: under xvfb-run the welcome box is not found by its title within
-// 60 s (the session ends with status 3); how SDL shows it there is open.
-TEST(FirstRun, DISABLED_TheChosenFolderOpensTheMainMenuAsItsScreenshotShowsIt) {
-    SALTMARCH_NEED_ORACLE(have("xvfb-run") && have("xdotool") && have("ffmpeg") &&
-                              test::run_command("python3 -c 'import numpy, PIL'") == 0,
-                          "xvfb xauth xdotool ffmpeg python3-numpy python3-pil");
+// The folder picked is the CD: the copy is confirmed in a second box, the
+// data lands in the program's own folder and is remembered, and the game
+// opens its window on what it copied.
+TEST(FirstRun, TheCdNamedIsCopiedOnceConfirmedAndTheGameOpens) {
+    SALTMARCH_NEED_ORACLE(have("xvfb-run") && have("xdotool") && box_fonts(),
+                          "xvfb xauth xdotool xfonts-base");
+    const test::SyntheticGame world;
+    test::TempDir cd, home;
+    test::build_world_cd(cd.path(), world.dir());
+    std::ofstream(home / "answer") << cd.path().string() << "\n";
+    write_fake_zenity(home / "bin", home / "answer");
+
+    // The confirmation comes once the picker has answered, and so once the
+    // welcome box is gone: the two boxes may share a window id.
+    const std::string lines = R"sh(xdotool key Return
+for i in $(seq 1 300); do grep -q -- --file-selection "$HOME/bin/zenity.log" 2>/dev/null && break; sleep 0.2; done
+confirm=$(titled Saltmarch)
+[ -n "$confirm" ] || { kill $pid; exit 4; }
+sleep 0.5
+timeout 5 xdotool windowfocus --sync "$confirm"
+xdotool key Return
+game=$(window_of $pid)
+[ -n "$game" ] || { kill $pid; exit 5; }
+sleep 2
+kill -INT $pid
+sleep 2
+if kill -0 $pid 2>/dev/null; then
+  timeout 5 xdotool windowfocus --sync "$game"
+  xdotool key y
+fi
+)sh";
+    const Session ran = run_first(home.path(), "--window 640x480 --no-intro", lines);
+    ASSERT_EQ(ran.code, 0) << test::slurp(home / "session.log") << ran.err;
+    EXPECT_EQ(ran.status, "0\n") << ran.err;
+    EXPECT_EQ(ran.out, "");
+    // The copy's progress lines, a folder's file and a member of SETUP.DAT.
+    EXPECT_NE(ran.err.find("copy    data/objects.dkx\n"), std::string::npos) << ran.err;
+    EXPECT_NE(ran.err.find("unpack  maplib.dkx ("), std::string::npos) << ran.err;
+    const std::string zenity = test::slurp(home / "bin/zenity.log");
+    EXPECT_EQ(std::count(zenity.begin(), zenity.end(), '\n'), 1) << zenity;
+
+    // Every file of the world, under its lower-case name, in the target.
+    const fs::path target = home / "data/Saltmarch/gamedata";
+    const test::InstalledFiles copied = test::files_under(target);
+    test::InstalledFiles lowered;
+    for (auto& [name, bytes] : test::files_under(world.dir())) {
+        std::string lower = name;
+        std::transform(lower.begin(), lower.end(), lower.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        lowered[lower] = bytes;
+    }
+    EXPECT_TRUE(copied == lowered) << copied.size() << " files, want " << lowered.size();
+    const int read = test::run_command(fmt::format(
+        "/usr/bin/python3 -c 'import json,sys; print(json.load(open(sys.argv[1]))[\"data\"])' "
+        "'{}' >'{}'",
+        (home / "config/Saltmarch/config.json").string(), (home / "data.txt").string()));
+    EXPECT_EQ(read, 0);
+    EXPECT_EQ(test::slurp(home / "data.txt"), target.string() + "\n");
+}
+
+TEST(FirstRun, TheChosenFolderOpensTheMainMenuAsItsScreenshotShowsIt) {
+    SALTMARCH_NEED_ORACLE(have("xvfb-run") && have("xdotool") && have("ffmpeg") && box_fonts() &&
+                              test::run_command("/usr/bin/python3 -c 'import numpy, PIL'") == 0,
+                          "xvfb xauth xdotool ffmpeg xfonts-base python3-numpy python3-pil");
     test::TempDir world, home;
     test::write_world(world.path());
     std::ofstream(home / "answer") << world.path().string() << "\n";
@@ -110,8 +198,7 @@ TEST(FirstRun, DISABLED_TheChosenFolderOpensTheMainMenuAsItsScreenshotShowsIt) {
     std::ofstream(config) << "{\"panels\":";
 
     const std::string lines = R"sh(xdotool key Return
-sleep 1
-game=$(timeout 60 xdotool search --sync --name '^Saltmarch' | head -n 1)
+game=$(window_of $pid)
 sleep 3
 xdotool mousemove --window "$game" 600 20
 sleep 1
@@ -120,7 +207,10 @@ ffmpeg -hide_banner -loglevel error -nostdin -y -f x11grab -video_size "${WIDTH}
   -i "$DISPLAY+$X,$Y" -frames:v 1 -update 1 "$HOME/grab.png"
 kill -INT $pid
 sleep 2
-kill -0 $pid 2>/dev/null && xdotool key y
+if kill -0 $pid 2>/dev/null; then
+  timeout 5 xdotool windowfocus --sync "$game"
+  xdotool key y
+fi
 )sh";
     const Session ran = run_first(home.path(), "--window 640x480 --no-intro", lines);
     ASSERT_EQ(ran.code, 0) << test::slurp(home / "session.log") << ran.err;
@@ -134,9 +224,10 @@ kill -0 $pid 2>/dev/null && xdotool key y
     EXPECT_NE(test::slurp(home / "bin/zenity.log").find("--file-selection"), std::string::npos);
 
     // The folder was remembered in a file python reads.
-    const int read = test::run_command(fmt::format(
-        "python3 -c 'import json,sys; print(json.load(open(sys.argv[1]))[\"data\"])' '{}' >'{}'",
-        config.string(), (home / "data.txt").string()));
+    const int read =
+        test::run_command(fmt::format("/usr/bin/python3 -c 'import json,sys; "
+                                      "print(json.load(open(sys.argv[1]))[\"data\"])' '{}' >'{}'",
+                                      config.string(), (home / "data.txt").string()));
     EXPECT_EQ(read, 0);
     EXPECT_EQ(test::slurp(home / "data.txt"), world.path().string() + "\n");
 
@@ -149,7 +240,7 @@ kill -0 $pid 2>/dev/null && xdotool key y
                     world.path().string(), shot.string()));
     ASSERT_EQ(menu.code, 0) << menu.err;
     const int compared = test::run_command(
-        fmt::format("python3 -c 'import sys, numpy as np; from PIL import Image\n"
+        fmt::format("/usr/bin/python3 -c 'import sys, numpy as np; from PIL import Image\n"
                     "a = np.asarray(Image.open(sys.argv[1]).convert(\"RGB\")).astype(int)\n"
                     "b = np.asarray(Image.open(sys.argv[2]).convert(\"RGB\")).astype(int)\n"
                     "assert a.shape == b.shape, (a.shape, b.shape)\n"

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <regex>
 #include <string>
 
@@ -159,10 +160,7 @@ TEST_F(Screenshot, TheSkirmishAttacksTheEnemyNearestTheAttacker) {
 
 // The camera goes to the focus: the map view shows the terrain there, not
 // the map's corner nor a darkened or black picture.
-// Disabled: the map view of a screenshot still comes out almost black
-// (96 % dark pixels with --no-fog and the bar hidden); the cause is not
-// found yet.
-TEST_F(Screenshot, DISABLED_TheCameraLooksAtTheFocusCell) {
+TEST_F(Screenshot, TheCameraLooksAtTheFocusCell) {
     SALTMARCH_NEED_ORACLE(pillow_present(), "python3-pil");
     const auto west = home_.path() / "west.png";
     const auto east = home_.path() / "east.png";
@@ -182,6 +180,63 @@ TEST_F(Screenshot, DISABLED_TheCameraLooksAtTheFocusCell) {
                     "assert (w != e).any(axis=2).mean() > 0.2\n' '{}' '{}' >'{}' 2>&1",
                     west.string(), east.string(), (home_.path() / "compare").string()));
     EXPECT_EQ(compared, 0) << test::slurp(home_.path() / "compare");
+}
+
+// What the two screenshots show, against the world's pictures as the
+// extractor exports them: the main menu is its background but for the
+// labels and title lines, the game view shows the sea and the land in the
+// world's colours, the control bar and the overview stand beside it.
+TEST_F(Screenshot, TheMenuAndTheGameShowTheWorldsPictures) {
+    SALTMARCH_NEED_ORACLE(
+        test::run_command("/usr/bin/python3 -c 'import PIL, numpy' 2>/dev/null") == 0,
+        "python3-pil python3-numpy");
+    const auto menu = home_.path() / "menu.png";
+    const auto game = home_.path() / "game.png";
+    const test::ProgramRun menu_run =
+        run(fmt::format("--window 800x600 --menu-shot main --screenshot '{}'", menu.string()));
+    ASSERT_EQ(menu_run.code, 0) << menu_run.err;
+    const test::ProgramRun game_run =
+        run(fmt::format("--mission two_sides --no-fog --window 800x600 --focus 4,4 "
+                        "--screenshot '{}'",
+                        game.string()));
+    ASSERT_EQ(game_run.code, 0) << game_run.err;
+
+    test::TempDir entries;
+    const std::filesystem::path& w = world_.dir();
+    const struct {
+        std::filesystem::path archive;
+        const char* palette;
+        const char* filter;
+    } dumps[] = {
+        {w / "controlm.dkx", "0M_BKGND_00", "0M_BKGND_00"},
+        {w / "maplib.dkx", "PALETTE", "b_sea00_001"},
+        {w / "maplib.dkx", "PALETTE", "b_land00_001"},
+        {w / "data/controlg.dkx", "0GAME_CTRLBAR", "0GAME_CTRLBAR"},
+    };
+    for (const auto& dump : dumps)
+        ASSERT_EQ(test::run_command(fmt::format("'{}' dump '{}' '{}' --palette '{}:{}' --filter "
+                                                "'{}' >/dev/null",
+                                                SALTMARCH_EXTRACT_PROGRAM, dump.archive.string(),
+                                                entries.path().string(), dump.archive.string(),
+                                                dump.palette, dump.filter)),
+                  0)
+            << dump.filter;
+    const auto palette = home_.path() / "palette.txt";
+    {
+        std::ofstream out(palette);
+        for (unsigned i = 0; i < 256; ++i) {
+            const Rgb c = test::world_colour(static_cast<std::uint8_t>(i));
+            out << int{c.red} << ' ' << int{c.green} << ' ' << int{c.blue} << '\n';
+        }
+    }
+    const auto said = home_.path() / "checked";
+    EXPECT_EQ(test::run_command(fmt::format(
+                  "/usr/bin/python3 '{}/tests/game/app/program/data/screenshot_pictures.py' '{}' "
+                  "'{}' '{}' '{}' >'{}' 2>&1",
+                  SALTMARCH_SOURCE_DIR, menu.string(), game.string(), entries.path().string(),
+                  palette.string(), said.string())),
+              0)
+        << test::slurp(said);
 }
 
 TEST_F(Screenshot, AnUnknownScreenWordIsFatalAndWritesNothing) {

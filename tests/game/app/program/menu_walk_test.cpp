@@ -1,0 +1,107 @@
+// The real program in a virtual display, walked through its menus with the
+// pointer as a person would: the table of best players and back, a
+// scenario's briefing, its game, and out through the question box. Each
+// screen is grabbed from the display and checked against the world's own
+// pictures.
+
+#include "tests/game/app/program/program_run.hpp"
+#include "tests/support/world/synthetic_game.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace saltmarch {
+namespace {
+
+namespace fs = std::filesystem;
+
+bool have(const char* tool) {
+    return fs::exists(std::string("/usr/bin/") + tool);
+}
+
+// At 800 × 600 the menu canvas is the window; a button is hit inside its
+// picture (the world's are 12 × 10), so each click goes to a picture's
+// middle: Best Conquerors at (70, 232), OK at (345, 540), Start scenario
+// at (110, 284), the briefing's Start at (335, 543). A press during a
+// screen's fade is not taken, so every click waits for the screen before.
+// Without a window manager no window has the keyboard until given it.
+constexpr const char* kWalk = R"sh(set -u
+# A job started with & in a script ignores SIGINT, and SDL keeps a signal
+# it finds ignored: the program gets the default back.
+env --default-signal=INT '{program}' --data '{world}' --window 800x600 --no-intro \
+  >'{home}/stdout' 2>'{home}/stderr' </dev/null &
+pid=$!
+w=$(timeout 60 xdotool search --sync --pid $pid 2>/dev/null | head -n 1)
+[ -n "$w" ] || {{ kill $pid; exit 3; }}
+grab() {{
+  eval "$(xdotool getwindowgeometry --shell "$w")"
+  ffmpeg -hide_banner -loglevel error -nostdin -y -f x11grab -video_size "${{WIDTH}}x${{HEIGHT}}" \
+    -i "$DISPLAY+$X,$Y" -frames:v 1 -update 1 '{home}/'"$1.png"
+}}
+click() {{ xdotool mousemove --window "$w" "$1" "$2"; sleep 0.2; xdotool click 1; sleep "$3"; }}
+sleep 3; grab main
+click 76 237 1.5; grab best
+click 351 545 1.5; grab back
+click 116 289 4; grab briefing
+click 341 548 3; grab game
+timeout 5 xdotool windowfocus --sync "$w"
+xdotool key alt+q
+sleep 1
+xdotool key y
+for i in $(seq 1 100); do kill -0 $pid 2>/dev/null || break; sleep 0.2; done
+kill -0 $pid 2>/dev/null && kill -9 $pid
+wait $pid
+echo $? >'{home}/status'
+)sh";
+
+TEST(MenuWalk, ThePointerWalksTheMenusIntoAGameAndTheKeysOut) {
+    SALTMARCH_NEED_ORACLE(have("xvfb-run") && have("xdotool") && have("ffmpeg") &&
+                              test::run_command("/usr/bin/python3 -c 'import numpy, PIL'") == 0,
+                          "xvfb xauth xdotool ffmpeg python3-numpy python3-pil");
+    const test::SyntheticGame world;
+    test::TempDir home;
+    const fs::path script = home / "walk.sh";
+    std::ofstream(script) << fmt::format(kWalk, fmt::arg("program", SALTMARCH_PROGRAM),
+                                         fmt::arg("world", world.dir().string()),
+                                         fmt::arg("home", home.path().string()));
+    const int code = test::run_command(
+        fmt::format("env HOME='{0}' XDG_CONFIG_HOME='{0}/config' XDG_DATA_HOME='{0}/data' "
+                    "SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 timeout 150 xvfb-run -a "
+                    "-s '-screen 0 1024x768x24' bash '{1}' >'{0}/walk.log' 2>&1",
+                    home.path().string(), script.string()));
+    ASSERT_EQ(code, 0) << test::slurp(home / "walk.log") << test::slurp(home / "stderr");
+    EXPECT_EQ(test::slurp(home / "status"), "0\n") << test::slurp(home / "stderr");
+    EXPECT_EQ(test::slurp(home / "stdout"), "");
+
+    test::TempDir entries;
+    const struct {
+        fs::path archive;
+        const char* filter;
+    } dumps[] = {
+        {world.dir() / "controlm.dkx", "0M_BKGND_00"},
+        {world.dir() / "controlm.dkx", "0M_BKGND_02"},
+        {world.dir() / "controlm.dkx", "0M_BKGND_05"},
+        {world.dir() / "data/controlg.dkx", "0GAME_CTRLBAR"},
+    };
+    for (const auto& dump : dumps)
+        ASSERT_EQ(test::run_command(fmt::format(
+                      "'{}' dump '{}' '{}' --palette '{}:{}' --filter '{}' >/dev/null",
+                      SALTMARCH_EXTRACT_PROGRAM, dump.archive.string(), entries.path().string(),
+                      dump.archive.string(), dump.filter, dump.filter)),
+                  0)
+            << dump.filter;
+    const fs::path said = home / "checked";
+    EXPECT_EQ(
+        test::run_command(fmt::format(
+            "/usr/bin/python3 '{}/tests/game/app/program/data/menu_walk.py' '{}' '{}' "
+            ">'{}' 2>&1",
+            SALTMARCH_SOURCE_DIR, home.path().string(), entries.path().string(), said.string())),
+        0)
+        << test::slurp(said);
+}
+
+} // namespace
+} // namespace saltmarch
