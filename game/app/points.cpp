@@ -4,6 +4,8 @@
 #include "game/scene/numeric.hpp"
 #include "game/scene/picking.hpp"
 #include "game/ui/page_hit.hpp"
+#include "game/ui/settings_panel.hpp"
+#include "game/ui/ui.hpp"
 
 #include <cmath>
 
@@ -72,6 +74,25 @@ std::optional<std::size_t> command_slot_at(const Play& play, WindowPoint at) {
 void mark_order_point(Play& play, WindowPoint at) {
     if (auto point = map_point_or_overview(play, at))
         play.app.order_marker = GivenOrderMark{*point, play.app.now_ms};
+}
+
+std::optional<BarPoint> bar_point_at(const Play& play, WindowPoint at) {
+    const App& app = play.app;
+    if (app.bar_hidden) return std::nullopt;
+    const double z = play.layout.zoom;
+    const double bx = (at.x - play.layout.bar_x) / z;
+    const double by = at.y / z;
+    if (!(bx >= 0.0 && bx < 208.0 && by >= 0.0)) return std::nullopt;
+    const BarState state{.panel = app.panel_tab,
+                         .saved_games = app.save_names.size(),
+                         .first_row = app.save_scroll,
+                         .help_page =
+                             app.help_mode == 1 ? std::optional{app.help_page} : std::nullopt,
+                         .music = app.panels.music};
+    const BarPictures pictures = app.ui ? bar_pictures(app.ui->panel_images) : BarPictures{};
+    const Pixel pixel{saturating_cast<std::int32_t>(std::trunc(bx)),
+                      saturating_cast<std::int32_t>(std::trunc(by))};
+    return BarPoint{bar_hit_test(state, pictures, pixel), bx, by};
 }
 
 } // namespace saltmarch

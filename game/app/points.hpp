@@ -2,6 +2,7 @@
 // Window points turned into map points, cells and the object under them.
 
 #include "game/app/play.hpp"
+#include "game/ui/bar_hit.hpp"
 
 #include <optional>
 
@@ -27,5 +28,15 @@ Cell cell_of_point(Point point);
 // The command button (0 to 11) under a window point, on the object tab of
 // a shown bar while the selection shows no load panel.
 std::optional<std::size_t> command_slot_at(const Play& play, WindowPoint at);
+
+// The element of the tab row or of an open page under a window point, with
+// the point in bar pixels; none where the bar is hidden or the point lies
+// off it. The hit test reads the loaded panel pictures when there are some.
+struct BarPoint {
+    BarHit hit;
+    double x = 0.0;
+    double y = 0.0;
+};
+std::optional<BarPoint> bar_point_at(const Play& play, WindowPoint at);
 
 } // namespace saltmarch
