@@ -672,6 +672,7 @@ void write_world(const fs::path& dir, const WorldOptions& options) {
     write_archive_files(dir / "data" / "controlg", archive_files(kControlg, left_out));
     if (options.controlm) write_archive_files(dir / "controlm", archive_files(kControlm, left_out));
     if (!left_out.contains("id_cd.dsk")) write_world_file(dir / "id_cd.dsk", world_table_titles());
+    if (!left_out.contains("harrow.exe")) write_world_file(dir / "harrow.exe", world_executable());
     if (options.sounds) {
         fs::create_directories(dir / "sound");
         write_archive_files(dir / "sound" / "sounds", archive_files(kSounds, left_out));

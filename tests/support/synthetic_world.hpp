@@ -104,8 +104,18 @@ struct WorldOptions {
     bool missions = true;
 };
 
-// The data folder without harrow.exe (tests that need one build it).
+// The data folder, with harrow.exe (world_executable) unless "harrow.exe"
+// is left out.
 void write_world(const std::filesystem::path& dir, const WorldOptions& options = {});
+
+// The strings of the world's harrow.exe by number, ASCII only: the
+// confirmation boxes (13 to 20), the difficulty names (106 to 108), the load
+// panel's hover texts (400, 401), the information strip's labels (970 to
+// 975), the best-players titles (1038 to 1045), two stories (2103, 2119) and
+// the date order (10000, month first).
+const std::map<std::uint32_t, std::string>& world_strings();
+// A PE executable whose string table holds world_strings().
+std::vector<std::uint8_t> world_executable();
 
 // The bytes of every Sound entry of the world (named "0" to "199"): a short
 // 16-bit mono tone.
