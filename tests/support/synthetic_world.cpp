@@ -800,6 +800,7 @@ MissionBuilder mission_from_text(const MissionText& text) {
     if (!text.views.empty()) m.views(text.views);
     if (!text.briefing.empty()) m.description(text.briefing);
     if (!text.heroes.empty()) m.heroes(text.heroes);
+    if (!text.custom_header.empty()) m.custom_header(text.custom_header);
     std::uint32_t id = 1;
     for (std::size_t y = 0; y < text.map.size(); ++y) {
         for (std::size_t x = 0; x < text.map[y].size(); ++x) {
@@ -973,8 +974,11 @@ MissionText next_campaign() {
 } // namespace
 
 std::map<std::string, MissionText> shipped_missions() {
-    return {{"empty_sea", empty_sea()}, {"two_sides", two_sides()},   {"battle01", battle()},
-            {"miss004", campaign()},    {"miss005", next_campaign()}, {"large", island_grid(128)}};
+    std::map<std::string, MissionText> missions = {
+        {"empty_sea", empty_sea()}, {"two_sides", two_sides()},   {"battle01", battle()},
+        {"miss004", campaign()},    {"miss005", next_campaign()}, {"large", island_grid(128)}};
+    missions.merge(front_end_missions());
+    return missions;
 }
 
 } // namespace saltmarch::test

@@ -177,6 +177,8 @@ struct MissionText {
     // Whole records that stand on no letter; they take the ids after the
     // letters' ids.
     std::vector<std::vector<std::uint32_t>> records{};
+    // The HEAD_CUST words; empty leaves the entry out.
+    std::vector<std::uint32_t> custom_header{};
 };
 
 // The ids go 1, 2, ... over the letters in reading order, then `records`.
@@ -200,7 +202,17 @@ MissionText island_grid(std::uint16_t side);
 //   battle01   two_sides under a battle's name, the map hosted by default;
 //   miss004    a campaign-named mission with a descriptor for every nation;
 //   miss005    the same map as the campaign mission after it;
-//   large      island_grid(128), for benchmarks.
+//   large      island_grid(128), for benchmarks;
+// and front_end_missions().
 std::map<std::string, MissionText> shipped_missions();
+
+// The missions the front end starts and lists:
+//   miss000    the campaign's first mission, 24 × 24, a Greek town and fleet
+//              against barbarian ships;
+//   miss001    the second, 30 × 20, barbarian camps and a hero's house;
+//   single01   a custom mission of three sides (Greek, Persian, nation 2),
+//              header (1, 0, 4): the Human seat fixed at the Greek side;
+//              titled "A lone voyage" in quotes.
+std::map<std::string, MissionText> front_end_missions();
 
 } // namespace saltmarch::test

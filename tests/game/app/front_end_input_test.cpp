@@ -149,8 +149,12 @@ TEST(FrontEndInput, StartScenarioShowsTheFirstCampaignBriefingAndEnterStartsTheG
     ASSERT_EQ(s.app->intro_videos.size(), 1U);
     EXPECT_EQ(s.app->intro_videos.front().filename(), "mis000.avi");
     s.frame();
-    EXPECT_EQ(s.app->missions[s.app->mission_pick], "miss004");
-    EXPECT_EQ(s.app->scene->mission.mission, "miss004");
+    // The world's first campaign mission, with its briefing.
+    EXPECT_EQ(s.app->missions[s.app->mission_pick], "miss000");
+    EXPECT_EQ(s.app->scene->mission.mission, "miss000");
+    ASSERT_FALSE(s.app->scene->mission.description_paragraphs.empty());
+    EXPECT_NE(s.app->scene->mission.description_paragraphs.front().find("The first voyage"),
+              std::string::npos);
     // The player's name from the settings is taken over for the run.
     EXPECT_TRUE(s.app->name_field_set);
     s.tap("Escape");

@@ -247,6 +247,9 @@ protected:
         test::WorldOptions options;
         options.media = false;
         test::write_world(dir_, options);
+        // The world's own miss001 gives way to one named in capitals.
+        fs::remove(dir_ / "miss001.dkx");
+        fs::remove(dir_ / "miss001.dkd");
         test::write_archive(dir_ / "MISS001", {map_entry()});
         test::write_archive(dir_ / "miss010", {map_entry()});
         test::write_archive(dir_ / "MISS003", {map_entry()});
@@ -274,9 +277,9 @@ TEST_F(MissionFolder, ListsArchivesWithATerrainMapSorted) {
     const auto names = list_missions(data_);
     ASSERT_TRUE(names) << names.error().display();
     // badmap is listed: its map is looked for, not read.
-    const std::vector<std::string> want = {"badmap",  "battle01",  "empty_sea", "large",
-                                           "miss001", "miss003",   "miss004",   "miss005",
-                                           "miss010", "two_sides", "user"};
+    const std::vector<std::string> want = {
+        "badmap",  "battle01", "empty_sea", "large",    "miss000",   "miss001", "miss003",
+        "miss004", "miss005",  "miss010",   "single01", "two_sides", "user"};
     EXPECT_EQ(*names, want);
 }
 
