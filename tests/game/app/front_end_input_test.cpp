@@ -223,6 +223,28 @@ TEST(FrontEndInput, TheCustomListStartsItsMissionWithTheSeatsSetUp) {
                   {Side{s.app->seats[1].nation, s.app->seats[1].player}, 2}}));
 }
 
+// The world's custom mission: listed after battle01 under its title, its
+// header's Human seat taken by the player and the other two seats computers.
+TEST(FrontEndInput, TheWorldsCustomMissionIsListedWithItsFixedHumanSeat) {
+    Session s;
+    s.alt("KeyC");
+    ASSERT_EQ(s.screen(), MenuScreen::MissionList);
+    const std::vector<std::size_t> rows = mission_list(*s.app, 1);
+    ASSERT_EQ(rows.size(), 2U);
+    EXPECT_EQ(s.app->missions[rows[0]], "battle01");
+    EXPECT_EQ(s.app->missions[rows[1]], "single01");
+    EXPECT_EQ(s.app->mission_titles.at(rows[1]), "A lone voyage");
+    select_row(*s.app, s.app->screen, 1);
+    s.frame(250);
+    ASSERT_TRUE(s.app->preview);
+    EXPECT_EQ(s.app->missions[s.app->preview->mission], "single01");
+    EXPECT_EQ(s.app->mission_header, (std::array<std::uint32_t, 3>{1, 0, 4}));
+    ASSERT_EQ(s.app->seats.size(), 3U);
+    EXPECT_EQ(s.app->seats[0].kind, 2);
+    EXPECT_EQ(s.app->seats[1].kind, 3);
+    EXPECT_EQ(s.app->seats[2].kind, 3);
+}
+
 TEST(FrontEndInput, WithoutAHumanSeatTheCustomGameIsWatched) {
     Session s;
     s.alt("KeyC");
