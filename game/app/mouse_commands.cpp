@@ -76,7 +76,7 @@ void store_fields(App& app, const PanelFields& f) {
 // Step 1: the tab row and an open page; true when it took the press.
 bool press_bar_pages(Play& play, WindowPoint at) {
     App& app = play.app;
-    const std::optional<BarPoint> bar = bar_point_at(play, at);
+    const std::optional<BarPointHit> bar = bar_hit_at(play, at);
     if (!bar) return false;
     const BarHit& hit = bar->hit;
     if (std::holds_alternative<NoBarHit>(hit)) return bar->y < tab_row_top && app.panel_tab != 0;

@@ -214,7 +214,7 @@ PointerAction pointer_kind_at(const Play& play, WindowPoint at) {
         return allowed(K::Own);
     }
     if (app.panel_tab == 4) {
-        const auto bar = bar_point_at(play, at);
+        const auto bar = bar_hit_at(play, at);
         if (bar && std::holds_alternative<HelpLinkHit>(bar->hit)) return allowed(K::HelpText);
     }
     if (!point) return allowed(K::Standard);

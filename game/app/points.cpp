@@ -102,7 +102,7 @@ void mark_order_point(Play& play, WindowPoint at) {
         play.app.order_marker = GivenOrderMark{*point, play.app.now_ms};
 }
 
-std::optional<BarPoint> bar_point_at(const Play& play, WindowPoint at) {
+std::optional<BarPointHit> bar_hit_at(const Play& play, WindowPoint at) {
     const App& app = play.app;
     if (app.bar_hidden) return std::nullopt;
     const double z = play.layout.zoom;
@@ -118,7 +118,7 @@ std::optional<BarPoint> bar_point_at(const Play& play, WindowPoint at) {
     const BarPictures pictures = app.ui ? bar_pictures(app.ui->panel_images) : BarPictures{};
     const Pixel pixel{saturating_cast<std::int32_t>(std::trunc(bx)),
                       saturating_cast<std::int32_t>(std::trunc(by))};
-    return BarPoint{bar_hit_test(state, pictures, pixel), bx, by};
+    return BarPointHit{bar_hit_test(state, pictures, pixel), bx, by};
 }
 
 } // namespace saltmarch

@@ -42,11 +42,11 @@ std::optional<std::size_t> command_slot_at(const Play& play, WindowPoint at);
 // The element of the tab row or of an open page under a window point, with
 // the point in bar pixels; none where the bar is hidden or the point lies
 // off it. The hit test reads the loaded panel pictures when there are some.
-struct BarPoint {
+struct BarPointHit {
     BarHit hit;
     double x = 0.0;
     double y = 0.0;
 };
-std::optional<BarPoint> bar_point_at(const Play& play, WindowPoint at);
+std::optional<BarPointHit> bar_hit_at(const Play& play, WindowPoint at);
 
 } // namespace saltmarch
