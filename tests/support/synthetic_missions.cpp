@@ -1,6 +1,7 @@
 // The synthetic world's first two campaign missions and a custom mission:
 // small maps a front-end test can start and list.
 
+#include "tests/support/image_writer.hpp"
 #include "tests/support/synthetic_world.hpp"
 
 namespace saltmarch::test {
@@ -58,6 +59,29 @@ MissionText second_campaign() {
             .briefing = {"\"The second voyage\"", "@Burn the camps."}};
 }
 
+// The custom mission's object list: the two towns (large markers), the
+// Greek boat (its marker without palette index 1), a Persian boat of type 0
+// and a hidden object of nation 2.
+std::vector<ListedObjectSpec> single_listed() {
+    const auto item = [](std::uint32_t key, std::uint16_t cx, std::uint16_t cy,
+                         std::uint16_t nation, std::uint16_t type, std::uint16_t size,
+                         std::uint8_t shown) {
+        return ListedObjectSpec{.word_28 = static_cast<std::uint16_t>(key >> 16),
+                                .word_30 = static_cast<std::uint16_t>(key & 0xFFFF),
+                                .word_32 = 200,
+                                .word_38 = static_cast<std::uint16_t>(cx * 64 + 32),
+                                .word_40 = static_cast<std::uint16_t>(cy * 64 + 32),
+                                .word_42 = nation,
+                                .word_44 = 0,
+                                .word_46 = type,
+                                .word_48 = size,
+                                .flag = shown};
+    };
+    return {item(0xFFFFFFFF, 3, 2, 1, 1, 4, 1), item(1, 8, 3, 1, 1, 1, 1),
+            item(0xFFFFFFFF, 20, 2, 3, 1, 4, 1), item(0xFFFFFFFF, 15, 3, 3, 0, 1, 1),
+            item(0xFFFFFFFF, 11, 5, 2, 1, 1, 0)};
+}
+
 // A custom mission of three sides whose Human seat is fixed at the Greek
 // side (header 1, 0, 4), its title in quotes.
 MissionText single_mission() {
@@ -77,6 +101,7 @@ MissionText single_mission() {
         .views = {{{{3, 2}, {20, 2}, {0, 0}, {0, 0}}}},
         .briefing = {"\"A lone voyage\"", "@Hold your island."},
         .custom_header = {1, 0, 4},
+        .listed = single_listed(),
     };
 }
 
@@ -86,6 +111,27 @@ std::map<std::string, MissionText> front_end_missions() {
     return {{"miss000", first_campaign()},
             {"miss001", second_campaign()},
             {"single01", single_mission()}};
+}
+
+std::uint8_t marker_index(std::uint32_t side, std::uint32_t frame, std::uint32_t x,
+                          std::uint32_t y) {
+    const bool border = x == 0 || y == 0 || x + 1 == side || y + 1 == side;
+    return static_cast<std::uint8_t>(border ? 1 : 20 + frame);
+}
+
+std::vector<EntryData> world_marker_sheets() {
+    std::vector<EntryData> sheets;
+    for (const std::uint32_t side : {8U, 16U}) {
+        BitmapSpec sheet;
+        sheet.width = static_cast<std::int32_t>(side);
+        sheet.height = -static_cast<std::int32_t>(side * kMarkerFrames);
+        for (std::uint32_t frame = 0; frame < kMarkerFrames; ++frame)
+            for (std::uint32_t y = 0; y < side; ++y)
+                for (std::uint32_t x = 0; x < side; ++x)
+                    sheet.pixels.push_back(marker_index(side, frame, x, y));
+        sheets.push_back(bitmap_entry(side == 8 ? "LMAP8X8" : "LMAP16X16", sheet));
+    }
+    return sheets;
 }
 
 } // namespace saltmarch::test

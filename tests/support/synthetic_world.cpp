@@ -563,6 +563,8 @@ const std::array<Content, kParts>& world_content() {
             out[kControlg].sprite(fmt::format("CIND_HTR_{:02}", n),
                                   solid(12, 12, static_cast<std::uint8_t>(100 + n)));
         add_controlm(out[kControlm]);
+        for (EntryData& sheet : world_marker_sheets())
+            out[kControlm].add(std::move(sheet));
         add_sounds(out[kSounds]);
         return out;
     }();
@@ -801,6 +803,7 @@ MissionBuilder mission_from_text(const MissionText& text) {
     if (!text.briefing.empty()) m.description(text.briefing);
     if (!text.heroes.empty()) m.heroes(text.heroes);
     if (!text.custom_header.empty()) m.custom_header(text.custom_header);
+    if (!text.listed.empty()) m.listed(text.listed);
     std::uint32_t id = 1;
     for (std::size_t y = 0; y < text.map.size(); ++y) {
         for (std::size_t x = 0; x < text.map[y].size(); ++x) {

@@ -179,6 +179,8 @@ struct MissionText {
     std::vector<std::vector<std::uint32_t>> records{};
     // The HEAD_CUST words; empty leaves the entry out.
     std::vector<std::uint32_t> custom_header{};
+    // The LIST_OBJ items; empty leaves the entry out.
+    std::vector<ListedObjectSpec> listed{};
 };
 
 // The ids go 1, 2, ... over the letters in reading order, then `records`.
@@ -212,7 +214,18 @@ std::map<std::string, MissionText> shipped_missions();
 //   miss001    the second, 30 × 20, barbarian camps and a hero's house;
 //   single01   a custom mission of three sides (Greek, Persian, nation 2),
 //              header (1, 0, 4): the Human seat fixed at the Greek side;
-//              titled "A lone voyage" in quotes.
+//              titled "A lone voyage" in quotes; its object list marks the
+//              two towns (size 4), the Greek boat (key colour 1), and holds
+//              a Persian boat of type 0 and a hidden object of nation 2.
 std::map<std::string, MissionText> front_end_missions();
+
+// The preview's marker sheets of controlm, the Bitmaps "LMAP8X8" and
+// "LMAP16X16": kMarkerFrames square frames of 8 and 16 pixels in a column,
+// each framed in palette index 1 around index 20 + its frame number
+// (marker_index).
+inline constexpr std::uint32_t kMarkerFrames = 20;
+std::uint8_t marker_index(std::uint32_t side, std::uint32_t frame, std::uint32_t x,
+                          std::uint32_t y);
+std::vector<EntryData> world_marker_sheets();
 
 } // namespace saltmarch::test

@@ -11,6 +11,7 @@
 #include "game/app/menu_pages.hpp"
 #include "game/app/menus/menu_drawing.hpp"
 #include "game/app/menus/menu_resources.hpp"
+#include "game/app/mission_preview.hpp"
 #include "game/app/window_keys.hpp"
 #include "game/app/window_pointer.hpp"
 #include "game/assets/image.hpp"
@@ -243,6 +244,70 @@ TEST(FrontEndInput, TheWorldsCustomMissionIsListedWithItsFixedHumanSeat) {
     EXPECT_EQ(s.app->seats[0].kind, 2);
     EXPECT_EQ(s.app->seats[1].kind, 3);
     EXPECT_EQ(s.app->seats[2].kind, 3);
+}
+
+// The preview's markers of single01: its object list read into the preview,
+// each marked object's frame of the marker sheet drawn at an eighth of its
+// map point, its key colour left out.
+TEST(FrontEndInput, ThePreviewMarksTheSeatsObjects) {
+    Session s;
+    s.alt("KeyC");
+    const std::vector<std::size_t> rows = mission_list(*s.app, 1);
+    ASSERT_EQ(rows.size(), 2U);
+    select_row(*s.app, s.app->screen, 1);
+    s.frame(250);
+    ASSERT_TRUE(s.app->preview);
+    const MissionPreview& preview = *s.app->preview;
+    ASSERT_EQ(preview.objects.size(), 5U);
+    EXPECT_EQ(preview.objects[0], (PreviewObject{.class_id = 200,
+                                                 .key = 0xFFFFFFFF,
+                                                 .x = 3 * 64 + 32,
+                                                 .y = 2 * 64 + 32,
+                                                 .nation = 1,
+                                                 .player = 0,
+                                                 .type = 1,
+                                                 .size = 4,
+                                                 .visible = true}));
+    EXPECT_EQ(preview.objects[1].key, 1U);
+    ASSERT_TRUE(s.app->panels.map_tick);
+    ASSERT_TRUE(preview.overlay);
+    const Image& picture = *preview.picture;
+    const Image& overlay = *preview.overlay;
+    ASSERT_EQ(overlay.width, picture.width);
+    ASSERT_EQ(overlay.height, picture.height);
+    // Whether the object's marker of `side` pixels, frame `frame`, covers the
+    // overlay with its key colour left out; else the picture shows there.
+    const auto check = [&](const Image& shown, const PreviewObject& o, std::uint32_t side,
+                           bool marked) {
+        const std::uint32_t frame = o.nation == 4 ? 16 : o.nation * 4 + o.player;
+        for (std::uint32_t y = 0; y < side; ++y) {
+            for (std::uint32_t x = 0; x < side; ++x) {
+                const std::size_t at = (o.y / 8 + y) * shown.width + o.x / 8 + x;
+                const std::uint8_t index = test::marker_index(side, frame, x, y);
+                const bool drawn = marked && index != o.key;
+                EXPECT_EQ(shown.pixels[at],
+                          drawn ? std::optional{preview.palette[index]} : picture.pixels[at])
+                    << o.x << "," << o.y << " at " << x << "," << y;
+            }
+        }
+    };
+    // The Human seat is fixed at the Greek side: only its objects are marked.
+    check(overlay, preview.objects[0], 16, true);
+    check(overlay, preview.objects[1], 8, true);
+    check(overlay, preview.objects[2], 16, false);
+    check(overlay, preview.objects[3], 8, false);
+    check(overlay, preview.objects[4], 8, false);
+    // Off the custom screen no seat takes part: every shown marked object.
+    s.app->screen.flag = 0;
+    build_preview_overlay(*s.app);
+    ASSERT_TRUE(s.app->preview->overlay);
+    check(*s.app->preview->overlay, preview.objects[2], 16, true);
+    check(*s.app->preview->overlay, preview.objects[3], 8, false);
+    check(*s.app->preview->overlay, preview.objects[4], 8, false);
+    // The markers' switch drops the overlay at once.
+    s.app->panels.map_tick = false;
+    build_preview_overlay(*s.app);
+    EXPECT_FALSE(s.app->preview->overlay);
 }
 
 TEST(FrontEndInput, WithoutAHumanSeatTheCustomGameIsWatched) {
