@@ -232,9 +232,29 @@ struct PreviewRequest {
     std::uint64_t due_ms = 0;
 };
 
+// One object of a mission's object list as the preview marks it: where it
+// stands in map pixels, its side, its type (1: marked) and size (4: the
+// large marker), the palette index its marker leaves out and whether it
+// shows.
+struct PreviewObject {
+    std::uint32_t class_id = 0;
+    // All bits set: none.
+    std::uint32_t key = 0xFFFFFFFF;
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+    std::uint32_t nation = 0;
+    std::uint32_t player = 0;
+    std::uint32_t type = 0;
+    std::uint32_t size = 0;
+    bool visible = false;
+    bool operator==(const PreviewObject&) const = default;
+};
+
 // The mission preview of a front-end screen: the mission it shows, its map
 // picture at 8 pixels a cell, its description lines, its map size in cells
-// and the start cell of its first used descriptor.
+// and the start cell of its first used descriptor; its object list, the
+// colours the picture was drawn in, and the picture with the seats' markers
+// while the markers are on.
 struct MissionPreview {
     std::size_t mission = 0;
     std::shared_ptr<const Image> picture{};
@@ -242,6 +262,9 @@ struct MissionPreview {
     std::uint32_t map_width = 0;
     std::uint32_t map_height = 0;
     std::optional<std::pair<std::uint32_t, std::uint32_t>> start{};
+    std::vector<PreviewObject> objects{};
+    std::array<std::uint32_t, 256> palette{};
+    std::shared_ptr<const Image> overlay{};
 };
 
 // A seat of the custom set-up: the typed name of the Human seat (else

@@ -6,6 +6,7 @@
 #include "game/app/menus/menu_drawing.hpp"
 #include "game/app/menus/menu_resources.hpp"
 #include "game/app/mission_panel.hpp"
+#include "game/app/mission_preview.hpp"
 #include "game/app/shell/menu_rules.hpp"
 #include "game/app/text_fields.hpp"
 #include "game/app/window_pointer.hpp"
@@ -140,6 +141,7 @@ std::string_view label_of(const ControlAction& action) {
 
 void flip_map_tick(App& app) {
     app.panels.map_tick = !app.panels.map_tick;
+    build_preview_overlay(app);
     if (app.screen.screen == MenuScreen::MissionList) human_start_view(app);
 }
 
@@ -356,7 +358,10 @@ void pick_choice(App& app, std::uint64_t row) {
             seat.name.clear();
         }
         seat.kind = choice;
-        if (old == 0 || choice == 2 || choice == 0) human_start_view(app);
+        if (old == 0 || choice == 2 || choice == 0) {
+            build_preview_overlay(app);
+            human_start_view(app);
+        }
     }
     close_dropdown(app);
 }

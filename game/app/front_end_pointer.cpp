@@ -9,6 +9,7 @@
 #include "game/app/menu_pages.hpp"
 #include "game/app/menus/menu_drawing.hpp"
 #include "game/app/mission_panel.hpp"
+#include "game/app/mission_preview.hpp"
 #include "game/app/text_fields.hpp"
 #include "game/app/window_pointer.hpp"
 #include "game/ui/page_hit.hpp"
@@ -245,6 +246,7 @@ void menu_release(App& app, WindowPoint menu_point) {
         app.map_tick_armed = false;
         if (std::holds_alternative<CornerAction>(hit)) {
             app.panels.map_tick = !app.panels.map_tick;
+            build_preview_overlay(app);
             if (state.screen == MenuScreen::MissionList) human_start_view(app);
         }
         return;

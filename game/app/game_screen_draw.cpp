@@ -2,6 +2,7 @@
 
 #include "game/app/camera.hpp"
 #include "game/app/pointer_queries.hpp"
+#include "game/app/points.hpp"
 #include "game/assets/fog_pictures.hpp"
 #include "game/assets/game_data.hpp"
 #include "game/assets/image.hpp"
@@ -161,7 +162,7 @@ const FogPictures* fog_pictures(App& app) {
 
 std::optional<Point> map_point_in_view(const App& app, WindowPoint point) {
     const WindowSize size = frame_size(app);
-    if (!app.radar_shown || app.bar_hidden) {
+    if (!radar_mode(app)) {
         const ScreenLayout layout = app_layout(app, size, app.bar_hidden);
         const double x = layout.view_x;
         const double y = layout.view_y;
@@ -172,22 +173,7 @@ std::optional<Point> map_point_in_view(const App& app, WindowPoint point) {
         return Point{static_cast<float>((point.x - x) / z + app.view.x),
                      static_cast<float>((point.y - y) / z + app.view.y)};
     }
-    const ScreenLayout layout = app_layout(app, size, false);
-    const double f = std::max(0.01, static_cast<double>(layout.overview_scale));
-    const auto along = [&](double p, double origin, double area, std::uint32_t cells,
-                           std::int32_t first) -> std::optional<double> {
-        const double n = std::floor(area / (8.0 * f));
-        const double o = std::min(n, static_cast<double>(cells));
-        const double corner = origin + std::floor((n - o) / 2.0) * 8.0 * f;
-        if (p < corner || p >= corner + o * 8.0 * f) return std::nullopt;
-        return ((p - corner) / f + 8.0 * std::max(first, 0)) * 8.0;
-    };
-    const auto mx =
-        along(point.x, layout.view_x, layout.view_width, app.scene->width(), app.radar_origin.x);
-    const auto my =
-        along(point.y, layout.view_y, layout.view_height, app.scene->height(), app.radar_origin.y);
-    if (!mx || !my) return std::nullopt;
-    return Point{static_cast<float>(*mx), static_cast<float>(*my)};
+    return radar_point(app_layout(app, size, false), *app.scene, app.radar_origin, point);
 }
 
 void note_selection_times(App& app) {

@@ -148,8 +148,11 @@ MissionPanel mission_description(const App& app, const MissionPreview* loaded) {
         Hotspot{165, 185, 23, 23, CornerAction{}},
     };
     // 9, 10.
-    if (pictured)
-        panel.map_preview = MapPreview{loaded->picture, 10, 30, 152, 152, source_x, source_y};
+    if (pictured) {
+        // The seats' markers, while they are on, are drawn into a copy.
+        const auto& shown = loaded->overlay ? loaded->overlay : loaded->picture;
+        panel.map_preview = MapPreview{shown, 10, 30, 152, 152, source_x, source_y};
+    }
     panel.first_line = first;
     return panel;
 }

@@ -1,5 +1,6 @@
 #include "game/app/mission_preview.hpp"
 
+#include "formats/image.hpp"
 #include "formats/mission.hpp"
 #include "game/app/app.hpp"
 #include "game/app/menus/menu_resources.hpp"
@@ -69,7 +70,51 @@ std::expected<MissionPreview, std::string> read_preview(App& app, std::size_t mi
                 preview.start = std::pair<std::uint32_t, std::uint32_t>{view->first, view->second};
     }
     if (auto lines = description_lines(*archive)) preview.lines = std::move(*lines);
+    for (const ListedObject& listed : listed_objects(*archive))
+        preview.objects.push_back(preview_object(listed));
+    preview.palette = colours;
     return preview;
+}
+
+// A marker sheet of the menu archive: a column of square frames in palette
+// indices.
+std::optional<BitmapImage> marker_sheet(const App& app, std::string_view name) {
+    if (!app.game_data || !app.game_data->controlm) return std::nullopt;
+    const Archive& archive = *app.game_data->controlm;
+    const ArchiveEntry* entry = find_entry(archive, name, EntryKind::Bitmap);
+    if (entry == nullptr) return std::nullopt;
+    auto bytes = read_entry(archive, *entry);
+    if (!bytes) return std::nullopt;
+    auto bitmap = decode_bitmap(*bytes);
+    if (!bitmap) return std::nullopt;
+    return std::move(*bitmap);
+}
+
+// Copies frame `frame` of a sheet of `side`-pixel frames onto the picture
+// with its top-left corner at (x, y), leaving out the key colour; a frame
+// past the sheet's end, and what falls off the picture, are left out.
+void put_marker(Image& overlay, const std::array<std::uint32_t, 256>& palette,
+                const BitmapImage& sheet, std::uint32_t side, std::uint64_t frame,
+                std::uint32_t key, std::int64_t x, std::int64_t y) {
+    const std::uint64_t top = frame * side;
+    if (top + side > sheet.height) return;
+    const std::uint32_t columns = std::min(side, sheet.width);
+    for (std::uint32_t row = 0; row < side; ++row) {
+        const std::int64_t py = y + row;
+        if (py >= overlay.height) break;
+        for (std::uint32_t column = 0; column < columns; ++column) {
+            const std::int64_t px = x + column;
+            if (px >= overlay.width) break;
+            const std::uint8_t index =
+                sheet.pixels[static_cast<std::size_t>((top + row) * sheet.width + column)];
+            if (index == key) continue;
+            overlay.pixels[static_cast<std::size_t>(py * overlay.width + px)] = palette[index];
+        }
+    }
+}
+
+std::uint64_t slot_of(std::uint64_t nation, std::uint64_t player) {
+    return nation * 4 + player;
 }
 
 } // namespace
@@ -107,6 +152,59 @@ void load_mission_preview(App& app) {
     }
     if (app.screen.screen == MenuScreen::MissionList && app.screen.flag == 1)
         load_mission_seats(app, mission);
+    build_preview_overlay(app);
+}
+
+PreviewObject preview_object(const ListedObject& listed) {
+    return PreviewObject{.class_id = listed.word_32,
+                         .key = listed.key,
+                         .x = listed.word_38,
+                         .y = listed.word_40,
+                         .nation = listed.word_42,
+                         .player = listed.word_44,
+                         .type = listed.word_46,
+                         .size = listed.word_48,
+                         .visible = listed.flag};
+}
+
+void build_preview_overlay(App& app) {
+    if (!app.preview) return;
+    MissionPreview& preview = *app.preview;
+    preview.overlay.reset();
+    if (!app.panels.map_tick || !preview.picture) return;
+    const bool with_seats = app.screen.screen == MenuScreen::MissionList && app.screen.flag == 1;
+    std::array<bool, 20> present{};
+    for (const SetupSeat& seat : app.seats) {
+        const std::uint64_t slot = slot_of(seat.nation, seat.player);
+        if (seat.kind != 0 && slot < present.size()) present[slot] = true;
+    }
+    // A fixed Human seat: only its side is marked.
+    std::optional<std::pair<std::uint32_t, std::uint32_t>> only;
+    if (with_seats && app.mission_header[0] != 0 && app.mission_header[1] == 0) {
+        // Without a Human seat no side is marked.
+        only = std::pair{UINT32_MAX, UINT32_MAX};
+        const auto human = std::ranges::find(app.seats, std::uint8_t{2}, &SetupSeat::kind);
+        if (human != app.seats.end()) only = std::pair{human->nation, human->player};
+    }
+    const std::optional<BitmapImage> small = marker_sheet(app, "LMAP8X8");
+    const std::optional<BitmapImage> large = marker_sheet(app, "LMAP16X16");
+    Image overlay = *preview.picture;
+    for (const PreviewObject& object : preview.objects) {
+        if (object.type != 1 || !object.visible) continue;
+        const std::uint64_t slot = slot_of(object.nation, object.player);
+        if (with_seats && (slot >= present.size() || !present[slot])) continue;
+        if (only && std::pair{object.nation, object.player} != *only) continue;
+        const bool big = object.size == 4;
+        const std::optional<BitmapImage>& sheet = big ? large : small;
+        if (!sheet) continue;
+        const std::uint64_t frame = object.nation == 4 ? 16 : slot;
+        const auto corner = [](std::int32_t v) { return v / 8 < 1 ? 0 : std::int64_t{v / 8}; };
+        put_marker(overlay, preview.palette, *sheet, big ? 16 : 8, frame, object.key,
+                   corner(object.x), corner(object.y));
+    }
+    for (auto& pixel : overlay.pixels)
+        if (!pixel) pixel = 0U;
+    preview.overlay = std::make_shared<const Image>(std::move(overlay));
 }
 
 void load_mission_seats(App& app, std::size_t mission) {

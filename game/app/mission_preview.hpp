@@ -11,6 +11,8 @@ namespace saltmarch {
 
 struct App;
 struct GameData;
+struct ListedObject;
+struct PreviewObject;
 
 // Loads the requested preview once it is due; a mission that does not open
 // leaves the old preview and says why on the status line.
@@ -21,6 +23,17 @@ void load_mission_seats(App& app, std::size_t mission);
 
 // Where the Human seat's view starts, when the mission says.
 void human_start_view(App& app);
+
+// An item of the mission's object list: its key colour, then its words in
+// the order of the record (class, x, y, nation, player, type, size), and
+// its flag for whether it shows.
+PreviewObject preview_object(const ListedObject& listed);
+
+// The preview's picture with the markers of the marked objects, while the
+// markers are on: on the custom-missions screen only the sides of seats
+// that are not disabled, and only the Human seat's side when the header
+// fixes it.
+void build_preview_overlay(App& app);
 
 // Each game colour replaced by the nearest of the menu palette's, the lowest
 // index winning ties.

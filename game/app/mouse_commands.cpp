@@ -21,8 +21,7 @@ namespace saltmarch {
 
 namespace {
 
-constexpr float bar_width = 208.0F;
-constexpr float tab_row_top = 558.0F;
+constexpr double tab_row_top = 558.0;
 
 const Object* focus(const Play& play) {
     if (!play.app.selected) return nullptr;
@@ -77,20 +76,10 @@ void store_fields(App& app, const PanelFields& f) {
 // Step 1: the tab row and an open page; true when it took the press.
 bool press_bar_pages(Play& play, WindowPoint at) {
     App& app = play.app;
-    if (app.bar_hidden) return false;
-    const double z = play.layout.zoom;
-    const double bx = (at.x - play.layout.bar_x) / z;
-    const double by = at.y / z;
-    if (!(bx >= 0.0 && bx < bar_width && by >= 0.0)) return false;
-    const BarState state{.panel = app.panel_tab,
-                         .saved_games = app.save_names.size(),
-                         .first_row = app.save_scroll,
-                         .help_page = app.help_page,
-                         .music = app.panels.music};
-    const BarHit hit = bar_hit_test(state, BarPictures{},
-                                    Pixel{static_cast<std::int32_t>(std::trunc(bx)),
-                                          static_cast<std::int32_t>(std::trunc(by))});
-    if (std::holds_alternative<NoBarHit>(hit)) return by < tab_row_top && app.panel_tab != 0;
+    const std::optional<BarPointHit> bar = bar_hit_at(play, at);
+    if (!bar) return false;
+    const BarHit& hit = bar->hit;
+    if (std::holds_alternative<NoBarHit>(hit)) return bar->y < tab_row_top && app.panel_tab != 0;
     PanelFields fields = fields_of(app);
     PanelActions actions;
     const SettingsPlace place = app.settings_place();
@@ -103,7 +92,10 @@ bool press_bar_pages(Play& play, WindowPoint at) {
         app.panels = p;
         apply_app_volumes(app);
     };
-    press_settings_panel(fields, hit, HelpCounts{}, actions);
+    const HelpCounts help =
+        app.ui ? help_counts(app.ui->panel_images, app.task_lines, app.system_font.get())
+               : HelpCounts{};
+    press_settings_panel(fields, hit, help, actions);
     store_fields(app, fields);
     return true;
 }

@@ -213,6 +213,10 @@ PointerAction pointer_kind_at(const Play& play, WindowPoint at) {
             return unless(K::Sell, settlement_object_idle(scene, f->id, x->id));
         return allowed(K::Own);
     }
+    if (app.panel_tab == 4) {
+        const auto bar = bar_hit_at(play, at);
+        if (bar && std::holds_alternative<HelpLinkHit>(bar->hit)) return allowed(K::HelpText);
+    }
     if (!point) return allowed(K::Standard);
     if (!app.pending_command) return no_pending(play, f, x, *point);
     return with_pending(play, *app.pending_command, f, x, *point);

@@ -3,7 +3,10 @@
 #include "game/app/pointer_queries.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/picking.hpp"
+#include "game/scene/scene.hpp"
 #include "game/ui/page_hit.hpp"
+#include "game/ui/settings_panel.hpp"
+#include "game/ui/ui.hpp"
 
 #include <cmath>
 
@@ -21,7 +24,30 @@ bool overview_shown(const App& state) {
 
 } // namespace
 
+bool radar_mode(const App& app) {
+    return app.radar_shown && !app.bar_hidden;
+}
+
+std::optional<Point> radar_point(const ScreenLayout& layout, const Scene& scene, Cell origin,
+                                 WindowPoint at, bool anywhere) {
+    const double f = std::max(0.01, static_cast<double>(layout.overview_scale));
+    const auto along = [&](double p, double area_start, double area, std::uint32_t map_cells,
+                           std::int32_t first) -> std::optional<double> {
+        const double n = std::floor(area / (8.0 * f));
+        const double o = std::min(n, static_cast<double>(map_cells));
+        const double corner = area_start + std::floor((n - o) / 2.0) * 8.0 * f;
+        if (!anywhere && (p < corner || p >= corner + o * 8.0 * f)) return std::nullopt;
+        return ((p - corner) / f + 8.0 * std::max(first, 0)) * 8.0;
+    };
+    const auto x = along(at.x, layout.view_x, layout.view_width, scene.width(), origin.x);
+    const auto y = along(at.y, layout.view_y, layout.view_height, scene.height(), origin.y);
+    if (!x || !y) return std::nullopt;
+    return Point{static_cast<float>(*x), static_cast<float>(*y)};
+}
+
 Point map_point_unclamped(const Play& play, WindowPoint at) {
+    if (radar_mode(play.app))
+        return *radar_point(play.layout, play.scene, play.app.radar_origin, at, true);
     const ViewRect rect = view_rect(play.layout);
     const double scale = view_scale(play.app.view, rect);
     return {static_cast<float>(play.app.view.x + (at.x - rect.x) / scale),
@@ -29,6 +55,8 @@ Point map_point_unclamped(const Play& play, WindowPoint at) {
 }
 
 std::optional<Point> map_point_in_view(const Play& play, WindowPoint at) {
+    if (radar_mode(play.app))
+        return radar_point(play.layout, play.scene, play.app.radar_origin, at);
     const ViewRect rect = view_rect(play.layout);
     if (!inside(at.x, rect.x, rect.width) || !inside(at.y, rect.y, rect.height))
         return std::nullopt;
@@ -72,6 +100,25 @@ std::optional<std::size_t> command_slot_at(const Play& play, WindowPoint at) {
 void mark_order_point(Play& play, WindowPoint at) {
     if (auto point = map_point_or_overview(play, at))
         play.app.order_marker = GivenOrderMark{*point, play.app.now_ms};
+}
+
+std::optional<BarPointHit> bar_hit_at(const Play& play, WindowPoint at) {
+    const App& app = play.app;
+    if (app.bar_hidden) return std::nullopt;
+    const double z = play.layout.zoom;
+    const double bx = (at.x - play.layout.bar_x) / z;
+    const double by = at.y / z;
+    if (!(bx >= 0.0 && bx < 208.0 && by >= 0.0)) return std::nullopt;
+    const BarState state{.panel = app.panel_tab,
+                         .saved_games = app.save_names.size(),
+                         .first_row = app.save_scroll,
+                         .help_page =
+                             app.help_mode == 1 ? std::optional{app.help_page} : std::nullopt,
+                         .music = app.panels.music};
+    const BarPictures pictures = app.ui ? bar_pictures(app.ui->panel_images) : BarPictures{};
+    const Pixel pixel{saturating_cast<std::int32_t>(std::trunc(bx)),
+                      saturating_cast<std::int32_t>(std::trunc(by))};
+    return BarPointHit{bar_hit_test(state, pictures, pixel), bx, by};
 }
 
 } // namespace saltmarch

@@ -307,8 +307,7 @@ void draw_help_page(const Pen& pen, const SettingsPanelState& st, const TextFont
     pen.picture(im.view_back, 4, 5);
     const TextFont& font = im.help_font ? *im.help_font : fallback;
     const std::vector<std::string> lines = wrap_paragraphs(font, st.task_lines);
-    std::int64_t lh = im.help_font ? std::int64_t{im.help_font->height} + 2 : 20;
-    if (lh == 0) lh = 1;
+    const std::int64_t lh = help_line_height(im);
     const auto per_page = static_cast<std::uint64_t>(447 / lh);
     const std::uint64_t n = lines.size();
     const std::uint64_t pages = im.help_pages.size();

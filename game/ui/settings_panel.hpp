@@ -19,6 +19,7 @@ namespace saltmarch {
 struct Canvas;
 struct TextFont;
 struct PanelImages;
+struct HelpPagePictures;
 
 enum class PanelTab : std::uint8_t { Object = 0, File = 1, Settings = 2, Sound = 3, Help = 4 };
 
@@ -102,6 +103,25 @@ struct HelpCounts {
     std::uint64_t lines = 0;
     std::uint64_t lines_per_page = 1;
 };
+
+// The help page's counts as the page shows them: its pages, and the task
+// text wrapped in the help font, else in `fallback` (no lines without
+// either).
+HelpCounts help_counts(const PanelImages& images, std::span<const std::string> task_lines,
+                       const TextFont* fallback);
+
+// The line height of the task text: the help font's height + 2, 20 without
+// the font, never 0.
+std::int64_t help_line_height(const PanelImages& images);
+
+// What the bar's hit test reads of the panel pictures: the sizes of the
+// pictures that are loaded and each help page's links.
+BarPictures bar_pictures(const PanelImages& images);
+
+// The links of a help page. A still picture whose number is not 0 links to
+// the page of that number, over the picture's own size; an animated
+// picture's number is its period, so it links nowhere.
+std::vector<BarLink> help_links(const HelpPagePictures& page);
 
 // The effect of a press on `hit` (stored in `panel_pressed` first).
 void press_settings_panel(PanelFields& fields, const PanelHit& hit, const HelpCounts& help,

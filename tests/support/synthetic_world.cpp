@@ -565,6 +565,8 @@ const std::array<Content, kParts>& world_content() {
             out[kControlg].sprite(fmt::format("CIND_HTR_{:02}", n),
                                   solid(12, 12, static_cast<std::uint8_t>(100 + n)));
         add_controlm(out[kControlm]);
+        for (EntryData& sheet : world_marker_sheets())
+            out[kControlm].add(std::move(sheet));
         add_sounds(out[kSounds]);
         return out;
     }();
@@ -680,6 +682,7 @@ void write_world(const fs::path& dir, const WorldOptions& options) {
     write_archive_files(dir / "data" / "controlg", archive_files(kControlg, left_out));
     if (options.controlm) write_archive_files(dir / "controlm", archive_files(kControlm, left_out));
     if (!left_out.contains("id_cd.dsk")) write_world_file(dir / "id_cd.dsk", world_table_titles());
+    if (!left_out.contains("harrow.exe")) write_world_file(dir / "harrow.exe", world_executable());
     if (options.sounds) {
         fs::create_directories(dir / "sound");
         write_archive_files(dir / "sound" / "sounds", archive_files(kSounds, left_out));
@@ -807,6 +810,8 @@ MissionBuilder mission_from_text(const MissionText& text) {
     if (!text.views.empty()) m.views(text.views);
     if (!text.briefing.empty()) m.description(text.briefing);
     if (!text.heroes.empty()) m.heroes(text.heroes);
+    if (!text.custom_header.empty()) m.custom_header(text.custom_header);
+    if (!text.listed.empty()) m.listed(text.listed);
     std::uint32_t id = 1;
     for (std::size_t y = 0; y < text.map.size(); ++y) {
         for (std::size_t x = 0; x < text.map[y].size(); ++x) {
@@ -980,8 +985,11 @@ MissionText next_campaign() {
 } // namespace
 
 std::map<std::string, MissionText> shipped_missions() {
-    return {{"empty_sea", empty_sea()}, {"two_sides", two_sides()},   {"battle01", battle()},
-            {"miss004", campaign()},    {"miss005", next_campaign()}, {"large", island_grid(128)}};
+    std::map<std::string, MissionText> missions = {
+        {"empty_sea", empty_sea()}, {"two_sides", two_sides()},   {"battle01", battle()},
+        {"miss004", campaign()},    {"miss005", next_campaign()}, {"large", island_grid(128)}};
+    missions.merge(front_end_missions());
+    return missions;
 }
 
 } // namespace saltmarch::test

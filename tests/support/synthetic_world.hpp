@@ -109,8 +109,18 @@ struct WorldOptions {
     bool missions = true;
 };
 
-// The data folder without harrow.exe (tests that need one build it).
+// The data folder, with harrow.exe (world_executable) unless "harrow.exe"
+// is left out.
 void write_world(const std::filesystem::path& dir, const WorldOptions& options = {});
+
+// The strings of the world's harrow.exe by number, ASCII only: the
+// confirmation boxes (13 to 20), the difficulty names (106 to 108), the load
+// panel's hover texts (400, 401), the information strip's labels (970 to
+// 975), the best-players titles (1038 to 1045), two stories (2103, 2119) and
+// the date order (10000, month first).
+const std::map<std::uint32_t, std::string>& world_strings();
+// A PE executable whose string table holds world_strings().
+std::vector<std::uint8_t> world_executable();
 
 // The bytes of every Sound entry of the world (named "0" to "199"): a short
 // 16-bit mono tone.
@@ -172,6 +182,10 @@ struct MissionText {
     // Whole records that stand on no letter; they take the ids after the
     // letters' ids.
     std::vector<std::vector<std::uint32_t>> records{};
+    // The HEAD_CUST words; empty leaves the entry out.
+    std::vector<std::uint32_t> custom_header{};
+    // The LIST_OBJ items; empty leaves the entry out.
+    std::vector<ListedObjectSpec> listed{};
 };
 
 // The ids go 1, 2, ... over the letters in reading order, then `records`.
@@ -195,7 +209,28 @@ MissionText island_grid(std::uint16_t side);
 //   battle01   two_sides under a battle's name, the map hosted by default;
 //   miss004    a campaign-named mission with a descriptor for every nation;
 //   miss005    the same map as the campaign mission after it;
-//   large      island_grid(128), for benchmarks.
+//   large      island_grid(128), for benchmarks;
+// and front_end_missions().
 std::map<std::string, MissionText> shipped_missions();
+
+// The missions the front end starts and lists:
+//   miss000    the campaign's first mission, 24 × 24, a Greek town and fleet
+//              against barbarian ships;
+//   miss001    the second, 30 × 20, barbarian camps and a hero's house;
+//   single01   a custom mission of three sides (Greek, Persian, nation 2),
+//              header (1, 0, 4): the Human seat fixed at the Greek side;
+//              titled "A lone voyage" in quotes; its object list marks the
+//              two towns (size 4), the Greek boat (key colour 1), and holds
+//              a Persian boat of type 0 and a hidden object of nation 2.
+std::map<std::string, MissionText> front_end_missions();
+
+// The preview's marker sheets of controlm, the Bitmaps "LMAP8X8" and
+// "LMAP16X16": kMarkerFrames square frames of 8 and 16 pixels in a column,
+// each framed in palette index 1 around index 20 + its frame number
+// (marker_index).
+inline constexpr std::uint32_t kMarkerFrames = 20;
+std::uint8_t marker_index(std::uint32_t side, std::uint32_t frame, std::uint32_t x,
+                          std::uint32_t y);
+std::vector<EntryData> world_marker_sheets();
 
 } // namespace saltmarch::test

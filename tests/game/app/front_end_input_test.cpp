@@ -11,6 +11,7 @@
 #include "game/app/menu_pages.hpp"
 #include "game/app/menus/menu_drawing.hpp"
 #include "game/app/menus/menu_resources.hpp"
+#include "game/app/mission_preview.hpp"
 #include "game/app/window_keys.hpp"
 #include "game/app/window_pointer.hpp"
 #include "game/assets/image.hpp"
@@ -149,8 +150,12 @@ TEST(FrontEndInput, StartScenarioShowsTheFirstCampaignBriefingAndEnterStartsTheG
     ASSERT_EQ(s.app->intro_videos.size(), 1U);
     EXPECT_EQ(s.app->intro_videos.front().filename(), "mis000.avi");
     s.frame();
-    EXPECT_EQ(s.app->missions[s.app->mission_pick], "miss004");
-    EXPECT_EQ(s.app->scene->mission.mission, "miss004");
+    // The world's first campaign mission, with its briefing.
+    EXPECT_EQ(s.app->missions[s.app->mission_pick], "miss000");
+    EXPECT_EQ(s.app->scene->mission.mission, "miss000");
+    ASSERT_FALSE(s.app->scene->mission.description_paragraphs.empty());
+    EXPECT_NE(s.app->scene->mission.description_paragraphs.front().find("The first voyage"),
+              std::string::npos);
     // The player's name from the settings is taken over for the run.
     EXPECT_TRUE(s.app->name_field_set);
     s.tap("Escape");
@@ -217,6 +222,92 @@ TEST(FrontEndInput, TheCustomListStartsItsMissionWithTheSeatsSetUp) {
     EXPECT_EQ(scene.computer.computers->levels,
               (std::vector<std::pair<Side, std::uint64_t>>{
                   {Side{s.app->seats[1].nation, s.app->seats[1].player}, 2}}));
+}
+
+// The world's custom mission: listed after battle01 under its title, its
+// header's Human seat taken by the player and the other two seats computers.
+TEST(FrontEndInput, TheWorldsCustomMissionIsListedWithItsFixedHumanSeat) {
+    Session s;
+    s.alt("KeyC");
+    ASSERT_EQ(s.screen(), MenuScreen::MissionList);
+    const std::vector<std::size_t> rows = mission_list(*s.app, 1);
+    ASSERT_EQ(rows.size(), 2U);
+    EXPECT_EQ(s.app->missions[rows[0]], "battle01");
+    EXPECT_EQ(s.app->missions[rows[1]], "single01");
+    EXPECT_EQ(s.app->mission_titles.at(rows[1]), "A lone voyage");
+    select_row(*s.app, s.app->screen, 1);
+    s.frame(250);
+    ASSERT_TRUE(s.app->preview);
+    EXPECT_EQ(s.app->missions[s.app->preview->mission], "single01");
+    EXPECT_EQ(s.app->mission_header, (std::array<std::uint32_t, 3>{1, 0, 4}));
+    ASSERT_EQ(s.app->seats.size(), 3U);
+    EXPECT_EQ(s.app->seats[0].kind, 2);
+    EXPECT_EQ(s.app->seats[1].kind, 3);
+    EXPECT_EQ(s.app->seats[2].kind, 3);
+}
+
+// The preview's markers of single01: its object list read into the preview,
+// each marked object's frame of the marker sheet drawn at an eighth of its
+// map point, its key colour left out.
+TEST(FrontEndInput, ThePreviewMarksTheSeatsObjects) {
+    Session s;
+    s.alt("KeyC");
+    const std::vector<std::size_t> rows = mission_list(*s.app, 1);
+    ASSERT_EQ(rows.size(), 2U);
+    select_row(*s.app, s.app->screen, 1);
+    s.frame(250);
+    ASSERT_TRUE(s.app->preview);
+    const MissionPreview& preview = *s.app->preview;
+    ASSERT_EQ(preview.objects.size(), 5U);
+    EXPECT_EQ(preview.objects[0], (PreviewObject{.class_id = 200,
+                                                 .key = 0xFFFFFFFF,
+                                                 .x = 3 * 64 + 32,
+                                                 .y = 2 * 64 + 32,
+                                                 .nation = 1,
+                                                 .player = 0,
+                                                 .type = 1,
+                                                 .size = 4,
+                                                 .visible = true}));
+    EXPECT_EQ(preview.objects[1].key, 1U);
+    ASSERT_TRUE(s.app->panels.map_tick);
+    ASSERT_TRUE(preview.overlay);
+    const Image& picture = *preview.picture;
+    const Image& overlay = *preview.overlay;
+    ASSERT_EQ(overlay.width, picture.width);
+    ASSERT_EQ(overlay.height, picture.height);
+    // Whether the object's marker of `side` pixels, frame `frame`, covers the
+    // overlay with its key colour left out; else the picture shows there.
+    const auto check = [&](const Image& shown, const PreviewObject& o, std::uint32_t side,
+                           bool marked) {
+        const std::uint32_t frame = o.nation == 4 ? 16 : o.nation * 4 + o.player;
+        for (std::uint32_t y = 0; y < side; ++y) {
+            for (std::uint32_t x = 0; x < side; ++x) {
+                const std::size_t at = (o.y / 8 + y) * shown.width + o.x / 8 + x;
+                const std::uint8_t index = test::marker_index(side, frame, x, y);
+                const bool drawn = marked && index != o.key;
+                EXPECT_EQ(shown.pixels[at],
+                          drawn ? std::optional{preview.palette[index]} : picture.pixels[at])
+                    << o.x << "," << o.y << " at " << x << "," << y;
+            }
+        }
+    };
+    // The Human seat is fixed at the Greek side: only its objects are marked.
+    check(overlay, preview.objects[0], 16, true);
+    check(overlay, preview.objects[1], 8, true);
+    check(overlay, preview.objects[2], 16, false);
+    check(overlay, preview.objects[3], 8, false);
+    check(overlay, preview.objects[4], 8, false);
+    // Off the custom screen no seat takes part: every shown marked object.
+    s.app->screen.flag = 0;
+    build_preview_overlay(*s.app);
+    ASSERT_TRUE(s.app->preview->overlay);
+    check(*s.app->preview->overlay, preview.objects[2], 16, true);
+    check(*s.app->preview->overlay, preview.objects[3], 8, false);
+    check(*s.app->preview->overlay, preview.objects[4], 8, false);
+    // The markers' switch drops the overlay at once.
+    s.app->panels.map_tick = false;
+    build_preview_overlay(*s.app);
+    EXPECT_FALSE(s.app->preview->overlay);
 }
 
 TEST(FrontEndInput, WithoutAHumanSeatTheCustomGameIsWatched) {

@@ -4,6 +4,7 @@
 #include "game/app/pointer_action.hpp"
 #include "game/scene/movement/group_notices.hpp"
 #include "game/scene/scene.hpp"
+#include "game/ui/ui.hpp"
 #include "tests/game/app/input_script.hpp"
 #include "tests/support/temp_dir.hpp"
 
@@ -228,6 +229,83 @@ TEST(MouseCommands, ThePagesOfTheBar) {
     EXPECT_EQ(world.app.panel_tab, 0);
     script.click(script.slot_point(0));
     EXPECT_EQ(world.app.pending_command, 4);
+}
+
+// A help picture of one frame, or of two.
+HelpPagePicture help_picture(std::int32_t x, std::int32_t y, std::uint16_t number,
+                             std::size_t frames = 1) {
+    Image frame{.pixels = std::vector<std::optional<std::uint32_t>>(30 * 20, 0x102030u),
+                .width = 30,
+                .height = 20};
+    return HelpPagePicture{
+        .frames = std::vector<Image>(frames, frame), .x = x, .y = y, .number = number};
+}
+
+TEST(MouseCommands, TheHelpPagesPagesAndLinks) {
+    test::PlayWorld world;
+    auto ui = load_ui(test::play_game().data, '0');
+    ASSERT_TRUE(ui) << ui.error().joined();
+    world.app.ui = std::make_unique<Ui>(std::move(*ui));
+    world.app.system_font = std::make_unique<TextFont>(world.app.ui->number_font);
+    // Page 0 links to page 2 by a still picture; its animated picture and a
+    // picture naming a page past the last link nowhere.
+    HelpPagePictures first;
+    first.pictures = {help_picture(20, 40, 2), help_picture(20, 100, 2, 2),
+                      help_picture(20, 160, 9)};
+    world.app.ui->panel_images.help_pages = {first, HelpPagePictures{}, HelpPagePictures{}};
+    // Thirty short lines: 22 show at a line height of 20, so 8 lines scroll.
+    world.app.task_lines.assign(30, "Sail");
+    test::InputScript script{world};
+    const auto press = [&](double x, double y) { script.click(script.bar_point(x, y)); };
+    const auto pointer = [&](double x, double y) {
+        Play play = world.play();
+        return pointer_kind_at(play, script.bar_point(x, y)).kind;
+    };
+
+    press(180, 580);
+    ASSERT_EQ(world.app.panel_tab, 4);
+    // The task text scrolls down to its last full page and no further.
+    for (int i = 0; i < 12; ++i)
+        press(150, 480);
+    EXPECT_EQ(world.app.help_scroll, 8u);
+    press(50, 480);
+    EXPECT_EQ(world.app.help_scroll, 7u);
+    // A link only answers in the pictures mode.
+    EXPECT_EQ(pointer(30, 45), PointerKind::Standard);
+    press(30, 45);
+    EXPECT_EQ(world.app.help_mode, 0);
+
+    press(150, 530);
+    ASSERT_EQ(world.app.help_mode, 1);
+    EXPECT_EQ(world.app.help_page, 0u);
+    for (int i = 0; i < 4; ++i)
+        press(150, 480);
+    EXPECT_EQ(world.app.help_page, 2u);
+    press(50, 480);
+    press(50, 480);
+    press(50, 480);
+    EXPECT_EQ(world.app.help_page, 0u);
+
+    // The link's area runs from x + 6 to x + 6 + width, both ends included.
+    struct Case {
+        double x;
+        double y;
+        bool link;
+    };
+    for (const Case c : {Case{26, 40, true}, Case{56, 60, true}, Case{25, 45, false},
+                         Case{57, 45, false}, Case{30, 110, false}, Case{30, 165, false}}) {
+        SCOPED_TRACE(testing::Message() << c.x << ", " << c.y);
+        world.app.help_page = 0;
+        EXPECT_EQ(pointer(c.x, c.y) == PointerKind::HelpText, c.link);
+        press(c.x, c.y);
+        EXPECT_EQ(world.app.help_page, c.link ? 2u : 0u);
+        EXPECT_EQ(world.app.help_mode, 1);
+    }
+    // Back to the task text: the pictures' page starts again at 0.
+    world.app.help_page = 2;
+    press(50, 530);
+    EXPECT_EQ(world.app.help_mode, 0);
+    EXPECT_EQ(world.app.help_page, 0u);
 }
 
 TEST(MouseCommands, SlidersAreSavedAtOnce) {

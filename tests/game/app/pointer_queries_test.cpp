@@ -3,13 +3,16 @@
 
 #include "game/app/app.hpp"
 #include "game/app/camera.hpp"
+#include "game/app/game_screen_draw.hpp"
 #include "game/app/menus/menu_resources.hpp"
 #include "game/app/pointer_queries.hpp"
+#include "game/app/points.hpp"
 #include "game/app/transition.hpp"
 #include "game/render/screen_layout.hpp"
 #include "game/scene/economy/site_rules.hpp"
 #include "game/scene/object.hpp"
 #include "game/scene/scene.hpp"
+#include "game/ui/ui.hpp"
 #include "tests/game/app/app_world.hpp"
 
 #include <gtest/gtest.h>
@@ -154,6 +157,71 @@ TEST(PointerQueries, MapPointsOnTheViewAndTheOverview) {
     EXPECT_EQ(object_under_point(*app, box), std::nullopt);
 }
 
+// While the radar map is shown beside the bar, the map view's rectangle
+// shows the overview enlarged: 8 × scale window pixels a cell, the map
+// centred in whole cells and scrolled to the radar's origin.
+TEST(PointerQueries, TheRadarMapReadsThePointOnItsEnlargedPicture) {
+    test::AppWorld world;
+    auto app = world.make();
+    app->start_options.window_size = {.width = 800, .height = 600};
+    app->ui->view_hole = {0, 0, 592, 600};
+    app->ui->lmap_hole = {8, 6, 192, 192};
+    app->radar_shown = true;
+    const ScreenLayout layout = current_layout(*app);
+    const double cell = 8.0 * std::max(0.01, static_cast<double>(layout.overview_scale));
+    const auto corner = [&](std::uint32_t start, std::uint32_t area, std::uint32_t cells) {
+        const double n = std::floor(area / cell);
+        return start + std::floor((n - std::min<double>(n, cells)) / 2.0) * cell;
+    };
+    const double left = corner(layout.view_x, layout.view_width, app->scene->width());
+    const double top = corner(layout.view_y, layout.view_height, app->scene->height());
+    ASSERT_GT(left, layout.view_x) << "the map is narrower than the radar";
+    const double across = app->scene->width();
+    struct Case {
+        Cell origin;
+        // Radar cells from the map's drawn corner.
+        double x, y;
+        std::optional<Point> want;
+    };
+    const Case cases[] = {
+        {{0, 0}, 2.5, 1.5, Point{2.5F * 64, 1.5F * 64}},
+        {{1, 2}, 0.5, 0.5, Point{1.5F * 64, 2.5F * 64}},
+        // A negative origin counts as 0.
+        {{-3, -1}, 0.5, 0.5, Point{0.5F * 64, 0.5F * 64}},
+        {{0, 0}, -0.125, 0.5, std::nullopt},
+        {{0, 0}, 0.5, -0.125, std::nullopt},
+        {{0, 0}, across - 0.125, 0.5, Point{static_cast<float>((across - 0.125) * 64), 32}},
+        {{0, 0}, across, 0.5, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.x << ", " << c.y);
+        app->radar_origin = c.origin;
+        const WindowPoint at{left + c.x * cell, top + c.y * cell};
+        EXPECT_EQ(map_point_in_view(*app, at), c.want);
+        // The game screen's commands read the same point.
+        std::optional<Play> play = play_of(*app);
+        ASSERT_TRUE(play);
+        EXPECT_EQ(map_point_in_view(*play, at), c.want);
+        const auto query =
+            map_point_at(*app, Point{static_cast<float>(at.x), static_cast<float>(at.y)});
+        ASSERT_EQ(query.has_value(), c.want.has_value());
+        if (c.want) {
+            EXPECT_NEAR(query->x, c.want->x, 0.01);
+            EXPECT_NEAR(query->y, c.want->y, 0.01);
+        }
+    }
+    // Off the map's part a drag corner still reads on the radar's transform.
+    app->radar_origin = {0, 0};
+    std::optional<Play> play = play_of(*app);
+    EXPECT_EQ(map_point_unclamped(*play, {left - cell, top}), (Point{-64, 0}));
+    // With the bar hidden the radar is not shown: the map view's transform.
+    app->bar_hidden = true;
+    const ScreenLayout full = current_layout(*app);
+    const WindowPoint at{full.view_x + 10.0, full.view_y + 4.0};
+    const float z = camera_zoom(app->view, 600);
+    EXPECT_EQ(map_point_in_view(*app, at), (Point{app->view.x + 10 / z, app->view.y + 4 / z}));
+}
+
 TEST(PointerQueries, BuildCommandsNameTheirBuildings) {
     const std::pair<std::uint8_t, std::optional<std::uint32_t>> cases[] = {
         {21, std::nullopt}, {22, 50}, {23, 52}, {26, 57},
@@ -163,9 +231,7 @@ TEST(PointerQueries, BuildCommandsNameTheirBuildings) {
         EXPECT_EQ(build_command_kind(command), kind) << int{command};
 }
 
-// Disabled: the window point the test works out for a cell finds no map
-// point yet; the mapping in the test or in the query is not settled.
-TEST(PointerQueries, DISABLED_TheSitePreviewJudgesTheCellUnderThePointer) {
+TEST(PointerQueries, TheSitePreviewJudgesTheCellUnderThePointer) {
     test::AppWorld world;
     auto app = world.make();
     app->start_options.window_size = {.width = 800, .height = 600};
@@ -176,8 +242,14 @@ TEST(PointerQueries, DISABLED_TheSitePreviewJudgesTheCellUnderThePointer) {
     ASSERT_NE(town, nullptr);
     const ScreenLayout layout = current_layout(*app);
     const float z = camera_zoom(app->view, 600);
-    // The window point over the middle of a cell.
+    // The window point over the middle of a cell, the camera first placed so
+    // that the cell lies in the middle of the map view, however small the
+    // world's frame makes it.
     const auto over = [&](std::int32_t x, std::int32_t y) {
+        const double cx = layout.view_x + layout.view_width / 2.0;
+        const double cy = layout.view_y + layout.view_height / 2.0;
+        app->view.x = static_cast<float>(x * 64.0 + 32.0 - (cx - layout.view_x) / z);
+        app->view.y = static_cast<float>(y * 64.0 + 32.0 - (cy - layout.view_y) / z);
         return WindowPoint{layout.view_x + ((x * 64.0 + 32.0) - app->view.x) * z,
                            layout.view_y + ((y * 64.0 + 32.0) - app->view.y) * z};
     };

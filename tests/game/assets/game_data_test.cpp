@@ -64,8 +64,14 @@ TEST(OpenGameData, StepsFailuresAndOptionalParts) {
              EXPECT_TRUE(data.animated[240] && data.animated[247]);
              EXPECT_FALSE(data.animated[239] || data.animated[248] || data.animated[0]);
              EXPECT_EQ(data.tile_sets.size(), std::size(test::kWorldTileSets));
-             EXPECT_TRUE(data.strings.empty());
+             // The world's executable: its string table as written.
+             EXPECT_EQ(data.strings, test::world_strings());
          }},
+        {"no executable leaves the strings empty",
+         [](const fs::path&) {},
+         "",
+         [](const GameData& data) { EXPECT_TRUE(data.strings.empty()); },
+         {.left_out = {"harrow.exe"}, .missions = false}},
         {"no maplib", [](const fs::path& d) { remove_pair(d / "maplib"); },
          "no game data in {dir}? (expected maplib.dkx); run `saltmarch-extract install <cd> {dir}` "
          "first"},
@@ -153,7 +159,7 @@ TEST(OpenGameData, StepsFailuresAndOptionalParts) {
 TEST(OpenGameData, StringsSayPortForMoorage) {
     test::TempDir root;
     const fs::path dir = root / "game";
-    test::write_world(dir, {.missions = false});
+    test::write_world(dir, {.left_out = {"harrow.exe"}, .missions = false});
     const auto exe = test::build_pe_from_rc(root.path(), R"(
 STRINGTABLE
 BEGIN
@@ -241,6 +247,9 @@ protected:
         test::WorldOptions options;
         options.media = false;
         test::write_world(dir_, options);
+        // The world's own miss001 gives way to one named in capitals.
+        fs::remove(dir_ / "miss001.dkx");
+        fs::remove(dir_ / "miss001.dkd");
         test::write_archive(dir_ / "MISS001", {map_entry()});
         test::write_archive(dir_ / "miss010", {map_entry()});
         test::write_archive(dir_ / "MISS003", {map_entry()});
@@ -268,9 +277,9 @@ TEST_F(MissionFolder, ListsArchivesWithATerrainMapSorted) {
     const auto names = list_missions(data_);
     ASSERT_TRUE(names) << names.error().display();
     // badmap is listed: its map is looked for, not read.
-    const std::vector<std::string> want = {"badmap",  "battle01",  "empty_sea", "large",
-                                           "miss001", "miss003",   "miss004",   "miss005",
-                                           "miss010", "two_sides", "user"};
+    const std::vector<std::string> want = {
+        "badmap",  "battle01", "empty_sea", "large",    "miss000",   "miss001", "miss003",
+        "miss004", "miss005",  "miss010",   "single01", "two_sides", "user"};
     EXPECT_EQ(*names, want);
 }
 

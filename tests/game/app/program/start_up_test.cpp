@@ -74,7 +74,9 @@ TEST_F(StartUp, ListsTheMissionsSortedAndNothingElse) {
     const test::ProgramRun ran = run(with_world("--list-missions"));
     EXPECT_EQ(ran.code, 0);
     EXPECT_EQ(ran.err, "");
-    EXPECT_EQ(ran.out, "battle01\nempty_sea\nlarge\nmiss004\nmiss005\ntwo_sides\n");
+    EXPECT_EQ(ran.out,
+              "battle01\nempty_sea\nlarge\nmiss000\nmiss001\nmiss004\nmiss005\nsingle01\ntwo_"
+              "sides\n");
 }
 
 TEST_F(StartUp, AFolderWithoutMissions) {
