@@ -10,6 +10,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 #include <variant>
 
@@ -139,6 +140,21 @@ void follow_scene(SceneView& view, Scene& scene, const GameData& data, SpriteTab
     const std::vector<ViewEvent> events = std::exchange(scene.tick.view_events, {});
     apply_view_events(view, scene, events, data, sprites);
     refresh_fog_edges(view.fog_edges, scene);
+}
+
+void age_trail_puffs(SceneView& view, float seconds) {
+    if (seconds > 0.0F && std::isfinite(seconds)) view.puff_clock += seconds;
+    if (!std::isfinite(view.puff_clock)) view.puff_clock = 0.0F;
+    const float steps = std::floor(view.puff_clock / shot_step);
+    view.puff_clock -= steps * shot_step;
+    view.puff_clock = std::max(view.puff_clock, 0.0F);
+    const auto n = saturating_cast<std::uint32_t>(steps);
+    std::erase_if(view.trail_puffs, [&](TrailPuff& puff) {
+        puff.counter = static_cast<std::uint32_t>(
+            std::min<std::uint64_t>(std::uint64_t{puff.counter} + n, UINT32_MAX));
+        const auto frames = view.trail_sprites.find(puff.sprite);
+        return frames == view.trail_sprites.end() || puff.counter >= frames->second.size();
+    });
 }
 
 void set_graphic_trails(SceneView& view, Scene& scene, bool on) {
