@@ -146,8 +146,7 @@ void age_trail_puffs(SceneView& view, float seconds) {
     if (seconds > 0.0F && std::isfinite(seconds)) view.puff_clock += seconds;
     if (!std::isfinite(view.puff_clock)) view.puff_clock = 0.0F;
     const float steps = std::floor(view.puff_clock / shot_step);
-    view.puff_clock -= steps * shot_step;
-    view.puff_clock = std::max(view.puff_clock, 0.0F);
+    view.puff_clock = std::max(std::fmod(view.puff_clock, shot_step), 0.0F);
     const auto n = saturating_cast<std::uint32_t>(steps);
     std::erase_if(view.trail_puffs, [&](TrailPuff& puff) {
         puff.counter = static_cast<std::uint32_t>(
