@@ -143,8 +143,9 @@ PlanMarks plan_marks(const Scene& scene, const PlanView& plan) {
             out.waypoints.push_back(cell);
             // A route saved without its numbers counts its waypoints.
             out.waypoint_numbers.push_back(
-                i < route->numbers.size() ? std::uint32_t{route->numbers[i]} + 1
-                                          : static_cast<std::uint32_t>(std::min<std::size_t>(i, 255)) + 1);
+                i < route->numbers.size()
+                    ? std::uint32_t{route->numbers[i]} + 1
+                    : static_cast<std::uint32_t>(std::min<std::size_t>(i, 255)) + 1);
         }
     }
     if (plan.show_plans)

@@ -8,8 +8,8 @@
 #include "game/scene/ambient/records.hpp"
 #include "game/scene/combat/fires.hpp"
 #include "game/scene/combat/one_shot.hpp"
-#include "game/scene/combat/shot_flight.hpp"
 #include "game/scene/combat/shields.hpp"
+#include "game/scene/combat/shot_flight.hpp"
 #include "game/scene/combat/shots.hpp"
 #include "game/scene/kind_types.hpp"
 #include "game/scene/numeric.hpp"
@@ -34,9 +34,8 @@ constexpr std::int32_t at_least(std::int32_t depth, std::int32_t low) {
 }
 
 constexpr std::int32_t narrow(std::int64_t v) {
-    return static_cast<std::int32_t>(
-        std::clamp<std::int64_t>(v, std::numeric_limits<std::int32_t>::min(),
-                                 std::numeric_limits<std::int32_t>::max()));
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(
+        v, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
 }
 
 float width_of(const FramePart& part) {
@@ -211,10 +210,10 @@ std::vector<BadgePicture> object_badge(const Object& o, const Frame& frame,
     const FramePart& first = frame.front();
     const std::int64_t w = first.image->width;
     const std::int64_t h = first.image->height;
-    const std::int64_t left = saturating_floor<std::int64_t>(
-        o.x + static_cast<float>(first.dx) - width_of(first) / 2.0F + 0.5F);
-    const std::int64_t top = saturating_floor<std::int64_t>(
-        o.y + static_cast<float>(first.dy) - height_of(first) / 2.0F + 0.5F);
+    const std::int64_t left = saturating_floor<std::int64_t>(o.x + static_cast<float>(first.dx) -
+                                                             width_of(first) / 2.0F + 0.5F);
+    const std::int64_t top = saturating_floor<std::int64_t>(o.y + static_cast<float>(first.dy) -
+                                                            height_of(first) / 2.0F + 0.5F);
     badge_pictures(*set, found->second.number,
                    Pixel{narrow(left + (w - 36) / 2), narrow(top + (h - 29) / 2)}, out);
     return out;
@@ -236,10 +235,10 @@ void add_waypoint_numbers(std::vector<DrawItem>& items, const LayerSources& sour
         const Cell cell = marks->waypoints[i];
         const std::uint32_t number =
             i < marks->waypoint_numbers.size() ? marks->waypoint_numbers[i] : 0;
-        badge_pictures(*set, number,
-                       Pixel{narrow(std::int64_t{cell.x} * 64 + 14),
-                             narrow(std::int64_t{cell.y} * 64 + 18)},
-                       badges);
+        badge_pictures(
+            *set, number,
+            Pixel{narrow(std::int64_t{cell.x} * 64 + 14), narrow(std::int64_t{cell.y} * 64 + 18)},
+            badges);
     }
     if (badges.empty()) return;
     add(items, DrawLayer::Numbers, 0, 7,
@@ -262,8 +261,8 @@ void add_figures(std::vector<DrawItem>& items, const Scene& scene, const Object&
         const float h0 = height_of(frame.front());
         // The figure's top-left stands at (x - 7, y - 14).
         const Point anchor{sheep.x - 7.0F + w0 / 2.0F, sheep.y - 14.0F + h0 / 2.0F};
-        const std::int64_t bottom =
-            round_half_away<std::int64_t>(sheep.y - 14.0F) + std::int64_t{frame.front().image->height};
+        const std::int64_t bottom = round_half_away<std::int64_t>(sheep.y - 14.0F) +
+                                    std::int64_t{frame.front().image->height};
         add(items, DrawLayer::Figure, o.id.value, at_least(narrow(20000 - bottom), 10000),
             [frame, anchor](DrawTarget& t) { draw_frame_at(t, frame, anchor); });
     }
@@ -302,7 +301,8 @@ void add_gulls(std::vector<DrawItem>& items, const Scene& scene) {
         if (!gull.flying) continue;
         // Ten frames a heading.
         const std::uint64_t k = 10 * std::uint64_t{gull.heading} + gull.steps % 10;
-        const Pixel at{saturating_cast<std::int32_t>(gull.x), saturating_cast<std::int32_t>(gull.y)};
+        const Pixel at{saturating_cast<std::int32_t>(gull.x),
+                       saturating_cast<std::int32_t>(gull.y)};
         const auto key = static_cast<std::uint32_t>(i);
         if (light && k < light->size() && !(*light)[k].empty()) {
             add(items, DrawLayer::Light, key, 1025,
@@ -311,8 +311,8 @@ void add_gulls(std::vector<DrawItem>& items, const Scene& scene) {
         if (glow && k < glow->size() && !(*glow)[k].empty()) {
             // The shadow falls 120 pixels below, and only while lighting is on.
             add(items, DrawLayer::Glow, key, 1025,
-                [frame = (*glow)[k], at = Pixel{at.x, narrow(std::int64_t{at.y} + 120)}](
-                    DrawTarget& t) {
+                [frame = (*glow)[k],
+                 at = Pixel{at.x, narrow(std::int64_t{at.y} + 120)}](DrawTarget& t) {
                     SpriteOptions options;
                     options.shadow = true;
                     draw_parts_at(t, frame, at, options);
@@ -379,8 +379,11 @@ void add_object(std::vector<DrawItem>& items, const Scene& scene, const Object& 
             [frame = std::move(frame), at, look, overlays = object_overlays(scene, o),
              badges = std::move(badges)](DrawTarget& t) {
                 draw_body(t, frame, at, look);
+                // The hunting gear stands with its top left at its point.
                 for (const DrawEntry& e : overlays)
-                    draw_frame_at(t, e.frame, Point{e.x, e.y});
+                    draw_parts_at(t, e.frame,
+                                  Pixel{saturating_floor<std::int32_t>(e.x),
+                                        saturating_floor<std::int32_t>(e.y)});
                 draw_badges(t, badges);
             });
     }
@@ -513,7 +516,8 @@ std::vector<DrawItem> object_draw_list(const Scene& scene, std::uint64_t clock_m
         marks = plan_marks(scene, sources.view->plan);
     const PlanMarks* shown = marks ? &*marks : nullptr;
     for (const Object& o : scene.objects) {
-        if (is_object_visible(scene, o)) add_object(items, scene, o, clock_ms, stone, sources, shown);
+        if (is_object_visible(scene, o))
+            add_object(items, scene, o, clock_ms, stone, sources, shown);
     }
     add_attached(items, scene, grapple_sprites(scene), false, clock_ms);
     add_attached(items, scene, attached_sprites(scene), true, clock_ms);

@@ -7,6 +7,7 @@
 #include "game/render/plan_marks.hpp"
 #include "game/render/view.hpp"
 #include "game/scene/combat/shield.hpp"
+#include "game/scene/movement/hunt.hpp"
 #include "game/scene/movement/movement.hpp"
 #include "game/scene/object.hpp"
 #include "game/scene/scene.hpp"
@@ -95,8 +96,7 @@ TEST(ObjectLayerRecords, SheepStandAtTheirTopLeftAndTheLowerCoversTheHigher) {
     Scene scene = blank();
     scene.objects.push_back(object(7, 702, 100.0F, 200.0F, {}));
     scene.sprites.sheep_by_direction[2][0] = animation({one(8, 6, 0xA00000)});
-    scene.sprites.sheep_by_direction[3][1] =
-        animation({one(8, 6, 0xB00000), one(8, 6, 0xB10000)});
+    scene.sprites.sheep_by_direction[3][1] = animation({one(8, 6, 0xB00000), one(8, 6, 0xB10000)});
     scene.sprites.sheep_by_direction[4][0] = animation({});
     Flock flock;
     // Its frame lies beyond the idle list: the first frame shows.
@@ -165,6 +165,24 @@ TEST(ObjectLayerRecords, ShieldsLieOverTheirObjectMagicOverWeapons) {
     grey.draw(s.scene, {}, &stone);
     EXPECT_EQ(grey.count(0x606060), 100U);
     EXPECT_EQ(grey.count(0x00C000), 0U);
+}
+
+TEST(ObjectLayerRecords, HuntingGearDrawsOverItsShipAtItsPoint) {
+    Scene scene = blank();
+    Object ship = object(1, 200, 60.0F, 60.0F, one(30, 30, 0x505050));
+    ship.ship = Ship{};
+    ship.ship->hunt = Hunt{};
+    ship.ship->hunt->line = 1;
+    ship.ship->hunt->gear = Cell{60, 65};
+    scene.objects.push_back(ship);
+    scene.sprites.pair_a[0] = animation({one(4, 4, 0x00A000), one(4, 4, 0x00A100)});
+    using L = DrawLayer;
+    EXPECT_EQ(order(scene), (std::vector<std::pair<DrawLayer, std::int32_t>>{{L::Body, 19925}}));
+    Drawn d;
+    d.draw(scene);
+    EXPECT_EQ(d.at(60, 65), 0x00A100U);
+    EXPECT_EQ(d.at(59, 65), 0x505050U);
+    EXPECT_EQ(d.count(0x00A100), 16U);
 }
 
 TEST(ObjectLayerRecords, FlyingGullsOverEverythingTheirShadowsOnlyWithLighting) {
@@ -242,8 +260,8 @@ TEST(ObjectLayerRecords, GlintsPlayTheStarsOnceWhereTheyAreSeen) {
             // Centred on its point.
             EXPECT_EQ(d.at(98, 98), *row.shown);
             EXPECT_EQ(d.count(*row.shown), 16U);
-            EXPECT_EQ(order(scene), (std::vector<std::pair<DrawLayer, std::int32_t>>{
-                                        {DrawLayer::Record, 9868}}));
+            EXPECT_EQ(order(scene),
+                      (std::vector<std::pair<DrawLayer, std::int32_t>>{{DrawLayer::Record, 9868}}));
         } else {
             EXPECT_EQ(d.count(background), std::size_t{side} * side);
         }
@@ -306,8 +324,8 @@ struct Planned {
         attack.queue.push_back({10, 21, 0});
         // The first waypoint keeps the number it was given; the second,
         // read back without one, counts.
-        attack.route = Route{.count = 0, .waypoints = {{1, 1}, {3, 1}}, .progress = {},
-                             .numbers = {4}};
+        attack.route =
+            Route{.count = 0, .waypoints = {{1, 1}, {3, 1}}, .progress = {}, .numbers = {4}};
         scene.groups.fleet_attacks.push_back(attack);
         note_selection(view.plan, {1});
         show_group_plan(view.plan, true);
@@ -365,9 +383,9 @@ TEST(ObjectLayerRecords, BadgePartsOfANumber) {
         std::uint32_t number;
         std::vector<std::uint64_t> shown;
     };
-    for (const Row& row : {Row{0, {20}}, Row{1, {0, 11, 20}}, Row{5, {0, 15, 20}},
-                           Row{12, {1, 12, 20}}, Row{90, {9, 10, 20}}, Row{99, {9, 19, 20}},
-                           Row{100, {20}}, Row{255, {20}}}) {
+    for (const Row& row :
+         {Row{0, {20}}, Row{1, {0, 11, 20}}, Row{5, {0, 15, 20}}, Row{12, {1, 12, 20}},
+          Row{90, {9, 10, 20}}, Row{99, {9, 19, 20}}, Row{100, {20}}, Row{255, {20}}}) {
         SCOPED_TRACE(row.number);
         std::vector<std::uint64_t> shown;
         for (std::uint64_t position = 0; position < 64; ++position)
