@@ -176,7 +176,6 @@ void simulate(App& app, float step) {
         run_single_player(app, step);
     }
     follow_scene(*app.scene_view, *app.scene, *app.game_data, *app.sprite_caches);
-    age_trail_puffs(*app.scene_view, step);
 }
 
 void draw_current(App& app, Canvas& canvas) {

@@ -10,7 +10,6 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <cmath>
 #include <utility>
 #include <variant>
 
@@ -115,6 +114,7 @@ Expected<SceneView> make_view(const Scene& scene, const GameData& data, SpriteTa
         small ? std::move(*small) : small_terrain_fallback(view.terrain_picture, view.colours);
     view.shade = shade_map(data);
     view.graphic_trails = scene.combat.graphic_trails;
+    view.puff_ticks = scene.tick.ticks;
     refresh_fog_edges(view.fog_edges, scene);
     return view;
 }
@@ -138,19 +138,17 @@ void apply_view_events(SceneView& view, const Scene& scene, std::span<const View
 
 void follow_scene(SceneView& view, Scene& scene, const GameData& data, SpriteTables& sprites) {
     const std::vector<ViewEvent> events = std::exchange(scene.tick.view_events, {});
+    age_trail_puffs(view, scene.tick.ticks);
     apply_view_events(view, scene, events, data, sprites);
     refresh_fog_edges(view.fog_edges, scene);
 }
 
-void age_trail_puffs(SceneView& view, float seconds) {
-    if (seconds > 0.0F && std::isfinite(seconds)) view.puff_clock += seconds;
-    if (!std::isfinite(view.puff_clock)) view.puff_clock = 0.0F;
-    const float steps = std::floor(view.puff_clock / shot_step);
-    view.puff_clock = std::max(std::fmod(view.puff_clock, shot_step), 0.0F);
-    const auto n = saturating_cast<std::uint32_t>(steps);
+void age_trail_puffs(SceneView& view, std::uint32_t ticks) {
+    const std::uint32_t steps = ticks >= view.puff_ticks ? ticks - view.puff_ticks : 0;
+    view.puff_ticks = ticks;
     std::erase_if(view.trail_puffs, [&](TrailPuff& puff) {
         puff.counter = static_cast<std::uint32_t>(
-            std::min<std::uint64_t>(std::uint64_t{puff.counter} + n, UINT32_MAX));
+            std::min<std::uint64_t>(std::uint64_t{puff.counter} + steps, UINT32_MAX));
         const auto frames = view.trail_sprites.find(puff.sprite);
         return frames == view.trail_sprites.end() || puff.counter >= frames->second.size();
     });

@@ -50,8 +50,8 @@ struct SceneView {
     std::vector<TrailPuff> trail_puffs;
     // Smoke pictures by sprite number; an empty list for one that is missing.
     std::map<std::uint8_t, std::vector<Frame>> trail_sprites;
-    // Seconds of game time the puffs have not yet aged by.
-    float puff_clock = 0.0F;
+    // The scene's fixed step the puffs have aged up to.
+    std::uint32_t puff_ticks = 0;
     // The screen shake the world view plays: on with its time.
     std::optional<float> screen_shake;
     // The selected group and what of its plan shows (`plan_marks`).
@@ -73,10 +73,11 @@ void follow_scene(SceneView& view, Scene& scene, const GameData& data, SpriteTab
 void apply_view_events(SceneView& view, const Scene& scene, std::span<const ViewEvent> events,
                        const GameData& data, SpriteTables& sprites);
 
-// The puffs age one frame of their animation every 0.04 seconds of game
-// time and go once it has played; a puff whose pictures are missing goes at
-// once.
-void age_trail_puffs(SceneView& view, float seconds);
+// The puffs age one frame of their animation with each fixed step of the
+// game since the last call (none when the scene's count went back, as after
+// a restore) and go once it has played; a puff whose pictures are missing
+// goes at once. `follow_scene` calls it before it takes the new puffs.
+void age_trail_puffs(SceneView& view, std::uint32_t ticks);
 
 // Trails on or off for the view and for what the scene's tick reports.
 void set_graphic_trails(SceneView& view, Scene& scene, bool on);

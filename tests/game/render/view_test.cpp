@@ -212,28 +212,27 @@ TEST(SceneView, AViewChangesNoCheckValueOverALongRun) {
 
 TEST(SceneView, SmokePuffsAgeAFrameEachStepAndGoWhenPlayed) {
     SceneView view;
+    view.puff_ticks = 100;
     view.trail_sprites[7] = std::vector<Frame>(6);
     view.trail_sprites[8] = {};
     view.trail_puffs = {TrailPuff{.x = 1.0F, .sprite = 7}, TrailPuff{.x = 2.0F, .sprite = 8},
                         TrailPuff{.x = 3.0F, .sprite = 9}, TrailPuff{.x = 4.0F, .sprite = 7}};
     view.trail_puffs[3].counter = 3;
     // A puff whose pictures are missing or empty goes at once.
-    age_trail_puffs(view, 0.1F);
+    age_trail_puffs(view, 102);
     ASSERT_EQ(view.trail_puffs.size(), 2U);
     EXPECT_EQ(view.trail_puffs[0].counter, 2U);
     EXPECT_EQ(view.trail_puffs[1].counter, 5U);
-    EXPECT_NEAR(view.puff_clock, 0.02F, 1e-5F);
-    // No time, or a time that is not a number, ages nothing.
-    for (const float nothing : {0.0F, -1.0F, std::numeric_limits<float>::quiet_NaN()})
-        age_trail_puffs(view, nothing);
+    // No step, or a count that went back, ages nothing.
+    age_trail_puffs(view, 102);
+    age_trail_puffs(view, 50);
     ASSERT_EQ(view.trail_puffs.size(), 2U);
     EXPECT_EQ(view.trail_puffs[0].counter, 2U);
-    // The remainder counts: 0.02 + 0.03 makes one more step.
-    age_trail_puffs(view, 0.03F);
+    age_trail_puffs(view, 51);
     ASSERT_EQ(view.trail_puffs.size(), 1U);
     EXPECT_EQ(view.trail_puffs[0].x, 1.0F);
     EXPECT_EQ(view.trail_puffs[0].counter, 3U);
-    age_trail_puffs(view, 1e30F);
+    age_trail_puffs(view, UINT32_MAX);
     EXPECT_TRUE(view.trail_puffs.empty());
 }
 
