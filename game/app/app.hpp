@@ -50,6 +50,7 @@ struct CueState;
 struct CursorSet;
 struct GameData;
 struct FogPictures;
+struct OrderMarker;
 struct GroupPanelState;
 struct HostLobby;
 struct Image;
@@ -327,6 +328,8 @@ struct App {
     // mission changes.
     std::shared_ptr<const FogPictures> fog_pictures{};
     std::optional<std::string> fog_pictures_mission{};
+    // The order markers the plan's marks are drawn with, loaded once.
+    std::shared_ptr<const std::vector<OrderMarker>> order_markers{};
     std::vector<std::string> missions{};
     std::vector<std::string> mission_titles{};
     std::vector<bool> mission_flags{};

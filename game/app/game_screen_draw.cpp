@@ -158,6 +158,13 @@ const FogPictures* fog_pictures(App& app) {
     return app.fog_pictures.get();
 }
 
+const std::vector<OrderMarker>* order_markers(App& app) {
+    if (!app.order_markers)
+        app.order_markers =
+            std::make_shared<const std::vector<OrderMarker>>(load_order_markers(*app.game_data));
+    return app.order_markers.get();
+}
+
 } // namespace
 
 std::optional<Point> map_point_in_view(const App& app, WindowPoint point) {
@@ -228,6 +235,7 @@ void draw_game_screen(App& app, Canvas& canvas) {
         .sprites = app.sprite_caches->pictures,
         .fog_pictures = fog_pictures(app),
         .sprite_tables = app.sprite_caches.get(),
+        .order_markers = order_markers(app),
     };
     input.group_panel_state = *app.group_panel_state;
     input.site_preview = site_preview(app);

@@ -136,9 +136,18 @@ std::optional<TargetMark> target_mark(const Object& object, std::size_t index,
 PlanMarks plan_marks(const Scene& scene, const PlanView& plan) {
     PlanMarks out;
     const std::vector<ObjectId>& ships = plan.selection;
-    if (const Route* route = group_route(scene, ships))
-        for (const Cell cell : route->waypoints)
-            if (plan.show_plans || holds(plan.shown_waypoints, cell)) out.waypoints.push_back(cell);
+    if (const Route* route = group_route(scene, ships)) {
+        for (std::size_t i = 0; i < route->waypoints.size(); ++i) {
+            const Cell cell = route->waypoints[i];
+            if (!plan.show_plans && !holds(plan.shown_waypoints, cell)) continue;
+            out.waypoints.push_back(cell);
+            // A route saved without its numbers counts its waypoints.
+            out.waypoint_numbers.push_back(
+                i < route->numbers.size()
+                    ? std::uint32_t{route->numbers[i]} + 1
+                    : static_cast<std::uint32_t>(std::min<std::size_t>(i, 255)) + 1);
+        }
+    }
     if (plan.show_plans)
         if (auto zone = find_gather_zone(scene, ships))
             mark_zone(scene, scene.groups.gather_zones[*zone], out.targets);

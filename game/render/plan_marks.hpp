@@ -43,8 +43,10 @@ struct PlanView {
 struct PlanMarks {
     // At most one mark an object.
     std::map<ObjectId, TargetMark> targets;
-    // The route's waypoints that show, in route order.
+    // The route's waypoints that show, in route order, and the number each
+    // shows: its place among the waypoints given, plus one.
     std::vector<Cell> waypoints;
+    std::vector<std::uint32_t> waypoint_numbers;
     bool operator==(const PlanMarks&) const = default;
 };
 

@@ -114,6 +114,7 @@ Expected<SceneView> make_view(const Scene& scene, const GameData& data, SpriteTa
         small ? std::move(*small) : small_terrain_fallback(view.terrain_picture, view.colours);
     view.shade = shade_map(data);
     view.graphic_trails = scene.combat.graphic_trails;
+    view.puff_ticks = scene.tick.ticks;
     refresh_fog_edges(view.fog_edges, scene);
     return view;
 }
@@ -137,8 +138,20 @@ void apply_view_events(SceneView& view, const Scene& scene, std::span<const View
 
 void follow_scene(SceneView& view, Scene& scene, const GameData& data, SpriteTables& sprites) {
     const std::vector<ViewEvent> events = std::exchange(scene.tick.view_events, {});
+    age_trail_puffs(view, scene.tick.ticks);
     apply_view_events(view, scene, events, data, sprites);
     refresh_fog_edges(view.fog_edges, scene);
+}
+
+void age_trail_puffs(SceneView& view, std::uint32_t ticks) {
+    const std::uint32_t steps = ticks >= view.puff_ticks ? ticks - view.puff_ticks : 0;
+    view.puff_ticks = ticks;
+    std::erase_if(view.trail_puffs, [&](TrailPuff& puff) {
+        puff.counter = static_cast<std::uint32_t>(
+            std::min<std::uint64_t>(std::uint64_t{puff.counter} + steps, UINT32_MAX));
+        const auto frames = view.trail_sprites.find(puff.sprite);
+        return frames == view.trail_sprites.end() || puff.counter >= frames->second.size();
+    });
 }
 
 void set_graphic_trails(SceneView& view, Scene& scene, bool on) {

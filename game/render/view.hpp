@@ -50,6 +50,8 @@ struct SceneView {
     std::vector<TrailPuff> trail_puffs;
     // Smoke pictures by sprite number; an empty list for one that is missing.
     std::map<std::uint8_t, std::vector<Frame>> trail_sprites;
+    // The scene's fixed step the puffs have aged up to.
+    std::uint32_t puff_ticks = 0;
     // The screen shake the world view plays: on with its time.
     std::optional<float> screen_shake;
     // The selected group and what of its plan shows (`plan_marks`).
@@ -70,6 +72,12 @@ void follow_scene(SceneView& view, Scene& scene, const GameData& data, SpriteTab
 // and waypoints show.
 void apply_view_events(SceneView& view, const Scene& scene, std::span<const ViewEvent> events,
                        const GameData& data, SpriteTables& sprites);
+
+// The puffs age one frame of their animation with each fixed step of the
+// game since the last call (none when the scene's count went back, as after
+// a restore) and go once it has played; a puff whose pictures are missing
+// goes at once. `follow_scene` calls it before it takes the new puffs.
+void age_trail_puffs(SceneView& view, std::uint32_t ticks);
 
 // Trails on or off for the view and for what the scene's tick reports.
 void set_graphic_trails(SceneView& view, Scene& scene, bool on);

@@ -34,7 +34,8 @@ void draw_game_view(const GameScreenInput& in, Canvas& canvas, const ViewRect& r
     std::optional<ShotPictures> shots;
     if (in.sprite_tables != nullptr) shots.emplace(ShotPictures{in.data, *in.sprite_tables});
     draw_object_layer(canvas, rect, scene, view, colours, in.now_ms, shots ? &*shots : nullptr,
-                      &in.ui.colour_remap);
+                      &in.ui.colour_remap,
+                      LayerSources{.view = &in.scene_view, .badges = in.order_markers});
     if (in.fog_pictures != nullptr && scene.map.fog && scene.has_human()) {
         const FogEdges& edges = in.scene_view.fog_edges;
         draw_fog(canvas, rect, view, colours.palette,

@@ -17,6 +17,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace saltmarch {
 
@@ -24,6 +25,7 @@ struct GameData;
 struct Scene;
 struct SceneView;
 struct FogPictures;
+struct OrderMarker;
 struct SpriteCache;
 struct SpriteTables;
 struct TextFont;
@@ -90,6 +92,9 @@ struct GameScreenInput {
     // The sprite tables the shots in flight load their pictures from; none:
     // no shot is drawn.
     SpriteTables* sprite_tables = nullptr;
+    // The number badges of the selected group's marks and waypoints; none:
+    // no mark is drawn.
+    const std::vector<OrderMarker>* order_markers = nullptr;
     std::optional<std::uint8_t> hovered_slot{};
     GroupPanelState group_panel_state{};
     std::optional<OrderMark> order_marker{};

@@ -1,10 +1,14 @@
 #include "game/ui/object_layer.hpp"
 
+#include "game/assets/fog_pictures.hpp"
 #include "game/render/draw_order.hpp"
+#include "game/render/plan_marks.hpp"
 #include "game/render/selection.hpp"
+#include "game/render/view.hpp"
 #include "game/scene/ambient/records.hpp"
 #include "game/scene/combat/fires.hpp"
 #include "game/scene/combat/one_shot.hpp"
+#include "game/scene/combat/shields.hpp"
 #include "game/scene/combat/shot_flight.hpp"
 #include "game/scene/combat/shots.hpp"
 #include "game/scene/kind_types.hpp"
@@ -17,6 +21,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <utility>
 
@@ -26,6 +31,11 @@ namespace {
 
 constexpr std::int32_t at_least(std::int32_t depth, std::int32_t low) {
     return std::max(depth, low);
+}
+
+constexpr std::int32_t narrow(std::int64_t v) {
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(
+        v, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
 }
 
 float width_of(const FramePart& part) {
@@ -144,8 +154,215 @@ void add(std::vector<DrawItem>& items, DrawLayer layer, std::uint32_t key, std::
     items.push_back(DrawItem{layer, key, depth, std::move(draw)});
 }
 
+// Each part with its top-left at the point plus its offset.
+void draw_parts_at(DrawTarget& t, const Frame& frame, Pixel at, const SpriteOptions& options = {}) {
+    for (const FramePart& part : frame) {
+        if (!part.image) continue;
+        draw_sprite(t.canvas, t.rect, t.view, t.colours, *part.image,
+                    narrow(std::int64_t{at.x} + part.dx), narrow(std::int64_t{at.y} + part.dy),
+                    options);
+    }
+}
+
+// The map row just below the first part of a frame centred at `at`; `at`'s
+// own row for a frame without parts.
+std::int64_t bottom_edge(const Frame& frame, Point at) {
+    if (frame.empty() || !frame.front().image) return saturating_floor<std::int64_t>(at.y);
+    const FramePart& first = frame.front();
+    return saturating_floor<std::int64_t>(at.y + static_cast<float>(first.dy) -
+                                          height_of(first) / 2.0F + 0.5F) +
+           std::int64_t{first.image->height};
+}
+
+// ---- Number badges ----
+
+struct BadgePicture {
+    SharedImage picture;
+    Pixel at{};
+};
+
+const OrderMarker* badge_set(const LayerSources& sources, std::uint8_t key) {
+    if (sources.badges == nullptr) return nullptr;
+    for (const OrderMarker& set : *sources.badges)
+        if (set.code == key) return &set;
+    return nullptr;
+}
+
+void badge_pictures(const OrderMarker& set, std::uint32_t number, Pixel anchor,
+                    std::vector<BadgePicture>& out) {
+    for (const OrderMarkerPart& part : set.parts) {
+        if (!part.picture || !badge_part_shown(part.position, number)) continue;
+        out.push_back({part.picture, Pixel{narrow(std::int64_t{anchor.x} + part.dx),
+                                           narrow(std::int64_t{anchor.y} + part.dy)}});
+    }
+}
+
+// An object's mark: over the middle of its picture, the badge's 36 × 29
+// box centred on the first part.
+std::vector<BadgePicture> object_badge(const Object& o, const Frame& frame,
+                                       const LayerSources& sources, const PlanMarks* marks) {
+    std::vector<BadgePicture> out;
+    if (marks == nullptr || frame.empty() || !frame.front().image) return out;
+    const auto found = marks->targets.find(o.id);
+    if (found == marks->targets.end()) return out;
+    const OrderMarker* set = badge_set(sources, found->second.kind);
+    if (set == nullptr) return out;
+    const FramePart& first = frame.front();
+    const std::int64_t w = first.image->width;
+    const std::int64_t h = first.image->height;
+    const std::int64_t left = saturating_floor<std::int64_t>(o.x + static_cast<float>(first.dx) -
+                                                             width_of(first) / 2.0F + 0.5F);
+    const std::int64_t top = saturating_floor<std::int64_t>(o.y + static_cast<float>(first.dy) -
+                                                            height_of(first) / 2.0F + 0.5F);
+    badge_pictures(*set, found->second.number,
+                   Pixel{narrow(left + (w - 36) / 2), narrow(top + (h - 29) / 2)}, out);
+    return out;
+}
+
+void draw_badges(DrawTarget& t, const std::vector<BadgePicture>& badges) {
+    for (const BadgePicture& b : badges)
+        draw_picture(t, *b.picture, b.at.x, b.at.y);
+}
+
+// The selected group's waypoints, numbered in the order they were given.
+void add_waypoint_numbers(std::vector<DrawItem>& items, const LayerSources& sources,
+                          const PlanMarks* marks) {
+    if (marks == nullptr) return;
+    const OrderMarker* set = badge_set(sources, 255);
+    if (set == nullptr) return;
+    std::vector<BadgePicture> badges;
+    for (std::size_t i = 0; i < marks->waypoints.size(); ++i) {
+        const Cell cell = marks->waypoints[i];
+        const std::uint32_t number =
+            i < marks->waypoint_numbers.size() ? marks->waypoint_numbers[i] : 0;
+        badge_pictures(
+            *set, number,
+            Pixel{narrow(std::int64_t{cell.x} * 64 + 14), narrow(std::int64_t{cell.y} * 64 + 18)},
+            badges);
+    }
+    if (badges.empty()) return;
+    add(items, DrawLayer::Numbers, 0, 7,
+        [badges = std::move(badges)](DrawTarget& t) { draw_badges(t, badges); });
+}
+
+// ---- Figures: the sheep of a flock ----
+
+void add_figures(std::vector<DrawItem>& items, const Scene& scene, const Object& o) {
+    const auto flock = scene.tick.flocks.find(o.id);
+    if (flock == scene.tick.flocks.end()) return;
+    for (const FlockSheep& sheep : flock->second.sheep) {
+        // A direction's first animation is the idle one, its second the walk.
+        const SharedAnimation& set =
+            scene.sprites.sheep_by_direction[sheep.heading % 8][sheep.moving ? 1 : 0];
+        if (!set || set->empty()) continue;
+        const Frame& frame = sheep.frame < set->size() ? (*set)[sheep.frame] : set->front();
+        if (frame.empty() || !frame.front().image) continue;
+        const float w0 = width_of(frame.front());
+        const float h0 = height_of(frame.front());
+        // The figure's top-left stands at (x - 7, y - 14).
+        const Point anchor{sheep.x - 7.0F + w0 / 2.0F, sheep.y - 14.0F + h0 / 2.0F};
+        const std::int64_t bottom = round_half_away<std::int64_t>(sheep.y - 14.0F) +
+                                    std::int64_t{frame.front().image->height};
+        add(items, DrawLayer::Figure, o.id.value, at_least(narrow(20000 - bottom), 10000),
+            [frame, anchor](DrawTarget& t) { draw_frame_at(t, frame, anchor); });
+    }
+}
+
+// ---- Effect records: the two shields over an object ----
+
+void add_shields(std::vector<DrawItem>& items, const Scene& scene, const Object& o,
+                 std::int32_t depth, const BodyLook& look) {
+    const ShieldEntry* entry = find_shield(scene, o.id);
+    if (entry == nullptr) return;
+    const std::array<const ShieldSlot*, 2> slots{&entry->weapons, &entry->magic};
+    for (std::size_t s = 0; s < slots.size(); ++s) {
+        const ShieldSlot& slot = *slots[s];
+        if (!slot.pictures || slot.shown_frame >= slot.pictures->size()) continue;
+        const Frame& frame = (*slot.pictures)[slot.shown_frame];
+        if (frame.empty()) continue;
+        const BodyLook shield_look{.outline = false, .ship = false, .recolour = look.recolour};
+        add(items, DrawLayer::Shield, o.id.value,
+            narrow(std::int64_t{depth} - static_cast<std::int64_t>(s) - 2),
+            [frame, at = Pixel{slot.x, slot.y}, shield_look](DrawTarget& t) {
+                SpriteOptions options;
+                options.recolour = shield_look.recolour;
+                draw_parts_at(t, frame, at, options);
+            });
+    }
+}
+
+// ---- Lights: the gulls crossing the map and their shadows ----
+
+void add_gulls(std::vector<DrawItem>& items, const Scene& scene) {
+    const SharedAnimation& light = scene.sprites.gulls[0];
+    const SharedAnimation& glow = scene.sprites.gulls[1];
+    for (std::size_t i = 0; i < scene.tick.gulls.size(); ++i) {
+        const Gull& gull = scene.tick.gulls[i];
+        if (!gull.flying) continue;
+        // Ten frames a heading.
+        const std::uint64_t k = 10 * std::uint64_t{gull.heading} + gull.steps % 10;
+        const Pixel at{saturating_cast<std::int32_t>(gull.x),
+                       saturating_cast<std::int32_t>(gull.y)};
+        const auto key = static_cast<std::uint32_t>(i);
+        if (light && k < light->size() && !(*light)[k].empty()) {
+            add(items, DrawLayer::Light, key, 1025,
+                [frame = (*light)[k], at](DrawTarget& t) { draw_parts_at(t, frame, at); });
+        }
+        if (glow && k < glow->size() && !(*glow)[k].empty()) {
+            // The shadow falls 120 pixels below, and only while lighting is on.
+            add(items, DrawLayer::Glow, key, 1025,
+                [frame = (*glow)[k],
+                 at = Pixel{at.x, narrow(std::int64_t{at.y} + 120)}](DrawTarget& t) {
+                    SpriteOptions options;
+                    options.shadow = true;
+                    draw_parts_at(t, frame, at, options);
+                });
+        }
+    }
+}
+
+// ---- Animated records: glints on amber banks and smoke puffs ----
+
+// A glint plays the star animation once, a frame every `frame_time`, over
+// the ground objects and under what flies.
+void add_glints(std::vector<DrawItem>& items, const Scene& scene) {
+    const SharedAnimation& stars = scene.sprites.stars;
+    if (!stars || stars->empty()) return;
+    for (const auto& [id, glint] : scene.tick.glints) {
+        if (!glint.active) continue;
+        const Point at{glint.x, glint.y};
+        if (!seen_now(scene, at)) continue;
+        const auto t = frame_by_time(glint.elapsed, glint.frame_time);
+        if (!t || *t >= stars->size()) continue;
+        add(items, DrawLayer::Record, id.value,
+            at_least(narrow(9968 - saturating_floor<std::int64_t>(glint.y)), 1000),
+            [frame = (*stars)[*t], at](DrawTarget& t2) { draw_frame_at(t2, frame, at); });
+    }
+}
+
+// A puff shows the frame its age has reached; its first four frames lie
+// among the ground objects, the thinner smoke after them under everything.
+void add_trail_puffs(std::vector<DrawItem>& items, const Scene& scene, const SceneView& view) {
+    for (std::size_t i = 0; i < view.trail_puffs.size(); ++i) {
+        const TrailPuff& puff = view.trail_puffs[i];
+        if (!puff.visible) continue;
+        const auto frames = view.trail_sprites.find(puff.sprite);
+        if (frames == view.trail_sprites.end() || frames->second.empty()) continue;
+        const Point at{puff.x, puff.y};
+        if (!seen_now(scene, at)) continue;
+        const std::size_t k = std::min<std::size_t>(puff.counter, frames->second.size() - 1);
+        const Frame& frame = frames->second[k];
+        const std::int32_t depth =
+            k < 4 ? at_least(narrow(20000 - bottom_edge(frame, at)), 10000) : 20300;
+        add(items, DrawLayer::Record, static_cast<std::uint32_t>(i), depth,
+            [frame, at](DrawTarget& t) { draw_frame_at(t, frame, at); });
+    }
+}
+
 void add_object(std::vector<DrawItem>& items, const Scene& scene, const Object& o,
-                std::uint64_t clock_ms, const StoneColours* stone) {
+                std::uint64_t clock_ms, const StoneColours* stone, const LayerSources& sources,
+                const PlanMarks* marks) {
+    add_figures(items, scene, o);
     Frame frame = object_frame(scene, o, clock_ms);
     const std::int32_t depth = draw_depth(o, frame.empty() ? nullptr : &frame.front());
     const bool building = building_number(o).has_value();
@@ -157,8 +374,18 @@ void add_object(std::vector<DrawItem>& items, const Scene& scene, const Object& 
     const BodyLook look{
         .outline = outlined, .ship = o.ship.has_value(), .recolour = stoned ? stone : nullptr};
     if (!hidden) {
+        std::vector<BadgePicture> badges = object_badge(o, frame, sources, marks);
         add(items, DrawLayer::Body, o.id.value, depth,
-            [frame = std::move(frame), at, look](DrawTarget& t) { draw_body(t, frame, at, look); });
+            [frame = std::move(frame), at, look, overlays = object_overlays(scene, o),
+             badges = std::move(badges)](DrawTarget& t) {
+                draw_body(t, frame, at, look);
+                // The hunting gear stands with its top left at its point.
+                for (const DrawEntry& e : overlays)
+                    draw_parts_at(t, e.frame,
+                                  Pixel{saturating_floor<std::int32_t>(e.x),
+                                        saturating_floor<std::int32_t>(e.y)});
+                draw_badges(t, badges);
+            });
     }
     if (o.ship && hidden) return;
     if (auto fire = fire_sprites(scene, o, clock_ms); fire && fire->image) {
@@ -171,6 +398,7 @@ void add_object(std::vector<DrawItem>& items, const Scene& scene, const Object& 
                             fire_look.options(*image));
             });
     }
+    add_shields(items, scene, o, depth, look);
     // The flag over an owned building: its frame by the clock, placed from
     // the top-left of the object's picture.
     if (o.owner && o.flag && o.flag->pictures && !o.flag->pictures->empty() && !hidden) {
@@ -279,14 +507,21 @@ void add_track_marks(std::vector<DrawItem>& items, const Scene& scene) {
 } // namespace
 
 std::vector<DrawItem> object_draw_list(const Scene& scene, std::uint64_t clock_ms,
-                                       const ShotPictures* shots, const StoneColours* stone) {
+                                       const ShotPictures* shots, const StoneColours* stone,
+                                       const LayerSources& sources) {
     std::vector<DrawItem> items;
     items.reserve(scene.objects.size() + 16);
+    std::optional<PlanMarks> marks;
+    if (sources.view != nullptr && sources.badges != nullptr)
+        marks = plan_marks(scene, sources.view->plan);
+    const PlanMarks* shown = marks ? &*marks : nullptr;
     for (const Object& o : scene.objects) {
-        if (is_object_visible(scene, o)) add_object(items, scene, o, clock_ms, stone);
+        if (is_object_visible(scene, o))
+            add_object(items, scene, o, clock_ms, stone, sources, shown);
     }
     add_attached(items, scene, grapple_sprites(scene), false, clock_ms);
     add_attached(items, scene, attached_sprites(scene), true, clock_ms);
+    add_waypoint_numbers(items, sources, shown);
     for (DrawEntry& e : effect_sprites(scene)) {
         add(items, DrawLayer::Effect, e.id.value,
             at_least(20000 - saturating_cast<std::int32_t>(e.depth), 10000),
@@ -305,9 +540,19 @@ std::vector<DrawItem> object_draw_list(const Scene& scene, std::uint64_t clock_m
             [a, b](DrawTarget& t) { draw_dotted_line(t, a, b); });
     }
     if (shots != nullptr) add_shots(items, scene, *shots);
+    add_gulls(items, scene);
+    add_glints(items, scene);
+    if (sources.view != nullptr) add_trail_puffs(items, scene, *sources.view);
     add_track_marks(items, scene);
     add_animations(items, scene);
     return items;
+}
+
+bool badge_part_shown(std::uint64_t position, std::uint32_t number) {
+    const std::uint64_t bit = position % 32;
+    if (bit == 20) return true;
+    if (number < 1 || number > 99) return false;
+    return bit == number / 10 || bit == 10 + number % 10;
 }
 
 void order_draw_list(std::vector<DrawItem>& items) {
@@ -318,8 +563,8 @@ void order_draw_list(std::vector<DrawItem>& items) {
 
 void draw_object_layer(Canvas& canvas, const ViewRect& rect, const Scene& scene, const View& view,
                        MapColours& colours, std::uint64_t clock_ms, const ShotPictures* shots,
-                       const StoneColours* stone) {
-    std::vector<DrawItem> items = object_draw_list(scene, clock_ms, shots, stone);
+                       const StoneColours* stone, const LayerSources& sources) {
+    std::vector<DrawItem> items = object_draw_list(scene, clock_ms, shots, stone, sources);
     order_draw_list(items);
     DrawTarget target{canvas, rect, view, colours};
     for (DrawItem& item : items) {

@@ -16,7 +16,9 @@
 namespace saltmarch {
 
 struct GameData;
+struct OrderMarker;
 struct Scene;
+struct SceneView;
 struct SpriteTables;
 struct SpriteCache;
 
@@ -30,6 +32,12 @@ enum class DrawLayer : std::uint8_t {
     Line,
     Shot,
     FreeAnimation,
+    Figure,
+    Shield,
+    Numbers,
+    Light,
+    Glow,
+    Record,
 };
 
 struct DrawTarget {
@@ -56,19 +64,32 @@ struct ShotPictures {
 // Colour to colour: how an object turned to stone is drawn.
 using StoneColours = std::map<std::uint32_t, std::uint32_t>;
 
+// What the layer draws beside the scene: the view record's smoke puffs and
+// the selected group's plan, and the number badges the plan's marks are
+// drawn with. Without them no puff, no badge and no waypoint is drawn.
+struct LayerSources {
+    const SceneView* view = nullptr;
+    const std::vector<OrderMarker>* badges = nullptr;
+};
+
 // The items of the scene in the order they are appended. A phantom is drawn
 // stippled for its own side; without `stone` a stone object keeps its
 // colours.
 std::vector<DrawItem> object_draw_list(const Scene& scene, std::uint64_t clock_ms,
                                        const ShotPictures* shots,
-                                       const StoneColours* stone = nullptr);
+                                       const StoneColours* stone = nullptr,
+                                       const LayerSources& sources = {});
 
 // Largest depth first; of equal depths the one appended last comes first.
 void order_draw_list(std::vector<DrawItem>& items);
 
 void draw_object_layer(Canvas& canvas, const ViewRect& rect, const Scene& scene, const View& view,
                        MapColours& colours, std::uint64_t clock_ms, const ShotPictures* shots,
-                       const StoneColours* stone = nullptr);
+                       const StoneColours* stone = nullptr, const LayerSources& sources = {});
+
+// The badge parts a number shows: the background always, the two digits of
+// 1 to 99; 0 and 100 or more show the background alone.
+bool badge_part_shown(std::uint64_t position, std::uint32_t number);
 
 // A selected object's frame picture at its age in frames (none: grown),
 // else corner brackets and a health bar; nothing for an object not in the

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <variant>
 
 namespace saltmarch {
@@ -207,6 +208,32 @@ TEST(SceneView, AViewChangesNoCheckValueOverALongRun) {
         if (before.ship && (now == nullptr || now->x != before.x || now->y != before.y)) ++moved;
     }
     EXPECT_GE(moved, 4U);
+}
+
+TEST(SceneView, SmokePuffsAgeAFrameEachStepAndGoWhenPlayed) {
+    SceneView view;
+    view.puff_ticks = 100;
+    view.trail_sprites[7] = std::vector<Frame>(6);
+    view.trail_sprites[8] = {};
+    view.trail_puffs = {TrailPuff{.x = 1.0F, .sprite = 7}, TrailPuff{.x = 2.0F, .sprite = 8},
+                        TrailPuff{.x = 3.0F, .sprite = 9}, TrailPuff{.x = 4.0F, .sprite = 7}};
+    view.trail_puffs[3].counter = 3;
+    // A puff whose pictures are missing or empty goes at once.
+    age_trail_puffs(view, 102);
+    ASSERT_EQ(view.trail_puffs.size(), 2U);
+    EXPECT_EQ(view.trail_puffs[0].counter, 2U);
+    EXPECT_EQ(view.trail_puffs[1].counter, 5U);
+    // No step, or a count that went back, ages nothing.
+    age_trail_puffs(view, 102);
+    age_trail_puffs(view, 50);
+    ASSERT_EQ(view.trail_puffs.size(), 2U);
+    EXPECT_EQ(view.trail_puffs[0].counter, 2U);
+    age_trail_puffs(view, 51);
+    ASSERT_EQ(view.trail_puffs.size(), 1U);
+    EXPECT_EQ(view.trail_puffs[0].x, 1.0F);
+    EXPECT_EQ(view.trail_puffs[0].counter, 3U);
+    age_trail_puffs(view, UINT32_MAX);
+    EXPECT_TRUE(view.trail_puffs.empty());
 }
 
 } // namespace
