@@ -1,5 +1,6 @@
 #include "formats/image.hpp"
 
+#include "formats/mask_bit.hpp"
 #include "formats/try.hpp"
 
 #include <fmt/format.h>
@@ -107,6 +108,15 @@ Expected<Palette> palette_from_bitmap(Bytes bytes) {
     // are kept; the layout check does that without copying the rows.
     SALTMARCH_TRY(const BitmapLayout layout, read_bitmap_layout(bytes));
     return layout.palette;
+}
+
+bool mask_bit(const MaskImage& mask, std::uint32_t row_width, std::int64_t column,
+              std::int64_t row) {
+    if (column < 0 || row < 0 || column >= row_width || row >= mask.height) return false;
+    const std::uint64_t at =
+        static_cast<std::uint64_t>(row) * ((std::uint64_t{row_width} + 7) / 8) +
+        static_cast<std::uint64_t>(column) / 8;
+    return at < mask.bits.size() && ((mask.bits[at] >> (7 - column % 8)) & 1U) != 0;
 }
 
 Expected<MaskImage> decode_mask(Bytes bytes, std::uint32_t width, std::uint32_t height) {

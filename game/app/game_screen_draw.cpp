@@ -144,18 +144,10 @@ OverviewSources overview_sources(const App& app, const FogPictures* pictures) {
     return sources;
 }
 
-// The mission's fog pictures, loaded once for each mission the scene plays.
-const FogPictures* fog_pictures(App& app) {
-    if (app.fog_pictures_mission != app.scene->mission.mission) {
-        app.fog_pictures_mission = app.scene->mission.mission;
-        app.fog_pictures.reset();
-        if (auto archive = open_mission(*app.game_data, app.scene->mission.mission)) {
-            // Without them the mission plays on and its fog is not drawn.
-            if (auto loaded = load_fog_pictures(*app.game_data, *archive))
-                app.fog_pictures = std::make_shared<const FogPictures>(std::move(*loaded));
-        }
-    }
-    return app.fog_pictures.get();
+// The mission's fog pictures, loaded with the view; none when they did not
+// load, and then the fog is not drawn.
+const FogPictures* fog_pictures(const App& app) {
+    return app.scene_view->pictures.fog.get();
 }
 
 const std::vector<OrderMarker>* order_markers(App& app) {

@@ -66,11 +66,4 @@ struct OrderMarkerName {
 };
 extern const std::array<OrderMarkerName, 10> order_marker_names;
 
-// Bit (row, column) of a mask; outside it 0.
-inline bool mask_bit(const MaskImage& mask, std::uint32_t row, std::uint32_t column) {
-    if (row >= mask.height || column >= mask.width) return false;
-    std::size_t at = std::size_t{row} * ((std::size_t{mask.width} + 7) / 8) + column / 8;
-    return at < mask.bits.size() && ((mask.bits[at] >> (7 - column % 8)) & 1) != 0;
-}
-
 } // namespace saltmarch

@@ -1,5 +1,6 @@
 #include "game/render/overview.hpp"
 
+#include "formats/mask_bit.hpp"
 #include "game/assets/fog_pictures.hpp"
 #include "game/render/terrain_picture.hpp"
 #include "game/scene/combat/attack_orders.hpp"
@@ -224,7 +225,8 @@ void draw_overview(Canvas& canvas, const OverviewRect& rect, const Scene& scene,
             for (std::size_t m = 0; m * 8 < out.size(); ++m) {
                 for (std::uint32_t y = 0; y < 8; ++y) {
                     for (std::uint32_t x = 0; x < 8; ++x) {
-                        if (mask_bit(masks[m], y, x)) out[m * 8 + y] |= std::uint8_t(1U << x);
+                        if (mask_bit(masks[m], masks[m].width, x, y))
+                            out[m * 8 + y] |= std::uint8_t(1U << x);
                     }
                 }
             }

@@ -17,39 +17,6 @@ namespace saltmarch {
 
 namespace {
 
-constexpr std::array<std::uint8_t, 256> shade_table{
-    0,   38,  38, 38,  38,  38, 38,  38,  37,  36,  35,  34,  120, 31,  30,  144, 27,  36,  35,
-    34,  33,  33, 32,  31,  30, 29,  144, 33,  35,  38,  38,  38,  38,  38,  38,  38,  38,  38,
-    38,  34,  33, 32,  31,  29, 38,  38,  38,  38,  37,  34,  32,  33,  32,  31,  30,  144, 27,
-    14,  38,  37, 35,  36,  34, 33,  33,  34,  34,  33,  33,  120, 31,  31,  38,  38,  38,  30,
-    144, 27,  34, 120, 120, 29, 38,  36,  34,  120, 31,  30,  28,  141, 120, 31,  30,  30,  144,
-    30,  30,  30, 30,  29,  28, 31,  33,  34,  36,  38,  38,  38,  38,  38,  38,  38,  38,  38,
-    38,  38,  38, 38,  38,  38, 38,  38,  38,  38,  38,  38,  38,  38,  38,  38,  37,  35,  33,
-    32,  31,  30, 28,  13,  14, 141, 13,  28,  29,  35,  36,  37,  37,  38,  37,  36,  35,  35,
-    35,  34,  35, 38,  38,  38, 38,  37,  35,  34,  30,  28,  142, 33,  37,  38,  38,  38,  38,
-    38,  38,  38, 38,  38,  38, 38,  36,  38,  38,  38,  38,  35,  33,  34,  34,  34,  34,  34,
-    35,  38,  37, 38,  35,  33, 144, 28,  29,  30,  31,  31,  38,  38,  38,  141, 14,  13,  29,
-    32,  30,  31, 33,  30,  34, 33,  35,  36,  37,  37,  36,  35,  37,  38,  38,  38,  38,  38,
-    38,  38,  38, 38,  38,  38, 38,  38,  236, 237, 238, 239, 240, 241, 242, 243, 244, 245, 38,
-    247, 248, 38, 38,  38,  38, 38,  38,  38};
-
-std::uint32_t rgb(const Rgb& c) {
-    return (std::uint32_t{c.red} << 16) | (std::uint32_t{c.green} << 8) | c.blue;
-}
-
-std::map<std::uint32_t, std::uint32_t> shade_map(const GameData& data) {
-    std::map<std::uint32_t, std::uint32_t> shade;
-    for (std::size_t i = 0; i < 256; ++i) {
-        std::uint8_t t = shade_table[i];
-        if (data.animated[i]) {
-            shade.emplace(kPaletteEntry + static_cast<std::uint32_t>(i), kPaletteEntry + t);
-        } else {
-            shade.emplace(rgb(data.palette[i]), rgb(data.palette[t]));
-        }
-    }
-    return shade;
-}
-
 void redraw_cells(SceneView& view, const Scene& scene, const std::vector<DugCell>& cells,
                   const GameData& data, SpriteTables& sprites) {
     if (cells.empty()) return;
@@ -99,10 +66,6 @@ void puff(SceneView& view, const SavedShot& shot, const GameData& data, SpriteTa
 
 } // namespace
 
-std::uint8_t shade_index(std::size_t i) {
-    return shade_table[i & 0xFFU];
-}
-
 Expected<SceneView> make_view(const Scene& scene, const GameData& data, SpriteTables& sprites) {
     SceneView view;
     auto drawn = draw_terrain_picture(data, sprites, scene.map.map_grid);
@@ -112,10 +75,15 @@ Expected<SceneView> make_view(const Scene& scene, const GameData& data, SpriteTa
     auto small = build_small_terrain(data, scene.map.map_grid, sprites, view.colours);
     view.small_picture =
         small ? std::move(*small) : small_terrain_fallback(view.terrain_picture, view.colours);
-    view.shade = shade_map(data);
     view.graphic_trails = scene.combat.graphic_trails;
     view.puff_ticks = scene.tick.ticks;
     refresh_fog_edges(view.fog_edges, scene);
+    if (auto mission = open_mission(data, scene.mission.mission)) {
+        view.pictures = load_view_pictures(data, *mission);
+    } else {
+        view.pictures.order_markers =
+            std::make_shared<const std::vector<OrderMarker>>(load_order_markers(data));
+    }
     return view;
 }
 

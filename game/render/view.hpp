@@ -1,13 +1,15 @@
 #pragma once
 // What only the screen needs of a running mission: the pictures drawn from
-// the map grid, the palette's colours and shade map, the fog edges and the
-// smoke of shots. A view follows its scene through the events the tick
-// reports; the scene never knows it, and runs and hashes alike without one.
+// the map grid, the palette's colours, the fog edges, the smoke of shots and
+// the mission's fog pictures and order markers. A view follows its scene
+// through the events the tick reports; the scene never knows it, and runs
+// and hashes alike without one.
 
 #include "formats/bytes.hpp"
 #include "game/render/fog_edges.hpp"
 #include "game/render/plan_marks.hpp"
 #include "game/render/terrain_picture.hpp"
+#include "game/render/view_pictures.hpp"
 #include "game/scene/object.hpp"
 #include "game/scene/scene.hpp"
 
@@ -41,10 +43,9 @@ struct TrailPuff {
 struct SceneView {
     Picture terrain_picture{};
     Picture small_picture{};
-    // The colour table of the palette, and the shade map from pixel value to
-    // shaded pixel value.
+    // The colour table of the palette. Shade pixels are drawn through the
+    // renderer's shade rows (`make_shade_tables`), its one shade table.
     std::array<std::uint32_t, 256> colours{};
-    std::map<std::uint32_t, std::uint32_t> shade;
     FogEdges fog_edges{};
     bool graphic_trails = false;
     std::vector<TrailPuff> trail_puffs;
@@ -56,10 +57,14 @@ struct SceneView {
     std::optional<float> screen_shake;
     // The selected group and what of its plan shows (`plan_marks`).
     PlanView plan;
+    // The fog pictures and order markers of the scene's mission.
+    ViewPictures pictures;
 };
 
 // The view of a scene as it stands: a new mission's, or a restored game's
-// (its map grid already holds the dug cells).
+// (its map grid already holds the dug cells). The pictures come from the
+// mission the scene names; a mission that does not open leaves it without
+// fog pictures.
 Expected<SceneView> make_view(const Scene& scene, const GameData& data, SpriteTables& sprites);
 
 // Brings the view up to the scene: takes the events the tick reported since
@@ -81,8 +86,5 @@ void age_trail_puffs(SceneView& view, std::uint32_t ticks);
 
 // Trails on or off for the view and for what the scene's tick reports.
 void set_graphic_trails(SceneView& view, Scene& scene, bool on);
-
-// The shade table's entry i.
-std::uint8_t shade_index(std::size_t i);
 
 } // namespace saltmarch

@@ -1,7 +1,7 @@
 #pragma once
 // The pictures a view draws with that belong to no object: the fog pictures
-// and the order markers, loaded once beside the view record (for a new
-// mission and after a restore alike), read only, never saved or hashed.
+// and the order markers, loaded once with the view record (for a new mission
+// and after a restore alike), read only, never saved or hashed.
 
 #include "game/assets/fog_pictures.hpp"
 

@@ -1,5 +1,6 @@
 #include "game/scene/queries.hpp"
 
+#include "formats/mask_bit.hpp"
 #include "game/assets/image.hpp"
 #include "game/scene/building_type.hpp"
 #include "game/scene/numeric.hpp"
@@ -164,14 +165,6 @@ bool yard_busy(const Scene& scene, ObjectId id) {
 std::int64_t box_start(std::int32_t d, float position, std::uint32_t size) {
     return saturating_floor<std::int64_t>(static_cast<float>(d) + position -
                                           static_cast<float>(size) / 2.0F + 0.5F);
-}
-
-bool mask_bit(const MaskImage& mask, std::uint32_t width, std::int64_t column, std::int64_t row) {
-    std::size_t stride = (std::size_t{width} + 7) / 8;
-    std::size_t byte =
-        static_cast<std::size_t>(row) * stride + static_cast<std::size_t>(column) / 8;
-    if (byte >= mask.bits.size()) return false;
-    return ((mask.bits[byte] >> (7 - column % 8)) & 1U) != 0;
 }
 
 namespace {

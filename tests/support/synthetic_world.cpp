@@ -11,6 +11,8 @@
 #include <array>
 #include <fstream>
 #include <stdexcept>
+#include <string>
+#include <string_view>
 #include <utility>
 
 namespace saltmarch::test {
@@ -86,6 +88,24 @@ public:
         add(composite_entry(name, static_cast<std::uint16_t>(parts.size()), frames, cells));
     }
 
+    // A mask set: its index entry (raw type 11) names the stem and holds the
+    // count; the masks are named after the stem.
+    void mask_set(const std::string& name, const std::string& stem, std::uint16_t count) {
+        std::vector<std::uint8_t> bytes(stem.begin(), stem.end());
+        bytes.push_back(0);
+        add(EntryData{.name = name, .type_code = 11, .bytes = bytes, .param_a = count});
+    }
+    // Masks stem00 … of a picture size, opaque in the left half only, so a
+    // hit test can tell them from the picture's box.
+    void half_masks(const std::string& stem, std::uint16_t count, std::uint16_t width,
+                    std::uint16_t height) {
+        std::vector<std::uint8_t> opaque(std::size_t{width} * height, 0);
+        for (std::size_t i = 0; i < opaque.size(); ++i)
+            opaque[i] = i % width < width / 2u ? 1 : 0;
+        for (std::uint16_t n = 0; n < count; ++n)
+            add(mask_entry(fmt::format("{}{:02}", stem, n), width, height, opaque));
+    }
+
     const std::vector<EntryData>& entries() const { return entries_; }
 
 private:
@@ -135,14 +155,18 @@ void add_maplib(Content& out) {
 
     out.sprite("0OBL_BIG", solid(128, 64, 250));
     out.sprite("0OBL_SM", solid(16, 8, 250));
+    // The clouds of cloud number 1, which the large mission names.
+    out.sprite("1OBL_BIG", solid(128, 128, 251));
+    out.sprite("1OBL_SM", solid(8, 16, 251));
     for (unsigned n = 0; n < 16; ++n) {
-        // Mask n covers the cell's corners named by the bits of n.
+        // The bits of code n name the cell's seen corners; its mask covers
+        // the others, so 15 is clear and 0 wholly covered, as in the game.
         const auto mask = [n](std::uint16_t side) {
             std::vector<std::uint8_t> opaque(std::size_t{side} * side);
             for (std::uint16_t y = 0; y < side; ++y) {
                 for (std::uint16_t x = 0; x < side; ++x) {
                     const unsigned corner = (x < side / 2 ? 0u : 1u) + (y < side / 2 ? 0u : 2u);
-                    opaque[x + std::size_t{y} * side] = (n >> corner) & 1;
+                    opaque[x + std::size_t{y} * side] = ((n >> corner) & 1) == 0 ? 1 : 0;
                 }
             }
             return opaque;
@@ -346,6 +370,25 @@ void add_creatures(Content& out) {
             out.sequence(name + "S", frames, 96, 48, false);
         }
     }
+    // The flyers' mask sets: each animation's name and "M", over masks of
+    // its picture size, as many as its longest animation has frames.
+    out.half_masks("FLYM96_", 64, 96, 96);
+    out.half_masks("FLYM48_", 64, 48, 48);
+    for (const char* base : {"HRPSPR", "DRGSPR"}) {
+        const bool harpy = std::string_view(base) == "HRPSPR";
+        for (unsigned state = 0; state <= 7; ++state) {
+            const bool small = harpy && state >= 4;
+            const std::uint16_t frames = state == 4             ? 64
+                                         : state < 4            ? 4
+                                         : !harpy && state == 5 ? 20
+                                                                : 8;
+            for (unsigned dir = 0; dir <= 7; ++dir) {
+                const std::string name = state == 4 ? fmt::format("{}_4M", base)
+                                                    : fmt::format("{}_{}{}M", base, state, dir);
+                out.mask_set(name, small ? "FLYM48_" : "FLYM96_", frames);
+            }
+        }
+    }
     out.sequence("GORG1", 4, 64, 64);
     // The gaze strikes at frame 13.
     for (unsigned state : {0u, 2u, 3u, 4u})
@@ -377,7 +420,12 @@ void add_creatures(Content& out) {
         out.composite(fmt::format("WHALE_0{}", heading), 4, {{"WHALE_0", 0, 0, 0}});
         out.sequence(fmt::format("WHALE_1{}", heading), 4, 64, 32, false);
         out.sequence(fmt::format("WHALE_2{}", heading), 6, 64, 32, false);
+        // Its masks by state row and heading.
+        out.mask_set(fmt::format("WHALEM_0{}", heading), "WHALEMSK_", 4);
+        out.mask_set(fmt::format("WHALEM_1{}", heading), "WHALEMSK_", 4);
+        out.mask_set(fmt::format("WHALEM_2{}", heading), "WHALEMSK_", 6);
     }
+    out.half_masks("WHALEMSK_", 6, 64, 32);
     // The story items (16, 27) play frames 30 to 59, the others 8 to 22.
     for (unsigned k = 0; k <= 27; ++k) {
         const std::uint16_t frames = k == 16 || k == 27 ? 60 : 23;
@@ -812,6 +860,7 @@ MissionBuilder mission_from_text(const MissionText& text) {
     if (!text.heroes.empty()) m.heroes(text.heroes);
     if (!text.custom_header.empty()) m.custom_header(text.custom_header);
     if (!text.listed.empty()) m.listed(text.listed);
+    if (text.cloud) m.object_named("N_CLOUD", {*text.cloud});
     std::uint32_t id = 1;
     for (std::size_t y = 0; y < text.map.size(); ++y) {
         for (std::size_t x = 0; x < text.map[y].size(); ++x) {
@@ -975,6 +1024,13 @@ MissionText battle() {
     return text;
 }
 
+// The benchmarks' mission, with clouds of its own.
+MissionText large() {
+    MissionText text = island_grid(128);
+    text.cloud = 1;
+    return text;
+}
+
 // The campaign mission after miss004.
 MissionText next_campaign() {
     MissionText text = campaign();
@@ -987,7 +1043,7 @@ MissionText next_campaign() {
 std::map<std::string, MissionText> shipped_missions() {
     std::map<std::string, MissionText> missions = {
         {"empty_sea", empty_sea()}, {"two_sides", two_sides()},   {"battle01", battle()},
-        {"miss004", campaign()},    {"miss005", next_campaign()}, {"large", island_grid(128)}};
+        {"miss004", campaign()},    {"miss005", next_campaign()}, {"large", large()}};
     missions.merge(front_end_missions());
     return missions;
 }

@@ -23,6 +23,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -186,6 +187,8 @@ struct MissionText {
     std::vector<std::uint32_t> custom_header{};
     // The LIST_OBJ items; empty leaves the entry out.
     std::vector<ListedObjectSpec> listed{};
+    // The N_CLOUD record's cloud number; none leaves the record out.
+    std::optional<std::uint32_t> cloud{};
 };
 
 // The ids go 1, 2, ... over the letters in reading order, then `records`.
@@ -209,7 +212,7 @@ MissionText island_grid(std::uint16_t side);
 //   battle01   two_sides under a battle's name, the map hosted by default;
 //   miss004    a campaign-named mission with a descriptor for every nation;
 //   miss005    the same map as the campaign mission after it;
-//   large      island_grid(128), for benchmarks;
+//   large      island_grid(128) under cloud number 1, for benchmarks;
 // and front_end_missions().
 std::map<std::string, MissionText> shipped_missions();
 

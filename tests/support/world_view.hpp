@@ -76,10 +76,10 @@ struct LargeWorld {
     SpriteTables sprites;
     Scene scene = world_scene(game, sprites, "large");
     SceneView view = *make_view(scene, game.data, sprites);
-    FogPictures pictures = [this] {
-        auto loaded = load_fog_pictures(game.data, game.open("large"));
-        if (!loaded) throw std::runtime_error(loaded.error().display());
-        return std::move(*loaded);
+    // The ones the view loaded with it.
+    const FogPictures& pictures = [this]() -> const FogPictures& {
+        if (!view.pictures.fog) throw std::runtime_error("the large mission has no fog pictures");
+        return *view.pictures.fog;
     }();
     MapColours colours{.palette = frame_palette(game.data.palette, game.data.cycles, 0),
                        .shades = make_shade_tables(game.data.palette),

@@ -1,5 +1,6 @@
 #include "game/scene/combat/building_fires.hpp"
 
+#include "formats/mask_bit.hpp"
 #include "game/assets/image.hpp"
 #include "game/scene/combat/combat_ii.hpp"
 #include "game/scene/combat/fires.hpp"
@@ -34,7 +35,6 @@ bool on_mask(const Scene& scene, const Object& o, const MaskImage& mask, Pixel p
     const FramePart& part = frame.front();
     const std::int64_t column = std::int64_t{point.x} - box_start(part.dx, o.x, part.image->width);
     const std::int64_t row = std::int64_t{point.y} - box_start(part.dy, o.y, part.image->height);
-    if (column < 0 || row < 0 || column >= mask.width || row >= mask.height) return false;
     return mask_bit(mask, mask.width, column, row);
 }
 

@@ -1,5 +1,6 @@
 #include "formats/anim.hpp"
 #include "formats/map.hpp"
+#include "formats/mask_bit.hpp"
 #include "formats/mission.hpp"
 #include "game/assets/game_data.hpp"
 #include "game/assets/image.hpp"
@@ -14,6 +15,7 @@
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace saltmarch {
@@ -189,8 +191,9 @@ TEST(SyntheticWorld, ObjectAnimationsResolveToPictures) {
             ASSERT_GT(composite->rows, 0u);
             for (const CompositeCell& cell : composite->cells)
                 pictures.push_back(cell.sprite_name);
-        } else if (e.kind == EntryKind::Mask) {
-            // The fire masks are pictures of their own, not animations.
+        } else if (e.kind == EntryKind::Mask || e.kind == EntryKind::other(11)) {
+            // The fire masks and the creatures' mask sets are pictures of
+            // their own, not animations.
             continue;
         } else {
             ASSERT_EQ(e.kind, EntryKind::Sprite);
@@ -250,15 +253,52 @@ TEST(SyntheticWorld, MapPicturesOverlaysAndMarkers) {
     EXPECT_EQ((**sea)->pixels[0], kPaletteEntry | test::kAnimatedEntries[0]);
     EXPECT_NE(find_entry(game.data.maplib, "b_shelf_017", EntryKind::Bitmap), nullptr);
 
-    for (const char* name : {"0OBL_BIG", "0OBL_SM"})
+    for (const char* name : {"0OBL_BIG", "0OBL_SM", "1OBL_BIG", "1OBL_SM"})
         EXPECT_NE(find_entry(game.data.maplib, name, EntryKind::Sprite), nullptr) << name;
+    // The large mission names cloud 1; the others name none.
+    const Archive large = game.open("large");
+    const ArchiveEntry* cloud = find_entry(large, "N_CLOUD", EntryKind::Record);
+    ASSERT_NE(cloud, nullptr);
+    EXPECT_EQ(*read_entry(large, *cloud), (std::vector<std::uint8_t>{1, 0, 0, 0}));
+    EXPECT_EQ(find_entry(game.open("two_sides"), "N_CLOUD", EntryKind::Record), nullptr);
     for (const char* stem : {"b_DARK", "b_FOG", "s_DARK", "s_FOG"}) {
         for (unsigned n = 0; n < 16; ++n) {
             const std::string name = fmt::format("{}{:02}", stem, n);
-            const ArchiveEntry* mask = find_entry(game.data.maplib, name, EntryKind::Mask);
-            ASSERT_NE(mask, nullptr) << name;
-            EXPECT_EQ(mask->param_a, stem[0] == 'b' ? 64 : 8);
+            const ArchiveEntry* entry = find_entry(game.data.maplib, name, EntryKind::Mask);
+            ASSERT_NE(entry, nullptr) << name;
+            const std::uint32_t side = stem[0] == 'b' ? 64 : 8;
+            EXPECT_EQ(entry->param_a, side);
+            // Code n's bits name its seen corners (top-left 1, top-right 2,
+            // bottom-left 4, bottom-right 8); the mask covers the others.
+            const auto mask = decode_mask(*read_entry(game.data.maplib, *entry), side, side);
+            ASSERT_TRUE(mask);
+            for (const auto& [x, y, corner] :
+                 {std::tuple{0U, 0U, 1U}, std::tuple{side - 1, 0U, 2U},
+                  std::tuple{0U, side - 1, 4U}, std::tuple{side - 1, side - 1, 8U}})
+                EXPECT_EQ(mask_bit(*mask, side, x, y), (n & corner) == 0) << name << " " << corner;
         }
+    }
+    // Mask sets for the flyers and the leviathan: an index entry of raw type
+    // 11 naming a stem and a count, over masks opaque in their left half.
+    for (const auto& [set, stem, count] :
+         {std::tuple{"HRPSPR_03M", "FLYM96_", 4}, std::tuple{"HRPSPR_4M", "FLYM48_", 64},
+          std::tuple{"HRPSPR_57M", "FLYM48_", 8}, std::tuple{"DRGSPR_52M", "FLYM96_", 20},
+          std::tuple{"WHALEM_07", "WHALEMSK_", 4}, std::tuple{"WHALEM_23", "WHALEMSK_", 6}}) {
+        SCOPED_TRACE(set);
+        const ArchiveEntry* index = find_entry(game.data.objects, set, EntryKind::other(11));
+        ASSERT_NE(index, nullptr);
+        EXPECT_EQ(index->param_a, count);
+        const auto bytes = read_entry(game.data.objects, *index);
+        ASSERT_TRUE(bytes);
+        EXPECT_EQ(std::string(bytes->begin(), bytes->end() - 1), stem);
+        const ArchiveEntry* last =
+            find_entry(game.data.objects, fmt::format("{}{:02}", stem, count - 1), EntryKind::Mask);
+        ASSERT_NE(last, nullptr);
+        const auto mask =
+            decode_mask(*read_entry(game.data.objects, *last), last->param_a, last->param_b);
+        ASSERT_TRUE(mask);
+        EXPECT_TRUE(mask_bit(*mask, mask->width, mask->width / 2 - 1, mask->height - 1));
+        EXPECT_FALSE(mask_bit(*mask, mask->width, mask->width / 2, 0));
     }
 
     ASSERT_TRUE(game.data.controlm.has_value());

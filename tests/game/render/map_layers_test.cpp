@@ -1,3 +1,4 @@
+#include "formats/mask_bit.hpp"
 #include "game/assets/fog_pictures.hpp"
 #include "game/render/map_layers.hpp"
 #include "game/render/terrain_picture.hpp"
@@ -238,8 +239,12 @@ TEST(DrawFog, EveryPixelAtOddScales) {
                     } else {
                         const auto in_x = static_cast<std::uint32_t>(mx & 63);
                         const auto in_y = static_cast<std::uint32_t>(my & 63);
-                        if (mask_bit(c.pictures.fog[c.fog[cell]], in_y, in_x)) want = 0;
-                        if (d < 16 && mask_bit(c.pictures.dark[d], in_y, in_x)) want = cloud;
+                        if (mask_bit(c.pictures.fog[c.fog[cell]], c.pictures.fog[c.fog[cell]].width,
+                                     in_x, in_y))
+                            want = 0;
+                        if (d < 16 &&
+                            mask_bit(c.pictures.dark[d], c.pictures.dark[d].width, in_x, in_y))
+                            want = cloud;
                     }
                 }
                 ASSERT_EQ(canvas.pixels[at], want) << col << "," << r;

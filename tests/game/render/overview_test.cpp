@@ -1,3 +1,4 @@
+#include "formats/mask_bit.hpp"
 #include "game/assets/fog_pictures.hpp"
 #include "game/render/overview.hpp"
 #include "game/render/terrain_picture.hpp"
@@ -235,8 +236,12 @@ TEST(Overview, FogEveryPixel) {
                 want = cloud;
             } else {
                 const std::uint8_t f = c.fog[cell];
-                if (f < 16 && mask_bit(c.pictures.small_fog[f], rr % 8, rc % 8)) want = 0;
-                if (d < 16 && mask_bit(c.pictures.small_dark[d], rr % 8, rc % 8)) want = cloud;
+                if (f < 16 && mask_bit(c.pictures.small_fog[f], c.pictures.small_fog[f].width,
+                                       rc % 8, rr % 8))
+                    want = 0;
+                if (d < 16 && mask_bit(c.pictures.small_dark[d], c.pictures.small_dark[d].width,
+                                       rc % 8, rr % 8))
+                    want = cloud;
             }
             ASSERT_EQ(c.at(1 + k, 2 + j), want) << k << "," << j;
         }

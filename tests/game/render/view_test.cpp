@@ -40,20 +40,6 @@ TEST(SceneView, MadeFromTheScenesMapAndPalette) {
     }
 }
 
-TEST(SceneView, ShadeMap) {
-    static const test::SyntheticGame game;
-    SpriteTables sprites;
-    Scene scene = test::world_scene(game, sprites, "empty_sea");
-    auto view = make_view(scene, game.data, sprites);
-    ASSERT_TRUE(view);
-    // Entry 240 is animated: palette values map to palette values.
-    EXPECT_EQ(view->shade.at(0x1000000U + 240), 0x1000000U + shade_index(240));
-    EXPECT_EQ(view->shade.at(rgb(test::world_colour(1))), rgb(test::world_colour(38)));
-    EXPECT_EQ(view->shade.at(rgb(test::world_colour(12))), rgb(test::world_colour(120)));
-    EXPECT_EQ(shade_index(0), 0);
-    EXPECT_EQ(shade_index(255), 38);
-}
-
 // A changed cell reaches the view only through the tick's report, and the
 // view it gives is the one a view made afresh from the changed grid shows.
 TEST(SceneView, ChangedCellsRepaintThePictures) {

@@ -35,19 +35,6 @@ Large& large() {
     return test::large_world();
 }
 
-// The world's masks set the corners named by the code's bits, so its code
-// 15 (wholly explored) is all dark; flipped, 15 is clear and 0 all dark, as
-// the game's own edge masks are.
-FogPictures flipped_masks(FogPictures pictures) {
-    for (auto* list : {&pictures.dark, &pictures.fog, &pictures.small_dark, &pictures.small_fog}) {
-        for (MaskImage& mask : *list) {
-            for (std::uint8_t& byte : mask.bits)
-                byte = static_cast<std::uint8_t>(~byte);
-        }
-    }
-    return pictures;
-}
-
 std::uint32_t resolved(std::uint32_t value, const FramePalette& palette) {
     return (value & kPaletteEntry) != 0 ? palette[value & 0xFF] : value;
 }
@@ -87,10 +74,11 @@ TEST(WorldView, TerrainObjectsAndFog) {
                 w.view.terrain_picture.pixels[std::size_t(my) * w.view.terrain_picture.width + mx],
                 w.colours.palette);
             if (w.view.fog_edges.seen[cell] == 0) {
-                // Unexplored: the cloud picture, repeated.
+                // Unexplored: the cloud picture, 2 × 2 cells, repeated.
+                const Image& sky = w.pictures.cloud;
                 const auto& p =
-                    w.pictures.cloud.pixels[std::size_t(my & 63) * w.pictures.cloud.width +
-                                            (mx & 63) + 64 * ((mx >> 6) % 2)];
+                    sky.pixels[std::size_t((my & 63) + 64 * ((my >> 6) % 2)) * sky.width +
+                               (mx & 63) + 64 * ((mx >> 6) % 2)];
                 ASSERT_EQ(got, p ? resolved(*p, w.colours.palette) : 0U) << c << "," << r;
                 ++cloud;
             } else if (got == ground) {
@@ -114,8 +102,7 @@ TEST(WorldView, OverviewShowsOwnShipsCloudAndCamera) {
     View view{.scale = 1.0F, .x = 640.0F, .y = 1280.0F};
     const float f = 1.0F;
     const OverviewRect overview{0, 0, 0, 0, 592, 600, f};
-    const FogPictures pictures = flipped_masks(w.pictures);
-    draw_overview(canvas, overview, w.scene, w.overview(&pictures), view, rect, w.colours.palette);
+    draw_overview(canvas, overview, w.scene, w.overview(), view, rect, w.colours.palette);
     // The camera rectangle: left 80, top 160, 74 × 75 pixels, dashed.
     EXPECT_EQ(canvas.pixels[81 + 160 * 800], kCameraRectColour);
     EXPECT_EQ(canvas.pixels[80 + 160 * 800] == kCameraRectColour, false);
@@ -278,6 +265,31 @@ TEST(WorldView, SelectionFramesFromTheWorldsPictures) {
 
 namespace saltmarch {
 namespace {
+
+TEST(ViewPictures, LoadedWithTheViewFromItsMission) {
+    Large& w = large();
+    // The large mission's N_CLOUD names cloud 1; two_sides has none: cloud 0.
+    ASSERT_NE(w.view.pictures.fog, nullptr);
+    EXPECT_EQ(w.view.pictures.fog->cloud.width, 128U);
+    EXPECT_EQ(w.view.pictures.fog->cloud.height, 128U);
+    ASSERT_TRUE(w.view.pictures.fog->small_cloud);
+    EXPECT_EQ(w.view.pictures.fog->small_cloud->height, 16U);
+    ASSERT_NE(w.view.pictures.order_markers, nullptr);
+    EXPECT_EQ(w.view.pictures.order_markers->size(), order_marker_names.size());
+    SpriteTables sprites;
+    const Scene two = test::world_scene(w.game, sprites, "two_sides");
+    const auto view = make_view(two, w.game.data, sprites);
+    ASSERT_TRUE(view);
+    ASSERT_NE(view->pictures.fog, nullptr);
+    EXPECT_EQ(view->pictures.fog->cloud.height, 64U);
+    // A scene whose mission no longer opens draws no fog; its markers load.
+    Scene renamed = two;
+    renamed.mission.mission = "no_such_mission";
+    const auto lost = make_view(renamed, w.game.data, sprites);
+    ASSERT_TRUE(lost);
+    EXPECT_EQ(lost->pictures.fog, nullptr);
+    EXPECT_EQ(lost->pictures.order_markers->size(), order_marker_names.size());
+}
 
 TEST(ViewPictures, LoadedBesideTheViewOrNone) {
     Large& w = large();

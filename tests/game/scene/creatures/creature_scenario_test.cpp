@@ -462,6 +462,44 @@ TEST(NestScenario, AHarpyLeavesItsNestForAShip) {
     EXPECT_TRUE(struck);
 }
 
+// The world's flyer masks are opaque in their left half only: a point on
+// the creature's picture box hits where its mask is set, and nowhere else.
+TEST(FlyerMasks, AHitFindsTheMasksOpaquePixelsOfTheShownFrame) {
+    World w(nest_island(8));
+    ASSERT_EQ(w.scene.combat.flyers.size(), 1U);
+    for (int t = 0; t < 400 && w.scene.combat.flyers[0].state != FlyerState::Flying; ++t)
+        w.tick();
+    const Flyer& f = w.scene.combat.flyers[0];
+    ASSERT_EQ(f.state, FlyerState::Flying);
+    const auto masks = w.scene.combat.creature_masks.at(f.id);
+    ASSERT_NE(masks, nullptr);
+    ASSERT_GT(masks->size(), static_cast<std::size_t>(f.clock.frame));
+    const Object& o = w.scene.objects[*find_object(w.scene.objects, f.id)];
+    const FramePart& part = o.frames.front().back();
+    const std::uint32_t width = part.image->width;
+    const std::uint32_t height = part.image->height;
+    const auto left = static_cast<std::int32_t>(box_start(part.dx, o.x, width));
+    const auto top = static_cast<std::int32_t>(box_start(part.dy, o.y, height));
+    const auto half = static_cast<std::int32_t>(width / 2);
+    const auto bottom = static_cast<std::int32_t>(height) - 1;
+    struct Case {
+        std::int32_t x;
+        std::int32_t y;
+        bool hit;
+    };
+    for (const Case& c : {Case{left, top, true}, Case{left + half - 1, top + bottom, true},
+                          Case{left + half, top, false},
+                          Case{left + static_cast<std::int32_t>(width) - 1, top + 5, false},
+                          Case{left - 1, top, false}, Case{left, top + bottom + 1, false}}) {
+        EXPECT_EQ(creature_mask_hit(w.scene, f.id, c.x, c.y), c.hit)
+            << c.x - left << "," << c.y - top;
+    }
+    // A frame past the set is no hit.
+    Scene later = w.scene;
+    later.combat.flyers[0].clock.frame = static_cast<std::int32_t>(masks->size());
+    EXPECT_FALSE(creature_mask_hit(later, f.id, left, top));
+}
+
 TEST(NestScenario, ALostFlyerIsReplacedWhileTheNestHasStock) {
     World w(nest_island(9));
     ASSERT_EQ(w.scene.combat.flyers.size(), 1U);

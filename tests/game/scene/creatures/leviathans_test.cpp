@@ -171,6 +171,40 @@ TEST(LeviathanCycle, ARecordIsMadeFromTheZoneAndSurfacesAfterItsPause) {
     EXPECT_EQ(w.whale().lcg, lcg);
 }
 
+// The world's leviathan masks are opaque in their left half only: the
+// surfaced leviathan is hit where its shown mask is set, inside its box.
+TEST(LeviathanMasks, AHitFindsTheMasksOpaquePixelsOfTheSurfacedLeviathan) {
+    World w(open_rows);
+    for (int t = 0; t < 200 && (!w.scene.combat.leviathans.contains(w.zone) ||
+                                w.whale().state != LeviathanState::Surface);
+         ++t)
+        w.phase();
+    ASSERT_EQ(w.whale().state, LeviathanState::Surface);
+    const auto masks = w.scene.combat.creature_masks.at(w.zone);
+    ASSERT_NE(masks, nullptr);
+    EXPECT_EQ(masks->size(), 4U);
+    const Leviathan& l = w.whale();
+    // The surface picture, 64 × 32, from the top-left corner of its cell.
+    const std::int32_t left = 64 * l.cell.x;
+    const std::int32_t top = 64 * l.cell.y;
+    struct Case {
+        std::int32_t x;
+        std::int32_t y;
+        bool hit;
+    };
+    for (const Case& c : {Case{left, top, true}, Case{left + 31, top + 31, true},
+                          Case{left + 32, top, false}, Case{left + 63, top + 20, false},
+                          Case{left, top + 32, false}, Case{left - 1, top, false}}) {
+        EXPECT_EQ(whale_mask_hit(w.scene, w.zone, c.x, c.y), c.hit)
+            << c.x - left << "," << c.y - top;
+    }
+    // Below the surface the box starts 5 rows lower.
+    Scene under = w.scene;
+    under.combat.leviathans.at(w.zone).state = LeviathanState::Under;
+    EXPECT_FALSE(whale_mask_hit(under, w.zone, left, top + 4));
+    EXPECT_TRUE(whale_mask_hit(under, w.zone, left, top + 5));
+}
+
 TEST(LeviathanCycle, AKilledLeviathanDivesComesUpForItsCatchAndIsGoneAfterItsShows) {
     World w(open_rows);
     w.phase();
