@@ -11,12 +11,53 @@
 #include "tests/support/world/synthetic_game.hpp"
 
 #include <cstdint>
+#include <cstdlib>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 
 namespace saltmarch::test {
 
 inline constexpr std::uint32_t computer_match_turns = 18'000;
+
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool computer_match_sanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+inline constexpr bool computer_match_sanitized = true;
+#else
+inline constexpr bool computer_match_sanitized = false;
+#endif
+#else
+inline constexpr bool computer_match_sanitized = false;
+#endif
+#if defined(NDEBUG)
+inline constexpr bool computer_match_release = true;
+#else
+inline constexpr bool computer_match_release = false;
+#endif
+// Only an optimised build without the sanitizers plays the whole match.
+inline constexpr bool computer_match_optimised =
+    computer_match_release && !computer_match_sanitized;
+
+// The part of the match a sanitizer or debug build plays: its run, its own
+// printer's and the other builds' printers' fit a minute or two of a
+// parallel test run.
+inline constexpr std::uint32_t computer_match_checked_part = computer_match_turns / 36;
+
+// The turns a long run of the match plays: the whole match in a release
+// build, a part of it under the sanitizers and in a debug build;
+// SALTMARCH_COMPUTER_TURNS sets another number.
+inline std::optional<std::uint32_t> computer_match_turns_given() {
+    const char* text = std::getenv("SALTMARCH_COMPUTER_TURNS");
+    if (text == nullptr) return std::nullopt;
+    return static_cast<std::uint32_t>(std::strtoul(text, nullptr, 10));
+}
+
+inline std::uint32_t computer_match_long_turns() {
+    return computer_match_turns_given().value_or(
+        computer_match_optimised ? computer_match_turns : computer_match_checked_part);
+}
 
 // Throws std::runtime_error when the mission does not build.
 inline Scene computer_match_scene(const SyntheticGame& game, SpriteTables& sprites) {

@@ -653,13 +653,16 @@ std::uint16_t ground_cell(char c) {
         return kSeaCell;
     case kShore:
         return kShoreCell;
+    case kBeach:
+        return kBeachCell;
     default:
         return kLandCell;
     }
 }
 
 char ground_of(char c, const std::map<char, Thing>& things) {
-    if (c == kSea || c == kShallows || c == kShore || c == kLand || c == kRock || c == kReefRock)
+    if (c == kSea || c == kShallows || c == kShore || c == kLand || c == kRock || c == kReefRock ||
+        c == kBeach)
         return c;
     const auto found = things.find(c);
     if (found == things.end())

@@ -33,6 +33,7 @@ namespace saltmarch::test {
 // Map characters:
 //   ~ open sea      , shallows (sea with a shoal layer)    - shore (shelf water)
 //   . land          ^ rock (land no one walks on)          # reef rock in the sea
+//   = beach (land a ship lands on or berths against)
 // Any other character is an object letter of the mission's `things`.
 inline constexpr char kSea = '~';
 inline constexpr char kShallows = ',';
@@ -40,6 +41,7 @@ inline constexpr char kShore = '-';
 inline constexpr char kLand = '.';
 inline constexpr char kRock = '^';
 inline constexpr char kReefRock = '#';
+inline constexpr char kBeach = '=';
 
 // The tile-set ids of the world's library and the terrain code each gives.
 struct WorldTileSet {
@@ -57,8 +59,13 @@ inline constexpr WorldTileSet kWorldTileSets[] = {
     {4, "b_shoal_", 0, 3, 1},   // layer 1: shallows
     {5, "b_swirl_", 0, 4, 1},   // layer 1: under a whirlpool
     {6, "b_reef_", 0, 5, 1},    // layer 1: reef rock
-    {7, "b_spout_", 0, 6, 1},   // layer 1: under a waterspout
-    {8, "b_rock_", 0, 8, 1},    // layer 6: rock on land
+    // The beach sets: land whose tiles tell the shore a ship lands on or
+    // berths against.
+    {7, "b_beach0_", 4, 8, 44},
+    {8, "b_beach1_", 4, 8, 44},
+    {9, "b_beach2_", 4, 8, 44},
+    {10, "b_spout_", 0, 6, 1}, // layer 1: under a waterspout
+    {11, "b_rock_", 0, 8, 1},  // layer 6: rock on land
 };
 
 // Cell values of the map grid (tile number | set id << 8).
@@ -67,7 +74,9 @@ inline constexpr std::uint16_t kShoreCell = 0x0211;
 inline constexpr std::uint16_t kLandCell = 0x0301;
 inline constexpr std::uint16_t kShoalCell = 0x0401;
 inline constexpr std::uint16_t kReefCell = 0x0601;
-inline constexpr std::uint16_t kRockCell = 0x0801;
+inline constexpr std::uint16_t kRockCell = 0x0B01;
+// A beach tile whose landward sides are south and west (shore class 4).
+inline constexpr std::uint16_t kBeachCell = 0x070C;
 
 // The game palette: colour i is (i, 3i mod 256, 255 - i), every entry
 // different; the palette animation cycles these entries.

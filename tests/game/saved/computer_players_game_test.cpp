@@ -1,6 +1,7 @@
 // Two computer players play the large mission: the saved games at the end
 // of two runs are the same bytes, and a run saved and restored half way
-// gives the same check values as one that went on.
+// gives the same check values as one that went on; in a release build also
+// one saved in the middle of the whole match.
 
 #include "game/saved/restore.hpp"
 #include "game/saved/save_file.hpp"
@@ -13,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -75,6 +77,28 @@ TEST(ComputerPlayersGame, SavedAndRestoredHalfWayPlaysOnAlike) {
               "");
     ASSERT_TRUE(straight.computer.computers);
     EXPECT_EQ(straight.computer.computers->players.size(), 2U);
+}
+
+// The whole match's middle, step 22,500 (turn 9,000), in a release build;
+// the other builds have the half-way save above, unless
+// SALTMARCH_COMPUTER_TURNS gives them a match of their own.
+TEST(ComputerPlayersGame, ALongMatchSavedAndRestoredInItsMiddlePlaysOnAlike) {
+    if (!test::computer_match_optimised && !test::computer_match_turns_given())
+        GTEST_SKIP() << "a release build's test";
+    static const test::SyntheticGame game;
+    SpriteTables sprites{};
+    Scene straight = computers_game(game, sprites);
+    const std::uint32_t middle = test::computer_match_long_turns() / 2;
+    test::run_turns(straight, {}, middle, 0, game.data, sprites);
+    ASSERT_TRUE(straight.computer.computers);
+    EXPECT_EQ(std::uint64_t{straight.computer.computers->tick}, std::uint64_t{middle} * 5 / 2);
+    DataExpected<Scene> restored = restore_scene(game.data, sprites, snapshot_scene(straight));
+    ASSERT_TRUE(restored) << restored.error().display();
+    const std::uint32_t on = std::min<std::uint32_t>(middle, 1000);
+    const test::TurnRun went_on = test::run_turns(straight, {}, on, 0, game.data, sprites);
+    const test::TurnRun after = test::run_turns(*restored, {}, on, 0, game.data, sprites);
+    EXPECT_EQ(went_on.checks, after.checks);
+    EXPECT_EQ(restored->tick.gull_rng, straight.tick.gull_rng);
 }
 
 } // namespace

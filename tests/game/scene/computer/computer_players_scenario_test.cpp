@@ -15,7 +15,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -27,24 +26,6 @@ namespace saltmarch {
 namespace {
 
 constexpr std::uint32_t turns = 250;
-
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool sanitized = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool sanitized = true;
-#else
-constexpr bool sanitized = false;
-#endif
-#else
-constexpr bool sanitized = false;
-#endif
-#if defined(NDEBUG)
-constexpr bool release = true;
-#else
-constexpr bool release = false;
-#endif
-constexpr bool optimised = release && !sanitized;
 
 struct Played {
     test::TurnRun run;
@@ -93,19 +74,7 @@ TEST(ComputerPlayersScenario, TwoComputersPlayTheLargeMissionAlike) {
     expect_tidy(computers);
 }
 
-// The part of the match a sanitizer or debug build plays: its run, its own
-// printer's and the other builds' printers' fit a minute or two of a
-// parallel test run.
-constexpr std::uint32_t checked_part = test::computer_match_turns / 36;
-
-// The match's turns: the whole match in a release build, a part of it under
-// the sanitizers and in a debug build; SALTMARCH_COMPUTER_TURNS sets another
-// number.
-std::uint32_t long_match_turns() {
-    if (const char* text = std::getenv("SALTMARCH_COMPUTER_TURNS"))
-        return static_cast<std::uint32_t>(std::strtoul(text, nullptr, 10));
-    return optimised ? test::computer_match_turns : checked_part;
-}
+constexpr std::uint32_t checked_part = test::computer_match_checked_part;
 
 std::size_t buildings_of(const Scene& scene, Side side) {
     std::size_t n = 0;
@@ -133,7 +102,7 @@ TEST(ComputerPlayersScenario, ALongMatchBuildsAlikeInEveryBuild) {
     static const test::SyntheticGame game;
     SpriteTables sprites{};
     Scene scene = test::computer_match_scene(game, sprites);
-    const std::uint32_t total = long_match_turns();
+    const std::uint32_t total = test::computer_match_long_turns();
     const std::array<Side, 2> sides{Side{1, 0}, Side{3, 0}};
     std::map<Side, std::size_t> buildings_at_start;
     for (const Side side : sides)

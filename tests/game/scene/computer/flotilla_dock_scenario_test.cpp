@@ -1,9 +1,9 @@
 // A computer's reserve flotilla docking its worn ships, through the scene
 // tick on a mission of the synthetic world: its own turns take it home and
 // give it the dock order, at most two ships are in the dock at a time, the
-// others wait; twice for the same check values. The synthetic world's coast
-// has no beach tiles, so the ships reach the quay but never berth: the
-// mending itself is the ship-work tests' business.
+// others wait; twice for the same check values. On a plain coast the ships
+// reach the quay but never berth; with the dock on a beach a worn ship
+// berths and comes out mended.
 
 #include "game/scene/computer/computers.hpp"
 #include "game/scene/computer/creation.hpp"
@@ -26,7 +26,7 @@ constexpr Side persian{3, 0};
 
 // A Persian island with a town and a dock facing north onto open water,
 // four Persian warships out at sea.
-test::MissionText dock_mission() {
+test::MissionText dock_mission(bool beach) {
     test::MissionText text;
     text.map = {
         "~~~~~~~~~~~~~~~~~~~~", //
@@ -45,11 +45,14 @@ test::MissionText dock_mission() {
     text.things['r'] = test::ship(4, {3, 0});
     text.things['t'] = test::building(50, {3, 0});
     text.things['d'] = test::building(59, {3, 0}, 2);
-    text.things['d'].ground = '.';
+    text.things['d'].ground = beach ? test::kBeach : test::kLand;
     // The dock belongs to the town at (15, 9), as a dock that mends does.
     text.things['d'].words[8] = 15;
     text.things['d'].words[9] = 9;
-    text.sides = {test::human_side({1, 0}, 100, 10), test::computer_side({3, 0}, 100, 10)};
+    // Mending is paid for: the beach's run has the purse for it.
+    const std::uint32_t amber = beach ? 5000 : 100;
+    const std::uint32_t fish = beach ? 1000 : 10;
+    text.sides = {test::human_side({1, 0}, 100, 10), test::computer_side({3, 0}, amber, fish)};
     return text;
 }
 
@@ -59,13 +62,17 @@ struct DockLog {
     std::set<ObjectId> sent;
     std::set<ObjectId> repair_tasks;
     std::uint32_t block = 0;
+    // The worn ships whose hull came back whole.
+    std::set<ObjectId> mended;
 };
 
 // The Persian computer as the game makes it, with its worn ships handed to
 // its reserve, the flotilla that docks ships for repairs: what the computer
 // does with ships that come back from a fight at half hull.
-DockLog dock_run() {
-    static const test::SyntheticGame game(dock_mission());
+DockLog dock_run(bool beach) {
+    static const test::SyntheticGame plain(dock_mission(false));
+    static const test::SyntheticGame beached(dock_mission(true));
+    const test::SyntheticGame& game = beach ? beached : plain;
     SpriteTables sprites{};
     Scene scene = test::world_scene(game, sprites, game.mission);
     std::vector<ObjectId> worn;
@@ -94,6 +101,10 @@ DockLog dock_run() {
     for (int t = 0; t < 3000; ++t) {
         scene_tick(scene, 0.04F, game.data, sprites);
         log.checks.push_back(check_value(scene));
+        for (ObjectId id : worn)
+            if (const Object* o = object_by_id(scene.objects, id);
+                o != nullptr && o->combat && o->combat->hull >= o->combat->max_hull)
+                log.mended.insert(id);
         const Flotilla& f = scene.computer.computers->players.at(0).flotillas.at(reserve);
         if (!f.dock_block) continue;
         log.block = f.block;
@@ -112,13 +123,25 @@ DockLog dock_run() {
 }
 
 TEST(FlotillaDockScenario, TwoShipsAtATimeAndTheSameWayTwice) {
-    const DockLog first = dock_run();
-    const DockLog second = dock_run();
+    const DockLog first = dock_run(false);
+    const DockLog second = dock_run(false);
     EXPECT_EQ(first.checks, second.checks);
     EXPECT_EQ(first.block, 200U) << "the reserve docks";
     EXPECT_EQ(first.most_in_dock, 2U);
     EXPECT_GE(first.sent.size(), 2U);
     EXPECT_FALSE(first.repair_tasks.empty()) << "the dock orders reach the ships";
+    EXPECT_TRUE(first.mended.empty()) << "no berth on a plain coast";
+}
+
+TEST(FlotillaDockScenario, AWornShipBerthsOnTheBeachAndIsMended) {
+    const DockLog first = dock_run(true);
+    const DockLog second = dock_run(true);
+    EXPECT_EQ(first.checks, second.checks);
+    EXPECT_EQ(first.block, 200U) << "the reserve docks";
+    EXPECT_LE(first.most_in_dock, 2U);
+    EXPECT_FALSE(first.mended.empty()) << "no worn ship came out of the dock whole";
+    for (ObjectId id : first.mended)
+        EXPECT_TRUE(first.sent.contains(id)) << id.value << " was mended without docking";
 }
 
 } // namespace
