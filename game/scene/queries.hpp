@@ -46,10 +46,6 @@ bool yard_busy(const Scene& scene, ObjectId id);
 // The first pixel, on one axis, of a picture `size` pixels long drawn with
 // offset `d` over an object at `position`: its picture is centred there.
 std::int64_t box_start(std::int32_t d, float position, std::uint32_t size);
-// The bit at (column, row) of a mask whose rows are ceil(width / 8) bytes;
-// false beyond the mask data. The caller keeps column and row within the
-// picture.
-bool mask_bit(const MaskImage& mask, std::uint32_t width, std::int64_t column, std::int64_t row);
 bool whale_mask_hit(const Scene& scene, ObjectId id, std::int32_t x, std::int32_t y);
 bool creature_mask_hit(const Scene& scene, ObjectId id, std::int32_t x, std::int32_t y);
 std::optional<ObjectId> jam_member_hit(const Scene& scene, std::int32_t cx, std::int32_t cy,
