@@ -22,6 +22,9 @@ TEST(InfoPictures, TheWorldsStrip) {
     test::SyntheticGame game;
     game.data.strings[970] = "Life";
     game.data.strings[975] = "Volume";
+    // The world's executable names them all; the table here lacks the middle four.
+    for (std::uint32_t id = 971; id <= 974; ++id)
+        game.data.strings.erase(id);
     const InfoPanelPictures p = load_info_panel_pictures(game.data, '0');
     ASSERT_TRUE(p.backgrounds[0]);
     EXPECT_EQ(p.backgrounds[0]->width, 200u);
