@@ -129,6 +129,11 @@ std::uint32_t command_bits(const Scene& scene, std::size_t index) {
     if (ship.grapple) c = !ship.grapple->boarder ? 0 : ship.grapple->fight == 0 ? k : 0;
     if (object.combat && object.combat->stone_len != 0) c = c & (c >> 1) & command_stop;
     if (scene.combat.charmed.contains(object.id)) c = 0;
+    // The walk for a charge locked onto this ship can only clear the close
+    // combat bit: a ship without it, or one whose blow has landed, is
+    // answered without it.
+    if (ship.ram_hit) return 0;
+    if ((c & command_close_combat) == 0) return c;
     for (const Object& other : scene.objects) {
         if (other.ship && other.ship->ram_run && other.ship->ram_run->stage == RamStage::Charge &&
             other.ship->ram_run->target == object.id) {
@@ -136,7 +141,7 @@ std::uint32_t command_bits(const Scene& scene, std::size_t index) {
             break;
         }
     }
-    return ship.ram_hit ? 0 : c;
+    return c;
 }
 
 bool object_free(const Scene& scene, ObjectId id) {

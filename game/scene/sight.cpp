@@ -160,4 +160,13 @@ bool is_object_visible(const Scene& scene, const Object& object) {
     return now_only ? seen == 2 : seen >= 1;
 }
 
+void step_sight_points(Scene& scene, float dt) {
+    auto& points = scene.combat.sight_points;
+    for (SightPoint& p : points)
+        p.time -= dt;
+    const std::size_t before = points.size();
+    std::erase_if(points, [](const SightPoint& p) { return p.time <= 0.0F; });
+    if (points.size() != before) update_sight(scene);
+}
+
 } // namespace saltmarch

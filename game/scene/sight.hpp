@@ -11,6 +11,8 @@ namespace saltmarch {
 
 void update_sight(Scene& scene);
 void add_sight_point(Scene& scene, std::int32_t x, std::int32_t y);
+// Sight points run out together: the sight is refreshed once when any went.
+void step_sight_points(Scene& scene, float dt);
 // 2 with fog off or without a human side; 0 outside the map.
 std::uint8_t sight_at(const Scene& scene, std::int32_t x, std::int32_t y);
 bool is_object_visible(const Scene& scene, const Object& object);

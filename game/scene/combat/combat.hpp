@@ -35,4 +35,5 @@
 #include "game/scene/combat/temple_spells.hpp"
 #include "game/scene/combat/volley.hpp"
 #include "game/scene/combat/waterspouts.hpp"
+#include "game/scene/combat/wrecks.hpp"
 #include "game/scene/combat/zone_fire.hpp"

@@ -11,10 +11,18 @@
 #include "game/scene/combat/ramming.hpp"
 #include "game/scene/combat/shields.hpp"
 #include "game/scene/combat/spell_study.hpp"
+#include "game/scene/combat/temple_spells.hpp"
 #include "game/scene/combat/waterspouts.hpp"
+#include "game/scene/combat/wrecks.hpp"
+#include "game/scene/expiry.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/scene.hpp"
+#include "game/scene/script/script.hpp"
+#include "game/scene/selections.hpp"
+#include "game/scene/spawn.hpp"
 
+#include <algorithm>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -83,6 +91,40 @@ void grapple_step(Scene& scene, const TickCall& call, const GameData& data, Spri
     step_grapples(scene, call.dt, data, sprites);
     step_ram_hits(scene, call.dt);
     step_ram_runs(scene, call.dt, data, sprites);
+}
+
+void step_sinkings(Scene& scene, const GameData& data, SpriteTables& sprites) {
+    step_wrecks(scene, data, sprites);
+}
+
+void step_queued_reefs_and_casts(Scene& scene, float dt, const GameData& data,
+                                 SpriteTables& sprites) {
+    // Taken whole: what these raise or cast queues more for the next step.
+    std::vector<QueuedReef> reefs = std::move(scene.tick.queued_reefs);
+    scene.tick.queued_reefs.clear();
+    for (const QueuedReef& reef : reefs)
+        raise_reef(scene, reef.x, reef.y, reef.variant, data, sprites);
+    std::vector<QueuedCast> casts = std::move(scene.tick.queued_casts);
+    scene.tick.queued_casts.clear();
+    for (const QueuedCast& cast : casts)
+        cast_at_cell(scene, cast.spell,
+                     {static_cast<std::int32_t>(cast.x), static_cast<std::int32_t>(cast.y)},
+                     cast.target ? std::optional<Side>(queued_caster(*cast.target)) : std::nullopt,
+                     0U, data, sprites);
+    for (auto& [side, flame] : scene.script.brain_flames) {
+        auto& [delay, left] = flame;
+        if (delay > 0.0F) {
+            delay -= dt;
+            if (delay <= 0.0F) {
+                delay = 0.0F;
+                left += brew_flame_seconds;
+            }
+        } else {
+            left = std::max(left - dt, 0.0F);
+        }
+    }
+    brew_tick(scene.script.brain_brews, scene.script.brain_flames,
+              limed_building_ids(scene.objects), dt);
 }
 
 } // namespace saltmarch

@@ -1,5 +1,6 @@
 #include "game/scene/creatures/phases.hpp"
 
+#include "game/scene/combat/combat.hpp"
 #include "game/scene/creatures/flyer_step.hpp"
 #include "game/scene/creatures/gorgon.hpp"
 #include "game/scene/creatures/lairs.hpp"
@@ -60,6 +61,11 @@ void clean_up_flyers_and_walkers(Scene& scene, const TickCall& call, const GameD
 
 void step_volcanoes(Scene& scene, const TickCall& call, const GameData&, SpriteTables&) {
     step_volcano_records(scene, call.dt);
+}
+
+void step_sea_monsters(Scene& scene, const TickCall& call, const GameData& data,
+                       SpriteTables& sprites) {
+    step_sea_monster_records(scene, call.dt, data, sprites);
 }
 
 } // namespace saltmarch

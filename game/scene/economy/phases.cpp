@@ -1,14 +1,28 @@
 #include "game/scene/economy/phases.hpp"
 
+#include "game/scene/ambient/ambient.hpp"
+#include "game/scene/combat/combat.hpp"
 #include "game/scene/economy/building_repairs.hpp"
 #include "game/scene/economy/going_up.hpp"
 #include "game/scene/economy/research.hpp"
 #include "game/scene/economy/selling.hpp"
 #include "game/scene/economy/settlements.hpp"
 #include "game/scene/economy/ship_building.hpp"
+#include "game/scene/economy/ship_work.hpp"
+#include "game/scene/economy/shore_work.hpp"
 #include "game/scene/economy/stock.hpp"
+#include "game/scene/economy/take_tasks.hpp"
 #include "game/scene/economy/training.hpp"
+#include "game/scene/economy/unload.hpp"
+#include "game/scene/economy/upgrades.hpp"
 #include "game/scene/economy/yard_queue.hpp"
+#include "game/scene/movement/movement.hpp"
+#include "game/scene/orders/orders.hpp"
+#include "game/scene/queries.hpp"
+#include "game/scene/scene.hpp"
+#include "game/scene/sight.hpp"
+
+#include <vector>
 
 namespace saltmarch {
 
@@ -46,6 +60,64 @@ void step_making_queues(Scene& scene, const TickCall& call, const GameData&, Spr
     step_training(scene, call.dt);
     step_research(scene, call.dt);
     step_refits(scene, call.dt);
+}
+
+void step_purse_counters(Scene& scene, float dt, const GameData&, SpriteTables&) {
+    count_purses(scene, dt);
+}
+
+// A gatherer on its way to port that has stopped short of the quay (blocked,
+// or its route ran out) is sent on again, every call until it moves.
+void send_stopped_gatherers_to_port(Scene& scene, float, const GameData&, SpriteTables&) {
+    std::vector<ObjectId> ids;
+    for (const Object& o : scene.objects)
+        if (o.ship && o.ship->task) ids.push_back(o.id);
+    for (ObjectId id : ids) {
+        auto index = find_object(scene.objects, id);
+        if (!index || !scene.objects[*index].ship) continue;
+        const Object& s = scene.objects[*index];
+        const auto* gather =
+            s.ship->task ? std::get_if<Task::Gather>(&s.ship->task->value) : nullptr;
+        if (gather == nullptr || !s.ship->path.empty()) continue;
+        const auto* to_port = std::get_if<GatherPhase::ToPort>(&gather->phase.value);
+        if (to_port == nullptr) continue;
+        if (const Object* port = object_by_id(scene.objects, to_port->port)) {
+            auto quay = quay_cell(*port);
+            if (quay && position_cell(s) == *quay) continue;
+        }
+        head_for_port(scene, *index, gather->deposit);
+    }
+}
+
+void step_ship_work(Scene& scene, const GameData& data, SpriteTables& sprites) {
+    renew_fort_draws(scene);
+    heal_ships_at_sea(scene);
+    step_repairs_and_sales(scene, data, sprites);
+}
+
+void step_founding_landings(Scene& scene, const GameData& data, SpriteTables& sprites) {
+    land_founders(scene, data, sprites);
+    walk_parties(scene, data, sprites);
+}
+
+void step_amber_gathering(Scene& scene, const GameData& data, SpriteTables& sprites) {
+    gather_amber(scene, data, sprites);
+}
+
+void step_unloading(Scene& scene, const GameData& data, SpriteTables& sprites) {
+    unload_at_ports(scene, data, sprites);
+}
+
+void step_sight_points_and_stock_repairs(Scene& scene, const TickCall& call, const GameData&,
+                                         SpriteTables&) {
+    step_sight_points(scene, call.dt);
+    step_stock_repairs(scene, call.dt);
+}
+
+void step_take_tasks_and_fort_healing(Scene& scene, const TickCall& call, const GameData& data,
+                                      SpriteTables& sprites) {
+    step_take_tasks(scene, data, sprites);
+    heal_forts(scene, call.dt);
 }
 
 } // namespace saltmarch

@@ -9,7 +9,6 @@ struct GameData;
 struct SpriteTables;
 
 // Once per fixed step of 0.04 s.
-void step_fleets(Scene& scene, const GameData& data, SpriteTables& sprites);
 // Fishing and hunting ships, ships closing in, loading runs.
 void step_hunting_and_loading(Scene& scene, const GameData& data, SpriteTables& sprites);
 

@@ -2,13 +2,14 @@
 // The tick's own phases: the steps of the scene's common lists (ruins, house
 // fades, standing animations, ship pictures, lime, fetches and loads,
 // sleepers) and, through the headers below, the outcome countdown, the sight
-// refresh and the step length. Each subsystem declares its phases in its own
-// phases.hpp.
+// refresh, the step length and the bound on the call's view events. Each
+// subsystem declares its phases in its own phases.hpp.
 
 #include "game/scene/numeric.hpp"
 #include "game/scene/scene_tick.hpp"
 #include "game/scene/sight.hpp"
 #include "game/scene/tick/outcome.hpp"
+#include "game/scene/view_events.hpp"
 
 namespace saltmarch {
 

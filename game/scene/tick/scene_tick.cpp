@@ -6,13 +6,9 @@
 #include "game/scene/creatures/phases.hpp"
 #include "game/scene/economy/phases.hpp"
 #include "game/scene/movement/phases.hpp"
-#include "game/scene/numeric.hpp"
 #include "game/scene/orders/phases.hpp"
 #include "game/scene/script/phases.hpp"
-#include "game/scene/sight.hpp"
-#include "game/scene/tick/outcome.hpp"
 #include "game/scene/tick/phases.hpp"
-#include "game/scene/view_events.hpp"
 
 namespace saltmarch {
 

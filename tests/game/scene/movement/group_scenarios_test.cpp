@@ -5,11 +5,11 @@
 // waypoint route, reports the waypoint reached, as the route phase will.
 
 #include "game/scene/movement/group_orders.hpp"
-#include "game/scene/movement/phases.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/orders/order_entry.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/scene_tick.hpp"
+#include "game/scene/script/phases.hpp"
 #include "tests/support/determinism.hpp"
 
 #include <gtest/gtest.h>

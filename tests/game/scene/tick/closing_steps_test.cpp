@@ -2,8 +2,10 @@
 // convoy, zone, scout and patrol tasks.
 
 #include "game/assets/game_data.hpp"
+#include "game/scene/movement/task_routes.hpp"
+#include "game/scene/sight.hpp"
 #include "game/scene/sprites.hpp"
-#include "game/scene/tick/closing_steps.hpp"
+#include "game/scene/tick/ship_pictures.hpp"
 #include "tests/game/scene/tick/open_sea.hpp"
 #include "tests/support/determinism.hpp"
 

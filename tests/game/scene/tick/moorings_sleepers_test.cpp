@@ -1,8 +1,8 @@
 // Planks, sails and rocking of ships at rest, deposits growing back, and
 // sleepers waking when their own side comes near.
 
+#include "game/scene/movement/moorings.hpp"
 #include "game/scene/rng.hpp"
-#include "game/scene/tick/moorings.hpp"
 #include "game/scene/tick/sleepers.hpp"
 #include "tests/game/scene/tick/small_scene.hpp"
 #include "tests/support/lcg.hpp"

@@ -1,11 +1,11 @@
 // The tick's ship work phases: loading runs stage by stage, take tasks,
 // quick lime on ships, fetch tasks and the pruning of load links.
 
+#include "game/scene/economy/take_tasks.hpp"
+#include "game/scene/movement/load_runs.hpp"
 #include "game/scene/movement/shore_landing.hpp"
 #include "game/scene/queries.hpp"
-#include "game/scene/tick/load_runs.hpp"
 #include "game/scene/tick/ship_upkeep.hpp"
-#include "game/scene/tick/take_tasks.hpp"
 #include "tests/game/scene/movement/ship_work_scene.hpp"
 
 #include <gtest/gtest.h>

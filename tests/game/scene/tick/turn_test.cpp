@@ -190,10 +190,13 @@ TEST(AdvanceTurn, AnAnswerBelongsToTheSeatOfItsOwner) {
 // acts again afterwards.
 TEST(AdvanceTurn, AnEarlyOrderRunsForTheSeatThatGaveIt) {
     static const test::SyntheticGame game;
+    // The move is checked only when it is given; the guard order asks again,
+    // when it runs, whether the ship is the acting seat's, so it takes only
+    // when the held-back order runs as the seat that gave it.
     const struct {
         const char* label;
         std::uint64_t seat;
-        bool moves;
+        bool takes;
     } rows[] = {
         {"the owner's seat", 1, true},
         {"another seat", 0, false},
@@ -204,15 +207,20 @@ TEST(AdvanceTurn, AnEarlyOrderRunsForTheSeatThatGaveIt) {
         Scene scene = test::tick_sample_scene(game, sprites);
         const Object* ship = object_by_id(scene.objects, ObjectId{5});
         ASSERT_NE(ship, nullptr);
+        ASSERT_TRUE(ship->ship);
+        const bool guard = ship->ship->behaviour.guard;
         const float x = ship->x;
         const std::vector<test::ScriptedOrder> script{
-            {0, row.seat, Order{Order::Move{.ship = ObjectId{5}, .x = 1000.0F, .y = 416.0F}}}};
+            {0, row.seat, Order{Order::Move{.ship = ObjectId{5}, .x = 1000.0F, .y = 416.0F}}},
+            {0, row.seat, Order{Order::Behaviour{.ship = ObjectId{5}, .command = 111}}}};
         test::run_turns(scene, script, 40, 0, game.data, sprites);
         EXPECT_TRUE(scene.orders.outbox_seats.empty());
         EXPECT_EQ(scene.sides.acting_seat, 0U);
         ship = object_by_id(scene.objects, ObjectId{5});
         ASSERT_NE(ship, nullptr);
-        EXPECT_EQ(ship->x != x, row.moves);
+        EXPECT_EQ(ship->x != x, row.takes);
+        // The guard order turns the ship's guard over.
+        EXPECT_EQ(ship->ship->behaviour.guard != guard, row.takes);
     }
 }
 

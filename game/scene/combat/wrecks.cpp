@@ -1,4 +1,4 @@
-#include "game/scene/tick/wrecks.hpp"
+#include "game/scene/combat/wrecks.hpp"
 
 #include "game/scene/creatures/creatures.hpp"
 #include "game/scene/key_lists.hpp"

@@ -1,4 +1,4 @@
-#include "game/scene/tick/take_tasks.hpp"
+#include "game/scene/economy/take_tasks.hpp"
 
 #include "game/scene/building_type.hpp"
 #include "game/scene/movement/movement.hpp"

@@ -1,8 +1,8 @@
 // A wreck's size and the treasures that drift from it follow the ship-class
 // table that replaced their own rows.
 
+#include "game/scene/combat/wrecks.hpp"
 #include "game/scene/ship_class.hpp"
-#include "game/scene/tick/wrecks.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "game/scene/tick/after_sail.hpp"
+#include "game/scene/movement/after_sail.hpp"
 
 #include "game/scene/combat/combat.hpp"
 #include "game/scene/list_helpers.hpp"
@@ -10,7 +10,6 @@
 #include "game/scene/rng.hpp"
 #include "game/scene/scene.hpp"
 #include "game/scene/ship_class.hpp"
-#include "game/scene/tick/wrecks.hpp"
 
 #include <algorithm>
 #include <array>

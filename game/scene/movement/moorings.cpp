@@ -1,4 +1,4 @@
-#include "game/scene/tick/moorings.hpp"
+#include "game/scene/movement/moorings.hpp"
 
 #include "game/scene/economy/economy.hpp"
 #include "game/scene/list_helpers.hpp"

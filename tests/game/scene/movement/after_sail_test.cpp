@@ -3,10 +3,10 @@
 // its remembered cells, and the sort.
 
 #include "game/assets/game_data.hpp"
+#include "game/scene/movement/after_sail.hpp"
 #include "game/scene/movement/replan.hpp"
 #include "game/scene/rng.hpp"
 #include "game/scene/sprites.hpp"
-#include "game/scene/tick/after_sail.hpp"
 #include "tests/game/scene/tick/open_sea.hpp"
 
 #include <gtest/gtest.h>

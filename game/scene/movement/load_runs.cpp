@@ -1,4 +1,4 @@
-#include "game/scene/tick/load_runs.hpp"
+#include "game/scene/movement/load_runs.hpp"
 
 #include "game/scene/building_type.hpp"
 #include "game/scene/combat/combat.hpp"

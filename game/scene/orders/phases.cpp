@@ -1,0 +1,37 @@
+#include "game/scene/orders/phases.hpp"
+
+#include "game/scene/orders/order_checks.hpp"
+#include "game/scene/scene.hpp"
+#include "game/scene/seats.hpp"
+
+#include <cstddef>
+#include <utility>
+#include <vector>
+
+namespace saltmarch {
+
+void run_queued_orders(Scene& scene, const GameData& data, SpriteTables& sprites) {
+    // The first fixed step leaves the queue: its orders run with the second.
+    if (scene.tick.ticks < 2) return;
+    scene.orders.tick_orders.clear();
+    // Taken whole: what these orders queue runs at the next step.
+    std::vector<Order> queued = std::move(scene.orders.outbox);
+    scene.orders.outbox.clear();
+    const std::vector<std::pair<std::size_t, std::size_t>> seats =
+        std::exchange(scene.orders.outbox_seats, {});
+    auto seat = seats.begin();
+    for (std::size_t k = 0; k < queued.size(); ++k) {
+        while (seat != seats.end() && seat->first < k)
+            ++seat;
+        const std::size_t acting = scene.sides.acting_seat;
+        // A seat the list no longer holds cannot be acted for: the order is
+        // judged as the simulation's own.
+        const bool other = seat != seats.end() && seat->first == k && seat->second != acting &&
+                           seat->second < scene.sides.seats.size();
+        if (other) switch_seat(scene, seat->second);
+        (void)check_ship_order(scene, queued[k], data, sprites);
+        if (other) switch_seat(scene, acting);
+    }
+}
+
+} // namespace saltmarch

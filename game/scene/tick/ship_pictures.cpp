@@ -1,0 +1,44 @@
+#include "game/scene/tick/ship_pictures.hpp"
+
+#include "game/scene/ids_format.hpp"
+#include "game/scene/numeric.hpp"
+#include "game/scene/scene.hpp"
+#include "game/scene/sprites.hpp"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <iostream>
+
+namespace saltmarch {
+
+std::uint8_t damage_stage(const Object& object) {
+    if (!object.combat) return 1;
+    const float hull = std::max(object.combat->hull, 0.0F);
+    const float max_hull = std::max(object.combat->max_hull, 1.0F);
+    const std::int64_t pct = saturating_cast<std::int64_t>(hull * 100.0F / max_hull);
+    if (pct >= 71) return 1;
+    if (pct >= 36) return 2;
+    return 3;
+}
+
+void redraw_ships(Scene& scene, const GameData& data, SpriteTables& sprites) {
+    for (Object& o : scene.objects) {
+        if (!o.ship || o.frames.empty() || o.ship->build) continue;
+        Ship& ship = *o.ship;
+        const std::array<std::uint8_t, 4> key{static_cast<std::uint8_t>(ship.argo ? 1 : 0),
+                                              damage_stage(o), ship.ram, ship.armour};
+        if (ship.picture_key == key) continue;
+        const std::uint32_t flags = std::uint32_t{key[0]} | std::uint32_t{key[1]} << 8 |
+                                    std::uint32_t{key[2]} << 16 | std::uint32_t{key[3]} << 24;
+        auto frames = load_ship_frames(data, sprites, ship.kind, o.word(5), o.word(6), flags);
+        if (frames)
+            o.frames = std::move(*frames);
+        else
+            std::cerr << fmt::format("could not redraw ship {}: {}\n", o.id,
+                                     frames.error().display());
+        ship.picture_key = key;
+    }
+}
+
+} // namespace saltmarch
