@@ -5,7 +5,6 @@
 // (3, 2) in the south-west with a town, gatherers, two patrols, a raider
 // that has spells cast on its ships and a spell caster.
 
-#include "game/scene/combat/spells.hpp"
 #include "game/scene/economy/purse.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/rng.hpp"

@@ -140,8 +140,8 @@ TEST_P(CampaignSoak, HardTwiceWithOneSeed) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Missions, CampaignSoak, ::testing::Range(0U, 14U),
-                         [](const ::testing::TestParamInfo<std::uint32_t>& info) {
-                             return fmt::format("miss{:03}", info.param);
+                         [](const ::testing::TestParamInfo<std::uint32_t>& mission) {
+                             return fmt::format("miss{:03}", mission.param);
                          });
 
 } // namespace
