@@ -111,9 +111,10 @@ TEST(Miss008, RequestSlotsOfTheTurnHook) {
         miss008_script().turn(run.scene, row.fleet);
         EXPECT_TRUE(matches(run.fleet(1).vars[2], row.slots_after[0])) << run.fleet(1).vars[2];
         EXPECT_TRUE(matches(run.fleet(2).vars[2], row.slots_after[1])) << run.fleet(2).vars[2];
-        if (row.fleet > 2)
+        if (row.fleet > 2) {
             EXPECT_TRUE(matches(run.fleet(row.fleet).vars[2], row.slots_after[2]))
                 << run.fleet(row.fleet).vars[2];
+        }
         EXPECT_EQ(run.brain().rng != before, row.draws);
     }
     // The shared slot: written only while free.

@@ -166,7 +166,9 @@ TEST(Miss013, TheSouthAlarmLooksAtTheFirstHumanShipOnly) {
         EXPECT_EQ(alarm.fleet(11).vars[0], row.fires ? 1U : 0U);
         for (std::size_t f : {15, 16}) {
             EXPECT_EQ(alarm.fleet(f).state == 55, row.fires);
-            if (row.fires) EXPECT_EQ(alarm.fleet(f).area, row.zone);
+            if (row.fires) {
+                EXPECT_EQ(alarm.fleet(f).area, row.zone);
+            }
         }
     }
     // Through the game: the Argo sails into the south and both raiders go.
