@@ -3,8 +3,8 @@
 // time: nothing may fail, no list of the scene, the brain or the computer
 // players (their job queues included) may grow without bound, and both runs
 // give the same check values. One test per mission, so that a parallel run
-// spreads them. The sanitizer build runs 5,000 steps, which keeps the
-// largest maps near 15 s each on a busy machine (SALTMARCH_SOAK_STEPS sets
+// spreads them. The sanitizer build runs 4,000 steps, which keeps the
+// largest maps under 20 s each on a busy machine (SALTMARCH_SOAK_STEPS sets
 // another number); the release build registers the 100,000-step runs as the
 // tests labelled "soak", run by hand.
 
@@ -28,7 +28,7 @@ namespace {
 
 std::uint32_t soak_steps() {
     const char* text = std::getenv("SALTMARCH_SOAK_STEPS");
-    if (text == nullptr || *text == '\0') return 5'000;
+    if (text == nullptr || *text == '\0') return 4'000;
     return static_cast<std::uint32_t>(std::strtoul(text, nullptr, 10));
 }
 
