@@ -21,7 +21,7 @@ using ScriptSource = const MissionScript& (*)();
 constexpr std::array<ScriptSource, 14> mission_scripts{
     miss000_script, miss001_script, miss002_script, miss003_script, miss004_script,
     miss005_script, miss006_script, miss007_script, miss008_script, miss009_script,
-    miss010_script, miss011_script, miss012_script};
+    miss010_script, miss011_script, miss012_script, miss013_script};
 
 const MissionScript* own_script(std::uint32_t number) {
     if (number >= mission_scripts.size() || mission_scripts[number] == nullptr) return nullptr;

@@ -1,15 +1,19 @@
 #include "game/scene/script/missions/casters.hpp"
 
+#include "game/scene/combat/spells.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/rng.hpp"
 #include "game/scene/scene.hpp"
 #include "game/scene/script/brain.hpp"
 #include "game/scene/script/fleet_ops.hpp"
+#include "game/scene/script/jobs.hpp"
+#include "game/scene/script/missions/yards.hpp"
 #include "game/scene/script/object_queries.hpp"
 #include "game/scene/script/runner.hpp"
 
 #include <algorithm>
+#include <array>
 
 namespace saltmarch::missions {
 
@@ -138,6 +142,39 @@ void run_spell_caster(Scene& scene, std::size_t caster, std::size_t side_fleet) 
     default:
         return;
     }
+}
+
+std::uint32_t spell_raider_start(Scene& scene, std::size_t fleet) {
+    Brain& brain = *scene.script.brain;
+    const std::uint32_t r = draw(brain.rng) & 3U;
+    constexpr std::array<std::uint32_t, 4> kinds{9, 9, 12, 15};
+    constexpr std::array<std::uint32_t, 3> base{20, 15, 10};
+    brain.fleets[fleet].vars[1] = kinds[r];
+    brain.fleets[fleet].vars[0] = (r + base[brain_difficulty(scene)]) * 1500;
+    return 5;
+}
+
+std::uint32_t spell_raider_cast(Scene& scene, std::size_t fleet) {
+    std::optional<SpellKind> spell;
+    switch (scene.script.brain->fleets[fleet].vars[1]) {
+    case 9:
+        spell = SpellKind::Flame;
+        break;
+    case 12:
+        spell = SpellKind::Phantom;
+        break;
+    case 15:
+        spell = SpellKind::ProtectWeapons;
+        break;
+    default:
+        break;
+    }
+    if (spell) {
+        const auto home = brain_step_index(scene, 2, 0);
+        queue_ship_spells(scene, {3, 2}, home.has_value(), home.value_or(0),
+                          fleet_ships(scene, fleet), *spell, *spell == SpellKind::Flame);
+    }
+    return 25;
 }
 
 } // namespace saltmarch::missions

@@ -23,5 +23,13 @@ std::optional<Side> recorded_side(const Scene& scene, std::size_t side_fleet);
 // starts over.
 void run_spell_caster(Scene& scene, std::size_t caster, std::size_t side_fleet);
 
+// The southern Persian raider whose ships are spelled: its start draws the
+// spell kind into vars[1] (9, 9, 12 or 15) and its patrol time into vars[0];
+// 5. Its request casts Flame (paid), Phantom or ProtectWeapons on its ships
+// through the home of the group 2 step of order 0, in the name of side
+// (3, 2); any other kind casts nothing; 25.
+std::uint32_t spell_raider_start(Scene& scene, std::size_t fleet);
+std::uint32_t spell_raider_cast(Scene& scene, std::size_t fleet);
+
 } // namespace missions
 } // namespace saltmarch

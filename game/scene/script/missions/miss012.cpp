@@ -5,7 +5,6 @@
 // (3, 2) in the south-west with a town, gatherers, two patrols, a raider
 // that has spells cast on its ships and a spell caster.
 
-#include "game/scene/combat/spells.hpp"
 #include "game/scene/economy/purse.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/rng.hpp"
@@ -34,20 +33,6 @@ constexpr std::size_t fleet_count = 20;
 
 bool whole(const Scene& scene) {
     return scene.script.brain && scene.script.brain->fleets.size() >= fleet_count;
-}
-
-Cell cell_of(const Object& o) {
-    return is_building_like(o) ? o.cell : position_cell(o);
-}
-
-// The 5 × 5 cells around a cell, cut at the map's edges.
-CellRect box_around(const Scene& scene, Cell c) {
-    const std::int64_t width = scene.map.map_grid.width;
-    const std::int64_t height = scene.map.map_grid.height;
-    const std::int32_t x = std::max(c.x - 2, 0);
-    const std::int32_t y = std::max(c.y - 2, 0);
-    return {x, y, static_cast<std::int32_t>(std::clamp<std::int64_t>(width - x, 0, 5)),
-            static_cast<std::int32_t>(std::clamp<std::int64_t>(height - y, 0, 5))};
 }
 
 std::uint32_t settlement_clients(Scene& scene, std::size_t i) {
@@ -133,7 +118,7 @@ std::uint32_t ready_or_post(Scene& scene, std::size_t i) {
 std::optional<Cell> first_human_armed(const Scene& scene) {
     if (!scene.has_human()) return std::nullopt;
     for (const Object& o : scene.objects)
-        if (o.owner == scene.human_side() && o.combat) return cell_of(o);
+        if (o.owner == scene.human_side() && o.combat) return script_cell(o);
     return std::nullopt;
 }
 
@@ -147,7 +132,7 @@ std::uint32_t raid_target(Scene& scene, std::size_t i) {
         return 15;
     }
     if (const auto c = first_human_armed(scene)) {
-        set_fleet_area(scene, i, box_around(scene, *c));
+        set_fleet_area(scene, i, cells_around(scene, *c, 2, 5));
         return 15;
     }
     return 0;
@@ -246,21 +231,15 @@ StepAction strike(std::uint32_t state) {
     }
 }
 
-bool carries_hunted(const Object& o) {
-    if (!o.ship->heroes.empty()) return true;
-    return std::any_of(o.ship->treasures.begin(), o.ship->treasures.end(),
-                       [](const auto& t) { return t.kind >= 10 && t.kind <= 14; });
-}
-
 std::uint32_t hunt(Scene& scene, std::size_t i) {
     if (!whole(scene)) return 0;
     std::optional<Cell> prey;
     if (scene.has_human())
         for (const Object& o : scene.objects)
             if (o.owner == scene.human_side() && o.ship && o.ship->kind == 2 && carries_hunted(o))
-                prey = cell_of(o);
+                prey = script_cell(o);
     if (prey) {
-        set_fleet_area(scene, i, box_around(scene, *prey));
+        set_fleet_area(scene, i, cells_around(scene, *prey, 2, 5));
         return 35;
     }
     if (human_armed_within(scene, 35, 49, 0, 8)) {
@@ -328,37 +307,6 @@ StepAction patrol_16(std::uint32_t s) {
 Triggers spell_raider_watch() {
     return {human_in({0, 40, 19, 12}, 20), human_in({1, 34, 21, 7}, 30),
             human_in({19, 39, 6, 13}, 30), attacked_by_human(375, 30)};
-}
-
-std::uint32_t spell_raider_start(Scene& scene, std::size_t i) {
-    const std::uint32_t r = draw(brain_of(scene).rng) & 3U;
-    constexpr std::array<std::uint32_t, 4> kinds{9, 9, 12, 15};
-    brain_of(scene).fleets[i].vars[1] = kinds[r];
-    brain_of(scene).fleets[i].vars[0] = (r + by_difficulty(scene, {20, 15, 10})) * 1500;
-    return 5;
-}
-
-std::uint32_t spell_raider_cast(Scene& scene, std::size_t i) {
-    std::optional<SpellKind> spell;
-    switch (brain_of(scene).fleets[i].vars[1]) {
-    case 9:
-        spell = SpellKind::Flame;
-        break;
-    case 12:
-        spell = SpellKind::Phantom;
-        break;
-    case 15:
-        spell = SpellKind::ProtectWeapons;
-        break;
-    default:
-        break;
-    }
-    if (spell) {
-        const auto home = brain_step_index(scene, 2, 0);
-        queue_ship_spells(scene, {3, 2}, home.has_value(), home.value_or(0), fleet_ships(scene, i),
-                          *spell, *spell == SpellKind::Flame);
-    }
-    return 25;
 }
 
 StepAction spell_raider(std::uint32_t state) {

@@ -22,9 +22,17 @@ const MissionScript& miss009_script();
 const MissionScript& miss010_script();
 const MissionScript& miss011_script();
 const MissionScript& miss012_script();
+const MissionScript& miss013_script();
 
 // Whether the side recorded in miss012's fleet 9 holds more than 4999 amber
 // and 3999 fish.
 bool persian_side_rich(const Scene& scene);
+
+// miss013's mailbox, the town's vars[1] through which its hunter tells the
+// strike fleet where to go: x, y, w and h as four signed bytes, x lowest. A
+// value beyond a signed byte is clamped into it; a negative size unpacks as
+// none, so that a save's word is at worst an empty area.
+std::uint32_t miss013_pack_mailbox(const CellRect& rect);
+CellRect miss013_unpack_mailbox(std::uint32_t packed);
 
 } // namespace saltmarch

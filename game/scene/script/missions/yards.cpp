@@ -10,6 +10,8 @@
 #include "game/scene/script/registry.hpp"
 #include "game/scene/script/runner.hpp"
 
+#include <algorithm>
+
 namespace saltmarch::missions {
 
 namespace {
@@ -149,6 +151,27 @@ bool human_armed_in(const Scene& scene, const CellRect& rect) {
     const std::int64_t x1 = std::int64_t{rect[0]} + rect[2] - 1;
     const std::int64_t y1 = std::int64_t{rect[1]} + rect[3] - 1;
     return human_armed_within(scene, rect[0], x1, rect[1], y1);
+}
+
+CellRect cells_around(const Scene& scene, Cell centre, std::int32_t reach, std::int32_t size) {
+    const std::int64_t width = scene.map.map_grid.width;
+    const std::int64_t height = scene.map.map_grid.height;
+    const std::int64_t x = std::max<std::int64_t>(std::int64_t{centre.x} - reach, 0);
+    const std::int64_t y = std::max<std::int64_t>(std::int64_t{centre.y} - reach, 0);
+    return {static_cast<std::int32_t>(x), static_cast<std::int32_t>(y),
+            static_cast<std::int32_t>(std::clamp<std::int64_t>(width - x, 0, size)),
+            static_cast<std::int32_t>(std::clamp<std::int64_t>(height - y, 0, size))};
+}
+
+Cell script_cell(const Object& object) {
+    return is_building_like(object) ? object.cell : position_cell(object);
+}
+
+bool carries_hunted(const Object& ship) {
+    if (!ship.ship) return false;
+    if (!ship.ship->heroes.empty()) return true;
+    return std::any_of(ship.ship->treasures.begin(), ship.ship->treasures.end(),
+                       [](const auto& t) { return t.kind >= 10 && t.kind <= 14; });
 }
 
 std::optional<std::size_t> brain_step_index(const Scene& scene, std::uint8_t group,

@@ -6,6 +6,7 @@
 // ones for none) and its rest after the ship is its vars[0].
 
 #include "game/scene/computer/cell_rect.hpp"
+#include "game/scene/geometry.hpp"
 #include "game/scene/script/records.hpp"
 #include "game/scene/ship_class.hpp"
 
@@ -18,6 +19,7 @@
 
 namespace saltmarch {
 
+struct Object;
 struct Scene;
 
 namespace missions {
@@ -90,6 +92,17 @@ StepAction yard_step(std::uint32_t state, const YardStates& states, FleetDecisio
 bool human_armed_within(const Scene& scene, std::int64_t x0, std::int64_t x1, std::int64_t y0,
                         std::int64_t y1, bool ships = false);
 bool human_armed_in(const Scene& scene, const CellRect& rect);
+
+// The size × size cells from max(centre - reach, 0) per axis, cut at the
+// map's edges.
+CellRect cells_around(const Scene& scene, Cell centre, std::int32_t reach, std::int32_t size);
+
+// The cell a script looks at for an object: its building cell, else its
+// position's cell.
+Cell script_cell(const Object& object);
+
+// Whether the human ship carries a hero or a treasure of kind 10 to 14.
+bool carries_hunted(const Object& ship);
 
 // The index of the script step with the group and order, in the brain's
 // own script; none without one.

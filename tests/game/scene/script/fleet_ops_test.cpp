@@ -68,7 +68,9 @@ TEST(BrainFleetOps, TakingAShipTellsTheFleetsTask) {
         if (row.block == 112) b.fleet().attack = AttackBlock{.freed = row.freed};
         brain_fleet_take_ship(b.scene, 0, id);
         EXPECT_EQ(b.fleet().notices.size(), row.notice ? 1U : 0U);
-        if (row.notice) EXPECT_EQ(b.fleet().notices[0], (FleetNotice{id, 300, 0}));
+        if (row.notice) {
+            EXPECT_EQ(b.fleet().notices[0], (FleetNotice{id, 300, 0}));
+        }
         EXPECT_EQ(b.fleet().joined.size(), row.joined ? 1U : 0U);
     }
     // A gather zone of the fleet takes the ship itself.

@@ -4,6 +4,7 @@
 
 #include "game/scene/script/missions/missions.hpp"
 #include "game/scene/script/registry.hpp"
+#include "tests/game/scene/script/campaign_texts.hpp"
 #include "tests/game/scene/script/mission_run.hpp"
 
 #include <gtest/gtest.h>
@@ -17,35 +18,8 @@ namespace {
 constexpr Side barbarian{4, 0};
 constexpr Side human{1, 0};
 
-// 24 × 24 cells of sea, land under the human town at (19, 0). Barbarian
-// ships B, their merchant M, human warships of classes 4 and 5 (4, 5) and a
-// human boat b.
-test::MissionText miss000_text() {
-    std::vector<std::string> map(24, std::string(24, '~'));
-    for (std::size_t y = 0; y <= 2; ++y)
-        for (std::size_t x = 18; x <= 21; ++x)
-            map[y][x] = '.';
-    map[0][19] = 'T';
-    for (Cell c : {Cell{9, 21}, Cell{10, 22}, Cell{6, 13}, Cell{6, 14}})
-        map[c.y][c.x] = 'B';
-    map[18][11] = 'M';
-    map[14][12] = 'A';
-    map[4][14] = '4';
-    map[4][15] = '5';
-    map[5][16] = 'b';
-    return {.map = map,
-            .things = {{'B', test::ship(4, {4, 0})},
-                       {'M', test::ship(1, {4, 0})},
-                       {'A', test::amber(20)},
-                       {'T', test::building(51, {1, 0})},
-                       {'4', test::ship(4, {1, 0})},
-                       {'5', test::ship(5, {1, 0})},
-                       {'b', test::ship(0, {1, 0})}},
-            .sides = {test::human_side({1, 0}, 500, 50), test::computer_side({4, 0})}};
-}
-
 TEST(Miss000, SetUpPursesByDifficultyAndTheFleetsOfTheAreas) {
-    test::SyntheticGame game(miss000_text(), {}, "miss000");
+    test::SyntheticGame game(test::miss000_text(), {}, "miss000");
     struct Row {
         std::uint32_t difficulty;
         std::uint32_t amber;
@@ -113,7 +87,7 @@ Played play(const test::SyntheticGame& game, bool win) {
 }
 
 TEST(Miss000, TheRaiderCountsWarshipsAndTheMissionEnds) {
-    test::SyntheticGame game(miss000_text(), {}, "miss000");
+    test::SyntheticGame game(test::miss000_text(), {}, "miss000");
     const Played won = play(game, true);
     const Played again = play(game, true);
     EXPECT_EQ(won.checks, again.checks) << "the same run twice";

@@ -5,6 +5,7 @@
 #include "game/scene/script/missions/missions.hpp"
 #include "game/scene/script/registry.hpp"
 #include "game/scene/script/story.hpp"
+#include "tests/game/scene/script/campaign_texts.hpp"
 #include "tests/game/scene/script/mission_run.hpp"
 
 #include <gtest/gtest.h>
@@ -18,31 +19,6 @@ namespace {
 constexpr Side barbarian{4, 0};
 constexpr Side human{1, 0};
 
-// 30 × 20 cells of sea: barbarian camps C on land in the north-east, their
-// ships B, a hero's house H of hero 0, the human town T at (0, 2).
-test::MissionText miss001_text() {
-    std::vector<std::string> map(20, std::string(30, '~'));
-    for (std::size_t y = 0; y <= 4; ++y)
-        for (std::size_t x = 25; x <= 29; ++x)
-            map[y][x] = '.';
-    for (std::size_t y = 1; y <= 4; ++y)
-        for (std::size_t x = 0; x <= 2; ++x)
-            map[y][x] = '.';
-    map[1][25] = 'C';
-    map[3][27] = 'C';
-    map[4][23] = 'B';
-    map[7][23] = 'B';
-    map[10][10] = '.';
-    map[10][10] = 'H';
-    map[2][0] = 'T';
-    return {.map = map,
-            .things = {{'B', test::ship(6, {4, 0})},
-                       {'C', test::building(64, {4, 0})},
-                       {'H', test::thing(73, {{22, 0}}, 25)},
-                       {'T', test::building(51, {1, 0})}},
-            .sides = {test::human_side({1, 0}, 500, 50), test::computer_side({4, 0}, 5000, 500)}};
-}
-
 std::size_t deposits(const Scene& scene) {
     std::size_t n = 0;
     for (const Object& o : scene.objects)
@@ -51,7 +27,7 @@ std::size_t deposits(const Scene& scene) {
 }
 
 TEST(Miss001, SetUpDepositsAndTheWarFleetsCounters) {
-    test::SyntheticGame game(miss001_text(), {}, "miss001");
+    test::SyntheticGame game(test::miss001_text(), {}, "miss001");
     for (std::uint32_t d : {0U, 1U, 2U}) {
         SCOPED_TRACE(d);
         test::MissionRun run(game, "miss001", d);
@@ -129,7 +105,7 @@ Played play(const test::SyntheticGame& game, bool win) {
 }
 
 TEST(Miss001, TheCampTheWarFleetAndTheMissionsEnd) {
-    test::SyntheticGame game(miss001_text(), {}, "miss001");
+    test::SyntheticGame game(test::miss001_text(), {}, "miss001");
     const Played won = play(game, true);
     const Played again = play(game, true);
     EXPECT_EQ(won.checks, again.checks) << "the same run twice";

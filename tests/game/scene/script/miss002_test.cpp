@@ -5,6 +5,7 @@
 #include "game/scene/script/missions/missions.hpp"
 #include "game/scene/script/registry.hpp"
 #include "game/scene/script/story.hpp"
+#include "tests/game/scene/script/campaign_texts.hpp"
 #include "tests/game/scene/script/mission_run.hpp"
 
 #include <gtest/gtest.h>
@@ -16,36 +17,6 @@ namespace saltmarch {
 namespace {
 
 constexpr Side human{1, 0};
-
-// 45 × 45 cells of sea: the barbarian camp C and its ships B, the Persian
-// home P with two Persian ships Q near (34, 19), hero 5's house H, the human
-// town T at (0, 2) and its Royal Ship R.
-test::MissionText miss002_text() {
-    std::vector<std::string> map(45, std::string(45, '~'));
-    test::land(map, 32, 36, 1, 3);
-    test::land(map, 33, 37, 28, 31);
-    test::land(map, 0, 2, 1, 4);
-    test::land(map, 10, 11, 40, 41);
-    map[3][33] = 'C';
-    map[5][30] = 'B';
-    map[5][31] = 'B';
-    map[29][34] = 'P';
-    map[19][33] = 'Q';
-    map[20][34] = 'Q';
-    map[40][10] = 'H';
-    map[2][0] = 'T';
-    map[6][4] = 'R';
-    return {.map = map,
-            .things = {{'B', test::ship(5, {4, 0})},
-                       {'C', test::building(64, {4, 0})},
-                       {'P', test::building(51, {3, 3})},
-                       {'Q', test::ship(2, {3, 3})},
-                       {'H', test::thing(73, {{22, 5}}, 25)},
-                       {'T', test::building(51, {1, 0})},
-                       {'R', test::ship(2, {1, 0})}},
-            .sides = {test::human_side({1, 0}, 500, 50), test::computer_side({4, 0}, 5000, 500),
-                      test::computer_side({3, 3}, 5000, 500)}};
-}
 
 struct Played {
     std::vector<std::uint64_t> checks;
@@ -96,7 +67,7 @@ Played play(const test::SyntheticGame& game, bool win) {
 }
 
 TEST(Miss002, TheHeroesResponseAndTheMissionsEnd) {
-    test::SyntheticGame game(miss002_text(), {}, "miss002");
+    test::SyntheticGame game(test::miss002_text(), {}, "miss002");
     const Played won = play(game, true);
     const Played again = play(game, true);
     EXPECT_EQ(won.checks, again.checks) << "the same run twice";
@@ -123,7 +94,7 @@ TEST(Miss002, TheHeroesResponseAndTheMissionsEnd) {
 }
 
 TEST(Miss002, SetUpAndRegistration) {
-    test::SyntheticGame game(miss002_text(), {}, "miss002");
+    test::SyntheticGame game(test::miss002_text(), {}, "miss002");
     test::MissionRun run(game, "miss002", 1);
     std::size_t amber = 0;
     std::size_t fish = 0;

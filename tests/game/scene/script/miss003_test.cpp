@@ -6,6 +6,7 @@
 #include "game/scene/script/missions/missions.hpp"
 #include "game/scene/script/registry.hpp"
 #include "game/scene/script/story.hpp"
+#include "tests/game/scene/script/campaign_texts.hpp"
 #include "tests/game/scene/script/mission_run.hpp"
 
 #include <gtest/gtest.h>
@@ -19,54 +20,6 @@ namespace {
 
 constexpr Side human{1, 0};
 
-// 60 × 48 cells of sea: the Persian home P with guards G, war fleet W, spare
-// ships Q and the south-eastern patrol S; the barbarian camp C, merchants M
-// and guards B; lava L; the human towns T and the Royal Ship R.
-test::MissionText miss003_text() {
-    std::vector<std::string> map(48, std::string(60, '~'));
-    test::land(map, 56, 59, 0, 3);
-    test::land(map, 15, 17, 30, 32);
-    test::land(map, 27, 33, 33, 38);
-    test::land(map, 34, 37, 19, 22);
-    test::land(map, 0, 3, 41, 44);
-    for (Cell c : {Cell{53, 24}, Cell{48, 26}, Cell{55, 30}, Cell{46, 14}, Cell{52, 14}})
-        map[c.y][c.x] = '.';
-    map[1][58] = 'P';
-    map[4][55] = 'G';
-    map[0][51] = 'W';
-    map[1][52] = 'W';
-    for (std::size_t x = 54; x <= 56; ++x)
-        map[8][x] = 'Q';
-    map[41][53] = 'S';
-    map[31][16] = 'C';
-    map[21][11] = 'M';
-    map[20][11] = 'M';
-    for (std::size_t x = 12; x <= 14; ++x)
-        map[23][x] = 'B';
-    map[34][28] = 'L';
-    map[34][32] = 'L';
-    map[37][30] = 'L';
-    map[20][35] = 'T';
-    map[42][1] = 'T';
-    map[25][30] = 'R';
-    map[26][31] = 'r';
-    return {.map = map,
-            .things = {{'P', test::building(51, {3, 3})},
-                       {'G', test::ship(2, {3, 3})},
-                       {'W', test::ship(4, {3, 3})},
-                       {'Q', test::ship(4, {3, 3})},
-                       {'S', test::ship(2, {3, 3})},
-                       {'C', test::building(64, {4, 0})},
-                       {'M', test::ship(1, {4, 0})},
-                       {'B', test::ship(5, {4, 0})},
-                       {'L', test::thing(606)},
-                       {'T', test::building(51, {1, 0})},
-                       {'R', test::ship(2, {1, 0})},
-                       {'r', test::ship(4, {1, 0})}},
-            .sides = {test::human_side({1, 0}, 500, 50), test::computer_side({3, 3}, 5000, 500),
-                      test::computer_side({4, 0}, 5000, 500)}};
-}
-
 Object* human_ship(test::MissionRun& run, std::uint8_t ship_class) {
     for (Object& o : run.scene.objects)
         if (o.ship && o.owner == human && o.ship->kind == ship_class) return &o;
@@ -74,7 +27,7 @@ Object* human_ship(test::MissionRun& run, std::uint8_t ship_class) {
 }
 
 TEST(Miss003, ClocksByDifficulty) {
-    test::SyntheticGame game(miss003_text(), {}, "miss003");
+    test::SyntheticGame game(test::miss003_text(), {}, "miss003");
     for (std::uint32_t d : {0U, 1U, 2U}) {
         SCOPED_TRACE(d);
         test::MissionRun run(game, "miss003", d);
@@ -111,7 +64,7 @@ Queue expected_walkers(std::uint32_t d, bool taken) {
 }
 
 TEST(Miss003, TheSouthernAmbushHappensOnce) {
-    test::SyntheticGame game(miss003_text(), {}, "miss003");
+    test::SyntheticGame game(test::miss003_text(), {}, "miss003");
     const MissionScript& script = miss003_script();
     for (std::uint32_t d : {0U, 1U}) {
         for (bool taken : {false, true}) {
@@ -140,7 +93,7 @@ TEST(Miss003, TheSouthernAmbushHappensOnce) {
 }
 
 TEST(Miss003, TheNorthernAmbushAndTheVolcanoes) {
-    test::SyntheticGame game(miss003_text(), {}, "miss003");
+    test::SyntheticGame game(test::miss003_text(), {}, "miss003");
     test::MissionRun run(game, "miss003", 2);
     test::move_to(*human_ship(run, 4), {49, 12});
     run.scene.combat.queued_walkers.clear();
@@ -213,7 +166,7 @@ Played play(const test::SyntheticGame& game, bool win) {
 }
 
 TEST(Miss003, TheStrikesAndTheMissionsEnd) {
-    test::SyntheticGame game(miss003_text(), {}, "miss003");
+    test::SyntheticGame game(test::miss003_text(), {}, "miss003");
     const Played won = play(game, true);
     const Played again = play(game, true);
     EXPECT_EQ(won.checks, again.checks) << "the same run twice";

@@ -6,6 +6,7 @@
 #include "game/scene/script/missions/missions.hpp"
 #include "game/scene/script/registry.hpp"
 #include "game/scene/script/story.hpp"
+#include "tests/game/scene/script/campaign_texts.hpp"
 #include "tests/game/scene/script/mission_run.hpp"
 
 #include <gtest/gtest.h>
@@ -18,42 +19,8 @@ namespace {
 
 constexpr Side human{1, 0};
 
-// 48 × 36 cells of sea: the (3, 3) home P and Royal Ships G, the barbarian
-// camp C, merchant M and patrol B, the (3, 2) home Q, the human town T and
-// an armed human ship h.
-test::MissionText miss004_text() {
-    std::vector<std::string> map(36, std::string(48, '~'));
-    test::land(map, 0, 3, 7, 10);
-    test::land(map, 29, 31, 33, 35);
-    test::land(map, 0, 2, 28, 31);
-    test::land(map, 24, 28, 4, 8);
-    map[8][1] = 'P';
-    map[12][8] = 'G';
-    map[12][9] = 'G';
-    map[34][30] = 'C';
-    map[29][26] = 'M';
-    map[30][36] = 'B';
-    map[30][37] = 'B';
-    map[31][36] = 'B';
-    map[29][0] = 'Q';
-    map[5][25] = 'T';
-    map[20][40] = 'h';
-    return {.map = map,
-            .things = {{'P', test::building(51, {3, 3})},
-                       {'G', test::ship(2, {3, 3})},
-                       {'C', test::building(64, {4, 0})},
-                       {'M', test::ship(1, {4, 0})},
-                       {'B', test::ship(5, {4, 0})},
-                       {'Q', test::building(51, {3, 2})},
-                       {'T', test::building(51, {1, 0})},
-                       {'h', test::ship(4, {1, 0})}},
-            .sides = {test::human_side({1, 0}, 500, 50), test::computer_side({3, 3}, 5000, 500),
-                      test::computer_side({4, 0}, 5000, 500),
-                      test::computer_side({3, 2}, 5000, 500)}};
-}
-
 TEST(Miss004, SetUpCountersAndFleets) {
-    test::SyntheticGame game(miss004_text(), {}, "miss004");
+    test::SyntheticGame game(test::miss004_text(), {}, "miss004");
     test::MissionRun run(game, "miss004", 1);
     ASSERT_EQ(run.brain().fleets.size(), 16U);
     EXPECT_EQ(run.brain().fields[0], 2250U);
@@ -121,7 +88,7 @@ Played play(const test::SyntheticGame& game, bool win) {
 }
 
 TEST(Miss004, TheLinkedWarFleetsAndTheMissionsEnd) {
-    test::SyntheticGame game(miss004_text(), {}, "miss004");
+    test::SyntheticGame game(test::miss004_text(), {}, "miss004");
     const Played won = play(game, true);
     const Played again = play(game, true);
     EXPECT_EQ(won.checks, again.checks) << "the same run twice";

@@ -7,6 +7,7 @@
 #include "game/scene/script/missions/missions.hpp"
 #include "game/scene/script/registry.hpp"
 #include "game/scene/script/story.hpp"
+#include "tests/game/scene/script/campaign_texts.hpp"
 #include "tests/game/scene/script/mission_run.hpp"
 
 #include <gtest/gtest.h>
@@ -20,49 +21,6 @@ namespace {
 
 constexpr Side human{1, 0};
 
-// 36 × 36 cells of sea: the barbarian camp C and its Royal Ships B, the
-// (3, 3) home P and its ships S (two Rammers and a Royal Ship), the
-// landmarks L, the human fortress F in box 1, the human town T at (0, 0)
-// with the Royal Ship R, a second human town U, and the house of hero 7.
-test::MissionText miss005_text() {
-    std::vector<std::string> map(36, std::string(36, '~'));
-    test::land(map, 2, 4, 28, 30);
-    test::land(map, 7, 10, 10, 13);
-    test::land(map, 22, 27, 18, 21);
-    test::land(map, 14, 16, 26, 28);
-    test::land(map, 0, 2, 0, 2);
-    test::land(map, 29, 32, 2, 5);
-    map[3][30] = 'U';
-    map[29][3] = 'C';
-    map[26][5] = 'B';
-    map[26][6] = 'B';
-    map[26][7] = 'B';
-    map[11][8] = 'P';
-    map[14][12] = 'S';
-    map[14][13] = 'S';
-    map[15][12] = 'Q';
-    map[20][23] = 'L';
-    map[19][26] = 'L';
-    map[27][15] = 'F';
-    map[0][0] = 'T';
-    map[4][4] = 'R';
-    map[33][33] = 'H';
-    return {.map = map,
-            .things = {{'C', test::building(64, {4, 0})},
-                       {'B', test::ship(2, {4, 0})},
-                       {'P', test::building(51, {3, 3})},
-                       {'S', test::ship(5, {3, 3})},
-                       {'Q', test::ship(2, {3, 3})},
-                       {'L', test::building(63, {4, 0})},
-                       {'F', test::building(53, {1, 0})},
-                       {'T', test::building(51, {1, 0})},
-                       {'U', test::building(51, {1, 0})},
-                       {'R', test::ship(2, {1, 0})},
-                       {'H', test::thing(73, {{22, 7}}, 25)}},
-            .sides = {test::human_side({1, 0}, 500, 50), test::computer_side({4, 0}, 5000, 500),
-                      test::computer_side({3, 3}, 5000, 500)}};
-}
-
 std::size_t of_class(const Scene& scene, std::uint32_t class_id) {
     return static_cast<std::size_t>(
         std::count_if(scene.objects.begin(), scene.objects.end(),
@@ -70,7 +28,7 @@ std::size_t of_class(const Scene& scene, std::uint32_t class_id) {
 }
 
 TEST(Miss005, SetUpCountersAndDeposits) {
-    test::SyntheticGame game(miss005_text(), {}, "miss005");
+    test::SyntheticGame game(test::miss005_text(), {}, "miss005");
     test::MissionRun run(game, "miss005", 1);
     ASSERT_EQ(run.brain().fleets.size(), 12U);
     EXPECT_EQ(run.fleet(3).vars, (std::array<std::uint32_t, 4>{15000, 3, 1, 0}));
@@ -153,7 +111,9 @@ Played play(const test::SyntheticGame& game, bool win) {
     EXPECT_TRUE(run.until_state(3, 6, 100));
     run.age(3, run.fleet(3).vars[0]);
     EXPECT_TRUE(run.until_state(1, 50, 100)) << "sent with the first draw of the strike";
-    if (run.fleet(3).state == 40) EXPECT_EQ(run.fleet(3).last_area, (CellRect{13, 25, 9, 7}));
+    if (run.fleet(3).state == 40) {
+        EXPECT_EQ(run.fleet(3).last_area, (CellRect{13, 25, 9, 7}));
+    }
     played.war = run.take_states(3);
     played.support = run.take_states(1);
     played.casts = run.fleet(10).vars;
@@ -174,7 +134,7 @@ Played play(const test::SyntheticGame& game, bool win) {
 }
 
 TEST(Miss005, TheStrikeFleetsLandmarksTheBoxStrikeAndTheMissionsEnd) {
-    test::SyntheticGame game(miss005_text(), {}, "miss005");
+    test::SyntheticGame game(test::miss005_text(), {}, "miss005");
     const Played won = play(game, true);
     const Played again = play(game, true);
     EXPECT_EQ(won.checks, again.checks) << "the same run twice";

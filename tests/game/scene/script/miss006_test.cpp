@@ -7,6 +7,7 @@
 #include "game/scene/script/missions/missions.hpp"
 #include "game/scene/script/registry.hpp"
 #include "game/scene/script/story.hpp"
+#include "tests/game/scene/script/campaign_texts.hpp"
 #include "tests/game/scene/script/mission_run.hpp"
 
 #include <gtest/gtest.h>
@@ -22,51 +23,8 @@ constexpr Side human{1, 0};
 constexpr Side barbarian{4, 0};
 constexpr Side red{3, 3};
 
-// 56 × 70 cells of sea: the barbarian camp C at (1, 50); the (3, 3) home P
-// at (21, 68) and its Temple of the Sea S; the (3, 2) home Q at (14, 17)
-// and its Royal Ships G on the seven guard cells; the human town T with
-// the Royal Ship R, a second human town U; four human Rammers h far off; the houses of heroes 3
-// and 2.
-test::MissionText miss006_text() {
-    std::vector<std::string> map(70, std::string(56, '~'));
-    test::land(map, 0, 2, 49, 51);
-    test::land(map, 18, 25, 67, 69);
-    test::land(map, 12, 16, 15, 19);
-    test::land(map, 2, 6, 2, 5);
-    test::land(map, 38, 41, 4, 7);
-    map[5][39] = 'U';
-    map[50][1] = 'C';
-    map[68][21] = 'P';
-    map[68][24] = 'S';
-    map[17][14] = 'Q';
-    for (Cell c : {Cell{49, 15}, Cell{50, 14}, Cell{51, 16}, Cell{51, 17}, Cell{49, 18},
-                   Cell{52, 18}, Cell{50, 19}})
-        map[static_cast<std::size_t>(c.y)][static_cast<std::size_t>(c.x)] = 'G';
-    map[3][4] = 'T';
-    map[7][8] = 'R';
-    for (std::size_t x = 40; x < 44; ++x)
-        map[40][x] = 'h';
-    map[30][5] = 'H';
-    map[30][7] = 'I';
-    return {.map = map,
-            .things = {{'C', test::building(64, {4, 0})},
-                       {'P', test::building(51, {3, 3})},
-                       {'S', test::building(61, {3, 3})},
-                       {'Q', test::building(51, {3, 2})},
-                       {'G', test::ship(2, {3, 2})},
-                       {'T', test::building(51, {1, 0})},
-                       {'U', test::building(51, {1, 0})},
-                       {'R', test::ship(2, {1, 0})},
-                       {'h', test::ship(5, {1, 0})},
-                       {'H', test::thing(73, {{22, 3}}, 25)},
-                       {'I', test::thing(73, {{22, 2}}, 25)}},
-            .sides = {test::human_side({1, 0}, 500, 50), test::computer_side({4, 0}, 5000, 500),
-                      test::computer_side({3, 3}, 5000, 500),
-                      test::computer_side({3, 2}, 5000, 500)}};
-}
-
 TEST(Miss006, SetUpCountersGuardsAndTheSkippedStep) {
-    test::SyntheticGame game(miss006_text(), {}, "miss006");
+    test::SyntheticGame game(test::miss006_text(), {}, "miss006");
     test::MissionRun run(game, "miss006", 1);
     ASSERT_EQ(run.brain().fleets.size(), 20U);
     EXPECT_EQ(run.fleet(3).vars, (std::array<std::uint32_t, 4>{0, 6, 2, 0}));
@@ -179,7 +137,7 @@ Played play(const test::SyntheticGame& game, bool win) {
 }
 
 TEST(Miss006, TheWatcherTwiceTheHomesAndTheMissionsEnd) {
-    test::SyntheticGame game(miss006_text(), {}, "miss006");
+    test::SyntheticGame game(test::miss006_text(), {}, "miss006");
     const Played won = play(game, true);
     const Played again = play(game, true);
     EXPECT_EQ(won.checks, again.checks) << "the same run twice";

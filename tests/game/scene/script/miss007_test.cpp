@@ -7,6 +7,7 @@
 #include "game/scene/script/missions/missions.hpp"
 #include "game/scene/script/registry.hpp"
 #include "game/scene/script/story.hpp"
+#include "tests/game/scene/script/campaign_texts.hpp"
 #include "tests/game/scene/script/mission_run.hpp"
 
 #include <gtest/gtest.h>
@@ -20,52 +21,6 @@ namespace {
 
 constexpr Side human{1, 0};
 
-// 56 × 76 cells of sea: barbarian buildings C on the twelve cells of the
-// buildings' and camps' steps, castles K in the south, the item's guard B;
-// the (3, 3) home P; the human Big Fortress F at (15, 26), towns T (52, 1)
-// and U (30, 10), the Royal Ship R and a Rammer h; the houses of heroes 4
-// and 6.
-test::MissionText miss007_text() {
-    std::vector<std::string> map(76, std::string(56, '~'));
-    const std::vector<Cell> camps{{36, 26}, {34, 31}, {27, 37}, {22, 51}, {38, 50}, {7, 53},
-                                  {29, 71}, {45, 30}, {6, 40},  {11, 40}, {15, 68}, {51, 74}};
-    for (Cell c : camps) {
-        test::land(map, static_cast<std::size_t>(c.x), static_cast<std::size_t>(c.x),
-                   static_cast<std::size_t>(c.y), static_cast<std::size_t>(c.y));
-        map[static_cast<std::size_t>(c.y)][static_cast<std::size_t>(c.x)] = 'C';
-    }
-    map[70][20] = 'K';
-    map[66][40] = 'K';
-    map[25][16] = 'B';
-    map[25][17] = 'B';
-    test::land(map, 8, 11, 0, 3);
-    map[1][9] = 'P';
-    test::land(map, 14, 16, 25, 27);
-    map[26][15] = 'F';
-    test::land(map, 51, 54, 0, 3);
-    map[1][52] = 'T';
-    test::land(map, 29, 32, 9, 12);
-    map[10][30] = 'U';
-    map[6][48] = 'R';
-    map[8][46] = 'h';
-    map[5][40] = 'H';
-    map[5][42] = 'I';
-    return {.map = map,
-            .things = {{'C', test::building(64, {4, 0})},
-                       {'K', test::building(66, {4, 0})},
-                       {'B', test::ship(2, {4, 0})},
-                       {'P', test::building(51, {3, 3})},
-                       {'F', test::building(54, {1, 0})},
-                       {'T', test::building(51, {1, 0})},
-                       {'U', test::building(51, {1, 0})},
-                       {'R', test::ship(2, {1, 0})},
-                       {'h', test::ship(5, {1, 0})},
-                       {'H', test::thing(73, {{22, 4}}, 25)},
-                       {'I', test::thing(73, {{22, 6}}, 25)}},
-            .sides = {test::human_side({1, 0}, 500, 50), test::computer_side({4, 0}, 5000, 500),
-                      test::computer_side({3, 3}, 5000, 500)}};
-}
-
 std::size_t of_class(const Scene& scene, std::uint32_t class_id) {
     return static_cast<std::size_t>(
         std::count_if(scene.objects.begin(), scene.objects.end(),
@@ -73,7 +28,7 @@ std::size_t of_class(const Scene& scene, std::uint32_t class_id) {
 }
 
 TEST(Miss007, SetUpByDifficulty) {
-    test::SyntheticGame game(miss007_text(), {}, "miss007");
+    test::SyntheticGame game(test::miss007_text(), {}, "miss007");
     EXPECT_EQ(mission_script("miss007"), &miss007_script());
     EXPECT_TRUE(script_faults(miss007_script()).empty());
     struct Row {
@@ -204,7 +159,7 @@ Played play(const test::SyntheticGame& game, bool win) {
 }
 
 TEST(Miss007, TheReefOnceRequestsTheItemsGuardAndTheMissionsEnd) {
-    test::SyntheticGame game(miss007_text(), {}, "miss007");
+    test::SyntheticGame game(test::miss007_text(), {}, "miss007");
     const Played won = play(game, true);
     const Played again = play(game, true);
     EXPECT_EQ(won.checks, again.checks) << "the same run twice";

@@ -10,6 +10,7 @@
 #include "game/scene/script/missions/missions.hpp"
 #include "game/scene/script/missions/yards.hpp"
 #include "game/scene/script/registry.hpp"
+#include "tests/game/scene/script/campaign_texts.hpp"
 #include "tests/game/scene/script/mission_run.hpp"
 
 #include <gtest/gtest.h>
@@ -23,45 +24,8 @@ namespace {
 constexpr Side human{1, 0};
 constexpr Side persian{3, 3};
 
-// 62 × 44 cells of sea: the barbarian buildings b and camps C, the Persian
-// buildings p and homes P with spare warships W, the human towns T at (0, 30)
-// and (56, 1), the Argo A and an armed human ship h.
-test::MissionText miss008_text() {
-    std::vector<std::string> map(44, std::string(62, '~'));
-    test::land(map, 0, 2, 29, 32);
-    test::land(map, 54, 59, 0, 2);
-    test::land(map, 54, 57, 37, 40);
-    test::land(map, 57, 60, 22, 25);
-    for (Cell c : {Cell{12, 17}, Cell{18, 14}, Cell{20, 9}})
-        map[c.y][c.x] = 'b';
-    for (Cell c : {Cell{10, 9}, Cell{14, 8}, Cell{3, 2}})
-        map[c.y][c.x] = 'C';
-    for (Cell c : {Cell{47, 10}, Cell{53, 8}, Cell{53, 14}, Cell{51, 18}, Cell{43, 17},
-                   Cell{46, 27}, Cell{53, 27}, Cell{53, 31}, Cell{46, 37}})
-        map[c.y][c.x] = 'p';
-    map[38][55] = 'P';
-    map[23][58] = 'P';
-    for (std::size_t x = 36; x <= 40; ++x)
-        map[20][x] = 'W';
-    map[30][0] = 'T';
-    map[1][56] = 'T';
-    map[30][30] = 'A';
-    map[35][25] = 'h';
-    return {.map = map,
-            .things = {{'b', test::building(63, {4, 0})},
-                       {'C', test::building(64, {4, 0})},
-                       {'p', test::building(56, {3, 3})},
-                       {'P', test::building(51, {3, 3})},
-                       {'W', test::ship(2, {3, 3})},
-                       {'T', test::building(51, {1, 0})},
-                       {'A', test::ship(2, {1, 0})},
-                       {'h', test::ship(4, {1, 0})}},
-            .sides = {test::human_side({1, 0}, 500, 50), test::computer_side({4, 0}, 5000, 500),
-                      test::computer_side({3, 3}, 5000, 500)}};
-}
-
 const test::SyntheticGame& world() {
-    static const test::SyntheticGame game(miss008_text(), {}, "miss008");
+    static const test::SyntheticGame game(test::miss008_text(), {}, "miss008");
     return game;
 }
 
@@ -147,9 +111,10 @@ TEST(Miss008, RequestSlotsOfTheTurnHook) {
         miss008_script().turn(run.scene, row.fleet);
         EXPECT_TRUE(matches(run.fleet(1).vars[2], row.slots_after[0])) << run.fleet(1).vars[2];
         EXPECT_TRUE(matches(run.fleet(2).vars[2], row.slots_after[1])) << run.fleet(2).vars[2];
-        if (row.fleet > 2)
+        if (row.fleet > 2) {
             EXPECT_TRUE(matches(run.fleet(row.fleet).vars[2], row.slots_after[2]))
                 << run.fleet(row.fleet).vars[2];
+        }
         EXPECT_EQ(run.brain().rng != before, row.draws);
     }
     // The shared slot: written only while free.

@@ -9,6 +9,7 @@
 #include "game/scene/script/missions/missions.hpp"
 #include "game/scene/script/missions/yards.hpp"
 #include "game/scene/script/registry.hpp"
+#include "tests/game/scene/script/campaign_texts.hpp"
 #include "tests/game/scene/script/mission_run.hpp"
 
 #include <gtest/gtest.h>
@@ -23,60 +24,8 @@ namespace {
 constexpr Side human{1, 0};
 constexpr Side persian{3, 2};
 
-constexpr Cell volcano_places[] = {{16, 7},  {21, 8},  {18, 14}, {22, 16}, {27, 13}, {24, 24},
-                                   {29, 27}, {36, 18}, {39, 14}, {43, 11}, {33, 9},  {37, 5}};
-
-// 70 × 46 cells of sea: the barbarian buildings b, camps C, the western
-// war fleet's ships W and the guard's G; the Persian home P, patrol ships Q
-// and guard ships R; lava L on the volcano places; the human temple t, the
-// human town T in the north-east, the Argo A and an armed human ship h.
-test::MissionText miss009_text() {
-    std::vector<std::string> map(46, std::string(70, '~'));
-    test::land(map, 0, 1, 8, 10);
-    test::land(map, 57, 60, 42, 45);
-    test::land(map, 61, 64, 1, 4);
-    test::land(map, 19, 21, 1, 3);
-    test::land(map, 28, 32, 0, 2);
-    for (Cell c : {Cell{0, 9}, Cell{8, 7}, Cell{13, 5}})
-        map[c.y][c.x] = 'b';
-    for (Cell c : {Cell{8, 3}, Cell{17, 20}, Cell{37, 40}})
-        map[c.y][c.x] = 'C';
-    map[3][10] = 'W';
-    map[3][11] = 'V';
-    map[40][43] = 'G';
-    map[43][58] = 'P';
-    map[36][56] = 'Q';
-    map[36][57] = 'Q';
-    map[2][60] = 'R';
-    for (Cell c : volcano_places)
-        map[c.y][c.x] = 'L';
-    map[2][20] = 't';
-    map[2][62] = 'T';
-    map[10][66] = 'A';
-    map[44][5] = 'h';
-    for (std::size_t x = 50; x <= 55; ++x)
-        map[25][x] = 'S';
-    return {.map = map,
-            .things = {{'b', test::building(63, {4, 0})},
-                       {'C', test::building(64, {4, 0})},
-                       {'W', test::ship(2, {4, 0})},
-                       {'V', test::ship(3, {4, 0})},
-                       {'G', test::ship(5, {4, 0})},
-                       {'S', test::ship(2, {4, 0})},
-                       {'P', test::building(51, {3, 2})},
-                       {'Q', test::ship(2, {3, 2})},
-                       {'R', test::ship(4, {3, 2})},
-                       {'L', test::thing(606)},
-                       {'t', test::building(62, {1, 0})},
-                       {'T', test::building(51, {1, 0})},
-                       {'A', test::ship(2, {1, 0})},
-                       {'h', test::ship(4, {1, 0})}},
-            .sides = {test::human_side({1, 0}, 500, 50), test::computer_side({4, 0}, 5000, 500),
-                      test::computer_side({3, 2}, 5000, 500)}};
-}
-
 const test::SyntheticGame& world() {
-    static const test::SyntheticGame game(miss009_text(), {}, "miss009");
+    static const test::SyntheticGame game(test::miss009_text(), {}, "miss009");
     return game;
 }
 

@@ -9,6 +9,7 @@
 #include "game/scene/script/fleet_ops.hpp"
 #include "game/scene/script/missions/missions.hpp"
 #include "game/scene/script/registry.hpp"
+#include "tests/game/scene/script/campaign_texts.hpp"
 #include "tests/game/scene/script/mission_run.hpp"
 
 #include <gtest/gtest.h>
@@ -22,54 +23,8 @@ namespace {
 constexpr Side human{1, 0};
 constexpr Side persian{3, 3};
 
-// 65 × 43 cells of sea: the barbarian buildings b, towns C and ships W;
-// the Persian fortress F, towns P and patrol ships Q, the Persian building
-// o on (60, 4); lava L; the human town T in the north-east, the Argo A, a
-// human hero ship H and spare barbarian warships S.
-test::MissionText miss010_text() {
-    std::vector<std::string> map(43, std::string(65, '~'));
-    test::land(map, 25, 28, 29, 32);
-    test::land(map, 23, 26, 13, 16);
-    test::land(map, 51, 54, 5, 8);
-    for (Cell c : {Cell{5, 9}, Cell{11, 4}, Cell{51, 19}, Cell{58, 29}, Cell{56, 33}})
-        map[c.y][c.x] = 'b';
-    for (Cell c : {Cell{4, 6}, Cell{53, 30}, Cell{60, 32}})
-        map[c.y][c.x] = 'C';
-    map[1][2] = 'W';
-    map[1][3] = 'V';
-    map[24][23] = 'F';
-    map[30][26] = 'P';
-    map[14][24] = 'P';
-    map[8][20] = 'Q';
-    map[8][21] = 'Q';
-    map[4][60] = 'o';
-    for (Cell c : {Cell{57, 4}, Cell{58, 5}, Cell{63, 4}})
-        map[c.y][c.x] = 'L';
-    map[6][52] = 'T';
-    map[38][40] = 'A';
-    map[36][45] = 'H';
-    for (std::size_t x = 40; x <= 43; ++x)
-        map[20][x] = 'S';
-    return {.map = map,
-            .things = {{'b', test::building(63, {4, 0})},
-                       {'C', test::building(64, {4, 0})},
-                       {'W', test::ship(2, {4, 0})},
-                       {'V', test::ship(3, {4, 0})},
-                       {'S', test::ship(3, {4, 0})},
-                       {'F', test::building(52, {3, 3})},
-                       {'P', test::building(51, {3, 3})},
-                       {'Q', test::ship(2, {3, 3})},
-                       {'o', test::building(56, {3, 3})},
-                       {'L', test::thing(606)},
-                       {'T', test::building(51, {1, 0})},
-                       {'A', test::ship(2, {1, 0})},
-                       {'H', test::ship(4, {1, 0})}},
-            .sides = {test::human_side({1, 0}, 500, 50), test::computer_side({4, 0}, 5000, 500),
-                      test::computer_side({3, 3}, 5000, 500)}};
-}
-
 const test::SyntheticGame& world() {
-    static const test::SyntheticGame game(miss010_text(), {}, "miss010");
+    static const test::SyntheticGame game(test::miss010_text(), {}, "miss010");
     return game;
 }
 

@@ -8,6 +8,7 @@
 #include "game/scene/script/missions/missions.hpp"
 #include "game/scene/script/registry.hpp"
 #include "game/scene/script/runner.hpp"
+#include "tests/game/scene/script/campaign_texts.hpp"
 #include "tests/game/scene/script/mission_run.hpp"
 
 #include <gtest/gtest.h>
@@ -21,56 +22,8 @@ namespace {
 constexpr Side human{1, 0};
 constexpr Side persian{3, 2};
 
-// 64 × 36 cells of sea: the barbarian settlements C, merchant M, guard
-// ships G and lookouts K; the Persian town P, lookout and strike ships Q,
-// Temple of War W and buildings o on (38, 14) and (30, 23); the human towns
-// T at (2, 1) and U near the temple, the Argo A.
-test::MissionText miss011_text() {
-    std::vector<std::string> map(36, std::string(64, '~'));
-    test::land(map, 53, 55, 10, 12);
-    test::land(map, 7, 9, 30, 32);
-    test::land(map, 31, 34, 16, 19);
-    test::land(map, 29, 31, 13, 15);
-    test::land(map, 37, 39, 13, 15);
-    test::land(map, 29, 31, 22, 24);
-    test::land(map, 1, 4, 0, 3);
-    test::land(map, 40, 42, 7, 9);
-    map[11][54] = 'C';
-    map[31][8] = 'C';
-    map[29][6] = 'M';
-    map[15][55] = 'G';
-    map[15][56] = 'R';
-    for (Cell c : {Cell{0, 4}, Cell{0, 10}, Cell{1, 18}, Cell{1, 23}})
-        map[c.y][c.x] = 'K';
-    map[17][32] = 'P';
-    map[21][32] = 'Q';
-    map[17][36] = 'Q';
-    map[20][38] = 'Q';
-    map[14][30] = 'W';
-    map[14][38] = 'o';
-    map[23][30] = 'o';
-    map[1][2] = 'T';
-    map[8][40] = 'U';
-    map[30][60] = 'A';
-    return {.map = map,
-            .things = {{'C', test::building(64, {4, 0})},
-                       {'M', test::ship(1, {4, 0})},
-                       {'G', test::ship(2, {4, 0})},
-                       {'R', test::ship(5, {4, 0})},
-                       {'K', test::ship(2, {4, 0})},
-                       {'P', test::building(51, {3, 2})},
-                       {'Q', test::ship(2, {3, 2})},
-                       {'W', test::building(62, {3, 2})},
-                       {'o', test::building(56, {3, 2})},
-                       {'T', test::building(51, {1, 0})},
-                       {'U', test::building(51, {1, 0})},
-                       {'A', test::ship(2, {1, 0})}},
-            .sides = {test::human_side({1, 0}, 500, 50), test::computer_side({4, 0}, 5000, 500),
-                      test::computer_side({3, 2}, 5000, 500)}};
-}
-
 const test::SyntheticGame& world() {
-    static const test::SyntheticGame game(miss011_text(), {}, "miss011");
+    static const test::SyntheticGame game(test::miss011_text(), {}, "miss011");
     return game;
 }
 

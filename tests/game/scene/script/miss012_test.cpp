@@ -8,6 +8,7 @@
 #include "game/scene/script/missions/missions.hpp"
 #include "game/scene/script/registry.hpp"
 #include "game/scene/script/runner.hpp"
+#include "tests/game/scene/script/campaign_texts.hpp"
 #include "tests/game/scene/script/mission_run.hpp"
 
 #include <gtest/gtest.h>
@@ -22,57 +23,8 @@ constexpr Side human{1, 0};
 constexpr Side north{3, 3};
 constexpr Side south{3, 2};
 
-// 56 × 72 cells of sea: the barbarian camp C and ships B; the northern
-// Persian town N, ships Q and Temple of War V; the southern town S, ships R
-// and Temple of War W; the human towns T (x 2 to 8, y 48 to 52, near the
-// southern temple) and U near the northern one; the Argo A.
-test::MissionText miss012_text() {
-    std::vector<std::string> map(72, std::string(56, '~'));
-    test::land(map, 49, 51, 31, 33);
-    test::land(map, 14, 17, 11, 14);
-    test::land(map, 3, 6, 49, 52);
-    test::land(map, 7, 9, 47, 48);
-    test::land(map, 19, 21, 19, 21);
-    test::land(map, 17, 19, 55, 57);
-    test::land(map, 24, 26, 25, 27);
-    test::land(map, 6, 8, 60, 62);
-    map[32][50] = 'C';
-    map[27][50] = 'B';
-    map[31][48] = 'B';
-    map[26][53] = 'B';
-    map[12][15] = 'N';
-    map[10][10] = 'Q';
-    map[10][11] = 'Q';
-    map[10][12] = 'Q';
-    map[12][22] = 'Q';
-    map[15][19] = 'Q';
-    map[20][20] = 'V';
-    map[50][4] = 'S';
-    map[46][1] = 'R';
-    map[49][10] = 'R';
-    map[56][18] = 'W';
-    map[48][8] = 'T';
-    map[26][25] = 'U';
-    map[66][40] = 'A';
-    return {.map = map,
-            .things = {{'C', test::building(64, {4, 0})},
-                       {'B', test::ship(2, {4, 0})},
-                       {'N', test::building(51, {3, 3})},
-                       {'Q', test::ship(2, {3, 3})},
-                       {'V', test::building(62, {3, 3})},
-                       {'S', test::building(51, {3, 2})},
-                       {'R', test::ship(2, {3, 2})},
-                       {'W', test::building(62, {3, 2})},
-                       {'T', test::building(51, {1, 0})},
-                       {'U', test::building(51, {1, 0})},
-                       {'A', test::ship(2, {1, 0})}},
-            .sides = {test::human_side({1, 0}, 500, 50), test::computer_side({4, 0}, 5000, 500),
-                      test::computer_side({3, 3}, 1000, 500),
-                      test::computer_side({3, 2}, 1000, 500)}};
-}
-
 const test::SyntheticGame& world() {
-    static const test::SyntheticGame game(miss012_text(), {}, "miss012");
+    static const test::SyntheticGame game(test::miss012_text(), {}, "miss012");
     return game;
 }
 

@@ -1,6 +1,6 @@
-// The step tables of miss005 to miss007 against the missions' own tables:
-// for a state of a step, the action's tag, the states it can lead to and
-// its timeout. "Any other state" rows are asked with state 99.
+// The step tables of miss005 to miss007 and miss013 against the missions'
+// own tables: for a state of a step, the action's tag, the states it can
+// lead to and its timeout. "Any other state" rows are asked with state 99.
 
 #include "game/scene/script/missions/missions.hpp"
 #include "game/scene/script/registry.hpp"
@@ -187,6 +187,66 @@ TEST(MissionSteps, Miss007) {
            {17, 5, 18, {0, 10, 20, 30, 50}, 0},
            {17, 40, 0, {0, 20, 30, 50}, 6000},
            {17, 30, 0, {0}, 1500}});
+}
+
+TEST(MissionSteps, Miss013) {
+    const MissionScript& s = miss013_script();
+    EXPECT_TRUE(s.skip.empty());
+    for (const ScriptStep& step : s.steps)
+        EXPECT_TRUE(step.needs.empty());
+    check(s, 19,
+          {{0, 0, decide, {}, 0},
+           {0, 11, 12, {12}, 0},
+           {0, 99, decide, {}, 0},
+           {1, 0, 6, {5}, 0},
+           {1, 5, 16, {0, 20, 30}, 750},
+           {1, 20, 0, {0}, 1500},
+           {1, 99, 2, {0}, 250},
+           {2, 5, 17, {7}, 4500},
+           {2, 7, 16, {9}, 750},
+           {2, 9, 11, {11}, 3000},
+           {2, 11, 17, {13}, 4500},
+           {2, 13, 16, {15}, 750},
+           {2, 99, 11, {0}, 3000},
+           {3, 0, decide, {}, 0},
+           {3, 6, 18, {10, 20, 30}, prev},
+           {3, 15, 0, {0, 20}, 6000},
+           {3, 105, 16, {0, 20, 30}, 0},
+           {3, 99, 2, {0}, 250},
+           {4, 0, decide, {}, 0},
+           {4, 11, 11, {12}, 500},
+           {5, 5, 17, {15}, 4500},
+           {6, 15, 16, {17}, 750},
+           {6, 99, 11, {5}, 1500},
+           {12, 5, 17, {15}, 6000},
+           {13, 99, 11, {5}, 3000},
+           {7, 0, 6, {5}, 0},
+           {7, 5, 16, {0, 20, 30}, 750},
+           {7, 25, 16, {20, 30, 35}, 750},
+           {7, 35, decide, {}, 0},
+           {7, 36, 0, {0, 20}, 4500},
+           {7, 99, 2, {0}, 375},
+           {8, 5, 18, {10, 20, 21, 22, 30}, prev},
+           {8, 21, decide, {}, 0},
+           {8, 22, 1, {0}, 1500},
+           {8, 35, 0, {0, 20}, 4500},
+           {8, 30, 2, {prev}, 375},
+           {10, 99, decide, {}, 0},
+           {14, 0, decide, {}, 0},
+           {14, 5, 18, {0, 20, 30}, prev},
+           {14, 99, 2, {0}, 375},
+           {15, 6, 18, {10, 20, 30}, prev},
+           {15, 25, 0, {0, 20}, 4500},
+           {15, 55, 0, {0}, 1500},
+           {15, 105, 16, {0, 20, 30}, 0},
+           {15, 30, 2, {0}, 375},
+           {16, 6, 14, {0, 20, 30}, 750},
+           {16, 8, 18, {10, 20, 30}, prev},
+           {16, 10, decide, {}, 0},
+           {16, 25, 1, {0, 20}, 4500},
+           {16, 55, 0, {0}, 1500},
+           {16, 105, 16, {6, 20, 30}, 0},
+           {18, 15, decide, {}, 0}});
 }
 
 } // namespace

@@ -105,7 +105,9 @@ TEST(ScriptRegistry, StepAreaKinds) {
                      std::to_string(row.order));
         const StepAreaKinds kinds = step_area_kinds(row.mission, row.group, row.order);
         EXPECT_EQ(kinds.buildings, row.buildings);
-        if (row.buildings) EXPECT_EQ(kinds.mask, row.mask);
+        if (row.buildings) {
+            EXPECT_EQ(kinds.mask, row.mask);
+        }
     }
 }
 

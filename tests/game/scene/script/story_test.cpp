@@ -396,7 +396,9 @@ TEST(PlaceStoryEvents, TheFleeceAboardTheArgoFromMissionEleven) {
     test::SyntheticGame game(island(20), {}, "miss010");
     const Scene scene = build(game, sprites, "miss010");
     for (const Object& o : scene.objects)
-        if (o.ship && o.ship->argo) EXPECT_TRUE(o.ship->treasures.empty()) << "not in miss010";
+        if (o.ship && o.ship->argo) {
+            EXPECT_TRUE(o.ship->treasures.empty()) << "not in miss010";
+        }
 }
 
 // ---- Story events ----

@@ -1,0 +1,602 @@
+// miss013: barbarians (4, 0) in the north-west with a settlement, guard,
+// merchants and a raider; Persians (3, 3) in the west with a town,
+// gatherers, a strike fleet, a hunter after human ships with heroes that
+// tells the strike fleet where to go through the town's mailbox, and a spell
+// caster; Persians (3, 2) in the south with a town, gatherers, a patrol, a
+// raider that answers human ships entering the south, a raider that has
+// spells cast on its ships and a spell caster.
+
+#include "game/scene/economy/purse.hpp"
+#include "game/scene/queries.hpp"
+#include "game/scene/rng.hpp"
+#include "game/scene/scene.hpp"
+#include "game/scene/script/brain.hpp"
+#include "game/scene/script/fleet_ops.hpp"
+#include "game/scene/script/jobs.hpp"
+#include "game/scene/script/missions/casters.hpp"
+#include "game/scene/script/missions/missions.hpp"
+#include "game/scene/script/missions/steps.hpp"
+#include "game/scene/script/missions/towns.hpp"
+#include "game/scene/script/missions/yards.hpp"
+#include "game/scene/script/object_queries.hpp"
+#include "game/scene/script/runner.hpp"
+#include "game/scene/script/shared_steps.hpp"
+
+#include <algorithm>
+
+namespace saltmarch {
+
+namespace {
+
+using namespace missions;
+
+constexpr std::size_t fleet_count = 19;
+// The town of group 1 keeps the hunter's choice for the strike fleet.
+constexpr std::size_t mailbox_fleet = 4;
+// The town of group 2 keeps whether the south alarm has fired.
+constexpr std::size_t alarm_fleet = 11;
+
+bool whole(const Scene& scene) {
+    return scene.script.brain && scene.script.brain->fleets.size() >= fleet_count;
+}
+
+void post_mailbox(Scene& scene, const CellRect& rect) {
+    brain_of(scene).fleets[mailbox_fleet].vars[1] = miss013_pack_mailbox(rect);
+}
+
+std::uint32_t settlement_clients(Scene& scene, std::size_t i) {
+    if (!whole(scene)) return 0;
+    return settlement_choose(scene, i, {0, 1, 2, 3});
+}
+
+StepAction settlement(std::uint32_t state) {
+    return settlement_step(state, settlement_clients);
+}
+
+std::uint32_t town_clients(Scene& scene, std::size_t i) {
+    if (!whole(scene)) return 5;
+    if (i == 4) return town_choose(scene, i, {4, 5, 6, 7, 8, 9, 10});
+    return town_choose(scene, i, {11, 12, 13, 14, 15, 16, 17, 18});
+}
+
+StepAction persian_town(std::uint32_t state) {
+    return town_step(state, town_clients);
+}
+
+bool fleet_ready(Scene& scene, std::size_t i) {
+    const ClassCounts h = fleet_class_counts(scene, i);
+    if (i == 3) return h[2] + h[3] + h[5] >= 3;
+    if (i == 15) return h[2] + h[4] + h[10] + h[11] >= by_difficulty(scene, {5, 6, 7});
+    return h[2] + h[10] + h[11] >= by_difficulty(scene, {5, 5, 6});
+}
+
+std::uint32_t patrol_time(Scene& scene, std::size_t i, const std::array<std::uint32_t, 3>& base) {
+    const std::uint32_t r = draw(brain_of(scene).rng) & 3U;
+    brain_of(scene).fleets[i].vars[0] = (r + by_difficulty(scene, base)) * 1500;
+    return 5;
+}
+
+std::uint32_t stay(Scene& scene, std::size_t i) {
+    return brain_of(scene).fleets[i].state;
+}
+
+std::uint32_t to_zero(Scene&, std::size_t) {
+    return 0;
+}
+
+StepAction guard(std::uint32_t state) {
+    switch (state) {
+    case 0:
+        return {StepAction::TargetAll{5}};
+    case 5:
+        return {StepAction::MoveTo{
+            {human_in({1, 1, 9, 7}, 20), attacked_by_human(375, 30)}, 8, 5, 0, 0, 1, 750}};
+    case 20:
+        return attack_own_area({}, 1500, 0);
+    default:
+        return attack_last(250);
+    }
+}
+
+StepAction merchants(std::uint32_t state) {
+    switch (state) {
+    case 0:
+        return {StepAction::TargetAll{5}};
+    case 5:
+        return {StepAction::Gather{{}, {2, 1, 8, 7}, 7, 4500, 1}};
+    case 7:
+        return {StepAction::MoveTo{{}, 5, 1, 9, 9, 1, 750}};
+    case 9:
+        return {StepAction::Wait{11, 3000}};
+    case 11:
+        return {StepAction::Gather{{}, {9, 11, 9, 8}, 13, 4500, 0}};
+    case 13:
+        return {StepAction::MoveTo{{}, 5, 1, 15, 15, 1, 750}};
+    default:
+        return {StepAction::Wait{0, 3000}};
+    }
+}
+
+std::uint32_t raider_start(Scene& scene, std::size_t i) {
+    return patrol_time(scene, i, {9, 7, 5});
+}
+
+std::uint32_t raider_ready(Scene& scene, std::size_t i) {
+    return fleet_ready(scene, i) ? 6 : 105;
+}
+
+std::uint32_t raid_target(Scene& scene, std::size_t i) {
+    if (human_armed_within(scene, 35, 49, 0, 8)) {
+        set_fleet_area(scene, i, {35, 0, 15, 9});
+        return 15;
+    }
+    if (const auto area = pick_human_town_area(scene, CellRect{0, 0, 50, 72})) {
+        set_fleet_area(scene, i, *area);
+        return 15;
+    }
+    return 0;
+}
+
+StepAction raider(std::uint32_t state) {
+    const Triggers home{human_in({1, 1, 9, 7}, 20), attacked_by_human(375, 30)};
+    switch (state) {
+    case 0:
+        return {StepAction::Decide{raider_start}};
+    case 5:
+        return {StepAction::Decide{raider_ready}};
+    case 6:
+        return {StepAction::Patrol{
+            {{5, 11, 500}, {14, 9, 750}},
+            {human_in({1, 1, 9, 7}, 20), human_in({3, 5, 19, 10}, 20), attacked_by_human(375, 30)},
+            2,
+            10,
+            10,
+            previous_state}};
+    case 10:
+        return {StepAction::Decide{raid_target}};
+    case 15:
+        return attack_own_area({human_in({1, 1, 9, 7}, 20), ships_at_most(3, 0)}, 6000, 0);
+    case 20:
+        return attack_own_area({}, 1500, 0);
+    case 105:
+        return {StepAction::MoveTo{home, 6, 1, 0, 0, 2, 0}};
+    default:
+        return attack_last(250);
+    }
+}
+
+StepAction gatherer(std::uint32_t state, const CellRect& rect, std::uint32_t timeout,
+                    std::uint8_t flag, Cell home, std::uint32_t wait) {
+    switch (state) {
+    case 0:
+        return {StepAction::TargetAll{5}};
+    case 5:
+        return {StepAction::Gather{{}, rect, 15, timeout, flag}};
+    case 15:
+        return {StepAction::MoveTo{{}, home.x, home.y, 17, 17, 2, 750}};
+    default:
+        return {StepAction::Wait{5, wait}};
+    }
+}
+
+StepAction gatherer_5(std::uint32_t s) {
+    return gatherer(s, {16, 19, 14, 17}, 4500, 0, {13, 23}, 1500);
+}
+StepAction gatherer_6(std::uint32_t s) {
+    return gatherer(s, {16, 19, 14, 17}, 4500, 1, {13, 23}, 1500);
+}
+StepAction gatherer_12(std::uint32_t s) {
+    return gatherer(s, {45, 56, 5, 8}, 6000, 0, {48, 66}, 3000);
+}
+StepAction gatherer_13(std::uint32_t s) {
+    return gatherer(s, {28, 52, 22, 20}, 6000, 1, {48, 66}, 3000);
+}
+
+// The four boxes before the western town both fleets of group 1 watch.
+Triggers west_watch() {
+    return {human_in({7, 18, 6, 6}, 20), human_in({13, 18, 6, 6}, 20), human_in({18, 20, 6, 6}, 20),
+            human_in({18, 26, 7, 5}, 20)};
+}
+
+std::uint32_t strike_on_mailbox(Scene& scene, std::size_t i) {
+    if (!persian_side_rich(scene)) return 0;
+    set_fleet_area(scene, i, miss013_unpack_mailbox(brain_of(scene).fleets[mailbox_fleet].vars[1]));
+    return 36;
+}
+
+StepAction strike(std::uint32_t state) {
+    Triggers watch = west_watch();
+    switch (state) {
+    case 0:
+        return {StepAction::TargetAll{5}};
+    case 5:
+        watch.push_back(attacked_by_human(375, 30));
+        return {StepAction::MoveTo{std::move(watch), 22, 25, 0, 0, 2, 750}};
+    case 20:
+        return attack_own_area({}, 1500, 0);
+    case 25:
+        watch.push_back(attacked_by_human(375, 30));
+        return {StepAction::MoveTo{std::move(watch), 42, 21, 35, 35, 2, 750}};
+    case 35:
+        return {StepAction::Decide{strike_on_mailbox}};
+    case 36:
+        watch.push_back(ships_at_most(3, 0));
+        return attack_own_area(watch, 4500, 0);
+    default:
+        return attack_last(375);
+    }
+}
+
+std::uint32_t hunter_start(Scene& scene, std::size_t i) {
+    return patrol_time(scene, i, {11, 8, 7});
+}
+
+std::uint32_t hunt(Scene& scene, std::size_t i) {
+    if (!whole(scene)) return 0;
+    std::optional<Cell> prey;
+    if (scene.has_human())
+        for (const Object& o : scene.objects)
+            if (o.owner == scene.human_side() && o.ship && o.ship->kind == 2 && carries_hunted(o))
+                prey = script_cell(o);
+    if (prey) {
+        const CellRect box = cells_around(scene, *prey, 2, 5);
+        post_mailbox(scene, box);
+        if ((draw(brain_of(scene).rng) & 1U) == 0) {
+            set_fleet_area(scene, i, box);
+            return 35;
+        }
+    }
+    post_mailbox(scene, {35, 0, 15, 9});
+    if (human_armed_within(scene, 35, 49, 0, 8)) {
+        set_brain_fleet_state(scene, 7, 25);
+        return 0;
+    }
+    if (const auto area = pick_human_town_area(scene, CellRect{0, 0, 50, 72})) {
+        post_mailbox(scene, *area);
+        set_brain_fleet_state(scene, 7, 35);
+    }
+    return 0;
+}
+
+StepAction hunter(std::uint32_t state) {
+    Triggers watch = west_watch();
+    switch (state) {
+    case 0:
+        return {StepAction::Decide{hunter_start}};
+    case 5:
+        watch.insert(watch.end(), {human_in({0, 18, 8, 8}, 21), human_in({4, 17, 22, 7}, 22),
+                                   attacked_by_human(375, 30)});
+        return {StepAction::Patrol{{{2, 21, 1500}, {13, 20, 1500}, {20, 21, 1500}, {13, 20, 1500}},
+                                   std::move(watch),
+                                   2,
+                                   10,
+                                   10,
+                                   previous_state}};
+    case 10:
+        return {StepAction::Decide{hunt}};
+    case 20:
+        return attack_own_area({}, 1500, 0);
+    case 21:
+        return {StepAction::Decide{to_zero}};
+    case 22:
+        return {StepAction::Attack{ZoneTarget::Rect, {20, 7, 18, 6}, nullptr, {}, 0, 0, 1500}};
+    case 35:
+        watch.push_back(ships_at_most(3, 0));
+        return attack_own_area(watch, 4500, 0);
+    default:
+        return {StepAction::Attack{
+            ZoneTarget::LastArea, {}, nullptr, {}, previous_state, previous_state, 375}};
+    }
+}
+
+// The three boxes of the southern sea every fleet of group 2 watches.
+Triggers south_watch() {
+    return {human_in({35, 52, 15, 5}, 20), human_in({35, 57, 8, 7}, 20),
+            human_in({35, 64, 15, 6}, 20)};
+}
+
+void rearm_alarm(Scene& scene) {
+    brain_of(scene).fleets[alarm_fleet].vars[0] = 0;
+}
+
+std::uint32_t south_patrol_start(Scene& scene, std::size_t i) {
+    rearm_alarm(scene);
+    return patrol_time(scene, i, {12, 10, 10});
+}
+
+StepAction south_patrol(std::uint32_t state) {
+    switch (state) {
+    case 0:
+        return {StepAction::Decide{south_patrol_start}};
+    case 5: {
+        Triggers watch = south_watch();
+        watch.push_back(attacked_by_human(375, 30));
+        return {StepAction::Patrol{{{39, 55, 1500}, {38, 59, 1500}, {39, 65, 1500}, {38, 59, 1500}},
+                                   std::move(watch),
+                                   2,
+                                   0,
+                                   0,
+                                   previous_state}};
+    }
+    case 20:
+        return attack_own_area({}, 1500, 0);
+    default:
+        return attack_last(375);
+    }
+}
+
+std::uint32_t south_raider_start(Scene& scene, std::size_t i) {
+    rearm_alarm(scene);
+    return patrol_time(scene, i, {10, 8, 6});
+}
+
+std::uint32_t south_raid_target(Scene& scene, std::size_t i) {
+    if (scene.has_human())
+        for (const Object& o : scene.objects) {
+            if (o.owner != scene.human_side() || !o.ship || o.ship->kind != 2 ||
+                o.ship->heroes.empty())
+                continue;
+            const Cell c = script_cell(o);
+            set_fleet_area(scene, i, cells_around(scene, c, 2, 5));
+            if (c.y >= 45 && (draw(brain_of(scene).rng) & 1U) == 0) return 25;
+            break;
+        }
+    set_fleet_area(scene, i, {0, 35, 50, 18});
+    return human_armed_within(scene, 0, 49, 35, 52) ? 25 : 0;
+}
+
+Triggers south_raider_watch() {
+    Triggers watch = south_watch();
+    watch.insert(watch.end(), {human_in({14, 49, 24, 14}, 30), human_in({37, 41, 9, 8}, 30),
+                               attacked_by_human(375, 30)});
+    return watch;
+}
+
+StepAction south_raider(std::uint32_t state) {
+    switch (state) {
+    case 0:
+        return {StepAction::Decide{south_raider_start}};
+    case 5:
+        return {StepAction::Decide{raider_ready}};
+    case 6:
+        return {StepAction::Patrol{{{16, 50, 1500}, {27, 47, 1500}, {44, 47, 1500}, {27, 47, 1500}},
+                                   south_raider_watch(),
+                                   2,
+                                   10,
+                                   10,
+                                   previous_state}};
+    case 10:
+        return {StepAction::Decide{south_raid_target}};
+    case 20:
+    case 55:
+        return attack_own_area({}, 1500, 0);
+    case 25: {
+        Triggers watch = south_watch();
+        watch.push_back(ships_at_most(3, 0));
+        return attack_own_area(watch, 4500, 0);
+    }
+    case 105:
+        return {StepAction::MoveTo{south_raider_watch(), 46, 53, 0, 0, 2, 0}};
+    default:
+        return attack_last(375);
+    }
+}
+
+Triggers spell_raider_watch() {
+    Triggers watch = south_watch();
+    watch.insert(watch.end(), {human_in({24, 58, 13, 14}, 20), attacked_by_human(375, 30)});
+    return watch;
+}
+
+std::uint32_t spell_raider_ready(Scene& scene, std::size_t i) {
+    return fleet_ready(scene, i) ? 8 : 105;
+}
+
+StepAction spell_raider(std::uint32_t state) {
+    switch (state) {
+    case 0:
+        return {StepAction::Decide{spell_raider_start}};
+    case 5:
+        return {StepAction::Decide{spell_raider_ready}};
+    case 6:
+        return {StepAction::Watch{spell_raider_watch(), 0, 750}};
+    case 8:
+        return {StepAction::Patrol{{{26, 68, 1500}, {30, 60, 1500}, {31, 69, 1500}, {30, 60, 1500}},
+                                   spell_raider_watch(),
+                                   2,
+                                   10,
+                                   10,
+                                   previous_state}};
+    case 10:
+        return {StepAction::Decide{spell_raider_cast}};
+    case 20:
+    case 55:
+        return attack_own_area({}, 1500, 0);
+    case 25: {
+        Triggers watch = south_watch();
+        watch.push_back(ships_at_most(3, 0));
+        return {StepAction::Attack{
+            ZoneTarget::Rect, {0, 55, 8, 8}, nullptr, std::move(watch), 0, 0, 4500}};
+    }
+    case 105:
+        return {StepAction::MoveTo{spell_raider_watch(), 47, 67, 6, 6, 2, 0}};
+    default:
+        return attack_last(375);
+    }
+}
+
+StepAction caster(std::uint32_t) {
+    return {StepAction::Decide{stay}};
+}
+
+// The first human ship in object order, when it sails the southern rows,
+// sends the south raider and the spelled raider against the 7 × 7 cells
+// around it, once until either southern patrol starts over.
+void south_alarm(Scene& scene) {
+    if (!scene.has_human()) return;
+    const Object* first = nullptr;
+    for (const Object& o : scene.objects)
+        if (o.owner == scene.human_side() && o.ship) {
+            first = &o;
+            break;
+        }
+    if (first == nullptr) return;
+    const Cell c = script_cell(*first);
+    if (c.y < 38 || c.y > 54 || brain_of(scene).fleets[alarm_fleet].vars[0] != 0) return;
+    const CellRect around = cells_around(scene, c, 3, 7);
+    for (std::size_t f : {15, 16}) {
+        set_fleet_area(scene, f, around);
+        set_brain_fleet_state(scene, f, 55);
+    }
+    brain_of(scene).fleets[alarm_fleet].vars[0] = 1;
+}
+
+void fleet_turn(Scene& scene, std::size_t i) {
+    if (!whole(scene)) return;
+    const ClassCounts h = fleet_class_counts(scene, i);
+    const auto ask = [&](bool short_of, std::uint32_t ship_class) {
+        if (short_of) set_ship_request(scene, i, ship_class);
+    };
+    const auto in_post = [&] { return brain_of(scene).fleets[i].state == 105; };
+    switch (i) {
+    case 1:
+        ask(h[2] < by_difficulty(scene, {1, 1, 2}), 2);
+        ask(h[3] < 1, 3);
+        break;
+    case 3:
+        ask(h[2] < 2, 2);
+        ask(h[5] < 1, 5);
+        if (in_post() && fleet_ready(scene, 3)) set_brain_fleet_state(scene, 3, 6);
+        break;
+    case 5:
+    case 6:
+    case 12:
+    case 13:
+        ask(h[1] < 2, 1);
+        break;
+    case 7:
+        ask(h[2] < by_difficulty(scene, {1, 2, 2}), 2);
+        ask(h[10] < by_difficulty(scene, {1, 1, 2}), 10);
+        ask(h[3] < by_difficulty(scene, {2, 1, 2}), 3);
+        ask(h[11] < by_difficulty(scene, {2, 1, 2}), 11);
+        if (brain_of(scene).fleets[7].state == 36 && !persian_side_rich(scene))
+            set_brain_fleet_state(scene, 7, 0);
+        break;
+    case 8:
+    case 15:
+        ask(h[4] < by_difficulty(scene, {0, 1, 2}), 4);
+        ask(h[11] < 2, 11);
+        ask(h[10] < 3, 10);
+        if (i == 15 && in_post() && fleet_ready(scene, 15)) set_brain_fleet_state(scene, 15, 6);
+        break;
+    case 10:
+        run_spell_caster(scene, 10, 9);
+        break;
+    case 14:
+        ask(h[2] < 2, 2);
+        ask(h[3] < 3, 3);
+        ask(h[10] < by_difficulty(scene, {0, 1, 1}), 10);
+        ask(h[11] < by_difficulty(scene, {0, 0, 1}), 11);
+        south_alarm(scene);
+        break;
+    case 16:
+        ask(h[2] < 3, 2);
+        ask(h[11] < by_difficulty(scene, {1, 1, 2}), 11);
+        ask(h[10] < 1, 10);
+        if (in_post() && fleet_ready(scene, 16)) set_brain_fleet_state(scene, 16, 8);
+        break;
+    case 18:
+        run_spell_caster(scene, 18, 17);
+        break;
+    default:
+        break;
+    }
+}
+
+void record_side(Scene& scene, std::size_t first, std::size_t end, std::size_t keeper,
+                 std::array<std::uint32_t, 3> amber, std::array<std::uint32_t, 3> fish) {
+    const auto owner = first_fleet_owner(scene, first, end);
+    if (!owner) return;
+    credit_purse(scene, *owner, by_difficulty(scene, amber), by_difficulty(scene, fish));
+    brain_of(scene).fleets[keeper].vars[0] = owner->nation;
+    brain_of(scene).fleets[keeper].vars[1] = owner->player + 1;
+}
+
+void setup(Scene& scene, const GameData& data, SpriteTables& sprites) {
+    grant_script_levels(scene, {3 * 4 + 3, 3 * 4 + 2}, true, {2, 3});
+    for (const CellRect& rect :
+         {CellRect{47, 0, 1, 1}, CellRect{49, 1, 1, 1}, CellRect{38, 0, 1, 1}})
+        place_script_object(scene, 400, rect, data, sprites);
+    place_script_object(scene, 401, {36, 1, 2, 2}, data, sprites);
+    if (!whole(scene)) return;
+    record_side(scene, 4, 11, 9, {10000, 15000, 25000}, {8000, 10000, 15000});
+    record_side(scene, 11, 19, 17, {15000, 15000, 25000}, {10000, 10000, 15000});
+    Brain& brain = brain_of(scene);
+    for (std::size_t k : {0, 4, 11})
+        brain.fleets[k].vars[3] = no_client;
+    for (std::size_t k : {3, 7})
+        brain.fleets[k].vars[3] = 1;
+    for (std::size_t k : {8, 15, 16})
+        brain.fleets[k].vars[3] = 2;
+}
+
+// One signed byte: the value clamped into -128..127, as its two's
+// complement.
+std::uint32_t signed_byte(std::int32_t value) {
+    const std::int32_t kept = std::clamp(value, -128, 127);
+    return static_cast<std::uint32_t>(kept < 0 ? kept + 256 : kept);
+}
+
+std::int32_t from_signed_byte(std::uint32_t byte) {
+    const auto v = static_cast<std::int32_t>(byte & 0xFFU);
+    return v >= 128 ? v - 256 : v;
+}
+
+} // namespace
+
+std::uint32_t miss013_pack_mailbox(const CellRect& rect) {
+    std::uint32_t packed = 0;
+    for (std::size_t k = 0; k < 4; ++k)
+        packed |= signed_byte(rect[k]) << (8 * k);
+    return packed;
+}
+
+CellRect miss013_unpack_mailbox(std::uint32_t packed) {
+    CellRect rect{};
+    for (std::size_t k = 0; k < 4; ++k)
+        rect[k] = from_signed_byte(packed >> (8 * k));
+    rect[2] = std::max(rect[2], 0);
+    rect[3] = std::max(rect[3], 0);
+    return rect;
+}
+
+const MissionScript& miss013_script() {
+    static const MissionScript script = [] {
+        MissionScript s{};
+        s.steps = {{{{2, 4, 1, 1}}, settlement, {}, 0, 0},
+                   {{}, guard, {}, 0, 1},
+                   {{{6, 11, 1, 1}}, merchants, {}, 0, 2},
+                   {{{8, 7, 3, 3}}, raider, {}, 0, 3},
+                   {{{14, 28, 2, 2}}, persian_town, {}, 1, 0},
+                   {{}, gatherer_5, {}, 1, 1},
+                   {{}, gatherer_6, {}, 1, 2},
+                   {{{20, 26, 5, 3}}, strike, {}, 1, 3},
+                   {{{17, 20, 3, 4}}, hunter, {}, 1, 4},
+                   {{}, hold_step_0, {}, 1, 5},
+                   {{}, caster, {}, 1, 6},
+                   {{{44, 59, 2, 2}}, persian_town, {}, 2, 0},
+                   {{}, gatherer_12, {}, 2, 1},
+                   {{}, gatherer_13, {}, 2, 2},
+                   {{{39, 56, 4, 3}}, south_patrol, {}, 2, 3},
+                   {{{38, 61, 2, 3}}, south_raider, {}, 2, 4},
+                   {{{38, 65, 3, 2}}, spell_raider, {}, 2, 5},
+                   {{}, hold_step_0, {}, 2, 6},
+                   {{}, caster, {}, 2, 7}};
+        s.setup = setup;
+        s.turn = fleet_turn;
+        return s;
+    }();
+    return script;
+}
+
+} // namespace saltmarch
