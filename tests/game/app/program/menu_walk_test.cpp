@@ -26,7 +26,8 @@ bool have(const char* tool) {
 // picture (the world's are 12 × 10), so each click goes to a picture's
 // middle: Best Conquerors at (70, 232), OK at (345, 540), Start scenario
 // at (110, 284), the briefing's Start at (335, 543). A press during a
-// screen's fade is not taken, so every click waits for the screen before.
+// screen's fade is not taken, so every click waits for the screen before
+// it to be drawn, and a second longer.
 // Without a window manager no window has the keyboard until given it.
 constexpr const char* kWalk = R"sh(set -u
 # A job started with & in a script ignores SIGINT, and SDL keeps a signal
@@ -41,12 +42,23 @@ grab() {{
   ffmpeg -hide_banner -loglevel error -nostdin -y -f x11grab -video_size "${{WIDTH}}x${{HEIGHT}}" \
     -i "$DISPLAY+$X,$Y" -frames:v 1 -update 1 '{home}/'"$1.png"
 }}
-click() {{ xdotool mousemove --window "$w" "$1" "$2"; sleep 0.2; xdotool click 1; sleep "$3"; }}
-sleep 3; grab main
-click 76 237 1.5; grab best
-click 351 545 1.5; grab back
-click 116 289 4; grab briefing
-click 341 548 3; grab game
+# Grabs the window as $1 until it shows the exported picture $2 at column
+# $3, for up to a minute: a loaded machine draws its screens late.
+until_shown() {{
+  for i in $(seq 1 120); do
+    grab "$1"
+    /usr/bin/python3 '{shows}' '{home}/'"$1.png" "$(ls '{entries}/'"$2".*.png)" 0.3 "$3" && break
+    sleep 0.5
+  done
+  sleep 1
+  grab "$1"
+}}
+click() {{ xdotool mousemove --window "$w" "$1" "$2"; sleep 0.2; xdotool click 1; }}
+until_shown main 0M_BKGND_00 0
+click 76 237; until_shown best 0M_BKGND_02 0
+click 351 545; until_shown back 0M_BKGND_00 0
+click 116 289; until_shown briefing 0M_BKGND_05 0
+click 341 548; until_shown game 0GAME_CTRLBAR 592
 timeout 5 xdotool windowfocus --sync "$w"
 xdotool key alt+q
 sleep 1
@@ -63,19 +75,6 @@ TEST(MenuWalk, ThePointerWalksTheMenusIntoAGameAndTheKeysOut) {
                           "xvfb xauth xdotool ffmpeg python3-numpy python3-pil");
     const test::SyntheticGame world;
     test::TempDir home;
-    const fs::path script = home / "walk.sh";
-    std::ofstream(script) << fmt::format(kWalk, fmt::arg("program", SALTMARCH_PROGRAM),
-                                         fmt::arg("world", world.dir().string()),
-                                         fmt::arg("home", home.path().string()));
-    const int code = test::run_command(
-        fmt::format("env HOME='{0}' XDG_CONFIG_HOME='{0}/config' XDG_DATA_HOME='{0}/data' "
-                    "SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 timeout 150 xvfb-run -a "
-                    "-s '-screen 0 1024x768x24' bash '{1}' >'{0}/walk.log' 2>&1",
-                    home.path().string(), script.string()));
-    ASSERT_EQ(code, 0) << test::slurp(home / "walk.log") << test::slurp(home / "stderr");
-    EXPECT_EQ(test::slurp(home / "status"), "0\n") << test::slurp(home / "stderr");
-    EXPECT_EQ(test::slurp(home / "stdout"), "");
-
     test::TempDir entries;
     const struct {
         fs::path archive;
@@ -93,6 +92,21 @@ TEST(MenuWalk, ThePointerWalksTheMenusIntoAGameAndTheKeysOut) {
                       dump.archive.string(), dump.filter, dump.filter)),
                   0)
             << dump.filter;
+    const fs::path script = home / "walk.sh";
+    std::ofstream(script) << fmt::format(
+        kWalk, fmt::arg("program", SALTMARCH_PROGRAM), fmt::arg("world", world.dir().string()),
+        fmt::arg("home", home.path().string()), fmt::arg("entries", entries.path().string()),
+        fmt::arg("shows",
+                 std::string(SALTMARCH_SOURCE_DIR) + "/tests/game/app/program/data/shows.py"));
+    const int code = test::run_command(
+        fmt::format("env HOME='{0}' XDG_CONFIG_HOME='{0}/config' XDG_DATA_HOME='{0}/data' "
+                    "SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 timeout 400 xvfb-run -a "
+                    "-s '-screen 0 1024x768x24' bash '{1}' >'{0}/walk.log' 2>&1",
+                    home.path().string(), script.string()));
+    ASSERT_EQ(code, 0) << test::slurp(home / "walk.log") << test::slurp(home / "stderr");
+    EXPECT_EQ(test::slurp(home / "status"), "0\n") << test::slurp(home / "stderr");
+    EXPECT_EQ(test::slurp(home / "stdout"), "");
+
     const fs::path said = home / "checked";
     EXPECT_EQ(
         test::run_command(fmt::format(
