@@ -46,7 +46,9 @@ run() {
 # The world first: the installer's commands install its CD.
 while IFS= read -r line; do run "$line"; done <<<"$world"
 while IFS= read -r line; do run "$line"; done <<<"$inspector"
-run "./run.sh --help"
+# run.sh's own path through the installer's line; the game's line would
+# build the whole game once more, in release, beside the test run, while
+# test.sh's g++ build already compiles every unit of it.
 run "./run.sh dump --help"
 
 # What the commands were to make is there.

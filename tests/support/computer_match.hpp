@@ -8,6 +8,7 @@
 #include "game/scene/build_scene.hpp"
 #include "game/scene/scene.hpp"
 #include "game/scene/sprites.hpp"
+#include "tests/support/build_kind.hpp"
 #include "tests/support/world/synthetic_game.hpp"
 
 #include <cstdint>
@@ -20,25 +21,10 @@ namespace saltmarch::test {
 
 inline constexpr std::uint32_t computer_match_turns = 18'000;
 
-#if defined(__SANITIZE_ADDRESS__)
-inline constexpr bool computer_match_sanitized = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-inline constexpr bool computer_match_sanitized = true;
-#else
-inline constexpr bool computer_match_sanitized = false;
-#endif
-#else
-inline constexpr bool computer_match_sanitized = false;
-#endif
-#if defined(NDEBUG)
-inline constexpr bool computer_match_release = true;
-#else
-inline constexpr bool computer_match_release = false;
-#endif
+inline constexpr bool computer_match_sanitized = sanitized_build;
+inline constexpr bool computer_match_release = release_build;
 // Only an optimised build without the sanitizers plays the whole match.
-inline constexpr bool computer_match_optimised =
-    computer_match_release && !computer_match_sanitized;
+inline constexpr bool computer_match_optimised = optimised_build;
 
 // The part of the match a sanitizer or debug build plays: its run, its own
 // printer's and the other builds' printers' fit a minute or two of a

@@ -4,6 +4,7 @@
 #include "game/scene/queries.hpp"
 #include "game/scene/sight.hpp"
 #include "game/scene/terrain.hpp"
+#include "tests/support/build_kind.hpp"
 #include "tests/support/determinism.hpp"
 #include "tests/support/world/synthetic_game.hpp"
 
@@ -162,10 +163,11 @@ std::vector<test::ScriptedOrder> large_script(const Scene& scene, std::uint32_t 
 
 // A view, with trails on, following the scene turn after turn changes
 // nothing the check value sees: the same turns give the same values as the
-// headless scene's.
+// headless scene's. A sanitizer build plays a fifth of the run: the whole
+// of it took minutes of a parallel test run there.
 TEST(SceneView, AViewChangesNoCheckValueOverALongRun) {
     static const test::SyntheticGame game;
-    constexpr std::uint32_t turns = 1000;
+    constexpr std::uint32_t turns = test::optimised_build ? 1000 : 200;
     SpriteTables sprites;
     Scene headless = test::world_scene(game, sprites, "large");
     Scene viewed = headless;
