@@ -9,6 +9,7 @@
 #include "game/scene/economy/stock.hpp"
 #include "game/scene/economy/training.hpp"
 #include "game/scene/economy/yard_queue.hpp"
+#include "game/scene/expiry.hpp"
 
 namespace saltmarch {
 
@@ -44,7 +45,10 @@ void step_making_queues(Scene& scene, const TickCall& call, const GameData&, Spr
     // A backlog no player drained is dropped before more sounds are added.
     if (scene.tick.sound_events.size() > 64) scene.tick.sound_events.clear();
     step_training(scene, call.dt);
+    // A school or smithy that left the scene takes its work with it.
+    keep_research_by_site(scene.economy.research, scene.objects);
     step_research(scene, call.dt);
+    keep_refits_by_site(scene.economy.refits, scene.economy.refit_batches, scene.objects);
     step_refits(scene, call.dt);
 }
 
