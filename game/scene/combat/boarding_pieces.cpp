@@ -80,7 +80,8 @@ bool corner_passage_open(const Scene& scene, Cell a, Cell b) {
 }
 
 bool corner_passage_open(const Scene& scene, std::size_t a, std::size_t b) {
-    return corner_passage_open(scene, position_cell(scene.objects[a]), position_cell(scene.objects[b]));
+    return corner_passage_open(scene, position_cell(scene.objects[a]),
+                               position_cell(scene.objects[b]));
 }
 
 std::uint8_t lay_alongside(std::vector<Object>& objects, std::size_t ship, std::size_t other,
