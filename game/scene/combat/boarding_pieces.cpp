@@ -69,7 +69,7 @@ bool is_engaged(const Scene& scene, std::size_t index) {
     return is_engaged(scene.objects, index);
 }
 
-bool corner_passage_open(const Scene& scene, Cell a, Cell b) {
+bool diagonal_free(const Scene& scene, Cell a, Cell b) {
     if (a.x == b.x || a.y == b.y) return true;
     const auto first = first_ship_in(scene.objects, {b.x, a.y});
     const auto second = first_ship_in(scene.objects, {a.x, b.y});
@@ -79,9 +79,8 @@ bool corner_passage_open(const Scene& scene, Cell a, Cell b) {
     return !names(p, q) && !names(q, p);
 }
 
-bool corner_passage_open(const Scene& scene, std::size_t a, std::size_t b) {
-    return corner_passage_open(scene, position_cell(scene.objects[a]),
-                               position_cell(scene.objects[b]));
+bool diagonal_free(const Scene& scene, std::size_t a, std::size_t b) {
+    return diagonal_free(scene, position_cell(scene.objects[a]), position_cell(scene.objects[b]));
 }
 
 std::uint8_t lay_alongside(std::vector<Object>& objects, std::size_t ship, std::size_t other,
@@ -207,7 +206,7 @@ bool catch_boarding_hook(Scene& scene, ObjectId thrower, std::size_t struck) {
     if (!are_hostile(self, target) || is_engaged(scene.objects, *at) ||
         is_engaged(scene.objects, struck))
         return true;
-    if (!corner_passage_open(scene, *at, struck)) return true;
+    if (!diagonal_free(scene, *at, struck)) return true;
     lay_alongside(scene.objects, *at, struck, true);
     lay_alongside(scene.objects, struck, *at, false);
     return true;

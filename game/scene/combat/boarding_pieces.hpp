@@ -22,8 +22,11 @@ bool is_engaged(const Scene& scene, std::size_t index);
 
 // Whether a diagonal step between the cells is open: not when the two
 // corner cells hold ships linked to each other by a grapple or a ram run.
-bool corner_passage_open(const Scene& scene, Cell a, Cell b);
-bool corner_passage_open(const Scene& scene, std::size_t a, std::size_t b);
+bool diagonal_free(const Scene& scene, Cell a, Cell b);
+bool diagonal_free(const Scene& scene, std::size_t a, std::size_t b);
+inline bool corner_passage_open(const Scene& scene, Cell a, Cell b) {
+    return diagonal_free(scene, a, b);
+}
 
 // Stops the ship and gives it the grapple that pulls it alongside the other;
 // the direction from its cell to the other's.

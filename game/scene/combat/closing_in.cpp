@@ -228,7 +228,7 @@ void throw_boarding_hook(Scene& scene, std::size_t index, std::size_t target) {
     const Object& t = scene.objects[target];
     bool sure = false;
     if (!(t.ship && treasure_of_kind(*t.ship, 13)))
-        sure = corner_passage_open(scene, index, target) && (!t.ship || stays_in_cell(t));
+        sure = diagonal_free(scene, index, target) && (!t.ship || stays_in_cell(t));
     Ship& s = *scene.objects[index].ship;
     s.task = Task{Task::Board{t.id, scene.tick.clock, true}};
     s.hook_busy = true;
@@ -384,7 +384,7 @@ void ram_step(Scene& scene, std::size_t index) {
             if (position_cell(other) == cell) return true;
         }
         return chebyshev(cell, own) == 1 && cell.x != own.x && cell.y != own.y &&
-               !corner_passage_open(scene, own, cell);
+               !diagonal_free(scene, own, cell);
     };
     const std::int64_t d = closing_distance(own, at);
     const bool diagonal = at.x != own.x && at.y != own.y;
@@ -461,7 +461,7 @@ void throw_loading_hook(Scene& scene, std::size_t index, std::size_t target) {
     const Cell own = position_cell(o);
     Cell aimed = own_cell(t);
     bool sure = true;
-    if (!corner_passage_open(scene, own, aimed)) {
+    if (!diagonal_free(scene, own, aimed)) {
         aimed = c.hook_cell;
         sure = false;
     }
