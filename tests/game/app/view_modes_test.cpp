@@ -129,14 +129,16 @@ TEST(ViewModes, LeavingTheGameForTheMenusSilencesItsSoundsButNotTheMenuMusic) {
     EXPECT_FALSE(app->cue->sink);
     EXPECT_FALSE(app->cue->current);
 
-    // The menu music goes on once its narration is over; while a voice is
-    // still due the effects stop all the same.
+    // The menu music goes on while its narration waits or is due; in the
+    // cue's last stage the sounds stop all the same.
     sounding(*app, "mus_menu");
+    for (const NarrationStage stage : {NarrationStage::Waiting, NarrationStage::Due}) {
+        app->cue->stage = stage;
+        stop_game_sounds(*app);
+        EXPECT_EQ(app->audio->active.size(), 1U);
+        EXPECT_TRUE(app->cue->sink);
+    }
     app->cue->stage = NarrationStage::Done;
-    stop_game_sounds(*app);
-    EXPECT_EQ(app->audio->active.size(), 1U);
-    EXPECT_TRUE(app->cue->sink);
-    app->cue->stage = NarrationStage::Due;
     stop_game_sounds(*app);
     EXPECT_TRUE(app->audio->active.empty());
     EXPECT_FALSE(app->cue->current);
