@@ -126,6 +126,7 @@ void time_outcome(App& app) {
     note_best_player(app);
     app.in_game = false;
     app.bar_hidden = false;
+    stop_game_sounds(app);
 }
 
 void close_lobbies(App& app) {
@@ -150,6 +151,7 @@ void run_lobby(App& app) {
         app.selection.clear();
         app.pending_command.reset();
         app.screen = ScreenState{.screen = MenuScreen::Main};
+        stop_game_sounds(app);
         return;
     }
     if (app.screen.screen != MenuScreen::MultiplayerWaiting) return;

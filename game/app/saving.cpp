@@ -6,6 +6,7 @@
 #include "game/app/menu_drawing.hpp"
 #include "game/app/status.hpp"
 #include "game/app/transition.hpp"
+#include "game/app/view_modes.hpp"
 #include "game/assets/error_chain.hpp"
 #include "game/net/lobby.hpp"
 #include "game/net/session.hpp"
@@ -94,6 +95,7 @@ void leave_for_main_menu(App& app) {
     app.selection.clear();
     app.pending_command.reset();
     app.screen = ScreenState{.screen = MenuScreen::Main};
+    stop_game_sounds(app);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "game/scene/building_type.hpp"
 #include "game/scene/combat/fires.hpp"
 #include "game/scene/combat/shots.hpp"
+#include "game/scene/expiry.hpp"
 #include "game/scene/terrain.hpp"
 
 #include <algorithm>
@@ -41,14 +42,8 @@ std::int32_t clamp_i32(std::int64_t v) {
 } // namespace
 
 void step_burning_buildings(Scene& scene) {
-    std::vector<ObjectId> burnable;
-    for (const Object& object : scene.objects)
-        if (std::holds_alternative<ObjectKind::Building>(object.kind.value) && object.combat)
-            burnable.push_back(object.id);
     auto& fires = scene.combat.building_fires;
-    std::erase_if(fires, [&](const SavedBuildingFire& fire) {
-        return std::find(burnable.begin(), burnable.end(), fire.building) == burnable.end();
-    });
+    prune_building_fires(fires, scene.objects);
     const std::uint32_t ticks = scene.tick.ticks;
     for (SavedBuildingFire& entry : fires) {
         if (entry.fire && advance(*entry.fire, ticks)) {

@@ -7,6 +7,7 @@
 #include "game/scene/numeric.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/rng.hpp"
+#include "game/scene/selections.hpp"
 #include "game/scene/spawn.hpp"
 #include "game/scene/sprites.hpp"
 
@@ -514,12 +515,8 @@ void hit_leviathan(Scene& scene, ObjectId id, std::uint8_t kind, float damage) {
 }
 
 void step_leviathan_records(Scene& scene, const GameData& data, SpriteTables& sprites) {
-    std::vector<ObjectId> zones;
-    for (const Object& o : scene.objects)
-        if (std::holds_alternative<ObjectKind::WhaleZone>(o.kind.value)) zones.push_back(o.id);
-    std::erase_if(scene.combat.leviathans, [&](const auto& entry) {
-        return std::find(zones.begin(), zones.end(), entry.first) == zones.end();
-    });
+    const Selection zones = whale_zone_ids(scene.objects);
+    cut_to(scene.combat.leviathans, zones);
 
     // A whirlpool or reef that is up LeviathanState::Under a leviathan on the
     // LeviathanState::Surface sends it down at once; a dead one leaves nothing to catch.

@@ -2,6 +2,7 @@
 
 #include "game/scene/economy/acknowledge.hpp"
 #include "game/scene/economy/settlements.hpp"
+#include "game/scene/expiry.hpp"
 #include "game/scene/movement/movement.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/queries.hpp"
@@ -90,10 +91,7 @@ void raise_buildings(Scene& scene, const GameData& data, SpriteTables& sprites) 
         if (object == nullptr) continue;
         if (advance(works[i], *object)) finished.emplace_back(works[i].site, works[i].frame);
     }
-    std::erase_if(works, [&scene](const Construction& work) {
-        return work.frame >= std::max<std::uint32_t>(work.frames, 1) ||
-               object_by_id(scene.objects, work.site) == nullptr;
-    });
+    prune_constructions(works, scene.objects);
     for (auto [id, stage] : finished)
         announce(scene, id, stage, data, sprites);
 }

@@ -16,6 +16,7 @@
 #include "game/scene/economy/unload.hpp"
 #include "game/scene/economy/upgrades.hpp"
 #include "game/scene/economy/yard_queue.hpp"
+#include "game/scene/expiry.hpp"
 #include "game/scene/movement/movement.hpp"
 #include "game/scene/orders/orders.hpp"
 #include "game/scene/queries.hpp"
@@ -58,7 +59,10 @@ void step_making_queues(Scene& scene, const TickCall& call, const GameData&, Spr
     // A backlog no player drained is dropped before more sounds are added.
     if (scene.tick.sound_events.size() > 64) scene.tick.sound_events.clear();
     step_training(scene, call.dt);
+    // A school or smithy that left the scene takes its work with it.
+    keep_research_by_site(scene.economy.research, scene.objects);
     step_research(scene, call.dt);
+    keep_refits_by_site(scene.economy.refits, scene.economy.refit_batches, scene.objects);
     step_refits(scene, call.dt);
 }
 

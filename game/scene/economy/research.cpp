@@ -6,6 +6,7 @@
 #include "game/scene/economy/settlements.hpp"
 #include "game/scene/economy/stock.hpp"
 #include "game/scene/economy/tables.hpp"
+#include "game/scene/expiry.hpp"
 #include "game/scene/queries.hpp"
 
 #include <fmt/format.h>
@@ -251,32 +252,32 @@ QueuedItems queued_items(const Scene& scene, ObjectId smithy, const UpgradeKind&
 
 void step_research(Scene& scene, float dt) {
     auto& research = scene.economy.research;
-    for (std::size_t k = 0; k < research.size();) {
-        auto& [site, upgrade, target, elapsed] = research[k];
+    struct Found {
+        std::optional<Side> owner;
+        UpgradeKind kind;
+        std::uint8_t level = 0;
+        std::uint8_t target = 0;
+    };
+    std::vector<Found> found;
+    for (auto& [site, upgrade, target, elapsed] : research) {
         // A school that lost its owner studies on: what it finds goes to the
         // human side.
-        if (!site_may_work(scene, site, false)) {
-            ++k;
-            continue;
-        }
+        if (!site_may_work(scene, site, false)) continue;
         elapsed += dt;
         float total = upgrade_seconds(upgrade, target == 0 ? 0U : target - 1U);
-        if (elapsed < total) {
-            ++k;
-            continue;
-        }
+        if (elapsed < total) continue;
         const Object* building = object_by_id(scene.objects, site);
-        std::optional<Side> owner =
-            building != nullptr && building->owner ? building->owner : acting(scene);
-        UpgradeKind done = upgrade;
-        std::uint8_t level = std::min(target, last_level(done));
-        research.erase(research.begin() + static_cast<std::ptrdiff_t>(k));
-        if (!owner) continue;
-        std::uint8_t& stored = level_byte(scene.sides.research_levels[*owner], done);
-        stored = std::max(stored, level);
-        if (scene.is_human(owner))
+        found.push_back({building != nullptr && building->owner ? building->owner : acting(scene),
+                         upgrade, std::min(target, last_level(upgrade)), target});
+    }
+    prune_finished_research(research);
+    for (const Found& f : found) {
+        if (!f.owner) continue;
+        std::uint8_t& stored = level_byte(scene.sides.research_levels[*f.owner], f.kind);
+        stored = std::max(stored, f.level);
+        if (scene.is_human(f.owner))
             scene.tick.messages.push_back(
-                fmt::format("Better {} (level {})", upgrade_name(done), unsigned{target}));
+                fmt::format("Better {} (level {})", upgrade_name(f.kind), unsigned{f.target}));
     }
 }
 

@@ -6,6 +6,7 @@
 #include "game/scene/economy/settlements.hpp"
 #include "game/scene/economy/stock.hpp"
 #include "game/scene/economy/tables.hpp"
+#include "game/scene/expiry.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/queries.hpp"
 
@@ -179,9 +180,7 @@ void step_training(Scene& scene, float dt) {
             if (t.head < t.queue.size()) due += making_seconds(t.queue[t.head]);
         }
     }
-    std::erase_if(trainings, [&scene](const Training& t) {
-        return !(t.head < t.queue.size()) || object_by_id(scene.objects, t.site) == nullptr;
-    });
+    prune_trainings(trainings, scene.objects);
 }
 
 } // namespace saltmarch

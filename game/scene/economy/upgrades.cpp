@@ -4,6 +4,7 @@
 #include "game/scene/economy/acknowledge.hpp"
 #include "game/scene/economy/settlements.hpp"
 #include "game/scene/economy/stock.hpp"
+#include "game/scene/expiry.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/objects.hpp"
 #include "game/scene/queries.hpp"
@@ -169,19 +170,8 @@ Refusal order_upgrade(Scene& scene, ObjectId id, const GameData& data, SpriteTab
 
 void step_stock_repairs(Scene& scene, float dt) {
     auto& repairs = scene.economy.stock_repairs;
-    std::vector<ObjectId> finished;
-    for (StockRepair& repair : repairs) {
-        repair.elapsed += dt;
-        auto done = saturating_cast<std::uint32_t>(repair.elapsed / tick_seconds + 0.001F);
-        std::uint32_t total = ticks_of_seconds(repair.seconds);
-        if (done < total)
-            repair.progress = static_cast<std::uint32_t>(std::uint64_t{done} * 100 / total);
-        else
-            finished.push_back(repair.site);
-    }
-    std::erase_if(repairs, [&finished](const StockRepair& r) {
-        return std::find(finished.begin(), finished.end(), r.site) != finished.end();
-    });
+    const std::vector<ObjectId> finished = advance_stock_repairs(repairs, dt);
+    drop_finished_stock_repairs(repairs, finished);
     for (ObjectId site : finished) {
         Stock stock = settlement_stock(scene, site);
         for (auto& list : stock)

@@ -2,8 +2,12 @@
 // task archive opened once.
 
 #include "game/app/app.hpp"
+#include "game/app/saving.hpp"
 #include "game/app/view_modes.hpp"
 #include "game/app/window_keys.hpp"
+#include "game/audio/audio.hpp"
+#include "game/audio/background_cue.hpp"
+#include "game/audio/mixer.hpp"
 #include "game/audio/video.hpp"
 #include "game/render/view.hpp"
 #include "game/scene/scene.hpp"
@@ -98,6 +102,46 @@ TEST(ViewModes, FilmsAreQueuedByNameAndSkippedOneOrAll) {
     EXPECT_EQ(app->intro_videos.size(), 2U);
     stop_video(*app, true);
     EXPECT_TRUE(app->intro_videos.empty());
+}
+
+// An effect still sounding and the game's cue, on a mixer without a device.
+void sounding(App& app, std::string cue) {
+    app.audio = std::make_unique<Audio>();
+    app.audio->handle = Mixer::make();
+    auto effect = app.audio->handle->create_sink();
+    ASSERT_TRUE(effect);
+    app.audio->active.push_back(std::move(*effect));
+    app.cue = std::make_unique<CueState>();
+    app.cue->current = std::move(cue);
+    auto sink = app.audio->handle->create_sink();
+    ASSERT_TRUE(sink);
+    app.cue->sink = std::move(*sink);
+}
+
+TEST(ViewModes, LeavingTheGameForTheMenusSilencesItsSoundsButNotTheMenuMusic) {
+    test::AppWorld world;
+    auto app = world.make("two_sides", true);
+    sounding(*app, "mus_battle");
+    app->pending_confirm = 1;
+    answer_dialog(*app, true);
+    EXPECT_FALSE(app->in_game);
+    EXPECT_TRUE(app->audio->active.empty());
+    EXPECT_FALSE(app->cue->sink);
+    EXPECT_FALSE(app->cue->current);
+
+    // The menu music goes on while its narration waits or is due; in the
+    // cue's last stage the sounds stop all the same.
+    sounding(*app, "mus_menu");
+    for (const NarrationStage stage : {NarrationStage::Waiting, NarrationStage::Due}) {
+        app->cue->stage = stage;
+        stop_game_sounds(*app);
+        EXPECT_EQ(app->audio->active.size(), 1U);
+        EXPECT_TRUE(app->cue->sink);
+    }
+    app->cue->stage = NarrationStage::Done;
+    stop_game_sounds(*app);
+    EXPECT_TRUE(app->audio->active.empty());
+    EXPECT_FALSE(app->cue->current);
 }
 
 TEST(ViewModes, AMissingTaskArchiveIsLookedUpOnce) {

@@ -2,6 +2,7 @@
 // our own: crews trained at a town, ships built at its yard, the yard's front
 // cleared, research finished on its tick.
 
+#include "game/scene/economy/stock.hpp"
 #include "game/scene/economy/tables.hpp"
 #include "game/scene/economy/yard.hpp"
 #include "game/scene/movement/giving_way.hpp"
@@ -210,6 +211,33 @@ TEST_F(EconomyRoad, WorkAtALimedBuildingStandsStillAndItsRecordStays) {
     EXPECT_GT(scene.economy.trainings[0].elapsed, trained);
     EXPECT_GT(std::get<3>(scene.economy.research[0]), studied);
     EXPECT_GT(std::get<3>(scene.economy.refits[0]), refitted);
+}
+
+TEST_F(EconomyRoad, WorkOfABuildingThatLeftTheSceneGoesWithIt) {
+    const ObjectId town = id_of(51);
+    const ObjectId school = id_of(60);
+    ASSERT_EQ(apply(Order{Order::Research{school, UpgradeKind{UpgradeKind::Speed{}}}}),
+              std::nullopt);
+    // A refit at the town, which stays, and one at a smithy that is gone.
+    constexpr ObjectId gone = 999'999;
+    scene.economy.refits.emplace_back(town, UpgradeKind{UpgradeKind::Armour{}}, 1, 0.0F);
+    scene.economy.refits.emplace_back(gone, UpgradeKind{UpgradeKind::Armour{}}, 1, 5.9F);
+    scene.economy.refit_batches[town] = Batch{.paid = 10, .ticks = 150, .elapsed = 0.0F};
+    scene.economy.refit_batches[gone] = Batch{.paid = 10, .ticks = 150, .elapsed = 5.9F};
+    std::erase_if(scene.objects, [&](const Object& o) { return o.id == school; });
+    const auto levels = scene.sides.research_levels;
+    const auto fittings = fittings_of(scene, town);
+    tick();
+    EXPECT_TRUE(scene.economy.research.empty());
+    ASSERT_EQ(scene.economy.refits.size(), 1U);
+    EXPECT_EQ(std::get<0>(scene.economy.refits[0]), town);
+    EXPECT_TRUE(scene.economy.refit_batches.contains(town));
+    EXPECT_FALSE(scene.economy.refit_batches.contains(gone));
+    for (std::uint32_t t = 0; t < 700; ++t)
+        tick();
+    // Nothing the lost school was studying is found.
+    EXPECT_EQ(scene.sides.research_levels, levels);
+    EXPECT_NE(fittings_of(scene, town), fittings);
 }
 
 TEST_F(EconomyRoad, ResearchAtASchoolNobodyOwnsFinishesForNobodyWithoutAHumanSide) {
