@@ -21,11 +21,6 @@ namespace saltmarch::test {
 
 inline constexpr std::uint32_t computer_match_turns = 18'000;
 
-inline constexpr bool computer_match_sanitized = sanitized_build;
-inline constexpr bool computer_match_release = release_build;
-// Only an optimised build without the sanitizers plays the whole match.
-inline constexpr bool computer_match_optimised = optimised_build;
-
 // The part of the match a sanitizer or debug build plays: its run, its own
 // printer's and the other builds' printers' fit a minute or two of a
 // parallel test run.
@@ -41,8 +36,8 @@ inline std::optional<std::uint32_t> computer_match_turns_given() {
 }
 
 inline std::uint32_t computer_match_long_turns() {
-    return computer_match_turns_given().value_or(
-        computer_match_optimised ? computer_match_turns : computer_match_checked_part);
+    return computer_match_turns_given().value_or(optimised_build ? computer_match_turns
+                                                                 : computer_match_checked_part);
 }
 
 // Throws std::runtime_error when the mission does not build.

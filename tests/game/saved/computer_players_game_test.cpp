@@ -83,7 +83,7 @@ TEST(ComputerPlayersGame, SavedAndRestoredHalfWayPlaysOnAlike) {
 // the other builds have the half-way save above, unless
 // SALTMARCH_COMPUTER_TURNS gives them a match of their own.
 TEST(ComputerPlayersGame, ALongMatchSavedAndRestoredInItsMiddlePlaysOnAlike) {
-    if (!test::computer_match_optimised && !test::computer_match_turns_given())
+    if (!test::optimised_build && !test::computer_match_turns_given())
         GTEST_SKIP() << "a release build's test";
     static const test::SyntheticGame game;
     SpriteTables sprites{};
