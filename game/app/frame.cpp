@@ -142,16 +142,7 @@ void back_to_multiplayer(App& app, std::string status) {
 
 void run_lobby(App& app) {
     if (app.session && game_over(*app.scene) && app.in_game) {
-        app.in_game = false;
-        app.bar_hidden = false;
-        app.awaiting_begin = false;
-        app.session.reset();
-        close_lobbies(app);
-        app.selected.reset();
-        app.selection.clear();
-        app.pending_command.reset();
-        app.screen = ScreenState{.screen = MenuScreen::Main};
-        stop_game_sounds(app);
+        leave_for_main_menu(app);
         return;
     }
     if (app.screen.screen != MenuScreen::MultiplayerWaiting) return;

@@ -83,21 +83,6 @@ std::string typed_name(const App& app) {
     return clean_save_name(trim_spaces(app.save_name));
 }
 
-void leave_for_main_menu(App& app) {
-    if (!app.menus) return;
-    app.in_game = false;
-    app.bar_hidden = false;
-    app.session.reset();
-    app.host_lobby.reset();
-    app.join_lobby.reset();
-    app.paused = false;
-    app.selected.reset();
-    app.selection.clear();
-    app.pending_command.reset();
-    app.screen = ScreenState{.screen = MenuScreen::Main};
-    stop_game_sounds(app);
-}
-
 } // namespace
 
 std::string clean_save_name(std::string_view text) {
@@ -211,7 +196,7 @@ void answer_dialog(App& app, bool yes) {
         begin_fade(app, TransitionNext::Quit);
         break;
     case 1:
-        leave_for_main_menu(app);
+        if (app.menus) leave_for_main_menu(app);
         break;
     case 2:
         if (start_mission_at(app, 0)) {

@@ -111,4 +111,19 @@ void stop_game_sounds(App& app) {
     app.cue->current.reset();
 }
 
+void leave_for_main_menu(App& app) {
+    app.in_game = false;
+    app.bar_hidden = false;
+    app.awaiting_begin = false;
+    app.session.reset();
+    app.host_lobby.reset();
+    app.join_lobby.reset();
+    app.paused = false;
+    app.selected.reset();
+    app.selection.clear();
+    app.pending_command.reset();
+    app.screen = ScreenState{.screen = MenuScreen::Main};
+    stop_game_sounds(app);
+}
+
 } // namespace saltmarch

@@ -22,5 +22,8 @@ void queue_video(App& app, std::string_view name);
 const Archive* open_tasks_archive(App& app);
 // The sound effects and the cue stopped when the menus take over.
 void stop_game_sounds(App& app);
+// Out of the game (or a network session) onto the main menu: the session,
+// lobbies, pause, selection and armed command go with it.
+void leave_for_main_menu(App& app);
 
 } // namespace saltmarch

@@ -144,6 +144,21 @@ void run_spell_caster(Scene& scene, std::size_t caster, std::size_t side_fleet) 
     }
 }
 
+std::optional<SpellKind> script_spell(std::uint32_t code) {
+    switch (code) {
+    case 9:
+        return SpellKind::Flame;
+    case 12:
+        return SpellKind::Phantom;
+    case 15:
+        return SpellKind::ProtectWeapons;
+    case 16:
+        return SpellKind::ProtectMagic;
+    default:
+        return std::nullopt;
+    }
+}
+
 std::uint32_t spell_raider_start(Scene& scene, std::size_t fleet) {
     Brain& brain = *scene.script.brain;
     const std::uint32_t r = draw(brain.rng) & 3U;
@@ -155,20 +170,7 @@ std::uint32_t spell_raider_start(Scene& scene, std::size_t fleet) {
 }
 
 std::uint32_t spell_raider_cast(Scene& scene, std::size_t fleet) {
-    std::optional<SpellKind> spell;
-    switch (scene.script.brain->fleets[fleet].vars[1]) {
-    case 9:
-        spell = SpellKind::Flame;
-        break;
-    case 12:
-        spell = SpellKind::Phantom;
-        break;
-    case 15:
-        spell = SpellKind::ProtectWeapons;
-        break;
-    default:
-        break;
-    }
+    const std::optional<SpellKind> spell = script_spell(scene.script.brain->fleets[fleet].vars[1]);
     if (spell) {
         const auto home = brain_step_index(scene, 2, 0);
         queue_ship_spells(scene, {3, 2}, home.has_value(), home.value_or(0),

@@ -8,13 +8,19 @@
 #include "game/scene/geometry.hpp"
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 
 namespace saltmarch {
 
 struct Scene;
+enum class SpellKind : std::uint8_t;
 
 namespace missions {
+
+// The spell a script's request code names: 9 Flame, 12 Phantom, 15 Protect
+// Weapons, 16 Protect Magic; any other code names none.
+std::optional<SpellKind> script_spell(std::uint32_t code);
 
 std::optional<Side> recorded_side(const Scene& scene, std::size_t side_fleet);
 

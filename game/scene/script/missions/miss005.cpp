@@ -12,6 +12,7 @@
 #include "game/scene/scene.hpp"
 #include "game/scene/script/fleet_ops.hpp"
 #include "game/scene/script/jobs.hpp"
+#include "game/scene/script/missions/casters.hpp"
 #include "game/scene/script/missions/missions.hpp"
 #include "game/scene/script/missions/steps.hpp"
 #include "game/scene/script/object_queries.hpp"
@@ -96,20 +97,7 @@ std::optional<std::size_t> home_step() {
 void strike_fleet_spells(Scene& scene, std::size_t fleet, std::size_t cleared) {
     Brain& brain = brain_of(scene);
     if (fleet >= brain.fleets.size() || cleared >= brain.fleets.size()) return;
-    std::optional<SpellKind> spell;
-    switch (brain.fleets[fleet].vars[2]) {
-    case 9:
-        spell = SpellKind::Flame;
-        break;
-    case 12:
-        spell = SpellKind::Phantom;
-        break;
-    case 15:
-        spell = SpellKind::ProtectWeapons;
-        break;
-    default:
-        break;
-    }
+    const std::optional<SpellKind> spell = script_spell(brain.fleets[fleet].vars[2]);
     if (spell) {
         const auto home = home_step();
         queue_ship_spells(scene, {3, 3}, home.has_value(), home.value_or(0),

@@ -298,23 +298,7 @@ StepAction town_lookout_15(std::uint32_t s) {
 void spell_request(Scene& scene) {
     if (!whole(scene)) return;
     std::uint32_t& wanted = brain_of(scene).fleets[18].vars[2];
-    std::optional<SpellKind> spell;
-    switch (wanted) {
-    case 9:
-        spell = SpellKind::Flame;
-        break;
-    case 12:
-        spell = SpellKind::Phantom;
-        break;
-    case 15:
-        spell = SpellKind::ProtectWeapons;
-        break;
-    case 16:
-        spell = SpellKind::ProtectMagic;
-        break;
-    default:
-        break;
-    }
+    const std::optional<SpellKind> spell = script_spell(wanted);
     wanted = none;
     if (spell) queue_ship_spells(scene, {3, 2}, true, 11, fleet_ships(scene, 16), *spell, false);
 }

@@ -14,6 +14,7 @@
 #include "game/scene/script/brain.hpp"
 #include "tests/game/scene/script/campaign_texts.hpp"
 #include "tests/game/scene/script/mission_run.hpp"
+#include "tests/support/random_orders.hpp"
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
@@ -81,32 +82,10 @@ Soaked soak(const test::SyntheticGame& game, const std::string& mission, std::ui
     Soaked out;
     out.objects_at_start = scene.objects.size();
     RngState orders{0x0D0E};
-    const float w = static_cast<float>(scene.width() * 64);
-    const float h = static_cast<float>(scene.height() * 64);
     for (std::uint32_t step = 0; step < steps; ++step) {
         if (step % 50 == 0 && scene.has_human()) {
-            std::vector<ObjectId> own;
-            for (const Object& o : scene.objects)
-                if (o.ship && scene.is_human(o.owner)) own.push_back(o.id);
-            if (!own.empty()) {
-                const ObjectId ship =
-                    own[draw_below(orders, static_cast<std::uint32_t>(own.size()))];
-                const float x = static_cast<float>(draw_below(orders, 10000)) / 10000.0F * w;
-                const float y = static_cast<float>(draw_below(orders, 10000)) / 10000.0F * h;
-                Order order;
-                switch (draw_below(orders, 8)) {
-                case 0:
-                    order = Order{Order::Stop{.id = ship}};
-                    break;
-                case 1:
-                    order = Order{Order::Scout{.ship = ship, .x = x, .y = y}};
-                    break;
-                default:
-                    order = Order{Order::Move{.ship = ship, .x = x, .y = y}};
-                    break;
-                }
-                apply_order(scene, order, game.data, run.sprites);
-            }
+            if (const auto order = test::random_human_order(scene, orders))
+                apply_order(scene, *order, game.data, run.sprites);
         }
         scene_tick(scene, tick_seconds, game.data, run.sprites);
         if (step % 50 == 0) out.checks.push_back(check_value(scene));

@@ -11,6 +11,7 @@
 #include "game/scene/scene_tick.hpp"
 #include "game/scene/seats.hpp"
 #include "tests/support/determinism.hpp"
+#include "tests/support/random_orders.hpp"
 
 #include <gtest/gtest.h>
 
@@ -44,33 +45,12 @@ TEST(Soak, TwoSidesForManySteps) {
     const std::size_t objects = scene.objects.size();
     RngState orders{0x5EED};
     std::size_t longest = 0;
-    const float w = static_cast<float>(scene.width() * 64);
-    const float h = static_cast<float>(scene.height() * 64);
     for (std::uint32_t step = 0; step < steps; ++step) {
         if (step % 50 == 0) {
             for (std::size_t seat = 0; seat < scene.sides.seats.size(); ++seat) {
                 switch_seat(scene, seat);
-                std::vector<ObjectId> own;
-                for (const Object& o : scene.objects)
-                    if (o.ship && scene.is_human(o.owner)) own.push_back(o.id);
-                if (own.empty()) continue;
-                const ObjectId ship =
-                    own[draw_below(orders, static_cast<std::uint32_t>(own.size()))];
-                const float x = static_cast<float>(draw_below(orders, 10000)) / 10000.0F * w;
-                const float y = static_cast<float>(draw_below(orders, 10000)) / 10000.0F * h;
-                Order order;
-                switch (draw_below(orders, 8)) {
-                case 0:
-                    order = Order{Order::Stop{.id = ship}};
-                    break;
-                case 1:
-                    order = Order{Order::Scout{.ship = ship, .x = x, .y = y}};
-                    break;
-                default:
-                    order = Order{Order::Move{.ship = ship, .x = x, .y = y}};
-                    break;
-                }
-                apply_order(scene, order, game.data, sprites);
+                if (const auto order = test::random_human_order(scene, orders))
+                    apply_order(scene, *order, game.data, sprites);
             }
             switch_seat(scene, 0);
         }
