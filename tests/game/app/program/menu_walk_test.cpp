@@ -25,9 +25,11 @@ bool have(const char* tool) {
 // At 800 × 600 the menu canvas is the window; a button is hit inside its
 // picture (the world's are 12 × 10), so each click goes to a picture's
 // middle: Best Conquerors at (70, 232), OK at (345, 540), Start scenario
-// at (110, 284), the briefing's Start at (335, 543). A press during a
-// screen's fade is not taken, so every click waits for the screen before
-// it to be drawn, and a second longer.
+// at (110, 284), and Start at (244, 543) on the briefing of miss000, the
+// campaign's first mission, which also offers Cancel. A press during a
+// screen's fade or a film is not taken, so every click waits for the
+// screen before it to be drawn and to stay drawn a second later: the
+// briefing shows for a frame before the campaign's opening film covers it.
 // Without a window manager no window has the keyboard until given it.
 constexpr const char* kWalk = R"sh(set -u
 # A job started with & in a script ignores SIGINT, and SDL keeps a signal
@@ -37,31 +39,27 @@ env --default-signal=INT '{program}' --data '{world}' --window 800x600 --no-intr
 pid=$!
 w=$(timeout 60 xdotool search --sync --pid $pid 2>/dev/null | head -n 1)
 [ -n "$w" ] || {{ kill $pid; exit 3; }}
-grab() {{
-  eval "$(xdotool getwindowgeometry --shell "$w")"
-  ffmpeg -hide_banner -loglevel error -nostdin -y -f x11grab -video_size "${{WIDTH}}x${{HEIGHT}}" \
-    -i "$DISPLAY+$X,$Y" -frames:v 1 -update 1 '{home}/'"$1.png"
-}}
-# Grabs the window as $1 until it shows the exported picture $2 at column
-# $3, for up to a minute: a loaded machine draws its screens late.
+eval "$(xdotool getwindowgeometry --shell "$w")"
+# Grabs the window as $1 once it shows the exported picture $2 at column
+# $3, within a minute (a loaded machine draws its screens late); a screen
+# never shown ends the walk there.
 until_shown() {{
-  for i in $(seq 1 120); do
-    grab "$1"
-    /usr/bin/python3 '{shows}' '{home}/'"$1.png" "$(ls '{entries}/'"$2".*.png)" 0.3 "$3" && break
-    sleep 0.5
-  done
-  sleep 1
-  grab "$1"
+  /usr/bin/python3 '{wait}' '{home}/'"$1.png" "$(ls '{entries}/'"$2".*.png)" 0.3 "$3" 1 60 \
+    "$X" "$Y" "$WIDTH" "$HEIGHT" && return
+  echo "the walk never saw its $1 screen"
+  kill $pid
+  wait $pid
+  exit 4
 }}
 click() {{ xdotool mousemove --window "$w" "$1" "$2"; sleep 0.2; xdotool click 1; }}
 until_shown main 0M_BKGND_00 0
 click 76 237; until_shown best 0M_BKGND_02 0
 click 351 545; until_shown back 0M_BKGND_00 0
 click 116 289; until_shown briefing 0M_BKGND_05 0
-click 341 548; until_shown game 0GAME_CTRLBAR 592
+click 250 548; until_shown game 0GAME_CTRLBAR 592
 timeout 5 xdotool windowfocus --sync "$w"
 xdotool key alt+q
-sleep 1
+sleep 0.5
 xdotool key y
 for i in $(seq 1 100); do kill -0 $pid 2>/dev/null || break; sleep 0.2; done
 kill -0 $pid 2>/dev/null && kill -9 $pid
@@ -69,14 +67,13 @@ wait $pid
 echo $? >'{home}/status'
 )sh";
 
-// Disabled: since the synthetic world gained its own miss000, "Start
-// scenario" starts that mission and the walk no longer reaches the game
-// screen after the briefing's Start (the mission itself loads and draws);
-// the walk also took three minutes of the test run.
-TEST(MenuWalk, DISABLED_ThePointerWalksTheMenusIntoAGameAndTheKeysOut) {
-    SALTMARCH_NEED_ORACLE(have("xvfb-run") && have("xdotool") && have("ffmpeg") &&
-                              test::run_command("/usr/bin/python3 -c 'import numpy, PIL'") == 0,
-                          "xvfb xauth xdotool ffmpeg python3-numpy python3-pil");
+TEST(MenuWalk, ThePointerWalksTheMenusIntoAGameAndTheKeysOut) {
+    // The grabs are Pillow's own, from the display through XCB.
+    SALTMARCH_NEED_ORACLE(
+        have("xvfb-run") && have("xdotool") &&
+            test::run_command("/usr/bin/python3 -c 'import numpy; from PIL import "
+                              "features; exit(not features.check(\"xcb\"))'") == 0,
+        "xvfb xauth xdotool python3-numpy python3-pil");
     const test::SyntheticGame world;
     test::TempDir home;
     test::TempDir entries;
@@ -100,8 +97,8 @@ TEST(MenuWalk, DISABLED_ThePointerWalksTheMenusIntoAGameAndTheKeysOut) {
     std::ofstream(script) << fmt::format(
         kWalk, fmt::arg("program", SALTMARCH_PROGRAM), fmt::arg("world", world.dir().string()),
         fmt::arg("home", home.path().string()), fmt::arg("entries", entries.path().string()),
-        fmt::arg("shows",
-                 std::string(SALTMARCH_SOURCE_DIR) + "/tests/game/app/program/data/shows.py"));
+        fmt::arg("wait",
+                 std::string(SALTMARCH_SOURCE_DIR) + "/tests/game/app/program/data/wait_shown.py"));
     const int code = test::run_command(
         fmt::format("env HOME='{0}' XDG_CONFIG_HOME='{0}/config' XDG_DATA_HOME='{0}/data' "
                     "SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 timeout 400 xvfb-run -a "
