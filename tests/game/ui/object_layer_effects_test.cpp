@@ -3,6 +3,7 @@
 // the fireballs over their cells and the fire and smoke on a burning
 // building, each checked where it must show and against what it covers.
 
+#include "formats/files.hpp"
 #include "game/scene/combat/battle_records.hpp"
 #include "game/scene/combat/building_effects.hpp"
 #include "game/scene/combat/one_shot.hpp"
@@ -10,10 +11,15 @@
 #include "game/scene/scene.hpp"
 #include "game/ui/object_layer.hpp"
 #include "tests/game/scene/blank_map.hpp"
+#include "tests/support/temp_dir.hpp"
+#include "tests/support/tools.hpp"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -349,6 +355,101 @@ TEST(ObjectLayerEffects, FireAndSmokeLieOverTheirBuildingSmokeOverFire) {
     scene.objects[0].combat->phantom = 0.0F;
     scene.combat.building_fires[0].building = 5;
     EXPECT_EQ(order(scene, {L::Body, L::Layered}), (Order{{L::Body, 18990}}));
+}
+
+TEST(ObjectLayerEffects, TheNewRecordsAmongTheBodiesAsNumpyPaintsThem) {
+    SALTMARCH_NEED_ORACLE(std::system("/usr/bin/python3 -c 'import numpy' 2>/dev/null") == 0,
+                          "python3-numpy");
+    Scene scene = blank();
+    scene.objects.push_back(object(1, 200, 100.0F, 100.0F, one(40, 30, 0xC00000)));
+    Object fort = object(2, 52, 150.0F, 120.0F, one(60, 60, 0xC0C000));
+    fort.made_depth = 19890;
+    fort.combat = Combatant{};
+    scene.objects.push_back(fort);
+    scene.sprites.fires[0] = std::make_shared<const Animation>(frames(1, 20, 20, 0xF00000));
+    scene.sprites.smokes[0] = std::make_shared<const Animation>(frames(1, 16, 16, 0x0000F0));
+    // The smoke ties with the ship's body, appended after it: drawn under.
+    scene.combat.building_fires.push_back(
+        SavedBuildingFire{.building = 2,
+                          .size = 0,
+                          .fire = BurnPicture{.x = 120, .y = 100, .frame = 0, .tick = 0},
+                          .smoke = BurnPicture{.x = 130, .y = 90, .frame = 0, .tick = 0}});
+    scene.sprites.fireball[1] = std::make_shared<const Animation>(frames(1, 80, 40, 0xD00000));
+    scene.combat.fireballs.push_back(SavedFireball{.cell = {1, 1},
+                                                   .owner = {},
+                                                   .state = FireballState::Burning,
+                                                   .frame = 0,
+                                                   .clock = 0.0F,
+                                                   .strikes = 0,
+                                                   .struck = 0});
+    const auto at = [](OneShot a, float x, float y) {
+        a.at = Point{x, y};
+        return a;
+    };
+    scene.combat.one_shots = {
+        at(effect({one(30, 30, 0x00C0C0)}, 0.0F, 1, 19887), 110.0F, 110.0F),
+        at(effect({one(20, 20, 0x00C000)}, 0.0F, 3, 0), 90.0F, 80.0F),
+        at(effect({one(24, 24, 0x8000FF)}, 0.0F, 0, 0), 140.0F, 130.0F),
+        at(effect({one(24, 24, 0xFF0080)}, 0.0F, 0, 0), 150.0F, 135.0F),
+    };
+    // Each item as numpy paints it: a rectangle centred at a point.
+    const auto rect = [&](const DrawItem& item) -> std::string {
+        const auto line = [&](float x, float y, int w, int h, std::uint32_t colour) {
+            return fmt::format("rect {} {} {} {} {:06x} {}\n", x, y, w, h, colour, item.depth);
+        };
+        switch (item.layer) {
+        case DrawLayer::Body:
+            return item.key == 1 ? line(100, 100, 40, 30, 0xC00000)
+                                 : line(150, 120, 60, 60, 0xC0C000);
+        case DrawLayer::Layered:
+            // Fire four under the fort, smoke five; each at its top left.
+            return item.depth == 19886 ? line(130, 110, 20, 20, 0xF00000)
+                                       : line(138, 98, 16, 16, 0x0000F0);
+        case DrawLayer::CellPicture:
+            // (64 - 8, 0 - 8) for an 80 wide picture over cell (1, 1).
+            return line(96, 12, 80, 40, 0xD00000);
+        case DrawLayer::FreeAnimation: {
+            const OneShot& a = scene.combat.one_shots[item.key];
+            const Image& image = *a.frames[0][0].image;
+            return line(a.at.x, a.at.y, int(image.width), int(image.height), *image.pixels[0]);
+        }
+        default:
+            ADD_FAILURE() << "an item of an unexpected layer";
+            return "";
+        }
+    };
+    test::TempDir dir;
+    {
+        std::ofstream in(dir / "items.txt");
+        for (const DrawItem& item : object_draw_list(scene, 0, nullptr))
+            in << rect(item);
+        for (const DrawItem& item : top_draw_list(scene))
+            in << "top " << rect(item);
+    }
+    Drawn d(scene);
+    std::fill(d.canvas.pixels.begin(), d.canvas.pixels.end(), 0U);
+    const ViewRect view{.x = 0, .y = 0, .width = side, .height = side, .window_height = side};
+    draw_object_layer(d.canvas, view, scene, View{.scale = 1.0F}, d.colours, 0, nullptr);
+    const std::string command = fmt::format(
+        "/usr/bin/python3 '{}/tests/game/ui/data/paint_order.py' {} {} 000000 '{}' < '{}'",
+        SALTMARCH_SOURCE_DIR, side, side, (dir / "want.raw").string(),
+        (dir / "items.txt").string());
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    auto want = read_file(dir / "want.raw");
+    ASSERT_TRUE(want);
+    ASSERT_EQ(want->size(), d.canvas.pixels.size() * 4);
+    std::size_t differing = 0;
+    for (std::size_t i = 0; i < d.canvas.pixels.size(); ++i) {
+        const std::uint8_t* p = want->data() + 4 * i;
+        const std::uint32_t theirs =
+            p[0] | (p[1] << 8) | (p[2] << 16) | (std::uint32_t{p[3]} << 24);
+        if (theirs != d.canvas.pixels[i]) ++differing;
+    }
+    EXPECT_EQ(differing, 0U);
+    // Every item shows somewhere: the order decided something.
+    for (std::uint32_t colour : {0xC00000U, 0xC0C000U, 0xF00000U, 0x0000F0U, 0xD00000U, 0x00C0C0U,
+                                 0x00C000U, 0x8000FFU, 0xFF0080U})
+        EXPECT_NE(d.count(colour), 0U) << std::hex << colour;
 }
 
 } // namespace
