@@ -6,6 +6,8 @@
 #include "game/render/selection.hpp"
 #include "game/render/view.hpp"
 #include "game/scene/ambient/records.hpp"
+#include "game/scene/combat/battle_records.hpp"
+#include "game/scene/combat/building_effects.hpp"
 #include "game/scene/combat/fires.hpp"
 #include "game/scene/combat/one_shot.hpp"
 #include "game/scene/combat/shields.hpp"
@@ -20,6 +22,7 @@
 #include "game/scene/world_view.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -359,6 +362,36 @@ void add_trail_puffs(std::vector<DrawItem>& items, const Scene& scene, const Sce
     }
 }
 
+// ---- Layered pictures: the fire and the smoke on a burning building ----
+
+void add_burning(std::vector<DrawItem>& items, const Scene& scene, const Object& o,
+                 std::int32_t depth, const BodyLook& look) {
+    for (const SavedBuildingFire& entry : scene.combat.building_fires) {
+        if (entry.building != o.id) continue;
+        const std::array<std::pair<const std::optional<BurnPicture>*, const Animation*>, 2> slots{{
+            {&entry.fire, &fire_frames(scene, entry.size)},
+            {&entry.smoke, &smoke_frames(scene, entry.size)},
+        }};
+        for (std::size_t s = 0; s < slots.size(); ++s) {
+            const auto& [picture, frames] = slots[s];
+            if (!*picture || frames->empty()) continue;
+            const Frame& frame = (*frames)[(**picture).frame % frames->size()];
+            if (frame.empty()) continue;
+            const std::int64_t under = o.ship ? 74 : static_cast<std::int64_t>(s) + 4;
+            add(items, DrawLayer::Layered, o.id.value, narrow(std::int64_t{depth} - under),
+                [frame, at = Pixel{(**picture).x, (**picture).y}, look](DrawTarget& t) {
+                    for (const FramePart& part : frame) {
+                        if (!part.image) continue;
+                        draw_sprite(t.canvas, t.rect, t.view, t.colours, *part.image,
+                                    narrow(std::int64_t{at.x} + part.dx),
+                                    narrow(std::int64_t{at.y} + part.dy),
+                                    look.options(*part.image));
+                    }
+                });
+        }
+    }
+}
+
 void add_object(std::vector<DrawItem>& items, const Scene& scene, const Object& o,
                 std::uint64_t clock_ms, const StoneColours* stone, const LayerSources& sources,
                 const PlanMarks* marks) {
@@ -421,6 +454,7 @@ void add_object(std::vector<DrawItem>& items, const Scene& scene, const Object& 
             }
         }
     }
+    if (!hidden) add_burning(items, scene, o, depth, look);
 }
 
 void add_attached(std::vector<DrawItem>& items, const Scene& scene, std::vector<DrawEntry> entries,
@@ -457,22 +491,104 @@ void add_shots(std::vector<DrawItem>& items, const Scene& scene, const ShotPictu
     }
 }
 
-// The effect animations play as free animations: a once-only one holds its
-// last frame, the others loop; a timed one ends with its duration.
-void add_animations(std::vector<DrawItem>& items, const Scene& scene) {
+// ---- Effect animations: what happens on the map, by layer type ----
+
+// The frame an effect shows now: a waterspout its own frame while it is on
+// the map, the others by time, a lasting one looping until its duration has
+// run and the rest once through; none once it has played.
+struct EffectShown {
+    const Frame* frame = nullptr;
+    std::uint64_t index = 0;
+};
+EffectShown effect_shown(const OneShot& a) {
+    const std::uint64_t count = a.frames.size();
+    if (count == 0) return {};
+    if (a.spout) {
+        if (a.stage == SpoutStage::Finished) return {};
+        const std::uint64_t k = std::min<std::uint64_t>(count - 1, a.frame);
+        return {&a.frames[k], k};
+    }
+    const auto t = frame_by_time(a.elapsed, a.period);
+    if (!t) return {};
+    if (a.mode == EffectMode::Timed) {
+        if (!(a.elapsed < a.duration)) return {};
+        return {&a.frames[*t % count], *t % count};
+    }
+    if (*t >= count) return {};
+    return {&a.frames[*t], *t};
+}
+
+// The first of an effect's two depth words names its layer: 1 its own depth
+// (the second word), 2 among the ground objects by its picture's bottom for
+// its first four frames and under everything after them, 3 under the ground
+// objects by its row, 4 among them by its picture's bottom, 5 just over the
+// object it follows (the second word under that object's depth). Type 0 is
+// drawn over the whole list; none for a type past 5 or a type 5 effect
+// whose object is gone.
+std::optional<std::int32_t> effect_depth(const Scene& scene, const OneShot& a,
+                                         const EffectShown& shown, std::uint64_t clock_ms) {
+    const auto value = static_cast<std::int64_t>(a.depth[1]);
+    const std::int64_t row = saturating_floor<std::int64_t>(a.at.y);
+    switch (a.depth[0]) {
+    case 1:
+        return narrow(value);
+    case 2:
+        return shown.index < 4 ? at_least(narrow(20000 - bottom_edge(*shown.frame, a.at)), 10000)
+                               : 20300;
+    case 3:
+        // Every effect but a waterspout runs by time.
+        return !a.spout || a.frame != 0 ? at_least(narrow(9968 - row), 1000)
+                                        : at_least(narrow(20000 - row), 10000);
+    case 4:
+        if (a.frame == 0) return 10000;
+        return at_least(narrow(19990 - bottom_edge(*shown.frame, a.at)), 10000);
+    case 5: {
+        const Object* o = a.follows ? object_by_id(scene.objects, *a.follows) : nullptr;
+        if (o == nullptr) return std::nullopt;
+        const Frame frame = object_frame(scene, *o, clock_ms);
+        return narrow(std::int64_t{draw_depth(*o, frame.empty() ? nullptr : &frame.front())} -
+                      value);
+    }
+    default:
+        return std::nullopt;
+    }
+}
+
+void add_effects(std::vector<DrawItem>& items, const Scene& scene, std::uint64_t clock_ms) {
     for (std::size_t i = 0; i < scene.combat.one_shots.size(); ++i) {
         const OneShot& a = scene.combat.one_shots[i];
-        if (a.frames.empty() || !seen_now(scene, a.at)) continue;
-        const auto f = frame_by_time(a.elapsed, a.period);
-        if (!f) continue;
-        std::uint64_t shown = *f % a.frames.size();
-        if (a.mode == EffectMode::Timed) {
-            if (!(a.elapsed < a.duration)) continue;
-        } else {
-            shown = std::min<std::uint64_t>(*f, a.frames.size() - 1);
-        }
-        add(items, DrawLayer::FreeAnimation, static_cast<std::uint32_t>(i), 10000,
-            [frame = a.frames[shown], at = a.at](DrawTarget& t) { draw_frame_at(t, frame, at); });
+        if (a.depth[0] == 0 || !seen_now(scene, a.at)) continue;
+        const EffectShown shown = effect_shown(a);
+        if (shown.frame == nullptr) continue;
+        const auto depth = effect_depth(scene, a, shown, clock_ms);
+        if (!depth) continue;
+        add(items, DrawLayer::FreeAnimation, static_cast<std::uint32_t>(i), *depth,
+            [frame = *shown.frame, at = a.at](DrawTarget& t) { draw_frame_at(t, frame, at); });
+    }
+}
+
+// ---- Cell pictures: the fireballs, each over its cell ----
+
+void add_fireballs(std::vector<DrawItem>& items, const Scene& scene) {
+    const bool fogged = scene.map.fog && scene.has_human();
+    for (std::size_t i = 0; i < scene.combat.fireballs.size(); ++i) {
+        const SavedFireball& ball = scene.combat.fireballs[i];
+        const std::uint8_t slot = fireball_state_number(ball.state);
+        if (slot < 1 || slot > scene.sprites.fireball.size()) continue;
+        const SharedAnimation& set = scene.sprites.fireball[slot - 1U];
+        if (!set || set->empty()) continue;
+        const Cell cell = ball.cell;
+        if (fogged && !(in_map(scene, cell.x, cell.y) && sight_at(scene, cell.x, cell.y) == 2))
+            continue;
+        const Frame& frame = (*set)[std::min<std::uint64_t>(set->size() - 1, ball.frame)];
+        if (frame.empty()) continue;
+        const double w = frame.front().image ? frame.front().image->width : 0.0;
+        const double left = (w - 64.0) / 2.0;
+        const Pixel at{saturating_cast<std::int32_t>(64.0 * cell.x - left),
+                       saturating_cast<std::int32_t>(64.0 * (std::int64_t{cell.y} - 1) - left)};
+        add(items, DrawLayer::CellPicture, static_cast<std::uint32_t>(i),
+            at_least(narrow(9926 - 64 * std::int64_t{cell.y}), 1000),
+            [frame, at](DrawTarget& t) { draw_parts_at(t, frame, at); });
     }
 }
 
@@ -544,7 +660,21 @@ std::vector<DrawItem> object_draw_list(const Scene& scene, std::uint64_t clock_m
     add_glints(items, scene);
     if (sources.view != nullptr) add_trail_puffs(items, scene, *sources.view);
     add_track_marks(items, scene);
-    add_animations(items, scene);
+    add_effects(items, scene, clock_ms);
+    add_fireballs(items, scene);
+    return items;
+}
+
+std::vector<DrawItem> top_draw_list(const Scene& scene) {
+    std::vector<DrawItem> items;
+    for (std::size_t i = 0; i < scene.combat.one_shots.size(); ++i) {
+        const OneShot& a = scene.combat.one_shots[i];
+        if (a.depth[0] != 0 || !seen_now(scene, a.at)) continue;
+        const EffectShown shown = effect_shown(a);
+        if (shown.frame == nullptr) continue;
+        add(items, DrawLayer::FreeAnimation, static_cast<std::uint32_t>(i), 0,
+            [frame = *shown.frame, at = a.at](DrawTarget& t) { draw_frame_at(t, frame, at); });
+    }
     return items;
 }
 
@@ -570,6 +700,9 @@ void draw_object_layer(Canvas& canvas, const ViewRect& rect, const Scene& scene,
     for (DrawItem& item : items) {
         if (item.draw) item.draw(target);
         item.draw = nullptr;
+    }
+    for (DrawItem& item : top_draw_list(scene)) {
+        if (item.draw) item.draw(target);
     }
 }
 

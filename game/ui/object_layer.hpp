@@ -38,6 +38,8 @@ enum class DrawLayer : std::uint8_t {
     Light,
     Glow,
     Record,
+    Layered,
+    CellPicture,
 };
 
 struct DrawTarget {
@@ -82,6 +84,10 @@ std::vector<DrawItem> object_draw_list(const Scene& scene, std::uint64_t clock_m
 
 // Largest depth first; of equal depths the one appended last comes first.
 void order_draw_list(std::vector<DrawItem>& items);
+
+// The effects drawn after the ordered list and over all of it, in the
+// scene's order: those of layer type 0.
+std::vector<DrawItem> top_draw_list(const Scene& scene);
 
 void draw_object_layer(Canvas& canvas, const ViewRect& rect, const Scene& scene, const View& view,
                        MapColours& colours, std::uint64_t clock_ms, const ShotPictures* shots,

@@ -61,6 +61,8 @@ struct Layer {
         splash.frames = {Frame{FramePart{.image = solid(20, 20, 0x00C0C0), .dx = 0, .dy = 0}}};
         splash.at = Point{160.0F, 150.0F};
         splash.period = 40.0F;
+        // An effect of its own depth.
+        splash.depth = {1, 10000};
         scene.combat.one_shots.push_back(splash);
         SavedShot roped;
         roped.from = Point{20.0F, 20.0F};

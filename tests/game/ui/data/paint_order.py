@@ -4,7 +4,8 @@ Reads lines "rect x y w h rrggbb depth" (a part centred at (x, y)) and
 "line x0 y0 x1 y1 depth" (the dotted link line in palette colour
 `line_colour`) in the order the items were appended, reverses them, sorts
 them stably by depth from the largest down, paints them into a numpy
-canvas in that order and writes it as raw 0RGB words.
+canvas in that order, then paints the lines "top rect ..." (items drawn over
+the whole list) in their own order, and writes it as raw 0RGB words.
 """
 
 import math
@@ -21,13 +22,16 @@ def main():
     width, height, line_colour, out = int(sys.argv[1]), int(sys.argv[2]), int(sys.argv[3], 16), sys.argv[4]
     canvas = np.zeros((height, width), dtype=np.uint32)
     items = []
+    tops = []
     for text in sys.stdin:
         parts = text.split()
-        if parts:
+        if parts and parts[0] == "top":
+            tops.append(parts[1:])
+        elif parts:
             items.append(parts)
     items.reverse()
     items = sorted(items, key=lambda p: -int(p[-1]))  # sorted() is stable
-    for p in items:
+    for p in items + tops:
         if p[0] == "rect":
             cx, cy, w, h = float(p[1]), float(p[2]), int(p[3]), int(p[4])
             left = math.floor(cx - w / 2 + 0.5)
