@@ -53,8 +53,9 @@ std::expected<MissionPreview, std::string> read_preview(App& app, std::size_t mi
     const auto grid = load_terrain_map(*archive, name);
     if (!grid) return std::unexpected(ErrorChain(grid.error()).joined());
     std::array<std::uint32_t, 256> colours = still_palette(*app.game_data);
-    if (app.menus && app.menus->background_palettes[0])
-        colours = menu_mapped_colours(colours, *app.menus->background_palettes[0]);
+    // Only the colours of the background "0M_BKGND_01" show in the preview.
+    if (app.menus && app.menus->background_palettes[1])
+        colours = menu_mapped_colours(colours, *app.menus->background_palettes[1]);
     auto picture = build_small_terrain(*app.game_data, *grid, *app.sprite_caches, colours);
     if (!picture) return std::unexpected(ErrorChain(picture.error()).joined());
     MissionPreview preview;

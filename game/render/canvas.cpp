@@ -142,16 +142,33 @@ void draw_image_rect(Canvas& canvas, const Image& image, SourceRect source, floa
     for (std::int64_t c = left; c < right; ++c) {
         columns[static_cast<std::size_t>(c - left)] = source.x + sample(c, x, scale, w);
     }
+    // A row drawn without a transparent or shadow pixel does not depend on
+    // what lay under it: the next row of the same source row is its copy.
+    std::optional<std::size_t> plain_row;
     for (std::int64_t r = top; r < bottom; ++r) {
         std::size_t row = std::size_t{source.y + sample(r, y, scale, h)} * image.width;
         std::uint32_t* out = canvas.pixels.data() + static_cast<std::size_t>(r) * canvas.width;
+        if (plain_row == row) {
+            std::copy(out - canvas.width + left, out - canvas.width + right, out + left);
+            continue;
+        }
+        bool plain = true;
         for (std::int64_t c = left; c < right; ++c) {
             const std::optional<std::uint32_t>& p =
                 image.pixels[row + columns[static_cast<std::size_t>(c - left)]];
-            if (!p) continue;
+            if (!p) {
+                plain = false;
+                continue;
+            }
             std::uint32_t& d = out[c];
-            d = *p == kShadow ? darken(d) : *p;
+            if (*p == kShadow) {
+                plain = false;
+                d = darken(d);
+            } else {
+                d = *p;
+            }
         }
+        plain_row = plain ? std::optional{row} : std::nullopt;
     }
 }
 

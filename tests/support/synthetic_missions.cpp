@@ -125,6 +125,10 @@ std::vector<EntryData> world_marker_sheets() {
         BitmapSpec sheet;
         sheet.width = static_cast<std::int32_t>(side);
         sheet.height = -static_cast<std::int32_t>(side * kMarkerFrames);
+        // The game's colours, every one different: an export of the sheet
+        // tells its indices.
+        for (unsigned i = 0; i < 256; ++i)
+            sheet.colours.push_back(world_colour(static_cast<std::uint8_t>(i)));
         for (std::uint32_t frame = 0; frame < kMarkerFrames; ++frame)
             for (std::uint32_t y = 0; y < side; ++y)
                 for (std::uint32_t x = 0; x < side; ++x)

@@ -1021,9 +1021,13 @@ MissionText island_grid(std::uint16_t side) {
 namespace {
 
 // The map a network game is hosted on when no other is named.
+// Four start sites: the Greek one played, the Persian one and a free one of
+// nation 2 for other players, and a free barbarian one no player takes.
 MissionText battle() {
     MissionText text = two_sides();
     text.briefing = {"\"Two islands at war\"", "@Sink the other fleet."};
+    text.sides.push_back(computer_side({2, 0}, 500, 100));
+    text.sides.push_back(computer_side({4, 0}));
     return text;
 }
 

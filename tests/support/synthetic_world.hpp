@@ -218,7 +218,9 @@ MissionText island_grid(std::uint16_t side);
 //   empty_sea  16 × 16 cells of open sea, one Greek side, no objects;
 //   two_sides  a Greek and a Persian island, each with a town, a port, amber
 //              at sea and ships;
-//   battle01   two_sides under a battle's name, the map hosted by default;
+//   battle01   two_sides under a battle's name, the map hosted by default,
+//              with two free descriptors more, of nation 2 and of nation 4:
+//              three of its four seats can be played;
 //   miss004    a campaign-named mission with a descriptor for every nation;
 //   miss005    the same map as the campaign mission after it;
 //   large      island_grid(128) under cloud number 1, for benchmarks;
@@ -239,7 +241,7 @@ std::map<std::string, MissionText> front_end_missions();
 // The preview's marker sheets of controlm, the Bitmaps "LMAP8X8" and
 // "LMAP16X16": kMarkerFrames square frames of 8 and 16 pixels in a column,
 // each framed in palette index 1 around index 20 + its frame number
-// (marker_index).
+// (marker_index), their colour table the game palette's (world_colour).
 inline constexpr std::uint32_t kMarkerFrames = 20;
 std::uint8_t marker_index(std::uint32_t side, std::uint32_t frame, std::uint32_t x,
                           std::uint32_t y);

@@ -20,10 +20,15 @@
 #include "game/ui/page_hit.hpp"
 #include "tests/game/app/app_world.hpp"
 #include "tests/game/app/menus/world_menus.hpp"
+#include "tests/support/png_writer.hpp"
+#include "tests/support/temp_dir.hpp"
+#include "tests/support/tools.hpp"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <string>
 
 namespace saltmarch {
@@ -179,10 +184,12 @@ TEST(FrontEndInput, TheCustomListStartsItsMissionWithTheSeatsSetUp) {
     EXPECT_EQ(s.app->missions[s.app->preview->mission], "battle01");
     ASSERT_NE(s.app->preview->picture, nullptr);
     EXPECT_EQ(s.app->preview->picture->width, s.app->preview->map_width * 8);
-    ASSERT_EQ(s.app->seats.size(), 2U);
-    // The header names no seat as the Human one: both are computers.
-    EXPECT_EQ(s.app->seats[0].kind, 3);
-    EXPECT_EQ(s.app->seats[1].kind, 3);
+    // Three seats of four descriptors: the barbarian one is never a seat.
+    ASSERT_EQ(s.app->seats.size(), 3U);
+    EXPECT_EQ((std::pair{s.app->seats[2].nation, s.app->seats[2].player}), (std::pair{2U, 0U}));
+    // The header names no seat as the Human one: all are computers.
+    for (const SetupSeat& seat : s.app->seats)
+        EXPECT_EQ(seat.kind, 3);
 
     // The first seat's kind opens the list below its row; picking Human on
     // it takes the typed name.
@@ -221,7 +228,8 @@ TEST(FrontEndInput, TheCustomListStartsItsMissionWithTheSeatsSetUp) {
     ASSERT_TRUE(scene.computer.computers);
     EXPECT_EQ(scene.computer.computers->levels,
               (std::vector<std::pair<Side, std::uint64_t>>{
-                  {Side{s.app->seats[1].nation, s.app->seats[1].player}, 2}}));
+                  {Side{s.app->seats[1].nation, s.app->seats[1].player}, 2},
+                  {Side{s.app->seats[2].nation, s.app->seats[2].player}, 0}}));
 }
 
 // The world's custom mission: listed after battle01 under its title, its
@@ -310,11 +318,125 @@ TEST(FrontEndInput, ThePreviewMarksTheSeatsObjects) {
     EXPECT_FALSE(s.app->preview->overlay);
 }
 
+std::string json_colours(const auto& colours) {
+    std::string out = "[";
+    for (const auto& c : colours)
+        out += fmt::format("{}[{},{},{}]", out.size() > 1 ? "," : "", (c >> 16) & 0xFF,
+                           (c >> 8) & 0xFF, c & 0xFF);
+    return out + "]";
+}
+
+std::array<std::uint32_t, 256> packed(auto colour_of) {
+    std::array<std::uint32_t, 256> out{};
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        const Rgb c = colour_of(static_cast<std::uint8_t>(i));
+        out[i] = std::uint32_t{c.red} << 16 | std::uint32_t{c.green} << 8 | c.blue;
+    }
+    return out;
+}
+
+std::vector<std::uint32_t> opaque_pixels(const Image& image) {
+    std::vector<std::uint32_t> out;
+    for (const auto& pixel : image.pixels)
+        out.push_back(pixel.value_or(0));
+    return out;
+}
+
+// The same markers of single01 against numpy and Pillow: the extractor's
+// export of the marker sheets composited over the unmarked picture in the
+// colours of the menu background nearest the game's, compared with the
+// overlay pixel for pixel and with the preview box of drawn frames.
+TEST(FrontEndInput, ThePreviewMarkersMatchANumpyComposite) {
+    const bool tools =
+        test::run_command("/usr/bin/python3 -c 'import PIL, numpy' 2>/dev/null") == 0;
+    SALTMARCH_NEED_ORACLE(tools, "python3-pil python3-numpy");
+    Session s;
+    s.alt("KeyC");
+    select_row(*s.app, s.app->screen, 1);
+    s.frame(250);
+    ASSERT_TRUE(s.app->preview && s.app->preview->overlay && s.app->preview->picture);
+    ASSERT_EQ(s.app->missions[s.app->preview->mission], "single01");
+    test::TempDir files;
+    const auto write = [&](const std::string& name, std::uint32_t w, std::uint32_t h,
+                           std::span<const std::uint32_t> pixels) {
+        ASSERT_TRUE(test::write_png(files / name, w, h, pixels));
+    };
+    const Image& picture = *s.app->preview->picture;
+    write("picture.png", picture.width, picture.height, opaque_pixels(picture));
+    const Image& custom = *s.app->preview->overlay;
+    write("custom.png", custom.width, custom.height, opaque_pixels(custom));
+    const ScreenPage page = build_page(*s.app, s.app->screen);
+    ASSERT_TRUE(page.map_preview);
+    const MapPreview& box = *page.map_preview;
+    std::string frames;
+    for (const std::uint32_t scale : {1U, 2U}) {
+        Canvas canvas = make_canvas(800 * scale, 600 * scale);
+        draw_menu(*s.app->menus, canvas, page, std::nullopt, std::nullopt);
+        const std::string name = fmt::format("frame_{}.png", scale);
+        write(name, canvas.width, canvas.height, canvas.pixels);
+        frames += fmt::format(R"({}{{"png":"{}","scale":{},"box":[{},{},{},{}],)"
+                              R"("source":[{},{}],"overlay":"custom"}})",
+                              frames.empty() ? "" : ",", name, scale, box.x, box.y, box.width,
+                              box.height, box.source_x, box.source_y);
+    }
+    // Off the custom screen no seat takes part.
+    s.app->screen.flag = 0;
+    build_preview_overlay(*s.app);
+    ASSERT_TRUE(s.app->preview->overlay);
+    const Image& other = *s.app->preview->overlay;
+    write("other.png", other.width, other.height, opaque_pixels(other));
+
+    std::string objects;
+    const auto missions = test::front_end_missions();
+    for (const test::ListedObjectSpec& o : missions.at("single01").listed)
+        objects += fmt::format(
+            R"({}{{"key":{},"x":{},"y":{},"nation":{},"player":{},"type":{},"size":{},)"
+            R"("visible":{}}})",
+            objects.empty() ? "" : ",", std::uint32_t{o.word_28} << 16 | o.word_30, o.word_38,
+            o.word_40, o.word_42, o.word_44, o.word_46, o.word_48, o.flag != 0);
+    std::string seats;
+    for (const SetupSeat& seat : s.app->seats)
+        seats += fmt::format("{}[{},{},{}]", seats.empty() ? "" : ",", seat.nation, seat.player,
+                             seat.kind);
+    // A menu palette of four levels a channel in a shuffled order against
+    // game colours on the levels and half-way between them: a game colour
+    // half-way is as near to two or more menu colours.
+    std::array<std::uint32_t, 256> tie_menu{}, tie_game{};
+    for (std::uint32_t i = 0; i < 256; ++i) {
+        const std::uint32_t grid = i * 29 % 64;
+        tie_menu[i] = ((grid & 3) * 64) << 16 | ((grid >> 2 & 3) * 64) << 8 | (grid >> 4) * 64;
+        tie_game[i] = ((i & 7) * 32) << 16 | ((i >> 3 & 7) * 32) << 8 | (i >> 6) * 32;
+    }
+    const auto game = packed(test::world_colour);
+    const auto menu = packed([](std::uint8_t i) { return test::menu_colour(1, i); });
+    std::ofstream(files / "case.json") << fmt::format(
+        R"({{"game":{},"menu":{},"sheet":{},"objects":[{}],"header":[{},{},{}],"seats":[{}],)"
+        R"("picture":"picture.png","overlays":[{{"name":"custom","png":"custom.png",)"
+        R"("seats":true,"marked":2}},{{"name":"other","png":"other.png","seats":false,)"
+        R"("marked":3}}],"frames":[{}],"ties":{{"game":{},"menu":{},"mapped":{}}}}})",
+        json_colours(game), json_colours(menu), json_colours(game), objects,
+        s.app->mission_header[0], s.app->mission_header[1], s.app->mission_header[2], seats, frames,
+        json_colours(tie_game), json_colours(tie_menu),
+        json_colours(menu_mapped_colours(tie_game, tie_menu)));
+
+    test::TempDir entries;
+    const std::string archive = (s.world.data / "controlm.dkx").string();
+    ASSERT_EQ(test::run_command(fmt::format("'{}' dump '{}' '{}' --palette '{}:0M_BKGND_01' "
+                                            "--filter LMAP >/dev/null",
+                                            SALTMARCH_EXTRACT_PROGRAM, archive,
+                                            entries.path().string(), archive)),
+              0);
+    EXPECT_EQ(test::run_command(fmt::format(
+                  "/usr/bin/python3 '{}/tests/game/app/data/preview_markers.py' '{}' '{}'",
+                  SALTMARCH_SOURCE_DIR, files.path().string(), entries.path().string())),
+              0);
+}
+
 TEST(FrontEndInput, WithoutAHumanSeatTheCustomGameIsWatched) {
     Session s;
     s.alt("KeyC");
     s.frame(250);
-    ASSERT_EQ(s.app->seats.size(), 2U);
+    ASSERT_EQ(s.app->seats.size(), 3U);
     s.click("Start");
     ASSERT_TRUE(s.app->screen.game());
     EXPECT_FALSE(s.app->scene->has_human());
@@ -507,14 +629,23 @@ TEST(FrontEndInput, TheMultiplayerScreenHostsAndJoinsOrSaysWhy) {
     s.alt("KeyM");
     s.click("New");
     ASSERT_EQ(s.screen(), MenuScreen::MultiplayerSetup);
+    // battle01's free barbarian seat is offered to no player: three of four.
     EXPECT_EQ(s.app->multiplayer_missions, (std::vector<std::pair<std::size_t, std::uint64_t>>{
-                                               {s.world.index_of("battle01"), 2}}));
+                                               {s.world.index_of("battle01"), 3}}));
+    EXPECT_EQ(build_page(*s.app, s.app->screen).lines,
+              (std::vector<std::string>{"Two islands at war  (up to 3)"}));
     s.click("Host");
     EXPECT_EQ(s.app->status, "Choose a map to host");
     s.app->address_input = "   ";
     s.click("Join");
     EXPECT_EQ(s.app->status, "Type the host's address first");
     EXPECT_EQ(s.screen(), MenuScreen::MultiplayerSetup);
+    s.click("More players");
+    EXPECT_EQ(s.app->players, 3U);
+    s.click("More players");
+    EXPECT_EQ(s.app->players, 4U);
+    // With battle01 chosen the count drops to its three seats.
+    s.app->screen.selection = 0;
     s.click("More players");
     EXPECT_EQ(s.app->players, 3U);
     s.click("Fewer players");

@@ -107,6 +107,35 @@ TEST(DrawImageRect, ShadowDarkensTransparentLeaves) {
     EXPECT_EQ(canvas.pixels[2], kPaletteEntry | 7);
 }
 
+// Scaled up, each canvas row shows its own source row over what lay under
+// it: a row with a transparent or shadow pixel never copies the row above.
+TEST(DrawImageRect, ScaledRowsKeepWhatTheirHolesAndShadowsShow) {
+    Image image = ramp(3, 4);
+    image.pixels[1 * 3 + 1] = std::nullopt;
+    image.pixels[2 * 3 + 0] = kShadow;
+    const auto under = [](std::uint32_t x, std::uint32_t y) { return 0x404040U * (1 + y) + 4 * x; };
+    const auto darker = [](std::uint32_t c) {
+        std::uint32_t out = 0;
+        for (const int shift : {16, 8, 0})
+            out |= ((c >> shift & 0xFF) * 3 / 4) << shift;
+        return out;
+    };
+    Canvas canvas = make_canvas(6, 8);
+    for (std::uint32_t y = 0; y < 8; ++y)
+        for (std::uint32_t x = 0; x < 6; ++x)
+            canvas.pixels[y * 6 + x] = under(x, y);
+    draw_image_rect(canvas, image, whole(image), 0.0F, 0.0F, 2.0F);
+    for (std::uint32_t y = 0; y < 8; ++y) {
+        for (std::uint32_t x = 0; x < 6; ++x) {
+            const std::optional<std::uint32_t> source = image.pixels[y / 2 * 3 + x / 2];
+            const std::uint32_t want = !source              ? under(x, y)
+                                       : *source == kShadow ? darker(under(x, y))
+                                                            : *source;
+            EXPECT_EQ(canvas.pixels[y * 6 + x], want) << x << "," << y;
+        }
+    }
+}
+
 TEST(NearestPaletteIndex, ExactCachedAndNearest) {
     FramePalette palette = grey_palette();
     palette[40] = palette[12];
