@@ -818,8 +818,52 @@ DescriptorSpec computer_side(Owner side, std::uint32_t amber, std::uint32_t fish
         .byte_0 = 1, .fish = fish, .nation = side.nation, .player = side.player, .amber = amber};
 }
 
+namespace {
+
+bool water_ground(char g) {
+    return g == kSea || g == kShallows || g == kShore || g == kReefRock;
+}
+
+// The land tile whose shore faces the water on the given sides (bits 1
+// north, 2 east, 4 south, 8 west): one side or two that meet at a corner.
+// Land with water on no such sides keeps the plain tile.
+std::uint16_t coast_cell(unsigned sides) {
+    std::uint16_t tile = 1;
+    switch (sides) {
+    case 9:
+        tile = 2;
+        break;
+    case 3:
+        tile = 7;
+        break;
+    case 12:
+        tile = 12;
+        break;
+    case 6:
+        tile = 17;
+        break;
+    case 8:
+        tile = 30;
+        break;
+    case 2:
+        tile = 32;
+        break;
+    case 1:
+        tile = 34;
+        break;
+    case 4:
+        tile = 37;
+        break;
+    default:
+        break;
+    }
+    return static_cast<std::uint16_t>((kLandCell & 0xFF00U) | tile);
+}
+
+} // namespace
+
 std::vector<std::uint16_t> map_cells(const std::vector<std::string>& rows,
-                                     const std::map<char, Thing>& things) {
+                                     const std::map<char, Thing>& things, bool coast) {
     if (rows.empty() || rows[0].empty()) throw std::invalid_argument("a map needs cells");
     const std::size_t width = rows[0].size();
     const std::size_t height = rows.size();
@@ -848,12 +892,26 @@ std::vector<std::uint16_t> map_cells(const std::vector<std::string>& rows,
             if (g == kRock) cells[6 * plane + at] = kRockCell;
         }
     }
+    if (!coast) return cells;
+    const auto water = [&](std::size_t x, std::size_t y, int dx, int dy) {
+        const std::size_t nx = x + static_cast<std::size_t>(dx);
+        const std::size_t ny = y + static_cast<std::size_t>(dy);
+        return nx < width && ny < height && water_ground(ground_of(rows[ny][nx], things));
+    };
+    for (std::size_t y = 0; y < height; ++y) {
+        for (std::size_t x = 0; x < width; ++x) {
+            if (rows[y][x] != kLand) continue;
+            const unsigned sides = (water(x, y, 0, -1) ? 1U : 0U) | (water(x, y, 1, 0) ? 2U : 0U) |
+                                   (water(x, y, 0, 1) ? 4U : 0U) | (water(x, y, -1, 0) ? 8U : 0U);
+            cells[x + y * width] = coast_cell(sides);
+        }
+    }
     return cells;
 }
 
 MissionBuilder mission_from_text(const MissionText& text) {
     MissionBuilder m;
-    const std::vector<std::uint16_t> cells = map_cells(text.map, text.things);
+    const std::vector<std::uint16_t> cells = map_cells(text.map, text.things, text.coast);
     m.entry(map_grid_entry("b_MAPA", static_cast<std::uint16_t>(text.map[0].size()),
                            static_cast<std::uint16_t>(text.map.size()), cells));
     if (!text.conditions.empty()) m.conditions(text.conditions);
@@ -1035,6 +1093,7 @@ MissionText battle() {
 MissionText large() {
     MissionText text = island_grid(128);
     text.cloud = 1;
+    text.coast = true;
     return text;
 }
 

@@ -198,13 +198,17 @@ struct MissionText {
     std::vector<ListedObjectSpec> listed{};
     // The N_CLOUD record's cloud number; none leaves the record out.
     std::optional<std::uint32_t> cloud{};
+    // Plain land beside water gets its coast tiles (map_cells).
+    bool coast = false;
 };
 
 // The ids go 1, 2, ... over the letters in reading order, then `records`.
 // Throws std::invalid_argument for ragged rows or an unknown letter.
 MissionBuilder mission_from_text(const MissionText& text);
+// With coast, the plain land cells beside water ('.' letters) take the land
+// tile whose shore faces that water, where yards and moorages are planned.
 std::vector<std::uint16_t> map_cells(const std::vector<std::string>& rows,
-                                     const std::map<char, Thing>& things);
+                                     const std::map<char, Thing>& things, bool coast = false);
 void write_mission(const std::filesystem::path& dir, const std::string& name,
                    const MissionText& text);
 
@@ -223,7 +227,8 @@ MissionText island_grid(std::uint16_t side);
 //              three of its four seats can be played;
 //   miss004    a campaign-named mission with a descriptor for every nation;
 //   miss005    the same map as the campaign mission after it;
-//   large      island_grid(128) under cloud number 1, for benchmarks;
+//   large      island_grid(128) under cloud number 1 with its coast tiled,
+//              for benchmarks and the computer players' match;
 // and front_end_missions().
 std::map<std::string, MissionText> shipped_missions();
 

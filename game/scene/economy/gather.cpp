@@ -1,6 +1,7 @@
 #include "game/scene/economy/gather.hpp"
 
 #include "game/scene/economy/amber.hpp"
+#include "game/scene/economy/deposit_cells.hpp"
 #include "game/scene/economy/unload.hpp"
 #include "game/scene/movement/movement.hpp"
 #include "game/scene/numeric.hpp"
@@ -53,6 +54,13 @@ std::optional<std::size_t> deposit_at(const Scene& scene, Cell cell) {
     return std::nullopt;
 }
 
+std::map<Cell, std::size_t> deposits_by_cell(const Scene& scene) {
+    std::map<Cell, std::size_t> cells;
+    for (std::size_t i = 0; i < scene.objects.size(); ++i)
+        if (deposit_resource(scene.objects[i])) cells.emplace(deposit_cell(scene.objects[i]), i);
+    return cells;
+}
+
 std::optional<std::size_t> pick_gather_cell(Scene& scene, std::size_t ship, std::int32_t x0,
                                             std::int32_t y0, std::int32_t x1, std::int32_t y1,
                                             Resource resource, std::int32_t mode, std::int32_t n) {
@@ -62,15 +70,16 @@ std::optional<std::size_t> pick_gather_cell(Scene& scene, std::size_t ship, std:
     const std::int64_t hy = std::min<std::int64_t>(y1, scene.height());
     std::vector<std::size_t> found;
     // Only the cells can bound the scan: a deposit is looked up per cell.
+    const std::map<Cell, std::size_t> deposits = deposits_by_cell(scene);
     for (std::int64_t y = ly; y < hy && found.size() < 24; ++y)
         for (std::int64_t x = lx; x < hx && found.size() < 24; ++x) {
-            auto d =
-                deposit_at(scene, {static_cast<std::int32_t>(x), static_cast<std::int32_t>(y)});
-            if (!d) continue;
-            const Object& o = scene.objects[*d];
+            const auto d =
+                deposits.find({static_cast<std::int32_t>(x), static_cast<std::int32_t>(y)});
+            if (d == deposits.end()) continue;
+            const Object& o = scene.objects[d->second];
             if (deposit_resource(o) != resource) continue;
             if (resource == Resource::Amber && !o.deposit) continue;
-            found.push_back(*d);
+            found.push_back(d->second);
         }
     if (found.empty()) return std::nullopt;
     if (found.size() == 1) return found.front();

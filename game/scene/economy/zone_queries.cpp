@@ -1,5 +1,6 @@
 #include "game/scene/economy/zone_queries.hpp"
 
+#include "game/scene/economy/deposit_cells.hpp"
 #include "game/scene/economy/gather.hpp"
 #include "game/scene/economy/unload.hpp"
 #include "game/scene/movement/movement.hpp"
@@ -77,12 +78,13 @@ std::vector<DepositEntry> zone_deposit_entries(Scene& scene, GatherZone& zone, b
             std::min<std::int64_t>(std::int64_t{zone.rect[0]} + zone.rect[2], scene.width());
         const std::int64_t y1 =
             std::min<std::int64_t>(std::int64_t{zone.rect[1]} + zone.rect[3], scene.height());
+        const std::map<Cell, std::size_t> deposits = deposits_by_cell(scene);
         for (std::int64_t y = y0; y < y1; ++y)
             for (std::int64_t x = x0; x < x1; ++x) {
                 Cell cell{static_cast<std::int32_t>(x), static_cast<std::int32_t>(y)};
-                auto d = deposit_at(scene, cell);
-                if (!d || !class_matches(zone, scene.objects[*d])) continue;
-                const Object& o = scene.objects[*d];
+                const auto d = deposits.find(cell);
+                if (d == deposits.end() || !class_matches(zone, scene.objects[d->second])) continue;
+                const Object& o = scene.objects[d->second];
                 entries.push_back({cell.x, cell.y, amount_of(o), o.id});
                 if (std::find(zone.deposits.begin(), zone.deposits.end(), o.id) ==
                     zone.deposits.end())
@@ -249,11 +251,53 @@ ClosestCell closest_listed_cell(const Scene& scene, const std::vector<Cell>& cel
     return out;
 }
 
+namespace {
+
+// A flood depends on its grid, its start and the map's size alone; the zone
+// planners flood from the same ports over the same sea on turn after turn.
+// The last floods are kept with the grid they were spread over, and a new
+// grid drops them all, so a kept flood is the one a new spread would write.
+struct KeptFlood {
+    Cell from{};
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    std::uint64_t used = 0;
+    SeaGrid flood;
+};
+
+struct FloodMemo {
+    SeaGrid grid;
+    std::vector<KeptFlood> kept;
+    std::uint64_t clock = 0;
+};
+
+constexpr std::size_t kept_floods = 32;
+
+} // namespace
+
 SeaGrid walk_flood(const Scene& scene, SeaGrid grid, Cell from) {
     const auto w = static_cast<std::int32_t>(std::min<std::uint32_t>(scene.width(), 0x7FFF));
     const auto h = static_cast<std::int32_t>(std::min<std::uint32_t>(scene.height(), 0x7FFF));
+    thread_local FloodMemo memo;
+    if (memo.grid != grid) {
+        memo.grid = grid;
+        memo.kept.clear();
+    }
+    ++memo.clock;
+    for (KeptFlood& k : memo.kept)
+        if (k.from == from && k.width == w && k.height == h) {
+            k.used = memo.clock;
+            return k.flood;
+        }
     WalkGrid view{w, h, std::span<std::int16_t>(grid)};
     walk_search(view, {0, 0, w - 1, h - 1}, from, {-1, -1}, 5000, no_direction, 0);
+    if (memo.kept.size() >= kept_floods) {
+        auto oldest = std::min_element(
+            memo.kept.begin(), memo.kept.end(),
+            [](const KeptFlood& a, const KeptFlood& b) { return a.used < b.used; });
+        memo.kept.erase(oldest);
+    }
+    memo.kept.push_back({from, w, h, memo.clock, grid});
     return grid;
 }
 

@@ -1,5 +1,6 @@
 #include "game/scene/movement/nav.hpp"
 
+#include "game/scene/movement/sea_grid.hpp"
 #include "game/scene/movement/walk_path.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/scene.hpp"
@@ -20,11 +21,7 @@ std::vector<std::int16_t> route_grid(const SeaView& sea, Cell start, Cell goal, 
                                      const CellSet& blocked, const CellSet& hazards,
                                      bool free_goal) {
     if (!sea.valid()) return {};
-    std::vector<std::int16_t> grid(
-        static_cast<std::size_t>(sea.width) * static_cast<std::size_t>(sea.height), -1);
-    for (std::int32_t y = 0; y < sea.height; ++y)
-        for (std::int32_t x = 0; x < sea.width; ++x)
-            if (sea_cell_ok(sea, x, y, clear_water)) grid[sea.index(x, y)] = 0;
+    std::vector<std::int16_t> grid = sea_grid(sea, clear_water);
     for (const Cell& c : hazards)
         if (sea.inside(c)) grid[sea.index(c.x, c.y)] = -1;
     for (const Cell& c : blocked) {

@@ -6,6 +6,8 @@
 
 #include "game/scene/build_scene.hpp"
 #include "game/scene/computer/computers.hpp"
+#include "game/scene/economy/planner.hpp"
+#include "game/scene/economy/site_rules.hpp"
 #include "tests/support/computer_match.hpp"
 #include "tests/support/determinism.hpp"
 #include "tests/support/run_tool.hpp"
@@ -15,6 +17,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -72,6 +75,29 @@ TEST(ComputerPlayersScenario, TwoComputersPlayTheLargeMissionAlike) {
     EXPECT_EQ(computers.players[0].enemy, std::optional<std::uint32_t>{12});
     EXPECT_EQ(computers.players[1].enemy, std::optional<std::uint32_t>{4});
     expect_tidy(computers);
+}
+
+// Every settlement of the match has coast beside it where its build
+// programme's shipyard can go: a site the planner picks and the placing
+// rules take, facing the water.
+TEST(ComputerPlayersScenario, EverySettlementCanPlanAShipyard) {
+    static const test::SyntheticGame game;
+    SpriteTables sprites{};
+    const Scene scene = test::computer_match_scene(game, sprites);
+    std::size_t settlements = 0;
+    for (const Object& o : scene.objects) {
+        if (building_type(o) != std::optional<std::uint32_t>{50} || !o.owner) continue;
+        SCOPED_TRACE(o.id.value);
+        ++settlements;
+        const std::optional<PlannedSite> site = plan_building(scene, o.id, 58);
+        ASSERT_TRUE(site);
+        EXPECT_LE(std::abs(site->x - o.cell.x), 4);
+        EXPECT_LE(std::abs(site->y - o.cell.y), 4);
+        const SiteVerdict verdict = site_rules(scene, 58, site->x, site->y, true);
+        ASSERT_TRUE(verdict) << verdict.error();
+        EXPECT_EQ(*verdict, std::uint32_t{site->facing});
+    }
+    EXPECT_EQ(settlements, 32U);
 }
 
 constexpr std::uint32_t checked_part = test::computer_match_checked_part;

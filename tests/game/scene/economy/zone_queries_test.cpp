@@ -1,7 +1,10 @@
 // The gathering code's map questions asked from elsewhere: which of a list
-// of cells a ship reaches best by sailing, against a reference cell.
+// of cells a ship reaches best by sailing, against a reference cell, and
+// the floods from a cell over a grid.
 
 #include "game/scene/economy/zone_queries.hpp"
+#include "game/scene/movement/sea_grid.hpp"
+#include "game/scene/movement/sea_view.hpp"
 #include "tests/game/scene/economy/coast_scene.hpp"
 
 #include <gtest/gtest.h>
@@ -54,6 +57,23 @@ TEST(ClosestListedCell, TheCellReachedBestBySailing) {
     };
     for (const Row& r : rows)
         EXPECT_EQ(closest_listed_cell(scene, r.cells, 0, r.reference), r.out) << r.why;
+}
+
+// Floods are kept between calls: one must follow the grid it is given.
+TEST(WalkFlood, FollowsTheGridItIsGiven) {
+    const Scene scene = walled();
+    const SeaGrid open = sea_grid_alt(sea_view(scene));
+    SeaGrid shut = open;
+    shut[static_cast<std::size_t>(at({3, 4}))] = -1;
+    const SeaGrid first = walk_flood(scene, open, {1, 1});
+    EXPECT_GT(first[static_cast<std::size_t>(at({4, 1}))], 0);
+    const SeaGrid closed = walk_flood(scene, shut, {1, 1});
+    EXPECT_EQ(closed[static_cast<std::size_t>(at({4, 1}))], 0) << "the wall shuts the east off";
+    EXPECT_EQ(closed[static_cast<std::size_t>(at({3, 4}))], -1);
+    EXPECT_EQ(walk_flood(scene, open, {1, 1}), first);
+    const SeaGrid east = walk_flood(scene, open, {5, 1});
+    EXPECT_NE(east, first);
+    EXPECT_GT(east[static_cast<std::size_t>(at({1, 1}))], 0);
 }
 
 TEST(ClosestListedCell, NoShipNoAnswer) {

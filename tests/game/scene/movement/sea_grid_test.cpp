@@ -71,6 +71,33 @@ TEST(WaterReach, SpreadsStraightThenDiagonally) {
     EXPECT_FALSE(water_reach(sea.view(), 0, 0, false, -1));
 }
 
+// Reaches are kept between calls: an answer must follow the sea it is asked
+// about, whichever sea was asked about before, from the same start.
+TEST(WaterReach, FollowsTheSeaItIsAskedAbout) {
+    const AsciiSea open({"S...", "..s.", "...."});
+    const AsciiSea walled({"S#..", "##s.", "...."});
+    const auto first = water_reach(open.view(), 0, 0, false, 5000);
+    ASSERT_TRUE(first);
+    EXPECT_GT((*first)[3 + 2 * 4], 0);
+    const auto shut = water_reach(walled.view(), 0, 0, false, 5000);
+    ASSERT_TRUE(shut);
+    EXPECT_GT((*shut)[0], 0);
+    EXPECT_EQ((*shut)[1], -1);
+    EXPECT_EQ((*shut)[3 + 2 * 4], 0) << "nothing beyond the wall is reached";
+    EXPECT_EQ(water_reach(open.view(), 0, 0, false, 5000), first);
+    // Clear water and another range are other questions.
+    const auto clear = water_reach(open.view(), 0, 0, true, 5000);
+    ASSERT_TRUE(clear);
+    EXPECT_EQ((*clear)[2 + 1 * 4], -1);
+    EXPECT_GT((*first)[2 + 1 * 4], 0);
+    const auto short_reach = water_reach(open.view(), 0, 0, false, 1);
+    ASSERT_TRUE(short_reach);
+    EXPECT_EQ((*short_reach)[3 + 2 * 4], 0);
+    // The same sea in other storage gives the same answer.
+    const AsciiSea again({"S...", "..s.", "...."});
+    EXPECT_EQ(water_reach(again.view(), 0, 0, false, 5000), first);
+}
+
 TEST(CellPath, PathsOverUsableCells) {
     const AsciiSea sea({"S.s.G", "..#..", "....."});
     const auto any = find_cell_path(sea.view(), 0, 0, 4, 0, false);
