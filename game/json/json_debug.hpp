@@ -126,6 +126,8 @@ void append_debug(std::string& out, const V& value) {
                         : false) ||
                    ...);
         }(std::make_index_sequence<std::variant_size_v<V>>{});
+    } else if constexpr (DeclaredArrayForm<V>) {
+        json_detail::append_debug_range(out, JsonArrayForm<V>::to(value));
     } else if constexpr (DeclaredTuple<V>) {
         std::apply([&](auto... m) { json_detail::append_debug_members(out, value.*m...); },
                    JsonTuple<V>::members);

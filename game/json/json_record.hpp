@@ -65,12 +65,14 @@
 #include <concepts>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <tuple>
 #include <type_traits>
 #include <utility>
 #include <variant>
+#include <vector>
 
 namespace saltmarch {
 
@@ -80,6 +82,8 @@ template <typename T>
 struct JsonEnum;
 template <typename T>
 struct JsonTuple;
+template <typename T>
+struct JsonArrayForm;
 template <typename T, std::size_t Part>
 struct JsonCompiledPart;
 
@@ -602,6 +606,55 @@ struct JsonCodec<T> {
     }
     static std::string expected() { return fmt::format("a tuple of size {}", count); }
 };
+
+// ---- structs written as the fixed array they once were ---------------------
+//
+//   template <>
+//   struct JsonArrayForm<Rect> {
+//       static constexpr std::array<std::int32_t, 4> to(const Rect& r) { ... }
+//       static constexpr Rect from(const std::array<std::int32_t, 4>& a) { ... }
+//   };
+//
+// The struct then reads, writes and prints exactly as that array did: "an
+// array of length N" where a field holds it directly, "a tuple of size N" as
+// an optional value, a list element or through AsTuple, and [a, b] in the
+// diagnostic text.
+
+template <typename T>
+concept DeclaredArrayForm =
+    requires(const T& value) { JsonArrayForm<T>::from(JsonArrayForm<T>::to(value)); };
+
+namespace json_detail {
+template <typename T, typename ArrayCodec>
+struct ThroughArray {
+    using Array = decltype(JsonArrayForm<T>::to(std::declval<const T&>()));
+    static void write(JsonWriter& out, const T& value) {
+        ArrayCodec::write(out, JsonArrayForm<T>::to(value));
+    }
+    static JsonResult<void> read(JsonReader& in, T& value) {
+        Array array = JsonArrayForm<T>::to(value);
+        JsonResult<void> result = ArrayCodec::read(in, array);
+        if (result) value = JsonArrayForm<T>::from(array);
+        return result;
+    }
+    static std::string expected() { return ArrayCodec::expected(); }
+};
+template <typename T>
+using ArrayFormOf = decltype(JsonArrayForm<T>::to(std::declval<const T&>()));
+} // namespace json_detail
+
+template <typename T>
+    requires DeclaredArrayForm<T>
+struct JsonCodec<T> : json_detail::ThroughArray<T, JsonCodec<json_detail::ArrayFormOf<T>>> {};
+template <typename T>
+    requires DeclaredArrayForm<T>
+struct AsTuple<T> : json_detail::ThroughArray<T, AsTuple<json_detail::ArrayFormOf<T>>> {};
+template <typename T>
+    requires DeclaredArrayForm<T>
+struct JsonCodec<std::optional<T>> : OptionalOf<T, AsTuple<T>> {};
+template <typename T>
+    requires DeclaredArrayForm<T>
+struct JsonCodec<std::vector<T>> : ListOf<std::vector<T>, AsTuple<T>> {};
 
 // ---- enumerations ------------------------------------------------------------
 

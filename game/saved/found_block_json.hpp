@@ -11,7 +11,7 @@ template <>
 struct JsonRecord<FoundSite> {
     static constexpr std::string_view name = "FoundSite";
     static constexpr auto fields = std::tuple{
-        field<AsTuple<std::array<std::int32_t, 4>>>("area", &FoundSite::area),
+        field<AsTuple<CellRect>>("area", &FoundSite::area),
         field("third", &FoundSite::third),
         field("class", &FoundSite::class_),
     };
@@ -22,12 +22,9 @@ template <>
 struct JsonRecord<FoundBlock> {
     static constexpr std::string_view name = "FoundBlock";
     static constexpr auto fields = std::tuple{
-        field("class", &FoundBlock::class_),
-        field<AsTuple<std::array<std::int32_t, 4>>>("area", &FoundBlock::area),
-        field("third", &FoundBlock::third),
-        field("done", &FoundBlock::done),
-        field("sites", &FoundBlock::sites),
-        field("waiting", &FoundBlock::waiting).defaulted(),
+        field("class", &FoundBlock::class_), field<AsTuple<CellRect>>("area", &FoundBlock::area),
+        field("third", &FoundBlock::third),  field("done", &FoundBlock::done),
+        field("sites", &FoundBlock::sites),  field("waiting", &FoundBlock::waiting).defaulted(),
     };
 };
 extern template struct JsonCompiled<FoundBlock>;

@@ -27,7 +27,7 @@ namespace saltmarch {
 
 namespace group_json {
 // x, y, width, height: "a tuple of size 4".
-using CellBox = AsTuple<std::array<std::int32_t, 4>>;
+using CellBox = AsTuple<CellRect>;
 } // namespace group_json
 
 template <>

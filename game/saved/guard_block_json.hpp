@@ -38,7 +38,7 @@ extern template struct JsonCompiled<GuardBlock::Engaged>;
 
 template <>
 struct JsonRecord<GuardBlock> {
-    using Rect = AsTuple<std::array<std::int32_t, 4>>;
+    using Rect = AsTuple<CellRect>;
     static constexpr std::string_view name = "GuardBlock";
     static constexpr auto fields = std::tuple{
         field("made", &GuardBlock::made),           field<Rect>("rect", &GuardBlock::rect),

@@ -119,7 +119,7 @@ extern template struct JsonCompiled<decltype(brain::Job::value)>;
 // Four numbers, read as a tuple of exactly four.
 template <>
 struct JsonCodec<FleetArea> {
-    using Cells = std::array<std::int32_t, 4>;
+    using Cells = CellRect;
     static void write(JsonWriter& out, const FleetArea& area) {
         AsTuple<Cells>::write(out, area.cells);
     }

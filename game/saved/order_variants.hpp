@@ -18,7 +18,7 @@ using OrderVariant = decltype(Order::value);
 template <>
 struct JsonEnum<OrderVariant> {
     using O = Order;
-    using Area = std::array<std::int32_t, 4>;
+    using Area = CellRect;
     static constexpr std::string_view name = "Order";
     // Compiled in four files, order_json_part_0.cpp to order_json_part_3.cpp.
     static constexpr std::size_t parts = 4;

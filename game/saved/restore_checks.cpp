@@ -233,8 +233,8 @@ std::optional<std::string> check_guard_block(const std::string& path, const Guar
                                              const Scene& fresh) {
     const std::int64_t w = fresh.width();
     const std::int64_t h = fresh.height();
-    const std::pair<std::string_view, std::array<std::int32_t, 4>> rects[] = {
-        {"rect", block.rect}, {"rect2", block.rect2}};
+    const std::pair<std::string_view, CellRect> rects[] = {{"rect", block.rect},
+                                                           {"rect2", block.rect2}};
     for (const auto& [field, r] : rects) {
         const auto [x, y, rw, rh] = r;
         if (rw < 0 || rh < 0 || x < -w || y < -h || std::int64_t{x} + rw > 2 * w ||

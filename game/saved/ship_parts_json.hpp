@@ -60,7 +60,7 @@ struct JsonRecord<Gathered> {
     static constexpr auto fields = std::tuple{
         field("class", &Gathered::class_),
         field("cell", &Gathered::cell),
-        field<AsTuple<CellRect>>("rect", &Gathered::rect),
+        field<CornersTuple>("rect", &Gathered::rect),
     };
 };
 extern template struct JsonCompiled<Gathered>;

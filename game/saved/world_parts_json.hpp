@@ -6,8 +6,13 @@
 #include "game/json/json_record.hpp"
 #include "game/saved/ids_json.hpp"
 #include "game/saved/struck_json.hpp"
+#include "game/scene/cell_rect.hpp"
 #include "game/scene/combat/building_effects.hpp"
 #include "game/scene/path_step.hpp"
+
+#include <array>
+#include <cstdint>
+#include <string>
 
 namespace saltmarch {
 
@@ -22,8 +27,8 @@ struct JsonTuple<BurnPicture> {
         std::tuple{&BurnPicture::x, &BurnPicture::y, &BurnPicture::frame, &BurnPicture::tick};
 };
 
-// Boxes of cells are tuples in the saved form, optional or not.
-using QuadCodec = AsTuple<CellQuad>;
-using OptionalQuadCodec = OptionalOf<CellQuad, QuadCodec>;
+// A walker's area is the tuple [x, y, w, h], optional; a creature's range is
+// saved by its spans (SpansTuple).
+using OptionalRectCodec = OptionalOf<CellRect, AsTuple<CellRect>>;
 
 } // namespace saltmarch

@@ -5,7 +5,6 @@
 
 #include "game/scene/geometry.hpp"
 
-#include <array>
 #include <cstdint>
 
 namespace saltmarch {
@@ -17,9 +16,5 @@ struct PathStep {
 
     bool operator==(const PathStep&) const = default;
 };
-
-// A box of map cells: first column, last column, first row, last row, each
-// bound included (or, for a walker's area, column, row, width and height).
-using CellQuad = std::array<std::int32_t, 4>;
 
 } // namespace saltmarch

@@ -65,8 +65,7 @@ std::vector<Order> sample_orders() {
         Order{Order::BuildShip{1139, 240}},
         Order{Order::YardShip{1141, 242, true, true}},
         Order{Order::TownMend{1145, 1146}},
-        Order{Order::TownSpell{
-            1147, 1148, {149, -149}, std::array<std::int32_t, 4>{150, -150, 151, 152}, 5151, 1152}},
+        Order{Order::TownSpell{1147, 1148, {149, -149}, CellRect{150, -150, 151, 152}, 5151, 1152}},
         Order{Order::TownStudy{1153, {4, 2}, UpgradeKind{UpgradeKind::Special{3}}}},
         Order{Order::TownLearn{1156, {2, 1}, TempleKind::War}},
         Order{Order::TownBerths{1159, {0, 0}}},

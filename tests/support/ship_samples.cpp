@@ -16,7 +16,8 @@ ShipMagic sample_ship_magic() {
 }
 
 Gathered sample_gathered() {
-    return {.class_ = Resource::Fish, .cell = {12, -3}, .rect = {10, -5, 14, -1}};
+    return {
+        .class_ = Resource::Fish, .cell = {12, -3}, .rect = CellRect::from_corners(10, -5, 14, -1)};
 }
 
 Sale sample_sale() {

@@ -188,7 +188,7 @@ Walker sample_walker() {
     Walker w;
     w.id = 7;
     w.lair = no_lair;
-    w.grid = CellQuad{-6, 0, 13, 40};
+    w.grid = CellRect{-6, 0, 13, 40};
     w.halves = {-1, 0, 32767, -32768};
     w.state = WalkerState::Hurt;
     w.back = WalkerState::Walking;
@@ -302,7 +302,7 @@ Leviathan sample_leviathan() {
     l.f40 = 9;
     l.cell = {20, -21};
     l.in_slot = true;
-    l.bounds = {-5, 40, 0, 60};
+    l.bounds = CellRect::from_corners(-5, 0, 40, 60);
     for (std::size_t i = 0; i < l.weights.size(); ++i)
         l.weights[i] = static_cast<std::uint32_t>(i * 3 + 1);
     l.weights[24] = 4294967295U;
@@ -346,7 +346,7 @@ SeaMonster sample_sea_monster() {
             .mode = SeaMonsterMode::Strong,
             .heading = 255,
             .kind = 3,
-            .area = {0, 63, -1, 63},
+            .area = CellRect::from_corners(0, -1, 63, 63),
             .scan = {-4, 5},
             .attacker = 77,
             .prey = sample_prey(),
@@ -374,7 +374,7 @@ Siren sample_siren() {
             .state = SirenState::Singing,
             .hp = 100000,
             .latch = true,
-            .area = {-7, 8, 1, 2},
+            .area = CellRect::from_corners(-7, 1, 8, 2),
             .clock = {.last = 30, .delay = 3, .frame = 45, .end = 100, .drawn = -1},
             .since = 29,
             .rest = 1000,
@@ -391,7 +391,7 @@ Gorgon sample_gorgon() {
             .state = GorgonState::Gone,
             .hp = -150000,
             .latch = true,
-            .area = {0, 63, 0, 63},
+            .area = CellRect::from_corners(0, 0, 63, 63),
             .clock = {.last = 31, .delay = 1, .frame = 13, .end = 24, .drawn = -2},
             .since = 30,
             .rest = 500,

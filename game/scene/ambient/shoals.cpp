@@ -11,14 +11,14 @@ namespace saltmarch {
 
 namespace {
 
-struct ZoneRect {
+struct CellRect {
     std::int32_t x0 = 0;
     std::int32_t y0 = 0;
     std::int32_t width = 1;
     std::int32_t height = 1;
 };
 
-ZoneRect zone_rect(const Object& zone) {
+CellRect zone_rect(const Object& zone) {
     const auto& words = zone.record.fields;
     auto signed_word = [&](std::size_t i, std::int32_t fallback) {
         return words.size() > i ? static_cast<std::int32_t>(words[i]) : fallback;
@@ -39,7 +39,7 @@ bool open_sea(const Scene& scene, std::int64_t cx, std::int64_t cy) {
 // Up to 100 tries at a random cell of the rectangle; the first sea cell
 // takes the shoal, none leaves it where it was.
 void move_shoal(Scene& scene, Object& zone) {
-    const ZoneRect rect = zone_rect(zone);
+    const CellRect rect = zone_rect(zone);
     RngState& rng = scene.tick.rng;
     for (int attempt = 0; attempt < 100; ++attempt) {
         const std::int64_t cx =

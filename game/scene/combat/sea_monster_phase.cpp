@@ -43,7 +43,7 @@ std::int64_t most_of(const Object& object) {
 }
 
 bool in_area(const SeaMonster& m, Cell c) {
-    return c.x >= m.area[0] && c.x <= m.area[1] && c.y >= m.area[2] && c.y <= m.area[3];
+    return c.x >= m.area.x && c.x <= m.area.last_x() && c.y >= m.area.y && c.y <= m.area.last_y();
 }
 
 std::uint32_t terrain_at(const Scene& scene, Cell c) {
@@ -60,12 +60,12 @@ SeaMonster new_record(const Scene& scene, const Object& object) {
     std::int32_t w = static_cast<std::int32_t>(scene.width());
     std::int32_t h = static_cast<std::int32_t>(scene.height());
     auto word = [&](std::size_t i) { return object.word(i); };
-    m.area = {0, w - 1, 0, h - 1};
+    m.area = CellRect::from_corners(0, 0, w - 1, h - 1);
     if (object.record.fields.size() >= 13 && word(11) > 0 && word(12) > 0) {
         auto rx = static_cast<std::int32_t>(std::min<std::uint32_t>(word(11), 0xFFFF));
         auto ry = static_cast<std::int32_t>(std::min<std::uint32_t>(word(12), 0xFFFF));
-        m.area = {std::max(c.x - rx, 0), std::min(c.x + rx, w - 1), std::max(c.y - ry, 0),
-                  std::min(c.y + ry, h - 1)};
+        m.area = CellRect::from_corners(std::max(c.x - rx, 0), std::max(c.y - ry, 0),
+                                        std::min(c.x + rx, w - 1), std::min(c.y + ry, h - 1));
     }
     m.mode = static_cast<SeaMonsterMode>(std::min<std::uint32_t>(word(15), 2));
     m.must_move = m.mode == SeaMonsterMode::Weak;

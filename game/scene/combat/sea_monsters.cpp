@@ -190,8 +190,8 @@ std::optional<Cell> monster_path_step(const Scene& scene, ObjectId id, const Sea
     std::vector<Cell> candidates;
     for (const Cell& step : neighbours) {
         Cell c{at.x + step.x, at.y + step.y};
-        if (c.x < monster.area[0] || c.x > monster.area[1] || c.y < monster.area[2] ||
-            c.y > monster.area[3])
+        if (c.x < monster.area.x || c.x > monster.area.last_x() || c.y < monster.area.y ||
+            c.y > monster.area.last_y())
             continue;
         if (std::abs(c.x - goal.x) > 2 || std::abs(c.y - goal.y) > 2) continue;
         if (!monster_cell_free(scene, id, c.x, c.y, true, false)) continue;

@@ -200,8 +200,8 @@ void provoke(Scene& scene, const Object& monster, const SavedShot& shot) {
     if (record.attacker) return;
     record.attacker = attacker->id;
     const Cell a = position_cell(*attacker);
-    CellQuad& area = record.area;
-    if (a.x >= area[0] && a.x <= area[1] && a.y >= area[2] && a.y <= area[3]) return;
+    CellRect& area = record.area;
+    if (a.x >= area.x && a.x <= area.last_x() && a.y >= area.y && a.y <= area.last_y()) return;
     const Cell m = position_cell(monster);
     const std::int64_t reach =
         std::max(std::abs(std::int64_t{a.x} - m.x), std::abs(std::int64_t{a.y} - m.y)) + 1;
@@ -209,8 +209,9 @@ void provoke(Scene& scene, const Object& monster, const SavedShot& shot) {
         return static_cast<std::int32_t>(
             std::clamp<std::int64_t>(v, 0, std::max<std::int64_t>(std::int64_t{size} - 1, 0)));
     };
-    area = {clamp_to(m.x - reach, scene.width()), clamp_to(m.x + reach, scene.width()),
-            clamp_to(m.y - reach, scene.height()), clamp_to(m.y + reach, scene.height())};
+    area = CellRect::from_corners(
+        clamp_to(m.x - reach, scene.width()), clamp_to(m.y - reach, scene.height()),
+        clamp_to(m.x + reach, scene.width()), clamp_to(m.y + reach, scene.height()));
 }
 
 void show_impact(Scene& scene, const SavedShot& shot, std::uint32_t n, const GameData& data,

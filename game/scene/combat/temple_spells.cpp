@@ -80,8 +80,7 @@ bool raise_big_reef(Scene& scene, Cell cell, std::optional<std::uint32_t> value,
 
 // Each own ship near the temple pays its own full price.
 bool protect_area(Scene& scene, Side side, std::size_t temple, std::uint32_t spell,
-                  const std::array<std::int32_t, 4>& rect, const GameData& data,
-                  SpriteTables& sprites) {
+                  const CellRect& rect, const GameData& data, SpriteTables& sprites) {
     const Cell centre = object_cell(scene.objects, temple);
     auto ships = ships_in_rect(scene.objects, side, rect);
     std::stable_sort(ships.begin(), ships.end());
@@ -170,8 +169,7 @@ std::vector<ObjectId> collect_spell_targets(const std::vector<Object>& objects, 
 }
 
 std::vector<std::tuple<std::int32_t, std::int32_t, ObjectId>>
-ships_in_rect(const std::vector<Object>& objects, Side side,
-              const std::array<std::int32_t, 4>& rect) {
+ships_in_rect(const std::vector<Object>& objects, Side side, const CellRect& rect) {
     std::vector<std::tuple<std::int32_t, std::int32_t, ObjectId>> ships;
     const auto [x, y, w, h] = rect;
     for (std::size_t i = 0; i < objects.size(); ++i) {
@@ -208,7 +206,7 @@ void cast_at_cell(Scene& scene, std::uint32_t spell, Cell cell, std::optional<Si
 }
 
 void order_town_spell(Scene& scene, ObjectId site, std::uint32_t kind, Cell cell,
-                      std::optional<std::array<std::int32_t, 4>> rect, std::optional<ObjectId> ship,
+                      std::optional<CellRect> rect, std::optional<ObjectId> ship,
                       std::uint32_t discount, const GameData& data, SpriteTables& sprites) {
     auto at = find_object(scene.objects, site);
     if (!at || !scene.objects[*at].owner) return;

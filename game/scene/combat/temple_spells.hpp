@@ -2,6 +2,7 @@
 // The spells a side's temples cast for computer players and mission
 // scripts: which temple takes the cast, its price, and the cast itself.
 
+#include "game/scene/cell_rect.hpp"
 #include "game/scene/scene.hpp"
 
 #include <array>
@@ -43,8 +44,7 @@ std::vector<ObjectId> collect_spell_targets(const std::vector<Object>& objects, 
 // (cell y, cell x, id) of each of the side's ships in the rectangle (x, y,
 // width, height in cells), in object order.
 std::vector<std::tuple<std::int32_t, std::int32_t, ObjectId>>
-ships_in_rect(const std::vector<Object>& objects, Side side,
-              const std::array<std::int32_t, 4>& rect);
+ships_in_rect(const std::vector<Object>& objects, Side side, const CellRect& rect);
 
 // A spell cast at a cell: the sea spells on open water only, Lightning and
 // Fireball anywhere, others nothing.
@@ -53,7 +53,7 @@ void cast_at_cell(Scene& scene, std::uint32_t spell, Cell cell, std::optional<Si
 
 // Never refused: what cannot be cast is not.
 void order_town_spell(Scene& scene, ObjectId site, std::uint32_t kind, Cell cell,
-                      std::optional<std::array<std::int32_t, 4>> rect, std::optional<ObjectId> ship,
+                      std::optional<CellRect> rect, std::optional<ObjectId> ship,
                       std::uint32_t discount, const GameData& data, SpriteTables& sprites);
 
 } // namespace saltmarch

@@ -1,7 +1,7 @@
 #pragma once
 // The zone-attack task of a mission fleet.
 
-#include "game/scene/computer/cell_rect.hpp"
+#include "game/scene/cell_rect.hpp"
 #include "game/scene/ids.hpp"
 
 #include <cstdint>

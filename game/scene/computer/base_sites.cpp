@@ -28,10 +28,10 @@ Cell cell_of(const Object& object) {
 }
 
 bool overlaps(const CellRect& a, const CellRect& b) {
-    return std::int64_t{a[0]} < std::int64_t{b[0]} + b[2] &&
-           std::int64_t{b[0]} < std::int64_t{a[0]} + a[2] &&
-           std::int64_t{a[1]} < std::int64_t{b[1]} + b[3] &&
-           std::int64_t{b[1]} < std::int64_t{a[1]} + a[3];
+    return std::int64_t{a.x} < std::int64_t{b.x} + b.w &&
+           std::int64_t{b.x} < std::int64_t{a.x} + a.w &&
+           std::int64_t{a.y} < std::int64_t{b.y} + b.h &&
+           std::int64_t{b.y} < std::int64_t{a.y} + a.h;
 }
 
 std::uint32_t zone_ships(const Scene& scene, const Computer& computer, std::size_t base,

@@ -3,9 +3,9 @@
 // of the scene calls. Other folders include this header, not the module
 // headers behind it; the records the Scene is made of come with scene.hpp.
 
+#include "game/scene/cell_rect.hpp"
 #include "game/scene/computer/active_goals.hpp"
 #include "game/scene/computer/attack_block.hpp"
-#include "game/scene/computer/cell_rect.hpp"
 #include "game/scene/computer/close_combat.hpp"
 #include "game/scene/computer/computer_tick.hpp"
 #include "game/scene/computer/computers.hpp"

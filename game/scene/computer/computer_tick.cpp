@@ -238,8 +238,8 @@ void help(Scene& scene, Computer& computer, std::size_t f, const Object& attacke
               Mail{1,
                    tick,
                    8,
-                   {static_cast<std::int32_t>(f), area[0], area[1], area[2], area[3], 0, 0, strike,
-                    1, 1, 0, 0}});
+                   {static_cast<std::int32_t>(f), area.x, area.y, area.w, area.h, 0, 0, strike, 1,
+                    1, 0, 0}});
     computer.helps.emplace_back(f, chosen);
     computer.helps.emplace_back(chosen, chosen);
 }
@@ -421,7 +421,7 @@ void handle_mail(Computer& computer, std::size_t i, const Mail& mail) {
         const std::int32_t strike = 9000 + static_cast<std::int32_t>(draw(computer.rng) % 9001);
         const CellRect rect = valid_base ? computer.bases[f.base].rect : CellRect{};
         reset_task(computer.flotillas[i], 8,
-                   {manager, rect[0], rect[1], rect[2], rect[3], 0, 0, strike, 1, 1, 0, 0});
+                   {manager, rect.x, rect.y, rect.w, rect.h, 0, 0, strike, 1, 1, 0, 0});
         break;
     }
     default:

@@ -3,8 +3,8 @@
 // bases, requests, flotillas, land agenda, spells and bookkeeping. Flotillas
 // and bases are named by their index in their lists.
 
+#include "game/scene/cell_rect.hpp"
 #include "game/scene/combat/magic.hpp"
-#include "game/scene/computer/cell_rect.hpp"
 #include "game/scene/computer/flotilla.hpp"
 #include "game/scene/fleet/job.hpp"
 #include "game/scene/fleet/land_fleet.hpp"

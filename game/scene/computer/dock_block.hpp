@@ -1,7 +1,7 @@
 #pragma once
 // The docking task of a computer flotilla sent to a dock for repair or sale.
 
-#include "game/scene/computer/cell_rect.hpp"
+#include "game/scene/cell_rect.hpp"
 #include "game/scene/ids.hpp"
 
 #include <cstdint>

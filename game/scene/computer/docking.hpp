@@ -2,7 +2,7 @@
 // A computer flotilla sent to a dock: the dock it chooses, and the open cell
 // of a rectangle where its docking ships gather in formation.
 
-#include "game/scene/computer/cell_rect.hpp"
+#include "game/scene/cell_rect.hpp"
 #include "game/scene/geometry.hpp"
 
 #include <cstddef>

@@ -117,7 +117,7 @@ void raid(Scene& scene, Computer& computer, Flotilla& commander, std::uint32_t t
                   Mail{1,
                        2 * tick,
                        8,
-                       {0, window[0], window[1], window[2], window[3], 0, 0, strike, 1, 1, 0, 0}});
+                       {0, window.x, window.y, window.w, window.h, 0, 0, strike, 1, 1, 0, 0}});
     }
 }
 

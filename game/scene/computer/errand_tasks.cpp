@@ -104,7 +104,7 @@ bool found_phase(Scene& scene, Computer& computer, std::size_t i, std::uint32_t 
         start_phase(f, tick, static_cast<std::uint32_t>(f.p[1]));
         const ObjectId first = f.ships.empty() ? 0 : f.ships.front();
         f.order = FleetOrder{FleetOrder::Found{
-            first.value, {f.home[0], f.home[1]}, static_cast<std::uint32_t>(f.p[0])}};
+            first.value, {f.home.x, f.home.y}, static_cast<std::uint32_t>(f.p[0])}};
         set_flotilla_block(scene, computer.flotillas, i, founding_block);
         FlotillaFounding view{FlotillaRef{computer, i}};
         start_founding(scene, view, static_cast<std::uint32_t>(computer.flotillas[i].p[0]),

@@ -3,7 +3,7 @@
 // rectangle, re-picks when an attack on the target ends and on a fixed
 // period, and lets the fleet go once the zone holds no target.
 
-#include "game/scene/computer/cell_rect.hpp"
+#include "game/scene/cell_rect.hpp"
 #include "game/scene/computer/fleet_views.hpp"
 
 #include <cstddef>

@@ -3,7 +3,7 @@
 // of sites, one after the other. A human expedition with a route first
 // sails it and founds at its end.
 
-#include "game/scene/computer/cell_rect.hpp"
+#include "game/scene/cell_rect.hpp"
 #include "game/scene/computer/fleet_views.hpp"
 #include "game/scene/orders/refusal.hpp"
 

@@ -62,7 +62,7 @@ bool ramming_or_boarding(const Object& o) {
             std::holds_alternative<Task::Board>(o.ship->task->value));
 }
 
-std::size_t open_cells_in(const Scene& scene, const GuardRect& rect) {
+std::size_t open_cells_in(const Scene& scene, const CellRect& rect) {
     const auto [x, y, w, h] = rect;
     const std::int64_t x0 = std::max<std::int64_t>(x, 0);
     const std::int64_t y0 = std::max<std::int64_t>(y, 0);
@@ -78,7 +78,7 @@ std::size_t open_cells_in(const Scene& scene, const GuardRect& rect) {
 void on_joined(Scene& scene, GuardingFleet& fleet, ObjectId ship, const BehaviourValue& b) {
     const GuardBlock& block = *fleet.guard_block();
     const std::uint16_t mode = mode_of(block);
-    if (mode == 3 && block.rect2[2] != 0 && block.rect2[3] != 0)
+    if (mode == 3 && block.rect2.w != 0 && block.rect2.h != 0)
         guard_formation_move(scene, fleet, block.rect2, true, ship);
     else if (mode >= 1 && mode <= 3)
         take_guard_post(scene, fleet, ship, false);
@@ -190,7 +190,7 @@ void guard_close_combat(Scene& scene, GuardingFleet& fleet) {
     }
 }
 
-void start_guard(Scene& scene, GuardingFleet& fleet, const GuardRect& rect, const GuardRect& rect2,
+void start_guard(Scene& scene, GuardingFleet& fleet, const CellRect& rect, const CellRect& rect2,
                  std::uint32_t flags, std::uint16_t mode) {
     const std::uint32_t now = guard_clock(scene);
     auto& block = fleet.guard_block_mut();
@@ -205,7 +205,7 @@ void start_guard(Scene& scene, GuardingFleet& fleet, const GuardRect& rect, cons
     block->flags = flags;
     block->mode = GuardMode{mode};
     block->rect2 = rect2;
-    if (mode == 3 && (rect2[2] == 0 || rect2[3] == 0)) {
+    if (mode == 3 && (rect2.w == 0 || rect2.h == 0)) {
         for (ObjectId id : fleet.ships())
             if (const Object* o = guard::ship_object(scene, id))
                 guard::set_post(*block, id, position_cell(*o), now);

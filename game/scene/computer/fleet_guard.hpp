@@ -5,6 +5,7 @@
 // computer players' flotillas and the human player's guard command, through
 // the GuardingFleet view.
 
+#include "game/scene/cell_rect.hpp"
 #include "game/scene/computer/fleet_views.hpp"
 #include "game/scene/fleet/guard_block.hpp"
 #include "game/scene/geometry.hpp"
@@ -19,8 +20,6 @@
 namespace saltmarch {
 
 struct Scene;
-
-using GuardRect = std::array<std::int32_t, 4>;
 
 // The computer players' clock, which every guard stamp counts on; 0 while the
 // scene has none.
@@ -50,13 +49,13 @@ std::uint32_t role_word(const std::optional<GuardRole>& role);
 // Appends up to n open-water cells, ring by ring from the zone's centre:
 // first inside the zone (where the mask allows), then beyond it to the edge
 // of the map.
-void sweep_guard_spots(const Scene& scene, const GuardRect& rect,
+void sweep_guard_spots(const Scene& scene, const CellRect& rect,
                        const std::optional<std::vector<std::int16_t>>& mask, std::size_t n,
                        std::vector<Cell>& spots);
 void take_guard_post(Scene& scene, GuardingFleet& fleet, ObjectId ship, bool forced);
 // Lays the fleet out around an open cell of the rectangle; a joining ship
 // moves only itself and the posted ships.
-void guard_formation_move(Scene& scene, GuardingFleet& fleet, const GuardRect& rect, bool joining,
+void guard_formation_move(Scene& scene, GuardingFleet& fleet, const CellRect& rect, bool joining,
                           ObjectId ship);
 void move_patrol(Scene& scene, GuardingFleet& fleet, Cell to);
 
@@ -85,7 +84,7 @@ void guard_close_combat(Scene& scene, GuardingFleet& fleet);
 
 // ---- The task ----
 
-void start_guard(Scene& scene, GuardingFleet& fleet, const GuardRect& rect, const GuardRect& rect2,
+void start_guard(Scene& scene, GuardingFleet& fleet, const CellRect& rect, const CellRect& rect2,
                  std::uint32_t flags, std::uint16_t mode);
 void fleet_guard_step(Scene& scene, GuardingFleet& fleet);
 

@@ -2,7 +2,7 @@
 // A computer flotilla's order put into effect: its mode switched, its gather
 // zone ended or made, and the matching task started or ships sent.
 
-#include "game/scene/computer/cell_rect.hpp"
+#include "game/scene/cell_rect.hpp"
 #include "game/scene/computer/dock_block.hpp"
 #include "game/scene/economy/resource.hpp"
 #include "game/scene/economy/zone_queries.hpp"

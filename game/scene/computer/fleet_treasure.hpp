@@ -2,7 +2,7 @@
 // The treasure-hunt task: a fleet takes the treasures lying in a rectangle,
 // brings each one to the nearest of its ports and escorts the carrier.
 
-#include "game/scene/computer/cell_rect.hpp"
+#include "game/scene/cell_rect.hpp"
 #include "game/scene/computer/fleet_views.hpp"
 #include "game/scene/ids.hpp"
 

@@ -1,7 +1,7 @@
 #pragma once
 // A computer player's fleet and the messages queued for it.
 
-#include "game/scene/computer/cell_rect.hpp"
+#include "game/scene/cell_rect.hpp"
 #include "game/scene/computer/dock_block.hpp"
 #include "game/scene/computer/flotilla_notice.hpp"
 #include "game/scene/computer/move_order.hpp"

@@ -48,8 +48,8 @@ CellRect window_of(const Scene& scene, Cell c, std::int64_t a) {
 }
 
 bool inside(const CellRect& r, Cell c) {
-    return c.x >= r[0] && c.y >= r[1] && std::int64_t{c.x} < std::int64_t{r[0]} + r[2] &&
-           std::int64_t{c.y} < std::int64_t{r[1]} + r[3];
+    return c.x >= r.x && c.y >= r.y && std::int64_t{c.x} < std::int64_t{r.x} + r.w &&
+           std::int64_t{c.y} < std::int64_t{r.y} + r.h;
 }
 
 // A stored cell far off the map would keep the window growing for as long
@@ -64,8 +64,8 @@ Cell clamped(const Scene& scene, Cell c) {
 }
 
 bool whole_map(const Scene& scene, const CellRect& r) {
-    return std::int64_t{r[2]} >= std::int64_t{scene.width()} &&
-           std::int64_t{r[3]} >= std::int64_t{scene.height()};
+    return std::int64_t{r.w} >= std::int64_t{scene.width()} &&
+           std::int64_t{r.h} >= std::int64_t{scene.height()};
 }
 
 CellRect map_rect(const Scene& scene) {

@@ -1,6 +1,7 @@
 #pragma once
 // What the pieces of the guard-zone task share among themselves.
 
+#include "game/scene/cell_rect.hpp"
 #include "game/scene/fleet/guard_block.hpp"
 #include "game/scene/geometry.hpp"
 #include "game/scene/ids.hpp"
@@ -29,7 +30,7 @@ bool near_cell(Cell a, Cell b, std::int64_t within);
 // Open water at the cell, which must be on the map.
 bool open_water(const Scene& scene, std::int64_t x, std::int64_t y);
 // A corner of the rectangle, 0 to 3 clockwise from (x, y).
-Cell corner_cell(const std::array<std::int32_t, 4>& rect, std::uint8_t corner);
+Cell corner_cell(const CellRect& rect, std::uint8_t corner);
 
 } // namespace guard
 } // namespace saltmarch

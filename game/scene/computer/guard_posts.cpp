@@ -60,7 +60,7 @@ bool open_water(const Scene& scene, std::int64_t x, std::int64_t y) {
     return i < scene.map.masks.sea.size() && scene.map.masks.sea[i] != 0;
 }
 
-Cell corner_cell(const std::array<std::int32_t, 4>& rect, std::uint8_t corner) {
+Cell corner_cell(const CellRect& rect, std::uint8_t corner) {
     const auto [x, y, w, h] = rect;
     const auto right = static_cast<std::int32_t>(std::int64_t{x} + w - 1);
     const auto bottom = static_cast<std::int32_t>(std::int64_t{y} + h - 1);
@@ -215,13 +215,13 @@ std::uint32_t role_word(const std::optional<GuardRole>& role) {
     return base + static_cast<std::uint32_t>(role->index & 0xFFFFU);
 }
 
-void sweep_guard_spots(const Scene& scene, const GuardRect& rect,
+void sweep_guard_spots(const Scene& scene, const CellRect& rect,
                        const std::optional<std::vector<std::int16_t>>& mask, std::size_t n,
                        std::vector<Cell>& spots) {
-    const std::int64_t x = rect[0];
-    const std::int64_t y = rect[1];
-    const std::int64_t w = rect[2];
-    const std::int64_t h = rect[3];
+    const std::int64_t x = rect.x;
+    const std::int64_t y = rect.y;
+    const std::int64_t w = rect.w;
+    const std::int64_t h = rect.h;
     std::size_t found = 0;
     const auto take = [&](std::int64_t cx, std::int64_t cy, bool masked) {
         if (masked && mask) {
@@ -279,15 +279,15 @@ void take_guard_post(Scene& scene, GuardingFleet& fleet, ObjectId ship, bool for
     send_move(scene, ship, spot);
 }
 
-void guard_formation_move(Scene& scene, GuardingFleet& fleet, const GuardRect& rect, bool joining,
+void guard_formation_move(Scene& scene, GuardingFleet& fleet, const CellRect& rect, bool joining,
                           ObjectId ship) {
     if (!fleet.guard_block()) return;
     const std::int64_t width = scene.width();
     const std::int64_t height = scene.height();
-    const std::int64_t x = rect[0];
-    const std::int64_t y = rect[1];
-    const std::int64_t w = rect[2];
-    const std::int64_t h = rect[3];
+    const std::int64_t x = rect.x;
+    const std::int64_t y = rect.y;
+    const std::int64_t w = rect.w;
+    const std::int64_t h = rect.h;
     const std::int64_t x0 = std::max<std::int64_t>(x, 0);
     const std::int64_t x1 = std::min(x + w, width);
     const std::int64_t y0 = std::max<std::int64_t>(y, 0);

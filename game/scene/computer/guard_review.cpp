@@ -34,7 +34,7 @@ std::int32_t clamp32(std::int64_t v) {
 
 // x < cx ≤ x + w and y < cy ≤ y + h: the zone's left and top edge cells are
 // outside, the cells just past its right and bottom edge inside.
-bool inside_zone(const GuardRect& rect, Cell c) {
+bool inside_zone(const CellRect& rect, Cell c) {
     const auto [x, y, w, h] = rect;
     return x < c.x && std::int64_t{c.x} <= std::int64_t{x} + w && y < c.y &&
            std::int64_t{c.y} <= std::int64_t{y} + h;

@@ -48,7 +48,7 @@ void start_attack(Scene& scene, Computer& computer, std::size_t i, std::uint32_t
 }
 
 bool zone_open(const CellRect& zone, std::int32_t least) {
-    return zone[2] >= least && zone[3] >= least;
+    return zone.w >= least && zone.h >= least;
 }
 
 std::int32_t tick_word(std::uint32_t tick) {

@@ -339,8 +339,8 @@ bool is_town(const Object& object) {
 }
 
 bool in_rect(Cell c, const CellRect& r) {
-    return c.x >= r[0] && std::int64_t{c.x} < std::int64_t{r[0]} + r[2] && c.y >= r[1] &&
-           std::int64_t{c.y} < std::int64_t{r[1]} + r[3];
+    return c.x >= r.x && std::int64_t{c.x} < std::int64_t{r.x} + r.w && c.y >= r.y &&
+           std::int64_t{c.y} < std::int64_t{r.y} + r.h;
 }
 
 // The towns in the areas of the mission fleet's script step.
@@ -389,8 +389,8 @@ bool cast_job_step(Scene& scene, const LandFleet& agenda, const LandOwner& owner
         Order::TownSpell order{town,         cast.ask.kind, cast.ask.cell,
                                std::nullopt, std::nullopt,  cast.ask.discount};
         if (cast.ask.rect)
-            order.rect = std::array<std::int32_t, 4>{cast.ask.cell.x, cast.ask.cell.y,
-                                                     (*cast.ask.rect)[0], (*cast.ask.rect)[1]};
+            order.rect = CellRect{cast.ask.cell.x, cast.ask.cell.y, (*cast.ask.rect)[0],
+                                  (*cast.ask.rect)[1]};
         if (!targets) {
             scene.orders.outbox.push_back(Order{order});
             return true;

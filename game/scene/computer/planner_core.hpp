@@ -2,7 +2,7 @@
 // The small pieces every flotilla task shares: the ring of sub-states, the
 // status of an attack on an area and a weighted random choice.
 
-#include "game/scene/computer/cell_rect.hpp"
+#include "game/scene/cell_rect.hpp"
 #include "game/scene/computer/computers.hpp"
 #include "game/scene/geometry.hpp"
 

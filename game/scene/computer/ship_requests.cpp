@@ -143,8 +143,8 @@ std::int32_t enemy_threat_in(const Scene& scene, std::uint32_t nation, std::uint
         const bool enemy = o.owner ? *o.owner != side : monster_type(o).has_value();
         if (!enemy) continue;
         const Cell c = cell_of(o);
-        if (c.x < rect[0] || std::int64_t{c.x} >= std::int64_t{rect[0]} + rect[2] ||
-            c.y < rect[1] || std::int64_t{c.y} >= std::int64_t{rect[1]} + rect[3])
+        if (c.x < rect.x || std::int64_t{c.x} >= std::int64_t{rect.x} + rect.w || c.y < rect.y ||
+            std::int64_t{c.y} >= std::int64_t{rect.y} + rect.h)
             continue;
         sum += threat_value(scene, i);
     }

@@ -2,7 +2,7 @@
 // What a computer player's towns can build and arm, the ships its flotillas
 // still miss, the size of a raid and the enemy strength in a window.
 
-#include "game/scene/computer/cell_rect.hpp"
+#include "game/scene/cell_rect.hpp"
 #include "game/scene/ids.hpp"
 
 #include <cstddef>

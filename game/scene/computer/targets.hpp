@@ -2,7 +2,7 @@
 // The two target tests the fleet tasks and combat share: whether a guarding
 // ship notes a possible target, and the strongest enemy in a rectangle.
 
-#include "game/scene/computer/cell_rect.hpp"
+#include "game/scene/cell_rect.hpp"
 #include "game/scene/geometry.hpp"
 
 #include <cstddef>

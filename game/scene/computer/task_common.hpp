@@ -3,6 +3,7 @@
 // of its base, the phase timer, the cell of an object as the computer sees
 // it and the tasks' entry point.
 
+#include "game/scene/cell_rect.hpp"
 #include "game/scene/computer/computers.hpp"
 
 #include <cstddef>

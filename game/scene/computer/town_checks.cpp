@@ -71,8 +71,8 @@ bool queue_spell_cast(Scene& scene, Computer& computer, std::size_t base, std::u
     ask.kind = kind;
     ask.town = site;
     if (kind == 15 && rect) {
-        ask.cell = {(*rect)[0], (*rect)[1]};
-        ask.rect = std::array<std::int32_t, 2>{(*rect)[2], (*rect)[3]};
+        ask.cell = {(*rect).x, (*rect).y};
+        ask.rect = std::array<std::int32_t, 2>{(*rect).w, (*rect).h};
     } else if (cell && !for_flotilla && kind != 9) {
         ask.cell = *cell;
     }

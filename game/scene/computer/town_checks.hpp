@@ -2,8 +2,8 @@
 // Whether a computer's town can cast a spell now, and the cast posted on its
 // land agenda.
 
+#include "game/scene/cell_rect.hpp"
 #include "game/scene/combat/magic.hpp"
-#include "game/scene/computer/cell_rect.hpp"
 #include "game/scene/geometry.hpp"
 #include "game/scene/ids.hpp"
 

@@ -1,7 +1,7 @@
 #pragma once
 // The treasure-hunt task of computer flotillas and mission fleets.
 
-#include "game/scene/computer/cell_rect.hpp"
+#include "game/scene/cell_rect.hpp"
 #include "game/scene/ids.hpp"
 
 #include <cstdint>

@@ -3,6 +3,7 @@
 // flotillas, moving ships between them, their mail, the ships each role
 // wishes for, the flotilla nearest a cell and the box around a base.
 
+#include "game/scene/cell_rect.hpp"
 #include "game/scene/computer/computers.hpp"
 
 #include <array>

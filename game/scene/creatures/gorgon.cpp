@@ -50,8 +50,8 @@ Cell object_cell(const Object& o) {
     return position_cell(o);
 }
 
-bool inside(const CellQuad& area, Cell c) {
-    return c.x >= area[0] && c.x <= area[1] && c.y >= area[2] && c.y <= area[3];
+bool inside(const CellRect& area, Cell c) {
+    return c.x >= area.x && c.x <= area.last_x() && c.y >= area.y && c.y <= area.last_y();
 }
 
 void frame_step(Gorgon& g, std::uint32_t now, bool ignore_cut) {
@@ -192,10 +192,10 @@ std::optional<GorgonBase> setup_gorgon(Scene& scene, std::size_t index) {
     auto f8 = static_cast<std::int32_t>(o.word(8));
     const std::int32_t last_x = static_cast<std::int32_t>(scene.width()) - 1;
     const std::int32_t last_y = static_cast<std::int32_t>(scene.height()) - 1;
-    CellQuad area{0, last_x, 0, last_y};
+    CellRect area = CellRect::from_corners(0, 0, last_x, last_y);
     if (f7 >= 1 && f8 >= 1)
-        area = {std::max(cell.x - f7, 0), std::min(last_x, cell.x + f7), std::max(cell.y - f8, 0),
-                std::min(last_y, cell.y + f8)};
+        area = CellRect::from_corners(std::max(cell.x - f7, 0), std::max(cell.y - f8, 0),
+                                      std::min(last_x, cell.x + f7), std::min(last_y, cell.y + f8));
     Object& placed = scene.objects[index];
     placed.x = cell_centre(cell.x);
     placed.y = cell_centre(cell.y);

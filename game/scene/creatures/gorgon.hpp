@@ -3,6 +3,7 @@
 // crews and workers around them to stone and sink again; they carry
 // treasures they find and drop them when they die.
 
+#include "game/scene/cell_rect.hpp"
 #include "game/scene/combat/combat.hpp"
 #include "game/scene/rng.hpp"
 #include "game/scene/scene.hpp"
@@ -19,7 +20,7 @@ struct GameData;
 struct SpriteTables;
 
 struct GorgonBase {
-    CellQuad area{};
+    CellRect area = CellRect::from_corners(0, 0, 0, 0);
     Cell cell{};
 };
 

@@ -35,14 +35,15 @@ void take_gorgon_blow(Scene& scene, ObjectId id, float damage, std::optional<Sid
         if (a != nullptr && ((c >= 200 && c <= 211) || (c >= 50 && c <= 74))) {
             g.target = *attacker_id;
             Cell ac = is_building_like(*a) && !a->ship ? a->cell : position_cell(*a);
-            bool inside =
-                ac.x >= g.area[0] && ac.x <= g.area[1] && ac.y >= g.area[2] && ac.y <= g.area[3];
+            bool inside = ac.x >= g.area.x && ac.x <= g.area.last_x() && ac.y >= g.area.y &&
+                          ac.y <= g.area.last_y();
             if (!inside) {
                 std::int32_t v = std::max(std::abs(ac.x - g.cell.x), std::abs(ac.y - g.cell.y));
                 const std::int32_t last_x = static_cast<std::int32_t>(scene.width()) - 1;
                 const std::int32_t last_y = static_cast<std::int32_t>(scene.height()) - 1;
-                g.area = {std::max(g.cell.x - v - 1, 0), std::min(g.cell.x + v + 1, last_x),
-                          std::max(g.cell.y - v - 1, 0), std::min(g.cell.y + v + 1, last_y)};
+                g.area = CellRect::from_corners(
+                    std::max(g.cell.x - v - 1, 0), std::max(g.cell.y - v - 1, 0),
+                    std::min(g.cell.x + v + 1, last_x), std::min(g.cell.y + v + 1, last_y));
             }
         }
     }

@@ -64,9 +64,9 @@ void lair_tick(Scene& scene, const GameData& data, SpriteTables& sprites) {
         const auto lx = static_cast<std::int32_t>(lair_object.word(4));
         const auto ly = static_cast<std::int32_t>(lair_object.word(5));
         const std::uint32_t lair_type = lair_object.kind.class_id;
-        CellQuad region = land_region_bounds(scene, lx, ly);
-        const std::int32_t ox = std::max(region[0] - 6, 0);
-        const std::int32_t oy = std::max(region[1] - 6, 0);
+        CellRect region = land_region_bounds(scene, lx, ly);
+        const std::int32_t ox = std::max(region.x - 6, 0);
+        const std::int32_t oy = std::max(region.y - 6, 0);
         std::vector<Spot> spots;
         for (std::int32_t y = ly - 1; y <= ly + 1; ++y)
             for (std::int32_t x = lx - 1; x <= lx + 1; ++x) {

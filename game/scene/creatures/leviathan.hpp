@@ -1,6 +1,7 @@
 #pragma once
 // The great sea creature of a whale-zone object, by that object's id.
 
+#include "game/scene/cell_rect.hpp"
 #include "game/scene/geometry.hpp"
 #include "game/scene/ids.hpp"
 #include "game/scene/path_step.hpp"
@@ -38,8 +39,9 @@ struct Leviathan {
     std::int32_t f40 = 0;
     Cell cell{};
     bool in_slot = false;
-    // First column, last column, first row, last row.
-    CellQuad bounds{};
+    // Both corners included; saved as first column, last column, first
+    // row, last row. An unset range is the one cell (0, 0).
+    CellRect bounds = CellRect::from_corners(0, 0, 0, 0);
     // Pull toward each cell of the 5 x 5 square around it, (dy+2)*5+(dx+2).
     std::array<std::uint32_t, 25> weights{};
     std::uint8_t heading = 0;

@@ -77,8 +77,8 @@ void sound_at(Scene& scene, const char* name, Cell cell) {
     scene.tick.sound_events.push_back({name, cell_centre(cell.x), cell_centre(cell.y)});
 }
 
-bool inside(const CellQuad& b, Cell c) {
-    return c.x >= b[0] && c.x <= b[1] && c.y >= b[2] && c.y <= b[3];
+bool inside(const CellRect& b, Cell c) {
+    return c.x >= b.x && c.x <= b.last_x() && c.y >= b.y && c.y <= b.last_y();
 }
 
 // The first sea thing on the cell when it is a treasure object.
@@ -136,10 +136,11 @@ Leviathan new_record(Scene& scene, const Object& zone) {
         };
         const std::int64_t x = centre.x;
         const std::int64_t y = centre.y;
-        whale.bounds = {clamped(x - w, width - 1), clamped(x + w, width - 1),
-                        clamped(y - h, height - 1), clamped(y + h, height - 1)};
+        whale.bounds =
+            CellRect::from_corners(clamped(x - w, width - 1), clamped(y - h, height - 1),
+                                   clamped(x + w, width - 1), clamped(y + h, height - 1));
     } else {
-        whale.bounds = {0, width - 1, 0, height - 1};
+        whale.bounds = CellRect::from_corners(0, 0, width - 1, height - 1);
     }
     const std::uint32_t row = zone.word(13);
     if (row < 9) {
@@ -282,8 +283,8 @@ void step_one(Scene& scene, ObjectId id, Leviathan& whale, const GameData& data,
             break;
         }
         whale.loops += 1;
-        const std::int32_t x = draw_inside(whale.lcg, whale.bounds[0], whale.bounds[1]);
-        const std::int32_t y = draw_inside(whale.lcg, whale.bounds[2], whale.bounds[3]);
+        const std::int32_t x = draw_inside(whale.lcg, whale.bounds.x, whale.bounds.last_x());
+        const std::int32_t y = draw_inside(whale.lcg, whale.bounds.y, whale.bounds.last_y());
         place_zone(scene, id, {x, y});
         // It has left its old cell: only ships, hazards and the others
         // that sit somewhere keep it out.

@@ -2,6 +2,7 @@
 // A sea monster that roams its area and goes for ships, and the target it is
 // going for. Its ticks are its own count, one for each 0.04 s of `clock`.
 
+#include "game/scene/cell_rect.hpp"
 #include "game/scene/geometry.hpp"
 #include "game/scene/ids.hpp"
 #include "game/scene/path_step.hpp"
@@ -60,8 +61,9 @@ struct SeaMonster {
     std::uint8_t heading = 0;
     // Its look, 0 to 3.
     std::uint8_t kind = 0;
-    // First column, last column, first row, last row.
-    CellQuad area{};
+    // Both corners included; saved as first column, last column, first
+    // row, last row. An unset range is the one cell (0, 0).
+    CellRect area = CellRect::from_corners(0, 0, 0, 0);
     // Half width and height of its search box.
     Cell scan{};
     std::optional<ObjectId> attacker;

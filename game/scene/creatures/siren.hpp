@@ -1,6 +1,7 @@
 #pragma once
 // Sirens and gorgons. Hit points count in fifteenths of a hull point.
 
+#include "game/scene/cell_rect.hpp"
 #include "game/scene/creatures/animation_clock.hpp"
 #include "game/scene/geometry.hpp"
 #include "game/scene/ids.hpp"
@@ -24,8 +25,9 @@ struct Siren {
     std::int32_t hp = 0;
     // The song of frame 45 has been sung.
     bool latch = false;
-    // First column, last column, first row, last row.
-    CellQuad area{};
+    // Both corners included; saved as first column, last column, first
+    // row, last row. An unset range is the one cell (0, 0).
+    CellRect area = CellRect::from_corners(0, 0, 0, 0);
     LoopClock clock{};
     std::uint32_t since = 0;
     std::uint32_t rest = 0;
@@ -47,7 +49,8 @@ struct Gorgon {
     std::int32_t hp = 0;
     // The gaze of frame 13 has struck.
     bool latch = false;
-    CellQuad area{};
+    // As the siren's range.
+    CellRect area = CellRect::from_corners(0, 0, 0, 0);
     LoopClock clock{};
     std::uint32_t since = 0;
     std::uint32_t rest = 0;

@@ -32,8 +32,8 @@ Siren* record_of(Scene& scene, ObjectId id) {
     return it == scene.combat.sirens.end() ? nullptr : &it->second;
 }
 
-bool inside(const CellQuad& area, Cell c) {
-    return c.x >= area[0] && c.x <= area[1] && c.y >= area[2] && c.y <= area[3];
+bool inside(const CellRect& area, Cell c) {
+    return c.x >= area.x && c.x <= area.last_x() && c.y >= area.y && c.y <= area.last_y();
 }
 
 void animate(Siren& s, std::uint32_t now) {

@@ -61,16 +61,16 @@ constexpr std::array<WalkerKind, 3> kinds{{
      {{{45, 19}, {41, 14}, {31, 10}, {20, 11}, {16, 17}, {19, 23}, {29, 24}, {39, 24}}}},
 }};
 
-bool inside_grid(const CellQuad& area, Cell half) {
-    return half.x >= 0 && half.y >= 0 && half.x < 2 * area[2] && half.y < 2 * area[3];
+bool inside_grid(const CellRect& area, Cell half) {
+    return half.x >= 0 && half.y >= 0 && half.x < 2 * area.w && half.y < 2 * area.h;
 }
 
-std::size_t half_index(const CellQuad& area, Cell half) {
+std::size_t half_index(const CellRect& area, Cell half) {
     return static_cast<std::size_t>(half.x) +
-           static_cast<std::size_t>(half.y) * 2U * static_cast<std::size_t>(area[2]);
+           static_cast<std::size_t>(half.y) * 2U * static_cast<std::size_t>(area.w);
 }
 
-void set_half(Walker& walker, const CellQuad& area, Cell half, std::int16_t value) {
+void set_half(Walker& walker, const CellRect& area, Cell half, std::int16_t value) {
     if (!inside_grid(area, half)) return;
     std::size_t i = half_index(area, half);
     if (i < walker.halves.size()) walker.halves[i] = value;
@@ -80,9 +80,9 @@ void set_half(Walker& walker, const CellQuad& area, Cell half, std::int16_t valu
 struct GridCopy {
     std::vector<std::int16_t> cells;
     WalkGrid grid;
-    GridCopy(const Walker& walker, const CellQuad& area) : cells(walker.halves) {
-        grid.width = 2 * area[2];
-        grid.height = 2 * area[3];
+    GridCopy(const Walker& walker, const CellRect& area) : cells(walker.halves) {
+        grid.width = 2 * area.w;
+        grid.height = 2 * area.h;
         grid.cells = cells;
     }
 };
@@ -159,8 +159,8 @@ std::array<bool, 4> shape_halves(std::uint8_t mask) {
     return {false, (mask & 3U) != 0, (mask & 12U) != 0, (mask & 6U) != 0};
 }
 
-CellQuad land_region_bounds(const Scene& scene, std::int32_t x, std::int32_t y) {
-    CellQuad box{x, y, 1, 1};
+CellRect land_region_bounds(const Scene& scene, std::int32_t x, std::int32_t y) {
+    CellRect box{x, y, 1, 1};
     if (!in_map(scene, x, y)) return box;
     const std::size_t w = scene.width();
     const std::size_t h = scene.height();
@@ -195,30 +195,30 @@ ObjectId next_creature_id(const Scene& scene) {
     return id_after(largest);
 }
 
-CellQuad walker_area(const Walker& walker) {
-    return walker.grid.value_or(CellQuad{0, 0, 0, 0});
+CellRect walker_area(const Walker& walker) {
+    return walker.grid.value_or(CellRect{0, 0, 0, 0});
 }
 
 Cell half_map_cell(const Walker& walker, Cell half) {
-    CellQuad a = walker_area(walker);
-    return {a[0] + half.x / 2, a[1] + half.y / 2};
+    CellRect a = walker_area(walker);
+    return {a.x + half.x / 2, a.y + half.y / 2};
 }
 
 Pixel half_centre(const Walker& walker, Cell half) {
-    CellQuad a = walker_area(walker);
-    return {a[0] * 64 + half.x * 32 + 16, a[1] * 64 + half.y * 32 + 16};
+    CellRect a = walker_area(walker);
+    return {a.x * 64 + half.x * 32 + 16, a.y * 64 + half.y * 32 + 16};
 }
 
 std::int16_t half_value(const Walker& walker, Cell half) {
-    CellQuad a = walker_area(walker);
+    CellRect a = walker_area(walker);
     if (!inside_grid(a, half)) return -1;
     std::size_t i = half_index(a, half);
     return i < walker.halves.size() ? walker.halves[i] : std::int16_t{-1};
 }
 
 Cell map_cell_half(const Walker& walker, Cell cell) {
-    CellQuad a = walker_area(walker);
-    return {(cell.x - a[0]) * 2, (cell.y - a[1]) * 2};
+    CellRect a = walker_area(walker);
+    return {(cell.x - a.x) * 2, (cell.y - a.y) * 2};
 }
 
 ObjectId jam_at(Scene& scene, std::int32_t x, std::int32_t y) {
@@ -259,10 +259,10 @@ std::pair<bool, std::size_t> spawn_walker(Scene& scene, std::optional<ObjectId> 
                                           std::uint32_t type, std::int32_t x, std::int32_t y,
                                           std::optional<Cell> start, const GameData& data,
                                           SpriteTables& sprites) {
-    CellQuad region = land_region_bounds(scene, x, y);
+    CellRect region = land_region_bounds(scene, x, y);
     ObjectId id = next_creature_id(scene);
-    std::int32_t ox = std::max(region[0] - 6, 0);
-    std::int32_t oy = std::max(region[1] - 6, 0);
+    std::int32_t ox = std::max(region.x - 6, 0);
+    std::int32_t oy = std::max(region.y - 6, 0);
     Cell half = start.value_or(Cell{(x - ox) * 2, (y - oy) * 2});
     std::int32_t cx = ox + half.x / 2;
     std::int32_t cy = oy + half.y / 2;
@@ -275,13 +275,13 @@ std::pair<bool, std::size_t> spawn_walker(Scene& scene, std::optional<ObjectId> 
     Object object = std::move(**made);
 
     std::int32_t w =
-        std::max(std::min(static_cast<std::int32_t>(scene.width()) - ox, region[2] + 13), 0);
+        std::max(std::min(static_cast<std::int32_t>(scene.width()) - ox, region.w + 13), 0);
     std::int32_t h =
-        std::max(std::min(static_cast<std::int32_t>(scene.height()) - oy, region[3] + 13), 0);
+        std::max(std::min(static_cast<std::int32_t>(scene.height()) - oy, region.h + 13), 0);
     Walker walker{};
     walker.id = id;
     walker.lair = lair.value_or(no_lair);
-    walker.grid = CellQuad{ox, oy, w, h};
+    walker.grid = CellRect{ox, oy, w, h};
     walker.halves.assign(static_cast<std::size_t>(2 * w) * static_cast<std::size_t>(2 * h), 0);
     for (std::int32_t gy = 0; gy < h; ++gy)
         for (std::int32_t gx = 0; gx < w; ++gx) {
@@ -324,7 +324,7 @@ void walker_walk(Scene& scene, std::size_t index, bool turn_first, const GameDat
                  SpriteTables& sprites) {
     if (index >= scene.combat.walkers.size()) return;
     Walker& w = scene.combat.walkers[index];
-    CellQuad area = walker_area(w);
+    CellRect area = walker_area(w);
     w.path.clear();
     std::optional<WalkPath> path;
     if (w.pursue) {
@@ -416,7 +416,7 @@ void walker_refresh_grid(Scene& scene, std::size_t index) {
     if (index >= scene.combat.walkers.size()) return;
     Walker& w = scene.combat.walkers[index];
     if (!w.grid) return;
-    const CellQuad area = *w.grid;
+    const CellRect area = *w.grid;
     bool wide = true;
     if (const Object* o = object_by_id(scene.objects, w.id))
         wide = walker_kind(o->kind.class_id).wide;
@@ -427,9 +427,9 @@ void walker_refresh_grid(Scene& scene, std::size_t index) {
             if (walker_pattern(wide, j, i) == 0) continue;
             std::int32_t gx = cc - 6 + i;
             std::int32_t gy = cr - 6 + j;
-            if (gx < 0 || gy < 0 || gx >= area[2] || gy >= area[3]) continue;
-            std::int32_t mx = area[0] + gx;
-            std::int32_t my = area[1] + gy;
+            if (gx < 0 || gy < 0 || gx >= area.w || gy >= area.h) continue;
+            std::int32_t mx = area.x + gx;
+            std::int32_t my = area.y + gy;
             bool ship = false;
             for (const Object& o : scene.objects) {
                 if (!o.ship || position_cell(o) != Cell{mx, my} || repairing_ashore(o)) continue;
@@ -445,10 +445,10 @@ void walker_refresh_grid(Scene& scene, std::size_t index) {
             std::array<bool, 4> blocked{true, true, true, true};
             if (!ship && building == nullptr && walkable_land(scene, mx, my))
                 blocked = shape_halves(shape_mask(scene, mx, my));
-            if (!ship && building != nullptr && gy < area[3] - 1) {
+            if (!ship && building != nullptr && gy < area.h - 1) {
                 std::uint32_t t = building->kind.class_id;
                 if (t == 66 || t == 67 || (t >= 70 && t <= 72)) {
-                    if (gx + 1 < area[2]) set_half(w, area, {2 * (gx + 1), 2 * gy + 1}, -2);
+                    if (gx + 1 < area.w) set_half(w, area, {2 * (gx + 1), 2 * gy + 1}, -2);
                     if (gx - 1 >= 0) set_half(w, area, {2 * (gx - 1) + 1, 2 * gy + 1}, -2);
                     set_half(w, area, {2 * gx, 2 * gy + 2}, -2);
                     set_half(w, area, {2 * gx + 1, 2 * gy + 2}, -2);

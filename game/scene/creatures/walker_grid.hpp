@@ -2,6 +2,7 @@
 // The land creatures' kinds, their private grids of half cells, the crowds
 // (jams) of them on one cell, their making and the choice of where to walk.
 
+#include "game/scene/cell_rect.hpp"
 #include "game/scene/scene.hpp"
 
 #include <array>
@@ -55,14 +56,14 @@ std::uint8_t tile_shape(std::uint32_t tile);
 std::array<bool, 4> shape_halves(std::uint8_t mask);
 
 // Column, row, width and height in cells of the land region holding the cell.
-CellQuad land_region_bounds(const Scene& scene, std::int32_t x, std::int32_t y);
+CellRect land_region_bounds(const Scene& scene, std::int32_t x, std::int32_t y);
 
 // One more than the largest id among the objects and the jams.
 ObjectId next_creature_id(const Scene& scene);
 
 // The walker's grid as (origin column, origin row, width, height); zeros
 // without one.
-CellQuad walker_area(const Walker& walker);
+CellRect walker_area(const Walker& walker);
 // The map cell of one of the walker's half cells.
 Cell half_map_cell(const Walker& walker, Cell half);
 // The pixel centre of one of the walker's half cells.

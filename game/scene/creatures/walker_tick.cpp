@@ -112,9 +112,9 @@ void scan_targets(Scene& scene, std::size_t i, const GameData& data, SpriteTable
                     w.target_id = scene.objects[*found].id;
                 }
             }
-        CellQuad area = walker_area(w);
+        CellRect area = walker_area(w);
         bool in_grid =
-            w.half.x >= 0 && w.half.y >= 0 && w.half.x / 2 < area[2] && w.half.y / 2 < area[3];
+            w.half.x >= 0 && w.half.y >= 0 && w.half.x / 2 < area.w && w.half.y / 2 < area.h;
         if (counted && in_grid) {
             auto jam = std::find_if(scene.combat.jams.begin(), scene.combat.jams.end(),
                                     [&](const Jam& m) { return m.cell == c; });

@@ -3,6 +3,7 @@
 // cell and the lairs they come from. Half-cells are 32 pixels, counted from
 // the top-left corner of a walker's area.
 
+#include "game/scene/cell_rect.hpp"
 #include "game/scene/creatures/animation_clock.hpp"
 #include "game/scene/creatures/struck.hpp"
 #include "game/scene/geometry.hpp"
@@ -42,7 +43,7 @@ struct Walker {
     ObjectId lair = 0;
     // Column, row, width and height of the walking area in cells; none for
     // an area at (0, 0) without size.
-    std::optional<CellQuad> grid;
+    std::optional<CellRect> grid;
     // The area at half-cell resolution, row by row: -1 closed, 0 free.
     std::vector<std::int16_t> halves;
     WalkerState state{};

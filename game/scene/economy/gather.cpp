@@ -140,13 +140,14 @@ Refusal order_gather(Scene& scene, ObjectId ship, ObjectId deposit, ObjectId por
     auto clip = [](std::int64_t v, std::int32_t size) {
         return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, 0, std::max(size - 1, 0)));
     };
-    const CellRect area{clip(std::int64_t{cell.x} - 2, w), clip(std::int64_t{cell.y} - 2, h),
-                        clip(std::int64_t{cell.x} + 2, w), clip(std::int64_t{cell.y} + 2, h)};
+    const CellRect area = CellRect::from_corners(
+        clip(std::int64_t{cell.x} - 2, w), clip(std::int64_t{cell.y} - 2, h),
+        clip(std::int64_t{cell.x} + 2, w), clip(std::int64_t{cell.y} + 2, h));
     std::size_t target = *d;
     if (!scene.objects[*d].deposit) {
         if (*resource != Resource::Amber) return refuse(nothing_there);
-        auto picked = pick_gather_cell(scene, *s, area[0], area[1], area[2] + 1, area[3] + 1,
-                                       Resource::Amber, 0, 0);
+        auto picked = pick_gather_cell(scene, *s, area.x, area.y, area.last_x() + 1,
+                                       area.last_y() + 1, Resource::Amber, 0, 0);
         if (!picked) return refuse(nothing_there);
         target = *picked;
     }
@@ -161,8 +162,8 @@ Refusal order_gather(Scene& scene, ObjectId ship, ObjectId deposit, ObjectId por
         set_home();
         Object& o = scene.objects[*s];
         Cell at = position_cell(o);
-        std::int64_t dx = std::abs(std::int64_t{at.x} - area[0]);
-        std::int64_t dy = std::abs(std::int64_t{at.y} - area[1]);
+        std::int64_t dx = std::abs(std::int64_t{at.x} - area.x);
+        std::int64_t dy = std::abs(std::int64_t{at.y} - area.y);
         std::int64_t distance = std::min(dx, dy) + 2 * std::max(dx, dy);
         GatherPhase phase = distance < 6 ? GatherPhase{GatherPhase::Collecting{}}
                                          : GatherPhase{GatherPhase::ToDeposit{}};

@@ -3,6 +3,7 @@
 // area and deliver it to ports. The human player, the mission scripts' fleets
 // and the computer players' flotillas all run theirs through it.
 
+#include "game/scene/cell_rect.hpp"
 #include "game/scene/economy/resource.hpp"
 #include "game/scene/fleet/job.hpp"
 #include "game/scene/geometry.hpp"
@@ -55,7 +56,7 @@ struct GatherZone {
     // The side of the first ship that has one, taken at every step.
     std::optional<Side> owner{};
     // Left cell, top cell, width, height.
-    std::array<std::int32_t, 4> rect{};
+    CellRect rect{};
     Resource class_ = Resource::Amber;
     std::uint32_t flags = 0;
     // Only the first usable deposit is worked at a time.

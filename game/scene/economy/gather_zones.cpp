@@ -31,7 +31,7 @@ std::int32_t to_cell(float pixel) {
 }
 
 // The rectangle cut to the map, its sides worked out in 64 bits.
-ZoneRect clipped_rect(const Scene& scene, std::int64_t x, std::int64_t y, std::int64_t w,
+CellRect clipped_rect(const Scene& scene, std::int64_t x, std::int64_t y, std::int64_t w,
                       std::int64_t h) {
     const std::int64_t x0 = std::clamp<std::int64_t>(x, 0, scene.width());
     const std::int64_t y0 = std::clamp<std::int64_t>(y, 0, scene.height());
@@ -364,7 +364,7 @@ Refusal order_gather_zone(Scene& scene, const std::vector<ObjectId>& ships, Poin
     const std::int64_t y1 = to_cell(a.y);
     const std::int64_t x2 = to_cell(b.x);
     const std::int64_t y2 = to_cell(b.y);
-    const ZoneRect rect = clipped_rect(scene, std::min(x1, x2), std::min(y1, y2),
+    const CellRect rect = clipped_rect(scene, std::min(x1, x2), std::min(y1, y2),
                                        std::llabs(x1 - x2) + 1, std::llabs(y1 - y2) + 1);
     return make_gather_zone(scene, ships, rect, resource, human_gather_flags, 0);
 }
@@ -393,7 +393,7 @@ Refusal order_gather_at(Scene& scene, const std::vector<ObjectId>& ships, Object
     const std::int64_t y0 = std::max<std::int64_t>(cy - grow, 0);
     const std::int64_t x1 = std::min<std::int64_t>(scene.width(), cx + grow + 1);
     const std::int64_t y1 = std::min<std::int64_t>(scene.height(), cy + grow + 1);
-    const ZoneRect rect = clipped_rect(scene, x0, y0, x1 - x0, y1 - y0);
+    const CellRect rect = clipped_rect(scene, x0, y0, x1 - x0, y1 - y0);
     return make_gather_zone(scene, ships, rect, *resource, 256, keys);
 }
 
@@ -411,7 +411,7 @@ Refusal order_zone_waypoint(Scene& scene, const std::vector<ObjectId>& ships, st
     return std::nullopt;
 }
 
-Refusal make_gather_zone(Scene& scene, const std::vector<ObjectId>& ships, const ZoneRect& rect,
+Refusal make_gather_zone(Scene& scene, const std::vector<ObjectId>& ships, const CellRect& rect,
                          Resource resource, std::uint32_t flags, std::uint8_t keys) {
     const std::vector<ObjectId> living = living_ids(scene, ships);
     if (living.empty()) return refuse(texts::no_such_ship);
@@ -445,7 +445,7 @@ Refusal make_gather_zone(Scene& scene, const std::vector<ObjectId>& ships, const
 }
 
 void new_gather_zone(Scene& scene, const ZoneGroup& group, const std::vector<ObjectId>& ships,
-                     const ZoneRect& rect, Resource resource, std::uint32_t flags, bool first_only,
+                     const CellRect& rect, Resource resource, std::uint32_t flags, bool first_only,
                      std::vector<ObjectId> ports, const std::vector<DepositCandidate>& candidates,
                      bool skip_assignment) {
     std::vector<ObjectId> unique;

@@ -2,6 +2,7 @@
 // Gather zones: the orders that make them, the making and renewing of a
 // zone with its first jobs, and the zone's step.
 
+#include "game/scene/cell_rect.hpp"
 #include "game/scene/economy/gather_zone.hpp"
 #include "game/scene/economy/zone_queries.hpp"
 #include "game/scene/orders/refusal.hpp"
@@ -18,7 +19,6 @@ namespace saltmarch {
 struct Scene;
 
 // Left cell, top cell, width, height.
-using ZoneRect = std::array<std::int32_t, 4>;
 
 // The human side or the side of one of the scene's seats.
 bool seated_side(const Scene& scene, const std::optional<Side>& side);
@@ -29,10 +29,10 @@ Refusal order_gather_at(Scene& scene, const std::vector<ObjectId>& ships, Object
                         std::uint8_t keys);
 Refusal order_zone_waypoint(Scene& scene, const std::vector<ObjectId>& ships, std::int32_t x,
                             std::int32_t y);
-Refusal make_gather_zone(Scene& scene, const std::vector<ObjectId>& ships, const ZoneRect& rect,
+Refusal make_gather_zone(Scene& scene, const std::vector<ObjectId>& ships, const CellRect& rect,
                          Resource resource, std::uint32_t flags, std::uint8_t keys);
 void new_gather_zone(Scene& scene, const ZoneGroup& group, const std::vector<ObjectId>& ships,
-                     const ZoneRect& rect, Resource resource, std::uint32_t flags, bool first_only,
+                     const CellRect& rect, Resource resource, std::uint32_t flags, bool first_only,
                      std::vector<ObjectId> ports, const std::vector<DepositCandidate>& candidates,
                      bool skip_assignment);
 

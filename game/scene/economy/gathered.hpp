@@ -2,22 +2,18 @@
 // Where a ship sent to gather does so: the resource, the deposit's cell and
 // the window of cells it looks in.
 
+#include "game/scene/cell_rect.hpp"
 #include "game/scene/economy/resource.hpp"
 #include "game/scene/geometry.hpp"
 
-#include <array>
-#include <cstdint>
-
 namespace saltmarch {
-
-// Cells x0, y0, x1, y1, both corners included.
-using CellRect = std::array<std::int32_t, 4>;
 
 struct Gathered {
     // Saved under the key "class".
     Resource class_ = Resource::Amber;
     Cell cell{};
-    CellRect rect{};
+    // Saved as its two corners; an unset window is the one cell (0, 0).
+    CellRect rect = CellRect::from_corners(0, 0, 0, 0);
 
     bool operator==(const Gathered&) const = default;
 };

@@ -435,9 +435,9 @@ void gather_amber(Scene& scene, const GameData& data, SpriteTables& sprites) {
         const Gathered gathered = *s.ship->gathered;
         auto d = deposit_at(scene, gathered.cell);
         if (!d || kind_index(scene.objects[*d]) != 7) {
-            auto picked =
-                pick_gather_cell(scene, *index, gathered.rect[0], gathered.rect[1],
-                                 gathered.rect[2], gathered.rect[3], Resource::Amber, 2, -1);
+            auto picked = pick_gather_cell(scene, *index, gathered.rect.x, gathered.rect.y,
+                                           gathered.rect.last_x(), gathered.rect.last_y(),
+                                           Resource::Amber, 2, -1);
             if (!picked || order_gather(scene, id, scene.objects[*picked].id, 0).has_value()) {
                 if (auto i = find_object(scene.objects, id)) scene.objects[*i].ship->task.reset();
             }

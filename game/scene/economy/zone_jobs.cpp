@@ -131,17 +131,17 @@ bool regather_ship(Scene& scene, GatherZone& zone, std::size_t ship, bool defer)
         if (auto d = deposit_at(scene, g.cell); d && kind_index(scene.objects[*d]) == 7)
             found = d;
         else
-            found = pick_gather_cell(scene, ship, g.rect[0], g.rect[1], g.rect[2], g.rect[3],
-                                     Resource::Amber, 0, 0);
+            found = pick_gather_cell(scene, ship, g.rect.x, g.rect.y, g.rect.last_x(),
+                                     g.rect.last_y(), Resource::Amber, 0, 0);
         break;
     case Resource::Fish: {
         const auto n = static_cast<std::int32_t>(navy_draw(scene) % 1000);
-        found = pick_gather_cell(scene, ship, g.rect[0], g.rect[1], g.rect[2], g.rect[3],
+        found = pick_gather_cell(scene, ship, g.rect.x, g.rect.y, g.rect.last_x(), g.rect.last_y(),
                                  Resource::Fish, 2, n);
         break;
     }
     case Resource::Leviathan:
-        found = pick_gather_cell(scene, ship, g.rect[0], g.rect[1], g.rect[2], g.rect[3],
+        found = pick_gather_cell(scene, ship, g.rect.x, g.rect.y, g.rect.last_x(), g.rect.last_y(),
                                  Resource::Leviathan, 0, 0);
         break;
     }

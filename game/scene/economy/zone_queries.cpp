@@ -72,12 +72,12 @@ std::vector<DepositEntry> zone_deposit_entries(Scene& scene, GatherZone& zone, b
             if (it != entries.end()) std::rotate(entries.begin(), it, it + 1);
         }
     } else {
-        const std::int64_t x0 = std::max<std::int64_t>(zone.rect[0], 0);
-        const std::int64_t y0 = std::max<std::int64_t>(zone.rect[1], 0);
+        const std::int64_t x0 = std::max<std::int64_t>(zone.rect.x, 0);
+        const std::int64_t y0 = std::max<std::int64_t>(zone.rect.y, 0);
         const std::int64_t x1 =
-            std::min<std::int64_t>(std::int64_t{zone.rect[0]} + zone.rect[2], scene.width());
+            std::min<std::int64_t>(std::int64_t{zone.rect.x} + zone.rect.w, scene.width());
         const std::int64_t y1 =
-            std::min<std::int64_t>(std::int64_t{zone.rect[1]} + zone.rect[3], scene.height());
+            std::min<std::int64_t>(std::int64_t{zone.rect.y} + zone.rect.h, scene.height());
         const std::map<Cell, std::size_t> deposits = deposits_by_cell(scene);
         for (std::int64_t y = y0; y < y1; ++y)
             for (std::int64_t x = x0; x < x1; ++x) {

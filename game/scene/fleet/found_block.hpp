@@ -3,6 +3,7 @@
 // a mission script's fleet and the human player's founding command: the site
 // worked on now, the sites still to come and the ships that wait.
 
+#include "game/scene/cell_rect.hpp"
 #include "game/scene/ids.hpp"
 
 #include <array>
@@ -13,7 +14,7 @@ namespace saltmarch {
 
 struct FoundSite {
     // x, y, w, h in cells.
-    std::array<std::int32_t, 4> area{};
+    CellRect area{};
     std::int32_t third = -1;
     // The class of the building to found there.
     std::uint8_t class_ = 0;
@@ -25,7 +26,7 @@ struct FoundBlock {
     // The current site: a copy of the first entry of `sites`, kept as it was
     // once the last one is founded.
     std::uint32_t class_ = 0;
-    std::array<std::int32_t, 4> area{};
+    CellRect area{};
     std::int32_t third = -1;
     bool done = false;
     std::vector<FoundSite> sites{};

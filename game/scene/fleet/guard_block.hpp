@@ -3,6 +3,7 @@
 // and the human player's guard-zone command: the zone it guards, how, the
 // posts and patrol points of its ships and the ships sent against targets.
 
+#include "game/scene/cell_rect.hpp"
 #include "game/scene/geometry.hpp"
 #include "game/scene/ids.hpp"
 
@@ -45,7 +46,7 @@ struct GuardBlock {
     // The tick the task was last started.
     std::uint32_t made = 0;
     // The guarded zone in cells: x, y, w, h.
-    std::array<std::int32_t, 4> rect{};
+    CellRect rect{};
     // When present, a zone cell is a spot only where its entry is not -1.
     std::optional<std::vector<std::int16_t>> mask{};
     std::uint32_t flags = 0;
@@ -57,7 +58,7 @@ struct GuardBlock {
     // The tick a ship was last sent against a target.
     std::uint32_t engaged_at = 0;
     // The zone a Flotilla block forms up over; [0,0,0,0] for the human.
-    std::array<std::int32_t, 4> rect2{};
+    CellRect rect2{};
     std::optional<std::vector<Cell>> spots{};
     std::optional<std::vector<Post>> posts{};
     std::optional<std::vector<Engaged>> engaged{};

@@ -3,6 +3,7 @@
 // the steps of settlement orders they carry, the standing orders of computer
 // fleets and the owners of gathering zones.
 
+#include "game/scene/cell_rect.hpp"
 #include "game/scene/economy/resource.hpp"
 #include "game/scene/geometry.hpp"
 #include "game/scene/ids.hpp"
@@ -222,7 +223,7 @@ struct Job {
 // The cell rectangle of a fleet's standing order, as the zone or hunt it
 // starts takes it.
 struct FleetArea {
-    std::array<std::int32_t, 4> cells{};
+    CellRect cells{};
     bool operator==(const FleetArea&) const = default;
 };
 

@@ -26,8 +26,8 @@ Cell step(Cell c, std::uint8_t dir) {
     return {c.x + d.x, c.y + d.y};
 }
 
-WalkBounds whole(const WalkGrid& g) {
-    return {0, 0, g.width - 1, g.height - 1};
+CellRect whole(const WalkGrid& g) {
+    return CellRect::from_corners(0, 0, g.width - 1, g.height - 1);
 }
 
 std::int32_t limit_of(const WalkGrid& g) {

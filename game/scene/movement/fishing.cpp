@@ -59,8 +59,9 @@ void at_shoal(Scene& scene, std::size_t index, ObjectId deposit) {
     const Object* zone = shoal(scene, deposit);
     std::optional<Cell> cell;
     if (zone != nullptr) cell = position_cell(*zone);
-    const bool in_window = cell && cell->x >= window.x0 && cell->x < window.x1 &&
-                           cell->y >= window.y0 && cell->y < window.y1;
+    const CellRect& cells = window.cells;
+    const bool in_window = cell && cell->x >= cells.x && cell->x <= cells.last_x() &&
+                           cell->y >= cells.y && cell->y <= cells.last_y();
     if (!in_window || gone(scene, deposit)) {
         s.task = Task{Task::Gather{deposit, GatherPhase{GatherPhase::ToDeposit{}}}};
         return;

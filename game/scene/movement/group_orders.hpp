@@ -3,6 +3,7 @@
 // the per-tick steps that run them. They act on ships only by appending
 // orders to the scene's outbox.
 
+#include "game/scene/cell_rect.hpp"
 #include "game/scene/geometry.hpp"
 #include "game/scene/ids.hpp"
 #include "game/scene/movement/fleet_attack.hpp"
@@ -59,8 +60,7 @@ Refusal order_patrol(Scene& scene, const std::vector<ObjectId>& ships, std::int3
 // ---- Attack zones ----
 
 Refusal order_zone(Scene& scene, const std::vector<ObjectId>& ships, Point a, Point b);
-std::vector<HumanAttack::Target> collect_zone_targets(const Scene& scene,
-                                                      const std::array<std::int32_t, 4>& rect,
+std::vector<HumanAttack::Target> collect_zone_targets(const Scene& scene, const CellRect& rect,
                                                       const std::optional<Side>& owner,
                                                       std::uint32_t mask);
 void collect_attack_targets(Scene& scene, HumanAttack& attack);
@@ -116,6 +116,6 @@ void navy_step(Scene& scene, std::uint32_t serial);
 
 // The zone of two corner points in cells: x, y, width, height, computed in
 // 64 bits and clipped to the map so that a scan over it never leaves it.
-std::array<std::int32_t, 4> zone_of_corners(const Scene& scene, Point a, Point b);
+CellRect zone_of_corners(const Scene& scene, Point a, Point b);
 
 } // namespace saltmarch

@@ -10,7 +10,7 @@
 namespace saltmarch {
 
 Refusal order_guard_zone(Scene& scene, const std::vector<ObjectId>& ships, Point a, Point b) {
-    const std::array<std::int32_t, 4> zone = zone_of_corners(scene, a, b);
+    const CellRect zone = zone_of_corners(scene, a, b);
     const std::vector<ObjectId> living = living_ids(scene, ships);
     std::optional<Side> owner;
     for (ObjectId id : living)

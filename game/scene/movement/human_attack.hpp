@@ -2,6 +2,7 @@
 // The human player's attack-zone command: the ships that attack what is found
 // in a rectangle of map cells, the candidate targets and each ship's place.
 
+#include "game/scene/cell_rect.hpp"
 #include "game/scene/geometry.hpp"
 #include "game/scene/ids.hpp"
 #include "game/scene/movement/route.hpp"
@@ -67,7 +68,7 @@ struct HumanAttack {
     // The tick the command was made or last renewed.
     std::uint32_t made = 0;
     // x, y, width, height in cells, both corners included.
-    std::array<std::int32_t, 4> rect{};
+    CellRect rect{};
     AttackMode mode{};
     AttackPhase phase{};
     // The cell of the target it goes for.

@@ -93,7 +93,7 @@ WalkGrid grid_view(SeaGrid& grid, const Scene& scene) {
 
 } // namespace
 
-std::array<std::int32_t, 4> zone_of_corners(const Scene& scene, Point a, Point b) {
+CellRect zone_of_corners(const Scene& scene, Point a, Point b) {
     const std::int64_t ax = corner_cell(a.x);
     const std::int64_t bx = corner_cell(b.x);
     const std::int64_t ay = corner_cell(a.y);
@@ -114,16 +114,15 @@ std::array<std::int32_t, 4> zone_of_corners(const Scene& scene, Point a, Point b
     return {fit(x0), fit(y0), fit(width), fit(height)};
 }
 
-std::vector<HumanAttack::Target> collect_zone_targets(const Scene& scene,
-                                                      const std::array<std::int32_t, 4>& rect,
+std::vector<HumanAttack::Target> collect_zone_targets(const Scene& scene, const CellRect& rect,
                                                       const std::optional<Side>& owner,
                                                       std::uint32_t mask) {
     const std::int64_t w = scene.width();
     const std::int64_t h = scene.height();
-    const std::int64_t x0 = rect[0];
-    const std::int64_t y0 = rect[1];
-    const std::int64_t x1 = std::min(w, x0 + rect[2]);
-    const std::int64_t y1 = std::min(h, y0 + rect[3]);
+    const std::int64_t x0 = rect.x;
+    const std::int64_t y0 = rect.y;
+    const std::int64_t x1 = std::min(w, x0 + rect.w);
+    const std::int64_t y1 = std::min(h, y0 + rect.h);
     std::vector<HumanAttack::Target> found;
     if (x1 <= std::max<std::int64_t>(x0, 0) || y1 <= std::max<std::int64_t>(y0, 0)) return found;
 
@@ -188,7 +187,7 @@ std::vector<HumanAttack::Target> collect_zone_targets(const Scene& scene,
 }
 
 void collect_attack_targets(Scene& scene, HumanAttack& attack) {
-    if (attack.rect[2] == 0) return;
+    if (attack.rect.w == 0) return;
     for (const HumanAttack::Target& t :
          collect_zone_targets(scene, attack.rect, attack.owner, attack.area_players)) {
         auto same = std::find_if(attack.targets.begin(), attack.targets.end(),
@@ -458,7 +457,7 @@ std::int32_t plan_attack(Scene& scene, HumanAttack& attack) {
 }
 
 Refusal order_zone(Scene& scene, const std::vector<ObjectId>& ships, Point a, Point b) {
-    const std::array<std::int32_t, 4> zone = zone_of_corners(scene, a, b);
+    const CellRect zone = zone_of_corners(scene, a, b);
     const std::vector<ObjectId> living = living_ids(scene, ships);
     if (living.empty()) return refuse(texts::no_such_ship);
     std::optional<Side> owner;

@@ -104,10 +104,12 @@ void next_leviathan_or_home(Scene& scene, std::size_t index) {
     const bool hunter = s.kind <= 1;
     if (hunter && holds_in_use(s) < hold_count(s.kind) && s.gathered) {
         const CellRect& r = s.gathered->rect;
-        const std::int32_t x0 = std::max(r[0], 0);
-        const std::int32_t y0 = std::max(r[1], 0);
-        const auto x1 = static_cast<std::int32_t>(std::min<std::int64_t>(r[2], scene.width()));
-        const auto y1 = static_cast<std::int32_t>(std::min<std::int64_t>(r[3], scene.height()));
+        const std::int32_t x0 = std::max(r.x, 0);
+        const std::int32_t y0 = std::max(r.y, 0);
+        const auto x1 =
+            static_cast<std::int32_t>(std::min<std::int64_t>(r.last_x(), scene.width()));
+        const auto y1 =
+            static_cast<std::int32_t>(std::min<std::int64_t>(r.last_y(), scene.height()));
         std::vector<std::pair<ObjectId, Cell>> found;
         for (std::int32_t y = y0; y < y1 && found.size() < 24; ++y)
             for (std::int32_t x = x0; x < x1 && found.size() < 24; ++x)
@@ -166,8 +168,9 @@ void leviathan_hunt(Scene& scene, std::size_t index, ObjectId deposit, const Gam
     std::int64_t d = 0;
     Cell target = window.centre;
     const ObjectId self = scene.objects[index].id;
-    for (std::int32_t y = window.y0; y < window.y1; ++y) {
-        for (std::int32_t x = window.x0; x < window.x1; ++x) {
+    const CellRect& cells = window.cells;
+    for (std::int32_t y = cells.y; y <= cells.last_y(); ++y) {
+        for (std::int32_t x = cells.x; x <= cells.last_x(); ++x) {
             const auto id = leviathan_at_cell(scene, {x, y});
             if (!id || *id != deposit) continue;
             const Leviathan& lev = scene.combat.leviathans.at(*id);
@@ -428,10 +431,15 @@ HuntWindow hunting_window(const Scene& scene, const Object& ship) {
     w.still = !passing;
     const auto width = static_cast<std::int64_t>(scene.width());
     const auto height = static_cast<std::int64_t>(scene.height());
-    w.x0 = static_cast<std::int32_t>(std::max<std::int64_t>(std::int64_t{w.centre.x} - 2, 0));
-    w.x1 = static_cast<std::int32_t>(std::min<std::int64_t>(std::int64_t{w.centre.x} + 3, width));
-    w.y0 = static_cast<std::int32_t>(std::max<std::int64_t>(std::int64_t{w.centre.y} - 2, 0));
-    w.y1 = static_cast<std::int32_t>(std::min<std::int64_t>(std::int64_t{w.centre.y} + 3, height));
+    const auto x0 =
+        static_cast<std::int32_t>(std::max<std::int64_t>(std::int64_t{w.centre.x} - 2, 0));
+    const auto x1 =
+        static_cast<std::int32_t>(std::min<std::int64_t>(std::int64_t{w.centre.x} + 2, width - 1));
+    const auto y0 =
+        static_cast<std::int32_t>(std::max<std::int64_t>(std::int64_t{w.centre.y} - 2, 0));
+    const auto y1 =
+        static_cast<std::int32_t>(std::min<std::int64_t>(std::int64_t{w.centre.y} + 2, height - 1));
+    w.cells = CellRect::from_corners(x0, y0, x1, y1);
     return w;
 }
 
@@ -522,11 +530,12 @@ bool hunt_route_request(Scene& scene, std::size_t index, Cell goal, const RouteW
     return true;
 }
 
-bool hunt_route_in_window(Scene& scene, std::size_t index, Cell goal, const HuntWindow& rect) {
+bool hunt_route_in_window(Scene& scene, std::size_t index, Cell goal, const HuntWindow& hunt) {
+    const CellRect& rect = hunt.cells;
     RouteWindow window;
-    window.origin = {rect.x0, rect.y0};
-    window.width = std::max(rect.x1 - rect.x0, 0);
-    window.height = std::max(rect.y1 - rect.y0, 0);
+    window.origin = {rect.x, rect.y};
+    window.width = std::max(rect.w, 0);
+    window.height = std::max(rect.h, 0);
     window.values.assign(
         static_cast<std::size_t>(window.width) * static_cast<std::size_t>(window.height), 0);
     const Object& self = scene.objects[index];
@@ -535,7 +544,7 @@ bool hunt_route_in_window(Scene& scene, std::size_t index, Cell goal, const Hunt
         next = Cell{cell_of(self.ship->path.front().x), cell_of(self.ship->path.front().y)};
     for (std::int32_t y = 0; y < window.height; ++y) {
         for (std::int32_t x = 0; x < window.width; ++x) {
-            const Cell c{rect.x0 + x, rect.y0 + y};
+            const Cell c{rect.x + x, rect.y + y};
             bool blocked = !in_map(scene, c.x, c.y);
             if (!blocked) {
                 const std::size_t i = static_cast<std::size_t>(c.x) +
@@ -559,7 +568,7 @@ bool hunt_route_in_window(Scene& scene, std::size_t index, Cell goal, const Hunt
                 blocked ? -1 : 0;
         }
     }
-    window.goal = {goal.x - rect.x0, goal.y - rect.y0};
+    window.goal = {goal.x - rect.x, goal.y - rect.y};
     return hunt_route_request(scene, index, goal, &window);
 }
 

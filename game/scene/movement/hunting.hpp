@@ -4,6 +4,7 @@
 // the hunting window, the hunting ships' route requests and the measures
 // they use.
 
+#include "game/scene/cell_rect.hpp"
 #include "game/scene/geometry.hpp"
 #include "game/scene/ids.hpp"
 #include "game/scene/movement/hunt.hpp"
@@ -39,11 +40,8 @@ Cell picture_centre(const Object& object);
 struct HuntWindow {
     Cell centre{};
     bool still = false;
-    // Cells x0..x1, y0..y1, ends exclusive.
-    std::int32_t x0 = 0;
-    std::int32_t y0 = 0;
-    std::int32_t x1 = 0;
-    std::int32_t y1 = 0;
+    // The cells around the centre that lie on the map.
+    CellRect cells{};
 };
 HuntWindow hunting_window(const Scene& scene, const Object& ship);
 
@@ -59,15 +57,9 @@ Stowed stow_leviathan_meat(Ship& ship, std::int32_t n);
 void return_to_approach(Ship& ship, ObjectId deposit);
 void start_whale_turn(Ship& ship);
 
-struct CellRectangle {
-    std::int32_t x0 = 0;
-    std::int32_t y0 = 0;
-    std::int32_t x1 = 0;
-    std::int32_t y1 = 0;
-};
 struct RouteWindow;
 bool hunt_route_request(Scene& scene, std::size_t ship, Cell goal, const RouteWindow* window);
-bool hunt_route_in_window(Scene& scene, std::size_t ship, Cell goal, const HuntWindow& rect);
+bool hunt_route_in_window(Scene& scene, std::size_t ship, Cell goal, const HuntWindow& hunt);
 void move_off_leviathan(Scene& scene, std::size_t ship);
 
 std::optional<ObjectId> leviathan_at_cell(const Scene& scene, Cell cell);

@@ -44,7 +44,7 @@ struct WalkRun {
 // on every insertion.
 class Wave {
 public:
-    Wave(const WalkGrid& grid, WalkBounds bounds, Cell target, std::int64_t cap, std::int32_t extra)
+    Wave(const WalkGrid& grid, CellRect bounds, Cell target, std::int64_t cap, std::int32_t extra)
         : grid_(grid), bounds_(bounds), target_(target), cap_(cap), extra_(extra) {}
 
     std::int32_t run(Cell source, std::int32_t limit, std::uint8_t bias) {
@@ -85,7 +85,8 @@ public:
 
 private:
     bool in_bounds(Cell c) const {
-        return c.x >= bounds_.x0 && c.x <= bounds_.x1 && c.y >= bounds_.y0 && c.y <= bounds_.y1;
+        return c.x >= bounds_.x && c.x <= bounds_.last_x() && c.y >= bounds_.y &&
+               c.y <= bounds_.last_y();
     }
     std::int16_t& at(Cell c) const { return grid_.at(c.x, c.y); }
     std::int32_t cost(Cell c) const { return walk_cost(at(c)); }
@@ -201,7 +202,7 @@ private:
     }
 
     const WalkGrid& grid_;
-    WalkBounds bounds_;
+    CellRect bounds_;
     Cell target_;
     std::int64_t cap_;
     std::int32_t extra_;
@@ -229,8 +230,8 @@ std::int32_t path_limit(const WalkGrid& grid) {
         std::min<std::int64_t>(limit, std::numeric_limits<std::int32_t>::max()));
 }
 
-WalkBounds whole(const WalkGrid& grid) {
-    return {0, 0, grid.width - 1, grid.height - 1};
+CellRect whole(const WalkGrid& grid) {
+    return CellRect::from_corners(0, 0, grid.width - 1, grid.height - 1);
 }
 
 bool inside(const WalkGrid& grid, Cell c) {
@@ -283,19 +284,18 @@ std::int32_t octagonal_distance(Cell a, Cell b) {
         std::min<std::int64_t>(d, std::numeric_limits<std::int32_t>::max()));
 }
 
-std::int32_t walk_search(const WalkGrid& grid, WalkBounds bounds, Cell source, Cell target,
+std::int32_t walk_search(const WalkGrid& grid, CellRect bounds, Cell source, Cell target,
                          std::int32_t limit, std::uint8_t bias, std::int32_t extra_sweeps) {
     if (!grid.valid()) return 0;
     if (inside(grid, source)) grid.at(source.x, source.y) = 1;
     if (limit < 1) return 0;
-    bounds.x0 = std::max(bounds.x0, 0);
-    bounds.y0 = std::max(bounds.y0, 0);
-    bounds.x1 = std::min(bounds.x1, grid.width - 1);
-    bounds.y1 = std::min(bounds.y1, grid.height - 1);
-    if (source.x < bounds.x0 || source.x > bounds.x1 || source.y < bounds.y0 ||
-        source.y > bounds.y1)
-        return 0;
-    Wave wave(grid, bounds, target, 2 * std::int64_t{limit} + 2, extra_sweeps);
+    const std::int32_t x0 = std::max(bounds.x, 0);
+    const std::int32_t y0 = std::max(bounds.y, 0);
+    const std::int32_t x1 = std::min(bounds.last_x(), grid.width - 1);
+    const std::int32_t y1 = std::min(bounds.last_y(), grid.height - 1);
+    if (source.x < x0 || source.x > x1 || source.y < y0 || source.y > y1) return 0;
+    Wave wave(grid, CellRect::from_corners(x0, y0, x1, y1), target, 2 * std::int64_t{limit} + 2,
+              extra_sweeps);
     return wave.run(source, limit, bias);
 }
 

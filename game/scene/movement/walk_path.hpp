@@ -6,6 +6,7 @@
 // kept exactly as the old game ran it rather than replaced by a textbook
 // search.
 
+#include "game/scene/cell_rect.hpp"
 #include "game/scene/geometry.hpp"
 #include "game/scene/path_step.hpp"
 
@@ -52,14 +53,6 @@ constexpr std::int32_t walk_cost(std::int16_t value) {
 using WalkStep = PathStep;
 using WalkPath = std::vector<WalkStep>;
 
-// Inclusive cell bounds the wave may spread in.
-struct WalkBounds {
-    std::int32_t x0 = 0;
-    std::int32_t y0 = 0;
-    std::int32_t x1 = 0;
-    std::int32_t y1 = 0;
-};
-
 struct StraightPlan {
     Cell switch_cell{};
     std::uint8_t first = 0;
@@ -70,8 +63,9 @@ struct StraightPlan {
 // Writes travel costs outward from source (which gets 1) and returns the
 // sweeps run. A target outside the grid, as (−1, −1), is none; bias is a
 // direction or none; extra sweeps keep the wave going after the target.
-// Bounds are cut to the grid; a source outside them writes nothing.
-std::int32_t walk_search(const WalkGrid& grid, WalkBounds bounds, Cell source, Cell target,
+// The wave spreads only inside bounds, which are cut to the grid; a source
+// outside them writes nothing.
+std::int32_t walk_search(const WalkGrid& grid, CellRect bounds, Cell source, Cell target,
                          std::int32_t limit, std::uint8_t bias, std::int32_t extra_sweeps);
 
 // The path between two free cells, straight when the line is clear.

@@ -7,6 +7,7 @@
 // Points (`a`, `b`, and `x`/`y` of Move, MoveKeep, Waypoint and Scout) are map
 // pixels; `cx`/`cy` and the `x`/`y` of the group moves are map cells.
 
+#include "game/scene/cell_rect.hpp"
 #include "game/scene/geometry.hpp"
 #include "game/scene/ids.hpp"
 #include "game/scene/kinds.hpp"
@@ -410,7 +411,7 @@ struct TownSpell {
     ObjectId site = 0;
     std::uint32_t kind = 0;
     Cell cell{};
-    std::optional<std::array<std::int32_t, 4>> rect;
+    std::optional<CellRect> rect;
     std::optional<ObjectId> ship;
     std::uint32_t discount = 0;
     bool operator==(const TownSpell&) const = default;

@@ -3,8 +3,8 @@
 // land agendas of its fleets and the variables of the mission's script code.
 // A fleet number is an index in `fleets`, the index of its step.
 
+#include "game/scene/cell_rect.hpp"
 #include "game/scene/computer/attack_block.hpp"
-#include "game/scene/computer/cell_rect.hpp"
 #include "game/scene/computer/move_order.hpp"
 #include "game/scene/computer/treasure_block.hpp"
 #include "game/scene/fleet/found_block.hpp"

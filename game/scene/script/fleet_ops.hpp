@@ -4,7 +4,7 @@
 // (or a scene without a brain) does nothing and answers the empty value.
 // Orders to ships are queued, never carried out here.
 
-#include "game/scene/computer/cell_rect.hpp"
+#include "game/scene/cell_rect.hpp"
 #include "game/scene/economy/gather_zones.hpp"
 #include "game/scene/ids.hpp"
 #include "game/scene/script/records.hpp"

@@ -12,8 +12,8 @@ namespace saltmarch {
 namespace {
 
 bool in_rect(Cell c, const CellRect& r) {
-    return std::int64_t{c.x} >= r[0] && std::int64_t{c.x} < std::int64_t{r[0]} + r[2] &&
-           std::int64_t{c.y} >= r[1] && std::int64_t{c.y} < std::int64_t{r[1]} + r[3];
+    return std::int64_t{c.x} >= r.x && std::int64_t{c.x} < std::int64_t{r.x} + r.w &&
+           std::int64_t{c.y} >= r.y && std::int64_t{c.y} < std::int64_t{r.y} + r.h;
 }
 
 // A building's cell, else its position / 64 truncated toward zero.

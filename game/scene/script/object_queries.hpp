@@ -3,7 +3,7 @@
 // list, in the list's order: the human side's armed objects, hero ships,
 // heroes and buildings, and who owns a range of script fleets.
 
-#include "game/scene/computer/cell_rect.hpp"
+#include "game/scene/cell_rect.hpp"
 #include "game/scene/geometry.hpp"
 #include "game/scene/ids.hpp"
 

@@ -3,7 +3,7 @@
 // function answers for a script state, and the triggers an answer tests.
 // Closures are plain functions of the mission; nothing here holds state.
 
-#include "game/scene/computer/cell_rect.hpp"
+#include "game/scene/cell_rect.hpp"
 
 #include <array>
 #include <cstddef>

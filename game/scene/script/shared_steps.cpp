@@ -128,13 +128,15 @@ Added place_script_object(Scene& scene, std::uint32_t class_id, const CellRect& 
     const ObjectId id = next_object_id(scene.objects);
     // A rectangle that starts off the map (a map smaller than the mission's
     // own) places nothing rather than an object no cell holds.
-    if (rect[0] < 0 || rect[1] < 0 || static_cast<std::uint32_t>(rect[0]) >= scene.width() ||
-        static_cast<std::uint32_t>(rect[1]) >= scene.height())
+    if (rect.x < 0 || rect.y < 0 || static_cast<std::uint32_t>(rect.x) >= scene.width() ||
+        static_cast<std::uint32_t>(rect.y) >= scene.height())
         return {false, id};
     std::vector<std::uint32_t> words(10, 0);
     words[0] = class_id;
-    for (std::size_t k = 0; k < 4; ++k)
-        words[6 + k] = static_cast<std::uint32_t>(rect[k]);
+    words[6] = static_cast<std::uint32_t>(rect.x);
+    words[7] = static_cast<std::uint32_t>(rect.y);
+    words[8] = static_cast<std::uint32_t>(rect.w);
+    words[9] = static_cast<std::uint32_t>(rect.h);
     auto placed = place_record_object(scene, class_id, std::move(words), data, sprites);
     if (!placed || !placed->added) return {false, id};
     if (class_id == 400)
@@ -151,10 +153,10 @@ Added place_leviathan_zone(Scene& scene, const CellRect& rect, std::uint32_t par
     words[4] = 1;
     words[5] = 100;
     words[6] = 100;
-    words[7] = static_cast<std::uint32_t>(rect[0]);
-    words[8] = static_cast<std::uint32_t>(rect[1]);
-    words[10] = static_cast<std::uint32_t>(rect[2]);
-    words[11] = static_cast<std::uint32_t>(rect[3]);
+    words[7] = static_cast<std::uint32_t>(rect.x);
+    words[8] = static_cast<std::uint32_t>(rect.y);
+    words[10] = static_cast<std::uint32_t>(rect.w);
+    words[11] = static_cast<std::uint32_t>(rect.h);
     words[13] = 8;
     words[39] = parameter;
     const ObjectId id = next_object_id(scene.objects);

@@ -3,7 +3,7 @@
 // the hold at a partner's dock, research grants, objects placed by hooks,
 // the volcano trigger and the class bits of the target masks.
 
-#include "game/scene/computer/cell_rect.hpp"
+#include "game/scene/cell_rect.hpp"
 #include "game/scene/ids.hpp"
 #include "game/scene/script/records.hpp"
 #include "game/scene/spawn.hpp"

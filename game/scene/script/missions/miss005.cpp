@@ -54,8 +54,8 @@ std::size_t count_classes(Scene& scene, std::size_t i,
 }
 
 bool inside(Cell c, const CellRect& r) {
-    return c.x >= r[0] && c.y >= r[1] && std::int64_t{c.x} < std::int64_t{r[0]} + r[2] &&
-           std::int64_t{c.y} < std::int64_t{r[1]} + r[3];
+    return c.x >= r.x && c.y >= r.y && std::int64_t{c.x} < std::int64_t{r.x} + r.w &&
+           std::int64_t{c.y} < std::int64_t{r.y} + r.h;
 }
 
 bool in_rect(Cell cell, std::int32_t x0, std::int32_t x1, std::int32_t y0, std::int32_t y1) {

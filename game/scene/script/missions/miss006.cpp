@@ -56,8 +56,8 @@ std::size_t count_classes(Scene& scene, std::size_t i,
 }
 
 bool inside(Cell c, const CellRect& r) {
-    return c.x >= r[0] && c.y >= r[1] && std::int64_t{c.x} < std::int64_t{r[0]} + r[2] &&
-           std::int64_t{c.y} < std::int64_t{r[1]} + r[3];
+    return c.x >= r.x && c.y >= r.y && std::int64_t{c.x} < std::int64_t{r.x} + r.w &&
+           std::int64_t{c.y} < std::int64_t{r.y} + r.h;
 }
 
 std::uint32_t town_or(Scene& scene, std::size_t i, std::uint32_t found, std::uint32_t none) {

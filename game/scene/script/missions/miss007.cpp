@@ -51,8 +51,8 @@ std::size_t count_classes(Scene& scene, std::size_t i, const std::vector<std::ui
 }
 
 bool inside(Cell c, const CellRect& r) {
-    return c.x >= r[0] && c.y >= r[1] && std::int64_t{c.x} < std::int64_t{r[0]} + r[2] &&
-           std::int64_t{c.y} < std::int64_t{r[1]} + r[3];
+    return c.x >= r.x && c.y >= r.y && std::int64_t{c.x} < std::int64_t{r.x} + r.w &&
+           std::int64_t{c.y} < std::int64_t{r.y} + r.h;
 }
 
 bool armed_human_in(const Scene& scene, const CellRect& r) {

@@ -555,18 +555,15 @@ std::int32_t from_signed_byte(std::uint32_t byte) {
 } // namespace
 
 std::uint32_t miss013_pack_mailbox(const CellRect& rect) {
-    std::uint32_t packed = 0;
-    for (std::size_t k = 0; k < 4; ++k)
-        packed |= signed_byte(rect[k]) << (8 * k);
-    return packed;
+    return signed_byte(rect.x) | signed_byte(rect.y) << 8 | signed_byte(rect.w) << 16 |
+           signed_byte(rect.h) << 24;
 }
 
 CellRect miss013_unpack_mailbox(std::uint32_t packed) {
-    CellRect rect{};
-    for (std::size_t k = 0; k < 4; ++k)
-        rect[k] = from_signed_byte(packed >> (8 * k));
-    rect[2] = std::max(rect[2], 0);
-    rect[3] = std::max(rect[3], 0);
+    CellRect rect{from_signed_byte(packed), from_signed_byte(packed >> 8),
+                  from_signed_byte(packed >> 16), from_signed_byte(packed >> 24)};
+    rect.w = std::max(rect.w, 0);
+    rect.h = std::max(rect.h, 0);
     return rect;
 }
 

@@ -2,6 +2,7 @@
 // The scripts of the campaign missions, one file each; the registry lists
 // them by number.
 
+#include "game/scene/cell_rect.hpp"
 #include "game/scene/script/records.hpp"
 
 namespace saltmarch {

@@ -7,6 +7,7 @@
 // depend on the difficulty are `ByDifficulty` statics of the step function,
 // so the choice is made when the fleet's turn runs.
 
+#include "game/scene/cell_rect.hpp"
 #include "game/scene/script/records.hpp"
 
 #include <array>

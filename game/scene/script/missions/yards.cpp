@@ -148,9 +148,9 @@ bool human_armed_within(const Scene& scene, std::int64_t x0, std::int64_t x1, st
 }
 
 bool human_armed_in(const Scene& scene, const CellRect& rect) {
-    const std::int64_t x1 = std::int64_t{rect[0]} + rect[2] - 1;
-    const std::int64_t y1 = std::int64_t{rect[1]} + rect[3] - 1;
-    return human_armed_within(scene, rect[0], x1, rect[1], y1);
+    const std::int64_t x1 = std::int64_t{rect.x} + rect.w - 1;
+    const std::int64_t y1 = std::int64_t{rect.y} + rect.h - 1;
+    return human_armed_within(scene, rect.x, x1, rect.y, y1);
 }
 
 CellRect cells_around(const Scene& scene, Cell centre, std::int32_t reach, std::int32_t size) {

@@ -5,7 +5,7 @@
 // serves one request at a time: the fleet it serves is its vars[3] (all
 // ones for none) and its rest after the ship is its vars[0].
 
-#include "game/scene/computer/cell_rect.hpp"
+#include "game/scene/cell_rect.hpp"
 #include "game/scene/geometry.hpp"
 #include "game/scene/script/records.hpp"
 #include "game/scene/ship_class.hpp"

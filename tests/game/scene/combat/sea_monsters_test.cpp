@@ -21,7 +21,7 @@ struct MonsterWorld : OrderWorld {
     MonsterWorld() {
         scene.map.terrain = TerrainGrid{32, 32, std::vector<std::uint32_t>(32 * 32, 0)};
         building(monster_id, 507, rival, {5, 5});
-        monster.area = {0, 31, 0, 31};
+        monster.area = CellRect::from_corners(0, 0, 31, 31);
         monster.now = 40;
     }
 
@@ -187,12 +187,12 @@ TEST(MonsterPath, NextCellTowardTheGoal) {
     // last; the neighbour order ends (1, 1), (1, 0), (1, -1), (0, -1).
     EXPECT_EQ(monster_path_step(w.scene, monster_id, w.monster, {7, 5}, {5, 5}), (Cell{6, 4}));
     // With the area ending at x = 5 nothing eastward remains.
-    w.monster.area = {0, 5, 0, 31};
+    w.monster.area = CellRect::from_corners(0, 0, 5, 31);
     auto step = monster_path_step(w.scene, monster_id, w.monster, {7, 5}, {5, 5});
     ASSERT_TRUE(step);
     EXPECT_LE(step->x, 5);
     // A ship in the way blocks its cell.
-    w.monster.area = {0, 31, 0, 31};
+    w.monster.area = CellRect::from_corners(0, 0, 31, 31);
     w.ship(1, 2, human, cell_centre(6), cell_centre(4));
     EXPECT_EQ(monster_path_step(w.scene, monster_id, w.monster, {7, 5}, {5, 5}), (Cell{6, 5}));
 }
@@ -248,7 +248,7 @@ TEST(SeaMonsterPhase, ANewRecordFromTheMapWords) {
     m.record.fields[15] = 9;
     step_sea_monster_records(w.scene, 0.0F, w.data, w.images);
     const SeaMonster& r = w.scene.combat.sea_monster_states.at(monster_id);
-    EXPECT_EQ(r.area, (CellQuad{0, 4, 0, 3}));
+    EXPECT_EQ(r.area, CellRect::from_corners(0, 0, 4, 3));
     EXPECT_EQ(r.mode, SeaMonsterMode::Strong);
     EXPECT_FALSE(r.must_move);
     EXPECT_EQ(r.kind, 0U);

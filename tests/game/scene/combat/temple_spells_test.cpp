@@ -33,7 +33,7 @@ struct TempleWorld : OrderWorld {
         scene.sides.amber = 100000;
         scene.sides.fish = 100000;
     }
-    void cast(std::uint32_t kind, Cell cell, std::optional<std::array<std::int32_t, 4>> rect = {},
+    void cast(std::uint32_t kind, Cell cell, std::optional<CellRect> rect = {},
               std::optional<ObjectId> ship = {}, std::uint32_t discount = 0) {
         order_town_spell(scene, town, kind, cell, rect, ship, discount, data, images);
     }
@@ -172,7 +172,7 @@ TEST(TownSpell, ProtectionsOfOneShipOrAnArea) {
     // Five own ships in the rectangle near the temple, one far off: five full
     // prices even when the order is free; the purse runs out after three.
     w.scene.sides.amber = 3500;
-    w.cast(16, {-1, -1}, std::array<std::int32_t, 4>{0, 0, 32, 32}, {}, 100);
+    w.cast(16, {-1, -1}, CellRect{0, 0, 32, 32}, {}, 100);
     int protected_ships = 0;
     for (std::uint32_t id = 1; id <= 7; ++id)
         protected_ships += w.get(id).combat->protect_magic > 0.0F ? 1 : 0;

@@ -211,16 +211,16 @@ TEST(BaseSites, ZonesBySizeNeverOverlap) {
         plan_base_site(scene, computer, 0);
         const auto& zones = computer.bases[0].zones;
         EXPECT_EQ(zones[0].first, row.ships == 0 ? 5U : 12U);
-        EXPECT_EQ(zones[0].second[2], row.side);
-        EXPECT_EQ(zones[1].second[2], 3);
+        EXPECT_EQ(zones[0].second.w, row.side);
+        EXPECT_EQ(zones[1].second.w, 3);
         for (std::size_t a = 0; a < 4; ++a) {
             const CellRect& r = zones[a].second;
-            EXPECT_GE(r[0], 5);
-            EXPECT_LE(r[0] + r[2], 36);
+            EXPECT_GE(r.x, 5);
+            EXPECT_LE(r.x + r.w, 36);
             for (std::size_t b = a + 1; b < 4; ++b) {
                 const CellRect& s = zones[b].second;
-                const bool apart = r[0] + r[2] <= s[0] || s[0] + s[2] <= r[0] ||
-                                   r[1] + r[3] <= s[1] || s[1] + s[3] <= r[1];
+                const bool apart =
+                    r.x + r.w <= s.x || s.x + s.w <= r.x || r.y + r.h <= s.y || s.y + s.h <= r.y;
                 EXPECT_TRUE(apart) << a << " " << b;
             }
         }

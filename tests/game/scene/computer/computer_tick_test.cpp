@@ -264,8 +264,7 @@ TEST(Commander, RaidNeedsEnoughReadyShips) {
         EXPECT_EQ(m.at, 120000U);
         EXPECT_EQ(m.task, 8U);
         // The Settlement's window: three cells back, eight wide.
-        EXPECT_EQ((std::array<std::int32_t, 4>{m.p[1], m.p[2], m.p[3], m.p[4]}),
-                  (std::array<std::int32_t, 4>{17, 7, 8, 8}));
+        EXPECT_EQ((CellRect{m.p[1], m.p[2], m.p[3], m.p[4]}), (CellRect{17, 7, 8, 8}));
     }
 }
 

@@ -61,7 +61,7 @@ struct Guard {
     Object& object(ObjectId id) { return *object_by_id(scene.objects, id); }
 };
 
-GuardBlock block_with(GuardRect rect, std::uint16_t mode) {
+GuardBlock block_with(CellRect rect, std::uint16_t mode) {
     GuardBlock b;
     b.rect = rect;
     b.mode = GuardMode{mode};
@@ -71,7 +71,7 @@ GuardBlock block_with(GuardRect rect, std::uint16_t mode) {
 TEST(GuardSpots, RingSweepVisitOrders) {
     struct Row {
         std::string name;
-        GuardRect rect;
+        CellRect rect;
         std::size_t n;
         std::vector<Cell> spots;
     };
@@ -123,7 +123,7 @@ TEST(GuardSpots, SweepAgreesWithAnIndependentTranscription) {
         const auto width = static_cast<std::int32_t>(4 + rng.next(17));
         const auto height = static_cast<std::int32_t>(4 + rng.next(17));
         // Zones lie partly off the map now and then, and may be empty.
-        const GuardRect rect{
+        const CellRect rect{
             static_cast<std::int32_t>(rng.next(static_cast<std::uint32_t>(width) + 6)) - 3,
             static_cast<std::int32_t>(rng.next(static_cast<std::uint32_t>(height) + 6)) - 3,
             static_cast<std::int32_t>(rng.next(10)), static_cast<std::int32_t>(rng.next(10))};
@@ -142,8 +142,8 @@ TEST(GuardSpots, SweepAgreesWithAnIndependentTranscription) {
             for (auto& m : *mask)
                 m = rng.next(3) == 0 ? std::int16_t{-1} : static_cast<std::int16_t>(rng.next(5));
         }
-        input << width << ' ' << height << ' ' << rect[0] << ' ' << rect[1] << ' ' << rect[2] << ' '
-              << rect[3] << ' ' << n << ' ' << (mask ? static_cast<std::int64_t>(mask->size()) : -1)
+        input << width << ' ' << height << ' ' << rect.x << ' ' << rect.y << ' ' << rect.w << ' '
+              << rect.h << ' ' << n << ' ' << (mask ? static_cast<std::int64_t>(mask->size()) : -1)
               << '\n';
         for (const std::string& row : rows) {
             for (char c : row)

@@ -252,8 +252,8 @@ TEST(WalkerSpawn, StartsAppearingWithItsSoundAndItsDraws) {
     // The grid covers the island's region and six cells about it, cut to
     // the map: here the whole map.
     ASSERT_TRUE(k.grid);
-    EXPECT_EQ(*k.grid, (CellQuad{0, 0, 12, 8}));
-    EXPECT_EQ(k.halves.size(), static_cast<std::size_t>(4 * (*k.grid)[2] * (*k.grid)[3]));
+    EXPECT_EQ(*k.grid, (CellRect{0, 0, 12, 8}));
+    EXPECT_EQ(k.halves.size(), static_cast<std::size_t>(4 * k.grid->w * k.grid->h));
     EXPECT_EQ(half_value(k, map_cell_half(k, {0, 0})), -1) << "the sea is closed";
     EXPECT_EQ(half_value(k, map_cell_half(k, {8, 2})), 0);
 }
@@ -698,7 +698,7 @@ TEST(Gorgon, SetUpPlacesItHiddenInItsArea) {
     ASSERT_TRUE(w.scene.combat.gorgons.contains(id));
     const Gorgon& g = w.scene.combat.gorgons.at(id);
     EXPECT_EQ(g.cell, (Cell{4, 3}));
-    EXPECT_EQ(g.area, (CellQuad{3, 5, 2, 4}));
+    EXPECT_EQ(g.area, CellRect::from_corners(3, 2, 5, 4));
     EXPECT_EQ(g.state, GorgonState::Waiting);
     EXPECT_EQ(g.hp, 150000);
     EXPECT_GE(g.rest, 200U);

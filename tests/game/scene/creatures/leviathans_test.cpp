@@ -138,7 +138,7 @@ TEST(LeviathanCycle, ARecordIsMadeFromTheZoneAndSurfacesAfterItsPause) {
         EXPECT_EQ(l.max_life, 60000);
         EXPECT_EQ(l.shows, 2);
         // No half-size words: the whole map.
-        EXPECT_EQ(l.bounds, (CellQuad{0, 6, 0, 4}));
+        EXPECT_EQ(l.bounds, CellRect::from_corners(0, 0, 6, 4));
         EXPECT_EQ(l.weights, leviathan_weight_rows[8]);
     }
     const std::uint32_t since = w.whale().since;
@@ -277,7 +277,7 @@ TEST(LeviathanMoves, OnlyCellsInsideTheBoundsAndTreasureWeighsTenfold) {
     w.phase();
     Leviathan& l = w.whale();
     // A one-row strip from its cell to the treasure's neighbour.
-    l.bounds = {3, 5, 2, 2};
+    l.bounds = CellRect::from_corners(3, 2, 5, 2);
     const RngState before = l.lcg;
     ASSERT_TRUE(leviathan_step(w.scene, w.index(), l));
     RngState lcg = before;
@@ -288,7 +288,7 @@ TEST(LeviathanMoves, OnlyCellsInsideTheBoundsAndTreasureWeighsTenfold) {
     // Holding two treasures it does not enter the treasure's cell.
     l.cell = {3, 2};
     w.scene.script.held = {{w.zone, Treasure{1, 0, 0}}, {w.zone, Treasure{2, 0, 0}}};
-    l.bounds = {4, 4, 2, 2};
+    l.bounds = CellRect::from_corners(4, 2, 4, 2);
     const std::uint8_t heading = l.heading;
     EXPECT_FALSE(leviathan_step(w.scene, w.index(), l));
     EXPECT_EQ(l.cell, (Cell{3, 2}));

@@ -81,7 +81,7 @@ TEST(SirenCycle, RisesSingsAtFrame45AndHidesThenRests) {
     Siren& s = w.scene.combat.sirens[id];
     s.hp = 150;
     s.cell = position_cell(w.get(id));
-    s.area = {s.cell.x, s.cell.x, s.cell.y, s.cell.y};
+    s.area = CellRect::from_corners(s.cell.x, s.cell.y, s.cell.x, s.cell.y);
     s.rng = RngState{1234};
     s.state = SirenState::Waiting;
     s.rest = 0;
@@ -126,7 +126,7 @@ TEST(SirenCycle, ADeadSirenDiesAndLeavesAtTheEndOfItsRest) {
     w.get(id).frames.assign(163, Frame{});
     Siren& s = w.scene.combat.sirens[id];
     s.cell = position_cell(w.get(id));
-    s.area = {s.cell.x, s.cell.x, s.cell.y, s.cell.y};
+    s.area = CellRect::from_corners(s.cell.x, s.cell.y, s.cell.x, s.cell.y);
     s.state = SirenState::SinkingBack;
     s.done = true;
     s.hp = 0;

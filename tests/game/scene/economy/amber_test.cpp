@@ -112,7 +112,7 @@ TEST(GatheringShips, OnlyAmberBoundShipsWithoutAHunt) {
     auto gatherer = [&](ObjectId id, GatherPhase phase, Resource resource) {
         Object o = ship_at(id, 1, {1, 1});
         o.ship->task = Task{Task::Gather{5, phase}};
-        o.ship->gathered = Gathered{.class_ = resource, .cell = {}, .rect = {}};
+        o.ship->gathered = Gathered{.class_ = resource, .cell = {}};
         objects.push_back(o);
     };
     gatherer(1, GatherPhase{GatherPhase::ToDeposit{}}, Resource::Amber);

@@ -77,7 +77,7 @@ TEST(GatherOrder, FishKeepsItsOwnCatchAndPicksThePhaseByDistance) {
     EXPECT_EQ(s.task->value,
               (Task{Task::Gather{20, GatherPhase{GatherPhase::Collecting{}}}}.value));
     ASSERT_TRUE(s.gathered);
-    EXPECT_EQ(s.gathered->rect, (CellRect{4, 4, 8, 8}));
+    EXPECT_EQ(s.gathered->rect, CellRect::from_corners(4, 4, 8, 8));
     ASSERT_TRUE(s.hunt);
     EXPECT_EQ(s.hunt->step, HuntStep::Approach);
     EXPECT_TRUE(s.hunt->first_plan);
@@ -91,7 +91,7 @@ TEST(GatherOrder, FishKeepsItsOwnCatchAndPicksThePhaseByDistance) {
     // Amber takes the fish out of the hold.
     ASSERT_EQ(order_gather(scene, 1, 21, 0), std::nullopt);
     EXPECT_EQ(ship_of(scene, 1).cargo, 0.0F);
-    EXPECT_EQ(ship_of(scene, 1).gathered->rect, (CellRect{7, 0, 11, 4}));
+    EXPECT_EQ(ship_of(scene, 1).gathered->rect, CellRect::from_corners(7, 0, 11, 4));
 }
 
 TEST(GatherOrder, HomePortOnlyWhenItServes) {
@@ -118,7 +118,7 @@ TEST(GatherOrder, AnAmberMarkWithoutADepositSendsTheShipToTheNearest) {
     ASSERT_EQ(order_gather(scene, 1, 20, 0), std::nullopt);
     // The area (3..7, 3..7) has its centre at (5, 5): (6, 6) is nearer.
     EXPECT_EQ(std::get<Task::Gather>(ship_of(scene, 1).task->value).deposit, 22U);
-    EXPECT_EQ(ship_of(scene, 1).gathered->rect, (CellRect{3, 3, 7, 7}));
+    EXPECT_EQ(ship_of(scene, 1).gathered->rect, CellRect::from_corners(3, 3, 7, 7));
     Scene lone = open_sea();
     add_deposit(lone, 20, 7, {5, 5}, std::nullopt, false);
     add_ship(lone, 1, 0, {1, 1});

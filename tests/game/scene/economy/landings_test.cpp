@@ -174,7 +174,7 @@ TEST_F(Landings, AmberTripsFillTheHoldAndEmptyTheDeposit) {
         scene.objects.push_back(amber);
         Object& s = add_ship(scene, 5, row.kind, {4, 1}, row.owner);
         s.ship->task = Task{Task::Gather{20, GatherPhase{GatherPhase::Collecting{}}}};
-        s.ship->gathered = Gathered{Resource::Amber, {4, 2}, {2, 0, 7, 5}};
+        s.ship->gathered = Gathered{Resource::Amber, {4, 2}, CellRect::from_corners(2, 0, 7, 5)};
         Landing l;
         l.state = LandingState::TakingLoad;
         s.ship->landing = l;

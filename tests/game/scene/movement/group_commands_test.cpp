@@ -202,7 +202,7 @@ TEST(AttackZones, CornersInAnyOrderAndFarCornersClipped) {
     World w;
     struct Case {
         Point a, b;
-        std::array<std::int32_t, 4> rect;
+        CellRect rect;
     };
     const float huge = std::numeric_limits<float>::max();
     const float nan = std::numeric_limits<float>::quiet_NaN();
@@ -437,13 +437,13 @@ TEST(GuardZones, MakeOrReuseTheRecord) {
     // The guard task starts on the zone the two points span.
     const auto guarded = [&] {
         const auto& block = w.scene.groups.human_guards[0].block;
-        return block ? block->rect : std::array<std::int32_t, 4>{-1, -1, -1, -1};
+        return block ? block->rect : CellRect{-1, -1, -1, -1};
     };
-    EXPECT_EQ(guarded(), (std::array<std::int32_t, 4>{2, 5, 9, 6}));
+    EXPECT_EQ(guarded(), (CellRect{2, 5, 9, 6}));
     EXPECT_EQ(w.scene.groups.human_guards[0].block->mode, GuardMode::HumanZone);
     EXPECT_EQ(order_guard_zone(w.scene, {2, 1}, {0, 0}, {0, 0}), std::nullopt);
     EXPECT_EQ(w.scene.groups.human_guards.size(), 1U);
-    EXPECT_EQ(guarded(), (std::array<std::int32_t, 4>{0, 0, 1, 1}));
+    EXPECT_EQ(guarded(), (CellRect{0, 0, 1, 1}));
     EXPECT_EQ(order_guard_zone(w.scene, {1}, {0, 0}, {0, 0}), refuse(texts::no_such_ship));
     // A waypoint move of the same ships is taken over with its serial.
     w.ship(3, {6, 6});

@@ -378,7 +378,7 @@ TEST(DirectedWalk, HeadingWalksAndFieldTraces) {
     EXPECT_FALSE(walk_with_heading(blocked.view(), {1, 1}, {5, 1}, 0));
     // Field traces.
     test::AsciiGrid field({"......", "......", "......"});
-    walk_search(field.view(), {0, 0, 5, 2}, {3, 1}, {-1, -1}, 20, 0xFF, 0);
+    walk_search(field.view(), CellRect::from_corners(0, 0, 5, 2), {3, 1}, {-1, -1}, 20, 0xFF, 0);
     const auto at_target = trace_field(field.view(), {3, 1});
     ASSERT_TRUE(at_target);
     EXPECT_EQ(at_target->size(), 2U);

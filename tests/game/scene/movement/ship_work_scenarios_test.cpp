@@ -205,7 +205,8 @@ TEST(ShipWorkScenarios, FishingShipFillsItsHoldsAndDelivers) {
     const Cell shoal = position_cell(c.obj(Coast::fish));
     const float shoal_fish = *c.obj(Coast::fish).deposit->remaining;
     s.task = Task{Task::Gather{Coast::fish, GatherPhase{GatherPhase::ToDeposit{}}}};
-    s.gathered = Gathered{.class_ = Resource::Fish, .cell = shoal, .rect = {0, 0, 14, 10}};
+    s.gathered = Gathered{
+        .class_ = Resource::Fish, .cell = shoal, .rect = CellRect::from_corners(0, 0, 14, 10)};
     c.tick();
     EXPECT_TRUE(std::holds_alternative<GatherPhase::Collecting>(
         std::get<Task::Gather>(c.obj(Coast::boat).ship->task->value).phase.value))

@@ -361,7 +361,8 @@ struct Hunters {
         scene.objects[z].deposit = Deposit{.resource = resource};
         Ship& s = *scene.objects[ship].ship;
         s.task = Task{Task::Gather{zone, GatherPhase{GatherPhase::Collecting{}}}};
-        s.gathered = Gathered{.class_ = resource, .cell = zone_cell, .rect = {0, 0, 10, 7}};
+        s.gathered = Gathered{
+            .class_ = resource, .cell = zone_cell, .rect = CellRect::from_corners(0, 0, 10, 7)};
     }
     Ship& s() { return *scene.objects[ship].ship; }
     Object& zone(ObjectId id) { return *object_by_id(scene.objects, id); }

@@ -77,8 +77,8 @@ TEST(WalkPathAgainstDijkstra, RandomGrids) {
         const std::uint8_t dir = dirs[draw_below(state, 4)];
 
         RandomGrid wave = base;
-        walk_search(wave.view(), {0, 0, wave.width - 1, wave.height - 1}, a, {-1, -1},
-                    2 * (wave.width + wave.height), no_direction, 0);
+        walk_search(wave.view(), CellRect::from_corners(0, 0, wave.width - 1, wave.height - 1), a,
+                    {-1, -1}, 2 * (wave.width + wave.height), no_direction, 0);
         out << "wave " << wave.width << ' ' << wave.height << ' ' << a.x << ' ' << a.y << '\n';
         write_cells(out, wave);
 

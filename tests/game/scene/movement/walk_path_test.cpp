@@ -13,8 +13,8 @@ namespace {
 using test::AsciiGrid;
 using Rows = std::vector<std::string>;
 
-WalkBounds whole(const AsciiGrid& g) {
-    return {0, 0, g.width - 1, g.height - 1};
+CellRect whole(const AsciiGrid& g) {
+    return CellRect::from_corners(0, 0, g.width - 1, g.height - 1);
 }
 
 // The cost fields and paths of the wave on the shapes that decide a route:
@@ -142,7 +142,8 @@ TEST(WalkSearch, SweepLimitTargetAndBias) {
     {
         SCOPED_TRACE("bounds keep the wave inside them");
         AsciiGrid g(open);
-        walk_search(g.view(), {2, 2, 5, 5}, {3, 3}, {-1, -1}, 100, no_direction, 0);
+        walk_search(g.view(), CellRect::from_corners(2, 2, 5, 5), {3, 3}, {-1, -1}, 100,
+                    no_direction, 0);
         for (std::int32_t y = 0; y < g.height; ++y)
             for (std::int32_t x = 0; x < g.width; ++x)
                 EXPECT_EQ(g.at(x, y) > 0, x >= 2 && x <= 5 && y >= 2 && y <= 5) << x << "," << y;

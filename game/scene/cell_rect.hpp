@@ -1,0 +1,46 @@
+#pragma once
+// A rectangle of map cells: columns x to x + w - 1, rows y to y + h - 1.
+// Records that keep their two corners instead (both included) convert with
+// from_corners() and last_x()/last_y(); the conversion wraps modulo 2^32, so
+// any four numbers a saved game holds come back unchanged.
+
+#include <bit>
+#include <cstdint>
+
+namespace saltmarch {
+
+struct CellRect {
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+    std::int32_t w = 0;
+    std::int32_t h = 0;
+
+    // Columns x0 to x1 and rows y0 to y1, both corners included.
+    static constexpr CellRect from_corners(std::int32_t x0, std::int32_t y0, std::int32_t x1,
+                                           std::int32_t y1) {
+        return {x0, y0, span(x0, x1), span(y0, y1)};
+    }
+    // The last column and row inside (x - 1 and y - 1 when empty).
+    constexpr std::int32_t last_x() const { return last(x, w); }
+    constexpr std::int32_t last_y() const { return last(y, h); }
+
+    friend constexpr bool operator==(const CellRect&, const CellRect&) = default;
+
+private:
+    static constexpr std::int32_t span(std::int32_t first, std::int32_t last) {
+        return std::bit_cast<std::int32_t>(std::bit_cast<std::uint32_t>(last) -
+                                           std::bit_cast<std::uint32_t>(first) + 1U);
+    }
+    static constexpr std::int32_t last(std::int32_t first, std::int32_t size) {
+        return std::bit_cast<std::int32_t>(std::bit_cast<std::uint32_t>(first) +
+                                           std::bit_cast<std::uint32_t>(size) - 1U);
+    }
+};
+
+// Printed as "(x, y, w, h)" in test failures and logs.
+template <typename Out>
+auto operator<<(Out& out, const CellRect& r) -> decltype(out << r.x) {
+    return out << '(' << r.x << ", " << r.y << ", " << r.w << ", " << r.h << ')';
+}
+
+} // namespace saltmarch
