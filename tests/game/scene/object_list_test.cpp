@@ -34,8 +34,17 @@ std::optional<std::size_t> walk(const ObjectList& objects, ObjectId id) {
     return find_object(static_cast<const std::vector<Object>&>(objects), id);
 }
 
+// Every id up to one past `top`, and every id of the list and the one after
+// it, so that ids far apart are asked too.
 void expect_as_the_walk(const ObjectList& objects, std::uint32_t top) {
+    std::set<std::uint32_t> ids;
     for (std::uint32_t id = 0; id <= top + 1; ++id)
+        ids.insert(id);
+    for (const Object& o : objects) {
+        ids.insert(o.id.value);
+        ids.insert(o.id.value + 1);
+    }
+    for (std::uint32_t id : ids)
         ASSERT_EQ(find_object(objects, ObjectId{id}), walk(objects, ObjectId{id})) << "id " << id;
 }
 
@@ -53,6 +62,9 @@ TEST(ObjectList, FixedCases) {
         {"repeated ids: the other", {at(3, 0), at(1, 1), at(3, 2), at(1, 3), at(3, 4)}, 1, 1},
         {"the none id", {at(0, 0), at(2, 1), at(0, 2)}, 0, 0},
         {"descending", {at(9, 0), at(7, 1), at(5, 2), at(3, 3)}, 3, 3},
+        {"far apart", {at(900000, 0), at(7, 1), at(900000, 2)}, 900000, 0},
+        {"far apart: the near one", {at(900000, 0), at(7, 1), at(900000, 2)}, 7, 1},
+        {"far apart: between", {at(900000, 0), at(7, 1), at(900001, 2)}, 8, std::nullopt},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.label);
@@ -70,7 +82,9 @@ TEST(ObjectList, AgreesWithTheWalkOverRandomChanges) {
         // A small id range, so that ids repeat often.
         const std::uint32_t top = 8 + seed;
         ObjectList objects;
-        auto id = [&] { return static_cast<std::uint32_t>(rng() % top); };
+        // Odd seeds give ids far apart, which the index keeps sparse.
+        const std::uint32_t spread = seed % 2 == 1 ? 40000 : 1;
+        auto id = [&] { return static_cast<std::uint32_t>(rng() % top) * spread; };
         auto y = [&] { return static_cast<float>(rng() % 50); };
         auto place = [&] { return static_cast<std::ptrdiff_t>(rng() % objects.size()); };
         for (int step = 0; step < 300; ++step) {
