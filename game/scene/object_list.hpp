@@ -153,7 +153,9 @@ public:
 private:
     struct Entry {
         ObjectId id{};
-        // The place of the id's one object, or `repeated`.
+        // The place of the id's one object, `repeated`, or, in an index
+        // that holds every id up to its largest, the mark of an id no object
+        // has.
         std::size_t at = 0;
     };
     static constexpr std::size_t repeated = static_cast<std::size_t>(-1);
