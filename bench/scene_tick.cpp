@@ -2,7 +2,11 @@
 // (a 128 x 128 map with a few hundred objects). Each iteration is one call of
 // 0.04 s, one fixed step: the items are fixed steps, and `realtime` says how
 // many times faster than the game's 25 steps per second the tick runs. The
-// figure grows as the tick's phases are built.
+// figure grows as the tick's phases are built. The big mission beside it is
+// twice as wide and high with four times the objects; `object_steps` (one
+// object through one fixed step, per second) compares the two: a phase that
+// grows with the square of the objects or with the map's area shows as a
+// lower figure on the big map.
 
 #include "game/scene/scene_tick.hpp"
 
@@ -37,15 +41,45 @@ double run_steps(benchmark::State& state, Scene& scene, const GameData& data,
     return steps;
 }
 
+void count_steps(benchmark::State& state, const Scene& scene, double steps) {
+    const auto objects = static_cast<double>(scene.objects.size());
+    state.counters["objects"] = objects;
+    state.counters["realtime"] = benchmark::Counter(steps / 25.0, benchmark::Counter::kIsRate);
+    state.counters["object_steps"] =
+        benchmark::Counter(steps * objects, benchmark::Counter::kIsRate);
+}
+
 void SceneTickLargeMission(benchmark::State& state) {
     static const test::SyntheticGame game;
     SpriteTables sprites;
     Scene scene = test::world_scene(game, sprites, "large");
     const double steps = run_steps(state, scene, game.data, sprites);
-    state.counters["objects"] = static_cast<double>(scene.objects.size());
-    state.counters["realtime"] = benchmark::Counter(steps / 25.0, benchmark::Counter::kIsRate);
+    count_steps(state, scene, steps);
 }
 BENCHMARK(SceneTickLargeMission);
+
+// The island grid twice as wide as the large one and as high: 128 islands
+// and 768 objects. A map twice as high as well would need a terrain picture
+// of 16384 x 16384 pixels, twice what a scene accepts.
+const test::SyntheticGame& big_game() {
+    static const test::SyntheticGame game = [] {
+        test::MissionText text = test::island_grid(256);
+        text.map.resize(128);
+        text.cloud = 1;
+        text.views = {{{{8, 8}, {248, 120}, {0, 0}, {0, 0}}}};
+        return test::SyntheticGame(text, {}, "big");
+    }();
+    return game;
+}
+
+void SceneTickBigMission(benchmark::State& state) {
+    const test::SyntheticGame& game = big_game();
+    SpriteTables sprites;
+    Scene scene = test::world_scene(game, sprites, game.mission);
+    const double steps = run_steps(state, scene, game.data, sprites);
+    count_steps(state, scene, steps);
+}
+BENCHMARK(SceneTickBigMission);
 
 // Both sides of the large mission played by computers (Greek strong, Persian
 // weak) and no human side; one iteration is thirty minutes of play.
@@ -80,10 +114,7 @@ BENCHMARK(SceneTickLargeMissionComputers)->Iterations(1)->Unit(benchmark::kSecon
 // the Greek ones east and the Persian ones west, so that the sailing, the
 // cell claims and the replanning around each other are in the figure. The
 // ships arrive in the end; the figure is for the first minutes.
-void SceneTickLargeMissionUnderWay(benchmark::State& state) {
-    static const test::SyntheticGame game;
-    SpriteTables sprites;
-    Scene scene = test::world_scene(game, sprites, "large");
+void send_ships_across(Scene& scene, const GameData& data, SpriteTables& sprites) {
     std::vector<std::pair<ObjectId, bool>> ships;
     for (const Object& o : scene.objects)
         if (o.ship && o.owner) ships.emplace_back(o.id, o.owner->nation == 1);
@@ -93,15 +124,31 @@ void SceneTickLargeMissionUnderWay(benchmark::State& state) {
             const Object* o = object_by_id(scene.objects, id);
             if (o == nullptr || scene.is_human(o->owner) != (seat == 0)) continue;
             const float x = greek ? o->x + 64.0F * 60.0F : o->x - 64.0F * 60.0F;
-            apply_order(scene, Order{Order::Move{.ship = id, .x = x, .y = o->y}}, game.data,
-                        sprites);
+            apply_order(scene, Order{Order::Move{.ship = id, .x = x, .y = o->y}}, data, sprites);
         }
     }
     switch_seat(scene, 0);
+}
+
+void SceneTickLargeMissionUnderWay(benchmark::State& state) {
+    static const test::SyntheticGame game;
+    SpriteTables sprites;
+    Scene scene = test::world_scene(game, sprites, "large");
+    send_ships_across(scene, game.data, sprites);
     const double steps = run_steps(state, scene, game.data, sprites);
-    state.counters["realtime"] = benchmark::Counter(steps / 25.0, benchmark::Counter::kIsRate);
+    count_steps(state, scene, steps);
 }
 BENCHMARK(SceneTickLargeMissionUnderWay);
+
+void SceneTickBigMissionUnderWay(benchmark::State& state) {
+    const test::SyntheticGame& game = big_game();
+    SpriteTables sprites;
+    Scene scene = test::world_scene(game, sprites, game.mission);
+    send_ships_across(scene, game.data, sprites);
+    const double steps = run_steps(state, scene, game.data, sprites);
+    count_steps(state, scene, steps);
+}
+BENCHMARK(SceneTickBigMissionUnderWay);
 
 // The large map under a campaign name whose eastern second ships are
 // barbarians, and a test brain of 20 fleets, each collecting the barbarians

@@ -64,6 +64,8 @@ void restore_sight(Scene& scene, const std::vector<std::uint8_t>& sight) {
         for (std::size_t i = 0; i < sight.size(); ++i)
             scene.map.sight[i] = sight[i] <= 1 ? sight[i] : 2;
     }
+    // The saved cells seen now are none of the last refresh's marks.
+    scene.map.sight_marks = {};
     update_sight(scene);
 }
 

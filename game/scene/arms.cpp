@@ -61,12 +61,17 @@ bool contains_byte(std::span<const std::uint8_t> list, std::uint8_t value) {
     return std::find(list.begin(), list.end(), value) != list.end();
 }
 
-std::optional<ArmsConditions> sync_arms_conditions(Object& object) {
-    if (!object.ship) return std::nullopt;
+void fit_arms_conditions(Object& object) {
+    if (!object.ship) return;
     auto& lists = object.ship->conditions;
     for (std::size_t k = 0; k < lists.size(); ++k)
         lists[k].resize(arms_count(object, k), 100);
-    return lists;
+}
+
+std::optional<ArmsConditions> sync_arms_conditions(Object& object) {
+    if (!object.ship) return std::nullopt;
+    fit_arms_conditions(object);
+    return object.ship->conditions;
 }
 
 ArmsConditions ship_arms_conditions(const Object& object) {
@@ -126,7 +131,7 @@ void add_arms(Object& object, std::uint8_t category, std::uint8_t condition) {
     } else {
         object.ship->crew.squads[category] += 1;
     }
-    sync_arms_conditions(object);
+    fit_arms_conditions(object);
     auto& list = object.ship->conditions[category];
     // The new arm's entry of 100 made by the sync is its given condition.
     if (!list.empty()) list.back() = condition;
@@ -134,7 +139,7 @@ void add_arms(Object& object, std::uint8_t category, std::uint8_t condition) {
 
 void remove_destroyed_arms(Object& object) {
     if (!object.ship) return;
-    sync_arms_conditions(object);
+    fit_arms_conditions(object);
     for (std::size_t k = 0; k < object.ship->conditions.size(); ++k) {
         auto& list = object.ship->conditions[k];
         auto kept = std::remove(list.begin(), list.end(), std::uint8_t{0});

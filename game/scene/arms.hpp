@@ -19,6 +19,9 @@ bool has_shooting_arms(const Object& object);
 std::uint32_t arms_groups(const Object& object);
 bool contains_byte(std::span<const std::uint8_t> list, std::uint8_t value);
 std::optional<ArmsConditions> sync_arms_conditions(Object& object);
+// The same fitting of a ship's condition lists, for a caller that needs no
+// copy of them.
+void fit_arms_conditions(Object& object);
 ArmsConditions ship_arms_conditions(const Object& object);
 ArmsConditions fort_arms_conditions(const Object& object);
 void set_fort_arms(Object& object, const ArmsConditions& lists);

@@ -3,6 +3,7 @@
 #include "formats/mask_bit.hpp"
 #include "game/assets/image.hpp"
 #include "game/scene/building_type.hpp"
+#include "game/scene/command_bits.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/object.hpp"
 #include "game/scene/rng.hpp"
@@ -26,6 +27,20 @@ Object* object_by_id(std::vector<Object>& objects, ObjectId id) {
 
 const Object* object_by_id(const std::vector<Object>& objects, ObjectId id) {
     auto i = find_object(objects, id);
+    return i ? &objects[*i] : nullptr;
+}
+
+std::optional<std::size_t> find_object(const ObjectList& objects, ObjectId id) {
+    return objects.find(id);
+}
+
+Object* object_by_id(ObjectList& objects, ObjectId id) {
+    auto i = objects.find(id);
+    return i ? &objects[*i] : nullptr;
+}
+
+const Object* object_by_id(const ObjectList& objects, ObjectId id) {
+    auto i = objects.find(id);
     return i ? &objects[*i] : nullptr;
 }
 
@@ -113,7 +128,7 @@ std::optional<std::uint32_t> hull_percent(const Scene& scene, ObjectId id) {
     return static_cast<std::uint32_t>(p);
 }
 
-std::uint32_t command_bits(const Scene& scene, std::size_t index) {
+std::uint32_t own_command_bits(const Scene& scene, std::size_t index) {
     if (index >= scene.objects.size()) return 0;
     const Object& object = scene.objects[index];
     if (!object.ship) return 0;
@@ -133,7 +148,13 @@ std::uint32_t command_bits(const Scene& scene, std::size_t index) {
     // combat bit: a ship without it, or one whose blow has landed, is
     // answered without it.
     if (ship.ram_hit) return 0;
+    return c;
+}
+
+std::uint32_t command_bits(const Scene& scene, std::size_t index) {
+    std::uint32_t c = own_command_bits(scene, index);
     if ((c & command_close_combat) == 0) return c;
+    const Object& object = scene.objects[index];
     for (const Object& other : scene.objects) {
         if (other.ship && other.ship->ram_run && other.ship->ram_run->stage == RamStage::Charge &&
             other.ship->ram_run->target == object.id) {

@@ -9,10 +9,14 @@
 
 namespace saltmarch {
 
-// The first object with the id, in list order.
+// The first object with the id, in list order. The scene's list answers
+// from its index, any other list by a walk.
 std::optional<std::size_t> find_object(const std::vector<Object>& objects, ObjectId id);
 Object* object_by_id(std::vector<Object>& objects, ObjectId id);
 const Object* object_by_id(const std::vector<Object>& objects, ObjectId id);
+std::optional<std::size_t> find_object(const ObjectList& objects, ObjectId id);
+Object* object_by_id(ObjectList& objects, ObjectId id);
+const Object* object_by_id(const ObjectList& objects, ObjectId id);
 
 std::optional<ObjectId> settlement_of(const Scene& scene, std::size_t index);
 std::optional<std::size_t> object_at_cell(const Scene& scene, std::int32_t x, std::int32_t y);

@@ -49,6 +49,7 @@
 #include "game/scene/movement/sail_lists.hpp"
 #include "game/scene/movement/waypoint_move.hpp"
 #include "game/scene/object.hpp"
+#include "game/scene/object_list.hpp"
 #include "game/scene/orders/order.hpp"
 #include "game/scene/orders/tick_order.hpp"
 #include "game/scene/permits.hpp"
@@ -208,6 +209,17 @@ struct MissionData {
     std::vector<std::uint8_t> start_heroes;
 };
 
+// The cells the last sight refresh marked seen now, and the grid and length
+// it marked them in: the next refresh of that grid turns back only these
+// cells instead of walking the map. Live only, never saved or hashed; a
+// grid of another place or length (another seat's, a copy's, a restored
+// one) is walked whole once.
+struct SightMarks {
+    std::vector<std::uint32_t> cells;
+    const std::uint8_t* grid = nullptr;
+    std::size_t size = 0;
+};
+
 // The map grid, its derived grids and the fog of war. The pictures drawn
 // from them belong to the view.
 struct MapState {
@@ -218,6 +230,7 @@ struct MapState {
     std::vector<std::uint8_t> sight;
     bool fog = true;
     std::vector<DugCell> dug;
+    SightMarks sight_marks{};
 };
 
 // The seats, the acting side, purses and research.
@@ -455,7 +468,7 @@ struct Scene {
     MissionData mission;
     MapState map;
     // Kept in increasing y (stable); ids unique.
-    std::vector<Object> objects;
+    ObjectList objects;
     Sides sides;
     TickState tick;
     OrderState orders;

@@ -39,8 +39,8 @@ struct Source {
     std::uint32_t radius = 0;
 };
 
-void mark_disc(std::vector<std::uint8_t>& sight, std::uint32_t width, std::uint32_t height,
-               const Source& source) {
+void mark_disc(std::vector<std::uint8_t>& sight, std::vector<std::uint32_t>& marked,
+               std::uint32_t width, std::uint32_t height, const Source& source) {
     std::uint32_t r = std::min<std::uint32_t>(source.radius, 5);
     const auto& rows = disc_rows[r];
     for (std::uint32_t j = 0; j < 2 * r + 1; ++j) {
@@ -49,7 +49,9 @@ void mark_disc(std::vector<std::uint8_t>& sight, std::uint32_t width, std::uint3
             std::int64_t x = std::int64_t{source.x} - r + i;
             std::int64_t y = std::int64_t{source.y} - r + j;
             if (x < 0 || y < 0 || x >= width || y >= height) continue;
-            sight[static_cast<std::size_t>(x + y * width)] = 2;
+            const auto cell = static_cast<std::uint32_t>(x + y * width);
+            sight[cell] = 2;
+            marked.push_back(cell);
         }
     }
 }
@@ -105,8 +107,20 @@ void update_sight(Scene& scene) {
     std::uint32_t width = scene.width();
     std::uint32_t height = scene.height();
     if (map.sight.size() != std::size_t{width} * height) return;
-    for (auto& cell : map.sight)
-        if (cell == 2) cell = 1;
+    // Only this refresh's own marks are seen now in a grid it marked last,
+    // so turning those back is turning back every cell seen now. A cell
+    // cleared since stays as it is, as it would in the walk.
+    SightMarks& marks = map.sight_marks;
+    if (marks.grid == map.sight.data() && marks.size == map.sight.size()) {
+        for (std::uint32_t cell : marks.cells)
+            if (map.sight[cell] == 2) map.sight[cell] = 1;
+    } else {
+        for (auto& cell : map.sight)
+            if (cell == 2) cell = 1;
+    }
+    marks.cells.clear();
+    marks.grid = map.sight.data();
+    marks.size = map.sight.size();
 
     Levels none{};
     auto found = scene.sides.research_levels.find(scene.human_side());
@@ -125,7 +139,7 @@ void update_sight(Scene& scene) {
     for (const SightPoint& point : scene.combat.sight_points)
         sources.push_back({point.x, point.y, point.radius});
     for (const Source& source : sources)
-        mark_disc(map.sight, width, height, source);
+        mark_disc(map.sight, marks.cells, width, height, source);
 }
 
 void add_sight_point(Scene& scene, std::int32_t x, std::int32_t y) {

@@ -14,8 +14,8 @@
 #include "game/scene/rng.hpp"
 
 #include <algorithm>
-#include <set>
 #include <variant>
+#include <vector>
 
 namespace saltmarch {
 
@@ -294,12 +294,15 @@ void step_ship_spell_spans(Scene& scene) {
             if (c.weapon_span) c.weapon_span->second = 0;
         }
     }
-    std::set<ObjectId> ships;
-    for (const Object& object : scene.objects)
-        if (object.ship) ships.insert(object.id);
     auto& fires = scene.combat.fires;
-    fires.erase(std::remove_if(fires.begin(), fires.end(),
-                               [&](const SavedFire& f) { return !ships.contains(f.ship); }),
+    if (fires.empty()) return;
+    std::vector<ObjectId> ships;
+    for (const Object& object : scene.objects)
+        if (object.ship) ships.push_back(object.id);
+    std::ranges::sort(ships);
+    fires.erase(std::remove_if(
+                    fires.begin(), fires.end(),
+                    [&](const SavedFire& f) { return !std::ranges::binary_search(ships, f.ship); }),
                 fires.end());
     for (SavedFire& fire : fires) {
         if (now - fire.time >= 2) {

@@ -3,6 +3,7 @@
 #include "game/scene/combat/attack_orders.hpp"
 #include "game/scene/combat/grapple_step.hpp"
 #include "game/scene/combat/landing_water.hpp"
+#include "game/scene/command_bits.hpp"
 #include "game/scene/geometry.hpp"
 #include "game/scene/movement/movement.hpp"
 #include "game/scene/numeric.hpp"
@@ -239,7 +240,7 @@ void land_hook(Scene& scene, ObjectId thrower, ObjectId target_id, bool struck) 
         const bool fetching =
             target.ship->task && std::holds_alternative<Task::Fetch>(target.ship->task->value);
         if (!is_engaged(scene.objects, *hit) && !fetching &&
-            (command_bits(scene, *hit) & command_stop) != 0) {
+            (own_command_bits(scene, *hit) & command_stop) != 0) {
             lay_alongside(scene.objects, *hit, *at, false);
             holds = true;
         }

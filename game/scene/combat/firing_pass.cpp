@@ -8,6 +8,7 @@
 #include "game/scene/combat/reach_table.hpp"
 #include "game/scene/combat/volley.hpp"
 #include "game/scene/combat/zone_fire.hpp"
+#include "game/scene/command_bits.hpp"
 #include "game/scene/computer/computer.hpp"
 #include "game/scene/movement/movement.hpp"
 #include "game/scene/queries.hpp"
@@ -294,7 +295,7 @@ void firing_turn(Scene& scene, ObjectId id, std::optional<OccupancyMap>& map, co
     if (s.build || (s.task && std::holds_alternative<Task::Sell>(s.task->value)) || !o.combat ||
         !(o.combat->hull > 0.0F) || scene.combat.charmed.contains(id))
         return;
-    const bool a = (command_bits(scene, ship) & command_attack) != 0 && has_shooting_arms(o) &&
+    const bool a = (own_command_bits(scene, ship) & command_attack) != 0 && has_shooting_arms(o) &&
                    !(o.combat->lime > 0.0F);
     const Behaviour& b = s.behaviour;
     bool eligible = false;

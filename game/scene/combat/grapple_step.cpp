@@ -327,7 +327,7 @@ private:
         Object* me = object_by_id(scene_.objects, id_);
         Object* prize = object_by_id(scene_.objects, prize_id);
         if (me == nullptr || prize == nullptr || !me->ship || !prize->ship) return;
-        sync_arms_conditions(*me);
+        fit_arms_conditions(*me);
         Ship& s = *me->ship;
         std::uint64_t squads =
             std::uint64_t{s.crew.squads[0]} + s.crew.squads[1] + s.crew.squads[2];

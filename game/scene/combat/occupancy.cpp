@@ -31,6 +31,9 @@ const CellSlots* OccupancyMap::find(Cell cell) const {
 OccupancyMap occupied_cells(const Scene& scene) {
     OccupancyMap map;
     const auto& objects = scene.objects;
+    // Most objects hold a cell of their own and a settlement four: room for
+    // them all up front, so that the map is not rehashed as it fills.
+    map.cells.reserve(objects.size() * 2);
     for (std::size_t i = 0; i < objects.size(); ++i) {
         const Object& o = objects[i];
         if (std::holds_alternative<ObjectKind::Ship>(o.kind.value)) {

@@ -38,7 +38,7 @@ void wake_queued_hazards(Scene& scene, float, const GameData& data, SpriteTables
 
 void fit_arms_condition_lists(Scene& scene, float, const GameData&, SpriteTables&) {
     for (Object& object : scene.objects)
-        sync_arms_conditions(object);
+        fit_arms_conditions(object);
 }
 
 void step_castles(Scene& scene, const GameData& data, SpriteTables& sprites) {

@@ -3,6 +3,7 @@
 #include "game/scene/arms.hpp"
 #include "game/scene/building_type.hpp"
 #include "game/scene/combat/aim.hpp"
+#include "game/scene/command_bits.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/queries.hpp"
 
@@ -363,7 +364,7 @@ std::optional<Pick> choose_fire_target(const Scene& scene, std::size_t shooter, 
 bool has_ranged_weapons(const Scene& scene, ObjectId id) {
     std::optional<std::size_t> index = find_object(scene.objects, id);
     if (!index) return false;
-    return (command_bits(scene, *index) & command_attack) != 0 &&
+    return (own_command_bits(scene, *index) & command_attack) != 0 &&
            has_shooting_arms(scene.objects[*index]);
 }
 

@@ -326,7 +326,7 @@ void dock_refit(Scene& scene, std::size_t index, ObjectId dock) {
         return;
     }
     Object& ship = scene.objects[index];
-    sync_arms_conditions(ship);
+    fit_arms_conditions(ship);
     for (std::size_t k = 0; k < best.size(); ++k)
         for (std::uint32_t i = 0; i < best[k]; ++i)
             add_arms(ship, static_cast<std::uint8_t>(k), 100);
@@ -384,7 +384,7 @@ void mend_in_berth(Scene& scene, std::size_t index, Landing& landing) {
     }
     if (changed) {
         ship.conditions = lists;
-        sync_arms_conditions(object);
+        fit_arms_conditions(object);
     }
 
     const bool whole = mended == full;
@@ -394,10 +394,10 @@ void mend_in_berth(Scene& scene, std::size_t index, Landing& landing) {
         };
         if (c == 0 && !has_weapon(3)) {
             object.combat->weapons.push_back(3);
-            sync_arms_conditions(object);
+            fit_arms_conditions(object);
         } else if (c == 1 && !has_weapon(4)) {
             object.combat->weapons.push_back(4);
-            sync_arms_conditions(object);
+            fit_arms_conditions(object);
         } else if (c >= 2 && c <= 7 && landing.dock) {
             const Object* dock = object_by_id(scene.objects, *landing.dock);
             const auto* building =

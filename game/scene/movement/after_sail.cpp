@@ -13,6 +13,11 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <map>
+#include <optional>
 #include <set>
 
 namespace saltmarch {
@@ -25,12 +30,46 @@ Cell point_cell(Point p) {
     return {cell_of(p.x), cell_of(p.y)};
 }
 
-std::set<Cell> occupied_cells(const Scene& scene, ObjectId except) {
-    std::set<Cell> cells;
-    for (const Object& o : scene.objects)
-        if (o.id != except) cells.insert(position_cell(o));
-    return cells;
-}
+// The cells of every object, built once for all the ships whose memories
+// are refreshed in a call (their refresh moves no object): the cells a ship
+// finds taken are these less the ones that only objects of its own id hold,
+// which are taken out for its turn and put back after it.
+class StandingCells {
+public:
+    explicit StandingCells(const Scene& scene) {
+        for (const Object& o : scene.objects) {
+            const Cell cell = position_cell(o);
+            cells_.insert(cell);
+            ++counts_[cell];
+            by_id_[o.id].push_back(cell);
+        }
+    }
+
+    // The cells taken for objects of other ids than `except`, until the
+    // next call.
+    const std::set<Cell>& others_of(ObjectId except) {
+        for (Cell cell : out_)
+            cells_.insert(cell);
+        out_.clear();
+        auto found = by_id_.find(except);
+        if (found == by_id_.end()) return cells_;
+        std::map<Cell, std::size_t> own;
+        for (Cell cell : found->second)
+            ++own[cell];
+        for (const auto& [cell, n] : own) {
+            if (counts_[cell] != n) continue;
+            cells_.erase(cell);
+            out_.push_back(cell);
+        }
+        return cells_;
+    }
+
+private:
+    std::set<Cell> cells_;
+    std::map<Cell, std::size_t> counts_;
+    std::map<ObjectId, std::vector<Cell>> by_id_;
+    std::vector<Cell> out_;
+};
 
 void take_chest(Scene& scene, const ShipCell& arrival, std::set<ObjectId>& taken,
                 const GameData& data, SpriteTables& sprites) {
@@ -178,16 +217,25 @@ void replan_pending(Scene& scene, float dt) {
 void refresh_memories(Scene& scene, float dt) {
     const std::vector<std::size_t> due =
         advance_object_timers(scene.objects, {0, scene.objects.size()}, dt, 1.0F);
+    std::optional<StandingCells> standing;
     for (std::size_t index : due) {
         Object& o = scene.objects[index];
         if (!o.ship || o.ship->face || o.ship->ram_run) continue;
-        const std::set<Cell> occupied = occupied_cells(scene, o.id);
+        if (!standing) standing.emplace(scene);
+        const std::set<Cell>& occupied = standing->others_of(o.id);
         const Cell here = position_cell(o);
         std::vector<Cell> kept;
         for (Cell cell : o.ship->remembered)
             if (occupied.contains(cell) && std::ranges::find(kept, cell) == kept.end())
                 kept.push_back(cell);
-        for (Cell cell : occupied) {
+        // The cells are in order of x first: only those of the columns
+        // within 3 of the ship's can pass, and they come in the same order.
+        const auto first_x = static_cast<std::int32_t>(std::max<std::int64_t>(
+            std::int64_t{here.x} - 3, std::numeric_limits<std::int32_t>::min()));
+        for (auto at =
+                 occupied.lower_bound(Cell{first_x, std::numeric_limits<std::int32_t>::min()});
+             at != occupied.end() && std::int64_t{at->x} <= std::int64_t{here.x} + 3; ++at) {
+            const Cell cell = *at;
             if (cell == here) continue;
             if (std::llabs(std::int64_t{cell.x} - here.x) > 3 ||
                 std::llabs(std::int64_t{cell.y} - here.y) > 3)

@@ -1,5 +1,6 @@
 #include "game/scene/movement/giving_way.hpp"
 
+#include "game/scene/command_bits.hpp"
 #include "game/scene/economy/economy.hpp"
 #include "game/scene/movement/nav.hpp"
 #include "game/scene/queries.hpp"
@@ -178,7 +179,7 @@ std::uint8_t grown_patience(std::uint8_t patience) {
 std::uint8_t sail_to_cell(Scene& scene, std::size_t ship, std::int32_t x, std::int32_t y,
                           std::uint8_t priority) {
     if (ship >= scene.objects.size() || !scene.objects[ship].ship) return 0;
-    if ((command_bits(scene, ship) & command_move) == 0) return 0;
+    if ((own_command_bits(scene, ship) & command_move) == 0) return 0;
     send_to_cell(scene, ship, {x, y}, priority, false);
     return priority;
 }

@@ -13,6 +13,7 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <vector>
 
 namespace saltmarch {
 
@@ -84,7 +85,8 @@ void brake_against(Ship& ship, std::int32_t x, std::int32_t y, Cell cell) {
 struct Context {
     Scene& scene;
     ManoeuvreSnapshot& snap;
-    const std::set<ObjectId>& no_route;
+    // Sorted.
+    const std::vector<ObjectId>& no_route;
     const std::vector<Side>& played;
     SailLists& out;
     float dt;
@@ -264,7 +266,8 @@ void sail(const Context& c, std::size_t index) {
                 // blocks, so a blocked ship with a holder was blocked by it.
                 if (holder)
                     c.out.blocked.push_back({o.id, q, c.snap.standing.contains(*holder),
-                                             c.no_route.contains(*holder), *holder});
+                                             std::ranges::binary_search(c.no_route, *holder),
+                                             *holder});
                 else
                     c.out.blocked.push_back({o.id, q, false, false, 0});
                 if (!ship.between) note_goal(c, o.id, ship, here);
@@ -406,9 +409,10 @@ bool is_cell_centre(Point p) {
 void sail_ships(Scene& scene, float dt, std::uint32_t steps) {
     scene.tick.sailed = SailLists{};
     ManoeuvreSnapshot snap = manoeuvre_snapshot(scene);
-    std::set<ObjectId> no_route;
+    std::vector<ObjectId> no_route;
     for (const Object& o : scene.objects)
-        if (o.ship && o.ship->path.empty()) no_route.insert(o.id);
+        if (o.ship && o.ship->path.empty()) no_route.push_back(o.id);
+    std::ranges::sort(no_route);
     std::vector<Side> played;
     if (scene.has_human()) played.emplace_back(scene.sides.human.nation, scene.sides.human.player);
     for (const Seat& seat : scene.sides.seats)

@@ -290,7 +290,7 @@ std::expected<CargoItem, std::string> take_from_ship(Scene& scene, ObjectId id, 
                 }
                 return CargoItem{CargoItem::Goods{kind, part}};
             } else {
-                sync_arms_conditions(object);
+                fit_arms_conditions(object);
                 if (c.item >= 9 || c.piece >= ship.conditions[c.item].size()) return not_there();
                 auto& list = ship.conditions[c.item];
                 std::uint8_t condition = list[c.piece];

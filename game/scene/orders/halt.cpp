@@ -242,6 +242,9 @@ bool undo_upgrade(Scene& scene, ObjectId id, std::uint32_t upgraded, std::uint32
             fresh.combat->hull = static_cast<float>(kept) / 15.0F;
         }
         scene.objects[*index] = std::move(fresh);
+        // Put in place over the old one, which the list cannot see: the id
+        // index is dropped by hand.
+        scene.objects.changed();
     }
     Object& object = scene.objects[*index];
     object.asleep.reset();

@@ -79,6 +79,59 @@ TEST(Sight, SeenNowBecomesSeenBefore) {
     EXPECT_EQ(sight_at(scene, 10, 0), 0);
 }
 
+// A refresh turns back only the cells it marked last time; over ships that
+// move, sight points that come and go, cells cleared behind its back and the
+// grid swapped for another seat's, it must leave the grid exactly as a walk
+// of the whole map does. A copy of the scene has a grid of its own, which
+// its refresh walks whole.
+TEST(Sight, RefreshOfItsOwnMarksAgreesWithTheWalk) {
+    for (std::uint32_t seed = 1; seed <= 6; ++seed) {
+        SCOPED_TRACE(seed);
+        std::uint32_t state = seed;
+        auto draw = [&](std::uint32_t range) {
+            state = state * 1103515245U + 12345U;
+            return (state >> 16) % range;
+        };
+        Scene scene = open_sea(24, 18);
+        for (std::uint32_t i = 0; i < 6; ++i)
+            scene.objects.push_back(ship_at(
+                i + 1, static_cast<std::int32_t>(draw(24)), static_cast<std::int32_t>(draw(18)),
+                i % 3 == 2 ? Side{3, 0} : Side{1, 0}, static_cast<std::uint8_t>(draw(10))));
+        std::vector<std::uint8_t> other_seat(scene.map.sight.size(), 0);
+        for (int step = 0; step < 80; ++step) {
+            SCOPED_TRACE(step);
+            for (Object& o : scene.objects) {
+                // Some ships leave the map on the west and north.
+                o.x = cell_centre(static_cast<std::int32_t>(draw(26)) - 2);
+                o.y = cell_centre(static_cast<std::int32_t>(draw(20)) - 2);
+                o.asleep = draw(5) == 0;
+            }
+            switch (draw(6)) {
+            case 0:
+                scene.combat.sight_points.push_back({static_cast<std::int32_t>(draw(24)),
+                                                     static_cast<std::int32_t>(draw(18)), draw(6),
+                                                     1.0F});
+                break;
+            case 1:
+                if (!scene.combat.sight_points.empty()) scene.combat.sight_points.pop_back();
+                break;
+            case 2:
+                scene.map.sight[draw(24 * 18)] = static_cast<std::uint8_t>(draw(2));
+                break;
+            case 3:
+                std::swap(scene.map.sight, other_seat);
+                break;
+            default:
+                break;
+            }
+            Scene walked = scene;
+            update_sight(walked);
+            update_sight(scene);
+            ASSERT_EQ(scene.map.sight, walked.map.sight);
+        }
+    }
+}
+
 TEST(Sight, BuildingsAndSleepers) {
     Scene scene = open_sea(20, 20);
     scene.objects.push_back(building_at(1, 50, {5, 5}, {1, 0}));

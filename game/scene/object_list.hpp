@@ -1,0 +1,174 @@
+#pragma once
+// The scene's object list: a vector of objects that also answers lookups by
+// id without walking it. Every module finds objects by id many times a step
+// while the list changes only a few times; the list keeps an id index built
+// on the first lookup after a change and drops it when the list is changed
+// through its own members.
+//
+// The index is never saved, copied or hashed: a copy starts without one.
+// Ids may repeat; such an id is answered by the walk, so the answer is
+// always the first match in list order. A change made through a plain
+// vector reference that keeps the length and the storage, such as a sort or
+// a swap of two objects, is caught too: an answer is only taken when the
+// object at its place still has the id, and a repeated id is never indexed,
+// so reordering the same objects cannot make the index point past an
+// earlier match. What it cannot see is an object overwritten in place by one
+// with another id: ids are given before an object joins the list, and a
+// build with assertions checks every answer against the walk.
+
+#include "game/scene/ids.hpp"
+#include "game/scene/object.hpp"
+
+#include <cstddef>
+#include <cstdint>
+#include <initializer_list>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace saltmarch {
+
+class ObjectList : public std::vector<Object> {
+public:
+    using Base = std::vector<Object>;
+
+    ObjectList() = default;
+    ObjectList(std::initializer_list<Object> objects) : Base(objects) {}
+    ObjectList(const Base& objects) : Base(objects) {}
+    ObjectList(Base&& objects) noexcept : Base(std::move(objects)) {}
+    ObjectList(const ObjectList& other) : Base(other) {}
+    ObjectList(ObjectList&& other) noexcept : Base(std::move(other)) { other.changed(); }
+    ~ObjectList() = default;
+
+    ObjectList& operator=(const ObjectList& other) {
+        Base::operator=(other);
+        changed();
+        return *this;
+    }
+    ObjectList& operator=(ObjectList&& other) noexcept {
+        Base::operator=(std::move(other));
+        changed();
+        other.changed();
+        return *this;
+    }
+    ObjectList& operator=(const Base& objects) {
+        Base::operator=(objects);
+        changed();
+        return *this;
+    }
+    ObjectList& operator=(Base&& objects) noexcept {
+        Base::operator=(std::move(objects));
+        changed();
+        return *this;
+    }
+    ObjectList& operator=(std::initializer_list<Object> objects) {
+        Base::operator=(objects);
+        changed();
+        return *this;
+    }
+
+    // The members that change the list's length, order or contents drop the
+    // index.
+    void push_back(const Object& object) {
+        changed();
+        Base::push_back(object);
+    }
+    void push_back(Object&& object) {
+        changed();
+        Base::push_back(std::move(object));
+    }
+    template <class... Args>
+    Object& emplace_back(Args&&... args) {
+        changed();
+        return Base::emplace_back(std::forward<Args>(args)...);
+    }
+    iterator insert(const_iterator at, const Object& object) {
+        changed();
+        return Base::insert(at, object);
+    }
+    iterator insert(const_iterator at, Object&& object) {
+        changed();
+        return Base::insert(at, std::move(object));
+    }
+    iterator insert(const_iterator at, std::initializer_list<Object> objects) {
+        changed();
+        return Base::insert(at, objects);
+    }
+    iterator insert(const_iterator at, size_type n, const Object& object) {
+        changed();
+        return Base::insert(at, n, object);
+    }
+    template <class It>
+    iterator insert(const_iterator at, It first, It last) {
+        changed();
+        return Base::insert(at, first, last);
+    }
+    template <class... Args>
+    iterator emplace(const_iterator at, Args&&... args) {
+        changed();
+        return Base::emplace(at, std::forward<Args>(args)...);
+    }
+    iterator erase(const_iterator at) {
+        changed();
+        return Base::erase(at);
+    }
+    iterator erase(const_iterator first, const_iterator last) {
+        changed();
+        return Base::erase(first, last);
+    }
+    void pop_back() {
+        changed();
+        Base::pop_back();
+    }
+    void clear() noexcept {
+        changed();
+        Base::clear();
+    }
+    void resize(size_type n) {
+        changed();
+        Base::resize(n);
+    }
+    void resize(size_type n, const Object& object) {
+        changed();
+        Base::resize(n, object);
+    }
+    void swap(ObjectList& other) noexcept {
+        Base::swap(other);
+        changed();
+        other.changed();
+    }
+    template <class... Args>
+    void assign(Args&&... args) {
+        changed();
+        Base::assign(std::forward<Args>(args)...);
+    }
+
+    // The place of the first object with the id, in list order: what a walk
+    // of the list answers.
+    std::optional<std::size_t> find(ObjectId id) const;
+
+    // Drops the index; for whoever changed the list through a plain vector.
+    void changed() const noexcept { indexed_ = false; }
+
+private:
+    struct Entry {
+        ObjectId id{};
+        // The place of the id's one object, `repeated`, or, in an index
+        // that holds every id up to its largest, the mark of an id no object
+        // has.
+        std::size_t at = 0;
+    };
+    static constexpr std::size_t repeated = static_cast<std::size_t>(-1);
+
+    void build_index() const;
+    std::optional<std::size_t> walk(ObjectId id) const;
+
+    // By id. Valid while `indexed_` holds and the list still has the length
+    // and the storage it was built for.
+    mutable std::vector<Entry> index_;
+    mutable bool indexed_ = false;
+    mutable const Object* indexed_data_ = nullptr;
+    mutable std::size_t indexed_size_ = 0;
+};
+
+} // namespace saltmarch

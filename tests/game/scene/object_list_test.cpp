@@ -1,0 +1,176 @@
+// The scene's object list answers every lookup by id as the walk of the list
+// does, over lists that grow, shrink, are sorted again and reordered behind
+// its back, repeated ids included, and in a running scene whose tick adds
+// and removes objects.
+
+#include "game/scene/object_list.hpp"
+#include "game/scene/queries.hpp"
+#include "game/scene/scene_tick.hpp"
+#include "game/scene/spawn.hpp"
+#include "game/scene/sprites.hpp"
+#include "tests/support/determinism.hpp"
+#include "tests/support/world/synthetic_game.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <random>
+#include <set>
+#include <vector>
+
+namespace saltmarch {
+namespace {
+
+Object at(std::uint32_t id, float y) {
+    Object o{};
+    o.id = ObjectId{id};
+    o.y = y;
+    return o;
+}
+
+// The walk over the same objects, through the plain vector.
+std::optional<std::size_t> walk(const ObjectList& objects, ObjectId id) {
+    return find_object(static_cast<const std::vector<Object>&>(objects), id);
+}
+
+// Every id up to one past `top`, and every id of the list and the one after
+// it, so that ids far apart are asked too.
+void expect_as_the_walk(const ObjectList& objects, std::uint32_t top) {
+    std::set<std::uint32_t> ids;
+    for (std::uint32_t id = 0; id <= top + 1; ++id)
+        ids.insert(id);
+    for (const Object& o : objects) {
+        ids.insert(o.id.value);
+        ids.insert(o.id.value + 1);
+    }
+    for (std::uint32_t id : ids)
+        ASSERT_EQ(find_object(objects, ObjectId{id}), walk(objects, ObjectId{id})) << "id " << id;
+}
+
+TEST(ObjectList, FixedCases) {
+    const struct {
+        const char* label;
+        ObjectList objects;
+        std::uint32_t id;
+        std::optional<std::size_t> place;
+    } rows[] = {
+        {"empty", {}, 1, std::nullopt},
+        {"one", {at(4, 0)}, 4, 0},
+        {"missing", {at(4, 0)}, 5, std::nullopt},
+        {"repeated ids: the first", {at(3, 0), at(1, 1), at(3, 2), at(1, 3), at(3, 4)}, 3, 0},
+        {"repeated ids: the other", {at(3, 0), at(1, 1), at(3, 2), at(1, 3), at(3, 4)}, 1, 1},
+        {"the none id", {at(0, 0), at(2, 1), at(0, 2)}, 0, 0},
+        {"descending", {at(9, 0), at(7, 1), at(5, 2), at(3, 3)}, 3, 3},
+        {"far apart", {at(900000, 0), at(7, 1), at(900000, 2)}, 900000, 0},
+        {"far apart: the near one", {at(900000, 0), at(7, 1), at(900000, 2)}, 7, 1},
+        {"far apart: between", {at(900000, 0), at(7, 1), at(900001, 2)}, 8, std::nullopt},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.label);
+        EXPECT_EQ(find_object(row.objects, ObjectId{row.id}), row.place);
+        expect_as_the_walk(row.objects, 10);
+    }
+}
+
+// Each change is made after a lookup, so that the index the lookup built is
+// the one the change must not leave behind.
+TEST(ObjectList, AgreesWithTheWalkOverRandomChanges) {
+    for (std::uint32_t seed = 1; seed <= 20; ++seed) {
+        SCOPED_TRACE(seed);
+        std::mt19937 rng(seed);
+        // A small id range, so that ids repeat often.
+        const std::uint32_t top = 8 + seed;
+        ObjectList objects;
+        // Odd seeds give ids far apart, which the index keeps sparse.
+        const std::uint32_t spread = seed % 2 == 1 ? 40000 : 1;
+        auto id = [&] { return static_cast<std::uint32_t>(rng() % top) * spread; };
+        auto y = [&] { return static_cast<float>(rng() % 50); };
+        auto place = [&] { return static_cast<std::ptrdiff_t>(rng() % objects.size()); };
+        for (int step = 0; step < 300; ++step) {
+            std::vector<Object>& plain = objects;
+            switch (rng() % 9) {
+            case 0:
+                objects.push_back(at(id(), y()));
+                break;
+            case 1:
+                objects.emplace_back(at(id(), y()));
+                break;
+            case 2:
+                if (!objects.empty()) objects.insert(objects.begin() + place(), at(id(), y()));
+                break;
+            case 3:
+                if (!objects.empty()) objects.erase(objects.begin() + place());
+                break;
+            case 4: {
+                // Through the plain vector: the length changes.
+                const std::uint32_t gone = id();
+                std::erase_if(plain, [&](const Object& o) { return o.id == ObjectId{gone}; });
+                break;
+            }
+            case 5:
+                // Through the plain vector: the order changes, not the length.
+                for (Object& o : plain)
+                    o.y = y();
+                sort_objects(plain);
+                break;
+            case 6:
+                if (objects.size() >= 2) std::swap(plain[0], plain[plain.size() - 1]);
+                break;
+            case 7: {
+                ObjectList copy = objects;
+                objects = std::move(copy);
+                break;
+            }
+            default:
+                if (!objects.empty()) objects.pop_back();
+            }
+            expect_as_the_walk(objects, top);
+        }
+    }
+}
+
+// A running scene: objects removed, added with repeated ids and re-sorted
+// between the tick's steps, every id compared against the walk after each.
+TEST(ObjectList, AgreesWithTheWalkInARunningScene) {
+    const test::SyntheticGame game;
+    SpriteTables sprites;
+    Scene scene = test::world_scene(game, sprites, "two_sides");
+    ASSERT_GE(scene.objects.size(), 4U);
+    std::uint32_t top = 0;
+    for (const Object& o : scene.objects)
+        top = std::max(top, o.id.value);
+    std::mt19937 rng(7);
+    for (int step = 0; step < 60; ++step) {
+        SCOPED_TRACE(step);
+        std::vector<Object>& plain = scene.objects;
+        switch (step % 4) {
+        case 0:
+            if (!scene.objects.empty())
+                scene.objects.erase(scene.objects.begin() +
+                                    static_cast<std::ptrdiff_t>(rng() % scene.objects.size()));
+            break;
+        case 1: {
+            // A copy of an object already there: its id is then repeated.
+            Object copy = scene.objects[rng() % scene.objects.size()];
+            copy.y = static_cast<float>(rng() % 2000);
+            scene.objects.push_back(std::move(copy));
+            sort_objects(plain);
+            break;
+        }
+        case 2:
+            for (Object& o : plain)
+                if (!o.ship) o.y += static_cast<float>(rng() % 200) - 100.0F;
+            sort_objects(plain);
+            break;
+        default:
+            break;
+        }
+        expect_as_the_walk(scene.objects, top);
+        scene_tick(scene, tick_seconds, game.data, sprites);
+        expect_as_the_walk(scene.objects, top);
+    }
+}
+
+} // namespace
+} // namespace saltmarch
