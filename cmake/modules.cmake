@@ -134,6 +134,17 @@ function(saltmarch_test_pch target)
   endforeach()
 endfunction()
 
+# Under the sanitizers the tests' own units are compiled unoptimised: most of
+# a test unit's compile went into optimising test bodies that run once, while
+# the game's code that they call keeps the build's optimisation in its
+# libraries. The test programs' precompiled header takes the same flag, or
+# clang would refuse it. The LONG programs, whose runs set the length of a
+# ctest run, keep the build's optimisation, and so parse their own headers.
+set(SALTMARCH_TEST_FLAGS "")
+if(SALTMARCH_SANITIZE)
+  set(SALTMARCH_TEST_FLAGS -O0)
+endif()
+
 # The synthetic world the tests open is written once for each ctest run, by
 # the fixture that tests/support defines; the tests of every program linking
 # the world library require it and find the folder in SALTMARCH_SYNTHETIC_WORLD.
@@ -203,7 +214,10 @@ function(saltmarch_test_program target sources libs cost)
     SALTMARCH_BINARY_DIR="${PROJECT_BINARY_DIR}")
   saltmarch_flags(${target})
   saltmarch_pool(${target} ${libs})
-  saltmarch_test_pch(${target})
+  if(cost EQUAL 0)
+    target_compile_options(${target} PRIVATE ${SALTMARCH_TEST_FLAGS})
+    saltmarch_test_pch(${target})
+  endif()
   set(world "")
   if("saltmarch_test_world" IN_LIST libs)
     set(world FIXTURES_REQUIRED synthetic_world ENVIRONMENT_MODIFICATION
