@@ -134,46 +134,100 @@ function(saltmarch_test_pch target)
   endforeach()
 endfunction()
 
+# Under the sanitizers the tests' own units are compiled unoptimised: most of
+# a test unit's compile went into optimising test bodies that run once, while
+# the game's code that they call keeps the build's optimisation in its
+# libraries. The test programs' precompiled header takes the same flag, or
+# clang would refuse it. The LONG programs, whose runs set the length of a
+# ctest run, keep the build's optimisation, and so parse their own headers.
+set(SALTMARCH_TEST_FLAGS "")
+if(SALTMARCH_SANITIZE)
+  set(SALTMARCH_TEST_FLAGS -O0)
+endif()
+
 # The synthetic world the tests open is written once for each ctest run, by
 # the fixture that tests/support defines; the tests of every program linking
 # the world library require it and find the folder in SALTMARCH_SYNTHETIC_WORLD.
 set(SALTMARCH_SYNTHETIC_WORLD_DIR ${PROJECT_BINARY_DIR}/tests/synthetic_world)
 
-# saltmarch_tests(LIBS ... [LONG stem ...]): one GoogleTest program per
-# *_test.cpp in the calling folder, named after its folder and file. The tests
-# of a LONG program start first: on a fresh checkout ctest has no timings yet
-# and would otherwise start a minute-long test last, with every core idle but one.
+# saltmarch_tests(LIBS ... [LONG stem ...] [ALONE stem ...]): the GoogleTest
+# programs of the *_test.cpp files in the calling folder. The files of a
+# folder share one program, test_<folder>: every test program is one more link
+# of the whole game under the sanitizers, and one more listing of its tests
+# when ctest starts, and each test still runs in a process of its own. A LONG
+# file keeps a program of its own (test_<folder>_<file>), whose tests start
+# first: on a fresh checkout ctest has no timings yet and would otherwise
+# start a minute-long test last, with every core idle but one. An ALONE file
+# keeps its own program too, for what it does to the whole process: it
+# replaces a library function at link time, or sets the sanitizers' options.
+# saltmarch_test_target(<variable> <stem>) names the program that a file's
+# tests are built into, for the folder's own dependencies and definitions.
 function(saltmarch_tests)
-  cmake_parse_arguments(ARG "" "" "LIBS;LONG" ${ARGN})
-  find_package(GTest REQUIRED)
-  include(GoogleTest)
+  cmake_parse_arguments(ARG "" "" "LIBS;LONG;ALONE" ${ARGN})
   file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR}/tests ${CMAKE_CURRENT_SOURCE_DIR})
   string(REPLACE "/" "_" prefix "${rel}")
   file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
+  set(stems "")
+  set(shared "")
   foreach(source ${tests})
     get_filename_component(stem ${source} NAME_WE)
-    set(target test_${prefix}_${stem})
-    add_executable(${target} ${source})
-    target_link_libraries(${target} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
-    target_compile_definitions(${target} PRIVATE
-      SALTMARCH_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
-      SALTMARCH_BINARY_DIR="${PROJECT_BINARY_DIR}")
-    saltmarch_flags(${target})
-    saltmarch_pool(${target} ${ARG_LIBS})
-    saltmarch_test_pch(${target})
-    set(cost 0)
+    list(APPEND stems ${stem})
     if(stem IN_LIST ARG_LONG)
-      set(cost 1000)
+      saltmarch_test_program(test_${prefix}_${stem} "${source}" "${ARG_LIBS}" 1000)
+      set(target test_${prefix}_${stem})
+    elseif(stem IN_LIST ARG_ALONE)
+      saltmarch_test_program(test_${prefix}_${stem} "${source}" "${ARG_LIBS}" 0)
+      set(target test_${prefix}_${stem})
+    else()
+      list(APPEND shared ${source})
+      set(target test_${prefix})
     endif()
-    set(world "")
-    if("saltmarch_test_world" IN_LIST ARG_LIBS)
-      set(world FIXTURES_REQUIRED synthetic_world ENVIRONMENT_MODIFICATION
-        "SALTMARCH_SYNTHETIC_WORLD=set:${SALTMARCH_SYNTHETIC_WORLD_DIR}")
-    endif()
-    gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST
-      WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-      PROPERTIES ENVIRONMENT "SALTMARCH_BINARY_DIR=${PROJECT_BINARY_DIR}" COST ${cost} ${world})
+    set_property(DIRECTORY PROPERTY saltmarch_test_target_${stem} ${target})
   endforeach()
+  foreach(stem ${ARG_LONG} ${ARG_ALONE})
+    if(NOT stem IN_LIST stems)
+      message(FATAL_ERROR "saltmarch_tests: no ${stem}.cpp in ${CMAKE_CURRENT_SOURCE_DIR}")
+    endif()
+  endforeach()
+  if(shared)
+    saltmarch_test_program(test_${prefix} "${shared}" "${ARG_LIBS}" 0)
+  endif()
+endfunction()
+
+function(saltmarch_test_target out stem)
+  get_property(target DIRECTORY PROPERTY saltmarch_test_target_${stem})
+  if(NOT target)
+    message(FATAL_ERROR "saltmarch_test_target: no ${stem}.cpp in ${CMAKE_CURRENT_SOURCE_DIR}")
+  endif()
+  set(${out} ${target} PARENT_SCOPE)
+endfunction()
+
+# saltmarch_test_program(target sources libraries cost): one GoogleTest
+# program and the ctest tests it lists.
+function(saltmarch_test_program target sources libs cost)
+  find_package(GTest REQUIRED)
+  include(GoogleTest)
+  add_executable(${target} ${sources})
+  target_link_libraries(${target} PRIVATE ${libs} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_compile_definitions(${target} PRIVATE
+    SALTMARCH_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+    SALTMARCH_BINARY_DIR="${PROJECT_BINARY_DIR}")
+  saltmarch_flags(${target})
+  saltmarch_pool(${target} ${libs})
+  if(cost EQUAL 0)
+    target_compile_options(${target} PRIVATE ${SALTMARCH_TEST_FLAGS})
+    saltmarch_test_pch(${target})
+  endif()
+  set(world "")
+  if("saltmarch_test_world" IN_LIST libs)
+    set(world FIXTURES_REQUIRED synthetic_world ENVIRONMENT_MODIFICATION
+      "SALTMARCH_SYNTHETIC_WORLD=set:${SALTMARCH_SYNTHETIC_WORLD_DIR}")
+  endif()
+  # A whole folder's program under the sanitizers, on a loaded machine, may
+  # list its tests slower than the default five seconds allow.
+  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+    PROPERTIES ENVIRONMENT "SALTMARCH_BINARY_DIR=${PROJECT_BINARY_DIR}" COST ${cost} ${world})
 endfunction()
 
 # saltmarch_benchmarks(<prefix> LIBS ...): one Google Benchmark program per

@@ -16,6 +16,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <type_traits>
 #include <variant>
 #include <vector>
 
@@ -530,9 +531,27 @@ struct CastHazard {
     bool operator==(const CastHazard&) const = default;
 };
 
+// The kinds in their wire order.
+using Variant = std::variant<
+    Move, MoveKeep, Waypoint, Stop, KeepGroup, NewGroup, JoinGroup, LeaveGroup, DefaultArming,
+    Attack, Close, Behaviour, BehaviourCommand, Scout, Patrol, Zone, GatherZone, Convoy, Unload,
+    Gather, ZoneWaypoint, ShiftMove, FleetMove, AttackZone, GuardZone, FleetAttack, FleetFound,
+    GatherAt, GatherArea, Follow, ClearBlow, Remember, Take, Found, Repair, Sell, Mend, LoadCrew,
+    LoadItem, LoadObject, Transfer, Discard, EndLoad, SellItem, SellFitting, SellObject, SellTown,
+    RepairStock, SelfMend, StructureShip, Halt, FortBehaviour, FortRepair, FortCast, ShipCast,
+    BuildShip, YardShip, TownMend, TownSpell, TownStudy, TownLearn, TownBerths, BuildArgo,
+    CancelShip, Train, CancelTrain, CancelRefit, Refit, Research, Upgrade, PlaceBuilding,
+    LearnSpell, CastFlame, CastWind, CastOn, CastArea, CastHazard>;
+
+template <typename Kind, typename V>
+inline constexpr bool is_kind = false;
+template <typename Kind, typename... Kinds>
+inline constexpr bool is_kind<Kind, std::variant<Kinds...>> = (std::is_same_v<Kind, Kinds> || ...);
+
 } // namespace order_variants
 
 struct Order {
+    using Variant = order_variants::Variant;
     using Move = order_variants::Move;
     using MoveKeep = order_variants::MoveKeep;
     using Waypoint = order_variants::Waypoint;
@@ -611,19 +630,22 @@ struct Order {
     using CastArea = order_variants::CastArea;
     using CastHazard = order_variants::CastHazard;
 
-    std::variant<
-        Move, MoveKeep, Waypoint, Stop, KeepGroup, NewGroup, JoinGroup, LeaveGroup, DefaultArming,
-        Attack, Close, Behaviour, BehaviourCommand, Scout, Patrol, Zone, GatherZone, Convoy, Unload,
-        Gather, ZoneWaypoint, ShiftMove, FleetMove, AttackZone, GuardZone, FleetAttack, FleetFound,
-        GatherAt, GatherArea, Follow, ClearBlow, Remember, Take, Found, Repair, Sell, Mend,
-        LoadCrew, LoadItem, LoadObject, Transfer, Discard, EndLoad, SellItem, SellFitting,
-        SellObject, SellTown, RepairStock, SelfMend, StructureShip, Halt, FortBehaviour, FortRepair,
-        FortCast, ShipCast, BuildShip, YardShip, TownMend, TownSpell, TownStudy, TownLearn,
-        TownBerths, BuildArgo, CancelShip, Train, CancelTrain, CancelRefit, Refit, Research,
-        Upgrade, PlaceBuilding, LearnSpell, CastFlame, CastWind, CastOn, CastArea, CastHazard>
-        value;
+    // Every kind converts to an order (`Order{Order::Move{...}}`). The
+    // variant's copy, comparison and destruction visit all of its kinds: they
+    // are compiled once, in order.cpp, not in every unit that passes an order.
+    Order();
+    template <typename Kind>
+        requires order_variants::is_kind<Kind, Variant>
+    Order(Kind kind);
+    Order(const Order& other);
+    Order(Order&& other) noexcept;
+    Order& operator=(const Order& other);
+    Order& operator=(Order&& other) noexcept;
+    ~Order();
 
-    bool operator==(const Order&) const = default;
+    Variant value;
+
+    bool operator==(const Order& other) const;
 };
 
 } // namespace saltmarch

@@ -116,7 +116,7 @@ TEST(Places, XdgFoldersAndTheirFallbacks) {
 TEST(Places, TheExecutableIsThisTest) {
     const auto exe = executable_path();
     ASSERT_TRUE(exe.has_value());
-    EXPECT_EQ(exe->filename(), "test_game_platform_dialogs_test");
+    EXPECT_EQ(exe->filename(), "test_game_platform");
 }
 
 TEST(Places, AnErrorStreamInAFileIsNoTerminal) {
