@@ -143,14 +143,14 @@ void draw_image_rect(Canvas& canvas, const Image& image, SourceRect source, floa
         columns[static_cast<std::size_t>(c - left)] = source.x + sample(c, x, scale, w);
     }
     for (std::int64_t r = top; r < bottom; ++r) {
-        std::size_t row = std::size_t{source.y + sample(r, y, scale, h)} * image.width;
-        std::uint32_t* out = canvas.pixels.data() + static_cast<std::size_t>(r) * canvas.width;
-        for (std::int64_t c = left; c < right; ++c) {
-            const std::optional<std::uint32_t>& p =
-                image.pixels[row + columns[static_cast<std::size_t>(c - left)]];
-            if (!p) continue;
-            std::uint32_t& d = out[c];
-            d = *p == kShadow ? darken(d) : *p;
+        const StoredPixel* row =
+            image.pixels.data() + std::size_t{source.y + sample(r, y, scale, h)} * image.width;
+        std::uint32_t* out =
+            canvas.pixels.data() + static_cast<std::size_t>(r) * canvas.width + left;
+        for (std::size_t k = 0; k < columns.size(); ++k) {
+            const std::uint32_t v = row[columns[k]].raw();
+            if (v == StoredPixel::transparent) continue;
+            out[k] = v == kShadow ? darken(out[k]) : v;
         }
     }
 }
