@@ -286,7 +286,8 @@ TEST(LoadImage, BitmapsWithAndWithoutMasks) {
             SCOPED_TRACE(fmt::format("{},{}", x, y));
             const std::size_t i = x + y * 5;
             const bool opaque = x < 3 && y < 2 && mask_bits[x + y * 3] != 0;
-            EXPECT_EQ((*masked)->pixels[i], opaque ? std::optional(value(i)) : std::nullopt);
+            EXPECT_EQ((*masked)->pixels[i],
+                      StoredPixel{opaque ? std::optional(value(i)) : std::nullopt});
         }
     }
 
