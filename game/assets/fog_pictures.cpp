@@ -81,6 +81,27 @@ std::optional<std::pair<Image, Image>> load_marker_sheets(const GameData& data,
     return std::pair{std::move(**general), std::move(**town)};
 }
 
+std::vector<std::uint64_t> mask_rows(const std::vector<MaskImage>& masks) {
+    std::vector<std::uint64_t> out(std::min<std::size_t>(masks.size(), 256) * 64, 0);
+    for (std::size_t m = 0; m * 64 < out.size(); ++m) {
+        const MaskImage& mask = masks[m];
+        const std::size_t stride = (std::size_t{mask.width} + 7) / 8;
+        for (std::uint32_t y = 0; y < 64 && y < mask.height; ++y) {
+            std::uint64_t bits = 0;
+            for (std::uint32_t byte = 0; byte < 8 && byte < stride; ++byte) {
+                const std::size_t at = y * stride + byte;
+                if (at >= mask.bits.size()) break;
+                for (std::uint32_t b = 0; b < 8; ++b) {
+                    if (((mask.bits[at] >> (7 - b)) & 1) != 0 && byte * 8 + b < mask.width)
+                        bits |= std::uint64_t{1} << (byte * 8 + b);
+                }
+            }
+            out[m * 64 + y] = bits;
+        }
+    }
+    return out;
+}
+
 DataExpected<FogPictures> load_fog_pictures(const GameData& data, const Archive& mission) {
     const std::uint32_t n = cloud_number(mission);
     FogPictures out;
@@ -89,6 +110,8 @@ DataExpected<FogPictures> load_fog_pictures(const GameData& data, const Archive&
     out.cloud = std::move(*cloud);
     SALTMARCH_TRY(out.dark, load_mask_series(data, "b_DARK", 0, 15));
     SALTMARCH_TRY(out.fog, load_mask_series(data, "b_FOG", 0, 15));
+    out.dark_rows = mask_rows(out.dark);
+    out.fog_rows = mask_rows(out.fog);
     SALTMARCH_TRY(out.small_cloud, numbered_cloud(data, n, "OBL_SM"));
     // The overview draws no fog from an empty cloud.
     if (out.small_cloud && (out.small_cloud->width == 0 || out.small_cloud->height == 0)) {

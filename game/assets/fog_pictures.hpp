@@ -22,12 +22,21 @@ struct FogPictures {
     // By dark code and by fog code.
     std::vector<MaskImage> dark{};
     std::vector<MaskImage> fog{};
+    // `dark` and `fog` as `mask_rows` gives them, made once at load: the map
+    // view reads them every frame.
+    std::vector<std::uint64_t> dark_rows{};
+    std::vector<std::uint64_t> fog_rows{};
     std::optional<Image> small_cloud{};
     std::vector<MaskImage> small_dark{};
     std::vector<MaskImage> small_fog{};
     // The general sheet, then the town sheet.
     std::optional<std::pair<Image, Image>> marker_sheets{};
 };
+
+// The first 64 rows of each of the first 256 masks as 64 words a mask, bit x
+// for column x: a map cell is 64 pixels square, so nothing further is read,
+// and bits beyond a mask read 0.
+std::vector<std::uint64_t> mask_rows(const std::vector<MaskImage>& masks);
 
 // The masks named by the stem and each number of [first, last] (two digits
 // at least) in maplib; the first missing one fails the series.

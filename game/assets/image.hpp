@@ -29,9 +29,38 @@ inline constexpr std::uint32_t kPaletteEntry = 0x1000000; // | index
 inline constexpr std::uint32_t kShadow = 0x2000000;       // exactly this value
 inline constexpr std::uint32_t kShadeLevel = 0x4000000;   // | level 1..7
 
+// One stored pixel in four bytes: a value, or transparent. Values keep to
+// the low 27 bits, which frees the all-ones word to mean transparent; the
+// blitters read `raw()` and tell the plain colours by a zero top byte, one
+// test for the pixels most pictures are made of.
+class StoredPixel {
+public:
+    static constexpr std::uint32_t transparent = 0xFFFFFFFF;
+
+    constexpr StoredPixel() noexcept = default;
+    constexpr StoredPixel(std::nullopt_t) noexcept {}
+    constexpr StoredPixel(std::uint32_t value) noexcept : raw_(value) {}
+    constexpr StoredPixel(const std::optional<std::uint32_t>& value) noexcept
+        : raw_(value ? *value : transparent) {}
+
+    constexpr bool has_value() const noexcept { return raw_ != transparent; }
+    constexpr explicit operator bool() const noexcept { return has_value(); }
+    // Only for a pixel that has a value.
+    constexpr std::uint32_t operator*() const noexcept { return raw_; }
+    constexpr std::uint32_t value_or(std::uint32_t other) const noexcept {
+        return has_value() ? raw_ : other;
+    }
+    constexpr std::uint32_t raw() const noexcept { return raw_; }
+
+    friend constexpr bool operator==(StoredPixel, StoredPixel) noexcept = default;
+
+private:
+    std::uint32_t raw_ = transparent;
+};
+
 struct Image {
-    // width × height, row-major; none is transparent.
-    std::vector<std::optional<std::uint32_t>> pixels;
+    // width × height, row-major.
+    std::vector<StoredPixel> pixels;
     std::uint32_t width = 0;
     std::uint32_t height = 0;
 

@@ -146,26 +146,26 @@ void draw_image_rect(Canvas& canvas, const Image& image, SourceRect source, floa
     // what lay under it: the next row of the same source row is its copy.
     std::optional<std::size_t> plain_row;
     for (std::int64_t r = top; r < bottom; ++r) {
-        std::size_t row = std::size_t{source.y + sample(r, y, scale, h)} * image.width;
-        std::uint32_t* out = canvas.pixels.data() + static_cast<std::size_t>(r) * canvas.width;
+        const std::size_t row = std::size_t{source.y + sample(r, y, scale, h)} * image.width;
+        std::uint32_t* out =
+            canvas.pixels.data() + static_cast<std::size_t>(r) * canvas.width + left;
         if (plain_row == row) {
-            std::copy(out - canvas.width + left, out - canvas.width + right, out + left);
+            std::copy(out - canvas.width, out - canvas.width + columns.size(), out);
             continue;
         }
+        const StoredPixel* in = image.pixels.data() + row;
         bool plain = true;
-        for (std::int64_t c = left; c < right; ++c) {
-            const std::optional<std::uint32_t>& p =
-                image.pixels[row + columns[static_cast<std::size_t>(c - left)]];
-            if (!p) {
+        for (std::size_t k = 0; k < columns.size(); ++k) {
+            const std::uint32_t v = in[columns[k]].raw();
+            if (v == StoredPixel::transparent) {
                 plain = false;
                 continue;
             }
-            std::uint32_t& d = out[c];
-            if (*p == kShadow) {
+            if (v == kShadow) {
                 plain = false;
-                d = darken(d);
+                out[k] = darken(out[k]);
             } else {
-                d = *p;
+                out[k] = v;
             }
         }
         plain_row = plain ? std::optional{row} : std::nullopt;

@@ -165,32 +165,19 @@ void draw_fog(Canvas& canvas, const ViewRect& rect, const View& view, const Fram
     auto code = [](std::span<const std::uint8_t> grid, std::size_t at) -> std::uint8_t {
         return at < grid.size() ? grid[at] : 15;
     };
-    // Each mask's rows as 64-bit words, bit x for column x, made once per
-    // call: a cell is 64 pixels wide, so columns from 64 on are never read,
-    // and bits beyond a mask read 0.
-    thread_local std::vector<std::uint64_t> dark_rows;
-    thread_local std::vector<std::uint64_t> fog_rows;
-    auto rows_of = [](const std::vector<MaskImage>& masks, std::vector<std::uint64_t>& out) {
-        out.assign(std::min<std::size_t>(masks.size(), 256) * 64, 0);
-        for (std::size_t m = 0; m * 64 < out.size(); ++m) {
-            const MaskImage& mask = masks[m];
-            const std::size_t stride = (std::size_t{mask.width} + 7) / 8;
-            for (std::uint32_t y = 0; y < 64 && y < mask.height; ++y) {
-                std::uint64_t bits = 0;
-                for (std::uint32_t byte = 0; byte < 8 && byte < stride; ++byte) {
-                    const std::size_t at = y * stride + byte;
-                    if (at >= mask.bits.size()) break;
-                    for (std::uint32_t b = 0; b < 8; ++b) {
-                        if (((mask.bits[at] >> (7 - b)) & 1) != 0 && byte * 8 + b < mask.width)
-                            bits |= std::uint64_t{1} << (byte * 8 + b);
-                    }
-                }
-                out[m * 64 + y] = bits;
-            }
-        }
+    // Loaded pictures bring their mask rows; pictures put together by hand
+    // get theirs made here, each call.
+    thread_local std::vector<std::uint64_t> made_dark;
+    thread_local std::vector<std::uint64_t> made_fog;
+    auto rows_of = [](const std::vector<MaskImage>& masks, const std::vector<std::uint64_t>& rows,
+                      std::vector<std::uint64_t>& made) -> const std::vector<std::uint64_t>& {
+        if (rows.size() == std::min<std::size_t>(masks.size(), 256) * 64) return rows;
+        made = mask_rows(masks);
+        return made;
     };
-    rows_of(pictures.dark, dark_rows);
-    rows_of(pictures.fog, fog_rows);
+    const std::vector<std::uint64_t>& dark_rows =
+        rows_of(pictures.dark, pictures.dark_rows, made_dark);
+    const std::vector<std::uint64_t>& fog_rows = rows_of(pictures.fog, pictures.fog_rows, made_fog);
     auto mask_row = [](const std::vector<std::uint64_t>& rows, std::uint8_t index,
                        std::uint32_t row) -> std::uint64_t {
         const std::size_t at = std::size_t{index} * 64 + row;

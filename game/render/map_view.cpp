@@ -108,15 +108,18 @@ void draw_sprite(Canvas& canvas, const ViewRect& rect, const View& view, MapColo
                        (options.recolour == nullptr || options.recolour->empty());
     for (std::int64_t r = first_row; r < end_row; ++r) {
         const std::uint32_t source_row = source_index(r, s, cy, y, h);
-        const std::optional<std::uint32_t>* row = image.pixels.data() + std::size_t{source_row} * w;
+        const StoredPixel* row = image.pixels.data() + std::size_t{source_row} * w;
         std::uint32_t* out = canvas.pixels.data() +
                              static_cast<std::size_t>(rect.y + r) * canvas.width + rect.x +
                              first_column;
         for (std::size_t k = 0; k < columns.size(); ++k) {
-            const std::optional<std::uint32_t>& p = row[columns[k]];
-            if (!p) continue;
-            const std::uint32_t value = *p;
-            if (plain && (value & (kShadow | kShadeLevel)) == 0) {
+            const std::uint32_t value = row[columns[k]].raw();
+            // Plain colours first: most of a picture is them or transparent.
+            if (plain && (value >> 24) == 0) {
+                out[k] = value;
+            } else if (value == StoredPixel::transparent) {
+                continue;
+            } else if (plain && (value & (kShadow | kShadeLevel)) == 0) {
                 out[k] = (value & kPaletteEntry) != 0 ? colours.palette[value & 0xFF] : value;
             } else {
                 map_pixel(colours, options, value, source_row, columns[k], out[k]);

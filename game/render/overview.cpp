@@ -77,8 +77,7 @@ void draw_marker(Canvas& canvas, const Box& box, const OverviewRect& rect, const
         for (std::int64_t k = k0; k < k1; ++k) {
             auto sx = std::min<std::int64_t>(
                 saturating_floor<std::int64_t>(static_cast<float>(k) / f), z - 1);
-            const std::optional<std::uint32_t>& p =
-                sheet.pixels[sheet_row + static_cast<std::size_t>(sx)];
+            const StoredPixel p = sheet.pixels[sheet_row + static_cast<std::size_t>(sx)];
             // Black, palette entry 0 and the shadow value are holes.
             if (!p || (*p & 0xFFFFFF) == 0) continue;
             canvas.pixels[static_cast<std::size_t>((top + j) * canvas.width + left + k)] =
@@ -244,7 +243,7 @@ void draw_overview(Canvas& canvas, const OverviewRect& rect, const Scene& scene,
             const std::uint32_t cy = rr / 8;
             std::uint32_t* out =
                 canvas.pixels.data() + std::size_t{rect.y + j} * canvas.width + rect.x;
-            const std::optional<std::uint32_t>* cloud_row =
+            const StoredPixel* cloud_row =
                 cloud != nullptr
                     ? cloud->pixels.data() + std::size_t{rr % cloud->height} * cloud->width
                     : nullptr;

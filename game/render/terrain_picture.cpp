@@ -43,7 +43,7 @@ void blit(Picture& picture, const Image& image, std::int64_t x, std::int64_t y) 
         if (from >= image.pixels.size()) break;
         const std::int64_t last =
             std::min<std::int64_t>(columns, static_cast<std::int64_t>(image.pixels.size() - from));
-        const std::optional<std::uint32_t>* source = image.pixels.data() + from;
+        const StoredPixel* source = image.pixels.data() + from;
         const std::int64_t target = x + (y + row) * std::int64_t{picture.width};
         for (std::int64_t column = first_column; column < last; ++column)
             if (source[column])

@@ -260,7 +260,7 @@ std::optional<Image> compose_big_slot(const GroupPanelImages& images, const Imag
                            std::int64_t oy) {
         for (std::int64_t r = 0; r < ph; ++r) {
             for (std::int64_t c = 0; c < pw; ++c) {
-                const std::optional<std::uint32_t> p = pixel_at(c, r);
+                const StoredPixel p = pixel_at(c, r);
                 const std::int64_t x = c + ox;
                 const std::int64_t y = r + oy;
                 if (!p || x >= image.width || y >= image.height) continue;

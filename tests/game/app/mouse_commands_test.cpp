@@ -234,9 +234,7 @@ TEST(MouseCommands, ThePagesOfTheBar) {
 // A help picture of one frame, or of two.
 HelpPagePicture help_picture(std::int32_t x, std::int32_t y, std::uint16_t number,
                              std::size_t frames = 1) {
-    Image frame{.pixels = std::vector<std::optional<std::uint32_t>>(30 * 20, 0x102030u),
-                .width = 30,
-                .height = 20};
+    Image frame{.pixels = std::vector<StoredPixel>(30 * 20, 0x102030u), .width = 30, .height = 20};
     return HelpPagePicture{
         .frames = std::vector<Image>(frames, frame), .x = x, .y = y, .number = number};
 }

@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
@@ -146,6 +147,52 @@ TEST(FogPictures, MasksAndSheets) {
         ASSERT_TRUE(pictures);
         EXPECT_FALSE(pictures->marker_sheets);
     }
+}
+
+// Bit x of a row word is column x of the mask, the first 64 rows and
+// columns of the first 256 masks, and what a mask lacks reads 0.
+TEST(FogPictures, MaskRows) {
+    struct Row {
+        const char* label;
+        MaskImage mask;
+        std::size_t row;
+        std::uint64_t want;
+    };
+    const std::vector<Row> rows{
+        {"first column is the top bit", {.bits = {0x80}, .width = 8, .height = 1}, 0, 0x1},
+        {"bit order", {.bits = {0xC1}, .width = 8, .height = 1}, 0, 0x83},
+        {"bits beyond the width", {.bits = {0xFF}, .width = 3, .height = 1}, 0, 0x7},
+        {"second byte", {.bits = {0x00, 0x80}, .width = 16, .height = 1}, 0, 0x100},
+        {"columns from 64 on",
+         {.bits = std::vector<std::uint8_t>(9, 0xFF), .width = 72, .height = 1},
+         0,
+         ~std::uint64_t{0}},
+        {"second row", {.bits = {0x00, 0x40}, .width = 8, .height = 2}, 1, 0x2},
+        {"rows beyond the height", {.bits = {0xFF, 0xFF}, .width = 8, .height = 1}, 1, 0},
+        {"rows beyond the bits", {.bits = {0xFF}, .width = 8, .height = 4}, 2, 0},
+        {"row 63",
+         {.bits = std::vector<std::uint8_t>(70, 0xFF), .width = 8, .height = 70},
+         63,
+         0xFF},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        const std::vector<std::uint64_t> words = mask_rows({MaskImage{}, row.mask});
+        ASSERT_EQ(words.size(), 128U);
+        EXPECT_EQ(words[64 + row.row], row.want);
+        EXPECT_EQ(std::count(words.begin(), words.begin() + 64, 0U), 64);
+    }
+    EXPECT_EQ(mask_rows(std::vector<MaskImage>(300)).size(), 256U * 64);
+    EXPECT_TRUE(mask_rows({}).empty());
+
+    // Loading makes them once, from the masks it loaded.
+    Case c({}, {}, sheets());
+    auto pictures = load_fog_pictures(c.data, c.mission);
+    ASSERT_TRUE(pictures);
+    EXPECT_EQ(pictures->dark_rows.size(), 16U * 64);
+    EXPECT_EQ(pictures->dark_rows, mask_rows(pictures->dark));
+    EXPECT_EQ(pictures->fog_rows, mask_rows(pictures->fog));
+    EXPECT_EQ(pictures->dark_rows[5], ~std::uint64_t{0});
 }
 
 TEST(OrderMarkers, CodesDepthOrderAndEmptyCells) {

@@ -83,6 +83,29 @@ struct ChoiceCase {
     std::uint32_t width;
 };
 
+// A stored pixel holds every value a picture uses in four bytes, and reads
+// as the optional value it stands for.
+TEST(StoredPixel, HoldsValuesAndTransparency) {
+    static_assert(sizeof(StoredPixel) == 4);
+    EXPECT_FALSE(StoredPixel{});
+    EXPECT_FALSE(StoredPixel{std::nullopt});
+    EXPECT_FALSE(StoredPixel{std::optional<std::uint32_t>{}});
+    EXPECT_EQ(StoredPixel{}.raw(), StoredPixel::transparent);
+    EXPECT_EQ(StoredPixel{}.value_or(0x123456), 0x123456U);
+    for (std::uint32_t value : {0U, 0xFFFFFFU, kPaletteEntry | 255, kShadow, kShadeLevel | 7,
+                                (kPaletteEntry | kShadow | kShadeLevel) | 0xFFFFFFU}) {
+        SCOPED_TRACE(value);
+        const StoredPixel p{value};
+        ASSERT_TRUE(p);
+        EXPECT_TRUE(p.has_value());
+        EXPECT_EQ(*p, value);
+        EXPECT_EQ(p.raw(), value);
+        EXPECT_EQ(p.value_or(1), value);
+        EXPECT_EQ(p, StoredPixel{std::optional<std::uint32_t>{value}});
+        EXPECT_NE(p, StoredPixel{});
+    }
+}
+
 TEST(LoadImage, ChoosesBetweenSpriteAndBitmap) {
     const std::vector<ChoiceCase> cases = {
         {"only_sprite", true, false, 3}, {"only_bitmap", false, true, 5},
@@ -168,7 +191,7 @@ TEST(LoadImage, SpritePixelsFollowShadowShadeAndAnimationRules) {
         const Image& got = **image;
         ASSERT_EQ(got.width, 6u);
         ASSERT_EQ(got.height, 4u);
-        std::vector<std::optional<std::uint32_t>> want(24);
+        std::vector<StoredPixel> want(24);
         for (std::size_t i = 0; i < 6; ++i)
             want[1 + i % 4 + (1 + i / 4) * 6] = c.values[i];
         EXPECT_EQ(got.pixels, want);
@@ -207,8 +230,7 @@ TEST(LoadImage, SpritesRoundTripThroughTheWriter) {
         ASSERT_TRUE(image && image->has_value()) << (image ? "none" : image.error().display());
         ASSERT_EQ((*image)->width, p.header.frame_width);
         ASSERT_EQ((*image)->height, p.header.frame_height);
-        std::vector<std::optional<std::uint32_t>> want(std::size_t{p.header.frame_width} *
-                                                       p.header.frame_height);
+        std::vector<StoredPixel> want(std::size_t{p.header.frame_width} * p.header.frame_height);
         for (std::size_t by = 0; by < p.header.box_height; ++by) {
             for (std::size_t bx = 0; bx < p.header.box_width; ++bx) {
                 const std::size_t i = bx + by * p.header.box_width;
@@ -264,7 +286,8 @@ TEST(LoadImage, BitmapsWithAndWithoutMasks) {
             SCOPED_TRACE(fmt::format("{},{}", x, y));
             const std::size_t i = x + y * 5;
             const bool opaque = x < 3 && y < 2 && mask_bits[x + y * 3] != 0;
-            EXPECT_EQ((*masked)->pixels[i], opaque ? std::optional(value(i)) : std::nullopt);
+            EXPECT_EQ((*masked)->pixels[i],
+                      StoredPixel{opaque ? std::optional(value(i)) : std::nullopt});
         }
     }
 
@@ -361,11 +384,10 @@ TEST_F(SpriteCacheTest, KeysShadowsOnlyForObjects) {
     SpriteCache maplib{.objects = false};
     const auto shadow = cached_sprite(objects, data_, "KEYED");
     ASSERT_TRUE(shadow && shadow->has_value());
-    EXPECT_EQ((**shadow)->pixels, (std::vector<std::optional<std::uint32_t>>(2, kShadow)));
+    EXPECT_EQ((**shadow)->pixels, (std::vector<StoredPixel>(2, kShadow)));
     const auto colour = cached_sprite(maplib, data_, "KEYED");
     ASSERT_TRUE(colour && colour->has_value());
-    EXPECT_EQ((**colour)->pixels,
-              (std::vector<std::optional<std::uint32_t>>(2, packed(game_colour(254)))));
+    EXPECT_EQ((**colour)->pixels, (std::vector<StoredPixel>(2, packed(game_colour(254)))));
 }
 
 TEST_F(SpriteCacheTest, RemembersPicturesAndMissesButNotErrors) {

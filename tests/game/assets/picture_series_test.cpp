@@ -140,7 +140,7 @@ TEST(PictureSeries, VariantsAndOpaqueBitmaps) {
     // A mask of the same name leaves the bitmap opaque, in its own colours.
     auto panel = load_opaque_bitmap('0', d.data.controlg, "PANEL");
     ASSERT_TRUE(panel);
-    EXPECT_EQ(panel->pixels, (std::vector<std::optional<std::uint32_t>>(2, 0x0A141Eu)));
+    EXPECT_EQ(panel->pixels, (std::vector<StoredPixel>(2, 0x0A141Eu)));
     EXPECT_EQ(load_opaque_bitmap('0', d.data.controlg, "KNOB")->width, 3u);
     // The variant reads but does not decode: absent, not the plain form.
     EXPECT_EQ(load_opaque_bitmap('0', d.data.controlg, "BROKEN"), std::nullopt);

@@ -25,8 +25,7 @@ Image ramp(std::uint32_t width, std::uint32_t height = 1) {
 }
 
 Image filled(std::uint32_t width, std::uint32_t height, std::optional<std::uint32_t> value) {
-    return Image{.pixels =
-                     std::vector<std::optional<std::uint32_t>>(std::size_t{width} * height, value),
+    return Image{.pixels = std::vector<StoredPixel>(std::size_t{width} * height, value),
                  .width = width,
                  .height = height};
 }

@@ -203,54 +203,83 @@ TEST(DrawFog, EveryPixelAtOddScales) {
             fog.bits[b] = static_cast<std::uint8_t>(b * 11 + 3 * static_cast<std::size_t>(n));
         }
     }
-    for (float s : {0.61F, 1.0F, 1.37F, 2.0F}) {
-        SCOPED_TRACE(s);
-        Canvas canvas = make_canvas(200, 150);
-        for (std::size_t i = 0; i < canvas.pixels.size(); ++i)
-            canvas.pixels[i] = static_cast<std::uint32_t>(i);
-        const Canvas before = canvas;
-        const View view{.scale = s, .x = -20.3F, .y = 7.6F};
-        const ViewRect rect{3, 2, 190, 140, 600};
-        draw_fog(canvas, rect, view, FramePalette{}, c.cells(), c.pictures);
-        for (std::uint32_t r = 0; r < 150; ++r) {
-            for (std::uint32_t col = 0; col < 200; ++col) {
-                const std::size_t at = col + r * 200;
-                if (col < 3 || r < 2 || col >= 193 || r >= 142) {
-                    ASSERT_EQ(canvas.pixels[at], before.pixels[at]);
-                    continue;
-                }
-                const auto mx = static_cast<std::int32_t>(
-                    std::floor((static_cast<float>(col - 3) + 0.5F) / s + view.x));
-                const auto my = static_cast<std::int32_t>(
-                    std::floor((static_cast<float>(r - 2) + 0.5F) / s + view.y));
-                const std::int32_t cx = mx >> 6;
-                const std::int32_t cy = my >> 6;
-                const std::uint32_t cloud =
-                    cloud_at(static_cast<std::uint32_t>((mx & 63) + 64 * (((cx % 2) + 2) % 2)),
-                             static_cast<std::uint32_t>(my & 63));
-                std::uint32_t want = before.pixels[at];
-                if (mx < 0 || my < 0 || cx >= 4 || cy >= 4) {
-                    want = cloud;
-                } else {
-                    const std::size_t cell = static_cast<std::size_t>(cx + 4 * cy);
-                    const std::uint8_t d = c.dark[cell];
-                    if (d == 0) {
+    // Once with the rows made each call, once with them made beforehand.
+    for (const bool made : {false, true}) {
+        if (made) {
+            c.pictures.dark_rows = mask_rows(c.pictures.dark);
+            c.pictures.fog_rows = mask_rows(c.pictures.fog);
+        }
+        for (float s : {0.61F, 1.0F, 1.37F, 2.0F}) {
+            SCOPED_TRACE(::testing::Message() << s << (made ? " made" : " each call"));
+            Canvas canvas = make_canvas(200, 150);
+            for (std::size_t i = 0; i < canvas.pixels.size(); ++i)
+                canvas.pixels[i] = static_cast<std::uint32_t>(i);
+            const Canvas before = canvas;
+            const View view{.scale = s, .x = -20.3F, .y = 7.6F};
+            const ViewRect rect{3, 2, 190, 140, 600};
+            draw_fog(canvas, rect, view, FramePalette{}, c.cells(), c.pictures);
+            for (std::uint32_t r = 0; r < 150; ++r) {
+                for (std::uint32_t col = 0; col < 200; ++col) {
+                    const std::size_t at = col + r * 200;
+                    if (col < 3 || r < 2 || col >= 193 || r >= 142) {
+                        ASSERT_EQ(canvas.pixels[at], before.pixels[at]);
+                        continue;
+                    }
+                    const auto mx = static_cast<std::int32_t>(
+                        std::floor((static_cast<float>(col - 3) + 0.5F) / s + view.x));
+                    const auto my = static_cast<std::int32_t>(
+                        std::floor((static_cast<float>(r - 2) + 0.5F) / s + view.y));
+                    const std::int32_t cx = mx >> 6;
+                    const std::int32_t cy = my >> 6;
+                    const std::uint32_t cloud =
+                        cloud_at(static_cast<std::uint32_t>((mx & 63) + 64 * (((cx % 2) + 2) % 2)),
+                                 static_cast<std::uint32_t>(my & 63));
+                    std::uint32_t want = before.pixels[at];
+                    if (mx < 0 || my < 0 || cx >= 4 || cy >= 4) {
                         want = cloud;
                     } else {
-                        const auto in_x = static_cast<std::uint32_t>(mx & 63);
-                        const auto in_y = static_cast<std::uint32_t>(my & 63);
-                        if (mask_bit(c.pictures.fog[c.fog[cell]], c.pictures.fog[c.fog[cell]].width,
-                                     in_x, in_y))
-                            want = 0;
-                        if (d < 16 &&
-                            mask_bit(c.pictures.dark[d], c.pictures.dark[d].width, in_x, in_y))
+                        const std::size_t cell = static_cast<std::size_t>(cx + 4 * cy);
+                        const std::uint8_t d = c.dark[cell];
+                        if (d == 0) {
                             want = cloud;
+                        } else {
+                            const auto in_x = static_cast<std::uint32_t>(mx & 63);
+                            const auto in_y = static_cast<std::uint32_t>(my & 63);
+                            if (mask_bit(c.pictures.fog[c.fog[cell]],
+                                         c.pictures.fog[c.fog[cell]].width, in_x, in_y))
+                                want = 0;
+                            if (d < 16 &&
+                                mask_bit(c.pictures.dark[d], c.pictures.dark[d].width, in_x, in_y))
+                                want = cloud;
+                        }
                     }
+                    ASSERT_EQ(canvas.pixels[at], want) << col << "," << r;
                 }
-                ASSERT_EQ(canvas.pixels[at], want) << col << "," << r;
             }
         }
     }
+}
+
+// Rows the pictures bring are the ones drawn; rows that do not fit the
+// masks are passed over for rows made from the masks.
+TEST(DrawFog, ReadsTheRowsThePicturesBring) {
+    FogCase c;
+    c.dark[0] = 3; // mask 3 is all set: the cloud over the whole cell
+    const ViewRect rect{0, 0, 64, 64, 600};
+    auto drawn = [&] {
+        Canvas canvas = make_canvas(64, 64);
+        canvas.pixels.assign(canvas.pixels.size(), 0x123456);
+        draw_fog(canvas, rect, View{.scale = 1.0F}, FramePalette{}, c.cells(), c.pictures);
+        return canvas.pixels[10 + 64 * 20];
+    };
+    EXPECT_EQ(drawn(), cloud_at(10, 20));
+    c.pictures.dark_rows = mask_rows(c.pictures.dark);
+    c.pictures.fog_rows = mask_rows(c.pictures.fog);
+    EXPECT_EQ(drawn(), cloud_at(10, 20));
+    c.pictures.dark_rows[3 * 64 + 20] = 0;
+    EXPECT_EQ(drawn(), 0x123456U);
+    c.pictures.dark_rows.pop_back();
+    EXPECT_EQ(drawn(), cloud_at(10, 20));
 }
 
 TEST(DrawTerrain, EveryPixelAtOddScales) {

@@ -113,9 +113,8 @@ TEST(DrawSprite, StaysInsideTheRectangleAndTheCanvas) {
     ViewRect rect{.x = 2, .y = 2, .width = 10, .height = 2, .window_height = 600};
     MapColours colours{};
     colours.palette[3] = 0xAB;
-    Image image{.pixels = std::vector<std::optional<std::uint32_t>>(100, kPaletteEntry | 3),
-                .width = 10,
-                .height = 10};
+    Image image{
+        .pixels = std::vector<StoredPixel>(100, kPaletteEntry | 3), .width = 10, .height = 10};
     image.pixels[0] = std::nullopt;
     draw_sprite(canvas, rect, View{.scale = 1.0F}, colours, image, 0, 0);
     for (std::uint32_t y = 0; y < 6; ++y) {

@@ -147,8 +147,8 @@ TEST(Overview, MarkerScaleAndFogOverUnexploredCells) {
     fogged.scene.objects = {object_of(3, 601, 10.0F, 10.0F)};
     fogged.scene.map.fog = true;
     fogged.dark[0] = 0;
-    fogged.pictures.small_cloud = Image{
-        .pixels = std::vector<std::optional<std::uint32_t>>(4, 0xCCCCCC), .width = 2, .height = 2};
+    fogged.pictures.small_cloud =
+        Image{.pixels = std::vector<StoredPixel>(4, 0xCCCCCC), .width = 2, .height = 2};
     fogged.view.x = 1000.0F;
     fogged.draw(at_origin(32, 1.0F));
     EXPECT_EQ(fogged.at(3, 3), 0xCCCCCCU);

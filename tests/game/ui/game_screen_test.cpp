@@ -38,6 +38,12 @@
 namespace saltmarch {
 namespace {
 
+// The value of a pixel that must have one.
+std::uint32_t opaque(StoredPixel p) {
+    EXPECT_TRUE(p);
+    return *p;
+}
+
 struct TwoSides {
     test::SyntheticGame game;
     SpriteTables sprites;
@@ -441,15 +447,15 @@ TEST(GameScreen, ANarrowWindowShowsTheFramesEndsAndTheMoneyBoxAt94) {
     const Frame frame = draw_shot({.name = "narrow", .width = 400, .height = 600});
     ASSERT_EQ(frame.layout.game_width, 200U);
     const auto field = [&](std::uint32_t x, std::uint32_t y) {
-        return ui.game_field.pixels[y * ui.game_field.width + x].value();
+        return opaque(ui.game_field.pixels[y * ui.game_field.width + x]);
     };
     EXPECT_EQ(pixel(frame.canvas, 99, 3), field(99, 3));
     EXPECT_EQ(pixel(frame.canvas, 100, 3), field(492, 3));
     EXPECT_EQ(pixel(frame.canvas, 199, 3), field(591, 3));
     // The wind rose, drawn after it, covers the money box's left end.
-    EXPECT_EQ(pixel(frame.canvas, 93, 527), ui.rose_wind.pixels[90].value());
-    EXPECT_EQ(pixel(frame.canvas, 94, 527), ui.rose_wind.pixels[91].value());
-    EXPECT_EQ(pixel(frame.canvas, 110, 527), ui.money_back.pixels[16].value());
+    EXPECT_EQ(pixel(frame.canvas, 93, 527), opaque(ui.rose_wind.pixels[90]));
+    EXPECT_EQ(pixel(frame.canvas, 94, 527), opaque(ui.rose_wind.pixels[91]));
+    EXPECT_EQ(pixel(frame.canvas, 110, 527), opaque(ui.money_back.pixels[16]));
 }
 
 TEST(GameScreen, ThePauseSignIsDrawnOverTheOutcome) {
@@ -527,11 +533,11 @@ TEST(CommandArea, AnOwnDockAloneShowsTheAreaAndTheSwitchAForeignOneNeither) {
     };
     const Frame own = draw_with_dock(w.scene.human_side());
     const std::int64_t bx = static_cast<std::int64_t>(own.layout.bar_x);
-    EXPECT_EQ(pixel(own.canvas, bx, 366), w.ui.clear_defaults[1]->pixels[0].value());
-    EXPECT_EQ(pixel(own.canvas, bx + 7, 371), w.ui.trigger_back->pixels[0].value());
+    EXPECT_EQ(pixel(own.canvas, bx, 366), opaque(w.ui.clear_defaults[1]->pixels[0]));
+    EXPECT_EQ(pixel(own.canvas, bx + 7, 371), opaque(w.ui.trigger_back->pixels[0]));
     const Frame foreign = draw_with_dock(Side{4, 9});
-    EXPECT_EQ(pixel(foreign.canvas, bx, 366), w.ui.clear_defaults[0]->pixels[0].value());
-    EXPECT_NE(pixel(foreign.canvas, bx + 7, 371), w.ui.trigger_back->pixels[0].value());
+    EXPECT_EQ(pixel(foreign.canvas, bx, 366), opaque(w.ui.clear_defaults[0]->pixels[0]));
+    EXPECT_NE(pixel(foreign.canvas, bx + 7, 371), opaque(w.ui.trigger_back->pixels[0]));
 }
 
 } // namespace

@@ -279,9 +279,8 @@ namespace saltmarch {
 namespace {
 
 Image plain(std::uint32_t w, std::uint32_t h, std::uint32_t colour) {
-    return Image{.pixels = std::vector<std::optional<std::uint32_t>>(std::size_t{w} * h, colour),
-                 .width = w,
-                 .height = h};
+    return Image{
+        .pixels = std::vector<StoredPixel>(std::size_t{w} * h, colour), .width = w, .height = h};
 }
 
 std::uint32_t at(const Canvas& c, std::uint32_t x, std::uint32_t y) {

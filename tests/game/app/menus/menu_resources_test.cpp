@@ -47,7 +47,7 @@ void expect_world_sprite(const std::optional<Image>& image, const std::string& e
                 if (i % 5 != 0)
                     want = colour(static_cast<std::uint8_t>(world_index(entry) + i % 4));
             }
-            wrong += image->pixels[x + y * 12] != want;
+            wrong += image->pixels[x + y * 12] != StoredPixel{want};
         }
     }
     EXPECT_EQ(wrong, 0u) << entry;
@@ -300,7 +300,7 @@ TEST(MenuResources, PicturesEqualPillowsReadingOfTheExportedEntries) {
                 };
                 std::optional<std::uint32_t> want;
                 if (byte(3) == 255) want = (byte(0) << 16) | (byte(1) << 8) | byte(2);
-                wrong += image->pixels[i] != want;
+                wrong += image->pixels[i] != StoredPixel{want};
                 opaque += want.has_value();
             }
             EXPECT_EQ(wrong, 0u);

@@ -112,9 +112,7 @@ protected:
         o.owner = Side{3, 0};
         o.combat = Combatant{.hull = hull, .max_hull = 100.0F};
         auto picture = std::make_shared<const Image>(
-            Image{.pixels = std::vector<std::optional<std::uint32_t>>(64 * 64),
-                  .width = 64,
-                  .height = 64});
+            Image{.pixels = std::vector<StoredPixel>(64 * 64), .width = 64, .height = 64});
         o.frames = {Frame{FramePart{picture, 0, 0}}};
         scene.objects.push_back(std::move(o));
         return scene.objects.size() - 1;
