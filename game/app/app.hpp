@@ -49,8 +49,6 @@ struct CdTracks;
 struct CueState;
 struct CursorSet;
 struct GameData;
-struct FogPictures;
-struct OrderMarker;
 struct GroupPanelState;
 struct HostLobby;
 struct Image;
@@ -323,13 +321,6 @@ struct App {
     // What only the drawing keeps of the scene; replaced with it.
     std::unique_ptr<SceneView> scene_view;
     std::unique_ptr<SpriteTables> sprite_caches;
-    // The fog pictures of the mission they were loaded for (none when they
-    // do not load: the fog is not drawn); loaded again when the scene's
-    // mission changes.
-    std::shared_ptr<const FogPictures> fog_pictures{};
-    std::optional<std::string> fog_pictures_mission{};
-    // The order markers the plan's marks are drawn with, loaded once.
-    std::shared_ptr<const std::vector<OrderMarker>> order_markers{};
     std::vector<std::string> missions{};
     std::vector<std::string> mission_titles{};
     std::vector<bool> mission_flags{};

@@ -150,11 +150,9 @@ const FogPictures* fog_pictures(const App& app) {
     return app.scene_view->pictures.fog.get();
 }
 
-const std::vector<OrderMarker>* order_markers(App& app) {
-    if (!app.order_markers)
-        app.order_markers =
-            std::make_shared<const std::vector<OrderMarker>>(load_order_markers(*app.game_data));
-    return app.order_markers.get();
+// Loaded with the view, as the fog pictures are.
+const std::vector<OrderMarker>* order_markers(const App& app) {
+    return app.scene_view->pictures.order_markers.get();
 }
 
 } // namespace
