@@ -9,6 +9,8 @@
 #include "game/audio/mixer.hpp"
 #include "game/audio/music.hpp"
 #include "game/audio/video.hpp"
+#include "game/net/lobby.hpp"
+#include "game/net/session.hpp"
 #include "game/render/map_view.hpp"
 #include "game/render/plan_marks.hpp"
 #include "game/render/view.hpp"
