@@ -53,12 +53,6 @@ public:
     constexpr std::uint32_t raw() const noexcept { return raw_; }
 
     friend constexpr bool operator==(StoredPixel, StoredPixel) noexcept = default;
-    // Without it the optional's own comparison would be chosen, and two
-    // transparent pixels would differ.
-    friend constexpr bool operator==(StoredPixel p,
-                                     const std::optional<std::uint32_t>& o) noexcept {
-        return p == StoredPixel{o};
-    }
 
 private:
     std::uint32_t raw_ = transparent;

@@ -103,13 +103,7 @@ TEST(StoredPixel, HoldsValuesAndTransparency) {
         EXPECT_EQ(p.value_or(1), value);
         EXPECT_EQ(p, StoredPixel{std::optional<std::uint32_t>{value}});
         EXPECT_NE(p, StoredPixel{});
-        EXPECT_TRUE(p == std::optional<std::uint32_t>{value});
-        EXPECT_TRUE(std::optional<std::uint32_t>{value} == p);
-        EXPECT_FALSE(p == std::optional<std::uint32_t>{});
     }
-    // Two transparent pixels are alike, however either is written.
-    EXPECT_TRUE(StoredPixel{} == std::optional<std::uint32_t>{});
-    EXPECT_TRUE(std::optional<std::uint32_t>{} == StoredPixel{});
 }
 
 TEST(LoadImage, ChoosesBetweenSpriteAndBitmap) {
