@@ -342,7 +342,7 @@ void walker_walk(Scene& scene, std::size_t index, bool turn_first, const GameDat
     }
     if (!path) {
         GridCopy flood(w, area);
-        walk_search(flood.grid, {0, 0, flood.grid.width - 1, flood.grid.height - 1}, w.half,
+        walk_search(flood.grid, CellRect::from_corners(0, 0, flood.grid.width - 1, flood.grid.height - 1), w.half,
                     {-1, -1}, 14, no_direction, 0);
         struct Candidate {
             Cell half;

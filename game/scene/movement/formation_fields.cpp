@@ -46,7 +46,7 @@ std::int32_t distance_wave(FieldGrid& field, std::int32_t width, std::int32_t he
     if (!fits(field, width, height)) return 0;
     const WalkGrid grid{width, height,
                         std::span<std::int16_t>(field.data(), index_of(0, height, width))};
-    return walk_search(grid, {0, 0, width - 1, height - 1}, start, {-1, -1}, sweeps, no_direction,
+    return walk_search(grid, CellRect::from_corners(0, 0, width - 1, height - 1), start, {-1, -1}, sweeps, no_direction,
                        0);
 }
 
