@@ -142,8 +142,8 @@ std::vector<DepositCandidate> choose_gather_deposits(const Scene& scene, Side ow
             continue;
         PortField field{*berth, plain};
         const WalkGrid grid{width, height, field.cells};
-        walk_search(grid, CellRect::from_corners(0, 0, width - 1, height - 1), *berth, {-1, -1}, width + height,
-                    no_direction, 0);
+        walk_search(grid, CellRect::from_corners(0, 0, width - 1, height - 1), *berth, {-1, -1},
+                    width + height, no_direction, 0);
         fields.push_back(std::move(field));
     }
     const auto in_area = [&](Cell c) {

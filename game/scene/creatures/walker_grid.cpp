@@ -342,8 +342,9 @@ void walker_walk(Scene& scene, std::size_t index, bool turn_first, const GameDat
     }
     if (!path) {
         GridCopy flood(w, area);
-        walk_search(flood.grid, CellRect::from_corners(0, 0, flood.grid.width - 1, flood.grid.height - 1), w.half,
-                    {-1, -1}, 14, no_direction, 0);
+        walk_search(flood.grid,
+                    CellRect::from_corners(0, 0, flood.grid.width - 1, flood.grid.height - 1),
+                    w.half, {-1, -1}, 14, no_direction, 0);
         struct Candidate {
             Cell half;
             std::uint32_t weight;

@@ -290,7 +290,8 @@ SeaGrid walk_flood(const Scene& scene, SeaGrid grid, Cell from) {
             return k.flood;
         }
     WalkGrid view{w, h, std::span<std::int16_t>(grid)};
-    walk_search(view, CellRect::from_corners(0, 0, w - 1, h - 1), from, {-1, -1}, 5000, no_direction, 0);
+    walk_search(view, CellRect::from_corners(0, 0, w - 1, h - 1), from, {-1, -1}, 5000,
+                no_direction, 0);
     if (memo.kept.size() >= kept_floods) {
         auto oldest = std::min_element(
             memo.kept.begin(), memo.kept.end(),

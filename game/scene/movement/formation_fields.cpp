@@ -46,8 +46,8 @@ std::int32_t distance_wave(FieldGrid& field, std::int32_t width, std::int32_t he
     if (!fits(field, width, height)) return 0;
     const WalkGrid grid{width, height,
                         std::span<std::int16_t>(field.data(), index_of(0, height, width))};
-    return walk_search(grid, CellRect::from_corners(0, 0, width - 1, height - 1), start, {-1, -1}, sweeps, no_direction,
-                       0);
+    return walk_search(grid, CellRect::from_corners(0, 0, width - 1, height - 1), start, {-1, -1},
+                       sweeps, no_direction, 0);
 }
 
 std::optional<FieldGrid> reach_field(const FieldGrid& grid, std::int32_t width, std::int32_t height,

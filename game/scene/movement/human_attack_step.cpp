@@ -45,8 +45,8 @@ void approach_check(Scene& scene, HumanAttack& attack) {
     const SeaView sea = sea_view(scene);
     SeaGrid grid = collect_attack_cells(sea, false);
     const WalkGrid view{sea.width, sea.height, grid};
-    walk_search(view, CellRect::from_corners(0, 0, sea.width - 1, sea.height - 1), attack.formation, {-1, -1}, 5000,
-                no_direction, 0);
+    walk_search(view, CellRect::from_corners(0, 0, sea.width - 1, sea.height - 1), attack.formation,
+                {-1, -1}, 5000, no_direction, 0);
     const auto field = [&](Cell c) -> std::int32_t {
         return view.inside(c.x, c.y) ? view.at(c.x, c.y) : 0;
     };

@@ -305,11 +305,14 @@ TEST(WalkPath, OutsideOrBrokenGridsGiveNothingAndWriteNothing) {
     std::vector<std::int16_t> few(5, 0);
     const WalkGrid short_view{3, 3, few};
     EXPECT_FALSE(find_walk_path(short_view, {0, 0}, {2, 2}, 0));
-    EXPECT_EQ(walk_search(short_view, CellRect::from_corners(0, 0, 2, 2), {0, 0}, {-1, -1}, 10, no_direction, 0), 0);
+    EXPECT_EQ(walk_search(short_view, CellRect::from_corners(0, 0, 2, 2), {0, 0}, {-1, -1}, 10,
+                          no_direction, 0),
+              0);
     EXPECT_FALSE(nearest_reached_cell(short_view, {1, 1}, 0));
     // Bounds beyond the grid are cut to it.
     AsciiGrid small({"..", ".."});
-    walk_search(small.view(), CellRect::from_corners(-5, -5, 50, 50), {0, 0}, {-1, -1}, 10, no_direction, 0);
+    walk_search(small.view(), CellRect::from_corners(-5, -5, 50, 50), {0, 0}, {-1, -1}, 10,
+                no_direction, 0);
     EXPECT_EQ(small.costs(), (Rows{"  1  3", "  3  4"}));
 }
 
