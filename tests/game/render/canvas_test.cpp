@@ -126,7 +126,7 @@ TEST(DrawImageRect, ScaledRowsKeepWhatTheirHolesAndShadowsShow) {
     draw_image_rect(canvas, image, whole(image), 0.0F, 0.0F, 2.0F);
     for (std::uint32_t y = 0; y < 8; ++y) {
         for (std::uint32_t x = 0; x < 6; ++x) {
-            const std::optional<std::uint32_t> source = image.pixels[y / 2 * 3 + x / 2];
+            const StoredPixel source = image.pixels[y / 2 * 3 + x / 2];
             const std::uint32_t want = !source              ? under(x, y)
                                        : *source == kShadow ? darker(under(x, y))
                                                             : *source;
