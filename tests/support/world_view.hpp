@@ -88,10 +88,11 @@ struct LargeWorld {
 
     // What the overview reads, with these pictures or others.
     OverviewSources overview(const FogPictures* with = nullptr) const {
-        return OverviewSources{
-            view.small_picture,
-            FogCells{scene.width(), scene.height(), view.fog_edges.seen, view.fog_edges.now},
-            with != nullptr ? with : &pictures};
+        OverviewSources sources = overview_of(view);
+        sources.cells =
+            FogCells{scene.width(), scene.height(), view.fog_edges.seen, view.fog_edges.now};
+        sources.pictures = with != nullptr ? with : &pictures;
+        return sources;
     }
 };
 
