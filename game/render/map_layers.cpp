@@ -69,7 +69,7 @@ void paint_column(Canvas& canvas, const Clip& clip, std::int64_t x, std::int64_t
 } // namespace
 
 void draw_terrain(Canvas& canvas, const ViewRect& rect, const View& view,
-                  const FramePalette& palette, const Picture& terrain) {
+                  const FramePalette& palette, const Picture& terrain, const FogCells* fog_after) {
     const ViewArea area = view_area(canvas, rect);
     const float s = view_scale(view, rect);
     // A picture shorter than its size counts as outside.
@@ -91,6 +91,25 @@ void draw_terrain(Canvas& canvas, const ViewRect& rect, const View& view,
     for (std::uint32_t c = first; c + 1 < end && consecutive; ++c) {
         consecutive = columns[c + 1] == columns[c] + 1;
     }
+    // The inside columns in runs of one map cell: the picture is far larger
+    // than the caches, and the fog to come covers the unseen cells whole,
+    // so theirs are not read.
+    struct Run {
+        std::uint32_t begin = 0;
+        std::uint32_t end = 0;
+        std::uint32_t cell = 0;
+    };
+    thread_local std::vector<Run> runs;
+    runs.clear();
+    if (fog_after == nullptr && first < end) runs.push_back(Run{first, end, 0});
+    for (std::uint32_t c = first; c < end && fog_after != nullptr;) {
+        const auto cell = static_cast<std::uint32_t>(columns[c] >> 6);
+        std::uint32_t e = c + 1;
+        while (e < end && static_cast<std::uint32_t>(columns[e] >> 6) == cell)
+            ++e;
+        runs.push_back(Run{c, e, cell});
+        c = e;
+    }
     for (std::uint32_t r = 0; r < area.height; ++r) {
         std::int32_t my =
             saturating_floor<std::int32_t>((static_cast<float>(r) + 0.5F) / s + view.y);
@@ -101,14 +120,28 @@ void draw_terrain(Canvas& canvas, const ViewRect& rect, const View& view,
         }
         std::fill(out, out + first, kOffMapColour);
         const std::uint32_t* row = terrain.pixels.data() + std::size_t(my) * tw;
-        if (consecutive) {
-            // One map pixel per column: a straight run of the row.
-            const std::uint32_t* from = row + columns[first];
-            for (std::uint32_t c = first; c < end; ++c)
-                out[c] = resolved(from[c - first], palette);
-        } else {
-            for (std::uint32_t c = first; c < end; ++c)
-                out[c] = resolved(row[columns[c]], palette);
+        const auto cell_row = static_cast<std::uint32_t>(my >> 6);
+        const bool fogged = fog_after != nullptr && cell_row < fog_after->height;
+        for (const Run& run : runs) {
+            if (fogged && run.cell < fog_after->width) {
+                const std::size_t at = std::size_t{cell_row} * fog_after->width + run.cell;
+                if (at < fog_after->dark.size() && fog_after->dark[at] == 0) continue;
+            }
+            if (consecutive) {
+                // One map pixel per column: a straight run of the row. The
+                // next map row is asked for meanwhile: it lies a picture
+                // width on, beyond what the processor fetches ahead itself.
+                const std::uint32_t* from = row + columns[run.begin];
+                if (std::int64_t{my} + 1 < std::int64_t{th}) {
+                    for (std::uint32_t c = run.begin; c < run.end; c += 16)
+                        __builtin_prefetch(from + tw + (c - run.begin));
+                }
+                for (std::uint32_t c = run.begin; c < run.end; ++c)
+                    out[c] = resolved(from[c - run.begin], palette);
+            } else {
+                for (std::uint32_t c = run.begin; c < run.end; ++c)
+                    out[c] = resolved(row[columns[c]], palette);
+            }
         }
         std::fill(out + end, out + area.width, kOffMapColour);
     }

@@ -20,10 +20,6 @@ inline constexpr std::uint32_t kDragColour = 0xF0E8A0;
 inline constexpr std::uint32_t kSiteAllowedColour = 0x40D040;
 inline constexpr std::uint32_t kSiteRefusedColour = 0xC03020;
 
-// Fills the whole view rectangle.
-void draw_terrain(Canvas& canvas, const ViewRect& rect, const View& view,
-                  const FramePalette& palette, const Picture& terrain);
-
 // What the fog reads of the scene: the map size in cells and the dark and
 // fog code of every cell (a cell beyond a grid reads 15).
 struct FogCells {
@@ -32,6 +28,13 @@ struct FogCells {
     std::span<const std::uint8_t> dark{};
     std::span<const std::uint8_t> fog{};
 };
+
+// Fills the whole view rectangle. Given the cells of the fog `draw_fog`
+// lays over it afterwards, it leaves out the map pixels of cells never seen,
+// which that fog paints over whole.
+void draw_terrain(Canvas& canvas, const ViewRect& rect, const View& view,
+                  const FramePalette& palette, const Picture& terrain,
+                  const FogCells* fog_after = nullptr);
 
 // The caller leaves it out when fog is off or there is no human side.
 void draw_fog(Canvas& canvas, const ViewRect& rect, const View& view, const FramePalette& palette,

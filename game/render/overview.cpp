@@ -191,12 +191,50 @@ void draw_overview(Canvas& canvas, const OverviewRect& rect, const Scene& scene,
     for (std::uint32_t k = 0; k < width; ++k) {
         columns[k] = raster_index(k, rect.first_column, raster.width);
     }
+    auto shrink = [&](std::vector<std::uint32_t>& into) {
+        into.resize(std::size_t{width} * height);
+        for (std::uint32_t j = 0; j < height; ++j) {
+            const std::uint32_t rr = raster_index(j, rect.first_row, raster.height);
+            const std::uint32_t* row = raster.pixels.data() + std::size_t{rr} * raster.width;
+            std::uint32_t* to = into.data() + std::size_t{j} * width;
+            for (std::uint32_t k = 0; k < width; ++k)
+                to[k] = row[columns[k]];
+        }
+    };
+    thread_local std::vector<std::uint32_t> scratch;
+    const std::vector<std::uint32_t>* shrunk = &scratch;
+    if (ShrunkRaster* kept = sources.shrunk; kept != nullptr) {
+        const ShrunkRaster key{.version = sources.raster_version,
+                               .source = raster.pixels.data(),
+                               .raster_width = raster.width,
+                               .raster_height = raster.height,
+                               .first_column = rect.first_column,
+                               .first_row = rect.first_row,
+                               .width = width,
+                               .height = height,
+                               .scale = f,
+                               .made = true,
+                               .pixels = {}};
+        const bool same =
+            kept->made && kept->version == key.version && kept->source == key.source &&
+            kept->raster_width == key.raster_width && kept->raster_height == key.raster_height &&
+            kept->first_column == key.first_column && kept->first_row == key.first_row &&
+            kept->width == key.width && kept->height == key.height && kept->scale == key.scale;
+        if (!same) {
+            std::vector<std::uint32_t> pixels = std::move(kept->pixels);
+            shrink(pixels);
+            *kept = key;
+            kept->pixels = std::move(pixels);
+        }
+        shrunk = &kept->pixels;
+    } else {
+        shrink(scratch);
+    }
     for (std::uint32_t j = 0; j < height; ++j) {
-        const std::uint32_t rr = raster_index(j, rect.first_row, raster.height);
-        const std::uint32_t* row = raster.pixels.data() + std::size_t{rr} * raster.width;
+        const std::uint32_t* from = shrunk->data() + std::size_t{j} * width;
         std::uint32_t* out = canvas.pixels.data() + std::size_t{rect.y + j} * canvas.width + rect.x;
         for (std::uint32_t k = 0; k < width; ++k)
-            out[k] = resolved(row[columns[k]], palette);
+            out[k] = resolved(from[k], palette);
     }
 
     const FogPictures* pictures = sources.pictures;
@@ -232,15 +270,30 @@ void draw_overview(Canvas& canvas, const OverviewRect& rect, const Scene& scene,
         };
         rows_of(pictures->small_dark, dark_rows);
         rows_of(pictures->small_fog, fog_rows);
-        // The cloud column of each column, once per call.
-        thread_local std::vector<std::uint32_t> cloud_columns;
-        cloud_columns.resize(width);
+        // Each column's cell, bit and cloud column, once per call.
+        struct Column {
+            std::uint32_t cell = 0;
+            std::uint32_t cloud = 0;
+            std::uint8_t bit = 0;
+            bool inside = false;
+        };
+        thread_local std::vector<Column> fog_columns;
+        fog_columns.resize(width);
         for (std::uint32_t k = 0; k < width; ++k) {
-            cloud_columns[k] = cloud != nullptr ? columns[k] % cloud->width : 0;
+            const std::uint32_t rc = columns[k];
+            fog_columns[k] = Column{.cell = rc / 8,
+                                    .cloud = cloud != nullptr ? rc % cloud->width : 0,
+                                    .bit = static_cast<std::uint8_t>(rc % 8),
+                                    .inside = rc / 8 < cells.width};
         }
+        const std::size_t dark_count = dark_rows.size() / 8;
+        const std::size_t fog_count = fog_rows.size() / 8;
         for (std::uint32_t j = 0; j < height; ++j) {
             const std::uint32_t rr = raster_index(j, rect.first_row, raster.height);
             const std::uint32_t cy = rr / 8;
+            const std::uint32_t in_row = rr % 8;
+            const bool row_inside = cy < cells.height;
+            const std::size_t row_base = std::size_t{cy} * cells.width;
             std::uint32_t* out =
                 canvas.pixels.data() + std::size_t{rect.y + j} * canvas.width + rect.x;
             const StoredPixel* cloud_row =
@@ -248,27 +301,22 @@ void draw_overview(Canvas& canvas, const OverviewRect& rect, const Scene& scene,
                     ? cloud->pixels.data() + std::size_t{rr % cloud->height} * cloud->width
                     : nullptr;
             for (std::uint32_t k = 0; k < width; ++k) {
-                const std::uint32_t rc = columns[k];
-                std::uint32_t cloud_value = 0;
-                if (cloud_row != nullptr) {
-                    const auto& p = cloud_row[cloud_columns[k]];
-                    cloud_value = p ? resolved(*p, palette) : 0;
-                }
-                const std::uint32_t cx = rc / 8;
-                std::uint32_t value = out[k];
-                const std::size_t at = std::size_t{cy} * cells.width + cx;
-                const std::uint8_t d =
-                    cx >= cells.width || cy >= cells.height ? 0 : code(cells.dark, at);
+                const Column& column = fog_columns[k];
+                auto cloud_value = [&]() -> std::uint32_t {
+                    if (cloud_row == nullptr) return 0;
+                    const StoredPixel& p = cloud_row[column.cloud];
+                    return p ? resolved(*p, palette) : 0;
+                };
+                const std::size_t at = row_base + column.cell;
+                const std::uint8_t d = row_inside && column.inside ? code(cells.dark, at) : 0;
                 if (d == 0) {
-                    value = cloud_value;
-                } else {
-                    const std::uint8_t fc = code(cells.fog, at);
-                    if (fc < fog_rows.size() / 8 && ((fog_rows[fc * 8 + rr % 8] >> (rc % 8)) & 1))
-                        value = 0;
-                    if (d < dark_rows.size() / 8 && ((dark_rows[d * 8 + rr % 8] >> (rc % 8)) & 1))
-                        value = cloud_value;
+                    out[k] = cloud_value();
+                    continue;
                 }
-                if (value != out[k]) out[k] = value;
+                const std::uint8_t fc = code(cells.fog, at);
+                if (fc < fog_count && ((fog_rows[fc * 8 + in_row] >> column.bit) & 1)) out[k] = 0;
+                if (d < dark_count && ((dark_rows[d * 8 + in_row] >> column.bit) & 1))
+                    out[k] = cloud_value();
             }
         }
     }

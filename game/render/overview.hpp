@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 namespace saltmarch {
 
@@ -33,12 +34,34 @@ struct OverviewRect {
 
 inline constexpr std::uint32_t kCameraRectColour = 0xE60706;
 
+// The raster shrunk to the overview's box, palette entries unresolved,
+// kept from frame to frame: reading the whole raster each frame costs more
+// than the rest of the overview. It is made again when the raster's
+// version, its size or the box changes.
+struct ShrunkRaster {
+    std::uint64_t version = 0;
+    const std::uint32_t* source = nullptr;
+    std::uint32_t raster_width = 0;
+    std::uint32_t raster_height = 0;
+    std::uint32_t first_column = 0;
+    std::uint32_t first_row = 0;
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    float scale = 0.0F;
+    bool made = false;
+    std::vector<std::uint32_t> pixels;
+};
+
 // What the overview reads beside the scene: the small terrain raster, the
-// cell codes and the fog pictures (none: no markers and no fog).
+// cell codes and the fog pictures (none: no markers and no fog). With a
+// shrunk copy, `raster_version` must change whenever the raster does;
+// without one the raster is shrunk on each call.
 struct OverviewSources {
     const Picture& raster;
     FogCells cells{};
     const FogPictures* pictures = nullptr;
+    ShrunkRaster* shrunk = nullptr;
+    std::uint64_t raster_version = 0;
 };
 
 void draw_overview(Canvas& canvas, const OverviewRect& rect, const Scene& scene,

@@ -30,8 +30,10 @@ void redraw_cells(SceneView& view, const Scene& scene, const std::vector<DugCell
     const CellGrid& grid = scene.map.map_grid;
     // A picture that cannot be redrawn keeps what it showed.
     (void)redraw_terrain(view.terrain_picture, data, sprites, grid, range);
-    if (auto small = build_small_terrain(data, grid, sprites, view.colours))
+    if (auto small = build_small_terrain(data, grid, sprites, view.colours)) {
         view.small_picture = std::move(*small);
+        ++view.small_picture_version;
+    }
 }
 
 void puff(SceneView& view, const SavedShot& shot, const GameData& data, SpriteTables& sprites) {
@@ -85,6 +87,14 @@ Expected<SceneView> make_view(const Scene& scene, const GameData& data, SpriteTa
             std::make_shared<const std::vector<OrderMarker>>(load_order_markers(data));
     }
     return view;
+}
+
+OverviewSources overview_of(const SceneView& view) {
+    return OverviewSources{.raster = view.small_picture,
+                           .cells = {},
+                           .pictures = nullptr,
+                           .shrunk = &view.shrunk_overview,
+                           .raster_version = view.small_picture_version};
 }
 
 void apply_view_events(SceneView& view, const Scene& scene, std::span<const ViewEvent> events,

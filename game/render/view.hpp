@@ -7,6 +7,7 @@
 
 #include "formats/bytes.hpp"
 #include "game/render/fog_edges.hpp"
+#include "game/render/overview.hpp"
 #include "game/render/plan_marks.hpp"
 #include "game/render/terrain_picture.hpp"
 #include "game/render/view_pictures.hpp"
@@ -43,6 +44,12 @@ struct TrailPuff {
 struct SceneView {
     Picture terrain_picture{};
     Picture small_picture{};
+    // Counts the small pictures drawn, so the overview knows when its
+    // shrunk copy is out of date.
+    std::uint64_t small_picture_version = 0;
+    // The overview's shrunk copy of the small picture: what drawing keeps
+    // between frames, hence writable through a read-only view.
+    mutable ShrunkRaster shrunk_overview;
     // The colour table of the palette. Shade pixels are drawn through the
     // renderer's shade rows (`make_shade_tables`), its one shade table.
     std::array<std::uint32_t, 256> colours{};
@@ -66,6 +73,10 @@ struct SceneView {
 // mission the scene names; a mission that does not open leaves it without
 // fog pictures.
 Expected<SceneView> make_view(const Scene& scene, const GameData& data, SpriteTables& sprites);
+
+// What the overview reads of the view: the small picture with its shrunk
+// copy; the caller adds the fog cells and pictures.
+OverviewSources overview_of(const SceneView& view);
 
 // Brings the view up to the scene: takes the events the tick reported since
 // the last call and redraws the fog edges.

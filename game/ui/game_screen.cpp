@@ -30,17 +30,17 @@ void draw_game_view(const GameScreenInput& in, Canvas& canvas, const ViewRect& r
     View view = camera;
     view.y += shake_offset(in.scene_view.screen_shake);
     const Scene& scene = in.scene;
-    draw_terrain(canvas, rect, view, colours.palette, in.scene_view.terrain_picture);
+    const bool fog = in.fog_pictures != nullptr && scene.map.fog && scene.has_human();
+    const FogEdges& edges = in.scene_view.fog_edges;
+    const FogCells cells{scene.width(), scene.height(), edges.seen, edges.now};
+    draw_terrain(canvas, rect, view, colours.palette, in.scene_view.terrain_picture,
+                 fog ? &cells : nullptr);
     std::optional<ShotPictures> shots;
     if (in.sprite_tables != nullptr) shots.emplace(ShotPictures{in.data, *in.sprite_tables});
     draw_object_layer(canvas, rect, scene, view, colours, in.now_ms, shots ? &*shots : nullptr,
                       &in.ui.colour_remap,
                       LayerSources{.view = &in.scene_view, .badges = in.order_markers});
-    if (in.fog_pictures != nullptr && scene.map.fog && scene.has_human()) {
-        const FogEdges& edges = in.scene_view.fog_edges;
-        draw_fog(canvas, rect, view, colours.palette,
-                 FogCells{scene.width(), scene.height(), edges.seen, edges.now}, *in.fog_pictures);
-    }
+    if (fog) draw_fog(canvas, rect, view, colours.palette, cells, *in.fog_pictures);
     if (in.deselected_at != nullptr) {
         for (const auto& [id, time] : *in.deselected_at) {
             if (time > in.now_ms || in.now_ms - time > 359) continue;

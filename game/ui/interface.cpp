@@ -489,9 +489,9 @@ void draw_interface(const GameScreenInput& in, Canvas& canvas, const ScreenLayou
             draw_game_view(in, canvas, in.radar_view->rect, in.radar_view->view, *frame.colours);
         } else if (!page_open && !in.radar_view) {
             const FogEdges& edges = in.scene_view.fog_edges;
-            const OverviewSources sources{
-                in.scene_view.small_picture,
-                FogCells{scene.width(), scene.height(), edges.seen, edges.now}, in.fog_pictures};
+            OverviewSources sources = overview_of(in.scene_view);
+            sources.cells = FogCells{scene.width(), scene.height(), edges.seen, edges.now};
+            sources.pictures = in.fog_pictures;
             draw_overview(canvas, frame.overview, scene, sources, in.view, frame.layout.map_view,
                           frame.palette);
         }

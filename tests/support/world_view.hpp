@@ -34,7 +34,11 @@ inline std::int32_t part_start(std::int32_t offset, float position, std::uint32_
 inline void draw_world_view(Canvas& canvas, const ViewRect& rect, const View& view,
                             MapColours& colours, const Scene& scene, const SceneView& scene_view,
                             const FogPictures* pictures, std::uint64_t time) {
-    draw_terrain(canvas, rect, view, colours.palette, scene_view.terrain_picture);
+    const bool fog = pictures != nullptr && scene.map.fog && scene.has_human();
+    const FogCells cells{scene.width(), scene.height(), scene_view.fog_edges.seen,
+                         scene_view.fog_edges.now};
+    draw_terrain(canvas, rect, view, colours.palette, scene_view.terrain_picture,
+                 fog ? &cells : nullptr);
     struct Entry {
         std::int32_t depth = 0;
         std::size_t index = 0;
@@ -61,12 +65,7 @@ inline void draw_world_view(Canvas& canvas, const ViewRect& rect, const View& vi
                         part_start(part.dy, o.y, part.image->height));
         }
     }
-    if (pictures != nullptr && scene.map.fog && scene.has_human()) {
-        draw_fog(canvas, rect, view, colours.palette,
-                 FogCells{scene.width(), scene.height(), scene_view.fog_edges.seen,
-                          scene_view.fog_edges.now},
-                 *pictures);
-    }
+    if (fog) draw_fog(canvas, rect, view, colours.palette, cells, *pictures);
 }
 
 // The synthetic world's large mission with its view record, fog pictures
@@ -88,10 +87,11 @@ struct LargeWorld {
 
     // What the overview reads, with these pictures or others.
     OverviewSources overview(const FogPictures* with = nullptr) const {
-        return OverviewSources{
-            view.small_picture,
-            FogCells{scene.width(), scene.height(), view.fog_edges.seen, view.fog_edges.now},
-            with != nullptr ? with : &pictures};
+        OverviewSources sources = overview_of(view);
+        sources.cells =
+            FogCells{scene.width(), scene.height(), view.fog_edges.seen, view.fog_edges.now};
+        sources.pictures = with != nullptr ? with : &pictures;
+        return sources;
     }
 };
 

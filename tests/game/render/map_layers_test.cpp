@@ -311,5 +311,58 @@ TEST(DrawTerrain, EveryPixelAtOddScales) {
     }
 }
 
+// Given the fog to come, the terrain leaves out the cells never seen, and
+// terrain and fog together draw what they draw without it.
+TEST(DrawTerrain, LeavesTheUnseenCellsToTheFog) {
+    FogCase c;
+    for (std::size_t i = 0; i < c.dark.size(); ++i) {
+        c.dark[i] = static_cast<std::uint8_t>(i % 3 == 0 ? 0 : (i * 7) % 17);
+        c.fog[i] = static_cast<std::uint8_t>((i * 5) % 16);
+    }
+    c.dark.pop_back(); // the last cell beyond the grid reads 15
+    Picture terrain = terrain_of(4, 4);
+    for (std::size_t i = 0; i < terrain.pixels.size(); ++i)
+        terrain.pixels[i] = i % 5 == 0 ? kPaletteEntry | (i % 256) : static_cast<std::uint32_t>(i);
+    FramePalette palette{};
+    for (std::uint32_t i = 0; i < 256; ++i)
+        palette[i] = 0xA00000 + i;
+    const FogCells cells = c.cells();
+    for (float s : {0.61F, 1.0F, 1.37F}) {
+        SCOPED_TRACE(s);
+        const View view{.scale = s, .x = -20.3F, .y = 7.6F};
+        const ViewRect rect{3, 2, 190, 140, 600};
+        auto drawn = [&](const FogCells* fog_after, bool with_fog) {
+            Canvas canvas = make_canvas(200, 150);
+            for (std::size_t i = 0; i < canvas.pixels.size(); ++i)
+                canvas.pixels[i] = 0x5A0000 + static_cast<std::uint32_t>(i);
+            draw_terrain(canvas, rect, view, palette, terrain, fog_after);
+            if (with_fog) draw_fog(canvas, rect, view, palette, cells, c.pictures);
+            return canvas;
+        };
+        EXPECT_EQ(drawn(&cells, true).pixels, drawn(nullptr, true).pixels);
+        const Canvas left = drawn(&cells, false);
+        const Canvas full = drawn(nullptr, false);
+        std::size_t kept = 0;
+        for (std::uint32_t r = 0; r < 140; ++r) {
+            for (std::uint32_t col = 0; col < 190; ++col) {
+                const auto mx = static_cast<std::int32_t>(
+                    std::floor((static_cast<float>(col) + 0.5F) / s + view.x));
+                const auto my = static_cast<std::int32_t>(
+                    std::floor((static_cast<float>(r) + 0.5F) / s + view.y));
+                const std::size_t at = (col + 3) + (r + 2) * 200;
+                const bool on_map = mx >= 0 && my >= 0 && mx < 256 && my < 256;
+                const std::size_t cell = on_map ? std::size_t((mx >> 6) + 4 * (my >> 6)) : 0;
+                if (on_map && cell < c.dark.size() && c.dark[cell] == 0) {
+                    ASSERT_EQ(left.pixels[at], 0x5A0000 + at) << col << "," << r;
+                    ++kept;
+                } else {
+                    ASSERT_EQ(left.pixels[at], full.pixels[at]) << col << "," << r;
+                }
+            }
+        }
+        EXPECT_GT(kept, 0U);
+    }
+}
+
 } // namespace
 } // namespace saltmarch

@@ -1,5 +1,6 @@
 #include "formats/mask_bit.hpp"
 #include "game/assets/fog_pictures.hpp"
+#include "game/assets/image.hpp"
 #include "game/render/overview.hpp"
 #include "game/render/terrain_picture.hpp"
 #include "game/scene/scene.hpp"
@@ -42,10 +43,12 @@ struct OverviewCase {
         scene.sides.human = MissionDescriptor{.nation = 1, .player = 0, .state = 0};
         pictures.marker_sheets = std::pair{sheet_of(0x100000), sheet_of(0x200000)};
     }
-    void draw(OverviewRect rect) {
-        draw_overview(canvas, rect, scene,
-                      OverviewSources{raster, FogCells{4, 4, dark, fog}, &pictures}, view,
-                      view_rect, FramePalette{});
+    void draw(OverviewRect rect, const FramePalette& palette = FramePalette{},
+              ShrunkRaster* shrunk = nullptr, std::uint64_t version = 0) {
+        draw_overview(
+            canvas, rect, scene,
+            OverviewSources{raster, FogCells{4, 4, dark, fog}, &pictures, shrunk, version}, view,
+            view_rect, palette);
     }
     std::uint32_t at(std::uint32_t x, std::uint32_t y) const { return canvas.pixels[x + 64 * y]; }
 };
@@ -153,6 +156,82 @@ TEST(Overview, MarkerScaleAndFogOverUnexploredCells) {
     fogged.draw(at_origin(32, 1.0F));
     EXPECT_EQ(fogged.at(3, 3), 0xCCCCCCU);
     EXPECT_EQ(fogged.at(9, 3), kLand);
+}
+
+// Every raster pixel differs, and every fifth is a palette entry.
+std::vector<std::uint32_t> graded_raster(std::uint32_t seed) {
+    std::vector<std::uint32_t> pixels(32 * 32);
+    for (std::uint32_t y = 0; y < 32; ++y) {
+        for (std::uint32_t x = 0; x < 32; ++x) {
+            pixels[x + 32 * y] = (x + y + seed) % 5 == 0
+                                     ? kPaletteEntry | ((x * 7 + y + seed) & 0xFF)
+                                     : (seed << 16) | (y << 8) | x;
+        }
+    }
+    return pixels;
+}
+
+FramePalette palette_from(std::uint32_t base) {
+    FramePalette palette{};
+    for (std::uint32_t i = 0; i < palette.size(); ++i)
+        palette[i] = base + i;
+    return palette;
+}
+
+// A shrunk raster kept from call to call draws what shrinking afresh draws:
+// made again when the raster's version or the box changes, and its palette
+// entries resolved with each call's palette.
+TEST(Overview, KeptShrunkRasterDrawsAsShrinkingAfresh) {
+    OverviewCase kept_case;
+    OverviewCase fresh_case;
+    kept_case.scene.objects = fresh_case.scene.objects = {object_of(3, 601, 70.0F, 70.0F)};
+    kept_case.view.x = fresh_case.view.x = 100.0F;
+    kept_case.raster.pixels = fresh_case.raster.pixels = graded_raster(1);
+    ShrunkRaster kept;
+    std::uint64_t version = 0;
+    struct Step {
+        const char* label;
+        OverviewRect rect;
+        std::uint32_t palette_base = 0x400000;
+        std::uint32_t new_raster = 0; // the seed of a new raster, or none
+    };
+    const OverviewRect cut{.first_column = 2,
+                           .first_row = 1,
+                           .x = 40,
+                           .y = 30,
+                           .width = 48,
+                           .height = 48,
+                           .scale = 1.5F};
+    const std::vector<Step> steps{
+        {"first", at_origin(48, 1.5F)},
+        {"again", at_origin(48, 1.5F)},
+        {"palette cycled", at_origin(48, 1.5F), 0x500000},
+        {"new raster", at_origin(48, 1.5F), 0x500000, 2},
+        {"first column moved", at_origin(48, 1.5F, 5)},
+        {"other scale", at_origin(48, 0.75F, 5)},
+        {"smaller box", at_origin(20, 0.75F, 5)},
+        {"box cut by the canvas", cut},
+        {"new raster again", cut, 0x400000, 3},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.label);
+        if (step.new_raster != 0) {
+            kept_case.raster.pixels = fresh_case.raster.pixels = graded_raster(step.new_raster);
+            ++version;
+        }
+        const FramePalette palette = palette_from(step.palette_base);
+        kept_case.draw(step.rect, palette, &kept, version);
+        fresh_case.draw(step.rect, palette);
+        EXPECT_EQ(kept_case.canvas.pixels, fresh_case.canvas.pixels);
+    }
+    // The kept copy stands for the raster until the version changes.
+    kept_case.raster.pixels = fresh_case.raster.pixels = graded_raster(4);
+    const FramePalette palette = palette_from(0x400000);
+    kept_case.draw(cut, palette, &kept, version);
+    fresh_case.draw(cut, palette);
+    EXPECT_NE(kept_case.canvas.pixels, fresh_case.canvas.pixels);
+    kept_case.draw(cut, palette, &kept, version + 1);
+    EXPECT_EQ(kept_case.canvas.pixels, fresh_case.canvas.pixels);
 }
 
 TEST(Overview, DashedCameraRectangle) {

@@ -50,6 +50,7 @@ TEST(SceneView, ChangedCellsRepaintThePictures) {
     auto view = make_view(scene, game.data, sprites);
     ASSERT_TRUE(view);
     const Picture before = view->terrain_picture;
+    const std::uint64_t version = view->small_picture_version;
     const std::vector<DugCell> changes{{0, 1, 1, test::kLandCell & 0xFF, test::kLandCell >> 8},
                                        {0, 3, 2, test::kShoreCell & 0xFF, test::kShoreCell >> 8}};
     const std::vector<DugCell> kept = apply_dug_cells(scene.map.map_grid, changes);
@@ -64,6 +65,8 @@ TEST(SceneView, ChangedCellsRepaintThePictures) {
     EXPECT_NE(view->terrain_picture.pixels, before.pixels);
     EXPECT_EQ(view->terrain_picture.pixels, fresh->terrain_picture.pixels);
     EXPECT_EQ(view->small_picture.pixels, fresh->small_picture.pixels);
+    // The overview's shrunk copy is made again.
+    EXPECT_EQ(view->small_picture_version, version + 1);
 }
 
 TEST(SceneView, FogEdgesFollowTheSight) {
