@@ -75,6 +75,11 @@ TEST(MenuWalk, ThePointerWalksTheMenusIntoAGameAndTheKeysOut) {
                               "features; exit(not features.check(\"xcb\"))'") == 0,
         "xvfb xauth xdotool python3-numpy python3-pil");
     const test::SyntheticGame world;
+    // The game writes into its data folder (the campaign's reports, saves):
+    // it plays a copy, so that the tests reading the shared world beside it
+    // never see a file half written.
+    test::TempDir data;
+    fs::copy(world.dir(), data.path(), fs::copy_options::recursive);
     test::TempDir home;
     test::TempDir entries;
     const struct {
@@ -95,7 +100,7 @@ TEST(MenuWalk, ThePointerWalksTheMenusIntoAGameAndTheKeysOut) {
             << dump.filter;
     const fs::path script = home / "walk.sh";
     std::ofstream(script) << fmt::format(
-        kWalk, fmt::arg("program", SALTMARCH_PROGRAM), fmt::arg("world", world.dir().string()),
+        kWalk, fmt::arg("program", SALTMARCH_PROGRAM), fmt::arg("world", data.path().string()),
         fmt::arg("home", home.path().string()), fmt::arg("entries", entries.path().string()),
         fmt::arg("wait",
                  std::string(SALTMARCH_SOURCE_DIR) + "/tests/game/app/program/data/wait_shown.py"));
