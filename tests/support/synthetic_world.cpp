@@ -943,6 +943,12 @@ MissionBuilder mission_from_text(const MissionText& text) {
 }
 
 void write_mission(const fs::path& dir, const std::string& name, const MissionText& text) {
+    // A world linked to the shared one holds its missions as links: writing
+    // through them would change the shared world under every other test.
+    for (const char* extension : {".dkx", ".dkd"}) {
+        const fs::path file = dir / (name + extension);
+        if (fs::is_symlink(file)) fs::remove(file);
+    }
     mission_from_text(text).write(dir / name);
 }
 
