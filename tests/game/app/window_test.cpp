@@ -56,7 +56,8 @@ TEST(RealWindow, ShowsTheLoopsFramesFollowsThePointerAndTheSizeAndEndsOnSigint) 
     std::filesystem::create_directories(out);
     const int status = test::run_command(
         fmt::format("SDL_VIDEODRIVER=x11 LSAN_OPTIONS=suppressions='{}/tests/lsan_display.supp' "
-                    "timeout 120 xvfb-run -a -s '-screen 0 1280x1024x24' {} {} {} {} >{} 2>&1",
+                    "timeout 120 xvfb-run -a -n $((100 + $$ % 20000)) -s '-screen 0 1280x1024x24' "
+                    "{} {} {} {} >{} 2>&1",
                     SALTMARCH_SOURCE_DIR, SALTMARCH_WINDOW_SESSION, SALTMARCH_WINDOW_DRIVER,
                     data.string(), out.string(), (out / "session.log").string()));
     std::ifstream failure(out / "failure");

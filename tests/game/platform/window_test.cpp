@@ -84,13 +84,14 @@ TEST(Window, ShowsExactlyWhatWasPresented) {
         SALTMARCH_NEED_ORACLE(std::filesystem::exists("/usr/bin/xvfb-run") &&
                                   std::filesystem::exists("/usr/bin/ffmpeg"),
                               "xvfb xauth ffmpeg");
-        const std::string command = fmt::format(
-            "SALTMARCH_XVFB=1 SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=x11 "
-            "LSAN_OPTIONS=suppressions='{}/tests/lsan_display.supp' "
-            "timeout 120 "
-            "/usr/bin/xvfb-run -a -s '-screen 0 {}x{}x24' '{}' --gtest_filter='Window.*'",
-            SALTMARCH_SOURCE_DIR, kScreenWidth, kScreenHeight,
-            std::filesystem::read_symlink("/proc/self/exe").string());
+        const std::string command =
+            fmt::format("SALTMARCH_XVFB=1 SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=x11 "
+                        "LSAN_OPTIONS=suppressions='{}/tests/lsan_display.supp' "
+                        "timeout 120 "
+                        "/usr/bin/xvfb-run -a -n $((100 + $$ % 20000)) -s '-screen 0 {}x{}x24' "
+                        "'{}' --gtest_filter='Window.*'",
+                        SALTMARCH_SOURCE_DIR, kScreenWidth, kScreenHeight,
+                        std::filesystem::read_symlink("/proc/self/exe").string());
         EXPECT_EQ(test::run_command(command), 0);
         return;
     }

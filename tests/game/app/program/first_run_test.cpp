@@ -100,7 +100,8 @@ echo $? >'{home}/status'
     session.code = test::run_command(fmt::format(
         "env -u SALTMARCH_DATA HOME='{0}' XDG_CONFIG_HOME='{0}/config' XDG_DATA_HOME='{0}/data' "
         "PATH='{0}/bin':/usr/bin:/bin SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 "
-        "timeout 150 xvfb-run -a -s '-screen 0 1024x768x24' bash '{1}' >'{0}/session.log' 2>&1",
+        "timeout 150 xvfb-run -a -n $((100 + $$ % 20000)) -s '-screen 0 1024x768x24' bash '{1}' "
+        ">'{0}/session.log' 2>&1",
         home.string(), script.string()));
     session.status = test::slurp(home / "status");
     session.out = test::slurp(home / "stdout");

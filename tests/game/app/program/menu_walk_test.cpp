@@ -106,7 +106,8 @@ TEST(MenuWalk, ThePointerWalksTheMenusIntoAGameAndTheKeysOut) {
                  std::string(SALTMARCH_SOURCE_DIR) + "/tests/game/app/program/data/wait_shown.py"));
     const int code = test::run_command(
         fmt::format("env HOME='{0}' XDG_CONFIG_HOME='{0}/config' XDG_DATA_HOME='{0}/data' "
-                    "SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 timeout 400 xvfb-run -a "
+                    "SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 timeout 400 xvfb-run -a -n "
+                    "$((100 + $$ % 20000)) "
                     "-s '-screen 0 1024x768x24' bash '{1}' >'{0}/walk.log' 2>&1",
                     home.path().string(), script.string()));
     ASSERT_EQ(code, 0) << test::slurp(home / "walk.log") << test::slurp(home / "stderr");
