@@ -11,6 +11,7 @@
 #include "game/scene/scene.hpp"
 #include "game/ui/object_layer.hpp"
 #include "tests/game/scene/blank_map.hpp"
+#include "tests/game/ui/layer_fixtures.hpp"
 #include "tests/support/temp_dir.hpp"
 #include "tests/support/tools.hpp"
 
@@ -27,17 +28,15 @@
 namespace saltmarch {
 namespace {
 
-std::shared_ptr<const Image> solid(std::uint32_t w, std::uint32_t h, std::uint32_t colour) {
-    auto image = std::make_shared<Image>();
-    image->width = w;
-    image->height = h;
-    image->pixels.assign(std::size_t{w} * h, colour);
-    return image;
+using test::one;
+using test::solid;
+
+Object object(std::uint32_t id, std::uint32_t class_id, float x, float y, Frame frame) {
+    return test::layer_object(id, class_id, x, y, std::move(frame));
 }
 
-Frame one(std::uint32_t w, std::uint32_t h, std::uint32_t colour, std::int32_t dx = 0,
-          std::int32_t dy = 0) {
-    return Frame{FramePart{.image = solid(w, h, colour), .dx = dx, .dy = dy}};
+Scene blank() {
+    return test::blank_layer_scene();
 }
 
 // Frames of one size, the k-th in colour base + k.
@@ -46,25 +45,6 @@ std::vector<Frame> frames(std::size_t n, std::uint32_t w, std::uint32_t h, std::
     for (std::size_t k = 0; k < n; ++k)
         out.push_back(one(w, h, base + static_cast<std::uint32_t>(k)));
     return out;
-}
-
-Object object(std::uint32_t id, std::uint32_t class_id, float x, float y, Frame frame) {
-    Object o;
-    o.id = id;
-    o.kind = object_kind_of(class_id);
-    o.record.class_id = class_id;
-    o.x = x;
-    o.y = y;
-    o.cell = Cell{cell_of(x), cell_of(y)};
-    if (!frame.empty()) o.frames = {std::move(frame)};
-    return o;
-}
-
-Scene blank() {
-    Scene scene;
-    test::blank_map(scene, 16, 16);
-    scene.map.fog = false;
-    return scene;
 }
 
 // Seen-now cells only where `seen` says, with the fog on for a human side.

@@ -13,6 +13,7 @@
 #include "game/scene/scene.hpp"
 #include "game/ui/object_layer.hpp"
 #include "tests/game/scene/blank_map.hpp"
+#include "tests/game/ui/layer_fixtures.hpp"
 
 #include <gtest/gtest.h>
 
@@ -23,39 +24,19 @@
 namespace saltmarch {
 namespace {
 
-std::shared_ptr<const Image> solid(std::uint32_t w, std::uint32_t h, std::uint32_t colour) {
-    auto image = std::make_shared<Image>();
-    image->width = w;
-    image->height = h;
-    image->pixels.assign(std::size_t{w} * h, colour);
-    return image;
+using test::one;
+using test::solid;
+
+Object object(std::uint32_t id, std::uint32_t class_id, float x, float y, Frame frame) {
+    return test::layer_object(id, class_id, x, y, std::move(frame));
 }
 
-Frame one(std::uint32_t w, std::uint32_t h, std::uint32_t colour) {
-    return Frame{FramePart{.image = solid(w, h, colour), .dx = 0, .dy = 0}};
+Scene blank() {
+    return test::blank_layer_scene();
 }
 
 SharedAnimation animation(std::vector<Frame> frames) {
     return std::make_shared<const Animation>(std::move(frames));
-}
-
-Object object(std::uint32_t id, std::uint32_t class_id, float x, float y, Frame frame) {
-    Object o;
-    o.id = id;
-    o.kind = object_kind_of(class_id);
-    o.record.class_id = class_id;
-    o.x = x;
-    o.y = y;
-    o.cell = Cell{cell_of(x), cell_of(y)};
-    if (!frame.empty()) o.frames = {std::move(frame)};
-    return o;
-}
-
-Scene blank() {
-    Scene scene;
-    test::blank_map(scene, 16, 16);
-    scene.map.fog = false;
-    return scene;
 }
 
 constexpr std::uint32_t side = 320;

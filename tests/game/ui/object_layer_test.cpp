@@ -10,6 +10,7 @@
 #include "game/scene/scene.hpp"
 #include "game/ui/object_layer.hpp"
 #include "tests/game/scene/blank_map.hpp"
+#include "tests/game/ui/layer_fixtures.hpp"
 #include "tests/support/temp_dir.hpp"
 #include "tests/support/tools.hpp"
 
@@ -24,13 +25,7 @@
 namespace saltmarch {
 namespace {
 
-std::shared_ptr<const Image> solid(std::uint32_t w, std::uint32_t h, std::uint32_t colour) {
-    auto image = std::make_shared<Image>();
-    image->width = w;
-    image->height = h;
-    image->pixels.assign(std::size_t{w} * h, colour);
-    return image;
-}
+using test::solid;
 
 Object object(std::uint32_t id, std::uint32_t class_id, float x, float y,
               std::shared_ptr<const Image> image) {
