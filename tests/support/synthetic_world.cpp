@@ -645,32 +645,6 @@ bool floats(std::uint32_t c) {
            (c >= 600 && c <= 605) || c == 700;
 }
 
-std::uint16_t ground_cell(char c) {
-    switch (c) {
-    case kSea:
-    case kShallows:
-    case kReefRock:
-        return kSeaCell;
-    case kShore:
-        return kShoreCell;
-    case kBeach:
-        return kBeachCell;
-    default:
-        return kLandCell;
-    }
-}
-
-char ground_of(char c, const std::map<char, Thing>& things) {
-    if (c == kSea || c == kShallows || c == kShore || c == kLand || c == kRock || c == kReefRock ||
-        c == kBeach)
-        return c;
-    const auto found = things.find(c);
-    if (found == things.end())
-        throw std::invalid_argument(fmt::format("map letter '{}' names no thing", c));
-    if (found->second.ground != 0) return found->second.ground;
-    return floats(found->second.class_id) ? kSea : kLand;
-}
-
 } // namespace
 
 Rgb world_colour(std::uint8_t index) {
@@ -820,93 +794,27 @@ DescriptorSpec computer_side(Owner side, std::uint32_t amber, std::uint32_t fish
 
 namespace {
 
-bool water_ground(char g) {
-    return g == kSea || g == kShallows || g == kShore || g == kReefRock;
-}
-
-// The land tile whose shore faces the water on the given sides (bits 1
-// north, 2 east, 4 south, 8 west): one side or two that meet at a corner.
-// Land with water on no such sides keeps the plain tile.
-std::uint16_t coast_cell(unsigned sides) {
-    std::uint16_t tile = 1;
-    switch (sides) {
-    case 9:
-        tile = 2;
-        break;
-    case 3:
-        tile = 7;
-        break;
-    case 12:
-        tile = 12;
-        break;
-    case 6:
-        tile = 17;
-        break;
-    case 8:
-        tile = 30;
-        break;
-    case 2:
-        tile = 32;
-        break;
-    case 1:
-        tile = 34;
-        break;
-    case 4:
-        tile = 37;
-        break;
-    default:
-        break;
+// The text map of a mission: each letter stands on its thing's ground.
+TextMap thing_map(const std::vector<std::string>& rows, const std::map<char, Thing>& things) {
+    std::map<char, char> grounds;
+    for (const auto& [letter, t] : things) {
+        if (is_ground(letter))
+            throw std::invalid_argument(fmt::format("map letter '{}' is a ground", letter));
+        grounds.emplace(letter, t.ground != 0 ? t.ground : floats(t.class_id) ? kSea : kLand);
     }
-    return static_cast<std::uint16_t>((kLandCell & 0xFF00U) | tile);
+    TextMap map(rows, 0, std::move(grounds));
+    for (std::uint32_t y = 0; y < map.height; ++y)
+        for (std::uint32_t x = 0; x < map.width; ++x)
+            if (map.ground(x, y) == kBareLand)
+                throw std::invalid_argument("a mission's map has no land without a tile");
+    return map;
 }
 
 } // namespace
 
 std::vector<std::uint16_t> map_cells(const std::vector<std::string>& rows,
                                      const std::map<char, Thing>& things, bool coast) {
-    if (rows.empty() || rows[0].empty()) throw std::invalid_argument("a map needs cells");
-    const std::size_t width = rows[0].size();
-    const std::size_t height = rows.size();
-    for (const std::string& row : rows) {
-        if (row.size() != width) {
-            throw std::invalid_argument(
-                fmt::format("map row \"{}\" is not {} cells wide", row, width));
-        }
-    }
-    bool rock = false;
-    for (const std::string& row : rows) {
-        for (char c : row)
-            rock = rock || ground_of(c, things) == kRock;
-    }
-    // Rock lives on layer 6, so only a map with rock has seven layers.
-    const std::size_t layers = rock ? 7 : 2;
-    const std::size_t plane = width * height;
-    std::vector<std::uint16_t> cells(plane * layers, 0);
-    for (std::size_t y = 0; y < height; ++y) {
-        for (std::size_t x = 0; x < width; ++x) {
-            const char g = ground_of(rows[y][x], things);
-            const std::size_t at = x + y * width;
-            cells[at] = ground_cell(g);
-            if (g == kShallows) cells[plane + at] = kShoalCell;
-            if (g == kReefRock) cells[plane + at] = kReefCell;
-            if (g == kRock) cells[6 * plane + at] = kRockCell;
-        }
-    }
-    if (!coast) return cells;
-    const auto water = [&](std::size_t x, std::size_t y, int dx, int dy) {
-        const std::size_t nx = x + static_cast<std::size_t>(dx);
-        const std::size_t ny = y + static_cast<std::size_t>(dy);
-        return nx < width && ny < height && water_ground(ground_of(rows[ny][nx], things));
-    };
-    for (std::size_t y = 0; y < height; ++y) {
-        for (std::size_t x = 0; x < width; ++x) {
-            if (rows[y][x] != kLand) continue;
-            const unsigned sides = (water(x, y, 0, -1) ? 1U : 0U) | (water(x, y, 1, 0) ? 2U : 0U) |
-                                   (water(x, y, 0, 1) ? 4U : 0U) | (water(x, y, -1, 0) ? 8U : 0U);
-            cells[x + y * width] = coast_cell(sides);
-        }
-    }
-    return cells;
+    return thing_map(rows, things).cells(coast);
 }
 
 MissionBuilder mission_from_text(const MissionText& text) {

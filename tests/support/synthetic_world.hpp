@@ -18,6 +18,7 @@
 #include "tests/support/archive_writer.hpp"
 #include "tests/support/mission_builder.hpp"
 #include "tests/support/mission_writer.hpp"
+#include "tests/support/text_map.hpp"
 
 #include <cstddef>
 #include <cstdint>
@@ -29,19 +30,6 @@
 #include <vector>
 
 namespace saltmarch::test {
-
-// Map characters:
-//   ~ open sea      , shallows (sea with a shoal layer)    - shore (shelf water)
-//   . land          ^ rock (land no one walks on)          # reef rock in the sea
-//   = beach (land a ship lands on or berths against)
-// Any other character is an object letter of the mission's `things`.
-inline constexpr char kSea = '~';
-inline constexpr char kShallows = ',';
-inline constexpr char kShore = '-';
-inline constexpr char kLand = '.';
-inline constexpr char kRock = '^';
-inline constexpr char kReefRock = '#';
-inline constexpr char kBeach = '=';
 
 // The tile-set ids of the world's library and the terrain code each gives.
 struct WorldTileSet {
@@ -67,16 +55,6 @@ inline constexpr WorldTileSet kWorldTileSets[] = {
     {10, "b_spout_", 0, 6, 1}, // layer 1: under a waterspout
     {11, "b_rock_", 0, 8, 1},  // layer 6: rock on land
 };
-
-// Cell values of the map grid (tile number | set id << 8).
-inline constexpr std::uint16_t kSeaCell = 0x0001;
-inline constexpr std::uint16_t kShoreCell = 0x0211;
-inline constexpr std::uint16_t kLandCell = 0x0301;
-inline constexpr std::uint16_t kShoalCell = 0x0401;
-inline constexpr std::uint16_t kReefCell = 0x0601;
-inline constexpr std::uint16_t kRockCell = 0x0B01;
-// A beach tile whose landward sides are south and west (shore class 4).
-inline constexpr std::uint16_t kBeachCell = 0x070C;
 
 // The game palette: colour i is (i, 3i mod 256, 255 - i), every entry
 // different; the palette animation cycles these entries.
@@ -180,7 +158,8 @@ DescriptorSpec human_side(Owner side, std::uint32_t amber = 0, std::uint32_t fis
 DescriptorSpec computer_side(Owner side, std::uint32_t amber = 0, std::uint32_t fish = 0);
 
 struct MissionText {
-    // Rows of equal length, top row first.
+    // Rows of equal length, top row first, in the legend of text_map.hpp;
+    // every other character is a letter of `things`.
     std::vector<std::string> map{};
     std::map<char, Thing> things{};
     std::vector<DescriptorSpec> sides{};
@@ -203,7 +182,8 @@ struct MissionText {
 };
 
 // The ids go 1, 2, ... over the letters in reading order, then `records`.
-// Throws std::invalid_argument for ragged rows or an unknown letter.
+// Throws std::invalid_argument for ragged rows, an unknown letter or a
+// letter of `things` that the legend holds as a ground.
 MissionBuilder mission_from_text(const MissionText& text);
 // With coast, the plain land cells beside water ('.' letters) take the land
 // tile whose shore faces that water, where yards and moorages are planned.

@@ -18,8 +18,7 @@ namespace {
 using test::centre;
 
 struct World {
-    test::AsciiSea sea = test::AsciiSea(std::vector<std::string>(24, std::string(32, '.')));
-    Scene scene = test::sea_scene(sea);
+    Scene scene = test::text_scene(std::vector<std::string>(24, std::string(32, '~')));
     GameData data{};
     SpriteTables sprites{};
     SceneView view{};

@@ -372,9 +372,9 @@ TEST(BuildScene, Miss009CastleHoldsItsTwoTreasures) {
 
 TEST(BuildScene, NestsDelaysAndTheGorgonSeed) {
     test::MissionText text{
-        .map = {"~~~~~~", "~N~n~~", "~~~~~~", "~~G~S~"},
+        .map = {"~~~~~~", "~N~M~~", "~~~~~~", "~~G~S~"},
         .things = {{'N', test::thing(69, {{9, 4}, {10, 9}}, 11)},
-                   {'n', test::thing(68, {{9, 2}}, 10)},
+                   {'M', test::thing(68, {{9, 2}}, 10)},
                    {'G', test::thing(506, {}, 10)},
                    {'S', test::thing(509, {}, 10)}},
         .sides = {test::human_side({1, 0})},

@@ -228,7 +228,7 @@ TEST(BaseSites, ZonesBySizeNeverOverlap) {
 }
 
 TEST(BaseSites, ACornerWindowAndNoWater) {
-    Scene scene = test::coast_scene(std::vector<std::string>(12, std::string(12, '.')));
+    Scene scene = test::coast_scene(std::vector<std::string>(12, std::string(12, ':')));
     // One small pool: room for the first zone only.
     for (std::int32_t y = 1; y < 4; ++y)
         for (std::int32_t x = 1; x < 4; ++x) {

@@ -22,7 +22,7 @@ TEST(Docking, FirstOpenCellIn) {
         std::int32_t cell;
     };
     // 6 × 4: land in the west columns 0 and 1 and on row 3.
-    const Scene scene = test::coast_scene({"..~~~~", "..~~~~", "..~~~~", "......"});
+    const Scene scene = test::coast_scene({"::~~~~", "::~~~~", "::~~~~", "::::::"});
     const std::vector<Row> rows = {
         {"an open centre", {2, 0, 3, 3}, 1 * 6 + 3},
         {"a land centre: the first open cell", {0, 0, 3, 4}, 2},
@@ -46,7 +46,7 @@ TEST(Docking, FirstOpenCellIn) {
 struct Docking {
     Scene scene =
         test::coast_scene({"~~~~~~~~~~~~~~", "~~~~~~~~~~~~~~", "~~~~~~~~~~~~~~", "~~~~~~~~~~~~~~",
-                           "~~~~~~~~~~~~~~", "~~~~~~~~~~~~~~", "~~~~~~~~~~~~~~", ".............."});
+                           "~~~~~~~~~~~~~~", "~~~~~~~~~~~~~~", "~~~~~~~~~~~~~~", "::::::::::::::"});
     Computer computer;
 
     Docking() {

@@ -73,7 +73,7 @@ ExpeditionLog found_from_the_sea() {
         set[2] = test::frames(4);
     for (std::int32_t x = 3; x <= 12; ++x)
         scene.map.map_grid.cells[static_cast<std::size_t>(x) + 5U * scene.map.map_grid.width] =
-            test::beach_cell;
+            test::kBeachCell;
     ExpeditionLog log;
     const auto order = [&](const Order& o) { return apply_order(scene, o, game.data, sprites); };
     const auto step = [&] {

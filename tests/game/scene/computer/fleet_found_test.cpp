@@ -88,7 +88,7 @@ TEST(FoundingSites, StatusAndCodes) {
 // Two Greek ships off a coast running along row 2, land below it.
 struct Expedition {
     Scene scene = coast_scene(
-        {"~~~~~~~~~~", "~~~~~~~~~~", "nnnnnnnnnn", "..........", "..........", ".........."});
+        {"~~~~~~~~~~", "~~~~~~~~~~", "nnnnnnnnnn", "::::::::::", "::::::::::", "::::::::::"});
     HumanFound found;
 
     Expedition() {

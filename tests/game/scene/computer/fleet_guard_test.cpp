@@ -100,7 +100,7 @@ TEST(GuardSpots, LandZonesAndMasksLookFurther) {
     // first water column beyond it.
     std::vector<std::string> rows = open_rows(10, 6);
     for (auto& r : rows)
-        r.replace(0, 4, "....");
+        r.replace(0, 4, "::::");
     Guard g(rows);
     std::vector<Cell> spots;
     sweep_guard_spots(g.scene, {0, 1, 3, 3}, std::nullopt, 3, spots);
@@ -133,7 +133,7 @@ TEST(GuardSpots, SweepAgreesWithAnIndependentTranscription) {
         for (std::int32_t y = 0; y < height; ++y) {
             std::string row;
             for (std::int32_t x = 0; x < width; ++x)
-                row += rng.next(100) < land_share ? '.' : '~';
+                row += rng.next(100) < land_share ? ':' : '~';
             rows.push_back(row);
         }
         std::optional<std::vector<std::int16_t>> mask;
@@ -433,7 +433,7 @@ TEST(GuardPatrol, FormsOnlyWhenTheZoneHasMoreThanThreeWaterCellsAShip) {
         // A 10 x 10 zone with the given number of water cells, row by row.
         std::vector<std::string> rows = open_rows(30, 30);
         for (std::int32_t i = water; i < 100; ++i)
-            rows[static_cast<std::size_t>(i / 10)][static_cast<std::size_t>(i % 10)] = '.';
+            rows[static_cast<std::size_t>(i / 10)][static_cast<std::size_t>(i % 10)] = ':';
         Guard g(rows);
         std::vector<Post> posts;
         for (std::uint32_t i = 0; i < 12; ++i) {

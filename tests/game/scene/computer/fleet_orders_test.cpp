@@ -34,7 +34,7 @@ Object& add_fish(Scene& scene, ObjectId id, Cell cell) {
 
 std::vector<std::string> coast_rows() {
     std::vector<std::string> rows(16, std::string(16, '~'));
-    rows[0] = std::string(16, '.');
+    rows[0] = std::string(16, ':');
     return rows;
 }
 
@@ -167,10 +167,10 @@ TEST(FleetOrders, DepositChoice) {
 // (9, 2) lies above it; (6, 6) is a pond that no route leaves.
 Fleet walled_fleet() {
     std::vector<std::string> rows = coast_rows();
-    rows[3].replace(1, 9, std::string(9, '.'));
-    rows[5].replace(5, 3, "...");
-    rows[6].replace(5, 3, ".~.");
-    rows[7].replace(5, 3, "...");
+    rows[3].replace(1, 9, std::string(9, ':'));
+    rows[5].replace(5, 3, ":::");
+    rows[6].replace(5, 3, ":~:");
+    rows[7].replace(5, 3, ":::");
     Fleet f(rows);
     add_fish(f.scene, 20, {2, 4});
     add_fish(f.scene, 21, {9, 2});

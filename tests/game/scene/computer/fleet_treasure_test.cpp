@@ -42,7 +42,7 @@ Object& add_treasure(Scene& scene, ObjectId id, Cell cell, std::optional<std::ui
 // on the land strip of the bottom row facing north.
 struct Hunt {
     Scene scene = coast_scene({"~~~~~~~~~~~~", "~~~~~~~~~~~~", "~~~~~~~~~~~~", "~~~~~~~~~~~~",
-                               "~~~~~~~~~~~~", "~~~~~~~~~~~~", "~~~~~~~~~~~~", "............"});
+                               "~~~~~~~~~~~~", "~~~~~~~~~~~~", "~~~~~~~~~~~~", "::::::::::::"});
     Computer computer;
 
     Hunt() {

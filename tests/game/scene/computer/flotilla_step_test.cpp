@@ -21,8 +21,8 @@ namespace {
 // facing north, its berth (6, 6). Column 13 is water of terrain kind 3.
 struct DockScene {
     Scene scene =
-        test::coast_scene({"~~~~~~~~~~~~~W", "~~~~~~~~~~~~~W", "~~~~~~~~~~~~~W", "~~~~~~~~~~~~~W",
-                           "~~~~~~~~~~~~~W", "~~~~~~~~~~~~~W", "~~~~~~~~~~~~~W", ".............."});
+        test::coast_scene({"~~~~~~~~~~~~~,", "~~~~~~~~~~~~~,", "~~~~~~~~~~~~~,", "~~~~~~~~~~~~~,",
+                           "~~~~~~~~~~~~~,", "~~~~~~~~~~~~~,", "~~~~~~~~~~~~~,", "::::::::::::::"});
     Computer computer;
     static constexpr std::int32_t berth = 6 * 14 + 6;
 

@@ -273,13 +273,13 @@ Scene two_islands(std::size_t own_length, bool second_island) {
     for (std::size_t x = 2; x < 2 + own_length; ++x) {
         rows[2][x] = 'n';
         for (std::size_t y = 3; y <= 5; ++y)
-            rows[y][x] = '.';
+            rows[y][x] = ':';
     }
     if (second_island)
         for (std::size_t x = 20; x <= 26; ++x) {
             rows[2][x] = 'n';
             for (std::size_t y = 3; y <= 5; ++y)
-                rows[y][x] = '.';
+                rows[y][x] = ':';
         }
     Scene scene = test::coast_scene(rows);
     test::add_building(scene, 1, 50, {3, 4}, persian);

@@ -29,7 +29,7 @@ AgendaEntry ask_entry(std::uint32_t kind, std::uint32_t flags, std::optional<Obj
 // A computer player whose one base has Settlement 40 for its town, too poor
 // to build anything.
 Scene agenda_scene(Side owner = test::greek) {
-    Scene scene = test::coast_scene({"~~~~~~", "......", "......"});
+    Scene scene = test::coast_scene({"~~~~~~", "::::::", "::::::"});
     test::add_building(scene, 40, 50, {2, 1}, owner);
     Computers computers;
     Computer player;

@@ -193,7 +193,7 @@ TEST(Upkeep, RefreshBaseRect) {
     };
     for (const Row& row : std::vector<Row>{{{0, 0}, {0, 0, 4, 4}}, {{10, 10}, {8, 8, 6, 6}}}) {
         SCOPED_TRACE(row.site.x);
-        Scene scene = test::coast_scene(std::vector<std::string>(64, std::string(64, '.')));
+        Scene scene = test::coast_scene(std::vector<std::string>(64, std::string(64, ':')));
         test::add_building(scene, 9, 50, row.site);
         // Beyond 4 cells: left out.
         test::add_building(scene, 10, 55, {row.site.x + 5, row.site.y});
@@ -207,7 +207,7 @@ TEST(Upkeep, RefreshBaseRect) {
 }
 
 TEST(Upkeep, BuildingTargetsStayOnTheMap) {
-    Scene scene = test::coast_scene(std::vector<std::string>(5, "....."));
+    Scene scene = test::coast_scene(std::vector<std::string>(5, ":::::"));
     test::add_building(scene, 9, 57, {1, 1});
     test::add_building(scene, 10, 63, {3, 3});
     EXPECT_EQ(building_targets(scene, 4, 10), (std::vector<BuildingTarget>{{10, {0, 0, 5, 5}}}));

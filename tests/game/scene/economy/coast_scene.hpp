@@ -1,12 +1,11 @@
 #pragma once
-// A hand-made coast for the trade, founding and site tests: one letter per
-// cell. '~' open water; '.' plain land (tile 0); ',' land on tile 1; 'n',
-// 's', 'w', 'e' coast land with water to the north, south, west or east
-// (tiles 34, 37, 30, 32); 'W' open water of terrain family 3.
+// A hand-made coast for the trade, founding and site tests: an economy scene
+// whose map is drawn as text (text_map.hpp), without marks. Their plain land
+// is mostly bare (':'), the cell their rules score as land of no shape.
 
 #include "game/scene/scene.hpp"
-#include "tests/game/scene/blank_map.hpp"
 #include "tests/game/scene/economy/economy_world.hpp"
+#include "tests/support/text_scene.hpp"
 
 #include <string>
 #include <vector>
@@ -14,43 +13,9 @@
 namespace saltmarch::test {
 
 inline Scene coast_scene(const std::vector<std::string>& rows) {
-    const auto h = static_cast<std::uint32_t>(rows.size());
-    const auto w = static_cast<std::uint32_t>(rows.front().size());
-    Scene scene = economy_scene(w, h);
-    blank_map(scene, w, h);
-    for (std::uint32_t y = 0; y < h; ++y)
-        for (std::uint32_t x = 0; x < w; ++x) {
-            const std::size_t i = x + std::size_t{y} * w;
-            const char c = rows[y][x];
-            if (c == '~' || c == 'W') {
-                scene.map.masks.sea[i] = 1;
-                scene.map.masks.clear[i] = 1;
-                scene.map.terrain.words[i] = c == 'W' ? 0x30 : 0;
-                continue;
-            }
-            scene.map.terrain.words[i] = 8;
-            std::uint16_t tile = 0;
-            switch (c) {
-            case ',':
-                tile = 1;
-                break;
-            case 'n':
-                tile = 34;
-                break;
-            case 's':
-                tile = 37;
-                break;
-            case 'w':
-                tile = 30;
-                break;
-            case 'e':
-                tile = 32;
-                break;
-            default:
-                break;
-            }
-            scene.map.map_grid.cells[i] = tile;
-        }
+    const TextMap map(rows, 0);
+    Scene scene = economy_scene(map.width, map.height);
+    draw_map(scene, map);
     return scene;
 }
 

@@ -28,7 +28,7 @@ TEST(SiteRules, SettlementsForTsAndMoorages) {
         Cell cell;
         std::string result;
     };
-    const std::vector<std::string> coast{"~~~~~~", "nnnnnn", "......", "......", "......"};
+    const std::vector<std::string> coast{"~~~~~~", "nnnnnn", "::::::", "::::::", "::::::"};
     const Row rows[] = {
         {"settlement below the shore", coast, 50, {1, 2}, "facing 0"},
         {"settlement on the shore",
@@ -40,7 +40,7 @@ TEST(SiteRules, SettlementsForTsAndMoorages) {
         {"settlement in water", coast, 50, {1, 0}, "Buildings go on land"},
         {"off the map", coast, 50, {5, 3}, "Off the map"},
         {"water but no shore",
-         {"~~~~~~", "......", "......", "......"},
+         {"~~~~~~", "::::::", "::::::", "::::::"},
          50,
          {1, 1},
          "A settlement goes near the shore"},
@@ -49,9 +49,9 @@ TEST(SiteRules, SettlementsForTsAndMoorages) {
         {"port facing north", coast, 57, {2, 1}, "facing 2"},
         {"port inland", coast, 57, {2, 3}, "Moorages and shipyards must be built on the shore"},
         {"port facing south first", {"~~~~", "~s~~", "~~~~"}, 58, {1, 1}, "facing 6"},
-        {"port south side blocked, east open", {"....", ".s~.", "...."}, 57, {1, 1}, "facing 0"},
+        {"port south side blocked, east open", {"::::", ":s~:", "::::"}, 57, {1, 1}, "facing 0"},
         {"port facing no water",
-         {"....", ".s..", "...."},
+         {"::::", ":s::", "::::"},
          57,
          {1, 1},
          "Moorages and shipyards must face the water"},
@@ -70,7 +70,7 @@ TEST(SiteRules, SettlementsForTsAndMoorages) {
 }
 
 TEST(SiteRules, BuildingsCountOnlyWhenAskedObjectsAlways) {
-    const std::vector<std::string> coast{"~~~~~~", "nnnnnn", "......", "......"};
+    const std::vector<std::string> coast{"~~~~~~", "nnnnnn", "::::::", "::::::"};
     Scene scene = coast_scene(coast);
     add_building(scene, 1, 55, {3, 2});
     EXPECT_EQ(verdict(site_on_land(scene, 3, 2, true)), "There is no room there");
@@ -84,8 +84,8 @@ TEST(SiteRules, BuildingsCountOnlyWhenAskedObjectsAlways) {
 }
 
 TEST(SiteRules, FoundersMustBeNear) {
-    const std::vector<std::string> coast{"~~~~~~~~", "~~~~~~~~", "nnnnnnnn", "........",
-                                         "........"};
+    const std::vector<std::string> coast{"~~~~~~~~", "~~~~~~~~", "nnnnnnnn",
+                                         "::::::::", "::::::::"};
     Scene scene = coast_scene(coast);
     add_ship(scene, 5, 1, {1, 0});
     EXPECT_EQ(verdict(check_found_site(scene, 5, 52, 4, 3)), "The ship must lie next to the site");
@@ -100,7 +100,7 @@ TEST(SiteRules, FoundersMustBeNear) {
 TEST(Landing, FortBerthEastFirstOnTies) {
     // Site (2, 2); east (3, 2) and north (2, 1) are water, equally far from
     // the ship at (3, 1).
-    Scene scene = coast_scene({"~~~~~", "~~~~~", "..e~~", "....."});
+    Scene scene = coast_scene({"~~~~~", "~~~~~", "::e~~", ":::::"});
     add_ship(scene, 5, 1, {3, 1});
     auto cells = landing_cell_for_site(scene, 0, 52, 2, 2);
     ASSERT_TRUE(cells);
@@ -110,7 +110,7 @@ TEST(Landing, FortBerthEastFirstOnTies) {
 
 TEST(Landing, SettlementCornerRowsAndTheMapsSide) {
     // Only water: the south-west corner (-1, 2) of the ring around site (1, 1).
-    Scene scene = coast_scene({".....", ".....", ".....", "~....", "....."});
+    Scene scene = coast_scene({":::::", ":::::", ":::::", "~::::", ":::::"});
     add_ship(scene, 5, 1, {0, 3});
     auto cells = landing_cell_for_site(scene, 0, 50, 1, 1);
     ASSERT_TRUE(cells);
@@ -122,13 +122,13 @@ TEST(Landing, SettlementCornerRowsAndTheMapsSide) {
     ASSERT_TRUE(cells);
     EXPECT_EQ(cells->land, Cell(1, 3));
     // A site on the left column: water beyond the map is never used.
-    Scene edge = coast_scene({"...~", "...~", "...~", "...."});
+    Scene edge = coast_scene({":::~", ":::~", ":::~", "::::"});
     add_ship(edge, 5, 1, {3, 0});
     EXPECT_EQ(landing_cell_for_site(edge, 0, 50, 0, 1), std::nullopt);
 }
 
 TEST(Landing, LargeShipThatWaitedAvoidsFamilyThree) {
-    Scene scene = coast_scene({"~W~", ".e.", "..."});
+    Scene scene = coast_scene({"~,~", ":e:", ":::"});
     add_ship(scene, 5, 2, {0, 0});
     ASSERT_TRUE(landing_cell_for_site(scene, 0, 52, 1, 1));
     scene.objects[0].ship->waited = 1.0F;
@@ -136,7 +136,7 @@ TEST(Landing, LargeShipThatWaitedAvoidsFamilyThree) {
 }
 
 TEST(CellTaken, FootprintsJamsAndShips) {
-    Scene scene = coast_scene(std::vector<std::string>(6, "......"));
+    Scene scene = coast_scene(std::vector<std::string>(6, "::::::"));
     Object& town = add_building(scene, 1, 51, {1, 1});
     town.combat.emplace();
     town.combat->hull = 10.0F;
@@ -153,8 +153,8 @@ TEST(CellTaken, FootprintsJamsAndShips) {
 }
 
 TEST(Found, OrderChecksThenSetsTheTask) {
-    const std::vector<std::string> coast{"~~~~~~~~", "~~~~~~~~", "nnnnnnnn", "........",
-                                         "........"};
+    const std::vector<std::string> coast{"~~~~~~~~", "~~~~~~~~", "nnnnnnnn",
+                                         "::::::::", "::::::::"};
     Scene scene = coast_scene(coast);
     add_ship(scene, 5, 1, {2, 1}).ship->waited = 2.0F;
     EXPECT_EQ(order_found(scene, 99, 3, 2, 52), refuse("No such ship"));

@@ -95,7 +95,7 @@ TEST(GatherOrder, FishKeepsItsOwnCatchAndPicksThePhaseByDistance) {
 }
 
 TEST(GatherOrder, HomePortOnlyWhenItServes) {
-    Scene scene = test::coast_scene({"......", "~~~~~~", "~~~~~~", "~~~~~~", "~~~~~~"});
+    Scene scene = test::coast_scene({"::::::", "~~~~~~", "~~~~~~", "~~~~~~", "~~~~~~"});
     add_deposit(scene, 20, 8, {4, 3});
     add_port(scene, 30, {1, 0}, 6);
     add_port(scene, 31, {3, 0}, 6, test::persian);
@@ -179,7 +179,7 @@ TEST(Holds, EmptyHoldsOfBoatsAndMerchants) {
 }
 
 TEST(ZonePorts, SortedByCellAndChosenByLoadOrReach) {
-    Scene scene = test::coast_scene({"..........", "~~~~~~~~~~", "~~~~~~~~~~", "~~~~~~~~~~"});
+    Scene scene = test::coast_scene({"::::::::::", "~~~~~~~~~~", "~~~~~~~~~~", "~~~~~~~~~~"});
     add_port(scene, 31, {6, 0}, 6);
     add_port(scene, 30, {2, 0}, 6);
     GatherZone zone;
@@ -190,7 +190,7 @@ TEST(ZonePorts, SortedByCellAndChosenByLoadOrReach) {
     EXPECT_EQ(choose_port(scene, zone, std::nullopt), ObjectId{30});
     // A ship walled off from both ports: the first of the list.
     Scene walled =
-        test::coast_scene({"..........", "~~~~~~~~~~", "~~~~~~~~~~", "..........", "~~~~~~~~~~"});
+        test::coast_scene({"::::::::::", "~~~~~~~~~~", "~~~~~~~~~~", "::::::::::", "~~~~~~~~~~"});
     add_port(walled, 30, {2, 0}, 6);
     add_port(walled, 31, {6, 0}, 6);
     add_ship(walled, 1, 1, {8, 4});

@@ -36,7 +36,7 @@ test::SyntheticGame* Landings::game = nullptr;
 
 Scene shore() {
     return test::coast_scene(
-        {"~~~~~~~~", "~~~~~~~~", "nnnnnnnn", "........", "........", "........"});
+        {"~~~~~~~~", "~~~~~~~~", "nnnnnnnn", "::::::::", "::::::::", "::::::::"});
 }
 
 Party party_to(Cell site, std::vector<PathStep> route, std::uint32_t class_id = 50) {

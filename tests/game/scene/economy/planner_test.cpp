@@ -53,7 +53,7 @@ TEST(LabelRegions, CoastTilesBlockTheirWaterSides) {
 }
 
 TEST(Planner, InlandKindsNearTheCoastTiesByTheQuicksort) {
-    Scene scene = test::coast_scene({"~~~~~~~~", "~~~nn~~~", "........", "........", "........"});
+    Scene scene = test::coast_scene({"~~~~~~~~", "~~~nn~~~", "::::::::", "::::::::", "::::::::"});
     add_building(scene, 1, 50, {3, 3});
     // (3, 2) and (4, 2) both see two coast cells (60); the quicksort puts
     // (3, 2) first.
@@ -64,7 +64,7 @@ TEST(Planner, InlandKindsNearTheCoastTiesByTheQuicksort) {
 }
 
 TEST(Planner, MooragesFaceTheWaterAndTieTheOtherWay) {
-    Scene scene = test::coast_scene({"~~~~~~~~", "~~~nn~~~", "........", "........", "........"});
+    Scene scene = test::coast_scene({"~~~~~~~~", "~~~nn~~~", "::::::::", "::::::::", "::::::::"});
     add_building(scene, 1, 50, {3, 2});
     // Both coast cells score 40 (four open cells around their water); of two
     // the selection sort puts the later first.
@@ -83,7 +83,7 @@ std::optional<std::pair<std::int32_t, std::int32_t>> judged(const std::vector<Si
 TEST(Planner, CandidateScoresByKind) {
     {
         Scene scene =
-            test::coast_scene({"~~~~~~~~", "~~~nn~~~", "........", "........", "........"});
+            test::coast_scene({"~~~~~~~~", "~~~nn~~~", "::::::::", "::::::::", "::::::::"});
         add_building(scene, 1, 50, {3, 3});
         const auto list = building_candidates(scene, 1, 55);
         EXPECT_EQ(judged(list, 3, 2), (std::pair{-1, 60}));
@@ -95,7 +95,7 @@ TEST(Planner, CandidateScoresByKind) {
         // A fort on tile 22 starts at 130, on tile 0 at 50; beside the
         // settlement 75 more for each of its cells, beside an own fort 50 less, and 5 for each
         // open-water cell of the octagon around it.
-        std::vector<std::string> rows(13, std::string(15, '.'));
+        std::vector<std::string> rows(13, std::string(15, ':'));
         rows[5][11] = rows[5][12] = rows[6][11] = rows[6][12] = '~';
         Scene scene = test::coast_scene(rows);
         scene.map.map_grid.cells[8 + 6 * 15] = 22;
@@ -114,7 +114,7 @@ TEST(Planner, CandidateScoresByKind) {
         // (2, 1) has water only to the north, in front of the port at (3, 0):
         // the second pass takes it, -100 for that, -100 for the cell itself,
         // +10 for the free water beside it.
-        Scene scene = test::coast_scene({"~~~w~~", "nnn.nn", "......", "......", "......"});
+        Scene scene = test::coast_scene({"~~~w~~", "nnn:nn", "::::::", "::::::", "::::::"});
         test::add_port(scene, 2, {3, 0}, 4);
         add_building(scene, 1, 50, {1, 2});
         const auto list = building_candidates(scene, 1, 57);
@@ -126,7 +126,7 @@ TEST(Planner, CandidateScoresByKind) {
 }
 
 TEST(Planner, LandCellsFortsAndSides) {
-    Scene scene = test::coast_scene({"~~~~", "nn..", "...."});
+    Scene scene = test::coast_scene({"~~~~", "nn::", "::::"});
     // Water cells and land whose code is not 8 are blocked.
     scene.map.terrain.words[2 + 4 * 2] = 9;
     EXPECT_EQ(collect_land_cells(scene),

@@ -61,7 +61,7 @@ struct Case {
 };
 
 // Land south of water is coast facing north, and so on round; the rest plain
-// land on tile 0 or 1.
+// land, bare or on tile 1.
 void letter_coasts(std::vector<std::string>& rows, RngState& state) {
     const auto h = static_cast<std::int64_t>(rows.size());
     const auto w = static_cast<std::int64_t>(rows.front().size());
@@ -77,15 +77,15 @@ void letter_coasts(std::vector<std::string>& rows, RngState& state) {
                 : water(x, y + 1)      ? 's'
                 : water(x - 1, y)      ? 'w'
                 : water(x + 1, y)      ? 'e'
-                : draw(state) % 4 == 0 ? ','
-                                       : '.';
+                : draw(state) % 4 == 0 ? '.'
+                                       : ':';
         }
 }
 
 Case random_case(RngState& state, std::size_t round, std::uint32_t w = 8, std::uint32_t h = 8,
                  bool coasts = false) {
     auto pick = [&](std::uint32_t n) { return draw(state) % n; };
-    std::vector<std::string> rows(h, std::string(w, '.'));
+    std::vector<std::string> rows(h, std::string(w, ':'));
     // Two bodies of water: a sea along the top and a lake, often split off.
     for (std::uint32_t x = 0; x < w; ++x)
         for (std::uint32_t y = 0; y < 1 + pick(3); ++y)
@@ -252,7 +252,7 @@ TEST(SiteSearch, TermsOfTheSettlementProfile) {
     const SiteWindow all{0, 0, 12, 8};
     const auto none = [](std::int32_t, std::int32_t) { return false; };
     {
-        Scene scene = test::coast_scene(std::vector<std::string>(8, std::string(12, '.')));
+        Scene scene = test::coast_scene(std::vector<std::string>(8, std::string(12, ':')));
         test::add_building(scene, 1, 50, {4, 3});
         // Once, although it covers four cells: -5 + d out to radius 5.
         expect_spots(
@@ -266,14 +266,14 @@ TEST(SiteSearch, TermsOfTheSettlementProfile) {
     {
         // An amber deposit on land beside a lake reaches that lake only.
         Scene scene =
-            test::coast_scene({"............", ".~~.........", ".~~..~......", "............",
-                               "............", "............", "............", "............"});
+            test::coast_scene({"::::::::::::", ":~~:::::::::", ":~~::~::::::", "::::::::::::",
+                               "::::::::::::", "::::::::::::", "::::::::::::", "::::::::::::"});
         add_thing(scene, 1, ObjectKind::Amber{}, {0, 0}, {0, 0, 0, 0, 0, 0, 3, 1});
         expect_spots(search_sites(scene, 1, 0, settlement_profile, all, 0, none), 12,
                      {{3, 1, 5}, {2, 1, 4}, {1, 2, 3}, {4, 1, 0}, {5, 2, 0}}, "amber by a lake");
     }
     {
-        Scene scene = test::coast_scene(std::vector<std::string>(8, std::string(12, '.')));
+        Scene scene = test::coast_scene(std::vector<std::string>(8, std::string(12, ':')));
         add_thing(scene, 1, ObjectKind::Castle{66}, {6, 4});
         add_thing(scene, 2, ObjectKind::Monster{507}, {2, 2}, {0, 0, 0, 0});
         add_thing(scene, 3, ObjectKind::HarpyNest{}, {0, 6});
@@ -296,7 +296,7 @@ TEST(SiteSearch, LairsPenaliseTheLandTheirWalkersReach) {
     // Each cell the walkers reach (not the lair's own) adds one under the
     // stamp around it and one more on itself.
     std::vector<std::string> rows(12, std::string(16, '~'));
-    rows[3][3] = rows[3][4] = '.';
+    rows[3][3] = rows[3][4] = ':';
     Scene scene = test::coast_scene(rows);
     add_thing(scene, 1, ObjectKind::CreatureSpawn{}, {3, 3});
     const SiteWindow all{0, 0, 16, 12};
@@ -352,7 +352,7 @@ TEST(SettlementSites, MatchAPythonTranscriptionOnSmallCoasts) {
 
 TEST(SettlementSites, KeepNearAndSmallIslands) {
     // A coast along the top; land below, plain.
-    std::vector<std::string> rows(10, std::string(14, '.'));
+    std::vector<std::string> rows(10, std::string(14, ':'));
     rows[0] = std::string(14, '~');
     rows[1] = std::string(14, 'n');
     Scene scene = test::coast_scene(rows);
@@ -375,10 +375,10 @@ TEST(SettlementSites, KeepNearAndSmallIslands) {
     EXPECT_EQ(plan_building_sites(scene, 1, 0, std::nullopt, Cell{1000, 1000}), best);
     // An island of eight inland cells holds no settlement, whatever it scores.
     Scene island =
-        test::coast_scene({"~~~~~~~~", "~nnnnnn~", "~w....e~", "~w....e~", "~ssssss~", "~~~~~~~~"});
+        test::coast_scene({"~~~~~~~~", "~nnnnnn~", "~w::::e~", "~w::::e~", "~ssssss~", "~~~~~~~~"});
     EXPECT_EQ(plan_building_sites(island, 1, 0, std::nullopt, std::nullopt), std::nullopt);
     Scene bigger = test::coast_scene(
-        {"~~~~~~~~", "~nnnnnn~", "~w....e~", "~w....e~", "~w.....~", "~ssssss~", "~~~~~~~~"});
+        {"~~~~~~~~", "~nnnnnn~", "~w::::e~", "~w::::e~", "~w:::::~", "~ssssss~", "~~~~~~~~"});
     EXPECT_TRUE(plan_building_sites(bigger, 1, 0, std::nullopt, std::nullopt));
 }
 

@@ -55,7 +55,7 @@ struct Story {
     void beach(Cell cell) {
         scene.map.map_grid.cells[static_cast<std::size_t>(cell.x) +
                                  static_cast<std::size_t>(cell.y) * scene.map.map_grid.width] =
-            test::beach_cell;
+            test::kBeachCell;
     }
 };
 

@@ -19,7 +19,7 @@ using test::persian;
 
 // A bay: land to the west and north, open water elsewhere.
 std::vector<std::string> bay() {
-    return {".........", "...~~~~~~", "...~~~~~~", "...~~~~~~", "...~~~~~~", "...~~~~~~"};
+    return {":::::::::", ":::~~~~~~", ":::~~~~~~", ":::~~~~~~", ":::~~~~~~", ":::~~~~~~"};
 }
 
 const Ship& ship_of(const Scene& scene, ObjectId id) {
@@ -111,11 +111,11 @@ TEST(Ports, DockWaterCellNeedsAStraightFacingOntoWater) {
 
 TEST(Ports, SiteReachRingIsTheFirstWithWater) {
     Scene scene =
-        test::coast_scene({"..........", "..........", "..........", "..........", "~~~~~~~~~~"});
+        test::coast_scene({"::::::::::", "::::::::::", "::::::::::", "::::::::::", "~~~~~~~~~~"});
     // Footprint rows 1 and 2: water two rows below the footprint.
     add_building(scene, 1, 50, {4, 1});
     EXPECT_EQ(site_reach(scene, 0), (SiteReach{4, 1, 2, 2}));
-    Scene inland = test::coast_scene(std::vector<std::string>(12, "............"));
+    Scene inland = test::coast_scene(std::vector<std::string>(12, "::::::::::::"));
     add_building(inland, 1, 50, {5, 5});
     EXPECT_EQ(site_reach(inland, 0).ring, 1);
 }

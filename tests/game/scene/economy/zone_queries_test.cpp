@@ -15,10 +15,10 @@ namespace {
 // A wall from the top down to row 3: east of it is far by sea.
 Scene walled() {
     Scene scene = test::coast_scene({
-        "~~~.~~~~",
-        "~~~.~~~~",
-        "~~~.~~~~",
-        "~~~.~~~~",
+        "~~~:~~~~",
+        "~~~:~~~~",
+        "~~~:~~~~",
+        "~~~:~~~~",
         "~~~~~~~~",
     });
     test::add_ship(scene, 1, 1, {1, 1});
@@ -88,7 +88,7 @@ TEST(ClosestListedCell, NoShipNoAnswer) {
 }
 
 TEST(IdlePorts, PortsFreeForWorkInListOrder) {
-    Scene scene = test::coast_scene({"~~~~~~~~", "nnnnnnnn", "........"});
+    Scene scene = test::coast_scene({"~~~~~~~~", "nnnnnnnn", "::::::::"});
     test::add_port(scene, 1, {0, 1}, 2);
     test::add_port(scene, 2, {2, 1}, 9);                                // no such facing
     test::add_port(scene, 3, {4, 1}, 2);                                // mending

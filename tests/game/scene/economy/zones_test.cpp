@@ -37,7 +37,7 @@ Object& add_fish(Scene& scene, ObjectId id, Cell cell, float remaining = 500.0F,
 // and two fish grounds.
 Scene fishing_grounds() {
     std::vector<std::string> rows(16, std::string(16, '~'));
-    rows[0] = std::string(16, '.');
+    rows[0] = std::string(16, ':');
     Scene scene = test::coast_scene(rows);
     add_port(scene, 30, {2, 0}, 6);
     add_ship(scene, 1, 1, {3, 5});

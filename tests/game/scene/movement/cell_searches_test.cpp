@@ -129,9 +129,9 @@ struct Landing {
 
 TEST(FirstWalkableCandidate, FirstWithAWayWholeAndEmptyAsksNothing) {
     const std::vector<std::string> coast = {
-        "~~~~~~~~", "~~~~~~~~", "~~~b....", "~~~.....", "~~~.....", "~~~~~~~~",
+        "~~~~~~~~", "~~~~~~~~", "~~~=....", "~~~.....", "~~~.....", "~~~~~~~~",
     };
-    Scene scene = test::drawn_scene(coast);
+    Scene scene = test::text_scene(coast);
     scene.map.map_grid.cells[4 + 3 * 8] = 0x0323;
     const std::vector<Landing> candidates = {
         {{1, 2, 3, 4}, {1, 1}}, {{5, 6, 7, 8}, {7, 4}}, {{9, 9, 9, 9}, {6, 3}}};

@@ -11,12 +11,11 @@
 namespace saltmarch {
 namespace {
 
-using test::AsciiSea;
+using test::TextScene;
 
-// A scene with the sea map and a ground layer whose tiles are the digits and
-// letters of the rows ('a' = 10 ...); '#'-free cells are water.
+// A scene with the drawn map's masks and the given tiles as its only layer.
 Scene site_scene(const std::vector<std::string>& sea_rows, std::vector<std::uint16_t> tiles) {
-    Scene scene = test::sea_scene(AsciiSea(sea_rows));
+    Scene scene = test::text_scene(sea_rows);
     scene.map.map_grid = {std::move(tiles), static_cast<std::uint32_t>(sea_rows[0].size()),
                           static_cast<std::uint32_t>(sea_rows.size()), 1};
     return scene;
@@ -24,7 +23,7 @@ Scene site_scene(const std::vector<std::string>& sea_rows, std::vector<std::uint
 
 TEST(ProbeSiteCell, CellsAroundTheFootprint) {
     // A 6 × 6 land map; footprint top-left (2, 2), so rows 1 to 4 are probed.
-    const std::vector<std::string> land(6, "######");
+    const std::vector<std::string> land(6, "......");
     auto tiles_with = [](std::vector<std::pair<Cell, std::uint16_t>> set) {
         std::vector<std::uint16_t> tiles(36, 0x0501); // tile 1: not a coast tile
         for (const auto& [c, t] : set)
@@ -51,7 +50,7 @@ TEST(ProbeSiteCell, CellsAroundTheFootprint) {
          false},
         {"open water is ignored whatever its tile",
          {{{1, 3}, 0x0505}},
-         {"######", "######", "######", "#.####", "######", "######"},
+         {"......", "......", "......", ".~....", "......", "......"},
          3,
          false},
     };
@@ -69,10 +68,10 @@ TEST(ProbeSiteCell, CellsAroundTheFootprint) {
 }
 
 TEST(RingHasWater, TheSquareAroundTheFootprint) {
-    const Scene scene = site_scene({"......", "#####.", "#..###", "#..###", "######"},
+    const Scene scene = site_scene({"~~~~~~", ".....~", ".~~...", ".~~...", "......"},
                                    std::vector<std::uint16_t>(30, 0));
     EXPECT_TRUE(ring_has_water(1, 1, 2, 2, scene)) << "the footprint itself holds water";
-    const Scene dry = site_scene({"......", "######", "######", "######", "######"},
+    const Scene dry = site_scene({"~~~~~~", "......", "......", "......", "......"},
                                  std::vector<std::uint16_t>(30, 0));
     EXPECT_FALSE(ring_has_water(2, 1, 3, 2, dry));
     EXPECT_TRUE(ring_has_water(3, 1, 3, 2, dry));
@@ -81,7 +80,7 @@ TEST(RingHasWater, TheSquareAroundTheFootprint) {
 }
 
 TEST(CellSearches, RingsRowsAndSquares) {
-    const AsciiSea sea({".....", ".s#..", "..C..", "....#", "....."});
+    const TextScene sea({"~~~~~", "~,.~~", "~~C~~", "~~~~.", "~~~~~"});
     const SeaView view = sea.view();
     const Cell c = sea.find('C');
     EXPECT_EQ(find_free_ring_cell(c, 0, view, false, {}), c) << "radius 0: the centre alone";
@@ -103,7 +102,7 @@ TEST(CellSearches, RingsRowsAndSquares) {
 TEST(CellSearches, FirstWorkshopSiteRowByRow) {
     // A settlement (id 1) on the coast; a workshop may go inland beside it.
     Scene scene = test::coast_scene(
-        {"~~~~~~~~", "~~~~~~~~", "nnnnnnnn", "........", "........", "........", "........"});
+        {"~~~~~~~~", "~~~~~~~~", "nnnnnnnn", "::::::::", "::::::::", "::::::::", "::::::::"});
     test::add_building(scene, 1, 50, {1, 3});
     auto accepted = [&](std::int32_t x, std::int32_t y) {
         return check_found_site(scene, 1, 55, x, y).has_value();
@@ -140,7 +139,7 @@ TEST(CellSearches, FirstWorkshopSiteRowByRow) {
 }
 
 TEST(MarkedNeighbours, WeightsByNumber) {
-    const AsciiSea sea({"...", ".C.", "..#"});
+    const TextScene sea({"~~~", "~C~", "~~."});
     const Cell eight[] = {{1, 0}, {1, -1}, {0, -1}, {-1, -1}, {-1, 0}, {-1, 1}, {0, 1}, {1, 1}};
     const auto cells = collect_marked_neighbours(sea.find('C'), eight, 0, 0, sea.view());
     EXPECT_EQ(cells,
@@ -151,7 +150,7 @@ TEST(MarkedNeighbours, WeightsByNumber) {
 }
 
 TEST(ScreenshotLookups, HumanShipsAndTowns) {
-    Scene scene = test::sea_scene(AsciiSea({"....."}));
+    Scene scene = test::text_scene({"~~~~~"});
     EXPECT_TRUE(collect_human_objects(scene).empty()) << "no human side";
     scene.sides.human.state = 0;
     scene.sides.human.nation = 1;

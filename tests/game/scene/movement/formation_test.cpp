@@ -5,7 +5,7 @@
 #include "game/scene/movement/formation_fields.hpp"
 #include "game/scene/movement/formation_slots.hpp"
 #include "game/scene/movement/target_sharing.hpp"
-#include "tests/game/scene/movement/ascii_grid.hpp"
+#include "tests/game/scene/movement/walk_field.hpp"
 #include "tests/support/lcg.hpp"
 
 #include <gtest/gtest.h>
@@ -35,12 +35,12 @@ TEST(FormationFields, OneSweepWritesOnlyTheFirstRing) {
 }
 
 TEST(FormationFields, WalledStartFailsAndIslandTargetOpensItsLand) {
-    test::AsciiGrid walled({".....", ".###.", ".#.#.", ".###.", "....."});
+    test::WalkField walled({"~~~~~", "~...~", "~.~.~", "~...~", "~~~~~"});
     EXPECT_FALSE(reach_field(walled.cells, 5, 5, {2, 2}, 20));
     EXPECT_FALSE(centre_field(walled.cells, 5, 5, {2, 2}, 20));
 
-    test::AsciiGrid island(
-        {".......", ".......", "..###..", "..###..", "..###..", ".......", "......."});
+    test::WalkField island(
+        {"~~~~~~~", "~~~~~~~", "~~...~~", "~~...~~", "~~...~~", "~~~~~~~", "~~~~~~~"});
     const auto reach = reach_field(island.cells, 7, 7, {3, 3}, 28);
     ASSERT_TRUE(reach);
     EXPECT_EQ(value(*reach, 7, 3, 3), 1);
@@ -177,14 +177,14 @@ TEST(FormationLayout, LeftFlankStaysOnTheLeft) {
 
 TEST(FormationLayout, BigShipsStandWhereTheBigGridAllows) {
     // Shallows ('s') are blocked for big ships only.
-    test::AsciiGrid plain({"....................", "....................", "....................",
-                           "....................", "....................", "....................",
-                           "....................", "....................", "....................",
-                           "...................."});
-    test::AsciiGrid bigs({"....................", "....................", "########............",
-                          "########............", "########............", "########............",
-                          "########............", "....................", "....................",
-                          "...................."});
+    test::WalkField plain({"~~~~~~~~~~~~~~~~~~~~", "~~~~~~~~~~~~~~~~~~~~", "~~~~~~~~~~~~~~~~~~~~",
+                           "~~~~~~~~~~~~~~~~~~~~", "~~~~~~~~~~~~~~~~~~~~", "~~~~~~~~~~~~~~~~~~~~",
+                           "~~~~~~~~~~~~~~~~~~~~", "~~~~~~~~~~~~~~~~~~~~", "~~~~~~~~~~~~~~~~~~~~",
+                           "~~~~~~~~~~~~~~~~~~~~"});
+    test::WalkField bigs({"~~~~~~~~~~~~~~~~~~~~", "~~~~~~~~~~~~~~~~~~~~", "........~~~~~~~~~~~~",
+                          "........~~~~~~~~~~~~", "........~~~~~~~~~~~~", "........~~~~~~~~~~~~",
+                          "........~~~~~~~~~~~~", "~~~~~~~~~~~~~~~~~~~~", "~~~~~~~~~~~~~~~~~~~~",
+                          "~~~~~~~~~~~~~~~~~~~~"});
     std::vector<FormationShip> ships{
         {{18, 9}, 0, 1}, {{15, 9}, 0, 0}, {{12, 9}, 0, 0}, {{17, 7}, 0, 1}};
     const auto layout = lay_out_formation(&plain.cells, &bigs.cells, 20, 10, {4, 4}, ships);

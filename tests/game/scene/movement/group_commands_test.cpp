@@ -18,14 +18,8 @@ namespace {
 
 using test::centre;
 
-test::AsciiSea open_sea(std::int32_t w, std::int32_t h) {
-    return test::AsciiSea(std::vector<std::string>(static_cast<std::size_t>(h),
-                                                   std::string(static_cast<std::size_t>(w), '.')));
-}
-
 struct World {
-    test::AsciiSea sea = open_sea(32, 24);
-    Scene scene = test::sea_scene(sea);
+    Scene scene = test::text_scene(std::vector<std::string>(24, std::string(32, '~')));
 
     World() { scene.tick.ticks = 50; }
 

@@ -8,8 +8,8 @@
 #include "game/scene/movement/ship_size.hpp"
 #include "game/scene/movement/shore_landing.hpp"
 #include "game/scene/queries.hpp"
-#include "tests/game/scene/movement/ascii_grid.hpp"
 #include "tests/game/scene/movement/ship_work_scene.hpp"
+#include "tests/game/scene/movement/walk_field.hpp"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +21,7 @@ namespace {
 using test::mid;
 
 const std::vector<std::string> coast = {
-    "~~~~~~~~", "~~~~~~~~", "~~~b....", "~~~.....", "~~~.....", "~~~~~~~~",
+    "~~~~~~~~", "~~~~~~~~", "~~~=....", "~~~.....", "~~~.....", "~~~~~~~~",
 };
 
 TEST(LandingTables, SlideDistancesAndDirections) {
@@ -59,7 +59,7 @@ TEST(LandingSlide, DistanceCountAndTurn) {
     };
     for (const Row& row :
          {Row{4, 160.0F + 38.0F, 39}, Row{8, 160.0F + 30.0F, 31}, Row{2, 160.0F, 1}}) {
-        Scene scene = test::drawn_scene(coast);
+        Scene scene = test::text_scene(coast);
         const std::size_t i = test::add_ship_at(scene, 1, 1, {2, 2});
         Landing l{};
         l.from = l.to = {scene.objects[i].x, scene.objects[i].y};
@@ -73,7 +73,7 @@ TEST(LandingSlide, DistanceCountAndTurn) {
         std::int8_t turn;
     };
     for (const Turn& t : {Turn{3, 2, -1}, Turn{4, 6, 1}, Turn{2, 2, 0}, Turn{0, 6, -1}}) {
-        Scene scene = test::drawn_scene(coast);
+        Scene scene = test::text_scene(coast);
         const std::size_t i = test::add_ship_at(scene, 1, 1, {2, 2});
         scene.objects[i].ship->heading = t.heading;
         Landing l{};
@@ -86,11 +86,11 @@ TEST(LandingSlide, DistanceCountAndTurn) {
 }
 
 TEST(LandingSlide, ShoreLandingNeedsAStraightBeachNeighbour) {
-    Scene scene = test::drawn_scene(coast);
+    Scene scene = test::text_scene(coast);
     const std::size_t i = test::add_ship_at(scene, 1, 1, {2, 2});
     scene.objects[i].x = 150.0F;
     // Diagonal: no landing, the ship is set on its cell's centre.
-    scene.map.map_grid.cells[3 + 3 * 8] = test::beach_cell;
+    scene.map.map_grid.cells[3 + 3 * 8] = test::kBeachCell;
     EXPECT_FALSE(start_shore_landing(scene, i, {3, 3}, false));
     EXPECT_EQ(scene.objects[i].x, 160.0F);
     // Not a beach: nothing at all.
@@ -111,7 +111,7 @@ TEST(LandingSlide, ShoreLandingNeedsAStraightBeachNeighbour) {
 }
 
 TEST(LandingSlide, ALandingFromTheCloseInGoesOnlyToAStraightNeighbour) {
-    Scene scene = test::drawn_scene(coast);
+    Scene scene = test::text_scene(coast);
     const std::size_t i = test::add_ship_at(scene, 1, 1, {2, 2});
     Object& ship = scene.objects[i];
     ship.ship->close_in = CloseIn{.dir = 6, .group = 3, .face = 2, .turn = 1, .count = 9};
@@ -167,7 +167,7 @@ struct Trace {
 };
 
 TEST(TreasureLanding, RunsEveryStageInItsTicks) {
-    Scene scene = test::drawn_scene(coast);
+    Scene scene = test::text_scene(coast);
     test::set_pictures(scene, 5, 6);
     const std::size_t i = test::add_ship_at(scene, 1, 1, {2, 2});
     scene.objects[i].ship->task = Task{Task::Take{.target = 9,
@@ -239,7 +239,7 @@ TEST(TreasureLanding, RunsEveryStageInItsTicks) {
 
 TEST(TreasureLanding, AbortedPlankTakesFourTicksBack) {
     for (LandingState state : {LandingState::ShorePlankOut, LandingState::ShorePlankIn}) {
-        Scene scene = test::drawn_scene(coast);
+        Scene scene = test::text_scene(coast);
         test::set_pictures(scene, 8, 6);
         const std::size_t i = test::add_ship_at(scene, 1, 1, {2, 2});
         scene.objects[i].ship->task = Task{Task::Take{.target = 9,
@@ -280,7 +280,7 @@ TEST(TreasureLanding, PlankLiesAtTheQuayPlaceOfTheShipsClass) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        Scene scene = test::drawn_scene(coast);
+        Scene scene = test::text_scene(coast);
         const std::size_t i = test::add_ship_at(scene, 1, row.kind, {2, 2});
         Landing l{};
         l.state = LandingState::ShoreFurling;
@@ -295,7 +295,7 @@ TEST(TreasureLanding, PlankLiesAtTheQuayPlaceOfTheShipsClass) {
 }
 
 TEST(TreasureLanding, AbortedSlideOnEndsTheTask) {
-    Scene scene = test::drawn_scene(coast);
+    Scene scene = test::text_scene(coast);
     const std::size_t i = test::add_ship_at(scene, 1, 1, {2, 2});
     scene.objects[i].ship->task = Task{Task::Take{.target = 9,
                                                   .at = std::nullopt,
@@ -317,12 +317,12 @@ TEST(TreasureLanding, AbortedSlideOnEndsTheTask) {
 }
 
 TEST(LandingParty, LandingPointInTheSiteCompletesAtOnce) {
-    Scene scene = test::drawn_scene(coast);
+    Scene scene = test::text_scene(coast);
     walk_landing_party(scene, {1, 0}, 700, {4, 3}, {4 * 64 + 10, 3 * 64 + 40}, ObjectId{1},
                        test::no_data(), test::no_images());
     EXPECT_TRUE(scene.combat.parties.empty());
     // Walled off by water on every side: no path, no party.
-    Scene island = test::drawn_scene({"~~~~~", "~.~.~", "~~~~~"});
+    Scene island = test::text_scene({"~~~~~", "~.~.~", "~~~~~"});
     walk_landing_party(island, {1, 0}, 700, {3, 1}, {1 * 64 + 32, 1 * 64 + 32}, std::nullopt,
                        test::no_data(), test::no_images());
     EXPECT_TRUE(island.combat.parties.empty());
@@ -339,7 +339,7 @@ TEST(LandWalk, SidesOfCoastTilesBlockTheirHalves) {
     EXPECT_EQ(tile_shape(35), 1);
     EXPECT_EQ(tile_shape(41), 4);
     EXPECT_EQ(tile_shape(45), 0);
-    Scene scene = test::drawn_scene(coast);
+    Scene scene = test::text_scene(coast);
     // Cell (4, 3) a coast tile with its north side on the water.
     scene.map.map_grid.cells[4 + 3 * 8] = 0x0323;
     // The window is the land's own rectangle, (3, 2) to (7, 4).
@@ -361,23 +361,23 @@ TEST(LandWalk, SidesOfCoastTilesBlockTheirHalves) {
 }
 
 TEST(DirectedWalk, HeadingWalksAndFieldTraces) {
-    test::AsciiGrid open({"......", "......", "......", "......"});
+    test::WalkField open({"~~~~~~", "~~~~~~", "~~~~~~", "~~~~~~"});
     // Straight ahead, one step off the heading: the line.
     const auto line = walk_with_heading(open.view(), {0, 1}, {4, 2}, 0);
     ASSERT_TRUE(line);
     EXPECT_EQ(line->back(), (WalkStep{4, 2, line->back().dir}));
     EXPECT_EQ(line->size(), 5U);
     // A goal behind: the wave, turning through the windows.
-    test::AsciiGrid back({"......", "......", "......", "......"});
+    test::WalkField back({"~~~~~~", "~~~~~~", "~~~~~~", "~~~~~~"});
     const auto turned = walk_with_heading(back.view(), {4, 1}, {0, 1}, 0);
     ASSERT_TRUE(turned);
     EXPECT_EQ(turned->back().x, 0);
     EXPECT_EQ(turned->back().y, 1);
     // The three cells ahead walled: no step, no path.
-    test::AsciiGrid blocked({"..#...", "..#...", "..#...", "......"});
+    test::WalkField blocked({"~~.~~~", "~~.~~~", "~~.~~~", "~~~~~~"});
     EXPECT_FALSE(walk_with_heading(blocked.view(), {1, 1}, {5, 1}, 0));
     // Field traces.
-    test::AsciiGrid field({"......", "......", "......"});
+    test::WalkField field({"~~~~~~", "~~~~~~", "~~~~~~"});
     walk_search(field.view(), CellRect::from_corners(0, 0, 5, 2), {3, 1}, {-1, -1}, 20, 0xFF, 0);
     const auto at_target = trace_field(field.view(), {3, 1});
     ASSERT_TRUE(at_target);
@@ -386,22 +386,22 @@ TEST(DirectedWalk, HeadingWalksAndFieldTraces) {
     const auto far = trace_field(field.view(), {0, 1});
     ASSERT_TRUE(far);
     EXPECT_EQ(far->back(), (WalkStep{3, 1, 0}));
-    test::AsciiGrid zeroed({"......"});
+    test::WalkField zeroed({"~~~~~~"});
     zeroed.cells = {0, 1, 5, 7, 9, 11};
     EXPECT_FALSE(trace_field(zeroed.view(), {0, 0})) << "the target is its east neighbour";
 }
 
 TEST(LandApproach, FindsTheWaterCellBesideTheLanding) {
-    Scene scene = test::drawn_scene(coast);
-    test::AsciiGrid water({"........", "........", "...#####", "...#####", "...#####", "........"});
+    Scene scene = test::text_scene(coast);
+    test::WalkField water({"~~~~~~~~", "~~~~~~~~", "~~~.....", "~~~.....", "~~~.....", "~~~~~~~~"});
     // Reachable by water: the target itself.
     {
-        test::AsciiGrid copy = water;
+        test::WalkField copy = water;
         const auto here = land_approach(copy.view(), {0, 0}, {5, 5}, scene);
         ASSERT_TRUE(here);
         EXPECT_EQ(here->first, (Cell{5, 5}));
     }
-    test::AsciiGrid copy = water;
+    test::WalkField copy = water;
     const auto way = land_approach(copy.view(), {0, 2}, {5, 3}, scene);
     ASSERT_TRUE(way);
     // North of the target: water 12 + 4 x land 3 = 24; west of it, by the

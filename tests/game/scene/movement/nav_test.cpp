@@ -10,8 +10,8 @@
 namespace saltmarch {
 namespace {
 
-using test::AsciiSea;
 using test::centre;
+using test::TextScene;
 
 Point at(std::int32_t x, std::int32_t y) {
     return {centre(x), centre(y)};
@@ -35,7 +35,7 @@ void add_hazard(Scene& scene, ObjectId id, std::uint32_t class_id, Cell cell,
 
 TEST(PlanRoute, GoalRules) {
     // 'w' is open water that no route may end on.
-    const AsciiSea sea({"S.....", "....w.", "##....", "......"});
+    const TextScene sea({"S~~~~~", "~~~~@~", "..~~~~", "~~~~~~"});
     struct Row {
         std::string_view label;
         Cell goal;
@@ -63,7 +63,7 @@ TEST(PlanRoute, GoalRules) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.label);
-        Scene scene = test::sea_scene(sea);
+        Scene scene = sea.scene;
         const std::size_t ship = test::add_ship(scene, 1, 1, centre(0), centre(0));
         const auto [gx, gy] = at(row.goal.x, row.goal.y);
         const auto route =
@@ -76,10 +76,10 @@ TEST(PlanRoute, GoalRules) {
 }
 
 TEST(PlanRoute, ClearWaterBlockedCellsAndHazards) {
-    const AsciiSea sea({"......", "S.s..G", "......"});
+    const TextScene sea({"~~~~~~", "S~,~~G", "~~~~~~"});
     auto plan = [&](std::uint8_t kind, const CellSet& blocked, RouteMode mode,
                     auto&& prepare) -> std::optional<PlannedRoute> {
-        Scene scene = test::sea_scene(sea);
+        Scene scene = sea.scene;
         const std::size_t ship = test::add_ship(scene, 1, kind, centre(0), centre(1));
         prepare(scene);
         return plan_route(scene, ship, centre(0), centre(1), centre(5), centre(1), blocked, mode,
@@ -128,7 +128,7 @@ TEST(PlanRoute, ClearWaterBlockedCellsAndHazards) {
     }
     {
         SCOPED_TRACE("hazards are collected from whirlpools and reefs");
-        Scene scene = test::sea_scene(sea);
+        Scene scene = sea.scene;
         add_hazard(scene, 9, 600, {1, 2}, std::nullopt);
         add_hazard(scene, 10, 601, {3, 0}, HazardState::Gone);
         add_hazard(scene, 11, 602, {4, 0}, HazardState::Active);
@@ -137,10 +137,10 @@ TEST(PlanRoute, ClearWaterBlockedCellsAndHazards) {
 }
 
 TEST(PlanRoute, StartCellAndFirstPoint) {
-    const AsciiSea sea({"#.....", "......", "......"});
+    const TextScene sea({".~~~~~", "~~~~~~", "~~~~~~"});
     {
         SCOPED_TRACE("on the centre, one cell east: one point");
-        Scene scene = test::sea_scene(sea);
+        Scene scene = sea.scene;
         const std::size_t ship = test::add_ship(scene, 1, 0, centre(1), centre(1));
         const auto route = plan_route(scene, ship, centre(1), centre(1), centre(2), centre(1), {},
                                       RouteMode::ToCell, 0);
@@ -148,7 +148,7 @@ TEST(PlanRoute, StartCellAndFirstPoint) {
     }
     {
         SCOPED_TRACE("ten pixels off the centre: the own cell's centre first");
-        Scene scene = test::sea_scene(sea);
+        Scene scene = sea.scene;
         const float x = centre(1) + 10.0F;
         const std::size_t ship = test::add_ship(scene, 1, 0, x, centre(1));
         const auto route =
@@ -157,7 +157,7 @@ TEST(PlanRoute, StartCellAndFirstPoint) {
     }
     {
         SCOPED_TRACE("already on the goal's centre: an empty route");
-        Scene scene = test::sea_scene(sea);
+        Scene scene = sea.scene;
         const std::size_t ship = test::add_ship(scene, 1, 0, centre(3), centre(2));
         const auto route = plan_route(scene, ship, centre(3), centre(2), centre(3), centre(2), {},
                                       RouteMode::ToCell, 0);
@@ -165,7 +165,7 @@ TEST(PlanRoute, StartCellAndFirstPoint) {
     }
     {
         SCOPED_TRACE("a start on land: the nearest open cell's centre first");
-        Scene scene = test::sea_scene(sea);
+        Scene scene = sea.scene;
         const std::size_t ship = test::add_ship(scene, 1, 0, centre(0), centre(0));
         const auto route = plan_route(scene, ship, centre(0), centre(0), centre(3), centre(0), {},
                                       RouteMode::ToCell, 0);
@@ -175,7 +175,7 @@ TEST(PlanRoute, StartCellAndFirstPoint) {
     {
         SCOPED_TRACE("a ship between cells");
         auto between = [&](MoveState move_state) {
-            Scene scene = test::sea_scene(sea);
+            Scene scene = sea.scene;
             const float x = centre(2) + 30.0F;
             test::add_ship(scene, 1, 0, x, centre(1));
             Ship& ship = *scene.objects[0].ship;
@@ -200,7 +200,7 @@ TEST(PlanRoute, StartCellAndFirstPoint) {
     }
     {
         SCOPED_TRACE("no object at the index: no route");
-        Scene scene = test::sea_scene(sea);
+        Scene scene = sea.scene;
         EXPECT_FALSE(plan_route(scene, 0, centre(1), centre(1), centre(2), centre(1), {},
                                 RouteMode::ToCell, 0));
     }

@@ -9,8 +9,8 @@
 namespace saltmarch {
 namespace {
 
-using test::AsciiSea;
 using test::centre;
+using test::TextScene;
 
 Point at(std::int32_t x, std::int32_t y) {
     return {centre(x), centre(y)};
@@ -39,7 +39,7 @@ TEST(ShipSpeed, ByClassResearchAndHull) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.label);
-        Scene scene = test::sea_scene(AsciiSea({"."}));
+        Scene scene = test::text_scene({"~"});
         const std::size_t i = test::add_ship(scene, 4, row.kind, 32.0F, 32.0F);
         Object& ship = scene.objects[i];
         if (row.level) {
@@ -54,15 +54,15 @@ TEST(ShipSpeed, ByClassResearchAndHull) {
         if (row.charmed) scene.combat.charmed[4] = Charm{};
         EXPECT_EQ(ship_speed(scene, i), row.speed);
     }
-    Scene scene = test::sea_scene(AsciiSea({"."}));
+    Scene scene = test::text_scene({"~"});
     scene.objects.push_back(Object{});
     EXPECT_EQ(ship_speed(scene, 0), 0) << "not a ship";
     EXPECT_EQ(ship_speed(scene, 7), 0) << "no such object";
 }
 
 TEST(RouteRequests, GoalRulesFromTheShip) {
-    const AsciiSea sea({"S..#", "...w", "...."});
-    Scene scene = test::sea_scene(sea);
+    const TextScene sea({"S~~.", "~~~@", "~~~~"});
+    Scene scene = sea.scene;
     const std::size_t ship = test::add_ship(scene, 1, 0, centre(0), centre(0));
     EXPECT_EQ(route_to_cell(scene, ship, centre(2), centre(0)), (PlannedRoute{at(1, 0), at(2, 0)}));
     EXPECT_FALSE(route_to_cell(scene, ship, centre(3), centre(1))) << "not a route end";
@@ -76,7 +76,7 @@ TEST(RouteRequests, GoalRulesFromTheShip) {
 }
 
 TEST(PathInField, WindowSearch) {
-    const AsciiSea sea({"......", "......", "......", "...w.."});
+    const TextScene sea({"~~~~~~", "~~~~~~", "~~~~~~", "~~~@~~"});
     auto window = [](std::vector<std::int16_t> values, Cell goal) {
         return RouteWindow{{1, 1}, 3, 2, std::move(values), goal};
     };
@@ -153,7 +153,7 @@ TEST(PathInField, WindowSearch) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.label);
-        Scene scene = test::sea_scene(sea);
+        Scene scene = sea.scene;
         const std::size_t ship = test::add_ship(scene, 1, 0, row.ship.x, row.ship.y);
         const RouteWindow before = row.window;
         EXPECT_EQ(path_in_field(scene, ship, row.target, row.window, row.skip), row.result);
@@ -161,7 +161,7 @@ TEST(PathInField, WindowSearch) {
     }
     {
         SCOPED_TRACE("a ship between cells starts from the cell it enters");
-        Scene scene = test::sea_scene(sea);
+        Scene scene = sea.scene;
         const std::size_t ship = test::add_ship(scene, 1, 0, centre(1) + 40.0F, centre(1));
         scene.objects[ship].ship->move_state = MoveState::Halting;
         scene.objects[ship].ship->between = true;

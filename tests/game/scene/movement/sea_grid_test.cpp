@@ -1,7 +1,8 @@
 #include "game/scene/movement/nav.hpp"
 #include "game/scene/movement/sea_grid.hpp"
 #include "game/scene/movement/walk_path.hpp"
-#include "tests/game/scene/movement/ascii_grid.hpp"
+#include "tests/game/scene/movement/walk_field.hpp"
+#include "tests/support/text_scene.hpp"
 
 #include <gtest/gtest.h>
 
@@ -11,12 +12,12 @@
 namespace saltmarch {
 namespace {
 
-using test::AsciiSea;
 using test::grid_rows;
+using test::TextScene;
 using Rows = std::vector<std::string>;
 
 TEST(SeaGrid, BuildersFreeUsableOrOpenCells) {
-    const AsciiSea sea({".s#", "w.."});
+    const TextScene sea({"~,.", "@~~"});
     EXPECT_EQ(sea_grid(sea.view(), false), (SeaGrid{0, 0, -1, 0, 0, 0}));
     EXPECT_EQ(sea_grid(sea.view(), true), (SeaGrid{0, -1, -1, 0, 0, 0}));
     EXPECT_EQ(collect_attack_cells(sea.view(), true), sea_grid(sea.view(), true));
@@ -36,34 +37,34 @@ TEST(WaterReach, SpreadsStraightThenDiagonally) {
     };
     const Row rows[] = {
         {"range 0: the start alone",
-         {".....", ".....", "..S..", ".....", "....."},
+         {"~~~~~", "~~~~~", "~~S~~", "~~~~~", "~~~~~"},
          0,
          {"  .  .  .  .  .", "  .  .  .  .  .", "  .  .  6  .  .", "  .  .  .  .  .",
           "  .  .  .  .  ."}},
         {"range 1 on open water",
-         {".....", ".....", "..S..", ".....", "....."},
+         {"~~~~~", "~~~~~", "~~S~~", "~~~~~", "~~~~~"},
          1,
          {"  .  .  .  .  .", "  .  3  6  3  .", "  .  6 12  6  .", "  .  3  6  3  .",
           "  .  .  .  .  ."}},
         {"an unusable start still spreads",
-         {"...", ".#.", "..."},
+         {"~~~", "~.~", "~~~"},
          1,
          {"  3  6  3", "  6 12  6", "  3  6  3"}},
         {"around a one-cell island",
-         {".....", "S.#..", "....."},
+         {"~~~~~", "S~.~~", "~~~~~"},
          4,
          {" 24 21 15  9  3", " 30 24  #  6  .", " 24 21 15  9  3"}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.label);
-        const AsciiSea sea(row.map);
+        const TextScene sea(row.map);
         Cell start = sea.find('S');
         if (start.x < 0) start = {1, 1};
         const auto reach = water_reach(sea.view(), start.x, start.y, false, row.range);
         ASSERT_TRUE(reach);
-        EXPECT_EQ(grid_rows(*reach, sea.width), row.reach);
+        EXPECT_EQ(grid_rows(*reach, static_cast<std::int32_t>(sea.map.width)), row.reach);
     }
-    const AsciiSea sea({"...", "..."});
+    const TextScene sea({"~~~", "~~~"});
     EXPECT_FALSE(water_reach(sea.view(), 3, 0, false, 5));
     EXPECT_FALSE(water_reach(sea.view(), 0, -1, false, 5));
     EXPECT_TRUE(water_reach(sea.view(), 0, 0, false, 5000));
@@ -74,8 +75,8 @@ TEST(WaterReach, SpreadsStraightThenDiagonally) {
 // Reaches are kept between calls: an answer must follow the sea it is asked
 // about, whichever sea was asked about before, from the same start.
 TEST(WaterReach, FollowsTheSeaItIsAskedAbout) {
-    const AsciiSea open({"S...", "..s.", "...."});
-    const AsciiSea walled({"S#..", "##s.", "...."});
+    const TextScene open({"S~~~", "~~,~", "~~~~"});
+    const TextScene walled({"S.~~", "..,~", "~~~~"});
     const auto first = water_reach(open.view(), 0, 0, false, 5000);
     ASSERT_TRUE(first);
     EXPECT_GT((*first)[3 + 2 * 4], 0);
@@ -94,12 +95,12 @@ TEST(WaterReach, FollowsTheSeaItIsAskedAbout) {
     ASSERT_TRUE(short_reach);
     EXPECT_EQ((*short_reach)[3 + 2 * 4], 0);
     // The same sea in other storage gives the same answer.
-    const AsciiSea again({"S...", "..s.", "...."});
+    const TextScene again({"S~~~", "~~,~", "~~~~"});
     EXPECT_EQ(water_reach(again.view(), 0, 0, false, 5000), first);
 }
 
 TEST(CellPath, PathsOverUsableCells) {
-    const AsciiSea sea({"S.s.G", "..#..", "....."});
+    const TextScene sea({"S~,~G", "~~.~~", "~~~~~"});
     const auto any = find_cell_path(sea.view(), 0, 0, 4, 0, false);
     ASSERT_TRUE(any);
     EXPECT_EQ(*any, (std::vector<Cell>{{1, 0}, {2, 0}, {3, 0}, {4, 0}}));
@@ -115,30 +116,30 @@ TEST(CellPath, PathsOverUsableCells) {
 
 TEST(StraitCheck, NeedsTheMouthAndWaterToTheNorth) {
     auto map = [](std::int32_t width, char mouth, bool walled) {
-        Rows rows(11, std::string(static_cast<std::size_t>(width), '.'));
+        Rows rows(11, std::string(static_cast<std::size_t>(width), '~'));
         if (walled)
             for (std::size_t x = 0; x < rows[5].size(); ++x)
-                rows[5][x] = '#';
+                rows[5][x] = '.';
         rows[10][55] = mouth;
-        return AsciiSea(rows);
+        return TextScene(rows);
     };
     struct Row {
         std::string_view label;
-        AsciiSea sea;
+        TextScene sea;
         bool open;
     };
     const Row rows[] = {
-        {"open water", map(64, '.', false), true},
-        {"56 cells wide: (60, 0) lies outside", map(56, '.', false), false},
-        {"the mouth is land", map(64, '#', false), false},
-        {"land across the strait", map(64, '.', true), false},
-        {"shallows do not close it", map(64, 's', false), true},
+        {"open water", map(64, '~', false), true},
+        {"56 cells wide: (60, 0) lies outside", map(56, '~', false), false},
+        {"the mouth is land", map(64, '.', false), false},
+        {"land across the strait", map(64, '~', true), false},
+        {"shallows do not close it", map(64, ',', false), true},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.label);
         EXPECT_EQ(strait_open(row.sea.view()), row.open);
     }
-    EXPECT_FALSE(strait_open(AsciiSea({"..."}).view()));
+    EXPECT_FALSE(strait_open(TextScene({"~~~"}).view()));
 }
 
 TEST(NearestOpenCell, FirstRingHoldingWaterThenSquaredDistance) {
@@ -149,32 +150,32 @@ TEST(NearestOpenCell, FirstRingHoldingWaterThenSquaredDistance) {
         std::optional<Cell> cell;
     };
     const Row rows[] = {
-        {"an open cell is its own nearest", {"...", "...", "..."}, {1, 1}, Cell{1, 1}},
+        {"an open cell is its own nearest", {"~~~", "~~~", "~~~"}, {1, 1}, Cell{1, 1}},
         {"a straight neighbour beats a diagonal of the same ring",
-         {".###", "####", "###.", "##.#"},
+         {"~...", "....", "...~", "..~."},
          {2, 1},
          Cell{3, 2}},
         {"at equal distance the first examined, row by row",
-         {"#####", "#.#.#", "#####", "#####"},
+         {".....", ".~.~.", ".....", "....."},
          {2, 1},
          Cell{1, 1}},
         {"rings grow until water appears",
-         {"#####", "#####", "#####", "####."},
+         {".....", ".....", ".....", "....~"},
          {0, 0},
          Cell{4, 3}},
-        {"from outside the map", {"###", "##.", "###"}, {4, 1}, Cell{2, 1}},
-        {"all land", {"###", "###"}, {1, 1}, std::nullopt},
+        {"from outside the map", {"...", "..~", "..."}, {4, 1}, Cell{2, 1}},
+        {"all land", {"...", "..."}, {1, 1}, std::nullopt},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.label);
-        const AsciiSea sea(row.map);
+        const TextScene sea(row.map);
         EXPECT_EQ(nearest_open_cell(sea.view(), row.from), row.cell);
     }
     EXPECT_FALSE(nearest_open_cell(SeaView{}, {0, 0}));
 }
 
 TEST(RoutePaths, BlockedCellsAndHazards) {
-    const AsciiSea sea({"S...G", "....."});
+    const TextScene sea({"S~~~G", "~~~~~"});
     const SeaView view = sea.view();
     const Cell start{0, 0};
     const Cell goal{4, 0};

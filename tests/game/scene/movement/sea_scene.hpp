@@ -1,21 +1,13 @@
 #pragma once
-// A scene whose sea map is drawn as text (see AsciiSea), with ships placed on
-// it, for the route planner's tests.
+// Ships placed on a scene whose sea map is drawn as text (text_scene), for
+// the route planner's tests.
 
 #include "game/scene/scene.hpp"
-#include "tests/game/scene/movement/ascii_grid.hpp"
+#include "tests/support/text_scene.hpp"
 
 #include <cstddef>
 
 namespace saltmarch::test {
-
-inline Scene sea_scene(const AsciiSea& sea) {
-    Scene scene;
-    scene.map.masks = {sea.open, sea.closed_to_large, sea.route_end,
-                       static_cast<std::uint32_t>(sea.width),
-                       static_cast<std::uint32_t>(sea.height)};
-    return scene;
-}
 
 // A ship of the class at the pixel point; returns its index.
 inline std::size_t add_ship(Scene& scene, ObjectId id, std::uint8_t kind, float x, float y) {

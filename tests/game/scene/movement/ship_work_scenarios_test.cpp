@@ -99,7 +99,7 @@ TEST(ShipWorkScenarios, LandingPartyGoesAshoreAndTheShipComesBack) {
     // The shore cell is a beach the ship can land on.
     c.scene.map.map_grid.cells[static_cast<std::size_t>(shore.x) +
                                static_cast<std::size_t>(shore.y) * c.scene.map.map_grid.width] =
-        test::beach_cell;
+        test::kBeachCell;
     c.arrive(Coast::royal, landing);
     // The porters take 40 frames a leg: the ship is back on its cell before
     // they reach the treasure.
@@ -181,7 +181,7 @@ TEST(ShipWorkScenarios, HeroJoinsFromItsHouse) {
     // The house stands on a beach.
     c.scene.map.map_grid.cells[static_cast<std::size_t>(house.x) +
                                static_cast<std::size_t>(house.y) * c.scene.map.map_grid.width] =
-        test::beach_cell;
+        test::kBeachCell;
     c.arrive(Coast::royal, landing);
     for (int t = 0; t < 200; ++t) {
         c.tick();

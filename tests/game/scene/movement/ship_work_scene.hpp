@@ -1,14 +1,13 @@
 #pragma once
-// A small scene drawn as text for the ship work tests: '~' open sea, '.'
-// land, 'b' a beach cell (land with a beach tile of shape 4, its west side
-// on the water), '#' rock at sea. Ships and other objects are added by hand;
-// the landing, net and hunting pictures get the frame counts a test asks for.
+// The ship work tests' scenes, their maps drawn as text (text_scene): ships
+// and other objects are added by hand; the landing, net and hunting pictures
+// get the frame counts a test asks for.
 
 #include "game/assets/game_data.hpp"
 #include "game/scene/object.hpp"
 #include "game/scene/scene.hpp"
 #include "game/scene/sprites.hpp"
-#include "tests/game/scene/blank_map.hpp"
+#include "tests/support/text_scene.hpp"
 
 #include <cstdint>
 #include <memory>
@@ -16,9 +15,6 @@
 #include <vector>
 
 namespace saltmarch::test {
-
-// The beach tile of shape class 4 (its sides south and west).
-inline constexpr std::uint16_t beach_cell = 0x070C;
 
 // The data set and picture cache of tests that load no pictures.
 inline const GameData& no_data() {
@@ -28,25 +24,6 @@ inline const GameData& no_data() {
 inline SpriteTables& no_images() {
     static SpriteTables images{};
     return images;
-}
-
-inline Scene drawn_scene(const std::vector<std::string>& rows) {
-    Scene scene;
-    const auto h = static_cast<std::uint32_t>(rows.size());
-    const auto w = h == 0 ? 0U : static_cast<std::uint32_t>(rows[0].size());
-    blank_map(scene, w, h);
-    for (std::uint32_t y = 0; y < h; ++y) {
-        for (std::uint32_t x = 0; x < w; ++x) {
-            const std::size_t i = x + std::size_t{y} * w;
-            const char c = rows[y][x];
-            const bool sea = c == '~';
-            scene.map.masks.sea[i] = sea ? 1 : 0;
-            scene.map.masks.clear[i] = sea ? 1 : 0;
-            scene.map.terrain.words[i] = sea ? 1U : c == '#' ? 0x51U : 8U;
-            scene.map.map_grid.cells[i] = sea ? 0x0001 : c == 'b' ? beach_cell : 0x0301;
-        }
-    }
-    return scene;
 }
 
 inline SharedAnimation frames(std::size_t n) {

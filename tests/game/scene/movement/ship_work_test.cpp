@@ -22,7 +22,7 @@ namespace {
 using test::mid;
 
 const std::vector<std::string> island = {
-    "~~~~~~~~~~", "~~~~~~~~~~", "~~~~....~~", "~~~~b...~~",
+    "~~~~~~~~~~", "~~~~~~~~~~", "~~~~....~~", "~~~~=...~~",
     "~~~~....~~", "~~~~~~~~~~", "~~~~~~~~~~",
 };
 
@@ -57,7 +57,7 @@ std::vector<std::string> sound_names(const Scene& scene) {
 // ---- Treasure hunts ----
 
 TEST(OrderTake, RefusesWhatItCannotTake) {
-    Scene scene = test::drawn_scene(island);
+    Scene scene = test::text_scene(island);
     test::add_ship_at(scene, 1, 0, {1, 1});
     test::add_ship_at(scene, 2, 2, {1, 5});
     add_house(scene, 3, {6, 3}, 2);
@@ -77,7 +77,7 @@ TEST(OrderTake, RefusesWhatItCannotTake) {
 }
 
 TEST(OrderTake, SailsOntoATreasureAtSeaAndLandsForOneAshore) {
-    Scene scene = test::drawn_scene(island);
+    Scene scene = test::text_scene(island);
     test::add_ship_at(scene, 1, 2, {1, 3});
     add_treasure(scene, 2, {2, 5}, {20, 0, 0});
     add_treasure(scene, 3, {6, 3}, {20, 0, 0});
@@ -107,7 +107,7 @@ TEST(OrderTake, SailsOntoATreasureAtSeaAndLandsForOneAshore) {
 
 TEST(PlanTreasureWay, ImpatienceIsOneDrawAgainstTheWait) {
     for (const float waited : {2.41F, 1.5F}) {
-        Scene scene = test::drawn_scene(island);
+        Scene scene = test::text_scene(island);
         test::add_ship_at(scene, 1, 2, {1, 3});
         // Another ship under way, stalled a second, next to it.
         const std::size_t other = test::add_ship_at(scene, 2, 1, {2, 3});
@@ -127,7 +127,7 @@ TEST(PlanTreasureWay, ImpatienceIsOneDrawAgainstTheWait) {
 }
 
 TEST(TreasureStep, TakesEachKindOfTreasure) {
-    Scene scene = test::drawn_scene(island);
+    Scene scene = test::text_scene(island);
     make_human(scene);
     test::add_ship_at(scene, 1, 2, {2, 5});
     add_treasure(scene, 2, {2, 5}, {1, 0, 50});
@@ -174,7 +174,7 @@ TEST(TreasureStep, TakesEachKindOfTreasure) {
 // ---- Heroes' houses ----
 
 TEST(HeroHouse, TheHouseHeroComesAboardWithItsToken) {
-    Scene scene = test::drawn_scene(island);
+    Scene scene = test::text_scene(island);
     make_human(scene);
     test::add_ship_at(scene, 1, 2, {3, 3});
     const std::size_t house = add_house(scene, 2, {4, 3}, 2);
@@ -217,7 +217,7 @@ TEST(HeroHouse, TheHouseHeroComesAboardWithItsToken) {
 }
 
 TEST(HeroHouse, NumbersBeyondTheHeroesAndArgus) {
-    Scene scene = test::drawn_scene(island);
+    Scene scene = test::text_scene(island);
     make_human(scene);
     test::add_ship_at(scene, 1, 2, {3, 3});
     add_house(scene, 2, {4, 3}, 12);
@@ -243,7 +243,7 @@ TEST(HeroHouse, NumbersBeyondTheHeroesAndArgus) {
 // ---- Ship spells ----
 
 TEST(ShipCast, GorgonHeadAndRefusals) {
-    Scene scene = test::drawn_scene(island);
+    Scene scene = test::text_scene(island);
     test::add_ship_at(scene, 1, 2, {1, 1});
     test::add_ship_at(scene, 2, 2, {2, 1});
     test::add_ship_at(scene, 3, 2, {3, 1}, Side{99, 0});
@@ -274,7 +274,7 @@ TEST(ShipCast, GorgonHeadAndRefusals) {
 }
 
 TEST(ShipCast, BarbariansKeepTheirItemAndReachRefusalsNameTheShip) {
-    Scene scene = test::drawn_scene(island);
+    Scene scene = test::text_scene(island);
     test::add_ship_at(scene, 1, 2, {1, 1}, Side{4, 0});
     test::add_ship_at(scene, 2, 2, {2, 1}, Side{1, 0});
     add_cargo(*scene.objects[0].ship, {17, 0, 0}, Side{4, 0});
@@ -349,7 +349,7 @@ TEST(Hunting, HoldsAndStowing) {
 }
 
 struct Hunters {
-    Scene scene = test::drawn_scene(island);
+    Scene scene = test::text_scene(island);
     std::size_t ship = 0;
 
     Hunters(std::uint8_t kind, Resource resource, ObjectId zone, Cell zone_cell) {
@@ -546,7 +546,7 @@ TEST(LeviathanHunt, ShootsWithinReachAndLearnsEvenWhenTooClose) {
 // ---- Delivery ----
 
 struct Port {
-    Scene scene = test::drawn_scene(island);
+    Scene scene = test::text_scene(island);
     std::size_t ship = 0;
     Port(std::uint32_t type, std::uint8_t kind, Resource cargo, float amount) {
         make_human(scene);
@@ -615,7 +615,7 @@ TEST(Delivery, PriorityDrawAndResourceLoads) {
             EXPECT_FALSE(p.s().lcg);
         }
     }
-    Scene scene = test::drawn_scene(island);
+    Scene scene = test::text_scene(island);
     credit_cargo_delivery(scene, {2, 0}, 400, 1001);
     credit_cargo_delivery(scene, {2, 0}, 402, 3);
     credit_cargo_delivery(scene, {2, 0}, 403, 3);

@@ -1,5 +1,5 @@
 #include "game/scene/movement/walk_path.hpp"
-#include "tests/game/scene/movement/ascii_grid.hpp"
+#include "tests/game/scene/movement/walk_field.hpp"
 
 #include <gtest/gtest.h>
 
@@ -10,10 +10,10 @@
 namespace saltmarch {
 namespace {
 
-using test::AsciiGrid;
+using test::WalkField;
 using Rows = std::vector<std::string>;
 
-CellRect whole(const AsciiGrid& g) {
+CellRect whole(const WalkField& g) {
     return CellRect::from_corners(0, 0, g.width - 1, g.height - 1);
 }
 
@@ -30,12 +30,12 @@ TEST(WalkPath, GoldenCostGridsAndPaths) {
     };
     const Row rows[] = {
         {"wall with a gap",
-         {"S.#....", "..#....", "..#..G.", ".......", "..#...."},
+         {"S~.~~~~", "~~.~~~~", "~~.~~G~", "~~~~~~~", "~~.~~~~"},
          {" 16 15  #  7  6  5  6", " 14 13  #  6  4  3  4", " 13 11  #  5  3  1  3",
           " 12 10  8  6  4  3  4", " 13 11  #  7  6  5  6"},
          WalkPath{{0, 0, 0}, {0, 1, 6}, {1, 2, 7}, {2, 3, 7}, {3, 2, 1}, {4, 2, 0}, {5, 2, 0}}},
         {"bay open away from the start",
-         {"........", ".#....#.", ".#.G..#.", ".#....#.", ".######.", "........", "...S...."},
+         {"~~~~~~~~", "~.~~~~.~", "~.~G~~.~", "~.~~~~.~", "~......~", "~~~~~~~~", "~~~S~~~~"},
          {"  9  7  6  5  6  7  9 11", " 10  #  4  3  4  6  # 12", " 12  #  3  1  3  5  # 14",
           " 14  #  4  3  4  6  # 16", " 16  #  #  #  #  #  # 18", " 18 19 21 23 25 23 21 20",
           " 20 21 22 24 26 24 23 22"},
@@ -50,13 +50,13 @@ TEST(WalkPath, GoldenCostGridsAndPaths) {
                   {2, 1, 7},
                   {3, 2, 7}}},
         {"winding diagonal channel",
-         {"S.######", "#..#####", "##..####", "###..###", "##..####", "#..#####", "G.######"},
+         {"S~......", ".~~.....", "..~~....", "...~~...", "..~~....", ".~~.....", "G~......"},
          {" 19 18  #  #  #  #  #  #", "  # 16 15  #  #  #  #  #", "  #  # 13 12  #  #  #  #",
           "  #  #  # 10 12  #  #  #", "  #  #  7  9  #  #  #  #", "  #  4  6  #  #  #  #  #",
           "  1  3  #  #  #  #  #  #"},
          WalkPath{{0, 0, 0}, {1, 1, 7}, {2, 2, 7}, {3, 3, 7}, {2, 4, 5}, {1, 5, 5}, {0, 6, 5}}},
         {"islands",
-         {"S.......", "..##..#.", "..##..#.", "........", ".#...##.", ".#...##G"},
+         {"S~~~~~~~", "~~..~~.~", "~~..~~.~", "~~~~~~~~", "~.~~~..~", "~.~~~..G"},
          {" 21 19 17 15 14 13 12 11", " 20 20  #  # 12 11  #  9", " 19 17  #  # 11  9  #  7",
           " 18 16 14 12 10  8  6  5", " 19  # 15 13 11  #  #  3", "  .  # 16 14 13  #  #  1"},
          WalkPath{{0, 0, 0},
@@ -69,20 +69,20 @@ TEST(WalkPath, GoldenCostGridsAndPaths) {
                   {7, 4, 7},
                   {7, 5, 6}}},
         {"goal walled off",
-         {"S..#....", "...#....", "...#..G.", "...#...."},
+         {"S~~.~~~~", "~~~.~~~~", "~~~.~~G~", "~~~.~~~~"},
          {"  .  .  .  #  7  6  5  6", "  .  .  .  #  6  4  3  4", "  .  .  .  #  5  3  1  3",
           "  .  .  .  #  6  4  3  4"},
          std::nullopt},
         {"open water, the line needs no wave",
-         {"S....", ".....", "....G"},
+         {"S~~~~", "~~~~~", "~~~~G"},
          {"  .  .  .  .  .", "  .  .  .  .  .", "  .  .  .  .  ."},
          WalkPath{{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 1, 7}, {4, 2, 7}}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.label);
-        AsciiGrid g(row.map);
+        WalkField g(row.map);
         const auto path = find_walk_path(g.view(), g.find('S'), g.find('G'), 0);
-        EXPECT_EQ(g.costs(), row.costs);
+        EXPECT_EQ(test::grid_rows(g), row.costs);
         EXPECT_EQ(path, row.path);
     }
 }
@@ -90,17 +90,17 @@ TEST(WalkPath, GoldenCostGridsAndPaths) {
 // Worked out by hand, sweep by sweep: every run's back diagonal, front and
 // far diagonal, then the turns; the fourth sweep finds its list empty.
 TEST(WalkSearch, OpenGridFromTheCentre) {
-    AsciiGrid g({".....", ".....", "..S..", ".....", "....."});
+    WalkField g({"~~~~~", "~~~~~", "~~S~~", "~~~~~", "~~~~~"});
     EXPECT_EQ(walk_search(g.view(), whole(g), g.find('S'), {-1, -1}, 100, no_direction, 0), 2);
-    EXPECT_EQ(g.costs(), (Rows{"  7  6  5  6  7", "  6  4  3  4  6", "  5  3  1  3  5",
-                               "  6  4  3  4  6", "  7  6  5  6  7"}));
+    EXPECT_EQ(test::grid_rows(g), (Rows{"  7  6  5  6  7", "  6  4  3  4  6", "  5  3  1  3  5",
+                                        "  6  4  3  4  6", "  7  6  5  6  7"}));
 }
 
 TEST(WalkSearch, SweepLimitTargetAndBias) {
-    const Rows open(9, std::string(9, '.'));
+    const Rows open(9, std::string(9, '~'));
     {
         SCOPED_TRACE("limit 0 writes only the source");
-        AsciiGrid g(open);
+        WalkField g(open);
         EXPECT_EQ(walk_search(g.view(), whole(g), {4, 4}, {-1, -1}, 0, no_direction, 0), 0);
         for (std::int32_t y = 0; y < g.height; ++y)
             for (std::int32_t x = 0; x < g.width; ++x)
@@ -108,15 +108,15 @@ TEST(WalkSearch, SweepLimitTargetAndBias) {
     }
     {
         SCOPED_TRACE("the limit ends the wave after that many sweeps");
-        AsciiGrid g(open);
+        WalkField g(open);
         EXPECT_EQ(walk_search(g.view(), whole(g), {4, 4}, {-1, -1}, 1, no_direction, 0), 1);
         EXPECT_EQ(g.at(5, 4), 3);
         EXPECT_EQ(g.at(6, 4), 0);
     }
     {
         SCOPED_TRACE("a target stops the sweep it is written in, or runs the extra sweeps");
-        AsciiGrid stop(open);
-        AsciiGrid extra(open);
+        WalkField stop(open);
+        WalkField extra(open);
         const auto n0 = walk_search(stop.view(), whole(stop), {0, 4}, {3, 4}, 100, no_direction, 0);
         const auto n3 =
             walk_search(extra.view(), whole(extra), {0, 4}, {3, 4}, 100, no_direction, 3);
@@ -129,19 +129,19 @@ TEST(WalkSearch, SweepLimitTargetAndBias) {
     }
     {
         SCOPED_TRACE("the bias lowers its neighbour of the source once, after the first sweep");
-        AsciiGrid g(open);
+        WalkField g(open);
         walk_search(g.view(), whole(g), {4, 4}, {-1, -1}, 100, 0, 0);
         EXPECT_EQ(g.at(5, 4), 2);
         EXPECT_EQ(g.at(3, 4), 3);
         // The neighbour's lowered cost is what the next column was built from.
         EXPECT_EQ(g.at(6, 4), 4);
-        AsciiGrid blocked({"...", ".S#", "..."});
+        WalkField blocked({"~~~", "~S.", "~~~"});
         walk_search(blocked.view(), whole(blocked), {1, 1}, {-1, -1}, 100, 0, 0);
         EXPECT_EQ(blocked.at(2, 1), -2);
     }
     {
         SCOPED_TRACE("bounds keep the wave inside them");
-        AsciiGrid g(open);
+        WalkField g(open);
         walk_search(g.view(), CellRect::from_corners(2, 2, 5, 5), {3, 3}, {-1, -1}, 100,
                     no_direction, 0);
         for (std::int32_t y = 0; y < g.height; ++y)
@@ -159,33 +159,33 @@ TEST(WalkPath, StraightLines) {
     };
     const Row rows[] = {
         {"three east one south: east, east, south-east",
-         {"S...", "...G"},
+         {"S~~~", "~~~G"},
          0,
          {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 1, 7}}},
         {"preferring south-east: south-east, east, east",
-         {"S...", "...G"},
+         {"S~~~", "~~~G"},
          7,
          {{0, 0, 7}, {1, 1, 7}, {2, 1, 0}, {3, 1, 0}}},
         {"blocked in its first order, taken in the other",
-         {"S.#.", "...G"},
+         {"S~.~", "~~~G"},
          0,
          {{0, 0, 7}, {1, 1, 7}, {2, 1, 0}, {3, 1, 0}}},
         {"start equal to goal: two points with the given dir",
-         {"...", ".S.", "..."},
+         {"~~~", "~S~", "~~~"},
          5,
          {{1, 1, 5}, {1, 1, 5}}},
         {"north-west diagonal",
-         {"G...", "....", "....", "...S"},
+         {"G~~~", "~~~~", "~~~~", "~~~S"},
          0,
          {{3, 3, 3}, {2, 2, 3}, {1, 1, 3}, {0, 0, 3}}},
         {"steep north-east",
-         {"...G", "....", "....", "..S."},
+         {"~~~G", "~~~~", "~~~~", "~~S~"},
          no_direction,
          {{2, 3, 2}, {2, 2, 2}, {2, 1, 2}, {3, 0, 1}}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.label);
-        AsciiGrid g(row.map);
+        WalkField g(row.map);
         const Cell goal = g.find('G').x < 0 ? g.find('S') : g.find('G');
         EXPECT_EQ(find_walk_path(g.view(), g.find('S'), goal, row.dir), row.path);
     }
@@ -233,7 +233,7 @@ TEST(WalkPath, DownhillTraceTies) {
 TEST(WalkPathNear, EndsNearTheGoal) {
     {
         SCOPED_TRACE("near 1 on a clear line ends beside the goal, reached");
-        AsciiGrid g({"S.....", "......", ".....G"});
+        WalkField g({"S~~~~~", "~~~~~~", "~~~~~G"});
         const auto near = find_walk_path_near(g.view(), {0, 0}, {5, 2}, 0, 1);
         ASSERT_TRUE(near);
         EXPECT_TRUE(near->reached);
@@ -242,26 +242,26 @@ TEST(WalkPathNear, EndsNearTheGoal) {
     }
     {
         SCOPED_TRACE("near 1 after a wave ends beside the goal, never on it");
-        AsciiGrid g({"S.#...", "..#...", "..#..G", "......"});
+        WalkField g({"S~.~~~", "~~.~~~", "~~.~~G", "~~~~~~"});
         const auto near = find_walk_path_near(g.view(), g.find('S'), g.find('G'), 0, 1);
         ASSERT_TRUE(near);
         EXPECT_TRUE(near->reached);
         const WalkStep end = near->path.back();
         EXPECT_EQ(octagonal_distance({end.x, end.y}, g.find('G')), 1);
-        AsciiGrid again({"S.#...", "..#...", "..#..G", "......"});
+        WalkField again({"S~.~~~", "~~.~~~", "~~.~~G", "~~~~~~"});
         EXPECT_EQ(near_end_cell(again.view(), again.find('S'), again.find('G'), 0, 1),
                   (Cell{end.x, end.y}));
     }
     {
         SCOPED_TRACE("from beside the goal the start comes twice");
-        AsciiGrid g({"...", ".SG", "..."});
+        WalkField g({"~~~", "~SG", "~~~"});
         const auto near = find_walk_path_near(g.view(), {1, 1}, {2, 1}, 0, 1);
         ASSERT_TRUE(near);
         EXPECT_EQ(near->path, (WalkPath{{1, 1, 0}, {1, 1, 0}}));
     }
     {
         SCOPED_TRACE("a walled-off goal: the reached cell nearest to it, then the cheaper");
-        AsciiGrid g({"S.......", "........", "....###.", "....#G#.", "....###.", "........"});
+        WalkField g({"S~~~~~~~", "~~~~~~~~", "~~~~...~", "~~~~.G.~", "~~~~...~", "~~~~~~~~"});
         const auto near = find_walk_path_near(g.view(), g.find('S'), g.find('G'), 0, 0);
         ASSERT_TRUE(near);
         EXPECT_FALSE(near->reached);
@@ -271,14 +271,14 @@ TEST(WalkPathNear, EndsNearTheGoal) {
     }
     {
         SCOPED_TRACE("an offset of (2, 2) is 2 when the line is written, 3 when tested");
-        AsciiGrid g({"S....", ".....", ".....", ".....", "....G"});
+        WalkField g({"S~~~~", "~~~~~", "~~~~~", "~~~~~", "~~~~G"});
         const auto near = find_walk_path_near(g.view(), {0, 0}, {4, 4}, 0, 2);
         ASSERT_TRUE(near);
         EXPECT_EQ(near->path, (WalkPath{{0, 0, 7}, {1, 1, 7}, {2, 2, 7}}));
     }
     {
         SCOPED_TRACE("the end cell is the start");
-        AsciiGrid g({"S#....", "##....", ".....G"});
+        WalkField g({"S.~~~~", "..~~~~", "~~~~~G"});
         const auto near = find_walk_path_near(g.view(), {0, 0}, {5, 2}, 0, 0);
         ASSERT_TRUE(near);
         EXPECT_EQ(near->path, (WalkPath{{0, 0, 0}, {0, 0, 4}}));
@@ -287,7 +287,7 @@ TEST(WalkPathNear, EndsNearTheGoal) {
 }
 
 TEST(WalkPath, OutsideOrBrokenGridsGiveNothingAndWriteNothing) {
-    AsciiGrid g({"....", "....", "...."});
+    WalkField g({"~~~~", "~~~~", "~~~~"});
     const WalkGrid grid = g.view();
     const Cell inside{1, 1};
     for (const Cell& outside : {Cell{-1, 0}, Cell{4, 0}, Cell{0, 3}, Cell{0, -7}}) {
@@ -297,7 +297,7 @@ TEST(WalkPath, OutsideOrBrokenGridsGiveNothingAndWriteNothing) {
         EXPECT_FALSE(find_walk_path_near(grid, inside, outside, 0, 1));
         EXPECT_FALSE(near_end_cell(grid, outside, inside, 0, 1));
     }
-    AsciiGrid blocked({"S#", "#G"});
+    WalkField blocked({"S.", ".G"});
     EXPECT_FALSE(find_walk_path(blocked.view(), {0, 0}, {1, 0}, 0));
     for (std::int16_t v : g.cells)
         EXPECT_EQ(v, 0);
@@ -310,10 +310,10 @@ TEST(WalkPath, OutsideOrBrokenGridsGiveNothingAndWriteNothing) {
               0);
     EXPECT_FALSE(nearest_reached_cell(short_view, {1, 1}, 0));
     // Bounds beyond the grid are cut to it.
-    AsciiGrid small({"..", ".."});
+    WalkField small({"~~", "~~"});
     walk_search(small.view(), CellRect::from_corners(-5, -5, 50, 50), {0, 0}, {-1, -1}, 10,
                 no_direction, 0);
-    EXPECT_EQ(small.costs(), (Rows{"  1  3", "  3  4"}));
+    EXPECT_EQ(test::grid_rows(small), (Rows{"  1  3", "  3  4"}));
 }
 
 } // namespace

@@ -84,7 +84,7 @@ RaidLog run_raid(const test::SyntheticGame& game) {
     for (const Cell c : {Cell{18, 2}, Cell{18, 4}})
         scene.map.map_grid.cells[static_cast<std::size_t>(c.x) +
                                  static_cast<std::size_t>(c.y) * scene.map.map_grid.width] =
-            test::beach_cell;
+            test::kBeachCell;
     ObjectId greek_ship = 0;
     // The Greek ship comes out of an earlier fight badly damaged.
     for (Object& o : scene.objects)

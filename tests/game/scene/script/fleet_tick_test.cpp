@@ -97,8 +97,8 @@ TEST(FleetTick, SerialsAreCollectedListByList) {
 // the berth along row 5 only, so fewer than two berth cells are ever free.
 struct Berth {
     Scene scene =
-        test::coast_scene({"............", "............", "............", "............",
-                           "............", "......~~~~~~", "............", "............"});
+        test::coast_scene({"::::::::::::", "::::::::::::", "::::::::::::", "::::::::::::",
+                           "::::::::::::", "::::::~~~~~~", "::::::::::::", "::::::::::::"});
     ObjectId port = 40;
     ObjectId ship = 41;
 

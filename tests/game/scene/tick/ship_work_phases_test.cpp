@@ -20,7 +20,7 @@ std::vector<std::string> sea(std::size_t w, std::size_t h) {
 }
 
 struct HookedShip {
-    Scene scene = test::drawn_scene(sea(16, 14));
+    Scene scene = test::text_scene(sea(16, 14));
     std::size_t ship = 0;
 
     explicit HookedShip(std::uint32_t target_type = 53) {
@@ -153,7 +153,7 @@ TEST(LoadRuns, HookRunsDropAndFree) {
 }
 
 TEST(ShipUpkeep, LimeFetchAndLinks) {
-    Scene scene = test::drawn_scene(sea(16, 14));
+    Scene scene = test::text_scene(sea(16, 14));
     const std::size_t a = test::add_ship_at(scene, 1, 1, {12, 11});
     const std::size_t b = test::add_ship_at(scene, 2, 1, {13, 11}, Side{3, 0});
     scene.objects[a].combat->lime = 0.03F;
@@ -186,7 +186,7 @@ TEST(ShipUpkeep, LimeFetchAndLinks) {
 }
 
 TEST(TakeTasks, SailLandAndGoneTargets) {
-    Scene scene = test::drawn_scene({"~~~~~~~~", "~~~b....", "~~~.....", "~~~~~~~~"});
+    Scene scene = test::text_scene({"~~~~~~~~", "~~~=....", "~~~.....", "~~~~~~~~"});
     test::set_pictures(scene, 3, 4);
     const std::size_t s = test::add_ship_at(scene, 1, 1, {2, 1});
     test::place(scene, 9, 700, ObjectKind{ObjectKind::Treasure{}, 700}, mid(5), mid(2));
