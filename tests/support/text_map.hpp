@@ -56,7 +56,7 @@ inline constexpr std::uint16_t kBeachCell = 0x070C;
 
 // Whether the character is one of the legend's grounds (not a mark).
 bool is_ground(char c);
-// Whether ships float on the ground (shore and reef rock included).
+// Whether the ground is water, reef rock among it: what a coast tile faces.
 bool is_water_ground(char g);
 
 struct TextMap {
