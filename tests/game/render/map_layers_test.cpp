@@ -46,7 +46,7 @@ TEST(DrawTerrain, MapAndOffMap) {
     palette[7] = 0x777777;
     ViewRect rect{.x = 0, .y = 0, .width = 300, .height = 4, .window_height = 600};
     draw_terrain(canvas, rect, View{.scale = 1.0F, .x = -100.0F, .y = -2.0F}, palette,
-                 terrain_of(2, 2));
+                 terrain_picture_of(terrain_of(2, 2)));
     for (std::uint32_t x = 0; x < 300; ++x) {
         EXPECT_EQ(canvas.pixels[x], kOffMapColour) << x;
         std::uint32_t want = x < 100 || x >= 228 ? kOffMapColour : kTerrain;
@@ -57,7 +57,8 @@ TEST(DrawTerrain, MapAndOffMap) {
     Picture short_picture = terrain_of(1, 1);
     short_picture.pixels.resize(64);
     Canvas small = make_canvas(2, 2);
-    draw_terrain(small, ViewRect{0, 0, 2, 2, 600}, View{.scale = 1.0F}, palette, short_picture);
+    draw_terrain(small, ViewRect{0, 0, 2, 2, 600}, View{.scale = 1.0F}, palette,
+                 terrain_picture_of(short_picture));
     EXPECT_EQ(small.pixels,
               (std::vector<std::uint32_t>{0x777777, kTerrain, kOffMapColour, kOffMapColour}));
 }
@@ -282,30 +283,50 @@ TEST(DrawFog, ReadsTheRowsThePicturesBring) {
     EXPECT_EQ(drawn(), cloud_at(10, 20));
 }
 
+// Both forms of the picture: a byte per pixel while it holds at most 256
+// values, the values themselves beyond.
 TEST(DrawTerrain, EveryPixelAtOddScales) {
-    Picture terrain{.width = 100, .height = 70, .pixels = {}};
-    for (std::uint32_t i = 0; i < 100 * 70; ++i)
-        terrain.pixels.push_back(i % 3 == 0 ? kPaletteEntry | (i % 256) : i);
+    struct Row {
+        const char* label;
+        std::uint32_t (*value)(std::uint32_t i);
+        bool wide;
+    };
+    const Row rows[] = {
+        {"7000 values", [](std::uint32_t i) { return i % 3 == 0 ? kPaletteEntry | (i % 256) : i; },
+         true},
+        {"225 values",
+         [](std::uint32_t i) { return i % 3 == 0 ? kPaletteEntry | (i % 128) : 0x300000 + i % 97; },
+         false},
+    };
     FramePalette palette{};
     for (std::uint32_t i = 0; i < 256; ++i)
         palette[i] = 0xA00000 + i;
-    for (float s : {0.61F, 1.0F, 2.19F}) {
-        SCOPED_TRACE(s);
-        Canvas canvas = make_canvas(130, 90);
-        const View view{.scale = s, .x = -7.4F, .y = 3.2F};
-        draw_terrain(canvas, ViewRect{0, 0, 130, 90, 600}, view, palette, terrain);
-        for (std::uint32_t r = 0; r < 90; ++r) {
-            for (std::uint32_t col = 0; col < 130; ++col) {
-                const auto mx = static_cast<std::int32_t>(
-                    std::floor((static_cast<float>(col) + 0.5F) / s + view.x));
-                const auto my = static_cast<std::int32_t>(
-                    std::floor((static_cast<float>(r) + 0.5F) / s + view.y));
-                std::uint32_t want = kOffMapColour;
-                if (mx >= 0 && my >= 0 && mx < 100 && my < 70) {
-                    const std::uint32_t v = terrain.pixels[static_cast<std::size_t>(mx + 100 * my)];
-                    want = (v & kPaletteEntry) != 0 ? palette[v & 0xFF] : v;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        Picture plain{.width = 100, .height = 70, .pixels = {}};
+        for (std::uint32_t i = 0; i < 100 * 70; ++i)
+            plain.pixels.push_back(row.value(i));
+        const TerrainPicture terrain = terrain_picture_of(plain);
+        ASSERT_EQ(terrain.is_wide, row.wide);
+        for (float s : {0.61F, 1.0F, 2.19F}) {
+            SCOPED_TRACE(s);
+            Canvas canvas = make_canvas(130, 90);
+            const View view{.scale = s, .x = -7.4F, .y = 3.2F};
+            draw_terrain(canvas, ViewRect{0, 0, 130, 90, 600}, view, palette, terrain);
+            for (std::uint32_t r = 0; r < 90; ++r) {
+                for (std::uint32_t col = 0; col < 130; ++col) {
+                    const auto mx = static_cast<std::int32_t>(
+                        std::floor((static_cast<float>(col) + 0.5F) / s + view.x));
+                    const auto my = static_cast<std::int32_t>(
+                        std::floor((static_cast<float>(r) + 0.5F) / s + view.y));
+                    std::uint32_t want = kOffMapColour;
+                    if (mx >= 0 && my >= 0 && mx < 100 && my < 70) {
+                        const std::uint32_t v =
+                            plain.pixels[static_cast<std::size_t>(mx + 100 * my)];
+                        want = (v & kPaletteEntry) != 0 ? palette[v & 0xFF] : v;
+                    }
+                    ASSERT_EQ(canvas.pixels[col + r * 130], want) << col << "," << r;
                 }
-                ASSERT_EQ(canvas.pixels[col + r * 130], want) << col << "," << r;
             }
         }
     }
@@ -320,9 +341,10 @@ TEST(DrawTerrain, LeavesTheUnseenCellsToTheFog) {
         c.fog[i] = static_cast<std::uint8_t>((i * 5) % 16);
     }
     c.dark.pop_back(); // the last cell beyond the grid reads 15
-    Picture terrain = terrain_of(4, 4);
-    for (std::size_t i = 0; i < terrain.pixels.size(); ++i)
-        terrain.pixels[i] = i % 5 == 0 ? kPaletteEntry | (i % 256) : static_cast<std::uint32_t>(i);
+    Picture plain = terrain_of(4, 4);
+    for (std::size_t i = 0; i < plain.pixels.size(); ++i)
+        plain.pixels[i] = i % 5 == 0 ? kPaletteEntry | (i % 256) : static_cast<std::uint32_t>(i);
+    const TerrainPicture terrain = terrain_picture_of(plain);
     FramePalette palette{};
     for (std::uint32_t i = 0; i < 256; ++i)
         palette[i] = 0xA00000 + i;

@@ -33,13 +33,13 @@ TEST(TerrainPicture, PicturesOfTheSyntheticWorld) {
     EXPECT_EQ(fallback.height, 16U);
 
     // Redrawing one cell changes only that cell.
-    Picture before = drawn->picture;
+    const TerrainPicture before = drawn->picture;
     map.cells[1] = 0x0001;
     ASSERT_TRUE(redraw_terrain(drawn->picture, game.data, sprites, map, {1, 0, 1, 0}));
     for (std::uint32_t y = 0; y < before.height; ++y) {
         for (std::uint32_t x = 0; x < before.width; ++x) {
             if (x >= 64 && x < 128 && y < 64) continue;
-            ASSERT_EQ(drawn->picture.pixels[x + y * 192], before.pixels[x + y * 192]);
+            ASSERT_EQ(drawn->picture.value(x, y), before.value(x, y));
         }
     }
 }

@@ -70,9 +70,10 @@ TEST(WorldView, TerrainObjectsAndFog) {
                 static_cast<std::int32_t>(std::floor(static_cast<float>(r) + 0.5F + view.y));
             const std::uint32_t got = canvas.pixels[c + r * 800];
             const std::size_t cell = std::size_t(my >> 6) * w.scene.width() + (mx >> 6);
-            const std::uint32_t ground = resolved(
-                w.view.terrain_picture.pixels[std::size_t(my) * w.view.terrain_picture.width + mx],
-                w.colours.palette);
+            const std::uint32_t ground =
+                resolved(w.view.terrain_picture.value(static_cast<std::uint32_t>(mx),
+                                                      static_cast<std::uint32_t>(my)),
+                         w.colours.palette);
             if (w.view.fog_edges.seen[cell] == 0) {
                 // Unexplored: the cloud picture, 2 × 2 cells, repeated.
                 const Image& sky = w.pictures.cloud;
