@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <set>
+#include <utility>
 #include <vector>
 
 namespace saltmarch {
@@ -188,75 +189,101 @@ TEST(DrawSiteOutline, ThicknessCornersAndHatch) {
 namespace saltmarch {
 namespace {
 
-// Every pixel as the rules say, one at a time, at scales where columns
-// repeat or skip map pixels and the cloud wraps inside a run.
+// Every pixel of the fog as the rules say, one at a time, at scales where
+// columns repeat or skip map pixels and the cloud wraps inside a run.
+// Columns start left of the map or in the middle of a cell.
+void fog_every_pixel(const FogCase& c, const char* label) {
+    struct Camera {
+        float x;
+        float y;
+    };
+    for (const auto [s, camera] : {std::pair{0.61F, Camera{-20.3F, 7.6F}},
+                                   {1.0F, Camera{-20.3F, 7.6F}},
+                                   {1.0F, Camera{20.6F, 30.2F}},
+                                   {1.37F, Camera{-20.3F, 7.6F}},
+                                   {2.0F, Camera{-20.3F, 7.6F}},
+                                   {2.0F, Camera{45.1F, 3.0F}}}) {
+        SCOPED_TRACE(::testing::Message() << s << " at " << camera.x << " " << label);
+        Canvas canvas = make_canvas(200, 150);
+        for (std::size_t i = 0; i < canvas.pixels.size(); ++i)
+            canvas.pixels[i] = static_cast<std::uint32_t>(i);
+        const Canvas before = canvas;
+        const View view{.scale = s, .x = camera.x, .y = camera.y};
+        const ViewRect rect{3, 2, 190, 140, 600};
+        draw_fog(canvas, rect, view, FramePalette{}, c.cells(), c.pictures);
+        for (std::uint32_t r = 0; r < 150; ++r) {
+            for (std::uint32_t col = 0; col < 200; ++col) {
+                const std::size_t at = col + r * 200;
+                if (col < 3 || r < 2 || col >= 193 || r >= 142) {
+                    ASSERT_EQ(canvas.pixels[at], before.pixels[at]);
+                    continue;
+                }
+                const auto mx = static_cast<std::int32_t>(
+                    std::floor((static_cast<float>(col - 3) + 0.5F) / s + view.x));
+                const auto my = static_cast<std::int32_t>(
+                    std::floor((static_cast<float>(r - 2) + 0.5F) / s + view.y));
+                const std::int32_t cx = mx >> 6;
+                const std::int32_t cy = my >> 6;
+                const std::uint32_t cloud =
+                    cloud_at(static_cast<std::uint32_t>((mx & 63) + 64 * (((cx % 2) + 2) % 2)),
+                             static_cast<std::uint32_t>(my & 63));
+                std::uint32_t want = before.pixels[at];
+                if (mx < 0 || my < 0 || cx >= 4 || cy >= 4) {
+                    want = cloud;
+                } else {
+                    const std::size_t cell = static_cast<std::size_t>(cx + 4 * cy);
+                    const std::uint8_t d = c.dark[cell];
+                    if (d == 0) {
+                        want = cloud;
+                    } else {
+                        const auto in_x = static_cast<std::uint32_t>(mx & 63);
+                        const auto in_y = static_cast<std::uint32_t>(my & 63);
+                        if (mask_bit(c.pictures.fog[c.fog[cell]], c.pictures.fog[c.fog[cell]].width,
+                                     in_x, in_y))
+                            want = 0;
+                        if (d < 16 &&
+                            mask_bit(c.pictures.dark[d], c.pictures.dark[d].width, in_x, in_y))
+                            want = cloud;
+                    }
+                }
+                ASSERT_EQ(canvas.pixels[at], want) << col << "," << r;
+            }
+        }
+    }
+}
+
 TEST(DrawFog, EveryPixelAtOddScales) {
     FogCase c;
     for (std::size_t i = 0; i < c.dark.size(); ++i) {
         c.dark[i] = static_cast<std::uint8_t>((i * 7) % 17);
         c.fog[i] = static_cast<std::uint8_t>((i * 5) % 16);
     }
-    for (int n = 0; n < 16; ++n) {
-        MaskImage& dark = c.pictures.dark[static_cast<std::size_t>(n)];
-        MaskImage& fog = c.pictures.fog[static_cast<std::size_t>(n)];
-        for (std::size_t b = 0; b < dark.bits.size(); ++b) {
-            dark.bits[b] = static_cast<std::uint8_t>(b * 37 + static_cast<std::size_t>(n));
-            fog.bits[b] = static_cast<std::uint8_t>(b * 11 + 3 * static_cast<std::size_t>(n));
-        }
-    }
-    // Once with the rows made each call, once with them made beforehand.
-    for (const bool made : {false, true}) {
-        if (made) {
-            c.pictures.dark_rows = mask_rows(c.pictures.dark);
-            c.pictures.fog_rows = mask_rows(c.pictures.fog);
-        }
-        for (float s : {0.61F, 1.0F, 1.37F, 2.0F}) {
-            SCOPED_TRACE(::testing::Message() << s << (made ? " made" : " each call"));
-            Canvas canvas = make_canvas(200, 150);
-            for (std::size_t i = 0; i < canvas.pixels.size(); ++i)
-                canvas.pixels[i] = static_cast<std::uint32_t>(i);
-            const Canvas before = canvas;
-            const View view{.scale = s, .x = -20.3F, .y = 7.6F};
-            const ViewRect rect{3, 2, 190, 140, 600};
-            draw_fog(canvas, rect, view, FramePalette{}, c.cells(), c.pictures);
-            for (std::uint32_t r = 0; r < 150; ++r) {
-                for (std::uint32_t col = 0; col < 200; ++col) {
-                    const std::size_t at = col + r * 200;
-                    if (col < 3 || r < 2 || col >= 193 || r >= 142) {
-                        ASSERT_EQ(canvas.pixels[at], before.pixels[at]);
-                        continue;
-                    }
-                    const auto mx = static_cast<std::int32_t>(
-                        std::floor((static_cast<float>(col - 3) + 0.5F) / s + view.x));
-                    const auto my = static_cast<std::int32_t>(
-                        std::floor((static_cast<float>(r - 2) + 0.5F) / s + view.y));
-                    const std::int32_t cx = mx >> 6;
-                    const std::int32_t cy = my >> 6;
-                    const std::uint32_t cloud =
-                        cloud_at(static_cast<std::uint32_t>((mx & 63) + 64 * (((cx % 2) + 2) % 2)),
-                                 static_cast<std::uint32_t>(my & 63));
-                    std::uint32_t want = before.pixels[at];
-                    if (mx < 0 || my < 0 || cx >= 4 || cy >= 4) {
-                        want = cloud;
-                    } else {
-                        const std::size_t cell = static_cast<std::size_t>(cx + 4 * cy);
-                        const std::uint8_t d = c.dark[cell];
-                        if (d == 0) {
-                            want = cloud;
-                        } else {
-                            const auto in_x = static_cast<std::uint32_t>(mx & 63);
-                            const auto in_y = static_cast<std::uint32_t>(my & 63);
-                            if (mask_bit(c.pictures.fog[c.fog[cell]],
-                                         c.pictures.fog[c.fog[cell]].width, in_x, in_y))
-                                want = 0;
-                            if (d < 16 &&
-                                mask_bit(c.pictures.dark[d], c.pictures.dark[d].width, in_x, in_y))
-                                want = cloud;
-                        }
-                    }
-                    ASSERT_EQ(canvas.pixels[at], want) << col << "," << r;
+    // Mixed bits; then also whole rows set or clear in half the masks, so
+    // that a cell's run is all cloud, all black or left alone.
+    for (const bool solid : {false, true}) {
+        for (int n = 0; n < 16; ++n) {
+            MaskImage& dark = c.pictures.dark[static_cast<std::size_t>(n)];
+            MaskImage& fog = c.pictures.fog[static_cast<std::size_t>(n)];
+            for (std::size_t b = 0; b < dark.bits.size(); ++b) {
+                dark.bits[b] = static_cast<std::uint8_t>(b * 37 + static_cast<std::size_t>(n));
+                fog.bits[b] = static_cast<std::uint8_t>(b * 11 + 3 * static_cast<std::size_t>(n));
+                const std::size_t y = b / 8;
+                if (solid && n % 2 == 1 && y % 3 != 2) {
+                    dark.bits[b] = y % 3 == 0 && n % 4 == 1 ? 0xFF : 0x00;
+                    fog.bits[b] = y % 3 == 0 ? 0xFF : 0x00;
                 }
             }
+        }
+        c.pictures.dark_rows.clear();
+        c.pictures.fog_rows.clear();
+        // Once with the rows made each call, once with them made beforehand.
+        for (const bool made : {false, true}) {
+            if (made) {
+                c.pictures.dark_rows = mask_rows(c.pictures.dark);
+                c.pictures.fog_rows = mask_rows(c.pictures.fog);
+            }
+            fog_every_pixel(c, solid ? (made ? "solid rows, made" : "solid rows, each call")
+                                     : (made ? "made" : "each call"));
         }
     }
 }

@@ -96,6 +96,17 @@ TEST(WorldView, TerrainObjectsAndFog) {
     EXPECT_EQ(canvas.pixels[700 + 300 * 800], 0U);
 }
 
+// The large map's tiles bring fewer than 257 values: its terrain picture
+// holds a byte a pixel.
+TEST(WorldView, TerrainPictureHoldsAByteAPixel) {
+    const TerrainPicture& terrain = large().view.terrain_picture;
+    EXPECT_FALSE(terrain.is_wide);
+    EXPECT_TRUE(terrain.wide.empty());
+    EXPECT_EQ(terrain.width, large().scene.width() * 64);
+    EXPECT_EQ(terrain.indices.size(), std::size_t{terrain.width} * terrain.height);
+    EXPECT_GT(terrain.values.size(), 1U);
+}
+
 TEST(WorldView, OverviewShowsOwnShipsCloudAndCamera) {
     Large& w = large();
     Canvas canvas = make_canvas(800, 600);
