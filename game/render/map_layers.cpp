@@ -8,6 +8,7 @@
 #include <array>
 #include <bit>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace saltmarch {
@@ -90,6 +91,19 @@ struct TerrainArea {
     std::span<const TerrainRun> runs{};
 };
 
+// Writes pixel(0) … pixel(n − 1) from `to` on, four a store: one at a time,
+// the stores rather than the reads set the pace.
+template <class Pixel>
+void put_run(std::uint32_t* to, std::uint32_t n, Pixel pixel) {
+    std::uint32_t i = 0;
+    for (; i + 4 <= n; i += 4) {
+        const std::array<std::uint32_t, 4> four{pixel(i), pixel(i + 1), pixel(i + 2), pixel(i + 3)};
+        std::memcpy(to + i, four.data(), sizeof four);
+    }
+    for (; i < n; ++i)
+        to[i] = pixel(i);
+}
+
 // The rows of the terrain for either form of the picture: `colour` turns a
 // held pixel into its canvas colour.
 template <class Held, class Colour>
@@ -123,11 +137,12 @@ void terrain_rows(Canvas& canvas, const ViewRect& rect, const View& view, float 
                     for (std::uint32_t c = run.begin; c < run.end; c += line)
                         __builtin_prefetch(from + tw + (c - run.begin));
                 }
-                for (std::uint32_t c = run.begin; c < run.end; ++c)
-                    out[c] = colour(from[c - run.begin]);
+                put_run(out + run.begin, run.end - run.begin,
+                        [&](std::uint32_t i) { return colour(from[i]); });
             } else {
-                for (std::uint32_t c = run.begin; c < run.end; ++c)
-                    out[c] = colour(row[area.columns[c]]);
+                const std::int32_t* columns = area.columns.data() + run.begin;
+                put_run(out + run.begin, run.end - run.begin,
+                        [&](std::uint32_t i) { return colour(row[columns[i]]); });
             }
         }
         std::fill(out + area.end, out + area.width, kOffMapColour);
@@ -237,20 +252,26 @@ void draw_fog(Canvas& canvas, const ViewRect& rect, const View& view, const Fram
     // cell and the cloud column both go on one by one, as at scale 1: its
     // mask bits are one stretch of the mask row and its cloud one stretch
     // of a cloud row.
+    // `bits` has the bit of each column's place in the cell.
     struct Run {
         std::uint32_t begin = 0;
         std::uint32_t end = 0;
         bool straight = true;
+        std::uint64_t bits = 0;
     };
     thread_local std::vector<Run> runs;
     runs.clear();
     for (std::uint32_t c = 0; c < area.width;) {
-        Run run{.begin = c, .end = c + 1, .straight = true};
+        Run run{.begin = c,
+                .end = c + 1,
+                .straight = true,
+                .bits = std::uint64_t{1} << columns[c].in_cell};
         while (run.end < area.width && columns[run.end].cell == columns[c].cell) {
             const Axis& before = columns[run.end - 1];
             const Axis& next = columns[run.end];
             run.straight = run.straight && next.in_cell == before.in_cell + 1 &&
                            next.cloud == before.cloud + 1;
+            run.bits |= std::uint64_t{1} << next.in_cell;
             ++run.end;
         }
         runs.push_back(run);
@@ -283,8 +304,9 @@ void draw_fog(Canvas& canvas, const ViewRect& rect, const View& view, const Fram
             std::copy_n(cloud_row + columns[run.begin].cloud, run.end - run.begin, out + run.begin);
             return;
         }
-        for (std::uint32_t c = run.begin; c < run.end; ++c)
-            out[c] = cloud_row[columns[c].cloud];
+        const Axis* across = columns.data() + run.begin;
+        put_run(out + run.begin, run.end - run.begin,
+                [&](std::uint32_t i) { return cloud_row[across[i].cloud]; });
     };
     for (std::uint32_t r = 0; r < area.height; ++r) {
         const Axis row =
@@ -309,6 +331,18 @@ void draw_fog(Canvas& canvas, const ViewRect& rect, const View& view, const Fram
             const std::uint64_t dark = mask_row(dark_rows, d, row.in_cell);
             const std::uint64_t fog = mask_row(fog_rows, code(cells.fog, at), row.in_cell);
             if (!run.straight) {
+                // The whole run under cloud, black or clear first.
+                const std::uint64_t clouded = dark & run.bits;
+                const std::uint64_t black = fog & run.bits & ~dark;
+                if (clouded == run.bits) {
+                    cloud_over(run, cloud_row, out);
+                    continue;
+                }
+                if (black == run.bits) {
+                    std::fill(out + run.begin, out + run.end, 0U);
+                    continue;
+                }
+                if ((clouded | black) == 0) continue;
                 for (std::uint32_t c = run.begin; c < run.end; ++c) {
                     const Axis& column = columns[c];
                     if (((fog >> column.in_cell) & 1) != 0) out[c] = 0;
