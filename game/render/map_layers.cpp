@@ -1,6 +1,7 @@
 #include "game/render/map_layers.hpp"
 
 #include "game/assets/fog_pictures.hpp"
+#include "game/render/pixel_runs.hpp"
 #include "game/render/terrain_picture.hpp"
 #include "game/scene/numeric.hpp"
 
@@ -8,19 +9,11 @@
 #include <array>
 #include <bit>
 #include <cmath>
-#include <cstring>
 #include <vector>
 
 namespace saltmarch {
 
 namespace {
-
-std::uint32_t resolved(std::uint32_t value, const FramePalette& palette) {
-    // Both read, one kept: the terrain mixes the two kinds, and a select
-    // costs less than a mispredicted branch.
-    const std::uint32_t entry = palette[value & 0xFF];
-    return (value & kPaletteEntry) != 0 ? entry : value;
-}
 
 // The map coordinate under each canvas column (or row) centre of the area.
 void map_coordinates(std::vector<std::int32_t>& out, std::uint32_t n, float s, float camera) {
@@ -90,19 +83,6 @@ struct TerrainArea {
     std::span<const std::int32_t> columns{};
     std::span<const TerrainRun> runs{};
 };
-
-// Writes pixel(0) … pixel(n − 1) from `to` on, four a store: one at a time,
-// the stores rather than the reads set the pace.
-template <class Pixel>
-void put_run(std::uint32_t* to, std::uint32_t n, Pixel pixel) {
-    std::uint32_t i = 0;
-    for (; i + 4 <= n; i += 4) {
-        const std::array<std::uint32_t, 4> four{pixel(i), pixel(i + 1), pixel(i + 2), pixel(i + 3)};
-        std::memcpy(to + i, four.data(), sizeof four);
-    }
-    for (; i < n; ++i)
-        to[i] = pixel(i);
-}
 
 // The rows of the terrain for either form of the picture: `colour` turns a
 // held pixel into its canvas colour.
@@ -196,13 +176,14 @@ void draw_terrain(Canvas& canvas, const ViewRect& rect, const View& view,
                             .runs = runs};
     if (terrain.is_wide) {
         terrain_rows(canvas, rect, view, s, drawn, area.height, terrain.wide.data(), tw, th,
-                     fog_after, [&palette](std::uint32_t v) { return resolved(v, palette); });
+                     fog_after,
+                     [&palette](std::uint32_t v) { return resolved_colour(v, palette); });
         return;
     }
     // The picture's table resolved once for the frame.
     std::array<std::uint32_t, 256> table{};
     for (std::size_t i = 0; i < terrain.values.size() && i < table.size(); ++i)
-        table[i] = resolved(terrain.values[i], palette);
+        table[i] = resolved_colour(terrain.values[i], palette);
     terrain_rows(canvas, rect, view, s, drawn, area.height, terrain.indices.data(), tw, th,
                  fog_after, [&table](std::uint8_t i) { return table[i]; });
 }
@@ -221,7 +202,7 @@ void draw_fog(Canvas& canvas, const ViewRect& rect, const View& view, const Fram
     clouds.assign(has_cloud ? std::size_t{cloud.width} * cloud.height : 1, 0U);
     if (has_cloud) {
         for (std::size_t i = 0; i < clouds.size(); ++i) {
-            clouds[i] = cloud.pixels[i] ? resolved(*cloud.pixels[i], palette) : 0U;
+            clouds[i] = cloud.pixels[i] ? resolved_colour(*cloud.pixels[i], palette) : 0U;
         }
     }
     const std::uint32_t cloud_width = has_cloud ? cloud.width : 1;
