@@ -274,6 +274,8 @@ Expected<void> redraw_terrain(TerrainPicture& picture, const GameData& data, Spr
             if (to_x >= picture.width) break;
             const std::size_t at = column + row * from.width;
             const std::size_t to = to_x + to_y * picture.width;
+            // A short picture's missing pixels stay missing.
+            if (to >= picture.size()) break;
             if (by_entry) {
                 picture.indices[to] = entry[from.indices[at]];
             } else {

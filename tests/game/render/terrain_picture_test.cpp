@@ -132,6 +132,27 @@ TEST(TerrainPicture, RedrawnCellsInEitherForm) {
     }
 }
 
+// A picture shorter than its size is redrawn only as far as it goes.
+TEST(TerrainPicture, AShortPictureIsRedrawnAsFarAsItGoes) {
+    test::SyntheticGame game;
+    SpriteTables sprites;
+    const CellGrid map = grid_of(3, 2, {{0x0001, 0x0211, 0x0001, 0x0001, 0x0211, 0x0001}});
+    auto fresh = draw_terrain_picture(game.data, sprites, map);
+    ASSERT_TRUE(fresh);
+    Picture plain{.width = 192, .height = 128, .pixels = {}};
+    plain.pixels.assign(192 * 70, 0x123456);
+    TerrainPicture picture = terrain_picture_of(plain);
+    ASSERT_TRUE(redraw_terrain(picture, game.data, sprites, map, {1, 0, 1, 1}));
+    ASSERT_EQ(picture.size(), 192U * 70);
+    for (std::uint32_t y = 0; y < 70; ++y) {
+        for (std::uint32_t x = 0; x < 192; ++x) {
+            const bool redrawn = x >= 64 && x < 128;
+            ASSERT_EQ(picture.value(x, y), redrawn ? fresh->picture.value(x, y) : 0x123456U)
+                << x << "," << y;
+        }
+    }
+}
+
 TEST(TerrainPicture, OversizedMapsAreNotDrawn) {
     test::SyntheticGame game;
     SpriteTables sprites;
