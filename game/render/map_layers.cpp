@@ -62,10 +62,6 @@ void paint_column(Canvas& canvas, const Clip& clip, std::int64_t x, std::int64_t
     }
 }
 
-} // namespace
-
-namespace {
-
 // The inside columns of the drawn area in runs of one map cell, each with
 // its map cell column.
 struct TerrainRun {
