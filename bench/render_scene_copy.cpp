@@ -37,7 +37,10 @@ std::size_t heap_in_use() {
 #ifdef SALTMARCH_BENCH_ASAN
     return __sanitizer_get_current_allocated_bytes();
 #else
-    return mallinfo2().uordblks;
+    // Blocks the allocator maps on their own, as the view's pictures are,
+    // are not among the arena's bytes in use.
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
 #endif
 }
 

@@ -83,6 +83,25 @@ void BM_FogOnly(benchmark::State& state) {
     }
 }
 
+void BM_OverviewOnly(benchmark::State& state) {
+    Large& w = large();
+    Canvas canvas = make_canvas(800, 600);
+    const ViewRect rect{0, 0, 592, 600, 600};
+    const View view{.scale = 1.0F, .x = 2000.0F, .y = 2000.0F};
+    const OverviewRect overview{.first_column = 0,
+                                .first_row = 0,
+                                .x = 600,
+                                .y = 8,
+                                .width = 192,
+                                .height = 192,
+                                .scale = 192.0F / static_cast<float>(w.view.small_picture.width)};
+    const OverviewSources sources = w.overview();
+    for (auto _ : state) {
+        draw_overview(canvas, overview, w.scene, sources, view, rect, w.colours.palette);
+        benchmark::DoNotOptimize(canvas.pixels.data());
+    }
+}
+
 void BM_CanvasCopy800x600(benchmark::State& state) {
     Canvas from = make_canvas(800, 600);
     Canvas to = make_canvas(800, 600);
@@ -98,6 +117,7 @@ BENCHMARK(BM_WorldView800x600Zoom025)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WorldView1920x1080)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TerrainOnly)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FogOnly)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_OverviewOnly)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CanvasCopy800x600)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -1,23 +1,19 @@
 #include "game/render/map_layers.hpp"
 
 #include "game/assets/fog_pictures.hpp"
+#include "game/render/pixel_runs.hpp"
 #include "game/render/terrain_picture.hpp"
 #include "game/scene/numeric.hpp"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
 #include <vector>
 
 namespace saltmarch {
 
 namespace {
-
-std::uint32_t resolved(std::uint32_t value, const FramePalette& palette) {
-    // Both read, one kept: the terrain mixes the two kinds, and a select
-    // costs less than a mispredicted branch.
-    const std::uint32_t entry = palette[value & 0xFF];
-    return (value & kPaletteEntry) != 0 ? entry : value;
-}
 
 // The map coordinate under each canvas column (or row) centre of the area.
 void map_coordinates(std::vector<std::int32_t>& out, std::uint32_t n, float s, float camera) {
@@ -66,17 +62,81 @@ void paint_column(Canvas& canvas, const Clip& clip, std::int64_t x, std::int64_t
     }
 }
 
+// The inside columns of the drawn area in runs of one map cell, each with
+// its map cell column.
+struct TerrainRun {
+    std::uint32_t begin = 0;
+    std::uint32_t end = 0;
+    std::uint32_t cell = 0;
+};
+
+struct TerrainArea {
+    std::uint32_t width = 0; // canvas columns drawn
+    std::uint32_t first = 0; // the inside columns: [first, end)
+    std::uint32_t end = 0;
+    // Each inside column one map pixel on from the last.
+    bool consecutive = true;
+    std::span<const std::int32_t> columns{};
+    std::span<const TerrainRun> runs{};
+};
+
+// The rows of the terrain for either form of the picture: `colour` turns a
+// held pixel into its canvas colour.
+template <class Held, class Colour>
+void terrain_rows(Canvas& canvas, const ViewRect& rect, const View& view, float s,
+                  const TerrainArea& area, std::uint32_t rows, const Held* pixels, std::uint32_t tw,
+                  std::uint32_t th, const FogCells* fog_after, Colour colour) {
+    for (std::uint32_t r = 0; r < rows; ++r) {
+        std::int32_t my =
+            saturating_floor<std::int32_t>((static_cast<float>(r) + 0.5F) / s + view.y);
+        std::uint32_t* out = canvas.pixels.data() + std::size_t{rect.y + r} * canvas.width + rect.x;
+        if (my < 0 || static_cast<std::uint32_t>(my) >= th) {
+            std::fill(out, out + area.width, kOffMapColour);
+            continue;
+        }
+        std::fill(out, out + area.first, kOffMapColour);
+        const Held* row = pixels + std::size_t(my) * tw;
+        const auto cell_row = static_cast<std::uint32_t>(my >> 6);
+        const bool fogged = fog_after != nullptr && cell_row < fog_after->height;
+        for (const TerrainRun& run : area.runs) {
+            if (fogged && run.cell < fog_after->width) {
+                const std::size_t at = std::size_t{cell_row} * fog_after->width + run.cell;
+                if (at < fog_after->dark.size() && fog_after->dark[at] == 0) continue;
+            }
+            if (area.consecutive) {
+                // One map pixel per column: a straight run of the row. The
+                // next map row is asked for meanwhile: it lies a picture
+                // width on, beyond what the processor fetches ahead itself.
+                const Held* from = row + area.columns[run.begin];
+                if (std::int64_t{my} + 1 < std::int64_t{th}) {
+                    constexpr std::uint32_t line = 64 / sizeof(Held);
+                    for (std::uint32_t c = run.begin; c < run.end; c += line)
+                        __builtin_prefetch(from + tw + (c - run.begin));
+                }
+                put_run(out + run.begin, run.end - run.begin,
+                        [&](std::uint32_t i) { return colour(from[i]); });
+            } else {
+                const std::int32_t* columns = area.columns.data() + run.begin;
+                put_run(out + run.begin, run.end - run.begin,
+                        [&](std::uint32_t i) { return colour(row[columns[i]]); });
+            }
+        }
+        std::fill(out + area.end, out + area.width, kOffMapColour);
+    }
+}
+
 } // namespace
 
 void draw_terrain(Canvas& canvas, const ViewRect& rect, const View& view,
-                  const FramePalette& palette, const Picture& terrain, const FogCells* fog_after) {
+                  const FramePalette& palette, const TerrainPicture& terrain,
+                  const FogCells* fog_after) {
     const ViewArea area = view_area(canvas, rect);
     const float s = view_scale(view, rect);
     // A picture shorter than its size counts as outside.
     const std::uint32_t tw = terrain.width;
     const std::uint32_t th = tw == 0 ? 0
                                      : static_cast<std::uint32_t>(std::min<std::uint64_t>(
-                                           terrain.height, terrain.pixels.size() / tw));
+                                           terrain.height, terrain.size() / tw));
     thread_local std::vector<std::int32_t> columns;
     map_coordinates(columns, area.width, s, view.x);
     // Map x grows with the column, so the inside columns are one run.
@@ -91,60 +151,37 @@ void draw_terrain(Canvas& canvas, const ViewRect& rect, const View& view,
     for (std::uint32_t c = first; c + 1 < end && consecutive; ++c) {
         consecutive = columns[c + 1] == columns[c] + 1;
     }
-    // The inside columns in runs of one map cell: the picture is far larger
-    // than the caches, and the fog to come covers the unseen cells whole,
-    // so theirs are not read.
-    struct Run {
-        std::uint32_t begin = 0;
-        std::uint32_t end = 0;
-        std::uint32_t cell = 0;
-    };
-    thread_local std::vector<Run> runs;
+    // The inside columns in runs of one map cell: the fog to come covers
+    // the unseen cells whole, so theirs are not read.
+    thread_local std::vector<TerrainRun> runs;
     runs.clear();
-    if (fog_after == nullptr && first < end) runs.push_back(Run{first, end, 0});
+    if (fog_after == nullptr && first < end) runs.push_back(TerrainRun{first, end, 0});
     for (std::uint32_t c = first; c < end && fog_after != nullptr;) {
         const auto cell = static_cast<std::uint32_t>(columns[c] >> 6);
         std::uint32_t e = c + 1;
         while (e < end && static_cast<std::uint32_t>(columns[e] >> 6) == cell)
             ++e;
-        runs.push_back(Run{c, e, cell});
+        runs.push_back(TerrainRun{c, e, cell});
         c = e;
     }
-    for (std::uint32_t r = 0; r < area.height; ++r) {
-        std::int32_t my =
-            saturating_floor<std::int32_t>((static_cast<float>(r) + 0.5F) / s + view.y);
-        std::uint32_t* out = canvas.pixels.data() + std::size_t{rect.y + r} * canvas.width + rect.x;
-        if (my < 0 || static_cast<std::uint32_t>(my) >= th) {
-            std::fill(out, out + area.width, kOffMapColour);
-            continue;
-        }
-        std::fill(out, out + first, kOffMapColour);
-        const std::uint32_t* row = terrain.pixels.data() + std::size_t(my) * tw;
-        const auto cell_row = static_cast<std::uint32_t>(my >> 6);
-        const bool fogged = fog_after != nullptr && cell_row < fog_after->height;
-        for (const Run& run : runs) {
-            if (fogged && run.cell < fog_after->width) {
-                const std::size_t at = std::size_t{cell_row} * fog_after->width + run.cell;
-                if (at < fog_after->dark.size() && fog_after->dark[at] == 0) continue;
-            }
-            if (consecutive) {
-                // One map pixel per column: a straight run of the row. The
-                // next map row is asked for meanwhile: it lies a picture
-                // width on, beyond what the processor fetches ahead itself.
-                const std::uint32_t* from = row + columns[run.begin];
-                if (std::int64_t{my} + 1 < std::int64_t{th}) {
-                    for (std::uint32_t c = run.begin; c < run.end; c += 16)
-                        __builtin_prefetch(from + tw + (c - run.begin));
-                }
-                for (std::uint32_t c = run.begin; c < run.end; ++c)
-                    out[c] = resolved(from[c - run.begin], palette);
-            } else {
-                for (std::uint32_t c = run.begin; c < run.end; ++c)
-                    out[c] = resolved(row[columns[c]], palette);
-            }
-        }
-        std::fill(out + end, out + area.width, kOffMapColour);
+    const TerrainArea drawn{.width = area.width,
+                            .first = first,
+                            .end = end,
+                            .consecutive = consecutive,
+                            .columns = columns,
+                            .runs = runs};
+    if (terrain.is_wide) {
+        terrain_rows(canvas, rect, view, s, drawn, area.height, terrain.wide.data(), tw, th,
+                     fog_after,
+                     [&palette](std::uint32_t v) { return resolved_colour(v, palette); });
+        return;
     }
+    // The picture's table resolved once for the frame.
+    std::array<std::uint32_t, 256> table{};
+    for (std::size_t i = 0; i < terrain.values.size() && i < table.size(); ++i)
+        table[i] = resolved_colour(terrain.values[i], palette);
+    terrain_rows(canvas, rect, view, s, drawn, area.height, terrain.indices.data(), tw, th,
+                 fog_after, [&table](std::uint8_t i) { return table[i]; });
 }
 
 void draw_fog(Canvas& canvas, const ViewRect& rect, const View& view, const FramePalette& palette,
@@ -161,7 +198,7 @@ void draw_fog(Canvas& canvas, const ViewRect& rect, const View& view, const Fram
     clouds.assign(has_cloud ? std::size_t{cloud.width} * cloud.height : 1, 0U);
     if (has_cloud) {
         for (std::size_t i = 0; i < clouds.size(); ++i) {
-            clouds[i] = cloud.pixels[i] ? resolved(*cloud.pixels[i], palette) : 0U;
+            clouds[i] = cloud.pixels[i] ? resolved_colour(*cloud.pixels[i], palette) : 0U;
         }
     }
     const std::uint32_t cloud_width = has_cloud ? cloud.width : 1;
@@ -188,12 +225,34 @@ void draw_fog(Canvas& canvas, const ViewRect& rect, const View& view, const Fram
     for (std::uint32_t c = 0; c < area.width; ++c) {
         columns[c] = axis(xs[c], cells.width, repeat_x, cloud_width);
     }
-    // The last column up to which the cloud columns run on one by one.
-    thread_local std::vector<std::uint32_t> straight;
-    straight.resize(area.width);
-    for (std::uint32_t c = area.width; c-- > 0;) {
-        const bool next = c + 1 < area.width && columns[c + 1].cloud == columns[c].cloud + 1;
-        straight[c] = next ? straight[c + 1] : c;
+    // The columns in runs of one cell. In a straight run the place in the
+    // cell and the cloud column both go on one by one, as at scale 1: its
+    // mask bits are one stretch of the mask row and its cloud one stretch
+    // of a cloud row.
+    // `bits` has the bit of each column's place in the cell.
+    struct Run {
+        std::uint32_t begin = 0;
+        std::uint32_t end = 0;
+        bool straight = true;
+        std::uint64_t bits = 0;
+    };
+    thread_local std::vector<Run> runs;
+    runs.clear();
+    for (std::uint32_t c = 0; c < area.width;) {
+        Run run{.begin = c,
+                .end = c + 1,
+                .straight = true,
+                .bits = std::uint64_t{1} << columns[c].in_cell};
+        while (run.end < area.width && columns[run.end].cell == columns[c].cell) {
+            const Axis& before = columns[run.end - 1];
+            const Axis& next = columns[run.end];
+            run.straight = run.straight && next.in_cell == before.in_cell + 1 &&
+                           next.cloud == before.cloud + 1;
+            run.bits |= std::uint64_t{1} << next.in_cell;
+            ++run.end;
+        }
+        runs.push_back(run);
+        c = run.end;
     }
     auto code = [](std::span<const std::uint8_t> grid, std::size_t at) -> std::uint8_t {
         return at < grid.size() ? grid[at] : 15;
@@ -216,6 +275,16 @@ void draw_fog(Canvas& canvas, const ViewRect& rect, const View& view, const Fram
         const std::size_t at = std::size_t{index} * 64 + row;
         return at < rows.size() ? rows[at] : 0;
     };
+    // The cloud over the run, one stretch or column by column.
+    auto cloud_over = [&](const Run& run, const std::uint32_t* cloud_row, std::uint32_t* out) {
+        if (run.straight) {
+            std::copy_n(cloud_row + columns[run.begin].cloud, run.end - run.begin, out + run.begin);
+            return;
+        }
+        const Axis* across = columns.data() + run.begin;
+        put_run(out + run.begin, run.end - run.begin,
+                [&](std::uint32_t i) { return cloud_row[across[i].cloud]; });
+    };
     for (std::uint32_t r = 0; r < area.height; ++r) {
         const Axis row =
             axis(saturating_floor<std::int32_t>((static_cast<float>(r) + 0.5F) / s + view.y),
@@ -223,39 +292,59 @@ void draw_fog(Canvas& canvas, const ViewRect& rect, const View& view, const Fram
         std::uint32_t* out = canvas.pixels.data() + std::size_t{rect.y + r} * canvas.width + rect.x;
         const std::uint32_t* cloud_row = clouds.data() + std::size_t{row.cloud} * cloud_width;
         if (!row.inside) {
-            for (std::uint32_t c = 0; c < area.width; ++c)
-                out[c] = cloud_row[columns[c].cloud];
+            for (const Run& run : runs)
+                cloud_over(run, cloud_row, out);
             continue;
         }
         const std::size_t row_base = static_cast<std::size_t>(row.cell) * cells.width;
-        // Columns come in runs of one cell.
-        for (std::uint32_t c = 0; c < area.width;) {
-            const Axis& first = columns[c];
-            std::uint32_t end = c + 1;
-            while (end < area.width && columns[end].cell == first.cell)
-                ++end;
+        for (const Run& run : runs) {
+            const Axis& first = columns[run.begin];
             const std::size_t at = row_base + static_cast<std::size_t>(first.cell);
             const std::uint8_t d = first.inside ? code(cells.dark, at) : 0;
-            const std::uint64_t dark =
-                d == 0 ? ~std::uint64_t{0} : mask_row(dark_rows, d, row.in_cell);
-            const std::uint64_t fog =
-                d == 0 ? 0 : mask_row(fog_rows, code(cells.fog, at), row.in_cell);
-            if (dark == ~std::uint64_t{0}) {
-                const std::uint32_t n = end - c;
-                if (straight[c] >= end - 1) {
-                    // One cloud pixel per column, none wrapping: a straight copy.
-                    std::copy_n(cloud_row + first.cloud, n, out + c);
-                    c = end;
+            if (d == 0) {
+                cloud_over(run, cloud_row, out);
+                continue;
+            }
+            const std::uint64_t dark = mask_row(dark_rows, d, row.in_cell);
+            const std::uint64_t fog = mask_row(fog_rows, code(cells.fog, at), row.in_cell);
+            if (!run.straight) {
+                // The whole run under cloud, black or clear first.
+                const std::uint64_t clouded = dark & run.bits;
+                const std::uint64_t black = fog & run.bits & ~dark;
+                if (clouded == run.bits) {
+                    cloud_over(run, cloud_row, out);
+                    continue;
                 }
-                for (; c < end; ++c)
-                    out[c] = cloud_row[columns[c].cloud];
-            } else if ((dark | fog) == 0) {
-                c = end;
-            } else {
-                for (; c < end; ++c) {
+                if (black == run.bits) {
+                    std::fill(out + run.begin, out + run.end, 0U);
+                    continue;
+                }
+                if ((clouded | black) == 0) continue;
+                for (std::uint32_t c = run.begin; c < run.end; ++c) {
                     const Axis& column = columns[c];
                     if (((fog >> column.in_cell) & 1) != 0) out[c] = 0;
                     if (((dark >> column.in_cell) & 1) != 0) out[c] = cloud_row[column.cloud];
+                }
+                continue;
+            }
+            // The run's bits, its first column at bit 0; the cloud wins
+            // where both are set.
+            const std::uint32_t n = run.end - run.begin;
+            const std::uint64_t all = n >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << n) - 1;
+            const std::uint64_t clouded = (dark >> first.in_cell) & all;
+            const std::uint64_t black = (fog >> first.in_cell) & all & ~clouded;
+            std::uint32_t* to = out + run.begin;
+            const std::uint32_t* from = cloud_row + first.cloud;
+            if (clouded == all) {
+                std::copy_n(from, n, to);
+            } else if (black == all) {
+                std::fill_n(to, n, 0U);
+            } else {
+                for (std::uint64_t m = black; m != 0; m &= m - 1)
+                    to[std::countr_zero(m)] = 0;
+                for (std::uint64_t m = clouded; m != 0; m &= m - 1) {
+                    const int i = std::countr_zero(m);
+                    to[i] = from[i];
                 }
             }
         }

@@ -11,7 +11,7 @@
 
 namespace saltmarch {
 
-struct Picture;
+struct TerrainPicture;
 struct FogPictures;
 
 // The map's colour where the view shows no map.
@@ -33,7 +33,7 @@ struct FogCells {
 // lays over it afterwards, it leaves out the map pixels of cells never seen,
 // which that fog paints over whole.
 void draw_terrain(Canvas& canvas, const ViewRect& rect, const View& view,
-                  const FramePalette& palette, const Picture& terrain,
+                  const FramePalette& palette, const TerrainPicture& terrain,
                   const FogCells* fog_after = nullptr);
 
 // The caller leaves it out when fog is off or there is no human side.

@@ -2,6 +2,7 @@
 
 #include "formats/mask_bit.hpp"
 #include "game/assets/fog_pictures.hpp"
+#include "game/render/pixel_runs.hpp"
 #include "game/render/terrain_picture.hpp"
 #include "game/scene/combat/attack_orders.hpp"
 #include "game/scene/numeric.hpp"
@@ -28,10 +29,6 @@ const std::array<ClassMarker, 25> class_markers{{
 namespace {
 
 using Kind = ObjectKind;
-
-std::uint32_t resolved(std::uint32_t value, const FramePalette& palette) {
-    return (value & kPaletteEntry) != 0 ? palette[value & 0xFF] : value;
-}
 
 bool is_ship(const Object& o) {
     return o.ship.has_value();
@@ -81,7 +78,7 @@ void draw_marker(Canvas& canvas, const Box& box, const OverviewRect& rect, const
             // Black, palette entry 0 and the shadow value are holes.
             if (!p || (*p & 0xFFFFFF) == 0) continue;
             canvas.pixels[static_cast<std::size_t>((top + j) * canvas.width + left + k)] =
-                resolved(*p, palette);
+                resolved_colour(*p, palette);
         }
     }
 }
@@ -233,8 +230,7 @@ void draw_overview(Canvas& canvas, const OverviewRect& rect, const Scene& scene,
     for (std::uint32_t j = 0; j < height; ++j) {
         const std::uint32_t* from = shrunk->data() + std::size_t{j} * width;
         std::uint32_t* out = canvas.pixels.data() + std::size_t{rect.y + j} * canvas.width + rect.x;
-        for (std::uint32_t k = 0; k < width; ++k)
-            out[k] = resolved(from[k], palette);
+        put_run(out, width, [&](std::uint32_t k) { return resolved_colour(from[k], palette); });
     }
 
     const FogPictures* pictures = sources.pictures;
@@ -270,6 +266,17 @@ void draw_overview(Canvas& canvas, const OverviewRect& rect, const Scene& scene,
         };
         rows_of(pictures->small_dark, dark_rows);
         rows_of(pictures->small_fog, fog_rows);
+        // The cloud resolved once a call; transparent or none is black.
+        thread_local std::vector<std::uint32_t> clouds;
+        const std::uint32_t cloud_width = cloud != nullptr ? cloud->width : 1;
+        const std::uint32_t cloud_height = cloud != nullptr ? cloud->height : 1;
+        clouds.assign(std::size_t{cloud_width} * cloud_height, 0U);
+        for (std::size_t i = 0; cloud != nullptr && i < clouds.size(); ++i) {
+            const StoredPixel p = cloud->pixels[i];
+            clouds[i] = p ? resolved_colour(*p, palette) : 0U;
+        }
+        const std::size_t dark_count = dark_rows.size() / 8;
+        const std::size_t fog_count = fog_rows.size() / 8;
         // Each column's cell, bit and cloud column, once per call.
         struct Column {
             std::uint32_t cell = 0;
@@ -282,12 +289,10 @@ void draw_overview(Canvas& canvas, const OverviewRect& rect, const Scene& scene,
         for (std::uint32_t k = 0; k < width; ++k) {
             const std::uint32_t rc = columns[k];
             fog_columns[k] = Column{.cell = rc / 8,
-                                    .cloud = cloud != nullptr ? rc % cloud->width : 0,
+                                    .cloud = rc % cloud_width,
                                     .bit = static_cast<std::uint8_t>(rc % 8),
                                     .inside = rc / 8 < cells.width};
         }
-        const std::size_t dark_count = dark_rows.size() / 8;
-        const std::size_t fog_count = fog_rows.size() / 8;
         for (std::uint32_t j = 0; j < height; ++j) {
             const std::uint32_t rr = raster_index(j, rect.first_row, raster.height);
             const std::uint32_t cy = rr / 8;
@@ -296,27 +301,20 @@ void draw_overview(Canvas& canvas, const OverviewRect& rect, const Scene& scene,
             const std::size_t row_base = std::size_t{cy} * cells.width;
             std::uint32_t* out =
                 canvas.pixels.data() + std::size_t{rect.y + j} * canvas.width + rect.x;
-            const StoredPixel* cloud_row =
-                cloud != nullptr
-                    ? cloud->pixels.data() + std::size_t{rr % cloud->height} * cloud->width
-                    : nullptr;
+            const std::uint32_t* cloud_row =
+                clouds.data() + std::size_t{rr % cloud_height} * cloud_width;
             for (std::uint32_t k = 0; k < width; ++k) {
                 const Column& column = fog_columns[k];
-                auto cloud_value = [&]() -> std::uint32_t {
-                    if (cloud_row == nullptr) return 0;
-                    const StoredPixel& p = cloud_row[column.cloud];
-                    return p ? resolved(*p, palette) : 0;
-                };
                 const std::size_t at = row_base + column.cell;
                 const std::uint8_t d = row_inside && column.inside ? code(cells.dark, at) : 0;
                 if (d == 0) {
-                    out[k] = cloud_value();
+                    out[k] = cloud_row[column.cloud];
                     continue;
                 }
                 const std::uint8_t fc = code(cells.fog, at);
                 if (fc < fog_count && ((fog_rows[fc * 8 + in_row] >> column.bit) & 1)) out[k] = 0;
                 if (d < dark_count && ((dark_rows[d * 8 + in_row] >> column.bit) & 1))
-                    out[k] = cloud_value();
+                    out[k] = cloud_row[column.cloud];
             }
         }
     }

@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
+#include <unordered_map>
 
 namespace saltmarch {
 
@@ -23,12 +25,146 @@ Expected<Picture> blank_picture(std::uint64_t width, std::uint64_t height) {
     return picture;
 }
 
+Expected<TerrainPicture> blank_terrain(std::uint64_t width, std::uint64_t height) {
+    if (width * height > max_picture_pixels)
+        return invalid("terrain",
+                       fmt::format("a picture of {} x {} pixels is too large", width, height));
+    TerrainPicture picture{.width = static_cast<std::uint32_t>(width),
+                           .height = static_cast<std::uint32_t>(height),
+                           .values = {0},
+                           .indices = {},
+                           .wide = {},
+                           .is_wide = false};
+    picture.indices.assign(static_cast<std::size_t>(width * height), 0);
+    return picture;
+}
+
+// Writes stored values into a terrain picture, giving each new value the
+// next entry of its table, and turns the picture wide when the table is
+// full.
+class TerrainWriter {
+public:
+    explicit TerrainWriter(TerrainPicture& picture) : picture_(picture) {
+        for (std::size_t i = 0; i < picture.values.size(); ++i)
+            index_.emplace(picture.values[i], static_cast<std::uint8_t>(i));
+    }
+
+    void put(std::size_t at, std::uint32_t value) {
+        if (!picture_.is_wide) {
+            if (const std::optional<std::uint8_t> i = index_of(value)) {
+                picture_.indices[at] = *i;
+                return;
+            }
+            widen();
+        }
+        picture_.wide[at] = value;
+    }
+
+    // The picture's table entry for the value, added when new; none once the
+    // table is full (or the picture wide).
+    std::optional<std::uint8_t> index_of(std::uint32_t value) {
+        if (picture_.is_wide) return std::nullopt;
+        if (auto found = index_.find(value); found != index_.end()) return found->second;
+        if (picture_.values.size() >= 256) return std::nullopt;
+        const auto i = static_cast<std::uint8_t>(picture_.values.size());
+        picture_.values.push_back(value);
+        index_.emplace(value, i);
+        return i;
+    }
+
+    void widen() {
+        if (picture_.is_wide) return;
+        picture_.wide.resize(picture_.indices.size());
+        for (std::size_t i = 0; i < picture_.indices.size(); ++i)
+            picture_.wide[i] = picture_.values[picture_.indices[i]];
+        picture_.indices = {};
+        picture_.values = {};
+        picture_.is_wide = true;
+        index_.clear();
+        codes_.clear();
+    }
+
+    // Copies the present pixels of an image at (x, y), as `blit` does.
+    void blit(const Image& image, std::int64_t x, std::int64_t y) {
+        TerrainPicture& picture = picture_;
+        const std::vector<std::int16_t>* codes = codes_of(image);
+        const std::int64_t rows =
+            std::min<std::int64_t>(image.height, std::int64_t{picture.height} - y);
+        const std::int64_t columns =
+            std::min<std::int64_t>(image.width, std::int64_t{picture.width} - x);
+        const std::int64_t first_column = std::max<std::int64_t>(0, -x);
+        for (std::int64_t row = std::max<std::int64_t>(0, -y); row < rows; ++row) {
+            const std::size_t from = static_cast<std::size_t>(row) * image.width;
+            if (from >= image.pixels.size()) break;
+            const std::int64_t last = std::min<std::int64_t>(
+                columns, static_cast<std::int64_t>(image.pixels.size() - from));
+            const StoredPixel* source = image.pixels.data() + from;
+            const auto target =
+                static_cast<std::size_t>(x + (y + row) * std::int64_t{picture.width});
+            for (std::int64_t column = first_column; column < last; ++column) {
+                if (!source[column]) continue;
+                const std::size_t at = target + static_cast<std::size_t>(column);
+                if (codes != nullptr) {
+                    picture.indices[at] = static_cast<std::uint8_t>(
+                        (*codes)[from + static_cast<std::size_t>(column)]);
+                } else {
+                    picture.wide[at] = *source[column];
+                }
+            }
+        }
+    }
+
+private:
+    // Each pixel of the image as its table entry (transparent: −1), made on
+    // the image's first blit; none when the picture is or turns wide.
+    const std::vector<std::int16_t>* codes_of(const Image& image) {
+        if (picture_.is_wide) return nullptr;
+        if (auto found = codes_.find(&image); found != codes_.end()) return &found->second;
+        std::vector<std::int16_t> codes(image.pixels.size(), -1);
+        for (std::size_t i = 0; i < codes.size(); ++i) {
+            if (!image.pixels[i]) continue;
+            const std::optional<std::uint8_t> entry = index_of(*image.pixels[i]);
+            if (!entry) {
+                widen();
+                return nullptr;
+            }
+            codes[i] = *entry;
+        }
+        return &codes_.emplace(&image, std::move(codes)).first->second;
+    }
+
+    TerrainPicture& picture_;
+    std::unordered_map<std::uint32_t, std::uint8_t> index_;
+    // The images are the sprite tables' own and outlive the writer.
+    std::unordered_map<const Image*, std::vector<std::int16_t>> codes_;
+};
+
 Expected<std::optional<SharedImage>> tile(const GameData& data, SpriteTables& sprites,
                                           const std::string& name) {
     return cached_sprite(sprites.tiles, data, name);
 }
 
 } // namespace
+
+bool operator==(const TerrainPicture& a, const TerrainPicture& b) {
+    if (a.width != b.width || a.height != b.height || a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (a.value(i) != b.value(i)) return false;
+    return true;
+}
+
+TerrainPicture terrain_picture_of(const Picture& picture) {
+    TerrainPicture out{.width = picture.width,
+                       .height = picture.height,
+                       .values = {},
+                       .indices = std::vector<std::uint8_t>(picture.pixels.size(), 0),
+                       .wide = {},
+                       .is_wide = false};
+    TerrainWriter writer(out);
+    for (std::size_t i = 0; i < picture.pixels.size(); ++i)
+        writer.put(i, picture.pixels[i]);
+    return out;
+}
 
 void blit(Picture& picture, const Image& image, std::int64_t x, std::int64_t y) {
     // The rows and columns that land on the picture are clipped once: a map's
@@ -56,10 +192,11 @@ Expected<RenderedTerrain> render_terrain(const GameData& data, SpriteTables& spr
     if (!valid_grid(map) || rect.x1 < rect.x0 || rect.y1 < rect.y0 || rect.x1 >= map.width ||
         rect.y1 >= map.height)
         return invalid("terrain", "the cells to draw lie outside the map");
-    auto picture = blank_picture((std::uint64_t{rect.x1} - rect.x0 + 1) * 64,
+    auto picture = blank_terrain((std::uint64_t{rect.x1} - rect.x0 + 1) * 64,
                                  (std::uint64_t{rect.y1} - rect.y0 + 1) * 64);
     if (!picture) return std::unexpected(picture.error());
     RenderedTerrain result{std::move(*picture), {}};
+    TerrainWriter writer(result.picture);
     auto place = [&](std::uint32_t x, std::uint32_t y) {
         return std::pair<std::int64_t, std::int64_t>{(std::int64_t{x} - rect.x0) * 64,
                                                      (std::int64_t{y} - rect.y0) * 64};
@@ -70,7 +207,7 @@ Expected<RenderedTerrain> render_terrain(const GameData& data, SpriteTables& spr
             auto ground = tile(data, sprites, set < 2 ? "b_sea00_001" : "b_shelf_017");
             if (!ground) return std::unexpected(ground.error());
             auto [px, py] = place(x, y);
-            if (*ground) blit(result.picture, ***ground, px, py);
+            if (*ground) writer.blit(***ground, px, py);
         }
     }
     for (std::uint32_t layer = 0; layer < map.layers; ++layer) {
@@ -88,7 +225,7 @@ Expected<RenderedTerrain> render_terrain(const GameData& data, SpriteTables& spr
                 if (!image) return std::unexpected(image.error());
                 auto [px, py] = place(x, y);
                 if (*image) {
-                    blit(result.picture, ***image, px, py);
+                    writer.blit(***image, px, py);
                 } else {
                     result.missing.push_back(std::move(name));
                 }
@@ -109,22 +246,41 @@ Expected<RenderedTerrain> draw_terrain_picture(const GameData& data, SpriteTable
     return drawn;
 }
 
-Expected<void> redraw_terrain(Picture& picture, const GameData& data, SpriteTables& sprites,
+Expected<void> redraw_terrain(TerrainPicture& picture, const GameData& data, SpriteTables& sprites,
                               const CellGrid& map, CellRange rect) {
     CellRange wider{rect.x0 >= 2 ? rect.x0 - 2 : 0, rect.y0 >= 2 ? rect.y0 - 2 : 0, rect.x1,
                     rect.y1};
     auto drawn = render_terrain(data, sprites, map, wider);
     if (!drawn) return std::unexpected(drawn.error());
+    const TerrainPicture& from = drawn->picture;
+    TerrainWriter writer(picture);
+    // The drawn picture's table entries as the picture's own.
+    std::array<std::uint8_t, 256> entry{};
+    for (std::size_t i = 0; i < from.values.size() && !picture.is_wide; ++i) {
+        if (const std::optional<std::uint8_t> at = writer.index_of(from.values[i])) {
+            entry[i] = *at;
+        } else {
+            writer.widen();
+        }
+    }
+    const bool by_entry = !from.is_wide && !picture.is_wide;
     std::uint64_t left = std::uint64_t{rect.x0 - wider.x0} * 64;
     std::uint64_t top = std::uint64_t{rect.y0 - wider.y0} * 64;
-    for (std::uint64_t row = top; row < drawn->picture.height; ++row) {
+    for (std::uint64_t row = top; row < from.height; ++row) {
         std::uint64_t to_y = std::uint64_t{rect.y0} * 64 + (row - top);
         if (to_y >= picture.height) break;
-        for (std::uint64_t column = left; column < drawn->picture.width; ++column) {
+        for (std::uint64_t column = left; column < from.width; ++column) {
             std::uint64_t to_x = std::uint64_t{rect.x0} * 64 + (column - left);
             if (to_x >= picture.width) break;
-            picture.pixels[to_x + to_y * picture.width] =
-                drawn->picture.pixels[column + row * drawn->picture.width];
+            const std::size_t at = column + row * from.width;
+            const std::size_t to = to_x + to_y * picture.width;
+            // A short picture's missing pixels stay missing.
+            if (to >= picture.size()) break;
+            if (by_entry) {
+                picture.indices[to] = entry[from.indices[at]];
+            } else {
+                writer.put(to, from.value(at));
+            }
         }
     }
     return {};
@@ -184,7 +340,7 @@ Expected<Picture> build_small_terrain(const GameData& data, const CellGrid& map,
     return picture;
 }
 
-Picture small_terrain_fallback(const Picture& terrain,
+Picture small_terrain_fallback(const TerrainPicture& terrain,
                                const std::array<std::uint32_t, 256>& colours) {
     Picture small{terrain.width / 8, terrain.height / 8, {}};
     small.pixels.assign(std::size_t{small.width} * small.height, 0);
@@ -195,8 +351,9 @@ Picture small_terrain_fallback(const Picture& terrain,
             std::uint32_t b = 0;
             for (std::uint32_t dy = 0; dy < 8; ++dy) {
                 for (std::uint32_t dx = 0; dx < 8; ++dx) {
-                    std::uint32_t v =
-                        terrain.pixels[(x * 8 + dx) + std::size_t{y * 8 + dy} * terrain.width];
+                    const std::size_t at = (x * 8 + dx) + std::size_t{y * 8 + dy} * terrain.width;
+                    // A short picture's missing pixels are nothing.
+                    std::uint32_t v = at < terrain.size() ? terrain.value(at) : 0;
                     if ((v & kPaletteEntry) != 0) v = colours[v & 0xFFU];
                     r += (v >> 16) & 0xFFU;
                     g += (v >> 8) & 0xFFU;

@@ -42,7 +42,7 @@ struct TrailPuff {
 };
 
 struct SceneView {
-    Picture terrain_picture{};
+    TerrainPicture terrain_picture{};
     Picture small_picture{};
     // Counts the small pictures drawn, so the overview knows when its
     // shrunk copy is out of date.

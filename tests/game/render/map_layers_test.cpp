@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <set>
+#include <utility>
 #include <vector>
 
 namespace saltmarch {
@@ -46,7 +47,7 @@ TEST(DrawTerrain, MapAndOffMap) {
     palette[7] = 0x777777;
     ViewRect rect{.x = 0, .y = 0, .width = 300, .height = 4, .window_height = 600};
     draw_terrain(canvas, rect, View{.scale = 1.0F, .x = -100.0F, .y = -2.0F}, palette,
-                 terrain_of(2, 2));
+                 terrain_picture_of(terrain_of(2, 2)));
     for (std::uint32_t x = 0; x < 300; ++x) {
         EXPECT_EQ(canvas.pixels[x], kOffMapColour) << x;
         std::uint32_t want = x < 100 || x >= 228 ? kOffMapColour : kTerrain;
@@ -57,7 +58,8 @@ TEST(DrawTerrain, MapAndOffMap) {
     Picture short_picture = terrain_of(1, 1);
     short_picture.pixels.resize(64);
     Canvas small = make_canvas(2, 2);
-    draw_terrain(small, ViewRect{0, 0, 2, 2, 600}, View{.scale = 1.0F}, palette, short_picture);
+    draw_terrain(small, ViewRect{0, 0, 2, 2, 600}, View{.scale = 1.0F}, palette,
+                 terrain_picture_of(short_picture));
     EXPECT_EQ(small.pixels,
               (std::vector<std::uint32_t>{0x777777, kTerrain, kOffMapColour, kOffMapColour}));
 }
@@ -187,75 +189,101 @@ TEST(DrawSiteOutline, ThicknessCornersAndHatch) {
 namespace saltmarch {
 namespace {
 
-// Every pixel as the rules say, one at a time, at scales where columns
-// repeat or skip map pixels and the cloud wraps inside a run.
+// Every pixel of the fog as the rules say, one at a time, at scales where
+// columns repeat or skip map pixels and the cloud wraps inside a run.
+// Columns start left of the map or in the middle of a cell.
+void fog_every_pixel(const FogCase& c, const char* label) {
+    struct Camera {
+        float x;
+        float y;
+    };
+    for (const auto [s, camera] : {std::pair{0.61F, Camera{-20.3F, 7.6F}},
+                                   {1.0F, Camera{-20.3F, 7.6F}},
+                                   {1.0F, Camera{20.6F, 30.2F}},
+                                   {1.37F, Camera{-20.3F, 7.6F}},
+                                   {2.0F, Camera{-20.3F, 7.6F}},
+                                   {2.0F, Camera{45.1F, 3.0F}}}) {
+        SCOPED_TRACE(::testing::Message() << s << " at " << camera.x << " " << label);
+        Canvas canvas = make_canvas(200, 150);
+        for (std::size_t i = 0; i < canvas.pixels.size(); ++i)
+            canvas.pixels[i] = static_cast<std::uint32_t>(i);
+        const Canvas before = canvas;
+        const View view{.scale = s, .x = camera.x, .y = camera.y};
+        const ViewRect rect{3, 2, 190, 140, 600};
+        draw_fog(canvas, rect, view, FramePalette{}, c.cells(), c.pictures);
+        for (std::uint32_t r = 0; r < 150; ++r) {
+            for (std::uint32_t col = 0; col < 200; ++col) {
+                const std::size_t at = col + r * 200;
+                if (col < 3 || r < 2 || col >= 193 || r >= 142) {
+                    ASSERT_EQ(canvas.pixels[at], before.pixels[at]);
+                    continue;
+                }
+                const auto mx = static_cast<std::int32_t>(
+                    std::floor((static_cast<float>(col - 3) + 0.5F) / s + view.x));
+                const auto my = static_cast<std::int32_t>(
+                    std::floor((static_cast<float>(r - 2) + 0.5F) / s + view.y));
+                const std::int32_t cx = mx >> 6;
+                const std::int32_t cy = my >> 6;
+                const std::uint32_t cloud =
+                    cloud_at(static_cast<std::uint32_t>((mx & 63) + 64 * (((cx % 2) + 2) % 2)),
+                             static_cast<std::uint32_t>(my & 63));
+                std::uint32_t want = before.pixels[at];
+                if (mx < 0 || my < 0 || cx >= 4 || cy >= 4) {
+                    want = cloud;
+                } else {
+                    const std::size_t cell = static_cast<std::size_t>(cx + 4 * cy);
+                    const std::uint8_t d = c.dark[cell];
+                    if (d == 0) {
+                        want = cloud;
+                    } else {
+                        const auto in_x = static_cast<std::uint32_t>(mx & 63);
+                        const auto in_y = static_cast<std::uint32_t>(my & 63);
+                        if (mask_bit(c.pictures.fog[c.fog[cell]], c.pictures.fog[c.fog[cell]].width,
+                                     in_x, in_y))
+                            want = 0;
+                        if (d < 16 &&
+                            mask_bit(c.pictures.dark[d], c.pictures.dark[d].width, in_x, in_y))
+                            want = cloud;
+                    }
+                }
+                ASSERT_EQ(canvas.pixels[at], want) << col << "," << r;
+            }
+        }
+    }
+}
+
 TEST(DrawFog, EveryPixelAtOddScales) {
     FogCase c;
     for (std::size_t i = 0; i < c.dark.size(); ++i) {
         c.dark[i] = static_cast<std::uint8_t>((i * 7) % 17);
         c.fog[i] = static_cast<std::uint8_t>((i * 5) % 16);
     }
-    for (int n = 0; n < 16; ++n) {
-        MaskImage& dark = c.pictures.dark[static_cast<std::size_t>(n)];
-        MaskImage& fog = c.pictures.fog[static_cast<std::size_t>(n)];
-        for (std::size_t b = 0; b < dark.bits.size(); ++b) {
-            dark.bits[b] = static_cast<std::uint8_t>(b * 37 + static_cast<std::size_t>(n));
-            fog.bits[b] = static_cast<std::uint8_t>(b * 11 + 3 * static_cast<std::size_t>(n));
-        }
-    }
-    // Once with the rows made each call, once with them made beforehand.
-    for (const bool made : {false, true}) {
-        if (made) {
-            c.pictures.dark_rows = mask_rows(c.pictures.dark);
-            c.pictures.fog_rows = mask_rows(c.pictures.fog);
-        }
-        for (float s : {0.61F, 1.0F, 1.37F, 2.0F}) {
-            SCOPED_TRACE(::testing::Message() << s << (made ? " made" : " each call"));
-            Canvas canvas = make_canvas(200, 150);
-            for (std::size_t i = 0; i < canvas.pixels.size(); ++i)
-                canvas.pixels[i] = static_cast<std::uint32_t>(i);
-            const Canvas before = canvas;
-            const View view{.scale = s, .x = -20.3F, .y = 7.6F};
-            const ViewRect rect{3, 2, 190, 140, 600};
-            draw_fog(canvas, rect, view, FramePalette{}, c.cells(), c.pictures);
-            for (std::uint32_t r = 0; r < 150; ++r) {
-                for (std::uint32_t col = 0; col < 200; ++col) {
-                    const std::size_t at = col + r * 200;
-                    if (col < 3 || r < 2 || col >= 193 || r >= 142) {
-                        ASSERT_EQ(canvas.pixels[at], before.pixels[at]);
-                        continue;
-                    }
-                    const auto mx = static_cast<std::int32_t>(
-                        std::floor((static_cast<float>(col - 3) + 0.5F) / s + view.x));
-                    const auto my = static_cast<std::int32_t>(
-                        std::floor((static_cast<float>(r - 2) + 0.5F) / s + view.y));
-                    const std::int32_t cx = mx >> 6;
-                    const std::int32_t cy = my >> 6;
-                    const std::uint32_t cloud =
-                        cloud_at(static_cast<std::uint32_t>((mx & 63) + 64 * (((cx % 2) + 2) % 2)),
-                                 static_cast<std::uint32_t>(my & 63));
-                    std::uint32_t want = before.pixels[at];
-                    if (mx < 0 || my < 0 || cx >= 4 || cy >= 4) {
-                        want = cloud;
-                    } else {
-                        const std::size_t cell = static_cast<std::size_t>(cx + 4 * cy);
-                        const std::uint8_t d = c.dark[cell];
-                        if (d == 0) {
-                            want = cloud;
-                        } else {
-                            const auto in_x = static_cast<std::uint32_t>(mx & 63);
-                            const auto in_y = static_cast<std::uint32_t>(my & 63);
-                            if (mask_bit(c.pictures.fog[c.fog[cell]],
-                                         c.pictures.fog[c.fog[cell]].width, in_x, in_y))
-                                want = 0;
-                            if (d < 16 &&
-                                mask_bit(c.pictures.dark[d], c.pictures.dark[d].width, in_x, in_y))
-                                want = cloud;
-                        }
-                    }
-                    ASSERT_EQ(canvas.pixels[at], want) << col << "," << r;
+    // Mixed bits; then also whole rows set or clear in half the masks, so
+    // that a cell's run is all cloud, all black or left alone.
+    for (const bool solid : {false, true}) {
+        for (int n = 0; n < 16; ++n) {
+            MaskImage& dark = c.pictures.dark[static_cast<std::size_t>(n)];
+            MaskImage& fog = c.pictures.fog[static_cast<std::size_t>(n)];
+            for (std::size_t b = 0; b < dark.bits.size(); ++b) {
+                dark.bits[b] = static_cast<std::uint8_t>(b * 37 + static_cast<std::size_t>(n));
+                fog.bits[b] = static_cast<std::uint8_t>(b * 11 + 3 * static_cast<std::size_t>(n));
+                const std::size_t y = b / 8;
+                if (solid && n % 2 == 1 && y % 3 != 2) {
+                    dark.bits[b] = y % 3 == 0 && n % 4 == 1 ? 0xFF : 0x00;
+                    fog.bits[b] = y % 3 == 0 ? 0xFF : 0x00;
                 }
             }
+        }
+        c.pictures.dark_rows.clear();
+        c.pictures.fog_rows.clear();
+        // Once with the rows made each call, once with them made beforehand.
+        for (const bool made : {false, true}) {
+            if (made) {
+                c.pictures.dark_rows = mask_rows(c.pictures.dark);
+                c.pictures.fog_rows = mask_rows(c.pictures.fog);
+            }
+            fog_every_pixel(c, solid ? (made ? "solid rows, made" : "solid rows, each call")
+                                     : (made ? "made" : "each call"));
         }
     }
 }
@@ -282,30 +310,50 @@ TEST(DrawFog, ReadsTheRowsThePicturesBring) {
     EXPECT_EQ(drawn(), cloud_at(10, 20));
 }
 
+// Both forms of the picture: a byte per pixel while it holds at most 256
+// values, the values themselves beyond.
 TEST(DrawTerrain, EveryPixelAtOddScales) {
-    Picture terrain{.width = 100, .height = 70, .pixels = {}};
-    for (std::uint32_t i = 0; i < 100 * 70; ++i)
-        terrain.pixels.push_back(i % 3 == 0 ? kPaletteEntry | (i % 256) : i);
+    struct Row {
+        const char* label;
+        std::uint32_t (*value)(std::uint32_t i);
+        bool wide;
+    };
+    const Row rows[] = {
+        {"7000 values", [](std::uint32_t i) { return i % 3 == 0 ? kPaletteEntry | (i % 256) : i; },
+         true},
+        {"225 values",
+         [](std::uint32_t i) { return i % 3 == 0 ? kPaletteEntry | (i % 128) : 0x300000 + i % 97; },
+         false},
+    };
     FramePalette palette{};
     for (std::uint32_t i = 0; i < 256; ++i)
         palette[i] = 0xA00000 + i;
-    for (float s : {0.61F, 1.0F, 2.19F}) {
-        SCOPED_TRACE(s);
-        Canvas canvas = make_canvas(130, 90);
-        const View view{.scale = s, .x = -7.4F, .y = 3.2F};
-        draw_terrain(canvas, ViewRect{0, 0, 130, 90, 600}, view, palette, terrain);
-        for (std::uint32_t r = 0; r < 90; ++r) {
-            for (std::uint32_t col = 0; col < 130; ++col) {
-                const auto mx = static_cast<std::int32_t>(
-                    std::floor((static_cast<float>(col) + 0.5F) / s + view.x));
-                const auto my = static_cast<std::int32_t>(
-                    std::floor((static_cast<float>(r) + 0.5F) / s + view.y));
-                std::uint32_t want = kOffMapColour;
-                if (mx >= 0 && my >= 0 && mx < 100 && my < 70) {
-                    const std::uint32_t v = terrain.pixels[static_cast<std::size_t>(mx + 100 * my)];
-                    want = (v & kPaletteEntry) != 0 ? palette[v & 0xFF] : v;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        Picture plain{.width = 100, .height = 70, .pixels = {}};
+        for (std::uint32_t i = 0; i < 100 * 70; ++i)
+            plain.pixels.push_back(row.value(i));
+        const TerrainPicture terrain = terrain_picture_of(plain);
+        ASSERT_EQ(terrain.is_wide, row.wide);
+        for (float s : {0.61F, 1.0F, 2.19F}) {
+            SCOPED_TRACE(s);
+            Canvas canvas = make_canvas(130, 90);
+            const View view{.scale = s, .x = -7.4F, .y = 3.2F};
+            draw_terrain(canvas, ViewRect{0, 0, 130, 90, 600}, view, palette, terrain);
+            for (std::uint32_t r = 0; r < 90; ++r) {
+                for (std::uint32_t col = 0; col < 130; ++col) {
+                    const auto mx = static_cast<std::int32_t>(
+                        std::floor((static_cast<float>(col) + 0.5F) / s + view.x));
+                    const auto my = static_cast<std::int32_t>(
+                        std::floor((static_cast<float>(r) + 0.5F) / s + view.y));
+                    std::uint32_t want = kOffMapColour;
+                    if (mx >= 0 && my >= 0 && mx < 100 && my < 70) {
+                        const std::uint32_t v =
+                            plain.pixels[static_cast<std::size_t>(mx + 100 * my)];
+                        want = (v & kPaletteEntry) != 0 ? palette[v & 0xFF] : v;
+                    }
+                    ASSERT_EQ(canvas.pixels[col + r * 130], want) << col << "," << r;
                 }
-                ASSERT_EQ(canvas.pixels[col + r * 130], want) << col << "," << r;
             }
         }
     }
@@ -320,9 +368,10 @@ TEST(DrawTerrain, LeavesTheUnseenCellsToTheFog) {
         c.fog[i] = static_cast<std::uint8_t>((i * 5) % 16);
     }
     c.dark.pop_back(); // the last cell beyond the grid reads 15
-    Picture terrain = terrain_of(4, 4);
-    for (std::size_t i = 0; i < terrain.pixels.size(); ++i)
-        terrain.pixels[i] = i % 5 == 0 ? kPaletteEntry | (i % 256) : static_cast<std::uint32_t>(i);
+    Picture plain = terrain_of(4, 4);
+    for (std::size_t i = 0; i < plain.pixels.size(); ++i)
+        plain.pixels[i] = i % 5 == 0 ? kPaletteEntry | (i % 256) : static_cast<std::uint32_t>(i);
+    const TerrainPicture terrain = terrain_picture_of(plain);
     FramePalette palette{};
     for (std::uint32_t i = 0; i < 256; ++i)
         palette[i] = 0xA00000 + i;

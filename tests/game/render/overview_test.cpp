@@ -268,61 +268,72 @@ namespace saltmarch {
 namespace {
 
 // The fog of the overview pixel by pixel as the rules say, at a scale that
-// repeats raster pixels, with masks of every shape and a cloud that wraps.
+// repeats raster pixels, with masks of every shape and a cloud that wraps,
+// holds a hole and palette entries; or with no cloud, black.
 TEST(Overview, FogEveryPixel) {
-    OverviewCase c;
-    c.scene.map.fog = true;
-    c.pictures.marker_sheets.reset();
-    c.pictures.small_cloud = Image{.pixels = {}, .width = 3, .height = 5};
-    for (std::uint32_t i = 0; i < 15; ++i)
-        c.pictures.small_cloud->pixels.emplace_back(0xC0000 + i);
-    c.pictures.small_cloud->pixels[4] = std::nullopt;
-    for (std::uint32_t n = 0; n < 16; ++n) {
-        std::vector<std::uint8_t> dark(8);
-        std::vector<std::uint8_t> fog(8);
-        for (std::uint32_t y = 0; y < 8; ++y) {
-            dark[y] = static_cast<std::uint8_t>(n * 29 + y * 53);
-            fog[y] = static_cast<std::uint8_t>(n * 71 + y * 13);
+    for (const bool with_cloud : {true, false}) {
+        SCOPED_TRACE(with_cloud ? "cloud" : "no cloud");
+        OverviewCase c;
+        c.scene.map.fog = true;
+        c.pictures.marker_sheets.reset();
+        if (with_cloud) {
+            c.pictures.small_cloud = Image{.pixels = {}, .width = 3, .height = 5};
+            for (std::uint32_t i = 0; i < 15; ++i)
+                c.pictures.small_cloud->pixels.emplace_back(i % 4 == 1 ? kPaletteEntry | (i * 11)
+                                                                       : 0xC0000 + i);
+            c.pictures.small_cloud->pixels[4] = std::nullopt;
         }
-        c.pictures.small_dark.push_back(MaskImage{.bits = dark, .width = 8, .height = 8});
-        c.pictures.small_fog.push_back(MaskImage{.bits = fog, .width = 8, .height = 8});
-    }
-    for (std::size_t i = 0; i < 16; ++i) {
-        c.dark[i] = static_cast<std::uint8_t>((i * 7) % 18);
-        c.fog[i] = static_cast<std::uint8_t>((i * 3) % 17);
-    }
-    c.view.x = 5000.0F;
-    const OverviewRect rect{.first_column = 3,
-                            .first_row = 2,
-                            .x = 1,
-                            .y = 2,
-                            .width = 50,
-                            .height = 45,
-                            .scale = 1.5F};
-    c.draw(rect);
-    for (std::uint32_t j = 0; j < 45; ++j) {
-        for (std::uint32_t k = 0; k < 50; ++k) {
-            const auto rc = std::min<std::uint32_t>(
-                3 + static_cast<std::uint32_t>(static_cast<float>(k) / 1.5F), 31);
-            const auto rr = std::min<std::uint32_t>(
-                2 + static_cast<std::uint32_t>(static_cast<float>(j) / 1.5F), 31);
-            const auto& p = c.pictures.small_cloud->pixels[(rr % 5) * 3 + rc % 3];
-            const std::uint32_t cloud = p ? *p : 0;
-            const std::size_t cell = (rr / 8) * 4 + rc / 8;
-            std::uint32_t want = kLand;
-            const std::uint8_t d = c.dark[cell];
-            if (d == 0) {
-                want = cloud;
-            } else {
-                const std::uint8_t f = c.fog[cell];
-                if (f < 16 && mask_bit(c.pictures.small_fog[f], c.pictures.small_fog[f].width,
-                                       rc % 8, rr % 8))
-                    want = 0;
-                if (d < 16 && mask_bit(c.pictures.small_dark[d], c.pictures.small_dark[d].width,
-                                       rc % 8, rr % 8))
-                    want = cloud;
+        for (std::uint32_t n = 0; n < 16; ++n) {
+            std::vector<std::uint8_t> dark(8);
+            std::vector<std::uint8_t> fog(8);
+            for (std::uint32_t y = 0; y < 8; ++y) {
+                dark[y] = static_cast<std::uint8_t>(n * 29 + y * 53);
+                fog[y] = static_cast<std::uint8_t>(n * 71 + y * 13);
             }
-            ASSERT_EQ(c.at(1 + k, 2 + j), want) << k << "," << j;
+            c.pictures.small_dark.push_back(MaskImage{.bits = dark, .width = 8, .height = 8});
+            c.pictures.small_fog.push_back(MaskImage{.bits = fog, .width = 8, .height = 8});
+        }
+        for (std::size_t i = 0; i < 16; ++i) {
+            c.dark[i] = static_cast<std::uint8_t>((i * 7) % 18);
+            c.fog[i] = static_cast<std::uint8_t>((i * 3) % 17);
+        }
+        c.view.x = 5000.0F;
+        const OverviewRect rect{.first_column = 3,
+                                .first_row = 2,
+                                .x = 1,
+                                .y = 2,
+                                .width = 50,
+                                .height = 45,
+                                .scale = 1.5F};
+        const FramePalette palette = palette_from(0xA0000);
+        c.draw(rect, palette);
+        for (std::uint32_t j = 0; j < 45; ++j) {
+            for (std::uint32_t k = 0; k < 50; ++k) {
+                const auto rc = std::min<std::uint32_t>(
+                    3 + static_cast<std::uint32_t>(static_cast<float>(k) / 1.5F), 31);
+                const auto rr = std::min<std::uint32_t>(
+                    2 + static_cast<std::uint32_t>(static_cast<float>(j) / 1.5F), 31);
+                std::uint32_t cloud = 0;
+                if (with_cloud) {
+                    const auto& p = c.pictures.small_cloud->pixels[(rr % 5) * 3 + rc % 3];
+                    cloud = !p ? 0 : (*p & kPaletteEntry) != 0 ? palette[*p & 0xFF] : *p;
+                }
+                const std::size_t cell = (rr / 8) * 4 + rc / 8;
+                std::uint32_t want = kLand;
+                const std::uint8_t d = c.dark[cell];
+                if (d == 0) {
+                    want = cloud;
+                } else {
+                    const std::uint8_t f = c.fog[cell];
+                    if (f < 16 && mask_bit(c.pictures.small_fog[f], c.pictures.small_fog[f].width,
+                                           rc % 8, rr % 8))
+                        want = 0;
+                    if (d < 16 && mask_bit(c.pictures.small_dark[d], c.pictures.small_dark[d].width,
+                                           rc % 8, rr % 8))
+                        want = cloud;
+                }
+                ASSERT_EQ(c.at(1 + k, 2 + j), want) << k << "," << j;
+            }
         }
     }
 }

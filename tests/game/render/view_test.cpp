@@ -49,7 +49,7 @@ TEST(SceneView, ChangedCellsRepaintThePictures) {
     Scene scene = test::world_scene(game, sprites, "two_sides");
     auto view = make_view(scene, game.data, sprites);
     ASSERT_TRUE(view);
-    const Picture before = view->terrain_picture;
+    const TerrainPicture before = view->terrain_picture;
     const std::uint64_t version = view->small_picture_version;
     const std::vector<DugCell> changes{{0, 1, 1, test::kLandCell & 0xFF, test::kLandCell >> 8},
                                        {0, 3, 2, test::kShoreCell & 0xFF, test::kShoreCell >> 8}};
@@ -62,8 +62,8 @@ TEST(SceneView, ChangedCellsRepaintThePictures) {
     EXPECT_TRUE(scene.tick.view_events.empty());
     auto fresh = make_view(scene, game.data, sprites);
     ASSERT_TRUE(fresh);
-    EXPECT_NE(view->terrain_picture.pixels, before.pixels);
-    EXPECT_EQ(view->terrain_picture.pixels, fresh->terrain_picture.pixels);
+    EXPECT_NE(view->terrain_picture, before);
+    EXPECT_EQ(view->terrain_picture, fresh->terrain_picture);
     EXPECT_EQ(view->small_picture.pixels, fresh->small_picture.pixels);
     // The overview's shrunk copy is made again.
     EXPECT_EQ(view->small_picture_version, version + 1);

@@ -70,9 +70,10 @@ TEST(WorldView, TerrainObjectsAndFog) {
                 static_cast<std::int32_t>(std::floor(static_cast<float>(r) + 0.5F + view.y));
             const std::uint32_t got = canvas.pixels[c + r * 800];
             const std::size_t cell = std::size_t(my >> 6) * w.scene.width() + (mx >> 6);
-            const std::uint32_t ground = resolved(
-                w.view.terrain_picture.pixels[std::size_t(my) * w.view.terrain_picture.width + mx],
-                w.colours.palette);
+            const std::uint32_t ground =
+                resolved(w.view.terrain_picture.value(static_cast<std::uint32_t>(mx),
+                                                      static_cast<std::uint32_t>(my)),
+                         w.colours.palette);
             if (w.view.fog_edges.seen[cell] == 0) {
                 // Unexplored: the cloud picture, 2 × 2 cells, repeated.
                 const Image& sky = w.pictures.cloud;
@@ -93,6 +94,17 @@ TEST(WorldView, TerrainObjectsAndFog) {
     EXPECT_GT(cloud + terrain, 0U);
     // Nothing right of the view.
     EXPECT_EQ(canvas.pixels[700 + 300 * 800], 0U);
+}
+
+// The large map's tiles bring fewer than 257 values: its terrain picture
+// holds a byte a pixel.
+TEST(WorldView, TerrainPictureHoldsAByteAPixel) {
+    const TerrainPicture& terrain = large().view.terrain_picture;
+    EXPECT_FALSE(terrain.is_wide);
+    EXPECT_TRUE(terrain.wide.empty());
+    EXPECT_EQ(terrain.width, large().scene.width() * 64);
+    EXPECT_EQ(terrain.indices.size(), std::size_t{terrain.width} * terrain.height);
+    EXPECT_GT(terrain.values.size(), 1U);
 }
 
 TEST(WorldView, OverviewShowsOwnShipsCloudAndCamera) {

@@ -1,0 +1,37 @@
+#pragma once
+// What the map's layers share to write the canvas fast: a stored value's
+// colour without a branch, and a run of pixels written four a store.
+
+#include "game/assets/image.hpp"
+#include "game/render/canvas.hpp"
+
+#include <array>
+#include <cstdint>
+#include <cstring>
+
+namespace saltmarch {
+
+// The colour of a stored colour or palette entry. Both are read and one
+// kept: the pictures mix the two kinds, and a select costs less than a
+// mispredicted branch.
+inline std::uint32_t resolved_colour(std::uint32_t value, const FramePalette& palette) {
+    static_assert(kPaletteEntry == 1U << 24);
+    const std::uint32_t entry = palette[value & 0xFF];
+    const std::uint32_t pick = 0U - ((value >> 24) & 1U);
+    return (entry & pick) | (value & ~pick);
+}
+
+// Writes pixel(0) … pixel(n − 1) from `to` on, four a store: one at a time,
+// the stores rather than the reads set the pace.
+template <class Pixel>
+void put_run(std::uint32_t* to, std::uint32_t n, Pixel pixel) {
+    std::uint32_t i = 0;
+    for (; i + 4 <= n; i += 4) {
+        const std::array<std::uint32_t, 4> four{pixel(i), pixel(i + 1), pixel(i + 2), pixel(i + 3)};
+        std::memcpy(to + i, four.data(), sizeof four);
+    }
+    for (; i < n; ++i)
+        to[i] = pixel(i);
+}
+
+} // namespace saltmarch
