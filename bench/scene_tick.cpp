@@ -15,13 +15,13 @@
 #include "game/scene/script/script.hpp"
 #include "game/scene/seats.hpp"
 #include "game/scene/sprites.hpp"
+#include "tests/support/computer_match.hpp"
 #include "tests/support/determinism.hpp"
 #include "tests/support/world/synthetic_game.hpp"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
-#include <sstream>
 #include <vector>
 
 namespace {
@@ -81,24 +81,17 @@ void SceneTickBigMission(benchmark::State& state) {
 }
 BENCHMARK(SceneTickBigMission);
 
-// Both sides of the large mission played by computers (Greek strong, Persian
-// weak) and no human side; one iteration is thirty minutes of play.
+// The computer players' match of the scenario tests: both sides of its large
+// mission played by computers (Greek strong, Persian weak) and no human
+// side; one iteration is thirty minutes of play.
 void SceneTickLargeMissionComputers(benchmark::State& state) {
-    static const test::SyntheticGame game;
+    const test::SyntheticGame& game = test::computer_match_game();
     SpriteTables sprites;
-    SceneRequest request;
-    request.mission = "large";
-    request.computer_sides = {{Side{1, 0}, 2}, {Side{3, 0}, 0}};
-    std::ostringstream warnings;
-    DataExpected<Scene> built = build_scene(game.data, sprites, request, warnings);
-    if (!built) {
-        state.SkipWithError(built.error().display().c_str());
-        return;
-    }
+    const Scene built = test::computer_match_scene(game, sprites);
     constexpr std::uint32_t steps_per_run = 45000;
     double steps = 0;
     for (auto _ : state) {
-        Scene scene = *built;
+        Scene scene = built;
         for (std::uint32_t k = 0; k < steps_per_run; ++k)
             scene_tick(scene, tick_seconds, game.data, sprites);
         benchmark::DoNotOptimize(scene.tick.ticks);

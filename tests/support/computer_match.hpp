@@ -1,9 +1,11 @@
 #pragma once
-// The computer players' match: the synthetic world's "large" mission with
-// both sides played by computers (Greek Strong, Persian Weak) and no human
-// side, as the scenario, the saved-game tests and the check-value printer
-// play it. A whole match is 18,000 turns of five 0.02 s ticks, thirty
-// minutes of game time.
+// The computer players' match: a "large" mission with both sides played by
+// computers (Greek Strong, Persian Weak) and no human side, as the
+// scenario, the saved-game tests and the check-value printer play it. A
+// whole match is 18,000 turns of five 0.02 s ticks, thirty minutes of game
+// time. Its "large" is the synthetic world's with beaches (beach_island_grid):
+// the computers' boats land for amber and unload at their ports, which pays
+// for the yards that fill their ship requests.
 
 #include "game/scene/build_scene.hpp"
 #include "game/scene/scene.hpp"
@@ -40,7 +42,22 @@ inline std::uint32_t computer_match_long_turns() {
                                                                  : computer_match_checked_part);
 }
 
-// Throws std::runtime_error when the mission does not build.
+// The synthetic world with the match's own "large", made once a process.
+inline const SyntheticGame& computer_match_game() {
+    static const SyntheticGame game = [] {
+        MissionText text = beach_island_grid(128);
+        text.cloud = 1;
+        // Both sides start rich enough for the part a sanitizer build plays
+        // to see their first yards take ship requests.
+        for (DescriptorSpec& side : text.sides)
+            side.amber = 10'000;
+        return SyntheticGame(text, {}, "large");
+    }();
+    return game;
+}
+
+// The match on computer_match_game(). Throws std::runtime_error when the
+// mission does not build.
 inline Scene computer_match_scene(const SyntheticGame& game, SpriteTables& sprites) {
     SceneRequest request;
     request.mission = "large";

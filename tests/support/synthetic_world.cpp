@@ -251,10 +251,14 @@ void add_buildings(Content& out) {
                     name += fmt::format("{}", mode);
                     if (n.level) name += fmt::format("{}", level);
                     name += fmt::format("{}", stage);
+                    // A finished yard's full set has more than ten frames,
+                    // as the game's have: with fewer a yard launches nothing.
+                    const bool full = mode == 1 && (type == 58 || type == 59);
+                    const std::uint16_t frames = full ? kFullYardFrames : 4;
                     std::vector<CellSpec> cells;
-                    for (std::uint16_t f = 0; f < 4; ++f)
-                        cells.push_back({fmt::format("{}{}", picture, f), 0, 0, 0});
-                    out.add(composite_entry(name, 1, 4, cells));
+                    for (std::uint16_t f = 0; f < frames; ++f)
+                        cells.push_back({fmt::format("{}{}", picture, f % 4), 0, 0, 0});
+                    out.add(composite_entry(name, 1, frames, cells));
                 }
             }
         }
@@ -813,13 +817,15 @@ TextMap thing_map(const std::vector<std::string>& rows, const std::map<char, Thi
 } // namespace
 
 std::vector<std::uint16_t> map_cells(const std::vector<std::string>& rows,
-                                     const std::map<char, Thing>& things, bool coast) {
-    return thing_map(rows, things).cells(coast);
+                                     const std::map<char, Thing>& things, bool coast,
+                                     bool beaches) {
+    return thing_map(rows, things).cells(coast, beaches);
 }
 
 MissionBuilder mission_from_text(const MissionText& text) {
     MissionBuilder m;
-    const std::vector<std::uint16_t> cells = map_cells(text.map, text.things, text.coast);
+    const std::vector<std::uint16_t> cells =
+        map_cells(text.map, text.things, text.coast, text.beaches);
     m.entry(map_grid_entry("b_MAPA", static_cast<std::uint16_t>(text.map[0].size()),
                            static_cast<std::uint16_t>(text.map.size()), cells));
     if (!text.conditions.empty()) m.conditions(text.conditions);
@@ -988,6 +994,32 @@ MissionText island_grid(std::uint16_t side) {
                     {0, 0},
                     {0, 0}}}},
     };
+}
+
+MissionText beach_island_grid(std::uint16_t side) {
+    MissionText text = island_grid(side);
+    std::vector<std::string>& map = text.map;
+    // Each port steps in from the island's shelf onto its east beach, and
+    // each deposit comes from the open sea to the beach two cells below it.
+    // Marked first, so that a moved letter is not moved again.
+    auto move = [&](char from, char mark, std::int32_t dx, std::int32_t dy, char left) {
+        for (std::size_t y = 0; y < map.size(); ++y)
+            for (std::size_t x = 0; x < map[y].size(); ++x) {
+                if (map[y][x] != from) continue;
+                map[y][x] = left;
+                map[static_cast<std::size_t>(static_cast<std::int64_t>(y) + dy)]
+                   [static_cast<std::size_t>(static_cast<std::int64_t>(x) + dx)] = mark;
+            }
+        for (std::string& row : map)
+            std::replace(row.begin(), row.end(), mark, from);
+    };
+    move('P', '1', -1, 0, kShore);
+    move('p', '2', -1, 0, kShore);
+    move('A', '3', -5, -5, kSea);
+    text.things['A'].ground = kBeach;
+    text.coast = true;
+    text.beaches = true;
+    return text;
 }
 
 namespace {

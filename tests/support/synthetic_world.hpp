@@ -56,6 +56,10 @@ inline constexpr WorldTileSet kWorldTileSets[] = {
     {11, "b_rock_", 0, 8, 1},  // layer 6: rock on land
 };
 
+// The frames of a finished Shipyard's or Dock's pictures (mode 1), more
+// than ten as the game's full sets have; every other building set has 4.
+inline constexpr std::uint16_t kFullYardFrames = 12;
+
 // The game palette: colour i is (i, 3i mod 256, 255 - i), every entry
 // different; the palette animation cycles these entries.
 Rgb world_colour(std::uint8_t index);
@@ -179,6 +183,9 @@ struct MissionText {
     std::optional<std::uint32_t> cloud{};
     // Plain land beside water gets its coast tiles (map_cells).
     bool coast = false;
+    // With coast, the coast tiles are the first beach set's, also under the
+    // objects on land: ships land on them and berth against them.
+    bool beaches = false;
 };
 
 // The ids go 1, 2, ... over the letters in reading order, then `records`.
@@ -186,9 +193,12 @@ struct MissionText {
 // letter of `things` that the legend holds as a ground.
 MissionBuilder mission_from_text(const MissionText& text);
 // With coast, the plain land cells beside water ('.' letters) take the land
-// tile whose shore faces that water, where yards and moorages are planned.
+// tile whose shore faces that water, where yards and moorages are planned;
+// with beaches too, every land cell beside water (objects' cells as well)
+// takes that shape from the first beach set.
 std::vector<std::uint16_t> map_cells(const std::vector<std::string>& rows,
-                                     const std::map<char, Thing>& things, bool coast = false);
+                                     const std::map<char, Thing>& things, bool coast = false,
+                                     bool beaches = false);
 void write_mission(const std::filesystem::path& dir, const std::string& name,
                    const MissionText& text);
 
@@ -197,6 +207,10 @@ void write_mission(const std::filesystem::path& dir, const std::string& name,
 // or a smithy, a port and three ships around it, amber and fish between. At
 // 128 it has 64 islands and 384 objects.
 MissionText island_grid(std::uint16_t side);
+// island_grid with beaches along its coast: each port and amber deposit
+// lies on the beach of its island's east side, inside the shelf, where
+// boats land for the amber and berth to unload.
+MissionText beach_island_grid(std::uint16_t side);
 
 // The missions every world ships, by archive name:
 //   empty_sea  16 × 16 cells of open sea, one Greek side, no objects;

@@ -49,7 +49,7 @@ std::uint16_t ground_cell(char g) {
 // The land tile whose shore faces the water on the given sides (bits 1
 // north, 2 east, 4 south, 8 west): one side or two that meet at a corner.
 // Land with water on no such sides keeps the plain tile.
-std::uint16_t coast_cell(unsigned sides) {
+std::uint16_t coast_cell(unsigned sides, std::uint16_t set) {
     std::uint16_t tile = 1;
     switch (sides) {
     case 9:
@@ -79,7 +79,8 @@ std::uint16_t coast_cell(unsigned sides) {
     default:
         break;
     }
-    return land_tile(tile);
+    if (tile == 1) return kLandCell;
+    return static_cast<std::uint16_t>((set & 0xFF00U) | tile);
 }
 
 std::uint32_t set_code(std::uint8_t set_id) {
@@ -146,7 +147,7 @@ std::uint32_t TextMap::layers() const {
     return 2;
 }
 
-std::vector<std::uint16_t> TextMap::cells(bool coast) const {
+std::vector<std::uint16_t> TextMap::cells(bool coast, bool beaches) const {
     const std::size_t plane = std::size_t{width} * height;
     std::vector<std::uint16_t> out(plane * layers(), 0);
     for (std::uint32_t y = 0; y < height; ++y) {
@@ -168,10 +169,12 @@ std::vector<std::uint16_t> TextMap::cells(bool coast) const {
     };
     for (std::uint32_t y = 0; y < height; ++y) {
         for (std::uint32_t x = 0; x < width; ++x) {
-            if (rows[y][x] != kLand) continue;
+            const char g = ground(x, y);
+            const bool shaped = rows[y][x] == kLand || (beaches && (g == kLand || g == kBeach));
+            if (!shaped) continue;
             const unsigned sides = (water(x, y, 0, -1) ? 1U : 0U) | (water(x, y, 1, 0) ? 2U : 0U) |
                                    (water(x, y, 0, 1) ? 4U : 0U) | (water(x, y, -1, 0) ? 8U : 0U);
-            out[x + std::size_t{y} * width] = coast_cell(sides);
+            out[x + std::size_t{y} * width] = coast_cell(sides, beaches ? kBeachCell : kLandCell);
         }
     }
     return out;

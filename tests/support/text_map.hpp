@@ -79,9 +79,11 @@ struct TextMap {
 
     // The map grid's layers one after the other: two, or seven where rock
     // (which lives on layer 6) lies on the map. With coast, the plain land
-    // cells ('.') beside water take the land tile whose shore faces it.
+    // cells ('.') beside water take the land tile whose shore faces it; with
+    // beaches too, every land cell beside water (marks' cells as well) takes
+    // that shape from the first beach set.
     std::uint32_t layers() const;
-    std::vector<std::uint16_t> cells(bool coast = false) const;
+    std::vector<std::uint16_t> cells(bool coast = false, bool beaches = false) const;
     // The terrain word of every cell of those layers, the low four bits of
     // each layer's tile set code from layer 0 up.
     std::vector<std::uint32_t> terrain_words(const std::vector<std::uint16_t>& grid) const;

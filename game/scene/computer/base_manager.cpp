@@ -98,6 +98,13 @@ computer::AskKey post_ask(Computer& computer, std::uint32_t kind, std::int32_t p
     return key;
 }
 
+bool asked(const std::vector<AgendaEntry>& queue, const computer::AskKey& key) {
+    return std::any_of(queue.begin(), queue.end(), [&](const AgendaEntry& e) {
+        const auto* ask = std::get_if<computer::Job::Ask>(&e.job.value);
+        return ask != nullptr && ask->ask == key;
+    });
+}
+
 // The computer's finished buildings of the type near the site cell.
 bool has_near(const Scene& scene, const Computer& computer, Cell site,
               std::initializer_list<std::uint32_t> types) {
@@ -135,8 +142,14 @@ void build_programme(const Scene& scene, Computer& computer, std::size_t b, std:
         // Drawn and not used, as it always was.
         draw(computer.rng);
         const std::int32_t prio = step.prio + (step.kind == basic_buildings ? 22868 : 22768);
-        base.ask = post_ask(computer, step.kind, prio, b, std::nullopt, *base.site,
-                            step.kind == repairs ? 216 : 136);
+        const computer::AskKey key{step.kind, prio, b, std::nullopt};
+        // A repair order never ends: the base's order of an earlier round
+        // still mends, and another each round would pile up on the agenda.
+        if (step.kind == repairs && asked(computer.land.queue, key))
+            base.ask = key;
+        else
+            base.ask = post_ask(computer, step.kind, prio, b, std::nullopt, *base.site,
+                                step.kind == repairs ? 216 : 136);
         return;
     }
     if (state == building) {

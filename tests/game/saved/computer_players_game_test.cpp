@@ -53,7 +53,7 @@ std::string first_difference(const std::vector<std::uint8_t>& a,
 }
 
 TEST(ComputerPlayersGame, SavedAndRestoredHalfWayPlaysOnAlike) {
-    static const test::SyntheticGame game;
+    const test::SyntheticGame& game = test::computer_match_game();
     test::TempDir dir;
     SpriteTables sprites{};
     Scene straight = computers_game(game, sprites);
@@ -85,7 +85,7 @@ TEST(ComputerPlayersGame, SavedAndRestoredHalfWayPlaysOnAlike) {
 TEST(ComputerPlayersGame, ALongMatchSavedAndRestoredInItsMiddlePlaysOnAlike) {
     if (!test::optimised_build && !test::computer_match_turns_given())
         GTEST_SKIP() << "a release build's test";
-    static const test::SyntheticGame game;
+    const test::SyntheticGame& game = test::computer_match_game();
     SpriteTables sprites{};
     Scene straight = computers_game(game, sprites);
     const std::uint32_t middle = test::computer_match_long_turns() / 2;

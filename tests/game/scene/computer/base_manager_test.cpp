@@ -115,6 +115,47 @@ TEST(BaseManager, ALostPortRestartsTheProgramme) {
     EXPECT_FALSE(m.computer.bases[0].started);
 }
 
+// The repairs step of every round of the repeat programme: the first posts
+// the base's repair order, which never ends; a later round finds it still
+// on the agenda and posts no second one, drawing all the same.
+TEST(BaseManager, RepairsAreAskedOnceAndStandOverLaterRounds) {
+    Managed m = managed(0);
+    m.computer.bases[0].rounds = 1;
+    const computer::AskKey repairs{96, 40 + 22768, 0, std::nullopt};
+    auto repair_asks = [&] {
+        std::size_t n = 0;
+        for (const AgendaEntry& e : m.computer.land.queue)
+            if (const auto* ask = std::get_if<Job::Ask>(&e.job.value); ask && ask->ask == repairs)
+                ++n;
+        return n;
+    };
+    for (const std::uint32_t round : {0U, 1U, 2U}) {
+        SCOPED_TRACE(round);
+        m.computer.bases[0].step = 1;
+        m.computer.bases[0].state = BaseState::Building;
+        m.computer.bases[0].started = false;
+        RngState rng = m.computer.rng;
+        base_manager_step(m.scene, m.computer, 0, 100 + round);
+        draw(rng);
+        EXPECT_EQ(m.computer.rng, rng);
+        EXPECT_EQ(m.computer.bases[0].order, 96U);
+        EXPECT_EQ(m.computer.bases[0].ask, std::optional<computer::AskKey>{repairs});
+        EXPECT_EQ(repair_asks(), 1U);
+        EXPECT_EQ(m.computer.land.queue.size(), 1U);
+        // Repairs are not waited for.
+        base_manager_step(m.scene, m.computer, 0, 110 + round);
+        EXPECT_EQ(m.computer.bases[0].progress, StepProgress::JobDone);
+    }
+    // Once the order has gone, the next round posts it again.
+    m.computer.land.queue.clear();
+    m.computer.bases[0].step = 1;
+    m.computer.bases[0].state = BaseState::Building;
+    m.computer.bases[0].started = false;
+    base_manager_step(m.scene, m.computer, 0, 200);
+    EXPECT_EQ(repair_asks(), 1U);
+    EXPECT_EQ(only_ask(m.computer).flags, 216U);
+}
+
 TEST(BaseManager, ARequestOfABaseWithoutATownFails) {
     Managed m = managed(0);
     m.computer.bases.resize(2);

@@ -1,13 +1,18 @@
 // Two computer players play the large mission against each other, with no
 // human side: the same check values in two runs, ships in one flotilla at
-// most, and small land agendas; over a long match both sides build, with
-// the same check values in a second process and in the other builds'
-// printers.
+// most, and land agendas that hold only the jobs someone follows; over a
+// long match both sides build and have their ship requests filled, with the
+// same check values in a second process and in the other builds' printers.
 
 #include "game/scene/build_scene.hpp"
 #include "game/scene/computer/computers.hpp"
+#include "game/scene/computer/upkeep.hpp"
+#include "game/scene/economy/gather.hpp"
 #include "game/scene/economy/planner.hpp"
 #include "game/scene/economy/site_rules.hpp"
+#include "game/scene/economy/yard.hpp"
+#include "game/scene/movement/shore.hpp"
+#include "game/scene/spawn.hpp"
 #include "tests/support/computer_match.hpp"
 #include "tests/support/determinism.hpp"
 #include "tests/support/run_tool.hpp"
@@ -23,6 +28,7 @@
 #include <set>
 #include <span>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace saltmarch {
@@ -36,14 +42,60 @@ struct Played {
 };
 
 Played play() {
-    static const test::SyntheticGame game;
+    const test::SyntheticGame& game = test::computer_match_game();
     SpriteTables sprites{};
     Played out{{}, test::computer_match_scene(game, sprites)};
     out.run = test::run_turns(out.scene, {}, turns, 0, game.data, sprites);
     return out;
 }
 
-// No ship in two flotillas, little mail and a small land agenda.
+constexpr std::uint32_t repairs = 96;
+
+// A computer's requests are each asked once and no more than its
+// flotillas' wish lists name. Its land agenda holds only what someone
+// follows: the Asks of its posted requests, of its bases' current steps and
+// of their standing repair orders (one a base), the Part jobs of its town
+// orders and the orders of those Asks; so it stays within two jobs a wish
+// and four a base.
+void expect_tidy_agenda(const Computer& c) {
+    std::size_t wished = 0;
+    for (const Flotilla& f : c.flotillas)
+        for (const WishSlot& slot : ships_wanted(c, f.role))
+            wished += slot.size();
+    std::set<std::tuple<std::uint8_t, std::int32_t, std::uint64_t, std::uint64_t>> asked;
+    for (const ComputerRequest& r : c.requests)
+        EXPECT_TRUE(asked.insert({r.kind, r.count, r.fleet, r.base}).second)
+            << "a request asked twice";
+    EXPECT_LE(c.requests.size(), wished);
+    std::set<std::uint32_t> ordered;
+    std::map<std::uint64_t, std::size_t> standing;
+    std::size_t casts = 0;
+    for (const AgendaEntry& e : c.land.queue) {
+        if (const auto* ask = std::get_if<computer::Job::Ask>(&e.job.value)) {
+            const bool requested =
+                std::any_of(c.requests.begin(), c.requests.end(), [&](const ComputerRequest& r) {
+                    return r.state == RequestState::Posted && r.ask == ask->ask;
+                });
+            const bool stepped =
+                std::any_of(c.bases.begin(), c.bases.end(),
+                            [&](const ComputerBase& b) { return b.ask == ask->ask; });
+            const bool mends = ask->ask.kind == repairs && ++standing[ask->ask.base] == 1;
+            EXPECT_TRUE(requested || stepped || mends) << "an Ask of kind " << ask->ask.kind;
+            if (ask->order) ordered.insert(*ask->order);
+        } else if (const auto* part = std::get_if<computer::Job::Part>(&e.job.value)) {
+            EXPECT_TRUE(std::any_of(c.land.orders.begin(), c.land.orders.end(),
+                                    [&](const TownOrder& o) { return o.id == part->order; }))
+                << "a Part job without its order";
+        } else {
+            ++casts;
+        }
+    }
+    for (const TownOrder& o : c.land.orders)
+        EXPECT_TRUE(ordered.contains(o.id)) << "a town order without its Ask";
+    EXPECT_LE(c.land.queue.size(), 2 * wished + 4 * c.bases.size() + casts);
+}
+
+// No ship in two flotillas, little mail and a tidy land agenda.
 void expect_tidy(const Computers& computers) {
     for (const Computer& c : computers.players) {
         std::set<ObjectId> seen;
@@ -54,7 +106,7 @@ void expect_tidy(const Computers& computers) {
             EXPECT_LT(f.mail.size(), 50U);
         }
         EXPECT_EQ(seen.size(), listed) << "a ship in two flotillas";
-        EXPECT_LT(c.land.queue.size(), 100U);
+        expect_tidy_agenda(c);
         EXPECT_FALSE(c.known.empty());
     }
 }
@@ -81,7 +133,7 @@ TEST(ComputerPlayersScenario, TwoComputersPlayTheLargeMissionAlike) {
 // programme's shipyard can go: a site the planner picks and the placing
 // rules take, facing the water.
 TEST(ComputerPlayersScenario, EverySettlementCanPlanAShipyard) {
-    static const test::SyntheticGame game;
+    const test::SyntheticGame& game = test::computer_match_game();
     SpriteTables sprites{};
     const Scene scene = test::computer_match_scene(game, sprites);
     std::size_t settlements = 0;
@@ -98,6 +150,53 @@ TEST(ComputerPlayersScenario, EverySettlementCanPlanAShipyard) {
         EXPECT_EQ(*verdict, std::uint32_t{site->facing});
     }
     EXPECT_EQ(settlements, 32U);
+}
+
+// The match's boats can work: every port and every amber deposit lies on a
+// beach, where a boat berths or lands beside open water, and a yard's
+// finished pictures give it the launch cell its ships start on, which its
+// pictures while it goes up do not.
+TEST(ComputerPlayersScenario, PortsAndAmberLieOnBeachesAndFinishedYardsLaunch) {
+    const test::SyntheticGame& game = test::computer_match_game();
+    SpriteTables sprites{};
+    Scene scene = test::computer_match_scene(game, sprites);
+    std::size_t ports = 0;
+    std::size_t amber = 0;
+    std::optional<std::size_t> greek_port;
+    for (std::size_t i = 0; i < scene.objects.size(); ++i) {
+        const Object& o = scene.objects[i];
+        std::optional<Cell> beach;
+        if (building_type(o) == std::optional<std::uint32_t>{57}) {
+            ++ports;
+            beach = o.cell;
+            if (!greek_port && o.owner == Side{1, 0}) greek_port = i;
+        } else if (o.deposit && o.deposit->resource == Resource::Amber) {
+            ++amber;
+            beach = deposit_cell(o);
+        } else {
+            continue;
+        }
+        SCOPED_TRACE(o.id.value);
+        EXPECT_TRUE(shore_at(scene.map.map_grid, beach->x, beach->y).usable);
+        EXPECT_TRUE(open_water(scene, beach->x + 1, beach->y)) << "open water east of it";
+    }
+    EXPECT_EQ(ports, 64U);
+    EXPECT_EQ(amber, 48U);
+
+    ASSERT_TRUE(greek_port);
+    ObjectRecord record = scene.objects[*greek_port].record;
+    record.class_id = 58;
+    for (const auto& [mode, launches] : {std::pair{0U, false}, std::pair{1U, true}}) {
+        SCOPED_TRACE(mode);
+        std::optional<std::vector<Frame>> frames =
+            building_frames(game.data, sprites, record, mode, 3);
+        ASSERT_TRUE(frames);
+        scene.objects[*greek_port].frames = *frames;
+        const std::optional<Cell> front = building_front_cell(scene.objects, *greek_port);
+        EXPECT_EQ(front.has_value(), launches);
+        const Cell port = scene.objects[*greek_port].cell;
+        if (front) EXPECT_EQ(*front, (Cell{port.x + 1, port.y}));
+    }
 }
 
 constexpr std::uint32_t checked_part = test::computer_match_checked_part;
@@ -124,8 +223,8 @@ std::vector<std::filesystem::path> printers() {
     return found;
 }
 
-TEST(ComputerPlayersScenario, ALongMatchBuildsAlikeInEveryBuild) {
-    static const test::SyntheticGame game;
+TEST(ComputerPlayersScenario, ALongMatchBuildsAndFillsRequestsAlikeInEveryBuild) {
+    const test::SyntheticGame& game = test::computer_match_game();
     SpriteTables sprites{};
     Scene scene = test::computer_match_scene(game, sprites);
     const std::uint32_t total = test::computer_match_long_turns();
@@ -134,6 +233,9 @@ TEST(ComputerPlayersScenario, ALongMatchBuildsAlikeInEveryBuild) {
     for (const Side side : sides)
         buildings_at_start[side] = buildings_of(scene, side);
 
+    // A filled request stays in its list for 1,500 ticks before it goes:
+    // looked at every 100 turns (250 ticks), none is missed.
+    std::map<Side, std::size_t> filled;
     std::vector<std::uint64_t> checks;
     for (std::uint32_t done = 0; done < total;) {
         const std::uint32_t chunk = std::min<std::uint32_t>(100, total - done);
@@ -141,11 +243,15 @@ TEST(ComputerPlayersScenario, ALongMatchBuildsAlikeInEveryBuild) {
         checks.insert(checks.end(), run.checks.begin(), run.checks.end());
         done += chunk;
         ASSERT_TRUE(scene.computer.computers);
+        for (const Computer& c : scene.computer.computers->players)
+            for (const ComputerRequest& r : c.requests)
+                if (r.state == RequestState::Done) ++filled[c.owner];
         expect_tidy(*scene.computer.computers);
     }
     for (const Side side : sides) {
         SCOPED_TRACE(side.nation);
         EXPECT_GT(buildings_of(scene, side), buildings_at_start[side]) << "no building gained";
+        EXPECT_GT(filled[side], 0U) << "no ship request filled";
     }
 
     // This build's printer plays the whole run in a second process; the

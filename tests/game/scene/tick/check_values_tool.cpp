@@ -41,7 +41,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (argc > 2 && std::string_view(argv[2]) == "computers") {
-        const test::SyntheticGame game;
+        const test::SyntheticGame& game = test::computer_match_game();
         Scene scene = test::computer_match_scene(game, sprites);
         test::TurnRun run = test::run_turns(scene, {}, turns, 0, game.data, sprites);
         std::fputs(test::check_lines(run.checks).c_str(), stdout);
