@@ -9,11 +9,11 @@ namespace saltmarch {
 namespace {
 
 void put(OccupancyMap& map, Cell cell, Layer layer, const Occupant& who) {
-    map.cells[cell][static_cast<std::size_t>(layer)] = who;
+    map.slots(cell)[static_cast<std::size_t>(layer)] = who;
 }
 
 void put_if_empty(OccupancyMap& map, Cell cell, Layer layer, const Occupant& who) {
-    auto& slot = map.cells[cell][static_cast<std::size_t>(layer)];
+    auto& slot = map.slots(cell)[static_cast<std::size_t>(layer)];
     if (!slot) slot = who;
 }
 
@@ -23,17 +23,44 @@ Occupant object_at(std::size_t index) {
 
 } // namespace
 
+OccupancyMap::OccupancyMap(std::uint32_t width, std::uint32_t height)
+    : width_(width), height_(height),
+      grid_(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0) {}
+
+std::optional<std::size_t> OccupancyMap::place(Cell cell) const {
+    if (cell.x < 0 || cell.y < 0 || static_cast<std::uint32_t>(cell.x) >= width_ ||
+        static_cast<std::uint32_t>(cell.y) >= height_)
+        return std::nullopt;
+    return static_cast<std::size_t>(cell.x) +
+           static_cast<std::size_t>(cell.y) * static_cast<std::size_t>(width_);
+}
+
 const CellSlots* OccupancyMap::find(Cell cell) const {
-    auto it = cells.find(cell);
-    return it == cells.end() ? nullptr : &it->second;
+    std::uint32_t entry = 0;
+    if (auto at = place(cell)) {
+        entry = grid_[*at];
+    } else if (auto it = off_map_.find(cell); it != off_map_.end()) {
+        entry = it->second;
+    }
+    return entry == 0 ? nullptr : &entries_[entry - 1].second;
+}
+
+CellSlots& OccupancyMap::slots(Cell cell) {
+    const auto at = place(cell);
+    std::uint32_t& entry = at ? grid_[*at] : off_map_[cell];
+    if (entry == 0) {
+        entries_.push_back({cell, CellSlots{}});
+        entry = static_cast<std::uint32_t>(entries_.size());
+    }
+    return entries_[entry - 1].second;
 }
 
 OccupancyMap occupied_cells(const Scene& scene) {
-    OccupancyMap map;
+    const CellMasks& masks = scene.map.masks;
+    // The grid only for a map whose masks hold every cell it names.
+    const bool whole = std::uint64_t{masks.width} * masks.height == masks.sea.size();
+    OccupancyMap map(whole ? masks.width : 0, whole ? masks.height : 0);
     const auto& objects = scene.objects;
-    // Most objects hold a cell of their own and a settlement four: room for
-    // them all up front, so that the map is not rehashed as it fills.
-    map.cells.reserve(objects.size() * 2);
     for (std::size_t i = 0; i < objects.size(); ++i) {
         const Object& o = objects[i];
         if (std::holds_alternative<ObjectKind::Ship>(o.kind.value)) {
