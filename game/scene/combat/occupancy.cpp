@@ -25,9 +25,9 @@ Occupant object_at(std::size_t index) {
 
 OccupancyMap::OccupancyMap(std::uint32_t width, std::uint32_t height)
     : width_(width), height_(height),
-      grid_(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0) {}
+      marks_((static_cast<std::size_t>(width) * static_cast<std::size_t>(height) + 63) / 64, 0) {}
 
-std::optional<std::size_t> OccupancyMap::place(Cell cell) const {
+std::optional<std::size_t> OccupancyMap::bit(Cell cell) const {
     if (cell.x < 0 || cell.y < 0 || static_cast<std::uint32_t>(cell.x) >= width_ ||
         static_cast<std::uint32_t>(cell.y) >= height_)
         return std::nullopt;
@@ -36,31 +36,33 @@ std::optional<std::size_t> OccupancyMap::place(Cell cell) const {
 }
 
 const CellSlots* OccupancyMap::find(Cell cell) const {
-    std::uint32_t entry = 0;
-    if (auto at = place(cell)) {
-        entry = grid_[*at];
-    } else if (auto it = off_map_.find(cell); it != off_map_.end()) {
-        entry = it->second;
-    }
-    return entry == 0 ? nullptr : &entries_[entry - 1].second;
+    if (const auto at = bit(cell); at && (marks_[*at / 64] >> (*at % 64) & 1U) == 0) return nullptr;
+    const std::uint32_t* at = index_.find(cell);
+    return at == nullptr ? nullptr : &entries_[*at].second;
 }
 
 CellSlots& OccupancyMap::slots(Cell cell) {
-    const auto at = place(cell);
-    std::uint32_t& entry = at ? grid_[*at] : off_map_[cell];
-    if (entry == 0) {
+    const auto place = index_.emplace(cell, static_cast<std::uint32_t>(entries_.size()));
+    if (place.added) {
         entries_.push_back({cell, CellSlots{}});
-        entry = static_cast<std::uint32_t>(entries_.size());
+        if (const auto at = bit(cell)) marks_[*at / 64] |= std::uint64_t{1} << (*at % 64);
     }
-    return entries_[entry - 1].second;
+    return entries_[place.value].second;
+}
+
+void OccupancyMap::reserve(std::size_t n) {
+    index_.reserve(n);
+    entries_.reserve(n);
 }
 
 OccupancyMap occupied_cells(const Scene& scene) {
     const CellMasks& masks = scene.map.masks;
-    // The grid only for a map whose masks hold every cell it names.
+    // The bit grid only for a map whose masks hold every cell it names.
     const bool whole = std::uint64_t{masks.width} * masks.height == masks.sea.size();
     OccupancyMap map(whole ? masks.width : 0, whole ? masks.height : 0);
     const auto& objects = scene.objects;
+    // Most objects hold a cell of their own and a settlement four.
+    map.reserve(objects.size() * 2);
     for (std::size_t i = 0; i < objects.size(); ++i) {
         const Object& o = objects[i];
         if (std::holds_alternative<ObjectKind::Ship>(o.kind.value)) {

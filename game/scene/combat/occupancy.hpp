@@ -3,13 +3,13 @@
 // or stands on it, which sea creature lurks there and which leviathan holds
 // it. Built fresh for each use from a scene that it only reads.
 
+#include "game/scene/cell_index.hpp"
 #include "game/scene/ids.hpp"
 #include "game/scene/scene.hpp"
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <map>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -32,14 +32,12 @@ enum class Layer : std::uint8_t { Air, Surface, Creature, Leviathan };
 // Four slots, in lookup order: air, surface, creature, leviathan.
 using CellSlots = std::array<std::optional<Occupant>, 4>;
 
-// A cell of the map is looked up by its place in a grid as large as the map
-// (every firing turn scans the window around its ship cell by cell); the few
-// cells off the map (a footprint over the edge) sit in a small map of their
-// own. Built fresh for each use, so nothing in it outlives the scene it
-// read.
+// Built fresh for each use, so nothing in it outlives the scene it read.
 class OccupancyMap {
 public:
     OccupancyMap() = default;
+    // A map whose cells on a width × height map are marked in a bit grid as
+    // well: the firing turns scan windows of mostly empty sea cell by cell.
     OccupancyMap(std::uint32_t width, std::uint32_t height);
 
     // The cell's slots, or none when nothing occupies it.
@@ -48,15 +46,17 @@ public:
     CellSlots& slots(Cell cell);
     // Every occupied cell with its slots, in the order they were first used.
     const std::vector<std::pair<Cell, CellSlots>>& entries() const { return entries_; }
+    // Room for n cells.
+    void reserve(std::size_t n);
 
 private:
-    std::optional<std::size_t> place(Cell cell) const;
+    std::optional<std::size_t> bit(Cell cell) const;
 
     std::uint32_t width_ = 0;
     std::uint32_t height_ = 0;
-    // Per map cell, 1 + its entry, or 0 for none.
-    std::vector<std::uint32_t> grid_;
-    std::map<Cell, std::uint32_t> off_map_;
+    std::vector<std::uint64_t> marks_;
+    // Cell to its place in entries_.
+    CellIndex index_;
     std::vector<std::pair<Cell, CellSlots>> entries_;
 };
 
