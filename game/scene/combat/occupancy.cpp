@@ -44,7 +44,9 @@ const CellSlots* OccupancyMap::find(Cell cell) const {
 CellSlots& OccupancyMap::slots(Cell cell) {
     const auto place = index_.emplace(cell, static_cast<std::uint32_t>(entries_.size()));
     if (place.added) {
-        entries_.push_back({cell, CellSlots{}});
+        // Made in place: a slot array is 128 bytes, and every step fills
+        // hundreds.
+        entries_.emplace_back().first = cell;
         if (const auto at = bit(cell)) marks_[*at / 64] |= std::uint64_t{1} << (*at % 64);
     }
     return entries_[place.value].second;
