@@ -44,9 +44,11 @@ const CellSlots* OccupancyMap::find(Cell cell) const {
 CellSlots& OccupancyMap::slots(Cell cell) {
     const auto place = index_.emplace(cell, static_cast<std::uint32_t>(entries_.size()));
     if (place.added) {
-        // Made in place: a slot array is 128 bytes, and every step fills
-        // hundreds.
-        entries_.emplace_back().first = cell;
+        // Copied from a blank rather than cleared: a slot array is 128
+        // bytes, and every step fills hundreds.
+        static constexpr std::pair<Cell, CellSlots> blank{};
+        entries_.push_back(blank);
+        entries_.back().first = cell;
         if (const auto at = bit(cell)) marks_[*at / 64] |= std::uint64_t{1} << (*at % 64);
     }
     return entries_[place.value].second;
@@ -63,8 +65,8 @@ OccupancyMap occupied_cells(const Scene& scene) {
     const bool whole = std::uint64_t{masks.width} * masks.height == masks.sea.size();
     OccupancyMap map(whole ? masks.width : 0, whole ? masks.height : 0);
     const auto& objects = scene.objects;
-    // Most objects hold a cell of their own and a settlement four.
-    map.reserve(objects.size() * 2);
+    // Most objects hold a cell of their own, many none (deposits, zones).
+    map.reserve(objects.size());
     for (std::size_t i = 0; i < objects.size(); ++i) {
         const Object& o = objects[i];
         if (std::holds_alternative<ObjectKind::Ship>(o.kind.value)) {

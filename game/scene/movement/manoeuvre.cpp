@@ -86,30 +86,18 @@ void seal(IdSet& set) {
 
 ManoeuvreSnapshot manoeuvre_snapshot(const Scene& scene) {
     ManoeuvreSnapshot snap;
-    // Every ship holds its own cell; most claim one more at most.
+    // Every ship holds its own cell; the ships under way claim more and grow
+    // the table.
     const auto ships =
         std::ranges::count_if(scene.objects, [](const Object& o) { return o.ship.has_value(); });
-    snap.reserved.reserve(2 * static_cast<std::size_t>(ships));
-    for (const Object& o : scene.objects)
-        if (o.ship) snap.reserved.claim_if_free(position_cell(o), o.id);
-    for (const Object& o : scene.objects) {
-        if (!o.ship || o.ship->path.empty()) continue;
-        const Cell own = position_cell(o);
-        const float ex = o.x - cell_centre(own.x);
-        const float ey = o.y - cell_centre(own.y);
-        if (std::sqrt(ex * ex + ey * ey) > 0.5F)
-            snap.reserved.claim_if_free(point_cell(o.ship->path.front()), o.id);
-    }
-    for (const Object& o : scene.objects) {
-        if (!o.ship || !o.ship->ahead || o.ship->path.empty()) continue;
-        const auto& path = o.ship->path;
-        if (*o.ship->ahead == point_cell(path[0]) ||
-            (path.size() > 1 && *o.ship->ahead == point_cell(path[1])))
-            snap.reserved.claim_if_free(*o.ship->ahead, o.id);
-    }
+    snap.reserved.reserve(static_cast<std::size_t>(ships));
+    // The ships with a route, in list order, for the claims after the first.
+    std::vector<const Object*> routed;
     for (const Object& o : scene.objects) {
         if (!o.ship) continue;
+        snap.reserved.claim_if_free(position_cell(o), o.id);
         const Ship& s = *o.ship;
+        if (!s.path.empty()) routed.push_back(&o);
         if (s.path.empty() || s.stalled >= 2.0F) snap.standing.sorted.push_back(o.id);
         if (s.stalled > 0.0F) snap.stalled.sorted.push_back(o.id);
         const bool loading = s.load_run && s.load_run->stage != LoadRunStage::Hook;
@@ -120,6 +108,22 @@ ManoeuvreSnapshot manoeuvre_snapshot(const Scene& scene) {
             snap.busy.sorted.push_back(s.ram_run->target);
         if (s.ram_run && s.ram_run->stage == RamStage::Charge)
             snap.charging[o.id] = s.ram_run->target;
+    }
+    for (const Object* r : routed) {
+        const Object& o = *r;
+        const Cell own = position_cell(o);
+        const float ex = o.x - cell_centre(own.x);
+        const float ey = o.y - cell_centre(own.y);
+        if (std::sqrt(ex * ex + ey * ey) > 0.5F)
+            snap.reserved.claim_if_free(point_cell(o.ship->path.front()), o.id);
+    }
+    for (const Object* r : routed) {
+        const Object& o = *r;
+        if (!o.ship->ahead) continue;
+        const auto& path = o.ship->path;
+        if (*o.ship->ahead == point_cell(path[0]) ||
+            (path.size() > 1 && *o.ship->ahead == point_cell(path[1])))
+            snap.reserved.claim_if_free(*o.ship->ahead, o.id);
     }
     seal(snap.standing);
     seal(snap.stalled);
