@@ -56,7 +56,8 @@ CellSlots& OccupancyMap::slots(Cell cell) {
 
 void OccupancyMap::reserve(std::size_t n) {
     index_.reserve(n);
-    entries_.reserve(n);
+    // Room to spare: a settlement takes four cells.
+    entries_.reserve(2 * n);
 }
 
 OccupancyMap occupied_cells(const Scene& scene) {
