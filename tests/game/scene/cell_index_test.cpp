@@ -22,7 +22,9 @@ void expect_as_the_map(const CellIndex& index, const std::map<Cell, std::uint32_
         const std::uint32_t* got = index.find(cell);
         const auto want = map.find(cell);
         ASSERT_EQ(got != nullptr, want != map.end()) << cell.x << ", " << cell.y;
-        if (got != nullptr) EXPECT_EQ(*got, want->second) << cell.x << ", " << cell.y;
+        if (got != nullptr) {
+            EXPECT_EQ(*got, want->second) << cell.x << ", " << cell.y;
+        }
     }
 }
 

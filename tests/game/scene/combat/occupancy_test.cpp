@@ -115,7 +115,9 @@ TEST(OccupiedCells, SameAnswersOnAndOffTheMap) {
                 const CellSlots* want = expected.find({x, y});
                 const CellSlots* got = map.find({x, y});
                 ASSERT_EQ(got == nullptr, want == nullptr) << x << ", " << y;
-                if (want != nullptr) EXPECT_EQ(*got, *want) << x << ", " << y;
+                if (want != nullptr) {
+                    EXPECT_EQ(*got, *want) << x << ", " << y;
+                }
             }
         }
         std::set<Cell> seen;
