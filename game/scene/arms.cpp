@@ -1,6 +1,7 @@
 #include "game/scene/arms.hpp"
 
 #include <algorithm>
+#include <array>
 #include <numeric>
 
 namespace saltmarch {
@@ -64,8 +65,16 @@ bool contains_byte(std::span<const std::uint8_t> list, std::uint8_t value) {
 void fit_arms_conditions(Object& object) {
     if (!object.ship) return;
     auto& lists = object.ship->conditions;
+    // Every object of the scene at every call: the weapons are counted in
+    // one walk rather than one a category.
+    std::array<std::size_t, arms_category_count> counts{};
+    for (std::size_t k = 0; k <= 2 && k < counts.size(); ++k)
+        counts[k] = object.ship->crew.squads[k];
+    if (object.combat)
+        for (std::uint8_t w : object.combat->weapons)
+            if (w > 2 && w < counts.size()) ++counts[w];
     for (std::size_t k = 0; k < lists.size(); ++k)
-        lists[k].resize(arms_count(object, k), 100);
+        lists[k].resize(counts[k], 100);
 }
 
 std::optional<ArmsConditions> sync_arms_conditions(Object& object) {

@@ -245,8 +245,11 @@ void step_glints(Scene& scene, float dt) {
         glint.active = true;
         glint.elapsed = 0.0F;
     }
+    // Sorted, so that dropping the glints of gone deposits does not grow
+    // with the square of the deposits.
+    std::ranges::sort(seen);
     std::erase_if(scene.tick.glints, [&](const auto& entry) {
-        return std::find(seen.begin(), seen.end(), entry.first) == seen.end();
+        return !std::ranges::binary_search(seen, entry.first);
     });
 }
 

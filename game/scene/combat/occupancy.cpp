@@ -9,11 +9,11 @@ namespace saltmarch {
 namespace {
 
 void put(OccupancyMap& map, Cell cell, Layer layer, const Occupant& who) {
-    map.cells[cell][static_cast<std::size_t>(layer)] = who;
+    map.slots(cell)[static_cast<std::size_t>(layer)] = who;
 }
 
 void put_if_empty(OccupancyMap& map, Cell cell, Layer layer, const Occupant& who) {
-    auto& slot = map.cells[cell][static_cast<std::size_t>(layer)];
+    auto& slot = map.slots(cell)[static_cast<std::size_t>(layer)];
     if (!slot) slot = who;
 }
 
@@ -23,17 +23,51 @@ Occupant object_at(std::size_t index) {
 
 } // namespace
 
+OccupancyMap::OccupancyMap(std::uint32_t width, std::uint32_t height)
+    : width_(width), height_(height),
+      marks_((static_cast<std::size_t>(width) * static_cast<std::size_t>(height) + 63) / 64, 0) {}
+
+std::optional<std::size_t> OccupancyMap::bit(Cell cell) const {
+    if (cell.x < 0 || cell.y < 0 || static_cast<std::uint32_t>(cell.x) >= width_ ||
+        static_cast<std::uint32_t>(cell.y) >= height_)
+        return std::nullopt;
+    return static_cast<std::size_t>(cell.x) +
+           static_cast<std::size_t>(cell.y) * static_cast<std::size_t>(width_);
+}
+
 const CellSlots* OccupancyMap::find(Cell cell) const {
-    auto it = cells.find(cell);
-    return it == cells.end() ? nullptr : &it->second;
+    if (const auto at = bit(cell); at && (marks_[*at / 64] >> (*at % 64) & 1U) == 0) return nullptr;
+    const std::uint32_t* at = index_.find(cell);
+    return at == nullptr ? nullptr : &entries_[*at].second;
+}
+
+CellSlots& OccupancyMap::slots(Cell cell) {
+    const auto place = index_.emplace(cell, static_cast<std::uint32_t>(entries_.size()));
+    if (place.added) {
+        // Copied from a blank rather than cleared: a slot array is 128
+        // bytes, and every step fills hundreds.
+        static constexpr std::pair<Cell, CellSlots> blank{};
+        entries_.push_back(blank);
+        entries_.back().first = cell;
+        if (const auto at = bit(cell)) marks_[*at / 64] |= std::uint64_t{1} << (*at % 64);
+    }
+    return entries_[place.value].second;
+}
+
+void OccupancyMap::reserve(std::size_t n) {
+    index_.reserve(n);
+    // Room to spare: a settlement takes four cells.
+    entries_.reserve(2 * n);
 }
 
 OccupancyMap occupied_cells(const Scene& scene) {
-    OccupancyMap map;
+    const CellMasks& masks = scene.map.masks;
+    // The bit grid only for a map whose masks hold every cell it names.
+    const bool whole = std::uint64_t{masks.width} * masks.height == masks.sea.size();
+    OccupancyMap map(whole ? masks.width : 0, whole ? masks.height : 0);
     const auto& objects = scene.objects;
-    // Most objects hold a cell of their own and a settlement four: room for
-    // them all up front, so that the map is not rehashed as it fills.
-    map.cells.reserve(objects.size() * 2);
+    // Most objects hold a cell of their own, many none (deposits, zones).
+    map.reserve(objects.size());
     for (std::size_t i = 0; i < objects.size(); ++i) {
         const Object& o = objects[i];
         if (std::holds_alternative<ObjectKind::Ship>(o.kind.value)) {

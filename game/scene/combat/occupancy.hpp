@@ -3,15 +3,16 @@
 // or stands on it, which sea creature lurks there and which leviathan holds
 // it. Built fresh for each use from a scene that it only reads.
 
+#include "game/scene/cell_index.hpp"
 #include "game/scene/ids.hpp"
 #include "game/scene/scene.hpp"
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <optional>
-#include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace saltmarch {
 
@@ -31,18 +32,32 @@ enum class Layer : std::uint8_t { Air, Surface, Creature, Leviathan };
 // Four slots, in lookup order: air, surface, creature, leviathan.
 using CellSlots = std::array<std::optional<Occupant>, 4>;
 
-struct CellHash {
-    std::size_t operator()(const Cell& c) const {
-        return std::hash<std::uint64_t>{}((std::uint64_t{static_cast<std::uint32_t>(c.x)} << 32) |
-                                          static_cast<std::uint32_t>(c.y));
-    }
-};
-
-struct OccupancyMap {
-    std::unordered_map<Cell, CellSlots, CellHash> cells;
+// Built fresh for each use, so nothing in it outlives the scene it read.
+class OccupancyMap {
+public:
+    OccupancyMap() = default;
+    // A map whose cells on a width × height map are marked in a bit grid as
+    // well: the firing turns scan windows of mostly empty sea cell by cell.
+    OccupancyMap(std::uint32_t width, std::uint32_t height);
 
     // The cell's slots, or none when nothing occupies it.
     const CellSlots* find(Cell cell) const;
+    // The cell's slots, made empty on first use.
+    CellSlots& slots(Cell cell);
+    // Every occupied cell with its slots, in the order they were first used.
+    const std::vector<std::pair<Cell, CellSlots>>& entries() const { return entries_; }
+    // Room for n cells.
+    void reserve(std::size_t n);
+
+private:
+    std::optional<std::size_t> bit(Cell cell) const;
+
+    std::uint32_t width_ = 0;
+    std::uint32_t height_ = 0;
+    std::vector<std::uint64_t> marks_;
+    // Cell to its place in entries_.
+    CellIndex index_;
+    std::vector<std::pair<Cell, CellSlots>> entries_;
 };
 
 OccupancyMap occupied_cells(const Scene& scene);

@@ -62,7 +62,7 @@ void end_idle(Scene& scene, std::size_t i, const GameData& data, SpriteTables& s
 // Prey for a dragon: something of a real side on the surface within its box.
 bool prey_in_box(const Scene& scene, const Flyer& f) {
     const OccupancyMap map = occupied_cells(scene);
-    for (const auto& [cell, slots] : map.cells) {
+    for (const auto& [cell, slots] : map.entries()) {
         const auto& surface = slots[static_cast<std::size_t>(Layer::Surface)];
         if (!surface || surface->kind != OccupantKind::Object || !surface->index) continue;
         if (!in_map(scene, cell.x, cell.y)) continue;

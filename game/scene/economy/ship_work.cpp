@@ -678,18 +678,12 @@ void reset_ship_accel(Object& object) {
 void heal_ships_at_sea(Scene& scene) {
     // Healing moves no object and changes no id, so each ship's id names, as
     // its first object, the ship itself unless an earlier object shares the
-    // id: only then is the list searched.
+    // id: the list's id index answers which.
     auto& objects = scene.objects;
-    std::vector<ObjectId> ids;
-    ids.reserve(objects.size());
-    for (const Object& o : objects)
-        ids.push_back(o.id);
-    std::ranges::sort(ids);
-    const bool unique = std::ranges::adjacent_find(ids) == ids.end();
     std::vector<std::size_t> healed;
     for (std::size_t i = 0; i < objects.size(); ++i) {
         if (!objects[i].ship) continue;
-        const std::size_t at = unique ? i : find_object(objects, objects[i].id).value_or(i);
+        const std::size_t at = objects.find(objects[i].id).value_or(i);
         Object& object = objects[at];
         if (!object.ship || !object.combat) continue;
         if (!(object.combat->hull > 0.0F) || object.ship->build || limed(object)) continue;

@@ -68,37 +68,66 @@ std::optional<std::uint32_t> cell_direction(Cell from, Cell to) {
     return std::nullopt;
 }
 
+std::optional<ObjectId> CellClaims::holder_other_than(Cell cell, ObjectId id) const {
+    const std::uint32_t* held = index_.find(cell);
+    if (held == nullptr || *held == id.value) return std::nullopt;
+    return ObjectId{*held};
+}
+
+namespace {
+
+void seal(IdSet& set) {
+    std::ranges::sort(set.sorted);
+    const auto [first, last] = std::ranges::unique(set.sorted);
+    set.sorted.erase(first, last);
+}
+
+} // namespace
+
 ManoeuvreSnapshot manoeuvre_snapshot(const Scene& scene) {
     ManoeuvreSnapshot snap;
-    for (const Object& o : scene.objects)
-        if (o.ship) snap.reserved.emplace(position_cell(o), o.id);
+    // Every ship holds its own cell; the ships under way claim more and grow
+    // the table.
+    const auto ships =
+        std::ranges::count_if(scene.objects, [](const Object& o) { return o.ship.has_value(); });
+    snap.reserved.reserve(static_cast<std::size_t>(ships));
+    // The ships with a route, in list order, for the claims after the first.
+    std::vector<const Object*> routed;
     for (const Object& o : scene.objects) {
-        if (!o.ship || o.ship->path.empty()) continue;
+        if (!o.ship) continue;
+        snap.reserved.claim_if_free(position_cell(o), o.id);
+        const Ship& s = *o.ship;
+        if (!s.path.empty()) routed.push_back(&o);
+        if (s.path.empty() || s.stalled >= 2.0F) snap.standing.sorted.push_back(o.id);
+        if (s.stalled > 0.0F) snap.stalled.sorted.push_back(o.id);
+        const bool loading = s.load_run && s.load_run->stage != LoadRunStage::Hook;
+        const bool ramming = s.ram_run && s.ram_run->stage != RamStage::Charge;
+        if (s.grapple || s.landing || loading || s.ram_hit || ramming)
+            snap.busy.sorted.push_back(o.id);
+        if (s.ram_run && s.ram_run->stage == RamStage::Impact)
+            snap.busy.sorted.push_back(s.ram_run->target);
+        if (s.ram_run && s.ram_run->stage == RamStage::Charge)
+            snap.charging[o.id] = s.ram_run->target;
+    }
+    for (const Object* r : routed) {
+        const Object& o = *r;
         const Cell own = position_cell(o);
         const float ex = o.x - cell_centre(own.x);
         const float ey = o.y - cell_centre(own.y);
         if (std::sqrt(ex * ex + ey * ey) > 0.5F)
-            snap.reserved.emplace(point_cell(o.ship->path.front()), o.id);
+            snap.reserved.claim_if_free(point_cell(o.ship->path.front()), o.id);
     }
-    for (const Object& o : scene.objects) {
-        if (!o.ship || !o.ship->ahead || o.ship->path.empty()) continue;
+    for (const Object* r : routed) {
+        const Object& o = *r;
+        if (!o.ship->ahead) continue;
         const auto& path = o.ship->path;
         if (*o.ship->ahead == point_cell(path[0]) ||
             (path.size() > 1 && *o.ship->ahead == point_cell(path[1])))
-            snap.reserved.emplace(*o.ship->ahead, o.id);
+            snap.reserved.claim_if_free(*o.ship->ahead, o.id);
     }
-    for (const Object& o : scene.objects) {
-        if (!o.ship) continue;
-        const Ship& s = *o.ship;
-        if (s.path.empty() || s.stalled >= 2.0F) snap.standing.insert(o.id);
-        if (s.stalled > 0.0F) snap.stalled.insert(o.id);
-        const bool loading = s.load_run && s.load_run->stage != LoadRunStage::Hook;
-        const bool ramming = s.ram_run && s.ram_run->stage != RamStage::Charge;
-        if (s.grapple || s.landing || loading || s.ram_hit || ramming) snap.busy.insert(o.id);
-        if (s.ram_run && s.ram_run->stage == RamStage::Impact) snap.busy.insert(s.ram_run->target);
-        if (s.ram_run && s.ram_run->stage == RamStage::Charge)
-            snap.charging[o.id] = s.ram_run->target;
-    }
+    seal(snap.standing);
+    seal(snap.stalled);
+    seal(snap.busy);
     for (const Object& o : scene.objects) {
         const auto& kind = o.kind.value;
         const bool whirl = std::holds_alternative<ObjectKind::Whirlpool>(kind);
@@ -114,9 +143,7 @@ ManoeuvreSnapshot manoeuvre_snapshot(const Scene& scene) {
 
 bool step_blocked(ManoeuvreSnapshot& snap, ObjectId id, Ship& ship, Cell cell,
                   std::optional<Cell> goal) {
-    std::optional<ObjectId> holder;
-    if (auto r = snap.reserved.find(cell); r != snap.reserved.end() && r->second != id)
-        holder = r->second;
+    const std::optional<ObjectId> holder = snap.reserved.holder_other_than(cell, id);
     bool blocked = false;
     if (holder) {
         auto charge = snap.charging.find(id);
@@ -132,7 +159,7 @@ bool step_blocked(ManoeuvreSnapshot& snap, ObjectId id, Ship& ship, Cell cell,
         }
     }
     if (!blocked) {
-        snap.reserved[cell] = id;
+        snap.reserved.claim(cell, id);
         ship.ahead = cell;
         ship.entering = cell;
         // Cleared, not zeroed: the class's acceleration applies again.

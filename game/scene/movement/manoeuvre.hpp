@@ -3,16 +3,17 @@
 // holds or is about to enter every cell (the snapshot), whether a ship may
 // step into a cell, and the standing ships that give way to a blocked one.
 
+#include "game/scene/cell_index.hpp"
 #include "game/scene/geometry.hpp"
 #include "game/scene/ids.hpp"
 #include "game/scene/movement/nav.hpp"
 #include "game/scene/movement/sail_lists.hpp"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <map>
 #include <optional>
-#include <set>
 #include <vector>
 
 namespace saltmarch {
@@ -20,18 +21,41 @@ namespace saltmarch {
 struct Scene;
 struct Ship;
 
-// Built fresh for one use. The maps are only looked up, never iterated into
-// game state, so their order cannot leak into the outcome.
+// Cell to the ship that holds it or is about to enter it. Sailing builds
+// this for every ship each tick and asks it at every step a ship takes, so
+// it is a flat table rather than a tree.
+class CellClaims {
+public:
+    // The holder of the cell unless it is `id`.
+    std::optional<ObjectId> holder_other_than(Cell cell, ObjectId id) const;
+    bool contains(Cell cell) const { return index_.find(cell) != nullptr; }
+    // The first claim of a cell stands.
+    void claim_if_free(Cell cell, ObjectId id) { index_.emplace(cell, id.value); }
+    // The cell goes to the ship whoever held it.
+    void claim(Cell cell, ObjectId id) { index_.emplace(cell, id.value).value = id.value; }
+    void reserve(std::size_t n) { index_.reserve(n); }
+
+private:
+    CellIndex index_;
+};
+
+// Ids, sorted once filled, then only asked.
+struct IdSet {
+    std::vector<ObjectId> sorted;
+    bool contains(ObjectId id) const { return std::ranges::binary_search(sorted, id); }
+};
+
+// Built fresh for one use. Its tables are only looked up, never iterated
+// into game state, so their order cannot leak into the outcome.
 struct ManoeuvreSnapshot {
-    // Cell to the ship that holds it or is about to enter it; the first
-    // holder is kept.
-    std::map<Cell, ObjectId> reserved;
+    // The first holder is kept.
+    CellClaims reserved;
     // Ships without a route or stalled for two seconds and more.
-    std::set<ObjectId> standing;
-    std::set<ObjectId> stalled;
+    IdSet standing;
+    IdSet stalled;
     // Ships bound in grappling, landing, loading or ramming, and the ships
     // being rammed.
-    std::set<ObjectId> busy;
+    IdSet busy;
     // A ramming ship and the one object whose cell it may run into.
     std::map<ObjectId, ObjectId> charging;
     // Hazard cells; true where a ship with hero 0 aboard may pass.

@@ -250,9 +250,7 @@ void sail(const Context& c, std::size_t index) {
         const MoveState ms = ship.move_state;
         if (q != here && (ms == MoveState::Still || ms == MoveState::Turning ||
                           ms == MoveState::UnderWay || ms > MoveState::Entering)) {
-            std::optional<ObjectId> holder;
-            if (auto r = c.snap.reserved.find(q); r != c.snap.reserved.end() && r->second != o.id)
-                holder = r->second;
+            const std::optional<ObjectId> holder = c.snap.reserved.holder_other_than(q, o.id);
             if (!step_blocked(c.snap, o.id, ship, q, point_cell(ship.path.back()))) {
                 ship.stalled = 0.0F;
                 ship.blocked = 0.0F;

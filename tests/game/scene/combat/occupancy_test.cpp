@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <set>
+
 namespace saltmarch {
 namespace {
 
@@ -16,8 +19,8 @@ Occupant object(std::size_t index) {
     return {OccupantKind::Object, 0, index};
 }
 
-TEST(OccupiedCells, EveryLayerAndItsPrecedence) {
-    Small s;
+// Every layer and rule of the map at least once.
+void fill(Small& s) {
     s.ship(greek, {1, 1});                    // 0
     s.ship(persian, {1, 1});                  // 1: later in the list, wins
     s.building(50, greek, {3, 3});            // 2: a settlement, 2 × 2
@@ -49,7 +52,15 @@ TEST(OccupiedCells, EveryLayerAndItsPrecedence) {
         ball.cell = cell;
         s.scene.combat.fireballs.push_back(ball);
     }
+    Object& outward = s.ship(greek, {0, 2}); // 12: entering a cell off every map
+    outward.ship->move_state = MoveState::Entering;
+    outward.ship->between = true;
+    outward.ship->entering = {-1, 2};
+}
 
+TEST(OccupiedCells, EveryLayerAndItsPrecedence) {
+    Small s;
+    fill(s);
     const OccupancyMap map = occupied_cells(s.scene);
     EXPECT_EQ(slot(map, {1, 1}, Layer::Surface), object(1));
     EXPECT_EQ(slot(map, {3, 3}, Layer::Surface), object(2));
@@ -70,6 +81,51 @@ TEST(OccupiedCells, EveryLayerAndItsPrecedence) {
     EXPECT_EQ(map.find({10, 2}), nullptr);
     EXPECT_EQ(map.find({11, 3}), nullptr);
     EXPECT_EQ(map.find({12, 3}), nullptr);
+    EXPECT_EQ(slot(map, {-1, 2}, Layer::Surface), object(12));
+}
+
+// The answers do not depend on the map under the objects: cells on the map
+// and cells off it (or a map whose masks do not cover it) answer alike.
+TEST(OccupiedCells, SameAnswersOnAndOffTheMap) {
+    Small bare;
+    fill(bare);
+    const OccupancyMap expected = occupied_cells(bare.scene);
+    struct Row {
+        const char* label;
+        std::uint32_t width, height;
+        std::size_t masks;
+    };
+    const Row rows[] = {
+        {"the map holds every cell", 16, 16, 256},
+        {"the map's edge cuts through the objects", 9, 4, 36},
+        {"a single cell", 1, 1, 1},
+        {"masks shorter than the map", 16, 16, 200},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        Small s;
+        fill(s);
+        s.scene.map.masks.width = row.width;
+        s.scene.map.masks.height = row.height;
+        s.scene.map.masks.sea.assign(row.masks, 1);
+        const OccupancyMap map = occupied_cells(s.scene);
+        EXPECT_EQ(map.entries().size(), expected.entries().size());
+        for (std::int32_t y = -3; y < 20; ++y) {
+            for (std::int32_t x = -3; x < 20; ++x) {
+                const CellSlots* want = expected.find({x, y});
+                const CellSlots* got = map.find({x, y});
+                ASSERT_EQ(got == nullptr, want == nullptr) << x << ", " << y;
+                if (want != nullptr) {
+                    EXPECT_EQ(*got, *want) << x << ", " << y;
+                }
+            }
+        }
+        std::set<Cell> seen;
+        for (const auto& [cell, slots] : map.entries()) {
+            EXPECT_TRUE(seen.insert(cell).second) << cell.x << ", " << cell.y;
+            EXPECT_EQ(map.find(cell), &slots);
+        }
+    }
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -166,6 +167,31 @@ TEST(Glints, ANewGlintWaitsLongerOnAPoorerBank) {
             << row.remaining;
         EXPECT_EQ(s.scene.tick.gull_rng.value, test::lcg_after(s0, 1));
     }
+}
+
+// Banks listed out of id order (the list is kept by y), and the glints of
+// gone banks and of an object that is no bank, with ids below, between and
+// above theirs: exactly those go.
+TEST(Glints, OnlyTheGlintsOfGoneBanksGo) {
+    Small s;
+    std::vector<ObjectId> banks;
+    std::vector<ObjectId> gone{0, 50, 99};
+    for (std::int32_t k = 0; k < 6; ++k) {
+        banks.push_back(amber_bank(s, 900.0F, {k, 5 - k}).id);
+        if (k == 2) gone.push_back(s.ship(greek, {9, 9}).id);
+    }
+    std::ranges::reverse(s.scene.objects);
+    const ObjectId removed = banks[3];
+    s.scene.objects.erase(std::ranges::find(s.scene.objects, removed, &Object::id));
+    for (ObjectId id : banks)
+        s.scene.tick.glints[id] = Glint{.wait = 5.0F};
+    for (ObjectId id : gone)
+        s.scene.tick.glints[id] = Glint{};
+    step_glints(s.scene, 0.02F);
+    for (ObjectId id : banks)
+        EXPECT_EQ(s.scene.tick.glints.contains(id), id != removed) << id.value;
+    for (ObjectId id : gone)
+        EXPECT_FALSE(s.scene.tick.glints.contains(id)) << id.value;
 }
 
 TEST(Glints, AGlintStartsWithFourDrawsAndStopsAfterItsFrames) {
