@@ -80,7 +80,7 @@ void remove_flotilla_ship(Computer& computer, std::size_t flotilla, ObjectId shi
     std::erase(f.ships, ship);
 }
 
-void prune_flotilla_ships(const std::vector<Object>& objects, Computer& computer) {
+void prune_flotilla_ships(const ObjectList& objects, Computer& computer) {
     for (std::size_t f = 0; f < computer.flotillas.size(); ++f) {
         const std::vector<ObjectId> ships = computer.flotillas[f].ships;
         for (const ObjectId ship : ships) {
