@@ -40,7 +40,6 @@ public:
         held_.reserve(scene.objects.size());
         for (const Object& o : scene.objects)
             held_.push_back({o.id, position_cell(o)});
-        std::ranges::sort(held_);
         cells_.reserve(held_.size());
         for (const auto& [id, cell] : held_)
             cells_.push_back(cell);
@@ -86,13 +85,14 @@ public:
     // Valid until the next call.
     Others others_of(ObjectId except) {
         out_.clear();
-        const auto own = std::ranges::equal_range(
-            held_, except, {}, [](const std::pair<ObjectId, Cell>& h) { return h.first; });
-        // The own cells come sorted: equal ones are neighbours.
-        for (auto at = own.begin(); at != own.end();) {
-            const Cell cell = at->second;
+        own_.clear();
+        for (const auto& [id, cell] : held_)
+            if (id == except) own_.push_back(cell);
+        std::ranges::sort(own_);
+        for (auto at = own_.begin(); at != own_.end();) {
+            const Cell cell = *at;
             std::size_t n = 0;
-            for (; at != own.end() && at->second == cell; ++at)
+            for (; at != own_.end() && *at == cell; ++at)
                 ++n;
             const auto found = std::ranges::lower_bound(cells_, cell);
             if (counts_[static_cast<std::size_t>(found - cells_.begin())] == n)
@@ -105,6 +105,7 @@ private:
     std::vector<std::pair<ObjectId, Cell>> held_;
     std::vector<Cell> cells_;
     std::vector<std::size_t> counts_;
+    std::vector<Cell> own_;
     std::vector<Cell> out_;
 };
 
