@@ -120,6 +120,8 @@ void new_building(Scene& scene, Computer& computer, const Object& object, std::u
 
 void new_objects(Scene& scene, Computer& computer, const std::vector<ObjectId>& own,
                  std::uint32_t tick) {
+    // Most ticks bring nothing new and keep the list as it was.
+    if (own == computer.known) return;
     std::vector<ObjectId> known = computer.known;
     std::ranges::sort(known);
     std::vector<ObjectId> fresh;
