@@ -120,10 +120,13 @@ void new_building(Scene& scene, Computer& computer, const Object& object, std::u
 
 void new_objects(Scene& scene, Computer& computer, const std::vector<ObjectId>& own,
                  std::uint32_t tick) {
+    // Most ticks bring nothing new and keep the list as it was.
+    if (own == computer.known) return;
+    std::vector<ObjectId> known = computer.known;
+    std::ranges::sort(known);
     std::vector<ObjectId> fresh;
     for (const ObjectId id : own)
-        if (std::find(computer.known.begin(), computer.known.end(), id) == computer.known.end())
-            fresh.push_back(id);
+        if (!std::ranges::binary_search(known, id)) fresh.push_back(id);
     computer.known = own;
     for (const ObjectId id : fresh) {
         const Object* object = object_by_id(scene.objects, id);

@@ -69,11 +69,19 @@ void request_missing_ships(const Scene& scene, Computer& computer, std::size_t f
     if (computer.reserve < computer.flotillas.size())
         reserve = count_by_class(scene, computer.flotillas[computer.reserve].ships);
     const std::uint64_t base = f.base;
+    // Each answer reads every object; the requests change no object, so one
+    // answer a class holds for the whole call.
+    const bool open = town_open(scene, town);
+    std::map<std::uint32_t, bool> fits;
+    auto fits_town = [&](std::uint32_t ship_class) {
+        const auto [at, fresh] = fits.try_emplace(ship_class, false);
+        if (fresh) at->second = town_fits(scene, computer.owner, town, ship_class);
+        return at->second;
+    };
     const std::vector<WishSlot>& slots = ships_wanted(computer, f.role);
     for (const WishSlot& slot : slots) {
         for (const ShipWish& wish : slot) {
-            if (!town_open(scene, town) || !town_fits(scene, computer.owner, town, wish.ship_class))
-                continue;
+            if (!open || !fits_town(wish.ship_class)) continue;
             const auto have = own.find(wish.ship_class);
             const bool filled =
                 (have != own.end() && have->second >= wish.n) || reserve.contains(wish.ship_class);

@@ -80,14 +80,18 @@ void remove_flotilla_ship(Computer& computer, std::size_t flotilla, ObjectId shi
     std::erase(f.ships, ship);
 }
 
-void prune_flotilla_ships(const std::vector<Object>& objects, Computer& computer) {
+void prune_flotilla_ships(const ObjectList& objects, Computer& computer) {
+    auto gone = [&](ObjectId ship) {
+        const Object* object = object_by_id(objects, ship);
+        return object == nullptr || object->owner != std::optional<Side>{computer.owner};
+    };
     for (std::size_t f = 0; f < computer.flotillas.size(); ++f) {
-        const std::vector<ObjectId> ships = computer.flotillas[f].ships;
-        for (const ObjectId ship : ships) {
-            const Object* object = object_by_id(objects, ship);
-            if (object == nullptr || object->owner != std::optional<Side>{computer.owner})
-                remove_flotilla_ship(computer, f, ship);
-        }
+        // Most turns lose no ship: the list is copied only when one goes.
+        const std::vector<ObjectId>& listed = computer.flotillas[f].ships;
+        if (std::none_of(listed.begin(), listed.end(), gone)) continue;
+        const std::vector<ObjectId> ships = listed;
+        for (const ObjectId ship : ships)
+            if (gone(ship)) remove_flotilla_ship(computer, f, ship);
     }
 }
 

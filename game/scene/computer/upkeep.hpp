@@ -5,6 +5,7 @@
 
 #include "game/scene/cell_rect.hpp"
 #include "game/scene/computer/computers.hpp"
+#include "game/scene/object_list.hpp"
 
 #include <array>
 #include <cstddef>
@@ -32,7 +33,7 @@ void end_flotilla_task(Computer& computer, std::size_t flotilla, std::int32_t co
 void add_flotilla_ship(Computer& computer, std::size_t flotilla, ObjectId ship);
 void remove_flotilla_ship(Computer& computer, std::size_t flotilla, ObjectId ship);
 // Drops the ships that are gone or no longer the computer's.
-void prune_flotilla_ships(const std::vector<Object>& objects, Computer& computer);
+void prune_flotilla_ships(const ObjectList& objects, Computer& computer);
 
 void post_mail(Computer& computer, std::size_t flotilla, const Mail& mail);
 // The newest mail (the first of equals), taken off the list.

@@ -16,9 +16,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
-#include <map>
 #include <optional>
 #include <set>
+#include <span>
 
 namespace saltmarch {
 
@@ -32,42 +32,80 @@ Cell point_cell(Point p) {
 
 // The cells of every object, built once for all the ships whose memories
 // are refreshed in a call (their refresh moves no object): the cells a ship
-// finds taken are these less the ones that only objects of its own id hold,
-// which are taken out for its turn and put back after it.
+// finds taken are these less the ones that only objects of its own id hold.
+// Sorted lists rather than trees: one is built on most ticks.
 class StandingCells {
 public:
     explicit StandingCells(const Scene& scene) {
-        for (const Object& o : scene.objects) {
-            const Cell cell = position_cell(o);
-            cells_.insert(cell);
-            ++counts_[cell];
-            by_id_[o.id].push_back(cell);
+        held_.reserve(scene.objects.size());
+        for (const Object& o : scene.objects)
+            held_.push_back({o.id, position_cell(o)});
+        cells_.reserve(held_.size());
+        for (const auto& [id, cell] : held_)
+            cells_.push_back(cell);
+        std::ranges::sort(cells_);
+        counts_.reserve(cells_.size());
+        std::size_t k = 0;
+        for (std::size_t i = 0; i < cells_.size(); ++i) {
+            if (k > 0 && cells_[k - 1] == cells_[i]) {
+                ++counts_.back();
+                continue;
+            }
+            cells_[k++] = cells_[i];
+            counts_.push_back(1);
         }
+        cells_.resize(k);
     }
 
-    // The cells taken for objects of other ids than `except`, until the
-    // next call.
-    const std::set<Cell>& others_of(ObjectId except) {
-        for (Cell cell : out_)
-            cells_.insert(cell);
-        out_.clear();
-        auto found = by_id_.find(except);
-        if (found == by_id_.end()) return cells_;
-        std::map<Cell, std::size_t> own;
-        for (Cell cell : found->second)
-            ++own[cell];
-        for (const auto& [cell, n] : own) {
-            if (counts_[cell] != n) continue;
-            cells_.erase(cell);
-            out_.push_back(cell);
+    // The cells taken for objects of other ids than `except`, in cell order.
+    class Others {
+    public:
+        bool contains(Cell cell) const {
+            return std::ranges::binary_search(*cells_, cell) &&
+                   std::ranges::find(*out_, cell) == out_->end();
         }
-        return cells_;
+        // Calls visit(cell) for the cells from `first` on, in order, while
+        // it returns true.
+        template <class Visit>
+        void from(Cell first, Visit visit) const {
+            for (auto at = std::ranges::lower_bound(*cells_, first); at != cells_->end(); ++at) {
+                if (std::ranges::find(*out_, *at) != out_->end()) continue;
+                if (!visit(*at)) return;
+            }
+        }
+
+    private:
+        friend class StandingCells;
+        Others(const std::vector<Cell>& cells, const std::vector<Cell>& out)
+            : cells_(&cells), out_(&out) {}
+        const std::vector<Cell>* cells_;
+        const std::vector<Cell>* out_;
+    };
+
+    // Valid until the next call.
+    Others others_of(ObjectId except) {
+        out_.clear();
+        own_.clear();
+        for (const auto& [id, cell] : held_)
+            if (id == except) own_.push_back(cell);
+        std::ranges::sort(own_);
+        for (auto at = own_.begin(); at != own_.end();) {
+            const Cell cell = *at;
+            std::size_t n = 0;
+            for (; at != own_.end() && *at == cell; ++at)
+                ++n;
+            const auto found = std::ranges::lower_bound(cells_, cell);
+            if (counts_[static_cast<std::size_t>(found - cells_.begin())] == n)
+                out_.push_back(cell);
+        }
+        return Others(cells_, out_);
     }
 
 private:
-    std::set<Cell> cells_;
-    std::map<Cell, std::size_t> counts_;
-    std::map<ObjectId, std::vector<Cell>> by_id_;
+    std::vector<std::pair<ObjectId, Cell>> held_;
+    std::vector<Cell> cells_;
+    std::vector<std::size_t> counts_;
+    std::vector<Cell> own_;
     std::vector<Cell> out_;
 };
 
@@ -144,7 +182,34 @@ void put_route(Scene& scene, std::size_t index, const PlannedRoute& route) {
     if (!ship.path.empty()) ship.goal = point_cell(ship.path.back());
 }
 
-void unblock(Scene& scene, const BlockedShip& entry) {
+// The ships' courses for the blocked ships of one call. Unblocking a ship
+// changes only its own route and that of the ship it asks to give way, and
+// adds, removes and moves no object: those two are read again after each,
+// and a changed object count means a new list.
+class ShipCourses {
+public:
+    std::span<const ShipCourse> of(const std::vector<Object>& objects) {
+        if (!listed_ || count_ != objects.size()) {
+            courses_ = ship_courses(objects, 64.0F);
+            count_ = objects.size();
+            listed_ = true;
+        }
+        return courses_;
+    }
+
+    void changed(const std::vector<Object>& objects, ObjectId a, ObjectId b) {
+        if (!listed_ || count_ != objects.size()) return;
+        for (ShipCourse& c : courses_)
+            if (c.id == a || c.id == b) c = ship_course(objects, c.index, 64.0F);
+    }
+
+private:
+    std::vector<ShipCourse> courses_;
+    std::size_t count_ = 0;
+    bool listed_ = false;
+};
+
+void unblock(Scene& scene, const BlockedShip& entry, ShipCourses& courses) {
     if (entry.blocker_still && give_way(scene, entry.blocker, entry.ship)) return;
     std::optional<std::size_t> index = find_object(scene.objects, entry.ship);
     if (!index || !scene.objects[*index].ship) return;
@@ -167,12 +232,13 @@ void unblock(Scene& scene, const BlockedShip& entry) {
     std::optional<PlannedRoute> route;
     if (at_goal && !repairing) {
         // Only ships and the cells they are bound for keep a ship off a
-        // substitute goal.
+        // substitute goal; the rings reach no farther than the last one.
+        constexpr std::int32_t rings = 8;
         std::set<Cell> occupied;
-        ship_course_cells(scene.objects, o.id, 64.0F, occupied);
+        ship_course_cells_near(courses.of(scene.objects), o.id, point_cell(last), rings, occupied);
         const RingSearch search{
             point_cell(last), sea_view(scene), needs_clear_water(ship.kind), &occupied, {o.x, o.y}};
-        for (std::int32_t r = 1; r <= 8 && !route; ++r) {
+        for (std::int32_t r = 1; r <= rings && !route; ++r) {
             std::optional<Cell> cell = free_cell_on_ring(search, r);
             if (!cell) continue;
             route = plan_route(scene, *index, o.x, o.y, cell_centre(cell->x), cell_centre(cell->y),
@@ -222,7 +288,7 @@ void refresh_memories(Scene& scene, float dt) {
         Object& o = scene.objects[index];
         if (!o.ship || o.ship->face || o.ship->ram_run) continue;
         if (!standing) standing.emplace(scene);
-        const std::set<Cell>& occupied = standing->others_of(o.id);
+        const StandingCells::Others occupied = standing->others_of(o.id);
         const Cell here = position_cell(o);
         std::vector<Cell> kept;
         for (Cell cell : o.ship->remembered)
@@ -232,23 +298,23 @@ void refresh_memories(Scene& scene, float dt) {
         // within 3 of the ship's can pass, and they come in the same order.
         const auto first_x = static_cast<std::int32_t>(std::max<std::int64_t>(
             std::int64_t{here.x} - 3, std::numeric_limits<std::int32_t>::min()));
-        for (auto at =
-                 occupied.lower_bound(Cell{first_x, std::numeric_limits<std::int32_t>::min()});
-             at != occupied.end() && std::int64_t{at->x} <= std::int64_t{here.x} + 3; ++at) {
-            const Cell cell = *at;
-            if (cell == here) continue;
+        occupied.from(Cell{first_x, std::numeric_limits<std::int32_t>::min()}, [&](Cell cell) {
+            if (std::int64_t{cell.x} > std::int64_t{here.x} + 3) return false;
+            if (cell == here) return true;
             if (std::llabs(std::int64_t{cell.x} - here.x) > 3 ||
                 std::llabs(std::int64_t{cell.y} - here.y) > 3)
-                continue;
+                return true;
             if (std::ranges::find(kept, cell) == kept.end()) kept.push_back(cell);
-        }
+            return true;
+        });
         o.ship->remembered = kept;
         if (o.ship->path.empty()) continue;
         // A route whose goal is itself taken is the blocked-ship rules' to
         // settle; a route crossing a remembered cell is planned anew.
         const Point last = o.ship->path.back();
-        const std::array<Point, 1> end{last};
-        if (occupied_cells_set(end, {}, 64.0F, occupied)) continue;
+        if (occupied.contains({saturating_floor<std::int32_t>(last.x / 64.0F),
+                               saturating_floor<std::int32_t>(last.y / 64.0F)}))
+            continue;
         const std::set<Cell> avoid(kept.begin(), kept.end());
         const std::vector<Point> points(o.ship->path.begin(), o.ship->path.end());
         if (!occupied_cells_set(points, {}, 64.0F, avoid)) continue;
@@ -277,8 +343,11 @@ void after_sailing(Scene& scene, float dt, const GameData& data, SpriteTables& s
     }
     for (const ShipCell& goal : lists.goal_notices)
         notify_ship_group(scene, goal.ship, notice::reached_cell, cell_index(scene, goal.cell));
-    for (const BlockedShip& entry : lists.blocked)
-        unblock(scene, entry);
+    ShipCourses courses;
+    for (const BlockedShip& entry : lists.blocked) {
+        unblock(scene, entry, courses);
+        courses.changed(scene.objects, entry.ship, entry.blocker);
+    }
     replan_pending(scene, dt);
     refresh_memories(scene, dt);
 

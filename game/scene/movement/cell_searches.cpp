@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdlib>
 #include <limits>
 
 namespace saltmarch {
@@ -61,6 +62,37 @@ void ship_course_cells(const std::vector<Object>& objects, ObjectId excluded, fl
         if (o.id == excluded || !o.ship) continue;
         cells.insert(cell_at({o.x, o.y}, size));
         if (!o.ship->path.empty()) cells.insert(cell_at(o.ship->path.back(), size));
+    }
+}
+
+ShipCourse ship_course(const std::vector<Object>& objects, std::size_t index, float size) {
+    ShipCourse course{index, 0, {}, std::nullopt};
+    if (index >= objects.size() || !objects[index].ship) return course;
+    const Object& o = objects[index];
+    course.id = o.id;
+    course.at = cell_at({o.x, o.y}, size);
+    if (!o.ship->path.empty()) course.end = cell_at(o.ship->path.back(), size);
+    return course;
+}
+
+std::vector<ShipCourse> ship_courses(const std::vector<Object>& objects, float size) {
+    std::vector<ShipCourse> out;
+    for (std::size_t i = 0; i < objects.size(); ++i)
+        if (objects[i].ship) out.push_back(ship_course(objects, i, size));
+    return out;
+}
+
+void ship_course_cells_near(std::span<const ShipCourse> courses, ObjectId excluded, Cell centre,
+                            std::int32_t reach, std::set<Cell>& cells) {
+    auto add = [&](Cell cell) {
+        if (std::llabs(std::int64_t{cell.x} - centre.x) <= reach &&
+            std::llabs(std::int64_t{cell.y} - centre.y) <= reach)
+            cells.insert(cell);
+    };
+    for (const ShipCourse& c : courses) {
+        if (c.id == excluded) continue;
+        add(c.at);
+        if (c.end) add(*c.end);
     }
 }
 

@@ -8,6 +8,7 @@
 #include "game/scene/ids.hpp"
 #include "game/scene/movement/land_walk.hpp"
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <set>
@@ -28,6 +29,30 @@ std::vector<Cell> map_neighbour_cells(Cell cell, std::int64_t width, std::int64_
 // its route's last point when it has a route.
 void ship_course_cells(const std::vector<Object>& objects, ObjectId excluded, float size,
                        std::set<Cell>& cells);
+
+// A ship's cell and the cell of its route's last point, as
+// ship_course_cells() takes them, for searches that ask for them many times
+// while the ships stand still.
+struct ShipCourse {
+    std::size_t index = 0; // in the object list
+    ObjectId id = 0;
+    Cell at{};
+    std::optional<Cell> end;
+    bool operator==(const ShipCourse&) const = default;
+};
+
+// The course of the object at the index; an id 0 and no cells for one that
+// is no ship.
+ShipCourse ship_course(const std::vector<Object>& objects, std::size_t index, float size);
+
+// The courses of every ship, in list order.
+std::vector<ShipCourse> ship_courses(const std::vector<Object>& objects, float size);
+
+// Adds the cells of the courses other than the excluded ship's that lie
+// within `reach` columns and rows of the centre: a search that looks no
+// farther than that needs no others.
+void ship_course_cells_near(std::span<const ShipCourse> courses, ObjectId excluded, Cell centre,
+                            std::int32_t reach, std::set<Cell>& cells);
 
 // The cells of rows first_row..last_row and columns centre - half..centre +
 // half, row by row, leaving out the 2 × 2 block whose top-left cell is given;

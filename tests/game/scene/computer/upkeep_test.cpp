@@ -96,9 +96,16 @@ TEST(Upkeep, PruneDropsLostAndTakenShips) {
     test::add_ship(scene, 1, 3, {0, 0});
     test::add_ship(scene, 2, 3, {1, 0}, test::persian);
     Computer computer = two_flotillas();
+    computer.flotillas[0].ships = {1};
     computer.flotillas[1].ships = {1, 2, 3};
+    // Flotillas under a task mode, so that leaving ships leave notices.
+    computer.flotillas[0].block = computer.flotillas[1].block = 210;
     prune_flotilla_ships(scene.objects, computer);
     EXPECT_EQ(computer.flotillas[1].ships, (std::vector<ObjectId>{1}));
+    EXPECT_EQ(computer.flotillas[1].joined.size(), 2U) << "a notice for each ship dropped";
+    // A flotilla that lost none is left as it was.
+    EXPECT_EQ(computer.flotillas[0].ships, (std::vector<ObjectId>{1}));
+    EXPECT_TRUE(computer.flotillas[0].joined.empty());
 }
 
 TEST(Upkeep, NewFlotilla) {

@@ -105,6 +105,34 @@ TEST(AfterSailing, SubstituteGoalAvoidsRouteEndsButNotCreatures) {
     EXPECT_EQ(s.path.back(), (Point{288.0F, 416.0F}));
 }
 
+// A ship whose memory is due keeps the remembered cells others still hold,
+// then the held cells within three of it in cell order; a cell only objects
+// of its own id hold, its own cell and farther cells are left out.
+TEST(AfterSailing, MemoryIsTheCellsOthersHoldNearby) {
+    End end;
+    Object& a = end.ship(greek, {5, 5});
+    a.ship->path = {{608.0F, 608.0F}};
+    a.ship->planned = 0.99F;
+    a.ship->remembered = {{8, 8}, {2, 5}};
+    end.ship(persian, {4, 4});
+    end.ship(persian, {2, 5});
+    end.ship(persian, {9, 1});
+    end.ship(persian, {4, 6});
+    end.building(52, greek, {6, 5});
+    end.building(52, greek, {4, 6});
+    end.add(ObjectKind{ObjectKind::Monster{504}}, 504, std::nullopt, {5, 5});
+    // The buildings carry the ship's id: (6, 5) is its own alone, (4, 6) is
+    // shared with another ship.
+    const ObjectId own = end.at(0).id;
+    end.at(5).id = own;
+    end.at(6).id = own;
+    end.run();
+    const Object& after = end.at(0);
+    ASSERT_EQ(after.id, own);
+    EXPECT_EQ(after.ship->remembered, (std::vector<Cell>{{2, 5}, {4, 4}, {4, 6}}));
+    EXPECT_EQ(after.ship->path.back(), (Point{608.0F, 608.0F})) << "no remembered cell on it";
+}
+
 TEST(AfterSailing, ObjectOrderKeptWithoutMoves) {
     End end;
     end.ship(greek, {2, 6});

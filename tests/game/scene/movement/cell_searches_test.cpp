@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <limits>
 #include <string_view>
 #include <vector>
@@ -77,6 +78,68 @@ TEST(ShipCourseCells, ShipsAndTheEndsOfTheirRoutes) {
     ship_course_cells(s.scene.objects, ObjectId{999}, 32.0F, halves);
     EXPECT_TRUE(halves.contains(Cell{3, 3})) << "the first ship at the cell size 32";
     EXPECT_TRUE(halves.contains(Cell{7, 7}));
+}
+
+// The courses near a centre hold the cells of the whole list that lie
+// within reach of it, on either side and at the saturated edges.
+TEST(ShipCourseCells, NearACentreTheSameCellsAsEverywhere) {
+    Small s;
+    s.ship(greek, {1, 1});
+    Object& sailing = s.ship(persian, {3, 3});
+    sailing.ship->path = {{100.0F, 100.0F}, {-0.5F, 700.0F}};
+    Object& far = s.ship(greek, {12, 2});
+    far.ship->path = {{64.0F * 9.5F, 64.0F * 1.5F}};
+    Object& lost = s.ship(greek, {0, 0});
+    lost.x = std::numeric_limits<float>::quiet_NaN();
+    lost.y = 1.0e12F;
+    s.building(52, greek, {6, 6});
+    const std::vector<ShipCourse> courses = ship_courses(s.scene.objects, 64.0F);
+    ASSERT_EQ(courses.size(), 4U) << "the building is no ship";
+    for (const ObjectId excluded : {ObjectId{999}, sailing.id}) {
+        std::set<Cell> all;
+        ship_course_cells(s.scene.objects, excluded, 64.0F, all);
+        struct Row {
+            Cell centre;
+            std::int32_t reach;
+        };
+        const std::vector<Row> rows = {{{3, 3}, 0},     {{3, 3}, 2},         {{5, 5}, 4},
+                                       {{9, 1}, 3},     {{-1, 10}, 0},       {{0, 0}, 8},
+                                       {{-20, -20}, 8}, {{0, 2147483647}, 1}};
+        for (const Row& r : rows) {
+            std::set<Cell> want;
+            for (const Cell c : all)
+                if (std::llabs(std::int64_t{c.x} - r.centre.x) <= r.reach &&
+                    std::llabs(std::int64_t{c.y} - r.centre.y) <= r.reach)
+                    want.insert(c);
+            std::set<Cell> near;
+            ship_course_cells_near(courses, excluded, r.centre, r.reach, near);
+            EXPECT_EQ(near, want) << r.centre.x << ", " << r.centre.y << " within " << r.reach
+                                  << " without " << excluded.value;
+        }
+    }
+    std::set<Cell> few;
+    ship_course_cells_near(courses, ObjectId{999}, {3, 3}, 2, few);
+    EXPECT_EQ(few, (std::set<Cell>{{1, 1}, {3, 3}})) << "two ships, no far route's end";
+}
+
+// A course read again after its ship's route changed matches a new list;
+// an index past the list or of an object without a ship gives none.
+TEST(ShipCourseCells, ACourseReadAgain) {
+    Small s;
+    s.ship(greek, {1, 1});
+    s.building(52, greek, {6, 6});
+    const std::vector<ShipCourse> before = ship_courses(s.scene.objects, 64.0F);
+    ASSERT_EQ(before.size(), 1U);
+    EXPECT_FALSE(before[0].end);
+    Object& ship = s.scene.objects[before[0].index];
+    ship.ship->path = {{64.0F * 4.5F, 64.0F * 2.5F}};
+    const ShipCourse again = ship_course(s.scene.objects, before[0].index, 64.0F);
+    EXPECT_EQ(again, ship_courses(s.scene.objects, 64.0F)[0]);
+    EXPECT_EQ(again.end, (std::optional<Cell>{{4, 2}}));
+    EXPECT_EQ(again.at, (Cell{1, 1}));
+    const std::size_t building = before[0].index == 0 ? 1 : 0;
+    EXPECT_EQ(ship_course(s.scene.objects, building, 64.0F).id, ObjectId{0});
+    EXPECT_FALSE(ship_course(s.scene.objects, 99, 64.0F).end);
 }
 
 std::vector<Cell> all_cells(SquareCellsAround cells) {
