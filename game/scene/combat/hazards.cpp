@@ -85,7 +85,7 @@ std::optional<std::uint8_t> hazard_form(const Object& object) {
 }
 
 Cell hazard_cell(const Object& object) {
-    return {static_cast<std::int32_t>(object.word(5)), static_cast<std::int32_t>(object.word(6))};
+    return object.cell;
 }
 
 std::string hazard_sprite_name(std::uint8_t form, std::uint32_t variant_word, HazardState state) {

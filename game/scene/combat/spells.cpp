@@ -38,11 +38,6 @@ bool same_side(const std::optional<Side>& a, const std::optional<Side>& b) {
     return a && b && *a == *b;
 }
 
-Cell word_cell(const Object& object, std::size_t first) {
-    return {static_cast<std::int32_t>(object.word(first)),
-            static_cast<std::int32_t>(object.word(first + 1))};
-}
-
 bool covers(const Object& building, Cell c) {
     auto type = building_type(building);
     std::int32_t size = type && is_settlement(*type) ? 2 : 1;
@@ -62,17 +57,10 @@ bool standing_monster_at(const Scene& scene, Cell c, std::uint32_t type_a, std::
 // the cell.
 bool sea_cell_taken(const Scene& scene, Cell c) {
     for (const Object& object : scene.objects) {
-        const auto& kind = object.kind.value;
-        if (std::holds_alternative<ObjectKind::Whirlpool>(kind) ||
-            std::holds_alternative<ObjectKind::Reef>(kind)) {
-            if (word_cell(object, 5) == c) return true;
-        } else if (std::holds_alternative<ObjectKind::Lava>(kind)) {
-            if (word_cell(object, 6) == c) return true;
-        } else if (std::holds_alternative<ObjectKind::Treasure>(kind)) {
-            if (position_cell(object) == c) return true;
-        } else if (std::holds_alternative<ObjectKind::Sheep>(kind)) {
-            if (word_cell(object, 4) == c) return true;
-        }
+        if (lying_cell(object) == c) return true;
+        if (std::holds_alternative<ObjectKind::Treasure>(object.kind.value) &&
+            position_cell(object) == c)
+            return true;
     }
     return standing_monster_at(scene, c, 506, 509) ||
            sea_creature_at(scene, c.x, c.y, 0).has_value();
