@@ -73,6 +73,8 @@
 
 namespace saltmarch {
 
+struct LoadedAnimations;
+
 // ---- The map and what is derived from it ----
 
 // One terrain word per cell, row by row: bits 4l to 4l + 3 the kind of the
@@ -193,6 +195,8 @@ struct SharedSprites {
     SharedAnimation ram_impact;
     // By gorgon state, "GORG0" to "GORG5".
     std::array<SharedAnimation, 6> gorgon{};
+    // The rest of what the tick shows, looked up by name.
+    std::shared_ptr<const LoadedAnimations> loaded;
 };
 
 // ---- The tables, by the subsystem that owns them ----

@@ -151,7 +151,7 @@ void sea_monster_strike(Scene& scene, std::size_t index, SeaMonster& monster, co
     std::uint32_t wait = monster.hurried ? 0 : monster.delay;
     if (monster.last && wrapping_add(*monster.last, wait) > monster.now) return;
     monster.last = monster.now;
-    auto loaded = load_animation(data, sprites,
+    auto loaded = load_animation(tick_animations(scene),
                                  monster_animation(monster.state, monster.kind, monster.heading));
     std::vector<Frame> frames = loaded ? std::move(*loaded) : std::vector<Frame>{};
     if (monster.frame < frames.size()) {

@@ -214,7 +214,7 @@ Refusal cast_spell(Scene& scene, const SpellCharges& charges, std::optional<Side
     default:
         if (target) {
             if (auto index = find_object(scene.objects, *target))
-                protect_object(scene, kind, *index, data, sprites);
+                protect_object(scene, kind, *index);
         }
         break;
     }
@@ -395,7 +395,7 @@ Refusal summon_hazard(Scene& scene, std::uint32_t kind, Cell cell, std::optional
                       std::optional<std::uint32_t> random, const GameData& data,
                       SpriteTables& sprites) {
     if (kind == 3) {
-        auto frames = load_animation(data, sprites, "TRNDSPR");
+        auto frames = load_animation(tick_animations(scene), "TRNDSPR");
         if (!frames) return fill_name(texts::spell_failed_because, frames.error().display());
         add_waterspout(scene, std::move(*frames), cell, owner);
         return std::nullopt;
@@ -436,7 +436,7 @@ Refusal summon_hazard(Scene& scene, std::uint32_t kind, Cell cell, std::optional
     if (!*made) return refuse(texts::spell_failed);
     if (type == 507) scene.combat.summons.emplace_back(id, std::numeric_limits<float>::infinity());
     insert_object(scene, std::move(**made));
-    if (type != 507) start_hazard(scene, id, data, sprites);
+    if (type != 507) start_hazard(scene, id);
     return std::nullopt;
 }
 
@@ -468,8 +468,7 @@ void lightning_strike(Scene& scene, Cell cell, std::optional<Side> owner) {
     scene.combat.lightning_by.push_back(owner);
 }
 
-void protect_object(Scene& scene, std::uint32_t kind, std::size_t index, const GameData& data,
-                    SpriteTables& sprites) {
+void protect_object(Scene& scene, std::uint32_t kind, std::size_t index) {
     if (!scene.objects[index].combat) return;
     auto span_of = [kind](Combatant& c) -> std::optional<TickSpan>& {
         return kind == 10 ? c.weapon_span : kind == 11 ? c.magic_span : c.phantom_span;
@@ -482,7 +481,7 @@ void protect_object(Scene& scene, std::uint32_t kind, std::size_t index, const G
         ObjectId id = object.id;
         if (!active) {
             if (ship) {
-                add_shield(scene, index, kind == 10, data, sprites);
+                add_shield(scene, index, kind == 10);
             } else {
                 // The building's shield loads at its next tick, once the span runs.
                 ShieldEntry& entry = shield_entry(scene, id);

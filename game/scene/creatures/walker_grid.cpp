@@ -309,8 +309,8 @@ std::pair<bool, std::size_t> spawn_walker(Scene& scene, std::optional<ObjectId> 
 
     walker_sound(scene, index, type, WalkerSounds::Appear);
     draw(scene.combat.walkers[index].rng);
-    walker_sprite(scene, index, data, sprites);
-    walker_animate(scene, index, data, sprites);
+    walker_sprite(scene, index);
+    walker_animate(scene, index);
     return {true, index};
 }
 
@@ -320,8 +320,7 @@ std::int32_t walker_turn(std::int32_t from, std::int32_t to) {
     return m - 3;
 }
 
-void walker_walk(Scene& scene, std::size_t index, bool turn_first, const GameData& data,
-                 SpriteTables& sprites) {
+void walker_walk(Scene& scene, std::size_t index, bool turn_first) {
     if (index >= scene.combat.walkers.size()) return;
     Walker& w = scene.combat.walkers[index];
     CellRect area = walker_area(w);
@@ -410,7 +409,7 @@ void walker_walk(Scene& scene, std::size_t index, bool turn_first, const GameDat
     }
     w.step = 0;
     w.moving = false;
-    walker_sprite(scene, index, data, sprites);
+    walker_sprite(scene, index);
 }
 
 void walker_refresh_grid(Scene& scene, std::size_t index) {
