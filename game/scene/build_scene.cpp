@@ -347,7 +347,7 @@ CellRect normalised(const CellRect& area) {
     };
     fix(x, w);
     fix(y, h);
-    return {x, y, w, h};
+    return CellRect::from_size(x, y, w, h);
 }
 
 // The ids a step's areas collect: the cells row by row, each cell's objects

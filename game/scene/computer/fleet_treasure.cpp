@@ -277,8 +277,9 @@ void on_taken_away(Scene& scene, TreasureFleet& fleet, ObjectId ship, std::uint3
     const Object* o = object_by_id(scene.objects, ship);
     if (!carried || o == nullptr) return;
     const Cell at = position_cell(*o);
-    const CellRect around{static_cast<std::int32_t>(std::int64_t{at.x} - 2),
-                          static_cast<std::int32_t>(std::int64_t{at.y} - 2), 5, 5};
+    const CellRect around =
+        CellRect::from_size(static_cast<std::int32_t>(std::int64_t{at.x} - 2),
+                            static_cast<std::int32_t>(std::int64_t{at.y} - 2), 5, 5);
     const std::int32_t m = collect_treasure_targets(scene, fleet, around, true);
     if (m < 1) {
         block_of(fleet).status = HuntStatus::NoneFound;

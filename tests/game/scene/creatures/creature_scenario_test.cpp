@@ -252,7 +252,7 @@ TEST(WalkerSpawn, StartsAppearingWithItsSoundAndItsDraws) {
     // The grid covers the island's region and six cells about it, cut to
     // the map: here the whole map.
     ASSERT_TRUE(k.grid);
-    EXPECT_EQ(*k.grid, (CellRect{0, 0, 12, 8}));
+    EXPECT_EQ(*k.grid, (CellRect::from_size(0, 0, 12, 8)));
     EXPECT_EQ(k.halves.size(), static_cast<std::size_t>(4 * k.grid->w * k.grid->h));
     EXPECT_EQ(half_value(k, map_cell_half(k, {0, 0})), -1) << "the sea is closed";
     EXPECT_EQ(half_value(k, map_cell_half(k, {8, 2})), 0);
