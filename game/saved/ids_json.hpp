@@ -60,7 +60,7 @@ struct JsonArrayForm<CellRect> {
         return {r.x, r.y, r.w, r.h};
     }
     static constexpr CellRect from(const std::array<std::int32_t, 4>& a) {
-        return {a[0], a[1], a[2], a[3]};
+        return CellRect::from_size(a[0], a[1], a[2], a[3]);
     }
 };
 

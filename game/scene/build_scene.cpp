@@ -347,7 +347,7 @@ CellRect normalised(const CellRect& area) {
     };
     fix(x, w);
     fix(y, h);
-    return {x, y, w, h};
+    return CellRect::from_size(x, y, w, h);
 }
 
 // The ids a step's areas collect: the cells row by row, each cell's objects
@@ -550,11 +550,13 @@ DataExpected<Scene> build_scene(const GameData& data, SpriteTables& sprites,
     auto grid = load_terrain_map(*archive, name);
     if (!grid) return std::unexpected(grid.error());
 
-    // The creatures' hit masks are read here, for a new game and a restore
-    // alike, so that the tick only looks them up.
+    // The creatures' hit masks and the animations the tick shows are read
+    // here, for a new game and a restore alike, so that the tick only looks
+    // them up.
     load_frame_sets(data, sprites);
 
     Scene scene{};
+    scene.sprites.loaded = load_tick_animations(data, sprites);
     MapState& map = scene.map;
     map.map_grid = std::move(*grid);
     std::uint32_t width = map.map_grid.width;
@@ -660,7 +662,7 @@ DataExpected<Scene> build_scene(const GameData& data, SpriteTables& sprites,
     // Nests, gorgons and sirens, castles, lairs, amber, sight.
     setup_nests(scene, data, sprites);
     setup_gorgons(scene);
-    refresh_castles(scene, data, sprites);
+    refresh_castles(scene);
     refresh_lairs(scene);
     for (std::size_t i = 0; i < scene.objects.size(); ++i)
         refresh_amber_picture(scene, i, data, sprites);

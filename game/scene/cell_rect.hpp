@@ -2,7 +2,8 @@
 // A rectangle of map cells: columns x to x + w - 1, rows y to y + h - 1.
 // Records that keep their two corners instead (both included) convert with
 // from_corners() and last_x()/last_y(); the conversion wraps modulo 2^32, so
-// any four numbers a saved game holds come back unchanged.
+// any four numbers a saved game holds come back unchanged. Four bare numbers
+// could mean either form, so a rectangle is only made by name.
 
 #include <bit>
 #include <cstdint>
@@ -15,10 +16,18 @@ struct CellRect {
     std::int32_t w = 0;
     std::int32_t h = 0;
 
+    // The empty rectangle at (0, 0).
+    constexpr CellRect() = default;
+
     // Columns x0 to x1 and rows y0 to y1, both corners included.
     static constexpr CellRect from_corners(std::int32_t x0, std::int32_t y0, std::int32_t x1,
                                            std::int32_t y1) {
-        return {x0, y0, span(x0, x1), span(y0, y1)};
+        return CellRect(x0, y0, span(x0, x1), span(y0, y1));
+    }
+    // Columns from x and rows from y, `width` and `height` of them.
+    static constexpr CellRect from_size(std::int32_t left, std::int32_t top, std::int32_t width,
+                                        std::int32_t height) {
+        return CellRect(left, top, width, height);
     }
     // The last column and row inside (x - 1 and y - 1 when empty).
     constexpr std::int32_t last_x() const { return last(x, w); }
@@ -27,6 +36,9 @@ struct CellRect {
     friend constexpr bool operator==(const CellRect&, const CellRect&) = default;
 
 private:
+    constexpr CellRect(std::int32_t left, std::int32_t top, std::int32_t width, std::int32_t height)
+        : x(left), y(top), w(width), h(height) {}
+
     static constexpr std::int32_t span(std::int32_t first, std::int32_t last) {
         return std::bit_cast<std::int32_t>(std::bit_cast<std::uint32_t>(last) -
                                            std::bit_cast<std::uint32_t>(first) + 1U);

@@ -34,6 +34,16 @@ Cell position_cell(const Object& object) {
     return {cell_of(object.x), cell_of(object.y)};
 }
 
+std::optional<Cell> lying_cell(const Object& object) {
+    const auto& kind = object.kind.value;
+    if (std::holds_alternative<ObjectKind::Whirlpool>(kind) ||
+        std::holds_alternative<ObjectKind::Reef>(kind) ||
+        std::holds_alternative<ObjectKind::Lava>(kind) ||
+        std::holds_alternative<ObjectKind::Sheep>(kind))
+        return object.cell;
+    return std::nullopt;
+}
+
 namespace {
 
 // The IEEE total order of binary32 as a signed key: negative values have

@@ -95,6 +95,10 @@ std::optional<std::uint32_t> monster_type(const Object& object);
 // The object's cell from its position: floor(x / 64), floor(y / 64).
 Cell position_cell(const Object& object);
 
+// The cell a whirlpool, reef, lava flow or flock lies on, as its map record
+// named it when it was made; none for other objects.
+std::optional<Cell> lying_cell(const Object& object);
+
 // Sorts by y in the IEEE total order of 32-bit floats (-0 before +0,
 // negative values first), keeping the order of equal values.
 void sort_objects(std::vector<Object>& objects);

@@ -38,6 +38,7 @@
 #include "game/scene/geometry.hpp"
 #include "game/scene/goal_test.hpp"
 #include "game/scene/ids.hpp"
+#include "game/scene/kept_results.hpp"
 #include "game/scene/kinds.hpp"
 #include "game/scene/movement/fleet_attack.hpp"
 #include "game/scene/movement/human_attack.hpp"
@@ -72,6 +73,8 @@
 #include <vector>
 
 namespace saltmarch {
+
+struct LoadedAnimations;
 
 // ---- The map and what is derived from it ----
 
@@ -193,6 +196,8 @@ struct SharedSprites {
     SharedAnimation ram_impact;
     // By gorgon state, "GORG0" to "GORG5".
     std::array<SharedAnimation, 6> gorgon{};
+    // The rest of what the tick shows, looked up by name.
+    std::shared_ptr<const LoadedAnimations> loaded;
 };
 
 // ---- The tables, by the subsystem that owns them ----
@@ -455,6 +460,18 @@ struct ComputerState {
     std::optional<Computers> computers;
 };
 
+// Answers the sea planners ask for turn after turn over a sea that seldom
+// changes, each dropped when the grids it was worked out over change. Live
+// only: a scene's copy starts with none, and none is saved or hashed.
+struct SceneMemos {
+    // water_reach, by start, clear water and range: the gatherers sent on to
+    // port and the planners ask for the same few starts.
+    KeptResults<std::tuple<Cell, bool, std::int32_t>, std::vector<std::int16_t>, 48> reaches;
+    // walk_flood, by start and the map's size: the zone planners flood from
+    // the same ports.
+    KeptResults<std::tuple<Cell, std::int32_t, std::int32_t>, std::vector<std::int16_t>, 32> floods;
+};
+
 struct Scene {
     // Defined once in scene.cpp, for the build's sake: a scene's copy and
     // destruction reach every record of the simulation.
@@ -478,6 +495,8 @@ struct Scene {
     ScriptState script;
     ComputerState computer;
     SharedSprites sprites;
+    // Kept answers only: a const query may keep one.
+    mutable SceneMemos memos;
 
     // The map's size in cells.
     std::uint32_t width() const { return map.masks.width; }

@@ -2,12 +2,15 @@
 
 #include "game/assets/game_data.hpp"
 #include "game/scene/numeric.hpp"
+#include "game/scene/scene.hpp"
 
 #include <fmt/format.h>
 
 #include <algorithm>
 #include <array>
 #include <numeric>
+#include <span>
+#include <string_view>
 
 namespace saltmarch {
 
@@ -44,17 +47,70 @@ resolve_composite(const GameData& data, SpriteTables& sprites, const std::string
     return composite;
 }
 
-Expected<std::vector<Frame>> load_animation(const GameData& data, SpriteTables& sprites,
-                                            const std::string& name) {
-    auto names = resolve_sequence(data, sprites, name);
+namespace {
+
+// Where the loaders below find sequences, composites and pictures: the
+// archive through the caches, or a table read from it earlier.
+struct ArchiveSource {
+    const GameData& data;
+    SpriteTables& sprites;
+
+    Expected<std::shared_ptr<const std::vector<std::string>>> sequence(const std::string& name) {
+        return resolve_sequence(data, sprites, name);
+    }
+    Expected<std::shared_ptr<const CompositeImage>> composite(const std::string& name) {
+        return resolve_composite(data, sprites, name);
+    }
+    Expected<std::optional<SharedImage>> picture(const std::string& name) {
+        return cached_sprite(sprites.pictures, data, name);
+    }
+};
+
+// A name the table does not hold is one the archive does not hold: the
+// table took every entry of the families it serves.
+struct TableSource {
+    const LoadedAnimations& table;
+
+    Expected<std::shared_ptr<const std::vector<std::string>>> sequence(const std::string& name) {
+        auto found = table.sequences.find(ascii_upper(name));
+        if (found != table.sequences.end()) return found->second;
+        return std::make_shared<const std::vector<std::string>>();
+    }
+    Expected<std::shared_ptr<const CompositeImage>> composite(const std::string& name) {
+        auto found = table.composites.find(ascii_upper(name));
+        if (found != table.composites.end()) return found->second;
+        return std::shared_ptr<const CompositeImage>{};
+    }
+    Expected<std::optional<SharedImage>> picture(const std::string& name) {
+        auto found = table.pictures.find(name);
+        if (found != table.pictures.end()) return found->second;
+        return std::optional<SharedImage>{};
+    }
+};
+
+template <typename Source>
+Expected<std::vector<Frame>> animation_from(Source source, const std::string& name) {
+    auto names = source.sequence(name);
     if (!names) return std::unexpected(names.error());
     std::vector<Frame> frames;
     for (const std::string& frame_name : **names) {
-        auto picture = cached_sprite(sprites.pictures, data, frame_name);
+        auto picture = source.picture(frame_name);
         if (!picture) return std::unexpected(picture.error());
         if (*picture) frames.push_back({FramePart{**picture, 0, 0}});
     }
     return frames;
+}
+
+} // namespace
+
+Expected<std::vector<Frame>> load_animation(const GameData& data, SpriteTables& sprites,
+                                            const std::string& name) {
+    return animation_from(ArchiveSource{data, sprites}, name);
+}
+
+Expected<std::vector<Frame>> load_animation(const LoadedAnimations& table,
+                                            const std::string& name) {
+    return animation_from(TableSource{table}, name);
 }
 
 Expected<std::vector<Frame>> load_sprite(const GameData& data, SpriteTables& sprites,
@@ -103,10 +159,10 @@ enum class PartOrder : std::uint8_t { Drawing, Stored };
 
 // Loads every frame of a composite, keeping the parts whose position passes
 // the filter; "$EMPTY$" and parts without a picture are left out.
-template <typename Keep>
-Expected<std::vector<Frame>> composite_frames(const GameData& data, SpriteTables& sprites,
-                                              const std::string& name, PartOrder order, Keep keep) {
-    auto composite = resolve_composite(data, sprites, name);
+template <typename Source, typename Keep>
+Expected<std::vector<Frame>> frames_of_composite(Source source, const std::string& name,
+                                                 PartOrder order, Keep keep) {
+    auto composite = source.composite(name);
     if (!composite) return std::unexpected(composite.error());
     std::vector<Frame> frames;
     if (!*composite) return frames;
@@ -123,13 +179,19 @@ Expected<std::vector<Frame>> composite_frames(const GameData& data, SpriteTables
         for (std::size_t p : positions) {
             const CompositeCell& cell = cells[p];
             if (!keep(p) || cell.sprite_name == "$EMPTY$") continue;
-            auto picture = cached_sprite(sprites.pictures, data, cell.sprite_name);
+            auto picture = source.picture(cell.sprite_name);
             if (!picture) return std::unexpected(picture.error());
             if (*picture) frame.push_back({**picture, cell.dx(), cell.dy()});
         }
         frames.push_back(std::move(frame));
     }
     return frames;
+}
+
+template <typename Keep>
+Expected<std::vector<Frame>> composite_frames(const GameData& data, SpriteTables& sprites,
+                                              const std::string& name, PartOrder order, Keep keep) {
+    return frames_of_composite(ArchiveSource{data, sprites}, name, order, keep);
 }
 
 char class_letter(std::uint32_t ship_class) {
@@ -196,6 +258,77 @@ Expected<std::vector<Frame>> load_composite_masked(const GameData& data, SpriteT
                                                    const std::string& name, std::uint32_t mask) {
     return composite_frames(data, sprites, name, PartOrder::Drawing,
                             [&](std::size_t p) { return p < 32 && ((mask >> p) & 1U) != 0; });
+}
+
+Expected<std::vector<Frame>> load_composite_layer(const LoadedAnimations& table,
+                                                  const std::string& name, std::uint32_t position) {
+    return frames_of_composite(TableSource{table}, name, PartOrder::Stored,
+                               [&](std::size_t p) { return p == position; });
+}
+
+Expected<std::vector<Frame>> load_composite_masked(const LoadedAnimations& table,
+                                                   const std::string& name, std::uint32_t mask) {
+    return frames_of_composite(TableSource{table}, name, PartOrder::Drawing,
+                               [&](std::size_t p) { return p < 32 && ((mask >> p) & 1U) != 0; });
+}
+
+namespace {
+
+// The families of names the tick changes pictures to or starts effects
+// with: castles, sinkings, plank fights, hazards, sea monsters, shields,
+// shots and their impacts, waterspouts, walkers and leviathans.
+constexpr std::array<std::string_view, 16> tick_sequence_families{
+    "CSTLSEASPR_", "CSTLWARSPR_", "SHIP_", "ABORD_",  "WHIRLSPR_", "BREEF",   "MREEF",   "UMON",
+    "PROTWSPR_",   "PROTMSPR_",   "BOMB",  "TRNDSPR", "AMZSPR_",   "CLPSPR_", "MNTSPR_", "WHALE_"};
+constexpr std::array<std::string_view, 2> tick_composite_families{"BOMB", "WHALE_"};
+
+bool in_families(std::string_view upper, std::span<const std::string_view> families) {
+    return std::any_of(families.begin(), families.end(),
+                       [&](std::string_view family) { return upper.starts_with(family); });
+}
+
+void keep_picture(LoadedAnimations& table, const GameData& data, SpriteTables& sprites,
+                  const std::string& name) {
+    if (table.pictures.contains(name)) return;
+    table.pictures.emplace(name, cached_sprite(sprites.pictures, data, name));
+}
+
+} // namespace
+
+std::shared_ptr<const LoadedAnimations> load_tick_animations(const GameData& data,
+                                                             SpriteTables& sprites) {
+    auto table = std::make_shared<LoadedAnimations>();
+    for (const ArchiveEntry& entry : data.objects.entries()) {
+        const bool sequence = entry.kind == EntryKind::Sequence;
+        if (!sequence && entry.kind != EntryKind::Composite) continue;
+        std::string upper = ascii_upper(entry.name);
+        const std::span<const std::string_view> families =
+            sequence ? std::span<const std::string_view>(tick_sequence_families)
+                     : std::span<const std::string_view>(tick_composite_families);
+        if (!in_families(upper, families)) continue;
+        if (sequence) {
+            if (table->sequences.contains(upper)) continue;
+            auto names = resolve_sequence(data, sprites, entry.name);
+            if (names)
+                for (const std::string& frame_name : **names)
+                    keep_picture(*table, data, sprites, frame_name);
+            table->sequences.emplace(std::move(upper), std::move(names));
+        } else {
+            if (table->composites.contains(upper)) continue;
+            auto composite = resolve_composite(data, sprites, entry.name);
+            if (composite && *composite)
+                for (const CompositeCell& cell : (*composite)->cells)
+                    if (cell.sprite_name != "$EMPTY$")
+                        keep_picture(*table, data, sprites, cell.sprite_name);
+            table->composites.emplace(std::move(upper), std::move(composite));
+        }
+    }
+    return table;
+}
+
+const LoadedAnimations& tick_animations(const Scene& scene) {
+    static const LoadedAnimations none{};
+    return scene.sprites.loaded ? *scene.sprites.loaded : none;
 }
 
 Expected<std::vector<Frame>> load_flyer_frames(const GameData& data, SpriteTables& sprites,

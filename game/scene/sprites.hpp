@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -29,6 +30,30 @@ resolve_composite(const GameData& data, SpriteTables& sprites, const std::string
 
 Expected<std::vector<Frame>> load_animation(const GameData& data, SpriteTables& sprites,
                                             const std::string& name);
+
+// The sequences and composites the tick shows, by upper-case name, and every
+// picture they name, as the archive gave them (errors too). Read when a
+// scene is made or restored, so that the tick reads no archive; shared by
+// the scene's copies, never changed, never saved.
+struct LoadedAnimations {
+    std::map<std::string, Expected<std::shared_ptr<const std::vector<std::string>>>, std::less<>>
+        sequences;
+    std::map<std::string, Expected<std::shared_ptr<const CompositeImage>>, std::less<>> composites;
+    std::map<std::string, Expected<std::optional<SharedImage>>, std::less<>> pictures;
+};
+
+// Every entry of the objects archive in the tick's families of names.
+std::shared_ptr<const LoadedAnimations> load_tick_animations(const GameData& data,
+                                                             SpriteTables& sprites);
+// The scene's table; an empty one for a scene made without the game data.
+const LoadedAnimations& tick_animations(const Scene& scene);
+// As the loaders of the same name, from the table: a name it does not hold
+// is one the archive does not hold.
+Expected<std::vector<Frame>> load_animation(const LoadedAnimations& table, const std::string& name);
+Expected<std::vector<Frame>> load_composite_layer(const LoadedAnimations& table,
+                                                  const std::string& name, std::uint32_t position);
+Expected<std::vector<Frame>> load_composite_masked(const LoadedAnimations& table,
+                                                   const std::string& name, std::uint32_t mask);
 Expected<std::vector<Frame>> load_sprite(const GameData& data, SpriteTables& sprites,
                                          const std::string& name, bool a, std::uint8_t b,
                                          std::uint8_t c);

@@ -38,14 +38,14 @@ MoveOrder sample_move_order() {
 GuardBlock sample_guard_block() {
     return GuardBlock{
         900,
-        {-2, 3, 10, 12},
+        CellRect::from_size(-2, 3, 10, 12),
         std::vector<std::int16_t>{-1, 0, 32767, -32768},
         0x10001,
         static_cast<GuardMode>(65535), // no mode has this number
         255,
         true,
         4294967295u,
-        {5, 6, 0, 7},
+        CellRect::from_size(5, 6, 0, 7),
         std::vector<Cell>{{1, -1}, {2, 3}},
         std::vector<GuardBlock::Post>{{501, 4, -5, 880}},
         std::vector<GuardBlock::Engaged>{{502, 777, -6, 7}, {503, 0, 8, 9}},
@@ -54,12 +54,13 @@ GuardBlock sample_guard_block() {
 }
 
 FoundBlock sample_found_block() {
-    return FoundBlock{256,
-                      {1, 2, 3, 4},
-                      -1,
-                      true,
-                      {{{1, 2, 3, 4}, -1, 255}, {{-5, 6, 7, 8}, 12, 0}},
-                      {501, 503, 502}};
+    return FoundBlock{
+        256,
+        CellRect::from_size(1, 2, 3, 4),
+        -1,
+        true,
+        {{CellRect::from_size(1, 2, 3, 4), -1, 255}, {CellRect::from_size(-5, 6, 7, 8), 12, 0}},
+        {501, 503, 502}};
 }
 
 DockBlock sample_dock_block() {
@@ -67,14 +68,14 @@ DockBlock sample_dock_block() {
         612,
         -130,
         -7,
-        {-1, 2, 30, 40},
+        CellRect::from_size(-1, 2, 30, 40),
         DockMode::Dock,
         {{501, 612, -5, 3, -1, DockShipState::Lost}, {502, 0, 0, 0, 0, DockShipState::Waiting}},
         {612, 613}};
 }
 
 TreasureBlock sample_treasure_block() {
-    return TreasureBlock{{-3, 4, 20, 21},
+    return TreasureBlock{CellRect::from_size(-3, 4, 20, 21),
                          4294967295u,
                          HuntStatus::TakenUndelivered,
                          {{501, 5, 6, 700, 1234, HuntState::Seeking, 3},
@@ -85,7 +86,7 @@ TreasureBlock sample_treasure_block() {
 }
 
 AttackBlock sample_attack_block() {
-    return AttackBlock{{-3, 0, 5, 5}, 999, 131072, true};
+    return AttackBlock{CellRect::from_size(-3, 0, 5, 5), 999, 131072, true};
 }
 
 LandFleet sample_land_fleet() {
@@ -130,9 +131,9 @@ Flotilla sample_flotilla() {
     f.worn = true;
     f.worn_at = 3800;
     f.count = -12;
-    f.area = {-1, -2, 3, 4};
-    f.zone = {5, 6, 7, 8};
-    f.home = {9, 10, 11, 12};
+    f.area = CellRect::from_size(-1, -2, 3, 4);
+    f.zone = CellRect::from_size(5, 6, 7, 8);
+    f.home = CellRect::from_size(9, 10, 11, 12);
     f.mail = {Mail{3, 3990, 7, {1, -1, 2, -2, 3, -3, 4, -4, 5, -5, 6, -6}}, Mail{2, 0, 0, {}}};
     f.order = FleetOrder{FleetOrder::Found{57, {-3, 12}, 2}};
     f.clocks = {10, 20, 30, 40};
@@ -165,9 +166,12 @@ Computer sample_computer() {
                             static_cast<StepProgress>(7), // nor has this
                             8,
                             AskRef{92, -3, 1, std::nullopt},
-                            {-1, 2, 3, 4},
+                            CellRect::from_size(-1, 2, 3, 4),
                             {-7, 8},
-                            {{{1, {1, 2, 3, 4}}, {2, {-5, 6, 7, 8}}, {3, {}}, {4, {9, 9, 9, 9}}}}},
+                            {{{1, CellRect::from_size(1, 2, 3, 4)},
+                              {2, CellRect::from_size(-5, 6, 7, 8)},
+                              {3, {}},
+                              {4, CellRect::from_size(9, 9, 9, 9)}}}},
                ComputerBase{}};
     c.requests = {ComputerRequest{255, -1, -2, -3, 4, 1, -5, RequestState::Failed, 50, 60, 70,
                                   AskRef{80 + 255u, -5, 1, 4}}};
@@ -189,7 +193,7 @@ Computer sample_computer() {
     c.attacks = {{501, 990}, {502, 991}};
     c.magic = sample_magic();
     c.flame = 37.5F;
-    c.asks = {SpellAsk{6, true, 1, {-3, 4}, CellRect{1, 2, 3, 4}, 0, -2, 15},
+    c.asks = {SpellAsk{6, true, 1, {-3, 4}, CellRect::from_size(1, 2, 3, 4), 0, -2, 15},
               SpellAsk{7, false, 0, {5, 6}, std::nullopt, std::nullopt, 3, std::nullopt}};
     return c;
 }
@@ -217,11 +221,11 @@ Fleet sample_fleet() {
     f.previous = 3;
     f.started = true;
     f.since = 120;
-    f.area = CellRect{-2, 3, 4, 5};
+    f.area = CellRect::from_size(-2, 3, 4, 5);
     f.point = u64_max;
     f.paused_at = 130;
     f.attacked_by = 990;
-    f.last_area = {0, 1, 5, 5};
+    f.last_area = CellRect::from_size(0, 1, 5, 5);
     f.vars = {1, 2, 3, 4};
     f.repair = RepairOrder{612, 3, 8, {501, 502}};
     f.joined = {503};

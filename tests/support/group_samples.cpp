@@ -29,7 +29,7 @@ HumanAttack sample_human_attack() {
         .classes = 255,
         .third = 7,
         .made = 120,
-        .rect = {-10, 6, 5, 4},
+        .rect = CellRect::from_size(-10, 6, 5, 4),
         // Numbers no state names read and write back as they are.
         .mode = static_cast<AttackMode>(255),
         .phase = static_cast<AttackPhase>(2),
@@ -75,7 +75,7 @@ GatherZone sample_gather_zone() {
     return GatherZone{
         .group = {ZoneGroup::Computer{.side = 5, .flotilla = 18446744073709551615ULL}},
         .owner = Side{3, 1},
-        .rect = {-4, 10, 12, 8},
+        .rect = CellRect::from_size(-4, 10, 12, 8),
         .class_ = Resource::Leviathan,
         .flags = human_gather_flags,
         .first_only = true,

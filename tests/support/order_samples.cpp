@@ -65,7 +65,8 @@ std::vector<Order> sample_orders() {
         Order{Order::BuildShip{1139, 240}},
         Order{Order::YardShip{1141, 242, true, true}},
         Order{Order::TownMend{1145, 1146}},
-        Order{Order::TownSpell{1147, 1148, {149, -149}, CellRect{150, -150, 151, 152}, 5151, 1152}},
+        Order{Order::TownSpell{
+            1147, 1148, {149, -149}, CellRect::from_size(150, -150, 151, 152), 5151, 1152}},
         Order{Order::TownStudy{1153, {4, 2}, UpgradeKind{UpgradeKind::Special{3}}}},
         Order{Order::TownLearn{1156, {2, 1}, TempleKind::War}},
         Order{Order::TownBerths{1159, {0, 0}}},
@@ -196,13 +197,13 @@ std::vector<PartAfter> sample_part_afters() {
 std::vector<FleetOrder> sample_fleet_orders() {
     return {
         FleetOrder{FleetOrder::None{}},
-        FleetOrder{FleetOrder::Gather{{{10, -20, 30, 40}}, Resource::Fish}},
-        FleetOrder{FleetOrder::Guard{{{1, 2, 3, 4}}}},
-        FleetOrder{FleetOrder::Attack{{{-5, 6, 7, 8}}}},
+        FleetOrder{FleetOrder::Gather{{CellRect::from_size(10, -20, 30, 40)}, Resource::Fish}},
+        FleetOrder{FleetOrder::Guard{{CellRect::from_size(1, 2, 3, 4)}}},
+        FleetOrder{FleetOrder::Attack{{CellRect::from_size(-5, 6, 7, 8)}}},
         FleetOrder{FleetOrder::Move{{12, -3}}},
         FleetOrder{FleetOrder::Found{7, {-3, 12}, 2}},
         FleetOrder{FleetOrder::Dock{}},
-        FleetOrder{FleetOrder::Treasure{{{9, 10, 11, 12}}}},
+        FleetOrder{FleetOrder::Treasure{{CellRect::from_size(9, 10, 11, 12)}}},
         FleetOrder{FleetOrder::Sell{}},
     };
 }

@@ -100,7 +100,8 @@ inline StepAction brain_run_barbarians(std::uint32_t state) {
     case 1:
         return {StepAction::Patrol{{{12, 12, 50}, {6, 10, 0}}, {}, 1, 2, 2, 900}};
     case 2:
-        return {StepAction::Attack{ZoneTarget::Rect, {0, 8, 20, 12}, nullptr, {}, 3, 3, 1200}};
+        return {StepAction::Attack{
+            ZoneTarget::Rect, CellRect::from_size(0, 8, 20, 12), nullptr, {}, 3, 3, 1200}};
     default:
         return {StepAction::MoveTo{{}, 2, 2, 1, 1, 1, 1500}};
     }
@@ -114,8 +115,8 @@ inline StepAction brain_run_reds(std::uint32_t state) {
 
 inline MissionScript brain_run_script() {
     MissionScript script{};
-    script.steps = {{{{0, 0, 5, 5}}, brain_run_barbarians, {}, 0, 1},
-                    {{{25, 15, 5, 5}}, brain_run_reds, {}, 1, 3}};
+    script.steps = {{{CellRect::from_size(0, 0, 5, 5)}, brain_run_barbarians, {}, 0, 1},
+                    {{CellRect::from_size(25, 15, 5, 5)}, brain_run_reds, {}, 1, 3}};
     return script;
 }
 

@@ -188,7 +188,7 @@ Walker sample_walker() {
     Walker w;
     w.id = 7;
     w.lair = no_lair;
-    w.grid = CellRect{-6, 0, 13, 40};
+    w.grid = CellRect::from_size(-6, 0, 13, 40);
     w.halves = {-1, 0, 32767, -32768};
     w.state = WalkerState::Hurt;
     w.back = WalkerState::Walking;

@@ -12,6 +12,7 @@
 #include "game/scene/numeric.hpp"
 #include "game/scene/queries.hpp"
 #include "game/scene/rng.hpp"
+#include "game/scene/sprites.hpp"
 
 #include <algorithm>
 #include <variant>
@@ -45,9 +46,8 @@ std::uint32_t castle_next(Scene& scene, ObjectId id, const Castle& castle) {
     return next;
 }
 
-void reload_castle(Scene& scene, std::size_t index, Castle& castle, const GameData& data,
-                   SpriteTables& sprites) {
-    castle_sprite(scene.objects, index, castle, data, sprites);
+void reload_castle(Scene& scene, std::size_t index, Castle& castle) {
+    castle_sprite(scene.objects, index, castle, tick_animations(scene));
     if (castle.frame < 0 ||
         static_cast<std::size_t>(castle.frame) >= scene.objects[index].frames.size())
         castle.frame = 0;
@@ -125,9 +125,9 @@ void castle_step(Scene& scene, ObjectId id, Castle& castle, const GameData& data
     std::uint8_t level = castle_level(scene.objects[index]);
     if (level != castle.level) {
         castle.level = level;
-        reload_castle(scene, index, castle, data, sprites);
+        reload_castle(scene, index, castle);
     }
-    castle_sprite(scene.objects, index, castle, data, sprites);
+    castle_sprite(scene.objects, index, castle, tick_animations(scene));
 
     bool firing_over = false;
     auto n =
@@ -149,7 +149,7 @@ void castle_step(Scene& scene, ObjectId id, Castle& castle, const GameData& data
     if (!firing_over && castle.next <= now) {
         if (castle.state == CastleState::Waiting) {
             castle.state = CastleState::Casting;
-            reload_castle(scene, index, castle, data, sprites);
+            reload_castle(scene, index, castle);
         } else if (castle.state == CastleState::Casting && castle.frame == castle_cast_frame) {
             index = *find_object(scene.objects, id);
             const Object& object = scene.objects[index];
@@ -170,7 +170,7 @@ void castle_step(Scene& scene, ObjectId id, Castle& castle, const GameData& data
         castle.state = CastleState::Waiting;
         castle.frame = 0;
         if (std::optional<std::size_t> at = find_object(scene.objects, id))
-            reload_castle(scene, *at, castle, data, sprites);
+            reload_castle(scene, *at, castle);
     }
 }
 
@@ -205,7 +205,7 @@ void renew_fort_draws(Scene& scene) {
 }
 
 void step_castle_records(Scene& scene, const GameData& data, SpriteTables& sprites) {
-    refresh_castles(scene, data, sprites);
+    refresh_castles(scene);
     std::vector<ObjectId> ids;
     for (const auto& [id, castle] : scene.combat.castles)
         ids.push_back(id);
@@ -231,8 +231,7 @@ void end_stone(Scene& scene) {
     }
 }
 
-std::vector<LimeWornOff> step_building_spells(Scene& scene, const GameData& data,
-                                              SpriteTables& sprites) {
+std::vector<LimeWornOff> step_building_spells(Scene& scene) {
     std::uint32_t now = scene.tick.ticks;
     std::vector<LimeWornOff> worn_off;
     for (std::size_t i = 0; i < scene.objects.size(); ++i) {
@@ -251,13 +250,13 @@ std::vector<LimeWornOff> step_building_spells(Scene& scene, const GameData& data
             c.lime = c.lime_total = 0.0F;
             c.lime_span.reset();
         }
-        building_shield(scene, i, true, data, sprites);
+        building_shield(scene, i, true);
         Combatant& w = *scene.objects[i].combat;
         if (building_span_over(w.weapon_span, now, false)) {
             w.protect_weapons = 0.0F;
             w.weapon_span.reset();
         }
-        building_shield(scene, i, false, data, sprites);
+        building_shield(scene, i, false);
         Combatant& m = *scene.objects[i].combat;
         if (building_span_over(m.magic_span, now, false)) {
             m.protect_magic = 0.0F;

@@ -26,8 +26,7 @@ struct LimeWornOff {
 };
 // The spans of the spells laid on buildings and their shields; what lime
 // wore off, in object order.
-std::vector<LimeWornOff> step_building_spells(Scene& scene, const GameData& data,
-                                              SpriteTables& sprites);
+std::vector<LimeWornOff> step_building_spells(Scene& scene);
 // The spans of the spells laid on ships, their shields, and ship fires.
 void step_ship_spell_spans(Scene& scene);
 void heal_forts(Scene& scene, float dt);

@@ -47,7 +47,7 @@ std::vector<ObjectId> castles_without_record(const std::vector<Object>& objects,
     return ids;
 }
 
-void refresh_castles(Scene& scene, const GameData& data, SpriteTables& sprites) {
+void refresh_castles(Scene& scene) {
     for (ObjectId id : castles_without_record(scene.objects, scene.combat.castles)) {
         std::optional<std::size_t> index = find_object(scene.objects, id);
         if (!index) continue;
@@ -58,7 +58,7 @@ void refresh_castles(Scene& scene, const GameData& data, SpriteTables& sprites) 
         castle.sound = now + (((next_object_random(scene, *index) % 41) * 375 + 22500) / 4) / 25;
         castle.level = castle_level(scene.objects[*index]);
         castle.state = CastleState::Waiting;
-        castle_sprite(scene.objects, *index, castle, data, sprites);
+        castle_sprite(scene.objects, *index, castle, tick_animations(scene));
         const Object& object = scene.objects[*index];
         if (castle.frame < 0 || static_cast<std::size_t>(castle.frame) >= object.frames.size())
             castle.frame = 0;
@@ -67,7 +67,7 @@ void refresh_castles(Scene& scene, const GameData& data, SpriteTables& sprites) 
 }
 
 void castle_sprite(std::vector<Object>& objects, std::size_t index, Castle& castle,
-                   const GameData& data, SpriteTables& sprites) {
+                   const LoadedAnimations& animations) {
     std::pair<CastleState, std::uint8_t> wanted{castle.state, castle.level};
     if (castle.loaded_for == wanted) return;
     Object& object = objects[index];
@@ -75,7 +75,7 @@ void castle_sprite(std::vector<Object>& objects, std::size_t index, Castle& cast
         std::string name = std::string(kind->type == 66 ? "CSTLSEA" : "CSTLWAR") + "SPR_" +
                            std::to_string(static_cast<unsigned>(castle.state)) +
                            std::to_string(castle.level);
-        auto frames = load_animation(data, sprites, name);
+        auto frames = load_animation(animations, name);
         if (frames && !frames->empty()) object.frames = std::move(*frames);
     }
     castle.loaded_for = wanted;

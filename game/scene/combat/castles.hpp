@@ -20,8 +20,8 @@ std::uint8_t castle_level(const Object& castle);
 // The ids, in list order, of the castles that have no record yet.
 std::vector<ObjectId> castles_without_record(const std::vector<Object>& objects,
                                              const Castles& castles);
-void refresh_castles(Scene& scene, const GameData& data, SpriteTables& sprites);
+void refresh_castles(Scene& scene);
 void castle_sprite(std::vector<Object>& objects, std::size_t index, Castle& castle,
-                   const GameData& data, SpriteTables& sprites);
+                   const LoadedAnimations& animations);
 
 } // namespace saltmarch

@@ -141,8 +141,8 @@ void object_dies(Scene& scene, ObjectId id, Point at, std::optional<Side> attack
     if (object.ship) {
         std::uint32_t n = object.record.fields.size() >= 6 ? object.record.fields[5] : 1;
         std::vector<Frame> frames;
-        if (auto loaded =
-                load_animation(data, sprites, sinking_animation_name(object.ship->kind, n)))
+        if (auto loaded = load_animation(tick_animations(scene),
+                                         sinking_animation_name(object.ship->kind, n)))
             frames = std::move(*loaded);
         record_sinking(scene, *index, frames.size(), std::move(chest));
         if (!frames.empty())

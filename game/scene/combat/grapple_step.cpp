@@ -265,7 +265,7 @@ private:
         Point at{me.x, me.y};
         queue_sound(scene_, "abor6a", at);
         std::string name = std::string("ABORD_") + (won ? "0" : "1") + std::to_string(g.facing % 8);
-        auto frames = load_animation(data_, sprites_, name);
+        auto frames = load_animation(tick_animations(scene_), name);
         std::vector<Frame> pictures = frames ? std::move(*frames) : std::vector<Frame>{};
         g.fight = pictures.empty() ? 25 : static_cast<std::uint32_t>(pictures.size());
         std::uint32_t c = me.ship->kind % 12;

@@ -85,7 +85,7 @@ std::optional<std::uint8_t> hazard_form(const Object& object) {
 }
 
 Cell hazard_cell(const Object& object) {
-    return {static_cast<std::int32_t>(object.word(5)), static_cast<std::int32_t>(object.word(6))};
+    return object.cell;
 }
 
 std::string hazard_sprite_name(std::uint8_t form, std::uint32_t variant_word, HazardState state) {
@@ -101,24 +101,24 @@ std::uint32_t hazard_animation_ticks(std::uint8_t form, HazardState state) {
 }
 
 std::size_t hazard_sprite(std::vector<Object>& objects, ObjectId id, HazardState state,
-                          const GameData& data, SpriteTables& sprites) {
+                          const LoadedAnimations& animations) {
     Object* object = object_by_id(objects, id);
     if (object == nullptr) return 0;
     const std::size_t old = object->frames.size();
     const auto form = hazard_form(*object);
     if (!form) return old;
-    auto frames = load_animation(data, sprites, hazard_sprite_name(*form, object->word(7), state));
+    auto frames = load_animation(animations, hazard_sprite_name(*form, object->word(7), state));
     if (!frames || frames->empty()) return old;
     object->frames = std::move(*frames);
     return object->frames.size();
 }
 
-void wake_hazard(Scene& scene, ObjectId id, const GameData& data, SpriteTables& sprites) {
+void wake_hazard(Scene& scene, ObjectId id) {
     Hazard* h = record_of(scene, id);
     if (h == nullptr || h->state > HazardState::Vanishing) return;
     const Object* object = object_by_id(scene.objects, id);
     const auto form = object != nullptr ? hazard_form(*object) : std::nullopt;
-    const std::size_t n = hazard_sprite(scene.objects, id, h->state, data, sprites);
+    const std::size_t n = hazard_sprite(scene.objects, id, h->state, tick_animations(scene));
     h->frame = 0;
     h->step = form ? hazard_animation_ticks(*form, h->state) /
                          static_cast<std::uint32_t>(std::max<std::size_t>(n, 1))
@@ -128,8 +128,7 @@ void wake_hazard(Scene& scene, ObjectId id, const GameData& data, SpriteTables& 
     h->shown_state = h->state;
 }
 
-void hazard_step(Scene& scene, ObjectId id, HazardState to, bool flag, const GameData& data,
-                 SpriteTables& sprites) {
+void hazard_step(Scene& scene, ObjectId id, HazardState to, bool flag) {
     const Object* object = object_by_id(scene.objects, id);
     Hazard* h = record_of(scene, id);
     if (object == nullptr || h == nullptr) return;
@@ -139,7 +138,7 @@ void hazard_step(Scene& scene, ObjectId id, HazardState to, bool flag, const Gam
     const std::uint32_t now = scene.tick.ticks;
     if (to == HazardState::Vanishing) {
         h->state = HazardState::Vanishing;
-        wake_hazard(scene, id, data, sprites);
+        wake_hazard(scene, id);
         return;
     }
     if (to == HazardState::Gone) {
@@ -155,7 +154,7 @@ void hazard_step(Scene& scene, ObjectId id, HazardState to, bool flag, const Gam
         sound_at(scene, "spider", cell);
         h->since = now;
         h->state = HazardState::Active;
-        wake_hazard(scene, id, data, sprites);
+        wake_hazard(scene, id);
         return;
     }
     if (to != HazardState::Appearing && to != HazardState::Active) return;
@@ -183,10 +182,10 @@ void hazard_step(Scene& scene, ObjectId id, HazardState to, bool flag, const Gam
     h->wait = wait;
     h->since = since;
     h->lcg = lcg;
-    wake_hazard(scene, id, data, sprites);
+    wake_hazard(scene, id);
 }
 
-void start_hazard(Scene& scene, ObjectId id, const GameData& data, SpriteTables& sprites) {
+void start_hazard(Scene& scene, ObjectId id) {
     const Object* object = object_by_id(scene.objects, id);
     if (object == nullptr) return;
     const auto form = hazard_form(*object);
@@ -200,7 +199,7 @@ void start_hazard(Scene& scene, ObjectId id, const GameData& data, SpriteTables&
     h.lcg = object_seed(id, scene.tick.rnd_init, scene.tick.rng);
     if (!h.cast) {
         scene.combat.hazards[id] = h;
-        hazard_step(scene, id, HazardState::Active, false, data, sprites);
+        hazard_step(scene, id, HazardState::Active, false);
         return;
     }
     const std::uint32_t value = draw(h.lcg);
@@ -208,8 +207,8 @@ void start_hazard(Scene& scene, ObjectId id, const GameData& data, SpriteTables&
     h.ends = wrapping_add(now, 7500 + value % 7501);
     scene.combat.hazards[id] = h;
     // A small reef rises 75 ticks after the cast, from the tick.
-    if (*form == whirlpool) hazard_step(scene, id, HazardState::Gone, true, data, sprites);
-    if (*form == big_reef) hazard_step(scene, id, HazardState::Appearing, true, data, sprites);
+    if (*form == whirlpool) hazard_step(scene, id, HazardState::Gone, true);
+    if (*form == big_reef) hazard_step(scene, id, HazardState::Appearing, true);
 }
 
 std::vector<std::pair<Cell, bool>> hazard_target_cells(const Scene& scene) {
@@ -224,13 +223,13 @@ std::vector<std::pair<Cell, bool>> hazard_target_cells(const Scene& scene) {
     return cells;
 }
 
-void step_hazard_records(Scene& scene, const GameData& data, SpriteTables& sprites) {
+void step_hazard_records(Scene& scene) {
     std::vector<ObjectId> ids;
     for (const Object& o : scene.objects)
         if (hazard_form(o)) ids.push_back(o.id);
     const std::uint32_t now = scene.tick.ticks;
     for (ObjectId id : ids) {
-        if (!scene.combat.hazards.contains(id)) start_hazard(scene, id, data, sprites);
+        if (!scene.combat.hazards.contains(id)) start_hazard(scene, id);
         const Object* object = object_by_id(scene.objects, id);
         if (object == nullptr || record_of(scene, id) == nullptr) continue;
         const std::uint8_t form = *hazard_form(*object);
@@ -238,7 +237,7 @@ void step_hazard_records(Scene& scene, const GameData& data, SpriteTables& sprit
         {
             Hazard& h = *record_of(scene, id);
             if (h.state < HazardState::Gone && (!h.shown || h.shown_state != h.state)) {
-                hazard_sprite(scene.objects, id, h.state, data, sprites);
+                hazard_sprite(scene.objects, id, h.state, tick_animations(scene));
                 h.shown = true;
                 h.shown_state = h.state;
             }
@@ -258,7 +257,7 @@ void step_hazard_records(Scene& scene, const GameData& data, SpriteTables& sprit
             const Hazard& h = *record_of(scene, id);
             if (form == reef && h.cast && h.state == HazardState::Unstarted && !held &&
                 reached(now, h.cast_at, 75))
-                hazard_step(scene, id, HazardState::Appearing, true, data, sprites);
+                hazard_step(scene, id, HazardState::Appearing, true);
         }
         const Hazard& h = *record_of(scene, id);
         bool up = false;
@@ -276,21 +275,21 @@ void step_hazard_records(Scene& scene, const GameData& data, SpriteTables& sprit
                     continue;
                 }
                 if (reached(now, h.since, h.wait) && !held_whirlpool)
-                    hazard_step(scene, id, HazardState::Appearing, false, data, sprites);
+                    hazard_step(scene, id, HazardState::Appearing, false);
             }
         } else if (is_spout_form(form)) {
             if (h.state == HazardState::Active) {
                 up = true;
             } else if (h.state == HazardState::Gone && reached(now, h.since, h.wait) &&
                        !held_whirlpool) {
-                hazard_step(scene, id, HazardState::Appearing, false, data, sprites);
+                hazard_step(scene, id, HazardState::Appearing, false);
             }
         }
         if (up) {
             const std::size_t count = object_by_id(scene.objects, id)->frames.size();
             const std::uint32_t last = count == 0 ? 0 : static_cast<std::uint32_t>(count - 1);
             if (reached(now, h.since, h.wait) && h.frame == last)
-                hazard_step(scene, id, HazardState::Vanishing, false, data, sprites);
+                hazard_step(scene, id, HazardState::Vanishing, false);
         }
         Hazard& a = *record_of(scene, id);
         if (a.state == HazardState::Gone || !reached(now, a.stepped, a.step)) continue;
@@ -299,11 +298,11 @@ void step_hazard_records(Scene& scene, const GameData& data, SpriteTables& sprit
             a.frame += 1;
             if (a.frame >= count) {
                 if (a.state == HazardState::Appearing) {
-                    hazard_step(scene, id, HazardState::Active, false, data, sprites);
+                    hazard_step(scene, id, HazardState::Active, false);
                 } else if (a.state == HazardState::Active) {
                     a.frame = 0;
                 } else if (a.state == HazardState::Vanishing) {
-                    hazard_step(scene, id, HazardState::Gone, false, data, sprites);
+                    hazard_step(scene, id, HazardState::Gone, false);
                 }
             }
         }
@@ -334,7 +333,7 @@ void step_hazard_records(Scene& scene, const GameData& data, SpriteTables& sprit
             if (h == nullptr || h->state == HazardState::Vanishing || h->state == HazardState::Gone)
                 continue;
             h->state = HazardState::Vanishing;
-            wake_hazard(scene, id, data, sprites);
+            wake_hazard(scene, id);
         }
     }
 }

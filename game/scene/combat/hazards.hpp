@@ -31,15 +31,14 @@ std::uint32_t hazard_animation_ticks(std::uint8_t form, HazardState state);
 // Loads the state's pictures onto the object; the number of frames loaded,
 // or the old number when the object is no hazard or nothing loads.
 std::size_t hazard_sprite(std::vector<Object>& objects, ObjectId id, HazardState state,
-                          const GameData& data, SpriteTables& sprites);
+                          const LoadedAnimations& animations);
 // Puts the hazard into the state `to` (appear, activate, vanish or
 // disappear); the flag asks for the appearing sound.
-void hazard_step(Scene& scene, ObjectId id, HazardState to, bool flag, const GameData& data,
-                 SpriteTables& sprites);
+void hazard_step(Scene& scene, ObjectId id, HazardState to, bool flag);
 // Puts up the pictures of the current state and restarts the frame timing.
-void wake_hazard(Scene& scene, ObjectId id, const GameData& data, SpriteTables& sprites);
+void wake_hazard(Scene& scene, ObjectId id);
 // A new record for a hazard object, started at once.
-void start_hazard(Scene& scene, ObjectId id, const GameData& data, SpriteTables& sprites);
+void start_hazard(Scene& scene, ObjectId id);
 
 // The hazard cells that are up, in object order, each with whether its
 // hazard is a reef.
@@ -47,6 +46,6 @@ std::vector<std::pair<Cell, bool>> hazard_target_cells(const Scene& scene);
 
 // The tick's hazard phase: starts, times and animates every hazard, removes
 // the expired ones and wakes those a still hero-0 ship lies on.
-void step_hazard_records(Scene& scene, const GameData& data, SpriteTables& sprites);
+void step_hazard_records(Scene& scene);
 
 } // namespace saltmarch

@@ -28,12 +28,12 @@
 
 namespace saltmarch {
 
-void wake_queued_hazards(Scene& scene, float, const GameData& data, SpriteTables& sprites) {
+void wake_queued_hazards(Scene& scene, float, const GameData&, SpriteTables&) {
     // Taken whole: ids queued while these wake wait for the next call.
     std::vector<ObjectId> queue = std::move(scene.tick.hazard_wakes);
     scene.tick.hazard_wakes.clear();
     for (ObjectId id : queue)
-        if (object_by_id(scene.objects, id) != nullptr) wake_hazard(scene, id, data, sprites);
+        if (object_by_id(scene.objects, id) != nullptr) wake_hazard(scene, id);
 }
 
 void fit_arms_condition_lists(Scene& scene, float, const GameData&, SpriteTables&) {
@@ -48,21 +48,21 @@ void step_castles(Scene& scene, const GameData& data, SpriteTables& sprites) {
 void step_stone_and_charms(Scene& scene, const GameData& data, SpriteTables& sprites) {
     end_stone(scene);
     step_charms(scene, data, sprites);
-    for (const LimeWornOff& thawed : step_building_spells(scene, data, sprites))
+    for (const LimeWornOff& thawed : step_building_spells(scene))
         lime_worn_off(scene, thawed.building, thawed.seconds);
 }
 
-void step_ship_spells(Scene& scene, const GameData& data, SpriteTables& sprites) {
+void step_ship_spells(Scene& scene) {
     step_ship_spell_spans(scene);
-    step_ship_shields(scene, data, sprites);
+    step_ship_shields(scene);
 }
 
 void step_building_fires(Scene& scene, const GameData&, SpriteTables&) {
     step_burning_buildings(scene);
 }
 
-void step_sea_hazards(Scene& scene, const GameData& data, SpriteTables& sprites) {
-    step_hazard_records(scene, data, sprites);
+void step_sea_hazards(Scene& scene, const GameData&, SpriteTables&) {
+    step_hazard_records(scene);
 }
 
 void step_spell_study(Scene& scene, const TickCall& call, const GameData&, SpriteTables&) {

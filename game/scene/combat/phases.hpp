@@ -19,7 +19,7 @@ void step_sinkings(Scene& scene, const GameData& data, SpriteTables& sprites);
 // quick lime wore off.
 void step_stone_and_charms(Scene& scene, const GameData& data, SpriteTables& sprites);
 // Ship spells and ship fires, then the shield pictures.
-void step_ship_spells(Scene& scene, const GameData& data, SpriteTables& sprites);
+void step_ship_spells(Scene& scene);
 void step_building_fires(Scene& scene, const GameData& data, SpriteTables& sprites);
 // Counts its timers by the call's whole dt, at every fixed step.
 void step_queued_reefs_and_casts(Scene& scene, float dt, const GameData& data,

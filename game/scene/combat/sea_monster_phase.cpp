@@ -359,15 +359,7 @@ private:
                     if (o.ship && position_cell(o) == cell) blocked = true;
                     if (std::holds_alternative<ObjectKind::Treasure>(k) && position_cell(o) == cell)
                         treasure = true;
-                    Cell lies{-1, -1};
-                    if (std::holds_alternative<ObjectKind::Whirlpool>(k) ||
-                        std::holds_alternative<ObjectKind::Reef>(k))
-                        lies = {std::int32_t(o.word(5)), std::int32_t(o.word(6))};
-                    else if (std::holds_alternative<ObjectKind::Lava>(k))
-                        lies = {std::int32_t(o.word(6)), std::int32_t(o.word(7))};
-                    else if (std::holds_alternative<ObjectKind::Sheep>(k))
-                        lies = {std::int32_t(o.word(4)), std::int32_t(o.word(5))};
-                    if (lies == cell) blocked = true;
+                    if (lying_cell(o) == cell) blocked = true;
                 }
                 if (blocked) continue;
                 std::uint64_t weight = treasure ? 100 : 10;

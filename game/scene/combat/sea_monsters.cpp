@@ -20,21 +20,12 @@ namespace {
 constexpr std::array<Cell, 8> neighbours{
     {{-1, -1}, {-1, 0}, {-1, 1}, {0, 1}, {1, 1}, {1, 0}, {1, -1}, {0, -1}}};
 
-Cell word_cell(const Object& object, std::size_t first) {
-    return {static_cast<std::int32_t>(object.word(first)),
-            static_cast<std::int32_t>(object.word(first + 1))};
-}
-
 // The cell of a whirlpool, reef, lava, treasure or sheep; none for other
 // objects.
-std::optional<Cell> lying_cell(const Object& object) {
-    const auto& kind = object.kind.value;
-    if (std::holds_alternative<ObjectKind::Whirlpool>(kind) ||
-        std::holds_alternative<ObjectKind::Reef>(kind))
-        return word_cell(object, 5);
-    if (std::holds_alternative<ObjectKind::Lava>(kind)) return word_cell(object, 6);
-    if (std::holds_alternative<ObjectKind::Sheep>(kind)) return word_cell(object, 4);
-    if (std::holds_alternative<ObjectKind::Treasure>(kind)) return position_cell(object);
+std::optional<Cell> sea_thing_cell(const Object& object) {
+    if (auto cell = lying_cell(object)) return cell;
+    if (std::holds_alternative<ObjectKind::Treasure>(object.kind.value))
+        return position_cell(object);
     return std::nullopt;
 }
 
@@ -46,7 +37,7 @@ void pick_up_treasure(Scene& scene, std::size_t index) {
     if (holding > 1) return;
     Cell cell = position_cell(scene.objects[index]);
     for (std::size_t i = 0; i < scene.objects.size(); ++i) {
-        std::optional<Cell> at = lying_cell(scene.objects[i]);
+        std::optional<Cell> at = sea_thing_cell(scene.objects[i]);
         if (!at || *at != cell) continue;
         Object& found = scene.objects[i];
         if (std::holds_alternative<ObjectKind::Treasure>(found.kind.value) && found.treasure) {
@@ -160,7 +151,7 @@ void sea_monster_strike(Scene& scene, std::size_t index, SeaMonster& monster, co
     std::uint32_t wait = monster.hurried ? 0 : monster.delay;
     if (monster.last && wrapping_add(*monster.last, wait) > monster.now) return;
     monster.last = monster.now;
-    auto loaded = load_animation(data, sprites,
+    auto loaded = load_animation(tick_animations(scene),
                                  monster_animation(monster.state, monster.kind, monster.heading));
     std::vector<Frame> frames = loaded ? std::move(*loaded) : std::vector<Frame>{};
     if (monster.frame < frames.size()) {
@@ -223,7 +214,7 @@ bool monster_cell_free(const Scene& scene, ObjectId id, std::int32_t x, std::int
         for (const Object& object : scene.objects)
             if (object.ship && position_cell(object) == cell) return false;
         for (const Object& object : scene.objects) {
-            std::optional<Cell> at = lying_cell(object);
+            std::optional<Cell> at = sea_thing_cell(object);
             if (!at || *at != cell) continue;
             if (allow_treasure && std::holds_alternative<ObjectKind::Treasure>(object.kind.value))
                 break;

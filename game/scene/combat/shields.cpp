@@ -18,9 +18,9 @@ std::pair<std::int32_t, std::int32_t> first_size(const std::vector<Frame>& frame
     return {static_cast<std::int32_t>(image.width), static_cast<std::int32_t>(image.height)};
 }
 
-std::optional<std::vector<Frame>> load_shield(const GameData& data, SpriteTables& sprites,
+std::optional<std::vector<Frame>> load_shield(const LoadedAnimations& animations,
                                               const std::string& name) {
-    auto frames = load_animation(data, sprites, name);
+    auto frames = load_animation(animations, name);
     if (!frames) {
         std::cerr << "could not load effect " << name << ": " << frames.error().display() << "\n";
         return std::nullopt;
@@ -63,14 +63,13 @@ const ShieldEntry* find_shield(const Scene& scene, ObjectId id) {
     return found == list.end() ? nullptr : &*found;
 }
 
-void add_shield(Scene& scene, std::size_t index, bool weapons, const GameData& data,
-                SpriteTables& sprites) {
+void add_shield(Scene& scene, std::size_t index, bool weapons) {
     if (index >= scene.objects.size()) return;
     const ShieldBox box = shield_box(scene.objects[index]);
     ShieldEntry& entry = shield_entry(scene, scene.objects[index].id);
     ShieldSlot& slot = weapons ? entry.weapons : entry.magic;
     if (slot.pictures) return;
-    auto frames = load_shield(data, sprites, weapons ? "PROTWSPR_64" : "PROTMSPR_64");
+    auto frames = load_shield(tick_animations(scene), weapons ? "PROTWSPR_64" : "PROTMSPR_64");
     if (!frames) return;
     const auto [sw, sh] = first_size(*frames);
     slot.pictures = std::move(*frames);
@@ -88,8 +87,7 @@ LoopFrames building_shield_loop(std::uint32_t type, bool weapons) {
     return weapons ? LoopFrames{14, 44} : LoopFrames{13, 40};
 }
 
-void building_shield(Scene& scene, std::size_t index, bool weapons, const GameData& data,
-                     SpriteTables& sprites) {
+void building_shield(Scene& scene, std::size_t index, bool weapons) {
     if (index >= scene.objects.size()) return;
     const Object& object = scene.objects[index];
     if (!std::holds_alternative<ObjectKind::Building>(object.kind.value) || !object.combat) return;
@@ -101,13 +99,13 @@ void building_shield(Scene& scene, std::size_t index, bool weapons, const GameDa
     const ShieldBox box = shield_box(object);
     ShieldEntry& entry = shield_entry(scene, object.id);
     shield_anim_step(weapons ? entry.weapons : entry.magic, present, scene.tick.ticks, box,
-                     building_shield_loop(type, weapons), building_shield_name(type, weapons), data,
-                     sprites);
+                     building_shield_loop(type, weapons), building_shield_name(type, weapons),
+                     tick_animations(scene));
 }
 
 void shield_anim_step(ShieldSlot& slot, bool present, std::uint32_t ticks, const ShieldBox& box,
-                      LoopFrames loop, const std::string& name, const GameData& data,
-                      SpriteTables& sprites) {
+                      LoopFrames loop, const std::string& name,
+                      const LoadedAnimations& animations) {
     bool fresh = false;
     if (!present) {
         if (!slot.pictures) return;
@@ -116,7 +114,7 @@ void shield_anim_step(ShieldSlot& slot, bool present, std::uint32_t ticks, const
             return;
         }
     } else if (!slot.pictures) {
-        auto frames = load_shield(data, sprites, name);
+        auto frames = load_shield(animations, name);
         if (!frames) return;
         slot.pictures = std::move(*frames);
         fresh = true;
@@ -150,7 +148,7 @@ void advance_shield_frames(ShieldSlot& slot, bool looping, std::uint32_t clock,
     }
 }
 
-void step_ship_shields(Scene& scene, const GameData& data, SpriteTables& sprites) {
+void step_ship_shields(Scene& scene) {
     for (std::size_t i = 0; i < scene.objects.size(); ++i) {
         const Object& ship = scene.objects[i];
         if (!ship.combat || !ship.ship) continue;
@@ -160,8 +158,8 @@ void step_ship_shields(Scene& scene, const GameData& data, SpriteTables& sprites
             const ShieldEntry* entry = find_shield(scene, scene.objects[i].id);
             return entry != nullptr && (w ? entry->weapons : entry->magic).pictures.has_value();
         };
-        if (weapons && !shown(true)) add_shield(scene, i, true, data, sprites);
-        if (magic && !shown(false)) add_shield(scene, i, false, data, sprites);
+        if (weapons && !shown(true)) add_shield(scene, i, true);
+        if (magic && !shown(false)) add_shield(scene, i, false);
         if (find_shield(scene, scene.objects[i].id) == nullptr) continue;
         const ShieldBox box = shield_box(scene.objects[i]);
         ShieldEntry& entry = shield_entry(scene, scene.objects[i].id);

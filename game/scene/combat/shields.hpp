@@ -38,11 +38,9 @@ const ShieldEntry* find_shield(const Scene& scene, ObjectId id);
 
 // Puts up a ship's shield for a protection (weapons, else magic) unless one
 // is shown.
-void add_shield(Scene& scene, std::size_t index, bool weapons, const GameData& data,
-                SpriteTables& sprites);
+void add_shield(Scene& scene, std::size_t index, bool weapons);
 // One tick of a building's shield for a protection (weapons, else magic).
-void building_shield(Scene& scene, std::size_t index, bool weapons, const GameData& data,
-                     SpriteTables& sprites);
+void building_shield(Scene& scene, std::size_t index, bool weapons);
 // The sprite name and loop frames of a building type's shield.
 std::string building_shield_name(std::uint32_t type, bool weapons);
 LoopFrames building_shield_loop(std::uint32_t type, bool weapons);
@@ -51,8 +49,7 @@ LoopFrames building_shield_loop(std::uint32_t type, bool weapons);
 // present, advances at most once every two ticks, loops while present and
 // runs out when not.
 void shield_anim_step(ShieldSlot& slot, bool present, std::uint32_t ticks, const ShieldBox& box,
-                      LoopFrames loop, const std::string& name, const GameData& data,
-                      SpriteTables& sprites);
+                      LoopFrames loop, const std::string& name, const LoadedAnimations& animations);
 // A ship shield's step: one advance per clock value, placed over the box;
 // looping from `loop_end` back to `loop_start` while the protection lasts,
 // else ending after its last frame.
@@ -61,6 +58,6 @@ void advance_shield_frames(ShieldSlot& slot, bool looping, std::uint32_t clock,
 
 // The tick's shields of every ship: started for a running protection that
 // shows none, and placed and stepped over the ship.
-void step_ship_shields(Scene& scene, const GameData& data, SpriteTables& sprites);
+void step_ship_shields(Scene& scene);
 
 } // namespace saltmarch

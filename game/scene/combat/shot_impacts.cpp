@@ -214,12 +214,11 @@ void provoke(Scene& scene, const Object& monster, const SavedShot& shot) {
         clamp_to(m.x + reach, scene.width()), clamp_to(m.y + reach, scene.height()));
 }
 
-void show_impact(Scene& scene, const SavedShot& shot, std::uint32_t n, const GameData& data,
-                 SpriteTables& sprites) {
+void show_impact(Scene& scene, const SavedShot& shot, std::uint32_t n) {
     const char letter = static_cast<char>('A' + std::min<std::uint8_t>(shot.letter, 25));
     for (std::uint32_t v : {std::uint32_t{shot.variant}, shot.variant == 0 ? 1U : 0U}) {
         const std::string name = fmt::format("BOMB{}{}{}", letter, n, v);
-        auto frames = load_animation(data, sprites, name);
+        auto frames = load_animation(tick_animations(scene), name);
         if (!frames || frames->empty()) continue;
         add_effect_animation(scene, std::move(*frames), shot.to, std::nullopt, effect_period(name));
         return;
@@ -414,7 +413,7 @@ void land_shot(Scene& scene, SavedShot shot, const GameData& data, SpriteTables&
         if (hit && scene.combat.sea_monster_states.contains(o.id)) provoke(scene, o, shot);
     }
     const std::uint32_t n = impact_number(scene, shot, hit);
-    show_impact(scene, shot, n, data, sprites);
+    show_impact(scene, shot, n);
     const Cell cell = impact_cell(shot);
     if (auto sound = impact_sound(scene, shot.letter, n, sea_cell(scene, cell.x, cell.y)))
         scene.tick.sound_events.push_back({std::string(*sound), shot.to.x, shot.to.y});

@@ -98,8 +98,7 @@ Refusal order_cast_wind(Scene& scene, std::uint32_t direction) {
     return std::nullopt;
 }
 
-Refusal order_cast_on(Scene& scene, SpellKind spell, ObjectId target, const GameData& data,
-                      SpriteTables& sprites) {
+Refusal order_cast_on(Scene& scene, SpellKind spell, ObjectId target) {
     std::optional<std::size_t> index = find_object(scene.objects, target);
     if (!index) return refuse(texts::nothing_there);
     auto kind = static_cast<std::uint32_t>(spell);
@@ -108,7 +107,7 @@ Refusal order_cast_on(Scene& scene, SpellKind spell, ObjectId target, const Game
     if (!scene.is_human(object.owner) || !object.combat) return refuse(texts::choose_own_object);
     if (Refusal far = check_temple_reach(scene, kind, {object.x, object.y})) return far;
     if (Refusal refused = temple_pay_spell(scene, kind)) return refused;
-    protect_object(scene, kind, *index, data, sprites);
+    protect_object(scene, kind, *index);
     return std::nullopt;
 }
 

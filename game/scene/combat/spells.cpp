@@ -38,11 +38,6 @@ bool same_side(const std::optional<Side>& a, const std::optional<Side>& b) {
     return a && b && *a == *b;
 }
 
-Cell word_cell(const Object& object, std::size_t first) {
-    return {static_cast<std::int32_t>(object.word(first)),
-            static_cast<std::int32_t>(object.word(first + 1))};
-}
-
 bool covers(const Object& building, Cell c) {
     auto type = building_type(building);
     std::int32_t size = type && is_settlement(*type) ? 2 : 1;
@@ -62,17 +57,10 @@ bool standing_monster_at(const Scene& scene, Cell c, std::uint32_t type_a, std::
 // the cell.
 bool sea_cell_taken(const Scene& scene, Cell c) {
     for (const Object& object : scene.objects) {
-        const auto& kind = object.kind.value;
-        if (std::holds_alternative<ObjectKind::Whirlpool>(kind) ||
-            std::holds_alternative<ObjectKind::Reef>(kind)) {
-            if (word_cell(object, 5) == c) return true;
-        } else if (std::holds_alternative<ObjectKind::Lava>(kind)) {
-            if (word_cell(object, 6) == c) return true;
-        } else if (std::holds_alternative<ObjectKind::Treasure>(kind)) {
-            if (position_cell(object) == c) return true;
-        } else if (std::holds_alternative<ObjectKind::Sheep>(kind)) {
-            if (word_cell(object, 4) == c) return true;
-        }
+        if (lying_cell(object) == c) return true;
+        if (std::holds_alternative<ObjectKind::Treasure>(object.kind.value) &&
+            position_cell(object) == c)
+            return true;
     }
     return standing_monster_at(scene, c, 506, 509) ||
            sea_creature_at(scene, c.x, c.y, 0).has_value();
@@ -226,7 +214,7 @@ Refusal cast_spell(Scene& scene, const SpellCharges& charges, std::optional<Side
     default:
         if (target) {
             if (auto index = find_object(scene.objects, *target))
-                protect_object(scene, kind, *index, data, sprites);
+                protect_object(scene, kind, *index);
         }
         break;
     }
@@ -407,7 +395,7 @@ Refusal summon_hazard(Scene& scene, std::uint32_t kind, Cell cell, std::optional
                       std::optional<std::uint32_t> random, const GameData& data,
                       SpriteTables& sprites) {
     if (kind == 3) {
-        auto frames = load_animation(data, sprites, "TRNDSPR");
+        auto frames = load_animation(tick_animations(scene), "TRNDSPR");
         if (!frames) return fill_name(texts::spell_failed_because, frames.error().display());
         add_waterspout(scene, std::move(*frames), cell, owner);
         return std::nullopt;
@@ -448,7 +436,7 @@ Refusal summon_hazard(Scene& scene, std::uint32_t kind, Cell cell, std::optional
     if (!*made) return refuse(texts::spell_failed);
     if (type == 507) scene.combat.summons.emplace_back(id, std::numeric_limits<float>::infinity());
     insert_object(scene, std::move(**made));
-    if (type != 507) start_hazard(scene, id, data, sprites);
+    if (type != 507) start_hazard(scene, id);
     return std::nullopt;
 }
 
@@ -480,8 +468,7 @@ void lightning_strike(Scene& scene, Cell cell, std::optional<Side> owner) {
     scene.combat.lightning_by.push_back(owner);
 }
 
-void protect_object(Scene& scene, std::uint32_t kind, std::size_t index, const GameData& data,
-                    SpriteTables& sprites) {
+void protect_object(Scene& scene, std::uint32_t kind, std::size_t index) {
     if (!scene.objects[index].combat) return;
     auto span_of = [kind](Combatant& c) -> std::optional<TickSpan>& {
         return kind == 10 ? c.weapon_span : kind == 11 ? c.magic_span : c.phantom_span;
@@ -494,7 +481,7 @@ void protect_object(Scene& scene, std::uint32_t kind, std::size_t index, const G
         ObjectId id = object.id;
         if (!active) {
             if (ship) {
-                add_shield(scene, index, kind == 10, data, sprites);
+                add_shield(scene, index, kind == 10);
             } else {
                 // The building's shield loads at its next tick, once the span runs.
                 ShieldEntry& entry = shield_entry(scene, id);

@@ -80,15 +80,13 @@ Refusal summon_hazard(Scene& scene, std::uint32_t kind, Cell cell, std::optional
                       std::optional<std::uint32_t> random, const GameData& data,
                       SpriteTables& sprites);
 void lightning_strike(Scene& scene, Cell cell, std::optional<Side> owner);
-void protect_object(Scene& scene, std::uint32_t kind, std::size_t index, const GameData& data,
-                    SpriteTables& sprites);
+void protect_object(Scene& scene, std::uint32_t kind, std::size_t index);
 
 // The human player's spell orders.
 Refusal order_learn_spell(Scene& scene, TempleKind temple, std::optional<ObjectId> site);
 Refusal order_cast_flame(Scene& scene, std::optional<ObjectId> site);
 Refusal order_cast_wind(Scene& scene, std::uint32_t direction);
-Refusal order_cast_on(Scene& scene, SpellKind spell, ObjectId target, const GameData& data,
-                      SpriteTables& sprites);
+Refusal order_cast_on(Scene& scene, SpellKind spell, ObjectId target);
 Refusal order_cast_area(Scene& scene, SpellKind spell, std::int32_t cx, std::int32_t cy,
                         const GameData& data, SpriteTables& sprites);
 Refusal order_cast_hazard(Scene& scene, SpellKind spell, std::int32_t cx, std::int32_t cy,

@@ -74,13 +74,13 @@ bool raise_big_reef(Scene& scene, Cell cell, std::optional<std::uint32_t> value,
     }
     scene.objects.push_back(std::move(**made));
     sort_objects(scene.objects);
-    start_hazard(scene, id, data, sprites);
+    start_hazard(scene, id);
     return true;
 }
 
 // Each own ship near the temple pays its own full price.
 bool protect_area(Scene& scene, Side side, std::size_t temple, std::uint32_t spell,
-                  const CellRect& rect, const GameData& data, SpriteTables& sprites) {
+                  const CellRect& rect) {
     const Cell centre = object_cell(scene.objects, temple);
     auto ships = ships_in_rect(scene.objects, side, rect);
     std::stable_sort(ships.begin(), ships.end());
@@ -93,7 +93,7 @@ bool protect_area(Scene& scene, Side side, std::size_t temple, std::uint32_t spe
         pay_spell(scene, side.nation, side.player, spell, 0);
         auto index = find_object(scene.objects, id);
         if (index && scene.objects[*index].combat) {
-            protect_object(scene, spell, *index, data, sprites);
+            protect_object(scene, spell, *index);
             cast = true;
         }
     }
@@ -253,12 +253,12 @@ void order_town_spell(Scene& scene, ObjectId site, std::uint32_t kind, Cell cell
             if (take_price(scene, side, spell->row, discount) && ship) {
                 auto target = find_object(scene.objects, *ship);
                 if (target && scene.objects[*target].combat) {
-                    protect_object(scene, *spell->spell, *target, data, sprites);
+                    protect_object(scene, *spell->spell, *target);
                     cast = true;
                 }
             }
         } else if (rect) {
-            cast = protect_area(scene, side, temple, *spell->spell, *rect, data, sprites);
+            cast = protect_area(scene, side, temple, *spell->spell, *rect);
         }
     } else {
         if (take_price(scene, side, spell->row, discount)) {

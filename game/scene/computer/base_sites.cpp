@@ -118,7 +118,7 @@ void plan_base_site(const Scene& scene, Computer& computer, std::size_t base) {
         std::optional<std::pair<Key, Cell>> best;
         for (std::int32_t y = y0; y < y0 + h - v; ++y)
             for (std::int32_t x = x0; x < x0 + w - v; ++x) {
-                const CellRect square{x, y, v, v};
+                const CellRect square = CellRect::from_size(x, y, v, v);
                 if (std::any_of(taken.begin(), taken.end(),
                                 [&](const CellRect& t) { return overlaps(square, t); }))
                     continue;
@@ -144,12 +144,12 @@ void plan_base_site(const Scene& scene, Computer& computer, std::size_t base) {
                 if (!best || key < best->first) best = std::pair{key, Cell{x, y}};
             }
         if (best) {
-            zones[k] = {n, {best->second.x, best->second.y, v, v}};
+            zones[k] = {n, CellRect::from_size(best->second.x, best->second.y, v, v)};
             taken.push_back(zones[k].second);
         } else {
             // Only this zone goes to the corner: zone 0 keeps its square, so
             // the home guard is not parked there.
-            zones[k] = {n, {0, 0, v, v}};
+            zones[k] = {n, CellRect::from_size(0, 0, v, v)};
             if (x0 == 0 && y0 == 0) taken.push_back(zones[k].second);
         }
     }

@@ -216,8 +216,9 @@ void help(Scene& scene, Computer& computer, std::size_t f, const Object& attacke
     const std::int64_t y0 = std::max<std::int64_t>(std::int64_t{g.y} - 2, 0);
     const std::int64_t w2 = x0 + g.w + 4 < w ? std::int64_t{g.w} + 4 : w - x0;
     const std::int64_t h2 = y0 + g.h + 4 < h ? std::int64_t{g.h} + 4 : h - y0;
-    const CellRect area{static_cast<std::int32_t>(x0), static_cast<std::int32_t>(y0),
-                        static_cast<std::int32_t>(w2), static_cast<std::int32_t>(h2)};
+    const CellRect area =
+        CellRect::from_size(static_cast<std::int32_t>(x0), static_cast<std::int32_t>(y0),
+                            static_cast<std::int32_t>(w2), static_cast<std::int32_t>(h2));
     const std::int32_t e =
         enemy_threat_in(scene, computer.owner.nation, computer.owner.player, area);
     if (computer.flotillas[f].ships.empty()) return;

@@ -124,7 +124,7 @@ void founding_task(Scene& scene, Computer& computer, std::size_t i, std::uint32_
         Cell site{f.p[8], f.p[9]};
         if (f.p[8] < 0 || f.p[9] < 0)
             site = f.base < computer.bases.size() ? computer.bases[f.base].cell : Cell{};
-        f.home = {site.x, site.y, 1, 1};
+        f.home = CellRect::from_size(site.x, site.y, 1, 1);
         f.p[0] = 50;
         push_flotilla_state(computer.flotillas, i, 5);
         return;

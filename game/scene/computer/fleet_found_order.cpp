@@ -13,7 +13,7 @@ Refusal order_fleet_found(Scene& scene, const std::vector<ObjectId>& ships, std:
                           std::int32_t y, std::uint8_t code, std::uint8_t keys) {
     const std::vector<ObjectId> kept = living_ids(scene, ships);
     if (kept.empty()) return refuse(texts::no_such_ship);
-    const CellRect site{x, y, 1, 1};
+    const CellRect site = CellRect::from_size(x, y, 1, 1);
     const std::uint32_t type = founding_type_of_code(code);
     const bool queued = (keys & 4U) != 0;
     auto& list = scene.groups.human_founds;

@@ -68,7 +68,7 @@ bool any_deposit(const Object& o) {
 
 Cell deposit_cell(const Object& o) {
     if (std::holds_alternative<ObjectKind::Amber>(o.kind.value) && o.record.fields.size() >= 8)
-        return {static_cast<std::int32_t>(o.word(6)), static_cast<std::int32_t>(o.word(7))};
+        return o.cell;
     return position_cell(o);
 }
 

@@ -229,8 +229,8 @@ bool bring_treasure_home(Scene& scene, TreasureFleet& fleet, ObjectId ship) {
     if (!i || !scene.objects[*i].ship) return false;
     const Object& o = scene.objects[*i];
     const Cell at = position_cell(o);
-    const auto reach =
-        water_reach(sea_view(scene), at.x, at.y, needs_clear_water(o.ship->kind), 5000);
+    const auto reach = water_reach(scene.memos, sea_view(scene), at.x, at.y,
+                                   needs_clear_water(o.ship->kind), 5000);
     const auto value = [&](std::int64_t index) -> std::int32_t {
         if (!reach || index < 0 || index >= std::int64_t(reach->size())) return 0;
         return (*reach)[static_cast<std::size_t>(index)];
@@ -277,8 +277,9 @@ void on_taken_away(Scene& scene, TreasureFleet& fleet, ObjectId ship, std::uint3
     const Object* o = object_by_id(scene.objects, ship);
     if (!carried || o == nullptr) return;
     const Cell at = position_cell(*o);
-    const CellRect around{static_cast<std::int32_t>(std::int64_t{at.x} - 2),
-                          static_cast<std::int32_t>(std::int64_t{at.y} - 2), 5, 5};
+    const CellRect around =
+        CellRect::from_size(static_cast<std::int32_t>(std::int64_t{at.x} - 2),
+                            static_cast<std::int32_t>(std::int64_t{at.y} - 2), 5, 5);
     const std::int32_t m = collect_treasure_targets(scene, fleet, around, true);
     if (m < 1) {
         block_of(fleet).status = HuntStatus::NoneFound;

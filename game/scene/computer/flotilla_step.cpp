@@ -314,7 +314,7 @@ void admit_ships(Scene& scene, Computer& computer, std::size_t f) {
     if (!berth) return;
     const SeaView sea = sea_view(scene);
     const SeaGrid field =
-        water_reach(sea, berth->x, berth->y, false, 5000).value_or(sea_grid_alt(sea));
+        water_reach(scene.memos, sea, berth->x, berth->y, false, 5000).value_or(sea_grid_alt(sea));
     const auto value_at = [&](ObjectId ship) -> std::int32_t {
         const Object* object = object_by_id(scene.objects, ship);
         if (object == nullptr) return 0;

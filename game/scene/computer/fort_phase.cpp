@@ -268,7 +268,7 @@ void fort_task(Scene& scene, Computer& computer, std::size_t i, std::uint32_t ti
         }
         Flotilla& g = computer.flotillas[i];
         g.p[0] = static_cast<std::int32_t>(type);
-        g.home = {fort->x, fort->y, 1, 1};
+        g.home = CellRect::from_size(fort->x, fort->y, 1, 1);
         push_flotilla_state(computer.flotillas, i, 5);
     } else if (f.state == 5) {
         if (found_phase(scene, computer, i, tick)) return;

@@ -42,9 +42,9 @@ CellRect window_of(const Scene& scene, Cell c, std::int64_t a) {
     const std::int64_t h = scene.height();
     const std::int64_t x0 = std::max<std::int64_t>(std::int64_t{c.x} - a, 0);
     const std::int64_t y0 = std::max<std::int64_t>(std::int64_t{c.y} - a, 0);
-    return {static_cast<std::int32_t>(x0), static_cast<std::int32_t>(y0),
-            static_cast<std::int32_t>(std::min(w - x0, 2 * a + 1)),
-            static_cast<std::int32_t>(std::min(h - y0, 2 * a + 1))};
+    return CellRect::from_size(static_cast<std::int32_t>(x0), static_cast<std::int32_t>(y0),
+                               static_cast<std::int32_t>(std::min(w - x0, 2 * a + 1)),
+                               static_cast<std::int32_t>(std::min(h - y0, 2 * a + 1)));
 }
 
 bool inside(const CellRect& r, Cell c) {
@@ -69,8 +69,8 @@ bool whole_map(const Scene& scene, const CellRect& r) {
 }
 
 CellRect map_rect(const Scene& scene) {
-    return {0, 0, static_cast<std::int32_t>(scene.width()),
-            static_cast<std::int32_t>(scene.height())};
+    return CellRect::from_size(0, 0, static_cast<std::int32_t>(scene.width()),
+                               static_cast<std::int32_t>(scene.height()));
 }
 
 Purse side_purse(const Scene& scene, const Computer& computer) {

@@ -165,7 +165,7 @@ void strike_task(Scene& scene, Computer& computer, std::size_t i, std::uint32_t 
         break;
     case 12:
         if (!f.step) {
-            f.area = {f.p[1], f.p[2], f.p[3], f.p[4]};
+            f.area = CellRect::from_size(f.p[1], f.p[2], f.p[3], f.p[4]);
             start_attack(scene, computer, i, tick, static_cast<std::uint32_t>(f.p[7]));
             break;
         }

@@ -389,8 +389,8 @@ bool cast_job_step(Scene& scene, const LandFleet& agenda, const LandOwner& owner
         Order::TownSpell order{town,         cast.ask.kind, cast.ask.cell,
                                std::nullopt, std::nullopt,  cast.ask.discount};
         if (cast.ask.rect)
-            order.rect = CellRect{cast.ask.cell.x, cast.ask.cell.y, (*cast.ask.rect)[0],
-                                  (*cast.ask.rect)[1]};
+            order.rect = CellRect::from_size(cast.ask.cell.x, cast.ask.cell.y, (*cast.ask.rect)[0],
+                                             (*cast.ask.rect)[1]);
         if (!targets) {
             scene.orders.outbox.push_back(Order{order});
             return true;

@@ -53,9 +53,10 @@ bool time_up(std::int32_t limit, std::int32_t start, std::uint32_t tick) {
 CellRect window_at(const Scene& scene, Cell cell, std::int64_t size) {
     const std::int64_t x0 = std::max<std::int64_t>(std::int64_t{cell.x} - 3, 0);
     const std::int64_t y0 = std::max<std::int64_t>(std::int64_t{cell.y} - 3, 0);
-    return {static_cast<std::int32_t>(x0), static_cast<std::int32_t>(y0),
-            static_cast<std::int32_t>(std::min<std::int64_t>(scene.width() - x0, size)),
-            static_cast<std::int32_t>(std::min<std::int64_t>(scene.height() - y0, size))};
+    return CellRect::from_size(
+        static_cast<std::int32_t>(x0), static_cast<std::int32_t>(y0),
+        static_cast<std::int32_t>(std::min<std::int64_t>(scene.width() - x0, size)),
+        static_cast<std::int32_t>(std::min<std::int64_t>(scene.height() - y0, size)));
 }
 
 std::int32_t flotilla_threat(const Scene& scene, const Flotilla& flotilla) {

@@ -185,9 +185,10 @@ void refresh_base_rect(const Scene& scene, Computer& computer, std::size_t base)
     const std::int64_t h = scene.height();
     const std::int64_t x0 = std::max<std::int64_t>(min_x - 2, 0);
     const std::int64_t y0 = std::max<std::int64_t>(min_y - 2, 0);
-    computer.bases[base].rect = {static_cast<std::int32_t>(x0), static_cast<std::int32_t>(y0),
-                                 static_cast<std::int32_t>(std::min(max_x + 2, w - 1) - x0 + 1),
-                                 static_cast<std::int32_t>(std::min(max_y + 2, h - 1) - y0 + 1)};
+    computer.bases[base].rect =
+        CellRect::from_size(static_cast<std::int32_t>(x0), static_cast<std::int32_t>(y0),
+                            static_cast<std::int32_t>(std::min(max_x + 2, w - 1) - x0 + 1),
+                            static_cast<std::int32_t>(std::min(max_y + 2, h - 1) - y0 + 1));
 }
 
 std::vector<BuildingTarget> building_targets(const Scene& scene, std::uint32_t side_key,
@@ -205,10 +206,10 @@ std::vector<BuildingTarget> building_targets(const Scene& scene, std::uint32_t s
             continue;
         const std::int64_t x0 = std::max<std::int64_t>(std::int64_t{object.cell.x} - 3, 0);
         const std::int64_t y0 = std::max<std::int64_t>(std::int64_t{object.cell.y} - 3, 0);
-        targets.push_back({10,
-                           {static_cast<std::int32_t>(x0), static_cast<std::int32_t>(y0),
-                            static_cast<std::int32_t>(std::min<std::int64_t>(w - x0, 7)),
-                            static_cast<std::int32_t>(std::min<std::int64_t>(h - y0, 7))}});
+        targets.push_back({10, CellRect::from_size(
+                                   static_cast<std::int32_t>(x0), static_cast<std::int32_t>(y0),
+                                   static_cast<std::int32_t>(std::min<std::int64_t>(w - x0, 7)),
+                                   static_cast<std::int32_t>(std::min<std::int64_t>(h - y0, 7)))});
     }
     return targets;
 }

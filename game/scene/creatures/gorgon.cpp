@@ -149,20 +149,10 @@ void gaze(Scene& scene, ObjectId id, const GameData& data, SpriteTables& sprites
 std::optional<std::size_t> sea_thing_at(const Scene& scene, std::int32_t x, std::int32_t y) {
     for (std::size_t i = 0; i < scene.objects.size(); ++i) {
         const Object& o = scene.objects[i];
-        Cell c{};
-        if (std::holds_alternative<ObjectKind::Whirlpool>(o.kind.value) ||
-            std::holds_alternative<ObjectKind::Reef>(o.kind.value)) {
-            c = {static_cast<std::int32_t>(o.word(5)), static_cast<std::int32_t>(o.word(6))};
-        } else if (std::holds_alternative<ObjectKind::Lava>(o.kind.value)) {
-            c = {static_cast<std::int32_t>(o.word(6)), static_cast<std::int32_t>(o.word(7))};
-        } else if (std::holds_alternative<ObjectKind::Sheep>(o.kind.value)) {
-            c = {static_cast<std::int32_t>(o.word(4)), static_cast<std::int32_t>(o.word(5))};
-        } else if (std::holds_alternative<ObjectKind::Treasure>(o.kind.value)) {
-            c = position_cell(o);
-        } else {
-            continue;
-        }
-        if (c == Cell{x, y}) return i;
+        std::optional<Cell> c = lying_cell(o);
+        if (!c && std::holds_alternative<ObjectKind::Treasure>(o.kind.value)) c = position_cell(o);
+        if (!c) continue;
+        if (*c == Cell{x, y}) return i;
     }
     return std::nullopt;
 }
@@ -171,7 +161,7 @@ std::optional<GorgonBase> setup_gorgon(Scene& scene, std::size_t index) {
     if (index >= scene.objects.size()) return std::nullopt;
     const Object& o = scene.objects[index];
     const ObjectId id = o.id;
-    const Cell cell{static_cast<std::int32_t>(o.word(5)), static_cast<std::int32_t>(o.word(6))};
+    const Cell cell = o.cell;
     std::uint32_t n = o.record.fields.size() < 11 ? 0 : std::min<std::uint32_t>(o.word(10), 2);
     for (std::uint32_t j = 0; j < n; ++j) {
         auto number = [&](std::size_t k) {

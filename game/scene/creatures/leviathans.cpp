@@ -403,13 +403,12 @@ bool leviathan_step(Scene& scene, std::size_t index, Leviathan& whale) {
     return true;
 }
 
-std::vector<Frame> leviathan_animation(const Leviathan& whale, const GameData& data,
-                                       SpriteTables& sprites) {
+std::vector<Frame> leviathan_animation(const Leviathan& whale, const LoadedAnimations& animations) {
     const std::string name = fmt::format("WHALE_{}{}", leviathan_row(whale.state), whale.heading);
-    auto loaded = whale.state == LeviathanState::Surface
-                      ? load_composite_masked(data, sprites, name,
-                                              leviathan_layers(whale.life, whale.max_life))
-                      : load_animation(data, sprites, name);
+    auto loaded =
+        whale.state == LeviathanState::Surface
+            ? load_composite_masked(animations, name, leviathan_layers(whale.life, whale.max_life))
+            : load_animation(animations, name);
     if (!loaded) return {};
     std::vector<Frame> frames = std::move(*loaded);
     std::int32_t w = 0;
@@ -430,8 +429,7 @@ std::vector<Frame> leviathan_animation(const Leviathan& whale, const GameData& d
     return frames;
 }
 
-void leviathan_sprite(Scene& scene, std::size_t index, Leviathan& whale, const GameData& data,
-                      SpriteTables& sprites) {
+void leviathan_sprite(Scene& scene, std::size_t index, Leviathan& whale, SpriteTables& sprites) {
     if (index >= scene.objects.size()) return;
     whale.picture = true;
     whale.forward = whale.state != LeviathanState::ComingUp;
@@ -440,7 +438,7 @@ void leviathan_sprite(Scene& scene, std::size_t index, Leviathan& whale, const G
                                                            : 2;
     whale.last = 0;
     Object& zone = scene.objects[index];
-    zone.frames = leviathan_animation(whale, data, sprites);
+    zone.frames = leviathan_animation(whale, tick_animations(scene));
     whale.loaded = true;
     whale.loaded_state = whale.state;
     scene.combat.creature_masks[zone.id] = find_frame_set(sprites, mask_name(whale));
@@ -473,14 +471,14 @@ void leviathan_set_state(Scene& scene, std::size_t index, Leviathan& whale, Levi
     switch (state) {
     case LeviathanState::Diving:
         whale.state = LeviathanState::Diving;
-        leviathan_sprite(scene, index, whale, data, sprites);
+        leviathan_sprite(scene, index, whale, sprites);
         whale.wanted = 1;
         sound_at(scene, "prote1", whale.cell);
         return;
     case LeviathanState::Under: {
         whale.state = LeviathanState::Under;
         whale.wanted = static_cast<std::int32_t>(40 + draw(whale.lcg) % 41);
-        leviathan_sprite(scene, index, whale, data, sprites);
+        leviathan_sprite(scene, index, whale, sprites);
         if (reached(now, whale.last, delay_of(whale))) advance_leviathan_frame(whale, now);
         drop_held_treasures(scene, id, {cell_centre(whale.cell.x), cell_centre(whale.cell.y)}, data,
                             sprites);
@@ -488,7 +486,7 @@ void leviathan_set_state(Scene& scene, std::size_t index, Leviathan& whale, Levi
     }
     case LeviathanState::ComingUp:
         whale.state = LeviathanState::ComingUp;
-        leviathan_sprite(scene, index, whale, data, sprites);
+        leviathan_sprite(scene, index, whale, sprites);
         if (reached(now, whale.last, delay_of(whale))) advance_leviathan_frame(whale, now);
         whale.wanted = 1;
         return;
@@ -496,7 +494,7 @@ void leviathan_set_state(Scene& scene, std::size_t index, Leviathan& whale, Levi
         break;
     }
     whale.state = LeviathanState::Surface;
-    leviathan_sprite(scene, index, whale, data, sprites);
+    leviathan_sprite(scene, index, whale, sprites);
     whale.wanted = 1;
     if (whale.heading % 2 == 1) sound_at(scene, "kit4", whale.cell);
     hold_treasures(scene, id, whale.cell.x, whale.cell.y);
@@ -546,7 +544,7 @@ void step_leviathan_records(Scene& scene, const GameData& data, SpriteTables& sp
         if (whale.state != LeviathanState::Gone && whale.picture &&
             (!whale.loaded || whale.loaded_state != whale.state)) {
             if (Object* zone = object_by_id(scene.objects, id)) {
-                zone->frames = leviathan_animation(whale, data, sprites);
+                zone->frames = leviathan_animation(whale, tick_animations(scene));
                 scene.combat.creature_masks[id] = find_frame_set(sprites, mask_name(whale));
                 whale.loaded = true;
                 whale.loaded_state = whale.state;

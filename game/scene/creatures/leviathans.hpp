@@ -34,10 +34,8 @@ bool leviathan_cell_free(const Scene& scene, bool own_cell, ObjectId id, std::in
                          std::int32_t y, bool ships_block, bool treasure_allowed);
 // One move to a cell of the 5 × 5 square around it; whether it moved.
 bool leviathan_step(Scene& scene, std::size_t index, Leviathan& whale);
-std::vector<Frame> leviathan_animation(const Leviathan& whale, const GameData& data,
-                                       SpriteTables& sprites);
-void leviathan_sprite(Scene& scene, std::size_t index, Leviathan& whale, const GameData& data,
-                      SpriteTables& sprites);
+std::vector<Frame> leviathan_animation(const Leviathan& whale, const LoadedAnimations& animations);
+void leviathan_sprite(Scene& scene, std::size_t index, Leviathan& whale, SpriteTables& sprites);
 void advance_leviathan_frame(Leviathan& whale, std::uint32_t now);
 void leviathan_set_state(Scene& scene, std::size_t index, Leviathan& whale, LeviathanState state,
                          const GameData& data, SpriteTables& sprites);

@@ -72,7 +72,7 @@ std::pair<std::int32_t, std::int32_t> walker_loop(std::uint32_t type, WalkerStat
     return {first, end};
 }
 
-void walker_sprite(Scene& scene, std::size_t index, const GameData& data, SpriteTables& sprites) {
+void walker_sprite(Scene& scene, std::size_t index) {
     if (index >= scene.combat.walkers.size()) return;
     Walker& w = scene.combat.walkers[index];
     Object* object = object_by_id(scene.objects, w.id);
@@ -85,7 +85,7 @@ void walker_sprite(Scene& scene, std::size_t index, const GameData& data, Sprite
     } else {
         name = walker_sprite_name(type, walker_state_number(w.state), w.heading);
     }
-    auto frames = load_animation(data, sprites, name);
+    auto frames = load_animation(tick_animations(scene), name);
     if (frames && !frames->empty()) {
         w.clock.count = static_cast<std::int32_t>(frames->size());
         anchor_walker_frames(type, *frames);
@@ -99,7 +99,7 @@ void walker_sprite(Scene& scene, std::size_t index, const GameData& data, Sprite
     w.clock.frame = w.clock.first;
 }
 
-void walker_animate(Scene& scene, std::size_t index, const GameData& data, SpriteTables& sprites) {
+void walker_animate(Scene& scene, std::size_t index) {
     if (index >= scene.combat.walkers.size() || scene.objects.empty()) return;
     if (object_by_id(scene.objects, scene.combat.walkers[index].id) == nullptr) return;
     const std::uint32_t now = scene.tick.ticks;
@@ -120,7 +120,7 @@ void walker_animate(Scene& scene, std::size_t index, const GameData& data, Sprit
             case WalkerState::Appearing: {
                 w0.clock.frame = w0.clock.first;
                 w0.state = WalkerState::Idle;
-                walker_sprite(scene, index, data, sprites);
+                walker_sprite(scene, index);
                 Walker& w = walker();
                 std::uint32_t v = draw(w.rng);
                 w.sound_at = now + (22500 + 375 * (v % 41)) / 100;
@@ -136,7 +136,7 @@ void walker_animate(Scene& scene, std::size_t index, const GameData& data, Sprit
                 break;
             case WalkerState::Hurt:
                 w0.state = w0.back;
-                walker_sprite(scene, index, data, sprites);
+                walker_sprite(scene, index);
                 break;
             case WalkerState::Dying:
                 w0.gone = true;
@@ -144,7 +144,7 @@ void walker_animate(Scene& scene, std::size_t index, const GameData& data, Sprit
             case WalkerState::Turning:
                 w0.state = WalkerState::Idle;
                 w0.heading = w0.turn_to;
-                walker_sprite(scene, index, data, sprites);
+                walker_sprite(scene, index);
                 break;
             default:
                 w0.clock.frame = w0.clock.first;
@@ -155,7 +155,7 @@ void walker_animate(Scene& scene, std::size_t index, const GameData& data, Sprit
                 w.hit = false;
                 w.back = w.state;
                 w.state = WalkerState::Hurt;
-                walker_sprite(scene, index, data, sprites);
+                walker_sprite(scene, index);
                 if (draw(walker().rng) % 10 == 0)
                     walker_sound(scene, index, type, WalkerSounds::Hit);
             }
@@ -181,7 +181,7 @@ void walker_animate(Scene& scene, std::size_t index, const GameData& data, Sprit
             w.hit = false;
             w.state = WalkerState::Hurt;
             w.back = WalkerState::Attacking;
-            walker_sprite(scene, index, data, sprites);
+            walker_sprite(scene, index);
             walker().clock.frame = walker().clock.first;
         }
     } else if (w.state == WalkerState::Idle) {
@@ -207,8 +207,7 @@ void walker_sound(Scene& scene, std::size_t index, std::uint32_t type, WalkerSou
                                        static_cast<float>(cell.y * 64 + 32)});
 }
 
-void walker_take_hits(Scene& scene, std::size_t index, const GameData& data,
-                      SpriteTables& sprites) {
+void walker_take_hits(Scene& scene, std::size_t index) {
     if (index >= scene.combat.walkers.size()) return;
     auto object_index = find_object(scene.objects, scene.combat.walkers[index].id);
     if (!object_index) return;
@@ -225,7 +224,7 @@ void walker_take_hits(Scene& scene, std::size_t index, const GameData& data,
             if (w.state == WalkerState::Dying) continue;
             w.state = WalkerState::Dying;
             w.pct = 1;
-            walker_sprite(scene, index, data, sprites);
+            walker_sprite(scene, index);
             Walker& d = scene.combat.walkers[index];
             d.clock.frame = d.clock.first;
             if (d.hit) walker_sound(scene, index, type, WalkerSounds::Death);

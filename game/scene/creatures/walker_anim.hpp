@@ -22,9 +22,9 @@ std::pair<std::int32_t, std::int32_t> walker_loop(std::uint32_t type, WalkerStat
                                                   std::uint8_t heading, std::uint8_t turn_to,
                                                   std::uint64_t step, std::int32_t count);
 
-void walker_sprite(Scene& scene, std::size_t index, const GameData& data, SpriteTables& sprites);
-void walker_animate(Scene& scene, std::size_t index, const GameData& data, SpriteTables& sprites);
+void walker_sprite(Scene& scene, std::size_t index);
+void walker_animate(Scene& scene, std::size_t index);
 void walker_sound(Scene& scene, std::size_t index, std::uint32_t type, WalkerSounds table);
-void walker_take_hits(Scene& scene, std::size_t index, const GameData& data, SpriteTables& sprites);
+void walker_take_hits(Scene& scene, std::size_t index);
 
 } // namespace saltmarch

@@ -160,7 +160,7 @@ std::array<bool, 4> shape_halves(std::uint8_t mask) {
 }
 
 CellRect land_region_bounds(const Scene& scene, std::int32_t x, std::int32_t y) {
-    CellRect box{x, y, 1, 1};
+    CellRect box = CellRect::from_size(x, y, 1, 1);
     if (!in_map(scene, x, y)) return box;
     const std::size_t w = scene.width();
     const std::size_t h = scene.height();
@@ -183,7 +183,7 @@ CellRect land_region_bounds(const Scene& scene, std::int32_t x, std::int32_t y) 
             y0 = std::min(y0, static_cast<std::int32_t>(row));
             y1 = std::max(y1, static_cast<std::int32_t>(row));
         }
-    return {x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+    return CellRect::from_size(x0, y0, x1 - x0 + 1, y1 - y0 + 1);
 }
 
 ObjectId next_creature_id(const Scene& scene) {
@@ -196,7 +196,7 @@ ObjectId next_creature_id(const Scene& scene) {
 }
 
 CellRect walker_area(const Walker& walker) {
-    return walker.grid.value_or(CellRect{0, 0, 0, 0});
+    return walker.grid.value_or(CellRect::from_size(0, 0, 0, 0));
 }
 
 Cell half_map_cell(const Walker& walker, Cell half) {
@@ -281,7 +281,7 @@ std::pair<bool, std::size_t> spawn_walker(Scene& scene, std::optional<ObjectId> 
     Walker walker{};
     walker.id = id;
     walker.lair = lair.value_or(no_lair);
-    walker.grid = CellRect{ox, oy, w, h};
+    walker.grid = CellRect::from_size(ox, oy, w, h);
     walker.halves.assign(static_cast<std::size_t>(2 * w) * static_cast<std::size_t>(2 * h), 0);
     for (std::int32_t gy = 0; gy < h; ++gy)
         for (std::int32_t gx = 0; gx < w; ++gx) {
@@ -309,8 +309,8 @@ std::pair<bool, std::size_t> spawn_walker(Scene& scene, std::optional<ObjectId> 
 
     walker_sound(scene, index, type, WalkerSounds::Appear);
     draw(scene.combat.walkers[index].rng);
-    walker_sprite(scene, index, data, sprites);
-    walker_animate(scene, index, data, sprites);
+    walker_sprite(scene, index);
+    walker_animate(scene, index);
     return {true, index};
 }
 
@@ -320,8 +320,7 @@ std::int32_t walker_turn(std::int32_t from, std::int32_t to) {
     return m - 3;
 }
 
-void walker_walk(Scene& scene, std::size_t index, bool turn_first, const GameData& data,
-                 SpriteTables& sprites) {
+void walker_walk(Scene& scene, std::size_t index, bool turn_first) {
     if (index >= scene.combat.walkers.size()) return;
     Walker& w = scene.combat.walkers[index];
     CellRect area = walker_area(w);
@@ -410,7 +409,7 @@ void walker_walk(Scene& scene, std::size_t index, bool turn_first, const GameDat
     }
     w.step = 0;
     w.moving = false;
-    walker_sprite(scene, index, data, sprites);
+    walker_sprite(scene, index);
 }
 
 void walker_refresh_grid(Scene& scene, std::size_t index) {

@@ -86,8 +86,7 @@ std::pair<bool, std::size_t> spawn_walker(Scene& scene, std::optional<ObjectId> 
                                           std::optional<Cell> start, const GameData& data,
                                           SpriteTables& sprites);
 
-void walker_walk(Scene& scene, std::size_t index, bool turn_first, const GameData& data,
-                 SpriteTables& sprites);
+void walker_walk(Scene& scene, std::size_t index, bool turn_first);
 void walker_refresh_grid(Scene& scene, std::size_t index);
 
 // ((to - from + 3) mod 8) - 3 with the modulo taken Euclidean: -3 to 4.

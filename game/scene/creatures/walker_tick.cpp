@@ -70,7 +70,7 @@ Cell walker_cell(const Walker& w) {
     return half_map_cell(w, w.half);
 }
 
-void scan_targets(Scene& scene, std::size_t i, const GameData& data, SpriteTables& sprites) {
+void scan_targets(Scene& scene, std::size_t i) {
     Walker& w = scene.combat.walkers[i];
     walker_refresh_grid(scene, i);
     const Object* self = object_by_id(scene.objects, w.id);
@@ -141,12 +141,11 @@ void scan_targets(Scene& scene, std::size_t i, const GameData& data, SpriteTable
     if (!counted && after.state == WalkerState::Attacking) {
         after.target = false;
         after.state = WalkerState::Idle;
-        walker_sprite(scene, i, data, sprites);
+        walker_sprite(scene, i);
     }
 }
 
-void walking_step(Scene& scene, std::size_t i, std::uint32_t type, const GameData& data,
-                  SpriteTables& sprites) {
+void walking_step(Scene& scene, std::size_t i, std::uint32_t type) {
     const std::uint32_t now = scene.tick.ticks;
     if (now >= scene.combat.walkers[i].sound_at) {
         walker_sound(scene, i, type, WalkerSounds::Walk);
@@ -173,7 +172,7 @@ void walking_step(Scene& scene, std::size_t i, std::uint32_t type, const GameDat
             m.half = ph;
             m.pos = half_centre(m, ph);
             m.step += 1;
-            walker_sprite(scene, i, data, sprites);
+            walker_sprite(scene, i);
         } else {
             w.pos = half_centre(w, w.half);
             w.blocked = true;
@@ -195,7 +194,7 @@ void walking_step(Scene& scene, std::size_t i, std::uint32_t type, const GameDat
             v.pursue = false;
             v.target = false;
             v.crowded = true;
-            walker_walk(scene, i, false, data, sprites);
+            walker_walk(scene, i, false);
             Walker& g = scene.combat.walkers[i];
             g.clock.frame = g.clock.first;
             g.from = g.pos;
@@ -209,7 +208,7 @@ void walking_step(Scene& scene, std::size_t i, std::uint32_t type, const GameDat
             v.state = WalkerState::Idle;
             v.wake = now + 40;
         }
-        walker_sprite(scene, i, data, sprites);
+        walker_sprite(scene, i);
         return;
     }
     const PathStep p = v.path[static_cast<std::size_t>(v.step)];
@@ -221,17 +220,16 @@ void walking_step(Scene& scene, std::size_t i, std::uint32_t type, const GameDat
         v.to = half_centre(v, ph);
         if (p.dir != v.heading) {
             v.heading = p.dir;
-            walker_sprite(scene, i, data, sprites);
+            walker_sprite(scene, i);
         }
     } else {
         v.state = WalkerState::Idle;
         v.crowded = false;
-        walker_sprite(scene, i, data, sprites);
+        walker_sprite(scene, i);
     }
 }
 
-void attacking_step(Scene& scene, std::size_t i, std::uint32_t type, const GameData& data,
-                    SpriteTables& sprites) {
+void attacking_step(Scene& scene, std::size_t i, std::uint32_t type) {
     const std::uint32_t now = scene.tick.ticks;
     const WalkerKind& kind = walker_kind(type);
     Walker& w = scene.combat.walkers[i];
@@ -291,7 +289,7 @@ void attacking_step(Scene& scene, std::size_t i, std::uint32_t type, const GameD
     if (heading != w.heading) {
         std::int32_t frame = w.clock.frame;
         w.heading = heading;
-        walker_sprite(scene, i, data, sprites);
+        walker_sprite(scene, i);
         scene.combat.walkers[i].clock.frame = frame;
     }
 }
@@ -340,28 +338,28 @@ void walker_tick(Scene& scene, const GameData& data, SpriteTables& sprites) {
             Walker& w = scene.combat.walkers[i];
             w.scan = now + 5;
             if (w.state != WalkerState::Hurt && w.state != WalkerState::Dying)
-                scan_targets(scene, i, data, sprites);
+                scan_targets(scene, i);
         }
-        walker_take_hits(scene, i, data, sprites);
+        walker_take_hits(scene, i);
         {
             Walker& w = scene.combat.walkers[i];
             if (w.state == WalkerState::Idle && now >= w.wake) {
                 if (w.target) {
                     w.state = WalkerState::Attacking;
-                    walker_sprite(scene, i, data, sprites);
+                    walker_sprite(scene, i);
                 } else if (w.clock.frame == w.clock.first) {
                     w.wake = now + 40;
-                    walker_walk(scene, i, true, data, sprites);
+                    walker_walk(scene, i, true);
                 }
             }
         }
         if (scene.combat.walkers[i].state == WalkerState::Walking) {
-            walking_step(scene, i, type, data, sprites);
+            walking_step(scene, i, type);
         } else if (scene.combat.walkers[i].state == WalkerState::Attacking &&
                    find_object(scene.objects, scene.combat.walkers[i].id)) {
-            attacking_step(scene, i, type, data, sprites);
+            attacking_step(scene, i, type);
         }
-        walker_animate(scene, i, data, sprites);
+        walker_animate(scene, i);
         Walker& w = scene.combat.walkers[i];
         if (Object* o = object_by_id(scene.objects, w.id)) {
             o->x = static_cast<float>(w.pos.x);
@@ -400,8 +398,7 @@ void hand_over_walker_throws(Scene& scene, const GameData& data, SpriteTables& s
     }
 }
 
-void walker_hit_by_dig(Scene& scene, Point blast, std::optional<Side> side, const GameData& data,
-                       SpriteTables& sprites) {
+void walker_hit_by_dig(Scene& scene, Point blast, std::optional<Side> side) {
     const Cell b{cell_of(blast.x), cell_of(blast.y)};
     std::vector<ObjectId> ids;
     for (const Jam& j : scene.combat.jams)
@@ -428,7 +425,7 @@ void walker_hit_by_dig(Scene& scene, Point blast, std::optional<Side> side, cons
             if (old > 25) {
                 w.life = static_cast<std::int32_t>(std::int64_t{w.pct} * most / 100);
                 if (object->combat) object->combat->hull = static_cast<float>(w.life) / 15.0F;
-                walker_sprite(scene, i, data, sprites);
+                walker_sprite(scene, i);
                 die = false;
             } else {
                 w.life = 1;
@@ -440,7 +437,7 @@ void walker_hit_by_dig(Scene& scene, Point blast, std::optional<Side> side, cons
         if (!die) continue;
         Walker& d = scene.combat.walkers[i];
         if (d.state != WalkerState::Dying) d.queue.push_back(Struck{Struck::Death{}});
-        walker_take_hits(scene, i, data, sprites);
+        walker_take_hits(scene, i);
         if (auto at = find_object(scene.objects, id)) record_destruction(scene, *at, side);
         scene.combat.walkers[i].gone = true;
     }

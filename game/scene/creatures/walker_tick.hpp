@@ -20,7 +20,6 @@ void walker_tick(Scene& scene, const GameData& data, SpriteTables& sprites);
 void clean_up_walkers(Scene& scene);
 // Empties the tick's throws into one-weapon attacks.
 void hand_over_walker_throws(Scene& scene, const GameData& data, SpriteTables& sprites);
-void walker_hit_by_dig(Scene& scene, Point blast, std::optional<Side> side, const GameData& data,
-                       SpriteTables& sprites);
+void walker_hit_by_dig(Scene& scene, Point blast, std::optional<Side> side);
 
 } // namespace saltmarch

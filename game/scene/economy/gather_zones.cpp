@@ -40,8 +40,8 @@ CellRect clipped_rect(const Scene& scene, std::int64_t x, std::int64_t y, std::i
     auto narrow = [](std::int64_t v) {
         return static_cast<std::int32_t>(std::min<std::int64_t>(v, INT32_MAX));
     };
-    return {narrow(x0), narrow(y0), narrow(std::max<std::int64_t>(x1 - x0, 0)),
-            narrow(std::max<std::int64_t>(y1 - y0, 0))};
+    return CellRect::from_size(narrow(x0), narrow(y0), narrow(std::max<std::int64_t>(x1 - x0, 0)),
+                               narrow(std::max<std::int64_t>(y1 - y0, 0)));
 }
 
 std::optional<std::size_t> zone_of_group(const Scene& scene, const ZoneGroup& group) {

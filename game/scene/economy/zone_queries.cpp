@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 #include <tuple>
 
 namespace saltmarch {
@@ -225,7 +226,8 @@ std::optional<SeaGrid> ship_wave(const Scene& scene, std::size_t ship) {
     if (ship >= scene.objects.size() || !scene.objects[ship].ship) return std::nullopt;
     const Object& s = scene.objects[ship];
     const Cell at = position_cell(s);
-    return water_reach(sea_view(scene), at.x, at.y, needs_clear_water(s.ship->kind), 5000);
+    return water_reach(scene.memos, sea_view(scene), at.x, at.y, needs_clear_water(s.ship->kind),
+                       5000);
 }
 
 ClosestCell closest_listed_cell(const Scene& scene, const std::vector<Cell>& cells,
@@ -251,54 +253,19 @@ ClosestCell closest_listed_cell(const Scene& scene, const std::vector<Cell>& cel
     return out;
 }
 
-namespace {
-
-// A flood depends on its grid, its start and the map's size alone; the zone
-// planners flood from the same ports over the same sea on turn after turn.
-// The last floods are kept with the grid they were spread over, and a new
-// grid drops them all, so a kept flood is the one a new spread would write.
-struct KeptFlood {
-    Cell from{};
-    std::int32_t width = 0;
-    std::int32_t height = 0;
-    std::uint64_t used = 0;
-    SeaGrid flood;
-};
-
-struct FloodMemo {
-    SeaGrid grid;
-    std::vector<KeptFlood> kept;
-    std::uint64_t clock = 0;
-};
-
-constexpr std::size_t kept_floods = 32;
-
-} // namespace
-
+// A flood depends on its grid, its start and the map's size alone, so one
+// kept over the same grid is the one a new spread would write.
 SeaGrid walk_flood(const Scene& scene, SeaGrid grid, Cell from) {
     const auto w = static_cast<std::int32_t>(std::min<std::uint32_t>(scene.width(), 0x7FFF));
     const auto h = static_cast<std::int32_t>(std::min<std::uint32_t>(scene.height(), 0x7FFF));
-    thread_local FloodMemo memo;
-    if (memo.grid != grid) {
-        memo.grid = grid;
-        memo.kept.clear();
-    }
-    ++memo.clock;
-    for (KeptFlood& k : memo.kept)
-        if (k.from == from && k.width == w && k.height == h) {
-            k.used = memo.clock;
-            return k.flood;
-        }
+    auto& kept = scene.memos.floods;
+    kept.over({std::as_bytes(std::span(grid))});
+    const std::tuple<Cell, std::int32_t, std::int32_t> key{from, w, h};
+    if (const SeaGrid* flood = kept.find(key)) return *flood;
     WalkGrid view{w, h, std::span<std::int16_t>(grid)};
     walk_search(view, CellRect::from_corners(0, 0, w - 1, h - 1), from, {-1, -1}, 5000,
                 no_direction, 0);
-    if (memo.kept.size() >= kept_floods) {
-        auto oldest = std::min_element(
-            memo.kept.begin(), memo.kept.end(),
-            [](const KeptFlood& a, const KeptFlood& b) { return a.used < b.used; });
-        memo.kept.erase(oldest);
-    }
-    memo.kept.push_back({from, w, h, memo.clock, grid});
+    kept.keep(key, grid);
     return grid;
 }
 

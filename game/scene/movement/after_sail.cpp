@@ -354,7 +354,7 @@ void after_sailing(Scene& scene, float dt, const GameData& data, SpriteTables& s
     std::vector<ObjectId> wakes = std::move(scene.tick.hazard_wakes);
     scene.tick.hazard_wakes.clear();
     for (ObjectId id : wakes)
-        if (find_object(scene.objects, id)) wake_hazard(scene, id, data, sprites);
+        if (find_object(scene.objects, id)) wake_hazard(scene, id);
 
     if (lists.ships_moved) sort_objects(scene.objects);
 }

@@ -210,7 +210,7 @@ void dig_step(Scene& scene, Point point, std::optional<Side> side,
         hit_object(scene, blow.id, blow.damage, blow.ship ? std::nullopt : side, true, data,
                    sprites);
 
-    walker_hit_by_dig(scene, point, side, data, sprites);
+    walker_hit_by_dig(scene, point, side);
 }
 
 } // namespace saltmarch

@@ -33,7 +33,7 @@ Refusal order_guard_zone(Scene& scene, const std::vector<ObjectId>& ships, Point
         found = scene.groups.human_guards.size() - 1;
     }
     HumanGuarding view{scene.groups.human_guards[*found]};
-    start_guard(scene, view, zone, {0, 0, 0, 0}, 0, 2);
+    start_guard(scene, view, zone, CellRect::from_size(0, 0, 0, 0), 0, 2);
     return std::nullopt;
 }
 

@@ -111,7 +111,7 @@ CellRect zone_of_corners(const Scene& scene, Point a, Point b) {
     const auto fit = [](std::int64_t v) {
         return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, 0, 0x7FFFFFFF));
     };
-    return {fit(x0), fit(y0), fit(width), fit(height)};
+    return CellRect::from_size(fit(x0), fit(y0), fit(width), fit(height));
 }
 
 std::vector<HumanAttack::Target> collect_zone_targets(const Scene& scene, const CellRect& rect,

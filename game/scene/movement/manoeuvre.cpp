@@ -16,10 +16,6 @@ Cell point_cell(Point p) {
     return {cell_of(p.x), cell_of(p.y)};
 }
 
-Cell word_cell(const Object& object) {
-    return {static_cast<std::int32_t>(object.word(5)), static_cast<std::int32_t>(object.word(6))};
-}
-
 bool is_waking_hazard(const Object& object) {
     const auto& kind = object.kind.value;
     if (std::holds_alternative<ObjectKind::Whirlpool>(kind)) return true;
@@ -136,7 +132,7 @@ ManoeuvreSnapshot manoeuvre_snapshot(const Scene& scene) {
         const auto hazard = scene.combat.hazards.find(o.id);
         if (hazard != scene.combat.hazards.end() && hazard->second.state > HazardState::Vanishing)
             continue;
-        snap.hazard_cells[word_cell(o)] = whirl || reef->type == 602;
+        snap.hazard_cells[o.cell] = whirl || reef->type == 602;
     }
     return snap;
 }
@@ -197,7 +193,7 @@ void resolve_blockages(Scene& scene, const std::vector<Blockage>& blockages) {
 void wake_noted_hazards(Scene& scene, const std::vector<Cell>& noted) {
     for (Cell cell : noted) {
         for (const Object& o : scene.objects) {
-            if (!is_waking_hazard(o) || word_cell(o) != cell) continue;
+            if (!is_waking_hazard(o) || o.cell != cell) continue;
             auto hazard = scene.combat.hazards.find(o.id);
             if (hazard != scene.combat.hazards.end() &&
                 hazard->second.state != HazardState::Vanishing &&

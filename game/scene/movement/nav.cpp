@@ -162,8 +162,7 @@ CellSet hazard_cells(const Scene& scene) {
         const auto hazard = scene.combat.hazards.find(object.id);
         if (hazard != scene.combat.hazards.end() && hazard->second.state > HazardState::Vanishing)
             continue;
-        cells.insert(
-            {static_cast<std::int32_t>(object.word(5)), static_cast<std::int32_t>(object.word(6))});
+        cells.insert(object.cell);
     }
     return cells;
 }

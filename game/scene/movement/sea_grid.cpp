@@ -1,6 +1,7 @@
 #include "game/scene/movement/sea_grid.hpp"
 
 #include "game/scene/movement/walk_path.hpp"
+#include "game/scene/scene.hpp"
 
 #include <algorithm>
 #include <array>
@@ -48,50 +49,6 @@ SeaGrid collect_gather_cells(const SeaView& sea) {
 
 namespace {
 
-// A reach depends on the sea's open and clear grids and its start alone, and
-// the gatherers sent on to port and the planners ask for the same few starts
-// step after step while the sea stays as it is. The last reaches are kept
-// with a copy of the grids they were spread over; any change of those grids
-// drops them all, so an answer from here is the one a new spread would give.
-struct KeptReach {
-    Cell start{};
-    bool clear_water = false;
-    std::int32_t range = 0;
-    std::uint64_t used = 0;
-    SeaGrid grid;
-};
-
-struct ReachMemo {
-    std::int32_t width = -1;
-    std::int32_t height = -1;
-    std::vector<std::uint8_t> open;
-    std::vector<std::uint8_t> closed;
-    std::vector<KeptReach> kept;
-    std::uint64_t clock = 0;
-};
-
-constexpr std::size_t kept_reaches = 48;
-
-bool same_cells(const std::vector<std::uint8_t>& kept, std::span<const std::uint8_t> now,
-                std::size_t n) {
-    return kept.size() == n && std::equal(kept.begin(), kept.end(), now.begin());
-}
-
-ReachMemo& reach_memo(const SeaView& sea) {
-    thread_local ReachMemo memo;
-    const std::size_t n = cell_count(sea);
-    if (memo.width != sea.width || memo.height != sea.height ||
-        !same_cells(memo.open, sea.open, n) || !same_cells(memo.closed, sea.closed_to_large, n)) {
-        memo.width = sea.width;
-        memo.height = sea.height;
-        memo.open.assign(sea.open.begin(), sea.open.begin() + static_cast<std::ptrdiff_t>(n));
-        memo.closed.assign(sea.closed_to_large.begin(),
-                           sea.closed_to_large.begin() + static_cast<std::ptrdiff_t>(n));
-        memo.kept.clear();
-    }
-    return memo;
-}
-
 SeaGrid spread_reach(const SeaView& sea, std::int32_t x, std::int32_t y, bool clear_water,
                      std::int32_t range) {
     SeaGrid grid = sea_grid(sea, clear_water);
@@ -130,25 +87,21 @@ SeaGrid spread_reach(const SeaView& sea, std::int32_t x, std::int32_t y, bool cl
 
 } // namespace
 
-std::optional<SeaGrid> water_reach(const SeaView& sea, std::int32_t x, std::int32_t y,
-                                   bool clear_water, std::int32_t range) {
+// A reach depends on the sea's open and clear grids and its start alone, so
+// one kept over the same grids is the one a new spread would give.
+std::optional<SeaGrid> water_reach(SceneMemos& memos, const SeaView& sea, std::int32_t x,
+                                   std::int32_t y, bool clear_water, std::int32_t range) {
     if (!sea.inside(x, y)) return std::nullopt;
     if (range < 0 || range > 32767 / 6 - 1) return std::nullopt;
-    ReachMemo& memo = reach_memo(sea);
-    ++memo.clock;
-    for (KeptReach& k : memo.kept)
-        if (k.start == Cell{x, y} && k.clear_water == clear_water && k.range == range) {
-            k.used = memo.clock;
-            return k.grid;
-        }
+    const std::size_t n = cell_count(sea);
+    const std::array<std::int32_t, 2> size{sea.width, sea.height};
+    auto& kept = memos.reaches;
+    kept.over({std::as_bytes(std::span(size)), std::as_bytes(sea.open.first(n)),
+               std::as_bytes(sea.closed_to_large.first(n))});
+    const std::tuple<Cell, bool, std::int32_t> key{Cell{x, y}, clear_water, range};
+    if (const SeaGrid* grid = kept.find(key)) return *grid;
     SeaGrid grid = spread_reach(sea, x, y, clear_water, range);
-    if (memo.kept.size() >= kept_reaches) {
-        auto oldest = std::min_element(
-            memo.kept.begin(), memo.kept.end(),
-            [](const KeptReach& a, const KeptReach& b) { return a.used < b.used; });
-        memo.kept.erase(oldest);
-    }
-    memo.kept.push_back({{x, y}, clear_water, range, memo.clock, grid});
+    kept.keep(key, grid);
     return grid;
 }
 

@@ -11,6 +11,8 @@
 
 namespace saltmarch {
 
+struct SceneMemos;
+
 // One value per map cell, row by row: 0 free, −1 blocked.
 using SeaGrid = std::vector<std::int16_t>;
 
@@ -26,9 +28,10 @@ SeaGrid collect_gather_cells(const SeaView& sea);
 // The reach left at every cell a ship sails to within range steps (straight 6,
 // diagonal 9, the start (range + 1) × 6); 0 out of reach, −1 not usable. None
 // outside the map, and for a range whose start value would not fit a cell
-// (below 0 or above 5460).
-std::optional<SeaGrid> water_reach(const SeaView& sea, std::int32_t x, std::int32_t y,
-                                   bool clear_water, std::int32_t range);
+// (below 0 or above 5460). An answer kept in `memos` over the same grids is
+// given again.
+std::optional<SeaGrid> water_reach(SceneMemos& memos, const SeaView& sea, std::int32_t x,
+                                   std::int32_t y, bool clear_water, std::int32_t range);
 
 // The cells after the start of a path over usable cells; empty from a cell to
 // itself.

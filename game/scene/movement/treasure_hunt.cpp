@@ -310,7 +310,7 @@ void treasure_step(Scene& scene, std::size_t index, std::size_t treasure_index,
             } else {
                 const bool magic = spell == SpellKind::ProtectMagic;
                 const bool running = magic ? c.protect_magic > 0.0F : c.protect_weapons > 0.0F;
-                if (!running) add_shield(scene, index, !magic, data, images);
+                if (!running) add_shield(scene, index, !magic);
                 Combatant& again = *scene.objects[index].combat;
                 if (magic)
                     lengthen(again.magic_span, again.protect_magic, now);

@@ -280,7 +280,7 @@ Refusal dispatch_order(Scene& scene, const Order& order, const GameData& data,
             } else if constexpr (std::is_same_v<T, Order::CastWind>) {
                 return order_cast_wind(scene, o.direction);
             } else if constexpr (std::is_same_v<T, Order::CastOn>) {
-                return order_cast_on(scene, o.spell, o.target, data, images);
+                return order_cast_on(scene, o.spell, o.target);
             } else if constexpr (std::is_same_v<T, Order::CastArea>) {
                 return order_cast_area(scene, o.spell, o.cx, o.cy, data, images);
             } else {

@@ -90,7 +90,7 @@ bool attacked_fires(Scene& scene, std::size_t i, const StepTrigger::AttackedByHu
         const std::int64_t left = std::int64_t{size} - origin;
         return static_cast<std::int32_t>(std::clamp<std::int64_t>(left, 0, 5));
     };
-    fleet.last_area = {x, y, room(scene.width(), x), room(scene.height(), y)};
+    fleet.last_area = CellRect::from_size(x, y, room(scene.width(), x), room(scene.height(), y));
     return true;
 }
 

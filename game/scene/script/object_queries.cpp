@@ -135,9 +135,9 @@ std::optional<CellRect> pick_human_town_area(Scene& scene, const std::optional<C
     y0 = std::max<std::int64_t>(y0 - 2, 0);
     x1 = std::min<std::int64_t>(x1 + 2, scene.width());
     y1 = std::min<std::int64_t>(y1 + 2, scene.height());
-    return CellRect{static_cast<std::int32_t>(x0), static_cast<std::int32_t>(y0),
-                    static_cast<std::int32_t>(std::max<std::int64_t>(x1 - x0, 0)),
-                    static_cast<std::int32_t>(std::max<std::int64_t>(y1 - y0, 0))};
+    return CellRect::from_size(static_cast<std::int32_t>(x0), static_cast<std::int32_t>(y0),
+                               static_cast<std::int32_t>(std::max<std::int64_t>(x1 - x0, 0)),
+                               static_cast<std::int32_t>(std::max<std::int64_t>(y1 - y0, 0)));
 }
 
 } // namespace saltmarch

@@ -287,7 +287,7 @@ std::optional<CellRect> attack_zone(const Turn& turn, const StepAction::Attack& 
         // No draw without a site to draw from.
         if (sites.empty()) return std::nullopt;
         const Cell c = sites[draw_below(scene.tick.rng, static_cast<std::uint32_t>(sites.size()))];
-        return CellRect{c.x - 3, c.y - 3, 7, 7};
+        return CellRect::from_size(c.x - 3, c.y - 3, 7, 7);
     }
     case ZoneTarget::Computed: {
         CellRect zone{};

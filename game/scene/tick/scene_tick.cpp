@@ -62,7 +62,7 @@ void scene_tick(Scene& scene, float dt, const GameData& data, SpriteTables& spri
         step_sinkings(scene, data, sprites);
         step_lairs(scene, data, sprites);
         step_stone_and_charms(scene, data, sprites);
-        step_ship_spells(scene, data, sprites);
+        step_ship_spells(scene);
         step_computer_players(scene, data, sprites);
         step_settlement_membership(scene, data, sprites);
         step_shipyards(scene, data, sprites);

@@ -207,7 +207,7 @@ TEST(FleetJson, OptionalFieldsAndDefaults) {
     EXPECT_FALSE(seven.area || seven.paused_at || seven.attacked_by || seven.repair ||
                  seven.move_order || seven.behaviour || seven.founding || seven.treasure ||
                  seven.attack || seven.build || seven.player);
-    EXPECT_EQ(seven.last_area, (CellRect{0, 0, 0, 0}));
+    EXPECT_EQ(seven.last_area, (CellRect::from_size(0, 0, 0, 0)));
     EXPECT_TRUE(seven.joined.empty() && seven.notices.empty());
     EXPECT_EQ(seven.elapsed + seven.span + seven.block, 0u);
     EXPECT_FALSE(seven.ordered);

@@ -177,7 +177,7 @@ TEST(SpellAskJson, OptionalsAreAbsentOnlyInTheObjectForm) {
     const auto without = read_ok<SpellAsk>(text.object_without({"rect", "flotilla", "kind"}));
     EXPECT_FALSE(without.rect || without.flotilla || without.kind);
     EXPECT_EQ(read_ok<SpellAsk>(text.array()),
-              (SpellAsk{6, true, 1, {-3, 4}, CellRect{1, 2, 3, 4}, 0, -2, 15}));
+              (SpellAsk{6, true, 1, {-3, 4}, CellRect::from_size(1, 2, 3, 4), 0, -2, 15}));
     test::expect_read_cases({
         {"seven values", test::read_message<SpellAsk>, text.array(7),
          "invalid length 7, expected struct SpellAsk with 8 elements"},

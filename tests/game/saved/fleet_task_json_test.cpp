@@ -125,11 +125,11 @@ TEST(TreasureBlockJson, PortsAndManagerTakeDefaults) {
 }
 
 TEST(AttackBlockJson, TheExamplesReadAndWriteAsGiven) {
-    const AttackBlock block{{-3, 0, 5, 5}, 0, 0, true};
+    const AttackBlock block{CellRect::from_size(-3, 0, 5, 5), 0, 0, true};
     EXPECT_EQ(to_json(block), R"({"area":[-3,0,5,5],"target":0,"flags":0,"freed":true})");
     check_record(block);
     EXPECT_EQ(read_ok<AttackBlock>("[[1,2,3,4],9,131072,false]"),
-              (AttackBlock{{1, 2, 3, 4}, 9, 131072, false}));
+              (AttackBlock{CellRect::from_size(1, 2, 3, 4), 9, 131072, false}));
     const JsonText text{
         {"area", "[1,2,3,4]"}, {"target", "9"}, {"flags", "4294967295"}, {"freed", "false"}};
     test::expect_read_cases({

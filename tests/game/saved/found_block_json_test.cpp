@@ -18,8 +18,9 @@ using test::JsonText;
 using test::read_message;
 
 TEST(FoundBlockJson, WritesFieldsInOrderWithThirdNegative) {
-    FoundBlock block{
-        .class_ = 50, .area = {20, 14, 3, 3}, .sites = {{.area = {20, 14, 3, 3}, .class_ = 50}}};
+    FoundBlock block{.class_ = 50,
+                     .area = CellRect::from_size(20, 14, 3, 3),
+                     .sites = {{.area = CellRect::from_size(20, 14, 3, 3), .class_ = 50}}};
     EXPECT_EQ(to_json(block),
               R"({"class":50,"area":[20,14,3,3],"third":-1,"done":false,)"
               R"("sites":[{"area":[20,14,3,3],"third":-1,"class":50}],"waiting":[]})");

@@ -26,7 +26,7 @@ HumanAttack plain_attack() {
                        .classes = 255,
                        .third = 7,
                        .made = 120,
-                       .rect = {10, 6, 5, 4},
+                       .rect = CellRect::from_size(10, 6, 5, 4),
                        .mode = AttackMode::Approaching,
                        .area_players = 6,
                        .area_classes = 255,
@@ -41,7 +41,7 @@ FleetAttack plain_fleet_attack() {
 
 GatherZone plain_gather_zone() {
     return GatherZone{.group = {ZoneGroup::Human{.serial = 12}},
-                      .rect = {1, 2, 3, 4},
+                      .rect = CellRect::from_size(1, 2, 3, 4),
                       .class_ = Resource::Fish,
                       .flags = human_gather_flags};
 }

@@ -63,7 +63,7 @@ constexpr std::array<Four, 6> fours{{{3, 5, 2, 4},
                                      {1, most, 0, least}}};
 
 CellRect rect_of(const Four& f) {
-    return {f[0], f[1], f[2], f[3]};
+    return CellRect::from_size(f[0], f[1], f[2], f[3]);
 }
 
 TEST(IdsJson, ARectIsTheArrayItWas) {
@@ -97,10 +97,10 @@ TEST(IdsJson, ARectIsTheArrayItWas) {
 // Corners and spans come back as the very numbers that were read, whatever
 // they are, and the rectangle they make holds the cells between them.
 TEST(IdsJson, ARectByItsCornersKeepsThem) {
-    EXPECT_EQ(CellRect::from_corners(2, 0, 7, 5), (CellRect{2, 0, 6, 6}));
-    EXPECT_EQ(CellRect::from_corners(4, 4, 3, 4), (CellRect{4, 4, 0, 1}));
+    EXPECT_EQ(CellRect::from_corners(2, 0, 7, 5), (CellRect::from_size(2, 0, 6, 6)));
+    EXPECT_EQ(CellRect::from_corners(4, 4, 3, 4), (CellRect::from_size(4, 4, 0, 1)));
     EXPECT_EQ(CellRect{}.last_x(), -1);
-    EXPECT_EQ((CellRect{least, 0, 0, 0}.last_x()), most);
+    EXPECT_EQ((CellRect::from_size(least, 0, 0, 0).last_x()), most);
     for (const Four& f : fours) {
         SCOPED_TRACE(to_json(f));
         const std::string text = to_json<Four, AsTuple<Four>>(f);

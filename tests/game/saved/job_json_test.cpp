@@ -35,7 +35,8 @@ TEST(JobJson, EveryVariantRoundTrips) {
 
 TEST(JobJson, WritesTheQuotedForms) {
     const std::pair<std::string, const char*> cases[] = {
-        {to_json(FleetOrder{FleetOrder::Gather{{{10, 20, 30, 40}}, Resource::Amber}}),
+        {to_json(FleetOrder{
+             FleetOrder::Gather{{CellRect::from_size(10, 20, 30, 40)}, Resource::Amber}}),
          R"({"Gather":[[10,20,30,40],"Amber"]})"},
         {to_json(FleetOrder{FleetOrder::Found{7, {-3, 12}, 2}}), R"({"Found":[7,[-3,12],2]})"},
         {to_json(FleetOrder{FleetOrder::Move{{4, 5}}}), R"({"Move":[4,5]})"},
@@ -88,8 +89,9 @@ TEST(JobJson, ShortFormsTakeTheirDefaults) {
         {R"({"None":null})", FleetOrder{FleetOrder::None{}}},
         {R"("Sell")", FleetOrder{FleetOrder::Sell{}}},
         {R"({"Gather":[[10,20,30,40],{"Fish":null}]})",
-         FleetOrder{FleetOrder::Gather{{{10, 20, 30, 40}}, Resource::Fish}}},
-        {R"({"Guard":[-1,-2,3,4]})", FleetOrder{FleetOrder::Guard{{{-1, -2, 3, 4}}}}},
+         FleetOrder{FleetOrder::Gather{{CellRect::from_size(10, 20, 30, 40)}, Resource::Fish}}},
+        {R"({"Guard":[-1,-2,3,4]})",
+         FleetOrder{FleetOrder::Guard{{CellRect::from_size(-1, -2, 3, 4)}}}},
     };
     for (const auto& [text, want] : orders)
         EXPECT_EQ(from_json<FleetOrder>(text).value(), want) << text;

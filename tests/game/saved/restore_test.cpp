@@ -629,7 +629,7 @@ TEST(RestoreScene, CorruptSavesFailWithTheirField) {
          [](SaveGame& s) {
              HumanGuard guard{};
              guard.block = GuardBlock{};
-             guard.block->rect = {0, 0, -1, 3};
+             guard.block->rect = CellRect::from_size(0, 0, -1, 3);
              s.human_guards = {guard};
          },
          "cannot load `human_guards[0].block.rect`: (0, 0, -1, 3) is no guard zone of a map 32 "
@@ -640,7 +640,7 @@ TEST(RestoreScene, CorruptSavesFailWithTheirField) {
              player.bases.resize(1);
              player.flotillas.resize(1);
              player.flotillas[0].guard = GuardBlock{};
-             player.flotillas[0].guard->rect2 = {2147483000, 0, 4, 4};
+             player.flotillas[0].guard->rect2 = CellRect::from_size(2147483000, 0, 4, 4);
              s.computers->players = {player};
          },
          "cannot load `computers.players[0].flotillas[0].guard.rect2`: (2147483000, 0, 4, 4)"},

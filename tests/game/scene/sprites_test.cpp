@@ -120,5 +120,50 @@ TEST(Sprites, LoadersOfTheSyntheticWorld) {
     EXPECT_TRUE(sprites.sprite_sets.contains({"GULLSPR", 0x200U | 38U}));
 }
 
+TEST(Sprites, TickTableGivesWhatTheArchiveGives) {
+    test::SyntheticGame game;
+    SpriteTables sprites;
+    const auto table = load_tick_animations(game.data, sprites);
+    ASSERT_NE(table, nullptr);
+    struct Row {
+        const char* name;
+        std::size_t frames;
+    };
+    const Row rows[] = {
+        {"CSTLSEASPR_13", 4}, // a castle
+        {"cstlseaspr_13", 4}, // names match as the archive's do, in any case
+        {"SHIP_A1001", 4},    // a sinking
+        {"UMON010", 4},       // a sea monster
+        {"WHALE_13", 4},      // a leviathan under water
+        {"UMON999", 0},       // a name of the families the archive lacks
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        auto from_table = load_animation(*table, row.name);
+        auto from_archive = load_animation(game.data, sprites, row.name);
+        ASSERT_TRUE(from_table);
+        ASSERT_TRUE(from_archive);
+        EXPECT_EQ(from_table->size(), row.frames);
+        EXPECT_EQ(*from_table, *from_archive);
+    }
+    for (std::uint32_t mask : {1U, 3U, 15U}) {
+        auto from_table = load_composite_masked(*table, "WHALE_02", mask);
+        auto from_archive = load_composite_masked(game.data, sprites, "WHALE_02", mask);
+        ASSERT_TRUE(from_table && from_archive);
+        EXPECT_EQ(from_table->size(), 4U);
+        EXPECT_EQ(*from_table, *from_archive);
+    }
+    auto layer = load_composite_layer(*table, "WHALE_02", 0);
+    auto archive_layer = load_composite_layer(game.data, sprites, "WHALE_02", 0);
+    ASSERT_TRUE(layer && archive_layer);
+    EXPECT_EQ(*layer, *archive_layer);
+    // Only the tick's families are read: the amber's picture is the set-up's.
+    auto amber = load_animation(*table, "AMBER_");
+    ASSERT_TRUE(amber);
+    EXPECT_TRUE(amber->empty());
+    EXPECT_TRUE(table->sequences.contains("CSTLSEASPR_13"));
+    EXPECT_FALSE(table->sequences.contains("AMBER_"));
+}
+
 } // namespace
 } // namespace saltmarch

@@ -24,13 +24,13 @@ StepAction patrol(std::uint32_t state) {
     case attack_state:
         return {StepAction::Attack{ZoneTarget::OwnArea, {}, nullptr, {}, 0, 0, 3000}};
     default:
-        return {StepAction::Patrol{
-            {{10, 22, 750}, {12, 13, 1500}},
-            {human_in({2, 16, 15, 8}, attack_state), human_in({17, 16, 7, 4}, attack_state)},
-            2,
-            5,
-            5,
-            0}};
+        return {StepAction::Patrol{{{10, 22, 750}, {12, 13, 1500}},
+                                   {human_in(CellRect::from_size(2, 16, 15, 8), attack_state),
+                                    human_in(CellRect::from_size(17, 16, 7, 4), attack_state)},
+                                   2,
+                                   5,
+                                   5,
+                                   0}};
     }
 }
 
@@ -39,13 +39,13 @@ StepAction merchant(std::uint32_t state) {
     case 0:
         return {StepAction::TargetAll{5}};
     case 5:
-        return {StepAction::Gather{{}, {7, 12, 17, 6}, 15, 7500, 1}};
+        return {StepAction::Gather{{}, CellRect::from_size(7, 12, 17, 6), 15, 7500, 1}};
     case 15:
         return {StepAction::MoveTo{{}, 13, 23, 17, 17, 1, 750}};
     case 17:
         return {StepAction::Wait{18, 1500}};
     case 18:
-        return {StepAction::Gather{{}, {10, 17, 6, 6}, 19, 6000, 1}};
+        return {StepAction::Gather{{}, CellRect::from_size(10, 17, 6, 6), 19, 6000, 1}};
     case 19:
         return {StepAction::MoveTo{{}, 23, 14, 20, 20, 1, 750}};
     default:
@@ -71,14 +71,15 @@ std::uint32_t coin_51_52(Scene& scene, std::size_t) {
 
 StepAction raider(std::uint32_t state) {
     const auto patrolling = [](std::uint32_t timeout) {
-        return StepAction{StepAction::Patrol{
-            {{6, 13, 500}, {10, 12, 750}, {15, 13, 500}, {20, 16, 250}},
-            {human_in({2, 16, 15, 8}, attack_state), human_in({17, 16, 7, 4}, attack_state),
-             human_in({3, 10, 21, 7}, attack_state)},
-            2,
-            40,
-            5,
-            timeout}};
+        return StepAction{
+            StepAction::Patrol{{{6, 13, 500}, {10, 12, 750}, {15, 13, 500}, {20, 16, 250}},
+                               {human_in(CellRect::from_size(2, 16, 15, 8), attack_state),
+                                human_in(CellRect::from_size(17, 16, 7, 4), attack_state),
+                                human_in(CellRect::from_size(3, 10, 21, 7), attack_state)},
+                               2,
+                               40,
+                               5,
+                               timeout}};
     };
     switch (state) {
     case 0:
@@ -94,7 +95,8 @@ StepAction raider(std::uint32_t state) {
     case 52:
         return {StepAction::MoveTo{{}, 20, 16, 55, 55, 2, 750}};
     case 55:
-        return {StepAction::Attack{ZoneTarget::Rect, {15, 0, 9, 6}, nullptr, {}, 0, 0, 4500}};
+        return {StepAction::Attack{
+            ZoneTarget::Rect, CellRect::from_size(15, 0, 9, 6), nullptr, {}, 0, 0, 4500}};
     default: {
         static const ByDifficulty patrols{{patrolling(6000), patrolling(4500), patrolling(4500)}};
         return patrols.action();
@@ -113,9 +115,17 @@ void setup(Scene& scene, const GameData&, SpriteTables&) {
 const MissionScript& miss000_script() {
     static const MissionScript script = [] {
         MissionScript s{};
-        s.steps = {{{{9, 21, 1, 1}, {10, 22, 1, 1}}, patrol, {}, 0, 0},
-                   {{{11, 18, 1, 1}}, merchant, {}, 0, 1},
-                   {{{6, 13, 1, 1}, {6, 14, 1, 1}}, raider, {}, 0, 2}};
+        s.steps = {{{CellRect::from_size(9, 21, 1, 1), CellRect::from_size(10, 22, 1, 1)},
+                    patrol,
+                    {},
+                    0,
+                    0},
+                   {{CellRect::from_size(11, 18, 1, 1)}, merchant, {}, 0, 1},
+                   {{CellRect::from_size(6, 13, 1, 1), CellRect::from_size(6, 14, 1, 1)},
+                    raider,
+                    {},
+                    0,
+                    2}};
         s.setup = setup;
         return s;
     }();

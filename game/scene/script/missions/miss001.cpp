@@ -28,14 +28,14 @@ StepAction patrol(std::uint32_t state) {
     case 30:
         return {StepAction::Attack{ZoneTarget::LastArea, {}, nullptr, {}, 0, 0, 375}};
     default:
-        return {
-            StepAction::Patrol{{{22, 0, 750}, {25, 5, 1000}, {21, 8, 750}},
-                               {human_in({18, 0, 8, 11}, attack_state),
-                                human_in({26, 4, 4, 6}, attack_state), attacked_by_human(250, 30)},
-                               1,
-                               5,
-                               5,
-                               0}};
+        return {StepAction::Patrol{{{22, 0, 750}, {25, 5, 1000}, {21, 8, 750}},
+                                   {human_in(CellRect::from_size(18, 0, 8, 11), attack_state),
+                                    human_in(CellRect::from_size(26, 4, 4, 6), attack_state),
+                                    attacked_by_human(250, 30)},
+                                   1,
+                                   5,
+                                   5,
+                                   0}};
     }
 }
 
@@ -44,13 +44,13 @@ StepAction merchant(std::uint32_t state) {
     case 0:
         return {StepAction::TargetAll{5}};
     case 5:
-        return {StepAction::Gather{{}, {17, 7, 4, 4}, 7, 4500, 0}};
+        return {StepAction::Gather{{}, CellRect::from_size(17, 7, 4, 4), 7, 4500, 0}};
     case 7:
         return {StepAction::MoveTo{{}, 29, 5, 9, 9, 1, 750}};
     case 9:
         return {StepAction::Wait{11, 1500}};
     case 11:
-        return {StepAction::Gather{{}, {22, 0, 8, 8}, 13, 4500, 1}};
+        return {StepAction::Gather{{}, CellRect::from_size(22, 0, 8, 8), 13, 4500, 1}};
     case 13:
         return {StepAction::MoveTo{{}, 29, 5, 15, 15, 1, 750}};
     default:
@@ -66,20 +66,23 @@ StepAction guard(std::uint32_t state) {
         return {StepAction::Attack{
             ZoneTarget::OwnArea, {}, nullptr, {}, previous_state, previous_state, 4500}};
     default:
-        return {StepAction::Patrol{
-            {{21, 16, 500}, {12, 8, 750}, {15, 2, 500}, {21, 12, 875}},
-            {human_in({12, 0, 9, 8}, attack_state), human_in({11, 8, 9, 8}, attack_state),
-             human_in({15, 15, 15, 5}, attack_state), human_in({17, 11, 10, 4}, attack_state)},
-            2,
-            5,
-            5,
-            0}};
+        return {StepAction::Patrol{{{21, 16, 500}, {12, 8, 750}, {15, 2, 500}, {21, 12, 875}},
+                                   {human_in(CellRect::from_size(12, 0, 9, 8), attack_state),
+                                    human_in(CellRect::from_size(11, 8, 9, 8), attack_state),
+                                    human_in(CellRect::from_size(15, 15, 15, 5), attack_state),
+                                    human_in(CellRect::from_size(17, 11, 10, 4), attack_state)},
+                                   2,
+                                   5,
+                                   5,
+                                   0}};
     }
 }
 
 Triggers war_triggers(StepTrigger last) {
-    return {human_in({18, 0, 8, 11}, attack_state), human_in({26, 4, 4, 6}, attack_state),
-            human_in({11, 8, 9, 8}, attack_state), human_in({15, 15, 15, 5}, attack_state), last};
+    return {human_in(CellRect::from_size(18, 0, 8, 11), attack_state),
+            human_in(CellRect::from_size(26, 4, 4, 6), attack_state),
+            human_in(CellRect::from_size(11, 8, 9, 8), attack_state),
+            human_in(CellRect::from_size(15, 15, 15, 5), attack_state), last};
 }
 
 StepAction war_fleet(std::uint32_t state) {
@@ -87,13 +90,8 @@ StepAction war_fleet(std::uint32_t state) {
     case 0:
         return {StepAction::TargetAll{5}};
     case 10:
-        return {StepAction::Attack{ZoneTarget::Rect,
-                                   {1, 1, 9, 6},
-                                   nullptr,
-                                   war_triggers(ships_at_most(2, 0)),
-                                   0,
-                                   0,
-                                   6000}};
+        return {StepAction::Attack{ZoneTarget::Rect, CellRect::from_size(1, 1, 9, 6), nullptr,
+                                   war_triggers(ships_at_most(2, 0)), 0, 0, 6000}};
     case attack_state:
         return {StepAction::Attack{ZoneTarget::OwnArea, {}, nullptr, {}, 0, 0, 4500}};
     default:
@@ -108,10 +106,11 @@ StepAction war_fleet(std::uint32_t state) {
 
 void setup(Scene& scene, const GameData& data, SpriteTables& sprites) {
     const bool hard = brain_difficulty(scene) == 2;
-    for (const CellRect& rect : {CellRect{2, 11, 1, 1}, CellRect{3, 16, 1, 1}})
+    for (const CellRect& rect :
+         {CellRect::from_size(2, 11, 1, 1), CellRect::from_size(3, 16, 1, 1)})
         place_script_object(scene, 400, rect, data, sprites);
-    if (!hard) place_script_object(scene, 400, {7, 6, 1, 1}, data, sprites);
-    place_script_object(scene, 401, {4, 4, 2, 2}, data, sprites);
+    if (!hard) place_script_object(scene, 400, CellRect::from_size(7, 6, 1, 1), data, sprites);
+    place_script_object(scene, 401, CellRect::from_size(4, 4, 2, 2), data, sprites);
     RngState& rng = scene.script.brain ? scene.script.brain->rng : scene.tick.rng;
     const std::uint32_t r = draw(rng);
     if (!scene.script.brain || scene.script.brain->fleets.size() < 5) return;
@@ -125,8 +124,16 @@ void setup(Scene& scene, const GameData& data, SpriteTables& sprites) {
 const MissionScript& miss001_script() {
     static const MissionScript script = [] {
         MissionScript s{};
-        s.steps = {{{{25, 1, 1, 1}, {27, 3, 1, 1}}, serving_camp, {}, 0, 0},
-                   {{{23, 4, 1, 1}, {23, 7, 1, 1}}, patrol, {{2, {0, 0, 1}}, {5, {0, 0, 1}}}, 0, 1},
+        s.steps = {{{CellRect::from_size(25, 1, 1, 1), CellRect::from_size(27, 3, 1, 1)},
+                    serving_camp,
+                    {},
+                    0,
+                    0},
+                   {{CellRect::from_size(23, 4, 1, 1), CellRect::from_size(23, 7, 1, 1)},
+                    patrol,
+                    {{2, {0, 0, 1}}, {5, {0, 0, 1}}},
+                    0,
+                    1},
                    {{}, merchant, {{1, {1, 1, 1}}, {6, {1, 1, 1}}}, 0, 2},
                    {{}, guard, {{6, {2, 3, 4}}}, 0, 3},
                    {{}, war_fleet, {{6, {2, 2, 2}}, {2, {1, 2, 3}}}, 0, 4}};

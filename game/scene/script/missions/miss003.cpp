@@ -23,18 +23,18 @@ using namespace missions;
 constexpr std::uint32_t attack_state = 20;
 
 StepAction persian_merchant(std::uint32_t state) {
-    const Triggers m{human_in({43, 0, 15, 7}, attack_state)};
+    const Triggers m{human_in(CellRect::from_size(43, 0, 15, 7), attack_state)};
     switch (state) {
     case 0:
         return {StepAction::TargetAll{5}};
     case 5:
-        return {StepAction::Gather{m, {39, 0, 21, 11}, 15, 4500, 0}};
+        return {StepAction::Gather{m, CellRect::from_size(39, 0, 21, 11), 15, 4500, 0}};
     case 15:
         return {StepAction::MoveTo{m, 54, 0, 17, 17, 2, 1000}};
     case 17:
         return {StepAction::Wait{25, 3000}};
     case 25:
-        return {StepAction::Gather{m, {35, 0, 16, 9}, 30, 4500, 1}};
+        return {StepAction::Gather{m, CellRect::from_size(35, 0, 16, 9), 30, 4500, 1}};
     case 30:
         return {StepAction::MoveTo{m, 54, 0, 35, 35, 2, 1000}};
     case 35:
@@ -45,7 +45,7 @@ StepAction persian_merchant(std::uint32_t state) {
 }
 
 StepAction persian_guard(std::uint32_t state) {
-    const Triggers near{human_in({43, 0, 15, 10}, attack_state)};
+    const Triggers near{human_in(CellRect::from_size(43, 0, 15, 10), attack_state)};
     switch (state) {
     case 0:
         return {StepAction::TargetAll{5}};
@@ -72,9 +72,11 @@ std::uint32_t west_or_centre(Scene& scene, std::size_t) {
 }
 
 StepAction persian_war(std::uint32_t state) {
-    const Triggers home{human_in({43, 0, 15, 7}, attack_state)};
-    const Triggers w{human_in({43, 0, 15, 7}, attack_state), human_in({34, 0, 11, 8}, attack_state),
-                     human_in({38, 5, 22, 7}, attack_state), ships_at_most(1, 0)};
+    const Triggers home{human_in(CellRect::from_size(43, 0, 15, 7), attack_state)};
+    const Triggers w{human_in(CellRect::from_size(43, 0, 15, 7), attack_state),
+                     human_in(CellRect::from_size(34, 0, 11, 8), attack_state),
+                     human_in(CellRect::from_size(38, 5, 22, 7), attack_state),
+                     ships_at_most(1, 0)};
     switch (state) {
     case 0:
         return {StepAction::TargetAll{5}};
@@ -92,9 +94,11 @@ StepAction persian_war(std::uint32_t state) {
     case 40:
         return {StepAction::Decide{west_or_centre}};
     case 45:
-        return {StepAction::Attack{ZoneTarget::Rect, {3, 3, 21, 12}, nullptr, w, 0, 0, 3000}};
+        return {StepAction::Attack{ZoneTarget::Rect, CellRect::from_size(3, 3, 21, 12), nullptr, w,
+                                   0, 0, 3000}};
     case 46:
-        return {StepAction::Attack{ZoneTarget::Rect, {32, 16, 7, 7}, nullptr, w, 0, 0, 3000}};
+        return {StepAction::Attack{ZoneTarget::Rect, CellRect::from_size(32, 16, 7, 7), nullptr, w,
+                                   0, 0, 3000}};
     default:
         return attack_own_area(home, 1500, 0);
     }
@@ -114,8 +118,8 @@ StepAction persian_home(std::uint32_t state) {
 }
 
 StepAction south_east_patrol(std::uint32_t state) {
-    const Triggers p{human_in({51, 36, 9, 12}, attack_state),
-                     human_in({44, 39, 7, 9}, attack_state)};
+    const Triggers p{human_in(CellRect::from_size(51, 36, 9, 12), attack_state),
+                     human_in(CellRect::from_size(44, 39, 7, 9), attack_state)};
     switch (state) {
     case 0:
         return {StepAction::TargetAll{5}};
@@ -150,7 +154,7 @@ StepAction barbarian_merchant(std::uint32_t state, std::uint8_t flag) {
     case 0:
         return {StepAction::TargetAll{5}};
     case 5:
-        return {StepAction::Gather{{}, {2, 18, 20, 10}, 7, 4500, flag}};
+        return {StepAction::Gather{{}, CellRect::from_size(2, 18, 20, 10), 7, 4500, flag}};
     case 7:
         return {StepAction::MoveTo{{}, 7, 21, 9, 9, 2, 750}};
     default:
@@ -171,14 +175,14 @@ StepAction barbarian_guard(std::uint32_t state) {
     case 0:
         return {StepAction::TargetAll{3}};
     case 3:
-        return {StepAction::MoveTo{
-            {human_in({15, 24, 11, 14}, attack_state), attacked_by_human(375, 30)},
-            21,
-            29,
-            5,
-            5,
-            2,
-            1000}};
+        return {StepAction::MoveTo{{human_in(CellRect::from_size(15, 24, 11, 14), attack_state),
+                                    attacked_by_human(375, 30)},
+                                   21,
+                                   29,
+                                   5,
+                                   5,
+                                   2,
+                                   1000}};
     case 5:
         return {StepAction::Wait{0, 500}};
     case 30:
@@ -197,25 +201,27 @@ StepAction barbarian_war(std::uint32_t state) {
     case 0:
         return {StepAction::TargetAll{5}};
     case 4:
-        return {
-            StepAction::MoveTo{{human_in({15, 24, 11, 14}, attack_state)}, 18, 22, 0, 0, 2, 1000}};
+        return {StepAction::MoveTo{
+            {human_in(CellRect::from_size(15, 24, 11, 14), attack_state)}, 18, 22, 0, 0, 2, 1000}};
     case 5:
         return {StepAction::Decide{fewer_than_three}};
     case 6:
-        return {StepAction::Patrol{
-            {{16, 21, 750},
-             {17, 24, 1000},
-             {25, 27, 750},
-             {20, 34, 750},
-             {25, 27, 750},
-             {17, 24, 1000}},
-            {human_in({15, 24, 11, 14}, attack_state), human_in({10, 16, 8, 8}, attack_state),
-             human_in({18, 18, 7, 6}, attack_state), human_in({25, 24, 3, 6}, attack_state),
-             human_in({24, 34, 3, 4}, attack_state), attacked_by_human(375, 30)},
-            3,
-            10,
-            10,
-            previous_state}};
+        return {StepAction::Patrol{{{16, 21, 750},
+                                    {17, 24, 1000},
+                                    {25, 27, 750},
+                                    {20, 34, 750},
+                                    {25, 27, 750},
+                                    {17, 24, 1000}},
+                                   {human_in(CellRect::from_size(15, 24, 11, 14), attack_state),
+                                    human_in(CellRect::from_size(10, 16, 8, 8), attack_state),
+                                    human_in(CellRect::from_size(18, 18, 7, 6), attack_state),
+                                    human_in(CellRect::from_size(25, 24, 3, 6), attack_state),
+                                    human_in(CellRect::from_size(24, 34, 3, 4), attack_state),
+                                    attacked_by_human(375, 30)},
+                                   3,
+                                   10,
+                                   10,
+                                   previous_state}};
     case 10:
         return {StepAction::Attack{ZoneTarget::RandomSite, {}, nullptr, {}, 0, 0, 3000}};
     case 30:
@@ -227,9 +233,10 @@ StepAction barbarian_war(std::uint32_t state) {
 
 void setup(Scene& scene, const GameData& data, SpriteTables& sprites) {
     for (const CellRect& rect :
-         {CellRect{24, 14, 1, 1}, CellRect{23, 21, 1, 1}, CellRect{34, 11, 1, 1}})
+         {CellRect::from_size(24, 14, 1, 1), CellRect::from_size(23, 21, 1, 1),
+          CellRect::from_size(34, 11, 1, 1)})
         place_script_object(scene, 400, rect, data, sprites);
-    place_script_object(scene, 401, {25, 15, 2, 2}, data, sprites);
+    place_script_object(scene, 401, CellRect::from_size(25, 15, 2, 2), data, sprites);
     if (!scene.script.brain) {
         draw(scene.tick.rng);
         draw(scene.tick.rng);
@@ -297,17 +304,34 @@ void last_hook(Scene& scene) {
 const MissionScript& miss003_script() {
     static const MissionScript script = [] {
         MissionScript s{};
-        s.steps = {{{}, persian_merchant, {{1, {1, 1, 1}}, {6, {1, 1, 1}}}, 0, 0},
-                   {{{54, 3, 3, 3}}, persian_guard, {{2, {2, 3, 3}}, {5, {1, 1, 2}}}, 0, 1},
-                   {{{51, 0, 2, 2}}, persian_war, {{4, {2, 3, 2}}, {2, {2, 2, 3}}}, 0, 2},
-                   {{{58, 1, 2, 2}}, persian_home, {}, 0, 3},
-                   {{}, hold_step_3, {}, 0, 4},
-                   {{{52, 40, 5, 5}}, south_east_patrol, {{2, {2, 2, 3}}, {4, {2, 3, 3}}}, 0, 5},
-                   {{{16, 31, 1, 1}}, camp, {}, 1, 0},
-                   {{{11, 21, 1, 1}}, barbarian_merchant_0, {{1, {1, 1, 1}}}, 1, 1},
-                   {{{11, 20, 1, 1}}, barbarian_merchant_1, {{1, {1, 1, 1}}}, 1, 2},
-                   {{{12, 23, 3, 1}}, barbarian_guard, {{2, {2, 2, 2}}, {5, {2, 2, 2}}}, 1, 3},
-                   {{}, barbarian_war, {{5, {1, 2, 2}}, {2, {2, 2, 2}}}, 1, 4}};
+        s.steps = {
+            {{}, persian_merchant, {{1, {1, 1, 1}}, {6, {1, 1, 1}}}, 0, 0},
+            {{CellRect::from_size(54, 3, 3, 3)},
+             persian_guard,
+             {{2, {2, 3, 3}}, {5, {1, 1, 2}}},
+             0,
+             1},
+            {{CellRect::from_size(51, 0, 2, 2)},
+             persian_war,
+             {{4, {2, 3, 2}}, {2, {2, 2, 3}}},
+             0,
+             2},
+            {{CellRect::from_size(58, 1, 2, 2)}, persian_home, {}, 0, 3},
+            {{}, hold_step_3, {}, 0, 4},
+            {{CellRect::from_size(52, 40, 5, 5)},
+             south_east_patrol,
+             {{2, {2, 2, 3}}, {4, {2, 3, 3}}},
+             0,
+             5},
+            {{CellRect::from_size(16, 31, 1, 1)}, camp, {}, 1, 0},
+            {{CellRect::from_size(11, 21, 1, 1)}, barbarian_merchant_0, {{1, {1, 1, 1}}}, 1, 1},
+            {{CellRect::from_size(11, 20, 1, 1)}, barbarian_merchant_1, {{1, {1, 1, 1}}}, 1, 2},
+            {{CellRect::from_size(12, 23, 3, 1)},
+             barbarian_guard,
+             {{2, {2, 2, 2}}, {5, {2, 2, 2}}},
+             1,
+             3},
+            {{}, barbarian_war, {{5, {1, 2, 2}}, {2, {2, 2, 2}}}, 1, 4}};
         s.setup = setup;
         s.last = last_hook;
         return s;

@@ -27,7 +27,7 @@ constexpr std::uint32_t attack_state = 20;
 constexpr std::uint32_t every_class = 0x0FFFFFFFU;
 constexpr std::uint32_t rivals = 0x10020U;
 constexpr std::uint32_t everything = 0xFFFFFFFFU;
-constexpr CellRect west_strike{13, 23, 13, 12};
+constexpr CellRect west_strike = CellRect::from_size(13, 23, 13, 12);
 
 std::uint32_t stay(Scene& scene, std::size_t i) {
     return brain_of(scene).fleets[i].state;
@@ -52,16 +52,16 @@ StepAction merchant(std::uint32_t state, const CellRect& rect, std::uint8_t flag
 }
 
 StepAction merchant_0(std::uint32_t s) {
-    return merchant(s, {0, 0, 14, 16}, 0, 4500, {1, 18}, 3000);
+    return merchant(s, CellRect::from_size(0, 0, 14, 16), 0, 4500, {1, 18}, 3000);
 }
 StepAction merchant_1(std::uint32_t s) {
-    return merchant(s, {0, 0, 14, 30}, 1, 6000, {1, 18}, 1500);
+    return merchant(s, CellRect::from_size(0, 0, 14, 30), 1, 6000, {1, 18}, 1500);
 }
 StepAction merchant_11(std::uint32_t s) {
-    return merchant(s, {0, 30, 11, 6}, 0, 4500, {1, 34}, 3000);
+    return merchant(s, CellRect::from_size(0, 30, 11, 6), 0, 4500, {1, 34}, 3000);
 }
 StepAction merchant_12(std::uint32_t s) {
-    return merchant(s, {0, 20, 14, 16}, 1, 6000, {1, 34}, 1500);
+    return merchant(s, CellRect::from_size(0, 20, 14, 16), 1, 6000, {1, 34}, 1500);
 }
 
 // Ships of the fleet that still exist, by class.
@@ -81,10 +81,10 @@ bool two_royal_ships(Scene& scene, std::size_t i) {
 }
 
 Triggers guard_triggers(bool second) {
-    StepTrigger a = human_in({0, 0, 12, 7}, attack_state);
-    StepTrigger b = human_in({5, 7, 7, 8}, attack_state);
+    StepTrigger a = human_in(CellRect::from_size(0, 0, 12, 7), attack_state);
+    StepTrigger b = human_in(CellRect::from_size(5, 7, 7, 8), attack_state);
     if (second) std::swap(a, b);
-    return {a, b, human_in({0, 11, 5, 8}, attack_state)};
+    return {a, b, human_in(CellRect::from_size(0, 11, 5, 8), attack_state)};
 }
 
 std::uint32_t guard_3_start(Scene& scene, std::size_t i) {
@@ -99,7 +99,8 @@ bool area_is(Scene& scene, std::size_t fleet, const CellRect& rect) {
 }
 
 void zone_3(CellRect& zone, Scene& scene, std::size_t) {
-    zone = area_is(scene, 13, west_strike) ? CellRect{0, 0, 12, 7} : CellRect{5, 7, 7, 8};
+    zone = area_is(scene, 13, west_strike) ? CellRect::from_size(0, 0, 12, 7)
+                                           : CellRect::from_size(5, 7, 7, 8);
 }
 
 StepAction guard(std::uint32_t state, bool second) {
@@ -170,23 +171,25 @@ std::uint32_t war_rest(Scene& scene, std::size_t) {
 }
 
 void zone_4(CellRect& zone, Scene& scene, std::size_t) {
-    zone = area_is(scene, 13, west_strike) ? CellRect{0, 0, 0, 0} : CellRect{0, 22, 11, 14};
+    zone = area_is(scene, 13, west_strike) ? CellRect::from_size(0, 0, 0, 0)
+                                           : CellRect::from_size(0, 22, 11, 14);
 }
 
 Triggers war_a() {
-    return {human_in({0, 2, 9, 12}, attack_state), human_in({8, 7, 6, 8}, attack_state)};
+    return {human_in(CellRect::from_size(0, 2, 9, 12), attack_state),
+            human_in(CellRect::from_size(8, 7, 6, 8), attack_state)};
 }
 
 StepAction war_patrol(std::uint32_t strike, bool first) {
-    Triggers t{human_in({0, 2, 9, 12}, attack_state)};
+    Triggers t{human_in(CellRect::from_size(0, 2, 9, 12), attack_state)};
     if (first) {
-        t.push_back(human_in({14, 0, 5, 15}, strike));
-        t.push_back(human_in({19, 0, 7, 13}, strike));
-        t.push_back(human_in({19, 13, 9, 9}, strike));
+        t.push_back(human_in(CellRect::from_size(14, 0, 5, 15), strike));
+        t.push_back(human_in(CellRect::from_size(19, 0, 7, 13), strike));
+        t.push_back(human_in(CellRect::from_size(19, 13, 9, 9), strike));
     } else {
-        t.push_back(human_in({14, 0, 5, 15}, strike));
-        t.push_back(human_in({19, 13, 9, 9}, strike));
-        t.push_back(human_in({19, 0, 7, 13}, strike));
+        t.push_back(human_in(CellRect::from_size(14, 0, 5, 15), strike));
+        t.push_back(human_in(CellRect::from_size(19, 13, 9, 9), strike));
+        t.push_back(human_in(CellRect::from_size(19, 0, 7, 13), strike));
     }
     return {StepAction::Patrol{{{8, 9, 500}, {24, 18, 750}, {8, 9, 750}}, t, 2, 80, 80, 4500}};
 }
@@ -329,18 +332,18 @@ StepAction camp(std::uint32_t state) {
 }
 
 StepAction barbarian_merchant(std::uint32_t state) {
-    const Triggers b{human_in({28, 28, 9, 8}, attack_state)};
+    const Triggers b{human_in(CellRect::from_size(28, 28, 9, 8), attack_state)};
     switch (state) {
     case 0:
         return {StepAction::TargetAll{5}};
     case 5:
-        return {StepAction::Gather{b, {20, 26, 9, 7}, 7, 3000, 1}};
+        return {StepAction::Gather{b, CellRect::from_size(20, 26, 9, 7), 7, 3000, 1}};
     case 7:
         return {StepAction::MoveTo{b, 23, 26, 9, 9, 2, 750}};
     case 9:
         return {StepAction::Wait{11, 4500}};
     case 11:
-        return {StepAction::Gather{b, {28, 27, 5, 6}, 13, 4500, 0}};
+        return {StepAction::Gather{b, CellRect::from_size(28, 27, 5, 6), 13, 4500, 0}};
     case 13:
         return {StepAction::MoveTo{b, 23, 26, 15, 15, 2, 750}};
     case 15:
@@ -351,7 +354,8 @@ StepAction barbarian_merchant(std::uint32_t state) {
 }
 
 Triggers barbarian_c() {
-    return {human_in({28, 28, 9, 8}, attack_state), human_in({34, 28, 10, 8}, attack_state)};
+    return {human_in(CellRect::from_size(28, 28, 9, 8), attack_state),
+            human_in(CellRect::from_size(34, 28, 10, 8), attack_state)};
 }
 
 StepAction barbarian_guard(std::uint32_t state) {
@@ -381,7 +385,7 @@ StepAction barbarian_patrol(std::uint32_t state) {
         return {StepAction::Attack{ZoneTarget::LastArea, {}, nullptr, {}, 0, 0, 250}};
     case 40: {
         Triggers t = barbarian_c();
-        t.push_back(human_in({31, 18, 17, 10}, attack_state));
+        t.push_back(human_in(CellRect::from_size(31, 18, 17, 10), attack_state));
         return {
             StepAction::Patrol{{{32, 22, 750}, {38, 22, 1000}, {36, 30, 750}}, t, 3, 0, 0, 4500}};
     }
@@ -409,16 +413,16 @@ std::uint32_t south_rest(Scene& scene, std::size_t) {
 }
 
 void zone_13(CellRect& zone, Scene& scene, std::size_t) {
-    if (area_is(scene, 3, {0, 0, 12, 7}))
-        zone = {0, 0, 12, 7};
-    else if (area_is(scene, 3, {0, 11, 5, 8}))
-        zone = {0, 11, 5, 8};
+    if (area_is(scene, 3, CellRect::from_size(0, 0, 12, 7)))
+        zone = CellRect::from_size(0, 0, 12, 7);
+    else if (area_is(scene, 3, CellRect::from_size(0, 11, 5, 8)))
+        zone = CellRect::from_size(0, 11, 5, 8);
     else
-        zone = {5, 7, 7, 8};
+        zone = CellRect::from_size(5, 7, 7, 8);
 }
 
 Triggers south_d() {
-    return {human_in({0, 22, 11, 14}, attack_state)};
+    return {human_in(CellRect::from_size(0, 22, 11, 14), attack_state)};
 }
 
 StepAction south_war(std::uint32_t state) {
@@ -437,27 +441,29 @@ StepAction south_war(std::uint32_t state) {
     case attack_state:
         return attack_own_area(south_d(), 1500, 0);
     case 30:
-        return attack_own_area({ships_at_most(1, 0), human_in({0, 22, 11, 14}, attack_state),
+        return attack_own_area({ships_at_most(1, 0),
+                                human_in(CellRect::from_size(0, 22, 11, 14), attack_state),
                                 human_in(west_strike, 30)},
                                4500, 80);
     case 40:
-        return {
-            StepAction::Patrol{{{17, 28, 500}, {21, 24, 750}, {7, 24, 750}},
-                               {human_in({0, 22, 11, 14}, attack_state), human_in(west_strike, 30)},
-                               2,
-                               80,
-                               80,
-                               4500}};
+        return {StepAction::Patrol{
+            {{17, 28, 500}, {21, 24, 750}, {7, 24, 750}},
+            {human_in(CellRect::from_size(0, 22, 11, 14), attack_state), human_in(west_strike, 30)},
+            2,
+            80,
+            80,
+            4500}};
     case 80:
         return {StepAction::Decide{south_rest}};
     case 90:
-        return {StepAction::Attack{ZoneTarget::Computed,
-                                   {},
-                                   zone_13,
-                                   {ships_at_most(1, 0), human_in({0, 22, 11, 14}, attack_state)},
-                                   0,
-                                   0,
-                                   6000}};
+        return {StepAction::Attack{
+            ZoneTarget::Computed,
+            {},
+            zone_13,
+            {ships_at_most(1, 0), human_in(CellRect::from_size(0, 22, 11, 14), attack_state)},
+            0,
+            0,
+            6000}};
     default:
         return same_state();
     }
@@ -506,9 +512,10 @@ void fleet_turn(Scene& scene, std::size_t i) {
 
 void setup(Scene& scene, const GameData& data, SpriteTables& sprites) {
     for (const CellRect& rect :
-         {CellRect{27, 22, 1, 1}, CellRect{30, 24, 1, 1}, CellRect{33, 26, 1, 1}})
+         {CellRect::from_size(27, 22, 1, 1), CellRect::from_size(30, 24, 1, 1),
+          CellRect::from_size(33, 26, 1, 1)})
         place_script_object(scene, 400, rect, data, sprites);
-    place_script_object(scene, 401, {42, 16, 2, 2}, data, sprites);
+    place_script_object(scene, 401, CellRect::from_size(42, 16, 2, 2), data, sprites);
     if (!scene.script.brain) return;
     Brain& brain = *scene.script.brain;
     brain.fields[0] = 2250;
@@ -524,22 +531,27 @@ void setup(Scene& scene, const GameData& data, SpriteTables& sprites) {
 const MissionScript& miss004_script() {
     static const MissionScript script = [] {
         MissionScript s{};
-        s.steps = {{{}, merchant_0, {{1, {1, 1, 1}}}, 0, 0},
-                   {{}, merchant_1, {{1, {1, 1, 1}}}, 0, 1},
-                   {{}, guard_2, {{2, {2, 3, 3}}}, 0, 2},
-                   {{}, guard_3, {{2, {2, 2, 3}}}, 0, 3},
-                   {{}, war_fleet, {{2, {2, 2, 3}}, {4, {1, 2, 3}}}, 0, 4},
-                   {{{1, 8, 2, 2}}, persian_home, {}, 0, 5},
-                   {{}, hold_step_5, {}, 0, 6},
-                   {{{30, 34, 1, 1}}, camp, {}, 1, 0},
-                   {{{26, 29, 1, 1}}, barbarian_merchant, {{1, {1, 1, 1}}}, 1, 1},
-                   {{{31, 32, 2, 2}}, barbarian_guard, {{2, {1, 2, 2}}}, 1, 2},
-                   {{{36, 30, 2, 2}}, barbarian_patrol, {{5, {2, 2, 3}}, {2, {1, 2, 2}}}, 1, 3},
-                   {{}, merchant_11, {{1, {1, 1, 1}}}, 2, 0},
-                   {{}, merchant_12, {{1, {1, 1, 1}}}, 2, 1},
-                   {{}, south_war, {{2, {2, 2, 3}}, {4, {1, 2, 2}}}, 2, 2},
-                   {{{0, 29, 2, 2}}, south_home, {}, 2, 3},
-                   {{}, hold_step_3, {}, 2, 4}};
+        s.steps = {
+            {{}, merchant_0, {{1, {1, 1, 1}}}, 0, 0},
+            {{}, merchant_1, {{1, {1, 1, 1}}}, 0, 1},
+            {{}, guard_2, {{2, {2, 3, 3}}}, 0, 2},
+            {{}, guard_3, {{2, {2, 2, 3}}}, 0, 3},
+            {{}, war_fleet, {{2, {2, 2, 3}}, {4, {1, 2, 3}}}, 0, 4},
+            {{CellRect::from_size(1, 8, 2, 2)}, persian_home, {}, 0, 5},
+            {{}, hold_step_5, {}, 0, 6},
+            {{CellRect::from_size(30, 34, 1, 1)}, camp, {}, 1, 0},
+            {{CellRect::from_size(26, 29, 1, 1)}, barbarian_merchant, {{1, {1, 1, 1}}}, 1, 1},
+            {{CellRect::from_size(31, 32, 2, 2)}, barbarian_guard, {{2, {1, 2, 2}}}, 1, 2},
+            {{CellRect::from_size(36, 30, 2, 2)},
+             barbarian_patrol,
+             {{5, {2, 2, 3}}, {2, {1, 2, 2}}},
+             1,
+             3},
+            {{}, merchant_11, {{1, {1, 1, 1}}}, 2, 0},
+            {{}, merchant_12, {{1, {1, 1, 1}}}, 2, 1},
+            {{}, south_war, {{2, {2, 2, 3}}, {4, {1, 2, 2}}}, 2, 2},
+            {{CellRect::from_size(0, 29, 2, 2)}, south_home, {}, 2, 3},
+            {{}, hold_step_3, {}, 2, 4}};
         s.setup = setup;
         s.turn = fleet_turn;
         s.skip = {{0, 7}, {2, 5}};

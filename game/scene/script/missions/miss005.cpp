@@ -30,9 +30,11 @@ using namespace missions;
 
 constexpr std::uint32_t attack_state = 20;
 constexpr std::size_t fleet_count = 12;
-constexpr std::array<CellRect, 3> boxes{{{11, 18, 6, 6}, {13, 25, 9, 7}, {9, 32, 8, 4}}};
-constexpr CellRect whole_map{0, 0, 35, 35};
-constexpr CellRect south_east{27, 28, 9, 8};
+constexpr std::array<CellRect, 3> boxes{{CellRect::from_size(11, 18, 6, 6),
+                                         CellRect::from_size(13, 25, 9, 7),
+                                         CellRect::from_size(9, 32, 8, 4)}};
+constexpr CellRect whole_map = CellRect::from_size(0, 0, 35, 35);
+constexpr CellRect south_east = CellRect::from_size(27, 28, 9, 8);
 
 std::uint32_t stay(Scene& scene, std::size_t i) {
     return brain_of(scene).fleets[i].state;
@@ -161,7 +163,7 @@ bool support_complete(Scene& scene, std::size_t i) {
 }
 
 Triggers support_s() {
-    return {human_in({3, 24, 7, 10}, attack_state)};
+    return {human_in(CellRect::from_size(3, 24, 7, 10), attack_state)};
 }
 
 StepAction support(std::uint32_t state) {
@@ -191,13 +193,13 @@ StepAction barbarian_merchant(std::uint32_t state) {
     case 0:
         return {StepAction::TargetAll{5}};
     case 5:
-        return {StepAction::Gather{{}, {7, 21, 8, 8}, 7, 4500, 1}};
+        return {StepAction::Gather{{}, CellRect::from_size(7, 21, 8, 8), 7, 4500, 1}};
     case 7:
         return {StepAction::MoveTo{{}, 5, 23, 9, 9, 1, 750}};
     case 9:
         return {StepAction::Wait{11, 3000}};
     case 11:
-        return {StepAction::Gather{{}, {0, 21, 9, 8}, 13, 4500, 0}};
+        return {StepAction::Gather{{}, CellRect::from_size(0, 21, 9, 8), 13, 4500, 0}};
     case 13:
         return {StepAction::MoveTo{{}, 5, 23, 15, 15, 1, 750}};
     default:
@@ -206,8 +208,9 @@ StepAction barbarian_merchant(std::uint32_t state) {
 }
 
 Triggers war_w() {
-    return {human_in({3, 24, 7, 10}, attack_state), human_in({7, 20, 8, 9}, attack_state),
-            human_in({7, 29, 6, 7}, attack_state)};
+    return {human_in(CellRect::from_size(3, 24, 7, 10), attack_state),
+            human_in(CellRect::from_size(7, 20, 8, 9), attack_state),
+            human_in(CellRect::from_size(7, 29, 6, 7), attack_state)};
 }
 
 Triggers war_w_and(StepTrigger last) {
@@ -234,7 +237,8 @@ bool war_short(Scene& scene, std::size_t i) {
 
 bool war_engages(Scene& scene, std::size_t i) {
     const Fleet& fleet = brain_of(scene).fleets[i];
-    const bool inner = fleet.area == CellRect{7, 20, 8, 9} || fleet.area == CellRect{7, 29, 6, 7};
+    const bool inner = fleet.area == CellRect::from_size(7, 20, 8, 9) ||
+                       fleet.area == CellRect::from_size(7, 29, 6, 7);
     return !inner || count_classes(scene, i, {2, 5}) == 3;
 }
 
@@ -352,15 +356,15 @@ StepAction merchant(std::uint32_t state, const CellRect& rect, std::uint8_t flag
 }
 
 StepAction merchant_5(std::uint32_t s) {
-    return merchant(s, {2, 6, 8, 12}, 0, 4500, {1, 9}, 3000);
+    return merchant(s, CellRect::from_size(2, 6, 8, 12), 0, 4500, {1, 9}, 3000);
 }
 StepAction merchant_6(std::uint32_t s) {
-    return merchant(s, {1, 7, 14, 7}, 1, 6000, {1, 8}, 1500);
+    return merchant(s, CellRect::from_size(1, 7, 14, 7), 1, 6000, {1, 8}, 1500);
 }
 
 Triggers guard_g() {
-    return {human_in({2, 7, 14, 12}, attack_state), human_in({3, 1, 6, 3}, 30),
-            attacked_by_human(375, 40)};
+    return {human_in(CellRect::from_size(2, 7, 14, 12), attack_state),
+            human_in(CellRect::from_size(3, 1, 6, 3), 30), attacked_by_human(375, 40)};
 }
 
 StepAction guard(std::uint32_t state, std::vector<PatrolPoint> points) {
@@ -370,7 +374,8 @@ StepAction guard(std::uint32_t state, std::vector<PatrolPoint> points) {
     case 5:
         return {StepAction::Patrol{std::move(points), guard_g(), 2, 0, 0, 4500}};
     case 30:
-        return {StepAction::Attack{ZoneTarget::Rect, {0, 0, 8, 9}, nullptr, {}, 0, 0, 1500}};
+        return {StepAction::Attack{
+            ZoneTarget::Rect, CellRect::from_size(0, 0, 8, 9), nullptr, {}, 0, 0, 1500}};
     case 40:
         return {StepAction::Attack{ZoneTarget::LastArea, {}, nullptr, {}, 0, 0, 375}};
     default:
@@ -397,21 +402,24 @@ struct Strike {
 
 const Strike& strike_of(bool east) {
     static const Strike e{{{15, 7, 500}, {13, 0, 750}, {19, 0, 750}},
-                          {human_in({2, 7, 14, 12}, attack_state),
-                           human_in({16, 0, 12, 8}, attack_state),
-                           human_in({22, 4, 7, 8}, attack_state)},
-                          {6, 18, 7, 7},
+                          {human_in(CellRect::from_size(2, 7, 14, 12), attack_state),
+                           human_in(CellRect::from_size(16, 0, 12, 8), attack_state),
+                           human_in(CellRect::from_size(22, 4, 7, 8), attack_state)},
+                          CellRect::from_size(6, 18, 7, 7),
                           {19, 16},
                           {{19, 14, 500}, {23, 14, 750}},
-                          {human_in({18, 14, 5, 8}, 70), human_in({2, 7, 14, 12}, 70),
-                           human_in({22, 4, 7, 8}, 70), human_in({2, 7, 14, 12}, 70)}};
-    static const Strike w{
-        {{1, 10, 500}, {1, 14, 750}},
-        {human_in({2, 7, 14, 12}, attack_state), human_in({16, 0, 12, 8}, attack_state)},
-        {17, 12, 6, 8},
-        {8, 20},
-        {{9, 18, 500}, {11, 21, 750}},
-        {human_in({6, 18, 7, 8}, 70), human_in({2, 7, 14, 12}, 70)}};
+                          {human_in(CellRect::from_size(18, 14, 5, 8), 70),
+                           human_in(CellRect::from_size(2, 7, 14, 12), 70),
+                           human_in(CellRect::from_size(22, 4, 7, 8), 70),
+                           human_in(CellRect::from_size(2, 7, 14, 12), 70)}};
+    static const Strike w{{{1, 10, 500}, {1, 14, 750}},
+                          {human_in(CellRect::from_size(2, 7, 14, 12), attack_state),
+                           human_in(CellRect::from_size(16, 0, 12, 8), attack_state)},
+                          CellRect::from_size(17, 12, 6, 8),
+                          {8, 20},
+                          {{9, 18, 500}, {11, 21, 750}},
+                          {human_in(CellRect::from_size(6, 18, 7, 8), 70),
+                           human_in(CellRect::from_size(2, 7, 14, 12), 70)}};
     return east ? e : w;
 }
 
@@ -515,7 +523,7 @@ StepAction strike_fleet(std::uint32_t state, bool east) {
     case 40:
         return {StepAction::Attack{ZoneTarget::Rect, south_east, nullptr, s.t, 50, 50, 6000}};
     case 45:
-        return {StepAction::Found{{s.site.x, s.site.y, 1, 1}, 50, 50, 53, 3000}};
+        return {StepAction::Found{CellRect::from_size(s.site.x, s.site.y, 1, 1), 50, 50, 53, 3000}};
     case 50:
         return {StepAction::Decide{strike_wait_again}};
     case 51:
@@ -595,9 +603,10 @@ void last_hook(Scene& scene) {
 
 void setup(Scene& scene, const GameData& data, SpriteTables& sprites) {
     for (const CellRect& rect :
-         {CellRect{18, 27, 1, 1}, CellRect{13, 34, 1, 1}, CellRect{35, 26, 1, 1}})
+         {CellRect::from_size(18, 27, 1, 1), CellRect::from_size(13, 34, 1, 1),
+          CellRect::from_size(35, 26, 1, 1)})
         place_script_object(scene, 400, rect, data, sprites);
-    place_script_object(scene, 401, {18, 33, 2, 2}, data, sprites);
+    place_script_object(scene, 401, CellRect::from_size(18, 33, 2, 2), data, sprites);
     if (!scene.script.brain || scene.script.brain->fleets.size() < fleet_count) return;
     Brain& brain = *scene.script.brain;
     brain.fleets[3].vars = {15000, 3, 1, 0};
@@ -610,11 +619,11 @@ void setup(Scene& scene, const GameData& data, SpriteTables& sprites) {
 const MissionScript& miss005_script() {
     static const MissionScript script = [] {
         MissionScript s{};
-        s.steps = {{{{3, 29, 1, 1}}, camp, {}, 0, 0},
+        s.steps = {{{CellRect::from_size(3, 29, 1, 1)}, camp, {}, 0, 0},
                    {{}, support, {{2, {1, 2, 1}}, {3, {1, 1, 2}}}, 0, 1},
                    {{}, barbarian_merchant, {{1, {1, 1, 1}}}, 0, 2},
                    {{}, war_fleet, {{2, {2, 2, 3}}, {5, {1, 2, 2}}}, 0, 3},
-                   {{{8, 11, 2, 2}}, persian_home, {}, 1, 0},
+                   {{CellRect::from_size(8, 11, 2, 2)}, persian_home, {}, 1, 0},
                    {{}, merchant_5, {{1, {1, 1, 1}}}, 1, 1},
                    {{}, merchant_6, {{1, {1, 1, 1}}}, 1, 2},
                    {{}, guard_7, {{2, {2, 2, 3}}}, 1, 3},

@@ -33,10 +33,10 @@ using namespace missions;
 
 constexpr std::uint32_t attack_state = 20;
 constexpr std::size_t fleet_count = 20;
-constexpr CellRect whole_map{0, 0, 56, 70};
-constexpr CellRect south_east{36, 60, 17, 10};
-constexpr CellRect barbarian_waters{0, 45, 11, 10};
-constexpr CellRect north_waters{8, 13, 14, 15};
+constexpr CellRect whole_map = CellRect::from_size(0, 0, 56, 70);
+constexpr CellRect south_east = CellRect::from_size(36, 60, 17, 10);
+constexpr CellRect barbarian_waters = CellRect::from_size(0, 45, 11, 10);
+constexpr CellRect north_waters = CellRect::from_size(8, 13, 14, 15);
 constexpr Side south{3, 3};
 constexpr Side north{3, 2};
 
@@ -158,13 +158,13 @@ StepAction barbarian_merchant(std::uint32_t state) {
     case 0:
         return {StepAction::TargetAll{5}};
     case 5:
-        return {StepAction::Gather{{}, {0, 44, 6, 14}, 7, 4500, 1}};
+        return {StepAction::Gather{{}, CellRect::from_size(0, 44, 6, 14), 7, 4500, 1}};
     case 7:
         return {StepAction::MoveTo{{}, 0, 55, 9, 9, 1, 750}};
     case 9:
         return {StepAction::Wait{11, 3000}};
     case 11:
-        return {StepAction::Gather{{}, {0, 44, 6, 14}, 13, 4500, 0}};
+        return {StepAction::Gather{{}, CellRect::from_size(0, 44, 6, 14), 13, 4500, 0}};
     case 13:
         return {StepAction::MoveTo{{}, 0, 55, 15, 15, 1, 750}};
     default:
@@ -186,16 +186,16 @@ StepAction merchant(std::uint32_t state, const CellRect& rect, std::uint8_t flag
 }
 
 StepAction merchant_5(std::uint32_t s) {
-    return merchant(s, {19, 60, 14, 10}, 0, {21, 60});
+    return merchant(s, CellRect::from_size(19, 60, 14, 10), 0, {21, 60});
 }
 StepAction merchant_6(std::uint32_t s) {
-    return merchant(s, {19, 60, 14, 10}, 1, {21, 60});
+    return merchant(s, CellRect::from_size(19, 60, 14, 10), 1, {21, 60});
 }
 StepAction merchant_13(std::uint32_t s) {
-    return merchant(s, {19, 10, 12, 4}, 0, {14, 24});
+    return merchant(s, CellRect::from_size(19, 10, 12, 4), 0, {14, 24});
 }
 StepAction merchant_14(std::uint32_t s) {
-    return merchant(s, {10, 23, 11, 8}, 1, {14, 24});
+    return merchant(s, CellRect::from_size(10, 23, 11, 8), 1, {14, 24});
 }
 
 std::uint32_t barbarian_war_start(Scene& scene, std::size_t i) {
@@ -242,8 +242,10 @@ StepAction barbarian_war(std::uint32_t state) {
                                     {36, 47, 500},
                                     {25, 50, 750}},
                                    {human_in(barbarian_waters, attack_state),
-                                    human_in({10, 41, 16, 12}, 30), human_in({27, 44, 17, 8}, 30),
-                                    human_in({44, 42, 12, 12}, 30), ships_at_least_after(0, 1, 40)},
+                                    human_in(CellRect::from_size(10, 41, 16, 12), 30),
+                                    human_in(CellRect::from_size(27, 44, 17, 8), 30),
+                                    human_in(CellRect::from_size(44, 42, 12, 12), 30),
+                                    ships_at_least_after(0, 1, 40)},
                                    2,
                                    5,
                                    5,
@@ -263,15 +265,15 @@ StepAction barbarian_war(std::uint32_t state) {
         return {StepAction::Branch{by_the_east, &east, &north_east}};
     }
     case 90:
-        return {StepAction::Attack{
-            ZoneTarget::Rect, {40, 57, 16, 13}, nullptr, barbarian_strike_triggers(), 0, 0, 6000}};
+        return {StepAction::Attack{ZoneTarget::Rect, CellRect::from_size(40, 57, 16, 13), nullptr,
+                                   barbarian_strike_triggers(), 0, 0, 6000}};
     default:
         return {StepAction::Decide{stay}};
     }
 }
 
 Triggers south_patrol_triggers() {
-    return {human_in({16, 61, 15, 9}, attack_state), attacked_by_human(375, 30)};
+    return {human_in(CellRect::from_size(16, 61, 15, 9), attack_state), attacked_by_human(375, 30)};
 }
 
 StepAction south_patrol(std::uint32_t state) {
@@ -309,11 +311,11 @@ std::uint32_t war_town(Scene& scene, std::size_t i) {
 }
 
 Triggers south_home_waters() {
-    return {human_in({16, 62, 15, 8}, attack_state)};
+    return {human_in(CellRect::from_size(16, 62, 15, 8), attack_state)};
 }
 
 Triggers south_strike_triggers() {
-    return {human_in({16, 62, 15, 8}, attack_state), ships_at_most(3, 0)};
+    return {human_in(CellRect::from_size(16, 62, 15, 8), attack_state), ships_at_most(3, 0)};
 }
 
 StepAction south_war(std::uint32_t state) {
@@ -329,8 +331,10 @@ StepAction south_war(std::uint32_t state) {
     case 6:
         return {StepAction::Patrol{
             {{22, 56, 500}, {28, 55, 750}, {36, 56, 750}, {36, 62, 750}, {26, 62, 750}},
-            {human_in({16, 62, 15, 8}, attack_state), human_in({19, 52, 18, 11}, attack_state),
-             human_in({33, 55, 8, 15}, attack_state), ships_at_least_after(0, 1, 25)},
+            {human_in(CellRect::from_size(16, 62, 15, 8), attack_state),
+             human_in(CellRect::from_size(19, 52, 18, 11), attack_state),
+             human_in(CellRect::from_size(33, 55, 8, 15), attack_state),
+             ships_at_least_after(0, 1, 25)},
             2,
             0,
             0,
@@ -410,7 +414,8 @@ StepAction north_war(std::uint32_t state) {
                                     {34, 32, 750},
                                     {41, 25, 750},
                                     {33, 20, 750}},
-                                   {human_in(north_waters, 30), human_in({21, 9, 29, 20}, 30),
+                                   {human_in(north_waters, 30),
+                                    human_in(CellRect::from_size(21, 9, 29, 20), 30),
                                     ships_at_least_after(0, 1, 25)},
                                    2,
                                    0,
@@ -438,8 +443,8 @@ StepAction guard_18(std::uint32_t state) {
     case 5:
         return {StepAction::Patrol{{{25, 32, 500}, {37, 34, 750}, {46, 31, 750}, {37, 34, 750}},
                                    {human_in(north_waters, attack_state),
-                                    human_in({21, 9, 29, 20}, attack_state),
-                                    human_in({23, 30, 27, 8}, attack_state)},
+                                    human_in(CellRect::from_size(21, 9, 29, 20), attack_state),
+                                    human_in(CellRect::from_size(23, 30, 27, 8), attack_state)},
                                    2,
                                    0,
                                    0,
@@ -454,10 +459,10 @@ StepAction guard_19(std::uint32_t state) {
     case 0:
         return {StepAction::TargetAll{5}};
     case 5:
-        return {StepAction::Watch{
-            {human_in(north_waters, attack_state), human_in({48, 11, 7, 14}, attack_state)},
-            5,
-            3000}};
+        return {StepAction::Watch{{human_in(north_waters, attack_state),
+                                   human_in(CellRect::from_size(48, 11, 7, 14), attack_state)},
+                                  5,
+                                  3000}};
     default:
         return attack_own_area({}, 1500, 0);
     }
@@ -476,10 +481,10 @@ struct WatchRow {
 
 const std::array<WatchRow, 4>& watch_rows() {
     static const std::array<WatchRow, 4> rows{{
-        {21, 23, 59, 60, {19, 56, 6, 8}, 3, {{21, 61}, {22, 62}}},
-        {26, 28, 59, 60, {24, 55, 7, 8}, 3, {{27, 60}, {28, 61}}},
-        {32, 33, 62, 63, {30, 60, 8, 6}, 2, {{31, 62}}},
-        {31, 32, 67, 69, {30, 65, 7, 5}, 3, {{31, 67}, {32, 68}}},
+        {21, 23, 59, 60, CellRect::from_size(19, 56, 6, 8), 3, {{21, 61}, {22, 62}}},
+        {26, 28, 59, 60, CellRect::from_size(24, 55, 7, 8), 3, {{27, 60}, {28, 61}}},
+        {32, 33, 62, 63, CellRect::from_size(30, 60, 8, 6), 2, {{31, 62}}},
+        {31, 32, 67, 69, CellRect::from_size(30, 65, 7, 5), 3, {{31, 67}, {32, 68}}},
     }};
     return rows;
 }
@@ -564,9 +569,10 @@ void last_hook(Scene& scene) {
 
 void setup(Scene& scene, const GameData& data, SpriteTables& sprites) {
     for (const CellRect& rect :
-         {CellRect{48, 68, 1, 1}, CellRect{47, 67, 1, 1}, CellRect{48, 57, 1, 1}})
+         {CellRect::from_size(48, 68, 1, 1), CellRect::from_size(47, 67, 1, 1),
+          CellRect::from_size(48, 57, 1, 1)})
         place_script_object(scene, 400, rect, data, sprites);
-    place_script_object(scene, 401, {45, 65, 2, 2}, data, sprites);
+    place_script_object(scene, 401, CellRect::from_size(45, 65, 2, 2), data, sprites);
     grant_script_levels(scene, {south.nation * 4 + south.player, north.nation * 4 + north.player},
                         true, {});
     if (!scene.script.brain || scene.script.brain->fleets.size() < fleet_count) return;
@@ -582,11 +588,11 @@ const MissionScript& miss006_script() {
     static const MissionScript script = [] {
         MissionScript s{};
         s.steps = {
-            {{{1, 50, 1, 1}}, camp, {}, 0, 0},
+            {{CellRect::from_size(1, 50, 1, 1)}, camp, {}, 0, 0},
             {{}, barbarian_patrol, {{2, {1, 2, 2}}, {3, {1, 1, 2}}}, 0, 1},
             {{}, barbarian_merchant, {{1, {1, 1, 1}}}, 0, 2},
             {{}, barbarian_war, {{3, {1, 1, 1}}, {2, {3, 3, 4}}, {5, {2, 3, 3}}}, 0, 3},
-            {{{21, 68, 2, 2}}, home_4, {}, 1, 0},
+            {{CellRect::from_size(21, 68, 2, 2)}, home_4, {}, 1, 0},
             {{}, merchant_5, {{1, {1, 1, 1}}}, 1, 1},
             {{}, merchant_6, {{1, {1, 1, 1}}}, 1, 2},
             {{}, south_patrol, {{2, {2, 2, 3}}, {4, {2, 2, 1}}}, 1, 3},
@@ -594,14 +600,24 @@ const MissionScript& miss006_script() {
             {{}, hold_step_0, {}, 1, 5},
             {{}, idle, {}, 1, 6},
             {{}, idle, {}, 1, 7},
-            {{{14, 17, 2, 2}}, home_12, {}, 2, 0},
+            {{CellRect::from_size(14, 17, 2, 2)}, home_12, {}, 2, 0},
             {{}, merchant_13, {{1, {1, 1, 1}}}, 2, 1},
             {{}, merchant_14, {{1, {1, 1, 1}}}, 2, 2},
             {{}, north_patrol, {{2, {2, 2, 3}}, {4, {2, 3, 2}}}, 2, 3},
             {{}, north_war, {{4, {2, 2, 3}}, {2, {2, 3, 2}}, {5, {2, 2, 2}}}, 2, 4},
             {{}, hold_step_0, {}, 2, 5},
-            {{{49, 15, 1, 1}, {50, 14, 1, 1}, {51, 16, 1, 1}}, guard_18, {}, 2, 6},
-            {{{51, 17, 1, 1}, {49, 18, 1, 1}, {52, 18, 1, 1}, {50, 19, 1, 1}}, guard_19, {}, 2, 7},
+            {{CellRect::from_size(49, 15, 1, 1), CellRect::from_size(50, 14, 1, 1),
+              CellRect::from_size(51, 16, 1, 1)},
+             guard_18,
+             {},
+             2,
+             6},
+            {{CellRect::from_size(51, 17, 1, 1), CellRect::from_size(49, 18, 1, 1),
+              CellRect::from_size(52, 18, 1, 1), CellRect::from_size(50, 19, 1, 1)},
+             guard_19,
+             {},
+             2,
+             7},
         };
         s.setup = setup;
         s.skip = {{1, 6}};

@@ -30,7 +30,7 @@ namespace {
 using namespace missions;
 
 constexpr std::size_t fleet_count = 19;
-constexpr CellRect item_post{13, 23, 5, 5};
+constexpr CellRect item_post = CellRect::from_size(13, 23, 5, 5);
 constexpr Cell fortress_cell{15, 26};
 constexpr std::uint8_t item_kind = 22;
 
@@ -73,7 +73,7 @@ bool fortress_or_town(Scene& scene, std::size_t i, const std::optional<CellRect>
     if (human_big_fortress(scene)) {
         Brain& brain = brain_of(scene);
         if (draw(brain.rng) % (difficulty(scene) + 2) != 0) {
-            set_fleet_area(scene, i, {13, 25, 5, 7});
+            set_fleet_area(scene, i, CellRect::from_size(13, 25, 5, 7));
             return true;
         }
     }
@@ -161,24 +161,28 @@ std::uint32_t choice_6(Scene& scene, std::size_t i) {
 }
 
 std::uint32_t choice_7(Scene& scene, std::size_t i) {
-    if (fortress_or_town(scene, i, CellRect{10, 10, 30, 30})) return 20;
-    return first_force(scene, i, {{15, 15, 20, 20}});
+    if (fortress_or_town(scene, i, CellRect::from_size(10, 10, 30, 30))) return 20;
+    return first_force(scene, i, {CellRect::from_size(15, 15, 20, 20)});
 }
 
 std::uint32_t choice_8(Scene& scene, std::size_t i) {
-    if (const auto town = pick_human_town_area(scene, CellRect{10, 10, 30, 30})) {
+    if (const auto town = pick_human_town_area(scene, CellRect::from_size(10, 10, 30, 30))) {
         set_fleet_area(scene, i, *town);
         return 20;
     }
-    return first_force(scene, i, {{46, 22, 9, 7}, {26, 31, 20, 15}});
+    return first_force(scene, i,
+                       {CellRect::from_size(46, 22, 9, 7), CellRect::from_size(26, 31, 20, 15)});
 }
 
 std::uint32_t choice_9(Scene& scene, std::size_t i) {
-    return first_force(scene, i, {{0, 50, 15, 20}, {0, 32, 8, 10}, {20, 40, 20, 30}});
+    return first_force(scene, i,
+                       {CellRect::from_size(0, 50, 15, 20), CellRect::from_size(0, 32, 8, 10),
+                        CellRect::from_size(20, 40, 20, 30)});
 }
 
 std::uint32_t choice_10(Scene& scene, std::size_t i) {
-    return first_force(scene, i, {{41, 57, 12, 15}, {20, 58, 18, 15}});
+    return first_force(scene, i,
+                       {CellRect::from_size(41, 57, 12, 15), CellRect::from_size(20, 58, 18, 15)});
 }
 
 struct WarPlan {
@@ -223,30 +227,34 @@ StepAction war_fleet(std::uint32_t state, const WarPlan& plan) {
 }
 
 StepAction war_6(std::uint32_t s) {
-    static const WarPlan plan{
-        {{41, 23, 750}, {33, 28, 1000}, {42, 32, 750}}, {33, 21, 15, 14}, choice_6, 10500};
+    static const WarPlan plan{{{41, 23, 750}, {33, 28, 1000}, {42, 32, 750}},
+                              CellRect::from_size(33, 21, 15, 14),
+                              choice_6,
+                              10500};
     return war_fleet(s, plan);
 }
 StepAction war_7(std::uint32_t s) {
-    static const WarPlan plan{{{1, 31, 1000}, {8, 36, 1000}}, {0, 28, 9, 13}, choice_7, 6000};
+    static const WarPlan plan{
+        {{1, 31, 1000}, {8, 36, 1000}}, CellRect::from_size(0, 28, 9, 13), choice_7, 6000};
     return war_fleet(s, plan);
 }
 StepAction war_8(std::uint32_t s) {
     static const WarPlan plan{{{11, 46, 1000}, {17, 50, 1000}, {20, 39, 750}, {21, 32, 1250}},
-                              {9, 34, 15, 15},
+                              CellRect::from_size(9, 34, 15, 15),
                               choice_8,
                               6000};
     return war_fleet(s, plan);
 }
 StepAction war_9(std::uint32_t s) {
     static const WarPlan plan{{{11, 58, 1000}, {2, 52, 1000}, {4, 62, 750}, {10, 69, 1250}},
-                              {0, 50, 15, 20},
+                              CellRect::from_size(0, 50, 15, 20),
                               choice_9,
                               6000};
     return war_fleet(s, plan);
 }
 StepAction war_10(std::uint32_t s) {
-    static const WarPlan plan{{{52, 65, 1000}, {49, 69, 1000}}, {41, 57, 12, 15}, choice_10, 6000};
+    static const WarPlan plan{
+        {{52, 65, 1000}, {49, 69, 1000}}, CellRect::from_size(41, 57, 12, 15), choice_10, 6000};
     return war_fleet(s, plan);
 }
 
@@ -257,8 +265,8 @@ std::uint32_t guard_check(Scene& scene, std::size_t) {
 }
 
 void whole_map(CellRect& area, Scene& scene) {
-    area = {0, 0, static_cast<std::int32_t>(scene.width()),
-            static_cast<std::int32_t>(scene.height())};
+    area = CellRect::from_size(0, 0, static_cast<std::int32_t>(scene.width()),
+                               static_cast<std::int32_t>(scene.height()));
 }
 
 void hunt_done(Scene& scene) {
@@ -314,9 +322,9 @@ StepAction merchant_13(std::uint32_t state) {
         return {StepAction::TargetAll{5}};
     case 5: {
         static const ByDifficulty gather{
-            {StepAction{StepAction::Gather{{}, {0, 0, 12, 15}, 15, 4500, 0}},
-             StepAction{StepAction::Gather{{}, {0, 0, 12, 15}, 15, 5250, 0}},
-             StepAction{StepAction::Gather{{}, {0, 0, 12, 15}, 15, 6000, 0}}}};
+            {StepAction{StepAction::Gather{{}, CellRect::from_size(0, 0, 12, 15), 15, 4500, 0}},
+             StepAction{StepAction::Gather{{}, CellRect::from_size(0, 0, 12, 15), 15, 5250, 0}},
+             StepAction{StepAction::Gather{{}, CellRect::from_size(0, 0, 12, 15), 15, 6000, 0}}}};
         return gather.action();
     }
     case 15:
@@ -331,7 +339,7 @@ StepAction merchant_14(std::uint32_t state) {
     case 0:
         return {StepAction::TargetAll{5}};
     case 5:
-        return {StepAction::Gather{{}, {0, 0, 12, 15}, 15, 15000, 1}};
+        return {StepAction::Gather{{}, CellRect::from_size(0, 0, 12, 15), 15, 15000, 1}};
     case 15:
         return {StepAction::MoveTo{{}, 3, 8, 20, 20, 2, 750}};
     default:
@@ -345,7 +353,8 @@ const std::vector<PatrolPoint>& persian_points() {
 }
 
 StepAction persian_patrol(std::uint32_t state, const CellRect& first) {
-    const Triggers t{human_in(first, 20), human_in({0, 0, 15, 10}, 30), attacked_by_human(375, 50)};
+    const Triggers t{human_in(first, 20), human_in(CellRect::from_size(0, 0, 15, 10), 30),
+                     attacked_by_human(375, 50)};
     switch (state) {
     case 0:
         return {StepAction::TargetAll{5}};
@@ -361,14 +370,14 @@ StepAction persian_patrol(std::uint32_t state, const CellRect& first) {
 }
 
 StepAction patrol_15(std::uint32_t s) {
-    return persian_patrol(s, {16, 3, 10, 12});
+    return persian_patrol(s, CellRect::from_size(16, 3, 10, 12));
 }
 StepAction patrol_16(std::uint32_t s) {
-    return persian_patrol(s, {20, 40, 20, 33});
+    return persian_patrol(s, CellRect::from_size(20, 40, 20, 33));
 }
 
 std::uint32_t persian_war_choice(Scene& scene, std::size_t i) {
-    const auto town = pick_human_town_area(scene, CellRect{40, 0, 13, 20});
+    const auto town = pick_human_town_area(scene, CellRect::from_size(40, 0, 13, 20));
     if (!town) return 5;
     set_fleet_area(scene, i, *town);
     return 40;
@@ -380,7 +389,8 @@ StepAction persian_war(std::uint32_t state) {
         return {StepAction::TargetAll{5}};
     case 5:
         return {StepAction::Patrol{persian_points(),
-                                   {human_in({16, 3, 10, 12}, 20), human_in({0, 0, 15, 10}, 30),
+                                   {human_in(CellRect::from_size(16, 3, 10, 12), 20),
+                                    human_in(CellRect::from_size(0, 0, 15, 10), 30),
                                     ships_at_least_after(1, 0, 10), attacked_by_human(375, 50)},
                                    2,
                                    0,
@@ -392,7 +402,8 @@ StepAction persian_war(std::uint32_t state) {
     case 30:
         return attack_own_area({}, 1500, 0);
     case 40:
-        return attack_own_area({human_in({16, 3, 10, 12}, 20), human_in({0, 0, 15, 10}, 30),
+        return attack_own_area({human_in(CellRect::from_size(16, 3, 10, 12), 20),
+                                human_in(CellRect::from_size(0, 0, 15, 10), 30),
                                 ships_at_most(3, 0), attacked_by_human(375, 50)},
                                6000, 0);
     default:
@@ -529,7 +540,7 @@ void fleet_turn(Scene& scene, std::size_t i) {
             set_brain_fleet_state(scene, 11, 15);
         } else if (item == 2) {
             for (Cell cell : item_holder_cells(scene)) {
-                set_fleet_area(scene, 11, {cell.x, cell.y, 1, 1});
+                set_fleet_area(scene, 11, CellRect::from_size(cell.x, cell.y, 1, 1));
                 set_brain_fleet_state(scene, 11, 25);
             }
         }
@@ -554,16 +565,17 @@ void setup(Scene& scene, const GameData& data, SpriteTables& sprites) {
         raise_reef(scene, east ? 41 : 39, east ? 69 : 70, r2 % 3 + 1, data, sprites);
     }
     if (d == 0) {
-        for (const CellRect& rect : {CellRect{44, 10, 1, 1}, CellRect{23, 22, 1, 1},
-                                     CellRect{21, 21, 1, 1}, CellRect{8, 56, 1, 1}})
+        for (const CellRect& rect :
+             {CellRect::from_size(44, 10, 1, 1), CellRect::from_size(23, 22, 1, 1),
+              CellRect::from_size(21, 21, 1, 1), CellRect::from_size(8, 56, 1, 1)})
             place_script_object(scene, 400, rect, data, sprites);
-        place_script_object(scene, 401, {49, 9, 5, 5}, data, sprites);
-        place_script_object(scene, 401, {7, 60, 5, 5}, data, sprites);
+        place_script_object(scene, 401, CellRect::from_size(49, 9, 5, 5), data, sprites);
+        place_script_object(scene, 401, CellRect::from_size(7, 60, 5, 5), data, sprites);
     }
     if (d <= 1) {
-        place_script_object(scene, 400, {19, 45, 1, 1}, data, sprites);
-        place_script_object(scene, 400, {15, 52, 1, 1}, data, sprites);
-        place_script_object(scene, 401, {15, 46, 5, 5}, data, sprites);
+        place_script_object(scene, 400, CellRect::from_size(19, 45, 1, 1), data, sprites);
+        place_script_object(scene, 400, CellRect::from_size(15, 52, 1, 1), data, sprites);
+        place_script_object(scene, 401, CellRect::from_size(15, 46, 5, 5), data, sprites);
     }
     Brain& brain = *scene.script.brain;
     brain.fields[0] = 2;
@@ -583,29 +595,26 @@ void setup(Scene& scene, const GameData& data, SpriteTables& sprites) {
 const MissionScript& miss007_script() {
     static const MissionScript script = [] {
         MissionScript s{};
-        s.steps = {{{{36, 26, 1, 1},
-                     {34, 31, 1, 1},
-                     {27, 37, 1, 1},
-                     {22, 51, 1, 1},
-                     {38, 50, 1, 1},
-                     {7, 53, 1, 1},
-                     {29, 71, 1, 1}},
+        s.steps = {{{CellRect::from_size(36, 26, 1, 1), CellRect::from_size(34, 31, 1, 1),
+                     CellRect::from_size(27, 37, 1, 1), CellRect::from_size(22, 51, 1, 1),
+                     CellRect::from_size(38, 50, 1, 1), CellRect::from_size(7, 53, 1, 1),
+                     CellRect::from_size(29, 71, 1, 1)},
                     wait_step,
                     {},
                     0,
                     0},
-                   {{{45, 30, 1, 1}}, camp, {}, 0, 1},
-                   {{{6, 40, 1, 1}}, camp, {}, 0, 2},
-                   {{{11, 40, 1, 1}}, camp, {}, 0, 3},
-                   {{{15, 68, 1, 1}}, camp, {}, 0, 4},
-                   {{{51, 74, 1, 1}}, camp, {}, 0, 5},
+                   {{CellRect::from_size(45, 30, 1, 1)}, camp, {}, 0, 1},
+                   {{CellRect::from_size(6, 40, 1, 1)}, camp, {}, 0, 2},
+                   {{CellRect::from_size(11, 40, 1, 1)}, camp, {}, 0, 3},
+                   {{CellRect::from_size(15, 68, 1, 1)}, camp, {}, 0, 4},
+                   {{CellRect::from_size(51, 74, 1, 1)}, camp, {}, 0, 5},
                    {{}, war_6, {}, 0, 6},
                    {{}, war_7, {}, 0, 7},
                    {{}, war_8, {}, 0, 8},
                    {{}, war_9, {}, 0, 9},
                    {{}, war_10, {}, 0, 10},
-                   {{{14, 21, 10, 11}}, item_guard, {}, 0, 11},
-                   {{{9, 1, 2, 2}}, persian_home, {}, 1, 0},
+                   {{CellRect::from_size(14, 21, 10, 11)}, item_guard, {}, 0, 11},
+                   {{CellRect::from_size(9, 1, 2, 2)}, persian_home, {}, 1, 0},
                    {{}, merchant_13, {}, 1, 1},
                    {{}, merchant_14, {}, 1, 2},
                    {{}, patrol_15, {}, 1, 3},

@@ -88,8 +88,10 @@ const std::vector<PatrolPoint> west_points{{11, 21, 750},  {16, 26, 1000}, {26, 
                                            {32, 19, 1000}, {30, 13, 750},  {23, 13, 1000}};
 
 Triggers west_alert() {
-    return {human_in({9, 8, 15, 14}, 15), human_in({0, 0, 8, 20}, 20),
-            human_in({8, 20, 25, 12}, 20), human_in({30, 10, 11, 11}, 20), ships_at_most(3, 0)};
+    return {human_in(CellRect::from_size(9, 8, 15, 14), 15),
+            human_in(CellRect::from_size(0, 0, 8, 20), 20),
+            human_in(CellRect::from_size(8, 20, 25, 12), 20),
+            human_in(CellRect::from_size(30, 10, 11, 11), 20), ships_at_most(3, 0)};
 }
 
 StepAction west_war(std::uint32_t state) {
@@ -97,8 +99,9 @@ StepAction west_war(std::uint32_t state) {
     case 0:
         return {StepAction::Decide{west_start}};
     case 5:
-        return patrol(west_points, {human_in({9, 8, 15, 14}, 15), ships_at_least_after(1, 0, 10)},
-                      0);
+        return patrol(
+            west_points,
+            {human_in(CellRect::from_size(9, 8, 15, 14), 15), ships_at_least_after(1, 0, 10)}, 0);
     case 10:
         return patrol(west_points, west_alert(), 0);
     case 15:
@@ -117,7 +120,8 @@ std::uint32_t north_start(Scene& scene, std::size_t i) {
 const std::vector<PatrolPoint> north_points{{2, 6, 750}, {5, 11, 1000}, {1, 10, 750}};
 
 Triggers north_alert() {
-    return {human_in({0, 0, 6, 12}, 15), human_in({9, 7, 14, 13}, 20), ships_at_most(3, 0)};
+    return {human_in(CellRect::from_size(0, 0, 6, 12), 15),
+            human_in(CellRect::from_size(9, 7, 14, 13), 20), ships_at_most(3, 0)};
 }
 
 StepAction north_war(std::uint32_t state) {
@@ -125,15 +129,16 @@ StepAction north_war(std::uint32_t state) {
     case 0:
         return {StepAction::Decide{north_start}};
     case 5:
-        return patrol(north_points, {human_in({0, 0, 6, 12}, 15), ships_at_least_after(1, 0, 10)},
-                      0);
+        return patrol(
+            north_points,
+            {human_in(CellRect::from_size(0, 0, 6, 12), 15), ships_at_least_after(1, 0, 10)}, 0);
     case 10:
         return patrol(north_points, north_alert(), 0);
     case 15:
         return attack_own_area({}, 1500, 0);
     case 25:
-        return {StepAction::Attack{
-            ZoneTarget::Rect, {0, 30, 10, 10}, nullptr, north_alert(), 0, 0, 6000}};
+        return {StepAction::Attack{ZoneTarget::Rect, CellRect::from_size(0, 30, 10, 10), nullptr,
+                                   north_alert(), 0, 0, 6000}};
     default:
         return attack_own_area(north_alert(), 6000, 0);
     }
@@ -144,7 +149,7 @@ StepAction west_merchant(std::uint32_t state) {
     case 0:
         return {StepAction::TargetOnly{5, warship_classes, all_players}};
     case 5:
-        return {StepAction::Gather{{}, {0, 7, 23, 15}, 15, 7500, 1}};
+        return {StepAction::Gather{{}, CellRect::from_size(0, 7, 23, 15), 15, 7500, 1}};
     default:
         return {StepAction::Wait{0, 1500}};
     }
@@ -177,21 +182,22 @@ StepAction merchant(std::uint32_t state, bool drawn, const CellRect& rect, std::
 }
 
 StepAction merchant_10(std::uint32_t s) {
-    return merchant(s, true, {27, 30, 35, 14}, 0, 0, {52, 34}, 750, 500);
+    return merchant(s, true, CellRect::from_size(27, 30, 35, 14), 0, 0, {52, 34}, 750, 500);
 }
 StepAction merchant_11(std::uint32_t s) {
-    return merchant(s, false, {40, 30, 22, 14}, 1, 7500, {52, 34}, 500, 250);
+    return merchant(s, false, CellRect::from_size(40, 30, 22, 14), 1, 7500, {52, 34}, 500, 250);
 }
 StepAction merchant_15(std::uint32_t s) {
-    return merchant(s, true, {42, 2, 20, 30}, 0, 0, {50, 23}, 750, 500);
+    return merchant(s, true, CellRect::from_size(42, 2, 20, 30), 0, 0, {50, 23}, 750, 500);
 }
 StepAction merchant_16(std::uint32_t s) {
-    return merchant(s, false, {40, 0, 22, 25}, 1, 15000, {50, 23}, 500, 250);
+    return merchant(s, false, CellRect::from_size(40, 0, 22, 25), 1, 15000, {50, 23}, 500, 250);
 }
 
 Triggers patrol_12_watch() {
-    return {human_in({50, 30, 12, 14}, 30), human_in({30, 26, 10, 24}, 20),
-            human_in({40, 30, 10, 14}, 20)};
+    return {human_in(CellRect::from_size(50, 30, 12, 14), 30),
+            human_in(CellRect::from_size(30, 26, 10, 24), 20),
+            human_in(CellRect::from_size(40, 30, 10, 14), 20)};
 }
 
 StepAction patrol_12(std::uint32_t state) {
@@ -213,9 +219,12 @@ const std::vector<PatrolPoint> points_13{
     {47, 33, 500}, {36, 26, 750}, {32, 32, 500}, {37, 42, 750}};
 
 Triggers patrol_13_alert() {
-    return {human_in({40, 30, 22, 14}, 30), human_in({27, 24, 13, 19}, 20),
-            human_in({40, 27, 5, 3}, 20),   human_in({35, 4, 25, 15}, 20),
-            human_in({45, 30, 17, 10}, 20), attacked_by_human(375, 50)};
+    return {human_in(CellRect::from_size(40, 30, 22, 14), 30),
+            human_in(CellRect::from_size(27, 24, 13, 19), 20),
+            human_in(CellRect::from_size(40, 27, 5, 3), 20),
+            human_in(CellRect::from_size(35, 4, 25, 15), 20),
+            human_in(CellRect::from_size(45, 30, 17, 10), 20),
+            attacked_by_human(375, 50)};
 }
 
 StepAction patrol_13(std::uint32_t state) {
@@ -224,8 +233,8 @@ StepAction patrol_13(std::uint32_t state) {
         return {StepAction::TargetAll{5}};
     case 5:
         return patrol(points_13,
-                      {human_in({40, 30, 22, 14}, 30), ships_at_least_after(1, 0, 10),
-                       attacked_by_human(375, 50)},
+                      {human_in(CellRect::from_size(40, 30, 22, 14), 30),
+                       ships_at_least_after(1, 0, 10), attacked_by_human(375, 50)},
                       4500);
     case 10:
         return patrol(points_13, patrol_13_alert(), 4500);
@@ -239,8 +248,9 @@ StepAction patrol_13(std::uint32_t state) {
 }
 
 Triggers patrol_17_watch() {
-    return {human_in({43, 20, 19, 8}, 30), human_in({30, 10, 30, 10}, 20),
-            human_in({50, 30, 12, 14}, 20), attacked_by_human(375, 50)};
+    return {human_in(CellRect::from_size(43, 20, 19, 8), 30),
+            human_in(CellRect::from_size(30, 10, 30, 10), 20),
+            human_in(CellRect::from_size(50, 30, 12, 14), 20), attacked_by_human(375, 50)};
 }
 
 // A beaten patrol calls the others into the strike fleet.
@@ -272,7 +282,7 @@ StepAction patrol_17(std::uint32_t state) {
 
 StepAction small_patrol(std::uint32_t state, std::vector<PatrolPoint> points,
                         const CellRect& near) {
-    const Triggers watch{human_in({43, 20, 19, 8}, 30), human_in(near, 20)};
+    const Triggers watch{human_in(CellRect::from_size(43, 20, 19, 8), 30), human_in(near, 20)};
     switch (state) {
     case 0:
         return {StepAction::TargetAll{5}};
@@ -288,10 +298,11 @@ StepAction small_patrol(std::uint32_t state, std::vector<PatrolPoint> points,
 }
 
 StepAction patrol_18(std::uint32_t s) {
-    return small_patrol(s, {{44, 23, 750}, {51, 25, 750}, {48, 20, 750}}, {30, 10, 30, 10});
+    return small_patrol(s, {{44, 23, 750}, {51, 25, 750}, {48, 20, 750}},
+                        CellRect::from_size(30, 10, 30, 10));
 }
 StepAction patrol_19(std::uint32_t s) {
-    return small_patrol(s, {{56, 16, 750}, {60, 15, 750}}, {45, 10, 10, 10});
+    return small_patrol(s, {{56, 16, 750}, {60, 15, 750}}, CellRect::from_size(45, 10, 10, 10));
 }
 
 std::uint32_t to_reserve(Scene& scene, std::size_t i) {
@@ -304,7 +315,8 @@ StepAction strike(std::uint32_t state) {
     case 0:
         return {StepAction::TargetAll{5}};
     case 5:
-        return {StepAction::Attack{ZoneTarget::Rect, {0, 30, 10, 10}, nullptr, {}, 0, 10, 0}};
+        return {StepAction::Attack{
+            ZoneTarget::Rect, CellRect::from_size(0, 30, 10, 10), nullptr, {}, 0, 10, 0}};
     default:
         return {StepAction::Decide{to_reserve}};
     }
@@ -430,10 +442,10 @@ void setup(Scene& scene, const GameData& data, SpriteTables& sprites) {
     grant_script_levels(scene, {3 * 4 + 3}, false, {3});
     const std::uint32_t d = brain_difficulty(scene);
     const auto amber = [&](std::int32_t x, std::int32_t y) {
-        place_script_object(scene, 400, {x, y, 1, 1}, data, sprites);
+        place_script_object(scene, 400, CellRect::from_size(x, y, 1, 1), data, sprites);
     };
     const auto fish = [&](std::int32_t x, std::int32_t y) {
-        place_script_object(scene, 401, {x, y, 5, 5}, data, sprites);
+        place_script_object(scene, 401, CellRect::from_size(x, y, 5, 5), data, sprites);
     };
     if (d == 2) {
         amber(54, 31);
@@ -449,7 +461,7 @@ void setup(Scene& scene, const GameData& data, SpriteTables& sprites) {
         amber(12, 41);
         amber(17, 35);
         fish(4, 34);
-        place_leviathan_zone(scene, {25, 33, 5, 5}, 0, data, sprites);
+        place_leviathan_zone(scene, CellRect::from_size(25, 33, 5, 5), 0, data, sprites);
     }
     if (!scene.script.brain || scene.script.brain->fleets.size() < fleet_count) return;
     const std::int64_t bonus = std::array<std::int64_t, 3>{0, 5000, 10000}[d];
@@ -465,21 +477,26 @@ void setup(Scene& scene, const GameData& data, SpriteTables& sprites) {
 
 const MissionScript& miss008_script() {
     static const MissionScript script = [] {
-        const std::vector<CellRect> cells_0{{12, 17, 1, 1}, {18, 14, 1, 1}, {20, 9, 1, 1}};
-        const std::vector<CellRect> cells_7{{47, 10, 1, 1}, {53, 8, 1, 1},  {53, 14, 1, 1},
-                                            {51, 18, 1, 1}, {43, 17, 1, 1}, {46, 27, 1, 1},
-                                            {53, 27, 1, 1}, {53, 31, 1, 1}, {46, 37, 1, 1}};
+        const std::vector<CellRect> cells_0{CellRect::from_size(12, 17, 1, 1),
+                                            CellRect::from_size(18, 14, 1, 1),
+                                            CellRect::from_size(20, 9, 1, 1)};
+        const std::vector<CellRect> cells_7{
+            CellRect::from_size(47, 10, 1, 1), CellRect::from_size(53, 8, 1, 1),
+            CellRect::from_size(53, 14, 1, 1), CellRect::from_size(51, 18, 1, 1),
+            CellRect::from_size(43, 17, 1, 1), CellRect::from_size(46, 27, 1, 1),
+            CellRect::from_size(53, 27, 1, 1), CellRect::from_size(53, 31, 1, 1),
+            CellRect::from_size(46, 37, 1, 1)};
         MissionScript s{};
         s.steps = {{cells_0, wait_step, {}, 0, 0},
-                   {{{10, 9, 1, 1}}, yard, {}, 0, 1},
-                   {{{14, 8, 1, 1}}, yard, {}, 0, 2},
-                   {{{3, 2, 1, 1}}, yard, {}, 0, 3},
+                   {{CellRect::from_size(10, 9, 1, 1)}, yard, {}, 0, 1},
+                   {{CellRect::from_size(14, 8, 1, 1)}, yard, {}, 0, 2},
+                   {{CellRect::from_size(3, 2, 1, 1)}, yard, {}, 0, 3},
                    {{}, west_war, {}, 0, 4},
                    {{}, north_war, {}, 0, 5},
                    {{}, west_merchant, {}, 0, 6},
                    {cells_7, wait_step, {}, 1, 0},
-                   {{{55, 38, 2, 2}}, yard, {}, 1, 1},
-                   {{{58, 23, 2, 2}}, yard, {}, 1, 2},
+                   {{CellRect::from_size(55, 38, 2, 2)}, yard, {}, 1, 1},
+                   {{CellRect::from_size(58, 23, 2, 2)}, yard, {}, 1, 2},
                    {{}, merchant_10, {}, 1, 3},
                    {{}, merchant_11, {}, 1, 4},
                    {{}, patrol_12, {}, 1, 5},

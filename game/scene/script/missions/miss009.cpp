@@ -78,8 +78,10 @@ std::uint32_t west_start(Scene& scene, std::size_t i) {
 const std::vector<PatrolPoint> west_points{{2, 11, 750}, {8, 15, 1000}, {13, 12, 750}};
 
 Triggers west_alert(bool attacked) {
-    Triggers t{human_in({8, 1, 7, 10}, 15), human_in({0, 9, 18, 5}, 20),
-               human_in({0, 30, 10, 15}, 20), human_in({0, 15, 20, 20}, 20), ships_at_most(3, 0)};
+    Triggers t{human_in(CellRect::from_size(8, 1, 7, 10), 15),
+               human_in(CellRect::from_size(0, 9, 18, 5), 20),
+               human_in(CellRect::from_size(0, 30, 10, 15), 20),
+               human_in(CellRect::from_size(0, 15, 20, 20), 20), ships_at_most(3, 0)};
     if (attacked) t.push_back(attacked_by_human(375, 50));
     return t;
 }
@@ -89,8 +91,9 @@ StepAction west_war(std::uint32_t state) {
     case 0:
         return {StepAction::Decide{west_start}};
     case 5:
-        return patrol(west_points, {human_in({8, 1, 7, 10}, 15), ships_at_least_after(1, 0, 10)},
-                      0);
+        return patrol(
+            west_points,
+            {human_in(CellRect::from_size(8, 1, 7, 10), 15), ships_at_least_after(1, 0, 10)}, 0);
     case 10:
         return patrol(west_points, west_alert(true), 0);
     case 15:
@@ -107,12 +110,14 @@ StepAction south_war(std::uint32_t state) {
     case 0:
         return {StepAction::TargetOnly{10, warship_classes, all_players}};
     case 10:
-        return patrol({{12, 27, 750}, {18, 35, 1000}, {23, 33, 750}, {21, 28, 750}},
-                      {human_in({0, 15, 30, 20}, 15), attacked_by_human(375, 50)}, 0);
+        return patrol(
+            {{12, 27, 750}, {18, 35, 1000}, {23, 33, 750}, {21, 28, 750}},
+            {human_in(CellRect::from_size(0, 15, 30, 20), 15), attacked_by_human(375, 50)}, 0);
     case 15:
         return attack_own_area({}, 1500, 0);
     case 25:
-        return {StepAction::Attack{ZoneTarget::Rect, {0, 30, 10, 15}, nullptr, {}, 0, 0, 2250}};
+        return {StepAction::Attack{
+            ZoneTarget::Rect, CellRect::from_size(0, 30, 10, 15), nullptr, {}, 0, 0, 2250}};
     default:
         return attack_last(375);
     }
@@ -144,9 +149,9 @@ StepAction west_merchant(std::uint32_t state) {
     case 0:
         return {StepAction::Decide{merchant_start}};
     case 5:
-        return {StepAction::Gather{{}, {10, 20, 20, 20}, 15, 7500, 1}};
+        return {StepAction::Gather{{}, CellRect::from_size(10, 20, 20, 20), 15, 7500, 1}};
     case 6:
-        return {StepAction::Gather{{}, {35, 30, 15, 16}, 15, 7500, 1}};
+        return {StepAction::Gather{{}, CellRect::from_size(35, 30, 15, 16), 15, 7500, 1}};
     default:
         return {StepAction::Wait{0, 1500}};
     }
@@ -166,7 +171,7 @@ StepAction merchant_9(std::uint32_t state) {
     case 5:
         return {StepAction::Decide{trip_time}};
     case 6:
-        return {StepAction::Gather{{}, {50, 28, 20, 18}, 15, previous_state, 0}};
+        return {StepAction::Gather{{}, CellRect::from_size(50, 28, 20, 18), 15, previous_state, 0}};
     case 15:
         return {StepAction::MoveTo{{}, 62, 36, 20, 20, 2, 1250}};
     default:
@@ -179,7 +184,7 @@ StepAction merchant_10(std::uint32_t state) {
     case 0:
         return {StepAction::TargetAll{5}};
     case 5:
-        return {StepAction::Gather{{}, {50, 28, 20, 18}, 15, 3000, 1}};
+        return {StepAction::Gather{{}, CellRect::from_size(50, 28, 20, 18), 15, 3000, 1}};
     case 15:
         return {StepAction::MoveTo{{}, 62, 36, 20, 20, 2, 1250}};
     default:
@@ -190,7 +195,8 @@ StepAction merchant_10(std::uint32_t state) {
 const std::vector<PatrolPoint> east_points{{59, 32, 500}, {60, 16, 750}, {54, 22, 750}};
 
 StepAction east_patrol(std::uint32_t state, bool strike) {
-    const Triggers near{human_in({50, 30, 20, 16}, 30), human_in({39, 0, 23, 30}, 20)};
+    const Triggers near{human_in(CellRect::from_size(50, 30, 20, 16), 30),
+                        human_in(CellRect::from_size(39, 0, 23, 30), 20)};
     Triggers watch = near;
     watch.push_back(attacked_by_human(375, 50));
     switch (state) {
@@ -205,12 +211,27 @@ StepAction east_patrol(std::uint32_t state, bool strike) {
     case 40:
         if (strike) {
             static const ByDifficulty castle_waters{
-                {StepAction{StepAction::Attack{
-                     ZoneTarget::Rect, {20, 0, 20, 15}, nullptr, {}, 0, 0, 7500}},
-                 StepAction{StepAction::Attack{
-                     ZoneTarget::Rect, {20, 0, 20, 15}, nullptr, {}, 0, 0, 9000}},
-                 StepAction{StepAction::Attack{
-                     ZoneTarget::Rect, {20, 0, 20, 15}, nullptr, {}, 0, 0, 10500}}}};
+                {StepAction{StepAction::Attack{ZoneTarget::Rect,
+                                               CellRect::from_size(20, 0, 20, 15),
+                                               nullptr,
+                                               {},
+                                               0,
+                                               0,
+                                               7500}},
+                 StepAction{StepAction::Attack{ZoneTarget::Rect,
+                                               CellRect::from_size(20, 0, 20, 15),
+                                               nullptr,
+                                               {},
+                                               0,
+                                               0,
+                                               9000}},
+                 StepAction{StepAction::Attack{ZoneTarget::Rect,
+                                               CellRect::from_size(20, 0, 20, 15),
+                                               nullptr,
+                                               {},
+                                               0,
+                                               0,
+                                               10500}}}};
             return castle_waters.action();
         }
         return attack_last(375);
@@ -259,12 +280,10 @@ void request_for(Scene& scene, std::size_t slot, std::initializer_list<std::uint
 }
 
 void guard_watch(Scene& scene) {
-    constexpr std::array<CellRect, 6> waters{{{36, 30, 15, 16},
-                                              {40, 21, 10, 10},
-                                              {47, 15, 15, 10},
-                                              {43, 2, 15, 10},
-                                              {50, 30, 20, 16},
-                                              {30, 25, 10, 10}}};
+    constexpr std::array<CellRect, 6> waters{
+        {CellRect::from_size(36, 30, 15, 16), CellRect::from_size(40, 21, 10, 10),
+         CellRect::from_size(47, 15, 15, 10), CellRect::from_size(43, 2, 15, 10),
+         CellRect::from_size(50, 30, 20, 16), CellRect::from_size(30, 25, 10, 10)}};
     std::optional<CellRect> chosen;
     for (const CellRect& rect : waters)
         if (human_armed_in(scene, rect)) {
@@ -348,7 +367,9 @@ void fleet_turn(Scene& scene, std::size_t i) {
             const std::vector<Cell> cells = hero_ship_cells(scene, 64.0F);
             if (!cells.empty()) {
                 const Cell c = cells.back();
-                set_fleet_area(scene, 13, {std::max(c.x - 2, 0), std::max(c.y - 2, 0), 5, 5});
+                set_fleet_area(
+                    scene, 13,
+                    CellRect::from_size(std::max(c.x - 2, 0), std::max(c.y - 2, 0), 5, 5));
                 set_brain_fleet_state(scene, 13, 10);
             }
         }
@@ -397,10 +418,10 @@ void setup(Scene& scene, const GameData& data, SpriteTables& sprites) {
     grant_script_levels(scene, {3 * 4 + 2}, false, {2, 3});
     const std::uint32_t d = brain_difficulty(scene);
     const auto amber = [&](std::int32_t x, std::int32_t y) {
-        place_script_object(scene, 400, {x, y, 1, 1}, data, sprites);
+        place_script_object(scene, 400, CellRect::from_size(x, y, 1, 1), data, sprites);
     };
     const auto fish = [&](std::int32_t x, std::int32_t y) {
-        place_script_object(scene, 401, {x, y, 5, 5}, data, sprites);
+        place_script_object(scene, 401, CellRect::from_size(x, y, 5, 5), data, sprites);
     };
     if (d == 1) {
         amber(13, 1);
@@ -413,7 +434,7 @@ void setup(Scene& scene, const GameData& data, SpriteTables& sprites) {
         amber(7, 43);
         amber(18, 25);
         fish(21, 34);
-        place_leviathan_zone(scene, {17, 30, 5, 5}, 0, data, sprites);
+        place_leviathan_zone(scene, CellRect::from_size(17, 30, 5, 5), 0, data, sprites);
         drop_treasure_near(scene, {2, 0, 2500}, 992.0F, 1056.0F, data, sprites);
     }
     if (!scene.script.brain || scene.script.brain->fleets.size() < fleet_count) return;
@@ -437,20 +458,25 @@ void setup(Scene& scene, const GameData& data, SpriteTables& sprites) {
 const MissionScript& miss009_script() {
     static const MissionScript script = [] {
         MissionScript s{};
-        s.steps = {{{{0, 9, 1, 1}, {8, 7, 1, 1}, {13, 5, 1, 1}}, wait_step, {}, 0, 0},
-                   {{{8, 3, 1, 1}}, yard, {}, 0, 1},
-                   {{{17, 20, 1, 1}}, yard, {}, 0, 2},
-                   {{{37, 40, 1, 1}}, yard, {}, 0, 3},
-                   {{{9, 2, 4, 5}}, west_war, {}, 0, 4},
+        s.steps = {{{CellRect::from_size(0, 9, 1, 1), CellRect::from_size(8, 7, 1, 1),
+                     CellRect::from_size(13, 5, 1, 1)},
+                    wait_step,
+                    {},
+                    0,
+                    0},
+                   {{CellRect::from_size(8, 3, 1, 1)}, yard, {}, 0, 1},
+                   {{CellRect::from_size(17, 20, 1, 1)}, yard, {}, 0, 2},
+                   {{CellRect::from_size(37, 40, 1, 1)}, yard, {}, 0, 3},
+                   {{CellRect::from_size(9, 2, 4, 5)}, west_war, {}, 0, 4},
                    {{}, south_war, {}, 0, 5},
-                   {{{42, 39, 5, 4}}, guard, {}, 0, 6},
+                   {{CellRect::from_size(42, 39, 5, 4)}, guard, {}, 0, 6},
                    {{}, west_merchant, {}, 0, 7},
-                   {{{58, 43, 2, 2}}, yard, {}, 1, 0},
+                   {{CellRect::from_size(58, 43, 2, 2)}, yard, {}, 1, 0},
                    {{}, merchant_9, {}, 1, 1},
                    {{}, merchant_10, {}, 1, 2},
-                   {{{55, 35, 8, 6}}, patrol_11, {}, 1, 3},
+                   {{CellRect::from_size(55, 35, 8, 6)}, patrol_11, {}, 1, 3},
                    {{}, patrol_12, {}, 1, 4},
-                   {{{55, 0, 15, 5}}, idle_guard, {}, 1, 5},
+                   {{CellRect::from_size(55, 0, 15, 5)}, idle_guard, {}, 1, 5},
                    {{}, hold_step_2, {}, 1, 6}};
         s.setup = setup;
         s.turn = fleet_turn;

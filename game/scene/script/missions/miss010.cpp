@@ -125,7 +125,8 @@ StepAction patrol_fleet(std::uint32_t state, const PatrolPlan& plan) {
                                    6000}};
     case 40:
         return {StepAction::Attack{ZoneTarget::Rect,
-                                   plan.strike ? CellRect{0, 35, 20, 8} : CellRect{0, 0, 0, 0},
+                                   plan.strike ? CellRect::from_size(0, 35, 20, 8)
+                                               : CellRect::from_size(0, 0, 0, 0),
                                    nullptr, first_of(plan.alert, plan.used), 0, 0, 6000}};
     default:
         return {StepAction::Attack{ZoneTarget::LastArea, {}, nullptr, {}, 0, 0, 375}};
@@ -134,9 +135,11 @@ StepAction patrol_fleet(std::uint32_t state, const PatrolPlan& plan) {
 
 const PatrolPlan& plan_4() {
     static const PatrolPlan plan{{{6, 4, 750}, {1, 19, 1000}, {9, 15, 750}},
-                                 standard_muster({0, 0, 10, 10}),
-                                 {human_in({0, 0, 10, 10}, 15), human_in({0, 10, 10, 20}, 20),
-                                  human_in({10, 0, 20, 20}, 20), ships_at_most(3, 0)},
+                                 standard_muster(CellRect::from_size(0, 0, 10, 10)),
+                                 {human_in(CellRect::from_size(0, 0, 10, 10), 15),
+                                  human_in(CellRect::from_size(0, 10, 10, 20), 20),
+                                  human_in(CellRect::from_size(10, 0, 20, 20), 20),
+                                  ships_at_most(3, 0)},
                                  4,
                                  true};
     return plan;
@@ -144,8 +147,9 @@ const PatrolPlan& plan_4() {
 
 const PatrolPlan& plan_5() {
     static const PatrolPlan plan{{{49, 15, 750}, {51, 27, 1000}, {58, 27, 750}},
-                                 standard_muster({50, 20, 15, 20}),
-                                 {human_in({50, 20, 15, 20}, 15), human_in({40, 14, 25, 29}, 20),
+                                 standard_muster(CellRect::from_size(50, 20, 15, 20)),
+                                 {human_in(CellRect::from_size(50, 20, 15, 20), 15),
+                                  human_in(CellRect::from_size(40, 14, 25, 29), 20),
                                   ships_at_most(3, 0), attacked_by_human(375, 50)},
                                  3,
                                  false};
@@ -154,8 +158,10 @@ const PatrolPlan& plan_5() {
 
 const PatrolPlan& plan_6() {
     static const PatrolPlan plan{{{51, 23, 750}, {56, 28, 1000}, {54, 16, 750}},
-                                 {human_in({50, 20, 15, 20}, 15), human_in({40, 14, 25, 29}, 20)},
-                                 {human_in({50, 20, 15, 20}, 15), human_in({40, 14, 25, 29}, 20)},
+                                 {human_in(CellRect::from_size(50, 20, 15, 20), 15),
+                                  human_in(CellRect::from_size(40, 14, 25, 29), 20)},
+                                 {human_in(CellRect::from_size(50, 20, 15, 20), 15),
+                                  human_in(CellRect::from_size(40, 14, 25, 29), 20)},
                                  2,
                                  false};
     return plan;
@@ -163,8 +169,9 @@ const PatrolPlan& plan_6() {
 
 const PatrolPlan& plan_13() {
     static const PatrolPlan plan{{{12, 29, 750}, {23, 36, 1000}, {24, 28, 750}, {17, 24, 750}},
-                                 standard_muster({20, 25, 10, 15}),
-                                 {human_in({20, 20, 10, 20}, 15), human_in({0, 20, 20, 10}, 20),
+                                 standard_muster(CellRect::from_size(20, 25, 10, 15)),
+                                 {human_in(CellRect::from_size(20, 20, 10, 20), 15),
+                                  human_in(CellRect::from_size(0, 20, 20, 10), 20),
                                   ships_at_most(3, 0), attacked_by_human(375, 50)},
                                  3,
                                  false};
@@ -172,13 +179,15 @@ const PatrolPlan& plan_13() {
 }
 
 Triggers north_alert() {
-    return {human_in({20, 10, 10, 10}, 15), human_in({0, 10, 20, 10}, 20),
-            human_in({20, 20, 10, 20}, 20), ships_at_most(3, 0), attacked_by_human(375, 50)};
+    return {human_in(CellRect::from_size(20, 10, 10, 10), 15),
+            human_in(CellRect::from_size(0, 10, 20, 10), 20),
+            human_in(CellRect::from_size(20, 20, 10, 20), 20), ships_at_most(3, 0),
+            attacked_by_human(375, 50)};
 }
 
 const PatrolPlan& plan_16() {
     static const PatrolPlan plan{{{18, 11, 750}, {13, 23, 1000}, {20, 22, 750}},
-                                 standard_muster({20, 10, 10, 10}),
+                                 standard_muster(CellRect::from_size(20, 10, 10, 10)),
                                  north_alert(),
                                  4,
                                  true};
@@ -187,7 +196,7 @@ const PatrolPlan& plan_16() {
 
 const PatrolPlan& plan_17() {
     static const PatrolPlan plan{{{22, 5, 750}, {22, 21, 1000}, {13, 23, 750}},
-                                 standard_muster({20, 10, 10, 10}),
+                                 standard_muster(CellRect::from_size(20, 10, 10, 10)),
                                  north_alert(),
                                  4,
                                  true};
@@ -200,8 +209,8 @@ StepAction patrol_4(std::uint32_t s) {
 
 StepAction patrol_5(std::uint32_t s) {
     if (s == 40)
-        return {StepAction::Attack{
-            ZoneTarget::Rect, {40, 0, 25, 10}, nullptr, first_of(plan_5().alert, 3), 0, 0, 1500}};
+        return {StepAction::Attack{ZoneTarget::Rect, CellRect::from_size(40, 0, 25, 10), nullptr,
+                                   first_of(plan_5().alert, 3), 0, 0, 1500}};
     return patrol_fleet(s, plan_5());
 }
 
@@ -212,7 +221,8 @@ StepAction raider(std::uint32_t s) {
     case 30:
         return attack_own_area({}, 500, 0);
     case 40:
-        return {StepAction::Attack{ZoneTarget::Rect, {40, 0, 25, 10}, nullptr, {}, 0, 0, 1500}};
+        return {StepAction::Attack{
+            ZoneTarget::Rect, CellRect::from_size(40, 0, 25, 10), nullptr, {}, 0, 0, 1500}};
     default:
         return patrol_fleet(s, plan_6());
     }
@@ -276,16 +286,16 @@ const ByDifficulty& shrinking_wait() {
 }
 
 StepAction gatherer_11(std::uint32_t s) {
-    return gatherer(s, {20, 30, 20, 13}, 0, {26, 27}, fixed_wait());
+    return gatherer(s, CellRect::from_size(20, 30, 20, 13), 0, {26, 27}, fixed_wait());
 }
 StepAction gatherer_12(std::uint32_t s) {
-    return gatherer(s, {20, 20, 10, 10}, 1, {26, 27}, shrinking_wait());
+    return gatherer(s, CellRect::from_size(20, 20, 10, 10), 1, {26, 27}, shrinking_wait());
 }
 StepAction gatherer_14(std::uint32_t s) {
-    return gatherer(s, {20, 0, 10, 25}, 0, {27, 9}, fixed_wait());
+    return gatherer(s, CellRect::from_size(20, 0, 10, 25), 0, {27, 9}, fixed_wait());
 }
 StepAction gatherer_15(std::uint32_t s) {
-    return gatherer(s, {20, 5, 15, 10}, 1, {27, 9}, shrinking_wait());
+    return gatherer(s, CellRect::from_size(20, 5, 15, 10), 1, {27, 9}, shrinking_wait());
 }
 
 StepAction merchants(std::uint32_t state) {
@@ -293,7 +303,7 @@ StepAction merchants(std::uint32_t state) {
     case 0:
         return {StepAction::TargetOnly{5, warship_classes, all_players}};
     case 5:
-        return {StepAction::Gather{{}, {0, 0, 20, 30}, 15, 7500, 1}};
+        return {StepAction::Gather{{}, CellRect::from_size(0, 0, 20, 30), 15, 7500, 1}};
     default:
         return {StepAction::Wait{0, 1500}};
     }
@@ -312,7 +322,8 @@ void raider_turn(Scene& scene, const ClassCounts& h, std::uint32_t d) {
     if (!human_in_north_east(scene) || h[2] + h[3] < 3 || brain_of(scene).fleets[6].state == 40)
         return;
     for (Cell c : hero_ship_cells(scene, 64.0F)) {
-        set_fleet_area(scene, 6, {std::max(c.x - 2, 0), std::max(c.y - 2, 0), 5, 5});
+        set_fleet_area(scene, 6,
+                       CellRect::from_size(std::max(c.x - 2, 0), std::max(c.y - 2, 0), 5, 5));
         set_brain_fleet_state(scene, 6, 30);
     }
     if (brain_of(scene).fleets[6].state != 30) set_brain_fleet_state(scene, 6, 40);
@@ -420,10 +431,10 @@ void setup(Scene& scene, const GameData& data, SpriteTables& sprites) {
     const bool north = (draw(brain_of(scene).rng) & 1U) != 0;
     hold_at(scene, north ? Cell{58, 29} : Cell{56, 33}, {9, 6, 0});
     const auto amber = [&](std::int32_t x, std::int32_t y) {
-        place_script_object(scene, 400, {x, y, 1, 1}, data, sprites);
+        place_script_object(scene, 400, CellRect::from_size(x, y, 1, 1), data, sprites);
     };
     const auto fish = [&](std::int32_t x, std::int32_t y) {
-        place_script_object(scene, 401, {x, y, 5, 5}, data, sprites);
+        place_script_object(scene, 401, CellRect::from_size(x, y, 5, 5), data, sprites);
     };
     if (d == 1) {
         amber(29, 12);
@@ -435,7 +446,7 @@ void setup(Scene& scene, const GameData& data, SpriteTables& sprites) {
         amber(30, 40);
         amber(30, 28);
         fish(3, 25);
-        place_leviathan_zone(scene, {10, 20, 5, 5}, 0, data, sprites);
+        place_leviathan_zone(scene, CellRect::from_size(10, 20, 5, 5), 0, data, sprites);
         drop_treasure_near(scene, {2, 0, 2500}, 2528.0F, 2592.0F, data, sprites);
         hold_at(scene, {26, 30}, {2, 0, 2500});
     }
@@ -453,27 +464,29 @@ void setup(Scene& scene, const GameData& data, SpriteTables& sprites) {
 const MissionScript& miss010_script() {
     static const MissionScript script = [] {
         MissionScript s{};
-        s.steps = {{{{5, 9, 1, 1}, {11, 4, 1, 1}, {51, 19, 1, 1}, {58, 29, 1, 1}, {56, 33, 1, 1}},
+        s.steps = {{{CellRect::from_size(5, 9, 1, 1), CellRect::from_size(11, 4, 1, 1),
+                     CellRect::from_size(51, 19, 1, 1), CellRect::from_size(58, 29, 1, 1),
+                     CellRect::from_size(56, 33, 1, 1)},
                     wait_step,
                     {},
                     0,
                     0},
-                   {{{4, 6, 1, 1}}, town, {}, 0, 1},
-                   {{{53, 30, 1, 1}}, town, {}, 0, 2},
-                   {{{60, 32, 1, 1}}, town, {}, 0, 3},
-                   {{{0, 0, 8, 4}}, patrol_4, {}, 0, 4},
+                   {{CellRect::from_size(4, 6, 1, 1)}, town, {}, 0, 1},
+                   {{CellRect::from_size(53, 30, 1, 1)}, town, {}, 0, 2},
+                   {{CellRect::from_size(60, 32, 1, 1)}, town, {}, 0, 3},
+                   {{CellRect::from_size(0, 0, 8, 4)}, patrol_4, {}, 0, 4},
                    {{}, patrol_5, {}, 0, 5},
                    {{}, raider, {}, 0, 6},
                    {{}, merchants, {}, 0, 7},
-                   {{{23, 24, 1, 1}}, wait_step, {}, 1, 0},
-                   {{{26, 30, 2, 2}}, town, {}, 1, 1},
-                   {{{24, 14, 2, 2}}, town, {}, 1, 2},
+                   {{CellRect::from_size(23, 24, 1, 1)}, wait_step, {}, 1, 0},
+                   {{CellRect::from_size(26, 30, 2, 2)}, town, {}, 1, 1},
+                   {{CellRect::from_size(24, 14, 2, 2)}, town, {}, 1, 2},
                    {{}, gatherer_11, {}, 1, 3},
                    {{}, gatherer_12, {}, 1, 4},
                    {{}, patrol_13, {}, 1, 5},
                    {{}, gatherer_14, {}, 1, 6},
                    {{}, gatherer_15, {}, 1, 7},
-                   {{{19, 6, 6, 6}}, patrol_16, {}, 1, 8},
+                   {{CellRect::from_size(19, 6, 6, 6)}, patrol_16, {}, 1, 8},
                    {{}, patrol_17, {}, 1, 9},
                    {{}, hold_step_2, {}, 1, 10}};
         s.setup = setup;

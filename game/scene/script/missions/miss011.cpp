@@ -76,13 +76,13 @@ StepAction patrol(std::uint32_t state, std::vector<PatrolPoint> points, Triggers
 
 StepAction north_patrol(std::uint32_t s) {
     return patrol(s, {{50, 14, 750}, {54, 14, 750}, {59, 14, 750}},
-                  {human_in({49, 12, 15, 6}, 20), attacked_by_human(250, 30)});
+                  {human_in(CellRect::from_size(49, 12, 15, 6), 20), attacked_by_human(250, 30)});
 }
 
 StepAction south_patrol(std::uint32_t s) {
-    return patrol(
-        s, {{6, 28, 750}, {11, 29, 750}},
-        {human_in({1, 27, 6, 8}, 20), human_in({7, 25, 8, 11}, 20), attacked_by_human(250, 30)});
+    return patrol(s, {{6, 28, 750}, {11, 29, 750}},
+                  {human_in(CellRect::from_size(1, 27, 6, 8), 20),
+                   human_in(CellRect::from_size(7, 25, 8, 11), 20), attacked_by_human(250, 30)});
 }
 
 std::uint32_t ready_or_post(Scene& scene, std::size_t i) {
@@ -91,7 +91,7 @@ std::uint32_t ready_or_post(Scene& scene, std::size_t i) {
 }
 
 StepAction north_east_guard(std::uint32_t state) {
-    const Triggers g7{human_in({49, 12, 15, 5}, 20), attacked_by_human(250, 30)};
+    const Triggers g7{human_in(CellRect::from_size(49, 12, 15, 5), 20), attacked_by_human(250, 30)};
     switch (state) {
     case 0:
         return {StepAction::TargetOnly{5, warship_classes, all_players}};
@@ -101,7 +101,8 @@ StepAction north_east_guard(std::uint32_t state) {
         return {StepAction::Watch{g7, 0, 1000}};
     case 10:
         return {StepAction::Patrol{{{49, 17, 500}, {56, 18, 750}, {62, 16, 500}, {56, 18, 875}},
-                                   {human_in({49, 12, 15, 5}, 20), human_in({46, 16, 17, 8}, 20),
+                                   {human_in(CellRect::from_size(49, 12, 15, 5), 20),
+                                    human_in(CellRect::from_size(46, 16, 17, 8), 20),
                                     attacked_by_human(250, 30)},
                                    2,
                                    5,
@@ -124,7 +125,7 @@ std::uint32_t raid_start(Scene& scene, std::size_t i) {
 }
 
 std::uint32_t raid_town(Scene& scene, std::size_t i) {
-    const auto area = pick_human_town_area(scene, CellRect{0, 0, 35, 36});
+    const auto area = pick_human_town_area(scene, CellRect::from_size(0, 0, 35, 36));
     if (!area) return 0;
     set_fleet_area(scene, i, *area);
     return 15;
@@ -138,8 +139,10 @@ StepAction raider(std::uint32_t state) {
         return {StepAction::Decide{ready_or_post}};
     case 6:
         return {StepAction::Patrol{{{14, 21, 500}, {15, 26, 750}, {17, 31, 500}, {15, 26, 875}},
-                                   {human_in({1, 27, 6, 8}, 20), human_in({7, 25, 8, 11}, 20),
-                                    human_in({11, 19, 9, 17}, 20), attacked_by_human(375, 30)},
+                                   {human_in(CellRect::from_size(1, 27, 6, 8), 20),
+                                    human_in(CellRect::from_size(7, 25, 8, 11), 20),
+                                    human_in(CellRect::from_size(11, 19, 9, 17), 20),
+                                    attacked_by_human(375, 30)},
                                    2,
                                    10,
                                    10,
@@ -151,14 +154,15 @@ StepAction raider(std::uint32_t state) {
     case 20:
         return attack_own_area({}, 1500, 0);
     case 105:
-        return {StepAction::MoveTo{
-            {human_in({1, 27, 6, 8}, 20), human_in({7, 25, 8, 11}, 20), attacked_by_human(375, 30)},
-            3,
-            32,
-            0,
-            0,
-            2,
-            0}};
+        return {StepAction::MoveTo{{human_in(CellRect::from_size(1, 27, 6, 8), 20),
+                                    human_in(CellRect::from_size(7, 25, 8, 11), 20),
+                                    attacked_by_human(375, 30)},
+                                   3,
+                                   32,
+                                   0,
+                                   0,
+                                   2,
+                                   0}};
     default:
         return attack_last(250);
     }
@@ -169,13 +173,13 @@ StepAction merchants(std::uint32_t state) {
     case 0:
         return {StepAction::TargetOnly{5, warship_classes, all_players}};
     case 5:
-        return {StepAction::Gather{{}, {0, 21, 17, 15}, 7, 4500, 1}};
+        return {StepAction::Gather{{}, CellRect::from_size(0, 21, 17, 15), 7, 4500, 1}};
     case 7:
         return {StepAction::MoveTo{{}, 2, 33, 9, 9, 1, 750}};
     case 9:
         return {StepAction::Wait{11, 3000}};
     case 11:
-        return {StepAction::Gather{{}, {0, 21, 17, 15}, 13, 4500, 0}};
+        return {StepAction::Gather{{}, CellRect::from_size(0, 21, 17, 15), 13, 4500, 0}};
     case 13:
         return {StepAction::MoveTo{{}, 2, 33, 15, 15, 1, 750}};
     default:
@@ -197,10 +201,10 @@ StepAction gatherer(std::uint32_t state, const CellRect& rect, std::uint8_t flag
 }
 
 StepAction gatherer_12(std::uint32_t s) {
-    return gatherer(s, {31, 23, 11, 7}, 0);
+    return gatherer(s, CellRect::from_size(31, 23, 11, 7), 0);
 }
 StepAction gatherer_13(std::uint32_t s) {
-    return gatherer(s, {32, 18, 11, 12}, 1);
+    return gatherer(s, CellRect::from_size(32, 18, 11, 12), 1);
 }
 
 StepAction lookout(std::uint32_t state, Cell post) {
@@ -209,9 +213,16 @@ StepAction lookout(std::uint32_t state, Cell post) {
         return {StepAction::TargetOnly{5, warship_classes, all_players}};
     case 5:
         return {StepAction::MoveTo{
-            {human_in({5, 7, 9, 7}, 20), attacked_by_human(0, 30)}, post.x, post.y, 0, 0, 2, 750}};
+            {human_in(CellRect::from_size(5, 7, 9, 7), 20), attacked_by_human(0, 30)},
+            post.x,
+            post.y,
+            0,
+            0,
+            2,
+            750}};
     case 20:
-        return {StepAction::Attack{ZoneTarget::Rect, {0, 0, 17, 20}, nullptr, {}, 0, 0, 1500}};
+        return {StepAction::Attack{
+            ZoneTarget::Rect, CellRect::from_size(0, 0, 17, 20), nullptr, {}, 0, 0, 1500}};
     case 30:
         return attack_last(1500);
     default:
@@ -233,9 +244,10 @@ StepAction lookout_10(std::uint32_t s) {
 }
 
 Triggers town_watch() {
-    return {human_in({30, 19, 8, 5}, 20), human_in({34, 15, 6, 5}, 20),
-            human_in({28, 10, 8, 6}, 20), human_in({22, 13, 8, 15}, 20),
-            attacked_by_human(375, 30)};
+    return {human_in(CellRect::from_size(30, 19, 8, 5), 20),
+            human_in(CellRect::from_size(34, 15, 6, 5), 20),
+            human_in(CellRect::from_size(28, 10, 8, 6), 20),
+            human_in(CellRect::from_size(22, 13, 8, 15), 20), attacked_by_human(375, 30)};
 }
 
 // Lightning at what stands on the cell: a building there, or an armed
@@ -254,7 +266,8 @@ void strike_standing(Scene& scene, Cell cell, const std::optional<Side>& side) {
 
 std::uint32_t town_lightning(Scene& scene, std::size_t i) {
     const auto& area = brain_of(scene).fleets[i].area;
-    if (area && (*area == CellRect{22, 13, 8, 15} || *area == CellRect{28, 10, 8, 6})) {
+    if (area && (*area == CellRect::from_size(22, 13, 8, 15) ||
+                 *area == CellRect::from_size(28, 10, 8, 6))) {
         const auto side = recorded_side(scene, 11);
         strike_standing(scene, {38, 14}, side);
         strike_standing(scene, {30, 23}, side);
@@ -304,8 +317,9 @@ void spell_request(Scene& scene) {
 }
 
 Triggers strike_watch() {
-    return {human_in({30, 19, 8, 5}, 20), human_in({34, 15, 6, 5}, 20),
-            human_in({38, 16, 7, 13}, 20)};
+    return {human_in(CellRect::from_size(30, 19, 8, 5), 20),
+            human_in(CellRect::from_size(34, 15, 6, 5), 20),
+            human_in(CellRect::from_size(38, 16, 7, 13), 20)};
 }
 
 std::uint32_t strike_muster(Scene& scene, std::size_t i) {
@@ -328,7 +342,7 @@ std::uint32_t strike_released(Scene& scene, std::size_t) {
 }
 
 std::uint32_t strike_town(Scene& scene, std::size_t i) {
-    const auto area = pick_human_town_area(scene, CellRect{0, 0, 64, 36});
+    const auto area = pick_human_town_area(scene, CellRect::from_size(0, 0, 64, 36));
     if (!area) return 90;
     set_fleet_area(scene, i, *area);
     return 85;
@@ -345,8 +359,10 @@ std::uint32_t strike_anything(Scene& scene, std::size_t i) {
         const std::int32_t x = std::max(c.x - 2, 0);
         const std::int32_t y = std::max(c.y - 2, 0);
         set_fleet_area(scene, i,
-                       {x, y, static_cast<std::int32_t>(std::clamp<std::int64_t>(width - x, 0, 5)),
-                        static_cast<std::int32_t>(std::clamp<std::int64_t>(height - y, 0, 5))});
+                       CellRect::from_size(
+                           x, y,
+                           static_cast<std::int32_t>(std::clamp<std::int64_t>(width - x, 0, 5)),
+                           static_cast<std::int32_t>(std::clamp<std::int64_t>(height - y, 0, 5))));
         return 100;
     }
     return 90;
@@ -465,9 +481,10 @@ void last_hook(Scene& scene) {
 void setup(Scene& scene, const GameData& data, SpriteTables& sprites) {
     grant_script_levels(scene, {3 * 4 + 2}, true, {2, 3});
     for (const CellRect& rect :
-         {CellRect{57, 26, 1, 1}, CellRect{57, 35, 1, 1}, CellRect{51, 34, 1, 1}})
+         {CellRect::from_size(57, 26, 1, 1), CellRect::from_size(57, 35, 1, 1),
+          CellRect::from_size(51, 34, 1, 1)})
         place_script_object(scene, 400, rect, data, sprites);
-    place_script_object(scene, 401, {53, 31, 2, 2}, data, sprites);
+    place_script_object(scene, 401, CellRect::from_size(53, 31, 2, 2), data, sprites);
     if (!scene.script.brain || scene.script.brain->fleets.size() < fleet_count) return;
     if (const auto owner = first_fleet_owner(scene, 11, 17)) {
         credit_purse(scene, *owner, by_difficulty(scene, {12000, 17000, 25000}),
@@ -488,23 +505,23 @@ void setup(Scene& scene, const GameData& data, SpriteTables& sprites) {
 const MissionScript& miss011_script() {
     static const MissionScript script = [] {
         MissionScript s{};
-        s.steps = {{{{54, 11, 1, 1}}, settlement, {}, 0, 0},
+        s.steps = {{{CellRect::from_size(54, 11, 1, 1)}, settlement, {}, 0, 0},
                    {{}, north_patrol, {}, 0, 1},
-                   {{{6, 29, 2, 2}}, merchants, {}, 0, 2},
-                   {{{55, 15, 3, 3}}, north_east_guard, {}, 0, 3},
-                   {{{8, 31, 1, 1}}, settlement, {}, 0, 4},
+                   {{CellRect::from_size(6, 29, 2, 2)}, merchants, {}, 0, 2},
+                   {{CellRect::from_size(55, 15, 3, 3)}, north_east_guard, {}, 0, 3},
+                   {{CellRect::from_size(8, 31, 1, 1)}, settlement, {}, 0, 4},
                    {{}, south_patrol, {}, 0, 5},
                    {{}, raider, {}, 0, 6},
-                   {{{0, 4, 2, 2}}, lookout_7, {}, 0, 7},
-                   {{{0, 10, 2, 2}}, lookout_8, {}, 0, 8},
-                   {{{1, 18, 2, 2}}, lookout_9, {}, 0, 9},
-                   {{{1, 23, 2, 2}}, lookout_10, {}, 0, 10},
-                   {{{32, 17, 2, 2}}, persian_town, {}, 1, 0},
+                   {{CellRect::from_size(0, 4, 2, 2)}, lookout_7, {}, 0, 7},
+                   {{CellRect::from_size(0, 10, 2, 2)}, lookout_8, {}, 0, 8},
+                   {{CellRect::from_size(1, 18, 2, 2)}, lookout_9, {}, 0, 9},
+                   {{CellRect::from_size(1, 23, 2, 2)}, lookout_10, {}, 0, 10},
+                   {{CellRect::from_size(32, 17, 2, 2)}, persian_town, {}, 1, 0},
                    {{}, gatherer_12, {}, 1, 1},
                    {{}, gatherer_13, {}, 1, 2},
-                   {{{32, 21, 2, 2}}, town_lookout_14, {}, 1, 3},
-                   {{{36, 17, 3, 2}}, town_lookout_15, {}, 1, 4},
-                   {{{38, 20, 3, 3}}, strike, {}, 1, 5},
+                   {{CellRect::from_size(32, 21, 2, 2)}, town_lookout_14, {}, 1, 3},
+                   {{CellRect::from_size(36, 17, 3, 2)}, town_lookout_15, {}, 1, 4},
+                   {{CellRect::from_size(38, 20, 3, 3)}, strike, {}, 1, 5},
                    {{}, hold_step_0, {}, 1, 6},
                    {{}, caster, {}, 1, 7}};
         s.setup = setup;

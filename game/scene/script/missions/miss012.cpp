@@ -78,7 +78,13 @@ StepAction guard(std::uint32_t state) {
         return {StepAction::TargetAll{5}};
     case 5:
         return {StepAction::MoveTo{
-            {human_in({43, 21, 13, 19}, 20), attacked_by_human(375, 30)}, 50, 28, 0, 0, 1, 750}};
+            {human_in(CellRect::from_size(43, 21, 13, 19), 20), attacked_by_human(375, 30)},
+            50,
+            28,
+            0,
+            0,
+            1,
+            750}};
     case 20:
         return attack_own_area({}, 1500, 0);
     default:
@@ -91,13 +97,13 @@ StepAction merchants(std::uint32_t state) {
     case 0:
         return {StepAction::TargetAll{5}};
     case 5:
-        return {StepAction::Gather{{}, {45, 18, 11, 19}, 7, 4500, 1}};
+        return {StepAction::Gather{{}, CellRect::from_size(45, 18, 11, 19), 7, 4500, 1}};
     case 7:
         return {StepAction::MoveTo{{}, 47, 33, 9, 9, 1, 750}};
     case 9:
         return {StepAction::Wait{11, 3000}};
     case 11:
-        return {StepAction::Gather{{}, {45, 18, 11, 19}, 13, 4500, 0}};
+        return {StepAction::Gather{{}, CellRect::from_size(45, 18, 11, 19), 13, 4500, 0}};
     case 13:
         return {StepAction::MoveTo{{}, 47, 33, 15, 15, 1, 750}};
     default:
@@ -124,10 +130,10 @@ std::optional<Cell> first_human_armed(const Scene& scene) {
 
 std::uint32_t raid_target(Scene& scene, std::size_t i) {
     if (human_armed_within(scene, 37, 55, 0, 9)) {
-        set_fleet_area(scene, i, {37, 0, 19, 10});
+        set_fleet_area(scene, i, CellRect::from_size(37, 0, 19, 10));
         return 15;
     }
-    if (const auto area = pick_human_town_area(scene, CellRect{0, 0, 56, 52})) {
+    if (const auto area = pick_human_town_area(scene, CellRect::from_size(0, 0, 56, 52))) {
         set_fleet_area(scene, i, *area);
         return 15;
     }
@@ -139,7 +145,8 @@ std::uint32_t raid_target(Scene& scene, std::size_t i) {
 }
 
 StepAction raider(std::uint32_t state) {
-    const Triggers near{human_in({43, 21, 13, 19}, 20), attacked_by_human(375, 30)};
+    const Triggers near{human_in(CellRect::from_size(43, 21, 13, 19), 20),
+                        attacked_by_human(375, 30)};
     switch (state) {
     case 0:
         return {StepAction::Decide{patrol_time}};
@@ -147,7 +154,8 @@ StepAction raider(std::uint32_t state) {
         return {StepAction::Decide{ready_or_post}};
     case 6:
         return {StepAction::Patrol{{{51, 14, 500}, {53, 20, 750}},
-                                   {human_in({43, 21, 13, 19}, 20), human_in({45, 11, 11, 10}, 20),
+                                   {human_in(CellRect::from_size(43, 21, 13, 19), 20),
+                                    human_in(CellRect::from_size(45, 11, 11, 10), 20),
                                     attacked_by_human(375, 30)},
                                    2,
                                    10,
@@ -156,7 +164,8 @@ StepAction raider(std::uint32_t state) {
     case 10:
         return {StepAction::Decide{raid_target}};
     case 15:
-        return attack_own_area({human_in({43, 21, 13, 19}, 20), ships_at_most(3, 0)}, 3000, 0);
+        return attack_own_area(
+            {human_in(CellRect::from_size(43, 21, 13, 19), 20), ships_at_most(3, 0)}, 3000, 0);
     case 20:
         return attack_own_area({}, 1500, 0);
     case 105:
@@ -181,20 +190,21 @@ StepAction gatherer(std::uint32_t state, const CellRect& rect, std::uint32_t tim
 }
 
 StepAction gatherer_5(std::uint32_t s) {
-    return gatherer(s, {8, 5, 16, 15}, 4500, 0, {10, 16}, 1500);
+    return gatherer(s, CellRect::from_size(8, 5, 16, 15), 4500, 0, {10, 16}, 1500);
 }
 StepAction gatherer_6(std::uint32_t s) {
-    return gatherer(s, {8, 5, 16, 15}, 4500, 1, {10, 16}, 1500);
+    return gatherer(s, CellRect::from_size(8, 5, 16, 15), 4500, 1, {10, 16}, 1500);
 }
 StepAction gatherer_13(std::uint32_t s) {
-    return gatherer(s, {0, 41, 15, 11}, 6000, 0, {0, 50}, 3000);
+    return gatherer(s, CellRect::from_size(0, 41, 15, 11), 6000, 0, {0, 50}, 3000);
 }
 StepAction gatherer_14(std::uint32_t s) {
-    return gatherer(s, {0, 41, 15, 11}, 6000, 1, {0, 50}, 3000);
+    return gatherer(s, CellRect::from_size(0, 41, 15, 11), 6000, 1, {0, 50}, 3000);
 }
 
 Triggers strike_watch() {
-    return {human_in({8, 5, 16, 15}, 20), human_in({10, 0, 14, 6}, 40)};
+    return {human_in(CellRect::from_size(8, 5, 16, 15), 20),
+            human_in(CellRect::from_size(10, 0, 14, 6), 40)};
 }
 
 std::uint32_t rich_or_home(Scene& scene, std::size_t) {
@@ -243,11 +253,11 @@ std::uint32_t hunt(Scene& scene, std::size_t i) {
         return 35;
     }
     if (human_armed_within(scene, 35, 49, 0, 8)) {
-        set_fleet_area(scene, 7, {35, 0, 15, 9});
+        set_fleet_area(scene, 7, CellRect::from_size(35, 0, 15, 9));
         set_brain_fleet_state(scene, 7, 25);
         return 0;
     }
-    if (const auto area = pick_human_town_area(scene, CellRect{0, 0, 50, 72})) {
+    if (const auto area = pick_human_town_area(scene, CellRect::from_size(0, 0, 50, 72))) {
         set_fleet_area(scene, 7, *area);
         set_brain_fleet_state(scene, 7, 35);
     }
@@ -260,8 +270,10 @@ StepAction hunter(std::uint32_t state) {
         return {StepAction::Decide{patrol_time}};
     case 5:
         return {StepAction::Patrol{{{26, 11, 1500}, {34, 19, 1500}, {25, 20, 1500}, {34, 19, 1500}},
-                                   {human_in({8, 5, 16, 15}, 20), human_in({24, 8, 9, 4}, 20),
-                                    human_in({24, 12, 14, 15}, 20), human_in({38, 15, 6, 10}, 20),
+                                   {human_in(CellRect::from_size(8, 5, 16, 15), 20),
+                                    human_in(CellRect::from_size(24, 8, 9, 4), 20),
+                                    human_in(CellRect::from_size(24, 12, 14, 15), 20),
+                                    human_in(CellRect::from_size(38, 15, 6, 10), 20),
                                     attacked_by_human(375, 30)},
                                    2,
                                    10,
@@ -272,7 +284,8 @@ StepAction hunter(std::uint32_t state) {
     case 20:
         return attack_own_area({}, 1500, 0);
     case 35:
-        return attack_own_area({human_in({8, 5, 16, 15}, 20), ships_at_most(3, 0)}, 4500, 0);
+        return attack_own_area(
+            {human_in(CellRect::from_size(8, 5, 16, 15), 20), ships_at_most(3, 0)}, 4500, 0);
     default:
         return {StepAction::Attack{
             ZoneTarget::LastArea, {}, nullptr, {}, previous_state, previous_state, 375}};
@@ -295,18 +308,20 @@ StepAction patrol(std::uint32_t state, std::vector<PatrolPoint> points, const Ce
 }
 
 StepAction patrol_11(std::uint32_t s) {
-    return patrol(s, {{16, 19, 1500}, {20, 15, 1500}}, {8, 5, 16, 15}, 0);
+    return patrol(s, {{16, 19, 1500}, {20, 15, 1500}}, CellRect::from_size(8, 5, 16, 15), 0);
 }
 StepAction patrol_15(std::uint32_t s) {
-    return patrol(s, {{1, 42, 1500}, {6, 45, 1500}}, {0, 40, 19, 12}, 10);
+    return patrol(s, {{1, 42, 1500}, {6, 45, 1500}}, CellRect::from_size(0, 40, 19, 12), 10);
 }
 StepAction patrol_16(std::uint32_t s) {
-    return patrol(s, {{9, 43, 1500}, {14, 46, 1500}, {11, 50, 1500}}, {0, 40, 19, 12}, 10);
+    return patrol(s, {{9, 43, 1500}, {14, 46, 1500}, {11, 50, 1500}},
+                  CellRect::from_size(0, 40, 19, 12), 10);
 }
 
 Triggers spell_raider_watch() {
-    return {human_in({0, 40, 19, 12}, 20), human_in({1, 34, 21, 7}, 30),
-            human_in({19, 39, 6, 13}, 30), attacked_by_human(375, 30)};
+    return {human_in(CellRect::from_size(0, 40, 19, 12), 20),
+            human_in(CellRect::from_size(1, 34, 21, 7), 30),
+            human_in(CellRect::from_size(19, 39, 6, 13), 30), attacked_by_human(375, 30)};
 }
 
 StepAction spell_raider(std::uint32_t state) {
@@ -418,10 +433,10 @@ void record_side(Scene& scene, std::size_t first, std::size_t end, std::size_t k
 
 void setup(Scene& scene, const GameData& data, SpriteTables& sprites) {
     grant_script_levels(scene, {3 * 4 + 3, 3 * 4 + 2}, true, {2, 3});
-    for (const CellRect& rect :
-         {CellRect{40, 0, 1, 1}, CellRect{45, 0, 1, 1}, CellRect{53, 0, 1, 1}})
+    for (const CellRect& rect : {CellRect::from_size(40, 0, 1, 1), CellRect::from_size(45, 0, 1, 1),
+                                 CellRect::from_size(53, 0, 1, 1)})
         place_script_object(scene, 400, rect, data, sprites);
-    place_script_object(scene, 401, {52, 5, 2, 2}, data, sprites);
+    place_script_object(scene, 401, CellRect::from_size(52, 5, 2, 2), data, sprites);
     if (!whole(scene)) return;
     record_side(scene, 4, 12, 9, {10000, 15000, 25000}, {8000, 10000, 15000});
     record_side(scene, 12, 20, 18, {15000, 15000, 25000}, {10000, 10000, 15000});
@@ -438,23 +453,23 @@ void setup(Scene& scene, const GameData& data, SpriteTables& sprites) {
 const MissionScript& miss012_script() {
     static const MissionScript script = [] {
         MissionScript s{};
-        s.steps = {{{{50, 32, 1, 1}}, settlement, {}, 0, 0},
-                   {{{50, 27, 2, 2}}, guard, {}, 0, 1},
-                   {{{48, 31, 1, 1}}, merchants, {}, 0, 2},
-                   {{{53, 26, 3, 3}}, raider, {}, 0, 3},
-                   {{{15, 12, 2, 2}}, persian_town, {}, 1, 0},
+        s.steps = {{{CellRect::from_size(50, 32, 1, 1)}, settlement, {}, 0, 0},
+                   {{CellRect::from_size(50, 27, 2, 2)}, guard, {}, 0, 1},
+                   {{CellRect::from_size(48, 31, 1, 1)}, merchants, {}, 0, 2},
+                   {{CellRect::from_size(53, 26, 3, 3)}, raider, {}, 0, 3},
+                   {{CellRect::from_size(15, 12, 2, 2)}, persian_town, {}, 1, 0},
                    {{}, gatherer_5, {}, 1, 1},
                    {{}, gatherer_6, {}, 1, 2},
-                   {{{10, 10, 3, 3}}, strike, {}, 1, 3},
-                   {{{22, 12, 2, 2}}, hunter, {}, 1, 4},
+                   {{CellRect::from_size(10, 10, 3, 3)}, strike, {}, 1, 3},
+                   {{CellRect::from_size(22, 12, 2, 2)}, hunter, {}, 1, 4},
                    {{}, hold_step_0, {}, 1, 5},
                    {{}, caster, {}, 1, 6},
-                   {{{19, 15, 2, 2}}, patrol_11, {}, 1, 7},
-                   {{{4, 50, 2, 2}}, persian_town, {}, 2, 0},
+                   {{CellRect::from_size(19, 15, 2, 2)}, patrol_11, {}, 1, 7},
+                   {{CellRect::from_size(4, 50, 2, 2)}, persian_town, {}, 2, 0},
                    {{}, gatherer_13, {}, 2, 1},
                    {{}, gatherer_14, {}, 2, 2},
-                   {{{1, 46, 2, 2}}, patrol_15, {}, 2, 3},
-                   {{{10, 49, 3, 2}}, patrol_16, {}, 2, 4},
+                   {{CellRect::from_size(1, 46, 2, 2)}, patrol_15, {}, 2, 3},
+                   {{CellRect::from_size(10, 49, 3, 2)}, patrol_16, {}, 2, 4},
                    {{}, spell_raider, {}, 2, 5},
                    {{}, hold_step_0, {}, 2, 6},
                    {{}, caster, {}, 2, 7}};

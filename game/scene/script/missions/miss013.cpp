@@ -90,7 +90,13 @@ StepAction guard(std::uint32_t state) {
         return {StepAction::TargetAll{5}};
     case 5:
         return {StepAction::MoveTo{
-            {human_in({1, 1, 9, 7}, 20), attacked_by_human(375, 30)}, 8, 5, 0, 0, 1, 750}};
+            {human_in(CellRect::from_size(1, 1, 9, 7), 20), attacked_by_human(375, 30)},
+            8,
+            5,
+            0,
+            0,
+            1,
+            750}};
     case 20:
         return attack_own_area({}, 1500, 0);
     default:
@@ -103,13 +109,13 @@ StepAction merchants(std::uint32_t state) {
     case 0:
         return {StepAction::TargetAll{5}};
     case 5:
-        return {StepAction::Gather{{}, {2, 1, 8, 7}, 7, 4500, 1}};
+        return {StepAction::Gather{{}, CellRect::from_size(2, 1, 8, 7), 7, 4500, 1}};
     case 7:
         return {StepAction::MoveTo{{}, 5, 1, 9, 9, 1, 750}};
     case 9:
         return {StepAction::Wait{11, 3000}};
     case 11:
-        return {StepAction::Gather{{}, {9, 11, 9, 8}, 13, 4500, 0}};
+        return {StepAction::Gather{{}, CellRect::from_size(9, 11, 9, 8), 13, 4500, 0}};
     case 13:
         return {StepAction::MoveTo{{}, 5, 1, 15, 15, 1, 750}};
     default:
@@ -127,10 +133,10 @@ std::uint32_t raider_ready(Scene& scene, std::size_t i) {
 
 std::uint32_t raid_target(Scene& scene, std::size_t i) {
     if (human_armed_within(scene, 35, 49, 0, 8)) {
-        set_fleet_area(scene, i, {35, 0, 15, 9});
+        set_fleet_area(scene, i, CellRect::from_size(35, 0, 15, 9));
         return 15;
     }
-    if (const auto area = pick_human_town_area(scene, CellRect{0, 0, 50, 72})) {
+    if (const auto area = pick_human_town_area(scene, CellRect::from_size(0, 0, 50, 72))) {
         set_fleet_area(scene, i, *area);
         return 15;
     }
@@ -138,24 +144,26 @@ std::uint32_t raid_target(Scene& scene, std::size_t i) {
 }
 
 StepAction raider(std::uint32_t state) {
-    const Triggers home{human_in({1, 1, 9, 7}, 20), attacked_by_human(375, 30)};
+    const Triggers home{human_in(CellRect::from_size(1, 1, 9, 7), 20), attacked_by_human(375, 30)};
     switch (state) {
     case 0:
         return {StepAction::Decide{raider_start}};
     case 5:
         return {StepAction::Decide{raider_ready}};
     case 6:
-        return {StepAction::Patrol{
-            {{5, 11, 500}, {14, 9, 750}},
-            {human_in({1, 1, 9, 7}, 20), human_in({3, 5, 19, 10}, 20), attacked_by_human(375, 30)},
-            2,
-            10,
-            10,
-            previous_state}};
+        return {StepAction::Patrol{{{5, 11, 500}, {14, 9, 750}},
+                                   {human_in(CellRect::from_size(1, 1, 9, 7), 20),
+                                    human_in(CellRect::from_size(3, 5, 19, 10), 20),
+                                    attacked_by_human(375, 30)},
+                                   2,
+                                   10,
+                                   10,
+                                   previous_state}};
     case 10:
         return {StepAction::Decide{raid_target}};
     case 15:
-        return attack_own_area({human_in({1, 1, 9, 7}, 20), ships_at_most(3, 0)}, 6000, 0);
+        return attack_own_area({human_in(CellRect::from_size(1, 1, 9, 7), 20), ships_at_most(3, 0)},
+                               6000, 0);
     case 20:
         return attack_own_area({}, 1500, 0);
     case 105:
@@ -180,22 +188,24 @@ StepAction gatherer(std::uint32_t state, const CellRect& rect, std::uint32_t tim
 }
 
 StepAction gatherer_5(std::uint32_t s) {
-    return gatherer(s, {16, 19, 14, 17}, 4500, 0, {13, 23}, 1500);
+    return gatherer(s, CellRect::from_size(16, 19, 14, 17), 4500, 0, {13, 23}, 1500);
 }
 StepAction gatherer_6(std::uint32_t s) {
-    return gatherer(s, {16, 19, 14, 17}, 4500, 1, {13, 23}, 1500);
+    return gatherer(s, CellRect::from_size(16, 19, 14, 17), 4500, 1, {13, 23}, 1500);
 }
 StepAction gatherer_12(std::uint32_t s) {
-    return gatherer(s, {45, 56, 5, 8}, 6000, 0, {48, 66}, 3000);
+    return gatherer(s, CellRect::from_size(45, 56, 5, 8), 6000, 0, {48, 66}, 3000);
 }
 StepAction gatherer_13(std::uint32_t s) {
-    return gatherer(s, {28, 52, 22, 20}, 6000, 1, {48, 66}, 3000);
+    return gatherer(s, CellRect::from_size(28, 52, 22, 20), 6000, 1, {48, 66}, 3000);
 }
 
 // The four boxes before the western town both fleets of group 1 watch.
 Triggers west_watch() {
-    return {human_in({7, 18, 6, 6}, 20), human_in({13, 18, 6, 6}, 20), human_in({18, 20, 6, 6}, 20),
-            human_in({18, 26, 7, 5}, 20)};
+    return {human_in(CellRect::from_size(7, 18, 6, 6), 20),
+            human_in(CellRect::from_size(13, 18, 6, 6), 20),
+            human_in(CellRect::from_size(18, 20, 6, 6), 20),
+            human_in(CellRect::from_size(18, 26, 7, 5), 20)};
 }
 
 std::uint32_t strike_on_mailbox(Scene& scene, std::size_t i) {
@@ -246,12 +256,12 @@ std::uint32_t hunt(Scene& scene, std::size_t i) {
             return 35;
         }
     }
-    post_mailbox(scene, {35, 0, 15, 9});
+    post_mailbox(scene, CellRect::from_size(35, 0, 15, 9));
     if (human_armed_within(scene, 35, 49, 0, 8)) {
         set_brain_fleet_state(scene, 7, 25);
         return 0;
     }
-    if (const auto area = pick_human_town_area(scene, CellRect{0, 0, 50, 72})) {
+    if (const auto area = pick_human_town_area(scene, CellRect::from_size(0, 0, 50, 72))) {
         post_mailbox(scene, *area);
         set_brain_fleet_state(scene, 7, 35);
     }
@@ -264,8 +274,9 @@ StepAction hunter(std::uint32_t state) {
     case 0:
         return {StepAction::Decide{hunter_start}};
     case 5:
-        watch.insert(watch.end(), {human_in({0, 18, 8, 8}, 21), human_in({4, 17, 22, 7}, 22),
-                                   attacked_by_human(375, 30)});
+        watch.insert(watch.end(),
+                     {human_in(CellRect::from_size(0, 18, 8, 8), 21),
+                      human_in(CellRect::from_size(4, 17, 22, 7), 22), attacked_by_human(375, 30)});
         return {StepAction::Patrol{{{2, 21, 1500}, {13, 20, 1500}, {20, 21, 1500}, {13, 20, 1500}},
                                    std::move(watch),
                                    2,
@@ -279,7 +290,8 @@ StepAction hunter(std::uint32_t state) {
     case 21:
         return {StepAction::Decide{to_zero}};
     case 22:
-        return {StepAction::Attack{ZoneTarget::Rect, {20, 7, 18, 6}, nullptr, {}, 0, 0, 1500}};
+        return {StepAction::Attack{
+            ZoneTarget::Rect, CellRect::from_size(20, 7, 18, 6), nullptr, {}, 0, 0, 1500}};
     case 35:
         watch.push_back(ships_at_most(3, 0));
         return attack_own_area(watch, 4500, 0);
@@ -291,8 +303,9 @@ StepAction hunter(std::uint32_t state) {
 
 // The three boxes of the southern sea every fleet of group 2 watches.
 Triggers south_watch() {
-    return {human_in({35, 52, 15, 5}, 20), human_in({35, 57, 8, 7}, 20),
-            human_in({35, 64, 15, 6}, 20)};
+    return {human_in(CellRect::from_size(35, 52, 15, 5), 20),
+            human_in(CellRect::from_size(35, 57, 8, 7), 20),
+            human_in(CellRect::from_size(35, 64, 15, 6), 20)};
 }
 
 void rearm_alarm(Scene& scene) {
@@ -341,14 +354,15 @@ std::uint32_t south_raid_target(Scene& scene, std::size_t i) {
             if (c.y >= 45 && (draw(brain_of(scene).rng) & 1U) == 0) return 25;
             break;
         }
-    set_fleet_area(scene, i, {0, 35, 50, 18});
+    set_fleet_area(scene, i, CellRect::from_size(0, 35, 50, 18));
     return human_armed_within(scene, 0, 49, 35, 52) ? 25 : 0;
 }
 
 Triggers south_raider_watch() {
     Triggers watch = south_watch();
-    watch.insert(watch.end(), {human_in({14, 49, 24, 14}, 30), human_in({37, 41, 9, 8}, 30),
-                               attacked_by_human(375, 30)});
+    watch.insert(watch.end(),
+                 {human_in(CellRect::from_size(14, 49, 24, 14), 30),
+                  human_in(CellRect::from_size(37, 41, 9, 8), 30), attacked_by_human(375, 30)});
     return watch;
 }
 
@@ -384,7 +398,8 @@ StepAction south_raider(std::uint32_t state) {
 
 Triggers spell_raider_watch() {
     Triggers watch = south_watch();
-    watch.insert(watch.end(), {human_in({24, 58, 13, 14}, 20), attacked_by_human(375, 30)});
+    watch.insert(watch.end(),
+                 {human_in(CellRect::from_size(24, 58, 13, 14), 20), attacked_by_human(375, 30)});
     return watch;
 }
 
@@ -415,8 +430,8 @@ StepAction spell_raider(std::uint32_t state) {
     case 25: {
         Triggers watch = south_watch();
         watch.push_back(ships_at_most(3, 0));
-        return {StepAction::Attack{
-            ZoneTarget::Rect, {0, 55, 8, 8}, nullptr, std::move(watch), 0, 0, 4500}};
+        return {StepAction::Attack{ZoneTarget::Rect, CellRect::from_size(0, 55, 8, 8), nullptr,
+                                   std::move(watch), 0, 0, 4500}};
     }
     case 105:
         return {StepAction::MoveTo{spell_raider_watch(), 47, 67, 6, 6, 2, 0}};
@@ -524,10 +539,10 @@ void record_side(Scene& scene, std::size_t first, std::size_t end, std::size_t k
 
 void setup(Scene& scene, const GameData& data, SpriteTables& sprites) {
     grant_script_levels(scene, {3 * 4 + 3, 3 * 4 + 2}, true, {2, 3});
-    for (const CellRect& rect :
-         {CellRect{47, 0, 1, 1}, CellRect{49, 1, 1, 1}, CellRect{38, 0, 1, 1}})
+    for (const CellRect& rect : {CellRect::from_size(47, 0, 1, 1), CellRect::from_size(49, 1, 1, 1),
+                                 CellRect::from_size(38, 0, 1, 1)})
         place_script_object(scene, 400, rect, data, sprites);
-    place_script_object(scene, 401, {36, 1, 2, 2}, data, sprites);
+    place_script_object(scene, 401, CellRect::from_size(36, 1, 2, 2), data, sprites);
     if (!whole(scene)) return;
     record_side(scene, 4, 11, 9, {10000, 15000, 25000}, {8000, 10000, 15000});
     record_side(scene, 11, 19, 17, {15000, 15000, 25000}, {10000, 10000, 15000});
@@ -560,8 +575,9 @@ std::uint32_t miss013_pack_mailbox(const CellRect& rect) {
 }
 
 CellRect miss013_unpack_mailbox(std::uint32_t packed) {
-    CellRect rect{from_signed_byte(packed), from_signed_byte(packed >> 8),
-                  from_signed_byte(packed >> 16), from_signed_byte(packed >> 24)};
+    CellRect rect =
+        CellRect::from_size(from_signed_byte(packed), from_signed_byte(packed >> 8),
+                            from_signed_byte(packed >> 16), from_signed_byte(packed >> 24));
     rect.w = std::max(rect.w, 0);
     rect.h = std::max(rect.h, 0);
     return rect;
@@ -570,23 +586,23 @@ CellRect miss013_unpack_mailbox(std::uint32_t packed) {
 const MissionScript& miss013_script() {
     static const MissionScript script = [] {
         MissionScript s{};
-        s.steps = {{{{2, 4, 1, 1}}, settlement, {}, 0, 0},
+        s.steps = {{{CellRect::from_size(2, 4, 1, 1)}, settlement, {}, 0, 0},
                    {{}, guard, {}, 0, 1},
-                   {{{6, 11, 1, 1}}, merchants, {}, 0, 2},
-                   {{{8, 7, 3, 3}}, raider, {}, 0, 3},
-                   {{{14, 28, 2, 2}}, persian_town, {}, 1, 0},
+                   {{CellRect::from_size(6, 11, 1, 1)}, merchants, {}, 0, 2},
+                   {{CellRect::from_size(8, 7, 3, 3)}, raider, {}, 0, 3},
+                   {{CellRect::from_size(14, 28, 2, 2)}, persian_town, {}, 1, 0},
                    {{}, gatherer_5, {}, 1, 1},
                    {{}, gatherer_6, {}, 1, 2},
-                   {{{20, 26, 5, 3}}, strike, {}, 1, 3},
-                   {{{17, 20, 3, 4}}, hunter, {}, 1, 4},
+                   {{CellRect::from_size(20, 26, 5, 3)}, strike, {}, 1, 3},
+                   {{CellRect::from_size(17, 20, 3, 4)}, hunter, {}, 1, 4},
                    {{}, hold_step_0, {}, 1, 5},
                    {{}, caster, {}, 1, 6},
-                   {{{44, 59, 2, 2}}, persian_town, {}, 2, 0},
+                   {{CellRect::from_size(44, 59, 2, 2)}, persian_town, {}, 2, 0},
                    {{}, gatherer_12, {}, 2, 1},
                    {{}, gatherer_13, {}, 2, 2},
-                   {{{39, 56, 4, 3}}, south_patrol, {}, 2, 3},
-                   {{{38, 61, 2, 3}}, south_raider, {}, 2, 4},
-                   {{{38, 65, 3, 2}}, spell_raider, {}, 2, 5},
+                   {{CellRect::from_size(39, 56, 4, 3)}, south_patrol, {}, 2, 3},
+                   {{CellRect::from_size(38, 61, 2, 3)}, south_raider, {}, 2, 4},
+                   {{CellRect::from_size(38, 65, 3, 2)}, spell_raider, {}, 2, 5},
                    {{}, hold_step_0, {}, 2, 6},
                    {{}, caster, {}, 2, 7}};
         s.setup = setup;

@@ -158,9 +158,10 @@ CellRect cells_around(const Scene& scene, Cell centre, std::int32_t reach, std::
     const std::int64_t height = scene.map.map_grid.height;
     const std::int64_t x = std::max<std::int64_t>(std::int64_t{centre.x} - reach, 0);
     const std::int64_t y = std::max<std::int64_t>(std::int64_t{centre.y} - reach, 0);
-    return {static_cast<std::int32_t>(x), static_cast<std::int32_t>(y),
-            static_cast<std::int32_t>(std::clamp<std::int64_t>(width - x, 0, size)),
-            static_cast<std::int32_t>(std::clamp<std::int64_t>(height - y, 0, size))};
+    return CellRect::from_size(
+        static_cast<std::int32_t>(x), static_cast<std::int32_t>(y),
+        static_cast<std::int32_t>(std::clamp<std::int64_t>(width - x, 0, size)),
+        static_cast<std::int32_t>(std::clamp<std::int64_t>(height - y, 0, size)));
 }
 
 Cell script_cell(const Object& object) {

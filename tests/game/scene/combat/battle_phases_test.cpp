@@ -96,7 +96,7 @@ TEST(SpellSpans, ShipsAndBuildingsEndTheirSpells) {
     scene.tick.ticks = 100;
     step_ship_spell_spans(scene);
     end_stone(scene);
-    step_building_spells(scene, world.data, world.images);
+    step_building_spells(scene);
     EXPECT_EQ(world.get(1).combat->magic_span, (TickSpan{100, 50}));
     EXPECT_EQ(world.get(1).combat->weapon_span, (TickSpan{100, 100}));
     EXPECT_EQ(world.get(2).combat->phantom_span, (TickSpan{100, 50}));
@@ -104,7 +104,7 @@ TEST(SpellSpans, ShipsAndBuildingsEndTheirSpells) {
         scene.tick.ticks = t;
         step_ship_spell_spans(scene);
         end_stone(scene);
-        step_building_spells(scene, world.data, world.images);
+        step_building_spells(scene);
         const Combatant& s = *world.get(1).combat;
         const Combatant& b = *world.get(2).combat;
         // The ship's span ends at 150, the building's phantom one tick later

@@ -1,5 +1,6 @@
 #include "game/scene/combat/castles.hpp"
 #include "game/scene/queries.hpp"
+#include "game/scene/sprites.hpp"
 #include "tests/game/scene/orders/order_scene.hpp"
 #include "tests/support/determinism.hpp"
 
@@ -67,7 +68,7 @@ TEST(Castles, FirstRecordsDrawFromEachCastlesOwnGenerator) {
     world.ship(4, 2);
     world.keep_sorted();
     RngState rng = world.scene.tick.rng;
-    refresh_castles(world.scene, world.data, world.images);
+    refresh_castles(world.scene);
     ASSERT_EQ(world.scene.combat.castles.size(), 2U);
 
     // The castle's generator starts at id × the scene's seed base.
@@ -99,13 +100,13 @@ TEST(Castles, FirstRecordsDrawFromEachCastlesOwnGenerator) {
     // A second call leaves the records and the generators as they are.
     Castles before = world.scene.combat.castles;
     auto states = world.scene.combat.building_lcgs;
-    refresh_castles(world.scene, world.data, world.images);
+    refresh_castles(world.scene);
     EXPECT_EQ(world.scene.combat.castles, before);
     EXPECT_EQ(world.scene.combat.building_lcgs, states);
 
     // Another castle joining later does not move the first ones' timings.
     add_castle(world, 9, 66, std::vector<std::uint32_t>(11, 0));
-    refresh_castles(world.scene, world.data, world.images);
+    refresh_castles(world.scene);
     EXPECT_EQ(world.scene.combat.castles.at(3), before.at(3));
     EXPECT_EQ(world.scene.combat.castles.at(5), before.at(5));
     EXPECT_EQ(world.scene.combat.castles.size(), 3U);
@@ -128,11 +129,11 @@ TEST(Castles, ThePictureComesFromTheWorldByStateAndDamage) {
     // A picture the world lacks keeps the old frames but is not tried again.
     castle.level = 1;
     scene.objects[index].frames.resize(2);
-    castle_sprite(scene.objects, index, castle, game.data, sprites);
+    castle_sprite(scene.objects, index, castle, tick_animations(scene));
     EXPECT_EQ(scene.objects[index].frames.size(), 2U);
     EXPECT_EQ(castle.loaded_for, (std::pair<CastleState, std::uint8_t>{CastleState::Waiting, 1}));
     castle.level = 3;
-    castle_sprite(scene.objects, index, castle, game.data, sprites);
+    castle_sprite(scene.objects, index, castle, tick_animations(scene));
     EXPECT_EQ(scene.objects[index].frames.size(), 4U);
 }
 

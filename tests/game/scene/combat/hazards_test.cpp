@@ -45,7 +45,7 @@ struct World : test::MissionWorld {
     // One tick of the hazard phase alone.
     void phase() {
         scene.tick.ticks += 1;
-        step_hazard_records(scene, game->data, sprites);
+        step_hazard_records(scene);
     }
     std::uint32_t layer1(Cell c) const {
         return (scene.map.terrain.words[c.x + c.y * scene.map.terrain.width] >> 4) & 15U;
@@ -208,14 +208,14 @@ TEST(HazardCycle, ABigReefOfASpellGoesAtItsEndWhateverItsState) {
     ASSERT_TRUE(made && *made);
     s.objects.push_back(std::move(**made));
     s.combat.summons.emplace_back(50, 1000.0F);
-    start_hazard(s, 50, w.game->data, w.sprites);
+    start_hazard(s, 50);
     const Hazard h = s.combat.hazards.at(50);
     EXPECT_EQ(h.state, HazardState::Appearing);
     EXPECT_EQ(w.heard("riff1wav"), 1U);
     EXPECT_EQ(h.step, 3U); // 30 ticks over its 10 appearing frames
     EXPECT_EQ(w.layer1({2, 3}), 5U);
     s.tick.ticks = h.ends - 1;
-    step_hazard_records(s, w.game->data, w.sprites);
+    step_hazard_records(s);
     ASSERT_TRUE(s.combat.hazards.contains(50));
     w.phase();
     EXPECT_FALSE(s.combat.hazards.contains(50));

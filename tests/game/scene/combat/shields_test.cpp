@@ -1,6 +1,7 @@
 #include "game/scene/combat/battle_phases.hpp"
 #include "game/scene/combat/shields.hpp"
 #include "game/scene/combat/spells.hpp"
+#include "game/scene/sprites.hpp"
 #include "tests/game/scene/orders/order_scene.hpp"
 
 #include <gtest/gtest.h>
@@ -38,27 +39,32 @@ TEST(ShieldAnimStep, BuildsLoopsAndRunsOut) {
     const ShieldBox box{100, 200, 40, 20};
     const LoopFrames loop{14, 44};
     // Present: once every two ticks, placed over the box.
-    shield_anim_step(slot, true, 2, box, loop, "unused", world.data, world.images);
+    shield_anim_step(slot, true, 2, box, loop, "unused",
+                     *load_tick_animations(world.data, world.images));
     EXPECT_EQ(slot.frame, 1U);
     EXPECT_EQ(slot.x, 100 + 20 - 32);
     EXPECT_EQ(slot.y, 200 + 5 - 16);
-    shield_anim_step(slot, true, 3, box, loop, "unused", world.data, world.images);
+    shield_anim_step(slot, true, 3, box, loop, "unused",
+                     *load_tick_animations(world.data, world.images));
     EXPECT_EQ(slot.frame, 1U) << "the next tick does not advance";
     slot.frame = 44;
-    shield_anim_step(slot, true, 4, box, loop, "unused", world.data, world.images);
+    shield_anim_step(slot, true, 4, box, loop, "unused",
+                     *load_tick_animations(world.data, world.images));
     EXPECT_EQ(slot.frame, 14U) << "past the loop's last frame, back to its first";
     EXPECT_EQ(slot.shown_frame, 14U);
     // Absent: the frames run on to the end, then the shield goes.
     std::uint32_t t = 4;
     while (slot.pictures && t < 200) {
         t += 2;
-        shield_anim_step(slot, false, t, box, loop, "unused", world.data, world.images);
+        shield_anim_step(slot, false, t, box, loop, "unused",
+                         *load_tick_animations(world.data, world.images));
     }
     EXPECT_FALSE(slot.pictures.has_value());
     EXPECT_EQ(slot.frame, 50U);
     // A missing sprite leaves the slot empty.
     ShieldSlot empty{};
-    shield_anim_step(empty, true, 10, box, loop, "PROTWSPR_64", world.data, world.images);
+    shield_anim_step(empty, true, 10, box, loop, "PROTWSPR_64",
+                     *load_tick_animations(world.data, world.images));
     EXPECT_FALSE(empty.pictures.has_value());
 }
 
@@ -93,16 +99,16 @@ TEST(BuildingShield, FortsNeverAndOthersOnceTheSpanRuns) {
     world.building(8, 55).frames = frames(1, 64, 64);
     for (ObjectId id : {ObjectId{7}, ObjectId{8}})
         world.get(id).combat->weapon_span = TickSpan{5, 100};
-    building_shield(scene, 0, true, world.data, world.images);
+    building_shield(scene, 0, true);
     EXPECT_TRUE(scene.combat.shields.empty()) << "a fortress shows none";
     // The Workshop's entry is made; its sprite is missing in this world.
-    building_shield(scene, 1, true, world.data, world.images);
+    building_shield(scene, 1, true);
     ASSERT_EQ(scene.combat.shields.size(), 1U);
     EXPECT_EQ(scene.combat.shields[0].id, 8U);
     EXPECT_FALSE(scene.combat.shields[0].weapons.pictures.has_value());
     // Without the protection and without an entry nothing is made.
     world.get(8).combat->weapon_span.reset();
-    building_shield(scene, 1, false, world.data, world.images);
+    building_shield(scene, 1, false);
     EXPECT_EQ(scene.combat.shields.size(), 1U);
 }
 
@@ -111,7 +117,7 @@ TEST(ShipShields, ProtectionShowsAndTheSpanEnds) {
     Scene& scene = world.scene;
     Object& ship = world.ship(1, 4);
     ship.frames = frames(1, 40, 20);
-    protect_object(scene, 11, 0, world.data, world.images);
+    protect_object(scene, 11, 0);
     EXPECT_FLOAT_EQ(world.get(1).combat->protect_magic, 120.0F);
     ASSERT_EQ(scene.tick.sound_events.back().name, "prote3");
     // An entry with pictures placed by hand stands for a loaded sprite.
@@ -119,7 +125,7 @@ TEST(ShipShields, ProtectionShowsAndTheSpanEnds) {
     entry.magic.pictures = frames(50, 64, 64);
     scene.tick.ticks = 6;
     step_ship_spell_spans(scene);
-    step_ship_shields(scene, world.data, world.images);
+    step_ship_shields(scene);
     EXPECT_EQ(scene.combat.shields[0].magic.frame, 1U);
     // The ship's picture box is centred on it: (320 - 20, 320 - 10, 40, 20).
     EXPECT_EQ(scene.combat.shields[0].magic.x, 300 - 12);

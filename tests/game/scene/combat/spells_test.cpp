@@ -148,9 +148,11 @@ TEST(SeaTarget, WhatStandsOnTheCell) {
     EXPECT_EQ(check_sea_target(scene, 7, {8, 8}, human), text(texts::something_there));
     scene.combat.lightning.emplace_back(9 * 64 + 32.0F, 9 * 64 + 32.0F, 1.0F);
     EXPECT_EQ(check_sea_target(scene, 3, {9, 9}, human), text(texts::something_there));
-    // A reef lies on (12, 3) by its record words.
+    // A reef lies on (12, 3), the cell its record words gave it when it was
+    // made, wherever its picture stands.
     Object& reef = world.building(40, 602, std::nullopt, {0, 0}, false);
     reef.record.fields = {602, 1, 0, 0, 1, 12, 3};
+    reef.cell = {12, 3};
     EXPECT_EQ(check_sea_target(scene, 2, {12, 3}, human), text(texts::something_there));
     EXPECT_EQ(check_sea_target(scene, 4, {12, 3}, human), std::nullopt);
 }

@@ -172,7 +172,7 @@ TEST(TownSpell, ProtectionsOfOneShipOrAnArea) {
     // Five own ships in the rectangle near the temple, one far off: five full
     // prices even when the order is free; the purse runs out after three.
     w.scene.sides.amber = 3500;
-    w.cast(16, {-1, -1}, CellRect{0, 0, 32, 32}, {}, 100);
+    w.cast(16, {-1, -1}, CellRect::from_size(0, 0, 32, 32), {}, 100);
     int protected_ships = 0;
     for (std::uint32_t id = 1; id <= 7; ++id)
         protected_ships += w.get(id).combat->protect_magic > 0.0F ? 1 : 0;

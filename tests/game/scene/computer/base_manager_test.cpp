@@ -284,11 +284,11 @@ TEST(BaseSites, ACornerWindowAndNoWater) {
     computer.bases[1].site = 1;
     plan_base_site(scene, computer, 1);
     const auto& zones = computer.bases[1].zones;
-    EXPECT_EQ(zones[0].second, (CellRect{1, 1, 3, 3}));
+    EXPECT_EQ(zones[0].second, (CellRect::from_size(1, 1, 3, 3)));
     // The others lie at the corner with their size; zone 0 keeps its square;
     // a base other than the first plans no fourth zone.
-    EXPECT_EQ(zones[1].second, (CellRect{0, 0, 3, 3}));
-    EXPECT_EQ(zones[2].second, (CellRect{0, 0, 3, 3}));
+    EXPECT_EQ(zones[1].second, (CellRect::from_size(0, 0, 3, 3)));
+    EXPECT_EQ(zones[2].second, (CellRect::from_size(0, 0, 3, 3)));
     EXPECT_EQ(zones[3].second, (CellRect{}));
 }
 

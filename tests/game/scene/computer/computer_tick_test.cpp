@@ -127,7 +127,7 @@ TEST(ComputerTick, MailOnAFlotillasTurn) {
         Computer c = made(scene);
         const std::size_t gatherers = 5; // role 2 of base 0
         ASSERT_EQ(c.flotillas[gatherers].role, 2U);
-        c.bases[0].zones[2].second = {1, 2, 3, 4};
+        c.bases[0].zones[2].second = CellRect::from_size(1, 2, 3, 4);
         Flotilla& f = c.flotillas[gatherers];
         f.started = true;
         f.task = 3; // idle: the planner leaves it
@@ -136,7 +136,7 @@ TEST(ComputerTick, MailOnAFlotillasTurn) {
         f.mail = row.mail;
         computer_tick(scene, c);
         EXPECT_EQ(c.flotillas[gatherers].mail.size(), row.left);
-        EXPECT_EQ(c.flotillas[gatherers].zone == (CellRect{1, 2, 3, 4}), row.zone_set);
+        EXPECT_EQ(c.flotillas[gatherers].zone == (CellRect::from_size(1, 2, 3, 4)), row.zone_set);
     }
 }
 
@@ -264,7 +264,8 @@ TEST(Commander, RaidNeedsEnoughReadyShips) {
         EXPECT_EQ(m.at, 120000U);
         EXPECT_EQ(m.task, 8U);
         // The Settlement's window: three cells back, eight wide.
-        EXPECT_EQ((CellRect{m.p[1], m.p[2], m.p[3], m.p[4]}), (CellRect{17, 7, 8, 8}));
+        EXPECT_EQ((CellRect::from_size(m.p[1], m.p[2], m.p[3], m.p[4])),
+                  (CellRect::from_size(17, 7, 8, 8)));
     }
 }
 

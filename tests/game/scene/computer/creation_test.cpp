@@ -134,7 +134,7 @@ TEST(Creation, TwelveSettlementsMakeNineBasesAndForts) {
     EXPECT_EQ(c.flotillas.size(), 5U + 9U * 7U);
     EXPECT_EQ(c.flotillas[c.forts].ships, (std::vector<ObjectId>{100}));
     // The base's box is the site's cells grown by 2.
-    EXPECT_EQ(c.bases[0].rect, (CellRect{18, 18, 6, 6}));
+    EXPECT_EQ(c.bases[0].rect, (CellRect::from_size(18, 18, 6, 6)));
 }
 
 TEST(Creation, FlotillaForANewShip) {

@@ -24,16 +24,18 @@ TEST(Docking, FirstOpenCellIn) {
     // 6 × 4: land in the west columns 0 and 1 and on row 3.
     const Scene scene = test::coast_scene({"::~~~~", "::~~~~", "::~~~~", "::::::"});
     const std::vector<Row> rows = {
-        {"an open centre", {2, 0, 3, 3}, 1 * 6 + 3},
-        {"a land centre: the first open cell", {0, 0, 3, 4}, 2},
-        {"a 1 x 1 rectangle on land answers its own index", {1, 3, 1, 1}, 3 * 6 + 1},
-        {"no open cell answers the centre", {0, 0, 2, 2}, 1 * 6 + 1},
-        {"wholly left of the map: the centre, negative", {-4, 0, 2, 1}, -3},
-        {"left of the map on row 1: another row's index", {-4, 1, 2, 1}, 3},
-        {"(-1, -1) off the corner", {-1, -1, 1, 1}, -7},
-        {"starting right of the map", {6, 0, 2, 2}, -1},
-        {"starting below the map", {0, 4, 2, 2}, -1},
-        {"a centre beyond the right side reads another cell", {4, 2, 9, 1}, 2 * 6 + 4},
+        {"an open centre", CellRect::from_size(2, 0, 3, 3), 1 * 6 + 3},
+        {"a land centre: the first open cell", CellRect::from_size(0, 0, 3, 4), 2},
+        {"a 1 x 1 rectangle on land answers its own index", CellRect::from_size(1, 3, 1, 1),
+         3 * 6 + 1},
+        {"no open cell answers the centre", CellRect::from_size(0, 0, 2, 2), 1 * 6 + 1},
+        {"wholly left of the map: the centre, negative", CellRect::from_size(-4, 0, 2, 1), -3},
+        {"left of the map on row 1: another row's index", CellRect::from_size(-4, 1, 2, 1), 3},
+        {"(-1, -1) off the corner", CellRect::from_size(-1, -1, 1, 1), -7},
+        {"starting right of the map", CellRect::from_size(6, 0, 2, 2), -1},
+        {"starting below the map", CellRect::from_size(0, 4, 2, 2), -1},
+        {"a centre beyond the right side reads another cell", CellRect::from_size(4, 2, 9, 1),
+         2 * 6 + 4},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -55,7 +57,7 @@ struct Docking {
         Flotilla& f = computer.flotillas.emplace_back();
         DockBlock b;
         b.hand = -1;
-        b.area = {0, 0, 3, 3};
+        b.area = CellRect::from_size(0, 0, 3, 3);
         f.dock_block = b;
     }
     DockBlock& block() { return *computer.flotillas[0].dock_block; }
@@ -83,11 +85,11 @@ TEST(Docking, SeveralDocksNeedAReachAboveZero) {
         ObjectId dock;
     };
     const std::vector<Row> rows = {
-        {"the nearer berth by sailing", {0, 0, 3, 3}, 31},
-        {"from the far side the other", {11, 4, 3, 3}, 30},
+        {"the nearer berth by sailing", CellRect::from_size(0, 0, 3, 3), 31},
+        {"from the far side the other", CellRect::from_size(11, 4, 3, 3), 30},
         // Off the map the reach gives nothing; the plain sea grid holds no
         // value above 0.
-        {"a gathering cell off the map chooses none", {20, 10, 3, 3}, 0},
+        {"a gathering cell off the map chooses none", CellRect::from_size(20, 10, 3, 3), 0},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);

@@ -40,7 +40,7 @@ struct Raid {
         computer.difficulty = 0;
         Flotilla& f = computer.flotillas.emplace_back();
         f.ships = {1, 2};
-        f.order.value = FleetOrder::Attack{FleetArea{{0, 0, 20, 20}}};
+        f.order.value = FleetOrder::Attack{FleetArea{CellRect::from_size(0, 0, 20, 20)}};
         f.behaviour = std::array<std::uint32_t, 3>{all, all, 0};
     }
     Flotilla& flotilla() { return computer.flotillas[0]; }
@@ -147,7 +147,7 @@ TEST(ZoneAttack, MissionFleetsAndUnarmedShips) {
     EXPECT_EQ(view.target_mut(), 0U);
     EXPECT_EQ(fleet.attack, AttackBlock{});
     EXPECT_EQ(view.period(), 90U);
-    fleet.attack->area = {12, 12, 8, 8};
+    fleet.attack->area = CellRect::from_size(12, 12, 8, 8);
     fleet.player = greek;
     fleet.behaviour = std::array<std::uint32_t, 3>{all, all, 0};
     // An unarmed ship sails to the centre of the target's cell.

@@ -57,15 +57,15 @@ TEST(FoundingRoute, RemovalKeepsWalksRoundAndNeverGoesBelowZero) {
 }
 
 TEST(FoundingSites, AddFoundSite) {
-    const FoundSite a{{1, 1, 1, 1}, -1, 50};
-    const FoundSite b{{2, 2, 1, 1}, -1, 52};
+    const FoundSite a{CellRect::from_size(1, 1, 1, 1), -1, 50};
+    const FoundSite b{CellRect::from_size(2, 2, 1, 1), -1, 52};
     std::vector<FoundSite> sites{a, b};
     add_found_site(sites, a);
     EXPECT_EQ(sites, (std::vector<FoundSite>{a, b}));
-    const FoundSite a_fort{{1, 1, 1, 1}, -1, 53};
+    const FoundSite a_fort{CellRect::from_size(1, 1, 1, 1), -1, 53};
     add_found_site(sites, a_fort);
     EXPECT_EQ(sites, (std::vector<FoundSite>{b, a_fort}));
-    const FoundSite c{{3, 3, 1, 1}, 7, 54};
+    const FoundSite c{CellRect::from_size(3, 3, 1, 1), 7, 54};
     add_found_site(sites, c);
     EXPECT_EQ(sites, (std::vector<FoundSite>{b, a_fort, c}));
 }
@@ -108,9 +108,9 @@ Order found_at(ObjectId ship, std::int32_t x, std::int32_t y, std::uint32_t type
 TEST(FoundingTask, SitesOneAfterTheOther) {
     Expedition e;
     HumanFounding view{e.found};
-    start_founding(e.scene, view, 50, {3, 3, 1, 1});
+    start_founding(e.scene, view, 50, CellRect::from_size(3, 3, 1, 1));
     EXPECT_EQ(e.outbox(), (std::vector<Order>{found_at(1, 3, 3, 50), found_at(2, 3, 3, 50)}));
-    start_founding(e.scene, view, 52, {7, 2, 1, 1});
+    start_founding(e.scene, view, 52, CellRect::from_size(7, 2, 1, 1));
     EXPECT_EQ(e.outbox(), (std::vector<Order>{found_at(1, 7, 2, 52), found_at(2, 7, 2, 52)}));
     ASSERT_TRUE(e.found.block);
     EXPECT_EQ(e.found.block->sites.size(), 2U);
@@ -127,9 +127,10 @@ TEST(FoundingTask, SitesOneAfterTheOther) {
     e.found.notices = {{304, 0, 1, e.cell({3, 3}, 50)}};
     fleet_found_step(e.scene, e.found);
     EXPECT_EQ(e.outbox(), (std::vector<Order>{Order{Order::Stop{2}}}));
-    EXPECT_EQ(e.found.block->sites, (std::vector<FoundSite>{{{7, 2, 1, 1}, -1, 52}}));
+    EXPECT_EQ(e.found.block->sites,
+              (std::vector<FoundSite>{{CellRect::from_size(7, 2, 1, 1), -1, 52}}));
     EXPECT_EQ(e.found.block->class_, 52U);
-    EXPECT_EQ(e.found.block->area, (CellRect{7, 2, 1, 1}));
+    EXPECT_EQ(e.found.block->area, (CellRect::from_size(7, 2, 1, 1)));
     EXPECT_FALSE(e.found.block->done);
 
     // The stopped ship is sent on at the next periodic pass, once still
@@ -161,13 +162,13 @@ TEST(FoundingTask, JoinersAndUnfoundableSites) {
     e.found.behaviour = TargetFilter{4, 5, 6};
     HumanFounding view{e.found};
     // A site in the water gives no order.
-    start_founding(e.scene, view, 50, {3, 0, 1, 1});
+    start_founding(e.scene, view, 50, CellRect::from_size(3, 0, 1, 1));
     EXPECT_TRUE(e.outbox().empty());
     // Nor a site of two cells, nor a class that is founded otherwise.
-    start_founding(e.scene, view, 50, {3, 3, 2, 1});
-    start_founding(e.scene, view, 57, {3, 3, 1, 1});
+    start_founding(e.scene, view, 50, CellRect::from_size(3, 3, 2, 1));
+    start_founding(e.scene, view, 57, CellRect::from_size(3, 3, 1, 1));
     EXPECT_TRUE(e.outbox().empty());
-    start_founding(e.scene, view, 50, {5, 3, 1, 1});
+    start_founding(e.scene, view, 50, CellRect::from_size(5, 3, 1, 1));
     e.outbox();
     // A joining ship is assigned and given the fleet's behaviour; a notice
     // of a ship not in the fleet is dropped.

@@ -77,14 +77,17 @@ TEST(GuardSpots, RingSweepVisitOrders) {
     };
     const std::vector<Row> rows = {
         {"3 x 3: the centre, then the ring",
-         {0, 0, 3, 3},
+         CellRect::from_size(0, 0, 3, 3),
          9,
          {{1, 1}, {2, 1}, {2, 0}, {1, 0}, {0, 0}, {0, 1}, {0, 2}, {1, 2}, {2, 2}}},
         {"4 x 4: the centre block first",
-         {10, 10, 4, 4},
+         CellRect::from_size(10, 10, 4, 4),
          4,
          {{12, 11}, {11, 11}, {11, 12}, {12, 12}}},
-        {"phase two goes on just outside the zone", {0, 0, 1, 1}, 3, {{0, 0}, {1, 0}, {0, 1}}},
+        {"phase two goes on just outside the zone",
+         CellRect::from_size(0, 0, 1, 1),
+         3,
+         {{0, 0}, {1, 0}, {0, 1}}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -103,14 +106,14 @@ TEST(GuardSpots, LandZonesAndMasksLookFurther) {
         r.replace(0, 4, "::::");
     Guard g(rows);
     std::vector<Cell> spots;
-    sweep_guard_spots(g.scene, {0, 1, 3, 3}, std::nullopt, 3, spots);
+    sweep_guard_spots(g.scene, CellRect::from_size(0, 1, 3, 3), std::nullopt, 3, spots);
     EXPECT_EQ(spots, (std::vector<Cell>{{4, 4}, {4, 3}, {4, 2}}));
     // A mask: -1 refuses its cell ((1, 1) at 4), an index beyond the mask
     // takes none ((2, 1) at 5).
     Guard open;
     spots.clear();
-    sweep_guard_spots(open.scene, {0, 0, 3, 3}, std::vector<std::int16_t>{0, 0, 0, 0, -1}, 2,
-                      spots);
+    sweep_guard_spots(open.scene, CellRect::from_size(0, 0, 3, 3),
+                      std::vector<std::int16_t>{0, 0, 0, 0, -1}, 2, spots);
     EXPECT_EQ(spots, (std::vector<Cell>{{2, 0}, {1, 0}}));
 }
 
@@ -123,10 +126,10 @@ TEST(GuardSpots, SweepAgreesWithAnIndependentTranscription) {
         const auto width = static_cast<std::int32_t>(4 + rng.next(17));
         const auto height = static_cast<std::int32_t>(4 + rng.next(17));
         // Zones lie partly off the map now and then, and may be empty.
-        const CellRect rect{
+        const CellRect rect = CellRect::from_size(
             static_cast<std::int32_t>(rng.next(static_cast<std::uint32_t>(width) + 6)) - 3,
             static_cast<std::int32_t>(rng.next(static_cast<std::uint32_t>(height) + 6)) - 3,
-            static_cast<std::int32_t>(rng.next(10)), static_cast<std::int32_t>(rng.next(10))};
+            static_cast<std::int32_t>(rng.next(10)), static_cast<std::int32_t>(rng.next(10)));
         const std::size_t n = rng.next(13);
         const std::uint32_t land_share = rng.next(100);
         std::vector<std::string> rows;
@@ -169,7 +172,7 @@ TEST(GuardSpots, SweepAgreesWithAnIndependentTranscription) {
 TEST(GuardPosts, TheFirstIsDrawnTheSecondTakesTheFirstFreeSpot) {
     Guard g;
     g.ships({{1, {5, 5}}, {2, {6, 6}}});
-    g.guard.block = block_with({0, 0, 3, 3}, 2);
+    g.guard.block = block_with(CellRect::from_size(0, 0, 3, 3), 2);
     HumanGuarding view = g.view();
     RngState navy{1};
     const std::uint32_t first = draw(navy) % 2;
@@ -213,7 +216,7 @@ TEST(GuardStart, FlotillaWithoutAFormationAreaPostsShipsWhereTheyStand) {
     Guard g;
     g.ships({{1, {5, 5}}, {2, {7, 3}}});
     g.set_clock(40);
-    GuardBlock old = block_with({0, 0, 1, 1}, 3);
+    GuardBlock old = block_with(CellRect::from_size(0, 0, 1, 1), 3);
     old.corner = 2;
     old.pull_back = true;
     old.engaged_at = 17;
@@ -223,7 +226,8 @@ TEST(GuardStart, FlotillaWithoutAFormationAreaPostsShipsWhereTheyStand) {
     old.mask = std::vector<std::int16_t>{0};
     g.guard.block = old;
     HumanGuarding view = g.view();
-    start_guard(g.scene, view, {2, 2, 6, 6}, {4, 4, 0, 3}, 0x10001, 3);
+    start_guard(g.scene, view, CellRect::from_size(2, 2, 6, 6), CellRect::from_size(4, 4, 0, 3),
+                0x10001, 3);
     const GuardBlock& b = g.block();
     EXPECT_EQ(b.posts, (std::vector<Post>{{1, 5, 5, 40}, {2, 7, 3, 40}}));
     EXPECT_FALSE(b.patrol);
@@ -242,7 +246,8 @@ TEST(GuardStart, TheHumanZoneFormsUpOnItsRectangle) {
     Guard g;
     g.ships({{1, {2, 2}}, {2, {3, 2}}});
     HumanGuarding view = g.view();
-    start_guard(g.scene, view, {8, 8, 6, 6}, {0, 0, 0, 0}, 0, 2);
+    start_guard(g.scene, view, CellRect::from_size(8, 8, 6, 6), CellRect::from_size(0, 0, 0, 0), 0,
+                2);
     ASSERT_TRUE(g.block().posts);
     EXPECT_EQ(g.block().posts->size(), 2U);
     const auto orders = g.outbox();
@@ -257,7 +262,8 @@ TEST(GuardStart, NoFormationSlotBesideAYard) {
     g.ships({{1, {2, 2}}, {2, {3, 2}}, {3, {4, 2}}});
     test::add_building(g.scene, 50, 58, {11, 11});
     HumanGuarding view = g.view();
-    start_guard(g.scene, view, {8, 8, 6, 6}, {0, 0, 0, 0}, 0, 2);
+    start_guard(g.scene, view, CellRect::from_size(8, 8, 6, 6), CellRect::from_size(0, 0, 0, 0), 0,
+                2);
     ASSERT_TRUE(g.block().posts);
     EXPECT_EQ(g.block().posts->size(), 3U);
     for (const Post& p : *g.block().posts)
@@ -267,7 +273,7 @@ TEST(GuardStart, NoFormationSlotBesideAYard) {
 TEST(GuardStep, ReviewsEveryPeriodPlusOneStepsAndNoticesPostponeIt) {
     Guard g;
     g.ships({{1, {5, 5}}});
-    g.guard.block = block_with({0, 0, 12, 12}, 2);
+    g.guard.block = block_with(CellRect::from_size(0, 0, 12, 12), 2);
     g.block().posts = std::vector<Post>{{1, 9, 9, 0}};
     HumanGuarding view = g.view();
     // The posted ship idles 4 cells away: each review sends it back.
@@ -306,7 +312,7 @@ TEST(GuardReview, EngagedShipsThatStrayAreBroughtBack) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         Guard g(open_rows(40, 40));
-        g.guard.block = block_with({0, 0, 4, 4}, 3);
+        g.guard.block = block_with(CellRect::from_size(0, 0, 4, 4), 3);
         std::vector<Engaged> engaged;
         for (std::uint32_t i = 0; i < row.engaged; ++i) {
             // Far ships stand at (20 + i, 30), ten rows from their return
@@ -350,7 +356,7 @@ TEST(GuardReview, TheZonesEdgeCellsAndStrikes) {
         add_ship(g.scene, 8, 4, {15, 15}, persian);
         g.object(1).ship->blow = 8;
         g.object(1).ship->move_state = MoveState::UnderWay;
-        g.guard.block = block_with({5, 5, 4, 4}, 2);
+        g.guard.block = block_with(CellRect::from_size(5, 5, 4, 4), 2);
         g.block().posts = std::vector<Post>{{1, 20, 20, 0}};
         HumanGuarding view = g.view();
         EXPECT_EQ(review_guard(g.scene, view), row.struck ? 1U : 0U);
@@ -408,7 +414,7 @@ TEST(GuardPatrol, FormsFromDrawnPostsAndHeadsForTheDrawnCorner) {
     draw(copy);
     const auto corner = static_cast<std::uint8_t>(draw(copy) % 4);
     g.ships({{1, {3, 3}}, {2, {4, 3}}, {3, {5, 3}}, {4, {6, 3}}, {5, {7, 3}}});
-    g.guard.block = block_with({2, 2, 10, 10}, 1);
+    g.guard.block = block_with(CellRect::from_size(2, 2, 10, 10), 1);
     g.block().posts =
         std::vector<Post>{{1, 3, 3, 0}, {2, 4, 3, 0}, {3, 5, 3, 0}, {4, 6, 3, 0}, {5, 7, 3, 0}};
     g.set_clock(5);
@@ -440,7 +446,7 @@ TEST(GuardPatrol, FormsOnlyWhenTheZoneHasMoreThanThreeWaterCellsAShip) {
             g.ships({{1 + i, {static_cast<std::int32_t>(12 + i), 20}}});
             posts.push_back({1 + i, static_cast<std::int32_t>(12 + i), 20, 0});
         }
-        g.guard.block = block_with({0, 0, 10, 10}, 1);
+        g.guard.block = block_with(CellRect::from_size(0, 0, 10, 10), 1);
         g.block().posts = posts;
         HumanGuarding view = g.view();
         advance_patrol(g.scene, view);
@@ -466,7 +472,7 @@ TEST(GuardPatrol, MovesOnWhenArrivedAndOldOrWhenLongUnderWay) {
         SCOPED_TRACE(row.name);
         Guard g;
         g.ships({{1, row.at}});
-        g.guard.block = block_with({2, 2, 6, 6}, 1);
+        g.guard.block = block_with(CellRect::from_size(2, 2, 6, 6), 1);
         g.block().corner = 7; // a saved corner above 3 wraps to 0
         g.block().patrol = std::vector<Post>{{1, 4, 2, 100}};
         g.set_clock(row.now);
@@ -495,7 +501,7 @@ TEST(GuardCloseCombat, ChanceRuleDrawsAndPhantomsDoNot) {
         Guard g;
         g.ships({{1, {5, 5}}});
         g.object(1).combat->phantom = row.phantom;
-        g.guard.block = block_with({0, 0, 10, 10}, 2);
+        g.guard.block = block_with(CellRect::from_size(0, 0, 10, 10), 2);
         g.block().flags = row.flags;
         g.block().engaged = std::vector<Engaged>{{1, 0, 5, 5}};
         HumanGuarding view = g.view();

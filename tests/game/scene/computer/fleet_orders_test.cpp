@@ -55,8 +55,8 @@ struct Fleet {
         computer.bases.emplace_back().site = ObjectId{40};
         Flotilla& f = computer.flotillas.emplace_back();
         f.ships = {1, 2};
-        f.home = {2, 2, 6, 6};
-        f.zone = {8, 8, 4, 4};
+        f.home = CellRect::from_size(2, 2, 6, 6);
+        f.zone = CellRect::from_size(8, 8, 4, 4);
     }
     Flotilla& flotilla() { return computer.flotillas[0]; }
     void apply(FleetOrder order) {
@@ -84,7 +84,8 @@ TEST(FleetOrders, GatherMakesAZoneAndOtherOrdersEndIt) {
     Fleet f;
     add_fish(f.scene, 20, {8, 8});
     add_fish(f.scene, 21, {9, 9});
-    f.apply(FleetOrder{FleetOrder::Gather{FleetArea{{6, 6, 6, 6}}, Resource::Fish}});
+    f.apply(
+        FleetOrder{FleetOrder::Gather{FleetArea{CellRect::from_size(6, 6, 6, 6)}, Resource::Fish}});
     EXPECT_EQ(f.flotilla().block, 120U);
     ASSERT_EQ(f.scene.groups.gather_zones.size(), 1U);
     const GatherZone& zone = f.scene.groups.gather_zones[0];
@@ -131,7 +132,8 @@ TEST(FleetOrders, AGatherZoneWithoutPortsOrSiteIsHandedNoDeposits) {
         add_fish(f.scene, 21, {10, 8});
         row.change(f);
         EXPECT_EQ(base_ports(f.scene, f.computer, 0), row.ports);
-        f.apply(FleetOrder{FleetOrder::Gather{FleetArea{{6, 6, 6, 6}}, Resource::Fish}});
+        f.apply(FleetOrder{
+            FleetOrder::Gather{FleetArea{CellRect::from_size(6, 6, 6, 6)}, Resource::Fish}});
         // The order makes the zone all the same.
         ASSERT_EQ(f.scene.groups.gather_zones.size(), 1U);
         EXPECT_EQ(f.scene.groups.gather_zones[0].deposits, row.deposits);
@@ -145,9 +147,9 @@ TEST(FleetOrders, DepositChoice) {
         std::size_t deposits;
     };
     const std::vector<Row> rows = {
-        {"five cells qualify, the best four are taken", {2, 2, 10, 10}, 4},
-        {"an area one cell wide has no candidates", {4, 2, 1, 10}, 0},
-        {"the last row and column are no candidates", {2, 2, 3, 1}, 0},
+        {"five cells qualify, the best four are taken", CellRect::from_size(2, 2, 10, 10), 4},
+        {"an area one cell wide has no candidates", CellRect::from_size(4, 2, 1, 10), 0},
+        {"the last row and column are no candidates", CellRect::from_size(2, 2, 3, 1), 0},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -185,8 +187,12 @@ TEST(FleetOrders, ARouteLeavingTheAreaSortsAfterEveryRouteInside) {
         std::vector<ObjectId> deposits;
     };
     const std::vector<Row> rows = {
-        {"column 0 inside: the shorter route first", {0, 1, 11, 10}, {20, 21, 22}},
-        {"column 0 one cell outside: -50000 after the longer route", {1, 1, 10, 10}, {21, 20, 22}},
+        {"column 0 inside: the shorter route first",
+         CellRect::from_size(0, 1, 11, 10),
+         {20, 21, 22}},
+        {"column 0 one cell outside: -50000 after the longer route",
+         CellRect::from_size(1, 1, 10, 10),
+         {21, 20, 22}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -207,18 +213,19 @@ TEST(FleetOrders, SendFlotillaHome) {
         std::int32_t tol;
     };
     const std::vector<Row> rows = {
-        {"a 4 x 4 zone", {8, 8, 4, 4}, {10, 10}, 2},
-        {"a 6 x 6 zone", {2, 2, 6, 6}, {5, 5}, 3},
-        {"width 3: tolerance 1", {8, 8, 3, 3}, {9, 9}, 1},
-        {"width 1", {8, 8, 1, 1}, {8, 8}, 1},
-        {"width 0", {8, 8, 0, 5}, {8, 10}, 1},
+        {"a 4 x 4 zone", CellRect::from_size(8, 8, 4, 4), {10, 10}, 2},
+        {"a 6 x 6 zone", CellRect::from_size(2, 2, 6, 6), {5, 5}, 3},
+        {"width 3: tolerance 1", CellRect::from_size(8, 8, 3, 3), {9, 9}, 1},
+        {"width 1", CellRect::from_size(8, 8, 1, 1), {8, 8}, 1},
+        {"width 0", CellRect::from_size(8, 8, 0, 5), {8, 10}, 1},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         Fleet f;
         f.flotilla().ships = {1, 77, 2};
         add_fish(f.scene, 20, {8, 8});
-        f.apply(FleetOrder{FleetOrder::Gather{FleetArea{{6, 6, 6, 6}}, Resource::Fish}});
+        f.apply(FleetOrder{
+            FleetOrder::Gather{FleetArea{CellRect::from_size(6, 6, 6, 6)}, Resource::Fish}});
         // Another flotilla's zone is not this one's to end.
         GatherZone other = f.scene.groups.gather_zones.at(0);
         other.group = ZoneGroup{ZoneGroup::Computer{side_code(test::greek), 1}};
@@ -255,7 +262,7 @@ TEST(FleetOrders, SendFlotillaHomeOutsideTheFormationSendsEachShip) {
     Fleet f;
     f.flotilla().ships = {1, 77, 2};
     f.flotilla().block = 100;
-    f.flotilla().zone = {20, 8, 2, 2};
+    f.flotilla().zone = CellRect::from_size(20, 8, 2, 2);
     send_flotilla_home(f.scene, f.computer, 0);
     EXPECT_EQ(f.flotilla().move_order->tol, 1);
     EXPECT_EQ(f.outbox(),
@@ -271,8 +278,8 @@ TEST(FleetOrders, GuardStartsOnTheHomeWithTheZoneAsFormationArea) {
     EXPECT_EQ(f.flotilla().block, 110U);
     ASSERT_TRUE(f.flotilla().guard);
     EXPECT_EQ(f.flotilla().guard->flags, 0x10001U);
-    EXPECT_EQ(f.flotilla().guard->rect, (CellRect{2, 2, 6, 6}));
-    EXPECT_EQ(f.flotilla().guard->rect2, (CellRect{8, 8, 4, 4}));
+    EXPECT_EQ(f.flotilla().guard->rect, (CellRect::from_size(2, 2, 6, 6)));
+    EXPECT_EQ(f.flotilla().guard->rect2, (CellRect::from_size(8, 8, 4, 4)));
     EXPECT_EQ(f.flotilla().guard->mode, GuardMode::Flotilla);
     ASSERT_TRUE(f.flotilla().guard->posts);
     // Again in the same mode: the notices stay, the guard starts afresh.
@@ -297,7 +304,7 @@ TEST(FleetOrders, DockingOfOneShipMovesNothing) {
     const DockBlock& b = *f.flotilla().dock_block;
     EXPECT_EQ(b.mode, DockMode::Dock);
     EXPECT_EQ(b.hand, 3);
-    EXPECT_EQ(b.area, (CellRect{8, 8, 4, 4}));
+    EXPECT_EQ(b.area, (CellRect::from_size(8, 8, 4, 4)));
     EXPECT_EQ(b.ships, (std::vector<DockRec>{{1, 0, 0, 0, 0, DockShipState::Waiting}}));
     EXPECT_EQ(f.outbox(), (std::vector<Order>{behaviour(1)}));
     // Two ships: the second is sent to its slot.

@@ -54,7 +54,8 @@ struct Hunt {
     std::vector<Order> outbox() { return std::exchange(scene.orders.outbox, {}); }
     void start(std::uint32_t kinds = 0xFFFFFFFFU) {
         FlotillaTreasure v = view();
-        start_treasure_hunt(scene, v, {0, 0, 12, 8}, kinds, std::nullopt, std::nullopt);
+        start_treasure_hunt(scene, v, CellRect::from_size(0, 0, 12, 8), kinds, std::nullopt,
+                            std::nullopt);
     }
     void step() {
         FlotillaTreasure v = view();
@@ -66,7 +67,7 @@ struct Hunt {
 
 TreasureBlock hunt_block() {
     TreasureBlock b;
-    b.area = {0, 0, 12, 8};
+    b.area = CellRect::from_size(0, 0, 12, 8);
     b.kinds = 1;
     return b;
 }

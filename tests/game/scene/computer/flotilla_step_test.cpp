@@ -32,7 +32,7 @@ struct DockScene {
         f.block = 200;
         DockBlock b;
         b.hand = -1;
-        b.area = {0, 0, 3, 3};
+        b.area = CellRect::from_size(0, 0, 3, 3);
         b.mode = DockMode::Dock;
         f.dock_block = b;
         test::add_building(scene, 30, 59, {6, 7}).record.fields[10] = 2;

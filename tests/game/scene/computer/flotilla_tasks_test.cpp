@@ -59,20 +59,28 @@ TEST(GatheringTask, TheAreaGrowsUntilItHoldsEnoughDeposits) {
         CellRect expected;
     };
     const std::vector<Row> rows = {
-        {"four within half 4", {10, 10}, {{6, 6}, {14, 14}, {10, 7}, {12, 12}}, 400, {6, 6, 9, 9}},
+        {"four within half 4",
+         {10, 10},
+         {{6, 6}, {14, 14}, {10, 7}, {12, 12}},
+         400,
+         CellRect::from_size(6, 6, 9, 9)},
         {"three are too few: grown by 2",
          {10, 10},
          {{6, 6}, {14, 14}, {10, 7}, {16, 10}},
          400,
-         {4, 4, 13, 13}},
-        {"one whale is enough at half 10", {15, 15}, {{25, 15}}, 402, {5, 5, 21, 21}},
-        {"none: the whole map", {10, 10}, {}, 401, {0, 0, 40, 40}},
-        {"a stored cell far off the map", {-100000, 3}, {}, 401, {0, 0, 40, 40}},
+         CellRect::from_size(4, 4, 13, 13)},
+        {"one whale is enough at half 10",
+         {15, 15},
+         {{25, 15}},
+         402,
+         CellRect::from_size(5, 5, 21, 21)},
+        {"none: the whole map", {10, 10}, {}, 401, CellRect::from_size(0, 0, 40, 40)},
+        {"a stored cell far off the map", {-100000, 3}, {}, 401, CellRect::from_size(0, 0, 40, 40)},
         {"off the map with deposits near the edge",
          {-100000, 3},
          {{0, 0}, {1, 1}, {2, 2}, {0, 4}},
          400,
-         {0, 0, 9, 9}},
+         CellRect::from_size(0, 0, 9, 9)},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -96,7 +104,7 @@ TEST(GatheringTask, WithoutASiteTheAreaIsTheWholeMap) {
     Scene scene = sea(30);
     Computer c = one_base({5, 5}, std::nullopt);
     set_gather_area(scene, c, 0, 4, 400);
-    EXPECT_EQ(c.flotillas[0].area, (CellRect{0, 0, 30, 30}));
+    EXPECT_EQ(c.flotillas[0].area, (CellRect::from_size(0, 0, 30, 30)));
 }
 
 TEST(GatheringTask, TheNextKindByThePurse) {
@@ -176,7 +184,7 @@ TEST(FoundingTask, NegativeSiteWordsFoundAtTheBasesCell) {
     f.task = 12;
     f.p = {50, 3000, 0, 1, 1, 1, 1, 1, -1, -1, 0, 0};
     founding_task(scene, c, 0, 40);
-    EXPECT_EQ(c.flotillas[0].home, (CellRect{7, 9, 1, 1}));
+    EXPECT_EQ(c.flotillas[0].home, (CellRect::from_size(7, 9, 1, 1)));
     EXPECT_EQ(c.flotillas[0].state, 5U);
     EXPECT_EQ(c.flotillas[0].p[2], 40);
 }
@@ -188,9 +196,9 @@ TEST(RaidTask, TheStrikeAreaIsCutAtTheMapsEdges) {
         CellRect expected;
     };
     const std::vector<Row> rows = {
-        {"near the top left", {1, 1}, {0, 0, 8, 8}},
-        {"in the open", {20, 10}, {17, 7, 8, 8}},
-        {"near the bottom right", {38, 37}, {35, 34, 5, 6}},
+        {"near the top left", {1, 1}, CellRect::from_size(0, 0, 8, 8)},
+        {"in the open", {20, 10}, CellRect::from_size(17, 7, 8, 8)},
+        {"near the bottom right", {38, 37}, CellRect::from_size(35, 34, 5, 6)},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);

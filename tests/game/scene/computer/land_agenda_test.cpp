@@ -333,7 +333,8 @@ TEST(PlannerCore, FleetOrderDone) {
         {"founding not done", FleetOrder{FleetOrder::Found{}}, false},
         {"treasure still hunted", FleetOrder{FleetOrder::Treasure{}}, false},
         {"dock without a block", FleetOrder{FleetOrder::Dock{}}, true},
-        {"an attack on an empty area", FleetOrder{FleetOrder::Attack{{{3, 0, 2, 2}}}}, true},
+        {"an attack on an empty area",
+         FleetOrder{FleetOrder::Attack{{CellRect::from_size(3, 0, 2, 2)}}}, true},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -389,8 +390,8 @@ TEST(PlannerCore, AttackOrderStatus) {
     test::add_ship(scene, 1, 1, {0, 0});
     test::add_ship(scene, 2, 8, {1, 0});
     test::add_ship(scene, 3, 4, {5, 2}, test::persian);
-    const CellRect around_enemy{4, 1, 2, 2};
-    const CellRect empty{0, 1, 2, 2};
+    const CellRect around_enemy = CellRect::from_size(4, 1, 2, 2);
+    const CellRect empty = CellRect::from_size(0, 1, 2, 2);
     const std::vector<ObjectId> merchants = {1, 99};
     const std::vector<ObjectId> fleet = {99, 1, 2};
     EXPECT_EQ(attack_order_status(scene, merchants, test::greek, std::nullopt, around_enemy),

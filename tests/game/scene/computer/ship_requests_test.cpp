@@ -125,9 +125,9 @@ TEST(ShipRequests, EnemyThreatIn) {
     test::add_ship(scene, 2, 4, {1, 1}); // own
     const std::int32_t threat = threat_value(scene, 0);
     ASSERT_EQ(threat, 70);
-    EXPECT_EQ(enemy_threat_in(scene, 1, 0, {2, 2, 2, 2}), threat - 1);
-    EXPECT_EQ(enemy_threat_in(scene, 1, 0, {0, 0, 3, 3}), -1);
-    EXPECT_EQ(enemy_threat_in(scene, 1, 0, {4, 4, 2, 2}), -1);
+    EXPECT_EQ(enemy_threat_in(scene, 1, 0, CellRect::from_size(2, 2, 2, 2)), threat - 1);
+    EXPECT_EQ(enemy_threat_in(scene, 1, 0, CellRect::from_size(0, 0, 3, 3)), -1);
+    EXPECT_EQ(enemy_threat_in(scene, 1, 0, CellRect::from_size(4, 4, 2, 2)), -1);
 }
 
 TEST(TownSpells, CheckTownSpell) {

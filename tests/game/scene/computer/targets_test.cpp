@@ -95,14 +95,16 @@ TEST(StrongestTarget, RankingLairsAndMasks) {
     const std::uint32_t persian_bit = 1U << 12;
     const std::uint32_t egyptian_bit = 1U << 9;
     const std::vector<Row> rows = {
-        {"the strongest of the rectangle, first in row order", all, all, {0, 0, 8, 8}, 5},
-        {"a lair wins over any threat", all, all, {0, 0, 10, 10}, 4},
-        {"only the Egyptians", egyptian_bit, all, {0, 0, 8, 8}, 3},
-        {"only Persian ships of class 1", persian_bit, 1U << 1, {0, 0, 20, 20}, 5},
-        {"buildings of class 70 only", all, 1U << 18, {0, 0, 20, 20}, 4},
-        {"beyond the map's corner", all, all, {-5, -5, 10, 10}, 1},
-        {"no one of the players", 1U << 4, all, {0, 0, 20, 20}, std::nullopt},
-        {"an empty rectangle", all, all, {10, 0, 5, 5}, std::nullopt},
+        {"the strongest of the rectangle, first in row order", all, all,
+         CellRect::from_size(0, 0, 8, 8), 5},
+        {"a lair wins over any threat", all, all, CellRect::from_size(0, 0, 10, 10), 4},
+        {"only the Egyptians", egyptian_bit, all, CellRect::from_size(0, 0, 8, 8), 3},
+        {"only Persian ships of class 1", persian_bit, 1U << 1, CellRect::from_size(0, 0, 20, 20),
+         5},
+        {"buildings of class 70 only", all, 1U << 18, CellRect::from_size(0, 0, 20, 20), 4},
+        {"beyond the map's corner", all, all, CellRect::from_size(-5, -5, 10, 10), 1},
+        {"no one of the players", 1U << 4, all, CellRect::from_size(0, 0, 20, 20), std::nullopt},
+        {"an empty rectangle", all, all, CellRect::from_size(10, 0, 5, 5), std::nullopt},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);

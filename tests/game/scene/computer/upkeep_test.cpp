@@ -198,7 +198,8 @@ TEST(Upkeep, RefreshBaseRect) {
         Cell site;
         CellRect rect;
     };
-    for (const Row& row : std::vector<Row>{{{0, 0}, {0, 0, 4, 4}}, {{10, 10}, {8, 8, 6, 6}}}) {
+    for (const Row& row : std::vector<Row>{{{0, 0}, CellRect::from_size(0, 0, 4, 4)},
+                                           {{10, 10}, CellRect::from_size(8, 8, 6, 6)}}) {
         SCOPED_TRACE(row.site.x);
         Scene scene = test::coast_scene(std::vector<std::string>(64, std::string(64, ':')));
         test::add_building(scene, 9, 50, row.site);
@@ -217,7 +218,8 @@ TEST(Upkeep, BuildingTargetsStayOnTheMap) {
     Scene scene = test::coast_scene(std::vector<std::string>(5, ":::::"));
     test::add_building(scene, 9, 57, {1, 1});
     test::add_building(scene, 10, 63, {3, 3});
-    EXPECT_EQ(building_targets(scene, 4, 10), (std::vector<BuildingTarget>{{10, {0, 0, 5, 5}}}));
+    EXPECT_EQ(building_targets(scene, 4, 10),
+              (std::vector<BuildingTarget>{{10, CellRect::from_size(0, 0, 5, 5)}}));
     EXPECT_TRUE(building_targets(scene, 4, 0).empty());
 }
 

@@ -252,7 +252,7 @@ TEST(WalkerSpawn, StartsAppearingWithItsSoundAndItsDraws) {
     // The grid covers the island's region and six cells about it, cut to
     // the map: here the whole map.
     ASSERT_TRUE(k.grid);
-    EXPECT_EQ(*k.grid, (CellRect{0, 0, 12, 8}));
+    EXPECT_EQ(*k.grid, (CellRect::from_size(0, 0, 12, 8)));
     EXPECT_EQ(k.halves.size(), static_cast<std::size_t>(4 * k.grid->w * k.grid->h));
     EXPECT_EQ(half_value(k, map_cell_half(k, {0, 0})), -1) << "the sea is closed";
     EXPECT_EQ(half_value(k, map_cell_half(k, {8, 2})), 0);
@@ -270,7 +270,7 @@ TEST(WalkerHits, LessThanOnePercentLeftKills) {
         Walker& k = scene.combat.walkers[s->index];
         k.state = WalkerState::Idle;
         k.queue.push_back(Struck{Struck::Blow{r.points, greek}});
-        walker_take_hits(scene, s->index, s->world.game->data, s->world.sprites);
+        walker_take_hits(scene, s->index);
         const Walker& after = scene.combat.walkers[s->index];
         EXPECT_EQ(after.state == WalkerState::Dying, r.dies) << r.points;
         EXPECT_EQ(scene.sides.stats.monsters_killed[0], r.dies ? 1U : 0U);
@@ -288,7 +288,7 @@ TEST(WalkerHits, BlowsAfterTheKillingOneCountNoKill) {
     k.state = WalkerState::Walking;
     for (int n = 0; n < 3; ++n)
         k.queue.push_back(Struck{Struck::Blow{20000, greek}});
-    walker_take_hits(scene, s->index, s->world.game->data, s->world.sprites);
+    walker_take_hits(scene, s->index);
     EXPECT_EQ(scene.combat.walkers[s->index].state, WalkerState::Dying);
     EXPECT_EQ(scene.sides.stats.monsters_killed[2], 1U);
 }
@@ -312,7 +312,7 @@ TEST(DigBlast, WoundsBesideAndKillsOnTheCell) {
         k.pct = r.pct;
         k.life = r.pct * 300;
         Point at{static_cast<float>(r.blast.x * 64 + 10), static_cast<float>(r.blast.y * 64 + 50)};
-        walker_hit_by_dig(scene, at, greek, s->world.game->data, s->world.sprites);
+        walker_hit_by_dig(scene, at, greek);
         const Walker& after = scene.combat.walkers[s->index];
         EXPECT_EQ(after.pct, r.after) << r.pct << " at " << r.blast.x;
         EXPECT_EQ(after.gone, r.dead);

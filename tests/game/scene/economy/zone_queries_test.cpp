@@ -76,6 +76,27 @@ TEST(WalkFlood, FollowsTheGridItIsGiven) {
     EXPECT_GT(east[static_cast<std::size_t>(at({1, 1}))], 0);
 }
 
+// The scene keeps its sea's answers beside it: a map that changes is asked
+// about anew, and a copy of the scene keeps none of the original's.
+TEST(SceneMemos, AChangedMapGivesFreshAnswers) {
+    Scene scene = walled();
+    const std::size_t east = static_cast<std::size_t>(at({5, 1}));
+    const auto before = ship_wave(scene, 0);
+    ASSERT_TRUE(before);
+    EXPECT_GT((*before)[east], 0) << "around the wall";
+    EXPECT_EQ(scene.memos.reaches.size(), 1U);
+    EXPECT_EQ(ship_wave(scene, 0), before);
+    EXPECT_EQ(scene.memos.reaches.size(), 1U) << "asked again, answered from the kept one";
+    const Scene copy = scene;
+    EXPECT_EQ(copy.memos.reaches.size(), 0U);
+    // The gap below the wall closes.
+    scene.map.masks.sea[static_cast<std::size_t>(at({3, 4}))] = 0;
+    const auto after = ship_wave(scene, 0);
+    ASSERT_TRUE(after);
+    EXPECT_EQ((*after)[east], 0) << "nothing beyond the wall";
+    EXPECT_EQ(ship_wave(copy, 0), before) << "the copy's map is as it was";
+}
+
 TEST(ClosestListedCell, NoShipNoAnswer) {
     Scene scene = walled();
     const std::vector<Cell> cells{{1, 4}};

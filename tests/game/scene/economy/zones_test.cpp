@@ -76,7 +76,7 @@ TEST(ZoneOrders, GatherAreaMakesAZoneAndFirstJobs) {
     const GatherZone& zone = only_zone(scene);
     EXPECT_EQ(zone.group, (ZoneGroup{ZoneGroup::Human{1}}));
     EXPECT_EQ(scene.groups.zone_serial, 1U);
-    EXPECT_EQ(zone.rect, (CellRect{8, 8, 2, 2}));
+    EXPECT_EQ(zone.rect, (CellRect::from_size(8, 8, 2, 2)));
     EXPECT_EQ(zone.flags, human_gather_flags);
     EXPECT_EQ(zone.owner, greek);
     EXPECT_EQ(zone.deposits, (std::vector<ObjectId>{20, 21}));
@@ -104,7 +104,7 @@ TEST(ZoneOrders, CornersRenewalAndRefusals) {
               refuse("No such ship"));
     ASSERT_EQ(order_gather_zone(scene, {2, 1}, pixel(8, 8), pixel(8, 8), Resource::Fish),
               std::nullopt);
-    EXPECT_EQ(only_zone(scene).rect, (CellRect{8, 8, 1, 1}));
+    EXPECT_EQ(only_zone(scene).rect, (CellRect::from_size(8, 8, 1, 1)));
     EXPECT_EQ(only_zone(scene).deposits, (std::vector<ObjectId>{20}));
     GatherZone& zone = scene.groups.gather_zones.front();
     zone.notices.push_back({307, 0, 1, 5});
@@ -131,7 +131,7 @@ TEST(ZoneOrders, CornersRenewalAndRefusals) {
     ASSERT_EQ(
         order_gather_zone(scene, {1, 2}, {-1.0e12F, 900.0F}, {1.0e12F, 1.0e12F}, Resource::Fish),
         std::nullopt);
-    EXPECT_EQ(only_zone(scene).rect, (CellRect{0, 14, 16, 2}));
+    EXPECT_EQ(only_zone(scene).rect, (CellRect::from_size(0, 14, 16, 2)));
 }
 
 TEST(ZoneOrders, GatherAtTheCornerAndAddingToAZone) {
@@ -139,7 +139,7 @@ TEST(ZoneOrders, GatherAtTheCornerAndAddingToAZone) {
     add_fish(scene, 22, {0, 15});
     add_fish(scene, 23, {12, 12}, 50.0F, 9);
     ASSERT_EQ(order_gather_at(scene, {1, 2}, 22, 0), std::nullopt);
-    EXPECT_EQ(only_zone(scene).rect, (CellRect{0, 14, 2, 2}));
+    EXPECT_EQ(only_zone(scene).rect, (CellRect::from_size(0, 14, 2, 2)));
     EXPECT_EQ(only_zone(scene).flags, 256U);
     // Keys 4 on ships that form a fish zone: the leviathan ground joins it.
     ASSERT_EQ(order_gather_at(scene, {2, 1}, 23, 4), std::nullopt);

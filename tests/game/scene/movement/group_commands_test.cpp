@@ -201,12 +201,12 @@ TEST(AttackZones, CornersInAnyOrderAndFarCornersClipped) {
     const float huge = std::numeric_limits<float>::max();
     const float nan = std::numeric_limits<float>::quiet_NaN();
     for (const Case& c : std::vector<Case>{
-             {{640, 320}, {130, 700}, {2, 5, 9, 6}},
-             {{130, 700}, {640, 320}, {2, 5, 9, 6}},
-             {{200, 200}, {200, 200}, {3, 3, 1, 1}},
-             {{-huge, -huge}, {huge, huge}, {0, 0, 32, 24}},
-             {{nan, nan}, {100, 100}, {0, 0, 2, 2}},
-             {{huge, huge}, {huge, huge}, {32, 24, 0, 0}},
+             {{640, 320}, {130, 700}, CellRect::from_size(2, 5, 9, 6)},
+             {{130, 700}, {640, 320}, CellRect::from_size(2, 5, 9, 6)},
+             {{200, 200}, {200, 200}, CellRect::from_size(3, 3, 1, 1)},
+             {{-huge, -huge}, {huge, huge}, CellRect::from_size(0, 0, 32, 24)},
+             {{nan, nan}, {100, 100}, CellRect::from_size(0, 0, 2, 2)},
+             {{huge, huge}, {huge, huge}, CellRect::from_size(32, 24, 0, 0)},
          })
         EXPECT_EQ(zone_of_corners(w.scene, c.a, c.b), c.rect);
 
@@ -431,13 +431,13 @@ TEST(GuardZones, MakeOrReuseTheRecord) {
     // The guard task starts on the zone the two points span.
     const auto guarded = [&] {
         const auto& block = w.scene.groups.human_guards[0].block;
-        return block ? block->rect : CellRect{-1, -1, -1, -1};
+        return block ? block->rect : CellRect::from_size(-1, -1, -1, -1);
     };
-    EXPECT_EQ(guarded(), (CellRect{2, 5, 9, 6}));
+    EXPECT_EQ(guarded(), (CellRect::from_size(2, 5, 9, 6)));
     EXPECT_EQ(w.scene.groups.human_guards[0].block->mode, GuardMode::HumanZone);
     EXPECT_EQ(order_guard_zone(w.scene, {2, 1}, {0, 0}, {0, 0}), std::nullopt);
     EXPECT_EQ(w.scene.groups.human_guards.size(), 1U);
-    EXPECT_EQ(guarded(), (CellRect{0, 0, 1, 1}));
+    EXPECT_EQ(guarded(), (CellRect::from_size(0, 0, 1, 1)));
     EXPECT_EQ(order_guard_zone(w.scene, {1}, {0, 0}, {0, 0}), refuse(texts::no_such_ship));
     // A waypoint move of the same ships is taken over with its serial.
     w.ship(3, {6, 6});
@@ -455,7 +455,8 @@ TEST(AttackZones, ValuesAndFireRammers) {
     w.ship(8, {13, 10}, {3, 0}, 3);
     w.ship(7, {14, 10}, {6, 0}, 0);
     w.scene.objects.back().ship->argo = false;
-    const auto targets = collect_zone_targets(w.scene, {11, 9, 5, 3}, Side{1, 0}, ~(1U << 4));
+    const auto targets =
+        collect_zone_targets(w.scene, CellRect::from_size(11, 9, 5, 3), Side{1, 0}, ~(1U << 4));
     ASSERT_EQ(targets.size(), 3U);
     EXPECT_EQ(targets[0].value, 350);
     EXPECT_EQ(targets[1].value, 340);

@@ -227,7 +227,7 @@ TEST(GroupScenarios, GuardZoneRunsTheGuardTaskEveryStep) {
               std::nullopt);
     ASSERT_EQ(r.scene.groups.human_guards.size(), 1U);
     ASSERT_TRUE(r.scene.groups.human_guards[0].block);
-    EXPECT_EQ(r.scene.groups.human_guards[0].block->rect, (CellRect{1, 1, 20, 12}));
+    EXPECT_EQ(r.scene.groups.human_guards[0].block->rect, (CellRect::from_size(1, 1, 20, 12)));
     // Each step of the task counts one on the command's counter.
     const std::uint32_t before = r.scene.groups.human_guards[0].elapsed;
     r.ticks(3);

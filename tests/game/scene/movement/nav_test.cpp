@@ -29,6 +29,7 @@ void add_hazard(Scene& scene, ObjectId id, std::uint32_t class_id, Cell cell,
     object.record.fields.assign(7, 0);
     object.record.fields[5] = static_cast<std::uint32_t>(cell.x);
     object.record.fields[6] = static_cast<std::uint32_t>(cell.y);
+    object.cell = cell;
     scene.objects.push_back(object);
     if (state) scene.combat.hazards[id].state = *state;
 }

@@ -1,6 +1,7 @@
 #include "game/scene/movement/nav.hpp"
 #include "game/scene/movement/sea_grid.hpp"
 #include "game/scene/movement/walk_path.hpp"
+#include "game/scene/scene.hpp"
 #include "tests/game/scene/movement/walk_field.hpp"
 #include "tests/support/text_scene.hpp"
 
@@ -29,6 +30,7 @@ TEST(SeaGrid, BuildersFreeUsableOrOpenCells) {
 }
 
 TEST(WaterReach, SpreadsStraightThenDiagonally) {
+    SceneMemos memos;
     struct Row {
         std::string_view label;
         Rows map;
@@ -60,43 +62,48 @@ TEST(WaterReach, SpreadsStraightThenDiagonally) {
         const TextScene sea(row.map);
         Cell start = sea.find('S');
         if (start.x < 0) start = {1, 1};
-        const auto reach = water_reach(sea.view(), start.x, start.y, false, row.range);
+        const auto reach = water_reach(memos, sea.view(), start.x, start.y, false, row.range);
         ASSERT_TRUE(reach);
         EXPECT_EQ(grid_rows(*reach, static_cast<std::int32_t>(sea.map.width)), row.reach);
     }
     const TextScene sea({"~~~", "~~~"});
-    EXPECT_FALSE(water_reach(sea.view(), 3, 0, false, 5));
-    EXPECT_FALSE(water_reach(sea.view(), 0, -1, false, 5));
-    EXPECT_TRUE(water_reach(sea.view(), 0, 0, false, 5000));
-    EXPECT_FALSE(water_reach(sea.view(), 0, 0, false, 5461));
-    EXPECT_FALSE(water_reach(sea.view(), 0, 0, false, -1));
+    EXPECT_FALSE(water_reach(memos, sea.view(), 3, 0, false, 5));
+    EXPECT_FALSE(water_reach(memos, sea.view(), 0, -1, false, 5));
+    EXPECT_TRUE(water_reach(memos, sea.view(), 0, 0, false, 5000));
+    EXPECT_FALSE(water_reach(memos, sea.view(), 0, 0, false, 5461));
+    EXPECT_FALSE(water_reach(memos, sea.view(), 0, 0, false, -1));
 }
 
 // Reaches are kept between calls: an answer must follow the sea it is asked
 // about, whichever sea was asked about before, from the same start.
 TEST(WaterReach, FollowsTheSeaItIsAskedAbout) {
+    SceneMemos memos;
     const TextScene open({"S~~~", "~~,~", "~~~~"});
     const TextScene walled({"S.~~", "..,~", "~~~~"});
-    const auto first = water_reach(open.view(), 0, 0, false, 5000);
+    const auto first = water_reach(memos, open.view(), 0, 0, false, 5000);
     ASSERT_TRUE(first);
     EXPECT_GT((*first)[3 + 2 * 4], 0);
-    const auto shut = water_reach(walled.view(), 0, 0, false, 5000);
+    const auto shut = water_reach(memos, walled.view(), 0, 0, false, 5000);
     ASSERT_TRUE(shut);
     EXPECT_GT((*shut)[0], 0);
     EXPECT_EQ((*shut)[1], -1);
     EXPECT_EQ((*shut)[3 + 2 * 4], 0) << "nothing beyond the wall is reached";
-    EXPECT_EQ(water_reach(open.view(), 0, 0, false, 5000), first);
+    EXPECT_EQ(water_reach(memos, open.view(), 0, 0, false, 5000), first);
     // Clear water and another range are other questions.
-    const auto clear = water_reach(open.view(), 0, 0, true, 5000);
+    const auto clear = water_reach(memos, open.view(), 0, 0, true, 5000);
     ASSERT_TRUE(clear);
     EXPECT_EQ((*clear)[2 + 1 * 4], -1);
     EXPECT_GT((*first)[2 + 1 * 4], 0);
-    const auto short_reach = water_reach(open.view(), 0, 0, false, 1);
+    const auto short_reach = water_reach(memos, open.view(), 0, 0, false, 1);
     ASSERT_TRUE(short_reach);
     EXPECT_EQ((*short_reach)[3 + 2 * 4], 0);
     // The same sea in other storage gives the same answer.
     const TextScene again({"S~~~", "~~,~", "~~~~"});
-    EXPECT_EQ(water_reach(again.view(), 0, 0, false, 5000), first);
+    EXPECT_EQ(water_reach(memos, again.view(), 0, 0, false, 5000), first);
+    // Each store keeps its own answers: a new one works the reach out anew.
+    SceneMemos fresh;
+    EXPECT_EQ(water_reach(fresh, walled.view(), 0, 0, false, 5000), shut);
+    EXPECT_EQ(fresh.reaches.size(), 1U);
 }
 
 TEST(CellPath, PathsOverUsableCells) {

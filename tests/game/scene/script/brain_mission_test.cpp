@@ -58,13 +58,13 @@ TEST(BrainMission, CreatedAfterTheObjectsWithItsFleetsCollectedFromTheAreas) {
     MissionScript script{};
     script.steps = {
         // Step (0, 0) of this mission collects barbarian buildings only.
-        {{{0, 0, 4, 4}}, idle, {}, 0, 0},
-        {{{0, 0, 4, 4}}, idle, {}, 0, 1},
+        {{CellRect::from_size(0, 0, 4, 4)}, idle, {}, 0, 0},
+        {{CellRect::from_size(0, 0, 4, 4)}, idle, {}, 0, 1},
         // Normalised to (0, 0, 2, 2): the ship at (1, 1) moves to this fleet.
-        {{{2, 2, -2, -2}}, idle, {}, 0, 2},
-        {{{15, 15, 3, 3}, {0, 10, 5, 5}}, idle, {}, 1, 3},
+        {{CellRect::from_size(2, 2, -2, -2)}, idle, {}, 0, 2},
+        {{CellRect::from_size(15, 15, 3, 3), CellRect::from_size(0, 10, 5, 5)}, idle, {}, 1, 3},
         {{}, idle, {}, 1, 4},
-        {{{0, 0, 20, 20}}, idle, {}, 2, 0},
+        {{CellRect::from_size(0, 0, 20, 20)}, idle, {}, 2, 0},
     };
     script.setup = [](Scene& scene, const GameData&, SpriteTables&) {
         setup_saw_brain = scene.script.brain.has_value();
@@ -104,7 +104,7 @@ TEST(BrainMission, CreatedAfterTheObjectsWithItsFleetsCollectedFromTheAreas) {
 TEST(BrainMission, ANameThatIsNoCampaignHasNoBrain) {
     test::SyntheticGame game(sea_text(), {}, "miss05");
     MissionScript script{};
-    script.steps = {{{{0, 0, 4, 4}}, idle, {}, 0, 0}};
+    script.steps = {{{CellRect::from_size(0, 0, 4, 4)}, idle, {}, 0, 0}};
     ScriptOverride active("miss05", script);
     SpriteTables sprites;
     SceneRequest request;
@@ -153,7 +153,8 @@ struct FleetRun {
 
 FleetRun run_two_fleets(const test::SyntheticGame& game) {
     MissionScript script{};
-    script.steps = {{{{0, 0, 4, 4}}, barbarians, {}, 0, 1}, {{{15, 15, 3, 3}}, persians, {}, 1, 3}};
+    script.steps = {{{CellRect::from_size(0, 0, 4, 4)}, barbarians, {}, 0, 1},
+                    {{CellRect::from_size(15, 15, 3, 3)}, persians, {}, 1, 3}};
     script.turn = [](Scene& scene, std::size_t i) {
         history.emplace_back(scene.script.brain->tick, i, scene.script.brain->fleets[i].state);
     };

@@ -49,9 +49,10 @@ StepAction raid(std::uint32_t state) {
     switch (state) {
     case 0:
         // Done when no target is left in the zone; a lost fleet only waits.
-        return {StepAction::Attack{ZoneTarget::Rect, {5, 4, 14, 7}, nullptr, {}, 1, 3, 0}};
+        return {StepAction::Attack{
+            ZoneTarget::Rect, CellRect::from_size(5, 4, 14, 7), nullptr, {}, 1, 3, 0}};
     case 1:
-        return {StepAction::Gather{{}, {17, 3, 19, 5}, 2, 0, 0}};
+        return {StepAction::Gather{{}, CellRect::from_size(17, 3, 19, 5), 2, 0, 0}};
     case 2:
         return {StepAction::Wait{2, 100000}};
     default:
@@ -75,7 +76,7 @@ struct RaidLog {
 
 RaidLog run_raid(const test::SyntheticGame& game) {
     MissionScript script{};
-    script.steps = {{{{0, 0, 4, 3}}, raid, {}, 1, 1}};
+    script.steps = {{{CellRect::from_size(0, 0, 4, 3)}, raid, {}, 1, 1}};
     script.setup = fight_all;
     ScriptOverride active(mission, script);
     SpriteTables sprites;

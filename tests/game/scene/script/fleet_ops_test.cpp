@@ -110,7 +110,7 @@ TEST(BrainFleetOps, Triggers) {
     b.fleet().attacked_by = human;
     EXPECT_EQ(brain_fleet_triggers(b.scene, 0, attacked, 40), 6U);
     EXPECT_EQ(b.fleet().attacked_by, std::nullopt);
-    EXPECT_EQ(b.fleet().last_area, (CellRect{0, 13, 5, 3}));
+    EXPECT_EQ(b.fleet().last_area, (CellRect::from_size(0, 13, 5, 3)));
     b.fleet().attacked_by = own;
     EXPECT_EQ(brain_fleet_triggers(b.scene, 0, attacked, 40), std::nullopt);
     EXPECT_EQ(b.fleet().attacked_by, own) << "another side's attacker is kept";
@@ -119,10 +119,10 @@ TEST(BrainFleetOps, Triggers) {
     EXPECT_EQ(b.fleet().attacked_by, std::nullopt);
 
     // Human ships in a rectangle, and an object on a cell.
-    const Triggers in{{StepTrigger::HumanIn{{0, 14, 2, 2}, 7}}};
+    const Triggers in{{StepTrigger::HumanIn{CellRect::from_size(0, 14, 2, 2), 7}}};
     EXPECT_EQ(brain_fleet_triggers(b.scene, 0, in, 0), 7U);
-    EXPECT_EQ(b.fleet().area, (CellRect{0, 14, 2, 2}));
-    const Triggers out{{StepTrigger::HumanIn{{1, 14, 2, 2}, 7}}};
+    EXPECT_EQ(b.fleet().area, (CellRect::from_size(0, 14, 2, 2)));
+    const Triggers out{{StepTrigger::HumanIn{CellRect::from_size(1, 14, 2, 2), 7}}};
     EXPECT_EQ(brain_fleet_triggers(b.scene, 0, out, 0), std::nullopt);
     b.building(50, greek, {8, 8});
     const Triggers town_at{{StepTrigger::ObjectAt{3, 9, 9, 50, true}}};

@@ -49,7 +49,7 @@ struct SeaRun {
 
 SeaRun run_sea(const test::SyntheticGame& game) {
     MissionScript script{};
-    script.steps = {{{{0, 0, 5, 5}}, sail_east, {}, 0, 1}};
+    script.steps = {{{CellRect::from_size(0, 0, 5, 5)}, sail_east, {}, 0, 1}};
     ScriptOverride active(mission, script);
     SpriteTables sprites;
     Scene scene = test::world_scene(game, sprites, mission);
@@ -137,7 +137,8 @@ HoldRun run_hold(const test::SyntheticGame& game) {
     MissionScript script{};
     // Step (1, 0) holds the red town; step (1, 1) the red ships, which hold
     // at that town's dock.
-    script.steps = {{{{10, 5, 10, 5}}, idle, {}, 1, 0}, {{{0, 0, 8, 5}}, hold_step_0, {}, 1, 1}};
+    script.steps = {{{CellRect::from_size(10, 5, 10, 5)}, idle, {}, 1, 0},
+                    {{CellRect::from_size(0, 0, 8, 5)}, hold_step_0, {}, 1, 1}};
     ScriptOverride active(mission, script);
     SpriteTables sprites;
     Scene scene = test::world_scene(game, sprites, mission);

@@ -112,7 +112,7 @@ Played play(const test::SyntheticGame& game, bool win) {
     run.age(3, run.fleet(3).vars[0]);
     EXPECT_TRUE(run.until_state(1, 50, 100)) << "sent with the first draw of the strike";
     if (run.fleet(3).state == 40) {
-        EXPECT_EQ(run.fleet(3).last_area, (CellRect{13, 25, 9, 7}));
+        EXPECT_EQ(run.fleet(3).last_area, (CellRect::from_size(13, 25, 9, 7)));
     }
     played.war = run.take_states(3);
     played.support = run.take_states(1);

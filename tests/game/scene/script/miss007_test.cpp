@@ -135,7 +135,7 @@ Played play(const test::SyntheticGame& game, bool win) {
     const std::vector<std::uint32_t> aimed = run.take_states(11);
     EXPECT_TRUE(std::find(aimed.begin(), aimed.end(), 25U) != aimed.end())
         << ::testing::PrintToString(aimed);
-    EXPECT_EQ(run.fleet(11).last_area, (CellRect{last.x, last.y, 1, 1}));
+    EXPECT_EQ(run.fleet(11).last_area, (CellRect::from_size(last.x, last.y, 1, 1)));
     // Taken from the human side: the guard hunts it over the map.
     run.scene.script.held.clear();
     run.brain().fields[0] = 0;

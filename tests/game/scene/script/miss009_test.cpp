@@ -196,7 +196,7 @@ TEST(Miss009, TheGuardWatchAlternatesWhileHumanShipsStayInItsWaters) {
     test::move_to(*scout, {41, 22});
     miss009_script().turn(run.scene, 6);
     EXPECT_EQ(run.fleet(6).state, 10U);
-    EXPECT_EQ(run.fleet(6).area, (CellRect{40, 21, 10, 10}));
+    EXPECT_EQ(run.fleet(6).area, (CellRect::from_size(40, 21, 10, 10)));
     miss009_script().turn(run.scene, 6);
     EXPECT_EQ(run.fleet(6).state, 20U);
 }

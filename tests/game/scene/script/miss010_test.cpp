@@ -160,7 +160,7 @@ TEST(Miss010, TheRaiderGoesAfterAHeroShipOnlyWithThreeWarships) {
         run.fleet(6).ships.push_back(run.ship_at({x, 20}));
     miss010_script().turn(run.scene, 6);
     EXPECT_EQ(run.fleet(6).state, 30U);
-    EXPECT_EQ(run.fleet(6).area, (CellRect{43, 3, 5, 5}));
+    EXPECT_EQ(run.fleet(6).area, (CellRect::from_size(43, 3, 5, 5)));
 }
 
 struct Played {

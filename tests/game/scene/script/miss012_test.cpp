@@ -88,7 +88,7 @@ TEST(Miss012, TheHuntersPreyAndTheStrikeCalledOffWhenTheSideRunsShort) {
     argo->ship->heroes = {0};
     set_brain_fleet_state(run.scene, 8, 10);
     ASSERT_TRUE(run.until_state(8, 35, 100));
-    EXPECT_EQ(run.fleet(8).area, (CellRect{38, 64, 5, 5}));
+    EXPECT_EQ(run.fleet(8).area, (CellRect::from_size(38, 64, 5, 5)));
     // Without a hero aboard, a human town is picked for the strike fleet.
     argo->ship->heroes.clear();
     set_brain_fleet_state(run.scene, 8, 10);

@@ -68,14 +68,15 @@ TEST(Miss013, TheMailboxPacksFourSignedBytes) {
         CellRect unpacked;
     };
     const Row rows[] = {
-        {{0, 0, 0, 0}, 0U, {0, 0, 0, 0}},
-        {{14, 28, 2, 2}, 0x02021C0EU, {14, 28, 2, 2}},
-        {{35, 0, 15, 9}, 0x090F0023U, {35, 0, 15, 9}},
-        {{127, 71, 5, 5}, 0x0505477FU, {127, 71, 5, 5}},
+        {CellRect::from_size(0, 0, 0, 0), 0U, CellRect::from_size(0, 0, 0, 0)},
+        {CellRect::from_size(14, 28, 2, 2), 0x02021C0EU, CellRect::from_size(14, 28, 2, 2)},
+        {CellRect::from_size(35, 0, 15, 9), 0x090F0023U, CellRect::from_size(35, 0, 15, 9)},
+        {CellRect::from_size(127, 71, 5, 5), 0x0505477FU, CellRect::from_size(127, 71, 5, 5)},
         // Beyond a signed byte: clamped on packing.
-        {{200, -300, 128, 1000}, 0x7F7F807FU, {127, -128, 127, 127}},
+        {CellRect::from_size(200, -300, 128, 1000), 0x7F7F807FU,
+         CellRect::from_size(127, -128, 127, 127)},
         // Negative x and y come back sign-extended; negative sizes as none.
-        {{-1, -2, -3, -128}, 0x80FDFEFFU, {-1, -2, 0, 0}},
+        {CellRect::from_size(-1, -2, -3, -128), 0x80FDFEFFU, CellRect::from_size(-1, -2, 0, 0)},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.packed);
@@ -89,7 +90,7 @@ TEST(Miss013, TheHunterPostsItsChoiceToTheStrikeFleet) {
     // Never written, the mailbox sends the rich strike fleet to (0, 0, 0, 0).
     set_brain_fleet_state(run.scene, 7, 35);
     ASSERT_TRUE(run.until_state(7, 36, 100));
-    EXPECT_EQ(run.fleet(7).area, (CellRect{0, 0, 0, 0}));
+    EXPECT_EQ(run.fleet(7).area, (CellRect::from_size(0, 0, 0, 0)));
     // A hero aboard the Argo: the box around it is posted; with the draw's
     // bit clear the hunter attacks it itself, with it set it falls through,
     // posting the north-east box and then a human town, and the strike
@@ -98,7 +99,7 @@ TEST(Miss013, TheHunterPostsItsChoiceToTheStrikeFleet) {
     ASSERT_NE(argo, nullptr);
     argo->ship->heroes = {0};
     test::move_to(*argo, {1, 20});
-    const CellRect box{0, 18, 5, 5};
+    const CellRect box = CellRect::from_size(0, 18, 5, 5);
     std::optional<CellRect> town;
     bool hunted = false;
     for (int k = 0; k < 16 && !(hunted && town); ++k) {
@@ -116,7 +117,7 @@ TEST(Miss013, TheHunterPostsItsChoiceToTheStrikeFleet) {
             EXPECT_EQ(run.fleet(8).state, 0U);
             EXPECT_EQ(run.fleet(7).state, 35U);
             EXPECT_NE(posted, box);
-            EXPECT_NE(posted, (CellRect{35, 0, 15, 9}));
+            EXPECT_NE(posted, (CellRect::from_size(35, 0, 15, 9)));
             town = posted;
             ASSERT_TRUE(run.until_state(7, 36, 100));
             EXPECT_EQ(run.fleet(7).area, posted);
@@ -154,8 +155,10 @@ TEST(Miss013, TheSouthAlarmLooksAtTheFirstHumanShipOnly) {
         CellRect zone;
     };
     const Row rows[] = {
-        {{20, 37}, false, {}},          {{20, 38}, true, {17, 35, 7, 7}},
-        {{1, 45}, true, {0, 42, 7, 7}}, {{48, 54}, true, {45, 51, 5, 7}},
+        {{20, 37}, false, {}},
+        {{20, 38}, true, CellRect::from_size(17, 35, 7, 7)},
+        {{1, 45}, true, CellRect::from_size(0, 42, 7, 7)},
+        {{48, 54}, true, CellRect::from_size(45, 51, 5, 7)},
         {{20, 55}, false, {}},
     };
     for (const Row& row : rows) {
@@ -175,7 +178,7 @@ TEST(Miss013, TheSouthAlarmLooksAtTheFirstHumanShipOnly) {
     test::move_to(*human_ship(run, 2), {30, 44});
     ASSERT_TRUE(run.until_state(15, 55, 100));
     EXPECT_EQ(run.fleet(16).state, 55U);
-    EXPECT_EQ(run.fleet(15).area, (CellRect{27, 41, 7, 7}));
+    EXPECT_EQ(run.fleet(15).area, (CellRect::from_size(27, 41, 7, 7)));
     EXPECT_EQ(run.fleet(11).vars[0], 1U);
     // Fired, it stays quiet until a southern patrol starts over.
     set_brain_fleet_state(run.scene, 15, 6);

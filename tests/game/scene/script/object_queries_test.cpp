@@ -21,7 +21,7 @@ TEST(ScriptObjectQueries, AnEmptySceneAnswersEmptyLists) {
     EXPECT_TRUE(human_armed_cells(s.scene).empty());
     EXPECT_TRUE(hero_ship_cells(s.scene, 64.0F).empty());
     EXPECT_EQ(human_heroes(s.scene, {1}, {2}), (std::vector<std::uint8_t>{1, 2}));
-    EXPECT_EQ(count_cells_in({}, {0, 0, 4, 4}, 7), 7U);
+    EXPECT_EQ(count_cells_in({}, CellRect::from_size(0, 0, 4, 4), 7), 7U);
     EXPECT_EQ(first_fleet_owner(s.scene, 0, 5), std::nullopt);
     EXPECT_EQ(pick_human_town_area(s.scene, std::nullopt), std::nullopt);
 }
@@ -38,11 +38,12 @@ TEST(ScriptObjectQueries, HumanObjectsHeroesAndCells) {
     EXPECT_EQ(human_heroes(s.scene, {9}, {8}), (std::vector<std::uint8_t>{9, 5, 2, 8}));
     EXPECT_EQ(human_armed_cells(s.scene), (std::vector<Cell>{{3, 4}, {6, 6}, {8, 9}}));
     EXPECT_EQ(human_armed_sites(s.scene).back(), (ArmedSite{1, 53, {8, 9}}));
-    EXPECT_EQ(human_buildings_in(s.scene, {8, 9, 1, 1}), std::vector<ObjectId>{fort});
-    EXPECT_TRUE(human_buildings_in(s.scene, {7, 8, 1, 1}).empty());
+    EXPECT_EQ(human_buildings_in(s.scene, CellRect::from_size(8, 9, 1, 1)),
+              std::vector<ObjectId>{fort});
+    EXPECT_TRUE(human_buildings_in(s.scene, CellRect::from_size(7, 8, 1, 1)).empty());
     // The right and bottom edges are outside.
     const std::vector<Cell> cells{{0, 0}, {3, 3}, {4, 0}, {0, 4}};
-    EXPECT_EQ(count_cells_in(cells, {0, 0, 4, 4}, 1), 3U);
+    EXPECT_EQ(count_cells_in(cells, CellRect::from_size(0, 0, 4, 4), 1), 3U);
 }
 
 TEST(ScriptObjectQueries, FirstFleetOwnerSkipsGoneAndOwnerlessObjects) {
@@ -65,11 +66,13 @@ TEST(ScriptObjectQueries, AHumanTownAreaCoversItsSettlementAndStopsAtTheEdge) {
     const std::uint32_t k = draw_below(rng, 2);
     const auto area = pick_human_town_area(b.scene, std::nullopt);
     EXPECT_EQ(b.brain().rng, rng);
-    const CellRect expected = k == 0 ? CellRect{0, 1, 8, 8} : CellRect{10, 10, 6, 6};
+    const CellRect expected =
+        k == 0 ? CellRect::from_size(0, 1, 8, 8) : CellRect::from_size(10, 10, 6, 6);
     EXPECT_EQ(area, expected);
     // Only the town in the filter.
-    EXPECT_EQ(pick_human_town_area(b.scene, CellRect{0, 0, 4, 4}), (CellRect{0, 1, 8, 8}));
-    EXPECT_EQ(pick_human_town_area(b.scene, CellRect{14, 14, 2, 2}), std::nullopt);
+    EXPECT_EQ(pick_human_town_area(b.scene, CellRect::from_size(0, 0, 4, 4)),
+              (CellRect::from_size(0, 1, 8, 8)));
+    EXPECT_EQ(pick_human_town_area(b.scene, CellRect::from_size(14, 14, 2, 2)), std::nullopt);
 }
 
 } // namespace

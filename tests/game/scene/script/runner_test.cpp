@@ -206,7 +206,8 @@ TEST(ScriptRunner, MoveTo) {
          sailing},
         {"arrived", no_timeout, {{0, 0, 50}, {1, 0, 50}}, arrives},
         {"a trigger wins",
-         {StepAction::MoveTo{{human_in({0, 0, 16, 16}, 8)}, 10, 10, 1, 2, 0, 50}},
+         {StepAction::MoveTo{
+             {human_in(CellRect::from_size(0, 0, 16, 16), 8)}, 10, 10, 1, 2, 0, 50}},
          {{0, 0, 50}, {8, 0, 50}},
          [](BrainScene& b, std::size_t k) {
              if (k == 1) b.ship(greek, {5, 5});
@@ -226,14 +227,14 @@ TEST(ScriptRunner, MoveTo) {
 TEST(ScriptRunner, WatchAndWatchSpan) {
     span_answer = 50;
     const StepAction span{StepAction::WatchSpan{
-        [](Scene&) { return span_answer; }, {human_in({0, 0, 16, 16}, 8)}, 4}};
+        [](Scene&) { return span_answer; }, {human_in(CellRect::from_size(0, 0, 16, 16), 8)}, 4}};
     const auto human_later = [](BrainScene& b, std::size_t k) {
         if (k == 1) b.ship(greek, {5, 5});
     };
     run_rows({
         {"watch 60", {StepAction::Watch{{}, 4, 60}}, {{0, 0, 50}, {0, 0, 50}, {4, 0, 50}}},
         {"watch sees a human ship",
-         {StepAction::Watch{{human_in({0, 0, 16, 16}, 8)}, 4, 60}},
+         {StepAction::Watch{{human_in(CellRect::from_size(0, 0, 16, 16), 8)}, 4, 60}},
          {{0, 0, 50}, {8, 0, 50}},
          human_later},
         {"span runs out", span, {{0, 0, 50}, {4, 0, 50}}},
@@ -388,7 +389,8 @@ TEST(ScriptRunner, AttackZones) {
         const std::uint32_t k = draw_below(rng, 2);
         answer_action = {StepAction::Attack{ZoneTarget::RandomSite, {}, nullptr, {}, 4, 5, 0}};
         b.run_at(50);
-        const CellRect zone = k == 0 ? CellRect{6, 6, 7, 7} : CellRect{1, 9, 7, 7};
+        const CellRect zone =
+            k == 0 ? CellRect::from_size(6, 6, 7, 7) : CellRect::from_size(1, 9, 7, 7);
         EXPECT_EQ(b.scene.tick.rng, rng);
         EXPECT_EQ(b.fleet().last_area, zone);
         EXPECT_EQ(b.fleet().block, 112U);
@@ -402,25 +404,27 @@ TEST(ScriptRunner, AttackZones) {
          {StepAction::Attack{ZoneTarget::OwnArea, {}, nullptr, {}, 4, 5, 0}},
          {{4, 0, 50}}},
         {"timeout",
-         {StepAction::Attack{ZoneTarget::Rect, {1, 1, 3, 3}, nullptr, {}, 4, 5, 50}},
+         {StepAction::Attack{
+             ZoneTarget::Rect, CellRect::from_size(1, 1, 3, 3), nullptr, {}, 4, 5, 50}},
          {{0, 0, 50}, {4, 0, 50}}},
         {"computed zone",
-         {StepAction::Attack{ZoneTarget::Computed,
-                             {},
-                             [](CellRect& zone, Scene&, std::size_t) { zone = {2, 2, 2, 2}; },
-                             {},
-                             4,
-                             5,
-                             0}},
+         {StepAction::Attack{
+             ZoneTarget::Computed,
+             {},
+             [](CellRect& zone, Scene&, std::size_t) { zone = CellRect::from_size(2, 2, 2, 2); },
+             {},
+             4,
+             5,
+             0}},
          {{0, 0, 50}}},
     });
 }
 
 TEST(ScriptRunner, TreasureWithoutABlockFailsAndItsDoneClosureRunsInTheDoneState) {
     closures_run = 0;
-    const StepAction hunt{StepAction::Treasure{[](CellRect& area, Scene&) { area = {1, 2, 3, 4}; },
-                                               0, [](Scene&) { ++closures_run; }, 4, 5, 0x10000,
-                                               0}};
+    const StepAction hunt{
+        StepAction::Treasure{[](CellRect& area, Scene&) { area = CellRect::from_size(1, 2, 3, 4); },
+                             0, [](Scene&) { ++closures_run; }, 4, 5, 0x10000, 0}};
     run_rows({{"no block", hunt, {{0, 0, 50}, {5, 0, 50}}}});
     EXPECT_EQ(closures_run, 0);
     StepAction timed = hunt;
@@ -431,12 +435,12 @@ TEST(ScriptRunner, TreasureWithoutABlockFailsAndItsDoneClosureRunsInTheDoneState
     BrainScene b({step(0, 0)});
     answer_action = hunt;
     b.run_at(50);
-    EXPECT_EQ(b.fleet().last_area, (CellRect{1, 2, 3, 4}));
+    EXPECT_EQ(b.fleet().last_area, (CellRect::from_size(1, 2, 3, 4)));
     EXPECT_EQ(b.fleet().block, 190U);
 }
 
 TEST(ScriptRunner, FoundingEndsWhenDoneOrWithoutShips) {
-    const StepAction found{StepAction::Found{{4, 4, 3, 3}, 4, 5, 53, 0}};
+    const StepAction found{StepAction::Found{CellRect::from_size(4, 4, 3, 3), 4, 5, 53, 0}};
     run_rows({
         {"done",
          found,
@@ -456,10 +460,10 @@ TEST(ScriptRunner, FoundingEndsWhenDoneOrWithoutShips) {
 TEST(ScriptRunner, GatherStartsABrainZone) {
     BrainScene b({step(0, 0)});
     const ObjectId id = b.fleet_ship(0, {1, 1}, 0);
-    answer_action = {StepAction::Gather{{}, {2, 2, 4, 4}, 3, 100, 1}};
+    answer_action = {StepAction::Gather{{}, CellRect::from_size(2, 2, 4, 4), 3, 100, 1}};
     b.run_at(50);
     EXPECT_EQ(b.fleet().block, 120U);
-    EXPECT_EQ(b.fleet().last_area, (CellRect{2, 2, 4, 4}));
+    EXPECT_EQ(b.fleet().last_area, (CellRect::from_size(2, 2, 4, 4)));
     ASSERT_EQ(b.scene.groups.gather_zones.size(), 1U);
     const GatherZone& zone = b.scene.groups.gather_zones[0];
     EXPECT_EQ(zone.group, (ZoneGroup{ZoneGroup::Brain{0}}));

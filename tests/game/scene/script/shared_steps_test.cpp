@@ -141,7 +141,8 @@ TEST(SharedSteps, PlacedObjectsTakeTheNextIdAndFailuresAreReported) {
     s.ship(barbarian, {2, 9});
     std::ostringstream errors;
     auto* old = std::cerr.rdbuf(errors.rdbuf());
-    const Added zone = place_leviathan_zone(s.scene, {2, 3, 4, 5}, 77, game.data, sprites);
+    const Added zone =
+        place_leviathan_zone(s.scene, CellRect::from_size(2, 3, 4, 5), 77, game.data, sprites);
     const Added broken = place_script_record(s.scene, 999999, {999999}, game.data, sprites);
     std::cerr.rdbuf(old);
     EXPECT_EQ(zone.id, 3U);
@@ -174,15 +175,21 @@ TEST(SharedSteps, ScriptObjectsNameTheirClassAndRectangle) {
     s.scene.map.masks.width = 16;
     s.scene.map.masks.height = 20;
     s.ship(barbarian, {1, 1});
-    const Added amber = place_script_object(s.scene, 400, {2, 11, 1, 1}, game.data, sprites);
-    const Added fish = place_script_object(s.scene, 401, {4, 4, 2, 3}, game.data, sprites);
+    const Added amber =
+        place_script_object(s.scene, 400, CellRect::from_size(2, 11, 1, 1), game.data, sprites);
+    const Added fish =
+        place_script_object(s.scene, 401, CellRect::from_size(4, 4, 2, 3), game.data, sprites);
     const std::size_t before = s.scene.objects.size();
     std::ostringstream errors;
     auto* old = std::cerr.rdbuf(errors.rdbuf());
-    const Added none = place_script_object(s.scene, 999999, {1, 1, 1, 1}, game.data, sprites);
-    const Added off_map = place_script_object(s.scene, 400, {16, 3, 1, 1}, game.data, sprites);
-    const Added below = place_script_object(s.scene, 400, {3, 20, 1, 1}, game.data, sprites);
-    const Added negative = place_script_object(s.scene, 401, {-1, 3, 2, 2}, game.data, sprites);
+    const Added none =
+        place_script_object(s.scene, 999999, CellRect::from_size(1, 1, 1, 1), game.data, sprites);
+    const Added off_map =
+        place_script_object(s.scene, 400, CellRect::from_size(16, 3, 1, 1), game.data, sprites);
+    const Added below =
+        place_script_object(s.scene, 400, CellRect::from_size(3, 20, 1, 1), game.data, sprites);
+    const Added negative =
+        place_script_object(s.scene, 401, CellRect::from_size(-1, 3, 2, 2), game.data, sprites);
     std::cerr.rdbuf(old);
     EXPECT_EQ(amber.id, 2U);
     EXPECT_EQ(fish.id, 3U);

@@ -271,6 +271,7 @@ TEST(Sailing, HazardBarsOrIsNoted) {
         Object& reef = sea.add(ObjectKind{ObjectKind::Reef{r.reef_class}}, r.reef_class,
                                std::nullopt, {6, 6}, false);
         reef.record.fields = {r.reef_class, 0, 0, 0, 0, 3, 2};
+        reef.cell = {3, 2};
         sea.scene.combat.hazards[reef.id] = Hazard{};
         sail_ships(sea.scene, 0.04F, 1);
         EXPECT_EQ(sea.at(0).ship->move_state, r.enters ? MoveState::Entering : MoveState::UnderWay);

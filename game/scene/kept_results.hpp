@@ -1,0 +1,100 @@
+#pragma once
+// Answers kept for a question asked again and again over the same input,
+// each by its key, and all dropped as soon as that input changes: an answer
+// from here is the one working it out again would give. Live only: a copy
+// starts with nothing kept, so no two scenes share answers, and nothing here
+// is saved or hashed.
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <initializer_list>
+#include <span>
+#include <utility>
+#include <vector>
+
+namespace saltmarch {
+
+template <typename Key, typename Value, std::size_t Capacity>
+class KeptResults {
+public:
+    KeptResults() = default;
+    KeptResults(const KeptResults&) {}
+    KeptResults& operator=(const KeptResults& other) {
+        if (this != &other) forget();
+        return *this;
+    }
+    KeptResults(KeptResults&&) noexcept = default;
+    KeptResults& operator=(KeptResults&&) noexcept = default;
+    ~KeptResults() = default;
+
+    // Drops every answer unless the input, given as the bytes of its parts,
+    // is the one they were worked out over.
+    void over(std::initializer_list<std::span<const std::byte>> parts) {
+        if (same_input(parts)) return;
+        forget();
+        for (std::span<const std::byte> part : parts) {
+            input_.insert(input_.end(), part.begin(), part.end());
+            sizes_.push_back(part.size());
+        }
+    }
+
+    // The answer kept for the key; null when there is none.
+    const Value* find(const Key& key) {
+        ++clock_;
+        for (Kept& kept : kept_)
+            if (kept.key == key) {
+                kept.used = clock_;
+                return &kept.value;
+            }
+        return nullptr;
+    }
+
+    // Keeps an answer, in place of the one longest unasked when full.
+    void keep(Key key, Value value) {
+        if (kept_.size() >= Capacity) {
+            auto oldest =
+                std::min_element(kept_.begin(), kept_.end(),
+                                 [](const Kept& a, const Kept& b) { return a.used < b.used; });
+            kept_.erase(oldest);
+        }
+        kept_.push_back({std::move(key), clock_, std::move(value)});
+    }
+
+    std::size_t size() const { return kept_.size(); }
+
+private:
+    struct Kept {
+        Key key;
+        std::uint64_t used = 0;
+        Value value;
+    };
+
+    bool same_input(std::initializer_list<std::span<const std::byte>> parts) const {
+        if (parts.size() != sizes_.size()) return false;
+        std::size_t at = 0;
+        std::size_t i = 0;
+        for (std::span<const std::byte> part : parts) {
+            if (part.size() != sizes_[i++]) return false;
+            if (!std::equal(part.begin(), part.end(),
+                            input_.begin() + static_cast<std::ptrdiff_t>(at)))
+                return false;
+            at += part.size();
+        }
+        return true;
+    }
+
+    void forget() {
+        input_.clear();
+        sizes_.clear();
+        kept_.clear();
+        clock_ = 0;
+    }
+
+    std::vector<std::byte> input_;
+    std::vector<std::size_t> sizes_;
+    std::vector<Kept> kept_;
+    std::uint64_t clock_ = 0;
+};
+
+} // namespace saltmarch

@@ -1,0 +1,58 @@
+#include "game/scene/kept_results.hpp"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string>
+
+namespace saltmarch {
+namespace {
+
+using Kept = KeptResults<int, std::string, 2>;
+
+TEST(KeptResults, KeepsByKeyUntilTheInputChanges) {
+    const std::array<std::uint8_t, 3> a{1, 2, 3};
+    const std::array<std::uint8_t, 3> b{1, 2, 4};
+    Kept kept;
+    kept.over({std::as_bytes(std::span(a))});
+    EXPECT_EQ(kept.find(1), nullptr);
+    kept.keep(1, "one");
+    kept.keep(2, "two");
+    ASSERT_NE(kept.find(1), nullptr);
+    EXPECT_EQ(*kept.find(1), "one");
+    // Full: the answer longest unasked makes room.
+    kept.keep(3, "three");
+    EXPECT_EQ(kept.find(2), nullptr);
+    EXPECT_NE(kept.find(1), nullptr);
+    EXPECT_NE(kept.find(3), nullptr);
+    // The same input keeps them; another drops them all.
+    kept.over({std::as_bytes(std::span(a))});
+    EXPECT_EQ(kept.size(), 2U);
+    kept.over({std::as_bytes(std::span(b))});
+    EXPECT_EQ(kept.size(), 0U);
+    EXPECT_EQ(kept.find(1), nullptr);
+    // The same bytes cut into other parts are another input.
+    kept.keep(1, "one");
+    kept.over({std::as_bytes(std::span(b).first(1)), std::as_bytes(std::span(b).subspan(1))});
+    EXPECT_EQ(kept.size(), 0U);
+}
+
+TEST(KeptResults, ACopyStartsWithNothingKept) {
+    const std::array<std::uint8_t, 1> input{7};
+    Kept kept;
+    kept.over({std::as_bytes(std::span(input))});
+    kept.keep(1, "one");
+    const Kept copy = kept;
+    EXPECT_EQ(copy.size(), 0U);
+    Kept assigned;
+    assigned.keep(2, "two");
+    assigned = kept;
+    EXPECT_EQ(assigned.size(), 0U);
+    ASSERT_NE(kept.find(1), nullptr);
+    EXPECT_EQ(*kept.find(1), "one");
+}
+
+} // namespace
+} // namespace saltmarch
