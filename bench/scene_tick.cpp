@@ -163,7 +163,7 @@ void SceneTickCampaign(benchmark::State& state) {
     MissionScript script{};
     for (std::uint8_t i = 0; i < 20; ++i) {
         const std::int32_t y = static_cast<std::int32_t>(i) * 128 / 20;
-        script.steps.push_back({{{64, y, 64, 128 / 20 + 1}},
+        script.steps.push_back({{CellRect::from_size(64, y, 64, 128 / 20 + 1)},
                                 campaign_patrol,
                                 {},
                                 0,

@@ -77,8 +77,9 @@ TEST(RefreshReadyWeapons, ByFireState) {
         EXPECT_TRUE(bits.ram_due);
         EXPECT_TRUE(bits.board_due);
         const Ship& ship = *s.scene.objects[0].ship;
-        if (c.fire_state >= FireState::Aimed && c.fire_state <= FireState::AimedOnSwitch)
+        if (c.fire_state >= FireState::Aimed && c.fire_state <= FireState::AimedOnSwitch) {
             EXPECT_EQ(ship.items_ready[0], c.ready0);
+        }
         EXPECT_TRUE(ship.items_ready[4]);
         EXPECT_EQ(ship.positions_ready[0], c.ready0);
         EXPECT_FALSE(ship.positions_ready[1]);

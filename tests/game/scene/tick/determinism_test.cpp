@@ -6,6 +6,7 @@
 #include "tests/support/text.hpp"
 #include "tests/support/tick_script.hpp"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -83,7 +84,7 @@ std::vector<std::filesystem::path> printers(std::size_t own_runs) {
 
 // "gcc" or "clang": the first word of what the printer says built it.
 std::string compiler_of(const std::filesystem::path& printer) {
-    auto output = test::run_tool("'" + printer.string() + "' --compiler", "");
+    auto output = test::run_tool(fmt::format("'{}' --compiler", printer.string()), "");
     if (!output) return "none";
     return output->substr(0, output->find(' '));
 }
@@ -110,7 +111,7 @@ TEST(Determinism, OtherProcessesAndBuildsAgree) {
     const std::string expected = test::check_lines(run_sample().checks);
     for (const auto& printer : printers(2)) {
         SCOPED_TRACE(printer.string());
-        auto output = test::run_tool("'" + printer.string() + "' " + std::to_string(turns), "");
+        auto output = test::run_tool(fmt::format("'{}' {}", printer.string(), turns), "");
         ASSERT_TRUE(output.has_value());
         EXPECT_EQ(*output, expected);
     }
@@ -131,8 +132,8 @@ TEST(Determinism, ALongRunAgreesInEveryRunAndBuild) {
     expect_both_compilers(seen);
     for (const auto& printer : seen) {
         SCOPED_TRACE(printer.string());
-        auto output = test::run_tool(
-            "'" + printer.string() + "' " + std::to_string(test::long_run_turns) + " long", "");
+        auto output =
+            test::run_tool(fmt::format("'{}' {} long", printer.string(), test::long_run_turns), "");
         ASSERT_TRUE(output.has_value());
         EXPECT_EQ(*output, expected);
     }
@@ -183,7 +184,7 @@ TEST(Determinism, ALongRunWithABrainAgreesInEveryRunAndBuild) {
     for (const auto& printer : printers(1)) {
         SCOPED_TRACE(printer.string());
         auto output = test::run_tool(
-            "'" + printer.string() + "' " + std::to_string(test::brain_run_turns) + " brain", "");
+            fmt::format("'{}' {} brain", printer.string(), test::brain_run_turns), "");
         ASSERT_TRUE(output.has_value());
         EXPECT_EQ(*output, expected);
     }
