@@ -16,6 +16,35 @@ namespace saltmarch {
 
 namespace {
 
+// One row of an image placed at (x, y) on a picture: the columns first_column
+// up to last land on it, the image's row starts at pixel `from` and the
+// picture's row at `target` (column 0 of the image).
+struct ClippedRow {
+    std::size_t from = 0;
+    std::size_t target = 0;
+    std::int64_t first_column = 0;
+    std::int64_t last = 0;
+};
+
+// The rows and columns that land on the picture are clipped once: a map's
+// terrain is tens of millions of pixels. An image shorter than its size
+// gives only the pixels it holds.
+template <typename Row>
+void for_each_clipped_row(const Image& image, std::uint32_t width, std::uint32_t height,
+                          std::int64_t x, std::int64_t y, Row&& each) {
+    const std::int64_t rows = std::min<std::int64_t>(image.height, std::int64_t{height} - y);
+    const std::int64_t columns = std::min<std::int64_t>(image.width, std::int64_t{width} - x);
+    const std::int64_t first_column = std::max<std::int64_t>(0, -x);
+    for (std::int64_t row = std::max<std::int64_t>(0, -y); row < rows; ++row) {
+        const std::size_t from = static_cast<std::size_t>(row) * image.width;
+        if (from >= image.pixels.size()) break;
+        const std::int64_t last =
+            std::min<std::int64_t>(columns, static_cast<std::int64_t>(image.pixels.size() - from));
+        each(ClippedRow{from, static_cast<std::size_t>(x + (y + row) * std::int64_t{width}),
+                        first_column, last});
+    }
+}
+
 Expected<Picture> blank_picture(std::uint64_t width, std::uint64_t height) {
     if (width * height > max_picture_pixels)
         return invalid("terrain",
@@ -88,30 +117,19 @@ public:
     void blit(const Image& image, std::int64_t x, std::int64_t y) {
         TerrainPicture& picture = picture_;
         const std::vector<std::int16_t>* codes = codes_of(image);
-        const std::int64_t rows =
-            std::min<std::int64_t>(image.height, std::int64_t{picture.height} - y);
-        const std::int64_t columns =
-            std::min<std::int64_t>(image.width, std::int64_t{picture.width} - x);
-        const std::int64_t first_column = std::max<std::int64_t>(0, -x);
-        for (std::int64_t row = std::max<std::int64_t>(0, -y); row < rows; ++row) {
-            const std::size_t from = static_cast<std::size_t>(row) * image.width;
-            if (from >= image.pixels.size()) break;
-            const std::int64_t last = std::min<std::int64_t>(
-                columns, static_cast<std::int64_t>(image.pixels.size() - from));
-            const StoredPixel* source = image.pixels.data() + from;
-            const auto target =
-                static_cast<std::size_t>(x + (y + row) * std::int64_t{picture.width});
-            for (std::int64_t column = first_column; column < last; ++column) {
+        for_each_clipped_row(image, picture.width, picture.height, x, y, [&](const ClippedRow& r) {
+            const StoredPixel* source = image.pixels.data() + r.from;
+            for (std::int64_t column = r.first_column; column < r.last; ++column) {
                 if (!source[column]) continue;
-                const std::size_t at = target + static_cast<std::size_t>(column);
+                const std::size_t at = r.target + static_cast<std::size_t>(column);
                 if (codes != nullptr) {
                     picture.indices[at] = static_cast<std::uint8_t>(
-                        (*codes)[from + static_cast<std::size_t>(column)]);
+                        (*codes)[r.from + static_cast<std::size_t>(column)]);
                 } else {
                     picture.wide[at] = *source[column];
                 }
             }
-        }
+        });
     }
 
 private:
@@ -167,24 +185,12 @@ TerrainPicture terrain_picture_of(const Picture& picture) {
 }
 
 void blit(Picture& picture, const Image& image, std::int64_t x, std::int64_t y) {
-    // The rows and columns that land on the picture are clipped once: a map's
-    // terrain is tens of millions of pixels.
-    const std::int64_t rows =
-        std::min<std::int64_t>(image.height, std::int64_t{picture.height} - y);
-    const std::int64_t columns =
-        std::min<std::int64_t>(image.width, std::int64_t{picture.width} - x);
-    const std::int64_t first_column = std::max<std::int64_t>(0, -x);
-    for (std::int64_t row = std::max<std::int64_t>(0, -y); row < rows; ++row) {
-        const std::size_t from = static_cast<std::size_t>(row) * image.width;
-        if (from >= image.pixels.size()) break;
-        const std::int64_t last =
-            std::min<std::int64_t>(columns, static_cast<std::int64_t>(image.pixels.size() - from));
-        const StoredPixel* source = image.pixels.data() + from;
-        const std::int64_t target = x + (y + row) * std::int64_t{picture.width};
-        for (std::int64_t column = first_column; column < last; ++column)
+    for_each_clipped_row(image, picture.width, picture.height, x, y, [&](const ClippedRow& r) {
+        const StoredPixel* source = image.pixels.data() + r.from;
+        for (std::int64_t column = r.first_column; column < r.last; ++column)
             if (source[column])
-                picture.pixels[static_cast<std::size_t>(target + column)] = *source[column];
-    }
+                picture.pixels[r.target + static_cast<std::size_t>(column)] = *source[column];
+    });
 }
 
 Expected<RenderedTerrain> render_terrain(const GameData& data, SpriteTables& sprites,
