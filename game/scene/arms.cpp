@@ -8,6 +8,11 @@ namespace saltmarch {
 
 namespace {
 
+// Every weapon up to 10 shoots but kind 2.
+bool shoots(std::uint8_t weapon) {
+    return weapon <= 10 && weapon != 2;
+}
+
 bool is_fort(const Object& object) {
     auto type = building_type(object);
     return type && is_fort_type(*type) && object.combat;
@@ -28,7 +33,7 @@ std::vector<std::uint8_t> shooting_arms(const Object& object) {
     std::vector<std::uint8_t> arms;
     if (!object.combat) return arms;
     for (std::uint8_t w : object.combat->weapons)
-        if (w <= 10 && w != 2) arms.push_back(w);
+        if (shoots(w)) arms.push_back(w);
     if (object.ship) {
         arms.insert(arms.end(), object.ship->crew.squads[0], 0);
         arms.insert(arms.end(), object.ship->crew.squads[1], 1);
@@ -36,11 +41,20 @@ std::vector<std::uint8_t> shooting_arms(const Object& object) {
     return arms;
 }
 
-bool has_shooting_arms(const Object& object) {
-    if (!object.combat) return false;
+std::uint32_t shooting_kinds(const Object& object) {
+    std::uint32_t kinds = 0;
+    if (!object.combat) return kinds;
     for (std::uint8_t w : object.combat->weapons)
-        if (w <= 10 && w != 2) return true;
-    return object.ship && (object.ship->crew.squads[0] > 0 || object.ship->crew.squads[1] > 0);
+        if (shoots(w)) kinds |= 1U << w;
+    if (object.ship) {
+        if (object.ship->crew.squads[0] > 0) kinds |= 1U;
+        if (object.ship->crew.squads[1] > 0) kinds |= 2U;
+    }
+    return kinds;
+}
+
+bool has_shooting_arms(const Object& object) {
+    return shooting_kinds(object) != 0;
 }
 
 std::uint32_t arms_groups(const Object& object) {

@@ -15,6 +15,9 @@ namespace saltmarch {
 using ArmsConditions = std::array<std::vector<std::uint8_t>, 9>;
 
 std::vector<std::uint8_t> shooting_arms(const Object& object);
+// The categories among shooting_arms, bit k for category k: for the rules
+// that ask which kinds are aboard, not how many.
+std::uint32_t shooting_kinds(const Object& object);
 bool has_shooting_arms(const Object& object);
 std::uint32_t arms_groups(const Object& object);
 bool contains_byte(std::span<const std::uint8_t> list, std::uint8_t value);

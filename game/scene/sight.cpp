@@ -1,5 +1,6 @@
 #include "game/scene/sight.hpp"
 
+#include "game/scene/arms.hpp"
 #include "game/scene/building_type.hpp"
 #include "game/scene/numeric.hpp"
 #include "game/scene/queries.hpp"
@@ -91,19 +92,15 @@ std::uint32_t ship_sight_radius(const Object& ship, const Levels& levels) {
     std::uint32_t c = ship.ship->kind;
     if (c == 8 || c == 9) return 3;
     std::uint32_t base = (c == 0 || c == 1 || c == 10) ? 1 : (c == 2 || c == 3) ? 3 : 2;
-    // The shooting arms aboard, without listing them: every ship's radius is
-    // asked at every refresh, and only which categories are aboard counts.
-    auto widen = [&](std::uint8_t category) {
+    // Only which categories are aboard counts, not how many: every ship's
+    // radius is asked at every refresh, so the arms are not listed.
+    const std::uint32_t kinds = shooting_kinds(ship);
+    for (std::size_t category = 0; category <= 10; ++category) {
+        if ((kinds >> category & 1U) == 0) continue;
         std::size_t group = std::min<std::size_t>(category / 3, 2);
         std::size_t level = std::min<std::size_t>(levels.reach[group], 2);
-        std::size_t column = std::min<std::size_t>(category, 11);
-        base = std::max<std::uint32_t>(base, sight_by_weapon[level][column]);
-    };
-    if (!ship.combat) return base;
-    for (std::uint8_t w : ship.combat->weapons)
-        if (w <= 10 && w != 2) widen(w);
-    if (ship.ship->crew.squads[0] > 0) widen(0);
-    if (ship.ship->crew.squads[1] > 0) widen(1);
+        base = std::max<std::uint32_t>(base, sight_by_weapon[level][category]);
+    }
     return base;
 }
 
