@@ -312,9 +312,7 @@ void refresh_memories(Scene& scene, float dt) {
         // A route whose goal is itself taken is the blocked-ship rules' to
         // settle; a route crossing a remembered cell is planned anew.
         const Point last = o.ship->path.back();
-        if (occupied.contains({saturating_floor<std::int32_t>(last.x / 64.0F),
-                               saturating_floor<std::int32_t>(last.y / 64.0F)}))
-            continue;
+        if (occupied.contains(point_cell(last))) continue;
         const std::set<Cell> avoid(kept.begin(), kept.end());
         const std::vector<Point> points(o.ship->path.begin(), o.ship->path.end());
         if (!occupied_cells_set(points, {}, 64.0F, avoid)) continue;
