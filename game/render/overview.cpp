@@ -201,27 +201,18 @@ void draw_overview(Canvas& canvas, const OverviewRect& rect, const Scene& scene,
     thread_local std::vector<std::uint32_t> scratch;
     const std::vector<std::uint32_t>* shrunk = &scratch;
     if (ShrunkRaster* kept = sources.shrunk; kept != nullptr) {
-        const ShrunkRaster key{.version = sources.raster_version,
-                               .source = raster.pixels.data(),
-                               .raster_width = raster.width,
-                               .raster_height = raster.height,
-                               .first_column = rect.first_column,
-                               .first_row = rect.first_row,
-                               .width = width,
-                               .height = height,
-                               .scale = f,
-                               .made = true,
-                               .pixels = {}};
-        const bool same =
-            kept->made && kept->version == key.version && kept->source == key.source &&
-            kept->raster_width == key.raster_width && kept->raster_height == key.raster_height &&
-            kept->first_column == key.first_column && kept->first_row == key.first_row &&
-            kept->width == key.width && kept->height == key.height && kept->scale == key.scale;
-        if (!same) {
-            std::vector<std::uint32_t> pixels = std::move(kept->pixels);
-            shrink(pixels);
-            *kept = key;
-            kept->pixels = std::move(pixels);
+        const ShrunkRaster::Key key{.version = sources.raster_version,
+                                    .source = raster.pixels.data(),
+                                    .raster_width = raster.width,
+                                    .raster_height = raster.height,
+                                    .first_column = rect.first_column,
+                                    .first_row = rect.first_row,
+                                    .width = width,
+                                    .height = height,
+                                    .scale = f};
+        if (kept->made != key) {
+            shrink(kept->pixels);
+            kept->made = key;
         }
         shrunk = &kept->pixels;
     } else {

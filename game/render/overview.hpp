@@ -39,16 +39,20 @@ inline constexpr std::uint32_t kCameraRectColour = 0xE60706;
 // than the rest of the overview. It is made again when the raster's
 // version, its size or the box changes.
 struct ShrunkRaster {
-    std::uint64_t version = 0;
-    const std::uint32_t* source = nullptr;
-    std::uint32_t raster_width = 0;
-    std::uint32_t raster_height = 0;
-    std::uint32_t first_column = 0;
-    std::uint32_t first_row = 0;
-    std::uint32_t width = 0;
-    std::uint32_t height = 0;
-    float scale = 0.0F;
-    bool made = false;
+    // What the copy was made from; none before the first.
+    struct Key {
+        std::uint64_t version = 0;
+        const std::uint32_t* source = nullptr;
+        std::uint32_t raster_width = 0;
+        std::uint32_t raster_height = 0;
+        std::uint32_t first_column = 0;
+        std::uint32_t first_row = 0;
+        std::uint32_t width = 0;
+        std::uint32_t height = 0;
+        float scale = 0.0F;
+        bool operator==(const Key&) const = default;
+    };
+    std::optional<Key> made;
     std::vector<std::uint32_t> pixels;
 };
 

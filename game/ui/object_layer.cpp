@@ -554,13 +554,17 @@ std::optional<std::int32_t> effect_depth(const Scene& scene, const OneShot& a,
     }
 }
 
-void add_effects(std::vector<DrawItem>& items, const Scene& scene, std::uint64_t clock_ms) {
+// The effects of the ordered list, or with `top` those of layer type 0
+// drawn over it.
+void add_effects(std::vector<DrawItem>& items, const Scene& scene, std::uint64_t clock_ms,
+                 bool top) {
     for (std::size_t i = 0; i < scene.combat.one_shots.size(); ++i) {
         const OneShot& a = scene.combat.one_shots[i];
-        if (a.depth[0] == 0 || !seen_now(scene, a.at)) continue;
+        if ((a.depth[0] == 0) != top || !seen_now(scene, a.at)) continue;
         const EffectShown shown = effect_shown(a);
         if (shown.frame == nullptr) continue;
-        const auto depth = effect_depth(scene, a, shown, clock_ms);
+        const auto depth =
+            top ? std::optional<std::int32_t>{0} : effect_depth(scene, a, shown, clock_ms);
         if (!depth) continue;
         add(items, DrawLayer::FreeAnimation, static_cast<std::uint32_t>(i), *depth,
             [frame = *shown.frame, at = a.at](DrawTarget& t) { draw_frame_at(t, frame, at); });
@@ -660,21 +664,14 @@ std::vector<DrawItem> object_draw_list(const Scene& scene, std::uint64_t clock_m
     add_glints(items, scene);
     if (sources.view != nullptr) add_trail_puffs(items, scene, *sources.view);
     add_track_marks(items, scene);
-    add_effects(items, scene, clock_ms);
+    add_effects(items, scene, clock_ms, false);
     add_fireballs(items, scene);
     return items;
 }
 
 std::vector<DrawItem> top_draw_list(const Scene& scene) {
     std::vector<DrawItem> items;
-    for (std::size_t i = 0; i < scene.combat.one_shots.size(); ++i) {
-        const OneShot& a = scene.combat.one_shots[i];
-        if (a.depth[0] != 0 || !seen_now(scene, a.at)) continue;
-        const EffectShown shown = effect_shown(a);
-        if (shown.frame == nullptr) continue;
-        add(items, DrawLayer::FreeAnimation, static_cast<std::uint32_t>(i), 0,
-            [frame = *shown.frame, at = a.at](DrawTarget& t) { draw_frame_at(t, frame, at); });
-    }
+    add_effects(items, scene, 0, true);
     return items;
 }
 
